@@ -1,0 +1,203 @@
+// Data-layer speed against the SQLite C API doing the same work.
+// Prints "name: ours_seconds raw_seconds ratio" per line.
+#include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
+#include "zarn/db/Table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace zarn::db;
+
+namespace {
+
+void check(int rc, sqlite3 *db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+void exec(sqlite3 *db, const char *sql)
+{
+    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db);
+}
+
+const TableDef &benchTable()
+{
+    static bool done = false;
+    if (!done) {
+        SchemaRegistry::instance().add({QStringLiteral("BenchItem"),
+                                        {{QStringLiteral("Code"), FieldType::String, 12},
+                                         {QStringLiteral("Descr"), FieldType::String, 40},
+                                         {QStringLiteral("Price"), FieldType::Money, 0}},
+                                        {{QStringLiteral("PK_CODE"), {QStringLiteral("Code")}, true}}});
+        done = true;
+    }
+    return *SchemaRegistry::instance().find(QStringLiteral("BenchItem"));
+}
+
+void createSchema(const QString &path)
+{
+    auto con = Connection::open(path, true);
+    SchemaRegistry::instance().createTable(*con, benchTable());
+}
+
+// Fills the table through the C API; not measured.
+void fill(const QString &path, int rows)
+{
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    exec(db, "BEGIN");
+    sqlite3_stmt *st = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO \"BenchItem\" (\"Code\", \"Descr\", \"Price\") VALUES (?, ?, ?)", -1, &st, nullptr), db);
+    char code[32];
+    for (int i = 0; i < rows; ++i) {
+        // Insert out of key order so that index order differs from record order.
+        std::snprintf(code, sizeof code, "%012d", int((i * 7919LL) % rows));
+        sqlite3_bind_text(st, 1, code, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, "Berber loop pile, oatmeal", -1, SQLITE_STATIC);
+        sqlite3_bind_double(st, 3, 12.5 + i % 100);
+        check(sqlite3_step(st), db);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+double rawOpenRead(const QString &path)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    sqlite3_stmt *st = nullptr;
+    check(sqlite3_prepare_v2(db, "SELECT zrecno, \"Code\", \"Descr\", \"Price\" FROM \"BenchItem\" ORDER BY \"Code\", zrecno", -1, &st,
+                             nullptr),
+          db);
+    double sum = 0;
+    for (int i = 0; i < 50 && sqlite3_step(st) == SQLITE_ROW; ++i)
+        sum += sqlite3_column_double(st, 3) + double(sqlite3_column_bytes(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    const double s = t.nsecsElapsed() / 1e9;
+    if (sum < 0)
+        std::printf("%f", sum);
+    return s;
+}
+
+double oursOpenRead(const QString &path)
+{
+    QElapsedTimer t;
+    t.start();
+    auto con = Connection::open(path);
+    Table tbl(con, QStringLiteral("BenchItem"));
+    tbl.setIndexName(QStringLiteral("PK_CODE"));
+    tbl.open();
+    Money sum;
+    for (int i = 0; i < 50 && !tbl.eof(); ++i, tbl.next())
+        sum += tbl[QStringLiteral("Price")].asMoney();
+    return t.nsecsElapsed() / 1e9;
+}
+
+double rawInsert(const QString &path, int rows)
+{
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    exec(db, "PRAGMA journal_mode=WAL");
+    exec(db, "PRAGMA synchronous=NORMAL");
+    QElapsedTimer t;
+    t.start();
+    exec(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt *st = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO \"BenchItem\" (\"Code\", \"Descr\", \"Price\") VALUES (?, ?, ?)", -1, &st, nullptr), db);
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray code = QByteArray::number(i).rightJustified(12, ' ');
+        sqlite3_bind_text(st, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, "Sisal weave, natural", -1, SQLITE_STATIC);
+        sqlite3_bind_double(st, 3, 12.5 + i % 100);
+        check(sqlite3_step(st), db);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(db, "COMMIT");
+    const double s = t.nsecsElapsed() / 1e9;
+    sqlite3_close(db);
+    return s;
+}
+
+double oursTableInsert(const QString &path, int rows)
+{
+    auto con = Connection::open(path);
+    Table tbl(con, QStringLiteral("BenchItem"));
+    tbl.open();
+    Field &code = tbl[QStringLiteral("Code")];
+    Field &descr = tbl[QStringLiteral("Descr")];
+    Field &price = tbl[QStringLiteral("Price")];
+    QElapsedTimer t;
+    t.start();
+    con->begin();
+    for (int i = 0; i < rows; ++i) {
+        tbl.append();
+        code.setAsString(QString::number(i).rightJustified(12, QLatin1Char(' ')));
+        descr.setAsString(QStringLiteral("Sisal weave, natural"));
+        price.setAsMoney(Money::fromRaw(125000 + (i % 100) * Money::Scale));
+        tbl.post();
+    }
+    con->commit();
+    return t.nsecsElapsed() / 1e9;
+}
+
+double oursQueryInsert(const QString &path, int rows)
+{
+    auto con = Connection::open(path);
+    Query q(con, QStringLiteral("INSERT INTO BenchItem (Code, Descr, Price) VALUES (:Code, :Descr, :Price)"));
+    QElapsedTimer t;
+    t.start();
+    con->begin();
+    for (int i = 0; i < rows; ++i) {
+        q.setParam(QStringLiteral("Code"), QString::number(i).rightJustified(12, QLatin1Char(' ')));
+        q.setParam(QStringLiteral("Descr"), QStringLiteral("Sisal weave, natural"));
+        q.setParam(QStringLiteral("Price"), QVariant::fromValue(Money::fromRaw(125000 + (i % 100) * Money::Scale)));
+        q.execSql();
+    }
+    con->commit();
+    return t.nsecsElapsed() / 1e9;
+}
+
+void report(const char *name, double ours, double raw)
+{
+    std::printf("%s: %.4f %.4f %.2f\n", name, ours, raw, raw > 0 ? ours / raw : 0.0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int bigRows = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int insertRows = argc > 2 ? std::atoi(argv[2]) : 100000;
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.db"));
+    createSchema(big);
+    fill(big, bigRows);
+    // Warm the file cache for both sides alike.
+    rawOpenRead(big);
+    report("open_1m_read_50", oursOpenRead(big), rawOpenRead(big));
+
+    auto fresh = [&](const char *name) {
+        const QString p = dir.filePath(QLatin1String(name));
+        createSchema(p);
+        return p;
+    };
+    const double rawIns = rawInsert(fresh("raw.db"), insertRows);
+    report("insert_100k_table", oursTableInsert(fresh("table.db"), insertRows), rawIns);
+    report("insert_100k_query", oursQueryInsert(fresh("query.db"), insertRows), rawIns);
+    return 0;
+}

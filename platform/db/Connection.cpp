@@ -1,0 +1,475 @@
+#include "zarn/db/Connection.h"
+#include "zarn/db/Money.h"
+#include "zarn/db/Procedures.h"
+#include "zarn/db/Schema.h"
+#include "Internal.h"
+
+#include <QAtomicInteger>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace zarn::db {
+
+namespace {
+
+QAtomicInteger<quint64> g_connCounter;
+
+bool isSqliteFile(const QString &file, QString &why)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("cannot be read");
+        return false;
+    }
+    const QByteArray head = f.read(100);
+    if (head.isEmpty())
+        return true; // an empty file is a new, empty database
+    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+        why = QStringLiteral("is not a database");
+        return false;
+    }
+    // Page size and page count from the header must fit the file: a cut-off
+    // file is corrupt.
+    const auto u8 = [&](int i) { return quint32(quint8(head[i])); };
+    quint32 pageSize = (u8(16) << 8) | u8(17);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 pages = (u8(28) << 24) | (u8(29) << 16) | (u8(30) << 8) | u8(31);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+        why = QStringLiteral("is a damaged database");
+        return false;
+    }
+    if (pages != 0 && qint64(pages) * pageSize > f.size()) {
+        // A write-ahead log may hold pages not yet copied into the file.
+        if (!QFileInfo::exists(file + QStringLiteral("-wal"))) {
+            why = QStringLiteral("is a damaged database (cut short)");
+            return false;
+        }
+    }
+    return true;
+}
+
+QString lastErrorText(const QSqlError &e)
+{
+    QString t = e.databaseText();
+    if (t.isEmpty())
+        t = e.text();
+    return t.trimmed();
+}
+
+} // namespace
+
+QString currentOsLogin()
+{
+    if (const passwd *pw = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+std::shared_ptr<Connection> Connection::open(const QString &path, bool create)
+{
+    std::shared_ptr<Connection> c(new Connection());
+    c->path_ = path;
+    c->connect(create);
+    return c;
+}
+
+std::shared_ptr<Connection> Connection::clone() const
+{
+    auto c = open(path_);
+    c->setUserName(userName_);
+    return c;
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+bool Connection::isOpen() const
+{
+    return db_.isValid() && db_.isOpen();
+}
+
+void Connection::connect(bool create)
+{
+    connName_ = QStringLiteral("zarn_%1").arg(++g_connCounter);
+    if (path_.startsWith(QLatin1String("postgresql://")) || path_.startsWith(QLatin1String("postgres://"))) {
+        backend_ = Backend::PostgreSQL;
+        QUrl url(path_);
+        if (!url.isValid() || url.path().size() < 2)
+            throw DatasetOpenError(QStringLiteral("The dataset path %1 names no database.").arg(path_));
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connName_);
+        db_.setHostName(url.host());
+        db_.setPort(url.port(5432));
+        db_.setDatabaseName(url.path().mid(1));
+        QUrlQuery q(url);
+        if (q.hasQueryItem(QStringLiteral("user")))
+            db_.setUserName(q.queryItemValue(QStringLiteral("user")));
+        // Passwords come from the user's ~/.pgpass, never from the path.
+        db_.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=zarn"));
+    } else {
+        backend_ = Backend::SQLite;
+        file_ = path_.startsWith(QLatin1String("sqlite:")) ? path_.mid(7) : path_;
+        QFileInfo fi(file_);
+        if (file_.isEmpty())
+            throw DatasetOpenError(QStringLiteral("No dataset path was given."));
+        if (!fi.exists()) {
+            if (!create)
+                throw DatasetOpenError(QStringLiteral("The dataset %1 does not exist.").arg(file_));
+            if (!QFileInfo(fi.absolutePath()).isDir())
+                throw DatasetOpenError(QStringLiteral("The folder of the dataset %1 does not exist.").arg(file_));
+        } else {
+            QString why;
+            if (fi.isDir())
+                throw DatasetOpenError(QStringLiteral("The dataset %1 is a folder, not a database.").arg(file_));
+            if (!isSqliteFile(file_, why))
+                throw DatasetOpenError(QStringLiteral("The dataset %1 %2.").arg(file_, why));
+        }
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
+        db_.setDatabaseName(file_);
+        db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    if (!db_.open()) {
+        const QString err = lastErrorText(db_.lastError());
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connName_);
+        throw DatasetOpenError(QStringLiteral("Cannot open the dataset %1: %2").arg(path_, err));
+    }
+    try {
+        setUpSession();
+    } catch (const DbError &e) {
+        close();
+        throw DatasetOpenError(QStringLiteral("Cannot open the dataset %1: %2").arg(path_, e.message()));
+    }
+}
+
+void Connection::setUpSession()
+{
+    QSqlQuery q(db_);
+    if (backend_ == Backend::SQLite) {
+        // Reading the schema fails on a damaged file before anything is written.
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            throw DbError(lastErrorText(q.lastError()));
+        q.finish();
+        for (const char *p : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"}) {
+            if (!q.exec(QLatin1String(p)))
+                throw DbError(lastErrorText(q.lastError()));
+            q.finish();
+        }
+    } else {
+        if (!q.exec(QStringLiteral("SET client_min_messages = warning")))
+            throw DbError(lastErrorText(q.lastError()));
+    }
+    ensureSystemTables();
+}
+
+void Connection::ensureSystemTables()
+{
+    QStringList ddl;
+    if (backend_ == Backend::SQLite) {
+        ddl << QStringLiteral("CREATE TABLE IF NOT EXISTS zarn_sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                              "pid INTEGER, host TEXT, oslogin TEXT, username TEXT, procstart TEXT, started TEXT)")
+            << QStringLiteral("CREATE TABLE IF NOT EXISTS zarn_locks (tbl TEXT NOT NULL, recno INTEGER NOT NULL, "
+                              "session INTEGER NOT NULL, PRIMARY KEY (tbl, recno))");
+    } else {
+        ddl << QStringLiteral("CREATE TABLE IF NOT EXISTS zarn_locks (tbl TEXT NOT NULL, recno BIGINT NOT NULL, "
+                              "session INTEGER NOT NULL, pid BIGINT, host TEXT, oslogin TEXT, username TEXT, "
+                              "PRIMARY KEY (tbl, recno))");
+    }
+    QSqlQuery q(db_);
+    for (const QString &s : ddl) {
+        // Another program may create the same table at the same moment.
+        if (!q.exec(s) && !tableExists(QStringLiteral("zarn_locks")))
+            throw DbError(lastErrorText(q.lastError()), s);
+    }
+    if (backend_ == Backend::SQLite) {
+        QSqlQuery ins = prepareNative(QStringLiteral("INSERT INTO zarn_sessions (pid, host, oslogin, username, procstart, started) "
+                                                     "VALUES (:pid, :host, :os, :user, :ps, :st)"),
+                                      {{QStringLiteral("pid"), qint64(getpid())},
+                                       {QStringLiteral("host"), QSysInfo::machineHostName()},
+                                       {QStringLiteral("os"), currentOsLogin()},
+                                       {QStringLiteral("user"), userName_},
+                                       {QStringLiteral("ps"), processStartTime(getpid())},
+                                       {QStringLiteral("st"), QDateTime::currentDateTime().toString(Qt::ISODate)}});
+        execNative(ins, QStringLiteral("register session"));
+        sessionId_ = ins.lastInsertId().toLongLong();
+    } else {
+        QSqlQuery pid(db_);
+        if (!pid.exec(QStringLiteral("SELECT pg_backend_pid()")) || !pid.next())
+            throw DbError(lastErrorText(pid.lastError()));
+        sessionId_ = pid.value(0).toLongLong();
+    }
+}
+
+void Connection::close()
+{
+    if (!db_.isValid())
+        return;
+    if (db_.isOpen()) {
+        try {
+            if (txDepth_ > 0)
+                rollback();
+            QSqlQuery q(db_);
+            if (backend_ == Backend::SQLite) {
+                q.prepare(QStringLiteral("DELETE FROM zarn_locks WHERE session = ?"));
+                q.addBindValue(sessionId_);
+                q.exec();
+                q.prepare(QStringLiteral("DELETE FROM zarn_sessions WHERE id = ?"));
+                q.addBindValue(sessionId_);
+                q.exec();
+            } else {
+                q.prepare(QStringLiteral("DELETE FROM zarn_locks WHERE session = ?"));
+                q.addBindValue(sessionId_);
+                q.exec();
+            }
+        } catch (...) {
+        }
+        db_.close();
+    }
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connName_);
+}
+
+void Connection::begin()
+{
+    if (txDepth_ > 0)
+        throw DbError(QStringLiteral("A transaction is already active on this connection."));
+    QSqlQuery q(db_);
+    const QString sql = backend_ == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    if (!q.exec(sql))
+        throw DbError(lastErrorText(q.lastError()), sql);
+    txDepth_ = 1;
+}
+
+void Connection::commit()
+{
+    if (txDepth_ == 0)
+        throw DbError(QStringLiteral("No transaction is active."));
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const QString err = lastErrorText(q.lastError());
+        rollback();
+        throw DbError(err, QStringLiteral("COMMIT"));
+    }
+    txDepth_ = 0;
+    noteChange();
+}
+
+void Connection::rollback()
+{
+    if (txDepth_ == 0)
+        return;
+    txDepth_ = 0;
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("ROLLBACK"));
+    noteChange();
+}
+
+QString Connection::translate(const QString &sql) const
+{
+    static const QRegularExpression createTable(
+        QStringLiteral("^\\s*CREATE\\s+(TEMPORARY\\s+|TEMP\\s+)?TABLE\\s+[^(]+\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    QString native = translateSql(sql, dialect(), [](const QString &col) {
+        // A column is text when some declared table has it as text.
+        for (const TableDef *t : SchemaRegistry::instance().tables())
+            if (const FieldDef *f = t->field(col))
+                return f->type == FieldType::String || f->type == FieldType::Memo;
+        return false;
+    });
+    // Tables created by statement carry a record number like declared ones.
+    const auto m = createTable.match(native);
+    if (m.hasMatch() && !native.contains(QLatin1String(RecNoColumn))) {
+        const QString col = backend_ == Backend::SQLite
+                                ? QStringLiteral("%1 INTEGER PRIMARY KEY AUTOINCREMENT, ").arg(RecNoColumn)
+                                : QStringLiteral("%1 BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, ").arg(RecNoColumn);
+        native.insert(m.capturedEnd(), col);
+    }
+    return native;
+}
+
+static QVariant toDb(Backend b, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return v;
+    if (v.userType() == qMetaTypeId<Money>()) {
+        const Money m = v.value<Money>();
+        return b == Backend::SQLite ? QVariant(m.toDouble()) : QVariant(m.toString(4));
+    }
+    if (b == Backend::SQLite) {
+        switch (v.typeId()) {
+        case QMetaType::QDate:
+            return v.toDate().toString(Qt::ISODate);
+        case QMetaType::QDateTime:
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        case QMetaType::QTime:
+            return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+        case QMetaType::Bool:
+            return v.toBool() ? 1 : 0;
+        default:
+            break;
+        }
+    }
+    return v;
+}
+
+QVariant Connection::toDbValue(const QVariant &v) const
+{
+    return toDb(backend_, v);
+}
+
+QString Connection::quoteIdent(const QString &name) const
+{
+    return QLatin1Char('"') + (backend_ == Backend::PostgreSQL ? name.toLower() : name) + QLatin1Char('"');
+}
+
+QSqlQuery Connection::prepareNative(const QString &nativeSql, const Params &params, bool forwardOnly)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("The connection is closed."), nativeSql);
+    QSqlQuery q(db_);
+    q.setForwardOnly(forwardOnly);
+    if (!q.prepare(nativeSql))
+        throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + nativeSql, nativeSql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), toDb(backend_, it.value()));
+    return q;
+}
+
+QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contextSql)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("The connection is closed."), contextSql);
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.exec(nativeSql))
+        throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + contextSql, contextSql);
+    return q;
+}
+
+void Connection::execNative(QSqlQuery &q, const QString &contextSql) const
+{
+    if (!q.exec())
+        throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + contextSql, contextSql);
+}
+
+int Connection::execute(const QString &sql, const Params &params)
+{
+    QString name;
+    QStringList args;
+    if (parseProcedureCall(sql, name, args))
+        return callProcedure(*this, sql, params).rowsAffected;
+    const QString native = translate(sql);
+    QSqlQuery q = params.isEmpty() ? execDirect(native, sql) : prepareNative(native, params);
+    if (!params.isEmpty())
+        execNative(q, sql);
+    const int n = q.isSelect() ? 0 : q.numRowsAffected();
+    if (!q.isSelect())
+        noteChange();
+    return n;
+}
+
+bool Connection::executeIgnoringError(const QString &sql, const Params &params)
+{
+    if (!inTransaction()) {
+        try {
+            execute(sql, params);
+            return true;
+        } catch (const DbError &) {
+            return false;
+        }
+    }
+    QSqlQuery sp(db_);
+    sp.exec(QStringLiteral("SAVEPOINT zarn_ignore"));
+    try {
+        execute(sql, params);
+        sp.exec(QStringLiteral("RELEASE SAVEPOINT zarn_ignore"));
+        return true;
+    } catch (const DbError &) {
+        sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zarn_ignore"));
+        sp.exec(QStringLiteral("RELEASE SAVEPOINT zarn_ignore"));
+        return false;
+    }
+}
+
+QVariant Connection::scalar(const QString &sql, const Params &params)
+{
+    QString name;
+    QStringList args;
+    if (parseProcedureCall(sql, name, args)) {
+        ProcedureResult r = callProcedure(*this, sql, params);
+        return r.rows.isEmpty() || r.rows.first().isEmpty() ? QVariant() : r.rows.first().first();
+    }
+    QSqlQuery q = prepareNative(translate(sql), params);
+    execNative(q, sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    const QString name = isTemporaryName(table) ? temporaryTableName(table) : table;
+    QSqlQuery q = backend_ == Backend::SQLite
+                      ? prepareNative(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :n COLLATE NOCASE "
+                                                     "UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = :n COLLATE NOCASE"),
+                                      {{QStringLiteral("n"), name}})
+                      : prepareNative(QStringLiteral("SELECT 1 FROM pg_class c WHERE c.relname = lower(:n) AND c.relkind IN ('r','p') "
+                                                     "AND pg_table_is_visible(c.oid)"),
+                                      {{QStringLiteral("n"), name}});
+    execNative(q, QStringLiteral("table exists"));
+    return q.next();
+}
+
+QStringList Connection::indexFields(const QString &table, const QString &indexName)
+{
+    if (const TableDef *def = SchemaRegistry::instance().find(table)) {
+        if (const IndexDef *i = def->index(indexName))
+            return i->fields;
+    }
+    QStringList out;
+    if (backend_ == Backend::SQLite) {
+        for (const char *schema : {"main", "temp"}) {
+            QSqlQuery q(db_);
+            const QString idx = indexName;
+            q.prepare(QStringLiteral("SELECT name FROM pragma_index_info(:i, '%1') ORDER BY seqno").arg(QLatin1String(schema)));
+            q.bindValue(QStringLiteral(":i"), idx);
+            if (q.exec())
+                while (q.next())
+                    out << q.value(0).toString();
+            if (out.isEmpty()) {
+                q.bindValue(QStringLiteral(":i"), (isTemporaryName(table) ? temporaryTableName(table) : table) +
+                                                      QLatin1Char('_') + indexName);
+                if (q.exec())
+                    while (q.next())
+                        out << q.value(0).toString();
+            }
+            if (!out.isEmpty())
+                break;
+        }
+    } else {
+        QSqlQuery q = prepareNative(
+            QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                           "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(CAST(i.indkey AS int2[])) "
+                           "WHERE (c.relname = lower(:i) OR c.relname = lower(:j)) AND pg_table_is_visible(c.oid) "
+                           "ORDER BY array_position(CAST(i.indkey AS int2[]), a.attnum)"),
+            {{QStringLiteral("i"), indexName},
+             {QStringLiteral("j"), (isTemporaryName(table) ? temporaryTableName(table) : table) + QLatin1Char('_') + indexName}});
+        execNative(q, QStringLiteral("index fields"));
+        while (q.next())
+            out << q.value(0).toString();
+    }
+    if (out.isEmpty())
+        throw DbError(QStringLiteral("Index %1 of table %2 does not exist.").arg(indexName, table));
+    return out;
+}
+
+} // namespace zarn::db

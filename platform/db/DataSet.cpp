@@ -1,0 +1,1265 @@
+#include "zarn/db/DataSet.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace zarn::db {
+
+namespace {
+
+QString g_dateFormat = QStringLiteral("dd/MM/yyyy");
+
+QString rtrim(const QString &s)
+{
+    int n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+QDate parseDate(const QString &t)
+{
+    const QString s = t.trimmed();
+    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(s, g_dateFormat);
+    return d;
+}
+
+QDateTime parseDateTime(const QString &t)
+{
+    const QString s = t.trimmed();
+    for (const char *f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
+                          "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        QDateTime d = QDateTime::fromString(s, QLatin1String(f));
+        if (d.isValid())
+            return d;
+    }
+    QDateTime d = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!d.isValid())
+        d = QDateTime::fromString(s, g_dateFormat + QStringLiteral(" HH:mm"));
+    return d;
+}
+
+bool isNumeric(FieldType t)
+{
+    return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::AutoInc ||
+           t == FieldType::Double || t == FieldType::Money;
+}
+
+// Number formats of the kind "0.00", ",0.00;-,0.00;,0.00", "#,##0.00".
+QString formatNumber(double value, const QString &format, Money money, bool isMoney)
+{
+    QStringList sections = format.split(QLatin1Char(';'));
+    QString sec = sections.value(0);
+    bool negSection = false;
+    if (value < 0 && sections.size() > 1) {
+        sec = sections.at(1);
+        negSection = true;
+    } else if (value == 0 && sections.size() > 2) {
+        sec = sections.at(2);
+    }
+    const int dot = sec.indexOf(QLatin1Char('.'));
+    int decimals = 0;
+    if (dot >= 0)
+        for (int i = dot + 1; i < sec.size() && (sec[i] == QLatin1Char('0') || sec[i] == QLatin1Char('#')); ++i)
+            ++decimals;
+    const bool thousands = sec.contains(QLatin1Char(','));
+    QString digits;
+    if (isMoney) {
+        Money m = money.rounded(decimals);
+        if (negSection)
+            m = -m;
+        digits = m.toString(decimals);
+    } else {
+        double v = roundHalfAway(negSection ? -value : value, decimals);
+        digits = QString::number(v, 'f', decimals);
+    }
+    if (thousands) {
+        const bool neg = digits.startsWith(QLatin1Char('-'));
+        if (neg)
+            digits.remove(0, 1);
+        int intEnd = digits.indexOf(QLatin1Char('.'));
+        if (intEnd < 0)
+            intEnd = digits.size();
+        for (int i = intEnd - 3; i > 0; i -= 3)
+            digits.insert(i, QLatin1Char(','));
+        if (neg)
+            digits.prepend(QLatin1Char('-'));
+    }
+    // Literal text around the digits (a leading '-' or '$') is kept.
+    static const QRegularExpression digitPart(QStringLiteral("[#0,.]+"));
+    const auto m = digitPart.match(sec);
+    if (!m.hasMatch())
+        return sec;
+    return sec.left(m.capturedStart()) + digits + sec.mid(m.capturedEnd());
+}
+
+} // namespace
+
+void setShortDateFormat(const QString &format)
+{
+    if (!format.isEmpty())
+        g_dateFormat = format;
+}
+
+QString shortDateFormat()
+{
+    return g_dateFormat;
+}
+
+QVariant coerceToField(FieldType type, int size, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (type) {
+    case FieldType::String: {
+        QString s = rtrim(v.userType() == qMetaTypeId<Money>() ? v.value<Money>().toString(4) : v.toString());
+        if (size > 0 && s.size() > size)
+            s = rtrim(s.left(size));
+        return s;
+    }
+    case FieldType::Memo:
+        return v.toString();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (v.typeId() == QMetaType::QString)
+            return v.toString().trimmed().toInt();
+        if (v.userType() == qMetaTypeId<Money>())
+            return int(v.value<Money>().raw() / Money::Scale);
+        return v.toInt();
+    case FieldType::LargeInt:
+        if (v.typeId() == QMetaType::QString)
+            return v.toString().trimmed().toLongLong();
+        return v.toLongLong();
+    case FieldType::Double:
+        if (v.userType() == qMetaTypeId<Money>())
+            return v.value<Money>().toDouble();
+        return v.toDouble();
+    case FieldType::Money: {
+        if (v.userType() == qMetaTypeId<Money>())
+            return v;
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QVariant::fromValue(Money::fromDouble(v.toDouble()));
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return QVariant::fromValue(Money::fromRaw(v.toLongLong() * Money::Scale));
+        default: {
+            auto m = Money::parse(v.toString());
+            return m ? QVariant::fromValue(*m) : QVariant();
+        }
+        }
+    }
+    case FieldType::Date:
+        if (v.typeId() == QMetaType::QDate)
+            return v;
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        return parseDate(v.toString());
+    case FieldType::Time:
+        if (v.typeId() == QMetaType::QTime)
+            return v;
+        return QTime::fromString(v.toString().left(12), Qt::ISODateWithMs);
+    case FieldType::DateTime:
+        if (v.typeId() == QMetaType::QDateTime)
+            return v;
+        if (v.typeId() == QMetaType::QDate)
+            return QDateTime(v.toDate(), QTime(0, 0));
+        return parseDateTime(v.toString());
+    case FieldType::Boolean:
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed().toLower();
+            return s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("y") ||
+                   s == QLatin1String("yes");
+        }
+        return v.toBool();
+    case FieldType::Blob:
+        return v.toByteArray();
+    }
+    return v;
+}
+
+QString formatValue(FieldType type, const QVariant &v, const QString &format)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (type) {
+    case FieldType::Money: {
+        const Money m = v.value<Money>();
+        return formatNumber(m.toDouble(), format.isEmpty() ? QStringLiteral("0.00") : format, m, true);
+    }
+    case FieldType::Double:
+        if (format.isEmpty())
+            return QString::number(v.toDouble(), 'g', 15);
+        return formatNumber(v.toDouble(), format, Money(), false);
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::AutoInc:
+        if (format.isEmpty())
+            return QString::number(v.toLongLong());
+        return formatNumber(double(v.toLongLong()), format, Money(), false);
+    case FieldType::Date:
+        return v.toDate().toString(format.isEmpty() ? g_dateFormat : format);
+    case FieldType::DateTime:
+        return v.toDateTime().toString(format.isEmpty() ? g_dateFormat + QStringLiteral(" HH:mm") : format);
+    case FieldType::Time:
+        return v.toTime().toString(format.isEmpty() ? QStringLiteral("HH:mm") : format);
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+
+// ---- Field -----------------------------------------------------------------
+
+QVariant Field::value() const
+{
+    return ds_->bufferValue(index_);
+}
+
+bool Field::isNull() const
+{
+    const QVariant v = value();
+    return !v.isValid() || v.isNull();
+}
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    if (type_ == FieldType::Money)
+        return v.value<Money>().toString(4);
+    if (type_ == FieldType::Date)
+        return v.toDate().toString(g_dateFormat);
+    return v.toString();
+}
+
+int Field::asInteger() const
+{
+    const QVariant v = value();
+    return type_ == FieldType::Money ? int(v.value<Money>().rounded(0).raw() / Money::Scale) : v.toInt();
+}
+
+qint64 Field::asLargeInt() const
+{
+    const QVariant v = value();
+    return type_ == FieldType::Money ? v.value<Money>().rounded(0).raw() / Money::Scale : v.toLongLong();
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    return type_ == FieldType::Money ? v.value<Money>().toDouble() : v.toDouble();
+}
+
+Money Field::asMoney() const
+{
+    const QVariant v = coerceToField(FieldType::Money, 0, value());
+    return v.isNull() ? Money() : v.value<Money>();
+}
+
+QDate Field::asDate() const
+{
+    return coerceToField(FieldType::Date, 0, value()).toDate();
+}
+
+QDateTime Field::asDateTime() const
+{
+    return coerceToField(FieldType::DateTime, 0, value()).toDateTime();
+}
+
+bool Field::asBoolean() const
+{
+    return coerceToField(FieldType::Boolean, 0, value()).toBool();
+}
+
+void Field::setValue(const QVariant &v)
+{
+    ds_->requireEditable();
+    if (kind_ != FieldKind::Data && !ds_->inCalc_)
+        throw DbError(QStringLiteral("Field %1 cannot be modified.").arg(name_));
+    if (kind_ == FieldKind::Data && ds_->inCalc_)
+        throw DbError(QStringLiteral("Field %1 cannot be modified while fields are calculated.").arg(name_));
+    if (readOnly && !ds_->inCalc_)
+        throw DbError(QStringLiteral("Field %1 cannot be modified.").arg(name_));
+    QVariant &slot = ds_->buffer(index_);
+    const QVariant old = slot;
+    slot = coerceToField(type_, size_, v);
+    if (ds_->inCalc_)
+        return;
+    if (onValidate) {
+        try {
+            onValidate(*this);
+        } catch (...) {
+            ds_->buffer(index_) = old;
+            throw;
+        }
+    }
+    ds_->modified_ = true;
+    if (onChange)
+        onChange(*this);
+    ds_->computeCalculated();
+    emit ds_->fieldChanged(index_);
+}
+
+QString Field::displayText() const
+{
+    if (onGetText)
+        return onGetText(*this);
+    return formatValue(type_, value(), displayFormat);
+}
+
+void Field::setText(const QString &text)
+{
+    if (onSetText) {
+        onSetText(*this, text);
+        return;
+    }
+    const QString t = text.trimmed();
+    if (type_ == FieldType::String || type_ == FieldType::Memo) {
+        setValue(text);
+        return;
+    }
+    if (t.isEmpty()) {
+        setValue(QVariant());
+        return;
+    }
+    QVariant parsed;
+    if (isNumeric(type_)) {
+        QString n = t;
+        n.remove(QLatin1Char(','));
+        bool ok = false;
+        if (type_ == FieldType::Money) {
+            auto m = Money::parse(n);
+            ok = m.has_value();
+            if (ok)
+                parsed = QVariant::fromValue(*m);
+        } else if (type_ == FieldType::Double) {
+            parsed = n.toDouble(&ok);
+        } else {
+            parsed = n.toLongLong(&ok);
+        }
+        if (!ok)
+            throw DbError(QStringLiteral("'%1' is not a valid value for field %2.").arg(text, name_));
+    } else if (type_ == FieldType::Date || type_ == FieldType::DateTime) {
+        QDate d = QDate::fromString(t, g_dateFormat);
+        if (!d.isValid())
+            d = QDate::fromString(t, Qt::ISODate);
+        if (!d.isValid())
+            throw DbError(QStringLiteral("'%1' is not a valid date.").arg(text));
+        parsed = d;
+    } else {
+        parsed = t;
+    }
+    setValue(parsed);
+}
+
+// ---- DataSet ---------------------------------------------------------------
+
+DataSet::DataSet(ConnectionPtr con, QObject *parent) : QObject(parent), con_(std::move(con)) {}
+
+DataSet::~DataSet()
+{
+    releaseLock();
+    if (master_)
+        master_->removeDetail(this);
+    for (DataSet *d : details_)
+        d->master_ = nullptr;
+}
+
+void DataSet::setConnection(ConnectionPtr con)
+{
+    if (isActive())
+        close();
+    con_ = std::move(con);
+}
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    if (!con_)
+        throw DbError(QStringLiteral("The dataset has no connection."));
+    if (beforeOpen)
+        beforeOpen(*this);
+    std::vector<FieldDef> defs;
+    openSource(defs);
+    // Keep field objects across re-opens so that forms can hold them.
+    std::vector<std::unique_ptr<Field>> old;
+    old.swap(fields_);
+    auto take = [&](const QString &name, FieldKind kind) -> std::unique_ptr<Field> {
+        for (auto &f : old)
+            if (f && f->kind_ == kind && f->name_.compare(name, Qt::CaseInsensitive) == 0)
+                return std::move(f);
+        return nullptr;
+    };
+    for (const FieldDef &d : defs) {
+        auto f = take(d.name, FieldKind::Data);
+        if (!f) {
+            f = std::make_unique<Field>();
+            f->name_ = d.name;
+        }
+        f->ds_ = this;
+        f->type_ = d.type;
+        f->size_ = d.size;
+        f->kind_ = FieldKind::Data;
+        fields_.push_back(std::move(f));
+    }
+    dataFieldCount_ = int(fields_.size());
+    for (auto &f : old)
+        if (f && f->kind_ != FieldKind::Data)
+            fields_.push_back(std::move(f));
+    for (int i = 0; i < int(fields_.size()); ++i)
+        fields_[size_t(i)]->index_ = i;
+    state_ = DataSetState::Browse;
+    batch_ = 32;
+    first();
+    emit stateChanged();
+    if (afterOpen)
+        afterOpen(*this);
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        cancel();
+    releaseLock();
+    closeSource();
+    window_.clear();
+    cur_ = -1;
+    eof_ = bof_ = true;
+    state_ = DataSetState::Inactive;
+    emit stateChanged();
+    if (afterClose)
+        afterClose(*this);
+}
+
+void DataSet::refresh()
+{
+    checkBrowseMode();
+    const Row *r = currentRow();
+    const std::optional<Row> keep = r ? std::optional<Row>(*r) : std::nullopt;
+    reopenSource();
+    if (keep) {
+        if (auto again = fetchBookmark(bookmarkOf(*keep))) {
+            positionOn(*again);
+            emit dataChanged();
+            return;
+        }
+    }
+    resetWindow();
+    emit dataChanged();
+}
+
+void DataSet::resetWindow()
+{
+    if (!isActive())
+        return;
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        cancel();
+    first();
+}
+
+std::vector<DataSet::Row> DataSet::filterRows(std::vector<Row> rows)
+{
+    if (!hasClientFilter())
+        return rows;
+    std::vector<Row> out;
+    for (Row &r : rows)
+        if (acceptsRow(r))
+            out.push_back(std::move(r));
+    return out;
+}
+
+bool DataSet::hasClientFilter() const
+{
+    return filtered_ && (filterCallback_ || onFilterRecord);
+}
+
+bool DataSet::acceptsRow(const Row &r)
+{
+    if (!hasClientFilter())
+        return true;
+    // The callback reads fields of the row under test.
+    std::vector<Row> saveWin;
+    saveWin.swap(window_);
+    const int saveCur = cur_;
+    const DataSetState saveState = state_;
+    window_.push_back(r);
+    cur_ = 0;
+    state_ = DataSetState::Browse;
+    computeCalculated();
+    bool ok = true;
+    try {
+        if (filterCallback_)
+            ok = filterCallback_(*this);
+        if (ok && onFilterRecord)
+            ok = onFilterRecord(*this);
+    } catch (...) {
+        window_.swap(saveWin);
+        cur_ = saveCur;
+        state_ = saveState;
+        throw;
+    }
+    window_.swap(saveWin);
+    cur_ = saveCur;
+    state_ = saveState;
+    return ok;
+}
+
+std::vector<DataSet::Row> DataSet::fetchFilteredAfter(const Row &r, int n)
+{
+    Row anchor = r;
+    for (;;) {
+        std::vector<Row> rows = fetchAfter(anchor, n);
+        if (rows.empty())
+            return rows;
+        anchor = rows.back();
+        rows = filterRows(std::move(rows));
+        if (!rows.empty())
+            return rows;
+    }
+}
+
+std::vector<DataSet::Row> DataSet::fetchFilteredBefore(const Row &r, int n)
+{
+    Row anchor = r;
+    for (;;) {
+        std::vector<Row> rows = fetchBefore(anchor, n);
+        if (rows.empty())
+            return rows;
+        anchor = rows.front();
+        rows = filterRows(std::move(rows));
+        if (!rows.empty())
+            return rows;
+    }
+}
+
+void DataSet::fillWindow(std::vector<Row> rows, int current)
+{
+    window_ = std::move(rows);
+    cur_ = window_.empty() ? -1 : current;
+}
+
+void DataSet::first()
+{
+    checkBrowseMode();
+    if (beforeScroll && isActive() && !window_.empty())
+        beforeScroll(*this);
+    std::vector<Row> rows = filterRows(fetchFirst(batch_));
+    if (rows.empty() && hasClientFilter()) {
+        std::vector<Row> probe = fetchFirst(batch_);
+        if (!probe.empty())
+            rows = fetchFilteredAfter(probe.back(), batch_);
+    }
+    fillWindow(std::move(rows), 0);
+    bof_ = true;
+    eof_ = window_.empty();
+    doScrolled();
+}
+
+void DataSet::last()
+{
+    checkBrowseMode();
+    if (beforeScroll && !window_.empty())
+        beforeScroll(*this);
+    std::vector<Row> rows = filterRows(fetchLast(batch_));
+    if (rows.empty() && hasClientFilter()) {
+        std::vector<Row> probe = fetchLast(batch_);
+        if (!probe.empty())
+            rows = fetchFilteredBefore(probe.front(), batch_);
+    }
+    const int n = int(rows.size());
+    fillWindow(std::move(rows), n - 1);
+    eof_ = true;
+    bof_ = window_.empty();
+    doScrolled();
+}
+
+void DataSet::next()
+{
+    checkBrowseMode();
+    if (window_.empty()) {
+        eof_ = true;
+        return;
+    }
+    if (cur_ + 1 < int(window_.size())) {
+        if (beforeScroll)
+            beforeScroll(*this);
+        ++cur_;
+        bof_ = eof_ = false;
+        doScrolled();
+        return;
+    }
+    batch_ = std::min(batch_ * 2, 2048);
+    std::vector<Row> rows = fetchFilteredAfter(window_.back(), batch_);
+    if (rows.empty()) {
+        eof_ = true;
+        return;
+    }
+    if (beforeScroll)
+        beforeScroll(*this);
+    fillWindow(std::move(rows), 0);
+    bof_ = eof_ = false;
+    doScrolled();
+}
+
+void DataSet::prior()
+{
+    checkBrowseMode();
+    if (window_.empty()) {
+        bof_ = true;
+        return;
+    }
+    if (cur_ > 0) {
+        if (beforeScroll)
+            beforeScroll(*this);
+        --cur_;
+        bof_ = eof_ = false;
+        doScrolled();
+        return;
+    }
+    batch_ = std::min(batch_ * 2, 2048);
+    std::vector<Row> rows = fetchFilteredBefore(window_.front(), batch_);
+    if (rows.empty()) {
+        bof_ = true;
+        return;
+    }
+    if (beforeScroll)
+        beforeScroll(*this);
+    const int n = int(rows.size());
+    fillWindow(std::move(rows), n - 1);
+    bof_ = eof_ = false;
+    doScrolled();
+}
+
+int DataSet::moveBy(int distance)
+{
+    int moved = 0;
+    while (distance > 0 && !eof_) {
+        const Bookmark b = bookmark();
+        next();
+        if (bookmark() == b)
+            break;
+        --distance;
+        ++moved;
+    }
+    while (distance < 0 && !bof_) {
+        const Bookmark b = bookmark();
+        prior();
+        if (bookmark() == b)
+            break;
+        ++distance;
+        --moved;
+    }
+    return moved;
+}
+
+bool DataSet::isEmpty() const
+{
+    return window_.empty() && state_ != DataSetState::Insert;
+}
+
+qint64 DataSet::recordCount()
+{
+    if (!isActive())
+        return 0;
+    if (!hasClientFilter())
+        return countRows();
+    qint64 n = 0;
+    std::vector<Row> rows = fetchFirst(256);
+    while (!rows.empty()) {
+        const Row lastRow = rows.back();
+        for (const Row &r : rows)
+            if (acceptsRow(r))
+                ++n;
+        rows = fetchAfter(lastRow, 1024);
+    }
+    return n;
+}
+
+qint64 DataSet::recNo()
+{
+    if (state_ == DataSetState::Insert)
+        return 0;
+    const Row *r = currentRow();
+    return r ? countBefore(*r) + 1 : 0;
+}
+
+qint64 DataSet::recordNumber() const
+{
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return editRow_.recNo;
+    const Row *r = currentRow();
+    return r ? r->recNo : 0;
+}
+
+Bookmark DataSet::bookmark() const
+{
+    const Row *r = currentRow();
+    return r ? bookmarkOf(*r) : -1;
+}
+
+bool DataSet::gotoBookmark(Bookmark b)
+{
+    checkBrowseMode();
+    if (b < 0)
+        return false;
+    std::optional<Row> r = fetchBookmark(b);
+    if (!r)
+        return false;
+    if (beforeScroll && !window_.empty())
+        beforeScroll(*this);
+    positionOn(*r);
+    return true;
+}
+
+bool DataSet::bookmarkValid(Bookmark b)
+{
+    return b >= 0 && fetchBookmark(b).has_value();
+}
+
+bool DataSet::locate(const QString &keyFields, const QVariantList &values, LocateOptions opt)
+{
+    checkBrowseMode();
+    const QStringList names = splitFields(keyFields);
+    std::optional<Row> r = findFirst(names, values, opt);
+    while (r && !acceptsRow(*r)) {
+        // Rare: a client filter hides the first match; walk on.
+        std::vector<Row> more = fetchAfter(*r, 64);
+        r.reset();
+        for (Row &m : more) {
+            bool match = true;
+            for (int i = 0; i < names.size() && match; ++i) {
+                Field *f = findField(names[i]);
+                if (!f || f->index_ >= dataFieldCount_)
+                    match = false;
+                else
+                    match = m.values[f->index_] == coerceToField(f->type_, f->size_, values.value(i));
+            }
+            if (match && acceptsRow(m)) {
+                r = m;
+                break;
+            }
+        }
+        if (!r)
+            return false;
+    }
+    if (!r)
+        return false;
+    if (beforeScroll && !window_.empty())
+        beforeScroll(*this);
+    positionOn(*r);
+    return true;
+}
+
+QVariant DataSet::lookup(const QString &keyFields, const QVariantList &values, const QString &resultFields)
+{
+    if (!isActive())
+        open();
+    std::optional<Row> r = findFirst(splitFields(keyFields), values, {});
+    if (!r)
+        return QVariant();
+    QVariantList out;
+    for (const QString &n : splitFields(resultFields)) {
+        Field *f = findField(n);
+        if (!f)
+            throw DbError(QStringLiteral("Field %1 not found.").arg(n));
+        out << (f->index_ < dataFieldCount_ ? r->values[f->index_] : QVariant());
+    }
+    return out.size() == 1 ? out.first() : QVariant(out);
+}
+
+std::vector<DataSet::RowSnapshot> DataSet::rowsAt(qint64 offset, int count)
+{
+    std::vector<RowSnapshot> out;
+    if (!isActive() || count <= 0)
+        return out;
+    std::vector<Row> rows;
+    if (hasClientFilter()) {
+        qint64 skip = offset;
+        std::vector<Row> chunk = fetchFirst(256);
+        while (!chunk.empty() && int(rows.size()) < count) {
+            const Row lastRow = chunk.back();
+            for (Row &r : chunk) {
+                if (!acceptsRow(r))
+                    continue;
+                if (skip > 0) {
+                    --skip;
+                    continue;
+                }
+                if (int(rows.size()) < count)
+                    rows.push_back(std::move(r));
+            }
+            chunk = fetchAfter(lastRow, 1024);
+        }
+    } else {
+        rows = fetchAt(offset, count);
+    }
+    for (Row &r : rows) {
+        RowSnapshot s;
+        s.bookmark = bookmarkOf(r);
+        s.values = r.values;
+        computeCalculatedFor(s.values);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+void DataSet::setFilter(const QString &expression)
+{
+    filterText_ = expression;
+    if (isActive() && filtered_)
+        resetWindow();
+}
+
+void DataSet::setFilterCallback(std::function<bool(DataSet &)> accept)
+{
+    filterCallback_ = std::move(accept);
+    if (isActive() && filtered_)
+        resetWindow();
+}
+
+void DataSet::setFiltered(bool on)
+{
+    if (filtered_ == on)
+        return;
+    filtered_ = on;
+    if (isActive())
+        resetWindow();
+}
+
+Field *DataSet::findField(const QString &name) const
+{
+    for (const auto &f : fields_)
+        if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field &DataSet::fieldByName(const QString &name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        throw DbError(QStringLiteral("Field %1 not found.").arg(name));
+    return *f;
+}
+
+QVariant DataSet::fieldValues(const QString &names) const
+{
+    const QStringList list = splitFields(names);
+    if (list.size() == 1)
+        return fieldByName(list.first()).value();
+    QVariantList out;
+    for (const QString &n : list)
+        out << fieldByName(n).value();
+    return out;
+}
+
+Field &DataSet::addCalculatedField(const QString &name, FieldType type, int size)
+{
+    if (isActive())
+        throw DbError(QStringLiteral("Fields are added before the dataset opens."));
+    auto f = std::make_unique<Field>();
+    f->ds_ = this;
+    f->name_ = name;
+    f->type_ = type;
+    f->size_ = size;
+    f->kind_ = FieldKind::Calculated;
+    f->index_ = int(fields_.size());
+    fields_.push_back(std::move(f));
+    return *fields_.back();
+}
+
+Field &DataSet::addLookupField(const QString &name, FieldType type, int size, DataSet *lookupDataSet,
+                               const QString &keyFields, const QString &lookupKeyFields, const QString &lookupResultField)
+{
+    Field &f = addCalculatedField(name, type, size);
+    f.kind_ = FieldKind::Lookup;
+    f.lookupDataSet = lookupDataSet;
+    f.keyFields = keyFields;
+    f.lookupKeyFields = lookupKeyFields;
+    f.lookupResultField = lookupResultField;
+    return f;
+}
+
+void DataSet::setMasterSource(DataSet *master, const QString &masterFields, const QString &detailFields)
+{
+    if (master_)
+        master_->removeDetail(this);
+    master_ = master;
+    masterFields_ = splitFields(masterFields);
+    detailFields_ = detailFields.isEmpty() ? masterFields_ : splitFields(detailFields);
+    if (master_)
+        master_->addDetail(this);
+    if (isActive()) {
+        masterChanged();
+        reopenSource();
+        resetWindow();
+    }
+}
+
+void DataSet::addDetail(DataSet *d)
+{
+    details_.push_back(d);
+}
+
+void DataSet::removeDetail(DataSet *d)
+{
+    details_.erase(std::remove(details_.begin(), details_.end(), d), details_.end());
+}
+
+void DataSet::notifyDetails()
+{
+    for (DataSet *d : details_) {
+        if (!d->isActive())
+            continue;
+        d->masterChanged();
+        d->reopenSource();
+        d->resetWindow();
+        emit d->dataChanged();
+    }
+}
+
+void DataSet::doScrolled()
+{
+    computeCalculated();
+    emit scrolled();
+    notifyDetails();
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void DataSet::positionOn(const Row &r)
+{
+    std::vector<Row> w;
+    w.push_back(r);
+    fillWindow(std::move(w), 0);
+    bof_ = eof_ = false;
+    doScrolled();
+}
+
+QStringList DataSet::splitFields(const QString &names) const
+{
+    QStringList out;
+    for (const QString &n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        out << n.trimmed();
+    return out;
+}
+
+const DataSet::Row *DataSet::currentRow() const
+{
+    return cur_ >= 0 && cur_ < int(window_.size()) ? &window_[size_t(cur_)] : nullptr;
+}
+
+QVariant &DataSet::buffer(int index)
+{
+    if (index >= dataFieldCount_) {
+        calcValues_.resize(qMax(calcValues_.size(), qsizetype(index - dataFieldCount_ + 1)));
+        return calcValues_[index - dataFieldCount_];
+    }
+    return editRow_.values[index];
+}
+
+const QVariant &DataSet::bufferValue(int index) const
+{
+    static const QVariant null;
+    if (index >= dataFieldCount_) {
+        const int i = index - dataFieldCount_;
+        return i < calcValues_.size() ? calcValues_[i] : null;
+    }
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return index < editRow_.values.size() ? editRow_.values[index] : null;
+    const Row *r = currentRow();
+    return r && index < r->values.size() ? r->values[index] : null;
+}
+
+void DataSet::computeCalculated()
+{
+    const int calcCount = int(fields_.size()) - dataFieldCount_;
+    calcValues_.clear();
+    if (calcCount <= 0)
+        return;
+    calcValues_.resize(calcCount);
+    if (!currentRow() && state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    for (int i = dataFieldCount_; i < int(fields_.size()); ++i) {
+        Field &f = *fields_[size_t(i)];
+        if (f.kind_ != FieldKind::Lookup || !f.lookupDataSet)
+            continue;
+        QVariantList keys;
+        bool anyNull = false;
+        for (const QString &k : splitFields(f.keyFields)) {
+            const QVariant v = fieldByName(k).value();
+            anyNull = anyNull || v.isNull();
+            keys << v;
+        }
+        calcValues_[i - dataFieldCount_] =
+            anyNull ? QVariant()
+                    : coerceToField(f.type_, f.size_, f.lookupDataSet->lookup(f.lookupKeyFields, keys, f.lookupResultField));
+    }
+    if (onCalcFields) {
+        inCalc_ = true;
+        try {
+            onCalcFields(*this);
+        } catch (...) {
+            inCalc_ = false;
+            throw;
+        }
+        inCalc_ = false;
+    }
+}
+
+void DataSet::computeCalculatedFor(QVariantList &values)
+{
+    const int calcCount = int(fields_.size()) - dataFieldCount_;
+    if (calcCount <= 0)
+        return;
+    Row r;
+    r.values = values;
+    std::vector<Row> saveWin;
+    saveWin.swap(window_);
+    const int saveCur = cur_;
+    const DataSetState saveState = state_;
+    const QVariantList saveCalc = calcValues_;
+    window_.push_back(r);
+    cur_ = 0;
+    state_ = DataSetState::Browse;
+    try {
+        computeCalculated();
+    } catch (...) {
+        window_.swap(saveWin);
+        cur_ = saveCur;
+        state_ = saveState;
+        calcValues_ = saveCalc;
+        throw;
+    }
+    values += calcValues_;
+    window_.swap(saveWin);
+    cur_ = saveCur;
+    state_ = saveState;
+    calcValues_ = saveCalc;
+}
+
+void DataSet::setState(DataSetState s)
+{
+    if (state_ == s)
+        return;
+    state_ = s;
+    emit stateChanged();
+}
+
+void DataSet::requireEditable() const
+{
+    if (inCalc_)
+        return;
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        throw DbError(QStringLiteral("The dataset is not in edit or insert mode."));
+}
+
+void DataSet::releaseLock()
+{
+    if (!locked_)
+        return;
+    locked_ = false;
+    try {
+        if (con_)
+            con_->unlockRecord(lockTableName(), lockedRecNo_);
+    } catch (const DbError &) {
+        // The connection may be gone; its locks go with it.
+    }
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        post();
+}
+
+void DataSet::edit()
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("The dataset is not open."));
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return;
+    if (window_.empty()) {
+        insert();
+        return;
+    }
+    if (readOnly_ || !canModify())
+        throw DbError(QStringLiteral("The dataset cannot be modified."));
+    if (beforeEdit)
+        beforeEdit(*this);
+    const Row current = *currentRow();
+    const QString lockName = lockTableName();
+    if (!lockName.isEmpty() && current.recNo > 0) {
+        con_->lockRecord(lockName, current.recNo);
+        locked_ = true;
+        lockedRecNo_ = current.recNo;
+    }
+    // Edit what is stored now, not what was read earlier.
+    std::optional<Row> fresh = fetchBookmark(bookmarkOf(current));
+    if (!fresh) {
+        releaseLock();
+        throw DbError(QStringLiteral("The record was deleted by another user."));
+    }
+    window_[size_t(cur_)] = *fresh;
+    editRow_ = *fresh;
+    editOrig_ = *fresh;
+    modified_ = false;
+    setState(DataSetState::Edit);
+    computeCalculated();
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void DataSet::insert()
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("The dataset is not open."));
+    checkBrowseMode();
+    if (readOnly_ || !canModify())
+        throw DbError(QStringLiteral("The dataset cannot be modified."));
+    if (beforeInsert)
+        beforeInsert(*this);
+    editRow_ = Row();
+    for (int i = 0; i < dataFieldCount_; ++i)
+        editRow_.values << QVariant();
+    editOrig_ = editRow_;
+    // A detail row starts with its master's key.
+    if (master_ && master_->isActive()) {
+        for (int i = 0; i < masterFields_.size() && i < detailFields_.size(); ++i) {
+            Field *df = findField(detailFields_[i]);
+            Field *mf = master_->findField(masterFields_[i]);
+            if (df && mf && df->index_ < dataFieldCount_)
+                editRow_.values[df->index_] = coerceToField(df->type_, df->size_, mf->value());
+        }
+    }
+    modified_ = false;
+    setState(DataSetState::Insert);
+    computeCalculated();
+    try {
+        if (onNewRecord)
+            onNewRecord(*this);
+    } catch (...) {
+        setState(DataSetState::Browse);
+        computeCalculated();
+        throw;
+    }
+    emit scrolled();
+    if (afterInsert)
+        afterInsert(*this);
+}
+
+void DataSet::append()
+{
+    insert();
+}
+
+void DataSet::post()
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    if (beforePost)
+        beforePost(*this);
+    for (int i = 0; i < dataFieldCount_; ++i) {
+        const Field &f = *fields_[size_t(i)];
+        if (f.required && f.isNull())
+            throw DbError(QStringLiteral("Field %1 must have a value.").arg(f.displayLabel.isEmpty() ? f.name_ : f.displayLabel));
+    }
+    if (state_ == DataSetState::Insert)
+        insertRow(editRow_);
+    else if (modified_ || editRow_.values != editOrig_.values)
+        updateRow(editOrig_, editRow_);
+    releaseLock();
+    Row written = editRow_;
+    setState(DataSetState::Browse);
+    modified_ = false;
+    if (std::optional<Row> r = rowAfterWrite(written))
+        positionOn(*r);
+    else
+        first();
+    emit dataChanged();
+    if (afterPost)
+        afterPost(*this);
+}
+
+void DataSet::cancel()
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    releaseLock();
+    editRow_ = Row();
+    modified_ = false;
+    setState(DataSetState::Browse);
+    computeCalculated();
+    emit scrolled();
+    if (afterCancel)
+        afterCancel(*this);
+}
+
+void DataSet::deleteRecord()
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("The dataset is not open."));
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == DataSetState::Edit)
+        cancel();
+    if (window_.empty())
+        throw DbError(QStringLiteral("Cannot delete from an empty dataset."));
+    if (readOnly_ || !canModify())
+        throw DbError(QStringLiteral("The dataset cannot be modified."));
+    if (beforeDelete)
+        beforeDelete(*this);
+    const Row victim = *currentRow();
+    const QString lockName = lockTableName();
+    if (!lockName.isEmpty() && victim.recNo > 0) {
+        con_->lockRecord(lockName, victim.recNo);
+        locked_ = true;
+        lockedRecNo_ = victim.recNo;
+    }
+    try {
+        deleteRow(victim);
+    } catch (...) {
+        releaseLock();
+        throw;
+    }
+    releaseLock();
+    reopenSource();
+    std::vector<Row> rows = fetchFilteredAfter(victim, batch_);
+    if (!rows.empty()) {
+        fillWindow(std::move(rows), 0);
+        eof_ = bof_ = false;
+    } else {
+        rows = fetchFilteredBefore(victim, batch_);
+        const int n = int(rows.size());
+        fillWindow(std::move(rows), n - 1);
+        eof_ = true;
+        bof_ = window_.empty();
+    }
+    doScrolled();
+    emit dataChanged();
+    if (afterDelete)
+        afterDelete(*this);
+}
+
+} // namespace zarn::db

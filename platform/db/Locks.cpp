@@ -1,0 +1,174 @@
+// Pessimistic record locks. SQLite: rows in zarn_locks keyed by table and
+// record number, owned by a session row; a session whose process is gone
+// loses its locks on the next attempt. PostgreSQL: session advisory locks,
+// which the server frees when a connection ends, plus owner rows.
+
+#include "Internal.h"
+#include "zarn/db/Connection.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSysInfo>
+#include <csignal>
+#include <unistd.h>
+
+namespace zarn::db {
+
+QString processStartTime(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray s = f.readAll();
+    // Fields after the command name, which is in parentheses and may hold blanks.
+    const int close = s.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    const QList<QByteArray> rest = s.mid(close + 2).split(' ');
+    // starttime is field 22 overall, i.e. index 19 after the state field.
+    return rest.size() > 19 ? QString::fromLatin1(rest.at(19)) : QString();
+}
+
+namespace {
+
+bool sessionAlive(qint64 pid, const QString &host, const QString &procStart)
+{
+    if (host != QSysInfo::machineHostName())
+        return true; // cannot tell for another machine; keep its locks
+    if (pid <= 0)
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    return processStartTime(pid_t(pid)) == procStart;
+}
+
+// Keys of an advisory lock: a hash of the table name and the record number.
+qint32 tableKey(const QString &table)
+{
+    quint32 h = 2166136261u;
+    for (QChar c : table.toLower())
+        h = (h ^ c.unicode()) * 16777619u;
+    return qint32(h);
+}
+
+} // namespace
+
+void Connection::clearDeadSessions()
+{
+    QSqlQuery q = prepareNative(QStringLiteral("SELECT id, pid, host, procstart FROM zarn_sessions WHERE id <> :me"),
+                                {{QStringLiteral("me"), sessionId_}});
+    execNative(q, QStringLiteral("list sessions"));
+    QList<qint64> dead;
+    while (q.next())
+        if (!sessionAlive(q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString()))
+            dead << q.value(0).toLongLong();
+    q.finish();
+    for (qint64 id : dead) {
+        QSqlQuery d = prepareNative(QStringLiteral("DELETE FROM zarn_locks WHERE session = :s"), {{QStringLiteral("s"), id}});
+        execNative(d, QStringLiteral("clear locks"));
+        QSqlQuery s = prepareNative(QStringLiteral("DELETE FROM zarn_sessions WHERE id = :s"), {{QStringLiteral("s"), id}});
+        execNative(s, QStringLiteral("clear session"));
+    }
+}
+
+void Connection::lockRecord(const QString &table, qint64 recNo)
+{
+    const QString tbl = table.toLower();
+    if (backend_ == Backend::PostgreSQL) {
+        QSqlQuery q = prepareNative(QStringLiteral("SELECT pg_try_advisory_lock(:k, CAST(:r AS integer))"),
+                                    {{QStringLiteral("k"), tableKey(tbl)}, {QStringLiteral("r"), recNo}});
+        execNative(q, QStringLiteral("lock record"));
+        if (!q.next() || !q.value(0).toBool())
+            throw RecordLockedError(table, recNo);
+        q.finish();
+        QSqlQuery o = prepareNative(
+            QStringLiteral("INSERT INTO zarn_locks (tbl, recno, session, pid, host, oslogin, username) "
+                           "VALUES (:t, :r, :s, :p, :h, :o, :u) ON CONFLICT (tbl, recno) DO UPDATE SET "
+                           "session = EXCLUDED.session, pid = EXCLUDED.pid, host = EXCLUDED.host, "
+                           "oslogin = EXCLUDED.oslogin, username = EXCLUDED.username"),
+            {{QStringLiteral("t"), tbl}, {QStringLiteral("r"), recNo}, {QStringLiteral("s"), sessionId_},
+             {QStringLiteral("p"), qint64(getpid())}, {QStringLiteral("h"), QSysInfo::machineHostName()},
+             {QStringLiteral("o"), currentOsLogin()}, {QStringLiteral("u"), userName_}});
+        execNative(o, QStringLiteral("lock owner"));
+        return;
+    }
+    const Params p{{QStringLiteral("t"), tbl}, {QStringLiteral("r"), recNo}, {QStringLiteral("s"), sessionId_}};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSqlQuery q = prepareNative(QStringLiteral("INSERT OR IGNORE INTO zarn_locks (tbl, recno, session) VALUES (:t, :r, :s)"), p);
+        execNative(q, QStringLiteral("lock record"));
+        if (q.numRowsAffected() == 1)
+            return;
+        QSqlQuery mine = prepareNative(QStringLiteral("SELECT session FROM zarn_locks WHERE tbl = :t AND recno = :r"), p);
+        execNative(mine, QStringLiteral("lock record"));
+        if (mine.next() && mine.value(0).toLongLong() == sessionId_)
+            return;
+        mine.finish();
+        if (attempt == 0)
+            clearDeadSessions();
+    }
+    throw RecordLockedError(table, recNo);
+}
+
+void Connection::unlockRecord(const QString &table, qint64 recNo)
+{
+    if (!isOpen())
+        return;
+    const QString tbl = table.toLower();
+    QSqlQuery q = prepareNative(QStringLiteral("DELETE FROM zarn_locks WHERE tbl = :t AND recno = :r AND session = :s"),
+                                {{QStringLiteral("t"), tbl}, {QStringLiteral("r"), recNo}, {QStringLiteral("s"), sessionId_}});
+    execNative(q, QStringLiteral("unlock record"));
+    if (backend_ == Backend::PostgreSQL) {
+        QSqlQuery u = prepareNative(QStringLiteral("SELECT pg_advisory_unlock(:k, CAST(:r AS integer))"),
+                                    {{QStringLiteral("k"), tableKey(tbl)}, {QStringLiteral("r"), recNo}});
+        execNative(u, QStringLiteral("unlock record"));
+    }
+}
+
+LockOwner Connection::lockOwner(const QString &table, qint64 recNo)
+{
+    LockOwner o;
+    const QString tbl = table.toLower();
+    if (backend_ == Backend::PostgreSQL) {
+        // The owner row counts only while its session still holds the lock.
+        QSqlQuery q = prepareNative(
+            QStringLiteral("SELECT l.username, l.oslogin, l.host, l.pid FROM zarn_locks l WHERE l.tbl = :t AND l.recno = :r "
+                           "AND EXISTS (SELECT 1 FROM pg_locks p WHERE p.locktype = 'advisory' AND p.pid = l.session "
+                           "AND p.classid = CAST(CAST(:k AS integer) AS oid) AND p.objid = CAST(CAST(:r AS integer) AS oid) AND p.granted)"),
+            {{QStringLiteral("t"), tbl}, {QStringLiteral("r"), recNo}, {QStringLiteral("k"), tableKey(tbl)}});
+        execNative(q, QStringLiteral("lock owner"));
+        if (q.next()) {
+            o.userName = q.value(0).toString();
+            o.osLogin = q.value(1).toString();
+            o.host = q.value(2).toString();
+            o.pid = q.value(3).toLongLong();
+        }
+        return o;
+    }
+    QSqlQuery q = prepareNative(QStringLiteral("SELECT s.username, s.oslogin, s.host, s.pid, s.procstart FROM zarn_locks l "
+                                               "JOIN zarn_sessions s ON s.id = l.session WHERE l.tbl = :t AND l.recno = :r"),
+                                {{QStringLiteral("t"), tbl}, {QStringLiteral("r"), recNo}});
+    execNative(q, QStringLiteral("lock owner"));
+    if (q.next() && sessionAlive(q.value(3).toLongLong(), q.value(2).toString(), q.value(4).toString())) {
+        o.userName = q.value(0).toString();
+        o.osLogin = q.value(1).toString();
+        o.host = q.value(2).toString();
+        o.pid = q.value(3).toLongLong();
+    }
+    return o;
+}
+
+} // namespace zarn::db
+
+namespace zarn::db {
+
+void Connection::setUserName(const QString &user)
+{
+    userName_ = user;
+    if (backend_ == Backend::SQLite && isOpen() && sessionId_ > 0) {
+        QSqlQuery q = prepareNative(QStringLiteral("UPDATE zarn_sessions SET username = :u WHERE id = :s"),
+                                    {{QStringLiteral("u"), user}, {QStringLiteral("s"), sessionId_}});
+        execNative(q, QStringLiteral("session user"));
+    }
+}
+
+} // namespace zarn::db

@@ -1,0 +1,176 @@
+#include "zarn/db/Money.h"
+
+#include <QByteArray>
+#include <cmath>
+#include <cstdio>
+
+namespace zarn::db {
+
+namespace {
+
+// Rounds a decimal digit string (no sign, optional '.') to `decimals` places,
+// half away from zero; returns the scaled integer magnitude.
+std::optional<std::int64_t> scaledMagnitude(QByteArrayView digits, int decimals)
+{
+    std::int64_t whole = 0;
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    bool seenDot = false;
+    bool any = false;
+    for (char c : digits) {
+        if (c == '.') {
+            if (seenDot)
+                return std::nullopt;
+            seenDot = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        any = true;
+        if (!seenDot) {
+            if (whole > (INT64_MAX / 10 - 9))
+                return std::nullopt;
+            whole = whole * 10 + (c - '0');
+        } else if (fracDigits < decimals) {
+            frac = frac * 10 + (c - '0');
+            ++fracDigits;
+        } else if (fracDigits == decimals) {
+            roundUp = c >= '5';
+            ++fracDigits;
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    for (; fracDigits < decimals; ++fracDigits)
+        frac *= 10;
+    std::int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    if (whole > INT64_MAX / scale - 1)
+        return std::nullopt;
+    return whole * scale + frac + (roundUp ? 1 : 0);
+}
+
+std::optional<Money> parseRounded(QByteArrayView text)
+{
+    text = text.trimmed();
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text = text.sliced(1);
+    }
+    // Exponent forms come from doubles printed by drivers; go through double.
+    if (text.contains('e') || text.contains('E')) {
+        bool ok = false;
+        double d = QByteArray(text.data(), text.size()).toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        Money m = Money::fromDouble(d);
+        return negative ? -m : m;
+    }
+    auto mag = scaledMagnitude(text, Money::Decimals);
+    if (!mag)
+        return std::nullopt;
+    return Money::fromRaw(negative ? -*mag : *mag);
+}
+
+} // namespace
+
+Money Money::fromDouble(double value)
+{
+    // The shortest text that reads back as the same double carries the value
+    // the user meant (0.1 + 0.2 prints as 0.30000000000000004).
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    if (std::strtod(buf, nullptr) != value)
+        std::snprintf(buf, sizeof buf, "%.17g", value);
+    QByteArrayView v(buf);
+    bool negative = false;
+    if (!v.isEmpty() && v.front() == '-') {
+        negative = true;
+        v = v.sliced(1);
+    }
+    if (v.contains('e')) {
+        std::snprintf(buf, sizeof buf, "%.6f", std::fabs(value));
+        v = QByteArrayView(buf);
+    }
+    auto mag = scaledMagnitude(v, Decimals);
+    std::int64_t raw = mag ? *mag : 0;
+    return fromRaw(negative ? -raw : raw);
+}
+
+std::optional<Money> Money::parse(QStringView text)
+{
+    return parseRounded(text.toLatin1());
+}
+
+QString Money::toString(int decimals) const
+{
+    Money r = rounded(decimals);
+    std::int64_t mag = r.raw_ < 0 ? -r.raw_ : r.raw_;
+    std::int64_t whole = mag / Scale;
+    std::int64_t frac = mag % Scale;
+    QString s = (r.raw_ < 0 ? QStringLiteral("-") : QString()) + QString::number(whole);
+    if (decimals > 0) {
+        QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
+        s += QLatin1Char('.') + f.left(decimals);
+    }
+    return s;
+}
+
+Money Money::rounded(int decimals) const
+{
+    if (decimals >= Decimals)
+        return *this;
+    if (decimals < 0)
+        decimals = 0;
+    std::int64_t step = 1;
+    for (int i = decimals; i < Decimals; ++i)
+        step *= 10;
+    std::int64_t mag = raw_ < 0 ? -raw_ : raw_;
+    std::int64_t q = (mag + step / 2) / step * step;
+    return fromRaw(raw_ < 0 ? -q : q);
+}
+
+static Money roundScaled(long double scaled)
+{
+    // Drop binary noise far below a ten-thousandth before rounding, so that a
+    // product meant to end in exactly .5 rounds away from zero.
+    long double r = std::roundl(scaled * 1e6L) / 1e6L;
+    return Money::fromRaw(std::int64_t(r < 0 ? -std::floor(-r + 0.5L) : std::floor(r + 0.5L)));
+}
+
+Money Money::multipliedBy(double factor) const
+{
+    return roundScaled((long double)raw_ * (long double)factor);
+}
+
+Money Money::dividedBy(double divisor) const
+{
+    if (divisor == 0)
+        return Money();
+    return roundScaled((long double)raw_ / (long double)divisor);
+}
+
+double roundHalfAway(double value, int decimals)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    QByteArrayView v(buf);
+    bool negative = false;
+    if (!v.isEmpty() && v.front() == '-') {
+        negative = true;
+        v = v.sliced(1);
+    }
+    if (v.contains('e') || decimals > 9)
+        return value;
+    auto mag = scaledMagnitude(v, decimals);
+    if (!mag)
+        return value;
+    double scale = std::pow(10.0, decimals);
+    double r = double(*mag) / scale;
+    return negative ? -r : r;
+}
+
+} // namespace zarn::db

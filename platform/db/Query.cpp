@@ -1,0 +1,413 @@
+#include "zarn/db/Query.h"
+#include "zarn/db/Procedures.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace zarn::db {
+
+namespace {
+
+// Rows read in the first go on PostgreSQL, whose client cannot keep a
+// half-read result while other statements run on the same connection.
+constexpr int FirstPage = 64;
+
+FieldType typeFromMeta(const QSqlField &f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldType::LargeInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Double;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::Memo;
+    }
+}
+
+// Declared type of a result column: from the tables the statement names.
+std::optional<FieldDef> declaredField(const QString &sql, const QString &column)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    auto it = word.globalMatch(sql);
+    QStringList seen;
+    while (it.hasNext()) {
+        const QString w = it.next().captured(0);
+        if (seen.contains(w, Qt::CaseInsensitive))
+            continue;
+        seen << w;
+        if (const TableDef *t = SchemaRegistry::instance().find(w))
+            if (const FieldDef *f = t->field(column))
+                return *f;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Query::Query(ConnectionPtr con, const QString &sql, QObject *parent) : DataSet(std::move(con), parent), sql_(sql) {}
+
+void Query::setSql(const QString &sql)
+{
+    if (isActive())
+        close();
+    sql_ = sql;
+    execStmt_.reset();
+}
+
+void Query::setParam(const QString &name, const QVariant &value)
+{
+    QString n = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+    params_.insert(n, value);
+}
+
+Params Query::boundParams() const
+{
+    Params p = params_;
+    if (master_ && master_->isActive()) {
+        for (int i = 0; i < masterFields_.size(); ++i) {
+            const QString param = i < detailFields_.size() ? detailFields_[i] : masterFields_[i];
+            p.insert(param, master_->isEmpty() ? QVariant() : master_->fieldByName(masterFields_[i]).value());
+        }
+    }
+    return p;
+}
+
+int Query::execSql()
+{
+    QString name;
+    QStringList args;
+    if (parseProcedureCall(sql_, name, args))
+        return connection().execute(sql_, boundParams());
+    // The same statement run again keeps its prepared form.
+    if (!execStmt_ || execSql_ != sql_) {
+        execStmt_.reset();
+        execStmt_.emplace(connection().prepareNative(connection().translate(sql_)));
+        execSql_ = sql_;
+    }
+    QSqlQuery &q = *execStmt_;
+    const Params p = boundParams();
+    for (auto it = p.begin(); it != p.end(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), connection().toDbValue(it.value()));
+    connection().execNative(q, sql_);
+    const int n = q.isSelect() ? 0 : q.numRowsAffected();
+    connection().noteChange();
+    return n;
+}
+
+QString Query::nativeSelect() const
+{
+    QString native = connection().translate(sql_);
+    liveTable_.clear();
+    if (!live_)
+        return native;
+    // A live query names one table; its record number comes along so that
+    // edits can be written back.
+    static const QRegularExpression single(
+        QStringLiteral("^\\s*SELECT\\s+(DISTINCT\\s+)?(.*?)\\s+FROM\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?(\\s+(?:AS\\s+)?(?!WHERE\\b|ORDER\\b|GROUP\\b|LIMIT\\b)([A-Za-z_][A-Za-z0-9_]*))?"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = single.match(native);
+    if (!m.hasMatch() || !m.captured(1).isEmpty() || native.contains(QRegularExpression(QStringLiteral("\\bJOIN\\b|\\bGROUP\\s+BY\\b|\\bUNION\\b"),
+                                                                                         QRegularExpression::CaseInsensitiveOption)))
+        throw DbError(QStringLiteral("A live query must select from one table."), sql_);
+    liveTable_ = m.captured(3);
+    const QString qualifier = m.captured(5).isEmpty() ? liveTable_ : m.captured(5);
+    native.insert(m.capturedStart(2), qualifier + QLatin1Char('.') + QLatin1String(RecNoColumn) + QStringLiteral(" AS zarn_recno, "));
+    return native;
+}
+
+void Query::startStream()
+{
+    cache_.clear();
+    stream_.reset();
+    streamDone_ = false;
+    const QString native = nativeSelect();
+    QString name;
+    QStringList args;
+    const bool pg = connection().backend() == Backend::PostgreSQL;
+    const QString sql = pg ? QStringLiteral("SELECT * FROM (%1) zq LIMIT %2").arg(native).arg(FirstPage + 1) : native;
+    stream_.emplace(connection().prepareNative(sql, boundParams(), true));
+    connection().execNative(*stream_, sql_);
+    pgPaged_ = pg;
+}
+
+void Query::openSource(std::vector<FieldDef> &dataFields)
+{
+    QString name;
+    QStringList args;
+    if (parseProcedureCall(sql_, name, args)) {
+        // A procedure's result set is read at once.
+        ProcedureResult r = callProcedure(connection(), sql_, boundParams());
+        defs_.clear();
+        for (const QString &c : r.columns)
+            defs_.push_back({c, FieldType::Memo, 0});
+        cache_.clear();
+        for (int i = 0; i < r.rows.size(); ++i) {
+            Row row;
+            row.values = r.rows[i];
+            row.seq = i;
+            cache_.push_back(row);
+        }
+        stream_.reset();
+        streamDone_ = true;
+        procResult_ = true;
+        dataFields = defs_;
+        return;
+    }
+    procResult_ = false;
+    startStream();
+    const QSqlRecord rec = stream_->record();
+    defs_.clear();
+    recNoCol_ = -1;
+    columnMap_.clear();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        if (live_ && f.name().compare(QLatin1String("zarn_recno"), Qt::CaseInsensitive) == 0) {
+            recNoCol_ = i;
+            continue;
+        }
+        FieldDef d{f.name(), typeFromMeta(f), 0};
+        if (auto decl = declaredField(sql_, f.name())) {
+            d.type = decl->type == FieldType::AutoInc ? FieldType::Integer : decl->type;
+            d.size = decl->size;
+            d.name = f.name();
+            if (live_)
+                d.name = decl->name;
+        }
+        defs_.push_back(d);
+        columnMap_.push_back(i);
+    }
+    dataFields = defs_;
+}
+
+void Query::closeSource()
+{
+    stream_.reset();
+    cache_.clear();
+    streamDone_ = true;
+}
+
+void Query::reopenSource()
+{
+    if (procResult_)
+        return;
+    startStream();
+}
+
+DataSet::Row Query::readStreamRow()
+{
+    Row r;
+    r.values.reserve(qsizetype(defs_.size()));
+    for (int i = 0; i < int(defs_.size()); ++i)
+        r.values << coerceToField(defs_[size_t(i)].type, 0, stream_->value(columnMap_[size_t(i)]));
+    if (recNoCol_ >= 0)
+        r.recNo = stream_->value(recNoCol_).toLongLong();
+    r.seq = qint64(cache_.size());
+    return r;
+}
+
+bool Query::readUpTo(qint64 seq)
+{
+    while (qint64(cache_.size()) <= seq && !streamDone_) {
+        if (stream_ && stream_->next()) {
+            cache_.push_back(readStreamRow());
+            continue;
+        }
+        if (pgPaged_ && qint64(cache_.size()) > FirstPage) {
+            // More than the first page: read the whole result in one go.
+            pgPaged_ = false;
+            const qint64 have = qint64(cache_.size());
+            stream_.reset();
+            const QString sql = nativeSelect();
+            stream_.emplace(connection().prepareNative(sql, boundParams(), true));
+            connection().execNative(*stream_, sql_);
+            qint64 skip = have;
+            while (skip > 0 && stream_->next())
+                --skip;
+            continue;
+        }
+        streamDone_ = true;
+        stream_.reset();
+    }
+    return qint64(cache_.size()) > seq;
+}
+
+std::vector<DataSet::Row> Query::fetchFirst(int n)
+{
+    readUpTo(n - 1);
+    return {cache_.begin(), cache_.begin() + std::min<qint64>(n, qint64(cache_.size()))};
+}
+
+std::vector<DataSet::Row> Query::fetchLast(int n)
+{
+    readUpTo(std::numeric_limits<qint64>::max() - 1);
+    const qint64 size = qint64(cache_.size());
+    const qint64 from = std::max<qint64>(0, size - n);
+    return {cache_.begin() + from, cache_.end()};
+}
+
+std::vector<DataSet::Row> Query::fetchAfter(const Row &r, int n)
+{
+    return fetchAt(r.seq + 1, n);
+}
+
+std::vector<DataSet::Row> Query::fetchBefore(const Row &r, int n)
+{
+    const qint64 to = std::min<qint64>(r.seq, qint64(cache_.size()));
+    const qint64 from = std::max<qint64>(0, to - n);
+    if (to <= 0)
+        return {};
+    return {cache_.begin() + from, cache_.begin() + to};
+}
+
+std::vector<DataSet::Row> Query::fetchAt(qint64 offset, int n)
+{
+    if (offset < 0)
+        return {};
+    readUpTo(offset + n - 1);
+    const qint64 size = qint64(cache_.size());
+    if (offset >= size)
+        return {};
+    return {cache_.begin() + offset, cache_.begin() + std::min<qint64>(size, offset + n)};
+}
+
+std::optional<DataSet::Row> Query::fetchBookmark(Bookmark b)
+{
+    if (b < 0 || !readUpTo(b))
+        return std::nullopt;
+    return cache_[size_t(b)];
+}
+
+qint64 Query::countRows()
+{
+    if (streamDone_)
+        return qint64(cache_.size());
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (%1) zq").arg(nativeSelect());
+    QSqlQuery q = connection().prepareNative(sql, boundParams());
+    connection().execNative(q, sql_);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+std::optional<DataSet::Row> Query::findFirst(const QStringList &fields, const QVariantList &values, LocateOptions opt)
+{
+    std::vector<int> cols;
+    for (const QString &f : fields) {
+        int idx = -1;
+        for (int i = 0; i < int(defs_.size()); ++i)
+            if (defs_[size_t(i)].name.compare(f, Qt::CaseInsensitive) == 0)
+                idx = i;
+        if (idx < 0)
+            throw DbError(QStringLiteral("Field %1 not found.").arg(f));
+        cols.push_back(idx);
+    }
+    for (qint64 s = 0; readUpTo(s); ++s) {
+        const Row &r = cache_[size_t(s)];
+        bool match = true;
+        for (int i = 0; i < int(cols.size()) && match; ++i) {
+            const FieldDef &d = defs_[size_t(cols[size_t(i)])];
+            const QVariant want = coerceToField(d.type, 0, values.value(i));
+            const QVariant &have = r.values[cols[size_t(i)]];
+            if (want.isNull() || have.isNull()) {
+                match = want.isNull() && have.isNull();
+            } else if (d.type == FieldType::String || d.type == FieldType::Memo) {
+                QString a = have.toString();
+                const QString b = want.toString();
+                if (opt.partialKey)
+                    a = a.left(b.size());
+                match = a.compare(b, opt.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+            } else {
+                match = have == want;
+            }
+        }
+        if (match)
+            return r;
+    }
+    return std::nullopt;
+}
+
+void Query::insertRow(Row &r)
+{
+    QStringList cols, ph;
+    Params p;
+    for (int i = 0; i < int(defs_.size()); ++i) {
+        if (defs_[size_t(i)].type == FieldType::AutoInc && r.values[i].isNull())
+            continue;
+        const QString name = QStringLiteral("zi") + QString::number(i);
+        cols << connection().quoteIdent(defs_[size_t(i)].name);
+        ph << QLatin1Char(':') + name;
+        p.insert(name, r.values[i]);
+    }
+    const bool pg = connection().backend() == Backend::PostgreSQL;
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(connection().quoteIdent(liveTable_), cols.join(QStringLiteral(", ")), ph.join(QStringLiteral(", ")));
+    if (pg)
+        sql += QStringLiteral(" RETURNING ") + QLatin1String(RecNoColumn);
+    QSqlQuery q = connection().prepareNative(sql, p);
+    connection().execNative(q, sql);
+    r.recNo = pg ? (q.next() ? q.value(0).toLongLong() : 0) : q.lastInsertId().toLongLong();
+    connection().noteChange();
+}
+
+void Query::updateRow(const Row &oldRow, Row &r)
+{
+    QStringList sets;
+    Params p;
+    for (int i = 0; i < int(defs_.size()); ++i) {
+        if (r.values[i] == oldRow.values.value(i) && r.values[i].isNull() == oldRow.values.value(i).isNull())
+            continue;
+        const QString name = QStringLiteral("zu") + QString::number(i);
+        sets << connection().quoteIdent(defs_[size_t(i)].name) + QStringLiteral(" = :") + name;
+        p.insert(name, r.values[i]);
+    }
+    if (sets.isEmpty())
+        return;
+    p.insert(QStringLiteral("zrn"), r.recNo);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :zrn")
+                            .arg(connection().quoteIdent(liveTable_), sets.join(QStringLiteral(", ")), QLatin1String(RecNoColumn));
+    QSqlQuery q = connection().prepareNative(sql, p);
+    connection().execNative(q, sql);
+    if (q.numRowsAffected() == 0)
+        throw DbError(QStringLiteral("The record was deleted by another user."), sql);
+    connection().noteChange();
+}
+
+void Query::deleteRow(const Row &r)
+{
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :zrn").arg(connection().quoteIdent(liveTable_), QLatin1String(RecNoColumn));
+    QSqlQuery q = connection().prepareNative(sql, {{QStringLiteral("zrn"), r.recNo}});
+    connection().execNative(q, sql);
+    connection().noteChange();
+}
+
+std::optional<DataSet::Row> Query::rowAfterWrite(const Row &r)
+{
+    // The result is read again; the written row is found by its record number.
+    startStream();
+    for (qint64 s = 0; readUpTo(s); ++s)
+        if (cache_[size_t(s)].recNo == r.recNo)
+            return cache_[size_t(s)];
+    return std::nullopt;
+}
+
+void Query::masterChanged()
+{
+}
+
+} // namespace zarn::db

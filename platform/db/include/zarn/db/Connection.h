@@ -1,0 +1,124 @@
+#pragma once
+// A connection to one dataset: a SQLite file or a PostgreSQL database.
+// Everything above platform/db talks to the database only through this
+// class, Table, Query and StatementList.
+
+#include "zarn/db/Errors.h"
+#include "zarn/db/SqlTranslator.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+namespace zarn::db {
+
+enum class Backend { SQLite, PostgreSQL };
+
+using Params = QVariantMap; // named parameters without the leading ':'
+
+struct LockOwner {
+    QString userName;    // the program's logged-on user
+    QString osLogin;     // operating-system login of the holder's process
+    QString host;
+    qint64 pid = 0;
+    bool found() const { return pid != 0; }
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    // Opens a dataset path: a SQLite file ("/x/zarn.db" or "sqlite:/x/zarn.db")
+    // or "postgresql://host:port/db?user=...". The file must exist unless
+    // `create` is set; a path that is no database raises DatasetOpenError and
+    // leaves the file untouched.
+    static std::shared_ptr<Connection> open(const QString &path, bool create = false);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // A second connection to the same dataset with its own transactions.
+    std::shared_ptr<Connection> clone() const;
+
+    Backend backend() const { return backend_; }
+    Dialect dialect() const { return backend_ == Backend::SQLite ? Dialect::SQLite : Dialect::PostgreSQL; }
+    const QString &path() const { return path_; }
+    bool isOpen() const;
+    void close();
+
+    // The user the program runs for; shown as the owner of this session's locks.
+    void setUserName(const QString &user);
+    const QString &userName() const { return userName_; }
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return txDepth_ > 0; }
+
+    // Runs one old-dialect statement (or EXECUTE PROCEDURE) and answers the
+    // rows it changed (for a procedure, the rows it reports).
+    int execute(const QString &sql, const Params &params = {});
+    // Runs a statement whose failure is to be ignored inside a transaction
+    // (a savepoint around it); answers false when it failed.
+    bool executeIgnoringError(const QString &sql, const Params &params = {});
+    // First column of the first row, or an invalid QVariant.
+    QVariant scalar(const QString &sql, const Params &params = {});
+
+    // Translates old-dialect SQL for this backend.
+    QString translate(const QString &sql) const;
+
+    // Prepared statement on native SQL (already translated); binds params.
+    QSqlQuery prepareNative(const QString &nativeSql, const Params &params = {}, bool forwardOnly = true);
+    void execNative(QSqlQuery &q, const QString &contextSql) const;
+    // Runs native SQL without preparing it (DDL cannot be prepared everywhere).
+    QSqlQuery execDirect(const QString &nativeSql, const QString &contextSql);
+
+    // A value as this backend stores it (money, dates, booleans).
+    QVariant toDbValue(const QVariant &v) const;
+    // An identifier as this backend's DDL created it.
+    QString quoteIdent(const QString &name) const;
+
+    bool tableExists(const QString &table);
+    // The columns of an index: from the schema registry, else the catalogue.
+    QStringList indexFields(const QString &table, const QString &indexName);
+
+    // Pessimistic record locks. Fails at once with RecordLockedError when
+    // another live session holds the row.
+    void lockRecord(const QString &table, qint64 recNo);
+    void unlockRecord(const QString &table, qint64 recNo);
+    LockOwner lockOwner(const QString &table, qint64 recNo);
+
+    QSqlDatabase &database() { return db_; }
+    qint64 sessionId() const { return sessionId_; }
+
+    // Called after every statement that may have changed a table, so that open
+    // cursors over it know their windows may be stale.
+    quint64 changeCounter() const { return changes_; }
+    void noteChange() { ++changes_; }
+
+private:
+    Connection() = default;
+    void connect(bool create);
+    void setUpSession();
+    void ensureSystemTables();
+    void clearDeadSessions();
+    int runProcedure(const QString &sql, const Params &params);
+
+    Backend backend_ = Backend::SQLite;
+    QString path_;
+    QString file_;
+    QString connName_;
+    QString userName_;
+    QSqlDatabase db_;
+    int txDepth_ = 0;
+    qint64 sessionId_ = 0;
+    quint64 changes_ = 0;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// The operating-system login of this process.
+QString currentOsLogin();
+
+} // namespace zarn::db

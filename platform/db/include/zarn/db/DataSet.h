@@ -1,0 +1,291 @@
+#pragma once
+// The dataset interface shared by Table and Query: a cursor over rows with
+// navigation, fields, events and editing. Rows are fetched in small windows
+// as the cursor moves; nothing is read that is not visited or shown.
+
+#include "zarn/db/Connection.h"
+#include "zarn/db/Money.h"
+#include "zarn/db/Schema.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zarn::db {
+
+class DataSet;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
+enum class FieldKind { Data, Calculated, Lookup };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+using Bookmark = qint64; // invalid when < 0
+
+class Field {
+public:
+    const QString &name() const { return name_; }
+    FieldType type() const { return type_; }
+    int size() const { return size_; }
+    FieldKind kind() const { return kind_; }
+    DataSet &dataSet() const { return *ds_; }
+    int index() const { return index_; }
+
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;
+    int asInteger() const;
+    qint64 asLargeInt() const;
+    double asFloat() const;
+    Money asMoney() const;
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    bool asBoolean() const;
+
+    // Writes need the dataset in edit or insert state (calculated fields: in
+    // the calculation event). Text is cut to the declared size.
+    void setValue(const QVariant &v);
+    void setAsString(const QString &v) { setValue(v); }
+    void setAsInteger(qint64 v) { setValue(v); }
+    void setAsFloat(double v) { setValue(v); }
+    void setAsMoney(Money v) { setValue(QVariant::fromValue(v)); }
+    void setAsDate(const QDate &v) { setValue(v); }
+    void setAsDateTime(const QDateTime &v) { setValue(v); }
+    void setAsBoolean(bool v) { setValue(v); }
+    void clear() { setValue(QVariant()); }
+
+    // Text for display: the get-text event, else the display format.
+    QString displayText() const;
+    // Text typed by the user: the set-text event, else parsed for the type.
+    void setText(const QString &text);
+
+    // "0.00", ",0.00;-,0.00;,0.00" for numbers, "dd/MM/yyyy" for dates.
+    QString displayFormat;
+    QString displayLabel;
+    int displayWidth = 0;
+    bool readOnly = false;
+    bool required = false;
+    bool visible = true;
+
+    std::function<void(Field &)> onValidate; // throw to refuse the value
+    std::function<void(Field &)> onChange;
+    std::function<QString(const Field &)> onGetText;
+    std::function<void(Field &, const QString &)> onSetText;
+
+    // Lookup fields: value of `lookupResultField` in `lookupDataSet` where its
+    // `lookupKeyFields` equal this dataset's `keyFields` ("A;B").
+    DataSet *lookupDataSet = nullptr;
+    QString keyFields;
+    QString lookupKeyFields;
+    QString lookupResultField;
+
+private:
+    friend class DataSet;
+    DataSet *ds_ = nullptr;
+    int index_ = 0;
+    QString name_;
+    FieldType type_ = FieldType::String;
+    int size_ = 0;
+    FieldKind kind_ = FieldKind::Data;
+};
+
+// Converts a value read from or written to the database to the field's type.
+QVariant coerceToField(FieldType type, int size, const QVariant &v);
+QString formatValue(FieldType type, const QVariant &v, const QString &format);
+// The program's short date format for display and typing ("dd/MM/yyyy").
+void setShortDateFormat(const QString &format);
+QString shortDateFormat();
+
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    using Event = std::function<void(DataSet &)>;
+
+    explicit DataSet(ConnectionPtr con, QObject *parent = nullptr);
+    ~DataSet() override;
+
+    Connection &connection() const { return *con_; }
+    ConnectionPtr connectionPtr() const { return con_; }
+    void setConnection(ConnectionPtr con);
+
+    void open();
+    void close();
+    void refresh(); // re-reads, staying on the same record when it still exists
+    bool isActive() const { return state_ != DataSetState::Inactive; }
+    DataSetState state() const { return state_; }
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool ro) { readOnly_ = ro; }
+
+    // Navigation.
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty() const;
+    qint64 recordCount();
+    qint64 recNo(); // 1-based position in the current order
+    qint64 recordNumber() const; // stable physical record number
+    Bookmark bookmark() const;
+    bool gotoBookmark(Bookmark b);
+    bool bookmarkValid(Bookmark b);
+    bool locate(const QString &keyFields, const QVariantList &values, LocateOptions opt = {});
+    // Value(s) of resultFields where keyFields match, without moving.
+    QVariant lookup(const QString &keyFields, const QVariantList &values, const QString &resultFields);
+
+    // Up to `count` rows starting at 0-based `offset` in the current order, as
+    // display-ready snapshots (calculated and lookup fields filled); for grids.
+    struct RowSnapshot {
+        QVariantList values;
+        Bookmark bookmark = -1;
+    };
+    std::vector<RowSnapshot> rowsAt(qint64 offset, int count);
+
+    // Filters: an old-dialect expression evaluated by the database, and a
+    // per-row callback. Both apply only while `filtered` is set.
+    void setFilter(const QString &expression);
+    const QString &filter() const { return filterText_; }
+    void setFilterCallback(std::function<bool(DataSet &)> accept);
+    void setFiltered(bool on);
+    bool filtered() const { return filtered_; }
+
+    // Fields.
+    const std::vector<std::unique_ptr<Field>> &fields() const { return fields_; }
+    Field *findField(const QString &name) const;
+    Field &fieldByName(const QString &name) const; // throws DbError when missing
+    Field &operator[](const QString &name) const { return fieldByName(name); }
+    QVariant fieldValues(const QString &names) const; // one value, or a list for "A;B"
+    // Declared before open; computed on every row fetch in onCalcFields.
+    Field &addCalculatedField(const QString &name, FieldType type, int size = 0);
+    Field &addLookupField(const QString &name, FieldType type, int size, DataSet *lookupDataSet,
+                          const QString &keyFields, const QString &lookupKeyFields,
+                          const QString &lookupResultField);
+
+    // Master-detail: the detail follows the master's current row. For a
+    // table, `detailFields` are the leading fields of its index; for a query,
+    // the master fields fill the parameters of the same names.
+    void setMasterSource(DataSet *master, const QString &masterFields, const QString &detailFields = {});
+    DataSet *master() const { return master_; }
+
+    // Editing.
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    void checkBrowseMode(); // posts pending edits
+    bool modified() const { return modified_; }
+
+    // Events, as the old components had them. Throwing refuses the action and
+    // leaves the row in its state; SilentAbort does so without a message.
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, afterInsert, beforeEdit, afterEdit, beforePost, afterPost;
+    Event beforeCancel, afterCancel, beforeDelete, afterDelete;
+    Event onNewRecord, beforeScroll, afterScroll, onCalcFields;
+    std::function<bool(DataSet &)> onFilterRecord;
+
+signals:
+    void stateChanged();
+    void scrolled();     // current row changed
+    void dataChanged();  // rows added, changed, removed or re-read
+    void fieldChanged(int fieldIndex);
+
+protected:
+    struct Row {
+        QVariantList values; // data fields in field order
+        qint64 recNo = 0;    // physical record number; 0 when none
+        qint64 seq = -1;     // position in a query's result
+    };
+
+    // Row source of the subclass.
+    virtual void openSource(std::vector<FieldDef> &dataFields) = 0;
+    virtual void closeSource() {}
+    virtual std::vector<Row> fetchFirst(int n) = 0;
+    virtual std::vector<Row> fetchLast(int n) = 0;
+    virtual std::vector<Row> fetchAfter(const Row &r, int n) = 0;
+    virtual std::vector<Row> fetchBefore(const Row &r, int n) = 0;
+    virtual std::vector<Row> fetchAt(qint64 offset, int n) = 0;
+    virtual std::optional<Row> fetchBookmark(Bookmark b) = 0;
+    virtual qint64 countRows() = 0;
+    virtual qint64 countBefore(const Row &r) = 0;
+    virtual Bookmark bookmarkOf(const Row &r) const = 0;
+    // First row (in order) matching; nullopt when none.
+    virtual std::optional<Row> findFirst(const QStringList &fields, const QVariantList &values, LocateOptions opt) = 0;
+    virtual bool canModify() const = 0;
+    virtual QString lockTableName() const = 0;
+    virtual void insertRow(Row &r) = 0; // sets r.recNo (and generated values)
+    virtual void updateRow(const Row &oldRow, Row &r) = 0;
+    virtual void deleteRow(const Row &r) = 0;
+    virtual void masterChanged() {}
+    // Starts reading afresh (parameters or conditions changed).
+    virtual void reopenSource() {}
+    // The row as it stands after a write (a query finds its new position).
+    virtual std::optional<Row> rowAfterWrite(const Row &r) { return r; }
+
+    // For subclasses.
+    void resetWindow(); // drops buffered rows and goes to the first row
+    void positionOn(const Row &r); // makes `r` current, window around it
+    QStringList splitFields(const QString &names) const;
+    int dataFieldCount() const { return dataFieldCount_; }
+    const Row *currentRow() const;
+    bool acceptsRow(const Row &r);
+    std::vector<Row> filterRows(std::vector<Row> rows);
+    bool hasClientFilter() const;
+    QString filterExpression() const { return filtered_ ? filterText_ : QString(); }
+    ConnectionPtr con_;
+    DataSet *master_ = nullptr;
+    QStringList masterFields_;
+    QStringList detailFields_;
+
+private:
+    friend class Field;
+    void fillWindow(std::vector<Row> rows, int current);
+    std::vector<Row> fetchFilteredAfter(const Row &r, int n);
+    std::vector<Row> fetchFilteredBefore(const Row &r, int n);
+    void computeCalculated();
+    void computeCalculatedFor(QVariantList &values);
+    void doScrolled();
+    void notifyDetails();
+    void setState(DataSetState s);
+    void releaseLock();
+    QVariant &buffer(int index);
+    const QVariant &bufferValue(int index) const;
+    void requireEditable() const;
+    void addDetail(DataSet *d);
+    void removeDetail(DataSet *d);
+
+    DataSetState state_ = DataSetState::Inactive;
+    bool readOnly_ = false;
+    std::vector<std::unique_ptr<Field>> fields_;
+    int dataFieldCount_ = 0;
+    std::vector<Row> window_;
+    int cur_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    Row editRow_;
+    Row editOrig_;
+    QVariantList calcValues_;
+    bool modified_ = false;
+    bool locked_ = false;
+    qint64 lockedRecNo_ = 0;
+    bool inCalc_ = false;
+    QString filterText_;
+    bool filtered_ = false;
+    std::function<bool(DataSet &)> filterCallback_;
+    std::vector<DataSet *> details_;
+    int batch_ = 32;
+};
+
+} // namespace zarn::db

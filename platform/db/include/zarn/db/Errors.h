@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+namespace zarn::db {
+
+// An error raised by the database or by this layer. `sql` names the
+// statement that failed, when there was one.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message, const QString &sql = {})
+        : std::runtime_error(message.toStdString()), message_(message), sql_(sql) {}
+    const QString &message() const { return message_; }
+    const QString &sql() const { return sql_; }
+
+private:
+    QString message_;
+    QString sql_;
+};
+
+// The dataset path does not name a usable database.
+class DatasetOpenError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// Old-dialect SQL that the translator cannot carry over.
+class SqlTranslateError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// Another session holds the record.
+class RecordLockedError : public DbError {
+public:
+    RecordLockedError(const QString &table, qint64 recNo)
+        : DbError(QStringLiteral("Record %1 of %2 is locked by another user.").arg(recNo).arg(table)),
+          table_(table), recNo_(recNo) {}
+    const QString &table() const { return table_; }
+    qint64 recNo() const { return recNo_; }
+
+private:
+    QString table_;
+    qint64 recNo_;
+};
+
+// Raised from a dataset event to stop the action without a message.
+class SilentAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "aborted"; }
+};
+
+} // namespace zarn::db

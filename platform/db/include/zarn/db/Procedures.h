@@ -1,0 +1,30 @@
+#pragma once
+// Server procedures run by "EXECUTE PROCEDURE name(args)" are C++ functions
+// registered here and run on the caller's connection.
+
+#include "zarn/db/Connection.h"
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace zarn::db {
+
+struct ProcedureResult {
+    QStringList columns;
+    QList<QVariantList> rows; // the procedure's result set, if any
+    int rowsAffected = 0;
+};
+
+using Procedure = std::function<ProcedureResult(Connection &con, const QVariantList &args)>;
+
+void registerProcedure(const QString &name, Procedure proc);
+bool hasProcedure(const QString &name);
+
+// Parses "EXECUTE PROCEDURE name(arg, :param, 'text', 12);" (trailing ';'
+// optional). Answers false when `sql` is no procedure call.
+bool parseProcedureCall(const QString &sql, QString &name, QStringList &argTexts);
+// Runs a procedure call; ":Name" arguments come from params.
+ProcedureResult callProcedure(Connection &con, const QString &sql, const Params &params);
+
+} // namespace zarn::db

@@ -1,0 +1,75 @@
+#pragma once
+#include "zarn/db/DataSet.h"
+
+#include <QSqlQuery>
+
+namespace zarn::db {
+
+// SQL text in the old dialect with named parameters (":Name"). A SELECT is
+// read lazily as the cursor moves; a live query over one table can be edited
+// and writes back by record number.
+class Query : public DataSet {
+    Q_OBJECT
+public:
+    explicit Query(ConnectionPtr con, const QString &sql = {}, QObject *parent = nullptr);
+
+    void setSql(const QString &sql);
+    void setSql(const QStringList &lines) { setSql(lines.join(QLatin1Char('\n'))); }
+    const QString &sql() const { return sql_; }
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const { return params_.value(name); }
+    const Params &params() const { return params_; }
+    void clearParams() { params_.clear(); }
+    // Editable result of a single-table SELECT.
+    void setRequestLive(bool live) { live_ = live; }
+    bool requestLive() const { return live_; }
+
+    // Runs a statement that returns no rows; answers the rows it changed.
+    int execSql();
+
+protected:
+    void openSource(std::vector<FieldDef> &dataFields) override;
+    void closeSource() override;
+    std::vector<Row> fetchFirst(int n) override;
+    std::vector<Row> fetchLast(int n) override;
+    std::vector<Row> fetchAfter(const Row &r, int n) override;
+    std::vector<Row> fetchBefore(const Row &r, int n) override;
+    std::vector<Row> fetchAt(qint64 offset, int n) override;
+    std::optional<Row> fetchBookmark(Bookmark b) override;
+    qint64 countRows() override;
+    qint64 countBefore(const Row &r) override { return r.seq; }
+    Bookmark bookmarkOf(const Row &r) const override { return r.seq; }
+    std::optional<Row> findFirst(const QStringList &fields, const QVariantList &values, LocateOptions opt) override;
+    bool canModify() const override { return live_ && !liveTable_.isEmpty(); }
+    QString lockTableName() const override { return liveTable_; }
+    void insertRow(Row &r) override;
+    void updateRow(const Row &oldRow, Row &r) override;
+    void deleteRow(const Row &r) override;
+    void masterChanged() override;
+    void reopenSource() override;
+    std::optional<Row> rowAfterWrite(const Row &r) override;
+
+private:
+    Row readStreamRow();
+    QString nativeSelect() const; // also finds the live table
+    bool readUpTo(qint64 seq); // reads the stream until `seq` is cached
+    void startStream();
+    Params boundParams() const;
+
+    QString sql_;
+    Params params_;
+    bool live_ = false;
+    mutable QString liveTable_;
+    std::vector<int> columnMap_; // result column of each field
+    bool pgPaged_ = false;
+    bool procResult_ = false;
+    std::vector<FieldDef> defs_;
+    std::vector<Row> cache_;
+    std::optional<QSqlQuery> stream_;
+    std::optional<QSqlQuery> execStmt_; // prepared once for repeated execSql
+    QString execSql_;
+    bool streamDone_ = true;
+    int recNoCol_ = -1;
+};
+
+} // namespace zarn::db

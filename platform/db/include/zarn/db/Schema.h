@@ -1,0 +1,78 @@
+#pragma once
+// Table declarations: each subsystem declares the tables it owns once, with
+// the field types, declared sizes and the system's index names, and registers
+// them here. The registry creates them on either backend and tells the
+// dataset layer each field's type and size.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+namespace zarn::db {
+
+class Connection;
+
+enum class FieldType {
+    String,   // fixed-width text of a declared size; trailing blanks dropped
+    Memo,     // unbounded text
+    SmallInt, // 16-bit
+    Integer,  // 32-bit
+    LargeInt, // 64-bit
+    AutoInc,  // 32-bit, filled by the database on insert
+    Double,
+    Money,    // four decimals, exact
+    Date,
+    Time,
+    DateTime,
+    Boolean,
+    Blob,
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0; // declared characters for String
+};
+
+struct IndexDef {
+    QString name;
+    QStringList fields;
+    bool unique = false;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes;
+
+    const FieldDef *field(const QString &name) const;
+    const IndexDef *index(const QString &name) const;
+};
+
+// Column every table carries as its stable record number.
+inline constexpr const char *RecNoColumn = "zrecno";
+
+class SchemaRegistry {
+public:
+    static SchemaRegistry &instance();
+
+    // Adds a declaration; declaring the same table twice is a programming error.
+    void add(TableDef def);
+    const TableDef *find(const QString &table) const;
+    QList<const TableDef *> tables() const;
+
+    // CREATE TABLE / CREATE INDEX for one table, for the connection's backend.
+    void createTable(Connection &con, const TableDef &def) const;
+    // Every registered table that does not exist yet.
+    void createAll(Connection &con) const;
+
+private:
+    std::map<QString, TableDef> tables_; // keyed by upper-case name
+};
+
+// Builds DDL text; exposed for temporary tables declared in code.
+QStringList createTableSql(const TableDef &def, bool postgres, bool temporary = false);
+
+} // namespace zarn::db

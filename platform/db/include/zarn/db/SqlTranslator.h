@@ -1,0 +1,26 @@
+#pragma once
+// Carries SQL written in the old server's dialect over to SQLite or
+// PostgreSQL: [Name] and "Name" identifiers, TOP n, IIF, IFNULL, two-argument
+// ISNULL, TRUE/FALSE, '+' between texts, #temporary names, a trailing ';'.
+// Anything it cannot carry over raises SqlTranslateError naming the construct.
+
+#include <QString>
+
+namespace zarn::db {
+
+enum class Dialect { SQLite, PostgreSQL };
+
+// Looks up whether a bare column name is a text column (for '+' between
+// texts). May be empty; then only literals and text functions count as text.
+using TextColumnTest = bool (*)(const QString &column);
+
+QString translateSql(const QString &oldSql, Dialect dialect, TextColumnTest isTextColumn = nullptr);
+
+// The legal name a '#' temporary table name maps to on both backends
+// ("#Temp1" -> "zt_temp1").
+QString temporaryTableName(const QString &hashName);
+
+// True when `name` is one of the '#' temporary names.
+inline bool isTemporaryName(const QString &name) { return name.startsWith(QLatin1Char('#')); }
+
+} // namespace zarn::db

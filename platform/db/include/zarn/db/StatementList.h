@@ -1,0 +1,48 @@
+#pragma once
+// An ordered list of statements run in one transaction. A statement that
+// changes no row fails the list unless it is marked no-check; the failure
+// names the statement and nothing of the list stays in the database.
+
+#include "zarn/db/Connection.h"
+
+#include <QString>
+#include <vector>
+
+namespace zarn::db {
+
+struct Statement {
+    QString sql;
+    Params params;
+    bool noCheck = false;
+};
+
+class StatementListError : public DbError {
+public:
+    StatementListError(const QString &message, int index, const QString &sql)
+        : DbError(message, sql), index_(index) {}
+    int index() const { return index_; } // 0-based position of the statement
+private:
+    int index_;
+};
+
+class StatementList {
+public:
+    void add(const QString &sql, const Params &params = {}, bool noCheck = false)
+    {
+        items_.push_back({sql, params, noCheck});
+    }
+    void addNoCheck(const QString &sql, const Params &params = {}) { add(sql, params, true); }
+    const std::vector<Statement> &items() const { return items_; }
+    bool isEmpty() const { return items_.empty(); }
+    void clear() { items_.clear(); }
+
+    // Runs every statement on `con` inside one transaction (its own, or the
+    // caller's when one is open) and commits; rolls back and raises
+    // StatementListError on the first failure.
+    void run(Connection &con) const;
+
+private:
+    std::vector<Statement> items_;
+};
+
+} // namespace zarn::db

@@ -1,0 +1,238 @@
+#include "TestTables.h"
+#include "zarn/db/Procedures.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/StatementList.h"
+#include "zarn/db/Table.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace zarn::db;
+using zarn::test::TestDataset;
+
+namespace {
+
+const QString Tricky = QStringLiteral("O'Brien \"x\"; -- 100% a_b\nline2");
+
+QString nameOf(Connection &con, const QString &id)
+{
+    return con.scalar(QStringLiteral("SELECT Name FROM TCust WHERE ID = :id"), {{QStringLiteral("id"), id}}).toString();
+}
+
+} // namespace
+
+TEST(Connection, TrickyTextRoundTripsThroughEveryWritePath)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    const QString value = Tricky.left(20);
+
+    Table t(con, QStringLiteral("TCust"));
+    t.open();
+    t.append();
+    t[QStringLiteral("ID")].setAsString(QStringLiteral("1"));
+    t[QStringLiteral("Name")].setAsString(value);
+    t[QStringLiteral("Notes")].setAsString(Tricky);
+    t.post();
+
+    con->execute(QStringLiteral("INSERT INTO TCust (ID, Name, Notes) VALUES (:id, :n, :m)"),
+                 {{QStringLiteral("id"), QStringLiteral("2")}, {QStringLiteral("n"), value}, {QStringLiteral("m"), Tricky}});
+
+    StatementList list;
+    list.add(QStringLiteral("INSERT INTO TCust (ID, Name, Notes) VALUES ('3', :n, :m)"),
+             {{QStringLiteral("n"), value}, {QStringLiteral("m"), Tricky}});
+    list.add(QStringLiteral("UPDATE TCust SET Notes = :m WHERE ID = '3'"), {{QStringLiteral("m"), Tricky}});
+    list.run(*con);
+
+    for (const char *id : {"1", "2", "3"}) {
+        EXPECT_EQ(nameOf(*con, QLatin1String(id)), value) << id;
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT Notes FROM TCust WHERE ID = :id"), {{QStringLiteral("id"), QLatin1String(id)}})
+                      .toString(),
+                  Tricky)
+            << id;
+    }
+    // Finding by the same value works through Query parameters and Locate.
+    Query q(con, QStringLiteral("SELECT ID FROM TCust WHERE Notes = :m ORDER BY ID"));
+    q.setParam(QStringLiteral("m"), Tricky);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_TRUE(t.locate(QStringLiteral("Name"), {value}));
+}
+
+TEST(Connection, TextIsCutToItsDeclaredSize)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    Table t(con, QStringLiteral("TCust"));
+    t.open();
+    t.append();
+    t[QStringLiteral("ID")].setAsString(QStringLiteral("ABCDEFGHIJ"));
+    t[QStringLiteral("Name")].setAsString(QStringLiteral("x").repeated(30));
+    t.post();
+    EXPECT_EQ(t[QStringLiteral("ID")].asString(), QStringLiteral("ABCDEF"));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Name FROM TCust")).toString(), QStringLiteral("x").repeated(20));
+}
+
+TEST(Connection, StatementListChangingNoRowRollsBackWholeAndNamesIt)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('1', 'A')"));
+
+    StatementList list;
+    list.add(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('2', 'B')"));
+    list.add(QStringLiteral("UPDATE TCust SET Name = 'Z' WHERE ID = '9'"));
+    list.add(QStringLiteral("UPDATE TCust SET Name = 'C' WHERE ID = '1'"));
+    try {
+        list.run(*con);
+        FAIL() << "the list should fail";
+    } catch (const StatementListError &e) {
+        EXPECT_EQ(e.index(), 1);
+        EXPECT_TRUE(e.sql().contains(QLatin1String("ID = '9'")));
+    }
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust")).toInt(), 1);
+    EXPECT_EQ(nameOf(*con, QStringLiteral("1")), QStringLiteral("A"));
+    EXPECT_FALSE(con->inTransaction());
+
+    StatementList marked;
+    for (const Statement &s : list.items())
+        marked.add(s.sql, s.params, s.sql.contains(QLatin1String("'9'")));
+    marked.run(*con);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust")).toInt(), 2);
+    EXPECT_EQ(nameOf(*con, QStringLiteral("1")), QStringLiteral("C"));
+}
+
+TEST(Connection, FailedStatementInsideTransactionCanBeIgnored)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    con->begin();
+    con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('1', 'A')"));
+    EXPECT_FALSE(con->executeIgnoringError(QStringLiteral("INSERT INTO NoSuchTable (X) VALUES (1)")));
+    con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('2', 'B')"));
+    con->commit();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust")).toInt(), 2);
+}
+
+TEST(Connection, TemporaryTablesBelongToTheirConnection)
+{
+    TestDataset ds;
+    auto a = ds.connect();
+    auto b = a->clone();
+    a->execute(QStringLiteral("CREATE TABLE #Temp1 (Code CHAR(5), Amount Money)"));
+    a->execute(QStringLiteral("INSERT INTO #Temp1 (Code, Amount) VALUES ('X', 1.25)"));
+    a->execute(QStringLiteral("CREATE INDEX IDX_CODE ON #Temp1 (Code)"));
+    EXPECT_TRUE(a->tableExists(QStringLiteral("#Temp1")));
+    EXPECT_FALSE(b->tableExists(QStringLiteral("#Temp1")));
+    EXPECT_THROW(b->scalar(QStringLiteral("SELECT COUNT(*) FROM #Temp1")), DbError);
+
+    // A second cursor over the temporary table with its own index.
+    Table t(a, QStringLiteral("#Temp1"));
+    t.setIndexName(QStringLiteral("IDX_CODE"));
+    t.open();
+    EXPECT_TRUE(t.findKey({QStringLiteral("X")}));
+    EXPECT_EQ(t[QStringLiteral("Amount")].asMoney().toString(), QStringLiteral("1.25"));
+
+    t.close();
+    a.reset();
+    auto c = ds.connect();
+    EXPECT_FALSE(c->tableExists(QStringLiteral("#Temp1")));
+}
+
+TEST(Connection, OldDialectSqlRunsAndUntranslatableSqlFailsClearly)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    con->execute(QStringLiteral("CREATE TABLE X (\"Desc\" CHAR(20), A Integer, B Integer, \"Type\" CHAR(1))"));
+    con->execute(QStringLiteral("INSERT INTO X ([Desc], A, B, [Type]) VALUES ('first', 1, NULL, 'I');"));
+    con->execute(QStringLiteral("INSERT INTO X ([Desc], A, B, [Type]) VALUES ('second', 1, 0, 'I');"));
+    con->execute(QStringLiteral("INSERT INTO X ([Desc], A, B, [Type]) VALUES ('third', 2, 0, 'Q');"));
+    Query q(con, QStringLiteral("SELECT TOP 1 [Desc] FROM X WHERE IIF(A = 1, 1, 0) = 1 AND IFNULL(B, 0) = 0 AND \"Type\" = 'I' "
+                                "ORDER BY [Desc];"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q[QStringLiteral("Desc")].asString(), QStringLiteral("first"));
+
+    try {
+        con->execute(QStringLiteral("SELECT IIF(A = 1, 1) FROM X"));
+        FAIL() << "IIF with two arguments must not pass";
+    } catch (const SqlTranslateError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("IIF"))) << e.message().toStdString();
+    }
+}
+
+TEST(Connection, ProceduresAreDispatchedToRegisteredCode)
+{
+    registerProcedure(QStringLiteral("AddToBalance"), [](Connection &con, const QVariantList &args) {
+        ProcedureResult r;
+        r.rowsAffected = con.execute(QStringLiteral("UPDATE TCust SET Balance = Balance + :a WHERE ID = :id"),
+                                     {{QStringLiteral("a"), args.value(1)}, {QStringLiteral("id"), args.value(0)}});
+        r.columns = {QStringLiteral("Done")};
+        r.rows = {{r.rowsAffected}};
+        return r;
+    });
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    con->execute(QStringLiteral("INSERT INTO TCust (ID, Balance) VALUES ('7', 10.5)"));
+    StatementList list;
+    list.add(QStringLiteral("EXECUTE PROCEDURE AddToBalance('7', :amt);"), {{QStringLiteral("amt"), 2.25}});
+    list.run(*con);
+    EXPECT_EQ(Money::fromDouble(con->scalar(QStringLiteral("SELECT Balance FROM TCust")).toDouble()).toString(), "12.75");
+    StatementList none;
+    none.add(QStringLiteral("EXECUTE PROCEDURE AddToBalance('nobody', 1)"));
+    EXPECT_THROW(none.run(*con), StatementListError);
+    EXPECT_THROW(con->execute(QStringLiteral("EXECUTE PROCEDURE NoSuchProc(1)")), DbError);
+}
+
+TEST(Connection, BadDatasetPathsFailClearlyAndTouchNothing)
+{
+    TestDataset scratch;
+    QDir dir(scratch.tempDir());
+    const QString missing = dir.filePath(QStringLiteral("nothing.db"));
+    const QString text = dir.filePath(QStringLiteral("notes.db"));
+    const QString cut = dir.filePath(QStringLiteral("cut.db"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("This is a shopping list, not a database.\n");
+    }
+    {
+        // A real database cut short after its first page.
+        auto con = Connection::open(cut, true);
+        con->execute(QStringLiteral("CREATE TABLE Big (A CHAR(200))"));
+        for (int i = 0; i < 200; ++i)
+            con->execute(QStringLiteral("INSERT INTO Big (A) VALUES (:a)"), {{QStringLiteral("a"), QString(150, QLatin1Char('x'))}});
+        con->close();
+        QFile::remove(cut + QStringLiteral("-wal"));
+        QFile::remove(cut + QStringLiteral("-shm"));
+        QFile f(cut);
+        ASSERT_TRUE(f.resize(4096));
+    }
+    const QByteArray textBefore = [&] { QFile f(text); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray cutBefore = [&] { QFile f(cut); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    for (const QString &p : {missing, text, cut, dir.path(), QStringLiteral("postgresql://127.0.0.1:1/none?user=x")}) {
+        try {
+            Connection::open(p);
+            ADD_FAILURE() << "opened " << p.toStdString();
+        } catch (const DatasetOpenError &e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(QFileInfo::exists(text + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(cut + QStringLiteral("-wal")));
+    QFile t(text), c(cut);
+    t.open(QIODevice::ReadOnly);
+    c.open(QIODevice::ReadOnly);
+    EXPECT_EQ(t.readAll(), textBefore);
+    EXPECT_EQ(c.readAll(), cutBefore);
+}

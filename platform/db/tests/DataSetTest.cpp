@@ -1,0 +1,265 @@
+#include "TestTables.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Table.h"
+#include "zarn/test/TestDataset.h"
+
+#include <gtest/gtest.h>
+
+using namespace zarn::db;
+using zarn::test::TestDataset;
+
+namespace {
+
+class DataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        con = ds.connect();
+        testtables::createTestTables(*con);
+        for (auto [id, name, bal] : {std::tuple{"C1", "Smith", 100.0}, {"C2", "Jones", 250.5}, {"C3", "Brown", 0.0}})
+            con->execute(QStringLiteral("INSERT INTO TCust (ID, Name, Balance, Active) VALUES (:i, :n, :b, TRUE)"),
+                         {{QStringLiteral("i"), QLatin1String(id)}, {QStringLiteral("n"), QLatin1String(name)}, {QStringLiteral("b"), bal}});
+        // Documents: number, type, customer.
+        for (auto [num, type, cust, total] : {std::tuple{"100", "I", "C1", 10.0}, {"100", "Q", "C1", 11.0}, {"101", "I", "C2", 12.0},
+                                              {"101", "O", "C2", 13.0}, {"102", "I", "C1", 14.0}, {"103", "C", "C3", 15.0}})
+            con->execute(QStringLiteral("INSERT INTO TDoc (Number, Type, CustID, Total) VALUES (:n, :t, :c, :v)"),
+                         {{QStringLiteral("n"), QLatin1String(num)}, {QStringLiteral("t"), QLatin1String(type)},
+                          {QStringLiteral("c"), QLatin1String(cust)}, {QStringLiteral("v"), total}});
+    }
+
+    static QStringList column(DataSet &d, const QString &field)
+    {
+        QStringList out;
+        for (d.first(); !d.eof(); d.next())
+            out << d[field].asString();
+        return out;
+    }
+
+    TestDataset ds;
+    ConnectionPtr con;
+};
+
+} // namespace
+
+TEST_F(DataSetTest, NavigatesInIndexOrderWithKeysBookmarksAndRecordNumbers)
+{
+    Table t(con, QStringLiteral("TDoc"));
+    t.setIndexName(QStringLiteral("PK_NUMBER_TYPE"));
+    t.open();
+    EXPECT_EQ(column(t, QStringLiteral("Type")), QStringList({"I", "Q", "I", "O", "I", "C"}));
+    EXPECT_EQ(t.recordCount(), 6);
+
+    EXPECT_TRUE(t.findKey({QStringLiteral("101"), QStringLiteral("O")}));
+    EXPECT_EQ(t.recNo(), 4);
+    const Bookmark b = t.bookmark();
+    t.last();
+    EXPECT_EQ(t[QStringLiteral("Number")].asString(), QStringLiteral("103"));
+    t.next();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t[QStringLiteral("Number")].asString(), QStringLiteral("103"));
+    EXPECT_TRUE(t.gotoBookmark(b));
+    EXPECT_EQ(t[QStringLiteral("Total")].asMoney().toString(), QStringLiteral("13.00"));
+    t.prior();
+    EXPECT_EQ(t[QStringLiteral("Type")].asString(), QStringLiteral("I"));
+
+    EXPECT_FALSE(t.findKey({QStringLiteral("999")}));
+    t.findNearest({QStringLiteral("1015")});
+    EXPECT_EQ(t[QStringLiteral("Number")].asString(), QStringLiteral("102"));
+
+    // Switching the index keeps the current row.
+    t.setIndexName(QStringLiteral("FK_CustID"));
+    EXPECT_EQ(t[QStringLiteral("Number")].asString(), QStringLiteral("102"));
+    EXPECT_EQ(column(t, QStringLiteral("CustID")), QStringList({"C1", "C1", "C1", "C2", "C2", "C3"}));
+
+    EXPECT_TRUE(t.locate(QStringLiteral("CustID"), {QStringLiteral("c3")}, {true, false}));
+    EXPECT_FALSE(t.locate(QStringLiteral("CustID"), {QStringLiteral("c3")}));
+    Table c(con, QStringLiteral("TCust"));
+    c.open();
+    EXPECT_TRUE(c.locate(QStringLiteral("Name"), {QStringLiteral("jo")}, {true, true}));
+    EXPECT_EQ(c[QStringLiteral("ID")].asString(), QStringLiteral("C2"));
+}
+
+TEST_F(DataSetTest, BehavesAsTheOldComponents)
+{
+    struct Case {
+        const char *what;
+        std::function<QStringList(ConnectionPtr)> run;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"range on a two-column index, full keys",
+         [](ConnectionPtr con) {
+             Table t(con, QStringLiteral("TDoc"));
+             t.setIndexName(QStringLiteral("PK_NUMBER_TYPE"));
+             t.open();
+             t.setRange({QStringLiteral("100"), QStringLiteral("Q")}, {QStringLiteral("101"), QStringLiteral("I")});
+             return column(t, QStringLiteral("Number")) + QStringList{QString::number(t.recordCount())};
+         },
+         {"100", "101", "2"}},
+        {"range on the first column of a two-column index",
+         [](ConnectionPtr con) {
+             Table t(con, QStringLiteral("TDoc"));
+             t.setIndexName(QStringLiteral("PK_NUMBER_TYPE"));
+             t.open();
+             t.setRange({QStringLiteral("101")}, {QStringLiteral("101")});
+             QStringList r = column(t, QStringLiteral("Type"));
+             t.cancelRange();
+             return r + QStringList{QString::number(t.recordCount())};
+         },
+         {"I", "O", "6"}},
+        {"calculated field computed on every row",
+         [](ConnectionPtr con) {
+             Table t(con, QStringLiteral("TDoc"));
+             t.setIndexName(QStringLiteral("PK_NUMBER_TYPE"));
+             Field &f = t.addCalculatedField(QStringLiteral("Label"), FieldType::String, 20);
+             t.onCalcFields = [&f](DataSet &d) { f.setAsString(d[QStringLiteral("Number")].asString() + d[QStringLiteral("Type")].asString()); };
+             t.open();
+             return column(t, QStringLiteral("Label")).mid(0, 3);
+         },
+         {"100I", "100Q", "101I"}},
+        {"lookup field reads another table by key",
+         [](ConnectionPtr con) {
+             Table cust(con, QStringLiteral("TCust"));
+             Table t(con, QStringLiteral("TDoc"));
+             t.setIndexName(QStringLiteral("PK_NUMBER_TYPE"));
+             t.addLookupField(QStringLiteral("CustName"), FieldType::String, 20, &cust, QStringLiteral("CustID"), QStringLiteral("ID"),
+                              QStringLiteral("Name"));
+             t.open();
+             QStringList r = column(t, QStringLiteral("CustName"));
+             EXPECT_FALSE(cust.isActive() && cust.state() != DataSetState::Browse);
+             return r;
+         },
+         {"Smith", "Smith", "Jones", "Jones", "Smith", "Brown"}},
+        {"detail table follows its master",
+         [](ConnectionPtr con) {
+             Table cust(con, QStringLiteral("TCust"));
+             cust.setIndexName(QStringLiteral("PK_ID"));
+             Table docs(con, QStringLiteral("TDoc"));
+             docs.setIndexName(QStringLiteral("FK_CustID"));
+             docs.setMasterSource(&cust, QStringLiteral("ID"), QStringLiteral("CustID"));
+             cust.open();
+             docs.open();
+             QStringList r = {QString::number(docs.recordCount())};
+             cust.next();
+             r << QString::number(docs.recordCount()) << column(docs, QStringLiteral("Number"));
+             // A row inserted in the detail takes the master's key.
+             docs.append();
+             docs[QStringLiteral("Number")].setAsString(QStringLiteral("200"));
+             docs[QStringLiteral("Type")].setAsString(QStringLiteral("Q"));
+             docs.post();
+             r << docs[QStringLiteral("CustID")].asString() << QString::number(docs.recordCount());
+             return r;
+         },
+         {"3", "2", "101", "101", "C2", "3"}},
+        {"detail query with master parameters",
+         [](ConnectionPtr con) {
+             Table cust(con, QStringLiteral("TCust"));
+             cust.setIndexName(QStringLiteral("PK_ID"));
+             Query docs(con, QStringLiteral("SELECT Number, [Type] FROM TDoc WHERE CustID = :ID ORDER BY Number, [Type]"));
+             docs.setMasterSource(&cust, QStringLiteral("ID"));
+             cust.open();
+             docs.open();
+             QStringList r = column(docs, QStringLiteral("Type"));
+             cust.last();
+             return r + column(docs, QStringLiteral("Number"));
+         },
+         {"I", "Q", "I", "103"}},
+        {"expression and callback filters",
+         [](ConnectionPtr con) {
+             Table t(con, QStringLiteral("TDoc"));
+             t.setIndexName(QStringLiteral("PK_NUMBER_TYPE"));
+             t.open();
+             t.setFilter(QStringLiteral("[Type] = 'I'"));
+             t.setFiltered(true);
+             QStringList r = column(t, QStringLiteral("Number"));
+             t.setFilter(QString());
+             t.setFilterCallback([](DataSet &d) { return d[QStringLiteral("Total")].asMoney() > Money(13); });
+             return r + column(t, QStringLiteral("Number")) + QStringList{QString::number(t.recordCount())};
+         },
+         {"100", "101", "102", "102", "103", "2"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.run(con), c.expected) << c.what;
+}
+
+TEST_F(DataSetTest, EventsRefuseAndEditsPostOrCancel)
+{
+    Table t(con, QStringLiteral("TCust"));
+    t.setIndexName(QStringLiteral("PK_ID"));
+    QStringList log;
+    t.beforePost = [&](DataSet &d) {
+        log << QStringLiteral("beforePost");
+        if (d[QStringLiteral("Name")].asString().isEmpty())
+            throw DbError(QStringLiteral("Name is required"));
+    };
+    t.afterPost = [&](DataSet &) { log << QStringLiteral("afterPost"); };
+    t.onNewRecord = [&](DataSet &d) { d[QStringLiteral("Active")].setAsBoolean(true); };
+    t.open();
+
+    t.append();
+    t[QStringLiteral("ID")].setAsString(QStringLiteral("C9"));
+    EXPECT_THROW(t.post(), DbError);
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    t[QStringLiteral("Name")].setAsString(QStringLiteral("Green"));
+    t.post();
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+    EXPECT_EQ(t[QStringLiteral("ID")].asString(), QStringLiteral("C9"));
+    EXPECT_TRUE(t[QStringLiteral("Active")].asBoolean());
+    EXPECT_EQ(log, QStringList({"beforePost", "beforePost", "afterPost"}));
+
+    // A validation refusal keeps the old value.
+    t[QStringLiteral("Balance")].onValidate = [](Field &f) {
+        if (f.asMoney() < Money())
+            throw DbError(QStringLiteral("No negative balance"));
+    };
+    t.edit();
+    t[QStringLiteral("Balance")].setText(QStringLiteral("1,234.565"));
+    EXPECT_THROW(t[QStringLiteral("Balance")].setText(QStringLiteral("-1")), DbError);
+    EXPECT_EQ(t[QStringLiteral("Balance")].asMoney().toString(4), QStringLiteral("1234.5650"));
+    t.cancel();
+    EXPECT_TRUE(t[QStringLiteral("Balance")].isNull());
+
+    t.edit();
+    t[QStringLiteral("Balance")].setAsMoney(Money::fromDouble(19.99));
+    t.post();
+    EXPECT_EQ(Money::fromDouble(con->scalar(QStringLiteral("SELECT Balance FROM TCust WHERE ID = 'C9'")).toDouble()).toString(), "19.99");
+
+    // Writing outside edit state is refused.
+    EXPECT_THROW(t[QStringLiteral("Name")].setAsString(QStringLiteral("x")), DbError);
+    t.deleteRecord();
+    EXPECT_EQ(t.recordCount(), 3);
+}
+
+TEST_F(DataSetTest, LiveQueryWritesBackByRecordNumberAndReadOnlyRefuses)
+{
+    Query q(con, QStringLiteral("SELECT ID, Name FROM TCust WHERE Balance > 50 ORDER BY ID"));
+    q.setRequestLive(true);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    q.next();
+    q.edit();
+    q[QStringLiteral("Name")].setAsString(QStringLiteral("Jones-Smythe"));
+    q.post();
+    EXPECT_EQ(q[QStringLiteral("ID")].asString(), QStringLiteral("C2"));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Name FROM TCust WHERE ID = 'C2'")).toString(), QStringLiteral("Jones-Smythe"));
+
+    Query ro(con, QStringLiteral("SELECT ID FROM TCust"));
+    ro.open();
+    EXPECT_THROW(ro.edit(), DbError);
+}
+
+TEST_F(DataSetTest, GridRowsAreReadByWindow)
+{
+    Table t(con, QStringLiteral("TDoc"));
+    t.setIndexName(QStringLiteral("PK_NUMBER_TYPE"));
+    Field &f = t.addCalculatedField(QStringLiteral("Twice"), FieldType::Money);
+    t.onCalcFields = [&f](DataSet &d) { f.setAsMoney(d[QStringLiteral("Total")].asMoney() + d[QStringLiteral("Total")].asMoney()); };
+    t.open();
+    auto rows = t.rowsAt(2, 3);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].values[0].toString(), QStringLiteral("101"));
+    EXPECT_EQ(rows[2].values.last().value<Money>().toString(), QStringLiteral("28.00"));
+    EXPECT_TRUE(t.gotoBookmark(rows[1].bookmark));
+    EXPECT_EQ(t[QStringLiteral("Type")].asString(), QStringLiteral("O"));
+    EXPECT_EQ(t.recNo(), 4);
+}

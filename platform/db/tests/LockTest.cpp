@@ -1,0 +1,80 @@
+#include "TestTables.h"
+#include "zarn/db/Table.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace zarn::db;
+using zarn::test::TestDataset;
+
+TEST(RecordLock, HeldByAnotherProcessFailsAtOnceNamesItsOwnerAndDiesWithIt)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('C1', 'Smith')"));
+
+    QProcess holder;
+    holder.start(zarn::test::binDir() + QStringLiteral("/zarn_lock_holder"), {ds.path(), QStringLiteral("C1")});
+    ASSERT_TRUE(holder.waitForStarted());
+    QByteArray out;
+    while (!out.contains('\n') && holder.waitForReadyRead(20000))
+        out += holder.readAllStandardOutput();
+    ASSERT_TRUE(out.startsWith("LOCKED")) << out.toStdString() << holder.readAllStandardError().toStdString();
+
+    Table t(con, QStringLiteral("TCust"));
+    t.setIndexName(QStringLiteral("PK_ID"));
+    t.open();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(t.edit(), RecordLockedError);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+
+    const LockOwner owner = con->lockOwner(QStringLiteral("TCust"), t.recordNumber());
+    EXPECT_EQ(owner.osLogin, currentOsLogin());
+    EXPECT_EQ(owner.userName, QStringLiteral("holder"));
+    EXPECT_EQ(owner.pid, holder.processId());
+
+    holder.kill(); // SIGKILL: no chance to clean up
+    holder.waitForFinished();
+
+    // The server notices a vanished client a moment later.
+    bool edited = false;
+    for (int i = 0; i < 100 && !edited; ++i) {
+        try {
+            t.edit();
+            edited = true;
+        } catch (const RecordLockedError &) {
+            QThread::msleep(100);
+        }
+    }
+    ASSERT_TRUE(edited);
+    t[QStringLiteral("Name")].setAsString(QStringLiteral("Smythe"));
+    t.post();
+    EXPECT_FALSE(con->lockOwner(QStringLiteral("TCust"), t.recordNumber()).found());
+}
+
+TEST(RecordLock, OneSessionsEditBlocksAnotherUntilPostOrCancel)
+{
+    TestDataset ds;
+    auto a = ds.connect();
+    testtables::createTestTables(*a);
+    a->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('C1', 'Smith')"));
+    auto b = a->clone();
+    Table ta(a, QStringLiteral("TCust")), tb(b, QStringLiteral("TCust"));
+    ta.open();
+    tb.open();
+    ta.edit();
+    EXPECT_THROW(tb.edit(), RecordLockedError);
+    EXPECT_THROW(tb.deleteRecord(), RecordLockedError);
+    ta.cancel();
+    tb.edit();
+    EXPECT_THROW(ta.edit(), RecordLockedError);
+    tb.post();
+    ta.edit();
+    ta.post();
+}

@@ -1,0 +1,41 @@
+#include "zarn/db/Money.h"
+
+#include <gtest/gtest.h>
+
+using zarn::db::Money;
+
+TEST(Money, ParsesRoundsAndPrints)
+{
+    struct Case {
+        const char *in;
+        int decimals;
+        const char *out;
+    };
+    const Case cases[] = {
+        {"12.345", 2, "12.35"},   {"-12.345", 2, "-12.35"}, {"0.125", 2, "0.13"}, {"-2.5", 0, "-3"},
+        {"1.00005", 4, "1.0001"}, {"7", 2, "7.00"},         {".5", 0, "1"},       {"-0.004", 2, "0.00"},
+        {"922337203685.4775", 4, "922337203685.4775"},
+    };
+    for (const Case &c : cases) {
+        auto m = Money::parse(QString::fromLatin1(c.in));
+        ASSERT_TRUE(m.has_value()) << c.in;
+        EXPECT_EQ(m->toString(c.decimals).toStdString(), c.out) << c.in;
+    }
+    EXPECT_FALSE(Money::parse(u"12a").has_value());
+    EXPECT_FALSE(Money::parse(u"").has_value());
+}
+
+TEST(Money, DoublesAndArithmeticStayExact)
+{
+    EXPECT_EQ(Money::fromDouble(1.005).rounded(2).toString(), "1.01");
+    EXPECT_EQ(Money::fromDouble(0.1 + 0.2).toString(4), "0.3000");
+    Money sum;
+    for (int i = 0; i < 1000; ++i)
+        sum += Money::fromDouble(0.01);
+    EXPECT_EQ(sum.toString(), "10.00");
+    EXPECT_EQ(Money::fromDouble(19.99).multipliedBy(3).toString(), "59.97");
+    EXPECT_EQ(Money(10).dividedBy(3).toString(4), "3.3333");
+    EXPECT_EQ(Money::fromDouble(2.5).multipliedBy(0.15).toString(4), "0.3750");
+    EXPECT_EQ(Money::fromDouble(0.375).rounded(2).toString(), "0.38");
+    EXPECT_EQ(zarn::db::roundHalfAway(-0.125, 2), -0.13);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Small tables the data-layer tests declare for themselves.
+#include "zarn/db/Schema.h"
+
+namespace zarn::db::testtables {
+
+inline void registerTestTables()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto &r = SchemaRegistry::instance();
+    r.add({QStringLiteral("TCust"),
+           {{QStringLiteral("ID"), FieldType::String, 6},
+            {QStringLiteral("Name"), FieldType::String, 20},
+            {QStringLiteral("Notes"), FieldType::Memo, 0},
+            {QStringLiteral("Balance"), FieldType::Money, 0},
+            {QStringLiteral("Active"), FieldType::Boolean, 0},
+            {QStringLiteral("Opened"), FieldType::Date, 0}},
+           {{QStringLiteral("PK_ID"), {QStringLiteral("ID")}, true},
+            {QStringLiteral("NAME"), {QStringLiteral("Name")}, false}}});
+    r.add({QStringLiteral("TDoc"),
+           {{QStringLiteral("Number"), FieldType::String, 8},
+            {QStringLiteral("Type"), FieldType::String, 1},
+            {QStringLiteral("CustID"), FieldType::String, 6},
+            {QStringLiteral("Total"), FieldType::Money, 0},
+            {QStringLiteral("Qty"), FieldType::Double, 0}},
+           {{QStringLiteral("PK_NUMBER_TYPE"), {QStringLiteral("Number"), QStringLiteral("Type")}, true},
+            {QStringLiteral("FK_CustID"), {QStringLiteral("CustID")}, false}}});
+    r.add({QStringLiteral("TLine"),
+           {{QStringLiteral("LineID"), FieldType::AutoInc, 0},
+            {QStringLiteral("Number"), FieldType::String, 8},
+            {QStringLiteral("Type"), FieldType::String, 1},
+            {QStringLiteral("Item"), FieldType::String, 10},
+            {QStringLiteral("Price"), FieldType::Money, 0},
+            {QStringLiteral("Qty"), FieldType::Double, 0}},
+           {{QStringLiteral("PK_LINE"), {QStringLiteral("Number"), QStringLiteral("Type"), QStringLiteral("Item")}, false}}});
+}
+
+inline void createTestTables(Connection &con)
+{
+    registerTestTables();
+    auto &r = SchemaRegistry::instance();
+    for (const char *t : {"TCust", "TDoc", "TLine"})
+        r.createTable(con, *r.find(QLatin1String(t)));
+}
+
+} // namespace zarn::db::testtables

@@ -1,0 +1,40 @@
+#pragma once
+// A fresh, empty dataset for one test on the backend chosen by ZARN_TEST_DB:
+// unset or "sqlite" gives a SQLite file in a temporary folder; a PostgreSQL
+// URI names a server on which a throwaway database is created and dropped.
+
+#include "zarn/db/Connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace zarn::test {
+
+class TestDataset {
+public:
+    TestDataset();
+    ~TestDataset();
+    TestDataset(const TestDataset &) = delete;
+    TestDataset &operator=(const TestDataset &) = delete;
+
+    // The dataset path, as a program would be given it.
+    const QString &path() const { return path_; }
+    bool isPostgres() const { return postgres_; }
+    // A new connection to the dataset.
+    db::ConnectionPtr connect() const;
+    // A scratch folder removed with the dataset.
+    QString tempDir() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    QString adminUri_;
+    QString dbName_;
+    bool postgres_ = false;
+};
+
+// The folder of the test program (helper programs are built beside it).
+QString binDir();
+
+} // namespace zarn::test
