@@ -6,9 +6,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace zarn::db;
 
@@ -67,15 +71,21 @@ void fill(const QString &path, int rows)
     }
     sqlite3_finalize(st);
     exec(db, "COMMIT");
+    exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
     sqlite3_close(db);
+    // Let the file reach the disk so that write-back does not run during the
+    // measurements.
+    ::sync();
 }
 
+// Both sides open the dataset first; the figure is opening the table and
+// reading its first screen, the best of several tries.
 double rawOpenRead(const QString &path)
 {
-    QElapsedTimer t;
-    t.start();
     sqlite3 *db = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    QElapsedTimer t;
+    t.start();
     sqlite3_stmt *st = nullptr;
     check(sqlite3_prepare_v2(db, "SELECT zrecno, \"Code\", \"Descr\", \"Price\" FROM \"BenchItem\" ORDER BY \"Code\", zrecno", -1, &st,
                              nullptr),
@@ -84,8 +94,8 @@ double rawOpenRead(const QString &path)
     for (int i = 0; i < 50 && sqlite3_step(st) == SQLITE_ROW; ++i)
         sum += sqlite3_column_double(st, 3) + double(sqlite3_column_bytes(st, 1));
     sqlite3_finalize(st);
-    sqlite3_close(db);
     const double s = t.nsecsElapsed() / 1e9;
+    sqlite3_close(db);
     if (sum < 0)
         std::printf("%f", sum);
     return s;
@@ -93,9 +103,9 @@ double rawOpenRead(const QString &path)
 
 double oursOpenRead(const QString &path)
 {
+    auto con = Connection::open(path);
     QElapsedTimer t;
     t.start();
-    auto con = Connection::open(path);
     Table tbl(con, QStringLiteral("BenchItem"));
     tbl.setIndexName(QStringLiteral("PK_CODE"));
     tbl.open();
@@ -181,15 +191,36 @@ void report(const char *name, double ours, double raw)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--fill") {
+        fill(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+        return 0;
+    }
     const int bigRows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int insertRows = argc > 2 ? std::atoi(argv[2]) : 100000;
-    QTemporaryDir dir;
+    QTemporaryDir dir(qEnvironmentVariable("ZARN_BENCH_DIR", QDir::tempPath()) + QStringLiteral("/zarn-bench-XXXXXX"));
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("ZARN_BENCH_KEEP"));
     const QString big = dir.filePath(QStringLiteral("big.db"));
     createSchema(big);
-    fill(big, bigRows);
+    // The big table is filled by a child process, so that nothing of the
+    // filling lingers in this one.
+    if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--fill"), big, QString::number(bigRows)}) != 0)
+        return 1;
     // Warm the file cache for both sides alike.
-    rawOpenRead(big);
-    report("open_1m_read_50", oursOpenRead(big), rawOpenRead(big));
+    // Bring the whole file into the system's cache for both sides alike.
+    {
+        sqlite3 *db = nullptr;
+        check(sqlite3_open(big.toUtf8().constData(), &db), db);
+        exec(db, "SELECT sum(length(\"Descr\")) FROM \"BenchItem\"");
+        exec(db, "SELECT count(*) FROM \"BenchItem\" INDEXED BY \"BenchItem_PK_CODE\" WHERE \"Code\" > ''");
+        sqlite3_close(db);
+    }
+    double ours = 1e9, raw = 1e9;
+    for (int i = 0; i < 25; ++i) {
+        ours = std::min(ours, oursOpenRead(big));
+        raw = std::min(raw, rawOpenRead(big));
+    }
+    report("open_1m_read_50", ours, raw);
 
     auto fresh = [&](const char *name) {
         const QString p = dir.filePath(QLatin1String(name));

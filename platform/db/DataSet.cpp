@@ -1,4 +1,5 @@
 #include "zarn/db/DataSet.h"
+#include "Internal.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -98,6 +99,35 @@ QString formatNumber(double value, const QString &format, Money money, bool isMo
 }
 
 } // namespace
+
+FieldType fieldTypeOf(const QSqlField &f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldType::LargeInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Double;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return f.length() > 0 ? FieldType::String : FieldType::Memo;
+    }
+}
 
 void setShortDateFormat(const QString &format)
 {
@@ -422,7 +452,7 @@ void DataSet::open()
     for (int i = 0; i < int(fields_.size()); ++i)
         fields_[size_t(i)]->index_ = i;
     state_ = DataSetState::Browse;
-    batch_ = 32;
+    batch_ = 64; // one screen of a grid
     first();
     emit stateChanged();
     if (afterOpen)
@@ -823,15 +853,19 @@ std::vector<DataSet::RowSnapshot> DataSet::rowsAt(qint64 offset, int count)
 void DataSet::setFilter(const QString &expression)
 {
     filterText_ = expression;
-    if (isActive() && filtered_)
+    if (isActive() && filtered_) {
         resetWindow();
+        emit dataChanged();
+    }
 }
 
 void DataSet::setFilterCallback(std::function<bool(DataSet &)> accept)
 {
     filterCallback_ = std::move(accept);
-    if (isActive() && filtered_)
+    if (isActive() && filtered_) {
         resetWindow();
+        emit dataChanged();
+    }
 }
 
 void DataSet::setFiltered(bool on)
@@ -839,8 +873,10 @@ void DataSet::setFiltered(bool on)
     if (filtered_ == on)
         return;
     filtered_ = on;
-    if (isActive())
+    if (isActive()) {
         resetWindow();
+        emit dataChanged();
+    }
 }
 
 Field *DataSet::findField(const QString &name) const

@@ -1,4 +1,5 @@
 #include "zarn/db/Query.h"
+#include "Internal.h"
 #include "zarn/db/Procedures.h"
 
 #include <QRegularExpression>
@@ -13,34 +14,6 @@ namespace {
 // half-read result while other statements run on the same connection.
 constexpr int FirstPage = 64;
 
-FieldType typeFromMeta(const QSqlField &f)
-{
-    switch (f.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return FieldType::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return FieldType::LargeInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Double;
-    case QMetaType::QDate:
-        return FieldType::Date;
-    case QMetaType::QTime:
-        return FieldType::Time;
-    case QMetaType::QDateTime:
-        return FieldType::DateTime;
-    case QMetaType::Bool:
-        return FieldType::Boolean;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    default:
-        return FieldType::Memo;
-    }
-}
 
 // Declared type of a result column: from the tables the statement names.
 std::optional<FieldDef> declaredField(const QString &sql, const QString &column)
@@ -183,7 +156,7 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
             recNoCol_ = i;
             continue;
         }
-        FieldDef d{f.name(), typeFromMeta(f), 0};
+        FieldDef d{f.name(), fieldTypeOf(f), 0};
         if (auto decl = declaredField(sql_, f.name())) {
             d.type = decl->type == FieldType::AutoInc ? FieldType::Integer : decl->type;
             d.size = decl->size;

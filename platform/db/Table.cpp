@@ -1,43 +1,11 @@
 #include "zarn/db/Table.h"
+#include "Internal.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
 
 namespace zarn::db {
-
-namespace {
-
-FieldType typeFromMeta(const QSqlField &f)
-{
-    switch (f.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return FieldType::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return FieldType::LargeInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Double;
-    case QMetaType::QDate:
-        return FieldType::Date;
-    case QMetaType::QTime:
-        return FieldType::Time;
-    case QMetaType::QDateTime:
-        return FieldType::DateTime;
-    case QMetaType::Bool:
-        return FieldType::Boolean;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    default:
-        return f.length() > 0 ? FieldType::String : FieldType::Memo;
-    }
-}
-
-} // namespace
 
 void Table::Where::add(const QString &cond, const Params &p)
 {
@@ -118,7 +86,7 @@ void Table::openSource(std::vector<FieldDef> &dataFields)
             const QSqlField f = rec.field(i);
             if (f.name().compare(QLatin1String(RecNoColumn), Qt::CaseInsensitive) == 0)
                 continue;
-            defs_.push_back({f.name(), typeFromMeta(f), f.length() > 0 ? int(f.length()) : 0});
+            defs_.push_back({f.name(), fieldTypeOf(f), f.length() > 0 ? int(f.length()) : 0});
         }
     }
     hasGenerated_ = std::any_of(defs_.begin(), defs_.end(), [](const FieldDef &f) { return f.type == FieldType::AutoInc; });
@@ -515,24 +483,22 @@ void Table::emptyTable()
 
 void Table::insertRow(Row &r)
 {
-    // Columns with a value; a missing auto-increment value is generated.
-    QStringList cols, ph;
-    QVariantList vals;
-    QString signature;
-    for (int i = 0; i < int(defs_.size()); ++i) {
-        const QVariant &v = r.values[i];
-        if (defs_[size_t(i)].type == FieldType::AutoInc && v.isNull()) {
-            signature += QLatin1Char('0');
-            continue;
-        }
-        signature += QLatin1Char('1');
-        cols << connection().quoteIdent(defs_[size_t(i)].name);
-        ph << QStringLiteral("?");
-        vals << v;
-    }
+    // Columns with a value; a missing auto-increment value is generated. The
+    // prepared statement is kept while the set of columns stays the same.
+    QByteArray signature(qsizetype(defs_.size()), '1');
+    for (int i = 0; i < int(defs_.size()); ++i)
+        if (defs_[size_t(i)].type == FieldType::AutoInc && r.values[i].isNull())
+            signature[i] = '0';
     const bool pg = connection().backend() == Backend::PostgreSQL;
     if (!insertStmt_ || insertSignature_ != signature) {
         insertStmt_.reset();
+        QStringList cols, ph;
+        for (int i = 0; i < int(defs_.size()); ++i) {
+            if (signature[i] == '0')
+                continue;
+            cols << connection().quoteIdent(defs_[size_t(i)].name);
+            ph << QStringLiteral("?");
+        }
         QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(connection().quoteIdent(physicalName()), cols.join(QStringLiteral(", ")), ph.join(QStringLiteral(", ")));
         if (cols.isEmpty())
@@ -544,8 +510,10 @@ void Table::insertRow(Row &r)
         insertSql_ = sql;
     }
     QSqlQuery &q = *insertStmt_;
-    for (int i = 0; i < vals.size(); ++i)
-        q.bindValue(i, connection().toDbValue(vals[i]));
+    int pos = 0;
+    for (int i = 0; i < int(defs_.size()); ++i)
+        if (signature[i] == '1')
+            q.bindValue(pos++, connection().toDbValue(r.values[i]));
     connection().execNative(q, insertSql_);
     if (pg) {
         if (q.next())

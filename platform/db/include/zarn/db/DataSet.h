@@ -123,6 +123,8 @@ public:
     bool isActive() const { return state_ != DataSetState::Inactive; }
     DataSetState state() const { return state_; }
     bool isReadOnly() const { return readOnly_; }
+    // Whether rows can be written at all (a table, or a live query).
+    virtual bool canModify() const = 0;
     void setReadOnly(bool ro) { readOnly_ = ro; }
 
     // Navigation.
@@ -223,7 +225,6 @@ protected:
     virtual Bookmark bookmarkOf(const Row &r) const = 0;
     // First row (in order) matching; nullopt when none.
     virtual std::optional<Row> findFirst(const QStringList &fields, const QVariantList &values, LocateOptions opt) = 0;
-    virtual bool canModify() const = 0;
     virtual QString lockTableName() const = 0;
     virtual void insertRow(Row &r) = 0; // sets r.recNo (and generated values)
     virtual void updateRow(const Row &oldRow, Row &r) = 0;
@@ -285,7 +286,7 @@ private:
     bool filtered_ = false;
     std::function<bool(DataSet &)> filterCallback_;
     std::vector<DataSet *> details_;
-    int batch_ = 32;
+    int batch_ = 64;
 };
 
 } // namespace zarn::db

@@ -78,7 +78,7 @@ private:
     bool rangeActive_ = false;
     QVariantList rangeStart_, rangeEnd_;
     std::optional<QSqlQuery> insertStmt_;
-    QString insertSignature_;
+    QByteArray insertSignature_;
     QString insertSql_;
     bool hasGenerated_ = false;
     QString paramPrefix_;

@@ -1,0 +1,348 @@
+#include "zarn/base/KvoUtil.h"
+
+#include "zarn/common/Format.h"
+#include "zarn/common/ZarnException.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace zarn {
+
+namespace {
+
+constexpr ModuleEntry kModules[kModuleCount] = {
+    {"ad", "kvoad", "../ad/kvoad"}, {"ap", "kvoap", "../ap/kvoap"}, {"ar", "kvoar", "../ar/kvoar"},
+    {"cm", "kvocm", "../cm/kvocm"}, {"rp", "kvorp", "../di/kvorp"}, {"fa", "kvofa", "../fa/kvofa"},
+    {"gl", "kvogl", "../gl/kvogl"}, {"ip", "kvoip", "../ip/kvoip"}, {"jc", "kvojc", "../jc/kvojc"},
+    {"oe", "kvooe", "../oe/kvooe"}, {"pr", "kvopr", "../pr/kvopr"}, {"sd", "kvosd", "../sd/kvosd"},
+};
+
+const char kRandomAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
+
+QString randomName(int len)
+{
+    QString name;
+    name.reserve(len);
+    auto *rng = QRandomGenerator::global();
+    for (int i = 0; i < len; ++i)
+        name += QLatin1Char(kRandomAlphabet[rng->bounded(36)]);
+    return name;
+}
+
+// n / d rounded half away from zero.
+qint64 divideHalfAway(__int128 n, __int128 d)
+{
+    __int128 q = n / d;
+    __int128 r = n % d;
+    __int128 ar = r < 0 ? -r : r;
+    __int128 ad = d < 0 ? -d : d;
+    if (2 * ar >= ad)
+        q += ((n < 0) != (d < 0)) ? -1 : 1;
+    return qint64(q);
+}
+
+bool isProgramFile(const QString &path)
+{
+    QFileInfo fi(path);
+    return fi.exists() && fi.isFile();
+}
+
+} // namespace
+
+const ModuleEntry &ModuleTableEntry(int index)
+{
+    return kModules[qBound(0, index, kModuleCount - 1)];
+}
+
+bool ModuleInstalled(int index, const QString &programFolder)
+{
+    if (index < 0 || index >= kModuleCount)
+        return false;
+    const ModuleEntry &m = kModules[index];
+    const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    if (isProgramFile(QDir(folder).filePath(QString::fromLatin1(m.program))))
+        return true;
+    return isProgramFile(QDir::current().filePath(QString::fromLatin1(m.fallbackPath)));
+}
+
+QDate AddWorkingDays(int days, const QDate &from, const NonWorkingDay &isNonWorking)
+{
+    auto listed = [&](const QDate &d) { return isNonWorking && isNonWorking(d); };
+    QDate d = from;
+    if (days >= 0) {
+        while (listed(d))
+            d = d.addDays(1);
+        for (int counted = 0; counted < days;) {
+            d = d.addDays(1);
+            if (!listed(d))
+                ++counted;
+        }
+    } else {
+        for (int counted = 0; counted < -days;) {
+            d = d.addDays(-1);
+            if (!listed(d))
+                ++counted;
+        }
+    }
+    return d;
+}
+
+int WorkingDaysBetween(const QDate &from, const QDate &to, const NonWorkingDay &isNonWorking)
+{
+    if (to < from)
+        throw EZarnException(6007, {4, 4});
+    int count = 0;
+    for (QDate d = from; d < to; d = d.addDays(1))
+        if (!(isNonWorking && isNonWorking(d)))
+            ++count;
+    return count;
+}
+
+Money RoundToXDP(Money value, int digits)
+{
+    return value.rounded(digits);
+}
+
+Money RoundTo2DP(Money value)
+{
+    return value.rounded(2);
+}
+
+double RoundToXDP(double value, int digits)
+{
+    return zarn::db::roundHalfAway(value, digits);
+}
+
+double RoundTo2DP(double value)
+{
+    return zarn::db::roundHalfAway(value, 2);
+}
+
+double RoundFloat2DP(double value)
+{
+    return zarn::db::roundHalfAway(value, 2);
+}
+
+Money CalcMargin(Money sell, Money cost)
+{
+    if (cost.isZero()) {
+        if (sell > Money())
+            return Money(100);
+        if (sell < Money())
+            return Money(-100);
+        return Money();
+    }
+    if (sell.isZero())
+        return Money();
+    // (sell - cost) / sell x 100, exactly, to ten-thousandths.
+    const __int128 num = (__int128(sell.raw()) - cost.raw()) * 100 * Money::Scale;
+    Money margin = Money::fromRaw(divideHalfAway(num, sell.raw()));
+    return sell < Money() ? -margin : margin;
+}
+
+bool SameAmount(double a, double b)
+{
+    // Cents apart, measured on the decimal values: binary noise such as
+    // 0.29 x 100 - 0.28 x 100 = 0.9999... must not count as the same amount.
+    const double diff = zarn::db::roundHalfAway(a * 100.0 - b * 100.0, 6);
+    return std::trunc(diff) == 0.0;
+}
+
+double DivideOK(double x)
+{
+    return x == 0.0 ? 1.0 : x;
+}
+
+Money DivideOK(Money x)
+{
+    return x.isZero() ? Money(1) : x;
+}
+
+bool LeapYear(int year)
+{
+    return QDate::isLeapYear(year);
+}
+
+QDate FirstOfThisMonth(const QDate &today)
+{
+    return QDate(today.year(), today.month(), 1);
+}
+
+void ShowCurrencySymbol(bool show)
+{
+    SetCurrencySymbolShown(show);
+}
+
+QString RemoveFileNameChars(const QString &text)
+{
+    static const QString bad = QStringLiteral("\"*./:<>?\\|");
+    QString r = text;
+    for (QChar &c : r)
+        if (bad.contains(c))
+            c = QLatin1Char(' ');
+    return r;
+}
+
+QString MakeRandDir(const QString &base, int len)
+{
+    if (len <= 5)
+        throw EZarnException(6038, {30});
+    QString path;
+    do {
+        path = base + randomName(len);
+    } while (QFileInfo::exists(path));
+    return path;
+}
+
+QString MakeRandFile(const QString &folder, const QString &ext, int len)
+{
+    if (len <= 5)
+        throw EZarnException(6038, {31});
+    if (folder.isEmpty())
+        throw EZarnException(6039);
+    if (!QDir(folder).exists())
+        throw EZarnException(6040);
+    if (ext.isEmpty())
+        throw EZarnException(6041);
+    QString dir = folder;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    const QString suffix = ext.startsWith(QLatin1Char('.')) ? ext : QLatin1Char('.') + ext;
+    QString name;
+    do {
+        name = randomName(len) + suffix;
+    } while (QFileInfo::exists(dir + name));
+    return name;
+}
+
+QStringList TextToLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (lines[i].startsWith(QLatin1Char('\n')))
+            lines[i].remove(0, 1);
+    return lines;
+}
+
+int ProgIdVersion(const QString &progId, int from)
+{
+    if (from < 1 || progId.size() < from)
+        return -1;
+    bool ok = false;
+    const int v = progId.mid(from - 1).trimmed().toInt(&ok);
+    return ok ? v : -1;
+}
+
+int GetWordVersion()
+{
+    return -1;
+}
+
+int InstalledExcelVersion()
+{
+    return -1;
+}
+
+QList<int> SpreadButtonLefts(int clientWidth, const QList<int> &visibleWidths)
+{
+    QList<int> lefts;
+    if (visibleWidths.isEmpty())
+        return lefts;
+    const int spacing = clientWidth / int(visibleWidths.size() + 1);
+    for (qsizetype k = 0; k < visibleWidths.size(); ++k)
+        lefts.append(spacing * int(k + 1) - visibleWidths[k] / 2);
+    return lefts;
+}
+
+void SpreadButtons(const QList<QWidget *> &buttons)
+{
+    if (buttons.isEmpty() || !buttons.first() || !buttons.first()->parentWidget())
+        return;
+    const int clientWidth = buttons.first()->parentWidget()->contentsRect().width();
+    QList<QWidget *> visible;
+    QList<int> widths;
+    for (QWidget *b : buttons) {
+        if (b && !b->isHidden()) {
+            visible.append(b);
+            widths.append(b->width());
+        }
+    }
+    const QList<int> lefts = SpreadButtonLefts(clientWidth, widths);
+    for (qsizetype k = 0; k < visible.size(); ++k)
+        visible[k]->move(lefts[k], visible[k]->y());
+}
+
+QPoint CenteredTopLeft(const QSize &size, const QRect &area, bool clampToArea)
+{
+    int x = area.x() + (area.width() - size.width()) / 2;
+    int y = area.y() + (area.height() - size.height()) / 2;
+    if (clampToArea) {
+        x = qMax(x, area.x());
+        y = qMax(y, area.y());
+    }
+    return {x, y};
+}
+
+void CenterFormOnScreen(QWidget *form)
+{
+    if (!form)
+        return;
+    QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    form->move(CenteredTopLeft(form->frameGeometry().size(), screen->geometry()));
+}
+
+void CenterForm(QWidget *form)
+{
+    if (!form)
+        return;
+    if (!form->isWindow() && form->parentWidget()) {
+        form->move(CenteredTopLeft(form->size(), form->parentWidget()->contentsRect(), true));
+        return;
+    }
+    CenterFormOnScreen(form);
+}
+
+void ToolbarHook(QWidget *)
+{
+}
+
+QSize ScaledBitmapSize(const QSize &bitmapPixels, double pixelsPerInch, double heightPt, double widthPt,
+                       bool keepAspect)
+{
+    if (bitmapPixels.width() <= 0 || bitmapPixels.height() <= 0)
+        return {};
+    double h = pixelsPerInch * (widthPt / 72.0) / bitmapPixels.width();
+    double v = pixelsPerInch * (heightPt / 72.0) / bitmapPixels.height();
+    if (keepAspect)
+        h = v = std::min(h, v);
+    return {int(std::lround(bitmapPixels.width() * h)), int(std::lround(bitmapPixels.height() * v))};
+}
+
+void DrawBitmapScaled(const QImage &image, QPainter *painter, int x, QImage *target, bool keepAspect,
+                      double pixelsPerInch, double heightPt, double widthPt, int y)
+{
+    const QSize size = ScaledBitmapSize(image.size(), pixelsPerInch, heightPt, widthPt, keepAspect);
+    if (size.isEmpty())
+        return;
+    if (target) {
+        *target = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return;
+    }
+    if (!painter)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->drawImage(QRect(QPoint(x, y), size), image);
+    painter->restore();
+}
+
+} // namespace zarn

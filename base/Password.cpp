@@ -1,0 +1,51 @@
+#include "zarn/base/KvoUtil.h"
+
+#include <QByteArray>
+#include <sodium.h>
+#include <stdexcept>
+
+namespace zarn {
+
+namespace {
+
+// Interactive limits: a log-on must answer within a moment on a shop PC.
+constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+
+void ensureSodium()
+{
+    static const int rc = sodium_init();
+    if (rc < 0)
+        throw std::runtime_error("libsodium could not be initialised");
+}
+
+} // namespace
+
+QString EncodePassword(const QString &text)
+{
+    ensureSodium();
+    const QByteArray pw = text.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, pw.constData(), quint64(pw.size()), kOpsLimit, kMemLimit) != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return QString::fromLatin1(out);
+}
+
+bool VerifyPassword(const QString &text, const QString &storedHash)
+{
+    ensureSodium();
+    const QByteArray stored = storedHash.toLatin1();
+    if (stored.isEmpty() || stored.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    const QByteArray pw = text.toUtf8();
+    return crypto_pwhash_str_verify(stored.constData(), pw.constData(), quint64(pw.size())) == 0;
+}
+
+bool PasswordNeedsRehash(const QString &storedHash)
+{
+    ensureSodium();
+    const QByteArray stored = storedHash.toLatin1();
+    return crypto_pwhash_str_needs_rehash(stored.constData(), kOpsLimit, kMemLimit) != 0;
+}
+
+} // namespace zarn

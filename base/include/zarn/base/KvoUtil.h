@@ -1,0 +1,165 @@
+#pragma once
+// Base-kit routines that every program links: the installed-module table,
+// working days, money and percentage rounding, margins, random names,
+// password hashing and a few layout helpers.
+
+#include "zarn/db/Money.h"
+
+#include <QDate>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+namespace zarn {
+
+using zarn::db::Money;
+
+// ---- installed modules -----------------------------------------------------
+
+struct ModuleEntry {
+    const char *code;         // module code, lower case
+    const char *program;      // program file name
+    const char *fallbackPath; // relative to the current folder
+};
+
+constexpr int kModuleCount = 12;
+// Indexes 0 to 11: ad, ap, ar, cm, rp, fa, gl, ip, jc, oe, pr, sd.
+const ModuleEntry &ModuleTableEntry(int index);
+
+// Whether the module's program is installed: beside the running program,
+// else at its fallback path. `programFolder` empty means the folder of the
+// running program.
+bool ModuleInstalled(int index, const QString &programFolder = {});
+
+// ---- working days ------------------------------------------------------------
+
+// Whether a date is listed in the non-working-day calendar.
+using NonWorkingDay = std::function<bool(const QDate &)>;
+
+// The first working day on or after `from`, then `days` working days on.
+// A negative count goes back that many working days before `from`.
+QDate AddWorkingDays(int days, const QDate &from, const NonWorkingDay &isNonWorking);
+
+// Working days from `from` up to but not including `to`. `to` before `from`
+// raises EZarnException 6007 with message 4 in both places.
+int WorkingDaysBetween(const QDate &from, const QDate &to, const NonWorkingDay &isNonWorking);
+
+// ---- amounts -----------------------------------------------------------------
+
+// Half away from zero to `digits` decimals (0 to 4).
+Money RoundToXDP(Money value, int digits);
+Money RoundTo2DP(Money value);
+// The same for floating-point values, working on their decimal text, so
+// that 1.005 rounds to 1.01.
+double RoundToXDP(double value, int digits);
+double RoundTo2DP(double value);
+double RoundFloat2DP(double value);
+
+// Margin percent of a sale with four decimals (CalcMargin(100, 60) = 40).
+Money CalcMargin(Money sell, Money cost);
+
+// Whether two amounts differ by less than a cent.
+bool SameAmount(double a, double b);
+
+// A safe divisor: x, or 1 when x is 0.
+double DivideOK(double x);
+Money DivideOK(Money x);
+
+bool LeapYear(int year);
+QDate FirstOfThisMonth(const QDate &today = QDate::currentDate());
+
+// Whether amounts show the locale's currency symbol (off from start-up).
+void ShowCurrencySymbol(bool show);
+
+// ---- passwords ---------------------------------------------------------------
+
+// An Argon2id hash of the password, salted, in the self-describing text form
+// that VerifyPassword reads. Callers upper-case typed passwords first, as the
+// log-on and override dialogs always did.
+QString EncodePassword(const QString &text);
+// Constant-time check of `text` against a stored hash; false for anything
+// that is not a hash of ours.
+bool VerifyPassword(const QString &text, const QString &storedHash);
+// Whether a stored hash was made with weaker settings than today's.
+bool PasswordNeedsRehash(const QString &storedHash);
+
+// ---- names and files -------------------------------------------------------
+
+// Each of " * . / : < > ? \ and | becomes a blank.
+QString RemoveFileNameChars(const QString &text);
+
+// A folder name of `len` characters from A-Z and 0-9 that does not exist
+// under `base`; answers base + name (the folder is not created). `len` must
+// be more than 5 (else 6038 with 30).
+QString MakeRandDir(const QString &base, int len);
+// A file name of `len` characters plus `ext` that does not exist in
+// `folder`; answers name + ext without the folder. Errors 6038 with 31 (len),
+// 6039 (no folder), 6040 (folder missing), 6041 (no extension).
+QString MakeRandFile(const QString &folder, const QString &ext, int len);
+
+// Lines of `text`; each carriage return ends a line (a line feed right
+// after it belongs to the same line end).
+QStringList TextToLines(const QString &text);
+
+// Exchange sort: `exchange(a, b)` answers whether a must come after b.
+template <typename T, typename Exchange>
+void BubbleSort(QList<T> &list, Exchange exchange)
+{
+    for (qsizetype i = list.size() - 1; i > 0; --i) {
+        bool swapped = false;
+        for (qsizetype j = 0; j < i; ++j) {
+            if (exchange(list[j], list[j + 1])) {
+                list.swapItemsAt(j, j + 1);
+                swapped = true;
+            }
+        }
+        if (!swapped)
+            break;
+    }
+}
+
+// Version number in a "Program.Application.NN" identifier, read from the
+// 1-based character `from`; -1 when there is none.
+int ProgIdVersion(const QString &progId, int from);
+// Installed word-processor and spreadsheet versions. No such registry exists
+// here: documents and spreadsheets are written by our own writers, so both
+// answer -1.
+int GetWordVersion();
+int InstalledExcelVersion();
+
+// ---- layout ------------------------------------------------------------------
+
+// Lefts of the visible buttons spread over a client width.
+QList<int> SpreadButtonLefts(int clientWidth, const QList<int> &visibleWidths);
+// Spreads the visible buttons over their parent's client width.
+void SpreadButtons(const QList<QWidget *> &buttons);
+
+// Top-left that centres a window of `size` in `area`; with `clampToArea`
+// (child windows) left and top do not go below the area's own.
+QPoint CenteredTopLeft(const QSize &size, const QRect &area, bool clampToArea = false);
+// A child window is centred in its parent; any other on its screen.
+void CenterForm(QWidget *form);
+void CenterFormOnScreen(QWidget *form);
+
+// Each main window calls it with its toolbar panel; it does nothing.
+void ToolbarHook(QWidget *panel);
+
+// Size in pixels of a bitmap printed at `heightPt` x `widthPt` points on a
+// device of `pixelsPerInch`; with `keepAspect` both sides take the smaller
+// scale.
+QSize ScaledBitmapSize(const QSize &bitmapPixels, double pixelsPerInch, double heightPt, double widthPt,
+                       bool keepAspect);
+// Draws `image` scaled that way at (x, y); with `target`, scales into it
+// instead.
+void DrawBitmapScaled(const QImage &image, QPainter *painter, int x, QImage *target, bool keepAspect,
+                      double pixelsPerInch, double heightPt, double widthPt, int y);
+
+} // namespace zarn

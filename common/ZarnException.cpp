@@ -1,0 +1,130 @@
+#include "zarn/common/ZarnException.h"
+
+#include "zarn/common/Format.h"
+#include "zarn/common/Messages.h"
+
+#include "zarn/db/Errors.h"
+
+#include <QStringList>
+#include <iostream>
+#include <mutex>
+
+namespace zarn {
+
+namespace {
+
+std::mutex g_handlerMutex;
+ZarnExceptionHandler g_handler;
+
+void defaultHandler(const EZarnException &e)
+{
+    std::cerr << ZarnExceptionDisplayText(e).toLocal8Bit().constData() << std::endl;
+}
+
+QString messageFromNumber(int number, const QList<int> &inserted, const QVariantList &args)
+{
+    if (!HasZarnResString(number)) {
+        QString text = LoadZarnResString(number, inserted);
+        if (!args.isEmpty()) {
+            QStringList values;
+            for (const QVariant &v : args)
+                values.append(ZarnFormat(QStringLiteral("%s"), {v}));
+            text += QStringLiteral(" [") + values.join(QStringLiteral(", ")) + QLatin1Char(']');
+        }
+        return text;
+    }
+    // The inserted texts take the first places, the caller's values the rest.
+    QVariantList all;
+    all.reserve(inserted.size() + args.size());
+    for (int n : inserted)
+        all.append(LoadZarnResString(n));
+    all.append(args);
+    return ZarnFormat(LoadZarnResString(number), all);
+}
+
+} // namespace
+
+EZarnException::EZarnException(const QString &msg, std::exception_ptr inner, int code)
+    : message_(msg), what_(msg.toUtf8()), inner_(std::move(inner)), code_(code)
+{
+}
+
+EZarnException::EZarnException(const QString &msg, const QVariantList &args, std::exception_ptr inner, int code)
+    : message_(ZarnFormat(msg, args)), args_(args), inner_(std::move(inner)), code_(code)
+{
+    what_ = message_.toUtf8();
+}
+
+EZarnException::EZarnException(int number, const QList<int> &inserted, const QVariantList &args,
+                               std::exception_ptr inner, int code)
+    : message_(messageFromNumber(number, inserted, args)), number_(number), inserted_(inserted), args_(args),
+      inner_(std::move(inner)), code_(code)
+{
+    what_ = message_.toUtf8();
+}
+
+QString EZarnException::innerMessage() const
+{
+    if (!inner_)
+        return {};
+    try {
+        std::rethrow_exception(inner_);
+    } catch (const EZarnException &e) {
+        return e.message();
+    } catch (const zarn::db::DbError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error.");
+    }
+}
+
+bool EZarnException::isSilentAbort() const
+{
+    if (!inner_)
+        return false;
+    try {
+        std::rethrow_exception(inner_);
+    } catch (const zarn::db::SilentAbort &) {
+        return true;
+    } catch (const EZarnException &e) {
+        return e.isSilentAbort();
+    } catch (...) {
+        return false;
+    }
+}
+
+QString ZarnExceptionDisplayText(const EZarnException &e)
+{
+    QString text = e.message();
+    const QString inner = e.innerMessage();
+    if (!inner.isEmpty() && inner != text && !text.contains(inner))
+        text += QLatin1Char('\n') + inner;
+    return text;
+}
+
+void ShowZarnException(const EZarnException &e)
+{
+    if (e.isSilentAbort())
+        return;
+    ZarnExceptionHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(g_handlerMutex);
+        handler = g_handler;
+    }
+    if (handler)
+        handler(e);
+    else
+        defaultHandler(e);
+}
+
+ZarnExceptionHandler SetShowZarnExceptionHandler(ZarnExceptionHandler handler)
+{
+    std::lock_guard<std::mutex> lock(g_handlerMutex);
+    ZarnExceptionHandler previous = std::move(g_handler);
+    g_handler = std::move(handler);
+    return previous;
+}
+
+} // namespace zarn

@@ -1,0 +1,30 @@
+#pragma once
+// Formatting of message texts with values, in the manner of the format strings
+// the messages are written in: %[index:][-][width][.precision]type with the
+// types d u x e f g n m p s, and %% for a percent sign.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace zarn {
+
+// Formats `format` with `args`. Lenient by design, since the texts belong to
+// the language library: a place without a value stays as written, and a value
+// of an unexpected type is shown as text rather than raising.
+QString ZarnFormat(const QString &format, const QVariantList &args);
+
+// Fills only the places whose value is in `args` and leaves later places as
+// they are. Percent signs inside the values are doubled while places remain,
+// so that the result can still be formatted.
+QString ZarnFormatPartial(const QString &format, const QVariantList &args);
+
+// Whether %m shows the locale's currency symbol; off unless turned on
+// (ShowCurrencySymbol of the base kit), so amounts show without a symbol.
+void SetCurrencySymbolShown(bool shown);
+bool CurrencySymbolShown();
+
+// Number of places in `format` (%% not counted).
+int ZarnFormatPlaceCount(const QString &format);
+
+} // namespace zarn

@@ -1,0 +1,80 @@
+#include "zarn/common/Format.h"
+
+#include "zarn/db/Money.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+using zarn::db::Money;
+
+namespace {
+
+class FormatTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = QLocale();
+        QLocale::setDefault(QLocale::c());
+        SetCurrencySymbolShown(false);
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(saved_);
+        SetCurrencySymbolShown(false);
+    }
+    QLocale saved_;
+};
+
+} // namespace
+
+TEST_F(FormatTest, Cases)
+{
+    struct Case {
+        QString format;
+        QVariantList args;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"%s not found.", {"Item"}, "Item not found."},
+        {"%d of %d", {3, 7}, "3 of 7"},
+        {"%.3d", {7}, "007"},
+        {"[%5s|%-5s]", {"ab", "cd"}, "[   ab|cd   ]"},
+        {"%.2s", {"abcdef"}, "ab"},
+        {"%1:s %0:s", {"a", "b"}, "b a"},
+        {"%x", {255}, "FF"},
+        {"%.2f", {1.005}, "1.01"},
+        {"%.2f", {-2.345}, "-2.35"},
+        {"%.0f", {-2.5}, "-3"},
+        {"%n", {1234567.891}, "1,234,567.89"},
+        {"%m", {QVariant::fromValue(Money::fromRaw(-12345678))}, "-1,234.57"},
+        {"%.2f", {QVariant::fromValue(Money::fromRaw(1250))}, "0.13"},
+        {"100%%", {}, "100%"},
+        {"%s and %s", {"a"}, "a and %s"},       // a place without a value stays
+        {"%d", {"abc"}, "abc"},                  // not a number: shown as text
+        {"%*d|", {4, 7}, "   7|"},
+        {"%z %s", {"x"}, "%z x"},                // no valid place: kept as written
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format.toStdString());
+        EXPECT_EQ(ZarnFormat(c.format, c.args), c.expected);
+    }
+}
+
+TEST_F(FormatTest, PartialFillKeepsTheRestFormattable)
+{
+    const QString half = ZarnFormatPartial(QStringLiteral("%s is %s%% done"), {QStringLiteral("50% job")});
+    EXPECT_EQ(half, QStringLiteral("50%% job is %s%% done"));
+    EXPECT_EQ(ZarnFormat(half, {QStringLiteral("80")}), QStringLiteral("50% job is 80% done"));
+    // Nothing left to fill: an ordinary text.
+    EXPECT_EQ(ZarnFormatPartial(QStringLiteral("%s 100%%"), {QStringLiteral("a%")}), QStringLiteral("a% 100%"));
+}
+
+TEST_F(FormatTest, CurrencySymbolFollowsSetting)
+{
+    SetCurrencySymbolShown(true);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(ZarnFormat(QStringLiteral("%m"), {QVariant::fromValue(Money(5))}), QStringLiteral("$5.00"));
+    SetCurrencySymbolShown(false);
+    EXPECT_EQ(ZarnFormat(QStringLiteral("%m"), {QVariant::fromValue(Money(5))}), QStringLiteral("5.00"));
+}

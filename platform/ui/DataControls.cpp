@@ -1,0 +1,673 @@
+#include "zarn/ui/DataControls.h"
+
+#include "zarn/db/Query.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QtDebug>
+
+namespace zarn::ui {
+
+using db::DataSet;
+using db::DataSetState;
+using db::Field;
+using db::FieldType;
+
+namespace {
+
+// Counts the link's own writes, so that the signals they cause do not reload
+// the control while the user types.
+class WritingScope {
+public:
+    explicit WritingScope(int &n) : n_(n) { ++n_; }
+    ~WritingScope() { release(); }
+    void release()
+    {
+        if (active_) {
+            --n_;
+            active_ = false;
+        }
+    }
+
+private:
+    int &n_;
+    bool active_ = true;
+};
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (QVariant::compare(a, b) == QPartialOrdering::Equivalent)
+        return true;
+    return a.toString() == b.toString();
+}
+
+constexpr int NoMaxLength = 32767; // QLineEdit's own default
+
+} // namespace
+
+QString plainCaption(const QString &caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&'))
+                out += caption.at(++i);
+            continue;
+        }
+        out += caption.at(i);
+    }
+    return out;
+}
+
+QLabel *addLabeled(QFormLayout *layout, const QString &caption, QWidget *widget)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(widget);
+    if (widget->accessibleName().isEmpty())
+        widget->setAccessibleName(plainCaption(caption));
+    layout->addRow(label, widget);
+    return label;
+}
+
+// ---------------------------------------------------------------- FieldLink
+
+FieldLink::FieldLink(QObject *parent) : QObject(parent) {}
+
+void FieldLink::bind(DataSet *ds, const QString &fieldName)
+{
+    if (ds_)
+        disconnect(ds_, nullptr, this, nullptr);
+    ds_ = ds;
+    fieldName_ = fieldName;
+    if (ds) {
+        connect(ds, &DataSet::scrolled, this, &FieldLink::emitRefresh);
+        connect(ds, &DataSet::stateChanged, this, &FieldLink::emitRefresh);
+        connect(ds, &DataSet::dataChanged, this, &FieldLink::emitRefresh);
+        connect(ds, &DataSet::fieldChanged, this, &FieldLink::onFieldChanged);
+    }
+    emit refresh();
+}
+
+Field *FieldLink::field() const
+{
+    if (!ds_ || !ds_->isActive() || fieldName_.isEmpty())
+        return nullptr;
+    return ds_->findField(fieldName_);
+}
+
+bool FieldLink::canModify() const
+{
+    const Field *f = field();
+    return f && !ds_->isReadOnly() && ds_->canModify() && !f->readOnly && f->kind() == db::FieldKind::Data;
+}
+
+bool FieldLink::isEditing() const
+{
+    return ds_ && (ds_->state() == DataSetState::Edit || ds_->state() == DataSetState::Insert);
+}
+
+void FieldLink::emitRefresh()
+{
+    if (writing_ == 0)
+        emit refresh();
+}
+
+void FieldLink::onFieldChanged(int index)
+{
+    const Field *f = field();
+    if (f && f->index() == index)
+        emitRefresh();
+}
+
+bool FieldLink::startEdit()
+{
+    if (!canModify())
+        return false;
+    if (isEditing())
+        return true;
+    WritingScope scope(writing_);
+    try {
+        ds_->edit();
+        return true;
+    } catch (const PromptScriptError &) {
+        throw;
+    } catch (const std::exception &e) {
+        scope.release();
+        showError(e);
+        emitRefresh();
+        return false;
+    }
+}
+
+bool FieldLink::write(const std::function<void(Field &)> &change, bool quiet)
+{
+    if (!startEdit())
+        return false;
+    Field *f = field();
+    if (!f)
+        return false;
+    WritingScope scope(writing_);
+    try {
+        change(*f);
+        return true;
+    } catch (const PromptScriptError &) {
+        throw;
+    } catch (const std::exception &e) {
+        scope.release();
+        if (!quiet)
+            showError(e);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- DBEdit
+
+DBEdit::DBEdit(const QString &caption, QWidget *parent) : QLineEdit(parent), link_(new FieldLink(this))
+{
+    setAccessibleName(plainCaption(caption));
+    connect(link_, &FieldLink::refresh, this, &DBEdit::load);
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::onEdited);
+    connect(this, &QLineEdit::editingFinished, this, &DBEdit::onFinished);
+    load();
+}
+
+DBEdit::DBEdit(DataSet *ds, const QString &field, const QString &caption, QWidget *parent) : DBEdit(caption, parent)
+{
+    bind(ds, field);
+}
+
+void DBEdit::bind(DataSet *ds, const QString &field)
+{
+    link_->bind(ds, field);
+}
+
+void DBEdit::load()
+{
+    pending_ = false;
+    const Field *f = link_->field();
+    setReadOnly(!link_->canModify());
+    if (!f) {
+        setMaxLength(NoMaxLength);
+        if (!text().isEmpty())
+            setText(QString());
+        return;
+    }
+    setMaxLength(f->type() == FieldType::String && f->size() > 0 ? f->size() : NoMaxLength);
+    // Edited as stored text, shown as formatted text; a get-text event
+    // decides both, its set-text event reads it back.
+    QString t = hasFocus() && !f->onGetText ? f->asString() : f->displayText();
+    if (hasFocus() && !f->onGetText && f->type() == FieldType::Money && t.contains(QLatin1Char('.'))) {
+        // Four stored decimals, but no more than two unless they matter.
+        while (t.size() > 3 && t.endsWith(QLatin1Char('0')) && t.at(t.size() - 3) != QLatin1Char('.'))
+            t.chop(1);
+    }
+    if (text() != t)
+        setText(t);
+}
+
+void DBEdit::onEdited(const QString &text)
+{
+    if (!link_->startEdit())
+        return;
+    // Partial input may not parse or validate yet: refusals wait until the
+    // user leaves the control.
+    pending_ = !link_->write([&](Field &f) { f.setText(text); }, true);
+}
+
+void DBEdit::onFinished()
+{
+    if (!pending_)
+        return;
+    if (link_->write([&](Field &f) { f.setText(text()); }))
+        load();
+}
+
+void DBEdit::focusInEvent(QFocusEvent *e)
+{
+    if (!pending_)
+        load();
+    QLineEdit::focusInEvent(e);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (!pending_)
+        load();
+}
+
+void DBEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && pending_) {
+        load(); // back to the field's value
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- DBMemo
+
+DBMemo::DBMemo(const QString &caption, QWidget *parent) : QPlainTextEdit(parent), link_(new FieldLink(this))
+{
+    setAccessibleName(plainCaption(caption));
+    setTabChangesFocus(true); // Tab leaves the memo, as in every other control
+    connect(link_, &FieldLink::refresh, this, &DBMemo::load);
+    connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::onChanged);
+    load();
+}
+
+DBMemo::DBMemo(DataSet *ds, const QString &field, const QString &caption, QWidget *parent) : DBMemo(caption, parent)
+{
+    bind(ds, field);
+}
+
+void DBMemo::bind(DataSet *ds, const QString &field)
+{
+    link_->bind(ds, field);
+}
+
+void DBMemo::load()
+{
+    const Field *f = link_->field();
+    setReadOnly(!link_->canModify());
+    const QString t = f ? f->asString() : QString();
+    if (toPlainText() == t)
+        return;
+    loading_ = true;
+    setPlainText(t);
+    loading_ = false;
+}
+
+void DBMemo::onChanged()
+{
+    if (loading_)
+        return;
+    const QString t = toPlainText();
+    if (!link_->write([&](Field &f) { f.setText(t); }))
+        load();
+}
+
+// ---------------------------------------------------------------- DBCheckBox
+
+DBCheckBox::DBCheckBox(const QString &caption, QWidget *parent)
+    : QCheckBox(caption, parent), link_(new FieldLink(this))
+{
+    setAccessibleName(plainCaption(caption));
+    connect(link_, &FieldLink::refresh, this, &DBCheckBox::load);
+    connect(this, &QCheckBox::clicked, this, &DBCheckBox::onClicked);
+    load();
+}
+
+DBCheckBox::DBCheckBox(DataSet *ds, const QString &field, const QString &caption, QWidget *parent)
+    : DBCheckBox(caption, parent)
+{
+    bind(ds, field);
+}
+
+void DBCheckBox::bind(DataSet *ds, const QString &field)
+{
+    link_->bind(ds, field);
+}
+
+void DBCheckBox::setValueStrings(const QString &checked, const QString &unchecked)
+{
+    checkedValue_ = checked;
+    uncheckedValue_ = unchecked;
+    load();
+}
+
+void DBCheckBox::load()
+{
+    const Field *f = link_->field();
+    setEnabled(link_->canModify());
+    bool on = false;
+    if (f && !f->isNull())
+        on = checkedValue_.isEmpty() ? f->asBoolean()
+                                     : f->asString().trimmed().compare(checkedValue_, Qt::CaseInsensitive) == 0;
+    setChecked(on);
+}
+
+void DBCheckBox::onClicked(bool checked)
+{
+    const bool ok = link_->write([&](Field &f) {
+        if (checkedValue_.isEmpty())
+            f.setAsBoolean(checked);
+        else
+            f.setAsString(checked ? checkedValue_ : uncheckedValue_);
+    });
+    if (!ok)
+        load();
+}
+
+// ---------------------------------------------------------------- DBComboBox
+
+DBComboBox::DBComboBox(const QString &caption, QWidget *parent) : QComboBox(parent), link_(new FieldLink(this))
+{
+    setAccessibleName(plainCaption(caption));
+    connect(link_, &FieldLink::refresh, this, &DBComboBox::load);
+    connect(this, &QComboBox::activated, this, &DBComboBox::onActivated);
+    connect(this, &QComboBox::editTextChanged, this, &DBComboBox::onTextEdited);
+    load();
+}
+
+DBComboBox::DBComboBox(DataSet *ds, const QString &field, const QString &caption, QWidget *parent)
+    : DBComboBox(caption, parent)
+{
+    bind(ds, field);
+}
+
+void DBComboBox::bind(DataSet *ds, const QString &field)
+{
+    link_->bind(ds, field);
+}
+
+void DBComboBox::load()
+{
+    const Field *f = link_->field();
+    setEnabled(link_->canModify());
+    const QString t = f ? f->asString() : QString();
+    loading_ = true;
+    if (isEditable()) {
+        if (currentText() != t)
+            setEditText(t);
+    } else {
+        setCurrentIndex(findText(t));
+    }
+    loading_ = false;
+}
+
+void DBComboBox::onActivated(int index)
+{
+    const QString t = itemText(index);
+    if (!link_->write([&](Field &f) { f.setText(t); }))
+        load();
+}
+
+void DBComboBox::onTextEdited(const QString &text)
+{
+    if (loading_ || !isEditable() || !link_->startEdit())
+        return;
+    link_->write([&](Field &f) { f.setText(text); }, true);
+}
+
+// ---------------------------------------------------------------- DBLookupCombo
+
+DBLookupCombo::DBLookupCombo(const QString &caption, QWidget *parent)
+    : QComboBox(parent), link_(new FieldLink(this))
+{
+    setAccessibleName(plainCaption(caption));
+    connect(link_, &FieldLink::refresh, this, &DBLookupCombo::load);
+    connect(this, &QComboBox::activated, this, &DBLookupCombo::onActivated);
+    load();
+}
+
+DBLookupCombo::DBLookupCombo(DataSet *ds, const QString &field, const QString &caption, QWidget *parent)
+    : DBLookupCombo(caption, parent)
+{
+    bind(ds, field);
+}
+
+void DBLookupCombo::bind(DataSet *ds, const QString &field)
+{
+    link_->bind(ds, field);
+}
+
+void DBLookupCombo::setListSource(DataSet *list, const QString &keyField, const QString &displayField)
+{
+    if (list_)
+        disconnect(list_, nullptr, this, nullptr);
+    list_ = list;
+    keyField_ = keyField;
+    displayField_ = displayField;
+    if (list) {
+        connect(list, &DataSet::dataChanged, this, &DBLookupCombo::reloadList);
+        connect(list, &DataSet::stateChanged, this, [this] {
+            // Only opening and closing change what the list offers.
+            if (list_ && (list_->state() == DataSetState::Browse || list_->state() == DataSetState::Inactive))
+                reloadList();
+        });
+    }
+    reloadList();
+}
+
+void DBLookupCombo::setAllowNull(bool allow)
+{
+    allowNull_ = allow;
+    reloadList();
+}
+
+void DBLookupCombo::reloadList()
+{
+    loading_ = true;
+    clear();
+    if (allowNull_)
+        addItem(QString(), QVariant());
+    if (list_ && list_->isActive()) {
+        const Field *key = list_->findField(keyField_);
+        const Field *shown = list_->findField(displayField_);
+        if (key && shown) {
+            try {
+                constexpr int Page = 256;
+                const qint64 n = list_->recordCount();
+                for (qint64 at = 0; at < n; at += Page) {
+                    const auto rows = list_->rowsAt(at, Page);
+                    for (const auto &r : rows)
+                        if (key->index() < r.values.size() && shown->index() < r.values.size())
+                            addItem(db::formatValue(shown->type(), r.values.at(shown->index()), shown->displayFormat),
+                                    r.values.at(key->index()));
+                    if (int(rows.size()) < Page)
+                        break;
+                }
+            } catch (const std::exception &e) {
+                qWarning() << "lookup list cannot be read:" << e.what();
+            }
+        } else {
+            qWarning() << "lookup list has no field" << (key ? displayField_ : keyField_);
+        }
+    }
+    loading_ = false;
+    load();
+}
+
+void DBLookupCombo::load()
+{
+    const Field *f = link_->field();
+    setEnabled(link_->canModify());
+    int at = -1;
+    if (f) {
+        const QVariant v = f->value();
+        for (int i = 0; i < count() && at < 0; ++i)
+            if (sameKey(itemData(i), v))
+                at = i;
+    }
+    loading_ = true;
+    setCurrentIndex(at);
+    loading_ = false;
+}
+
+void DBLookupCombo::onActivated(int index)
+{
+    if (loading_)
+        return;
+    const QVariant key = itemData(index);
+    const bool ok = link_->write([&](Field &f) {
+        if (key.isValid())
+            f.setValue(key);
+        else
+            f.clear();
+    });
+    if (!ok)
+        load();
+}
+
+// ---------------------------------------------------------------- DBDateEdit
+
+DBDateEdit::DBDateEdit(const QString &caption, QWidget *parent) : QDateEdit(parent), link_(new FieldLink(this))
+{
+    setAccessibleName(plainCaption(caption));
+    // The lowest date stands for "no date" and shows blank.
+    setMinimumDate(noDate());
+    setSpecialValueText(QStringLiteral(" "));
+    setCalendarPopup(true);
+    connect(link_, &FieldLink::refresh, this, &DBDateEdit::load);
+    connect(this, &QDateEdit::dateChanged, this, &DBDateEdit::onDateChanged);
+    load();
+}
+
+DBDateEdit::DBDateEdit(DataSet *ds, const QString &field, const QString &caption, QWidget *parent)
+    : DBDateEdit(caption, parent)
+{
+    bind(ds, field);
+}
+
+void DBDateEdit::bind(DataSet *ds, const QString &field)
+{
+    link_->bind(ds, field);
+}
+
+void DBDateEdit::load()
+{
+    const Field *f = link_->field();
+    setReadOnly(!link_->canModify());
+    if (f && !f->displayFormat.isEmpty() && displayFormat() != f->displayFormat)
+        setDisplayFormat(f->displayFormat);
+    const QDate d = f && !f->isNull() ? f->asDate() : QDate();
+    loading_ = true;
+    setDate(d.isValid() && d > noDate() ? d : noDate());
+    loading_ = false;
+}
+
+void DBDateEdit::onDateChanged(const QDate &d)
+{
+    if (loading_)
+        return;
+    const bool ok = link_->write([&](Field &f) {
+        if (d == noDate() || !d.isValid())
+            f.clear();
+        else if (f.type() == FieldType::DateTime)
+            f.setAsDateTime(QDateTime(d, QTime(0, 0)));
+        else
+            f.setAsDate(d);
+    });
+    if (!ok)
+        load();
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (!isReadOnly()) {
+        const bool wholeSelected = !lineEdit()->text().isEmpty()
+                                   && lineEdit()->selectedText() == lineEdit()->text();
+        const bool del = e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace;
+        if (del && (wholeSelected || e->modifiers().testFlag(Qt::ControlModifier))) {
+            setDate(noDate());
+            return;
+        }
+        const bool starts = (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9) || e->key() == Qt::Key_Up
+                            || e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp
+                            || e->key() == Qt::Key_PageDown;
+        if (isNull() && starts) {
+            setDate(QDate::currentDate());
+            setSelectedSection(sectionAt(0));
+        }
+    }
+    QDateEdit::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- DBGrid
+
+DBGrid::DBGrid(const QString &caption, QWidget *parent) : QTableView(parent)
+{
+    setAccessibleName(plainCaption(caption));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false); // Tab moves on to the next control
+    setAlternatingRowColors(true);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+DBGrid::DBGrid(DataSet *ds, const QString &caption, QWidget *parent) : DBGrid(caption, parent)
+{
+    bind(ds);
+}
+
+void DBGrid::bind(DataSet *ds)
+{
+    if (ds_)
+        disconnect(ds_, nullptr, this, nullptr);
+    ds_ = ds;
+    QItemSelectionModel *oldSelection = selectionModel();
+    DataSetModel *oldModel = model_;
+    model_ = new DataSetModel(ds, this);
+    setModel(model_);
+    delete oldSelection;
+    delete oldModel;
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::onCurrentRowChanged);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumnWidths();
+        followDataSet();
+    });
+    if (ds)
+        connect(ds, &DataSet::scrolled, this, &DBGrid::followDataSet);
+    applyColumnWidths();
+    followDataSet();
+}
+
+void DBGrid::applyColumnWidths()
+{
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (const Field *f = model_->fieldAt(c); f && f->displayWidth > 0)
+            setColumnWidth(c, digit * f->displayWidth + 12);
+}
+
+void DBGrid::followDataSet()
+{
+    if (!ds_ || !ds_->isActive() || ds_->state() == DataSetState::Insert)
+        return;
+    qint64 n = 0;
+    try {
+        n = ds_->isEmpty() ? 0 : ds_->recNo();
+    } catch (const std::exception &e) {
+        qWarning() << "grid cannot find the current row:" << e.what();
+        return;
+    }
+    syncing_ = true;
+    if (n > 0 && n <= model_->rowCount()) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        const QModelIndex at = model_->index(int(n - 1), column);
+        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(at);
+    } else {
+        selectionModel()->clearSelection();
+    }
+    syncing_ = false;
+}
+
+void DBGrid::onCurrentRowChanged(const QModelIndex &current, const QModelIndex &)
+{
+    if (syncing_ || !current.isValid() || !ds_)
+        return;
+    const db::Bookmark target = model_->bookmarkAt(current.row());
+    if (target < 0)
+        return;
+    if (ds_->state() == DataSetState::Browse && ds_->bookmark() == target)
+        return;
+    const bool moved = runGuarded([&] {
+        ds_->checkBrowseMode();
+        if (!ds_->gotoBookmark(target))
+            model_->reload(); // the row is gone
+    });
+    if (!moved)
+        followDataSet();
+}
+
+} // namespace zarn::ui

@@ -1,0 +1,415 @@
+#include "zarn/ui/Prompt.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+namespace zarn::ui {
+
+struct ScriptedPrompter::Answer {
+    enum class Type { Button, Text, Date, File, Pick, Do, Quit };
+    Type type = Type::Button;
+    Button button = Button::None;
+    QString value;
+    QDate date;
+    QString line;
+};
+
+// Marks a prompt in progress, so that the idle driver leaves the script alone.
+class ScriptedPrompter::Busy {
+public:
+    explicit Busy(ScriptedPrompter &p) : p_(p) { ++p_.busy_; }
+    ~Busy() { --p_.busy_; }
+
+private:
+    ScriptedPrompter &p_;
+};
+
+namespace {
+
+bool isSkipped(const QString &line)
+{
+    const QString t = line.trimmed();
+    return t.isEmpty() || t.startsWith(QLatin1Char('#'));
+}
+
+// Keyword and value; the value keeps its inner and trailing spaces, as a
+// text answer may need them.
+std::pair<QString, QString> splitLine(const QString &line)
+{
+    QString s = line;
+    while (s.endsWith(QLatin1Char('\r')) || s.endsWith(QLatin1Char('\n')))
+        s.chop(1);
+    int i = 0;
+    while (i < s.size() && s.at(i).isSpace())
+        ++i;
+    s = s.mid(i);
+    const int sp = s.indexOf(QLatin1Char(' '));
+    if (sp < 0)
+        return {s.toLower(), QString()};
+    return {s.left(sp).toLower(), s.mid(sp + 1)};
+}
+
+QString describe(const QString &caption, const QString &text)
+{
+    if (caption.isEmpty())
+        return text;
+    if (text.isEmpty())
+        return caption;
+    return caption + QStringLiteral(": ") + text;
+}
+
+} // namespace
+
+ScriptedPrompter::ScriptedPrompter(const QStringList &lines, FailureMode mode)
+    : lines_(lines), mode_(mode), idleContext_(std::make_unique<QObject>())
+{
+}
+
+ScriptedPrompter::~ScriptedPrompter() = default;
+
+std::unique_ptr<ScriptedPrompter> ScriptedPrompter::fromFile(const QString &path, FailureMode mode)
+{
+    QStringList lines;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&f);
+        while (!in.atEnd())
+            lines << in.readLine();
+    } else {
+        std::fprintf(stderr, "cannot read prompt script %s\n", qPrintable(path));
+    }
+    return std::make_unique<ScriptedPrompter>(lines, mode);
+}
+
+void ScriptedPrompter::addAnswers(const QStringList &lines)
+{
+    lines_ += lines;
+}
+
+int ScriptedPrompter::remaining() const
+{
+    int n = 0;
+    for (int i = next_; i < lines_.size(); ++i)
+        if (!isSkipped(lines_.at(i)))
+            ++n;
+    return n;
+}
+
+void ScriptedPrompter::fail(int exitCode, const QString &why)
+{
+    if (mode_ == FailureMode::Throw)
+        throw PromptScriptError(why.toStdString());
+    std::fprintf(stderr, "prompt script: %s\n", qPrintable(why));
+    std::fflush(nullptr);
+    // No orderly shutdown: the program is stuck in a modal question.
+    std::_Exit(exitCode);
+}
+
+void ScriptedPrompter::quitNow()
+{
+    if (mode_ == FailureMode::Throw)
+        throw PromptScriptError("the script asked to quit inside a prompt");
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+ScriptedPrompter::Answer ScriptedPrompter::take(const QString &question)
+{
+    while (next_ < lines_.size() && isSkipped(lines_.at(next_)))
+        ++next_;
+    if (next_ >= lines_.size())
+        fail(ExitScriptRanOut, QStringLiteral("no scripted answer for: %1").arg(question));
+    Answer a;
+    a.line = lines_.at(next_++);
+    const auto [word, value] = splitLine(a.line);
+    static const std::pair<const char *, Button> buttons[] = {
+        {"ok", Button::Ok},       {"cancel", Button::Cancel}, {"yes", Button::Yes},      {"no", Button::No},
+        {"abort", Button::Abort}, {"retry", Button::Retry},   {"ignore", Button::Ignore},
+    };
+    for (const auto &[name, b] : buttons)
+        if (word == QLatin1String(name)) {
+            a.type = Answer::Type::Button;
+            a.button = b;
+            return a;
+        }
+    a.value = value;
+    if (word == QLatin1String("text")) {
+        a.type = Answer::Type::Text;
+    } else if (word == QLatin1String("date")) {
+        a.type = Answer::Type::Date;
+        a.date = QDate::fromString(value.trimmed(), Qt::ISODate);
+        if (!a.date.isValid())
+            fail(ExitScriptMismatch, QStringLiteral("not a date in script line '%1'").arg(a.line));
+    } else if (word == QLatin1String("file")) {
+        a.type = Answer::Type::File;
+    } else if (word == QLatin1String("pick")) {
+        a.type = Answer::Type::Pick;
+    } else if (word == QLatin1String("do")) {
+        a.type = Answer::Type::Do;
+        a.value = value.trimmed();
+    } else if (word == QLatin1String("quit")) {
+        a.type = Answer::Type::Quit;
+    } else {
+        fail(ExitScriptMismatch, QStringLiteral("unknown script line '%1'").arg(a.line));
+    }
+    return a;
+}
+
+void ScriptedPrompter::record(MessageKind kind, int number, const QString &text, Buttons buttons)
+{
+    records_.append(PromptRecord{kind, number, text, buttons});
+}
+
+Button ScriptedPrompter::doMessage(MessageKind kind, int number, const QString &text, Buttons buttons)
+{
+    Busy busy(*this);
+    record(kind, number, text, buttons);
+    const Answer a = take(text);
+    if (a.type == Answer::Type::Quit)
+        quitNow();
+    if (a.type != Answer::Type::Button || !buttons.testFlag(a.button))
+        fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit: %2").arg(a.line, text));
+    return a.button;
+}
+
+std::optional<QString> ScriptedPrompter::doInputText(int number, const QString &caption, const QString &prompt,
+                                                     const QString &defaultValue)
+{
+    Busy busy(*this);
+    const QString question = describe(caption, prompt);
+    record(MessageKind::Input, number, prompt.isEmpty() ? caption : prompt, Button::Ok | Button::Cancel);
+    const Answer a = take(question);
+    switch (a.type) {
+    case Answer::Type::Text: return a.value;
+    case Answer::Type::Quit: quitNow();
+    case Answer::Type::Button:
+        if (a.button == Button::Ok)
+            return defaultValue;
+        if (a.button == Button::Cancel)
+            return std::nullopt;
+        break;
+    default: break;
+    }
+    fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit: %2").arg(a.line, question));
+}
+
+std::optional<QDate> ScriptedPrompter::doPickDate(const QString &caption, const QDate &defaultDate)
+{
+    Busy busy(*this);
+    record(MessageKind::Input, -1, caption, Button::Ok | Button::Cancel);
+    const Answer a = take(caption);
+    switch (a.type) {
+    case Answer::Type::Date: return a.date;
+    case Answer::Type::Quit: quitNow();
+    case Answer::Type::Button:
+        if (a.button == Button::Ok)
+            return defaultDate.isValid() ? defaultDate : QDate::currentDate();
+        if (a.button == Button::Cancel)
+            return std::nullopt;
+        break;
+    default: break;
+    }
+    fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit: %2").arg(a.line, caption));
+}
+
+std::optional<QString> ScriptedPrompter::fileAnswer(const QString &caption)
+{
+    Busy busy(*this);
+    record(MessageKind::Input, -1, caption, Button::Ok | Button::Cancel);
+    const Answer a = take(caption);
+    if (a.type == Answer::Type::File)
+        return a.value;
+    if (a.type == Answer::Type::Quit)
+        quitNow();
+    if (a.type == Answer::Type::Button && a.button == Button::Cancel)
+        return std::nullopt;
+    fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit: %2").arg(a.line, caption));
+}
+
+std::optional<QString> ScriptedPrompter::doOpenFile(const QString &caption, const QString &, const QString &)
+{
+    return fileAnswer(caption);
+}
+
+std::optional<QString> ScriptedPrompter::doSaveFile(const QString &caption, const QString &, const QString &)
+{
+    return fileAnswer(caption);
+}
+
+QObject *ScriptedPrompter::findTarget(QWidget *scope, const QString &objectName, QString *why) const
+{
+    auto findIn = [&](QWidget *w) -> QObject * {
+        if (!w)
+            return nullptr;
+        if (auto *self = qobject_cast<QAbstractButton *>(w); self && self->objectName() == objectName)
+            return self;
+        if (auto *b = w->findChild<QAbstractButton *>(objectName))
+            return b;
+        if (auto *a = w->findChild<QAction *>(objectName))
+            return a;
+        // Actions owned elsewhere but offered by this window or its widgets.
+        QList<QWidget *> widgets = w->findChildren<QWidget *>();
+        widgets.prepend(w);
+        for (QWidget *c : widgets)
+            for (QAction *a : c->actions())
+                if (a->objectName() == objectName)
+                    return a;
+        return nullptr;
+    };
+    QObject *target = findIn(scope);
+    if (!target)
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top != scope && top->isVisible() && (target = findIn(top)))
+                break;
+    if (!target) {
+        *why = QStringLiteral("no action or button named '%1'").arg(objectName);
+        return nullptr;
+    }
+    const bool enabled = qobject_cast<QAction *>(target) ? static_cast<QAction *>(target)->isEnabled()
+                                                         : static_cast<QAbstractButton *>(target)->isEnabled();
+    if (!enabled) {
+        *why = QStringLiteral("'%1' is disabled").arg(objectName);
+        return nullptr;
+    }
+    return target;
+}
+
+void ScriptedPrompter::fire(QObject *target)
+{
+    if (auto *a = qobject_cast<QAction *>(target))
+        a->trigger();
+    else
+        static_cast<QAbstractButton *>(target)->click();
+}
+
+int ScriptedPrompter::doRunModal(QDialog &dialog)
+{
+    Busy busy(*this);
+    bool done = false;
+    const auto conn = QObject::connect(&dialog, &QDialog::finished, idleContext_.get(), [&done] { done = true; });
+    dialog.setResult(0);
+    // Shown without a nested loop: the script answers instead of a user.
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QString name = dialog.windowTitle().isEmpty() ? dialog.objectName() : dialog.windowTitle();
+    while (!done) {
+        const Answer a = take(QStringLiteral("form %1").arg(name));
+        switch (a.type) {
+        case Answer::Type::Pick: {
+            auto *pick = dynamic_cast<ScriptablePick *>(&dialog);
+            if (!pick)
+                fail(ExitScriptMismatch, QStringLiteral("form %1 has no rows to pick").arg(name));
+            if (!pick->selectKey(a.value))
+                fail(ExitScriptMismatch, QStringLiteral("form %1 has no row with key '%2'").arg(name, a.value));
+            dialog.accept();
+            break;
+        }
+        case Answer::Type::Button:
+            if (a.button == Button::Ok || a.button == Button::Yes)
+                dialog.accept();
+            else if (a.button == Button::Cancel || a.button == Button::No || a.button == Button::Abort)
+                dialog.reject();
+            else
+                fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit form %2").arg(a.line, name));
+            break;
+        case Answer::Type::Do: {
+            QString why;
+            QObject *target = findTarget(&dialog, a.value, &why);
+            if (!target)
+                fail(ExitScriptMismatch, QStringLiteral("form %1: %2").arg(name, why));
+            fire(target);
+            break;
+        }
+        case Answer::Type::Quit: quitNow();
+        default:
+            fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit form %2").arg(a.line, name));
+        }
+        QCoreApplication::processEvents();
+    }
+    QObject::disconnect(conn);
+    return dialog.result();
+}
+
+void ScriptedPrompter::startIdleDriver()
+{
+    if (idleRunning_)
+        return;
+    idleRunning_ = true;
+    scheduleIdle(0);
+}
+
+void ScriptedPrompter::scheduleIdle(int ms)
+{
+    QTimer::singleShot(ms, idleContext_.get(), [this] { idleStep(); });
+}
+
+void ScriptedPrompter::idleStep()
+{
+    if (!idleRunning_)
+        return;
+    if (busy_ > 0) {
+        scheduleIdle(20);
+        return;
+    }
+    while (next_ < lines_.size() && isSkipped(lines_.at(next_)))
+        ++next_;
+    if (idleWaitLine_ != next_) {
+        idleWaitLine_ = next_;
+        idleWaitStart_ = QDateTime::currentMSecsSinceEpoch();
+    }
+    const qint64 waited = QDateTime::currentMSecsSinceEpoch() - idleWaitStart_;
+    if (next_ >= lines_.size()) {
+        // A last action may be ending the program by itself: give its loop
+        // a moment to return before calling the script short.
+        if (waited < 250) {
+            scheduleIdle(50);
+            return;
+        }
+        fail(ExitScriptRanOut, QStringLiteral("the program is idle and the script has no more lines"));
+    }
+    const bool overdue = waited > idleTimeoutMs_;
+    const QString line = lines_.at(next_);
+    const QString word = splitLine(line).first;
+
+    if (word == QLatin1String("quit")) {
+        ++next_;
+        idleRunning_ = false;
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (word != QLatin1String("do")) {
+        // An answer for a question the program has not asked yet.
+        if (overdue)
+            fail(ExitScriptMismatch, QStringLiteral("the program is idle but the script answers '%1'").arg(line));
+        scheduleIdle(50);
+        return;
+    }
+
+    QWidget *scope = QApplication::activeModalWidget();
+    if (!scope)
+        scope = QApplication::activeWindow();
+    QString why;
+    QObject *target = findTarget(scope, splitLine(line).second.trimmed(), &why);
+    if (!target) {
+        // The window may still be opening, or the action waiting for its update.
+        if (overdue)
+            fail(ExitScriptMismatch, why);
+        scheduleIdle(50);
+        return;
+    }
+    ++next_;
+    // Scheduled first, so that a form the action runs in its own loop is
+    // still driven.
+    scheduleIdle(0);
+    fire(target);
+}
+
+} // namespace zarn::ui

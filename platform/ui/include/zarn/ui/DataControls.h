@@ -1,0 +1,214 @@
+#pragma once
+// Data-aware controls: each shows one field of a dataset, follows the
+// dataset as it scrolls or changes state, and writes the user's edits back,
+// putting the dataset into edit state on the first change. Errors raised by
+// the dataset are shown through the prompt service and leave it as it was.
+
+#include "zarn/db/DataSet.h"
+#include "zarn/ui/DataSetModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTableView>
+#include <functional>
+
+class QFormLayout;
+class QLabel;
+
+namespace zarn::ui {
+
+// The caption without its '&' mnemonic markers ("&&" stays one '&').
+QString plainCaption(const QString &caption);
+// Adds a row with a buddy label, so that the caption's mnemonic focuses the
+// control and assistive technology reads the caption for it.
+QLabel *addLabeled(QFormLayout *layout, const QString &caption, QWidget *widget);
+
+// Ties a control to one field of a dataset by name; the field is looked up
+// again whenever asked, as reopening a dataset makes new fields.
+class FieldLink : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldLink(QObject *parent = nullptr);
+
+    void bind(db::DataSet *ds, const QString &fieldName);
+    db::DataSet *dataSet() const { return ds_; }
+    const QString &fieldName() const { return fieldName_; }
+    // Null while the dataset is closed or has no such field.
+    db::Field *field() const;
+    // Whether the user may change the value (dataset and field writable).
+    bool canModify() const;
+    bool isEditing() const;
+
+    // Puts the dataset into edit state when it browses; a refusal is shown
+    // and the control refreshed. Answers whether the dataset now edits.
+    bool startEdit();
+    // startEdit, then runs `change` on the field; its errors are shown unless
+    // `quiet`. Answers false on any error. The control is not refreshed by
+    // the changes it makes itself.
+    bool write(const std::function<void(db::Field &)> &change, bool quiet = false);
+
+signals:
+    // The value or the state shown may have changed.
+    void refresh();
+
+private:
+    void onFieldChanged(int index);
+    void emitRefresh();
+
+    QPointer<db::DataSet> ds_;
+    QString fieldName_;
+    int writing_ = 0;
+};
+
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DBEdit(const QString &caption, QWidget *parent = nullptr);
+    DBEdit(db::DataSet *ds, const QString &field, const QString &caption, QWidget *parent = nullptr);
+    void bind(db::DataSet *ds, const QString &field);
+    FieldLink &link() const { return *link_; }
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void load();
+    void onEdited(const QString &text);
+    void onFinished();
+
+    FieldLink *link_;
+    bool pending_ = false; // typed text the field refused so far
+};
+
+class DBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DBMemo(const QString &caption, QWidget *parent = nullptr);
+    DBMemo(db::DataSet *ds, const QString &field, const QString &caption, QWidget *parent = nullptr);
+    void bind(db::DataSet *ds, const QString &field);
+    FieldLink &link() const { return *link_; }
+
+private:
+    void load();
+    void onChanged();
+
+    FieldLink *link_;
+    bool loading_ = false;
+};
+
+// A boolean field; or a text field holding one of two values
+// (setValueStrings("Y", "N")).
+class DBCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit DBCheckBox(const QString &caption, QWidget *parent = nullptr);
+    DBCheckBox(db::DataSet *ds, const QString &field, const QString &caption, QWidget *parent = nullptr);
+    void bind(db::DataSet *ds, const QString &field);
+    void setValueStrings(const QString &checked, const QString &unchecked);
+    FieldLink &link() const { return *link_; }
+
+private:
+    void load();
+    void onClicked(bool checked);
+
+    FieldLink *link_;
+    QString checkedValue_, uncheckedValue_;
+};
+
+// A text field with a list of offered values; editable lets the user type
+// others.
+class DBComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBComboBox(const QString &caption, QWidget *parent = nullptr);
+    DBComboBox(db::DataSet *ds, const QString &field, const QString &caption, QWidget *parent = nullptr);
+    void bind(db::DataSet *ds, const QString &field);
+    FieldLink &link() const { return *link_; }
+
+private:
+    void load();
+    void onActivated(int index);
+    void onTextEdited(const QString &text);
+
+    FieldLink *link_;
+    bool loading_ = false;
+};
+
+// Lists the display field of a list dataset and stores the chosen row's key
+// field value in the bound field.
+class DBLookupCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBLookupCombo(const QString &caption, QWidget *parent = nullptr);
+    DBLookupCombo(db::DataSet *ds, const QString &field, const QString &caption, QWidget *parent = nullptr);
+    void bind(db::DataSet *ds, const QString &field);
+    void setListSource(db::DataSet *list, const QString &keyField, const QString &displayField);
+    // Offers an empty first entry that clears the field.
+    void setAllowNull(bool allow);
+    // Reads the list dataset's rows again.
+    void reloadList();
+    FieldLink &link() const { return *link_; }
+
+private:
+    void load();
+    void onActivated(int index);
+
+    FieldLink *link_;
+    QPointer<db::DataSet> list_;
+    QString keyField_, displayField_;
+    bool allowNull_ = false;
+    bool loading_ = false;
+};
+
+// A date field; a null date shows blank. Delete with the whole text selected,
+// or Ctrl+Delete, makes it null; typing into a blank date starts from today.
+class DBDateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DBDateEdit(const QString &caption, QWidget *parent = nullptr);
+    DBDateEdit(db::DataSet *ds, const QString &field, const QString &caption, QWidget *parent = nullptr);
+    void bind(db::DataSet *ds, const QString &field);
+    FieldLink &link() const { return *link_; }
+    bool isNull() const { return date() == noDate(); }
+    static QDate noDate() { return QDate(100, 1, 1); }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void load();
+    void onDateChanged(const QDate &d);
+
+    FieldLink *link_;
+    bool loading_ = false;
+};
+
+// A grid over a dataset: shows its rows through a DataSetModel, follows its
+// current row, and moves it when the user picks another row (posting a
+// pending edit first, as leaving a row always did).
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(const QString &caption, QWidget *parent = nullptr);
+    DBGrid(db::DataSet *ds, const QString &caption, QWidget *parent = nullptr);
+    void bind(db::DataSet *ds);
+    DataSetModel *dataSetModel() const { return model_; }
+
+private:
+    void onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
+    void followDataSet();
+    void applyColumnWidths();
+
+    DataSetModel *model_ = nullptr;
+    QPointer<db::DataSet> ds_;
+    bool syncing_ = false;
+};
+
+} // namespace zarn::ui

@@ -1,0 +1,225 @@
+#pragma once
+// The prompt service: every modal interaction of a program (message boxes,
+// confirmations, input queries, date pick, file dialogs, modal forms) goes
+// through the one installed Prompter, so that tests and unattended runs can
+// answer them from a script.
+
+#include <QDate>
+#include <QFlags>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class QDialog;
+class QObject;
+class QWidget;
+
+namespace zarn::ui {
+
+// Input is not passed to message(): it marks requests for a value (text,
+// date, file name) in the log and in a scripted prompter's records.
+enum class MessageKind { Info, Warning, Error, Confirm, Input };
+
+enum class Button {
+    None = 0,
+    Ok = 0x01,
+    Cancel = 0x02,
+    Yes = 0x04,
+    No = 0x08,
+    Abort = 0x10,
+    Retry = 0x20,
+    Ignore = 0x40,
+};
+Q_DECLARE_FLAGS(Buttons, Button)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Buttons)
+
+// "info", "warning", "error", "confirm", "input": the words of the prompt log.
+QString kindName(MessageKind kind);
+// "ok", "cancel", ...: the words of a prompt script.
+QString buttonName(Button b);
+
+// A modal form that offers rows to pick from implements this so that a
+// script line `pick <key>` can choose the row whose key equals the value.
+class ScriptablePick {
+public:
+    virtual ~ScriptablePick() = default;
+    // Makes the row with that key current; false when there is none.
+    virtual bool selectKey(const QString &key) = 0;
+};
+
+class Prompter {
+public:
+    Prompter();
+    virtual ~Prompter();
+    Prompter(const Prompter &) = delete;
+    Prompter &operator=(const Prompter &) = delete;
+
+    // `number` is the message's catalogue number, -1 when it has none; no
+    // buttons means Ok.
+    Button message(MessageKind kind, int number, const QString &text, Buttons buttons = Button::Ok);
+    std::optional<QString> inputText(int number, const QString &caption, const QString &prompt,
+                                     const QString &defaultValue = {});
+    std::optional<QDate> pickDate(const QString &caption, const QDate &defaultDate = {});
+    std::optional<QString> openFile(const QString &caption, const QString &dir = {}, const QString &filter = {});
+    std::optional<QString> saveFile(const QString &caption, const QString &dir = {}, const QString &filter = {});
+    // Runs a modal form; answers its QDialog result code.
+    int runModal(QDialog &dialog);
+
+    // Every message and input request is appended to this file, one line
+    // each; taken from ZARN_PROMPT_LOG when the prompter is made.
+    void setLogFile(const QString &path) { logFile_ = path; }
+    const QString &logFile() const { return logFile_; }
+
+protected:
+    virtual Button doMessage(MessageKind kind, int number, const QString &text, Buttons buttons) = 0;
+    virtual std::optional<QString> doInputText(int number, const QString &caption, const QString &prompt,
+                                               const QString &defaultValue) = 0;
+    virtual std::optional<QDate> doPickDate(const QString &caption, const QDate &defaultDate) = 0;
+    virtual std::optional<QString> doOpenFile(const QString &caption, const QString &dir,
+                                              const QString &filter) = 0;
+    virtual std::optional<QString> doSaveFile(const QString &caption, const QString &dir,
+                                              const QString &filter) = 0;
+    virtual int doRunModal(QDialog &dialog) = 0;
+
+private:
+    void log(MessageKind kind, int number, const QString &text) const;
+    QString logFile_;
+};
+
+// Real dialogs, run with exec().
+class WidgetPrompter : public Prompter {
+protected:
+    Button doMessage(MessageKind kind, int number, const QString &text, Buttons buttons) override;
+    std::optional<QString> doInputText(int number, const QString &caption, const QString &prompt,
+                                       const QString &defaultValue) override;
+    std::optional<QDate> doPickDate(const QString &caption, const QDate &defaultDate) override;
+    std::optional<QString> doOpenFile(const QString &caption, const QString &dir, const QString &filter) override;
+    std::optional<QString> doSaveFile(const QString &caption, const QString &dir, const QString &filter) override;
+    int doRunModal(QDialog &dialog) override;
+};
+
+// A script answer that is missing or does not fit the question.
+class PromptScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a prompter was asked, for tests to inspect.
+struct PromptRecord {
+    MessageKind kind = MessageKind::Info;
+    int number = -1;
+    QString text;    // message text, or the prompt/caption of an input request
+    Buttons buttons; // Ok|Cancel for input requests
+};
+
+// Answers from a list of script lines, in order:
+//   ok | cancel | yes | no | abort | retry | ignore
+//   text <value> | date <YYYY-MM-DD> | file <path> | pick <key>
+//   do <objectName> | quit
+// Blank lines and lines starting with '#' are skipped. Tests use it with
+// FailureMode::Throw; unattended runs read the lines from ZARN_PROMPT_SCRIPT
+// and end the program instead (exit code 3 when the lines run out, 4 when an
+// answer does not fit or a named action cannot be found).
+class ScriptedPrompter : public Prompter {
+public:
+    enum class FailureMode { Throw, ExitProgram };
+    static constexpr int ExitScriptRanOut = 3;
+    static constexpr int ExitScriptMismatch = 4;
+
+    explicit ScriptedPrompter(const QStringList &lines = {}, FailureMode mode = FailureMode::Throw);
+    ~ScriptedPrompter() override;
+    // Reads every line of the file; an unreadable file gives no lines.
+    static std::unique_ptr<ScriptedPrompter> fromFile(const QString &path, FailureMode mode);
+
+    void addAnswers(const QStringList &lines);
+    int remaining() const;
+    const QList<PromptRecord> &records() const { return records_; }
+    void clearRecords() { records_.clear(); }
+
+    // Unattended runs: once the program is idle, carry out `do` and `quit`
+    // lines; end the program when the lines run out while idle.
+    void startIdleDriver();
+    // How long a named action may take to appear or be enabled, and how long
+    // an answer may wait for its question while the program is idle.
+    void setIdleTimeout(int ms) { idleTimeoutMs_ = ms; }
+
+protected:
+    Button doMessage(MessageKind kind, int number, const QString &text, Buttons buttons) override;
+    std::optional<QString> doInputText(int number, const QString &caption, const QString &prompt,
+                                       const QString &defaultValue) override;
+    std::optional<QDate> doPickDate(const QString &caption, const QDate &defaultDate) override;
+    std::optional<QString> doOpenFile(const QString &caption, const QString &dir, const QString &filter) override;
+    std::optional<QString> doSaveFile(const QString &caption, const QString &dir, const QString &filter) override;
+    int doRunModal(QDialog &dialog) override;
+
+private:
+    struct Answer;
+    class Busy;
+    Answer take(const QString &question);
+    std::optional<QString> fileAnswer(const QString &caption);
+    [[noreturn]] void fail(int exitCode, const QString &why);
+    [[noreturn]] void quitNow();
+    void record(MessageKind kind, int number, const QString &text, Buttons buttons);
+    QObject *findTarget(QWidget *scope, const QString &objectName, QString *why) const;
+    static void fire(QObject *target);
+    void idleStep();
+    void scheduleIdle(int ms);
+
+    QStringList lines_;
+    int next_ = 0;
+    FailureMode mode_;
+    std::unique_ptr<QObject> idleContext_; // cancels pending idle steps with the prompter
+    QList<PromptRecord> records_;
+    int busy_ = 0;
+    bool idleRunning_ = false;
+    int idleTimeoutMs_ = 30000;
+    qint64 idleWaitStart_ = -1;
+    int idleWaitLine_ = -1;
+};
+
+// The installed prompter; made from the environment on first use.
+Prompter &prompter();
+// Installs `p` and answers the one it replaces.
+std::unique_ptr<Prompter> setPrompter(std::unique_ptr<Prompter> p);
+// ZARN_PROMPT_SCRIPT set: answers from that file (and the idle driver runs);
+// else real dialogs.
+void installPrompterFromEnvironment();
+
+// Installs a scripted prompter for the life of the object (tests).
+class ScopedScriptedPrompter {
+public:
+    explicit ScopedScriptedPrompter(const QStringList &answers = {});
+    ~ScopedScriptedPrompter();
+    ScopedScriptedPrompter(const ScopedScriptedPrompter &) = delete;
+    ScopedScriptedPrompter &operator=(const ScopedScriptedPrompter &) = delete;
+    ScriptedPrompter &operator*() const { return *current_; }
+    ScriptedPrompter *operator->() const { return current_; }
+
+private:
+    ScriptedPrompter *current_;
+    std::unique_ptr<Prompter> previous_;
+};
+
+// Shorthands on the installed prompter.
+Button showMessage(MessageKind kind, int number, const QString &text, Buttons buttons = Button::Ok);
+// Yes/No question; true for Yes.
+bool confirm(int number, const QString &text);
+
+// Shows an exception as an error message: a registered translator may give
+// it a number and text; DbError shows its message; SilentAbort shows nothing;
+// PromptScriptError is passed on, so that a broken script fails the caller.
+void showError(const std::exception &e);
+// A translator that answers true decides the number (-1 for none) and the
+// text shown; otherwise the rules above apply. Setting one replaces the last.
+using ExceptionTranslator = std::function<bool(const std::exception &, int &number, QString &text)>;
+void setExceptionTranslator(ExceptionTranslator translator);
+// Runs `work`; an exception is shown with showError. Answers false when one
+// was raised.
+bool runGuarded(const std::function<void()> &work);
+
+} // namespace zarn::ui

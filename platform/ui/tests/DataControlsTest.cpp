@@ -1,0 +1,307 @@
+// Data-aware controls and a form driven headless against a real dataset.
+#include "zarn/db/Query.h"
+#include "zarn/db/Table.h"
+#include "zarn/test/TestDataset.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/DataForm.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zarn::db;
+using namespace zarn::ui;
+using zarn::test::TestDataset;
+
+namespace {
+
+void declareTables()
+{
+    auto &reg = SchemaRegistry::instance();
+    if (reg.find(QStringLiteral("UiCust")))
+        return;
+    reg.add({QStringLiteral("UiCust"),
+             {{QStringLiteral("ID"), FieldType::Integer},
+              {QStringLiteral("Name"), FieldType::String, 20},
+              {QStringLiteral("Active"), FieldType::Boolean},
+              {QStringLiteral("Notes"), FieldType::Memo},
+              {QStringLiteral("Due"), FieldType::Date},
+              {QStringLiteral("Rep"), FieldType::String, 4}},
+             {{QStringLiteral("PK_ID"), {QStringLiteral("ID")}, true}}});
+    reg.add({QStringLiteral("UiRep"),
+             {{QStringLiteral("Code"), FieldType::String, 4}, {QStringLiteral("RepName"), FieldType::String, 30}},
+             {{QStringLiteral("PK_CODE"), {QStringLiteral("Code")}, true}}});
+}
+
+class DataControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        declareTables();
+        con = data.connect();
+        auto &reg = SchemaRegistry::instance();
+        reg.createTable(*con, *reg.find(QStringLiteral("UiCust")));
+        reg.createTable(*con, *reg.find(QStringLiteral("UiRep")));
+        addCustomer(1, "Alpha", true, "CD");
+        addCustomer(2, "Beta", false, "AB");
+        addCustomer(3, "Gamma", true, {});
+        for (auto [code, name] : {std::pair{"AB", "Anne Bell"}, {"CD", "Carl Dunn"}})
+            con->execute(QStringLiteral("INSERT INTO UiRep (Code, RepName) VALUES (:c, :n)"),
+                         {{QStringLiteral("c"), QLatin1String(code)}, {QStringLiteral("n"), QLatin1String(name)}});
+        cust = std::make_unique<Table>(con, QStringLiteral("UiCust"));
+        cust->setIndexName(QStringLiteral("PK_ID"));
+        cust->open();
+    }
+
+    void addCustomer(int id, const QString &name, bool active, const QString &rep)
+    {
+        con->execute(QStringLiteral("INSERT INTO UiCust (ID, Name, Active, Rep) VALUES (:i, :n, :a, :r)"),
+                     {{QStringLiteral("i"), id},
+                      {QStringLiteral("n"), name},
+                      {QStringLiteral("a"), active},
+                      {QStringLiteral("r"), rep.isEmpty() ? QVariant() : QVariant(rep)}});
+    }
+
+    // The stored value, read back on a second connection.
+    QVariant stored(const QString &field, int id)
+    {
+        auto other = data.connect();
+        Query q(other, QStringLiteral("SELECT %1 FROM UiCust WHERE ID = :id").arg(field));
+        q.setParam(QStringLiteral("id"), id);
+        q.open();
+        return q.fieldByName(field).value();
+    }
+
+    static void retype(QWidget *w, const QString &text)
+    {
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Backspace);
+        if (!text.isEmpty())
+            QTest::keyClicks(w, text);
+    }
+
+    TestDataset data;
+    ConnectionPtr con;
+    std::unique_ptr<Table> cust;
+};
+
+} // namespace
+
+TEST_F(DataControlsTest, EditFollowsTheRowAndTypingIsPosted)
+{
+    ScopedScriptedPrompter script;
+    QWidget form;
+    auto *layout = new QFormLayout(&form);
+    auto *name = new DBEdit(cust.get(), QStringLiteral("Name"), QStringLiteral("Customer &name"));
+    QLabel *label = addLabeled(layout, QStringLiteral("Customer &name"), name);
+
+    EXPECT_EQ(label->buddy(), name);
+    EXPECT_EQ(name->accessibleName(), QStringLiteral("Customer name"));
+    EXPECT_EQ(name->maxLength(), 20);
+    EXPECT_FALSE(name->isReadOnly());
+    EXPECT_EQ(name->text(), QStringLiteral("Alpha"));
+    cust->next();
+    EXPECT_EQ(name->text(), QStringLiteral("Beta"));
+
+    QTest::keyClicks(name, QStringLiteral("Z"));
+    EXPECT_EQ(cust->state(), DataSetState::Edit);
+    EXPECT_EQ(name->text(), QStringLiteral("BetaZ"));
+    EXPECT_EQ(cust->fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("BetaZ"));
+    cust->post();
+    EXPECT_EQ(cust->state(), DataSetState::Browse);
+    EXPECT_EQ(stored(QStringLiteral("Name"), 2).toString(), QStringLiteral("BetaZ"));
+
+    // Cancel puts the stored value back in the control.
+    retype(name, QStringLiteral("Other"));
+    cust->cancel();
+    EXPECT_EQ(name->text(), QStringLiteral("BetaZ"));
+    EXPECT_TRUE(script->records().isEmpty());
+}
+
+TEST_F(DataControlsTest, RefusalInBeforePostKeepsTheEditAndIsShown)
+{
+    ScopedScriptedPrompter script({"ok"});
+    cust->beforePost = [](DataSet &d) {
+        if (d.fieldByName(QStringLiteral("Name")).asString().trimmed().isEmpty())
+            throw DbError(QStringLiteral("Name is required"));
+    };
+    DataForm form;
+    auto *layout = new QFormLayout(&form);
+    auto *name = new DBEdit(cust.get(), QStringLiteral("Name"), QStringLiteral("&Name"));
+    addLabeled(layout, QStringLiteral("&Name"), name);
+    form.commands().watch(cust.get());
+    form.addCommand(QStringLiteral("actPost"), QStringLiteral("&Save"), [this] { cust->post(); },
+                    [this] { return cust->state() != DataSetState::Browse; });
+    QAction *post = form.findChild<QAction *>(QStringLiteral("actPost"));
+    ASSERT_NE(post, nullptr);
+    form.commands().updateNow();
+    EXPECT_FALSE(post->isEnabled());
+
+    retype(name, {});
+    EXPECT_EQ(cust->state(), DataSetState::Edit);
+    form.commands().updateNow();
+    EXPECT_TRUE(post->isEnabled());
+    post->trigger();
+
+    EXPECT_EQ(cust->state(), DataSetState::Edit);
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records()[0].kind, MessageKind::Error);
+    EXPECT_EQ(script->records()[0].text, QStringLiteral("Name is required"));
+    EXPECT_EQ(stored(QStringLiteral("Name"), 1).toString(), QStringLiteral("Alpha"));
+
+    QTest::keyClicks(name, QStringLiteral("Omega"));
+    post->trigger();
+    EXPECT_EQ(cust->state(), DataSetState::Browse);
+    EXPECT_EQ(stored(QStringLiteral("Name"), 1).toString(), QStringLiteral("Omega"));
+    EXPECT_EQ(script->records().size(), 1);
+}
+
+TEST_F(DataControlsTest, GridShowsRowsAndMovesWithTheDataSet)
+{
+    ScopedScriptedPrompter script;
+    cust->fieldByName(QStringLiteral("Name")).displayLabel = QStringLiteral("Customer");
+    DBGrid grid(cust.get(), QStringLiteral("&Customers"));
+    DataSetModel *model = grid.dataSetModel();
+
+    EXPECT_EQ(grid.accessibleName(), QStringLiteral("Customers"));
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("1"));
+    EXPECT_EQ(model->data(model->index(2, 1)).toString(), QStringLiteral("Gamma"));
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Customer"));
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+
+    cust->next();
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    grid.setCurrentIndex(model->index(2, 1));
+    EXPECT_EQ(cust->fieldByName(QStringLiteral("ID")).asInteger(), 3);
+
+    // The row being edited shows the edit buffer before it is posted.
+    DBEdit name(cust.get(), QStringLiteral("Name"), QStringLiteral("Name"));
+    QTest::keyClicks(&name, QStringLiteral("!"));
+    EXPECT_EQ(model->data(model->index(2, 1)).toString(), QStringLiteral("Gamma!"));
+    // Picking another row posts the edit first.
+    grid.setCurrentIndex(model->index(0, 0));
+    EXPECT_EQ(cust->state(), DataSetState::Browse);
+    EXPECT_EQ(cust->fieldByName(QStringLiteral("ID")).asInteger(), 1);
+    EXPECT_EQ(stored(QStringLiteral("Name"), 3).toString(), QStringLiteral("Gamma!"));
+    EXPECT_EQ(model->data(model->index(2, 1)).toString(), QStringLiteral("Gamma!"));
+    EXPECT_TRUE(script->records().isEmpty());
+}
+
+TEST_F(DataControlsTest, GridReadsLargeTablesInPages)
+{
+    for (int i = 4; i <= 300; ++i)
+        addCustomer(i, QStringLiteral("Name%1").arg(i), false, {});
+    cust->refresh();
+    DBGrid grid(cust.get(), QStringLiteral("Customers"));
+    DataSetModel *model = grid.dataSetModel();
+    ASSERT_EQ(model->rowCount(), 300);
+    for (int row : {0, 63, 64, 150, 299, 5}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(model->data(model->index(row, 0)).toString(), QString::number(row + 1));
+    }
+    grid.setCurrentIndex(model->index(250, 0));
+    EXPECT_EQ(cust->fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("Name251"));
+    cust->last();
+    EXPECT_EQ(grid.currentIndex().row(), 299);
+}
+
+TEST_F(DataControlsTest, CheckMemoDateAndLookupWriteTheirFields)
+{
+    ScopedScriptedPrompter script;
+    Table reps(con, QStringLiteral("UiRep"));
+    reps.setIndexName(QStringLiteral("PK_CODE"));
+    reps.open();
+
+    DBCheckBox active(cust.get(), QStringLiteral("Active"), QStringLiteral("&Active"));
+    DBMemo notes(cust.get(), QStringLiteral("Notes"), QStringLiteral("Notes"));
+    DBDateEdit due(cust.get(), QStringLiteral("Due"), QStringLiteral("Due date"));
+    DBLookupCombo rep(cust.get(), QStringLiteral("Rep"), QStringLiteral("Sales rep"));
+    rep.setListSource(&reps, QStringLiteral("Code"), QStringLiteral("RepName"));
+
+    EXPECT_TRUE(active.isChecked());
+    EXPECT_EQ(active.accessibleName(), QStringLiteral("Active"));
+    EXPECT_TRUE(notes.toPlainText().isEmpty());
+    EXPECT_TRUE(due.isNull());
+    EXPECT_EQ(rep.count(), 2);
+    EXPECT_EQ(rep.currentText(), QStringLiteral("Carl Dunn"));
+
+    active.click();
+    EXPECT_EQ(cust->state(), DataSetState::Edit);
+    notes.setPlainText(QStringLiteral("Line one\nLine two"));
+    due.setDate(QDate(2024, 3, 15));
+    QTest::keyClick(&rep, Qt::Key_Up); // the user moves to the previous entry
+    EXPECT_EQ(rep.currentText(), QStringLiteral("Anne Bell"));
+    cust->post();
+
+    EXPECT_FALSE(stored(QStringLiteral("Active"), 1).toBool());
+    EXPECT_EQ(stored(QStringLiteral("Notes"), 1).toString(), QStringLiteral("Line one\nLine two"));
+    EXPECT_EQ(stored(QStringLiteral("Due"), 1).toDate(), QDate(2024, 3, 15));
+    EXPECT_EQ(stored(QStringLiteral("Rep"), 1).toString(), QStringLiteral("AB"));
+
+    // Moving on shows the next row; Ctrl+Delete empties a date.
+    cust->next();
+    EXPECT_FALSE(active.isChecked());
+    EXPECT_EQ(rep.currentText(), QStringLiteral("Anne Bell"));
+    cust->next();
+    EXPECT_EQ(rep.currentIndex(), -1);
+    cust->first();
+    EXPECT_EQ(due.date(), QDate(2024, 3, 15));
+    QTest::keyClick(&due, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(due.isNull());
+    EXPECT_TRUE(cust->fieldByName(QStringLiteral("Due")).isNull());
+    cust->post();
+    EXPECT_TRUE(stored(QStringLiteral("Due"), 1).isNull());
+    EXPECT_TRUE(script->records().isEmpty());
+}
+
+TEST_F(DataControlsTest, RefusedEditIsShownAndLeavesTheDataSet)
+{
+    ScopedScriptedPrompter script({"ok"});
+    auto con2 = data.connect();
+    Table other(con2, QStringLiteral("UiCust"));
+    other.setIndexName(QStringLiteral("PK_ID"));
+    other.open();
+    other.edit(); // holds the lock on row 1
+
+    DBEdit name(cust.get(), QStringLiteral("Name"), QStringLiteral("Name"));
+    QTest::keyClicks(&name, QStringLiteral("X"));
+    EXPECT_EQ(cust->state(), DataSetState::Browse);
+    EXPECT_EQ(name.text(), QStringLiteral("Alpha"));
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records()[0].kind, MessageKind::Error);
+    other.cancel();
+}
+
+TEST_F(DataControlsTest, ReadOnlySourcesCannotBeTypedInto)
+{
+    Query q(con, QStringLiteral("SELECT ID, Name FROM UiCust ORDER BY ID"));
+    q.open();
+    DBEdit name(&q, QStringLiteral("Name"), QStringLiteral("Name"));
+    EXPECT_TRUE(name.isReadOnly());
+    EXPECT_EQ(name.text(), QStringLiteral("Alpha"));
+
+    cust->fieldByName(QStringLiteral("Name")).readOnly = true;
+    DBEdit locked(cust.get(), QStringLiteral("Name"), QStringLiteral("Name"));
+    EXPECT_TRUE(locked.isReadOnly());
+    QTest::keyClicks(&locked, QStringLiteral("X"));
+    EXPECT_EQ(cust->state(), DataSetState::Browse);
+}
+
+// Waits for DataSet::setFilter/setFiltered to emit dataChanged.
+TEST_F(DataControlsTest, GridFollowsFilters)
+{
+    DBGrid grid(cust.get(), QStringLiteral("Customers"));
+    DataSetModel *model = grid.dataSetModel();
+    ASSERT_EQ(model->rowCount(), 3);
+    cust->setFilter(QStringLiteral("ID > 1"));
+    cust->setFiltered(true);
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("Beta"));
+    cust->setFiltered(false);
+    EXPECT_EQ(model->rowCount(), 3);
+}
