@@ -2,6 +2,9 @@
 #include "zarn/db/Connection.h"
 #include "zarn/db/Errors.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace zarn::db {
 
 const FieldDef *TableDef::field(const QString &n) const
@@ -137,6 +140,67 @@ void SchemaRegistry::createTable(Connection &con, const TableDef &def) const
         con.execDirect(sql, sql);
     }
     con.noteChange();
+}
+
+namespace {
+
+QStringList existingColumns(Connection &con, const QString &table)
+{
+    QSqlQuery q = con.execDirect(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(con.quoteIdent(table)), table);
+    QStringList out;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        out << rec.fieldName(i).toLower();
+    return out;
+}
+
+bool indexExists(Connection &con, const QString &name)
+{
+    const bool pg = con.backend() == Backend::PostgreSQL;
+    QSqlQuery q = con.prepareNative(pg ? QStringLiteral("SELECT 1 FROM pg_class WHERE relname = lower(:n) AND relkind = 'i'")
+                                       : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = :n"),
+                                    {{QStringLiteral("n"), name}});
+    con.execNative(q, QStringLiteral("index exists"));
+    return q.next();
+}
+
+} // namespace
+
+QStringList SchemaRegistry::upgrade(Connection &con) const
+{
+    const bool pg = con.backend() == Backend::PostgreSQL;
+    QStringList done;
+    for (const auto &[k, def] : tables_) {
+        if (!con.tableExists(def.name)) {
+            createTable(con, def);
+            done << QStringLiteral("table %1 created").arg(def.name);
+            continue;
+        }
+        const QStringList cols = existingColumns(con, def.name);
+        for (const FieldDef &f : def.fields) {
+            if (cols.contains(f.name.toLower()))
+                continue;
+            // An added auto-increment column is filled like a plain integer.
+            FieldDef plain = f;
+            if (plain.type == FieldType::AutoInc)
+                plain.type = FieldType::Integer;
+            const QString col = ident(f.name, pg) + QLatin1Char(' ') + columnType(plain, pg);
+            con.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(ident(def.name, pg), col), def.name);
+            done << QStringLiteral("column %1.%2 added").arg(def.name, f.name);
+        }
+        const QStringList ddl = createTableSql(def, pg);
+        for (const IndexDef &i : def.indexes) {
+            const QString idxName = def.name + QLatin1Char('_') + i.name;
+            if (indexExists(con, idxName))
+                continue;
+            for (const QString &sql : ddl)
+                if (sql.contains(ident(idxName, pg)))
+                    con.execDirect(sql, def.name);
+            done << QStringLiteral("index %1 created").arg(idxName);
+        }
+    }
+    con.noteChange();
+    return done;
 }
 
 void SchemaRegistry::createAll(Connection &con) const

@@ -236,3 +236,38 @@ TEST(Connection, BadDatasetPathsFailClearlyAndTouchNothing)
     EXPECT_EQ(t.readAll(), textBefore);
     EXPECT_EQ(c.readAll(), cutBefore);
 }
+
+TEST(Connection, UpgradeBringsAnOldDatasetToTheDeclarations)
+{
+    testtables::registerTestTables();
+    TestDataset oldDs, newDs;
+    auto old = oldDs.connect();
+    old->execute(QStringLiteral("CREATE TABLE TCust (ID CHAR(6), Name CHAR(20))"));
+    old->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('C1', 'Kept')"));
+    old->begin();
+    const QStringList changes = SchemaRegistry::instance().upgrade(*old);
+    old->commit();
+    EXPECT_TRUE(changes.contains(QStringLiteral("column TCust.Balance added")));
+    EXPECT_TRUE(changes.contains(QStringLiteral("table TDoc created")));
+    EXPECT_TRUE(changes.contains(QStringLiteral("index TCust_PK_ID created")));
+    EXPECT_TRUE(SchemaRegistry::instance().upgrade(*old).isEmpty());
+
+    auto fresh = newDs.connect();
+    testtables::createTestTables(*fresh);
+    for (const char *t : {"TCust", "TDoc", "TLine"}) {
+        Table a(old, QLatin1String(t)), b(fresh, QLatin1String(t));
+        a.open();
+        b.open();
+        QStringList fa, fb;
+        for (const auto &f : a.fields())
+            fa << f->name() + QString::number(int(f->type()));
+        for (const auto &f : b.fields())
+            fb << f->name() + QString::number(int(f->type()));
+        EXPECT_EQ(fa, fb) << t;
+    }
+    Table c(old, QStringLiteral("TCust"));
+    c.setIndexName(QStringLiteral("PK_ID"));
+    c.open();
+    EXPECT_TRUE(c.findKey({QStringLiteral("C1")}));
+    EXPECT_EQ(c[QStringLiteral("Name")].asString(), QStringLiteral("Kept"));
+}

@@ -67,10 +67,22 @@ public:
     void createTable(Connection &con, const TableDef &def) const;
     // Every registered table that does not exist yet.
     void createAll(Connection &con) const;
+    // Brings an existing dataset up to the declarations: missing tables,
+    // columns and indexes are added. Runs inside the caller's transaction.
+    // Answers what it did, one line per change.
+    QStringList upgrade(Connection &con) const;
 
 private:
     std::map<QString, TableDef> tables_; // keyed by upper-case name
 };
+
+// Runs a subsystem's table declarations when the program starts. Declaration
+// files are built into the zarn_schema object library, which every program
+// links whole, so that each program knows every table.
+struct TableRegistrar {
+    explicit TableRegistrar(void (*declare)(SchemaRegistry &)) { declare(SchemaRegistry::instance()); }
+};
+#define ZARN_REGISTER_TABLES(fn) static const ::zarn::db::TableRegistrar zarnTableRegistrar_##fn{fn};
 
 // Builds DDL text; exposed for temporary tables declared in code.
 QStringList createTableSql(const TableDef &def, bool postgres, bool temporary = false);

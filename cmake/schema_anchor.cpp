@@ -1,0 +1,1 @@
+// Keeps the table-declaration library non-empty before any folder adds to it.
