@@ -1114,7 +1114,7 @@ void DataSet::releaseLock()
     locked_ = false;
     try {
         if (con_)
-            con_->unlockRecord(lockTableName(), lockedRecNo_);
+            con_->unlockRecord(lockedTable_, lockedRecNo_);
     } catch (const DbError &) {
         // The connection may be gone; its locks go with it.
     }
@@ -1145,6 +1145,7 @@ void DataSet::edit()
     if (!lockName.isEmpty() && current.recNo > 0) {
         con_->lockRecord(lockName, current.recNo);
         locked_ = true;
+        lockedTable_ = lockName;
         lockedRecNo_ = current.recNo;
     }
     // Edit what is stored now, not what was read earlier.
@@ -1271,6 +1272,7 @@ void DataSet::deleteRecord()
     if (!lockName.isEmpty() && victim.recNo > 0) {
         con_->lockRecord(lockName, victim.recNo);
         locked_ = true;
+        lockedTable_ = lockName;
         lockedRecNo_ = victim.recNo;
     }
     try {

@@ -78,3 +78,23 @@ TEST(RecordLock, OneSessionsEditBlocksAnotherUntilPostOrCancel)
     ta.edit();
     ta.post();
 }
+
+TEST(RecordLock, DestroyingATableInEditReleasesItsLock)
+{
+    TestDataset ds;
+    auto a = ds.connect();
+    testtables::createTestTables(*a);
+    a->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('C1', 'Smith')"));
+    auto b = a->clone();
+    {
+        Table ta(a, QStringLiteral("TCust"));
+        ta.open();
+        ta.edit();
+        ta[QStringLiteral("Name")].setAsString(QStringLiteral("Unsaved"));
+    }
+    Table tb(b, QStringLiteral("TCust"));
+    tb.open();
+    tb.edit();
+    EXPECT_EQ(tb[QStringLiteral("Name")].asString(), QStringLiteral("Smith"));
+    tb.cancel();
+}

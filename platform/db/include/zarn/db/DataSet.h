@@ -280,6 +280,7 @@ private:
     QVariantList calcValues_;
     bool modified_ = false;
     bool locked_ = false;
+    QString lockedTable_; // kept so that the destructor needs no virtual call
     qint64 lockedRecNo_ = 0;
     bool inCalc_ = false;
     QString filterText_;

@@ -1,0 +1,31 @@
+// Look-up tables kept by the set-up editors: areas, suburbs, states,
+// departments, payment terms and finance rates.
+
+#include "zarn/db/Schema.h"
+
+namespace zarn::ad {
+
+using namespace zarn::db;
+using enum FieldType;
+
+static void declareSetupLookupTables(SchemaRegistry &r)
+{
+    r.add({"AREA", {{"ZIP", String, 30}}, {{"PK_ZIP", {"ZIP"}, true}}});
+    r.add({"SUBURB", {{"SUBURB", String, 30}}, {{"PK_SUBURB", {"SUBURB"}, true}}});
+    r.add({"STATE", {{"STATE", String, 5}}, {{"PK_STATE", {"STATE"}, true}}});
+    r.add({"DEPT", {{"DEPARTMENT", String, 10}}, {{"PK_DEPARTMENT", {"DEPARTMENT"}, true}}});
+
+    // Mode 0 "N Plus Days", 1 "Nth of Next Month"; Day is the number it uses.
+    r.add({"TERMS",
+           {{"DESC", String, 35}, {"DEFAULT", Boolean}, {"LONGDESC", Memo}, {"Mode", SmallInt}, {"Day", SmallInt}},
+           {{"PK_DESC", {"DESC"}, true}}});
+
+    // KEY is given by the program (the record number of a new row).
+    r.add({"FinanceRates",
+           {{"KEY", Double}, {"NAME", String, 50}, {"PERCENT", Double}},
+           {{"PK_KEY", {"KEY"}, true}}});
+}
+
+ZARN_REGISTER_TABLES(declareSetupLookupTables)
+
+} // namespace zarn::ad

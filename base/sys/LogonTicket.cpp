@@ -1,0 +1,70 @@
+#include "zarn/base/LogonTicket.h"
+
+#include "zarn/db/Query.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <array>
+
+namespace zarn {
+
+QString LogonTicketHash(const QString &ticket)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(ticket.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString IssueLogonTicket(db::Connection &con, const QString &userName, const QString &level,
+                         std::chrono::seconds validity)
+{
+    std::array<quint32, 8> words; // 32 bytes
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    const QString ticket = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(words.data()), int(sizeof(words))).toHex());
+    const QDateTime now = QDateTime::currentDateTime();
+    con.execute(QStringLiteral("DELETE FROM LOGONTICKETS WHERE EXPIRES < :Now"), {{QStringLiteral("Now"), now}});
+    con.execute(QStringLiteral("INSERT INTO LOGONTICKETS (USERNAME, TICKETHASH, ACLEVEL, EXPIRES) "
+                               "VALUES (:UserName, :Hash, :Level, :Expires)"),
+                {{QStringLiteral("UserName"), userName},
+                 {QStringLiteral("Hash"), LogonTicketHash(ticket)},
+                 {QStringLiteral("Level"), level.left(1)},
+                 {QStringLiteral("Expires"), now.addSecs(validity.count())}});
+    return ticket;
+}
+
+void WithdrawLogonTicket(db::Connection &con, const QString &ticket)
+{
+    con.execute(QStringLiteral("DELETE FROM LOGONTICKETS WHERE TICKETHASH = :Hash"),
+                {{QStringLiteral("Hash"), LogonTicketHash(ticket)}});
+}
+
+std::optional<ModuleUser> CheckLogonTicket(db::Connection &con, const QString &userName, const QString &ticket)
+{
+    if (ticket.isEmpty() || userName.trimmed().isEmpty())
+        return std::nullopt;
+
+    db::Query t(con.shared_from_this(), QStringLiteral("SELECT USERNAME, EXPIRES FROM LOGONTICKETS WHERE TICKETHASH = :Hash"));
+    t.setParam(QStringLiteral("Hash"), LogonTicketHash(ticket));
+    t.open();
+    const bool valid = !t.isEmpty()
+                       && t[QStringLiteral("USERNAME")].asString().compare(userName.trimmed(), Qt::CaseInsensitive) == 0
+                       && t[QStringLiteral("EXPIRES")].asDateTime() > QDateTime::currentDateTime();
+    t.close();
+    if (!valid)
+        return std::nullopt;
+
+    db::Query n(con.shared_from_this(),
+                QStringLiteral("SELECT USERNAME, DISPLAYNM, ENTITY, ACLEVEL, InActive FROM NAMES "
+                               "WHERE UPPER(USERNAME) = UPPER(:UserName)"));
+    n.setParam(QStringLiteral("UserName"), userName.trimmed());
+    n.open();
+    std::optional<ModuleUser> user;
+    const QString level = n.isEmpty() ? QString() : n[QStringLiteral("ACLEVEL")].asString();
+    if (!n.isEmpty() && !n[QStringLiteral("InActive")].asBoolean() && !level.isEmpty() && IsAccessLevel(level.at(0)))
+        user = ModuleUser{n[QStringLiteral("USERNAME")].asString(), n[QStringLiteral("DISPLAYNM")].asString(),
+                          n[QStringLiteral("ENTITY")].asString(), level.at(0)};
+    n.close();
+    return user;
+}
+
+} // namespace zarn

@@ -1,0 +1,199 @@
+#include "zarn/base/ModuleStart.h"
+
+#include "zarn/base/Settings.h"
+#include "zarn/base/SingleInstance.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/SecMenu.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QPointer>
+#include <optional>
+
+namespace zarn {
+
+namespace {
+
+ModuleUser g_user;
+std::unique_ptr<TdmSys> g_ownedDmSys; // made by OpenIniDataSet when the program made none
+
+struct ModuleRow {
+    const char *code;
+    const char *title;
+    int nameNumber;
+};
+
+constexpr ModuleRow kModules[] = {
+    {"AD", "Administration", 34},       {"AP", "Accounts Payable", 35},     {"AR", "Accounts Receivable", 36},
+    {"CM", "Contact Manager", 37},      {"RP", "Reports", 38},              {"GL", "General Ledger", 39},
+    {"IP", "Inventory/Purchasing", 40}, {"JC", "Job Costing", 41},          {"OE", "Order Entry", 43},
+    {"SD", "Scheduler", 44},
+};
+
+int refuseStart(const ModuleInfo &module)
+{
+    ui::showMessage(ui::MessageKind::Info, 6044, LoadZarnResString(6044, {module.nameNumber}));
+    return 1;
+}
+
+// The version gate: Sys open and the module's ModVers row equal to ours.
+bool versionMatches(TdmSys &dm, const QString &code)
+{
+    if (!dm.SysOpen())
+        return false;
+    try {
+        return dm.CheckModuleVersion(code, kBuiltInVersion);
+    } catch (const std::exception &e) {
+        ui::showError(e);
+        return false;
+    }
+}
+
+std::optional<ModuleUser> ticketUser(TdmSys &dm, const QString &userName, const QString &ticket)
+{
+    try {
+        return CheckLogonTicket(*dm.MainCon(), userName, ticket);
+    } catch (const std::exception &e) {
+        ui::showError(e);
+        return std::nullopt;
+    }
+}
+
+void applyRights(QMainWindow &window, TdmSys &dm, const QString &module, const QString &userName)
+{
+    auto *secMenu = window.findChild<TKvoSecMenu *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!secMenu)
+        secMenu = new TKvoSecMenu(&window);
+    secMenu->setConnection(dm.MainCon());
+    secMenu->setModule(module);
+    try {
+        secMenu->ApplyRights(userName);
+    } catch (const std::exception &) {
+        // the rights stay withheld
+    }
+}
+
+} // namespace
+
+ModuleInfo StandardModule(const QString &code)
+{
+    for (const ModuleRow &m : kModules)
+        if (code.compare(QLatin1String(m.code), Qt::CaseInsensitive) == 0)
+            return {QString::fromUtf8(m.title), QLatin1String(m.code), m.nameNumber};
+    return {};
+}
+
+bool LaunchedWithLevel(const QStringList &words)
+{
+    return !words.isEmpty() && !words.first().isEmpty() && IsAccessLevel(words.first().at(0));
+}
+
+QString OpenIniDataSet(const QString &caption)
+{
+    const IniDataSet ini = ReadIniDataSet();
+    if (TdmSys *dm = dmSys())
+        dm->ConnectDataSet(ini.path);
+    else
+        g_ownedDmSys = TdmSys::Create(ini.path);
+    return caption.trimmed() + QStringLiteral("  (DataSet : ") + ini.display + QLatin1Char(')');
+}
+
+bool CheckRights(const QString &userName, int menu, db::Connection &con)
+{
+    try {
+        return UserMenuRights(con, QStringLiteral("QX"), userName).contains(menu);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool CheckRights(const QString &userName, int menu)
+{
+    TdmSys *dm = dmSys();
+    return dm && dm->MainCon() && CheckRights(userName, menu, *dm->MainCon());
+}
+
+const ModuleUser &CurrentModuleUser()
+{
+    return g_user;
+}
+
+void InstallZarnExceptionDisplay()
+{
+    ui::setExceptionTranslator([](const std::exception &e, int &number, QString &text) {
+        auto *z = dynamic_cast<const EZarnException *>(&e);
+        if (!z)
+            return false;
+        number = z->number() > 0 ? z->number() : -1;
+        text = ZarnExceptionDisplayText(*z);
+        return true;
+    });
+    SetShowZarnExceptionHandler([](const EZarnException &e) {
+        if (!e.isSilentAbort())
+            ui::showError(e);
+    });
+}
+
+void BringLauncherToFront()
+{
+    RequestRaise(kLauncherTitle);
+}
+
+int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
+                     const std::function<QMainWindow *()> &createMainWindow)
+{
+    std::unique_ptr<QApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QApplication>(argc, argv);
+    QGuiApplication::setApplicationDisplayName(module.title);
+    InstallZarnExceptionDisplay();
+
+    SingleInstanceGuard instance(module.title);
+    if (instance.IsAlreadyRunning())
+        return 0;
+
+    const QStringList words = QCoreApplication::arguments().mid(1);
+    if (!LaunchedWithLevel(words))
+        return refuseStart(module);
+    // The ticket is for this program only, not for what it starts.
+    const QString ticket = qEnvironmentVariable(kLogonTicketVariable);
+    qunsetenv(kLogonTicketVariable);
+
+    TdmSys dm;
+    QString caption = module.title;
+    try {
+        caption = OpenIniDataSet(module.title);
+    } catch (const std::exception &e) {
+        ui::showError(e);
+    }
+    if (!versionMatches(dm, module.code)) {
+        ui::showMessage(ui::MessageKind::Error, 6583, LoadZarnResString(6583));
+        return 1;
+    }
+    const std::optional<ModuleUser> user = ticketUser(dm, words.value(1), ticket);
+    if (!user)
+        return refuseStart(module);
+    g_user = *user;
+    dm.MainCon()->setUserName(user->userName);
+
+    QPointer<QMainWindow> window;
+    try {
+        window = createMainWindow();
+    } catch (const std::exception &e) {
+        ui::showError(e);
+    }
+    if (!window)
+        return 1;
+    window->setWindowTitle(caption);
+    applyRights(*window, dm, module.code, user->userName);
+    instance.setWindow(window);
+    window->show();
+    const int exitCode = QCoreApplication::exec();
+    delete window.data();
+    g_user = {};
+    return exitCode;
+}
+
+} // namespace zarn

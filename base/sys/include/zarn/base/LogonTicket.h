@@ -1,0 +1,48 @@
+#pragma once
+// Log-on tickets: the launcher issues one when a user logs on and hands it to
+// the module programs it starts in the environment variable
+// ZARN_LOGON_TICKET. A module program starts only for the user the ticket
+// was issued to, and takes that user's level and names from NAMES, not from
+// its command line. Only the SHA-256 of a ticket is stored.
+
+#include "zarn/db/Connection.h"
+
+#include <QChar>
+#include <QString>
+#include <chrono>
+#include <optional>
+
+namespace zarn {
+
+inline constexpr const char *kLogonTicketVariable = "ZARN_LOGON_TICKET";
+
+// The user a module program runs for, as NAMES holds him.
+struct ModuleUser {
+    QString userName;
+    QString displayName;
+    QString entity;
+    QChar accessLevel; // '0' to '9'; '9' is the administrator
+};
+
+// Whether `c` is an access level that lets a program start: '0' to '9'.
+inline bool IsAccessLevel(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A new ticket for the user (64 hex digits of 32 random bytes), valid for
+// `validity`; its hash is stored with the user, level and expiry. Expired
+// tickets of every user are removed on the way.
+QString IssueLogonTicket(db::Connection &con, const QString &userName, const QString &level,
+                         std::chrono::seconds validity);
+// Removes the ticket (log off); nothing happens for an unknown one.
+void WithdrawLogonTicket(db::Connection &con, const QString &ticket);
+// SHA-256 of the ticket, hex.
+QString LogonTicketHash(const QString &ticket);
+
+// The user when `ticket` was issued to `userName` (case ignored), has not
+// expired, and NAMES holds that user active with a digit level; nothing
+// otherwise. Database failures are raised.
+std::optional<ModuleUser> CheckLogonTicket(db::Connection &con, const QString &userName, const QString &ticket);
+
+} // namespace zarn

@@ -1,0 +1,68 @@
+#pragma once
+// The start-up every module program runs: one running copy per module,
+// started only by the launcher for a logged-on user, connected to the dataset
+// the launcher chose, and only against a database whose version row matches
+// the program.
+
+#include "zarn/base/LogonTicket.h"
+#include "zarn/base/TblSys.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QMainWindow;
+
+namespace zarn {
+
+// A module program's start-up constants.
+struct ModuleInfo {
+    QString title;      // application title; also names the single-instance lock
+    QString code;       // module code: its ModVers row and its menu rights
+    int nameNumber = 0; // message number of the module's name (inserted into 6044)
+};
+
+// The constants of a module code (AD, AP, AR, CM, RP, GL, IP, JC, OE, SD);
+// an empty ModuleInfo for any other code.
+ModuleInfo StandardModule(const QString &code);
+
+// True when the first command-line word (after the program name) begins with
+// a digit '0' to '9'.
+bool LaunchedWithLevel(const QStringList &words);
+
+// Connects the program's TdmSys to SETUP/DATASET_ADS of the settings file
+// (making it when there is none) and answers Trim(caption) +
+// "  (DataSet : " + DISPLAY_ADS + ")". A failed connection raises
+// EZarnException 6017.
+QString OpenIniDataSet(const QString &caption);
+
+// Whether the user holds menu number `menu` of the common pseudo-module QX;
+// false when not and on any failure. The first form asks the program's
+// connection.
+bool CheckRights(const QString &userName, int menu);
+bool CheckRights(const QString &userName, int menu, db::Connection &con);
+
+// The user the running module program serves (empty before start-up).
+const ModuleUser &CurrentModuleUser();
+
+// The whole start-up of a module program, in this order: the single-instance
+// gate (a second copy asks the first to come forward and ends with 0), the
+// launcher gate (message 6044 with the module's name), the connection
+// (EZarnException 6017 shown), the version gate (message 6583), the log-on
+// ticket (message 6044), then the main window from `createMainWindow`, whose
+// numbered actions get the user's rights (a TKvoSecMenu child of the window,
+// made here when the window has none), and the message loop. Answers the
+// program's exit code. Makes the QApplication when there is none.
+int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
+                     const std::function<QMainWindow *()> &createMainWindow);
+
+// The launcher's title; it keeps one running copy under it.
+inline const QString kLauncherTitle = QStringLiteral("Tarrowdale v5");
+// Asks the launcher to come forward; nothing happens when it is not running.
+void BringLauncherToFront();
+
+// Routes EZarnException and other failures to the prompt service as error
+// messages carrying their numbers.
+void InstallZarnExceptionDisplay();
+
+} // namespace zarn

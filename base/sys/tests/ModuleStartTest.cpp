@@ -1,0 +1,255 @@
+#include "SysTestData.h"
+
+#include "zarn/base/Settings.h"
+#include "zarn/base/ModuleStart.h"
+#include "zarn/base/SingleInstance.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+using systest::ScopedEnv;
+using systest::SysDataset;
+
+TEST(LaunchedWithLevel, NeedsAFirstWordStartingWithADigit)
+{
+    EXPECT_TRUE(LaunchedWithLevel({QStringLiteral("9"), QStringLiteral("SMITH")}));
+    EXPECT_TRUE(LaunchedWithLevel({QStringLiteral("0x")}));
+    EXPECT_FALSE(LaunchedWithLevel({QStringLiteral("A"), QStringLiteral("SMITH")}));
+    EXPECT_FALSE(LaunchedWithLevel({QString(), QStringLiteral("SMITH")}));
+    EXPECT_FALSE(LaunchedWithLevel({}));
+    EXPECT_FALSE(LaunchedWithLevel({QStringLiteral("\u0669")})); // a digit, but not 0 to 9
+}
+
+TEST(OpenIniDataSet, CaptionNamesTheDataSetEvenWithoutADescription)
+{
+    SysDataset data;
+    QTemporaryDir config;
+    ScopedEnv env("XDG_CONFIG_HOME", config.path());
+    IniFile ini(GetZarnIniFile());
+    ini.writeString(kIniSetup, kIniDataSet, data.ds.path());
+    TdmSys dm;
+    EXPECT_EQ(OpenIniDataSet(QStringLiteral(" Order Entry ")), QStringLiteral("Order Entry  (DataSet : )"));
+    EXPECT_TRUE(dm.SysOpen());
+    ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Main shop"));
+    EXPECT_EQ(OpenIniDataSet(QStringLiteral("Order Entry")), QStringLiteral("Order Entry  (DataSet : Main shop)"));
+}
+
+class LogonTicketTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        systest::insertUser(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"));
+        systest::insertUser(*data.con, QStringLiteral("GONE"), QStringLiteral("9"), true);
+    }
+    SysDataset data;
+};
+
+TEST_F(LogonTicketTest, OnlyTheUsersLiveTicketCounts)
+{
+    const QString ticket = IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("9"), std::chrono::hours(12));
+    EXPECT_EQ(ticket.size(), 64);
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM LOGONTICKETS WHERE TICKETHASH = :T"),
+                               {{QStringLiteral("T"), ticket}}).toInt(), 0); // never stored as issued
+
+    const auto user = CheckLogonTicket(*data.con, QStringLiteral("smith"), ticket);
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->userName, QStringLiteral("SMITH"));
+    EXPECT_EQ(user->accessLevel, QLatin1Char('7')); // NAMES decides, not the issuer
+    EXPECT_EQ(user->displayName, QStringLiteral("SMITH Display"));
+
+    EXPECT_FALSE(CheckLogonTicket(*data.con, QStringLiteral("JONES"), ticket));
+    EXPECT_FALSE(CheckLogonTicket(*data.con, QStringLiteral("SMITH"), ticket.left(63) + QLatin1Char('x')));
+    EXPECT_FALSE(CheckLogonTicket(*data.con, QStringLiteral("SMITH"), QString()));
+    WithdrawLogonTicket(*data.con, ticket);
+    EXPECT_FALSE(CheckLogonTicket(*data.con, QStringLiteral("SMITH"), ticket));
+}
+
+TEST_F(LogonTicketTest, ExpiredTicketsAndInactiveUsersAreRefused)
+{
+    const QString expired = IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"), std::chrono::seconds(-60));
+    EXPECT_FALSE(CheckLogonTicket(*data.con, QStringLiteral("SMITH"), expired));
+    const QString inactive = IssueLogonTicket(*data.con, QStringLiteral("GONE"), QStringLiteral("9"), std::chrono::hours(1));
+    EXPECT_FALSE(CheckLogonTicket(*data.con, QStringLiteral("GONE"), inactive));
+    // Issuing clears out what has expired.
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM LOGONTICKETS")).toInt(), 1);
+}
+
+TEST(SingleInstanceGuard, ASecondGuardOfTheTitleCallsTheFirstForward)
+{
+    QTemporaryDir runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path());
+    SingleInstanceGuard first(QStringLiteral("Order Entry"));
+    ASSERT_FALSE(first.IsAlreadyRunning());
+    QSignalSpy raised(&first, &SingleInstanceGuard::raiseRequested);
+    SingleInstanceGuard other(QStringLiteral("Contact Manager"));
+    EXPECT_FALSE(other.IsAlreadyRunning());
+    SingleInstanceGuard second(QStringLiteral("Order Entry"));
+    EXPECT_TRUE(second.IsAlreadyRunning());
+    EXPECT_TRUE(raised.wait(5000));
+}
+
+// Runs the probe module program as a real process.
+class ModuleProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        systest::insertUser(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"));
+        QDir().mkpath(config.path() + QStringLiteral("/Halvorn/Zarn"));
+        setDataSet(data.ds.path());
+        ticket = IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"), std::chrono::hours(1));
+    }
+
+    void setDataSet(const QString &path)
+    {
+        IniFile(config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI")).writeString(kIniSetup, kIniDataSet, path);
+    }
+
+    struct Run {
+        int exitCode = -1;
+        QString output;
+        QList<int> messages; // numbers, in the order shown
+        QStringList texts;
+    };
+
+    QProcessEnvironment environment(const QString &ticketValue, const QString &module = QStringLiteral("OE"))
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("ZARN_PROBE_MODULE"), module);
+        env.remove(QStringLiteral("ZARN_PROMPT_SCRIPT"));
+        env.remove(QStringLiteral("ZARN_PROMPT_LOG"));
+        env.remove(QString::fromLatin1(kLogonTicketVariable));
+        if (!ticketValue.isNull())
+            env.insert(QString::fromLatin1(kLogonTicketVariable), ticketValue);
+        return env;
+    }
+
+    // A run that must end by itself; `answers` are its prompt script.
+    Run run(const QStringList &args, const QString &ticketValue, const QStringList &answers = {},
+            const QString &module = QStringLiteral("OE"))
+    {
+        const QString script = scratch.filePath(QStringLiteral("script%1").arg(++runs));
+        const QString log = scratch.filePath(QStringLiteral("log%1").arg(runs));
+        QFile s(script);
+        s.open(QIODevice::WriteOnly);
+        s.write(answers.join(QLatin1Char('\n')).toUtf8());
+        s.close();
+        QProcessEnvironment env = environment(ticketValue, module);
+        env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), script);
+        env.insert(QStringLiteral("ZARN_PROMPT_LOG"), log);
+        env.insert(QStringLiteral("ZARN_PROBE_QUIT"), QStringLiteral("1"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(probe(), args);
+        Run r;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the probe did not end";
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.output = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        QFile l(log);
+        if (l.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : l.readAll().split('\n'))
+                if (!line.isEmpty()) {
+                    const QList<QByteArray> parts = line.split('\t');
+                    r.messages.append(parts.value(1).toInt());
+                    r.texts.append(QString::fromUtf8(parts.value(2)));
+                }
+        return r;
+    }
+
+    static QString probe() { return test::binDir() + QStringLiteral("/zarn_module_probe"); }
+
+    SysDataset data;
+    QTemporaryDir config, runtime, scratch;
+    QString ticket;
+    int runs = 0;
+};
+
+TEST_F(ModuleProgram, LauncherGateNeedsALevelDigitFirst)
+{
+    const QString orderEntry = LoadZarnResString(43);
+    for (const QStringList &args : {QStringList{QStringLiteral("A"), QStringLiteral("SMITH")},
+                                    QStringList{QString(), QStringLiteral("SMITH")}, QStringList{}}) {
+        const Run r = run(args, ticket, {QStringLiteral("ok")});
+        EXPECT_NE(r.exitCode, 0) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.messages, QList<int>{6044});
+        EXPECT_TRUE(r.texts.value(0).contains(orderEntry)) << r.texts.value(0).toStdString();
+        EXPECT_FALSE(r.output.contains(QLatin1String("STARTED")));
+    }
+    const Run r = run({QStringLiteral("9"), QStringLiteral("SMITH"), QStringLiteral("John")}, ticket);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, QStringLiteral("STARTED SMITH 7")); // the level comes from NAMES
+    EXPECT_TRUE(r.messages.isEmpty());
+}
+
+TEST_F(ModuleProgram, StartsOnlyWithALiveTicketOfThatUser)
+{
+    systest::insertUser(*data.con, QStringLiteral("JONES"), QStringLiteral("3"));
+    const QString expired = IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"), std::chrono::seconds(-1));
+    const QString jones = IssueLogonTicket(*data.con, QStringLiteral("JONES"), QStringLiteral("3"), std::chrono::hours(1));
+    const QStringList words{QStringLiteral("9"), QStringLiteral("SMITH")};
+    for (const QString &bad : {QString(), ticket.left(63) + QLatin1Char('0'), expired, jones}) {
+        const Run r = run(words, bad, {QStringLiteral("ok")});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(r.messages, QList<int>{6044});
+        EXPECT_TRUE(r.output.isEmpty()) << r.output.toStdString();
+    }
+    EXPECT_EQ(run({QStringLiteral("1"), QStringLiteral("jones")}, jones).output, QStringLiteral("STARTED JONES 3"));
+}
+
+TEST_F(ModuleProgram, VersionAndConnectionFailuresEndWith6583)
+{
+    data.con->execute(QStringLiteral("UPDATE ModVers SET SQLNo = 3 WHERE Module = 'OE'"));
+    const QStringList words{QStringLiteral("9"), QStringLiteral("SMITH")};
+    Run r = run(words, ticket, {QStringLiteral("ok")});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.messages, QList<int>{6583});
+
+    setDataSet(scratch.filePath(QStringLiteral("missing.db")));
+    r = run(words, ticket, {QStringLiteral("ok"), QStringLiteral("ok")});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.messages, (QList<int>{6017, 6583}));
+    EXPECT_FALSE(QFile::exists(scratch.filePath(QStringLiteral("missing.db"))));
+}
+
+TEST_F(ModuleProgram, ASecondCopyRaisesTheFirstWhileAnotherModuleStartsBesideIt)
+{
+    QProcess first;
+    QProcessEnvironment env = environment(ticket);
+    env.insert(QStringLiteral("ZARN_PROBE_MINIMIZED"), QStringLiteral("1"));
+    first.setProcessEnvironment(env);
+    first.start(probe(), {QStringLiteral("9"), QStringLiteral("SMITH")});
+    QByteArray out;
+    const auto readLine = [&](const QByteArray &want) {
+        while (!out.contains(want) && first.waitForReadyRead(30000))
+            out += first.readAllStandardOutput();
+        return out.contains(want);
+    };
+    ASSERT_TRUE(readLine("STARTED SMITH 7")) << out.toStdString();
+
+    const Run second = run({QStringLiteral("9"), QStringLiteral("SMITH")}, ticket);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.output.isEmpty()) << second.output.toStdString();
+    EXPECT_TRUE(readLine("RESTORED")) << out.toStdString();
+
+    const Run beside = run({QStringLiteral("9"), QStringLiteral("SMITH")}, ticket, {}, QStringLiteral("CM"));
+    EXPECT_EQ(beside.output, QStringLiteral("STARTED SMITH 7"));
+
+    // A copy that died without cleaning up does not block the next start.
+    first.kill();
+    first.waitForFinished();
+    EXPECT_EQ(run({QStringLiteral("9"), QStringLiteral("SMITH")}, ticket).output, QStringLiteral("STARTED SMITH 7"));
+}

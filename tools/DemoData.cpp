@@ -1,0 +1,525 @@
+#include "DemoData.h"
+
+#include "zarn/common/ItemTypes.h"
+#include "zarn/common/Messages.h"
+#include "zarn/db/Money.h"
+#include "zarn/db/Schema.h"
+#include "zarn/db/StatementList.h"
+
+namespace zarn::tools {
+
+using namespace zarn::db;
+
+namespace {
+
+// Account numbers are entity-cost centre-account, e.g. "01-02-4000".
+const QString Entity = QStringLiteral("01");
+constexpr int EntityLen = 2;
+constexpr int CostCentreLen = 2;
+constexpr int AccountLen = 4;
+constexpr QChar Separator = u'-';
+
+// Customer, vendor and item codes are stored upper-case and right-justified.
+constexpr int IdWidth = 6;
+constexpr int ItemWidth = 15;
+constexpr int FirstCustomer = 1001;
+constexpr int FirstVendor = 2001;
+
+// Message text of the discipline every supplier (not an installer) carries.
+constexpr int SupplierDiscipline = 5037;
+
+QString account(const QString &costCentre, const char *natural)
+{
+    return Entity + Separator + costCentre + Separator + QLatin1String(natural);
+}
+
+QString code(const QString &value, int width)
+{
+    return value.toUpper().rightJustified(width);
+}
+
+QString customerId(int n)
+{
+    return code(QString::number(FirstCustomer + n), IdWidth);
+}
+
+QString vendorId(int n)
+{
+    return code(QString::number(FirstVendor + n), IdWidth);
+}
+
+QString itemCode(const char *c)
+{
+    return c ? code(QLatin1String(c), ItemWidth) : QString();
+}
+
+// A text column's value; an empty text leaves the column null.
+QVariant text(const char *s)
+{
+    return s && s[0] ? QVariant(QString::fromUtf8(s)) : QVariant();
+}
+
+QVariant cents(qint64 c)
+{
+    return QVariant::fromValue(Money::fromRaw(c * 100));
+}
+
+// A price level as a percentage of the retail price, to the cent.
+QVariant level(qint64 retailCents, int percent)
+{
+    return QVariant::fromValue(Money::fromRaw(retailCents * 100).multipliedBy(percent / 100.0).rounded(2));
+}
+
+// The statements of the fill. Column names and text widths are checked
+// against the declarations, so a mistake here fails the fill as a whole.
+class DemoRows {
+public:
+    void insert(const QString &table, const QVariantMap &values)
+    {
+        const TableDef *def = SchemaRegistry::instance().find(table);
+        if (!def)
+            throw DbError(QStringLiteral("Table %1 is not declared.").arg(table));
+        QStringList cols, places;
+        Params params;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            if (!it.value().isValid())
+                continue;
+            check(*def, it.key(), it.value());
+            const QString p = QStringLiteral("v%1").arg(params.size());
+            cols << QLatin1Char('[') + it.key() + QLatin1Char(']');
+            places << QLatin1Char(':') + p;
+            params.insert(p, it.value());
+        }
+        list_.add(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                      .arg(table, cols.join(QStringLiteral(", ")), places.join(QStringLiteral(", "))),
+                  params);
+    }
+    void add(const QString &sql, const Params &params) { list_.add(sql, params); }
+    void run(Connection &con) const { list_.run(con); }
+
+private:
+    static void check(const TableDef &def, const QString &column, const QVariant &value)
+    {
+        const FieldDef *f = def.field(column);
+        if (!f)
+            throw DbError(QStringLiteral("Column %1 of %2 is not declared.").arg(column, def.name));
+        if (f->type == FieldType::String && value.toString().size() > f->size)
+            throw DbError(QStringLiteral("%1.%2 holds at most %3 characters: %4").arg(def.name, column).arg(f->size).arg(value.toString()));
+    }
+
+    StatementList list_;
+};
+
+const QStringList CostCentres = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+
+void addSetup(DemoRows &rows)
+{
+    rows.insert(QStringLiteral("Entity"),
+                {{"ENTITY", Entity}, {"DESC", QStringLiteral("Tarrowdale Floors & Blinds Ltd")}, {"OEDEFAULT", true}});
+
+    const char *costCentres[] = {"Retail Showroom", "Commercial Contracts", "Installation Services"};
+    for (int i = 0; i < CostCentres.size(); ++i)
+        rows.insert(QStringLiteral("CstCtr"),
+                    {{"CSTCTR", CostCentres[i]}, {"DESC", QLatin1String(costCentres[i])}, {"Default", i == 0}});
+
+    struct Rate {
+        const char *id, *desc;
+        double rate;
+        bool isDefault, isZero;
+    };
+    for (const Rate &g : {Rate{"S", "Standard 15%", 15.0, true, false}, Rate{"Z", "Zero Rated", 0.0, false, true},
+                          Rate{"E", "Exempt", 0.0, false, false}})
+        rows.insert(QStringLiteral("GSTRates"), {{"ID", QLatin1String(g.id)},
+                                                 {"TAXDESC", QLatin1String(g.desc)},
+                                                 {"RATE", g.rate},
+                                                 {"TaxDefault", g.isDefault},
+                                                 {"ZeroDefault", g.isZero}});
+
+    rows.insert(QStringLiteral("ItemLocations"),
+                {{"ShortName", QStringLiteral("SHOW")}, {"FullName", QStringLiteral("Showroom, Great South Road")}, {"DefaultLoc", true}});
+    rows.insert(QStringLiteral("ItemLocations"),
+                {{"ShortName", QStringLiteral("WHSE")}, {"FullName", QStringLiteral("Penrose Warehouse")}, {"DefaultLoc", false}});
+}
+
+void addAccounts(DemoRows &rows)
+{
+    struct Acct {
+        const char *natural, *desc, *type, *cls;
+        bool inventory;
+    };
+    const auto insert = [&rows](const QString &costCentre, const Acct &a) {
+        rows.insert(QStringLiteral("ACCT"), {{"Acct", account(costCentre, a.natural)},
+                                             {"Desc", QLatin1String(a.desc)},
+                                             {"Type", QLatin1String(a.type)},
+                                             {"Class", text(a.cls)},
+                                             {"Header", false},
+                                             {"InvAcct", a.inventory}});
+    };
+    // Balance-sheet control accounts live in the first cost centre.
+    for (const Acct &a : {Acct{"1000", "Bank - Cheque Account", "AS", "C", false},
+                          Acct{"1100", "Accounts Receivable", "AS", "C", false},
+                          Acct{"2000", "Accounts Payable", "LI", "C", false},
+                          Acct{"2200", "GST Collected", "LI", "C", false},
+                          Acct{"2210", "GST Paid", "LI", "C", false},
+                          Acct{"3000", "Retained Earnings", "EQ", "", false}})
+        insert(CostCentres[0], a);
+    // Stock and trading accounts in every cost centre, since a document
+    // posts to its own cost centre's version of the item's accounts.
+    for (const QString &cc : CostCentres)
+        for (const Acct &a : {Acct{"1300", "Stock - Floor Coverings", "AS", "C", true},
+                              Acct{"1310", "Stock - Window Furnishings", "AS", "C", true},
+                              Acct{"4000", "Sales - Floor Coverings", "IN", "R", false},
+                              Acct{"4100", "Sales - Window Furnishings", "IN", "R", false},
+                              Acct{"4200", "Sales - Installation", "IN", "R", false},
+                              Acct{"5000", "COS - Floor Coverings", "CS", "C", false},
+                              Acct{"5100", "COS - Window Furnishings", "CS", "C", false},
+                              Acct{"5200", "COS - Contract Installers", "CS", "C", false},
+                              Acct{"5300", "Stock Adjustments", "CS", "C", false},
+                              Acct{"6000", "Freight Inwards", "EX", "O", false}})
+            insert(cc, a);
+}
+
+void addSalesPeople(DemoRows &rows)
+{
+    struct Person {
+        const char *name, *title, *coms, *ext, *email;
+        int costCentre;
+        bool earnsComm;
+    };
+    for (const Person &p : {Person{"Karen Whitfield", "Showroom Manager", "", "201", "karen@tarrowdale.example.co.nz", 0, false},
+                            Person{"Hemi Walker", "Flooring Consultant", "CABBDCRC", "204", "hemi@tarrowdale.example.co.nz", 0, true},
+                            Person{"Mei Lin Chen", "Window Furnishings Consultant", "CBBBDARA", "205",
+                                   "meilin@tarrowdale.example.co.nz", 0, true},
+                            Person{"Josh Patterson", "Commercial Sales", "CABADBRB", "210", "josh@tarrowdale.example.co.nz", 1, true}})
+        rows.insert(QStringLiteral("SALESMEN"), {{"SALESMAN", QLatin1String(p.name)},
+                                                 {"TITLE", QLatin1String(p.title)},
+                                                 {"COMS", text(p.coms)},
+                                                 {"ENTITY", Entity},
+                                                 {"DISCONTD", false},
+                                                 {"EXTENSION", QLatin1String(p.ext)},
+                                                 {"EMAIL", QLatin1String(p.email)},
+                                                 {"COSTCENTER", CostCentres[p.costCentre]},
+                                                 {"EarnsComm", p.earnsComm}});
+}
+
+struct Vendor {
+    const char *company, *addr1, *suburb, *area, *state, *postCode, *phone, *contact, *email, *gstNo, *account;
+    const char *discipline; // an installer's trade; none for a supplier
+    int colour;             // booking colour, blue-green-red bytes
+};
+
+// Numbered from FirstVendor in this order; items name them by index.
+const Vendor Vendors[] = {
+    {"Tasman Carpet Mills Ltd", "48 Halswell Junction Road", "Hornby", "Christchurch", "", "8042", "03 349 5520", "Gareth Hollis",
+     "orders@tasmanmills.example.co.nz", "49-091-850", "5000", nullptr, 0xFFFFFF},
+    {"Southern Cross Flooring Ltd", "12 Vestey Drive", "Mount Wellington", "Auckland", "", "1060", "09 573 0188", "Deborah King",
+     "sales@scflooring.example.co.nz", "72-554-109", "5000", nullptr, 0xFFFFFF},
+    {"Comfortstep Underlays Ltd", "5 Kaimiro Street", "Pukete", "Hamilton", "", "3200", "07 849 3375", "Warren Tui",
+     "info@comfortstep.example.co.nz", "81-220-467", "5000", nullptr, 0xFFFFFF},
+    {"Aotea Blinds & Awnings Ltd", "31 Ash Street", "Avondale", "Auckland", "", "1026", "09 828 6104", "Rachel Ngata",
+     "workroom@aoteablinds.example.co.nz", "65-338-912", "5100", nullptr, 0xFFFFFF},
+    {"Drapery House Pty Ltd", "14 Parramatta Road", "Lidcombe", "Sydney", "NSW", "2141", "+61 2 9649 3100", "Tony Russo",
+     "export@draperyhouse.example.com.au", "", "5100", nullptr, 0xFFFFFF},
+    {"Dave Kereama Flooring Installs", "27 Russell Road", "Manurewa", "Auckland", "", "2102", "021 664 0913", "Dave Kereama",
+     "dave.kereama@example.co.nz", "104-556-783", "5200", "Carpet Layer", 0xE6D8AD},
+};
+constexpr int Installer = 5;
+
+void addVendors(DemoRows &rows)
+{
+    const QString supplier = LoadZarnResString(SupplierDiscipline);
+    for (int i = 0; i < int(std::size(Vendors)); ++i) {
+        const Vendor &v = Vendors[i];
+        const bool installer = v.discipline != nullptr;
+        rows.insert(QStringLiteral("VEND"), {{"ID", vendorId(i)},
+                                             {"COMPANY", QLatin1String(v.company)},
+                                             {"ADDR1", QLatin1String(v.addr1)},
+                                             {"CITY", QLatin1String(v.suburb)},
+                                             {"ZIP", QLatin1String(v.area)},
+                                             {"STATE", text(v.state)},
+                                             {"ZIPCODE", QLatin1String(v.postCode)},
+                                             {"PHONE", QLatin1String(v.phone)},
+                                             {"CONTACT", QLatin1String(v.contact)},
+                                             {"EMAIL", QLatin1String(v.email)},
+                                             {"FEDID", text(v.gstNo)},
+                                             {"ACCT", account(CostCentres[0], v.account)},
+                                             {"ONETIME", false},
+                                             {"CONTRACTOR", installer},
+                                             {"WageContractor", false},
+                                             {"GenericContractor", false},
+                                             {"SERVICE", false},
+                                             {"DISCIPLINE", installer ? QLatin1String(v.discipline) : supplier},
+                                             {"COST_CODE", installer ? QVariant(QStringLiteral("A")) : QVariant()},
+                                             {"LayerWOMode", installer ? QVariant(0) : QVariant()},
+                                             {"UNITPERDAY", installer ? QVariant(60) : QVariant()},
+                                             {"COLOR", double(v.colour)},
+                                             {"DEFAULTDAY", 20},
+                                             {"USEXDATE", true},
+                                             {"PROMPTDISC", 0.0},
+                                             {"InActive", false}});
+    }
+}
+
+struct Customer {
+    const char *title, *first, *company;
+    bool business;
+    const char *addr1, *addr2, *suburb, *postCode, *phone, *mobile, *contact, *email;
+    char priceCode, kind; // kind: C commercial, B builder, D domestic new, R domestic refurbishment
+    int creditLimit;      // dollars; 0 for cash customers
+    bool creditHold;
+};
+
+// Numbered from FirstCustomer in this order.
+const Customer Customers[] = {
+    {"Mrs", "Sarah", "McAllister", false, "14 Ardmore Road", "", "Ponsonby", "1011", "09 376 2281", "021 455 907", "",
+     "sarah.mcallister@example.co.nz", 'A', 'R', 0, false},
+    {"Mr", "Tane", "Parata", false, "7 Koru Place", "", "Henderson", "0612", "09 838 1174", "027 318 2205", "",
+     "tane.parata@example.co.nz", 'A', 'R', 0, false},
+    {"Ms", "Priya", "Raman", false, "22B Mount Eden Road", "", "Mount Eden", "1024", "09 630 5528", "022 614 3390", "",
+     "priya.raman@example.co.nz", 'B', 'R', 0, false},
+    {"Mr & Mrs", "Graeme and Lyn", "Whitaker", false, "3 Puriri Lane", "", "Howick", "2014", "09 534 7712", "021 998 114", "",
+     "whitakers@example.co.nz", 'A', 'D', 0, false},
+    {"", "", "Harbourside Apartments Body Corp", true, "88 Quay Street", "Level 2", "Auckland Central", "1010", "09 307 4410",
+     "", "Michelle Tan", "manager@harbourside.example.co.nz", 'C', 'C', 15000, false},
+    {"", "", "Kauri Point Builders Ltd", true, "41 Rosedale Road", "", "Albany", "0632", "09 414 2290", "021 330 872",
+     "Rob Hinchcliffe", "accounts@kauripoint.example.co.nz", 'D', 'B', 25000, false},
+    {"", "", "Waitemata Property Management Ltd", true, "15 Hurstmere Road", "", "Takapuna", "0622", "09 486 3301", "",
+     "Anita Sharma", "maintenance@waitematapm.example.co.nz", 'B', 'C', 10000, false},
+    {"", "", "Fernhill Homes Ltd", true, "210 Great South Road", "", "Papakura", "2110", "09 298 6640", "027 501 6638",
+     "Craig Dunlop", "craig@fernhillhomes.example.co.nz", 'E', 'B', 40000, false},
+    {"Dr", "Emma", "Thornton", false, "56 Victoria Avenue", "", "Remuera", "1050", "09 524 8830", "021 772 019", "",
+     "emma.thornton@example.co.nz", 'A', 'R', 0, false},
+    {"", "", "Bayview Motor Lodge", true, "320 Beach Road", "", "Mairangi Bay", "0630", "09 478 5521", "", "Sunil Patel",
+     "stay@bayviewlodge.example.co.nz", 'C', 'C', 8000, true},
+    {"Mr", "Liam", "O'Sullivan", false, "9 Sunnynook Road", "", "Forrest Hill", "0620", "09 410 6627", "027 445 8812", "",
+     "liam.osullivan@example.co.nz", 'B', 'D', 2500, false},
+};
+
+void addCustomers(DemoRows &rows)
+{
+    for (int i = 0; i < int(std::size(Customers)); ++i) {
+        const Customer &c = Customers[i];
+        const bool onAccount = c.creditLimit > 0;
+        rows.insert(QStringLiteral("CUST"), {{"ID", customerId(i)},
+                                             {"TITLE", text(c.title)},
+                                             {"FIRSTNAME", text(c.first)},
+                                             {"COMPANY", QString::fromUtf8(c.company)},
+                                             {"BUSRES", c.business},
+                                             {"ADDR1", QString::fromUtf8(c.addr1)},
+                                             {"ADDR2", text(c.addr2)},
+                                             {"CITY", QString::fromUtf8(c.suburb)},
+                                             {"ZIP", QStringLiteral("Auckland")},
+                                             {"ZIPCODE", QString::fromUtf8(c.postCode)},
+                                             {"PHONE", QString::fromUtf8(c.phone)},
+                                             {"ALTPHONE", text(c.mobile)},
+                                             {"CONTACT", text(c.contact)},
+                                             {"EMAIL", QString::fromUtf8(c.email)},
+                                             {"TERMS", onAccount ? QStringLiteral("20th of Following Month") : QStringLiteral("Cash on Completion")},
+                                             {"ONACCOUNT", onAccount},
+                                             {"CREDITLMT", cents(qint64(c.creditLimit) * 100)},
+                                             {"CREDITHOLD", c.creditHold},
+                                             {"LATE", false},
+                                             {"PromptPay", false},
+                                             {"SALESCHECK", true},
+                                             {"AUTOCOMP", false},
+                                             {"TAXABLE", true},
+                                             {"TAXINC", !c.business},
+                                             {"PRICE_CODE", QString(QLatin1Char(c.priceCode))},
+                                             {"CUSTTYPE", QString(QLatin1Char(c.kind))},
+                                             {"UseDiffCashAcct", false},
+                                             {"InActive", false}});
+    }
+}
+
+enum class Trade { Flooring, Window, Labour, Expense };
+
+struct Item {
+    const char *code, *desc;
+    TItemType type;
+    const char *unit;
+    int vendor;          // index into Vendors
+    const char *parent;  // the product of a roll, short end or sample
+    const char *family, *colour;
+    qint64 retail, cost; // cents
+    double onHand;
+    Trade trade;
+    const char *dyeLot = nullptr, *rollNo = nullptr;
+};
+
+const Item Items[] = {
+    // Broadloom carpet and sheet vinyl, sold by the lineal metre off the roll.
+    {"ASPEN-OAT", "Aspen Wool Loop 3.66m Oatmeal", itProduct, "MTR", 0, nullptr, "ASPEN", "OATMEAL", 14900, 7850, 0, Trade::Flooring},
+    {"TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", itProduct, "MTR", 0, nullptr, "TASMAN", "SLATE", 12900, 6600, 0, Trade::Flooring},
+    {"HARBOUR-NAVY", "Harbour Nylon Cut Pile 3.66m Navy", itProduct, "MTR", 0, nullptr, "HARBOUR", "NAVY", 9900, 4800, 0, Trade::Flooring},
+    {"KAURI-SAND", "Kauri SD Nylon Loop 4m Sand", itProduct, "MTR", 0, nullptr, "KAURI", "SAND", 7900, 3650, 0, Trade::Flooring},
+    {"VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", itProduct, "MTR", 1, nullptr, "CUSHION VINYL", "NATURAL OAK", 6900, 3100, 0,
+     Trade::Flooring},
+    {"R-ASPEN-01", "Aspen Wool Loop 3.66m Oatmeal", itRollStock, "MTR", 0, "ASPEN-OAT", "ASPEN", "OATMEAL", 14900, 7850, 30.0,
+     Trade::Flooring, "DL4471", "TCM-118204"},
+    {"R-TASMAN-01", "Tasman Wool Twist 3.66m Slate", itRollStock, "MTR", 0, "TASMAN-SLATE", "TASMAN", "SLATE", 12900, 6600, 25.5,
+     Trade::Flooring, "DL3982", "TCM-117751"},
+    {"R-VINOAK-01", "Cushion Vinyl 3.66m Natural Oak", itRollStock, "MTR", 1, "VIN-NATOAK", "CUSHION VINYL", "NATURAL OAK", 6900,
+     3100, 18.0, Trade::Flooring, "B2209", "SCF-40412"},
+    {"S-HARBOUR-01", "Harbour Cut Pile Navy 3.2m end", itShortEnd, "MTR", 0, "HARBOUR-NAVY", "HARBOUR", "NAVY", 6900, 4800,
+     3.2, Trade::Flooring, "DL4102", "TCM-116930"},
+    {"Z-ASPEN-OAT", "Aspen Wool Loop Oatmeal sample", itSample, "EACH", 0, "ASPEN-OAT", "ASPEN", "OATMEAL", 2500, 0, 2.0,
+     Trade::Flooring},
+    // Underlay, hard flooring and accessories held as stock items.
+    {"UND-RUBBER11", "Rubber Waffle Underlay 11mm", itStockItem, "M2", 2, nullptr, "UNDERLAY", "", 1650, 820, 240.0, Trade::Flooring},
+    {"UND-FOAM10", "Bonded Foam Underlay 10mm", itStockItem, "M2", 2, nullptr, "UNDERLAY", "", 1150, 540, 310.0, Trade::Flooring},
+    {"LAM-OAK8", "Laminate 8mm Natural Oak 2.22m2 box", itStockItem, "BOX", 1, nullptr, "LAMINATE", "NATURAL OAK", 7990, 4200, 64.0,
+     Trade::Flooring},
+    {"LAM-WALNUT12", "Laminate 12mm Smoked Walnut 1.48m2", itStockItem, "BOX", 1, nullptr, "LAMINATE", "SMOKED WALNUT", 8990, 4850,
+     40.0, Trade::Flooring},
+    {"LVP-GREYASH", "Vinyl Plank Grey Ash 2.2m2 box", itStockItem, "BOX", 1, nullptr, "VINYL PLANK", "GREY ASH", 9490, 5100, 52.0,
+     Trade::Flooring},
+    {"TILE-CHAR50", "Carpet Tile 50x50 Charcoal 5m2 box", itStockItem, "BOX", 0, nullptr, "CARPET TILE", "CHARCOAL", 18900, 10400,
+     30.0, Trade::Flooring},
+    {"GRIPPER-LM", "Gripper Strip per lineal metre", itStockItem, "LM", 2, nullptr, "ACCESSORIES", "", 350, 120, 600.0,
+     Trade::Flooring},
+    {"TRACK-ALU", "Aluminium Curtain Track per metre", itStockItem, "LM", 4, nullptr, "CURTAIN TRACK", "SILVER", 2400, 1050, 85.0,
+     Trade::Window},
+    // Blinds and curtains made to measure for each job.
+    {"BLD-ROLLER-BO", "Roller Blind Blockout MTM", itNonInventory, "EACH", 3, nullptr, "ROLLER BLIND", "", 24500,
+     11800, 0, Trade::Window},
+    {"BLD-VENET50", "Venetian Blind 50mm Basswood MTM", itNonInventory, "EACH", 3, nullptr, "VENETIAN BLIND", "", 38900, 19500, 0,
+     Trade::Window},
+    {"BLD-VERT89", "Vertical Blind 89mm Fabric MTM", itNonInventory, "EACH", 3, nullptr, "VERTICAL BLIND", "", 29500, 14200, 0,
+     Trade::Window},
+    {"CUR-SHEER-WHT", "Sheer Curtain Fabric 300cm White", itNonInventory, "MTR", 4, nullptr, "SHEER FABRIC", "WHITE", 4500, 1900, 0,
+     Trade::Window},
+    {"CUR-PINCH-LND", "Lined Pinch-Pleat Curtains MTM", itNonInventory, "EACH", 4, nullptr, "CURTAINS", "", 89500, 41000, 0,
+     Trade::Window},
+    // Work done by the installer.
+    {"LAB-CARPET", "Carpet laying per m2", itLabour, "M2", Installer, nullptr, "LABOUR", "", 1400, 900, 0, Trade::Labour},
+    {"LAB-VINYL", "Vinyl laying per m2", itLabour, "M2", Installer, nullptr, "LABOUR", "", 2200, 1400, 0, Trade::Labour},
+    {"LAB-UPLIFT", "Uplift and dispose old floor per m2", itLabour, "M2", Installer, nullptr, "LABOUR", "", 600, 350, 0,
+     Trade::Labour},
+    {"LAB-BLINDFIT", "Blind fitting per blind", itLabour, "EACH", Installer, nullptr, "LABOUR", "", 3500, 2000, 0, Trade::Labour},
+    {"LAB-MEASURE", "Measure and quote visit", itLabour, "EACH", Installer, nullptr, "LABOUR", "", 4900, 3000, 0, Trade::Labour},
+    // Bought for the business, never sold.
+    {"EXP-FREIGHT", "Freight inwards", itExpenseItem, "EACH", 1, nullptr, "EXPENSES", "", 0, 0, 0, Trade::Expense},
+};
+
+struct ItemAccounts {
+    const char *revenue, *inventory, *costOfSales;
+};
+
+ItemAccounts accountsOf(Trade t)
+{
+    switch (t) {
+    case Trade::Flooring:
+        return {"4000", "1300", "5000"};
+    case Trade::Window:
+        return {"4100", "1310", "5100"};
+    case Trade::Labour:
+        return {"4200", nullptr, "5200"};
+    case Trade::Expense:
+        break;
+    }
+    return {nullptr, nullptr, "6000"};
+}
+
+void addItems(DemoRows &rows)
+{
+    const QString cc = CostCentres[0];
+    const auto acct = [&cc](const char *natural) { return natural ? QVariant(account(cc, natural)) : QVariant(); };
+    const char *levels = "ABCDE";
+    const int percents[] = {100, 95, 90, 85, 80}; // retail, then trade and contract levels
+    for (const Item &it : Items) {
+        const ItemAccounts a = accountsOf(it.trade);
+        const bool sold = it.type != itExpenseItem;
+        const qint64 buffered = it.cost * 105 / 100; // sales cost carries a handling margin
+        QVariantMap v{{"ITEM", itemCode(it.code)},
+                      {"DESC", QLatin1String(it.desc)},
+                      {"TYPE", int(it.type)},
+                      {"UOFMSALES", QLatin1String(it.unit)},
+                      {"UOFMORDERS", QLatin1String(it.unit)},
+                      {"FACTOR", 1.0},
+                      {"ONHAND", it.onHand},
+                      {"VENDOR", vendorId(it.vendor)},
+                      {"PARENTITEM", it.parent ? QVariant(itemCode(it.parent)) : QVariant()},
+                      {"SORTKEY", QLatin1String(it.family)},
+                      {"SORTCOLOUR", text(it.colour)},
+                      {"TAXABLE", sold ? QVariant(QStringLiteral("S")) : QVariant()},
+                      {"TaxableBuy", QStringLiteral("S")},
+                      {"COST", cents(it.cost)},
+                      {"BUFFCOST", cents(buffered)},
+                      {"PRICE", sold ? cents(it.cost * 110 / 100) : QVariant()},
+                      {"REVACCT", acct(a.revenue)},
+                      {"INVACCT", acct(a.inventory)},
+                      {"COSACCT", acct(a.costOfSales)},
+                      {"REVACCTS", acct(a.revenue)},
+                      {"INVACCTS", acct(a.inventory)},
+                      {"COSACCTS", acct(a.costOfSales)},
+                      {"SUPPLYLOT", text(it.dyeLot)},
+                      {"LOCALREFNO", text(it.rollNo)},
+                      {"PAYCOMM", sold},
+                      {"CANAPPRO", it.type == itSample},
+                      {"DISCONTD", false},
+                      {"POPUP", false},
+                      {"USEXL", false},
+                      {"NoOrdering", false}};
+        for (int l = 0; l < 5; ++l) {
+            const QChar x = QLatin1Char(levels[l]);
+            if (sold)
+                v.insert(QStringLiteral("PRICE_") + x, level(it.retail, percents[l]));
+            v.insert(QStringLiteral("COST_") + x, cents(it.cost));
+            v.insert(QStringLiteral("BUFFCOST_") + x, cents(buffered));
+        }
+        rows.insert(QStringLiteral("ITEM"), v);
+    }
+    // Stock held per location sits at the default location.
+    for (const Item &it : Items)
+        if (IsStock(it.type) || IsStockItem(it.type) || IsShortEnd(it.type))
+            rows.add(QStringLiteral("INSERT INTO ItemDet (Item, ItemLoc, Onhand) "
+                                    "VALUES (:item, (SELECT ID FROM ItemLocations WHERE DefaultLoc = TRUE), :qty)"),
+                     {{QStringLiteral("item"), itemCode(it.code)}, {QStringLiteral("qty"), it.onHand}});
+}
+
+} // namespace
+
+void fillDemoData(Connection &con)
+{
+    DemoRows rows;
+    addSetup(rows);
+    addAccounts(rows);
+    addSalesPeople(rows);
+    addVendors(rows);
+    addCustomers(rows);
+    addItems(rows);
+    rows.run(con);
+}
+
+QVariantMap demoSysSettings()
+{
+    const auto digits = [](int n) { return QString(n, QLatin1Char('0')); };
+    const int costCentrePos = 1 + EntityLen + 1;
+    const int accountPos = costCentrePos + CostCentreLen + 1;
+    const QString cc = CostCentres[0];
+    return {
+        {QStringLiteral("ENTITY1ST"), true},
+        {QStringLiteral("ENTPOS"), 1},
+        {QStringLiteral("ENTLEN"), EntityLen},
+        {QStringLiteral("CSTCTRPOS"), costCentrePos},
+        {QStringLiteral("CSTCTRLEN"), CostCentreLen},
+        {QStringLiteral("ACCTPOS"), accountPos},
+        {QStringLiteral("ACCTLEN"), AccountLen},
+        {QStringLiteral("LENGTH"), accountPos + AccountLen - 1},
+        {QStringLiteral("MASKCHAR"), QString(Separator)},
+        {QStringLiteral("EDITMASK"), digits(EntityLen) + Separator + digits(CostCentreLen) + Separator + digits(AccountLen) + QStringLiteral(";1;_")},
+        {QStringLiteral("ENTMASK"), digits(EntityLen)},
+        {QStringLiteral("CSTCTRMASK"), digits(CostCentreLen)},
+        {QStringLiteral("CSHACCT"), account(cc, "1000")},
+        {QStringLiteral("ARACCT"), account(cc, "1100")},
+        {QStringLiteral("APACCT"), account(cc, "2000")},
+        {QStringLiteral("FEDTXACCT"), account(cc, "2200")},
+        {QStringLiteral("FEDTXACCTI"), account(cc, "2210")},
+        {QStringLiteral("REACCT"), account(cc, "3000")},
+        {QStringLiteral("INVSRKACCT"), account(cc, "5300")},
+        {QStringLiteral("CUSTOMER"), FirstCustomer + int(std::size(Customers))},
+        {QStringLiteral("VENDOR"), FirstVendor + int(std::size(Vendors))},
+    };
+}
+
+} // namespace zarn::tools

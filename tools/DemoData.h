@@ -1,0 +1,24 @@
+#pragma once
+// A small demonstration shop for the dataset command: a floor-covering and
+// window-furnishing retailer in Auckland with its entity, cost centres, tax
+// codes, stock locations, ledger accounts, sales people, suppliers,
+// installer, customers and items.
+
+#include "zarn/db/Connection.h"
+
+#include <QVariantMap>
+
+namespace zarn::tools {
+
+// Adds the shop's rows in one transaction on `con`. Every table must exist
+// and hold none of the shop's keys yet: a clash, or any other failure, adds
+// nothing and passes the error on. The system row, periods and users are
+// not touched.
+void fillDemoData(db::Connection &con);
+
+// The values of the system row (`Sys` column -> value) that the shop's rows
+// rely on: the account-number layout its accounts are written in, its
+// control accounts and the next customer and vendor numbers after its own.
+QVariantMap demoSysSettings();
+
+} // namespace zarn::tools

@@ -1,0 +1,56 @@
+// zarn-dataset: creates or upgrades a dataset.
+//   zarn-dataset create PATH [--demo] [--admin-password PW]
+//   zarn-dataset upgrade PATH
+#include "DatasetCommand.h"
+
+#include "zarn/db/Errors.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    const QStringList args = app.arguments().mid(1);
+    auto usage = [&] {
+        err << "usage: zarn-dataset create PATH [--demo] [--admin-password PW]\n"
+               "       zarn-dataset upgrade PATH\n";
+        return 2;
+    };
+    if (args.size() < 2)
+        return usage();
+    try {
+        if (args[0] == QLatin1String("create")) {
+            zarn::tools::CreateOptions opt;
+            opt.path = args[1];
+            for (int i = 2; i < args.size(); ++i) {
+                if (args[i] == QLatin1String("--demo"))
+                    opt.demo = true;
+                else if (args[i] == QLatin1String("--admin-password") && i + 1 < args.size())
+                    opt.adminPassword = args[++i];
+                else
+                    return usage();
+            }
+            const auto r = zarn::tools::createDataset(opt);
+            out << "Created " << opt.path << (opt.demo ? " with demonstration data" : "") << ".\n";
+            if (r.passwordGenerated)
+                out << "Administrator " << r.adminUser << ", password " << r.adminPassword
+                    << " (shown this once; change it after the first log on).\n";
+            return 0;
+        }
+        if (args[0] == QLatin1String("upgrade") && args.size() == 2) {
+            const QStringList changes = zarn::tools::upgradeDataset(args[1]);
+            for (const QString &c : changes)
+                out << c << "\n";
+            out << "Upgraded " << args[1] << (changes.isEmpty() ? " (nothing to do)" : "") << ".\n";
+            return 0;
+        }
+        return usage();
+    } catch (const zarn::db::DbError &e) {
+        err << "zarn-dataset: " << e.message() << "\n";
+    } catch (const std::exception &e) {
+        err << "zarn-dataset: " << e.what() << "\n";
+    }
+    return 1;
+}
