@@ -1,5 +1,7 @@
 #include "SysTestData.h"
 
+#include "DatasetCommand.h"
+
 #include "zarn/base/Settings.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SingleInstance.h"
@@ -252,4 +254,27 @@ TEST_F(ModuleProgram, ASecondCopyRaisesTheFirstWhileAnotherModuleStartsBesideIt)
     first.kill();
     first.waitForFinished();
     EXPECT_EQ(run({QStringLiteral("9"), QStringLiteral("SMITH")}, ticket).output, QStringLiteral("STARTED SMITH 7"));
+}
+
+TEST_F(ModuleProgram, ADatasetMadeByTheDatasetCommandPassesEveryGate)
+{
+    test::TestDataset made;
+    tools::CreateOptions opt;
+    opt.path = made.isPostgres() ? made.path() : made.tempDir() + QStringLiteral("/made.db");
+    opt.adminPassword = QStringLiteral("letmein");
+    tools::createDataset(opt);
+    auto con = db::Connection::open(opt.path);
+    setDataSet(opt.path);
+    const QString adminTicket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
+
+    const QStringList words{QStringLiteral("9"), QStringLiteral("ADMIN"), QStringLiteral("Administrator")};
+    Run ok = run(words, adminTicket);
+    EXPECT_EQ(ok.exitCode, 0);
+    EXPECT_TRUE(ok.output.startsWith(QLatin1String("STARTED ADMIN 9"))) << ok.output.toStdString();
+    EXPECT_TRUE(ok.messages.isEmpty());
+
+    con->execute(QStringLiteral("UPDATE ModVers SET SQLNo = 3 WHERE Module = 'OE'"));
+    Run refused = run(words, adminTicket, {QStringLiteral("ok")});
+    EXPECT_EQ(refused.messages, QList<int>{6583});
+    EXPECT_FALSE(refused.output.contains(QLatin1String("STARTED")));
 }

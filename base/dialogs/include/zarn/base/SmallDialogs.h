@@ -1,0 +1,153 @@
+#pragma once
+// The small windows every program shares: a please-wait box, a progress box
+// and a status box with Cancel (program-wide, driven by plain routines so
+// that long loops anywhere can report without owning a window), number and
+// text input, date picking and the module's About box.
+//
+// Input and date questions go through the prompt service, so that scripts
+// answer them with `text <value>` and `date <YYYY-MM-DD>`.
+
+#include "zarn/db/Money.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace zarn::db {
+class Field;
+}
+
+namespace zarn {
+
+// ---- please wait -------------------------------------------------------------
+
+class TfrmPlsWait : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPlsWait(QWidget *parent = nullptr);
+    QGroupBox *gbPleaseWait;
+    QLabel *lblStatus;
+};
+
+// Shows the program's one please-wait box with `msg` (creating it the first
+// time, else changing its message) and lets it paint.
+void PleaseWait(const QString &msg);
+// Frees the box; nothing when none is shown.
+void PleaseWaitEnd();
+// The box shown; null when none.
+TfrmPlsWait *PleaseWaitBox();
+
+// ---- progress with Cancel ------------------------------------------------------
+
+class TfrmWorking : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmWorking(QWidget *parent = nullptr);
+    QProgressBar *gageWorking;
+    QPushButton *bbnCancel;
+    bool cancelled = false;
+    std::function<void()> onCancel; // called after the flag is set
+};
+
+// Shows the program's one progress box with the gauge at 0 of `max`
+// (0 to 65535).
+void ShowWorking(const QString &caption, int max);
+void ShowWorking(const QString &caption, int max, std::function<void()> onCancel);
+// Moves the gauge and lets the box take a Cancel; true once Cancel was
+// pressed. False, showing nothing, when no box exists.
+bool UpdateWorking(int position);
+// Whether Cancel was pressed; false when no box exists.
+bool bCancel();
+void WorkingEnd();
+TfrmWorking *WorkingBox();
+
+// ---- status with Cancel --------------------------------------------------------
+
+class TfrmCancel : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCancel(QWidget *parent = nullptr);
+    QLabel *lblStatus;
+    QPushButton *bbnCancel;
+    bool cancelled = false;
+};
+
+// Shows the program's one status box ("Status") with `msg`, or changes the
+// message of the one shown.
+void Cancel_Run(const QString &msg);
+// The same with the caller's caption.
+void Cancel_RunCaption(const QString &caption, const QString &msg);
+// Lets the box take a Cancel; when it was pressed the box is freed and the
+// answer is true. False when no box exists.
+bool Cancel_bIsCanceled();
+void Cancel_Close();
+TfrmCancel *CancelBox();
+
+// ---- input ---------------------------------------------------------------------
+
+// Asks for a text, offering `value`; true and the text (cut to `maxLen`
+// characters when that is not 0) on OK, false and `value` unchanged on
+// Cancel. `helpCtx` is kept for callers; there is no help file to open.
+bool InputText(const QString &caption, const QString &prompt, QString &value, int maxLen = 0, int helpCtx = 0);
+
+// Asks for a number, offering `value` as "0.00". A text that is not a number
+// (message 6097), a negative one when `nonNegative` (6503) or a zero unless
+// `allowZero` (6097) is refused with its message and asked again. True and
+// the number on OK; false and `value` unchanged on Cancel.
+bool InputFloat(const QString &caption, const QString &prompt, double &value, bool nonNegative, bool allowZero,
+                int helpCtx = 0);
+// The same for an amount, read exactly.
+bool InputCurrency(const QString &caption, const QString &prompt, db::Money &value, bool nonNegative,
+                   bool allowZero, int helpCtx = 0);
+
+// The number check of the input box: the value, or EZarnException 6097/6503.
+double CheckInputNumber(const QString &text, bool nonNegative, bool allowZero);
+
+// ---- dates ---------------------------------------------------------------------
+
+// "Select Date", opening at the date of `dateText` (today when it is none);
+// the picked date in the short date format, empty when cancelled.
+QString PickCalendar1(const QString &dateText);
+// The same as a date; today when cancelled.
+QDate PickCalendar2(const QString &dateText);
+// Opens at the field's date (today when it has none); on OK puts its dataset
+// into edit unless it edits or inserts already, and stores the date. True
+// when a date was stored.
+bool PickCalendar(db::Field &field);
+
+// ---- About ---------------------------------------------------------------------
+
+// The maker's addresses behind the About box's links; set by the
+// installation, with defaults of our own.
+struct ModuleAboutLinks {
+    QString webSite;
+    QString salesMail;
+    QString supportMail;
+};
+void SetModuleAboutLinks(const ModuleAboutLinks &links);
+ModuleAboutLinks ModuleAboutLinksInUse();
+
+class TfrmModuleAbout : public QDialog {
+    Q_OBJECT
+public:
+    // `version` as "major.minor.release[.build]"; empty or malformed reads
+    // "(Unknown)".
+    explicit TfrmModuleAbout(const QString &version, QWidget *parent = nullptr);
+    QLabel *lblProduct;
+    QLabel *lblVersion;
+    QLabel *lblBuild;
+    QLabel *lblWeb;
+    QLabel *lblSales;
+    QLabel *lblSupport;
+};
+
+// Shows the About box of the running program (its application version).
+void ShowModuleAbout();
+
+} // namespace zarn
