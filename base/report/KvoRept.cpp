@@ -1,0 +1,521 @@
+#include "zarn/base/KvoRept.h"
+
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/Print.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Format.h"
+#include "zarn/common/Messages.h"
+#include "zarn/db/Table.h"
+#include "zarn/reportcontrols/KvoRptCom.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QUrl>
+#include <algorithm>
+#include <map>
+
+namespace zarn {
+
+namespace {
+
+ReportSysSource &sysSource()
+{
+    static ReportSysSource source;
+    return source;
+}
+
+QString cut(const QString &text)
+{
+    return text.size() > kRptStringMax ? text.left(kRptStringMax) : text;
+}
+
+QStringList cutAll(const QStringList &texts)
+{
+    QStringList out;
+    out.reserve(texts.size());
+    for (const QString &t : texts)
+        out << cut(t);
+    return out;
+}
+
+// Searches from the front; a match moves to the front, a new array goes
+// there, so a run of lines with one layout costs one comparison each.
+template <typename Array>
+std::shared_ptr<const Array> intern(std::vector<std::shared_ptr<const Array>> &list, const Array &value)
+{
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto &a) { return *a == value; });
+    if (it != list.end()) {
+        std::rotate(list.begin(), it, it + 1);
+    } else {
+        list.insert(list.begin(), std::make_shared<const Array>(value));
+    }
+    return list.front();
+}
+
+// Calls fn(i, p, wi) for the first `count` columns of a line: column i is
+// wi characters wide and starts at character p (earlier widths plus one blank
+// between columns).
+template <typename Fn>
+void forEachColumn(const TRptLine &line, qsizetype count, Fn fn)
+{
+    const qsizetype n = std::min(count, line.widths ? line.widths->size() : 0);
+    int p = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const int wi = line.widths->at(i);
+        fn(i, p, wi);
+        p += wi + 1;
+    }
+}
+
+} // namespace
+
+void SetReportSysSource(ReportSysSource source)
+{
+    sysSource() = std::move(source);
+}
+
+ReportSysFields CurrentReportSysFields()
+{
+    if (sysSource())
+        return sysSource()();
+    ReportSysFields fields;
+    TdmSys *dm = dmSys();
+    if (!dm || !dm->SysOpen())
+        return fields;
+    const auto text = [dm](const char *name) {
+        const db::Field *field = dm->Sys().findField(QLatin1String(name));
+        return field ? field->asString() : QString();
+    };
+    fields.company = text("COMPANY");
+    fields.pdfPath = text("PDFPath");
+    fields.mailTemp = text("MailTemp");
+    fields.sprdSheet = text("SprdSheet");
+    return fields;
+}
+
+// ---- life ------------------------------------------------------------------
+
+TKvoReport::TKvoReport()
+{
+    const ReportSysFields sys = CurrentReportSysFields();
+    Company = sys.company;
+    PDFFolder = sys.pdfPath;
+    SpreadsheetFolder = sys.sprdSheet;
+    MailTempFolder = sys.mailTemp;
+}
+
+TKvoReport::~TKvoReport() = default;
+
+TKvoRptForm *TKvoReport::Form() const
+{
+    return form_.data();
+}
+
+void TKvoReport::SetForm(TKvoRptForm *form)
+{
+    if (ownedForm_.get() != form)
+        ownedForm_.reset();
+    form_ = form;
+}
+
+void TKvoReport::AdoptForm(std::unique_ptr<TKvoRptForm> form)
+{
+    form_ = form.get();
+    ownedForm_ = std::move(form);
+}
+
+void TKvoReport::SetOrientation(TKvoReportOrientation orientation)
+{
+    if (lines_.empty())
+        orientation_ = orientation;
+}
+
+// ---- making ----------------------------------------------------------------
+
+bool TKvoReport::DoReport(int linesPerPage, int pageWidth)
+{
+    BeginReport(linesPerPage, pageWidth);
+    const bool made = MakeReport();
+    EndReport(made);
+    return made;
+}
+
+void TKvoReport::BeginReport(int linesPerPage, int pageWidth)
+{
+    ClearLists();
+    runTime_ = QDateTime::currentDateTime();
+    const QLocale locale;
+    runStamp_ = locale.toString(runTime_.date(), QLocale::ShortFormat) + QStringLiteral(" - ")
+                + locale.toString(runTime_.time(), QLocale::ShortFormat);
+    paging_ = true;
+    pageNo_ = 0;
+    pageWidth_ = pageWidth;
+    margin_ = std::max(0, (pageWidth - ReportWidth) / 2);
+    linesPerPage_ = std::max(1, linesPerPage);
+    footerLines_ = ShowContinued ? 2 : 0;
+}
+
+void TKvoReport::EndReport(bool made)
+{
+    // Two blank lines complete the footer rows of the last page.
+    if (made && ShowContinued && !lines_.empty()) {
+        paging_ = false;
+        AddBlankLines(2);
+        paging_ = true;
+    }
+}
+
+void TKvoReport::ClearLists()
+{
+    lines_.clear();
+    alignList_.clear();
+    widthList_.clear();
+}
+
+void TKvoReport::AddTextLine(TLineType kind, QStringList texts, std::shared_ptr<const TWidths> widths,
+                             std::shared_ptr<const TAligns> aligns)
+{
+    if (paging_) {
+        const int n = LineCount();
+        if (n % linesPerPage_ == 0 || (n + footerLines_) % linesPerPage_ == 0)
+            NewPage();
+    }
+    lines_.push_back(TRptLine{kind, std::move(aligns), std::move(widths), std::move(texts)});
+}
+
+void TKvoReport::AddBlankLines(int count)
+{
+    for (int i = 0; i < count; ++i)
+        AddLine(QString());
+}
+
+void TKvoReport::AddLine(const QString &text)
+{
+    AddTextLine(TLineType::liLine, {cut(text)});
+}
+
+void TKvoReport::AddLineCenter(const QString &left, const QString &centre, const QString &right)
+{
+    AddTextLine(TLineType::liCenter, {cut(left), cut(centre), cut(right)});
+}
+
+void TKvoReport::AddLineCenterNoMargin(const QString &left, const QString &centre, const QString &right)
+{
+    AddTextLine(TLineType::liCenterNM, {cut(left), cut(centre), cut(right)});
+}
+
+void TKvoReport::AddCols(const TWidths &widths, const TAligns &aligns, const QStringList &texts, bool centred)
+{
+    if (centred)
+        AddTextLine(TLineType::liColumnsCenter, cutAll(texts), AddWidths(widths));
+    else
+        AddTextLine(TLineType::liColumns, cutAll(texts), AddWidths(widths), AddAligns(aligns));
+}
+
+void TKvoReport::AddColsFixedWidths(const TWidths &widths, const TAligns &aligns, const QStringList &texts,
+                                    bool centred)
+{
+    if (texts.size() != widths.size()) {
+        AddCols(widths, aligns, texts, centred);
+        return;
+    }
+    QStringList fitted;
+    fitted.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        fitted << texts[i].left(widths[i]);
+    AddCols(widths, aligns, fitted, centred);
+}
+
+void TKvoReport::AddSeparators(const TWidths &widths, const QString &chars)
+{
+    AddTextLine(TLineType::liSeparators, {cut(chars)}, AddWidths(widths));
+}
+
+std::shared_ptr<const TAligns> TKvoReport::AddAligns(const TAligns &aligns)
+{
+    return intern(alignList_, aligns);
+}
+
+std::shared_ptr<const TWidths> TKvoReport::AddWidths(const TWidths &widths)
+{
+    return intern(widthList_, widths);
+}
+
+int TKvoReport::CalcWidth(const TWidths &widths)
+{
+    int sum = 0;
+    for (quint8 w : widths)
+        sum += w;
+    return widths.isEmpty() ? 0 : sum + int(widths.size()) - 1;
+}
+
+void TKvoReport::FillOut()
+{
+    if (lines_.empty())
+        return;
+    const int r = LineCount() % linesPerPage_;
+    if (r > 0) {
+        paging_ = false;
+        AddBlankLines(linesPerPage_ - r - footerLines_);
+        paging_ = true;
+    }
+}
+
+void TKvoReport::NewPage()
+{
+    paging_ = false;
+    if (!lines_.empty() && ShowContinued)
+        Continued();
+    Header();
+    paging_ = true;
+}
+
+void TKvoReport::Header()
+{
+    ++pageNo_;
+    AddLineCenter(ShowDate ? runStamp_ : QString(), Company, ZarnFormat(LoadZarnResString(5022), {pageNo_}));
+    AddLine(QString());
+    AddLineCenter(QString(), Title, QString());
+    if (pageNo_ == 1) {
+        AddLine(QString());
+        ReportOption();
+    }
+    AddBlankLines(HeaderGap);
+}
+
+void TKvoReport::ReportOption()
+{
+    TKvoRptForm *form = Form();
+    if (!form || !ShowOptions)
+        return;
+    AddLine(LoadZarnResString(5021));
+    QString block = form->MakeFooterStr2(ReportWidth);
+    const QString indent(4, QLatin1Char(' '));
+    // A carriage return in the final position stays with the last line.
+    qsizetype cr;
+    while ((cr = block.indexOf(reportcontrols::kOptionLineSeparator)) >= 0 && cr < block.size() - 1) {
+        AddLine(indent + block.left(cr));
+        block.remove(0, cr + 1);
+    }
+    AddLine(indent + block);
+    AddSeparators({quint8(std::clamp(ReportWidth, 0, 255))}, QStringLiteral("-"));
+}
+
+void TKvoReport::Continued()
+{
+    AddLine(QString());
+    AddLineCenter(QString(), LoadZarnResString(5020), QString());
+}
+
+// ---- reading ---------------------------------------------------------------
+
+int TKvoReport::PageCount() const
+{
+    return (LineCount() + linesPerPage_ - 1) / linesPerPage_;
+}
+
+int TKvoReport::PageStart(int page) const
+{
+    return std::clamp((page - 1) * linesPerPage_, 0, LineCount());
+}
+
+int TKvoReport::PageEnd(int page) const
+{
+    return std::clamp(page * linesPerPage_, 0, LineCount());
+}
+
+// ---- drawing ---------------------------------------------------------------
+
+void TKvoReport::SetupWidth(const QPainter &painter)
+{
+    const QFontMetrics fm = painter.fontMetrics();
+    charWidth_ = fm.horizontalAdvance(QLatin1Char('0'));
+    zeroHeight_ = fm.height();
+    bracketWidth_ = fm.horizontalAdvance(QLatin1Char(')'));
+    reportPixels_ = charWidth_ * ReportWidth;
+    pagePixels_ = charWidth_ * pageWidth_;
+}
+
+void TKvoReport::TextOut(QPainter &painter, int x, int y, int index) const
+{
+    const TRptLine &line = Line(index);
+    const QFontMetrics fm = painter.fontMetrics();
+    const int cw = charWidth_;
+    const int baseline = y + fm.ascent();
+    auto draw = [&](int left, const QString &text) {
+        if (!text.isEmpty())
+            painter.drawText(left, baseline, text);
+    };
+
+    switch (line.kind) {
+    case TLineType::liLine:
+        draw(x + margin_ * cw, line.texts.value(0));
+        break;
+    case TLineType::liCenter:
+    case TLineType::liCenterNM: {
+        const bool nm = line.kind == TLineType::liCenterNM;
+        const int s = nm ? x : x + margin_ * cw;
+        const int e = nm ? pagePixels_ : reportPixels_;
+        draw(s, line.texts.value(0));
+        const QString &centre = line.texts.value(1);
+        draw(s + (e - fm.horizontalAdvance(centre)) / 2, centre);
+        const QString &right = line.texts.value(2);
+        draw(s + e - fm.horizontalAdvance(right), right);
+        break;
+    }
+    case TLineType::liColumns:
+    case TLineType::liColumnsCenter:
+        forEachColumn(line, line.texts.size(), [&](qsizetype i, int p, int wi) {
+            const QString &text = line.texts[i];
+            const int w = fm.horizontalAdvance(text);
+            int offset = 0;
+            switch (line.align(i)) {
+            case TAlignment::taLeftJustify: break;
+            case TAlignment::taRightJustify:
+                offset = wi * cw - w;
+                // Bracketed negatives line their digits up with the others.
+                if (text.size() > 1 && text.startsWith(QLatin1Char('(')))
+                    offset += bracketWidth_;
+                break;
+            case TAlignment::taCenter: offset = (wi * cw - w) / 2; break;
+            }
+            draw(x + offset + (p + margin_) * cw, text);
+        });
+        break;
+    case TLineType::liSeparators: {
+        const QString chars = line.texts.value(0);
+        const int h = zeroHeight_;
+        forEachColumn(line, chars.size(), [&](qsizetype i, int p, int wi) {
+            const int x1 = x + (p + margin_) * cw;
+            const int x2 = x + (p + margin_ + wi) * cw;
+            if (chars[i] == QLatin1Char('-')) {
+                painter.drawLine(x1, y + h / 2, x2, y + h / 2);
+            } else if (chars[i] == QLatin1Char('=')) {
+                painter.drawLine(x1, y + h / 3, x2, y + h / 3);
+                painter.drawLine(x1, y + 2 * (h / 3), x2, y + 2 * (h / 3));
+            }
+        });
+        break;
+    }
+    }
+}
+
+void TKvoReport::SetupPDFWidth(const QPdfWriter &writer)
+{
+    const int width = writer.pageLayout().fullRectPoints().width();
+    reportPixels_ = width - 20;
+    pagePixels_ = width;
+    // A report without a width is drawn as one character wide, not divided by 0.
+    pdfScale_ = double(reportPixels_) / std::max(1, ReportWidth);
+}
+
+void TKvoReport::PDFTextOut(QPainter &painter, int x, int y, int index) const
+{
+    constexpr int kFontSize = 8;
+    const TRptLine &line = Line(index);
+    const int baseline = y + 12;
+    auto draw = [&](int left, const QString &text) {
+        if (!text.isEmpty())
+            painter.drawText(left, baseline, text);
+    };
+
+    switch (line.kind) {
+    case TLineType::liLine:
+        draw(x + 10, line.texts.value(0));
+        break;
+    case TLineType::liCenter:
+    case TLineType::liCenterNM: {
+        draw(line.kind == TLineType::liCenter ? x + 10 : x, line.texts.value(0));
+        const QString &centre = line.texts.value(1);
+        draw(reportPixels_ / 2 - qRound(PointLength(centre, kFontSize) / 2.0), centre);
+        const QString &right = line.texts.value(2);
+        draw(reportPixels_ - PointLength(right, kFontSize), right);
+        break;
+    }
+    case TLineType::liColumns:
+    case TLineType::liColumnsCenter:
+        forEachColumn(line, line.texts.size(), [&](qsizetype i, int p, int wi) {
+            const QString &text = line.texts[i];
+            const int span = qRound(wi * pdfScale_);
+            int offset = 0;
+            switch (line.align(i)) {
+            case TAlignment::taLeftJustify: break;
+            case TAlignment::taRightJustify: offset = span - PointLength(text, kFontSize); break;
+            case TAlignment::taCenter: offset = span / 2 - qRound(PointLength(text, kFontSize) / 2.0); break;
+            }
+            draw(qRound(p * pdfScale_) + x + 10 + offset, text);
+        });
+        break;
+    case TLineType::liSeparators: {
+        const QString chars = line.texts.value(0);
+        forEachColumn(line, chars.size(), [&](qsizetype i, int p, int wi) {
+            const int x1 = qRound(p * pdfScale_) + x + 10;
+            const int x2 = qRound((p + wi) * pdfScale_) + x + 10;
+            if (chars[i] == QLatin1Char('-') || chars[i] == QLatin1Char('='))
+                painter.drawLine(x1, y + 7, x2, y + 7);
+            if (chars[i] == QLatin1Char('='))
+                painter.drawLine(x1, y + 9, x2, y + 9);
+        });
+        break;
+    }
+    }
+}
+
+int TKvoReport::PointLength(const QString &text, int size)
+{
+    if (text.isEmpty())
+        return 0;
+    // Measured on a 96-dpi bitmap, as the screen the old layouts were made on.
+    static std::map<int, QFontMetricsF> metrics;
+    auto it = metrics.find(size);
+    if (it == metrics.end()) {
+        static QImage screen = [] {
+            QImage image(1, 1, QImage::Format_RGB32);
+            image.setDotsPerMeterX(3780);
+            image.setDotsPerMeterY(3780);
+            return image;
+        }();
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSize(size);
+        it = metrics.emplace(size, QFontMetricsF(font, &screen)).first;
+    }
+    return qRound(it->second.horizontalAdvance(text) / 96.0 * 72.0);
+}
+
+// ---- running ---------------------------------------------------------------
+
+QString TKvoReport::OutputFileTitle() const
+{
+    // Long titles are cut so that the whole name stays within what a file
+    // system takes.
+    return RemoveFileNameChars(Title.isEmpty() ? QStringLiteral("Untitled Report") : Title).left(150);
+}
+
+QString TKvoReport::DatedOutputFile(const QString &folder, const QString &extension) const
+{
+    const QString stamp = QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy HHmm"));
+    return QDir(folder).filePath(OutputFileTitle() + QStringLiteral(" as of ") + stamp + extension);
+}
+
+void TKvoReport::ShowSpreadsheet(const QString &path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TKvoReport::RunReport()
+{
+    if (TKvoRptForm *form = Form(); form && form->result() == QDialog::Accepted)
+        Print_bRun(*this);
+}
+
+bool TKvoReport::RunReportB()
+{
+    return Print_bRun(*this);
+}
+
+} // namespace zarn

@@ -1,0 +1,148 @@
+#pragma once
+// The output dialog through which every text report leaves the program. It
+// makes the report once for the geometry of the printer, lets the user pick
+// the destination (printer, PDF file, spreadsheet, e-mail) and a page range,
+// offers a preview and printer set-up, and drives the chosen output page by
+// page with a Cancel box.
+
+#include "zarn/base/KvoRept.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QPoint>
+#include <QPrinter>
+#include <QSize>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTemporaryDir;
+class QWidget;
+
+namespace zarn {
+
+// Where the output goes. The silent e-mail run belongs to the report
+// library's variant of the dialog.
+enum class TPrintMode { pmPrinter = 0, pmPDF = 1, pmExcel = 2, pmEmail = 3, pmSilentEmail = 4 };
+
+// What a report is laid out for on a printer, in printer pixels.
+struct TPrinterGeometry {
+    QFont font;            // Arial at the size that fits the report (10 down to 7 points)
+    int charsPerLine = 0;  // page width over the width of "0"
+    int lineHeight = 0;    // height of "0"
+    int linesPerPage = 0;  // page height over the line height; 4 fewer in landscape
+    QSize physicalPage;    // the whole sheet
+    QPoint printingOffset; // top left of the printable area on the sheet
+    QSize zero;            // width and height of "0"
+};
+
+// Turns the printer to the report's orientation and measures it for a report
+// of `reportWidth` characters.
+TPrinterGeometry MeasurePrinter(QPrinter &printer, TKvoReportOrientation orientation, int reportWidth);
+
+// Told each page (page, last page) and asked after each line; either may
+// throw to abandon the output.
+struct TOutputProgress {
+    std::function<void(int page, int toPage)> page;
+    std::function<void()> poll;
+};
+
+// Pages from..to of a made report as a PDF file: the report's title, its
+// company as creator, 595 x 841 points (turned for landscape), Arial 8, line
+// k of a page at 8 k points. Sets the report's Printed at the last page.
+// Raises on a file that cannot be written; a partly written file is removed.
+void WriteReportPdf(TKvoReport &report, const QString &path, int fromPage, int toPage, bool portrait,
+                    const TOutputProgress &progress = {});
+
+// Runs the output dialog modally for `report`; true when an output finished.
+// An error of the report body, or a report without lines (6002) or not made
+// (6001), passes to the caller.
+bool Print_bRun(TKvoReport &report);
+
+class TfrmPrint : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the dialog only; Initialise makes the report.
+    explicit TfrmPrint(TKvoReport &report, TPrintMode mode = TPrintMode::pmPrinter, QWidget *parent = nullptr);
+    ~TfrmPrint() override;
+
+    // Makes the report for the printer, sets the page range to all pages
+    // and lays the dialog out; errors pass to the caller.
+    virtual void Initialise();
+    // Makes the report when the geometry changed: 6002 without lines, 6001
+    // when the body made none.
+    virtual void Prepare();
+    // Measures the printer; a changed line count makes the report again
+    // before the next output.
+    virtual void UpdateSize();
+    // The chosen output; true when it finished. Printer, PDF and e-mail
+    // failures and cancels raise 6008 with the cause.
+    virtual bool PrintIt();
+    virtual bool PrinterPrint();
+    virtual bool PrintPDF();
+    virtual bool ExcelPrint();
+    virtual bool PrintEmail();
+    virtual void SetPrintMode(TPrintMode mode);
+
+    TPrintMode PrintMode() const { return mode_; }
+    int FromPage() const;
+    int ToPage() const;
+    // Chooses Range and sets both ends.
+    void SetPageRange(int fromPage, int toPage);
+    bool Prepared() const { return prepared_; }
+    const TPrinterGeometry &Geometry() const { return geometry_; }
+    QPrinter &Printer() { return printer_; }
+    TKvoReport &Report() const { return report_; }
+
+    // Whether the e-mail output is built in.
+    static bool EmailAvailable();
+
+signals:
+    void helpRequested(int context);
+
+protected:
+    // Shows a written PDF file.
+    virtual void ShowPdf(const QString &path);
+    // Writes the chosen pages into `folder` as the e-mail attachment, with a
+    // Cancel box; raises 6008 on failure. Answers the file.
+    QString WriteEmailPdf(const QTemporaryDir &folder);
+    void SetGeometry(const TPrinterGeometry &geometry);
+    void SetPrepared(bool prepared) { prepared_ = prepared; }
+
+private:
+    void bbnViewClick();
+    void bbnPrintClick();
+    void bbnSetupClick();
+    void rgWhatClick();
+    void rgRangeClick();
+    void cbOptionsClick();
+    void showPrinterName();
+    void writePdfWithCancelBox(const QString &path, bool portrait, int cancelTextNumber);
+
+    TKvoReport &report_;
+    QPrinter printer_;
+    TPrinterGeometry geometry_;
+    bool prepared_ = false;
+    TPrintMode mode_ = TPrintMode::pmPrinter;
+
+    QLabel *lblPrinter_ = nullptr;
+    QPushButton *bbnView_ = nullptr;
+    QPushButton *bbnPrint_ = nullptr;
+    QPushButton *bbnSetup_ = nullptr;
+    QPushButton *bbnCancel_ = nullptr;
+    QPushButton *bbnHelp_ = nullptr;
+    QCheckBox *cbOptions_ = nullptr;
+    QWidget *pnlOpts_ = nullptr;
+    QRadioButton *rbAll_ = nullptr;
+    QRadioButton *rbRange_ = nullptr;
+    QGroupBox *gbRange_ = nullptr;
+    QSpinBox *udBegin_ = nullptr;
+    QSpinBox *udEnd_ = nullptr;
+    QRadioButton *rgWhat_[4] = {};
+};
+
+} // namespace zarn

@@ -1,0 +1,213 @@
+// Lines and pages of the text-report engine.
+#include "SampleReport.h"
+
+#include "zarn/common/Format.h"
+#include "zarn/common/Messages.h"
+
+using namespace zarn;
+using namespace zarn::test;
+
+namespace {
+
+// A line in words: its kind and texts.
+QString describe(const TRptLine &line)
+{
+    switch (line.kind) {
+    case TLineType::liLine: return QStringLiteral("line:") + line.texts.value(0);
+    case TLineType::liCenter: return QStringLiteral("center:") + line.texts.join(QLatin1Char('|'));
+    case TLineType::liCenterNM: return QStringLiteral("centernm:") + line.texts.join(QLatin1Char('|'));
+    case TLineType::liColumns: return QStringLiteral("cols:") + line.texts.value(0);
+    case TLineType::liColumnsCenter: return QStringLiteral("ccols:") + line.texts.value(0);
+    case TLineType::liSeparators: return QStringLiteral("sep:") + line.texts.value(0);
+    }
+    return {};
+}
+
+QString pageHeader(int page)
+{
+    return QStringLiteral("center:|Halvorn Floors|") + ZarnFormat(LoadZarnResString(5022), {page});
+}
+
+const QString kContinued = QStringLiteral("center:|") + LoadZarnResString(5020) + QStringLiteral("|");
+
+} // namespace
+
+TEST(KvoReport, ContinuedFooterKeepsTheLastTwoRowsOfEachPage)
+{
+    SampleReport report(200);
+    report.ShowContinued = true;
+    report.ShowDate = false;
+    ASSERT_TRUE(report.DoReport(60, 100));
+
+    struct Row {
+        int index;
+        QString text;
+    };
+    const Row rows[] = {
+        {0, pageHeader(1)},
+        {2, QStringLiteral("center:|Sample Sales Report|")},
+        {4, QStringLiteral("line:") + LoadZarnResString(5021)},
+        {5, QStringLiteral("line:    Dates : 01/03/2024 to 31/03/2024")},
+        {6, QStringLiteral("line:    Customer : All")},
+        {7, QStringLiteral("sep:-")},
+        {8, QStringLiteral("cols:ITEM0001")},
+        {57, QStringLiteral("cols:ITEM0050")},
+        {58, QStringLiteral("line:")},
+        {59, kContinued},
+        {60, pageHeader(2)},
+        {63, QStringLiteral("cols:ITEM0051")},
+        {117, QStringLiteral("cols:ITEM0105")},
+        {118, QStringLiteral("line:")},
+        {119, kContinued},
+        {120, pageHeader(3)},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(describe(report.Line(r.index)), r.text) << "row " << r.index;
+
+    // Every page ends with the footer; on the last page it is blank.
+    ASSERT_EQ(report.LineCount() % 60, 0);
+    const int last = report.PageCount();
+    for (int page = 1; page <= last; ++page) {
+        EXPECT_EQ(describe(report.Line(page * 60 - 2)), QStringLiteral("line:")) << "page " << page;
+        EXPECT_EQ(describe(report.Line(page * 60 - 1)), page < last ? kContinued : QStringLiteral("line:"))
+            << "page " << page;
+    }
+}
+
+TEST(KvoReport, WithoutFooterEachPageStartsWithItsHeader)
+{
+    SampleReport report(130, false);
+    report.ShowDate = false;
+    ASSERT_TRUE(report.DoReport(60, 100));
+    EXPECT_EQ(report.PageCount(), 3);
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(describe(report.Line((page - 1) * 60)), pageHeader(page));
+    // No form: the header is three lines and a blank.
+    EXPECT_EQ(describe(report.Line(4)), QStringLiteral("cols:ITEM0001"));
+    EXPECT_EQ(describe(report.Line(59)), QStringLiteral("cols:ITEM0056"));
+}
+
+TEST(KvoReport, HeaderShowsRunStampAndOptionsOnlyOnPageOne)
+{
+    SampleReport report(100);
+    ASSERT_TRUE(report.DoReport(60, 100));
+    EXPECT_FALSE(report.RunStamp().isEmpty());
+    EXPECT_EQ(report.Line(0).texts.value(0), report.RunStamp());
+    const QString optionsTitle = QStringLiteral("line:") + LoadZarnResString(5021);
+    EXPECT_EQ(describe(report.Line(4)), optionsTitle);
+    for (int i = 60; i < report.LineCount(); ++i)
+        EXPECT_NE(describe(report.Line(i)), optionsTitle) << "row " << i;
+
+    report.ShowOptions = false;
+    ASSERT_TRUE(report.DoReport(60, 100));
+    EXPECT_EQ(describe(report.Line(4)), QStringLiteral("cols:ITEM0001"));
+}
+
+TEST(KvoReport, FillOutCompletesTheLastPage)
+{
+    struct Case {
+        bool continued;
+        int bodyEnd;      // lines held when the body calls FillOut
+        int afterFillOut; // lines held after it
+    };
+    const Case cases[] = {
+        {false, 30, 60},
+        {true, 30, 58}, // the last two come from the end of DoReport
+        {false, 60, 60},
+        {true, 58, 58},
+    };
+    for (const Case &c : cases) {
+        SampleReport report;
+        report.ShowContinued = c.continued;
+        int afterFillOut = -1;
+        report.body = [&](SampleReport &r) {
+            while (r.LineCount() < c.bodyEnd)
+                r.AddLine(QStringLiteral("x"));
+            r.FillOut();
+            afterFillOut = r.LineCount();
+        };
+        ASSERT_TRUE(report.DoReport(60, 100));
+        EXPECT_EQ(afterFillOut, c.afterFillOut) << c.continued << " " << c.bodyEnd;
+        EXPECT_EQ(report.LineCount(), 60) << c.continued << " " << c.bodyEnd;
+    }
+}
+
+TEST(KvoReport, PageCountTakesAPartlyFilledLastPage)
+{
+    // Without a form the header is four lines on page 1 and three after.
+    struct Case {
+        int bodyLines;
+        int lines;
+        int pages;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 5, 1}, {56, 60, 1}, {57, 64, 2}, {113, 120, 2}, {114, 124, 3}};
+    for (const Case &c : cases) {
+        SampleReport report(0, false);
+        report.body = [&](SampleReport &r) {
+            for (int i = 0; i < c.bodyLines; ++i)
+                r.AddLine(QStringLiteral("x"));
+        };
+        report.DoReport(60, 100);
+        EXPECT_EQ(report.LineCount(), c.lines) << c.bodyLines;
+        EXPECT_EQ(report.PageCount(), c.pages) << c.bodyLines;
+    }
+}
+
+TEST(KvoReport, TextsAreCutAndColumnsFitted)
+{
+    const QString longText(300, QLatin1Char('w'));
+    SampleReport report;
+    report.body = [&](SampleReport &r) {
+        r.AddLine(longText);
+        r.AddLineCenter(longText, longText, longText);
+        r.AddCols({255, 255}, {}, {longText, QStringLiteral("b")});
+        r.AddColsFixedWidths({5, 3}, {}, {QStringLiteral("abcdefg"), QStringLiteral("xy")});
+        r.AddColsFixedWidths({5, 3}, {}, {QStringLiteral("abcdefg")}); // not one text per column
+    };
+    ASSERT_TRUE(report.DoReport(1000, 100));
+    const int first = report.LineCount() - 5;
+    EXPECT_EQ(report.Line(first).texts, QStringList{QString(255, QLatin1Char('w'))});
+    for (const QString &t : report.Line(first + 1).texts)
+        EXPECT_EQ(t.size(), 255);
+    EXPECT_EQ(report.Line(first + 2).texts.value(0).size(), 255);
+    EXPECT_EQ(report.Line(first + 3).texts, (QStringList{QStringLiteral("abcde"), QStringLiteral("xy")}));
+    EXPECT_EQ(report.Line(first + 4).texts, QStringList{QStringLiteral("abcdefg")});
+}
+
+TEST(KvoReport, GeometryAndOrientation)
+{
+    EXPECT_EQ(TKvoReport::CalcWidth({10, 40, 12}), 64);
+    EXPECT_EQ(TKvoReport::CalcWidth({}), 0);
+
+    SampleReport report(1); // 64 characters wide
+    report.SetOrientation(TKvoReportOrientation::roLandscape);
+    ASSERT_TRUE(report.DoReport(60, 100));
+    EXPECT_EQ(report.Margin(), 18);
+    EXPECT_EQ(report.Orientation(), TKvoReportOrientation::roLandscape);
+    report.SetOrientation(TKvoReportOrientation::roPortrait); // lines exist: refused
+    EXPECT_EQ(report.Orientation(), TKvoReportOrientation::roLandscape);
+    ASSERT_TRUE(report.DoReport(60, 50));
+    EXPECT_EQ(report.Margin(), 0);
+}
+
+TEST(KvoReport, ColumnLayoutsAreShared)
+{
+    SampleReport report;
+    report.body = [](SampleReport &r) {
+        r.AddCols({4, 5}, {}, {QStringLiteral("a")});
+        r.AddCols({6}, {}, {QStringLiteral("b")});
+        r.AddCols({4, 5}, {}, {QStringLiteral("c")});
+    };
+    ASSERT_TRUE(report.DoReport(1000, 100));
+    const int n = report.LineCount();
+    EXPECT_EQ(report.Line(n - 3).widths.get(), report.Line(n - 1).widths.get());
+    EXPECT_NE(report.Line(n - 3).widths.get(), report.Line(n - 2).widths.get());
+}
+
+TEST(KvoReport, ColumnLetters)
+{
+    const std::pair<int, const char *> cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"},
+                                                  {53, "BA"}, {702, "ZZ"}, {703, "AAA"}};
+    for (const auto &[column, letters] : cases)
+        EXPECT_EQ(TKvoReport::ColumnLetters(column), QString::fromLatin1(letters)) << column;
+}

@@ -1,0 +1,203 @@
+// The preview, the PDF viewer and pictures of the windows.
+#include "SampleReport.h"
+
+#include "zarn/base/PdfView.h"
+#include "zarn/base/Print.h"
+#include "zarn/base/PrnPrev.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+
+using namespace zarn;
+using namespace zarn::test;
+using zarn::ui::ScopedScriptedPrompter;
+
+namespace {
+
+TPrinterGeometry printerGeometry(const TKvoReport &report)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    return MeasurePrinter(printer, report.Orientation(), report.ReportWidth);
+}
+
+// A made report of `rows` item rows.
+std::unique_ptr<SampleReport> madeReport(int rows)
+{
+    auto report = std::make_unique<SampleReport>(rows);
+    const TPrinterGeometry g = printerGeometry(*report);
+    report->DoReport(g.linesPerPage, g.charsPerLine);
+    return report;
+}
+
+QString writtenPdf(const QTemporaryDir &folder, int rows)
+{
+    auto report = madeReport(rows);
+    const QString path = folder.filePath(QStringLiteral("sample.pdf"));
+    WriteReportPdf(*report, path, 1, report->PageCount(), true);
+    return path;
+}
+
+// First, Previous, Next, Last enabled, as "1011".
+QString navState(const QWidget &window)
+{
+    QString s;
+    for (const char *name : {"bbnFirst", "bbnPrev", "bbnNext", "bbnLast"})
+        s += window.findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled() ? u'1' : u'0';
+    return s;
+}
+
+void savePicture(QWidget &w, const QString &name)
+{
+    w.resize(w.sizeHint().expandedTo(QSize(640, 480)));
+    const QString path = QDir(artifactDir()).filePath(name);
+    ASSERT_TRUE(w.grab().save(path)) << path.toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+}
+
+} // namespace
+
+TEST(Preview, PagesAreNavigatedWithinTheCount)
+{
+    auto report = madeReport(120);
+    TfrmPrnPrev preview(*report, printerGeometry(*report));
+    ASSERT_GE(preview.PageCount(), 3);
+    const int last = preview.PageCount();
+    struct Step {
+        int asked;
+        int current;
+        QString nav;
+    };
+    const Step steps[] = {
+        {1, 1, QStringLiteral("0011")},     {2, 2, QStringLiteral("1111")}, {last, last, QStringLiteral("1100")},
+        {last + 1, last, QStringLiteral("1100")}, {0, last, QStringLiteral("1100")},
+    };
+    for (const Step &s : steps) {
+        preview.SetPage(s.asked);
+        EXPECT_EQ(preview.CurrentPage(), s.current) << s.asked;
+        EXPECT_EQ(navState(preview), s.nav) << s.asked;
+    }
+
+    auto onePage = madeReport(5);
+    TfrmPrnPrev single(*onePage, printerGeometry(*onePage));
+    EXPECT_EQ(single.PageCount(), 1);
+    EXPECT_EQ(navState(single), QStringLiteral("0000"));
+}
+
+TEST(Preview, ZoomChangesTheFontWithinLimits)
+{
+    auto report = madeReport(5);
+    TfrmPrnPrev preview(*report, printerGeometry(*report));
+    const QSize before = preview.PageSize();
+    preview.bbnZoomInClick();
+    EXPECT_GT(preview.FontSize(), 8);
+    EXPECT_GT(preview.PageSize().width(), before.width());
+    preview.bbnZoomOutClick();
+    EXPECT_EQ(preview.PageSize(), before);
+    for (int i = 0; i < 120 && preview.FontSize() < 100; ++i)
+        preview.bbnZoomInClick();
+    const int top = preview.FontSize();
+    preview.bbnZoomInClick();
+    EXPECT_EQ(preview.FontSize(), top);
+    EXPECT_LE(top, 100);
+}
+
+TEST(Preview, RefusesAReportWithoutLines)
+{
+    SampleReport empty;
+    try {
+        TfrmPrnPrev preview(empty, printerGeometry(empty));
+        ADD_FAILURE() << "no error";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6002);
+    }
+}
+
+TEST(Preview, PdfButtonHandsThePdfOutputBack)
+{
+    auto report = madeReport(5);
+    ScopedScriptedPrompter script({QStringLiteral("do bbnPDF")});
+    TPrintMode chosen = TPrintMode::pmPrinter;
+    EXPECT_EQ(TfrmPrnPrev::iRun(*report, printerGeometry(*report), &chosen), QDialog::Accepted);
+    EXPECT_EQ(chosen, TPrintMode::pmPDF);
+}
+
+TEST(PdfViewer, ClosingDeletesTheFileOnlyWhenAskedTo)
+{
+    struct Case {
+        bool keep;
+        QStringList answers;
+        bool asked;
+        bool kept;
+    };
+    const Case cases[] = {
+        {false, {QStringLiteral("yes")}, true, false},
+        {false, {QStringLiteral("no")}, true, true},
+        {true, {}, false, true},
+    };
+    QTemporaryDir folder;
+    for (const Case &c : cases) {
+        const QString path = writtenPdf(folder, 100);
+        TfrmPDFView viewer(path);
+        EXPECT_GE(viewer.PageCount(), 2);
+        viewer.SetPage(2);
+        EXPECT_EQ(viewer.CurrentPage(), 2);
+        viewer.KeepBox()->setChecked(c.keep);
+        ScopedScriptedPrompter script(c.answers);
+        viewer.reject();
+        EXPECT_EQ(!script->records().isEmpty(), c.asked) << c.keep;
+        EXPECT_EQ(QFile::exists(path), c.kept) << c.keep;
+    }
+}
+
+TEST(PdfViewer, FieldCopyIsRemovedOnClose)
+{
+    QTemporaryDir folder;
+    QFile file(writtenPdf(folder, 10));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    auto viewer = TfrmPDFView::FromBlob(file.readAll());
+    const QString copy = viewer->FileName();
+    EXPECT_TRUE(viewer->IsBlobCopy());
+    EXPECT_TRUE(QFile::exists(copy));
+    ScopedScriptedPrompter script;
+    viewer->reject();
+    EXPECT_TRUE(script->records().isEmpty());
+    viewer.reset();
+    EXPECT_FALSE(QFile::exists(copy));
+}
+
+TEST(PdfViewer, AFileThatIsNoPdfGives6025)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("not.pdf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("plain text");
+    f.close();
+    ScopedScriptedPrompter script({QStringLiteral("ok")});
+    EXPECT_FALSE(pdfview::Show(path));
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records()[0].number, 6025);
+}
+
+TEST(Pictures, WindowsRenderOffscreen)
+{
+    auto report = madeReport(80);
+    TfrmPrint dialog(*report);
+    dialog.Initialise();
+    dialog.findChild<QCheckBox *>(QStringLiteral("cbOptions"))->setChecked(true);
+    savePicture(dialog, QStringLiteral("output-dialog.png"));
+
+    TfrmPrnPrev preview(*report, printerGeometry(*report));
+    preview.setWindowState(Qt::WindowNoState);
+    preview.resize(900, 1100);
+    const QString path = QDir(artifactDir()).filePath(QStringLiteral("preview.png"));
+    ASSERT_TRUE(preview.grab().save(path));
+
+    QTemporaryDir folder;
+    TfrmPDFView viewer(writtenPdf(folder, 80));
+    viewer.KeepBox()->setChecked(true);
+    savePicture(viewer, QStringLiteral("pdf-viewer.png"));
+}

@@ -1,0 +1,97 @@
+// Text-report engine speed: making a report of 10,000 and of 100,000 body
+// lines and writing it as a PDF. Prints "name: seconds" per step and the
+// ratio of the large to the small run, which stays near 10 while both grow
+// linearly with the line count.
+#include "zarn/base/KvoRept.h"
+#include "zarn/base/Print.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+using namespace zarn;
+
+namespace {
+
+class BenchReport : public TKvoReport {
+public:
+    explicit BenchReport(int rows) : rows_(rows)
+    {
+        Title = QStringLiteral("Stock Valuation");
+        Company = QStringLiteral("Halvorn Floors");
+        ReportWidth = CalcWidth(widths_);
+        ShowContinued = true;
+    }
+
+protected:
+    void Header() override
+    {
+        TKvoReport::Header();
+        AddCols(widths_, {}, {QStringLiteral("Item"), QStringLiteral("Description"), QStringLiteral("On Hand"),
+                              QStringLiteral("Value")}, true);
+        AddSeparators(widths_, QStringLiteral("----"));
+    }
+    bool MakeReport() override
+    {
+        const TAligns aligns{TAlignment::taLeftJustify, TAlignment::taLeftJustify, TAlignment::taRightJustify,
+                             TAlignment::taRightJustify};
+        for (int i = 0; i < rows_; ++i)
+            AddCols(widths_, aligns,
+                    {QString::number(100000 + i), QStringLiteral("Loop pile carpet, colour %1").arg(i % 97),
+                     QString::number(i % 500), QStringLiteral("%1.%2").arg(i * 3 % 10000).arg(i % 100, 2, 10,
+                                                                                                QLatin1Char('0'))});
+        FillOut();
+        return true;
+    }
+
+private:
+    const TWidths widths_{10, 40, 10, 14};
+    int rows_;
+};
+
+struct Timing {
+    double make = 0;
+    double pdf = 0;
+};
+
+// The quicker of three runs of each step, so that a busy machine disturbs
+// the ratio less.
+Timing run(int rows, const QString &folder)
+{
+    Timing best{1e9, 1e9};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        BenchReport report(rows);
+        QElapsedTimer t;
+        t.start();
+        report.DoReport(66, 100);
+        best.make = std::min(best.make, t.nsecsElapsed() / 1e9);
+        t.restart();
+        WriteReportPdf(report, folder + QStringLiteral("/bench-%1.pdf").arg(rows), 1, report.PageCount(), true);
+        best.pdf = std::min(best.pdf, t.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    run(1000, folder.path()); // fonts and caches warm
+
+    const Timing small = run(10000, folder.path());
+    const Timing large = run(100000, folder.path());
+    std::printf("make_10000_lines: %.3f\n", small.make);
+    std::printf("pdf_10000_lines: %.3f\n", small.pdf);
+    std::printf("make_100000_lines: %.3f\n", large.make);
+    std::printf("pdf_100000_lines: %.3f\n", large.pdf);
+    std::printf("ratio_make: %.2f\n", large.make / small.make);
+    std::printf("ratio_pdf: %.2f\n", large.pdf / small.pdf);
+    std::printf("ratio_total: %.2f\n", (large.make + large.pdf) / (small.make + small.pdf));
+    return 0;
+}
