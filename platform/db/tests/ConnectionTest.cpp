@@ -271,3 +271,27 @@ TEST(Connection, UpgradeBringsAnOldDatasetToTheDeclarations)
     EXPECT_TRUE(c.findKey({QStringLiteral("C1")}));
     EXPECT_EQ(c[QStringLiteral("Name")].asString(), QStringLiteral("Kept"));
 }
+
+TEST(Connection, MaintenanceNeedsTheDatasetToItselfAndBacksUpWhole)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('C1', 'Smith')"));
+    {
+        auto other = ds.connect();
+        EXPECT_TRUE(con->otherSessionsActive());
+        EXPECT_THROW(con->requireExclusive(), DbError);
+    }
+    EXPECT_NO_THROW(con->requireExclusive());
+    con->pack(QStringLiteral("TCust"));
+    con->reindex(QStringLiteral("TCust"));
+    EXPECT_THROW(con->reindex(QStringLiteral("NoSuchTable")), DbError);
+
+    const QString file = con->backupTo(ds.tempDir() + QStringLiteral("/backup"));
+    EXPECT_GT(QFileInfo(file).size(), 0);
+    if (!ds.isPostgres()) {
+        auto copy = Connection::open(file);
+        EXPECT_EQ(nameOf(*copy, QStringLiteral("C1")), QStringLiteral("Smith"));
+    }
+}

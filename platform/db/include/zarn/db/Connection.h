@@ -89,6 +89,20 @@ public:
     void unlockRecord(const QString &table, qint64 recNo);
     LockOwner lockOwner(const QString &table, qint64 recNo);
 
+    // Whole-dataset maintenance.
+    // True when another live program is connected to the dataset.
+    bool otherSessionsActive();
+    // Refuses (DbError) while another program is connected: work that needs
+    // the dataset to itself, as the old exclusive open did.
+    void requireExclusive();
+    // Writes a consistent copy of the whole dataset into `folder` and answers
+    // the file written (a SQLite file, or a pg_dump archive).
+    QString backupTo(const QString &folder);
+    // Gives deleted rows' space back (deleted rows are gone already).
+    void pack(const QString &table = {});
+    // Rebuilds the indexes of one table, or of every table.
+    void reindex(const QString &table = {});
+
     QSqlDatabase &database() { return db_; }
     qint64 sessionId() const { return sessionId_; }
 
