@@ -203,7 +203,9 @@ TEST_F(ModuleProgram, StartsOnlyWithALiveTicketOfThatUser)
     const QString expired = IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"), std::chrono::seconds(-1));
     const QString jones = IssueLogonTicket(*data.con, QStringLiteral("JONES"), QStringLiteral("3"), std::chrono::hours(1));
     const QStringList words{QStringLiteral("9"), QStringLiteral("SMITH")};
-    for (const QString &bad : {QString(), ticket.left(63) + QLatin1Char('0'), expired, jones}) {
+    // A ticket one character off (never the same character again).
+    const QString altered = ticket.left(63) + (ticket.endsWith(QLatin1Char('0')) ? QLatin1Char('1') : QLatin1Char('0'));
+    for (const QString &bad : {QString(), altered, expired, jones}) {
         const Run r = run(words, bad, {QStringLiteral("ok")});
         EXPECT_NE(r.exitCode, 0);
         EXPECT_EQ(r.messages, QList<int>{6044});
