@@ -1153,7 +1153,7 @@ constexpr Text kTexts[] = {
     {6000, "The system table could not be opened."},
     {6001, "The report could not be prepared."},
     {6002, "No records found."},
-    {6003, "The %s is too long. It may have at most %d characters."},
+    {6003, "The %s is too long. It must have fewer than %d characters."},
     {6004, "This %s already exists."},
     {6005, "The report could not be printed."},
     {6006, "%s not found."},

@@ -1,0 +1,90 @@
+#include "zarn/base/Posting.h"
+
+#include "zarn/base/PostingAbi.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QScopeGuard>
+#include <cstring>
+
+namespace zarn {
+
+namespace {
+
+QString g_libraryFile;
+
+ZarnShortString shortString(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    // Cutting a data path or a number short would post the wrong thing.
+    if (bytes.size() > 255)
+        throw EZarnException(6003, {}, {text, 255});
+    ZarnShortString s{};
+    s.length = static_cast<unsigned char>(bytes.size());
+    std::memcpy(s.text, bytes.constData(), size_t(bytes.size()));
+    return s;
+}
+
+[[noreturn]] void raiseNotFound()
+{
+    throw EZarnException(QStringLiteral("Zarn Posting DLL not found."));
+}
+
+} // namespace
+
+QString PostingLibraryFile()
+{
+    if (!g_libraryFile.isEmpty())
+        return g_libraryFile;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kZarnPostingFile));
+}
+
+void SetPostingLibraryFile(const QString &file)
+{
+    g_libraryFile = file;
+}
+
+bool CallPostingFunction(const QString &number, const QString &userName, const QString &dataPath,
+                         const QString &exportName, bool silent)
+{
+    const ZarnShortString a = shortString(number);
+    const ZarnShortString b = shortString(userName);
+    const ZarnShortString c = shortString(dataPath);
+
+    const QFileInfo file(PostingLibraryFile());
+    if (!file.isAbsolute() || !file.isFile())
+        raiseNotFound();
+    QLibrary library(file.absoluteFilePath());
+    if (!library.load())
+        raiseNotFound();
+    const auto unload = qScopeGuard([&library] { library.unload(); });
+    const auto call = reinterpret_cast<ZarnPostingCall>(library.resolve(exportName.toLatin1().constData()));
+    if (!call)
+        return false;
+    return call(QApplication::activeWindow(), &a, &b, &c, silent);
+}
+
+bool PostPurchaseOrder(const QString &number, const QString &userName, const QString &dataPath, bool silent)
+{
+    return CallPostingFunction(number, userName, dataPath, QStringLiteral("IPPurchaseOrderPosting"), silent);
+}
+
+bool PostRaisedPurchaseOrder(const QString &number, const QString &userName, const QString &dataPath)
+{
+    try {
+        if (PostPurchaseOrder(number, userName, dataPath, true))
+            return true;
+        ui::showError(EZarnException(6323));
+    } catch (const ui::PromptScriptError &) {
+        throw;
+    } catch (const std::exception &) {
+        ui::showError(EZarnException(6323, {}, {}, std::current_exception()));
+    }
+    return false;
+}
+
+} // namespace zarn

@@ -1,0 +1,35 @@
+#pragma once
+// The call into the posting library. The library is loaded for the length
+// of one call from the program's own folder, by its absolute file name (never
+// through the library search path), and freed again whatever happens.
+
+#include <QString>
+
+namespace zarn {
+
+// The posting library's absolute file name: the program's folder, unless
+// SetPostingLibraryFile named another.
+QString PostingLibraryFile();
+// Points the call at another build of the library (tests); an empty name
+// restores the program's folder. A name that is not absolute is never loaded.
+void SetPostingLibraryFile(const QString &file);
+
+// Loads the library and calls `exportName` with the active window, the three
+// texts (at most 255 bytes each, else EZarnException 6003 before anything is
+// loaded) and `silent`. A library that cannot be loaded raises
+// EZarnException "Zarn Posting DLL not found."; a library without the export
+// answers false and nothing is called.
+bool CallPostingFunction(const QString &number, const QString &userName, const QString &dataPath,
+                         const QString &exportName, bool silent);
+
+// Posts purchase order `number` for `userName` on its own connection to
+// `dataPath` (export IPPurchaseOrderPosting); true when posted.
+bool PostPurchaseOrder(const QString &number, const QString &userName, const QString &dataPath, bool silent);
+
+// Posts a purchase order just raised from an order document, silently; when
+// it is not posted, whether the library failed or answered false, the user is
+// told with message 6323 (the failure's text on a line of its own). Answers
+// whether it was posted; the caller goes on with its next purchase order.
+bool PostRaisedPurchaseOrder(const QString &number, const QString &userName, const QString &dataPath);
+
+} // namespace zarn

@@ -1,0 +1,187 @@
+#include "NumbersFixture.h"
+
+#include "zarn/base/ManualNumbers.h"
+#include "zarn/base/StrUtil.h"
+#include "zarn/common/Messages.h"
+#include "zarn/db/Table.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+
+using namespace zarn;
+using numtest::NumbersTest;
+using numtest::ScopedTypist;
+
+namespace {
+
+QList<int> shownNumbers(const ui::ScriptedPrompter &p)
+{
+    QList<int> numbers;
+    for (const ui::PromptRecord &r : p.records())
+        numbers << r.number;
+    return numbers;
+}
+
+} // namespace
+
+// ---- purchase orders ---------------------------------------------------------------------
+
+TEST_F(NumbersTest, TypedPurchaseOrderNumberInUseIsAskedAgain)
+{
+    setSys(QStringLiteral("IPPURCHORD"), 50);
+    insert(QStringLiteral("INSERT INTO IP (NUMBER) VALUES (:N)"), {{QStringLiteral("N"), RightJustify(QStringLiteral("AB12"), 10)}});
+    ScopedTypist typist({QStringLiteral("ab12"), QStringLiteral("ab13")}, {QStringLiteral("ok")});
+
+    EXPECT_EQ(numbers.NextPONumber(10), RightJustify(QStringLiteral("AB13"), 10));
+
+    ASSERT_EQ(typist->records().size(), 1);
+    EXPECT_EQ(typist->records().first().number, 6004);
+    EXPECT_EQ(typist->records().first().text, LoadZarnResString(6004, {10}));
+    const QString caption = QStringLiteral("Manual ") + LoadZarnResString(10);
+    EXPECT_EQ(typist->dialogs, QStringList({caption, caption}));
+    // Both typed numbers are kept; the counter is untouched.
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM PONOS WHERE PONO IN ('AB12', 'AB13')")).toInt(), 2);
+    EXPECT_EQ(sysValue(QStringLiteral("IPPURCHORD")).toInt(), 50);
+}
+
+TEST_F(NumbersTest, AutogenPurchaseOrderNumberInUseTakesTheNextWithoutAsking)
+{
+    setSys(QStringLiteral("IPPURCHORD"), 7);
+    insert(QStringLiteral("INSERT INTO IP (NUMBER) VALUES (:N)"), {{QStringLiteral("N"), NumberText(7, 10)}});
+    ScopedTypist typist({QString()});
+
+    EXPECT_EQ(numbers.NextPONumber(10), NumberText(8, 10));
+    EXPECT_EQ(typist->dialogs.size(), 1);
+    EXPECT_TRUE(typist->records().isEmpty());
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM PONOS")).toInt(), 0);
+}
+
+TEST_F(NumbersTest, PurchaseOrderDialogRefusesLongAndKnownNumbers)
+{
+    insert(QStringLiteral("INSERT INTO PONOS (PONO) VALUES ('P100')"));
+    struct Case {
+        const char *typed;
+        int refused; // message number, 0 when accepted
+    };
+    const Case cases[] = {{"ABCDEFGHIJK", 6003}, {"p100", 6004}, {"p101", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        TfrmManualPONo dlg(0, data.con);
+        dlg.show();
+        QTest::keyClicks(dlg.edit, QLatin1String(c.typed));
+        dlg.bbnOK->click();
+        if (c.refused) {
+            EXPECT_EQ(shownNumbers(*script), QList<int>{c.refused});
+            EXPECT_NE(dlg.result(), QDialog::Accepted);
+            EXPECT_EQ(dlg.edit->selectedText(), dlg.edit->text());
+        } else {
+            EXPECT_EQ(script->remaining(), 1); // nothing shown
+            EXPECT_EQ(dlg.result(), QDialog::Accepted);
+            EXPECT_EQ(dlg.Number(), QStringLiteral("P101"));
+        }
+    }
+}
+
+TEST_F(NumbersTest, PurchaseOrderDialogChecksOnLeavingTheEdit)
+{
+    insert(QStringLiteral("INSERT INTO PONOS (PONO) VALUES ('P100')"));
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    TfrmManualPONo dlg(0, data.con);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.edit->setFocus();
+    QTest::keyClicks(dlg.edit, QStringLiteral("p100"));
+    dlg.bbnAutogen->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(shownNumbers(*script), QList<int>{6004});
+    EXPECT_TRUE(dlg.edit->hasFocus());
+}
+
+TEST_F(NumbersTest, PurchaseOrderDialogTypesCapitalsAndNeedsANumber)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        TfrmManualPONo dlg(mode, data.con);
+        const QString word = LoadZarnResString(mode == 0 ? 10 : 570);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Manual ") + word);
+        EXPECT_EQ(dlg.lbMessage->text(), QStringLiteral("Please enter the ") + word);
+        EXPECT_EQ(dlg.lbLabel->text(), word + QStringLiteral(" :"));
+        EXPECT_EQ(dlg.group->title(), word);
+        EXPECT_EQ(dlg.bbnOK->text(), LoadZarnResString(2000));
+        EXPECT_EQ(dlg.bbnAutogen->text(), LoadZarnResString(2008));
+        EXPECT_FALSE(dlg.bbnOK->isEnabled());
+        QTest::keyClicks(dlg.edit, QStringLiteral("   "));
+        EXPECT_FALSE(dlg.bbnOK->isEnabled());
+        QTest::keyClicks(dlg.edit, QStringLiteral("ab-1z"));
+        EXPECT_EQ(dlg.edit->text(), QStringLiteral("   AB-1Z"));
+        EXPECT_TRUE(dlg.bbnOK->isEnabled());
+    }
+}
+
+// ---- invoices ------------------------------------------------------------------------------
+
+TEST_F(NumbersTest, TypedInvoiceNumberOfAQuoteIsTakenButOneOfAnInvoiceIsNot)
+{
+    for (const auto &[type, number] : {std::pair{"Q", "    5001"}, std::pair{"I", "    5002"}})
+        insert(QStringLiteral("INSERT INTO OE (TYPE, NUMBER) VALUES (:T, :N)"),
+               {{QStringLiteral("T"), QLatin1String(type)}, {QStringLiteral("N"), QLatin1String(number)}});
+    setSys(QStringLiteral("OEINVOICE"), 9);
+    ScopedTypist typist({QStringLiteral("5002"), QStringLiteral("5001")}, {QStringLiteral("ok")});
+
+    EXPECT_EQ(numbers.NextInvoiceNumber(8), QStringLiteral("    5001"));
+
+    ASSERT_EQ(typist->records().size(), 1);
+    EXPECT_EQ(typist->records().first().number, 6004);
+    EXPECT_EQ(typist->records().first().text, LoadZarnResString(6004, {8}));
+    EXPECT_EQ(typist->dialogs.value(0), QStringLiteral("Manual ") + LoadZarnResString(8));
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM INVNOS")).toInt(), 0);
+    EXPECT_EQ(sysValue(QStringLiteral("OEINVOICE")).toInt(), 9);
+}
+
+// ---- jobs ------------------------------------------------------------------------------------
+
+TEST_F(NumbersTest, JobDialogOffersOKOnlyForANewNumberThatFits)
+{
+    insert(QStringLiteral("INSERT INTO JOBS (JOBNO) VALUES (:J)"), {{QStringLiteral("J"), RightJustify(QStringLiteral("J1"), 6)}});
+    struct Case {
+        const char *typed;
+        bool enabled;
+    };
+    const Case cases[] = {{"", false}, {"   ", false}, {"1234567", false}, {"j1", false}, {" J2 ", true}, {"123456", true}};
+    TfrmManualJobNo dlg(numbers);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dlg.edJobNumber->setText(QLatin1String(c.typed));
+        EXPECT_EQ(dlg.bbnOK->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(NumbersTest, JobDialogClosesOnlyThroughItsButtons)
+{
+    setSys(QStringLiteral("NEXTJOBNUM"), 1);
+    for (const char *used : {"     1", "     2"})
+        insert(QStringLiteral("INSERT INTO JOBS (JOBNO) VALUES (:J)"), {{QStringLiteral("J"), QLatin1String(used)}});
+    TfrmManualJobNo dlg(numbers);
+    dlg.show();
+    dlg.reject();
+    dlg.close();
+    EXPECT_TRUE(dlg.isVisible());
+    // Autogen skips the numbers already in use.
+    dlg.bbnAuto->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.Number(), QStringLiteral("3"));
+    EXPECT_EQ(sysValue(QStringLiteral("NEXTJOBNUM")).toInt(), 4);
+}
+
+TEST_F(NumbersTest, TypedJobNumberIsStoredInCapitalsRightJustified)
+{
+    ScopedTypist typist({QStringLiteral("j7")});
+    db::Table target(data.con, QStringLiteral("OE"));
+    target.open();
+    target.append();
+    numbers.SetNextJobNumber(target[QStringLiteral("JOBNO")]);
+    EXPECT_EQ(target[QStringLiteral("JOBNO")].asString(), QStringLiteral("    J7"));
+    EXPECT_EQ(typist->dialogs, QStringList{QStringLiteral("Manual Job Number")});
+    target.cancel();
+}

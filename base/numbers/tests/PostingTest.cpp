@@ -1,0 +1,127 @@
+#include "NumbersFixture.h"
+
+#include "zarn/base/Posting.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace zarn;
+using numtest::NumbersTest;
+using numtest::raisedNumber;
+using systest::ScopedEnv;
+
+namespace {
+
+const QString kStandIn = QStringLiteral("libZarnPosting.so");
+const QString kNoExport = QStringLiteral("libZarnPostingNoExport.so");
+
+QString inBin(const QString &file)
+{
+    return test::binDir() + QLatin1Char('/') + file;
+}
+
+// Whether the library is loaded in this process now.
+bool loaded(const QString &file)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains((QLatin1Char('/') + file + QLatin1Char('\n')).toUtf8());
+}
+
+class ScopedPostingLibrary {
+public:
+    explicit ScopedPostingLibrary(const QString &file) { SetPostingLibraryFile(file); }
+    ~ScopedPostingLibrary() { SetPostingLibraryFile({}); }
+};
+
+// The stand-in library writes each call it receives into this file.
+class PostingTrace {
+public:
+    PostingTrace() : env_("ZARN_POSTING_TRACE", dir_.filePath(QStringLiteral("trace.txt"))) {}
+    QStringList lines() const
+    {
+        QFile f(dir_.filePath(QStringLiteral("trace.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir dir_;
+    ScopedEnv env_;
+};
+
+} // namespace
+
+TEST(Posting, LibraryOfTheProgramsFolderIsCalledAndFreedEachTime)
+{
+    PostingTrace trace;
+    ui::ScopedScriptedPrompter script;
+    EXPECT_EQ(PostingLibraryFile(), inBin(kStandIn));
+    for (int call = 1; call <= 2; ++call) {
+        // The stand-in posts nothing, and says so.
+        EXPECT_FALSE(PostPurchaseOrder(QStringLiteral("       PO1"), QStringLiteral("fred"), QStringLiteral("/data/zarn.db"), true));
+        EXPECT_FALSE(loaded(kStandIn));
+        EXPECT_EQ(trace.lines().size(), call);
+    }
+    EXPECT_EQ(trace.lines().value(0), QStringLiteral("IPPurchaseOrderPosting\t       PO1\tfred\t/data/zarn.db\t1\t0"));
+    EXPECT_TRUE(script->records().isEmpty());
+}
+
+TEST(Posting, MissingLibraryRaisesNotFoundAndCallsNothing)
+{
+    QTemporaryDir elsewhere;
+    // A bare name would be found through the search path, which is never used.
+    for (const QString &file : {elsewhere.filePath(kStandIn), kStandIn}) {
+        SCOPED_TRACE(file.toStdString());
+        PostingTrace trace;
+        ScopedPostingLibrary library(file);
+        EZarnException e(QString{});
+        raisedNumber([] { PostPurchaseOrder(QStringLiteral("PO1"), QStringLiteral("fred"), QStringLiteral("/d"), true); }, &e);
+        EXPECT_EQ(e.message(), QStringLiteral("Zarn Posting DLL not found."));
+        EXPECT_TRUE(trace.lines().isEmpty());
+        EXPECT_FALSE(loaded(kStandIn));
+    }
+}
+
+TEST(Posting, LibraryWithoutTheCallAnswersFalseSilently)
+{
+    ScopedPostingLibrary library(inBin(kNoExport));
+    ui::ScopedScriptedPrompter script;
+    EXPECT_FALSE(PostPurchaseOrder(QStringLiteral("PO1"), QStringLiteral("fred"), QStringLiteral("/d"), true));
+    EXPECT_TRUE(script->records().isEmpty());
+    EXPECT_FALSE(loaded(kNoExport));
+}
+
+TEST(Posting, TextTooLongForTheLibraryIsRefusedBeforeLoading)
+{
+    PostingTrace trace;
+    const QString longPath = QStringLiteral("/") + QString(255, QLatin1Char('d'));
+    EXPECT_EQ(raisedNumber([&] { PostPurchaseOrder(QStringLiteral("PO1"), QStringLiteral("fred"), longPath, true); }), 6003);
+    EXPECT_TRUE(trace.lines().isEmpty());
+}
+
+// Raising purchase orders from a document posts each; every one that is not
+// posted is reported and the next is still tried.
+TEST_F(NumbersTest, EachPurchaseOrderNotPostedIsReportedWith6323)
+{
+    QTemporaryDir elsewhere;
+    for (const QString &po : {QStringLiteral("       PO1"), QStringLiteral("       PO2")})
+        insert(QStringLiteral("INSERT INTO IP (NUMBER, POSTED) VALUES (:N, FALSE)"), {{QStringLiteral("N"), po}});
+    // The library missing, and the stand-in, which posts nothing.
+    for (const QString &file : {elsewhere.filePath(kStandIn), inBin(kStandIn)}) {
+        SCOPED_TRACE(file.toStdString());
+        ScopedPostingLibrary library(file);
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok"), QStringLiteral("ok")});
+        for (const QString &po : {QStringLiteral("       PO1"), QStringLiteral("       PO2")})
+            EXPECT_FALSE(PostRaisedPurchaseOrder(po, QStringLiteral("fred"), data.ds.path()));
+        ASSERT_EQ(script->records().size(), 2);
+        for (const ui::PromptRecord &r : script->records()) {
+            EXPECT_EQ(r.number, 6323);
+            EXPECT_EQ(r.kind, ui::MessageKind::Error);
+        }
+        EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM IP WHERE POSTED = TRUE")).toInt(), 0);
+    }
+}
