@@ -1,0 +1,59 @@
+#pragma once
+// Small helpers shared by the pick forms and by forms that programs derive
+// from the pick-form base.
+
+#include <QString>
+#include <QStyledItemDelegate>
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+namespace zarn::db {
+class Field;
+}
+namespace zarn::ui {
+class DBGrid;
+}
+
+namespace zarn::picklists {
+
+// S with every single quote doubled, for text that must stand inside a
+// quoted SQL literal. Pick forms never need it: their values are bound.
+QString AddQuotes(const QString &s);
+
+// Moves the form to the middle of its screen, keeping its size.
+void CenterFormOnScreen(QWidget *form);
+
+// Index of the first grid column showing Field; -1 when none does.
+int GridColIndex(const ui::DBGrid *grid, const db::Field *field);
+
+// Draws the pick tick (a check mark) into Rect at the horizontal alignment
+// given, vertically centred, in the highlight text colour when Selected.
+void GridPaintTick(QPainter *painter, const QRect &rect, Qt::Alignment alignment, bool selected);
+
+// Cell drawing of the pick grids (GridPaint): a Boolean cell shows the tick
+// when true and nothing when false; other cells are drawn as usual, at the
+// alignment the column asks for.
+class TPickGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // Answers whether the Boolean cell at (row, column) is ticked.
+    using TickTest = std::function<bool(int row, int column)>;
+    // Answers the alignment of a column's cells; 0 keeps the model's.
+    using ColumnAlignment = std::function<Qt::Alignment(int column)>;
+
+    TPickGridDelegate(ui::DBGrid *grid, TickTest ticked, ColumnAlignment alignment);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    ui::DBGrid *grid_;
+    TickTest ticked_;
+    ColumnAlignment alignment_;
+};
+
+} // namespace zarn::picklists
