@@ -33,6 +33,36 @@ std::optional<FieldDef> declaredField(const QString &sql, const QString &column)
     return std::nullopt;
 }
 
+// The statement without a trailing ORDER BY at the outer level: counting
+// needs no sort.
+QString withoutOuterOrderBy(const QString &sql)
+{
+    int depth = 0;
+    int orderAt = -1;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            quote = c;
+        else if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && sql.mid(i, 8).compare(QLatin1String("ORDER BY"), Qt::CaseInsensitive) == 0 &&
+                 (i == 0 || !sql[i - 1].isLetterOrNumber()))
+            orderAt = i;
+        else if (depth == 0 && orderAt >= 0 && (sql.mid(i, 5).compare(QLatin1String("LIMIT"), Qt::CaseInsensitive) == 0 ||
+                                                sql.mid(i, 6).compare(QLatin1String("OFFSET"), Qt::CaseInsensitive) == 0))
+            return sql; // a limited result counts what the limit keeps
+    }
+    return orderAt < 0 ? sql : sql.left(orderAt);
+}
+
 } // namespace
 
 Query::Query(ConnectionPtr con, const QString &sql, QObject *parent) : DataSet(std::move(con), parent), sql_(sql) {}
@@ -272,7 +302,7 @@ qint64 Query::countRows()
 {
     if (streamDone_)
         return qint64(cache_.size());
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (%1) zq").arg(nativeSelect());
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (%1) zq").arg(withoutOuterOrderBy(nativeSelect()));
     QSqlQuery q = connection().prepareNative(sql, boundParams());
     connection().execNative(q, sql_);
     return q.next() ? q.value(0).toLongLong() : 0;
