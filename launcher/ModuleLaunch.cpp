@@ -1,0 +1,132 @@
+#include "zarn/launcher/ModuleLaunch.h"
+
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/LogonTicket.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <unistd.h>
+
+namespace zarn::launcher {
+
+namespace {
+
+constexpr TLauncherModule kModules[kLauncherModuleCount] = {
+    {"bbnModuleAd", "Administration", "A&dministration", "Administration", 7},
+    {"bbnModuleAP", "Accounts Payable", "&Accounts Payable", "Accounts Payable", 8},
+    {"bbnModuleAR", "Accounts Receivable", "Accounts &Receivable", "Accounts Receivable", 9},
+    {"bbnModuleCM", "Contact Management", "&Contact Management", "Contact Manager", 10},
+    {"bbnModuleRP", "Reports", "&Reports", "Reports", 15},
+    {"bbnModuleFA", "Fixed Assets", "&Fixed Assets", "Fixed Assets", 0},
+    {"bbnModuleGL", "General Ledger", "&General Ledger", "General Ledger", 11},
+    {"bbnModuleIP", "Inventory/Purchasing", "&Inventory/Purchasing", "Inventory/Purchasing", 12},
+    {"bbnModuleJC", "Job Costing", "&Job Costing", "Job Costing", 13},
+    {"bbnModuleOE", "Order Entry", "&Order Entry/Invoicing", "Order Entry", 14},
+    {"bbnModulePR", "Payroll", "&Payroll", "Payroll", 0},
+    {"bbnModulePS", "Scheduler", "&Scheduler", "Scheduler", 16},
+};
+
+bool isProgram(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.isFile() && fi.isExecutable();
+}
+
+// The audit session of a process; empty when the system keeps none.
+QString sessionOf(const QString &pid)
+{
+    QFile f(QStringLiteral("/proc/%1/sessionid").arg(pid));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().trimmed()) : QString();
+}
+
+} // namespace
+
+const TLauncherModule &LauncherModule(int index)
+{
+    return kModules[qBound(0, index, kLauncherModuleCount - 1)];
+}
+
+const QList<int> &ModuleButtonOrder()
+{
+    // Administration, General Ledger, Accounts Payable, Accounts Receivable;
+    // Order Entry, Inventory/Purchasing, Payroll, Fixed Assets; Job Costing,
+    // Contact Management, Scheduler, Reports.
+    static const QList<int> order = {0, 6, 1, 2, 9, 7, 10, 5, 8, 3, 11, 4};
+    return order;
+}
+
+QString ModuleProgramPath(int index, const QString &programFolder)
+{
+    const ModuleEntry &m = ModuleTableEntry(index);
+    const QDir folder(programFolder);
+    const QString beside = folder.absoluteFilePath(QString::fromLatin1(m.program));
+    if (isProgram(beside))
+        return beside;
+    const QString sibling = QDir::cleanPath(folder.absoluteFilePath(QString::fromLatin1(m.fallbackPath)));
+    return isProgram(sibling) ? sibling : QString();
+}
+
+QStringList ModuleArguments(QChar level, const QString &userName, const QString &displayName)
+{
+    QStringList words{QString(level), userName.left(10)};
+    words += displayName.left(30).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words;
+}
+
+bool StartModule(const QString &programPath, const QStringList &arguments, const QString &ticket)
+{
+    if (programPath.isEmpty() || !QFileInfo(programPath).isAbsolute())
+        return false;
+    QProcess process;
+    process.setProgram(programPath);
+    process.setArguments(arguments);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kLogonTicketVariable), ticket);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QFileInfo(programPath).absolutePath());
+    return process.startDetached();
+}
+
+void ListSessionProcesses(QStringList &list)
+{
+    const uint me = uint(getuid());
+    const QString mySession = sessionOf(QStringLiteral("self"));
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        bool numeric = false;
+        pid.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        const QFileInfo proc(QStringLiteral("/proc/") + pid);
+        if (proc.ownerId() != me || sessionOf(pid) != mySession)
+            continue;
+        QString exe = QFile::symLinkTarget(proc.filePath() + QStringLiteral("/exe"));
+        if (exe.isEmpty())
+            continue;
+        exe.remove(QStringLiteral(" (deleted)"));
+        list.append(exe);
+    }
+}
+
+bool IsProcessRunning(const QString &exeName, QStringList &list)
+{
+    if (list.isEmpty())
+        ListSessionProcesses(list);
+    for (const QString &path : std::as_const(list))
+        if (QFileInfo(path).fileName().compare(exeName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool AnyModuleRunning()
+{
+    QStringList list;
+    for (int i = 0; i < kLauncherModuleCount; ++i)
+        if (IsProcessRunning(QString::fromLatin1(ModuleTableEntry(i).program), list))
+            return true;
+    return false;
+}
+
+} // namespace zarn::launcher

@@ -1,0 +1,65 @@
+#pragma once
+// Log on, passwords and the launcher's own user: the log-on prompt form, the
+// check of a typed user name and password against NAMES (Argon2id hashes of
+// the upper-cased password), and the change of the user's own password.
+
+#include "zarn/db/Connection.h"
+#include "zarn/db/DataSet.h"
+
+#include <QChar>
+#include <QDialog>
+#include <QString>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace zarn::launcher {
+
+// Longest user name and password the prompts take; more is dropped.
+inline constexpr int kUserNameLength = 10;
+inline constexpr int kPasswordLength = 15;
+inline constexpr int kDisplayNameLength = 30;
+// The level of nobody logged on.
+inline constexpr QChar kLoggedOff = QLatin1Char('X');
+
+// The prompt dialog "System Logon": one edit under the prompt, OK and Cancel.
+class TfrmLogOn : public QDialog {
+    Q_OBJECT
+public:
+    TfrmLogOn(const QString &prompt, bool password, const QString &caption, QWidget *parent = nullptr);
+    QString text() const;
+
+    QGroupBox *gbPrompt;
+    QLineEdit *edText;
+    QPushButton *bbnOK;
+    QPushButton *bbnCancel;
+};
+
+// Asks through the prompt service: message `promptNumber` under caption
+// `captionNumber`, hidden when `password`. Empty text when cancelled. Real
+// dialogs show TfrmLogOn; scripted runs answer with `text <value>`.
+QString LogOnPrompt(int promptNumber, int captionNumber, bool password);
+
+// The first row of the field's dataset whose field equals `value` (both
+// upper-cased when `ignoreCase`); true when found, the dataset standing on it.
+bool FindFieldValue(db::Field &field, const QString &value, bool ignoreCase);
+
+// The outcome of a log-on check.
+struct LogOnUser {
+    QChar level = kLoggedOff; // the first character of ACLEVEL; 'X' when refused
+    QString userName;         // as stored, at most 10 characters
+    QString displayName;      // at most 30 characters
+    bool loggedOn() const { return level != kLoggedOff; }
+};
+
+// Checks a typed user name (any case) and password against NAMES: an unknown
+// or inactive user, a wrong password or an empty level gives 'X'.
+LogOnUser CheckLogOn(const db::ConnectionPtr &con, const QString &userName, const QString &password);
+
+// Stores a new password for the user when `oldPassword` is the stored one;
+// false (nothing stored) otherwise.
+bool StorePassword(const db::ConnectionPtr &con, const QString &userName, const QString &oldPassword,
+                   const QString &newPassword);
+
+} // namespace zarn::launcher

@@ -1,0 +1,50 @@
+#pragma once
+// The module programs the launcher starts: its table of modules, where each
+// program is found, the command line that hands over the logged-on user,
+// and which module programs of this session are running.
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+namespace zarn::launcher {
+
+// One row of the launcher's module table; the index is the Tag of the
+// module's button and menu item and the index of the base kit's module table.
+struct TLauncherModule {
+    const char *buttonName; // bbnModuleAd ...
+    const char *label;      // under the button
+    const char *menuCaption;
+    const char *title;      // the application title the module gives itself
+    int right;              // menu number of module QX; 0 for none
+};
+
+inline constexpr int kLauncherModuleCount = 12;
+const TLauncherModule &LauncherModule(int index);
+// Rows of the button grid, left to right and top to bottom.
+const QList<int> &ModuleButtonOrder();
+
+// The absolute path of the module's program: in `programFolder`, else in
+// the module's sibling folder beside it (../ad/kvoad); empty when neither
+// exists.
+QString ModuleProgramPath(int index, const QString &programFolder);
+
+// The words after the program name: the level, the user name (at most 10
+// characters) and the display name (at most 30, one word per blank-separated
+// part, as a command line carries it).
+QStringList ModuleArguments(QChar level, const QString &userName, const QString &displayName);
+
+// Starts the program with those words and the log-on ticket in the
+// environment (never on the command line); does not wait. False when it
+// could not be started.
+bool StartModule(const QString &programPath, const QStringList &arguments, const QString &ticket);
+
+// The executables of the running processes of this user's session.
+void ListSessionProcesses(QStringList &list);
+// Fills `list` when it is empty; true when a listed executable has the file
+// name `exeName` (case ignored).
+bool IsProcessRunning(const QString &exeName, QStringList &list);
+// Whether any module program of the table runs in this session.
+bool AnyModuleRunning();
+
+} // namespace zarn::launcher

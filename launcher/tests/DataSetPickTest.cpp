@@ -1,0 +1,145 @@
+#include "LauncherTestData.h"
+
+#include "zarn/common/ZarnException.h"
+#include "zarn/launcher/PickDataSet.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+using namespace zarn::launcher;
+using launchertest::LauncherData;
+
+namespace {
+
+QString sysDataSet(db::Connection &con)
+{
+    return con.scalar(QStringLiteral("SELECT DATASET FROM Sys")).toString();
+}
+
+} // namespace
+
+TEST(ReadAvailableDataSets, CountDecidesWhatIsListed)
+{
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath(QStringLiteral("Zarn.INI")));
+    EXPECT_TRUE(ReadAvailableDataSets(ini).isEmpty()); // no COUNT
+    ini.writeInteger(kIniDataSets, QStringLiteral("COUNT"), 2);
+    ini.writeString(kIniDataSets, QStringLiteral("DS_1"), QStringLiteral("/data/a.db"));
+    ini.writeString(kIniDataSets, QStringLiteral("DSD_2"), QStringLiteral("Second"));
+    const QList<TRec> list = ReadAvailableDataSets(ini);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].connection, QStringLiteral("/data/a.db"));
+    EXPECT_TRUE(list[0].description.isEmpty());
+    EXPECT_TRUE(list[1].connection.isEmpty()); // listed although its path is missing
+    EXPECT_EQ(list[1].description, QStringLiteral("Second"));
+}
+
+TEST(RegisterDataSet, ListsADatasetOnlyWhereNoneIsListed)
+{
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath(QStringLiteral("Zarn.INI")));
+    ini.writeString(kIniSetup, kIniDataSet, QStringLiteral("/kept.db"));
+    ASSERT_TRUE(RegisterDataSet(ini, QStringLiteral("/demo.db"), QStringLiteral("Demo shop")));
+    EXPECT_EQ(ini.readInteger(kIniDataSets, QStringLiteral("COUNT"), -1), 1);
+    EXPECT_EQ(ini.readString(kIniDataSets, QStringLiteral("DS_1")), QStringLiteral("/demo.db"));
+    EXPECT_EQ(ini.readString(kIniDataSets, QStringLiteral("DSD_1")), QStringLiteral("Demo shop"));
+    EXPECT_EQ(ini.readString(kIniSetup, kIniDataSet), QStringLiteral("/kept.db"));
+    EXPECT_FALSE(RegisterDataSet(ini, QStringLiteral("/other.db"), QStringLiteral("Other")));
+    EXPECT_EQ(ini.readString(kIniDataSets, QStringLiteral("DS_1")), QStringLiteral("/demo.db"));
+}
+
+TEST(PickDataSet, ASingleDatasetIsTakenWithoutAskingAndRecordedEveryTime)
+{
+    LauncherData data;
+    data.listDataSets({{data.ds.path(), QStringLiteral("Main shop")}});
+    ui::ScopedScriptedPrompter p; // no answers: any question fails the test
+    for (int start = 0; start < 2; ++start) {
+        WriteIniDataSet({QStringLiteral("/somewhere/else.db"), QStringLiteral("Else")});
+        data.con->execute(QStringLiteral("UPDATE Sys SET DATASET = 'old'"));
+        ASSERT_TRUE(PickDataSet(nullptr));
+        const IniDataSet setup = ReadIniDataSet();
+        EXPECT_EQ(setup.path, data.ds.path());
+        EXPECT_EQ(setup.display, QStringLiteral("Main shop"));
+        EXPECT_EQ(sysDataSet(*data.con), data.ds.path());
+    }
+    EXPECT_TRUE(p->records().isEmpty());
+}
+
+TEST(PickDataSet, NoListedDatasetRaises6019)
+{
+    LauncherData data;
+    ui::ScopedScriptedPrompter p;
+    try {
+        PickDataSet(nullptr);
+        FAIL() << "no error";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6019);
+    }
+    data.listDataSets({});
+    EXPECT_THROW(TfrmPickDataSet form, EZarnException); // COUNT 0
+}
+
+TEST(PickDataSet, TheUserChoosesAmongSeveralOrCancels)
+{
+    LauncherData data;
+    data.listDataSets({{QStringLiteral("/no/such/first.db"), QStringLiteral("First")},
+                       {data.ds.path(), QStringLiteral("Second")}});
+    WriteIniDataSet({QStringLiteral("/before.db"), QStringLiteral("Before")});
+    {
+        ui::ScopedScriptedPrompter p({QStringLiteral("cancel")});
+        EXPECT_FALSE(PickDataSet(nullptr));
+        EXPECT_EQ(ReadIniDataSet().path, QStringLiteral("/before.db"));
+    }
+    {
+        // An unreachable dataset is shown as an error and nothing is recorded.
+        ui::ScopedScriptedPrompter p({QStringLiteral("pick First"), QStringLiteral("ok")});
+        EXPECT_FALSE(PickDataSet(nullptr));
+        EXPECT_EQ(launchertest::messageNumbers(*p), QList<int>{6021});
+        EXPECT_EQ(ReadIniDataSet().path, QStringLiteral("/before.db"));
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/no/such/first.db")));
+    }
+    ui::ScopedScriptedPrompter p({QStringLiteral("pick Second")});
+    EXPECT_TRUE(PickDataSet(nullptr));
+    EXPECT_EQ(ReadIniDataSet().display, QStringLiteral("Second"));
+    EXPECT_EQ(sysDataSet(*data.con), data.ds.path());
+}
+
+// The launcher program itself: it ends when no dataset is listed, and its
+// --register-dataset option lists one.
+TEST(LauncherProgram, EndsWith6019WithoutDatasetsAndRegistersOne)
+{
+    QTemporaryDir config, runtime, scratch;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString script = scratch.filePath(QStringLiteral("script"));
+    const QString log = scratch.filePath(QStringLiteral("log"));
+    QFile s(script);
+    s.open(QIODevice::WriteOnly);
+    s.write("ok\n");
+    s.close();
+    env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), script);
+    env.insert(QStringLiteral("ZARN_PROMPT_LOG"), log);
+    const QString kvomain = test::binDir() + QStringLiteral("/kvomain");
+
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(kvomain, {});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_NE(p.exitCode(), 0);
+    QFile l(log);
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    EXPECT_EQ(l.readAll().split('\t').value(1), QByteArray("6019"));
+
+    p.start(kvomain, {QStringLiteral("--register-dataset"), QStringLiteral("/data/demo.db"), QStringLiteral("Demo shop")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const IniFile ini(config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI"));
+    const QList<TRec> listed = ReadAvailableDataSets(ini);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].connection, QStringLiteral("/data/demo.db"));
+    EXPECT_EQ(listed[0].description, QStringLiteral("Demo shop"));
+}

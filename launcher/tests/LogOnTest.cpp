@@ -1,0 +1,183 @@
+#include "LauncherTestData.h"
+
+#include "zarn/base/LogonTicket.h"
+#include "zarn/launcher/LogOn.h"
+#include "zarn/launcher/MainMenu.h"
+#include "zarn/launcher/MessagesWindow.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+using namespace zarn::launcher;
+using launchertest::LauncherData;
+
+namespace {
+
+class LogOnTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        systest::insertUser(*data.con, QStringLiteral("SMITH"), QStringLiteral("3"));
+        launchertest::setPassword(*data.con, QStringLiteral("SMITH"), QStringLiteral("Secret"));
+        systest::insertUser(*data.con, QStringLiteral("GONE"), QStringLiteral("9"), true);
+        launchertest::setPassword(*data.con, QStringLiteral("GONE"), QStringLiteral("secret"));
+        systest::insertUser(*data.con, QStringLiteral("NOLEVEL"), QString());
+        launchertest::setPassword(*data.con, QStringLiteral("NOLEVEL"), QStringLiteral("secret"));
+        systest::insertUser(*data.con, QStringLiteral("LONGPW"), QStringLiteral("5"));
+        launchertest::setPassword(*data.con, QStringLiteral("LONGPW"), QStringLiteral("abcdefghijklmno"));
+        // Every common right but the Administration button (7) and Change DataSet (25).
+        systest::grant(*data.con, QStringLiteral("SMITH"), 2, QStringLiteral("QX"), {8, 9, 10, 11, 12, 13, 14, 15, 16});
+        launchertest::installFakeModules(modules.path());
+        data.connectDm();
+    }
+
+    // Logs on through the prompts with the given answers.
+    std::unique_ptr<TfrmMainMenu> logOn(const QString &user, const QString &password, const QStringList &more = {})
+    {
+        auto window = std::make_unique<TfrmMainMenu>(modules.path());
+        ui::ScopedScriptedPrompter p(QStringList{QStringLiteral("text ") + user, QStringLiteral("text ") + password} + more);
+        window->LogOn();
+        lastMessages = launchertest::messageTexts(*p);
+        return window;
+    }
+
+    LauncherData data;
+    QTemporaryDir modules;
+    QStringList lastMessages;
+};
+
+} // namespace
+
+TEST_F(LogOnTest, CheckLogOnMatchesNamesAndPasswords)
+{
+    struct Case {
+        const char *user;
+        const char *password;
+        char level;
+        const char *storedName;
+    };
+    const Case cases[] = {
+        {"smith", "secret", '3', "SMITH"}, // any case of name and password
+        {"SMITH", "SECRET", '3', "SMITH"},
+        {"Smith", "Secret", '3', "SMITH"},
+        {"SMITH", "secrets", 'X', ""},
+        {"SMYTH", "secret", 'X', ""},
+        {"GONE", "secret", 'X', ""},    // inactive
+        {"NOLEVEL", "secret", 'X', ""}, // no access level
+    };
+    for (const Case &c : cases) {
+        const LogOnUser u = CheckLogOn(data.con, QLatin1String(c.user), QLatin1String(c.password));
+        EXPECT_EQ(u.level, QLatin1Char(c.level)) << c.user << " " << c.password;
+        EXPECT_EQ(u.userName, QLatin1String(c.storedName)) << c.user;
+    }
+}
+
+TEST_F(LogOnTest, LogOnTakesTheStoredNameAndIssuesATicket)
+{
+    auto window = logOn(QStringLiteral("smith"), QStringLiteral("secret"));
+    EXPECT_TRUE(lastMessages.isEmpty()) << lastMessages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window->UserName(), QStringLiteral("SMITH"));
+    EXPECT_EQ(window->AccessLevel(), QLatin1Char('3'));
+    EXPECT_EQ(window->DisplayName(), QStringLiteral("SMITH Display"));
+    ASSERT_FALSE(window->LogonTicket().isEmpty());
+    EXPECT_TRUE(CheckLogonTicket(*data.con, QStringLiteral("SMITH"), window->LogonTicket()).has_value());
+
+    const QString ticket = window->LogonTicket();
+    window->LogOff();
+    EXPECT_EQ(window->AccessLevel(), kLoggedOff);
+    EXPECT_FALSE(CheckLogonTicket(*data.con, QStringLiteral("SMITH"), ticket).has_value());
+}
+
+TEST_F(LogOnTest, ASixteenthPasswordCharacterIsDropped)
+{
+    auto window = logOn(QStringLiteral("longpw"), QStringLiteral("ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(window->AccessLevel(), QLatin1Char('5'));
+}
+
+TEST_F(LogOnTest, FailuresSayLogonFailedAndLeaveEverythingOff)
+{
+    for (const auto &[user, password] : {std::pair{"SMITH", "wrong"}, std::pair{"NOBODY", "secret"},
+                                         std::pair{"GONE", "secret"}, std::pair{"NOLEVEL", "secret"}}) {
+        auto window = logOn(QLatin1String(user), QLatin1String(password), {QStringLiteral("ok")});
+        EXPECT_EQ(lastMessages, QStringList{QStringLiteral("Logon failed.")}) << user;
+        EXPECT_EQ(window->AccessLevel(), kLoggedOff);
+        EXPECT_TRUE(window->UserName().isEmpty());
+        EXPECT_TRUE(window->LogonTicket().isEmpty());
+        EXPECT_FALSE(window->ModuleButton(1)->isEnabled());
+        EXPECT_FALSE(window->mniLogOff->isEnabled());
+        EXPECT_TRUE(window->mniLogOn->isEnabled());
+    }
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM LOGONTICKETS")).toInt(), 0);
+}
+
+TEST_F(LogOnTest, RightsOfModuleQXEnableTheButtons)
+{
+    auto window = logOn(QStringLiteral("smith"), QStringLiteral("secret"));
+    EXPECT_FALSE(window->ModuleButton(0)->isEnabled()); // Administration: no menu 7
+    EXPECT_FALSE(window->ModuleAction(0)->isEnabled());
+    for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 11})
+        EXPECT_TRUE(window->ModuleButton(i)->isEnabled()) << i;
+    for (int i : {5, 10}) // Fixed Assets and Payroll need their program only
+        EXPECT_TRUE(window->ModuleButton(i)->isEnabled()) << i;
+    EXPECT_FALSE(window->mniChangeDataSet->isEnabled());
+    EXPECT_TRUE(window->mniChangePassword->isEnabled());
+    EXPECT_TRUE(window->mnuSystem->menuAction()->isEnabled());
+
+    auto admin = logOn(QStringLiteral("admin"), QStringLiteral("admin"));
+    EXPECT_TRUE(admin->ModuleButton(0)->isEnabled());
+    EXPECT_TRUE(admin->mniChangeDataSet->isEnabled());
+}
+
+TEST_F(LogOnTest, AButtonNeedsItsProgram)
+{
+    QFile::remove(QDir(modules.path()).filePath(QStringLiteral("kvoap")));
+    QFile::remove(QDir(modules.path()).filePath(QStringLiteral("kvofa")));
+    auto window = logOn(QStringLiteral("admin"), QStringLiteral("admin"));
+    EXPECT_FALSE(window->ModuleButton(1)->isEnabled());
+    EXPECT_FALSE(window->ModuleButton(5)->isEnabled());
+    EXPECT_TRUE(window->ModuleButton(2)->isEnabled());
+}
+
+TEST_F(LogOnTest, ChangePasswordStoresANewHashOnlyWhenEverythingMatches)
+{
+    auto window = logOn(QStringLiteral("smith"), QStringLiteral("secret"));
+    const QString before = data.con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'SMITH'")).toString();
+    struct Case {
+        QStringList answers;
+        int message;
+    };
+    const Case refused[] = {
+        {{QStringLiteral("text wrong"), QStringLiteral("text new1"), QStringLiteral("text new1")}, 16008},
+        {{QStringLiteral("text secret"), QStringLiteral("text new1"), QStringLiteral("text NEW1")}, 16008}, // repeat differs in case
+    };
+    for (const Case &c : refused) {
+        ui::ScopedScriptedPrompter p(c.answers + QStringList{QStringLiteral("ok")});
+        window->ChangePassword();
+        EXPECT_EQ(launchertest::messageNumbers(*p), QList<int>{c.message});
+    }
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'SMITH'")).toString(), before);
+
+    ui::ScopedScriptedPrompter p({QStringLiteral("text SECRET"), QStringLiteral("text Carpet9"), QStringLiteral("text Carpet9"),
+                                  QStringLiteral("ok")});
+    window->ChangePassword();
+    EXPECT_EQ(launchertest::messageNumbers(*p), QList<int>{16007});
+    const QString stored = data.con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'SMITH'")).toString();
+    EXPECT_TRUE(stored.startsWith(QLatin1String("$argon2id$")));
+    EXPECT_EQ(CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("carpet9")).level, QLatin1Char('3'));
+    EXPECT_EQ(CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("secret")).level, kLoggedOff);
+}
+
+TEST(TfrmLogOn, OkNeedsText)
+{
+    TfrmLogOn form(QStringLiteral("User Name:"), true, QStringLiteral("Log On"));
+    EXPECT_FALSE(form.bbnOK->isEnabled());
+    EXPECT_EQ(form.edText->echoMode(), QLineEdit::Password);
+    form.edText->setText(QStringLiteral("x"));
+    EXPECT_TRUE(form.bbnOK->isEnabled());
+    EXPECT_EQ(form.text(), QStringLiteral("x"));
+}

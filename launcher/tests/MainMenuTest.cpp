@@ -1,0 +1,74 @@
+#include "LauncherTestData.h"
+
+#include "zarn/base/LogonTicket.h"
+#include "zarn/launcher/LogOn.h"
+#include "zarn/launcher/MainMenu.h"
+
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+using namespace zarn::launcher;
+
+namespace {
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data.listDataSets({{data.ds.path(), QStringLiteral("Test shop")}});
+        data.con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, [DESC], RESERVED) VALUES ('ROLL1', 'Loop pile', 5)"));
+        data.con->execute(QStringLiteral("INSERT INTO IPReserve (RESERVENO, ITEM, QUANTITY, EXPIRYDATE, UserName) "
+                                         "VALUES (1, 'ROLL1', 2, :E, 'ADMIN')"),
+                          {{QStringLiteral("E"), QDate::currentDate().addDays(-1)}});
+        data.connectDm();
+    }
+    int notices() { return data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM PENDING")).toInt(); }
+
+    launchertest::LauncherData data;
+    QTemporaryDir modules;
+};
+
+} // namespace
+
+TEST_F(MainMenuTest, ReInitialiseWritesTheNoticesThenAsksForTheLogOn)
+{
+    TfrmMainMenu window(modules.path());
+    ui::ScopedScriptedPrompter p({QStringLiteral("text admin"), QStringLiteral("text admin")});
+    window.ReInitialise();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarrowdale v5  (DataSet : Test shop)"));
+    EXPECT_EQ(notices(), 1);
+    EXPECT_EQ(window.AccessLevel(), QLatin1Char('9'));
+    ASSERT_NE(window.MessagesWindow(), nullptr); // the notice is waiting
+    EXPECT_TRUE(window.MessagesWindow()->isVisible());
+}
+
+TEST_F(MainMenuTest, AnotherVersionShows6583AndNeitherNoticesNorLogsOn)
+{
+    data.con->execute(QStringLiteral("UPDATE ModVers SET SQLNo = 9 WHERE Module = 'MN'"));
+    TfrmMainMenu window(modules.path());
+    ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
+    window.ReInitialise();
+    EXPECT_EQ(launchertest::messageNumbers(*p), QList<int>{6583});
+    EXPECT_EQ(notices(), 0);
+    EXPECT_EQ(window.AccessLevel(), kLoggedOff);
+}
+
+TEST_F(MainMenuTest, ChangeDataSetAsksFirstThenStartsOver)
+{
+    TfrmMainMenu window(modules.path());
+    ui::ScopedScriptedPrompter p({QStringLiteral("text admin"), QStringLiteral("text admin")});
+    window.LogOn();
+    const QString firstTicket = window.LogonTicket();
+    p->addAnswers({QStringLiteral("no")});
+    window.ChangeDataSet();
+    EXPECT_EQ(window.AccessLevel(), QLatin1Char('9'));
+
+    WriteIniDataSet({QStringLiteral("/elsewhere.db"), QStringLiteral("Elsewhere")});
+    p->addAnswers({QStringLiteral("yes"), QStringLiteral("cancel")}); // the log on is cancelled
+    window.ChangeDataSet();
+    EXPECT_EQ(ReadIniDataSet().path, data.ds.path()); // the listed dataset was recorded again
+    EXPECT_EQ(window.AccessLevel(), kLoggedOff);
+    EXPECT_FALSE(CheckLogonTicket(*data.con, QStringLiteral("ADMIN"), firstTicket).has_value());
+    EXPECT_EQ(notices(), 1);
+}

@@ -1,0 +1,166 @@
+#include "LauncherTestData.h"
+
+#include "zarn/launcher/MainMenu.h"
+#include "zarn/launcher/ModuleLaunch.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QCloseEvent>
+#include <QProcess>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+using namespace zarn::launcher;
+using launchertest::LauncherData;
+using launchertest::ScopedEnv;
+
+namespace {
+
+QString testModule()
+{
+    return test::binDir() + QStringLiteral("/zarn_launcher_testmodule");
+}
+
+// Installs the stand-in module program under `path`.
+void install(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(testModule(), path));
+}
+
+QStringList readLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Waits, handling events, until the file holds a line starting with `prefix`.
+bool waitForLine(const QString &path, const QString &prefix)
+{
+    for (int i = 0; i < 600; ++i) {
+        for (const QString &l : readLines(path))
+            if (l.startsWith(prefix))
+                return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(ModuleArguments, LevelUserAndTheDisplayNameAsWords)
+{
+    EXPECT_EQ(ModuleArguments(QLatin1Char('9'), QStringLiteral("SALES1"), QStringLiteral("Sales Desk")),
+              (QStringList{QStringLiteral("9"), QStringLiteral("SALES1"), QStringLiteral("Sales"), QStringLiteral("Desk")}));
+    EXPECT_EQ(ModuleArguments(QLatin1Char('3'), QStringLiteral("ABCDEFGHIJKL"), QString()),
+              (QStringList{QStringLiteral("3"), QStringLiteral("ABCDEFGHIJ")}));
+}
+
+TEST(ModuleProgramPath, BesideTheLauncherElseInTheSiblingFolder)
+{
+    QTemporaryDir root;
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    EXPECT_TRUE(ModuleProgramPath(0, bin).isEmpty());
+    install(root.filePath(QStringLiteral("ad/kvoad")));
+    EXPECT_EQ(ModuleProgramPath(0, bin), root.filePath(QStringLiteral("ad/kvoad")));
+    install(root.filePath(QStringLiteral("di/kvorp"))); // Reports live in di
+    EXPECT_EQ(ModuleProgramPath(4, bin), root.filePath(QStringLiteral("di/kvorp")));
+    install(QDir(bin).filePath(QStringLiteral("kvoad")));
+    EXPECT_EQ(ModuleProgramPath(0, bin), QDir(bin).filePath(QStringLiteral("kvoad")));
+    QFile plain(QDir(bin).filePath(QStringLiteral("kvoap")));
+    plain.open(QIODevice::WriteOnly);
+    plain.close();
+    EXPECT_TRUE(ModuleProgramPath(1, bin).isEmpty()); // not a program
+}
+
+class ModuleLaunch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        systest::insertVersion(*data.con, QStringLiteral("AD"));
+        data.connectDm();
+        install(QDir(modules.path()).filePath(QStringLiteral("kvoad")));
+    }
+
+    LauncherData data;
+    QTemporaryDir modules, scratch;
+    const QString recordFile = scratch.filePath(QStringLiteral("record"));
+    const QString logFile = scratch.filePath(QStringLiteral("prompts"));
+    // What the module programs started here inherit.
+    ScopedEnv recordEnv{"ZARN_TEST_MODULE_RECORD", recordFile};
+    ScopedEnv scriptEnv{"ZARN_PROMPT_SCRIPT", scratch.filePath(QStringLiteral("script"))};
+    ScopedEnv logEnv{"ZARN_PROMPT_LOG", logFile};
+    ScopedEnv platformEnv{"QT_QPA_PLATFORM", QStringLiteral("offscreen")};
+    // The installed copies find the suite's libraries in the build folder.
+    ScopedEnv libraryEnv{"LD_LIBRARY_PATH", test::binDir()};
+};
+
+TEST_F(ModuleLaunch, TheButtonStartsTheModuleForTheLoggedOnUser)
+{
+    QFile script(scratch.filePath(QStringLiteral("script")));
+    script.open(QIODevice::WriteOnly);
+    script.write("ok\n");
+    script.close();
+    TfrmMainMenu window(modules.path());
+    ui::ScopedScriptedPrompter p({QStringLiteral("text Admin"), QStringLiteral("text ADMIN")});
+    p->setLogFile({}); // the log is the module's
+    window.LogOn();
+    ASSERT_EQ(window.AccessLevel(), QLatin1Char('9'));
+    ASSERT_TRUE(window.ModuleButton(0)->isEnabled());
+    window.ModuleButton(0)->click();
+    ASSERT_TRUE(waitForLine(recordFile, QStringLiteral("EXIT"))) << readLines(recordFile).join(QLatin1Char('|')).toStdString();
+    const QStringList lines = readLines(recordFile);
+    EXPECT_EQ(lines.value(0), QStringLiteral("ARGS 9 ADMIN Administrator"));
+    EXPECT_EQ(lines.value(1), QStringLiteral("USER ADMIN 9")); // its ticket was good
+    EXPECT_EQ(lines.value(2), QStringLiteral("EXIT 0"));
+    EXPECT_FALSE(QFile::exists(logFile)) << "the module showed a message";
+
+    // Started by hand, without the launcher's ticket, the module refuses.
+    QFile::remove(recordFile);
+    QProcess byHand;
+    byHand.start(QDir(modules.path()).filePath(QStringLiteral("kvoad")),
+                 {QStringLiteral("9"), QStringLiteral("ADMIN"), QStringLiteral("Administrator")});
+    ASSERT_TRUE(byHand.waitForFinished(60000));
+    EXPECT_NE(byHand.exitCode(), 0);
+    QFile log(logFile);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().split('\t').value(1), QByteArray("6044"));
+    EXPECT_FALSE(readLines(recordFile).join(QLatin1Char('|')).contains(QLatin1String("USER")));
+}
+
+TEST_F(ModuleLaunch, NoClosingWhileAModuleOfTheSessionRuns)
+{
+    // Fixed Assets is no program of this suite, so nothing else runs it.
+    const QString program = QDir(modules.path()).filePath(QStringLiteral("kvofa"));
+    install(program);
+    ui::ScopedScriptedPrompter p;
+    TfrmMainMenu window(modules.path());
+    QProcess module;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZARN_TEST_MODULE_STAY"), QStringLiteral("1"));
+    module.setProcessEnvironment(env);
+    module.start(program, {});
+    ASSERT_TRUE(module.waitForStarted());
+    QStringList list;
+    EXPECT_TRUE(IsProcessRunning(QStringLiteral("KVOFA"), list));
+    EXPECT_TRUE(AnyModuleRunning());
+    QCloseEvent refused;
+    QCoreApplication::sendEvent(&window, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    module.kill();
+    module.waitForFinished();
+    list.clear();
+    EXPECT_FALSE(IsProcessRunning(QStringLiteral("kvofa"), list));
+    // Another test may run a module program for a moment.
+    for (int i = 0; i < 300 && AnyModuleRunning(); ++i)
+        QTest::qWait(100);
+    QCloseEvent allowed;
+    QCoreApplication::sendEvent(&window, &allowed);
+    EXPECT_TRUE(allowed.isAccepted());
+}
