@@ -1,10 +1,13 @@
 #include "PickHelpers.h"
 
+#include "PickCall.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/ui/DataControls.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QPainter>
 
 namespace zarn::picklists {
@@ -90,6 +93,53 @@ QPixmap drawIcon(PickIconSet set, int index)
 
 } // namespace
 
+PickChoice Choice(int label, const char *column, const char *sort, FindKind kind)
+{
+    return {Msg(label), QLatin1String(column), kind, QLatin1String(sort)};
+}
+
+void BindEquals(PickStatement &st, const QString &column, const QString &name, const QVariant &value)
+{
+    st.from << QStringLiteral("AND %1 = :%2").arg(column, name);
+    st.params.insert(name, value);
+}
+
+QString FlagLine(const QString &column, bool set)
+{
+    return (set ? QStringLiteral("AND %1 = TRUE") : QStringLiteral("AND IFNULL(%1, FALSE) = FALSE")).arg(column);
+}
+
+QCheckBox *FilterBox(const QString &caption, const QString &objectName)
+{
+    auto *box = new QCheckBox(caption);
+    box->setObjectName(objectName);
+    return box;
+}
+
+QString LikeLine(const QString &column, const QString &pattern, db::Params &params)
+{
+    params.insert(QStringLiteral("Find"), pattern);
+    return QStringLiteral("AND UPPER(%1) LIKE :Find").arg(column);
+}
+
+PickSql BuildPickSql(const PickStatement &st, const QString &sort, const QString &find, const db::Params &findParams,
+                     const QString &orderLine)
+{
+    const QStringList head = QStringList{st.select + sort + QStringLiteral(" SortFld")} + st.from;
+    QStringList tail;
+    if (!st.groupBy.isEmpty())
+        tail << st.groupBy;
+    tail << orderLine;
+    PickSql sql{head, st.params, head + tail};
+    if (!find.isEmpty()) {
+        sql.full << find;
+        for (auto it = findParams.begin(); it != findParams.end(); ++it)
+            sql.fullParams.insert(it.key(), it.value());
+    }
+    sql.full << tail;
+    return sql;
+}
+
 QPixmap PickIcon(PickIconSet set, int index)
 {
     static QHash<int, QPixmap> cache;
@@ -115,6 +165,25 @@ void TPickIconDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     for (int i : icons_(index.row()))
         if (const QPixmap pm = PickIcon(set_, i); !pm.isNull())
             painter->drawPixmap(at, pm);
+}
+
+void ShowRowIcons(TDocPickBase &form, int column, PickIconSet set, const QString &keyField, const QStringList &fields,
+                  bool needsGridFocus)
+{
+    db::DataSet *list = form.qryList_;
+    auto icons = [list, keyField, fields](int row) {
+        QList<int> out;
+        if (RowValue(*list, row, keyField).toString().trimmed().isEmpty())
+            return out;
+        for (const QString &f : fields)
+            if (const QVariant v = RowValue(*list, row, f); !v.isNull())
+                out << v.toInt();
+        return out;
+    };
+    form.dbgAvail->setItemDelegateForColumn(column, new TPickIconDelegate(form.dbgAvail, set, icons, needsGridFocus));
+    // A picture column is narrower than the style's smallest column; the
+    // form is sized to the widths it asks for.
+    form.dbgAvail->horizontalHeader()->setMinimumSectionSize(PickIconSize + 1);
 }
 
 QVariant RowValue(db::DataSet &list, int row, const QString &field)

@@ -11,11 +11,42 @@
 
 #include <functional>
 
+class QCheckBox;
+
 namespace zarn::ui {
 class DBGrid;
 }
 
 namespace zarn::picklists {
+
+// A Find By and Order By item: its label by number, the column a find
+// searches and the expression it orders by.
+PickChoice Choice(int label, const char *column, const char *sort, FindKind kind = FindKind::Text);
+
+// "AND <column> = :<name>", with the value bound.
+void BindEquals(PickStatement &st, const QString &column, const QString &name, const QVariant &value);
+
+// The condition that a Boolean column is set, or that it is not (a flag
+// never set reads as not set).
+QString FlagLine(const QString &column, bool set);
+
+// "AND UPPER(<column>) LIKE :Find" with the pattern bound: for the finds
+// that match otherwise than "contains".
+QString LikeLine(const QString &column, const QString &pattern, db::Params &params);
+
+// A statement ready to open: with its sort expression, its own find
+// condition (when not empty), GROUP BY and ORDER BY; and the same without the
+// find condition, which is opened when the first fails.
+struct PickSql {
+    QStringList full;
+    db::Params fullParams;
+    QStringList plain;
+};
+PickSql BuildPickSql(const PickStatement &st, const QString &sort, const QString &find, const db::Params &findParams,
+                     const QString &orderLine);
+
+// A check box of a pick form, named for scripts and tests.
+QCheckBox *FilterBox(const QString &caption, const QString &objectName);
 
 // The picture sets of the pick grids, 15 by 15 pixels each.
 enum class PickIconSet {
@@ -46,6 +77,11 @@ private:
     RowIcons icons_;
     bool needsGridFocus_;
 };
+
+// Draws in grid column `column` the pictures that the fields name (bottom
+// first; an empty field draws none), unless the row's `keyField` is blank.
+void ShowRowIcons(TDocPickBase &form, int column, PickIconSet set, const QString &keyField, const QStringList &fields,
+                  bool needsGridFocus);
 
 // One value of row `row` (0-based, in the list's order) without moving the
 // list: data, calculated and lookup fields alike.

@@ -75,6 +75,8 @@ static void declareOrdersTables(SchemaRegistry &r)
                {"CostPlusType", SmallInt},
                // Marks of the launcher's late-quote and late-measure notices.
                {"MessagedLateQuote", Boolean},
+               // Set when the stock wastage of an installed invoice has been posted.
+               {"StockReturned", Boolean},
                {"MessagedLateMeasure", Boolean},
            },
            {

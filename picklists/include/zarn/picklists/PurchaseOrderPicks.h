@@ -15,6 +15,8 @@ class QCheckBox;
 
 namespace zarn::picklists {
 
+class TSwitchedColumn;
+
 // An order document: its type letter and its number.
 struct TOEDoc {
     QString DocType;
@@ -41,7 +43,7 @@ private:
     TPOStates must_;
     TPOStates not_;
     QString vendID_;
-    class TSwitchedColumn *costColumn_;
+    TSwitchedColumn *costColumn_;
 };
 
 // A customer purchase order (one raised for an order document), optionally

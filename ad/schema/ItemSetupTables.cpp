@@ -1,0 +1,48 @@
+// Set-up tables of the item and purchasing side: item categories and
+// classes, the catalogue of purchase-order extra charges, and the place
+// names of cut pieces.
+
+#include "zarn/db/Schema.h"
+
+namespace zarn::ad {
+
+using namespace zarn::db;
+using enum FieldType;
+
+static void declareItemSetupTables(SchemaRegistry &r)
+{
+    r.add({"ItemCat", {{"CatID", String, 3}, {"Descript", String, 50}}, {{"PK_CATID", {"CatID"}, true}}});
+
+    // VENDOR is the class's installer; RRPType 0 adds a percentage, 1 dollars.
+    r.add({"ITEMCLASS",
+           {
+               {"CLASS", String, 3},
+               {"CLASSDESC", String, 20},
+               {"VENDOR", String, 6},
+               {"MAINPROD", Boolean},
+               {"SECPROD", Boolean},
+               {"UseRRP", Boolean},
+               {"RRPAmt", Double},
+               {"RRPType", SmallInt},
+           },
+           {{"PK_CLASS", {"CLASS"}, true}}});
+
+    // An extra without a vendor applies to every vendor.
+    r.add({"IPDetExtraMaster",
+           {
+               {"ID", AutoInc},
+               {"Descript", String, 32},
+               {"Cost", Money},
+               {"Taxable", String, 3},
+               {"Acct", String, 40},
+               {"VendID", String, 6},
+           },
+           {{"PK_ID", {"ID"}, true}}});
+
+    // Where cut pieces are kept.
+    r.add({"Location", {{"DESC", String, 30}}, {{"PK_DESC", {"DESC"}, true}}});
+}
+
+ZARN_REGISTER_TABLES(declareItemSetupTables)
+
+} // namespace zarn::ad
