@@ -129,6 +129,40 @@ FieldType fieldTypeOf(const QSqlField &f)
     }
 }
 
+void updateByRecNo(Connection &con, const QString &table, const std::vector<FieldDef> &defs, const QVariantList &oldValues,
+                   const QVariantList &newValues, qint64 recNo)
+{
+    QStringList sets;
+    Params p;
+    for (int i = 0; i < int(defs.size()); ++i) {
+        const QVariant &now = newValues[i];
+        const QVariant was = oldValues.value(i);
+        if (now == was && now.isNull() == was.isNull())
+            continue;
+        const QString name = QStringLiteral("zu") + QString::number(i);
+        sets << con.quoteIdent(defs[size_t(i)].name) + QStringLiteral(" = :") + name;
+        p.insert(name, now);
+    }
+    if (sets.isEmpty())
+        return;
+    p.insert(QStringLiteral("zrn"), recNo);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :zrn")
+                            .arg(con.quoteIdent(table), sets.join(QStringLiteral(", ")), QLatin1String(RecNoColumn));
+    QSqlQuery q = con.prepareNative(sql, p);
+    con.execNative(q, sql);
+    if (q.numRowsAffected() == 0)
+        throw DbError(QStringLiteral("The record was deleted by another user."), sql);
+    con.noteChange();
+}
+
+void deleteByRecNo(Connection &con, const QString &table, qint64 recNo)
+{
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :zrn").arg(con.quoteIdent(table), QLatin1String(RecNoColumn));
+    QSqlQuery q = con.prepareNative(sql, {{QStringLiteral("zrn"), recNo}});
+    con.execNative(q, sql);
+    con.noteChange();
+}
+
 void setShortDateFormat(const QString &format)
 {
     if (!format.isEmpty())

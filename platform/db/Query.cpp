@@ -370,33 +370,12 @@ void Query::insertRow(Row &r)
 
 void Query::updateRow(const Row &oldRow, Row &r)
 {
-    QStringList sets;
-    Params p;
-    for (int i = 0; i < int(defs_.size()); ++i) {
-        if (r.values[i] == oldRow.values.value(i) && r.values[i].isNull() == oldRow.values.value(i).isNull())
-            continue;
-        const QString name = QStringLiteral("zu") + QString::number(i);
-        sets << connection().quoteIdent(defs_[size_t(i)].name) + QStringLiteral(" = :") + name;
-        p.insert(name, r.values[i]);
-    }
-    if (sets.isEmpty())
-        return;
-    p.insert(QStringLiteral("zrn"), r.recNo);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :zrn")
-                            .arg(connection().quoteIdent(liveTable_), sets.join(QStringLiteral(", ")), QLatin1String(RecNoColumn));
-    QSqlQuery q = connection().prepareNative(sql, p);
-    connection().execNative(q, sql);
-    if (q.numRowsAffected() == 0)
-        throw DbError(QStringLiteral("The record was deleted by another user."), sql);
-    connection().noteChange();
+    updateByRecNo(connection(), liveTable_, defs_, oldRow.values, r.values, r.recNo);
 }
 
 void Query::deleteRow(const Row &r)
 {
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :zrn").arg(connection().quoteIdent(liveTable_), QLatin1String(RecNoColumn));
-    QSqlQuery q = connection().prepareNative(sql, {{QStringLiteral("zrn"), r.recNo}});
-    connection().execNative(q, sql);
-    connection().noteChange();
+    deleteByRecNo(connection(), liveTable_, r.recNo);
 }
 
 std::optional<DataSet::Row> Query::rowAfterWrite(const Row &r)

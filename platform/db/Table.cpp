@@ -534,33 +534,12 @@ void Table::insertRow(Row &r)
 
 void Table::updateRow(const Row &oldRow, Row &r)
 {
-    QStringList sets;
-    Params p;
-    for (int i = 0; i < int(defs_.size()); ++i) {
-        if (r.values[i] == oldRow.values.value(i) && r.values[i].isNull() == oldRow.values.value(i).isNull())
-            continue;
-        const QString name = QStringLiteral("zu") + QString::number(i);
-        sets << connection().quoteIdent(defs_[size_t(i)].name) + QStringLiteral(" = :") + name;
-        p.insert(name, r.values[i]);
-    }
-    if (sets.isEmpty())
-        return;
-    p.insert(QStringLiteral("zrn"), r.recNo);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :zrn")
-                            .arg(connection().quoteIdent(physicalName()), sets.join(QStringLiteral(", ")), QLatin1String(RecNoColumn));
-    QSqlQuery q = connection().prepareNative(sql, p);
-    connection().execNative(q, sql);
-    if (q.numRowsAffected() == 0)
-        throw DbError(QStringLiteral("The record was deleted by another user."), sql);
-    connection().noteChange();
+    updateByRecNo(connection(), physicalName(), defs_, oldRow.values, r.values, r.recNo);
 }
 
 void Table::deleteRow(const Row &r)
 {
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :zrn").arg(connection().quoteIdent(physicalName()), QLatin1String(RecNoColumn));
-    QSqlQuery q = connection().prepareNative(sql, {{QStringLiteral("zrn"), r.recNo}});
-    connection().execNative(q, sql);
-    connection().noteChange();
+    deleteByRecNo(connection(), physicalName(), r.recNo);
 }
 
 void Table::masterChanged()
