@@ -346,7 +346,7 @@ void TfrmMainMenu::ChangeDataSet()
 {
     if (!ui::confirm(16009, LoadZarnResString(16009)))
         return;
-    if (AnyModuleRunning())
+    if (AnyModuleRunning(programFolder_))
         throw EZarnException(6018);
     if (PickDataSet(this))
         ReInitialise();
@@ -412,7 +412,7 @@ void TfrmMainMenu::showBuildDate()
 void TfrmMainMenu::closeEvent(QCloseEvent *e)
 {
     // Not while a module program of this session runs.
-    if (AnyModuleRunning()) {
+    if (AnyModuleRunning(programFolder_)) {
         e->ignore();
         return;
     }

@@ -120,12 +120,21 @@ bool IsProcessRunning(const QString &exeName, QStringList &list)
     return false;
 }
 
-bool AnyModuleRunning()
+bool AnyModuleRunning(const QString &programFolder)
 {
+    // Only this installation's programs count: the same program started from
+    // another folder (another installation, or a test) is not ours.
     QStringList list;
-    for (int i = 0; i < kLauncherModuleCount; ++i)
-        if (IsProcessRunning(QString::fromLatin1(ModuleTableEntry(i).program), list))
-            return true;
+    ListSessionProcesses(list);
+    for (int i = 0; i < kLauncherModuleCount; ++i) {
+        const QString path = ModuleProgramPath(i, programFolder);
+        if (path.isEmpty())
+            continue;
+        const QString program = QFileInfo(path).canonicalFilePath();
+        for (const QString &exe : std::as_const(list))
+            if (exe == program)
+                return true;
+    }
     return false;
 }
 

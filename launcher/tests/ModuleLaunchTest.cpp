@@ -148,7 +148,8 @@ TEST_F(ModuleLaunch, NoClosingWhileAModuleOfTheSessionRuns)
     ASSERT_TRUE(module.waitForStarted());
     QStringList list;
     EXPECT_TRUE(IsProcessRunning(QStringLiteral("KVOFA"), list));
-    EXPECT_TRUE(AnyModuleRunning());
+    EXPECT_TRUE(AnyModuleRunning(modules.path()));
+    EXPECT_FALSE(AnyModuleRunning(QCoreApplication::applicationDirPath()));
     QCloseEvent refused;
     QCoreApplication::sendEvent(&window, &refused);
     EXPECT_FALSE(refused.isAccepted());
@@ -157,9 +158,7 @@ TEST_F(ModuleLaunch, NoClosingWhileAModuleOfTheSessionRuns)
     module.waitForFinished();
     list.clear();
     EXPECT_FALSE(IsProcessRunning(QStringLiteral("kvofa"), list));
-    // Another test may run a module program for a moment.
-    for (int i = 0; i < 300 && AnyModuleRunning(); ++i)
-        QTest::qWait(100);
+    // Module programs of other folders (other tests) do not hold it open.
     QCloseEvent allowed;
     QCoreApplication::sendEvent(&window, &allowed);
     EXPECT_TRUE(allowed.isAccepted());

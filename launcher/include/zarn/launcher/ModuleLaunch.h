@@ -45,6 +45,6 @@ void ListSessionProcesses(QStringList &list);
 // name `exeName` (case ignored).
 bool IsProcessRunning(const QString &exeName, QStringList &list);
 // Whether any module program of the table runs in this session.
-bool AnyModuleRunning();
+bool AnyModuleRunning(const QString &programFolder);
 
 } // namespace zarn::launcher
