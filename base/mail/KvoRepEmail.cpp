@@ -29,20 +29,6 @@ EmailAddressPicker &pickerSlot()
     return picker;
 }
 
-QString caption(int number)
-{
-    return LoadZarnResString(number).remove(QLatin1Char('&'));
-}
-
-// The question names the address books; the buttons are the prompt
-// service's own, so a line says which button opens which book.
-QString pickQuestion()
-{
-    return LoadZarnResString(5016) + QStringLiteral("\n\n")
-         + QStringLiteral("%1: %2    %3: %4    %5: %6")
-               .arg(caption(2084), caption(27), caption(2085), caption(29), caption(2001), caption(28));
-}
-
 void keepPainting()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -285,8 +271,12 @@ void TfrmKvoRepEmail::bbnPickClick()
     if (!edit || !hasEmailAddressPicker() || bbnPick->isHidden())
         return;
     using zarn::ui::Button;
-    const Button answer = zarn::ui::showMessage(zarn::ui::MessageKind::Confirm, 5016, pickQuestion(),
-                                                Button::Yes | Button::No | Button::Cancel);
+    // The three buttons name the address books they open.
+    const Button answer = zarn::ui::prompter().message(zarn::ui::MessageKind::Confirm, 5016, LoadZarnResString(5016),
+                                                       Button::Yes | Button::No | Button::Cancel,
+                                                       {{Button::Yes, LoadZarnResString(27)},
+                                                        {Button::No, LoadZarnResString(29)},
+                                                        {Button::Cancel, LoadZarnResString(28)}});
     EmailPickRequest request;
     request.source = answer == Button::Yes ? PickSource::Customer
                    : answer == Button::No  ? PickSource::Vendor

@@ -86,6 +86,16 @@ Button Prompter::message(MessageKind kind, int number, const QString &text, Butt
     return doMessage(kind, number, text, buttons);
 }
 
+Button Prompter::message(MessageKind kind, int number, const QString &text, Buttons buttons, const QMap<Button, QString> &captions)
+{
+    captions_ = captions;
+    struct Reset {
+        QMap<Button, QString> &c;
+        ~Reset() { c.clear(); }
+    } reset{captions_};
+    return message(kind, number, text, buttons);
+}
+
 std::optional<QString> Prompter::inputText(int number, const QString &caption, const QString &prompt,
                                            const QString &defaultValue)
 {

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,6 +64,11 @@ Button WidgetPrompter::doMessage(MessageKind kind, int number, const QString &te
                     box.setEscapeButton(box.button(sb));
             break;
         }
+    for (auto it = buttonCaptions().begin(); it != buttonCaptions().end(); ++it)
+        for (const auto &[b, sb] : buttonMap)
+            if (b == it.key())
+                if (QAbstractButton *button = box.button(sb))
+                    button->setText(it.value());
     box.exec();
     const auto pressed = box.standardButton(box.clickedButton());
     for (const auto &[b, sb] : buttonMap)

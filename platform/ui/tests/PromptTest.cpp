@@ -349,6 +349,22 @@ TEST(WidgetPrompter, ShowsRealDialogs)
     EXPECT_EQ(p.message(MessageKind::Confirm, 6004, QStringLiteral("Go on?"), Button::Yes | Button::No), Button::No);
     EXPECT_TRUE(title.endsWith(QStringLiteral("[6004]"))) << title.toStdString();
 
+    // Buttons captioned otherwise still answer as themselves.
+    QStringList captions;
+    whenModal([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        for (auto sb : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            captions << box->button(sb)->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(p.message(MessageKind::Confirm, 5016, QStringLiteral("Which book?"), Button::Yes | Button::No | Button::Cancel,
+                        {{Button::Yes, QStringLiteral("&Customer")}, {Button::Cancel, QStringLiteral("&Prospect")}}),
+              Button::Cancel);
+    EXPECT_EQ(captions[0], QStringLiteral("&Customer"));
+    EXPECT_EQ(captions[2], QStringLiteral("&Prospect"));
+    EXPECT_NE(captions[1], QStringLiteral("&Customer"));
+
     whenModal([](QWidget *w) {
         auto *d = qobject_cast<QInputDialog *>(w);
         ASSERT_NE(d, nullptr);
@@ -364,5 +380,6 @@ TEST(WidgetPrompter, ShowsRealDialogs)
     QDialog form;
     EXPECT_EQ(p.runModal(form), QDialog::Rejected);
 
-    EXPECT_EQ(readLines(p.logFile()), QStringList({"confirm\t6004\tGo on?", "input\t7\tNumber", "input\t-\tDue"}));
+    EXPECT_EQ(readLines(p.logFile()),
+              QStringList({"confirm\t6004\tGo on?", "confirm\t5016\tWhich book?", "input\t7\tNumber", "input\t-\tDue"}));
 }

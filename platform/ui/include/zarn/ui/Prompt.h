@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFlags>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -62,6 +63,9 @@ public:
     // `number` is the message's catalogue number, -1 when it has none; no
     // buttons means Ok.
     Button message(MessageKind kind, int number, const QString &text, Buttons buttons = Button::Ok);
+    // The same with some buttons captioned otherwise ("&Customer" on Yes):
+    // the answer is still the button, so scripts answer `yes`.
+    Button message(MessageKind kind, int number, const QString &text, Buttons buttons, const QMap<Button, QString> &captions);
     std::optional<QString> inputText(int number, const QString &caption, const QString &prompt,
                                      const QString &defaultValue = {});
     std::optional<QDate> pickDate(const QString &caption, const QDate &defaultDate = {});
@@ -76,6 +80,8 @@ public:
     const QString &logFile() const { return logFile_; }
 
 protected:
+    // Captions of the message being shown, for prompters that draw buttons.
+    const QMap<Button, QString> &buttonCaptions() const { return captions_; }
     virtual Button doMessage(MessageKind kind, int number, const QString &text, Buttons buttons) = 0;
     virtual std::optional<QString> doInputText(int number, const QString &caption, const QString &prompt,
                                                const QString &defaultValue) = 0;
@@ -89,6 +95,7 @@ protected:
 private:
     void log(MessageKind kind, int number, const QString &text) const;
     QString logFile_;
+    QMap<Button, QString> captions_;
 };
 
 // Real dialogs, run with exec().
