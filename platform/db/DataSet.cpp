@@ -1309,6 +1309,10 @@ void DataSet::deleteRecord()
         lockedTable_ = lockName;
         lockedRecNo_ = victim.recNo;
     }
+    // The neighbours are found before the row goes, and found again after:
+    // a query's positions shift when a row leaves its result.
+    const std::vector<Row> after = fetchFilteredAfter(victim, 1);
+    const std::vector<Row> before = after.empty() ? fetchFilteredBefore(victim, 1) : std::vector<Row>();
     try {
         deleteRow(victim);
     } catch (...) {
@@ -1316,17 +1320,21 @@ void DataSet::deleteRecord()
         throw;
     }
     releaseLock();
-    reopenSource();
-    std::vector<Row> rows = fetchFilteredAfter(victim, batch_);
-    if (!rows.empty()) {
-        fillWindow(std::move(rows), 0);
-        eof_ = bof_ = false;
+    std::optional<Row> neighbour;
+    if (!after.empty() || !before.empty())
+        neighbour = rowAfterWrite(after.empty() ? before.front() : after.front());
+    else
+        reopenSource();
+    if (neighbour) {
+        fillWindow({*neighbour}, 0);
+        bof_ = false;
+        eof_ = after.empty();
+    } else if (after.empty() && before.empty()) {
+        fillWindow({}, -1);
+        eof_ = bof_ = true;
     } else {
-        rows = fetchFilteredBefore(victim, batch_);
-        const int n = int(rows.size());
-        fillWindow(std::move(rows), n - 1);
-        eof_ = true;
-        bof_ = window_.empty();
+        reopenSource();
+        first();
     }
     doScrolled();
     emit dataChanged();

@@ -243,6 +243,18 @@ TEST_F(DataSetTest, LiveQueryWritesBackByRecordNumberAndReadOnlyRefuses)
     EXPECT_EQ(q[QStringLiteral("ID")].asString(), QStringLiteral("C2"));
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT Name FROM TCust WHERE ID = 'C2'")).toString(), QStringLiteral("Jones-Smythe"));
 
+    // Deleting a row leaves the cursor on the row that followed it.
+    Query all(con, QStringLiteral("SELECT ID, Name FROM TCust ORDER BY ID"));
+    all.setRequestLive(true);
+    all.open();
+    all.next();
+    all.deleteRecord();
+    EXPECT_EQ(all[QStringLiteral("ID")].asString(), QStringLiteral("C3"));
+    EXPECT_EQ(all.recordCount(), 2);
+    all.deleteRecord();
+    EXPECT_EQ(all[QStringLiteral("ID")].asString(), QStringLiteral("C1"));
+    EXPECT_TRUE(all.eof());
+
     Query ro(con, QStringLiteral("SELECT ID FROM TCust"));
     ro.open();
     EXPECT_THROW(ro.edit(), DbError);
