@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace zarn::db;
@@ -283,6 +284,9 @@ TEST(Connection, MaintenanceNeedsTheDatasetToItselfAndBacksUpWhole)
         EXPECT_TRUE(con->otherSessionsActive());
         EXPECT_THROW(con->requireExclusive(), DbError);
     }
+    // A server notices a closed connection a moment later.
+    for (int i = 0; i < 200 && con->otherSessionsActive(); ++i)
+        QThread::msleep(50);
     EXPECT_NO_THROW(con->requireExclusive());
     con->pack(QStringLiteral("TCust"));
     con->reindex(QStringLiteral("TCust"));
