@@ -192,21 +192,8 @@ class PickFormTest : public PickDataTest, public ::testing::WithParamInterface<F
 TEST_P(PickCallTest, PicksTheScriptedRowAndKeepsItsPromiseOnCancel)
 {
     const Case &c = GetParam();
-    QString out = c.keptOnCancel ? QStringLiteral("7") : QString();
-    {
-        ScopedScriptedPrompter script({QStringLiteral("pick %1").arg(QLatin1String(c.key))});
-        EXPECT_TRUE(c.call(con, out));
-        EXPECT_EQ(script->remaining(), 0);
-    }
-    EXPECT_EQ(out, QLatin1String(c.expected));
-
-    out = c.keptOnCancel ? QStringLiteral("7") : QStringLiteral("before");
-    const QString kept = out;
-    {
-        ScopedScriptedPrompter script({QStringLiteral("cancel")});
-        EXPECT_FALSE(c.call(con, out));
-    }
-    EXPECT_EQ(out, c.keptOnCancel ? kept : QString());
+    expectPickThenCancel(con, c.call, QLatin1String(c.key), QLatin1String(c.expected), c.keptOnCancel,
+                         c.keptOnCancel ? QStringLiteral("7") : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCalls, PickCallTest, ::testing::ValuesIn(Cases),
@@ -218,29 +205,13 @@ INSTANTIATE_TEST_SUITE_P(AllCalls, PickCallTest, ::testing::ValuesIn(Cases),
 TEST_P(PickFormTest, EveryChoiceBuildsAStatementTheDatasetAccepts)
 {
     const auto form = GetParam().create(con);
-    ASSERT_TRUE(form->qryList_->isActive());
-    const qint64 all = form->qryList_->recordCount();
-    ASSERT_GT(all, 0);
-    for (int i = 0; i < form->rgOrderBy->Count(); ++i) {
-        form->rgOrderBy->SetItemIndex(i);
-        for (bool desc : {false, true}) {
-            form->ckbDesc->setChecked(desc);
-            form->CallSetSQL();
-            EXPECT_EQ(form->qryList_->recordCount(), all) << "order item " << i;
-        }
-    }
-    for (int i = 0; i < form->rgFindBy->Count(); ++i) {
-        form->rgFindBy->SetItemIndex(i);
-        const QString label = form->rgFindBy->Items().at(i);
+    expectEveryChoiceWorks(*form, [](const QString &label) {
         const bool date = label == zarn::LoadZarnResString(3055) || label == zarn::LoadZarnResString(3056)
                           || label == zarn::LoadZarnResString(3209) || label == zarn::LoadZarnResString(3002)
                           || label == zarn::LoadZarnResString(32) || label == zarn::LoadZarnResString(33);
         const bool number = label == zarn::LoadZarnResString(3003);
-        form->edFind->setText(date ? QStringLiteral("2/3/1990") : number ? QStringLiteral("12345.5") : QStringLiteral("QQ'Z"));
-        form->CallSetSQL();
-        EXPECT_TRUE(form->qryList_->isActive());
-        EXPECT_EQ(form->qryList_->recordCount(), 0) << "find item " << label.toStdString();
-    }
+        return date ? QStringLiteral("2/3/1990") : number ? QStringLiteral("12345.5") : QStringLiteral("QQ'Z");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(AllForms, PickFormTest, ::testing::ValuesIn(Forms),

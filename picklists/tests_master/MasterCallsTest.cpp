@@ -228,21 +228,8 @@ class MasterFormTest : public MasterData, public ::testing::WithParamInterface<F
 TEST_P(MasterCallTest, PicksTheScriptedRowAndKeepsItsPromiseOnCancel)
 {
     const Case &c = GetParam();
-    QString out = c.keptOnCancel ? QString() : QStringLiteral("before");
-    {
-        ScopedScriptedPrompter script({QStringLiteral("pick %1").arg(QLatin1String(c.key))});
-        EXPECT_TRUE(c.call(con, out));
-        EXPECT_EQ(script->remaining(), 0);
-    }
-    EXPECT_EQ(out, QLatin1String(c.expected));
-
-    out = c.keptOnCancel ? QStringLiteral("7") : QStringLiteral("before");
-    const QString kept = out;
-    {
-        ScopedScriptedPrompter script({QStringLiteral("cancel")});
-        EXPECT_FALSE(c.call(con, out));
-    }
-    EXPECT_EQ(out, c.keptOnCancel ? kept : QString());
+    expectPickThenCancel(con, c.call, QLatin1String(c.key), QLatin1String(c.expected), c.keptOnCancel,
+                         c.keptOnCancel ? QString() : QStringLiteral("before"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCalls, MasterCallTest, ::testing::ValuesIn(Cases),
@@ -253,27 +240,11 @@ INSTANTIATE_TEST_SUITE_P(AllCalls, MasterCallTest, ::testing::ValuesIn(Cases),
 TEST_P(MasterFormTest, EveryChoiceBuildsAStatementTheDatasetAccepts)
 {
     const auto form = GetParam().create(con);
-    ASSERT_TRUE(form->qryList_->isActive());
-    const qint64 all = form->qryList_->recordCount();
-    ASSERT_GT(all, 0);
-    for (int i = 0; i < form->rgOrderBy->Count(); ++i) {
-        form->rgOrderBy->SetItemIndex(i);
-        for (bool desc : {false, true}) {
-            form->ckbDesc->setChecked(desc);
-            form->CallSetSQL();
-            EXPECT_EQ(form->qryList_->recordCount(), all) << "order item " << i;
-        }
-    }
     const QStringList dates{LoadZarnResString(3002), LoadZarnResString(3055), LoadZarnResString(3056)};
-    for (int i = 0; i < form->rgFindBy->Count(); ++i) {
-        form->rgFindBy->SetItemIndex(i);
-        const QString label = form->rgFindBy->Items().at(i);
-        // Digits are a number where one is wanted and a text elsewhere.
-        form->edFind->setText(dates.contains(label) ? QStringLiteral("2/3/1990") : QStringLiteral("987654"));
-        form->CallSetSQL();
-        EXPECT_TRUE(form->qryList_->isActive());
-        EXPECT_EQ(form->qryList_->recordCount(), 0) << "find item " << label.toStdString();
-    }
+    // Digits are a number where one is wanted and a text elsewhere.
+    expectEveryChoiceWorks(*form, [&](const QString &label) {
+        return dates.contains(label) ? QStringLiteral("2/3/1990") : QStringLiteral("987654");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(AllForms, MasterFormTest, ::testing::ValuesIn(Forms),
