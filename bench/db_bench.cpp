@@ -3,6 +3,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
+#include "zarn/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -151,7 +152,7 @@ double oursTableInsert(const QString &path, int rows)
     Field &price = tbl[QStringLiteral("Price")];
     QElapsedTimer t;
     t.start();
-    con->begin();
+    Transaction tx(*con);
     for (int i = 0; i < rows; ++i) {
         tbl.append();
         code.setAsString(QString::number(i).rightJustified(12, QLatin1Char(' ')));
@@ -159,7 +160,7 @@ double oursTableInsert(const QString &path, int rows)
         price.setAsMoney(Money::fromRaw(125000 + (i % 100) * Money::Scale));
         tbl.post();
     }
-    con->commit();
+    tx.commit();
     return t.nsecsElapsed() / 1e9;
 }
 
@@ -169,14 +170,14 @@ double oursQueryInsert(const QString &path, int rows)
     Query q(con, QStringLiteral("INSERT INTO BenchItem (Code, Descr, Price) VALUES (:Code, :Descr, :Price)"));
     QElapsedTimer t;
     t.start();
-    con->begin();
+    Transaction tx(*con);
     for (int i = 0; i < rows; ++i) {
         q.setParam(QStringLiteral("Code"), QString::number(i).rightJustified(12, QLatin1Char(' ')));
         q.setParam(QStringLiteral("Descr"), QStringLiteral("Sisal weave, natural"));
         q.setParam(QStringLiteral("Price"), QVariant::fromValue(Money::fromRaw(125000 + (i % 100) * Money::Scale)));
         q.execSql();
     }
-    con->commit();
+    tx.commit();
     return t.nsecsElapsed() / 1e9;
 }
 

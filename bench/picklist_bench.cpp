@@ -3,6 +3,7 @@
 // Prints "name: seconds" per line.
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/picklists/DocPickBase.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ void fill(db::Connection &con)
 {
     db::SchemaRegistry::instance().createAll(con);
     con.execute(QStringLiteral("INSERT INTO Sys (PrcDec, QtyDec) VALUES (2, 2)"));
-    con.begin();
+    db::Transaction tx(con);
     db::Query insert(con.shared_from_this(),
                      QStringLiteral("INSERT INTO Cust (ID, FirstName, Company, Addr1, Phone, InActive) "
                                     "VALUES (:ID, :FirstName, :Company, :Addr1, :Phone, FALSE)"));
@@ -64,7 +65,7 @@ void fill(db::Connection &con)
         insert.setParam(QStringLiteral("Phone"), QStringLiteral("09 %1").arg(i, 7, 10, QLatin1Char('0')));
         insert.execSql();
     }
-    con.commit();
+    tx.commit();
 }
 
 double seconds(const QElapsedTimer &t)

@@ -6,6 +6,7 @@
 #include "zarn/common/Format.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/Transaction.h"
 
 #include <functional>
 #include <vector>
@@ -57,19 +58,11 @@ QString shown(const QDate &d)
 // together or not at all.
 void markAndNotice(db::Connection &con, const std::function<int()> &mark, const cm::PendingMessage &notice)
 {
-    con.begin();
-    try {
-        if (mark() == 0) {
-            con.rollback(); // another launcher got there first
-            return;
-        }
-        cm::InsertPendingMessage(con, notice);
-        con.commit();
-    } catch (...) {
-        if (con.inTransaction())
-            con.rollback();
-        throw;
-    }
+    db::Transaction tx(con);
+    if (mark() == 0)
+        return; // another launcher got there first
+    cm::InsertPendingMessage(con, notice);
+    tx.commit();
 }
 
 cm::PendingMessage notice(const QString &to, const QString &action, const QString &notes)
@@ -112,38 +105,30 @@ void NoticeExpiredReservations(TdmSys &dm, const QDate &today)
     for (const Row &r : rows) {
         const db::Money quantity = db::Money::fromDouble(r.value(QStringLiteral("QUANTITY")).toDouble());
         const QString item = text(r, "ITEM");
-        con.begin();
-        try {
-            // The delete decides which launcher releases the reservation.
-            if (con.execute(QStringLiteral("DELETE FROM IPReserve WHERE RESERVENO = :No"),
-                            {{QStringLiteral("No"), r.value(QStringLiteral("RESERVENO"))}}) == 0) {
-                con.rollback();
-                continue;
-            }
-            const int released = con.execute(
-                QStringLiteral("UPDATE ITEM SET RESERVED = ROUND(RESERVED - :Qty, 4) WHERE ITEM = :Item"),
-                {{QStringLiteral("Qty"), quantity.toDouble()}, {QStringLiteral("Item"), item}});
-            if (released > 0) {
-                const QString desc = con.scalar(QStringLiteral("SELECT [DESC] FROM ITEM WHERE ITEM = :Item"),
-                                                {{QStringLiteral("Item"), item}})
-                                         .toString();
-                QString notes = ZarnFormat(
-                    QStringLiteral("This is an automatic notice that the reservation of %s for Item # %s - %s expired on the %s."),
-                    {db::formatValue(db::FieldType::Double, quantity.toDouble(), qtyFormat), item.trimmed(), desc,
-                     shown(date(r, "EXPIRYDATE"))});
-                if (!text(r, "NOTES").isEmpty())
-                    notes += QStringLiteral("\r\r") + text(r, "NOTES");
-                cm::InsertPendingMessage(
-                    con, notice(text(r, "USERNAME"),
-                                ZarnFormat(QStringLiteral("Item Reserve Exipired for Item # %s - %s."), {item.trimmed(), desc}),
-                                notes));
-            }
-            con.commit();
-        } catch (...) {
-            if (con.inTransaction())
-                con.rollback();
-            throw;
+        db::Transaction tx(con);
+        // The delete decides which launcher releases the reservation.
+        if (con.execute(QStringLiteral("DELETE FROM IPReserve WHERE RESERVENO = :No"),
+                        {{QStringLiteral("No"), r.value(QStringLiteral("RESERVENO"))}}) == 0)
+            continue;
+        const int released = con.execute(
+            QStringLiteral("UPDATE ITEM SET RESERVED = ROUND(RESERVED - :Qty, 4) WHERE ITEM = :Item"),
+            {{QStringLiteral("Qty"), quantity.toDouble()}, {QStringLiteral("Item"), item}});
+        if (released > 0) {
+            const QString desc = con.scalar(QStringLiteral("SELECT [DESC] FROM ITEM WHERE ITEM = :Item"),
+                                            {{QStringLiteral("Item"), item}})
+                                     .toString();
+            QString notes = ZarnFormat(
+                QStringLiteral("This is an automatic notice that the reservation of %s for Item # %s - %s expired on the %s."),
+                {db::formatValue(db::FieldType::Double, quantity.toDouble(), qtyFormat), item.trimmed(), desc,
+                 shown(date(r, "EXPIRYDATE"))});
+            if (!text(r, "NOTES").isEmpty())
+                notes += QStringLiteral("\r\r") + text(r, "NOTES");
+            cm::InsertPendingMessage(
+                con, notice(text(r, "USERNAME"),
+                            ZarnFormat(QStringLiteral("Item Reserve Exipired for Item # %s - %s."), {item.trimmed(), desc}),
+                            notes));
         }
+        tx.commit();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+#include "zarn/db/Transaction.h"
 
 #include <QDateTime>
 
@@ -147,19 +148,16 @@ void TPendingRules::Post()
 {
     db::DataSet &ds = *ds_;
     db::Connection &con = ds.connection();
-    const bool own = !con.inTransaction();
     const bool editing = ds.state() == db::DataSetState::Edit;
     const qint64 recNo = editing ? ds.recordNumber() : 0;
-    if (own)
-        con.begin();
+    db::Transaction tx(con);
     try {
         ds.post();
-        if (own)
-            con.commit();
+        tx.commit();
     } catch (...) {
         held_.reset();
-        if (own && con.inTransaction()) {
-            con.rollback();
+        if (tx.owns()) {
+            tx.rollback();
             if (ds.state() == db::DataSetState::Browse) {
                 // The row showed as saved although nothing was: read it again,
                 // and drop the lock release that the rollback undid.

@@ -249,6 +249,7 @@ void Connection::begin()
     if (!q.exec(sql))
         throw DbError(lastErrorText(q.lastError()), sql);
     txDepth_ = 1;
+    txFailed_ = false;
 }
 
 void Connection::commit()
@@ -262,6 +263,7 @@ void Connection::commit()
         throw DbError(err, QStringLiteral("COMMIT"));
     }
     txDepth_ = 0;
+    txFailed_ = false;
     noteChange();
 }
 
@@ -270,6 +272,7 @@ void Connection::rollback()
     if (txDepth_ == 0)
         return;
     txDepth_ = 0;
+    txFailed_ = false;
     QSqlQuery q(db_);
     q.exec(QStringLiteral("ROLLBACK"));
     noteChange();

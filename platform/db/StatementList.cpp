@@ -1,12 +1,12 @@
 #include "zarn/db/StatementList.h"
 
+#include "zarn/db/Transaction.h"
+
 namespace zarn::db {
 
 void StatementList::run(Connection &con) const
 {
-    const bool own = !con.inTransaction();
-    if (own)
-        con.begin();
+    Transaction tx(con);
     int i = 0;
     try {
         for (; i < int(items_.size()); ++i) {
@@ -15,16 +15,13 @@ void StatementList::run(Connection &con) const
             if (n == 0 && !s.noCheck)
                 throw StatementListError(QStringLiteral("Statement %1 changed no row: %2").arg(i + 1).arg(s.sql), i, s.sql);
         }
-        if (own)
-            con.commit();
     } catch (const StatementListError &) {
-        con.rollback();
         throw;
     } catch (const DbError &e) {
-        con.rollback();
         throw StatementListError(QStringLiteral("Statement %1 failed: %2\n%3").arg(i + 1).arg(e.message(), items_[size_t(i)].sql),
                                  i, items_[size_t(i)].sql);
     }
+    tx.commit();
 }
 
 } // namespace zarn::db

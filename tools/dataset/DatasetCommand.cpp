@@ -6,6 +6,7 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/StatementList.h"
 #include "zarn/db/Table.h"
+#include "zarn/db/Transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -207,7 +208,7 @@ CreateResult createDataset(const CreateOptions &opt)
     const QString file = opt.path.startsWith(QLatin1String("sqlite:")) ? opt.path.mid(7) : opt.path;
     try {
         auto con = Connection::open(opt.path, true);
-        con->begin();
+        Transaction tx(*con);
         SchemaRegistry::instance().createAll(*con);
         writeMeta(*con);
         writeSystemRow(con, opt);
@@ -216,7 +217,7 @@ CreateResult createDataset(const CreateOptions &opt)
         writeAdministrator(con, result.adminPassword);
         if (opt.demo)
             fillDemoData(*con);
-        con->commit();
+        tx.commit();
     } catch (...) {
         // A half-made SQLite file would be refused as existing next time.
         if (sqlite) {
@@ -231,16 +232,11 @@ CreateResult createDataset(const CreateOptions &opt)
 QStringList upgradeDataset(const QString &path)
 {
     auto con = Connection::open(path);
-    con->begin();
-    try {
-        QStringList changes = SchemaRegistry::instance().upgrade(*con);
-        writeMeta(*con);
-        con->commit();
-        return changes;
-    } catch (...) {
-        con->rollback();
-        throw;
-    }
+    Transaction tx(*con);
+    QStringList changes = SchemaRegistry::instance().upgrade(*con);
+    writeMeta(*con);
+    tx.commit();
+    return changes;
 }
 
 } // namespace zarn::tools

@@ -8,6 +8,7 @@
 #include "zarn/base/SysNumbers.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Table.h"
+#include "zarn/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -67,10 +68,10 @@ int main(int argc, char **argv)
         return 0;
     }
     if (mode == QLatin1String("take-in-tx")) {
-        con->begin();
+        zarn::db::Transaction tx(*con);
         say(QStringLiteral("TOOK ") + numbers.NextQuoteNumber(8).trimmed());
         waitForLine();
-        con->commit();
+        tx.commit();
         return 0;
     }
     return 2;

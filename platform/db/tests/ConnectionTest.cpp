@@ -3,6 +3,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/StatementList.h"
 #include "zarn/db/Table.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QDir>
@@ -114,11 +115,11 @@ TEST(Connection, FailedStatementInsideTransactionCanBeIgnored)
     TestDataset ds;
     auto con = ds.connect();
     testtables::createTestTables(*con);
-    con->begin();
+    Transaction tx(*con);
     con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('1', 'A')"));
     EXPECT_FALSE(con->executeIgnoringError(QStringLiteral("INSERT INTO NoSuchTable (X) VALUES (1)")));
     con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('2', 'B')"));
-    con->commit();
+    tx.commit();
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust")).toInt(), 2);
 }
 
@@ -245,9 +246,9 @@ TEST(Connection, UpgradeBringsAnOldDatasetToTheDeclarations)
     auto old = oldDs.connect();
     old->execute(QStringLiteral("CREATE TABLE TCust (ID CHAR(6), Name CHAR(20))"));
     old->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('C1', 'Kept')"));
-    old->begin();
+    Transaction tx(*old);
     const QStringList changes = SchemaRegistry::instance().upgrade(*old);
-    old->commit();
+    tx.commit();
     EXPECT_TRUE(changes.contains(QStringLiteral("column TCust.Balance added")));
     EXPECT_TRUE(changes.contains(QStringLiteral("table TDoc created")));
     EXPECT_TRUE(changes.contains(QStringLiteral("index TCust_PK_ID created")));

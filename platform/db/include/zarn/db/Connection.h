@@ -51,9 +51,8 @@ public:
     void setUserName(const QString &user);
     const QString &userName() const { return userName_; }
 
-    void begin();
-    void commit();
-    void rollback();
+    // Transactions are begun, committed and rolled back through
+    // db::Transaction only.
     bool inTransaction() const { return txDepth_ > 0; }
 
     // Runs one old-dialect statement (or EXECUTE PROCEDURE) and answers the
@@ -112,7 +111,11 @@ public:
     void noteChange() { ++changes_; }
 
 private:
+    friend class Transaction;
     Connection() = default;
+    void begin();
+    void commit();
+    void rollback();
     void connect(bool create);
     void setUpSession();
     void ensureSystemTables();
@@ -126,6 +129,7 @@ private:
     QString userName_;
     QSqlDatabase db_;
     int txDepth_ = 0;
+    bool txFailed_ = false; // an inner part of the open unit of work failed
     qint64 sessionId_ = 0;
     quint64 changes_ = 0;
 };

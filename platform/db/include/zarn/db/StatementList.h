@@ -36,9 +36,11 @@ public:
     bool isEmpty() const { return items_.empty(); }
     void clear() { items_.clear(); }
 
-    // Runs every statement on `con` inside one transaction (its own, or the
-    // caller's when one is open) and commits; rolls back and raises
-    // StatementListError on the first failure.
+    // Runs every statement on `con` as one unit of work (a db::Transaction:
+    // its own, or the caller's when one is open) and raises
+    // StatementListError on the first failure. Its own transaction is
+    // committed or rolled back here; a caller's is left open to the caller,
+    // marked failed so that it cannot be committed.
     void run(Connection &con) const;
 
 private:
