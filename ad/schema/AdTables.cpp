@@ -211,6 +211,26 @@ static void declareItemTables(SchemaRegistry &r)
                {"DefaultLoc", Boolean},
            },
            {{"PK_ID", {"ID"}, true}}});
+
+    // Order factors: the further units an item is bought in, with the cost of
+    // each and the quantity band it applies to.
+    r.add({"ItemFactors",
+           {
+               {"FactorID", Integer},
+               {"UOFM", String, 6},
+               {"Factor", Double},
+               {"Item", String, 15},
+               {"Cost", Money},
+               {"BuffCost", Money},
+               {"Descript", String, 35},
+               {"QtyType", SmallInt},
+               {"MinQty", Double},
+               {"MaxQty", Double},
+           },
+           {
+               {"PK_FACTORID", {"FactorID"}, true},
+               {"FK_Item", {"Item"}},
+           }});
 }
 
 // Customers, vendors and the chart of accounts.
@@ -333,6 +353,9 @@ static void declareSetupTables(SchemaRegistry &r)
 
     // Jobs that documents, batch lines and job-costing entries carry.
     r.add({"JOBS", {{"JOBNO", String, 6}, {"DESC", String, 25}}, {{"PK_JOBNO", {"JOBNO"}, true}}});
+
+    // Non-working days of the working-day arithmetic: a listed date is not worked.
+    r.add({"NONWORKING", {{"UNUSED", Date}}, {{"PK_UnUsed", {"UNUSED"}, true}}});
 }
 
 static void declareAdTables(SchemaRegistry &r)

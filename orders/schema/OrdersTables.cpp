@@ -133,6 +133,9 @@ static void declareOrdersTables(SchemaRegistry &r)
                {"FK_PONUMBER", {"PONumber"}},
                {"PARENTVEND_LAYDATE", {"ParentVend", "LayDate"}},
            }});
+
+    // Invoice numbers typed by hand, kept so that none is typed twice.
+    r.add({"INVNOS", {{"INVNO", String, 8}}, {{"PK_INVNO", {"INVNO"}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareOrdersTables)

@@ -25,22 +25,6 @@ inline void PrintTo(const QString &s, std::ostream *os)
 
 namespace zarn::numtest {
 
-// Registers the tables read here whose owners have not declared them yet.
-struct MissingTables {
-    MissingTables()
-    {
-        using enum db::FieldType;
-        auto &r = db::SchemaRegistry::instance();
-        if (!r.find(QStringLiteral("INVNOS")))
-            r.add({QStringLiteral("INVNOS"), {{QStringLiteral("INVNO"), String, 8}},
-                   {{QStringLiteral("PK_INVNO"), {QStringLiteral("INVNO")}, true}}});
-        if (!r.find(QStringLiteral("ItemFactors")))
-            r.add({QStringLiteral("ItemFactors"),
-                   {{QStringLiteral("FactorID"), Integer}, {QStringLiteral("Item"), String, 15}},
-                   {{QStringLiteral("PK_FACTORID"), {QStringLiteral("FactorID")}, true}}});
-    }
-};
-
 // The number of the EZarnException `work` raises; 0 when none.
 inline int raisedNumber(const std::function<void()> &work, EZarnException *caught = nullptr)
 {
@@ -69,7 +53,6 @@ protected:
     }
     void insert(const QString &sql, const db::Params &params = {}) { data.con->execute(sql, params); }
 
-    MissingTables tables_;
     systest::SysDataset data;
     std::unique_ptr<TdmSys> dm = TdmSys::Create(data.ds.path());
     TSysNumbers numbers{*dm};
