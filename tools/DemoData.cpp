@@ -6,6 +6,8 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/StatementList.h"
 
+#include <QDate>
+
 namespace zarn::tools {
 
 using namespace zarn::db;
@@ -420,6 +422,114 @@ ItemAccounts accountsOf(Trade t)
     return {nullptr, nullptr, "6000"};
 }
 
+// Where an item sits in the catalogue: category, class and subclass.
+struct Grouping {
+    const char *prefix, *category, *cls, *subclass;
+};
+
+const Grouping Groupings[] = {
+    {"ASPEN", "FLR", "CPT", "WOL"},   {"TASMAN", "FLR", "CPT", "WOL"},  {"R-ASPEN", "FLR", "CPT", "WOL"},
+    {"R-TASMAN", "FLR", "CPT", "WOL"}, {"Z-ASPEN", "FLR", "CPT", "WOL"}, {"HARBOUR", "FLR", "CPT", "NYL"},
+    {"S-HARBOUR", "FLR", "CPT", "NYL"}, {"KAURI", "FLR", "CPT", "NYL"}, {"VIN-", "FLR", "VIN", "SHT"},
+    {"R-VINOAK", "FLR", "VIN", "SHT"}, {"UND-", "FLR", "UND", "GEN"},   {"LAM-", "FLR", "HRD", "LAM"},
+    {"LVP-", "FLR", "HRD", "PLK"},     {"TILE-", "FLR", "CPT", "TIL"},  {"GRIPPER", "FLR", "ACC", "GEN"},
+    {"TRACK", "WIN", "CUR", "HWR"},    {"BLD-", "WIN", "BLD", "MTM"},   {"CUR-", "WIN", "CUR", "FAB"},
+    {"LAB-", "SVC", "LAB", "INS"},     {"EXP-", "OVH", "EXP", "GEN"},
+};
+
+Grouping groupingOf(const char *code)
+{
+    for (const Grouping &g : Groupings)
+        if (QLatin1String(code).startsWith(QLatin1String(g.prefix)))
+            return g;
+    return {"", "OVH", "EXP", "GEN"};
+}
+
+void addCatalogue(DemoRows &rows)
+{
+    const char *const categories[][2] = {{"FLR", "Flooring"}, {"WIN", "Window Furnishings"}, {"SVC", "Services"},
+                                         {"OVH", "Overheads"}};
+    for (const auto &c : categories)
+        rows.insert(QStringLiteral("ItemCat"), {{"CatID", QLatin1String(c[0])}, {"Descript", QLatin1String(c[1])}});
+    const char *const classes[][2] = {{"CPT", "Carpet"},      {"VIN", "Vinyl"},     {"HRD", "Hard Flooring"},
+                                      {"UND", "Underlay"},    {"ACC", "Accessories"}, {"BLD", "Blinds"},
+                                      {"CUR", "Curtains"},    {"LAB", "Labour"},    {"EXP", "Expenses"}};
+    for (const auto &c : classes)
+        rows.insert(QStringLiteral("ITEMCLASS"), {{"CLASS", QLatin1String(c[0])}, {"CLASSDESC", QLatin1String(c[1])}});
+    const char *const subclasses[][2] = {{"WOL", "Wool"},     {"NYL", "Nylon"},   {"SHT", "Sheet"},
+                                         {"LAM", "Laminate"}, {"PLK", "Plank"},   {"TIL", "Tiles"},
+                                         {"GEN", "General"},  {"MTM", "Made to Measure"}, {"FAB", "Fabric"},
+                                         {"HWR", "Hardware"}, {"INS", "Installation"}};
+    for (const auto &c : subclasses)
+        rows.insert(QStringLiteral("SUBCLASS"), {{"SUBCLASS", QLatin1String(c[0])}, {"CLASSDESC", QLatin1String(c[1])}});
+}
+
+// Something for the availability pages and the item pictures: a special
+// running now, a roll held back for a customer, and a posted purchase order
+// still to arrive.
+constexpr int DemoPurchaseOrder = 5001;
+constexpr int DemoReservation = 1;
+
+void addStockActivity(DemoRows &rows)
+{
+    const QDate today = QDate::currentDate();
+    QVariantMap sale{{"ITEM", itemCode("TASMAN-SLATE")},
+                     {"STARTDT", today.addDays(-7)},
+                     {"ENDDT", today.addDays(21)},
+                     {"SALEDESC", QStringLiteral("Winter wool special")},
+                     {"PricesAsValue", false},
+                     {"CostsAsValue", false},
+                     {"BuffsAsValue", false}};
+    const double prices[] = {116.10, 110.30, 104.50, 98.70, 92.90};
+    const char *levels = "ABCDE";
+    for (int l = 0; l < 5; ++l) {
+        const QChar x = QLatin1Char(levels[l]);
+        sale.insert(QStringLiteral("PRICE_") + x, prices[l]);
+        sale.insert(QStringLiteral("PER_") + x, 10.0);
+        sale.insert(QStringLiteral("COST_") + x, 66.0);
+        sale.insert(QStringLiteral("BUFF_") + x, 69.30);
+    }
+    rows.insert(QStringLiteral("SALE"), sale);
+
+    rows.insert(QStringLiteral("IPReserve"), {{"RESERVENO", DemoReservation},
+                                              {"ITEM", itemCode("R-ASPEN-01")},
+                                              {"QUANTITY", 12.5},
+                                              {"RESDATE", today},
+                                              {"EXPIRYDATE", today.addDays(14)},
+                                              {"NOTES", QStringLiteral("Held for the Marsh lounge and hall")},
+                                              {"UserName", QStringLiteral("ADMIN")}});
+
+    const QString po = code(QString::number(DemoPurchaseOrder), 10);
+    rows.insert(QStringLiteral("IP"), {{"NUMBER", po},
+                                       {"ID", vendorId(0)},
+                                       {"TYPE", QString()},
+                                       {"DATE", today.addDays(-3)},
+                                       {"RequiredDate", today.addDays(10)},
+                                       {"COST", cents(2 * 4 * 7850)},
+                                       {"POSTED", true},
+                                       {"PORECEIPT", false},
+                                       {"CLOSED", false},
+                                       {"CANCELED", false},
+                                       {"PRINTED", true},
+                                       {"GRPCUTS", true},
+                                       {"RaisedBy", QStringLiteral("ADMIN")}});
+    rows.insert(QStringLiteral("IPDet"), {{"NUMBER", po},
+                                          {"TYPE", QString()},
+                                          {"ITEM", itemCode("ASPEN-OAT")},
+                                          {"DESC", QStringLiteral("Aspen Wool Loop 3.66m Oatmeal")},
+                                          {"QTY", 30.0},
+                                          {"COST", cents(7850)},
+                                          {"EXTEND", cents(30 * 7850)},
+                                          {"Taxable", QStringLiteral("S")},
+                                          {"UOfM", QStringLiteral("MTR")},
+                                          {"Factor", 1.0},
+                                          {"CANCELLED", false},
+                                          {"PaidFor", false}});
+    // The item totals that go with them.
+    rows.add(QStringLiteral("UPDATE ITEM SET RESERVED = 12.5 WHERE ITEM = :item"), {{QStringLiteral("item"), itemCode("R-ASPEN-01")}});
+    rows.add(QStringLiteral("UPDATE ITEM SET ONORDER = 30 WHERE ITEM = :item"), {{QStringLiteral("item"), itemCode("ASPEN-OAT")}});
+}
+
 void addItems(DemoRows &rows)
 {
     const QString cc = CostCentres[0];
@@ -460,6 +570,10 @@ void addItems(DemoRows &rows)
                       {"POPUP", false},
                       {"USEXL", false},
                       {"NoOrdering", false}};
+        const Grouping g = groupingOf(it.code);
+        v.insert(QStringLiteral("Category"), QLatin1String(g.category));
+        v.insert(QStringLiteral("CLASS"), QLatin1String(g.cls));
+        v.insert(QStringLiteral("SUBCLASS"), QLatin1String(g.subclass));
         for (int l = 0; l < 5; ++l) {
             const QChar x = QLatin1Char(levels[l]);
             if (sold)
@@ -487,7 +601,9 @@ void fillDemoData(Connection &con)
     addSalesPeople(rows);
     addVendors(rows);
     addCustomers(rows);
+    addCatalogue(rows);
     addItems(rows);
+    addStockActivity(rows);
     rows.run(con);
 }
 
@@ -519,6 +635,8 @@ QVariantMap demoSysSettings()
         {QStringLiteral("INVSRKACCT"), account(cc, "5300")},
         {QStringLiteral("CUSTOMER"), FirstCustomer + int(std::size(Customers))},
         {QStringLiteral("VENDOR"), FirstVendor + int(std::size(Vendors))},
+        {QStringLiteral("IPPURCHORD"), DemoPurchaseOrder + 1},
+        {QStringLiteral("IPRESERVE"), DemoReservation + 1},
     };
 }
 

@@ -1,5 +1,5 @@
-// Set-up tables of the item and purchasing side: item categories and
-// classes, the catalogue of purchase-order extra charges, and the place
+// Set-up tables of the item and purchasing side: item categories, classes
+// and subclasses, the catalogue of purchase-order extra charges, and the place
 // names of cut pieces.
 
 #include "zarn/db/Schema.h"
@@ -26,6 +26,8 @@ static void declareItemSetupTables(SchemaRegistry &r)
                {"RRPType", SmallInt},
            },
            {{"PK_CLASS", {"CLASS"}, true}}});
+
+    r.add({"SUBCLASS", {{"SUBCLASS", String, 3}, {"CLASSDESC", String, 20}}, {{"PK_SUBCLASS", {"SUBCLASS"}, true}}});
 
     // An extra without a vendor applies to every vendor.
     r.add({"IPDetExtraMaster",

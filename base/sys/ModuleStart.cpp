@@ -120,6 +120,11 @@ const ModuleUser &CurrentModuleUser()
     return g_user;
 }
 
+void SetCurrentModuleUser(const ModuleUser &user)
+{
+    g_user = user;
+}
+
 void InstallZarnExceptionDisplay()
 {
     ui::setExceptionTranslator([](const std::exception &e, int &number, QString &text) {

@@ -379,6 +379,8 @@ constexpr Text kTexts[] = {
     {524, "Presets"},
     {525, "Dispatch Method"},
     {526, "Dispatch Methods"},
+    {527, "Converted"},
+    {528, "Not Converted"},
     {529, "Cash Account"},
     {530, "Internal Document"},
     {531, "Stock Transfer"},

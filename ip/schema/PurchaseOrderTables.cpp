@@ -1,4 +1,4 @@
-// Purchase-order headers and the register of purchase-order numbers typed by
+// Purchase-order headers, lines and extra charges, and the register of purchase-order numbers typed by
 // hand.
 
 #include "zarn/db/Schema.h"
@@ -48,6 +48,60 @@ static void declarePurchaseOrderTables(SchemaRegistry &r)
                {"PK_NUMBER", {"NUMBER"}, true},
                {"FK_PONUMBER_POTYPE", {"PONUMBER", "POTYPE"}},
            }});
+
+    // Lines of a purchase order. QtyRec is empty until the first receipt and
+    // again once the line is fully received.
+    r.add({"IPDet",
+           {
+               {"RecID", AutoInc},
+               {"NUMBER", String, 10},
+               {"TYPE", String, 1},
+               {"ITEM", String, 15},
+               {"DESC", String, 35},
+               {"QTY", Double},
+               {"COST", Money},
+               {"EXTEND", Money},
+               {"FEDTAX", Money},
+               {"SALESTAX", Money},
+               {"Taxable", String, 3},
+               {"UOfM", String, 6},
+               {"Factor", Double},
+               {"BuffCost", Money},
+               {"CANCELLED", Boolean},
+               {"QtyRec", Double},
+               {"QtyArrived", Double},
+               {"PaidFor", Boolean},
+               {"ForSample", Boolean},
+               {"Dispatched", Boolean},
+               {"CUTID", Double},
+               {"TrackID", SmallInt},
+               {"ParentRec", Double},
+               {"PONumber", String, 8},
+               {"POType", String, 1},
+               {"PORecordNo", Double},
+               {"RMARoll", String, 15},
+               {"OldCost", Money},
+               {"CostChange", Date},
+           },
+           {
+               {"PK_RECID", {"RecID"}, true},
+               {"FK_NUMBER", {"NUMBER"}},
+               {"FK_ITEM", {"ITEM"}},
+           }});
+
+    // Extra charges of a purchase order, such as freight.
+    r.add({"IPDetExtra",
+           {
+               {"RecID", AutoInc},
+               {"Number", String, 10},
+               {"Descript", String, 32},
+               {"Cost", Money},
+               {"Taxable", String, 3},
+               {"Acct", String, 40},
+               {"Cancelled", Boolean},
+               {"PaidFor", Boolean},
+           },
+           {{"PK_RECID", {"RecID"}, true}, {"FK_NUMBER", {"Number"}}}});
 
     // Purchase-order numbers typed by hand, kept so that none is typed twice.
     r.add({"PONOS", {{"PONO", String, 10}}, {{"PK_PONO", {"PONO"}, true}}});

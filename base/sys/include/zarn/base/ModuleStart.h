@@ -44,6 +44,9 @@ bool CheckRights(const QString &userName, int menu, db::Connection &con);
 
 // The user the running module program serves (empty before start-up).
 const ModuleUser &CurrentModuleUser();
+// Sets it; the start-up does so after log-on, tests before they run routines
+// that act for the logged-on user.
+void SetCurrentModuleUser(const ModuleUser &user);
 
 // The whole start-up of a module program, in this order: the single-instance
 // gate (a second copy asks the first to come forward and ends with 0), the

@@ -1,0 +1,431 @@
+#include "zarn/orders/DocTree.h"
+
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/orders/ItemPictures.h"
+#include "zarn/orders/OutputSettings.h"
+#include "zarn/picklists/DocPickBase.h"
+
+#include <QPainter>
+#include <QTreeWidget>
+#include <map>
+
+namespace zarn::orders {
+
+namespace {
+
+struct KindInfo {
+    QChar letter;
+    int caption;
+    QChar groups[2];
+    int groupCaptions[2];
+};
+
+// In the order the branches are shown.
+const KindInfo Kinds[] = {
+    {u'C', 247, {u'W', u'P'}, {357, 358}},
+    {u'I', 246, {u'W', u'P'}, {357, 358}},
+    {u'O', 353, {u'C', u'O'}, {359, 360}},
+    {u'Q', 355, {u'N', u'V'}, {528, 527}},
+    {u'G', 356, {u'N', u'V'}, {528, 527}},
+};
+
+const KindInfo *kindOf(QChar letter)
+{
+    for (const KindInfo &k : Kinds)
+        if (k.letter == letter)
+            return &k;
+    return nullptr;
+}
+
+// Orders dated within the last 30 days are current.
+QDate currentOrdersFrom()
+{
+    return QDate::currentDate().addDays(-30);
+}
+
+QIcon docIcon(QChar letter, bool posted)
+{
+    static const std::map<QChar, QColor> colours{{u'I', QColor(0x2e, 0x7d, 0x32)}, {u'C', QColor(0xc6, 0x28, 0x28)},
+                                                 {u'O', QColor(0x15, 0x65, 0xc0)}, {u'Q', QColor(0x8e, 0x24, 0xaa)},
+                                                 {u'G', QColor(0x8e, 0x24, 0xaa)}, {u'M', QColor(0x8e, 0x24, 0xaa)}};
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    const auto it = colours.find(letter);
+    p.setPen(Qt::darkGray);
+    p.setBrush(Qt::white);
+    p.drawRect(2, 1, 11, 13);
+    p.fillRect(4, 3, 8, 3, it == colours.end() ? Qt::gray : it->second);
+    if (posted)
+        p.drawPixmap(0, 0, ItemOverlayPicture(ovDiscontinued + 2, 16));
+    return QIcon(pm);
+}
+
+std::unique_ptr<TDocTreeNodeData> nodeData(quint8 kind, QChar docType, const QString &text = {}, qint16 year = 0)
+{
+    auto d = std::make_unique<TDocTreeNodeData>();
+    d->Kind = kind;
+    d->DocType = docType;
+    d->Text = text;
+    d->Year = year;
+    return d;
+}
+
+void openQuery(db::Query &q, const QStringList &sql, const db::Params &params)
+{
+    q.close();
+    q.clearParams();
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+}
+
+} // namespace
+
+TDMOEDocs::TDMOEDocs(db::ConnectionPtr con, QObject *parent)
+    : QObject(parent), qryFind(con), con_(std::move(con)), multiAcct_(TOutputSettings::Read(*con_).MultiAcct)
+{
+}
+
+QStringList TDMOEDocs::PrepareQuery(TPrepared which, db::Params &params) const
+{
+    QStringList sql;
+    switch (which) {
+    case qryCount: sql << QStringLiteral("SELECT COUNT(*) Qty"); break;
+    case qryYearCount: sql << QStringLiteral("SELECT DISTINCT O.[Date]"); break;
+    case qryOE:
+        sql << QStringLiteral("SELECT O.ID, O.Type, O.Number, O.[Date], O.Entity, O.JobNo, O.Posted, J.[DESC] JOBDESC");
+        break;
+    }
+    sql << (which == qryOE ? QStringLiteral("FROM OE O LEFT OUTER JOIN JOBS J ON J.JOBNO = O.JobNo") : QStringLiteral("FROM OE O"))
+        << QStringLiteral("WHERE O.ID = :Customer");
+    params.insert(QStringLiteral("Customer"), customerID_);
+    if (multiAcct_ && !entity_.isEmpty()) {
+        sql << QStringLiteral("AND O.Entity = :Entity");
+        params.insert(QStringLiteral("Entity"), entity_);
+    }
+    return sql;
+}
+
+QStringList TDMOEDocs::GroupLines(QChar docType, QChar group, db::Params &params) const
+{
+    QStringList sql{QStringLiteral("AND O.Type = :Type")};
+    params.insert(QStringLiteral("Type"), QString(docType));
+    // Every document falls in exactly one group of its kind; a missing flag
+    // or TypeTo counts as not posted or not converted.
+    const QString notConverted = QStringLiteral("((O.TypeTo IS NULL) OR (O.TypeTo IN ('', 'G', 'M', 'Q')))");
+    switch (group.unicode()) {
+    case u'W': sql << QStringLiteral("AND ((O.Posted IS NULL) OR (O.Posted = FALSE))"); break;
+    case u'P': sql << QStringLiteral("AND O.Posted = TRUE"); break;
+    case u'C':
+    case u'O':
+        sql << (group == u'C' ? QStringLiteral("AND O.[Date] >= :Since") : QStringLiteral("AND O.[Date] < :Since"));
+        params.insert(QStringLiteral("Since"), currentOrdersFrom());
+        break;
+    case u'N': sql << QStringLiteral("AND ") + notConverted; break;
+    case u'V': sql << QStringLiteral("AND NOT ") + notConverted; break;
+    default: break;
+    }
+    return sql;
+}
+
+TOEDocTree::TOEDocTree(db::ConnectionPtr con, QTreeWidget *treeView, QObject *parent)
+    : QObject(parent), docs_(new TDMOEDocs(std::move(con), this))
+{
+    tree_ = new TLazyTree(treeView, [this](QTreeWidgetItem *node) { TreeExpanding(node); });
+    tree_->SetLoader([this](QTreeWidgetItem *node) { LoadNode(node); });
+}
+
+TOEDocTree::~TOEDocTree()
+{
+    Clear();
+}
+
+const TDocTreeNodeData *TOEDocTree::NodeData(const QTreeWidgetItem *node)
+{
+    return TLazyTree::DataAs<TDocTreeNodeData>(node);
+}
+
+void TOEDocTree::Clear()
+{
+    docs_->qryFind.close();
+    tree_->Clear();
+}
+
+void TOEDocTree::ShowCustomer(const QString &customerID)
+{
+    docs_->SetCustomerID(customerID);
+    Build();
+}
+
+void TOEDocTree::ReloadCustomer(const QString &customerID)
+{
+    ShowCustomer(customerID);
+}
+
+void TOEDocTree::Build()
+{
+    Clear();
+    db::Params params;
+    QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryCount, params);
+    sql[0] = QStringLiteral("SELECT O.Type, COUNT(O.Type) Qty");
+    sql << QStringLiteral("AND O.Type <> 'M'") << QStringLiteral("GROUP BY O.Type");
+    db::Query q(docs_->Connection());
+    openQuery(q, sql, params);
+    QMap<QChar, int> counts;
+    for (; !q.eof(); q.next()) {
+        const QString t = q[QStringLiteral("Type")].asString().trimmed();
+        if (t.size() == 1)
+            counts[t.at(0)] = q[QStringLiteral("Qty")].asInteger();
+    }
+    for (const KindInfo &k : Kinds)
+        if (counts.value(k.letter) != 0)
+            tree_->AddNode(nullptr, LoadZarnResString(k.caption), nodeData(dnkDocType, k.letter), true)
+                ->setIcon(0, docIcon(k.letter, false));
+}
+
+void TOEDocTree::TreeExpanding(QTreeWidgetItem *node)
+{
+    if (TLazyTree::IsUnloaded(node))
+        tree_->Load(node);
+}
+
+void TOEDocTree::LoadNode(QTreeWidgetItem *node)
+{
+    const TDocTreeNodeData *d = NodeData(node);
+    switch (d ? d->Kind : 0) {
+    case dnkDocType: ExpandTypeNode(node); break;
+    case dnkGroup: ExpandGroupNode(node); break;
+    case dnkYear: ExpandYearNode(node); break;
+    default: break;
+    }
+}
+
+void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
+{
+    const TDocTreeNodeData *d = NodeData(node);
+    const KindInfo *k = kindOf(d->DocType);
+    if (!k)
+        return;
+    for (int g = 0; g < 2; ++g) {
+        db::Params params;
+        QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryCount, params);
+        sql << docs_->GroupLines(k->letter, k->groups[g], params);
+        db::Query q(docs_->Connection());
+        openQuery(q, sql, params);
+        const bool any = q[QStringLiteral("Qty")].asInteger() != 0;
+        tree_->AddNode(node, LoadZarnResString(k->groupCaptions[g]), nodeData(dnkGroup, k->letter, QString(k->groups[g])), any)
+            ->setIcon(0, docIcon(k->letter, k->groups[g] == u'P'));
+    }
+}
+
+void TOEDocTree::ExpandGroupNode(QTreeWidgetItem *node)
+{
+    const TDocTreeNodeData *d = NodeData(node);
+    db::Params params;
+    QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryYearCount, params);
+    sql << docs_->GroupLines(d->DocType, d->Text.at(0), params);
+    db::Query q(docs_->Connection());
+    openQuery(q, sql, params);
+    QList<int> years;
+    for (; !q.eof(); q.next()) {
+        const QDate date = q[QStringLiteral("Date")].asDate();
+        if (date.isValid() && !years.contains(date.year()))
+            years << date.year();
+    }
+    std::sort(years.begin(), years.end(), std::greater<int>());
+    for (int y : years)
+        tree_->AddNode(node, QString::number(y), nodeData(dnkYear, d->DocType, d->Text, qint16(y)), true)
+            ->setIcon(0, docIcon(d->DocType, false));
+}
+
+void TOEDocTree::ExpandYearNode(QTreeWidgetItem *node)
+{
+    const TDocTreeNodeData *d = NodeData(node);
+    db::Params params;
+    QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryOE, params);
+    sql << docs_->GroupLines(d->DocType, d->Text.at(0), params) << QStringLiteral("AND O.[Date] >= :YearFrom")
+        << QStringLiteral("AND O.[Date] < :YearTo") << QStringLiteral("ORDER BY O.[Date] DESC");
+    params.insert(QStringLiteral("YearFrom"), QDate(d->Year, 1, 1));
+    params.insert(QStringLiteral("YearTo"), QDate(d->Year + 1, 1, 1));
+    db::Query q(docs_->Connection());
+    openQuery(q, sql, params);
+    db::Query members(docs_->Connection());
+    for (; !q.eof(); q.next()) {
+        const QString number = q[QStringLiteral("Number")].asString();
+        const bool posted = q[QStringLiteral("Posted")].asBoolean();
+        QTreeWidgetItem *doc = tree_->AddNode(node, (number.trimmed() + QLatin1Char(' ') + q[QStringLiteral("JOBDESC")].asString()).trimmed(),
+                                              nodeData(dnkDocument, d->DocType, number), false);
+        doc->setIcon(0, docIcon(d->DocType, posted));
+        if (d->DocType != u'G')
+            continue;
+        openQuery(members,
+                  {QStringLiteral("SELECT G.QUOTE, A.[DESC] AREADESC"),
+                   QStringLiteral("FROM (OEQuoteGrps G LEFT OUTER JOIN OE M ON M.NUMBER = G.QUOTE AND M.TYPE = G.QuoteType)"),
+                   QStringLiteral("LEFT OUTER JOIN OEArea A ON A.CODE = M.AREA"), QStringLiteral("WHERE G.PARENT = :Number"),
+                   QStringLiteral("ORDER BY G.QUOTE")},
+                  {{QStringLiteral("Number"), number}});
+        for (; !members.eof(); members.next()) {
+            const QString member = members[QStringLiteral("QUOTE")].asString();
+            tree_->AddNode(doc, (member.trimmed() + QLatin1Char(' ') + members[QStringLiteral("AREADESC")].asString().left(25)).trimmed(),
+                           nodeData(dnkDocument, u'M', member), false)
+                ->setIcon(0, docIcon(u'M', false));
+        }
+    }
+}
+
+QChar TOEDocTree::GroupOf(QChar type, bool posted, const QDate &date, const QString &typeTo)
+{
+    if (type == u'I' || type == u'C')
+        return posted ? u'P' : u'W';
+    if (type == u'O')
+        return date < currentOrdersFrom() ? u'O' : u'C';
+    const QString to = typeTo.trimmed();
+    return !to.isEmpty() && !QStringLiteral("QGM").contains(to) ? u'V' : u'N';
+}
+
+bool TOEDocTree::Find(const QString &text, int key)
+{
+    const QString t = text.trimmed().toUpper();
+    db::Params params;
+    if (key == 3)
+        picklists::TDocPickBase::CheckDate(text.trimmed());
+    bool isNumber = false;
+    const double amount = t.toDouble(&isNumber);
+    if (key == 5 && !isNumber)
+        throw EZarnException(6097);
+    QStringList sql{QStringLiteral("SELECT O.Type, O.Number, O.[Date], O.Posted, O.TypeTo FROM OE O INNER JOIN JOBS J ON O.JobNo = J.JobNo"),
+                    QStringLiteral("WHERE 0=0"), QStringLiteral("AND O.ID = :Customer")};
+    params.insert(QStringLiteral("Customer"), docs_->CustomerID());
+    if (docs_->MultiAcct() && !docs_->UserEntity().isEmpty()) {
+        sql << QStringLiteral("AND O.ENTITY = :Entity");
+        params.insert(QStringLiteral("Entity"), docs_->UserEntity());
+    }
+    const QString contains = QLatin1Char('%') + t + QLatin1Char('%');
+    switch (key) {
+    case 0: sql << QStringLiteral("AND UPPER(O.Number) LIKE :Text"); params.insert(QStringLiteral("Text"), contains); break;
+    case 1: sql << QStringLiteral("AND UPPER(J.[Desc]) LIKE :Text"); params.insert(QStringLiteral("Text"), contains); break;
+    case 2: sql << QStringLiteral("AND UPPER(O.JobNo) LIKE :Text"); params.insert(QStringLiteral("Text"), contains); break;
+    case 3:
+        sql << QStringLiteral("AND O.[Date] = :Date");
+        params.insert(QStringLiteral("Date"), *picklists::TDocPickBase::ReadDate(text.trimmed()));
+        break;
+    case 4: sql << QStringLiteral("AND UPPER(O.SalesMan) LIKE :Text"); params.insert(QStringLiteral("Text"), contains); break;
+    case 5:
+        sql << QStringLiteral("AND ABS((O.SubTotal + O.FedTax) - :Amount) < 0.00005");
+        params.insert(QStringLiteral("Amount"), amount);
+        break;
+    default: sql << QStringLiteral("AND UPPER(TRIM(O.Number)) = :Text"); params.insert(QStringLiteral("Text"), t); break;
+    }
+    sql << QStringLiteral("ORDER BY O.[Date] DESC, O.Number");
+    try {
+        openQuery(docs_->qryFind, sql, params);
+    } catch (const std::exception &) {
+        throw EZarnException(6142, {}, {}, std::current_exception());
+    }
+    if (docs_->qryFind.isEmpty())
+        return false;
+    return SelectFoundDocument(docs_->qryFind);
+}
+
+bool TOEDocTree::FindNext()
+{
+    if (!docs_->qryFind.isActive() || docs_->qryFind.eof())
+        return false;
+    docs_->qryFind.next();
+    if (docs_->qryFind.eof())
+        return false;
+    return SelectFoundDocument(docs_->qryFind);
+}
+
+bool TOEDocTree::Locate(const QString &number, const QString &type)
+{
+    db::Params params{{QStringLiteral("Customer"), docs_->CustomerID()},
+                      {QStringLiteral("Number"), number.trimmed().toUpper()},
+                      {QStringLiteral("Type"), type.trimmed().toUpper()}};
+    QStringList sql{QStringLiteral("SELECT O.Type, O.Number, O.[Date], O.Posted, O.TypeTo FROM OE O"), QStringLiteral("WHERE 0=0"),
+                    QStringLiteral("AND O.ID = :Customer"), QStringLiteral("AND UPPER(TRIM(O.Number)) = :Number"),
+                    QStringLiteral("AND UPPER(TRIM(O.Type)) = :Type")};
+    if (docs_->MultiAcct() && !docs_->UserEntity().isEmpty()) {
+        sql << QStringLiteral("AND O.Entity = :Entity");
+        params.insert(QStringLiteral("Entity"), docs_->UserEntity());
+    }
+    db::Query q(docs_->Connection());
+    try {
+        openQuery(q, sql, params);
+    } catch (const std::exception &) {
+        throw EZarnException(6142, {}, {}, std::current_exception());
+    }
+    if (q.isEmpty())
+        return false;
+    return SelectFoundDocument(q);
+}
+
+bool TOEDocTree::SelectFoundDocument(db::DataSet &row)
+{
+    const QString type = row[QStringLiteral("Type")].asString().trimmed().toUpper();
+    if (type.isEmpty())
+        return false;
+    QString number = row[QStringLiteral("Number")].asString();
+    QString member;
+    QChar kind = type.at(0);
+    QDate date = row[QStringLiteral("Date")].asDate();
+    bool posted = row[QStringLiteral("Posted")].asBoolean();
+    QString typeTo = row[QStringLiteral("TypeTo")].asString();
+    if (kind == u'M') {
+        db::Query g(docs_->Connection());
+        openQuery(g,
+                  {QStringLiteral("SELECT G.PARENT, O.[Date], O.Posted, O.TypeTo FROM OEQuoteGrps G"),
+                   QStringLiteral("LEFT OUTER JOIN OE O ON O.NUMBER = G.PARENT AND O.TYPE = 'G'"), QStringLiteral("WHERE G.QUOTE = :Quote")},
+                  {{QStringLiteral("Quote"), number}});
+        if (g.isEmpty())
+            return false;
+        member = number;
+        number = g[QStringLiteral("PARENT")].asString();
+        kind = u'G';
+        date = g[QStringLiteral("Date")].asDate();
+        posted = g[QStringLiteral("Posted")].asBoolean();
+        typeTo = g[QStringLiteral("TypeTo")].asString();
+    }
+    const QChar group = GroupOf(kind, posted, date, typeTo);
+    const auto find = [](QTreeWidgetItem *parent, int count, const std::function<bool(const TDocTreeNodeData &)> &match,
+                         QTreeWidget *view) -> QTreeWidgetItem * {
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem *n = parent ? parent->child(i) : view->topLevelItem(i);
+            const TDocTreeNodeData *d = NodeData(n);
+            if (d && match(*d))
+                return n;
+        }
+        return nullptr;
+    };
+    QTreeWidget *view = TreeView();
+    QTreeWidgetItem *node = find(nullptr, view->topLevelItemCount(),
+                                 [&](const TDocTreeNodeData &d) { return d.Kind == dnkDocType && d.DocType == kind; }, view);
+    const std::function<bool(const TDocTreeNodeData &)> steps[] = {
+        [&](const TDocTreeNodeData &d) { return d.Kind == dnkGroup && d.Text == QString(group); },
+        [&](const TDocTreeNodeData &d) { return d.Kind == dnkYear && d.Year == date.year(); },
+        [&](const TDocTreeNodeData &d) { return d.Kind == dnkDocument && d.Text.trimmed() == number.trimmed(); },
+        [&](const TDocTreeNodeData &d) { return d.Kind == dnkDocument && d.Text.trimmed() == member.trimmed(); },
+    };
+    for (int s = 0; s < 4 && node; ++s) {
+        if (s == 3 && member.isEmpty())
+            break;
+        if (TLazyTree::IsUnloaded(node))
+            node->setExpanded(true);
+        if (node->childCount() == 0)
+            return false;
+        node->setExpanded(true);
+        node = find(node, node->childCount(), steps[s], view);
+    }
+    if (!node)
+        return false;
+    view->setCurrentItem(node);
+    view->scrollToItem(node);
+    if (OnClick)
+        OnClick(node);
+    return true;
+}
+
+} // namespace zarn::orders

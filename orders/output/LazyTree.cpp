@@ -1,0 +1,169 @@
+#include "zarn/orders/LazyTree.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTreeWidget>
+
+namespace zarn::orders {
+
+namespace {
+
+// A tree node owning its record.
+class TLazyItem : public QTreeWidgetItem {
+public:
+    TLazyItem(const QString &text, std::unique_ptr<TLazyNodeData> data) : data_(std::move(data))
+    {
+        setText(0, text);
+    }
+    TLazyNodeData *data() const { return data_.get(); }
+
+private:
+    std::unique_ptr<TLazyNodeData> data_;
+};
+
+const QString PlaceholderText = QStringLiteral("FAKE");
+
+// The hourglass while a branch is read.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TLazyTree::TLazyTree(QTreeWidget *view, std::function<void(QTreeWidgetItem *)> expanding)
+    : QObject(view), view_(view), expanding_(std::move(expanding))
+{
+    view_->setHeaderHidden(true);
+    view_->setColumnCount(1);
+    connect(view_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
+        if (expanding_)
+            expanding_(node);
+    });
+}
+
+void TLazyTree::TakeOverKeys()
+{
+    view_->installEventFilter(this);
+}
+
+TLazyTree::~TLazyTree()
+{
+    view_->removeEventFilter(this);
+}
+
+QTreeWidgetItem *TLazyTree::AddNode(QTreeWidgetItem *parent, const QString &text, std::unique_ptr<TLazyNodeData> data,
+                                    bool lazy)
+{
+    auto *node = new TLazyItem(text, std::move(data));
+    if (parent)
+        parent->addChild(node);
+    else
+        view_->addTopLevelItem(node);
+    if (lazy)
+        node->addChild(new TLazyItem(PlaceholderText, std::make_unique<TLazyNodeData>()));
+    return node;
+}
+
+TLazyNodeData *TLazyTree::Data(const QTreeWidgetItem *node)
+{
+    auto *item = dynamic_cast<const TLazyItem *>(node);
+    return item ? item->data() : nullptr;
+}
+
+bool TLazyTree::IsUnloaded(const QTreeWidgetItem *node)
+{
+    if (!node || node->childCount() != 1)
+        return false;
+    const TLazyNodeData *d = Data(node->child(0));
+    return d && d->Kind == 0;
+}
+
+void TLazyTree::Load(QTreeWidgetItem *node)
+{
+    if (!IsUnloaded(node))
+        return;
+    WaitCursor wait;
+    delete node->takeChild(0);
+    if (loader_)
+        loader_(node);
+}
+
+void TLazyTree::Expand(QTreeWidgetItem *node)
+{
+    if (node->isExpanded()) {
+        // Expanding an open node still reads it when it was never read.
+        if (expanding_)
+            expanding_(node);
+    } else {
+        node->setExpanded(true);
+    }
+}
+
+void TLazyTree::CollapseAll(QTreeWidgetItem *node)
+{
+    for (int i = 0; i < node->childCount(); ++i)
+        CollapseAll(node->child(i));
+    node->setExpanded(false);
+}
+
+void TLazyTree::ExpandAll(QTreeWidgetItem *node)
+{
+    node->setExpanded(true);
+    for (int i = 0; i < node->childCount(); ++i)
+        ExpandAll(node->child(i));
+}
+
+void TLazyTree::SelectNode(QTreeWidgetItem *node)
+{
+    view_->setCurrentItem(node);
+    view_->scrollToItem(node);
+    if (OnClick)
+        OnClick();
+}
+
+void TLazyTree::Clear()
+{
+    view_->clear();
+}
+
+bool TLazyTree::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != view_ || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    QTreeWidgetItem *node = view_->currentItem();
+    switch (key->key()) {
+    case Qt::Key_Left:
+        if (node && node->parent()) {
+            CollapseAll(node);
+            SelectNode(node->parent());
+        }
+        return true;
+    case Qt::Key_Up:
+        if (QTreeWidgetItem *above = node ? view_->itemAbove(node) : nullptr)
+            SelectNode(above);
+        return true;
+    case Qt::Key_Down:
+        if (QTreeWidgetItem *below = node ? view_->itemBelow(node) : nullptr)
+            SelectNode(below);
+        return true;
+    case Qt::Key_Right:
+        if (node && node->childCount() > 0) {
+            if (!node->isExpanded())
+                node->setExpanded(true);
+            if (node->childCount() > 0)
+                SelectNode(node->child(0));
+        }
+        return true;
+    case Qt::Key_Asterisk:
+        // No expansion of a whole branch.
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+} // namespace zarn::orders

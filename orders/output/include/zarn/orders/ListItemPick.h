@@ -1,0 +1,93 @@
+#pragma once
+// "Item Pick List" as a flat list of ITEM: a picture per row for the item's
+// kind and state, a find box with five fields and three match modes, order
+// and show choices, a details panel, a legend and the Availability page of
+// the current item. Partial mode lists only items whose old number or
+// description contains a given text.
+
+#include "zarn/common/ItemTypes.h"
+#include "zarn/db/Query.h"
+#include "zarn/orders/OutputSettings.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace zarn::picklists {
+class TPickRadioGroup;
+}
+namespace zarn::ui {
+class DBGrid;
+}
+
+namespace zarn::orders {
+
+class TAvailabilityPage;
+
+class TfrmListItemPick : public QDialog, public ui::ScriptablePick {
+    Q_OBJECT
+public:
+    TfrmListItemPick(db::ConnectionPtr con, const QString &userName, const QString &Start, const QString &PartialText,
+                     const TItemTypes &Types, bool NoOrderingOnly, bool ShowZeroStock, const QString &Vendor,
+                     QWidget *parent = nullptr);
+    ~TfrmListItemPick() override;
+
+    // Empty unless the list is open and not empty; else the current ITEM.
+    void GetItem(QString &Item) const;
+    // The row whose ITEM equals the key (trimmed, any case) becomes current.
+    bool selectKey(const QString &key) override;
+    // Rebuilds and reopens the list.
+    void SetSQL();
+    // Rebuilds only while the list is open.
+    void CallSetSQL();
+    bool ShowAvailability();
+
+    // The row marks: IM the kind picture (0 none), OV the state overlay.
+    static int RowPicture(int type);
+    static int RowOverlay(int type, double onHand, bool discontinued, bool onSpecial);
+
+    db::Query *qryList_;
+    QTabWidget *pcMain;
+    ui::DBGrid *dbgData;
+    QLineEdit *edFind;
+    QPushButton *bbnFind;
+    picklists::TPickRadioGroup *rgFindBy;
+    picklists::TPickRadioGroup *rgType;
+    picklists::TPickRadioGroup *rgOrderBy;
+    picklists::TPickRadioGroup *rgShow;
+    picklists::TPickRadioGroup *rgPartial;
+    QCheckBox *ckbDesc;
+    QCheckBox *ckbDiscontinued;
+    QCheckBox *ckbZero;
+    QLabel *lblItem, *lblDesc, *lblVendor, *lblTax, *lblUnit, *lblOnHand, *lblOnOrder, *lblDyeBatch, *lblRoll, *lblBin,
+        *lblBinCaption, *lblPriceType, *lblClass, *lblFamily, *lblColour, *lblSubClass;
+    TAvailabilityPage *tsAvailability;
+    QPushButton *bbnOK;
+    QPushButton *bbnCancel;
+    QPushButton *bbnHelp;
+
+private:
+    void BuildItemsPage(QWidget *page);
+    QStringList BaseSQL(db::Params &params) const;
+    void ListScrolled();
+    void rgFindByClick();
+    void PageChanging(int index);
+    bool PositionOn(const QString &item);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    db::ConnectionPtr con_;
+    TOutputSettings settings_;
+    QString FVendor;
+    TItemTypes FItemTypes;
+    QString FPartialText;
+    bool FNoOrderingOnly;
+    QStringList FTypeValues;
+    int currentType_ = -1;
+};
+
+} // namespace zarn::orders

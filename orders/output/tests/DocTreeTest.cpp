@@ -1,0 +1,113 @@
+// The customer document tree: kinds, status groups, years, documents and
+// member quotes, read as branches open; find and locate.
+
+#include "OutputFixture.h"
+
+#include "zarn/common/ZarnException.h"
+#include "zarn/orders/DocTree.h"
+
+#include <QTreeWidget>
+
+using namespace zarn;
+using namespace zarn::orders;
+
+class DocTreeTest : public OutputTest {
+protected:
+    void SetUp() override
+    {
+        OutputTest::SetUp();
+        insert("JOBS", {{"JOBNO", "J1"}, {"DESC", "Kitchen"}});
+        doc("O", "100", -30, "J1");
+        doc("O", "101", -31, "J1");
+        doc("I", "200", -3, "J1", true);
+        doc("G", "300", -2, "J1");
+        doc("M", "301", -2, "J1");
+        doc("Q", "400", -5, "NOJOB");
+        doc("Q", "401", -5, "J1", false, "I");
+        doc("O", "500", -1, "J1", false, "", "E2");
+        insert("OEQuoteGrps", {{"PARENT", "300"}, {"QUOTE", "301"}, {"ParentType", "G"}, {"QuoteType", "M"}});
+        view = std::make_unique<QTreeWidget>();
+        tree = std::make_unique<TOEDocTree>(con, view.get());
+    }
+    void doc(const char *type, const char *number, int days, const char *job, bool posted = false, const char *typeTo = "",
+             const char *entity = "E1")
+    {
+        insert("OE", {{"TYPE", type}, {"NUMBER", number}, {"ID", "C1"}, {"DATE", QDate::currentDate().addDays(days)},
+                      {"JOBNO", job}, {"POSTED", posted}, {"TypeTo", typeTo}, {"ENTITY", entity}, {"SALESMAN", "SAM"}});
+    }
+    // The path of the selected node, top first.
+    QStringList selectedPath()
+    {
+        QStringList out;
+        for (QTreeWidgetItem *n = view->currentItem(); n; n = n->parent())
+            out.prepend(n->text(0));
+        return out;
+    }
+    std::unique_ptr<QTreeWidget> view;
+    std::unique_ptr<TOEDocTree> tree;
+};
+
+TEST_F(DocTreeTest, KindsComeInTheirOrderAndMembersOnlyUnderTheirGroup)
+{
+    tree->ShowCustomer("C1");
+    QStringList top;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        top << view->topLevelItem(i)->text(0);
+    EXPECT_EQ(top, (QStringList{"Invoices", "Orders", "Quotes", "Quote Groups"}));
+    ASSERT_TRUE(tree->Locate("301", "M"));
+    EXPECT_EQ(selectedPath().last(), "301");
+    EXPECT_EQ(selectedPath().at(3), "300 Kitchen");
+}
+
+TEST_F(DocTreeTest, AnOrderThirtyDaysOldIsCurrentAndThirtyOneOld)
+{
+    tree->ShowCustomer("C1");
+    ASSERT_TRUE(tree->Locate("100", "O"));
+    EXPECT_EQ(selectedPath().at(1), "Current");
+    ASSERT_TRUE(tree->Locate("101", "o"));
+    EXPECT_EQ(selectedPath().at(1), "Old");
+    ASSERT_TRUE(tree->Locate("401", "Q"));
+    EXPECT_EQ(selectedPath().at(1), "Converted");
+}
+
+TEST_F(DocTreeTest, ADocumentWithoutAKnownJobIsLocatedButNotFound)
+{
+    tree->ShowCustomer("C1");
+    EXPECT_FALSE(tree->Find("400", 0));
+    EXPECT_TRUE(tree->Locate("400", "Q"));
+    EXPECT_TRUE(tree->Find("kitch", 1));
+    EXPECT_TRUE(tree->FindNext());
+}
+
+TEST_F(DocTreeTest, WithMultipleEntitiesOtherEntitiesDocumentsAreAbsent)
+{
+    setSys("MULTIACCT", true);
+    tree.reset();
+    view = std::make_unique<QTreeWidget>();
+    tree = std::make_unique<TOEDocTree>(con, view.get());
+    tree->Docs().SetUserEntity("E1");
+    tree->ShowCustomer("C1");
+    EXPECT_FALSE(tree->Locate("500", "O"));
+    EXPECT_FALSE(tree->Find("500", 0));
+    tree->Docs().SetUserEntity("E2");
+    tree->ShowCustomer("C1");
+    EXPECT_EQ(view->topLevelItemCount(), 1);
+    EXPECT_TRUE(tree->Locate("500", "O"));
+}
+
+TEST_F(DocTreeTest, ADateFindThatIsNoDateIsRefused)
+{
+    tree->ShowCustomer("C1");
+    try {
+        tree->Find("31/02", 3);
+        ADD_FAILURE();
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6023);
+    }
+    try {
+        tree->Find("abc", 5);
+        ADD_FAILURE();
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6097);
+    }
+}

@@ -1,0 +1,242 @@
+// The item-pick entry routines and the list picker.
+
+#include "OutputFixture.h"
+
+#include "zarn/base/ModuleStart.h"
+#include "zarn/orders/ItemAvailability.h"
+#include "zarn/orders/ItemPick.h"
+#include "zarn/orders/ListItemPick.h"
+#include "zarn/orders/TreeItemPick.h"
+#include "zarn/picklists/PickListTypes.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zarn;
+using namespace zarn::orders;
+
+namespace {
+
+// Answers from a script and remembers which forms it was shown.
+class RecordingPrompter : public ui::ScriptedPrompter {
+public:
+    using ui::ScriptedPrompter::ScriptedPrompter;
+    QStringList forms;
+
+protected:
+    int doRunModal(QDialog &dialog) override
+    {
+        forms << dialog.objectName();
+        return ui::ScriptedPrompter::doRunModal(dialog);
+    }
+};
+
+struct ScopedRecorder {
+    explicit ScopedRecorder(const QStringList &answers)
+    {
+        auto p = std::make_unique<RecordingPrompter>(answers);
+        rec = p.get();
+        previous = ui::setPrompter(std::move(p));
+    }
+    ~ScopedRecorder() { ui::setPrompter(std::move(previous)); }
+    RecordingPrompter *rec;
+    std::unique_ptr<ui::Prompter> previous;
+};
+
+} // namespace
+
+class ItemPickTest : public OutputTest {
+protected:
+    void SetUp() override
+    {
+        OutputTest::SetUp();
+        item("ASPEN", itProduct, 0, {{"FACTOR", 0.0}});
+        item("TASMAN", itProduct, 4, {{"FACTOR", 3.66}, {"UOFMORDERS", "M2"}});
+        item("R-ASPEN-1", itRollStock, 12, {{"PARENTITEM", code("ASPEN")}});
+        item("LAB", itLabour, 0);
+    }
+    QStringList listed(TfrmListItemPick &f)
+    {
+        QStringList out;
+        for (f.qryList_->first(); !f.qryList_->eof(); f.qryList_->next())
+            out << f.qryList_->fieldByName("ITEM").asString().trimmed();
+        f.qryList_->first();
+        return out;
+    }
+    std::unique_ptr<TfrmListItemPick> list(const TItemTypes &types, const QString &start = {})
+    {
+        return std::make_unique<TfrmListItemPick>(con, "ANN", start, QString(), types, false, false, QString());
+    }
+};
+
+TEST_F(ItemPickTest, TheRightChoosesThePickerAndAMissingUserShowsNothing)
+{
+    const struct {
+        bool grant;
+        bool breakRights;
+        const char *form;
+    } cases[] = {{true, false, "frmTreeItemPick"}, {false, false, "frmListItemPick"}, {true, true, "frmListItemPick"}};
+    for (const auto &c : cases) {
+        if (c.grant)
+            grant("ANN", 5);
+        if (c.breakRights)
+            con->execute("DROP TABLE LISTS");
+        ScopedRecorder r({"pick r-aspen-1"});
+        QString picked = "before";
+        PickItem(QString(), ITAll, false, false, QString(), picked);
+        EXPECT_EQ(r.rec->forms, QStringList{c.form});
+        EXPECT_EQ(picked, code("R-ASPEN-1"));
+        con->execute("DELETE FROM LEVELS");
+    }
+    SetCurrentModuleUser({});
+    ScopedRecorder r({});
+    QString kept = "kept";
+    PickItemOfAllTypes(QString(), true, kept);
+    EXPECT_EQ(kept, "kept");
+    EXPECT_TRUE(r.rec->forms.isEmpty());
+}
+
+TEST_F(ItemPickTest, CancelGivesAnEmptyItem)
+{
+    ui::ScopedScriptedPrompter script({"cancel"});
+    QString picked = "before";
+    PickStockItem(QString(), QString(), picked);
+    EXPECT_TRUE(picked.isEmpty());
+}
+
+TEST_F(ItemPickTest, StartInAnotherCasePositionsTheList)
+{
+    auto f = list(ITAll, "tasman");
+    QString got;
+    f->GetItem(got);
+    EXPECT_EQ(got, code("TASMAN"));
+    // No match leaves the first row (stored numbers are right-justified).
+    auto g = list(ITAll, "no such item");
+    g->GetItem(got);
+    EXPECT_EQ(got, code("LAB"));
+}
+
+TEST_F(ItemPickTest, OneItemTypeOffersNoShowChoice)
+{
+    EXPECT_TRUE(list({itProduct})->rgShow->isHidden());
+    EXPECT_FALSE(list({itProduct, itLabour})->rgShow->isHidden());
+    EXPECT_EQ(list({itProduct})->rgShow->Count(), 2);
+}
+
+TEST_F(ItemPickTest, ClearingTheFindBoxRebuildsAtOnceTypingWaitsForEnter)
+{
+    auto f = list(ITAll);
+    f->rgFindBy->SetItemIndex(0);
+    f->rgType->SetItemIndex(0);
+    EXPECT_EQ(listed(*f).size(), 4);
+    f->edFind->setText("R-");
+    EXPECT_EQ(listed(*f).size(), 4);
+    QTest::keyClick(f->edFind, Qt::Key_Return);
+    EXPECT_EQ(listed(*f), QStringList{"R-ASPEN-1"});
+    f->edFind->setText("LAB'S");
+    QTest::keyClick(f->edFind, Qt::Key_Return);
+    EXPECT_TRUE(listed(*f).isEmpty()) << "a quote finds nothing here and breaks nothing";
+    EXPECT_FALSE(f->bbnOK->isEnabled());
+    f->edFind->clear();
+    EXPECT_EQ(listed(*f).size(), 4);
+}
+
+TEST_F(ItemPickTest, RowMarksFollowKindAndState)
+{
+    const struct {
+        int type;
+        double onHand;
+        bool discontinued, special;
+        int im, ov;
+    } cases[] = {
+        {itProduct, 0, false, false, 1, 0},  {itRollStock, 0, false, false, 2, 1}, {itRollStock, 0, true, false, 2, 2},
+        {itRollStock, 0, true, true, 2, 3},  {itSample, 1, false, false, 3, 0},    {itLabour, 0, false, false, 4, 0},
+        {itNonInventory, 0, false, false, 5, 0}, {itStockItem, 3, true, false, 6, 0}, {itExpenseItem, 0, false, false, 7, 0},
+        {itKit, 0, false, false, 8, 0},      {itShortEnd, 2, false, true, 9, 3},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(TfrmListItemPick::RowPicture(c.type), c.im) << c.type;
+        EXPECT_EQ(TfrmListItemPick::RowOverlay(c.type, c.onHand, c.discontinued, c.special), c.ov) << c.type;
+    }
+}
+
+TEST_F(ItemPickTest, ASpecialWithoutAnEndDateIsNoSpecial)
+{
+    insert("SALE", {{"ITEM", code("TASMAN")}, {"STARTDT", QDate::currentDate().addDays(-1)}});
+    insert("SALE", {{"ITEM", code("ASPEN")}, {"STARTDT", QDate::currentDate().addDays(-1)}, {"ENDDT", QDate::currentDate()}});
+    auto f = list(ITAll);
+    QMap<QString, int> ov;
+    for (f->qryList_->first(); !f->qryList_->eof(); f->qryList_->next())
+        ov[f->qryList_->fieldByName("ITEM").asString().trimmed()] = f->qryList_->fieldByName("OV").asInteger();
+    EXPECT_EQ(ov["TASMAN"], 0);
+    EXPECT_EQ(ov["ASPEN"], 3);
+}
+
+TEST_F(ItemPickTest, AvailabilityLabelsShowTwoUnitsUnlessTheFactorIsOne)
+{
+    TAvailItem a;
+    TItemAvailability avail(con, TOutputSettings::Read(*con));
+    ASSERT_TRUE(a.Read(*con, code("TASMAN")));
+    avail.Open(a);
+    EXPECT_EQ(avail.Labels().Available, "Available : 4.00 MTR / 1.09 M2");
+    ASSERT_TRUE(a.Read(*con, code("ASPEN")));
+    avail.Open(a);
+    EXPECT_EQ(avail.Labels().Physical, "Physical : 12.00 MTR / 12.00 MTR") << "a zero factor counts as 1";
+    a.Factor = 1;
+    avail.Open(a);
+    EXPECT_EQ(avail.Labels().Physical, "Physical : 12.00 MTR");
+}
+
+TEST_F(ItemPickTest, AvailabilityListsOneStockRowPerLotAndLocationAndSkipsPostedAndQuotes)
+{
+    setSys("MULTILOC", true);
+    item("R-ASPEN-2", itRollStock, 5, {{"PARENTITEM", code("ASPEN")}});
+    insert("ItemLocations", {{"ShortName", "SHOW"}});
+    insert("ItemLocations", {{"ShortName", "WARE"}});
+    for (const char *r : {"R-ASPEN-1", "R-ASPEN-2"})
+        for (int loc : {1, 2})
+            insert("ItemDet", {{"Item", code(r)}, {"ItemLoc", loc}, {"Onhand", 2.0}});
+    const struct {
+        const char *type, *number, *item;
+        bool posted;
+    } docs[] = {{"O", "1", "ASPEN", false}, {"I", "2", "ASPEN", true}, {"Q", "3", "ASPEN", false}, {"O", "4", "R-ASPEN-1", false}};
+    for (const auto &d : docs) {
+        insert("OE", {{"TYPE", d.type}, {"NUMBER", d.number}, {"ID", "C1"}, {"POSTED", d.posted}});
+        insert("OEDet", {{"Type", d.type}, {"Number", d.number}, {"RecordNo", 1}, {"Item", code(d.item)}, {"QtyShip", 3.0}});
+    }
+    TAvailItem a;
+    ASSERT_TRUE(a.Read(*con, code("ASPEN")));
+    TItemAvailability avail(con, TOutputSettings::Read(*con));
+    avail.Open(a);
+    EXPECT_EQ(avail.qryStock_.recordCount(), 4);
+    EXPECT_DOUBLE_EQ(avail.StockTotal(), 8.0);
+    EXPECT_DOUBLE_EQ(avail.ReservedTotal(), 6.0);
+    EXPECT_DOUBLE_EQ(avail.ReservedStockTotal(), 3.0);
+}
+
+TEST_F(ItemPickTest, TheAvailabilityPageOpensOnlyForStockedKinds)
+{
+    auto f = list(ITAll, "LAB");
+    EXPECT_FALSE(f->ShowAvailability());
+    auto g = list(ITAll, "ASPEN");
+    EXPECT_TRUE(g->ShowAvailability());
+}
+
+TEST_F(ItemPickTest, TheTreePickerReportsAFindWithoutHits)
+{
+    TfrmTreeItemPick f(con, "ANN", code("R-ASPEN-1"), ITAll, false, false, QString());
+    QString got;
+    f.GetItem(got);
+    EXPECT_EQ(got, code("R-ASPEN-1"));
+    EXPECT_TRUE(f.bbnOK->isEnabled());
+    ui::ScopedScriptedPrompter script({"ok"});
+    f.edFind->setText("zzz");
+    f.Find();
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records().at(0).number, 6077);
+    EXPECT_TRUE(f.ShowAvailability());
+}

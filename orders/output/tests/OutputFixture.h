@@ -1,0 +1,31 @@
+#pragma once
+// A fresh dataset with every declared table, a Sys row and the program's
+// system data module on it, a logged-on user, and short ways to put items,
+// documents and rights into it.
+
+#include "zarn/base/TblSys.h"
+#include "zarn/db/Connection.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QDate>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <memory>
+
+class OutputTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // One row; column names are bracketed, values bound.
+    void insert(const QString &table, const QVariantMap &values);
+    // An item stored right-justified in 15 characters; `extra` adds columns.
+    QString item(const QString &code, int type, double onHand, const QVariantMap &extra = {});
+    // The user holds common right `menu`.
+    void grant(const QString &user, int menu);
+    void setSys(const QString &field, const QVariant &value);
+    static QString code(const QString &c) { return c.toUpper().rightJustified(15); }
+
+    zarn::test::TestDataset ds;
+    zarn::db::ConnectionPtr con;
+    std::unique_ptr<zarn::TdmSys> dm;
+};
