@@ -173,7 +173,7 @@ TfrmListItemPick::TfrmListItemPick(db::ConnectionPtr con, const QString &userNam
     });
     rgShow->SetItems(show);
     rgShow->SetItemIndex(0);
-    rgShow->setFixedHeight(14 * int(show.size()) + 20);
+    rgShow->setMinimumHeight(14 * int(show.size()) + 20);
     // One type offers nothing to choose.
     rgShow->setVisible(show.size() > 2);
     ckbZero->setVisible(FItemTypes.contains(itRollStock));
@@ -422,9 +422,20 @@ void TfrmListItemPick::SetSQL()
         throw;
     }
     QApplication::restoreOverrideCursor();
+    const struct {
+        const char *field;
+        QString label;
+        int width;
+    } columns[] = {{"ITEM", LoadZarnResString(3008), 110}, {"IM", QStringLiteral(" "), 20}, {"DESC", LoadZarnResString(3037), 220},
+                   {"ONHAND", LoadZarnResString(3087), 70}, {"SUPPLYLOT", LoadZarnResString(3089), 90}};
+    for (const auto &c : columns)
+        if (db::Field *f = qryList_->findField(QLatin1String(c.field)))
+            f->displayLabel = c.label;
     if (db::Field *f = qryList_->findField(QStringLiteral("ONHAND")))
         f->displayFormat = settings_.QtyFormat;
     dbgData->dataSetModel()->reload();
+    for (int i = 0; i < 5; ++i)
+        dbgData->setColumnWidth(i, columns[i].width);
     ListScrolled();
 }
 
