@@ -5,6 +5,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/orders/ItemTree.h"
 #include "zarn/orders/ListItemPick.h"
 #include "zarn/orders/TreeItemPick.h"
@@ -27,7 +28,7 @@ void fill(db::Connection &con, int rows)
 {
     db::SchemaRegistry::instance().createAll(con);
     con.execute(QStringLiteral("INSERT INTO Sys (PrcDec, QtyDec, DEFFINDTYP, DEFFINDIN) VALUES (2, 2, 0, 1)"));
-    con.begin();
+    db::Transaction tx(con);
     db::Query insert(con.shared_from_this(),
                      QStringLiteral("INSERT INTO Item (Item, [Desc], Type, OnHand, Category, Class, SubClass, SortKey, SortColour, "
                                     "Discontd, NoOrdering, Factor) VALUES (:Item, :Desc, :Type, :OnHand, :Cat, :Class, :Sub, "
@@ -44,7 +45,7 @@ void fill(db::Connection &con, int rows)
         insert.setParam(QStringLiteral("Colour"), QStringLiteral("COLOUR %1").arg(i % 3));
         insert.execSql();
     }
-    con.commit();
+    tx.commit();
 }
 
 double seconds(const QElapsedTimer &t)
