@@ -61,7 +61,13 @@ TItemAvailability::TItemAvailability(db::ConnectionPtr con, TOutputSettings sett
     // Outstanding quantity in ordering units, and in sales units.
     qryOnOrder_.addCalculatedField(QStringLiteral("CALCQTY"), db::FieldType::Double);
     qryOnOrder_.addCalculatedField(QStringLiteral("SALEQTY"), db::FieldType::Double);
+    // The order's kind: C for a customer order, M for a multi order, S for stock.
+    qryOnOrder_.addCalculatedField(QStringLiteral("TYPEDSP"), db::FieldType::String, 1);
     qryOnOrder_.onCalcFields = [](db::DataSet &ds) {
+        const QString t = ds[QStringLiteral("Type")].asString().trimmed();
+        ds[QStringLiteral("TYPEDSP")].setAsString(t == QLatin1String("P") ? QStringLiteral("C")
+                                                  : t == QLatin1String("M") ? QStringLiteral("M")
+                                                                            : QStringLiteral("S"));
         const double calc = ds[QStringLiteral("Qty")].asFloat() - ds[QStringLiteral("QtyRec")].asFloat();
         ds[QStringLiteral("CALCQTY")].setAsFloat(calc);
         ds[QStringLiteral("SALEQTY")].setAsFloat(roundTo2(calc * ds[QStringLiteral("Factor")].asFloat()));
@@ -104,13 +110,7 @@ void TItemAvailability::OpenOnOrder()
         QStringLiteral("ORDER BY I.RequiredDate, I.[Date]")});
     qryOnOrder_.setParam(QStringLiteral("Item"), item_.Item);
     qryOnOrder_.open();
-    // The type letter: C for a customer order, M for a multi order, S for stock.
-    if (db::Field *f = qryOnOrder_.findField(QStringLiteral("Type")))
-        f->onGetText = [](const db::Field &fld) {
-            const QString t = fld.asString().trimmed();
-            return t == QLatin1String("P") ? QStringLiteral("C") : t == QLatin1String("M") ? QStringLiteral("M") : QStringLiteral("S");
-        };
-    label(qryOnOrder_, "Type", LoadZarnResString(3111));
+    label(qryOnOrder_, "TYPEDSP", LoadZarnResString(3111));
     label(qryOnOrder_, "Number", LoadZarnResString(3035));
     label(qryOnOrder_, "PONumber", LoadZarnResString(3021));
     label(qryOnOrder_, "CALCQTY", QStringLiteral("Qty"), settings_.QtyFormat);
@@ -275,7 +275,7 @@ TAvailabilityPage::TAvailabilityPage(db::ConnectionPtr con, const TOutputSetting
     gbStock = box(QStringLiteral("Stock"), avail_.qryStock_, dbgStock);
     dbgReserved->dataSetModel()->setColumns({QStringLiteral("Item"), QStringLiteral("NUMBER"), QStringLiteral("TYPE"),
                                              QStringLiteral("QTYSHIP"), QStringLiteral("SHIPTO1"), QStringLiteral("SALESMAN")});
-    dbgOnOrder->dataSetModel()->setColumns({QStringLiteral("Type"), QStringLiteral("Number"), QStringLiteral("PONumber"),
+    dbgOnOrder->dataSetModel()->setColumns({QStringLiteral("TYPEDSP"), QStringLiteral("Number"), QStringLiteral("PONumber"),
                                             QStringLiteral("CALCQTY"), QStringLiteral("UofM"), QStringLiteral("SALEQTY"),
                                             QStringLiteral("Date"), QStringLiteral("RequiredDate")});
     QStringList stockColumns{QStringLiteral("Item"), QStringLiteral("ShortName"), QStringLiteral("OnHand"),

@@ -240,3 +240,25 @@ TEST_F(ItemPickTest, TheTreePickerReportsAFindWithoutHits)
     EXPECT_EQ(script->records().at(0).number, 6077);
     EXPECT_TRUE(f.ShowAvailability());
 }
+
+TEST_F(ItemPickTest, OnOrderCountsPostedOrdersInSalesUnitsAndNamesTheirKind)
+{
+    const struct {
+        const char *number, *type;
+        bool posted;
+    } orders[] = {{"P1", "P", true}, {"P2", "", true}, {"P3", "M", false}};
+    for (const auto &o : orders) {
+        insert("IP", {{"NUMBER", o.number}, {"TYPE", o.type}, {"POSTED", o.posted}, {"PORECEIPT", false}, {"CANCELED", false}});
+        insert("IPDet", {{"NUMBER", o.number}, {"TYPE", o.type}, {"ITEM", code("TASMAN")}, {"QTY", 2.0}, {"CANCELLED", false}, {"Factor", 3.66}});
+    }
+    TAvailItem a;
+    ASSERT_TRUE(a.Read(*con, code("TASMAN")));
+    TItemAvailability avail(con, TOutputSettings::Read(*con));
+    avail.Open(a);
+    QStringList kinds;
+    for (avail.qryOnOrder_.first(); !avail.qryOnOrder_.eof(); avail.qryOnOrder_.next())
+        kinds << avail.qryOnOrder_.fieldByName("TYPEDSP").asString();
+    kinds.sort();
+    EXPECT_EQ(kinds, (QStringList{"C", "S"}));
+    EXPECT_DOUBLE_EQ(avail.OnOrderTotal(), 14.64);
+}
