@@ -2,6 +2,7 @@
 
 #include "zarn/common/Messages.h"
 #include "zarn/orders/ItemAvailability.h"
+#include "zarn/orders/ItemDetails.h"
 #include "zarn/orders/ItemPick.h"
 #include "zarn/orders/ItemPictures.h"
 #include "zarn/picklists/PickListTypes.h"
@@ -65,13 +66,6 @@ private:
     ui::DataSetModel *model_;
     int ovColumn_;
 };
-
-QLabel *value(QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return l;
-}
 
 } // namespace
 
@@ -179,10 +173,8 @@ TfrmListItemPick::TfrmListItemPick(db::ConnectionPtr con, const QString &userNam
     ckbZero->setVisible(FItemTypes.contains(itRollStock));
     ckbZero->setEnabled(FItemTypes.contains(itRollStock));
     ckbZero->setChecked(ckbZero->isEnabled() && ShowZeroStock);
-    if (settings_.MultiLoc) {
-        lblBin->hide();
-        lblBinCaption->hide();
-    }
+    if (settings_.MultiLoc)
+        pnlDetails->HideRow(TItemDetails::Bin);
     if (!FPartialText.isEmpty()) {
         rgShow->hide();
         rgPartial->show();
@@ -267,32 +259,12 @@ void TfrmListItemPick::BuildItemsPage(QWidget *page)
     filters->addLayout(checks);
     right->addLayout(filters);
 
-    auto *details = new QGroupBox(page);
-    auto *dl = new QFormLayout(details);
-    const auto pair = [&](const QString &caption, QLabel *&val, QLabel **cap = nullptr) {
-        auto *c = new QLabel(caption, details);
-        val = value(details);
-        c->setBuddy(val);
-        dl->addRow(c, val);
-        if (cap)
-            *cap = c;
-    };
-    pair(QStringLiteral("Item # :"), lblItem);
-    pair(QStringLiteral("Description :"), lblDesc);
-    pair(QStringLiteral("Vendor :"), lblVendor);
-    pair(QStringLiteral("Class :"), lblClass);
-    pair(QStringLiteral("Subclass :"), lblSubClass);
-    pair(QStringLiteral("Family :"), lblFamily);
-    pair(QStringLiteral("Colour :"), lblColour);
-    pair(QStringLiteral("Tax :"), lblTax);
-    pair(QStringLiteral("Unit :"), lblUnit);
-    pair(QStringLiteral("On Hand :"), lblOnHand);
-    pair(QStringLiteral("On Order :"), lblOnOrder);
-    pair(QStringLiteral("Dye Batch :"), lblDyeBatch);
-    pair(QStringLiteral("Roll # :"), lblRoll);
-    pair(QStringLiteral("Bin :"), lblBin, &lblBinCaption);
-    pair(QStringLiteral("Price :"), lblPriceType);
-    right->addWidget(details);
+    pnlDetails = new TItemDetails({TItemDetails::Item, TItemDetails::Desc, TItemDetails::Vendor, TItemDetails::Class,
+                                   TItemDetails::SubClass, TItemDetails::Family, TItemDetails::Colour, TItemDetails::Tax,
+                                   TItemDetails::Unit, TItemDetails::OnHand, TItemDetails::OnOrder, TItemDetails::DyeBatch,
+                                   TItemDetails::Roll, TItemDetails::Bin, TItemDetails::PriceType},
+                                  page);
+    right->addWidget(pnlDetails);
 
     auto *gbLegend = new QGroupBox(LoadZarnResString(5063), page);
     auto *ll = new QVBoxLayout(gbLegend);
@@ -449,39 +421,8 @@ void TfrmListItemPick::ListScrolled()
 {
     const bool row = qryList_->isActive() && !qryList_->isEmpty();
     bbnOK->setEnabled(row);
-    currentType_ = -1;
-    if (!row)
-        return;
-    const QString item = qryList_->fieldByName(QStringLiteral("ITEM")).asString();
-    db::Query q(con_, QStringList{
-        QStringLiteral("SELECT I.ITEM, I.TYPE, I.UOFMSALES, I.ONHAND, I.ONORDER, I.SUPPLYLOT, I.LOCALREFNO, I.BinLocation,"),
-        QStringLiteral("I.SORTKEY, I.SORTCOLOUR, I.POPUP, I.USEXL, V.COMPANY VEND_DSP, G.TAXDESC TAX_DSP, C.CLASSDESC CLASS_DSP,"),
-        QStringLiteral("S.CLASSDESC SUBCLASS_DSP, I.[DESC]"),
-        QStringLiteral("FROM (((ITEM I LEFT OUTER JOIN VEND V ON V.ID = I.VENDOR) LEFT OUTER JOIN GSTRATES G ON G.ID = I.TAXABLE)"),
-        QStringLiteral("LEFT OUTER JOIN ITEMCLASS C ON C.CLASS = I.CLASS) LEFT OUTER JOIN SUBCLASS S ON S.SUBCLASS = I.SUBCLASS"),
-        QStringLiteral("WHERE I.ITEM = :Item")}.join(QLatin1Char('\n')));
-    q.setParam(QStringLiteral("Item"), item);
-    q.open();
-    if (q.isEmpty())
-        return;
-    currentType_ = q[QStringLiteral("TYPE")].asInteger();
-    lblItem->setText(item.trimmed());
-    lblDesc->setText(q[QStringLiteral("DESC")].asString());
-    lblVendor->setText(q[QStringLiteral("VEND_DSP")].asString());
-    lblClass->setText(q[QStringLiteral("CLASS_DSP")].asString());
-    lblSubClass->setText(q[QStringLiteral("SUBCLASS_DSP")].asString());
-    lblFamily->setText(q[QStringLiteral("SORTKEY")].asString());
-    lblColour->setText(q[QStringLiteral("SORTCOLOUR")].asString().trimmed());
-    lblTax->setText(q[QStringLiteral("TAX_DSP")].asString());
-    lblUnit->setText(q[QStringLiteral("UOFMSALES")].asString());
-    lblOnHand->setText(FormatQty(q[QStringLiteral("ONHAND")].asFloat(), settings_.QtyFormat));
-    lblOnOrder->setText(FormatQty(q[QStringLiteral("ONORDER")].asFloat(), settings_.QtyFormat));
-    lblDyeBatch->setText(q[QStringLiteral("SUPPLYLOT")].asString());
-    lblRoll->setText(q[QStringLiteral("LOCALREFNO")].asString());
-    lblBin->setText(q[QStringLiteral("BinLocation")].asString());
-    lblPriceType->setText(LoadZarnResString(q[QStringLiteral("POPUP")].asBoolean() ? 5041
-                                            : q[QStringLiteral("USEXL")].asBoolean() ? 5042
-                                                                                    : 5043));
+    if (row)
+        pnlDetails->ShowItem(*con_, qryList_->fieldByName(QStringLiteral("ITEM")).asString(), settings_);
 }
 
 bool TfrmListItemPick::PositionOn(const QString &item)
@@ -524,7 +465,7 @@ void TfrmListItemPick::PageChanging(int index)
         QString item;
         GetItem(item);
         TAvailItem a;
-        if (item.isEmpty() || !TItemAvailability::HasAvailability(currentType_) || !a.Read(*con_, item)) {
+        if (item.isEmpty() || !TItemAvailability::HasAvailability(pnlDetails->ItemType()) || !a.Read(*con_, item)) {
             QSignalBlocker block(pcMain);
             pcMain->setCurrentIndex(0);
             return;

@@ -4,6 +4,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/ItemAvailability.h"
+#include "zarn/orders/ItemDetails.h"
 #include "zarn/orders/ItemPick.h"
 #include "zarn/orders/ItemPictures.h"
 #include "zarn/orders/ItemTree.h"
@@ -95,10 +96,8 @@ TfrmTreeItemPick::TfrmTreeItemPick(db::ConnectionPtr con, const QString &userNam
     if (!Start.trimmed().isEmpty())
         FTree->LocateItem(Start);
     // With one stock location there is no bin per location to hide.
-    if (settings_.MultiLoc) {
-        lblBin->hide();
-        lblBinCaption->hide();
-    }
+    if (settings_.MultiLoc)
+        pnlDetails->HideRow(TItemDetails::Bin);
     edFind->setFocus();
     settingUp_ = false;
 }
@@ -175,22 +174,11 @@ void TfrmTreeItemPick::BuildItemsPage(QWidget *page)
     pair(sl, QStringLiteral("Colour :"), lblColourCaption, lblColour);
     right->addWidget(pnlSummary);
 
-    pnlDetails = new QGroupBox(page);
-    auto *dl = new QFormLayout(pnlDetails);
-    QLabel *cap = nullptr;
-    pair(dl, QStringLiteral("Item # :"), cap, lblItem);
-    pair(dl, QStringLiteral("Description :"), cap, lblDesc);
-    pair(dl, QStringLiteral("Vendor :"), cap, lblVendor);
-    pair(dl, QStringLiteral("Tax :"), cap, lblTax);
-    pair(dl, QStringLiteral("Unit :"), cap, lblUnit);
-    pair(dl, QStringLiteral("On Hand :"), cap, lblOnHand);
-    pair(dl, QStringLiteral("On Order :"), cap, lblOnOrder);
-    pair(dl, QStringLiteral("Reserved :"), cap, lblReserved);
-    pair(dl, QStringLiteral("Dye Batch :"), cap, lblDyeBatch);
-    pair(dl, QStringLiteral("Roll # :"), cap, lblRoll);
-    pair(dl, QStringLiteral("Bin :"), lblBinCaption, lblBin);
-    pair(dl, QStringLiteral("Price :"), cap, lblPriceType);
-    pair(dl, QStringLiteral("Price List :"), cap, lblPriceList);
+    pnlDetails = new TItemDetails({TItemDetails::Item, TItemDetails::Desc, TItemDetails::Vendor, TItemDetails::Tax,
+                                   TItemDetails::Unit, TItemDetails::OnHand, TItemDetails::OnOrder, TItemDetails::Reserved,
+                                   TItemDetails::DyeBatch, TItemDetails::Roll, TItemDetails::Bin, TItemDetails::PriceType,
+                                   TItemDetails::PriceList},
+                                  page);
     right->addWidget(pnlDetails);
 
     auto *gbLegend = new QGroupBox(LoadZarnResString(5063), page);
@@ -306,8 +294,6 @@ void TfrmTreeItemPick::SwitchClick()
 void TfrmTreeItemPick::TreeClick()
 {
     bbnOK->setEnabled(false);
-    item_.clear();
-    itemType_ = -1;
     QTreeWidgetItem *node = tvItems->currentItem();
     if (!node)
         return;
@@ -323,9 +309,9 @@ void TfrmTreeItemPick::TreeClick()
         pnlDetails->hide();
         return;
     }
-    ShowItemDetails(d->Key);
+    const bool found = pnlDetails->ShowItem(*con_, d->Key, settings_);
     pnlDetails->show();
-    bbnOK->setEnabled(!item_.isEmpty());
+    bbnOK->setEnabled(found);
 }
 
 void TfrmTreeItemPick::FillSummary()
@@ -352,41 +338,9 @@ void TfrmTreeItemPick::FillSummary()
     }
 }
 
-void TfrmTreeItemPick::ShowItemDetails(const QString &item)
-{
-    db::Query q(con_, QStringList{
-        QStringLiteral("SELECT I.ITEM, I.[DESC], I.TYPE, I.UOFMSALES, I.ONHAND, I.ONORDER, I.SUPPLYLOT, I.LOCALREFNO, I.BinLocation,"),
-        QStringLiteral("I.POPUP, I.USEXL, I.XLPRICELST, V.COMPANY VENDORDESC, G.TAXDESC TAXDSP,"),
-        QStringLiteral("(SELECT SUM(R.QUANTITY) FROM IPReserve R WHERE R.ITEM = I.ITEM) RESERVED"),
-        QStringLiteral("FROM (ITEM I LEFT OUTER JOIN VEND V ON V.ID = I.VENDOR) LEFT OUTER JOIN GSTRATES G ON G.ID = I.TAXABLE"),
-        QStringLiteral("WHERE I.ITEM = :Item")}.join(QLatin1Char('\n')));
-    q.setParam(QStringLiteral("Item"), item);
-    q.open();
-    if (q.isEmpty())
-        return;
-    item_ = q[QStringLiteral("ITEM")].asString();
-    itemType_ = q[QStringLiteral("TYPE")].asInteger();
-    lblItem->setText(item_.trimmed());
-    lblDesc->setText(q[QStringLiteral("DESC")].asString());
-    lblVendor->setText(q[QStringLiteral("VENDORDESC")].asString());
-    lblTax->setText(q[QStringLiteral("TAXDSP")].asString());
-    lblUnit->setText(q[QStringLiteral("UOFMSALES")].asString());
-    lblOnHand->setText(FormatQty(q[QStringLiteral("ONHAND")].asFloat(), settings_.QtyFormat));
-    lblOnOrder->setText(FormatQty(q[QStringLiteral("ONORDER")].asFloat(), settings_.QtyFormat));
-    lblReserved->setText(FormatQty(q[QStringLiteral("RESERVED")].asFloat(), settings_.QtyFormat));
-    lblDyeBatch->setText(q[QStringLiteral("SUPPLYLOT")].asString());
-    lblRoll->setText(q[QStringLiteral("LOCALREFNO")].asString());
-    lblBin->setText(q[QStringLiteral("BinLocation")].asString());
-    lblPriceType->setText(LoadZarnResString(q[QStringLiteral("POPUP")].asBoolean() ? 5041
-                                            : q[QStringLiteral("USEXL")].asBoolean() ? 5042
-                                                                                    : 5043));
-    const QString list = q[QStringLiteral("XLPRICELST")].asString().trimmed();
-    lblPriceList->setText(list.isEmpty() ? LoadZarnResString(5090) : list);
-}
-
 void TfrmTreeItemPick::GetItem(QString &Item) const
 {
-    Item = item_;
+    Item = bbnOK->isEnabled() ? pnlDetails->ItemNo() : QString();
 }
 
 bool TfrmTreeItemPick::selectKey(const QString &key)
@@ -397,7 +351,7 @@ bool TfrmTreeItemPick::selectKey(const QString &key)
     } catch (const std::exception &) {
         return false;
     }
-    return found && !item_.isEmpty();
+    return found && bbnOK->isEnabled();
 }
 
 bool TfrmTreeItemPick::ShowAvailability()
@@ -410,7 +364,8 @@ void TfrmTreeItemPick::PageChanging(int index)
 {
     if (index == 1) {
         TAvailItem item;
-        if (item_.isEmpty() || !TItemAvailability::HasAvailability(itemType_) || !item.Read(*con_, item_)) {
+        if (!bbnOK->isEnabled() || !TItemAvailability::HasAvailability(pnlDetails->ItemType()) ||
+            !item.Read(*con_, pnlDetails->ItemNo())) {
             QSignalBlocker block(pcMain);
             pcMain->setCurrentIndex(0);
             return;

@@ -150,17 +150,28 @@ TfrmAvailStock::TfrmAvailStock(db::ConnectionPtr con, const QString &item, bool 
     auto *al = new QVBoxLayout(availPage);
     lblItem = new QLabel(item_.trimmed(), availPage);
     al->addWidget(lblItem);
-    const auto box = [&](db::Query *q, const QString &title, QLabel *&total) {
+    const auto box = [&](db::Query *q, const QString &title, QLabel *&total, const QStringList &columns) {
         auto *gb = new QGroupBox(title, availPage);
         auto *l = new QVBoxLayout(gb);
-        l->addWidget(grid(q, title, gb));
+        ui::DBGrid *g = grid(q, title, gb);
+        g->dataSetModel()->setColumns(columns);
+        l->addWidget(g);
         total = new QLabel(gb);
         l->addWidget(total);
         al->addWidget(gb);
     };
-    box(qryStock_, QStringLiteral("Stock"), lblStock);
-    box(qryOnOrder_, QStringLiteral("On Order"), lblOnOrder);
-    box(qryReserved_, QStringLiteral("Reserved"), lblReserved);
+    QStringList stockColumns{QStringLiteral("Item"), QStringLiteral("OnHand"), QStringLiteral("SupplyLot"),
+                             QStringLiteral("LocalRefNo"), QStringLiteral("ShortName"), QStringLiteral("BinLocation")};
+    // Without multi-location stock there is no location column.
+    if (!settings_.MultiLoc)
+        stockColumns.removeAll(QStringLiteral("ShortName"));
+    box(qryStock_, QStringLiteral("Stock"), lblStock, stockColumns);
+    box(qryOnOrder_, QStringLiteral("On Order"), lblOnOrder,
+        {QStringLiteral("TYPE"), QStringLiteral("NUMBER"), QStringLiteral("PONUMBER"), QStringLiteral("CALCQTY"),
+         QStringLiteral("SALEQTY"), QStringLiteral("DATE"), QStringLiteral("PODATE")});
+    box(qryReserved_, QStringLiteral("Reserved"), lblReserved,
+        {QStringLiteral("NUMBER"), QStringLiteral("TYPE"), QStringLiteral("QTYSHIP"), QStringLiteral("SALESMAN"),
+         QStringLiteral("SHIPTO1")});
     lblAvailable = new QLabel(availPage);
     al->addWidget(lblAvailable);
 
@@ -242,7 +253,8 @@ void TfrmAvailStock::OpenAvailability()
         OnOrderTotal += qryOnOrder_->fieldByName(QStringLiteral("SALEQTY")).asFloat();
     qryOnOrder_->first();
     label(*qryOnOrder_, "TYPE", LoadZarnResString(3111));
-    label(*qryOnOrder_, "PONUMBER", LoadZarnResString(3035));
+    label(*qryOnOrder_, "NUMBER", LoadZarnResString(3035));
+    label(*qryOnOrder_, "PONUMBER", LoadZarnResString(3021));
     label(*qryOnOrder_, "CALCQTY", QStringLiteral("Qty (") + uofmOrders_.trimmed() + QLatin1Char(')'), QStringLiteral(",0.0000"));
     label(*qryOnOrder_, "SALEQTY", QStringLiteral("Qty (") + uofmSales_.trimmed() + QLatin1Char(')'), fmt);
     label(*qryOnOrder_, "DATE", LoadZarnResString(3112));

@@ -28,6 +28,7 @@ class DBGrid;
 namespace zarn::orders {
 
 class TAvailabilityPage;
+class TItemDetails;
 
 class TfrmListItemPick : public QDialog, public ui::ScriptablePick {
     Q_OBJECT
@@ -64,8 +65,7 @@ public:
     QCheckBox *ckbDesc;
     QCheckBox *ckbDiscontinued;
     QCheckBox *ckbZero;
-    QLabel *lblItem, *lblDesc, *lblVendor, *lblTax, *lblUnit, *lblOnHand, *lblOnOrder, *lblDyeBatch, *lblRoll, *lblBin,
-        *lblBinCaption, *lblPriceType, *lblClass, *lblFamily, *lblColour, *lblSubClass;
+    TItemDetails *pnlDetails;
     TAvailabilityPage *tsAvailability;
     QPushButton *bbnOK;
     QPushButton *bbnCancel;
@@ -87,7 +87,6 @@ private:
     QString FPartialText;
     bool FNoOrderingOnly;
     QStringList FTypeValues;
-    int currentType_ = -1;
 };
 
 } // namespace zarn::orders

@@ -27,6 +27,7 @@ namespace zarn::orders {
 
 class TdmItemTree;
 class TAvailabilityPage;
+class TItemDetails;
 
 class TfrmTreeItemPick : public QDialog, public ui::ScriptablePick {
     Q_OBJECT
@@ -63,11 +64,9 @@ public:
     QCheckBox *ckbDiscontinued;
     QCheckBox *ckbShowSamples;
     QWidget *pnlSummary;
-    QWidget *pnlDetails;
+    TItemDetails *pnlDetails;
     QLabel *lblClass, *lblSubClass, *lblFamily, *lblColour;
     QLabel *lblClassCaption, *lblSubClassCaption, *lblFamilyCaption, *lblColourCaption;
-    QLabel *lblItem, *lblDesc, *lblVendor, *lblTax, *lblUnit, *lblOnHand, *lblOnOrder, *lblDyeBatch, *lblRoll,
-        *lblBin, *lblBinCaption, *lblPriceType, *lblReserved, *lblPriceList;
     TAvailabilityPage *tsAvailability;
     QPushButton *bbnOK;
     QPushButton *bbnCancel;
@@ -77,7 +76,6 @@ private:
     void BuildItemsPage(QWidget *page);
     void TreeClick();
     void FillSummary();
-    void ShowItemDetails(const QString &item);
     void SwitchClick();
     void rgFindClick();
     void ClearFind();
@@ -87,8 +85,6 @@ private:
     db::ConnectionPtr con_;
     TOutputSettings settings_;
     TdmItemTree *FTree = nullptr;
-    QString item_;    // ITEM of the selected item node
-    int itemType_ = -1;
     bool settingUp_ = false;
 };
 
