@@ -371,6 +371,45 @@ int ZarnFormatPlaceCount(const QString &format)
     return int(places(format, 0).size());
 }
 
+QString ZarnFormatValueKinds(const QString &format)
+{
+    QString kinds;
+    auto put = [&kinds](int arg, QChar kind) {
+        if (arg < 0)
+            return;
+        if (kinds.size() <= arg)
+            kinds.append(QString(arg + 1 - kinds.size(), QLatin1Char('?')));
+        kinds[arg] = kind;
+    };
+    for (const Place &p : places(format, 0)) {
+        put(p.widthArg, QLatin1Char('d'));
+        put(p.precisionArg, QLatin1Char('d'));
+        put(p.arg, p.directive.type);
+    }
+    return kinds;
+}
+
+bool ZarnFormatPlacesValid(const QString &format)
+{
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] != QLatin1Char('%'))
+            continue;
+        if (i + 1 < format.size() && format[i + 1] == QLatin1Char('%')) {
+            ++i;
+            continue;
+        }
+        if (auto directive = parseDirective(format, i)) {
+            i = directive->end - 1;
+            continue;
+        }
+        // A lone percent sign before a blank or at the end is plain text ("Margin %").
+        if (i + 1 < format.size() && (format[i + 1].isLetterOrNumber() || format[i + 1] == QLatin1Char('*')
+                                      || format[i + 1] == QLatin1Char('-') || format[i + 1] == QLatin1Char('.')))
+            return false;
+    }
+    return true;
+}
+
 void SetCurrencySymbolShown(bool shown)
 {
     g_currencySymbolShown = shown;

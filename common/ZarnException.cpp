@@ -5,7 +5,6 @@
 
 #include "zarn/db/Errors.h"
 
-#include <QStringList>
 #include <iostream>
 #include <mutex>
 
@@ -19,27 +18,6 @@ ZarnExceptionHandler g_handler;
 void defaultHandler(const EZarnException &e)
 {
     std::cerr << ZarnExceptionDisplayText(e).toLocal8Bit().constData() << std::endl;
-}
-
-QString messageFromNumber(int number, const QList<int> &inserted, const QVariantList &args)
-{
-    if (!HasZarnResString(number)) {
-        QString text = LoadZarnResString(number, inserted);
-        if (!args.isEmpty()) {
-            QStringList values;
-            for (const QVariant &v : args)
-                values.append(ZarnFormat(QStringLiteral("%s"), {v}));
-            text += QStringLiteral(" [") + values.join(QStringLiteral(", ")) + QLatin1Char(']');
-        }
-        return text;
-    }
-    // The inserted texts take the first places, the caller's values the rest.
-    QVariantList all;
-    all.reserve(inserted.size() + args.size());
-    for (int n : inserted)
-        all.append(LoadZarnResString(n));
-    all.append(args);
-    return ZarnFormat(LoadZarnResString(number), all);
 }
 
 } // namespace
@@ -57,7 +35,7 @@ EZarnException::EZarnException(const QString &msg, const QVariantList &args, std
 
 EZarnException::EZarnException(int number, const QList<int> &inserted, const QVariantList &args,
                                std::exception_ptr inner, int code)
-    : message_(messageFromNumber(number, inserted, args)), number_(number), inserted_(inserted), args_(args),
+    : message_(FormatZarnMessage(number, inserted, args)), number_(number), inserted_(inserted), args_(args),
       inner_(std::move(inner)), code_(code)
 {
     what_ = message_.toUtf8();

@@ -403,7 +403,7 @@ void TfrmMainMenu::ShowMessageHistory()
 void TfrmMainMenu::showBuildDate()
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString text = ZarnFormat(LoadZarnResString(16010), {int(kBuiltInVersion.major), int(kBuiltInVersion.minor),
+    const QString text = FormatZarnMessage(16010, {int(kBuiltInVersion.major), int(kBuiltInVersion.minor),
                                                                int(kBuiltInVersion.release), int(kBuiltInVersion.update)})
                          + QLatin1Char(' ') + QLocale().toString(program.lastModified().date(), QLocale::LongFormat);
     ui::showMessage(ui::MessageKind::Info, 16010, text);

@@ -78,11 +78,14 @@ bool PostRaisedPurchaseOrder(const QString &number, const QString &userName, con
     try {
         if (PostPurchaseOrder(number, userName, dataPath, true))
             return true;
-        ui::showError(EZarnException(6323));
+        // The library answered without posting: name the order that stays unposted.
+        ui::showError(EZarnException(6323, {}, {number.trimmed()}));
     } catch (const ui::PromptScriptError &) {
         throw;
-    } catch (const std::exception &) {
-        ui::showError(EZarnException(6323, {}, {}, std::current_exception()));
+    } catch (const EZarnException &e) {
+        ui::showError(EZarnException(6323, {}, {e.message()}, std::current_exception()));
+    } catch (const std::exception &e) {
+        ui::showError(EZarnException(6323, {}, {QString::fromUtf8(e.what())}, std::current_exception()));
     }
     return false;
 }

@@ -166,7 +166,7 @@ QString TSysNumbers::nextUnused(bool automatic, const SysCounter &c, int len, in
         if (!inUse(candidate))
             return candidate;
         if (typed)
-            ui::prompter().message(ui::MessageKind::Error, 6004, LoadZarnResString(6004, {wordNumber}));
+            ui::prompter().message(ui::MessageKind::Error, 6004, FormatZarnMessage(6004, {wordNumber}, {}));
     }
 }
 

@@ -278,7 +278,7 @@ void TKvoReport::NewPage()
 void TKvoReport::Header()
 {
     ++pageNo_;
-    AddLineCenter(ShowDate ? runStamp_ : QString(), Company, ZarnFormat(LoadZarnResString(5022), {pageNo_}));
+    AddLineCenter(ShowDate ? runStamp_ : QString(), Company, FormatZarnMessage(5022, {pageNo_}));
     AddLine(QString());
     AddLineCenter(QString(), Title, QString());
     if (pageNo_ == 1) {

@@ -155,12 +155,12 @@ bool TKvoReport::EXCELOut(int fromPage, int toPage)
         ShowSpreadsheet(target);
         return true;
     } catch (const SheetError &e) {
-        const QString text = e.number == 6032 ? ZarnFormat(LoadZarnResString(6032), {e.detail})
+        const QString text = e.number == 6032 ? FormatZarnMessage(6032, {e.detail})
                                               : LoadZarnResString(e.number);
         ui::showMessage(ui::MessageKind::Error, e.number, text);
     } catch (const std::exception &e) {
         ui::showMessage(ui::MessageKind::Error, 6032,
-                        ZarnFormat(LoadZarnResString(6032), {QString::fromLocal8Bit(e.what())}));
+                        FormatZarnMessage(6032, {QString::fromLocal8Bit(e.what())}));
     }
     return false;
 }

@@ -166,7 +166,7 @@ void TfrmPDFView::FitToWorkArea()
 void TfrmPDFView::done(int result)
 {
     if (!IsBlobCopy() && !cbKeep_->isChecked()
-        && ui::confirm(5002, LoadZarnResString(5002, {26})))
+        && ui::confirm(5002, FormatZarnMessage(5002, {26}, {})))
         QFile::remove(fileName_);
     QDialog::done(result);
 }

@@ -48,7 +48,7 @@ namespace {
 
 QString pageText(int number, int page, int toPage)
 {
-    return ZarnFormat(LoadZarnResString(number), {page, toPage});
+    return FormatZarnMessage(number, {page, toPage});
 }
 
 } // namespace

@@ -34,7 +34,7 @@ constexpr ModuleRow kModules[] = {
 
 int refuseStart(const ModuleInfo &module)
 {
-    ui::showMessage(ui::MessageKind::Info, 6044, LoadZarnResString(6044, {module.nameNumber}));
+    ui::showMessage(ui::MessageKind::Info, 6044, FormatZarnMessage(6044, {module.nameNumber}, {}));
     return 1;
 }
 

@@ -13,4 +13,6 @@ extern "C" {
 ZARN_ENGLISH_EXPORT const char *ZarnEnglishText(int id);
 // Number of texts held; 0 means the table is unusable.
 ZARN_ENGLISH_EXPORT int ZarnEnglishCount();
+// Number of the text at `index` (0 .. count - 1) in ascending order; -1 outside.
+ZARN_ENGLISH_EXPORT int ZarnEnglishNumberAt(int index);
 }

@@ -57,7 +57,7 @@ TEST(EZarnException, ShowGoesThroughHandlerAndSilentAbortShowsNothing)
     QStringList shown;
     auto previous = SetShowZarnExceptionHandler([&](const EZarnException &e) { shown.append(e.message()); });
 
-    ShowZarnException(EZarnException(6023));
+    ShowZarnException(EZarnException(6002));
 
     std::exception_ptr abort;
     try {
@@ -71,5 +71,5 @@ TEST(EZarnException, ShowGoesThroughHandlerAndSilentAbortShowsNothing)
 
     SetShowZarnExceptionHandler(previous);
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown.first(), LoadZarnResString(6023));
+    EXPECT_EQ(shown.first(), LoadZarnResString(6002));
 }

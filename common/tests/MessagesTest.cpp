@@ -1,5 +1,9 @@
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+
+#include <gtest/gtest-spi.h>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -9,8 +13,8 @@ TEST(Messages, NumbersTheBaseKitNeedsHaveTexts)
 {
     // number, places its callers fill
     const std::vector<std::pair<int, int>> cases = {
-        {6002, 0}, {6004, 1}, {6006, 1}, {6007, 2}, {6017, 0}, {6019, 0}, {6023, 0}, {6034, 1},
-        {6038, 1}, {6039, 0}, {6040, 0}, {6041, 0}, {6044, 1}, {6097, 0}, {6323, 0}, {6583, 0},
+        {6002, 0}, {6004, 1}, {6006, 1}, {6007, 2}, {6017, 0}, {6019, 0}, {6023, 1}, {6034, 1},
+        {6038, 1}, {6039, 0}, {6040, 0}, {6041, 0}, {6044, 1}, {6097, 0}, {6323, 1}, {6583, 0},
     };
     for (const auto &[number, placeCount] : cases) {
         SCOPED_TRACE(number);
@@ -62,4 +66,108 @@ TEST(Messages, InsertionOrderFollowsPlaces)
 {
     const QString text = LoadZarnResString(6310, {139, 387});
     EXPECT_LT(text.indexOf(LoadZarnResString(139)), text.indexOf(LoadZarnResString(387)));
+}
+
+namespace {
+
+// A value of the kind a place declares.
+QVariant sampleValue(QChar kind)
+{
+    switch (kind.unicode()) {
+    case 'd': case 'u': case 'x': case 'p':
+        return 7;
+    case 'e': case 'f': case 'g': case 'n': case 'm':
+        return 1234.5;
+    default:
+        return QStringLiteral("Sample");
+    }
+}
+
+// Records place-check reports instead of failing the test.
+class PlaceReports {
+public:
+    PlaceReports()
+        : previous_(SetMessagePlaceCheck([this](int id, int taken, int given) { reports.append({id, taken, given}); }))
+    {
+    }
+    ~PlaceReports() { SetMessagePlaceCheck(previous_); }
+    QList<std::tuple<int, int, int>> reports;
+
+private:
+    MessagePlaceCheck previous_;
+};
+
+} // namespace
+
+TEST(Messages, EveryTextFormatsWithValuesOfItsKinds)
+{
+    const QList<int> numbers = ZarnResStringNumbers();
+    ASSERT_GT(numbers.size(), 1000);
+    for (int number : numbers) {
+        SCOPED_TRACE(number);
+        const QString text = LoadZarnResString(number);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_TRUE(ZarnFormatPlacesValid(text)) << text.toStdString();
+        const QString kinds = ZarnFormatValueKinds(text);
+        EXPECT_FALSE(kinds.contains(QLatin1Char('?'))) << "a value no place takes: " << text.toStdString();
+        QVariantList values;
+        for (QChar kind : kinds)
+            values.append(sampleValue(kind));
+        const QString shown = FormatZarnMessage(number, values);
+        EXPECT_EQ(ZarnFormatPlaceCount(shown), 0) << shown.toStdString();
+        for (QChar kind : kinds) {
+            const QString sample = ZarnFormat(QStringLiteral("%") + kind, {sampleValue(kind)});
+            EXPECT_TRUE(shown.contains(sample)) << shown.toStdString();
+        }
+    }
+}
+
+TEST(Messages, ShownValuesMustMatchThePlaces)
+{
+    struct Case {
+        int number;
+        QList<int> inserted;
+        QVariantList values;
+        int given; // -1: no report
+    };
+    const std::vector<Case> cases = {
+        {6023, {}, {QStringLiteral("DD/MM/YYYY")}, -1},
+        {6023, {}, {QStringLiteral("DD/MM/YYYY"), 5}, 2},
+        {6023, {}, {}, 0},
+        {6310, {139, 387}, {}, -1},
+        {6310, {139}, {}, 1},
+        {2000, {}, {QStringLiteral("extra")}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        PlaceReports check;
+        const QString shown = FormatZarnMessage(c.number, c.inserted, c.values);
+        if (c.given < 0) {
+            EXPECT_TRUE(check.reports.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(check.reports.size(), 1);
+        EXPECT_EQ(std::get<0>(check.reports.first()), c.number);
+        EXPECT_EQ(std::get<2>(check.reports.first()), c.given);
+        // Nothing the caller gave is lost.
+        for (const QVariant &v : c.values)
+            EXPECT_TRUE(shown.contains(v.toString())) << shown.toStdString();
+    }
+}
+
+TEST(Messages, AValueTooManyFailsTheTestNamingTheNumber)
+{
+    EXPECT_NONFATAL_FAILURE(FormatZarnMessage(6023, {QStringLiteral("DD/MM/YYYY"), QStringLiteral("more")}),
+                            "message 6023 takes 1 value(s) but was shown with 2");
+    EXPECT_NONFATAL_FAILURE(EZarnException(570, {}, {QStringLiteral("more")}), "message 570");
+}
+
+TEST(Messages, AnUnfilledTextShownAsItStandsIsReported)
+{
+    PlaceReports check;
+    CheckShownZarnMessage(6023, LoadZarnResString(6023));
+    CheckShownZarnMessage(6023, FormatZarnMessage(6023, {QStringLiteral("DD/MM/YYYY")}));
+    CheckShownZarnMessage(2000, LoadZarnResString(2000));
+    ASSERT_EQ(check.reports.size(), 1);
+    EXPECT_EQ(std::get<0>(check.reports.first()), 6023);
 }

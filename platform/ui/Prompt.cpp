@@ -1,5 +1,6 @@
 #include "zarn/ui/Prompt.h"
 
+#include "zarn/common/Messages.h"
 #include "zarn/db/Errors.h"
 
 #include <QDialog>
@@ -82,6 +83,7 @@ Button Prompter::message(MessageKind kind, int number, const QString &text, Butt
 {
     if (!buttons)
         buttons = Button::Ok;
+    CheckShownZarnMessage(number, text);
     log(kind, number, text);
     return doMessage(kind, number, text, buttons);
 }

@@ -121,6 +121,10 @@ TEST_F(NumbersTest, EachPurchaseOrderNotPostedIsReportedWith6323)
         for (const ui::PromptRecord &r : script->records()) {
             EXPECT_EQ(r.number, 6323);
             EXPECT_EQ(r.kind, ui::MessageKind::Error);
+            // The reason travels with the message: the library's error, or the order left unposted.
+            const bool missing = file != inBin(kStandIn);
+            EXPECT_TRUE(r.text.contains(missing ? QStringLiteral("Zarn Posting DLL not found.") : QStringLiteral("PO")))
+                << r.text.toStdString();
         }
         EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM IP WHERE POSTED = TRUE")).toInt(), 0);
     }

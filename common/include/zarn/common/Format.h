@@ -27,4 +27,14 @@ bool CurrencySymbolShown();
 // Number of places in `format` (%% not counted).
 int ZarnFormatPlaceCount(const QString &format);
 
+// The kinds of the values `format` takes, one type letter per value in the
+// order they are passed ('d' for a '*' width or precision). Its size is the
+// number of values the text needs; an explicit index may make it differ from
+// the count of places.
+QString ZarnFormatValueKinds(const QString &format);
+
+// Whether every '%' of `format` that is followed by a letter or digit starts a
+// place that can be filled (a bad place would be shown as written).
+bool ZarnFormatPlacesValid(const QString &format);
+
 } // namespace zarn

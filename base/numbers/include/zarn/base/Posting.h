@@ -28,7 +28,8 @@ bool PostPurchaseOrder(const QString &number, const QString &userName, const QSt
 
 // Posts a purchase order just raised from an order document, silently; when
 // it is not posted, whether the library failed or answered false, the user is
-// told with message 6323 (the failure's text on a line of its own). Answers
+// told with message 6323 carrying the failure's text (or the order's number
+// when the library answered without posting). Answers
 // whether it was posted; the caller goes on with its next purchase order.
 bool PostRaisedPurchaseOrder(const QString &number, const QString &userName, const QString &dataPath);
 
