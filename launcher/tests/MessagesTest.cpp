@@ -1,6 +1,7 @@
 #include "LauncherTestData.h"
 
 #include "zarn/cm/PendingRules.h"
+#include "zarn/db/DataSet.h"
 #include "zarn/launcher/MainMenu.h"
 #include "zarn/launcher/MessageHist.h"
 #include "zarn/launcher/MessagesWindow.h"
@@ -123,6 +124,7 @@ TEST_F(MessagesTest, HistorySearchesCompletedMessages)
         ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
         hist.RunQuery();
         EXPECT_EQ(launchertest::messageNumbers(*p), QList<int>{6023});
+        EXPECT_TRUE(launchertest::messageTexts(*p).first().contains(db::shortDateFormat().toUpper()));
     }
     EXPECT_EQ(hist.query().recordCount(), 2); // the list stays as it was
     hist.edFind->setText(QStringLiteral("01/03/2024"));

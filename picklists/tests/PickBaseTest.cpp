@@ -4,6 +4,7 @@
 #include "PickFixture.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
 #include "zarn/picklists/ZarnPickLists.h"
 #include "zarn/ui/DataControls.h"
 
@@ -83,6 +84,9 @@ TEST_F(PickTest, ADateFindThatIsNoDateShows6023AndKeepsTheRows)
         find(*form, QStringLiteral("31/02"));
         ASSERT_EQ(script->records().size(), 1);
         EXPECT_EQ(script->records().first().number, 6023);
+        // The message names the date format the find expects.
+        EXPECT_TRUE(script->records().first().text.contains(zarn::db::shortDateFormat().toUpper()))
+            << script->records().first().text.toStdString();
     }
     EXPECT_EQ(form->qryList_->recordCount(), 3);
     EXPECT_THROW(TDocPickBase::CheckDate(QStringLiteral("31/02")), zarn::EZarnException);

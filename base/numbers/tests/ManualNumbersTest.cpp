@@ -108,6 +108,12 @@ TEST_F(NumbersTest, PurchaseOrderDialogTypesCapitalsAndNeedsANumber)
         EXPECT_EQ(dlg.lbMessage->text(), QStringLiteral("Please enter the ") + word);
         EXPECT_EQ(dlg.lbLabel->text(), word + QStringLiteral(" :"));
         EXPECT_EQ(dlg.group->title(), word);
+        // The second mode serves purchase orders and the RMA numbers drawn from the same counter.
+        EXPECT_FALSE(dlg.windowTitle().contains(QStringLiteral("Manual Manual")));
+        if (mode == 1) {
+            EXPECT_TRUE(word.contains(QStringLiteral("Purchase Order")));
+            EXPECT_TRUE(word.contains(QStringLiteral("RMA")));
+        }
         EXPECT_EQ(dlg.bbnOK->text(), LoadZarnResString(2000));
         EXPECT_EQ(dlg.bbnAutogen->text(), LoadZarnResString(2008));
         EXPECT_FALSE(dlg.bbnOK->isEnabled());
