@@ -129,20 +129,25 @@ TEST_F(ItemPickTest, OneItemTypeOffersNoShowChoice)
 
 TEST_F(ItemPickTest, ClearingTheFindBoxRebuildsAtOnceTypingWaitsForEnter)
 {
+    item("TASMAN'S", itLabour, 0);
     auto f = list(ITAll);
     f->rgFindBy->SetItemIndex(0);
     f->rgType->SetItemIndex(0);
-    EXPECT_EQ(listed(*f).size(), 4);
+    EXPECT_EQ(listed(*f).size(), 5);
     f->edFind->setText("R-");
-    EXPECT_EQ(listed(*f).size(), 4);
+    EXPECT_EQ(listed(*f).size(), 5);
     QTest::keyClick(f->edFind, Qt::Key_Return);
     EXPECT_EQ(listed(*f), QStringList{"R-ASPEN-1"});
+    f->rgType->SetItemIndex(1);
+    f->edFind->setText("N'S");
+    QTest::keyClick(f->edFind, Qt::Key_Return);
+    EXPECT_EQ(listed(*f), QStringList{"TASMAN'S"}) << "a quote is found like any other character";
     f->edFind->setText("LAB'S");
     QTest::keyClick(f->edFind, Qt::Key_Return);
-    EXPECT_TRUE(listed(*f).isEmpty()) << "a quote finds nothing here and breaks nothing";
+    EXPECT_TRUE(listed(*f).isEmpty());
     EXPECT_FALSE(f->bbnOK->isEnabled());
     f->edFind->clear();
-    EXPECT_EQ(listed(*f).size(), 4);
+    EXPECT_EQ(listed(*f).size(), 5);
 }
 
 TEST_F(ItemPickTest, RowMarksFollowKindAndState)
