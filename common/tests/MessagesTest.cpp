@@ -171,3 +171,26 @@ TEST(Messages, AnUnfilledTextShownAsItStandsIsReported)
     ASSERT_EQ(check.reports.size(), 1);
     EXPECT_EQ(std::get<0>(check.reports.first()), 6023);
 }
+
+namespace {
+QStringList g_warnings;
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(text);
+}
+} // namespace
+
+TEST(Messages, OutsideTestsAMismatchIsALoggedWarningAndTheTextStillShows)
+{
+    const MessagePlaceCheck testCheck = SetMessagePlaceCheck(nullptr);
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    const QString shown = FormatZarnMessage(6322, {QStringLiteral("disk full"), QStringLiteral("PO 12")});
+    qInstallMessageHandler(previous);
+    SetMessagePlaceCheck(testCheck);
+    ASSERT_EQ(g_warnings.size(), 1);
+    EXPECT_TRUE(g_warnings.first().contains(QStringLiteral("message 6322"))) << g_warnings.first().toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("PO 12")));
+}
