@@ -10,6 +10,7 @@
 #include "zarn/ui/DataForm.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -389,45 +390,7 @@ QString TDocPickBase::FindText() const
 
 std::optional<QDate> TDocPickBase::ReadDate(const QString &s)
 {
-    // The order of day, month and year follows the short date format.
-    const QString format = db::shortDateFormat();
-    QList<QChar> order;
-    for (QChar c : format) {
-        const QChar u = c.toLower();
-        if ((u == QLatin1Char('d') || u == QLatin1Char('m') || u == QLatin1Char('y')) && !order.contains(u))
-            order << u;
-    }
-    if (order.size() != 3)
-        order = {QLatin1Char('d'), QLatin1Char('m'), QLatin1Char('y')};
-    static const QRegularExpression separators(QStringLiteral("[^0-9]+"));
-    const QStringList parts = s.trimmed().split(separators, Qt::SkipEmptyParts);
-    if (parts.size() < 2 || parts.size() > 3 || s.trimmed().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
-        return std::nullopt;
-    int day = 0, month = 0, year = QDate::currentDate().year();
-    int part = 0;
-    for (QChar which : order) {
-        if (which == QLatin1Char('y') && parts.size() == 2)
-            continue; // day and month alone: this year
-        if (part >= parts.size())
-            return std::nullopt;
-        const int v = parts[part++].toInt();
-        if (which == QLatin1Char('d'))
-            day = v;
-        else if (which == QLatin1Char('m'))
-            month = v;
-        else
-            year = v;
-    }
-    if (parts.size() == 3 && parts[order.indexOf(QLatin1Char('y'))].size() <= 2) {
-        const int now = QDate::currentDate().year();
-        year += (now / 100) * 100;
-        if (year > now + 50)
-            year -= 100;
-    }
-    const QDate d(year, month, day);
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
+    return db::readShortDate(s);
 }
 
 QString TDocPickBase::FindDate() const
@@ -546,8 +509,9 @@ void TDocPickBase::OpenWithFallback(const QStringList &sql, const db::Params &pa
     };
     try {
         open(sql, params);
-    } catch (const db::DbError &) {
+    } catch (const db::DbError &e) {
         // The list without its find condition; a failure of that one raises.
+        qWarning().noquote() << "pick list: the filtered list failed, showing all rows:" << e.message();
         open(fallback, fallbackParams);
     }
 }

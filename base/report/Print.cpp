@@ -416,11 +416,19 @@ bool TfrmPrint::PrintEmail()
                              ? QDir::tempPath()
                              : report_.MailTempFolder;
     QTemporaryDir folder(QDir(base).filePath(QStringLiteral("zarn-mail-XXXXXX")));
-    const QString path = WriteEmailPdf(folder);
-    base::RunKvoRepEmail(path, report_.Title);
+    ShowEmailDialog(WriteEmailPdf(folder));
     return true;
 #else
     return false;
+#endif
+}
+
+void TfrmPrint::ShowEmailDialog(const QString &path)
+{
+#if ZARN_REPORT_EMAIL
+    base::RunKvoRepEmail(path, report_.Title);
+#else
+    Q_UNUSED(path);
 #endif
 }
 

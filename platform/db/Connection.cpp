@@ -66,6 +66,21 @@ QString lastErrorText(const QSqlError &e)
     return t.trimmed();
 }
 
+int nativeErrorCode(const QSqlError &e)
+{
+    const QString native = e.nativeErrorCode();
+    bool numeric = false;
+    const int n = native.toInt(&numeric);
+    if (numeric)
+        return n;
+    if (native.size() != 5)
+        return 0;
+    int packed = 0;
+    for (int i = 0; i < 5; ++i)
+        packed |= ((native[i].unicode() - u'0') & 0x3F) << (6 * i);
+    return packed;
+}
+
 } // namespace
 
 QString currentOsLogin()
@@ -343,7 +358,8 @@ QSqlQuery Connection::prepareNative(const QString &nativeSql, const Params &para
     QSqlQuery q(db_);
     q.setForwardOnly(forwardOnly);
     if (!q.prepare(nativeSql))
-        throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + nativeSql, nativeSql);
+        throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + nativeSql, nativeSql,
+                      nativeErrorCode(q.lastError()));
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindValue(QLatin1Char(':') + it.key(), toDb(backend_, it.value()));
     return q;
@@ -356,14 +372,16 @@ QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contex
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (!q.exec(nativeSql))
-        throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + contextSql, contextSql);
+        throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + contextSql, contextSql,
+                      nativeErrorCode(q.lastError()));
     return q;
 }
 
 void Connection::execNative(QSqlQuery &q, const QString &contextSql) const
 {
     if (!q.exec())
-        throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + contextSql, contextSql);
+        throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + contextSql, contextSql,
+                      nativeErrorCode(q.lastError()));
 }
 
 int Connection::execute(const QString &sql, const Params &params)

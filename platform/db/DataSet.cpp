@@ -174,6 +174,50 @@ QString shortDateFormat()
     return g_dateFormat;
 }
 
+std::optional<QDate> readShortDate(const QString &s)
+{
+    // The order of day, month and year follows the short date format.
+    const QString format = shortDateFormat();
+    QList<QChar> order;
+    for (QChar c : format) {
+        const QChar u = c.toLower();
+        if ((u == QLatin1Char('d') || u == QLatin1Char('m') || u == QLatin1Char('y')) && !order.contains(u))
+            order << u;
+    }
+    if (order.size() != 3)
+        order = {QLatin1Char('d'), QLatin1Char('m'), QLatin1Char('y')};
+    static const QRegularExpression separators(QStringLiteral("[^0-9]+"));
+    static const QRegularExpression letters(QStringLiteral("[A-Za-z]"));
+    const QStringList parts = s.trimmed().split(separators, Qt::SkipEmptyParts);
+    if (parts.size() < 2 || parts.size() > 3 || s.trimmed().contains(letters))
+        return std::nullopt;
+    int day = 0, month = 0, year = QDate::currentDate().year();
+    int part = 0;
+    for (QChar which : order) {
+        if (which == QLatin1Char('y') && parts.size() == 2)
+            continue; // day and month alone: this year
+        if (part >= parts.size())
+            return std::nullopt;
+        const int v = parts[part++].toInt();
+        if (which == QLatin1Char('d'))
+            day = v;
+        else if (which == QLatin1Char('m'))
+            month = v;
+        else
+            year = v;
+    }
+    if (parts.size() == 3 && parts[order.indexOf(QLatin1Char('y'))].size() <= 2) {
+        const int now = QDate::currentDate().year();
+        year += (now / 100) * 100;
+        if (year > now + 50)
+            year -= 100;
+    }
+    const QDate d(year, month, day);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
 QVariant coerceToField(FieldType type, int size, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())

@@ -107,6 +107,8 @@ signals:
 protected:
     // Shows a written PDF file.
     virtual void ShowPdf(const QString &path);
+    // The e-mail dialog for a written attachment, shown modally.
+    virtual void ShowEmailDialog(const QString &path);
     // Writes the chosen pages into `folder` as the e-mail attachment, with a
     // Cancel box; raises 6008 on failure. Answers the file.
     QString WriteEmailPdf(const QTemporaryDir &folder);

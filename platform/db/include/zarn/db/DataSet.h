@@ -104,6 +104,10 @@ QString formatValue(FieldType type, const QVariant &v, const QString &format);
 // The program's short date format for display and typing ("dd/MM/yyyy").
 void setShortDateFormat(const QString &format);
 QString shortDateFormat();
+// A date typed in the short date format's order of day, month and year, any
+// non-digits separating them; day and month alone take the current year and
+// two-digit years the nearest century. Nothing when the text is no date.
+std::optional<QDate> readShortDate(const QString &text);
 
 class DataSet : public QObject {
     Q_OBJECT

@@ -8,14 +8,19 @@ namespace zarn::db {
 // statement that failed, when there was one.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message, const QString &sql = {})
-        : std::runtime_error(message.toStdString()), message_(message), sql_(sql) {}
+    explicit DbError(const QString &message, const QString &sql = {}, int code = 0)
+        : std::runtime_error(message.toStdString()), message_(message), sql_(sql), code_(code) {}
     const QString &message() const { return message_; }
     const QString &sql() const { return sql_; }
+    // The server's own error code: SQLite's result code, or PostgreSQL's
+    // SQLSTATE packed six bits a character as the server itself packs it;
+    // 0 for errors the layer raises itself.
+    int code() const { return code_; }
 
 private:
     QString message_;
     QString sql_;
+    int code_ = 0;
 };
 
 // The dataset path does not name a usable database.

@@ -1,0 +1,140 @@
+#include "zarn/reports/ProgressPackage.h"
+
+#include "zarn/base/KvoUtil.h"
+#include "zarn/db/Errors.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <atomic>
+
+namespace zarn::reports {
+
+TfrmProgress_Package::TfrmProgress_Package(const QString &caption)
+{
+    setObjectName(QStringLiteral("frmProgress_Package"));
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("Gathering Data...") : caption);
+    gbProgress = new QGroupBox(QStringLiteral("Progress"), this);
+    guProgress = new QProgressBar(gbProgress);
+    guProgress->setRange(0, 100);
+    auto *inner = new QVBoxLayout(gbProgress);
+    inner->addWidget(guProgress);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->addWidget(gbProgress);
+    setFixedWidth(300);
+    adjustSize();
+    CenterFormOnScreen(this);
+}
+
+void TfrmProgress_Package::UpdateProgress(int pos)
+{
+    guProgress->setValue(pos);
+    guProgress->repaint();
+}
+
+TfrmProgress_Package *ShowProgress(const QString &caption)
+{
+    auto *form = new TfrmProgress_Package(caption);
+    form->show();
+    return form;
+}
+
+void TProgressManager::NewForm(int id)
+{
+    const QMutexLocker lock(&lock_);
+    if (forms_.contains(id))
+        return;
+    forms_.insert(id, ShowProgress(QString()));
+}
+
+void TProgressManager::RemoveForm(int id)
+{
+    TfrmProgress_Package *form = nullptr;
+    {
+        const QMutexLocker lock(&lock_);
+        form = forms_.take(id);
+    }
+    delete form;
+}
+
+TfrmProgress_Package *TProgressManager::ProgRec(int id)
+{
+    const QMutexLocker lock(&lock_);
+    return forms_.value(id);
+}
+
+void TProgressManager::UpdateProgress(int id, int pos)
+{
+    const QMutexLocker lock(&lock_);
+    if (TfrmProgress_Package *form = forms_.value(id))
+        form->UpdateProgress(pos);
+}
+
+TProgressManager &ProgressManager()
+{
+    static TProgressManager manager;
+    return manager;
+}
+
+int CallBackUpdateProgress(int percent, int callbackId)
+{
+    ProgressManager().UpdateProgress(callbackId, percent);
+    QCoreApplication::processEvents();
+    return 0;
+}
+
+namespace {
+
+int nextId()
+{
+    static std::atomic<int> id{0};
+    return ++id;
+}
+
+} // namespace
+
+TProgressThread::TProgressThread(const QString &sql, db::ConnectionPtr connection, bool showProgress)
+    : sql_(sql), connection_(std::move(connection)), showProgress_(showProgress), id_(nextId())
+{
+    if (showProgress_)
+        ProgressManager().NewForm(id_);
+}
+
+TProgressThread::~TProgressThread()
+{
+    ProgressManager().RemoveForm(id_);
+}
+
+void TProgressThread::Resume()
+{
+    QTimer::singleShot(0, this, [this] {
+        Execute();
+        if (OnTerminate)
+            OnTerminate(*this);
+        deleteLater();
+    });
+}
+
+void TProgressThread::Execute()
+{
+    try {
+        if (!connection_)
+            throw db::DbError(QStringLiteral("The connection is closed."));
+        connection_->execute(sql_);
+    } catch (const db::DbError &e) {
+        errorText_ = e.message();
+        errorCode_ = e.code();
+    } catch (const std::exception &e) {
+        errorText_ = QString::fromLocal8Bit(e.what());
+        errorCode_ = 0;
+    }
+    if (!errorText_.isEmpty() && OnError)
+        OnError(*this);
+    if (showProgress_)
+        ProgressManager().RemoveForm(id_);
+}
+
+} // namespace zarn::reports

@@ -1,0 +1,45 @@
+#pragma once
+// Small routines of the report library that the base kit does not have
+// (the others are the base kit's own: RightJustify, sFill, RoundToXDP,
+// DivideOK, CalcMargin, BubbleSort, CenterFormOnScreen, CheckRights ...).
+
+#include "zarn/db/Money.h"
+
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+namespace zarn::reports {
+
+// S trimmed and centred in `len` characters (the odd blank goes after it),
+// cut to `len`.
+QString Center(const QString &s, int len);
+// Empty for 0 or when the value cannot be formatted; else `value` in the
+// number format `fmt`.
+QString BlankOnZero(const QString &fmt, double value);
+// A two-digit year: "99" for a blank year, "0" + a single digit, anything
+// else as it was.
+QString Y2K(const QString &s);
+// Lower case with the first letter and each letter after a blank in capitals.
+QString MixedCase(const QString &s);
+// MixedCase with the item terms (TBC, II, III, IV, VI, U/C, F/R, UC, CTD, FR)
+// put back in capitals.
+QString ItemMixedCase(const QString &s);
+// "1st", "2nd", "3rd", "4th" ... "11th", "21st", "22nd".
+QString DayWithSuffix(int day);
+// Each of . / : \ becomes a blank, for file names made from report titles.
+QString RemoveSysChars(const QString &s);
+QString NvlS(const QVariant &v);
+// Nets a debit and credit pair: the smaller becomes 0.
+void NormalizeCurrDRCR(db::Money &dr, db::Money &cr);
+// (sell / cost - 1) x 100; 0 for no cost.
+db::Money CalcMarkUp(db::Money sell, db::Money cost);
+// The time of day `minutes` after midnight (within one day).
+QTime MinutesToTime(int minutes);
+// A folder name of `len` random characters under `base` that does not
+// exist yet (not created); "Enter a length greater then 5" for 5 or less.
+QString MakeRandDir(const QString &base, int len);
+// "#RPT_" and ten random letters and digits: a connection's temporary table.
+QString NextTempTableName();
+
+} // namespace zarn::reports
