@@ -246,7 +246,7 @@ TEST_F(AllListBox, MissingSettingsAreNamedInOneMessage)
 TEST_F(AllListBox, TicksAreKeysThatSurviveAFindAndComeBackInQueryOrder)
 {
     con->execute(QStringLiteral("INSERT INTO CUST (ID, COMPANY) VALUES (:id, :company)"),
-                 {{QStringLiteral("id"), QStringLiteral("   9001")}, {QStringLiteral("company"), QStringLiteral("O'Brien Flooring")}});
+                 {{QStringLiteral("id"), QStringLiteral("  9001")}, {QStringLiteral("company"), QStringLiteral("O'Brien Flooring")}});
     TKvoADSRptAllListBox box;
     box.DisplayLabel = QStringLiteral("Customers");
     configure(box);
