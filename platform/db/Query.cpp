@@ -186,6 +186,10 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
             recNoCol_ = i;
             continue;
         }
+        // "SELECT *" also returns the record number the layer keeps; it is
+        // no field of the row and is never written back.
+        if (f.name().compare(QLatin1String(RecNoColumn), Qt::CaseInsensitive) == 0)
+            continue;
         FieldDef d{f.name(), fieldTypeOf(f), 0};
         if (auto decl = declaredField(sql_, f.name())) {
             d.type = decl->type == FieldType::AutoInc ? FieldType::Integer : decl->type;
@@ -198,6 +202,23 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
         columnMap_.push_back(i);
     }
     dataFields = defs_;
+    readPgPage();
+}
+
+// PostgreSQL drops the unread rows of a result as soon as another statement
+// runs on the connection, which the rules of a row often do while its query
+// is being walked: the first page is therefore read whole at once.
+void Query::readPgPage()
+{
+    if (!pgPaged_ || !stream_)
+        return;
+    while (stream_->next())
+        cache_.push_back(readStreamRow());
+    stream_.reset();
+    if (qint64(cache_.size()) <= FirstPage) {
+        pgPaged_ = false;
+        streamDone_ = true;
+    }
 }
 
 void Query::closeSource()
@@ -212,6 +233,7 @@ void Query::reopenSource()
     if (procResult_)
         return;
     startStream();
+    readPgPage();
 }
 
 DataSet::Row Query::readStreamRow()
@@ -244,6 +266,10 @@ bool Query::readUpTo(qint64 seq)
             qint64 skip = have;
             while (skip > 0 && stream_->next())
                 --skip;
+            // The rest is read at once, for the same reason as the first page.
+            while (stream_->next())
+                cache_.push_back(readStreamRow());
+            stream_.reset();
             continue;
         }
         streamDone_ = true;

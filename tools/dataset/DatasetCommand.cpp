@@ -1,4 +1,7 @@
 #include "DatasetCommand.h"
+
+#include "zarn/base/TblSys.h"
+#include "zarn/orders/DemoDocuments.h"
 #include "../DemoData.h"
 
 #include "zarn/base/KvoUtil.h"
@@ -218,6 +221,11 @@ CreateResult createDataset(const CreateOptions &opt)
         if (opt.demo)
             fillDemoData(*con);
         tx.commit();
+        if (opt.demo) {
+            // The demo documents are made as a user would make them.
+            auto sys = TdmSys::Create(opt.path);
+            orders::AddDemoDocuments(*sys);
+        }
     } catch (...) {
         // A half-made SQLite file would be refused as existing next time.
         if (sqlite) {

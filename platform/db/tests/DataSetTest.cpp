@@ -258,6 +258,16 @@ TEST_F(DataSetTest, LiveQueryWritesBackByRecordNumberAndReadOnlyRefuses)
     Query ro(con, QStringLiteral("SELECT ID FROM TCust"));
     ro.open();
     EXPECT_THROW(ro.edit(), DbError);
+
+    // A live "SELECT *" shows the declared columns only and can add rows.
+    Query star(con, QStringLiteral("SELECT * FROM TCust ORDER BY ID"));
+    star.setRequestLive(true);
+    star.open();
+    EXPECT_EQ(star.findField(QStringLiteral("zrecno")), nullptr);
+    star.append();
+    star[QStringLiteral("ID")].setAsString(QStringLiteral("C7"));
+    star.post();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust WHERE ID = 'C7'")).toInt(), 1);
 }
 
 TEST_F(DataSetTest, GridRowsAreReadByWindow)

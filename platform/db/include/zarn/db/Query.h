@@ -53,6 +53,7 @@ private:
     Row readStreamRow();
     QString nativeSelect() const; // also finds the live table
     bool readUpTo(qint64 seq); // reads the stream until `seq` is cached
+    void readPgPage();
     void startStream();
     Params boundParams() const;
 

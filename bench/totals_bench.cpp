@@ -1,0 +1,98 @@
+// Document totals speed: RecalcTotals over a quote of 50 lines and one of 500
+// lines, every fifth line a kit of three components, in a demo dataset made
+// by the dataset command. Prints "name: seconds" per line and the ratio.
+#include "DatasetCommand.h"
+#include "zarn/base/StrUtil.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/orders/NewInv.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace zarn;
+using namespace zarn::orders;
+
+namespace {
+
+// A quote with `lines` top-level lines written directly; not measured.
+QString makeQuote(TdmNewInv &dm, THeadlessEditor &editor, int lines)
+{
+    editor.docType = dtQuote;
+    dm.SetCustomerChoice(QStringLiteral("1001"));
+    dm.NewDocument(dtQuote);
+    dm.tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
+    dm.SetJobNoText(QStringLiteral("1001"));
+    dm.tblOE_[QStringLiteral("STATUS")].setAsString(QStringLiteral("P"));
+    dm.SaveHeader();
+    const QString number = dm.tblOE_[QStringLiteral("NUMBER")].asString();
+    db::Connection &con = dm.tblOE_.connection();
+    db::Transaction tx(con);
+    int recordNo = 0;
+    const auto line = [&](const QString &item, double qty, double price, QVariant parent) {
+        con.execute(QStringLiteral("INSERT INTO OEDet (Type, Number, RecordNo, ParentRec, ListOrder, Item, [Desc], QtyOrder, "
+                                   "Price, Extend, Cost, SalesCost, Taxable, OnSale, QGConfirm) VALUES ('Q', :N, :R, :P, :L, "
+                                   ":I, 'Bench line', :Q, :Pr, :E, :C, :C, 'S', :F, :F)"),
+                    {{QStringLiteral("N"), number}, {QStringLiteral("R"), ++recordNo}, {QStringLiteral("P"), parent},
+                     {QStringLiteral("L"), recordNo}, {QStringLiteral("I"), RightJustify(item, 15)},
+                     {QStringLiteral("Q"), qty}, {QStringLiteral("Pr"), price}, {QStringLiteral("E"), qty * price},
+                     {QStringLiteral("C"), price / 2}, {QStringLiteral("F"), false}});
+        return recordNo;
+    };
+    // A kit item of the shop's, made for the bench.
+    con.execute(QStringLiteral("INSERT INTO ITEM (ITEM, [DESC], TYPE, TAXABLE) SELECT :I, 'Bench kit', 6, 'S' "
+                               "WHERE NOT EXISTS (SELECT 1 FROM ITEM WHERE ITEM = :I)"),
+                {{QStringLiteral("I"), RightJustify(QStringLiteral("BENCH-KIT"), 15)}});
+    for (int i = 0; i < lines; ++i) {
+        if (i % 5 == 4) {
+            const int kit = line(QStringLiteral("BENCH-KIT"), 2, 0, QVariant());
+            for (const char *part : {"UND-FOAM10", "GRIPPER-LM", "LAB-CARPET"})
+                line(QLatin1String(part), 4, 10, double(kit));
+        } else {
+            line(QStringLiteral("ASPEN-OAT"), 3.5, 149, QVariant());
+        }
+    }
+    tx.commit();
+    return number;
+}
+
+double timeTotals(TdmNewInv &dm, const QString &number, int rounds)
+{
+    dm.OpenDocument(number, dtQuote);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < rounds; ++i)
+        dm.RecalcTotals();
+    const double s = t.nsecsElapsed() / 1e9 / rounds;
+    dm.SaveHeader();
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::ScopedScriptedPrompter prompts;
+    QTemporaryDir dir;
+    tools::CreateOptions opt;
+    opt.path = dir.filePath(QStringLiteral("bench.db"));
+    opt.demo = true;
+    opt.adminPassword = QStringLiteral("Bench1");
+    tools::createDataset(opt);
+    auto sys = TdmSys::Create(opt.path);
+    THeadlessEditor editor;
+    THeadlessMainWindow mainWindow;
+    TdmNewInv dm(*sys, editor, mainWindow);
+    const QString small = makeQuote(dm, editor, 50);
+    const QString large = makeQuote(dm, editor, 500);
+    const double s50 = timeTotals(dm, small, 20);
+    const double s500 = timeTotals(dm, large, 5);
+    std::printf("RecalcTotals 50 lines: %.4f\n", s50);
+    std::printf("RecalcTotals 500 lines: %.4f\n", s500);
+    std::printf("ratio: %.1f\n", s500 / s50);
+    return 0;
+}

@@ -1,0 +1,125 @@
+// The demo shop's order documents, made through the document data module as
+// a salesperson would make them, with the set-up rows they need.
+
+#include "zarn/orders/DemoDocuments.h"
+
+#include "NewInvSupport.h"
+
+namespace zarn::orders {
+
+namespace {
+
+QString demoCustomer(int n)
+{
+    return RightJustify(QString::number(1000 + n), 6);
+}
+
+void insert(db::Connection &con, const QString &table, const QVariantMap &values)
+{
+    QStringList cols, places;
+    db::Params p;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QString name = QStringLiteral("v%1").arg(p.size());
+        cols << QLatin1Char('[') + it.key() + QLatin1Char(']');
+        places << QLatin1Char(':') + name;
+        p.insert(name, it.value());
+    }
+    con.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                    .arg(table, cols.join(QStringLiteral(", ")), places.join(QStringLiteral(", "))),
+                p);
+}
+
+void addSetUpRows(db::Connection &con, const QDate &today)
+{
+    const std::pair<const char *, const char *> statuses[] = {
+        {"P", "Pending"},      {"W", "Awaiting"},  {"M", "Measured"},      {"H", "Quoted - Hot"},
+        {"C", "Quoted - Cold"}, {"L", "Job Lost"}, {"O", "Customer Order"},
+    };
+    for (const auto &[code, desc] : statuses)
+        insert(con, QStringLiteral("OESTATUS"), {{"STATUSCODE", QLatin1String(code)}, {"FULLDESC", QLatin1String(desc)}});
+    const std::pair<const char *, const char *> jobs[] = {
+        {"1001", "McAllister lounge and hall"}, {"1002", "Harbourside lobby refit"}, {"1003", "Kauri Point show home"}};
+    for (const auto &[no, desc] : jobs)
+        insert(con, QStringLiteral("JOBS"), {{"JOBNO", RightJustify(QLatin1String(no), 6)}, {"DESC", QLatin1String(desc)}});
+    insert(con, QStringLiteral("SHIPTO"),
+           {{"ID", demoCustomer(6)}, {"DESC", QStringLiteral("Show home site")}, {"COMPANY", QStringLiteral("Kauri Point Builders Ltd")},
+            {"ADDR1", QStringLiteral("Lot 12 Kauri Point Rise")}, {"CITY", QStringLiteral("Albany")}, {"ZIP", QStringLiteral("Auckland")},
+            {"ZIPCODE", QStringLiteral("0632")}, {"COMMENT1", QStringLiteral("Site office at the gate")}});
+    const auto money = [](double v) { return QVariant::fromValue(Money::fromDouble(v)); };
+    // A special running now and one that has ended.
+    insert(con, QStringLiteral("SALE"),
+           {{"ITEM", RightJustify(QStringLiteral("KAURI-SAND"), 15)}, {"STARTDT", today.addDays(-7)}, {"ENDDT", today.addDays(21)},
+            {"SALEDESC", QStringLiteral("Kauri Sand spring special")}, {"PRICE_A", money(69)}, {"PRICE_B", money(66)},
+            {"PRICE_C", money(63)}, {"PRICE_D", money(60)}, {"PRICE_E", money(57)}, {"PER_A", money(10)}, {"COST_A", money(36.5)},
+            {"COST_B", money(36.5)}, {"COST_C", money(36.5)}, {"BUFF_A", money(38.33)}, {"BUFF_B", money(38.33)},
+            {"BUFF_C", money(38.33)}, {"PricesAsValue", false}, {"CostsAsValue", true}, {"BuffsAsValue", true}});
+    insert(con, QStringLiteral("SALE"),
+           {{"ITEM", RightJustify(QStringLiteral("HARBOUR-NAVY"), 15)}, {"STARTDT", today.addDays(-60)},
+            {"ENDDT", today.addDays(-30)}, {"SALEDESC", QStringLiteral("Harbour Navy winter clearance")},
+            {"PRICE_A", money(85)}, {"PER_A", money(15)}, {"COST_A", money(48)}, {"BUFF_A", money(50.4)},
+            {"PricesAsValue", false}, {"CostsAsValue", true}, {"BuffsAsValue", true}});
+}
+
+struct DemoLine {
+    const char *item;
+    double qty;
+    const char *installer;
+};
+
+void addDocument(TdmNewInv &dm, THeadlessEditor &editor, TDocType kind, int customer, const char *job,
+                 const std::function<void(db::DataSet &)> &header, std::initializer_list<DemoLine> lines)
+{
+    editor.docType = kind;
+    editor.shipToIndex = 1;
+    dm.SetCustomerChoice(demoCustomer(customer));
+    dm.NewDocument(kind);
+    db::DataSet &oe = dm.tblOE_;
+    oe[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
+    dm.SetJobNoText(QLatin1String(job));
+    if (kind == dtQuote)
+        oe[QStringLiteral("STATUS")].setAsString(QStringLiteral("H"));
+    if (header)
+        header(oe);
+    dm.SaveHeader();
+    const QString qtyField = CountsQtyShip(kind) ? QStringLiteral("QtyShip") : QStringLiteral("QtyOrder");
+    for (const DemoLine &l : lines) {
+        dm.AppendLine();
+        dm.SetLineItem(QLatin1String(l.item));
+        if (*l.installer)
+            dm.SetLineInstaller(QLatin1String(l.installer));
+        dm.qryOEDet_[qtyField].setAsFloat(l.qty);
+        dm.PostLine();
+    }
+    dm.SaveHeader();
+}
+
+} // namespace
+
+void AddDemoDocuments(TdmSys &sys)
+{
+    db::Connection &con = *sys.MainCon();
+    {
+        db::Transaction tx(con);
+        addSetUpRows(con, QDate::currentDate());
+        tx.commit();
+    }
+    THeadlessEditor editor;
+    THeadlessMainWindow mainWindow;
+    TdmNewInv dm(sys, editor, mainWindow);
+    dm.tblArea_.refresh(); // the area list always holds area 0
+    // A private customer's quote priced with tax included.
+    addDocument(dm, editor, dtQuote, 1, "1001", {},
+                {{"ASPEN-OAT", 24.5, ""}, {"UND-RUBBER11", 24.5, ""}, {"LAB-CARPET", 24.5, "2006"}});
+    // A builder's quote priced at cost plus.
+    addDocument(dm, editor, dtQuote, 6, "1003",
+                [](db::DataSet &oe) {
+                    oe[QStringLiteral("CostPlusPer")].setAsFloat(25);
+                    oe[QStringLiteral("UseCostPlus")].setAsBoolean(true);
+                },
+                {{"KAURI-SAND", 60, ""}, {"LAB-CARPET", 60, "2006"}});
+    // An order of the body corporate, with a line on special.
+    addDocument(dm, editor, dtOrder, 5, "1002", {},
+                {{"KAURI-SAND", 85, ""}, {"UND-FOAM10", 85, ""}, {"LAB-UPLIFT", 85, "2006"}});
+}
+
+} // namespace zarn::orders

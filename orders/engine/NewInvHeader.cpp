@@ -1,0 +1,440 @@
+// New documents and the header's own rules: defaults from the customer and
+// the system settings, the delivery address, required fields, the job status
+// of quotes and the customer's work in progress.
+
+#include "NewInvSupport.h"
+
+#include "zarn/base/SysNumbers.h"
+#include "zarn/orders/OrderDialogs.h"
+
+namespace zarn::orders {
+
+namespace {
+
+// The customer's row, read once by key.
+struct CustomerRow {
+    explicit CustomerRow(const db::ConnectionPtr &con, const QString &id)
+        : q(con, QStringLiteral("SELECT * FROM CUST WHERE ID = :ID"))
+    {
+        q.setParam(QStringLiteral("ID"), id);
+        q.open();
+    }
+    bool found() const { return !q.isEmpty(); }
+    QString operator()(const char *field) const { return text(q, field).trimmed(); }
+    db::Query q;
+};
+
+// CITY, ZIP, STATE and ZIPCODE joined by ", ", empty parts left out.
+QString cityLine(const db::DataSet &row)
+{
+    return ConcatWithSeperator({text(row, "CITY"), text(row, "ZIP"), text(row, "STATE"), text(row, "ZIPCODE")},
+                               QStringLiteral(", "));
+}
+
+// Second address line and city line into SHIPTO3 and SHIPTO4.
+void putAddressTail(db::DataSet &oe, const QString &addr2, const QString &city)
+{
+    if (!addr2.trimmed().isEmpty()) {
+        oe[QStringLiteral("SHIPTO3")].setAsString(addr2.trimmed());
+        oe[QStringLiteral("SHIPTO4")].setAsString(city);
+    } else {
+        oe[QStringLiteral("SHIPTO3")].setAsString(city);
+        oe[QStringLiteral("SHIPTO4")].setAsString(QString());
+    }
+}
+
+// The column of JOBQSTATUS a status letter dates.
+const char *statusColumn(QChar letter)
+{
+    switch (letter.toUpper().unicode()) {
+    case 'C': return "CSTATUS";
+    case 'H': return "HSTATUS";
+    case 'L': return "LSTATUS";
+    case 'M': return "MSTATUS";
+    case 'O': return "OSTATUS";
+    case 'P': return "PSTATUS";
+    case 'W': return "WSTATUS";
+    default: return nullptr;
+    }
+}
+
+bool countsInWorkInProgress(const QString &type)
+{
+    return type == QLatin1String("I") || type == QLatin1String("C") || type == QLatin1String("O");
+}
+
+} // namespace
+
+void TdmNewInv::wireHeaderRules()
+{
+    // Field rules are attached whenever the header opens: its fields are made then.
+    tblOE_.afterOpen = [this](db::DataSet &) { wireHeaderFields(); };
+    tblOE_.beforeEdit = [this](db::DataSet &) { headerBeforeEdit(); };
+    tblOE_.beforePost = [this](db::DataSet &) { headerBeforePost(); };
+    tblOE_.afterScroll = [this](db::DataSet &) {
+        FStatusChanged = false;
+        FMaxListOrder = GetMaxListOrder();
+    };
+    tblOE_.beforeOpen = [this](db::DataSet &) { FStatusChanged = false; };
+    tblOE_.onCalcFields = [this](db::DataSet &ds) { headerCalcFields(ds); };
+}
+
+void TdmNewInv::wireHeaderFields()
+{
+    tblOE_[QStringLiteral("SALESMAN")].onValidate = [this](db::Field &f) {
+        const QString name = f.asString();
+        if (name.trimmed().isEmpty())
+            return;
+        if (!tblSalesmen_.findKey({name}))
+            throw EZarnException(6006, {344});
+        if (flag(tblSalesmen_, "DISCONTD"))
+            throw EZarnException(6356, {344});
+    };
+    tblOE_[QStringLiteral("SALESMAN")].onChange = [this](db::Field &f) {
+        if (!f.asString().trimmed().isEmpty() && tblSalesmen_.findKey({f.asString()}))
+            tblOE_[QStringLiteral("CostCenter")].setAsString(text(tblSalesmen_, "COSTCENTER"));
+    };
+    tblOE_[QStringLiteral("JOBNO")].onSetText = [](db::Field &f, const QString &t) {
+        if (t.trimmed().isEmpty())
+            f.clear();
+        else
+            f.setAsString(RightJustify(t.toUpper(), 6));
+    };
+    tblOE_[QStringLiteral("JOBNO")].onValidate = [this](db::Field &f) {
+        if (!f.asString().trimmed().isEmpty() && !tblOE_.isReadOnly() && !tblJobs_.findKey({f.asString()}))
+            throw EZarnException(6006, {152});
+    };
+    tblOE_[QStringLiteral("STATUS")].onChange = [this](db::Field &f) {
+        const TDocType kind = DocType();
+        if ((kind == dtQuote || kind == dtQuoteGroup) && f.asString() != FOldStatus)
+            FStatusChanged = true;
+    };
+    tblOE_[QStringLiteral("UseCostPlus")].onChange = [this](db::Field &f) {
+        if (f.asBoolean() && tblOE_[QStringLiteral("CostPlusPer")].isNull())
+            tblOE_[QStringLiteral("CostPlusPer")].setAsFloat(sysNumber(sys_, "DEFCOSTMGN"));
+    };
+    tblOE_[QStringLiteral("ENTITY")].onSetText = [](db::Field &f, const QString &t) {
+        if (t.trimmed().isEmpty())
+            f.clear();
+        else
+            f.setAsString(RightJustify(t, f.size()).toUpper());
+    };
+    tblOE_[QStringLiteral("ENTITY")].onValidate = [this](db::Field &f) {
+        if (sys_.MultiAcct() && editing(tblOE_) && !f.asString().trimmed().isEmpty()
+            && !tblEntity_.findKey({f.asString()}))
+            throw EZarnException(6006, {90});
+    };
+    // Header totals shown with the purchase tax on tax-inclusive documents.
+    const auto totalWithTax = [this](const char *tax) {
+        return [this, tax](const db::Field &f) {
+            Money v = f.asMoney();
+            if (flag(tblOE_, "TAXINCL") && !sysFlag(sys_, "EXCLCOST"))
+                v += money(tblOE_, tax);
+            return db::formatValue(db::FieldType::Money, QVariant::fromValue(v), sys_.GetPriceDisplayFormat());
+        };
+    };
+    tblOE_[QStringLiteral("COST")].onGetText = totalWithTax("COSTFEDTAX");
+    tblOE_[QStringLiteral("SALESCOST")].onGetText = totalWithTax("BUFFFEDTAX");
+    tblOE_[QStringLiteral("CostPlusType")].onGetText = [](const db::Field &f) {
+        if (f.isNull())
+            return QString();
+        switch (IntToCostPlusType(f.asInteger())) {
+        case 0: return QStringLiteral("Markup %");
+        case 1: return QStringLiteral("Margin %");
+        default: return QString();
+        }
+    };
+    tblOE_[QStringLiteral("TAXAUTH")].onChange = [this](db::Field &) { RecalcTotals(); };
+    tblOE_[QStringLiteral("FINANCE")].onChange = [this](db::Field &) { RecalcTotals(); };
+}
+
+void TdmNewInv::SetCustomerChoice(const QString &typed)
+{
+    const QString id = typed.trimmed().isEmpty() ? QString() : RightJustify(typed, 6).toUpper();
+    if (!id.isEmpty()) {
+        CustomerRow c(sys_.MainCon(), id);
+        const bool visible = c.found()
+            && (FUserEntity.isEmpty() || c("ENTITY").isEmpty() || c("ENTITY") == FUserEntity);
+        if (!visible)
+            throw EZarnException(6006, {27});
+    }
+    customerChoice_ = id;
+}
+
+QString TdmNewInv::CustomerBillTo(const QString &custId)
+{
+    CustomerRow c(sys_.MainCon(), custId);
+    if (!c.found())
+        return {};
+    const bool business = flag(c.q, "BUSRES");
+    QStringList lines{business ? c("COMPANY")
+                               : ConcatWithSeperator({c("TITLE"), c("FIRSTNAME"), c("COMPANY")}, QStringLiteral(" "))};
+    for (const char *f : {"ADDR1", "ADDR2"})
+        if (!c(f).isEmpty())
+            lines << c(f);
+    lines << ConcatWithSeperator({c("CITY"), c("ZIP"), c("STATE")}, QStringLiteral(" "));
+    const std::pair<const char *, const char *> phones[] = {{"Phone : ", "PHONE"}, {"Fax : ", "FAX"}, {"Mobile : ", "ALTPHONE"}};
+    for (const auto &[label, f] : phones)
+        if (!c(f).isEmpty())
+            lines << QLatin1String(label) + c(f);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
+{
+    if (tblOE_.isReadOnly()) {
+        for (db::DataSet *ds : std::initializer_list<db::DataSet *>{&qryItemCuts_, &tblOEDTNote_, &qryOEDet_, &tblOENote_, &tblOE_})
+            ds->close();
+        tblOE_.setReadOnly(false);
+        tblOENote_.setReadOnly(false);
+        qryOEDet_.setRequestLive(true);
+        for (db::DataSet *ds : std::initializer_list<db::DataSet *>{&tblOE_, &tblOENote_, &qryOEDet_, &tblOEDTNote_, &qryItemCuts_})
+            ds->open();
+    }
+    CustomerRow cust(sys_.MainCon(), customerChoice_);
+    if (!cust.found())
+        throw EZarnException(6006, {27});
+    if (kind == dtGroupQuote)
+        FGroupNumber = groupNumber;
+
+    tblOE_.append();
+    db::DataSet &oe = tblOE_;
+    oe[QStringLiteral("ID")].setAsString(customerChoice_);
+    oe[QStringLiteral("TYPE")].setAsString(sDocType(kind));
+    oe[QStringLiteral("DATE")].setAsDate(QDate::currentDate());
+    if (kind != dtInvoice)
+        oe[QStringLiteral("REQDDATE")].setAsDate(QDate::currentDate());
+    if (kind == dtGroupQuote)
+        oe[QStringLiteral("AREA")].setAsFloat(0);
+    // Every Boolean is written: readers must never meet a null.
+    for (const char *f : {"PRINTED", "POSTED", "COMPLETE", "INTERNAL", "STOCKTRANS", "UseCostPlus", "MessagedLateQuote",
+                          "MessagedLateMeasure", "StockReturned"})
+        oe[QLatin1String(f)].setAsBoolean(false);
+    oe[QStringLiteral("CLOSED")].setAsBoolean(sysFlag(sys_, "OECLOSEINV"));
+    oe[QStringLiteral("ONACCOUNT")].setAsBoolean(flag(cust.q, "ONACCOUNT"));
+    if (kind == dtInvoice)
+        oe[QStringLiteral("COMPLETE")].setAsBoolean(flag(cust.q, "AUTOCOMP"));
+    oe[QStringLiteral("TAXINCL")].setAsBoolean(flag(cust.q, "TAXINC"));
+    oe[QStringLiteral("TERMS")].setAsString(cust("TERMS"));
+    oe[QStringLiteral("CostPlusType")].setAsInteger(main_.UseMarginsForCostPlus() ? 1 : 0);
+    if (sys_.MultiAcct()) {
+        QString entity = FUserEntity;
+        if (entity.isEmpty()) {
+            db::Query q(sys_.MainCon(), QStringLiteral("SELECT ENTITY, OEDEFAULT FROM Entity ORDER BY ENTITY"));
+            q.open();
+            for (q.first(); !q.eof(); q.next()) {
+                entity = text(q, "ENTITY");
+                if (flag(q, "OEDEFAULT"))
+                    break;
+            }
+        }
+        oe[QStringLiteral("ENTITY")].setAsString(entity);
+    }
+    oe[QStringLiteral("DEFPOADDR")].setAsInteger(sysNumber(sys_, "DEFPOADDR"));
+
+    TSysNumbers numbers(sys_);
+    db::Field &no = oe[QStringLiteral("NUMBER")];
+    switch (kind) {
+    case dtInvoice: numbers.SetNextInvoiceNumber(no); break;
+    case dtOrder: numbers.SetNextOrderNumber(no); break;
+    case dtBackOrder: numbers.SetNextBackOrderNumber(no); break;
+    case dtQuote:
+    case dtQuoteGroup:
+    case dtGroupQuote: numbers.SetNextQuoteNumber(no); break;
+    case dtCreditNote: numbers.SetNextCreditNumber(no); break;
+    default: break;
+    }
+    FStatusChanged = kind == dtQuote || kind == dtQuoteGroup || kind == dtGroupQuote;
+    FOldStatus.clear();
+    if (!flag(cust.q, "BUSRES"))
+        ApplyShipToChoice();
+}
+
+void TdmNewInv::ApplyShipToChoice()
+{
+    const int choice = editor_.ShipToChoiceIndex();
+    if (choice <= 0)
+        return;
+    const QString id = text(tblOE_, "ID");
+    if (choice == 1) {
+        CustomerRow c(sys_.MainCon(), id);
+        if (!c.found())
+            return;
+        ensureEditing(tblOE_);
+        const bool business = flag(c.q, "BUSRES");
+        tblOE_[QStringLiteral("SHIPTO1")].setAsString(
+            business ? c("COMPANY") : ConcatWithSeperator({c("FIRSTNAME"), c("COMPANY")}, QStringLiteral(" ")));
+        tblOE_[QStringLiteral("SHIPTO2")].setAsString(c("ADDR1"));
+        putAddressTail(tblOE_, c("ADDR2"), cityLine(c.q));
+        tblOE_[QStringLiteral("TAXAUTH")].setAsString(c("TAXAUTH"));
+        return;
+    }
+    db::Query s(sys_.MainCon(), QStringLiteral("SELECT * FROM SHIPTO WHERE ID = :ID AND [DESC] = :D"));
+    s.setParam(QStringLiteral("ID"), id);
+    s.setParam(QStringLiteral("D"), editor_.ShipToChoiceText());
+    s.open();
+    if (s.isEmpty())
+        return;
+    ensureEditing(tblOE_);
+    tblOE_[QStringLiteral("SHIPTO1")].setAsString(text(s, "COMPANY").trimmed());
+    tblOE_[QStringLiteral("SHIPTO2")].setAsString(text(s, "ADDR1").trimmed());
+    putAddressTail(tblOE_, text(s, "ADDR2"), cityLine(s));
+    tblOE_[QStringLiteral("SHIPTO5")].setAsString(text(s, "COMMENT1"));
+    tblOE_[QStringLiteral("SHIPTO6")].setAsString(text(s, "COMMENT2"));
+    tblOE_[QStringLiteral("TAXAUTH")].setAsString(text(s, "TAXAUTH"));
+}
+
+bool TdmNewInv::OpenDocument(const QString &number, TDocType kind)
+{
+    const bool found = tblOE_.findKey({RightJustify(number, 8), sDocType(kind)});
+    FMaxListOrder = GetMaxListOrder();
+    return found;
+}
+
+void TdmNewInv::EditHeader()
+{
+    sys_.EditRecord(tblOE_);
+}
+
+void TdmNewInv::SetJobNoText(const QString &t)
+{
+    ensureEditing(tblOE_);
+    tblOE_[QStringLiteral("JOBNO")].setText(t);
+}
+
+void TdmNewInv::headerBeforeEdit()
+{
+    const TDocType kind = DocType();
+    if (kind == dtQuote || kind == dtQuoteGroup)
+        FOldStatus = text(tblOE_, "STATUS");
+    FOldJobNo = text(tblOE_, "JOBNO");
+}
+
+void TdmNewInv::checkRequiredHeaderFields()
+{
+    const TDocType kind = DocType();
+    QString list;
+    if (text(tblOE_, "JOBNO").trimmed().isEmpty())
+        list += requiredList({152});
+    if (text(tblOE_, "SALESMAN").trimmed().isEmpty())
+        list += requiredList({344});
+    if (text(tblOE_, "CostCenter").trimmed().isEmpty())
+        list += requiredList({2});
+    if ((kind == dtQuote || kind == dtQuoteGroup || kind == dtGroupQuote) && text(tblOE_, "STATUS").trimmed().isEmpty())
+        list += requiredList({350});
+    const QDate date = tblOE_[QStringLiteral("DATE")].asDate();
+    if (!date.isValid())
+        list += requiredList({4});
+    if (flag(tblOE_, "UseCostPlus") && tblOE_[QStringLiteral("CostPlusPer")].isNull())
+        list += QLatin1Char('\r') + tblOE_[QStringLiteral("CostPlusType")].displayText() + QLatin1Char(',');
+    if (kind == dtGroupQuote && tblOE_[QStringLiteral("AREA")].isNull())
+        list += requiredList({97});
+    if (!list.isEmpty())
+        throw EZarnException(6009, {}, {requiredListText(list)});
+}
+
+void TdmNewInv::headerBeforePost()
+{
+    if (!text(tblOE_, "NUMBER").trimmed().isEmpty() && !text(tblOE_, "TYPE").trimmed().isEmpty() && editing(tblOE_)) {
+        checkRequiredHeaderFields();
+        if (!CheckMinimumMargin())
+            throw EZarnException(6411);
+        const TDocType kind = DocType();
+        if ((kind == dtQuote || kind == dtQuoteGroup) && FStatusChanged)
+            writeJobStatus();
+        if (!flag(tblOE_, "PRINTED"))
+            tblOE_[QStringLiteral("PRINTED")].setAsBoolean(FPrintedPending);
+    }
+    FStatusChanged = false;
+    if (tblOE_.state() == db::DataSetState::Insert || text(tblOE_, "JOBNO") != FOldJobNo)
+        editor_.SetReloadTree(true);
+    FOEStateBeforePost = tblOE_.state();
+}
+
+void TdmNewInv::writeJobStatus()
+{
+    db::Connection &con = *sys_.MainCon();
+    const QString status = text(tblOE_, "STATUS");
+    if (DocType() == dtQuoteGroup)
+        con.execute(QStringLiteral("UPDATE OE SET STATUS = :S WHERE TYPE = :M AND NUMBER IN "
+                                   "(SELECT QUOTE FROM OEQuoteGrps WHERE PARENT = :P)"),
+                    {{QStringLiteral("S"), status.left(1)},
+                     {QStringLiteral("M"), QStringLiteral("M")},
+                     {QStringLiteral("P"), text(tblOE_, "NUMBER")}});
+    db::Table js(sys_.MainCon(), QStringLiteral("JOBQSTATUS"));
+    js.setIndexName(QStringLiteral("FK_JOBNO"));
+    js.open();
+    if (js.findKey({text(tblOE_, "JOBNO")})) {
+        js.edit();
+    } else {
+        js.append();
+        js[QStringLiteral("JOBNO")].setAsString(text(tblOE_, "JOBNO"));
+    }
+    js[QStringLiteral("JVALUE")].setAsMoney(money(tblOE_, "SUBTOTAL"));
+    if (!status.isEmpty()) {
+        if (const char *col = statusColumn(status.at(0))) {
+            js[QLatin1String(col)].setAsDate(QDate::currentDate());
+            if (status.at(0).toUpper() == QLatin1Char('L')) {
+                QString reason;
+                AskLostReason(reason);
+                js[QStringLiteral("COMPETITOR")].setAsString(reason);
+            }
+        }
+    }
+    // A job status row that cannot be written refuses the save.
+    js.post();
+}
+
+void TdmNewInv::addWorkInProgress(const QString &custId, Money amount)
+{
+    db::Connection &con = *sys_.MainCon();
+    const db::Params p{{QStringLiteral("A"), QVariant::fromValue(amount)}, {QStringLiteral("C"), custId}};
+    if (con.execute(QStringLiteral("UPDATE CustBal SET WIP = COALESCE(WIP, 0) + :A WHERE CUSTID = :C"), p) == 0)
+        con.execute(QStringLiteral("INSERT INTO CustBal (CUSTID, WIP) VALUES (:C, :A)"), p);
+}
+
+void TdmNewInv::SaveHeader()
+{
+    if (!editing(tblOE_))
+        return;
+    db::Connection &con = *sys_.MainCon();
+    db::Transaction tx(con);
+    const bool inserting = tblOE_.state() == db::DataSetState::Insert;
+    // The document's share of work in progress as stored, before this save.
+    QString oldCust;
+    Money oldShare;
+    if (!inserting) {
+        db::Query q(sys_.MainCon(), QStringLiteral("SELECT ID, TYPE, SUBTOTAL, FEDTAX, POSTED FROM OE "
+                                                   "WHERE NUMBER = :N AND TYPE = :T"));
+        q.setParam(QStringLiteral("N"), text(tblOE_, "NUMBER"));
+        q.setParam(QStringLiteral("T"), text(tblOE_, "TYPE"));
+        q.open();
+        if (!q.isEmpty()) {
+            oldCust = text(q, "ID");
+            if (countsInWorkInProgress(text(q, "TYPE").trimmed()) && !flag(q, "POSTED"))
+                oldShare = money(q, "SUBTOTAL") + money(q, "FEDTAX");
+        }
+    }
+    const QString newCust = text(tblOE_, "ID");
+    Money newShare;
+    if (countsInWorkInProgress(text(tblOE_, "TYPE").trimmed()) && !flag(tblOE_, "POSTED"))
+        newShare = money(tblOE_, "SUBTOTAL") + money(tblOE_, "FEDTAX");
+    if (!oldCust.isEmpty() && oldCust != newCust) {
+        if (!oldShare.isZero())
+            addWorkInProgress(oldCust, -oldShare);
+        if (!newShare.isZero())
+            addWorkInProgress(newCust, newShare);
+    } else if (newShare != oldShare) {
+        addWorkInProgress(newCust, newShare - oldShare);
+    }
+    tblOE_.post();
+    tx.commit();
+}
+
+void TdmNewInv::CancelHeader()
+{
+    if (editing(tblOE_))
+        tblOE_.cancel();
+}
+
+} // namespace zarn::orders

@@ -1,0 +1,33 @@
+#pragma once
+// Helpers shared by the parts of the document data module.
+
+#include "zarn/orders/NewInv.h"
+
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/StrUtil.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Format.h"
+#include "zarn/common/ItemTypes.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/Errors.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/ui/Prompt.h"
+
+namespace zarn::orders {
+
+QString text(const db::DataSet &ds, const char *field);
+// A Boolean field; null reads as False.
+bool flag(const db::DataSet &ds, const char *field);
+Money money(const db::DataSet &ds, const char *field);
+double number(const db::DataSet &ds, const char *field);
+bool editing(const db::DataSet &ds);
+void ensureEditing(db::DataSet &ds);
+bool sysFlag(TdmSys &sys, const char *field);
+double sysNumber(TdmSys &sys, const char *field);
+// "\rCaption," for each caption message, as message 6009 lists them.
+QString requiredList(const QList<int> &captions);
+// The list with its last "," turned into ".".
+QString requiredListText(QString list);
+
+} // namespace zarn::orders

@@ -1,0 +1,283 @@
+// Document totals, tax and margins: the totals pass over every line and kit
+// component, the header's and the lines' calculated fields, and the
+// minimum-margin check of a header save.
+
+#include "NewInvSupport.h"
+
+#include "zarn/orders/CommCalc.h"
+#include "zarn/orders/OrderDialogs.h"
+
+namespace zarn::orders {
+
+namespace {
+
+Money round2(double v)
+{
+    return Money::fromDouble(RoundTo2DP(v));
+}
+
+// A rate in percent as a fraction held to four decimals.
+double fraction(double ratePercent)
+{
+    return Money::fromDouble(ratePercent / 100).toDouble();
+}
+
+struct Totals {
+    Money subTotal, tax, cost, salesCost, commission;
+    Money installTC, installBC, installP, commTC, commBC, commP, costTax, buffTax;
+};
+
+// The sales margin of a header: the loss is measured against the cost.
+Money salesMargin(Money s, Money c)
+{
+    if (s < c)
+        return round2(-(c - s).toDouble() / DivideOK(c).toDouble() * 100);
+    if (s > c)
+        return round2((s - c).toDouble() / s.toDouble() * 100);
+    return {};
+}
+
+} // namespace
+
+bool TdmNewInv::TaxCodeKnown(const QString &code)
+{
+    return !code.trimmed().isEmpty() && tblGSTRates_.findKey({code});
+}
+
+double TdmNewInv::TaxRate(const QString &code)
+{
+    return TaxCodeKnown(code) ? number(tblGSTRates_, "RATE") : 0.0;
+}
+
+double TdmNewInv::CalcTaxRounding(const QString &taxCode, Money price)
+{
+    if (!TaxCodeKnown(taxCode))
+        return 0;
+    const Money p = price.multipliedBy(number(tblGSTRates_, "RATE") / 100 + 1);
+    return (p - RoundTo2DP(p)).toDouble();
+}
+
+void TdmNewInv::RecalcTotals()
+{
+    if (tblOE_.isReadOnly() || !tblOE_.isActive())
+        return;
+    if (!editing(tblOE_))
+        sys_.EditRecord(tblOE_);
+    if (editing(qryOEDet_))
+        return;
+    const bool taxInclusive = flag(tblOE_, "TAXINCL");
+    const QString type = text(tblOE_, "TYPE").trimmed();
+    const char *qtyField = (type == QLatin1String("I") || type == QLatin1String("O") || type == QLatin1String("C"))
+        ? "QtyShip"
+        : "QtyOrder";
+    Totals t;
+    // Tax, cost and commission sums of one line or component of quantity k.
+    const auto add = [&](db::DataSet &row, double k, bool component, Money lineCommission) {
+        const Money price = money(row, "Price");
+        const double r = fraction(TaxRate(text(row, "Taxable")));
+        if (taxInclusive) {
+            const double p = price.toDouble() * (1 + r) - number(row, "Rounding");
+            t.subTotal += round2(p * k / (1 + r));
+            t.tax += Money::fromDouble(p * k * r / (1 + r));
+        } else {
+            t.subTotal += component ? Money::fromDouble(price.toDouble() * k) : money(row, "Extend");
+            t.tax += Money::fromDouble(price.toDouble() * k * r);
+        }
+        const Money cost = round2(money(row, "Cost").toDouble() * k);
+        const Money salesCost = round2(money(row, "SalesCost").toDouble() * k);
+        t.cost += cost;
+        t.salesCost += salesCost;
+        t.commission += lineCommission;
+        if (!locateItem(text(row, "Item")))
+            return;
+        QString buyCode = component ? QString() : text(row, "TaxableBuy");
+        if (buyCode.trimmed().isEmpty())
+            buyCode = text(tblItem_, "TaxableBuy");
+        const bool labour = IsLabour(tblItem_[QStringLiteral("TYPE")].asInteger());
+        const bool payComm = flag(tblItem_, "PAYCOMM");
+        const double rb = fraction(TaxRate(buyCode));
+        t.costTax += round2(money(row, "Cost").toDouble() * k * rb);
+        t.buffTax += round2(money(row, "SalesCost").toDouble() * k * rb);
+        const Money extended = round2(price.toDouble() * k);
+        if (labour) {
+            t.installP += extended;
+        } else {
+            t.installTC += cost;
+            t.installBC += salesCost;
+        }
+        if (payComm) {
+            t.commTC += cost;
+            t.commBC += salesCost;
+            t.commP += extended;
+        }
+    };
+
+    // The whole pass runs before anything is stored: a failure part-way
+    // leaves the header's totals as they were.
+    tblOEDetTest_.refresh();
+    for (tblOEDetTest_.first(); !tblOEDetTest_.eof(); tblOEDetTest_.next()) {
+        if (onTotalsLine)
+            onTotalsLine(tblOEDetTest_);
+        if (!tblOEDetTest_[QStringLiteral("ParentRec")].isNull())
+            continue;
+        const double q = number(tblOEDetTest_, qtyField);
+        if (!itemIsKit(tblOEDetTest_)) {
+            add(tblOEDetTest_, q, false, FCommCalc->LineCommission());
+            continue;
+        }
+        tblOEDeTestKit_.setRange({text(tblOEDetTest_, "Number"), text(tblOEDetTest_, "Type"), number(tblOEDetTest_, "RecordNo")},
+                                 {text(tblOEDetTest_, "Number"), text(tblOEDetTest_, "Type"), number(tblOEDetTest_, "RecordNo")});
+        if (!tblOEDeTestKit_.isActive())
+            tblOEDeTestKit_.open();
+        for (tblOEDeTestKit_.first(); !tblOEDeTestKit_.eof(); tblOEDeTestKit_.next()) {
+            const double k = qFuzzyIsNull(q) ? 0.0
+                                             : Money::fromDouble(number(tblOEDeTestKit_, qtyField) / q).toDouble() * q;
+            add(tblOEDeTestKit_, k, true, FCommCalc->KitLineCommission());
+        }
+    }
+
+    db::DataSet &oe = tblOE_;
+    oe[QStringLiteral("SUBTOTAL")].setAsMoney(RoundTo2DP(t.subTotal));
+    oe[QStringLiteral("FEDTAX")].setAsMoney(RoundTo2DP(t.tax));
+    oe[QStringLiteral("COST")].setAsMoney(RoundTo2DP(t.cost));
+    oe[QStringLiteral("SALESCOST")].setAsMoney(RoundTo2DP(t.salesCost));
+    const std::pair<const char *, Money> sums[] = {
+        {"INSTALL_TC", t.installTC}, {"INSTALL_BC", t.installBC}, {"INSTALL_P", t.installP},
+        {"COMM_TC", t.commTC},       {"COMM_BC", t.commBC},       {"COMM_P", t.commP},
+        {"COSTFEDTAX", t.costTax},   {"BUFFFEDTAX", t.buffTax},
+    };
+    for (const auto &[field, value] : sums)
+        oe[QLatin1String(field)].setAsMoney(value);
+    oe[QStringLiteral("SALESCOMIS")].setAsMoney(FCommCalc->DocumentCommission(t.commission));
+    if (oe[QStringLiteral("FINANCE")].isNull()) {
+        oe[QStringLiteral("FINANCETOT")].clear();
+    } else {
+        const double percent = tblFinance_.findKey({number(oe, "FINANCE")}) ? number(tblFinance_, "PERCENT") : 0.0;
+        oe[QStringLiteral("FINANCETOT")].setAsMoney(round2(money(oe, "SUBTOTAL").toDouble() * percent / 100));
+    }
+}
+
+void TdmNewInv::headerCalcFields(db::DataSet &oe)
+{
+    const Money s = money(oe, "SUBTOTAL");
+    const Money c = main_.UseTrueCosts() ? money(oe, "COST") : money(oe, "SALESCOST");
+    oe[QStringLiteral("TOTAL")].setAsMoney(s + money(oe, "FEDTAX"));
+    oe[QStringLiteral("SALESMARGIN")].setAsMoney(salesMargin(s, c));
+    oe[QStringLiteral("SALESMARGIND")].setAsMoney(s - c);
+    oe[QStringLiteral("MARKUP")].setAsMoney(c.isZero() ? Money() : Money::fromDouble((s.toDouble() / c.toDouble() - 1) * 100));
+    const QString centre = text(oe, "CostCenter");
+    oe[QStringLiteral("DSP_CostCenter")].setAsString(
+        !centre.trimmed().isEmpty() && tblCstCtr_.findKey({centre}) ? text(tblCstCtr_, "DESC") : QString());
+}
+
+bool TdmNewInv::CheckMinimumMargin()
+{
+    if (!sysFlag(sys_, "INVMARGIN"))
+        return true;
+    const Money subTotal = money(tblOE_, "SUBTOTAL");
+    const Money margin = money(tblOE_, "SALESMARGIN");
+    const Money minimum = Money::fromDouble(sysNumber(sys_, "MININVMGN"));
+    if (subTotal < Money() || flag(tblOE_, "INTERNAL") || flag(tblOE_, "STOCKTRANS") || margin >= minimum)
+        return true;
+    const int lines = sys_.MainCon()
+                          ->scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"),
+                                   {{QStringLiteral("N"), text(tblOE_, "NUMBER")}, {QStringLiteral("T"), text(tblOE_, "TYPE")}})
+                          .toInt();
+    if (lines == 0)
+        return true;
+    Money approved = Money(-1);
+    if (!tblOE_[QStringLiteral("MARGIN")].isNull()) {
+        approved = Money::fromDouble(number(tblOE_, "MARGIN"));
+        if (margin >= approved)
+            return true;
+    }
+    QString approvedBy;
+    if (!ExecuteMarginOverride(approvedBy, approved, minimum))
+        return false;
+    tblOE_[QStringLiteral("APPROVEDBY")].setAsString(approvedBy);
+    tblOE_[QStringLiteral("MARGIN")].setAsFloat(margin.toDouble());
+    return true;
+}
+
+void TdmNewInv::lineCalcFields(db::DataSet &line)
+{
+    if (calcOff_)
+        return;
+    const QString item = text(line, "Item");
+    const int type = itemTypeOf(item);
+    const bool kit = IsKit(type);
+    if (!kit)
+        line[QStringLiteral("CostCalc")].setAsMoney(!money(line, "Cost").isZero() ? money(line, "Cost") : GetItemCost());
+    const double q = lineQty(line);
+    line[QStringLiteral("DSPQty")].setAsFloat(q);
+    Money cost = money(line, "Cost"), salesCost = money(line, "SalesCost"), price = money(line, "Price");
+    if (kit && !qFuzzyIsNull(q) && !line[QStringLiteral("RecordNo")].isNull()) {
+        const double parentQty = editing(line) ? FEditQty : q;
+        double calcPrice = 0, kitCost = 0, kitSalesCost = 0, priceInc = 0, extendInc = 0;
+        const QVariantList key{text(line, "Number"), text(line, "Type"), number(line, "RecordNo")};
+        if (!tblKitsCalc_.isActive())
+            tblKitsCalc_.open();
+        tblKitsCalc_.setRange(key, key);
+        const char *qtyField = CountsQtyShip(DocType()) ? "QtyShip" : "QtyOrder";
+        for (tblKitsCalc_.first(); !tblKitsCalc_.eof(); tblKitsCalc_.next()) {
+            const double d = Money::fromDouble(number(tblKitsCalc_, qtyField) / DivideOK(parentQty)).toDouble();
+            calcPrice += money(tblKitsCalc_, "Price").toDouble() * d;
+            kitCost += d * money(tblKitsCalc_, "Cost").toDouble();
+            kitSalesCost += d * money(tblKitsCalc_, "SalesCost").toDouble();
+            const QString code = text(tblKitsCalc_, "Taxable");
+            if (TaxCodeKnown(code)) {
+                const double inc = d * (money(tblKitsCalc_, "Price").toDouble() * (1 + TaxRate(code) / 100)
+                                        - number(tblKitsCalc_, "Rounding"));
+                priceInc += inc;
+                extendInc += q * inc;
+            }
+        }
+        line[QStringLiteral("CalcPrice")].setAsMoney(Money::fromDouble(calcPrice));
+        line[QStringLiteral("KitPriceInc")].setAsMoney(Money::fromDouble(priceInc));
+        line[QStringLiteral("KitExtendInc")].setAsMoney(Money::fromDouble(extendInc));
+        price = Money::fromDouble(calcPrice);
+        cost = Money::fromDouble(kitCost);
+        salesCost = Money::fromDouble(kitSalesCost);
+    }
+    const Money dispCost = main_.UseTrueCosts() ? cost : salesCost;
+    line[QStringLiteral("DispCost")].setAsMoney(dispCost);
+    line[QStringLiteral("ExtendCost")].setAsMoney(round2(dispCost.toDouble() * q));
+    line[QStringLiteral("ExtendCalc")].setAsMoney(round2(q * price.toDouble()));
+    QString roll;
+    if ((type == itRollStock || type == itShortEnd) && locateItem(item)) {
+        QStringList parts;
+        if (!text(tblItem_, "SUPPLYLOT").trimmed().isEmpty())
+            parts << QStringLiteral("Dye Batch : ") + text(tblItem_, "SUPPLYLOT").trimmed();
+        if (!text(tblItem_, "LOCALREFNO").trimmed().isEmpty())
+            parts << QStringLiteral("Roll # : ") + text(tblItem_, "LOCALREFNO").trimmed();
+        roll = parts.join(QStringLiteral(", "));
+    }
+    line[QStringLiteral("RollDSP")].setAsString(roll);
+    const double d = dispCost.toDouble(), p = price.toDouble();
+    double margin = 0;
+    if (main_.UseMarginsForCostPlus()) {
+        if (p >= d)
+            margin = qFuzzyCompare(p, d) || qFuzzyIsNull(p) ? 0 : RoundTo2DP((p - d) / p * 100);
+        else
+            margin = RoundTo2DP(-(d - p) / (qFuzzyIsNull(d) ? 1 : d) * 100);
+    } else if (!qFuzzyIsNull(d) && !qFuzzyIsNull(p)) {
+        margin = RoundToXDP((p / d - 1) * 100, 4);
+    }
+    line[QStringLiteral("Margin")].setAsFloat(margin);
+    line[QStringLiteral("Commission")].setAsMoney(FCommCalc->LineCommission());
+    line[QStringLiteral("ImIndex")].setAsInteger(type >= 0 && type <= 6 ? type : type == 8 ? 7 : -1);
+    QString bin;
+    if (!item.trimmed().isEmpty()) {
+        if (sys_.MultiLoc())
+            bin = tblItemDet_.findKey({RightJustify(item, 15), line[QStringLiteral("ItemLoc")].asInteger()})
+                ? text(tblItemDet_, "BinLocation")
+                : QString();
+        else if (locateItem(item))
+            bin = text(tblItem_, "BinLocation");
+    }
+    line[QStringLiteral("BinLocation")].setAsString(bin);
+    line[QStringLiteral("CalcDesc")].setAsString(bin.trimmed().isEmpty() ? text(line, "Desc")
+                                                                         : text(line, "Desc") + QStringLiteral(" Bin. : ") + bin);
+}
+
+} // namespace zarn::orders

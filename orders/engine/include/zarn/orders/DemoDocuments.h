@@ -1,0 +1,15 @@
+#pragma once
+// The demo shop's order documents: quote statuses, jobs, a delivery address,
+// a running and an ended special, the area list, and a tax-inclusive quote, a
+// cost-plus quote and an order made through the document data module.
+
+namespace zarn {
+class TdmSys;
+}
+
+namespace zarn::orders {
+
+// Adds them to the dataset the system data module is connected to.
+void AddDemoDocuments(TdmSys &sys);
+
+} // namespace zarn::orders

@@ -1,0 +1,292 @@
+#pragma once
+// The data module of one order document (quote, order, invoice, credit note,
+// quote group or member quote): the header table, its lines with their kit
+// components, cuts and notes, the reference tables they look up, and the
+// rules that fire when a field or a row changes: new documents and header
+// rules, line pricing and costing, document totals and margins, and the
+// entry rules of quantities, prices, cuts, kit components, notes and areas.
+//
+// The module holds no widget. It sees its editor only through
+// INewInvEditor and the program's main window only through INewInvMainWindow;
+// tests, the demo data and the benchmarks use the headless ones below.
+//
+// Everything runs on the program connection (TdmSys::MainCon) except the
+// module's own short transactions, which use a clone of it (dbTrans). The
+// header is saved with SaveHeader as one unit of work: the header row, the
+// customer's work in progress, the job status row and the member quotes'
+// status commit together or not at all.
+
+#include "zarn/common/DocTypes.h"
+#include "zarn/db/Money.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Table.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace zarn {
+class TdmSys;
+}
+
+namespace zarn::orders {
+
+class TdmCommCalcBase;
+using db::Money;
+
+// What the data module reads of and tells its document editor.
+class INewInvEditor {
+public:
+    virtual ~INewInvEditor() = default;
+    // The kind the editor works on (FDocType).
+    virtual TDocType DocType() const = 0;
+    // Item index and text of the ship-to list: 0 blank, 1 the billing
+    // address, 2 and more the customer's delivery addresses by description.
+    virtual int ShipToChoiceIndex() const = 0;
+    virtual QString ShipToChoiceText() const = 0;
+    // The editor has chosen the line's stock location already (FItemLocChosen).
+    virtual bool ItemLocChosen() const = 0;
+    // The customer's document tree must be rebuilt (FReloadTree).
+    virtual void SetReloadTree(bool reload) = 0;
+    // The label under the cut list (lblTotCutQuantity).
+    virtual void SetCutTotalText(const QString &text) = 0;
+    virtual QString CutTotalText() const = 0;
+    // Puts the line grid's (or cut grid's) current column on a field.
+    virtual void FocusLineColumn(const QString &field) = 0;
+    virtual void FocusCutColumn(const QString &field) = 0;
+};
+
+// What the data module reads of the program's main window.
+class INewInvMainWindow {
+public:
+    virtual ~INewInvMainWindow() = default;
+    virtual QString UserName() const = 0;
+    // The user's entity with several entities in use; empty for none.
+    virtual QString UserEntity() const = 0;
+    // The access-level digit of the command line ('9' administrator).
+    virtual QChar AccessLevel() const = 0;
+    // "Use True Costs For Margin Reports": margins on true cost, else on sales cost.
+    virtual bool UseTrueCosts() const = 0;
+    // "Use &Margins for Cost+ Pricing": the line column shows margin, else markup.
+    virtual bool UseMarginsForCostPlus() const = 0;
+};
+
+// An editor without a window.
+class THeadlessEditor : public INewInvEditor {
+public:
+    TDocType docType = dtQuote;
+    int shipToIndex = 0;
+    QString shipToText;
+    bool itemLocChosen = false;
+    bool reloadTree = false;
+    QString cutTotalText;
+    QString focusedLineColumn, focusedCutColumn;
+
+    TDocType DocType() const override { return docType; }
+    int ShipToChoiceIndex() const override { return shipToIndex; }
+    QString ShipToChoiceText() const override { return shipToText; }
+    bool ItemLocChosen() const override { return itemLocChosen; }
+    void SetReloadTree(bool reload) override { reloadTree = reload; }
+    void SetCutTotalText(const QString &text) override { cutTotalText = text; }
+    QString CutTotalText() const override { return cutTotalText; }
+    void FocusLineColumn(const QString &field) override { focusedLineColumn = field; }
+    void FocusCutColumn(const QString &field) override { focusedCutColumn = field; }
+};
+
+// A main window without a window.
+class THeadlessMainWindow : public INewInvMainWindow {
+public:
+    QString userName = QStringLiteral("ADMIN");
+    QString userEntity;
+    QChar accessLevel = QLatin1Char('9');
+    bool useTrueCosts = false;
+    bool useMarginsForCostPlus = true;
+
+    QString UserName() const override { return userName; }
+    QString UserEntity() const override { return userEntity; }
+    QChar AccessLevel() const override { return accessLevel; }
+    bool UseTrueCosts() const override { return useTrueCosts; }
+    bool UseMarginsForCostPlus() const override { return useMarginsForCostPlus; }
+};
+
+// Calls the engine makes into the item pickers; an empty function answers as
+// Cancel would. The pickers' own library installs them.
+struct TNewInvPickers {
+    // The item list pick started at `start`, without the types in
+    // `excludedTypes`; the picked code, empty when cancelled.
+    std::function<QString(const QString &start, const QList<int> &excludedTypes)> pickItem;
+};
+TNewInvPickers &NewInvPickers();
+
+class TdmNewInv : public QObject {
+    Q_OBJECT
+public:
+    TdmNewInv(TdmSys &sys, INewInvEditor &editor, INewInvMainWindow &mainWindow, QObject *parent = nullptr);
+    ~TdmNewInv() override;
+
+    // ---- datasets ---------------------------------------------------------
+    db::Table tblOE_;          // header, PK_NUMBER_TYPE
+    db::Table tblCust_;        // the header's customer
+    db::Table tblOENote_;      // document note
+    db::Query qryOEDet_;       // top-level lines, live, in ListOrder
+    db::Table tblOEDtKits_;    // components of the current line
+    db::Table tblKitsCalc_;    // components by range, for calculated fields
+    db::Table tblOEDetTest_;   // every line of the header, for the totals
+    db::Table tblOEDeTestKit_; // their components
+    db::Table tblOEDTNote_;    // notes of the current line
+    db::Query qryItemCuts_;    // cuts of the current line, live
+    db::Query qrySales_;       // specials running today
+    db::Table tblItem_, tblVend_, tblGSTRates_, tblSalesmen_, tblEntity_, tblJobs_, tblShipTo_, tblItemClass_,
+        tblFinance_, tblCstCtr_, tblArea_, tblTracks_, tblItemDet_, tblIPReserve_, tblItemLocations_, tblKits_;
+    db::ConnectionPtr dbTrans;
+
+    // ---- private state (public so the editor and tests can read it) ------
+    QString FUserName, FUserEntity;
+    bool FUserCanRepeatQty = false;
+    std::unique_ptr<TdmCommCalcBase> FCommCalc;
+    QString FOldItem;
+    int FOldItemLoc = 0;
+    double FOldQty = 0, FEditQty = 0, FLastLineQty = 0;
+    QString FOldJobNo, FOldStatus;
+    bool FStatusChanged = false;
+    db::DataSetState FOEStateBeforePost = db::DataSetState::Browse;
+    bool FPrintedPending = false;
+    QString FGroupNumber;
+    bool FPriceFromRules = false, FSplitting = false, FNoQtyCheck = false, FMultiDelete = false,
+         FQuietLinePost = false, FSuppressTotals = false;
+    int FMaxListOrder = 0;
+    bool FInsertBefore = false;
+    int FInsertBeforeOrder = 0;
+    double FOldCutQty = 0, FCutCopyQty = 0;
+    int FCutCopies = 0;
+    QString FCutCopyLocnDesc;
+    bool FCutCopyPending = false, FCutCopying = false;
+
+    // ---- new document and header rules ------------------------------------
+    // The editor's customer choice: trimmed, upper-cased and right-justified;
+    // an unknown customer raises 6006 with 27 and keeps the old choice.
+    void SetCustomerChoice(const QString &text);
+    const QString &CustomerChoice() const { return customerChoice_; }
+    // The customer's billing text (BillTo).
+    QString CustomerBillTo(const QString &custId);
+    // Appends the header of a new document for the chosen customer; it stays
+    // in insert state for the editor.
+    void NewDocument(TDocType kind, const QString &groupNumber = {});
+    void ApplyShipToChoice();
+    // Opens an existing document (the header positioned, lines read).
+    bool OpenDocument(const QString &number, TDocType kind);
+    // Puts the header into edit (the before-edit rules run).
+    void EditHeader();
+    // Saves the header in one unit of work: the header row, the customer's
+    // work in progress (new total - old total as stored), the job status
+    // row and the member quotes' status.
+    void SaveHeader();
+    void CancelHeader();
+    // Typed job number: trimmed, upper-cased and right-justified.
+    void SetJobNoText(const QString &text);
+
+    // ---- pricing ------------------------------------------------------------
+    QChar GetPriceLevel();
+    QChar GetCostLevel(const QString &item, const QString &vendor);
+    Money GetItemCost();
+    Money CalcLinePrice();
+    // Sets the current line's item by its code and runs the item-change
+    // steps; a code not in ITEM opens the item pick.
+    void SetLineItem(const QString &text);
+    // Sets the current line's installer and runs its checks and costs.
+    void SetLineInstaller(const QString &text);
+    void ChangeExtended();
+    void RepriceToTotal(Money oldTotal, Money newTotal);
+    // Price and recommended price under the floor rule.
+    void SetPriceAndRRP(Money price, Money rrp);
+
+    // ---- totals -------------------------------------------------------------
+    void RecalcTotals();
+    bool CheckMinimumMargin();
+    // Test seam: called for each line the totals visit.
+    std::function<void(db::DataSet &line)> onTotalsLine;
+
+    // ---- lines, cuts and areas ---------------------------------------------
+    double CalcTaxRounding(const QString &taxCode, Money price);
+    int GetMaxListOrder();
+    void ShowCutTotal();
+    // Appends a new top-level line (the new-record rules run).
+    void AppendLine();
+    // Posts the current line (the before-post and after-post rules run).
+    void PostLine();
+    // The tax rate of a code in percent, 0 for a blank or unknown code.
+    double TaxRate(const QString &code);
+    bool TaxCodeKnown(const QString &code);
+
+    // The document's kind as the editor carries it.
+    TDocType DocType() const;
+
+private:
+    void createDatasets();
+    void wireHeaderRules();
+    void wireHeaderFields();
+    void wireLineRules();
+    void wireLineFields();
+    void wireCutRules();
+    void wireOtherRules();
+    void openDatasets();
+    void quoteGroupRepair();
+
+    // Header rules.
+    void headerBeforeEdit();
+    void headerBeforePost();
+    void checkRequiredHeaderFields();
+    void writeJobStatus();
+    void addWorkInProgress(const QString &custId, Money amount);
+    void headerCalcFields(db::DataSet &ds);
+
+    // Pricing.
+    void itemChanged();
+    bool lineOnSale();
+    bool floorApplies();
+    void askCostAtEntry(bool taxInclusive);
+    void itemWarnings();
+    Money specialLevel(const QString &group, QChar level);
+    Money itemLevel(const QString &group, QChar level);
+
+    // Lines.
+    void lineCalcFields(db::DataSet &ds);
+    void lineBeforePost(db::DataSet &ds);
+    void lineAfterPost(db::DataSet &ds);
+    double lineQty(db::DataSet &line) const;
+    QString lineQtyField() const;
+    bool itemIsKit(db::DataSet &line);
+    int itemTypeOf(const QString &item);
+    bool locateItem(const QString &item);
+    void validateQtyShip(db::Field &f);
+    void setQtyText(db::Field &f, const QString &text);
+    QString qtyText(const db::Field &f);
+    void setPriceText(db::Field &f, const QString &text);
+    QString priceText(const db::Field &f);
+    QString extendText(const db::Field &f);
+    QString costWithTaxText(const db::Field &f);
+    void validatePrice(db::Field &f);
+    void costChanged(db::Field &f);
+
+    // Cuts and areas.
+    double cutTotal();
+    void cutNewRecord(db::DataSet &ds);
+    void cutBeforeInsert(db::DataSet &ds);
+    void cutBeforePost(db::DataSet &ds);
+    void cutAfterInsert(db::DataSet &ds);
+    void cutBeforeDelete(db::DataSet &ds);
+    void areaAfterOpen(db::DataSet &ds);
+    void areaBeforeDelete(db::DataSet &ds);
+
+    TdmSys &sys_;
+    INewInvEditor &editor_;
+    INewInvMainWindow &main_;
+    QString customerChoice_;
+    bool cutAllDeleting_ = false;
+    bool kitRenumbering_ = false;
+    bool areaReposting_ = false;
+    bool calcOff_ = false;
+};
+
+} // namespace zarn::orders

@@ -1,0 +1,187 @@
+#include "EngineFixture.h"
+
+#include "DatasetCommand.h"
+#include "zarn/base/StrUtil.h"
+#include "zarn/db/Connection.h"
+#include "zarn/orders/OrderDialogs.h"
+
+namespace zarn::orders::test {
+
+QString item(const char *code)
+{
+    return RightJustify(QLatin1String(code), 15);
+}
+
+QString cust(const char *code)
+{
+    return RightJustify(QLatin1String(code), 6);
+}
+
+QString vend(const char *code)
+{
+    return RightJustify(QLatin1String(code), 6);
+}
+
+namespace {
+
+void insert(db::Connection &con, const QString &table, const QVariantMap &values)
+{
+    QStringList cols, places;
+    db::Params p;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QString name = QStringLiteral("v%1").arg(p.size());
+        cols << QLatin1Char('[') + it.key() + QLatin1Char(']');
+        places << QLatin1Char(':') + name;
+        p.insert(name, it.value());
+    }
+    con.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), places.join(QLatin1Char(','))),
+                p);
+}
+
+QVariant m(double v)
+{
+    return QVariant::fromValue(Money::fromDouble(v));
+}
+
+} // namespace
+
+void addFixtureRows(db::Connection &con)
+{
+    insert(con, QStringLiteral("GSTRates"), {{"ID", QStringLiteral("T10")}, {"TAXDESC", QStringLiteral("Ten")}, {"RATE", 10.0}});
+    insert(con, QStringLiteral("CUST"),
+           {{"ID", cust("TBUS")}, {"COMPANY", QStringLiteral("Test Business")}, {"BUSRES", true}, {"PRICE_CODE", QStringLiteral("b")},
+            {"ADDR1", QStringLiteral("1 Queen St")}, {"CITY", QStringLiteral("Auckland")}, {"TERMS", QStringLiteral("20th")},
+            {"ONACCOUNT", true}, {"TAXINC", false}, {"AUTOCOMP", true}, {"TAXAUTH", QStringLiteral("NZ")}});
+    insert(con, QStringLiteral("CUST"),
+           {{"ID", cust("TPRIV")}, {"COMPANY", QStringLiteral("Smith")}, {"FIRSTNAME", QStringLiteral("Jo")}, {"BUSRES", false},
+            {"PRICE_CODE", QStringLiteral("C")}, {"ADDR1", QStringLiteral("2 Main Rd")}, {"CITY", QStringLiteral("Papakura")},
+            {"ZIP", QStringLiteral("Auckland")}, {"ZIPCODE", QStringLiteral("2110")}, {"TAXINC", true}});
+    insert(con, QStringLiteral("VEND"),
+           {{"ID", vend("TINST")}, {"COMPANY", QStringLiteral("Test Installer")}, {"CONTRACTOR", true}, {"COST_CODE", QStringLiteral("b")}});
+    insert(con, QStringLiteral("SALESMEN"),
+           {{"SALESMAN", QStringLiteral("Test Seller")}, {"COSTCENTER", QStringLiteral("02")}, {"DISCONTD", false}});
+    insert(con, QStringLiteral("SALESMEN"),
+           {{"SALESMAN", QStringLiteral("Gone Seller")}, {"COSTCENTER", QStringLiteral("01")}, {"DISCONTD", true}});
+    insert(con, QStringLiteral("JOBS"), {{"JOBNO", RightJustify(QStringLiteral("J1"), 6)}, {"DESC", QStringLiteral("Test job")}});
+    // Labour costed by level; a product with level prices; an item without a
+    // level price; an item on special; a kit and its components.
+    insert(con, QStringLiteral("ITEM"),
+           {{"ITEM", item("TLAB")}, {"DESC", QStringLiteral("Test labour")}, {"TYPE", 3}, {"COST_A", m(10)}, {"COST_B", m(20)},
+            {"COST_C", m(30)}, {"BUFFCOST_A", m(11)}, {"BUFFCOST_B", m(22)}, {"BUFFCOST_C", m(33)}, {"PRICE_A", m(50)},
+            {"PRICE_B", m(50)}, {"PRICE_C", m(50)}, {"PRICE", m(5)}, {"TAXABLE", QStringLiteral("T10")}});
+    insert(con, QStringLiteral("ITEM"),
+           {{"ITEM", item("TPROD")}, {"DESC", QStringLiteral("Test product")}, {"TYPE", 0}, {"COST_A", m(40)}, {"BUFFCOST_A", m(80)},
+            {"COST_C", m(41)}, {"BUFFCOST_C", m(81)},
+            {"PRICE", m(30)}, {"PRICE_A", m(100)}, {"PRICE_B", m(90)}, {"PRICE_C", m(95)}, {"TAXABLE", QStringLiteral("T10")},
+            {"ONHAND", 100.0}});
+    insert(con, QStringLiteral("ITEM"),
+           {{"ITEM", item("TZERO")}, {"DESC", QStringLiteral("No level price")}, {"TYPE", 4}, {"COST_A", m(5)}, {"BUFFCOST_A", m(6)},
+            {"PRICE", m(25)}, {"TAXABLE", QStringLiteral("T10")}});
+    insert(con, QStringLiteral("ITEM"),
+           {{"ITEM", item("TSALE")}, {"DESC", QStringLiteral("On special")}, {"TYPE", 4}, {"COST_A", m(60)}, {"BUFFCOST_A", m(80)},
+            {"PRICE_A", m(120)}, {"PRICE", m(1)}, {"TAXABLE", QStringLiteral("T10")}});
+    insert(con, QStringLiteral("ITEM"),
+           {{"ITEM", item("TKIT")}, {"DESC", QStringLiteral("Test kit")}, {"TYPE", 6}, {"KITNO", QStringLiteral("TKIT")},
+            {"PRICE_A", m(999)}, {"PRICE", m(0)}, {"TAXABLE", QStringLiteral("T10")}});
+    insert(con, QStringLiteral("ITEM"),
+           {{"ITEM", item("TCOMP")}, {"DESC", QStringLiteral("Kit part")}, {"TYPE", 4}, {"COST_A", m(2)}, {"BUFFCOST_A", m(3)},
+            {"PRICE_A", m(5)}, {"PRICE", m(1)}, {"TAXABLE", QStringLiteral("T10")}});
+    insert(con, QStringLiteral("ITEM"),
+           {{"ITEM", item("TINC")}, {"DESC", QStringLiteral("Fifteen percent")}, {"TYPE", 4}, {"COST_A", m(2)},
+            {"BUFFCOST_A", m(3)}, {"PRICE_A", m(20)}, {"PRICE", m(1)}, {"TAXABLE", QStringLiteral("S")}});
+    const QDate today = QDate::currentDate();
+    insert(con, QStringLiteral("SALE"),
+           {{"ITEM", item("TSALE")}, {"STARTDT", today.addDays(-3)}, {"ENDDT", today.addDays(3)},
+            {"SALEDESC", QStringLiteral("Spring special")}, {"PRICE_A", m(70)}, {"PER_A", m(10)}, {"COST_A", m(50)},
+            {"BUFF_A", m(80)}, {"PricesAsValue", false}});
+}
+
+QString makeDemoDataset(zarn::test::TestDataset &ds)
+{
+    tools::CreateOptions opt;
+    opt.path = ds.isPostgres() ? ds.path() : ds.tempDir() + QStringLiteral("/demo.db");
+    opt.demo = true;
+    opt.adminPassword = QStringLiteral("Secret9");
+    tools::createDataset(opt);
+    return opt.path;
+}
+
+void EngineTest::SetUp()
+{
+    prompts = std::make_unique<ui::ScopedScriptedPrompter>();
+    path = makeDemoDataset(ds);
+    const db::ConnectionPtr con = db::Connection::open(path);
+    addFixtureRows(*con);
+    con->execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :T"), {{QStringLiteral("T"), true}});
+}
+
+void EngineTest::TearDown()
+{
+    dm.reset();
+    sys.reset();
+    OrderDialogAnswers() = {};
+    prompts.reset();
+}
+
+void EngineTest::makeModules()
+{
+    dm.reset();
+    sys = TdmSys::Create(path);
+    dm = std::make_unique<TdmNewInv>(*sys, editor, mainWindow);
+}
+
+void EngineTest::setSys(const QString &field, const QVariant &value)
+{
+    db::ConnectionPtr con = db::Connection::open(path);
+    con->execute(QStringLiteral("UPDATE Sys SET [%1] = :V").arg(field), {{QStringLiteral("V"), value}});
+    if (sys)
+        sys->Sys().refresh();
+}
+
+void EngineTest::exec(const QString &sql, const db::Params &params)
+{
+    (sys ? sys->MainCon() : db::Connection::open(path))->execute(sql, params);
+}
+
+QVariant EngineTest::scalar(const QString &sql, const db::Params &params)
+{
+    return (sys ? sys->MainCon() : db::Connection::open(path))->scalar(sql, params);
+}
+
+void EngineTest::newDocument(TDocType kind, const QString &customer, bool save)
+{
+    if (!dm)
+        makeModules();
+    editor.docType = kind;
+    dm->SetCustomerChoice(customer);
+    dm->NewDocument(kind);
+    db::DataSet &oe = dm->tblOE_;
+    oe[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Test Seller"));
+    dm->SetJobNoText(QStringLiteral("j1"));
+    if (kind == dtQuote || kind == dtQuoteGroup || kind == dtGroupQuote)
+        oe[QStringLiteral("STATUS")].setAsString(QStringLiteral("P"));
+    if (save)
+        dm->SaveHeader();
+}
+
+void EngineTest::addLine(const QString &itemCode, double qty, const QString &typedPrice)
+{
+    dm->AppendLine();
+    dm->SetLineItem(itemCode.trimmed());
+    dm->qryOEDet_[CountsQtyShip(editor.docType) ? QStringLiteral("QtyShip") : QStringLiteral("QtyOrder")].setAsFloat(qty);
+    if (!typedPrice.isEmpty())
+        dm->qryOEDet_[QStringLiteral("Price")].setText(typedPrice);
+    dm->PostLine();
+}
+
+Money EngineTest::headerMoney(const char *field)
+{
+    return dm->tblOE_.fieldByName(QLatin1String(field)).asMoney();
+}
+
+QString EngineTest::number() const
+{
+    return dm->tblOE_[QStringLiteral("NUMBER")].asString();
+}
+
+} // namespace zarn::orders::test

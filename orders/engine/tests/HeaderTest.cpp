@@ -1,0 +1,121 @@
+#include "EngineFixture.h"
+
+#include "zarn/common/ZarnException.h"
+
+using namespace zarn;
+using namespace zarn::orders;
+using namespace zarn::orders::test;
+
+namespace {
+
+int raised(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const EZarnException &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class NewHeader : public EngineTest, public ::testing::WithParamInterface<TDocType> {};
+
+} // namespace
+
+TEST_P(NewHeader, DefaultsComeFromTheCustomerAndEveryBooleanIsWritten)
+{
+    const TDocType kind = GetParam();
+    newDocument(kind, cust("TBUS"));
+    db::DataSet &oe = dm->tblOE_;
+    EXPECT_EQ(oe[QStringLiteral("TYPE")].asString(), sDocType(kind));
+    EXPECT_FALSE(oe[QStringLiteral("NUMBER")].asString().trimmed().isEmpty());
+    EXPECT_EQ(oe[QStringLiteral("DATE")].asDate(), QDate::currentDate());
+    // A new invoice has no required date; every other kind has today.
+    EXPECT_EQ(oe[QStringLiteral("REQDDATE")].asDate(), kind == dtInvoice ? QDate() : QDate::currentDate());
+    // The customer completes invoices automatically.
+    EXPECT_EQ(oe[QStringLiteral("COMPLETE")].asBoolean(), kind == dtInvoice);
+    EXPECT_TRUE(oe[QStringLiteral("ONACCOUNT")].asBoolean());
+    EXPECT_EQ(oe[QStringLiteral("TERMS")].asString(), QStringLiteral("20th"));
+    EXPECT_EQ(oe[QStringLiteral("CostCenter")].asString(), QStringLiteral("02")); // from the salesperson
+    const QStringList booleans{"PRINTED", "POSTED", "COMPLETE", "INTERNAL", "STOCKTRANS", "CLOSED", "ONACCOUNT",
+                               "TAXINCL", "UseCostPlus", "MessagedLateQuote", "MessagedLateMeasure", "StockReturned"};
+    for (const QString &f : booleans)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND %1 IS NULL").arg(f),
+                         {{QStringLiteral("N"), number()}})
+                      .toInt(),
+                  0)
+            << f.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NewHeader, ::testing::Values(dtInvoice, dtOrder, dtQuote, dtCreditNote));
+
+class RequiredJob : public EngineTest, public ::testing::WithParamInterface<TDocType> {};
+
+TEST_P(RequiredJob, AHeaderWithoutJobIsNotSaved)
+{
+    newDocument(GetParam(), cust("TBUS"), false);
+    dm->tblOE_[QStringLiteral("JOBNO")].clear();
+    EXPECT_EQ(raised([&] { dm->SaveHeader(); }), 6009);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), number()}}).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM JOBQSTATUS")).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RequiredJob, ::testing::Values(dtInvoice, dtOrder, dtQuote, dtCreditNote, dtQuoteGroup));
+
+TEST_F(EngineTest, SalespeopleAndJobsMustBeKnownAndCurrent)
+{
+    newDocument(dtQuote, cust("TBUS"), false);
+    db::DataSet &oe = dm->tblOE_;
+    EXPECT_EQ(raised([&] { oe[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Nobody")); }), 6006);
+    EXPECT_EQ(raised([&] { oe[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Gone Seller")); }), 6356);
+    EXPECT_EQ(oe[QStringLiteral("SALESMAN")].asString(), QStringLiteral("Test Seller"));
+    EXPECT_EQ(raised([&] { dm->SetJobNoText(QStringLiteral("nojob")); }), 6006);
+    EXPECT_EQ(oe[QStringLiteral("JOBNO")].asString(), RightJustify(QStringLiteral("J1"), 6));
+    EXPECT_EQ(raised([&] { dm->SetCustomerChoice(QStringLiteral("zzz")); }), 6006);
+}
+
+TEST_F(EngineTest, PrivateCustomerWithoutSecondAddressLineGetsTheCityLineThird)
+{
+    editor.shipToIndex = 1;
+    newDocument(dtQuote, cust("TPRIV"));
+    db::DataSet &oe = dm->tblOE_;
+    EXPECT_EQ(oe[QStringLiteral("SHIPTO1")].asString(), QStringLiteral("Jo Smith"));
+    EXPECT_EQ(oe[QStringLiteral("SHIPTO2")].asString(), QStringLiteral("2 Main Rd"));
+    EXPECT_EQ(oe[QStringLiteral("SHIPTO3")].asString(), QStringLiteral("Papakura, Auckland, 2110"));
+    EXPECT_EQ(oe[QStringLiteral("SHIPTO4")].asString(), QString());
+    EXPECT_TRUE(oe[QStringLiteral("TAXINCL")].asBoolean());
+}
+
+TEST_F(EngineTest, ADeliveryAddressIsCopiedByItsDescription)
+{
+    exec(QStringLiteral("INSERT INTO SHIPTO (ID, [DESC], COMPANY, ADDR1, ADDR2, CITY, COMMENT1, TAXAUTH) "
+                        "VALUES (:I, 'Site', 'Builder Ltd', '9 Site Rd', 'Lot 4', 'Drury', 'Gate code 12', 'NZ')"),
+         {{QStringLiteral("I"), cust("TBUS")}});
+    newDocument(dtQuote, cust("TBUS"));
+    editor.shipToIndex = 2;
+    editor.shipToText = QStringLiteral("Site");
+    dm->ApplyShipToChoice();
+    db::DataSet &oe = dm->tblOE_;
+    EXPECT_EQ(oe[QStringLiteral("SHIPTO1")].asString(), QStringLiteral("Builder Ltd"));
+    EXPECT_EQ(oe[QStringLiteral("SHIPTO3")].asString(), QStringLiteral("Lot 4"));
+    EXPECT_EQ(oe[QStringLiteral("SHIPTO4")].asString(), QStringLiteral("Drury"));
+    EXPECT_EQ(oe[QStringLiteral("SHIPTO5")].asString(), QStringLiteral("Gate code 12"));
+}
+
+TEST_F(EngineTest, AQuoteGroupStatusReachesItsMembersAndTheJobStatus)
+{
+    newDocument(dtQuoteGroup, cust("TBUS"));
+    const QString group = number();
+    exec(QStringLiteral("INSERT INTO OE (ID, TYPE, NUMBER, STATUS) VALUES (:C, 'M', 'MEMBER1', 'P')"),
+         {{QStringLiteral("C"), cust("TBUS")}});
+    exec(QStringLiteral("INSERT INTO OEQuoteGrps (PARENT, QUOTE, ParentType, QuoteType) VALUES (:P, 'MEMBER1', 'G', 'M')"),
+         {{QStringLiteral("P"), group}});
+    dm->EditHeader();
+    dm->tblOE_[QStringLiteral("STATUS")].setAsString(QStringLiteral("W"));
+    dm->SaveHeader();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT STATUS FROM OE WHERE NUMBER = 'MEMBER1'")).toString(), QStringLiteral("W"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT WSTATUS FROM JOBQSTATUS WHERE JOBNO = :J"),
+                     {{QStringLiteral("J"), RightJustify(QStringLiteral("J1"), 6)}})
+                  .toDate(),
+              QDate::currentDate());
+}

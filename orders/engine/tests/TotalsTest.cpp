@@ -1,0 +1,182 @@
+#include "EngineFixture.h"
+
+#include "zarn/common/ZarnException.h"
+#include "zarn/orders/OrderDialogs.h"
+
+using namespace zarn;
+using namespace zarn::orders;
+using namespace zarn::orders::test;
+
+namespace {
+
+struct TotalsCase {
+    const char *name;
+    const char *customer; // TBUS prices exclude tax, TPRIV include it
+    const char *typedPrice;
+    double subTotal, tax;
+};
+
+const TotalsCase totalsCases[] = {
+    {"TaxExclusiveLineAddsItsExtension", "TBUS", "10", 30, 3},
+    {"TaxInclusiveLineGivesTheSame", "TPRIV", "11", 30, 3},
+};
+
+class DocumentTotals : public EngineTest, public ::testing::WithParamInterface<TotalsCase> {};
+
+} // namespace
+
+TEST_P(DocumentTotals, ThreeUnitsAtTenWithTenPercentTax)
+{
+    const TotalsCase &c = GetParam();
+    newDocument(dtQuote, cust(c.customer));
+    addLine(QStringLiteral("TLAB"), 3, QLatin1String(c.typedPrice));
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Price")].asMoney(), Money(10));
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Rounding")].asMoney(), Money());
+    EXPECT_EQ(headerMoney("SUBTOTAL"), Money::fromDouble(c.subTotal));
+    EXPECT_EQ(headerMoney("FEDTAX"), Money::fromDouble(c.tax));
+    EXPECT_EQ(headerMoney("TOTAL"), Money::fromDouble(c.subTotal + c.tax));
+    // Labour: its price is installation, its costs are not.
+    EXPECT_EQ(headerMoney("INSTALL_P"), Money(30));
+    EXPECT_EQ(headerMoney("COST"), Money(30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentTotals, ::testing::ValuesIn(totalsCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, AKitCountsItsScaledComponentsNotItsOwnPrice)
+{
+    newDocument(dtQuote, cust("TBUS"));
+    addLine(QStringLiteral("TKIT"), 2);
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Price")].asMoney(), Money(999));
+    db::DataSet &kit = dm->tblOEDtKits_;
+    kit.append();
+    kit[QStringLiteral("Item")].setAsString(item("TCOMP"));
+    kit[QStringLiteral("Desc")].setAsString(QStringLiteral("Kit part"));
+    kit[QStringLiteral("QtyOrder")].setAsFloat(4);
+    kit[QStringLiteral("Price")].setAsMoney(Money(5));
+    kit[QStringLiteral("Cost")].setAsMoney(Money(2));
+    kit[QStringLiteral("SalesCost")].setAsMoney(Money(3));
+    kit[QStringLiteral("Taxable")].setAsString(QStringLiteral("T10"));
+    kit.post();
+    EXPECT_FALSE(kit[QStringLiteral("OnSale")].isNull());
+    dm->RecalcTotals();
+    EXPECT_EQ(headerMoney("SUBTOTAL"), Money(20));
+    EXPECT_EQ(headerMoney("FEDTAX"), Money(2));
+    EXPECT_EQ(headerMoney("COST"), Money(8));
+    EXPECT_EQ(headerMoney("SALESCOST"), Money(12));
+    // The kit line shows what one kit costs the customer.
+    dm->qryOEDet_.refresh();
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("CalcPrice")].asMoney(), Money(10));
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("ExtendCalc")].asMoney(), Money(20));
+}
+
+struct MarginCase {
+    double subTotal, cost, margin, markup;
+};
+
+class SalesMargin : public EngineTest, public ::testing::WithParamInterface<MarginCase> {};
+
+TEST_P(SalesMargin, LossIsMeasuredAgainstTheCost)
+{
+    const MarginCase &c = GetParam();
+    newDocument(dtQuote, cust("TBUS"));
+    dm->EditHeader();
+    dm->tblOE_[QStringLiteral("SUBTOTAL")].setAsMoney(Money::fromDouble(c.subTotal));
+    dm->tblOE_[QStringLiteral("SALESCOST")].setAsMoney(Money::fromDouble(c.cost));
+    EXPECT_EQ(headerMoney("SALESMARGIN"), Money::fromDouble(c.margin));
+    EXPECT_EQ(headerMoney("SALESMARGIND"), Money::fromDouble(c.subTotal - c.cost));
+    EXPECT_EQ(headerMoney("MARKUP"), Money::fromDouble(c.markup));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SalesMargin,
+                         ::testing::Values(MarginCase{50, 100, -50, -50}, MarginCase{100, 60, 40, 66.6667},
+                                           MarginCase{100, 100, 0, 0}, MarginCase{100, 0, 100, 0}));
+
+TEST_F(EngineTest, AFailingTotalsPassStoresNothing)
+{
+    newDocument(dtQuote, cust("TBUS"));
+    addLine(QStringLiteral("TLAB"), 1, QStringLiteral("10"));
+    addLine(QStringLiteral("TLAB"), 1, QStringLiteral("20"));
+    dm->SaveHeader();
+    ASSERT_EQ(headerMoney("SUBTOTAL"), Money(30));
+    exec(QStringLiteral("UPDATE OEDet SET Price = 40, Extend = 40 WHERE Number = :N"), {{QStringLiteral("N"), number()}});
+    int visited = 0;
+    dm->onTotalsLine = [&](db::DataSet &) {
+        if (++visited == 2)
+            throw std::runtime_error("line unreadable");
+    };
+    EXPECT_THROW(dm->RecalcTotals(), std::runtime_error);
+    EXPECT_EQ(headerMoney("SUBTOTAL"), Money(30));
+    EXPECT_EQ(headerMoney("FEDTAX"), Money(3));
+    dm->onTotalsLine = nullptr;
+    dm->RecalcTotals();
+    EXPECT_EQ(headerMoney("SUBTOTAL"), Money(80));
+}
+
+namespace {
+
+struct MinimumMarginCase {
+    const char *name;
+    TDocType kind;
+    double approved; // < 0: none approved before
+    double subTotal, salesCost;
+    bool grant;
+    bool asked, passes;
+};
+
+const MinimumMarginCase minimumMarginCases[] = {
+    {"BelowTheApprovedMarginAsksAgain", dtQuote, 12, 100, 89, true, true, true},
+    {"AboveTheApprovedMarginPassesUnasked", dtQuote, 12, 100, 87, true, false, true},
+    {"NothingApprovedAsks", dtQuote, -1, 100, 87, true, true, true},
+    {"AtTheMinimumPassesUnasked", dtQuote, -1, 100, 80, true, false, true},
+    {"NegativeCreditNotePassesUnasked", dtCreditNote, -1, -100, -20, false, false, true},
+    {"RefusedOverrideFails", dtQuote, -1, 100, 89, false, true, false},
+};
+
+class MinimumMargin : public EngineTest, public ::testing::WithParamInterface<MinimumMarginCase> {};
+
+} // namespace
+
+TEST_P(MinimumMargin, ApprovalIsAskedOnlyBelowTheLastApprovedMargin)
+{
+    const MinimumMarginCase &c = GetParam();
+    setSys(QStringLiteral("INVMARGIN"), true);
+    setSys(QStringLiteral("MININVMGN"), 20.0);
+    newDocument(c.kind, cust("TBUS"));
+    addLine(QStringLiteral("TLAB"), c.kind == dtCreditNote ? -1 : 1, QStringLiteral("60"));
+    bool asked = false;
+    Money askedApproved;
+    OrderDialogAnswers().marginOverride = [&](QString &by, Money approved, Money minimum) {
+        asked = true;
+        askedApproved = approved;
+        EXPECT_EQ(minimum, Money(20));
+        by = QStringLiteral("Manager");
+        return c.grant;
+    };
+    db::DataSet &oe = dm->tblOE_;
+    if (c.approved >= 0)
+        oe[QStringLiteral("MARGIN")].setAsFloat(c.approved);
+    oe[QStringLiteral("SUBTOTAL")].setAsMoney(Money::fromDouble(c.subTotal));
+    oe[QStringLiteral("SALESCOST")].setAsMoney(Money::fromDouble(c.salesCost));
+    if (c.passes) {
+        dm->SaveHeader();
+    } else {
+        try {
+            dm->SaveHeader();
+            ADD_FAILURE() << "saved";
+        } catch (const EZarnException &e) {
+            EXPECT_EQ(e.number(), 6411);
+        }
+    }
+    EXPECT_EQ(asked, c.asked);
+    if (asked) {
+        EXPECT_EQ(askedApproved, c.approved < 0 ? Money(-1) : Money::fromDouble(c.approved));
+        if (c.grant) {
+            EXPECT_EQ(oe[QStringLiteral("APPROVEDBY")].asString(), QStringLiteral("Manager"));
+            EXPECT_DOUBLE_EQ(oe[QStringLiteral("MARGIN")].asFloat(), 11.0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MinimumMargin, ::testing::ValuesIn(minimumMarginCases),
+                         [](const auto &info) { return std::string(info.param.name); });
