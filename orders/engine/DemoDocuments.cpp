@@ -14,7 +14,9 @@ QString demoCustomer(int n)
     return RightJustify(QString::number(1000 + n), 6);
 }
 
-void insert(db::Connection &con, const QString &table, const QVariantMap &values)
+} // namespace
+
+void InsertRow(db::Connection &con, const QString &table, const QVariantMap &values)
 {
     QStringList cols, places;
     db::Params p;
@@ -29,6 +31,10 @@ void insert(db::Connection &con, const QString &table, const QVariantMap &values
                 p);
 }
 
+namespace {
+
+const auto insert = InsertRow;
+
 void addSetUpRows(db::Connection &con, const QDate &today)
 {
     const std::pair<const char *, const char *> statuses[] = {
@@ -38,7 +44,7 @@ void addSetUpRows(db::Connection &con, const QDate &today)
     for (const auto &[code, desc] : statuses)
         insert(con, QStringLiteral("OESTATUS"), {{"STATUSCODE", QLatin1String(code)}, {"FULLDESC", QLatin1String(desc)}});
     const std::pair<const char *, const char *> jobs[] = {
-        {"1001", "McAllister lounge and hall"}, {"1002", "Harbourside lobby refit"}, {"1003", "Kauri Point show home"}};
+        {"1001", "McAllister lounge & hall"}, {"1002", "Harbourside lobby refit"}, {"1003", "Kauri Point show home"}};
     for (const auto &[no, desc] : jobs)
         insert(con, QStringLiteral("JOBS"), {{"JOBNO", RightJustify(QLatin1String(no), 6)}, {"DESC", QLatin1String(desc)}});
     insert(con, QStringLiteral("SHIPTO"),

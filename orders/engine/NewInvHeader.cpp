@@ -287,6 +287,7 @@ void TdmNewInv::ApplyShipToChoice()
 bool TdmNewInv::OpenDocument(const QString &number, TDocType kind)
 {
     const bool found = tblOE_.findKey({RightJustify(number, 8), sDocType(kind)});
+    qryOEDet_.refresh();
     FMaxListOrder = GetMaxListOrder();
     return found;
 }
@@ -429,6 +430,8 @@ void TdmNewInv::SaveHeader()
     }
     tblOE_.post();
     tx.commit();
+    // A new header gives the lines their document.
+    qryOEDet_.refresh();
 }
 
 void TdmNewInv::CancelHeader()

@@ -18,6 +18,14 @@ constexpr int FirstPage = 64;
 // Declared type of a result column: from the tables the statement names.
 std::optional<FieldDef> declaredField(const QString &sql, const QString &column)
 {
+    // The tables the statement reads come first: a column named like a table
+    // ("SELECT Type, Item FROM ItemCuts") must not be taken for that table.
+    static const QRegularExpression table(QStringLiteral("\\b(?:FROM|JOIN)\\s+[\\[\"]?([A-Za-z_#][A-Za-z0-9_]*)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (auto t = table.globalMatch(sql); t.hasNext();)
+        if (const TableDef *def = SchemaRegistry::instance().find(t.next().captured(1)))
+            if (const FieldDef *f = def->field(column))
+                return *f;
     static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
     auto it = word.globalMatch(sql);
     QStringList seen;
@@ -408,6 +416,7 @@ std::optional<DataSet::Row> Query::rowAfterWrite(const Row &r)
 {
     // The result is read again; the written row is found by its record number.
     startStream();
+    readPgPage();
     for (qint64 s = 0; readUpTo(s); ++s)
         if (cache_[size_t(s)].recNo == r.recNo)
             return cache_[size_t(s)];

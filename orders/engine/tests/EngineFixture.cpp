@@ -2,7 +2,9 @@
 
 #include "DatasetCommand.h"
 #include "zarn/base/StrUtil.h"
+#include "zarn/common/ZarnException.h"
 #include "zarn/db/Connection.h"
+#include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/OrderDialogs.h"
 
 namespace zarn::orders::test {
@@ -22,21 +24,19 @@ QString vend(const char *code)
     return RightJustify(QLatin1String(code), 6);
 }
 
+int raised(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const EZarnException &e) {
+        return e.number();
+    }
+    return 0;
+}
+
 namespace {
 
-void insert(db::Connection &con, const QString &table, const QVariantMap &values)
-{
-    QStringList cols, places;
-    db::Params p;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        const QString name = QStringLiteral("v%1").arg(p.size());
-        cols << QLatin1Char('[') + it.key() + QLatin1Char(']');
-        places << QLatin1Char(':') + name;
-        p.insert(name, it.value());
-    }
-    con.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), places.join(QLatin1Char(','))),
-                p);
-}
+const auto insert = InsertRow;
 
 QVariant m(double v)
 {
@@ -182,6 +182,13 @@ Money EngineTest::headerMoney(const char *field)
 QString EngineTest::number() const
 {
     return dm->tblOE_[QStringLiteral("NUMBER")].asString();
+}
+
+db::Params EngineTest::doc(db::Params more) const
+{
+    more.insert(QStringLiteral("N"), number());
+    more.insert(QStringLiteral("T"), dm->tblOE_[QStringLiteral("TYPE")].asString());
+    return more;
 }
 
 } // namespace zarn::orders::test

@@ -9,9 +9,13 @@
 #include "zarn/ui/Prompt.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace zarn::orders::test {
+
+// The number of the EZarnException `work` raises; 0 when none.
+int raised(const std::function<void()> &work);
 
 // Codes of the fixture's rows, as stored (right-justified).
 QString item(const char *code);
@@ -38,6 +42,8 @@ protected:
     void addLine(const QString &itemCode, double qty, const QString &typedPrice = {});
     Money headerMoney(const char *field);
     QString number() const;
+    // The open document's NUMBER and TYPE as :N and :T, with `more`.
+    db::Params doc(db::Params more = {}) const;
 
     zarn::test::TestDataset ds;
     QString path;

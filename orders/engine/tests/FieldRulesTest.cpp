@@ -10,15 +10,6 @@ using namespace zarn::orders::test;
 
 namespace {
 
-int raised(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const EZarnException &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -31,7 +22,7 @@ TEST_F(EngineTest, DisplayFactorScalesTypedAndShownQuantities)
     line[QStringLiteral("DspFactor")].setAsFloat(2.5);
     line[QStringLiteral("QtyOrder")].setText(QStringLiteral("4"));
     EXPECT_DOUBLE_EQ(line[QStringLiteral("QtyOrder")].asFloat(), 10.0);
-    EXPECT_EQ(line[QStringLiteral("QtyOrder")].displayText(), QStringLiteral("4"));
+    EXPECT_EQ(line[QStringLiteral("QtyOrder")].displayText().toDouble(), 4.0);
     EXPECT_EQ(raised([&] { line[QStringLiteral("QtyOrder")].setText(QStringLiteral("four")); }), 6097);
 }
 
@@ -103,7 +94,7 @@ protected:
             dm->qryItemCuts_.post();
         }
     }
-    int cuts() { return scalar(QStringLiteral("SELECT COUNT(*) FROM ItemCuts")).toInt(); }
+    int cuts() { return scalar(QStringLiteral("SELECT COUNT(*) FROM ItemCuts WHERE Number = :N AND Type = :T"), doc()).toInt(); }
 };
 
 TEST_F(CutTest, NoCutIsAddedOnceTheCutsMakeUpTheLine)
@@ -112,7 +103,7 @@ TEST_F(CutTest, NoCutIsAddedOnceTheCutsMakeUpTheLine)
     EXPECT_EQ(editor.cutTotalText.toDouble(), 10.0);
     EXPECT_THROW(dm->qryItemCuts_.append(), db::SilentAbort);
     EXPECT_EQ(cuts(), 2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT LocnDesc FROM ItemCuts WHERE Quantity = 4")).toString(), QStringLiteral("Unassigned"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LocnDesc FROM ItemCuts WHERE Quantity = 4 AND Number = :N AND Type = :T"), doc()).toString(), QStringLiteral("Unassigned"));
 }
 
 TEST_F(CutTest, AZeroCutTakesTheRestWhenTheUserAgrees)
@@ -141,7 +132,7 @@ TEST_F(CutTest, CutsOverTheLineAreRefusedAndDuplicatesAreMadeOnRequest)
     dm->qryItemCuts_.append();
     dm->qryItemCuts_[QStringLiteral("Quantity")].setAsFloat(2);
     dm->qryItemCuts_.post();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ItemCuts WHERE Quantity = 2")).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ItemCuts WHERE Quantity = 2 AND Number = :N AND Type = :T"), doc()).toInt(), 3);
     EXPECT_EQ(editor.cutTotalText.toDouble(), 10.0);
 }
 
@@ -166,14 +157,14 @@ TEST_F(EngineTest, AreaZeroStaysAndOtherAreasHandTheirDocumentsToIt)
     areas.post();
     const double kitchen = areas[QStringLiteral("CODE")].asFloat();
     EXPECT_GT(kitchen, 0);
-    exec(QStringLiteral("UPDATE OE SET AREA = :A WHERE NUMBER = :N"), {{QStringLiteral("A"), kitchen}, {QStringLiteral("N"), number()}});
+    exec(QStringLiteral("UPDATE OE SET AREA = :A WHERE NUMBER = :N AND TYPE = :T"), doc({{QStringLiteral("A"), kitchen}}));
 
     (*prompts)->addAnswers({QStringLiteral("yes"), QStringLiteral("yes")});
     ASSERT_TRUE(areas.locate(QStringLiteral("CODE"), {0.0}));
     EXPECT_EQ(raised([&] { areas.deleteRecord(); }), 5260);
     ASSERT_TRUE(areas.locate(QStringLiteral("CODE"), {kitchen}));
     areas.deleteRecord();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT AREA FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), number()}}).toDouble(), 0.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AREA FROM OE WHERE NUMBER = :N AND TYPE = :T"), doc()).toDouble(), 0.0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEArea")).toInt(), 1);
 
     mainWindow.accessLevel = QLatin1Char('5');

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "zarn/base/StrUtil.h"
 #include "zarn/common/ZarnException.h"
 
 using namespace zarn;
@@ -8,15 +9,6 @@ using namespace zarn::orders::test;
 
 namespace {
 
-int raised(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const EZarnException &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class NewHeader : public EngineTest, public ::testing::WithParamInterface<TDocType> {};
 
@@ -40,8 +32,8 @@ TEST_P(NewHeader, DefaultsComeFromTheCustomerAndEveryBooleanIsWritten)
     const QStringList booleans{"PRINTED", "POSTED", "COMPLETE", "INTERNAL", "STOCKTRANS", "CLOSED", "ONACCOUNT",
                                "TAXINCL", "UseCostPlus", "MessagedLateQuote", "MessagedLateMeasure", "StockReturned"};
     for (const QString &f : booleans)
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND %1 IS NULL").arg(f),
-                         {{QStringLiteral("N"), number()}})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T AND %1 IS NULL").arg(f),
+                         doc())
                       .toInt(),
                   0)
             << f.toStdString();
@@ -53,11 +45,15 @@ class RequiredJob : public EngineTest, public ::testing::WithParamInterface<TDoc
 
 TEST_P(RequiredJob, AHeaderWithoutJobIsNotSaved)
 {
+    const int statusRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JOBQSTATUS")).toInt();
     newDocument(GetParam(), cust("TBUS"), false);
     dm->tblOE_[QStringLiteral("JOBNO")].clear();
     EXPECT_EQ(raised([&] { dm->SaveHeader(); }), 6009);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), number()}}).toInt(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM JOBQSTATUS")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"),
+                     {{QStringLiteral("N"), number()}, {QStringLiteral("T"), sDocType(GetParam())}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM JOBQSTATUS")).toInt(), statusRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RequiredJob, ::testing::Values(dtInvoice, dtOrder, dtQuote, dtCreditNote, dtQuoteGroup));

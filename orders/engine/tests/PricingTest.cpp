@@ -58,7 +58,7 @@ TEST_P(LinePricing, ItemEntryPricesAndCostsTheLine)
     EXPECT_EQ(line[QStringLiteral("SalesCost")].asMoney(), Money::fromDouble(c.salesCost));
     EXPECT_EQ(line[QStringLiteral("OnSale")].asBoolean(), QLatin1String(c.item) == QLatin1String("TSALE"));
     // The line is stored whole.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Extend FROM OEDet WHERE Number = :N"), {{QStringLiteral("N"), number()}}).toDouble(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Extend FROM OEDet WHERE Number = :N AND Type = :T"), doc()).toDouble(),
               c.price);
 }
 
@@ -134,7 +134,7 @@ TEST_F(EngineTest, RepricingGivesTheRestToTheDearestLine)
     dm->RepriceToTotal(headerMoney("TOTAL"), Money::fromDouble(36.00));
     // 30.00 ex. tax wanted 32.7272; the scaled prices give 10.90 and 21.81,
     // the dearer line takes the rest it can: 21.81 + 0.01.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Price FROM OEDet WHERE Number = :N AND ListOrder = 2"),
-                     {{QStringLiteral("N"), number()}}).toDouble(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Price FROM OEDet WHERE Number = :N AND Type = :T AND ListOrder = 2"),
+                     doc()).toDouble(),
               21.82);
 }

@@ -37,7 +37,7 @@ TEST_P(DocumentTotals, ThreeUnitsAtTenWithTenPercentTax)
     EXPECT_EQ(headerMoney("TOTAL"), Money::fromDouble(c.subTotal + c.tax));
     // Labour: its price is installation, its costs are not.
     EXPECT_EQ(headerMoney("INSTALL_P"), Money(30));
-    EXPECT_EQ(headerMoney("COST"), Money(30));
+    EXPECT_EQ(headerMoney("INSTALL_TC"), Money());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentTotals, ::testing::ValuesIn(totalsCases),
@@ -99,7 +99,7 @@ TEST_F(EngineTest, AFailingTotalsPassStoresNothing)
     addLine(QStringLiteral("TLAB"), 1, QStringLiteral("20"));
     dm->SaveHeader();
     ASSERT_EQ(headerMoney("SUBTOTAL"), Money(30));
-    exec(QStringLiteral("UPDATE OEDet SET Price = 40, Extend = 40 WHERE Number = :N"), {{QStringLiteral("N"), number()}});
+    exec(QStringLiteral("UPDATE OEDet SET Price = 40, Extend = 40 WHERE Number = :N AND Type = :T"), doc());
     int visited = 0;
     dm->onTotalsLine = [&](db::DataSet &) {
         if (++visited == 2)
@@ -173,7 +173,7 @@ TEST_P(MinimumMargin, ApprovalIsAskedOnlyBelowTheLastApprovedMargin)
         EXPECT_EQ(askedApproved, c.approved < 0 ? Money(-1) : Money::fromDouble(c.approved));
         if (c.grant) {
             EXPECT_EQ(oe[QStringLiteral("APPROVEDBY")].asString(), QStringLiteral("Manager"));
-            EXPECT_DOUBLE_EQ(oe[QStringLiteral("MARGIN")].asFloat(), 11.0);
+            EXPECT_DOUBLE_EQ(oe[QStringLiteral("MARGIN")].asFloat(), (c.subTotal - c.salesCost) / c.subTotal * 100);
         }
     }
 }

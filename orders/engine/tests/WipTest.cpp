@@ -47,7 +47,7 @@ TEST_F(WorkInProgress, CancellingAnEditLeavesItAsItWas)
     addLine(QStringLiteral("TLAB"), 1, QStringLiteral("10"));
     dm->CancelHeader();
     EXPECT_EQ(wip(), saved);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), number()}}).toDouble(), 100.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N AND TYPE = :T"), doc()).toDouble(), 100.0);
 }
 
 TEST_F(WorkInProgress, APostedInvoiceLeavesItAsItWas)
@@ -83,5 +83,5 @@ TEST_F(WorkInProgress, AProgramKilledMidEditLeavesItAsItWas)
     editorProcess.waitForFinished();
 
     EXPECT_EQ(wip(), saved);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), order}}).toDouble(), 100.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N AND TYPE = 'O'"), {{QStringLiteral("N"), order}}).toDouble(), 100.0);
 }

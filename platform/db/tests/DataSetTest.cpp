@@ -268,6 +268,21 @@ TEST_F(DataSetTest, LiveQueryWritesBackByRecordNumberAndReadOnlyRefuses)
     star[QStringLiteral("ID")].setAsString(QStringLiteral("C7"));
     star.post();
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust WHERE ID = 'C7'")).toInt(), 1);
+
+    // Rows are not lost when other statements run on the connection while
+    // the query is walked and written.
+    const int rows = con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust")).toInt();
+    ASSERT_GE(rows, 2);
+    int walked = 0;
+    for (star.first(); !star.eof(); star.next()) {
+        ++walked;
+        con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust"));
+        star.edit();
+        star[QStringLiteral("Name")].setAsString(QStringLiteral("Walked"));
+        star.post();
+    }
+    EXPECT_EQ(walked, rows);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust WHERE Name = 'Walked'")).toInt(), rows);
 }
 
 TEST_F(DataSetTest, GridRowsAreReadByWindow)

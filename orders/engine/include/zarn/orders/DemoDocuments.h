@@ -3,6 +3,10 @@
 // a running and an ended special, the area list, and a tax-inclusive quote, a
 // cost-plus quote and an order made through the document data module.
 
+#include "zarn/db/Connection.h"
+
+#include <QVariantMap>
+
 namespace zarn {
 class TdmSys;
 }
@@ -11,5 +15,8 @@ namespace zarn::orders {
 
 // Adds them to the dataset the system data module is connected to.
 void AddDemoDocuments(TdmSys &sys);
+
+// Adds one row of `table` with the values bound (column -> value).
+void InsertRow(db::Connection &con, const QString &table, const QVariantMap &values);
 
 } // namespace zarn::orders
