@@ -4,6 +4,7 @@
 #include "DatasetCommand.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/orders/NewInv.h"
 #include "zarn/ui/Prompt.h"
 
