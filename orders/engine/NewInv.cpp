@@ -107,8 +107,10 @@ void TdmNewInv::createDatasets()
     tblOEDTNote_.setMasterSource(&qryOEDet_, QStringLiteral("Number;Type;RecordNo"),
                                  QStringLiteral("Number;Type;ParentRec"));
 
+    // Every column of ItemCuts; listed by name, "Item" would be read as the
+    // item table's and "Type" typed from it.
     qryItemCuts_.setSql(QStringList{
-        QStringLiteral("SELECT Type, Number, Item, CutLocn, Quantity, ParentRec, LocnDesc, Vendor, CutID"),
+        QStringLiteral("SELECT *"),
         QStringLiteral("FROM ItemCuts"), QStringLiteral("WHERE Number = :Number"), QStringLiteral("AND Type = :Type"),
         QStringLiteral("AND ParentRec = :RecordNo"), QStringLiteral("ORDER BY CutID;")});
     qryItemCuts_.setRequestLive(true);

@@ -18,14 +18,6 @@ constexpr int FirstPage = 64;
 // Declared type of a result column: from the tables the statement names.
 std::optional<FieldDef> declaredField(const QString &sql, const QString &column)
 {
-    // The tables the statement reads come first: a column named like a table
-    // ("SELECT Type, Item FROM ItemCuts") must not be taken for that table.
-    static const QRegularExpression table(QStringLiteral("\\b(?:FROM|JOIN)\\s+[\\[\"]?([A-Za-z_#][A-Za-z0-9_]*)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    for (auto t = table.globalMatch(sql); t.hasNext();)
-        if (const TableDef *def = SchemaRegistry::instance().find(t.next().captured(1)))
-            if (const FieldDef *f = def->field(column))
-                return *f;
     static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
     auto it = word.globalMatch(sql);
     QStringList seen;
