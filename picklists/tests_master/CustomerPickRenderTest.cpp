@@ -3,7 +3,7 @@
 // the focus. The picture is kept in the test's scratch folder (its path is
 // printed) for a person to look at.
 
-#include "DatasetCommand.h"
+#include "MadeTestDataset.h"
 #include "zarn/db/Connection.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/test/TestDataset.h"
@@ -21,12 +21,7 @@ using namespace zarn::picklists;
 TEST(CustomerPickRender, DemoCustomersAreReadableWithTheFindBoxFocused)
 {
     test::TestDataset ds;
-    tools::CreateOptions opt;
-    opt.path = ds.isPostgres() ? ds.path() : ds.tempDir() + QStringLiteral("/demo.db");
-    opt.demo = true;
-    opt.adminPassword = QStringLiteral("Secret9");
-    tools::createDataset(opt);
-    const db::ConnectionPtr con = db::Connection::open(opt.path);
+    const db::ConnectionPtr con = db::Connection::open(tools::makeTestDataset(ds, true));
 
     const auto form = TDocPickBase::Create<TfrmPickCustomer>(con, false, QString(), true, false);
     form->show();

@@ -1,6 +1,6 @@
 #include "SysTestData.h"
 
-#include "DatasetCommand.h"
+#include "MadeTestDataset.h"
 
 #include "zarn/base/Settings.h"
 #include "zarn/base/ModuleStart.h"
@@ -131,6 +131,8 @@ protected:
         env.remove(QStringLiteral("ZARN_PROMPT_SCRIPT"));
         env.remove(QStringLiteral("ZARN_PROMPT_LOG"));
         env.remove(QString::fromLatin1(kLogonTicketVariable));
+        for (auto it = probeEnv.begin(); it != probeEnv.end(); ++it)
+            env.insert(it.key(), it.value());
         if (!ticketValue.isNull())
             env.insert(QString::fromLatin1(kLogonTicketVariable), ticketValue);
         return env;
@@ -174,10 +176,13 @@ protected:
 
     static QString probe() { return test::binDir() + QStringLiteral("/zarn_module_probe"); }
 
+    IniFile ini() const { return IniFile(config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI")); }
+
     SysDataset data;
     QTemporaryDir config, runtime, scratch;
     QString ticket;
     int runs = 0;
+    QMap<QString, QString> probeEnv; // more settings of the probe
 };
 
 TEST_F(ModuleProgram, LauncherGateNeedsALevelDigitFirst)
@@ -261,12 +266,9 @@ TEST_F(ModuleProgram, ASecondCopyRaisesTheFirstWhileAnotherModuleStartsBesideIt)
 TEST_F(ModuleProgram, ADatasetMadeByTheDatasetCommandPassesEveryGate)
 {
     test::TestDataset made;
-    tools::CreateOptions opt;
-    opt.path = made.isPostgres() ? made.path() : made.tempDir() + QStringLiteral("/made.db");
-    opt.adminPassword = QStringLiteral("letmein");
-    tools::createDataset(opt);
-    auto con = db::Connection::open(opt.path);
-    setDataSet(opt.path);
+    const QString path = tools::makeTestDataset(made);
+    auto con = db::Connection::open(path);
+    setDataSet(path);
     const QString adminTicket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
 
     const QStringList words{QStringLiteral("9"), QStringLiteral("ADMIN"), QStringLiteral("Administrator")};
@@ -279,4 +281,49 @@ TEST_F(ModuleProgram, ADatasetMadeByTheDatasetCommandPassesEveryGate)
     Run refused = run(words, adminTicket, {QStringLiteral("ok")});
     EXPECT_EQ(refused.messages, QList<int>{6583});
     EXPECT_FALSE(refused.output.contains(QLatin1String("STARTED")));
+}
+
+TEST_F(ModuleProgram, AMainWindowThatCannotBeMadeIsShownThenEndsWith6583)
+{
+    probeEnv.insert(QStringLiteral("ZARN_PROBE_THROW"), QStringLiteral("1"));
+    const Run r = run({QStringLiteral("7"), QStringLiteral("SMITH")}, ticket, {QStringLiteral("ok"), QStringLiteral("ok")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.messages, (QList<int>{6017, 6583}));
+}
+
+TEST_F(ModuleProgram, TheMainWindowKeepsItsToolbarAndPositionInTheSettings)
+{
+    probeEnv.insert(QStringLiteral("ZARN_PROBE_TOOLBAR"), QStringLiteral("1"));
+    const QStringList words{QStringLiteral("7"), QStringLiteral("SMITH")};
+    struct Case {
+        const char *stored;  // WINLTWH value; empty: none
+        const char *toolbar; // TOOLBAR value; empty: none
+        const char *state;   // the STATE line, empty: not checked (fitted to the desktop)
+    };
+    const std::vector<Case> cases = {
+        {"10,20,640,480,1", "0", "STATE 10,20,640,480 0 5.4.9.1"},
+        {"30,40,600,400", "1", "STATE 30,40,600,400 1 5.4.9.1"},
+        {"", "", ""},
+    };
+    for (const Case &c : cases) {
+        IniFile settings = ini();
+        settings.eraseSection(QStringLiteral("WINLTWH"));
+        settings.eraseSection(QStringLiteral("TOOLBAR"));
+        if (*c.stored)
+            settings.writeString(QStringLiteral("WINLTWH"), QStringLiteral("zarn_module_probe.MAIN"), QLatin1String(c.stored));
+        if (*c.toolbar)
+            settings.writeString(QStringLiteral("TOOLBAR"), QStringLiteral("zarn_module_probe"), QLatin1String(c.toolbar));
+        const Run r = run(words, ticket);
+        EXPECT_EQ(r.exitCode, 0) << c.stored;
+        const QStringList lines = r.output.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << r.output.toStdString();
+        if (*c.state)
+            EXPECT_EQ(lines.at(1), QLatin1String(c.state));
+        else
+            EXPECT_TRUE(lines.at(1).endsWith(QLatin1String(" 1 5.4.9.1"))) << lines.at(1).toStdString(); // shown by default
+        // Both are saved when the program ends.
+        EXPECT_FALSE(settings.readString(QStringLiteral("WINLTWH"), QStringLiteral("zarn_module_probe.MAIN")).isEmpty());
+        EXPECT_EQ(settings.readString(QStringLiteral("TOOLBAR"), QStringLiteral("zarn_module_probe")),
+                  *c.toolbar ? QLatin1String(c.toolbar) : QLatin1String("1"));
+    }
 }
