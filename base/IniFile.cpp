@@ -89,15 +89,11 @@ Document load(const QString &path)
     doc.lines = text.split(QLatin1Char('\n'));
     if (doc.finalNewline && !doc.lines.isEmpty())
         doc.lines.removeLast();
-    for (QString &line : doc.lines) {
+    // A line that is no setting is skipped by the readers and kept as it is
+    // by the writers.
+    for (QString &line : doc.lines)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (kindOf(line) == LineKind::Other) {
-            doc.state = IniFile::State::Garbled;
-            doc.lines.clear();
-            return doc;
-        }
-    }
     doc.state = IniFile::State::Ok;
     return doc;
 }

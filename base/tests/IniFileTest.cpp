@@ -92,20 +92,43 @@ TEST_F(IniFileTest, RoundTripKeepsOtherSectionsKeysAndOrder)
 
 TEST_F(IniFileTest, GarbledFileGivesDefaultsAndIsNotRewritten)
 {
-    const std::vector<QByteArray> contents = {
-        QByteArray("[SETUP]\nDATASET_ADS=/data/zarn.db\n\0\0\x01junk", 37),
-        QByteArray("[SETUP]\nDATASET_ADS=/data/zarn.db\nthis line is no setting\n"),
-        QByteArray("[SETUP\nDATASET_ADS=/data/zarn.db\n"),
+    const QByteArray content("[SETUP]\nDATASET_ADS=/data/zarn.db\n\0\0\x01junk", 37);
+    writeAll(path(), content);
+    IniFile ini(path());
+    EXPECT_EQ(ini.state(), IniFile::State::Garbled);
+    EXPECT_EQ(ini.readString(kIniSetup, kIniDataSet, QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_FALSE(ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Shop")));
+    EXPECT_FALSE(ini.deleteKey(kIniSetup, kIniDataSet));
+    EXPECT_EQ(readAll(path()), content);
+}
+
+TEST_F(IniFileTest, StrayLinesAreSkippedOnReadingAndKeptOnWriting)
+{
+    struct Case {
+        QByteArray content;
+        QString dataset;        // what DATASET_ADS reads as
+        QByteArray afterWrite;  // the file after DISPLAY_ADS=Shop is written
     };
-    for (const QByteArray &content : contents) {
-        SCOPED_TRACE(content.toStdString());
-        writeAll(path(), content);
+    const std::vector<Case> cases = {
+        {"[SETUP]\nthis line is no setting\nDATASET_ADS=/data/zarn.db\n", QStringLiteral("/data/zarn.db"),
+         "[SETUP]\nthis line is no setting\nDATASET_ADS=/data/zarn.db\nDISPLAY_ADS=Shop\n"},
+        {"stray before any section\n[SETUP]\nDATASET_ADS=/data/zarn.db\n[TOOLBAR]\nkvooe=1\n",
+         QStringLiteral("/data/zarn.db"),
+         "stray before any section\n[SETUP]\nDATASET_ADS=/data/zarn.db\nDISPLAY_ADS=Shop\n[TOOLBAR]\nkvooe=1\n"},
+        // A header without its bracket opens no section: the key under it
+        // belongs to none.
+        {"[SETUP\nDATASET_ADS=/data/zarn.db\n", QStringLiteral("none"),
+         "[SETUP\nDATASET_ADS=/data/zarn.db\n\n[SETUP]\nDISPLAY_ADS=Shop\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        writeAll(path(), c.content);
         IniFile ini(path());
-        EXPECT_EQ(ini.state(), IniFile::State::Garbled);
-        EXPECT_EQ(ini.readString(kIniSetup, kIniDataSet, QStringLiteral("none")), QStringLiteral("none"));
-        EXPECT_FALSE(ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Shop")));
-        EXPECT_FALSE(ini.deleteKey(kIniSetup, kIniDataSet));
-        EXPECT_EQ(readAll(path()), content);
+        EXPECT_EQ(ini.state(), IniFile::State::Ok);
+        EXPECT_EQ(ini.readString(kIniSetup, kIniDataSet, QStringLiteral("none")), c.dataset);
+        EXPECT_TRUE(ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Shop")));
+        EXPECT_EQ(readAll(path()), c.afterWrite);
+        EXPECT_EQ(ini.readString(kIniSetup, kIniDisplay), QStringLiteral("Shop"));
     }
 }
 

@@ -5,10 +5,11 @@
 // as it was, in order. The file is read afresh for every call; nothing is
 // cached, since several programs share it.
 //
-// A file that is missing reads as empty. A file that cannot be read, or that
-// is not an INI file (NUL bytes, or a line that is neither a section, a
-// key=value pair, a comment nor blank), reads as empty too and is never
-// written: we do not replace what we do not understand.
+// A file that is missing reads as empty. A line that is neither a section, a
+// key=value pair, a comment nor blank is skipped when reading and kept when
+// writing. A file that cannot be read, or that is not text (NUL bytes),
+// reads as empty too and is never written: we do not replace what we do not
+// understand.
 
 #include <QString>
 #include <QStringList>
