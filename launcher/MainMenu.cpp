@@ -236,8 +236,12 @@ void TfrmMainMenu::LogOff()
     userName_.clear();
     displayName_.clear();
     ApplyRights(kLoggedOff);
-    if (messages_)
-        messages_->close();
+    // The window belongs to the user and the connection that leave: the next
+    // log-on, or the next dataset, gets a window of its own.
+    if (TfrmMessages *w = messages_.data()) {
+        messages_.clear();
+        w->close();
+    }
     statusBar()->showMessage(QStringLiteral("Not logged on"));
 }
 

@@ -162,3 +162,40 @@ TEST_F(MessagesTest, ShowMessagesSays16011WhenThereIsNothing)
     QCoreApplication::processEvents();
     EXPECT_EQ(window.MessagesWindow(), nullptr);
 }
+
+TEST_F(MessagesTest, TheMessagesWindowGoesWithItsUserAndItsConnection)
+{
+    launchertest::setPassword(*data.con, QStringLiteral("SMITH"), QStringLiteral("smith"));
+    message(QStringLiteral("ADMIN"), QStringLiteral("SMITH"), QStringLiteral("For the administrator"), false);
+    message(QStringLiteral("SMITH"), QStringLiteral("ADMIN"), QStringLiteral("For Smith"), false);
+    data.listDataSets({{data.ds.path(), QStringLiteral("Test shop")}});
+    launchertest::installFakeModules(data.ds.tempDir());
+    TfrmMainMenu window(data.ds.tempDir());
+    ui::ScopedScriptedPrompter p({QStringLiteral("text admin"), QStringLiteral("text admin"), QStringLiteral("text smith"),
+                                  QStringLiteral("text smith")});
+    const auto shows = [](TfrmMessages *w, const QString &action) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        w->Messages().first();
+        EXPECT_EQ(w->Messages().recordCount(), 1);
+        EXPECT_EQ(w->Messages()[QStringLiteral("ACTION")].asString(), action);
+    };
+
+    // No event is processed between the steps: nothing waits for a deferred delete.
+    window.LogOn();
+    TfrmMessages *first = window.MessagesWindow();
+    shows(first, QStringLiteral("For the administrator"));
+    window.LogOn();
+    TfrmMessages *second = window.MessagesWindow();
+    EXPECT_NE(second, first);
+    shows(second, QStringLiteral("For Smith"));
+
+    p->addAnswers({QStringLiteral("yes"), QStringLiteral("text smith"), QStringLiteral("text smith")});
+    window.ChangeDataSet();
+    TfrmMessages *third = window.MessagesWindow();
+    EXPECT_NE(third, second);
+    shows(third, QStringLiteral("For Smith"));
+    third->Refresh();
+    EXPECT_TRUE(launchertest::messageNumbers(*p).isEmpty());
+    EXPECT_EQ(p->remaining(), 0);
+}
