@@ -2,8 +2,9 @@
 
 #include "zarn/common/Format.h"
 
-#include "ZarnEnglish.h"
-
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QStringList>
 #include <QtGlobal>
 #include <mutex>
@@ -11,6 +12,45 @@
 namespace zarn {
 
 namespace {
+
+// The language library, loaded once at run time from the running
+// program's own folder by its absolute path, so that a missing library is
+// told to the user rather than stopping the program in the loader.
+struct LanguageLibrary {
+    using TextFn = const char *(*)(int);
+    using CountFn = int (*)();
+    using NumberAtFn = int (*)(int);
+    TextFn text = nullptr;
+    CountFn count = nullptr;
+    NumberAtFn numberAt = nullptr;
+
+    LanguageLibrary()
+    {
+        const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+        QLibrary library(QDir(folder).filePath(QStringLiteral("libZarnEnglish.so")));
+        if (!library.load())
+            return;
+        const auto t = reinterpret_cast<TextFn>(library.resolve("ZarnEnglishText"));
+        const auto c = reinterpret_cast<CountFn>(library.resolve("ZarnEnglishCount"));
+        const auto n = reinterpret_cast<NumberAtFn>(library.resolve("ZarnEnglishNumberAt"));
+        if (t && c && n) {
+            text = t;
+            count = c;
+            numberAt = n;
+        }
+    }
+};
+
+const LanguageLibrary &language()
+{
+    static const LanguageLibrary lib;
+    return lib;
+}
+
+const char *languageText(int id)
+{
+    return language().text ? language().text(id) : nullptr;
+}
 
 std::mutex g_checkMutex;
 MessagePlaceCheck g_check;
@@ -47,7 +87,7 @@ QString withoutText(int id, const QVariantList &values)
 
 QString LoadZarnResString(int id)
 {
-    if (const char *text = ZarnEnglishText(id))
+    if (const char *text = languageText(id))
         return QString::fromUtf8(text);
     return QStringLiteral("Message %1").arg(id);
 }
@@ -115,21 +155,23 @@ MessagePlaceCheck SetMessagePlaceCheck(MessagePlaceCheck check)
 QList<int> ZarnResStringNumbers()
 {
     QList<int> numbers;
-    const int count = ZarnEnglishCount();
+    if (!language().numberAt)
+        return numbers;
+    const int count = language().count();
     numbers.reserve(count);
     for (int i = 0; i < count; ++i)
-        numbers.append(ZarnEnglishNumberAt(i));
+        numbers.append(language().numberAt(i));
     return numbers;
 }
 
 bool HasZarnResString(int id)
 {
-    return ZarnEnglishText(id) != nullptr;
+    return languageText(id) != nullptr;
 }
 
 bool LibError()
 {
-    return ZarnEnglishCount() <= 0;
+    return !language().count || language().count() <= 0;
 }
 
 } // namespace zarn

@@ -106,40 +106,79 @@ TEST(PickDataSet, TheUserChoosesAmongSeveralOrCancels)
     EXPECT_EQ(sysDataSet(*data.con), data.ds.path());
 }
 
+// The launcher program run by itself, unattended: its settings and prompt
+// files in folders of its own; each run answers "ok" to one message.
+struct LauncherProgramRun {
+    QTemporaryDir config, runtime, scratch;
+
+    // Runs `program` with `args`; answers its exit code and what it logged.
+    std::pair<int, QByteArray> run(const QString &program, const QStringList &args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString script = scratch.filePath(QStringLiteral("script"));
+        const QString log = scratch.filePath(QStringLiteral("log"));
+        QFile::remove(log);
+        QFile s(script);
+        if (s.open(QIODevice::WriteOnly))
+            s.write("ok\n");
+        s.close();
+        env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), script);
+        env.insert(QStringLiteral("ZARN_PROMPT_LOG"), log);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the launcher did not end";
+        }
+        QFile l(log);
+        return {p.exitCode(), l.open(QIODevice::ReadOnly) ? l.readAll() : QByteArray()};
+    }
+};
+
 // The launcher program itself: it ends when no dataset is listed, and its
 // --register-dataset option lists one.
 TEST(LauncherProgram, EndsWith6019WithoutDatasetsAndRegistersOne)
 {
-    QTemporaryDir config, runtime, scratch;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const QString script = scratch.filePath(QStringLiteral("script"));
-    const QString log = scratch.filePath(QStringLiteral("log"));
-    QFile s(script);
-    s.open(QIODevice::WriteOnly);
-    s.write("ok\n");
-    s.close();
-    env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), script);
-    env.insert(QStringLiteral("ZARN_PROMPT_LOG"), log);
+    LauncherProgramRun launcher;
     const QString kvomain = test::binDir() + QStringLiteral("/kvomain");
+    const auto [exitCode, logged] = launcher.run(kvomain, {});
+    EXPECT_NE(exitCode, 0);
+    EXPECT_EQ(logged.split('\t').value(1), QByteArray("6019"));
 
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(kvomain, {});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_NE(p.exitCode(), 0);
-    QFile l(log);
-    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
-    EXPECT_EQ(l.readAll().split('\t').value(1), QByteArray("6019"));
-
-    p.start(kvomain, {QStringLiteral("--register-dataset"), QStringLiteral("/data/demo.db"), QStringLiteral("Demo shop")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0);
-    const IniFile ini(config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI"));
+    EXPECT_EQ(launcher.run(kvomain, {QStringLiteral("--register-dataset"), QStringLiteral("/data/demo.db"),
+                                     QStringLiteral("Demo shop")})
+                  .first,
+              0);
+    const IniFile ini(launcher.config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI"));
     const QList<TRec> listed = ReadAvailableDataSets(ini);
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed[0].connection, QStringLiteral("/data/demo.db"));
     EXPECT_EQ(listed[0].description, QStringLiteral("Demo shop"));
+}
+
+// The language library is looked for beside the program: without it the
+// launcher says so itself instead of failing in the system loader.
+TEST(LauncherProgram, TellsWhenTheLanguageLibraryIsNotBesideIt)
+{
+    struct Case {
+        bool withLibrary;
+        QByteArray logged; // part of the message logged
+    };
+    for (const Case &c : {Case{false, "error\t-\tUnable to Connect to Zarn Language DLL."}, Case{true, "\t6019\t"}}) {
+        LauncherProgramRun launcher;
+        QTemporaryDir programs;
+        const QString kvomain = programs.filePath(QStringLiteral("kvomain"));
+        ASSERT_TRUE(QFile::copy(test::binDir() + QStringLiteral("/kvomain"), kvomain));
+        if (c.withLibrary)
+            ASSERT_TRUE(QFile::copy(test::binDir() + QStringLiteral("/libZarnEnglish.so"),
+                                    programs.filePath(QStringLiteral("libZarnEnglish.so"))));
+        const auto [exitCode, logged] = launcher.run(kvomain, {});
+        EXPECT_EQ(exitCode, 1) << c.withLibrary;
+        EXPECT_TRUE(logged.contains(c.logged)) << c.withLibrary << logged.toStdString();
+    }
 }
