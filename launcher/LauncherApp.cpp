@@ -56,11 +56,7 @@ int RunLauncher(int argc, char **argv)
         return registerDataSet(argc, argv);
 
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
-                                                .arg(kBuiltInVersion.major)
-                                                .arg(kBuiltInVersion.minor)
-                                                .arg(kBuiltInVersion.release)
-                                                .arg(kBuiltInVersion.update));
+    SetProgramVersion();
     SingleInstanceGuard instance(kLauncherTitle);
     if (instance.IsAlreadyRunning())
         return 0;

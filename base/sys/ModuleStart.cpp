@@ -7,9 +7,12 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/ui/Prompt.h"
 
+#include "zarn/base/WindowState.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <QToolBar>
 #include <optional>
 
 namespace zarn {
@@ -146,6 +149,32 @@ void BringLauncherToFront()
     RequestRaise(kLauncherTitle);
 }
 
+void SetProgramVersion()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
+                                                .arg(kBuiltInVersion.major)
+                                                .arg(kBuiltInVersion.minor)
+                                                .arg(kBuiltInVersion.release)
+                                                .arg(kBuiltInVersion.update));
+}
+
+void RestoreMainWindowState(QMainWindow &window)
+{
+    const bool toolbar = LoadToolbarState();
+    for (QToolBar *bar : window.findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        bar->setVisible(toolbar);
+    if (!LoadFormPosition(&window, QStringLiteral("MAIN")))
+        SizeMainFormToDesktop(&window);
+}
+
+void SaveMainWindowState(QMainWindow &window)
+{
+    const QList<QToolBar *> bars = window.findChildren<QToolBar *>(Qt::FindDirectChildrenOnly);
+    if (!bars.isEmpty())
+        SaveToolbarState(&window, !bars.first()->isHidden());
+    SaveFormPosition(&window, QStringLiteral("MAIN"));
+}
+
 int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
                      const std::function<QMainWindow *()> &createMainWindow)
 {
@@ -153,6 +182,7 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     if (!QCoreApplication::instance())
         app = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setApplicationDisplayName(module.title);
+    SetProgramVersion();
     InstallZarnExceptionDisplay();
 
     SingleInstanceGuard instance(module.title);
@@ -189,13 +219,20 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     } catch (const std::exception &e) {
         ui::showError(e);
     }
-    if (!window)
+    if (!window) {
+        // The program cannot run without its window: it ends as a failed
+        // gate does, not silently.
+        ui::showMessage(ui::MessageKind::Error, 6583, LoadZarnResString(6583));
         return 1;
+    }
     window->setWindowTitle(caption);
+    RestoreMainWindowState(*window);
     applyRights(*window, dm, module.code, user->userName);
     instance.setWindow(window);
     window->show();
     const int exitCode = QCoreApplication::exec();
+    if (window)
+        SaveMainWindowState(*window);
     delete window.data();
     g_user = {};
     return exitCode;

@@ -59,6 +59,15 @@ void SetCurrentModuleUser(const ModuleUser &user);
 int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
                      const std::function<QMainWindow *()> &createMainWindow);
 
+// The program's version ("5.4.9.1") from the built-in version record, as the
+// About box reads it; every program sets it at start-up.
+void SetProgramVersion();
+
+// A module main window takes its saved toolbar state and "MAIN" position,
+// or is fitted to the desktop when none is saved; it saves both when it ends.
+void RestoreMainWindowState(QMainWindow &window);
+void SaveMainWindowState(QMainWindow &window);
+
 // The launcher's title; it keeps one running copy under it.
 inline const QString kLauncherTitle = QStringLiteral("Tarrowdale v5");
 // Asks the launcher to come forward; nothing happens when it is not running.
