@@ -2,6 +2,7 @@
 
 #include "zarn/common/Format.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,6 +104,57 @@ int WorkingDaysBetween(const QDate &from, const QDate &to, const NonWorkingDay &
         if (!(isNonWorking && isNonWorking(d)))
             ++count;
     return count;
+}
+
+namespace {
+
+// The listed dates met by a walk over the calendar in one direction: the
+// cursor reads them in the walk's order, each at most once.
+class ListedDates {
+public:
+    ListedDates(const db::ConnectionPtr &con, const QDate &from, bool forward)
+        : query_(con), forward_(forward)
+    {
+        query_.setSql(forward ? QStringLiteral("SELECT UNUSED FROM NONWORKING WHERE UNUSED >= :F ORDER BY UNUSED")
+                              : QStringLiteral("SELECT UNUSED FROM NONWORKING WHERE UNUSED <= :F ORDER BY UNUSED DESC"));
+        query_.setParam(QStringLiteral("F"), from);
+        query_.open();
+    }
+    // Dates must be asked in the walk's order.
+    bool operator()(const QDate &d)
+    {
+        while (!query_.eof()) {
+            const QDate listed = query_[QStringLiteral("UNUSED")].asDate();
+            if (listed == d)
+                return true;
+            if (forward_ ? listed > d : listed < d)
+                return false;
+            query_.next();
+        }
+        return false;
+    }
+
+private:
+    db::Query query_;
+    bool forward_;
+};
+
+} // namespace
+
+QDate AddWorkingDays(int days, const db::ConnectionPtr &con, const QDate &from)
+{
+    ListedDates listed(con, from, days >= 0);
+    return AddWorkingDays(days, from, std::ref(listed));
+}
+
+int WorkingDaysBetween(const db::ConnectionPtr &con, const QDate &from, const QDate &to)
+{
+    if (to < from)
+        throw EZarnException(6007, {4, 4});
+    const int listed = con->scalar(QStringLiteral("SELECT COUNT(*) FROM NONWORKING WHERE UNUSED >= :F AND UNUSED < :T"),
+                                   {{QStringLiteral("F"), from}, {QStringLiteral("T"), to}})
+                           .toInt();
+    return int(from.daysTo(to)) - listed;
 }
 
 Money RoundToXDP(Money value, int digits)

@@ -1,3 +1,4 @@
+#include "WorkingDayCases.h"
 #include "zarn/base/KvoUtil.h"
 
 #include "zarn/common/ZarnException.h"
@@ -73,44 +74,10 @@ TEST(KvoUtil, Margins)
 
 TEST(KvoUtil, WorkingDays)
 {
-    const QSet<QDate> listed = {QDate(2024, 5, 25), QDate(2024, 5, 26)};
+    const QSet<QDate> listed(kListedDays.begin(), kListedDays.end());
     const NonWorkingDay nonWorking = [&](const QDate &d) { return listed.contains(d); };
-    struct Add {
-        int days;
-        QDate from;
-        QDate expected;
-    };
-    const std::vector<Add> adds = {
-        {1, QDate(2024, 5, 24), QDate(2024, 5, 27)},
-        {0, QDate(2024, 5, 25), QDate(2024, 5, 27)},
-        {0, QDate(2024, 5, 24), QDate(2024, 5, 24)},
-        {3, QDate(2024, 5, 23), QDate(2024, 5, 28)},
-        {-1, QDate(2024, 5, 27), QDate(2024, 5, 24)},
-    };
-    for (const Add &a : adds) {
-        SCOPED_TRACE(a.days);
-        EXPECT_EQ(AddWorkingDays(a.days, a.from, nonWorking), a.expected);
-    }
-    struct Between {
-        QDate from;
-        QDate to;
-        int expected;
-    };
-    const std::vector<Between> betweens = {
-        {QDate(2024, 5, 24), QDate(2024, 5, 27), 1},
-        {QDate(2024, 5, 24), QDate(2024, 5, 24), 0},
-        {QDate(2024, 5, 20), QDate(2024, 5, 31), 9},
-    };
-    for (const Between &b : betweens)
-        EXPECT_EQ(WorkingDaysBetween(b.from, b.to, nonWorking), b.expected);
-
-    try {
-        WorkingDaysBetween(QDate(2024, 5, 27), QDate(2024, 5, 24), nonWorking);
-        FAIL() << "reversed dates accepted";
-    } catch (const EZarnException &e) {
-        EXPECT_EQ(e.number(), 6007);
-        EXPECT_EQ(e.inserted(), (QList<int>{4, 4}));
-    }
+    checkWorkingDays([&](int days, const QDate &from) { return AddWorkingDays(days, from, nonWorking); },
+                     [&](const QDate &from, const QDate &to) { return WorkingDaysBetween(from, to, nonWorking); });
 }
 
 TEST(KvoUtil, SameAmount)

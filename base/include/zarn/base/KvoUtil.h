@@ -3,6 +3,7 @@
 // working days, money and percentage rounding, margins, random names,
 // password hashing and a few layout helpers.
 
+#include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
 
 #include <QDate>
@@ -51,6 +52,13 @@ QDate AddWorkingDays(int days, const QDate &from, const NonWorkingDay &isNonWork
 // Working days from `from` up to but not including `to`. `to` before `from`
 // raises EZarnException 6007 with message 4 in both places.
 int WorkingDaysBetween(const QDate &from, const QDate &to, const NonWorkingDay &isNonWorking);
+
+// The same over the NONWORKING calendar of `con`. Each call reads the
+// calendar through a cursor of its own that belongs to no window, so that a
+// worker thread may call it on its own connection; only the listed dates in
+// the span walked are read.
+QDate AddWorkingDays(int days, const db::ConnectionPtr &con, const QDate &from);
+int WorkingDaysBetween(const db::ConnectionPtr &con, const QDate &from, const QDate &to);
 
 // ---- amounts -----------------------------------------------------------------
 

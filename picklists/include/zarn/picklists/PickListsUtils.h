@@ -2,6 +2,8 @@
 // Small helpers shared by the pick forms and by forms that programs derive
 // from the pick-form base.
 
+#include "zarn/base/GridUtil.h"
+
 #include <QString>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -25,16 +27,12 @@ QString AddQuotes(const QString &s);
 // Moves the form to the middle of its screen, keeping its size.
 void CenterFormOnScreen(QWidget *form);
 
-// Index of the first grid column showing Field; -1 when none does.
-int GridColIndex(const ui::DBGrid *grid, const db::Field *field);
+// The base kit's: index of the grid column showing Field; -1 when none does.
+using zarn::GridColIndex;
 
-// Draws the pick tick (a check mark) into Rect at the horizontal alignment
-// given, vertically centred, in the highlight text colour when Selected.
-void GridPaintTick(QPainter *painter, const QRect &rect, Qt::Alignment alignment, bool selected);
-
-// Cell drawing of the pick grids (GridPaint): a Boolean cell shows the tick
-// when true and nothing when false; other cells are drawn as usual, at the
-// alignment the column asks for.
+// Cell drawing of the pick grids (GridPaint): a Boolean cell shows the
+// grid's one tick when true and nothing when false; other cells are drawn
+// as usual, at the alignment the column asks for.
 class TPickGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

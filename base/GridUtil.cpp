@@ -1,0 +1,129 @@
+#include "zarn/base/GridUtil.h"
+
+#include "zarn/base/StrUtil.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/TickPaint.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QPainter>
+#include <QScopeGuard>
+
+namespace zarn {
+
+bool GridPaint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index, const db::Field *field)
+{
+    if (!field || field->type() != db::FieldType::Boolean || field->onGetText)
+        return false;
+    QStyleOptionViewItem cell = option;
+    cell.text.clear();
+    cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    const QWidget *view = cell.widget;
+    QStyle *style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+    if (index.data(Qt::EditRole).toBool())
+        ui::drawTick(*painter, cell.rect, ui::tickColour(cell), cell.displayAlignment);
+    return true;
+}
+
+TGridPaintDelegate::TGridPaintDelegate(ui::DBGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+void TGridPaintDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const db::Field *field = grid_->dataSetModel() ? grid_->dataSetModel()->fieldAt(index.column()) : nullptr;
+    if (!GridPaint(painter, opt, index, field))
+        QStyledItemDelegate::paint(painter, option, index);
+}
+
+void InstallGridPaint(ui::DBGrid *grid)
+{
+    grid->setItemDelegate(new TGridPaintDelegate(grid));
+}
+
+int GridColIndex(const ui::DBGrid *grid, const db::Field *field)
+{
+    if (!grid || !field || !grid->dataSetModel())
+        return -1;
+    const ui::DataSetModel *model = grid->dataSetModel();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldAt(c) == field)
+            return c;
+    return -1;
+}
+
+void StretchGridColumn(ui::DBGrid *grid, const db::Field *field)
+{
+    const int column = GridColIndex(grid, field);
+    if (column < 0)
+        return;
+    QHeaderView *header = grid->horizontalHeader();
+    int others = 0;
+    for (int c = 0; c < header->count(); ++c)
+        if (c != column && !header->isSectionHidden(c))
+            others += header->sectionSize(c);
+    const int width = grid->viewport()->width() - others;
+    if (width > header->sectionSize(column))
+        header->resizeSection(column, width);
+}
+
+QVariant SetKeyFieldValue(const db::Field &field, const QVariant &value, bool rightAligned)
+{
+    if (!rightAligned || field.type() != db::FieldType::String)
+        return value;
+    return RightJustify(value.toString().trimmed().toUpper(), field.size());
+}
+
+bool FindKeyValues(db::Table &table, const QList<KeyFieldValue> &keys, bool exact, const QString &indexName)
+{
+    const bool wasOpen = table.isActive();
+    const QString oldIndex = table.indexName();
+    try {
+        if (!indexName.isEmpty() && indexName != oldIndex)
+            table.setIndexName(indexName);
+        if (!wasOpen)
+            table.open();
+        const auto restore = qScopeGuard([&] {
+            if (!wasOpen)
+                table.close();
+            if (table.indexName() != oldIndex)
+                table.setIndexName(oldIndex);
+        });
+        QVariantList values;
+        for (const KeyFieldValue &k : keys)
+            values << SetKeyFieldValue(table.fieldByName(k.field), k.value, k.rightAligned);
+        if (exact)
+            return table.findKey(values);
+        table.findNearest(values);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void SetHelpButtonVisible(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    bool help = false;
+    for (QWidget *w = button->parentWidget(); w && !help; w = w->parentWidget())
+        help = w->property("helpContext").toInt() != 0;
+    button->setVisible(help);
+}
+
+QRect GetMainFormClientArea()
+{
+    QMainWindow *main = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<QMainWindow *>(w); m && !m->parentWidget() && (!main || m->isVisible()))
+            main = m;
+    if (!main)
+        return {};
+    const QWidget *central = main->centralWidget();
+    return central ? central->geometry() : main->rect();
+}
+
+} // namespace zarn
