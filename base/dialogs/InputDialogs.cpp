@@ -2,11 +2,20 @@
 #include "zarn/base/SmallDialogs.h"
 
 #include "DialogSupport.h"
+#include "zarn/base/KvoUtil.h"
+#include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
 #include <optional>
 
 namespace zarn {
@@ -28,26 +37,144 @@ std::optional<double> readNumber(const QString &text)
     return v;
 }
 
-// Asks until the answer passes the number check or the user cancels; a
-// refused answer is offered again, as the box kept it.
-std::optional<QString> askNumber(const QString &caption, const QString &prompt, QString text, bool nonNegative,
-                                 bool allowZero)
+constexpr int kMargin = 4;
+constexpr int kNumberEditWidth = 80;
+
+// The box in number mode; the checked text on OK.
+std::optional<QString> askNumber(const QString &caption, const QString &prompt, const QString &text, bool nonNegative,
+                                 bool allowZero, int helpCtx)
 {
-    for (;;) {
-        const auto answer = ui::prompter().inputText(-1, caption, prompt, text);
-        if (!answer)
-            return std::nullopt;
-        text = *answer;
-        try {
-            CheckInputNumber(text, nonNegative, allowZero);
-            return text;
-        } catch (const EZarnException &e) {
-            detail::showZarnError(e);
-        }
-    }
+    TfrmInputQuery box(caption, prompt, text, TfrmInputQuery::NumberCheck{nonNegative, allowZero}, helpCtx);
+    if (ui::prompter().runModal(box) != QDialog::Accepted)
+        return std::nullopt;
+    return box.value();
 }
 
 } // namespace
+
+// ---- TfrmInputQuery --------------------------------------------------------------
+
+TfrmInputQuery::TfrmInputQuery(const QString &caption, const QString &prompt, const QString &value, int helpCtx,
+                               QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmInputQuery"));
+    setWindowTitle(caption);
+    gbDialog = new QGroupBox(prompt, this);
+    gbDialog->setObjectName(QStringLiteral("gbDialog"));
+    lbPrompt = new QLabel(prompt + QStringLiteral(" :"), gbDialog);
+    lbPrompt->setObjectName(QStringLiteral("lbPrompt"));
+    edValue = new QLineEdit(value, gbDialog);
+    edValue->setObjectName(QStringLiteral("edValue"));
+    edValue->setAccessibleName(prompt);
+    lbPrompt->setBuddy(edValue);
+    bbnOK = new QPushButton(LoadZarnResString(2000), this);
+    bbnOK->setObjectName(QStringLiteral("bbnOK"));
+    bbnOK->setDefault(true); // Enter in the edit acts as OK
+    bbnCancel = new QPushButton(LoadZarnResString(2001), this);
+    bbnCancel->setObjectName(QStringLiteral("bbnCancel"));
+    bbnHelp = new QPushButton(LoadZarnResString(2003), this);
+    bbnHelp->setObjectName(QStringLiteral("bbnHelp"));
+    bbnHelp->setVisible(helpCtx != 0);
+    connect(bbnOK, &QPushButton::clicked, this, &TfrmInputQuery::accept);
+    connect(bbnCancel, &QPushButton::clicked, this, &TfrmInputQuery::reject);
+    edValue->installEventFilter(this);
+}
+
+TfrmInputQuery::TfrmInputQuery(const QString &caption, const QString &prompt, const QString &value, int maxLen,
+                               int helpCtx, QWidget *parent)
+    : TfrmInputQuery(caption, prompt, value, helpCtx, parent)
+{
+    int width = edValue->sizeHint().width();
+    if (maxLen > 0) {
+        edValue->setMaxLength(maxLen);
+        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        const int average = edValue->fontMetrics().horizontalAdvance(letters) / 52;
+        width = maxLen * (average + 2);
+    }
+    layOut(width);
+    edValue->selectAll();
+}
+
+TfrmInputQuery::TfrmInputQuery(const QString &caption, const QString &prompt, const QString &value, NumberCheck check,
+                               int helpCtx, QWidget *parent)
+    : TfrmInputQuery(caption, prompt, value, helpCtx, parent)
+{
+    check_ = check;
+    layOut(kNumberEditWidth);
+    edValue->selectAll();
+}
+
+void TfrmInputQuery::layOut(int editWidth)
+{
+    lbPrompt->adjustSize();
+    const int top = fontMetrics().height() + kMargin;
+    const int editHeight = edValue->sizeHint().height();
+    lbPrompt->move(kMargin, top + (editHeight - lbPrompt->height()) / 2);
+    edValue->setGeometry(lbPrompt->geometry().right() + 1 + kMargin, top, editWidth, editHeight);
+    gbDialog->setGeometry(kMargin, kMargin, edValue->geometry().right() + 1 + kMargin,
+                          edValue->geometry().bottom() + 1 + 2 * kMargin);
+
+    auto *panel = new QWidget(this);
+    auto *buttons = new QVBoxLayout(panel);
+    buttons->setContentsMargins(kMargin, kMargin, 0, 0);
+    for (QPushButton *b : {bbnOK, bbnCancel, bbnHelp})
+        buttons->addWidget(b);
+    panel->adjustSize();
+    panel->move(gbDialog->geometry().right() + 1, 0);
+    // The client ends 4 pixels below the lowest visible button.
+    const QPushButton *lowest = bbnHelp->isVisibleTo(this) ? bbnHelp : bbnCancel;
+    const int buttonsBottom = panel->y() + lowest->geometry().bottom() + 1;
+    setFixedSize(gbDialog->geometry().right() + 1 + panel->width() + kMargin,
+                 qMax(gbDialog->geometry().bottom() + 1, buttonsBottom) + kMargin);
+    CenterFormOnScreen(this);
+}
+
+QString TfrmInputQuery::value() const
+{
+    return edValue->text();
+}
+
+void TfrmInputQuery::enterText(const QString &text)
+{
+    edValue->clear();
+    edValue->insert(text); // as typed: no more than the edit takes
+    bbnOK->click();
+}
+
+bool TfrmInputQuery::checkShown()
+{
+    if (!check_)
+        return true;
+    checking_ = true;
+    const auto done = qScopeGuard([this] { checking_ = false; });
+    try {
+        CheckInputNumber(edValue->text(), check_->nonNegative, check_->allowZero);
+        return true;
+    } catch (const EZarnException &e) {
+        edValue->selectAll();
+        edValue->setFocus();
+        detail::showZarnError(e);
+    }
+    return false;
+}
+
+bool TfrmInputQuery::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edValue && event->type() == QEvent::FocusOut && !checking_) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Only the user's move to another control counts as leaving the edit.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && focusWidget() != bbnCancel)
+            checkShown();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmInputQuery::accept()
+{
+    if (checkShown())
+        QDialog::accept();
+}
 
 double CheckInputNumber(const QString &text, bool nonNegative, bool allowZero)
 {
@@ -61,18 +188,19 @@ double CheckInputNumber(const QString &text, bool nonNegative, bool allowZero)
     return *v;
 }
 
-bool InputText(const QString &caption, const QString &prompt, QString &value, int maxLen, int)
+bool InputText(const QString &caption, const QString &prompt, QString &value, int maxLen, int helpCtx)
 {
-    const auto answer = ui::prompter().inputText(-1, caption, prompt, value);
-    if (!answer)
+    TfrmInputQuery box(caption, prompt, value, maxLen, helpCtx);
+    if (ui::prompter().runModal(box) != QDialog::Accepted)
         return false;
-    value = maxLen > 0 ? answer->left(maxLen) : *answer;
+    value = box.value();
     return true;
 }
 
-bool InputFloat(const QString &caption, const QString &prompt, double &value, bool nonNegative, bool allowZero, int)
+bool InputFloat(const QString &caption, const QString &prompt, double &value, bool nonNegative, bool allowZero,
+                int helpCtx)
 {
-    const auto text = askNumber(caption, prompt, QString::number(value, 'f', 2), nonNegative, allowZero);
+    const auto text = askNumber(caption, prompt, QString::number(value, 'f', 2), nonNegative, allowZero, helpCtx);
     if (!text)
         return false;
     value = *readNumber(*text);
@@ -80,9 +208,9 @@ bool InputFloat(const QString &caption, const QString &prompt, double &value, bo
 }
 
 bool InputCurrency(const QString &caption, const QString &prompt, db::Money &value, bool nonNegative,
-                   bool allowZero, int)
+                   bool allowZero, int helpCtx)
 {
-    const auto text = askNumber(caption, prompt, value.toString(2), nonNegative, allowZero);
+    const auto text = askNumber(caption, prompt, value.toString(2), nonNegative, allowZero, helpCtx);
     if (!text)
         return false;
     // Exact when typed in C notation; otherwise through the number read.

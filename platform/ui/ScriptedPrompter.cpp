@@ -1,4 +1,5 @@
 #include "zarn/ui/Prompt.h"
+#include "zarn/ui/ScriptableInput.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -300,6 +301,9 @@ int ScriptedPrompter::doRunModal(QDialog &dialog)
     dialog.show();
     QCoreApplication::processEvents();
     const QString name = dialog.windowTitle().isEmpty() ? dialog.objectName() : dialog.windowTitle();
+    auto *input = dynamic_cast<ScriptableInput *>(&dialog);
+    if (input)
+        record(MessageKind::Input, -1, name, Button::Ok | Button::Cancel);
     while (!done) {
         const Answer a = take(QStringLiteral("form %1").arg(name));
         switch (a.type) {
@@ -319,6 +323,11 @@ int ScriptedPrompter::doRunModal(QDialog &dialog)
                 dialog.reject();
             else
                 fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit form %2").arg(a.line, name));
+            break;
+        case Answer::Type::Text:
+            if (!input)
+                fail(ExitScriptMismatch, QStringLiteral("form %1 takes no text").arg(name));
+            input->enterText(a.value);
             break;
         case Answer::Type::Do: {
             QString why;

@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -105,6 +107,64 @@ TEST(Input, TextAnswerOrNothing)
     EXPECT_EQ(value, "Jones");
     ASSERT_EQ(script->records().size(), 2);
     EXPECT_EQ(script->records().first().kind, MessageKind::Input);
+}
+
+TEST(Input, TheBoxIsLaidOutForItsPromptAndRefusesLongTextWhileTyping)
+{
+    TfrmInputQuery box(QStringLiteral("Customer"), QStringLiteral("Name"), QStringLiteral("Old"), 5, 0);
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("Customer"));
+    EXPECT_EQ(box.gbDialog->title(), QStringLiteral("Name"));
+    EXPECT_EQ(box.lbPrompt->text(), QStringLiteral("Name :"));
+    EXPECT_EQ(box.bbnOK->text(), LoadZarnResString(2000));
+    EXPECT_EQ(box.bbnCancel->text(), LoadZarnResString(2001));
+    EXPECT_EQ(box.bbnHelp->text(), LoadZarnResString(2003));
+    EXPECT_TRUE(box.bbnHelp->isHidden()) << "no help context";
+    EXPECT_EQ(box.edValue->selectedText(), QStringLiteral("Old"));
+    const int average = box.edValue->fontMetrics().horizontalAdvance(
+                            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+                        / 52;
+    EXPECT_EQ(box.edValue->width(), 5 * (average + 2));
+    EXPECT_EQ(box.gbDialog->geometry().right(), box.edValue->geometry().right() + 4);
+    box.show();
+    box.edValue->setFocus();
+    QTest::keyClicks(box.edValue, QStringLiteral("Jones & Sons"));
+    EXPECT_EQ(box.edValue->text(), QStringLiteral("Jones"));
+
+    TfrmInputQuery withHelp(QStringLiteral("Customer"), QStringLiteral("Name"), QString(), 0, 17);
+    EXPECT_FALSE(withHelp.bbnHelp->isHidden());
+    TfrmInputQuery number(QStringLiteral("Extended"), QStringLiteral("Amount"), QStringLiteral("0.00"),
+                          TfrmInputQuery::NumberCheck{true, false}, 0);
+    EXPECT_EQ(number.edValue->width(), 80);
+}
+
+TEST(Input, ANumberIsCheckedOnLeavingTheEditAndTheBoxStaysOpenOnARefusal)
+{
+    TfrmInputQuery box(QStringLiteral("Extended"), QStringLiteral("Amount"), QStringLiteral("1.00"),
+                       TfrmInputQuery::NumberCheck{true, false}, 0);
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, 5000));
+    box.edValue->setFocus();
+    box.edValue->setText(QStringLiteral("-2"));
+    {
+        ScopedScriptedPrompter script({"ok"});
+        box.bbnCancel->setFocus(Qt::TabFocusReason); // leaving for Cancel checks nothing
+        EXPECT_TRUE(script->records().isEmpty());
+        box.edValue->setFocus();
+        box.bbnOK->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(errorNumbers(script), QList<int>{6503});
+        EXPECT_EQ(box.focusWidget(), box.edValue) << "the focus goes back to the edit";
+        EXPECT_EQ(box.edValue->selectedText(), QStringLiteral("-2"));
+    }
+    {
+        ScopedScriptedPrompter script({"ok"});
+        box.bbnOK->click();
+        EXPECT_EQ(errorNumbers(script), QList<int>{6503});
+        EXPECT_TRUE(box.isVisible()) << "OK keeps a refused box open";
+    }
+    box.edValue->setText(QStringLiteral("2"));
+    box.bbnOK->click();
+    EXPECT_EQ(box.result(), QDialog::Accepted);
 }
 
 TEST(Input, NumberCheck)

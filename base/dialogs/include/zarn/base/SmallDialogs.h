@@ -8,14 +8,17 @@
 // answer them with `text <value>` and `date <YYYY-MM-DD>`.
 
 #include "zarn/db/Money.h"
+#include "zarn/ui/ScriptableInput.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -91,9 +94,55 @@ TfrmCancel *CancelBox();
 
 // ---- input ---------------------------------------------------------------------
 
-// Asks for a text, offering `value`; true and the text (cut to `maxLen`
-// characters when that is not 0) on OK, false and `value` unchanged on
-// Cancel. `helpCtx` is kept for callers; there is no help file to open.
+// The input box: a group box titled with the prompt holding "prompt :" and
+// the edit, and OK, Cancel and Help (Help only with a help context). In text
+// mode the edit takes at most MaxLen characters (refusing more as they are
+// typed) and is as wide as that many average characters; in number mode it
+// is 80 pixels wide and its text is checked when it is left and on OK: a
+// refusal is shown, the text selected and the box stays open. Enter acts as
+// OK.
+class TfrmInputQuery : public QDialog, public ui::ScriptableInput {
+    Q_OBJECT
+public:
+    struct NumberCheck {
+        bool nonNegative = false;
+        bool allowZero = true;
+    };
+    // Text mode.
+    TfrmInputQuery(const QString &caption, const QString &prompt, const QString &value, int maxLen, int helpCtx,
+                   QWidget *parent = nullptr);
+    // Number mode.
+    TfrmInputQuery(const QString &caption, const QString &prompt, const QString &value, NumberCheck check,
+                   int helpCtx, QWidget *parent = nullptr);
+
+    QString value() const;
+    void enterText(const QString &text) override;
+    void accept() override;
+
+    QGroupBox *gbDialog;
+    QLabel *lbPrompt;
+    QLineEdit *edValue;
+    QPushButton *bbnOK;
+    QPushButton *bbnCancel;
+    QPushButton *bbnHelp;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TfrmInputQuery(const QString &caption, const QString &prompt, const QString &value, int helpCtx, QWidget *parent);
+    void layOut(int editWidth);
+    // Number mode: whether the text passes; a refusal is shown.
+    bool checkShown();
+
+    std::optional<NumberCheck> check_;
+    bool checking_ = false;
+};
+
+// Asks for a text in the input box, offering `value`; true and the text (of
+// at most `maxLen` characters when that is not 0) on OK, false and `value`
+// unchanged on Cancel. `helpCtx` shows the Help button; there is no help
+// file to open.
 bool InputText(const QString &caption, const QString &prompt, QString &value, int maxLen = 0, int helpCtx = 0);
 
 // Asks for a number, offering `value` as "0.00". A text that is not a number
