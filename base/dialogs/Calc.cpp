@@ -325,8 +325,9 @@ double CalculatorTaxPercent(const db::ConnectionPtr &con)
     try {
         db::Query q(con, QStringLiteral("SELECT FEDTAX FROM Sys"));
         q.open();
-        if (!q.isEmpty() && !q.fieldByName(QStringLiteral("FEDTAX")).isNull())
-            return q.fieldByName(QStringLiteral("FEDTAX")).asFloat();
+        // A rate never set (a new dataset) reads as 0.
+        if (!q.isEmpty())
+            return q.fieldByName(QStringLiteral("FEDTAX")).isNull() ? 0.0 : q.fieldByName(QStringLiteral("FEDTAX")).asFloat();
     } catch (const std::exception &) {
         // No settings row to read: the usual rate.
     }

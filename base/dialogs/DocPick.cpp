@@ -2,8 +2,10 @@
 #include "zarn/base/DocPick.h"
 
 #include "DialogSupport.h"
+#include "zarn/base/GridUtil.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
+#include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
@@ -32,25 +34,14 @@ namespace {
 const QString kFindParam = QStringLiteral("ZarnFind");
 constexpr int kDialogHeight = 428;
 
-QString &priceFormat()
+// The settings' price decimals once the program's data module has read
+// them; two decimals before.
+QString priceFormat()
 {
-    static QString f = QStringLiteral(",0.00;-,0.00;,0.00");
-    return f;
+    const TdmSys *dm = dmSys();
+    const QString f = dm ? dm->GetPriceDisplayFormat() : QString();
+    return f.startsWith(QLatin1String(",;")) || f.isEmpty() ? QStringLiteral(",0.00;-,0.00;,0.00") : f;
 }
-
-// Logical columns show a centred tick, or nothing when false.
-class TickDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = index.data(Qt::EditRole).toBool() ? QString(QChar(0x2713)) : QString();
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
 
 // Characters a column shows when its field sets no display width.
 int displayChars(const db::Field &f)
@@ -106,7 +97,8 @@ TfrmDocPick::TfrmDocPick(db::ConnectionPtr con, QWidget *parent)
     gbData->setObjectName(QStringLiteral("gbData"));
     dbgData = new ui::DBGrid(qryData_, gbData->title(), gbData);
     dbgData->setObjectName(QStringLiteral("dbgData"));
-    tickDelegate_ = new TickDelegate(dbgData);
+    // Logical columns show the grid's tick, or nothing when false.
+    tickDelegate_ = new TGridPaintDelegate(dbgData);
     auto *dataLayout = new QVBoxLayout(gbData);
     dataLayout->setContentsMargins(4, 4, 4, 4);
     dataLayout->addWidget(dbgData);
@@ -181,16 +173,6 @@ TfrmDocPick::TfrmDocPick(db::ConnectionPtr con, QWidget *parent)
 }
 
 TfrmDocPick::~TfrmDocPick() = default;
-
-void TfrmDocPick::setPriceDisplayFormat(const QString &format)
-{
-    priceFormat() = format;
-}
-
-QString TfrmDocPick::priceDisplayFormat()
-{
-    return priceFormat();
-}
 
 void TfrmDocPick::setSql(const QString &sql)
 {

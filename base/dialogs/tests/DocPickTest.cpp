@@ -1,5 +1,7 @@
-// The record picker over a small document table, on the test backend.
-#include "Fixtures.h"
+// The record picker over a few documents of a dataset made by the dataset
+// command, on the test backend.
+#include "MadeTestDataset.h"
+#include "zarn/base/TblSys.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/ZarnException.h"
@@ -22,22 +24,11 @@ namespace {
 
 const QString kDocSql = QStringLiteral("SELECT TYPE, NUMBER, SALESMAN, OE.\"DATE\" FROM OE WHERE ID = :CustID");
 
-const db::TableDef kOE{QStringLiteral("OE"),
-                       {{QStringLiteral("NUMBER"), db::FieldType::String, 10},
-                        {QStringLiteral("TYPE"), db::FieldType::String, 1},
-                        {QStringLiteral("ID"), db::FieldType::String, 6},
-                        {QStringLiteral("SALESMAN"), db::FieldType::String, 20},
-                        {QStringLiteral("DATE"), db::FieldType::Date},
-                        {QStringLiteral("SUBTOTAL"), db::FieldType::Money},
-                        {QStringLiteral("FEDTAX"), db::FieldType::Money}},
-                       {{QStringLiteral("PK_NUMBER_TYPE"), {QStringLiteral("NUMBER"), QStringLiteral("TYPE")}, true}}};
-
 class DocPickTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        con = data.connect();
-        createFixtureTable(*con, kOE);
+        con = db::Connection::open(tools::makeTestDataset(data));
         const struct {
             const char *type, *number, *id, *salesman;
             QDate date;
@@ -51,7 +42,7 @@ protected:
         for (const auto &r : rows)
             con->execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID, SALESMAN, \"DATE\", SUBTOTAL, FEDTAX) "
                                         "VALUES (:n, :t, :i, :s, :d, 100, 12.5)"),
-                         {{QStringLiteral("n"), RightJustify(QLatin1String(r.number), 10)},
+                         {{QStringLiteral("n"), RightJustify(QLatin1String(r.number), 8)},
                           {QStringLiteral("t"), QLatin1String(r.type)},
                           {QStringLiteral("i"), QLatin1String(r.id)},
                           {QStringLiteral("s"), QLatin1String(r.salesman)},
@@ -93,7 +84,7 @@ TEST_F(DocPickTest, CustomerDocumentByScriptOrCancel)
     QString number = QStringLiteral("keep");
     EXPECT_TRUE(PickCustomerDocument(con, QStringLiteral("Document"), QStringLiteral("C1"), type, number));
     EXPECT_EQ(type, "O") << "both key fields decide the row";
-    EXPECT_EQ(number, RightJustify(QStringLiteral("100"), 10));
+    EXPECT_EQ(number, RightJustify(QStringLiteral("100"), 8));
 
     type = QStringLiteral("X");
     number = QStringLiteral("keep");
@@ -214,6 +205,24 @@ TEST_F(DocPickTest, UnionAndGroupKeepTheFind)
     find(grouped, 0, QStringLiteral("o'"));
     EXPECT_EQ(grouped.query().recordCount(), 2);
     EXPECT_EQ(grouped.query().fieldByName(QStringLiteral("SALESMAN")).asString(), "O'Brien");
+}
+
+TEST_F(DocPickTest, AmountsShowThePriceDecimalsOfTheSettings)
+{
+    struct Case {
+        int prcDec;
+        const char *shown;
+    };
+    for (const Case &c : {Case{2, "1,234.50"}, Case{3, "1,234.500"}, Case{0, "1,235"}}) {
+        con->execute(QStringLiteral("UPDATE OE SET SUBTOTAL = 1234.5"));
+        con->execute(QStringLiteral("UPDATE Sys SET PRCDEC = :P"), {{QStringLiteral("P"), c.prcDec}});
+        const auto dm = TdmSys::Create(data.isPostgres() ? data.path() : data.tempDir() + QStringLiteral("/made.db"));
+        TfrmDocPick form(con);
+        form.setSql(QStringLiteral("SELECT NUMBER, SUBTOTAL FROM OE WHERE ID = 'C2'"));
+        form.SetColumns({"Doc #", "Total"}, {"NUMBER"}, {"Doc #"});
+        form.FitToResults();
+        EXPECT_EQ(form.query().fieldByName(QStringLiteral("SUBTOTAL")).displayText(), QLatin1String(c.shown)) << c.prcDec;
+    }
 }
 
 TEST(DocPickSizing, OnlyLongTextColumnsShrink)

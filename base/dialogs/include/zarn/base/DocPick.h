@@ -81,11 +81,6 @@ public:
     bool selectKey(const QString &key) override;
     void accept() override;
 
-    // Formats of floating-point and money columns; the program sets it from
-    // its price decimals.
-    static void setPriceDisplayFormat(const QString &format);
-    static QString priceDisplayFormat();
-
     db::Query &query() const { return *qryData_; }
 
     QPushButton *bbnOK;
