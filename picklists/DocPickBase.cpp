@@ -445,7 +445,8 @@ void TDocPickBase::CheckFindText() const
     case FindKind::Date: CheckDate(text); break;
     case FindKind::Integer: CheckInt(text); break;
     case FindKind::Number: CheckNumber(text); break;
-    case FindKind::Text: break;
+    case FindKind::Text:
+    case FindKind::Stored: break;
     }
 }
 
@@ -461,6 +462,10 @@ QString TDocPickBase::FindCondition(const QString &column, FindKind kind, const 
     case FindKind::Text:
         params.insert(QStringLiteral("Find"), QLatin1Char('%') + FindText() + QLatin1Char('%'));
         return lead + QStringLiteral(" UPPER(") + column + QStringLiteral(") LIKE :Find");
+    case FindKind::Stored:
+        // LIKE ignores letter case on SQLite; REPLACE counts it everywhere.
+        params.insert(QStringLiteral("Find"), FindText());
+        return lead + QStringLiteral(" REPLACE(") + column + QStringLiteral(", :Find, '') <> ") + column;
     case FindKind::Date: {
         const auto d = ReadDate(text);
         if (!d)

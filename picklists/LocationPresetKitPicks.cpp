@@ -218,7 +218,7 @@ void TfrmPickItemOptions::SetUpColumns()
                  {{QStringLiteral("Item"), Msg(3008)},
                   {QStringLiteral("Desc"), Msg(3007)},
                   {QStringLiteral("Default"), QStringLiteral("D")}},
-                 {{Msg(3008), alias + QStringLiteral(".Item"), FindKind::Text, QStringLiteral("UPPER(%1.Item)").arg(alias)},
+                 {{Msg(3008), alias + QStringLiteral(".Item"), FindKind::Stored, QStringLiteral("UPPER(%1.Item)").arg(alias)},
                   Choice(3007, "I.[Desc]", "UPPER(I.[Desc])")},
                  1});
 }

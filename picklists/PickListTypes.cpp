@@ -12,7 +12,12 @@ TPickRadioGroup::TPickRadioGroup(QWidget *parent)
     layout_->setContentsMargins(6, 2, 6, 4);
     layout_->setSpacing(0);
     buttons_->setExclusive(true);
-    connect(buttons_, &QButtonGroup::idClicked, this, &TPickRadioGroup::clicked);
+    connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id == chosen_)
+            return;
+        chosen_ = id;
+        emit clicked(id);
+    });
 }
 
 void TPickRadioGroup::SetItems(const QStringList &items)
@@ -22,6 +27,7 @@ void TPickRadioGroup::SetItems(const QStringList &items)
         delete b;
     }
     items_ = items;
+    chosen_ = -1;
     for (int i = 0; i < items.size(); ++i) {
         auto *b = new QRadioButton(items[i], this);
         buttons_->addButton(b, i);
@@ -36,8 +42,10 @@ int TPickRadioGroup::ItemIndex() const
 
 void TPickRadioGroup::SetItemIndex(int index)
 {
-    if (QAbstractButton *b = buttons_->button(index))
+    if (QAbstractButton *b = buttons_->button(index)) {
         b->setChecked(true);
+        chosen_ = index;
+    }
 }
 
 } // namespace zarn::picklists

@@ -5,6 +5,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/picklists/PickListTypes.h"
 #include "zarn/picklists/ZarnPickLists.h"
 #include "zarn/ui/DataControls.h"
 
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSet>
 #include <QTest>
 
@@ -136,6 +138,23 @@ TEST_F(PickTest, MultiPickNeedsATickAndANewFindClearsTheTicks)
     find(*form, QStringLiteral("a"));
     EXPECT_EQ(form->TickedCount(), 0);
     EXPECT_FALSE(okEnabled(*form));
+}
+
+TEST_F(PickTest, ClickingTheChosenFindByOrOrderByIsNoChange)
+{
+    for (const char *d : {"A", "B", "C"})
+        insert(QStringLiteral("Dept"), {{"DEPARTMENT", d}});
+    auto form = TDocPickBase::Create<TfrmPickDepartments>(con);
+    form->mniAllClick();
+    form->edFind->setText(QStringLiteral("B"));
+    const auto chosen = [](TPickRadioGroup *group) {
+        return group->findChildren<QRadioButton *>().at(group->ItemIndex());
+    };
+    chosen(form->rgOrderBy)->click();
+    EXPECT_EQ(form->TickedCount(), 3);
+    chosen(form->rgFindBy)->click();
+    EXPECT_EQ(form->edFind->text(), QStringLiteral("B"));
+    EXPECT_EQ(form->TickedCount(), 3);
 }
 
 TEST_F(PickTest, DepartmentsAsQuotedLiterals)

@@ -170,3 +170,32 @@ TEST_F(MasterData, OptionPicksOpenOnTheDefaultOption)
     EXPECT_EQ(kit->GetSelectedItem(), QStringLiteral("A123"));
     EXPECT_EQ(kit->qryList_->fieldByName(QStringLiteral("TypeIndex")).asInteger(), 1); // a roll
 }
+
+TEST_F(MasterData, OptionPicksFindItemNumbersAsStored)
+{
+    insert(QStringLiteral("KitDetails"), {{QStringLiteral("KitID"), 1}, {QStringLiteral("Item"), QStringLiteral("a9")}});
+    insert(QStringLiteral("PresetOptions"), {{QStringLiteral("LineID"), 1}, {QStringLiteral("Item"), QStringLiteral("a9")}});
+    struct Case {
+        const char *typed;
+        QStringList found;
+    };
+    // The typed text is taken in capitals, as every find text is; the item
+    // numbers are compared as they are stored.
+    const std::vector<Case> cases = {
+        {"a", {QStringLiteral("A123")}},
+        {"A1", {QStringLiteral("A123")}},
+        {"9", {QStringLiteral("a9")}},
+        {"23", {QStringLiteral("0123"), QStringLiteral("1234"), QStringLiteral("A123")}},
+    };
+    const auto kit = TDocPickBase::Create<TfrmPickKitDetail>(con, 1);
+    const auto preset = TDocPickBase::Create<TfrmPickItemPresetDetail>(con, 1);
+    for (TDocPickBase *form : {static_cast<TDocPickBase *>(kit.get()), static_cast<TDocPickBase *>(preset.get())}) {
+        form->rgFindBy->SetItemIndex(0);
+        for (const Case &c : cases) {
+            find(*form, QLatin1String(c.typed));
+            QStringList items = rows(*form, QStringLiteral("Item"));
+            items.sort();
+            EXPECT_EQ(items, c.found) << form->windowTitle().toStdString() << " / " << c.typed;
+        }
+    }
+}

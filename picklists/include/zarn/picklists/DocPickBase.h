@@ -45,6 +45,7 @@ inline constexpr const char *SQL_DATE_FMT = "yyyy-MM-dd";
 // How a find text is matched against a Find By column.
 enum class FindKind {
     Text,    // the upper-cased column contains the text (LIKE, % and _ keep their meaning)
+    Stored,  // the column as stored contains the upper-cased text, letter case counting on every backend
     Date,    // the column equals the text read as a date in the short date format
     Integer, // the column equals the text read as a whole number
     Number,  // the column equals the text read as a number

@@ -17,7 +17,8 @@ enum class TPOState { poUnposted, poPosted, poReceipted, poClosed, poPaid, poCan
 using TPOStates = TypeSet<TPOState, 6>;
 
 // A titled group of radio buttons with one chosen item (-1 for none). Only
-// the user's clicks signal; setting the item from code does not.
+// a click of the user that chooses another item signals; a click on the
+// item already chosen, or setting the item from code, does not.
 class TPickRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ private:
     QStringList items_;
     QButtonGroup *buttons_;
     QVBoxLayout *layout_;
+    int chosen_ = -1; // the item as of the last signal or SetItemIndex
 };
 
 } // namespace zarn::picklists
