@@ -24,7 +24,9 @@ QString LTrim(const QString &s)
     qsizetype b = 0;
     while (b < s.size() && s[b] == kBlank)
         ++b;
-    return s.mid(b);
+    // Its callers build short key and column texts; the result never grew
+    // past a short string's 255 characters.
+    return s.mid(b, 255);
 }
 
 QString RTrim(const QString &s)

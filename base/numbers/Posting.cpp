@@ -17,12 +17,20 @@ namespace {
 
 QString g_libraryFile;
 
-ZarnShortString shortString(const QString &text)
+constexpr int kShortStringMax = 255;
+
+// The library takes short strings. Cutting a data path or a number short
+// would post the wrong thing, so a longer value is refused, naming the
+// value by its word (a message number) or its name and the limit as the
+// number dialogs do: "fewer than" the size + 1.
+ZarnShortString shortString(const QString &text, int word, const QString &name = {})
 {
     const QByteArray bytes = text.toUtf8();
-    // Cutting a data path or a number short would post the wrong thing.
-    if (bytes.size() > 255)
-        throw EZarnException(6003, {}, {text, 255});
+    if (bytes.size() > kShortStringMax) {
+        if (word)
+            throw EZarnException(6003, {word}, {kShortStringMax + 1});
+        throw EZarnException(6003, {}, {name, kShortStringMax + 1});
+    }
     ZarnShortString s{};
     s.length = static_cast<unsigned char>(bytes.size());
     std::memcpy(s.text, bytes.constData(), size_t(bytes.size()));
@@ -51,9 +59,9 @@ void SetPostingLibraryFile(const QString &file)
 bool CallPostingFunction(const QString &number, const QString &userName, const QString &dataPath,
                          const QString &exportName, bool silent)
 {
-    const ZarnShortString a = shortString(number);
-    const ZarnShortString b = shortString(userName);
-    const ZarnShortString c = shortString(dataPath);
+    const ZarnShortString a = shortString(number, 10);
+    const ZarnShortString b = shortString(userName, 107);
+    const ZarnShortString c = shortString(dataPath, 0, QStringLiteral("Data Path"));
 
     const QFileInfo file(PostingLibraryFile());
     if (!file.isAbsolute() || !file.isFile())

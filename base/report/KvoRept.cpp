@@ -149,9 +149,9 @@ void TKvoReport::BeginReport(int linesPerPage, int pageWidth)
 {
     ClearLists();
     runTime_ = QDateTime::currentDateTime();
-    const QLocale locale;
-    runStamp_ = locale.toString(runTime_.date(), QLocale::ShortFormat) + QStringLiteral(" - ")
-                + locale.toString(runTime_.time(), QLocale::ShortFormat);
+    // The date as every other date of the page shows: the program's format.
+    runStamp_ = runTime_.date().toString(db::shortDateFormat()) + QStringLiteral(" - ")
+                + QLocale().toString(runTime_.time(), QLocale::ShortFormat);
     paging_ = true;
     pageNo_ = 0;
     pageWidth_ = pageWidth;

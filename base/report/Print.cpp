@@ -21,6 +21,8 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include "PdfInfo.h"
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -128,6 +130,10 @@ void WriteReportPdf(TKvoReport &report, const QString &path, int fromPage, int t
         QFile::remove(path);
         throw;
     }
+    // The company in the three entries readers show besides the title.
+    reportdetail::SetPdfDocumentInfo(path, {{QStringLiteral("Author"), report.Company},
+                                            {QStringLiteral("Subject"), report.Company},
+                                            {QStringLiteral("Creator"), report.Company}});
 }
 
 bool Print_bRun(TKvoReport &report)

@@ -50,6 +50,7 @@ TEST(StrUtil, SmallRoutines)
     EXPECT_EQ(sFill(3, QLatin1Char('-')), QStringLiteral("---"));
     EXPECT_EQ(sFill(-1, QLatin1Char('-')), QString());
     EXPECT_EQ(LTrim(QStringLiteral("  a b  ")), QStringLiteral("a b  "));
+    EXPECT_EQ(LTrim(QStringLiteral("   ") + QString(300, QLatin1Char('x'))), QString(255, QLatin1Char('x')));
     EXPECT_EQ(RTrim(QStringLiteral("  a b  ")), QStringLiteral("  a b"));
     EXPECT_EQ(ConcatWithSeperator(QStringLiteral("  12 High St "), QStringLiteral("  "), QStringLiteral(", ")),
               QStringLiteral("12 High St"));

@@ -1,6 +1,7 @@
 #include "NumbersFixture.h"
 
 #include "zarn/base/Posting.h"
+#include "zarn/common/Messages.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QFile>
@@ -95,11 +96,28 @@ TEST(Posting, LibraryWithoutTheCallAnswersFalseSilently)
     EXPECT_FALSE(loaded(kNoExport));
 }
 
-TEST(Posting, TextTooLongForTheLibraryIsRefusedBeforeLoading)
+TEST(Posting, TextTooLongForTheLibraryIsRefusedBeforeLoadingNamingTheValue)
 {
     PostingTrace trace;
-    const QString longPath = QStringLiteral("/") + QString(255, QLatin1Char('d'));
-    EXPECT_EQ(raisedNumber([&] { PostPurchaseOrder(QStringLiteral("PO1"), QStringLiteral("fred"), longPath, true); }), 6003);
+    const QString tooLong = QStringLiteral("/") + QString(255, QLatin1Char('d'));
+    const QString fits = QString(255, QLatin1Char('d'));
+    struct Case {
+        QString number, user, path;
+        QString named;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("PO1"), QStringLiteral("fred"), tooLong, QStringLiteral("Data Path")},
+        {tooLong, QStringLiteral("fred"), fits, LoadZarnResString(10)},
+        {QStringLiteral("PO1"), tooLong, fits, LoadZarnResString(107)},
+    };
+    for (const Case &c : cases) {
+        EZarnException caught(0);
+        EXPECT_EQ(raisedNumber([&] { PostPurchaseOrder(c.number, c.user, c.path, true); }, &caught), 6003);
+        // The field and the limit, not the value.
+        EXPECT_TRUE(caught.message().contains(c.named)) << caught.message().toStdString();
+        EXPECT_TRUE(caught.message().contains(QLatin1String("256"))) << caught.message().toStdString();
+        EXPECT_FALSE(caught.message().contains(QString(40, QLatin1Char('d'))));
+    }
     EXPECT_TRUE(trace.lines().isEmpty());
 }
 

@@ -3,6 +3,9 @@
 
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
+#include "zarn/db/DataSet.h"
+
+#include <QScopeGuard>
 
 using namespace zarn;
 using namespace zarn::test;
@@ -90,8 +93,13 @@ TEST(KvoReport, WithoutFooterEachPageStartsWithItsHeader)
 TEST(KvoReport, HeaderShowsRunStampAndOptionsOnlyOnPageOne)
 {
     SampleReport report(100);
+    // The run date follows the program's date format, not the system's.
+    const QString format = db::shortDateFormat();
+    db::setShortDateFormat(QStringLiteral("yyyy~MM~dd"));
+    const auto restore = qScopeGuard([&] { db::setShortDateFormat(format); });
     ASSERT_TRUE(report.DoReport(60, 100));
-    EXPECT_FALSE(report.RunStamp().isEmpty());
+    EXPECT_TRUE(report.RunStamp().startsWith(QDate::currentDate().toString(QStringLiteral("yyyy~MM~dd")) + QStringLiteral(" - ")))
+        << report.RunStamp().toStdString();
     EXPECT_EQ(report.Line(0).texts.value(0), report.RunStamp());
     const QString optionsTitle = QStringLiteral("line:") + LoadZarnResString(5021);
     EXPECT_EQ(describe(report.Line(4)), optionsTitle);

@@ -9,6 +9,9 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 using namespace zarn;
@@ -141,6 +144,7 @@ TEST(PdfViewer, ClosingDeletesTheFileOnlyWhenAskedTo)
     for (const Case &c : cases) {
         const QString path = writtenPdf(folder, 100);
         TfrmPDFView viewer(path);
+        EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Tarrowdale PDF Viewer.") + path);
         EXPECT_GE(viewer.PageCount(), 2);
         viewer.SetPage(2);
         EXPECT_EQ(viewer.CurrentPage(), 2);
@@ -160,6 +164,7 @@ TEST(PdfViewer, FieldCopyIsRemovedOnClose)
     auto viewer = TfrmPDFView::FromBlob(file.readAll());
     const QString copy = viewer->FileName();
     EXPECT_TRUE(viewer->IsBlobCopy());
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Tarrowdale PDF Viewer."));
     EXPECT_TRUE(QFile::exists(copy));
     ScopedScriptedPrompter script;
     viewer->reject();
@@ -200,4 +205,27 @@ TEST(Pictures, WindowsRenderOffscreen)
     TfrmPDFView viewer(writtenPdf(folder, 80));
     viewer.KeepBox()->setChecked(true);
     savePicture(viewer, QStringLiteral("pdf-viewer.png"));
+}
+
+TEST(PdfOutput, TheDocumentInformationNamesTheCompany)
+{
+    QTemporaryDir folder;
+    auto report = madeReport(80);
+    report->Company = QStringLiteral("Tarrowdale Floors & Blinds (Café)");
+    const QString path = folder.filePath(QStringLiteral("info.pdf"));
+    WriteReportPdf(*report, path, 1, report->PageCount(), true);
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    ASSERT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
+    QMap<QString, QString> fields;
+    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (const qsizetype colon = line.indexOf(QLatin1Char(':')); colon > 0)
+            fields.insert(line.left(colon), line.mid(colon + 1).trimmed());
+    EXPECT_EQ(fields.value(QStringLiteral("Title")), report->Title);
+    for (const char *entry : {"Author", "Subject", "Creator"})
+        EXPECT_EQ(fields.value(QLatin1String(entry)), report->Company) << entry;
+    EXPECT_EQ(fields.value(QStringLiteral("Pages")).toInt(), report->PageCount());
+    EXPECT_FALSE(fields.value(QStringLiteral("Producer")).isEmpty()) << "the writer's own entries stay";
 }

@@ -10,7 +10,7 @@
 
 namespace zarn {
 
-// S without leading blanks.
+// S without leading blanks, cut to its first 255 characters.
 QString LTrim(const QString &s);
 // S without trailing blanks.
 QString RTrim(const QString &s);
