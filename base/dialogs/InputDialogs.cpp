@@ -152,9 +152,9 @@ bool TfrmInputQuery::checkShown()
         CheckInputNumber(edValue->text(), check_->nonNegative, check_->allowZero);
         return true;
     } catch (const EZarnException &e) {
-        edValue->selectAll();
-        edValue->setFocus();
         detail::showZarnError(e);
+        edValue->setFocus();
+        edValue->selectAll();
     }
     return false;
 }
@@ -164,8 +164,11 @@ bool TfrmInputQuery::eventFilter(QObject *watched, QEvent *event)
     if (watched == edValue && event->type() == QEvent::FocusOut && !checking_) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Only the user's move to another control counts as leaving the edit.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && focusWidget() != bbnCancel)
-            checkShown();
+        // A refusal keeps the focus and the selected text in the edit: the
+        // edit does not take its leave.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && focusWidget() != bbnCancel
+            && !checkShown())
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -37,13 +37,17 @@ protected:
     db::ConnectionPtr con;
 };
 
-// Pixels of the cell drawn in `colour`.
+// Opaque pixels of the cell drawn in about `colour` (edges are smoothed).
 int pixelsOf(const QImage &image, const QColor &colour)
 {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixelColor(x, y) == colour;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.alpha() > 200 && qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green())
+                                            + qAbs(c.blue() - colour.blue())
+                                        < 60;
+        }
     return n;
 }
 

@@ -196,6 +196,7 @@ TEST_F(MessagesTest, TheMessagesWindowGoesWithItsUserAndItsConnection)
     EXPECT_NE(third, second);
     shows(third, QStringLiteral("For Smith"));
     third->Refresh();
-    EXPECT_TRUE(launchertest::messageNumbers(*p).isEmpty());
+    // Only the change of dataset was asked; nothing failed.
+    EXPECT_EQ(launchertest::messageNumbers(*p), QList<int>{16009}) << launchertest::messageTexts(*p).join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(p->remaining(), 0);
 }

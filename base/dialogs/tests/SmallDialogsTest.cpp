@@ -124,7 +124,7 @@ TEST(Input, TheBoxIsLaidOutForItsPromptAndRefusesLongTextWhileTyping)
                             QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
                         / 52;
     EXPECT_EQ(box.edValue->width(), 5 * (average + 2));
-    EXPECT_EQ(box.gbDialog->geometry().right(), box.edValue->geometry().right() + 4);
+    EXPECT_EQ(box.gbDialog->width(), box.edValue->geometry().right() + 1 + 4);
     box.show();
     box.edValue->setFocus();
     QTest::keyClicks(box.edValue, QStringLiteral("Jones & Sons"));
