@@ -174,9 +174,10 @@ TEST(LauncherProgram, TellsWhenTheLanguageLibraryIsNotBesideIt)
         QTemporaryDir programs;
         const QString kvomain = programs.filePath(QStringLiteral("kvomain"));
         ASSERT_TRUE(QFile::copy(test::binDir() + QStringLiteral("/kvomain"), kvomain));
-        if (c.withLibrary)
+        if (c.withLibrary) {
             ASSERT_TRUE(QFile::copy(test::binDir() + QStringLiteral("/libZarnEnglish.so"),
                                     programs.filePath(QStringLiteral("libZarnEnglish.so"))));
+        }
         const auto [exitCode, logged] = launcher.run(kvomain, {});
         EXPECT_EQ(exitCode, 1) << c.withLibrary;
         EXPECT_TRUE(logged.contains(c.logged)) << c.withLibrary << logged.toStdString();

@@ -64,7 +64,8 @@ void savePicture(QWidget &w, const QString &name)
 
 TEST(Preview, PagesAreNavigatedWithinTheCount)
 {
-    auto report = madeReport(120);
+    // Enough rows for three pages whatever the fonts' line height.
+    auto report = madeReport(400);
     TfrmPrnPrev preview(*report, printerGeometry(*report));
     ASSERT_GE(preview.PageCount(), 3);
     const int last = preview.PageCount();
