@@ -6,6 +6,8 @@
 #include "zarn/orders/ItemAvailability.h"
 #include "zarn/orders/ItemPick.h"
 #include "zarn/orders/ListItemPick.h"
+#include "zarn/orders/NewInv.h"
+#include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/TreeItemPick.h"
 #include "zarn/picklists/PickListTypes.h"
 #include "zarn/ui/Prompt.h"
@@ -26,11 +28,17 @@ class RecordingPrompter : public ui::ScriptedPrompter {
 public:
     using ui::ScriptedPrompter::ScriptedPrompter;
     QStringList forms;
+    QStringList listedItems; // rows of the last list picker shown
 
 protected:
     int doRunModal(QDialog &dialog) override
     {
         forms << dialog.objectName();
+        if (auto *list = qobject_cast<TfrmListItemPick *>(&dialog)) {
+            listedItems.clear();
+            for (list->qryList_->first(); !list->qryList_->eof(); list->qryList_->next())
+                listedItems << list->qryList_->fieldByName("ITEM").asString().trimmed();
+        }
         return ui::ScriptedPrompter::doRunModal(dialog);
     }
 };
@@ -266,4 +274,31 @@ TEST_F(ItemPickTest, OnOrderCountsPostedOrdersInSalesUnitsAndNamesTheirKind)
     kinds.sort();
     EXPECT_EQ(kinds, (QStringList{"C", "S"}));
     EXPECT_DOUBLE_EQ(avail.OnOrderTotal(), 14.64);
+}
+
+TEST_F(ItemPickTest, TheEngineLooksUpAnUnknownLineItemInThePartialList)
+{
+    item("ASPEN-OFFCUT", itShortEnd, 2);
+    item("ASPEN-FREIGHT", itExpenseItem, 0);
+    con->execute("UPDATE ITEM SET ITEMMSTR = TRIM(ITEM)"); // the partial list looks in the old numbers
+    grant("ANN", 5); // the tree's right: the engine's look-up is the list all the same
+    NewInvPickers().pickItem = nullptr;
+    InstallNewInvPickers();
+    {
+        ScopedRecorder r({"pick aspen"});
+        // A quote refuses expenses, rolls and short ends.
+        EXPECT_EQ(NewInvPickers().pickItem("asp", {itExpenseItem, itRollStock, itShortEnd}), code("ASPEN"));
+        EXPECT_EQ(r.rec->forms, QStringList{"frmListItemPick"});
+        EXPECT_EQ(r.rec->listedItems, QStringList{"ASPEN"});
+    }
+    {
+        ScopedRecorder r({"pick aspen-offcut"});
+        EXPECT_EQ(NewInvPickers().pickItem("ASPEN", {itExpenseItem}), code("ASPEN-OFFCUT"));
+        QStringList listed = r.rec->listedItems;
+        listed.sort();
+        EXPECT_EQ(listed, (QStringList{"ASPEN", "ASPEN-OFFCUT", "R-ASPEN-1"}));
+    }
+    ScopedRecorder r({"cancel"});
+    EXPECT_TRUE(NewInvPickers().pickItem("asp", {}).isEmpty());
+    NewInvPickers().pickItem = nullptr;
 }

@@ -1,0 +1,22 @@
+#include "zarn/orders/NewInvPickerLink.h"
+
+#include "zarn/orders/ItemPick.h"
+#include "zarn/orders/NewInv.h"
+
+namespace zarn::orders {
+
+void InstallNewInvPickers()
+{
+    // An item number typed into a line that no item has: the list picker in
+    // partial mode on the typed text, without the types the document refuses.
+    NewInvPickers().pickItem = [](const QString &start, const QList<int> &excludedTypes) {
+        TItemTypes types = ITAll;
+        for (int t : excludedTypes)
+            types.remove(GetItemType(t));
+        QString item;
+        PickItemFromListPartial(QString(), start, types, QString(), item);
+        return item;
+    };
+}
+
+} // namespace zarn::orders
