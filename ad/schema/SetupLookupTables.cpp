@@ -1,5 +1,5 @@
 // Look-up tables kept by the set-up editors: areas, suburbs, states,
-// departments, payment terms and finance rates.
+// departments, payment terms, finance rates and critical-path delay choices.
 
 #include "zarn/db/Schema.h"
 
@@ -14,6 +14,10 @@ static void declareSetupLookupTables(SchemaRegistry &r)
     r.add({"SUBURB", {{"SUBURB", String, 30}}, {{"PK_SUBURB", {"SUBURB"}, true}}});
     r.add({"STATE", {{"STATE", String, 5}}, {{"PK_STATE", {"STATE"}, true}}});
     r.add({"DEPT", {{"DEPARTMENT", String, 10}}, {{"PK_DEPARTMENT", {"DEPARTMENT"}, true}}});
+
+    // The choices a delayed critical-path stage is recorded with.
+    for (const char *table : {"CPReasons", "cpActions", "cpBlame"})
+        r.add({table, {{"DESCRIPT", String, 35}}, {{"PK_DESCRIPT", {"DESCRIPT"}, true}}});
 
     // Mode 0 "N Plus Days", 1 "Nth of Next Month"; Day is the number it uses.
     r.add({"TERMS",

@@ -55,6 +55,7 @@ static void declareCutTables(SchemaRegistry &r)
                {"LocnDesc", String, 30},
                {"Vendor", String, 6},
                {"CutID", Double},
+               {"TrackID", Integer}, // the cut's track layout, 0 for none
            },
            {
                {"PK_CUTID", {"CutID"}},

@@ -1,7 +1,9 @@
 #include "DatasetCommand.h"
 
 #include "zarn/base/TblSys.h"
+#include "zarn/orders/CPDailyUpdate.h"
 #include "zarn/orders/DemoDocuments.h"
+#include "zarn/orders/NewInvCopyDoc.h"
 #include "../DemoData.h"
 
 #include "zarn/base/KvoUtil.h"
@@ -225,6 +227,7 @@ CreateResult createDataset(const CreateOptions &opt)
             // The demo documents are made as a user would make them.
             auto sys = TdmSys::Create(opt.path);
             orders::AddDemoDocuments(*sys);
+            orders::AddDemoCriticalPath(*sys->MainCon(), orders::AddDemoCopy(*sys));
         }
     } catch (...) {
         // A half-made SQLite file would be refused as existing next time.

@@ -1,0 +1,73 @@
+#pragma once
+// Once a day the first Order Entry or Contact Management program started
+// moves the planned start of the stage after every overdue current stage to
+// today, so that every later planned date follows. The day is claimed with
+// one conditional update of Sys.LASTCPUD, so two programs starting together
+// give one run. The run works on a thread with a connection of its own;
+// closing the program stops it between documents and waits for it.
+
+#include "zarn/db/Connection.h"
+#include "zarn/orders/CPModel.h"
+
+#include <QDate>
+#include <QThread>
+#include <atomic>
+#include <memory>
+
+namespace zarn {
+class TdmSys;
+}
+
+namespace zarn::orders {
+
+// The demo shop's delay lists, and a critical path on order `number` whose
+// current stage was due to end yesterday.
+void AddDemoCriticalPath(db::Connection &con, const QString &number);
+
+// The run over one connection, usable on any thread that owns it.
+class TdmUpdateCPDays {
+public:
+    explicit TdmUpdateCPDays(db::ConnectionPtr trans, QDate today = QDate::currentDate());
+
+    // Every document whose current stage was planned to end before today.
+    // `stop` is looked at between documents. Answers the documents moved.
+    int UpdateOverdueJobs(const std::atomic<bool> *stop = nullptr);
+    // Moves one document; false when its path cannot be loaded or written
+    // (logged, nothing of it changed).
+    bool ShiftOverdueJob(const QString &number, const QString &type, int currentStage);
+
+private:
+    db::ConnectionPtr trans_;
+    QDate today_;
+    TCPRoot root_;
+};
+
+class TCPUpdateThread : public QThread {
+    Q_OBJECT
+public:
+    // The thread opens its own connection to `connectPath` (no login of its
+    // own: the path's user) when it starts.
+    explicit TCPUpdateThread(const QString &connectPath, QObject *parent = nullptr);
+    void RequestStop() { stop_ = true; }
+    int Moved() const { return moved_; }
+
+protected:
+    void run() override;
+
+private:
+    QString path_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> moved_{0};
+};
+
+// Claims today for this program (true when no program has yet) and starts
+// the run on the program's connection path. Called by a main window when it
+// is shown; the window goes on at once.
+bool StartCPDailyUpdate(TdmSys &sys);
+// Stops a running update between documents and waits for it (called when
+// the program closes; also safe when none runs).
+void StopCPDailyUpdate();
+// Waits for a running update to finish by itself; answers the documents it moved.
+int WaitCPDailyUpdate();
+
+} // namespace zarn::orders

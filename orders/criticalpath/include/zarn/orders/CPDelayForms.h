@@ -1,0 +1,103 @@
+#pragma once
+// Recording why a stage of an order's critical path overran: a reason, an
+// action and a blame chosen from their set-up lists, and notes. One form adds
+// its record as a statement to a list that runs later; one writes the delay
+// and its history row at once; one shows a recorded delay.
+
+#include "zarn/db/Connection.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Table.h"
+#include "zarn/posting/SQLLines.h"
+
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace zarn::ui {
+class DBLookupCombo;
+class DBMemo;
+} // namespace zarn::ui
+
+namespace zarn::orders {
+
+// The layout both delay forms share: stage, days, the three lists and notes.
+// OK is enabled, and the form may close, only when each list has a choice
+// or is empty.
+class TCPDelayFormBase : public QDialog {
+    Q_OBJECT
+public:
+    ~TCPDelayFormBase() override;
+
+    QLabel *lblNumber, *lblStage, *lblSDays, *lblADays;
+    ui::DBLookupCombo *dblcReason, *dblcAction, *dblcBlame;
+    ui::DBMemo *dbmNotes;
+    QPushButton *bbnOK, *bbnHelp;
+
+    bool CanClose() const;
+
+protected:
+    TCPDelayFormBase(const QString &number, const QString &type, const db::ConnectionPtr &con, QWidget *parent);
+    // Binds the lists and notes to `target` (REASON, ACTION, BLAME, NOTES).
+    void bindTarget(db::DataSet &target);
+    void updateOK();
+    void done(int result) override;
+
+    QString number_, type_;
+    db::ConnectionPtr con_;
+    db::Query qryReasons_, qryActions_, qryBlame_;
+};
+
+// Adds one INSERT of CPDelays to the list on OK.
+class TfrmCPDelayed : public TCPDelayFormBase {
+    Q_OBJECT
+public:
+    TfrmCPDelayed(posting::TSQLLines &lines, const QString &number, const QString &type, const db::ConnectionPtr &con,
+                  int actualDays, int stageID, QWidget *parent = nullptr);
+    ~TfrmCPDelayed() override;
+    void accept() override;
+
+    QString ScratchTableName() const { return scratchName_; }
+
+private:
+    posting::TSQLLines &lines_;
+    int actualDays_, stageID_;
+    QString scratchName_;
+    std::unique_ptr<db::Table> scratch_;
+};
+
+// Writes the cpDelays row on OK, then its cpDelaysHist row.
+class TfrmCPNewInvDelayed : public TCPDelayFormBase {
+    Q_OBJECT
+public:
+    TfrmCPNewInvDelayed(const QString &number, const QString &type, int stageID, const db::ConnectionPtr &con,
+                        QWidget *parent = nullptr);
+    void accept() override;
+
+    db::Table tblDelays;
+
+private:
+    int stageID_;
+};
+
+// A recorded delay, read only. EZarnException 6006 (with 421) when the
+// stage has none.
+class TfrmCPViewDelay : public QDialog {
+    Q_OBJECT
+public:
+    TfrmCPViewDelay(const QString &number, const QString &type, int stageID, const db::ConnectionPtr &con,
+                    QWidget *parent = nullptr);
+
+    QLabel *lblOrder, *lblNumber, *lblStage, *lblSDays, *lblDays, *lblReason, *lblAction, *lblBlame, *lblNotes;
+    QPushButton *bbnOK, *bbnHelp;
+};
+
+// The modal runs, through the prompt service.
+void ShowCPDelayed(posting::TSQLLines &SQLLines, const QString &OENumber, const QString &OEType,
+                   const db::ConnectionPtr &Connection, int ActualDays, int StageID);
+// On the program's connection.
+void ShowCPNewInvDelayed(const QString &OENumber, const QString &OEType, int StageID);
+void ShowCPViewDelay(const QString &OENumber, const QString &OEType, int StageID);
+
+} // namespace zarn::orders

@@ -1,0 +1,212 @@
+#include "CPFixture.h"
+
+#include "zarn/base/StrUtil.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/orders/CPDelayForms.h"
+#include "zarn/orders/CPSystemUpdate.h"
+#include "zarn/ui/DataControls.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zarn::orders::test {
+namespace {
+
+const QDate today = QDate::currentDate();
+
+// Seven top-level stages of ten days; the first started today.
+std::vector<Stage> sevenStages()
+{
+    std::vector<Stage> s;
+    for (int id = 1; id <= 7; ++id)
+        s.push_back({id, 0, id, 10, id == 1 ? today : QDate()});
+    return s;
+}
+
+int raisedNumber(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const EZarnException &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class CPEventTest : public CPTest {
+protected:
+    void SetUp() override
+    {
+        CPTest::SetUp();
+        sys = TdmSys::Create(path);
+    }
+    void TearDown() override
+    {
+        sys.reset();
+        CPTest::TearDown();
+    }
+    void complete(const QString &number, int stage, posting::TSQLLines &lines, const QString &type = QStringLiteral("O"))
+    {
+        CompleteCPStage(number, type, sys->MainCon(), nullptr, lines, stage);
+    }
+    int currentStage(const QString &number)
+    {
+        return scalar(QStringLiteral("SELECT CP_Stage FROM OE WHERE Number = :N"), {{QStringLiteral("N"), number}}).toInt();
+    }
+    std::unique_ptr<TdmSys> sys;
+};
+
+TEST_F(CPEventTest, EventsOnDocumentsWithoutAPathOrOnDoneStagesAreRefusedOrAppendNothing)
+{
+    const QString plain = addOrder(1, {}, 0);
+    const QString quote = addOrder(2, sevenStages(), 1, QStringLiteral("Q"));
+    auto done = sevenStages();
+    done[2].complete = true;
+    const QString order = addOrder(3, done, 1);
+    const QString finished = addOrder(4, sevenStages(), -1);
+    const struct {
+        QString number, type;
+        int stage, raised;
+    } cases[] = {
+        {quote, QStringLiteral("Q"), 1, 6282},
+        {plain, QStringLiteral("O"), 1, 6283},
+        {RightJustify(QStringLiteral("99"), 8), QStringLiteral("O"), 1, 6118},
+        {order, QStringLiteral("O"), 9, 6284},
+        {order, QStringLiteral("O"), 3, 0},
+        {finished, QStringLiteral("O"), 2, 0},
+    };
+    for (const auto &c : cases) {
+        posting::TSQLLines lines;
+        EXPECT_EQ(raisedNumber([&] { complete(c.number, c.stage, lines, c.type); }), c.raised) << c.number.trimmed().toStdString();
+        EXPECT_EQ(lines.Count(), 0);
+    }
+}
+
+TEST_F(CPEventTest, AStageFiveOnCompletesEveryStageBetweenAndMovesTheCurrentStage)
+{
+    const QString number = addOrder(1, sevenStages(), 1);
+    posting::TSQLLines lines;
+    complete(number, 6, lines);
+    posting::RunSQLLines(lines, *con);
+    for (int id = 1; id <= 7; ++id)
+        EXPECT_EQ(stageValue(number, id, QStringLiteral("Complete")).toBool(), id <= 6) << id;
+    EXPECT_EQ(currentStage(number), 7);
+    EXPECT_EQ(stageValue(number, 7, QStringLiteral("PSDate")).toDate(), today);
+
+    lines.Clear();
+    complete(number, 7, lines);
+    posting::RunSQLLines(lines, *con);
+    EXPECT_EQ(currentStage(number), -1);
+    EXPECT_TRUE((*prompts)->records().isEmpty()) << "no stage overran";
+}
+
+TEST_F(CPEventTest, AnOverrunAsksForTheDelayAndAddsItsRecordToTheList)
+{
+    auto stages = sevenStages();
+    stages[0].sDays = 1;
+    stages[0].asDate = today.addDays(-4);
+    const QString number = addOrder(1, stages, 1);
+    (*prompts)->addAnswers({QStringLiteral("ok")}); // the lists are empty
+    posting::TSQLLines lines;
+    complete(number, 1, lines);
+    posting::RunSQLLines(lines, *con);
+    EXPECT_EQ((*prompts)->remaining(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelays")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DAYS FROM cpDelays WHERE CPID = 1")).toInt(), 4);
+    EXPECT_TRUE(stageValue(number, 1, QStringLiteral("Delayed")).toBool());
+    EXPECT_EQ(currentStage(number), 2);
+}
+
+void fillLists(db::Connection &con)
+{
+    for (const char *table : {"CPReasons", "cpActions", "cpBlame"})
+        for (const char *d : {"Late delivery", "Customer's change"})
+            con.execute(QStringLiteral("INSERT INTO %1 (DESCRIPT) VALUES (:D)").arg(QLatin1String(table)),
+                        {{QStringLiteral("D"), QLatin1String(d)}});
+}
+
+void choose(ui::DBLookupCombo *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+TEST_F(CPEventTest, TheDelayFormStaysOpenUntilReasonActionAndBlameAreChosen)
+{
+    fillLists(*con);
+    const QString number = addOrder(1, sevenStages(), 1);
+    posting::TSQLLines lines;
+    TfrmCPDelayed form(lines, number, QStringLiteral("O"), con, 6, 1);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Set Delayed Critical Path for Order : 1"));
+    EXPECT_TRUE(form.ScratchTableName().startsWith(QStringLiteral("#TempPosting")));
+    EXPECT_EQ(form.lblStage->text(), QStringLiteral("Stage 1"));
+    EXPECT_FALSE(form.bbnOK->isEnabled());
+    choose(form.dblcReason, 1);
+    choose(form.dblcAction, 0);
+    EXPECT_FALSE(form.bbnOK->isEnabled());
+    form.accept();
+    EXPECT_EQ(lines.Count(), 0);
+    choose(form.dblcBlame, 0);
+    EXPECT_TRUE(form.bbnOK->isEnabled());
+    form.dbmNotes->setPlainText(QStringLiteral("Waited on O'Neill's roll"));
+    form.accept();
+    ASSERT_EQ(lines.Count(), 1);
+    posting::RunSQLLines(lines, *con);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT REASON FROM cpDelays")).toString(), QStringLiteral("Late delivery"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BLAME FROM cpDelays")).toString(), QStringLiteral("Customer's change"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOTES FROM cpDelays")).toString(), QStringLiteral("Waited on O'Neill's roll"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DAYS FROM cpDelays")).toInt(), 6);
+}
+
+TEST_F(CPEventTest, TheDirectDelayFormWritesTheDelayAndItsHistoryAndTheViewShowsIt)
+{
+    fillLists(*con);
+    auto stages = sevenStages();
+    const QString number = addOrder(1, stages, 1);
+    con->execute(QStringLiteral("UPDATE CPOEDetails SET ADays = 9 WHERE ID = 1"));
+    {
+        TfrmCPNewInvDelayed form(number, QStringLiteral("O"), 1, con);
+        EXPECT_FALSE(form.bbnOK->isEnabled());
+        choose(form.dblcReason, 0);
+        choose(form.dblcAction, 0);
+        choose(form.dblcBlame, 1);
+        form.accept();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DAYS FROM cpDelays")).toInt(), -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BLAME FROM cpDelaysHist")).toString(), QStringLiteral("Late delivery"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AEDATE FROM cpDelaysHist")).toDate(), today);
+
+    TfrmCPViewDelay view(number, QStringLiteral("O"), 1, con);
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("View Delayed Critical Path for Order : 1."));
+    EXPECT_EQ(view.lblReason->text(), QStringLiteral("Customer's change"));
+    EXPECT_EQ(view.lblStage->text(), QStringLiteral("Stage 1"));
+    EXPECT_EQ(raisedNumber([&] { TfrmCPViewDelay none(number, QStringLiteral("O"), 2, con); }), 6006);
+}
+
+TEST_F(CPEventTest, TheThreeDelayFormsRenderToImages)
+{
+    fillLists(*con);
+    const QString number = addOrder(1, sevenStages(), 1);
+    con->execute(QStringLiteral("INSERT INTO cpDelays (OENUMBER, OEDT, CPID, DAYS, REASON, ACTION, BLAME, NOTES) "
+                                "VALUES (:N, 'O', 1, 4, 'Late delivery', 'Rebooked', 'Supplier', 'Roll came a week late')"),
+                 {{QStringLiteral("N"), number}});
+    posting::TSQLLines lines;
+    TfrmCPDelayed delayed(lines, number, QStringLiteral("O"), con, 6, 1);
+    TfrmCPNewInvDelayed direct(number, QStringLiteral("O"), 2, con);
+    TfrmCPViewDelay view(number, QStringLiteral("O"), 1, con);
+    const QString dir = qEnvironmentVariable("ZARN_FORM_IMAGES", ds.tempDir());
+    QDir().mkpath(dir);
+    const std::pair<QWidget *, const char *> forms[] = {
+        {&delayed, "frmCPDelayed.png"}, {&direct, "frmCPNewInvDelayed.png"}, {&view, "frmCPViewDelay.png"}};
+    for (const auto &[form, file] : forms) {
+        form->show();
+        const QImage image = form->grab().toImage();
+        EXPECT_GE(image.width(), 400);
+        EXPECT_TRUE(image.save(dir + QLatin1Char('/') + QLatin1String(file)));
+        form->hide();
+    }
+}
+
+} // namespace
+} // namespace zarn::orders::test

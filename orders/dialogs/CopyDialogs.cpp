@@ -1,0 +1,23 @@
+#include "zarn/orders/CopyDialogs.h"
+
+namespace zarn::orders {
+
+TCopyDialogAnswers &CopyDialogAnswers()
+{
+    static TCopyDialogAnswers answers;
+    return answers;
+}
+
+void ExecuteQuoteGroupOptions(const QString &GroupNumber)
+{
+    if (CopyDialogAnswers().quoteGroupOptions)
+        CopyDialogAnswers().quoteGroupOptions(GroupNumber);
+}
+
+void ExecuteExpiredSale(TExpiredSale &Sale)
+{
+    if (CopyDialogAnswers().expiredSale)
+        CopyDialogAnswers().expiredSale(Sale);
+}
+
+} // namespace zarn::orders

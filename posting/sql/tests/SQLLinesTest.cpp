@@ -1,0 +1,232 @@
+#include "zarn/posting/SQLBuilders.h"
+#include "zarn/posting/SQLLines.h"
+
+#include "MadeTestDataset.h"
+#include "zarn/db/StatementList.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace zarn::posting {
+namespace {
+
+TEST(SQLLines, LinesReadBackAsAddedAndClearEmptiesTheList)
+{
+    TSQLLines lines;
+    lines.Clear();
+    EXPECT_EQ(lines.Count(), 0);
+    lines.AddHeading(QStringLiteral("Batch 7"));
+    lines.AddStatus(QStringLiteral("Posting"));
+    lines.AddSQL(QStringLiteral("DELETE FROM X"), true);
+    lines.AddSQL(QStringLiteral("UPDATE X SET A = :A"), {{QStringLiteral("A"), 1}});
+    ASSERT_EQ(lines.Count(), 4);
+    const struct {
+        quint8 kind;
+        const char *text;
+        bool noCheck;
+    } expected[] = {{2, "Batch 7", false}, {1, "Posting", false}, {0, "DELETE FROM X", true}, {0, "UPDATE X SET A = :A", false}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines.Line(i).Kind(), expected[i].kind) << i;
+        EXPECT_EQ(lines.Line(i).Text(), QLatin1String(expected[i].text)) << i;
+        EXPECT_EQ(lines.Line(i).NoCheck(), expected[i].noCheck) << i;
+    }
+    EXPECT_EQ(lines.Line(3).Params().value(QStringLiteral("A")).toInt(), 1);
+    lines.Clear();
+    EXPECT_EQ(lines.Count(), 0);
+}
+
+TEST(SQLLines, StatusFormatsItsArgumentsOrKeepsThePatternWhenTheyDoNotFit)
+{
+    const struct {
+        const char *pattern;
+        QVariantList args;
+        const char *text;
+    } cases[] = {
+        {"Posting %s of %d", {QStringLiteral("invoice"), 3}, "Posting invoice of 3"},
+        {"Batch %d", {QStringLiteral("seven")}, "Batch %d"},
+        {"Batch %d of %d", {1}, "Batch %d of %d"},
+        {"Total %m", {QVariant::fromValue(db::Money(12))}, nullptr},
+        {"No places", {}, "No places"},
+    };
+    for (const auto &c : cases) {
+        TSQLLines lines;
+        EXPECT_NO_THROW(lines.AddStatusFmt(QLatin1String(c.pattern), c.args));
+        ASSERT_EQ(lines.Count(), 1);
+        EXPECT_EQ(lines.Line(0).Kind(), TSQLLine::Status);
+        if (c.text)
+            EXPECT_EQ(lines.Line(0).Text(), QLatin1String(c.text)) << c.pattern;
+        else
+            EXPECT_NE(lines.Line(0).Text(), QLatin1String(c.pattern)) << c.pattern;
+    }
+}
+
+TEST(SQLValues, ListsGrowWithCommaAndSpaceAndQuotesAreDoubled)
+{
+    QString list;
+    AddSQLValue(list, QStringLiteral("A"), false);
+    EXPECT_EQ(list, QStringLiteral("A"));
+    AddSQLValue(list, QStringLiteral("B"), false);
+    EXPECT_EQ(list, QStringLiteral("A, B"));
+
+    const struct {
+        std::function<void(QString &)> add;
+        const char *text;
+    } cases[] = {
+        {[](QString &l) { AddSQLValue(l, QStringLiteral("O'Brien"), true); }, "'O''Brien'"},
+        {[](QString &l) { AddSQLValue(l, QStringLiteral("O'Brien"), false); }, "O'Brien"},
+        {[](QString &l) { AddSQLBool(l, true); }, "True"},
+        {[](QString &l) { AddSQLBool(l, false); }, "False"},
+        {[](QString &l) { AddSQLInt(l, -42); }, "-42"},
+        {[](QString &l) { AddSQLFloat(l, 12.5); }, "12.5"},
+        {[](QString &l) { AddSQLFloat(l, 100); }, "100"},
+        {[](QString &l) { AddSQLFloat(l, -3.75); }, "-3.75"},
+        {[](QString &l) { AddSQLFloat(l, 1234567.25); }, "1234567.25"},
+    };
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // decimal comma
+    for (const auto &c : cases) {
+        QString l;
+        c.add(l);
+        EXPECT_EQ(l, QLatin1String(c.text));
+    }
+    QLocale::setDefault(before);
+}
+
+class SQLRunner : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        con = db::Connection::open(tools::makeTestDataset(ds));
+    }
+    int count(const QString &table)
+    {
+        return con->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
+
+    zarn::test::TestDataset ds;
+    db::ConnectionPtr con;
+};
+
+TEST_F(SQLRunner, AnEmptyListRunsAndCommitsAtOnce)
+{
+    TSQLLines lines;
+    RunSQLLines(lines, *con);
+    EXPECT_FALSE(con->inTransaction());
+}
+
+TEST_F(SQLRunner, StatusLinesAreSkippedAndANoRowStatementFailsTheWholeListUnlessNoCheck)
+{
+    TSQLLines lines;
+    lines.AddHeading(QStringLiteral("Heading"));
+    lines.AddStatus(QStringLiteral("Status"));
+    TSQLInsert cut(QStringLiteral("ItemCuts"));
+    cut.Add(QStringLiteral("[Number]"), QStringLiteral("       1"));
+    cut.Add(QStringLiteral("[CutID]"), 7.0);
+    lines.AddSQL(cut.Statement());
+    lines.AddSQL(QStringLiteral("DELETE FROM ItemCuts WHERE CutID = 99"), true);
+    RunSQLLines(lines, *con);
+    EXPECT_EQ(count(QStringLiteral("ItemCuts")), 1);
+
+    lines.Clear();
+    lines.AddSQL(cut.Statement());
+    lines.AddStatus(QStringLiteral("between"));
+    lines.AddSQL(QStringLiteral("DELETE FROM ItemCuts WHERE CutID = 99"));
+    try {
+        RunSQLLines(lines, *con);
+        ADD_FAILURE() << "no failure";
+    } catch (const db::StatementListError &e) {
+        EXPECT_EQ(e.index(), 2); // the line of the list
+        EXPECT_EQ(e.sql(), QStringLiteral("DELETE FROM ItemCuts WHERE CutID = 99"));
+    }
+    EXPECT_EQ(count(QStringLiteral("ItemCuts")), 1);
+}
+
+TOEInsertValues header()
+{
+    TOEInsertValues v;
+    v.Number = QStringLiteral("      42");
+    v.Type = QStringLiteral("O");
+    v.ID = QStringLiteral("  1001");
+    v.SalesMan = QStringLiteral("O'Brien");
+    v.Terms = QStringLiteral("20th");
+    v.Date = QDate(2026, 3, 4);
+    v.ShipTo1 = QStringLiteral("   ");
+    v.Cost = db::Money(5);
+    return v;
+}
+
+TEST_F(SQLRunner, TheHeaderInsertWritesCostPlusPercentOnlyWithCostPlus)
+{
+    const struct {
+        bool useCostPlus;
+        double per;
+        bool written;
+    } cases[] = {{false, 25, false}, {true, 0, true}, {true, 12.5, true}};
+    int n = 0;
+    for (const auto &c : cases) {
+        TOEInsertValues v = header();
+        v.Number = QStringLiteral("%1").arg(++n, 8);
+        v.UseCostPlus = c.useCostPlus;
+        v.CostPlusPer = c.per;
+        TSQLStatement s;
+        OEInsertSQL(v, s);
+        EXPECT_EQ(s.Text.contains(QStringLiteral("CostPlusPer")), c.written);
+        EXPECT_FALSE(s.Text.contains(QStringLiteral("ShipTo1"))); // blanks only
+        EXPECT_FALSE(s.Text.contains(QStringLiteral("SubTotal")));
+        EXPECT_FALSE(s.Text.contains(QStringLiteral("O'Brien"))); // bound, not written
+        TSQLLines lines;
+        lines.AddSQL(s);
+        RunSQLLines(lines, *con);
+        const QVariant per = con->scalar(QStringLiteral("SELECT CostPlusPer FROM OE WHERE Number = :N"), {{QStringLiteral("N"), v.Number}});
+        if (c.written)
+            EXPECT_DOUBLE_EQ(per.toDouble(), c.per);
+        else
+            EXPECT_TRUE(per.isNull());
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT SalesMan FROM OE WHERE Number = :N"), {{QStringLiteral("N"), v.Number}}).toString(),
+                  QStringLiteral("O'Brien"));
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT [Date] FROM OE WHERE Number = :N"), {{QStringLiteral("N"), v.Number}}).toDate(),
+                  QDate(2026, 3, 4));
+    }
+}
+
+TEST_F(SQLRunner, LineAndCutInsertsLeaveOutEmptyColumnsAndStoreTheirValues)
+{
+    TOEDetInsertValues d;
+    d.Number = QStringLiteral("      42");
+    d.Type = QStringLiteral("O");
+    d.Item = QStringLiteral("X");
+    d.Desc = QStringLiteral("A 'quoted' line");
+    d.Taxable = QStringLiteral("S");
+    d.QtyShip = -3;
+    d.Price = db::Money::fromDouble(12.5);
+    d.Extend = db::Money::fromDouble(-37.5);
+    d.RecordNo = 1;
+    TSQLStatement s;
+    OEDetInsertSQL(d, s);
+    for (const char *absent : {"ItemLoc", "QtyOrder", "PONumber", "SaleDate", "Rounding", "ParentRec", "Discount"})
+        EXPECT_FALSE(s.Text.contains(QLatin1String(absent))) << absent;
+    TItemCutInsertValues c;
+    c.Type = QStringLiteral("O");
+    c.Number = d.Number;
+    c.Item = d.Item;
+    c.LocnDesc = QStringLiteral(" ");
+    c.Quantity = -2.5;
+    c.CutID = 77;
+    c.ParentRec = 1;
+    TSQLStatement cs;
+    AddItemCutsInsertSQL(c, cs);
+    EXPECT_TRUE(cs.Text.contains(QStringLiteral("[LocnDesc]")));  // blanks count
+    EXPECT_FALSE(cs.Text.contains(QStringLiteral("[CutLocn]")));
+    EXPECT_FALSE(cs.Text.contains(QStringLiteral("[TrackID]")));
+    TSQLLines lines;
+    lines.AddSQL(s);
+    lines.AddSQL(cs);
+    RunSQLLines(lines, *con);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT [Desc] FROM OEDet")).toString(), QStringLiteral("A 'quoted' line"));
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT QtyShip FROM OEDet")).toDouble(), -3);
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT Quantity FROM ItemCuts")).toDouble(), -2.5);
+}
+
+} // namespace
+} // namespace zarn::posting
