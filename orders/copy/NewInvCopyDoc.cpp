@@ -450,6 +450,7 @@ void TdmNewInvCopyDoc::chooseStockLocations()
     work[QStringLiteral("Item")].displayLabel = LoadZarnResString(3008);
     work[QStringLiteral("Desc")].displayLabel = LoadZarnResString(3007);
     work[QStringLiteral("Qty")].displayLabel = LoadZarnResString(3038);
+    work[QStringLiteral("Qty")].displayFormat = sys_.GetQtyDisplayFormat();
     if (!SelectStockLocations(work))
         throw db::SilentAbort();
     locationsChosen_ = true;

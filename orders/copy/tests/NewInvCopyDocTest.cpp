@@ -3,6 +3,7 @@
 #include "MadeTestDataset.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/db/Errors.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/CopyDialogs.h"
 #include "zarn/orders/DemoDocuments.h"
@@ -279,6 +280,89 @@ TEST_F(CopyTest, AGroupBecomesOneOrderOfItsConfirmedLinesWithEachMembersNotes)
               QStringLiteral("Whole house\r\nQuote # 11 Lounge\r\nMember 11\r\nQuote # 12 \r\nMember 12"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Terms FROM OENote WHERE Number = :N AND Type = 'O'"), {{QStringLiteral("N"), order}}).toString(),
               QStringLiteral("Net 20"));
+}
+
+TEST_F(CopyTest, KitComponentsFollowTheirKitLineWithItsInstallerAndTakeTheirStock)
+{
+    InsertRow(*con, QStringLiteral("ITEM"), {{"ITEM", item("KIT")}, {"DESC", QStringLiteral("Kit")}, {"TYPE", 6}});
+    document(1, "O", {{"KIT", 2}});
+    exec(QStringLiteral("UPDATE OEDet SET ParentVend = '  2006' WHERE Number = :N"), {{QStringLiteral("N"), num(1)}});
+    for (const auto &[code, qty, rec] : {std::tuple{"PROD0", 0.5, 2.0}, std::tuple{"LAB", 4.0, 3.0}})
+        InsertRow(*con, QStringLiteral("OEDet"),
+                  {{"Number", num(1)}, {"Type", QStringLiteral("O")}, {"RecordNo", rec}, {"ParentRec", 1.0}, {"Item", item(code)},
+                   {"Desc", QLatin1String(code)}, {"QtyShip", qty}, {"Price", QVariant::fromValue(db::Money(3))}});
+    const QString invoice = copy(1, dtOrder, dtInvoice);
+    const db::Params p{{QStringLiteral("N"), invoice}};
+    EXPECT_EQ(count(QStringLiteral("OEDet"), invoice, QStringLiteral("I")), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND ParentRec = 1 AND ParentVend = '  2006'"), p).toInt(), 2);
+    EXPECT_EQ(lineValue(invoice, QStringLiteral("I"), 3, "Extend"), 12);
+    EXPECT_EQ(onhand("PROD0"), 1.5);
+}
+
+TEST_F(CopyTest, AMemberQuoteTakesItsHeaderFromTheGroupAndJoinsIt)
+{
+    document(10, "G", {});
+    exec(QStringLiteral("UPDATE OE SET SalesMan = 'Group Seller', Status = 'W' WHERE Number = :N"), {{QStringLiteral("N"), num(10)}});
+    document(1, "Q", {{"LAB", 2}});
+    (*prompts)->addAnswers({QStringLiteral("no")}); // cuts
+    const QString member = copy(1, dtQuote, dtGroupQuote, QStringLiteral("10"));
+    const db::Params p{{QStringLiteral("N"), member}};
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SalesMan FROM OE WHERE Number = :N AND Type = 'M'"), p).toString(), QStringLiteral("Group Seller"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Status FROM OE WHERE Number = :N AND Type = 'M'"), p).toString(), QStringLiteral("W"));
+    EXPECT_EQ(lineValue(member, QStringLiteral("M"), 1, "QtyOrder"), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEQuoteGrps WHERE Quote = :N AND Parent = :G AND ParentType = 'G' AND QuoteType = 'M'"),
+                     {{QStringLiteral("N"), member}, {QStringLiteral("G"), num(10)}}).toInt(), 1);
+    TdmNewInvCopyDoc missing(*sys, QStringLiteral("11"), num(1), dtQuote, dtGroupQuote);
+    try {
+        missing.Execute();
+        ADD_FAILURE() << "copied";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6073);
+    }
+}
+
+TEST_F(CopyTest, ALineOnAnEndedSpecialIsRepricedAndOneOnARunningSpecialStaysOnIt)
+{
+    for (const auto &[start, end] : {std::pair{-30, -10}, std::pair{-5, 5}})
+        InsertRow(*con, QStringLiteral("SALE"),
+                  {{"ITEM", item(start == -30 ? "LAB" : "PROD0")}, {"STARTDT", today.addDays(start)}, {"ENDDT", today.addDays(end)}});
+    document(1, "Q", {{"LAB", 1}, {"PROD0", 1, 10, 4, 2}});
+    exec(QStringLiteral("UPDATE OEDet SET OnSale = TRUE, SaleDate = :D WHERE Number = :N AND RecordNo = 1"),
+         {{QStringLiteral("N"), num(1)}, {QStringLiteral("D"), today.addDays(-20)}});
+    exec(QStringLiteral("UPDATE OEDet SET OnSale = TRUE, SaleDate = :D WHERE Number = :N AND RecordNo = 2"),
+         {{QStringLiteral("N"), num(1)}, {QStringLiteral("D"), today.addDays(-1)}});
+    TExpiredSale asked;
+    CopyDialogAnswers().expiredSale = [&](TExpiredSale &sale) {
+        asked = sale;
+        sale.Price = db::Money(14);
+        sale.TrueCost = db::Money(6);
+    };
+    const QString order = copy(1, dtQuote, dtOrder);
+    EXPECT_EQ(asked.Item, item("LAB"));
+    EXPECT_EQ(asked.Price, db::Money(10));
+    EXPECT_EQ(lineValue(order, QStringLiteral("O"), 1, "Price"), 14);
+    EXPECT_EQ(lineValue(order, QStringLiteral("O"), 1, "Cost"), 6);
+    EXPECT_EQ(lineValue(order, QStringLiteral("O"), 1, "OnSale"), 0);
+    EXPECT_EQ(lineValue(order, QStringLiteral("O"), 2, "OnSale"), 1);
+}
+
+TEST_F(CopyTest, StockLocationsAreChosenForStockItemsAndCancelWritesNothing)
+{
+    exec(QStringLiteral("UPDATE Sys SET MULTILOC = TRUE"));
+    InsertRow(*con, QStringLiteral("ITEM"), {{"ITEM", item("UND5")}, {"DESC", QStringLiteral("Underlay")}, {"TYPE", 5}});
+    InsertRow(*con, QStringLiteral("ItemLocations"), {{"ShortName", QStringLiteral("MAIN")}, {"DefaultLoc", true}});
+    const int loc = scalar(QStringLiteral("SELECT MAX(ID) FROM ItemLocations")).toInt();
+    InsertRow(*con, QStringLiteral("ItemDet"), {{"Item", item("UND5")}, {"ItemLoc", loc}, {"Onhand", 50.0}});
+    document(1, "Q", {{"UND5", 6}, {"LAB", 6, 10, 4, 2}});
+    (*prompts)->addAnswers({QStringLiteral("cancel")});
+    const int before = documents();
+    TdmNewInvCopyDoc cancelled(*sys, {}, num(1), dtQuote, dtOrder);
+    EXPECT_THROW(cancelled.Execute(), db::SilentAbort);
+    EXPECT_EQ(documents(), before);
+    (*prompts)->addAnswers({QStringLiteral("ok")});
+    const QString order = copy(1, dtQuote, dtOrder);
+    EXPECT_EQ(lineValue(order, QStringLiteral("O"), 1, "ItemLoc"), loc);
+    EXPECT_EQ(lineValue(order, QStringLiteral("O"), 2, "ItemLoc"), 0);
 }
 
 TEST(CopyNotes, NoteInsertsLeaveOutEmptyTextsAndBindEveryValue)
