@@ -125,7 +125,16 @@ bool TdmNewInvCopyDoc::Execute()
     try {
         posting::RunSQLLines(lines_, *adsCon);
     } catch (const db::StatementListError &e) {
-        throw EZarnException(QStringLiteral("SQL Failed.\r") + e.sql(), std::current_exception());
+        // The statement with the values it was given, for whoever reads the message.
+        const db::Params &values = lines_.Line(e.index()).Params();
+        QStringList shown;
+        for (auto it = values.begin(); it != values.end(); ++it)
+            shown << QStringLiteral(":%1 = %2").arg(it.key(), it.value().metaType() == QMetaType::fromType<Money>()
+                                                                  ? it.value().value<Money>().toString(4)
+                                                                  : it.value().toString());
+        throw EZarnException(QStringLiteral("SQL Failed.\r") + e.sql()
+                                 + (shown.isEmpty() ? QString() : QStringLiteral("\r") + shown.join(QStringLiteral(", "))),
+                             std::current_exception());
     }
     if (stockPutBack_)
         ui::showMessage(ui::MessageKind::Info, 5231, LoadZarnResString(5231));

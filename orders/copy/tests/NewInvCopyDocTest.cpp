@@ -229,6 +229,7 @@ TEST_F(CopyTest, StockThatWouldGoBelowZeroFailsTheWholeCopyButAProductMayGoNegat
     } catch (const EZarnException &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("SQL Failed.\r")));
         EXPECT_TRUE(e.message().contains(QStringLiteral("UPDATE Item SET OnHand")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral(":I = ") + item("SHORT8"))) << "the values too";
     }
     EXPECT_EQ(documents(), before);
     EXPECT_EQ(onhand("SHORT8"), 2);

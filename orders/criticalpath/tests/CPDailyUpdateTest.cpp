@@ -33,6 +33,9 @@ TEST_F(CPDailyTest, OnlyAStageDueBeforeTodayMovesTheNextStageToStartToday)
     const QString last = order(3, today.addDays(-1), 3);
     const QString noStage = order(4, today.addDays(-1), 9);
     TdmUpdateCPDays dm(con);
+    const std::atomic<bool> stopped{true};
+    EXPECT_EQ(dm.UpdateOverdueJobs(&stopped), 0) << "a program closing stops the run before the next document";
+    EXPECT_FALSE(date(late, 2, "PSDate").isValid());
     EXPECT_EQ(dm.UpdateOverdueJobs(), 1);
     EXPECT_EQ(date(late, 2, "PSDate"), today);
     const QDate pe2 = AddWorkingDays(4, con, today);
