@@ -56,13 +56,13 @@ void SetPostingLibraryFile(const QString &file)
     g_libraryFile = file;
 }
 
-bool CallPostingFunction(const QString &number, const QString &userName, const QString &dataPath,
-                         const QString &exportName, bool silent)
-{
-    const ZarnShortString a = shortString(number, 10);
-    const ZarnShortString b = shortString(userName, 107);
-    const ZarnShortString c = shortString(dataPath, 0, QStringLiteral("Data Path"));
+namespace {
 
+// Loads the library, resolves `exportName` and hands it to `call`; the
+// library is freed again whatever happens.
+template <typename Fn, typename Call>
+bool callExport(const QString &exportName, Call call)
+{
     const QFileInfo file(PostingLibraryFile());
     if (!file.isAbsolute() || !file.isFile())
         raiseNotFound();
@@ -70,10 +70,34 @@ bool CallPostingFunction(const QString &number, const QString &userName, const Q
     if (!library.load())
         raiseNotFound();
     const auto unload = qScopeGuard([&library] { library.unload(); });
-    const auto call = reinterpret_cast<ZarnPostingCall>(library.resolve(exportName.toLatin1().constData()));
-    if (!call)
+    const auto fn = reinterpret_cast<Fn>(library.resolve(exportName.toLatin1().constData()));
+    if (!fn)
         return false;
-    return call(QApplication::activeWindow(), &a, &b, &c, silent);
+    return call(fn);
+}
+
+} // namespace
+
+bool CallPostingFunction(const QString &number, const QString &userName, const QString &dataPath,
+                         const QString &exportName, bool silent)
+{
+    const ZarnShortString a = shortString(number, 10);
+    const ZarnShortString b = shortString(userName, 107);
+    const ZarnShortString c = shortString(dataPath, 0, QStringLiteral("Data Path"));
+    return callExport<ZarnPostingCall>(exportName, [&](ZarnPostingCall fn) {
+        return fn(QApplication::activeWindow(), &a, &b, &c, silent);
+    });
+}
+
+bool CallPostingDllSilent(const QString &userName, const QString &connectPath, bool silent,
+                          const QString &exportName)
+{
+    // A cut connect path would name another dataset: refused before loading.
+    const ZarnShortString user = shortString(userName, 107);
+    const ZarnShortString path = shortString(connectPath, 0, QStringLiteral("Data Path"));
+    return callExport<ZarnPostingUserCall>(exportName, [&](ZarnPostingUserCall fn) {
+        return fn(QApplication::activeWindow(), &user, &path, silent);
+    });
 }
 
 bool PostPurchaseOrder(const QString &number, const QString &userName, const QString &dataPath, bool silent)

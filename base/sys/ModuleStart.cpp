@@ -184,6 +184,9 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     QGuiApplication::setApplicationDisplayName(module.title);
     SetProgramVersion();
     InstallZarnExceptionDisplay();
+    // An unattended run's script drives the program even when no question
+    // is asked first.
+    ui::prompter();
 
     SingleInstanceGuard instance(module.title);
     if (instance.IsAlreadyRunning())

@@ -41,3 +41,19 @@ ZARN_POSTING_EXPORT bool IPPurchaseOrderPosting(void *appWindow, const ZarnShort
     traceCall("IPPurchaseOrderPosting", appWindow, number, userName, connectPath, silent);
     return false;
 }
+
+// The order-entry posting runs: the user, the connect path and the silent
+// flag; traced with an empty first text.
+#define ZARN_OE_POSTING_STANDIN(name)                                                                                  \
+    ZARN_POSTING_EXPORT bool name(void *appWindow, const ZarnShortString *userName,                                    \
+                                  const ZarnShortString *connectPath, bool silent)                                     \
+    {                                                                                                                  \
+        traceCall(#name, appWindow, nullptr, userName, connectPath, silent);                                           \
+        return false;                                                                                                  \
+    }
+
+ZARN_OE_POSTING_STANDIN(OEInvoicePostingAll)
+ZARN_OE_POSTING_STANDIN(OEInvoicePostingAllByUser)
+ZARN_OE_POSTING_STANDIN(OEInvoicePostingAllByDepartment)
+ZARN_OE_POSTING_STANDIN(OEInvoicePostingAllPostable)
+ZARN_OE_POSTING_STANDIN(OEInvoicePostingSelective)

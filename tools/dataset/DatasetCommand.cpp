@@ -1,5 +1,6 @@
 #include "DatasetCommand.h"
 
+#include "zarn/base/MenuMap.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/orders/CPDailyUpdate.h"
 #include "zarn/orders/DemoDocuments.h"
@@ -220,6 +221,7 @@ CreateResult createDataset(const CreateOptions &opt)
         writeVersionRows(con);
         writePeriods(con, opt.today);
         writeAdministrator(con, result.adminPassword);
+        WriteMenuDesc(*con);
         if (opt.demo)
             fillDemoData(*con);
         tx.commit();
@@ -246,6 +248,8 @@ QStringList upgradeDataset(const QString &path)
     Transaction tx(*con);
     QStringList changes = SchemaRegistry::instance().upgrade(*con);
     writeMeta(*con);
+    // The menus of this release's programs, for the group-rights dialog.
+    WriteMenuDesc(*con);
     tx.commit();
     return changes;
 }

@@ -22,6 +22,11 @@ void SetPostingLibraryFile(const QString &file);
 bool CallPostingFunction(const QString &number, const QString &userName, const QString &dataPath,
                          const QString &exportName, bool silent);
 
+// The same for the exports that take only the user, the connect path and
+// the silent flag.
+bool CallPostingDllSilent(const QString &userName, const QString &connectPath, bool silent,
+                          const QString &exportName);
+
 // Posts purchase order `number` for `userName` on its own connection to
 // `dataPath` (export IPPurchaseOrderPosting); true when posted.
 bool PostPurchaseOrder(const QString &number, const QString &userName, const QString &dataPath, bool silent);

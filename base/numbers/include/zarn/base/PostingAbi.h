@@ -19,6 +19,11 @@ struct ZarnShortString {
 typedef bool (*ZarnPostingCall)(void *appWindow, const ZarnShortString *a, const ZarnShortString *b,
                                 const ZarnShortString *c, bool flag);
 
+// The exports that take the user, the connect path and the silent flag (the
+// order-entry posting runs, selective purchase-order posting).
+typedef bool (*ZarnPostingUserCall)(void *appWindow, const ZarnShortString *userName,
+                                    const ZarnShortString *connectPath, bool silent);
+
 } // extern "C"
 
 #define ZARN_POSTING_EXPORT extern "C" __attribute__((visibility("default")))

@@ -22,6 +22,7 @@
 #include "zarn/db/Table.h"
 
 #include <QObject>
+#include <QWidget>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -70,7 +71,21 @@ public:
     virtual bool UseTrueCosts() const = 0;
     // "Use &Margins for Cost+ Pricing": the line column shows margin, else markup.
     virtual bool UseMarginsForCostPlus() const = 0;
+    // "Use &Alias Names on Documents".
+    virtual bool UseAliasNames() const { return false; }
+    // The program's one document editor; null while none is open.
+    virtual QWidget *OpenEditor() const { return nullptr; }
+    // The editor tells the main window it exists (it is forgotten when destroyed).
+    virtual void EditorCreated(QWidget *editor) {}
+    // The editor keeps "Use &Margins on Cost+ Pricing" from changing while a
+    // document is open.
+    virtual void SetUseMarginsEnabled(bool enabled) {}
 };
+
+// The program's main window as the engine and the editor see it; null in a
+// program without one.
+INewInvMainWindow *ProgramMainWindow();
+void SetProgramMainWindow(INewInvMainWindow *mainWindow);
 
 // An editor without a window.
 class THeadlessEditor : public INewInvEditor {

@@ -1,0 +1,90 @@
+#include "zarn/base/MenuMap.h"
+
+#include "zarn/db/Connection.h"
+#include "zarn/db/Transaction.h"
+
+#include <QMap>
+
+namespace zarn {
+
+namespace {
+
+QMap<QString, ModuleMenuMap> &registry()
+{
+    static QMap<QString, ModuleMenuMap> maps;
+    return maps;
+}
+
+QString plainCaption(const char *caption)
+{
+    return QString::fromUtf8(caption).remove(QLatin1Char('&'));
+}
+
+QString menuPath(const ModuleMenuMap &map, const MenuItemDef &item)
+{
+    QStringList path{plainCaption(item.caption)};
+    for (const MenuItemDef *p = map.item(QString::fromLatin1(item.parent)); p; p = map.item(QString::fromLatin1(p->parent)))
+        path.prepend(plainCaption(p->caption));
+    return path.join(QStringLiteral(" > "));
+}
+
+} // namespace
+
+const MenuItemDef *ModuleMenuMap::item(const QString &name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (const MenuItemDef &i : items)
+        if (name == QLatin1String(i.name))
+            return &i;
+    return nullptr;
+}
+
+int ModuleMenuMap::mainMenuNumber(const MenuItemDef &i) const
+{
+    const MenuItemDef *top = &i;
+    while (const MenuItemDef *p = item(QString::fromLatin1(top->parent)))
+        top = p;
+    return top->number;
+}
+
+void RegisterMenuMap(const ModuleMenuMap &map)
+{
+    registry().insert(map.module.toUpper(), map);
+}
+
+const ModuleMenuMap *FindMenuMap(const QString &module)
+{
+    const auto it = registry().constFind(module.trimmed().toUpper());
+    return it == registry().constEnd() ? nullptr : &*it;
+}
+
+QList<const ModuleMenuMap *> MenuMaps()
+{
+    QList<const ModuleMenuMap *> out;
+    for (const ModuleMenuMap &m : std::as_const(registry()))
+        out.append(&m);
+    return out;
+}
+
+void WriteMenuDesc(db::Connection &con)
+{
+    db::Transaction tx(con);
+    for (const ModuleMenuMap *map : MenuMaps()) {
+        con.execute(QStringLiteral("DELETE FROM MENUDESC WHERE MODULE = :M"), {{QStringLiteral("M"), map->module}});
+        for (const MenuItemDef &item : map->items) {
+            if (item.number <= 0)
+                continue;
+            con.execute(QStringLiteral("INSERT INTO MENUDESC (MODULE, MAINMENU, MENUITEM, SHORTDESC, LONGDESC) "
+                                       "VALUES (:M, :Main, :Item, :Short, :Long)"),
+                        {{QStringLiteral("M"), map->module},
+                         {QStringLiteral("Main"), map->mainMenuNumber(item)},
+                         {QStringLiteral("Item"), item.number},
+                         {QStringLiteral("Short"), plainCaption(item.caption)},
+                         {QStringLiteral("Long"), menuPath(*map, item)}});
+        }
+    }
+    tx.commit();
+}
+
+} // namespace zarn

@@ -1,0 +1,47 @@
+#pragma once
+// Routines a module program's commands run, registered by name by the units
+// that build them. A command whose routine is not registered stays disabled,
+// so a module shell declares every command at once and later units only
+// register. A routine is called with exactly the argument and result types it
+// was registered with; another signature is a programming error and raises.
+
+#include <QString>
+#include <any>
+#include <functional>
+#include <stdexcept>
+
+namespace zarn {
+
+namespace detail {
+void storeRoutine(const QString &name, std::any routine);
+const std::any *findRoutine(const QString &name);
+} // namespace detail
+
+template <typename R, typename... A>
+void RegisterShellRoutine(const QString &name, std::function<R(A...)> routine)
+{
+    detail::storeRoutine(name, std::any(std::move(routine)));
+}
+
+// Registers a routine without arguments or result.
+inline void RegisterShellRoutine(const QString &name, std::function<void()> routine)
+{
+    detail::storeRoutine(name, std::any(std::move(routine)));
+}
+
+bool ShellRoutineRegistered(const QString &name);
+void UnregisterShellRoutine(const QString &name);
+
+template <typename R = void, typename... A>
+R CallShellRoutine(const QString &name, A... args)
+{
+    const std::any *stored = detail::findRoutine(name);
+    if (!stored)
+        throw std::logic_error("routine not registered: " + name.toStdString());
+    const auto *routine = std::any_cast<std::function<R(A...)>>(stored);
+    if (!routine)
+        throw std::logic_error("routine called with another signature: " + name.toStdString());
+    return (*routine)(args...);
+}
+
+} // namespace zarn
