@@ -64,6 +64,7 @@ TfrmOEMain::TfrmOEMain(QWidget *parent)
 
 TfrmOEMain::~TfrmOEMain()
 {
+    orders::StopCPDailyUpdate();
     if (orders::ProgramMainWindow() == this)
         orders::SetProgramMainWindow(nullptr);
 }
@@ -144,7 +145,8 @@ void TfrmOEMain::showEvent(QShowEvent *event)
     TModuleMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        orders::StartCPDailyUpdate();
+        if (TdmSys *dm = dmSys(); dm && dm->SysOpen())
+            ui::runGuarded([dm] { orders::StartCPDailyUpdate(*dm); });
     }
 }
 
