@@ -134,8 +134,10 @@ void TModuleMainWindow::buildStatusBar()
         panel->setObjectName(QStringLiteral("sbMainPanel%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
+        // 58 pixels, or what a period needs in this machine's font.
         if (i < 3)
-            panel->setFixedWidth(kPeriodPanelWidth);
+            panel->setFixedWidth(qMax(kPeriodPanelWidth, panel->fontMetrics().horizontalAdvance(QStringLiteral(" GL : 0000 ")) +
+                                                             2 * panel->frameWidth()));
         statusBar()->addWidget(panel);
         panels_.append(panel);
     }
