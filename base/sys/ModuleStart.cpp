@@ -181,7 +181,9 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     std::unique_ptr<QApplication> app;
     if (!QCoreApplication::instance())
         app = std::make_unique<QApplication>(argc, argv);
-    QGuiApplication::setApplicationDisplayName(module.title);
+    // The title names the message boxes; as the application's name rather
+    // than its display name it is not appended to every window's caption.
+    QCoreApplication::setApplicationName(module.title);
     SetProgramVersion();
     InstallZarnExceptionDisplay();
     // An unattended run's script drives the program even when no question

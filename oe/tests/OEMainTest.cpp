@@ -337,6 +337,13 @@ TEST_F(OEMainRights, TheMadeDatasetDescribesTheOrderEntryMenus)
     EXPECT_EQ(rows(53), 2); // "Document" of Reports and "Tile" of Window, stored so
     EXPECT_EQ(rows(66), 2);
     EXPECT_EQ(rows(70), 1);
+
+    // An upgrade writes them again as this release has them.
+    con().execute(QStringLiteral("DELETE FROM MENUDESC WHERE MODULE = 'OE' AND MENUITEM > 60"));
+    con().execute(QStringLiteral("INSERT INTO MENUDESC (MODULE, MAINMENU, MENUITEM, SHORTDESC) VALUES ('OE', 1, 99, 'Old')"));
+    tools::upgradeDataset(con().path());
+    EXPECT_EQ(rows(66), 2);
+    EXPECT_EQ(rows(99), 0);
 }
 
 } // namespace
