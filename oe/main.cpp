@@ -1,11 +1,13 @@
 // kvooe: the Order Entry program.
 #include "zarn/base/ModuleStart.h"
 #include "zarn/oe/OEMain.h"
+#include "zarn/orders/NewInvPickerLink.h"
 
 int main(int argc, char **argv)
 {
     return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("OE")), [] {
         zarn::oe::InstallOEReportProvider();
+        zarn::orders::InstallNewInvPickers();
         return new zarn::oe::TfrmOEMain;
     });
 }
