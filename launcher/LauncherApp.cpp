@@ -10,6 +10,8 @@
 #include "zarn/launcher/Splash.h"
 #include "zarn/ui/Prompt.h"
 
+#include "zarn/ui/BusyProgress.h"
+
 #include <QApplication>
 #include <QTextStream>
 #include <cstring>
@@ -62,6 +64,7 @@ int RunLauncher(int argc, char **argv)
         return 0;
     QGuiApplication::setApplicationDisplayName(kLauncherTitle);
     InstallZarnExceptionDisplay();
+    ui::installBusyWaitProgress();
 
     if (LibError()) {
         ui::showMessage(ui::MessageKind::Error, -1, QStringLiteral("Unable to Connect to Zarn Language DLL."));

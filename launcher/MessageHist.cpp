@@ -152,7 +152,7 @@ void TfrmMessageHist::RunQuery()
             params.insert(QStringLiteral("Find"), date);
         } else {
             condition = QStringLiteral("AND %1 LIKE :Find").arg(QLatin1String(kFindExpr[findBy]));
-            params.insert(QStringLiteral("Find"), QStringLiteral("%") + find.toUpper() + QStringLiteral("%"));
+            params.insert(QStringLiteral("Find"), QStringLiteral("%") + db::likeEscape(find.toUpper()) + QStringLiteral("%"));
         }
     }
     const QStringList sql{

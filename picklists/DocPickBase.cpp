@@ -460,7 +460,7 @@ QString TDocPickBase::FindCondition(const QString &column, FindKind kind, const 
     const QString nothing = lead + QStringLiteral(" 1 = 0");
     switch (kind) {
     case FindKind::Text:
-        params.insert(QStringLiteral("Find"), QLatin1Char('%') + FindText() + QLatin1Char('%'));
+        params.insert(QStringLiteral("Find"), QLatin1Char('%') + db::likeEscape(FindText()) + QLatin1Char('%'));
         return lead + QStringLiteral(" UPPER(") + column + QStringLiteral(") LIKE :Find");
     case FindKind::Stored:
         // LIKE ignores letter case on SQLite; REPLACE counts it everywhere.

@@ -81,7 +81,7 @@ void TfrmPickItemAndLocation::SetSQL()
     db::Params params;
     QString find;
     if (const auto choice = FindChoice(); choice && !edFind->text().trimmed().isEmpty())
-        find = LikeLine(choice->column, QLatin1Char('%') + FindText(), params);
+        find = LikeLine(choice->column, QLatin1Char('%') + db::likeEscape(FindText()), params);
     const PickSql sql = BuildPickSql(st, SortExpr(), find, params, OrderLine());
     OpenWithFallback(sql.full, sql.fullParams, sql.plain, st.params);
 }
@@ -186,7 +186,7 @@ void TfrmPickItemCost::SetSQL()
     QString find;
     if (const auto choice = FindChoice(); choice && !edFind->text().trimmed().isEmpty()) {
         const int item = rgFindBy->ItemIndex() + (MultiLoc ? 0 : 1);
-        find = item == CostLocation ? LikeLine(choice->column, FindText(), params)
+        find = item == CostLocation ? LikeLine(choice->column, db::likeEscape(FindText()), params)
                                     : FindCondition(choice->column, choice->kind, QStringLiteral("AND"), params);
     }
     const PickSql sql = BuildPickSql(st, SortExpr(), find, params, OrderLine());

@@ -75,7 +75,7 @@ void TfrmPickItemLocation::SetSQL()
     db::Params params;
     QString find;
     if (const auto choice = FindChoice(); choice && !edFind->text().trimmed().isEmpty())
-        find = LikeLine(choice->column, QLatin1Char('%') + FindText(), params);
+        find = LikeLine(choice->column, QLatin1Char('%') + db::likeEscape(FindText()), params);
     const PickSql sql = BuildPickSql(st, SortExpr(), find, params, OrderLine());
     OpenWithFallback(sql.full, sql.fullParams, sql.plain, st.params);
 }

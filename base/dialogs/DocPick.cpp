@@ -376,7 +376,7 @@ QString TfrmDocPick::findCondition(const QString &text, db::Params &params) cons
     switch (field->type()) {
     case db::FieldType::String:
     case db::FieldType::Memo:
-        params.insert(kFindParam, QLatin1Char('%') + typed.toUpper() + QLatin1Char('%'));
+        params.insert(kFindParam, QLatin1Char('%') + db::likeEscape(typed.toUpper()) + QLatin1Char('%'));
         return QStringLiteral("UPPER(%1) LIKE :%2").arg(expr, kFindParam);
     case db::FieldType::Date:
     case db::FieldType::DateTime: {

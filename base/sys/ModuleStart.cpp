@@ -9,6 +9,8 @@
 
 #include "zarn/base/WindowState.h"
 
+#include "zarn/ui/BusyProgress.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
@@ -189,6 +191,7 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     // An unattended run's script drives the program even when no question
     // is asked first.
     ui::prompter();
+    ui::installBusyWaitProgress();
 
     SingleInstanceGuard instance(module.title);
     if (instance.IsAlreadyRunning())

@@ -303,7 +303,7 @@ bool TOEDocTree::Find(const QString &text, int key)
         sql << QStringLiteral("AND O.ENTITY = :Entity");
         params.insert(QStringLiteral("Entity"), docs_->UserEntity());
     }
-    const QString contains = QLatin1Char('%') + t + QLatin1Char('%');
+    const QString contains = QLatin1Char('%') + db::likeEscape(t) + QLatin1Char('%');
     switch (key) {
     case 0: sql << QStringLiteral("AND UPPER(O.Number) LIKE :Text"); params.insert(QStringLiteral("Text"), contains); break;
     case 1: sql << QStringLiteral("AND UPPER(J.[Desc]) LIKE :Text"); params.insert(QStringLiteral("Text"), contains); break;

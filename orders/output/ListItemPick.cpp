@@ -342,7 +342,7 @@ QStringList TfrmListItemPick::BaseSQL(db::Params &params) const
     if (!FPartialText.isEmpty()) {
         sql << (rgPartial->ItemIndex() == 1 ? QStringLiteral("AND UPPER(TRIM(I.[DESC])) LIKE :Partial")
                                             : QStringLiteral("AND UPPER(TRIM(I.ITEMMSTR)) LIKE :Partial"));
-        params.insert(QStringLiteral("Partial"), QLatin1Char('%') + FPartialText.toUpper() + QLatin1Char('%'));
+        params.insert(QStringLiteral("Partial"), QLatin1Char('%') + db::likeEscape(FPartialText.toUpper()) + QLatin1Char('%'));
     }
     if (!(FItemTypes == ITAll) && !FItemTypes.isEmpty())
         sql << QStringLiteral("AND I.TYPE IN (") + ITsToString(FItemTypes) + QLatin1Char(')');
@@ -362,9 +362,9 @@ void TfrmListItemPick::SetSQL()
         const int by = qBound(0, rgFindBy->ItemIndex(), 4);
         const int kind = qMax(0, rgType->ItemIndex());
         sql << QStringLiteral("AND UPPER(TRIM(%1)) LIKE :Find").arg(QLatin1String(FindColumns[by]));
-        params.insert(QStringLiteral("Find"), kind == 0   ? text + QLatin1Char('%')
-                                              : kind == 2 ? QLatin1Char('%') + text
-                                                          : QLatin1Char('%') + text + QLatin1Char('%'));
+        params.insert(QStringLiteral("Find"), kind == 0   ? db::likeEscape(text) + QLatin1Char('%')
+                                              : kind == 2 ? QLatin1Char('%') + db::likeEscape(text)
+                                                          : QLatin1Char('%') + db::likeEscape(text) + QLatin1Char('%'));
     }
     if (!rgShow->isHidden()) {
         const int show = rgShow->ItemIndex();

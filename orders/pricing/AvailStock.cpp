@@ -296,7 +296,7 @@ void TfrmAvailStock::RefreshList()
     const QString text = edFind->text().trimmed().toUpper();
     if (!text.isEmpty()) {
         sql << QStringLiteral("AND UPPER(%1) LIKE :Find").arg(QLatin1String(FindColumns[qBound(0, rgFindBy->ItemIndex(), 3)]));
-        params.insert(QStringLiteral("Find"), QLatin1Char('%') + text + QLatin1Char('%'));
+        params.insert(QStringLiteral("Find"), QLatin1Char('%') + db::likeEscape(text) + QLatin1Char('%'));
     }
     if (!onHand.isEmpty())
         sql << onHand;

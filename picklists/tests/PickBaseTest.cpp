@@ -97,17 +97,27 @@ TEST_F(PickTest, ADateFindThatIsNoDateShows6023AndKeepsTheRows)
     EXPECT_EQ(shown(*form, QStringLiteral("Period")), QStringList{QStringLiteral("2402")});
 }
 
-TEST_F(PickTest, TextFindsAreBoundKeepWildcardsAndSurviveReordering)
+TEST_F(PickTest, TextFindsAreBoundMatchTypedTextAsItselfAndSurviveReordering)
 {
-    for (const char *s : {"O'BRIEN PARK", "OAKS", "BRIGHTON"})
+    for (const char *s : {"O'BRIEN PARK", "OAKS", "BRIGHTON", "50% BAY", "MÜNCHEN", "BACK\\SLASH"})
         insert(QStringLiteral("Suburb"), {{"SUBURB", s}});
     auto form = TDocPickBase::Create<TfrmPickSuburb>(con);
-    EXPECT_EQ(shown(*form, QStringLiteral("Suburb")).size(), 3);
+    EXPECT_EQ(shown(*form, QStringLiteral("Suburb")).size(), 6);
 
-    find(*form, QStringLiteral("o'b"));
-    EXPECT_EQ(shown(*form, QStringLiteral("Suburb")), QStringList{QStringLiteral("O'BRIEN PARK")});
+    const struct {
+        const char *typed;
+        QStringList found;
+    } cases[] = {
+        {"o'b", {QStringLiteral("O'BRIEN PARK")}}, {"b%n", {}},     {"%", {QStringLiteral("50% BAY")}},
+        {"_", {}},                                 {"münchen", {QStringLiteral("MÜNCHEN")}},
+        {"\\", {QStringLiteral("BACK\\SLASH")}},
+    };
+    for (const auto &c : cases) {
+        find(*form, QString::fromUtf8(c.typed));
+        EXPECT_EQ(shown(*form, QStringLiteral("Suburb")), c.found) << c.typed;
+    }
 
-    find(*form, QStringLiteral("b%n"));
+    find(*form, QStringLiteral("br"));
     EXPECT_EQ(shown(*form, QStringLiteral("Suburb")), (QStringList{QStringLiteral("BRIGHTON"), QStringLiteral("O'BRIEN PARK")}));
     form->ckbDesc->click();
     EXPECT_EQ(shown(*form, QStringLiteral("Suburb")), (QStringList{QStringLiteral("O'BRIEN PARK"), QStringLiteral("BRIGHTON")}));
@@ -116,7 +126,7 @@ TEST_F(PickTest, TextFindsAreBoundKeepWildcardsAndSurviveReordering)
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->actFind->isEnabled());
     form->edFind->clear(); // the full list comes back without Find
-    EXPECT_EQ(shown(*form, QStringLiteral("Suburb")).size(), 3);
+    EXPECT_EQ(shown(*form, QStringLiteral("Suburb")).size(), 6);
 }
 
 TEST_F(PickTest, MultiPickNeedsATickAndANewFindClearsTheTicks)

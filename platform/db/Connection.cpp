@@ -5,6 +5,10 @@
 #include "Internal.h"
 
 #include <QAtomicInteger>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -15,6 +19,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace zarn::db {
@@ -22,6 +27,46 @@ namespace zarn::db {
 namespace {
 
 QAtomicInteger<quint64> g_connCounter;
+
+// One SQLite busy-timeout step: between steps the program's busy wait is told
+// how long it has waited.
+constexpr int kBusyStepMs = 250;
+
+QMutex g_busyMutex;
+BusyWait g_busyWait;
+
+bool isBusyError(const QSqlError &e)
+{
+    bool numeric = false;
+    const int code = e.nativeErrorCode().toInt(&numeric);
+    if (numeric)
+        return (code & 0xFF) == SQLITE_BUSY;
+    return e.databaseText().contains(QLatin1String("database is locked"));
+}
+
+// Upper and lower case of every letter, not only ASCII ones, so that finds
+// match the way the program's own case conversion does.
+void sqliteCaseFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool upper)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QString s = QString::fromUtf8(text, sqlite3_value_bytes(argv[0]));
+    const QByteArray out = (upper ? s.toUpper() : s.toLower()).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void sqliteUpper(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    sqliteCaseFunction(ctx, argc, argv, true);
+}
+
+void sqliteLower(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    sqliteCaseFunction(ctx, argc, argv, false);
+}
 
 bool isSqliteFile(const QString &file, QString &why)
 {
@@ -83,6 +128,65 @@ int nativeErrorCode(const QSqlError &e)
 
 } // namespace
 
+bool isServerPath(const QString &path)
+{
+    return path.startsWith(QLatin1String("postgresql://")) || path.startsWith(QLatin1String("postgres://"));
+}
+
+QString displayPath(const QString &path)
+{
+    if (!isServerPath(path))
+        return path;
+    QUrl url(path);
+    if (!url.isValid())
+        return QStringLiteral("(a server path that cannot be read)");
+    url.setPassword(QString());
+    QUrlQuery q(url);
+    q.removeAllQueryItems(QStringLiteral("password"));
+    url.setQuery(q);
+    return url.toString();
+}
+
+void Connection::setBusyWait(BusyWait wait)
+{
+    QMutexLocker lock(&g_busyMutex);
+    g_busyWait = std::move(wait);
+}
+
+BusyWait Connection::busyWait()
+{
+    QMutexLocker lock(&g_busyMutex);
+    return g_busyWait;
+}
+
+bool Connection::retryWhileBusy(QSqlQuery &q, const std::function<bool()> &exec) const
+{
+    if (exec())
+        return true;
+    if (backend_ != Backend::SQLite || !isBusyError(q.lastError()))
+        return false;
+    const BusyWait wait = busyWait();
+    QElapsedTimer waited;
+    waited.start();
+    const auto over = qScopeGuard([&] {
+        if (wait.progress)
+            wait.progress(-1, wait.limitMs);
+    });
+    for (;;) {
+        const int ms = int(qMin<qint64>(waited.elapsed(), INT_MAX));
+        if (ms >= wait.limitMs || (wait.progress && !wait.progress(ms, wait.limitMs)))
+            throw DatasetBusyError(
+                QStringLiteral("The dataset %1 is in use: another program has been writing to it for more than %2 "
+                               "seconds. Nothing was changed; try again when it has finished.")
+                    .arg(displayPath(path_))
+                    .arg(qMax(1, ms / 1000)));
+        if (exec())
+            return true;
+        if (!isBusyError(q.lastError()))
+            return false;
+    }
+}
+
 QString currentOsLogin()
 {
     if (const passwd *pw = getpwuid(geteuid()))
@@ -95,6 +199,15 @@ std::shared_ptr<Connection> Connection::open(const QString &path, bool create)
     std::shared_ptr<Connection> c(new Connection());
     c->path_ = path;
     c->connect(create);
+    return c;
+}
+
+std::shared_ptr<Connection> Connection::openReadOnly(const QString &path)
+{
+    std::shared_ptr<Connection> c(new Connection());
+    c->path_ = path;
+    c->readOnly_ = true;
+    c->connect(false);
     return c;
 }
 
@@ -118,11 +231,16 @@ bool Connection::isOpen() const
 void Connection::connect(bool create)
 {
     connName_ = QStringLiteral("zarn_%1").arg(++g_connCounter);
-    if (path_.startsWith(QLatin1String("postgresql://")) || path_.startsWith(QLatin1String("postgres://"))) {
+    if (isServerPath(path_)) {
         backend_ = Backend::PostgreSQL;
         QUrl url(path_);
         if (!url.isValid() || url.path().size() < 2)
-            throw DatasetOpenError(QStringLiteral("The dataset path %1 names no database.").arg(path_));
+            throw DatasetOpenError(QStringLiteral("The dataset path %1 names no database.").arg(displayPath(path_)));
+        if (!url.password().isEmpty() || QUrlQuery(url).hasQueryItem(QStringLiteral("password")))
+            throw DatasetOpenError(
+                QStringLiteral("The dataset path %1 carries a password. A password is never taken from a dataset path: "
+                               "put it in ~/.pgpass and give the path without it.")
+                    .arg(displayPath(path_)));
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connName_);
         db_.setHostName(url.host());
         db_.setPort(url.port(5432));
@@ -147,12 +265,17 @@ void Connection::connect(bool create)
             QString why;
             if (fi.isDir())
                 throw DatasetOpenError(QStringLiteral("The dataset %1 is a folder, not a database.").arg(file_));
+            // A pipe or device would block the header check, or worse.
+            if (!fi.isFile())
+                throw DatasetOpenError(QStringLiteral("The dataset %1 is not a regular file.").arg(file_));
             if (!isSqliteFile(file_, why))
                 throw DatasetOpenError(QStringLiteral("The dataset %1 %2.").arg(file_, why));
         }
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
         db_.setDatabaseName(file_);
-        db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1%2")
+                                  .arg(kBusyStepMs)
+                                  .arg(readOnly_ ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     }
     if (!db_.open()) {
         const QString err = lastErrorText(db_.lastError());
@@ -162,6 +285,9 @@ void Connection::connect(bool create)
     }
     try {
         setUpSession();
+    } catch (const DatasetBusyError &) {
+        close();
+        throw;
     } catch (const DbError &e) {
         close();
         throw DatasetOpenError(QStringLiteral("Cannot open the dataset %1: %2").arg(path_, e.message()));
@@ -173,19 +299,40 @@ void Connection::setUpSession()
     QSqlQuery q(db_);
     if (backend_ == Backend::SQLite) {
         // Reading the schema fails on a damaged file before anything is written.
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        if (!retryWhileBusy(q, [&] { return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")); }))
             throw DbError(lastErrorText(q.lastError()));
         q.finish();
+        registerSqliteFunctions();
+        if (readOnly_)
+            return;
         for (const char *p : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"}) {
-            if (!q.exec(QLatin1String(p)))
+            if (!retryWhileBusy(q, [&] { return q.exec(QLatin1String(p)); }))
                 throw DbError(lastErrorText(q.lastError()));
             q.finish();
         }
     } else {
         if (!q.exec(QStringLiteral("SET client_min_messages = warning")))
             throw DbError(lastErrorText(q.lastError()));
+        if (readOnly_) {
+            if (!q.exec(QStringLiteral("SET default_transaction_read_only = on")))
+                throw DbError(lastErrorText(q.lastError()));
+            return;
+        }
     }
     ensureSystemTables();
+}
+
+void Connection::registerSqliteFunctions()
+{
+    const QVariant handle = db_.driver()->handle();
+    sqlite3 *h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.data())
+                                                                                  : nullptr;
+    if (!h)
+        throw DbError(QStringLiteral("The SQLite driver gave no database handle."));
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    if (sqlite3_create_function_v2(h, "upper", 1, flags, nullptr, sqliteUpper, nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_create_function_v2(h, "lower", 1, flags, nullptr, sqliteLower, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QStringLiteral("Cannot register the case functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
 }
 
 void Connection::ensureSystemTables()
@@ -261,7 +408,7 @@ void Connection::begin()
         throw DbError(QStringLiteral("A transaction is already active on this connection."));
     QSqlQuery q(db_);
     const QString sql = backend_ == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
-    if (!q.exec(sql))
+    if (!retryWhileBusy(q, [&] { return q.exec(sql); }))
         throw DbError(lastErrorText(q.lastError()), sql);
     txDepth_ = 1;
     txFailed_ = false;
@@ -346,6 +493,12 @@ QVariant Connection::toDbValue(const QVariant &v) const
     return toDb(backend_, v);
 }
 
+QString Connection::upperExpr(const QString &nativeExpr) const
+{
+    return backend_ == Backend::PostgreSQL ? QStringLiteral("UPPER((%1) COLLATE \"und-x-icu\") COLLATE \"C\"").arg(nativeExpr)
+                                           : QStringLiteral("UPPER(%1)").arg(nativeExpr);
+}
+
 QString Connection::quoteIdent(const QString &name) const
 {
     return QLatin1Char('"') + (backend_ == Backend::PostgreSQL ? name.toLower() : name) + QLatin1Char('"');
@@ -371,7 +524,7 @@ QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contex
         throw DbError(QStringLiteral("The connection is closed."), contextSql);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    if (!q.exec(nativeSql))
+    if (!retryWhileBusy(q, [&] { return q.exec(nativeSql); }))
         throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + contextSql, contextSql,
                       nativeErrorCode(q.lastError()));
     return q;
@@ -379,7 +532,7 @@ QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contex
 
 void Connection::execNative(QSqlQuery &q, const QString &contextSql) const
 {
-    if (!q.exec())
+    if (!retryWhileBusy(q, [&] { return q.exec(); }))
         throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + contextSql, contextSql,
                       nativeErrorCode(q.lastError()));
 }

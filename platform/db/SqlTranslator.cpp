@@ -908,7 +908,28 @@ private:
         }
         for (const Node &n : top.tail)
             out.push_back(n);
+        addLikeEscapes(out);
         return out;
+    }
+
+    // Gives every LIKE of one level the escape character, unless it names
+    // its own: the pattern runs to the next clause word or comma.
+    static void addLikeEscapes(Nodes &v)
+    {
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!is(v[i], "LIKE") || (i > 0 && v[i - 1].k == K::Dot))
+                continue;
+            size_t j = i + 1;
+            while (j < v.size() && v[j].k != K::Comma && v[j].k != K::Semi
+                   && !(v[j].k == K::Word && clauseWords().contains(v[j].t.toUpper())))
+                ++j;
+            if (j == i + 1 || (j < v.size() && is(v[j], "ESCAPE")))
+                continue;
+            Node esc = punct(K::String, QStringLiteral("'\\'"), true);
+            esc.done = true;
+            v.insert(v.begin() + j, {word(QStringLiteral("ESCAPE")), esc});
+            i = j + 1;
+        }
     }
 
     // Rewrites the word at in[i] (and the call group after it, if taken);
@@ -931,6 +952,19 @@ private:
             Node g = in[i + 1];
             g.kids = level(kids);
             out.push_back(std::move(g));
+            return i + 1;
+        };
+        // PostgreSQL changes the case of non-ASCII letters only under a
+        // Unicode-aware collation (our text columns sort as "C"); SQLite's
+        // UPPER and LOWER are the layer's own Unicode functions.
+        auto caseCall = [&](const QString &name) {
+            if (!pg_)
+                return passCall(name);
+            out.push_back(word(name, n.sp));
+            out.push_back(group(Nodes{group(level(kids)), word(QStringLiteral("COLLATE")),
+                                      word(QStringLiteral("\"und-x-icu\""))}));
+            out.push_back(word(QStringLiteral("COLLATE")));
+            out.push_back(word(QStringLiteral("\"C\"")));
             return i + 1;
         };
         auto noArgs = [&]() {
@@ -1059,10 +1093,10 @@ private:
                 }
                 return passCall(n.t);
             }
-            if (u == QLatin1String("UCASE"))
-                return passCall(QStringLiteral("UPPER"));
-            if (u == QLatin1String("LCASE"))
-                return passCall(QStringLiteral("LOWER"));
+            if (u == QLatin1String("UCASE") || u == QLatin1String("UPPER"))
+                return caseCall(QStringLiteral("UPPER"));
+            if (u == QLatin1String("LCASE") || u == QLatin1String("LOWER"))
+                return caseCall(QStringLiteral("LOWER"));
             if (!pg_ && (u == QLatin1String("CHAR_LENGTH") || u == QLatin1String("CHARACTER_LENGTH")))
                 return passCall(QStringLiteral("LENGTH"));
             if (u == QLatin1String("NOW")) {
@@ -1123,6 +1157,18 @@ QString translateSql(const QString &oldSql, Dialect dialect, TextColumnTest isTe
     if (procedure.match(oldSql).hasMatch())
         return oldSql;
     return Translator(oldSql, dialect, isTextColumn).run();
+}
+
+QString likeEscape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
 }
 
 QString temporaryTableName(const QString &hashName)

@@ -404,10 +404,11 @@ std::optional<DataSet::Row> Table::findFirst(const QStringList &fields, const QV
         if (text && opt.partialKey) {
             const QString s = v.toString();
             QString lhs = QStringLiteral("SUBSTR(%1, 1, %2)").arg(col).arg(s.size());
-            conds << (opt.caseInsensitive ? QStringLiteral("UPPER(%1) = UPPER(:%2)").arg(lhs, name)
+            conds << (opt.caseInsensitive ? QStringLiteral("%1 = %2").arg(connection().upperExpr(lhs),
+                                                                          connection().upperExpr(QLatin1Char(':') + name))
                                           : QStringLiteral("%1 = :%2").arg(lhs, name));
         } else if (text && opt.caseInsensitive) {
-            conds << QStringLiteral("UPPER(%1) = UPPER(:%2)").arg(col, name);
+            conds << QStringLiteral("%1 = %2").arg(connection().upperExpr(col), connection().upperExpr(QLatin1Char(':') + name));
         } else {
             conds << QStringLiteral("%1 = :%2").arg(col, name);
         }

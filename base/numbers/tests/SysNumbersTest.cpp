@@ -243,6 +243,33 @@ TEST_F(NumbersTest, ANumberTakenInsideAnOpenTransactionIsNotHandedOutTwice)
     EXPECT_EQ(sysValue(QStringLiteral("OEQUOTE")).toInt(), 3);
 }
 
+// A program started while another holds a write transaction for longer than
+// any single database wait opens the dataset and takes its numbers once the
+// write ends: nothing aborts.
+TEST_F(NumbersTest, AProgramStartedDuringALongWriteWaitsAndThenTakesItsNumbers)
+{
+    setSys(QStringLiteral("OEQUOTE"), 1);
+    QProcess inTx, late;
+    startTaker(inTx, {data.ds.path(), QStringLiteral("take-in-tx")});
+    ASSERT_EQ(readLine(inTx), QStringLiteral("TOOK 1"));
+    startTaker(late, {data.ds.path(), QStringLiteral("take"), QStringLiteral("2")});
+    if (!data.ds.isPostgres()) {
+        // Still waiting to open after eleven seconds, and still alive.
+        EXPECT_FALSE(late.waitForReadyRead(11000));
+        EXPECT_EQ(late.state(), QProcess::Running) << late.readAllStandardError().toStdString();
+    }
+    send(inTx, "commit\n");
+    ASSERT_TRUE(inTx.waitForFinished(20000));
+    EXPECT_EQ(inTx.exitCode(), 0);
+    ASSERT_EQ(readLine(late), QStringLiteral("READY")) << late.readAllStandardError().toStdString();
+    send(late, "go\n");
+    EXPECT_EQ(readLine(late), QStringLiteral("2"));
+    EXPECT_EQ(readLine(late), QStringLiteral("3"));
+    ASSERT_TRUE(late.waitForFinished(20000));
+    EXPECT_EQ(late.exitCode(), 0) << late.readAllStandardError().toStdString();
+    EXPECT_EQ(sysValue(QStringLiteral("OEQUOTE")).toInt(), 4);
+}
+
 // ---- line and factor numbers ----------------------------------------------------------------
 
 TEST_F(NumbersTest, NextLineRecordNoFollowsTheDocumentsHighestLine)

@@ -1,10 +1,16 @@
-// Holds a record lock for the cross-process lock test: opens the dataset,
-// puts the customer row into edit, says LOCKED and waits to be killed.
+// A second program for the cross-process tests:
+//   zarn_lock_holder DATASET ID      puts the customer row into edit, says
+//                                    LOCKED and waits to be killed;
+//   zarn_lock_holder DATASET --write holds a write transaction, says HOLDING,
+//                                    and commits when a line is read.
 #include "TestTables.h"
 #include "zarn/db/Table.h"
+#include "zarn/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <iostream>
+#include <string>
 #include <unistd.h>
 
 int main(int argc, char **argv)
@@ -17,6 +23,16 @@ int main(int argc, char **argv)
     zarn::db::testtables::registerTestTables();
     auto con = zarn::db::Connection::open(QString::fromLocal8Bit(argv[1]));
     con->setUserName(QStringLiteral("holder"));
+    if (std::string(argv[2]) == "--write") {
+        zarn::db::Transaction tx(*con);
+        con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('HOLD', 'Holder')"));
+        std::printf("HOLDING\n");
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+        tx.commit();
+        return 0;
+    }
     zarn::db::Table t(con, QStringLiteral("TCust"));
     t.setIndexName(QStringLiteral("PK_ID"));
     t.open();

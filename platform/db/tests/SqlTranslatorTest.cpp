@@ -78,9 +78,23 @@ TEST(SqlTranslator, Translates)
         {"SELECT 'x' + Name, Name + Code, Qty + 1, c.Name + ' ' + c.Other, Other + Another FROM T c", On::Both,
          "SELECT 'x' || Name, Name || Code, Qty + 1, c.Name || ' ' || c.Other, Other + Another FROM T c"},
         {"SELECT '%' + :Pat + '%', TRIM(a) + b, (a + 'x') + b, IIF(f, 'Y', 'N') + z, UPPER(a + 'x'), n + 1 + 2 FROM T",
-         On::Both,
+         On::Lite,
          "SELECT '%' || :Pat || '%', TRIM(a) || b, (a || 'x') || b, CASE WHEN f THEN 'Y' ELSE 'N' END || z, "
          "UPPER(a || 'x'), n + 1 + 2 FROM T"},
+        {"SELECT '%' + :Pat + '%', UPPER(a + 'x') FROM T", On::Pg,
+         "SELECT '%' || :Pat || '%', UPPER((a || 'x') COLLATE \"und-x-icu\") COLLATE \"C\" FROM T"},
+
+        // letter case of every letter, LIKE with one escape character
+        {"SELECT UCASE(a), LOWER(b), LCASE(c) FROM T ORDER BY UPPER(d)", On::Lite,
+         "SELECT UPPER(a), LOWER(b), LOWER(c) FROM T ORDER BY UPPER(d)"},
+        {"SELECT UCASE(a), LOWER(b) FROM T ORDER BY UPPER(d)", On::Pg,
+         "SELECT UPPER((a) COLLATE \"und-x-icu\") COLLATE \"C\", LOWER((b) COLLATE \"und-x-icu\") COLLATE \"C\" "
+         "FROM T ORDER BY UPPER((d) COLLATE \"und-x-icu\") COLLATE \"C\""},
+        {"SELECT a FROM T WHERE b LIKE :F AND c NOT LIKE 'x%' ESCAPE '!' OR IIF(d LIKE '%' + :G, 1, 0) = 1", On::Both,
+         "SELECT a FROM T WHERE b LIKE :F ESCAPE '\\' AND c NOT LIKE 'x%' ESCAPE '!' "
+         "OR CASE WHEN d LIKE '%' || :G ESCAPE '\\' THEN 1 ELSE 0 END = 1"},
+        {"SELECT a FROM T WHERE b IN (SELECT c FROM U WHERE d LIKE :F) ORDER BY a", On::Both,
+         "SELECT a FROM T WHERE b IN (SELECT c FROM U WHERE d LIKE :F ESCAPE '\\') ORDER BY a"},
         {"SELECT CAST(n AS SQL_CHAR) + '-', CONVERT(n, SQL_CHAR) + Other FROM T", On::Lite,
          "SELECT CAST(n AS TEXT) || '-', CAST(n AS TEXT) || Other FROM T"},
 
@@ -140,13 +154,24 @@ TEST(SqlTranslator, Translates)
          "UPDATE Orders AS O SET Total = (SELECT SUM(L.Amt) FROM Lines L WHERE L.OrderNo = O.OrderNo), Cnt = 0 WHERE O.ID = :ID"},
         {"INSERT INTO T (a, b) SELECT x, y FROM U UNION ALL SELECT x, y FROM V", On::Both,
          "INSERT INTO T (a, b) SELECT x, y FROM U UNION ALL SELECT x, y FROM V"},
-        {"SELECT a -- why\nFROM T /* note */ WHERE b LIKE 'A_%' ;  \n", On::Both, "SELECT a FROM T WHERE b LIKE 'A_%'"},
+        {"SELECT a -- why\nFROM T /* note */ WHERE b LIKE 'A_%' ;  \n", On::Both, "SELECT a FROM T WHERE b LIKE 'A_%' ESCAPE '\\'"},
         {"EXECUTE PROCEDURE sp_Post('a', 1);", On::Both, "EXECUTE PROCEDURE sp_Post('a', 1);"},
     };
     for (const Case &c : cases)
         for (Dialect d : dialects(c.on))
             EXPECT_EQ(translateSql(QString::fromUtf8(c.in), d, textColumn), QString::fromUtf8(c.out))
                 << c.in << (d == Dialect::SQLite ? " [SQLite]" : " [PostgreSQL]");
+}
+
+TEST(SqlTranslator, TypedTextIsEscapedForLike)
+{
+    const struct {
+        const char *typed;
+        const char *pattern;
+    } cases[] = {{"abc", "abc"}, {"100%", "100\\%"}, {"a_b", "a\\_b"}, {"back\\slash", "back\\\\slash"},
+                 {"\\%_", "\\\\\\%\\_"}, {"", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(likeEscape(QString::fromUtf8(c.typed)), QString::fromUtf8(c.pattern)) << c.typed;
 }
 
 TEST(SqlTranslator, LiteralsAndParametersPassThrough)

@@ -27,13 +27,39 @@ struct LockOwner {
     bool found() const { return pid != 0; }
 };
 
+// Whether a dataset path names a PostgreSQL server: only the
+// "postgresql://" and "postgres://" prefixes do; anything else is a file.
+bool isServerPath(const QString &path);
+// The path as it may be shown or stored: a password in a server URI is
+// replaced by nothing.
+QString displayPath(const QString &path);
+
+// How long a SQLite statement waits while another program holds the write
+// lock, and what it is told meanwhile: `progress(waitedMs, limitMs)` is called
+// every few hundred milliseconds and answers false to stop waiting, and once
+// with waitedMs -1 when the wait is over. When the wait ends without the
+// lock, DatasetBusyError is raised.
+struct BusyWait {
+    int limitMs = 120000;
+    std::function<bool(int waitedMs, int limitMs)> progress;
+};
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
+    // The wait of every connection of this program (one setting per program).
+    static void setBusyWait(BusyWait wait);
+    static BusyWait busyWait();
+
     // Opens a dataset path: a SQLite file ("/x/zarn.db" or "sqlite:/x/zarn.db")
     // or "postgresql://host:port/db?user=...". The file must exist unless
-    // `create` is set; a path that is no database raises DatasetOpenError and
-    // leaves the file untouched.
+    // `create` is set; a path that is no database, or not a regular file,
+    // raises DatasetOpenError and leaves the file untouched. A server URI with
+    // a password is refused: passwords come from ~/.pgpass only.
+    // A read-only connection changes nothing in the dataset: it registers no
+    // session and creates no table, so it can look at a file that may not be
+    // a dataset at all.
     static std::shared_ptr<Connection> open(const QString &path, bool create = false);
+    static std::shared_ptr<Connection> openReadOnly(const QString &path);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -75,6 +101,9 @@ public:
 
     // A value as this backend stores it (money, dates, booleans).
     QVariant toDbValue(const QVariant &v) const;
+    // Native SQL for the upper case of a text expression, every letter
+    // changed as the translator's UPPER changes it.
+    QString upperExpr(const QString &nativeExpr) const;
     // An identifier as this backend's DDL created it.
     QString quoteIdent(const QString &name) const;
 
@@ -117,6 +146,10 @@ private:
     void commit();
     void rollback();
     void connect(bool create);
+    void registerSqliteFunctions();
+    // Runs `exec` again while SQLite answers that another program holds the
+    // write lock, up to the program's busy wait.
+    bool retryWhileBusy(QSqlQuery &q, const std::function<bool()> &exec) const;
     void setUpSession();
     void ensureSystemTables();
     void clearDeadSessions();
@@ -129,6 +162,7 @@ private:
     QString userName_;
     QSqlDatabase db_;
     int txDepth_ = 0;
+    bool readOnly_ = false;
     bool txFailed_ = false; // an inner part of the open unit of work failed
     qint64 sessionId_ = 0;
     quint64 changes_ = 0;

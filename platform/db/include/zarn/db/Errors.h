@@ -29,6 +29,13 @@ public:
     using DbError::DbError;
 };
 
+// Another program kept the dataset locked for writing longer than this
+// program waits (or the wait was cancelled); nothing was changed.
+class DatasetBusyError : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // Old-dialect SQL that the translator cannot carry over.
 class SqlTranslateError : public DbError {
 public:

@@ -3,6 +3,8 @@
 // PostgreSQL: [Name] and "Name" identifiers, TOP n, IIF, IFNULL, two-argument
 // ISNULL, TRUE/FALSE, '+' between texts, #temporary names, a trailing ';'.
 // Anything it cannot carry over raises SqlTranslateError naming the construct.
+// Every LIKE gets the same explicit ESCAPE '\' on both backends, and UPPER
+// and LOWER change every letter, not only ASCII ones, on both.
 
 #include <QString>
 
@@ -15,6 +17,10 @@ enum class Dialect { SQLite, PostgreSQL };
 using TextColumnTest = bool (*)(const QString &column);
 
 QString translateSql(const QString &oldSql, Dialect dialect, TextColumnTest isTextColumn = nullptr);
+
+// Typed text made to match itself inside a LIKE pattern: '%', '_' and the
+// escape character '\' each get the escape character before them.
+QString likeEscape(const QString &text);
 
 // The legal name a '#' temporary table name maps to on both backends
 // ("#Temp1" -> "zt_temp1").

@@ -1,0 +1,204 @@
+// What a dataset path may name, who else may hold the dataset meanwhile, and
+// how finds compare letters, on both backends.
+#include "TestTables.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Table.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace zarn::db;
+using zarn::test::TestDataset;
+
+namespace {
+
+// The program-wide busy wait, put back after a test.
+struct BusyWaitScope {
+    BusyWait saved = Connection::busyWait();
+    explicit BusyWaitScope(BusyWait w) { Connection::setBusyWait(std::move(w)); }
+    ~BusyWaitScope() { Connection::setBusyWait(saved); }
+};
+
+QStringList ids(Connection &con, const QString &sql, const Params &params)
+{
+    Query q(con.shared_from_this(), sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q[QStringLiteral("ID")].asString();
+    return out;
+}
+
+} // namespace
+
+TEST(DatasetPath, OnlyTheServerPrefixesNameAServer)
+{
+    const struct {
+        const char *path;
+        bool server;
+    } cases[] = {
+        {"postgresql://localhost/shop", true},   {"postgres://localhost:5433/shop?user=ann", true},
+        {"postgres.db", false},                 {"postgresql-shop.db", false},
+        {"postgres:/data/shop.db", false},      {"sqlite:/data/postgres.db", false},
+        {"/data/postgres://x.db", false},       {"POSTGRESQL://localhost/shop", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isServerPath(QString::fromLatin1(c.path)), c.server) << c.path;
+}
+
+TEST(DatasetPath, AFileWhoseNameStartsWithPostgresIsASqliteFile)
+{
+    TestDataset ds;
+    const QString old = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(ds.tempDir()));
+    try {
+        auto con = Connection::open(QStringLiteral("postgres-shop.db"), true);
+        EXPECT_EQ(con->backend(), Backend::SQLite);
+    } catch (const DbError &e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    QDir::setCurrent(old);
+    EXPECT_TRUE(QFile::exists(ds.tempDir() + QStringLiteral("/postgres-shop.db")));
+}
+
+TEST(DatasetPath, AServerPathWithAPasswordIsRefusedWithoutShowingIt)
+{
+    const char *const paths[] = {
+        "postgresql://ann:s3cretPW@localhost/shop",
+        "postgres://ann:s3cretPW@localhost:5433/shop?user=ann",
+        "postgresql://localhost/shop?user=ann&password=s3cretPW",
+    };
+    for (const char *p : paths) {
+        try {
+            Connection::open(QString::fromLatin1(p));
+            ADD_FAILURE() << "opened " << p;
+        } catch (const DatasetOpenError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("~/.pgpass"))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QLatin1String("s3cretPW"))) << e.message().toStdString();
+            EXPECT_FALSE(QString::fromLocal8Bit(e.what()).contains(QLatin1String("s3cretPW")));
+        }
+        EXPECT_FALSE(displayPath(QString::fromLatin1(p)).contains(QLatin1String("s3cretPW"))) << p;
+        EXPECT_TRUE(displayPath(QString::fromLatin1(p)).contains(QLatin1String("localhost"))) << p;
+    }
+}
+
+TEST(DatasetPath, OnlyRegularFilesAreOpened)
+{
+    TestDataset ds;
+    const QString fifo = ds.tempDir() + QStringLiteral("/pipe.db");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Keep a writer on the pipe with something in it, so that a reader that
+    // wrongly opens it does not block for ever.
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    const QByteArray junk(120, 'x');
+    ASSERT_EQ(::write(fd, junk.constData(), size_t(junk.size())), junk.size());
+    for (const QString &path : {fifo, QStringLiteral("sqlite:") + fifo}) {
+        try {
+            Connection::open(path);
+            ADD_FAILURE() << "opened " << path.toStdString();
+        } catch (const DatasetOpenError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("not a regular file"))) << e.message().toStdString();
+        }
+    }
+    ::close(fd);
+}
+
+TEST(DatasetBusy, OpeningWhileAnotherProgramWritesWaitsWithProgressThenSaysSoClearly)
+{
+    TestDataset ds;
+    {
+        auto con = ds.connect();
+        testtables::createTestTables(*con);
+    }
+    QProcess holder;
+    holder.start(zarn::test::binDir() + QStringLiteral("/zarn_lock_holder"), {ds.path(), QStringLiteral("--write")});
+    ASSERT_TRUE(holder.waitForStarted());
+    QByteArray out;
+    while (!out.contains('\n') && holder.waitForReadyRead(20000))
+        out += holder.readAllStandardOutput();
+    ASSERT_TRUE(out.startsWith("HOLDING")) << out.toStdString() << holder.readAllStandardError().toStdString();
+
+    QList<int> told;
+    {
+        BusyWaitScope scope({1500, [&](int waited, int limit) {
+                                 EXPECT_EQ(limit, 1500);
+                                 told << waited;
+                                 return true;
+                             }});
+        if (ds.isPostgres()) {
+            // The server has no dataset-wide write lock: opening never waits.
+            EXPECT_NO_THROW(ds.connect());
+            EXPECT_TRUE(told.isEmpty());
+        } else {
+            try {
+                ds.connect();
+                ADD_FAILURE() << "opened while another program held the write lock";
+            } catch (const DatasetBusyError &e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String("in use"))) << e.message().toStdString();
+            }
+            ASSERT_GE(told.size(), 2);
+            EXPECT_EQ(told.last(), -1); // the progress box goes away
+        }
+    }
+    // Stopping the wait from the progress box ends it at once.
+    if (!ds.isPostgres()) {
+        BusyWaitScope scope({60000, [](int, int) { return false; }});
+        EXPECT_THROW(ds.connect(), DatasetBusyError);
+    }
+
+    holder.write("\n");
+    ASSERT_TRUE(holder.waitForFinished(20000));
+    EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
+    auto con = ds.connect();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Name FROM TCust WHERE ID = 'HOLD'")).toString(), QStringLiteral("Holder"));
+}
+
+TEST(Finds, TypedTextMatchesItselfAndLettersMatchInEitherCaseOnBothBackends)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    const struct {
+        const char *id;
+        const char *name;
+    } rows[] = {{"C1", "münchen"}, {"C2", "BACK\\SLASH"}, {"C3", "100% wool"}, {"C4", "100 wool"},
+                {"C5", "A_B"},     {"C6", "AXB"},         {"C7", "Øster Ærø"},  {"C8", "Élan"}};
+    for (const auto &r : rows)
+        con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES (:i, :n)"),
+                     {{QStringLiteral("i"), QString::fromUtf8(r.id)}, {QStringLiteral("n"), QString::fromUtf8(r.name)}});
+    const struct {
+        const char *typed;
+        const char *found;
+    } cases[] = {
+        {"münchen", "C1"}, {"MÜNCHEN", "C1"}, {"Münch", "C1"},   {"\\", "C2"},     {"k\\s", "C2"},
+        {"%", "C3"},       {"0%", "C3"},      {"_", "C5"},       {"a_b", "C5"},    {"axb", "C6"},
+        {"ærø", "C7"},     {"øSTER", "C7"},   {"élan", "C8"},    {"ELAN", ""},     {"%%", ""},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const QStringList found =
+            ids(*con, QStringLiteral("SELECT ID FROM TCust WHERE UPPER(Name) LIKE :Find ORDER BY ID"),
+                {{QStringLiteral("Find"), QLatin1Char('%') + likeEscape(typed.toUpper()) + QLatin1Char('%')}});
+        EXPECT_EQ(found.join(QLatin1Char(',')), QString::fromLatin1(c.found)) << c.typed;
+    }
+
+    // Case-insensitive locates compare the same way.
+    Table t(con, QStringLiteral("TCust"));
+    t.open();
+    LocateOptions ci;
+    ci.caseInsensitive = true;
+    EXPECT_TRUE(t.locate(QStringLiteral("Name"), {QStringLiteral("MÜNCHEN")}, ci));
+    EXPECT_EQ(t[QStringLiteral("ID")].asString(), QStringLiteral("C1"));
+    ci.partialKey = true;
+    EXPECT_TRUE(t.locate(QStringLiteral("Name"), {QStringLiteral("øster")}, ci));
+    EXPECT_EQ(t[QStringLiteral("ID")].asString(), QStringLiteral("C7"));
+}
