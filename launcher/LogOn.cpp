@@ -5,7 +5,11 @@
 #include "zarn/db/Table.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QGroupBox>
+#include <QThread>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,7 +35,70 @@ bool openUser(db::Table &names, const QString &userName)
     return FindFieldValue(names[QStringLiteral("USERNAME")], userName.trimmed(), true);
 }
 
+// Tries that fail before the waits begin.
+constexpr int kFreeTries = 3;
+constexpr std::chrono::milliseconds kLongestDelay{30000};
+
+void sleepWithEvents(std::chrono::milliseconds delay)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < delay.count()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(50);
+    }
+}
+
+LogOnWaitFunction &logOnWait()
+{
+    static LogOnWaitFunction wait = sleepWithEvents;
+    return wait;
+}
+
+QString failKey(const QString &userName)
+{
+    return userName.trimmed().toUpper().left(kUserNameLength);
+}
+
+int failedTries(db::Connection &con, const QString &key)
+{
+    return con.scalar(QStringLiteral("SELECT FAILS FROM LOGONFAILS WHERE USERNAME = :U"), {{QStringLiteral("U"), key}}).toInt();
+}
+
+void recordFailure(db::Connection &con, const QString &key)
+{
+    const db::Params p{{QStringLiteral("U"), key},
+                       {QStringLiteral("Now"), QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+    const QString bump = QStringLiteral("UPDATE LOGONFAILS SET FAILS = FAILS + 1, LASTFAIL = :Now WHERE USERNAME = :U");
+    if (con.execute(bump, p) > 0)
+        return;
+    // Another try of the same name may insert the row at the same moment.
+    if (!con.executeIgnoringError(QStringLiteral("INSERT INTO LOGONFAILS (USERNAME, FAILS, LASTFAIL) VALUES (:U, 1, :Now)"), p))
+        con.execute(bump, p);
+}
+
+// A hash to check typed passwords against when the user does not exist, so
+// that an unknown name costs what a wrong password costs.
+const QString &standInHash()
+{
+    static const QString hash = EncodePassword(QStringLiteral("no such user"));
+    return hash;
+}
+
 } // namespace
+
+std::chrono::milliseconds LogOnDelay(int failures)
+{
+    if (failures < kFreeTries)
+        return std::chrono::milliseconds(0);
+    const int doublings = qMin(failures - kFreeTries, 5);
+    return qMin(std::chrono::milliseconds(1000LL << doublings), kLongestDelay);
+}
+
+LogOnWaitFunction SetLogOnWait(LogOnWaitFunction wait)
+{
+    return std::exchange(logOnWait(), wait ? std::move(wait) : LogOnWaitFunction(sleepWithEvents));
+}
 
 TfrmLogOn::TfrmLogOn(const QString &prompt, bool password, const QString &caption, QWidget *parent)
     : QDialog(parent)
@@ -93,20 +160,28 @@ bool FindFieldValue(db::Field &field, const QString &value, bool ignoreCase)
 
 LogOnUser CheckLogOn(const db::ConnectionPtr &con, const QString &userName, const QString &password)
 {
+    const QString key = failKey(userName);
+    if (const auto delay = LogOnDelay(failedTries(*con, key)); delay.count() > 0)
+        logOnWait()(delay);
+
     db::Table names(con, QStringLiteral("NAMES"));
     LogOnUser user;
-    if (!openUser(names, userName)) {
-        closeQuietly(names);
-        return user;
-    }
-    const bool passwordMatches = VerifyPassword(password.toUpper(), names[QStringLiteral("PASSWORD")].asString());
-    const QString level = names[QStringLiteral("ACLEVEL")].asString();
-    if (passwordMatches && !names[QStringLiteral("InActive")].asBoolean() && !level.isEmpty()) {
-        user.level = level.at(0);
-        user.userName = names[QStringLiteral("USERNAME")].asString().left(kUserNameLength);
-        user.displayName = names[QStringLiteral("DISPLAYNM")].asString().left(kDisplayNameLength);
+    const bool found = openUser(names, userName);
+    const QString hash = found ? names[QStringLiteral("PASSWORD")].asString() : standInHash();
+    const bool passwordMatches = VerifyPassword(password.toUpper(), hash) && found;
+    if (passwordMatches) {
+        const QString level = names[QStringLiteral("ACLEVEL")].asString();
+        if (!names[QStringLiteral("InActive")].asBoolean() && !level.isEmpty()) {
+            user.level = level.at(0);
+            user.userName = names[QStringLiteral("USERNAME")].asString().left(kUserNameLength);
+            user.displayName = names[QStringLiteral("DISPLAYNM")].asString().left(kDisplayNameLength);
+        }
     }
     closeQuietly(names);
+    if (user.loggedOn())
+        con->execute(QStringLiteral("DELETE FROM LOGONFAILS WHERE USERNAME = :U"), {{QStringLiteral("U"), key}});
+    else
+        recordFailure(*con, key);
     return user;
 }
 
@@ -116,7 +191,8 @@ bool StorePassword(const db::ConnectionPtr &con, const QString &userName, const 
     db::Table names(con, QStringLiteral("NAMES"));
     bool stored = false;
     try {
-        if (openUser(names, userName) && VerifyPassword(oldPassword.toUpper(), names[QStringLiteral("PASSWORD")].asString())) {
+        if (PasswordLengthFits(newPassword) && openUser(names, userName)
+            && VerifyPassword(oldPassword.toUpper(), names[QStringLiteral("PASSWORD")].asString())) {
             names.edit();
             names[QStringLiteral("PASSWORD")].setAsString(EncodePassword(newPassword.toUpper()));
             names.post();

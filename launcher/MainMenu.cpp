@@ -331,10 +331,11 @@ void TfrmMainMenu::ChangePassword()
     const QString oldPassword = LogOnPrompt(16004, 16003, true).left(kPasswordLength);
     if (oldPassword.isEmpty())
         return;
-    const QString newPassword = LogOnPrompt(16005, 16003, true).left(kPasswordLength);
+    // A new password longer than the log-on takes is refused, not cut.
+    const QString newPassword = LogOnPrompt(16005, 16003, true);
     if (newPassword.isEmpty())
         return;
-    const QString again = LogOnPrompt(16006, 16003, true).left(kPasswordLength);
+    const QString again = LogOnPrompt(16006, 16003, true);
     if (again.isEmpty())
         return;
     bool stored = false;

@@ -9,6 +9,18 @@
 
 namespace zarn {
 
+namespace {
+
+// Expiry times are kept as UTC wall-clock text, so that neither the zone of
+// the program that issued a ticket nor that of the one checking it, nor the
+// server's, changes what "expired" means.
+QString utcText(const QDateTime &t)
+{
+    return t.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
 QString LogonTicketHash(const QString &ticket)
 {
     return QString::fromLatin1(QCryptographicHash::hash(ticket.toUtf8(), QCryptographicHash::Sha256).toHex());
@@ -21,14 +33,14 @@ QString IssueLogonTicket(db::Connection &con, const QString &userName, const QSt
     QRandomGenerator::system()->fillRange(words.data(), words.size());
     const QString ticket = QString::fromLatin1(
         QByteArray(reinterpret_cast<const char *>(words.data()), int(sizeof(words))).toHex());
-    const QDateTime now = QDateTime::currentDateTime();
-    con.execute(QStringLiteral("DELETE FROM LOGONTICKETS WHERE EXPIRES < :Now"), {{QStringLiteral("Now"), now}});
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    con.execute(QStringLiteral("DELETE FROM LOGONTICKETS WHERE EXPIRES < :Now"), {{QStringLiteral("Now"), utcText(now)}});
     con.execute(QStringLiteral("INSERT INTO LOGONTICKETS (USERNAME, TICKETHASH, ACLEVEL, EXPIRES) "
                                "VALUES (:UserName, :Hash, :Level, :Expires)"),
                 {{QStringLiteral("UserName"), userName},
                  {QStringLiteral("Hash"), LogonTicketHash(ticket)},
                  {QStringLiteral("Level"), level.left(1)},
-                 {QStringLiteral("Expires"), now.addSecs(validity.count())}});
+                 {QStringLiteral("Expires"), utcText(now.addSecs(validity.count()))}});
     return ticket;
 }
 
@@ -43,12 +55,13 @@ std::optional<ModuleUser> CheckLogonTicket(db::Connection &con, const QString &u
     if (ticket.isEmpty() || userName.trimmed().isEmpty())
         return std::nullopt;
 
-    db::Query t(con.shared_from_this(), QStringLiteral("SELECT USERNAME, EXPIRES FROM LOGONTICKETS WHERE TICKETHASH = :Hash"));
+    db::Query t(con.shared_from_this(),
+                QStringLiteral("SELECT USERNAME FROM LOGONTICKETS WHERE TICKETHASH = :Hash AND EXPIRES > :Now"));
     t.setParam(QStringLiteral("Hash"), LogonTicketHash(ticket));
+    t.setParam(QStringLiteral("Now"), utcText(QDateTime::currentDateTimeUtc()));
     t.open();
     const bool valid = !t.isEmpty()
-                       && t[QStringLiteral("USERNAME")].asString().compare(userName.trimmed(), Qt::CaseInsensitive) == 0
-                       && t[QStringLiteral("EXPIRES")].asDateTime() > QDateTime::currentDateTime();
+                       && t[QStringLiteral("USERNAME")].asString().compare(userName.trimmed(), Qt::CaseInsensitive) == 0;
     t.close();
     if (!valid)
         return std::nullopt;

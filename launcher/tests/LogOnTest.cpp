@@ -77,6 +77,55 @@ TEST_F(LogOnTest, CheckLogOnMatchesNamesAndPasswords)
     }
 }
 
+TEST(LogOnDelay, NoneForTheFirstFewFailuresThenDoublingUpToHalfAMinute)
+{
+    const std::pair<int, int> cases[] = {{-1, 0},    {0, 0},     {2, 0},     {3, 1000},  {4, 2000},
+                                         {5, 4000}, {7, 16000}, {8, 30000}, {50, 30000}};
+    for (const auto &[failures, ms] : cases)
+        EXPECT_EQ(LogOnDelay(failures).count(), ms) << failures;
+}
+
+TEST_F(LogOnTest, RepeatedFailuresWaitLongerAlikeForUnknownUsersAndWrongPasswordsEvenAfterARestart)
+{
+    QList<qint64> waits;
+    const LogOnWaitFunction previous = SetLogOnWait([&](std::chrono::milliseconds d) { waits << d.count(); });
+    const auto tries = [&](const db::ConnectionPtr &con, const QString &user, const QString &password, int n) {
+        waits.clear();
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(CheckLogOn(con, user, password).level, kLoggedOff) << user.toStdString();
+        return waits;
+    };
+    const QList<qint64> wrongPassword = tries(data.con, QStringLiteral("smith"), QStringLiteral("wrong"), 6);
+    const QList<qint64> unknownUser = tries(data.con, QStringLiteral("NOBODY"), QStringLiteral("secret"), 6);
+    EXPECT_EQ(wrongPassword, (QList<qint64>{1000, 2000, 4000}));
+    EXPECT_EQ(unknownUser, wrongPassword);
+
+    // A restarted program goes on where the last one stopped.
+    auto restarted = db::Connection::open(data.ds.path());
+    EXPECT_EQ(tries(restarted, QStringLiteral("SMITH"), QStringLiteral("wrong"), 1), QList<qint64>{8000});
+    // The right password still logs on (after its wait) and clears the count.
+    waits.clear();
+    EXPECT_EQ(CheckLogOn(restarted, QStringLiteral("SMITH"), QStringLiteral("secret")).level, QLatin1Char('3'));
+    EXPECT_EQ(waits, QList<qint64>{16000});
+    EXPECT_TRUE(tries(restarted, QStringLiteral("SMITH"), QStringLiteral("wrong"), 3).isEmpty());
+    // Other names are counted on their own.
+    EXPECT_EQ(tries(restarted, QStringLiteral("ADMIN"), QStringLiteral("wrong"), 1), QList<qint64>{});
+    SetLogOnWait(previous);
+}
+
+TEST_F(LogOnTest, ANewPasswordLongerThanTheLogOnTakesIsRefused)
+{
+    auto window = logOn(QStringLiteral("smith"), QStringLiteral("secret"));
+    const QString before = data.con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'SMITH'")).toString();
+    ui::ScopedScriptedPrompter p({QStringLiteral("text secret"), QStringLiteral("text abcdefghijklmnop"),
+                                  QStringLiteral("text abcdefghijklmnop"), QStringLiteral("ok")});
+    window->ChangePassword();
+    EXPECT_EQ(launchertest::messageNumbers(*p), QList<int>{16008});
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'SMITH'")).toString(), before);
+    EXPECT_FALSE(StorePassword(data.con, QStringLiteral("SMITH"), QStringLiteral("secret"), QStringLiteral("abcdefghijklmnop")));
+    EXPECT_TRUE(StorePassword(data.con, QStringLiteral("SMITH"), QStringLiteral("secret"), QStringLiteral("abcdefghijklmno")));
+}
+
 TEST_F(LogOnTest, LogOnTakesTheStoredNameAndIssuesATicket)
 {
     auto window = logOn(QStringLiteral("smith"), QStringLiteral("secret"));

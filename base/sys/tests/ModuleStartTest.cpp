@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -82,6 +83,73 @@ TEST_F(LogonTicketTest, ExpiredTicketsAndInactiveUsersAreRefused)
     EXPECT_FALSE(CheckLogonTicket(*data.con, QStringLiteral("GONE"), inactive));
     // Issuing clears out what has expired.
     EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM LOGONTICKETS")).toInt(), 1);
+}
+
+namespace {
+
+// The process's time zone for a while (POSIX zone strings need no zone files).
+class ScopedZone {
+public:
+    explicit ScopedZone(const char *tz) : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ"))
+    {
+        qputenv("TZ", tz);
+        tzset();
+    }
+    ~ScopedZone()
+    {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool had_;
+    QByteArray old_;
+};
+
+} // namespace
+
+TEST_F(LogonTicketTest, ExpiryIsTheSameMomentWhateverTheZonesOfIssuerAndChecker)
+{
+    struct Case {
+        const char *issuerZone;
+        const char *checkerZone;
+        int validitySeconds;
+        bool live;
+    };
+    const Case cases[] = {
+        {"UTC0", "UTC0", 3600, true},        {"UTC0", "UTC0", -60, false},
+        {"AHEAD-14", "BEHIND+12", -3600, false}, // expired an hour ago everywhere
+        {"BEHIND+12", "AHEAD-14", 3600, true},   // live for an hour everywhere
+        {"AHEAD-14", "AHEAD-14", -3600, false},  {"BEHIND+12", "UTC0", 600, true},
+    };
+    for (const Case &c : cases) {
+        QString ticket;
+        {
+            ScopedZone zone(c.issuerZone);
+            ticket = IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"), std::chrono::seconds(c.validitySeconds));
+        }
+        ScopedZone zone(c.checkerZone);
+        EXPECT_EQ(CheckLogonTicket(*data.con, QStringLiteral("SMITH"), ticket).has_value(), c.live)
+            << c.issuerZone << " -> " << c.checkerZone << " " << c.validitySeconds;
+    }
+}
+
+TEST_F(LogonTicketTest, ALauncherFarAheadKeepsOtherUsersLiveTickets)
+{
+    QString live;
+    {
+        ScopedZone zone("BEHIND+12");
+        live = IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"), std::chrono::hours(1));
+    }
+    {
+        ScopedZone zone("AHEAD-14");
+        IssueLogonTicket(*data.con, QStringLiteral("GONE"), QStringLiteral("9"), std::chrono::hours(1));
+    }
+    EXPECT_TRUE(CheckLogonTicket(*data.con, QStringLiteral("SMITH"), live).has_value());
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM LOGONTICKETS")).toInt(), 2);
 }
 
 TEST(SingleInstanceGuard, ASecondGuardOfTheTitleCallsTheFirstForward)

@@ -89,6 +89,15 @@ void ShowCurrencySymbol(bool show);
 
 // ---- passwords ---------------------------------------------------------------
 
+// The longest password the log-on prompt takes; more typed is dropped there.
+// Every path that sets a password refuses a longer one, so that whatever is
+// set can be typed at log-on.
+inline constexpr int kPasswordLength = 15;
+inline bool PasswordLengthFits(const QString &password)
+{
+    return password.size() <= kPasswordLength;
+}
+
 // An Argon2id hash of the password, salted, in the self-describing text form
 // that VerifyPassword reads. Callers upper-case typed passwords first, as the
 // log-on and override dialogs always did.

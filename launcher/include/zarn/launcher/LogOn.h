@@ -3,12 +3,15 @@
 // check of a typed user name and password against NAMES (Argon2id hashes of
 // the upper-cased password), and the change of the user's own password.
 
+#include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/DataSet.h"
 
 #include <QChar>
 #include <QDialog>
 #include <QString>
+#include <chrono>
+#include <functional>
 
 class QGroupBox;
 class QLineEdit;
@@ -16,9 +19,9 @@ class QPushButton;
 
 namespace zarn::launcher {
 
-// Longest user name and password the prompts take; more is dropped.
+// Longest user name the prompt takes; more is dropped. (The password's is
+// kPasswordLength of the base kit.)
 inline constexpr int kUserNameLength = 10;
-inline constexpr int kPasswordLength = 15;
 inline constexpr int kDisplayNameLength = 30;
 // The level of nobody logged on.
 inline constexpr QChar kLoggedOff = QLatin1Char('X');
@@ -54,10 +57,22 @@ struct LogOnUser {
 };
 
 // Checks a typed user name (any case) and password against NAMES: an unknown
-// or inactive user, a wrong password or an empty level gives 'X'.
+// or inactive user, a wrong password or an empty level gives 'X', alike in
+// answer and in the work done. Failed tries in a row are counted per typed
+// name in LOGONFAILS; after a few, each try first waits LogOnDelay of the
+// count. A successful log-on clears the count.
 LogOnUser CheckLogOn(const db::ConnectionPtr &con, const QString &userName, const QString &password);
 
-// Stores a new password for the user when `oldPassword` is the stored one;
+// The wait before a try after `failures` failed tries in a row: none for the
+// first few, then doubling from one second up to half a minute.
+std::chrono::milliseconds LogOnDelay(int failures);
+// How the wait is spent (tests record it instead); the default sleeps in
+// short steps with the event loop turning. Answers the previous one.
+using LogOnWaitFunction = std::function<void(std::chrono::milliseconds)>;
+LogOnWaitFunction SetLogOnWait(LogOnWaitFunction wait);
+
+// Stores a new password for the user when `oldPassword` is the stored one
+// and the new one is no longer than the log-on takes (kPasswordLength);
 // false (nothing stored) otherwise.
 bool StorePassword(const db::ConnectionPtr &con, const QString &userName, const QString &oldPassword,
                    const QString &newPassword);

@@ -31,8 +31,8 @@ inline bool IsAccessLevel(QChar c)
 }
 
 // A new ticket for the user (64 hex digits of 32 random bytes), valid for
-// `validity`; its hash is stored with the user, level and expiry. Expired
-// tickets of every user are removed on the way.
+// `validity`; its hash is stored with the user, level and expiry (in UTC).
+// Expired tickets of every user are removed on the way.
 QString IssueLogonTicket(db::Connection &con, const QString &userName, const QString &level,
                          std::chrono::seconds validity);
 // Removes the ticket (log off); nothing happens for an unknown one.
