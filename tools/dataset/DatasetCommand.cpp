@@ -14,9 +14,15 @@
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 
+#include "zarn/db/Query.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace zarn::tools {
 
@@ -39,6 +45,12 @@ void declareMetaTable(SchemaRegistry &r)
 }
 ZARN_REGISTER_TABLES(declareMetaTable)
 
+// The counters of Sys.
+const char *const kCounters[] = {"REFERENCE", "NEXTBATCH", "VENDOR", "CUSTOMER", "ITEM", "OEQUOTE", "OEORDER", "OEINVOICE",
+                                 "OEBKORDER", "OECREDIT", "IPRECEIPT", "IPPURCHORD", "CHECKNO", "NEXTKIT", "NEXTJOBNUM",
+                                 "NEXTAPPNUM", "NEXTGROUP", "NXTRECEIPT", "NEXTCUT", "NEXTBOOKID", "NEXTGLREF", "IPSUBGRPNO",
+                                 "IPITEMNO", "NextOEDetRecNo"};
+
 QString generatePassword()
 {
     // Letters and digits that cannot be mistaken for one another.
@@ -49,11 +61,22 @@ QString generatePassword()
     return pw;
 }
 
+QString sqliteFile(const QString &path)
+{
+    return path.startsWith(QLatin1String("sqlite:")) ? path.mid(7) : path;
+}
+
+DatasetCommandError existsError(const QString &path)
+{
+    return DatasetCommandError(
+        QStringLiteral("The dataset %1 already exists; nothing was changed.").arg(displayPath(path)).toStdString());
+}
+
 bool datasetExists(const QString &path)
 {
-    if (!path.startsWith(QLatin1String("postgres"))) {
-        const QString file = path.startsWith(QLatin1String("sqlite:")) ? path.mid(7) : path;
-        return QFileInfo::exists(file);
+    if (!isServerPath(path)) {
+        const QFileInfo fi(sqliteFile(path));
+        return fi.exists() || fi.isSymLink();
     }
     auto con = Connection::open(path);
     for (const TableDef *t : SchemaRegistry::instance().tables())
@@ -109,9 +132,7 @@ void writeSystemRow(const ConnectionPtr &con, const CreateOptions &opt)
         {QStringLiteral("ZarnSQLNo"), Version[4]},
     };
     // Every counter starts at 1.
-    for (const char *counter : {"REFERENCE", "NEXTBATCH", "VENDOR", "CUSTOMER", "ITEM", "OEQUOTE", "OEORDER", "OEINVOICE", "OEBKORDER",
-                                "OECREDIT", "IPRECEIPT", "IPPURCHORD", "CHECKNO", "NEXTKIT", "NEXTJOBNUM", "NEXTAPPNUM", "NEXTGROUP",
-                                "NXTRECEIPT", "NEXTCUT", "NEXTBOOKID", "NEXTGLREF", "IPSUBGRPNO", "IPITEMNO", "NextOEDetRecNo"})
+    for (const char *counter : kCounters)
         v.insert(QLatin1String(counter), 1);
     v.insert(QStringLiteral("NEXTGROUP"), AdminGroup + 1);
     if (opt.demo) {
@@ -201,52 +222,234 @@ const QStringList &moduleCodes()
     return codes;
 }
 
-CreateResult createDataset(const CreateOptions &opt)
-{
-    if (datasetExists(opt.path))
-        throw DatasetCommandError(QStringLiteral("The dataset %1 already exists; nothing was changed.").arg(opt.path).toStdString());
-    CreateResult result;
-    result.adminUser = AdminUser;
-    result.adminPassword = opt.adminPassword.isEmpty() ? generatePassword() : opt.adminPassword;
-    result.passwordGenerated = opt.adminPassword.isEmpty();
+namespace {
 
-    const bool sqlite = !opt.path.startsWith(QLatin1String("postgres"));
-    const QString file = opt.path.startsWith(QLatin1String("sqlite:")) ? opt.path.mid(7) : opt.path;
-    try {
-        auto con = Connection::open(opt.path, true);
+// Everything a new dataset holds, written in one transaction on `path`.
+void fillNewDataset(const QString &path, const CreateOptions &opt, const QString &adminPassword, bool server)
+{
+    {
+        auto con = Connection::open(path, true);
         Transaction tx(*con);
+        if (server) {
+            // Two creations of one database at once: the second waits here
+            // for the first and then finds its tables.
+            con->scalar(QStringLiteral("SELECT pg_advisory_xact_lock(7419023)"));
+            if (con->tableExists(QStringLiteral("Sys")))
+                throw existsError(path);
+        }
         SchemaRegistry::instance().createAll(*con);
         writeMeta(*con);
         writeSystemRow(con, opt);
         writeVersionRows(con);
         writePeriods(con, opt.today);
-        writeAdministrator(con, result.adminPassword);
+        writeAdministrator(con, adminPassword);
         WriteMenuDesc(*con);
         if (opt.demo)
             fillDemoData(*con);
         tx.commit();
-        if (opt.demo) {
-            // The demo documents are made as a user would make them.
-            auto sys = TdmSys::Create(opt.path);
-            orders::AddDemoDocuments(*sys);
-            orders::AddDemoCriticalPath(*sys->MainCon(), orders::AddDemoCopy(*sys));
+    }
+    if (opt.demo) {
+        // The demo documents are made as a user would make them.
+        auto sys = TdmSys::Create(path);
+        orders::AddDemoDocuments(*sys);
+        orders::AddDemoCriticalPath(*sys->MainCon(), orders::AddDemoCopy(*sys));
+    }
+}
+
+// A file name beside `file` that no one else uses, made empty and exclusively.
+QString claimBuildFile(const QString &file)
+{
+    const QFileInfo fi(file);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = fi.absolutePath() + QStringLiteral("/.%1.%2.creating")
+                                                     .arg(fi.fileName())
+                                                     .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return name;
+        if (!QFileInfo(fi.absolutePath()).isDir())
+            break;
+    }
+    throw DatasetCommandError(
+        QStringLiteral("Cannot make a new file in the folder of %1; nothing was changed.").arg(file).toStdString());
+}
+
+void removeSqliteFiles(const QString &file)
+{
+    for (const QString &f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), file + QStringLiteral("-journal")})
+        QFile::remove(f);
+}
+
+// A SQLite dataset is built under a name of its own and then linked into
+// place, which fails rather than replace a file another run made meanwhile.
+void createSqliteDataset(const CreateOptions &opt, const QString &adminPassword)
+{
+    const QString file = sqliteFile(opt.path);
+    if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
+        throw DatasetCommandError(QStringLiteral("The folder of the dataset %1 does not exist.").arg(file).toStdString());
+    const QString building = claimBuildFile(file);
+    try {
+        fillNewDataset(building, opt, adminPassword, false);
+        // Every connection is closed: the last one folded the log back in.
+        if (QFileInfo(building + QStringLiteral("-wal")).size() > 0)
+            throw DatasetCommandError(
+                QStringLiteral("The new dataset %1 could not be completed; nothing was changed.").arg(file).toStdString());
+        if (::link(QFile::encodeName(building).constData(), QFile::encodeName(file).constData()) != 0) {
+            if (errno == EEXIST)
+                throw existsError(opt.path);
+            throw DatasetCommandError(QStringLiteral("Cannot put the new dataset in place as %1: %2; nothing was changed.")
+                                          .arg(file, QString::fromLocal8Bit(std::strerror(errno)))
+                                          .toStdString());
         }
     } catch (...) {
-        // A half-made SQLite file would be refused as existing next time.
-        if (sqlite) {
-            for (const QString &f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-                QFile::remove(f);
-        }
+        removeSqliteFiles(building);
         throw;
     }
+    removeSqliteFiles(building);
+}
+
+} // namespace
+
+CreateResult createDataset(const CreateOptions &opt)
+{
+    if (!opt.adminPassword.isEmpty() && !PasswordLengthFits(opt.adminPassword))
+        throw DatasetCommandError(QStringLiteral("The administrator password is longer than %1 characters, more than "
+                                                 "the log-on takes; nothing was made.")
+                                      .arg(kPasswordLength)
+                                      .toStdString());
+    if (datasetExists(opt.path))
+        throw existsError(opt.path);
+    CreateResult result;
+    result.adminUser = AdminUser;
+    result.adminPassword = opt.adminPassword.isEmpty() ? generatePassword() : opt.adminPassword;
+    result.passwordGenerated = opt.adminPassword.isEmpty();
+    if (isServerPath(opt.path))
+        fillNewDataset(opt.path, opt, result.adminPassword, true);
+    else
+        createSqliteDataset(opt, result.adminPassword);
     return result;
 }
 
+namespace {
+
+// Where the numbers of each Sys counter end up. A counter column that an
+// upgrade adds back starts above the highest of them, so that no number is
+// handed out twice.
+struct NumberUse {
+    const char *table = nullptr; // none: no further use
+    const char *column = nullptr;
+};
+struct CounterUses {
+    const char *counter;
+    NumberUse uses[3];
+};
+const CounterUses kCounterUses[] = {
+    {"OEQUOTE", {{"OE", "NUMBER"}}},
+    {"OEORDER", {{"OE", "NUMBER"}}},
+    {"OEINVOICE", {{"OE", "NUMBER"}, {"INVNOS", "INVNO"}}},
+    {"OEBKORDER", {{"OE", "NUMBER"}}},
+    {"OECREDIT", {{"OE", "NUMBER"}}},
+    {"IPPURCHORD", {{"IP", "PONUMBER"}, {"PONOS", "PONO"}}},
+    {"NEXTCUT", {{"ItemCuts", "CutID"}, {"tracks", "CutID"}, {"IPDet", "CUTID"}}},
+    {"IPRESERVE", {{"IPReserve", "RESERVENO"}}},
+    {"NEXTBOOKID", {{"Booking", "ID"}}},
+    {"NEXTGROUP", {{"UGROUPS", "ID"}}},
+    {"NEXTJOBNUM", {{"OE", "JOBNO"}}},
+    {"CUSTOMER", {{"CUST", "ID"}, {"PROSPECT", "ID"}}},
+};
+
+bool hasColumn(const QString &table, const QString &column)
+{
+    const TableDef *def = SchemaRegistry::instance().find(table);
+    return def && def->field(column);
+}
+
+// The highest whole number held in any of the counter's columns; 0 for none.
+qint64 highestNumberInUse(const ConnectionPtr &con, const CounterUses &c)
+{
+    qint64 highest = 0;
+    for (const NumberUse &u : c.uses) {
+        if (!u.table)
+            continue;
+        const QString table = QLatin1String(u.table), column = QLatin1String(u.column);
+        if (!hasColumn(table, column) || !con->tableExists(table))
+            continue;
+        Query q(con, QStringLiteral("SELECT %1 AS N FROM %2 WHERE %1 IS NOT NULL").arg(column, table));
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            bool ok = false;
+            const qint64 n = qint64(q[QStringLiteral("N")].asString().trimmed().toDouble(&ok));
+            if (ok && n > highest)
+                highest = n;
+        }
+        q.close();
+    }
+    return highest;
+}
+
+// Counter columns of Sys that this upgrade added: each starts above the
+// highest number in use (at 1 when none is known).
+void restoreCounters(const ConnectionPtr &con, const QStringList &changes)
+{
+    QStringList counters;
+    for (const CounterUses &c : kCounterUses)
+        counters << QLatin1String(c.counter);
+    for (const char *name : kCounters)
+        if (!counters.contains(QLatin1String(name)))
+            counters << QLatin1String(name);
+    for (const QString &counter : counters) {
+        if (!changes.contains(QStringLiteral("column Sys.%1 added").arg(counter), Qt::CaseInsensitive))
+            continue;
+        qint64 next = 1;
+        for (const CounterUses &c : kCounterUses)
+            if (counter == QLatin1String(c.counter))
+                next = highestNumberInUse(con, c) + 1;
+        con->execute(QStringLiteral("UPDATE Sys SET %1 = :n WHERE %1 IS NULL").arg(counter), {{QStringLiteral("n"), next}});
+    }
+}
+
+DatasetCommandError notOurs(const QString &path, const QString &why)
+{
+    return DatasetCommandError(QStringLiteral("%1 is not a dataset of this program (%2); nothing was changed.")
+                                   .arg(displayPath(path), why)
+                                   .toStdString());
+}
+
+// The schema version of a dataset of ours; refuses anything else, and a
+// dataset newer than this program, without changing it.
+int checkUpgradable(Connection &con, const QString &path)
+{
+    if (!con.tableExists(QStringLiteral("Sys")) || !con.tableExists(QStringLiteral("ZarnMeta")))
+        throw notOurs(path, QStringLiteral("it has no system tables"));
+    if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys")).toInt() < 1)
+        throw notOurs(path, QStringLiteral("it has no system row"));
+    const QVariant mark = con.scalar(QStringLiteral("SELECT MetaValue FROM ZarnMeta WHERE MetaKey = 'SchemaVersion'"));
+    bool ok = false;
+    const int version = mark.toString().trimmed().toInt(&ok);
+    if (!ok || version < 1)
+        throw notOurs(path, QStringLiteral("it has no version mark"));
+    if (version > SchemaVersion)
+        throw DatasetCommandError(QStringLiteral("The dataset %1 was made by a newer program (schema version %2; this "
+                                                 "program knows up to %3); nothing was changed.")
+                                      .arg(displayPath(path))
+                                      .arg(version)
+                                      .arg(SchemaVersion)
+                                      .toStdString());
+    return version;
+}
+
+} // namespace
+
 QStringList upgradeDataset(const QString &path)
 {
+    // Looked at first without writing anything: a file that is not ours
+    // must stay exactly as it was.
+    checkUpgradable(*Connection::openReadOnly(path), path);
     auto con = Connection::open(path);
     Transaction tx(*con);
+    checkUpgradable(*con, path);
     QStringList changes = SchemaRegistry::instance().upgrade(*con);
+    restoreCounters(con, changes);
     writeMeta(*con);
     // The menus of this release's programs, for the group-rights dialog.
     WriteMenuDesc(*con);

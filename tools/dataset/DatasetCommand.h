@@ -24,10 +24,16 @@ struct CreateResult {
 // The schema version this program writes; upgrade steps raise it.
 int currentSchemaVersion();
 
-// Refuses an existing dataset (DatasetExists) without touching it.
+// Refuses an existing dataset without touching it, and an administrator
+// password longer than the log-on takes. A SQLite dataset is built under a
+// name of its own and put in place only if no other file took the name
+// meanwhile; a failure removes only what this run made.
 CreateResult createDataset(const CreateOptions &opt);
 // Adds what newer declarations have and the dataset lacks, in one
-// transaction; answers the changes made.
+// transaction; answers the changes made. Refuses, changing nothing, a file
+// that is not a dataset of ours (no Sys row or no version mark) and a dataset
+// newer than this program. A counter column of Sys added back starts above
+// the highest number in use.
 QStringList upgradeDataset(const QString &path);
 
 class DatasetCommandError : public std::runtime_error {

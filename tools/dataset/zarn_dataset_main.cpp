@@ -3,6 +3,7 @@
 //   zarn-dataset upgrade PATH
 #include "DatasetCommand.h"
 
+#include "zarn/db/Connection.h"
 #include "zarn/db/Errors.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ int main(int argc, char **argv)
                     return usage();
             }
             const auto r = zarn::tools::createDataset(opt);
-            out << "Created " << opt.path << (opt.demo ? " with demonstration data" : "") << ".\n";
+            out << "Created " << zarn::db::displayPath(opt.path) << (opt.demo ? " with demonstration data" : "") << ".\n";
             if (r.passwordGenerated)
                 out << "Administrator " << r.adminUser << ", password " << r.adminPassword
                     << " (shown this once; change it after the first log on).\n";
@@ -43,7 +44,7 @@ int main(int argc, char **argv)
             const QStringList changes = zarn::tools::upgradeDataset(args[1]);
             for (const QString &c : changes)
                 out << c << "\n";
-            out << "Upgraded " << args[1] << (changes.isEmpty() ? " (nothing to do)" : "") << ".\n";
+            out << "Upgraded " << zarn::db::displayPath(args[1]) << (changes.isEmpty() ? " (nothing to do)" : "") << ".\n";
             return 0;
         }
         return usage();

@@ -4,7 +4,11 @@
 #include "zarn/db/Query.h"
 #include "zarn/test/TestDataset.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -85,4 +89,217 @@ TEST(DatasetCommand, RefusesAnExistingDatasetAndChangesNothing)
     EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM NAMES")), 1);
     EXPECT_TRUE(VerifyPassword(first.adminPassword.toUpper(),
                                con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES")).toString()));
+}
+
+namespace {
+
+struct CommandRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QProcess *startDatasetCommand(const QStringList &args, QObject *parent)
+{
+    auto *p = new QProcess(parent);
+    p->start(zarn::test::binDir() + QStringLiteral("/zarn-dataset"), args);
+    return p;
+}
+
+CommandRun finish(QProcess *p)
+{
+    CommandRun r;
+    EXPECT_TRUE(p->waitForFinished(180000));
+    r.exitCode = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+    r.out = QString::fromUtf8(p->readAllStandardOutput());
+    r.err = QString::fromUtf8(p->readAllStandardError());
+    return r;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(DatasetCommand, CreationsStartedAtOnceMakeOneDatasetAndOnlyTheMakerSaysCreated)
+{
+    TestDataset ds;
+    const QString path = freshPath(ds);
+    QObject owner;
+    QList<QProcess *> runs;
+    for (int i = 0; i < 4; ++i)
+        runs << startDatasetCommand({QStringLiteral("create"), path, QStringLiteral("--admin-password"),
+                                     QStringLiteral("Pw%1").arg(i)},
+                                    &owner);
+    int made = 0;
+    QString maker;
+    for (int i = 0; i < runs.size(); ++i) {
+        const CommandRun r = finish(runs[i]);
+        if (r.exitCode == 0) {
+            ++made;
+            maker = QStringLiteral("PW%1").arg(i);
+            EXPECT_TRUE(r.out.startsWith(QLatin1String("Created "))) << r.out.toStdString();
+        } else {
+            EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+            EXPECT_FALSE(r.out.contains(QLatin1String("Created"))) << r.out.toStdString();
+            EXPECT_TRUE(r.err.contains(QLatin1String("already exists"))) << r.err.toStdString();
+        }
+    }
+    ASSERT_EQ(made, 1);
+    // Nothing of the losing runs is left behind.
+    if (!ds.isPostgres())
+        EXPECT_EQ(QDir(ds.tempDir()).entryList({QStringLiteral("*new.db*")}, QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("new.db")});
+    auto con = db::Connection::open(path);
+    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM Sys")), 1);
+    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM ModVers")), tools::moduleCodes().size());
+    EXPECT_TRUE(VerifyPassword(maker, con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES")).toString()));
+}
+
+TEST(DatasetCommand, UpgradeRefusesWhatIsNotOneOfOursOrIsNewerAndChangesNothing)
+{
+    TestDataset ds;
+    const QString path = freshPath(ds);
+    struct Case {
+        const char *name;
+        std::function<void(db::Connection &)> spoil; // on a made dataset; empty: a foreign file
+        const char *says;
+    };
+    const std::vector<Case> cases = {
+        {"no Sys row", [](db::Connection &c) { c.execute(QStringLiteral("DELETE FROM Sys")); }, "no system row"},
+        {"no version mark", [](db::Connection &c) { c.execute(QStringLiteral("DELETE FROM ZarnMeta")); }, "no version mark"},
+        {"newer", [](db::Connection &c) { c.execute(QStringLiteral("UPDATE ZarnMeta SET MetaValue = '99'")); }, "newer"},
+        {"no Sys table", [](db::Connection &c) { c.execute(QStringLiteral("DROP TABLE Sys")); }, "no system tables"},
+    };
+    for (const Case &c : cases) {
+        {
+            TestDataset fresh;
+            tools::CreateOptions opt;
+            opt.path = freshPath(fresh);
+            opt.adminPassword = QStringLiteral("x");
+            tools::createDataset(opt);
+            auto con = db::Connection::open(opt.path);
+            c.spoil(*con);
+            const int tables = count(*con, fresh.isPostgres()
+                                               ? QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'")
+                                               : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"));
+            const QString meta = con->scalar(QStringLiteral("SELECT MAX(MetaValue) FROM ZarnMeta")).toString();
+            try {
+                tools::upgradeDataset(opt.path);
+                ADD_FAILURE() << c.name;
+            } catch (const tools::DatasetCommandError &e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(c.says))) << c.name << ": " << e.what();
+            }
+            EXPECT_EQ(count(*con, fresh.isPostgres()
+                                      ? QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'")
+                                      : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")),
+                      tables)
+                << c.name;
+            EXPECT_EQ(con->scalar(QStringLiteral("SELECT MAX(MetaValue) FROM ZarnMeta")).toString(), meta) << c.name;
+        }
+    }
+    if (ds.isPostgres())
+        return;
+    // Files that are not datasets at all stay byte for byte as they were.
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {{"empty", QByteArray()}, {"other", QByteArray()}};
+    for (const auto &f : files) {
+        const QString file = ds.tempDir() + QLatin1Char('/') + QLatin1String(f.name) + QStringLiteral(".db");
+        QFile(file).open(QIODevice::WriteOnly);
+        if (QLatin1String(f.name) != QLatin1String("empty")) {
+            QProcess sqlite;
+            sqlite.start(QStringLiteral("sqlite3"), {file, QStringLiteral("CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('x');")});
+            ASSERT_TRUE(sqlite.waitForFinished());
+            ASSERT_EQ(sqlite.exitCode(), 0);
+        }
+        const QByteArray before = fileBytes(file);
+        const CommandRun r = finish(startDatasetCommand({QStringLiteral("upgrade"), file}, nullptr));
+        EXPECT_EQ(r.exitCode, 1) << f.name;
+        EXPECT_TRUE(r.err.contains(QLatin1String("not a dataset of this program"))) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QLatin1String("Upgraded"))) << r.out.toStdString();
+        EXPECT_EQ(fileBytes(file), before) << f.name;
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal"))) << f.name;
+    }
+}
+
+TEST(DatasetCommand, ARestoredCounterStartsAboveTheHighestNumberInUse)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = freshPath(ds);
+    opt.demo = true;
+    opt.adminPassword = QStringLiteral("x");
+    tools::createDataset(opt);
+    auto con = db::Connection::open(opt.path);
+    con->execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID) VALUES ('    9041', 'Q', 'X')"));
+    con->execute(QStringLiteral("INSERT INTO UGROUPS (ID, DESCRIPT) VALUES (77, 'G')"));
+    const struct {
+        const char *counter;
+        qint64 next;
+    } cases[] = {{"OEQUOTE", 9042}, {"OEINVOICE", 9042}, {"NEXTGROUP", 78}};
+    for (const auto &c : cases)
+        con->execute(QStringLiteral("ALTER TABLE Sys DROP COLUMN %1").arg(QLatin1String(c.counter)));
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    for (const auto &c : cases) {
+        EXPECT_TRUE(changes.contains(QStringLiteral("column Sys.%1 added").arg(QLatin1String(c.counter)))) << c.counter;
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT %1 FROM Sys").arg(QLatin1String(c.counter))).toLongLong(), c.next)
+            << c.counter;
+    }
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}
+
+TEST(DatasetCommand, AnAdministratorPasswordLongerThanTheLogOnTakesIsRefused)
+{
+    TestDataset ds;
+    const struct {
+        const char *password;
+        bool made;
+    } cases[] = {{"abcdefghijklmno", true}, {"abcdefghijklmnop", false}};
+    for (const auto &c : cases) {
+        TestDataset fresh;
+        tools::CreateOptions opt;
+        opt.path = freshPath(fresh);
+        opt.adminPassword = QLatin1String(c.password);
+        if (!c.made) {
+            EXPECT_THROW(tools::createDataset(opt), tools::DatasetCommandError) << c.password;
+            if (!fresh.isPostgres())
+                EXPECT_FALSE(QFile::exists(opt.path));
+            else
+                EXPECT_FALSE(db::Connection::open(opt.path)->tableExists(QStringLiteral("Sys")));
+            continue;
+        }
+        tools::createDataset(opt);
+        auto con = db::Connection::open(opt.path);
+        // What the log-on takes of the typed text matches.
+        EXPECT_TRUE(VerifyPassword(QString::fromLatin1(c.password).left(kPasswordLength).toUpper(),
+                                   con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES")).toString()));
+    }
+}
+
+TEST(DatasetCommand, APathWithAPasswordIsRefusedAndTheCommandNeverPrintsIt)
+{
+    for (const char *cmd : {"create", "upgrade"}) {
+        const CommandRun r = finish(startDatasetCommand(
+            {QLatin1String(cmd), QStringLiteral("postgresql://ann:s3cretPW@127.0.0.1:1/shop")}, nullptr));
+        EXPECT_EQ(r.exitCode, 1) << cmd;
+        EXPECT_TRUE(r.err.contains(QLatin1String("~/.pgpass"))) << r.err.toStdString();
+        EXPECT_FALSE((r.out + r.err).contains(QLatin1String("s3cretPW"))) << cmd;
+    }
+}
+
+TEST(DatasetCommand, AFileWhoseNameStartsWithPostgresIsMadeAsAFile)
+{
+    TestDataset ds;
+    QProcess p;
+    p.setWorkingDirectory(ds.tempDir());
+    p.start(zarn::test::binDir() + QStringLiteral("/zarn-dataset"),
+            {QStringLiteral("create"), QStringLiteral("postgres-shop.db"), QStringLiteral("--admin-password"), QStringLiteral("x")});
+    const CommandRun r = finish(&p);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(ds.tempDir() + QStringLiteral("/postgres-shop.db")));
 }
