@@ -261,6 +261,21 @@ QStringList IniFile::readSection(const QString &section) const
     return keys;
 }
 
+QList<std::pair<QString, QString>> IniFile::readSectionValues(const QString &section) const
+{
+    const Document doc = load(path_);
+    QList<std::pair<QString, QString>> pairs;
+    const auto range = findSection(doc.lines, section);
+    if (!range)
+        return pairs;
+    for (qsizetype i = range->first + 1; i < range->second; ++i) {
+        QString name, value;
+        if (kindOf(doc.lines[i], &name, &value) == LineKind::Pair)
+            pairs.append({name, value});
+    }
+    return pairs;
+}
+
 QStringList IniFile::readSections() const
 {
     const Document doc = load(path_);

@@ -10,6 +10,8 @@
 #include "zarn/db/Table.h"
 
 #include <QGroupBox>
+#include <QHash>
+#include <QMap>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -44,11 +46,26 @@ bool tooManyUsers(const db::DbError &e)
 
 QList<TRec> ReadAvailableDataSets(const IniFile &ini)
 {
-    QList<TRec> list;
-    const int count = ini.readInteger(kIniDataSets, kCount, -1);
-    for (int n = 1; n <= count; ++n)
-        list.append({ini.readString(kIniDataSets, dsKey(n)), ini.readString(kIniDataSets, dsdKey(n))});
-    return list;
+    // One reading of the file; a key given twice counts as its first.
+    QHash<QString, QString> first;
+    for (const auto &[key, value] : ini.readSectionValues(kIniDataSets))
+        if (!first.contains(key.toUpper()))
+            first.insert(key.toUpper(), value);
+    bool ok = false;
+    const int count = first.value(kCount).toInt(&ok);
+    if (!ok || count < 1)
+        return {};
+    // Entries are numbered 1..COUNT; those without a path are skipped, and a
+    // COUNT beyond the entries present lists only those.
+    QMap<int, TRec> entries;
+    for (auto it = first.constBegin(); it != first.constEnd(); ++it) {
+        if (!it.key().startsWith(QLatin1String("DS_")))
+            continue;
+        const int n = it.key().mid(3).toInt(&ok);
+        if (ok && n >= 1 && n <= count && it.key() == dsKey(n).toUpper() && !it.value().isEmpty())
+            entries.insert(n, {it.value(), first.value(dsdKey(n).toUpper())});
+    }
+    return entries.values();
 }
 
 bool RegisterDataSet(IniFile ini, const QString &path, const QString &description)

@@ -4,7 +4,9 @@
 #include "zarn/launcher/PickDataSet.h"
 #include "zarn/test/TestDataset.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -20,19 +22,41 @@ QString sysDataSet(db::Connection &con)
 
 } // namespace
 
-TEST(ReadAvailableDataSets, CountDecidesWhatIsListed)
+TEST(ReadAvailableDataSets, CountDecidesWhatIsListedAndEntriesWithoutAPathAreSkipped)
 {
+    struct Case {
+        const char *lines;      // the section's lines
+        const char *connections; // listed, in order
+    };
+    const Case cases[] = {
+        {"", ""},                                                     // no COUNT
+        {"COUNT=2\nDS_1=/data/a.db\nDSD_2=Second", "/data/a.db"},    // DS_2 missing: skipped
+        {"COUNT=1\nDS_1=/a.db\nDS_2=/b.db", "/a.db"},                // beyond COUNT
+        {"COUNT=999999999\nDS_1=/a.db", "/a.db"},                     // a COUNT far beyond the entries
+        {"COUNT=3\nDS_3=/c.db\nDS_1=/a.db\nDS_2=", "/a.db|/c.db"}, // file order does not matter
+        {"COUNT=x\nDS_1=/a.db", ""},
+        {"count=2\nds_1=/a.db\nDs_2=/b.db\nDS_1=/later.db", "/a.db|/b.db"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("Zarn.INI")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[AVAILDATASETS_ADS]\n") + c.lines + "\nDSD_1=First\n");
+        f.close();
+        QStringList listed;
+        for (const TRec &r : ReadAvailableDataSets(IniFile(f.fileName())))
+            listed << r.connection;
+        EXPECT_EQ(listed.join(QLatin1Char('|')), QString::fromLatin1(c.connections)) << c.lines;
+    }
     QTemporaryDir dir;
     IniFile ini(dir.filePath(QStringLiteral("Zarn.INI")));
-    EXPECT_TRUE(ReadAvailableDataSets(ini).isEmpty()); // no COUNT
     ini.writeInteger(kIniDataSets, QStringLiteral("COUNT"), 2);
     ini.writeString(kIniDataSets, QStringLiteral("DS_1"), QStringLiteral("/data/a.db"));
+    ini.writeString(kIniDataSets, QStringLiteral("DS_2"), QStringLiteral("/data/b.db"));
     ini.writeString(kIniDataSets, QStringLiteral("DSD_2"), QStringLiteral("Second"));
     const QList<TRec> list = ReadAvailableDataSets(ini);
     ASSERT_EQ(list.size(), 2);
-    EXPECT_EQ(list[0].connection, QStringLiteral("/data/a.db"));
     EXPECT_TRUE(list[0].description.isEmpty());
-    EXPECT_TRUE(list[1].connection.isEmpty()); // listed although its path is missing
     EXPECT_EQ(list[1].description, QStringLiteral("Second"));
 }
 
@@ -65,6 +89,22 @@ TEST(PickDataSet, ASingleDatasetIsTakenWithoutAskingAndRecordedEveryTime)
         EXPECT_EQ(sysDataSet(*data.con), data.ds.path());
     }
     EXPECT_TRUE(p->records().isEmpty());
+}
+
+TEST(PickDataSet, ADatasetPathWithAPasswordIsRefusedAndNeitherStoredNorShown)
+{
+    LauncherData data;
+    const QString secretPath = QStringLiteral("postgresql://ann:s3cretPW@127.0.0.1:1/shop");
+    data.listDataSets({{secretPath, QStringLiteral("Server shop")}});
+    WriteIniDataSet({QStringLiteral("/somewhere/else.db"), QStringLiteral("Else")});
+    data.con->execute(QStringLiteral("UPDATE Sys SET DATASET = 'old'"));
+    ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
+    EXPECT_FALSE(PickDataSet(nullptr));
+    EXPECT_EQ(ReadIniDataSet().path, QStringLiteral("/somewhere/else.db"));
+    EXPECT_EQ(sysDataSet(*data.con), QStringLiteral("old"));
+    for (const auto &r : p->records())
+        EXPECT_FALSE(r.text.contains(QLatin1String("s3cretPW"))) << r.text.toStdString();
+    ASSERT_EQ(p->records().size(), 1);
 }
 
 TEST(PickDataSet, NoListedDatasetRaises6019)

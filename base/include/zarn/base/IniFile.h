@@ -12,7 +12,9 @@
 // understand.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 namespace zarn {
 
@@ -33,6 +35,8 @@ public:
     bool sectionExists(const QString &section) const;
     // Keys of a section, in file order.
     QStringList readSection(const QString &section) const;
+    // Keys of a section with their values, in file order, from one reading.
+    QList<std::pair<QString, QString>> readSectionValues(const QString &section) const;
     // Section names, in file order.
     QStringList readSections() const;
 
