@@ -204,6 +204,36 @@ void addSalesPeople(DemoRows &rows)
                                                  {"EarnsComm", p.earnsComm}});
 }
 
+// Commission bands: the percent each rate column pays from a whole margin
+// up to the next band. A loss lands on the band at -1, which pays nothing.
+void addCommissionBands(DemoRows &rows)
+{
+    struct BandRow {
+        double margin, a, b, c, d;
+    };
+    for (const BandRow &m : {BandRow{-1, 0, 0, 0, 0}, BandRow{0, 1, 0.5, 1, 0.5}, BandRow{10, 2, 1.5, 2, 1},
+                             BandRow{20, 3, 2.5, 3, 2}, BandRow{30, 4, 3.5, 4, 3}, BandRow{40, 5, 4, 5, 3.5},
+                             BandRow{50, 6, 5, 6, 4}, BandRow{100, 7, 6, 7, 5}})
+        rows.insert(QStringLiteral("MARGINS"),
+                    {{"MARGIN", m.margin}, {"COMA", m.a}, {"COMB", m.b}, {"COMC", m.c}, {"COMD", m.d}});
+}
+
+// Commission scales of the flooring commission mode, numbered 1 and 2 in this
+// order: flooring and window furnishings.
+constexpr int FlooringScale = 1, WindowScale = 2;
+
+void addCommissionScales(DemoRows &rows)
+{
+    rows.insert(QStringLiteral("ItemComm"), {{"Descript", QStringLiteral("Flooring bonus")},
+                                             {"Base", cents(150)},
+                                             {"BonusRate", 10.0},
+                                             {"BonusMax", cents(2000)}});
+    rows.insert(QStringLiteral("ItemComm"), {{"Descript", QStringLiteral("Window furnishings bonus")},
+                                             {"Base", cents(500)},
+                                             {"BonusRate", 5.0},
+                                             {"BonusMax", cents(5000)}});
+}
+
 struct Vendor {
     const char *company, *addr1, *suburb, *area, *state, *postCode, *phone, *contact, *email, *gstNo, *account;
     const char *discipline; // an installer's trade; none for a supplier
@@ -565,6 +595,9 @@ void addItems(DemoRows &rows)
                       {"SUPPLYLOT", text(it.dyeLot)},
                       {"LOCALREFNO", text(it.rollNo)},
                       {"PAYCOMM", sold},
+                      {"CommRate", it.trade == Trade::Flooring ? QVariant(FlooringScale)
+                                   : it.trade == Trade::Window ? QVariant(WindowScale)
+                                                               : QVariant()},
                       {"CANAPPRO", it.type == itSample},
                       {"DISCONTD", false},
                       {"POPUP", false},
@@ -599,6 +632,8 @@ void fillDemoData(Connection &con)
     addSetup(rows);
     addAccounts(rows);
     addSalesPeople(rows);
+    addCommissionBands(rows);
+    addCommissionScales(rows);
     addVendors(rows);
     addCustomers(rows);
     addCatalogue(rows);

@@ -1,6 +1,6 @@
 // Set-up tables of the item and purchasing side: item categories, classes
-// and subclasses, the catalogue of purchase-order extra charges, and the place
-// names of cut pieces.
+// and subclasses, item commission scales, the catalogue of purchase-order
+// extra charges, and the place names of cut pieces.
 
 #include "zarn/db/Schema.h"
 
@@ -26,6 +26,19 @@ static void declareItemSetupTables(SchemaRegistry &r)
                {"RRPType", SmallInt},
            },
            {{"PK_CLASS", {"CLASS"}, true}}});
+
+    // Commission scales of the flooring commission mode, named by an item's
+    // CommRate: Base per unit sold plus BonusRate percent of the price above
+    // the item's level-A price, counting at most BonusMax of that excess.
+    r.add({"ItemComm",
+           {
+               {"ID", AutoInc},
+               {"Descript", String, 35},
+               {"Base", Money},
+               {"BonusRate", Double},
+               {"BonusMax", Money},
+           },
+           {{"PK_ID", {"ID"}, true}}});
 
     r.add({"SUBCLASS", {{"SUBCLASS", String, 3}, {"CLASSDESC", String, 20}}, {{"PK_SUBCLASS", {"SUBCLASS"}, true}}});
 

@@ -53,7 +53,7 @@ TdmNewInv::TdmNewInv(TdmSys &sys, INewInvEditor &editor, INewInvMainWindow &main
     wireLineRules();
     wireCutRules();
     wireOtherRules();
-    FCommCalc = CreateCommissionCalculator(sys.MainCon(), tblOE_, tblOEDetTest_, this, tblOEDeTestKit_);
+    FCommCalc = CreateCommissionCalculator(sys.MainCon(), &tblOE_, &tblOEDetTest_, &tblOEDeTestKit_, this);
     dbTrans = sys.MainCon()->clone();
     openDatasets();
     if (sys_.MultiAcct())

@@ -5,6 +5,7 @@
 #include "NewInvSupport.h"
 
 #include "zarn/orders/CommCalc.h"
+#include "zarn/orders/DocumentTotals.h"
 #include "zarn/orders/OrderDialogs.h"
 
 namespace zarn::orders {
@@ -15,17 +16,6 @@ Money round2(double v)
 {
     return Money::fromDouble(RoundTo2DP(v));
 }
-
-// A rate in percent as a fraction held to four decimals.
-double fraction(double ratePercent)
-{
-    return Money::fromDouble(ratePercent / 100).toDouble();
-}
-
-struct Totals {
-    Money subTotal, tax, cost, salesCost, commission;
-    Money installTC, installBC, installP, commTC, commBC, commP, costTax, buffTax;
-};
 
 // The sales margin of a header: the loss is measured against the cost.
 Money salesMargin(Money s, Money c)
@@ -65,90 +55,13 @@ void TdmNewInv::RecalcTotals()
         sys_.EditRecord(tblOE_);
     if (editing(qryOEDet_))
         return;
-    const bool taxInclusive = flag(tblOE_, "TAXINCL");
-    const QString type = text(tblOE_, "TYPE").trimmed();
-    const char *qtyField = (type == QLatin1String("I") || type == QLatin1String("O") || type == QLatin1String("C"))
-        ? "QtyShip"
-        : "QtyOrder";
-    Totals t;
-    // Tax, cost and commission sums of one line or component of quantity k.
-    const auto add = [&](db::DataSet &row, double k, bool component, Money lineCommission) {
-        const Money price = money(row, "Price");
-        const double r = fraction(TaxRate(text(row, "Taxable")));
-        if (taxInclusive) {
-            const double p = price.toDouble() * (1 + r) - number(row, "Rounding");
-            t.subTotal += round2(p * k / (1 + r));
-            t.tax += Money::fromDouble(p * k * r / (1 + r));
-        } else {
-            t.subTotal += component ? Money::fromDouble(price.toDouble() * k) : money(row, "Extend");
-            t.tax += Money::fromDouble(price.toDouble() * k * r);
-        }
-        const Money cost = round2(money(row, "Cost").toDouble() * k);
-        const Money salesCost = round2(money(row, "SalesCost").toDouble() * k);
-        t.cost += cost;
-        t.salesCost += salesCost;
-        t.commission += lineCommission;
-        if (!locateItem(text(row, "Item")))
-            return;
-        QString buyCode = component ? QString() : text(row, "TaxableBuy");
-        if (buyCode.trimmed().isEmpty())
-            buyCode = text(tblItem_, "TaxableBuy");
-        const bool labour = IsLabour(tblItem_[QStringLiteral("TYPE")].asInteger());
-        const bool payComm = flag(tblItem_, "PAYCOMM");
-        const double rb = fraction(TaxRate(buyCode));
-        t.costTax += round2(money(row, "Cost").toDouble() * k * rb);
-        t.buffTax += round2(money(row, "SalesCost").toDouble() * k * rb);
-        const Money extended = round2(price.toDouble() * k);
-        if (labour) {
-            t.installP += extended;
-        } else {
-            t.installTC += cost;
-            t.installBC += salesCost;
-        }
-        if (payComm) {
-            t.commTC += cost;
-            t.commBC += salesCost;
-            t.commP += extended;
-        }
-    };
-
     // The whole pass runs before anything is stored: a failure part-way
     // leaves the header's totals as they were.
-    tblOEDetTest_.refresh();
-    for (tblOEDetTest_.first(); !tblOEDetTest_.eof(); tblOEDetTest_.next()) {
-        if (onTotalsLine)
-            onTotalsLine(tblOEDetTest_);
-        if (!tblOEDetTest_[QStringLiteral("ParentRec")].isNull())
-            continue;
-        const double q = number(tblOEDetTest_, qtyField);
-        if (!itemIsKit(tblOEDetTest_)) {
-            add(tblOEDetTest_, q, false, FCommCalc->LineCommission());
-            continue;
-        }
-        tblOEDeTestKit_.setRange({text(tblOEDetTest_, "Number"), text(tblOEDetTest_, "Type"), number(tblOEDetTest_, "RecordNo")},
-                                 {text(tblOEDetTest_, "Number"), text(tblOEDetTest_, "Type"), number(tblOEDetTest_, "RecordNo")});
-        if (!tblOEDeTestKit_.isActive())
-            tblOEDeTestKit_.open();
-        for (tblOEDeTestKit_.first(); !tblOEDeTestKit_.eof(); tblOEDeTestKit_.next()) {
-            const double k = qFuzzyIsNull(q) ? 0.0
-                                             : Money::fromDouble(number(tblOEDeTestKit_, qtyField) / q).toDouble() * q;
-            add(tblOEDeTestKit_, k, true, FCommCalc->KitLineCommission());
-        }
-    }
-
+    TDocumentTotalsWalk walk(tblOEDetTest_, tblOEDeTestKit_, tblItem_, tblGSTRates_);
+    walk.onLine = onTotalsLine;
+    const TDocumentTotals t = walk.Walk(flag(tblOE_, "TAXINCL"), text(tblOE_, "TYPE"), FCommCalc.get());
     db::DataSet &oe = tblOE_;
-    oe[QStringLiteral("SUBTOTAL")].setAsMoney(RoundTo2DP(t.subTotal));
-    oe[QStringLiteral("FEDTAX")].setAsMoney(RoundTo2DP(t.tax));
-    oe[QStringLiteral("COST")].setAsMoney(RoundTo2DP(t.cost));
-    oe[QStringLiteral("SALESCOST")].setAsMoney(RoundTo2DP(t.salesCost));
-    const std::pair<const char *, Money> sums[] = {
-        {"INSTALL_TC", t.installTC}, {"INSTALL_BC", t.installBC}, {"INSTALL_P", t.installP},
-        {"COMM_TC", t.commTC},       {"COMM_BC", t.commBC},       {"COMM_P", t.commP},
-        {"COSTFEDTAX", t.costTax},   {"BUFFFEDTAX", t.buffTax},
-    };
-    for (const auto &[field, value] : sums)
-        oe[QLatin1String(field)].setAsMoney(value);
-    oe[QStringLiteral("SALESCOMIS")].setAsMoney(FCommCalc->DocumentCommission(t.commission));
+    StoreDocumentTotals(oe, t, false, *FCommCalc);
     if (oe[QStringLiteral("FINANCE")].isNull()) {
         oe[QStringLiteral("FINANCETOT")].clear();
     } else {

@@ -17,7 +17,7 @@ const std::map<QString, int> ShopRows = {
     {QStringLiteral("Entity"), 1},        {QStringLiteral("CstCtr"), 3}, {QStringLiteral("GSTRates"), 3},
     {QStringLiteral("ItemLocations"), 2}, {QStringLiteral("ACCT"), 36},  {QStringLiteral("SALESMEN"), 4},
     {QStringLiteral("VEND"), 6},          {QStringLiteral("CUST"), 11},  {QStringLiteral("ITEM"), 29},
-    {QStringLiteral("ItemDet"), 12},
+    {QStringLiteral("ItemDet"), 12},     {QStringLiteral("MARGINS"), 8}, {QStringLiteral("ItemComm"), 2},
 };
 
 int count(Connection &con, const QString &sql)
@@ -72,6 +72,7 @@ TEST(DemoData, FillsASmallShop)
              "SELECT COUNT(*) FROM SALESMEN S WHERE NOT EXISTS (SELECT 1 FROM CstCtr C WHERE C.CSTCTR = S.COSTCENTER)",
              "SELECT COUNT(*) FROM ItemDet D WHERE D.ItemLoc IS NULL OR NOT EXISTS (SELECT 1 FROM ITEM I WHERE I.ITEM = D.Item)",
              "SELECT COUNT(*) FROM CUST C WHERE C.PRICE_CODE NOT IN ('A', 'B', 'C', 'D', 'E')",
+             "SELECT COUNT(*) FROM ITEM I WHERE I.CommRate IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ItemComm C WHERE C.ID = I.CommRate)",
          })
         EXPECT_EQ(count(*con, QLatin1String(sql)), 0) << sql;
     EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(DISTINCT [TYPE]) FROM ITEM")), 8); // every type but kits

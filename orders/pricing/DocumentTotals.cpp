@@ -1,0 +1,153 @@
+#include "zarn/orders/DocumentTotals.h"
+
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/StrUtil.h"
+#include "zarn/common/DocTypes.h"
+#include "zarn/common/ItemTypes.h"
+#include "zarn/orders/CommCalc.h"
+
+namespace zarn::orders {
+
+namespace {
+
+Money round2(double v)
+{
+    return Money::fromDouble(RoundTo2DP(v));
+}
+
+double number(const db::DataSet &ds, const char *field)
+{
+    return ds[QLatin1String(field)].asFloat();
+}
+
+Money money(const db::DataSet &ds, const char *field)
+{
+    return ds[QLatin1String(field)].asMoney();
+}
+
+QString text(const db::DataSet &ds, const char *field)
+{
+    return ds[QLatin1String(field)].asString();
+}
+
+} // namespace
+
+TDocumentTotalsWalk::TDocumentTotalsWalk(db::Table &lines, db::Table &kits, db::Table &items, db::Table &taxRates)
+    : lines_(lines), kits_(kits), items_(items), taxRates_(taxRates)
+{
+}
+
+bool TDocumentTotalsWalk::FindItem(const QString &item)
+{
+    if (item.trimmed().isEmpty())
+        return false;
+    const QString key = RightJustify(item, 15);
+    if (items_.state() == db::DataSetState::Browse && !items_.eof() && text(items_, "ITEM") == key)
+        return true;
+    return items_.findKey({key});
+}
+
+// A rate in percent as a fraction held to four decimals; 0 for a blank or
+// unknown code.
+double TDocumentTotalsWalk::taxFraction(const QString &code)
+{
+    if (code.trimmed().isEmpty() || !taxRates_.findKey({code}))
+        return 0;
+    return Money::fromDouble(number(taxRates_, "RATE") / 100).toDouble();
+}
+
+void TDocumentTotalsWalk::add(TDocumentTotals &t, db::DataSet &row, double k, bool component, Money commission)
+{
+    const Money price = money(row, "Price");
+    const double r = taxFraction(text(row, "Taxable"));
+    if (taxInclusive_) {
+        const double p = price.toDouble() * (1 + r) - number(row, "Rounding");
+        t.subTotal += round2(p * k / (1 + r));
+        t.tax += Money::fromDouble(p * k * r / (1 + r));
+    } else {
+        t.subTotal += component ? Money::fromDouble(price.toDouble() * k) : money(row, "Extend");
+        t.tax += Money::fromDouble(price.toDouble() * k * r);
+    }
+    const Money cost = round2(money(row, "Cost").toDouble() * k);
+    const Money salesCost = round2(money(row, "SalesCost").toDouble() * k);
+    t.cost += cost;
+    t.salesCost += salesCost;
+    t.commission += commission;
+    if (!FindItem(text(row, "Item")))
+        return;
+    QString buyCode = component ? QString() : text(row, "TaxableBuy");
+    if (buyCode.trimmed().isEmpty())
+        buyCode = text(items_, "TaxableBuy");
+    const bool labour = IsLabour(items_[QStringLiteral("TYPE")].asInteger());
+    const bool payComm = items_[QStringLiteral("PAYCOMM")].asBoolean();
+    const double rb = taxFraction(buyCode);
+    t.costTax += round2(money(row, "Cost").toDouble() * k * rb);
+    t.buffTax += round2(money(row, "SalesCost").toDouble() * k * rb);
+    const Money extended = round2(price.toDouble() * k);
+    if (labour) {
+        t.installP += extended;
+    } else {
+        t.installTC += cost;
+        t.installBC += salesCost;
+    }
+    if (payComm) {
+        t.commTC += cost;
+        t.commBC += salesCost;
+        t.commP += extended;
+    }
+}
+
+TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docType, TdmCommCalcBase *calc)
+{
+    taxInclusive_ = taxInclusive;
+    const char *qtyField = CountsQtyShip(GetDocType(docType)) ? "QtyShip" : "QtyOrder";
+    TDocumentTotals t;
+    if (!lines_.isActive())
+        lines_.open();
+    else
+        lines_.refresh();
+    for (lines_.first(); !lines_.eof(); lines_.next()) {
+        if (onLine)
+            onLine(lines_);
+        if (!lines_[QStringLiteral("ParentRec")].isNull())
+            continue;
+        const double q = number(lines_, qtyField);
+        if (!(FindItem(text(lines_, "Item")) && IsKit(items_[QStringLiteral("TYPE")].asInteger()))) {
+            add(t, lines_, q, false, calc ? calc->LineCommission() : Money());
+            continue;
+        }
+        const QVariantList key{text(lines_, "Number"), text(lines_, "Type"), number(lines_, "RecordNo")};
+        kits_.setRange(key, key);
+        if (!kits_.isActive())
+            kits_.open();
+        for (kits_.first(); !kits_.eof(); kits_.next()) {
+            // A kit of quantity 0 gives its components ratio 0.
+            const double k = qFuzzyIsNull(q) ? 0.0 : Money::fromDouble(number(kits_, qtyField) / q).toDouble() * q;
+            add(t, kits_, k, true, calc ? calc->KitLineCommission() : Money());
+        }
+    }
+    t.subTotal = RoundTo2DP(t.subTotal);
+    t.tax = RoundTo2DP(t.tax);
+    t.cost = RoundTo2DP(t.cost);
+    t.salesCost = RoundTo2DP(t.salesCost);
+    return t;
+}
+
+void StoreDocumentTotals(db::DataSet &oe, const TDocumentTotals &t, bool keepSubTotal, TdmCommCalcBase &calc)
+{
+    if (!keepSubTotal) {
+        oe[QStringLiteral("SUBTOTAL")].setAsMoney(t.subTotal);
+        oe[QStringLiteral("FEDTAX")].setAsMoney(t.tax);
+    }
+    const std::pair<const char *, Money> sums[] = {
+        {"COST", t.cost},           {"SALESCOST", t.salesCost}, {"INSTALL_TC", t.installTC},
+        {"INSTALL_BC", t.installBC}, {"INSTALL_P", t.installP},   {"COMM_TC", t.commTC},
+        {"COMM_BC", t.commBC},       {"COMM_P", t.commP},         {"COSTFEDTAX", t.costTax},
+        {"BUFFFEDTAX", t.buffTax},
+    };
+    for (const auto &[field, value] : sums)
+        oe[QLatin1String(field)].setAsMoney(value);
+    oe[QStringLiteral("SALESCOMIS")].setAsMoney(calc.DocumentCommission(t.commission));
+}
+
+} // namespace zarn::orders

@@ -1,0 +1,173 @@
+#pragma once
+// Commission calculators of order documents. A caller makes one for a
+// document with CreateCommissionCalculator over its header row, its lines and
+// (where it has them) the kit components of the current line, and asks it for
+// the commission of the current line, of the current component and of the
+// whole document. The calculator never moves the caller's datasets: it reads
+// fields of their current rows by name (header: ID, SalesMan, Type, Comm_P,
+// Comm_BC; lines and components: Item, QtyShip, QtyOrder, Price, SalesCost)
+// and looks customers, sales people, items, margin bands and commission
+// scales up in tables of its own on the connection it was given.
+//
+// Two modes, chosen by Sys.CommMode: 0 pays a percentage of the extended
+// price from the margin bands (TdmCommCalcNormal), 1 pays by customer type,
+// bands for B and C and a bonus above the level-A price for D and R
+// (TdmCommCalcTotalFlooring). The discount classes add the same answers on a
+// line's discounted price (DiscPrice) for the discounts dialog.
+//
+// A margin above every band (no MARGINS row at or above its whole number)
+// earns rate 0 in every calculator.
+
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Money.h"
+#include "zarn/db/Table.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace zarn::orders {
+
+using db::Money;
+
+class TdmCommCalcBase {
+public:
+    virtual ~TdmCommCalcBase();
+    TdmCommCalcBase(const TdmCommCalcBase &) = delete;
+    TdmCommCalcBase &operator=(const TdmCommCalcBase &) = delete;
+
+    // Makes a calculator of class Calc and opens its tables. Header, Lines and
+    // KitLines may be null (absent); the caller owns the result, and the
+    // datasets must outlive it. Owner is the caller's object, kept for
+    // reference only.
+    template <typename Calc>
+    static std::unique_ptr<Calc> Create(db::ConnectionPtr con, db::DataSet *header, db::DataSet *lines,
+                                        db::DataSet *kitLines, QObject *owner)
+    {
+        std::unique_ptr<Calc> calc(new Calc(std::move(con), header, lines, kitLines, owner));
+        calc->OpenTables();
+        return calc;
+    }
+
+    virtual void SetCommOnTotals(bool value) { commOnTotals_ = value; }
+    bool CommOnTotals() const { return commOnTotals_; }
+    virtual void OpenTables() {}
+    // Commission of the current row of Lines, of KitLines, and of the whole
+    // document given the sum of its line and component commissions.
+    virtual Money LineCommission() = 0;
+    virtual Money KitLineCommission() = 0;
+    virtual Money DocumentCommission(Money lineTotal) = 0;
+
+protected:
+    TdmCommCalcBase(db::ConnectionPtr con, db::DataSet *header, db::DataSet *lines, db::DataSet *kitLines,
+                    QObject *owner);
+
+    // Opens the look-ups every mode uses: Cust, Salesmen, Item, Margins.
+    void openLookups();
+    // The header's customer and sales person found, and the sales person
+    // earns commission.
+    bool sellerEarns();
+    // sellerEarns, and the line's item found and paying commission; `qty` is
+    // the line's shipped or ordered quantity by the document type.
+    bool lineEarns(db::DataSet *line, Money &qty);
+    // The margin band rule on an extended amount: the rate of the seller's
+    // column for the customer's type, from the band at or above the whole
+    // part of `margin`, applied to `extended` and rounded to cents.
+    Money bandCommission(Money extended, Money margin);
+    // Extended = qty x price rounded to cents; banded on the margin of the
+    // price (negated for a negative quantity) against the unit cost.
+    Money marginBandCommission(Money qty, Money price, Money cost);
+    QString custType();
+    Money headerMoney(const char *field) const;
+
+    db::ConnectionPtr con_;
+    db::DataSet *header_;
+    db::DataSet *lines_;
+    db::DataSet *kitLines_;
+    QObject *owner_;
+    db::Table tblCust_, tblSalesmen_, tblItem_, tblMargins_;
+
+private:
+    bool commOnTotals_ = false;
+};
+
+// Mode 0: a percentage of the extended price from the margin bands.
+class TdmCommCalcNormal : public TdmCommCalcBase {
+public:
+    void OpenTables() override;
+    Money LineCommission() override;
+    Money KitLineCommission() override;
+    Money DocumentCommission(Money lineTotal) override;
+    // The margin band rule; Cost is a unit cost.
+    virtual Money CalcCommission(Money qty, Money price, Money cost);
+
+protected:
+    using TdmCommCalcBase::TdmCommCalcBase;
+    friend class TdmCommCalcBase;
+    Money lineCommission(db::DataSet *line, const char *priceField);
+};
+
+// Mode 1: bands for customer types B and C, a price bonus for D and R.
+class TdmCommCalcTotalFlooring : public TdmCommCalcBase {
+public:
+    void OpenTables() override;
+    Money LineCommission() override;
+    Money KitLineCommission() override;
+    Money DocumentCommission(Money lineTotal) override;
+    virtual Money PriceBonusCommission(Money qty, Money price);
+    virtual Money MarginCommission(Money qty, Money price, Money cost);
+    virtual Money MarginCommissionOnTotal(Money extended, Money cost);
+
+protected:
+    using TdmCommCalcBase::TdmCommCalcBase;
+    friend class TdmCommCalcBase;
+    // "Unknown Customer Type." for a type other than B, C, D and R.
+    Money lineCommission(db::DataSet *line, const char *priceField);
+    Money documentCommission(Money lineTotal, Money commP);
+    db::Table tblItemComm_{con_, QStringLiteral("ItemComm")};
+};
+
+// Mode 0 on discounted prices: the line's DiscPrice in place of its Price.
+class TdmCommCalcNormalDiscount : public TdmCommCalcNormal {
+public:
+    Money DiscountLineCommission();
+    // LineTotal: the discounted line commissions; DiscCommP: the discounted
+    // extended price of the commissionable lines.
+    Money DiscountDocumentCommission(Money lineTotal, Money discCommP);
+
+protected:
+    using TdmCommCalcNormal::TdmCommCalcNormal;
+    friend class TdmCommCalcBase;
+};
+
+// Mode 1 on discounted prices.
+class TdmCommCalcTotalFlooringDiscounts : public TdmCommCalcTotalFlooring {
+public:
+    Money DiscountLineCommissionTF();
+    Money DiscountDocumentCommissionTF(Money lineTotal, Money discCommP);
+
+protected:
+    using TdmCommCalcTotalFlooring::TdmCommCalcTotalFlooring;
+    friend class TdmCommCalcBase;
+};
+
+// The calculator of the installation's mode (Sys.CommMode 0 or 1), with the
+// commission-on-totals flag from Sys.INVTOTCOMM; any other mode raises
+// EZarnException 6560 and makes nothing.
+std::unique_ptr<TdmCommCalcBase> CreateCommissionCalculator(db::ConnectionPtr con, db::DataSet *header,
+                                                            db::DataSet *lines, db::DataSet *kitLines,
+                                                            QObject *owner);
+
+// A discount calculator of the installation's mode, with its two answers
+// bound: the current line's commission at its DiscPrice, and the document's
+// commission after discounts (LineTotal, DiscCommP). The inherited
+// LineCommission gives the undiscounted figure.
+struct TDiscountCommission {
+    std::unique_ptr<TdmCommCalcBase> calc;
+    std::function<Money()> lineCommission;
+    std::function<Money(Money lineTotal, Money discCommP)> documentCommission;
+};
+TDiscountCommission CreateDiscountCommissionCalculator(db::ConnectionPtr con, db::DataSet *header,
+                                                       db::DataSet *lines, QObject *owner);
+
+} // namespace zarn::orders

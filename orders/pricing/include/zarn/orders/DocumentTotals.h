@@ -1,0 +1,63 @@
+#pragma once
+// The totals rule of an order document, shared by the document data module
+// and the stand-alone recalculation: one walk over the document's top-level
+// lines (a kit line counts through its components, each scaled by its ratio
+// to the kit's quantity) that sums sub-total, sales tax, costs, installation
+// and commissionable figures, purchase tax and commission, and a store step
+// that writes them into the header row.
+//
+// Sales tax is summed at four decimals per line and rounded to cents once;
+// costs, installation and commission parts are rounded to cents per line. A
+// kit line of quantity 0 has ratio 0: its components add nothing.
+
+#include "zarn/db/Money.h"
+#include "zarn/db/Table.h"
+
+#include <functional>
+
+namespace zarn::orders {
+
+class TdmCommCalcBase;
+using db::Money;
+
+struct TDocumentTotals {
+    Money subTotal, tax, cost, salesCost, commission;
+    Money installTC, installBC, installP, commTC, commBC, commP, costTax, buffTax;
+};
+
+class TDocumentTotalsWalk {
+public:
+    // lines: every OEDet row of the document (index FK_NUMBER_TYPE, kept to
+    // the document by a master link or range); kits: OEDet on
+    // FK_NUMBER_TYPE_PARENTREC; items: ITEM on PK_ITEM; taxRates: GSTRates on
+    // PK_ID. The walk moves all four.
+    TDocumentTotalsWalk(db::Table &lines, db::Table &kits, db::Table &items, db::Table &taxRates);
+
+    // Called for each line visited, before it is summed.
+    std::function<void(db::DataSet &line)> onLine;
+
+    // Sums the document of type letter `docType`. Commission comes from
+    // `calc` (made over `lines` and `kits`); without one it is 0. Reads only:
+    // a failure part-way leaves nothing half-stored.
+    TDocumentTotals Walk(bool taxInclusive, const QString &docType, TdmCommCalcBase *calc);
+
+    // The item's row made current; false for a blank or missing item.
+    bool FindItem(const QString &item);
+
+private:
+    double taxFraction(const QString &code);
+    void add(TDocumentTotals &t, db::DataSet &row, double qty, bool component, Money commission) ;
+
+    db::Table &lines_, &kits_, &items_, &taxRates_;
+    bool taxInclusive_ = false;
+};
+
+// Writes the sums into the header row, which must be in edit or insert
+// state: SUBTOTAL and FEDTAX (unless keepSubTotal), COST, SALESCOST, the
+// installation, commissionable and purchase-tax figures, then SALESCOMIS from
+// the calculator's document commission (which may read the COMM_ figures
+// just stored).
+void StoreDocumentTotals(db::DataSet &header, const TDocumentTotals &totals, bool keepSubTotal,
+                         TdmCommCalcBase &calc);
+
+} // namespace zarn::orders

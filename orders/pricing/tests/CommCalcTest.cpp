@@ -1,0 +1,218 @@
+#include "CommissionFixture.h"
+
+#include "zarn/base/TblSys.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/orders/CommCalc.h"
+
+using namespace zarn;
+using namespace zarn::orders;
+using namespace zarn::orders::test;
+
+namespace {
+
+Money cents(double v)
+{
+    return Money::fromDouble(v);
+}
+
+class Commission : public CommissionTest {
+protected:
+    std::unique_ptr<TdmCommCalcBase> calculator()
+    {
+        return CreateCommissionCalculator(con, header.get(), lines.get(), nullptr, nullptr);
+    }
+    void setMode(int mode, bool onTotals = false)
+    {
+        setSys(QStringLiteral("CommMode"), mode);
+        setSys(QStringLiteral("INVTOTCOMM"), onTotals);
+    }
+};
+
+// The document banded on its totals: commissionable price and buffered cost.
+struct BandCase {
+    const char *name;
+    std::initializer_list<Band> bands;
+    const char *seller;
+    double commP, commBC, commission;
+};
+
+const BandCase bandCases[] = {
+    // 27.9 % looks up 27: without a band at 27 the next one above pays.
+    {"MarginIsTruncatedToItsWholeNumber", {{-12, 1}, {27, 3}, {30, 10}}, "Comm Seller", 100, 72.1, 3},
+    {"KeyWithoutItsOwnBandTakesTheNextAbove", {{20, 5}, {30, 10}}, "Comm Seller", 100, 72.1, 10},
+    // -12.5 % looks up -12, not -13.
+    {"NegativeMarginIsTruncatedTowardZero", {{-13, 2}, {-12, 4}, {0, 6}}, "Comm Seller", 100, 112.5, 4},
+    {"MarginAboveEveryBandEarnsNothing", {{20, 5}}, "Comm Seller", 100, 65, 0},
+    {"ComsOfSevenCharactersEarnsNothing", {{20, 5}, {30, 10}}, "Short Coms", 100, 72.1, 0},
+    {"SellerWhoEarnsNoCommission", {{20, 5}, {30, 10}}, "No Comm", 100, 72.1, 0},
+    {"NothingCommissionableEarnsNothing", {{20, 5}, {30, 10}}, "Comm Seller", 0, 0, 0},
+};
+
+class BandedDocument : public Commission, public ::testing::WithParamInterface<BandCase> {};
+
+} // namespace
+
+TEST_P(BandedDocument, PaysTheBandOfItsMargin)
+{
+    const BandCase &c = GetParam();
+    setBands(c.bands);
+    setMode(0, true);
+    addHeader(QStringLiteral("I"), cust("CTB"),
+              {{"SALESMAN", QLatin1String(c.seller)},
+               {"COMM_P", QVariant::fromValue(cents(c.commP))},
+               {"COMM_BC", QVariant::fromValue(cents(c.commBC))}});
+    auto calc = calculator();
+    // The line commissions are ignored on totals.
+    EXPECT_EQ(calc->DocumentCommission(Money(999)), cents(c.commission));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BandedDocument, ::testing::ValuesIn(bandCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Commission, DocumentCommissionIsTheRoundedSumOfItsLinesUnlessOnTotals)
+{
+    setMode(0, false);
+    addHeader(QStringLiteral("I"), cust("CTB"), {{"COMM_P", QVariant::fromValue(Money(100))}, {"COMM_BC", QVariant::fromValue(Money(75))}});
+    EXPECT_EQ(calculator()->DocumentCommission(Money::fromRaw(123450)), cents(12.35));
+    setMode(0, true);
+    EXPECT_EQ(calculator()->DocumentCommission(Money::fromRaw(123450)), Money(10));
+}
+
+struct LineCase {
+    const char *name;
+    const char *item;
+    double qty, price, salesCost, commission;
+};
+
+const LineCase lineCases[] = {
+    // 40 % margin: the 50 band pays 7 %.
+    {"PositiveQuantityIsBandedOnItsMargin", "CPROD", 2, 50, 30, 7},
+    // The negated price against the cost lies below every band but 20; the
+    // commission keeps the sign of the extension.
+    {"NegativeQuantityIsBandedOnTheNegatedPrice", "CPROD", -2, 50, 30, -5},
+    {"QuantityZeroEarnsNothing", "CPROD", 0, 50, 30, 0},
+    {"PriceZeroEarnsNothing", "CPROD", 2, 0, 30, 0},
+    {"ItemThatPaysNoCommission", "CNOPAY", 2, 50, 30, 0},
+    {"ItemThatIsGone", "GONE", 2, 50, 30, 0},
+};
+
+class LineCommission : public Commission, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineCommission, FollowsTheBands)
+{
+    const LineCase &c = GetParam();
+    setBands({{20, 5}, {30, 10}, {50, 7}});
+    setMode(0);
+    addHeader(QStringLiteral("I"), cust("CTB"));
+    addDetail(1, item(c.item), c.qty, cents(c.price), {{"SalesCost", QVariant::fromValue(cents(c.salesCost))}});
+    EXPECT_EQ(calculator()->LineCommission(), cents(c.commission));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineCommission, ::testing::ValuesIn(lineCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Commission, QuotesCountTheOrderedQuantity)
+{
+    setBands({{20, 5}, {30, 10}, {50, 7}});
+    setMode(0);
+    addHeader(QStringLiteral("Q"), cust("CTB"));
+    addDetail(1, item("CPROD"), 2, Money(50), {{"QtyShip", 0.0}, {"SalesCost", QVariant::fromValue(Money(30))}});
+    EXPECT_EQ(calculator()->LineCommission(), Money(7));
+}
+
+TEST_F(Commission, AModeOtherThanZeroOrOneMakesNoCalculator)
+{
+    setMode(2);
+    addHeader(QStringLiteral("I"), cust("CTB"));
+    EXPECT_EQ(raised([&] { calculator(); }), 6560);
+    EXPECT_EQ(raised([&] { CreateDiscountCommissionCalculator(con, header.get(), lines.get(), nullptr); }), 6560);
+}
+
+// Whole-of-flooring mode: a type D customer buying 3 units of an item whose
+// level-A price is 100.00, on a scale of 2.00 a unit plus 10 % of at most
+// 30.00 above that price.
+struct BonusCase {
+    double price, commission;
+};
+
+class PriceBonus : public Commission, public ::testing::WithParamInterface<BonusCase> {};
+
+TEST_P(PriceBonus, PaysBasePlusCappedBonusPerUnit)
+{
+    setMode(1);
+    addHeader(QStringLiteral("I"), cust("CTD"));
+    addDetail(1, item("CPROD"), 3, cents(GetParam().price));
+    EXPECT_EQ(calculator()->LineCommission(), cents(GetParam().commission));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PriceBonus,
+                         ::testing::Values(BonusCase{150, 15}, BonusCase{120, 12}, BonusCase{100, 6}, BonusCase{99, 0}));
+
+TEST_F(Commission, FlooringModeBandsTypeBOnItsTotalsWhateverTheSetting)
+{
+    setBands({{20, 5}, {30, 10}});
+    setMode(1, false);
+    addHeader(QStringLiteral("I"), cust("CTB"), {{"COMM_P", QVariant::fromValue(Money(100))}, {"COMM_BC", QVariant::fromValue(cents(72.1))}});
+    EXPECT_EQ(calculator()->DocumentCommission(Money(3)), Money(10));
+}
+
+TEST_F(Commission, FlooringModePaysTypeRTheRoundedSumOfItsLines)
+{
+    for (bool onTotals : {false, true}) {
+        setMode(1, onTotals);
+        addHeader(QStringLiteral("I"), cust("CTR"), {{"COMM_P", QVariant::fromValue(Money(100))}, {"COMM_BC", QVariant::fromValue(Money(50))}});
+        EXPECT_EQ(calculator()->DocumentCommission(Money::fromRaw(123450)), cents(12.35)) << onTotals;
+        exec(QStringLiteral("DELETE FROM OE WHERE NUMBER = 'T1'"));
+    }
+}
+
+TEST_F(Commission, FlooringModeRefusesAnUnknownCustomerType)
+{
+    setMode(1);
+    addHeader(QStringLiteral("I"), cust("CTb"));
+    addDetail(1, item("CPROD"), 3, Money(150));
+    try {
+        calculator()->LineCommission();
+        FAIL() << "no exception";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unknown Customer Type."));
+    }
+}
+
+TEST_F(Commission, WithoutDiscountBothCommissionsAreEqual)
+{
+    setBands({{20, 5}, {30, 10}, {50, 7}});
+    discountPercent = 0;
+    for (int mode : {0, 1}) {
+        setMode(mode);
+        for (const char *customer : {"CTB", "CTD"}) {
+            exec(QStringLiteral("DELETE FROM OE"));
+            exec(QStringLiteral("DELETE FROM OEDet WHERE Number = 'T1'"));
+            addHeader(QStringLiteral("I"), cust(customer));
+            addDetail(1, item("CPROD"), 3, Money(150), {{"SalesCost", QVariant::fromValue(Money(90))}});
+            TDiscountCommission d = CreateDiscountCommissionCalculator(con, header.get(), lines.get(), nullptr);
+            const Money plain = d.calc->LineCommission();
+            EXPECT_NE(plain, Money()) << mode << customer;
+            EXPECT_EQ(d.lineCommission(), plain) << mode << customer;
+            EXPECT_EQ(d.documentCommission(plain, Money()), d.calc->DocumentCommission(plain)) << mode << customer;
+        }
+    }
+}
+
+TEST_F(Commission, ADeeperDiscountLowersTheBonusToNothing)
+{
+    setMode(1);
+    discountPercent = 40; // 150.00 becomes 90.00, below the level-A price
+    addHeader(QStringLiteral("I"), cust("CTD"));
+    addDetail(1, item("CPROD"), 3, Money(150));
+    TDiscountCommission d = CreateDiscountCommissionCalculator(con, header.get(), lines.get(), nullptr);
+    EXPECT_EQ(d.calc->LineCommission(), Money(15));
+    EXPECT_EQ(d.lineCommission(), Money());
+}
+
+TEST_F(Commission, TheDemoDocumentsEarnTheirSellersCommission)
+{
+    const int documents = scalar(QStringLiteral("SELECT COUNT(*) FROM OE")).toInt();
+    EXPECT_GE(documents, 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE SALESCOMIS > 0")).toInt(), documents);
+}
