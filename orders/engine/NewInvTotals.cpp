@@ -177,7 +177,7 @@ void TdmNewInv::lineCalcFields(db::DataSet &line)
         margin = RoundToXDP((p / d - 1) * 100, 4);
     }
     line[QStringLiteral("Margin")].setAsFloat(margin);
-    line[QStringLiteral("Commission")].setAsMoney(FCommCalc->LineCommission());
+    line[QStringLiteral("Commission")].setAsMoney(FCommCalc->CommissionOf(line));
     line[QStringLiteral("ImIndex")].setAsInteger(type >= 0 && type <= 6 ? type : type == 8 ? 7 : -1);
     QString bin;
     if (!item.trimmed().isEmpty()) {

@@ -215,3 +215,22 @@ TEST_F(Commission, TheDemoDocumentsEarnTheirSellersCommission)
     // Two quotes and an order made through the document engine.
     EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE SALESCOMIS > 0")).toInt(), 3);
 }
+
+TEST_F(Commission, EachLineOfTheDocumentEditorShowsItsOwnCommission)
+{
+    setBands({{100, 10}}); // every margin pays 10 %
+    setMode(0);
+    exec(QStringLiteral("UPDATE CUST SET CUSTTYPE = 'B' WHERE ID = :C"), {{QStringLiteral("C"), cust("TBUS")}});
+    exec(QStringLiteral("UPDATE SALESMEN SET COMS = 'BACADARA', EarnsComm = :T WHERE SALESMAN = 'Test Seller'"),
+         {{QStringLiteral("T"), true}});
+    exec(QStringLiteral("UPDATE ITEM SET PAYCOMM = :T WHERE ITEM = :I"), {{QStringLiteral("T"), true}, {QStringLiteral("I"), item("TPROD")}});
+    newDocument(dtQuote, cust("TBUS"));
+    addLine(QStringLiteral("TPROD"), 1, QStringLiteral("200"));
+    addLine(QStringLiteral("TPROD"), 1, QStringLiteral("400"));
+    db::DataSet &grid = dm->qryOEDet_;
+    grid.first();
+    EXPECT_EQ(grid[QStringLiteral("Commission")].asMoney(), Money(20));
+    grid.next();
+    EXPECT_EQ(grid[QStringLiteral("Commission")].asMoney(), Money(40));
+    EXPECT_EQ(headerMoney("SALESCOMIS"), Money(60));
+}

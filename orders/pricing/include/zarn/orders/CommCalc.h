@@ -57,6 +57,9 @@ public:
     virtual Money LineCommission() = 0;
     virtual Money KitLineCommission() = 0;
     virtual Money DocumentCommission(Money lineTotal) = 0;
+    // The line rule on the current row of any dataset of the lines' shape
+    // (a grid's own query beside the lines the calculator was made with).
+    Money CommissionOf(db::DataSet &row) { return lineCommission(&row, "Price"); }
 
 protected:
     TdmCommCalcBase(db::ConnectionPtr con, db::DataSet *header, db::DataSet *lines, db::DataSet *kitLines,
@@ -79,6 +82,8 @@ protected:
     Money marginBandCommission(Money qty, Money price, Money cost);
     QString custType();
     Money headerMoney(const char *field) const;
+    // The commission of the row's line at the price in `priceField`.
+    virtual Money lineCommission(db::DataSet *line, const char *priceField) = 0;
 
     db::ConnectionPtr con_;
     db::DataSet *header_;
@@ -104,7 +109,7 @@ public:
 protected:
     using TdmCommCalcBase::TdmCommCalcBase;
     friend class TdmCommCalcBase;
-    Money lineCommission(db::DataSet *line, const char *priceField);
+    Money lineCommission(db::DataSet *line, const char *priceField) override;
 };
 
 // Mode 1: bands for customer types B and C, a price bonus for D and R.
@@ -122,7 +127,7 @@ protected:
     using TdmCommCalcBase::TdmCommCalcBase;
     friend class TdmCommCalcBase;
     // "Unknown Customer Type." for a type other than B, C, D and R.
-    Money lineCommission(db::DataSet *line, const char *priceField);
+    Money lineCommission(db::DataSet *line, const char *priceField) override;
     Money documentCommission(Money lineTotal, Money commP);
     db::Table tblItemComm_{con_, QStringLiteral("ItemComm")};
 };
