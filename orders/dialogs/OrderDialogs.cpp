@@ -32,4 +32,80 @@ int AskDuplicateCuts(db::Money qty, db::Money maxQty)
     return a ? a(qty, maxQty) : -1;
 }
 
+TfrmConfigDynKit::TfrmConfigDynKit(const QString &kitItem) : kitItem_(kitItem) {}
+
+int TfrmConfigDynKit::ShowModal()
+{
+    const auto &a = OrderDialogAnswers().dynamicKit;
+    rows_.clear();
+    at_ = 0;
+    return a && a(kitItem_, rows_) ? 1 : 2;
+}
+
+TfrmConfigItemPreset::TfrmConfigItemPreset(int presetId) : presetId_(presetId) {}
+
+int TfrmConfigItemPreset::ShowModal()
+{
+    const auto &a = OrderDialogAnswers().itemPreset;
+    rows_.clear();
+    at_ = 0;
+    return a && a(presetId_, rows_) ? 1 : 2;
+}
+
+bool ExecuteDeleteOverride(const QString &docType)
+{
+    const auto &a = OrderDialogAnswers().deleteOverride;
+    return a && a(docType);
+}
+
+bool ExecuteDeleteDocument(const QString &docNumber, const QString &docType, const QString &userName)
+{
+    const auto &a = OrderDialogAnswers().deleteDocument;
+    return a && a(docNumber, docType, userName);
+}
+
+void AskPOCancelReason(QString &reason)
+{
+    const auto &a = OrderDialogAnswers().poCancelReason;
+    reason = a ? a() : QString();
+}
+
+bool ExecutePOCancelWarning(const QString &docNumber, const QString &docType, double recordNo)
+{
+    const auto &a = OrderDialogAnswers().poCancelWarning;
+    return a && a(docNumber, docType, recordNo);
+}
+
+int ExecutePOOptions(TPOOptions &options, const QString &vendor)
+{
+    const auto &a = OrderDialogAnswers().poOptions;
+    return a ? a(options, vendor) : 2;
+}
+
+bool RaisePOsFromLines(const QString &docNumber, const QString &customerId, const QString &docType)
+{
+    const auto &a = OrderDialogAnswers().raisePOs;
+    return a && a(docNumber, customerId, docType);
+}
+
+bool PickStockItemToAssign(const QString &item, QString &stockItem, int &itemLoc)
+{
+    const auto &a = OrderDialogAnswers().stockItemToAssign;
+    stockItem.clear();
+    itemLoc = 0;
+    return !item.trimmed().isEmpty() && a && a(item, stockItem, itemLoc);
+}
+
+db::Money ExecuteChildQty(db::Money onHand, db::Money lineQty)
+{
+    const auto &a = OrderDialogAnswers().childQty;
+    return a ? a(onHand, lineQty) : db::Money();
+}
+
+db::Money ExecuteSplitQty(db::Money qty, db::Money maxQty)
+{
+    const auto &a = OrderDialogAnswers().splitQty;
+    return a ? a(qty, maxQty) : db::Money();
+}
+
 } // namespace zarn::orders

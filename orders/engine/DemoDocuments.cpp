@@ -66,6 +66,50 @@ void addSetUpRows(db::Connection &con, const QDate &today)
             {"PricesAsValue", false}, {"CostsAsValue", true}, {"BuffsAsValue", true}});
 }
 
+// Cost layers that hold each stock item's stock, one item bought at two
+// costs; a kit of underlay and laying.
+void addStockRows(db::Connection &con, const QDate &today)
+{
+    db::Query items(con.shared_from_this(), QStringLiteral("SELECT ITEM, ONHAND, COST, BUFFCOST FROM ITEM WHERE TYPE = :T "
+                                                           "ORDER BY ITEM"));
+    items.setParam(QStringLiteral("T"), int(itStockItem));
+    items.open();
+    const QVariant loc = con.scalar(QStringLiteral("SELECT ID FROM ItemLocations WHERE DefaultLoc = TRUE"));
+    const QString twoCosts = RightJustify(QStringLiteral("GRIPPER-LM"), 15);
+    for (items.first(); !items.eof(); items.next()) {
+        const QString code = text(items, "ITEM");
+        const double onHand = number(items, "ONHAND");
+        const Money cost = money(items, "COST"), buff = money(items, "BUFFCOST");
+        if (onHand <= 0)
+            continue;
+        double first = onHand;
+        if (code == twoCosts) {
+            first = RoundTo2DP(onHand * 2 / 3);
+            const Money dearer = cost + Money::fromDouble(0.1);
+            insert(con, QStringLiteral("ItemCost"),
+                   {{"Item", code}, {"Date", today.addDays(-60)}, {"Qty", RoundTo2DP(onHand - first)}, {"UnitCost", QVariant::fromValue(dearer)},
+                    {"UnitBuff", QVariant::fromValue(dearer.multipliedBy(1.05).rounded(2))}, {"ItemLoc", loc}});
+        }
+        insert(con, QStringLiteral("ItemCost"),
+               {{"Item", code}, {"Date", today.addDays(-20)}, {"Qty", first}, {"UnitCost", QVariant::fromValue(cost)},
+                {"UnitBuff", QVariant::fromValue(buff)}, {"ItemLoc", loc}});
+    }
+    const QString kit = RightJustify(QStringLiteral("KIT-CPT-LAY"), 15);
+    const auto cents = [](double v) { return QVariant::fromValue(Money::fromDouble(v)); };
+    insert(con, QStringLiteral("ITEM"),
+           {{"ITEM", kit}, {"DESC", QStringLiteral("Underlay supplied and carpet laid per m2")}, {"TYPE", int(itKit)},
+            {"KITNO", kit}, {"UOFMSALES", QStringLiteral("M2")}, {"TAXABLE", QStringLiteral("S")}, {"PRICE", cents(0)},
+            {"PRICE_A", cents(32)}, {"PRICE_B", cents(31)}, {"PRICE_C", cents(30)}, {"PRICE_D", cents(29)}, {"PRICE_E", cents(28)},
+            {"Category", QStringLiteral("FLR")}, {"CLASS", QStringLiteral("UND")}, {"SUBCLASS", QStringLiteral("GEN")},
+            {"DISCONTD", false}, {"POPUP", false}, {"USEXL", false}, {"NoOrdering", false}, {"PAYCOMM", true}});
+    insert(con, QStringLiteral("KITS"),
+           {{"KITNO", kit}, {"ITEM", RightJustify(QStringLiteral("UND-RUBBER11"), 15)}, {"Qty", 1.05},
+            {"Descript", QStringLiteral("Rubber underlay with allowance")}, {"PickItem", false}, {"PickQty", false}});
+    insert(con, QStringLiteral("KITS"),
+           {{"KITNO", kit}, {"ITEM", RightJustify(QStringLiteral("LAB-CARPET"), 15)}, {"Qty", 1.0},
+            {"Descript", QStringLiteral("Carpet laying")}, {"PickItem", false}, {"PickQty", false}});
+}
+
 struct DemoLine {
     const char *item;
     double qty;
@@ -107,6 +151,7 @@ void AddDemoDocuments(TdmSys &sys)
     {
         db::Transaction tx(con);
         addSetUpRows(con, QDate::currentDate());
+        addStockRows(con, QDate::currentDate());
         tx.commit();
     }
     THeadlessEditor editor;
@@ -126,6 +171,18 @@ void AddDemoDocuments(TdmSys &sys)
     // An order of the body corporate, with a line on special.
     addDocument(dm, editor, dtOrder, 5, "1002", {},
                 {{"KAURI-SAND", 85, ""}, {"UND-FOAM10", 85, ""}, {"LAB-UPLIFT", 85, "2006"}});
+    // An order with a kit line laid by the installer.
+    addDocument(dm, editor, dtOrder, 1, "1001", {}, {{"KIT-CPT-LAY", 18.5, "2006"}, {"LAB-UPLIFT", 18.5, "2006"}});
+    // An invoice completed: its underlay issued from the cost layers. Its
+    // number is taken as the shop's own setting says, without asking.
+    const QVariant manualNumbers = con.scalar(QStringLiteral("SELECT AUTOGINVNO FROM Sys"));
+    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), true}});
+    sys.Sys().refresh();
+    addDocument(dm, editor, dtInvoice, 6, "1003", {}, {{"UND-FOAM10", 42, ""}, {"GRIPPER-LM", 450, ""}, {"LAB-VINYL", 12, "2006"}});
+    dm.CompleteDocument(true);
+    dm.SaveHeader();
+    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), manualNumbers}});
+    sys.Sys().refresh();
 }
 
 } // namespace zarn::orders

@@ -429,6 +429,7 @@ void TdmNewInv::SaveHeader()
         addWorkInProgress(newCust, newShare - oldShare);
     }
     tblOE_.post();
+    headerAfterPost(inserting);
     tx.commit();
     // A new header gives the lines their document.
     qryOEDet_.refresh();

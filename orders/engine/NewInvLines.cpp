@@ -173,20 +173,7 @@ void TdmNewInv::wireLineFields()
         f.setAsString(code);
     };
     l[QStringLiteral("Item")].onGetText = [](const db::Field &f) { return f.asString().trimmed(); };
-    l[QStringLiteral("Item")].onValidate = [this](db::Field &f) {
-        if (f.asString().trimmed().isEmpty())
-            throw EZarnException(6042, {139});
-        if (!locateItem(f.asString()))
-            throw EZarnException(6006, {139});
-        const int type = tblItem_[QStringLiteral("TYPE")].asInteger();
-        if (type == itProduct && flag(tblItem_, "DISCONTD") && !FNoQtyCheck)
-            throw EZarnException(6356, {142});
-        if (IsExpenseItem(type))
-            throw EZarnException(6310, {139, 567});
-        const TDocType kind = DocType();
-        if ((kind == dtQuote || kind == dtGroupQuote) && (type == itRollStock || type == itShortEnd))
-            throw EZarnException(QStringLiteral("Can not place a Stock Item on a %s"), {GetDocName(text(qryOEDet_, "Type"))});
-    };
+    l[QStringLiteral("Item")].onValidate = [this](db::Field &f) { itemCheck(f); };
     l[QStringLiteral("Item")].onChange = [this](db::Field &) { itemChanged(); };
 
     l[QStringLiteral("ParentVend")].onSetText = [](db::Field &f, const QString &t) {
@@ -211,6 +198,7 @@ void TdmNewInv::wireLineFields()
             line[QStringLiteral("LayDate")].clear();
             line[QStringLiteral("LayTime")].clear();
         }
+        kitInstallerChanged(f.asString());
         const QString item = text(line, "Item");
         if (!locateItem(item) || !IsLabour(tblItem_[QStringLiteral("TYPE")].asInteger()) || flag(tblItem_, "POPUP")
             || flag(tblItem_, "USEXL"))
@@ -220,6 +208,123 @@ void TdmNewInv::wireLineFields()
         line[QStringLiteral("Cost")].setAsMoney(itemLevel(QStringLiteral("COST_"), level));
         line[QStringLiteral("SalesCost")].setAsMoney(itemLevel(QStringLiteral("BUFFCOST_"), level));
     };
+}
+
+double TdmNewInv::stockOnHand(const QString &item, int itemLoc)
+{
+    const int type = itemTypeOf(item);
+    if (sys_.MultiLoc() && IsStock(type)) {
+        return sys_.MainCon()
+            ->scalar(QStringLiteral("SELECT Onhand FROM ItemDet WHERE Item = :I AND ItemLoc = :L"),
+                     {{QStringLiteral("I"), RightJustify(item, 15)}, {QStringLiteral("L"), itemLoc}})
+            .toDouble();
+    }
+    locateItem(item);
+    return number(tblItem_, "ONHAND");
+}
+
+QString TdmNewInv::locationShortName(int itemLoc)
+{
+    return sys_.MainCon()
+        ->scalar(QStringLiteral("SELECT ShortName FROM ItemLocations WHERE ID = :L"), {{QStringLiteral("L"), itemLoc}})
+        .toString()
+        .trimmed();
+}
+
+// The checks of a typed item, in the order the user meets them; the location,
+// a repeated quantity and the kit's components are settled here too.
+void TdmNewInv::itemCheck(db::Field &f)
+{
+    db::DataSet &line = f.dataSet();
+    const QString item = f.asString();
+    if (item.trimmed().isEmpty())
+        throw EZarnException(6042, {139});
+    if (!locateItem(item))
+        throw EZarnException(6006, {139});
+    const int type = tblItem_[QStringLiteral("TYPE")].asInteger();
+    if (type == itProduct && flag(tblItem_, "DISCONTD") && !FNoQtyCheck)
+        throw EZarnException(6356, {142});
+    if (IsExpenseItem(type))
+        throw EZarnException(6310, {139, 567});
+    if (flag(tblOE_, "INTERNAL")) {
+        static const QList<QPair<int, int>> refused{{itProduct, 142}, {itRollStock, 143}, {itSample, 144},
+                                                    {itStockItem, 504}, {itKit, 387},      {itShortEnd, 576}};
+        for (const auto &[t, caption] : refused)
+            if (type == t)
+                throw EZarnException(6310, {139, caption});
+    }
+    const TDocType kind = DocType();
+    const QString docName = GetDocName(text(line, "Type"));
+    if ((kind == dtQuote || kind == dtGroupQuote) && (type == itRollStock || type == itShortEnd))
+        throw EZarnException(QStringLiteral("Can not place a Stock Item on a %s"), {docName});
+    if (flag(tblOE_, "COMPLETE")) {
+        if ((kind == dtInvoice || kind == dtCreditNote) && IsKit(type))
+            throw EZarnException(QStringLiteral("Can not place a kit on a Completed %s."), {docName});
+        if (kind == dtInvoice && IsStockItem(type))
+            throw EZarnException(QStringLiteral("Can not place a Stock Item on a Completed %s."), {docName});
+    }
+    const bool stockKind = kind == dtInvoice || kind == dtOrder || kind == dtCreditNote;
+    const bool located = sys_.MultiLoc() && (type == itRollStock || type == itStockItem) && stockKind;
+    if (!FNoQtyCheck && !editor_.ItemLocChosen()) {
+        line[QStringLiteral("ItemLoc")].clear();
+        if (located) {
+            int loc = 0;
+            if (!NewInvPickers().pickLocation || !NewInvPickers().pickLocation(item, loc))
+                throw db::SilentAbort();
+            line[QStringLiteral("ItemLoc")].setAsInteger(loc);
+        }
+    }
+    if (located) {
+        const int loc = line[QStringLiteral("ItemLoc")].asInteger();
+        if (!sys_.MainCon()
+                 ->scalar(QStringLiteral("SELECT COUNT(*) FROM ItemDet WHERE Item = :I AND ItemLoc = :L"),
+                          {{QStringLiteral("I"), RightJustify(item, 15)}, {QStringLiteral("L"), loc}})
+                 .toInt())
+            throw EZarnException(6349, {}, {item.trimmed(), locationShortName(loc)});
+    }
+    const bool rollKind = type == itRollStock || type == itShortEnd;
+    const QString qtyField = lineQtyField();
+    if (FUserCanRepeatQty && !qFuzzyIsNull(FLastLineQty) && !IsKit(type)) {
+        double q = FLastLineQty;
+        if (q > 0 || IsNonInventory(type)) {
+            if (rollKind && (kind == dtInvoice || kind == dtOrder))
+                q = std::min(q, stockOnHand(item, line[QStringLiteral("ItemLoc")].asInteger()));
+            if (qFuzzyIsNull(number(line, qtyField.toLatin1().constData())))
+                line[qtyField].setAsFloat(q);
+        }
+    }
+    FLastLineQty = 0;
+    const double shipped = number(line, "QtyShip");
+    if (stockKind && !qFuzzyIsNull(shipped) && rollKind) {
+        const double onHand = stockOnHand(item, line[QStringLiteral("ItemLoc")].asInteger());
+        if (onHand < shipped) {
+            locateItem(item);
+            throw EZarnException(6407, {}, {item.trimmed(), text(tblItem_, "DESC").trimmed(),
+                                            db::formatValue(db::FieldType::Double, onHand, sys_.GetQtyDisplayFormat())});
+        }
+    }
+    if (IsKit(type)) {
+        db::Query rows(sys_.MainCon());
+        openKitRows(rows, item);
+        if (rows.isEmpty())
+            throw EZarnException(6460);
+        for (rows.first(); !rows.eof(); rows.next()) {
+            if (flag(rows, "PickItem"))
+                continue;
+            const QString component = text(rows, "Item");
+            if (!locateItem(component))
+                throw EZarnException(6461, {}, {component.trimmed()});
+            if (flag(tblItem_, "DISCONTD"))
+                throw EZarnException(6462, {}, {component.trimmed()});
+        }
+        locateItem(item);
+    }
+    if (flag(tblOE_, "STOCKTRANS")) {
+        if (IsLabour(type))
+            throw EZarnException(6310, {139, 145});
+        if (IsNonInvProduct(type))
+            throw EZarnException(6310, {139, 146});
+    }
 }
 
 QString TdmNewInv::qtyText(const db::Field &f)
@@ -378,8 +483,19 @@ void TdmNewInv::AppendLine()
 
 void TdmNewInv::PostLine()
 {
-    if (editing(qryOEDet_))
+    if (!editing(qryOEDet_))
+        return;
+    // The line, its stock, its components and the totals are stored together.
+    try {
+        db::Transaction tx(*sys_.MainCon());
         qryOEDet_.post();
+        tx.commit();
+    } catch (...) {
+        if (!editing(qryOEDet_))
+            qryOEDet_.refresh();
+        tblItem_.refresh();
+        throw;
+    }
 }
 
 void TdmNewInv::lineBeforePost(db::DataSet &line)
@@ -414,6 +530,7 @@ void TdmNewInv::lineBeforePost(db::DataSet &line)
         editor_.FocusLineColumn(lineQtyField());
         throw EZarnException(6409, {}, {db::formatValue(db::FieldType::Double, cuts, sys_.GetQtyDisplayFormat())});
     }
+    UpdateLineOnHand(false);
     if (!kit)
         line[QStringLiteral("Extend")].setAsMoney(extendNow());
     FSplitting = false;
@@ -421,8 +538,46 @@ void TdmNewInv::lineBeforePost(db::DataSet &line)
         line[QStringLiteral("RRP")].setAsMoney(money(line, "Price"));
 }
 
+void TdmNewInv::extendedDescription(db::DataSet &line)
+{
+    if (!sysFlag(sys_, "EXTNDDESC") || !locateItem(text(line, "Item")))
+        return;
+    db::Connection &con = *sys_.MainCon();
+    const db::Params key{{QStringLiteral("N"), text(line, "Number")},
+                         {QStringLiteral("T"), text(line, "Type")},
+                         {QStringLiteral("R"), number(line, "RecordNo")}};
+    if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM OEDTNote WHERE Number = :N AND Type = :T AND ParentRec = :R"), key)
+            .toInt())
+        return;
+    QString note;
+    bool haveNote = false;
+    if (!tblItem_[QStringLiteral("COMMENTS")].isNull()) {
+        note = text(tblItem_, "COMMENTS");
+        haveNote = true;
+    }
+    const QString item = text(line, "Item");
+    if (qrySales_.isActive() && qrySales_.locate(QStringLiteral("ITEM"), {item}, db::LocateOptions{true, false})) {
+        const QString fmt = db::shortDateFormat();
+        if (haveNote)
+            note += QStringLiteral("\r\n");
+        note += QStringLiteral("Part of the Sale : '") + text(qrySales_, "SALEDESC").trimmed() + QStringLiteral("' running between ")
+                + qrySales_[QStringLiteral("STARTDT")].asDate().toString(fmt) + QStringLiteral(" and ")
+                + qrySales_[QStringLiteral("ENDDT")].asDate().toString(fmt);
+        haveNote = true;
+    }
+    if (!haveNote)
+        return;
+    db::Params row = key;
+    row.insert(QStringLiteral("I"), item);
+    row.insert(QStringLiteral("Notes"), note);
+    con.execute(QStringLiteral("INSERT INTO OEDTNote (Type, Number, Item, ParentRec, Notes) VALUES (:T, :N, :I, :R, :Notes)"),
+                row);
+}
+
 void TdmNewInv::lineAfterPost(db::DataSet &line)
 {
+    extendedDescription(line);
+    kitAfterPost(line);
     if (!FSuppressTotals)
         RecalcTotals();
     const QVariant recordNo = line[QStringLiteral("RecordNo")].value();

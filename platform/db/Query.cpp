@@ -18,6 +18,24 @@ constexpr int FirstPage = 64;
 // Declared type of a result column: from the tables the statement names.
 std::optional<FieldDef> declaredField(const QString &sql, const QString &column)
 {
+    // The tables the statement reads come first, so that a column named like
+    // a table ("SELECT Type, Item FROM ItemCuts") is typed from the table it
+    // is read from; "FROM A a, B b" names both.
+    static const QRegularExpression source(
+        QStringLiteral("\\b(?:FROM|JOIN)\\s+([^;()]*?)(?=\\b(?:WHERE|GROUP|ORDER|HAVING|UNION|LEFT|RIGHT|INNER|OUTER|FULL|"
+                       "CROSS|JOIN|ON|LIMIT|SET)\\b|[;()]|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression firstName(QStringLiteral("^\\s*[\\[\"]?([A-Za-z_#][A-Za-z0-9_]*)"));
+    for (auto s = source.globalMatch(sql); s.hasNext();) {
+        for (const QString &part : s.next().captured(1).split(QLatin1Char(','))) {
+            const auto name = firstName.match(part);
+            if (!name.hasMatch())
+                continue;
+            if (const TableDef *t = SchemaRegistry::instance().find(name.captured(1)))
+                if (const FieldDef *f = t->field(column))
+                    return *f;
+        }
+    }
     static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
     auto it = word.globalMatch(sql);
     QStringList seen;

@@ -8,12 +8,10 @@ namespace zarn::scheduling {
 using namespace zarn::db;
 using enum FieldType;
 
-static void declareBookingTables(SchemaRegistry &r)
+// The columns of a booking, live or in history.
+static QList<FieldDef> bookingFields()
 {
-    // CUSTID or ProspectID is empty; STARTTIME and FINISHTIME are minutes
-    // after midnight; OEINV/OEDT name the linked order document.
-    r.add({"Booking",
-           {{"ID", String, 6},
+    return {{"ID", String, 6},
             {"VENDID", String, 6},
             {"CUSTID", String, 6},
             {"ProspectID", String, 6},
@@ -26,8 +24,33 @@ static void declareBookingTables(SchemaRegistry &r)
             {"OEINV", String, 8},
             {"OEDT", String, 1},
             {"Confirmed", Boolean},
-            {"PaidFor", Boolean}},
-           {{"PK_ID", {"ID"}, true}, {"FK_VendID", {"VENDID"}}, {"FK_OEINV_OEDT", {"OEINV", "OEDT"}}}});
+            {"PaidFor", Boolean}};
+}
+
+static void declareBookingTables(SchemaRegistry &r)
+{
+    const QList<IndexDef> indexes{{"PK_ID", {"ID"}, true}, {"FK_VendID", {"VENDID"}}, {"FK_OEINV_OEDT", {"OEINV", "OEDT"}}};
+    // CUSTID or ProspectID is empty; STARTTIME and FINISHTIME are minutes
+    // after midnight; OEINV/OEDT name the linked order document.
+    r.add({"Booking", bookingFields(), indexes});
+
+    // Bookings that left the live table, keyed by their own ID; Deleted marks
+    // one a user deleted (a purge leaves it clear).
+    QList<FieldDef> history = bookingFields();
+    history.insert(history.size() - 1, {"Deleted", Boolean});
+    r.add({"BookingHist", history, indexes});
+
+    // One change of a booking: BKID names the live booking, BKHistID the
+    // booking once it is in history (BKID then empty).
+    r.add({"BookingAct",
+           {{"RecID", AutoInc},
+            {"BKID", String, 6},
+            {"BKHistID", String, 6},
+            {"TransCode", String, 1},
+            {"Desc", String, 50},
+            {"UserName", String, 10},
+            {"Date", DateTime}},
+           {{"PK_RECID", {"RecID"}, true}, {"FK_BKID", {"BKID"}}, {"FK_BKHISTID", {"BKHistID"}}}});
 }
 
 ZARN_REGISTER_TABLES(declareBookingTables)

@@ -89,7 +89,26 @@ void addFixtureRows(db::Connection &con)
     insert(con, QStringLiteral("ITEM"),
            {{"ITEM", item("TINC")}, {"DESC", QStringLiteral("Fifteen percent")}, {"TYPE", 4}, {"COST_A", m(2)},
             {"BUFFCOST_A", m(3)}, {"PRICE_A", m(20)}, {"PRICE", m(1)}, {"TAXABLE", QStringLiteral("S")}});
+    insert(con, QStringLiteral("ITEM"),
+           {{"ITEM", item("TCOMP2")}, {"DESC", QStringLiteral("Second part")}, {"TYPE", 4}, {"COST_A", m(4)}, {"BUFFCOST_A", m(5)},
+            {"PRICE_A", m(8)}, {"PRICE", m(1)}, {"TAXABLE", QStringLiteral("T10")}});
+    // The kit: two of the part and half of the second part per kit.
+    insert(con, QStringLiteral("KITS"), {{"KITNO", item("TKIT")}, {"ITEM", item("TCOMP")}, {"Qty", 2.0}, {"Descript", QStringLiteral("Kit part")}});
+    insert(con, QStringLiteral("KITS"),
+           {{"KITNO", item("TKIT")}, {"ITEM", item("TCOMP2")}, {"Qty", 0.5}, {"Descript", QStringLiteral("Second part")}});
+    // A stock item issued from cost layers and a roll of the product.
+    insert(con, QStringLiteral("ITEM"),
+           {{"ITEM", item("TSTK")}, {"DESC", QStringLiteral("Stock item")}, {"TYPE", 5}, {"COST", m(10)}, {"BUFFCOST", m(10)},
+            {"PRICE_A", m(20)}, {"PRICE", m(1)}, {"TAXABLE", QStringLiteral("T10")}, {"ONHAND", 10.0}});
+    insert(con, QStringLiteral("ITEM"),
+           {{"ITEM", item("TROLL")}, {"DESC", QStringLiteral("Roll of product")}, {"TYPE", 1}, {"COST", m(5)}, {"BUFFCOST", m(6)},
+            {"PRICE_A", m(15)}, {"PRICE", m(1)}, {"TAXABLE", QStringLiteral("T10")}, {"ONHAND", 20.0},
+            {"PARENTITEM", item("TPROD")}});
     const QDate today = QDate::currentDate();
+    insert(con, QStringLiteral("ItemCost"),
+           {{"Item", item("TSTK")}, {"Date", today.addDays(-1)}, {"Qty", 5.0}, {"UnitCost", m(10)}, {"UnitBuff", m(10)}});
+    insert(con, QStringLiteral("ItemCost"),
+           {{"Item", item("TSTK")}, {"Date", today.addDays(-10)}, {"Qty", 5.0}, {"UnitCost", m(12)}, {"UnitBuff", m(12)}});
     insert(con, QStringLiteral("SALE"),
            {{"ITEM", item("TSALE")}, {"STARTDT", today.addDays(-3)}, {"ENDDT", today.addDays(3)},
             {"SALEDESC", QStringLiteral("Spring special")}, {"PRICE_A", m(70)}, {"PER_A", m(10)}, {"COST_A", m(50)},

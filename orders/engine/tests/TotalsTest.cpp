@@ -48,26 +48,15 @@ TEST_F(EngineTest, AKitCountsItsScaledComponentsNotItsOwnPrice)
     newDocument(dtQuote, cust("TBUS"));
     addLine(QStringLiteral("TKIT"), 2);
     EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Price")].asMoney(), Money(999));
-    db::DataSet &kit = dm->tblOEDtKits_;
-    kit.append();
-    kit[QStringLiteral("Item")].setAsString(item("TCOMP"));
-    kit[QStringLiteral("Desc")].setAsString(QStringLiteral("Kit part"));
-    kit[QStringLiteral("QtyOrder")].setAsFloat(4);
-    kit[QStringLiteral("Price")].setAsMoney(Money(5));
-    kit[QStringLiteral("Cost")].setAsMoney(Money(2));
-    kit[QStringLiteral("SalesCost")].setAsMoney(Money(3));
-    kit[QStringLiteral("Taxable")].setAsString(QStringLiteral("T10"));
-    kit.post();
-    EXPECT_FALSE(kit[QStringLiteral("OnSale")].isNull());
-    dm->RecalcTotals();
-    EXPECT_EQ(headerMoney("SUBTOTAL"), Money(20));
-    EXPECT_EQ(headerMoney("FEDTAX"), Money(2));
-    EXPECT_EQ(headerMoney("COST"), Money(8));
-    EXPECT_EQ(headerMoney("SALESCOST"), Money(12));
+    // Components: 4 of the part at 5.00 and 1 of the second part at 8.00.
+    EXPECT_EQ(headerMoney("SUBTOTAL"), Money(28));
+    EXPECT_EQ(headerMoney("FEDTAX"), Money::fromDouble(2.8));
+    EXPECT_EQ(headerMoney("COST"), Money(12));
+    EXPECT_EQ(headerMoney("SALESCOST"), Money(17));
     // The kit line shows what one kit costs the customer.
     dm->qryOEDet_.refresh();
-    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("CalcPrice")].asMoney(), Money(10));
-    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("ExtendCalc")].asMoney(), Money(20));
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("CalcPrice")].asMoney(), Money(14));
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("ExtendCalc")].asMoney(), Money(28));
 }
 
 struct MarginCase {

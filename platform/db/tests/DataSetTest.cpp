@@ -300,3 +300,27 @@ TEST_F(DataSetTest, GridRowsAreReadByWindow)
     EXPECT_EQ(t[QStringLiteral("Type")].asString(), QStringLiteral("O"));
     EXPECT_EQ(t.recNo(), 4);
 }
+
+TEST_F(DataSetTest, QueryColumnsTakeTheirTypesFromTheTablesRead)
+{
+    con->execute(QStringLiteral("INSERT INTO TItem (TItem, Type) VALUES ('A1', 6)"));
+    con->execute(QStringLiteral("INSERT INTO TCut (TItem, Type, Length) VALUES ('A1', 'I', 2.5)"));
+    // "TItem" names a table whose "Type" is a number; the cut's is a letter.
+    struct Case {
+        const char *sql;
+        FieldType type;
+    };
+    for (const Case &c : {Case{"SELECT Type, TItem, Length FROM TCut", FieldType::String},
+                          Case{"SELECT c.Type, c.TItem FROM TCut c JOIN TItem i ON i.TItem = c.TItem", FieldType::String},
+                          Case{"SELECT i.Type FROM TItem i, TCut c WHERE i.TItem = c.TItem", FieldType::Integer},
+                          Case{"SELECT Type, TItem FROM TItem", FieldType::Integer}}) {
+        for (const bool live : {false, true}) {
+            Query q(con, QLatin1String(c.sql));
+            q.setRequestLive(live && !QByteArray(c.sql).contains(" JOIN ") && !QByteArray(c.sql).contains(','));
+            q.open();
+            SCOPED_TRACE(c.sql);
+            EXPECT_EQ(q[QStringLiteral("Type")].type(), c.type);
+            EXPECT_EQ(q[QStringLiteral("Type")].asString(), c.type == FieldType::String ? QStringLiteral("I") : QStringLiteral("6"));
+        }
+    }
+}

@@ -36,13 +36,22 @@ inline void registerTestTables()
             {QStringLiteral("Price"), FieldType::Money, 0},
             {QStringLiteral("Qty"), FieldType::Double, 0}},
            {{QStringLiteral("PK_LINE"), {QStringLiteral("Number"), QStringLiteral("Type"), QStringLiteral("Item")}, false}}});
+    // A table with a column named like another table, whose "Type" differs.
+    r.add({QStringLiteral("TItem"),
+           {{QStringLiteral("TItem"), FieldType::String, 10}, {QStringLiteral("Type"), FieldType::Integer, 0}},
+           {{QStringLiteral("PK_TITEM"), {QStringLiteral("TItem")}, true}}});
+    r.add({QStringLiteral("TCut"),
+           {{QStringLiteral("TItem"), FieldType::String, 10},
+            {QStringLiteral("Type"), FieldType::String, 1},
+            {QStringLiteral("Length"), FieldType::Double, 0}},
+           {{QStringLiteral("FK_TITEM"), {QStringLiteral("TItem")}, false}}});
 }
 
 inline void createTestTables(Connection &con)
 {
     registerTestTables();
     auto &r = SchemaRegistry::instance();
-    for (const char *t : {"TCust", "TDoc", "TLine"})
+    for (const char *t : {"TCust", "TDoc", "TLine", "TItem", "TCut"})
         r.createTable(con, *r.find(QLatin1String(t)));
 }
 

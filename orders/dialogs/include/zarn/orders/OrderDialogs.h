@@ -6,6 +6,8 @@
 
 #include "zarn/db/Money.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -26,12 +28,92 @@ db::Money PickExcelPrice(const QString &fileName, const QString &item, const QSt
 // "How Many Cuts": the number of cuts of that size to make, -1 when cancelled.
 int AskDuplicateCuts(db::Money qty, db::Money maxQty);
 
+// One row of a configured kit or item preset: the component, its
+// description, its quantity and whether it is ticked.
+struct TConfigRow {
+    QString item, descript;
+    double qty = 0;
+    bool ticked = true;
+};
+
+// The chosen rows of a configuration dialog, walked after ShowModal.
+class TConfigRows {
+public:
+    void First() { at_ = 0; }
+    bool IsEof() const { return at_ >= rows_.size(); }
+    void Next() { ++at_; }
+    QString GetItem() const { return rows_.value(at_).item; }
+    QString GetDescript() const { return rows_.value(at_).descript; }
+    double GetQty() const { return rows_.value(at_).qty; }
+    bool IsTicked() const { return rows_.value(at_).ticked; }
+
+protected:
+    QList<TConfigRow> rows_;
+    qsizetype at_ = 0;
+};
+
+// The configuration of a kit whose components are chosen when it is used.
+class TfrmConfigDynKit : public TConfigRows {
+public:
+    explicit TfrmConfigDynKit(const QString &kitItem);
+    int ShowModal();
+
+private:
+    QString kitItem_;
+};
+
+// The configuration of an item preset; ShowModal gives 1 (OK) to use it.
+// GetQty is the preset quantity times the row quantity, to 2 decimals.
+class TfrmConfigItemPreset : public TConfigRows {
+public:
+    explicit TfrmConfigItemPreset(int presetId);
+    int ShowModal();
+
+private:
+    int presetId_;
+};
+
+// Manager override before a document of the type may be deleted.
+bool ExecuteDeleteOverride(const QString &docType);
+// "Delete Invoice": records the deletion with its reason; True on OK.
+bool ExecuteDeleteDocument(const QString &docNumber, const QString &docType, const QString &userName);
+// The reason for cancelling purchase orders; empty when cancelled.
+void AskPOCancelReason(QString &reason);
+// The purchase orders of the line being removed, with a reason box; True on
+// OK. The line is given by its document and record number.
+bool ExecutePOCancelWarning(const QString &docNumber, const QString &docType, double recordNo);
+// "Confirm PO Options": 1 (OK) with the required date the caller reads.
+struct TPOOptions {
+    QDate requiredDate;
+};
+int ExecutePOOptions(TPOOptions &options, const QString &vendor);
+// Raises and posts the purchase orders of the document's ticked lines.
+bool RaisePOsFromLines(const QString &docNumber, const QString &customerId, const QString &docType);
+// "Pick Stock Item to Assign": a roll of `item` and its location.
+bool PickStockItemToAssign(const QString &item, QString &stockItem, int &itemLoc);
+// "Assign Child Item Quantity": the quantity to assign, 0 when cancelled.
+db::Money ExecuteChildQty(db::Money onHand, db::Money lineQty);
+// "Split Item": the quantity to split off, 0 when cancelled.
+db::Money ExecuteSplitQty(db::Money qty, db::Money maxQty);
+
 // The answers the calls above give; an empty function keeps the Cancel answer.
 struct TOrderDialogAnswers {
     std::function<bool(QString &approvedBy, db::Money approvedMargin, db::Money minMargin)> marginOverride;
     std::function<QString()> lostReason;
     std::function<db::Money(const QString &fileName, const QString &item, const QString &description)> excelPrice;
     std::function<int(db::Money qty, db::Money maxQty)> duplicateCuts;
+    // The chosen rows of a kit or a preset; False is Cancel.
+    std::function<bool(const QString &kitItem, QList<TConfigRow> &rows)> dynamicKit;
+    std::function<bool(int presetId, QList<TConfigRow> &rows)> itemPreset;
+    std::function<bool(const QString &docType)> deleteOverride;
+    std::function<bool(const QString &docNumber, const QString &docType, const QString &userName)> deleteDocument;
+    std::function<QString()> poCancelReason;
+    std::function<bool(const QString &docNumber, const QString &docType, double recordNo)> poCancelWarning;
+    std::function<int(TPOOptions &options, const QString &vendor)> poOptions;
+    std::function<bool(const QString &docNumber, const QString &customerId, const QString &docType)> raisePOs;
+    std::function<bool(const QString &item, QString &stockItem, int &itemLoc)> stockItemToAssign;
+    std::function<db::Money(db::Money onHand, db::Money lineQty)> childQty;
+    std::function<db::Money(db::Money qty, db::Money maxQty)> splitQty;
 };
 TOrderDialogAnswers &OrderDialogAnswers();
 

@@ -1,7 +1,9 @@
 #pragma once
 // The demo shop's order documents: quote statuses, jobs, a delivery address,
 // a running and an ended special, the area list, and a tax-inclusive quote, a
-// cost-plus quote and an order made through the document data module.
+// cost-plus quote, an order, an order with a kit line and an installer and a
+// completed invoice made through the document data module, with the cost
+// layers of the stock items and a kit.
 
 #include "zarn/db/Connection.h"
 

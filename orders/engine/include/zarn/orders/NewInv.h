@@ -21,6 +21,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 
+#include <QDate>
 #include <QObject>
 #include <QWidget>
 #include <QString>
@@ -131,8 +132,30 @@ struct TNewInvPickers {
     // The item list pick started at `start`, without the types in
     // `excludedTypes`; the picked code, empty when cancelled.
     std::function<QString(const QString &start, const QList<int> &excludedTypes)> pickItem;
+    // The stock-location pick of one item (zero-stock box clear); False when
+    // cancelled, else the chosen location in `itemLoc`.
+    std::function<bool(const QString &item, int &itemLoc)> pickLocation;
 };
 TNewInvPickers &NewInvPickers();
+
+// A line as its stock sees it.
+struct TStockLine {
+    QString type, number;
+    double recordNo = 0;
+    QString item; // right-justified
+    int itemLoc = 0;
+    double qty = 0;
+    Money cost, salesCost;
+};
+
+// A cost layer of a stock item: what is left of one receipt.
+struct TCostLayer {
+    int key = 0;
+    QDate date;
+    double qty = 0;
+    Money unitCost, unitBuff;
+    int itemLoc = 0, ipDetId = 0;
+};
 
 class TdmNewInv : public QObject {
     Q_OBJECT
@@ -234,6 +257,56 @@ public:
     double TaxRate(const QString &code);
     bool TaxCodeKnown(const QString &code);
 
+    // ---- line actions and ordering -------------------------------------------
+    // Assigns a roll of the line's item to all or part of the line.
+    void AssignStock();
+    // Splits a quantity off the current line into a new line.
+    void SplitLine();
+    // Asks a new cost for the current line (and its purchase order).
+    void ChangeCost();
+    // Checks the lines ticked for ordering and queues them or raises their
+    // purchase orders.
+    void ProcessPOs();
+
+    // ---- deleting ---------------------------------------------------------------
+    // Deletes the current line after its questions; its stock, cuts, notes,
+    // components, bookings and deleted-stock row in one unit of work.
+    void DeleteLine();
+    // Deletes the chosen lines without a question per line.
+    void DeleteChosenLines(const QList<double> &recordNos);
+    // Deletes the document after every question; False when stopped or when
+    // it failed (the failure shown, nothing changed).
+    bool DeleteDocument();
+
+    // ---- saving and completing ----------------------------------------------
+    // The stored totals of a quote group: the sums over its member quotes of
+    // the customer, to two decimals.
+    void UpdateQuoteGroupTotals();
+    // The editor's Complete box: checks the document first, then turns kits
+    // into their components, issues an invoice's stock (or returns it when
+    // unticked), recomputes the totals and stores COMPLETE and CMPLUSER, all
+    // in one unit of work. A refusal changes nothing.
+    void CompleteDocument(bool ticked);
+
+    // ---- stock ----------------------------------------------------------------
+    // Keeps the stock of the current line's items in step with its save
+    // (False) or delete (True); joins the unit of work of that write.
+    void UpdateLineOnHand(bool deleting);
+    // The issue of the current line of a completed invoice after it changed.
+    void UpdateLineStock(bool deleting);
+    // Issues the current line from its item's cost layers at one layer cost;
+    // the rest goes to a new line (splitAllowed) or is cut off (6509).
+    void IssueLineStock(bool splitAllowed, bool &split);
+    // Gives every issue row of the current line back to the layers of `item`.
+    void ReturnIssuedStock(const QString &item, int itemLoc);
+    // Moves `rest` of the current line's quantity to a new line.
+    void SplitLineForIssue(double rest);
+    // Issues (complete) or returns the stock of every stock line of the open
+    // invoice in one unit of work; False, with the error shown, when it fails.
+    bool IssueDocumentStock(bool complete);
+    // Gives a quantity back to an item that is not costed from layers.
+    void AdjustLineOnHand(const QString &item, int itemLoc, double qty);
+
     // The document's kind as the editor carries it.
     TDocType DocType() const;
 
@@ -269,12 +342,18 @@ private:
     void lineCalcFields(db::DataSet &ds);
     void lineBeforePost(db::DataSet &ds);
     void lineAfterPost(db::DataSet &ds);
+    void extendedDescription(db::DataSet &line);
     double lineQty(db::DataSet &line) const;
     QString lineQtyField() const;
     bool itemIsKit(db::DataSet &line);
     int itemTypeOf(const QString &item);
     bool locateItem(const QString &item);
     void validateQtyShip(db::Field &f);
+    void itemCheck(db::Field &f);
+    // On hand of an item: at the location for roll stock with several
+    // locations, else the item's.
+    double stockOnHand(const QString &item, int itemLoc);
+    QString locationShortName(int itemLoc);
     void setQtyText(db::Field &f, const QString &text);
     QString qtyText(const db::Field &f);
     void setPriceText(db::Field &f, const QString &text);
@@ -283,6 +362,43 @@ private:
     QString costWithTaxText(const db::Field &f);
     void validatePrice(db::Field &f);
     void costChanged(db::Field &f);
+
+    // Line actions.
+    void addCut(double parentRec, const QString &item, const QString &locnDesc, double qty);
+
+    // Deleting.
+    void moveBookingsToHistory(const QVariant &layDate, const QVariant &layTime);
+    bool askLineDelete(db::DataSet &line, bool &moveBookings);
+    void writeLineDelete(db::DataSet &line, bool moveBookings);
+    void deleteLineQuietly();
+
+    // Saving and completing.
+    db::Params headerKey() const;
+    void headerAfterPost(bool inserting);
+    void copyGroupToMembers();
+    void checkCompletion();
+    void explodeKits();
+
+    // Stock.
+    TStockLine stockLineOf(db::DataSet &line);
+    QList<TCostLayer> costLayers(const QString &item, int itemLoc, const QDate &low, const QDate &high);
+    void checkStockLine(const TStockLine &l, bool issuing, int missingItemMessage);
+    void moveOnHand(const QString &item, int itemLoc, double qty);
+    double issueFromLayers(TStockLine &l);
+    void returnToLayers(const TStockLine &l, const QString &item, int itemLoc);
+    double splitOffRows(const TStockLine &l, double rest);
+    void addOnHand(const QString &item, int itemLoc, double qty);
+    QList<TStockLine> documentStockLines();
+    void checkDocumentStock(bool complete);
+    bool issueDocumentRows(bool complete);
+
+    // Kits.
+    bool lineHasComponents(db::DataSet &line);
+    void openKitRows(db::Query &rows, const QString &kitItem);
+    void kitAfterPost(db::DataSet &line);
+    void createKitComponents(db::DataSet &line);
+    void scaleKitComponents(db::DataSet &line);
+    void kitInstallerChanged(const QString &installer);
 
     // Cuts and areas.
     double cutTotal();

@@ -1,0 +1,171 @@
+// Kit lines: the components a kit line gets when it is first saved, their
+// quantities kept in proportion when the kit's quantity changes, and the
+// kit's installer passed on to them.
+
+#include "NewInvSupport.h"
+
+#include "zarn/orders/OrderDialogs.h"
+
+namespace zarn::orders {
+
+namespace {
+
+struct TKitRow {
+    QString item, descript;
+    double qty = 0;
+};
+
+} // namespace
+
+// The definition rows of a kit item, its code as stored or trimmed.
+void TdmNewInv::openKitRows(db::Query &rows, const QString &kitItem)
+{
+    rows.setSql(QStringLiteral("SELECT ITEM, Qty, PickItem, PickQty, Descript FROM KITS WHERE KITNO = :K OR KITNO = :KT "
+                               "ORDER BY ID"));
+    rows.setParam(QStringLiteral("K"), RightJustify(kitItem.trimmed(), 15));
+    rows.setParam(QStringLiteral("KT"), kitItem.trimmed());
+    rows.open();
+}
+
+bool TdmNewInv::lineHasComponents(db::DataSet &line)
+{
+    return sys_.MainCon()
+        ->scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T AND ParentRec = :R"),
+                 {{QStringLiteral("N"), text(line, "Number")},
+                  {QStringLiteral("T"), text(line, "Type")},
+                  {QStringLiteral("R"), number(line, "RecordNo")}})
+        .toInt() > 0;
+}
+
+void TdmNewInv::kitAfterPost(db::DataSet &line)
+{
+    if (!itemIsKit(line))
+        return;
+    if (lineHasComponents(line))
+        scaleKitComponents(line);
+    else
+        createKitComponents(line);
+}
+
+void TdmNewInv::createKitComponents(db::DataSet &line)
+{
+    const QString kitItem = text(line, "Item");
+    QList<TKitRow> used;
+    db::Query rows(sys_.MainCon());
+    openKitRows(rows, kitItem);
+    bool dynamic = false;
+    for (rows.first(); !rows.eof(); rows.next())
+        dynamic = dynamic || flag(rows, "PickItem") || flag(rows, "PickQty");
+    if (dynamic) {
+        TfrmConfigDynKit dialog(kitItem);
+        dialog.ShowModal();
+        for (dialog.First(); !dialog.IsEof(); dialog.Next())
+            if (dialog.IsTicked() && !dialog.GetItem().trimmed().isEmpty())
+                used << TKitRow{dialog.GetItem(), dialog.GetDescript(), dialog.GetQty()};
+    } else {
+        for (rows.first(); !rows.eof(); rows.next())
+            if (!text(rows, "ITEM").trimmed().isEmpty())
+                used << TKitRow{text(rows, "ITEM"), text(rows, "Descript"), number(rows, "Qty")};
+    }
+    const TDocType kind = DocType();
+    const bool stockKind = kind == dtInvoice || kind == dtOrder || kind == dtCreditNote;
+    const QString qtyField = lineQtyField();
+    const double kitQty = lineQty(line);
+    const QString installer = text(line, "ParentVend");
+    const QChar priceLevel = GetPriceLevel();
+    db::Table &c = tblOEDtKits_;
+    c.refresh();
+    for (const TKitRow &row : used) {
+        if (!locateItem(row.item))
+            continue;
+        const QString code = text(tblItem_, "ITEM");
+        const int type = tblItem_[QStringLiteral("TYPE")].asInteger();
+        int loc = 0;
+        if (sys_.MultiLoc() && IsStockItem(type) && stockKind) {
+            if (!NewInvPickers().pickLocation || !NewInvPickers().pickLocation(code, loc))
+                continue;
+            locateItem(code);
+        }
+        c.append();
+        c[QStringLiteral("Item")].setAsString(code);
+        if (loc != 0)
+            c[QStringLiteral("ItemLoc")].setAsInteger(loc);
+        if (!installer.trimmed().isEmpty())
+            c[QStringLiteral("ParentVend")].setAsString(installer);
+        const Money price = itemLevel(QStringLiteral("PRICE_"), priceLevel);
+        c[QStringLiteral("Price")].setAsMoney(price);
+        c[QStringLiteral("RRP")].setAsMoney(money(tblItem_, "PRICE_A"));
+        c[QStringLiteral("Taxable")].setAsString(text(tblItem_, "TAXABLE"));
+        c[QStringLiteral("Desc")].setAsString(row.descript);
+        c[QStringLiteral("Rounding")].setAsFloat(CalcTaxRounding(text(tblItem_, "TAXABLE"), price));
+        if (IsStockItem(type)) {
+            c[QStringLiteral("Cost")].setAsMoney(money(tblItem_, "COST"));
+            c[QStringLiteral("SalesCost")].setAsMoney(money(tblItem_, "BUFFCOST"));
+        } else {
+            const QChar level = GetCostLevel(code, installer);
+            locateItem(code);
+            c[QStringLiteral("Cost")].setAsMoney(itemLevel(QStringLiteral("COST_"), level));
+            c[QStringLiteral("SalesCost")].setAsMoney(itemLevel(QStringLiteral("BUFFCOST_"), level));
+        }
+        const double qty = RoundTo2DP(kitQty * row.qty);
+        c[qtyField].setAsFloat(qty);
+        c[QStringLiteral("Extend")].setAsMoney(price.multipliedBy(qty).rounded(2));
+        if (tblItemClass_.findKey({text(tblItem_, "CLASS")}) && flag(tblItemClass_, "UseRRP")) {
+            const int rrpType = tblItemClass_[QStringLiteral("RRPType")].asInteger();
+            const double amt = number(tblItemClass_, "RRPAmt");
+            if (rrpType == 0)
+                c[QStringLiteral("Discount")].setAsFloat(amt);
+            else if (rrpType == 1 && !price.isZero())
+                c[QStringLiteral("Discount")].setAsFloat(amt / price.toDouble() * 100);
+        }
+        c.post();
+    }
+}
+
+void TdmNewInv::scaleKitComponents(db::DataSet &line)
+{
+    const double q = lineQty(line);
+    if (qFuzzyCompare(1 + q, 1 + FEditQty) || qFuzzyIsNull(FEditQty))
+        return;
+    const QString qtyField = lineQtyField();
+    db::Table &c = tblOEDtKits_;
+    c.refresh();
+    for (c.first(); !c.eof(); c.next()) {
+        const double qty = RoundTo2DP(q * (c[qtyField].asFloat() / FEditQty));
+        c.edit();
+        c[qtyField].setAsFloat(qty);
+        c[QStringLiteral("Extend")].setAsMoney(money(c, "Price").multipliedBy(qty).rounded(2));
+        c.post();
+    }
+}
+
+void TdmNewInv::kitInstallerChanged(const QString &installer)
+{
+    db::DataSet &line = qryOEDet_;
+    if (!itemIsKit(line) || line[QStringLiteral("RecordNo")].isNull())
+        return;
+    const bool cleared = installer.trimmed().isEmpty();
+    db::Table &c = tblOEDtKits_;
+    c.refresh();
+    for (c.first(); !c.eof(); c.next()) {
+        c.edit();
+        if (cleared) {
+            c[QStringLiteral("ParentVend")].clear();
+            c[QStringLiteral("LayDate")].clear();
+            c[QStringLiteral("LayTime")].clear();
+        } else {
+            c[QStringLiteral("ParentVend")].setAsString(installer);
+            const QString item = text(c, "Item");
+            if (locateItem(item) && IsLabour(tblItem_[QStringLiteral("TYPE")].asInteger()) && !flag(tblItem_, "POPUP")
+                && !flag(tblItem_, "USEXL")) {
+                const QChar level = GetCostLevel(item, installer);
+                locateItem(item);
+                c[QStringLiteral("Cost")].setAsMoney(itemLevel(QStringLiteral("COST_"), level));
+                c[QStringLiteral("SalesCost")].setAsMoney(itemLevel(QStringLiteral("BUFFCOST_"), level));
+            }
+        }
+        c.post();
+    }
+}
+
+} // namespace zarn::orders
