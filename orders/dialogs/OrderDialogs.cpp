@@ -108,4 +108,31 @@ db::Money ExecuteSplitQty(db::Money qty, db::Money maxQty)
     return a ? a(qty, maxQty) : db::Money();
 }
 
+bool ExecutePickPriceCode(QChar current, QChar &code)
+{
+    const auto &a = OrderDialogAnswers().pickPriceCode;
+    return a && a(current, code);
+}
+
+bool ExecutePriceCategory(QChar current, QChar &level, const QString &item, const QList<db::Money> &prices, bool taxIncl)
+{
+    const auto &a = OrderDialogAnswers().priceCategory;
+    return a && a(current, level, item, prices, taxIncl);
+}
+
+bool ExecuteChangeLineUOM(const QString &docType, double recordNo, const QString &docNumber)
+{
+    const auto &a = OrderDialogAnswers().changeLineUOM;
+    return a && a(docType, recordNo, docNumber);
+}
+
+int TfrmExpiredSale::ShowModal()
+{
+    newPrice_ = price;
+    newTrueCost_ = trueCost;
+    newBufferedCost_ = bufferedCost;
+    const auto &a = OrderDialogAnswers().expiredSale;
+    return a && a(*this, newPrice_, newTrueCost_, newBufferedCost_) ? 1 : 2;
+}
+
 } // namespace zarn::orders

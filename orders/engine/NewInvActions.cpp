@@ -404,3 +404,307 @@ void TdmNewInv::ProcessPOs()
 }
 
 } // namespace zarn::orders
+
+// ---- prices, units, items and specials --------------------------------------
+
+namespace zarn::orders {
+
+void TdmNewInv::ChoosePriceLevel()
+{
+    db::DataSet &line = qryOEDet_;
+    const QString item = text(line, "Item");
+    if (!locateItem(item))
+        return;
+    const QString qtyField = lineQtyField();
+    if (IsKit(tblItem_[QStringLiteral("TYPE")].asInteger())) {
+        QChar level;
+        if (!ExecutePickPriceCode(GetPriceLevel(), level))
+            throw db::SilentAbort();
+        db::Transaction tx(*sys_.MainCon());
+        db::Table &c = tblOEDtKits_;
+        c.refresh();
+        for (c.first(); !c.eof(); c.next()) {
+            const QString component = text(c, "Item");
+            if (!locateItem(component))
+                continue;
+            const int type = tblItem_[QStringLiteral("TYPE")].asInteger();
+            c.edit();
+            const Money price = itemLevel(QStringLiteral("PRICE_"), level);
+            c[QStringLiteral("Price")].setAsMoney(price);
+            c[QStringLiteral("Rounding")].setAsFloat(CalcTaxRounding(text(c, "Taxable"), price));
+            if (!IsStockItem(type)) {
+                const QChar costLevel = IsLabour(type) ? GetCostLevel(component, text(c, "ParentVend")) : level;
+                locateItem(component);
+                c[QStringLiteral("Cost")].setAsMoney(itemLevel(QStringLiteral("COST_"), costLevel));
+                c[QStringLiteral("SalesCost")].setAsMoney(itemLevel(QStringLiteral("BUFFCOST_"), costLevel));
+            }
+            c[QStringLiteral("Extend")].setAsMoney(price.multipliedBy(c[qtyField].asFloat()).rounded(2));
+            if (tblItemClass_.findKey({text(tblItem_, "CLASS")}) && flag(tblItemClass_, "UseRRP")
+                && tblItemClass_[QStringLiteral("RRPType")].asInteger() == 1 && !price.isZero())
+                c[QStringLiteral("Discount")].setAsFloat(number(tblItemClass_, "RRPAmt") / price.toDouble() * 100);
+            c.post();
+        }
+        RecalcTotals();
+        tx.commit();
+        return;
+    }
+    const bool onSale = flag(line, "OnSale") && lineOnSale();
+    QList<Money> prices;
+    for (const char *l : {"A", "B", "C", "D", "E"})
+        prices << (onSale ? specialLevel(QStringLiteral("PRICE_"), QLatin1Char(*l)) : itemLevel(QStringLiteral("PRICE_"), QLatin1Char(*l)));
+    QChar level;
+    if (!ExecutePriceCategory(GetPriceLevel(), level, item, prices, flag(tblOE_, "TAXINCL")))
+        throw db::SilentAbort();
+    locateItem(item);
+    ensureEditing(line);
+    // The chosen level is taken as it is: no floor check.
+    const auto validate = std::exchange(line[QStringLiteral("Price")].onValidate, {});
+    try {
+        const Money price = onSale ? specialLevel(QStringLiteral("PRICE_"), level) : itemLevel(QStringLiteral("PRICE_"), level);
+        line[QStringLiteral("Price")].setAsMoney(price);
+        if (flag(tblOE_, "TAXINCL"))
+            line[QStringLiteral("Rounding")].setAsFloat(CalcTaxRounding(text(line, "Taxable"), price));
+        const int type = tblItem_[QStringLiteral("TYPE")].asInteger();
+        if (type != itRollStock && type != itShortEnd) {
+            line[QStringLiteral("Cost")].setAsMoney(itemLevel(QStringLiteral("COST_"), level));
+            line[QStringLiteral("SalesCost")].setAsMoney(itemLevel(QStringLiteral("BUFFCOST_"), level));
+        }
+    } catch (...) {
+        line[QStringLiteral("Price")].onValidate = validate;
+        throw;
+    }
+    line[QStringLiteral("Price")].onValidate = validate;
+}
+
+bool TdmNewInv::ChangeLineUOM()
+{
+    if (editing(qryOEDet_))
+        PostLine();
+    if (itemIsKit(qryOEDet_))
+        return false;
+    const bool changed =
+        ExecuteChangeLineUOM(text(qryOEDet_, "Type"), number(qryOEDet_, "RecordNo"), text(qryOEDet_, "Number"));
+    if (changed)
+        qryOEDet_.refresh();
+    return changed;
+}
+
+void TdmNewInv::RepriceExpiredSales()
+{
+    db::DataSet &line = qryOEDet_;
+    if (line.isEmpty())
+        return;
+    const db::Bookmark here = line.bookmark();
+    for (line.first(); !line.eof(); line.next()) {
+        if (!flag(line, "OnSale"))
+            continue;
+        QString item = text(line, "Item");
+        if (locateItem(item) && IsStock(tblItem_[QStringLiteral("TYPE")].asInteger()))
+            item = text(tblItem_, "PARENTITEM");
+        const QDate saleDate = line[QStringLiteral("SaleDate")].asDate();
+        db::Query sale(sys_.MainCon(), QStringLiteral("SELECT ITEM, ENDDT FROM SALE WHERE STARTDT <= :D AND ENDDT >= :D AND ITEM = :I"));
+        sale.setParam(QStringLiteral("D"), saleDate);
+        sale.setParam(QStringLiteral("I"), RightJustify(item.trimmed(), 15));
+        sale.open();
+        if (!sale.isEmpty() && sale[QStringLiteral("ENDDT")].asDate() > QDate::currentDate())
+            continue;
+        ensureEditing(line);
+        line[QStringLiteral("OnSale")].setAsBoolean(false);
+        PostLine();
+        TfrmExpiredSale dialog;
+        dialog.customer = text(tblOE_, "ID");
+        dialog.saleDate = saleDate;
+        dialog.item = item;
+        dialog.trueCost = money(line, "Cost");
+        dialog.bufferedCost = money(line, "SalesCost");
+        dialog.price = money(line, "Price");
+        dialog.costPlus = flag(tblOE_, "UseCostPlus");
+        dialog.costPlusPer = number(tblOE_, "CostPlusPer");
+        dialog.costPlusType = tblOE_[QStringLiteral("CostPlusType")].asInteger();
+        dialog.ShowModal();
+        const auto sign = [](Money old, Money v) { return old < Money() ? Money() - v : v; };
+        line.edit();
+        line[QStringLiteral("Price")].setAsMoney(dialog.NewPrice());
+        line[QStringLiteral("Cost")].setAsMoney(sign(dialog.trueCost, dialog.NewTrueCost()));
+        line[QStringLiteral("SalesCost")].setAsMoney(sign(dialog.bufferedCost, dialog.NewBufferedCost()));
+        if (flag(tblOE_, "TAXINCL"))
+            line[QStringLiteral("Rounding")].setAsFloat(CalcTaxRounding(text(line, "Taxable"), dialog.NewPrice()));
+        PostLine();
+    }
+    line.gotoBookmark(here);
+}
+
+} // namespace zarn::orders
+
+namespace zarn::orders {
+
+// The question of a replacement, with the note on the new item's price.
+bool TdmNewInv::confirmReplacement(const QString &newItem, bool isKit)
+{
+    db::DataSet &line = qryOEDet_;
+    locateItem(newItem);
+    const QString newDesc = text(tblItem_, "DESC").trimmed();
+    QString note;
+    if (flag(tblItem_, "POPUP")) {
+        note = LoadZarnResString(5041);
+    } else if (flag(tblItem_, "USEXL")) {
+        note = LoadZarnResString(5042);
+    } else if (!isKit) {
+        const QChar level = GetCostLevel(newItem, text(line, "ParentVend"));
+        locateItem(newItem);
+        const Money cost = itemLevel(QStringLiteral("COST_"), level), buff = itemLevel(QStringLiteral("BUFFCOST_"), level);
+        if (cost != money(line, "Cost") || buff != money(line, "SalesCost"))
+            note = db::formatValue(db::FieldType::Money, QVariant::fromValue(main_.UseTrueCosts() ? cost : buff),
+                                   sys_.GetPriceDisplayFormat());
+    }
+    const QString lineDesc = text(line, "Desc").trimmed();
+    QString question;
+    if (note.isEmpty()) {
+        question = ZarnFormat(LoadZarnResString(5264), {lineDesc, newDesc});
+    } else if (!CheckRights(FUserName, 3, *sys_.MainCon())) {
+        question = ZarnFormat(LoadZarnResString(5263), {lineDesc, newDesc});
+    } else {
+        const Money lineCost = main_.UseTrueCosts() ? money(line, "Cost") : money(line, "SalesCost");
+        question = ZarnFormat(LoadZarnResString(5262),
+                              {lineDesc,
+                               db::formatValue(db::FieldType::Money, QVariant::fromValue(lineCost), sys_.GetPriceDisplayFormat()),
+                               newDesc, note});
+    }
+    return ui::prompter().message(ui::MessageKind::Warning, 5265, ZarnFormat(LoadZarnResString(5265), {question}),
+                                  ui::Button::Yes | ui::Button::No)
+        == ui::Button::Yes;
+}
+
+void TdmNewInv::putNewItem(const QString &newItem, const QVariant &itemLoc, bool keepPrice)
+{
+    db::DataSet &line = qryOEDet_;
+    const Money price = money(line, "Price");
+    const QVariant rounding = line[QStringLiteral("Rounding")].value();
+    db::Transaction tx(*sys_.MainCon());
+    ensureEditing(line);
+    line[QStringLiteral("ItemLoc")].setValue(itemLoc);
+    {
+        // The location is chosen already; the item steps price and cost it.
+        FlagGuard chosen(itemLocChosen_, true);
+        line[QStringLiteral("Item")].setAsString(newItem);
+    }
+    if (keepPrice) {
+        line[QStringLiteral("Price")].setAsMoney(price);
+        line[QStringLiteral("Rounding")].setValue(rounding);
+    }
+    PostLine();
+    sys_.MainCon()->execute(QStringLiteral("UPDATE ItemCuts SET Item = :I WHERE Number = :N AND Type = :T AND ParentRec = :R"),
+                            {{QStringLiteral("I"), newItem},
+                             {QStringLiteral("N"), text(line, "Number")},
+                             {QStringLiteral("T"), text(line, "Type")},
+                             {QStringLiteral("R"), number(line, "RecordNo")}});
+    tx.commit();
+    qryItemCuts_.refresh();
+}
+
+// A line whose item is set, known and not on a purchase order.
+bool TdmNewInv::lineItemReplaceable(db::DataSet &line)
+{
+    const QString item = text(line, "Item");
+    const QString status = text(line, "POStatus").trimmed();
+    return !item.trimmed().isEmpty() && (status.isEmpty() || !QStringLiteral("UPRQZ").contains(status.left(1)))
+        && locateItem(item);
+}
+
+void TdmNewInv::ReplaceItem(bool withStock)
+{
+    db::DataSet &line = qryOEDet_;
+    const QString item = text(line, "Item");
+    if (!lineItemReplaceable(line))
+        return;
+    const int type = tblItem_[QStringLiteral("TYPE")].asInteger();
+    if (IsSample(type))
+        return;
+    QList<int> excluded;
+    const auto allBut = [](std::initializer_list<int> kept) {
+        QList<int> out;
+        for (int t = itProduct; t <= itShortEnd; ++t)
+            if (std::find(kept.begin(), kept.end(), t) == kept.end())
+                out << t;
+        return out;
+    };
+    if (IsStock(type))
+        excluded = allBut({itRollStock});
+    else if (IsShortEnd(type))
+        excluded = allBut({itRollStock, itShortEnd});
+    else if (IsKit(type))
+        excluded = allBut({itKit});
+    else if (!withStock)
+        excluded = {itSample};
+    const QString picked = NewInvPickers().pickItem ? NewInvPickers().pickItem(item.trimmed(), excluded) : QString();
+    const QString newItem = RightJustify(picked.trimmed().toUpper(), 15);
+    if (picked.trimmed().isEmpty() || !locateItem(newItem) || newItem == RightJustify(item.trimmed(), 15))
+        return;
+    if (!confirmReplacement(newItem, IsKit(type)))
+        return;
+    locateItem(newItem);
+    const int newType = tblItem_[QStringLiteral("TYPE")].asInteger();
+    QVariant loc;
+    if (newType == itRollStock || newType == itShortEnd) {
+        const double shipped = number(line, "QtyShip");
+        if (sys_.MultiLoc() && IsStock(newType)) {
+            int chosen = 0;
+            if (!NewInvPickers().pickLocation || !NewInvPickers().pickLocation(newItem, chosen))
+                return;
+            const QVariant onHand = sys_.MainCon()->scalar(QStringLiteral("SELECT Onhand FROM ItemDet WHERE Item = :I AND ItemLoc = :L"),
+                                                           {{QStringLiteral("I"), newItem}, {QStringLiteral("L"), chosen}});
+            if (!onHand.isValid())
+                throw EZarnException(6349, {}, {newItem.trimmed(), locationShortName(chosen)});
+            if (onHand.toDouble() < shipped)
+                throw EZarnException(6428, {}, {text(tblItem_, "DESC").trimmed()});
+            loc = chosen;
+        } else if (number(tblItem_, "ONHAND") < shipped) {
+            throw EZarnException(6428, {}, {text(tblItem_, "DESC").trimmed()});
+        }
+    }
+    putNewItem(newItem, loc, !IsKit(type));
+    qryOEDet_.refresh();
+}
+
+void TdmNewInv::RevertToParent()
+{
+    db::DataSet &line = qryOEDet_;
+    const QString item = text(line, "Item");
+    if (!lineItemReplaceable(line))
+        return;
+    if (!IsStock(tblItem_[QStringLiteral("TYPE")].asInteger()))
+        return;
+    const QString type = text(tblOE_, "TYPE").trimmed();
+    if ((type == QLatin1String("I") || type == QLatin1String("C")) && (flag(tblOE_, "COMPLETE") || flag(tblOE_, "POSTED")))
+        return;
+    const QString parent = text(tblItem_, "PARENTITEM");
+    if (parent.trimmed().isEmpty() || parent == text(tblItem_, "ITEM") || !locateItem(parent))
+        return;
+    if (!confirmReplacement(parent, false))
+        return;
+    putNewItem(text(tblItem_, "ITEM"), QVariant(), true);
+}
+
+void TdmNewInv::AddPresetLines(int presetId)
+{
+    if (editing(qryOEDet_))
+        PostLine();
+    FlagGuard suppress(FSuppressTotals, true);
+    TfrmConfigItemPreset dialog(presetId);
+    if (dialog.ShowModal() == 1) {
+        const QString qtyField = lineQtyField();
+        for (dialog.First(); !dialog.IsEof(); dialog.Next()) {
+            if (!dialog.IsTicked())
+                continue;
+            AppendLine();
+            SetLineItem(dialog.GetItem().trimmed());
+            qryOEDet_[QStringLiteral("Desc")].setAsString(dialog.GetDescript());
+            qryOEDet_[qtyField].setAsFloat(RoundTo2DP(dialog.GetQty()));
+            PostLine();
+        }
+    }
+    FSuppressTotals = false;
+    RecalcTotals();
+}
+
+} // namespace zarn::orders

@@ -200,8 +200,10 @@ void TdmNewInv::CompleteDocument(bool ticked)
     const bool explodes = type == QLatin1String("I") || type == QLatin1String("C");
     const bool issues = type == QLatin1String("I") && !flag(tblOE_, "INTERNAL");
     // Every check comes before the first write.
-    if (ticked)
+    if (ticked) {
         checkCompletion();
+        RepriceExpiredSales();
+    }
     if (issues)
         checkDocumentStock(ticked);
 

@@ -56,7 +56,7 @@ void TdmNewInv::moveBookingsToHistory(const QVariant &layDate, const QVariant &l
                      {QStringLiteral("D"), QDateTime::fromString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                      {QStringLiteral("C"), QStringLiteral("D")},
                      {QStringLiteral("X"), QStringLiteral("Booking deleted")},
-                     {QStringLiteral("U"), FUserName}});
+                     {QStringLiteral("U"), FUserName.left(10)}});
     }
     QString lines = QStringLiteral("UPDATE OEDet SET ParentVend = NULL, LayDate = NULL, LayTime = NULL "
                                    "WHERE Number = :N AND Type = :T");
@@ -131,7 +131,7 @@ void TdmNewInv::writeLineDelete(db::DataSet &line, bool moveBookings)
                      {QStringLiteral("X"), text(line, "Desc").left(35)},
                      {QStringLiteral("Q"), number(line, "QtyShip")},
                      {QStringLiteral("P"), text(line, "PONumber").left(10)},
-                     {QStringLiteral("U"), FUserName},
+                     {QStringLiteral("U"), FUserName.left(30)},
                      {QStringLiteral("K"), key2},
                      {QStringLiteral("L"), loc != 0 ? QVariant(loc) : QVariant()}});
     }
@@ -283,7 +283,7 @@ bool TdmNewInv::DeleteDocument()
                                  {QStringLiteral("INV"), text(tblOE_, "NUMBER")},
                                  {QStringLiteral("P"), po.number},
                                  {QStringLiteral("D"), QDate::currentDate()},
-                                 {QStringLiteral("U"), main_.UserName()},
+                                 {QStringLiteral("U"), main_.UserName().left(30)},
                                  {QStringLiteral("R"), reason}});
                 }
                 con.execute(QStringLiteral("UPDATE IPDet SET TYPE = NULL, PONumber = NULL, POType = NULL, PORecordNo = NULL "

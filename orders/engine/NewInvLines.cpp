@@ -265,7 +265,7 @@ void TdmNewInv::itemCheck(db::Field &f)
     }
     const bool stockKind = kind == dtInvoice || kind == dtOrder || kind == dtCreditNote;
     const bool located = sys_.MultiLoc() && (type == itRollStock || type == itStockItem) && stockKind;
-    if (!FNoQtyCheck && !editor_.ItemLocChosen()) {
+    if (!FNoQtyCheck && !editor_.ItemLocChosen() && !itemLocChosen_) {
         line[QStringLiteral("ItemLoc")].clear();
         if (located) {
             int loc = 0;

@@ -20,9 +20,9 @@ std::optional<FieldDef> declaredField(const QString &sql, const QString &column)
 {
     // The tables the statement reads come first, so that a column named like
     // a table ("SELECT Type, Item FROM ItemCuts") is typed from the table it
-    // is read from; "FROM A a, B b" names both.
+    // is read from; "FROM A a, B b" and "FROM (A a JOIN B b ...)" name both.
     static const QRegularExpression source(
-        QStringLiteral("\\b(?:FROM|JOIN)\\s+([^;()]*?)(?=\\b(?:WHERE|GROUP|ORDER|HAVING|UNION|LEFT|RIGHT|INNER|OUTER|FULL|"
+        QStringLiteral("\\b(?:FROM|JOIN)[\\s(]+([^;()]*?)(?=\\b(?:WHERE|GROUP|ORDER|HAVING|UNION|LEFT|RIGHT|INNER|OUTER|FULL|"
                        "CROSS|JOIN|ON|LIMIT|SET)\\b|[;()]|$)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression firstName(QStringLiteral("^\\s*[\\[\"]?([A-Za-z_#][A-Za-z0-9_]*)"));

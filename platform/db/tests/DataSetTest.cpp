@@ -313,6 +313,7 @@ TEST_F(DataSetTest, QueryColumnsTakeTheirTypesFromTheTablesRead)
     for (const Case &c : {Case{"SELECT Type, TItem, Length FROM TCut", FieldType::String},
                           Case{"SELECT c.Type, c.TItem FROM TCut c JOIN TItem i ON i.TItem = c.TItem", FieldType::String},
                           Case{"SELECT i.Type FROM TItem i, TCut c WHERE i.TItem = c.TItem", FieldType::Integer},
+                          Case{"SELECT c.Type, c.TItem FROM (TCut c INNER JOIN TItem i ON i.TItem = c.TItem)", FieldType::String},
                           Case{"SELECT Type, TItem FROM TItem", FieldType::Integer}}) {
         for (const bool live : {false, true}) {
             Query q(con, QLatin1String(c.sql));

@@ -96,6 +96,32 @@ db::Money ExecuteChildQty(db::Money onHand, db::Money lineQty);
 // "Split Item": the quantity to split off, 0 when cancelled.
 db::Money ExecuteSplitQty(db::Money qty, db::Money maxQty);
 
+// "Pick Price Code A to E": True and the letter on OK.
+bool ExecutePickPriceCode(QChar current, QChar &code);
+// "Select Price Category.": the five prices shown; True and the letter on OK.
+bool ExecutePriceCategory(QChar current, QChar &level, const QString &item, const QList<db::Money> &prices, bool taxIncl);
+// "Change Unit Of Measure" for one document line; True when it changed.
+bool ExecuteChangeLineUOM(const QString &docType, double recordNo, const QString &docNumber);
+
+// "Expired Sale / Special": the caller sets the line's values, shows it and
+// reads the new price and costs (unchanged when cancelled).
+class TfrmExpiredSale {
+public:
+    QString customer, item;
+    QDate saleDate;
+    db::Money trueCost, bufferedCost, price;
+    bool costPlus = false;
+    double costPlusPer = 0;
+    int costPlusType = 0;
+    int ShowModal();
+    db::Money NewPrice() const { return newPrice_; }
+    db::Money NewTrueCost() const { return newTrueCost_; }
+    db::Money NewBufferedCost() const { return newBufferedCost_; }
+
+private:
+    db::Money newPrice_, newTrueCost_, newBufferedCost_;
+};
+
 // The answers the calls above give; an empty function keeps the Cancel answer.
 struct TOrderDialogAnswers {
     std::function<bool(QString &approvedBy, db::Money approvedMargin, db::Money minMargin)> marginOverride;
@@ -114,6 +140,13 @@ struct TOrderDialogAnswers {
     std::function<bool(const QString &item, QString &stockItem, int &itemLoc)> stockItemToAssign;
     std::function<db::Money(db::Money onHand, db::Money lineQty)> childQty;
     std::function<db::Money(db::Money qty, db::Money maxQty)> splitQty;
+    std::function<bool(QChar current, QChar &code)> pickPriceCode;
+    std::function<bool(QChar current, QChar &level, const QString &item, const QList<db::Money> &prices, bool taxIncl)>
+        priceCategory;
+    std::function<bool(const QString &docType, double recordNo, const QString &docNumber)> changeLineUOM;
+    // Fills the new price and costs of the dialog; False is Cancel.
+    std::function<bool(const TfrmExpiredSale &dialog, db::Money &price, db::Money &trueCost, db::Money &bufferedCost)>
+        expiredSale;
 };
 TOrderDialogAnswers &OrderDialogAnswers();
 

@@ -264,6 +264,19 @@ public:
     void SplitLine();
     // Asks a new cost for the current line (and its purchase order).
     void ChangeCost();
+    // Another price level for the current line (or its kit's components).
+    void ChoosePriceLevel();
+    // Replaces the current line's item by a picked one (with stock: rolls
+    // too), or a roll by its parent item; the line keeps its price.
+    void ReplaceItem(bool withStock);
+    void RevertToParent();
+    // Appends the ticked lines of an item preset.
+    void AddPresetLines(int presetId);
+    // Another unit of measure for the current line; True when it changed.
+    bool ChangeLineUOM();
+    // Lines whose special has ended are priced again through the expired
+    // special dialog.
+    void RepriceExpiredSales();
     // Checks the lines ticked for ordering and queues them or raises their
     // purchase orders.
     void ProcessPOs();
@@ -365,6 +378,9 @@ private:
 
     // Line actions.
     void addCut(double parentRec, const QString &item, const QString &locnDesc, double qty);
+    bool confirmReplacement(const QString &newItem, bool isKit);
+    bool lineItemReplaceable(db::DataSet &line);
+    void putNewItem(const QString &newItem, const QVariant &itemLoc, bool keepPrice);
 
     // Deleting.
     void moveBookingsToHistory(const QVariant &layDate, const QVariant &layTime);
@@ -418,6 +434,7 @@ private:
     bool kitRenumbering_ = false;
     bool areaReposting_ = false;
     bool calcOff_ = false;
+    bool itemLocChosen_ = false;
 };
 
 } // namespace zarn::orders

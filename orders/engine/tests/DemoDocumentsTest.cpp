@@ -1,0 +1,45 @@
+#include "EngineFixture.h"
+
+using namespace zarn;
+using namespace zarn::orders;
+using namespace zarn::orders::test;
+
+// The demo shop's documents, opened in the data module as the editor opens
+// them: each shows the totals its lines make.
+TEST_F(EngineTest, TheDemoDocumentsShowTheTotalsOfTheirLines)
+{
+    makeModules();
+    db::Query docs(sys->MainCon(), QStringLiteral("SELECT NUMBER, TYPE, SUBTOTAL, FEDTAX, COST FROM OE WHERE ID <> :B AND ID <> :P "
+                                                  "ORDER BY TYPE, NUMBER"));
+    docs.setParam(QStringLiteral("B"), cust("TBUS"));
+    docs.setParam(QStringLiteral("P"), cust("TPRIV"));
+    docs.open();
+    QStringList kinds;
+    for (docs.first(); !docs.eof(); docs.next()) {
+        const QString type = docs[QStringLiteral("TYPE")].asString();
+        kinds << type;
+        editor.docType = GetDocType(type);
+        ASSERT_TRUE(dm->OpenDocument(docs[QStringLiteral("NUMBER")].asString().trimmed(), editor.docType));
+        SCOPED_TRACE(type.toStdString() + docs[QStringLiteral("NUMBER")].asString().toStdString());
+        EXPECT_FALSE(dm->qryOEDet_.isEmpty());
+        const Money stored = docs[QStringLiteral("SUBTOTAL")].asMoney();
+        dm->EditHeader();
+        dm->RecalcTotals();
+        EXPECT_EQ(headerMoney("SUBTOTAL"), stored);
+        EXPECT_EQ(headerMoney("FEDTAX"), docs[QStringLiteral("FEDTAX")].asMoney());
+        EXPECT_EQ(headerMoney("COST"), docs[QStringLiteral("COST")].asMoney());
+        dm->CancelHeader();
+    }
+    EXPECT_EQ(kinds, QStringList({"I", "O", "O", "Q", "Q"}));
+    // The completed invoice took its stock from the layers, one item at two costs.
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT COMPLETE FROM OE WHERE TYPE = 'I'")).toBool());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM IssuedStock")).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Type = 'I'")).toInt(), 4);
+    // The kit line's components were made with its installer.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE ParentRec IS NOT NULL AND ParentVend IS NOT NULL")).toInt(), 2);
+    // Every stock item's layers hold its stock.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM I WHERE I.TYPE = 5 AND I.ONHAND > 0 AND ABS(I.ONHAND - "
+                                    "(SELECT SUM(C.Qty) FROM ItemCost C WHERE C.Item = I.ITEM)) > 0.001"))
+                  .toInt(),
+              0);
+}
