@@ -88,14 +88,6 @@ bool RaisePOsFromLines(const QString &docNumber, const QString &customerId, cons
     return a && a(docNumber, customerId, docType);
 }
 
-bool PickStockItemToAssign(const QString &item, QString &stockItem, int &itemLoc)
-{
-    const auto &a = OrderDialogAnswers().stockItemToAssign;
-    stockItem.clear();
-    itemLoc = 0;
-    return !item.trimmed().isEmpty() && a && a(item, stockItem, itemLoc);
-}
-
 db::Money ExecuteChildQty(db::Money onHand, db::Money lineQty)
 {
     const auto &a = OrderDialogAnswers().childQty;

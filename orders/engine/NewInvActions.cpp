@@ -52,7 +52,8 @@ void TdmNewInv::AssignStock()
     QString stock;
     int loc = 0;
     const QString lineItem = text(line, "Item");
-    if (!PickStockItemToAssign(lineItem, stock, loc) || stock.trimmed().isEmpty())
+    const auto &pick = NewInvPickers().stockItemToAssign;
+    if (lineItem.trimmed().isEmpty() || !pick || !pick(lineItem, stock, loc) || stock.trimmed().isEmpty())
         return;
     stock = RightJustify(stock.trimmed().toUpper(), 15);
     if (stock == RightJustify(lineItem.trimmed(), 15))

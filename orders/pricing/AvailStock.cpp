@@ -1,4 +1,5 @@
 #include "zarn/orders/AvailStock.h"
+#include "zarn/orders/NewInv.h"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Format.h"
@@ -369,6 +370,11 @@ bool PickStockItemToAssign(const QString &Item, QString &StockItem, int &ItemLoc
     StockItem = form->GetSelectedItem();
     ItemLoc = form->GetSelectedItemLoc();
     return true;
+}
+
+void InstallNewInvStockPick()
+{
+    NewInvPickers().stockItemToAssign = PickStockItemToAssign;
 }
 
 void ShowAvailableStock(const QString &Item)

@@ -46,7 +46,7 @@ TEST_F(ActionsTest, PartOfALineGoesToAnAssignedRollAtTheParentsPrice)
 {
     newDocument(dtOrder, cust("TBUS"));
     addLine(QStringLiteral("TPROD"), 10);
-    OrderDialogAnswers().stockItemToAssign = [](const QString &, QString &stock, int &loc) {
+    NewInvPickers().stockItemToAssign = [](const QString &, QString &stock, int &loc) {
         stock = QStringLiteral("TROLL");
         loc = 0;
         return true;
@@ -60,6 +60,7 @@ TEST_F(ActionsTest, PartOfALineGoesToAnAssignedRollAtTheParentsPrice)
                   .toInt(),
               1);
     EXPECT_FALSE(dm->FSplitting);
+    NewInvPickers().stockItemToAssign = {};
 }
 
 TEST_F(ActionsTest, ASplitNotesTheCutsItRemoves)

@@ -89,8 +89,6 @@ struct TPOOptions {
 int ExecutePOOptions(TPOOptions &options, const QString &vendor);
 // Raises and posts the purchase orders of the document's ticked lines.
 bool RaisePOsFromLines(const QString &docNumber, const QString &customerId, const QString &docType);
-// "Pick Stock Item to Assign": a roll of `item` and its location.
-bool PickStockItemToAssign(const QString &item, QString &stockItem, int &itemLoc);
 // "Assign Child Item Quantity": the quantity to assign, 0 when cancelled.
 db::Money ExecuteChildQty(db::Money onHand, db::Money lineQty);
 // "Split Item": the quantity to split off, 0 when cancelled.
@@ -137,7 +135,6 @@ struct TOrderDialogAnswers {
     std::function<bool(const QString &docNumber, const QString &docType, double recordNo)> poCancelWarning;
     std::function<int(TPOOptions &options, const QString &vendor)> poOptions;
     std::function<bool(const QString &docNumber, const QString &customerId, const QString &docType)> raisePOs;
-    std::function<bool(const QString &item, QString &stockItem, int &itemLoc)> stockItemToAssign;
     std::function<db::Money(db::Money onHand, db::Money lineQty)> childQty;
     std::function<db::Money(db::Money qty, db::Money maxQty)> splitQty;
     std::function<bool(QChar current, QChar &code)> pickPriceCode;

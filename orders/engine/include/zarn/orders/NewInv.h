@@ -135,6 +135,9 @@ struct TNewInvPickers {
     // The stock-location pick of one item (zero-stock box clear); False when
     // cancelled, else the chosen location in `itemLoc`.
     std::function<bool(const QString &item, int &itemLoc)> pickLocation;
+    // "Pick Stock Item to Assign": a roll of the item and its location;
+    // False when cancelled.
+    std::function<bool(const QString &item, QString &stockItem, int &itemLoc)> stockItemToAssign;
 };
 TNewInvPickers &NewInvPickers();
 

@@ -29,6 +29,8 @@ namespace zarn::orders {
 // and, on OK, answers true with the chosen roll (empty when the list is
 // empty) and its location (0 without multi-location stock).
 bool PickStockItemToAssign(const QString &Item, QString &StockItem, int &ItemLoc);
+// Connects the order engine's stock assignment to the pick above.
+void InstallNewInvStockPick();
 // Shows the view mode when the product is not empty.
 void ShowAvailableStock(const QString &Item);
 
