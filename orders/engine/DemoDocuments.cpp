@@ -98,7 +98,7 @@ void addStockRows(db::Connection &con, const QDate &today)
     const auto cents = [](double v) { return QVariant::fromValue(Money::fromDouble(v)); };
     insert(con, QStringLiteral("ITEM"),
            {{"ITEM", kit}, {"DESC", QStringLiteral("Underlay and carpet laying per m2")}, {"TYPE", int(itKit)},
-            {"KITNO", kit}, {"UOFMSALES", QStringLiteral("M2")}, {"TAXABLE", QStringLiteral("S")}, {"PRICE", cents(0)},
+            {"UOFMSALES", QStringLiteral("M2")}, {"TAXABLE", QStringLiteral("S")}, {"PRICE", cents(0)},
             {"PRICE_A", cents(32)}, {"PRICE_B", cents(31)}, {"PRICE_C", cents(30)}, {"PRICE_D", cents(29)}, {"PRICE_E", cents(28)},
             {"Category", QStringLiteral("FLR")}, {"CLASS", QStringLiteral("UND")}, {"SUBCLASS", QStringLiteral("GEN")},
             {"DISCONTD", false}, {"POPUP", false}, {"USEXL", false}, {"NoOrdering", false}, {"PAYCOMM", true}});
