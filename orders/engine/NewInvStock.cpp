@@ -268,10 +268,10 @@ double TdmNewInv::splitOffRows(const TStockLine &l, double rest)
     p.insert(QStringLiteral("Q"), RoundTo2DP(rest));
     p.insert(QStringLiteral("O"), std::max(GetMaxListOrder(), 0) + 1);
     con.execute(QStringLiteral("INSERT INTO OEDet (Number, Type, RecordNo, ListOrder, Item, ItemLoc, Cost, Price, SalesCost, "
-                               "Rounding, RRP, DspFactor, DspUnitOfM, Desc, Taxable, TaxableBuy, OnSale, QGConfirm, QtyShip, "
+                               "Rounding, RRP, DspFactor, DspUnitOfM, [Desc], Taxable, TaxableBuy, OnSale, QGConfirm, QtyShip, "
                                "Extend) "
                                "SELECT Number, Type, :New, :O, Item, CASE WHEN ItemLoc = 0 THEN NULL ELSE ItemLoc END, Cost, "
-                               "Price, SalesCost, Rounding, RRP, DspFactor, DspUnitOfM, Desc, Taxable, TaxableBuy, OnSale, "
+                               "Price, SalesCost, Rounding, RRP, DspFactor, DspUnitOfM, [Desc], Taxable, TaxableBuy, OnSale, "
                                "QGConfirm, :Q, ROUND(Price * :Q, 2) FROM OEDet "
                                "WHERE Number = :N AND Type = :T AND RecordNo = :R"),
                 p);
