@@ -62,7 +62,9 @@ int RunLauncher(int argc, char **argv)
     SingleInstanceGuard instance(kLauncherTitle);
     if (instance.IsAlreadyRunning())
         return 0;
-    QGuiApplication::setApplicationDisplayName(kLauncherTitle);
+    // The message boxes' title. Not the application's display name, which
+    // the window system would append to every window title.
+    ui::setMessageTitle(kLauncherTitle);
     InstallZarnExceptionDisplay();
     ui::installBusyWaitProgress();
 

@@ -5,6 +5,7 @@
 #include "zarn/db/Table.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -144,8 +145,12 @@ QString TfrmLogOn::text() const
 QString LogOnPrompt(int promptNumber, int captionNumber, bool password)
 {
     ui::Prompter &p = ui::prompter();
+    if (password)
+        return p.inputPassword(promptNumber, LoadZarnResString(captionNumber), LoadZarnResString(promptNumber))
+            .value_or(QString());
     if (dynamic_cast<ui::WidgetPrompter *>(&p)) {
-        TfrmLogOn form(LoadZarnResString(promptNumber), password, LoadZarnResString(captionNumber));
+        TfrmLogOn form(LoadZarnResString(promptNumber), false, LoadZarnResString(captionNumber),
+                       ui::dialogOwner());
         return p.runModal(form) == QDialog::Accepted ? form.text() : QString();
     }
     return p.inputText(promptNumber, LoadZarnResString(captionNumber), LoadZarnResString(promptNumber)).value_or(QString());

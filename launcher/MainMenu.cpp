@@ -82,7 +82,12 @@ TfrmMainMenu::TfrmMainMenu(const QString &programFolder)
     buildButtons();
     ApplyRights(kLoggedOff);
     statusBar()->setSizeGripEnabled(false);
-    statusBar()->showMessage(QStringLiteral("Not logged on"));
+    lblStatus = new QLabel(statusBar());
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    // A permanent widget: a temporary message (a menu's empty hint) is shown
+    // beside it, never in its place.
+    statusBar()->addPermanentWidget(lblStatus, 1);
+    setStatusText(QStringLiteral("Not logged on"));
     adjustSize();
     setLockWidth(true);
     setLockHeight(true);
@@ -242,7 +247,13 @@ void TfrmMainMenu::LogOff()
         messages_.clear();
         w->close();
     }
-    statusBar()->showMessage(QStringLiteral("Not logged on"));
+    setStatusText(QStringLiteral("Not logged on"));
+}
+
+void TfrmMainMenu::setStatusText(const QString &text)
+{
+    lblStatus->setText(text);
+    lblStatus->setAccessibleName(text);
 }
 
 void TfrmMainMenu::LogOn()
@@ -268,7 +279,7 @@ void TfrmMainMenu::LogOn()
     userName_ = result.userName;
     displayName_ = result.displayName;
     dmSys()->MainCon()->setUserName(userName_);
-    statusBar()->showMessage(QStringLiteral("Logged on as %1").arg(displayName_.isEmpty() ? userName_ : displayName_));
+    setStatusText(QStringLiteral("Logged on as %1").arg(displayName_.isEmpty() ? userName_ : displayName_));
     ApplyRights(result.level);
 }
 

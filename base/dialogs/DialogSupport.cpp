@@ -11,9 +11,7 @@ namespace zarn::detail {
 
 QWidget *dialogOwner()
 {
-    if (QWidget *w = QApplication::activeModalWidget())
-        return w;
-    return QApplication::activeWindow();
+    return ui::dialogOwner();
 }
 
 void showZarnError(const EZarnException &e)

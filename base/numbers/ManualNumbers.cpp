@@ -280,7 +280,7 @@ void AskManualInvoiceNumber(QString &number, TSysNumbers &numbers)
 void AskManualJobNumber(QString &number, TSysNumbers &numbers)
 {
     // Owned by the main window, unlike the other two.
-    TfrmManualJobNo dlg(numbers, QApplication::activeWindow());
+    TfrmManualJobNo dlg(numbers, ui::dialogOwner());
     ui::prompter().runModal(dlg);
     number = dlg.Number();
 }

@@ -85,7 +85,7 @@ bool CallPostingFunction(const QString &number, const QString &userName, const Q
     const ZarnShortString b = shortString(userName, 107);
     const ZarnShortString c = shortString(dataPath, 0, QStringLiteral("Data Path"));
     return callExport<ZarnPostingCall>(exportName, [&](ZarnPostingCall fn) {
-        return fn(QApplication::activeWindow(), &a, &b, &c, silent);
+        return fn(ui::dialogOwner(), &a, &b, &c, silent);
     });
 }
 
@@ -96,7 +96,7 @@ bool CallPostingDllSilent(const QString &userName, const QString &connectPath, b
     const ZarnShortString user = shortString(userName, 107);
     const ZarnShortString path = shortString(connectPath, 0, QStringLiteral("Data Path"));
     return callExport<ZarnPostingUserCall>(exportName, [&](ZarnPostingUserCall fn) {
-        return fn(QApplication::activeWindow(), &user, &path, silent);
+        return fn(ui::dialogOwner(), &user, &path, silent);
     });
 }
 

@@ -4,6 +4,10 @@
 #include "zarn/launcher/LogOn.h"
 #include "zarn/launcher/MainMenu.h"
 
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -71,4 +75,31 @@ TEST_F(MainMenuTest, ChangeDataSetAsksFirstThenStartsOver)
     EXPECT_EQ(window.AccessLevel(), kLoggedOff);
     EXPECT_FALSE(CheckLogonTicket(*data.con, QStringLiteral("ADMIN"), firstTicket).has_value());
     EXPECT_EQ(notices(), 1);
+}
+
+TEST_F(MainMenuTest, TheStatusLineNamesTheUserUntilLogOffWhateverTheMenusShow)
+{
+    TfrmMainMenu window(modules.path());
+    window.show();
+    ui::ScopedScriptedPrompter p({QStringLiteral("text admin"), QStringLiteral("text admin")});
+    window.LogOn();
+    ASSERT_EQ(window.AccessLevel(), QLatin1Char('9'));
+    const QString loggedOn = QStringLiteral("Logged on as ") + window.DisplayName();
+    EXPECT_EQ(window.lblStatus->text(), loggedOn);
+    EXPECT_EQ(window.lblStatus->accessibleName(), loggedOn);
+    // Each menu opened and closed with Escape, its items hovered: their empty
+    // hints pass through the status bar.
+    for (QAction *menuAction : window.menuBar()->actions()) {
+        QMenu *menu = menuAction->menu();
+        ASSERT_NE(menu, nullptr);
+        menu->popup(window.mapToGlobal(QPoint(0, 0)));
+        for (QAction *item : menu->actions())
+            item->hover();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_FALSE(menu->isVisible()) << menu->title().toStdString();
+        EXPECT_EQ(window.lblStatus->text(), loggedOn) << menu->title().toStdString();
+        EXPECT_TRUE(window.lblStatus->isVisible()) << menu->title().toStdString();
+    }
+    window.LogOff();
+    EXPECT_EQ(window.lblStatus->text(), QStringLiteral("Not logged on"));
 }

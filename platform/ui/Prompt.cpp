@@ -105,6 +105,12 @@ std::optional<QString> Prompter::inputText(int number, const QString &caption, c
     return doInputText(number, caption, prompt, defaultValue);
 }
 
+std::optional<QString> Prompter::inputPassword(int number, const QString &caption, const QString &prompt)
+{
+    log(MessageKind::Input, number, prompt.isEmpty() ? caption : prompt);
+    return doInputPassword(number, caption, prompt);
+}
+
 std::optional<QDate> Prompter::pickDate(const QString &caption, const QDate &defaultDate)
 {
     log(MessageKind::Input, -1, caption);

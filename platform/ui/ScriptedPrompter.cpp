@@ -184,6 +184,17 @@ Button ScriptedPrompter::doMessage(MessageKind kind, int number, const QString &
 std::optional<QString> ScriptedPrompter::doInputText(int number, const QString &caption, const QString &prompt,
                                                      const QString &defaultValue)
 {
+    return textAnswer(number, caption, prompt, defaultValue);
+}
+
+std::optional<QString> ScriptedPrompter::doInputPassword(int number, const QString &caption, const QString &prompt)
+{
+    return textAnswer(number, caption, prompt, {});
+}
+
+std::optional<QString> ScriptedPrompter::textAnswer(int number, const QString &caption, const QString &prompt,
+                                                    const QString &defaultValue)
+{
     Busy busy(*this);
     const QString question = describe(caption, prompt);
     record(MessageKind::Input, number, prompt.isEmpty() ? caption : prompt, Button::Ok | Button::Cancel);

@@ -6,6 +6,9 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QWindow>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,9 +21,13 @@ namespace {
 
 QWidget *dialogParent()
 {
-    if (QWidget *w = QApplication::activeModalWidget())
-        return w;
-    return QApplication::activeWindow();
+    return dialogOwner();
+}
+
+QString &messageTitle()
+{
+    static QString title;
+    return title;
 }
 
 constexpr std::pair<Button, QMessageBox::StandardButton> buttonMap[] = {
@@ -32,6 +39,24 @@ constexpr std::pair<Button, QMessageBox::StandardButton> buttonMap[] = {
 
 } // namespace
 
+QWidget *dialogOwner()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    // No window is active (another program has the focus): the main window.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QMainWindow *>(w))
+            return w;
+    return nullptr;
+}
+
+void setMessageTitle(const QString &title)
+{
+    messageTitle() = title;
+}
+
 Button WidgetPrompter::doMessage(MessageKind kind, int number, const QString &text, Buttons buttons)
 {
     QMessageBox::Icon icon = QMessageBox::Information;
@@ -41,7 +66,7 @@ Button WidgetPrompter::doMessage(MessageKind kind, int number, const QString &te
     case MessageKind::Confirm: icon = QMessageBox::Question; break;
     default: break;
     }
-    QString title = QGuiApplication::applicationDisplayName();
+    QString title = messageTitle().isEmpty() ? QGuiApplication::applicationDisplayName() : messageTitle();
     // The number lets a user quote the message to support.
     if (number >= 0)
         title += QStringLiteral(" [%1]").arg(number);
@@ -93,6 +118,17 @@ std::optional<QString> WidgetPrompter::doInputText(int number, const QString &ca
     return dlg.textValue();
 }
 
+std::optional<QString> WidgetPrompter::doInputPassword(int, const QString &caption, const QString &prompt)
+{
+    QInputDialog dlg(dialogParent());
+    dlg.setWindowTitle(caption);
+    dlg.setLabelText(prompt);
+    dlg.setTextEchoMode(QLineEdit::Password);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.textValue();
+}
+
 std::optional<QDate> WidgetPrompter::doPickDate(const QString &caption, const QDate &defaultDate)
 {
     QDialog dlg(dialogParent());
@@ -131,6 +167,14 @@ std::optional<QString> WidgetPrompter::doSaveFile(const QString &caption, const 
 
 int WidgetPrompter::doRunModal(QDialog &dialog)
 {
+    // A form made without a parent still belongs to its owner's window, so
+    // that the window manager keeps it above and with that window.
+    if (!dialog.parentWidget())
+        if (QWidget *owner = dialogOwner(); owner && owner != &dialog) {
+            dialog.winId();
+            if (QWindow *handle = dialog.windowHandle())
+                handle->setTransientParent(owner->window()->windowHandle());
+        }
     return dialog.exec();
 }
 

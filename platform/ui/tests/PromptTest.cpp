@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -349,6 +350,19 @@ TEST(WidgetPrompter, ShowsRealDialogs)
     EXPECT_EQ(p.message(MessageKind::Confirm, 6004, QStringLiteral("Go on?"), Button::Yes | Button::No), Button::No);
     EXPECT_TRUE(title.endsWith(QStringLiteral("[6004]"))) << title.toStdString();
 
+    // A program's own message title, without touching the application's
+    // display name (the window system would append that to every title).
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    setMessageTitle(QStringLiteral("Tarrowdale v5"));
+    whenModal([&](QWidget *w) {
+        title = w->windowTitle();
+        static_cast<QDialog *>(w)->accept();
+    });
+    p.message(MessageKind::Info, -1, QStringLiteral("Done."));
+    setMessageTitle(QString());
+    EXPECT_EQ(title, QStringLiteral("Tarrowdale v5"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
+
     // Buttons captioned otherwise still answer as themselves.
     QStringList captions;
     whenModal([&](QWidget *w) {
@@ -381,5 +395,47 @@ TEST(WidgetPrompter, ShowsRealDialogs)
     EXPECT_EQ(p.runModal(form), QDialog::Rejected);
 
     EXPECT_EQ(readLines(p.logFile()),
-              QStringList({"confirm\t6004\tGo on?", "confirm\t5016\tWhich book?", "input\t7\tNumber", "input\t-\tDue"}));
+              QStringList({"confirm\t6004\tGo on?", "info\t-\tDone.", "confirm\t5016\tWhich book?", "input\t7\tNumber",
+                           "input\t-\tDue"}));
+}
+
+TEST(PasswordQuestion, AScriptAnswersItAndTheLogHoldsOnlyTheQuestion)
+{
+    struct Case {
+        QString line;
+        QString answer;
+    };
+    const Case cases[] = {
+        {QStringLiteral("text Sesame42"), QStringLiteral("Sesame42")},
+        {QStringLiteral("cancel"), QStringLiteral("<none>")},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        ScriptedPrompter p({c.line});
+        p.setLogFile(dir.filePath(QStringLiteral("prompts.log")));
+        EXPECT_EQ(show(p.inputPassword(16002, QStringLiteral("System Logon"), QStringLiteral("Enter your password"))),
+                  c.answer);
+        ASSERT_EQ(p.records().size(), 1);
+        EXPECT_EQ(p.records()[0].kind, MessageKind::Input);
+        EXPECT_EQ(p.records()[0].text, QStringLiteral("Enter your password"));
+        EXPECT_EQ(readLines(p.logFile()), QStringList({"input\t16002\tEnter your password"})) << c.line.toStdString();
+    }
+}
+
+TEST(PasswordQuestion, TheRealDialogTypesWithEchoOff)
+{
+    QTemporaryDir dir;
+    WidgetPrompter p;
+    p.setLogFile(dir.filePath(QStringLiteral("w.log")));
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    whenModal([&](QWidget *w) {
+        auto *d = qobject_cast<QInputDialog *>(w);
+        ASSERT_NE(d, nullptr);
+        echo = d->textEchoMode();
+        d->setTextValue(QStringLiteral("Sesame42"));
+        d->accept();
+    });
+    EXPECT_EQ(show(p.inputPassword(16002, QStringLiteral("System Logon"), QStringLiteral("Password"))), "Sesame42");
+    EXPECT_EQ(echo, QLineEdit::Password);
+    EXPECT_EQ(readLines(p.logFile()), QStringList({"input\t16002\tPassword"}));
 }

@@ -40,8 +40,9 @@ public:
 };
 
 // Asks through the prompt service: message `promptNumber` under caption
-// `captionNumber`, hidden when `password`. Empty text when cancelled. Real
-// dialogs show TfrmLogOn; scripted runs answer with `text <value>`.
+// `captionNumber`. Empty text when cancelled. A password is the service's
+// password question (echo off, never logged); other texts show TfrmLogOn
+// over the active window. Scripted runs answer both with `text <value>`.
 QString LogOnPrompt(int promptNumber, int captionNumber, bool password);
 
 // The first row of the field's dataset whose field equals `value` (both

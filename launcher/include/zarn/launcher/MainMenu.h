@@ -15,6 +15,8 @@
 class QMenu;
 class QToolButton;
 
+class QLabel;
+
 namespace zarn {
 class TdmSys;
 }
@@ -82,6 +84,9 @@ public:
     QAction *mniMessageHistory;
     QAction *mniNewMessage;
     QAction *mniShowMessages;
+    // The status line: who is logged on, kept until log-off (menus' hints
+    // and other passing messages do not replace it).
+    QLabel *lblStatus;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -92,6 +97,7 @@ private:
     bool OpenSysAndNames();
     void withdrawTicket();
     void showBuildDate();
+    void setStatusText(const QString &text);
 
     QString programFolder_;
     std::unique_ptr<TdmSys> ownDmSys_;

@@ -68,6 +68,10 @@ public:
     Button message(MessageKind kind, int number, const QString &text, Buttons buttons, const QMap<Button, QString> &captions);
     std::optional<QString> inputText(int number, const QString &caption, const QString &prompt,
                                      const QString &defaultValue = {});
+    // A secret such as a password: typed with echo off. Scripts answer it
+    // with `text <value>` like any input; the log and a scripted prompter's
+    // records hold the question, never the answer.
+    std::optional<QString> inputPassword(int number, const QString &caption, const QString &prompt);
     std::optional<QDate> pickDate(const QString &caption, const QDate &defaultDate = {});
     std::optional<QString> openFile(const QString &caption, const QString &dir = {}, const QString &filter = {});
     std::optional<QString> saveFile(const QString &caption, const QString &dir = {}, const QString &filter = {});
@@ -85,6 +89,7 @@ protected:
     virtual Button doMessage(MessageKind kind, int number, const QString &text, Buttons buttons) = 0;
     virtual std::optional<QString> doInputText(int number, const QString &caption, const QString &prompt,
                                                const QString &defaultValue) = 0;
+    virtual std::optional<QString> doInputPassword(int number, const QString &caption, const QString &prompt) = 0;
     virtual std::optional<QDate> doPickDate(const QString &caption, const QDate &defaultDate) = 0;
     virtual std::optional<QString> doOpenFile(const QString &caption, const QString &dir,
                                               const QString &filter) = 0;
@@ -104,6 +109,7 @@ protected:
     Button doMessage(MessageKind kind, int number, const QString &text, Buttons buttons) override;
     std::optional<QString> doInputText(int number, const QString &caption, const QString &prompt,
                                        const QString &defaultValue) override;
+    std::optional<QString> doInputPassword(int number, const QString &caption, const QString &prompt) override;
     std::optional<QDate> doPickDate(const QString &caption, const QDate &defaultDate) override;
     std::optional<QString> doOpenFile(const QString &caption, const QString &dir, const QString &filter) override;
     std::optional<QString> doSaveFile(const QString &caption, const QString &dir, const QString &filter) override;
@@ -159,6 +165,7 @@ protected:
     Button doMessage(MessageKind kind, int number, const QString &text, Buttons buttons) override;
     std::optional<QString> doInputText(int number, const QString &caption, const QString &prompt,
                                        const QString &defaultValue) override;
+    std::optional<QString> doInputPassword(int number, const QString &caption, const QString &prompt) override;
     std::optional<QDate> doPickDate(const QString &caption, const QDate &defaultDate) override;
     std::optional<QString> doOpenFile(const QString &caption, const QString &dir, const QString &filter) override;
     std::optional<QString> doSaveFile(const QString &caption, const QString &dir, const QString &filter) override;
@@ -166,6 +173,8 @@ protected:
 
 private:
     struct Answer;
+    std::optional<QString> textAnswer(int number, const QString &caption, const QString &prompt,
+                                      const QString &defaultValue);
     class Busy;
     Answer take(const QString &question);
     std::optional<QString> fileAnswer(const QString &caption);
@@ -188,6 +197,13 @@ private:
     qint64 idleWaitStart_ = -1;
     int idleWaitLine_ = -1;
 };
+
+// The window a dialog belongs to: the active modal dialog, else the active
+// window, else the program's visible main window; null when there is none.
+QWidget *dialogOwner();
+// The title of message boxes shown by the real prompter (a number is added
+// to it); the application's display name when not set.
+void setMessageTitle(const QString &title);
 
 // The installed prompter; made from the environment on first use.
 Prompter &prompter();
