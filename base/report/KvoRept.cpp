@@ -480,11 +480,16 @@ int TKvoReport::PointLength(const QString &text, int size)
             image.setDotsPerMeterY(3780);
             return image;
         }();
-        QFont font(QStringLiteral("Arial"));
+        QFont font(ReportFontFamily());
         font.setPointSize(size);
         it = metrics.emplace(size, QFontMetricsF(font, &screen)).first;
     }
     return qRound(it->second.horizontalAdvance(text) / 96.0 * 72.0);
+}
+
+QString ReportFontFamily()
+{
+    return QStringLiteral("Arial");
 }
 
 // ---- running ---------------------------------------------------------------

@@ -194,7 +194,7 @@ bool showGuarded(const std::function<std::unique_ptr<TfrmPDFView>()> &make)
 
 bool Show(const QString &fileName)
 {
-    return showGuarded([&] { return std::make_unique<TfrmPDFView>(fileName, QApplication::activeWindow()); });
+    return showGuarded([&] { return std::make_unique<TfrmPDFView>(fileName, ui::dialogOwner()); });
 }
 
 bool ShowBlob(const db::Field &field)
@@ -204,7 +204,7 @@ bool ShowBlob(const db::Field &field)
 
 bool ShowBlob(const QByteArray &pdf)
 {
-    return showGuarded([&] { return TfrmPDFView::FromBlob(pdf, QApplication::activeWindow()); });
+    return showGuarded([&] { return TfrmPDFView::FromBlob(pdf, ui::dialogOwner()); });
 }
 
 } // namespace pdfview

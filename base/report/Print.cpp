@@ -57,6 +57,23 @@ QString pageText(int number, int page, int toPage)
 
 // ---- geometry and PDF writing -----------------------------------------------
 
+QPageSize ReportPaperSize(const IniFile &ini)
+{
+    const QString name = ini.readString(kIniPrinting, kIniPaperSize).trimmed();
+    for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
+        const auto size = QPageSize::PageSizeId(id);
+        if (size != QPageSize::Custom && QPageSize::key(size).compare(name, Qt::CaseInsensitive) == 0)
+            return QPageSize(size);
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+void UseReportPaper(QPrinter &printer, const IniFile &ini)
+{
+    if (printer.printerName().isEmpty())
+        printer.setPageSize(ReportPaperSize(ini));
+}
+
 TPrinterGeometry MeasurePrinter(QPrinter &printer, TKvoReportOrientation orientation, int reportWidth)
 {
     const bool landscape = orientation != TKvoReportOrientation::roPortrait;
@@ -65,7 +82,7 @@ TPrinterGeometry MeasurePrinter(QPrinter &printer, TKvoReportOrientation orienta
     TPrinterGeometry g;
     const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
     const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
-    g.font = QFont(QStringLiteral("Arial"));
+    g.font = QFont(ReportFontFamily());
     int size = 10;
     g.font.setPointSize(size);
     int w = QFontMetrics(g.font, &printer).horizontalAdvance(QLatin1Char('0'));
@@ -107,7 +124,7 @@ void WriteReportPdf(TKvoReport &report, const QString &path, int fromPage, int t
         QPainter painter;
         if (!painter.begin(&writer))
             throw EZarnException(path);
-        QFont font(QStringLiteral("Arial"));
+        QFont font(ReportFontFamily());
         font.setPointSize(8);
         painter.setFont(font);
         for (int p = fromPage; p <= toPage; ++p) {
@@ -138,7 +155,7 @@ void WriteReportPdf(TKvoReport &report, const QString &path, int fromPage, int t
 
 bool Print_bRun(TKvoReport &report)
 {
-    TfrmPrint dialog(report, TPrintMode::pmPrinter, QApplication::activeWindow());
+    TfrmPrint dialog(report, TPrintMode::pmPrinter, ui::dialogOwner());
     dialog.Initialise();
     return ui::prompter().runModal(dialog) == QDialog::Accepted;
 }
@@ -148,6 +165,7 @@ bool Print_bRun(TKvoReport &report)
 TfrmPrint::TfrmPrint(TKvoReport &report, TPrintMode mode, QWidget *parent)
     : QDialog(parent), report_(report), printer_(QPrinter::HighResolution), mode_(mode)
 {
+    UseReportPaper(printer_);
     setObjectName(QStringLiteral("frmPrint"));
     auto *layout = new QVBoxLayout(this);
 

@@ -58,7 +58,7 @@ TfrmPrnPrev::TfrmPrnPrev(TKvoReport &report, const TPrinterGeometry &printer, QW
     setObjectName(QStringLiteral("frmPrnPrev"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setWindowState(Qt::WindowMaximized);
-    font_ = QFont(QStringLiteral("Arial"));
+    font_ = QFont(ReportFontFamily());
     font_.setPointSize(8);
 
     auto *layout = new QVBoxLayout(this);
@@ -109,7 +109,7 @@ TfrmPrnPrev::~TfrmPrnPrev() = default;
 
 int TfrmPrnPrev::iRun(TKvoReport &report, const TPrinterGeometry &printer, TPrintMode *chosen)
 {
-    TfrmPrnPrev preview(report, printer, QApplication::activeWindow());
+    TfrmPrnPrev preview(report, printer, ui::dialogOwner());
     const int result = ui::prompter().runModal(preview);
     if (result == QDialog::Accepted && chosen && preview.chosen_)
         *chosen = *preview.chosen_;

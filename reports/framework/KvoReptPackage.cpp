@@ -240,7 +240,7 @@ void TfrmPrint_Package::ShowEmailDialog(const QString &path)
 
 bool Print_bRun(TKvoReport_Package &report)
 {
-    TfrmPrint_Package dialog(report, TPrintMode::pmPrinter, QApplication::activeWindow());
+    TfrmPrint_Package dialog(report, TPrintMode::pmPrinter, ui::dialogOwner());
     dialog.Initialise();
     return ui::prompter().runModal(dialog) == QDialog::Accepted;
 }

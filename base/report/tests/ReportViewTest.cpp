@@ -20,10 +20,20 @@ using zarn::ui::ScopedScriptedPrompter;
 
 namespace {
 
+// A printer that is not set up, with no paper setting: A4.
 TPrinterGeometry printerGeometry(const TKvoReport &report)
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    UseReportPaper(printer, IniFile(QString()));
     return MeasurePrinter(printer, report.Orientation(), report.ReportWidth);
+}
+
+// Item rows enough for `pages` pages, from the measured lines per page.
+int rowsForPages(int pages)
+{
+    SampleReport report;
+    return (pages - 1) * printerGeometry(report).linesPerPage + 1;
 }
 
 // A made report of `rows` item rows.
@@ -64,8 +74,7 @@ void savePicture(QWidget &w, const QString &name)
 
 TEST(Preview, PagesAreNavigatedWithinTheCount)
 {
-    // Enough rows for three pages whatever the fonts' line height.
-    auto report = madeReport(400);
+    auto report = madeReport(rowsForPages(3));
     TfrmPrnPrev preview(*report, printerGeometry(*report));
     ASSERT_GE(preview.PageCount(), 3);
     const int last = preview.PageCount();
@@ -143,7 +152,7 @@ TEST(PdfViewer, ClosingDeletesTheFileOnlyWhenAskedTo)
     };
     QTemporaryDir folder;
     for (const Case &c : cases) {
-        const QString path = writtenPdf(folder, 100);
+        const QString path = writtenPdf(folder, rowsForPages(2));
         TfrmPDFView viewer(path);
         EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Tarrowdale PDF Viewer.") + path);
         EXPECT_GE(viewer.PageCount(), 2);

@@ -28,6 +28,11 @@ using reportcontrols::TKvoRptForm;
 
 enum class TKvoReportOrientation : quint8 { roLandscape = 0, roPortrait = 1 };
 
+// The family every report asks for. The install script provides it, or its
+// metric twin Liberation Sans, so that lines per page and characters per line
+// are the same on every workstation whatever other fonts it has.
+QString ReportFontFamily();
+
 enum class TLineType : quint8 {
     liLine = 0,          // one text
     liCenter = 1,        // left, centre, right within the report width at the margin
@@ -158,7 +163,7 @@ public:
     // The same for a PDF page in points (font size 8, line k at y = 8 k).
     void SetupPDFWidth(const QPdfWriter &writer);
     void PDFTextOut(QPainter &painter, int x, int y, int index) const;
-    // Width of `text` in Arial at `size` points on a 96-dpi screen, in points.
+    // Width of `text` in the report family at `size` points on a 96-dpi screen, in points.
     static int PointLength(const QString &text, int size);
 
     // ---- spreadsheet ---------------------------------------------------------

@@ -5,10 +5,13 @@
 // offers a preview and printer set-up, and drives the chosen output page by
 // page with a Cancel box.
 
+#include "zarn/base/IniFile.h"
 #include "zarn/base/KvoRept.h"
+#include "zarn/base/Settings.h"
 
 #include <QDialog>
 #include <QFont>
+#include <QPageSize>
 #include <QPoint>
 #include <QPrinter>
 #include <QSize>
@@ -29,9 +32,19 @@ namespace zarn {
 // library's variant of the dialog.
 enum class TPrintMode { pmPrinter = 0, pmPDF = 1, pmExcel = 2, pmEmail = 3, pmSilentEmail = 4 };
 
+// The paper reports are laid out on when no printer is set up: `PaperSize`
+// of section `PRINTING` in the settings file, a page size name such as "A4",
+// "Letter" or "Legal" (any case); A4 when unset or not a known name.
+inline const QString kIniPrinting = QStringLiteral("PRINTING");
+inline const QString kIniPaperSize = QStringLiteral("PaperSize");
+QPageSize ReportPaperSize(const IniFile &ini = ZarnIni());
+// A printer that is not set up (no printer name: Qt's own PDF engine) takes
+// the settings' paper; a chosen printer keeps its own.
+void UseReportPaper(QPrinter &printer, const IniFile &ini = ZarnIni());
+
 // What a report is laid out for on a printer, in printer pixels.
 struct TPrinterGeometry {
-    QFont font;            // Arial at the size that fits the report (10 down to 7 points)
+    QFont font;            // the report family at the size that fits the report (10 down to 7 points)
     int charsPerLine = 0;  // page width over the width of "0"
     int lineHeight = 0;    // height of "0"
     int linesPerPage = 0;  // page height over the line height; 4 fewer in landscape
