@@ -1,5 +1,7 @@
 // Data-layer speed against the SQLite C API doing the same work.
-// Prints "name: ours_seconds raw_seconds ratio" per line.
+// Prints the count of runs a figure is the best of, then "name: ours_seconds
+// raw_seconds ratio" per line.
+#include "BestOf.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
@@ -207,7 +209,6 @@ int main(int argc, char **argv)
     if (QProcess::execute(QCoreApplication::applicationFilePath(),
                           {QStringLiteral("--fill"), big, QString::number(bigRows)}) != 0)
         return 1;
-    // Warm the file cache for both sides alike.
     // Bring the whole file into the system's cache for both sides alike.
     {
         sqlite3 *db = nullptr;
@@ -216,12 +217,17 @@ int main(int argc, char **argv)
         exec(db, "SELECT count(*) FROM \"BenchItem\" INDEXED BY \"BenchItem_PK_CODE\" WHERE \"Code\" > ''");
         sqlite3_close(db);
     }
-    double ours = 1e9, raw = 1e9;
-    for (int i = 0; i < 25; ++i) {
-        ours = std::min(ours, oursOpenRead(big));
-        raw = std::min(raw, rawOpenRead(big));
+    zarn::bench::printRepetitions();
+    // Each side once untimed, so that no first-use cost counts.
+    oursOpenRead(big);
+    rawOpenRead(big);
+    // Taken in turns, so that a busy spell of the machine falls on both sides.
+    zarn::bench::Best ours, raw;
+    for (int i = 0; i < zarn::bench::kRepetitions; ++i) {
+        ours.take(oursOpenRead(big));
+        raw.take(rawOpenRead(big));
     }
-    report("open_1m_read_50", ours, raw);
+    report("open_1m_read_50", ours.seconds(), raw.seconds());
 
     auto fresh = [&](const char *name) {
         const QString p = dir.filePath(QLatin1String(name));

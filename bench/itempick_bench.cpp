@@ -1,7 +1,8 @@
 // Item-picker speed: the list and the tree picker opened over 10,000 and
 // 100,000 items in a fresh SQLite dataset (first screen painted), and a find
-// on each; then the ratio of the larger to the smaller. Prints
-// "name: seconds" per line.
+// on each; then the ratio of the larger to the smaller. Prints the count of
+// runs each figure is the best of, then "name: seconds" per line.
+#include "BestOf.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
@@ -11,7 +12,6 @@
 #include "zarn/orders/TreeItemPick.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -48,10 +48,7 @@ void fill(db::Connection &con, int rows)
     tx.commit();
 }
 
-double seconds(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
-}
+using bench::bestOf;
 
 std::map<QString, double> run(int rows, const QString &tag)
 {
@@ -60,31 +57,32 @@ std::map<QString, double> run(int rows, const QString &tag)
     fill(*con, rows);
     std::map<QString, double> out;
     const TItemTypes types = ITAll;
-    QElapsedTimer t;
 
-    t.start();
-    auto list = std::make_unique<TfrmListItemPick>(con, QString(), QString(), QString(), types, false, false, QString());
-    list->show();
-    QCoreApplication::processEvents();
-    out[QStringLiteral("open_list_") + tag] = seconds(t);
-
-    t.restart();
-    list->edFind->setText(QStringLiteral("IT00012"));
-    list->CallSetSQL();
-    QCoreApplication::processEvents();
-    out[QStringLiteral("find_list_") + tag] = seconds(t);
+    std::unique_ptr<TfrmListItemPick> list;
+    out[QStringLiteral("open_list_") + tag] = bestOf([&] {
+        list.reset();
+        list = std::make_unique<TfrmListItemPick>(con, QString(), QString(), QString(), types, false, false, QString());
+        list->show();
+        QCoreApplication::processEvents();
+    });
+    out[QStringLiteral("find_list_") + tag] = bestOf([&] {
+        list->edFind->setText(QStringLiteral("IT00012"));
+        list->CallSetSQL();
+        QCoreApplication::processEvents();
+    });
     list.reset();
 
-    t.restart();
-    auto tree = std::make_unique<TfrmTreeItemPick>(con, QString(), QString(), types, false, false, QString());
-    tree->show();
-    QCoreApplication::processEvents();
-    out[QStringLiteral("open_tree_") + tag] = seconds(t);
-
-    t.restart();
-    tree->Tree().Search(QStringLiteral("IT0001234"), 0, 0, true);
-    QCoreApplication::processEvents();
-    out[QStringLiteral("find_tree_") + tag] = seconds(t);
+    std::unique_ptr<TfrmTreeItemPick> tree;
+    out[QStringLiteral("open_tree_") + tag] = bestOf([&] {
+        tree.reset();
+        tree = std::make_unique<TfrmTreeItemPick>(con, QString(), QString(), types, false, false, QString());
+        tree->show();
+        QCoreApplication::processEvents();
+    });
+    out[QStringLiteral("find_tree_") + tag] = bestOf([&] {
+        tree->Tree().Search(QStringLiteral("IT0001234"), 0, 0, true);
+        QCoreApplication::processEvents();
+    });
     return out;
 }
 
@@ -101,6 +99,7 @@ int main(int argc, char **argv)
         warmUp.show();
         QCoreApplication::processEvents();
     }
+    bench::printRepetitions();
     const auto small = run(10000, QStringLiteral("10k"));
     const auto large = run(100000, QStringLiteral("100k"));
     for (const auto &m : {small, large})

@@ -1,6 +1,8 @@
 // Pick-list speed: a customer-style pick over 100,000 customers in a fresh
 // SQLite dataset, opened and shown (first screen painted), then a find on it.
-// Prints "name: seconds" per line.
+// Prints the count of runs each figure is the best of, then "name: seconds"
+// per line.
+#include "BestOf.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
@@ -68,11 +70,6 @@ void fill(db::Connection &con)
     tx.commit();
 }
 
-double seconds(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,7 +82,7 @@ int main(int argc, char **argv)
     QElapsedTimer f;
     f.start();
     fill(*con);
-    std::fprintf(stderr, "filled in %.1f s\n", seconds(f));
+    std::fprintf(stderr, "filled in %.1f s\n", bench::seconds(f));
 
     {
         // Qt's one-time start-up (fonts, styles) is not the pick's cost.
@@ -94,18 +91,22 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     }
 
-    QElapsedTimer t;
-    t.start();
-    auto form = TDocPickBase::Create<TfrmBenchCustomerPick>(con);
-    form->show();
-    QCoreApplication::processEvents(); // the first screen is painted
-    std::printf("pick_customers_100k: %.4f\n", seconds(t));
+    bench::printRepetitions();
+    std::unique_ptr<TfrmBenchCustomerPick> form;
+    const double pick = bench::bestOf([&] {
+        form.reset();
+        form = TDocPickBase::Create<TfrmBenchCustomerPick>(con);
+        form->show();
+        QCoreApplication::processEvents(); // the first screen is painted
+    });
+    std::printf("pick_customers_100k: %.4f\n", pick);
 
-    t.restart();
-    form->edFind->setText(QStringLiteral("company 0421"));
-    form->CallSetSQL();
-    QCoreApplication::processEvents();
-    std::printf("find_customers_100k: %.4f\n", seconds(t));
+    const double find = bench::bestOf([&] {
+        form->edFind->setText(QStringLiteral("company 0421"));
+        form->CallSetSQL();
+        QCoreApplication::processEvents();
+    });
+    std::printf("find_customers_100k: %.4f\n", find);
     std::fprintf(stderr, "found: %lld rows\n", form->qryList_->recordCount());
     return 0;
 }

@@ -1,7 +1,9 @@
 // Text-report engine speed: making a report of 10,000 and of 100,000 body
 // lines and writing it as a PDF. Prints "name: seconds" per step and the
 // ratio of the large to the small run, which stays near 10 while both grow
-// linearly with the line count.
+// linearly with the line count. The count of runs each figure is the best of
+// comes first.
+#include "BestOf.h"
 #include "zarn/base/KvoRept.h"
 #include "zarn/base/Print.h"
 
@@ -56,22 +58,23 @@ struct Timing {
     double pdf = 0;
 };
 
-// The quicker of three runs of each step, so that a busy machine disturbs
-// the ratio less.
+// Each step takes a large part of a second or more: three runs suffice.
+constexpr int kRuns = 3;
+
 Timing run(int rows, const QString &folder)
 {
-    Timing best{1e9, 1e9};
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    bench::Best make, pdf;
+    for (int attempt = 0; attempt < kRuns; ++attempt) {
         BenchReport report(rows);
         QElapsedTimer t;
         t.start();
         report.DoReport(66, 100);
-        best.make = std::min(best.make, t.nsecsElapsed() / 1e9);
+        make.take(bench::seconds(t));
         t.restart();
         WriteReportPdf(report, folder + QStringLiteral("/bench-%1.pdf").arg(rows), 1, report.PageCount(), true);
-        best.pdf = std::min(best.pdf, t.nsecsElapsed() / 1e9);
+        pdf.take(bench::seconds(t));
     }
-    return best;
+    return {make.seconds(), pdf.seconds()};
 }
 
 } // namespace
@@ -83,6 +86,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir folder;
     run(1000, folder.path()); // fonts and caches warm
+    bench::printRepetitions(kRuns);
 
     const Timing small = run(10000, folder.path());
     const Timing large = run(100000, folder.path());

@@ -1,6 +1,8 @@
 // Document totals speed: RecalcTotals over a quote of 50 lines and one of 500
 // lines, every fifth line a kit of three components, in a demo dataset made
-// by the dataset command. Prints "name: seconds" per line and the ratio.
+// by the dataset command. Prints the count of runs each figure is the best
+// of, then "name: seconds" per line and the ratio.
+#include "BestOf.h"
 #include "DatasetCommand.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
@@ -9,7 +11,6 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -59,14 +60,11 @@ QString makeQuote(TdmNewInv &dm, THeadlessEditor &editor, int lines)
     return number;
 }
 
-double timeTotals(TdmNewInv &dm, const QString &number, int rounds)
+double timeTotals(TdmNewInv &dm, const QString &number)
 {
     dm.OpenDocument(number, dtQuote);
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < rounds; ++i)
-        dm.RecalcTotals();
-    const double s = t.nsecsElapsed() / 1e9 / rounds;
+    dm.RecalcTotals(); // the first run reads what the later ones find cached
+    const double s = bench::bestOf([&] { dm.RecalcTotals(); });
     dm.SaveHeader();
     return s;
 }
@@ -90,8 +88,9 @@ int main(int argc, char **argv)
     TdmNewInv dm(*sys, editor, mainWindow);
     const QString small = makeQuote(dm, editor, 50);
     const QString large = makeQuote(dm, editor, 500);
-    const double s50 = timeTotals(dm, small, 20);
-    const double s500 = timeTotals(dm, large, 5);
+    bench::printRepetitions();
+    const double s50 = timeTotals(dm, small);
+    const double s500 = timeTotals(dm, large);
     std::printf("RecalcTotals 50 lines: %.4f\n", s50);
     std::printf("RecalcTotals 500 lines: %.4f\n", s500);
     std::printf("ratio: %.1f\n", s500 / s50);

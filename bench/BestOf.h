@@ -1,0 +1,50 @@
+#pragma once
+// Timing in the bench programs: a figure is the quickest of several runs, so
+// that a busy machine disturbs it less. Each program prints its count of runs
+// once, before its figures.
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace zarn::bench {
+
+inline constexpr int kRepetitions = 15;
+
+inline void printRepetitions(int repetitions = kRepetitions)
+{
+    std::printf("repetitions: %d\n", repetitions);
+    std::fflush(stdout);
+}
+
+// The quickest of the seconds given to it.
+class Best {
+public:
+    void take(double seconds) { best_ = std::min(best_, seconds); }
+    double seconds() const { return best_; }
+
+private:
+    double best_ = std::numeric_limits<double>::infinity();
+};
+
+inline double seconds(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+// The quickest of `repetitions` runs of `work`, in seconds.
+template <class Work>
+double bestOf(Work &&work, int repetitions = kRepetitions)
+{
+    Best best;
+    for (int i = 0; i < repetitions; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best.take(seconds(t));
+    }
+    return best.seconds();
+}
+
+} // namespace zarn::bench
