@@ -17,14 +17,7 @@ bool GridPaint(QPainter *painter, const QStyleOptionViewItem &option, const QMod
 {
     if (!field || field->type() != db::FieldType::Boolean || field->onGetText)
         return false;
-    QStyleOptionViewItem cell = option;
-    cell.text.clear();
-    cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-    const QWidget *view = cell.widget;
-    QStyle *style = view ? view->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
-    if (index.data(Qt::EditRole).toBool())
-        ui::drawTick(*painter, cell.rect, ui::tickColour(cell), cell.displayAlignment);
+    ui::paintTickCell(*painter, option, index.data(Qt::EditRole).toBool());
     return true;
 }
 

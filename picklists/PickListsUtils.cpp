@@ -50,12 +50,7 @@ void TPickGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     // A Boolean cell: the background as usual, then the tick or nothing.
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    opt.text.clear();
-    const QWidget *view = opt.widget;
-    QStyle *style = view ? view->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
-    if (ticked_ && ticked_(index.row(), index.column()))
-        ui::drawTick(*painter, opt.rect, ui::tickColour(opt), opt.displayAlignment);
+    ui::paintTickCell(*painter, opt, ticked_ && ticked_(index.row(), index.column()));
 }
 
 } // namespace zarn::picklists

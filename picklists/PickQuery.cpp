@@ -1,7 +1,6 @@
 #include "PickQuery.h"
 
 #include <QRegularExpression>
-#include <cstdlib>
 
 namespace zarn::picklists {
 
@@ -31,20 +30,15 @@ void TPickQuery::reopenSource()
 
 const std::vector<TPickQuery::Row> &TPickQuery::page(qint64 index)
 {
-    if (auto it = pages_.find(index); it != pages_.end())
-        return it->second;
-    if (pages_.size() >= MaxPages) {
-        // Drop the page farthest from the one wanted: readers move locally.
-        auto far = pages_.begin();
-        for (auto p = pages_.begin(); p != pages_.end(); ++p)
-            if (std::llabs(p->first - index) > std::llabs(far->first - index))
-                far = p;
-        pages_.erase(far);
-    }
+    return pages_.page(index, [this](qint64 offset, int count) { return readRows(offset, count); });
+}
+
+std::vector<TPickQuery::Row> TPickQuery::readRows(qint64 offset, int count)
+{
     db::Query q(connectionPtr(), QStringLiteral("SELECT * FROM (%1) zp LIMIT %2 OFFSET %3")
                                      .arg(sql())
-                                     .arg(PageRows)
-                                     .arg(index * PageRows));
+                                     .arg(count)
+                                     .arg(offset));
     for (auto it = params().begin(); it != params().end(); ++it)
         q.setParam(it.key(), it.value());
     q.setReadOnly(true);
@@ -58,10 +52,10 @@ const std::vector<TPickQuery::Row> &TPickQuery::page(qint64 index)
         Row r;
         for (int i = 0; i < int(defs_.size()); ++i)
             r.values << q.fields()[std::size_t(i)]->value();
-        r.seq = index * PageRows + qint64(rows.size());
+        r.seq = offset + qint64(rows.size());
         rows.push_back(std::move(r));
     }
-    return pages_.emplace(index, std::move(rows)).first->second;
+    return rows;
 }
 
 std::vector<TPickQuery::Row> TPickQuery::fetchAt(qint64 offset, int n)

@@ -6,8 +6,7 @@
 // Read-only; positions (bookmarks) are row offsets of the open result.
 
 #include "zarn/db/Query.h"
-
-#include <map>
+#include "zarn/db/RowPageCache.h"
 
 namespace zarn::picklists {
 
@@ -41,9 +40,10 @@ private:
     static constexpr int PageRows = 64;
     static constexpr std::size_t MaxPages = 64;
     const std::vector<Row> &page(qint64 index);
+    std::vector<Row> readRows(qint64 offset, int count);
     void forget();
 
-    std::map<qint64, std::vector<Row>> pages_;
+    db::RowPageCache<Row> pages_{PageRows, MaxPages};
     std::vector<db::FieldDef> defs_;
     qint64 count_ = -1;
 };

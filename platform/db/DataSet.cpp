@@ -892,6 +892,19 @@ QVariant DataSet::lookup(const QString &keyFields, const QVariantList &values, c
     return out.size() == 1 ? out.first() : QVariant(out);
 }
 
+QString DataSet::displayTextOf(const Field &field, const RowSnapshot &row) const
+{
+    if (!field.onGetText)
+        return formatValue(field.type(), field.index() < row.values.size() ? row.values.at(field.index()) : QVariant(),
+                           field.displayFormat);
+    shownRow_ = &row.values;
+    struct Reset {
+        const QVariantList *&slot;
+        ~Reset() { slot = nullptr; }
+    } reset{shownRow_};
+    return field.onGetText(field);
+}
+
 std::vector<DataSet::RowSnapshot> DataSet::rowsAt(qint64 offset, int count)
 {
     std::vector<RowSnapshot> out;
@@ -963,6 +976,15 @@ Field *DataSet::findField(const QString &name) const
         if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
+}
+
+std::optional<bool> DataSet::hasField(const QString &name) const
+{
+    if (findField(name))
+        return true;
+    if (isActive())
+        return false;
+    return declaresDataField(name);
 }
 
 Field &DataSet::fieldByName(const QString &name) const
@@ -1092,6 +1114,8 @@ QVariant &DataSet::buffer(int index)
 const QVariant &DataSet::bufferValue(int index) const
 {
     static const QVariant null;
+    if (shownRow_)
+        return index < shownRow_->size() ? (*shownRow_)[index] : null;
     if (index >= dataFieldCount_) {
         const int i = index - dataFieldCount_;
         return i < calcValues_.size() ? calcValues_[i] : null;

@@ -68,6 +68,13 @@ QString Table::lockTableName() const
     return isTemporaryName(tableName_) ? QString() : tableName_;
 }
 
+std::optional<bool> Table::declaresDataField(const QString &name) const
+{
+    if (const TableDef *def = SchemaRegistry::instance().find(tableName_))
+        return def->field(name) != nullptr;
+    return std::nullopt;
+}
+
 void Table::openSource(std::vector<FieldDef> &dataFields)
 {
     if (tableName_.isEmpty())

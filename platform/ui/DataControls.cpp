@@ -2,6 +2,7 @@
 
 #include "zarn/db/Query.h"
 #include "zarn/ui/Prompt.h"
+#include "zarn/ui/TickPaint.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
@@ -81,6 +82,7 @@ FieldLink::FieldLink(QObject *parent) : QObject(parent) {}
 
 void FieldLink::bind(DataSet *ds, const QString &fieldName)
 {
+    requireField(parent() ? parent() : this, ds, fieldName);
     if (ds_)
         disconnect(ds_, nullptr, this, nullptr);
     ds_ = ds;
@@ -104,7 +106,7 @@ Field *FieldLink::field() const
 bool FieldLink::canModify() const
 {
     const Field *f = field();
-    return f && !ds_->isReadOnly() && ds_->canModify() && !f->readOnly && f->kind() == db::FieldKind::Data;
+    return f && fieldWritable(*f);
 }
 
 bool FieldLink::isEditing() const
@@ -120,8 +122,10 @@ void FieldLink::emitRefresh()
 
 void FieldLink::onFieldChanged(int index)
 {
+    // A calculated or lookup field is worked out again after any change of
+    // the row, since it may depend on the field that changed.
     const Field *f = field();
-    if (f && f->index() == index)
+    if (f && (f->index() == index || f->kind() != db::FieldKind::Data))
         emitRefresh();
 }
 
@@ -201,12 +205,7 @@ void DBEdit::load()
     setMaxLength(f->type() == FieldType::String && f->size() > 0 ? f->size() : NoMaxLength);
     // Edited as stored text, shown as formatted text; a get-text event
     // decides both, its set-text event reads it back.
-    QString t = hasFocus() && !f->onGetText ? f->asString() : f->displayText();
-    if (hasFocus() && !f->onGetText && f->type() == FieldType::Money && t.contains(QLatin1Char('.'))) {
-        // Four stored decimals, but no more than two unless they matter.
-        while (t.size() > 3 && t.endsWith(QLatin1Char('0')) && t.at(t.size() - 3) != QLatin1Char('.'))
-            t.chop(1);
-    }
+    const QString t = hasFocus() ? editText(*f) : f->displayText();
     if (text() != t)
         setText(t);
 }
@@ -588,6 +587,7 @@ DBGrid::DBGrid(const QString &caption, QWidget *parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new DataGridDelegate(this));
     setTabKeyNavigation(false); // Tab moves on to the next control
     setAlternatingRowColors(true);
     verticalHeader()->setVisible(false);
@@ -619,6 +619,27 @@ void DBGrid::bind(DataSet *ds)
         connect(ds, &DataSet::scrolled, this, &DBGrid::followDataSet);
     applyColumnWidths();
     followDataSet();
+}
+
+void DBGrid::setEditing(bool on)
+{
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+DataGridDelegate::DataGridDelegate(DBGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const Field *f = grid_->dataSetModel() ? grid_->dataSetModel()->fieldAt(index.column()) : nullptr;
+    if (!f || f->type() != FieldType::Boolean || f->onGetText) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    paintTickCell(*painter, cell, index.data(Qt::EditRole).toBool());
 }
 
 void DBGrid::applyColumnWidths()

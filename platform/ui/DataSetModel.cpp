@@ -1,7 +1,10 @@
 #include "zarn/ui/DataSetModel.h"
 
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QWidget>
 #include <QtDebug>
-#include <cstdlib>
 
 namespace zarn::ui {
 
@@ -24,7 +27,50 @@ bool isNumeric(FieldType t)
     }
 }
 
+// The form a binder belongs to, for a binding fault's message.
+QString formName(const QObject *binder)
+{
+    const QObject *top = binder;
+    if (auto *w = qobject_cast<const QWidget *>(binder))
+        top = w->window();
+    else
+        for (const QObject *o = binder; o; o = o->parent())
+            top = o;
+    if (!top)
+        return QStringLiteral("(no form)");
+    return top->objectName().isEmpty() ? QString::fromLatin1(top->metaObject()->className()) : top->objectName();
+}
+
 } // namespace
+
+void requireField(const QObject *binder, const DataSet *ds, const QString &fieldName)
+{
+    if (!ds || fieldName.isEmpty() || ds->hasField(fieldName).value_or(true))
+        return;
+    const QString dataSet = ds->objectName().isEmpty() ? QString() : QStringLiteral(" of %1").arg(ds->objectName());
+    throw BindingError(QStringLiteral("Form %1 binds the field %2, which the dataset%3 does not have.")
+                           .arg(formName(binder), fieldName, dataSet)
+                           .toStdString());
+}
+
+bool fieldWritable(const db::Field &f)
+{
+    const DataSet &ds = f.dataSet();
+    return !ds.isReadOnly() && ds.canModify() && !f.readOnly && f.kind() == db::FieldKind::Data;
+}
+
+QString editText(const db::Field &f)
+{
+    if (f.onGetText)
+        return f.displayText();
+    QString t = f.asString();
+    if (f.type() == FieldType::Money && t.contains(QLatin1Char('.'))) {
+        // Four stored decimals, but no more than two unless they matter.
+        while (t.size() > 3 && t.endsWith(QLatin1Char('0')) && t.at(t.size() - 3) != QLatin1Char('.'))
+            t.chop(1);
+    }
+    return t;
+}
 
 DataSetModel::DataSetModel(DataSet *ds, QObject *parent) : QAbstractTableModel(parent), ds_(ds)
 {
@@ -39,6 +85,8 @@ DataSetModel::DataSetModel(DataSet *ds, QObject *parent) : QAbstractTableModel(p
 
 void DataSetModel::setColumns(const QStringList &fieldNames)
 {
+    for (const QString &name : fieldNames)
+        requireField(QObject::parent() ? QObject::parent() : this, ds_, name);
     wanted_ = fieldNames;
     reload();
 }
@@ -135,27 +183,15 @@ const DataSet::RowSnapshot *DataSetModel::rowAt(int row) const
 {
     if (!ds_ || row < 0 || row >= rowCount())
         return nullptr;
-    const qint64 page = row / PageSize;
-    auto it = pages_.find(page);
-    if (it == pages_.end()) {
-        if (int(pages_.size()) >= MaxPages) {
-            // Drop the page farthest from the one wanted: views move locally.
-            auto far = pages_.begin();
-            for (auto p = pages_.begin(); p != pages_.end(); ++p)
-                if (std::llabs(p->first - page) > std::llabs(far->first - page))
-                    far = p;
-            pages_.erase(far);
-        }
-        std::vector<DataSet::RowSnapshot> rows;
+    return pages_.row(row, [this](qint64 offset, int count) {
         try {
-            rows = ds_->rowsAt(page * PageSize, PageSize);
+            return ds_->rowsAt(offset, count);
         } catch (const std::exception &e) {
+            // Not shown from here: a view asks while painting.
             qWarning() << "grid cannot read rows:" << e.what();
+            return std::vector<DataSet::RowSnapshot>();
         }
-        it = pages_.emplace(page, std::move(rows)).first;
-    }
-    const std::size_t at = std::size_t(row - page * PageSize);
-    return at < it->second.size() ? &it->second[at] : nullptr;
+    });
 }
 
 db::Bookmark DataSetModel::bookmarkAt(int row) const
@@ -177,6 +213,18 @@ QVariant DataSetModel::valueAt(int row, int column) const
     return r->values.at(f->index());
 }
 
+bool DataSetModel::isCurrentRow(int row) const
+{
+    if (!ds_ || row < 0)
+        return false;
+    if (ds_->state() == DataSetState::Edit)
+        return row == editRow_;
+    if (ds_->state() != DataSetState::Browse || ds_->isEmpty())
+        return false;
+    const db::Bookmark b = bookmarkAt(row);
+    return b >= 0 && b == ds_->bookmark();
+}
+
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
@@ -185,9 +233,17 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     if (!f)
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return db::formatValue(f->type(), valueAt(index.row(), index.column()), f->displayFormat);
+    case Qt::DisplayRole: {
+        if (index.row() == editRow_ && ds_->state() == DataSetState::Edit)
+            return f->displayText();
+        const auto *r = rowAt(index.row());
+        return r ? ds_->displayTextOf(*f, *r) : QString();
+    }
     case Qt::EditRole:
+        // Logical cells answer their value, for the tick; others the text a
+        // user edits, as a data-aware edit offers it.
+        if (f->type() != FieldType::Boolean && isCurrentRow(index.row()))
+            return editText(*f);
         return valueAt(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(isNumeric(f->type()) ? Qt::AlignRight | Qt::AlignVCenter
@@ -195,6 +251,43 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!index.isValid())
+        return flags;
+    const db::Field *f = fieldAt(index.column());
+    // Logical cells show a tick, not text to type.
+    if (f && f->type() != FieldType::Boolean && fieldWritable(*f))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !flags(index).testFlag(Qt::ItemIsEditable))
+        return false;
+    const db::Field *f = fieldAt(index.column());
+    const QString name = f->name();
+    const QString text = value.toString();
+    if (!isCurrentRow(index.row())) {
+        // Onto the row first; leaving another row posts it, as the grid does.
+        const db::Bookmark target = bookmarkAt(index.row());
+        if (target < 0)
+            return false;
+        bool there = false;
+        runGuarded([&] {
+            ds_->checkBrowseMode();
+            there = ds_->gotoBookmark(target);
+        });
+        if (!there)
+            return false;
+    }
+    FieldLink link;
+    link.bind(ds_, name);
+    return link.write([&](db::Field &field) { field.setText(text); });
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,5 +1,6 @@
 #include "zarn/ui/TickPaint.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,6 +38,18 @@ QColor tickColour(const QStyleOptionViewItem &option)
 {
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     return option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+}
+
+void paintTickCell(QPainter &painter, const QStyleOptionViewItem &option, bool ticked)
+{
+    QStyleOptionViewItem cell = option;
+    cell.text.clear();
+    cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    const QWidget *view = cell.widget;
+    QStyle *style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, &painter, view);
+    if (ticked)
+        drawTick(painter, cell.rect, tickColour(cell), cell.displayAlignment);
 }
 
 } // namespace zarn::ui

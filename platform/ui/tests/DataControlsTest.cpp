@@ -1,4 +1,5 @@
 // Data-aware controls and a form driven headless against a real dataset.
+#include "zarn/db/Errors.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/test/TestDataset.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QFormLayout>
 #include <QLabel>
+#include <QAbstractItemModelTester>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -304,4 +306,162 @@ TEST_F(DataControlsTest, GridFollowsFilters)
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("Beta"));
     cust->setFiltered(false);
     EXPECT_EQ(model->rowCount(), 3);
+}
+
+namespace {
+
+// The customer table with a calculated amount (ID x 1234.5) and a doubled
+// ID, and events that note what they saw.
+struct CalcCustomers {
+    std::unique_ptr<Table> table;
+    QStringList events;
+
+    explicit CalcCustomers(const ConnectionPtr &con)
+    {
+        table = std::make_unique<Table>(con, QStringLiteral("UiCust"));
+        table->setIndexName(QStringLiteral("PK_ID"));
+        table->addCalculatedField(QStringLiteral("Amount"), FieldType::Double).displayFormat = QStringLiteral("#,##0.00");
+        table->addCalculatedField(QStringLiteral("Doubled"), FieldType::Integer);
+        table->onCalcFields = [](DataSet &ds) {
+            const int id = ds[QStringLiteral("ID")].asInteger();
+            ds[QStringLiteral("Amount")].setAsFloat(id * 1234.5);
+            ds[QStringLiteral("Doubled")].setAsInteger(id * 2);
+        };
+        table->open();
+        Field &n = table->fieldByName(QStringLiteral("Name"));
+        n.onGetText = [](const Field &f) { return f.asString().toUpper(); };
+        n.onValidate = [this](Field &f) {
+            events << QStringLiteral("validate ") + f.asString();
+            if (f.asString() == QLatin1String("bad"))
+                throw DbError(QStringLiteral("Not a name."));
+        };
+        n.onChange = [this](Field &f) { events << QStringLiteral("change ") + f.asString(); };
+        table->beforePost = [this](DataSet &ds) { events << QStringLiteral("post ") + ds[QStringLiteral("Name")].asString(); };
+    }
+};
+
+} // namespace
+
+TEST_F(DataControlsTest, GridCellsShowTheFieldsDisplayText)
+{
+    ScopedScriptedPrompter script;
+    CalcCustomers c(con);
+    DBGrid grid(c.table.get(), QStringLiteral("Customers"));
+    DataSetModel *model = grid.dataSetModel();
+    model->setColumns({QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Amount"), QStringLiteral("Active")});
+    struct Case {
+        int row, column;
+        QString shown;
+    };
+    const Case cases[] = {
+        {0, 2, QStringLiteral("1,234.50")}, {1, 2, QStringLiteral("2,469.00")}, // display format
+        {0, 1, QStringLiteral("ALPHA")},    {2, 1, QStringLiteral("GAMMA")},    // get-text, current row or not
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(model->data(model->index(k.row, k.column)).toString(), k.shown) << k.row << "," << k.column;
+    // Logical cells answer their value for the tick and cannot be typed into.
+    EXPECT_TRUE(model->data(model->index(0, 3), Qt::EditRole).toBool());
+    EXPECT_FALSE(model->data(model->index(1, 3), Qt::EditRole).toBool());
+    EXPECT_FALSE(model->flags(model->index(0, 3)).testFlag(Qt::ItemIsEditable));
+    EXPECT_NE(qobject_cast<DataGridDelegate *>(grid.itemDelegate()), nullptr);
+    EXPECT_TRUE(script->records().isEmpty());
+}
+
+TEST_F(DataControlsTest, AControlOnACalculatedFieldFollowsTheFieldItDependsOn)
+{
+    ScopedScriptedPrompter script;
+    CalcCustomers c(con);
+    DBEdit id(c.table.get(), QStringLiteral("ID"), QStringLiteral("ID"));
+    DBEdit doubled(c.table.get(), QStringLiteral("Doubled"), QStringLiteral("Doubled"));
+    DBEdit amount(c.table.get(), QStringLiteral("Amount"), QStringLiteral("Amount"));
+    EXPECT_EQ(doubled.text(), QStringLiteral("2"));
+    retype(&id, QStringLiteral("7"));
+    EXPECT_EQ(c.table->state(), DataSetState::Edit);
+    EXPECT_EQ(doubled.text(), QStringLiteral("14"));
+    EXPECT_EQ(amount.text(), QStringLiteral("8,641.50"));
+    c.table->cancel();
+    EXPECT_EQ(doubled.text(), QStringLiteral("2"));
+    EXPECT_TRUE(script->records().isEmpty());
+}
+
+TEST_F(DataControlsTest, TypingIntoAGridCellGoesThroughTheFieldAsAnEditDoes)
+{
+    struct Case {
+        bool inGrid;
+        QString typed;
+        QString stored;
+        QStringList events;
+        int messages;
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("Zeta"), QStringLiteral("Zeta"), {"validate Zeta", "change Zeta", "post Zeta"}, 0},
+        {false, QStringLiteral("Zeta"), QStringLiteral("Zeta"), {"validate Zeta", "change Zeta", "post Zeta"}, 0},
+        {true, QStringLiteral("bad"), QStringLiteral("Beta"), {"validate bad"}, 1},
+    };
+    for (const Case &k : cases) {
+        con->execute(QStringLiteral("UPDATE UiCust SET Name = 'Beta' WHERE ID = 2"));
+        ScopedScriptedPrompter script({QStringLiteral("ok")});
+        CalcCustomers c(con);
+        DBGrid grid(c.table.get(), QStringLiteral("Customers"));
+        grid.setEditing(true);
+        DataSetModel *model = grid.dataSetModel();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const int nameColumn = 1;
+        ASSERT_EQ(model->fieldAt(nameColumn)->name(), QStringLiteral("Name"));
+        EXPECT_TRUE(model->flags(model->index(1, nameColumn)).testFlag(Qt::ItemIsEditable));
+        if (k.inGrid) {
+            EXPECT_EQ(model->setData(model->index(1, nameColumn), k.typed), k.messages == 0) << k.typed.toStdString();
+        } else {
+            c.table->next();
+            DBEdit name(c.table.get(), QStringLiteral("Name"), QStringLiteral("Name"));
+            name.setFocus();
+            retype(&name, k.typed);
+        }
+        // Leaving the row posts it, in the grid as anywhere.
+        if (c.table->state() == DataSetState::Edit && k.messages == 0)
+            grid.setCurrentIndex(model->index(0, 0));
+        else
+            c.table->cancel();
+        EXPECT_EQ(stored(QStringLiteral("Name"), 2).toString(), k.stored) << k.typed.toStdString();
+        // Typing in a data-aware edit validates at each key; the last of them is what counts.
+        QStringList events = c.events;
+        if (!k.inGrid)
+            events = events.mid(events.size() - 3);
+        EXPECT_EQ(events, k.events) << k.inGrid << k.typed.toStdString();
+        EXPECT_EQ(script->records().size(), k.messages) << k.typed.toStdString();
+        EXPECT_EQ(model->data(model->index(1, nameColumn)).toString(), k.stored.toUpper());
+    }
+}
+
+TEST_F(DataControlsTest, ABindingToAMissingFieldFailsNamingTheFormAndTheField)
+{
+    QWidget form;
+    form.setObjectName(QStringLiteral("TfrmCustomerEdit"));
+    Table closed(con, QStringLiteral("UiCust"));
+    Query query(con, QStringLiteral("SELECT ID, Name FROM UiCust"));
+    struct Case {
+        const char *what;
+        std::function<void()> bind;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"edit on an open table", [&] { new DBEdit(cust.get(), QStringLiteral("Nmae"), QStringLiteral("Name"), &form); }, true},
+        {"edit on a closed table", [&] { new DBEdit(&closed, QStringLiteral("Nmae"), QStringLiteral("Name"), &form); }, true},
+        {"check box", [&] { new DBCheckBox(cust.get(), QStringLiteral("Nmae"), QStringLiteral("Active"), &form); }, true},
+        {"grid column", [&] { (new DBGrid(cust.get(), QStringLiteral("Grid"), &form))->dataSetModel()->setColumns({QStringLiteral("Nmae")}); }, true},
+        {"field of any case", [&] { new DBEdit(&closed, QStringLiteral("NAME"), QStringLiteral("Name"), &form); }, false},
+        // A closed query knows its columns only once it runs.
+        {"closed query", [&] { new DBEdit(&query, QStringLiteral("Nmae"), QStringLiteral("Name"), &form); }, false},
+    };
+    for (const Case &c : cases) {
+        try {
+            c.bind();
+            EXPECT_FALSE(c.fails) << c.what;
+        } catch (const BindingError &e) {
+            EXPECT_TRUE(c.fails) << c.what;
+            const QString message = QString::fromStdString(e.what());
+            EXPECT_TRUE(message.contains(QStringLiteral("TfrmCustomerEdit"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("Nmae"))) << message.toStdString();
+        }
+    }
 }

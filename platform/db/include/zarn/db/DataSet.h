@@ -157,6 +157,10 @@ public:
         Bookmark bookmark = -1;
     };
     std::vector<RowSnapshot> rowsAt(qint64 offset, int count);
+    // The text `field` shows for a row of rowsAt: its get-text event, run
+    // while the row's values stand for the current row's, else its display
+    // format.
+    QString displayTextOf(const Field &field, const RowSnapshot &row) const;
 
     // Filters: an old-dialect expression evaluated by the database, and a
     // per-row callback. Both apply only while `filtered` is set.
@@ -170,6 +174,10 @@ public:
     const std::vector<std::unique_ptr<Field>> &fields() const { return fields_; }
     Field *findField(const QString &name) const;
     Field &fieldByName(const QString &name) const; // throws DbError when missing
+    // Whether a field of that name is there, or will be once open: known
+    // while open, for calculated and lookup fields, and for a table of the
+    // schema; nothing when only opening can tell (a closed query).
+    std::optional<bool> hasField(const QString &name) const;
     Field &operator[](const QString &name) const { return fieldByName(name); }
     QVariant fieldValues(const QString &names) const; // one value, or a list for "A;B"
     // Declared before open; computed on every row fetch in onCalcFields.
@@ -238,6 +246,9 @@ protected:
     virtual void reopenSource() {}
     // The row as it stands after a write (a query finds its new position).
     virtual std::optional<Row> rowAfterWrite(const Row &r) { return r; }
+    // Whether the source will give a data field of that name on opening;
+    // nothing when it cannot tell before.
+    virtual std::optional<bool> declaresDataField(const QString &) const { return std::nullopt; }
 
     // For subclasses.
     void resetWindow(); // drops buffered rows and goes to the first row
@@ -292,6 +303,7 @@ private:
     std::function<bool(DataSet &)> filterCallback_;
     std::vector<DataSet *> details_;
     int batch_ = 64;
+    mutable const QVariantList *shownRow_ = nullptr; // stands for the current row in displayTextOf
 };
 
 } // namespace zarn::db

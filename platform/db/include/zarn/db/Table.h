@@ -33,6 +33,7 @@ public:
 
 protected:
     void openSource(std::vector<FieldDef> &dataFields) override;
+    std::optional<bool> declaresDataField(const QString &name) const override;
     std::vector<Row> fetchFirst(int n) override;
     std::vector<Row> fetchLast(int n) override;
     std::vector<Row> fetchAfter(const Row &r, int n) override;

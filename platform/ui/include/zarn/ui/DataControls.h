@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 
@@ -35,6 +36,8 @@ class FieldLink : public QObject {
 public:
     explicit FieldLink(QObject *parent = nullptr);
 
+    // A field name the dataset can tell it does not have raises
+    // BindingError naming the form and the field.
     void bind(db::DataSet *ds, const QString &fieldName);
     db::DataSet *dataSet() const { return ds_; }
     const QString &fieldName() const { return fieldName_; }
@@ -192,7 +195,8 @@ private:
 
 // A grid over a dataset: shows its rows through a DataSetModel, follows its
 // current row, and moves it when the user picks another row (posting a
-// pending edit first, as leaving a row always did).
+// pending edit first, as leaving a row always did). Logical cells show the
+// one tick of every grid.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -200,6 +204,8 @@ public:
     DBGrid(db::DataSet *ds, const QString &caption, QWidget *parent = nullptr);
     void bind(db::DataSet *ds);
     DataSetModel *dataSetModel() const { return model_; }
+    // Lets the user type into the cells of writable fields (off by default).
+    void setEditing(bool on);
 
 private:
     void onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
@@ -209,6 +215,18 @@ private:
     DataSetModel *model_ = nullptr;
     QPointer<db::DataSet> ds_;
     bool syncing_ = false;
+};
+
+// The data grid's cells: text as the model gives it; a logical field's cell
+// as the tick painter draws it.
+class DataGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit DataGridDelegate(DBGrid *grid);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    DBGrid *grid_;
 };
 
 } // namespace zarn::ui

@@ -1,17 +1,40 @@
 #pragma once
 // A Qt table model over a dataset. Only the rows the view asks for are read,
 // in pages through DataSet::rowsAt, so a grid over a large table costs a
-// count and the rows on screen.
+// count and the rows on screen. Cells show the field's display text (its
+// get-text event or display format); a writable field's cell is edited
+// through the field as a data-aware edit does: the dataset moves to the row
+// and edits it, the typed text goes through the set-text, validate and
+// change events, and the row posts when the grid leaves it.
 
 #include "zarn/db/DataSet.h"
+#include "zarn/db/RowPageCache.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
-#include <map>
+#include <stdexcept>
 #include <vector>
 
 namespace zarn::ui {
+
+// A control or grid column bound to a field name its dataset does not have:
+// a fault of the form, raised when it binds.
+class BindingError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+// Raises BindingError, naming the form of `binder` (its window) and the
+// field, when `ds` can tell it has no field `fieldName`.
+void requireField(const QObject *binder, const db::DataSet *ds, const QString &fieldName);
+
+// Whether the user may change the field (dataset and field writable, a data
+// field).
+bool fieldWritable(const db::Field &f);
+// The text a user edits for the field's current value: the stored text
+// (money with no more than two decimals unless they matter), or the get-text
+// event's text when it has one.
+QString editText(const db::Field &f);
 
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -22,7 +45,8 @@ public:
     explicit DataSetModel(db::DataSet *ds, QObject *parent = nullptr);
 
     db::DataSet *dataSet() const { return ds_; }
-    // Field names shown, in order; empty shows every visible field.
+    // Field names shown, in order; empty shows every visible field. A name
+    // the dataset does not have raises BindingError.
     void setColumns(const QStringList &fieldNames);
     db::Field *fieldAt(int column) const;
     db::Bookmark bookmarkAt(int row) const;
@@ -35,9 +59,15 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Edit role only; a refusal is shown through the prompt service and
+    // answers false, the row keeping what it had.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
     const db::DataSet::RowSnapshot *rowAt(int row) const;
+    // Whether the dataset stands on `row` with its live values.
+    bool isCurrentRow(int row) const;
     void rebuildColumns();
     void onStateChanged();
     void onFieldChanged(int fieldIndex);
@@ -45,7 +75,7 @@ private:
     QPointer<db::DataSet> ds_;
     QStringList wanted_;
     std::vector<int> columns_; // field indexes
-    mutable std::map<qint64, std::vector<db::DataSet::RowSnapshot>> pages_;
+    mutable db::RowPageCache<db::DataSet::RowSnapshot> pages_{PageSize, MaxPages};
     mutable qint64 count_ = -1;
     db::DataSetState lastState_ = db::DataSetState::Inactive;
     int editRow_ = -1; // shown from the edit buffer while the dataset edits it

@@ -18,5 +18,8 @@ void drawTick(QPainter &painter, const QRect &cell, const QColor &colour, Qt::Al
 // The colour a tick takes in a cell: the highlighted-text colour in a
 // selected cell (so it shows on the highlight), else the text colour.
 QColor tickColour(const QStyleOptionViewItem &option);
+// A logical cell: its background and focus as the style draws an item, no
+// text, then the tick when `ticked`.
+void paintTickCell(QPainter &painter, const QStyleOptionViewItem &option, bool ticked);
 
 } // namespace zarn::ui
