@@ -19,10 +19,21 @@ namespace zarn {
 namespace {
 
 constexpr ModuleEntry kModules[kModuleCount] = {
-    {"ad", "kvoad", "../ad/kvoad"}, {"ap", "kvoap", "../ap/kvoap"}, {"ar", "kvoar", "../ar/kvoar"},
-    {"cm", "kvocm", "../cm/kvocm"}, {"rp", "kvorp", "../di/kvorp"}, {"fa", "kvofa", "../fa/kvofa"},
-    {"gl", "kvogl", "../gl/kvogl"}, {"ip", "kvoip", "../ip/kvoip"}, {"jc", "kvojc", "../jc/kvojc"},
-    {"oe", "kvooe", "../oe/kvooe"}, {"pr", "kvopr", "../pr/kvopr"}, {"sd", "kvosd", "../sd/kvosd"},
+    {"ad", "kvoad", "../ad/kvoad", "bbnModuleAd", "Administration", "A&dministration", "Administration", 7, 34},
+    {"ap", "kvoap", "../ap/kvoap", "bbnModuleAP", "Accounts Payable", "&Accounts Payable", "Accounts Payable", 8, 35},
+    {"ar", "kvoar", "../ar/kvoar", "bbnModuleAR", "Accounts Receivable", "Accounts &Receivable",
+     "Accounts Receivable", 9, 36},
+    {"cm", "kvocm", "../cm/kvocm", "bbnModuleCM", "Contact Management", "&Contact Management", "Contact Manager", 10,
+     37},
+    {"rp", "kvorp", "../di/kvorp", "bbnModuleRP", "Reports", "&Reports", "Reports", 15, 38},
+    {"fa", "kvofa", "../fa/kvofa", "bbnModuleFA", "Fixed Assets", "&Fixed Assets", "Fixed Assets", 0, 0},
+    {"gl", "kvogl", "../gl/kvogl", "bbnModuleGL", "General Ledger", "&General Ledger", "General Ledger", 11, 39},
+    {"ip", "kvoip", "../ip/kvoip", "bbnModuleIP", "Inventory/Purchasing", "&Inventory/Purchasing",
+     "Inventory/Purchasing", 12, 40},
+    {"jc", "kvojc", "../jc/kvojc", "bbnModuleJC", "Job Costing", "&Job Costing", "Job Costing", 13, 41},
+    {"oe", "kvooe", "../oe/kvooe", "bbnModuleOE", "Order Entry", "&Order Entry/Invoicing", "Order Entry", 14, 43},
+    {"pr", "kvopr", "../pr/kvopr", "bbnModulePR", "Payroll", "&Payroll", "Payroll", 0, 0},
+    {"sd", "kvosd", "../sd/kvosd", "bbnModulePS", "Scheduler", "&Scheduler", "Scheduler", 16, 44},
 };
 
 const char kRandomAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
@@ -60,6 +71,14 @@ bool isProgramFile(const QString &path)
 const ModuleEntry &ModuleTableEntry(int index)
 {
     return kModules[qBound(0, index, kModuleCount - 1)];
+}
+
+int ModuleIndex(const QString &code)
+{
+    for (int i = 0; i < kModuleCount; ++i)
+        if (code.compare(QLatin1String(kModules[i].code), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 bool ModuleInstalled(int index, const QString &programFolder)

@@ -13,7 +13,14 @@ namespace zarn {
 namespace {
 
 std::mutex g_handlerMutex;
-ZarnExceptionHandler g_handler;
+
+// A function's own static, so that a handler installed while other files'
+// globals are being made is not wiped by this one's construction.
+ZarnExceptionHandler &installedHandler()
+{
+    static ZarnExceptionHandler handler;
+    return handler;
+}
 
 void defaultHandler(const EZarnException &e)
 {
@@ -89,7 +96,7 @@ void ShowZarnException(const EZarnException &e)
     ZarnExceptionHandler handler;
     {
         std::lock_guard<std::mutex> lock(g_handlerMutex);
-        handler = g_handler;
+        handler = installedHandler();
     }
     if (handler)
         handler(e);
@@ -100,8 +107,8 @@ void ShowZarnException(const EZarnException &e)
 ZarnExceptionHandler SetShowZarnExceptionHandler(ZarnExceptionHandler handler)
 {
     std::lock_guard<std::mutex> lock(g_handlerMutex);
-    ZarnExceptionHandler previous = std::move(g_handler);
-    g_handler = std::move(handler);
+    ZarnExceptionHandler previous = std::move(installedHandler());
+    installedHandler() = std::move(handler);
     return previous;
 }
 

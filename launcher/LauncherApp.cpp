@@ -65,7 +65,6 @@ int RunLauncher(int argc, char **argv)
     // The message boxes' title. Not the application's display name, which
     // the window system would append to every window title.
     ui::setMessageTitle(kLauncherTitle);
-    InstallZarnExceptionDisplay();
     ui::installBusyWaitProgress();
 
     if (LibError()) {

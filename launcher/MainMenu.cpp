@@ -76,7 +76,7 @@ TfrmMainMenu::TfrmMainMenu(const QString &programFolder)
     setWindowTitle(kLauncherTitle);
     if (!dmSys())
         ownDmSys_ = std::make_unique<TdmSys>();
-    for (int i = 0; i < kLauncherModuleCount; ++i)
+    for (int i = 0; i < kModuleCount; ++i)
         programs_[size_t(i)] = ModuleProgramPath(i, programFolder_);
     buildMenus();
     buildButtons();
@@ -126,9 +126,9 @@ void TfrmMainMenu::buildMenus()
     connect(mniExit, &QAction::triggered, this, &QWidget::close);
 
     mnuModules = menuBar()->addMenu(QStringLiteral("&Modules"));
-    for (int i = 0; i < kLauncherModuleCount; ++i) {
-        QAction *a = mnuModules->addAction(QString::fromLatin1(LauncherModule(i).menuCaption));
-        a->setObjectName(QStringLiteral("mni") + QString::fromLatin1(LauncherModule(i).buttonName).mid(3));
+    for (int i = 0; i < kModuleCount; ++i) {
+        QAction *a = mnuModules->addAction(QString::fromLatin1(ModuleTableEntry(i).menuCaption));
+        a->setObjectName(QStringLiteral("mni") + QString::fromLatin1(ModuleTableEntry(i).buttonName).mid(3));
         a->setData(i);
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, i, a] {
@@ -170,7 +170,7 @@ void TfrmMainMenu::buildButtons()
     const QList<int> &order = ModuleButtonOrder();
     for (int pos = 0; pos < order.size(); ++pos) {
         const int i = order.at(pos);
-        const TLauncherModule &m = LauncherModule(i);
+        const ModuleEntry &m = ModuleTableEntry(i);
         auto *b = new QToolButton;
         b->setObjectName(QString::fromLatin1(m.buttonName));
         b->setText(QString::fromLatin1(m.label));
@@ -300,8 +300,8 @@ void TfrmMainMenu::ApplyRights(QChar level)
         mniLogOff->setEnabled(true);
         mniChangePassword->setEnabled(true);
         mniChangeDataSet->setEnabled(rights.contains(kChangeDataSetRight));
-        for (int i = 0; i < kLauncherModuleCount; ++i) {
-            const int right = LauncherModule(i).right;
+        for (int i = 0; i < kModuleCount; ++i) {
+            const int right = ModuleTableEntry(i).right;
             const bool on = !programs_[size_t(i)].isEmpty() && (right == 0 || rights.contains(right));
             buttons_[size_t(i)]->setEnabled(on);
             moduleActions_[size_t(i)]->setEnabled(on);
@@ -313,7 +313,7 @@ void TfrmMainMenu::ApplyRights(QChar level)
         mniLogOff->setEnabled(false);
         mniChangePassword->setEnabled(false);
         mniChangeDataSet->setEnabled(false);
-        for (int i = 0; i < kLauncherModuleCount; ++i) {
+        for (int i = 0; i < kModuleCount; ++i) {
             buttons_[size_t(i)]->setEnabled(false);
             moduleActions_[size_t(i)]->setEnabled(false);
         }
@@ -322,7 +322,7 @@ void TfrmMainMenu::ApplyRights(QChar level)
 
 void TfrmMainMenu::ModuleClick(int index)
 {
-    if (index < 0 || index >= kLauncherModuleCount || !IsAccessLevel(level_))
+    if (index < 0 || index >= kModuleCount || !IsAccessLevel(level_))
         return;
     const QString program = programs_[size_t(index)];
     if (program.isEmpty())
@@ -333,7 +333,7 @@ void TfrmMainMenu::ModuleClick(int index)
 void TfrmMainMenu::CheckModulesRunning()
 {
     QStringList list;
-    for (int i = 0; i < kLauncherModuleCount; ++i)
+    for (int i = 0; i < kModuleCount; ++i)
         moduleActions_[size_t(i)]->setChecked(IsProcessRunning(QString::fromLatin1(ModuleTableEntry(i).program), list));
 }
 

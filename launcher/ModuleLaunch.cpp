@@ -13,21 +13,6 @@ namespace zarn::launcher {
 
 namespace {
 
-constexpr TLauncherModule kModules[kLauncherModuleCount] = {
-    {"bbnModuleAd", "Administration", "A&dministration", "Administration", 7},
-    {"bbnModuleAP", "Accounts Payable", "&Accounts Payable", "Accounts Payable", 8},
-    {"bbnModuleAR", "Accounts Receivable", "Accounts &Receivable", "Accounts Receivable", 9},
-    {"bbnModuleCM", "Contact Management", "&Contact Management", "Contact Manager", 10},
-    {"bbnModuleRP", "Reports", "&Reports", "Reports", 15},
-    {"bbnModuleFA", "Fixed Assets", "&Fixed Assets", "Fixed Assets", 0},
-    {"bbnModuleGL", "General Ledger", "&General Ledger", "General Ledger", 11},
-    {"bbnModuleIP", "Inventory/Purchasing", "&Inventory/Purchasing", "Inventory/Purchasing", 12},
-    {"bbnModuleJC", "Job Costing", "&Job Costing", "Job Costing", 13},
-    {"bbnModuleOE", "Order Entry", "&Order Entry/Invoicing", "Order Entry", 14},
-    {"bbnModulePR", "Payroll", "&Payroll", "Payroll", 0},
-    {"bbnModulePS", "Scheduler", "&Scheduler", "Scheduler", 16},
-};
-
 bool isProgram(const QString &path)
 {
     const QFileInfo fi(path);
@@ -42,11 +27,6 @@ QString sessionOf(const QString &pid)
 }
 
 } // namespace
-
-const TLauncherModule &LauncherModule(int index)
-{
-    return kModules[qBound(0, index, kLauncherModuleCount - 1)];
-}
 
 const QList<int> &ModuleButtonOrder()
 {
@@ -126,7 +106,7 @@ bool AnyModuleRunning(const QString &programFolder)
     // another folder (another installation, or a test) is not ours.
     QStringList list;
     ListSessionProcesses(list);
-    for (int i = 0; i < kLauncherModuleCount; ++i) {
+    for (int i = 0; i < kModuleCount; ++i) {
         const QString path = ModuleProgramPath(i, programFolder);
         if (path.isEmpty())
             continue;

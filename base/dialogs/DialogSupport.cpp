@@ -1,8 +1,6 @@
 #include "DialogSupport.h"
 
-#include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
-#include "zarn/ui/Prompt.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -12,28 +10,6 @@ namespace zarn::detail {
 QWidget *dialogOwner()
 {
     return ui::dialogOwner();
-}
-
-void showZarnError(const EZarnException &e)
-{
-    if (e.isSilentAbort())
-        return;
-    ui::prompter().message(ui::MessageKind::Error, e.number() > 0 ? e.number() : -1, ZarnExceptionDisplayText(e));
-}
-
-bool runShown(const std::function<void()> &work)
-{
-    try {
-        work();
-        return true;
-    } catch (const EZarnException &e) {
-        showZarnError(e);
-    } catch (const ui::PromptScriptError &) {
-        throw;
-    } catch (const std::exception &e) {
-        ui::showError(e);
-    }
-    return false;
 }
 
 std::optional<QDate> parseShortDate(const QString &text)

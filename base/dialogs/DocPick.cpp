@@ -8,6 +8,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/ui/Prompt.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/ui/DataControls.h"
@@ -481,7 +482,7 @@ void TfrmDocPick::SetUPQuery()
 
 void TfrmDocPick::runSearch()
 {
-    detail::runShown([this] { SetUPQuery(); });
+    ui::runGuarded([this] { SetUPQuery(); });
 }
 
 bool TfrmDocPick::selectKey(const QString &key)

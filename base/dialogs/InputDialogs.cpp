@@ -152,7 +152,7 @@ bool TfrmInputQuery::checkShown()
         CheckInputNumber(edValue->text(), check_->nonNegative, check_->allowZero);
         return true;
     } catch (const EZarnException &e) {
-        detail::showZarnError(e);
+        ui::showError(e);
         edValue->setFocus();
         edValue->selectAll();
     }

@@ -407,7 +407,11 @@ void TKvoReport::TextOut(QPainter &painter, int x, int y, int index) const
 
 void TKvoReport::SetupPDFWidth(const QPdfWriter &writer)
 {
-    const int width = writer.pageLayout().fullRectPoints().width();
+    SetupPDFWidth(writer.pageLayout().fullRectPoints().width());
+}
+
+void TKvoReport::SetupPDFWidth(int width)
+{
     reportPixels_ = width - 20;
     pagePixels_ = width;
     // A report without a width is drawn as one character wide, not divided by 0.
@@ -494,17 +498,59 @@ QString ReportFontFamily()
 
 // ---- running ---------------------------------------------------------------
 
-QString TKvoReport::OutputFileTitle() const
+QString OutputFileTitle(const QString &title)
 {
     // Long titles are cut so that the whole name stays within what a file
     // system takes.
-    return RemoveFileNameChars(Title.isEmpty() ? QStringLiteral("Untitled Report") : Title).left(150);
+    return RemoveFileNameChars(title.isEmpty() ? QStringLiteral("Untitled Report") : title).left(150);
+}
+
+QString DatedOutputFile(const QString &title, const QString &folder, const QString &extension)
+{
+    const QString stamp = QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy HHmm"));
+    return QDir(folder).filePath(OutputFileTitle(title) + QStringLiteral(" as of ") + stamp + extension);
+}
+
+QString TKvoReport::OutputFileTitle() const
+{
+    return zarn::OutputFileTitle(Title);
 }
 
 QString TKvoReport::DatedOutputFile(const QString &folder, const QString &extension) const
 {
-    const QString stamp = QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy HHmm"));
-    return QDir(folder).filePath(OutputFileTitle() + QStringLiteral(" as of ") + stamp + extension);
+    return zarn::DatedOutputFile(Title, folder, extension);
+}
+
+// ---- as a paged output -----------------------------------------------------
+
+void TKvoReport::DrawPage(QPainter &painter, int page, const TPageCanvas &canvas)
+{
+    const int first = PageStart(page);
+    const int end = PageEnd(page);
+    if (canvas.pdf) {
+        SetupPDFWidth(canvas.pageWidth);
+        for (int i = first; i < end; ++i)
+            PDFTextOut(painter, canvas.origin.x(), canvas.origin.y() + 8 * (i - first), i);
+        return;
+    }
+    SetupWidth(painter);
+    for (int i = first; i < end; ++i)
+        TextOut(painter, canvas.origin.x(), canvas.origin.y() + (i - first) * canvas.lineHeight, i);
+}
+
+TPrinterGeometry TKvoReport::MeasurePage(QPrinter &printer) const
+{
+    return MeasurePrinter(printer, orientation_, ReportWidth);
+}
+
+bool TKvoReport::LayOutPages(const TPrinterGeometry &geometry)
+{
+    return DoReport(geometry.linesPerPage, geometry.charsPerLine);
+}
+
+TOutputInfo TKvoReport::OutputInfo() const
+{
+    return {Company, PDFFolder, MailTempFolder, HelpContext, orientation_ == TKvoReportOrientation::roPortrait};
 }
 
 void TKvoReport::ShowSpreadsheet(const QString &path)

@@ -1,6 +1,7 @@
 #include "zarn/base/Print.h"
 
 #include "ReportBoxes.h"
+#include "zarn/base/KvoRepEmail.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/PdfView.h"
 #include "zarn/base/PrnPrev.h"
@@ -31,12 +32,6 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#if __has_include("zarn/base/KvoRepEmail.h")
-#include "zarn/base/KvoRepEmail.h"
-#define ZARN_REPORT_EMAIL 1
-#else
-#define ZARN_REPORT_EMAIL 0
-#endif
 
 namespace zarn {
 
@@ -104,7 +99,7 @@ TPrinterGeometry MeasurePrinter(QPrinter &printer, TKvoReportOrientation orienta
     return g;
 }
 
-void WriteReportPdf(TKvoReport &report, const QString &path, int fromPage, int toPage, bool portrait,
+void WriteReportPdf(TPagedOutput &document, const QString &path, int fromPage, int toPage, bool portrait,
                     const TOutputProgress &progress)
 {
     {
@@ -113,11 +108,12 @@ void WriteReportPdf(TKvoReport &report, const QString &path, int fromPage, int t
         if (!probe.open(QIODevice::WriteOnly))
             throw EZarnException(probe.errorString() + QStringLiteral(": ") + path);
     }
+    const QString company = document.OutputInfo().company;
     try {
         QPdfWriter writer(path);
         writer.setResolution(72); // painter units are points
-        writer.setTitle(report.Title);
-        writer.setCreator(report.Company);
+        writer.setTitle(document.OutputTitle());
+        writer.setCreator(company);
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(595, 841), QPageSize::Point, QString(),
                                                    QPageSize::ExactMatch),
                                          portrait ? QPageLayout::Portrait : QPageLayout::Landscape, QMarginsF()));
@@ -127,20 +123,20 @@ void WriteReportPdf(TKvoReport &report, const QString &path, int fromPage, int t
         QFont font(ReportFontFamily());
         font.setPointSize(8);
         painter.setFont(font);
+        TPageCanvas canvas;
+        canvas.pdf = true;
+        canvas.lineHeight = 8;
+        canvas.pageWidth = int(writer.pageLayout().fullRectPoints().width());
         for (int p = fromPage; p <= toPage; ++p) {
             if (progress.page)
                 progress.page(p, toPage);
-            report.SetupPDFWidth(writer);
-            const int first = report.PageStart(p);
-            for (int i = first; i < report.PageEnd(p); ++i) {
-                report.PDFTextOut(painter, 0, 8 * (i - first), i);
-                if (progress.poll)
-                    progress.poll();
-            }
+            document.DrawPage(painter, p, canvas);
+            if (progress.poll)
+                progress.poll();
             if (p < toPage)
                 writer.newPage();
             else
-                report.Printed = true;
+                document.OutputFinished();
         }
         painter.end();
     } catch (...) {
@@ -148,22 +144,22 @@ void WriteReportPdf(TKvoReport &report, const QString &path, int fromPage, int t
         throw;
     }
     // The company in the three entries readers show besides the title.
-    reportdetail::SetPdfDocumentInfo(path, {{QStringLiteral("Author"), report.Company},
-                                            {QStringLiteral("Subject"), report.Company},
-                                            {QStringLiteral("Creator"), report.Company}});
+    reportdetail::SetPdfDocumentInfo(path, {{QStringLiteral("Author"), company},
+                                            {QStringLiteral("Subject"), company},
+                                            {QStringLiteral("Creator"), company}});
 }
 
-bool Print_bRun(TKvoReport &report)
+bool Print_bRun(TPagedOutput &document)
 {
-    TfrmPrint dialog(report, TPrintMode::pmPrinter, ui::dialogOwner());
+    TfrmPrint dialog(document, TPrintMode::pmPrinter, ui::dialogOwner());
     dialog.Initialise();
     return ui::prompter().runModal(dialog) == QDialog::Accepted;
 }
 
 // ---- the dialog ---------------------------------------------------------------
 
-TfrmPrint::TfrmPrint(TKvoReport &report, TPrintMode mode, QWidget *parent)
-    : QDialog(parent), report_(report), printer_(QPrinter::HighResolution), mode_(mode)
+TfrmPrint::TfrmPrint(TPagedOutput &document, TPrintMode mode, QWidget *parent)
+    : QDialog(parent), document_(document), printer_(QPrinter::HighResolution), mode_(mode)
 {
     UseReportPaper(printer_);
     setObjectName(QStringLiteral("frmPrint"));
@@ -241,7 +237,7 @@ TfrmPrint::TfrmPrint(TKvoReport &report, TPrintMode mode, QWidget *parent)
         whatLayout->addWidget(rgWhat_[i]);
         connect(rgWhat_[i], &QRadioButton::clicked, this, &TfrmPrint::rgWhatClick);
     }
-    rgWhat_[3]->setEnabled(EmailAvailable());
+    rgWhat_[int(TPrintMode::pmExcel)]->setEnabled(document_.HasSpreadsheet());
     opts->addWidget(rgWhat, 1, 0, 1, 2);
     layout->addWidget(pnlOpts_);
 
@@ -257,7 +253,7 @@ TfrmPrint::TfrmPrint(TKvoReport &report, TPrintMode mode, QWidget *parent)
     connect(bbnPrint_, &QPushButton::clicked, this, &TfrmPrint::bbnPrintClick);
     connect(bbnSetup_, &QPushButton::clicked, this, &TfrmPrint::bbnSetupClick);
     connect(bbnCancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bbnHelp_, &QPushButton::clicked, this, [this] { emit helpRequested(report_.HelpContext); });
+    connect(bbnHelp_, &QPushButton::clicked, this, [this] { emit helpRequested(document_.OutputInfo().helpContext); });
     connect(cbOptions_, &QCheckBox::toggled, this, &TfrmPrint::cbOptionsClick);
     connect(rbAll_, &QRadioButton::toggled, this, &TfrmPrint::rgRangeClick);
     // Begin never passes End, nor End Begin.
@@ -265,24 +261,19 @@ TfrmPrint::TfrmPrint(TKvoReport &report, TPrintMode mode, QWidget *parent)
     connect(udEnd_, &QSpinBox::valueChanged, udBegin_, &QSpinBox::setMaximum);
 
     rbAll_->setChecked(true);
-    setWindowTitle(report_.Title);
+    setWindowTitle(document_.OutputTitle());
     SetPrintMode(mode_);
     pnlOpts_->setVisible(false);
 }
 
 TfrmPrint::~TfrmPrint() = default;
 
-bool TfrmPrint::EmailAvailable()
-{
-    return ZARN_REPORT_EMAIL != 0;
-}
-
 void TfrmPrint::Initialise()
 {
     Prepare();
     if (prepared_) {
-        bbnHelp_->setVisible(report_.HelpContext != 0);
-        setWindowTitle(report_.Title);
+        bbnHelp_->setVisible(document_.OutputInfo().helpContext != 0);
+        setWindowTitle(document_.OutputTitle());
     }
     cbOptionsClick();
 }
@@ -296,7 +287,7 @@ void TfrmPrint::SetGeometry(const TPrinterGeometry &geometry)
 
 void TfrmPrint::UpdateSize()
 {
-    SetGeometry(MeasurePrinter(printer_, report_.Orientation(), report_.ReportWidth));
+    SetGeometry(document_.MeasurePage(printer_));
 }
 
 void TfrmPrint::Prepare()
@@ -305,8 +296,8 @@ void TfrmPrint::Prepare()
     if (geometry_.linesPerPage == 0)
         UpdateSize();
     if (!prepared_)
-        prepared_ = report_.DoReport(geometry_.linesPerPage, geometry_.charsPerLine);
-    if (report_.LineCount() == 0) {
+        prepared_ = document_.LayOutPages(geometry_);
+    if (document_.OutputPageCount() == 0) {
         prepared_ = false;
         throw EZarnException(6002);
     }
@@ -358,18 +349,17 @@ bool TfrmPrint::PrinterPrint()
         if (!painter.begin(&printer_))
             throw EZarnException(printer_.printerName());
         painter.setFont(geometry_.font);
+        TPageCanvas canvas;
+        canvas.lineHeight = geometry_.lineHeight;
+        canvas.pageWidth = geometry_.physicalPage.width();
         for (int p = from; p <= to; ++p) {
             box.setText(pageText(5007, p, to));
-            report_.SetupWidth(painter);
-            const int first = report_.PageStart(p);
-            for (int i = first; i < report_.PageEnd(p); ++i) {
-                report_.TextOut(painter, 0, (i - first) * geometry_.lineHeight, i);
-                box.throwIfCancelled();
-            }
+            document_.DrawPage(painter, p, canvas);
+            box.throwIfCancelled();
             if (p < to)
                 printer_.newPage();
             else
-                report_.Printed = true;
+                document_.OutputFinished();
         }
         painter.end();
         return true;
@@ -388,7 +378,7 @@ void TfrmPrint::writePdfWithCancelBox(const QString &path, bool portrait, int ca
     reportdetail::StatusBox box(windowTitle());
     const QString format = LoadZarnResString(5007) + QLatin1Char(' ') + LoadZarnResString(cancelTextNumber);
     try {
-        WriteReportPdf(report_, path, FromPage(), ToPage(), portrait,
+        WriteReportPdf(document_, path, FromPage(), ToPage(), portrait,
                        {[&](int page, int toPage) { box.setText(ZarnFormat(format, {page, toPage})); },
                         [&] { box.throwIfCancelled(); }});
     } catch (...) {
@@ -398,15 +388,15 @@ void TfrmPrint::writePdfWithCancelBox(const QString &path, bool portrait, int ca
 
 bool TfrmPrint::PrintPDF()
 {
-    QString folder = report_.PDFFolder;
+    QString folder = document_.OutputInfo().pdfFolder;
     if (folder.isEmpty()) {
         // Without a PDF folder in the system row the user's documents folder
         // takes the file, never the root of the disk.
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QDir().mkpath(folder);
     }
-    const QString path = report_.DatedOutputFile(folder, QStringLiteral(".pdf"));
-    writePdfWithCancelBox(path, report_.Orientation() == TKvoReportOrientation::roPortrait, 5009);
+    const QString path = DatedOutputFile(document_.OutputTitle(), folder, QStringLiteral(".pdf"));
+    writePdfWithCancelBox(path, document_.OutputInfo().portrait, 5009);
     ShowPdf(path);
     return true;
 }
@@ -418,14 +408,14 @@ void TfrmPrint::ShowPdf(const QString &path)
 
 bool TfrmPrint::ExcelPrint()
 {
-    return report_.EXCELOut(FromPage(), ToPage());
+    return document_.HasSpreadsheet() && document_.SpreadsheetOut(FromPage(), ToPage());
 }
 
 QString TfrmPrint::WriteEmailPdf(const QTemporaryDir &folder)
 {
     if (!folder.isValid())
         throw EZarnException(6008, {}, {}, std::make_exception_ptr(EZarnException(folder.errorString())));
-    const QString path = QDir(folder.path()).filePath(report_.OutputFileTitle() + QStringLiteral(".pdf"));
+    const QString path = QDir(folder.path()).filePath(OutputFileTitle(document_.OutputTitle()) + QStringLiteral(".pdf"));
     // Laid out as the printer is turned, which follows the report.
     writePdfWithCancelBox(path, printer_.pageLayout().orientation() == QPageLayout::Portrait, 5010);
     return path;
@@ -433,27 +423,18 @@ QString TfrmPrint::WriteEmailPdf(const QTemporaryDir &folder)
 
 bool TfrmPrint::PrintEmail()
 {
-#if ZARN_REPORT_EMAIL
     // The attachment lives in a folder of its own, removed once the e-mail
     // dialog closes, sent or not.
-    const QString base = report_.MailTempFolder.isEmpty() || !QDir(report_.MailTempFolder).exists()
-                             ? QDir::tempPath()
-                             : report_.MailTempFolder;
+    const QString mailTemp = document_.OutputInfo().mailTempFolder;
+    const QString base = mailTemp.isEmpty() || !QDir(mailTemp).exists() ? QDir::tempPath() : mailTemp;
     QTemporaryDir folder(QDir(base).filePath(QStringLiteral("zarn-mail-XXXXXX")));
     ShowEmailDialog(WriteEmailPdf(folder));
     return true;
-#else
-    return false;
-#endif
 }
 
 void TfrmPrint::ShowEmailDialog(const QString &path)
 {
-#if ZARN_REPORT_EMAIL
-    base::RunKvoRepEmail(path, report_.Title);
-#else
-    Q_UNUSED(path);
-#endif
+    base::RunKvoRepEmail(path, document_.OutputTitle());
 }
 
 void TfrmPrint::SetPrintMode(TPrintMode mode)
@@ -499,7 +480,7 @@ void TfrmPrint::bbnViewClick()
         if (!prepared_)
             Prepare();
         TPrintMode chosen = mode_;
-        if (TfrmPrnPrev::iRun(report_, geometry_, &chosen) != QDialog::Accepted)
+        if (TfrmPrnPrev::iRun(document_, geometry_, &chosen) != QDialog::Accepted)
             return;
         SetPrintMode(chosen);
         if (PrintIt())
@@ -532,7 +513,7 @@ void TfrmPrint::rgRangeClick()
     gbRange_->setVisible(rbRange_->isChecked());
     if (!rbAll_->isChecked())
         return;
-    const int count = std::max(1, report_.PageCount());
+    const int count = std::max(1, document_.OutputPageCount());
     udBegin_->setMinimum(1);
     udEnd_->setMinimum(1);
     udBegin_->setMaximum(count);

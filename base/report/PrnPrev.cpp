@@ -49,10 +49,10 @@ private:
     TfrmPrnPrev *owner_;
 };
 
-TfrmPrnPrev::TfrmPrnPrev(TKvoReport &report, const TPrinterGeometry &printer, QWidget *parent)
-    : QDialog(parent), report_(report), printer_(printer)
+TfrmPrnPrev::TfrmPrnPrev(TPagedOutput &document, const TPrinterGeometry &printer, QWidget *parent)
+    : QDialog(parent), document_(document), printer_(printer)
 {
-    if (report_.LineCount() == 0)
+    if (document_.OutputPageCount() == 0)
         throw EZarnException(6002);
 
     setObjectName(QStringLiteral("frmPrnPrev"));
@@ -90,7 +90,8 @@ TfrmPrnPrev::TfrmPrnPrev(TKvoReport &report, const TPrinterGeometry &printer, QW
     bbnHelp_ = addButton(QStringLiteral("bbnHelp"), LoadZarnResString(2003));
     buttons->addStretch();
     layout->addLayout(buttons);
-    bbnHelp_->setVisible(report_.HelpContext != 0);
+    bbnHelp_->setVisible(document_.OutputInfo().helpContext != 0);
+    bbnExcel->setEnabled(document_.HasSpreadsheet());
 
     connect(bbnPrint, &QPushButton::clicked, this, [this] { choose(std::nullopt); });
     connect(bbnPDF, &QPushButton::clicked, this, [this] { choose(TPrintMode::pmPDF); });
@@ -101,15 +102,15 @@ TfrmPrnPrev::TfrmPrnPrev(TKvoReport &report, const TPrinterGeometry &printer, QW
     connect(nav_, &reportdetail::PageNavigator::pageChanged, pbPage_, qOverload<>(&QWidget::update));
 
     SetupFont();
-    nav_->setCount(report_.PageCount());
+    nav_->setCount(document_.OutputPageCount());
     SetPage(1);
 }
 
 TfrmPrnPrev::~TfrmPrnPrev() = default;
 
-int TfrmPrnPrev::iRun(TKvoReport &report, const TPrinterGeometry &printer, TPrintMode *chosen)
+int TfrmPrnPrev::iRun(TPagedOutput &document, const TPrinterGeometry &printer, TPrintMode *chosen)
 {
-    TfrmPrnPrev preview(report, printer, ui::dialogOwner());
+    TfrmPrnPrev preview(document, printer, ui::dialogOwner());
     const int result = ui::prompter().runModal(preview);
     if (result == QDialog::Accepted && chosen && preview.chosen_)
         *chosen = *preview.chosen_;
@@ -157,11 +158,11 @@ void TfrmPrnPrev::pbPagePaint(QPainter &painter)
 {
     painter.drawRect(QRect(QPoint(10, 10), QPoint(pageSize_.width() + 12, pageSize_.height() + 12)));
     painter.setFont(font_);
-    report_.SetupWidth(painter);
-    const int page = CurrentPage();
-    const int first = report_.PageStart(page);
-    for (int i = first; i < report_.PageEnd(page); ++i)
-        report_.TextOut(painter, origin_.x(), origin_.y() + (i - first) * lineHeight_, i);
+    TPageCanvas canvas;
+    canvas.origin = origin_;
+    canvas.lineHeight = lineHeight_;
+    canvas.pageWidth = pageSize_.width();
+    document_.DrawPage(painter, CurrentPage(), canvas);
 }
 
 void TfrmPrnPrev::zoom(int step, int limit)

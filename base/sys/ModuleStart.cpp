@@ -1,5 +1,6 @@
 #include "zarn/base/ModuleStart.h"
 
+#include "zarn/base/KvoUtil.h"
 #include "zarn/base/Settings.h"
 #include "zarn/base/SingleInstance.h"
 #include "zarn/common/Messages.h"
@@ -23,19 +24,6 @@ namespace {
 
 ModuleUser g_user;
 std::unique_ptr<TdmSys> g_ownedDmSys; // made by OpenIniDataSet when the program made none
-
-struct ModuleRow {
-    const char *code;
-    const char *title;
-    int nameNumber;
-};
-
-constexpr ModuleRow kModules[] = {
-    {"AD", "Administration", 34},       {"AP", "Accounts Payable", 35},     {"AR", "Accounts Receivable", 36},
-    {"CM", "Contact Manager", 37},      {"RP", "Reports", 38},              {"GL", "General Ledger", 39},
-    {"IP", "Inventory/Purchasing", 40}, {"JC", "Job Costing", 41},          {"OE", "Order Entry", 43},
-    {"SD", "Scheduler", 44},
-};
 
 int refuseStart(const ModuleInfo &module)
 {
@@ -84,10 +72,11 @@ void applyRights(QMainWindow &window, TdmSys &dm, const QString &module, const Q
 
 ModuleInfo StandardModule(const QString &code)
 {
-    for (const ModuleRow &m : kModules)
-        if (code.compare(QLatin1String(m.code), Qt::CaseInsensitive) == 0)
-            return {QString::fromUtf8(m.title), QLatin1String(m.code), m.nameNumber};
-    return {};
+    const int index = ModuleIndex(code);
+    if (index < 0 || ModuleTableEntry(index).nameNumber == 0)
+        return {};
+    const ModuleEntry &m = ModuleTableEntry(index);
+    return {QString::fromUtf8(m.title), QString::fromLatin1(m.code).toUpper(), m.nameNumber};
 }
 
 bool LaunchedWithLevel(const QStringList &words)
@@ -128,22 +117,6 @@ const ModuleUser &CurrentModuleUser()
 void SetCurrentModuleUser(const ModuleUser &user)
 {
     g_user = user;
-}
-
-void InstallZarnExceptionDisplay()
-{
-    ui::setExceptionTranslator([](const std::exception &e, int &number, QString &text) {
-        auto *z = dynamic_cast<const EZarnException *>(&e);
-        if (!z)
-            return false;
-        number = z->number() > 0 ? z->number() : -1;
-        text = ZarnExceptionDisplayText(*z);
-        return true;
-    });
-    SetShowZarnExceptionHandler([](const EZarnException &e) {
-        if (!e.isSilentAbort())
-            ui::showError(e);
-    });
 }
 
 void BringLauncherToFront()
@@ -187,7 +160,6 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     // than its display name it is not appended to every window's caption.
     QCoreApplication::setApplicationName(module.title);
     SetProgramVersion();
-    InstallZarnExceptionDisplay();
     // An unattended run's script drives the program even when no question
     // is asked first.
     ui::prompter();

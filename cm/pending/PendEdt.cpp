@@ -1,6 +1,7 @@
 #include "zarn/cm/PendEdt.h"
 
 #include "zarn/base/DocPick.h"
+#include "zarn/cm/PendingReport.h"
 #include "zarn/cm/PendingRules.h"
 #include "zarn/common/Messages.h"
 #include "zarn/ui/DataControls.h"
@@ -14,11 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace zarn::cm {
@@ -316,31 +313,7 @@ void TfrmPendEdt::Pick()
 
 void TfrmPendEdt::Print()
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        ui::showMessage(ui::MessageKind::Error, 6547, LoadZarnResString(6547));
-        return;
-    }
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (ui::prompter().runModal(dialog) != QDialog::Accepted)
-        return;
-    QString html = QStringLiteral("<h2>%1</h2><table>").arg(fieldText(ds_, "ACTION").toHtmlEscaped());
-    auto line = [&html](const QString &label, const QString &value) {
-        html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(label, value.toHtmlEscaped());
-    };
-    line(QStringLiteral("From :"), fieldText(ds_, "FROM_DSP"));
-    line(QStringLiteral("To :"), fieldText(ds_, "TO_DSP"));
-    line(QStringLiteral("Customer :"), fieldText(ds_, "CUST_DSP"));
-    line(QStringLiteral("Document :"), fieldText(ds_, "DOC_DSP"));
-    line(QStringLiteral("Date / Time :"),
-         ds_[QStringLiteral("CREATEDATE")].asDate().toString(db::shortDateFormat()) + QLatin1Char(' ') + fieldText(ds_, "CREATETIME"));
-    html += QStringLiteral("</table><p>%1</p>").arg(fieldText(ds_, "NOTES").toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-    if (gbAdminNotes->isVisible())
-        html += QStringLiteral("<h3>Administrator Notes</h3><p>%1</p>")
-                    .arg(fieldText(ds_, "ADMINNOTES").toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-    QTextDocument doc;
-    doc.setHtml(html);
-    doc.print(&printer);
+    PrintPendingAction(ds_, !gbAdminNotes->isHidden());
 }
 
 void TfrmPendEdt::storeRow()

@@ -4,6 +4,7 @@
 #include "zarn/launcher/PickDataSet.h"
 #include "zarn/test/TestDataset.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -214,9 +215,11 @@ TEST(LauncherProgram, TellsWhenTheLanguageLibraryIsNotBesideIt)
         QTemporaryDir programs;
         const QString kvomain = programs.filePath(QStringLiteral("kvomain"));
         ASSERT_TRUE(QFile::copy(test::binDir() + QStringLiteral("/kvomain"), kvomain));
-        if (c.withLibrary) {
-            ASSERT_TRUE(QFile::copy(test::binDir() + QStringLiteral("/libZarnEnglish.so"),
-                                    programs.filePath(QStringLiteral("libZarnEnglish.so"))));
+        // The other libraries the program links come along; the language
+        // library only in the case that has it.
+        for (const QString &library : QDir(test::binDir()).entryList({QStringLiteral("lib*.so")})) {
+            if (library != QLatin1String("libZarnEnglish.so") || c.withLibrary)
+                ASSERT_TRUE(QFile::copy(test::binDir() + QLatin1Char('/') + library, programs.filePath(library)));
         }
         const auto [exitCode, logged] = launcher.run(kvomain, {});
         EXPECT_EQ(exitCode, 1) << c.withLibrary;

@@ -73,7 +73,6 @@ struct LauncherData : systest::SysDataset {
 
     LauncherData()
     {
-        InstallZarnExceptionDisplay();
         systest::insertVersion(*con, QStringLiteral("MN"));
         systest::insertUser(*con, QStringLiteral("ADMIN"), QStringLiteral("9"));
         con->execute(QStringLiteral("UPDATE NAMES SET DISPLAYNM = 'Administrator' WHERE USERNAME = 'ADMIN'"));

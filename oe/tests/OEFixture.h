@@ -19,7 +19,6 @@ class OEMainFixture : public ::testing::Test {
 protected:
     OEMainFixture()
     {
-        InstallZarnExceptionDisplay();
         dm = TdmSys::Create(tools::makeTestDataset(made));
     }
     ~OEMainFixture() override { SetCurrentModuleUser({}); }

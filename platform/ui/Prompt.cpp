@@ -1,6 +1,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 
 #include <QDialog>
@@ -16,11 +17,12 @@ std::unique_ptr<Prompter> &installed()
     return p;
 }
 
-ExceptionTranslator &translator()
-{
-    static ExceptionTranslator t;
-    return t;
-}
+// The common package's ShowZarnException shows through here too, so an
+// error reaches the screen by one path whichever routine raised it.
+const bool g_zarnExceptionsShownHere = [] {
+    SetShowZarnExceptionHandler([](const EZarnException &e) { showError(e); });
+    return true;
+}();
 
 // One line per entry: tabs and line breaks inside the text would split it.
 QString logSafe(QString text)
@@ -181,11 +183,6 @@ bool confirm(int number, const QString &text)
     return prompter().message(MessageKind::Confirm, number, text, Button::Yes | Button::No) == Button::Yes;
 }
 
-void setExceptionTranslator(ExceptionTranslator t)
-{
-    translator() = std::move(t);
-}
-
 void showError(const std::exception &e)
 {
     if (dynamic_cast<const db::SilentAbort *>(&e))
@@ -194,8 +191,11 @@ void showError(const std::exception &e)
         throw *scriptError;
     int number = -1;
     QString text;
-    if (translator() && translator()(e, number, text)) {
-        // taken as given
+    if (auto *z = dynamic_cast<const EZarnException *>(&e)) {
+        if (z->isSilentAbort())
+            return;
+        number = z->number() > 0 ? z->number() : -1;
+        text = ZarnExceptionDisplayText(*z);
     } else if (auto *dbError = dynamic_cast<const db::DbError *>(&e)) {
         number = -1;
         text = dbError->message();

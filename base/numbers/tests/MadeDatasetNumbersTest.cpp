@@ -16,7 +16,6 @@ class MadeDatasetNumbers : public ::testing::Test {
 protected:
     MadeDatasetNumbers()
     {
-        InstallZarnExceptionDisplay();
         dm = TdmSys::Create(tools::makeTestDataset(made));
         numbers = std::make_unique<TSysNumbers>(*dm);
     }

@@ -40,7 +40,7 @@ inline int raisedNumber(const std::function<void()> &work, EZarnException *caugh
 
 class NumbersTest : public ::testing::Test {
 protected:
-    NumbersTest() { InstallZarnExceptionDisplay(); }
+    NumbersTest() = default;
 
     void setSys(const QString &field, const QVariant &value)
     {

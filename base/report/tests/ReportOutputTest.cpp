@@ -297,8 +297,6 @@ TEST(Spreadsheet, PageRangeStartsAtRowOne)
 
 TEST(OutputDialog, EmailAttachmentIsGoneWhenTheMailDialogCloses)
 {
-    if (!TfrmPrint::EmailAvailable())
-        GTEST_SKIP() << "built without the e-mail dialog";
     QTemporaryDir mailTemp;
     SampleReport report(40);
     report.MailTempFolder = mailTemp.path();

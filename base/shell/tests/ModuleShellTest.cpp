@@ -53,7 +53,6 @@ class ModuleShellTest : public ::testing::Test {
 protected:
     ModuleShellTest()
     {
-        InstallZarnExceptionDisplay();
         dm = TdmSys::Create(tools::makeTestDataset(made));
         con().execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '5', 'Clerk')"));
         con().execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('CLERK', 70)"));

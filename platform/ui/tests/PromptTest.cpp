@@ -1,3 +1,5 @@
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/ui/Prompt.h"
 
@@ -203,6 +205,15 @@ TEST(ShowError, ReachesThePrompterAsError)
          "Record 5 of Cust is locked by another user."},
         {[] { throw std::runtime_error("disk full"); }, 1, -1, "disk full"},
         {[] { throw zarn::db::SilentAbort(); }, 0, 0, {}},
+        {[] { throw zarn::EZarnException(6002); }, 1, 6002, zarn::LoadZarnResString(6002)},
+        {[] { throw zarn::EZarnException(QStringLiteral("Made from a text")); }, 1, -1, "Made from a text"},
+        {[] {
+             throw zarn::EZarnException(6008, {}, {},
+                                        std::make_exception_ptr(zarn::db::DbError(QStringLiteral("disk full"))));
+         },
+         1, 6008, zarn::LoadZarnResString(6008) + QStringLiteral("\ndisk full")},
+        {[] { throw zarn::EZarnException(6008, {}, {}, std::make_exception_ptr(zarn::db::SilentAbort())); }, 0, 0,
+         {}},
     };
     for (const Case &c : cases) {
         ScopedScriptedPrompter script({"ok"});
@@ -216,27 +227,14 @@ TEST(ShowError, ReachesThePrompterAsError)
     }
 }
 
-TEST(ShowError, TranslatorGivesNumberAndText)
+TEST(ShowError, TheCommonPackagesRoutineTakesTheSamePath)
 {
-    struct Numbered : std::runtime_error {
-        Numbered() : std::runtime_error("numbered") {}
-    };
-    setExceptionTranslator([](const std::exception &e, int &number, QString &text) {
-        if (!dynamic_cast<const Numbered *>(&e))
-            return false;
-        number = 1234;
-        text = QStringLiteral("Translated");
-        return true;
-    });
-    ScopedScriptedPrompter script({"ok", "ok"});
-    showError(Numbered());
-    showError(std::runtime_error("plain"));
-    setExceptionTranslator({});
-    ASSERT_EQ(script->records().size(), 2);
-    EXPECT_EQ(script->records()[0].number, 1234);
-    EXPECT_EQ(script->records()[0].text, QStringLiteral("Translated"));
-    EXPECT_EQ(script->records()[1].number, -1);
-    EXPECT_EQ(script->records()[1].text, QStringLiteral("plain"));
+    ScopedScriptedPrompter script({"ok"});
+    zarn::ShowZarnException(zarn::EZarnException(6002));
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records()[0].kind, MessageKind::Error);
+    EXPECT_EQ(script->records()[0].number, 6002);
+    EXPECT_EQ(script->records()[0].text, zarn::LoadZarnResString(6002));
 }
 
 TEST(ShowError, BrokenScriptIsNotSwallowed)

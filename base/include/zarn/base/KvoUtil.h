@@ -25,15 +25,26 @@ using zarn::db::Money;
 
 // ---- installed modules -----------------------------------------------------
 
+// One row of the suite's module table, which the launcher's buttons and menu,
+// the start-up gates of the module programs and the installed-module test
+// all read. The index is the Tag of the launcher's button and menu item.
 struct ModuleEntry {
-    const char *code;         // module code, lower case
+    const char *code;         // module code, lower case: ModVers row and menu rights
     const char *program;      // program file name
     const char *fallbackPath; // relative to the current folder
+    const char *buttonName;   // the launcher's button: bbnModuleAd ...
+    const char *label;        // under the launcher's button
+    const char *menuCaption;  // the launcher's Modules menu item
+    const char *title;        // the application title the module gives itself
+    int right;                // the launcher's menu number of the module (QX); 0 for none
+    int nameNumber;           // message of the module's name; 0 for a module the suite does not build
 };
 
 constexpr int kModuleCount = 12;
 // Indexes 0 to 11: ad, ap, ar, cm, rp, fa, gl, ip, jc, oe, pr, sd.
 const ModuleEntry &ModuleTableEntry(int index);
+// The index of a module code (case ignored); -1 for none.
+int ModuleIndex(const QString &code);
 
 // Whether the module's program is installed: beside the running program,
 // else at its fallback path. `programFolder` empty means the folder of the

@@ -49,8 +49,8 @@ private:
 };
 
 // Shows `e` to the user through the installed handler; a silent one shows
-// nothing. The default handler writes to stderr; the prompt service installs
-// its own.
+// nothing. The default handler writes to stderr; a program that has the
+// prompt service shows it there as every other error.
 void ShowZarnException(const EZarnException &e);
 
 using ZarnExceptionHandler = std::function<void(const EZarnException &)>;

@@ -1,7 +1,8 @@
 #pragma once
-// The module programs the launcher starts: its table of modules, where each
-// program is found, the command line that hands over the logged-on user,
-// and which module programs of this session are running.
+// The module programs the launcher starts (the rows of the base kit's module
+// table): the order of its buttons, where each program is found, the command
+// line that hands over the logged-on user, and which module programs of this
+// session are running.
 
 #include <QChar>
 #include <QString>
@@ -9,18 +10,6 @@
 
 namespace zarn::launcher {
 
-// One row of the launcher's module table; the index is the Tag of the
-// module's button and menu item and the index of the base kit's module table.
-struct TLauncherModule {
-    const char *buttonName; // bbnModuleAd ...
-    const char *label;      // under the button
-    const char *menuCaption;
-    const char *title;      // the application title the module gives itself
-    int right;              // menu number of module QX; 0 for none
-};
-
-inline constexpr int kLauncherModuleCount = 12;
-const TLauncherModule &LauncherModule(int index);
 // Rows of the button grid, left to right and top to bottom.
 const QList<int> &ModuleButtonOrder();
 

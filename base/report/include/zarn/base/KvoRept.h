@@ -4,7 +4,10 @@
 // body lines in MakeReport. The engine breaks pages by line count, puts the
 // page header (with the options block of the parameter form on page 1) and
 // the "continued" footer in, and draws any line on a QPainter (printer,
-// preview), on a PDF page, or writes it as a spreadsheet row.
+// preview), on a PDF page, or writes it as a spreadsheet row. It is a paged
+// output: the output dialog and the preview take it as any other document.
+
+#include "zarn/base/PagedOutput.h"
 
 #include <QDateTime>
 #include <QList>
@@ -80,7 +83,7 @@ using ReportSysSource = std::function<ReportSysFields()>;
 void SetReportSysSource(ReportSysSource source);
 ReportSysFields CurrentReportSysFields();
 
-class TKvoReport {
+class TKvoReport : public TPagedOutput {
 public:
     // Company, output folders and help context from the system row.
     TKvoReport();
@@ -162,6 +165,7 @@ public:
     void TextOut(QPainter &painter, int x, int y, int index) const;
     // The same for a PDF page in points (font size 8, line k at y = 8 k).
     void SetupPDFWidth(const QPdfWriter &writer);
+    void SetupPDFWidth(int pageWidthPoints);
     void PDFTextOut(QPainter &painter, int x, int y, int index) const;
     // Width of `text` in the report family at `size` points on a 96-dpi screen, in points.
     static int PointLength(const QString &text, int size);
@@ -173,11 +177,26 @@ public:
     bool EXCELOut(int fromPage, int toPage);
     // Column letters of column n (1-based): 1 "A", 27 "AA", 703 "AAA".
     static QString ColumnLetters(int column);
-    // The file name an output of this report gets: the title (or "Untitled
-    // Report") with the characters that cannot stand in a file name blanked.
+    // The file name an output of this report gets (OutputFileTitle of the
+    // title) and folder/<that> as of DD MMM YYYY HHMM<extension>.
     QString OutputFileTitle() const;
-    // folder/<title> as of DD MMM YYYY HHMM<extension>
     QString DatedOutputFile(const QString &folder, const QString &extension) const;
+
+    // ---- as a paged output -----------------------------------------------------
+    // Pages as PageCount; drawn line by line with TextOut on a printer or
+    // preview (the painter's font measured first), with PDFTextOut on a PDF
+    // page; laid out by DoReport for the printer's lines and characters; the
+    // printer measured by MeasurePrinter for ReportWidth; finishing sets
+    // Printed; the spreadsheet is EXCELOut.
+    QString OutputTitle() const override { return Title; }
+    int OutputPageCount() const override { return PageCount(); }
+    void DrawPage(QPainter &painter, int page, const TPageCanvas &canvas) override;
+    TPrinterGeometry MeasurePage(QPrinter &printer) const override;
+    bool LayOutPages(const TPrinterGeometry &geometry) override;
+    TOutputInfo OutputInfo() const override;
+    void OutputFinished() override { Printed = true; }
+    bool HasSpreadsheet() const override { return true; }
+    bool SpreadsheetOut(int fromPage, int toPage) override { return EXCELOut(fromPage, toPage); }
 
     // ---- running ---------------------------------------------------------------
     // Runs the output dialog when the parameter form was closed with OK.

@@ -1,12 +1,14 @@
 #pragma once
-// The output dialog through which every text report leaves the program. It
-// makes the report once for the geometry of the printer, lets the user pick
-// the destination (printer, PDF file, spreadsheet, e-mail) and a page range,
-// offers a preview and printer set-up, and drives the chosen output page by
-// page with a Cancel box.
+// The output dialog through which every paged document (a text report, a
+// band layout) leaves the program. It lays the document out once for the
+// printer's page, lets the user pick the destination (printer, PDF file,
+// spreadsheet when the document offers one, e-mail) and a page range, offers
+// a preview and printer set-up, and drives the chosen output page by page
+// with a Cancel box.
 
 #include "zarn/base/IniFile.h"
 #include "zarn/base/KvoRept.h"
+#include "zarn/base/PagedOutput.h"
 #include "zarn/base/Settings.h"
 
 #include <QDialog>
@@ -42,55 +44,45 @@ QPageSize ReportPaperSize(const IniFile &ini = ZarnIni());
 // the settings' paper; a chosen printer keeps its own.
 void UseReportPaper(QPrinter &printer, const IniFile &ini = ZarnIni());
 
-// What a report is laid out for on a printer, in printer pixels.
-struct TPrinterGeometry {
-    QFont font;            // the report family at the size that fits the report (10 down to 7 points)
-    int charsPerLine = 0;  // page width over the width of "0"
-    int lineHeight = 0;    // height of "0"
-    int linesPerPage = 0;  // page height over the line height; 4 fewer in landscape
-    QSize physicalPage;    // the whole sheet
-    QPoint printingOffset; // top left of the printable area on the sheet
-    QSize zero;            // width and height of "0"
-};
-
-// Turns the printer to the report's orientation and measures it for a report
-// of `reportWidth` characters.
+// Turns the printer to the report's orientation and measures it for a text
+// report of `reportWidth` characters: Arial at the size that fits the report
+// (10 down to 7 points); in landscape 4 lines fewer than the page holds.
 TPrinterGeometry MeasurePrinter(QPrinter &printer, TKvoReportOrientation orientation, int reportWidth);
 
-// Told each page (page, last page) and asked after each line; either may
+// Told each page (page, last page) and asked after each page; either may
 // throw to abandon the output.
 struct TOutputProgress {
     std::function<void(int page, int toPage)> page;
     std::function<void()> poll;
 };
 
-// Pages from..to of a made report as a PDF file: the report's title, its
-// company as creator, 595 x 841 points (turned for landscape), Arial 8, line
-// k of a page at 8 k points. Sets the report's Printed at the last page.
-// Raises on a file that cannot be written; a partly written file is removed.
-void WriteReportPdf(TKvoReport &report, const QString &path, int fromPage, int toPage, bool portrait,
+// Pages from..to of a laid-out document as a PDF file: its title, its
+// company as creator, 595 x 841 points (turned for landscape), Arial 8. The
+// document is told it finished at the last page. Raises on a file that
+// cannot be written; a partly written file is removed.
+void WriteReportPdf(TPagedOutput &document, const QString &path, int fromPage, int toPage, bool portrait,
                     const TOutputProgress &progress = {});
 
-// Runs the output dialog modally for `report`; true when an output finished.
-// An error of the report body, or a report without lines (6002) or not made
-// (6001), passes to the caller.
-bool Print_bRun(TKvoReport &report);
+// Runs the output dialog modally for `document`; true when an output
+// finished. An error of the document, or one without pages (6002) or not
+// made (6001), passes to the caller.
+bool Print_bRun(TPagedOutput &document);
 
 class TfrmPrint : public QDialog {
     Q_OBJECT
 public:
-    // Builds the dialog only; Initialise makes the report.
-    explicit TfrmPrint(TKvoReport &report, TPrintMode mode = TPrintMode::pmPrinter, QWidget *parent = nullptr);
+    // Builds the dialog only; Initialise lays the document out.
+    explicit TfrmPrint(TPagedOutput &document, TPrintMode mode = TPrintMode::pmPrinter, QWidget *parent = nullptr);
     ~TfrmPrint() override;
 
-    // Makes the report for the printer, sets the page range to all pages
-    // and lays the dialog out; errors pass to the caller.
+    // Lays the document out for the printer, sets the page range to all
+    // pages and lays the dialog out; errors pass to the caller.
     virtual void Initialise();
-    // Makes the report when the geometry changed: 6002 without lines, 6001
-    // when the body made none.
+    // Lays the document out when the geometry changed: 6002 without pages,
+    // 6001 when the document made none.
     virtual void Prepare();
-    // Measures the printer; a changed line count makes the report again
-    // before the next output.
+    // Measures the printer; a changed line count lays the document out
+    // again before the next output.
     virtual void UpdateSize();
     // The chosen output; true when it finished. Printer, PDF and e-mail
     // failures and cancels raise 6008 with the cause.
@@ -109,10 +101,7 @@ public:
     bool Prepared() const { return prepared_; }
     const TPrinterGeometry &Geometry() const { return geometry_; }
     QPrinter &Printer() { return printer_; }
-    TKvoReport &Report() const { return report_; }
-
-    // Whether the e-mail output is built in.
-    static bool EmailAvailable();
+    TPagedOutput &Document() const { return document_; }
 
 signals:
     void helpRequested(int context);
@@ -138,7 +127,7 @@ private:
     void showPrinterName();
     void writePdfWithCancelBox(const QString &path, bool portrait, int cancelTextNumber);
 
-    TKvoReport &report_;
+    TPagedOutput &document_;
     QPrinter printer_;
     TPrinterGeometry geometry_;
     bool prepared_ = false;

@@ -1,8 +1,8 @@
 #pragma once
-// The print preview: a made report page by page, drawn with the screen font
-// at the proportions of the printer's page, with page buttons and zoom. Its
-// Print button hands back to the output dialog; PDF and Spreadsheet send the
-// report there instead.
+// The print preview: a laid-out document page by page, drawn with the screen
+// font at the proportions of the printer's page, with page buttons and zoom.
+// Its Print button hands back to the output dialog; PDF and Spreadsheet (when
+// the document offers one) send the document there instead.
 
 #include "zarn/base/Print.h"
 
@@ -22,13 +22,13 @@ class PageNavigator;
 class TfrmPrnPrev : public QDialog {
     Q_OBJECT
 public:
-    // A report without lines raises 6002.
-    TfrmPrnPrev(TKvoReport &report, const TPrinterGeometry &printer, QWidget *parent = nullptr);
+    // A document without pages raises 6002.
+    TfrmPrnPrev(TPagedOutput &document, const TPrinterGeometry &printer, QWidget *parent = nullptr);
     ~TfrmPrnPrev() override;
 
     // Shows the preview modally; Accepted when an output was asked for, whose
     // kind goes to `chosen` (unchanged for Print).
-    static int iRun(TKvoReport &report, const TPrinterGeometry &printer, TPrintMode *chosen = nullptr);
+    static int iRun(TPagedOutput &document, const TPrinterGeometry &printer, TPrintMode *chosen = nullptr);
 
     void SetPage(int page);
     int CurrentPage() const;
@@ -51,7 +51,7 @@ private:
     void zoom(int step, int limit);
     void choose(std::optional<TPrintMode> mode);
 
-    TKvoReport &report_;
+    TPagedOutput &document_;
     TPrinterGeometry printer_;
     QFont font_;
     QSize pageSize_;

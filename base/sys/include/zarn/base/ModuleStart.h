@@ -73,8 +73,4 @@ inline const QString kLauncherTitle = QStringLiteral("Tarrowdale v5");
 // Asks the launcher to come forward; nothing happens when it is not running.
 void BringLauncherToFront();
 
-// Routes EZarnException and other failures to the prompt service as error
-// messages carrying their numbers.
-void InstallZarnExceptionDisplay();
-
 } // namespace zarn

@@ -233,14 +233,13 @@ Button showMessage(MessageKind kind, int number, const QString &text, Buttons bu
 // Yes/No question; true for Yes.
 bool confirm(int number, const QString &text);
 
-// Shows an exception as an error message: a registered translator may give
-// it a number and text; DbError shows its message; SilentAbort shows nothing;
-// PromptScriptError is passed on, so that a broken script fails the caller.
+// The one way an exception reaches the screen: an error message. An
+// EZarnException shows its number (none when it was made from a text) and
+// its text with the inner exception's; DbError shows its message; any other
+// its what(); SilentAbort, and an EZarnException wrapping one, shows
+// nothing; PromptScriptError is passed on, so that a broken script fails the
+// caller. The common package's ShowZarnException comes here as well.
 void showError(const std::exception &e);
-// A translator that answers true decides the number (-1 for none) and the
-// text shown; otherwise the rules above apply. Setting one replaces the last.
-using ExceptionTranslator = std::function<bool(const std::exception &, int &number, QString &text)>;
-void setExceptionTranslator(ExceptionTranslator translator);
 // Runs `work`; an exception is shown with showError. Answers false when one
 // was raised.
 bool runGuarded(const std::function<void()> &work);
