@@ -1,7 +1,7 @@
 // The base kit's grid routines, over tables of a dataset made by the
 // dataset command.
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/base/GridUtil.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/db/Query.h"
@@ -25,7 +25,7 @@ class GridUtilTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        con = db::Connection::open(tools::makeTestDataset(made));
+        con = db::Connection::open(made.path());
         for (const auto &[number, type, posted] : {std::tuple{"101", "I", true}, {"102", "I", false}, {"101", "Q", false}})
             con->execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, POSTED) VALUES (:N, :T, :P)"),
                          {{QStringLiteral("N"), RightJustify(QLatin1String(number), 8)},
@@ -33,7 +33,7 @@ protected:
                           {QStringLiteral("P"), posted}});
     }
 
-    test::TestDataset made;
+    test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
     db::ConnectionPtr con;
 };
 

@@ -3,7 +3,7 @@
 
 #include "WorkingDayCases.h"
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/test/TestDataset.h"
 
@@ -11,8 +11,8 @@ using namespace zarn;
 
 TEST(WorkingDaysCalendar, ListedDatesOfTheDatasetAreNotWorked)
 {
-    test::TestDataset made;
-    const db::ConnectionPtr con = db::Connection::open(tools::makeTestDataset(made));
+    test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
+    const db::ConnectionPtr con = db::Connection::open(made.path());
     for (const QDate &d : kListedDays)
         con->execute(QStringLiteral("INSERT INTO NONWORKING (UNUSED) VALUES (:D)"), {{QStringLiteral("D"), d}});
     // Dates far from the span walked are never in the way.

@@ -2,7 +2,7 @@
 // The Order Entry main window on a dataset made by the dataset command, for
 // users with the levels and rights a test gives them.
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
@@ -19,7 +19,7 @@ class OEMainFixture : public ::testing::Test {
 protected:
     OEMainFixture()
     {
-        dm = TdmSys::Create(tools::makeTestDataset(made));
+        dm = TdmSys::Create(made.path());
     }
     ~OEMainFixture() override { SetCurrentModuleUser({}); }
 
@@ -56,7 +56,7 @@ protected:
     static bool on(const oe::TfrmOEMain &w, const char *name) { return w.action(QLatin1String(name))->isEnabled(); }
     static bool checked(const oe::TfrmOEMain &w, const char *name) { return w.action(QLatin1String(name))->isChecked(); }
 
-    test::TestDataset made;
+    test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
     std::unique_ptr<TdmSys> dm;
 
 private:

@@ -3,6 +3,8 @@
 
 #include "OEFixture.h"
 
+#include "DatasetCommand.h"
+
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/Posting.h"
 #include "zarn/base/ShellRoutines.h"

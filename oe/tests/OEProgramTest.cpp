@@ -1,7 +1,7 @@
 // kvooe as a process: its start-up gates and a start by the launcher's rules,
 // on a dataset made by the dataset command.
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 
 #include "zarn/base/IniFile.h"
 #include "zarn/base/LogonTicket.h"
@@ -23,7 +23,7 @@ class OEProgram : public ::testing::Test {
 protected:
     OEProgram()
     {
-        path = tools::makeTestDataset(made);
+        path = made.path();
         con = db::Connection::open(path);
         QDir().mkpath(config.path() + QStringLiteral("/Halvorn/Zarn"));
         IniFile ini(config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI"));
@@ -83,7 +83,7 @@ protected:
         return IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
     }
 
-    test::TestDataset made;
+    test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
     QString path;
     db::ConnectionPtr con;
     QTemporaryDir config;

@@ -7,13 +7,15 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "zarn/db/Schema.h"
 
 void PickTest::SetUp()
 {
     con = ds.connect();
-    zarn::db::SchemaRegistry::instance().createAll(*con);
-    insert(QStringLiteral("Sys"), {{"QTYDEC", 2}, {"PRCDEC", 2}, {"MULTIACCT", false}, {"MULTILOC", false}});
+    con->execute(QStringLiteral("UPDATE Sys SET QTYDEC = 2, PRCDEC = 2, MULTIACCT = FALSE, MULTILOC = FALSE"));
+    // The lists show exactly the rows a test puts in: the new dataset's
+    // administrator and periods are taken out.
+    con->execute(QStringLiteral("DELETE FROM NAMES"));
+    con->execute(QStringLiteral("DELETE FROM PERIODS"));
 }
 
 void PickTest::insert(const QString &table, const QVariantMap &values)

@@ -1,9 +1,10 @@
 #pragma once
-// A fresh dataset with every declared table and a Sys row, and a way to put
-// rows into it.
+// A new dataset of the dataset command (its Sys row with two decimals, one
+// entity, one location) without its users and periods, and a way to put rows
+// into it.
 
 #include "zarn/db/Connection.h"
-#include "zarn/test/TestDataset.h"
+#include "zarn/test/ShopDataset.h"
 
 #include <QVariantMap>
 #include <functional>
@@ -19,7 +20,7 @@ protected:
     // One row; column names are bracketed, values bound.
     void insert(const QString &table, const QVariantMap &values);
 
-    zarn::test::TestDataset ds;
+    zarn::test::ShopDataset ds{zarn::test::ShopDataset::Kind::FirstStart};
     zarn::db::ConnectionPtr con;
 };
 

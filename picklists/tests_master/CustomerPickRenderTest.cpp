@@ -3,7 +3,7 @@
 // the focus. The picture is kept in the test's scratch folder (its path is
 // printed) for a person to look at.
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/db/Connection.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/test/TestDataset.h"
@@ -20,8 +20,8 @@ using namespace zarn::picklists;
 
 TEST(CustomerPickRender, DemoCustomersAreReadableWithTheFindBoxFocused)
 {
-    test::TestDataset ds;
-    const db::ConnectionPtr con = db::Connection::open(tools::makeTestDataset(ds, true));
+    test::ShopDataset ds{test::ShopDataset::Kind::Shop};
+    const db::ConnectionPtr con = db::Connection::open(ds.path());
 
     const auto form = TDocPickBase::Create<TfrmPickCustomer>(con, false, QString(), true, false);
     form->show();

@@ -1,6 +1,7 @@
 #include "zarn/test/TestDataset.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -13,9 +14,11 @@ namespace zarn::test {
 
 namespace {
 
-// Runs one statement on the server's maintenance database.
-void adminExec(const QString &adminUri, const QString &sql)
+// Runs one statement on the server's maintenance database; answers the
+// first column of its rows.
+QStringList adminExec(const QString &adminUri, const QString &sql)
 {
+    QStringList column;
     QUrl url(adminUri);
     const QString name = QStringLiteral("zarn_admin_%1").arg(QRandomGenerator::global()->generate());
     {
@@ -30,29 +33,55 @@ void adminExec(const QString &adminUri, const QString &sql)
         QSqlQuery query(db);
         if (!query.exec(sql))
             throw std::runtime_error("admin statement failed: " + query.lastError().text().toStdString());
+        while (query.next())
+            column << query.value(0).toString();
+        query.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    return column;
+}
+
+QString serverUri()
+{
+    return qEnvironmentVariable("ZARN_TEST_DB");
 }
 
 } // namespace
 
+void TestDataset::nameDatabase()
+{
+    postgres_ = true;
+    adminUri_ = serverUri();
+    dbName_ = QStringLiteral("zt_%1_%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate());
+    QUrl url(adminUri_);
+    url.setPath(QLatin1Char('/') + dbName_);
+    path_ = url.toString();
+}
+
 TestDataset::TestDataset()
 {
-    const QString env = qEnvironmentVariable("ZARN_TEST_DB");
-    if (env.startsWith(QLatin1String("postgres"))) {
-        postgres_ = true;
-        adminUri_ = env;
-        dbName_ = QStringLiteral("zt_%1_%2")
-                      .arg(QCoreApplication::applicationPid())
-                      .arg(QRandomGenerator::global()->generate());
+    if (serverUri().startsWith(QLatin1String("postgres"))) {
+        nameDatabase();
         adminExec(adminUri_, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(dbName_));
-        QUrl url(adminUri_);
-        url.setPath(QLatin1Char('/') + dbName_);
-        path_ = url.toString();
     } else {
         path_ = dir_.filePath(QStringLiteral("zarn.db"));
         db::Connection::open(path_, true); // creates the empty file
+    }
+}
+
+TestDataset::TestDataset(const QString &source)
+{
+    if (serverUri().startsWith(QLatin1String("postgres"))) {
+        nameDatabase();
+        const QString name = QUrl(source).path().mid(1);
+        // Names come from the fixture, never from outside; quoted all the same.
+        adminExec(adminUri_, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(dbName_, name));
+    } else {
+        path_ = dir_.filePath(QStringLiteral("zarn.db"));
+        if (!QFile::copy(source, path_))
+            throw std::runtime_error("cannot copy the dataset " + source.toStdString());
+        QFile(path_).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }
 
@@ -74,6 +103,16 @@ db::ConnectionPtr TestDataset::connect() const
 QString binDir()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+void serverExec(const QString &sql)
+{
+    adminExec(serverUri(), sql);
+}
+
+QStringList serverColumn(const QString &sql)
+{
+    return adminExec(serverUri(), sql);
 }
 
 } // namespace zarn::test

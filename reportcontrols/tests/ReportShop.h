@@ -3,10 +3,9 @@
 // dialogs and their controls, and a one-row parameter table of two dates on
 // its connection.
 
-#include "DatasetCommand.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
-#include "zarn/test/TestDataset.h"
+#include "zarn/test/ShopDataset.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,15 +14,7 @@ namespace zarn::test {
 
 class ReportShop : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        tools::CreateOptions opt;
-        opt.path = ds.isPostgres() ? ds.path() : ds.tempDir() + QStringLiteral("/demo.db");
-        opt.demo = true;
-        opt.adminPassword = QStringLiteral("Secret9");
-        tools::createDataset(opt);
-        con = db::Connection::open(opt.path);
-    }
+    void SetUp() override { con = db::Connection::open(ds.path()); }
 
     // Two dates of the shop's one Sys row (PDSTART, PDEND) as a dialog's
     // parameters, live; never posted.
@@ -35,7 +26,7 @@ protected:
         return q;
     }
 
-    TestDataset ds;
+    ShopDataset ds;
     db::ConnectionPtr con;
 };
 

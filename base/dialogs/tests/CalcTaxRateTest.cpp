@@ -1,7 +1,7 @@
 // The calculator's tax rate, read from the settings row of a dataset made
 // by the dataset command.
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/base/Calc.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@ using namespace zarn;
 
 TEST(CalculatorTaxRate, ReadsTheSettingsRowAndFallsBackOnlyWhenItCannot)
 {
-    test::TestDataset made;
-    const db::ConnectionPtr con = db::Connection::open(tools::makeTestDataset(made));
+    test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
+    const db::ConnectionPtr con = db::Connection::open(made.path());
     struct Case {
         const char *what;
         std::function<void()> arrange;

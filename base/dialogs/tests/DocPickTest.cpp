@@ -1,6 +1,6 @@
 // The record picker over a few documents of a dataset made by the dataset
 // command, on the test backend.
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/StrUtil.h"
@@ -28,7 +28,7 @@ class DocPickTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        con = db::Connection::open(tools::makeTestDataset(data));
+        con = db::Connection::open(data.path());
         const struct {
             const char *type, *number, *id, *salesman;
             QDate date;
@@ -71,7 +71,7 @@ protected:
             form.bbnFind->click();
     }
 
-    zarn::test::TestDataset data;
+    zarn::test::ShopDataset data{zarn::test::ShopDataset::Kind::FirstStart};
     db::ConnectionPtr con;
 };
 
@@ -216,7 +216,7 @@ TEST_F(DocPickTest, AmountsShowThePriceDecimalsOfTheSettings)
     for (const Case &c : {Case{2, "1,234.50"}, Case{3, "1,234.500"}, Case{0, "1,235"}}) {
         con->execute(QStringLiteral("UPDATE OE SET SUBTOTAL = 1234.5"));
         con->execute(QStringLiteral("UPDATE Sys SET PRCDEC = :P"), {{QStringLiteral("P"), c.prcDec}});
-        const auto dm = TdmSys::Create(data.isPostgres() ? data.path() : data.tempDir() + QStringLiteral("/made.db"));
+        const auto dm = TdmSys::Create(data.path());
         TfrmDocPick form(con);
         form.setSql(QStringLiteral("SELECT NUMBER, SUBTOTAL FROM OE WHERE ID = 'C2'"));
         form.SetColumns({"Doc #", "Total"}, {"NUMBER"}, {"Doc #"});

@@ -3,7 +3,7 @@
 
 #include "NumbersFixture.h"
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/base/ManualNumbers.h"
 #include "zarn/test/TestDataset.h"
 
@@ -16,12 +16,12 @@ class MadeDatasetNumbers : public ::testing::Test {
 protected:
     MadeDatasetNumbers()
     {
-        dm = TdmSys::Create(tools::makeTestDataset(made));
+        dm = TdmSys::Create(made.path());
         numbers = std::make_unique<TSysNumbers>(*dm);
     }
     db::Connection &con() { return *dm->MainCon(); }
 
-    test::TestDataset made;
+    test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
     std::unique_ptr<TdmSys> dm;
     std::unique_ptr<TSysNumbers> numbers;
 };

@@ -1,8 +1,7 @@
 // The company name and output folders a report takes from the system row.
 #include "zarn/base/KvoRept.h"
 #include "zarn/base/TblSys.h"
-#include "zarn/db/Schema.h"
-#include "zarn/test/TestDataset.h"
+#include "zarn/test/ShopDataset.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +18,9 @@ protected:
 
 TEST(KvoReportSys, CompanyAndFoldersComeFromTheSystemRow)
 {
-    test::TestDataset ds;
+    test::ShopDataset ds(test::ShopDataset::Kind::FirstStart);
     auto con = ds.connect();
-    db::SchemaRegistry::instance().createAll(*con);
-    con->execute(QStringLiteral("INSERT INTO Sys (QTYDEC, PRCDEC, COMPANY, PDFPath, MailTemp, SprdSheet) "
-                                "VALUES (2, 2, :C, :P, :M, :S)"),
+    con->execute(QStringLiteral("UPDATE Sys SET COMPANY = :C, PDFPath = :P, MailTemp = :M, SprdSheet = :S"),
                  {{QStringLiteral("C"), QStringLiteral("Halvorn Floors")},
                   {QStringLiteral("P"), QStringLiteral("/srv/pdf")},
                   {QStringLiteral("M"), QStringLiteral("/srv/mail")},

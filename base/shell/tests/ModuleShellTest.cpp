@@ -1,7 +1,7 @@
 // The module-shell kit: a main window built from a small declared menu map,
 // on a dataset made by the dataset command.
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/ModuleShell.h"
@@ -53,7 +53,7 @@ class ModuleShellTest : public ::testing::Test {
 protected:
     ModuleShellTest()
     {
-        dm = TdmSys::Create(tools::makeTestDataset(made));
+        dm = TdmSys::Create(made.path());
         con().execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '5', 'Clerk')"));
         con().execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('CLERK', 70)"));
         SetCurrentModuleUser({QStringLiteral("CLERK"), QStringLiteral("Clerk"), QString(), QLatin1Char('5')});
@@ -76,7 +76,7 @@ protected:
     }
     bool on(TModuleMainWindow &w, const char *name) { return w.action(QLatin1String(name))->isEnabled(); }
 
-    test::TestDataset made;
+    test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
     std::unique_ptr<TdmSys> dm;
     int opened = 0;
     int children = 0;

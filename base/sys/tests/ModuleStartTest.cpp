@@ -1,7 +1,8 @@
 #include "SysTestData.h"
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 
+#include "zarn/base/KvoUtil.h"
 #include "zarn/base/Settings.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SingleInstance.h"
@@ -29,6 +30,36 @@ TEST(LaunchedWithLevel, NeedsAFirstWordStartingWithADigit)
     EXPECT_FALSE(LaunchedWithLevel({QString(), QStringLiteral("SMITH")}));
     EXPECT_FALSE(LaunchedWithLevel({}));
     EXPECT_FALSE(LaunchedWithLevel({QStringLiteral("\u0669")})); // a digit, but not 0 to 9
+}
+
+TEST(StandardModule, ComesFromTheSuitesOneModuleTable)
+{
+    struct Case {
+        const char *code;
+        const char *title;
+        const char *stored;
+        int nameNumber;
+    };
+    const Case cases[] = {
+        {"OE", "Order Entry", "OE", 43},       {"cm", "Contact Manager", "CM", 37},
+        {"Sd", "Scheduler", "SD", 44},         {"ad", "Administration", "AD", 34},
+        {"FA", "", "", 0}, // in the launcher's table, but no program of the suite
+        {"PR", "", "", 0},                     {"XX", "", "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        const ModuleInfo m = StandardModule(QString::fromLatin1(c.code));
+        EXPECT_EQ(m.title, QString::fromLatin1(c.title));
+        EXPECT_EQ(m.code, QString::fromLatin1(c.stored));
+        EXPECT_EQ(m.nameNumber, c.nameNumber);
+        if (c.nameNumber) {
+            // The launcher starts the program under the same title its gates use.
+            const int index = ModuleIndex(QString::fromLatin1(c.code));
+            ASSERT_GE(index, 0);
+            EXPECT_EQ(QString::fromLatin1(ModuleTableEntry(index).title), m.title);
+            EXPECT_EQ(LoadZarnResString(c.nameNumber), m.title);
+        }
+    }
 }
 
 TEST(OpenIniDataSet, CaptionNamesTheDataSetEvenWithoutADescription)
@@ -333,8 +364,8 @@ TEST_F(ModuleProgram, ASecondCopyRaisesTheFirstWhileAnotherModuleStartsBesideIt)
 
 TEST_F(ModuleProgram, ADatasetMadeByTheDatasetCommandPassesEveryGate)
 {
-    test::TestDataset made;
-    const QString path = tools::makeTestDataset(made);
+    test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
+    const QString path = made.path();
     auto con = db::Connection::open(path);
     setDataSet(path);
     const QString adminTicket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));

@@ -1,10 +1,9 @@
 #pragma once
-// A dataset with every declared table, one Sys row, the version rows of the
-// modules and a few users, for the system data module and start-up tests.
+// The dataset command's new dataset with the Sys settings, version rows and
+// rights the system data module and start-up tests set themselves.
 
 #include "zarn/base/TblSys.h"
-#include "zarn/db/Schema.h"
-#include "zarn/test/TestDataset.h"
+#include "zarn/test/ShopDataset.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,10 +20,11 @@ struct SysRow {
     int newInvLayers = 0;
 };
 
-inline void insertSysRow(db::Connection &con, const SysRow &row = {})
+// The settings of the one Sys row.
+inline void setSysRow(db::Connection &con, const SysRow &row = {})
 {
-    con.execute(QStringLiteral("INSERT INTO Sys (QTYDEC, PRCDEC, DATEFORMAT, ENTLEN, CSTCTRLEN, MULTIACCT, NewInvLayers, "
-                               "GLPERIOD) VALUES (:Qty, :Prc, :Fmt, :Ent, :Cst, :Multi, :Layers, '2503')"),
+    con.execute(QStringLiteral("UPDATE Sys SET QTYDEC = :Qty, PRCDEC = :Prc, DATEFORMAT = :Fmt, ENTLEN = :Ent, "
+                               "CSTCTRLEN = :Cst, MULTIACCT = :Multi, NewInvLayers = :Layers, GLPERIOD = '2503'"),
                 {{QStringLiteral("Qty"), row.qtyDec},
                  {QStringLiteral("Prc"), row.prcDec},
                  {QStringLiteral("Fmt"), row.dateFormat},
@@ -34,8 +34,10 @@ inline void insertSysRow(db::Connection &con, const SysRow &row = {})
                  {QStringLiteral("Layers"), row.newInvLayers}});
 }
 
+// The module's version row, in place of any it has.
 inline void insertVersion(db::Connection &con, const QString &module, const ModuleVersion &v = kBuiltInVersion)
 {
+    con.execute(QStringLiteral("DELETE FROM ModVers WHERE Module = :M"), {{QStringLiteral("M"), module}});
     con.execute(QStringLiteral("INSERT INTO ModVers (Module, MajorNo, MinorNo, ReleaseNo, UpdateNo, SQLNo) "
                                "VALUES (:M, :A, :B, :C, :D, :E)"),
                 {{QStringLiteral("M"), module},
@@ -46,8 +48,10 @@ inline void insertVersion(db::Connection &con, const QString &module, const Modu
                  {QStringLiteral("E"), v.sqlNo}});
 }
 
+// The user, in place of any of that name.
 inline void insertUser(db::Connection &con, const QString &name, const QString &level, bool inactive = false)
 {
+    con.execute(QStringLiteral("DELETE FROM NAMES WHERE USERNAME = :N"), {{QStringLiteral("N"), name}});
     con.execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM, ENTITY, InActive) "
                                "VALUES (:N, :L, :D, 'E1', :I)"),
                 {{QStringLiteral("N"), name},
@@ -66,16 +70,19 @@ inline void grant(db::Connection &con, const QString &user, qint64 group, const 
                     {{QStringLiteral("M"), module}, {QStringLiteral("N"), menu}, {QStringLiteral("G"), group}});
 }
 
-// Every declared table, the Sys row and the OE and CM version rows.
+// A new dataset of the dataset command with the given Sys settings, version
+// rows of OE and CM only and no rights granted to any group.
 struct SysDataset {
-    test::TestDataset ds;
+    test::ShopDataset ds{test::ShopDataset::Kind::FirstStart};
     db::ConnectionPtr con;
 
     explicit SysDataset(const SysRow &row = {})
         : con(ds.connect())
     {
-        db::SchemaRegistry::instance().createAll(*con);
-        insertSysRow(*con, row);
+        setSysRow(*con, row);
+        con->execute(QStringLiteral("DELETE FROM ModVers"));
+        con->execute(QStringLiteral("DELETE FROM LEVELS"));
+        con->execute(QStringLiteral("DELETE FROM LISTS"));
         insertVersion(*con, QStringLiteral("OE"));
         insertVersion(*con, QStringLiteral("CM"));
     }

@@ -1,8 +1,8 @@
 #include "zarn/cm/PendEdt.h"
+#include "zarn/cm/PendingReport.h"
 #include "zarn/cm/PendingRules.h"
-#include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
-#include "zarn/test/TestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -17,15 +17,14 @@ using namespace zarn;
 
 namespace {
 
-// A message table with its display fields and rules, over a fresh dataset.
+// A message table with its display fields and rules, over the shop's
+// dataset with a second user besides its administrator.
 class PendingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db::SchemaRegistry::instance().createAll(*con);
-        for (const char *user : {"ADMIN", "SMITH"})
-            con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, DISPLAYNM) VALUES (:U, :D)"),
-                         {{QStringLiteral("U"), QLatin1String(user)}, {QStringLiteral("D"), QLatin1String(user) + QStringLiteral(" Display")}});
+        con->execute(QStringLiteral("UPDATE NAMES SET DISPLAYNM = 'ADMIN Display' WHERE USERNAME = 'ADMIN'"));
+        con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, DISPLAYNM) VALUES ('SMITH', 'SMITH Display')"));
         names.load(*con);
         cm::AddPendingDisplayFields(pending, names);
         rules = new cm::TPendingRules(pending);
@@ -43,7 +42,7 @@ protected:
         return con->scalar(QStringLiteral("SELECT COUNT(*) FROM PENDING WHERE ") + where).toInt();
     }
 
-    test::TestDataset ds;
+    test::ShopDataset ds;
     db::ConnectionPtr con = ds.connect();
     cm::TUserNames names;
     db::Table pending{con, QStringLiteral("PENDING")};
@@ -118,6 +117,49 @@ TEST_F(PendingTest, ANewMessageKeepsTheSenderItWasGiven)
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT \"FROM\" FROM PENDING")).toString(), QStringLiteral("ADMIN"));
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT CREATEDATE FROM PENDING")).toDate(), QDate::currentDate());
     EXPECT_EQ(count(QStringLiteral("COMPLETE = FALSE AND FOLLOWUP = FALSE")), 1);
+}
+
+namespace {
+
+QStringList reportTexts(TKvoReport &report)
+{
+    EXPECT_TRUE(report.DoReport(60, 100));
+    QStringList texts;
+    for (int i = 0; i < report.LineCount(); ++i)
+        texts << report.Line(i).texts.join(QLatin1Char('|'));
+    return texts;
+}
+
+} // namespace
+
+TEST_F(PendingTest, ThePrintedMessageIsATextReportOfTheRow)
+{
+    message(QStringLiteral("Call back"), true, false);
+    const QString longNote = QString(50, QLatin1Char('a')) + QLatin1Char(' ') + QString(40, QLatin1Char('b'));
+    con->execute(QStringLiteral("UPDATE PENDING SET NOTES = :N, ADMINNOTES = 'Watch this one'"),
+                 {{QStringLiteral("N"), QStringLiteral("Ring after 5\r\n") + longNote}});
+    pending.open();
+    struct Case {
+        bool admin;
+        bool adminNotesShown;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.admin);
+        cm::TCMMessagesReport report(pending, c.admin);
+        pending.close(); // the report keeps what it took from the row
+        const QStringList texts = reportTexts(report);
+        pending.open();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Subject :|Call back")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("From :|SMITH Display")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("To :|ADMIN Display")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Follow Up :|Yes")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Completed :|No")));
+        // A note longer than the report is broken at a blank.
+        EXPECT_TRUE(texts.contains(QStringLiteral("Ring after 5")));
+        EXPECT_TRUE(texts.contains(QString(50, QLatin1Char('a'))));
+        EXPECT_TRUE(texts.contains(QString(40, QLatin1Char('b'))));
+        EXPECT_EQ(texts.contains(QStringLiteral("Watch this one")), c.adminNotesShown);
+    }
 }
 
 TEST(PendingDisplay, DocumentCaptions)

@@ -1,6 +1,6 @@
 #include "zarn/orders/NewInvCopyDoc.h"
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Errors.h"
@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         prompts = std::make_unique<ui::ScopedScriptedPrompter>();
-        path = tools::makeTestDataset(ds);
+        path = ds.path();
         con = db::Connection::open(path);
         exec(QStringLiteral("UPDATE Sys SET AUTOGINVNO = TRUE, DELQUOTE = FALSE, MULTILOC = FALSE, INVSAMPLE = FALSE"));
         const struct {
@@ -107,7 +107,7 @@ protected:
     }
     int documents() { return scalar(QStringLiteral("SELECT COUNT(*) FROM OE")).toInt(); }
 
-    zarn::test::TestDataset ds;
+    zarn::test::ShopDataset ds{zarn::test::ShopDataset::Kind::FirstStart};
     QString path;
     db::ConnectionPtr con;
     std::unique_ptr<TdmSys> sys;

@@ -1,6 +1,6 @@
 #include "CPFixture.h"
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/orders/CPDailyUpdate.h"
 
@@ -102,8 +102,8 @@ namespace {
 
 TEST(CPDemo, TheDemoShopsCopiedOrderIsADayBehindAndTheFirstProgramMovesIt)
 {
-    zarn::test::TestDataset ds;
-    const QString path = tools::makeTestDataset(ds, true);
+    zarn::test::ShopDataset ds;
+    const QString path = ds.path();
     auto sys = TdmSys::Create(path);
     const db::ConnectionPtr &con = sys->MainCon();
     const QString order = con->scalar(QStringLiteral("SELECT Number FROM OE WHERE Type = 'O' AND CP_ID = 1")).toString();

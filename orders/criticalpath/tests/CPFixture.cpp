@@ -1,6 +1,6 @@
 #include "CPFixture.h"
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/base/StrUtil.h"
 
 namespace zarn::orders::test {
@@ -8,7 +8,7 @@ namespace zarn::orders::test {
 void CPTest::SetUp()
 {
     prompts = std::make_unique<ui::ScopedScriptedPrompter>();
-    path = tools::makeTestDataset(ds);
+    path = ds.path();
     con = db::Connection::open(path);
     // Only the days a test lists are not worked.
     con->execute(QStringLiteral("DELETE FROM NONWORKING"));

@@ -4,7 +4,7 @@
 
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Connection.h"
-#include "zarn/test/TestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>
@@ -32,7 +32,7 @@ protected:
     // Marks a date as not worked.
     void nonWorking(const QDate &d);
 
-    zarn::test::TestDataset ds;
+    zarn::test::ShopDataset ds{zarn::test::ShopDataset::Kind::FirstStart};
     QString path;
     db::ConnectionPtr con;
     std::unique_ptr<ui::ScopedScriptedPrompter> prompts;

@@ -1,6 +1,5 @@
 #include "EngineFixture.h"
 
-#include "DatasetCommand.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Connection.h"
@@ -115,20 +114,10 @@ void addFixtureRows(db::Connection &con)
             {"BUFF_A", m(80)}, {"PricesAsValue", false}});
 }
 
-QString makeDemoDataset(zarn::test::TestDataset &ds)
-{
-    tools::CreateOptions opt;
-    opt.path = ds.isPostgres() ? ds.path() : ds.tempDir() + QStringLiteral("/demo.db");
-    opt.demo = true;
-    opt.adminPassword = QStringLiteral("Secret9");
-    tools::createDataset(opt);
-    return opt.path;
-}
-
 void EngineTest::SetUp()
 {
     prompts = std::make_unique<ui::ScopedScriptedPrompter>();
-    path = makeDemoDataset(ds);
+    path = ds.path();
     const db::ConnectionPtr con = db::Connection::open(path);
     addFixtureRows(*con);
     con->execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :T"), {{QStringLiteral("T"), true}});

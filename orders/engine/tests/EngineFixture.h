@@ -5,7 +5,7 @@
 
 #include "zarn/base/TblSys.h"
 #include "zarn/orders/NewInv.h"
-#include "zarn/test/TestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ protected:
     // The open document's NUMBER and TYPE as :N and :T, with `more`.
     db::Params doc(db::Params more = {}) const;
 
-    zarn::test::TestDataset ds;
+    zarn::test::ShopDataset ds;
     QString path;
     std::unique_ptr<TdmSys> sys;
     THeadlessEditor editor;
@@ -56,7 +56,5 @@ protected:
 
 // Rows the rules are tested against, on top of the demo shop.
 void addFixtureRows(db::Connection &con);
-// The demo dataset at `path` (made on `ds`'s backend).
-QString makeDemoDataset(zarn::test::TestDataset &ds);
 
 } // namespace zarn::orders::test

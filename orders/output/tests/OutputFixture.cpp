@@ -1,14 +1,12 @@
 #include "OutputFixture.h"
 
 #include "zarn/base/ModuleStart.h"
-#include "zarn/db/Schema.h"
 
 void OutputTest::SetUp()
 {
     con = ds.connect();
-    zarn::db::SchemaRegistry::instance().createAll(*con);
-    insert(QStringLiteral("Sys"), {{"QTYDEC", 2}, {"PRCDEC", 2}, {"MULTIACCT", false}, {"MULTILOC", false},
-                                   {"DEFFINDTYP", 0}, {"DEFFINDIN", 1}});
+    con->execute(QStringLiteral("UPDATE Sys SET QTYDEC = 2, PRCDEC = 2, MULTIACCT = FALSE, MULTILOC = FALSE, "
+                                "DEFFINDTYP = 0, DEFFINDIN = 1"));
     dm = zarn::TdmSys::Create(ds.path());
     zarn::SetCurrentModuleUser({QStringLiteral("ANN"), QStringLiteral("Ann"), QString(), QLatin1Char('5')});
 }

@@ -1,11 +1,11 @@
 #pragma once
-// A fresh dataset with every declared table, a Sys row and the program's
-// system data module on it, a logged-on user, and short ways to put items,
-// documents and rights into it.
+// A new dataset of the dataset command (its Sys row with two decimals and
+// the default find settings) and the program's system data module on it, a
+// logged-on user, and short ways to put items, documents and rights into it.
 
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Connection.h"
-#include "zarn/test/TestDataset.h"
+#include "zarn/test/ShopDataset.h"
 
 #include <QDate>
 #include <QVariantMap>
@@ -25,7 +25,7 @@ protected:
     void setSys(const QString &field, const QVariant &value);
     static QString code(const QString &c) { return c.toUpper().rightJustified(15); }
 
-    zarn::test::TestDataset ds;
+    zarn::test::ShopDataset ds{zarn::test::ShopDataset::Kind::FirstStart};
     zarn::db::ConnectionPtr con;
     std::unique_ptr<zarn::TdmSys> dm;
 };

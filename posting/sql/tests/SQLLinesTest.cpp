@@ -1,7 +1,7 @@
 #include "zarn/posting/SQLBuilders.h"
 #include "zarn/posting/SQLLines.h"
 
-#include "MadeTestDataset.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/db/StatementList.h"
 #include "zarn/test/TestDataset.h"
 
@@ -97,14 +97,14 @@ class SQLRunner : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        con = db::Connection::open(tools::makeTestDataset(ds));
+        con = db::Connection::open(ds.path());
     }
     int count(const QString &table)
     {
         return con->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
     }
 
-    zarn::test::TestDataset ds;
+    zarn::test::ShopDataset ds{zarn::test::ShopDataset::Kind::FirstStart};
     db::ConnectionPtr con;
 };
 

@@ -6,6 +6,7 @@
 #include "zarn/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -14,6 +15,9 @@ namespace zarn::test {
 class TestDataset {
 public:
     TestDataset();
+    // A copy of `source`: a dataset file on SQLite, a database on the same
+    // server on PostgreSQL that no session holds.
+    explicit TestDataset(const QString &source);
     ~TestDataset();
     TestDataset(const TestDataset &) = delete;
     TestDataset &operator=(const TestDataset &) = delete;
@@ -27,6 +31,8 @@ public:
     QString tempDir() const { return dir_.path(); }
 
 private:
+    void nameDatabase();
+
     QTemporaryDir dir_;
     QString path_;
     QString adminUri_;
@@ -36,5 +42,10 @@ private:
 
 // The folder of the test program (helper programs are built beside it).
 QString binDir();
+
+// For the shop fixture: statements and one-value questions on the test
+// server's maintenance database (ZARN_TEST_DB).
+void serverExec(const QString &sql);
+QStringList serverColumn(const QString &sql);
 
 } // namespace zarn::test

@@ -1,0 +1,42 @@
+#pragma once
+// A dataset made by the dataset command, for one test, on the backend chosen
+// by ZARN_TEST_DB. The dataset command makes it once per test program (and
+// day), with its own code; every test then gets a copy: a file copy on
+// SQLite, a database made from a template on PostgreSQL. So each test runs
+// on the tables and rows a real shop has, at the price of a copy.
+//
+// The made dataset is kept beside the test programs (SQLite) or as a
+// template database on the server (PostgreSQL) for the other test processes
+// of the same program; a rebuilt program makes a new one and removes its own
+// older ones. Tests that need an empty dataset keep TestDataset.
+
+#include "zarn/test/TestDataset.h"
+
+namespace zarn::test {
+
+class ShopDataset {
+public:
+    enum class Kind {
+        Shop,       // the demonstration shop: customers, items, documents
+        FirstStart, // what a new dataset holds before anyone works in it
+    };
+    explicit ShopDataset(Kind kind = Kind::Shop);
+    ~ShopDataset();
+    ShopDataset(const ShopDataset &) = delete;
+    ShopDataset &operator=(const ShopDataset &) = delete;
+
+    const QString &path() const { return ds_.path(); }
+    bool isPostgres() const { return ds_.isPostgres(); }
+    db::ConnectionPtr connect() const { return ds_.connect(); }
+    QString tempDir() const { return ds_.tempDir(); }
+
+    // The administrator the dataset command wrote, and the password it was
+    // given.
+    static QString adminUser();
+    static QString adminPassword();
+
+private:
+    TestDataset ds_;
+};
+
+} // namespace zarn::test
