@@ -1,6 +1,7 @@
 #include "DialogSupport.h"
 
 #include "zarn/db/DataSet.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QApplication>
 #include <QWidget>
