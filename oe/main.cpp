@@ -1,6 +1,7 @@
 // kvooe: the Order Entry program.
 #include "zarn/base/ModuleStart.h"
 #include "zarn/oe/OEMain.h"
+#include "zarn/orders/AvailStock.h"
 #include "zarn/orders/NewInvPickerLink.h"
 
 int main(int argc, char **argv)
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
     return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("OE")), [] {
         zarn::oe::InstallOEReportProvider();
         zarn::orders::InstallNewInvPickers();
+        zarn::orders::InstallNewInvStockPick();
         return new zarn::oe::TfrmOEMain;
     });
 }
