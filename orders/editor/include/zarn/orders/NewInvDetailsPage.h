@@ -1,0 +1,14 @@
+#pragma once
+// The Details page of the document editor.
+
+#include "zarn/orders/NewInvFrame.h"
+
+namespace zarn::orders {
+
+class TNewInvDetailsPage : public TNewInvPage {
+    Q_OBJECT
+public:
+    explicit TNewInvDetailsPage(INewInvFrame &frame, QWidget *parent = nullptr);
+};
+
+} // namespace zarn::orders

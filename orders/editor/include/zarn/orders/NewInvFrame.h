@@ -1,0 +1,87 @@
+#pragma once
+// The document editor as its pages see it. The editor (TfrmNewInv) is a frame
+// of six pages over one document data module; each page after the first is a
+// TNewInvPage that builds its own controls, and the frame calls it when the
+// page is entered or left, when a document was opened, and for the panel
+// commands (Pick, Delete, Add ...) while the page is shown.
+//
+// A page refuses to be left by raising (a numbered program exception or a
+// database error); the frame shows the error and keeps the page.
+
+#include "zarn/common/DocTypes.h"
+
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QKeyEvent;
+
+namespace zarn::ui {
+class CommandList;
+}
+
+namespace zarn::orders {
+
+class TdmNewInv;
+
+// The pages in their tab order.
+enum class TNewInvPageIndex { Edit, Header, Details, Notes, Cuts, CriticalPath };
+
+class INewInvFrame {
+public:
+    virtual ~INewInvFrame() = default;
+    virtual TdmNewInv &DataModule() = 0;
+    // The kind of the document in hand (FDocType).
+    virtual TDocType FrameDocType() const = 0;
+    // Opened for viewing (FViewOnly).
+    virtual bool ViewOnly() const = 0;
+    // The open document cannot be changed: opened for viewing or posted.
+    virtual bool DocumentReadOnly() const = 0;
+    virtual QString FrameUserName() const = 0;
+    virtual QString FrameUserEntity() const = 0;
+    virtual QChar FrameAccessLevel() const = 0;
+    // The user's right `right` of the order-entry rights.
+    virtual bool HasRight(int right) const = 0;
+    virtual bool CanChangeCost() const = 0;     // FCanChangeCost
+    virtual bool CanChangeSalesman() const = 0; // FCanChangeSalesman
+    virtual bool CanChangeDate() const = 0;     // FCanChangeDate
+    virtual int TemplateKey() const = 0;        // FTemplateKey, -1 none
+    virtual void SetTemplateKey(int key) = 0;
+    virtual void SetFrameReloadTree(bool reload) = 0;
+    virtual TNewInvPageIndex CurrentPage() const = 0;
+    virtual void ShowPage(TNewInvPageIndex page) = 0;
+    // Shows or hides the tabs that depend on the document and its current line.
+    virtual void UpdateTabs() = 0;
+    // The frame's commands (the button panel's actions by object name).
+    virtual ui::CommandList &FrameCommands() = 0;
+    virtual QAction *FrameAction(const QString &objectName) const = 0;
+    // The editor window (owner of the pages' dialogs).
+    virtual QWidget *FrameWidget() = 0;
+};
+
+class TNewInvPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TNewInvPage(INewInvFrame &frame, QWidget *parent = nullptr) : QWidget(parent), frame_(frame) {}
+
+    // A document was opened (editable or read-only); controls follow its state.
+    virtual void DocumentOpened() {}
+    // The page is being shown.
+    virtual void PageEntered() {}
+    // The page is being left; raises to refuse.
+    virtual void PageLeaving() {}
+    // Pending edits are posted before the editor closes or a command saves.
+    virtual void PostPending() {}
+    // Function keys reach the page before its controls; True when handled.
+    virtual bool FormKey(QKeyEvent *) { return false; }
+    // The panel's Pick and Delete while this page is shown.
+    virtual bool CanPick() const { return false; }
+    virtual void Pick() {}
+    virtual bool CanDelete() const { return false; }
+    virtual void DeleteCurrent() {}
+
+protected:
+    INewInvFrame &frame_;
+};
+
+} // namespace zarn::orders
