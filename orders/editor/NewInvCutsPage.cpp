@@ -4,4 +4,6 @@ namespace zarn::orders {
 
 TNewInvCutsPage::TNewInvCutsPage(INewInvFrame &frame, QWidget *parent) : TNewInvPage(frame, parent) {}
 
+void TNewInvCutsPage::FocusCutColumn(const QString &) {}
+
 } // namespace zarn::orders

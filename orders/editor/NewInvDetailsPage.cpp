@@ -4,4 +4,6 @@ namespace zarn::orders {
 
 TNewInvDetailsPage::TNewInvDetailsPage(INewInvFrame &frame, QWidget *parent) : TNewInvPage(frame, parent) {}
 
+void TNewInvDetailsPage::FocusLineColumn(const QString &) {}
+
 } // namespace zarn::orders

@@ -54,6 +54,36 @@ void TfrmNewInv::ShowPage(TNewInvPageIndex page)
     pcMain->setCurrentIndex(static_cast<int>(page));
 }
 
+int TfrmNewInv::ShipToChoiceIndex() const
+{
+    return tsHeader->ShipToChoiceIndex();
+}
+
+QString TfrmNewInv::ShipToChoiceText() const
+{
+    return tsHeader->ShipToChoiceText();
+}
+
+void TfrmNewInv::SetCutTotalText(const QString &text)
+{
+    tsCuts->SetCutTotalText(text);
+}
+
+QString TfrmNewInv::CutTotalText() const
+{
+    return tsCuts->CutTotalText();
+}
+
+void TfrmNewInv::FocusLineColumn(const QString &field)
+{
+    tsDetails->FocusLineColumn(field);
+}
+
+void TfrmNewInv::FocusCutColumn(const QString &field)
+{
+    tsCuts->FocusCutColumn(field);
+}
+
 QAction *TfrmNewInv::FrameAction(const QString &objectName) const
 {
     return const_cast<TfrmNewInv *>(this)->commands().find(objectName);

@@ -9,6 +9,9 @@ class TNewInvDetailsPage : public TNewInvPage {
     Q_OBJECT
 public:
     explicit TNewInvDetailsPage(INewInvFrame &frame, QWidget *parent = nullptr);
+
+    // Puts the lines grid's current column on a field.
+    void FocusLineColumn(const QString &field);
 };
 
 } // namespace zarn::orders

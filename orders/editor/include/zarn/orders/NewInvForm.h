@@ -29,14 +29,14 @@ public:
 
     // INewInvEditor
     TDocType DocType() const override { return FDocType; }
-    int ShipToChoiceIndex() const override { return 0; }
-    QString ShipToChoiceText() const override { return {}; }
+    int ShipToChoiceIndex() const override;
+    QString ShipToChoiceText() const override;
     bool ItemLocChosen() const override { return FItemLocChosen; }
     void SetReloadTree(bool reload) override { FReloadTree = reload; }
-    void SetCutTotalText(const QString &text) override { cutTotalText_ = text; }
-    QString CutTotalText() const override { return cutTotalText_; }
-    void FocusLineColumn(const QString &) override {}
-    void FocusCutColumn(const QString &) override {}
+    void SetCutTotalText(const QString &text) override;
+    QString CutTotalText() const override;
+    void FocusLineColumn(const QString &field) override;
+    void FocusCutColumn(const QString &field) override;
 
     // INewInvFrame
     TdmNewInv &DataModule() override { return *FDataModule; }
@@ -77,7 +77,6 @@ private:
     TNewInvNotesPage *tsNotes = nullptr;
     TNewInvCutsPage *tsCuts = nullptr;
     TNewInvCriticalPathPage *tsCriticalPath = nullptr;
-    QString cutTotalText_;
 };
 
 } // namespace zarn::orders

@@ -79,6 +79,9 @@ public:
     virtual void Pick() {}
     virtual bool CanDelete() const { return false; }
     virtual void DeleteCurrent() {}
+    // Print while this page is shown: True when the page printed itself
+    // (the notes report), else the frame prints the document.
+    virtual bool PrintPage() { return false; }
 
 protected:
     INewInvFrame &frame_;
