@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QMenu>
 #include <QMimeData>
@@ -82,7 +83,8 @@ TNewInvNotesPage::TNewInvNotesPage(INewInvFrame &frame, QWidget *parent) : TNewI
     auto *top = new QFormLayout;
     cmbNoteType = new QComboBox(this);
     cmbNoteType->setObjectName(QStringLiteral("cmbNoteType"));
-    cmbNoteType->setEditable(false); // typed keys choose nothing
+    cmbNoteType->setEditable(false);
+    cmbNoteType->installEventFilter(this); // typed keys choose nothing
     for (const TDocNoteType &t : DocNoteTypes())
         cmbNoteType->addItem(t.caption);
     ui::addLabeled(top, QStringLiteral("Select Note Type to Show :"), cmbNoteType);
@@ -235,6 +237,9 @@ void TNewInvNotesPage::NotesExit()
 
 bool TNewInvNotesPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == cmbNoteType && event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent *>(event)->text().trimmed().isEmpty())
+        return true;
     if (watched == dbmDocNotes) {
         if (event->type() == QEvent::FocusIn && entersOrLeaves(static_cast<QFocusEvent *>(event)))
             NotesEnter();

@@ -7,7 +7,9 @@
 #include "zarn/orders/NewInvNotesPage.h"
 #include "zarn/ui/DataControls.h"
 
+#include <QComboBox>
 #include <QMenu>
+#include <QTest>
 #include <QRegularExpression>
 
 namespace zarn::orders::test {
@@ -85,6 +87,18 @@ TEST_F(NotesTest, OtherNoteTypesAreNotStamped)
     EXPECT_EQ(p.NoteField(), QStringLiteral("MEASRDESC"));
     p.NotesEnter();
     EXPECT_EQ(p.NotesText(), QString());
+}
+
+TEST_F(NotesTest, TypedLettersChooseNoNoteTypeArrowsDo)
+{
+    TNewInvNotesPage &p = page();
+    auto *choice = p.findChild<QComboBox *>(QStringLiteral("cmbNoteType"));
+    ASSERT_NE(choice, nullptr);
+    QTest::keyClick(choice, Qt::Key_T); // "Terms of Sale" were it a search
+    EXPECT_EQ(p.NoteType(), 0);
+    QTest::keyClick(choice, Qt::Key_Down);
+    EXPECT_EQ(p.NoteType(), 1);
+    EXPECT_EQ(p.NoteField(), QStringLiteral("DOCDESC"));
 }
 
 TEST_F(NotesTest, SetToDefaultJoinsMainAndSecondaryProductsInLineOrder)
