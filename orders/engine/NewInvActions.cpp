@@ -582,18 +582,26 @@ void TdmNewInv::putNewItem(const QString &newItem, const QVariant &itemLoc, bool
     const Money price = money(line, "Price");
     const QVariant rounding = line[QStringLiteral("Rounding")].value();
     db::Transaction tx(*sys_.MainCon());
+    const bool wasBrowsing = !editing(line);
     ensureEditing(line);
-    line[QStringLiteral("ItemLoc")].setValue(itemLoc);
-    {
-        // The location is chosen already; the item steps price and cost it.
-        FlagGuard chosen(itemLocChosen_, true);
-        line[QStringLiteral("Item")].setAsString(newItem);
+    try {
+        line[QStringLiteral("ItemLoc")].setValue(itemLoc);
+        {
+            // The location is chosen already; the item steps price and cost it.
+            FlagGuard chosen(itemLocChosen_, true);
+            line[QStringLiteral("Item")].setAsString(newItem);
+        }
+        if (keepPrice) {
+            line[QStringLiteral("Price")].setAsMoney(price);
+            line[QStringLiteral("Rounding")].setValue(rounding);
+        }
+        PostLine();
+    } catch (...) {
+        // A refused replacement leaves the line as it was.
+        if (wasBrowsing && editing(line))
+            line.cancel();
+        throw;
     }
-    if (keepPrice) {
-        line[QStringLiteral("Price")].setAsMoney(price);
-        line[QStringLiteral("Rounding")].setValue(rounding);
-    }
-    PostLine();
     sys_.MainCon()->execute(QStringLiteral("UPDATE ItemCuts SET Item = :I WHERE Number = :N AND Type = :T AND ParentRec = :R"),
                             {{QStringLiteral("I"), newItem},
                              {QStringLiteral("N"), text(line, "Number")},
@@ -683,7 +691,7 @@ void TdmNewInv::RevertToParent()
         return;
     if (!confirmReplacement(parent, false))
         return;
-    putNewItem(text(tblItem_, "ITEM"), QVariant(), true);
+    putNewItem(RightJustify(parent.trimmed(), 15), QVariant(), true);
 }
 
 void TdmNewInv::AddPresetLines(int presetId)

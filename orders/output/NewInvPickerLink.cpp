@@ -1,7 +1,9 @@
 #include "zarn/orders/NewInvPickerLink.h"
 
 #include "zarn/orders/ItemPick.h"
+#include "zarn/base/TblSys.h"
 #include "zarn/orders/NewInv.h"
+#include "zarn/picklists/LocationPresetKitPicks.h"
 
 namespace zarn::orders {
 
@@ -16,6 +18,12 @@ void InstallNewInvPickers()
         QString item;
         PickItemFromListPartial(QString(), start, types, QString(), item);
         return item;
+    };
+    // A line's stock location: the item's locations that hold stock, on the
+    // program's connection.
+    NewInvPickers().pickLocation = [](const QString &item, int &itemLoc) {
+        TdmSys *sys = dmSys();
+        return sys && picklists::CallPickLocation(item, sys->MainCon(), itemLoc, false);
     };
 }
 

@@ -302,3 +302,31 @@ TEST_F(ItemPickTest, TheEngineLooksUpAnUnknownLineItemInThePartialList)
     EXPECT_TRUE(NewInvPickers().pickItem("asp", {}).isEmpty());
     NewInvPickers().pickItem = nullptr;
 }
+
+TEST_F(ItemPickTest, TheEngineAsksForALineLocationAmongThoseHoldingTheItem)
+{
+    insert("ItemLocations", {{"ShortName", "SHOW"}});
+    insert("ItemLocations", {{"ShortName", "WARE"}});
+    insert("ItemLocations", {{"ShortName", "YARD"}});
+    insert("ItemDet", {{"Item", code("R-ASPEN-1")}, {"ItemLoc", 1}, {"Onhand", 0.0}});
+    insert("ItemDet", {{"Item", code("R-ASPEN-1")}, {"ItemLoc", 2}, {"Onhand", 4.0}});
+    NewInvPickers().pickLocation = nullptr;
+    InstallNewInvPickers();
+    struct {
+        const char *answer;
+        bool picked;
+        int loc;
+    } cases[] = {{"pick 2", true, 2}, {"cancel", false, -1}};
+    for (const auto &c : cases) {
+        ScopedRecorder r({c.answer});
+        int loc = -1;
+        EXPECT_EQ(NewInvPickers().pickLocation(code("R-ASPEN-1"), loc), c.picked) << c.answer;
+        EXPECT_EQ(loc, c.loc) << c.answer;
+        EXPECT_EQ(r.rec->forms, QStringList{"TfrmPickItemLocation"}) << c.answer;
+    }
+    // A location without stock of the item is not offered.
+    ScopedRecorder r({"pick 1"});
+    int loc = -1;
+    EXPECT_THROW(NewInvPickers().pickLocation(code("R-ASPEN-1"), loc), ui::PromptScriptError);
+    NewInvPickers().pickLocation = nullptr;
+}
