@@ -3,6 +3,7 @@
 
 #include "NewDocFixture.h"
 
+#include "zarn/common/ZarnException.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/NewInvDialog.h"
 
@@ -255,6 +256,122 @@ TEST_F(NewDocTest, TheDialogFitsItsChoicesAndBoxes)
     const QString dir = qEnvironmentVariable("ZARN_RENDER_DIR");
     if (!dir.isEmpty())
         picture.save(dir + QStringLiteral("/new-document-dialog.png"));
+}
+
+} // namespace
+} // namespace zarn::orders::test
+
+namespace zarn::orders::test {
+namespace {
+
+// A copy is made by the copy module on its own connection; a failed one closes
+// the dialog with Cancel and offers no deposits.
+TEST_F(NewDocTest, ACopyCreatesTheDocumentAFailedCopyCancels)
+{
+    const QString customer = scalar(QStringLiteral("SELECT ID FROM OE WHERE TYPE = 'Q' ORDER BY NUMBER")).toString();
+    const QString quote = scalar(QStringLiteral("SELECT NUMBER FROM OE WHERE TYPE = 'Q' ORDER BY NUMBER")).toString();
+    ASSERT_FALSE(quote.isEmpty()) << "the demo shop has quotes";
+    exec(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :T"), {{QStringLiteral("T"), true}}); // numbers without asking
+    sys->Sys().refresh();
+    struct Case {
+        QString number;
+        int result;
+        QStringList answers; // the confirmation, then the copy's error
+    } cases[] = {{quote, QDialog::Accepted, {QStringLiteral("yes")}},
+                 {QStringLiteral("NOSUCH"), QDialog::Rejected, {QStringLiteral("yes"), QStringLiteral("ok")}}};
+    for (const Case &c : cases) {
+        bool deposits = false;
+        EditorDialogAnswers().depositTransfer = [&](const QString &, const QString &, const QString &) { deposits = true; };
+        (*prompts)->addAnswers(c.answers);
+        makeFrame();
+        TfrmNewInvDialog dialog(*frame, customer, *frame->dm);
+        dialog.ChooseCreate(7);
+        dialog.ChooseCreateFrom(11);
+        dialog.SetDocNumberText(c.number);
+        dialog.OKClick();
+        EXPECT_EQ(dialog.result(), c.result) << c.number.toStdString();
+        EXPECT_EQ(deposits, c.result == QDialog::Accepted);
+        EXPECT_EQ((*prompts)->remaining(), 0);
+        if (c.result == QDialog::Accepted) {
+            EXPECT_EQ(scalar(QStringLiteral("SELECT ID FROM OE WHERE NUMBER = :N AND TYPE = 'I'"),
+                             {{QStringLiteral("N"), dialog.NewNumber()}})
+                          .toString(),
+                      customer);
+            EXPECT_NE(frame->dm->tblOE_.state(), db::DataSetState::Insert) << "the editor opens the copy itself";
+        }
+    }
+}
+
+// Scripted runs answer the dialog as a user would: OK runs its steps and a
+// refused OK keeps the dialog for the next answer.
+TEST_F(NewDocTest, AScriptAnswersTheDialogThroughItsOKSteps)
+{
+    (*prompts)->addAnswers({QStringLiteral("ok"), QStringLiteral("no"), QStringLiteral("ok"), QStringLiteral("yes")});
+    makeFrame(QStringLiteral("CLERK"));
+    TfrmNewInvDialog dialog(*frame, cust("TBUS"), *frame->dm);
+    EXPECT_EQ(ui::prompter().runModal(dialog), QDialog::Accepted);
+    EXPECT_EQ((*prompts)->remaining(), 0);
+    EXPECT_EQ(dialog.NewKind(), dtOrder);
+    EXPECT_FALSE(dialog.NewNumber().isEmpty());
+}
+
+} // namespace
+} // namespace zarn::orders::test
+
+namespace zarn::orders::test {
+namespace {
+
+// What OK refuses keeps the dialog open and creates nothing.
+TEST_F(NewDocTest, OKRefusesAnUnknownOrInactiveCustomerAndAFailedSalesCheck)
+{
+    exec(QStringLiteral("UPDATE CUST SET INACTIVE = :T WHERE ID = :I"), {{QStringLiteral("T"), true}, {QStringLiteral("I"), cust("TPRIV")}});
+    exec(QStringLiteral("UPDATE CUST SET SALESCHECK = :T WHERE ID = :I"), {{QStringLiteral("T"), true}, {QStringLiteral("I"), cust("TBUS")}});
+    exec(QStringLiteral("UPDATE Sys SET SALESCHK = :T"), {{QStringLiteral("T"), true}});
+    sys->Sys().refresh();
+    struct Case {
+        QString customer;
+        int create;
+        int raised; // 0: refused without an error
+        bool salesChecked;
+    } cases[] = {
+        {cust("NOBODY"), 19, 6006, false},
+        {cust("TPRIV"), 19, 6545, false},
+        {cust("TBUS"), 7, 0, true},
+    };
+    for (const Case &c : cases) {
+        bool checked = false;
+        EditorDialogAnswers().salesCheck = [&checked] {
+            checked = true;
+            return 2;
+        };
+        makeFrame();
+        TfrmNewInvDialog dialog(*frame, c.customer, *frame->dm);
+        dialog.ChooseCreate(c.create);
+        int raised = 0;
+        try {
+            dialog.OKClick();
+        } catch (const EZarnException &e) {
+            raised = e.number();
+        }
+        EXPECT_EQ(raised, c.raised) << c.customer.toStdString();
+        EXPECT_EQ(checked, c.salesChecked) << c.customer.toStdString();
+        EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+        EXPECT_TRUE(dialog.NewNumber().isEmpty());
+    }
+}
+
+TEST_F(NewDocTest, AMemberQuoteFromAMemberQuoteNeedsItsGroupBeforeItsNumber)
+{
+    makeFrame();
+    TfrmNewInvDialog dialog(*frame, cust("TBUS"), *frame->dm);
+    dialog.ChooseCreate(15);
+    dialog.ChooseCreateFrom(15);
+    EXPECT_TRUE(dialog.SourceBoxShown());
+    EXPECT_FALSE(dialog.DocNumberEnabled());
+    dialog.SetGroupNumberText(QStringLiteral("TGRP"));
+    EXPECT_TRUE(dialog.DocNumberEnabled());
+    dialog.SetGroupNumberText(QStringLiteral("  "));
+    EXPECT_FALSE(dialog.DocNumberEnabled());
 }
 
 } // namespace
