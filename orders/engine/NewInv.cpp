@@ -56,6 +56,7 @@ TdmNewInv::TdmNewInv(TdmSys &sys, INewInvEditor &editor, INewInvMainWindow &main
     FCommCalc = CreateCommissionCalculator(sys.MainCon(), &tblOE_, &tblOEDetTest_, &tblOEDeTestKit_, this);
     dbTrans = sys.MainCon()->clone();
     openDatasets();
+    openCriticalPath();
     if (sys_.MultiAcct())
         FUserEntity = main_.UserEntity().trimmed();
     quoteGroupRepair();

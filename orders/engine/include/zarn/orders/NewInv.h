@@ -22,6 +22,7 @@
 #include "zarn/db/Table.h"
 
 #include <QDate>
+#include <QMap>
 #include <QObject>
 #include <QWidget>
 #include <QString>
@@ -57,6 +58,11 @@ public:
     // Puts the line grid's (or cut grid's) current column on a field.
     virtual void FocusLineColumn(const QString &field) = 0;
     virtual void FocusCutColumn(const QString &field) = 0;
+    // The critical-path tree: the title its root shows (the template's
+    // description), and new texts for the root and for a stage's node.
+    virtual QString CPTitle() const { return {}; }
+    virtual void SetCPRootText(const QString &) {}
+    virtual void SetCPNodeText(int /*stageID*/, const QString &) {}
 };
 
 // What the data module reads of the program's main window.
@@ -108,6 +114,11 @@ public:
     QString CutTotalText() const override { return cutTotalText; }
     void FocusLineColumn(const QString &field) override { focusedLineColumn = field; }
     void FocusCutColumn(const QString &field) override { focusedCutColumn = field; }
+    QString cpTitle, cpRootText;
+    QMap<int, QString> cpNodeTexts;
+    QString CPTitle() const override { return cpTitle; }
+    void SetCPRootText(const QString &text) override { cpRootText = text; }
+    void SetCPNodeText(int stageID, const QString &text) override { cpNodeTexts[stageID] = text; }
 };
 
 // A main window without a window.
@@ -140,6 +151,28 @@ struct TNewInvPickers {
     std::function<bool(const QString &item, QString &stockItem, int &itemLoc)> stockItemToAssign;
 };
 TNewInvPickers &NewInvPickers();
+
+// The pictures of the critical-path tree's nodes.
+enum TCPPicture {
+    cpRoot = 0,
+    cpBranchOpen = 1,
+    cpBranchInProgress = 2,
+    cpBranchDone = 3,
+    cpBranchLate = 4,
+    cpTaskWaiting = 5,
+    cpTaskCurrent = 6,
+    cpTaskDone = 7,
+    cpTaskLate = 8,
+    cpTaskDelayed = 9,
+    cpSystemTask = 10,
+};
+
+// What completing a stage did.
+struct TCPCompletion {
+    bool delayed = false;   // it took longer than scheduled: the delay entry follows
+    int currentStage = -1;  // the new current stage (CP_STAGE), -1 when the path is finished
+    QMap<int, int> pictures; // stage ID -> its new picture
+};
 
 // A line as its stock sees it.
 struct TStockLine {
@@ -323,11 +356,45 @@ public:
     // Gives a quantity back to an item that is not costed from layers.
     void AdjustLineOnHand(const QString &item, int itemLoc, double qty);
 
+    // ---- the cuts page ----------------------------------------------------------------
+    // The cuts of the current line added up.
+    double CutTotal();
+    // The display formats of quantities and prices.
+    QString QtyDisplayFormat() const;
+    QString PriceDisplayFormat() const;
+
+    // ---- critical path ------------------------------------------------------------
+    // The stages of the open document's critical path (CPOEDetails): only
+    // the header's document, following it as it moves.
+    db::Table tblCPD_{db::ConnectionPtr(), QStringLiteral("CPOEDetails")};
+    enum class TCPDOrder { ParentPosition, ID, SysEvent };
+    void SetCPDOrder(TCPDOrder order);
+    // Asks for a template ("Critical Path") and copies its stages onto the
+    // open document, CP_ID and CP_STAGE with them in one unit of work (the
+    // header saved, then back into edit). False when none was chosen. A
+    // branch of the first chain without stages raises 6391 and attaches
+    // nothing.
+    bool AttachCriticalPath();
+    // Branch days after stage `id` changed: each ancestor's SDAYS becomes
+    // the days of its children (actual for the complete ones, scheduled for
+    // the others); the editor's tree is relabelled.
+    void UpdateCPScheduledDays(int id);
+    // Completes the current stage `id` today: the following stages are
+    // planned again, the next task starts, finished branches close and
+    // CP_STAGE moves on; the stages and the header are written in one unit
+    // of work (the header saved, then back into edit).
+    TCPCompletion CompleteCPStageToday(int id);
+    // The stage's node text: actual days when complete, else scheduled.
+    static QString CPNodeText(const db::DataSet &stage);
+
     // The document's kind as the editor carries it.
     TDocType DocType() const;
 
 private:
     void createDatasets();
+    void openCriticalPath();
+    void saveHeaderWith(const std::function<void()> &write);
+    void relabelCPTree(int total);
     void wireHeaderRules();
     void wireHeaderFields();
     void wireLineRules();

@@ -1,0 +1,39 @@
+// Critical-path templates kept by the designer: one row per template and one
+// per step; documents copy their steps when a path is attached.
+
+#include "zarn/db/Schema.h"
+
+namespace zarn::ad {
+
+using namespace zarn::db;
+using enum FieldType;
+
+static void declareCriticalPathTemplateTables(SchemaRegistry &r)
+{
+    r.add({"CPMMaster",
+           {{"ID", SmallInt}, {"DESCRIPT", String, 35}, {"NEXTCHILD", SmallInt}},
+           {{"PK_ID", {"ID"}, true}}});
+    // NTYPE "B" for a step with sub-steps, "L" without; PARENT 0 at the top.
+    r.add({"CPMDetails",
+           {
+               {"MID", SmallInt},
+               {"ID", SmallInt},
+               {"POSITION", SmallInt},
+               {"PARENT", SmallInt},
+               {"DAYS", SmallInt},
+               {"DESCRIPT", String, 35},
+               {"NTYPE", String, 1},
+               {"REPORT", Boolean},
+               {"DEPARTMENT", String, 10},
+               {"SYSEVENT", SmallInt},
+           },
+           {
+               {"PK_MID_ID", {"MID", "ID"}, true},
+               {"MID_Parent_Position", {"MID", "PARENT", "POSITION"}},
+               {"SYSEVENT", {"MID", "SYSEVENT"}},
+           }});
+}
+
+ZARN_REGISTER_TABLES(declareCriticalPathTemplateTables)
+
+} // namespace zarn::ad
