@@ -102,6 +102,8 @@ TNewInvHeaderPage::TNewInvHeaderPage(INewInvFrame &frame, QWidget *parent) : TNe
     layout->addLayout(middle, 1);
     layout->addLayout(right, 1);
 
+    // Cost centres are chosen only where the shop keeps more than one.
+    costCentres_ = frame_.DataModule().tblOE_.connectionPtr()->scalar(QStringLiteral("SELECT COUNT(*) FROM CstCtr")).toInt() > 1;
     watchHeader();
     ApplyDocumentState();
 }
@@ -134,6 +136,7 @@ void TNewInvHeaderPage::buildStatusAndOptions()
     connect(dbcOnAccount, &QCheckBox::clicked, this, &TNewInvHeaderPage::onAccountClicked);
     dbcTaxIncl = new ui::DBCheckBox(&oe, QStringLiteral("TAXINCL"), QStringLiteral("Tax Inclusive"), gbOptions);
     dbcTaxIncl->setObjectName(QStringLiteral("dbcTaxIncl"));
+    connect(dbcTaxIncl, &QCheckBox::clicked, this, [this](bool ticked) { frame_.TaxInclusiveChanged(ticked); });
     dbcStockTrans = new ui::DBCheckBox(&oe, QStringLiteral("STOCKTRANS"), QStringLiteral("Stock Transfer"), gbOptions);
     dbcStockTrans->setObjectName(QStringLiteral("dbcStockTrans"));
     connect(dbcStockTrans, &QCheckBox::clicked, this, &TNewInvHeaderPage::stockTransferClicked);
@@ -284,17 +287,23 @@ void TNewInvHeaderPage::buildOther()
     row(lblCostPlusPer, dbeCostPlusPer);
 }
 
-// The fields whose change alters what the page shows or enables.
+// The page follows the header's row and state, and the fields whose change
+// alters what it shows or enables.
 void TNewInvHeaderPage::watchHeader()
 {
     db::Table &oe = frame_.DataModule().tblOE_;
-    for (const char *field : {"ID", "JOBNO", "ENTITY", "AREA", "FINANCE", "CostCenter", "STOCKTRANS", "INTERNAL", "UseCostPlus",
-                              "POSTED", "COMPLETE"}) {
-        auto *link = new ui::FieldLink(this);
-        link->bind(&oe, QLatin1String(field));
-        connect(link, &ui::FieldLink::refresh, this, &TNewInvHeaderPage::followHeader);
-        watched_ << link;
-    }
+    connect(&oe, &db::DataSet::scrolled, this, &TNewInvHeaderPage::followHeader);
+    connect(&oe, &db::DataSet::stateChanged, this, &TNewInvHeaderPage::followHeader);
+    connect(&oe, &db::DataSet::dataChanged, this, &TNewInvHeaderPage::followHeader);
+    connect(&oe, &db::DataSet::fieldChanged, this, [this, &oe](int index) {
+        static const QStringList watched{QStringLiteral("ID"),          QStringLiteral("JOBNO"),      QStringLiteral("ENTITY"),
+                                         QStringLiteral("AREA"),        QStringLiteral("FINANCE"),    QStringLiteral("CostCenter"),
+                                         QStringLiteral("STOCKTRANS"),  QStringLiteral("INTERNAL"),   QStringLiteral("UseCostPlus"),
+                                         QStringLiteral("POSTED"),      QStringLiteral("COMPLETE")};
+        const auto &fields = oe.fields();
+        if (index >= 0 && index < int(fields.size()) && watched.contains(fields[index]->name(), Qt::CaseInsensitive))
+            followHeader();
+    });
 }
 
 void TNewInvHeaderPage::followHeader()
@@ -358,10 +367,8 @@ void TNewInvHeaderPage::ApplyDocumentState()
     const bool multiAcct = sys && sys->MultiAcct();
     for (QWidget *w : std::initializer_list<QWidget *>{lblEntity, dbeEntity, lblEntityDesc})
         w->setVisible(multiAcct);
-    const bool costCentres =
-        oe.connectionPtr()->scalar(QStringLiteral("SELECT COUNT(*) FROM CstCtr")).toInt() > 1;
     for (QWidget *w : std::initializer_list<QWidget *>{lblCostCenter, dbeCostCenter, lblCostCenterDesc})
-        w->setVisible(costCentres);
+        w->setVisible(costCentres_);
     dbcOnAccount->setVisible(frame_.HasRight(77));
     dbcCostPlus->setVisible(level >= QLatin1Char('6'));
     const bool costPlus = dbcCostPlus->isVisibleTo(this) && headerFlag(oe, "UseCostPlus");

@@ -77,6 +77,7 @@ public:
         return const_cast<TestFrame *>(this)->commands().find(objectName);
     }
     QWidget *FrameWidget() override { return this; }
+    void TaxInclusiveChanged(bool taxInclusive) override { taxInclusiveTold << taxInclusive; }
 
     // Opens the document as the editor does and enters the page.
     void open(const QString &number, TDocType docKind)
@@ -107,6 +108,7 @@ public:
     TNewInvHeaderPage *page = nullptr;
     TDocType kind = dtQuote;
     bool viewOnly = false, readOnly = false, canChangeSalesman = true;
+    QList<bool> taxInclusiveTold;
 };
 
 class HeaderPageTest : public ::testing::Test {
@@ -221,6 +223,8 @@ TEST_P(HeaderByKind, ThePageShowsWhatTheKindHasAndEnablesWhatTheStateAllows)
     EXPECT_EQ(p.dbcStockTrans->isVisible(), c.invoiceOptions);
     EXPECT_EQ(p.edArea->isVisible(), c.area);
     EXPECT_EQ(p.lblReqdDate->text(), QLatin1String(c.reqdCaption));
+    if (c.status)
+        EXPECT_EQ(p.dblcStatus->currentText(), QStringLiteral("Pending"));
     EXPECT_EQ(p.dbdReqdDate->isReadOnly(), c.posted);
     EXPECT_EQ(p.dbeTerms->isEnabled(), c.editable);
     EXPECT_EQ(frame->dm->tblOE_.state() == db::DataSetState::Edit, c.editable) << "an editable header is locked in edit";
@@ -427,4 +431,69 @@ TEST_F(HeaderPageTest, ThePageDrawsOverTheDemoShop)
     // Kept for a look when asked for.
     if (const QByteArray to = qgetenv("ZARN_HEADER_PNG"); !to.isEmpty())
         EXPECT_TRUE(image.save(QString::fromLocal8Bit(to)));
+}
+
+TEST_F(HeaderPageTest, FinanceCostPlusAndTaxInclusiveBoxesShowWhatBelongsToThem)
+{
+    const QString number = document(dtOrder);
+    sys->MainCon()->execute(QStringLiteral("INSERT INTO FinanceRates ([KEY], NAME, [PERCENT]) VALUES (3, 'Six months free', 0)"));
+    exec(QStringLiteral("UPDATE OE SET FINANCE = 3, UseCostPlus = FALSE WHERE NUMBER = :N AND TYPE = :T"), number, dtOrder);
+    frame->open(number, dtOrder);
+    TNewInvHeaderPage &p = *frame->page;
+    EXPECT_TRUE(p.ckbFinance->isChecked());
+    EXPECT_TRUE(p.edFinanceDsp->isVisible());
+    EXPECT_EQ(p.edFinanceDsp->text(), QStringLiteral("Six months free"));
+    click(p.ckbFinance);
+    EXPECT_TRUE(header("FINANCE").isNull());
+    EXPECT_FALSE(p.edFinanceDsp->isVisible());
+
+    EXPECT_FALSE(p.dbeCostPlusPer->isVisible());
+    click(p.dbcCostPlus);
+    EXPECT_TRUE(header("UseCostPlus").asBoolean());
+    EXPECT_TRUE(p.dbeCostPlusPer->isVisible());
+    EXPECT_TRUE(p.cbCostPlusType->isVisible());
+
+    const bool was = header("TAXINCL").asBoolean();
+    click(p.dbcTaxIncl);
+    EXPECT_EQ(frame->taxInclusiveTold, QList<bool>{!was});
+}
+
+TEST_F(HeaderPageTest, TheAreaOfAMemberQuoteComesFromTheAreasDialog)
+{
+    const QString number = document(dtQuote);
+    exec(QStringLiteral("UPDATE OE SET TYPE = 'M', AREA = 0 WHERE NUMBER = :N AND TYPE = :T"), number, dtQuote);
+    sys->MainCon()->execute(QStringLiteral("INSERT INTO OEArea (CODE, [DESC], BASETYPE) VALUES (4, 'Master bedroom', FALSE)"));
+    frame->open(number, dtGroupQuote);
+    TNewInvHeaderPage &p = *frame->page;
+    int offered = -1;
+    int answer = -1;
+    EditorDialogAnswers().editAreas = [&](int area) {
+        offered = area;
+        return answer;
+    };
+    QTest::mouseDClick(p.edArea, Qt::LeftButton);
+    EXPECT_EQ(offered, 0);
+    EXPECT_EQ(header("AREA").asInteger(), 0);
+    answer = 4;
+    QTest::mouseDClick(p.edArea, Qt::LeftButton);
+    EXPECT_EQ(header("AREA").asInteger(), 4);
+    EXPECT_EQ(p.edArea->text(), QStringLiteral("Master bedroom"));
+}
+
+TEST_F(HeaderPageTest, TheSalespersonIsPickedOnlyWhereItMayChange)
+{
+    const QString number = document(dtOrder);
+    frame->open(number, dtOrder);
+    TNewInvHeaderPage &p = *frame->page;
+    ASSERT_TRUE(p.dbeSalesman->isEnabled());
+    prompts().addAnswers({QStringLiteral("cancel")});
+    QTest::mouseDClick(p.dbeSalesman, Qt::LeftButton);
+    EXPECT_EQ(header("SALESMAN").asString(), QStringLiteral("Hemi Walker"));
+    EXPECT_EQ(prompts().remaining(), 0);
+
+    // An existing document keeps its salesperson unless the user may change it.
+    frame->canChangeSalesman = false;
+    frame->open(number, dtOrder);
+    EXPECT_FALSE(p.dbeSalesman->isEnabled());
+    EXPECT_TRUE(p.dbeTerms->isEnabled());
 }

@@ -57,6 +57,9 @@ public:
     virtual QAction *FrameAction(const QString &objectName) const = 0;
     // The editor window (owner of the pages' dialogs).
     virtual QWidget *FrameWidget() = 0;
+    // The user ticked or cleared Tax Inclusive on the Header page: the price
+    // and cost column titles and the sub total follow it.
+    virtual void TaxInclusiveChanged(bool /*taxInclusive*/) {}
 };
 
 class TNewInvPage : public QWidget {

@@ -99,10 +99,10 @@ private:
     bool editable() const;
 
     std::unique_ptr<db::Query> statuses_;
-    QList<ui::FieldLink *> watched_;
     QList<QWidget *> pickable_;
     QPointer<QWidget> pickField_;
     bool following_ = false;
+    bool costCentres_ = false;
 };
 
 } // namespace zarn::orders
