@@ -336,6 +336,7 @@ void TfrmNewInvDialog::CreateClick()
 void TfrmNewInvDialog::CreateFromClick()
 {
     edtDocNo->clear();
+    docRefused_ = false;
     FSourceKind = SourceOfText(CreateFromText());
     sourceShown_ = SourceDocType(FSourceKind) != dtNone;
     gbSource->setVisible(sourceShown_);
@@ -413,6 +414,7 @@ void TfrmNewInvDialog::SetGroupNumberText(const QString &text)
 {
     if (edtGroupNo->text() != text)
         edtGroupNo->setText(text);
+    groupRefused_ = false;
     // A member quote made from a member quote needs its group first.
     edtDocNo->setEnabled(FSourceKind != TNewDocSource::MemberQuote || !text.trimmed().isEmpty());
     updateButtons();
@@ -422,6 +424,7 @@ void TfrmNewInvDialog::SetDocNumberText(const QString &text)
 {
     if (edtDocNo->text() != text)
         edtDocNo->setText(text);
+    docRefused_ = false;
     updateButtons();
 }
 
@@ -444,6 +447,7 @@ bool TfrmNewInvDialog::customerOwnsGroup(const QString &number)
 bool TfrmNewInvDialog::GroupNumberExit()
 {
     const QString text = edtGroupNo->text();
+    groupRefused_ = false;
     if (text.trimmed().isEmpty()) {
         edtGroupNo->clear();
         updateButtons();
@@ -451,7 +455,8 @@ bool TfrmNewInvDialog::GroupNumberExit()
     }
     const QString number = justifiedNumber(text, numberWidth());
     edtGroupNo->setText(number);
-    if (!customerOwnsGroup(number)) {
+    groupRefused_ = !customerOwnsGroup(number);
+    if (groupRefused_) {
         edtGroupNo->setFocus();
         ui::showMessage(ui::MessageKind::Error, 6006, FormatZarnMessage(6006, {txQuoteGroup}, {}));
         return false;
@@ -462,6 +467,7 @@ bool TfrmNewInvDialog::GroupNumberExit()
 bool TfrmNewInvDialog::DocNumberExit()
 {
     const QString text = edtDocNo->text();
+    docRefused_ = false;
     if (text.isEmpty())
         return true;
     const TDocType type = SourceDocType(FSourceKind);
@@ -475,11 +481,13 @@ bool TfrmNewInvDialog::DocNumberExit()
     if (tblOE_.findKey({number, sDocType(type)})) {
         if (tblOE_[QStringLiteral("ID")].asString() == FCustomerID)
             return true;
+        docRefused_ = true;
         edtDocNo->setFocus();
         ui::showMessage(ui::MessageKind::Error, -1,
                         QStringLiteral("%1 is not for this Customer.").arg(GetDocName(type)));
         return false;
     }
+    docRefused_ = true;
     edtDocNo->setFocus();
     ui::showMessage(ui::MessageKind::Error, 6006, FormatZarnMessage(6006, {GetDocName(type)}));
     return false;
@@ -593,7 +601,8 @@ bool TfrmNewInvDialog::checkBeforeCreate()
 
 void TfrmNewInvDialog::OKClick()
 {
-    if (!OKEnabled() || !checkBeforeCreate())
+    // A number just refused on leaving its edit is not taken by a click on OK.
+    if (!OKEnabled() || groupRefused_ || docRefused_ || !checkBeforeCreate())
         return;
     if (!ui::confirm(5250, FormatZarnMessage(5250, {GetDocName(FNewKind)})))
         return;

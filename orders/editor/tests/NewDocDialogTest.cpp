@@ -186,6 +186,10 @@ TEST_F(NewDocTest, ANumberOfAnotherCustomerOrNoneIsRefusedOnLeavingTheEdit)
         EXPECT_EQ((*prompts)->records()[0].number, c.number);
         if (!c.text.isEmpty())
             EXPECT_EQ((*prompts)->records()[0].text, c.text);
+        (*prompts)->clearRecords();
+        dialog.OKClick();
+        EXPECT_TRUE((*prompts)->records().isEmpty()) << "OK takes no refused number";
+        EXPECT_EQ(dialog.result(), 0);
     }
 }
 

@@ -186,6 +186,17 @@ TEST_F(NotesTest, TheReportWrapsEachNoteLineAtEightyCharacters)
     }
 }
 
+TEST_F(NotesTest, PrintOnTheNotesPagePostsTheNotesAndOffersTheNotesReport)
+{
+    TNewInvNotesPage &p = page();
+    p.SetNoteType(6);
+    p.InsertAtCaret(QStringLiteral("Net 20"));
+    (*prompts)->addAnswers({QStringLiteral("cancel")});
+    EXPECT_TRUE(p.PrintPage()) << "the page prints itself, not the document";
+    EXPECT_EQ((*prompts)->remaining(), 0) << "the output dialog was shown";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TERMS FROM OENOTE")).toString(), QStringLiteral("Net 20"));
+}
+
 TEST_F(NotesTest, AViewingEditorRefusesNoteEditsAPostedDocumentOpenedToWorkOnDoesNot)
 {
     struct Case {

@@ -132,6 +132,7 @@ private:
     int accessLevel_ = 0;
     bool groupShown_ = false, sourceShown_ = false;
     bool inCreateFromClick_ = false, leaving_ = false;
+    bool groupRefused_ = false, docRefused_ = false; // the text was refused on leaving its edit
 
     QGroupBox *rgCreate = nullptr, *rgCreateFrom = nullptr, *gbGroup = nullptr, *gbSource = nullptr;
     QButtonGroup *createButtons_ = nullptr, *createFromButtons_ = nullptr;
