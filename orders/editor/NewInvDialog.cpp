@@ -245,6 +245,7 @@ void TfrmNewInvDialog::fillCreate()
     const QList<int> texts = CreateTextsForLevel(accessLevel_);
     for (int t : texts) {
         auto *r = new QRadioButton(LoadZarnResString(t), rgCreate);
+        r->setObjectName(QStringLiteral("rbCreate%1").arg(t)); // scripts choose by name
         rgCreate->layout()->addWidget(r);
         createButtons_->addButton(r, t);
     }
@@ -318,6 +319,7 @@ void TfrmNewInvDialog::CreateClick()
     const QList<int> sources = SourceTextsOfKind(FNewKind);
     for (int t : sources) {
         auto *r = new QRadioButton(LoadZarnResString(t), rgCreateFrom);
+        r->setObjectName(QStringLiteral("rbCreateFrom%1").arg(t));
         rgCreateFrom->layout()->addWidget(r);
         createFromButtons_->addButton(r, t);
     }

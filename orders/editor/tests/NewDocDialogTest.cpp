@@ -310,12 +310,14 @@ TEST_F(NewDocTest, ACopyCreatesTheDocumentAFailedCopyCancels)
 // refused OK keeps the dialog for the next answer.
 TEST_F(NewDocTest, AScriptAnswersTheDialogThroughItsOKSteps)
 {
-    (*prompts)->addAnswers({QStringLiteral("ok"), QStringLiteral("no"), QStringLiteral("ok"), QStringLiteral("yes")});
+    (*prompts)->addAnswers({QStringLiteral("do rbCreate11"), QStringLiteral("ok"), QStringLiteral("no"),
+                            QStringLiteral("ok"), QStringLiteral("yes")});
     makeFrame(QStringLiteral("CLERK"));
     TfrmNewInvDialog dialog(*frame, cust("TBUS"), *frame->dm);
     EXPECT_EQ(ui::prompter().runModal(dialog), QDialog::Accepted);
     EXPECT_EQ((*prompts)->remaining(), 0);
-    EXPECT_EQ(dialog.NewKind(), dtOrder);
+    EXPECT_EQ(dialog.NewKind(), dtQuote);
+    EXPECT_EQ(frame->dm->tblOE_[QStringLiteral("TYPE")].asString(), QStringLiteral("Q"));
     EXPECT_FALSE(dialog.NewNumber().isEmpty());
 }
 
