@@ -14,6 +14,7 @@
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -34,24 +35,20 @@ namespace {
 
 enum CutColumn { ColQuantity = 0, ColLocation = 1, ColTrack = 2 };
 
-// The track mark of a cut with a track layout, at the cell's top left.
+// The track mark of a cut with a track layout, at the cell's top left; no
+// text in that column.
 class TrackDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TrackDelegate(ui::DBGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (index.column() != ColTrack) {
-            QStyledItemDelegate::paint(p, option, index);
-            return;
-        }
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
-        const bool hasTrack = index.data(Qt::CheckStateRole).toInt() == Qt::Checked ||
-                              index.data(Qt::EditRole).toBool();
         plain.text.clear();
         plain.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-        QStyledItemDelegate::paint(p, plain, QModelIndex());
-        if (!hasTrack)
+        const QWidget *w = option.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &plain, p, w);
+        if (!grid_->dataSetModel()->valueAt(index.row(), index.column()).toBool())
             return;
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
@@ -63,6 +60,9 @@ public:
             p->drawLine(QPointF(r.left() + 1 + i * 4, r.top()), QPointF(r.left() + 1 + i * 4, r.bottom()));
         p->restore();
     }
+
+private:
+    ui::DBGrid *grid_;
 };
 
 bool isEditing(const db::DataSet &ds)
@@ -93,7 +93,7 @@ TNewInvCutsPage::TNewInvCutsPage(INewInvFrame &frame, QWidget *parent) : TNewInv
     dbgItemCuts->bind(&dm.qryItemCuts_);
     dbgItemCuts->dataSetModel()->setColumns({QStringLiteral("Quantity"), QStringLiteral("LocnDesc"), QStringLiteral("HasTrack")});
     dbgItemCuts->horizontalHeader()->setSectionResizeMode(ColLocation, QHeaderView::Stretch);
-    dbgItemCuts->setItemDelegate(new TrackDelegate(dbgItemCuts));
+    dbgItemCuts->setItemDelegateForColumn(ColTrack, new TrackDelegate(dbgItemCuts));
     dbgItemCuts->installEventFilter(this);
     connect(dbgItemCuts, &QAbstractItemView::doubleClicked, this, [this] { doubleClick(); });
     connect(dbgItemCuts->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
@@ -242,6 +242,11 @@ void TNewInvCutsPage::PageEntered()
     gbPOOptions->setVisible(po);
     gbPONotes->setVisible(po);
     ui::runGuarded([&] { dm.ShowCutTotal(); });
+    const std::pair<const char *, const char *> captions[] = {
+        {"Quantity", "Quantity"}, {"LocnDesc", "Location"}, {"HasTrack", "Track"}};
+    if (dm.qryItemCuts_.isActive())
+        for (const auto &[field, caption] : captions)
+            dm.qryItemCuts_.fieldByName(QLatin1String(field)).displayLabel = QLatin1String(caption);
     lblLineQty->setText(db::formatValue(db::FieldType::Double, lineQty(), dm.QtyDisplayFormat()));
     for (QCheckBox *box : {cbVendor, cbDesc, cbCost})
         box->setChecked(false);

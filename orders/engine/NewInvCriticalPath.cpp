@@ -214,8 +214,13 @@ bool TdmNewInv::AttachCriticalPath()
                              QStringLiteral("ID"), picked, 0, {3119, 3007}, {QStringLiteral("DESCRIPT")}, {3007},
                              {QStringLiteral("ID")}))
         return false;
-    const int templateId = (picked.typeId() == QMetaType::QVariantList ? picked.toList().value(0) : picked).toInt();
+    AttachCriticalPathTemplate((picked.typeId() == QMetaType::QVariantList ? picked.toList().value(0) : picked).toInt());
+    return true;
+}
 
+void TdmNewInv::AttachCriticalPathTemplate(int templateId)
+{
+    const db::ConnectionPtr con = sys_.MainCon();
     db::Query steps(con, QStringList{QStringLiteral("SELECT * FROM CPMDETAILS C"), QStringLiteral("WHERE C.MID = :M"),
                                      QStringLiteral("ORDER BY C.PARENT, C.POSITION")}
                              .join(QLatin1Char('\n')));
@@ -284,7 +289,6 @@ bool TdmNewInv::AttachCriticalPath()
         tblOE_[QStringLiteral("CP_ID")].setAsInteger(templateId);
         tblOE_[QStringLiteral("CP_STAGE")].setAsInteger(current);
     });
-    return true;
 }
 
 void TdmNewInv::UpdateCPScheduledDays(int id)

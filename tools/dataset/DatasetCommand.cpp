@@ -253,6 +253,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const QString
         auto sys = TdmSys::Create(path);
         orders::AddDemoDocuments(*sys);
         orders::AddDemoCriticalPath(*sys->MainCon(), orders::AddDemoCopy(*sys));
+        orders::AddDemoEditorDocuments(*sys);
     }
 }
 

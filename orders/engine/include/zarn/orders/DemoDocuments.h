@@ -18,6 +18,10 @@ namespace zarn::orders {
 // Adds them to the dataset the system data module is connected to.
 void AddDemoDocuments(TdmSys &sys);
 
+// Critical-path templates, an order with its path under way and a roll line
+// of it delivered in cuts.
+void AddDemoEditorDocuments(TdmSys &sys);
+
 // Adds one row of `table` with the values bound (column -> value).
 void InsertRow(db::Connection &con, const QString &table, const QVariantMap &values);
 

@@ -375,6 +375,8 @@ public:
     // branch of the first chain without stages raises 6391 and attaches
     // nothing.
     bool AttachCriticalPath();
+    // The same with the template chosen.
+    void AttachCriticalPathTemplate(int templateId);
     // Branch days after stage `id` changed: each ancestor's SDAYS becomes
     // the days of its children (actual for the complete ones, scheduled for
     // the others); the editor's tree is relabelled.
