@@ -77,6 +77,9 @@ void TdmNewInv::wireLineRules()
     l.addCalculatedField(QStringLiteral("BinLocation"), db::FieldType::String, 15);
     l.addCalculatedField(QStringLiteral("CalcDesc"), db::FieldType::String, 50);
     l.addCalculatedField(QStringLiteral("RollDSP"), db::FieldType::String, 50);
+    // The line's stock location as the lines grid shows it.
+    l.addLookupField(QStringLiteral("ShortName"), db::FieldType::String, 5, &tblItemLocations_, QStringLiteral("ItemLoc"),
+                     QStringLiteral("ID"), QStringLiteral("ShortName"));
     l.onCalcFields = [this](db::DataSet &ds) { lineCalcFields(ds); };
 
     l.onNewRecord = [this](db::DataSet &ds) {

@@ -60,6 +60,8 @@ public:
     // The user ticked or cleared Tax Inclusive on the Header page: the price
     // and cost column titles and the sub total follow it.
     virtual void TaxInclusiveChanged(bool /*taxInclusive*/) {}
+    // The page has chosen the stock location of the line it fills (FItemLocChosen).
+    virtual void SetItemLocChosen(bool) {}
 };
 
 class TNewInvPage : public QWidget {

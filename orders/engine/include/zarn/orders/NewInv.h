@@ -391,6 +391,8 @@ public:
 
     // The document's kind as the editor carries it.
     TDocType DocType() const;
+    // The system data module the document works under.
+    TdmSys &Sys() const { return sys_; }
 
 private:
     void createDatasets();
