@@ -2,6 +2,7 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/oe/OEMain.h"
 #include "zarn/orders/AvailStock.h"
+#include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/NewInvPickerLink.h"
 
 int main(int argc, char **argv)
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
         zarn::oe::InstallOEReportProvider();
         zarn::orders::InstallNewInvPickers();
         zarn::orders::InstallNewInvStockPick();
+        zarn::orders::InstallInvoiceEditor();
         return new zarn::oe::TfrmOEMain;
     });
 }

@@ -11,6 +11,8 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace zarn::oe {
 
@@ -132,6 +134,18 @@ QWidget *TfrmOEMain::OpenEditor() const
 void TfrmOEMain::EditorCreated(QWidget *editor)
 {
     trackWindow(kEditorKind, editor);
+}
+
+bool TfrmOEMain::HasRight(int right) const
+{
+    return CheckRights(FUserName, right);
+}
+
+void TfrmOEMain::ShowEditorWindow(QWidget *editor)
+{
+    QMdiSubWindow *child = mdiArea()->addSubWindow(editor);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->show();
 }
 
 void TfrmOEMain::SetUseMarginsEnabled(bool enabled)

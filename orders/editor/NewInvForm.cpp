@@ -1,58 +1,653 @@
 #include "zarn/orders/NewInvForm.h"
 
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/SmallDialogs.h"
+#include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/orders/DocTree.h"
+#include "zarn/orders/EditorDialogs.h"
+#include "zarn/orders/InvValidate.h"
+#include "zarn/orders/InvoiceEditor.h"
 #include "zarn/orders/NewInvCriticalPathPage.h"
 #include "zarn/orders/NewInvCutsPage.h"
 #include "zarn/orders/NewInvDetailsPage.h"
 #include "zarn/orders/NewInvHeaderPage.h"
 #include "zarn/orders/NewInvNotesPage.h"
+#include "zarn/ui/Prompt.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zarn::orders {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Invoices / Orders / Quotes / Credits");
+
+// Rights of the common rights the editor asks.
+constexpr int kRightChangeDate = 41;
+constexpr int kRightCommission = 53;
+constexpr int kRightCosts = 3;
+constexpr int kRightOnAccount = 77;
+constexpr int kRightProcessPO = 12;
+constexpr int kJobCostingModule = 8;
+
+QString sysText(const char *field)
+{
+    return dmSys()->Sys()[QLatin1String(field)].asString();
+}
+
+bool sysFlag(const char *field)
+{
+    return dmSys()->Sys()[QLatin1String(field)].asBoolean();
+}
+
+} // namespace
+
+bool TfrmNewInv::editing(const db::DataSet &ds)
+{
+    return ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert;
+}
 
 TfrmNewInv::TfrmNewInv(const QString &customerID, bool viewOnly, const QString &docType, const QString &docNumber,
                        QWidget *parent)
     : ui::DataForm(parent), FViewOnly(viewOnly), FStartCustomerID(customerID), FStartDocNumber(docNumber),
       FStartDocType(docType)
 {
-    INewInvMainWindow *main = ProgramMainWindow();
-    static THeadlessMainWindow headless;
-    INewInvMainWindow &mw = main ? *main : headless;
-    FUserName = mw.UserName();
-    FUserEntity = mw.UserEntity();
-    FAccessLevel = mw.AccessLevel();
-    FDataModule = std::make_unique<TdmNewInv>(*dmSys(), *this, mw, this);
-
-    pcMain = new QTabWidget(this);
-    tsEdit = new QWidget(pcMain);
-    tsHeader = new TNewInvHeaderPage(*this, pcMain);
-    tsDetails = new TNewInvDetailsPage(*this, pcMain);
-    tsNotes = new TNewInvNotesPage(*this, pcMain);
-    tsCuts = new TNewInvCutsPage(*this, pcMain);
-    tsCriticalPath = new TNewInvCriticalPathPage(*this, pcMain);
-    pcMain->addTab(tsEdit, QStringLiteral("Edit"));
-    pcMain->addTab(tsHeader, QStringLiteral("Header"));
-    pcMain->addTab(tsDetails, QStringLiteral("Details"));
-    pcMain->addTab(tsNotes, QStringLiteral("Notes"));
-    pcMain->addTab(tsCuts, QStringLiteral("P.O.'s / Cuts"));
-    pcMain->addTab(tsCriticalPath, QStringLiteral("Critical Path"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pcMain);
+    setObjectName(QStringLiteral("frmNewInv"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    readUserContext();
+    FDataModule = std::make_unique<TdmNewInv>(*dmSys(), *this, *main_, this);
+    createCommands();
+    createPages();
+    buildButtonPanel();
+    applyShowRules();
+    main_->SetUseMarginsEnabled(false);
+    qApp->installEventFilter(this);
+    resize(681, 372);
+    setMinimumHeight(372);
+    for (TNewInvPageIndex p : {TNewInvPageIndex::Header, TNewInvPageIndex::Details, TNewInvPageIndex::Notes,
+                               TNewInvPageIndex::Cuts, TNewInvPageIndex::CriticalPath})
+        setTab(p, false);
+    moveButtonPanel(TNewInvPageIndex::Edit);
+    resetCaption();
+    openAtStart();
 }
 
-TfrmNewInv::~TfrmNewInv() = default;
+TfrmNewInv::~TfrmNewInv()
+{
+    qApp->removeEventFilter(this);
+    if (main_)
+        main_->SetUseMarginsEnabled(true);
+    CloseDocumentCreate();
+    if (IsTemplateMode())
+        EndTemplateMode();
+    delete FDocTree;
+    FDocTree = nullptr;
+}
+
+void TfrmNewInv::readUserContext()
+{
+    main_ = ProgramMainWindow();
+    if (!main_) {
+        headlessMain_ = std::make_unique<THeadlessMainWindow>();
+        main_ = headlessMain_.get();
+    }
+    FUserName = main_->UserName();
+    FUserEntity = main_->UserEntity();
+    FAccessLevel = main_->AccessLevel();
+    FCanChangeDate = HasRight(kRightChangeDate);
+    FCanChangeCost = sysFlag("COSTCHANGE");
+    FCanChangeSalesman = FAccessLevel == QLatin1Char('9') || sysFlag("SALECHANGE");
+}
+
+bool TfrmNewInv::HasRight(int right) const
+{
+    return main_ && main_->HasRight(right);
+}
+
+void TfrmNewInv::applyShowRules()
+{
+    const int level = FAccessLevel.digitValue();
+    db::Connection &con = *dmSys()->MainCon();
+    shows_[TNewInvShow::GSTTotal] = GSTTotalShown(dmSys()->Sys()[QStringLiteral("FEDTAX")].asFloat());
+    shows_[TNewInvShow::SubTotal] = true;
+    shows_[TNewInvShow::ExtendedDesc] = sysFlag("EXTNDDESC");
+    shows_[TNewInvShow::JobNumber] = ModuleInstalled(kJobCostingModule);
+    shows_[TNewInvShow::Entity] = sysFlag("MULTIACCT");
+    shows_[TNewInvShow::CostCentre] = con.scalar(QStringLiteral("SELECT COUNT(*) FROM CstCtr")).toInt() > 1;
+    shows_[TNewInvShow::CostPlus] = level >= 6;
+    shows_[TNewInvShow::OnAccount] = HasRight(kRightOnAccount);
+    shows_[TNewInvShow::OverAllCommission] = HasRight(kRightCommission);
+    shows_[TNewInvShow::CostViews] = HasRight(kRightCosts);
+    shows_[TNewInvShow::POCost] = sysFlag("PRTPOCOSTS");
+    shows_[TNewInvShow::MarginsCommand] = level > 2;
+    shows_[TNewInvShow::UseMargins] = main_->UseMarginsForCostPlus();
+
+    // Actions the pages made: captions by the user's rights and the main
+    // window's choice.
+    if (QAction *a = FrameAction(QStringLiteral("actMargins"))) {
+        a->setText(LoadZarnResString(shows_[TNewInvShow::UseMargins] ? 2101 : 2102));
+        a->setVisible(shows_[TNewInvShow::MarginsCommand]);
+    }
+    if (QAction *a = FrameAction(QStringLiteral("actProcessPO")))
+        a->setText(LoadZarnResString(HasRight(kRightProcessPO) ? 2108 : 2094));
+    // Controls of the pages known by name, for pages that do not ask.
+    const std::pair<const char *, TNewInvShow> named[] = {
+        {"lblGST", TNewInvShow::GSTTotal}, {"dbtGST", TNewInvShow::GSTTotal}, {"gbExtDesc", TNewInvShow::ExtendedDesc}};
+    for (const auto &[name, what] : named)
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(name)); w && !shows_[what])
+            w->setVisible(false);
+}
+
+bool TfrmNewInv::FrameShows(TNewInvShow what) const
+{
+    return shows_.value(what, true);
+}
+
+void TfrmNewInv::createCommands()
+{
+    const auto onPage = [this](std::initializer_list<TNewInvPageIndex> pages) {
+        for (TNewInvPageIndex p : pages)
+            if (CurrentPage() == p)
+                return true;
+        return false;
+    };
+    const auto editable = [this] { return docOpen_ && !DocumentReadOnly(); };
+    addCommand(QStringLiteral("actPick"), LoadZarnResString(2002), [this] {
+        if (CurrentPage() == TNewInvPageIndex::Edit)
+            pickCustomer();
+        else if (TNewInvPage *p = page(CurrentPage()))
+            p->Pick();
+    }, [this, editable] {
+        if (CurrentPage() == TNewInvPageIndex::Edit)
+            return true;
+        const TNewInvPage *p = page(CurrentPage());
+        return p && p->CanPick() && editable();
+    });
+    addCommand(QStringLiteral("actDelete"), LoadZarnResString(2004), [this] {
+        if (TNewInvPage *p = page(CurrentPage()))
+            p->DeleteCurrent();
+    }, [this, editable] {
+        const TNewInvPage *p = page(CurrentPage());
+        return p && p->CanDelete() && editable();
+    });
+    addCommand(QStringLiteral("actOK"), LoadZarnResString(2000), [this] { close(); });
+    addCommand(QStringLiteral("actHelp"), LoadZarnResString(2003), [] {});
+    addCommand(QStringLiteral("actKill"), LoadZarnResString(2111), [this] { Kill(); }, [onPage, editable] {
+        return editable() && onPage({TNewInvPageIndex::Header, TNewInvPageIndex::Details});
+    });
+    addCommand(QStringLiteral("actPrint"), LoadZarnResString(2009), [this] { Print(); }, [this, onPage] {
+        return docOpen_ && onPage({TNewInvPageIndex::Header, TNewInvPageIndex::Details, TNewInvPageIndex::Notes});
+    });
+    addCommand(QStringLiteral("actNew"), LoadZarnResString(2048), [this] { NewDocument(); }, [this, onPage] {
+        return onPage({TNewInvPageIndex::Edit}) && !FDataModule->CustomerChoice().isEmpty() && customerActive();
+    });
+    addCommand(QStringLiteral("actFindDoc"), LoadZarnResString(2116), [this] { FindDocument(); },
+               [onPage] { return onPage({TNewInvPageIndex::Edit}); });
+    addCommand(QStringLiteral("actFind"), LoadZarnResString(2007), [this] { Find(); }, [this, onPage] {
+        return onPage({TNewInvPageIndex::Edit}) && !FDataModule->CustomerChoice().isEmpty() && edFind
+            && !edFind->text().trimmed().isEmpty();
+    });
+    addCommand(QStringLiteral("actFindAgain"), LoadZarnResString(2017), [this] { FindAgain(); },
+               [this, onPage] { return onPage({TNewInvPageIndex::Edit}) && findAgainEnabled_; });
+    for (db::DataSet *ds : std::initializer_list<db::DataSet *>{&FDataModule->tblOE_, &FDataModule->qryOEDet_})
+        commands().watch(ds);
+}
+
+void TfrmNewInv::createPages()
+{
+    pcMain = new QTabWidget(this);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+    tsEdit = new QWidget;
+    tsEdit->setObjectName(QStringLiteral("tsEditPage"));
+    tsHeader = new TNewInvHeaderPage(*this);
+    tsDetails = new TNewInvDetailsPage(*this);
+    tsNotes = new TNewInvNotesPage(*this);
+    tsCuts = new TNewInvCutsPage(*this);
+    tsCriticalPath = new TNewInvCriticalPathPage(*this);
+    const std::pair<QWidget *, const char *> pages[] = {{tsEdit, "tsEdit"},   {tsHeader, "tsHeader"},
+                                                        {tsDetails, "tsDetails"}, {tsNotes, "tsNotes"},
+                                                        {tsCuts, "tsCuts"},   {tsCriticalPath, "tsCriticalPath"}};
+    const QStringList captions{QStringLiteral("Edit"),  QStringLiteral("Header"),        QStringLiteral("Details"),
+                               QStringLiteral("Notes"), QStringLiteral("P.O.'s / Cuts"), QStringLiteral("Critical Path")};
+    int i = 0;
+    for (const auto &[w, name] : pages) {
+        // Each tab holds its page and, while shown, the button panel beside it.
+        auto *tab = new QWidget;
+        tab->setObjectName(QLatin1String(name));
+        auto *row = new QHBoxLayout(tab);
+        row->setContentsMargins(2, 2, 2, 2);
+        row->addWidget(w, 1);
+        pcMain->addTab(tab, captions[i++]);
+        tabs_ << tab;
+    }
+    buildEditPage();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pcMain);
+    connect(pcMain->tabBar(), &QTabBar::tabBarClicked, this, &TfrmNewInv::tabClicked);
+    pcMain->tabBar()->installEventFilter(this);
+}
+
+void TfrmNewInv::buildButtonPanel()
+{
+    pnlButtons = new QWidget;
+    pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
+    auto *column = new QVBoxLayout(pnlButtons);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The frame's own actions in their panel order, then what the pages
+    // added, in the order they added it.
+    const QStringList first{QStringLiteral("actPick"), QStringLiteral("actDelete"), QStringLiteral("actOK"),
+                            QStringLiteral("actHelp"), QStringLiteral("actKill"),   QStringLiteral("actPrint")};
+    const QStringList last{QStringLiteral("actNew"), QStringLiteral("actFindDoc")};
+    const QStringList notOnPanel{QStringLiteral("actFind"), QStringLiteral("actFindAgain")};
+    QStringList order = first;
+    for (QAction *a : actions())
+        if (!first.contains(a->objectName()) && !last.contains(a->objectName())
+            && !notOnPanel.contains(a->objectName()) && !a->objectName().isEmpty())
+            order << a->objectName();
+    order << last;
+    for (const QString &name : order) {
+        QAction *a = FrameAction(name);
+        if (!a)
+            continue;
+        auto *b = new QToolButton(pnlButtons);
+        b->setObjectName(QStringLiteral("btn") + name.mid(3));
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        column->addWidget(b);
+    }
+    column->addStretch(1);
+}
+
+void TfrmNewInv::moveButtonPanel(TNewInvPageIndex p)
+{
+    QWidget *tab = tabs_.value(static_cast<int>(p));
+    if (!tab || pnlButtons->parentWidget() == tab)
+        return;
+    tab->layout()->addWidget(pnlButtons);
+    pnlButtons->show();
+}
+
+QWidget *TfrmNewInv::ButtonPanelPage() const
+{
+    return pnlButtons ? pnlButtons->parentWidget() : nullptr;
+}
+
+void TfrmNewInv::openAtStart()
+{
+    if (FStartCustomerID.trimmed().isEmpty()) {
+        dbedCustID->setFocus();
+        return;
+    }
+    ui::runGuarded([this] {
+        SetCustomerID(FStartCustomerID);
+        if (FStartDocNumber.trimmed().isEmpty() || FStartDocType.trimmed().isEmpty())
+            return;
+        if (FDocTree->Locate(RightJustify(FStartDocNumber.trimmed(), 8), FStartDocType.trimmed().toUpper())) {
+            FDocType = GetDocType(FStartDocType);
+            ShowPage(TNewInvPageIndex::Header);
+        }
+    });
+}
+
+TNewInvPage *TfrmNewInv::page(TNewInvPageIndex index) const
+{
+    switch (index) {
+    case TNewInvPageIndex::Header: return tsHeader;
+    case TNewInvPageIndex::Details: return tsDetails;
+    case TNewInvPageIndex::Notes: return tsNotes;
+    case TNewInvPageIndex::Cuts: return tsCuts;
+    case TNewInvPageIndex::CriticalPath: return tsCriticalPath;
+    case TNewInvPageIndex::Edit: break;
+    }
+    return nullptr;
+}
 
 TNewInvPageIndex TfrmNewInv::CurrentPage() const
 {
     return static_cast<TNewInvPageIndex>(pcMain->currentIndex());
 }
 
-void TfrmNewInv::ShowPage(TNewInvPageIndex page)
+void TfrmNewInv::setTab(TNewInvPageIndex p, bool visible)
 {
-    pcMain->setCurrentIndex(static_cast<int>(page));
+    pcMain->setTabVisible(static_cast<int>(p), visible);
 }
+
+bool TfrmNewInv::TabVisible(TNewInvPageIndex p) const
+{
+    return pcMain->isTabVisible(static_cast<int>(p));
+}
+
+// ---- page-change protocol ------------------------------------------------------
+
+void TfrmNewInv::tabClicked(int index)
+{
+    if (index >= 0 && index != pcMain->currentIndex())
+        ShowPage(static_cast<TNewInvPageIndex>(index));
+}
+
+void TfrmNewInv::ShowPage(TNewInvPageIndex target)
+{
+    changePage(target);
+}
+
+bool TfrmNewInv::changePage(TNewInvPageIndex target)
+{
+    if (changing_)
+        return false;
+    const TNewInvPageIndex from = CurrentPage();
+    try {
+        changing_ = true;
+        if (from != target)
+            leavePage(from);
+    } catch (const std::exception &e) {
+        changing_ = false;
+        ui::showError(e);
+        return false;
+    }
+    changing_ = false;
+    selectPage(target);
+    return true;
+}
+
+void TfrmNewInv::selectPage(TNewInvPageIndex target)
+{
+    changing_ = true;
+    setTab(target, true);
+    pcMain->setCurrentIndex(static_cast<int>(target));
+    try {
+        enterPage(target);
+    } catch (const std::exception &e) {
+        ui::showError(e);
+    }
+    moveButtonPanel(target);
+    changing_ = false;
+    commands().updateNow();
+}
+
+void TfrmNewInv::leavePage(TNewInvPageIndex p)
+{
+    TdmNewInv &dm = *FDataModule;
+    switch (p) {
+    case TNewInvPageIndex::Edit:
+        leaveEditPage();
+        return;
+    case TNewInvPageIndex::Header:
+        tsHeader->PageLeaving();
+        saveHeaderIfEditing();
+        if (editing(dm.tblOENote_))
+            dm.tblOENote_.post();
+        return;
+    case TNewInvPageIndex::Details:
+        tsDetails->PageLeaving();
+        if (editing(dm.qryOEDet_))
+            dm.PostLine();
+        if (editing(dm.tblOEDTNote_))
+            dm.tblOEDTNote_.post();
+        saveHeaderIfEditing();
+        if (IsTemplateMode())
+            EndTemplateMode();
+        return;
+    case TNewInvPageIndex::Notes:
+        tsNotes->PageLeaving();
+        if (editing(dm.tblOENote_))
+            dm.tblOENote_.post();
+        return;
+    case TNewInvPageIndex::Cuts:
+        tsCuts->PageLeaving();
+        CheckCutTotal();
+        if (editing(dm.tblOEDTNote_))
+            dm.tblOEDTNote_.post();
+        return;
+    case TNewInvPageIndex::CriticalPath:
+        tsCriticalPath->PageLeaving();
+        return;
+    }
+}
+
+void TfrmNewInv::leaveEditPage()
+{
+    if (!documentNodeSelected())
+        throw db::SilentAbort();
+    TdmNewInv &dm = *FDataModule;
+    FDocType = GetDocType(dm.tblOE_[QStringLiteral("TYPE")].asString());
+    checkSalesman();
+    OpenDocument();
+}
+
+void TfrmNewInv::checkSalesman()
+{
+    TdmNewInv &dm = *FDataModule;
+    const QString salesman = dm.tblOE_[QStringLiteral("SALESMAN")].asString();
+    bool known = dm.tblSalesmen_.findKey({salesman});
+    // With several entities the user sees his entity's salespeople and those
+    // without one.
+    if (known && dmSys()->MultiAcct() && !FUserEntity.isEmpty()) {
+        const QString entity = dm.tblSalesmen_[QStringLiteral("ENTITY")].asString().trimmed();
+        known = entity.isEmpty() || entity == FUserEntity;
+    }
+    if (!known)
+        throw EZarnException(6430, {}, {salesman});
+}
+
+void TfrmNewInv::enterPage(TNewInvPageIndex p)
+{
+    if (QAction *aging = FrameAction(QStringLiteral("actAging")))
+        aging->setText(LoadZarnResString(2103));
+    TdmNewInv &dm = *FDataModule;
+    if (p == TNewInvPageIndex::Edit) {
+        resetCaption();
+        for (TNewInvPageIndex t : {TNewInvPageIndex::Notes, TNewInvPageIndex::Cuts, TNewInvPageIndex::CriticalPath})
+            setTab(t, false);
+        const bool hadDocument = docOpen_;
+        docOpen_ = false;
+        if (FReloadTree) {
+            struct Clear {
+                bool &flag;
+                ~Clear() { flag = false; }
+            } clear{FReloadTree};
+            const QString number = dm.tblOE_.isActive() ? dm.tblOE_[QStringLiteral("NUMBER")].asString() : QString();
+            const QString type = dm.tblOE_.isActive() ? dm.tblOE_[QStringLiteral("TYPE")].asString() : QString();
+            if (!FDocTree->Docs().CustomerID().isEmpty())
+                FDocTree->ReloadCustomer(dm.CustomerChoice());
+            else
+                FDocTree->ShowCustomer(dm.CustomerChoice());
+            if (!hadDocument || number.isEmpty() || !FDocTree->Locate(number, type))
+                nodeClicked(nullptr);
+        }
+        nodeClicked(tvDocTree->currentItem());
+        return;
+    }
+    if ((p == TNewInvPageIndex::Header || p == TNewInvPageIndex::Details) && !DocumentReadOnly()
+        && dm.tblOE_.state() == db::DataSetState::Browse)
+        dm.EditHeader();
+    page(p)->PageEntered();
+    UpdateTabs();
+}
+
+void TfrmNewInv::UpdateTabs()
+{
+    if (!docOpen_)
+        return;
+    const bool group = FDocType == dtQuoteGroup;
+    setTab(TNewInvPageIndex::Header, true);
+    setTab(TNewInvPageIndex::Details, !group);
+    setTab(TNewInvPageIndex::Notes, true);
+    setTab(TNewInvPageIndex::CriticalPath, FDocType == dtOrder);
+    bool cuts = false;
+    const TNewInvPageIndex p = CurrentPage();
+    if (!group && (p == TNewInvPageIndex::Details || p == TNewInvPageIndex::Cuts)) {
+        db::DataSet &line = FDataModule->qryOEDet_;
+        if (line.isActive() && !line.isEmpty()) {
+            const QVariant type = dmSys()->MainCon()->scalar(QStringLiteral("SELECT TYPE FROM ITEM WHERE ITEM = :I"),
+                                                             {{QStringLiteral("I"), line[QStringLiteral("Item")].asString()}});
+            cuts = type.isValid() && !type.isNull() && (type.toInt() == 0 || type.toInt() == 1);
+        }
+    }
+    setTab(TNewInvPageIndex::Cuts, cuts || p == TNewInvPageIndex::Cuts);
+}
+
+// ---- opening a document ------------------------------------------------------------
+
+QString TfrmNewInv::DocumentCaption(const QString &verb, TDocType type, const QString &number, const QString &company)
+{
+    return verb + QLatin1Char(' ') + GetDocName(type) + QStringLiteral(" # ") + number.trimmed() + QStringLiteral(" - ")
+        + company;
+}
+
+void TfrmNewInv::OpenDocument()
+{
+    TdmNewInv &dm = *FDataModule;
+    const QString type = dm.tblOE_[QStringLiteral("TYPE")].asString();
+    const QString number = dm.tblOE_[QStringLiteral("NUMBER")].asString();
+    const bool posted = dm.tblOE_[QStringLiteral("POSTED")].asBoolean();
+    if (editing(dm.tblOE_))
+        dm.tblOE_.cancel();
+    for (db::DataSet *ds : std::initializer_list<db::DataSet *>{&dm.tblOENote_, &dm.qryItemCuts_, &dm.tblOEDTNote_,
+                                                                &dm.qryOEDet_, &dm.tblOE_})
+        ds->close();
+    docReadOnly_ = FViewOnly || posted;
+    dm.tblOE_.setReadOnly(docReadOnly_);
+    // Notes stay writable on a posted document, but not when the editor was
+    // opened for viewing.
+    dm.tblOENote_.setReadOnly(FViewOnly);
+    dm.tblOEDTNote_.setReadOnly(FViewOnly);
+    dm.qryOEDet_.setRequestLive(!docReadOnly_);
+    dm.tblOE_.open();
+    dm.tblOENote_.open();
+    dm.qryOEDet_.open();
+    dm.tblOEDTNote_.open();
+    dm.qryItemCuts_.open();
+    FDocType = GetDocType(type);
+    if (!dm.OpenDocument(number, FDocType))
+        throw EZarnException(6006, {}, {GetDocName(FDocType)});
+    docOpen_ = false;
+    if (!docReadOnly_)
+        dm.EditHeader();
+    docOpen_ = true;
+    const QString company = dm.tblCust_.isActive() ? dm.tblCust_[QStringLiteral("COMPANY")].asString() : QString();
+    setWindowTitle(DocumentCaption(docReadOnly_ ? QStringLiteral("View") : QStringLiteral("Edit"), FDocType, number, company));
+    if (!docReadOnly_)
+        dm.RecalcTotals();
+    tsHeader->RefillCustomerAddresses(false);
+    for (TNewInvPageIndex p : {TNewInvPageIndex::Header, TNewInvPageIndex::Details, TNewInvPageIndex::Notes,
+                               TNewInvPageIndex::Cuts, TNewInvPageIndex::CriticalPath})
+        page(p)->DocumentOpened();
+    UpdateTabs();
+}
+
+// ---- saving and closing ------------------------------------------------------------
+
+void TfrmNewInv::saveHeaderIfEditing()
+{
+    if (editing(FDataModule->tblOE_))
+        FDataModule->SaveHeader();
+}
+
+double TfrmNewInv::lineQuantity()
+{
+    db::DataSet &line = FDataModule->qryOEDet_;
+    if (!line.isActive() || line.isEmpty())
+        return 0;
+    return line[CountsQtyShip(FDocType) ? QStringLiteral("QtyShip") : QStringLiteral("QtyOrder")].asFloat();
+}
+
+void TfrmNewInv::CheckCutTotal()
+{
+    QString text = CutTotalText();
+    text.remove(QLatin1Char(','));
+    const double total = text.trimmed().toDouble();
+    if (total != 0 && !SameAmount(total, lineQuantity()))
+        throw EZarnException(6415);
+}
+
+void TfrmNewInv::postPending()
+{
+    TdmNewInv &dm = *FDataModule;
+    for (TNewInvPageIndex p : {TNewInvPageIndex::Header, TNewInvPageIndex::Details, TNewInvPageIndex::Notes,
+                               TNewInvPageIndex::Cuts, TNewInvPageIndex::CriticalPath})
+        page(p)->PostPending();
+    saveHeaderIfEditing();
+    if (editing(dm.tblOENote_))
+        dm.tblOENote_.post();
+    if (editing(dm.qryOEDet_))
+        dm.PostLine();
+    if (editing(dm.tblOEDTNote_))
+        dm.tblOEDTNote_.post();
+    if (editing(dm.qryItemCuts_))
+        dm.qryItemCuts_.post();
+}
+
+bool TfrmNewInv::closeQuery()
+{
+    const TNewInvPageIndex p = CurrentPage();
+    try {
+        if (p == TNewInvPageIndex::Cuts)
+            CheckCutTotal();
+        postPending();
+    } catch (const std::exception &e) {
+        ui::showError(e);
+        return false;
+    }
+    if (docOpen_ && (p == TNewInvPageIndex::Header || p == TNewInvPageIndex::Details))
+        return ExecuteDocumentValidation(FDataModule->tblOE_, FDataModule->qryOEDet_);
+    return true;
+}
+
+void TfrmNewInv::closeEvent(QCloseEvent *event)
+{
+    if (!closing_ && !closeQuery()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    event->accept();
+}
+
+// ---- function keys ---------------------------------------------------------------------
+
+bool TfrmNewInv::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (w && (w == this || isAncestorOf(w)) && key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12
+            && key->modifiers() == Qt::NoModifier)
+            return FormKey(key);
+    }
+    if (watched == pcMain->tabBar() && event->type() == QEvent::Wheel)
+        return true; // pages change only through the protocol
+    return ui::DataForm::eventFilter(watched, event);
+}
+
+bool TfrmNewInv::FormKey(QKeyEvent *event)
+{
+    const TNewInvPageIndex p = CurrentPage();
+    const bool headerOrDetails = p == TNewInvPageIndex::Header || p == TNewInvPageIndex::Details;
+    if (event->key() == Qt::Key_F9 && headerOrDetails && docOpen_) {
+        ui::runGuarded([this] { PaymentReceipt(); });
+        return true;
+    }
+    TNewInvPage *current = page(p);
+    bool used = false;
+    ui::runGuarded([&] { used = current && current->FormKey(event); });
+    return used;
+}
+
+// ---- interface to the pages ----------------------------------------------------------
 
 int TfrmNewInv::ShipToChoiceIndex() const
 {
@@ -87,6 +682,30 @@ void TfrmNewInv::FocusCutColumn(const QString &field)
 QAction *TfrmNewInv::FrameAction(const QString &objectName) const
 {
     return const_cast<TfrmNewInv *>(this)->commands().find(objectName);
+}
+
+// ---- entry routines --------------------------------------------------------------------
+
+void InstallInvoiceEditor()
+{
+    SetDocumentEditorFactory([](bool viewOnly, const QString &customerID, const QString &docNumber,
+                                const QString &docType) -> QWidget * {
+        PleaseWait(LoadZarnResString(5000));
+        TfrmNewInv *editor = nullptr;
+        try {
+            editor = new TfrmNewInv(customerID, viewOnly, docType, docNumber);
+        } catch (...) {
+            PleaseWaitEnd();
+            throw;
+        }
+        PleaseWaitEnd();
+        INewInvMainWindow *main = ProgramMainWindow();
+        if (main)
+            main->ShowEditorWindow(editor);
+        else
+            editor->show();
+        return editor;
+    });
 }
 
 } // namespace zarn::orders

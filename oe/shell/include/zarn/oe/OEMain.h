@@ -51,6 +51,8 @@ public:
     QWidget *OpenEditor() const override;
     void EditorCreated(QWidget *editor) override;
     void SetUseMarginsEnabled(bool enabled) override;
+    bool HasRight(int right) const override;
+    void ShowEditorWindow(QWidget *editor) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -27,6 +27,24 @@ class TdmNewInv;
 // The pages in their tab order.
 enum class TNewInvPageIndex { Edit, Header, Details, Notes, Cuts, CriticalPath };
 
+// Controls the editor shows or hides for the user, the settings and the
+// installed programs, decided once when it is made.
+enum class TNewInvShow {
+    GSTTotal,          // the GST total and its label (GST rate 5.0 or more)
+    SubTotal,          // the sub total (not for tax-inclusive documents)
+    ExtendedDesc,      // the extended description group
+    JobNumber,         // job number label, edit and description (Job Costing installed)
+    Entity,            // entity label, edit and description (several entities)
+    CostCentre,        // cost-centre label, edit and description (more than one cost centre)
+    CostPlus,          // the cost-plus box (access level 6 or higher)
+    OnAccount,         // the On Account box (right 77)
+    OverAllCommission, // the over-all commission (right 53)
+    CostViews,         // Change Cost, View Costs and the purchase order's "Change Cost" box (right 3)
+    POCost,            // the purchase-order cost
+    MarginsCommand,    // the Margins action (access level higher than 2)
+    UseMargins,        // margins rather than markups (the main window's check item)
+};
+
 class INewInvFrame {
 public:
     virtual ~INewInvFrame() = default;
@@ -62,6 +80,11 @@ public:
     virtual void TaxInclusiveChanged(bool /*taxInclusive*/) {}
     // The page has chosen the stock location of the line it fills (FItemLocChosen).
     virtual void SetItemLocChosen(bool) {}
+    // Whether the editor shows a control of `what` (see TNewInvShow).
+    virtual bool FrameShows(TNewInvShow) const { return true; }
+    // The cut total (the cut-total label) against the current line's
+    // quantity: EZarnException 6415 when it is not 0 and differs.
+    virtual void CheckCutTotal() {}
 };
 
 class TNewInvPage : public QWidget {

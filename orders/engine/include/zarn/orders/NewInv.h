@@ -87,6 +87,12 @@ public:
     // The editor keeps "Use &Margins on Cost+ Pricing" from changing while a
     // document is open.
     virtual void SetUseMarginsEnabled(bool enabled) {}
+    // Whether the user holds right `right` of the common rights; by default
+    // asked of the user's groups on the program's connection.
+    virtual bool HasRight(int right) const;
+    // Shows a new editor window: as a child of the program's window where it
+    // has a document area, else on its own.
+    virtual void ShowEditorWindow(QWidget *editor);
 };
 
 // The program's main window as the engine and the editor see it; null in a

@@ -1,0 +1,390 @@
+// The document editor's frame over the demo shop: opening it once per
+// program, opening documents editable or read-only, the page-change
+// protocol, tabs by document kind, and the document commands.
+
+#include "zarn/base/StrUtil.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/Connection.h"
+#include "zarn/db/Errors.h"
+#include "zarn/db/Table.h"
+#include "zarn/orders/DocTree.h"
+#include "zarn/orders/EditorDialogs.h"
+#include "zarn/orders/InvoiceEditor.h"
+#include "zarn/orders/NewInvForm.h"
+#include "zarn/test/ShopDataset.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+using namespace zarn::orders;
+
+namespace {
+
+// The program's main window as the editor sees it: the one editor it keeps.
+class TestMainWindow : public THeadlessMainWindow {
+public:
+    QPointer<QWidget> editor;
+    QWidget *OpenEditor() const override { return editor.data(); }
+    void EditorCreated(QWidget *e) override { editor = e; }
+    void ShowEditorWindow(QWidget *) override {}
+};
+
+QString demoCustomer(int n)
+{
+    return RightJustify(QString::number(1000 + n), 6);
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prompts = std::make_unique<ui::ScopedScriptedPrompter>();
+        sys = TdmSys::Create(ds.path());
+        SetProgramMainWindow(&mainWindow);
+    }
+    void TearDown() override
+    {
+        for (const QPointer<TfrmNewInv> &e : editors)
+            delete e.data();
+        delete mainWindow.editor.data();
+        SetProgramMainWindow(nullptr);
+        SetDocumentEditorFactory({});
+        EditorDialogAnswers() = {};
+        sys.reset();
+        prompts.reset();
+    }
+
+    db::Connection &con() { return *sys->MainCon(); }
+    QString numberOf(int customer, const char *type)
+    {
+        return con()
+            .scalar(QStringLiteral("SELECT MIN(NUMBER) FROM OE WHERE ID = :I AND TYPE = :T"),
+                    {{QStringLiteral("I"), demoCustomer(customer)}, {QStringLiteral("T"), QLatin1String(type)}})
+            .toString();
+    }
+    QVariant header(const QString &number, const char *type, const char *field)
+    {
+        return con().scalar(QStringLiteral("SELECT [%1] FROM OE WHERE NUMBER = :N AND TYPE = :T").arg(QLatin1String(field)),
+                            {{QStringLiteral("N"), number}, {QStringLiteral("T"), QLatin1String(type)}});
+    }
+    TfrmNewInv *open(int customer, const QString &type = {}, const QString &number = {}, bool viewOnly = false)
+    {
+        auto *e = new TfrmNewInv(demoCustomer(customer), viewOnly, type, number);
+        editors << e;
+        return e;
+    }
+    // A quote group of the customer, made as the editor's data module makes it.
+    QString makeQuoteGroup(int customer)
+    {
+        THeadlessEditor editor;
+        editor.docType = dtQuoteGroup;
+        THeadlessMainWindow main;
+        TdmNewInv dm(*sys, editor, main);
+        dm.SetCustomerChoice(demoCustomer(customer));
+        dm.NewDocument(dtQuoteGroup);
+        dm.tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
+        dm.tblOE_[QStringLiteral("STATUS")].setAsString(QStringLiteral("H"));
+        dm.SetJobNoText(QStringLiteral("1001"));
+        dm.SaveHeader();
+        return dm.tblOE_[QStringLiteral("NUMBER")].asString();
+    }
+    QList<int> numbersShown() const
+    {
+        QList<int> numbers;
+        for (const ui::PromptRecord &r : (*prompts)->records())
+            numbers << r.number;
+        return numbers;
+    }
+
+    test::ShopDataset ds;
+    std::unique_ptr<TdmSys> sys;
+    TestMainWindow mainWindow;
+    std::unique_ptr<ui::ScopedScriptedPrompter> prompts;
+    QList<QPointer<TfrmNewInv>> editors;
+};
+
+} // namespace
+
+TEST_F(FrameTest, ASecondEditorIsRefusedWith6389AndTheFirstStays)
+{
+    InstallInvoiceEditor();
+    OpenInvoiceEditor(false, demoCustomer(1), QString());
+    QPointer<QWidget> first = mainWindow.editor;
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(numbersShown().isEmpty());
+
+    (*prompts)->addAnswers({QStringLiteral("ok")});
+    OpenDocumentEditor(demoCustomer(6), numberOf(6, "Q"), QStringLiteral("Q"));
+    EXPECT_EQ(numbersShown(), QList<int>{6389});
+    EXPECT_EQ(mainWindow.editor.data(), first.data());
+    int editorsMade = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        editorsMade += qobject_cast<TfrmNewInv *>(w) ? 1 : 0;
+    EXPECT_EQ(editorsMade, 1);
+}
+
+TEST_F(FrameTest, APostedInvoiceOpensForViewingWithLinesNotLive)
+{
+    const QString number = numberOf(6, "I");
+    ASSERT_FALSE(number.isEmpty());
+    con().execute(QStringLiteral("UPDATE OE SET POSTED = :P WHERE NUMBER = :N AND TYPE = 'I'"),
+                  {{QStringLiteral("P"), true}, {QStringLiteral("N"), number}});
+    TfrmNewInv *e = open(6, QStringLiteral("I"), number);
+    EXPECT_EQ(e->CurrentPage(), TNewInvPageIndex::Header);
+    EXPECT_TRUE(e->windowTitle().startsWith(QStringLiteral("View Invoice # ") + number.trimmed())) << qPrintable(e->windowTitle());
+    EXPECT_TRUE(e->DocumentReadOnly());
+    EXPECT_FALSE(e->DataModule().qryOEDet_.requestLive());
+    EXPECT_EQ(e->DataModule().tblOE_.state(), db::DataSetState::Browse);
+    EXPECT_TRUE(e->DataModule().tblOE_.isReadOnly());
+    e->commands().updateNow();
+    for (const char *name : {"actKill", "actDelete"})
+        EXPECT_FALSE(e->FrameAction(QLatin1String(name))->isEnabled()) << name;
+    EXPECT_TRUE(e->FrameAction(QStringLiteral("actPrint"))->isEnabled());
+    // Its notes stay writable: it was not opened for viewing.
+    EXPECT_FALSE(e->DataModule().tblOENote_.isReadOnly());
+}
+
+TEST_F(FrameTest, AnEditorOpenedForViewingOpensEveryDocumentReadOnlyNotesToo)
+{
+    const QString number = numberOf(1, "Q");
+    TfrmNewInv *e = open(1, QStringLiteral("Q"), number, true);
+    EXPECT_TRUE(e->windowTitle().startsWith(QStringLiteral("View Quote # "))) << qPrintable(e->windowTitle());
+    EXPECT_TRUE(e->DataModule().tblOENote_.isReadOnly());
+    EXPECT_TRUE(e->DataModule().tblOEDTNote_.isReadOnly());
+}
+
+TEST_F(FrameTest, AnEditableDocumentOpensWithItsHeaderLockedAndLinesLive)
+{
+    const QString number = numberOf(1, "Q");
+    TfrmNewInv *e = open(1, QStringLiteral("Q"), number);
+    EXPECT_EQ(e->CurrentPage(), TNewInvPageIndex::Header);
+    EXPECT_TRUE(e->windowTitle().startsWith(QStringLiteral("Edit Quote # ") + number.trimmed() + QStringLiteral(" - ")))
+        << qPrintable(e->windowTitle());
+    EXPECT_EQ(e->DataModule().tblOE_.state(), db::DataSetState::Edit);
+    EXPECT_TRUE(e->DataModule().qryOEDet_.requestLive());
+    EXPECT_EQ(e->ButtonPanelPage()->objectName(), QStringLiteral("tsHeader"));
+
+    // The row is locked by this session: the lock names its owner.
+    EXPECT_TRUE(con().lockOwner(QStringLiteral("OE"), e->DataModule().tblOE_.recordNumber()).found());
+}
+
+TEST_F(FrameTest, AHeaderLockedElsewhereNamesItsOwnerAndTheFirstPageStays)
+{
+    const QString number = numberOf(1, "Q");
+    db::ConnectionPtr other = db::Connection::open(ds.path());
+    db::Table oe(other, QStringLiteral("OE"));
+    oe.setIndexName(QStringLiteral("PK_NUMBER_TYPE"));
+    oe.open();
+    ASSERT_TRUE(oe.findKey({number, QStringLiteral("Q")}));
+    oe.edit();
+    (*prompts)->addAnswers({QStringLiteral("ok")});
+    TfrmNewInv *e = open(1, QStringLiteral("Q"), number);
+    EXPECT_EQ(e->CurrentPage(), TNewInvPageIndex::Edit);
+    ASSERT_FALSE((*prompts)->records().isEmpty());
+    EXPECT_TRUE((*prompts)->records().last().text.contains(QStringLiteral("Record locked by")))
+        << qPrintable((*prompts)->records().last().text);
+    oe.cancel();
+}
+
+TEST_F(FrameTest, ASalespersonMissingFromSalesmenStopsTheOpeningWith6430)
+{
+    const QString number = numberOf(1, "Q");
+    con().execute(QStringLiteral("UPDATE OE SET SALESMAN = 'Left Us' WHERE NUMBER = :N AND TYPE = 'Q'"),
+                  {{QStringLiteral("N"), number}});
+    (*prompts)->addAnswers({QStringLiteral("ok")});
+    TfrmNewInv *e = open(1, QStringLiteral("Q"), number);
+    EXPECT_EQ(e->CurrentPage(), TNewInvPageIndex::Edit);
+    ASSERT_EQ(numbersShown(), QList<int>{6430});
+    EXPECT_TRUE((*prompts)->records().first().text.contains(QStringLiteral("Left Us")));
+    EXPECT_NE(e->DataModule().tblOE_.state(), db::DataSetState::Edit);
+}
+
+TEST_F(FrameTest, TheGSTTotalShowsFromARateOfFive)
+{
+    const std::pair<double, bool> cases[] = {{4.5, false}, {4.99, false}, {5.0, true}, {12.5, true}};
+    for (const auto &[rate, shown] : cases) {
+        EXPECT_EQ(TfrmNewInv::GSTTotalShown(rate), shown) << rate;
+        con().execute(QStringLiteral("UPDATE Sys SET FEDTAX = :R"), {{QStringLiteral("R"), rate}});
+        sys->Sys().refresh();
+        TfrmNewInv e(QString(), false, QString(), QString());
+        EXPECT_EQ(e.FrameShows(TNewInvShow::GSTTotal), shown) << rate;
+    }
+}
+
+TEST_F(FrameTest, TabsFollowTheKindOfTheOpenDocument)
+{
+    const QString group = makeQuoteGroup(1);
+    struct Case {
+        int customer;
+        const char *type;
+        QString number;
+        bool details, criticalPath;
+    };
+    const Case cases[] = {{1, "G", group, false, false},
+                          {1, "Q", numberOf(1, "Q"), true, false},
+                          {5, "O", numberOf(5, "O"), true, true},
+                          {6, "I", numberOf(6, "I"), true, false}};
+    for (const Case &c : cases) {
+        TfrmNewInv *e = open(c.customer, QLatin1String(c.type), c.number);
+        ASSERT_EQ(e->CurrentPage(), TNewInvPageIndex::Header) << c.type;
+        EXPECT_TRUE(e->TabVisible(TNewInvPageIndex::Header)) << c.type;
+        EXPECT_EQ(e->TabVisible(TNewInvPageIndex::Details), c.details) << c.type;
+        EXPECT_TRUE(e->TabVisible(TNewInvPageIndex::Notes)) << c.type;
+        EXPECT_EQ(e->TabVisible(TNewInvPageIndex::CriticalPath), c.criticalPath) << c.type;
+        EXPECT_FALSE(e->TabVisible(TNewInvPageIndex::Cuts)) << c.type;
+        delete e;
+    }
+}
+
+TEST_F(FrameTest, TheFirstPageShowsTheCustomersDocumentsAndFindsThem)
+{
+    TfrmNewInv *e = open(1);
+    EXPECT_EQ(e->CurrentPage(), TNewInvPageIndex::Edit);
+    EXPECT_TRUE(e->windowTitle().startsWith(QStringLiteral("Invoices / Orders / Quotes / Credits - ")));
+    EXPECT_FALSE(e->TabVisible(TNewInvPageIndex::Header));
+    // Leaving without a document chosen is refused without a message.
+    e->ShowPage(TNewInvPageIndex::Header);
+    EXPECT_EQ(e->CurrentPage(), TNewInvPageIndex::Edit);
+    EXPECT_TRUE(numbersShown().isEmpty());
+
+    auto *find = e->findChild<QLineEdit *>(QStringLiteral("edFind"));
+    ASSERT_TRUE(find);
+    find->setText(numberOf(1, "O").trimmed());
+    e->Find();
+    EXPECT_TRUE(e->TabVisible(TNewInvPageIndex::Header));
+    EXPECT_TRUE(e->TabVisible(TNewInvPageIndex::Details));
+    find->setText(QStringLiteral("NOSUCH"));
+    (*prompts)->addAnswers({QStringLiteral("ok")});
+    e->Find();
+    EXPECT_EQ(numbersShown(), QList<int>{6077});
+
+    // A customer-by-document pick moves to the customer and the document.
+    const QString invoice = numberOf(6, "I");
+    EditorDialogAnswers().customerByDocument = [&](const QString &, QString &id, QString &number, QString &type) {
+        id = demoCustomer(6);
+        number = invoice;
+        type = QStringLiteral("I");
+        return true;
+    };
+    e->FindDocument();
+    EXPECT_EQ(e->DataModule().CustomerChoice(), demoCustomer(6));
+    EXPECT_EQ(e->DataModule().tblOE_[QStringLiteral("NUMBER")].asString(), invoice);
+    EXPECT_TRUE(e->TabVisible(TNewInvPageIndex::Header));
+}
+
+TEST_F(FrameTest, KillConfirmedShowsTheFirstPageWithTheQuoteGone)
+{
+    const QString number = numberOf(1, "Q");
+    TfrmNewInv *e = open(1, QStringLiteral("Q"), number);
+    ASSERT_EQ(e->CurrentPage(), TNewInvPageIndex::Header);
+    (*prompts)->addAnswers({QStringLiteral("yes")});
+    e->Kill();
+    EXPECT_EQ(e->CurrentPage(), TNewInvPageIndex::Edit);
+    EXPECT_FALSE(e->FReloadTree);
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'Q'"),
+                           {{QStringLiteral("N"), number}})
+                  .toInt(),
+              0);
+    EXPECT_FALSE(e->FDocTree->Locate(number, QStringLiteral("Q")));
+    EXPECT_TRUE(e->FDocTree->Locate(numberOf(1, "O"), QStringLiteral("O")));
+    EXPECT_EQ(e->ButtonPanelPage()->objectName(), QStringLiteral("tsEdit"));
+}
+
+TEST_F(FrameTest, KillAnsweredNoKeepsTheDocumentAndThePage)
+{
+    const QString number = numberOf(1, "Q");
+    TfrmNewInv *e = open(1, QStringLiteral("Q"), number);
+    (*prompts)->addAnswers({QStringLiteral("no")});
+    e->Kill();
+    EXPECT_EQ(e->CurrentPage(), TNewInvPageIndex::Header);
+    EXPECT_EQ(header(number, "Q", "NUMBER").toString(), number);
+}
+
+TEST_F(FrameTest, PrintedIsSetOnlyWhenTheDocumentTypeToPrintPrinted)
+{
+    const QString number = numberOf(1, "Q");
+    con().execute(QStringLiteral("UPDATE OE SET PRINTED = :P WHERE NUMBER = :N AND TYPE = 'Q'"),
+                  {{QStringLiteral("P"), false}, {QStringLiteral("N"), number}});
+    for (const bool printed : {false, true}) {
+        TfrmNewInv *e = open(1, QStringLiteral("Q"), number);
+        QList<QString> asked;
+        EditorDialogAnswers().documentTypeToPrint = [&](TDocType type, const QString &n) {
+            asked << sDocType(type) + n;
+            return printed;
+        };
+        e->Print();
+        EXPECT_EQ(asked, QList<QString>{QStringLiteral("Q") + number});
+        EXPECT_EQ(e->DataModule().tblOE_.state(), db::DataSetState::Edit);
+        e->ShowPage(TNewInvPageIndex::Edit); // the ordinary save
+        EXPECT_EQ(header(number, "Q", "PRINTED").toBool(), printed);
+        delete e;
+    }
+}
+
+TEST_F(FrameTest, ClosingValidatesTheDocument)
+{
+    const QString number = numberOf(1, "Q");
+    TfrmNewInv *e = open(1, QStringLiteral("Q"), number);
+    QPointer<TfrmNewInv> alive(e);
+    // A stored line amount that is far off: validation mends it and shows its
+    // log, and the editor stays open.
+    con().execute(QStringLiteral("UPDATE OEDet SET EXTEND = EXTEND + 100 WHERE Number = :N AND Type = 'Q' AND ListOrder = 1"),
+                  {{QStringLiteral("N"), number}});
+    (*prompts)->addAnswers({QStringLiteral("ok")});
+    EXPECT_FALSE(e->close());
+    ASSERT_TRUE(alive);
+    EXPECT_EQ((*prompts)->remaining(), 0);
+    const double mended = con()
+                              .scalar(QStringLiteral("SELECT EXTEND FROM OEDet WHERE Number = :N AND Type = 'Q' AND ListOrder = 1"),
+                                      {{QStringLiteral("N"), number}})
+                              .toDouble();
+    const double computed =
+        con()
+            .scalar(QStringLiteral("SELECT ROUND(PRICE * QTYORDER, 2) FROM OEDet WHERE Number = :N AND Type = 'Q' AND ListOrder = 1"),
+                    {{QStringLiteral("N"), number}})
+            .toDouble();
+    EXPECT_NEAR(mended, computed, 0.005);
+    // Now sound: it closes.
+    EXPECT_TRUE(e->close());
+}
+
+TEST_F(FrameTest, FunctionKeyNineShowsThePaymentReceiptAndKeepsTheHeaderInEdit)
+{
+    const QString number = numberOf(1, "O");
+    TfrmNewInv *e = open(1, QStringLiteral("O"), number);
+    QStringList receipt;
+    EditorDialogAnswers().paymentReceipt = [&](const QString &id, const QString &n, const QString &type) {
+        receipt << id << n << type;
+    };
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    EXPECT_TRUE(e->FormKey(&f9));
+    EXPECT_EQ(receipt, (QStringList{demoCustomer(1), number, QStringLiteral("O")}));
+    EXPECT_EQ(e->DataModule().tblOE_.state(), db::DataSetState::Edit);
+}
+
+TEST_F(FrameTest, TheButtonPanelCarriesTheNumberedCaptions)
+{
+    TfrmNewInv *e = open(1);
+    const std::pair<const char *, int> captions[] = {{"actPick", 2002}, {"actDelete", 2004}, {"actOK", 2000},
+                                                     {"actHelp", 2003}, {"actKill", 2111},   {"actPrint", 2009},
+                                                     {"actNew", 2048},  {"actFindDoc", 2116}, {"actFind", 2007},
+                                                     {"actFindAgain", 2017}};
+    for (const auto &[name, number] : captions) {
+        QAction *a = e->FrameAction(QLatin1String(name));
+        ASSERT_TRUE(a) << name;
+        EXPECT_EQ(a->text(), LoadZarnResString(number)) << name;
+    }
+    EXPECT_EQ(e->ButtonPanelPage()->objectName(), QStringLiteral("tsEdit"));
+    e->commands().updateNow();
+    EXPECT_TRUE(e->FrameAction(QStringLiteral("actNew"))->isEnabled());
+    EXPECT_FALSE(e->FrameAction(QStringLiteral("actKill"))->isEnabled());
+}
