@@ -6,6 +6,7 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/orders/EditorDialogs.h"
+#include "zarn/orders/NewInvDialog.h"
 #include "zarn/orders/NewInvHeaderPage.h"
 #include "zarn/orders/NewInvNotesPage.h"
 
@@ -105,6 +106,12 @@ void TfrmNewInv::prepareForNew()
 void TfrmNewInv::NewDocument()
 {
     prepareForNew();
+    int templateKey = -1;
+    TDocType newKind = dtNone;
+    QString newNumber;
+    if (!ExecuteNewDocumentDialog(*this, FDataModule->CustomerChoice(), *FDataModule, templateKey, newKind, newNumber))
+        return;
+    DocumentCreated(newKind, templateKey, newNumber);
 }
 
 void TfrmNewInv::DocumentCreated(TDocType newKind, int templateKey, const QString &newNumber)
