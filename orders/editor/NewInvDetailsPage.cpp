@@ -119,6 +119,14 @@ TNewInvDetailsPage::TNewInvDetailsPage(INewInvFrame &frame, QWidget *parent) : T
                 && onPurchaseOrder(str(l, kPOStatus).trimmed());
         }));
     dbgOEDet->installEventFilter(this);
+    connect(dbgOEDet->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (focusing_ || !current.isValid() || current.column() >= int(columns_.size()))
+                    return;
+                currentField_ = columns_.at(current.column());
+                if (!previous.isValid() || previous.column() != current.column())
+                    ui::runGuarded([this] { templateColumnEnter(); });
+            });
     dbgOEDet->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbgOEDet, &QAbstractItemView::doubleClicked, this, [this] {
         ui::runGuarded([this] {
@@ -350,9 +358,10 @@ void TNewInvDetailsPage::FocusLineColumn(const QString &field)
     const QModelIndex at = dbgOEDet->currentIndex();
     const int row = at.isValid() ? at.row() : 0;
     if (row < dbgOEDet->model()->rowCount()) {
-        QSignalBlocker block(dbgOEDet->selectionModel());
+        focusing_ = true;
         dbgOEDet->selectionModel()->setCurrentIndex(dbgOEDet->model()->index(row, c),
                                                     QItemSelectionModel::ClearAndSelect);
+        focusing_ = false;
     }
 }
 
@@ -434,6 +443,9 @@ bool TNewInvDetailsPage::eventFilter(QObject *watched, QEvent *event)
         });
     if (watched == dbgOEDet && event->type() == QEvent::FocusOut)
         dbgOEDet->viewport()->update();
+    // Lines filled from a template are entered at their quantity.
+    if (watched == dbgOEDet && event->type() == QEvent::FocusIn && TemplateFormActive())
+        FocusLineColumn(shipped() ? kQtyShip : kQtyOrder);
     return TNewInvPage::eventFilter(watched, event);
 }
 

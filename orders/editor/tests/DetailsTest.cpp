@@ -249,6 +249,7 @@ TEST_F(DetailsTest, PurchaseOrderMarkIsRefusedWhereTheLineCannotBeOrdered)
     exec(QStringLiteral("UPDATE OE SET COMPLETE = :Y WHERE NUMBER = :N AND TYPE = :T"), doc({{"Y", true}}));
     dm->tblOE_.refresh();
     goToLine(3);
+    page->FocusLineColumn(QStringLiteral("POStatus"));
     EXPECT_EQ(raised([&] { page->TogglePOMarkHere(); }), 6519);
 }
 

@@ -107,6 +107,7 @@ private:
     int marginsCaption_ = 2101;
     TMarginView marginView_ = TMarginView::Plain;
     bool agingIsReprint_ = false;
+    bool focusing_ = false; // the page itself moves the grid's current cell
     TNewInvLineMenu *lineMenu_ = nullptr;
 };
 
