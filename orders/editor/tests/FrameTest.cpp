@@ -17,6 +17,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -387,4 +388,61 @@ TEST_F(FrameTest, TheButtonPanelCarriesTheNumberedCaptions)
     e->commands().updateNow();
     EXPECT_TRUE(e->FrameAction(QStringLiteral("actNew"))->isEnabled());
     EXPECT_FALSE(e->FrameAction(QStringLiteral("actKill"))->isEnabled());
+}
+
+TEST_F(FrameTest, NewMakesADocumentOnTheHeaderPageAndTheTreeShowsItAfterwards)
+{
+    // A salesperson whose rights make quotes.
+    con().execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('QUOTER', '5', 'Quoter')"));
+    con().execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('QUOTER', 901)"));
+    con().execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('QX', 46, 901)"));
+    mainWindow.userName = QStringLiteral("QUOTER");
+    mainWindow.accessLevel = QLatin1Char('5');
+    const int before = con().scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'Q'")).toInt();
+
+    TfrmNewInv *e = open(1);
+    e->commands().updateNow();
+    ASSERT_TRUE(e->FrameAction(QStringLiteral("actNew"))->isEnabled());
+    (*prompts)->addAnswers({QStringLiteral("ok"), QStringLiteral("yes")});
+    e->FrameAction(QStringLiteral("actNew"))->trigger();
+    EXPECT_EQ((*prompts)->remaining(), 0);
+    ASSERT_EQ(e->CurrentPage(), TNewInvPageIndex::Header);
+    TdmNewInv &dm = e->DataModule();
+    EXPECT_EQ(dm.tblOE_.state(), db::DataSetState::Insert);
+    const QString number = dm.tblOE_[QStringLiteral("NUMBER")].asString();
+    EXPECT_TRUE(e->windowTitle().startsWith(QStringLiteral("New Quote # ") + number.trimmed() + QStringLiteral(" - ")))
+        << qPrintable(e->windowTitle());
+    EXPECT_EQ(e->FDocType, dtQuote);
+    EXPECT_TRUE(e->FReloadTree);
+    EXPECT_EQ(e->ShipToChoiceIndex(), 1);
+    EXPECT_TRUE(e->TabVisible(TNewInvPageIndex::Details));
+
+    dm.tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
+    dm.tblOE_[QStringLiteral("STATUS")].setAsString(QStringLiteral("H"));
+    dm.SetJobNoText(QStringLiteral("1001"));
+    e->ShowPage(TNewInvPageIndex::Edit);
+    ASSERT_EQ(e->CurrentPage(), TNewInvPageIndex::Edit);
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'Q'")).toInt(), before + 1);
+    EXPECT_FALSE(e->FReloadTree);
+    EXPECT_TRUE(e->FDocTree->Locate(number, QStringLiteral("Q")));
+}
+
+// Renders the Edit page with the builder's documents, the tree opened on its
+// quotes, to a PNG file for a person to look at: $ZARN_SCREENSHOT_DIR, else
+// zarn-editor-screens in the temporary folder.
+TEST_F(FrameTest, TheEditPageRendersWithTheCustomersTree)
+{
+    TfrmNewInv *e = open(6);
+    ASSERT_TRUE(e->FDocTree->Locate(numberOf(6, "Q"), QStringLiteral("Q")));
+    e->show();
+    QApplication::processEvents();
+    const QPixmap shot = e->grab();
+    ASSERT_FALSE(shot.isNull());
+    QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::temp().filePath(QStringLiteral("zarn-editor-screens"));
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(QStringLiteral("editor-edit-page.png"));
+    ASSERT_TRUE(shot.save(path)) << path.toStdString();
+    std::printf("screenshot %s (%dx%d)\n", qPrintable(path), shot.width(), shot.height());
 }
