@@ -219,6 +219,7 @@ void TNewInvHeaderPage::buildOther()
         makePickable(e);
         desc = new QLabel(gbOther);
         desc->setObjectName(QLatin1String(descName));
+        desc->setMinimumWidth(120);
         row(label, e, desc);
         return e;
     };
@@ -234,6 +235,9 @@ void TNewInvHeaderPage::buildOther()
 
     dblcStatus = new ui::DBLookupCombo(&oe, QStringLiteral("STATUS"), QStringLiteral("Status :"), gbOther);
     dblcStatus->setObjectName(QStringLiteral("dblcStatus"));
+    // Sized by a few letters, not by the longest status, so the descriptions keep their room.
+    dblcStatus->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dblcStatus->setMinimumContentsLength(12);
     statuses_ = std::make_unique<db::Query>(oe.connectionPtr(),
                                             QStringLiteral("SELECT STATUSCODE, FULLDESC FROM OESTATUS ORDER BY STATUSCODE"));
     statuses_->open();
