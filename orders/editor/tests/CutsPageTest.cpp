@@ -277,6 +277,25 @@ TEST_F(CutsPageTest, TheCutTotalFollowsTheCuts)
     EXPECT_EQ(page->CutTotalText(), db::formatValue(db::FieldType::Double, 3.0, dm->QtyDisplayFormat()));
 }
 
+TEST_F(CutsPageTest, PickInTheLocationColumnChoosesALocation)
+{
+    exec(QStringLiteral("INSERT INTO Location ([Desc]) VALUES (:D)"), {{QStringLiteral("D"), QStringLiteral("Shelf 9")}});
+    page->PageEntered();
+    addCut(2);
+    page->SetCurrentColumn(0);
+    dm->qryItemCuts_.checkBrowseMode();
+    EXPECT_FALSE(page->CanPick());
+    page->SetCurrentColumn(1);
+    ASSERT_TRUE(page->CanPick());
+    (*prompts)->addAnswers({QStringLiteral("pick Shelf 9")});
+    page->Pick();
+    page->PostPending();
+    EXPECT_EQ(storedCuts("LocnDesc"), QStringList{QStringLiteral("Shelf 9")});
+    setPOStatus(QStringLiteral("U"));
+    page->PageEntered();
+    EXPECT_FALSE(page->CanPick());
+}
+
 TEST_F(CutsPageTest, DeleteRemovesTheCurrentCutOfAnOpenLine)
 {
     page->PageEntered();
