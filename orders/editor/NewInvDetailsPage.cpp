@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zarn::orders {
@@ -311,6 +312,9 @@ void TNewInvDetailsPage::setColumns(const QStringList &columns)
     dbgOEDet->dataSetModel()->setColumns(QStringList(columns_) << kOnSale);
     dbgOEDet->setColumnHidden(int(columns_.size()), true);
     fitColumns();
+    // The view sizes the sections of added columns only after the reset is
+    // laid out; fit again then so the description column gives them room.
+    QTimer::singleShot(0, this, [this] { fitColumns(); });
 }
 
 void TNewInvDetailsPage::fitColumns()

@@ -74,8 +74,10 @@ TfrmNewInv::TfrmNewInv(const QString &customerID, bool viewOnly, const QString &
     applyShowRules();
     main_->SetUseMarginsEnabled(false);
     qApp->installEventFilter(this);
-    resize(681, 372);
-    setMinimumHeight(372);
+    // 681 x 372 at the least; our pages' controls may ask for more.
+    const QSize least = minimumSizeHint().expandedTo(QSize(681, 372));
+    resize(least);
+    setMinimumHeight(least.height());
     for (TNewInvPageIndex p : {TNewInvPageIndex::Header, TNewInvPageIndex::Details, TNewInvPageIndex::Notes,
                                TNewInvPageIndex::Cuts, TNewInvPageIndex::CriticalPath})
         setTab(p, false);
@@ -246,18 +248,12 @@ void TfrmNewInv::buildButtonPanel()
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
     auto *column = new QVBoxLayout(pnlButtons);
     column->setContentsMargins(0, 0, 0, 0);
-    // The frame's own actions in their panel order, then what the pages
-    // added, in the order they added it.
-    const QStringList first{QStringLiteral("actPick"), QStringLiteral("actDelete"), QStringLiteral("actOK"),
-                            QStringLiteral("actHelp"), QStringLiteral("actKill"),   QStringLiteral("actPrint")};
-    const QStringList last{QStringLiteral("actNew"), QStringLiteral("actFindDoc")};
-    const QStringList notOnPanel{QStringLiteral("actFind"), QStringLiteral("actFindAgain")};
-    QStringList order = first;
-    for (QAction *a : actions())
-        if (!first.contains(a->objectName()) && !last.contains(a->objectName())
-            && !notOnPanel.contains(a->objectName()) && !a->objectName().isEmpty())
-            order << a->objectName();
-    order << last;
+    // The panel holds these commands in this order; the pages' other
+    // commands (line moves, line menu) live beside their own controls.
+    const QStringList order{QStringLiteral("actPick"),    QStringLiteral("actDelete"),  QStringLiteral("actOK"),
+                            QStringLiteral("actHelp"),    QStringLiteral("actKill"),    QStringLiteral("actPrint"),
+                            QStringLiteral("actMargins"), QStringLiteral("actAging"),   QStringLiteral("actAdd"),
+                            QStringLiteral("actDelMulti"), QStringLiteral("actNew"),    QStringLiteral("actFindDoc")};
     for (const QString &name : order) {
         QAction *a = FrameAction(name);
         if (!a)
@@ -677,6 +673,21 @@ void TfrmNewInv::FocusLineColumn(const QString &field)
 void TfrmNewInv::FocusCutColumn(const QString &field)
 {
     tsCuts->FocusCutColumn(field);
+}
+
+QString TfrmNewInv::CPTitle() const
+{
+    return tsCriticalPath->CPTitle();
+}
+
+void TfrmNewInv::SetCPRootText(const QString &text)
+{
+    tsCriticalPath->SetCPRootText(text);
+}
+
+void TfrmNewInv::SetCPNodeText(int stageID, const QString &text)
+{
+    tsCriticalPath->SetCPNodeText(stageID, text);
 }
 
 QAction *TfrmNewInv::FrameAction(const QString &objectName) const

@@ -57,6 +57,9 @@ public:
     QString CutTotalText() const override;
     void FocusLineColumn(const QString &field) override;
     void FocusCutColumn(const QString &field) override;
+    QString CPTitle() const override;
+    void SetCPRootText(const QString &text) override;
+    void SetCPNodeText(int stageID, const QString &text) override;
 
     // INewInvFrame
     TdmNewInv &DataModule() override { return *FDataModule; }
