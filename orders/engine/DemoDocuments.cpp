@@ -117,16 +117,17 @@ struct DemoLine {
 };
 
 void addDocument(TdmNewInv &dm, THeadlessEditor &editor, TDocType kind, int customer, const char *job,
-                 const std::function<void(db::DataSet &)> &header, std::initializer_list<DemoLine> lines)
+                 const std::function<void(db::DataSet &)> &header, std::initializer_list<DemoLine> lines,
+                 const QString &groupNumber = {})
 {
     editor.docType = kind;
     editor.shipToIndex = 1;
     dm.SetCustomerChoice(demoCustomer(customer));
-    dm.NewDocument(kind);
+    dm.NewDocument(kind, groupNumber);
     db::DataSet &oe = dm.tblOE_;
     oe[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
     dm.SetJobNoText(QLatin1String(job));
-    if (kind == dtQuote)
+    if (kind == dtQuote || kind == dtQuoteGroup || kind == dtGroupQuote)
         oe[QStringLiteral("STATUS")].setAsString(QStringLiteral("H"));
     if (header)
         header(oe);
@@ -181,7 +182,21 @@ void AddDemoDocuments(TdmSys &sys)
     addDocument(dm, editor, dtInvoice, 6, "1003", {}, {{"UND-FOAM10", 42, ""}, {"GRIPPER-LM", 450, ""}, {"LAB-VINYL", 12, "2006"}});
     dm.CompleteDocument(true);
     dm.SaveHeader();
+    // The builder's earlier invoice, completed and posted: it opens for
+    // viewing only.
+    addDocument(dm, editor, dtInvoice, 6, "1003", {}, {{"LAB-VINYL", 4, "2006"}});
+    dm.CompleteDocument(true);
+    dm.SaveHeader();
+    con.execute(QStringLiteral("UPDATE OE SET POSTED = :P WHERE NUMBER = :N AND TYPE = 'I'"),
+                {{QStringLiteral("P"), true}, {QStringLiteral("N"), dm.tblOE_[QStringLiteral("NUMBER")].asString()}});
     con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), manualNumbers}});
+    // The builder has a document of every kind: an order, a credit note and a
+    // quote group with a member quote as well.
+    addDocument(dm, editor, dtOrder, 6, "1003", {}, {{"UND-FOAM10", 20, ""}, {"LAB-CARPET", 20, "2006"}});
+    addDocument(dm, editor, dtCreditNote, 6, "1003", {}, {{"LAB-VINYL", 1, ""}});
+    addDocument(dm, editor, dtQuoteGroup, 6, "1003", {}, {});
+    const QString group = dm.tblOE_[QStringLiteral("NUMBER")].asString();
+    addDocument(dm, editor, dtGroupQuote, 6, "1003", {}, {{"KAURI-SAND", 30, ""}, {"LAB-CARPET", 30, "2006"}}, group);
     sys.Sys().refresh();
 }
 

@@ -16,8 +16,9 @@ TEST_F(EngineTest, TheDemoDocumentsShowTheTotalsOfTheirLines)
     docs.open();
     QStringList kinds;
     for (docs.first(); !docs.eof(); docs.next()) {
-        // Documents copied by the demo keep the totals the copy gave them.
-        if (docs[QStringLiteral("SUBTOTAL")].asMoney().isZero())
+        // Documents copied by the demo keep the totals the copy gave them; a
+        // quote group's totals are its member quotes'.
+        if (docs[QStringLiteral("SUBTOTAL")].asMoney().isZero() || docs[QStringLiteral("TYPE")].asString() == QLatin1String("G"))
             continue;
         const QString type = docs[QStringLiteral("TYPE")].asString();
         kinds << type;
@@ -39,7 +40,7 @@ TEST_F(EngineTest, TheDemoDocumentsShowTheTotalsOfTheirLines)
     // The completed invoice took its stock from the layers, one item at two costs.
     EXPECT_TRUE(scalar(QStringLiteral("SELECT COMPLETE FROM OE WHERE TYPE = 'I'")).toBool());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM IssuedStock")).toInt(), 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Type = 'I'")).toInt(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Type = 'I'")).toInt(), 5);
     // The kit line's components were made with its installer.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE ParentRec IS NOT NULL AND ParentVend IS NOT NULL")).toInt(), 2);
     // Every stock item's layers hold its stock.

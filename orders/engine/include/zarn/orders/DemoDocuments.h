@@ -1,9 +1,10 @@
 #pragma once
 // The demo shop's order documents: quote statuses, jobs, a delivery address,
 // a running and an ended special, the area list, and a tax-inclusive quote, a
-// cost-plus quote, an order, an order with a kit line and an installer and a
-// completed invoice made through the document data module, with the cost
-// layers of the stock items and a kit.
+// cost-plus quote, an order, an order with a kit line and an installer, a
+// completed invoice and for the same builder a posted invoice, an order, a
+// credit note and a quote group with a member quote, all made through the
+// document data module, with the cost layers of the stock items and a kit.
 
 #include "zarn/db/Connection.h"
 
