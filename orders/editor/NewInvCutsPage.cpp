@@ -549,12 +549,17 @@ void TNewInvCutsPage::edPONewDescExit()
 {
     if (!cbDesc->isChecked())
         return;
+    postLineChange([this](db::DataSet &line) { line[QStringLiteral("Desc")].setAsString(edPONewDesc->text()); });
+}
+
+void TNewInvCutsPage::postLineChange(const std::function<void(db::DataSet &)> &change)
+{
     TdmNewInv &dm = frame_.DataModule();
     ui::runGuarded([&] {
         db::DataSet &line = dm.qryOEDet_;
         if (!isEditing(line))
             line.edit();
-        line[QStringLiteral("Desc")].setAsString(edPONewDesc->text());
+        change(line);
         dm.PostLine();
         line.refresh();
     });
@@ -572,15 +577,9 @@ void TNewInvCutsPage::edPONewCostExit()
     }
     if (!cbCost->isChecked())
         return;
-    TdmNewInv &dm = frame_.DataModule();
-    ui::runGuarded([&] {
-        db::DataSet &line = dm.qryOEDet_;
-        if (!isEditing(line))
-            line.edit();
+    postLineChange([&](db::DataSet &line) {
         line[QStringLiteral("Cost")].setAsMoney(*amount);
         line[QStringLiteral("SalesCost")].setAsMoney(*amount);
-        dm.PostLine();
-        line.refresh();
     });
 }
 

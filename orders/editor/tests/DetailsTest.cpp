@@ -3,6 +3,7 @@
 // margin views, and the multi-delete dialog.
 
 #include "EngineFixture.h"
+#include "TestFrame.h"
 
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Transaction.h"
@@ -27,40 +28,6 @@ using namespace zarn::orders::test;
 
 namespace {
 
-// The editor as the page sees it, with the rights a test gives.
-class TestFrame : public QWidget, public INewInvFrame {
-public:
-    TestFrame(TdmNewInv &dm, TDocType type) : dm_(dm), type_(type), commands_(this) {}
-    TdmNewInv &DataModule() override { return dm_; }
-    TDocType FrameDocType() const override { return type_; }
-    bool ViewOnly() const override { return false; }
-    bool DocumentReadOnly() const override { return false; }
-    QString FrameUserName() const override { return QStringLiteral("ADMIN"); }
-    QString FrameUserEntity() const override { return {}; }
-    QChar FrameAccessLevel() const override { return QLatin1Char('9'); }
-    bool HasRight(int right) const override { return rights.contains(right); }
-    bool CanChangeCost() const override { return true; }
-    bool CanChangeSalesman() const override { return true; }
-    bool CanChangeDate() const override { return true; }
-    int TemplateKey() const override { return templateKey_; }
-    void SetTemplateKey(int key) override { templateKey_ = key; }
-    void SetFrameReloadTree(bool) override {}
-    TNewInvPageIndex CurrentPage() const override { return TNewInvPageIndex::Details; }
-    void ShowPage(TNewInvPageIndex) override {}
-    void UpdateTabs() override {}
-    ui::CommandList &FrameCommands() override { return commands_; }
-    QAction *FrameAction(const QString &objectName) const override { return commands_.find(objectName); }
-    QWidget *FrameWidget() override { return this; }
-
-    QSet<int> rights;
-
-private:
-    TdmNewInv &dm_;
-    TDocType type_;
-    int templateKey_ = -1;
-    ui::CommandList commands_;
-};
-
 class DetailsTest : public EngineTest {
 protected:
     void TearDown() override
@@ -77,6 +44,7 @@ protected:
         // A customer whose invoices are not completed on saving.
         newDocument(kind, cust("TPRIV"));
         frame = std::make_unique<TestFrame>(*dm, kind);
+        frame->page = TNewInvPageIndex::Details;
         page = std::make_unique<TNewInvDetailsPage>(*frame, frame.get());
         page->DocumentOpened();
         page->PageEntered();

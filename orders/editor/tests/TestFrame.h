@@ -18,6 +18,7 @@ public:
     bool readOnly = false;
     QSet<int> rights;
     TNewInvPageIndex page = TNewInvPageIndex::Edit;
+    int templateKey = -1;
 
     TdmNewInv &DataModule() override { return dm_; }
     TDocType FrameDocType() const override { return kind_; }
@@ -30,8 +31,8 @@ public:
     bool CanChangeCost() const override { return true; }
     bool CanChangeSalesman() const override { return true; }
     bool CanChangeDate() const override { return true; }
-    int TemplateKey() const override { return -1; }
-    void SetTemplateKey(int) override {}
+    int TemplateKey() const override { return templateKey; }
+    void SetTemplateKey(int key) override { templateKey = key; }
     void SetFrameReloadTree(bool) override {}
     TNewInvPageIndex CurrentPage() const override { return page; }
     void ShowPage(TNewInvPageIndex p) override { page = p; }

@@ -6,10 +6,16 @@
 
 #include "zarn/orders/NewInvFrame.h"
 
+#include <functional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+
+namespace zarn::db {
+class DataSet;
+}
 
 namespace zarn::ui {
 class DBEdit;
@@ -74,6 +80,8 @@ private:
     void edPONewVenExit();
     void edPONewDescExit();
     void edPONewCostExit();
+    // Changes the current line and posts it through the data module.
+    void postLineChange(const std::function<void(db::DataSet &)> &change);
     void postPONote();
     QString vendorCompany(const QString &vendor) const;
     QString lineVendor() const;
