@@ -7,6 +7,7 @@
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/Settings.h"
 #include "zarn/db/Connection.h"
+#include "zarn/db/Query.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ namespace {
 
 class OEProgram : public ::testing::Test {
 protected:
-    OEProgram()
+    explicit OEProgram(test::ShopDataset::Kind kind = test::ShopDataset::Kind::FirstStart) : made(kind)
     {
         path = made.path();
         con = db::Connection::open(path);
@@ -35,6 +36,7 @@ protected:
         int exitCode = -1;
         QStringList log; // kind, number, text
         QStringList trace;
+        QString errors; // what the program wrote to stderr
     };
 
     Run run(const QStringList &arguments, const QString &ticket, const QStringList &script)
@@ -63,12 +65,13 @@ protected:
         p.setProcessEnvironment(env);
         p.start(QDir(test::binDir()).filePath(QStringLiteral("kvooe")), arguments);
         Run r;
-        if (!p.waitForFinished(60000)) {
+        if (!p.waitForFinished(120000)) {
             p.kill();
             p.waitForFinished();
             return r;
         }
         r.exitCode = p.exitCode();
+        r.errors = QString::fromUtf8(p.readAllStandardError());
         for (const QString &file : {logFile, traceFile}) {
             QFile f(file);
             if (f.open(QIODevice::ReadOnly))
@@ -83,7 +86,7 @@ protected:
         return IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
     }
 
-    test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
+    test::ShopDataset made;
     QString path;
     db::ConnectionPtr con;
     QTemporaryDir config;
@@ -117,6 +120,88 @@ TEST_F(OEProgram, StartedWithTheTicketItPostsForTheTicketsUser)
     ASSERT_EQ(r.trace.size(), 1);
     EXPECT_TRUE(r.trace.first().startsWith(QStringLiteral("OEInvoicePostingAll\t\tADMIN\t") + path + QStringLiteral("\t0")))
         << qPrintable(r.trace.first());
+}
+
+// The demonstration shop, worked in through the program's own menus.
+class OEProgramOnShop : public OEProgram {
+protected:
+    OEProgramOnShop() : OEProgram(test::ShopDataset::Kind::Shop) {}
+
+    // The first row's columns (as text) by upper-case name; empty when there
+    // is none.
+    QVariantMap row(const QString &sql, const QVariantMap &params = {})
+    {
+        db::Query q(con, sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        QVariantMap out;
+        if (!q.eof())
+            for (const auto &f : q.fields())
+                out.insert(f->name().toUpper(), f->asString());
+        return out;
+    }
+};
+
+// A quote made unattended, as a user would: the customer typed, New, the
+// salesperson and an existing job picked, a line added and picked with its
+// quantity typed into the grid, then OK.
+TEST_F(OEProgramOnShop, AScriptMakesAWholeQuote)
+{
+    const int before = con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'Q'")).toInt();
+    const QStringList script{
+        QStringLiteral("do mnuSalEnt"),
+        QStringLiteral("focus dbedCustID"),
+        QStringLiteral("type 1006"),
+        QStringLiteral("key Return"),
+        QStringLiteral("do actNew"),
+        QStringLiteral("do rbCreate11"),
+        QStringLiteral("ok"),
+        QStringLiteral("yes"), // 5250: make it
+        QStringLiteral("focus dbeSalesman"),
+        QStringLiteral("do actPick"),
+        QStringLiteral("pick Hemi Walker"),
+        QStringLiteral("focus dbeJobNo"),
+        QStringLiteral("do actPick"),
+        QStringLiteral("no"), // an existing job
+        QStringLiteral("pick 1003"),
+        QStringLiteral("focus dblcStatus"),
+        QStringLiteral("key Down"), // a quote needs a status
+        QStringLiteral("do tsDetails"),
+        QStringLiteral("do actAdd"),
+        QStringLiteral("do actPick"),
+        QStringLiteral("pick GRIPPER-LM"),
+        QStringLiteral("key Return"), // on to the quantity
+        QStringLiteral("type 12"),
+        QStringLiteral("key Return"),
+        QStringLiteral("do actOK"),
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'Q'")).toInt(), before + 1);
+    const QVariantMap quote = row(QStringLiteral("SELECT ID, SALESMAN, JOBNO, NUMBER, SUBTOTAL FROM OE "
+                                                 "WHERE TYPE = 'Q' ORDER BY zrecno DESC"));
+    ASSERT_FALSE(quote.isEmpty());
+    EXPECT_EQ(quote["ID"].toString().trimmed(), QStringLiteral("1006"));
+    EXPECT_EQ(quote["SALESMAN"].toString().trimmed(), QStringLiteral("Hemi Walker"));
+    EXPECT_EQ(quote["JOBNO"].toString().trimmed(), QStringLiteral("1003"));
+    const QVariantMap line = row(QStringLiteral("SELECT Item, QtyOrder, Price, Extend FROM OEDet "
+                                                "WHERE Number = :N AND Type = 'Q'"),
+                                 {{QStringLiteral("N"), quote["NUMBER"]}});
+    ASSERT_FALSE(line.isEmpty()) << "no line on quote " << qPrintable(quote["NUMBER"].toString());
+    EXPECT_EQ(line["ITEM"].toString().trimmed(), QStringLiteral("GRIPPER-LM"));
+    EXPECT_DOUBLE_EQ(line["QTYORDER"].toDouble(), 12.0);
+    EXPECT_NEAR(line["EXTEND"].toDouble(), 12 * line["PRICE"].toDouble(), 0.005);
+    EXPECT_GT(line["EXTEND"].toDouble(), 0.0);
+    EXPECT_NEAR(quote["SUBTOTAL"].toDouble(), line["EXTEND"].toDouble(), 0.005);
+    // What the program asked on the way: the new-document question and
+    // the job question, nothing else.
+    QStringList asked;
+    for (const QString &l : r.log)
+        asked << l.section(QLatin1Char('\t'), 0, 1);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("confirm\t5250"), QStringLiteral("confirm\t5381")}))
+        << qPrintable(r.log.join(QLatin1Char('\n')));
 }
 
 } // namespace

@@ -333,9 +333,14 @@ void TNewInvDetailsPage::fitColumns()
         dbgOEDet->setColumnWidth(picture, 16);
         dm().qryOEDet_[kImIndex].displayLabel = QStringLiteral(" ");
     }
-    for (const QString &f : {kItem, kParentVend})
-        if (dm().qryOEDet_.findField(f))
-            dm().qryOEDet_[f].displayLabel = f == kItem ? LoadZarnResString(3008) : QStringLiteral("Layer");
+    static const std::pair<const char *, int> captions[] = {
+        {"QtyOrder", 3073},   {"QtyShip", 3071},    {"Item", 3008},       {"Price", 3086},   {"ExtendCalc", 3040},
+        {"ExtendCost", 3040}, {"Margin", 3190},     {"Commission", 3197}, {"DispCost", 3039}, {"CostCalc", 3039},
+        {"ShortName", 3131},  {"Desc", 3007},       {"POStatus", 3198},   {"DspUnitOfM", 3143}, {"ParentVend", 3152},
+        {"HasTrack", 3199}};
+    for (const auto &[field, caption] : captions)
+        if (db::Field *f = dm().qryOEDet_.findField(QLatin1String(field)))
+            f->displayLabel = LoadZarnResString(caption);
     int free = dbgOEDet->viewport()->width() > 0 ? dbgOEDet->width() - 12 : 600;
     if (dbgOEDet->showGrid())
         free -= int(columns_.size());
@@ -373,6 +378,7 @@ void TNewInvDetailsPage::FocusLineColumn(const QString &field)
 
 void TNewInvDetailsPage::DocumentOpened()
 {
+    dbgOEDet->setEditing(editable());
     buildColumns();
     lineChanged();
 }
@@ -388,6 +394,7 @@ void TNewInvDetailsPage::PageEntered()
     if (QAction *a = frame_.FrameAction(QStringLiteral("actMargins")))
         a->setText(LoadZarnResString(marginsCaption_));
     showOverAll(TMarginView::Plain);
+    dbgOEDet->setEditing(editable());
     buildColumns();
     if (IsTemplateMode() && TemplateFormActive()) {
         StartTemplateForm(frame_.TemplateKey());

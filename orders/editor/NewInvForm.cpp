@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -238,8 +239,8 @@ void TfrmNewInv::createPages()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pcMain);
-    connect(pcMain->tabBar(), &QTabBar::tabBarClicked, this, &TfrmNewInv::tabClicked);
-    pcMain->tabBar()->installEventFilter(this);
+    // The arrow keys of a focused tab bar would change the page unasked.
+    pcMain->tabBar()->setFocusPolicy(Qt::NoFocus);
 }
 
 void TfrmNewInv::buildButtonPanel()
@@ -333,6 +334,30 @@ void TfrmNewInv::tabClicked(int index)
 {
     if (index >= 0 && index != pcMain->currentIndex())
         ShowPage(static_cast<TNewInvPageIndex>(index));
+}
+
+// The tab widget's own page keys: +1 for the next page, -1 for the previous.
+int TfrmNewInv::pageKeyStep(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_PageDown: return 1;
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp: return -1;
+    default: return 0;
+    }
+}
+
+void TfrmNewInv::stepPage(int step)
+{
+    const int count = pcMain->count();
+    for (int i = 1; i < count; ++i) {
+        const int index = (pcMain->currentIndex() + step * i + count) % count;
+        if (pcMain->isTabVisible(index) && pcMain->isTabEnabled(index)) {
+            ui::runGuarded([&] { ShowPage(static_cast<TNewInvPageIndex>(index)); });
+            return;
+        }
+    }
 }
 
 void TfrmNewInv::ShowPage(TNewInvPageIndex target)
@@ -573,18 +598,20 @@ void TfrmNewInv::CheckCutTotal()
 void TfrmNewInv::postPending()
 {
     TdmNewInv &dm = *FDataModule;
-    for (TNewInvPageIndex p : {TNewInvPageIndex::Header, TNewInvPageIndex::Details, TNewInvPageIndex::Notes,
-                               TNewInvPageIndex::Cuts, TNewInvPageIndex::CriticalPath})
+    // Details before their masters: storing a master row starts its details
+    // afresh, which would drop a line or cut still being typed.
+    for (TNewInvPageIndex p : {TNewInvPageIndex::Cuts, TNewInvPageIndex::Details, TNewInvPageIndex::Notes,
+                               TNewInvPageIndex::CriticalPath, TNewInvPageIndex::Header})
         page(p)->PostPending();
-    saveHeaderIfEditing();
-    if (editing(dm.tblOENote_))
-        dm.tblOENote_.post();
-    if (editing(dm.qryOEDet_))
-        dm.PostLine();
-    if (editing(dm.tblOEDTNote_))
-        dm.tblOEDTNote_.post();
     if (editing(dm.qryItemCuts_))
         dm.qryItemCuts_.post();
+    if (editing(dm.tblOEDTNote_))
+        dm.tblOEDTNote_.post();
+    if (editing(dm.qryOEDet_))
+        dm.PostLine();
+    if (editing(dm.tblOENote_))
+        dm.tblOENote_.post();
+    saveHeaderIfEditing();
 }
 
 bool TfrmNewInv::closeQuery()
@@ -623,9 +650,27 @@ bool TfrmNewInv::eventFilter(QObject *watched, QEvent *event)
         if (w && (w == this || isAncestorOf(w)) && key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12
             && key->modifiers() == Qt::NoModifier)
             return FormKey(key);
+        if (w && pcMain->isAncestorOf(w) && key->modifiers() & Qt::ControlModifier)
+            if (const int step = pageKeyStep(key->key())) {
+                stepPage(step);
+                return true;
+            }
     }
-    if (watched == pcMain->tabBar() && event->type() == QEvent::Wheel)
-        return true; // pages change only through the protocol
+    // Pages change only through the protocol: a click on another tab asks
+    // for that page, and the tab bar follows only when it is given.
+    if (watched == pcMain->tabBar()) {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            auto *m = static_cast<QMouseEvent *>(event);
+            const int index = pcMain->tabBar()->tabAt(m->position().toPoint());
+            if (index < 0 || index == pcMain->currentIndex())
+                return false;
+            if (m->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress)
+                tabClicked(index);
+            return true;
+        }
+    }
     return ui::DataForm::eventFilter(watched, event);
 }
 

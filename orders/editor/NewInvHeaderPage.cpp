@@ -428,10 +428,11 @@ void TNewInvHeaderPage::PageLeaving()
 void TNewInvHeaderPage::PostPending()
 {
     TdmNewInv &dm = frame_.DataModule();
-    if (editingState(dm.tblOE_))
-        dm.SaveHeader();
+    // The notes first: storing the header starts its notes afresh.
     if (dm.tblOENote_.isActive() && editingState(dm.tblOENote_))
         dm.tblOENote_.post();
+    if (editingState(dm.tblOE_))
+        dm.SaveHeader();
 }
 
 // ---- ship-to choice ----------------------------------------------------------------

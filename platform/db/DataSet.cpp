@@ -1268,6 +1268,11 @@ void DataSet::edit()
 
 void DataSet::insert()
 {
+    startInsert(false);
+}
+
+void DataSet::startInsert(bool appending)
+{
     if (!isActive())
         throw DbError(QStringLiteral("The dataset is not open."));
     checkBrowseMode();
@@ -1289,6 +1294,7 @@ void DataSet::insert()
         }
     }
     modified_ = false;
+    appending_ = appending;
     setState(DataSetState::Insert);
     computeCalculated();
     try {
@@ -1306,7 +1312,17 @@ void DataSet::insert()
 
 void DataSet::append()
 {
-    insert();
+    startInsert(true);
+}
+
+qint64 DataSet::insertRecNo()
+{
+    if (state_ != DataSetState::Insert)
+        return 0;
+    if (appending_)
+        return recordCount() + 1;
+    const Row *r = currentRow();
+    return r ? countBefore(*r) + 1 : 1;
 }
 
 void DataSet::post()

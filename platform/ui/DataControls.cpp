@@ -630,6 +630,23 @@ void DBGrid::setEditing(bool on)
 
 DataGridDelegate::DataGridDelegate(DBGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
+bool DataGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // Enter stores the typed value at once and then reaches the grid, which
+    // decides where the cursor goes next (the stock delegate stores it
+    // later, after the grid has moved on).
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            return false;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
 void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const Field *f = grid_->dataSetModel() ? grid_->dataSetModel()->fieldAt(index.column()) : nullptr;
@@ -652,11 +669,14 @@ void DBGrid::applyColumnWidths()
 
 void DBGrid::followDataSet()
 {
-    if (!ds_ || !ds_->isActive() || ds_->state() == DataSetState::Insert)
+    if (!ds_ || !ds_->isActive())
         return;
     qint64 n = 0;
     try {
-        n = ds_->isEmpty() ? 0 : ds_->recNo();
+        if (ds_->state() == DataSetState::Insert)
+            n = model_->insertRow() + 1; // 0 while the model has not placed it
+        else
+            n = ds_->isEmpty() ? 0 : ds_->recNo();
     } catch (const std::exception &e) {
         qWarning() << "grid cannot find the current row:" << e.what();
         return;

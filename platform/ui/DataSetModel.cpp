@@ -115,8 +115,12 @@ void DataSetModel::reload()
     count_ = -1;
     rebuildColumns();
     editRow_ = -1;
-    if (ds_)
+    insertRow_ = -1;
+    if (ds_) {
         lastState_ = ds_->state();
+        if (lastState_ == DataSetState::Insert)
+            insertRow_ = insertPosition();
+    }
     endResetModel();
 }
 
@@ -137,16 +141,47 @@ void DataSetModel::onStateChanged()
         }
         return;
     }
-    if (s == DataSetState::Insert || s == DataSetState::CalcFields)
-        return; // the new row appears once posted
+    if (s == DataSetState::CalcFields)
+        return;
+    if (s == DataSetState::Insert && was == DataSetState::Browse) {
+        // The new row shows from the edit buffer where it is being inserted.
+        const int at = insertPosition();
+        if (at >= 0) {
+            beginInsertRows({}, at, at);
+            insertRow_ = at;
+            endInsertRows();
+        }
+        return;
+    }
     reload();
+}
+
+int DataSetModel::insertPosition() const
+{
+    try {
+        const int at = int(ds_->insertRecNo()) - 1;
+        return at <= rowCount() ? at : -1;
+    } catch (const std::exception &e) {
+        qWarning() << "grid cannot place the new row:" << e.what();
+        return -1;
+    }
+}
+
+int DataSetModel::liveRow() const
+{
+    if (!ds_)
+        return -1;
+    if (ds_->state() == DataSetState::Insert)
+        return insertRow_;
+    return ds_->state() == DataSetState::Edit ? editRow_ : -1;
 }
 
 void DataSetModel::onFieldChanged(int)
 {
-    if (editRow_ < 0 || editRow_ >= rowCount() || columns_.empty())
+    const int row = liveRow();
+    if (row < 0 || row >= rowCount() || columns_.empty())
         return;
-    emit dataChanged(index(editRow_, 0), index(editRow_, int(columns_.size()) - 1));
+    emit dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const
@@ -162,7 +197,7 @@ int DataSetModel::rowCount(const QModelIndex &parent) const
             count_ = 0;
         }
     }
-    return int(count_);
+    return int(count_) + (insertRow_ >= 0 ? 1 : 0);
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const
@@ -181,9 +216,11 @@ db::Field *DataSetModel::fieldAt(int column) const
 
 const DataSet::RowSnapshot *DataSetModel::rowAt(int row) const
 {
-    if (!ds_ || row < 0 || row >= rowCount())
+    if (!ds_ || row < 0 || row >= rowCount() || row == insertRow_)
         return nullptr;
-    return pages_.row(row, [this](qint64 offset, int count) {
+    // Stored rows after the one being inserted sit one place lower.
+    const int stored = insertRow_ >= 0 && row > insertRow_ ? row - 1 : row;
+    return pages_.row(stored, [this](qint64 offset, int count) {
         try {
             return ds_->rowsAt(offset, count);
         } catch (const std::exception &e) {
@@ -205,7 +242,7 @@ QVariant DataSetModel::valueAt(int row, int column) const
     const db::Field *f = fieldAt(column);
     if (!f)
         return {};
-    if (row == editRow_ && ds_->state() == DataSetState::Edit)
+    if (row >= 0 && row == liveRow())
         return f->value();
     const auto *r = rowAt(row);
     if (!r || f->index() >= r->values.size())
@@ -217,8 +254,8 @@ bool DataSetModel::isCurrentRow(int row) const
 {
     if (!ds_ || row < 0)
         return false;
-    if (ds_->state() == DataSetState::Edit)
-        return row == editRow_;
+    if (ds_->state() == DataSetState::Edit || ds_->state() == DataSetState::Insert)
+        return row == liveRow();
     if (ds_->state() != DataSetState::Browse || ds_->isEmpty())
         return false;
     const db::Bookmark b = bookmarkAt(row);
@@ -234,7 +271,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole: {
-        if (index.row() == editRow_ && ds_->state() == DataSetState::Edit)
+        if (index.row() == liveRow())
             return f->displayText();
         const auto *r = rowAt(index.row());
         return r ? ds_->displayTextOf(*f, *r) : QString();

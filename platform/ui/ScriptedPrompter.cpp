@@ -7,6 +7,11 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -65,6 +70,15 @@ QString describe(const QString &caption, const QString &text)
     if (text.isEmpty())
         return caption;
     return caption + QStringLiteral(": ") + text;
+}
+
+// The tab widget that shows `page` as one of its pages, and its index.
+std::pair<QTabWidget *, int> tabOf(QWidget *page)
+{
+    for (QWidget *w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            return {tabs, tabs->indexOf(page)};
+    return {nullptr, -1};
 }
 
 } // namespace
@@ -267,6 +281,11 @@ QObject *ScriptedPrompter::findTarget(QWidget *scope, const QString &objectName,
             return b;
         if (auto *a = w->findChild<QAction *>(objectName))
             return a;
+        // A page of a tab widget: its tab is clicked.
+        for (QTabWidget *tabs : w->findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->objectName() == objectName && tabs->isTabVisible(i))
+                    return tabs->widget(i);
         // Actions owned elsewhere but offered by this window or its widgets.
         QList<QWidget *> widgets = w->findChildren<QWidget *>();
         widgets.prepend(w);
@@ -285,8 +304,13 @@ QObject *ScriptedPrompter::findTarget(QWidget *scope, const QString &objectName,
         *why = QStringLiteral("no action or button named '%1'").arg(objectName);
         return nullptr;
     }
-    const bool enabled = qobject_cast<QAction *>(target) ? static_cast<QAction *>(target)->isEnabled()
-                                                         : static_cast<QAbstractButton *>(target)->isEnabled();
+    bool enabled = false;
+    if (auto *a = qobject_cast<QAction *>(target))
+        enabled = a->isEnabled();
+    else if (auto *b = qobject_cast<QAbstractButton *>(target))
+        enabled = b->isEnabled();
+    else if (const auto [tabs, index] = tabOf(static_cast<QWidget *>(target)); tabs)
+        enabled = tabs->isEnabled() && tabs->isTabEnabled(index);
     if (!enabled) {
         *why = QStringLiteral("'%1' is disabled").arg(objectName);
         return nullptr;
@@ -296,10 +320,22 @@ QObject *ScriptedPrompter::findTarget(QWidget *scope, const QString &objectName,
 
 void ScriptedPrompter::fire(QObject *target)
 {
-    if (auto *a = qobject_cast<QAction *>(target))
+    if (auto *a = qobject_cast<QAction *>(target)) {
         a->trigger();
-    else
-        static_cast<QAbstractButton *>(target)->click();
+    } else if (auto *b = qobject_cast<QAbstractButton *>(target)) {
+        b->click();
+    } else if (const auto [tabs, index] = tabOf(static_cast<QWidget *>(target)); tabs) {
+        // Clicked as a user would, so that a form that guards its page
+        // changes sees the click.
+        QTabBar *bar = tabs->tabBar();
+        const QPointF at = bar->tabRect(index).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &release);
+    }
 }
 
 int ScriptedPrompter::doRunModal(QDialog &dialog)
@@ -358,6 +394,105 @@ int ScriptedPrompter::doRunModal(QDialog &dialog)
     return dialog.result();
 }
 
+namespace {
+
+QWidget *scriptScope()
+{
+    QWidget *scope = QApplication::activeModalWidget();
+    return scope ? scope : QApplication::activeWindow();
+}
+
+QWidget *findWidget(const QString &objectName)
+{
+    QWidget *scope = scriptScope();
+    QWidget *w = scope ? scope->findChild<QWidget *>(objectName) : nullptr;
+    if (!w)
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && (w = top->objectName() == objectName ? top : top->findChild<QWidget *>(objectName)))
+                break;
+    return w;
+}
+
+// The widget a user's keys would reach: the focused one, else the one the
+// active window would focus.
+QWidget *keyboardTarget()
+{
+    if (QWidget *w = QApplication::focusWidget())
+        return w;
+    QWidget *scope = scriptScope();
+    return scope ? scope->focusWidget() : nullptr;
+}
+
+void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &press);
+    // The press may have moved the focus (a cell editor opened, a form closed).
+    QWidget *now = keyboardTarget();
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(now ? now : target, &release);
+}
+
+} // namespace
+
+bool ScriptedPrompter::canUseKeyboard(const QString &word, const QString &value, QString *why)
+{
+    if (word == QLatin1String("focus")) {
+        QWidget *w = findWidget(value.trimmed());
+        if (!w) {
+            *why = QStringLiteral("no control named '%1'").arg(value.trimmed());
+            return false;
+        }
+        if (!w->isEnabled() || !w->isVisible()) {
+            *why = QStringLiteral("'%1' cannot take the focus").arg(value.trimmed());
+            return false;
+        }
+        // Focus given to an inactive window is not noticed by its controls:
+        // wait until the window (say, after a closed dialog) is active again.
+        if (!w->isActiveWindow()) {
+            w->window()->activateWindow();
+            *why = QStringLiteral("the window of '%1' does not become active").arg(value.trimmed());
+            return false;
+        }
+        return true;
+    }
+    if (word == QLatin1String("key") && QKeySequence(value.trimmed()).isEmpty()) {
+        *why = QStringLiteral("no key named '%1'").arg(value.trimmed());
+        return false;
+    }
+    // As for focus: keys go to the active window, which a closed dialog may
+    // have left without one for a moment.
+    if (!QApplication::activeWindow()) {
+        if (QWidget *owner = dialogOwner())
+            owner->activateWindow();
+        *why = QStringLiteral("no window is active for '%1 %2'").arg(word, value);
+        return false;
+    }
+    if (!keyboardTarget()) {
+        *why = QStringLiteral("no control has the focus for '%1 %2'").arg(word, value);
+        return false;
+    }
+    return true;
+}
+
+void ScriptedPrompter::useKeyboard(const QString &word, const QString &value)
+{
+    if (word == QLatin1String("focus")) {
+        QWidget *w = findWidget(value.trimmed());
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (word == QLatin1String("key")) {
+        const QKeyCombination k = QKeySequence(value.trimmed())[0];
+        sendKey(keyboardTarget(), k.key(), k.keyboardModifiers(), QString());
+        return;
+    }
+    // Typed one key at a time, as the first key may open a cell's editor.
+    for (const QChar c : value)
+        if (QWidget *target = keyboardTarget())
+            sendKey(target, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+}
+
 void ScriptedPrompter::startIdleDriver()
 {
     if (idleRunning_)
@@ -405,6 +540,22 @@ void ScriptedPrompter::idleStep()
         QCoreApplication::exit(0);
         return;
     }
+    if (word == QLatin1String("focus") || word == QLatin1String("type") || word == QLatin1String("key")) {
+        QString why;
+        if (!canUseKeyboard(word, splitLine(line).second, &why)) {
+            if (overdue)
+                fail(ExitScriptMismatch, why);
+            scheduleIdle(50);
+            return;
+        }
+        ++next_;
+        // A key may open a form that runs its own loop; it is driven too. A
+        // timer, not a posted call, so that what the key posted (an
+        // editor's queued commit) is done before the next line.
+        scheduleIdle(20);
+        useKeyboard(word, splitLine(line).second);
+        return;
+    }
     if (word != QLatin1String("do")) {
         // An answer for a question the program has not asked yet.
         if (overdue)
@@ -413,11 +564,8 @@ void ScriptedPrompter::idleStep()
         return;
     }
 
-    QWidget *scope = QApplication::activeModalWidget();
-    if (!scope)
-        scope = QApplication::activeWindow();
     QString why;
-    QObject *target = findTarget(scope, splitLine(line).second.trimmed(), &why);
+    QObject *target = findTarget(scriptScope(), splitLine(line).second.trimmed(), &why);
     if (!target) {
         // The window may still be opening, or the action waiting for its update.
         if (overdue)

@@ -22,6 +22,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -329,6 +332,68 @@ TEST_F(FrameTest, PrintedIsSetOnlyWhenTheDocumentTypeToPrintPrinted)
         EXPECT_EQ(header(number, "Q", "PRINTED").toBool(), printed);
         delete e;
     }
+}
+
+// Pages change only through the protocol, whether the user clicks a tab or
+// uses the tab widget's keys: a refused leave keeps the page and its tab.
+TEST_F(FrameTest, ARefusedPageChangeByClickOrKeyKeepsThePage)
+{
+    TfrmNewInv *e = open(1, QStringLiteral("Q"), numberOf(1, "Q"));
+    e->show();
+    auto *pages = e->findChild<QTabWidget *>(QStringLiteral("pcMain"));
+    ASSERT_TRUE(pages);
+    QTabBar *bar = pages->tabBar();
+    const int details = static_cast<int>(TNewInvPageIndex::Details);
+    QWidget *salesman = e->findChild<QWidget *>(QStringLiteral("dbeSalesman"));
+    ASSERT_TRUE(salesman);
+    db::Table &oe = e->DataModule().tblOE_;
+    const QString status = oe[QStringLiteral("STATUS")].asString();
+    oe[QStringLiteral("STATUS")].setAsString(QString()); // a quote must have one
+    const auto ctrlPageDown = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::ControlModifier);
+        QApplication::sendEvent(salesman, &key);
+    };
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"click", [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(details).center()); }},
+        {"Ctrl+PgDn", ctrlPageDown},
+    };
+    for (const auto &[how, change] : ways) {
+        (*prompts)->clearRecords();
+        (*prompts)->addAnswers({QStringLiteral("ok")});
+        change();
+        EXPECT_EQ((*prompts)->remaining(), 0) << how;
+        EXPECT_EQ((*prompts)->records().size(), 1) << how;
+        EXPECT_EQ(e->CurrentPage(), TNewInvPageIndex::Header) << how;
+        EXPECT_EQ(pages->currentIndex(), static_cast<int>(TNewInvPageIndex::Header)) << how;
+    }
+    oe[QStringLiteral("STATUS")].setAsString(status);
+    ctrlPageDown();
+    EXPECT_EQ(e->CurrentPage(), TNewInvPageIndex::Details);
+    EXPECT_EQ(e->ButtonPanelPage()->objectName(), QStringLiteral("tsDetails"));
+}
+
+// OK while a new line is still being typed stores the line with the header.
+TEST_F(FrameTest, ClosingStoresALineStillBeingTyped)
+{
+    const QString number = numberOf(1, "Q");
+    const auto lines = [&] {
+        return con()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = 'Q' AND Item = :I"),
+                    {{QStringLiteral("N"), number}, {QStringLiteral("I"), RightJustify(QStringLiteral("GRIPPER-LM"), 15)}})
+            .toInt();
+    };
+    const int before = lines();
+    TfrmNewInv *e = open(1, QStringLiteral("Q"), number);
+    e->ShowPage(TNewInvPageIndex::Details);
+    ASSERT_EQ(e->CurrentPage(), TNewInvPageIndex::Details);
+    TdmNewInv &dm = e->DataModule();
+    dm.AppendLine();
+    dm.SetLineItem(QStringLiteral("GRIPPER-LM"));
+    dm.qryOEDet_[QStringLiteral("QtyOrder")].setAsFloat(12);
+    ASSERT_EQ(dm.qryOEDet_.state(), db::DataSetState::Insert);
+    EXPECT_TRUE(e->close());
+    EXPECT_EQ(lines(), before + 1);
+    EXPECT_TRUE((*prompts)->records().isEmpty()) << numbersShown().size();
 }
 
 TEST_F(FrameTest, ClosingValidatesTheDocument)

@@ -8,6 +8,8 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QAbstractItemModelTester>
@@ -191,6 +193,65 @@ TEST_F(DataControlsTest, GridShowsRowsAndMovesWithTheDataSet)
     EXPECT_EQ(cust->fieldByName(QStringLiteral("ID")).asInteger(), 1);
     EXPECT_EQ(stored(QStringLiteral("Name"), 3).toString(), QStringLiteral("Gamma!"));
     EXPECT_EQ(model->data(model->index(2, 1)).toString(), QStringLiteral("Gamma!"));
+    EXPECT_TRUE(script->records().isEmpty());
+}
+
+// A row being inserted shows where it will stand, from the edit buffer, and
+// Enter in a cell's editor stores the typed value before the grid sees the
+// key.
+TEST_F(DataControlsTest, GridShowsTheRowBeingInsertedAndEnterStoresATypedCell)
+{
+    ScopedScriptedPrompter script;
+    DBGrid grid(cust.get(), QStringLiteral("Customers"));
+    grid.setEditing(true);
+    grid.show();
+    DataSetModel *model = grid.dataSetModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    cust->append();
+    cust->fieldByName(QStringLiteral("ID")).setAsInteger(4);
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    EXPECT_EQ(model->data(model->index(3, 0)).toString(), QStringLiteral("4"));
+
+    struct EnterProbe : QObject {
+        Table *t;
+        QString nameAtEnter;
+        explicit EnterProbe(Table *table) : t(table) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Return)
+                nameAtEnter = t->fieldByName(QStringLiteral("Name")).asString();
+            return false;
+        }
+    } probe(cust.get());
+    grid.installEventFilter(&probe);
+    grid.setCurrentIndex(model->index(3, 1));
+    QTest::keyClick(&grid, 'D'); // opens the cell's editor
+    auto *editor = grid.viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral("elta"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(probe.nameAtEnter, QStringLiteral("Delta"));
+    EXPECT_EQ(cust->state(), DataSetState::Insert);
+    EXPECT_EQ(model->data(model->index(3, 1)).toString(), QStringLiteral("Delta"));
+
+    cust->post();
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(stored(QStringLiteral("Name"), 4).toString(), QStringLiteral("Delta"));
+
+    // Inserted before the second row, the new row is second until cancelled.
+    cust->first();
+    cust->next();
+    cust->insert();
+    ASSERT_EQ(model->rowCount(), 5);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(model->data(model->index(1, 1)).toString(), QString());
+    EXPECT_EQ(model->data(model->index(2, 1)).toString(), QStringLiteral("Beta"));
+    EXPECT_EQ(model->bookmarkAt(1), -1);
+    cust->cancel();
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(model->data(model->index(1, 1)).toString(), QStringLiteral("Beta"));
     EXPECT_TRUE(script->records().isEmpty());
 }
 

@@ -4,7 +4,9 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <cstdio>
 
 using namespace zarn::ui;
@@ -15,14 +17,25 @@ int main(int argc, char **argv)
     installPrompterFromEnvironment();
 
     if (app.arguments().contains(QStringLiteral("window"))) {
-        QPushButton hello(QStringLiteral("&Hello"));
-        hello.setObjectName(QStringLiteral("btnHello"));
-        QObject::connect(&hello, &QPushButton::clicked, [] {
+        QWidget window;
+        auto *hello = new QPushButton(QStringLiteral("&Hello"), &window);
+        hello->setObjectName(QStringLiteral("btnHello"));
+        // A typed name is printed when Return is pressed in its edit.
+        auto *name = new QLineEdit(&window);
+        name->setObjectName(QStringLiteral("edName"));
+        QObject::connect(name, &QLineEdit::returnPressed, [name] {
+            std::printf("typed=%s\n", qPrintable(name->text()));
+            std::fflush(stdout);
+        });
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(hello);
+        column->addWidget(name);
+        QObject::connect(hello, &QPushButton::clicked, [] {
             const Button b = showMessage(MessageKind::Info, 42, QStringLiteral("Hello"));
             std::printf("hello=%s\n", qPrintable(buttonName(b)));
             std::fflush(stdout);
         });
-        hello.show();
+        window.show();
         return app.exec();
     }
 

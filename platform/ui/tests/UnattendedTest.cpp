@@ -72,6 +72,8 @@ TEST(Unattended, ScriptAnswersAndLog)
         {{"window"}, {"do btnHello", "ok", "quit"}, 0, "hello=ok\n", {"info\t42\tHello"}},
         {{"window"}, {"do btnHello", "ok"}, 3, "hello=ok\n", {"info\t42\tHello"}},
         {{"window"}, {"do btnHello"}, 3, "", {"info\t42\tHello"}},
+        // Keys reach the focused control, as a user's would.
+        {{"window"}, {"focus edName", "type Fred 2", "key Return", "quit"}, 0, "typed=Fred 2\n", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.args.join(' ') + " | " + c.script.join(QLatin1Char('|'))).toStdString());

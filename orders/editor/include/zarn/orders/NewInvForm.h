@@ -142,6 +142,8 @@ private:
 
     // Page-change protocol.
     void tabClicked(int index);
+    static int pageKeyStep(int key);
+    void stepPage(int step);
     bool changePage(TNewInvPageIndex target);
     // Shows the page and runs its entering steps without leaving the shown one.
     void selectPage(TNewInvPageIndex target);

@@ -196,6 +196,10 @@ public:
     void edit();
     void insert();
     void append();
+    // Where the row being inserted shows among the stored ones (1-based):
+    // after the last when appended, else at the row that was current; 0
+    // when not inserting.
+    qint64 insertRecNo();
     void post();
     void cancel();
     void deleteRecord();
@@ -270,6 +274,7 @@ private:
     void fillWindow(std::vector<Row> rows, int current);
     std::vector<Row> fetchFilteredAfter(const Row &r, int n);
     std::vector<Row> fetchFilteredBefore(const Row &r, int n);
+    void startInsert(bool appending);
     void computeCalculated();
     void computeCalculatedFor(QVariantList &values);
     void doScrolled();
@@ -289,6 +294,7 @@ private:
     std::vector<Row> window_;
     int cur_ = -1;
     bool eof_ = true;
+    bool appending_ = false; // the row being inserted was appended
     bool bof_ = true;
     Row editRow_;
     Row editOrig_;

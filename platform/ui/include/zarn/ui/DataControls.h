@@ -225,6 +225,9 @@ public:
     explicit DataGridDelegate(DBGrid *grid);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     DBGrid *grid_;
 };

@@ -52,6 +52,8 @@ public:
     db::Bookmark bookmarkAt(int row) const;
     // The stored value of a cell (not formatted).
     QVariant valueAt(int row, int column) const;
+    // The row being inserted, shown where it will stand; -1 when none.
+    int insertRow() const { return insertRow_; }
     // Forgets cached rows and the row count.
     void reload();
 
@@ -71,6 +73,11 @@ private:
     void rebuildColumns();
     void onStateChanged();
     void onFieldChanged(int fieldIndex);
+    // Where the dataset's row being inserted stands among the rows shown
+    // (insertRow_ not yet counted); -1 when it cannot be placed.
+    int insertPosition() const;
+    // The row shown from the edit buffer (edited or being inserted); -1.
+    int liveRow() const;
 
     QPointer<db::DataSet> ds_;
     QStringList wanted_;
@@ -79,6 +86,7 @@ private:
     mutable qint64 count_ = -1;
     db::DataSetState lastState_ = db::DataSetState::Inactive;
     int editRow_ = -1; // shown from the edit buffer while the dataset edits it
+    int insertRow_ = -1; // the row being inserted, shown among the stored ones
 };
 
 } // namespace zarn::ui

@@ -133,7 +133,8 @@ struct PromptRecord {
 // Answers from a list of script lines, in order:
 //   ok | cancel | yes | no | abort | retry | ignore
 //   text <value> | date <YYYY-MM-DD> | file <path> | pick <key>
-//   do <objectName> | quit
+//   do <objectName> (an action, a button, or a tab widget's page) | quit
+//   focus <objectName> | type <text> | key <key, e.g. Return or F4>
 // Blank lines and lines starting with '#' are skipped. Tests use it with
 // FailureMode::Throw; unattended runs read the lines from ZARN_PROMPT_SCRIPT
 // and end the program instead (exit code 3 when the lines run out, 4 when an
@@ -154,8 +155,10 @@ public:
     const QList<PromptRecord> &records() const { return records_; }
     void clearRecords() { records_.clear(); }
 
-    // Unattended runs: once the program is idle, carry out `do` and `quit`
-    // lines; end the program when the lines run out while idle.
+    // Unattended runs: once the program is idle, carry out `do`, `quit` and
+    // the keyboard lines (`focus` a control, `type` into the focused one,
+    // press a `key` there); end the program when the lines run out while
+    // idle.
     void startIdleDriver();
     // How long a named action may take to appear or be enabled, and how long
     // an answer may wait for its question while the program is idle.
@@ -183,6 +186,8 @@ private:
     void record(MessageKind kind, int number, const QString &text, Buttons buttons);
     QObject *findTarget(QWidget *scope, const QString &objectName, QString *why) const;
     static void fire(QObject *target);
+    bool canUseKeyboard(const QString &word, const QString &value, QString *why);
+    static void useKeyboard(const QString &word, const QString &value);
     void idleStep();
     void scheduleIdle(int ms);
 
