@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 #include "TestFrame.h"
 
+#include "zarn/base/ModuleStart.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/DemoDocuments.h"
@@ -14,11 +15,13 @@
 #include "zarn/orders/NewInvLineRules.h"
 #include "zarn/orders/NewInvMarginViews.h"
 #include "zarn/orders/NewInvMultiDel.h"
+#include "zarn/orders/OrderDialogs.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataForm.h"
 
 #include <QAction>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSet>
 
@@ -219,6 +222,94 @@ TEST_F(DetailsTest, PurchaseOrderMarkIsRefusedWhereTheLineCannotBeOrdered)
     goToLine(3);
     page->FocusLineColumn(QStringLiteral("POStatus"));
     EXPECT_EQ(raised([&] { page->TogglePOMarkHere(); }), 6519);
+}
+
+// The line keys and Pick as a user uses them: Space marks a line for ordering
+// and moves on, Pick on the item column picks an item, F4 adds a preset's
+// lines, F7 reads a bar code into the line, F8 with no template chosen
+// leaves template mode off.
+TEST_F(DetailsTest, TheLineKeysAndPickFillLines)
+{
+    open(dtInvoice);
+    numberedLines(2);
+    const auto key = [&](int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        return page->FormKey(&e);
+    };
+
+    goToLine(1);
+    page->FocusLineColumn(QStringLiteral("POStatus"));
+    ASSERT_TRUE(page->GridKey(Qt::Key_Space));
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("QtyShip")].asFloat(), 2.0) << "on to the next line";
+    EXPECT_EQ(page->CurrentColumn(), QStringLiteral("POStatus"));
+    EXPECT_EQ(sys->MainCon()
+                  ->scalar(QStringLiteral("SELECT POStatus FROM OEDet WHERE Number = :N AND Type = 'I' AND QtyShip = 1"),
+                           {{QStringLiteral("N"), number()}})
+                  .toString(),
+              QStringLiteral("T"));
+
+    page->AddLine();
+    ASSERT_EQ(page->CurrentColumn(), QStringLiteral("Item"));
+    ASSERT_TRUE(page->CanPick());
+    // The item pick acts for the logged-on user.
+    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
+    (*prompts)->addAnswers({QStringLiteral("pick GRIPPER-LM")});
+    page->Pick();
+    SetCurrentModuleUser({});
+    EXPECT_EQ((*prompts)->remaining(), 0);
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Item")].asString().trimmed(), QStringLiteral("GRIPPER-LM"));
+    dm->qryOEDet_.cancel();
+
+    int askedFor = 0;
+    OrderDialogAnswers().itemPreset = [&](int presetId, QList<TConfigRow> &rows) {
+        askedFor = presetId;
+        rows = {{QStringLiteral("TLAB"), QStringLiteral("Laying"), 7, true}};
+        return true;
+    };
+    exec(QStringLiteral("INSERT INTO Presets (Descript) VALUES ('Lounge')"));
+    const int preset = sys->MainCon()->scalar(QStringLiteral("SELECT MAX(PresetID) FROM Presets")).toInt();
+    (*prompts)->addAnswers({QStringLiteral("pick %1").arg(preset)});
+    ASSERT_TRUE(key(Qt::Key_F4));
+    EXPECT_EQ(askedFor, preset);
+    EXPECT_EQ(order(), (QList<int>{1, 2, 7}));
+
+    page->AddLine();
+    EditorDialogAnswers().upcCode = [&] { return item("TLAB").trimmed(); };
+    ASSERT_TRUE(key(Qt::Key_F7));
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Item")].asString().trimmed(), item("TLAB").trimmed());
+    dm->qryOEDet_.cancel();
+
+    EditorDialogAnswers().selectInvoiceTemplate = [] { return -1; };
+    ASSERT_TRUE(key(Qt::Key_F8));
+    EXPECT_FALSE(IsTemplateMode());
+    EXPECT_FALSE(key(Qt::Key_F6)) << "not a Details key";
+}
+
+// The Aging slot of the Details page: Process PO raises the marked lines'
+// purchase orders (a labour line is refused); on a line with a purchase
+// order it reprints that order.
+TEST_F(DetailsTest, TheAgingSlotProcessesOrReprintsPurchaseOrders)
+{
+    open(dtInvoice);
+    numberedLines(1);
+    goToLine(1);
+    page->FocusLineColumn(QStringLiteral("POStatus"));
+    page->TogglePOMarkHere();
+    EXPECT_FALSE(page->AgingSlotIsReprint());
+    EXPECT_EQ(raised([&] { page->AgingSlot(); }), 6403);
+
+    exec(QStringLiteral("UPDATE OEDet SET POStatus = 'P', PONumber = '  4711' WHERE Number = :N AND Type = 'I'"),
+         {{QStringLiteral("N"), number()}});
+    dm->qryOEDet_.refresh();
+    page->PageEntered();
+    ASSERT_TRUE(page->AgingSlotIsReprint());
+    QStringList printed;
+    EditorDialogAnswers().printPurchaseOrders = [&](const QString &kind, const QString &po, int mode) {
+        printed << kind << po.trimmed() << QString::number(mode);
+        return 0;
+    };
+    page->AgingSlot();
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("P"), QStringLiteral("4711"), QStringLiteral("0")}));
 }
 
 TEST_F(DetailsTest, ANewInstallerFromTheScheduleMovesEveryLineOfTheOldOne)
