@@ -1,5 +1,7 @@
 #include "zarn/orders/NewInvCutsPage.h"
 
+#include "zarn/base/Calc.h"
+
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/DocTypes.h"
@@ -396,6 +398,8 @@ bool TNewInvCutsPage::eventFilter(QObject *watched, QEvent *event)
             enterKey();
             return true;
         }
+        if (key->key() == Qt::Key_F5)
+            return CalcGridField(dbgItemCuts, key->key(), key->modifiers(), false);
     } else if (event->type() == QEvent::FocusIn && watched == edPONewCost) {
         edPONewCost->setText(frame_.DataModule().qryOEDet_[QStringLiteral("Cost")].displayText());
     } else if (event->type() == QEvent::FocusIn && watched == edPONewVen) {

@@ -176,6 +176,19 @@ TEST_F(CutsPageTest, EnterInTheQuantityMovesToTheLocation)
     EXPECT_EQ(page->CurrentColumn(), 1);
 }
 
+// F5 on a cut's quantity opens the calculator and stores its result.
+TEST_F(CutsPageTest, FunctionKeyFiveCalculatesACutsQuantity)
+{
+    page->PageEntered();
+    addCut(2);
+    page->dbgItemCuts->setCurrentIndex(page->dbgItemCuts->model()->index(0, 0));
+    (*prompts)->addAnswers({QStringLiteral("do btnTimes"), QStringLiteral("do btn3"), QStringLiteral("do btnEquals"),
+                            QStringLiteral("do btnPut")});
+    key(page->dbgItemCuts, Qt::Key_F5);
+    EXPECT_EQ((*prompts)->remaining(), 0);
+    EXPECT_EQ(dm->qryItemCuts_[QStringLiteral("Quantity")].asFloat(), 6.0);
+}
+
 TEST_F(CutsPageTest, ABlankLocationIsStoredAsUnassigned)
 {
     page->PageEntered();
