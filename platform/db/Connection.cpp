@@ -21,6 +21,7 @@
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zarn::db {
 
@@ -42,6 +43,13 @@ bool isBusyError(const QSqlError &e)
     if (numeric)
         return (code & 0xFF) == SQLITE_BUSY;
     return e.databaseText().contains(QLatin1String("database is locked"));
+}
+
+// The write found that another connection has written since this one's open
+// read began.
+bool isStaleViewError(const QSqlError &e)
+{
+    return e.nativeErrorCode().toInt() == SQLITE_BUSY_SNAPSHOT;
 }
 
 // Upper and lower case of every letter, not only ASCII ones, so that finds
@@ -161,7 +169,14 @@ BusyWait Connection::busyWait()
 
 bool Connection::retryWhileBusy(QSqlQuery &q, const std::function<bool()> &exec) const
 {
-    if (exec())
+    // Our own half-read results may hold a view older than another
+    // program's write: no wait ends that, letting go of them does.
+    const auto run = [&] {
+        if (exec())
+            return true;
+        return backend_ == Backend::SQLite && isStaleViewError(q.lastError()) && letGoOpenResults() && exec();
+    };
+    if (run())
         return true;
     if (backend_ != Backend::SQLite || !isBusyError(q.lastError()))
         return false;
@@ -180,11 +195,30 @@ bool Connection::retryWhileBusy(QSqlQuery &q, const std::function<bool()> &exec)
                                "seconds. Nothing was changed; try again when it has finished.")
                     .arg(displayPath(path_))
                     .arg(qMax(1, ms / 1000)));
-        if (exec())
+        if (run())
             return true;
         if (!isBusyError(q.lastError()))
             return false;
     }
+}
+
+void Connection::addOpenResult(const void *owner, std::function<void()> letGo)
+{
+    openResults_[owner] = std::move(letGo);
+}
+
+void Connection::removeOpenResult(const void *owner)
+{
+    openResults_.erase(owner);
+}
+
+bool Connection::letGoOpenResults() const
+{
+    // A result that lets go unregisters itself: walk a copy.
+    const auto results = std::exchange(openResults_, {});
+    for (const auto &[owner, letGo] : results)
+        letGo();
+    return !results.empty();
 }
 
 QString currentOsLogin()

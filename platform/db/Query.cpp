@@ -85,6 +85,29 @@ QString withoutOuterOrderBy(const QString &sql)
 
 Query::Query(ConnectionPtr con, const QString &sql, QObject *parent) : DataSet(std::move(con), parent), sql_(sql) {}
 
+Query::~Query()
+{
+    dropStream();
+}
+
+void Query::dropStream()
+{
+    stream_.reset();
+    if (const ConnectionPtr con = connectionPtr())
+        con->removeOpenResult(this);
+}
+
+void Query::runStream(const QString &nativeSql)
+{
+    dropStream();
+    stream_.emplace(connection().prepareNative(nativeSql, boundParams(), true));
+    connection().execNative(*stream_, sql_);
+    // A result read lazily lets go of its statement when the connection must
+    // write over a newer view of the dataset; readUpTo then reads on.
+    if (connection().backend() == Backend::SQLite)
+        connection().addOpenResult(this, [this] { stream_.reset(); });
+}
+
 void Query::setSql(const QString &sql)
 {
     if (isActive())
@@ -157,15 +180,10 @@ QString Query::nativeSelect() const
 void Query::startStream()
 {
     cache_.clear();
-    stream_.reset();
     streamDone_ = false;
     const QString native = nativeSelect();
-    QString name;
-    QStringList args;
     const bool pg = connection().backend() == Backend::PostgreSQL;
-    const QString sql = pg ? QStringLiteral("SELECT * FROM (%1) zq LIMIT %2").arg(native).arg(FirstPage + 1) : native;
-    stream_.emplace(connection().prepareNative(sql, boundParams(), true));
-    connection().execNative(*stream_, sql_);
+    runStream(pg ? QStringLiteral("SELECT * FROM (%1) zq LIMIT %2").arg(native).arg(FirstPage + 1) : native);
     pgPaged_ = pg;
 }
 
@@ -232,7 +250,7 @@ void Query::readPgPage()
         return;
     while (stream_->next())
         cache_.push_back(readStreamRow());
-    stream_.reset();
+    dropStream();
     if (qint64(cache_.size()) <= FirstPage) {
         pgPaged_ = false;
         streamDone_ = true;
@@ -241,7 +259,7 @@ void Query::readPgPage()
 
 void Query::closeSource()
 {
-    stream_.reset();
+    dropStream();
     cache_.clear();
     streamDone_ = true;
 }
@@ -266,6 +284,13 @@ DataSet::Row Query::readStreamRow()
     return r;
 }
 
+void Query::resumeStream()
+{
+    runStream(nativeSelect());
+    for (qint64 skip = qint64(cache_.size()); skip > 0 && stream_->next();)
+        --skip;
+}
+
 bool Query::readUpTo(qint64 seq)
 {
     while (qint64(cache_.size()) <= seq && !streamDone_) {
@@ -276,22 +301,22 @@ bool Query::readUpTo(qint64 seq)
         if (pgPaged_ && qint64(cache_.size()) > FirstPage) {
             // More than the first page: read the whole result in one go.
             pgPaged_ = false;
-            const qint64 have = qint64(cache_.size());
-            stream_.reset();
-            const QString sql = nativeSelect();
-            stream_.emplace(connection().prepareNative(sql, boundParams(), true));
-            connection().execNative(*stream_, sql_);
-            qint64 skip = have;
-            while (skip > 0 && stream_->next())
-                --skip;
+            resumeStream();
             // The rest is read at once, for the same reason as the first page.
             while (stream_->next())
                 cache_.push_back(readStreamRow());
-            stream_.reset();
+            streamDone_ = true;
+            dropStream();
+            continue;
+        }
+        if (!stream_ && !pgPaged_) {
+            // The statement let go before its end: run it again past the
+            // rows already read.
+            resumeStream();
             continue;
         }
         streamDone_ = true;
-        stream_.reset();
+        dropStream();
     }
     return qint64(cache_.size()) > seq;
 }

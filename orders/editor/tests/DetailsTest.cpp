@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 
 using namespace zarn;
@@ -367,6 +368,19 @@ TEST_F(DetailsTest, ANewInstallerFromTheScheduleMovesEveryLineOfTheOldOne)
     }
     EXPECT_EQ(moved, 5); // three lines and the kit's two components
     EXPECT_EQ(components, 2);
+
+    // Another program writes while the lines are shown (the second
+    // connection ends its session); the document's next write does not wait.
+    con.reset();
+    const db::BusyWait saved = db::Connection::busyWait();
+    db::Connection::setBusyWait({60000, [](int waited, int) { return waited < 0; }});
+    const auto restore = qScopeGuard([&] { db::Connection::setBusyWait(saved); });
+    const QDate later = day.addDays(1);
+    EXPECT_NO_THROW(exec(QStringLiteral("UPDATE OEDet SET LayDate = :D WHERE Number = :N AND Type = :T"),
+                         doc({{QStringLiteral("D"), later}})));
+    EXPECT_EQ(db::Connection::open(path)->scalar(QStringLiteral("SELECT MIN(LayDate) FROM OEDet WHERE Number = :N AND Type = :T"),
+                                                  doc()).toDate(),
+              later);
 }
 
 TEST_F(DetailsTest, ANewTotalIsAcceptedFromATenthToTenTimesTheOld)

@@ -3,11 +3,13 @@
 #include "TestTables.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -160,6 +162,75 @@ TEST(DatasetBusy, OpeningWhileAnotherProgramWritesWaitsWithProgressThenSaysSoCle
     EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
     auto con = ds.connect();
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT Name FROM TCust WHERE ID = 'HOLD'")).toString(), QStringLiteral("Holder"));
+}
+
+// A result read part-way keeps the view of the dataset it started on. After
+// another program has written, the same connection must still write at once
+// (nothing waits for it to end), and the result reads on to its last row.
+TEST(DatasetBusy, AHalfReadResultDoesNotStopItsConnectionWritingAfterAnotherProgramWrote)
+{
+    TestDataset ds;
+    const ConnectionPtr mine = ds.connect();
+    const ConnectionPtr other = ds.connect();
+    testtables::createTestTables(*mine);
+    const int rows = 200; // more than one page
+    QStringList all;
+    {
+        Transaction tx(*mine);
+        for (int i = 0; i < rows; ++i) {
+            all << QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+            mine->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES (:I, 'n')"), {{QStringLiteral("I"), all.last()}});
+        }
+        tx.commit();
+    }
+    const Params first{{QStringLiteral("I"), all.first()}};
+    const struct {
+        const char *name;
+        std::function<void()> write;
+    } cases[] = {
+        {"a statement",
+         [&] { mine->execute(QStringLiteral("UPDATE TCust SET Name = 'mine' WHERE ID = :I"), first); }},
+        {"a unit of work",
+         [&] {
+             Transaction tx(*mine);
+             mine->execute(QStringLiteral("UPDATE TCust SET Name = 'mine' WHERE ID = :I"), first);
+             tx.commit();
+         }},
+        {"an edit of a live row",
+         [&] {
+             Query live(mine, QStringLiteral("SELECT * FROM TCust WHERE ID = :I"));
+             live.setParam(QStringLiteral("I"), all.first());
+             live.setRequestLive(true);
+             live.open();
+             live.edit();
+             live[QStringLiteral("Name")].setAsString(QStringLiteral("mine"));
+             live.post();
+         }},
+    };
+    // Any wait for the write lock fails the step at once: nobody holds it.
+    BusyWaitScope noWait({60000, [](int waited, int) { return waited < 0; }});
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        mine->execute(QStringLiteral("UPDATE TCust SET Name = 'n'"));
+        Query walk(mine, QStringLiteral("SELECT ID, Name FROM TCust ORDER BY ID"));
+        walk.open();
+        QStringList seen;
+        for (walk.first(); seen.size() < 3; walk.next())
+            seen << walk[QStringLiteral("ID")].asString();
+        const QString note = QStringLiteral("round %1").arg(++round);
+        other->execute(QStringLiteral("UPDATE TCust SET Notes = :N WHERE ID = :I"),
+                       {{QStringLiteral("N"), note}, {QStringLiteral("I"), all.last()}});
+        ASSERT_NO_THROW(c.write());
+        EXPECT_EQ(other->scalar(QStringLiteral("SELECT Name FROM TCust WHERE ID = :I"), first).toString(), QStringLiteral("mine"));
+        for (; !walk.eof(); walk.next())
+            seen << walk[QStringLiteral("ID")].asString();
+        EXPECT_EQ(seen, all);
+        // Read again, the result shows the other program's write.
+        EXPECT_EQ(mine->scalar(QStringLiteral("SELECT Notes FROM TCust WHERE ID = :I"), {{QStringLiteral("I"), all.last()}})
+                      .toString(),
+                  note);
+    }
 }
 
 TEST(Finds, TypedTextMatchesItselfAndLettersMatchInEitherCaseOnBothBackends)

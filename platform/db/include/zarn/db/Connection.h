@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace zarn::db {
@@ -139,6 +140,15 @@ public:
     quint64 changeCounter() const { return changes_; }
     void noteChange() { ++changes_; }
 
+    // A half-read result keeps the view of the dataset it started on (SQLite
+    // holds it for the whole connection while the statement is open). Once
+    // another connection has written since, this one can write only after
+    // every such result has let go: a write that finds its view outdated calls
+    // each `letGo`, which drops the open statement; the result reads on later
+    // from where it was. Registered by the result while its statement is open.
+    void addOpenResult(const void *owner, std::function<void()> letGo);
+    void removeOpenResult(const void *owner);
+
 private:
     friend class Transaction;
     Connection() = default;
@@ -150,6 +160,8 @@ private:
     // Runs `exec` again while SQLite answers that another program holds the
     // write lock, up to the program's busy wait.
     bool retryWhileBusy(QSqlQuery &q, const std::function<bool()> &exec) const;
+    // Asks every open result to let go; false when there was none.
+    bool letGoOpenResults() const;
     void setUpSession();
     void ensureSystemTables();
     void clearDeadSessions();
@@ -166,6 +178,7 @@ private:
     bool txFailed_ = false; // an inner part of the open unit of work failed
     qint64 sessionId_ = 0;
     quint64 changes_ = 0;
+    mutable std::map<const void *, std::function<void()>> openResults_;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -12,6 +12,7 @@ class Query : public DataSet {
     Q_OBJECT
 public:
     explicit Query(ConnectionPtr con, const QString &sql = {}, QObject *parent = nullptr);
+    ~Query() override;
 
     void setSql(const QString &sql);
     void setSql(const QStringList &lines) { setSql(lines.join(QLatin1Char('\n'))); }
@@ -55,6 +56,11 @@ private:
     bool readUpTo(qint64 seq); // reads the stream until `seq` is cached
     void readPgPage();
     void startStream();
+    // Runs the result's statement; on SQLite it stays open while read lazily.
+    void runStream(const QString &nativeSql);
+    // Runs the statement again and skips the rows already read.
+    void resumeStream();
+    void dropStream();
     Params boundParams() const;
 
     QString sql_;
