@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QUrl>
@@ -71,12 +72,28 @@ QString sqliteSource(ShopDataset::Kind kind)
     return path;
 }
 
-// The template database of this program on the test server.
+// A short, stable digest of a text, for database names.
+QString digest(const QString &text)
+{
+    const QByteArray sum = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1);
+    quint64 n = 0;
+    for (int i = 0; i < 8; ++i)
+        n = (n << 8) | quint8(sum[i]);
+    return QString::number(n, 36);
+}
+
+// The template database of this program on the test server. The server cuts
+// names to 63 characters: a longer one would never be found again, and every
+// process would make the template anew.
 QString postgresSource(ShopDataset::Kind kind)
 {
-    const QString prefix = (QStringLiteral("zt_tpl_") + programName().left(30) + QLatin1Char('_')
-                            + QLatin1String(kindName(kind)) + QLatin1Char('_'));
-    const QString name = (prefix + stamp()).toLower();
+    const QString program = programName();
+    const QString prefix = (QStringLiteral("zt_tpl_") + program.left(20) + QLatin1Char('_') + digest(program)
+                            + QLatin1Char('_') + QLatin1String(kindName(kind)) + QLatin1Char('_'))
+                               .toLower();
+    const QString name = prefix + digest(stamp());
+    if (name.size() > 63)
+        throw std::runtime_error("the test template name is too long: " + name.toStdString());
     QLockFile lock(QDir::temp().filePath(QStringLiteral("zarn-%1.lock").arg(prefix)));
     lock.setStaleLockTime(0);
     if (!lock.lock())
