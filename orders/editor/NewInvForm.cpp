@@ -407,25 +407,14 @@ void TfrmNewInv::leavePage(TNewInvPageIndex p)
         leaveEditPage();
         return;
     case TNewInvPageIndex::Header:
-        tsHeader->PageLeaving();
-        saveHeaderIfEditing();
-        if (editing(dm.tblOENote_))
-            dm.tblOENote_.post();
+        tsHeader->PageLeaving(); // the notes, then the header
         return;
     case TNewInvPageIndex::Details:
-        tsDetails->PageLeaving();
-        if (editing(dm.qryOEDet_))
-            dm.PostLine();
-        if (editing(dm.tblOEDTNote_))
-            dm.tblOEDTNote_.post();
+        tsDetails->PageLeaving(); // the line's notes, the line, template mode
         saveHeaderIfEditing();
-        if (IsTemplateMode())
-            EndTemplateMode();
         return;
     case TNewInvPageIndex::Notes:
         tsNotes->PageLeaving();
-        if (editing(dm.tblOENote_))
-            dm.tblOENote_.post();
         return;
     case TNewInvPageIndex::Cuts:
         tsCuts->PageLeaving();
@@ -597,21 +586,12 @@ void TfrmNewInv::CheckCutTotal()
 
 void TfrmNewInv::postPending()
 {
-    TdmNewInv &dm = *FDataModule;
     // Details before their masters: storing a master row starts its details
-    // afresh, which would drop a line or cut still being typed.
+    // afresh, which would drop a line or cut still being typed. Each page
+    // stores what it edits.
     for (TNewInvPageIndex p : {TNewInvPageIndex::Cuts, TNewInvPageIndex::Details, TNewInvPageIndex::Notes,
                                TNewInvPageIndex::CriticalPath, TNewInvPageIndex::Header})
         page(p)->PostPending();
-    if (editing(dm.qryItemCuts_))
-        dm.qryItemCuts_.post();
-    if (editing(dm.tblOEDTNote_))
-        dm.tblOEDTNote_.post();
-    if (editing(dm.qryOEDet_))
-        dm.PostLine();
-    if (editing(dm.tblOENote_))
-        dm.tblOENote_.post();
-    saveHeaderIfEditing();
 }
 
 bool TfrmNewInv::closeQuery()

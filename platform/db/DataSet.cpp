@@ -1315,12 +1315,10 @@ void DataSet::append()
     startInsert(true);
 }
 
-qint64 DataSet::insertRecNo()
+std::optional<qint64> DataSet::insertBeforeRecNo()
 {
-    if (state_ != DataSetState::Insert)
-        return 0;
-    if (appending_)
-        return recordCount() + 1;
+    if (state_ != DataSetState::Insert || appending_)
+        return std::nullopt;
     const Row *r = currentRow();
     return r ? countBefore(*r) + 1 : 1;
 }

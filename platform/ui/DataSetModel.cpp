@@ -159,8 +159,10 @@ void DataSetModel::onStateChanged()
 int DataSetModel::insertPosition() const
 {
     try {
-        const int at = int(ds_->insertRecNo()) - 1;
-        return at <= rowCount() ? at : -1;
+        const std::optional<qint64> before = ds_->insertBeforeRecNo();
+        const int stored = rowCount();
+        const int at = before ? int(*before) - 1 : stored;
+        return at <= stored ? at : -1;
     } catch (const std::exception &e) {
         qWarning() << "grid cannot place the new row:" << e.what();
         return -1;

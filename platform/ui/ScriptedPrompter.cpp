@@ -532,7 +532,14 @@ void ScriptedPrompter::idleStep()
     }
     const bool overdue = waited > idleTimeoutMs_;
     const QString line = lines_.at(next_);
-    const QString word = splitLine(line).first;
+    const auto [word, value] = splitLine(line);
+    // What the line needs is not there yet: look again shortly, until the
+    // wait is over.
+    const auto notYet = [&](const QString &why) {
+        if (overdue)
+            fail(ExitScriptMismatch, why);
+        scheduleIdle(50);
+    };
 
     if (word == QLatin1String("quit")) {
         ++next_;
@@ -542,37 +549,25 @@ void ScriptedPrompter::idleStep()
     }
     if (word == QLatin1String("focus") || word == QLatin1String("type") || word == QLatin1String("key")) {
         QString why;
-        if (!canUseKeyboard(word, splitLine(line).second, &why)) {
-            if (overdue)
-                fail(ExitScriptMismatch, why);
-            scheduleIdle(50);
-            return;
-        }
+        if (!canUseKeyboard(word, value, &why))
+            return notYet(why);
         ++next_;
         // A key may open a form that runs its own loop; it is driven too. A
         // timer, not a posted call, so that what the key posted (an
         // editor's queued commit) is done before the next line.
         scheduleIdle(20);
-        useKeyboard(word, splitLine(line).second);
+        useKeyboard(word, value);
         return;
     }
-    if (word != QLatin1String("do")) {
-        // An answer for a question the program has not asked yet.
-        if (overdue)
-            fail(ExitScriptMismatch, QStringLiteral("the program is idle but the script answers '%1'").arg(line));
-        scheduleIdle(50);
-        return;
-    }
+    // Anything else is an answer for a question the program has not asked yet.
+    if (word != QLatin1String("do"))
+        return notYet(QStringLiteral("the program is idle but the script answers '%1'").arg(line));
 
     QString why;
-    QObject *target = findTarget(scriptScope(), splitLine(line).second.trimmed(), &why);
-    if (!target) {
-        // The window may still be opening, or the action waiting for its update.
-        if (overdue)
-            fail(ExitScriptMismatch, why);
-        scheduleIdle(50);
-        return;
-    }
+    // The window may still be opening, or the action waiting for its update.
+    QObject *target = findTarget(scriptScope(), value.trimmed(), &why);
+    if (!target)
+        return notYet(why);
     ++next_;
     // Scheduled first, so that a form the action runs in its own loop is
     // still driven.

@@ -196,10 +196,10 @@ public:
     void edit();
     void insert();
     void append();
-    // Where the row being inserted shows among the stored ones (1-based):
-    // after the last when appended, else at the row that was current; 0
-    // when not inserting.
-    qint64 insertRecNo();
+    // While inserting, the stored row (1-based) the new row stands before:
+    // the row that was current; none when appended after the last or when
+    // not inserting.
+    std::optional<qint64> insertBeforeRecNo();
     void post();
     void cancel();
     void deleteRecord();
