@@ -292,6 +292,7 @@ void TChartWidget::setTitle(const QStringList &lines)
     for (const QString &line : lines)
         escaped << line.toHtmlEscaped();
     chart_->setTitle(escaped.join(QStringLiteral("<br>")));
+    view_->setAccessibleName(lines.join(QLatin1Char(' ')).simplified());
 }
 
 TChartSeries &TChartWidget::addSeries(TChartKind kind, const QString &name)
