@@ -291,7 +291,8 @@ void TChartWidget::setTitle(const QStringList &lines)
     QStringList escaped;
     for (const QString &line : lines)
         escaped << line.toHtmlEscaped();
-    chart_->setTitle(escaped.join(QStringLiteral("<br>")));
+    // Each line centred under the one before.
+    chart_->setTitle(QStringLiteral("<center>%1</center>").arg(escaped.join(QStringLiteral("<br>"))));
     view_->setAccessibleName(lines.join(QLatin1Char(' ')).simplified());
 }
 

@@ -40,7 +40,7 @@ void TChartDocument::DrawPage(QPainter &painter, int page, const TPageCanvas &ca
     if (target.isEmpty())
         return;
     // Laid out as wide as a shown chart, as high as the page's shape asks.
-    const int layoutWidth = 1000;
+    const int layoutWidth = 800;
     const QSize layout(layoutWidth, int(layoutWidth * target.height() / target.width()));
     chart_.render(painter, target, layout);
 }

@@ -1,4 +1,5 @@
 // A report dialog turning to its chart face, and pictures of that face.
+#include "Artifacts.h"
 #include "SampleChartDialog.h"
 
 #include "zarn/test/ShopDataset.h"
@@ -9,27 +10,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zarn;
 using namespace zarn::charts;
 using zarn::charts::test::SampleChartDialog;
+using zarn::charts::test::artifactDir;
 
 namespace {
-
-// Where the pictures go for a person to look at: ZARN_TEST_ARTIFACTS, else a
-// temporary folder of the test program.
-QString artifactDir()
-{
-    const QString named = qEnvironmentVariable("ZARN_TEST_ARTIFACTS");
-    if (!named.isEmpty()) {
-        QDir().mkpath(named);
-        return named;
-    }
-    static QTemporaryDir dir;
-    return dir.path();
-}
 
 class ChartDialogTest : public ::testing::Test {
 protected:

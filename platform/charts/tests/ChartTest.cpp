@@ -1,5 +1,6 @@
 // The chart, its marks, colours and options, read from what it draws; its
 // PDF and printer outputs read back.
+#include "Artifacts.h"
 #include "zarn/charts/Chart.h"
 #include "zarn/charts/ChartOptions.h"
 #include "zarn/charts/ChartPrint.h"
@@ -14,7 +15,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -171,7 +172,7 @@ namespace {
 
 class ChartQueryTest : public ::testing::Test {
 protected:
-    test::ShopDataset shop;
+    zarn::test::ShopDataset shop;
     db::ConnectionPtr con = shop.connect();
 };
 
@@ -293,13 +294,12 @@ TEST(ChartOptions, GraphLabelsLieInThreeColumnsWithTheCallersCaptionsAndDefault)
 
 TEST(ChartPrint, APdfIsOneLandscapePageWithTheTitleLinesAndLabelsAndTheGradientComesBack)
 {
-    QTemporaryDir dir;
     TChartWidget chart;
     chart.resize(610, 428);
     chart.setTitle(QStringLiteral("Top 10 Items by Value.\nfrom 01/12/2026 to 17/12/2026"));
     flooring(chart, TChartKind::Pie).setMarkStyle(TMarkStyle::LabelPercent);
     ASSERT_TRUE(chart.backgroundGradient());
-    const QString path = dir.filePath(QStringLiteral("chart.pdf"));
+    const QString path = QDir(charts::test::artifactDir()).filePath(QStringLiteral("chart.pdf"));
     WriteChartPdf(chart, path);
     EXPECT_TRUE(chart.backgroundGradient());
 
