@@ -28,6 +28,10 @@ TChartRadioGroup::TChartRadioGroup(const QString &caption, const QStringList &it
     : QGroupBox(caption, parent)
 {
     auto *grid = new QGridLayout(this);
+    // Tight: the options share a small dialog with the chart.
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(0);
     const int cols = std::max(1, columns);
     const int rows = (int(items.size()) + cols - 1) / cols;
     for (int i = 0; i < items.size(); ++i) {
