@@ -74,8 +74,8 @@ TChartRadioGroup *makeGroup(QWidget *parent, const char *name, const QString &ca
 
 } // namespace
 
-TChartOptionsPanel::TChartOptionsPanel(TChartWidget &chart, const TChartOptionsSpec &spec, QWidget *parent)
-    : QWidget(parent), chart_(chart), spec_(spec)
+TChartOptionsPanel::TChartOptionsPanel(TChartWidget &chart, const TChartOptionChoices &choices, QWidget *parent)
+    : QWidget(parent), chart_(chart), choices_(choices)
 {
     setObjectName(QStringLiteral("pnlChartOptions"));
     // The small choices stacked on the left, each in one row; the marks
@@ -84,31 +84,31 @@ TChartOptionsPanel::TChartOptionsPanel(TChartWidget &chart, const TChartOptionsS
     row->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
     row->addLayout(left);
-    if (spec_.type) {
-        rgType_ = makeGroup(this, "rgType", spec_.typeCaption, {QStringLiteral("Bar"), QStringLiteral("Pie")}, 2,
-                            spec_.firstType == TChartKind::Bar ? 0 : 1);
+    if (choices_.type) {
+        rgType_ = makeGroup(this, "rgType", choices_.typeCaption, {QStringLiteral("Bar"), QStringLiteral("Pie")}, 2,
+                            choices_.firstType == TChartKind::Bar ? 0 : 1);
         left->addWidget(rgType_);
         connect(rgType_, &TChartRadioGroup::clicked, this, [this] { applyShown(); });
     }
-    if (!spec_.show.isEmpty()) {
+    if (!choices_.show.isEmpty()) {
         QStringList items;
-        for (const auto &item : spec_.show)
+        for (const auto &item : choices_.show)
             items << item.first;
-        rgShow_ = makeGroup(this, "rgShow", spec_.showCaption, items, int(items.size()), spec_.firstShow);
+        rgShow_ = makeGroup(this, "rgShow", choices_.showCaption, items, int(items.size()), choices_.firstShow);
         left->addWidget(rgShow_);
         connect(rgShow_, &TChartRadioGroup::clicked, this, [this] { applyShown(); });
     }
-    if (spec_.legend) {
-        rgLegend_ = makeGroup(this, "rgLegend", spec_.legendCaption, {QStringLiteral("On"), QStringLiteral("Off")}, 2,
-                              spec_.legendOn ? 0 : 1);
+    if (choices_.legend) {
+        rgLegend_ = makeGroup(this, "rgLegend", choices_.legendCaption, {QStringLiteral("On"), QStringLiteral("Off")}, 2,
+                              choices_.legendOn ? 0 : 1);
         left->addWidget(rgLegend_);
         connect(rgLegend_, &TChartRadioGroup::clicked, this, [this] { applyLegend(); });
     }
     left->addStretch();
     QStringList marks;
-    for (const TMarkItem &m : spec_.marks)
+    for (const TMarkItem &m : choices_.marks)
         marks << m.caption;
-    rgMarkType_ = makeGroup(this, "rgMarkType", spec_.marksCaption, marks, 3, spec_.firstMark);
+    rgMarkType_ = makeGroup(this, "rgMarkType", choices_.marksCaption, marks, 3, choices_.firstMark);
     row->addWidget(rgMarkType_, 1, Qt::AlignTop);
     connect(rgMarkType_, &TChartRadioGroup::clicked, this, [this] { applyMarks(); });
     applyShown();
@@ -120,7 +120,7 @@ void TChartOptionsPanel::applyShown()
 {
     TChartSeries *chosen = nullptr;
     if (rgShow_)
-        chosen = spec_.show.value(rgShow_->itemIndex()).second;
+        chosen = choices_.show.value(rgShow_->itemIndex()).second;
     if (rgType_) {
         const TChartKind kind = rgType_->itemIndex() == 1 ? TChartKind::Pie : TChartKind::Bar;
         // The chosen series when it is of that kind, else the first that is.
@@ -138,8 +138,8 @@ void TChartOptionsPanel::applyShown()
 void TChartOptionsPanel::applyMarks()
 {
     const int i = rgMarkType_->itemIndex();
-    if (i >= 0 && i < spec_.marks.size())
-        chart_.setMarkStyle(spec_.marks.at(i).style);
+    if (i >= 0 && i < choices_.marks.size())
+        chart_.setMarkStyle(choices_.marks.at(i).style);
 }
 
 void TChartOptionsPanel::applyLegend()

@@ -216,12 +216,12 @@ TEST_F(ChartQueryTest, TheOptionsShowTheChosenTypeSeriesAndLegend)
         s->setValueFormat(QStringLiteral("0.00"));
     }
 
-    TChartOptionsSpec spec;
-    spec.firstType = TChartKind::Pie;
-    spec.firstMark = 1; // "Value"
-    spec.legend = true;
-    spec.show = {{QStringLiteral("Sales"), &sales}, {QStringLiteral("Quantity"), &qty}};
-    TChartOptionsPanel panel(chart, spec);
+    TChartOptionChoices choices;
+    choices.firstType = TChartKind::Pie;
+    choices.firstMark = 1; // "Value"
+    choices.legend = true;
+    choices.show = {{QStringLiteral("Sales"), &sales}, {QStringLiteral("Quantity"), &qty}};
+    TChartOptionsPanel panel(chart, choices);
     EXPECT_TRUE(sales.isShown());
     EXPECT_FALSE(qty.isShown());
     EXPECT_FALSE(bar.isShown());
@@ -268,11 +268,11 @@ TEST(ChartOptions, GraphLabelsLieInThreeColumnsWithTheCallersCaptionsAndDefault)
 {
     TChartWidget chart;
     flooring(chart, TChartKind::Pie);
-    TChartOptionsSpec spec;
-    spec.type = false;
-    spec.marks = StandardMarkItems(QStringLiteral("Label && % of Total"));
-    spec.firstMark = 4;
-    TChartOptionsPanel panel(chart, spec);
+    TChartOptionChoices choices;
+    choices.type = false;
+    choices.marks = StandardMarkItems(QStringLiteral("Label && % of Total"));
+    choices.firstMark = 4;
+    TChartOptionsPanel panel(chart, choices);
     TChartRadioGroup *marks = panel.marksGroup();
     ASSERT_EQ(marks->count(), 9);
     EXPECT_EQ(marks->title(), QStringLiteral("Graph Labels"));

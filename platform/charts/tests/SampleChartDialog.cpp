@@ -34,9 +34,9 @@ SampleChartDialog::SampleChartDialog(db::ConnectionPtr con, quint32 colourSeed, 
     bars_ = &chart_->addSeries(TChartKind::Bar, QStringLiteral("Bars"));
     pie_ = &chart_->addSeries(TChartKind::Pie, QStringLiteral("Slices"));
     chartLayout->addWidget(chart_, 1);
-    TChartOptionsSpec spec;
-    spec.legend = true;
-    options_ = new TChartOptionsPanel(*chart_, spec, pnlChart_);
+    TChartOptionChoices choices;
+    choices.legend = true;
+    options_ = new TChartOptionsPanel(*chart_, choices, pnlChart_);
     chartLayout->addWidget(options_);
     pnlChart_->hide();
     layout->addWidget(pnlChart_, 1);

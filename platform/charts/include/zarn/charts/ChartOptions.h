@@ -27,7 +27,7 @@ struct TMarkItem {
 // Total").
 QList<TMarkItem> StandardMarkItems(const QString &lastCaption = QStringLiteral("Label && Percent Total"));
 
-struct TChartOptionsSpec {
+struct TChartOptionChoices {
     // "Type": items Bar and Pie; off when the dialog has one kind only.
     bool type = true;
     TChartKind firstType = TChartKind::Bar;
@@ -71,7 +71,7 @@ class TChartOptionsPanel : public QWidget {
     Q_OBJECT
 public:
     // Applies the first choices to `chart` and follows every later one.
-    TChartOptionsPanel(TChartWidget &chart, const TChartOptionsSpec &spec, QWidget *parent = nullptr);
+    TChartOptionsPanel(TChartWidget &chart, const TChartOptionChoices &choices, QWidget *parent = nullptr);
 
     TChartRadioGroup *typeGroup() const { return rgType_; }     // null without "Type"
     TChartRadioGroup *marksGroup() const { return rgMarkType_; }
@@ -84,7 +84,7 @@ private:
     void applyLegend();
 
     TChartWidget &chart_;
-    TChartOptionsSpec spec_;
+    TChartOptionChoices choices_;
     TChartRadioGroup *rgType_ = nullptr;
     TChartRadioGroup *rgMarkType_ = nullptr;
     TChartRadioGroup *rgLegend_ = nullptr;
