@@ -433,6 +433,11 @@ TEST_F(LedgerRows, EachBuilderWritesItsColumnsInOrderWithEveryValueBoundAndTheRo
                                                         << stored.toString().toStdString();
         }
     }
+    // The description of blanks only was left out of its GL row.
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE Batch = :b AND IntID1 = -3 AND Debit < 0 AND [Desc] IS NULL"),
+                          {{QStringLiteral("b"), QStringLiteral("     701")}})
+                  .toInt(),
+              1);
 }
 
 TEST_F(LedgerRows, ThePostedBatchRegisterGetsOneRowHoweverOftenTheBatchIsBuilt)
@@ -448,6 +453,10 @@ TEST_F(LedgerRows, ThePostedBatchRegisterGetsOneRowHoweverOftenTheBatchIsBuilt)
     // A description of blanks is content here; Total 0 is left out.
     EXPECT_EQ(columnsOf({line.Text(), line.Params()}), QStringLiteral("Batch, [Desc], Source, Period"));
     RunSQLLines(lines, *con);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PstdGLBatch WHERE Batch = :b AND [Desc] IS NOT NULL"),
+                          {{QStringLiteral("b"), v.Batch}})
+                  .toInt(),
+              1);
 
     TSQLLines again;
     PstdGLBatchInsertSQL(again, *con, v);
