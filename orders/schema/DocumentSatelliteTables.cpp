@@ -168,6 +168,10 @@ static void declareStockAndCommissionTables(SchemaRegistry &r)
                {"Cost", Money},
                {"Commission", Money},
                {"Bal", Money},
+               // Set by postings: the posting date, the last payment and its amount.
+               {"PostDate", Date},
+               {"LastPaid", Date},
+               {"LastAmt", Money},
            },
            {{"FK_NUMBER_DOCTYPE", {"NUMBER", "DOCTYPE"}}}});
 

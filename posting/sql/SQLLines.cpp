@@ -2,6 +2,7 @@
 
 #include "zarn/common/Format.h"
 #include "zarn/db/Money.h"
+#include "zarn/db/Schema.h"
 #include "zarn/db/StatementList.h"
 
 namespace zarn::posting {
@@ -106,12 +107,27 @@ void AddSQLInt(QString &list, qint32 value)
     AddSQLValue(list, QString::number(value), false);
 }
 
+// A text longer than its column is cut to the declared size, as every write
+// through a table is; a statement would otherwise fail on a server that
+// refuses over-long text and pass on one that keeps it.
+static QVariant fitToColumn(const QString &table, QString column, const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    column.remove(QLatin1Char('"')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    const db::TableDef *def = db::SchemaRegistry::instance().find(table);
+    const db::FieldDef *field = def ? def->field(column) : nullptr;
+    if (!field || field->type != db::FieldType::String || field->size <= 0 || value.toString().size() <= field->size)
+        return value;
+    return value.toString().left(field->size);
+}
+
 void TSQLInsert::Add(const QString &column, const QVariant &value)
 {
     const QString name = QStringLiteral("p%1").arg(params_.size());
     AddSQLValue(columns_, column, false);
     AddSQLValue(places_, QLatin1Char(':') + name, false);
-    params_.insert(name, value);
+    params_.insert(name, fitToColumn(table_, column, value));
 }
 
 TSQLStatement TSQLInsert::Statement() const

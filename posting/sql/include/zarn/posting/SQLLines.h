@@ -73,7 +73,8 @@ void AddSQLBool(QString &list, bool value); // True / False
 void AddSQLInt(QString &list, qint32 value);
 
 // Builds "INSERT INTO table (columns) VALUES (:places)" one column at a time,
-// binding each value.
+// binding each value. A text longer than its declared column is cut to it,
+// as every write through a table is.
 class TSQLInsert {
 public:
     explicit TSQLInsert(const QString &table) : table_(table) {}

@@ -1,0 +1,384 @@
+#include "zarn/posting/SQLHelpers.h"
+
+namespace zarn::posting {
+
+namespace {
+
+// One INSERT, column by column, with the conditions the ledger rows use.
+class Row {
+public:
+    explicit Row(const char *table) : ins_(QLatin1String(table)) {}
+
+    Row &text(const char *col, const QString &v) { return add(col, v); }
+    // ? : left out when blank once trimmed; the untrimmed text is written.
+    Row &textIfNotBlank(const char *col, const QString &v) { return v.trimmed().isEmpty() ? *this : add(col, v); }
+    // ! : left out only when empty; blanks are content.
+    Row &textIfNotEmpty(const char *col, const QString &v) { return v.isEmpty() ? *this : add(col, v); }
+    Row &money(const char *col, Money v) { return add(col, QVariant::fromValue(v)); }
+    // # : left out at 0; negatives are written.
+    Row &moneyIfNotZero(const char *col, Money v) { return v.isZero() ? *this : money(col, v); }
+    Row &real(const char *col, double v) { return add(col, v); }
+    Row &integer(const char *col, qint32 v) { return add(col, v); }
+    Row &integerIfNotZero(const char *col, qint32 v) { return v == 0 ? *this : integer(col, v); }
+    Row &date(const char *col, const QDate &v) { return add(col, v); }
+    Row &dateIfSet(const char *col, const QDate &v) { return v.isValid() ? date(col, v) : *this; }
+    Row &flag(const char *col, bool v) { return add(col, v); }
+
+    void into(TSQLStatement &statement) const { statement = ins_.Statement(); }
+
+private:
+    Row &add(const char *col, const QVariant &v)
+    {
+        ins_.Add(QLatin1String(col), v);
+        return *this;
+    }
+    TSQLInsert ins_;
+};
+
+QString cut(const QString &s, int n)
+{
+    return s.left(n);
+}
+
+} // namespace
+
+void ARInsertSQL(const TARInsertValues &v, TSQLStatement &Statement)
+{
+    Row(R"(AR)")
+        .text("Batch", v.Batch)
+        .textIfNotBlank("Entity", v.Entity)
+        .text("ID", v.ID)
+        .textIfNotBlank("InvNo", v.InvNo)
+        .text("Reference", v.Reference)
+        .text(R"("Type")", v.Type)
+        .textIfNotBlank(R"("Desc")", v.Desc)
+        .date(R"("Date")", v.Date)
+        .money("Amt", v.Amt)
+        .moneyIfNotZero("Bal", v.Bal)
+        .textIfNotBlank("OEDT", v.OEDT)
+        .dateIfSet("Due", v.Due)
+        .into(Statement);
+}
+
+void PstdGLBatchInsertSQL(TSQLLines &Lines, db::Connection &con, const TPstdGLBatchInsertValues &v)
+{
+    const QVariant found = con.scalar(QStringLiteral("SELECT Batch FROM PstdGLBatch WHERE Batch = :Batch"),
+                                      {{QStringLiteral("Batch"), v.Batch}});
+    if (found.isValid())
+        return;
+    TSQLStatement s;
+    Row("PstdGLBatch")
+        .text("Batch", v.Batch)
+        .textIfNotEmpty("[Desc]", cut(v.Desc, 35))
+        .textIfNotEmpty("Source", v.Source)
+        .textIfNotEmpty("Period", v.Period)
+        .moneyIfNotZero("Total", v.Total)
+        .into(s);
+    Lines.AddSQL(s);
+}
+
+void GLInsertSQL(const TGLInsertValues &v, TSQLStatement &Statement)
+{
+    Row("GL")
+        .textIfNotBlank("ID", v.ID)
+        .text("Acct", v.Acct)
+        .textIfNotBlank("InvC", v.InvC)
+        .text("Batch", v.Batch)
+        .textIfNotBlank(R"("Desc")", cut(v.Desc, 40))
+        .text("Source", v.Source)
+        .text("Period", v.Period)
+        .textIfNotBlank("TaxCode", v.TaxCode)
+        .text("UserName", v.UserName)
+        .date(R"("Date")", v.Date)
+        .moneyIfNotZero("Debit", v.Debit)
+        .moneyIfNotZero("Credit", v.Credit)
+        .money("Ref", v.Ref)
+        .flag("Closing", v.Closing)
+        .integerIfNotZero("IntID1", v.IntID1)
+        .into(Statement);
+}
+
+void TaxSummaryInsertSQL(const TTaxSummaryInsertValues &v, TSQLStatement &Statement)
+{
+    Row("TaxSummary")
+        .text("TaxCode", v.TaxCode)
+        .text("Batch", v.Batch)
+        .text("Period", v.Period)
+        .moneyIfNotZero("Debit", v.Debit)
+        .moneyIfNotZero("Credit", v.Credit)
+        .into(Statement);
+}
+
+void BatchTTLHistInsertSQL(const TBatchTTLHistInsertValues &v, TSQLStatement &Statement)
+{
+    Row("BatchTTLHIst")
+        .text("Batch", v.Batch)
+        .text("BatchType", v.BatchType)
+        .text("Period", v.Period)
+        .textIfNotBlank(R"("Desc")", v.Desc)
+        .date(R"("Date")", v.Date)
+        .moneyIfNotZero("Total", v.Total)
+        .moneyIfNotZero("Debits", v.Debits)
+        .moneyIfNotZero("Credits", v.Credits)
+        .flag("Closing", v.Closing)
+        .flag("PrnJrnl", v.PrnJrnl)
+        .into(Statement);
+}
+
+void BatchDetHistInsertSQL(const TBatchDetHistInsertValues &v, TSQLStatement &Statement)
+{
+    Row("BatchDetHist")
+        .textIfNotBlank("ID", v.ID)
+        .textIfNotBlank("InvC", v.InvC)
+        .text("Period", v.Period)
+        .text("Batch", v.Batch)
+        .textIfNotBlank(R"("Desc")", cut(v.Desc, 40))
+        .text("Acct", v.Acct)
+        .text("Source", v.Source)
+        .textIfNotBlank("TaxCode", v.TaxCode)
+        .text("UserName", v.UserName)
+        .date(R"("Date")", v.Date)
+        .moneyIfNotZero("Debit", v.Debit)
+        .moneyIfNotZero("Credit", v.Credit)
+        .flag("Reversing", v.Reversing)
+        .flag("MiscCash", v.MiscCash)
+        .integerIfNotZero("IntID1", v.IntID1)
+        .into(Statement);
+}
+
+void ARBatchHistInsertSQL(const TARBatchHistInsertValues &v, TSQLStatement &Statement)
+{
+    Row("ARBatchHist")
+        .text("Batch", v.Batch)
+        .text("ID", v.ID)
+        .text("Reference", v.Reference)
+        .text("InvNo", v.InvNo)
+        .textIfNotBlank("OEDT", v.OEDT)
+        .text("Type", v.Type)
+        .textIfNotBlank("Entity", v.Entity)
+        .textIfNotBlank(R"("Desc")", v.Desc)
+        .date(R"("Date")", v.Date)
+        .money("Bal", v.Bal)
+        .money("Amt", v.Amt)
+        .dateIfSet("Due", v.Due)
+        .into(Statement);
+}
+
+void ARBtchDtHistInsertSQL(const TARBtchDtHistInsertValues &v, TSQLStatement &Statement)
+{
+    Row("ARBtchDtHist")
+        .textIfNotBlank(R"("Desc")", v.Desc)
+        .text("Reference", v.Reference)
+        .text("Batch", v.Batch)
+        .text("Acct", v.Acct)
+        .text("Source", v.Source)
+        .textIfNotBlank("TaxCode", v.TaxCode)
+        .text("UserName", v.UserName)
+        .date(R"("Date")", v.Date)
+        .money("Amount", v.Amount)
+        .into(Statement);
+}
+
+void APInsertSQL(const TAPInsertValues &v, TSQLStatement &Statement)
+{
+    Row("AP")
+        .textIfNotBlank("ID", v.ID)
+        .textIfNotBlank("InvNo", v.InvNo)
+        .text("Reference", v.Reference)
+        .text("InvSeq", v.InvSeq)
+        .textIfNotBlank(R"("Desc")", v.Desc)
+        .text(R"("Type")", v.Type)
+        .text("Batch", v.Batch)
+        .textIfNotBlank("Entity", v.Entity)
+        // Delimited: CHECK is a keyword on both servers.
+        .textIfNotBlank(R"("Check")", v.Check)
+        .date(R"("Date")", v.Date)
+        .dateIfSet("DueDate", v.DueDate)
+        .dateIfSet("CKDate", v.CKDate)
+        .dateIfSet("DatePD", v.DatePD)
+        .money("Bal", v.Bal)
+        .money("Amt", v.Amt)
+        .money("Discount", v.Discount)
+        .money("FullInv", v.FullInv)
+        .textIfNotBlank("CustID", v.CustID)
+        .into(Statement);
+}
+
+void JCInsertSQL(const TJCInsertValues &v, TSQLStatement &Statement)
+{
+    Row("JC")
+        .text("JobNo", v.JobNo)
+        .text("CstCtr", v.CstCtr)
+        .date(R"("Date")", v.Date)
+        .textIfNotBlank(R"("Desc")", cut(v.Desc, 40))
+        .text(R"("Type")", v.Type)
+        .money("Amt", v.Amt)
+        .into(Statement);
+}
+
+void APInvDetInsertSQL(const TAPInvDetInsertValues &v, TSQLStatement &Statement)
+{
+    Row("APInvDet").text("Ref", v.Ref).text("Acct", v.Acct).money("Amount", v.Amount).into(Statement);
+}
+
+void APBatchHistInsertSQL(const TAPBatchHistInsertValues &v, TSQLStatement &Statement)
+{
+    Row("APBatchHist")
+        .text("ID", v.ID)
+        .text("InvNo", v.InvNo)
+        .text("Reference", v.Reference)
+        .textIfNotBlank(R"("Desc")", v.Desc)
+        .text(R"("Type")", v.Type)
+        .text("Batch", v.Batch)
+        .textIfNotBlank("Entity", v.Entity)
+        .date(R"("Date")", v.Date)
+        .dateIfSet("DueDate", v.DueDate)
+        .moneyIfNotZero("Bal", v.Bal)
+        .moneyIfNotZero("Amt", v.Amt)
+        .moneyIfNotZero("Discount", v.Discount)
+        .moneyIfNotZero("FullInv", v.FullInv)
+        .flag("HasPO", v.HasPO)
+        .into(Statement);
+}
+
+void APBtchDtHistInsertSQL(const TAPBtchDtHistInsertValues &v, TSQLStatement &Statement)
+{
+    Row("APBTCHDTHIST")
+        .textIfNotBlank(R"("Desc")", v.Desc)
+        .text("Reference", v.Reference)
+        .text("Batch", v.Batch)
+        .textIfNotBlank("DRCR", v.DRCR)
+        .textIfNotBlank("JobNo", v.JobNo)
+        .text("Acct", v.Acct)
+        .textIfNotBlank("Source", v.Source)
+        .textIfNotBlank("StockPO", v.StockPO)
+        .text("TaxCode", v.TaxCode)
+        .text("UserName", v.UserName)
+        .date(R"("Date")", v.Date)
+        .money("Amount", v.Amount)
+        .integerIfNotZero("IPDetID", v.IPDetID)
+        .integerIfNotZero("IPDetExtraID", v.IPDetExtraID)
+        .textIfNotEmpty("BookingID", v.BookingID)
+        .flag("IsExtraCharge", v.IsExtraCharge)
+        .into(Statement);
+}
+
+void EFTDetailsInsertSQL(const TEFTDetailsInsertValues &v, TSQLStatement &Statement)
+{
+    Row("EFTDetails")
+        .text("Batch", v.Batch)
+        .text("VendID", v.VendID)
+        .text("Company", v.Company)
+        .textIfNotBlank("BankRef", v.BankRef)
+        .textIfNotBlank("SmtPrt", v.SmtPrt)
+        .textIfNotBlank("SmtRef", v.SmtRef)
+        .textIfNotBlank("BankAcct", v.BankAcct)
+        .dateIfSet("Posted", v.Posted)
+        .moneyIfNotZero("Amount", v.Amount)
+        .into(Statement);
+}
+
+void ItemActInsertSQL(const TItemActInsertValues &v, TSQLStatement &Statement)
+{
+    Row("ItemAct")
+        .text("Item", v.Item)
+        .integerIfNotZero("ItemLoc", v.ItemLoc)
+        .text("TransCode", v.TransCode)
+        .text(R"("Desc")", v.Desc)
+        .date(R"("Date")", v.Date)
+        .money("Qty", v.Qty)
+        .money("Cost", v.Cost)
+        .text("UserName", v.UserName)
+        .text("Batch", v.Batch)
+        .moneyIfNotZero("OldCost", v.OldCost)
+        .moneyIfNotZero("QtyChanged", v.QtyChanged)
+        .into(Statement);
+}
+
+void ARPromptPayInsertSQL(const TARPromptPayInsertValues &v, TSQLStatement &Statement)
+{
+    Row("ARPromptPay")
+        .textIfNotBlank("[Desc]", cut(v.Desc, 40))
+        .text("[Reference]", v.Reference)
+        .text("[Acct]", v.Acct)
+        .text("[TaxCode]", v.TaxCode)
+        .money("[Debit]", v.Debit)
+        .money("[Credit]", v.Credit)
+        .into(Statement);
+}
+
+void CommissnInsertSQL(const TCommissnInsertValues &v, TSQLStatement &Statement)
+{
+    Row("Commissn")
+        .text("SalesMan", v.SalesMan)
+        .text("ID", v.ID)
+        .text("Number", v.Number)
+        .text("DocType", v.DocType)
+        .dateIfSet("PostDate", v.PostDate)
+        .dateIfSet("LastPaid", v.LastPaid)
+        .money("Amount", v.Amount)
+        .money("Cost", v.Cost)
+        .money("Commission", v.Commission)
+        .money("Bal", v.Bal)
+        .money("LastAmt", v.LastAmt)
+        .flag("Paid", v.Paid)
+        .into(Statement);
+}
+
+void BankingInsertSQL(const TBankingInsertValues &v, TSQLStatement &Statement)
+{
+    Row("Banking")
+        .text("ID", v.ID)
+        .text("Reference", v.Reference)
+        .textIfNotBlank("InvNo", v.InvNo)
+        .date("[Date]", v.Date)
+        .text("[Desc]", cut(v.Desc, 40))
+        .moneyIfNotZero("Amt", v.Amt)
+        .text("Batch", v.Batch)
+        .text("PayRef", v.PayRef)
+        .text("[Type]", v.Type)
+        .moneyIfNotZero("Bal", v.Bal)
+        .textIfNotBlank("Entity", v.Entity)
+        .textIfNotBlank("Acc", v.Acc)
+        .textIfNotBlank("AccName", v.AccName)
+        .textIfNotBlank("ExpyDate", v.ExpyDate)
+        .textIfNotBlank("PayMethod", v.PayMethod)
+        .textIfNotBlank("[Name]", v.Name)
+        .textIfNotBlank("Receipt", v.Receipt)
+        .textIfNotBlank("OEDT", v.OEDT)
+        .into(Statement);
+}
+
+void ChecksHistInsertSQL(const TChecksHistInsertValues &v, TSQLStatement &Statement)
+{
+    // Date stands without delimiters here, as the table has always been
+    // written; CHECK is a keyword on both servers.
+    Row("ChecksHist")
+        .textIfNotBlank("ID", v.ID)
+        .textIfNotBlank(R"("Check")", v.Check)
+        .text("Batch", v.Batch)
+        .textIfNotBlank("CustID", v.CustID)
+        .textIfNotBlank("InvNumbers", v.InvNumbers)
+        .date("Date", v.Date)
+        .real("Amount", v.Amount)
+        .flag("Manual", v.Manual)
+        .into(Statement);
+}
+
+void ChecksHistInvsInsertSQL(const TChecksHistInvsInsertValues &v, TSQLStatement &Statement)
+{
+    Row("ChecksHistInvs").text("Batch", v.Batch).text("InvSeq", v.InvSeq).real("PDToday", v.PDToday).into(Statement);
+}
+
+void AddToItemCostSQL(const TAddToItemCostValues &v, TSQLStatement &Statement)
+{
+    Statement.Text = QStringLiteral("EXECUTE PROCEDURE AddToItemCost(:Item, :UnitCost, :UnitBuff, :Date, :Qty, :ItemLoc)");
+    Statement.Params = {{QStringLiteral("Item"), v.Item},
+                        {QStringLiteral("UnitCost"), QVariant::fromValue(v.UnitCost)},
+                        {QStringLiteral("UnitBuff"), QVariant::fromValue(v.UnitBuff)},
+                        {QStringLiteral("Date"), v.Date},
+                        {QStringLiteral("Qty"), QVariant::fromValue(v.Qty)},
+                        {QStringLiteral("ItemLoc"), v.ItemLoc}};
+}
+
+} // namespace zarn::posting

@@ -1,0 +1,238 @@
+#pragma once
+// Statements that add one row to the ledgers, histories and stock tables a
+// posting writes. Each builder takes the row's values as a struct and answers
+// one INSERT with every value bound (so texts are stored as typed and numbers
+// and dates do not depend on the locale). Columns stand in a fixed order;
+// a column marked below is left out, name and value, when:
+//   ?  a text that is empty once blanks are trimmed (the text itself is
+//      written untrimmed),
+//   !  an empty text (blanks count as content),
+//   #  a number that is 0 or a date that is not set (negatives are written).
+// Descriptions marked 40 or 35 are cut to that many characters. A text longer
+// than its column is cut to the column's declared size, as every write is.
+//
+// PstdGLBatchInsertSQL alone reads first: it appends its statement to the
+// list only for a batch the posted-batch register does not hold yet.
+// AddToItemCostSQL answers the call of the database procedure that adds a
+// cost layer, with its six arguments bound.
+
+#include "zarn/db/Connection.h"
+#include "zarn/db/Money.h"
+#include "zarn/posting/SQLLines.h"
+
+#include <QDate>
+#include <QString>
+
+namespace zarn::posting {
+
+using db::Money;
+
+// AR: Batch, Entity?, ID, InvNo?, Reference, Type, Desc?, Date, Amt, Bal#,
+// OEDT?, Due#
+struct TARInsertValues {
+    QString Batch, Entity, ID, InvNo, Reference, Type, Desc;
+    QDate Date;
+    Money Amt, Bal;
+    QString OEDT;
+    QDate Due;
+};
+void ARInsertSQL(const TARInsertValues &v, TSQLStatement &Statement);
+
+// PstdGLBatch: Batch, Desc! (35), Source!, Period!, Total#
+struct TPstdGLBatchInsertValues {
+    QString Batch, Desc, Source, Period;
+    Money Total;
+};
+// Looks the batch up on `con` at once (outside any posting transaction) and
+// appends the checked INSERT to `Lines` only when it is not recorded yet.
+void PstdGLBatchInsertSQL(TSQLLines &Lines, db::Connection &con, const TPstdGLBatchInsertValues &v);
+
+// GL: ID?, Acct, InvC?, Batch, Desc? (40), Source, Period, TaxCode?,
+// UserName, Date, Debit#, Credit#, Ref, Closing, IntID1#
+struct TGLInsertValues {
+    QString ID, Acct, InvC, Batch, Desc, Source, Period, TaxCode, UserName;
+    QDate Date;
+    Money Debit, Credit;
+    Money Ref; // the row's whole reference number
+    bool Closing = false;
+    qint32 IntID1 = 0;
+};
+void GLInsertSQL(const TGLInsertValues &v, TSQLStatement &Statement);
+
+// TaxSummary: TaxCode, Batch, Period, Debit#, Credit#
+struct TTaxSummaryInsertValues {
+    QString TaxCode, Batch, Period;
+    Money Debit, Credit;
+};
+void TaxSummaryInsertSQL(const TTaxSummaryInsertValues &v, TSQLStatement &Statement);
+
+// BatchTTLHIst: Batch, BatchType, Period, Desc?, Date, Total#, Debits#,
+// Credits#, Closing, PrnJrnl
+struct TBatchTTLHistInsertValues {
+    QString Batch, BatchType, Period, Desc;
+    QDate Date;
+    Money Total, Debits, Credits;
+    bool Closing = false, PrnJrnl = false;
+};
+void BatchTTLHistInsertSQL(const TBatchTTLHistInsertValues &v, TSQLStatement &Statement);
+
+// BatchDetHist: ID?, InvC?, Period, Batch, Desc? (40), Acct, Source,
+// TaxCode?, UserName, Date, Debit#, Credit#, Reversing, MiscCash, IntID1#
+struct TBatchDetHistInsertValues {
+    QString ID, InvC, Period, Batch, Desc, Acct, Source, TaxCode, UserName;
+    QDate Date;
+    Money Debit, Credit;
+    bool Reversing = false, MiscCash = false;
+    qint32 IntID1 = 0;
+};
+void BatchDetHistInsertSQL(const TBatchDetHistInsertValues &v, TSQLStatement &Statement);
+
+// ARBatchHist: Batch, ID, Reference, InvNo, OEDT?, Type, Entity?, Desc?,
+// Date, Bal, Amt, Due#
+struct TARBatchHistInsertValues {
+    QString Batch, ID, Reference, InvNo, OEDT, Type, Entity, Desc;
+    QDate Date;
+    Money Bal, Amt;
+    QDate Due;
+};
+void ARBatchHistInsertSQL(const TARBatchHistInsertValues &v, TSQLStatement &Statement);
+
+// ARBtchDtHist: Desc?, Reference, Batch, Acct, Source, TaxCode?, UserName,
+// Date, Amount
+struct TARBtchDtHistInsertValues {
+    QString Desc, Reference, Batch, Acct, Source, TaxCode, UserName;
+    QDate Date;
+    Money Amount;
+};
+void ARBtchDtHistInsertSQL(const TARBtchDtHistInsertValues &v, TSQLStatement &Statement);
+
+// AP: ID?, InvNo?, Reference, InvSeq, Desc?, Type, Batch, Entity?, Check?,
+// Date, DueDate#, CKDate#, DatePD#, Bal, Amt, Discount, FullInv, CustID?
+struct TAPInsertValues {
+    QString ID, InvNo, Reference, InvSeq, Desc, Type, Batch, Entity, Check;
+    QDate Date, DueDate, CKDate, DatePD;
+    Money Bal, Amt, Discount, FullInv;
+    QString CustID;
+};
+void APInsertSQL(const TAPInsertValues &v, TSQLStatement &Statement);
+
+// JC: JobNo, CstCtr, Date, Desc? (40), Type, Amt
+struct TJCInsertValues {
+    QString JobNo, CstCtr;
+    QDate Date;
+    QString Desc, Type;
+    Money Amt;
+};
+void JCInsertSQL(const TJCInsertValues &v, TSQLStatement &Statement);
+
+// APInvDet: Ref, Acct, Amount
+struct TAPInvDetInsertValues {
+    QString Ref, Acct;
+    Money Amount;
+};
+void APInvDetInsertSQL(const TAPInvDetInsertValues &v, TSQLStatement &Statement);
+
+// APBatchHist: ID, InvNo, Reference, Desc?, Type, Batch, Entity?, Date,
+// DueDate#, Bal#, Amt#, Discount#, FullInv#, HasPO
+struct TAPBatchHistInsertValues {
+    QString ID, InvNo, Reference, Desc, Type, Batch, Entity;
+    QDate Date, DueDate;
+    Money Bal, Amt, Discount, FullInv;
+    bool HasPO = false;
+};
+void APBatchHistInsertSQL(const TAPBatchHistInsertValues &v, TSQLStatement &Statement);
+
+// APBTCHDTHIST: Desc?, Reference, Batch, DRCR?, JobNo?, Acct, Source?,
+// StockPO?, TaxCode, UserName, Date, Amount, IPDetID#, IPDetExtraID#,
+// BookingID!, IsExtraCharge
+struct TAPBtchDtHistInsertValues {
+    QString Desc, Reference, Batch, DRCR, JobNo, Acct, Source, StockPO, TaxCode, UserName;
+    QDate Date;
+    Money Amount;
+    qint32 IPDetID = 0, IPDetExtraID = 0;
+    QString BookingID;
+    bool IsExtraCharge = false;
+};
+void APBtchDtHistInsertSQL(const TAPBtchDtHistInsertValues &v, TSQLStatement &Statement);
+
+// EFTDetails: Batch, VendID, Company, BankRef?, SmtPrt?, SmtRef?, BankAcct?,
+// Posted#, Amount#
+struct TEFTDetailsInsertValues {
+    QString Batch, VendID, Company, BankRef, SmtPrt, SmtRef, BankAcct;
+    QDate Posted;
+    Money Amount;
+};
+void EFTDetailsInsertSQL(const TEFTDetailsInsertValues &v, TSQLStatement &Statement);
+
+// ItemAct: Item, ItemLoc#, TransCode, Desc (always, not cut here), Date, Qty,
+// Cost, UserName, Batch, OldCost#, QtyChanged#
+struct TItemActInsertValues {
+    QString Item;
+    qint32 ItemLoc = 0;
+    QString TransCode, Desc;
+    QDate Date;
+    Money Qty, Cost;
+    QString UserName, Batch;
+    Money OldCost, QtyChanged;
+};
+void ItemActInsertSQL(const TItemActInsertValues &v, TSQLStatement &Statement);
+
+// ARPromptPay: [Desc]? (40), [Reference], [Acct], [TaxCode], [Debit], [Credit]
+struct TARPromptPayInsertValues {
+    QString Desc, Reference, Acct, TaxCode;
+    Money Debit, Credit;
+};
+void ARPromptPayInsertSQL(const TARPromptPayInsertValues &v, TSQLStatement &Statement);
+
+// Commissn: SalesMan, ID, Number, DocType, PostDate#, LastPaid#, Amount,
+// Cost, Commission, Bal, LastAmt, Paid
+struct TCommissnInsertValues {
+    QString SalesMan, ID, Number, DocType;
+    QDate PostDate, LastPaid;
+    Money Amount, Cost, Commission, Bal, LastAmt;
+    bool Paid = false;
+};
+void CommissnInsertSQL(const TCommissnInsertValues &v, TSQLStatement &Statement);
+
+// Banking: ID, Reference, InvNo?, [Date], [Desc] (always, 40), Amt#, Batch,
+// PayRef, [Type], Bal#, Entity?, Acc?, AccName?, ExpyDate?, PayMethod?,
+// [Name]?, Receipt?, OEDT?
+struct TBankingInsertValues {
+    QString ID, Reference, InvNo;
+    QDate Date;
+    QString Desc;
+    Money Amt;
+    QString Batch, PayRef, Type;
+    Money Bal;
+    QString Entity, Acc, AccName, ExpyDate, PayMethod, Name, Receipt, OEDT;
+};
+void BankingInsertSQL(const TBankingInsertValues &v, TSQLStatement &Statement);
+
+// ChecksHist: ID?, Check?, Batch, CustID?, InvNumbers?, Date, Amount, Manual
+struct TChecksHistInsertValues {
+    QString ID, Check, Batch, CustID, InvNumbers;
+    QDate Date;
+    double Amount = 0;
+    bool Manual = false;
+};
+void ChecksHistInsertSQL(const TChecksHistInsertValues &v, TSQLStatement &Statement);
+
+// ChecksHistInvs: Batch, InvSeq, PDToday
+struct TChecksHistInvsInsertValues {
+    QString Batch, InvSeq;
+    double PDToday = 0;
+};
+void ChecksHistInvsInsertSQL(const TChecksHistInvsInsertValues &v, TSQLStatement &Statement);
+
+// EXECUTE PROCEDURE AddToItemCost(item, unit cost, unit buffer cost, date,
+// quantity, location)
+struct TAddToItemCostValues {
+    QString Item;
+    Money UnitCost, UnitBuff;
+    QDate Date;
+    Money Qty;
+    qint32 ItemLoc = 0;
+};
+void AddToItemCostSQL(const TAddToItemCostValues &v, TSQLStatement &Statement);
+
+} // namespace zarn::posting

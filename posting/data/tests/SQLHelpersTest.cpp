@@ -1,0 +1,504 @@
+#include "zarn/posting/SQLBuilders.h"
+#include "zarn/posting/SQLHelpers.h"
+
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Procedures.h"
+#include "zarn/test/ShopDataset.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace zarn::posting {
+namespace {
+
+const QString obrien = QStringLiteral("O'Brien 100% \"fit\"");
+const QString fifty = QStringLiteral("Fifty characters of description, every one kept..");
+const QDate when(2026, 3, 4);
+
+Money m(double v)
+{
+    return Money::fromDouble(v);
+}
+
+// One builder's statement: its table, the column list exactly as written and
+// the values bound in column order.
+struct Case {
+    const char *name;
+    std::function<TSQLStatement()> build;
+    const char *table;
+    const char *columns;
+    QVariantList values;
+};
+
+template <typename V, typename F>
+std::function<TSQLStatement()> call(F builder, V values)
+{
+    return [builder, values] {
+        TSQLStatement s;
+        builder(values, s);
+        return s;
+    };
+}
+
+QVariant money(double v)
+{
+    return QVariant::fromValue(m(v));
+}
+
+QList<Case> cases()
+{
+    QList<Case> c;
+
+    TGLInsertValues gl;
+    gl.ID = QStringLiteral("  1001");
+    gl.Acct = QStringLiteral("01-100-4000");
+    gl.Batch = QStringLiteral("     701");
+    gl.Desc = obrien;
+    gl.Source = QStringLiteral("GL");
+    gl.Period = QStringLiteral("2603");
+    gl.UserName = QStringLiteral("ANNE");
+    gl.Date = when;
+    gl.Credit = m(125.5);
+    gl.Ref = Money(90001);
+    c << Case{"GL credit only", call(GLInsertSQL, gl), "GL",
+              R"(ID, Acct, Batch, "Desc", Source, Period, UserName, "Date", Credit, Ref, Closing)",
+              {gl.ID, gl.Acct, gl.Batch, obrien, gl.Source, gl.Period, gl.UserName, when, money(125.5), money(90001), false}};
+    gl.ID.clear();
+    gl.Credit = Money();
+    gl.Desc = fifty;
+    gl.InvC = QStringLiteral("A");
+    gl.TaxCode = QStringLiteral("X");
+    gl.Closing = true;
+    gl.IntID1 = -3;
+    c << Case{"GL neither amount, description cut to 40", call(GLInsertSQL, gl), "GL",
+              R"(Acct, InvC, Batch, "Desc", Source, Period, TaxCode, UserName, "Date", Ref, Closing, IntID1)",
+              {gl.Acct, gl.InvC, gl.Batch, fifty.left(40), gl.Source, gl.Period, gl.TaxCode, gl.UserName, when,
+               money(90001), true, -3}};
+    gl.Desc = QStringLiteral("   ");
+    gl.Debit = m(-2.25);
+    c << Case{"GL blank description left out, negative debit written", call(GLInsertSQL, gl), "GL",
+              R"(Acct, InvC, Batch, Source, Period, TaxCode, UserName, "Date", Debit, Ref, Closing, IntID1)",
+              {gl.Acct, gl.InvC, gl.Batch, gl.Source, gl.Period, gl.TaxCode, gl.UserName, when, money(-2.25),
+               money(90001), true, -3}};
+
+    TBatchDetHistInsertValues bd;
+    bd.InvC = QStringLiteral("D");
+    bd.Period = QStringLiteral("2603");
+    bd.Batch = QStringLiteral("     701");
+    bd.Desc = fifty;
+    bd.Acct = QStringLiteral("01-100-4000");
+    bd.Source = QStringLiteral("GL");
+    bd.UserName = QStringLiteral("ANNE");
+    bd.Date = when;
+    bd.Debit = m(10.1);
+    bd.Reversing = true;
+    c << Case{"BatchDetHist", call(BatchDetHistInsertSQL, bd), "BatchDetHist",
+              R"(InvC, Period, Batch, "Desc", Acct, Source, UserName, "Date", Debit, Reversing, MiscCash)",
+              {bd.InvC, bd.Period, bd.Batch, fifty.left(40), bd.Acct, bd.Source, bd.UserName, when, money(10.1), true,
+               false}};
+
+    TItemActInsertValues ia;
+    ia.Item = QStringLiteral("CARPET-01");
+    ia.TransCode = QStringLiteral("I");
+    ia.Desc = fifty;
+    ia.Date = when;
+    ia.Qty = m(-2.5);
+    ia.Cost = m(12.3456);
+    ia.UserName = QStringLiteral("ANNE");
+    ia.Batch = QStringLiteral("     701");
+    ia.QtyChanged = m(1.5);
+    // Not cut to 40 by the builder; the column holds 30, as every write cuts.
+    c << Case{"ItemAct", call(ItemActInsertSQL, ia), "ItemAct",
+              R"(Item, TransCode, "Desc", "Date", Qty, Cost, UserName, Batch, QtyChanged)",
+              {ia.Item, ia.TransCode, fifty.left(30), when, money(-2.5), money(12.3456), ia.UserName, ia.Batch, money(1.5)}};
+    ia.ItemLoc = 2;
+    ia.Desc = QStringLiteral("Invoice 42");
+    ia.OldCost = m(3);
+    ia.QtyChanged = Money();
+    c << Case{"ItemAct at a location", call(ItemActInsertSQL, ia), "ItemAct",
+              R"(Item, ItemLoc, TransCode, "Desc", "Date", Qty, Cost, UserName, Batch, OldCost)",
+              {ia.Item, 2, ia.TransCode, ia.Desc, when, money(-2.5), money(12.3456), ia.UserName, ia.Batch, money(3)}};
+
+    TARInsertValues ar;
+    ar.Batch = QStringLiteral("     702");
+    ar.ID = QStringLiteral("  1001");
+    ar.Reference = QStringLiteral("  9001");
+    ar.Type = QStringLiteral("CR");
+    ar.Desc = obrien;
+    ar.Date = when;
+    ar.Amt = m(-40);
+    ar.Bal = m(-40);
+    ar.Entity = QStringLiteral(" ");
+    c << Case{"AR negative balance", call(ARInsertSQL, ar), "AR",
+              R"(Batch, ID, Reference, "Type", "Desc", "Date", Amt, Bal)",
+              {ar.Batch, ar.ID, ar.Reference, ar.Type, obrien, when, money(-40), money(-40)}};
+    ar.Entity = QStringLiteral("01");
+    ar.InvNo = QStringLiteral("      42");
+    ar.Bal = Money();
+    ar.OEDT = QStringLiteral("I");
+    ar.Due = when.addDays(30);
+    c << Case{"AR zero balance with due date", call(ARInsertSQL, ar), "AR",
+              R"(Batch, Entity, ID, InvNo, Reference, "Type", "Desc", "Date", Amt, OEDT, Due)",
+              {ar.Batch, ar.Entity, ar.ID, ar.InvNo, ar.Reference, ar.Type, obrien, when, money(-40), ar.OEDT,
+               when.addDays(30)}};
+
+    TTaxSummaryInsertValues ts{QStringLiteral("X"), QStringLiteral("     701"), QStringLiteral("2603"), Money(), m(7)};
+    c << Case{"TaxSummary", call(TaxSummaryInsertSQL, ts), "TaxSummary", "TaxCode, Batch, Period, Credit",
+              {ts.TaxCode, ts.Batch, ts.Period, money(7)}};
+
+    TBatchTTLHistInsertValues bt;
+    bt.Batch = QStringLiteral("     701");
+    bt.BatchType = QStringLiteral("GL");
+    bt.Period = QStringLiteral("2603");
+    bt.Desc = obrien;
+    bt.Date = when;
+    bt.Total = m(125.5);
+    bt.Debits = m(125.5);
+    bt.Credits = m(-125.5);
+    bt.PrnJrnl = true;
+    c << Case{"BatchTTLHIst", call(BatchTTLHistInsertSQL, bt), "BatchTTLHIst",
+              R"(Batch, BatchType, Period, "Desc", "Date", Total, Debits, Credits, Closing, PrnJrnl)",
+              {bt.Batch, bt.BatchType, bt.Period, obrien, when, money(125.5), money(125.5), money(-125.5), false, true}};
+
+    TARBatchHistInsertValues ab;
+    ab.Batch = QStringLiteral("     702");
+    ab.ID = QStringLiteral("  1001");
+    ab.Reference = QStringLiteral("  9001");
+    ab.InvNo = QStringLiteral("      42");
+    ab.Type = QStringLiteral("IN");
+    ab.Date = when;
+    c << Case{"ARBatchHist", call(ARBatchHistInsertSQL, ab), "ARBatchHist",
+              R"(Batch, ID, Reference, InvNo, Type, "Date", Bal, Amt)",
+              {ab.Batch, ab.ID, ab.Reference, ab.InvNo, ab.Type, when, money(0), money(0)}};
+
+    TARBtchDtHistInsertValues ad;
+    ad.Desc = obrien;
+    ad.Reference = QStringLiteral("  9001");
+    ad.Batch = QStringLiteral("     702");
+    ad.Acct = QStringLiteral("01-100-4000");
+    ad.Source = QStringLiteral("AR");
+    ad.TaxCode = QStringLiteral("X");
+    ad.UserName = QStringLiteral("ANNE");
+    ad.Date = when;
+    ad.Amount = m(99.99);
+    c << Case{"ARBtchDtHist", call(ARBtchDtHistInsertSQL, ad), "ARBtchDtHist",
+              R"("Desc", Reference, Batch, Acct, Source, TaxCode, UserName, "Date", Amount)",
+              {obrien, ad.Reference, ad.Batch, ad.Acct, ad.Source, ad.TaxCode, ad.UserName, when, money(99.99)}};
+
+    TAPInsertValues ap;
+    ap.ID = QStringLiteral("   501");
+    ap.InvNo = QStringLiteral("INV-7");
+    ap.Reference = QStringLiteral("  8001");
+    ap.InvSeq = QStringLiteral("  8001");
+    ap.Desc = obrien;
+    ap.Type = QStringLiteral("IN");
+    ap.Batch = QStringLiteral("     703");
+    ap.Check = QStringLiteral("   123");
+    ap.Date = when;
+    ap.DueDate = when.addDays(20);
+    ap.Bal = m(50);
+    ap.Amt = m(50);
+    c << Case{"AP", call(APInsertSQL, ap), "AP",
+              R"(ID, InvNo, Reference, InvSeq, "Desc", "Type", Batch, "Check", "Date", DueDate, Bal, Amt, Discount, FullInv)",
+              {ap.ID, ap.InvNo, ap.Reference, ap.InvSeq, obrien, ap.Type, ap.Batch, ap.Check, when, when.addDays(20),
+               money(50), money(50), money(0), money(0)}};
+
+    TJCInsertValues jc{QStringLiteral("    J1"), QStringLiteral("100"), when, fifty, QStringLiteral("IN"), m(12.5)};
+    c << Case{"JC", call(JCInsertSQL, jc), "JC", R"(JobNo, CstCtr, "Date", "Desc", "Type", Amt)",
+              {jc.JobNo, jc.CstCtr, when, fifty.left(40), jc.Type, money(12.5)}};
+
+    TAPInvDetInsertValues id{QStringLiteral("  8001"), QStringLiteral("01-100-5000"), m(-0.01)};
+    c << Case{"APInvDet", call(APInvDetInsertSQL, id), "APInvDet", "Ref, Acct, Amount", {id.Ref, id.Acct, money(-0.01)}};
+
+    TAPBatchHistInsertValues ah;
+    ah.ID = QStringLiteral("   501");
+    ah.InvNo = QStringLiteral("INV-7");
+    ah.Reference = QStringLiteral("  8001");
+    ah.Type = QStringLiteral("IN");
+    ah.Batch = QStringLiteral("     703");
+    ah.Entity = QStringLiteral("01");
+    ah.Date = when;
+    ah.Amt = m(50);
+    ah.HasPO = true;
+    c << Case{"APBatchHist", call(APBatchHistInsertSQL, ah), "APBatchHist",
+              R"(ID, InvNo, Reference, "Type", Batch, Entity, "Date", Amt, HasPO)",
+              {ah.ID, ah.InvNo, ah.Reference, ah.Type, ah.Batch, ah.Entity, when, money(50), true}};
+
+    TAPBtchDtHistInsertValues ahd;
+    ahd.Reference = QStringLiteral("  8001");
+    ahd.Batch = QStringLiteral("     703");
+    ahd.Acct = QStringLiteral("01-100-5000");
+    ahd.TaxCode = QStringLiteral(" ");
+    ahd.UserName = QStringLiteral("ANNE");
+    ahd.Date = when;
+    ahd.Amount = m(50);
+    ahd.IPDetID = 17;
+    ahd.BookingID = QStringLiteral(" ");
+    c << Case{"APBTCHDTHIST", call(APBtchDtHistInsertSQL, ahd), "APBTCHDTHIST",
+              R"(Reference, Batch, Acct, TaxCode, UserName, "Date", Amount, IPDetID, BookingID, IsExtraCharge)",
+              {ahd.Reference, ahd.Batch, ahd.Acct, ahd.TaxCode, ahd.UserName, when, money(50), 17, ahd.BookingID, false}};
+
+    TEFTDetailsInsertValues ef;
+    ef.Batch = QStringLiteral("     704");
+    ef.VendID = QStringLiteral("   501");
+    ef.Company = obrien;
+    ef.BankRef = QStringLiteral("REF1");
+    ef.Amount = m(50);
+    c << Case{"EFTDetails", call(EFTDetailsInsertSQL, ef), "EFTDetails", "Batch, VendID, Company, BankRef, Amount",
+              {ef.Batch, ef.VendID, obrien, ef.BankRef, money(50)}};
+
+    TARPromptPayInsertValues pp{fifty, QStringLiteral("  9001"), QStringLiteral("01-100-4100"), QStringLiteral("X"),
+                                m(5), Money()};
+    c << Case{"ARPromptPay", call(ARPromptPayInsertSQL, pp), "ARPromptPay",
+              "[Desc], [Reference], [Acct], [TaxCode], [Debit], [Credit]",
+              {fifty.left(40), pp.Reference, pp.Acct, pp.TaxCode, money(5), money(0)}};
+
+    TCommissnInsertValues cm;
+    cm.SalesMan = obrien;
+    cm.ID = QStringLiteral("  1001");
+    cm.Number = QStringLiteral("      42");
+    cm.DocType = QStringLiteral("I");
+    cm.PostDate = when;
+    cm.Cost = m(80);
+    c << Case{"Commissn", call(CommissnInsertSQL, cm), "Commissn",
+              "SalesMan, ID, Number, DocType, PostDate, Amount, Cost, Commission, Bal, LastAmt, Paid",
+              {obrien, cm.ID, cm.Number, cm.DocType, when, money(0), money(80), money(0), money(0), money(0), false}};
+
+    TBankingInsertValues bk;
+    bk.ID = QStringLiteral("  1001");
+    bk.Reference = QStringLiteral("  9001");
+    bk.Date = when;
+    bk.Desc = fifty;
+    bk.Amt = m(105);
+    bk.Batch = QStringLiteral("     705");
+    bk.PayRef = QStringLiteral("  9002");
+    bk.Type = QStringLiteral("PA");
+    bk.ExpyDate = QStringLiteral("03/27");
+    bk.Name = obrien;
+    c << Case{"Banking", call(BankingInsertSQL, bk), "Banking",
+              "ID, Reference, [Date], [Desc], Amt, Batch, PayRef, [Type], ExpyDate, [Name]",
+              {bk.ID, bk.Reference, when, fifty.left(40), money(105), bk.Batch, bk.PayRef, bk.Type, bk.ExpyDate, obrien}};
+
+    TChecksHistInsertValues ch;
+    ch.ID = QStringLiteral("   501");
+    ch.Check = QStringLiteral("   123");
+    ch.Batch = QStringLiteral("     706");
+    ch.InvNumbers = QStringLiteral("  8001  8002");
+    ch.Date = when;
+    ch.Amount = 1234.5;
+    ch.Manual = true;
+    c << Case{"ChecksHist", call(ChecksHistInsertSQL, ch), "ChecksHist",
+              R"(ID, "Check", Batch, InvNumbers, Date, Amount, Manual)",
+              {ch.ID, ch.Check, ch.Batch, ch.InvNumbers, when, 1234.5, true}};
+
+    TChecksHistInvsInsertValues ci{QStringLiteral("     706"), QStringLiteral("  8001"), 1234.5};
+    c << Case{"ChecksHistInvs", call(ChecksHistInvsInsertSQL, ci), "ChecksHistInvs", "Batch, InvSeq, PDToday",
+              {ci.Batch, ci.InvSeq, 1234.5}};
+
+    // The three builders of order documents, as they stand.
+    TOEDetInsertValues od;
+    od.Number = QStringLiteral("   90042");
+    od.Type = QStringLiteral("O");
+    od.Item = QStringLiteral("CARPET-01");
+    od.Desc = obrien;
+    od.Taxable = QStringLiteral("S");
+    od.Price = m(12.5);
+    od.RecordNo = 1;
+    c << Case{"OEDet", call(OEDetInsertSQL, od), "OEDet",
+              R"(Number, "Type", Item, "Desc", Taxable, Price, RecordNo, RRP, DspFactor, DspUnitOfM, OnSale)",
+              {od.Number, od.Type, od.Item, obrien, od.Taxable, money(12.5), 1.0, money(0), 0.0, QString(), false}};
+
+    TItemCutInsertValues cut;
+    cut.Type = QStringLiteral("O");
+    cut.Number = QStringLiteral("   90042");
+    cut.Item = QStringLiteral("CARPET-01");
+    cut.Vendor = QStringLiteral(" ");
+    cut.Quantity = 2.5;
+    cut.CutID = 9;
+    cut.ParentRec = 1;
+    c << Case{"ItemCuts", call(AddItemCutsInsertSQL, cut), "ItemCuts",
+              "[Type], [Number], [Item], [Vendor], [Quantity], [CutID], [ParentRec]",
+              {cut.Type, cut.Number, cut.Item, cut.Vendor, 2.5, 9.0, 1.0}};
+
+    TOEInsertValues oe;
+    oe.Number = QStringLiteral("   90042");
+    oe.Type = QStringLiteral("O");
+    oe.ID = QStringLiteral("  1001");
+    oe.SalesMan = obrien;
+    oe.Terms = QStringLiteral("20th");
+    oe.Date = when;
+    c << Case{"OE", call(OEInsertSQL, oe), "OE",
+              R"(Number, "Type", JobNo, ID, SalesMan, CostCenter, Terms, DefPOAddr, "Date", Internal, Complete, Posted, Printed, Closed, StockTrans, OnAccount, TaxIncl, UseCostPlus, CostPlusType)",
+              {oe.Number, oe.Type, QString(), oe.ID, obrien, QString(), oe.Terms, 0, when, false, false, false, false,
+               false, false, false, false, false, 0}};
+    return c;
+}
+
+QString columnsOf(const TSQLStatement &s)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^INSERT INTO (\S+) \((.*)\) VALUES \((.*)\)$)"));
+    const auto match = re.match(s.Text);
+    return match.hasMatch() ? match.captured(2) : QStringLiteral("(no insert) ") + s.Text;
+}
+
+QVariantList boundOf(const TSQLStatement &s)
+{
+    QVariantList v;
+    for (int i = 0; i < s.Params.size(); ++i)
+        v << s.Params.value(QStringLiteral("p%1").arg(i));
+    return v;
+}
+
+// Equal as the database keeps them: texts without trailing blanks, amounts
+// to the ten-thousandth, dates as dates, flags as flags.
+bool sameValue(const QVariant &expected, const QVariant &actual)
+{
+    const auto amount = [](const QVariant &v) {
+        return v.userType() == qMetaTypeId<Money>() ? v.value<Money>() : Money::fromDouble(v.toDouble());
+    };
+    if (expected.userType() == qMetaTypeId<Money>() || expected.typeId() == QMetaType::Double)
+        return !actual.isNull() && amount(actual) == amount(expected);
+    switch (expected.typeId()) {
+    case QMetaType::QDate:
+        return actual.toDate() == expected.toDate()
+               || QDate::fromString(actual.toString().left(10), Qt::ISODate) == expected.toDate();
+    case QMetaType::Bool:
+        return actual.toBool() == expected.toBool();
+    case QMetaType::Int:
+        return actual.toInt() == expected.toInt();
+    default: {
+        static const QRegularExpression trailing(QStringLiteral(" +$"));
+        return actual.toString().remove(trailing) == expected.toString().remove(trailing);
+    }
+    }
+}
+
+QString show(const QVariantList &values)
+{
+    QStringList s;
+    for (const QVariant &v : values)
+        s << (v.userType() == qMetaTypeId<Money>() ? v.value<Money>().toString(4) : v.toString());
+    return s.join(QStringLiteral(" | "));
+}
+
+class LedgerRows : public ::testing::Test {
+protected:
+    void SetUp() override { con = ds.connect(); }
+    zarn::test::ShopDataset ds;
+    db::ConnectionPtr con;
+};
+
+TEST_F(LedgerRows, EachBuilderWritesItsColumnsInOrderWithEveryValueBoundAndTheRowReadsBack)
+{
+    // Built and run while dates read day-first and numbers take a decimal
+    // comma: nothing of either may reach the stored row.
+    struct DayFirstDecimalComma {
+        DayFirstDecimalComma()
+        {
+            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+            db::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+        }
+        ~DayFirstDecimalComma()
+        {
+            QLocale::setDefault(locale);
+            db::setShortDateFormat(format);
+        }
+        const QLocale locale;
+        const QString format = db::shortDateFormat();
+    } dayFirst;
+
+    for (const Case &c : cases()) {
+        SCOPED_TRACE(c.name);
+        const TSQLStatement s = c.build();
+        EXPECT_TRUE(s.Text.startsWith(QStringLiteral("INSERT INTO %1 (").arg(QLatin1String(c.table)))) << s.Text.toStdString();
+        EXPECT_EQ(columnsOf(s), QLatin1String(c.columns));
+        const QVariantList bound = boundOf(s);
+        EXPECT_EQ(bound.size(), c.values.size()) << show(bound).toStdString();
+        EXPECT_FALSE(s.Text.contains(QLatin1Char('\''))) << s.Text.toStdString(); // no literal values
+        for (int i = 0; i < qMin(bound.size(), c.values.size()); ++i)
+            EXPECT_TRUE(sameValue(c.values[i], bound[i])) << i << ": " << show({c.values[i]}).toStdString() << " / "
+                                                          << show({bound[i]}).toStdString();
+
+        TSQLLines lines;
+        lines.AddSQL(s);
+        RunSQLLines(lines, *con);
+        const QVariant rec = con->scalar(QStringLiteral("SELECT MAX(zrecno) FROM %1").arg(QLatin1String(c.table)));
+        const QStringList columns = QString::fromLatin1(c.columns).split(QStringLiteral(", "));
+        for (int i = 0; i < qMin(columns.size(), c.values.size()); ++i) {
+            const QVariant stored = con->scalar(
+                QStringLiteral("SELECT %1 FROM %2 WHERE zrecno = :r").arg(columns[i], QLatin1String(c.table)),
+                {{QStringLiteral("r"), rec}});
+            EXPECT_TRUE(sameValue(c.values[i], stored)) << columns[i].toStdString() << ": stored "
+                                                        << stored.toString().toStdString();
+        }
+    }
+    // The description of blanks only was left out of its GL row.
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE Batch = :b AND IntID1 = -3 AND Debit < 0 AND [Desc] IS NULL"),
+                          {{QStringLiteral("b"), QStringLiteral("     701")}})
+                  .toInt(),
+              1);
+}
+
+TEST_F(LedgerRows, ThePostedBatchRegisterGetsOneRowHoweverOftenTheBatchIsBuilt)
+{
+    TPstdGLBatchInsertValues v{QStringLiteral("     801"), QStringLiteral("   "), QStringLiteral("GL"),
+                               QStringLiteral("2603"), Money()};
+    TSQLLines lines;
+    PstdGLBatchInsertSQL(lines, *con, v);
+    ASSERT_EQ(lines.Count(), 1);
+    const TSQLLine &line = lines.Line(0);
+    EXPECT_EQ(line.Kind(), TSQLLine::Statement);
+    EXPECT_FALSE(line.NoCheck());
+    // A description of blanks is content here; Total 0 is left out.
+    EXPECT_EQ(columnsOf({line.Text(), line.Params()}), QStringLiteral("Batch, [Desc], Source, Period"));
+    RunSQLLines(lines, *con);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PstdGLBatch WHERE Batch = :b AND [Desc] IS NOT NULL"),
+                          {{QStringLiteral("b"), v.Batch}})
+                  .toInt(),
+              1);
+
+    TSQLLines again;
+    PstdGLBatchInsertSQL(again, *con, v);
+    EXPECT_EQ(again.Count(), 0);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PstdGLBatch WHERE Batch = :b"), {{QStringLiteral("b"), v.Batch}})
+                  .toInt(),
+              1);
+
+    v.Batch = QStringLiteral("     802");
+    v.Desc = obrien + obrien; // cut to 35
+    v.Source.clear();
+    v.Total = m(-12.5);
+    TSQLLines other;
+    PstdGLBatchInsertSQL(other, *con, v);
+    ASSERT_EQ(other.Count(), 1);
+    EXPECT_EQ(columnsOf({other.Line(0).Text(), other.Line(0).Params()}), QStringLiteral("Batch, [Desc], Period, Total"));
+    RunSQLLines(other, *con);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT [Desc] FROM PstdGLBatch WHERE Batch = :b"), {{QStringLiteral("b"), v.Batch}})
+                  .toString(),
+              (obrien + obrien).left(35));
+    EXPECT_EQ(Money::fromDouble(con->scalar(QStringLiteral("SELECT Total FROM PstdGLBatch WHERE Batch = :b"),
+                                            {{QStringLiteral("b"), v.Batch}})
+                                    .toDouble()),
+              m(-12.5));
+}
+
+TEST(AddToItemCost, TheProcedureCallBindsItsSixArgumentsInOrder)
+{
+    const TAddToItemCostValues v{QStringLiteral("O'Brien-1"), m(12.5), m(13.75), when, m(2.5), 3};
+    TSQLStatement s;
+    AddToItemCostSQL(v, s);
+    QString name;
+    QStringList args;
+    ASSERT_TRUE(db::parseProcedureCall(s.Text, name, args));
+    EXPECT_EQ(name, QStringLiteral("AddToItemCost"));
+    ASSERT_EQ(args.size(), 6);
+    const QVariantList expected{v.Item, money(12.5), money(13.75), when, money(2.5), 3};
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(args[i].startsWith(QLatin1Char(':'))) << args[i].toStdString();
+        EXPECT_TRUE(sameValue(expected[i], s.Params.value(args[i].mid(1)))) << i;
+    }
+}
+
+} // namespace
+} // namespace zarn::posting
