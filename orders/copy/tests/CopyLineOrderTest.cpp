@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         prompts = std::make_unique<ui::ScopedScriptedPrompter>();
+        // Invoice numbers are taken without asking.
+        db::Connection::open(ds.path())->execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = TRUE"));
         sys = TdmSys::Create(ds.path());
     }
     void TearDown() override

@@ -96,8 +96,9 @@ protected:
         for (int loc : {a, b})
             exec(QStringLiteral("INSERT INTO ItemDet (Item, ItemLoc, Onhand) VALUES (:I, :L, 5)"),
                  {{QStringLiteral("I"), item("TSTK")}, {QStringLiteral("L"), loc}});
-        exec(QStringLiteral("UPDATE ItemCost SET ItemLoc = CASE WHEN UnitCost = 10 THEN :A ELSE :B END WHERE Item = :I"),
-             {{QStringLiteral("A"), a}, {QStringLiteral("B"), b}, {QStringLiteral("I"), item("TSTK")}});
+        for (const auto &[cost, loc] : {std::pair{10, a}, std::pair{12, b}})
+            exec(QStringLiteral("UPDATE ItemCost SET ItemLoc = :L WHERE Item = :I AND UnitCost = :C"),
+                 {{QStringLiteral("L"), loc}, {QStringLiteral("I"), item("TSTK")}, {QStringLiteral("C"), cost}});
         return {a, b};
     }
     double onHandAt(int loc)
