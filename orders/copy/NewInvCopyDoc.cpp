@@ -482,6 +482,7 @@ void TdmNewInvCopyDoc::buildLines()
     else if (targetKind_ != dtCreditNote && sourceKind_ == dtCreditNote)
         sign_ = -1;
     lineCounter_ = 1;
+    listCounter_ = 0;
     for (qrySrcDtl_->first(); !qrySrcDtl_->eof(); qrySrcDtl_->next()) {
         buildLine(*qrySrcDtl_);
         QCoreApplication::processEvents();
@@ -586,6 +587,7 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
     v.Cost = cost;
     v.SalesCost = salesCost;
     v.RecordNo = lineCounter_;
+    v.ListOrder = ++listCounter_;
     v.RRP = f("RRP").asMoney();
     v.DspFactor = f("DspFactor").asFloat();
     v.Discount = f("Discount").asFloat();
@@ -603,7 +605,7 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
         AddStockStatements(info.item, loc, info.type, v.QtyShip);
 
     if (IsKit(info.type))
-        buildKitComponents(line, parentNumber, v.ParentVend);
+        buildKitComponents(line, parentNumber, v.ParentVend, v.ListOrder);
 
     const db::Params srcLine{{QStringLiteral("N"), f("Number").asString()}, {QStringLiteral("T"), f("Type").asString()},
                              {QStringLiteral("R"), f("RecordNo").asFloat()}};
@@ -641,7 +643,7 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
     }
 }
 
-void TdmNewInvCopyDoc::buildKitComponents(db::DataSet &line, double parentNumber, const QString &parentVend)
+void TdmNewInvCopyDoc::buildKitComponents(db::DataSet &line, double parentNumber, const QString &parentVend, int listOrder)
 {
     db::Query kits(adsCon, QStringLiteral("SELECT * FROM OEDet WHERE Number = :N AND Type = :T AND ParentRec = :R ORDER BY RecordNo"));
     kits.setParam(QStringLiteral("N"), line[QStringLiteral("Number")].asString());
@@ -674,6 +676,7 @@ void TdmNewInvCopyDoc::buildKitComponents(db::DataSet &line, double parentNumber
         v.Extend = RoundTo2DP(v.Price.multipliedBy(qty));
         v.RecordNo = lineCounter_++;
         v.ParentRec = parentNumber;
+        v.ListOrder = listOrder;
         v.ItemLoc = loc;
         checkLine(v.Item, v.Desc, qty, info);
         posting::TSQLStatement s;

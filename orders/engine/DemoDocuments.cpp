@@ -51,6 +51,22 @@ void addSetUpRows(db::Connection &con, const QDate &today)
            {{"ID", demoCustomer(6)}, {"DESC", QStringLiteral("Show home site")}, {"COMPANY", QStringLiteral("Kauri Point Builders Ltd")},
             {"ADDR1", QStringLiteral("Lot 12 Kauri Point Rise")}, {"CITY", QStringLiteral("Albany")}, {"ZIP", QStringLiteral("Auckland")},
             {"ZIPCODE", QStringLiteral("0632")}, {"COMMENT1", QStringLiteral("Site office at the gate")}});
+    // The terms the customers carry, so a new document writes its terms note;
+    // Mode 0 is N plus days, 1 the Nth of the next month.
+    insert(con, QStringLiteral("TERMS"),
+           {{"DESC", QStringLiteral("Cash on Completion")}, {"DEFAULT", true}, {"Mode", 0}, {"Day", 0},
+            {"LONGDESC", QStringLiteral("Payment in full is due on completion of the work.")}});
+    insert(con, QStringLiteral("TERMS"),
+           {{"DESC", QStringLiteral("20th of Following Month")}, {"DEFAULT", false}, {"Mode", 1}, {"Day", 20},
+            {"LONGDESC", QStringLiteral("Payment is due by the 20th of the month following the date of this invoice.")}});
+    const struct {
+        double key;
+        const char *name;
+        double percent;
+    } financeRates[] = {{11, "Six months interest free", 0}, {12, "Twelve months at 9.95%", 9.95},
+                        {13, "Twenty-four months at 14.5%", 14.5}};
+    for (const auto &f : financeRates)
+        insert(con, QStringLiteral("FinanceRates"), {{"KEY", f.key}, {"NAME", QLatin1String(f.name)}, {"PERCENT", f.percent}});
     const auto money = [](double v) { return QVariant::fromValue(Money::fromDouble(v)); };
     // A special running now and one that has ended.
     insert(con, QStringLiteral("SALE"),
@@ -172,8 +188,10 @@ void AddDemoDocuments(TdmSys &sys)
     // An order of the body corporate, with a line on special.
     addDocument(dm, editor, dtOrder, 5, "1002", {},
                 {{"KAURI-SAND", 85, ""}, {"UND-FOAM10", 85, ""}, {"LAB-UPLIFT", 85, "2006"}});
-    // An order with a kit line laid by the installer.
-    addDocument(dm, editor, dtOrder, 1, "1001", {}, {{"KIT-CPT-LAY", 18.5, "2006"}, {"LAB-UPLIFT", 18.5, "2006"}});
+    // An order with a kit line laid by the installer, bought on finance.
+    addDocument(dm, editor, dtOrder, 1, "1001",
+                [](db::DataSet &oe) { oe[QStringLiteral("FINANCE")].setAsFloat(12); },
+                {{"KIT-CPT-LAY", 18.5, "2006"}, {"LAB-UPLIFT", 18.5, "2006"}});
     // An invoice completed: its underlay issued from the cost layers. Its
     // number is taken as the shop's own setting says, without asking.
     const QVariant manualNumbers = con.scalar(QStringLiteral("SELECT AUTOGINVNO FROM Sys"));

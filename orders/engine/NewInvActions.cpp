@@ -490,11 +490,14 @@ bool TdmNewInv::ChangeLineUOM()
     return changed;
 }
 
-void TdmNewInv::RepriceExpiredSales()
+// The new prices of the lines whose special has ended, asked line by line
+// before anything is written.
+QList<TdmNewInv::TExpiredPrice> TdmNewInv::askExpiredPrices()
 {
+    QList<TExpiredPrice> out;
     db::DataSet &line = qryOEDet_;
     if (line.isEmpty())
-        return;
+        return out;
     const db::Bookmark here = line.bookmark();
     for (line.first(); !line.eof(); line.next()) {
         if (!flag(line, "OnSale"))
@@ -509,9 +512,6 @@ void TdmNewInv::RepriceExpiredSales()
         sale.open();
         if (!sale.isEmpty() && sale[QStringLiteral("ENDDT")].asDate() > QDate::currentDate())
             continue;
-        ensureEditing(line);
-        line[QStringLiteral("OnSale")].setAsBoolean(false);
-        PostLine();
         TfrmExpiredSale dialog;
         dialog.customer = text(tblOE_, "ID");
         dialog.saleDate = saleDate;
@@ -524,15 +524,54 @@ void TdmNewInv::RepriceExpiredSales()
         dialog.costPlusType = tblOE_[QStringLiteral("CostPlusType")].asInteger();
         dialog.ShowModal();
         const auto sign = [](Money old, Money v) { return old < Money() ? Money() - v : v; };
-        line.edit();
-        line[QStringLiteral("Price")].setAsMoney(dialog.NewPrice());
-        line[QStringLiteral("Cost")].setAsMoney(sign(dialog.trueCost, dialog.NewTrueCost()));
-        line[QStringLiteral("SalesCost")].setAsMoney(sign(dialog.bufferedCost, dialog.NewBufferedCost()));
-        if (flag(tblOE_, "TAXINCL"))
-            line[QStringLiteral("Rounding")].setAsFloat(CalcTaxRounding(text(line, "Taxable"), dialog.NewPrice()));
-        PostLine();
+        TExpiredPrice p;
+        p.recordNo = number(line, "RecordNo");
+        p.price = dialog.NewPrice();
+        p.cost = sign(dialog.trueCost, dialog.NewTrueCost());
+        p.salesCost = sign(dialog.bufferedCost, dialog.NewBufferedCost());
+        p.rounding = flag(tblOE_, "TAXINCL") ? QVariant(CalcTaxRounding(text(line, "Taxable"), p.price))
+                                             : line[QStringLiteral("Rounding")].value();
+        p.extend = itemIsKit(line) ? line[QStringLiteral("Extend")].value()
+                                   : QVariant::fromValue(p.price.multipliedBy(lineQty(line)).rounded(2));
+        out << p;
     }
     line.gotoBookmark(here);
+    return out;
+}
+
+// Writes the new prices; joins the caller's unit of work.
+void TdmNewInv::writeExpiredPrices(const QList<TExpiredPrice> &prices)
+{
+    db::Connection &con = *sys_.MainCon();
+    for (const TExpiredPrice &p : prices)
+        con.execute(QStringLiteral("UPDATE OEDet SET OnSale = :F, Price = :P, Cost = :C, SalesCost = :B, Rounding = :RD, "
+                                   "Extend = :X WHERE Number = :N AND Type = :T AND RecordNo = :R"),
+                    {{QStringLiteral("F"), false},
+                     {QStringLiteral("P"), QVariant::fromValue(p.price)},
+                     {QStringLiteral("C"), QVariant::fromValue(p.cost)},
+                     {QStringLiteral("B"), QVariant::fromValue(p.salesCost)},
+                     {QStringLiteral("RD"), p.rounding},
+                     {QStringLiteral("X"), p.extend},
+                     {QStringLiteral("N"), text(tblOE_, "NUMBER")},
+                     {QStringLiteral("T"), text(tblOE_, "TYPE")},
+                     {QStringLiteral("R"), p.recordNo}});
+}
+
+void TdmNewInv::RepriceExpiredSales()
+{
+    PostLine();
+    const QList<TExpiredPrice> prices = askExpiredPrices();
+    if (prices.isEmpty())
+        return;
+    const QVariant here = qryOEDet_[QStringLiteral("RecordNo")].value();
+    {
+        db::Transaction tx(*sys_.MainCon());
+        writeExpiredPrices(prices);
+        tx.commit();
+    }
+    qryOEDet_.refresh();
+    qryOEDet_.locate(QStringLiteral("RecordNo"), {here});
+    RecalcTotals();
 }
 
 } // namespace zarn::orders

@@ -190,23 +190,23 @@ void TdmNewInv::CompleteDocument(bool ticked)
 {
     if (!editing(tblOE_))
         EditHeader();
-    if (tblOE_.state() == db::DataSetState::Insert) {
-        SaveHeader();
-        EditHeader();
-    }
+    // A line still in edit is the user's own save, as when leaving the line.
     if (editing(qryOEDet_))
         PostLine();
     const QString type = text(tblOE_, "TYPE").trimmed();
     const bool explodes = type == QLatin1String("I") || type == QLatin1String("C");
     const bool issues = type == QLatin1String("I") && !flag(tblOE_, "INTERNAL");
-    // Every check comes before the first write.
-    if (ticked) {
+    // Every check and every question comes before the first write: a refusal
+    // leaves the header, the lines and the stock as they were.
+    if (tblOE_.state() == db::DataSetState::Insert)
+        checkRequiredHeaderFields();
+    if (ticked)
         checkCompletion();
-        RepriceExpiredSales();
-    }
     if (issues)
         checkDocumentStock(ticked);
+    const QList<TExpiredPrice> prices = ticked ? askExpiredPrices() : QList<TExpiredPrice>();
 
+    const bool inserting = tblOE_.state() == db::DataSetState::Insert;
     QVariantMap before;
     for (const char *f : totalsFields)
         before.insert(QLatin1String(f), tblOE_.fieldByName(QLatin1String(f)).value());
@@ -216,12 +216,7 @@ void TdmNewInv::CompleteDocument(bool ticked)
     try {
         db::Transaction tx(con);
         const db::Params key = headerKey();
-        db::Query stored(sys_.MainCon(), QStringLiteral("SELECT SUBTOTAL, FEDTAX, POSTED FROM OE WHERE NUMBER = :N AND TYPE = :T"));
-        stored.setParam(QStringLiteral("N"), key.value(QStringLiteral("N")));
-        stored.setParam(QStringLiteral("T"), key.value(QStringLiteral("T")));
-        stored.open();
-        const Money oldShare = money(stored, "SUBTOTAL") + money(stored, "FEDTAX");
-        stored.close();
+        writeExpiredPrices(prices);
         if (ticked && explodes)
             explodeKits();
         if (issues)
@@ -231,30 +226,46 @@ void TdmNewInv::CompleteDocument(bool ticked)
         tblOE_[QStringLiteral("COMPLETE")].setAsBoolean(ticked);
         if (explodes)
             tblOE_[QStringLiteral("CMPLUSER")].setAsString(FUserName);
-        // The completion is stored with the stock it issued, whatever becomes
-        // of the rest of the header's edit.
-        QString assignments = QStringLiteral("COMPLETE = :COMPLETE, CMPLUSER = :CMPLUSER");
-        db::Params p = key;
-        p.insert(QStringLiteral("COMPLETE"), ticked);
-        p.insert(QStringLiteral("CMPLUSER"), tblOE_[QStringLiteral("CMPLUSER")].value());
-        for (const char *f : totalsFields) {
-            assignments += QStringLiteral(", %1 = :%1").arg(QLatin1String(f));
-            p.insert(QLatin1String(f), tblOE_.fieldByName(QLatin1String(f)).value());
+        if (onCompletionWrites)
+            onCompletionWrites();
+        if (inserting) {
+            // A new header is stored with its completion, in the same unit.
+            SaveHeader();
+        } else {
+            db::Query stored(sys_.MainCon(), QStringLiteral("SELECT SUBTOTAL, FEDTAX FROM OE WHERE NUMBER = :N AND TYPE = :T"));
+            stored.setParam(QStringLiteral("N"), key.value(QStringLiteral("N")));
+            stored.setParam(QStringLiteral("T"), key.value(QStringLiteral("T")));
+            stored.open();
+            const Money oldShare = money(stored, "SUBTOTAL") + money(stored, "FEDTAX");
+            stored.close();
+            // The completion is stored with the stock it issued, whatever
+            // becomes of the rest of the header's edit.
+            QString assignments = QStringLiteral("COMPLETE = :COMPLETE, CMPLUSER = :CMPLUSER");
+            db::Params p = key;
+            p.insert(QStringLiteral("COMPLETE"), ticked);
+            p.insert(QStringLiteral("CMPLUSER"), tblOE_[QStringLiteral("CMPLUSER")].value());
+            for (const char *f : totalsFields) {
+                assignments += QStringLiteral(", %1 = :%1").arg(QLatin1String(f));
+                p.insert(QLatin1String(f), tblOE_.fieldByName(QLatin1String(f)).value());
+            }
+            con.execute(QStringLiteral("UPDATE OE SET %1 WHERE NUMBER = :N AND TYPE = :T").arg(assignments), p);
+            const bool wip = (type == QLatin1String("I") || type == QLatin1String("O") || type == QLatin1String("C"))
+                && !flag(tblOE_, "POSTED");
+            const Money newShare = money(tblOE_, "SUBTOTAL") + money(tblOE_, "FEDTAX");
+            if (wip && newShare != oldShare)
+                addWorkInProgress(text(tblOE_, "ID"), newShare - oldShare);
         }
-        con.execute(QStringLiteral("UPDATE OE SET %1 WHERE NUMBER = :N AND TYPE = :T").arg(assignments), p);
-        const bool wip = (type == QLatin1String("I") || type == QLatin1String("O") || type == QLatin1String("C"))
-            && !flag(tblOE_, "POSTED");
-        const Money newShare = money(tblOE_, "SUBTOTAL") + money(tblOE_, "FEDTAX");
-        if (wip && newShare != oldShare)
-            addWorkInProgress(text(tblOE_, "ID"), newShare - oldShare);
         tx.commit();
     } catch (...) {
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            tblOE_.fieldByName(it.key()).setValue(it.value());
+        if (editing(tblOE_))
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                tblOE_.fieldByName(it.key()).setValue(it.value());
         qryOEDet_.refresh();
         tblItem_.refresh();
         throw;
     }
+    if (inserting)
+        EditHeader();
     qryOEDet_.refresh();
     tblItem_.refresh();
 }

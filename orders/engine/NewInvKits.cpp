@@ -6,6 +6,8 @@
 
 #include "zarn/orders/OrderDialogs.h"
 
+#include <utility>
+
 namespace zarn::orders {
 
 namespace {
@@ -35,6 +37,22 @@ bool TdmNewInv::lineHasComponents(db::DataSet &line)
                   {QStringLiteral("T"), text(line, "Type")},
                   {QStringLiteral("R"), number(line, "RecordNo")}})
         .toInt() > 0;
+}
+
+// The kit edits made while the line was in edit, written with its save: the
+// old components go when the item changed, the components take a changed
+// installer.
+void TdmNewInv::kitEditsAfterPost(db::DataSet &line)
+{
+    const bool componentsGo = std::exchange(kitComponentsGo_, false);
+    const bool installer = std::exchange(kitInstallerPending_, false);
+    if (componentsGo)
+        sys_.MainCon()->execute(QStringLiteral("DELETE FROM OEDet WHERE Number = :N AND Type = :T AND ParentRec = :R"),
+                                {{QStringLiteral("N"), text(line, "Number")},
+                                 {QStringLiteral("T"), text(line, "Type")},
+                                 {QStringLiteral("R"), number(line, "RecordNo")}});
+    else if (installer)
+        kitInstallerChanged(text(line, "ParentVend"));
 }
 
 void TdmNewInv::kitAfterPost(db::DataSet &line)

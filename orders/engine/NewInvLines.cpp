@@ -107,7 +107,11 @@ void TdmNewInv::wireLineRules()
                                      {QStringLiteral("T"), text(ds, "Type")},
                                      {QStringLiteral("R"), number(ds, "RecordNo")}});
     };
-    l.afterCancel = [this](db::DataSet &) { FInsertBefore = false; };
+    l.afterCancel = [this](db::DataSet &) {
+        FInsertBefore = false;
+        kitComponentsGo_ = false;
+        kitInstallerPending_ = false;
+    };
     l.afterScroll = [this](db::DataSet &ds) {
         if (ds.state() != db::DataSetState::Browse)
             return;
@@ -201,7 +205,8 @@ void TdmNewInv::wireLineFields()
             line[QStringLiteral("LayDate")].clear();
             line[QStringLiteral("LayTime")].clear();
         }
-        kitInstallerChanged(f.asString());
+        // The components follow the kit's installer when the line is saved.
+        kitInstallerPending_ = true;
         const QString item = text(line, "Item");
         if (!locateItem(item) || !IsLabour(tblItem_[QStringLiteral("TYPE")].asInteger()) || flag(tblItem_, "POPUP")
             || flag(tblItem_, "USEXL"))
@@ -580,6 +585,7 @@ void TdmNewInv::extendedDescription(db::DataSet &line)
 void TdmNewInv::lineAfterPost(db::DataSet &line)
 {
     extendedDescription(line);
+    kitEditsAfterPost(line);
     kitAfterPost(line);
     if (!FSuppressTotals)
         RecalcTotals();

@@ -196,11 +196,10 @@ void TdmNewInv::itemChanged()
         tblOE_[QStringLiteral("ENTITY")].setAsString(
             text(tblItem_, "REVACCT").mid(sys_.EntPos() - 1, sys_.EntLen()));
     }
+    // The old kit's components go with the line's save, in its unit of work,
+    // so that a cancelled edit leaves the kit whole.
     if (!line[QStringLiteral("RecordNo")].isNull())
-        sys_.MainCon()->execute(QStringLiteral("DELETE FROM OEDet WHERE Number = :N AND Type = :T AND ParentRec = :R"),
-                                {{QStringLiteral("N"), text(line, "Number")},
-                                 {QStringLiteral("T"), text(line, "Type")},
-                                 {QStringLiteral("R"), number(line, "RecordNo")}});
+        kitComponentsGo_ = true;
     FPriceFromRules = true;
     const bool onSale = lineOnSale();
     line[QStringLiteral("OnSale")].setAsBoolean(onSale);
@@ -381,7 +380,13 @@ void TdmNewInv::RepriceToTotal(Money oldTotal, Money newTotal)
     qint64 highest = -1;
     Money highestPrice;
     bool changedAfter = false;
+    // Every line and the totals change together or not at all.
+    QVariantMap before;
+    for (const auto &f : tblOE_.fields())
+        if (f->kind() == db::FieldKind::Data)
+            before.insert(f->name(), f->value());
     try {
+        db::Transaction tx(*sys_.MainCon());
         QList<double> lines;
         for (qryOEDet_.first(); !qryOEDet_.eof(); qryOEDet_.next())
             lines << number(qryOEDet_, "RecordNo");
@@ -418,15 +423,24 @@ void TdmNewInv::RepriceToTotal(Money oldTotal, Money newTotal)
                 changedAfter = true;
             }
         }
+        FQuietLinePost = false;
+        calcOff_ = false;
+        if (changedAfter)
+            RecalcTotals();
+        if (onRepriceWrites)
+            onRepriceWrites();
+        tx.commit();
     } catch (...) {
         FQuietLinePost = false;
         calcOff_ = false;
+        if (editing(qryOEDet_))
+            qryOEDet_.cancel();
+        qryOEDet_.refresh();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (tblOE_.fieldByName(it.key()).value() != it.value())
+                tblOE_.fieldByName(it.key()).setValue(it.value());
         throw;
     }
-    FQuietLinePost = false;
-    calcOff_ = false;
-    if (changedAfter)
-        RecalcTotals();
     qryOEDet_.gotoBookmark(current);
 }
 

@@ -148,6 +148,8 @@ double TdmNewInv::issueFromLayers(TStockLine &l)
     return 0;
 }
 
+// Every issue row goes back to `item` at the location it was issued from;
+// `itemLoc` stands for rows that carry none.
 void TdmNewInv::returnToLayers(const TStockLine &l, const QString &item, int itemLoc)
 {
     db::Connection &con = *sys_.MainCon();
@@ -161,16 +163,6 @@ void TdmNewInv::returnToLayers(const TStockLine &l, const QString &item, int ite
     const QString key = RightJustify(item.trimmed().toUpper(), 15);
     if (!con.scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), key}}).toInt())
         throw EZarnException(6006, {139});
-    if (sys_.MultiLoc()) {
-        if (itemLoc == 0)
-            throw EZarnException(6393, {516, 504}, {key.trimmed()});
-        if (!con.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemLocations WHERE ID = :L"), {{QStringLiteral("L"), itemLoc}}).toInt())
-            throw EZarnException(6006, {516});
-        if (!con.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemDet WHERE Item = :I AND ItemLoc = :L"),
-                        {{QStringLiteral("I"), key}, {QStringLiteral("L"), itemLoc}})
-                 .toInt())
-            throw EZarnException(6349, {}, {key.trimmed(), locationShortName(itemLoc)});
-    }
     struct TIssued {
         QDate date;
         double qty;
@@ -178,15 +170,34 @@ void TdmNewInv::returnToLayers(const TStockLine &l, const QString &item, int ite
         int itemLoc, ipDetId;
     };
     QList<TIssued> issued;
-    for (rows.first(); !rows.eof(); rows.next())
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const int rowLoc = rows[QStringLiteral("ItemLoc")].asInteger();
         issued << TIssued{rows[QStringLiteral("DATE")].asDate(), RoundTo2DP(number(rows, "QTY")),
                           RoundTo2DP(money(rows, "UNITCOST")), RoundTo2DP(money(rows, "UNITBUFF")),
-                          rows[QStringLiteral("ItemLoc")].asInteger(), rows[QStringLiteral("IPDetID")].asInteger()};
+                          rowLoc != 0 ? rowLoc : itemLoc, rows[QStringLiteral("IPDetID")].asInteger()};
+    }
     rows.close();
+    if (sys_.MultiLoc()) {
+        QList<int> checked;
+        for (const TIssued &r : issued) {
+            if (checked.contains(r.itemLoc))
+                continue;
+            checked << r.itemLoc;
+            if (r.itemLoc == 0)
+                throw EZarnException(6393, {516, 504}, {key.trimmed()});
+            if (!con.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemLocations WHERE ID = :L"), {{QStringLiteral("L"), r.itemLoc}})
+                     .toInt())
+                throw EZarnException(6006, {516});
+            if (!con.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemDet WHERE Item = :I AND ItemLoc = :L"),
+                            {{QStringLiteral("I"), key}, {QStringLiteral("L"), r.itemLoc}})
+                     .toInt())
+                throw EZarnException(6349, {}, {key.trimmed(), locationShortName(r.itemLoc)});
+        }
+    }
     for (const TIssued &r : issued) {
         // Back to the layer the slice came from; one that has gone is made again.
         int layerKey = -1;
-        for (const TCostLayer &layer : costLayers(key, itemLoc, r.date, r.date))
+        for (const TCostLayer &layer : costLayers(key, r.itemLoc, r.date, r.date))
             if (layer.unitCost == r.cost && layer.unitBuff == r.buff && layer.ipDetId == r.ipDetId) {
                 layerKey = layer.key;
                 break;
@@ -204,7 +215,7 @@ void TdmNewInv::returnToLayers(const TStockLine &l, const QString &item, int ite
         else
             con.execute(QStringLiteral("UPDATE ItemCost SET Qty = ROUND(IFNULL(Qty, 0), 2) + :Q WHERE [Key] = :K"),
                         {{QStringLiteral("Q"), r.qty}, {QStringLiteral("K"), layerKey}});
-        moveOnHand(key, itemLoc, r.qty);
+        moveOnHand(key, r.itemLoc, r.qty);
     }
     con.execute(QStringLiteral("DELETE FROM IssuedStock WHERE TYPE = :T AND NUMBER = :N AND RECORDNO = :R"), key0);
 }
@@ -354,22 +365,25 @@ void TdmNewInv::UpdateLineStock(bool deleting)
         return;
     db::DataSet &line = qryOEDet_;
     db::Transaction tx(*sys_.MainCon());
+    // Both codes in the stored form: FOldItem is kept trimmed.
     const QString newKey = RightJustify(text(line, "Item").trimmed().toUpper(), 15);
-    const QString oldKey = RightJustify(FOldItem.toUpper(), 15);
+    const QString oldKey = RightJustify(FOldItem.trimmed().toUpper(), 15);
     bool split = false;
     if (line.state() == db::DataSetState::Insert) {
         if (!deleting)
             IssueLineStock(false, split);
     } else if (deleting) {
         ReturnIssuedStock(text(line, "Item"), line[QStringLiteral("ItemLoc")].asInteger());
-    } else if (FOldItem != newKey) {
+    } else if (oldKey != newKey) {
         if (IsStockItem(itemTypeOf(oldKey)))
             returnToLayers(stockLineOf(line), oldKey, FOldItemLoc);
         else
             AdjustLineOnHand(oldKey, FOldItemLoc, FOldQty);
         IssueLineStock(false, split);
     } else {
-        ReturnIssuedStock(text(line, "Item"), line[QStringLiteral("ItemLoc")].asInteger());
+        // Each slice goes back where it was issued from, then the line is
+        // issued again at its (perhaps new) location.
+        ReturnIssuedStock(text(line, "Item"), FOldItemLoc);
         IssueLineStock(false, split);
     }
     tx.commit();

@@ -8,6 +8,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/orders/DocumentTotals.h"
 #include "zarn/ui/Prompt.h"
 
@@ -147,9 +148,13 @@ void TfrmInvValidate::checkAmount(db::DataSet &row, const char *field, int store
     if (counted)
         correctionTotal_ += absolute(stored - computed);
     log(storedMessage + 1, price(computed), TOK::NotOK);
-    row.edit();
+    if (TdmSys *sys = dmSys())
+        sys->EditRecord(row);
+    else
+        row.edit();
     row[QLatin1String(field)].setAsMoney(computed);
-    row.post();
+    if (&row != &tblOE_)
+        row.post();
     log(storedMessage + 2, price(computed), TOK::Fixed);
 }
 
@@ -158,6 +163,14 @@ void TfrmInvValidate::CheckDocument()
     const QString type = textOf(tblOE_, "TYPE");
     if (tblOE_[QStringLiteral("POSTED")].asBoolean() || type.trimmed() == QLatin1String("G"))
         return;
+    // The document is rewritten under its record lock, as every edit of it
+    // is (the editor's own session holds it already); held elsewhere, the
+    // validation is refused with the holder named before anything is written.
+    if (TdmSys *sys = dmSys())
+        sys->EditRecord(tblOE_);
+    else
+        tblOE_.edit();
+    db::Transaction tx(*con_);
     const bool taxInclusive = tblOE_[QStringLiteral("TAXINCL")].asBoolean();
     const char *qtyField = CountsQtyShip(GetDocType(type)) ? "QTYSHIP" : "QTYORDER";
     TDocumentTotalsWalk totals(tblOEDet_, tblKits_, tblItem_, tblGST_);
@@ -193,6 +206,9 @@ void TfrmInvValidate::CheckDocument()
     // A sub-total difference is mended but does not count in the corrections.
     checkAmount(tblOE_, "SUBTOTAL", 5297, sums.subTotal, false);
     checkAmount(tblOE_, "FEDTAX", 5300, sums.tax, true);
+    if (tblOE_.state() != db::DataSetState::Browse)
+        tblOE_.post();
+    tx.commit();
     lbDump->setCurrentRow(lbDump->count() - 1);
 }
 

@@ -97,6 +97,8 @@ void OEDetInsertSQL(const TOEDetInsertValues &v, TSQLStatement &Statement)
         ins.Add(QStringLiteral("Rounding"), money(Money::fromDouble(v.Rounding)));
     if (v.ParentRec != 0)
         ins.Add(QStringLiteral("ParentRec"), v.ParentRec);
+    if (v.ListOrder != 0)
+        ins.Add(QStringLiteral("ListOrder"), v.ListOrder);
     Statement = ins.Statement();
 }
 

@@ -409,6 +409,47 @@ void restoreCounters(const ConnectionPtr &con, const QStringList &changes)
     }
 }
 
+// Documents whose top-level lines carry no ListOrder (copies made before the
+// copy wrote it): their lines are numbered 1, 2, 3 ... in RecordNo order,
+// lines that were numbered already (added later) after them in their order,
+// and each kit component takes its kit line's place. Answers the number of
+// documents numbered.
+int numberUnorderedLines(Connection &con)
+{
+    Query docs(con.shared_from_this(), QStringLiteral("SELECT DISTINCT Number, Type FROM OEDet "
+                                                       "WHERE ListOrder IS NULL AND ParentRec IS NULL"));
+    docs.open();
+    QList<std::pair<QVariant, QVariant>> keys;
+    for (docs.first(); !docs.eof(); docs.next())
+        keys.append({docs[QStringLiteral("Number")].value(), docs[QStringLiteral("Type")].value()});
+    docs.close();
+    for (const auto &[number, type] : keys) {
+        const Params key{{QStringLiteral("N"), number}, {QStringLiteral("T"), type}};
+        Query lines(con.shared_from_this(), QStringLiteral("SELECT RecordNo FROM OEDet WHERE Number = :N AND Type = :T "
+                                                            "AND ParentRec IS NULL ORDER BY CASE WHEN ListOrder IS NULL "
+                                                            "THEN 0 ELSE 1 END, ListOrder, RecordNo"));
+        lines.setParam(QStringLiteral("N"), number);
+        lines.setParam(QStringLiteral("T"), type);
+        lines.open();
+        QVariantList recordNos;
+        for (lines.first(); !lines.eof(); lines.next())
+            recordNos << lines[QStringLiteral("RecordNo")].value();
+        lines.close();
+        int order = 0;
+        for (const QVariant &recordNo : recordNos) {
+            Params p = key;
+            p.insert(QStringLiteral("R"), recordNo);
+            p.insert(QStringLiteral("O"), ++order);
+            con.execute(QStringLiteral("UPDATE OEDet SET ListOrder = :O WHERE Number = :N AND Type = :T AND RecordNo = :R"), p);
+        }
+        con.execute(QStringLiteral("UPDATE OEDet SET ListOrder = (SELECT K.ListOrder FROM OEDet K WHERE K.Number = OEDet.Number "
+                                   "AND K.Type = OEDet.Type AND K.RecordNo = OEDet.ParentRec) "
+                                   "WHERE Number = :N AND Type = :T AND ParentRec IS NOT NULL"),
+                    key);
+    }
+    return int(keys.size());
+}
+
 DatasetCommandError notOurs(const QString &path, const QString &why)
 {
     return DatasetCommandError(QStringLiteral("%1 is not a dataset of this program (%2); nothing was changed.")
@@ -451,6 +492,8 @@ QStringList upgradeDataset(const QString &path)
     checkUpgradable(*con, path);
     QStringList changes = SchemaRegistry::instance().upgrade(*con);
     restoreCounters(con, changes);
+    if (const int numbered = numberUnorderedLines(*con))
+        changes << QStringLiteral("lines of %1 documents put in order").arg(numbered);
     writeMeta(*con);
     // The menus of this release's programs, for the group-rights dialog.
     WriteMenuDesc(*con);

@@ -33,7 +33,8 @@ CreateResult createDataset(const CreateOptions &opt);
 // transaction; answers the changes made. Refuses, changing nothing, a file
 // that is not a dataset of ours (no Sys row or no version mark) and a dataset
 // newer than this program. A counter column of Sys added back starts above
-// the highest number in use.
+// the highest number in use. Documents whose lines carry no order have them
+// numbered in RecordNo order (components take their kit's place).
 QStringList upgradeDataset(const QString &path);
 
 class DatasetCommandError : public std::runtime_error {

@@ -194,7 +194,7 @@ TEST_F(NotesTest, PrintOnTheNotesPagePostsTheNotesAndOffersTheNotesReport)
     (*prompts)->addAnswers({QStringLiteral("cancel")});
     EXPECT_TRUE(p.PrintPage()) << "the page prints itself, not the document";
     EXPECT_EQ((*prompts)->remaining(), 0) << "the output dialog was shown";
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TERMS FROM OENOTE")).toString(), QStringLiteral("Net 20"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TERMS FROM OENOTE WHERE NUMBER = :N"), {{QStringLiteral("N"), docNo("TQ1")}}).toString(), QStringLiteral("Net 20"));
 }
 
 TEST_F(NotesTest, AViewingEditorRefusesNoteEditsAPostedDocumentOpenedToWorkOnDoesNot)

@@ -1,6 +1,7 @@
 #include "CommissionFixture.h"
 
 #include "zarn/base/TblSys.h"
+#include "zarn/common/ZarnException.h"
 #include "zarn/orders/InvValidate.h"
 #include "zarn/orders/OEOrders.h"
 
@@ -47,6 +48,28 @@ TEST_F(Validation, AWrongSubTotalAloneIsMendedWithoutTheLog)
     EXPECT_TRUE(validate());
     EXPECT_EQ(stored("SUBTOTAL"), Money(30));
     EXPECT_TRUE((**prompts).records().isEmpty());
+}
+
+TEST_F(Validation, ADocumentLockedByAnotherUserIsRefusedWithTheHolderNamedAndLeftAlone)
+{
+    addHeader(QStringLiteral("Q"), cust("CTB"), {{"SUBTOTAL", m(500)}});
+    addDetail(1, item("TLAB"), 3, Money(10), {{"Extend", m(31)}});
+    // The fixture's own connection is another session: it holds the lock.
+    con->lockRecord(QStringLiteral("OE"), header->recordNumber());
+    QString message;
+    try {
+        TfrmInvValidate form(*header);
+        form.CheckDocument();
+    } catch (const EZarnException &e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Record locked by"))) << message.toStdString();
+    EXPECT_EQ(extend(1), Money(31));
+    EXPECT_EQ(stored("SUBTOTAL"), Money(500));
+    con->unlockRecord(QStringLiteral("OE"), header->recordNumber());
+    EXPECT_TRUE(validate());
+    EXPECT_EQ(extend(1), Money(30));
+    EXPECT_EQ(stored("SUBTOTAL"), Money(30));
 }
 
 struct DifferenceCase {

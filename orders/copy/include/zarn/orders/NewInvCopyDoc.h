@@ -74,7 +74,7 @@ private:
     void buildLines();
     void chooseStockLocations();
     void buildLine(db::DataSet &line);
-    void buildKitComponents(db::DataSet &line, double parentNumber, const QString &parentVend);
+    void buildKitComponents(db::DataSet &line, double parentNumber, const QString &parentVend, int listOrder);
     int lineLocation(const db::Field &sourceLoc, const ItemInfo &item, bool anyTarget, db::DataSet &line);
     double sourceQty(db::DataSet &line, const ItemInfo &item);
     void checkLine(const QString &item, const QString &desc, double qty, const ItemInfo &info);
@@ -95,6 +95,9 @@ private:
     bool copyCuts_ = false;
     int sign_ = 1;
     int lineCounter_ = 1;
+    // The place of the last top-level line built: lines keep the source's
+    // order as 1, 2, 3 ..., components their kit's place.
+    int listCounter_ = 0;
     std::unique_ptr<db::Query> qrySrcHdr_, qrySrcDtl_, qryGroupHdr_;
     QMap<QString, double> chosenLocs_; // "number|type|recordNo" -> location
     bool locationsChosen_ = false;

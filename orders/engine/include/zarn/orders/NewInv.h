@@ -277,7 +277,11 @@ public:
     // Sets the current line's installer and runs its checks and costs.
     void SetLineInstaller(const QString &text);
     void ChangeExtended();
+    // Scales every line's price to the new total and recomputes the totals,
+    // in one unit of work: a failure leaves the lines and totals as they were.
     void RepriceToTotal(Money oldTotal, Money newTotal);
+    // Test seam: called inside the reprice's unit of work before it commits.
+    std::function<void()> onRepriceWrites;
     // Price and recommended price under the floor rule.
     void SetPriceAndRRP(Money price, Money rrp);
 
@@ -337,11 +341,16 @@ public:
     // The stored totals of a quote group: the sums over its member quotes of
     // the customer, to two decimals.
     void UpdateQuoteGroupTotals();
-    // The editor's Complete box: checks the document first, then turns kits
+    // The editor's Complete box: checks the document and asks the prices of
+    // lines whose special ended first, then writes those prices, turns kits
     // into their components, issues an invoice's stock (or returns it when
-    // unticked), recomputes the totals and stores COMPLETE and CMPLUSER, all
-    // in one unit of work. A refusal changes nothing.
+    // unticked), recomputes the totals and stores COMPLETE and CMPLUSER (a
+    // new header is saved with them), all in one unit of work. A refusal or
+    // a failure changes nothing stored.
     void CompleteDocument(bool ticked);
+    // Test seam: called inside the completion's unit of work after its
+    // lines and stock are written, before the header is.
+    std::function<void()> onCompletionWrites;
 
     // ---- stock ----------------------------------------------------------------
     // Keeps the stock of the current line's items in step with its save
@@ -474,6 +483,14 @@ private:
     void copyGroupToMembers();
     void checkCompletion();
     void explodeKits();
+    // A line's price after its special ended, as the expired-special dialog gave it.
+    struct TExpiredPrice {
+        double recordNo = 0;
+        Money price, cost, salesCost;
+        QVariant rounding, extend;
+    };
+    QList<TExpiredPrice> askExpiredPrices();
+    void writeExpiredPrices(const QList<TExpiredPrice> &prices);
 
     // Stock.
     TStockLine stockLineOf(db::DataSet &line);
@@ -492,6 +509,7 @@ private:
     bool lineHasComponents(db::DataSet &line);
     void openKitRows(db::Query &rows, const QString &kitItem);
     void kitAfterPost(db::DataSet &line);
+    void kitEditsAfterPost(db::DataSet &line);
     void createKitComponents(db::DataSet &line);
     void scaleKitComponents(db::DataSet &line);
     void kitInstallerChanged(const QString &installer);
@@ -512,6 +530,8 @@ private:
     QString customerChoice_;
     bool cutAllDeleting_ = false;
     bool kitRenumbering_ = false;
+    // Kit edits of the line in edit, written when it is saved.
+    bool kitComponentsGo_ = false, kitInstallerPending_ = false;
     bool areaReposting_ = false;
     bool calcOff_ = false;
     bool itemLocChosen_ = false;

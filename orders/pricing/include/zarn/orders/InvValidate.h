@@ -6,7 +6,9 @@
 // findings are written to a log ("Validating"). Differences of up to 5.00 in
 // extensions and tax are mended silently; more shows the log and asks the
 // editor to keep the document open. Posted documents and quote groups are
-// left alone.
+// left alone. The corrections are written under the document's record lock
+// in one unit of work; a document locked by another user is refused with
+// the holder named, nothing written.
 
 #include "zarn/db/Money.h"
 #include "zarn/db/Table.h"

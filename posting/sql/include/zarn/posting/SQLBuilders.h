@@ -47,6 +47,7 @@ struct TOEDetInsertValues {
     double Discount = 0;                             // only when not 0
     double Rounding = 0;                             // only when not 0
     double ParentRec = 0;                            // only when not 0
+    qint32 ListOrder = 0;                            // the line's place; only when not 0
 };
 void OEDetInsertSQL(const TOEDetInsertValues &v, TSQLStatement &Statement);
 
