@@ -391,7 +391,8 @@ TEST_F(DetailsTest, ANewTotalIsAcceptedFromATenthToTenTimesTheOld)
     };
     for (const Case &c : {Case{1000, 100, true}, Case{1000, 10000, true}, Case{1000, 99.99, false},
                           Case{1000, 10000.01, false}, Case{0, 0.10, true}, Case{0, 10, true}, Case{0, 0.09, false},
-                          Case{0, 10.01, false}}) {
+                          Case{0, 10.01, false}, Case{1000000, 99999.99, false}, Case{1000000, 100000, true},
+                          Case{1000000, 10000000, true}, Case{1000000, 10000000.01, false}}) {
         SCOPED_TRACE(c.proposed);
         EXPECT_EQ(NewTotalAccepted(Money::fromDouble(c.current), Money::fromDouble(c.proposed)), c.accepted);
     }
