@@ -136,6 +136,28 @@ TEST_F(OEEditorWindow, EndingTheProgramWithTheEditorOpenStoresWhatWasTyped)
     EXPECT_TRUE(prompts->records().isEmpty()) << prompts->records().size();
 }
 
+// The editor's own closing rule can refuse: the program stays open with the
+// editor, and closes once the rule is met.
+TEST_F(OEEditorWindow, AnEditorThatRefusesToCloseKeepsTheProgramOpen)
+{
+    ui::ScopedScriptedPrompter prompts;
+    const QVariantList doc = firstDocument("Q");
+    QPointer<TfrmNewInv> e = openDocument("Q");
+    ASSERT_TRUE(e);
+    // A stored line amount far off: the validation mends it, shows its log
+    // and keeps the editor open.
+    con().execute(QStringLiteral("UPDATE OEDet SET EXTEND = EXTEND + 100 WHERE Number = :N AND Type = 'Q' AND ListOrder = 1"),
+                  {{QStringLiteral("N"), doc.value(1)}});
+    prompts->addAnswers({QStringLiteral("ok")});
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(prompts->remaining(), 0);
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_TRUE(e);
+    EXPECT_EQ(children().size(), 1);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(e.isNull());
+}
+
 TEST_F(OEEditorWindow, DestroyingTheMainWindowWithTheEditorOpenDoesNotCallBackIntoIt)
 {
     ui::ScopedScriptedPrompter prompts;

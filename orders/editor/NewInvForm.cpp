@@ -692,10 +692,31 @@ bool TfrmNewInv::FormKey(QKeyEvent *event)
         ui::runGuarded([this] { PaymentReceipt(); });
         return true;
     }
+    if (event->key() == Qt::Key_F6 && headerOrDetails && docOpen_) {
+        if (FDocType != dtCreditNote)
+            ui::runGuarded([this] { QuoteLetter(); });
+        return true;
+    }
     TNewInvPage *current = page(p);
     bool used = false;
     ui::runGuarded([&] { used = current && current->FormKey(event); });
     return used;
+}
+
+void TfrmNewInv::QuoteLetter()
+{
+    TdmNewInv &dm = *FDataModule;
+    if (!DocumentReadOnly()) {
+        dm.RecalcTotals();
+        if (editing(dm.tblOE_)) {
+            dm.SaveHeader();
+            dm.EditHeader();
+        }
+    }
+    // No word processor is driven from here, and nothing fills the
+    // quote-print table yet: the plain-text quote has no rows to show.
+    ui::showMessage(ui::MessageKind::Error, 6420,
+                    FormatZarnMessage(6420, QList<int>{354}, QVariantList{GetDocName(FDocType)}));
 }
 
 // ---- interface to the pages ----------------------------------------------------------

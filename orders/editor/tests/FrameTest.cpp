@@ -581,6 +581,21 @@ TEST_F(FrameTest, ClosingValidatesTheDocument)
     EXPECT_TRUE(e->close());
 }
 
+// F6 on the Header or Details page: the quote letter; with nothing in the
+// quote-print table the user is told so (6420) and the header stays in edit.
+TEST_F(FrameTest, FunctionKeySixSaysThereIsNoQuoteLetterYet)
+{
+    TfrmNewInv *e = open(1, QStringLiteral("Q"), numberOf(1, "Q"));
+    ASSERT_EQ(e->CurrentPage(), TNewInvPageIndex::Header);
+    (*prompts)->addAnswers({QStringLiteral("ok")});
+    QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+    EXPECT_TRUE(e->FormKey(&f6));
+    ASSERT_EQ((*prompts)->records().size(), 1);
+    EXPECT_EQ((*prompts)->records().first().number, 6420);
+    EXPECT_EQ((*prompts)->records().first().text, QStringLiteral("There are no Documents for this Quote."));
+    EXPECT_EQ(e->DataModule().tblOE_.state(), db::DataSetState::Edit);
+}
+
 TEST_F(FrameTest, FunctionKeyNineShowsThePaymentReceiptAndKeepsTheHeaderInEdit)
 {
     const QString number = numberOf(1, "O");

@@ -104,6 +104,8 @@ public:
     void Print();
     void Kill();
     void PaymentReceipt();
+    // F6: the quote letter; while the quote-print table is empty, message 6420.
+    void QuoteLetter();
     void NewDocument();
     // After the new-document dialog made a document: shows it on the Header
     // page (a new header still being inserted, or the made copy opened).
