@@ -173,9 +173,11 @@ void TfrmNewInv::createCommands()
     };
     const auto editable = [this] { return docOpen_ && !DocumentReadOnly(); };
     addCommand(QStringLiteral("actPick"), LoadZarnResString(2002), [this] {
-        if (CurrentPage() == TNewInvPageIndex::Edit)
-            pickCustomer();
-        else if (TNewInvPage *p = page(CurrentPage()))
+        if (CurrentPage() == TNewInvPageIndex::Edit) {
+            // The customer pick only while the customer edit has the focus.
+            if (focusWidget() == dbedCustID)
+                pickCustomer();
+        } else if (TNewInvPage *p = page(CurrentPage()))
             p->Pick();
     }, [this, editable] {
         if (CurrentPage() == TNewInvPageIndex::Edit)

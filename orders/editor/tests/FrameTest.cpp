@@ -583,6 +583,22 @@ TEST_F(FrameTest, ClosingValidatesTheDocument)
 
 // F6 on the Header or Details page: the quote letter; with nothing in the
 // quote-print table the user is told so (6420) and the header stays in edit.
+// Pick on the first page opens the customer pick only while the customer
+// edit has the focus.
+TEST_F(FrameTest, PickOnTheFirstPageNeedsTheCustomerEditFocused)
+{
+    TfrmNewInv *e = open(1);
+    e->show();
+    ASSERT_EQ(e->CurrentPage(), TNewInvPageIndex::Edit);
+    (*prompts)->addAnswers({QStringLiteral("cancel")});
+    e->findChild<QLineEdit *>(QStringLiteral("edFind"))->setFocus();
+    e->FrameAction(QStringLiteral("actPick"))->trigger();
+    EXPECT_EQ((*prompts)->remaining(), 1);
+    e->findChild<QLineEdit *>(QStringLiteral("dbedCustID"))->setFocus();
+    e->FrameAction(QStringLiteral("actPick"))->trigger();
+    EXPECT_EQ((*prompts)->remaining(), 0);
+}
+
 TEST_F(FrameTest, FunctionKeySixSaysThereIsNoQuoteLetterYet)
 {
     TfrmNewInv *e = open(1, QStringLiteral("Q"), numberOf(1, "Q"));
