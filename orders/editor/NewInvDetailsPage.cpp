@@ -489,7 +489,18 @@ void TNewInvDetailsPage::PostPending()
     if (m.tblOEDTNote_.isActive()
         && (m.tblOEDTNote_.state() == db::DataSetState::Edit || m.tblOEDTNote_.state() == db::DataSetState::Insert))
         m.tblOEDTNote_.post();
-    m.PostLine();
+    // A new line left without an item or a description holds nothing to keep.
+    if (untouchedNewLine())
+        m.qryOEDet_.cancel();
+    else
+        m.PostLine();
+}
+
+bool TNewInvDetailsPage::untouchedNewLine() const
+{
+    const db::Query &l = dm().qryOEDet_;
+    return l.isActive() && l.state() == db::DataSetState::Insert && str(l, kItem).trimmed().isEmpty()
+        && str(l, QStringLiteral("Desc")).trimmed().isEmpty();
 }
 
 void TNewInvDetailsPage::lineChanged()
@@ -543,6 +554,11 @@ bool TNewInvDetailsPage::GridKey(int key)
         if (!editable())
             return false;
         insertLine();
+        return true;
+    case Qt::Key_Escape:
+        if (!untouchedNewLine())
+            return false;
+        dm().qryOEDet_.cancel();
         return true;
     case Qt::Key_Space: {
         const TDocType t = frame_.FrameDocType();

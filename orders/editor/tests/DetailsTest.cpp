@@ -143,6 +143,17 @@ TEST_F(DetailsTest, EnterWalksTheLineAndAKitLineGoesOnToTheNextLinesItem)
     page->GridKey(Qt::Key_Return);
     EXPECT_EQ(dm->qryOEDet_.state(), db::DataSetState::Insert);
     EXPECT_EQ(page->CurrentColumn(), QStringLiteral("Item"));
+    // Left empty, Esc drops it; appended again and left empty, storing what
+    // the page holds (OK, another page) drops it without a complaint.
+    const qint64 lines = dm->qryOEDet_.recordCount();
+    EXPECT_TRUE(page->GridKey(Qt::Key_Escape));
+    EXPECT_EQ(dm->qryOEDet_.state(), db::DataSetState::Browse);
+    page->FocusLineColumn(QStringLiteral("QtyShip"));
+    page->GridKey(Qt::Key_Return);
+    ASSERT_EQ(dm->qryOEDet_.state(), db::DataSetState::Insert);
+    page->PostPending();
+    EXPECT_EQ(dm->qryOEDet_.state(), db::DataSetState::Browse);
+    EXPECT_EQ(dm->qryOEDet_.recordCount(), lines);
 }
 
 TEST_F(DetailsTest, InsertOnTheThirdOfFiveLinesMakesTheNewLineThird)

@@ -88,6 +88,8 @@ private:
     bool editable() const;
     bool shown() const;
     bool hasLines() const;
+    // The line being inserted has neither item nor description yet.
+    bool untouchedNewLine() const;
     int lineItemType() const;
     bool shipped() const;
     void createCommands();
