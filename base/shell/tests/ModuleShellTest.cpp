@@ -202,6 +202,17 @@ TEST_F(ModuleShellTest, TheWindowRefusesToCloseWhileAPostingGuardIsHeld)
 // when it agrees to close.
 class ClosingForm : public QWidget {
 public:
+    // Shown as a child of `w`, counting its stores in `stored`.
+    static ClosingForm *open(TModuleMainWindow &w, int &stored, QPointer<QMdiSubWindow> &child)
+    {
+        w.show();
+        auto *form = new ClosingForm;
+        form->stored = &stored;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        child = w.AddChildWindow(form);
+        child->show();
+        return form;
+    }
     bool refuse = false;
     int *stored = nullptr;
 
@@ -221,13 +232,9 @@ TEST_F(ModuleShellTest, ClosingTheWindowAsksEveryChildFirstAndARefusalKeepsItOpe
 {
     int stored = 0;
     TModuleMainWindow w(testMap(), QStringLiteral("Test"));
-    w.show();
-    auto *form = new ClosingForm;
-    form->stored = &stored;
-    form->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QMdiSubWindow> child;
+    ClosingForm *form = ClosingForm::open(w, stored, child);
     form->refuse = true;
-    QPointer<QMdiSubWindow> child = w.AddChildWindow(form);
-    child->show();
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(child && child->isVisible());
@@ -245,12 +252,8 @@ TEST_F(ModuleShellTest, AFormThatClosesItselfTakesItsChildWindowAlong)
 {
     int stored = 0;
     TModuleMainWindow w(testMap(), QStringLiteral("Test"));
-    w.show();
-    auto *form = new ClosingForm;
-    form->stored = &stored;
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<QMdiSubWindow> child = w.AddChildWindow(form);
-    child->show();
+    QPointer<QMdiSubWindow> child;
+    ClosingForm *form = ClosingForm::open(w, stored, child);
     EXPECT_TRUE(form->close()); // its own OK
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
