@@ -9,6 +9,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -31,6 +32,16 @@ constexpr int kStatusReserve = 190;
 QString latin(const char *s)
 {
     return QString::fromLatin1(s);
+}
+
+// The children, the active one first as the user sees them, held so that
+// one destroyed on the way is skipped.
+QList<QPointer<QMdiSubWindow>> activeFirst(const QMdiArea &area)
+{
+    QList<QPointer<QMdiSubWindow>> children;
+    for (QMdiSubWindow *child : area.subWindowList(QMdiArea::StackingOrder))
+        children.prepend(child);
+    return children;
 }
 
 } // namespace
@@ -57,10 +68,18 @@ TModuleMainWindow::TModuleMainWindow(const ModuleMenuMap &map, const QString &ca
     buildStatusBar();
     g_current = this;
     RefreshCommands();
+    // The application told to quit ends exec without a close: the children
+    // still store what they hold, while this window is whole.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TModuleMainWindow::EndChildren);
 }
 
 TModuleMainWindow::~TModuleMainWindow()
 {
+    DestroyChildren();
+    // Nothing left reaches this part of the window through the tracking.
+    for (const QMetaObject::Connection &c : std::as_const(tracking_))
+        disconnect(c);
+    tracking_.clear();
     if (g_current == this)
         g_current = nullptr;
 }
@@ -309,11 +328,50 @@ void TModuleMainWindow::trackWindow(const QString &kind, QWidget *window)
 {
     windows_.insert(kind, window);
     if (window)
-        connect(window, &QObject::destroyed, this, [this, kind] {
+        tracking_ << connect(window, &QObject::destroyed, this, [this, kind] {
             windows_.remove(kind);
             RefreshCommands();
         });
     RefreshCommands();
+}
+
+QMdiSubWindow *TModuleMainWindow::AddChildWindow(QWidget *form)
+{
+    QMdiSubWindow *child = mdi_->addSubWindow(form);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    // A form closed by its own command (OK) takes its frame with it; the
+    // frame alone would stay as an empty window.
+    connect(form, &QObject::destroyed, child, &QObject::deleteLater);
+    return child;
+}
+
+bool TModuleMainWindow::CloseChildren()
+{
+    const QList<QPointer<QMdiSubWindow>> children = activeFirst(*mdi_);
+    for (const QPointer<QMdiSubWindow> &child : std::as_const(children)) {
+        if (child && !child->close())
+            return false;
+        delete child.data();
+    }
+    return true;
+}
+
+void TModuleMainWindow::EndChildren()
+{
+    // A refusal cannot keep a program that is ending: the others are still
+    // asked, then all go.
+    const QList<QPointer<QMdiSubWindow>> children = activeFirst(*mdi_);
+    for (const QPointer<QMdiSubWindow> &child : std::as_const(children))
+        if (child)
+            child->close();
+    DestroyChildren();
+}
+
+void TModuleMainWindow::DestroyChildren()
+{
+    const QList<QPointer<QMdiSubWindow>> children = activeFirst(*mdi_);
+    for (const QPointer<QMdiSubWindow> &child : std::as_const(children))
+        delete child.data();
 }
 
 QWidget *TModuleMainWindow::trackedWindow(const QString &kind) const
@@ -366,7 +424,7 @@ void TModuleMainWindow::layoutStatusPanels()
 
 void TModuleMainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!CanClose()) {
+    if (!CanClose() || !CloseChildren()) {
         event->ignore();
         return;
     }

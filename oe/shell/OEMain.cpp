@@ -66,9 +66,11 @@ TfrmOEMain::TfrmOEMain(QWidget *parent)
 
 TfrmOEMain::~TfrmOEMain()
 {
-    orders::StopCPDailyUpdate();
+    // The editor reaches this window while it is destroyed: it goes first.
+    DestroyChildren();
     if (orders::ProgramMainWindow() == this)
         orders::SetProgramMainWindow(nullptr);
+    orders::StopCPDailyUpdate();
 }
 
 void TfrmOEMain::setHandlers()
@@ -143,9 +145,11 @@ bool TfrmOEMain::HasRight(int right) const
 
 void TfrmOEMain::ShowEditorWindow(QWidget *editor)
 {
-    QMdiSubWindow *child = mdiArea()->addSubWindow(editor);
-    child->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *child = AddChildWindow(editor);
     child->show();
+    // Centred in the free client area.
+    const QSize area = mdiArea()->viewport()->size();
+    child->move(std::max(0, (area.width() - child->width()) / 2), std::max(0, (area.height() - child->height()) / 2));
 }
 
 void TfrmOEMain::SetUseMarginsEnabled(bool enabled)

@@ -78,7 +78,7 @@ ModuleMenuMap oeMenuMap()
         {"mnuRep", "mniRepMeasurers", "Measurers Report", 22, R, "Measurers Report"},
         {"mnuRep", "mniRepOEDocument", "OE Document Report", 23, R, "Order Entry Document Report"},
         // Its report unit is not part of the suite: it stays disabled.
-        {"mnuRep", "mniRepOutstandingBalances", "Outstanding Balances", 24, R, ""},
+        {"mnuRep", "mniRepOutstandingBalances", "Outstanding Balances", 24, R, "Outstanding Balance Report"},
         {"mnuRep", "mniRepPostedSales", "Posted Sales", 25, M},
         {"mniRepPostedSales", "mniRepPostedSalesSummary", "Summary", 0, R, "Posted Sales Summary"},
         {"mniRepPostedSales", "mniRepPostedSalesMonth", "This Month", 0, R, "Posted Sales"},

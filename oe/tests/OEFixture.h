@@ -17,7 +17,7 @@ namespace zarn::oetest {
 
 class OEMainFixture : public ::testing::Test {
 protected:
-    OEMainFixture()
+    explicit OEMainFixture(test::ShopDataset::Kind kind = test::ShopDataset::Kind::FirstStart) : made(kind)
     {
         dm = TdmSys::Create(made.path());
     }

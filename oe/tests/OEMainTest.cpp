@@ -290,6 +290,12 @@ TEST_F(OEReports, EveryReportIsOffUntilItsReportIsRegistered)
     ASSERT_TRUE(on(*w, "mniRepAnalyseProducts"));
     EXPECT_FALSE(on(*w, "mniRepAnalyseSales"));
     EXPECT_FALSE(on(*w, "mniRepOutstandingBalances"));
+    // The Outstanding Balances item runs the catalogue's report of that name.
+    ASSERT_TRUE(reports::RegisterReport(QStringLiteral("Outstanding Balance Report"),
+                                        reports::TZarnReportClass{QStringLiteral("TfrmOutstandingBalances"), {}, {}},
+                                        [](db::ConnectionPtr, QWidget *, const QString &) {}));
+    w->RefreshCommands();
+    EXPECT_TRUE(on(*w, "mniRepOutstandingBalances"));
     w->action(QStringLiteral("mniRepAnalyseProducts"))->trigger();
     EXPECT_EQ(call.con, dm->MainCon());
     EXPECT_EQ(call.owner, w.get());

@@ -204,4 +204,40 @@ TEST_F(OEProgramOnShop, AScriptMakesAWholeQuote)
         << qPrintable(r.log.join(QLatin1Char('\n')));
 }
 
+// Ending the program with the editor open on a demo order, Ship To 1 typed:
+// the editor is asked to close through its own protocol first, so what was
+// typed is stored and the program ends cleanly, by its Exit command or by a
+// quit of the application.
+class OEProgramEnds : public OEProgramOnShop, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(OEProgramEnds, WithTheEditorOpenWhatWasTypedIsStored)
+{
+    const QVariantMap order = row(QStringLiteral("SELECT ID, NUMBER FROM OE WHERE TYPE = 'O' AND POSTED = FALSE "
+                                                 "ORDER BY NUMBER"));
+    ASSERT_FALSE(order.isEmpty());
+    const QString number = order["NUMBER"].toString().trimmed();
+    const QStringList script{
+        QStringLiteral("do mnuSalEnt"),
+        QStringLiteral("focus dbedCustID"),
+        QStringLiteral("type ") + order["ID"].toString().trimmed(),
+        QStringLiteral("key Return"),
+        QStringLiteral("focus edFind"),
+        QStringLiteral("type ") + number,
+        QStringLiteral("do actFind"),
+        QStringLiteral("do tsHeader"),
+        QStringLiteral("focus dbeShipTo1"),
+        QStringLiteral("key Ctrl+A"),
+        QStringLiteral("type AUDITEDIT"),
+        QLatin1String(GetParam()),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QVariantMap stored = row(QStringLiteral("SELECT SHIPTO1 FROM OE WHERE TYPE = 'O' AND NUMBER = :N"),
+                                   {{QStringLiteral("N"), order["NUMBER"]}});
+    EXPECT_EQ(stored["SHIPTO1"].toString().trimmed(), QStringLiteral("AUDITEDIT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByExitAndByQuit, OEProgramEnds, ::testing::Values("do Exit1", "quit"));
+
 } // namespace

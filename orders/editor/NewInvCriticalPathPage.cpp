@@ -16,6 +16,9 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -96,6 +99,14 @@ TNewInvCriticalPathPage::TNewInvCriticalPathPage(INewInvFrame &frame, QWidget *p
     auto readOnlyEdit = [&](const char *field, const QString &caption) {
         auto *e = new ui::DBEdit(cpd, QLatin1String(field), caption, this);
         e->setReadOnly(true);
+        // A date shows whole in the short date format.
+        if (QLatin1String(field).endsWith(QLatin1String("DATE"))) {
+            const QString widest = QDate(2026, 12, 28).toString(db::shortDateFormat()).replace(QRegularExpression(QStringLiteral("\\d")), QStringLiteral("0"));
+            QStyleOptionFrame option;
+            option.initFrom(e);
+            const QSize text(e->fontMetrics().horizontalAdvance(widest) + 10, e->fontMetrics().height());
+            e->setMinimumWidth(e->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, e).width());
+        }
         return e;
     };
     gbDetails = new QGroupBox(QStringLiteral("Details"), this);

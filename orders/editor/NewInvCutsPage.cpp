@@ -301,7 +301,9 @@ void TNewInvCutsPage::showVendorAndCost()
     const bool costShown = con.scalar(QStringLiteral("SELECT PRTPOCOSTS FROM Sys")).toBool();
     lblCost->setVisible(costShown);
     if (!poCost.isNull() && !poCost.asMoney().isZero() && !qFuzzyIsNull(shipped))
-        lblCost->setText(QStringLiteral("$ ") + db::formatValue(db::FieldType::Double, poCost.asMoney().toDouble() / shipped,
+        // The unit cost of the purchase order, kept as money.
+        lblCost->setText(QStringLiteral("$ ") + db::formatValue(db::FieldType::Money,
+                                                                QVariant::fromValue(poCost.asMoney().dividedBy(shipped)),
                                                                 dm.PriceDisplayFormat()));
     else
         lblCost->setText(QStringLiteral("$ ") + line[QStringLiteral("Cost")].displayText());

@@ -24,6 +24,10 @@
 #include <QAction>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -52,6 +56,24 @@ bool useMarginsForCostPlus()
 {
     const INewInvMainWindow *mw = ProgramMainWindow();
     return mw ? mw->UseMarginsForCostPlus() : true;
+}
+
+// The line-order buttons' pictures: an arrow, with a bar for the moves to
+// the top and to the bottom, so that the four read apart.
+QIcon orderIcon(bool up, bool toEnd)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    const int tip = up ? (toEnd ? 5 : 3) : (toEnd ? 11 : 13);
+    const int base = up ? tip + 7 : tip - 7;
+    p.drawPolygon(QPolygon({QPoint(8, tip), QPoint(2, base), QPoint(14, base)}));
+    if (toEnd)
+        p.fillRect(QRect(2, up ? 2 : 12, 12, 2), Qt::black);
+    return QIcon(picture);
 }
 
 bool useTrueCosts()
@@ -139,21 +161,24 @@ TNewInvDetailsPage::TNewInvDetailsPage(INewInvFrame &frame, QWidget *parent) : T
     });
 
     auto *orderButtons = new QVBoxLayout;
-    const auto orderButton = [&](QToolButton *&button, const char *name, const char *caption, Qt::ArrowType arrow,
+    orderButtons->addStretch();
+    const auto orderButton = [&](QToolButton *&button, const char *name, const char *caption, bool up, bool toEnd,
                                  void (*move)(TdmNewInv &), bool (*can)(TdmNewInv &)) {
         QAction *a = frame_.FrameCommands().add(
             QLatin1String(name), QLatin1String(caption), [this, move] { runGuardedMove(move); },
             [this, can] { return shown() && can(dm()); });
+        a->setIcon(orderIcon(up, toEnd));
         button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("btn") + QLatin1String(name).mid(3));
         button->setDefaultAction(a);
-        button->setArrowType(arrow);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         orderButtons->addWidget(button);
     };
-    orderButton(btnTop, "actTop", "Top", Qt::UpArrow, MoveLineToTop, CanMoveLineUp);
-    orderButton(btnUp, "actUp", "Up", Qt::UpArrow, MoveLineUp, CanMoveLineUp);
-    orderButton(btnDown, "actDown", "Down", Qt::DownArrow, MoveLineDown, CanMoveLineDown);
-    orderButton(btnBottom, "actBottom", "Bottom", Qt::DownArrow, MoveLineToBottom, CanMoveLineDown);
+    orderButton(btnTop, "actTop", "Top", true, true, MoveLineToTop, CanMoveLineUp);
+    orderButton(btnUp, "actUp", "Up", true, false, MoveLineUp, CanMoveLineUp);
+    orderButton(btnDown, "actDown", "Down", false, false, MoveLineDown, CanMoveLineDown);
+    orderButton(btnBottom, "actBottom", "Bottom", false, true, MoveLineToBottom, CanMoveLineDown);
+    // Centred on the lines beside them.
     orderButtons->addStretch();
     auto *gridRow = new QHBoxLayout;
     gridRow->addWidget(dbgOEDet, 1);
@@ -175,9 +200,9 @@ TNewInvDetailsPage::TNewInvDetailsPage(INewInvFrame &frame, QWidget *parent) : T
         form->addRow(QLatin1String(caption), e);
         return e;
     };
-    figure(totals, "SUBTOTAL", "Sub Total :");
+    dbeSubTotal = figure(totals, "SUBTOTAL", "Sub Total :");
     figure(totals, "SALESTAX", "Sales Tax :");
-    figure(totals, "FEDTAX", "GST :");
+    dbeGST = figure(totals, "FEDTAX", "GST :");
     figure(totals, "TOTAL", "Total :");
 
     gbOverAll = new QGroupBox(QStringLiteral("Over All"), this);
@@ -185,7 +210,7 @@ TNewInvDetailsPage::TNewInvDetailsPage(INewInvFrame &frame, QWidget *parent) : T
     const bool useMargins = useMarginsForCostPlus();
     figure(overAll, useMargins ? "SALESMARGIN" : "MARKUP", useMargins ? "Margin % :" : "Markup % :");
     figure(overAll, "SALESMARGIND", useMargins ? "Margin $ :" : "Markup $ :");
-    figure(overAll, "SALESCOMIS", "Commission :");
+    dbeCommission = figure(overAll, "SALESCOMIS", "Commission :");
     dbeCost = figure(overAll, "SALESCOST", "Cost :");
     lblCost = qobject_cast<QLabel *>(overAll->labelForField(dbeCost));
     gbOverAll->setVisible(false);
@@ -234,8 +259,8 @@ void TNewInvDetailsPage::createCommands()
     margins->setVisible(frame_.FrameAccessLevel().digitValue() > 2);
     c.add(QStringLiteral("actAging"), LoadZarnResString(2103), [this] { AgingSlot(); },
           [this] {
-              if (!shown())
-                  return true;
+              if (!shown()) // Aging: for the open document only
+                  return dm().tblOE_.isActive() && !dm().tblOE_.isEmpty();
               if (agingIsReprint_)
                   return hasLines() && QStringLiteral("PRZ").contains(str(dm().qryOEDet_, kPOStatus).trimmed())
                       && !str(dm().qryOEDet_, kPOStatus).trimmed().isEmpty();
@@ -341,9 +366,13 @@ void TNewInvDetailsPage::fitColumns()
     for (const auto &[field, caption] : captions)
         if (db::Field *f = dm().qryOEDet_.findField(QLatin1String(field)))
             f->displayLabel = LoadZarnResString(caption);
-    int free = dbgOEDet->viewport()->width() > 0 ? dbgOEDet->width() - 12 : 600;
-    if (dbgOEDet->showGrid())
-        free -= int(columns_.size());
+    titleColumns();
+    // The other columns as wide as their title and what they show; the
+    // description takes what is left, so the figures stay in view.
+    for (int c = 0; c < int(columns_.size()); ++c)
+        if (c != desc && c != picture)
+            dbgOEDet->resizeColumnToContents(c);
+    int free = dbgOEDet->viewport()->width() > 0 ? dbgOEDet->viewport()->width() - 2 : 600;
     for (int c = 0; c < int(columns_.size()); ++c)
         if (c != desc)
             free -= dbgOEDet->columnWidth(c);
@@ -381,6 +410,47 @@ void TNewInvDetailsPage::DocumentOpened()
     dbgOEDet->setEditing(editable());
     buildColumns();
     lineChanged();
+    ApplyShows();
+}
+
+void TNewInvDetailsPage::showRow(QWidget *field, bool visible)
+{
+    field->setVisible(visible);
+    if (auto *form = qobject_cast<QFormLayout *>(field->parentWidget()->layout()))
+        if (QWidget *label = form->labelForField(field))
+            label->setVisible(visible);
+}
+
+void TNewInvDetailsPage::ApplyShows()
+{
+    gbExtDesc->setVisible(frame_.FrameShows(TNewInvShow::ExtendedDesc));
+    showRow(dbeGST, frame_.FrameShows(TNewInvShow::GSTTotal));
+    showRow(dbeCommission, frame_.FrameShows(TNewInvShow::OverAllCommission));
+    const db::Table &oe = dm().tblOE_;
+    TaxInclusiveChanged(oe.isActive() && !oe.isEmpty() && oe[QStringLiteral("TAXINCL")].asBoolean());
+}
+
+void TNewInvDetailsPage::TaxInclusiveChanged(bool taxInclusive)
+{
+    taxInclusive_ = taxInclusive;
+    showRow(dbeSubTotal, frame_.FrameShows(TNewInvShow::SubTotal) && !taxInclusive);
+    titleColumns();
+}
+
+void TNewInvDetailsPage::titleColumns()
+{
+    if (!dm().qryOEDet_.isActive())
+        return;
+    // Costs kept exclusive of tax read as such whatever the document.
+    const bool exclCost = dm().Sys().Sys()[QStringLiteral("EXCLCOST")].asBoolean();
+    const int cost = exclCost || !taxInclusive_ ? 3188 : 3189;
+    const std::pair<const char *, int> titles[] = {
+        {"Price", taxInclusive_ ? 3186 : 3187}, {"DispCost", cost}, {"CostCalc", cost}};
+    for (const auto &[field, caption] : titles)
+        if (db::Field *f = dm().qryOEDet_.findField(QLatin1String(field)))
+            f->displayLabel = LoadZarnResString(caption);
+    if (ui::DataSetModel *model = dbgOEDet->dataSetModel(); model && model->columnCount() > 0)
+        emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
 }
 
 void TNewInvDetailsPage::PageEntered()
@@ -419,7 +489,18 @@ void TNewInvDetailsPage::PostPending()
     if (m.tblOEDTNote_.isActive()
         && (m.tblOEDTNote_.state() == db::DataSetState::Edit || m.tblOEDTNote_.state() == db::DataSetState::Insert))
         m.tblOEDTNote_.post();
-    m.PostLine();
+    // A new line left without an item or a description holds nothing to keep.
+    if (untouchedNewLine())
+        m.qryOEDet_.cancel();
+    else
+        m.PostLine();
+}
+
+bool TNewInvDetailsPage::untouchedNewLine() const
+{
+    const db::Query &l = dm().qryOEDet_;
+    return l.isActive() && l.state() == db::DataSetState::Insert && str(l, kItem).trimmed().isEmpty()
+        && str(l, QStringLiteral("Desc")).trimmed().isEmpty();
 }
 
 void TNewInvDetailsPage::lineChanged()
@@ -473,6 +554,11 @@ bool TNewInvDetailsPage::GridKey(int key)
         if (!editable())
             return false;
         insertLine();
+        return true;
+    case Qt::Key_Escape:
+        if (!untouchedNewLine())
+            return false;
+        dm().qryOEDet_.cancel();
         return true;
     case Qt::Key_Space: {
         const TDocType t = frame_.FrameDocType();
@@ -833,11 +919,9 @@ void TNewInvDetailsPage::AgingSlot()
 {
     TdmNewInv &m = dm();
     if (!shown()) {
-        const QString customer = str(m.tblOE_, QStringLiteral("ID"));
-        const QVariant owed = m.tblOE_.connection().scalar(
-            QStringLiteral("SELECT BALANCE - CREDIT FROM CustBal WHERE CUSTID = :C"), {{QStringLiteral("C"), customer}});
-        ShowCustAging(customer, str(m.tblOE_, QStringLiteral("NUMBER")), str(m.tblOE_, QStringLiteral("TYPE")),
-                      Money::fromDouble(owed.toDouble()));
+        // The customer's aging with the document's total, as money throughout.
+        ShowCustAging(str(m.tblOE_, QStringLiteral("ID")), str(m.tblOE_, QStringLiteral("NUMBER")),
+                      str(m.tblOE_, QStringLiteral("TYPE")), m.tblOE_[QStringLiteral("TOTAL")].asMoney());
         return;
     }
     if (!agingIsReprint_) {

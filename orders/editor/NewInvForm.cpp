@@ -78,6 +78,7 @@ TfrmNewInv::TfrmNewInv(const QString &customerID, bool viewOnly, const QString &
     // 681 x 372 at the least; our pages' controls may ask for more.
     const QSize least = minimumSizeHint().expandedTo(QSize(681, 372));
     resize(least);
+    setFixedWidth(least.width());
     setMinimumHeight(least.height());
     for (TNewInvPageIndex p : {TNewInvPageIndex::Header, TNewInvPageIndex::Details, TNewInvPageIndex::Notes,
                                TNewInvPageIndex::Cuts, TNewInvPageIndex::CriticalPath})
@@ -90,7 +91,9 @@ TfrmNewInv::TfrmNewInv(const QString &customerID, bool viewOnly, const QString &
 TfrmNewInv::~TfrmNewInv()
 {
     qApp->removeEventFilter(this);
-    if (main_)
+    // A program's window that is itself being destroyed has already let go
+    // of being the program's window: it is not called back.
+    if (main_ && (headlessMain_ || ProgramMainWindow() == main_))
         main_->SetUseMarginsEnabled(true);
     CloseDocumentCreate();
     if (IsTemplateMode())
@@ -145,17 +148,19 @@ void TfrmNewInv::applyShowRules()
     }
     if (QAction *a = FrameAction(QStringLiteral("actProcessPO")))
         a->setText(LoadZarnResString(HasRight(kRightProcessPO) ? 2108 : 2094));
-    // Controls of the pages known by name, for pages that do not ask.
-    const std::pair<const char *, TNewInvShow> named[] = {
-        {"lblGST", TNewInvShow::GSTTotal}, {"dbtGST", TNewInvShow::GSTTotal}, {"gbExtDesc", TNewInvShow::ExtendedDesc}};
-    for (const auto &[name, what] : named)
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(name)); w && !shows_[what])
-            w->setVisible(false);
+    // The pages made before the rules were known apply them now.
+    if (tsDetails)
+        tsDetails->ApplyShows();
 }
 
 bool TfrmNewInv::FrameShows(TNewInvShow what) const
 {
     return shows_.value(what, true);
+}
+
+void TfrmNewInv::TaxInclusiveChanged(bool taxInclusive)
+{
+    tsDetails->TaxInclusiveChanged(taxInclusive);
 }
 
 void TfrmNewInv::createCommands()
@@ -168,9 +173,11 @@ void TfrmNewInv::createCommands()
     };
     const auto editable = [this] { return docOpen_ && !DocumentReadOnly(); };
     addCommand(QStringLiteral("actPick"), LoadZarnResString(2002), [this] {
-        if (CurrentPage() == TNewInvPageIndex::Edit)
-            pickCustomer();
-        else if (TNewInvPage *p = page(CurrentPage()))
+        if (CurrentPage() == TNewInvPageIndex::Edit) {
+            // The customer pick only while the customer edit has the focus.
+            if (focusWidget() == dbedCustID)
+                pickCustomer();
+        } else if (TNewInvPage *p = page(CurrentPage()))
             p->Pick();
     }, [this, editable] {
         if (CurrentPage() == TNewInvPageIndex::Edit)
@@ -241,6 +248,9 @@ void TfrmNewInv::createPages()
     layout->addWidget(pcMain);
     // The arrow keys of a focused tab bar would change the page unasked.
     pcMain->tabBar()->setFocusPolicy(Qt::NoFocus);
+    // Whatever changes the page (a click, a key, an accessible press, a
+    // caller's setCurrentIndex) comes through the protocol.
+    connect(pcMain, &QTabWidget::currentChanged, this, &TfrmNewInv::tabChanged);
 }
 
 void TfrmNewInv::buildButtonPanel()
@@ -320,7 +330,12 @@ TNewInvPageIndex TfrmNewInv::CurrentPage() const
 
 void TfrmNewInv::setTab(TNewInvPageIndex p, bool visible)
 {
+    // Hiding the shown tab moves the tab widget on by itself: no page is left
+    // through the protocol then.
+    const bool was = retabbing_;
+    retabbing_ = true;
     pcMain->setTabVisible(static_cast<int>(p), visible);
+    retabbing_ = was;
 }
 
 bool TfrmNewInv::TabVisible(TNewInvPageIndex p) const
@@ -329,6 +344,23 @@ bool TfrmNewInv::TabVisible(TNewInvPageIndex p) const
 }
 
 // ---- page-change protocol ------------------------------------------------------
+
+void TfrmNewInv::tabChanged(int index)
+{
+    if (index < 0 || index == shownIndex_)
+        return;
+    if (changing_ || retabbing_) {
+        shownIndex_ = index;
+        if (retabbing_ && !changing_)
+            moveButtonPanel(static_cast<TNewInvPageIndex>(index));
+        return;
+    }
+    // Back to the page shown, then the protocol decides.
+    changing_ = true;
+    pcMain->setCurrentIndex(shownIndex_);
+    changing_ = false;
+    ui::runGuarded([&] { ShowPage(static_cast<TNewInvPageIndex>(index)); });
+}
 
 void TfrmNewInv::tabClicked(int index)
 {
@@ -662,10 +694,31 @@ bool TfrmNewInv::FormKey(QKeyEvent *event)
         ui::runGuarded([this] { PaymentReceipt(); });
         return true;
     }
+    if (event->key() == Qt::Key_F6 && headerOrDetails && docOpen_) {
+        if (FDocType != dtCreditNote)
+            ui::runGuarded([this] { QuoteLetter(); });
+        return true;
+    }
     TNewInvPage *current = page(p);
     bool used = false;
     ui::runGuarded([&] { used = current && current->FormKey(event); });
     return used;
+}
+
+void TfrmNewInv::QuoteLetter()
+{
+    TdmNewInv &dm = *FDataModule;
+    if (!DocumentReadOnly()) {
+        dm.RecalcTotals();
+        if (editing(dm.tblOE_)) {
+            dm.SaveHeader();
+            dm.EditHeader();
+        }
+    }
+    // No word processor is driven from here, and nothing fills the
+    // quote-print table yet: the plain-text quote has no rows to show.
+    ui::showMessage(ui::MessageKind::Error, 6420,
+                    FormatZarnMessage(6420, QList<int>{354}, QVariantList{GetDocName(FDocType)}));
 }
 
 // ---- interface to the pages ----------------------------------------------------------

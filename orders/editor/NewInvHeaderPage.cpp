@@ -24,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -210,6 +212,7 @@ void TNewInvHeaderPage::buildOther()
         auto *e = new ui::DBEdit(&oe, QLatin1String(field), caption, gbOther);
         e->setObjectName(QLatin1String(name));
         label = labelFor(e, caption);
+        fitToStoredWidth(e, QLatin1String(field));
         return e;
     };
     // A picked key with its description beside it.
@@ -405,6 +408,22 @@ bool TNewInvHeaderPage::editable() const
 {
     const db::Table &oe = frame_.DataModule().tblOE_;
     return !frame_.DocumentReadOnly() && oe.isActive() && !oe.isReadOnly() && !oe.isEmpty();
+}
+
+void TNewInvHeaderPage::fitToStoredWidth(QLineEdit *edit, const QString &field)
+{
+    // Wide enough for the stored width in the form's font; long free texts
+    // (a salesperson's name, the terms) get a readable share and scroll.
+    constexpr int kLongest = 18;
+    int chars = kLongest;
+    if (const db::TableDef *def = db::SchemaRegistry::instance().find(QStringLiteral("OE")))
+        if (const db::FieldDef *f = def->field(field); f && f->type == db::FieldType::String && f->size > 0)
+            chars = std::min(f->size, kLongest);
+    const QFontMetrics fm(edit->font());
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    const QSize text(fm.horizontalAdvance(QString(chars, QLatin1Char('W'))) * 4 / 5 + 8, fm.height());
+    edit->setMinimumWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
 }
 
 void TNewInvHeaderPage::DocumentOpened()

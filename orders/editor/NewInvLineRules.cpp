@@ -267,11 +267,12 @@ void ReassignInstallerLines(TdmNewInv &dm, const QString &oldInstaller, const QS
 
 bool NewTotalAccepted(db::Money current, db::Money proposed)
 {
-    const double base = current.isZero() ? 1.0 : current.toDouble();
-    const double ratio = proposed.toDouble() / base;
-    // Compared to six places, so that 100.00 of 1,000.00 is exactly a tenth.
-    const auto cents = [](double v) { return std::llround(v * 1e6); };
-    return cents(ratio) >= cents(0.1) && cents(ratio) <= cents(10.0);
+    // N / T from a tenth to ten times, compared exactly in money units: a
+    // rounded ratio would let 99,999.99 of 1,000,000.00 pass as a tenth.
+    const __int128 t = current.isZero() ? db::Money(1).raw() : current.raw();
+    const __int128 n = proposed.raw();
+    const int sign = t < 0 ? -1 : 1;
+    return sign * (10 * n - t) >= 0 && sign * (10 * t - n) >= 0;
 }
 
 } // namespace zarn::orders

@@ -15,7 +15,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -192,6 +196,69 @@ TEST_F(ModuleShellTest, TheWindowRefusesToCloseWhileAPostingGuardIsHeld)
     }
     EXPECT_TRUE(w.CanClose());
     EXPECT_TRUE(w.close());
+}
+
+// A child form with a close rule of its own, which stores what it holds
+// when it agrees to close.
+class ClosingForm : public QWidget {
+public:
+    // Shown as a child of `w`, counting its stores in `stored`.
+    static ClosingForm *open(TModuleMainWindow &w, int &stored, QPointer<QMdiSubWindow> &child)
+    {
+        w.show();
+        auto *form = new ClosingForm;
+        form->stored = &stored;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        child = w.AddChildWindow(form);
+        child->show();
+        return form;
+    }
+    bool refuse = false;
+    int *stored = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (refuse) {
+            event->ignore();
+            return;
+        }
+        ++*stored;
+        event->accept();
+    }
+};
+
+TEST_F(ModuleShellTest, ClosingTheWindowAsksEveryChildFirstAndARefusalKeepsItOpen)
+{
+    int stored = 0;
+    TModuleMainWindow w(testMap(), QStringLiteral("Test"));
+    QPointer<QMdiSubWindow> child;
+    ClosingForm *form = ClosingForm::open(w, stored, child);
+    form->refuse = true;
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(child && child->isVisible());
+    EXPECT_EQ(stored, 0);
+    form->refuse = false;
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(stored, 1);
+    // The child is gone at once, not on a later turn of the event loop that a
+    // program ending may never take.
+    EXPECT_TRUE(child.isNull());
+    EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(ModuleShellTest, AFormThatClosesItselfTakesItsChildWindowAlong)
+{
+    int stored = 0;
+    TModuleMainWindow w(testMap(), QStringLiteral("Test"));
+    QPointer<QMdiSubWindow> child;
+    ClosingForm *form = ClosingForm::open(w, stored, child);
+    EXPECT_TRUE(form->close()); // its own OK
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(child.isNull());
+    EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(ModuleShellTest, StatusPanelsShowThePeriodsOfSysAsTheyAreWhenTheProgramBecomesActive)

@@ -143,6 +143,17 @@ TEST_F(DetailsTest, EnterWalksTheLineAndAKitLineGoesOnToTheNextLinesItem)
     page->GridKey(Qt::Key_Return);
     EXPECT_EQ(dm->qryOEDet_.state(), db::DataSetState::Insert);
     EXPECT_EQ(page->CurrentColumn(), QStringLiteral("Item"));
+    // Left empty, Esc drops it; appended again and left empty, storing what
+    // the page holds (OK, another page) drops it without a complaint.
+    const qint64 lines = dm->qryOEDet_.recordCount();
+    EXPECT_TRUE(page->GridKey(Qt::Key_Escape));
+    EXPECT_EQ(dm->qryOEDet_.state(), db::DataSetState::Browse);
+    page->FocusLineColumn(QStringLiteral("QtyShip"));
+    page->GridKey(Qt::Key_Return);
+    ASSERT_EQ(dm->qryOEDet_.state(), db::DataSetState::Insert);
+    page->PostPending();
+    EXPECT_EQ(dm->qryOEDet_.state(), db::DataSetState::Browse);
+    EXPECT_EQ(dm->qryOEDet_.recordCount(), lines);
 }
 
 TEST_F(DetailsTest, InsertOnTheThirdOfFiveLinesMakesTheNewLineThird)
@@ -391,7 +402,8 @@ TEST_F(DetailsTest, ANewTotalIsAcceptedFromATenthToTenTimesTheOld)
     };
     for (const Case &c : {Case{1000, 100, true}, Case{1000, 10000, true}, Case{1000, 99.99, false},
                           Case{1000, 10000.01, false}, Case{0, 0.10, true}, Case{0, 10, true}, Case{0, 0.09, false},
-                          Case{0, 10.01, false}}) {
+                          Case{0, 10.01, false}, Case{1000000, 99999.99, false}, Case{1000000, 100000, true},
+                          Case{1000000, 10000000, true}, Case{1000000, 10000000.01, false}}) {
         SCOPED_TRACE(c.proposed);
         EXPECT_EQ(NewTotalAccepted(Money::fromDouble(c.current), Money::fromDouble(c.proposed)), c.accepted);
     }

@@ -12,11 +12,21 @@
 #include "zarn/orders/DocTree.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/InvoiceEditor.h"
+#include "zarn/orders/NewInvDetailsPage.h"
 #include "zarn/orders/NewInvForm.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QApplication>
 #include <QKeyEvent>
@@ -37,6 +47,11 @@ namespace {
 class TestMainWindow : public THeadlessMainWindow {
 public:
     QPointer<QWidget> editor;
+    QHash<int, bool> rights; // rights the test decides; the rest as the user's groups say
+    bool HasRight(int right) const override
+    {
+        return rights.contains(right) ? rights.value(right) : THeadlessMainWindow::HasRight(right);
+    }
     QWidget *OpenEditor() const override { return editor.data(); }
     void EditorCreated(QWidget *e) override { editor = e; }
     void ShowEditorWindow(QWidget *) override {}
@@ -115,6 +130,16 @@ protected:
     std::unique_ptr<ui::ScopedScriptedPrompter> prompts;
     QList<QPointer<TfrmNewInv>> editors;
 };
+
+// A tab pressed as a screen reader or a test tool presses it.
+void pressTab(QTabBar *bar, int index)
+{
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_TRUE(tabs);
+    QAccessibleInterface *tab = tabs->child(index);
+    ASSERT_TRUE(tab && tab->actionInterface());
+    tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
 
 } // namespace
 
@@ -221,6 +246,132 @@ TEST_F(FrameTest, TheGSTTotalShowsFromARateOfFive)
         sys->Sys().refresh();
         TfrmNewInv e(QString(), false, QString(), QString());
         EXPECT_EQ(e.FrameShows(TNewInvShow::GSTTotal), shown) << rate;
+    }
+}
+
+// The show rules as the user sees them on the Details page: read from the
+// widgets, not from the rules.
+TEST_F(FrameTest, TheShowRulesAreOnTheDetailsPageWidgets)
+{
+    const auto labelOf = [](QWidget *field) {
+        auto *form = qobject_cast<QFormLayout *>(field->parentWidget()->layout());
+        return form ? form->labelForField(field) : nullptr;
+    };
+    struct Case {
+        double gstRate;
+        bool extendedDesc, commission, taxIncl;
+    };
+    const Case cases[] = {{4.5, false, false, false}, {5.0, true, true, true}, {5.0, false, true, false},
+                          {4.5, true, false, true}};
+    const QString number = numberOf(1, "Q");
+    for (const Case &c : cases) {
+        const QString at = QStringLiteral("GST %1 ext %2 commission %3 incl %4")
+                               .arg(c.gstRate).arg(c.extendedDesc).arg(c.commission).arg(c.taxIncl);
+        con().execute(QStringLiteral("UPDATE Sys SET FEDTAX = :R, EXTNDDESC = :E"),
+                      {{QStringLiteral("R"), c.gstRate}, {QStringLiteral("E"), c.extendedDesc}});
+        con().execute(QStringLiteral("UPDATE OE SET TAXINCL = :T WHERE NUMBER = :N AND TYPE = 'Q'"),
+                      {{QStringLiteral("T"), c.taxIncl}, {QStringLiteral("N"), number}});
+        sys->Sys().refresh();
+        mainWindow.rights[53] = c.commission;
+        TfrmNewInv *e = open(1, QStringLiteral("Q"), number);
+        e->resize(900, 600);
+        e->show();
+        e->ShowPage(TNewInvPageIndex::Details);
+        auto *page = e->findChild<TNewInvDetailsPage *>();
+        ASSERT_TRUE(page) << qPrintable(at);
+        EXPECT_EQ(page->dbeGST->isVisible(), c.gstRate >= 5.0) << qPrintable(at);
+        EXPECT_EQ(labelOf(page->dbeGST)->isVisible(), c.gstRate >= 5.0) << qPrintable(at);
+        EXPECT_EQ(page->gbExtDesc->isVisible(), c.extendedDesc) << qPrintable(at);
+        EXPECT_EQ(page->dbeSubTotal->isVisible(), !c.taxIncl) << qPrintable(at);
+        QHeaderView *header = page->dbgOEDet->horizontalHeader();
+        const int price = int(page->LineColumns().indexOf(QStringLiteral("Price")));
+        ASSERT_GE(price, 0);
+        EXPECT_EQ(page->dbgOEDet->model()->headerData(price, Qt::Horizontal).toString(),
+                  c.taxIncl ? QStringLiteral("Price (Inc.)") : QStringLiteral("Price (Ex.)"))
+            << qPrintable(at);
+        EXPECT_TRUE(header->isVisible());
+        // The over-all figures show in a margin view.
+        page->NextMarginView();
+        ASSERT_TRUE(page->gbOverAll->isVisible()) << qPrintable(at);
+        EXPECT_EQ(page->dbeCommission->isVisible(), c.commission) << qPrintable(at);
+        // Ticking Tax Inclusive on the Header page re-titles and hides at once.
+        e->ShowPage(TNewInvPageIndex::Header);
+        auto *taxIncl = e->findChild<QCheckBox *>(QStringLiteral("dbcTaxIncl"));
+        ASSERT_TRUE(taxIncl);
+        taxIncl->click();
+        e->ShowPage(TNewInvPageIndex::Details);
+        EXPECT_EQ(page->dbeSubTotal->isVisible(), c.taxIncl) << qPrintable(at);
+        EXPECT_EQ(page->dbgOEDet->model()->headerData(price, Qt::Horizontal).toString(),
+                  c.taxIncl ? QStringLiteral("Price (Ex.)") : QStringLiteral("Price (Inc.)"))
+            << qPrintable(at);
+        e->DataModule().tblOE_.cancel();
+        delete e;
+    }
+}
+
+// At the editor's own size: the Header page's "Other" edits show the longest
+// value stored in their field whole, and the Details grid shows Price and
+// Extended without scrolling sideways. With ZARN_RENDER_DIR set the pages
+// are written there as pictures, to be looked at.
+TEST_F(FrameTest, AtTheEditorsSizeThePagesAreReadable)
+{
+    const QString dir = qEnvironmentVariable("ZARN_RENDER_DIR");
+    const auto render = [&](QWidget *w, const QString &name) {
+        QCoreApplication::processEvents();
+        if (!dir.isEmpty())
+            w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    };
+    const std::pair<const char *, const char *> others[] = {
+        {"dbeSalesman", "SALESMAN"}, {"dbeTerms", "TERMS"}, {"dbeJobNo", "JOBNO"}, {"dbeCostCenter", "CostCenter"}};
+    struct Case {
+        int customer;
+        const char *type;
+    };
+    for (const Case &c : {Case{1, "Q"}, Case{5, "O"}, Case{6, "I"}}) {
+        TfrmNewInv *e = open(c.customer, QLatin1String(c.type), numberOf(c.customer, c.type));
+        e->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(e->CurrentPage(), TNewInvPageIndex::Header) << c.type;
+        render(e, QStringLiteral("header-%1").arg(QLatin1String(c.type)));
+        for (const auto &[name, field] : others) {
+            auto *edit = e->findChild<QLineEdit *>(QLatin1String(name));
+            ASSERT_TRUE(edit) << name;
+            if (!edit->isVisible())
+                continue;
+            const QString longest =
+                con().scalar(QStringLiteral("SELECT MAX(TRIM([%1])) FROM OE WHERE LENGTH(TRIM([%1])) = "
+                                            "(SELECT MAX(LENGTH(TRIM([%1]))) FROM OE)")
+                                 .arg(QLatin1String(field)))
+                    .toString();
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            const QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+            EXPECT_GE(text.width() - 4, edit->fontMetrics().horizontalAdvance(longest))
+                << c.type << " " << name << " '" << qPrintable(longest) << "'";
+        }
+        e->ShowPage(TNewInvPageIndex::Details);
+        auto *page = e->findChild<TNewInvDetailsPage *>();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        render(e, QStringLiteral("details-%1").arg(QLatin1String(c.type)));
+        QHeaderView *header = page->dbgOEDet->horizontalHeader();
+        const QStringList columns = page->LineColumns();
+        for (const char *column : {"Price", "ExtendCalc"}) {
+            const int i = int(columns.indexOf(QLatin1String(column)));
+            ASSERT_GE(i, 0) << column;
+            EXPECT_LE(header->sectionViewportPosition(i) + header->sectionSize(i), page->dbgOEDet->viewport()->width())
+                << c.type << " " << column;
+        }
+        EXPECT_FALSE(page->dbgOEDet->horizontalScrollBar()->isVisible()) << c.type;
+        if (QLatin1String(c.type) == QLatin1String("O")) {
+            page->NextMarginView();
+            QCoreApplication::processEvents();
+            render(e, QStringLiteral("details-margins-%1").arg(QLatin1String(c.type)));
+            e->ShowPage(TNewInvPageIndex::CriticalPath);
+            QCoreApplication::processEvents();
+            render(e, QStringLiteral("critical-path-%1").arg(QLatin1String(c.type)));
+        }
+        delete e;
     }
 }
 
@@ -356,6 +507,8 @@ TEST_F(FrameTest, ARefusedPageChangeByClickOrKeyKeepsThePage)
     const std::pair<const char *, std::function<void()>> ways[] = {
         {"click", [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(details).center()); }},
         {"Ctrl+PgDn", ctrlPageDown},
+        {"accessible press", [&] { pressTab(bar, details); }},
+        {"setCurrentIndex", [&] { pages->setCurrentIndex(details); }},
     };
     for (const auto &[how, change] : ways) {
         (*prompts)->clearRecords();
@@ -370,6 +523,11 @@ TEST_F(FrameTest, ARefusedPageChangeByClickOrKeyKeepsThePage)
     ctrlPageDown();
     EXPECT_EQ(e->CurrentPage(), TNewInvPageIndex::Details);
     EXPECT_EQ(e->ButtonPanelPage()->objectName(), QStringLiteral("tsDetails"));
+    // Back by the accessible action: the protocol runs and the panel follows.
+    pressTab(bar, static_cast<int>(TNewInvPageIndex::Header));
+    EXPECT_EQ(e->CurrentPage(), TNewInvPageIndex::Header);
+    EXPECT_EQ(e->ButtonPanelPage()->objectName(), QStringLiteral("tsHeader"));
+    EXPECT_TRUE(e->ButtonPanelPage()->isVisible());
 }
 
 // OK while a new line is still being typed stores the line with the header.
@@ -421,6 +579,37 @@ TEST_F(FrameTest, ClosingValidatesTheDocument)
     EXPECT_NEAR(mended, computed, 0.005);
     // Now sound: it closes.
     EXPECT_TRUE(e->close());
+}
+
+// F6 on the Header or Details page: the quote letter; with nothing in the
+// quote-print table the user is told so (6420) and the header stays in edit.
+// Pick on the first page opens the customer pick only while the customer
+// edit has the focus.
+TEST_F(FrameTest, PickOnTheFirstPageNeedsTheCustomerEditFocused)
+{
+    TfrmNewInv *e = open(1);
+    e->show();
+    ASSERT_EQ(e->CurrentPage(), TNewInvPageIndex::Edit);
+    (*prompts)->addAnswers({QStringLiteral("cancel")});
+    e->findChild<QLineEdit *>(QStringLiteral("edFind"))->setFocus();
+    e->FrameAction(QStringLiteral("actPick"))->trigger();
+    EXPECT_EQ((*prompts)->remaining(), 1);
+    e->findChild<QLineEdit *>(QStringLiteral("dbedCustID"))->setFocus();
+    e->FrameAction(QStringLiteral("actPick"))->trigger();
+    EXPECT_EQ((*prompts)->remaining(), 0);
+}
+
+TEST_F(FrameTest, FunctionKeySixSaysThereIsNoQuoteLetterYet)
+{
+    TfrmNewInv *e = open(1, QStringLiteral("Q"), numberOf(1, "Q"));
+    ASSERT_EQ(e->CurrentPage(), TNewInvPageIndex::Header);
+    (*prompts)->addAnswers({QStringLiteral("ok")});
+    QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+    EXPECT_TRUE(e->FormKey(&f6));
+    ASSERT_EQ((*prompts)->records().size(), 1);
+    EXPECT_EQ((*prompts)->records().first().number, 6420);
+    EXPECT_EQ((*prompts)->records().first().text, QStringLiteral("There are no Documents for this Quote."));
+    EXPECT_EQ(e->DataModule().tblOE_.state(), db::DataSetState::Edit);
 }
 
 TEST_F(FrameTest, FunctionKeyNineShowsThePaymentReceiptAndKeepsTheHeaderInEdit)

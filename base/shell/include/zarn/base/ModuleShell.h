@@ -8,6 +8,13 @@
 // menus, the AP/AR/GL status panels, the toolbar state and the close rule
 // while a posting call runs, and shows an exception escaping a command with
 // its message number while the program goes on.
+//
+// Closing: before the window closes (Exit, its close box) every MDI child is
+// asked to close through its own close protocol; one that refuses keeps the
+// program open. When the program ends without a close (the application told
+// to quit) the children are asked the same way, and whatever is left is
+// destroyed while the window is still whole, so no child's destructor ever
+// calls into a window being destroyed.
 
 #include "zarn/base/MenuMap.h"
 
@@ -19,6 +26,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -68,6 +76,21 @@ public:
     void ApplyRights();
     // Re-decides the enabled state of every item and button.
     void RefreshCommands();
+
+    // Shows `form` as an MDI child; the child window goes when the form closes
+    // or is destroyed.
+    QMdiSubWindow *AddChildWindow(QWidget *form);
+    // Asks every MDI child to close through its own close protocol and
+    // destroys those that agree; False (the rest stay) when one refuses.
+    bool CloseChildren();
+    // What the program's end without a close does (run on the application's
+    // aboutToQuit): every child asked to close, then whatever is left
+    // destroyed while this window is whole.
+    void EndChildren();
+    // Destroys every child now, without asking. A derived window calls it
+    // first in its destructor, so that children that reach the window
+    // (through an interface it implements) find it whole.
+    void DestroyChildren();
 
     // Keeps the commands of `kind` disabled while `window` exists.
     void trackWindow(const QString &kind, QWidget *window);
@@ -123,6 +146,7 @@ private:
     QHash<QString, std::function<void()>> handlers_;
     QHash<QString, std::function<bool()>> conditions_;
     QHash<QString, QPointer<QWidget>> windows_;
+    QList<QMetaObject::Connection> tracking_;
     QList<QLabel *> panels_;
     int postingCalls_ = 0;
 };

@@ -65,6 +65,11 @@ public:
     TNewInvLineMenu &LineMenu() { return *lineMenu_; }
     // The Details page is the one shown.
     bool CurrentPageShown() const { return shown(); }
+    // The editor's show rules and the document's Tax Inclusive applied to the
+    // totals, the extended description, the over-all figures and the price
+    // and cost column titles.
+    void ApplyShows();
+    void TaxInclusiveChanged(bool taxInclusive);
 
     ui::DBGrid *dbgOEDet = nullptr;
     QToolButton *btnTop = nullptr, *btnUp = nullptr, *btnDown = nullptr, *btnBottom = nullptr;
@@ -72,6 +77,7 @@ public:
     ui::DBMemo *dbmExtDesc = nullptr;
     QLabel *lblCost = nullptr;
     ui::DBEdit *dbeCost = nullptr;
+    ui::DBEdit *dbeSubTotal = nullptr, *dbeGST = nullptr, *dbeCommission = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,12 +88,17 @@ private:
     bool editable() const;
     bool shown() const;
     bool hasLines() const;
+    // The line being inserted has neither item nor description yet.
+    bool untouchedNewLine() const;
     int lineItemType() const;
     bool shipped() const;
     void createCommands();
     void buildColumns();
     void setColumns(const QStringList &columns);
     void fitColumns();
+    void titleColumns();
+    // The field and its label of a form layout shown or hidden together.
+    static void showRow(QWidget *field, bool visible);
     void lineChanged();
     void enterKey();
     void nextLine();
@@ -106,6 +117,7 @@ private:
     QString currentField_ = QStringLiteral("Item");
     int marginsCaption_ = 2101;
     TMarginView marginView_ = TMarginView::Plain;
+    bool taxInclusive_ = false;
     bool agingIsReprint_ = false;
     bool focusing_ = false; // the page itself moves the grid's current cell
     TNewInvLineMenu *lineMenu_ = nullptr;

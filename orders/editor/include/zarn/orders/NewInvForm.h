@@ -84,6 +84,7 @@ public:
     QAction *FrameAction(const QString &objectName) const override;
     QWidget *FrameWidget() override { return this; }
     bool FrameShows(TNewInvShow what) const override;
+    void TaxInclusiveChanged(bool taxInclusive) override;
     void SetItemLocChosen(bool chosen) override { FItemLocChosen = chosen; }
     void CheckCutTotal() override;
 
@@ -103,6 +104,8 @@ public:
     void Print();
     void Kill();
     void PaymentReceipt();
+    // F6: the quote letter; while the quote-print table is empty, message 6420.
+    void QuoteLetter();
     void NewDocument();
     // After the new-document dialog made a document: shows it on the Header
     // page (a new header still being inserted, or the made copy opened).
@@ -142,6 +145,9 @@ private:
 
     // Page-change protocol.
     void tabClicked(int index);
+    // Every change of the tab widget's page passes here; one the protocol did
+    // not make is undone and asked for through it.
+    void tabChanged(int index);
     static int pageKeyStep(int key);
     void stepPage(int step);
     bool changePage(TNewInvPageIndex target);
@@ -204,6 +210,8 @@ private:
     bool findAgainEnabled_ = false;
     bool changing_ = false;
     bool closing_ = false;
+    bool retabbing_ = false;
+    int shownIndex_ = 0; // the page the protocol last showed
 };
 
 // Installs the editor as what OpenInvoiceEditor and OpenDocumentEditor open

@@ -78,6 +78,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static void fitToStoredWidth(QLineEdit *edit, const QString &field);
     void buildStatusAndOptions();
     void buildShipTo();
     void buildJobStatus();
