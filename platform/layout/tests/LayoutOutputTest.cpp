@@ -174,7 +174,7 @@ TEST(LayoutOutput, DialogPreviewAndPageRenderedToPng)
     TLayout sample = SampleLayout();
     // A cheque line and a bar code beside the sample's own items.
     TLayoutBand codes = Band(TBandKind::Plain, 0.8,
-                             {Micr(0, 0.1, {}), Code39(4, 0, QStringLiteral("NUMBER"), 0.012, 0.5, true,
+                             {Micr(0, 0.1, {}), Code39(5, 0, QStringLiteral("NUMBER"), 0.012, 0.5, true,
                                                        QStringLiteral("rvOERaveDocsHeader"))});
     codes.items[0].text = QStringLiteral(":123456789:  001234567<  ;0000012500;");
     codes.controller = QStringLiteral("dbHeader");
@@ -199,14 +199,16 @@ TEST(LayoutOutput, DialogPreviewAndPageRenderedToPng)
     EXPECT_TRUE(nonBlank(previewShot));
     EXPECT_TRUE(previewShot.save(artefactPath(QStringLiteral("layout-preview.png"))));
 
-    // Page 1 at 100 pixels to the inch.
-    QImage page(850, 1100, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    TPageCanvas canvas;
-    canvas.pageWidth = 850;
-    doc->DrawPage(painter, 1, canvas);
-    painter.end();
-    EXPECT_TRUE(nonBlank(page));
-    EXPECT_TRUE(page.save(artefactPath(QStringLiteral("layout-page1.png"))));
+    // Every page at 100 pixels to the inch.
+    for (int p = 1; p <= doc->OutputPageCount(); ++p) {
+        QImage page(850, 1100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        TPageCanvas canvas;
+        canvas.pageWidth = 850;
+        doc->DrawPage(painter, p, canvas);
+        painter.end();
+        EXPECT_TRUE(nonBlank(page));
+        EXPECT_TRUE(page.save(artefactPath(QStringLiteral("layout-page%1.png").arg(p))));
+    }
 }
