@@ -429,8 +429,49 @@ private:
             ensurePage();
         }
         y_ += band.gap;
-        y_ += drawBand(b, L_.marginLeft, y_, bodyWidth());
+        const double top = y_;
+        const size_t firstPrim = doc_.CurrentPage().prims.size();
+        y_ = top + drawBand(b, L_.marginLeft, y_, bodyWidth());
         bodyUsed_ = true;
+        if (y_ > bodyBottom_ + kEpsilon)
+            continueOnNextPages(firstPrim);
+    }
+
+    // A band taller than the page: its lines that run past the body go on
+    // the next pages, in the same order and spacing.
+    void continueOnNextPages(size_t firstPrim)
+    {
+        std::vector<TPrim> over;
+        auto &prims = doc_.CurrentPage().prims;
+        std::vector<TPrim> kept(prims.begin(), prims.begin() + qsizetype(firstPrim));
+        for (size_t i = firstPrim; i < prims.size(); ++i)
+            (prims[i].kind == TPrim::Text && prims[i].rect.bottom() > bodyBottom_ + kEpsilon ? over : kept)
+                .push_back(std::move(prims[i]));
+        prims = std::move(kept);
+        y_ = bodyBottom_;
+        while (!over.empty()) {
+            finishPage();
+            ensurePage();
+            double from = over.front().rect.top();
+            for (const TPrim &p : over)
+                from = std::min(from, p.rect.top());
+            const double shift = y_ - from;
+            std::vector<TPrim> rest;
+            double bottom = y_;
+            for (TPrim &p : over) {
+                const QRectF r = p.rect.translated(0, shift);
+                // A line taller than the whole body still goes somewhere.
+                if (r.bottom() <= bodyBottom_ + kEpsilon || r.top() <= y_ + kEpsilon) {
+                    p.rect = r;
+                    bottom = std::max(bottom, r.bottom());
+                    doc_.CurrentPage().prims.push_back(std::move(p));
+                } else {
+                    rest.push_back(std::move(p));
+                }
+            }
+            over = std::move(rest);
+            y_ = bottom;
+        }
     }
 
     // ---- items -----------------------------------------------------------------

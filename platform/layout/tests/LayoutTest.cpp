@@ -104,6 +104,31 @@ TEST(LayoutPages, MemoStretchesItsBandAndPushesTheNextBandDown)
     EXPECT_NEAR(afterTop, lastMemoBottom, 1e-6);
 }
 
+TEST(LayoutPages, MemoLongerThanAPageGoesOnOverTheNextPages)
+{
+    TLayout l;
+    l.name = QStringLiteral("Notes");
+    l.bands.push_back(Band(TBandKind::PageHeader, 0.3, {Text(0, 0, QStringLiteral("Notes header"))}));
+    l.bands.push_back(Band(TBandKind::Plain, 0.2, {Memo(0, 0, 3, {}, {})}));
+    QStringList words;
+    for (int i = 1; i <= 1500; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    l.bands.back().items[0].text = words.join(QLatin1Char(' '));
+    TLayoutRun run(nullptr);
+    const auto doc = run.LayOut(l);
+    ASSERT_GE(doc->OutputPageCount(), 2);
+    QStringList printed;
+    const double bodyBottom = l.PageHeight() - l.marginBottom;
+    for (int page = 1; page <= doc->OutputPageCount(); ++page) {
+        const QStringList t = texts(*doc, page);
+        EXPECT_EQ(t.value(0), QStringLiteral("Notes header"));
+        printed += t.mid(1);
+        for (const TPrim &p : doc->Pages()[page - 1].prims)
+            EXPECT_LE(p.rect.bottom(), bodyBottom + 1e-6);
+    }
+    EXPECT_EQ(printed.join(QLatin1Char(' ')), words.join(QLatin1Char(' ')));
+}
+
 // One table of the alias rules of a connection over a dataset.
 TEST(LayoutConnections, AliasCases)
 {
