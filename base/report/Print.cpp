@@ -50,11 +50,11 @@ QString pageText(int number, int page, int toPage)
 }
 
 // The document's own status text ("Printing page %p") when it has one.
-QString statusText(const TOutputInfo &info, int number, int page, int toPage)
+QString statusText(const QString &own, int number, int page, int toPage)
 {
-    if (info.printingText.isEmpty())
+    if (own.isEmpty())
         return pageText(number, page, toPage);
-    QString text = info.printingText;
+    QString text = own;
     return text.replace(QStringLiteral("%p"), QString::number(page));
 }
 
@@ -400,7 +400,7 @@ bool TfrmPrint::PrinterPrint()
         canvas.pageWidth = geometry_.physicalPage.width();
         canvas.sheet = -QPointF(geometry_.printingOffset);
         for (int p = from; p <= to; ++p) {
-            box.setText(statusText(info, 5007, p, to));
+            box.setText(statusText(info.printingText, 5007, p, to));
             document_.DrawPage(painter, p, canvas);
             box.throwIfCancelled();
             if (p < to)
@@ -428,8 +428,9 @@ void TfrmPrint::writePdfWithCancelBox(const QString &path, bool portrait, int ca
     try {
         WriteReportPdf(document_, path, FromPage(), ToPage(), portrait,
                        {[&](int page, int toPage) {
-                            box.setText(info.printingText.isEmpty() ? ZarnFormat(format, {page, toPage})
-                                                                    : statusText(info, 5007, page, toPage));
+                            box.setText(info.generatingText.isEmpty()
+                                            ? ZarnFormat(format, {page, toPage})
+                                            : statusText(info.generatingText, 5007, page, toPage));
                         },
                         [&] { box.throwIfCancelled(); }});
     } catch (...) {

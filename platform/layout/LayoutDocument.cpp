@@ -8,7 +8,8 @@
 
 namespace zarn::layout {
 
-TLayoutDocument::TLayoutDocument(const TLayout &layout, const QString &company) : layout_(layout), company_(company)
+TLayoutDocument::TLayoutDocument(const TLayout &layout, const TOutputInfo &outputs)
+    : layout_(layout), outputs_(outputs)
 {
 }
 
@@ -178,14 +179,14 @@ bool TLayoutDocument::LayOutPages(const TPrinterGeometry &)
 
 TOutputInfo TLayoutDocument::OutputInfo() const
 {
-    TOutputInfo info;
-    info.company = company_;
+    TOutputInfo info = outputs_;
     info.portrait = !layout_.landscape;
     info.pageSize = layout_.pageSize;
     info.dialogTitle = QStringLiteral("Output Options");
     info.previewTitle = QStringLiteral("Report Preview");
     info.statusTitle = QStringLiteral("Report Status");
     info.printingText = QStringLiteral("Printing page %p");
+    info.generatingText = QStringLiteral("Generating page %p");
     return info;
 }
 

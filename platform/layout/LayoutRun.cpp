@@ -54,10 +54,17 @@ std::unique_ptr<TLayoutDocument> TLayoutRun::LayOut(const TLayout &layout)
     auto connections = connections_;
     if (sys_ && sys_->SysOpen() && !connections.count(kSysConnection))
         connections[kSysConnection] = DataSetSource(sys_->Sys(), TdmSys::rvSysAliases(), true);
-    QString company;
-    if (sys_ && sys_->SysOpen())
-        company = sys_->Sys().fieldByName(QStringLiteral("COMPANY")).asString().trimmed();
-    auto document = std::make_unique<TLayoutDocument>(layout, company);
+    TOutputInfo outputs;
+    if (sys_ && sys_->SysOpen()) {
+        const auto text = [this](const char *name) {
+            const db::Field *field = sys_->Sys().findField(QLatin1String(name));
+            return field ? field->asString().trimmed() : QString();
+        };
+        outputs.company = text("COMPANY");
+        outputs.pdfFolder = text("PDFPath");
+        outputs.mailTempFolder = text("MailTemp");
+    }
+    auto document = std::make_unique<TLayoutDocument>(layout, outputs);
     detail::LayOut(layout, connections, *document);
     return document;
 }

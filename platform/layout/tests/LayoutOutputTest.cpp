@@ -5,12 +5,15 @@
 #include "LayoutFixture.h"
 
 #include "zarn/base/PrnPrev.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
 #include <QPrinter>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -211,4 +214,39 @@ TEST(LayoutOutput, DialogPreviewAndPageRenderedToPng)
         EXPECT_TRUE(nonBlank(page));
         EXPECT_TRUE(page.save(artefactPath(QStringLiteral("layout-page%1.png").arg(p))));
     }
+}
+
+// The status box of a layout's printing carries the layout's captions.
+TEST(LayoutOutput, StatusBoxSaysReportStatusPrintingPage)
+{
+    TLayout l;
+    l.name = QStringLiteral("Status");
+    l.bands.push_back(Band(TBandKind::Data, 0.5, {DataText(0, 0, 2, QStringLiteral("N"))}, QStringLiteral("rows")));
+    PdfPrinter printer;
+    TLayoutRun run(nullptr);
+    auto next = std::make_shared<int>(0);
+    run.SetConnection(QStringLiteral("rows"), CustomSource({{QStringLiteral("N")}, [next] { return *next >= 400; },
+                                                            [next](int i) {
+                                                                ++*next;
+                                                                return QVariantList{i};
+                                                            }}));
+    const auto doc = run.LayOut(l);
+    ASSERT_GT(doc->OutputPageCount(), 10);
+    EXPECT_EQ(doc->OutputInfo().generatingText, QStringLiteral("Generating page %p"));
+    TfrmPrint dialog(*doc);
+    dialog.Initialise();
+    // The box as it stands while the pages go out.
+    QString title, text;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (TfrmCancel *box = CancelBox(); box && !box->lblStatus->text().isEmpty()) {
+            title = box->windowTitle();
+            text = box->lblStatus->text();
+        }
+    });
+    watch.start(0);
+    ASSERT_TRUE(dialog.PrinterPrint());
+    watch.stop();
+    EXPECT_EQ(title, QStringLiteral("Report Status"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Printing page "))) << text.toStdString();
 }

@@ -50,11 +50,13 @@ struct TOutputInfo {
     // outputs' own (595 x 841 points on a PDF, the printer's paper).
     QPageSize pageSize;
     // The outputs' captions; empty: the document's title ("Print Preview"
-    // for the preview). Status texts carry %p for the page number.
+    // for the preview). Status texts carry %p for the page number: printing
+    // on a printer, generating a file.
     QString dialogTitle;
     QString previewTitle;
     QString statusTitle;
     QString printingText;
+    QString generatingText;
 };
 
 class TPagedOutput {

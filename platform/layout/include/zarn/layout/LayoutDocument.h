@@ -38,7 +38,8 @@ struct TLaidPage {
 
 class TLayoutDocument : public TPagedOutput {
 public:
-    TLayoutDocument(const TLayout &layout, const QString &company = {});
+    // `outputs`: the company, PDF and e-mail folders the outputs use.
+    explicit TLayoutDocument(const TLayout &layout, const TOutputInfo &outputs = {});
 
     // What the engine adds.
     TLaidPage &NewPage(bool restartNumbers);
@@ -74,7 +75,7 @@ public:
 
 private:
     TLayout layout_;
-    QString company_;
+    TOutputInfo outputs_;
     std::vector<TLaidPage> pages_;
     std::vector<int> runs_;
     std::vector<QFont> fonts_;
