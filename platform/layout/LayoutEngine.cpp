@@ -170,6 +170,7 @@ private:
     {
         const size_t n = L_.bands.size();
         refs_.resize(n);
+        fonts_.resize(n);
         accOf_.resize(n);
         children_.resize(n);
         levels_.resize(n);
@@ -183,6 +184,7 @@ private:
                 const int c = item.connection.isEmpty() ? def : conn(item.connection);
                 const Ref ref = resolve(c, item.field);
                 refs_[b].push_back(ref);
+                fonts_[b].push_back(doc_.FontIndex(item.font));
                 int acc = -1;
                 if (item.kind == TItemKind::Sum || item.kind == TItemKind::Count) {
                     Accumulator a;
@@ -551,7 +553,7 @@ private:
             const TLayoutItem &item = band.items[i];
             if (item.kind != TItemKind::Memo)
                 continue;
-            const quint16 font = doc_.FontIndex(item.font);
+            const quint16 font = fonts_[b][i];
             const int lines = int(wrap(itemText(b, i), memoWidth(item, bandWidth), font).size());
             h = std::max(h, item.y + lines * lineHeight(font));
         }
@@ -585,10 +587,10 @@ private:
             switch (item.kind) {
             case TItemKind::Text:
             case TItemKind::DataText:
-                addText(ix, iy, item.width, itemText(b, i), doc_.FontIndex(item.font), item.justify);
+                addText(ix, iy, item.width, itemText(b, i), fonts_[b][i], item.justify);
                 break;
             case TItemKind::Memo: {
-                const quint16 font = doc_.FontIndex(item.font);
+                const quint16 font = fonts_[b][i];
                 const double lh = lineHeight(font);
                 const double w = memoWidth(item, width);
                 const QStringList lines = wrap(itemText(b, i), w, font);
@@ -642,11 +644,11 @@ private:
                     s = db::formatValue(db::FieldType::Money, QVariant::fromValue(a.moneySum), item.format);
                 else
                     s = db::formatValue(db::FieldType::Double, a.sum, item.format.isEmpty() ? QStringLiteral("0.00") : item.format);
-                addText(ix, iy, item.width, s, doc_.FontIndex(item.font), item.justify);
+                addText(ix, iy, item.width, s, fonts_[b][i], item.justify);
                 break;
             }
             case TItemKind::PageNumber:
-                addText(ix, iy, item.width, item.text, doc_.FontIndex(item.font), item.justify, TPrim::PageNo);
+                addText(ix, iy, item.width, item.text, fonts_[b][i], item.justify, TPrim::PageNo);
                 break;
             case TItemKind::Code39: {
                 const QString value = itemText(b, i);
@@ -663,7 +665,7 @@ private:
                 p.text = Code39Patterns(value).join(QLatin1Char(' '));
                 prims.push_back(std::move(p));
                 if (item.showText)
-                    addText(ix, iy + item.height, barsWidth, value, doc_.FontIndex(item.font), TJustify::Center);
+                    addText(ix, iy + item.height, barsWidth, value, fonts_[b][i], TJustify::Center);
                 break;
             }
             case TItemKind::Micr: {
@@ -693,6 +695,7 @@ private:
     std::vector<Conn> conns_;
     QHash<QString, int> connIndex_;
     std::vector<std::vector<Ref>> refs_;
+    std::vector<std::vector<quint16>> fonts_; // per band, per item: the document's font
     std::vector<std::vector<int>> accOf_;
     std::vector<Accumulator> accs_;
     std::vector<std::vector<int>> children_;

@@ -129,6 +129,42 @@ TEST(LayoutPages, MemoLongerThanAPageGoesOnOverTheNextPages)
     EXPECT_EQ(printed.join(QLatin1Char(' ')), words.join(QLatin1Char(' ')));
 }
 
+// Primitives dumped as text: positions in inches from the sheet's corner,
+// a gap above a band, items at their band offsets.
+TEST(LayoutPages, PrimitivesAtTheirPlaces)
+{
+    TLayout l;
+    l.name = QStringLiteral("Golden");
+    l.pageSize = QPageSize(QPageSize::Letter);
+    l.marginLeft = 1;
+    l.marginTop = 1;
+    TLayoutBand band = Band(TBandKind::Data, 0.5,
+                            {Box(0, 0, 2, 0.4), HLine(0, 0.45, 6.5), VLine(3, 0, 0.4),
+                             DataText(0.1, 0.1, 1.8, QStringLiteral("AMOUNT"), QStringLiteral("$#,##0.00"), {},
+                                      TJustify::Right)},
+                            QStringLiteral("rows"));
+    band.gap = 0.25;
+    l.bands.push_back(band);
+    TLayoutRun run(nullptr);
+    auto next = std::make_shared<int>(0);
+    run.SetConnection(QStringLiteral("rows"),
+                      CustomSource({{QStringLiteral("AMOUNT")}, [next] { return *next >= 2; }, [next](int) {
+                                        return QVariantList{QVariant::fromValue(db::Money::fromDouble(1234.5 * ++*next))};
+                                    }}));
+    const auto doc = run.LayOut(l);
+    QString dump = doc->Dump(1);
+    // Text heights follow the font; the rest is exact.
+    dump.replace(QRegularExpression(QStringLiteral("(text \\S+ \\S+ \\S+) \\S+")), QStringLiteral("\\1 h"));
+    EXPECT_EQ(dump, QStringLiteral("1 frame 1.000 1.250 2.000 0.400 \n"
+                                   "1 line 1.000 1.700 6.500 0.000 \n"
+                                   "1 line 4.000 1.250 0.000 0.400 \n"
+                                   "1 text 1.100 1.350 1.800 h $1,234.50\n"
+                                   "1 frame 1.000 2.000 2.000 0.400 \n"
+                                   "1 line 1.000 2.450 6.500 0.000 \n"
+                                   "1 line 4.000 2.000 0.000 0.400 \n"
+                                   "1 text 1.100 2.100 1.800 h $2,469.00\n"));
+}
+
 // One table of the alias rules of a connection over a dataset.
 TEST(LayoutConnections, AliasCases)
 {
