@@ -25,6 +25,7 @@
 
 #include "PdfInfo.h"
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -46,6 +47,21 @@ namespace {
 QString pageText(int number, int page, int toPage)
 {
     return FormatZarnMessage(number, {page, toPage});
+}
+
+// The document's own status text ("Printing page %p") when it has one.
+QString statusText(const QString &own, int number, int page, int toPage)
+{
+    if (own.isEmpty())
+        return pageText(number, page, toPage);
+    QString text = own;
+    return text.replace(QStringLiteral("%p"), QString::number(page));
+}
+
+QString &declaredPdfPrinter()
+{
+    static QString path;
+    return path;
 }
 
 } // namespace
@@ -114,8 +130,10 @@ void WriteReportPdf(TPagedOutput &document, const QString &path, int fromPage, i
         writer.setResolution(72); // painter units are points
         writer.setTitle(document.OutputTitle());
         writer.setCreator(company);
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(595, 841), QPageSize::Point, QString(),
-                                                   QPageSize::ExactMatch),
+        const QPageSize own = document.OutputInfo().pageSize;
+        writer.setPageLayout(QPageLayout(own.isValid() ? own
+                                                       : QPageSize(QSizeF(595, 841), QPageSize::Point, QString(),
+                                                                   QPageSize::ExactMatch),
                                          portrait ? QPageLayout::Portrait : QPageLayout::Landscape, QMarginsF()));
         QPainter painter;
         if (!painter.begin(&writer))
@@ -151,9 +169,33 @@ void WriteReportPdf(TPagedOutput &document, const QString &path, int fromPage, i
 
 bool Print_bRun(TPagedOutput &document)
 {
-    TfrmPrint dialog(document, TPrintMode::pmPrinter, ui::dialogOwner());
+    return Print_bRun(document, TPrintMode::pmPrinter, nullptr);
+}
+
+bool Print_bRun(TPagedOutput &document, TPrintMode defaultMode, TPrintMode *used)
+{
+    TfrmPrint dialog(document, defaultMode, ui::dialogOwner());
     dialog.Initialise();
-    return ui::prompter().runModal(dialog) == QDialog::Accepted;
+    if (ui::prompter().runModal(dialog) != QDialog::Accepted)
+        return false;
+    if (used)
+        *used = dialog.PrintMode();
+    return true;
+}
+
+bool PrinterInstalled()
+{
+    return !declaredPdfPrinter().isEmpty() || !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+void DeclarePdfPrinter(const QString &path)
+{
+    declaredPdfPrinter() = path;
+}
+
+QString DeclaredPdfPrinter()
+{
+    return declaredPdfPrinter();
 }
 
 // ---- the dialog ---------------------------------------------------------------
@@ -161,6 +203,8 @@ bool Print_bRun(TPagedOutput &document)
 TfrmPrint::TfrmPrint(TPagedOutput &document, TPrintMode mode, QWidget *parent)
     : QDialog(parent), document_(document), printer_(QPrinter::HighResolution), mode_(mode)
 {
+    if (!declaredPdfPrinter().isEmpty())
+        printer_.setOutputFileName(declaredPdfPrinter());
     UseReportPaper(printer_);
     setObjectName(QStringLiteral("frmPrint"));
     auto *layout = new QVBoxLayout(this);
@@ -272,8 +316,9 @@ void TfrmPrint::Initialise()
 {
     Prepare();
     if (prepared_) {
-        bbnHelp_->setVisible(document_.OutputInfo().helpContext != 0);
-        setWindowTitle(document_.OutputTitle());
+        const TOutputInfo info = document_.OutputInfo();
+        bbnHelp_->setVisible(info.helpContext != 0);
+        setWindowTitle(info.dialogTitle.isEmpty() ? document_.OutputTitle() : info.dialogTitle);
     }
     cbOptionsClick();
 }
@@ -344,16 +389,18 @@ bool TfrmPrint::PrinterPrint()
     const int from = FromPage();
     const int to = ToPage();
     QPainter painter;
+    const TOutputInfo info = document_.OutputInfo();
     try {
-        reportdetail::StatusBox box(windowTitle());
+        reportdetail::StatusBox box(info.statusTitle.isEmpty() ? windowTitle() : info.statusTitle);
         if (!painter.begin(&printer_))
             throw EZarnException(printer_.printerName());
         painter.setFont(geometry_.font);
         TPageCanvas canvas;
         canvas.lineHeight = geometry_.lineHeight;
         canvas.pageWidth = geometry_.physicalPage.width();
+        canvas.sheet = -QPointF(geometry_.printingOffset);
         for (int p = from; p <= to; ++p) {
-            box.setText(pageText(5007, p, to));
+            box.setText(statusText(info.printingText, 5007, p, to));
             document_.DrawPage(painter, p, canvas);
             box.throwIfCancelled();
             if (p < to)
@@ -375,11 +422,16 @@ bool TfrmPrint::PrinterPrint()
 
 void TfrmPrint::writePdfWithCancelBox(const QString &path, bool portrait, int cancelTextNumber)
 {
-    reportdetail::StatusBox box(windowTitle());
+    const TOutputInfo info = document_.OutputInfo();
+    reportdetail::StatusBox box(info.statusTitle.isEmpty() ? windowTitle() : info.statusTitle);
     const QString format = LoadZarnResString(5007) + QLatin1Char(' ') + LoadZarnResString(cancelTextNumber);
     try {
         WriteReportPdf(document_, path, FromPage(), ToPage(), portrait,
-                       {[&](int page, int toPage) { box.setText(ZarnFormat(format, {page, toPage})); },
+                       {[&](int page, int toPage) {
+                            box.setText(info.generatingText.isEmpty()
+                                            ? ZarnFormat(format, {page, toPage})
+                                            : statusText(info.generatingText, 5007, page, toPage));
+                        },
                         [&] { box.throwIfCancelled(); }});
     } catch (...) {
         raiseOutputFailure();

@@ -56,7 +56,8 @@ TfrmPrnPrev::TfrmPrnPrev(TPagedOutput &document, const TPrinterGeometry &printer
         throw EZarnException(6002);
 
     setObjectName(QStringLiteral("frmPrnPrev"));
-    setWindowTitle(QStringLiteral("Print Preview"));
+    const QString ownTitle = document_.OutputInfo().previewTitle;
+    setWindowTitle(ownTitle.isEmpty() ? QStringLiteral("Print Preview") : ownTitle);
     setWindowState(Qt::WindowMaximized);
     font_ = QFont(ReportFontFamily());
     font_.setPointSize(8);
@@ -162,6 +163,7 @@ void TfrmPrnPrev::pbPagePaint(QPainter &painter)
     canvas.origin = origin_;
     canvas.lineHeight = lineHeight_;
     canvas.pageWidth = pageSize_.width();
+    canvas.sheet = QPointF(12, 12);
     document_.DrawPage(painter, CurrentPage(), canvas);
 }
 

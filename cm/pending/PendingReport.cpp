@@ -5,7 +5,6 @@
 #include "zarn/common/Messages.h"
 #include "zarn/ui/Prompt.h"
 
-#include <QPrinterInfo>
 
 namespace zarn::cm {
 
@@ -105,7 +104,7 @@ bool TCMMessagesReport::MakeReport()
 
 bool PrintPendingAction(const db::DataSet &message, bool adminNotes)
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    if (!PrinterInstalled()) {
         ui::showMessage(ui::MessageKind::Error, 6547, LoadZarnResString(6547));
         return false;
     }

@@ -6,6 +6,8 @@
 // it is given.
 
 #include <QFont>
+#include <QPageSize>
+#include <QPointF>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -34,6 +36,7 @@ struct TPageCanvas {
     QPoint origin;      // top left of the printable area, in the painter's units
     int lineHeight = 0; // one line of the painter's font (the PDF's is 8 points)
     int pageWidth = 0;  // the whole sheet's width, in the painter's units
+    QPointF sheet;      // top left of the whole sheet, in the painter's units
 };
 
 // What outputs need to know of a document besides its pages.
@@ -43,6 +46,17 @@ struct TOutputInfo {
     QString mailTempFolder; // e-mail attachments; empty: the system's temporary folder
     int helpContext = 0;    // 0: no Help button
     bool portrait = true;
+    // A document with a sheet of its own (a band layout); invalid: the
+    // outputs' own (595 x 841 points on a PDF, the printer's paper).
+    QPageSize pageSize;
+    // The outputs' captions; empty: the document's title ("Print Preview"
+    // for the preview). Status texts carry %p for the page number: printing
+    // on a printer, generating a file.
+    QString dialogTitle;
+    QString previewTitle;
+    QString statusTitle;
+    QString printingText;
+    QString generatingText;
 };
 
 class TPagedOutput {

@@ -67,6 +67,17 @@ void WriteReportPdf(TPagedOutput &document, const QString &path, int fromPage, i
 // finished. An error of the document, or one without pages (6002) or not
 // made (6001), passes to the caller.
 bool Print_bRun(TPagedOutput &document);
+// The same, opening on `defaultMode`; the destination of the finished output
+// goes to `used` (unchanged when none finished).
+bool Print_bRun(TPagedOutput &document, TPrintMode defaultMode, TPrintMode *used);
+
+// Whether the system has a printer to print on: an installed one, or the
+// PDF-backed printer declared for unattended runs.
+bool PrinterInstalled();
+// Declares a printer that writes every print job to the PDF file `path`
+// (tests and unattended runs); an empty path takes it away.
+void DeclarePdfPrinter(const QString &path);
+QString DeclaredPdfPrinter();
 
 class TfrmPrint : public QDialog {
     Q_OBJECT
