@@ -10,7 +10,6 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -709,27 +708,7 @@ void TfrmTrackDesigner::accept()
     if (!bbnOK->isEnabled())
         return;
     if (isNew_) {
-        const QImage picture = TrackLayoutPicture(layout_, pbTrack->width() - 4, pbTrack->height() - 4);
-        QByteArray png;
-        QBuffer out(&png);
-        out.open(QIODevice::WriteOnly);
-        picture.save(&out, "PNG");
-        const db::Params key{{QStringLiteral("Cut"), double(cutID_)}};
-        db::Transaction tx(*con_);
-        // One layout per cut: one left behind under another document would
-        // block the key.
-        con_->execute(QStringLiteral("DELETE FROM tracks WHERE CutID = :Cut"), key);
-        con_->execute(QStringLiteral("INSERT INTO tracks (OENUMBER, OEDT, CutID, BLOB, SIZES, LENGTH) "
-                                     "VALUES (:Number, :Type, :Cut, :Picture, :Sizes, :Length)"),
-                      {{QStringLiteral("Number"), docNumber_},
-                       {QStringLiteral("Type"), docType_},
-                       {QStringLiteral("Cut"), double(cutID_)},
-                       {QStringLiteral("Picture"), png},
-                       {QStringLiteral("Sizes"), layout_.Sizes.join(QStringLiteral("\r\n"))},
-                       {QStringLiteral("Length"), layout_.CutLength}});
-        con_->execute(QStringLiteral("UPDATE ItemCuts SET TrackID = :Track WHERE CutID = :Cut"),
-                      {{QStringLiteral("Track"), cutID_}, {QStringLiteral("Cut"), double(cutID_)}});
-        tx.commit();
+        StoreTrackLayout(*con_, docNumber_, docType_, cutID_, layout_, pbTrack->width() - 4, pbTrack->height() - 4);
     }
     closing_ = true;
     QDialog::accept();

@@ -2,6 +2,8 @@
 
 #include "zarn/db/Transaction.h"
 
+#include <QBuffer>
+
 #include <QtMath>
 #include <cmath>
 
@@ -423,6 +425,31 @@ void TTrackTemplateCalc::Save(int v)
 }
 
 // ---- stored layouts -----------------------------------------------------------------
+
+void StoreTrackLayout(db::Connection &con, const QString &docNumber, const QString &docType, int cutID,
+                      const TTrackLayout &layout, int width, int height)
+{
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    TrackLayoutPicture(layout, width, height).save(&out, "PNG");
+    const db::Params key{{QStringLiteral("Cut"), double(cutID)}};
+    db::Transaction tx(con);
+    // One layout per cut: one left behind under another document would
+    // block the key.
+    con.execute(QStringLiteral("DELETE FROM tracks WHERE CutID = :Cut"), key);
+    con.execute(QStringLiteral("INSERT INTO tracks (OENUMBER, OEDT, CutID, BLOB, SIZES, LENGTH) "
+                               "VALUES (:Number, :Type, :Cut, :Picture, :Sizes, :Length)"),
+                {{QStringLiteral("Number"), docNumber},
+                 {QStringLiteral("Type"), docType},
+                 {QStringLiteral("Cut"), double(cutID)},
+                 {QStringLiteral("Picture"), png},
+                 {QStringLiteral("Sizes"), layout.Sizes.join(QLatin1Char('\n'))},
+                 {QStringLiteral("Length"), layout.CutLength}});
+    con.execute(QStringLiteral("UPDATE ItemCuts SET TrackID = :Track WHERE CutID = :Cut"),
+                {{QStringLiteral("Track"), cutID}, {QStringLiteral("Cut"), double(cutID)}});
+    tx.commit();
+}
 
 void MoveTrackLayouts(db::Connection &con, const QList<double> &cutIDs, const QString &newNumber,
                       const QString &newType)

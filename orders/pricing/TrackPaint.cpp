@@ -1,6 +1,8 @@
 #include "zarn/orders/TrackLayout.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
@@ -15,7 +17,9 @@ const QColor kAqua(0, 255, 255);
 // Letters are placed by their top-left corner, as text is written on a bitmap.
 void letterAt(QPainter &p, int x, int y, QChar letter)
 {
-    if (letter.isNull())
+    // Text needs the fonts of a graphical program; a command-line one (the
+    // dataset command) draws the lines alone.
+    if (letter.isNull() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     const QRect box(x, y, 40, 40);
     p.drawText(box, Qt::AlignLeft | Qt::AlignTop, QString(letter));
@@ -31,7 +35,8 @@ QFont letterFont()
 void drawSegments(QPainter &p, const TTrackLayout &layout, int jointRise)
 {
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setFont(letterFont());
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        p.setFont(letterFont());
     for (const TTrackSegment &s : layout.Segments) {
         p.setPen(QPen(kSilver, 1, Qt::SolidLine));
         p.drawLine(s.X1, s.Y1, s.X2, s.Y2);
@@ -110,7 +115,8 @@ QImage TrackLayoutPicture(const TTrackLayout &layout, int width, int height)
 void PaintTrackTemplate(QPainter &p, const QList<TTemplateSegment> &segments, int current)
 {
     p.fillRect(QRect(0, 0, p.device()->width(), p.device()->height()), Qt::white);
-    p.setFont(letterFont());
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        p.setFont(letterFont());
     for (int i = 0; i < segments.size(); ++i) {
         const TTemplateSegment &s = segments.at(i);
         const QColor colour = i == current ? kAqua : QColor(Qt::black);

@@ -167,6 +167,12 @@ void PaintTrackTemplate(QPainter &p, const QList<TTemplateSegment> &segments, in
 QImage TrackTemplateThumbnail(int templateNo);
 
 // ---- stored layouts -------------------------------------------------------------
+// Stores a finished layout as the cut's one `tracks` row (a PNG picture of
+// width x height, the SIZES lines, the cut length) and marks the cut's
+// TrackID, in one unit of work; a row the cut left under another document
+// is replaced.
+void StoreTrackLayout(db::Connection &con, const QString &docNumber, const QString &docType, int cutID,
+                      const TTrackLayout &layout, int width, int height);
 // Moves the layouts of the given cuts to another document, on the caller's
 // connection and inside its transaction (or one of its own).
 void MoveTrackLayouts(db::Connection &con, const QList<double> &cutIDs, const QString &newNumber,
