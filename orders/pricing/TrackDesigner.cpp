@@ -413,7 +413,8 @@ void TfrmTrackDesigner::build()
     scDraw->setObjectName(QStringLiteral("scDraw"));
     auto *holder = new QWidget(scDraw);
     auto *hl = new QVBoxLayout(holder);
-    pbTrack = new TTrackPaintBox(*this, holder);
+    paintBox_ = new TTrackPaintBox(*this, holder);
+    pbTrack = paintBox_;
     dbIM = new QLabel(holder);
     dbIM->setObjectName(QStringLiteral("dbIM"));
     hl->addWidget(pbTrack);
@@ -528,7 +529,7 @@ bool TfrmTrackDesigner::openLayout()
     pbTrack->show();
     waitingStart_ = true;
     panelPrompt->setText(LoadZarnResString(5312));
-    pointer_ = pbTrack->pointer = QPoint(settings.Width / 4 + 2, settings.Height / 4 + 2);
+    pointer_ = paintBox_->pointer = QPoint(settings.Width / 4 + 2, settings.Height / 4 + 2);
     showLengths(layout_.Remaining());
     RedrawLayout();
     adjustSize();
@@ -563,7 +564,7 @@ void TfrmTrackDesigner::pbTrackMouseMove(QPoint at)
 {
     panelX->setText(QStringLiteral("X : %1").arg(at.x() * layout_.ScaleMM));
     panelY->setText(QStringLiteral("Y : %1").arg(at.y() * layout_.ScaleMM));
-    pbTrack->pointer = at;
+    paintBox_->pointer = at;
     if (waitingStart_ || placingInterior_)
         pointer_ = at;
 }

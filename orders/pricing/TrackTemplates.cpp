@@ -179,7 +179,7 @@ void TfrmTrackTemplates::TrackClick(int tag)
     if (tag == chosen_)
         return;
     chosen_ = tag;
-    for (TTemplatePicture *p : imTrack)
+    for (QAbstractButton *p : imTrack)
         p->update();
     bbnNext->setEnabled(true);
 }

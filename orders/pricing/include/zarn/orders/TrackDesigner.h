@@ -116,7 +116,7 @@ public:
     QPlainTextEdit *mmSizes;
     QGroupBox *gbTrack;
     QScrollArea *scDraw;
-    TTrackPaintBox *pbTrack;
+    QWidget *pbTrack;
     QLabel *dbIM;
     QWidget *xpAddTrack;
     QLineEdit *edLength, *lbAngleDSP, *edAngle, *edLenStep, *edAngleStep;
@@ -154,6 +154,7 @@ private:
     bool waitingStart_ = false;
     bool placingInterior_ = false;
     bool closing_ = false;
+    TTrackPaintBox *paintBox_ = nullptr;
 };
 
 class TTemplatePicture;
@@ -175,7 +176,7 @@ public:
     int Chosen() const { return chosen_; }
 
     QWidget *pnlStageOne, *pnlStageTwo;
-    QList<TTemplatePicture *> imTrack;
+    QList<QAbstractButton *> imTrack;
     QLabel *lbType, *lbAvail, *lbRemaining, *lbLength, *lbStep;
     QWidget *pbPaint;
     QLineEdit *edLength, *edStep;
