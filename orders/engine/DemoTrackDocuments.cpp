@@ -13,7 +13,7 @@ void AddDemoTrackOrder(TdmSys &sys)
 {
     db::Connection &con = *sys.MainCon();
     if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE ITEM = :I"),
-                   {{QStringLiteral("I"), RightJustify(QStringLiteral("TRACK-ALU"), 15)}})
+                   {{QStringLiteral("I"), RightJustify(QStringLiteral("TRACK-BAY"), 15)}})
             .toInt() == 0)
         return;
     THeadlessEditor editor;
@@ -28,7 +28,7 @@ void AddDemoTrackOrder(TdmSys &sys)
     dm.SetJobNoText(QStringLiteral("1001"));
     dm.SaveHeader();
     dm.AppendLine();
-    dm.SetLineItem(QStringLiteral("TRACK-ALU"));
+    dm.SetLineItem(QStringLiteral("TRACK-BAY"));
     dm.qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(4.4);
     dm.PostLine();
     dm.ShowCutTotal();

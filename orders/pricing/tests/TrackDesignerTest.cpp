@@ -47,7 +47,7 @@ protected:
     {
         sys = TdmSys::Create(ds.path());
         con = sys->MainCon();
-        db::Query q(con, QStringLiteral("SELECT Number, CutID FROM ItemCuts WHERE Item LIKE '%TRACK-ALU' ORDER BY CutID"));
+        db::Query q(con, QStringLiteral("SELECT Number, CutID FROM ItemCuts WHERE Item LIKE '%TRACK-BAY' ORDER BY CutID"));
         q.open();
         ASSERT_FALSE(q.isEmpty()) << "the demo shop has no track order";
         order = q[QStringLiteral("Number")].asString();
