@@ -1,6 +1,7 @@
 #include "zarn/orders/TrackDesigner.h"
 
 #include "PricingSupport.h"
+#include "TrackForms.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
@@ -40,12 +41,6 @@ void digitsOnly(QLineEdit *e)
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
 }
 
-QPushButton *button(int message, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(LoadZarnResString(message), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 QToolButton *arrow(const QString &text, const char *name, QWidget *parent)
 {
@@ -70,6 +65,14 @@ QCursor interiorCursor()
 }
 
 } // namespace
+
+QPushButton *TrackButton(int message, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(LoadZarnResString(message), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
 
 // ---- up-down ------------------------------------------------------------------------
 
@@ -198,9 +201,9 @@ TfrmNewTrack::TfrmNewTrack(QWidget *parent) : QDialog(parent)
         w->setEnabled(false);
 
     auto *buttons = new QVBoxLayout;
-    bbnOK = button(2000, "bbnOK", this);
-    bbnCancel = button(2001, "bbnCancel", this);
-    bbnHelp = button(2003, "bbnHelp", this);
+    bbnOK = TrackButton(2000, "bbnOK", this);
+    bbnCancel = TrackButton(2001, "bbnCancel", this);
+    bbnHelp = TrackButton(2003, "bbnHelp", this);
     buttons->addWidget(bbnOK);
     buttons->addWidget(bbnCancel);
     buttons->addWidget(bbnHelp);
@@ -364,7 +367,7 @@ void TfrmTrackDesigner::build()
     // The step edits change only through their arrows.
     for (QLineEdit *e : {edLenStep, edAngleStep})
         e->setReadOnly(true);
-    bbnAccept = button(2043, "bbnAccept", xpAddTrack);
+    bbnAccept = TrackButton(2043, "bbnAccept", xpAddTrack);
     al->addWidget(new QLabel(QStringLiteral("Length (mm) :"), xpAddTrack), 0, 0);
     al->addWidget(edLength, 0, 1);
     al->addWidget(udLength, 0, 2);
@@ -394,7 +397,7 @@ void TfrmTrackDesigner::build()
     sbSizeMW = arrow(QStringLiteral("W-"), "sbSizeMW", xpAdjustLayout);
     sbSizePH = arrow(QStringLiteral("H+"), "sbSizePH", xpAdjustLayout);
     sbSizeMH = arrow(QStringLiteral("H-"), "sbSizeMH", xpAdjustLayout);
-    bbnSaveAdjust = button(2043, "bbnSaveAdjust", xpAdjustLayout);
+    bbnSaveAdjust = TrackButton(2043, "bbnSaveAdjust", xpAdjustLayout);
     jl->addWidget(new QLabel(QStringLiteral("Position :"), xpAdjustLayout), 0, 0);
     jl->addWidget(sbPositionNX, 0, 1);
     jl->addWidget(sbPositionPX, 0, 2);
@@ -427,13 +430,13 @@ void TfrmTrackDesigner::build()
     left->addWidget(gbTrack, 1);
 
     auto *buttons = new QVBoxLayout;
-    bbnOK = button(2000, "bbnOK", this);
-    bbnCancel = button(2001, "bbnCancel", this);
-    bbnHelp = button(2003, "bbnHelp", this);
-    bbnNew = button(2119, "bbnNew", this);
-    bbnSetInter = button(2121, "bbnSetInter", this);
-    bbnTemplate = button(2120, "bbnTemplate", this);
-    bbnAdjust = button(2122, "bbnAdjust", this);
+    bbnOK = TrackButton(2000, "bbnOK", this);
+    bbnCancel = TrackButton(2001, "bbnCancel", this);
+    bbnHelp = TrackButton(2003, "bbnHelp", this);
+    bbnNew = TrackButton(2119, "bbnNew", this);
+    bbnSetInter = TrackButton(2121, "bbnSetInter", this);
+    bbnTemplate = TrackButton(2120, "bbnTemplate", this);
+    bbnAdjust = TrackButton(2122, "bbnAdjust", this);
     for (QPushButton *b : {bbnOK, bbnCancel, bbnHelp, bbnNew, bbnSetInter, bbnTemplate, bbnAdjust}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);

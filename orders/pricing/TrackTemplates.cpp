@@ -1,5 +1,7 @@
 #include "zarn/orders/TrackDesigner.h"
 
+#include "TrackForms.h"
+
 #include "zarn/common/Messages.h"
 #include "zarn/ui/Prompt.h"
 
@@ -73,13 +75,6 @@ private:
     TfrmTrackTemplates &form_;
 };
 
-QPushButton *button(int message, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(LoadZarnResString(message), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -136,11 +131,8 @@ TfrmTrackTemplates::TfrmTrackTemplates(int availLength, QWidget *parent) : QDial
     edStep->setReadOnly(true); // changes only through its arrows
     udStep = new TUpDown(edStep, 1, 10000, pnlStageTwo);
     udStep->setObjectName(QStringLiteral("udStep"));
-    bbnSave = button(2043, "bbnSave", pnlStageTwo);
-    for (QWidget *w : {static_cast<QWidget *>(lbLength), static_cast<QWidget *>(edLength),
-                       static_cast<QWidget *>(udLength), static_cast<QWidget *>(lbStep),
-                       static_cast<QWidget *>(edStep), static_cast<QWidget *>(udStep),
-                       static_cast<QWidget *>(bbnSave)})
+    bbnSave = TrackButton(2043, "bbnSave", pnlStageTwo);
+    for (QWidget *w : entryControls())
         entry->addWidget(w);
     entry->addStretch();
     l2->addLayout(entry);
@@ -148,10 +140,10 @@ TfrmTrackTemplates::TfrmTrackTemplates(int availLength, QWidget *parent) : QDial
     pnlStageTwo->hide();
 
     auto *buttons = new QVBoxLayout;
-    bbnNext = button(2040, "bbnNext", this);
-    bbnOK = button(2000, "bbnOK", this);
-    bbnHelp = button(2003, "bbnHelp", this);
-    bbnCancel = button(2001, "bbnCancel", this);
+    bbnNext = TrackButton(2040, "bbnNext", this);
+    bbnOK = TrackButton(2000, "bbnOK", this);
+    bbnHelp = TrackButton(2003, "bbnHelp", this);
+    bbnCancel = TrackButton(2001, "bbnCancel", this);
     for (QPushButton *b : {bbnNext, bbnOK, bbnHelp, bbnCancel})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -172,6 +164,11 @@ TfrmTrackTemplates::TfrmTrackTemplates(int availLength, QWidget *parent) : QDial
     connect(edStep, &QLineEdit::textChanged, this,
             [this] { udLength->setSingleStep(TrackWholeNumber(edStep->text()).value_or(10)); });
     adjustSize();
+}
+
+QList<QWidget *> TfrmTrackTemplates::entryControls() const
+{
+    return {lbLength, edLength, udLength, lbStep, edStep, udStep, bbnSave};
 }
 
 void TfrmTrackTemplates::TrackClick(int tag)
@@ -203,10 +200,7 @@ void TfrmTrackTemplates::bbnNextClick()
     lbRemaining->setText(QString::number(Calc.Avail) + QStringLiteral(" mm"));
     lbType->setText(QStringLiteral("Layout ") + QString::number(chosen_));
     bbnOK->setEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(lbLength), static_cast<QWidget *>(edLength),
-                       static_cast<QWidget *>(udLength), static_cast<QWidget *>(lbStep),
-                       static_cast<QWidget *>(edStep), static_cast<QWidget *>(udStep),
-                       static_cast<QWidget *>(bbnSave)})
+    for (QWidget *w : entryControls())
         w->show();
     showEntry();
     adjustSize();
@@ -252,10 +246,7 @@ void TfrmTrackTemplates::bbnSaveClick()
     bbnOK->setEnabled(Calc.Complete());
     lbRemaining->setText(QString::number(Calc.Avail - Calc.Used) + QStringLiteral(" mm"));
     lbRemaining->setStyleSheet(QString());
-    for (QWidget *w : {static_cast<QWidget *>(lbLength), static_cast<QWidget *>(edLength),
-                       static_cast<QWidget *>(udLength), static_cast<QWidget *>(lbStep),
-                       static_cast<QWidget *>(edStep), static_cast<QWidget *>(udStep),
-                       static_cast<QWidget *>(bbnSave)})
+    for (QWidget *w : entryControls())
         w->hide();
     pbPaint->update();
 }

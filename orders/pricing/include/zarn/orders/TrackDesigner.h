@@ -188,6 +188,7 @@ protected:
 
 private:
     void showEntry();
+    QList<QWidget *> entryControls() const;
     int chosen_ = 0;
     bool closing_ = false;
 };
