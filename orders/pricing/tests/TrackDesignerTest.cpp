@@ -204,20 +204,32 @@ TEST_F(TrackDesigner, ScaleAndShortSegmentsAndThePendingTurnArePictured)
     EXPECT_EQ(f->Layout().Segments.at(0).X2, 25);
     EXPECT_EQ(f->Layout().UsedLength, 55);
     EXPECT_EQ(f->lbAvail->text(), mm(745));
-    segment(*f, QStringLiteral("445"), QStringLiteral("0"));
+}
+
+TEST_F(TrackDesigner, AnLWithAPendingTurnShowsTheDashedSegmentAndTheArc)
+{
+    auto f = newLayout(1200);
+    ASSERT_TRUE(f);
+    startAt(*f, {20, 20});
+    segment(*f, QStringLiteral("500"), QStringLiteral("0"));
     f->bbnAccept->click();
-    segment(*f, QStringLiteral("200"), QStringLiteral("90"));
+    segment(*f, QStringLiteral("300"), QStringLiteral("90"));
     f->bbnAccept->click();
-    segment(*f, QStringLiteral("100"), QStringLiteral("45"));
-    // The pending segment is dashed, its turn a blue arc round the corner.
+    segment(*f, QStringLiteral("300"), QStringLiteral("45"));
+    EXPECT_EQ(f->lbAngleDSP->text(), QStringLiteral("135"));
+    EXPECT_EQ(f->lbAvail->text(), mm(100));
     const QImage &d = f->Drawing();
-    bool blue = false;
-    for (int x = 0; x < d.width() && !blue; ++x)
-        for (int y = 0; y < d.height() && !blue; ++y)
-            blue = QColor(d.pixel(x, y)) == QColor(Qt::blue);
-    EXPECT_TRUE(blue);
-    EXPECT_NE(QColor(d.pixel(20, 30)), QColor(Qt::red)); // the dot moves with the current point
-    EXPECT_EQ(QColor(d.pixel(70, 50)), QColor(Qt::red));
+    EXPECT_EQ(QColor(d.pixel(71, 51)), QColor(Qt::red)); // the current point, at the end of B
+    // The turn is a blue arc of radius 25 round the current point: behind
+    // it (up, along B) and round to the new way (down and to the left).
+    int blue = 0;
+    for (int x = 0; x < d.width(); ++x)
+        for (int y = 0; y < d.height(); ++y)
+            blue += QColor(d.pixel(x, y)) == QColor(Qt::blue) ? 1 : 0;
+    EXPECT_GT(blue, 40);
+    EXPECT_EQ(QColor(d.pixel(70, 25)), QColor(Qt::blue));   // 25 up: where it starts
+    EXPECT_EQ(QColor(d.pixel(45, 50)), QColor(Qt::blue));   // 25 to the left: on the way round
+    EXPECT_NE(QColor(d.pixel(95, 50)), QColor(Qt::blue));   // not on the right
     shoot(*f, QStringLiteral("track-designer-pending-45.png"));
 }
 
