@@ -4,6 +4,7 @@
 #include "zarn/orders/AvailStock.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/NewInvPickerLink.h"
+#include "zarn/orders/TrackDesigner.h"
 
 int main(int argc, char **argv)
 {
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
         zarn::orders::InstallNewInvPickers();
         zarn::orders::InstallNewInvStockPick();
         zarn::orders::InstallInvoiceEditor();
+        zarn::orders::InstallTrackDesigner();
         return new zarn::oe::TfrmOEMain;
     });
 }

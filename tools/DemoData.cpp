@@ -411,6 +411,9 @@ const Item Items[] = {
      Trade::Flooring},
     {"TRACK-ALU", "Aluminium Curtain Track per metre", itStockItem, "LM", 4, nullptr, "CURTAIN TRACK", "SILVER", 2400, 1050, 85.0,
      Trade::Window},
+    // Bendable track cut to each window and laid out in the track designer.
+    {"TRACK-BAY", "Bendable Bay Curtain Track per m", itProduct, "MTR", 4, nullptr, "CURTAIN TRACK", "WHITE", 3200, 1400, 0,
+     Trade::Window},
     // Blinds and curtains made to measure for each job.
     {"BLD-ROLLER-BO", "Roller Blind Blockout MTM", itNonInventory, "EACH", 3, nullptr, "ROLLER BLIND", "", 24500,
      11800, 0, Trade::Window},

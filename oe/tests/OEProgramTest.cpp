@@ -240,4 +240,64 @@ TEST_P(OEProgramEnds, WithTheEditorOpenWhatWasTypedIsStored)
 
 INSTANTIATE_TEST_SUITE_P(ByExitAndByQuit, OEProgramEnds, ::testing::Values("do Exit1", "quit"));
 
+// The demo order's second cut laid out as a user would: the track column
+// opens the designer, an L of the cut's length with its interior mark is
+// stored by OK and marks the cut, and opening it again shows it.
+TEST_F(OEProgramOnShop, ATrackLayoutIsDrawnOnACutAndShownAgain)
+{
+    const QVariantMap cut = row(QStringLiteral("SELECT Number, CutID FROM ItemCuts WHERE Item LIKE '%TRACK-BAY' "
+                                               "AND CutID = (SELECT MAX(CutID) FROM ItemCuts WHERE Item LIKE '%TRACK-BAY')"));
+    ASSERT_FALSE(cut.isEmpty()) << "the demo shop has no track order";
+    const QStringList script{
+        QStringLiteral("do mnuSalEnt"),
+        QStringLiteral("focus dbedCustID"),
+        QStringLiteral("type 1002"),
+        QStringLiteral("key Return"),
+        QStringLiteral("focus edFind"),
+        QStringLiteral("type ") + cut["NUMBER"].toString().trimmed(),
+        QStringLiteral("key Return"),
+        QStringLiteral("do tsDetails"),
+        QStringLiteral("do tsCuts"),
+        QStringLiteral("focus dbgItemCuts"),
+        QStringLiteral("key Down"),
+        QStringLiteral("do actTrackLayout"),
+        // "New ": 2400 mm at 20 mm a pixel.
+        QStringLiteral("text 2400"),
+        QStringLiteral("do rbScale1"),
+        QStringLiteral("ok"),
+        // The designer: the start point, 1600 mm, a right turn and 800 mm.
+        QStringLiteral("do actTrackClick"),
+        QStringLiteral("do bbnNew"),
+        QStringLiteral("text 1600 0"),
+        QStringLiteral("do bbnAccept"),
+        QStringLiteral("do bbnNew"),
+        QStringLiteral("text 800 90"),
+        QStringLiteral("do bbnAccept"),
+        QStringLiteral("do bbnSetInter"),
+        QStringLiteral("do actTrackClick"),
+        QStringLiteral("ok"),
+        // Opened again: the stored layout, closed with OK.
+        QStringLiteral("do actTrackLayout"),
+        QStringLiteral("ok"),
+        QStringLiteral("do actOK"),
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    const QVariantMap stored = row(QStringLiteral("SELECT OENUMBER, OEDT, SIZES, LENGTH FROM tracks WHERE CutID = :C"),
+                                   {{QStringLiteral("C"), cut["CUTID"]}});
+    ASSERT_FALSE(stored.isEmpty()) << qPrintable(r.errors);
+    EXPECT_EQ(stored["OENUMBER"].toString(), cut["NUMBER"].toString());
+    EXPECT_EQ(stored["OEDT"].toString(), QStringLiteral("O"));
+    EXPECT_EQ(stored["SIZES"].toString(), QStringLiteral("A : 1600 mm\na : 90 \u00B0\nB : 800 mm"));
+    EXPECT_DOUBLE_EQ(stored["LENGTH"].toDouble(), 2400.0);
+    // No message on the way. Opened again, the designer shows the stored
+    // layout and its OK closes it; a new layout would have asked "New " for
+    // a length again and the rest of the script would not have fitted.
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT TrackID FROM ItemCuts WHERE CutID = :C"), {{QStringLiteral("C"), cut["CUTID"]}})
+                  .toInt(),
+              cut["CUTID"].toInt());
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,6 +99,16 @@ TNewInvCutsPage::TNewInvCutsPage(INewInvFrame &frame, QWidget *parent) : TNewInv
     dbgItemCuts->setItemDelegateForColumn(ColTrack, new TrackDelegate(dbgItemCuts));
     dbgItemCuts->installEventFilter(this);
     connect(dbgItemCuts, &QAbstractItemView::doubleClicked, this, [this] { doubleClick(); });
+    // The track column's double-click from the keyboard, and for scripts.
+    auto *trackLayout = new QAction(QStringLiteral("Track Layout"), dbgItemCuts);
+    trackLayout->setObjectName(QStringLiteral("actTrackLayout"));
+    trackLayout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    trackLayout->setShortcutContext(Qt::WidgetShortcut);
+    dbgItemCuts->addAction(trackLayout);
+    connect(trackLayout, &QAction::triggered, this, [this] {
+        SetCurrentColumn(ColTrack);
+        doubleClick();
+    });
     connect(dbgItemCuts->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
             [this](const QModelIndex &, const QModelIndex &previous) {
                 if (previous.isValid())

@@ -23,6 +23,9 @@ void AddDemoDocuments(TdmSys &sys);
 // of it delivered in cuts.
 void AddDemoEditorDocuments(TdmSys &sys);
 
+// An order of curtain track cut in two, the first cut with a stored L layout.
+void AddDemoTrackOrder(TdmSys &sys);
+
 // Adds one row of `table` with the values bound (column -> value).
 void InsertRow(db::Connection &con, const QString &table, const QVariantMap &values);
 
