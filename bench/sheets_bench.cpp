@@ -27,9 +27,8 @@ constexpr int kFirstRow = 3; // two heading rows
 // Not measured.
 void makePriceList(const QString &path, int rows)
 {
-    lxw_workbook_options options = {};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook *wb = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    // Texts go to the shared strings, as a spreadsheet application saves them.
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
     lxw_worksheet *ws = workbook_add_worksheet(wb, "Price list");
     lxw_format *money = workbook_add_format(wb);
     format_set_num_format(money, "#,##0.00");
@@ -76,9 +75,10 @@ qint64 rawScan(const QString &path)
     qint64 tokens = 0;
     for (const char *name : names) {
         zip_stat_t st;
-        zip_stat(z, name, 0, &st);
+        zip_file_t *f = zip_stat(z, name, 0, &st) == 0 ? zip_fopen(z, name, 0) : nullptr;
+        if (!f)
+            continue;
         QByteArray data(qsizetype(st.size), '\0');
-        zip_file_t *f = zip_fopen(z, name, 0);
         zip_fread(f, data.data(), st.size);
         zip_fclose(f);
         QXmlStreamReader x(data);

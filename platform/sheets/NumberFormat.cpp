@@ -1,6 +1,10 @@
 #include <zarn/sheets/NumberFormat.h>
 
+#include <QHash>
 #include <QList>
+
+#include <charconv>
+#include <string_view>
 
 #include <cmath>
 #include <optional>
@@ -234,12 +238,26 @@ Section parseSection(const QString &s)
     return sec;
 }
 
-QList<Section> parseCode(const QString &code)
+QList<Section> parseCodeUncached(const QString &code)
 {
     QList<Section> sections;
     for (const QString &part : splitSections(code))
         sections.append(parseSection(part));
     return sections;
+}
+
+// A workbook uses a handful of formats over many cells: each is parsed once
+// per thread.
+const QList<Section> &parseCode(const QString &code)
+{
+    thread_local QHash<QString, QList<Section>> cache;
+    auto it = cache.constFind(code);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 4096)
+            cache.clear();
+        it = cache.insert(code, parseCodeUncached(code));
+    }
+    return *it;
 }
 
 bool conditionHolds(const Condition &c, double v)
@@ -298,9 +316,15 @@ void roundedDigits(double v, int decimals, QString &intPart, QString &fracPart)
         fracPart = QString(decimals, u'0');
         return;
     }
-    const QString e = QString::number(v, 'e', 14); // d.dddddddddddddde±XX
-    QString digits = e.left(1) + e.mid(2, 14);
-    int exp = e.mid(e.indexOf(u'e') + 1).toInt();
+    char buffer[48];
+    const auto done = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 14);
+    const std::string_view e(buffer, size_t(done.ptr - buffer)); // d.dddddddddddddde±XX
+    QString digits(15, u'0');
+    digits[0] = QLatin1Char(e[0]);
+    for (int k = 0; k < 14; ++k)
+        digits[k + 1] = QLatin1Char(e[size_t(k) + 2]);
+    int exp = 0;
+    std::from_chars(e.data() + e.find('e') + (e[e.find('e') + 1] == '+' ? 2 : 1), e.data() + e.size(), exp);
     int pointAt = exp + 1; // digits before the decimal point
     const int keep = pointAt + decimals;
     if (keep < 0) {
@@ -642,7 +666,7 @@ QString BuiltInFormatCode(int id)
 
 bool IsDateFormat(const QString &code)
 {
-    const QList<Section> secs = parseCode(code);
+    const QList<Section> &secs = parseCode(code);
     return !secs.isEmpty() && secs[0].isDate;
 }
 
@@ -741,7 +765,7 @@ QString FormatNumber(double value, const QString &code, bool date1904)
 {
     if (code.isEmpty() || code.compare(u"General", Qt::CaseInsensitive) == 0)
         return FormatGeneral(value);
-    const QList<Section> secs = parseCode(code);
+    const QList<Section> &secs = parseCode(code);
     const auto [index, showSign] = chooseSection(secs, value);
     const Section &sec = secs[index];
     if (sec.isDate)
@@ -770,7 +794,7 @@ QString FormatNumber(double value, const QString &code, bool date1904)
 
 QString FormatText(const QString &text, const QString &code)
 {
-    const QList<Section> secs = parseCode(code);
+    const QList<Section> &secs = parseCode(code);
     const Section *sec = nullptr;
     if (secs.size() >= 4)
         sec = &secs[3];

@@ -161,6 +161,15 @@ bool xmlTrue(QStringView v)
     return v == u"1" || v.compare(u"true", Qt::CaseInsensitive) == 0;
 }
 
+// An element's name without its prefix (for readers that leave namespaces
+// unresolved).
+QStringView localNameOf(const QXmlStreamReader &r)
+{
+    const QStringView n = r.name();
+    const qsizetype colon = n.indexOf(u':');
+    return colon < 0 ? n : n.mid(colon + 1);
+}
+
 // The text of an <si> or <is> element, rich runs joined, phonetic runs left
 // out; the reader stands on its start and ends on its end.
 QString readStringItem(QXmlStreamReader &r, WorkbookData &d, const QString &part)
@@ -173,15 +182,15 @@ QString readStringItem(QXmlStreamReader &r, WorkbookData &d, const QString &part
         d.checkToken(r, part);
         if (r.isStartElement()) {
             ++depth;
-            if (r.name() == u"rPh")
+            if (localNameOf(r) == u"rPh")
                 ++phonetic;
-            else if (r.name() == u"t" && phonetic == 0) {
+            else if (localNameOf(r) == u"t" && phonetic == 0) {
                 text += r.readElementText();
                 --depth;
             }
         } else if (r.isEndElement()) {
             --depth;
-            if (r.name() == u"rPh")
+            if (localNameOf(r) == u"rPh")
                 --phonetic;
         }
     }
@@ -317,6 +326,10 @@ void WorkbookData::loadXlsxSheet(Sheet::Data &sheet)
     loadSharedStrings();
     const QByteArray xml = readPart(sheet.part);
     QXmlStreamReader r(xml);
+    // The sheet is by far the largest part: element names are matched
+    // without resolving namespaces, which the reader then need not track.
+    r.setNamespaceProcessing(false);
+    auto localName = [&r]() { return localNameOf(r); };
     const QString &part = sheet.part;
     auto damaged = [&](const QString &why) {
         fail(SheetError::Kind::Damaged,
@@ -327,15 +340,15 @@ void WorkbookData::loadXlsxSheet(Sheet::Data &sheet)
     int row = 0, column = 0;
     qint64 cellCount = 0;
     StoredCell cell;
-    QStringView type;
-    QString typeText;
+    enum class Type { Number, Shared, Formula, Inline, Boolean, Error, Date, Unknown } type = Type::Number;
     bool inCell = false;
+    bool inValue = false;
     bool hasValue = false;
-    QString valueText;
+    QString valueText; // reused: its room stays from cell to cell
     while (!r.atEnd()) {
         const auto token = r.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            const QStringView name = r.name();
+            const QStringView name = localName();
             if (name == u"c") {
                 if (++cellCount > limits.maxCells)
                     fail(SheetError::Kind::TooLarge,
@@ -359,7 +372,15 @@ void WorkbookData::loadXlsxSheet(Sheet::Data &sheet)
                 cell = StoredCell{};
                 cell.column = column;
                 cell.style = a.value(QLatin1StringView("s")).toInt();
-                typeText = a.value(QLatin1StringView("t")).toString();
+                const QStringView t = a.value(QLatin1StringView("t"));
+                type = t.isEmpty() || t == u"n" ? Type::Number
+                    : t == u"s"                 ? Type::Shared
+                    : t == u"str"               ? Type::Formula
+                    : t == u"inlineStr"         ? Type::Inline
+                    : t == u"b"                 ? Type::Boolean
+                    : t == u"e"                 ? Type::Error
+                    : t == u"d"                 ? Type::Date
+                                                : Type::Unknown;
                 inCell = true;
                 hasValue = false;
             } else if (name == u"row") {
@@ -373,7 +394,8 @@ void WorkbookData::loadXlsxSheet(Sheet::Data &sheet)
                 column = 0;
                 rows.push_back(StoredRow{row, {}});
             } else if (inCell && name == u"v") {
-                valueText = r.readElementText();
+                valueText.clear();
+                inValue = true;
                 hasValue = true;
             } else if (inCell && name == u"is") {
                 valueText = readStringItem(r, *this, part);
@@ -381,34 +403,39 @@ void WorkbookData::loadXlsxSheet(Sheet::Data &sheet)
             } else if (inCell) {
                 r.skipCurrentElement(); // formulas and extensions are not evaluated
             }
+        } else if (token == QXmlStreamReader::Characters) {
+            if (inValue)
+                valueText += r.text();
         } else if (token == QXmlStreamReader::EndElement) {
-            if (inCell && r.name() == u"c") {
+            if (inValue) {
+                inValue = false;
+            } else if (inCell && localName() == u"c") {
                 inCell = false;
                 if (!hasValue || rows.empty())
                     continue;
                 bool ok = true;
-                if (typeText.isEmpty() || typeText == u"n") {
+                if (type == Type::Number) {
                     cell.kind = CellKind::Number;
                     cell.number = QStringView(valueText).trimmed().toDouble(&ok);
-                } else if (typeText == u"s") {
+                } else if (type == Type::Shared) {
                     cell.kind = CellKind::Text;
                     const int index = QStringView(valueText).trimmed().toInt(&ok);
                     ok = ok && index >= 0 && index < sharedStrings.size();
                     cell.text = index;
-                } else if (typeText == u"str" || typeText == u"inlineStr") {
+                } else if (type == Type::Formula || type == Type::Inline) {
                     cell.kind = CellKind::Text;
                     cell.ownText = true;
                     cell.text = int(sheet.ownTexts.size());
-                    sheet.ownTexts.append(typeText == u"str" ? DecodeXmlEscapes(valueText) : valueText);
-                } else if (typeText == u"b") {
+                    sheet.ownTexts.append(type == Type::Formula ? DecodeXmlEscapes(valueText) : valueText);
+                } else if (type == Type::Boolean) {
                     cell.kind = CellKind::Boolean;
                     cell.number = QStringView(valueText).trimmed().toInt(&ok) != 0 ? 1 : 0;
-                } else if (typeText == u"e") {
+                } else if (type == Type::Error) {
                     cell.kind = CellKind::Error;
                     cell.ownText = true;
                     cell.text = int(sheet.ownTexts.size());
                     sheet.ownTexts.append(valueText);
-                } else if (typeText == u"d") {
+                } else if (type == Type::Date) {
                     const QDateTime when = QDateTime::fromString(valueText, Qt::ISODateWithMs);
                     ok = when.isValid();
                     cell.kind = CellKind::Number;
