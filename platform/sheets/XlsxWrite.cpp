@@ -381,7 +381,9 @@ void WorkbookData::saveXlsx()
              QStringLiteral("The workbook %1 was not saved (%2); it is as it was before.").arg(shownPath(), why));
     };
 
-    QTemporaryFile temporary(before.absolutePath() + QStringLiteral("/.~") + before.fileName()
+    // A link is followed: the file it names is the one replaced.
+    const QFileInfo target(before.canonicalFilePath());
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.~") + target.fileName()
                              + QStringLiteral(".XXXXXX"));
     temporary.setAutoRemove(true);
     if (!temporary.open())
@@ -440,7 +442,7 @@ void WorkbookData::saveXlsx()
         writeFailed(QString::fromLocal8Bit(std::strerror(errno)));
     }
     ::close(fd);
-    QFile::setPermissions(temporaryPath, QFile::permissions(path));
+    QFile::setPermissions(temporaryPath, QFile::permissions(target.filePath()));
     try {
         RunBeforeRenameHook(temporaryPath);
     } catch (const SheetError &) {
@@ -448,7 +450,7 @@ void WorkbookData::saveXlsx()
     } catch (const std::exception &e) {
         writeFailed(QString::fromLocal8Bit(e.what()));
     }
-    if (std::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0)
+    if (std::rename(temporaryName.constData(), QFile::encodeName(target.filePath()).constData()) != 0)
         writeFailed(QString::fromLocal8Bit(std::strerror(errno)));
 
     // Read on from the saved file.

@@ -192,6 +192,20 @@ TEST_F(WriteBack, AWorkbookChangedOnDiskSinceItWasOpenedIsNotOverwritten)
     EXPECT_EQ(FileBytes(path), theirs);
 }
 
+TEST_F(WriteBack, AWorkbookReachedThroughALinkIsSavedIntoTheFileItNames)
+{
+    const QString path = styled(QStringLiteral("target.xlsx"));
+    const QString link = dir_.filePath(QStringLiteral("link.xlsx"));
+    ASSERT_TRUE(QFile::link(path, link));
+    {
+        const auto wb = Workbook::open(link, Workbook::Access::ReadWrite);
+        wb->activeSheet().setText(QStringLiteral("A4"), QStringLiteral("Done"));
+        wb->save();
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Workbook::open(path)->activeSheet().cell(QStringLiteral("A4")).text(), QStringLiteral("Done"));
+}
+
 TEST_F(WriteBack, AWorkbookOpenedToReadRefusesWrites)
 {
     const QString path = styled(QStringLiteral("read.xlsx"));
