@@ -50,6 +50,10 @@ struct Sheet::Data {
     QStringList ownTexts;
     int lastRow = 0, lastColumn = 0;
     std::map<std::pair<int, int>, CellEdit> edits;
+    // Position in `rows` of each row number (-1 when absent), rebuilt after
+    // a row is added, so that a look-up costs the same on any sheet size.
+    mutable std::vector<int> rowIndex;
+    mutable bool rowIndexValid = false;
 
     const StoredCell *find(int row, int column) const;
     StoredCell &place(int row, int column);

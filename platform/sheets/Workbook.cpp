@@ -94,10 +94,15 @@ QString Cell::shownText() const
 
 const StoredCell *Sheet::Data::find(int row, int column) const
 {
-    auto r = std::lower_bound(rows.begin(), rows.end(), row,
-                              [](const StoredRow &x, int n) { return x.row < n; });
-    if (r == rows.end() || r->row != row)
+    if (!rowIndexValid) {
+        rowIndex.assign(size_t(rows.empty() ? 1 : rows.back().row + 1), -1);
+        for (size_t i = 0; i < rows.size(); ++i)
+            rowIndex[size_t(rows[i].row)] = int(i);
+        rowIndexValid = true;
+    }
+    if (row < 0 || size_t(row) >= rowIndex.size() || rowIndex[size_t(row)] < 0)
         return nullptr;
+    const auto r = rows.begin() + rowIndex[size_t(row)];
     auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
                               [](const StoredCell &x, int n) { return x.column < n; });
     if (c == r->cells.end() || c->column != column)
@@ -109,8 +114,10 @@ StoredCell &Sheet::Data::place(int row, int column)
 {
     auto r = std::lower_bound(rows.begin(), rows.end(), row,
                               [](const StoredRow &x, int n) { return x.row < n; });
-    if (r == rows.end() || r->row != row)
+    if (r == rows.end() || r->row != row) {
         r = rows.insert(r, StoredRow{row, {}});
+        rowIndexValid = false;
+    }
     auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
                               [](const StoredCell &x, int n) { return x.column < n; });
     if (c == r->cells.end() || c->column != column) {

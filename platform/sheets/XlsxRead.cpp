@@ -392,7 +392,9 @@ void WorkbookData::loadXlsxSheet(Sheet::Data &sheet)
                     rowsSorted = false;
                 row = next;
                 column = 0;
+                const size_t width = rows.empty() ? 0 : rows.back().cells.size();
                 rows.push_back(StoredRow{row, {}});
+                rows.back().cells.reserve(width); // rows of a sheet tend to be alike
             } else if (inCell && name == u"v") {
                 valueText.clear();
                 inValue = true;

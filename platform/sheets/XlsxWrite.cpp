@@ -14,6 +14,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -165,7 +166,28 @@ private:
         const qsizetype end = r.characterOffset();
         const qsizetype start = tagStart(end);
         const bool selfClosing = end >= 2 && xml_[end - 2] == u'/';
-        if (name == u"sheetData") {
+        if (name == u"dimension" && !inData_) {
+            // The used range grows to take in the written cells.
+            const QString ref = r.attributes().value(QLatin1StringView("ref")).toString();
+            const QStringList corners = ref.split(u':');
+            const auto first = ParseCellAddress(corners.value(0));
+            const auto last = ParseCellAddress(corners.value(corners.size() - 1));
+            if (!first || !last || sheet_.edits.empty())
+                return;
+            int top = first->row, left = first->column, bottom = last->row, right = last->column;
+            for (const auto &[at, edit] : sheet_.edits) {
+                top = std::min(top, at.first), bottom = std::max(bottom, at.first);
+                left = std::min(left, at.second), right = std::max(right, at.second);
+            }
+            const QString grown = CellAddressText(top, left) + u':' + CellAddressText(bottom, right);
+            const QString tag = xml_.mid(start, end - start);
+            const qsizetype at = tag.indexOf(QStringLiteral("\"") + ref + u'"');
+            if (at < 0 || grown == ref)
+                return;
+            copyTo(start);
+            out_ += tag.left(at + 1) + grown + tag.mid(at + 1 + ref.size());
+            copied_ = end;
+        } else if (name == u"sheetData") {
             prefix_ = prefixOf(r.qualifiedName());
             inData_ = true;
             if (selfClosing) {

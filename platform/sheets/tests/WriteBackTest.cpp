@@ -88,6 +88,7 @@ TEST_F(WriteBack, WrittenCellsReadBackHereAndInOpenpyxlWithStylesAndOtherPartsKe
     const QByteArray sheet = ZipMember(path, kSheetPart);
     EXPECT_FALSE(sheet.contains("B3*2")) << "the written cell's formula is dropped";
     EXPECT_TRUE(sheet.contains("B3*3")) << "other formulas stay";
+    EXPECT_TRUE(sheet.contains("<dimension ref=\"A1:E8\"/>")) << "the used range takes in B8";
     const QByteArray chain = ZipMember(path, kChainPart);
     EXPECT_FALSE(chain.contains("\"C3\""));
     EXPECT_TRUE(chain.contains("<c r=\"C5\" i=\"1\"/>"));
