@@ -132,6 +132,27 @@ print(ws["C3"].value, ws["C5"].value)
     EXPECT_EQ(seen, QStringLiteral("1 2\n"));
 }
 
+TEST_F(WriteBack, CellsThatSharedTheWrittenCellsFormulaKeepTheirSavedValues)
+{
+    const QString path = styled(QStringLiteral("shared.xlsx"));
+    // C3 holds a formula that C5 shares, as Excel saves a filled-down column.
+    QByteArray xml = ZipMember(path, kSheetPart);
+    ASSERT_TRUE(xml.contains("<f>B3*2</f>") && xml.contains("<f>B3*3</f>"));
+    xml.replace("<f>B3*2</f>", "<f t=\"shared\" ref=\"C3:C5\" si=\"0\">B3*2</f>");
+    xml.replace("<f>B3*3</f>", "<f t=\"shared\" si=\"0\"/>");
+    ReplaceZipMember(path, kSheetPart, xml);
+    {
+        const auto wb = Workbook::open(path, Workbook::Access::ReadWrite);
+        wb->activeSheet().setNumber(QStringLiteral("C3"), 7);
+        wb->save();
+    }
+    const QByteArray saved = ZipMember(path, kSheetPart);
+    EXPECT_FALSE(saved.contains("<f")) << "no formula is left that names the dropped one";
+    const auto wb = Workbook::open(path);
+    EXPECT_EQ(wb->activeSheet().cell(QStringLiteral("C3")).number(), 7);
+    EXPECT_EQ(wb->activeSheet().cell(QStringLiteral("C5")).number(), 15);
+}
+
 TEST_F(WriteBack, AMacroWorkbookKeepsItsMacroPartUnchanged)
 {
     const QString path = styled(QStringLiteral("macro.xlsm"), true);
