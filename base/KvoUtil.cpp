@@ -318,7 +318,10 @@ int GetWordVersion()
 
 int InstalledExcelVersion()
 {
-    return -1;
+    // Our own reader (platform/sheets) reads .xlsx and .xls workbooks and
+    // writes cells back: it stands for a spreadsheet application of the
+    // generation that opens both kinds.
+    return 16;
 }
 
 QList<int> SpreadButtonLefts(int clientWidth, const QList<int> &visibleWidths)
