@@ -1,8 +1,9 @@
 #pragma once
 // Recording why a stage of an order's critical path overran: a reason, an
 // action and a blame chosen from their set-up lists, and notes. One form adds
-// its record as a statement to a list that runs later; one writes the delay
-// and its history row at once; one shows a recorded delay.
+// its record and its history row as statements to a list that runs later;
+// one writes the delay and its history row at once; one shows a recorded
+// delay. Every recorded delay reaches the history exactly once, with it.
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
@@ -49,7 +50,7 @@ protected:
     db::Query qryReasons_, qryActions_, qryBlame_;
 };
 
-// Adds one INSERT of CPDelays to the list on OK.
+// Adds the INSERT of CPDelays and of its cpDelaysHist row to the list on OK.
 class TfrmCPDelayed : public TCPDelayFormBase {
     Q_OBJECT
 public:
@@ -67,7 +68,7 @@ private:
     std::unique_ptr<db::Table> scratch_;
 };
 
-// Writes the cpDelays row on OK, then its cpDelaysHist row.
+// Writes the cpDelays row and its cpDelaysHist row on OK, in one unit of work.
 class TfrmCPNewInvDelayed : public TCPDelayFormBase {
     Q_OBJECT
 public:
