@@ -2,6 +2,7 @@
 
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/oe/CPBulkUpdate.h"
+#include "zarn/oe/CPDelayGraph.h"
 #include "zarn/oe/CPJobProgress.h"
 #include "zarn/oe/CPJobReports.h"
 
@@ -11,6 +12,7 @@ void InstallCPRoutines()
 {
     const std::pair<const char *, void (*)()> routines[] = {
         {"ShowCPBulkUpdate", ShowCPBulkUpdate},
+        {"ShowCPDelayGraph", ShowCPDelayGraph},
         {"RunJobProgressReport", RunJobProgressReport},
         {"RunJobsOnReport", RunJobsOnReport},
         {"RunJobsDelayedReport", RunJobsDelayedReport},

@@ -34,7 +34,8 @@ class CPBulkUpdateTest : public CPReportTest {};
 TEST_F(CPBulkUpdateTest, TheRoutinesAreRegisteredUnderTheShellsNames)
 {
     InstallCPRoutines();
-    for (const char *name : {"ShowCPBulkUpdate"})
+    for (const char *name : {"ShowCPBulkUpdate", "ShowCPDelayGraph", "RunJobProgressReport", "RunJobsOnReport",
+                             "RunJobsDelayedReport", "RunJobsOverdueReport", "RunJobsInProgressReport"})
         EXPECT_TRUE(ShellRoutineRegistered(QLatin1String(name))) << name;
 }
 
