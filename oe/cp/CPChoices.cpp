@@ -42,12 +42,17 @@ void FillCPTaskChoices(const db::ConnectionPtr &con, reportcontrols::TKvoRptAllC
         const QString dept = d[QStringLiteral("DEPARTMENT")].asString().trimmed();
         departments.AddItem(dept, dept);
     }
+    // The box puts "All" before its caption itself.
+    const auto allCaption = [](int number) {
+        const QString text = LoadZarnResString(number);
+        return text.startsWith(QLatin1String("All ")) ? text.mid(4) : text;
+    };
     tasks.setTitle(LoadZarnResString(379));
     tasks.DisplayLabel = LoadZarnResString(379);
-    tasks.SetAllCaption(LoadZarnResString(380));
+    tasks.SetAllCaption(allCaption(380));
     departments.setTitle(LoadZarnResString(58));
     departments.DisplayLabel = LoadZarnResString(58);
-    departments.SetAllCaption(LoadZarnResString(381));
+    departments.SetAllCaption(allCaption(381));
     tasks.SetAllChecked(true);
     departments.SetAllChecked(true);
 }

@@ -254,6 +254,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const QString
         orders::AddDemoDocuments(*sys);
         orders::AddDemoCriticalPath(*sys->MainCon(), orders::AddDemoCopy(*sys));
         orders::AddDemoEditorDocuments(*sys);
+        orders::AddDemoCriticalPathReports(*sys->MainCon());
     }
 }
 
