@@ -17,7 +17,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,7 +95,13 @@ TfrmCPBulkUpDate::TfrmCPBulkUpDate(const db::ConnectionPtr &con, QWidget *parent
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->installEventFilter(this);
+    // Space in the grid ticks the current row, as a double-click does.
+    actTick = new QAction(grid);
+    actTick->setObjectName(QStringLiteral("actTick"));
+    actTick->setShortcut(Qt::Key_Space);
+    actTick->setShortcutContext(Qt::WidgetShortcut);
+    grid->addAction(actTick);
+    connect(actTick, &QAction::triggered, this, [this] { ToggleTick(grid->currentRow()); });
 
     auto *panel = new QFormLayout;
     const std::pair<QLabel **, std::pair<const char *, const char *>> values[] = {
@@ -294,14 +300,6 @@ void TfrmCPBulkUpDate::ToggleTick(int row)
     bbnUpdate->setEnabled(!ticks_.isEmpty());
 }
 
-bool TfrmCPBulkUpDate::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == grid && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        ToggleTick(grid->currentRow());
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 bool TfrmCPBulkUpDate::CompleteOrderStage(const QString &number, const QString &docType, int stageID)
 {

@@ -141,6 +141,20 @@ void TCPDelayFormBase::done(int result)
 
 // ---- with statements --------------------------------------------------------------
 
+void TCPDelayFormBase::enterText(const QString &text)
+{
+    for (ui::DBLookupCombo *list : {dblcReason, dblcAction, dblcBlame}) {
+        if (list->currentIndex() >= 0)
+            continue;
+        const int index = list->findText(text);
+        if (index >= 0) {
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+        }
+        return;
+    }
+}
+
 TfrmCPDelayed::TfrmCPDelayed(posting::TSQLLines &lines, const QString &number, const QString &type,
                              const db::ConnectionPtr &con, int actualDays, int stageID, QWidget *parent)
     : TCPDelayFormBase(number, type, con, parent), lines_(lines), actualDays_(actualDays), stageID_(stageID)

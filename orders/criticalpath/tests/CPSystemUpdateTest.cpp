@@ -163,6 +163,23 @@ TEST_F(CPEventTest, TheDelayFormStaysOpenUntilReasonActionAndBlameAreChosen)
     EXPECT_EQ(scalar(QStringLiteral("SELECT DAYS FROM cpDelays")).toInt(), 6);
 }
 
+TEST_F(CPEventTest, TypedTextsChooseTheListsInTurn)
+{
+    fillLists(*con);
+    const QString number = addOrder(1, sevenStages(), 1);
+    posting::TSQLLines lines;
+    TfrmCPDelayed form(lines, number, QStringLiteral("O"), con, 6, 1);
+    form.enterText(QStringLiteral("Customer's change"));
+    form.enterText(QStringLiteral("Late delivery"));
+    EXPECT_FALSE(form.bbnOK->isEnabled());
+    form.enterText(QStringLiteral("Late delivery"));
+    EXPECT_TRUE(form.bbnOK->isEnabled());
+    form.accept();
+    posting::RunSQLLines(lines, *con);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT REASON FROM cpDelaysHist")).toString(), QStringLiteral("Customer's change"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ACTION FROM cpDelaysHist")).toString(), QStringLiteral("Late delivery"));
+}
+
 TEST_F(CPEventTest, TheDirectDelayFormWritesTheDelayAndItsHistoryAndTheViewShowsIt)
 {
     fillLists(*con);

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,7 @@ public:
     QLineEdit *edFind;
     QPushButton *btnFind, *bbnOK, *bbnUpdate, *bbnHelp;
     QTableWidget *grid;
+    QAction *actTick;
     QLabel *lblTask, *lblStarted, *lblEnds, *lblDays, *lblPOs, *lblJob;
 
     // Rebuilds the list (clearing the ticks). A find by date that is not a
@@ -62,9 +64,6 @@ public:
     // One document's stage in one transaction on the run's connection; true
     // when committed.
     bool CompleteOrderStage(const QString &number, const QString &docType, int stageID);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showRows();

@@ -9,6 +9,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/posting/SQLLines.h"
+#include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>
 #include <memory>
@@ -25,11 +26,13 @@ namespace zarn::orders {
 
 // The layout both delay forms share: stage, days, the three lists and notes.
 // OK is enabled, and the form may close, only when each list has a choice
-// or is empty.
-class TCPDelayFormBase : public QDialog {
+// or is empty. A typed text (an unattended run's answer) chooses that item
+// in the first list still without a choice.
+class TCPDelayFormBase : public QDialog, public ui::ScriptableInput {
     Q_OBJECT
 public:
     ~TCPDelayFormBase() override;
+    void enterText(const QString &text) override;
 
     QLabel *lblNumber, *lblStage, *lblSDays, *lblADays;
     ui::DBLookupCombo *dblcReason, *dblcAction, *dblcBlame;
