@@ -1,4 +1,5 @@
 #include "zarn/oe/CPBulkUpdate.h"
+#include "zarn/oe/CPWidgets.h"
 
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
@@ -32,18 +33,6 @@ namespace {
 const char *const kFindColumns[] = {"O.ID", "C.COMPANY", "O.NUMBER", "O.[DATE]", "O.JOBNO"};
 enum { fbCust, fbCustomer, fbDoc, fbDate, fbJob };
 
-QString shortDate(const QDate &d)
-{
-    return d.isValid() ? d.toString(db::shortDateFormat()) : QString();
-}
-
-QPushButton *button(QWidget *parent, int caption, const char *name)
-{
-    auto *b = new QPushButton(LoadZarnResString(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 QLabel *panelValue(QWidget *parent, const char *name)
 {
     auto *l = new QLabel(parent);
@@ -69,7 +58,7 @@ TfrmCPBulkUpDate::TfrmCPBulkUpDate(const db::ConnectionPtr &con, QWidget *parent
     auto *gbFind = new QGroupBox(LoadZarnResString(5033), this);
     edFind = new QLineEdit(gbFind);
     edFind->setObjectName(QStringLiteral("edFind"));
-    btnFind = button(gbFind, 2007, "btnFind");
+    btnFind = CPButton(gbFind, 2007, "btnFind");
     btnFind->setEnabled(false);
     rgFindBy = new reportcontrols::TKvoRptRadioGroup(this);
     rgFindBy->setObjectName(QStringLiteral("rgFindBy"));
@@ -84,17 +73,9 @@ TfrmCPBulkUpDate::TfrmCPBulkUpDate(const db::ConnectionPtr &con, QWidget *parent
     cbDescending = new QCheckBox(LoadZarnResString(5036), this);
     cbDescending->setObjectName(QStringLiteral("cbDescending"));
 
-    grid = new QTableWidget(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setColumnCount(8);
-    grid->setHorizontalHeaderLabels({LoadZarnResString(3026), LoadZarnResString(3027), LoadZarnResString(3147),
-                                     LoadZarnResString(3021), LoadZarnResString(3000), LoadZarnResString(3023),
-                                     LoadZarnResString(3002), LoadZarnResString(3196)});
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
+    grid = CPListGrid(this, {LoadZarnResString(3026), LoadZarnResString(3027), LoadZarnResString(3147),
+                             LoadZarnResString(3021), LoadZarnResString(3000), LoadZarnResString(3023),
+                             LoadZarnResString(3002), LoadZarnResString(3196)});
     // Space in the grid ticks the current row, as a double-click does.
     actTick = new QAction(grid);
     actTick->setObjectName(QStringLiteral("actTick"));
@@ -113,10 +94,10 @@ TfrmCPBulkUpDate::TfrmCPBulkUpDate(const db::ConnectionPtr &con, QWidget *parent
         panel->addRow(QLatin1String(names.second), *label);
     }
 
-    bbnOK = button(this, 2000, "bbnOK");
-    bbnUpdate = button(this, 2128, "bbnUpdate");
+    bbnOK = CPButton(this, 2000, "bbnOK");
+    bbnUpdate = CPButton(this, 2128, "bbnUpdate");
     bbnUpdate->setEnabled(false);
-    bbnHelp = button(this, 2003, "bbnHelp");
+    bbnHelp = CPButton(this, 2003, "bbnHelp");
     bbnHelp->setEnabled(false);
 
     auto *findRow = new QHBoxLayout(gbFind);
@@ -190,25 +171,13 @@ void TfrmCPBulkUpDate::BuildList()
     const QStringList fallback = sql;
     const db::Params fallbackParams = params;
     const QString find = edFind->text().trimmed();
-    if (!find.isEmpty()) {
-        const int by = qBound(0, rgFindBy->ItemIndex(), 4);
-        if (by == fbDate) {
-            const auto date = db::readShortDate(find);
-            if (!date)
-                throw EZarnException(6023, {}, {db::shortDateFormat().toUpper()});
-            sql << QStringLiteral("AND O.[DATE] = :FINDDATE");
-            params.insert(QStringLiteral("FINDDATE"), *date);
-        } else {
-            sql << QStringLiteral("AND UPPER(%1) LIKE :FINDTEXT").arg(QLatin1String(kFindColumns[by]));
-            params.insert(QStringLiteral("FINDTEXT"), QLatin1Char('%') + find.toUpper() + QLatin1Char('%'));
-        }
-    }
+    const int by = qBound(0, rgFindBy->ItemIndex(), 4);
+    AddCPFindCondition(find, QLatin1String(kFindColumns[by]), by == fbDate, sql, params);
     const QString order = cbDescending->isChecked() ? QStringLiteral("ORDER BY SORTFLD DESC") : QStringLiteral("ORDER BY SORTFLD");
 
     auto load = [this](const QStringList &text, const db::Params &p) {
         db::Query q(con_, text.join(QLatin1Char('\n')));
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            q.setParam(it.key(), it.value());
+        BindCPParams(q, p);
         std::vector<Row> rows;
         const QString priceFormat = dmSys() ? dmSys()->GetPriceDisplayFormat() : QStringLiteral("#,##0.00");
         for (q.open(); !q.eof(); q.next()) {
@@ -259,7 +228,7 @@ void TfrmCPBulkUpDate::showRows()
     grid->setRowCount(int(rows_.size()));
     for (int i = 0; i < int(rows_.size()); ++i) {
         const Row &r = rows_[size_t(i)];
-        const QString texts[] = {r.id, r.company, r.type, r.number.trimmed(), r.jobNo, r.total, shortDate(r.date),
+        const QString texts[] = {r.id, r.company, r.type, r.number.trimmed(), r.jobNo, r.total, CPShortDate(r.date),
                                  ticks_.contains(QString::number(i + 1)) ? QStringLiteral("\u2714") : QString()};
         for (int c = 0; c < 8; ++c) {
             auto *item = new QTableWidgetItem(texts[c]);
@@ -281,8 +250,8 @@ void TfrmCPBulkUpDate::showDetails()
     const int row = grid->currentRow();
     const Row *r = row >= 0 && row < int(rows_.size()) ? &rows_[size_t(row)] : nullptr;
     lblTask->setText(r ? r->descript : QString());
-    lblStarted->setText(r ? shortDate(r->asDate) : QString());
-    lblEnds->setText(r ? shortDate(r->peDate) : QString());
+    lblStarted->setText(r ? CPShortDate(r->asDate) : QString());
+    lblEnds->setText(r ? CPShortDate(r->peDate) : QString());
     lblDays->setText(r ? QString::number(r->sDays) : QString());
     lblJob->setText(r ? r->jobDesc : QString());
     lblPOs->setText(r ? purchaseOrders(r->number, r->type).replace(QLatin1Char('\r'), QLatin1Char('\n')).trimmed() : QString());

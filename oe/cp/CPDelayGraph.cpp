@@ -1,4 +1,5 @@
 #include "zarn/oe/CPDelayGraph.h"
+#include "zarn/oe/CPWidgets.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
@@ -20,13 +21,6 @@
 namespace zarn::oe {
 
 namespace {
-
-QPushButton *button(QWidget *parent, int caption, const char *name)
-{
-    auto *b = new QPushButton(LoadZarnResString(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 // The column counted and the chart's title, by "Showing".
 struct Showing {
@@ -73,12 +67,12 @@ TfrmCPDelayGraph::TfrmCPDelayGraph(const db::ConnectionPtr &con, QWidget *parent
     choices->addWidget(rptShowing);
     choices->addStretch();
     auto *buttons = new QVBoxLayout;
-    bbnPick = button(pnlParams, 2002, "bbnPick");
+    bbnPick = CPButton(pnlParams, 2002, "bbnPick");
     bbnPick->setEnabled(false);
-    bbnOK = button(pnlParams, 2000, "bbnOK");
-    bbnHelp = button(pnlParams, 2003, "bbnHelp");
+    bbnOK = CPButton(pnlParams, 2000, "bbnOK");
+    bbnHelp = CPButton(pnlParams, 2003, "bbnHelp");
     bbnHelp->setEnabled(false);
-    bbnCancel = button(pnlParams, 2001, "bbnCancel");
+    bbnCancel = CPButton(pnlParams, 2001, "bbnCancel");
     for (QPushButton *b : {bbnPick, bbnOK, bbnHelp, bbnCancel})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -100,7 +94,7 @@ TfrmCPDelayGraph::TfrmCPDelayGraph(const db::ConnectionPtr &con, QWidget *parent
     options.firstMark = 3; // "Label"
     rgOptions = new charts::TChartOptionsPanel(*dbchrtDelays, options, pnlChart);
     rgOptions->setObjectName(QStringLiteral("rgOptions"));
-    bbnChartOK = button(pnlChart, 2000, "bbnChartOK");
+    bbnChartOK = CPButton(pnlChart, 2000, "bbnChartOK");
     auto *chartButtons = new QHBoxLayout;
     chartButtons->addWidget(rgOptions, 1);
     chartButtons->addWidget(bbnChartOK, 0, Qt::AlignBottom);

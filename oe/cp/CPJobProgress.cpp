@@ -1,4 +1,5 @@
 #include "zarn/oe/CPJobProgress.h"
+#include "zarn/oe/CPWidgets.h"
 
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
@@ -33,18 +34,6 @@ const TAligns kAligns = {A::taRightJustify, A::taLeftJustify, A::taRightJustify,
                          A::taLeftJustify,  A::taLeftJustify, A::taLeftJustify};
 enum { fbCust, fbCustomer, fbOrder, fbSales, fbCreated };
 const char *const kColumns[] = {"O.ID", "C.COMPANY", "O.NUMBER", "O.SALESMAN", "O.[DATE]"};
-
-QString shortDate(const QDate &d)
-{
-    return d.isValid() ? d.toString(db::shortDateFormat()) : QString();
-}
-
-QPushButton *button(QWidget *parent, int caption, const char *name)
-{
-    auto *b = new QPushButton(LoadZarnResString(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 // How the list is found and ordered is no option of the report.
 class ListChoice : public reportcontrols::TKvoRptRadioGroup {
@@ -95,7 +84,7 @@ TfrmCPRptJobInfo::TfrmCPRptJobInfo(const db::ConnectionPtr &con, QWidget *parent
     auto *gbFind = new QGroupBox(LoadZarnResString(5033), this);
     edFind = new QLineEdit(gbFind);
     edFind->setObjectName(QStringLiteral("edFind"));
-    btnFind = button(gbFind, 2007, "btnFind");
+    btnFind = CPButton(gbFind, 2007, "btnFind");
     btnFind->setEnabled(false);
     auto *findRow = new QHBoxLayout(gbFind);
     findRow->addWidget(edFind);
@@ -112,16 +101,8 @@ TfrmCPRptJobInfo::TfrmCPRptJobInfo(const db::ConnectionPtr &con, QWidget *parent
     rgOrderBy->SetItemIndex(fbCustomer);
     cbDescending = new QCheckBox(LoadZarnResString(5036), this);
     cbDescending->setObjectName(QStringLiteral("cbDescending"));
-    grid = new QTableWidget(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setColumnCount(6);
-    grid->setHorizontalHeaderLabels({LoadZarnResString(3026), LoadZarnResString(3027), LoadZarnResString(3151),
-                                     LoadZarnResString(3082), LoadZarnResString(3002), LoadZarnResString(3023)});
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
+    grid = CPListGrid(this, {LoadZarnResString(3026), LoadZarnResString(3027), LoadZarnResString(3151),
+                             LoadZarnResString(3082), LoadZarnResString(3002), LoadZarnResString(3023)});
     KvoNVC_Order = new reportcontrols::TKvoRptNVC(this);
     KvoNVC_Order->setObjectName(QStringLiteral("KvoNVC_Order"));
     KvoNVC_Order->DisplayLabel = QStringLiteral("Order Progress for");
@@ -130,9 +111,9 @@ TfrmCPRptJobInfo::TfrmCPRptJobInfo(const db::ConnectionPtr &con, QWidget *parent
             text = QStringLiteral("Order # : ") + r->number + QStringLiteral(" for Cust # : ") + r->id
                    + QStringLiteral(" Customer : ") + r->company;
     };
-    bbnOK = button(this, 2000, "bbnOK");
-    bbnCancel = button(this, 2001, "bbnCancel");
-    bbnHelp = button(this, 2003, "bbnHelp");
+    bbnOK = CPButton(this, 2000, "bbnOK");
+    bbnCancel = CPButton(this, 2001, "bbnCancel");
+    bbnHelp = CPButton(this, 2003, "bbnHelp");
     bbnHelp->setEnabled(false);
 
     auto *top = new QHBoxLayout;
@@ -193,25 +174,13 @@ void TfrmCPRptJobInfo::BuildList()
     db::Params params;
     const QString find = edFind->text().trimmed();
     const int by = qBound(0, rgFindBy->ItemIndex(), 4);
-    if (!find.isEmpty()) {
-        if (by == fbCreated) {
-            const auto date = db::readShortDate(find);
-            if (!date)
-                throw EZarnException(6023, {}, {db::shortDateFormat().toUpper()});
-            sql << QStringLiteral("AND O.[DATE] = :FINDDATE");
-            params.insert(QStringLiteral("FINDDATE"), *date);
-        } else {
-            sql << QStringLiteral("AND UPPER(%1) LIKE :FINDTEXT").arg(QLatin1String(kColumns[by]));
-            params.insert(QStringLiteral("FINDTEXT"), QLatin1Char('%') + find.toUpper() + QLatin1Char('%'));
-        }
-    }
+    AddCPFindCondition(find, QLatin1String(kColumns[by]), by == fbCreated, sql, params);
     sql << QStringLiteral("ORDER BY %1%2").arg(QLatin1String(kColumns[qBound(0, rgOrderBy->ItemIndex(), 4)]),
                                                 cbDescending->isChecked() ? QStringLiteral(" DESC") : QString());
     bbnOK->setEnabled(false);
     auto load = [this](const QStringList &text, const db::Params &p) {
         db::Query q(con_, text.join(QLatin1Char('\n')));
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            q.setParam(it.key(), it.value());
+        BindCPParams(q, p);
         const QString priceFormat = dmSys() ? dmSys()->GetPriceDisplayFormat() : QStringLiteral("#,##0.00");
         std::vector<Row> rows;
         for (q.open(); !q.eof(); q.next())
@@ -236,7 +205,7 @@ void TfrmCPRptJobInfo::showRows()
     grid->setRowCount(int(rows_.size()));
     for (int i = 0; i < int(rows_.size()); ++i) {
         const Row &r = rows_[size_t(i)];
-        const QString texts[] = {r.id, r.company, r.number, r.salesman, shortDate(r.date), r.total};
+        const QString texts[] = {r.id, r.company, r.number, r.salesman, CPShortDate(r.date), r.total};
         for (int c = 0; c < 6; ++c) {
             auto *item = new QTableWidgetItem(texts[c]);
             if (c == 5)
@@ -281,8 +250,7 @@ void TCPJobProgressReport::Header()
 bool TCPJobProgressReport::MakeReport()
 {
     const TfrmCPRptJobInfo::Row *order = dialog_->Chosen();
-    try {
-        PleaseWait(LoadZarnResString(5000));
+    MakeCPBody(*this, [&] {
         Node root;
         std::vector<Node *> branches = {&root};
         const int current = order ? order->stage : -1;
@@ -293,15 +261,15 @@ bool TCPJobProgressReport::MakeReport()
             auto node = std::make_unique<Node>();
             node->id = q[QStringLiteral("ID")].asInteger();
             node->descript = q[QStringLiteral("DESCRIPT")].asString().trimmed().left(40);
-            node->aStart = shortDate(q[QStringLiteral("ASDATE")].asDate());
+            node->aStart = CPShortDate(q[QStringLiteral("ASDATE")].asDate());
             if (q[QStringLiteral("COMPLETE")].asBoolean()) {
-                node->aEnd = shortDate(q[QStringLiteral("AEDATE")].asDate());
+                node->aEnd = CPShortDate(q[QStringLiteral("AEDATE")].asDate());
                 node->aDays = q[QStringLiteral("ADAYS")].asInteger();
             }
-            node->sStart = shortDate(q[QStringLiteral("SSDATE")].asDate());
-            node->sEnd = shortDate(q[QStringLiteral("SEDATE")].asDate());
-            node->pStart = shortDate(q[QStringLiteral("PSDATE")].asDate());
-            node->pEnd = shortDate(q[QStringLiteral("PEDATE")].asDate());
+            node->sStart = CPShortDate(q[QStringLiteral("SSDATE")].asDate());
+            node->sEnd = CPShortDate(q[QStringLiteral("SEDATE")].asDate());
+            node->pStart = CPShortDate(q[QStringLiteral("PSDATE")].asDate());
+            node->pEnd = CPShortDate(q[QStringLiteral("PEDATE")].asDate());
             node->sDays = q[QStringLiteral("SDAYS")].asInteger();
             node->complete = flag(q, "COMPLETE");
             node->delayed = flag(q, "DELAYED");
@@ -318,14 +286,8 @@ bool TCPJobProgressReport::MakeReport()
         q.close();
         PleaseWait(LoadZarnResString(5001));
         printTree(*this, root, QString(), current);
-        AddCPLegend(*this, {QStringLiteral("A : Actual"), QStringLiteral("P : Proposed"), QStringLiteral("S : Scheduled"),
-                            QStringLiteral("C : Current Stage")});
-        FillOut();
-        PleaseWaitEnd();
-    } catch (const std::exception &e) {
-        PleaseWaitEnd();
-        throw EZarnException(6005, {}, {QString::fromUtf8(e.what())});
-    }
+        return true; // the legend even without stages
+    }, QStringLiteral("C : Current Stage"));
     return true;
 }
 

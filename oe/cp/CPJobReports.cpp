@@ -1,4 +1,5 @@
 #include "zarn/oe/CPJobReports.h"
+#include "zarn/oe/CPWidgets.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
@@ -51,18 +52,6 @@ Layout layoutOf(TCPListKind kind)
                    << (kind == TCPListKind::Delayed ? QStringLiteral("End (A)") : QStringLiteral("End (P)"));
     }
     return l;
-}
-
-QString shortDate(const QDate &d)
-{
-    return d.isValid() ? d.toString(db::shortDateFormat()) : QString();
-}
-
-QPushButton *button(QWidget *parent, int caption, const char *name)
-{
-    auto *b = new QPushButton(LoadZarnResString(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
 }
 
 QString customerDisplay(const db::Query &q)
@@ -121,12 +110,12 @@ TfrmCPRptJobs::TfrmCPRptJobs(TCPListKind kind, const db::ConnectionPtr &con, QWi
     main->addWidget(rptTasks);
     main->addWidget(rptDepartments);
     auto *buttons = new QHBoxLayout;
-    bbnPick = button(this, 2002, "bbnPick");
+    bbnPick = CPButton(this, 2002, "bbnPick");
     bbnPick->setEnabled(false);
     bbnPick->setVisible(rptDates != nullptr);
-    bbnOK = button(this, 2000, "bbnOK");
-    bbnCancel = button(this, 2001, "bbnCancel");
-    bbnHelp = button(this, 2003, "bbnHelp");
+    bbnOK = CPButton(this, 2000, "bbnOK");
+    bbnCancel = CPButton(this, 2001, "bbnCancel");
+    bbnHelp = CPButton(this, 2003, "bbnHelp");
     bbnHelp->setEnabled(false);
     buttons->addWidget(bbnPick);
     buttons->addStretch();
@@ -241,12 +230,10 @@ bool TCPJobsReport::MakeReport()
     const Layout l = layoutOf(kind_);
     const QString priceFormat = dmSys() ? dmSys()->GetPriceDisplayFormat() : QStringLiteral("#,##0.00");
     const QDate today = QDate::currentDate();
-    try {
-        PleaseWait(LoadZarnResString(5000));
+    MakeCPBody(*this, [&] {
         db::Params params;
         db::Query q(dialog_->Connection(), dialog_->DataSql(params, today));
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            q.setParam(it.key(), it.value());
+        BindCPParams(q, params);
         q.open();
         PleaseWait(LoadZarnResString(5001));
         bool any = false;
@@ -255,7 +242,7 @@ bool TCPJobsReport::MakeReport()
             QStringList texts = {q[QStringLiteral("OEDT")].asString(),
                                  q[QStringLiteral("OENUMBER")].asString().trimmed(),
                                  customerDisplay(q),
-                                 shortDate(q[QStringLiteral("DOCDATE")].asDate()),
+                                 CPShortDate(q[QStringLiteral("DOCDATE")].asDate()),
                                  db::formatValue(db::FieldType::Money,
                                                  QVariant::fromValue(q[QStringLiteral("TOTAL")].asMoney()), priceFormat),
                                  q[QStringLiteral("JOBDESC")].asString().trimmed(),
@@ -264,40 +251,44 @@ bool TCPJobsReport::MakeReport()
                                  QString::number(q[QStringLiteral("SDAYS")].asInteger())};
             switch (kind_) {
             case TCPListKind::JobsOn:
-                texts << shortDate(q[QStringLiteral("PSDATE")].asDate()) << shortDate(q[QStringLiteral("PEDATE")].asDate());
+                texts << CPShortDate(q[QStringLiteral("PSDATE")].asDate()) << CPShortDate(q[QStringLiteral("PEDATE")].asDate());
                 break;
             case TCPListKind::Delayed:
                 texts << QString::number(q[QStringLiteral("ADAYS")].asInteger())
-                      << shortDate(q[QStringLiteral("ASDATE")].asDate()) << shortDate(q[QStringLiteral("AEDATE")].asDate());
+                      << CPShortDate(q[QStringLiteral("ASDATE")].asDate()) << CPShortDate(q[QStringLiteral("AEDATE")].asDate());
                 break;
             default: {
                 const QDate started = q[QStringLiteral("ASDATE")].asDate();
-                texts << QString::number(started.daysTo(today)) << shortDate(started)
-                      << shortDate(q[QStringLiteral("PEDATE")].asDate());
+                texts << QString::number(started.daysTo(today)) << CPShortDate(started)
+                      << CPShortDate(q[QStringLiteral("PEDATE")].asDate());
             }
             }
             AddColsFixedWidths(l.widths, l.aligns, texts);
             QCoreApplication::processEvents();
         }
-        if (any)
-            AddCPLegend(*this, {QStringLiteral("A : Actual"), QStringLiteral("P : Proposed"), QStringLiteral("S : Scheduled"),
-                                QStringLiteral("T : Document Type")});
-        FillOut();
+        return any;
+    }, QStringLiteral("T : Document Type"));
+    return true;
+}
+
+void MakeCPBody(TKvoReport &report, const std::function<bool()> &rows, const QString &lastLegend)
+{
+    try {
+        PleaseWait(LoadZarnResString(5000));
+        if (rows()) {
+            report.AddLine(QString());
+            report.AddLine(QStringLiteral("Legend"));
+            report.AddSeparators({6}, QStringLiteral("="));
+            for (const QString &line : {QStringLiteral("A : Actual"), QStringLiteral("P : Proposed"),
+                                        QStringLiteral("S : Scheduled"), lastLegend})
+                report.AddLine(line);
+        }
+        report.FillOut();
         PleaseWaitEnd();
     } catch (const std::exception &e) {
         PleaseWaitEnd();
         throw EZarnException(6005, {}, {QString::fromUtf8(e.what())});
     }
-    return true;
-}
-
-void AddCPLegend(TKvoReport &report, const QStringList &lines)
-{
-    report.AddLine(QString());
-    report.AddLine(QStringLiteral("Legend"));
-    report.AddSeparators({6}, QStringLiteral("="));
-    for (const QString &line : lines)
-        report.AddLine(line);
 }
 
 void RunCPReport(TKvoReport &report)

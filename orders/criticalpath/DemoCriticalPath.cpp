@@ -134,14 +134,17 @@ void AddDemoCriticalPathReports(db::Connection &con)
                      {6, 5, 1, 1, "Uplift old flooring", "L", 2, false, false, false, "Install"},
                      {7, 5, 2, 2, "Lay carpet", "L", 3, false, false, false, "Install"},
                      {8, 0, 4, 1, "Sign off", "L", 5, false, false, false, "Install"}});
-    // An order whose installing ends today: one more day and it overruns.
+    // An order whose carpet laying ends today: one more day and it overruns.
     if (const QString n = demoNumber(con, "O"); !n.isEmpty())
-        addDemoPath(con, n, QStringLiteral("O"), 1, 4,
-                    {{1, 0, 1, 2, "Measure site", "L", -9, true, true, false, "Sales"},
-                     {2, 0, 2, 3, "Order stock", "L", -7, true, true, false, "Warehouse"},
-                     {3, 0, 3, 1, "Uplift old flooring", "L", -3, true, true, false, "Install"},
-                     {4, 0, 4, 2, "Install", "L", -2, true, false, false, "Install"},
-                     {5, 0, 5, 1, "Sign off", "L", 1, false, false, false, "Install"}});
+        addDemoPath(con, n, QStringLiteral("O"), 2, 7,
+                    {{1, 0, 1, 1, "Quote accepted", "L", -12, true, true, false, "Sales"},
+                     {2, 0, 2, 6, "Preparation", "B", -11, true, true, false, "Warehouse"},
+                     {3, 2, 1, 1, "Measure site", "L", -11, true, true, false, "Sales"},
+                     {4, 2, 2, 3, "Order stock", "L", -9, true, true, false, "Warehouse"},
+                     {5, 0, 3, 3, "Installation", "B", -3, true, false, false, "Install"},
+                     {6, 5, 1, 1, "Uplift old flooring", "L", -3, true, true, false, "Install"},
+                     {7, 5, 2, 2, "Lay carpet", "L", -2, true, false, false, "Install"},
+                     {8, 0, 4, 1, "Sign off", "L", 1, false, false, false, "Install"}});
     // An invoice whose path finished, its stock a little late.
     const QString invoice = demoNumber(con, "I");
     if (!invoice.isEmpty()) {

@@ -17,7 +17,7 @@
 namespace zarn::oe::test {
 namespace {
 
-TEST(CPDemo, TheDemoShopShowsEveryCriticalPathReport)
+TEST(CPReportsDemo, TheDemoShopShowsEveryCriticalPathReport)
 {
     zarn::test::ShopDataset ds;
     auto sys = TdmSys::Create(ds.path());

@@ -10,6 +10,7 @@
 #include "zarn/reportcontrols/KvoRptCom.h"
 
 #include <QDate>
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -89,8 +90,11 @@ private:
     TfrmCPRptJobs *dialog_;
 };
 
-// A blank line, "Legend", its rule and the legend lines.
-void AddCPLegend(TKvoReport &report, const QStringList &lines);
+// A report body between the please-wait box's messages: `rows` adds the
+// body lines (showing message 5001 once its data is read) and answers
+// whether there were any; then the legend "A", "P", "S" and `lastLegend`,
+// and the last page padded. A failure becomes 6005 with its text.
+void MakeCPBody(TKvoReport &report, const std::function<bool()> &rows, const QString &lastLegend);
 
 // Runs `report`'s dialog modally and, on OK, the output dialog.
 void RunCPReport(TKvoReport &report);
