@@ -1,10 +1,15 @@
 #include "zarn/oe/CPDateParams.h"
 
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace zarn::oe {
 
@@ -67,6 +72,23 @@ void TCPDateParams::Check() const
         throw EZarnException(6042, {33});
     if (End() < Start())
         throw EZarnException(6007, {4, 4});
+}
+
+void TCPDateParams::AttachPick(QPushButton *pick)
+{
+    // The button must not take the focus from the edit it picks for.
+    pick->setFocusPolicy(Qt::NoFocus);
+    pick->setEnabled(false);
+    range_.OnPick = [this](reportcontrols::TKvoRptDateRng *, reportcontrols::TActiveDate which) {
+        ui::runGuarded([&] {
+            PickCalendar((*table_)[which == reportcontrols::TActiveDate::adStart ? QStringLiteral("START") : QStringLiteral("END")]);
+        });
+    };
+    range_.OnStartEnter = range_.OnEndEnter = [pick](QObject *) { pick->setEnabled(true); };
+    range_.OnStartExit = range_.OnEndExit = [pick](QObject *) { pick->setEnabled(false); };
+    range_.OnStartDblClick = [this](QObject *) { range_.OnPick(&range_, reportcontrols::TActiveDate::adStart); };
+    range_.OnEndDblClick = [this](QObject *) { range_.OnPick(&range_, reportcontrols::TActiveDate::adEnd); };
+    QObject::connect(pick, &QPushButton::clicked, pick, [this] { range_.CallPick(); });
 }
 
 } // namespace zarn::oe

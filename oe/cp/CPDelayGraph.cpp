@@ -68,7 +68,7 @@ TfrmCPDelayGraph::TfrmCPDelayGraph(const db::ConnectionPtr &con, QWidget *parent
     choices->addStretch();
     auto *buttons = new QVBoxLayout;
     bbnPick = CPButton(pnlParams, 2002, "bbnPick");
-    bbnPick->setEnabled(false);
+    dates_->AttachPick(bbnPick);
     bbnOK = CPButton(pnlParams, 2000, "bbnOK");
     bbnHelp = CPButton(pnlParams, 2003, "bbnHelp");
     bbnHelp->setEnabled(false);

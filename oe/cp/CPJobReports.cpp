@@ -111,8 +111,11 @@ TfrmCPRptJobs::TfrmCPRptJobs(TCPListKind kind, const db::ConnectionPtr &con, QWi
     main->addWidget(rptDepartments);
     auto *buttons = new QHBoxLayout;
     bbnPick = CPButton(this, 2002, "bbnPick");
-    bbnPick->setEnabled(false);
     bbnPick->setVisible(rptDates != nullptr);
+    if (dates_)
+        dates_->AttachPick(bbnPick);
+    else
+        bbnPick->setEnabled(false);
     bbnOK = CPButton(this, 2000, "bbnOK");
     bbnCancel = CPButton(this, 2001, "bbnCancel");
     bbnHelp = CPButton(this, 2003, "bbnHelp");

@@ -9,6 +9,7 @@
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
@@ -78,6 +79,23 @@ TEST_F(CPDelayGraphTest, ARangeCountsItsOwnDaysAndNothingToCountSays6002AndClose
     EXPECT_EQ((*prompts)->records().last().number, 6002);
     EXPECT_FALSE(graph.isVisible());
     EXPECT_EQ(graph.result(), QDialog::Rejected);
+}
+
+TEST_F(CPDelayGraphTest, PickIsOpenWhileADateHasTheFocusAndStoresThePickedDate)
+{
+    TfrmCPDelayGraph graph(con);
+    graph.show();
+    graph.activateWindow();
+    graph.rptOptions->Button(1)->click();
+    EXPECT_FALSE(graph.bbnPick->isEnabled());
+    graph.rptDateRange->edEnd->setFocus();
+    QCoreApplication::processEvents();
+    if (!graph.rptDateRange->edEnd->hasFocus())
+        GTEST_SKIP() << "no focus on this platform";
+    EXPECT_TRUE(graph.bbnPick->isEnabled());
+    (*prompts)->addAnswers({QStringLiteral("date 2026-03-05")});
+    graph.bbnPick->click();
+    EXPECT_EQ(graph.Dates().End(), QDate(2026, 3, 5));
 }
 
 TEST_F(CPDelayGraphTest, TheRangeRefusesMissingAndBackwardDatesAndStaysOpen)

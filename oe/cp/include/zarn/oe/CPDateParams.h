@@ -10,6 +10,8 @@
 #include <QString>
 #include <memory>
 
+class QPushButton;
+
 namespace zarn::db {
 class Table;
 }
@@ -32,6 +34,9 @@ public:
     QDate End() const;
     // Stores the edits and raises when a date is missing or the range runs backwards.
     void Check() const;
+    // `pick` opens the date picker on the focused date, enabled while a
+    // date edit has the focus; a double-click in an edit does the same.
+    void AttachPick(QPushButton *pick);
 
 private:
     db::ConnectionPtr con_;
