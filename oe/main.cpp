@@ -1,6 +1,7 @@
 // kvooe: the Order Entry program.
 #include "zarn/base/ModuleStart.h"
 #include "zarn/oe/OEMain.h"
+#include "zarn/oe/CPRoutines.h"
 #include "zarn/orders/AvailStock.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/NewInvPickerLink.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
         zarn::orders::InstallNewInvStockPick();
         zarn::orders::InstallInvoiceEditor();
         zarn::orders::InstallTrackDesigner();
+        zarn::oe::InstallCPRoutines();
         return new zarn::oe::TfrmOEMain;
     });
 }

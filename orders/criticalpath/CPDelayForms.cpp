@@ -4,6 +4,7 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -140,6 +141,20 @@ void TCPDelayFormBase::done(int result)
 
 // ---- with statements --------------------------------------------------------------
 
+void TCPDelayFormBase::enterText(const QString &text)
+{
+    for (ui::DBLookupCombo *list : {dblcReason, dblcAction, dblcBlame}) {
+        if (list->currentIndex() >= 0)
+            continue;
+        const int index = list->findText(text);
+        if (index >= 0) {
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+        }
+        return;
+    }
+}
+
 TfrmCPDelayed::TfrmCPDelayed(posting::TSQLLines &lines, const QString &number, const QString &type,
                              const db::ConnectionPtr &con, int actualDays, int stageID, QWidget *parent)
     : TCPDelayFormBase(number, type, con, parent), lines_(lines), actualDays_(actualDays), stageID_(stageID)
@@ -190,6 +205,13 @@ void TfrmCPDelayed::accept()
         if (!value.isEmpty())
             ins.Add(QLatin1String(column), value);
     lines_.AddSQL(ins.Statement());
+    // The delay's history row runs in the same unit of work as the delay.
+    posting::TSQLInsert hist(QStringLiteral("cpDelaysHist"));
+    for (int i = 0; i < 3; ++i)
+        if (!texts[i].second.isEmpty())
+            hist.Add(QLatin1String(texts[i].first), texts[i].second);
+    hist.Add(QStringLiteral("AEDate"), QDate::currentDate());
+    lines_.AddSQL(hist.Statement());
     QDialog::accept();
 }
 
@@ -221,8 +243,11 @@ void TfrmCPNewInvDelayed::accept()
 {
     if (!CanClose())
         return;
-    tblDelays.post();
-    try {
+    // The delay and its history row are one unit of work: both or neither.
+    // A failure leaves nothing written and closes the dialog without a delay.
+    const bool stored = ui::runGuarded([&] {
+        db::Transaction tx(*con_);
+        tblDelays.post();
         db::Table hist(con_, QStringLiteral("cpDelaysHist"));
         hist.open();
         hist.append();
@@ -230,11 +255,12 @@ void TfrmCPNewInvDelayed::accept()
             hist[QLatin1String(f)].setValue(tblDelays[QLatin1String(f)].value());
         hist[QStringLiteral("AEDATE")].setAsDate(QDate::currentDate());
         hist.post();
-    } catch (const std::exception &) {
-        // The delay itself is recorded; only its history is missing.
-        ui::showMessage(ui::MessageKind::Error, 6287, LoadZarnResString(6287));
-    }
-    QDialog::accept();
+        tx.commit();
+    });
+    if (stored)
+        QDialog::accept();
+    else
+        QDialog::reject();
 }
 
 // ---- view -----------------------------------------------------------------------

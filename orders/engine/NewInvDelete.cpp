@@ -297,11 +297,7 @@ bool TdmNewInv::DeleteDocument()
             if (bookings)
                 moveBookingsToHistory({}, {});
             con.execute(QStringLiteral("UPDATE COMP SET DT = NULL, DocNo = NULL WHERE DT = :T AND DocNo = :N"), key);
-            con.execute(QStringLiteral("INSERT INTO cpDelaysHist (REASON, ACTION, BLAME, AEDATE) "
-                                       "SELECT D.REASON, D.ACTION, D.BLAME, S.AEDate FROM cpDelays D "
-                                       "JOIN CPOEDetails S ON S.OENumber = D.OENumber AND S.OEDT = D.OEDT AND S.ID = D.CPID "
-                                       "WHERE D.OENumber = :N AND D.OEDT = :T AND S.Delayed = TRUE"),
-                        key);
+            // Each delay reached its history when it was recorded.
             con.execute(QStringLiteral("DELETE FROM cpDelays WHERE OENumber = :N AND OEDT = :T"), key);
         }
         qryOEDet_.refresh();

@@ -255,6 +255,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const QString
         orders::AddDemoCriticalPath(*sys->MainCon(), orders::AddDemoCopy(*sys));
         orders::AddDemoEditorDocuments(*sys);
         orders::AddDemoTrackOrder(*sys);
+        orders::AddDemoCriticalPathReports(*sys->MainCon());
     }
 }
 

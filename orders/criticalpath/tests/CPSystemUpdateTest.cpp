@@ -113,6 +113,8 @@ TEST_F(CPEventTest, AnOverrunAsksForTheDelayAndAddsItsRecordToTheList)
     posting::RunSQLLines(lines, *con);
     EXPECT_EQ((*prompts)->remaining(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelays")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelaysHist")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AEDATE FROM cpDelaysHist")).toDate(), today);
     EXPECT_EQ(scalar(QStringLiteral("SELECT DAYS FROM cpDelays WHERE CPID = 1")).toInt(), 4);
     EXPECT_TRUE(stageValue(number, 1, QStringLiteral("Delayed")).toBool());
     EXPECT_EQ(currentStage(number), 2);
@@ -151,12 +153,31 @@ TEST_F(CPEventTest, TheDelayFormStaysOpenUntilReasonActionAndBlameAreChosen)
     EXPECT_TRUE(form.bbnOK->isEnabled());
     form.dbmNotes->setPlainText(QStringLiteral("Waited on O'Neill's roll"));
     form.accept();
-    ASSERT_EQ(lines.Count(), 1);
+    ASSERT_EQ(lines.Count(), 2); // the delay and its history row, one unit of work
     posting::RunSQLLines(lines, *con);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT REASON FROM cpDelaysHist")).toString(), QStringLiteral("Late delivery"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelaysHist")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT REASON FROM cpDelays")).toString(), QStringLiteral("Late delivery"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT BLAME FROM cpDelays")).toString(), QStringLiteral("Customer's change"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT NOTES FROM cpDelays")).toString(), QStringLiteral("Waited on O'Neill's roll"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT DAYS FROM cpDelays")).toInt(), 6);
+}
+
+TEST_F(CPEventTest, TypedTextsChooseTheListsInTurn)
+{
+    fillLists(*con);
+    const QString number = addOrder(1, sevenStages(), 1);
+    posting::TSQLLines lines;
+    TfrmCPDelayed form(lines, number, QStringLiteral("O"), con, 6, 1);
+    form.enterText(QStringLiteral("Customer's change"));
+    form.enterText(QStringLiteral("Late delivery"));
+    EXPECT_FALSE(form.bbnOK->isEnabled());
+    form.enterText(QStringLiteral("Late delivery"));
+    EXPECT_TRUE(form.bbnOK->isEnabled());
+    form.accept();
+    posting::RunSQLLines(lines, *con);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT REASON FROM cpDelaysHist")).toString(), QStringLiteral("Customer's change"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ACTION FROM cpDelaysHist")).toString(), QStringLiteral("Late delivery"));
 }
 
 TEST_F(CPEventTest, TheDirectDelayFormWritesTheDelayAndItsHistoryAndTheViewShowsIt)
@@ -176,6 +197,7 @@ TEST_F(CPEventTest, TheDirectDelayFormWritesTheDelayAndItsHistoryAndTheViewShows
     EXPECT_EQ(scalar(QStringLiteral("SELECT DAYS FROM cpDelays")).toInt(), -1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT BLAME FROM cpDelaysHist")).toString(), QStringLiteral("Late delivery"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT AEDATE FROM cpDelaysHist")).toDate(), today);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelaysHist")).toInt(), 1);
 
     TfrmCPViewDelay view(number, QStringLiteral("O"), 1, con);
     EXPECT_EQ(view.windowTitle(), QStringLiteral("View Delayed Critical Path for Order : 1."));

@@ -115,8 +115,14 @@ TEST_F(DeleteTest, AnOrdersPurchaseOrdersAreCancelledOrUnlinked)
     OrderDialogAnswers().deleteDocument = [](const QString &, const QString &, const QString &) { return true; };
     OrderDialogAnswers().poCancelReason = [] { return QStringLiteral("Customer changed mind"); };
     (*prompts)->addAnswers({QStringLiteral("yes"), QStringLiteral("yes"), QStringLiteral("ok")});
+    // A delay recorded earlier already has its history row; deleting keeps it once.
+    exec(QStringLiteral("INSERT INTO CPOEDetails (OENumber, OEDT, ID, Delayed) VALUES (:N, :T, 1, TRUE)"), doc());
+    exec(QStringLiteral("INSERT INTO cpDelays (OENumber, OEDT, CPID, REASON) VALUES (:N, :T, 1, 'Late')"), doc());
+    exec(QStringLiteral("INSERT INTO cpDelaysHist (REASON, AEDATE) VALUES ('Late', :D)"), {{QStringLiteral("D"), QDate::currentDate()}});
     const db::Params key = doc();
     ASSERT_TRUE(dm->DeleteDocument());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelaysHist")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelays")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"), key).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), key).toInt(), 0);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT CANCELED FROM IP WHERE NUMBER = 'PO1'")).toBool());

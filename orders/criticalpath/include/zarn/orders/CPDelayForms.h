@@ -1,13 +1,15 @@
 #pragma once
 // Recording why a stage of an order's critical path overran: a reason, an
 // action and a blame chosen from their set-up lists, and notes. One form adds
-// its record as a statement to a list that runs later; one writes the delay
-// and its history row at once; one shows a recorded delay.
+// its record and its history row as statements to a list that runs later;
+// one writes the delay and its history row at once; one shows a recorded
+// delay. Every recorded delay reaches the history exactly once, with it.
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/posting/SQLLines.h"
+#include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>
 #include <memory>
@@ -24,11 +26,13 @@ namespace zarn::orders {
 
 // The layout both delay forms share: stage, days, the three lists and notes.
 // OK is enabled, and the form may close, only when each list has a choice
-// or is empty.
-class TCPDelayFormBase : public QDialog {
+// or is empty. A typed text (an unattended run's answer) chooses that item
+// in the first list still without a choice.
+class TCPDelayFormBase : public QDialog, public ui::ScriptableInput {
     Q_OBJECT
 public:
     ~TCPDelayFormBase() override;
+    void enterText(const QString &text) override;
 
     QLabel *lblNumber, *lblStage, *lblSDays, *lblADays;
     ui::DBLookupCombo *dblcReason, *dblcAction, *dblcBlame;
@@ -49,7 +53,7 @@ protected:
     db::Query qryReasons_, qryActions_, qryBlame_;
 };
 
-// Adds one INSERT of CPDelays to the list on OK.
+// Adds the INSERT of CPDelays and of its cpDelaysHist row to the list on OK.
 class TfrmCPDelayed : public TCPDelayFormBase {
     Q_OBJECT
 public:
@@ -67,7 +71,7 @@ private:
     std::unique_ptr<db::Table> scratch_;
 };
 
-// Writes the cpDelays row on OK, then its cpDelaysHist row.
+// Writes the cpDelays row and its cpDelaysHist row on OK, in one unit of work.
 class TfrmCPNewInvDelayed : public TCPDelayFormBase {
     Q_OBJECT
 public:
