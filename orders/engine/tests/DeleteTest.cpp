@@ -120,9 +120,10 @@ TEST_F(DeleteTest, AnOrdersPurchaseOrdersAreCancelledOrUnlinked)
     exec(QStringLiteral("INSERT INTO cpDelays (OENumber, OEDT, CPID, REASON) VALUES (:N, :T, 1, 'Late')"), doc());
     exec(QStringLiteral("INSERT INTO cpDelaysHist (REASON, AEDATE) VALUES ('Late', :D)"), {{QStringLiteral("D"), QDate::currentDate()}});
     const db::Params key = doc();
+    const int history = scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelaysHist")).toInt();
     ASSERT_TRUE(dm->DeleteDocument());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelaysHist")).toInt(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelays")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelaysHist")).toInt(), history);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelays WHERE OENumber = :N AND OEDT = :T"), key).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"), key).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), key).toInt(), 0);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT CANCELED FROM IP WHERE NUMBER = 'PO1'")).toBool());
