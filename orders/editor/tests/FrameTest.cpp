@@ -269,7 +269,7 @@ TEST_F(FrameTest, TheShowRulesAreOnTheDetailsPageWidgets)
                                .arg(c.gstRate).arg(c.extendedDesc).arg(c.commission).arg(c.taxIncl);
         con().execute(QStringLiteral("UPDATE Sys SET FEDTAX = :R, EXTNDDESC = :E"),
                       {{QStringLiteral("R"), c.gstRate}, {QStringLiteral("E"), c.extendedDesc}});
-        con().execute(QStringLiteral("UPDATE OE SET TAXINCL = :T WHERE NUMBER = :N AND TYPE = 'Q'"),
+        con().execute(QStringLiteral("UPDATE OE SET TAXINCL = :T, SALESTAX = 1.25 WHERE NUMBER = :N AND TYPE = 'Q'"),
                       {{QStringLiteral("T"), c.taxIncl}, {QStringLiteral("N"), number}});
         sys->Sys().refresh();
         mainWindow.rights[53] = c.commission;
@@ -283,6 +283,15 @@ TEST_F(FrameTest, TheShowRulesAreOnTheDetailsPageWidgets)
         EXPECT_EQ(labelOf(page->dbeGST)->isVisible(), c.gstRate >= 5.0) << qPrintable(at);
         EXPECT_EQ(page->gbExtDesc->isVisible(), c.extendedDesc) << qPrintable(at);
         EXPECT_EQ(page->dbeSubTotal->isVisible(), !c.taxIncl) << qPrintable(at);
+        // The sales tax box: the kept second tax beside the GST, the
+        // document's tax where no GST box shows.
+        const db::Table &oe = e->DataModule().tblOE_;
+        ASSERT_FALSE(oe[QStringLiteral("FEDTAX")].asMoney().isZero()) << qPrintable(at);
+        EXPECT_TRUE(page->dbeSalesTax->isVisible()) << qPrintable(at);
+        EXPECT_EQ(page->dbeSalesTax->text(),
+                  oe[c.gstRate >= 5.0 ? QStringLiteral("SALESTAX") : QStringLiteral("FEDTAX")].displayText())
+            << qPrintable(at);
+        EXPECT_EQ(page->dbeSalesTax->text() == page->dbeGST->text(), c.gstRate < 5.0) << qPrintable(at);
         QHeaderView *header = page->dbgOEDet->horizontalHeader();
         const int price = int(page->LineColumns().indexOf(QStringLiteral("Price")));
         ASSERT_GE(price, 0);
@@ -307,6 +316,32 @@ TEST_F(FrameTest, TheShowRulesAreOnTheDetailsPageWidgets)
         e->DataModule().tblOE_.cancel();
         delete e;
     }
+}
+
+// Right 3 shows the line menu's Change Cost and View Costs; the job number
+// stays in sight while no Job Costing program exists.
+TEST_F(FrameTest, TheCostCommandsShowWithRightThreeAndTheJobNumberAlways)
+{
+    const QString number = numberOf(5, "O");
+    for (bool costRight : {false, true}) {
+        mainWindow.rights[3] = costRight;
+        TfrmNewInv *e = open(5, QStringLiteral("O"), number);
+        e->resize(900, 600);
+        e->show();
+        e->ShowPage(TNewInvPageIndex::Header);
+        auto *jobNo = e->findChild<QWidget *>(QStringLiteral("dbeJobNo"));
+        ASSERT_TRUE(jobNo);
+        EXPECT_TRUE(jobNo->isVisible()) << costRight;
+        e->ShowPage(TNewInvPageIndex::Details);
+        for (const char *name : {"actChangeCost", "actViewCosts"}) {
+            QAction *a = e->FrameAction(QLatin1String(name));
+            ASSERT_TRUE(a) << name;
+            EXPECT_EQ(a->isVisible(), costRight) << name;
+        }
+        e->DataModule().tblOE_.cancel();
+        delete e;
+    }
+    mainWindow.rights.remove(3);
 }
 
 // At the editor's own size: the Header page's "Other" edits show the longest
