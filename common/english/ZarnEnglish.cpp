@@ -1594,6 +1594,7 @@ constexpr Text kTexts[] = {
     {6580, "Item %s is marked not for ordering."},
     {6582, "The issued stock location does not match the line for %s."},
     {6583, "This program does not match the version of the database. Please contact your administrator."},
+    {6590, "Nothing was posted."},
     {8000, "Reindexing needs every other user to leave the system. Continue?"},
     {8002, "The database has been backed up. Reindex the tables now?"},
     {8003, "Reindexing completed."},
