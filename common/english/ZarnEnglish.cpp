@@ -518,7 +518,7 @@ constexpr Text kTexts[] = {
     {2091, "P&lace"},
     {2092, "&Graph"},
     {2093, "&Sales"},
-    {2094, "Process &Samples"},
+    {2094, "&Process"},
     {2095, "&Letter"},
     {2096, "&Related"},
     {2097, "&Issue"},

@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -342,6 +343,33 @@ TEST_F(FrameTest, TheCostCommandsShowWithRightThreeAndTheJobNumberAlways)
         delete e;
     }
     mainWindow.rights.remove(3);
+}
+
+// The Aging slot on an order's line without a purchase order reads as the
+// purchase-order command: "Make" with right 12, else "Process".
+TEST_F(FrameTest, TheProcessPOSlotReadsAsAPurchaseOrderCommand)
+{
+    const QString number = numberOf(5, "O");
+    for (bool right12 : {false, true}) {
+        mainWindow.rights[12] = right12;
+        TfrmNewInv *e = open(5, QStringLiteral("O"), number);
+        e->resize(900, 600);
+        e->show();
+        e->ShowPage(TNewInvPageIndex::Details);
+        db::Query &lines = e->DataModule().qryOEDet_;
+        ASSERT_FALSE(lines.isEmpty());
+        lines.first();
+        while (!lines.eof() && !lines[QStringLiteral("PONumber")].asString().trimmed().isEmpty())
+            lines.next();
+        ASSERT_FALSE(lines.eof()) << "a line without a purchase order";
+        auto *slot = e->findChild<QToolButton *>(QStringLiteral("btnAging"));
+        ASSERT_TRUE(slot);
+        EXPECT_TRUE(slot->isVisible());
+        EXPECT_EQ(slot->text(), right12 ? QStringLiteral("Make") : QStringLiteral("Process")) << right12;
+        e->DataModule().tblOE_.cancel();
+        delete e;
+    }
+    mainWindow.rights.remove(12);
 }
 
 // At the editor's own size: the Header page's "Other" edits show the longest
