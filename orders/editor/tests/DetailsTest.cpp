@@ -317,6 +317,9 @@ protected:
             currentItem = at.isValid() ? pick->dbgData->model()->index(at.row(), 0).data().toString().trimmed() : QString();
             for (int r = 0; r < pick->dbgData->model()->rowCount(); ++r)
                 listed << pick->dbgData->model()->index(r, 0).data().toString().trimmed();
+            // With ZARN_RENDER_DIR set the pick is written there as a picture.
+            if (const QString dir = qEnvironmentVariable("ZARN_RENDER_DIR"); !dir.isEmpty())
+                pick->grab().save(dir + QStringLiteral("/item-pick-at-typed-text.png"));
         }
         return ui::ScriptedPrompter::doRunModal(dialog);
     }
