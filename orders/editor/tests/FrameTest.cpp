@@ -102,6 +102,21 @@ protected:
         editors << e;
         return e;
     }
+    // The customer's first document of `type` in a shown editor on `page`.
+    TfrmNewInv *openShown(int customer, const char *type, TNewInvPageIndex page)
+    {
+        TfrmNewInv *e = open(customer, QLatin1String(type), numberOf(customer, type));
+        e->resize(900, 600);
+        e->show();
+        e->ShowPage(page);
+        return e;
+    }
+    // Leaves the document as stored and closes its editor.
+    static void discard(TfrmNewInv *e)
+    {
+        e->DataModule().tblOE_.cancel();
+        delete e;
+    }
     // A quote group of the customer, made as the editor's data module makes it.
     QString makeQuoteGroup(int customer)
     {
@@ -323,13 +338,9 @@ TEST_F(FrameTest, TheShowRulesAreOnTheDetailsPageWidgets)
 // stays in sight while no Job Costing program exists.
 TEST_F(FrameTest, TheCostCommandsShowWithRightThreeAndTheJobNumberAlways)
 {
-    const QString number = numberOf(5, "O");
     for (bool costRight : {false, true}) {
         mainWindow.rights[3] = costRight;
-        TfrmNewInv *e = open(5, QStringLiteral("O"), number);
-        e->resize(900, 600);
-        e->show();
-        e->ShowPage(TNewInvPageIndex::Header);
+        TfrmNewInv *e = openShown(5, "O", TNewInvPageIndex::Header);
         auto *jobNo = e->findChild<QWidget *>(QStringLiteral("dbeJobNo"));
         ASSERT_TRUE(jobNo);
         EXPECT_TRUE(jobNo->isVisible()) << costRight;
@@ -339,8 +350,7 @@ TEST_F(FrameTest, TheCostCommandsShowWithRightThreeAndTheJobNumberAlways)
             ASSERT_TRUE(a) << name;
             EXPECT_EQ(a->isVisible(), costRight) << name;
         }
-        e->DataModule().tblOE_.cancel();
-        delete e;
+        discard(e);
     }
     mainWindow.rights.remove(3);
 }
@@ -349,13 +359,9 @@ TEST_F(FrameTest, TheCostCommandsShowWithRightThreeAndTheJobNumberAlways)
 // purchase-order command: "Make" with right 12, else "Process".
 TEST_F(FrameTest, TheProcessPOSlotReadsAsAPurchaseOrderCommand)
 {
-    const QString number = numberOf(5, "O");
     for (bool right12 : {false, true}) {
         mainWindow.rights[12] = right12;
-        TfrmNewInv *e = open(5, QStringLiteral("O"), number);
-        e->resize(900, 600);
-        e->show();
-        e->ShowPage(TNewInvPageIndex::Details);
+        TfrmNewInv *e = openShown(5, "O", TNewInvPageIndex::Details);
         db::Query &lines = e->DataModule().qryOEDet_;
         ASSERT_FALSE(lines.isEmpty());
         lines.first();
@@ -366,8 +372,7 @@ TEST_F(FrameTest, TheProcessPOSlotReadsAsAPurchaseOrderCommand)
         ASSERT_TRUE(slot);
         EXPECT_TRUE(slot->isVisible());
         EXPECT_EQ(slot->text(), right12 ? QStringLiteral("Make") : QStringLiteral("Process")) << right12;
-        e->DataModule().tblOE_.cancel();
-        delete e;
+        discard(e);
     }
     mainWindow.rights.remove(12);
 }
