@@ -280,6 +280,24 @@ TEST_F(ItemPickTest, OnOrderCountsPostedOrdersInSalesUnitsAndNamesTheirKind)
     EXPECT_DOUBLE_EQ(avail.OnOrderTotal(), 14.64);
 }
 
+// Partial mode: the items whose old number (or description) contains the
+// text, with "Partial on" in the place of "Show".
+TEST_F(ItemPickTest, ThePartialListLooksInTheOldNumbersOrTheDescriptions)
+{
+    item("ASPEN-OFFCUT", itShortEnd, 2);
+    con->execute("UPDATE ITEM SET ITEMMSTR = TRIM(ITEM), [DESC] = 'Plain'");
+    con->execute("UPDATE ITEM SET [DESC] = 'Warm aspen tone' WHERE ITEM = :I", {{"I", code("TASMAN")}});
+    TfrmListItemPick f(con, "ANN", QString(), "asp", ITAll, false, false, QString());
+    EXPECT_TRUE(f.rgShow->isHidden());
+    EXPECT_FALSE(f.rgPartial->isHidden());
+    QStringList got = listed(f);
+    got.sort();
+    EXPECT_EQ(got, (QStringList{"ASPEN", "ASPEN-OFFCUT", "R-ASPEN-1"}));
+    f.rgPartial->SetItemIndex(1);
+    f.SetSQL();
+    EXPECT_EQ(listed(f), QStringList{"TASMAN"});
+}
+
 TEST_F(ItemPickTest, TheEngineLooksUpAnUnknownLineItemFromTheTypedText)
 {
     item("ASPEN-OFFCUT", itShortEnd, 2);
