@@ -173,11 +173,16 @@ TEST_F(OEPosting, EachCommandReachesItsExportWithTheUserAndTheConnectPath)
     systest::ScopedEnv env("ZARN_POSTING_TRACE", trace());
     SetPostingLibraryFile(library("libZarnPosting.so"));
     const auto w = start(QStringLiteral("POSTER"));
-    ui::ScopedScriptedPrompter prompter;
+    // The stand-in posts nothing: each command says so.
+    ui::ScopedScriptedPrompter prompter(QStringList(6, QStringLiteral("ok")));
     for (const char *command : kCommands)
         w->action(QLatin1String(command))->trigger();
     w->action(QStringLiteral("sbPost"))->trigger();
-    EXPECT_TRUE(prompter->records().isEmpty());
+    ASSERT_EQ(prompter->records().size(), 6);
+    for (const ui::PromptRecord &r : prompter->records()) {
+        EXPECT_EQ(r.number, 6590);
+        EXPECT_EQ(r.text, QStringLiteral("Nothing was posted."));
+    }
     QStringList calls;
     for (const QString &line : readLines(trace())) {
         EXPECT_TRUE(line.contains(QStringLiteral("\t\tPOSTER\t") + con().path() + QStringLiteral("\t0\t"))) << qPrintable(line);
@@ -203,6 +208,16 @@ TEST_F(OEPosting, AMissingLibraryIsReportedAndTheWindowStillCloses)
     EXPECT_TRUE(w->close());
 }
 
+// A silent run that posted nothing stays silent; so does one whose library
+// lacks the export (below).
+TEST_F(OEPosting, ASilentRunThatPostedNothingSaysNothing)
+{
+    SetPostingLibraryFile(library("libZarnPosting.so"));
+    ui::ScopedScriptedPrompter prompter;
+    EXPECT_FALSE(oe::PostOEInvoicesSelective(QStringLiteral("POSTER"), con().path(), true));
+    EXPECT_TRUE(prompter->records().isEmpty());
+}
+
 TEST_F(OEPosting, ALibraryWithoutTheExportDoesNothingVisible)
 {
     SetPostingLibraryFile(library("libZarnPostingNoExport.so"));
@@ -225,7 +240,10 @@ TEST_F(OEPosting, CloseIsRefusedDuringTheCallAndAcceptedAfterItAlsoAfterARaise)
         ui::ScopedScriptedPrompter prompter({QStringLiteral("ok")});
         w->action(QStringLiteral("All1"))->trigger();
         EXPECT_EQ(readLines(trace()), QStringList{QStringLiteral("OEInvoicePostingAll\t0")}) << raise;
-        EXPECT_EQ(prompter->records().size(), raise ? 1 : 0);
+        // The failure's box, or the word that nothing was posted.
+        ASSERT_EQ(prompter->records().size(), 1) << raise;
+        if (!raise)
+            EXPECT_EQ(prompter->records().first().number, 6590);
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->FCanClose());
         EXPECT_TRUE(w->close());
@@ -236,6 +254,7 @@ TEST_F(OEPosting, AConnectPathTooLongForTheLibraryIsRefusedBeforeItIsLoaded)
 {
     systest::ScopedEnv env("ZARN_POSTING_TRACE", trace());
     SetPostingLibraryFile(library("libZarnPosting.so"));
+    ui::ScopedScriptedPrompter prompter({QStringLiteral("ok")}); // the stand-in posts nothing
     try {
         oe::PostOEInvoicesAll(QStringLiteral("POSTER"), QStringLiteral("/data/") + QString(250, QLatin1Char('x')), false);
         FAIL() << "not refused";

@@ -114,9 +114,10 @@ TEST_F(OEProgram, StartedWithTheTicketItPostsForTheTicketsUser)
 {
     // The words claim another user; the ticket's user is the one served.
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN"), QStringLiteral("Someone"), QStringLiteral("Else")},
-                      issueTicket(), {QStringLiteral("do All1"), QStringLiteral("quit")});
+                      issueTicket(), {QStringLiteral("do All1"), QStringLiteral("ok"), QStringLiteral("quit")});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    // The stand-in library posts nothing, and the program says so.
+    EXPECT_EQ(r.log, QStringList{QStringLiteral("info\t6590\tNothing was posted.")});
     ASSERT_EQ(r.trace.size(), 1);
     EXPECT_TRUE(r.trace.first().startsWith(QStringLiteral("OEInvoicePostingAll\t\tADMIN\t") + path + QStringLiteral("\t0")))
         << qPrintable(r.trace.first());

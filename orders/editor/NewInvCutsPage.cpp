@@ -135,7 +135,8 @@ TNewInvCutsPage::TNewInvCutsPage(INewInvFrame &frame, QWidget *parent) : TNewInv
     lblUOM = new QLabel(this);
     ui::addLabeled(details, QStringLiteral("PO Number :"), dbePONumber);
     ui::addLabeled(details, QStringLiteral("Vendor :"), lblVendor);
-    ui::addLabeled(details, QStringLiteral("Cost :"), lblCost);
+    lblCost->setObjectName(QStringLiteral("lblCost"));
+    lblCostCaption = ui::addLabeled(details, QStringLiteral("Cost :"), lblCost);
     ui::addLabeled(details, QStringLiteral("Unit :"), lblUOM);
     ui::addLabeled(details, QStringLiteral("Required :"), dbePODate);
 
@@ -150,6 +151,7 @@ TNewInvCutsPage::TNewInvCutsPage(INewInvFrame &frame, QWidget *parent) : TNewInv
     cbVendor = new QCheckBox(QStringLiteral("Change Vendor"), this);
     cbDesc = new QCheckBox(QStringLiteral("Change Description"), this);
     cbCost = new QCheckBox(QStringLiteral("Change Cost"), this);
+    cbCost->setObjectName(QStringLiteral("cbCost"));
     edPONewVen = new QLineEdit(this);
     edPONewVen->setObjectName(QStringLiteral("edPONewVen"));
     edPONewDesc = new QLineEdit(this);
@@ -265,7 +267,7 @@ void TNewInvCutsPage::PageEntered()
         box->setChecked(false);
     for (QWidget *w : std::initializer_list<QWidget *>{edPONewVen, edPONewDesc, edPONewCost, lblNewVenName})
         w->setVisible(false);
-    cbCost->setVisible(frame_.HasRight(3));
+    cbCost->setVisible(frame_.FrameShows(TNewInvShow::CostViews));
 
     const bool locked = lineOnOrder();
     writable_ = !locked && !frame_.DocumentReadOnly();
@@ -309,8 +311,9 @@ void TNewInvCutsPage::showVendorAndCost()
     lblVendor->setText(vendorCompany(lineVendor()));
     const db::Field &poCost = line[QStringLiteral("POCost")];
     const double shipped = line[QStringLiteral("QtyShip")].asFloat();
-    const bool costShown = con.scalar(QStringLiteral("SELECT PRTPOCOSTS FROM Sys")).toBool();
+    const bool costShown = frame_.FrameShows(TNewInvShow::POCost);
     lblCost->setVisible(costShown);
+    lblCostCaption->setVisible(costShown);
     if (!poCost.isNull() && !poCost.asMoney().isZero() && !qFuzzyIsNull(shipped))
         // The unit cost of the purchase order, kept as money.
         lblCost->setText(QStringLiteral("$ ") + db::formatValue(db::FieldType::Money,

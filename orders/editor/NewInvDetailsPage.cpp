@@ -201,7 +201,8 @@ TNewInvDetailsPage::TNewInvDetailsPage(INewInvFrame &frame, QWidget *parent) : T
         return e;
     };
     dbeSubTotal = figure(totals, "SUBTOTAL", "Sub Total :");
-    figure(totals, "SALESTAX", "Sales Tax :");
+    dbeSalesTax = figure(totals, "SALESTAX", "Sales Tax :");
+    dbeSalesTax->setObjectName(QStringLiteral("dbeSalesTax"));
     dbeGST = figure(totals, "FEDTAX", "GST :");
     figure(totals, "TOTAL", "Total :");
 
@@ -225,6 +226,7 @@ TNewInvDetailsPage::TNewInvDetailsPage(INewInvFrame &frame, QWidget *parent) : T
 
     createCommands();
     lineMenu_ = new TNewInvLineMenu(frame_, *this, dbgOEDet);
+    lineMenu_->ApplyShows();
     connect(dbgOEDet, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { lineMenu_->Popup(dbgOEDet->viewport()->mapToGlobal(at)); });
     connect(&m.qryOEDet_, &db::DataSet::scrolled, this, &TNewInvDetailsPage::lineChanged);
@@ -424,7 +426,13 @@ void TNewInvDetailsPage::showRow(QWidget *field, bool visible)
 void TNewInvDetailsPage::ApplyShows()
 {
     gbExtDesc->setVisible(frame_.FrameShows(TNewInvShow::ExtendedDesc));
-    showRow(dbeGST, frame_.FrameShows(TNewInvShow::GSTTotal));
+    lineMenu_->ApplyShows();
+    const bool gst = frame_.FrameShows(TNewInvShow::GSTTotal);
+    showRow(dbeGST, gst);
+    // The tax the total carries is FEDTAX; without the GST box the sales tax
+    // box shows it, so the figures shown always add up to the total.
+    // SALESTAX is a second tax kept from elsewhere, shown beside the GST.
+    dbeSalesTax->bind(&dm().tblOE_, gst ? QStringLiteral("SALESTAX") : QStringLiteral("FEDTAX"));
     showRow(dbeCommission, frame_.FrameShows(TNewInvShow::OverAllCommission));
     const db::Table &oe = dm().tblOE_;
     TaxInclusiveChanged(oe.isActive() && !oe.isEmpty() && oe[QStringLiteral("TAXINCL")].asBoolean());

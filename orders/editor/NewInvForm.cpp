@@ -41,7 +41,6 @@ constexpr int kRightCommission = 53;
 constexpr int kRightCosts = 3;
 constexpr int kRightOnAccount = 77;
 constexpr int kRightProcessPO = 12;
-constexpr int kJobCostingModule = 8;
 
 QString sysText(const char *field)
 {
@@ -129,7 +128,9 @@ void TfrmNewInv::applyShowRules()
     shows_[TNewInvShow::GSTTotal] = GSTTotalShown(dmSys()->Sys()[QStringLiteral("FEDTAX")].asFloat());
     shows_[TNewInvShow::SubTotal] = true;
     shows_[TNewInvShow::ExtendedDesc] = sysFlag("EXTNDDESC");
-    shows_[TNewInvShow::JobNumber] = ModuleInstalled(kJobCostingModule);
+    // Kept in sight while no Job Costing program exists: the job number is
+    // a required field of every document and only this page fills it.
+    shows_[TNewInvShow::JobNumber] = true;
     shows_[TNewInvShow::Entity] = sysFlag("MULTIACCT");
     shows_[TNewInvShow::CostCentre] = con.scalar(QStringLiteral("SELECT COUNT(*) FROM CstCtr")).toInt() > 1;
     shows_[TNewInvShow::CostPlus] = level >= 6;

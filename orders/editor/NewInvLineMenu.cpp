@@ -46,7 +46,6 @@ TNewInvLineMenu::TNewInvLineMenu(INewInvFrame &frame, TNewInvDetailsPage &page, 
         menu->addAction(a);
         return a;
     };
-    const bool costRight = frame_.HasRight(3);
     add(pricing, "actChangeCost", "Change Cost", [this] { dm().ChangeCost(); },
         [this] {
             const db::Query &l = dm().qryOEDet_;
@@ -55,8 +54,7 @@ TNewInvLineMenu::TNewInvLineMenu(INewInvFrame &frame, TNewInvDetailsPage &page, 
             const int t = itemType();
             return frame_.CanChangeCost() && line && poStatus().isEmpty() && t != 1 && t != 2 && t != 6 && t != 8
                 && !issuedStock();
-        })
-        ->setVisible(costRight);
+        });
     add(pricing, "actDiscounts", "Discounts", [this] { discounts(); }, [this] { return lineWithItem(); });
     add(pricing, "actPricesAE", "Prices A-E", [this] { dm().ChoosePriceLevel(); }, [this] { return lineWithItem(); });
     QAction *recalc = pricing->addAction(QStringLiteral("&Recalculate Prices"));
@@ -66,8 +64,7 @@ TNewInvLineMenu::TNewInvLineMenu(INewInvFrame &frame, TNewInvDetailsPage &page, 
     add(pricing, "actChangeExtended", "Change Extended", [this] { dm().ChangeExtended(); },
         [this] { return lineWithItem() && !IsKit(itemType()); });
     add(pricing, "actViewCosts", "View Costs", [this] { viewCosts(); },
-        [this] { return frame_.CanChangeCost() && lineWithItem(); })
-        ->setVisible(costRight);
+        [this] { return frame_.CanChangeCost() && lineWithItem(); });
     add(stock, "actAssignStock", "Assign Stock", [this] { dm().AssignStock(); },
         [this] { return soldKind() && lineWithItem() && itemType() == 0 && poStatus().isEmpty(); });
     add(stock, "actViewAvailableStock", "View Available Stock",
@@ -107,6 +104,14 @@ TNewInvLineMenu::TNewInvLineMenu(INewInvFrame &frame, TNewInvDetailsPage &page, 
 TdmNewInv &TNewInvLineMenu::dm() const
 {
     return frame_.DataModule();
+}
+
+void TNewInvLineMenu::ApplyShows()
+{
+    const bool costs = frame_.FrameShows(TNewInvShow::CostViews);
+    for (const char *name : {"actChangeCost", "actViewCosts"})
+        if (QAction *a = frame_.FrameAction(QLatin1String(name)))
+            a->setVisible(costs);
 }
 
 void TNewInvLineMenu::Popup(const QPoint &globalPos)

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QFormLayout>
 #include <QMenu>
 #include <QMimeData>
@@ -212,9 +213,10 @@ void TNewInvNotesPage::NotesEnter()
 {
     if (NoteField() != QLatin1String("COMMENTS") || !startEdit())
         return;
+    // The time in the user's short time format, as the report headers show it.
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = now.date().toString(db::shortDateFormat()) + QStringLiteral("  ") +
-                          now.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ") +
+                          QLocale().toString(now.time(), QLocale::ShortFormat) + QStringLiteral(" - ") +
                           frame_.FrameUserName().toUpper();
     const QString old = dbmDocNotes->toPlainText();
     QTextCursor c(dbmDocNotes->document());

@@ -91,6 +91,14 @@ void PickItemFromListPartial(const QString &Start, const QString &PartialText, c
              Item);
 }
 
+void PickItemFromListAt(const QString &Start, const TItemTypes &Types, QString &Item)
+{
+    Item.clear();
+    auto form = std::make_unique<TfrmListItemPick>(mainCon(), currentUser(), Start, QString(), Types, false, false, QString());
+    form->FindItemsStarting(Start);
+    showPick(std::move(form), Item);
+}
+
 void PickItemFromTree(const QString &Start, const TItemTypes &Types, bool NoOrderingOnly, bool ShowZeroStock,
                       const QString &Vendor, QString &Item)
 {

@@ -425,6 +425,15 @@ void TfrmListItemPick::ListScrolled()
         pnlDetails->ShowItem(*con_, qryList_->fieldByName(QStringLiteral("ITEM")).asString(), settings_);
 }
 
+void TfrmListItemPick::FindItemsStarting(const QString &text)
+{
+    rgFindBy->SetItemIndex(0);
+    rgType->SetItemIndex(0);
+    edFind->setText(text.trimmed());
+    SetSQL();
+    PositionOn(text);
+}
+
 bool TfrmListItemPick::PositionOn(const QString &item)
 {
     if (!qryList_->isActive())

@@ -9,14 +9,14 @@ namespace zarn::orders {
 
 void InstallNewInvPickers()
 {
-    // An item number typed into a line that no item has: the list picker in
-    // partial mode on the typed text, without the types the document refuses.
+    // An item number typed into a line that no item has: the list picker
+    // starting at the typed text, without the types the document refuses.
     NewInvPickers().pickItem = [](const QString &start, const QList<int> &excludedTypes) {
         TItemTypes types = ITAll;
         for (int t : excludedTypes)
             types.remove(GetItemType(t));
         QString item;
-        PickItemFromListPartial(QString(), start, types, QString(), item);
+        PickItemFromListAt(start, types, item);
         return item;
     };
     // A line's stock location: the item's locations that hold stock, on the

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
 #include <QVBoxLayout>
 
 namespace zarn::orders::test {
@@ -252,6 +253,25 @@ TEST_F(CutsPageTest, ANewCostMustBeAboveZero)
     leave(page->edPONewCost);
     for (const char *column : {"Cost", "SalesCost"})
         EXPECT_EQ(lineMoney(column), Money::fromDouble(12.5)) << column;
+}
+
+// Right 3 shows the "Change Cost" box, the purchase-order cost setting the
+// cost and its caption; read from the widgets of the shown page.
+TEST_F(CutsPageTest, TheCostControlsShowByTheRules)
+{
+    frame->show();
+    struct Case {
+        bool costRight, poCost;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case &c : cases) {
+        frame->rights = c.costRight ? QSet<int>{3} : QSet<int>{};
+        frame->shows[TNewInvShow::POCost] = c.poCost;
+        page->PageEntered();
+        EXPECT_TRUE(page->gbPOOptions->isVisible());
+        EXPECT_EQ(page->cbCost->isVisible(), c.costRight) << c.costRight << c.poCost;
+        EXPECT_EQ(page->lblCost->isVisible(), c.poCost) << c.costRight << c.poCost;
+        EXPECT_EQ(page->lblCostCaption->isVisible(), c.poCost) << c.costRight << c.poCost;
+    }
 }
 
 TEST_F(CutsPageTest, LeavingWithCutsThatDoNotAddUpIsRefused)

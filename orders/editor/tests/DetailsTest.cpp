@@ -10,6 +10,8 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/EditorDialogs.h"
+#include "zarn/orders/ListItemPick.h"
+#include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/NewInvDetailsPage.h"
 #include "zarn/orders/NewInvLineMenu.h"
 #include "zarn/orders/NewInvLineRules.h"
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
@@ -295,6 +298,60 @@ TEST_F(DetailsTest, TheLineKeysAndPickFillLines)
     ASSERT_TRUE(key(Qt::Key_F8));
     EXPECT_FALSE(IsTemplateMode());
     EXPECT_FALSE(key(Qt::Key_F6)) << "not a Details key";
+}
+
+namespace {
+// Answers from a script and reads the item list pick as the clerk sees it.
+class ItemPickReader : public ui::ScriptedPrompter {
+public:
+    using ui::ScriptedPrompter::ScriptedPrompter;
+    QString findText, currentItem;
+    QStringList listed;
+
+protected:
+    int doRunModal(QDialog &dialog) override
+    {
+        if (auto *pick = qobject_cast<TfrmListItemPick *>(&dialog)) {
+            findText = pick->edFind->text();
+            const QModelIndex at = pick->dbgData->currentIndex();
+            currentItem = at.isValid() ? pick->dbgData->model()->index(at.row(), 0).data().toString().trimmed() : QString();
+            for (int r = 0; r < pick->dbgData->model()->rowCount(); ++r)
+                listed << pick->dbgData->model()->index(r, 0).data().toString().trimmed();
+            // With ZARN_RENDER_DIR set the pick is written there as a picture.
+            if (const QString dir = qEnvironmentVariable("ZARN_RENDER_DIR"); !dir.isEmpty())
+                pick->grab().save(dir + QStringLiteral("/item-pick-at-typed-text.png"));
+        }
+        return ui::ScriptedPrompter::doRunModal(dialog);
+    }
+};
+} // namespace
+
+// A half-typed item number opens the item pick at the typed text: the find
+// box holds it and the list shows the items that begin with it.
+TEST_F(DetailsTest, AHalfTypedItemOpensThePickAtTheTypedText)
+{
+    open(dtQuote);
+    page->AddLine();
+    ASSERT_EQ(page->CurrentColumn(), QStringLiteral("Item"));
+    auto reader = std::make_unique<ItemPickReader>(QStringList{QStringLiteral("pick LAM-OAK8")});
+    ItemPickReader *seen = reader.get();
+    std::unique_ptr<ui::Prompter> previous = ui::setPrompter(std::move(reader));
+    const auto restore = qScopeGuard([&] {
+        ui::setPrompter(std::move(previous));
+        SetCurrentModuleUser({});
+        NewInvPickers().pickItem = nullptr;
+    });
+    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
+    InstallNewInvPickers();
+    dm->qryOEDet_[QStringLiteral("Item")].setText(QStringLiteral("LAM-OA"));
+    EXPECT_EQ(seen->findText, QStringLiteral("LAM-OA"));
+    EXPECT_FALSE(seen->listed.isEmpty());
+    for (const QString &listed : seen->listed)
+        EXPECT_TRUE(listed.startsWith(QStringLiteral("LAM-OA"))) << listed.toStdString();
+    EXPECT_TRUE(seen->listed.contains(QStringLiteral("LAM-OAK8")));
+    EXPECT_EQ(seen->currentItem, seen->listed.value(0));
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Item")].asString().trimmed(), QStringLiteral("LAM-OAK8"));
+    dm->qryOEDet_.cancel();
 }
 
 // The Aging slot of the Details page: Process PO raises the marked lines'

@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -100,6 +101,21 @@ protected:
         auto *e = new TfrmNewInv(demoCustomer(customer), viewOnly, type, number);
         editors << e;
         return e;
+    }
+    // The customer's first document of `type` in a shown editor on `page`.
+    TfrmNewInv *openShown(int customer, const char *type, TNewInvPageIndex page)
+    {
+        TfrmNewInv *e = open(customer, QLatin1String(type), numberOf(customer, type));
+        e->resize(900, 600);
+        e->show();
+        e->ShowPage(page);
+        return e;
+    }
+    // Leaves the document as stored and closes its editor.
+    static void discard(TfrmNewInv *e)
+    {
+        e->DataModule().tblOE_.cancel();
+        delete e;
     }
     // A quote group of the customer, made as the editor's data module makes it.
     QString makeQuoteGroup(int customer)
@@ -269,7 +285,7 @@ TEST_F(FrameTest, TheShowRulesAreOnTheDetailsPageWidgets)
                                .arg(c.gstRate).arg(c.extendedDesc).arg(c.commission).arg(c.taxIncl);
         con().execute(QStringLiteral("UPDATE Sys SET FEDTAX = :R, EXTNDDESC = :E"),
                       {{QStringLiteral("R"), c.gstRate}, {QStringLiteral("E"), c.extendedDesc}});
-        con().execute(QStringLiteral("UPDATE OE SET TAXINCL = :T WHERE NUMBER = :N AND TYPE = 'Q'"),
+        con().execute(QStringLiteral("UPDATE OE SET TAXINCL = :T, SALESTAX = 1.25 WHERE NUMBER = :N AND TYPE = 'Q'"),
                       {{QStringLiteral("T"), c.taxIncl}, {QStringLiteral("N"), number}});
         sys->Sys().refresh();
         mainWindow.rights[53] = c.commission;
@@ -283,6 +299,15 @@ TEST_F(FrameTest, TheShowRulesAreOnTheDetailsPageWidgets)
         EXPECT_EQ(labelOf(page->dbeGST)->isVisible(), c.gstRate >= 5.0) << qPrintable(at);
         EXPECT_EQ(page->gbExtDesc->isVisible(), c.extendedDesc) << qPrintable(at);
         EXPECT_EQ(page->dbeSubTotal->isVisible(), !c.taxIncl) << qPrintable(at);
+        // The sales tax box: the kept second tax beside the GST, the
+        // document's tax where no GST box shows.
+        const db::Table &oe = e->DataModule().tblOE_;
+        ASSERT_FALSE(oe[QStringLiteral("FEDTAX")].asMoney().isZero()) << qPrintable(at);
+        EXPECT_TRUE(page->dbeSalesTax->isVisible()) << qPrintable(at);
+        EXPECT_EQ(page->dbeSalesTax->text(),
+                  oe[c.gstRate >= 5.0 ? QStringLiteral("SALESTAX") : QStringLiteral("FEDTAX")].displayText())
+            << qPrintable(at);
+        EXPECT_EQ(page->dbeSalesTax->text() == page->dbeGST->text(), c.gstRate < 5.0) << qPrintable(at);
         QHeaderView *header = page->dbgOEDet->horizontalHeader();
         const int price = int(page->LineColumns().indexOf(QStringLiteral("Price")));
         ASSERT_GE(price, 0);
@@ -307,6 +332,49 @@ TEST_F(FrameTest, TheShowRulesAreOnTheDetailsPageWidgets)
         e->DataModule().tblOE_.cancel();
         delete e;
     }
+}
+
+// Right 3 shows the line menu's Change Cost and View Costs; the job number
+// stays in sight while no Job Costing program exists.
+TEST_F(FrameTest, TheCostCommandsShowWithRightThreeAndTheJobNumberAlways)
+{
+    for (bool costRight : {false, true}) {
+        mainWindow.rights[3] = costRight;
+        TfrmNewInv *e = openShown(5, "O", TNewInvPageIndex::Header);
+        auto *jobNo = e->findChild<QWidget *>(QStringLiteral("dbeJobNo"));
+        ASSERT_TRUE(jobNo);
+        EXPECT_TRUE(jobNo->isVisible()) << costRight;
+        e->ShowPage(TNewInvPageIndex::Details);
+        for (const char *name : {"actChangeCost", "actViewCosts"}) {
+            QAction *a = e->FrameAction(QLatin1String(name));
+            ASSERT_TRUE(a) << name;
+            EXPECT_EQ(a->isVisible(), costRight) << name;
+        }
+        discard(e);
+    }
+    mainWindow.rights.remove(3);
+}
+
+// The Aging slot on an order's line without a purchase order reads as the
+// purchase-order command: "Make" with right 12, else "Process".
+TEST_F(FrameTest, TheProcessPOSlotReadsAsAPurchaseOrderCommand)
+{
+    for (bool right12 : {false, true}) {
+        mainWindow.rights[12] = right12;
+        TfrmNewInv *e = openShown(5, "O", TNewInvPageIndex::Details);
+        db::Query &lines = e->DataModule().qryOEDet_;
+        ASSERT_FALSE(lines.isEmpty());
+        lines.first();
+        while (!lines.eof() && !lines[QStringLiteral("PONumber")].asString().trimmed().isEmpty())
+            lines.next();
+        ASSERT_FALSE(lines.eof()) << "a line without a purchase order";
+        auto *slot = e->findChild<QToolButton *>(QStringLiteral("btnAging"));
+        ASSERT_TRUE(slot);
+        EXPECT_TRUE(slot->isVisible());
+        EXPECT_EQ(slot->text(), right12 ? QStringLiteral("Make") : QStringLiteral("Process")) << right12;
+        discard(e);
+    }
+    mainWindow.rights.remove(12);
 }
 
 // At the editor's own size: the Header page's "Other" edits show the longest

@@ -21,10 +21,10 @@ QString storedComments(NewDocTest &, db::Connection &con)
         .toString();
 }
 
-// Stamps look like "<date>  <hh:mm> - USER".
+// Stamps look like "<date>  <short time> - USER".
 bool isStamp(const QString &line)
 {
-    static const QRegularExpression stamp(QStringLiteral("^\\S+  \\d\\d:\\d\\d - BOSS$"));
+    static const QRegularExpression stamp(QStringLiteral("^\\S+  \\S.* - BOSS$"));
     return stamp.match(line).hasMatch();
 }
 
@@ -78,6 +78,41 @@ TEST_F(NotesTest, EnteringGeneralNotesTwiceStampsTwiceNewestOnTopWithReverseNote
         }
         notes.reset();
     }
+}
+
+TEST_F(NotesTest, StampsTheTimeInTheShortTimeFormat)
+{
+    struct Case {
+        QLocale locale;
+        const char *pattern; // the time part as it must read
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "^\\d{1,2}:\\d\\d\\D?[AP]M$"},
+        {QLocale(QLocale::German, QLocale::Germany), "^\\d\\d:\\d\\d$"},
+    };
+    const QLocale saved;
+    for (const Case &c : cases) {
+        QLocale::setDefault(c.locale);
+        exec(QStringLiteral("DELETE FROM OENOTE"));
+        exec(QStringLiteral("DELETE FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), docNo("TQ1")}});
+        exec(QStringLiteral("UPDATE Sys SET ReverseNotes = :R"), {{QStringLiteral("R"), false}});
+        sys->Sys().refresh();
+        TNewInvNotesPage &p = page();
+        const QTime before = QTime::currentTime();
+        p.NotesEnter();
+        const QTime after = QTime::currentTime();
+        const QString memo = p.findChild<ui::DBMemo *>(QStringLiteral("dbmDocNotes"))->toPlainText();
+        const QString line = memo.split(QLatin1Char('\n')).last();
+        const QString prefix = QDate::currentDate().toString(db::shortDateFormat()) + QStringLiteral("  ");
+        const QString suffix = QStringLiteral(" - BOSS");
+        ASSERT_TRUE(line.startsWith(prefix) && line.endsWith(suffix)) << line.toStdString();
+        const QString time = line.mid(prefix.size(), line.size() - prefix.size() - suffix.size());
+        EXPECT_TRUE(time == c.locale.toString(before, QLocale::ShortFormat) || time == c.locale.toString(after, QLocale::ShortFormat))
+            << time.toStdString();
+        EXPECT_TRUE(QRegularExpression(QLatin1String(c.pattern)).match(time).hasMatch()) << time.toStdString();
+        p.NotesExit();
+        notes.reset();
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST_F(NotesTest, OtherNoteTypesAreNotStamped)

@@ -5,6 +5,7 @@
 #include "zarn/orders/NewInvFrame.h"
 #include "zarn/ui/DataForm.h"
 
+#include <QMap>
 #include <QSet>
 #include <QWidget>
 
@@ -28,6 +29,13 @@ public:
     QString FrameUserEntity() const override { return {}; }
     QChar FrameAccessLevel() const override { return QLatin1Char('9'); }
     bool HasRight(int right) const override { return rights.contains(right); }
+    // The show rules as the editor derives them: costs from right 3, the
+    // rest shown unless a test says otherwise.
+    QMap<TNewInvShow, bool> shows;
+    bool FrameShows(TNewInvShow what) const override
+    {
+        return shows.value(what, what == TNewInvShow::CostViews ? rights.contains(3) : true);
+    }
     bool CanChangeCost() const override { return true; }
     bool CanChangeSalesman() const override { return true; }
     bool CanChangeDate() const override { return true; }

@@ -29,6 +29,7 @@ public:
     using ui::ScriptedPrompter::ScriptedPrompter;
     QStringList forms;
     QStringList listedItems; // rows of the last list picker shown
+    QString findText, currentItem, findBy; // its find box, current row and Find By as shown
 
 protected:
     int doRunModal(QDialog &dialog) override
@@ -36,6 +37,9 @@ protected:
         forms << dialog.objectName();
         if (auto *list = qobject_cast<TfrmListItemPick *>(&dialog)) {
             listedItems.clear();
+            findText = list->edFind->text();
+            findBy = list->rgFindBy->ItemIndex() == 0 ? QStringLiteral("Item") : QStringLiteral("other");
+            currentItem = list->qryList_->isEmpty() ? QString() : list->qryList_->fieldByName("ITEM").asString().trimmed();
             for (list->qryList_->first(); !list->qryList_->eof(); list->qryList_->next())
                 listedItems << list->qryList_->fieldByName("ITEM").asString().trimmed();
         }
@@ -276,12 +280,30 @@ TEST_F(ItemPickTest, OnOrderCountsPostedOrdersInSalesUnitsAndNamesTheirKind)
     EXPECT_DOUBLE_EQ(avail.OnOrderTotal(), 14.64);
 }
 
-TEST_F(ItemPickTest, TheEngineLooksUpAnUnknownLineItemInThePartialList)
+// Partial mode: the items whose old number (or description) contains the
+// text, with "Partial on" in the place of "Show".
+TEST_F(ItemPickTest, ThePartialListLooksInTheOldNumbersOrTheDescriptions)
+{
+    item("ASPEN-OFFCUT", itShortEnd, 2);
+    con->execute("UPDATE ITEM SET ITEMMSTR = TRIM(ITEM), [DESC] = 'Plain'");
+    con->execute("UPDATE ITEM SET [DESC] = 'Warm aspen tone' WHERE ITEM = :I", {{"I", code("TASMAN")}});
+    TfrmListItemPick f(con, "ANN", QString(), "asp", ITAll, false, false, QString());
+    EXPECT_TRUE(f.rgShow->isHidden());
+    EXPECT_FALSE(f.rgPartial->isHidden());
+    QStringList got = listed(f);
+    got.sort();
+    EXPECT_EQ(got, (QStringList{"ASPEN", "ASPEN-OFFCUT", "R-ASPEN-1"}));
+    f.rgPartial->SetItemIndex(1);
+    f.SetSQL();
+    EXPECT_EQ(listed(f), QStringList{"TASMAN"});
+}
+
+TEST_F(ItemPickTest, TheEngineLooksUpAnUnknownLineItemFromTheTypedText)
 {
     item("ASPEN-OFFCUT", itShortEnd, 2);
     item("ASPEN-FREIGHT", itExpenseItem, 0);
-    con->execute("UPDATE ITEM SET ITEMMSTR = TRIM(ITEM)"); // the partial list looks in the old numbers
     grant("ANN", 5); // the tree's right: the engine's look-up is the list all the same
+    grant("ANN", 19); // a user who finds by description by default
     NewInvPickers().pickItem = nullptr;
     InstallNewInvPickers();
     {
@@ -289,14 +311,19 @@ TEST_F(ItemPickTest, TheEngineLooksUpAnUnknownLineItemInThePartialList)
         // A quote refuses expenses, rolls and short ends.
         EXPECT_EQ(NewInvPickers().pickItem("asp", {itExpenseItem, itRollStock, itShortEnd}), code("ASPEN"));
         EXPECT_EQ(r.rec->forms, QStringList{"frmListItemPick"});
+        EXPECT_EQ(r.rec->findText, QStringLiteral("asp"));
+        EXPECT_EQ(r.rec->findBy, QStringLiteral("Item"));
         EXPECT_EQ(r.rec->listedItems, QStringList{"ASPEN"});
     }
     {
+        // Half typed: the items beginning with it, on the one that equals it.
         ScopedRecorder r({"pick aspen-offcut"});
         EXPECT_EQ(NewInvPickers().pickItem("ASPEN", {itExpenseItem}), code("ASPEN-OFFCUT"));
+        EXPECT_EQ(r.rec->findText, QStringLiteral("ASPEN"));
+        EXPECT_EQ(r.rec->currentItem, QStringLiteral("ASPEN"));
         QStringList listed = r.rec->listedItems;
         listed.sort();
-        EXPECT_EQ(listed, (QStringList{"ASPEN", "ASPEN-OFFCUT", "R-ASPEN-1"}));
+        EXPECT_EQ(listed, (QStringList{"ASPEN", "ASPEN-OFFCUT"}));
     }
     ScopedRecorder r({"cancel"});
     EXPECT_TRUE(NewInvPickers().pickItem("asp", {}).isEmpty());

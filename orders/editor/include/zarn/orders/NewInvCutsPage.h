@@ -56,6 +56,7 @@ public:
 
     ui::DBGrid *dbgItemCuts;
     QLabel *lblTotCutQuantity, *lblLineQty, *lblVendor, *lblCost, *lblUOM, *lblNewVenName;
+    QLabel *lblCostCaption; // "Cost :", shown with the cost
     ui::DBEdit *dbePONumber, *dbePODate;
     ui::DBMemo *dbmPODesc;
     QGroupBox *gbPODetails, *gbPONotes, *gbPOOptions;

@@ -77,7 +77,7 @@ public:
     ui::DBMemo *dbmExtDesc = nullptr;
     QLabel *lblCost = nullptr;
     ui::DBEdit *dbeCost = nullptr;
-    ui::DBEdit *dbeSubTotal = nullptr, *dbeGST = nullptr, *dbeCommission = nullptr;
+    ui::DBEdit *dbeSubTotal = nullptr, *dbeGST = nullptr, *dbeSalesTax = nullptr, *dbeCommission = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

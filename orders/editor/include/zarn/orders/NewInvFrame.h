@@ -33,7 +33,7 @@ enum class TNewInvShow {
     GSTTotal,          // the GST total and its label (GST rate 5.0 or more)
     SubTotal,          // the sub total (not for tax-inclusive documents)
     ExtendedDesc,      // the extended description group
-    JobNumber,         // job number label, edit and description (Job Costing installed)
+    JobNumber,         // job number label, edit and description (always: no Job Costing program)
     Entity,            // entity label, edit and description (several entities)
     CostCentre,        // cost-centre label, edit and description (more than one cost centre)
     CostPlus,          // the cost-plus box (access level 6 or higher)

@@ -26,6 +26,8 @@ public:
     // Reprices the document to a total the user types (asked again while it
     // is not between a tenth and ten times the current total).
     void RecalculatePrices();
+    // Change Cost and View Costs only for those the editor shows costs to.
+    void ApplyShows();
 
     QMenu *pmnuRecalcPrices;
 

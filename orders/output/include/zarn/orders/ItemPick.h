@@ -24,6 +24,9 @@ void PickItemFromList(const QString &Start, const TItemTypes &Types, bool NoOrde
 // description contains PartialText; always the list, whatever the rights.
 void PickItemFromListPartial(const QString &Start, const QString &PartialText, const TItemTypes &Types,
                              const QString &Vendor, QString &Item);
+// The list picker at an item number typed in part: the find box holds
+// Start and the list the items whose number begins with it.
+void PickItemFromListAt(const QString &Start, const TItemTypes &Types, QString &Item);
 void PickItemFromTree(const QString &Start, const TItemTypes &Types, bool NoOrderingOnly, bool ShowZeroStock,
                       const QString &Vendor, QString &Item);
 

@@ -47,6 +47,9 @@ public:
     // Rebuilds only while the list is open.
     void CallSetSQL();
     bool ShowAvailability();
+    // The find box holds the text, found by Item as Starting, and the list
+    // shows the items whose number begins with it, on the one that equals it.
+    void FindItemsStarting(const QString &text);
 
     // The row marks: IM the kind picture (0 none), OV the state overlay.
     static int RowPicture(int type);
