@@ -1,0 +1,17 @@
+// kvocm: the Contact Management program.
+#include "zarn/base/ModuleStart.h"
+#include "zarn/cm/CMMain.h"
+#include "zarn/orders/AvailStock.h"
+#include "zarn/orders/NewInvForm.h"
+#include "zarn/orders/NewInvPickerLink.h"
+
+int main(int argc, char **argv)
+{
+    return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("CM")), [] {
+        zarn::cm::InstallCMReportProvider();
+        zarn::orders::InstallNewInvPickers();
+        zarn::orders::InstallNewInvStockPick();
+        zarn::orders::InstallInvoiceEditor();
+        return new zarn::cm::TfrmCMMain;
+    });
+}
