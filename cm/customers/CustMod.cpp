@@ -6,6 +6,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -161,7 +162,8 @@ TfrmCustMod::TfrmCustMod(db::DataSet &ds, const QString &caption, bool isCustome
 
     connect(edits_.value(QStringLiteral("COMPANY")), &QLineEdit::textChanged, this, [this] { UpdateOK(); });
     connect(checks_.value(QStringLiteral("BUSRES")), &QCheckBox::toggled, this, [this] { busResChanged(); });
-    connect(checks_.value(QStringLiteral("ONACCOUNT")), &QCheckBox::toggled, this, [this](bool on) { onAccountToggled(on); });
+    // Only the user unticking it asks; a row being shown does not.
+    connect(checks_.value(QStringLiteral("ONACCOUNT")), &QCheckBox::clicked, this, [this](bool on) { onAccountToggled(on); });
     connect(&ds, &db::DataSet::stateChanged, this, [this] { busResChanged(); });
     edits_.value(QStringLiteral("COMPANY"))->installEventFilter(this);
     edits_.value(QStringLiteral("ADDR1"))->installEventFilter(this);
@@ -173,6 +175,15 @@ TfrmCustMod::TfrmCustMod(db::DataSet &ds, const QString &caption, bool isCustome
 TfrmCustMod::~TfrmCustMod()
 {
     busy_ = true;
+}
+
+void TfrmCustMod::enterText(const QString &text)
+{
+    ui::DBEdit *company = edits_.value(QStringLiteral("COMPANY"));
+    company->setFocus();
+    company->link().write([&](db::Field &f) { f.setValue(text); });
+    company->setText(text);
+    accept();
 }
 
 ui::DBEdit *TfrmCustMod::edit(const QString &field) const
@@ -207,8 +218,11 @@ void TfrmCustMod::onAccountToggled(bool on)
     const ui::Button answer = ui::prompter().message(
         ui::MessageKind::Warning, 5224, FormatZarnMessage(5224, QList<int>{isCustomer_ ? 27 : 28}, QVariantList{}),
         ui::Button::Ok | ui::Button::Cancel);
-    if (answer != ui::Button::Ok)
-        checks_.value(QStringLiteral("ONACCOUNT"))->click();
+    if (answer != ui::Button::Ok) {
+        ui::DBCheckBox *box = checks_.value(QStringLiteral("ONACCOUNT"));
+        box->link().write([](db::Field &f) { f.setValue(true); });
+        box->setChecked(true);
+    }
 }
 
 void TfrmCustMod::UpdateOK()
@@ -242,7 +256,11 @@ void TfrmCustMod::storeRow()
     const QList<int> missing = MissingValues();
     if (!missing.isEmpty())
         throw EZarnException(6009, {}, {MissingValuesText(missing)});
+    db::Transaction tx(ds_.connection());
     ds_.post();
+    if (alsoStore_)
+        alsoStore_();
+    tx.commit();
 }
 
 bool TfrmCustMod::eventFilter(QObject *watched, QEvent *event)

@@ -76,6 +76,24 @@ TEST_F(Dialogs, APersonShowsLastNameABusinessCompany)
     cust.cancel();
 }
 
+TEST_F(Dialogs, UntickingOnAccountAsksAndCancelKeepsItTicked)
+{
+    db::Table cust(con, QStringLiteral("CUST"));
+    cust.open();
+    cust.append();
+    cust.fieldByName(QStringLiteral("ONACCOUNT")).setValue(true);
+    cm::TfrmCustMod form(cust, QStringLiteral("New Customer."), true);
+    ui::ScopedScriptedPrompter answers({QStringLiteral("cancel"), QStringLiteral("ok")});
+    form.check(QStringLiteral("ONACCOUNT"))->click();
+    ASSERT_EQ(answers->records().size(), 1u);
+    EXPECT_EQ(answers->records().front().number, 5224);
+    EXPECT_TRUE(form.check(QStringLiteral("ONACCOUNT"))->isChecked());
+    EXPECT_TRUE(cust.fieldByName(QStringLiteral("ONACCOUNT")).asBoolean());
+    form.check(QStringLiteral("ONACCOUNT"))->click();
+    EXPECT_FALSE(cust.fieldByName(QStringLiteral("ONACCOUNT")).asBoolean());
+    cust.cancel();
+}
+
 TEST_F(Dialogs, AContactNameIsUniquePerOwner)
 {
     con->execute(QStringLiteral("INSERT INTO CONTACT (ID, CONTACT) VALUES ('   960', 'Pat')"));

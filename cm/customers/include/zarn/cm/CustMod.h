@@ -6,6 +6,10 @@
 // first address line runs the duplicate check.
 
 #include "zarn/cm/RowEditor.h"
+#include "zarn/ui/ScriptableInput.h"
+
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -25,16 +29,23 @@ namespace zarn::cm {
 // comma, the last comma a full stop); empty when nothing is missing.
 QString MissingValuesText(const QList<int> &items);
 
-class TfrmCustMod : public TRowEditor {
+// A script answers it with `text <company>`: the company typed, then OK.
+class TfrmCustMod : public TRowEditor, public ui::ScriptableInput {
     Q_OBJECT
 public:
     TfrmCustMod(db::DataSet &ds, const QString &caption, bool isCustomer, QWidget *parent = nullptr);
     ~TfrmCustMod() override;
 
+    void enterText(const QString &text) override;
+
     // Evaluates the OK button.
     void UpdateOK();
     // The required values missing now (message numbers 91, 67, 251, 571).
     QList<int> MissingValues() const;
+
+    // Rows stored together with the new or changed row, in the same unit
+    // of work (a new customer's balance row).
+    void setAlsoStore(std::function<void()> alsoStore) { alsoStore_ = std::move(alsoStore); }
 
     QPushButton *okButton() const { return ok_; }
     ui::DBEdit *edit(const QString &field) const;
@@ -62,6 +73,7 @@ private:
     QLabel *firstLabel_ = nullptr;
     QPushButton *ok_ = nullptr;
     std::vector<std::unique_ptr<db::DataSet>> lookups_;
+    std::function<void()> alsoStore_;
 };
 
 } // namespace zarn::cm
