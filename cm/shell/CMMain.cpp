@@ -89,6 +89,11 @@ TfrmCMMain::TfrmCMMain(QWidget *parent)
 
 TfrmCMMain::~TfrmCMMain()
 {
+    // The single windows go while the whole main window still stands: their
+    // going re-decides the commands.
+    for (const QString &kind : {kCustomerCard, kProspectCard, kEditor, QStringLiteral("EditGroups"),
+                                QStringLiteral("QuickCalc"), QStringLiteral("SkivraImport")})
+        delete trackedWindow(kind);
     orders::StopCPDailyUpdate();
     if (orders::ProgramMainWindow() == this)
         orders::SetProgramMainWindow(nullptr);

@@ -113,9 +113,41 @@ TEST_F(CMProgram, AnotherVersionOfTheDatabaseEndsIt)
 
 TEST_F(CMProgram, StartedWithTheTicketItRunsUntilQuit)
 {
-    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), {QStringLiteral("quit")});
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do smnuCustomers"), QStringLiteral("do smnuProspects"), QStringLiteral("quit")});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors);
     EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
+// The demonstration shop worked through the program as a new user would:
+// Customers, New, a customer saved; Find Doc opens a document.
+class CMProgramOnShop : public CMProgram {
+protected:
+    CMProgramOnShop() : CMProgram(test::ShopDataset::Kind::Shop) {}
+};
+
+TEST_F(CMProgramOnShop, ACustomerIsAddedFromTheCard)
+{
+    const int before = con->scalar(QStringLiteral("SELECT COUNT(*) FROM CUST")).toInt();
+    const QStringList script{
+        QStringLiteral("do smnuCustomers"),
+        QStringLiteral("do btnNew"),
+        QStringLiteral("yes"),                    // 5040: a new customer
+        QStringLiteral("text Harbour Flooring"),  // the company, then OK
+        QStringLiteral("quit"),
+    };
+    // A counter clerk: Contact Management's menus, no common rights.
+    con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '3', 'Counter')"));
+    con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('CLERK', 301)"));
+    for (int menu : {1, 2})
+        con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('CM', :M, 301)"), {{QStringLiteral("M"), menu}});
+    const QString ticket = IssueLogonTicket(*con, QStringLiteral("CLERK"), QStringLiteral("3"), std::chrono::hours(1));
+    const Run r = run({QStringLiteral("3"), QStringLiteral("CLERK")}, ticket, script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CUST")).toInt(), before + 1);
+    const QString id = con->scalar(QStringLiteral("SELECT ID FROM CUST WHERE COMPANY = 'Harbour Flooring'")).toString();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = :I"), {{QStringLiteral("I"), id}}).toInt(), 1);
 }
 
 } // namespace
