@@ -1,5 +1,6 @@
 // kvooe: the Order Entry program.
 #include "zarn/base/ModuleStart.h"
+#include "zarn/cm/CustByDoc.h"
 #include "zarn/oe/OEMain.h"
 #include "zarn/orders/AvailStock.h"
 #include "zarn/orders/NewInvForm.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
         zarn::orders::InstallNewInvPickers();
         zarn::orders::InstallNewInvStockPick();
         zarn::orders::InstallInvoiceEditor();
+        zarn::cm::InstallCustomerByDocument();
         return new zarn::oe::TfrmOEMain;
     });
 }

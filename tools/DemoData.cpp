@@ -397,9 +397,6 @@ void addContactManagement(DemoRows &rows)
     for (const auto &[lead, code, desc] : sources)
         rows.insert(QStringLiteral("LEADSRCE"), {{"LEAD", QLatin1String(lead)}, {"LEADCODE", QLatin1String(code)},
                                                  {"LEADDESC", QLatin1String(desc)}});
-    // The terms a customer is given; a new one starts on cash.
-    rows.insert(QStringLiteral("TERMS"), {{"DESC", QStringLiteral("Cash on Completion")}, {"DEFAULT", true}});
-    rows.insert(QStringLiteral("TERMS"), {{"DESC", QStringLiteral("20th of Following Month")}, {"DEFAULT", false}});
     for (const char *channel : {"TV One", "TV3", "ZM", "Newstalk"})
         rows.insert(QStringLiteral("CHANNEL"), {{"CHANNEL", QLatin1String(channel)}});
 

@@ -286,10 +286,14 @@ void TfrmContactEdt::OpenList(const QString &id)
     for (auto it = params.begin(); it != params.end(); ++it)
         list_->setParam(it.key(), it.value());
     list_->open();
-    if (db::Field *f = list_->findField(QStringLiteral("ID")))
-        f->displayLabel = LoadZarnResString(IsCustomer() ? 3026 : 3031);
-    if (db::Field *f = list_->findField(QStringLiteral("DISPLAYNAME")))
-        f->displayLabel = LoadZarnResString(IsCustomer() ? 3027 : 3032);
+    const std::pair<const char *, std::pair<int, int>> labels[] = {
+        {"ID", {3026, 3031}},    {"DISPLAYNAME", {3027, 3032}}, {"ADDR1", {3043, 3046}},
+        {"CITY", {3044, 3047}},  {"PHONE", {3045, 3048}}};
+    for (const auto &[name, texts] : labels)
+        if (db::Field *f = list_->findField(QLatin1String(name)))
+            f->displayLabel = LoadZarnResString(IsCustomer() ? texts.first : texts.second);
+    if (db::Field *f = list_->findField(QStringLiteral("Inactive")))
+        f->displayLabel = QStringLiteral("I");
     listGrid_->dataSetModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DISPLAYNAME"), QStringLiteral("ADDR1"),
                                            QStringLiteral("CITY"), QStringLiteral("PHONE"), QStringLiteral("Inactive")});
     if (!id.isEmpty())

@@ -121,6 +121,11 @@ TEST_F(CMMainFixture, AnOpenCustomerCardDisablesOnlyTheCustomerCommands)
     EXPECT_TRUE(on(*w, "smnuProspects"));
     EXPECT_TRUE(on(*w, "sbProsp"));
     EXPECT_EQ(w->ProspectCard(), nullptr);
+    if (!qEnvironmentVariableIsEmpty("ZARN_SHOT_DIR")) {
+        w->resize(900, 560);
+        w->show();
+        w->grab().save(qEnvironmentVariable("ZARN_SHOT_DIR") + QStringLiteral("/cm-main.png"));
+    }
     delete w->CustomerCard();
     EXPECT_TRUE(on(*w, "smnuCustomers"));
     EXPECT_TRUE(on(*w, "sbCust"));

@@ -136,7 +136,10 @@ TEST_F(CMProgramOnShop, ACustomerIsAddedFromTheCard)
         QStringLiteral("text Harbour Flooring"),  // the company, then OK
         QStringLiteral("quit"),
     };
-    // A counter clerk: Contact Management's menus, no common rights.
+    // The shop's terms, cash by default; a counter clerk with Contact
+    // Management's menus and no common rights.
+    con->execute(QStringLiteral("INSERT INTO TERMS (\"DESC\", \"DEFAULT\") VALUES ('Cash on Completion', :T)"),
+                 {{QStringLiteral("T"), true}});
     con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '3', 'Counter')"));
     con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('CLERK', 301)"));
     for (int menu : {1, 2})

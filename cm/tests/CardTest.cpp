@@ -66,6 +66,13 @@ TEST_F(Card, TheListFindsByCompanyAndTheButtonsFollowTheKind)
     EXPECT_TRUE(on(card, "btnNew"));
     EXPECT_FALSE(on(card, "btnEdit"));
     EXPECT_FALSE(on(card, "bbnCustByDoc"));
+    if (!qEnvironmentVariableIsEmpty("ZARN_SHOT_DIR")) {
+        card.findEdit()->clear();
+        card.pages()->setCurrentIndex(0);
+        card.resize(760, 420);
+        card.show();
+        card.grab().save(qEnvironmentVariable("ZARN_SHOT_DIR") + QStringLiteral("/customer-card.png"));
+    }
     card.findEdit()->setText(QStringLiteral("50% off")); // typed % matches itself
     card.pages()->setCurrentIndex(0);
     card.OpenList();
