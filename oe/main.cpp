@@ -1,5 +1,6 @@
 // kvooe: the Order Entry program.
 #include "zarn/base/ModuleStart.h"
+#include "zarn/cm/CustByDoc.h"
 #include "zarn/oe/OEMain.h"
 #include "zarn/oe/CPRoutines.h"
 #include "zarn/orders/AvailStock.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
         zarn::orders::InstallInvoiceEditor();
         zarn::orders::InstallTrackDesigner();
         zarn::oe::InstallCPRoutines();
+        zarn::cm::InstallCustomerByDocument();
         return new zarn::oe::TfrmOEMain;
     });
 }

@@ -363,6 +363,84 @@ void addCustomers(DemoRows &rows)
     }
 }
 
+// Contact management: customers named alike (the duplicate check finds
+// them), prospects with their contacts, leads, delivery addresses and a
+// booking, and the lead sources, channels and groups they use. Numbered
+// after the customers above.
+struct CmPerson {
+    const char *title, *first, *company;
+    bool business, prospect;
+    const char *addr1, *suburb, *phone, *contact;
+};
+
+const CmPerson CmPeople[] = {
+    {"", "", "Smith Interiors Ltd", true, true, "12 Smith Street", "Onehunga", "09 634 9950", "Rachel Smith"},
+    {"Ms", "Hana", "Whitmore", false, true, "31 Clifton Road", "Herne Bay", "021 604 338", ""},
+    {"", "", "Greenlane Dental Centre", true, true, "250 Great South Road", "Greenlane", "09 520 7730", "Dr Priya Nair"},
+    {"Mrs", "Margaret", "Smith", false, false, "12 Smith Street", "Onehunga", "09 634 1207", ""},
+    {"Mr", "John", "Smith", false, false, "88 Dominion Road", "Mount Eden", "09 630 4418", ""},
+};
+
+int cmNumber(int n)
+{
+    return FirstCustomer + int(std::size(Customers)) + n;
+}
+
+void addContactManagement(DemoRows &rows)
+{
+    const std::pair<const char *, int> groups[] = {{"Builders", 1}, {"Repeat clients", 2}, {"Showroom visitors", 3}};
+    for (const auto &[desc, number] : groups)
+        rows.insert(QStringLiteral("GROUPS"), {{"GROUP", number}, {"DESCRIPT", QLatin1String(desc)}});
+    const std::tuple<const char *, const char *, const char *> sources[] = {
+        {"TV1", "1", "Breakfast TV spot"}, {"RAD", "2", "Morning radio"}, {"HER", "3", "NZ Herald home section"},
+        {"WOM", "4", "Word of mouth"},     {"SHW", "4", "Home show stand"}};
+    for (const auto &[lead, code, desc] : sources)
+        rows.insert(QStringLiteral("LEADSRCE"), {{"LEAD", QLatin1String(lead)}, {"LEADCODE", QLatin1String(code)},
+                                                 {"LEADDESC", QLatin1String(desc)}});
+    for (const char *channel : {"TV One", "TV3", "ZM", "Newstalk"})
+        rows.insert(QStringLiteral("CHANNEL"), {{"CHANNEL", QLatin1String(channel)}});
+
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < int(std::size(CmPeople)); ++i) {
+        const CmPerson &p = CmPeople[i];
+        const QString id = code(QString::number(cmNumber(i)), IdWidth);
+        rows.insert(p.prospect ? QStringLiteral("PROSPECT") : QStringLiteral("CUST"),
+                    {{"ID", id}, {"TITLE", text(p.title)}, {"FIRSTNAME", text(p.first)},
+                     {"COMPANY", QString::fromUtf8(p.company)}, {"BUSRES", p.business},
+                     {"ADDR1", QString::fromUtf8(p.addr1)}, {"CITY", QString::fromUtf8(p.suburb)},
+                     {"ZIP", QStringLiteral("Auckland")}, {"PHONE", QString::fromUtf8(p.phone)},
+                     {"CONTACT", text(p.contact)}, {"TERMS", QStringLiteral("Cash on Completion")},
+                     {"ONACCOUNT", false}, {"TAXABLE", true}, {"TAXINC", !p.business}, {"SALESCHECK", true},
+                     {"PRICE_CODE", QStringLiteral("A")}, {"CUSTTYPE", QStringLiteral("R")}, {"InActive", false}});
+        if (!p.prospect) {
+            rows.insert(QStringLiteral("CustBal"), {{"CUSTID", id}});
+            continue;
+        }
+        const char *owner = "ProspectID";
+        if (p.contact[0])
+            rows.insert(QStringLiteral("CONTACT"), {{owner, id}, {"CONTACT", QString::fromUtf8(p.contact)},
+                                                    {"PHONE", QString::fromUtf8(p.phone)}});
+        rows.insert(QStringLiteral("CUSTLEAD"),
+                    {{owner, id}, {"DATE", today.addDays(-7 * (i + 1))},
+                     {"SOURCECODE", i % 2 ? QStringLiteral("TV") : QStringLiteral("Newspaper")},
+                     {"LEADCODE", i % 2 ? QStringLiteral("TV1") : QStringLiteral("HER")},
+                     {"DAY", QStringLiteral("Saturday")},
+                     {"TIME", i % 2 ? QVariant(QStringLiteral("7:00")) : QVariant()},
+                     {"AMPM", i % 2 ? QVariant(QStringLiteral("PM")) : QVariant()},
+                     {"CHANNEL", i % 2 ? QVariant(QStringLiteral("TV One")) : QVariant()}});
+        rows.insert(QStringLiteral("SHIPTO"), {{owner, id}, {"DESC", QStringLiteral("Site")},
+                                               {"COMPANY", QString::fromUtf8(p.company)},
+                                               {"ADDR1", QString::fromUtf8(p.addr1)}, {"CITY", QString::fromUtf8(p.suburb)}});
+        rows.insert(QStringLiteral("CustGrps"), {{owner, id}, {"GROUP", 3}});
+    }
+    // A measure booked for the dental centre.
+    rows.insert(QStringLiteral("Booking"),
+                {{"ID", QStringLiteral("PB0001")}, {"VENDID", vendorId(int(std::size(Vendors)) - 1)},
+                 {"ProspectID", code(QString::number(cmNumber(2)), IdWidth)}, {"BEGDATE", today.addDays(3)},
+                 {"ENDDATE", today.addDays(3)}, {"STARTTIME", 540}, {"FINISHTIME", 600},
+                 {"TODO", QStringLiteral("Measure the waiting room")}, {"Confirmed", true}, {"PaidFor", false}});
+}
+
 enum class Trade { Flooring, Window, Labour, Expense };
 
 struct Item {
@@ -639,6 +717,7 @@ void fillDemoData(Connection &con)
     addCommissionScales(rows);
     addVendors(rows);
     addCustomers(rows);
+    addContactManagement(rows);
     addCatalogue(rows);
     addItems(rows);
     addStockActivity(rows);
@@ -671,7 +750,7 @@ QVariantMap demoSysSettings()
         {QStringLiteral("FEDTXACCTI"), account(cc, "2210")},
         {QStringLiteral("REACCT"), account(cc, "3000")},
         {QStringLiteral("INVSRKACCT"), account(cc, "5300")},
-        {QStringLiteral("CUSTOMER"), FirstCustomer + int(std::size(Customers))},
+        {QStringLiteral("CUSTOMER"), cmNumber(int(std::size(CmPeople)))},
         {QStringLiteral("VENDOR"), FirstVendor + int(std::size(Vendors))},
         {QStringLiteral("IPPURCHORD"), DemoPurchaseOrder + 1},
         {QStringLiteral("IPRESERVE"), DemoReservation + 1},

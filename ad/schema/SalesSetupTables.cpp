@@ -26,8 +26,9 @@ static void declareSalesSetupTables(SchemaRegistry &r)
                {"TAXAUTH", String, 15},
                {"STATE", String, 5},
                {"ZIPCODE", String, 15},
+               {"ProspectID", String, 6}, // a prospect's address (ID then empty)
            },
-           {{"FK_CUSTID", {"ID"}}}});
+           {{"FK_CUSTID", {"ID"}}, {"FK_ProspectID", {"ProspectID"}}}});
 
     // Commission bands: the commission rate of each level by margin.
     r.add({"MARGINS",

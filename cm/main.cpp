@@ -1,0 +1,21 @@
+// kvocm: the Contact Management program.
+#include "zarn/base/ModuleStart.h"
+#include "zarn/cm/CMMain.h"
+#include "zarn/cm/ContactEdt.h"
+#include "zarn/cm/CustByDoc.h"
+#include "zarn/orders/AvailStock.h"
+#include "zarn/orders/NewInvForm.h"
+#include "zarn/orders/NewInvPickerLink.h"
+
+int main(int argc, char **argv)
+{
+    return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("CM")), [] {
+        zarn::cm::InstallCMReportProvider();
+        zarn::orders::InstallNewInvPickers();
+        zarn::orders::InstallNewInvStockPick();
+        zarn::orders::InstallInvoiceEditor();
+        zarn::cm::InstallContactCards();
+        zarn::cm::InstallCustomerByDocument();
+        return new zarn::cm::TfrmCMMain;
+    });
+}

@@ -1,0 +1,196 @@
+#include "zarn/cm/CMMain.h"
+
+#include "zarn/base/ModuleStart.h"
+#include "zarn/base/ShellRoutines.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/orders/CPDailyUpdate.h"
+#include "zarn/orders/InvoiceEditor.h"
+#include "zarn/reports/ZarnReports.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace zarn::cm {
+
+namespace {
+
+const ModuleMenuMap &cmMap()
+{
+    static const ModuleMenuMap none;
+    const ModuleMenuMap *map = FindMenuMap(QStringLiteral("CM"));
+    return map ? *map : none;
+}
+
+CardOpener &cardOpener()
+{
+    static CardOpener opener;
+    return opener;
+}
+
+QPointer<TfrmCMMain> g_main;
+
+// Common rights (module QX) that set the System flags.
+constexpr int kRightTrueCost = 4;
+constexpr int kRightMarkupPricing = 51;
+
+} // namespace
+
+void InstallCMReportProvider()
+{
+    SetShellReportProvider({[](const QString &name) { return reports::ReportAvailable(name); },
+                            [](const QString &name, QWidget *owner, const QString &userName) {
+                                std::vector<std::unique_ptr<reports::TZarnReportInfo>> list;
+                                reports::GetReportList(list);
+                                TdmSys *dm = dmSys();
+                                for (const auto &info : list)
+                                    if (info->Name == name && dm)
+                                        info->Run(dm->MainCon(), owner, userName);
+                            }});
+}
+
+void SetCardOpener(CardOpener opener)
+{
+    cardOpener() = std::move(opener);
+}
+
+TfrmCMMain *CMMain()
+{
+    return g_main.data();
+}
+
+TfrmCMMain::TfrmCMMain(QWidget *parent)
+    : TModuleMainWindow(cmMap(), QStringLiteral("Contact Manager"), parent)
+{
+    setObjectName(QStringLiteral("frmCMMain"));
+    const ModuleUser &user = CurrentModuleUser();
+    FUserName = user.userName;
+    FAccessLevel = user.accessLevel.isNull() ? QLatin1Char('0') : user.accessLevel;
+    Entity = user.entity;
+    FDisplayName = user.displayName;
+
+    action(QStringLiteral("mnuTrueCost"))->setChecked(CheckRights(FUserName, kRightTrueCost));
+    action(QStringLiteral("mnuUseMargins"))->setChecked(!CheckRights(FUserName, kRightMarkupPricing));
+    setCondition(QStringLiteral("mnuUseMargins"), [this] { return FAccessLevel.digitValue() > 8 && marginsEnabled_; });
+    const auto cardsReady = [] { return bool(cardOpener()); };
+    setCondition(QStringLiteral("smnuCustomers"), cardsReady);
+    setCondition(QStringLiteral("smnuProspects"), cardsReady);
+    setHandler(QStringLiteral("smnuCustomers"), [this] { OpenCustomerCard(); });
+    setHandler(QStringLiteral("smnuProspects"), [this] { OpenProspectCard(); });
+    const std::pair<const char *, int> layers[] = {
+        {"mnuRptLayersVend", 0}, {"mnuRptLayersStd", 1}, {"nmuRptLayersNo", 2}, {"mnuLayersSC", 3}};
+    for (const auto &[name, mode] : layers)
+        setHandler(QLatin1String(name), [mode] { CallShellRoutine<void, int>(QStringLiteral("ExecuteLayersWorkOrder"), mode); });
+    g_main = this;
+    orders::SetProgramMainWindow(this);
+}
+
+TfrmCMMain::~TfrmCMMain()
+{
+    // The single windows go while the whole main window still stands: their
+    // going re-decides the commands.
+    for (const QString &kind : {kCustomerCard, kProspectCard, kEditor, QStringLiteral("EditGroups"),
+                                QStringLiteral("QuickCalc"), QStringLiteral("SkivraImport")})
+        delete trackedWindow(kind);
+    orders::StopCPDailyUpdate();
+    if (orders::ProgramMainWindow() == this)
+        orders::SetProgramMainWindow(nullptr);
+}
+
+QWidget *TfrmCMMain::CustomerCard() const
+{
+    return trackedWindow(kCustomerCard);
+}
+
+QWidget *TfrmCMMain::ProspectCard() const
+{
+    return trackedWindow(kProspectCard);
+}
+
+void TfrmCMMain::OpenCustomerCard()
+{
+    openCard(true);
+}
+
+void TfrmCMMain::OpenProspectCard()
+{
+    openCard(false);
+}
+
+void TfrmCMMain::openCard(bool isCustomer)
+{
+    const QString kind = isCustomer ? kCustomerCard : kProspectCard;
+    if (QWidget *open = trackedWindow(kind)) {
+        open->activateWindow();
+        return;
+    }
+    if (!cardOpener())
+        return;
+    QWidget *card = cardOpener()(this, isCustomer);
+    if (!card)
+        return;
+    card->setProperty("Tag", isCustomer ? 1 : 2);
+    QMdiSubWindow *child = mdiArea()->addSubWindow(card);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    trackWindow(kind, child);
+    child->show();
+}
+
+bool TfrmCMMain::UseTrueCosts() const
+{
+    return action(QStringLiteral("mnuTrueCost"))->isChecked();
+}
+
+bool TfrmCMMain::UseMarginsForCostPlus() const
+{
+    return action(QStringLiteral("mnuUseMargins"))->isChecked();
+}
+
+bool TfrmCMMain::UseAliasNames() const
+{
+    return action(QStringLiteral("mnuUseAlias"))->isChecked();
+}
+
+QWidget *TfrmCMMain::OpenEditor() const
+{
+    return trackedWindow(kEditor);
+}
+
+void TfrmCMMain::EditorCreated(QWidget *editor)
+{
+    trackWindow(kEditor, editor);
+    emit editorOpenChanged(true);
+    connect(editor, &QObject::destroyed, this, [this] { emit editorOpenChanged(false); });
+}
+
+bool TfrmCMMain::HasRight(int right) const
+{
+    return CheckRights(FUserName, right);
+}
+
+void TfrmCMMain::ShowEditorWindow(QWidget *editor)
+{
+    QMdiSubWindow *child = mdiArea()->addSubWindow(editor);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->show();
+}
+
+void TfrmCMMain::SetUseMarginsEnabled(bool enabled)
+{
+    marginsEnabled_ = enabled;
+    RefreshCommands();
+}
+
+void TfrmCMMain::showEvent(QShowEvent *event)
+{
+    TModuleMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        if (TdmSys *dm = dmSys(); dm && dm->SysOpen())
+            ui::runGuarded([dm] { orders::StartCPDailyUpdate(*dm); });
+    }
+}
+
+} // namespace zarn::cm

@@ -1,0 +1,156 @@
+// kvocm as a process: its start-up gates and a start by the launcher's rules,
+// on a dataset made by the dataset command.
+
+#include "zarn/test/ShopDataset.h"
+
+#include "zarn/base/IniFile.h"
+#include "zarn/base/LogonTicket.h"
+#include "zarn/base/Settings.h"
+#include "zarn/db/Connection.h"
+#include "zarn/db/Query.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+
+namespace {
+
+class CMProgram : public ::testing::Test {
+protected:
+    explicit CMProgram(test::ShopDataset::Kind kind = test::ShopDataset::Kind::FirstStart) : made(kind)
+    {
+        path = made.path();
+        con = db::Connection::open(path);
+        QDir().mkpath(config.path() + QStringLiteral("/Halvorn/Zarn"));
+        IniFile ini(config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI"));
+        ini.writeString(kIniSetup, kIniDataSet, path);
+        ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Demo shop"));
+    }
+
+    struct Run {
+        int exitCode = -1;
+        QStringList log; // kind, number, text
+        QStringList trace;
+        QString errors; // what the program wrote to stderr
+    };
+
+    Run run(const QStringList &arguments, const QString &ticket, const QStringList &script)
+    {
+        const QString scriptFile = made.tempDir() + QStringLiteral("/script.txt");
+        const QString logFile = made.tempDir() + QStringLiteral("/prompts.log");
+        const QString traceFile = made.tempDir() + QStringLiteral("/trace.txt");
+        for (const QString &f : {logFile, traceFile})
+            QFile::remove(f);
+        QFile s(scriptFile);
+        s.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        s.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
+        s.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), scriptFile);
+        env.insert(QStringLiteral("ZARN_PROMPT_LOG"), logFile);
+        env.insert(QStringLiteral("ZARN_POSTING_TRACE"), traceFile);
+        env.remove(QString::fromLatin1(kLogonTicketVariable));
+        if (!ticket.isEmpty())
+            env.insert(QString::fromLatin1(kLogonTicketVariable), ticket);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QDir(test::binDir()).filePath(QStringLiteral("kvocm")), arguments);
+        Run r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.exitCode = p.exitCode();
+        r.errors = QString::fromUtf8(p.readAllStandardError());
+        for (const QString &file : {logFile, traceFile}) {
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly))
+                (file == logFile ? r.log : r.trace) =
+                    QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        return r;
+    }
+
+    QString issueTicket()
+    {
+        return IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
+    }
+
+    test::ShopDataset made;
+    QString path;
+    db::ConnectionPtr con;
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+};
+
+
+TEST_F(CMProgram, StartedByHandItSaysItBelongsToTheMainMenu)
+{
+    const Run r = run({QStringLiteral("A")}, QString(), {QStringLiteral("ok")});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.log.size(), 1);
+    EXPECT_EQ(r.log.first(), QStringLiteral("info\t6044\tContact Manager must be started from the Main Menu."));
+}
+
+TEST_F(CMProgram, AnotherVersionOfTheDatabaseEndsIt)
+{
+    con->execute(QStringLiteral("UPDATE ModVers SET UpdateNo = UpdateNo + 1 WHERE Module = 'CM'"));
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), {QStringLiteral("ok")});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.log.size(), 1);
+    EXPECT_TRUE(r.log.first().startsWith(QStringLiteral("error\t6583\t"))) << qPrintable(r.log.first());
+}
+
+TEST_F(CMProgram, StartedWithTheTicketItRunsUntilQuit)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do smnuCustomers"), QStringLiteral("do smnuProspects"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors);
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
+// The demonstration shop worked through the program as a new user would:
+// Customers, New, a customer saved; Find Doc opens a document.
+class CMProgramOnShop : public CMProgram {
+protected:
+    CMProgramOnShop() : CMProgram(test::ShopDataset::Kind::Shop) {}
+};
+
+TEST_F(CMProgramOnShop, ACustomerIsAddedFromTheCard)
+{
+    const int before = con->scalar(QStringLiteral("SELECT COUNT(*) FROM CUST")).toInt();
+    const QStringList script{
+        QStringLiteral("do smnuCustomers"),
+        QStringLiteral("do btnNew"),
+        QStringLiteral("yes"),                    // 5040: a new customer
+        QStringLiteral("text Harbour Flooring"),  // the company, then OK
+        QStringLiteral("quit"),
+    };
+    // The shop's terms, cash by default; a counter clerk with Contact
+    // Management's menus and no common rights.
+    con->execute(QStringLiteral("INSERT INTO TERMS (\"DESC\", \"DEFAULT\") VALUES ('Cash on Completion', :T)"),
+                 {{QStringLiteral("T"), true}});
+    con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '3', 'Counter')"));
+    con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('CLERK', 301)"));
+    for (int menu : {1, 2})
+        con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('CM', :M, 301)"), {{QStringLiteral("M"), menu}});
+    const QString ticket = IssueLogonTicket(*con, QStringLiteral("CLERK"), QStringLiteral("3"), std::chrono::hours(1));
+    const Run r = run({QStringLiteral("3"), QStringLiteral("CLERK")}, ticket, script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CUST")).toInt(), before + 1);
+    const QString id = con->scalar(QStringLiteral("SELECT ID FROM CUST WHERE COMPANY = 'Harbour Flooring'")).toString();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = :I"), {{QStringLiteral("I"), id}}).toInt(), 1);
+}
+
+} // namespace
