@@ -209,7 +209,6 @@ void TdmContEdit::ConvertProspect(const QString &id)
         throw EZarnException(6006, {28});
     try {
         const db::ConnectionPtr conTran = con_->clone();
-        conTran->setUserName(QStringLiteral("Program"));
         db::Transaction tx(*conTran);
         const QString columns = QLatin1String(kConvertColumns);
         conTran->execute(QStringLiteral("INSERT INTO Cust (%1) SELECT %1 FROM Prospect WHERE ID = :ID").arg(columns), idParam(id));

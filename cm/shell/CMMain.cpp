@@ -91,6 +91,7 @@ TfrmCMMain::~TfrmCMMain()
 {
     // The single windows go while the whole main window still stands: their
     // going re-decides the commands.
+    DestroyChildren();
     for (const QString &kind : {kCustomerCard, kProspectCard, kEditor, QStringLiteral("EditGroups"),
                                 QStringLiteral("QuickCalc"), QStringLiteral("SkivraImport")})
         delete trackedWindow(kind);
