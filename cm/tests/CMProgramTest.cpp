@@ -138,8 +138,8 @@ TEST_F(CMProgramOnShop, ACustomerIsAddedFromTheCard)
     };
     // The shop's terms, cash by default; a counter clerk with Contact
     // Management's menus and no common rights.
-    con->execute(QStringLiteral("INSERT INTO TERMS (\"DESC\", \"DEFAULT\") VALUES ('Cash on Completion', :T)"),
-                 {{QStringLiteral("T"), true}});
+    con->execute(QStringLiteral("UPDATE TERMS SET \"DEFAULT\" = FALSE"));
+    ASSERT_EQ(con->execute(QStringLiteral("UPDATE TERMS SET \"DEFAULT\" = TRUE WHERE \"DESC\" = 'Cash on Completion'")), 1);
     con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '3', 'Counter')"));
     con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('CLERK', 301)"));
     for (int menu : {1, 2})
