@@ -356,6 +356,83 @@ TEST_F(DataAccess, CostLayersComeNewestFirstWhenTheValuationSaysSo)
     }
 }
 
+TEST_F(DataAccess, EveryLookupAnswersFalseForAMissingKeyAndFindsAStoredOne)
+{
+    exec(QStringLiteral("INSERT INTO Cust (ID, Company, Inactive, PromptPay, UseDiffCashAcct, CashAcct) "
+                        "VALUES ('   Z01', 'Zed Floors', TRUE, TRUE, FALSE, 'B1')"));
+    exec(QStringLiteral("INSERT INTO Vend (ID, Company, Contractor, HourlyRate) VALUES ('   V01', 'Vee Fitters', TRUE, 42.5)"));
+    exec(QStringLiteral("INSERT INTO SalesMen (SalesMan, CostCenter, DiscontD) VALUES ('ZED', '100', TRUE)"));
+    exec(QStringLiteral("INSERT INTO Terms ([Desc], Mode, Day) VALUES ('Zed terms', 2, 20)"));
+    exec(QStringLiteral("INSERT INTO Jobs (JobNo, [Desc]) VALUES ('   J01', 'Hall carpet')"));
+    exec(QStringLiteral("INSERT INTO GSTRates (ID, Rate) VALUES ('ZZ', 12.5)"));
+    exec(QStringLiteral("INSERT INTO BATCHTTL (BATCH, TOTAL) VALUES ('     777', 12.25)"));
+    exec(QStringLiteral("INSERT INTO Periods (Period, Closed) VALUES ('9911', 'Y')"));
+    exec(QStringLiteral("INSERT INTO OE (Number, \"Type\", ID, SalesMan, SubTotal, FedTax, Posted) "
+                        "VALUES ('    Z500', 'I', '   Z01', 'ZED', 100, 12.5, FALSE)"));
+    exec(QStringLiteral("INSERT INTO OEDet (Number, \"Type\", RecordNo, Item, QtyShip) VALUES ('    Z500', 'I', 1, 'ZITEM', 3)"));
+    exec(QStringLiteral("INSERT INTO Commissn (Number, DocType, SalesMan) VALUES ('    Z500', 'I', 'ZED')"));
+    auto da = module();
+
+    std::unique_ptr<TCustomerInfo> cust;
+    EXPECT_FALSE(da->GetCustomerInfo(QStringLiteral("nobody"), cust));
+    EXPECT_TRUE(da->GetCustomerInfo(QStringLiteral("z01"), cust));
+    EXPECT_TRUE(cust->Inactive && cust->PromptPay && !cust->UseDiffCashAcct);
+    EXPECT_EQ(cust->CashAcct, QStringLiteral("B1"));
+    QString text;
+    EXPECT_TRUE(da->GetCustomerCompany(QStringLiteral(" z01"), text));
+    EXPECT_EQ(text, QStringLiteral("Zed Floors"));
+    EXPECT_FALSE(da->CustomerExists(QStringLiteral("Z02")));
+
+    std::unique_ptr<TVendorInfo> vend;
+    EXPECT_FALSE(da->GetVendorInfo(QStringLiteral("V99"), vend));
+    EXPECT_TRUE(da->GetVendorInfo(QStringLiteral("v01"), vend));
+    EXPECT_TRUE(vend->Contractor);
+    EXPECT_EQ(vend->HourlyRate, Money::fromDouble(42.5));
+
+    std::unique_ptr<TSalesPersonInfo> rep;
+    EXPECT_TRUE(da->GetSalesPersonInfo(QStringLiteral("ZED"), rep));
+    EXPECT_EQ(rep->CostCenter, QStringLiteral("100"));
+    EXPECT_TRUE(rep->DiscontD);
+    EXPECT_FALSE(da->SalesPersonExists(QStringLiteral("zed"))); // used as given
+
+    qint16 mode = 0, day = 0;
+    EXPECT_TRUE(da->GetTermsMode(QStringLiteral("Zed terms"), mode, day));
+    EXPECT_EQ(std::pair(mode, day), std::pair(qint16(2), qint16(20)));
+    EXPECT_TRUE(da->GetJobDesc(QStringLiteral("j01"), text));
+    EXPECT_EQ(text, QStringLiteral("Hall carpet"));
+    EXPECT_FALSE(da->GetJobDesc(QStringLiteral("J02"), text));
+    EXPECT_TRUE(text.isEmpty()); // cleared first
+    Money rate;
+    EXPECT_TRUE(da->GetGSTRate(QStringLiteral("ZZ"), rate));
+    EXPECT_EQ(rate, Money::fromDouble(12.5));
+    Money total;
+    EXPECT_TRUE(da->GetBatchTotal(QStringLiteral("777"), total));
+    EXPECT_EQ(total, Money::fromDouble(12.25));
+    bool closed = false;
+    EXPECT_TRUE(da->GetPeriodClosed(QStringLiteral("9911"), closed));
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(da->PeriodExists(QStringLiteral("9912")));
+
+    std::unique_ptr<TOEInfo> oe;
+    EXPECT_TRUE(da->GetOEInfo(QStringLiteral("I"), QStringLiteral("    Z500"), oe));
+    EXPECT_EQ(oe->Total(), Money::fromDouble(112.5));
+    EXPECT_TRUE(da->OEDocExists(QStringLiteral("I"), QStringLiteral("z500")));
+    EXPECT_FALSE(da->OEDocExists(QStringLiteral("O"), QStringLiteral("z500")));
+    EXPECT_EQ(da->GetUnpostedOrderQty(QStringLiteral("ZITEM")), Money::fromDouble(3));
+    EXPECT_FALSE(da->HasItemCuts(QStringLiteral("    Z500"), QStringLiteral("I"), 1));
+    EXPECT_TRUE(da->CommissionExists(QStringLiteral("    Z500"), QStringLiteral("I")));
+    int count = -1;
+    da->CountARDocuments(QStringLiteral("NOREF"), QStringLiteral("IN"), count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(raised([&] { da->GetItemOnhand(QStringLiteral("NO SUCH")); }), 6006);
+    EXPECT_EQ(raised([&] { da->GetItemOnhand(QStringLiteral("NO SUCH"), 1); }), 6006);
+    QString entity;
+    da->GetDefaultEntity(entity); // runs whether or not one is marked
+    QStringList entities;
+    da->GetEntityList(entities);
+    EXPECT_EQ(entities.size(), value(QStringLiteral("SELECT COUNT(*) FROM Entity")).toInt());
+}
+
 // ---- statements ---------------------------------------------------------------------------------
 
 TEST_F(DataAccess, ItemCopiesFollowTheirNewKind)
