@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include "SysHolder.h"
+
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
@@ -115,10 +117,9 @@ TEST_F(DataAccess, SysHeldByAnotherProgramFailsWith6034NamingSys)
 {
     setSys(QStringLiteral("NEXTBATCH"), 42);
     QProcess holder;
-    holder.start(test::binDir() + QStringLiteral("/zarn_number_taker"), {ds.path(), QStringLiteral("hold")});
-    ASSERT_TRUE(holder.waitForStarted());
-    ASSERT_TRUE(holder.waitForReadyRead(20000));
-    ASSERT_EQ(QString::fromUtf8(holder.readLine()).trimmed(), QStringLiteral("LOCKED"));
+    holdSys(holder, ds.path());
+    if (HasFatalFailure())
+        return;
 
     auto da = module();
     QVariantList args;

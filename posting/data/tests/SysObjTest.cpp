@@ -7,6 +7,8 @@
 #include "zarn/test/TestDataset.h"
 
 #include <QProcess>
+#include "SysHolder.h"
+
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
@@ -58,10 +60,9 @@ TEST_F(PostingSys, ASettledRowIsNotWrittenSoItOpensWhileAnotherProgramHoldsIt)
     setSys(QStringLiteral("ENTLEN"), 0);
     setSys(QStringLiteral("MASKCHAR"), QStringLiteral("-"));
     QProcess holder;
-    holder.start(test::binDir() + QStringLiteral("/zarn_number_taker"), {ds.path(), QStringLiteral("hold")});
-    ASSERT_TRUE(holder.waitForStarted());
-    ASSERT_TRUE(holder.waitForReadyRead(20000));
-    ASSERT_EQ(QString::fromUtf8(holder.readLine()).trimmed(), QStringLiteral("LOCKED"));
+    holdSys(holder, ds.path());
+    if (HasFatalFailure())
+        return;
     std::unique_ptr<TdmSys> dm;
     EXPECT_NO_THROW(dm = std::make_unique<TdmSys>(con));
     EXPECT_EQ(dm->AcctSeparator(), QLatin1Char('-'));
