@@ -417,4 +417,64 @@ void TdmCustomDataAccess::AddItemCopySQL(TSQLLines &, const QString &, const QSt
     abstractError();
 }
 
+bool TdmCustomDataAccess::CustBalExists(const QString &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::APInvSeqExists(const QString &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::ARDocExists(const QString &, const QString &, const QString &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::GetARDueDate(const QString &, const QString &, const QString &, QDate &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::POExists(const QString &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::GetPOReceipt(const QString &, bool &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::POLineExists(int)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::GetPOLineItem(int, QString &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::GetPOLineStatus(int, bool &, bool &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::GetPOExtraStatus(int, bool &, bool &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::ItemLocExists(const QString &, int)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::GetItemLocOnhand(const QString &, int, Money &)
+{
+    abstractError();
+}
+
 } // namespace zarn::posting

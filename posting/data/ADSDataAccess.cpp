@@ -586,6 +586,86 @@ bool TdmADSDataAccess::CommissionExists(const QString &Number, const QString &Do
                     {{QStringLiteral("N"), Number}, {QStringLiteral("T"), DocType}});
 }
 
+bool TdmADSDataAccess::CustBalExists(const QString &CustID)
+{
+    return firstRow(con_, QStringLiteral("SELECT CustID FROM CustBal WHERE CustID = :C"),
+                    one("C", norm("CustBal", "CUSTID", CustID)));
+}
+
+bool TdmADSDataAccess::APInvSeqExists(const QString &InvSeq)
+{
+    return firstRow(con_, QStringLiteral("SELECT InvSeq FROM AP WHERE InvSeq = :S"), one("S", norm("AP", "INVSEQ", InvSeq)));
+}
+
+bool TdmADSDataAccess::GetARDueDate(const QString &ID, const QString &InvNo, const QString &Reference, QDate &Due)
+{
+    return firstRow(con_, QStringLiteral("SELECT Due FROM AR WHERE ID = :ID AND InvNo = :InvNo AND Reference = :Ref"),
+                    {{QStringLiteral("ID"), ID}, {QStringLiteral("InvNo"), InvNo}, {QStringLiteral("Ref"), Reference}},
+                    [&](db::Query &q) { Due = q[QStringLiteral("Due")].asDate(); });
+}
+
+bool TdmADSDataAccess::ARDocExists(const QString &ID, const QString &InvNo, const QString &Reference)
+{
+    QDate due;
+    return GetARDueDate(ID, InvNo, Reference, due);
+}
+
+bool TdmADSDataAccess::GetPOReceipt(const QString &Number, bool &POReceipt)
+{
+    return firstRow(con_, QStringLiteral("SELECT PORECEIPT FROM IP WHERE NUMBER = :N"), one("N", norm("IP", "NUMBER", Number)),
+                    [&](db::Query &q) { POReceipt = flag(q, "PORECEIPT"); });
+}
+
+bool TdmADSDataAccess::POExists(const QString &Number)
+{
+    bool receipt = false;
+    return GetPOReceipt(Number, receipt);
+}
+
+bool TdmADSDataAccess::GetPOLineItem(int RecID, QString &Item)
+{
+    Item.clear();
+    return firstRow(con_, QStringLiteral("SELECT ITEM FROM IPDet WHERE RecID = :R"), one("R", RecID),
+                    [&](db::Query &q) { Item = str(q, "ITEM"); });
+}
+
+bool TdmADSDataAccess::POLineExists(int RecID)
+{
+    QString item;
+    return GetPOLineItem(RecID, item);
+}
+
+bool TdmADSDataAccess::GetPOLineStatus(int RecID, bool &PaidFor, bool &Cancelled)
+{
+    return firstRow(con_, QStringLiteral("SELECT PaidFor, CANCELLED FROM IPDet WHERE RecID = :R"), one("R", RecID),
+                    [&](db::Query &q) {
+                        PaidFor = flag(q, "PaidFor");
+                        Cancelled = flag(q, "CANCELLED");
+                    });
+}
+
+bool TdmADSDataAccess::GetPOExtraStatus(int RecID, bool &PaidFor, bool &Cancelled)
+{
+    return firstRow(con_, QStringLiteral("SELECT PaidFor, Cancelled FROM IPDetExtra WHERE RecID = :R"), one("R", RecID),
+                    [&](db::Query &q) {
+                        PaidFor = flag(q, "PaidFor");
+                        Cancelled = flag(q, "Cancelled");
+                    });
+}
+
+bool TdmADSDataAccess::GetItemLocOnhand(const QString &Item, int ItemLoc, Money &OnHand)
+{
+    return firstRow(con_, QStringLiteral("SELECT Onhand FROM ItemDet WHERE Item = :I AND ItemLoc = :L"),
+                    {{QStringLiteral("I"), Item}, {QStringLiteral("L"), ItemLoc}},
+                    [&](db::Query &q) { OnHand = Money::fromDouble(q[QStringLiteral("Onhand")].asFloat()); });
+}
+
+bool TdmADSDataAccess::ItemLocExists(const QString &Item, int ItemLoc)
+{
+    Money onhand;
+    return GetItemLocOnhand(Item, ItemLoc, onhand);
+}
+
 bool TdmADSDataAccess::GetARInfo(const QString &ID, const QString &InvNo, const QString &Reference, quint8 Types,
                                  std::unique_ptr<TARInfo> &Info)
 {

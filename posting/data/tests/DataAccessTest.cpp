@@ -434,6 +434,43 @@ TEST_F(DataAccess, EveryLookupAnswersFalseForAMissingKeyAndFindsAStoredOne)
     EXPECT_EQ(entities.size(), value(QStringLiteral("SELECT COUNT(*) FROM Entity")).toInt());
 }
 
+TEST_F(DataAccess, PurchaseOrderStockAndReceivableLookups)
+{
+    exec(QStringLiteral("INSERT INTO IP (NUMBER, PORECEIPT) VALUES ('       PZ1', TRUE)"));
+    exec(QStringLiteral("INSERT INTO IPDet (NUMBER, ITEM, PaidFor, CANCELLED) VALUES ('       PZ1', 'ZITEM', TRUE, FALSE)"));
+    exec(QStringLiteral("INSERT INTO IPDetExtra (Number, PaidFor, Cancelled) VALUES ('       PZ1', FALSE, TRUE)"));
+    exec(QStringLiteral("INSERT INTO ItemDet (Item, ItemLoc, Onhand) VALUES ('ZITEM', 2, 7.5)"));
+    exec(QStringLiteral("INSERT INTO CustBal (CUSTID) VALUES ('   Z01')"));
+    exec(QStringLiteral("INSERT INTO AR (ID, InvNo, Reference, \"Type\", Due) VALUES ('   Z01', 'INV1', '  R1', 'IN', '2026-05-06')"));
+    const int line = value(QStringLiteral("SELECT RecID FROM IPDet WHERE NUMBER = '       PZ1'")).toInt();
+    const int extra = value(QStringLiteral("SELECT RecID FROM IPDetExtra WHERE Number = '       PZ1'")).toInt();
+    auto da = module();
+
+    bool receipt = false, paid = false, cancelled = true;
+    EXPECT_TRUE(da->GetPOReceipt(QStringLiteral("pz1"), receipt));
+    EXPECT_TRUE(receipt);
+    EXPECT_FALSE(da->POExists(QStringLiteral("PZ2")));
+    QString item;
+    EXPECT_TRUE(da->GetPOLineItem(line, item));
+    EXPECT_EQ(item, QStringLiteral("ZITEM"));
+    EXPECT_FALSE(da->POLineExists(line + 1000));
+    EXPECT_TRUE(da->GetPOLineStatus(line, paid, cancelled));
+    EXPECT_TRUE(paid && !cancelled);
+    EXPECT_TRUE(da->GetPOExtraStatus(extra, paid, cancelled));
+    EXPECT_TRUE(!paid && cancelled);
+    Money onhand;
+    EXPECT_TRUE(da->GetItemLocOnhand(QStringLiteral("ZITEM"), 2, onhand));
+    EXPECT_EQ(onhand, Money::fromDouble(7.5));
+    EXPECT_EQ(da->GetItemOnhand(QStringLiteral("ZITEM"), 2), Money::fromDouble(7.5));
+    EXPECT_FALSE(da->ItemLocExists(QStringLiteral("ZITEM"), 3));
+    EXPECT_TRUE(da->CustBalExists(QStringLiteral("z01")));
+    EXPECT_FALSE(da->APInvSeqExists(QStringLiteral("NOSEQ")));
+    QDate due;
+    EXPECT_TRUE(da->GetARDueDate(QStringLiteral("   Z01"), QStringLiteral("INV1"), QStringLiteral("  R1"), due));
+    EXPECT_EQ(due, QDate(2026, 5, 6));
+    EXPECT_FALSE(da->ARDocExists(QStringLiteral("   Z01"), QStringLiteral("INV2"), QStringLiteral("  R1")));
+}
+
 // ---- statements ---------------------------------------------------------------------------------
 
 TEST_F(DataAccess, ItemCopiesFollowTheirNewKind)

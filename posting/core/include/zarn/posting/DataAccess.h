@@ -221,6 +221,18 @@ public:
     virtual bool VendorExists(const QString &ID);                    // N
     virtual bool GetVendorInfo(const QString &ID, std::unique_ptr<TVendorInfo> &Info);
     virtual bool CommissionExists(const QString &Number, const QString &DocType);
+    virtual bool CustBalExists(const QString &CustID);               // N
+    virtual bool APInvSeqExists(const QString &InvSeq);              // N
+    virtual bool ARDocExists(const QString &ID, const QString &InvNo, const QString &Reference);
+    virtual bool GetARDueDate(const QString &ID, const QString &InvNo, const QString &Reference, QDate &Due);
+    virtual bool POExists(const QString &Number);                    // N
+    virtual bool GetPOReceipt(const QString &Number, bool &POReceipt); // N
+    virtual bool POLineExists(int RecID);
+    virtual bool GetPOLineItem(int RecID, QString &Item);            // cleared
+    virtual bool GetPOLineStatus(int RecID, bool &PaidFor, bool &Cancelled);
+    virtual bool GetPOExtraStatus(int RecID, bool &PaidFor, bool &Cancelled);
+    virtual bool ItemLocExists(const QString &Item, int ItemLoc);
+    virtual bool GetItemLocOnhand(const QString &Item, int ItemLoc, Money &OnHand);
     // The AR row by customer, invoice and reference (by reference alone when
     // ID and InvNo are empty), among the types `Types` selects.
     virtual bool GetARInfo(const QString &ID, const QString &InvNo, const QString &Reference, quint8 Types,

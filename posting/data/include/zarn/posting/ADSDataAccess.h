@@ -107,6 +107,18 @@ public:
     bool VendorExists(const QString &ID) override;
     bool GetVendorInfo(const QString &ID, std::unique_ptr<TVendorInfo> &Info) override;
     bool CommissionExists(const QString &Number, const QString &DocType) override;
+    bool CustBalExists(const QString &CustID) override;
+    bool APInvSeqExists(const QString &InvSeq) override;
+    bool ARDocExists(const QString &ID, const QString &InvNo, const QString &Reference) override;
+    bool GetARDueDate(const QString &ID, const QString &InvNo, const QString &Reference, QDate &Due) override;
+    bool POExists(const QString &Number) override;
+    bool GetPOReceipt(const QString &Number, bool &POReceipt) override;
+    bool POLineExists(int RecID) override;
+    bool GetPOLineItem(int RecID, QString &Item) override;
+    bool GetPOLineStatus(int RecID, bool &PaidFor, bool &Cancelled) override;
+    bool GetPOExtraStatus(int RecID, bool &PaidFor, bool &Cancelled) override;
+    bool ItemLocExists(const QString &Item, int ItemLoc) override;
+    bool GetItemLocOnhand(const QString &Item, int ItemLoc, Money &OnHand) override;
     bool GetARInfo(const QString &ID, const QString &InvNo, const QString &Reference, quint8 Types,
                    std::unique_ptr<TARInfo> &Info) override;
     bool GetARInfo(const QString &ID, const QString &InvNo, const QString &Reference,
