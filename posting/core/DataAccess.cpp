@@ -477,4 +477,34 @@ bool TdmCustomDataAccess::GetItemLocOnhand(const QString &, int, Money &)
     abstractError();
 }
 
+bool TdmCustomDataAccess::GetSalesPersonDiscontinued(const QString &, bool &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::GetVendorCompany(const QString &, QString &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::GetVendorFlags(const QString &, bool &, bool &, bool &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::GetOEJobNo(const QString &, const QString &, QString &)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::ItemCostExists(int)
+{
+    abstractError();
+}
+
+bool TdmCustomDataAccess::GetItemCostLine(int, TItemCostLine &)
+{
+    abstractError();
+}
+
 } // namespace zarn::posting

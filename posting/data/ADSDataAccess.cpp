@@ -586,6 +586,64 @@ bool TdmADSDataAccess::CommissionExists(const QString &Number, const QString &Do
                     {{QStringLiteral("N"), Number}, {QStringLiteral("T"), DocType}});
 }
 
+bool TdmADSDataAccess::GetSalesPersonDiscontinued(const QString &SalesMan, bool &Discontinued)
+{
+    std::unique_ptr<TSalesPersonInfo> info;
+    if (!GetSalesPersonInfo(SalesMan, info))
+        return false;
+    Discontinued = info->DiscontD;
+    return true;
+}
+
+bool TdmADSDataAccess::GetVendorCompany(const QString &ID, QString &Company)
+{
+    Company.clear();
+    std::unique_ptr<TVendorInfo> info;
+    if (!GetVendorInfo(ID, info))
+        return false;
+    Company = info->Company;
+    return true;
+}
+
+bool TdmADSDataAccess::GetVendorFlags(const QString &ID, bool &Inactive, bool &Service, bool &Contractor)
+{
+    std::unique_ptr<TVendorInfo> info;
+    if (!GetVendorInfo(ID, info))
+        return false;
+    Inactive = info->Inactive;
+    Service = info->Service;
+    Contractor = info->Contractor;
+    return true;
+}
+
+bool TdmADSDataAccess::GetOEJobNo(const QString &DocType, const QString &Number, QString &JobNo)
+{
+    JobNo.clear();
+    return firstRow(con_, QStringLiteral("SELECT JobNo FROM OE WHERE Number = :N AND \"Type\" = :T"),
+                    {{QStringLiteral("N"), norm("OE", "NUMBER", Number)}, {QStringLiteral("T"), DocType}},
+                    [&](db::Query &q) { JobNo = str(q, "JobNo"); });
+}
+
+bool TdmADSDataAccess::GetItemCostLine(int Key, TItemCostLine &Line)
+{
+    return firstRow(con_,
+                    QStringLiteral("SELECT [Date], Item, Qty, UnitCost, UnitBuff, ItemLoc FROM ItemCost WHERE [Key] = :K"),
+                    one("K", Key), [&](db::Query &q) {
+                        Line.SetDate(q[QStringLiteral("Date")].asDate());
+                        Line.SetItem(str(q, "Item"));
+                        Line.SetQty(Money::fromDouble(q[QStringLiteral("Qty")].asFloat()));
+                        Line.SetUnitCost(money(q, "UnitCost"));
+                        Line.SetUnitBuff(money(q, "UnitBuff"));
+                        Line.ItemLoc = q[QStringLiteral("ItemLoc")].asInteger();
+                    });
+}
+
+bool TdmADSDataAccess::ItemCostExists(int Key)
+{
+    TItemCostLine line;
+    return GetItemCostLine(Key, line);
+}
+
 bool TdmADSDataAccess::CustBalExists(const QString &CustID)
 {
     return firstRow(con_, QStringLiteral("SELECT CustID FROM CustBal WHERE CustID = :C"),

@@ -355,6 +355,18 @@ TEST_F(DataAccess, CostLayersComeNewestFirstWhenTheValuationSaysSo)
         EXPECT_EQ(layers.front()->Date.month(), firstMonth) << invValue;
         EXPECT_EQ(layers.front()->UnitBuff, Money::fromDouble(3));
     }
+    // One layer by its key, through the setters a watching subclass sees.
+    struct Watched : TItemCostLine {
+        QStringList set;
+        void SetDate(const QDate &v) override { set << QStringLiteral("Date"); TItemCostLine::SetDate(v); }
+        void SetQty(Money v) override { set << QStringLiteral("Qty"); TItemCostLine::SetQty(v); }
+    } line;
+    const int key = value(QStringLiteral("SELECT MIN([Key]) FROM ItemCost WHERE Item = 'LAYERED'")).toInt();
+    auto da = module();
+    EXPECT_TRUE(da->GetItemCostLine(key, line));
+    EXPECT_EQ(line.set, QStringList({QStringLiteral("Date"), QStringLiteral("Qty")}));
+    EXPECT_EQ(line.Item, QStringLiteral("LAYERED"));
+    EXPECT_FALSE(da->ItemCostExists(-1));
 }
 
 TEST_F(DataAccess, EveryLookupAnswersFalseForAMissingKeyAndFindsAStoredOne)
@@ -395,6 +407,13 @@ TEST_F(DataAccess, EveryLookupAnswersFalseForAMissingKeyAndFindsAStoredOne)
     EXPECT_EQ(rep->CostCenter, QStringLiteral("100"));
     EXPECT_TRUE(rep->DiscontD);
     EXPECT_FALSE(da->SalesPersonExists(QStringLiteral("zed"))); // used as given
+    bool discontinued = false, inactive = true, service = true, contractor = false;
+    EXPECT_TRUE(da->GetSalesPersonDiscontinued(QStringLiteral("ZED"), discontinued));
+    EXPECT_TRUE(discontinued);
+    EXPECT_TRUE(da->GetVendorFlags(QStringLiteral("V01"), inactive, service, contractor));
+    EXPECT_TRUE(!inactive && !service && contractor);
+    EXPECT_FALSE(da->GetVendorCompany(QStringLiteral("V02"), text));
+    EXPECT_TRUE(text.isEmpty());
 
     qint16 mode = 0, day = 0;
     EXPECT_TRUE(da->GetTermsMode(QStringLiteral("Zed terms"), mode, day));
@@ -419,6 +438,9 @@ TEST_F(DataAccess, EveryLookupAnswersFalseForAMissingKeyAndFindsAStoredOne)
     EXPECT_EQ(oe->Total(), Money::fromDouble(112.5));
     EXPECT_TRUE(da->OEDocExists(QStringLiteral("I"), QStringLiteral("z500")));
     EXPECT_FALSE(da->OEDocExists(QStringLiteral("O"), QStringLiteral("z500")));
+    exec(QStringLiteral("UPDATE OE SET JobNo = '   J01' WHERE Number = '    Z500'"));
+    EXPECT_TRUE(da->GetOEJobNo(QStringLiteral("I"), QStringLiteral("z500"), text));
+    EXPECT_EQ(text, QStringLiteral("   J01"));
     EXPECT_EQ(da->GetUnpostedOrderQty(QStringLiteral("ZITEM")), Money::fromDouble(3));
     EXPECT_FALSE(da->HasItemCuts(QStringLiteral("    Z500"), QStringLiteral("I"), 1));
     EXPECT_TRUE(da->CommissionExists(QStringLiteral("    Z500"), QStringLiteral("I")));

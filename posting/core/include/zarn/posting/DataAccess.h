@@ -221,6 +221,13 @@ public:
     virtual bool VendorExists(const QString &ID);                    // N
     virtual bool GetVendorInfo(const QString &ID, std::unique_ptr<TVendorInfo> &Info);
     virtual bool CommissionExists(const QString &Number, const QString &DocType);
+    virtual bool GetSalesPersonDiscontinued(const QString &SalesMan, bool &Discontinued);
+    virtual bool GetVendorCompany(const QString &ID, QString &Company); // N, cleared
+    virtual bool GetVendorFlags(const QString &ID, bool &Inactive, bool &Service, bool &Contractor); // N
+    virtual bool GetOEJobNo(const QString &DocType, const QString &Number, QString &JobNo); // N, cleared
+    virtual bool ItemCostExists(int Key);
+    // The layer through its setters, then its location.
+    virtual bool GetItemCostLine(int Key, TItemCostLine &Line);
     virtual bool CustBalExists(const QString &CustID);               // N
     virtual bool APInvSeqExists(const QString &InvSeq);              // N
     virtual bool ARDocExists(const QString &ID, const QString &InvNo, const QString &Reference);

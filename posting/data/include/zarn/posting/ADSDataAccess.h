@@ -107,6 +107,12 @@ public:
     bool VendorExists(const QString &ID) override;
     bool GetVendorInfo(const QString &ID, std::unique_ptr<TVendorInfo> &Info) override;
     bool CommissionExists(const QString &Number, const QString &DocType) override;
+    bool GetSalesPersonDiscontinued(const QString &SalesMan, bool &Discontinued) override;
+    bool GetVendorCompany(const QString &ID, QString &Company) override;
+    bool GetVendorFlags(const QString &ID, bool &Inactive, bool &Service, bool &Contractor) override;
+    bool GetOEJobNo(const QString &DocType, const QString &Number, QString &JobNo) override;
+    bool ItemCostExists(int Key) override;
+    bool GetItemCostLine(int Key, TItemCostLine &Line) override;
     bool CustBalExists(const QString &CustID) override;
     bool APInvSeqExists(const QString &InvSeq) override;
     bool ARDocExists(const QString &ID, const QString &InvNo, const QString &Reference) override;
