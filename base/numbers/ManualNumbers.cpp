@@ -76,11 +76,11 @@ void layOutNumberDialog(QDialog *dlg, QGroupBox *group, QLabel *message, QLabel 
 // ---- purchase-order and invoice numbers ----------------------------------------
 
 TfrmManualNumber::TfrmManualNumber(int word, const QString &table, const QString &field, bool records,
-                                   const Names &names, db::ConnectionPtr con, QWidget *parent)
-    : QDialog(parent), word_(word), field_(field), records_(records),
+                                   const Names &names, db::ConnectionPtr con, QWidget *parent, const QString &type)
+    : QDialog(parent), word_(word), field_(field), type_(type), records_(records),
       register_(std::make_unique<db::Table>(std::move(con), table))
 {
-    register_->setIndexName(QStringLiteral("PK_") + field);
+    register_->setIndexName(type.isEmpty() ? QStringLiteral("PK_") + field : QStringLiteral("PK_%1_TYPE").arg(field));
     register_->open();
 
     const QString wordText = LoadZarnResString(word);
@@ -120,7 +120,15 @@ void TfrmManualNumber::check()
     const int size = register_->fieldByName(field_).size();
     if (text.size() > size)
         throw EZarnException(6003, {word_}, {size + 1});
-    if (register_->findKey({text.trimmed()}))
+    if (type_.isEmpty()) {
+        if (register_->findKey({text.trimmed()}))
+            throw EZarnException(6004, {word_});
+        return;
+    }
+    const QString key = RightJustify(text.trimmed(), size);
+    if (edit->text() != key)
+        edit->setText(key);
+    if (register_->findKey({key, type_}))
         throw EZarnException(6004, {word_});
 }
 
@@ -170,9 +178,11 @@ TfrmManualPONo::TfrmManualPONo(int mode, db::ConnectionPtr con, QWidget *parent)
     setObjectName(QStringLiteral("frmManualPONo"));
 }
 
-TfrmManualInvNo::TfrmManualInvNo(db::ConnectionPtr con, QWidget *parent)
-    : TfrmManualNumber(8, QStringLiteral("INVNOS"), QStringLiteral("INVNO"), false,
-                       {"gbInvoice", "edInvNo", "bbnAutoGen"}, std::move(con), parent)
+TfrmManualInvNo::TfrmManualInvNo(db::ConnectionPtr con, QWidget *parent, InvoiceRegister reg)
+    : TfrmManualNumber(8, reg == InvoiceRegister::InvNos ? QStringLiteral("INVNOS") : QStringLiteral("OE"),
+                       reg == InvoiceRegister::InvNos ? QStringLiteral("INVNO") : QStringLiteral("NUMBER"), false,
+                       {"gbInvoice", "edInvNo", "bbnAutoGen"}, std::move(con), parent,
+                       reg == InvoiceRegister::InvNos ? QString() : QStringLiteral("I"))
 {
     setObjectName(QStringLiteral("frmManualInvNo"));
 }
@@ -271,9 +281,9 @@ void AskManualPONumber(int mode, QString &number, TSysNumbers &numbers)
     number = ui::prompter().runModal(dlg) == QDialog::Accepted ? dlg.Number() : QString();
 }
 
-void AskManualInvoiceNumber(QString &number, TSysNumbers &numbers)
+void AskManualInvoiceNumber(QString &number, TSysNumbers &numbers, InvoiceRegister reg)
 {
-    TfrmManualInvNo dlg(numbers.connection());
+    TfrmManualInvNo dlg(numbers.connection(), nullptr, reg);
     number = ui::prompter().runModal(dlg) == QDialog::Accepted ? dlg.Number() : QString();
 }
 

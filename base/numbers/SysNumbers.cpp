@@ -192,11 +192,16 @@ void TSysNumbers::SetNextPONumber(db::Field &f)
 
 QString TSysNumbers::NextInvoiceNumber(int len)
 {
+    return NextInvoiceNumber(len, InvoiceRegister::InvNos);
+}
+
+QString TSysNumbers::NextInvoiceNumber(int len, InvoiceRegister reg)
+{
     return nextUnused(
         sysFlag("AUTOGINVNO"), counters::Invoice, len, 8,
         [&] {
             QString answer;
-            AskManualInvoiceNumber(answer, *this);
+            AskManualInvoiceNumber(answer, *this, reg);
             return answer.isEmpty() ? answer : RightJustify(answer.toUpper(), len);
         },
         [&](const QString &candidate) {

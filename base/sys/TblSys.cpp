@@ -123,9 +123,8 @@ void TdmSys::ConnectDataSet(const QString &dataSet)
     }
 }
 
-void TdmSys::tblSys_AfterOpen()
+void RunSysOpenRules(db::Table &sys, const SysOpenRules &rules)
 {
-    db::Table &sys = Sys();
     if (sys.isEmpty())
         throw db::DbError(QStringLiteral("The system settings row is missing."));
     try {
@@ -137,11 +136,18 @@ void TdmSys::tblSys_AfterOpen()
             sys[QStringLiteral("DATEFORMAT")].setAsString(picture);
             sys.post();
         }
-        db::setShortDateFormat(DatePictureToQt(sys[QStringLiteral("DATEFORMAT")].asString()));
+        if (rules.setProcessDateFormat)
+            db::setShortDateFormat(DatePictureToQt(sys[QStringLiteral("DATEFORMAT")].asString()));
         // Several entities need both segments of the account layout.
-        if ((EntLen() == 0 || CstCtrLen() == 0) && MultiAcct()) {
-            if (sys.state() != db::DataSetState::Edit && sys.state() != db::DataSetState::Insert)
-                sys.edit();
+        const bool segmentMissing =
+            sys[QStringLiteral("ENTLEN")].asInteger() == 0 || sys[QStringLiteral("CSTCTRLEN")].asInteger() == 0;
+        if (segmentMissing && sys[QStringLiteral("MULTIACCT")].asBoolean()) {
+            if (sys.state() != db::DataSetState::Edit && sys.state() != db::DataSetState::Insert) {
+                if (rules.multiAcctRetrySeconds > 0)
+                    EditWithRetry(sys, rules.multiAcctRetrySeconds);
+                else
+                    sys.edit();
+            }
             sys[QStringLiteral("MULTIACCT")].setAsBoolean(false);
             sys.post();
         }
@@ -150,17 +156,33 @@ void TdmSys::tblSys_AfterOpen()
             sys.cancel();
         throw;
     }
+}
+
+QString DecimalPicture(int places)
+{
+    return places > 0 ? QStringLiteral("0.") + QString(places, QLatin1Char('0')) : QStringLiteral("0");
+}
+
+QString PriceDisplayFormat(const QString &priceFormat)
+{
+    return QLatin1Char(',') + priceFormat + QStringLiteral(";-,") + priceFormat + QStringLiteral(";,") + priceFormat;
+}
+
+QString TempTableName(int &counter)
+{
+    return QStringLiteral("#Temp") + QString::number(++counter);
+}
+
+void TdmSys::tblSys_AfterOpen()
+{
+    RunSysOpenRules(Sys(), {});
     buildFormats();
 }
 
 void TdmSys::buildFormats()
 {
-    const auto format = [this](const char *field) {
-        const int places = qMax(0, Sys()[QLatin1String(field)].asInteger());
-        return places > 0 ? QStringLiteral("0.") + QString(places, QLatin1Char('0')) : QStringLiteral("0");
-    };
-    qtyFormat_ = format("QTYDEC");
-    priceFormat_ = format("PRCDEC");
+    qtyFormat_ = DecimalPicture(qMax(0, Sys()[QStringLiteral("QTYDEC")].asInteger()));
+    priceFormat_ = DecimalPicture(qMax(0, Sys()[QStringLiteral("PRCDEC")].asInteger()));
 }
 
 QString TdmSys::GetQtyDisplayFormat() const
@@ -175,7 +197,7 @@ QString TdmSys::GetPriceFormat() const
 
 QString TdmSys::GetPriceDisplayFormat() const
 {
-    return QLatin1Char(',') + priceFormat_ + QStringLiteral(";-,") + priceFormat_ + QStringLiteral(";,") + priceFormat_;
+    return PriceDisplayFormat(priceFormat_);
 }
 
 bool TdmSys::CheckModuleVersion(const QString &module, const ModuleVersion &version)
@@ -260,7 +282,7 @@ QString TdmSys::ZeroGSTCode()
 
 QString TdmSys::NextTempTableName()
 {
-    return QStringLiteral("#Temp") + QString::number(++tempCounter_);
+    return TempTableName(tempCounter_);
 }
 
 void TdmSys::EditRecord(db::DataSet &dataSet)

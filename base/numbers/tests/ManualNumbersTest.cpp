@@ -145,6 +145,96 @@ TEST_F(NumbersTest, TypedInvoiceNumberOfAQuoteIsTakenButOneOfAnInvoiceIsNot)
     EXPECT_EQ(sysValue(QStringLiteral("OEINVOICE")).toInt(), 9);
 }
 
+TEST_F(NumbersTest, InvoiceDialogOnTheDocumentsChecksOnlyInvoicesAndRightJustifiesTheNumber)
+{
+    for (const auto &[type, number] : {std::pair{"I", "     777"}, std::pair{"Q", "     123"}})
+        insert(QStringLiteral("INSERT INTO OE (TYPE, NUMBER) VALUES (:T, :N)"),
+               {{QStringLiteral("T"), QLatin1String(type)}, {QStringLiteral("N"), QLatin1String(number)}});
+    struct Case {
+        const char *typed;
+        int refused; // message number, 0 when accepted
+        const char *edit; // the edit's text afterwards
+    };
+    // 123 is a quote's number, not an invoice's; nine characters are one too many.
+    const Case cases[] = {{"123", 0, "     123"}, {"777", 6004, "     777"}, {"123456789", 6003, "123456789"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        TfrmManualInvNo dlg(data.con, nullptr, InvoiceRegister::OEInvoices);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        dlg.edit->setFocus();
+        QTest::keyClicks(dlg.edit, QLatin1String(c.typed));
+        dlg.bbnOK->click();
+        EXPECT_EQ(dlg.edit->text(), QLatin1String(c.edit));
+        if (c.refused) {
+            ASSERT_EQ(shownNumbers(*script), QList<int>{c.refused});
+            if (c.refused == 6003)
+                EXPECT_EQ(script->records().first().text, FormatZarnMessage(6003, {8}, {9}));
+            EXPECT_NE(dlg.result(), QDialog::Accepted);
+            EXPECT_TRUE(dlg.edit->hasFocus());
+        } else {
+            EXPECT_EQ(script->remaining(), 1);
+            EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        }
+    }
+}
+
+// Types each text in turn into one number dialog and presses OK, as a user
+// who is refused corrects the number in the same dialog.
+class RetypingTypist : public ui::ScriptedPrompter {
+public:
+    RetypingTypist(QStringList typed, const QStringList &answers) : ScriptedPrompter(answers), typed_(std::move(typed)) {}
+    int dialogs = 0;
+
+protected:
+    int doRunModal(QDialog &dialog) override
+    {
+        ++dialogs;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        auto *edit = dialog.findChild<QLineEdit *>();
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("bbnOK"));
+        edit->setFocus();
+        while (dialog.isVisible() && !typed_.isEmpty()) {
+            edit->clear();
+            QTest::keyClicks(edit, typed_.takeFirst());
+            ok->click();
+            if (dialog.isVisible())
+                focusKept = focusKept && edit->hasFocus();
+        }
+        return dialog.result();
+    }
+
+public:
+    bool focusKept = true;
+
+private:
+    QStringList typed_;
+};
+
+TEST_F(NumbersTest, TypedInvoiceNumberOfAnInvoiceOnTheDocumentsIsRefusedInTheDialogAndAutoTakesTheCounter)
+{
+    insert(QStringLiteral("INSERT INTO OE (TYPE, NUMBER) VALUES ('I', '     777')"));
+    setSys(QStringLiteral("OEINVOICE"), 41);
+    {
+        auto p = std::make_unique<RetypingTypist>(QStringList{QStringLiteral("777"), QStringLiteral("123")},
+                                                  QStringList{QStringLiteral("ok")});
+        RetypingTypist *typist = p.get();
+        auto previous = ui::setPrompter(std::move(p));
+        const QString number = numbers.NextInvoiceNumber(8, InvoiceRegister::OEInvoices);
+        EXPECT_EQ(number, QStringLiteral("     123"));
+        EXPECT_EQ(shownNumbers(*typist), QList<int>{6004});
+        EXPECT_TRUE(typist->focusKept);
+        EXPECT_EQ(typist->dialogs, 1);
+        ui::setPrompter(std::move(previous));
+    }
+    EXPECT_EQ(sysValue(QStringLiteral("OEINVOICE")).toInt(), 41);
+    ScopedTypist autogen({QString()});
+    EXPECT_EQ(numbers.NextInvoiceNumber(8, InvoiceRegister::OEInvoices), QStringLiteral("      41"));
+    EXPECT_EQ(sysValue(QStringLiteral("OEINVOICE")).toInt(), 42);
+}
+
 // ---- jobs ------------------------------------------------------------------------------------
 
 TEST_F(NumbersTest, JobDialogOffersOKOnlyForANewNumberThatFits)

@@ -51,9 +51,12 @@ protected:
         const char *group, *edit, *autogen;
     };
     // `word` is the message number that words every caption; `table` and
-    // `field` name the register of typed numbers.
+    // `field` name the register of typed numbers. With a `type`, the register
+    // is a document table keyed on (field, TYPE): only its documents of that
+    // type count, and the typed number is right-justified to the field's
+    // width on leaving the edit, as such keys are stored.
     TfrmManualNumber(int word, const QString &table, const QString &field, bool records, const Names &names,
-                     db::ConnectionPtr con, QWidget *parent);
+                     db::ConnectionPtr con, QWidget *parent, const QString &type = {});
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,6 +66,7 @@ private:
 
     int word_;
     QString field_;
+    QString type_;
     bool records_;
     std::unique_ptr<db::Table> register_;
     QString number_;
@@ -77,11 +81,17 @@ public:
     TfrmManualPONo(int mode, db::ConnectionPtr con, QWidget *parent = nullptr);
 };
 
+// Where a typed invoice number must be new: the register of typed invoice
+// numbers (INVNOS), or the order documents' invoices (OE rows of type "I"),
+// which the posting library checks.
+enum class InvoiceRegister { InvNos, OEInvoices };
+
 class TfrmManualInvNo : public TfrmManualNumber {
     Q_OBJECT
 public:
-    // Checks INVNOS; OK records nothing.
-    explicit TfrmManualInvNo(db::ConnectionPtr con, QWidget *parent = nullptr);
+    // Checks the register given; OK records nothing.
+    explicit TfrmManualInvNo(db::ConnectionPtr con, QWidget *parent = nullptr,
+                             InvoiceRegister reg = InvoiceRegister::InvNos);
 };
 
 // Closes only through its buttons. OK is enabled while the text is not
@@ -122,7 +132,8 @@ private:
 
 // Empty `number` after the call: take the number automatically.
 void AskManualPONumber(int mode, QString &number, TSysNumbers &numbers);
-void AskManualInvoiceNumber(QString &number, TSysNumbers &numbers);
+void AskManualInvoiceNumber(QString &number, TSysNumbers &numbers,
+                            InvoiceRegister reg = InvoiceRegister::InvNos);
 void AskManualJobNumber(QString &number, TSysNumbers &numbers);
 
 } // namespace zarn

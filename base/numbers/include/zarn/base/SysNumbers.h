@@ -26,6 +26,7 @@ class Table;
 namespace zarn {
 
 class TdmSys;
+enum class InvoiceRegister;
 
 // A counter of Sys and its limit.
 struct SysCounter {
@@ -128,6 +129,9 @@ public:
     QString NextPONumber(int len);
     void SetNextPONumber(db::Field &field);
     QString NextInvoiceNumber(int len);
+    // The same, the dialog checking the register given (the posting library
+    // asks against the order documents' invoices).
+    QString NextInvoiceNumber(int len, InvoiceRegister reg);
     void SetNextInvoiceNumber(db::Field &field);
     void SetNextJobNumber(db::Field &field);
 

@@ -137,6 +137,24 @@ qint16 IntToCostPlusType(int value);
 // or closed state is left as it was.
 bool IsDateInPeriod(db::Table &periods, const QString &period, const QDate &date);
 
+// What opening the Sys row settles, for every system data module: an empty
+// DATEFORMAT gets the locale's short date picture (under the 5-second edit
+// retry); the process's short date format follows DATEFORMAT when
+// `setProcessDateFormat`; MULTIACCT true without both the entity and the
+// cost-centre segment is written false (a plain edit, or the edit retry of
+// `multiAcctRetrySeconds`). A refused write leaves the row as it was.
+struct SysOpenRules {
+    bool setProcessDateFormat = true;
+    quint16 multiAcctRetrySeconds = 0;
+};
+void RunSysOpenRules(db::Table &sys, const SysOpenRules &rules);
+// "0" or "0." and `places` zeros.
+QString DecimalPicture(int places);
+// ",P;-,P;,P" of a price picture P.
+QString PriceDisplayFormat(const QString &priceFormat);
+// "#Temp" and the counter raised by one.
+QString TempTableName(int &counter);
+
 // A short date picture of the settings row ("dd/mm/yyyy") as a Qt date
 // format ("dd/MM/yyyy"), and back.
 QString DatePictureToQt(const QString &picture);

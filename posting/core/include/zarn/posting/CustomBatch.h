@@ -19,6 +19,7 @@
 // equal keep their loading order.
 
 #include "zarn/db/Money.h"
+#include "zarn/posting/DataAccess.h"
 #include "zarn/posting/PostingObjs.h"
 
 #include <QDateTime>
@@ -32,20 +33,6 @@ namespace zarn::posting {
 class TSQLLines;
 class TBatchDetLine;
 class TBatchDetSubLine;
-
-// Every read a posting object makes goes through a data-access module; its
-// queries belong to the posting engine's data layer, which derives from
-// this. Here it holds what the batch hands it: the account layout, which it
-// needs to split account codes.
-class TdmCustomDataAccess {
-public:
-    virtual ~TdmCustomDataAccess() = default;
-    const TAccountInfo *AccountInfo() const { return accountInfo_; }
-    virtual void SetAccountInfo(const TAccountInfo *info) { accountInfo_ = info; }
-
-private:
-    const TAccountInfo *accountInfo_ = nullptr;
-};
 
 class TCustomBatch {
 public:
