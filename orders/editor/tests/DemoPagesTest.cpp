@@ -23,7 +23,8 @@ protected:
     {
         EngineTest::SetUp();
         makeModules();
-        order = scalar(QStringLiteral("SELECT NUMBER FROM OE WHERE TYPE = 'O' AND CP_ID = 2")).toString();
+        // The first order on the path: later demo orders follow the same path.
+        order = scalar(QStringLiteral("SELECT MIN(NUMBER) FROM OE WHERE TYPE = 'O' AND CP_ID = 2")).toString();
         ASSERT_FALSE(order.isEmpty());
         editor.docType = dtOrder;
         ASSERT_TRUE(dm->OpenDocument(order, dtOrder));
