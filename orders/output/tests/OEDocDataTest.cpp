@@ -1,0 +1,201 @@
+// The working tables of order document printing: due dates, the product
+// sentence and line values as plain rules, then header, line, cut, kit and
+// payment rows built from a real invoice on the dataset.
+#include "OutputFixture.h"
+
+#include "zarn/orders/OEDocData.h"
+
+using namespace zarn;
+using namespace zarn::orders;
+using db::Money;
+
+namespace {
+
+Money m(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
+
+} // namespace
+
+TEST(OEDocRules, DueDateFromTerms)
+{
+    struct Case {
+        int mode, day;
+        QDate lay, due;
+    } cases[] = {
+        {1, 31, QDate(2026, 1, 15), QDate(2026, 2, 28)},
+        {1, 31, QDate(2028, 1, 2), QDate(2028, 2, 29)},
+        {1, 20, QDate(2026, 12, 5), QDate(2027, 1, 20)},
+        {0, 30, QDate(2026, 1, 15), QDate(2026, 2, 14)},
+        {0, 30, QDate(), QDate()},
+        {1, 0, QDate(2026, 1, 15), QDate()}, // no day of the month named
+        {2, 10, QDate(2026, 1, 15), QDate()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DueDateFromTerms(c.mode, c.day, c.lay), c.due) << c.mode << ' ' << c.day;
+}
+
+TEST(OEDocRules, ProductSentence)
+{
+    const QStringList three{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    EXPECT_EQ(ProductSentence(three, {QStringLiteral("D")}), QStringLiteral("To supply and install A, B, and C on D."));
+    EXPECT_EQ(ProductSentence({QStringLiteral("A"), QStringLiteral("B")}, {}),
+              QStringLiteral("To supply and install A, and B."));
+    EXPECT_EQ(ProductSentence({}, {QStringLiteral("D")}), QStringLiteral("To supply and install D."));
+    EXPECT_EQ(ProductSentence({}, {}), QString());
+}
+
+TEST(OEDocRules, LineAndKitValues)
+{
+    const TLineValues plain = ComputeLineValues({m("100"), {}, {}, m("0.01"), 3, 10.0}, m("300"));
+    EXPECT_EQ(plain.priceInc, m("109.99"));
+    EXPECT_EQ(plain.extendInc, m("329.97"));
+    EXPECT_EQ(plain.extendGST, m("29.97"));
+    const TLineValues untaxed = ComputeLineValues({m("12.5"), {}, {}, {}, 2, std::nullopt}, m("25"));
+    EXPECT_EQ(untaxed.priceInc, m("12.5"));
+    EXPECT_EQ(untaxed.extendInc, m("25"));
+
+    const std::vector<TLineInput> children{{m("10"), m("6"), m("7"), {}, 4, 10.0}, {m("5"), m("2"), m("3"), {}, 2, std::nullopt}};
+    const TLineValues kit = ComputeKitValues(2, children);
+    EXPECT_EQ(kit.price, m("25"));
+    EXPECT_EQ(kit.extend, m("50"));
+    EXPECT_EQ(kit.cost, m("14"));
+    EXPECT_EQ(kit.salesCost, m("17"));
+    EXPECT_EQ(kit.priceInc, m("22")); // the untaxed child adds nothing
+    EXPECT_EQ(kit.extendInc, m("44"));
+    const TLineValues empty = ComputeKitValues(0, children);
+    EXPECT_EQ(empty.price, Money());
+    EXPECT_EQ(empty.extend, Money());
+}
+
+class OEDocDataTest : public OutputTest {
+protected:
+    void SetUp() override
+    {
+        OutputTest::SetUp();
+        insert(QStringLiteral("GSTRates"), {{"ID", QStringLiteral("T10")}, {"TAXDESC", QStringLiteral("Ten")}, {"RATE", 10.0}});
+        insert(QStringLiteral("Terms"), {{"DESC", QStringLiteral("20th of next month")}, {"Mode", 1}, {"Day", 31}});
+        insert(QStringLiteral("ItemClass"), {{"CLASS", QStringLiteral("CPT")}, {"MAINPROD", true}, {"SECPROD", false}});
+        insert(QStringLiteral("ItemClass"), {{"CLASS", QStringLiteral("UND")}, {"MAINPROD", false}, {"SECPROD", true}});
+        insert(QStringLiteral("Cust"), {{"ID", QStringLiteral("C1")}, {"COMPANY", QStringLiteral("Smith")},
+                                        {"FIRSTNAME", QStringLiteral("Jo")}, {"ADDR1", QStringLiteral("1 Long Rd")},
+                                        {"CITY", QStringLiteral("Hill")}, {"ZIP", QStringLiteral("North")},
+                                        {"STATE", QStringLiteral("NSW")}, {"BUSRES", false}, {"LATE", true}});
+        carpet = item(QStringLiteral("CARPET"), 0, 0);
+        underlay = item(QStringLiteral("UNDERLAY"), 0, 0, {{"CLASS", QStringLiteral("UND")}});
+        kit = item(QStringLiteral("KIT"), 6, 0, {{"CLASS", QStringLiteral("KIT")}});
+        insert(QStringLiteral("OE"), {{"ID", QStringLiteral("C1")}, {"TYPE", QStringLiteral("I")},
+                                      {"NUMBER", QStringLiteral("     123")}, {"TERMS", QStringLiteral("20th of next month")},
+                                      {"LAYDATE", QDate(2026, 1, 10)}, {"SUBTOTAL", 350.0}, {"FEDTAX", 35.0},
+                                      {"SHIPTO1", QStringLiteral("Jo Smith")}, {"SHIPTO2", QStringLiteral("1 Long Rd")},
+                                      {"SHIPTO3", QStringLiteral("Hill North NSW")}, {"POSTED", false}, {"PRINTED", false}});
+        line(1, 0, carpet, QStringLiteral("Wool carpet"), 3, 100, 300, 0.01, QStringLiteral("T10"));
+        line(2, 0, kit, QStringLiteral("Stair kit"), 2, 0, 0, 0, QString());
+        line(3, 2, carpet, QStringLiteral("Kit carpet"), 4, 10, 40, 0, QStringLiteral("T10"));
+        line(4, 2, underlay, QStringLiteral("Kit underlay"), 2, 5, 10, 0, QString());
+        line(5, 0, underlay, QStringLiteral("Foam underlay"), 1, 0, 0, 0, QString());
+        insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     123")},
+                                            {"Item", carpet}, {"Quantity", 1.0}, {"ParentRec", 1.0},
+                                            {"LocnDesc", QStringLiteral("Lounge")}, {"CutID", 1.0}});
+        insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     123")},
+                                            {"Item", carpet}, {"Quantity", 2.0}, {"ParentRec", 1.0},
+                                            {"LocnDesc", QStringLiteral("Hall")}, {"CutID", 2.0}});
+        insert(QStringLiteral("AR"), {{"ID", QStringLiteral("C1")}, {"INVNO", QStringLiteral("     123")},
+                                      {"OEDT", QStringLiteral("I")}, {"TYPE", QStringLiteral("UN")},
+                                      {"DATE", QDate(2026, 1, 5)}, {"DESC", QStringLiteral("Deposit")}, {"AMT", 100.0},
+                                      {"BAL", 100.0}, {"REFERENCE", QStringLiteral("R1")}});
+    }
+
+    void line(int rec, int parent, const QString &it, const QString &desc, double qty, double price, double extend,
+              double rounding, const QString &tax)
+    {
+        insert(QStringLiteral("OEDet"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     123")},
+                                         {"RecordNo", double(rec)}, {"ParentRec", double(parent)}, {"ListOrder", rec},
+                                         {"Item", it}, {"Desc", desc}, {"QtyShip", qty}, {"QtyOrder", qty},
+                                         {"Price", price}, {"Extend", extend}, {"Rounding", rounding},
+                                         {"Taxable", tax}, {"Cost", price / 2}, {"SalesCost", price / 2}});
+    }
+
+    struct Row {
+        QString desc;
+        Money price, extend, priceInc, extendInc, extendGST;
+        bool isCut, cutSum;
+    };
+    static std::vector<Row> rows(db::Table &t, bool withCuts)
+    {
+        std::vector<Row> r;
+        for (t.first(); !t.eof(); t.next())
+            r.push_back({t[QStringLiteral("DESC")].asString(), t[QStringLiteral("PRICE")].asMoney(),
+                         t[QStringLiteral("EXTEND")].asMoney(), t[QStringLiteral("PRICEINC")].asMoney(),
+                         t[QStringLiteral("EXTENDINC")].asMoney(),
+                         withCuts ? t[QStringLiteral("ExtendGST")].asMoney() : Money(),
+                         withCuts && t[QStringLiteral("ISCUT")].asBoolean(),
+                         withCuts && t[QStringLiteral("CUTSUM")].asBoolean()});
+        return r;
+    }
+
+    QString carpet, underlay, kit;
+};
+
+TEST_F(OEDocDataTest, StandardDocumentRows)
+{
+    TOEDocData data(*dm);
+    data.BuildHeaders(TDocSelection::One(dtInvoice, QStringLiteral("     123")));
+    data.BuildPayments();
+    data.BuildLines(pkStandard);
+
+    db::Table &h = data.Header();
+    ASSERT_EQ(h.recordCount(), 1);
+    h.first();
+    EXPECT_EQ(h[QStringLiteral("DSP_NUMBER")].asString(), QStringLiteral("123"));
+    EXPECT_EQ(h[QStringLiteral("Due")].asDate(), QDate(2026, 2, 28));
+    EXPECT_EQ(h[QStringLiteral("TOTAL")].asMoney(), m("385"));
+    EXPECT_EQ(h[QStringLiteral("DSP_NAME")].asString(), QStringLiteral("Jo Smith"));
+    EXPECT_EQ(h[QStringLiteral("BILL_3")].asString(), QStringLiteral("Hill North NSW"));
+    EXPECT_TRUE(h[QStringLiteral("BILLSHIP")].asBoolean());
+    EXPECT_TRUE(h[QStringLiteral("HasLate")].asBoolean());
+    EXPECT_EQ(h[QStringLiteral("Products")].asString(),
+              QStringLiteral("To supply and install Wool carpet, and Kit carpet on Kit underlay, and Foam underlay."));
+    EXPECT_EQ(h[QStringLiteral("TotalPayments")].asMoney(), m("100"));
+    EXPECT_EQ(data.Payments().recordCount(), 1);
+
+    // A kit is one line; the carpet line is followed by its cuts.
+    const auto lines = rows(data.Lines(), true);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].desc, QStringLiteral("Wool carpet"));
+    EXPECT_TRUE(lines[0].cutSum);
+    EXPECT_EQ(lines[0].priceInc, m("109.99"));
+    EXPECT_EQ(lines[0].extendInc, m("329.97"));
+    EXPECT_EQ(lines[0].extendGST, lines[0].extendInc - lines[0].extend);
+    EXPECT_EQ(lines[1].desc, QStringLiteral("Lounge"));
+    EXPECT_TRUE(lines[1].isCut);
+    EXPECT_EQ(lines[2].extend, m("200"));
+    EXPECT_EQ(lines[2].extendInc, m("219.98"));
+    EXPECT_EQ(lines[3].desc, QStringLiteral("Stair kit"));
+    EXPECT_EQ(lines[3].price, m("25"));
+    EXPECT_EQ(lines[3].extend, m("50"));
+    EXPECT_EQ(lines[4].desc, QStringLiteral("Foam underlay"));
+    EXPECT_EQ(data.LinesNoCuts().recordCount(), 3);
+}
+
+TEST_F(OEDocDataTest, CostSheetListsKitChildrenNotTheKit)
+{
+    TOEDocData data(*dm, {false, true, false});
+    data.BuildHeaders(TDocSelection::One(dtInvoice, QStringLiteral("     123")));
+    data.BuildLines(pkCostSheet);
+    QStringList descs;
+    for (const auto &r : rows(data.LinesNoCuts(), false))
+        descs << r.desc;
+    EXPECT_EQ(descs, (QStringList{QStringLiteral("Wool carpet"), QStringLiteral("Kit carpet"),
+                                  QStringLiteral("Kit underlay"), QStringLiteral("Foam underlay")}));
+    EXPECT_EQ(data.Lines().recordCount(), 4); // no cut rows on a cost sheet
+}
+
+TEST_F(OEDocDataTest, MissingCustomerKeepsTheDocumentValues)
+{
+    con->execute(QStringLiteral("DELETE FROM Cust"));
+    TOEDocData data(*dm);
+    data.BuildHeaders(TDocSelection::Picked(dtInvoice, {QStringLiteral("     123"), QStringLiteral("     999")}));
+    ASSERT_EQ(data.Header().recordCount(), 1);
+    data.Header().first();
+    EXPECT_FALSE(data.Header()[QStringLiteral("BILLSHIP")].asBoolean());
+    EXPECT_EQ(data.Header()[QStringLiteral("SUBTOTAL")].asMoney(), m("350"));
+}
