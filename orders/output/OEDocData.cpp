@@ -6,6 +6,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/db/Query.h"
+#include "zarn/layout/LayoutRun.h"
 
 #include <QCoreApplication>
 #include <map>
@@ -90,11 +91,12 @@ TLineValues ComputeKitValues(double kitQty, const std::vector<TLineInput> &child
         v.cost += c.cost.multipliedBy(share);
         v.salesCost += c.salesCost.multipliedBy(share);
         v.extend += c.price.multipliedBy(share).multipliedBy(kitQty);
-        if (c.taxRate) {
-            const Money part = (c.price.multipliedBy(1.0 + *c.taxRate / 100.0) - c.rounding).multipliedBy(share);
-            v.priceInc += part;
-            v.extendInc += part.multipliedBy(kitQty);
-        }
+        // A child without a known tax code adds its plain price, as a plain
+        // line without one shows it; otherwise the kit would print below its
+        // tax-exclusive price.
+        const Money part = taxInclusive(c).multipliedBy(share);
+        v.priceInc += part;
+        v.extendInc += part.multipliedBy(kitQty);
     }
     v.extendGST = v.extendInc - v.extend;
     return v;
@@ -138,6 +140,8 @@ const std::vector<Col> kHeaderCols = {
     // The bill-to block the standard document prints.
     {"BILL_1", "Char(75)", "Bill1"}, {"BILL_2", "Char(35)", "Bill2"}, {"BILL_3", "Char(75)", "Bill3"},
     {"BILL_4", "Char(75)", "Bill4"},
+    // The document's kind as printed ("Invoice") and what is left to pay.
+    {"DOCNAME", "Char(30)", "DocumentName"}, {"BALANCE", "Money", "BalanceDue"},
 };
 
 const std::vector<Col> kPaymentCols = {
@@ -185,6 +189,57 @@ layout::TAliasMap aliasesOf(const std::vector<Col> &cols)
         m.insert(QString::fromLatin1(c.name), QString::fromLatin1(c.alias));
     return m;
 }
+
+db::FieldType typeOf(const char *sqlType)
+{
+    const QLatin1String t(sqlType);
+    if (t.startsWith(QLatin1String("Char")))
+        return db::FieldType::String;
+    if (t == QLatin1String("Date"))
+        return db::FieldType::Date;
+    if (t == QLatin1String("Money"))
+        return db::FieldType::Money;
+    if (t == QLatin1String("Logical"))
+        return db::FieldType::Boolean;
+    if (t == QLatin1String("Memo"))
+        return db::FieldType::Memo;
+    if (t == QLatin1String("Integer"))
+        return db::FieldType::Integer;
+    return db::FieldType::Double;
+}
+
+// A working table as the layouts see it: its declared types, whatever the
+// backend reports for a temporary table (SQLite keeps dates as text).
+class TypedSource : public layout::TLayoutSource {
+public:
+    TypedSource(db::DataSet &dataSet, const std::vector<Col> &cols)
+        : inner_(layout::DataSetSource(dataSet, aliasesOf(cols)))
+    {
+        std::map<QString, db::FieldType> byName;
+        for (const Col &c : cols)
+            byName[QString::fromLatin1(*c.alias ? c.alias : c.name).toUpper()] = typeOf(c.sqlType);
+        for (const QString &name : inner_->Columns()) {
+            const auto it = byName.find(name.toUpper());
+            types_.push_back(it == byName.end() ? db::FieldType::String : it->second);
+        }
+    }
+    QStringList Columns() const override { return inner_->Columns(); }
+    db::FieldType ColumnType(int column) const override { return types_.at(column); }
+    void Restart() override { inner_->Restart(); }
+    bool NextRow(QVariantList &row) override
+    {
+        if (!inner_->NextRow(row))
+            return false;
+        for (int i = 0; i < row.size() && i < int(types_.size()); ++i)
+            row[i] = db::coerceToField(types_[i], 0, row[i]);
+        return true;
+    }
+    void Finish() override { inner_->Finish(); }
+
+private:
+    layout::TLayoutSourcePtr inner_;
+    std::vector<db::FieldType> types_;
+};
 
 QString trimJoin(const QString &a, const QString &b)
 {
@@ -354,10 +409,30 @@ TOEDocData::TOEDocData(TdmSys &sys, const TDocPrintOptions &options)
 
 TOEDocData::~TOEDocData()
 {
+    notes_.reset();
     for (db::Table *t : {header_.get(), payments_.get(), lines_.get(), linesNoCuts_.get()}) {
         t->close();
         d->con->executeIgnoringError(QStringLiteral("DROP TABLE %1").arg(t->tableName()));
     }
+}
+
+void TOEDocData::OpenNotes()
+{
+    notes_ = std::make_unique<db::Query>(
+        d->con, QStringLiteral("SELECT N.* FROM OENOTE N WHERE EXISTS (SELECT 1 FROM %1 H WHERE H.NUMBER = N.NUMBER "
+                               "AND H.TYPE = N.TYPE) ORDER BY N.NUMBER, N.TYPE")
+                    .arg(header_->tableName()));
+    notes_->open();
+}
+
+void TOEDocData::Bind(layout::TLayoutRun &run)
+{
+    run.SetConnection(HeaderConnection, std::make_shared<TypedSource>(*header_, kHeaderCols));
+    run.SetConnection(PaymentsConnection, std::make_shared<TypedSource>(*payments_, kPaymentCols));
+    run.SetConnection(LinesConnection, std::make_shared<TypedSource>(*lines_, lineCols(true)));
+    run.SetConnection(LinesNoCutsConnection, std::make_shared<TypedSource>(*linesNoCuts_, lineCols(false)));
+    if (notes_)
+        run.SetConnection(NotesConnection, *notes_, NoteAliases());
 }
 
 void TOEDocData::BuildHeaders(const TDocSelection &sel)
@@ -414,6 +489,8 @@ void TOEDocData::BuildHeaders(const TDocSelection &sel)
         r.insert(QStringLiteral("SALESCOST"), QVariant::fromValue(salesCost));
         r.insert(QStringLiteral("DSP_COST"), QVariant::fromValue(dspCost));
         r.insert(QStringLiteral("TOTAL"), QVariant::fromValue(subtotal + fedtax));
+        r.insert(QStringLiteral("BALANCE"), QVariant::fromValue(subtotal + fedtax));
+        r.insert(QStringLiteral("DOCNAME"), GetDocName(q[QStringLiteral("TYPE")].asString()));
         r.insert(QStringLiteral("MARGIN"), marginOf(subtotal, dspCost));
         r.insert(QStringLiteral("MARKUP"), markupOf(subtotal, dspCost));
         const QString number = s("NUMBER"), type = s("TYPE"), id = s("ID");
@@ -526,9 +603,11 @@ void TOEDocData::BuildPayments()
                            {"DSP_AMOUNT", QVariant::fromValue(-amt)}});
             }
         }
-        d->con->execute(QStringLiteral("UPDATE %1 SET TotalPayments = :T WHERE NUMBER = :N AND TYPE = :Y")
+        d->con->execute(QStringLiteral("UPDATE %1 SET TotalPayments = :T, BALANCE = TOTAL - :T2 WHERE NUMBER = :N "
+                                       "AND TYPE = :Y")
                             .arg(header_->tableName()),
-                        {{QStringLiteral("T"), QVariant::fromValue(-total)}, {QStringLiteral("N"), number},
+                        {{QStringLiteral("T"), QVariant::fromValue(-total)}, {QStringLiteral("T2"), QVariant::fromValue(-total)},
+                         {QStringLiteral("N"), number},
                          {QStringLiteral("Y"), type}});
     }
     header_->close();

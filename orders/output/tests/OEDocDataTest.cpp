@@ -3,7 +3,13 @@
 // payment rows built from a real invoice on the dataset.
 #include "OutputFixture.h"
 
+#include "zarn/layout/LayoutRun.h"
 #include "zarn/orders/OEDocData.h"
+#include "zarn/orders/OEDocLayouts.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 using namespace zarn;
 using namespace zarn::orders;
@@ -59,8 +65,8 @@ TEST(OEDocRules, LineAndKitValues)
     EXPECT_EQ(kit.extend, m("50"));
     EXPECT_EQ(kit.cost, m("14"));
     EXPECT_EQ(kit.salesCost, m("17"));
-    EXPECT_EQ(kit.priceInc, m("22")); // the untaxed child adds nothing
-    EXPECT_EQ(kit.extendInc, m("44"));
+    EXPECT_EQ(kit.priceInc, m("27")); // the untaxed child adds its plain price, as a plain line shows it
+    EXPECT_EQ(kit.extendInc, m("54"));
     const TLineValues empty = ComputeKitValues(0, children);
     EXPECT_EQ(empty.price, Money());
     EXPECT_EQ(empty.extend, Money());
@@ -198,4 +204,40 @@ TEST_F(OEDocDataTest, MissingCustomerKeepsTheDocumentValues)
     data.Header().first();
     EXPECT_FALSE(data.Header()[QStringLiteral("BILLSHIP")].asBoolean());
     EXPECT_EQ(data.Header()[QStringLiteral("SUBTOTAL")].asMoney(), m("350"));
+}
+
+TEST_F(OEDocDataTest, StandardDocumentReadsBackFromItsPdf)
+{
+    setSys(QStringLiteral("COMPANY"), QStringLiteral("Floorworks Pty Ltd"));
+    dm->Sys().close();
+    dm->Sys().open();
+    insert(QStringLiteral("OENOTE"), {{"TYPE", QStringLiteral("I")}, {"NUMBER", QStringLiteral("     123")},
+                                      {"DOCDESC", QStringLiteral("Fitters arrive at eight.")}});
+    EnsureOEDocLayouts();
+    TOEDocData data(*dm);
+    data.BuildHeaders(TDocSelection::One(dtInvoice, QStringLiteral("     123")));
+    data.BuildPayments();
+    data.OpenNotes();
+    data.BuildLines(pkStandard);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("Invoice 123.pdf"));
+    layout::TLayoutRun run(dm.get());
+    data.Bind(run);
+    run.SetDestination(layout::TLayoutDestination::File);
+    run.SetOutputFile(pdf);
+    EXPECT_TRUE(run.Execute(kReportStandard));
+    EXPECT_TRUE(run.Printed());
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *expected : {"Floorworks Pty Ltd", "Invoice", "Jo Smith", "1 Long Rd", "Wool carpet", "Lounge",
+                                 "Hall", "Stair kit", "$329.97", "$385.00", "$100.00", "$285.00",
+                                 "Fitters arrive at eight.", "To supply and install Wool carpet"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    const QString due = db::formatValue(db::FieldType::Date, QDate(2026, 2, 28), {});
+    EXPECT_TRUE(text.contains(QStringLiteral("Due   ") + due)) << due.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Kit carpet\n"))) << "kit children stay off the document";
+    if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS"))
+        QFile::copy(pdf, qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/standard-document.pdf"));
 }

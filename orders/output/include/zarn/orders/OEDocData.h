@@ -16,6 +16,7 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/layout/LayoutSource.h"
 
@@ -28,6 +29,9 @@
 
 namespace zarn {
 class TdmSys;
+}
+namespace zarn::layout {
+class TLayoutRun;
 }
 
 namespace zarn::orders {
@@ -86,7 +90,8 @@ struct TLineValues {
 TLineValues ComputeLineValues(const TLineInput &line, db::Money extend);
 // A kit line: its values rolled up from the children, each child weighted by
 // its share (child quantity / kit quantity; 0 when the kit's quantity is 0).
-// Children without a known tax code add nothing to the tax-inclusive values.
+// Children without a known tax code add their plain price to the
+// tax-inclusive values.
 TLineValues ComputeKitValues(double kitQty, const std::vector<TLineInput> &children);
 
 // ---- working tables -----------------------------------------------------------
@@ -116,6 +121,11 @@ public:
     // without a parent: a kit is one line) or cost sheet (every non-kit line).
     void BuildLines(TOEPrintKind kind);
 
+    // The stored document notes of the header rows (after BuildHeaders).
+    void OpenNotes();
+    // Offers the tables built so far to a run under their connection names.
+    void Bind(layout::TLayoutRun &run);
+
     db::Table &Header() { return *header_; }
     db::Table &Payments() { return *payments_; }
     db::Table &Lines() { return *lines_; }
@@ -136,6 +146,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
     std::unique_ptr<db::Table> header_, payments_, lines_, linesNoCuts_;
+    std::unique_ptr<db::Query> notes_;
 };
 
 } // namespace zarn::orders
