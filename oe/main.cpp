@@ -2,6 +2,7 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/oe/OEMain.h"
 #include "zarn/orders/AvailStock.h"
+#include "zarn/orders/InvType.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/TrackDesigner.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
         zarn::orders::InstallNewInvStockPick();
         zarn::orders::InstallInvoiceEditor();
         zarn::orders::InstallTrackDesigner();
+        zarn::orders::InstallPrintTypeChoice();
         return new zarn::oe::TfrmOEMain;
     });
 }

@@ -6,6 +6,18 @@
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/orders/OEDocData.h"
 #include "zarn/orders/OEDocLayouts.h"
+#include "zarn/orders/OERaveDocs.h"
+#include "zarn/orders/InvType.h"
+#include "zarn/orders/EditorDialogs.h"
+#include "zarn/base/Print.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QCheckBox>
 
 #include <QFile>
 #include <QProcess>
@@ -240,4 +252,144 @@ TEST_F(OEDocDataTest, StandardDocumentReadsBackFromItsPdf)
     EXPECT_FALSE(text.contains(QStringLiteral("Kit carpet\n"))) << "kit children stay off the document";
     if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS"))
         QFile::copy(pdf, qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/standard-document.pdf"));
+}
+
+// ---- print runs and the print type dialog ------------------------------------------
+
+namespace {
+
+struct PdfPrinter {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("printer.pdf"));
+    PdfPrinter() { DeclarePdfPrinter(path); }
+    ~PdfPrinter() { DeclarePdfPrinter({}); }
+};
+
+} // namespace
+
+class OEPrintRunTest : public OEDocDataTest {
+protected:
+    bool printedFlag()
+    {
+        return con->scalar(QStringLiteral("SELECT PRINTED FROM OE WHERE NUMBER = '     123' AND TYPE = 'I'")).toBool();
+    }
+};
+
+TEST_F(OEPrintRunTest, StandardDocumentCountsAsPrintedOnlyOnPaperOrFile)
+{
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("cancel")}); // the preview closed
+        EXPECT_FALSE(PrintDocumentsFromType(pkStandard, poPreview, QStringLiteral("     123"), dtInvoice));
+    }
+    EXPECT_FALSE(printedFlag()); // one document is marked by its caller
+    PdfPrinter printer;
+    ui::ScopedScriptedPrompter script;
+    EXPECT_TRUE(PrintDocumentsFromType(pkStandard, poPrinter, QStringLiteral("     123"), dtInvoice));
+    EXPECT_TRUE(QFileInfo(printer.path).size() > 0);
+    // A remittance advice counts whenever it ran, even as a preview.
+    ui::ScopedScriptedPrompter again({QStringLiteral("cancel")});
+    EXPECT_TRUE(PrintDocumentsFromType(pkRemittance, poPreview, QStringLiteral("     123"), dtInvoice));
+}
+
+TEST_F(OEPrintRunTest, EmailOutputWritesThePdfOpensTheDialogThenRemovesIt)
+{
+    QTemporaryDir mail;
+    setSys(QStringLiteral("MailTemp"), mail.path());
+    dm->Sys().close();
+    dm->Sys().open();
+    QString seenFile, seenSubject, seenId;
+    bool existed = false;
+    SetShowEmailDocument([&](const QString &file, const QString &subject, const QString &id, int kind) {
+        seenFile = file;
+        seenSubject = subject;
+        seenId = id;
+        existed = QFile::exists(file) && kind == 1;
+        return true;
+    });
+    ui::ScopedScriptedPrompter script;
+    EXPECT_TRUE(PrintDocumentsFromType(pkStandard, poEmail, QStringLiteral("     123"), dtInvoice));
+    SetShowEmailDocument({});
+    EXPECT_EQ(QFileInfo(seenFile).fileName(), QStringLiteral("Invoice 123.pdf"));
+    EXPECT_TRUE(seenFile.startsWith(mail.path() + QLatin1Char('/')));
+    EXPECT_EQ(seenSubject, QStringLiteral("Invoice 123"));
+    EXPECT_EQ(seenId, QStringLiteral("C1"));
+    EXPECT_TRUE(existed);
+    EXPECT_FALSE(QFile::exists(seenFile));
+    EXPECT_TRUE(QDir(mail.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+    setSys(QStringLiteral("MailTemp"), mail.filePath(QStringLiteral("missing")));
+    dm->Sys().close();
+    dm->Sys().open();
+    try {
+        PrintDocumentsFromType(pkStandard, poEmail, QStringLiteral("     123"), dtInvoice);
+        ADD_FAILURE() << "a missing mail folder must raise 6578";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6578);
+    }
+}
+
+TEST_F(OEPrintRunTest, PrinterOutputsNeedAnInstalledPrinter)
+{
+    if (PrinterInstalled())
+        GTEST_SKIP() << "this machine has a printer";
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok"), QStringLiteral("cancel")});
+    EXPECT_FALSE(PrintDocumentsFromType(pkStandard, poPrinter, QStringLiteral("     123"), dtInvoice));
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records().at(0).number, 6547);
+    // The preview asks for none.
+    EXPECT_FALSE(PrintDocumentsFromType(pkStandard, poPreview, QStringLiteral("     123"), dtInvoice));
+    EXPECT_EQ(script->records().size(), 1);
+}
+
+TEST_F(OEPrintRunTest, PrintAllMarksTheUnprintedDocumentsItPrinted)
+{
+    PdfPrinter printer;
+    ui::ScopedScriptedPrompter script;
+    EXPECT_TRUE(PrintAllDocumentsFromType(pkStandard, poPrinter, 0, dtInvoice));
+    EXPECT_TRUE(printedFlag());
+    // Now nothing is unprinted: nothing prints, nothing counts.
+    EXPECT_FALSE(PrintAllDocumentsFromType(pkStandard, poPrinter, 0, dtInvoice));
+}
+
+TEST_F(OEPrintRunTest, PrintTypeDialogOffersTheKindsOfDocumentAndRights)
+{
+    ui::ScopedScriptedPrompter script;
+    TfrmInvType quote(dtQuote, 0, QStringLiteral("       1"));
+    EXPECT_EQ(quote.Offered(), (QStringList{QStringLiteral("Standard Document"), QStringLiteral("Custom Invoice"),
+                                            QStringLiteral("Set Text Document")}));
+    EXPECT_FALSE(quote.bbnPrint->isEnabled());
+    grant(QStringLiteral("ANN"), 3);
+    TfrmInvType invoice(dtInvoice, 0, QStringLiteral("     123"));
+    EXPECT_EQ(invoice.Offered(),
+              (QStringList{QStringLiteral("Cost Sheet"), QStringLiteral("Standard Document"),
+                           QStringLiteral("Custom Invoice"), QStringLiteral("Remittance Advice"),
+                           QStringLiteral("Set Text Document"), QStringLiteral("Picking Slip"),
+                           QStringLiteral("Layers Work Order"), QStringLiteral("File Information")}));
+    TfrmInvType all(dtInvoice, 1, {});
+    EXPECT_TRUE(all.rgAll->isVisibleTo(&all));
+    EXPECT_FALSE(all.bbnPreview->isVisibleTo(&all));
+    TfrmInvType some(dtQuote, 2, {});
+    EXPECT_FALSE(some.rgAll->isVisibleTo(&some));
+    if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS")) {
+        invoice.show();
+        invoice.grab().save(qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/print-type.png"));
+    }
+}
+
+TEST_F(OEPrintRunTest, EditorPrintThroughTheDialogClosesWithOkOnlyWhenPrinted)
+{
+    InstallPrintTypeChoice();
+    PdfPrinter printer;
+    ui::ScopedScriptedPrompter script;
+    TfrmInvType form(dtInvoice, 0, QStringLiteral("     123"));
+    form.rptTypes->CheckBox(form.Offered().indexOf(QStringLiteral("Standard Document")))->click();
+    EXPECT_TRUE(form.bbnPrint->isEnabled());
+    form.bbnPrint->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    TfrmInvType picking(dtInvoice, 0, QStringLiteral("     123"));
+    picking.rptTypes->CheckBox(picking.Offered().indexOf(QStringLiteral("Picking Slip")))->click();
+    picking.bbnPrint->click();
+    EXPECT_EQ(picking.result(), QDialog::Rejected);
+    EditorDialogAnswers().documentTypeToPrint = {};
 }
