@@ -4,6 +4,7 @@
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/ShellRoutines.h"
 #include "zarn/common/Messages.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/OERaveDocs.h"
@@ -228,6 +229,20 @@ bool TfrmInvType::ExecuteDocumentTypeToPrintSelected(TDocType docType)
 void InstallPrintTypeChoice()
 {
     EditorDialogAnswers().documentTypeToPrint = TfrmInvType::ExecuteDocumentTypeToPrint;
+    // The Order Entry menus: "Print All" of credit notes, quotes and
+    // remittances prints every document of a status group (the shell's flag)
+    // at once; invoices and "Print Selective" go through the dialog.
+    RegisterShellRoutine(QStringLiteral("PrintSeveralDocumentsFromType"),
+                         std::function<int(QWidget *, int, int, int, int)>(
+                             [](QWidget *, int kind, int output, int statusGroup, int docType) {
+                                 return PrintAllDocumentsFromType(kind, output, statusGroup, TDocType(docType)) ? 1 : 0;
+                             }));
+    RegisterShellRoutine(QStringLiteral("PrintAllDocuments"), std::function<bool(int)>([](int docType) {
+                             return TfrmInvType::ExecuteDocumentTypeToPrintAll(TDocType(docType));
+                         }));
+    RegisterShellRoutine(QStringLiteral("PrintSelectiveDocuments"), std::function<bool(int)>([](int docType) {
+                             return TfrmInvType::ExecuteDocumentTypeToPrintSelected(TDocType(docType));
+                         }));
 }
 
 } // namespace zarn::orders

@@ -10,6 +10,7 @@
 #include "zarn/orders/InvType.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/base/Print.h"
+#include "zarn/base/ShellRoutines.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/ui/Prompt.h"
@@ -391,5 +392,26 @@ TEST_F(OEPrintRunTest, EditorPrintThroughTheDialogClosesWithOkOnlyWhenPrinted)
     picking.rptTypes->CheckBox(picking.Offered().indexOf(QStringLiteral("Picking Slip")))->click();
     picking.bbnPrint->click();
     EXPECT_EQ(picking.result(), QDialog::Rejected);
+    EditorDialogAnswers().documentTypeToPrint = {};
+}
+
+TEST_F(OEPrintRunTest, OrderEntryPrintAllRunsThroughTheShellRoutines)
+{
+    InstallPrintTypeChoice();
+    PdfPrinter printer;
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")}); // the output dialog
+        EXPECT_EQ((CallShellRoutine<int, QWidget *, int, int, int, int>(QStringLiteral("PrintSeveralDocumentsFromType"),
+                                                                         nullptr, pkStandard, poDialog, 0, dtInvoice)),
+                  1);
+    }
+    EXPECT_TRUE(printedFlag());
+    EXPECT_GT(QFileInfo(printer.path).size(), 0);
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("cancel")});
+        EXPECT_FALSE((CallShellRoutine<bool, int>(QStringLiteral("PrintSelectiveDocuments"), int(dtQuote))));
+    }
+    for (const char *name : {"PrintSeveralDocumentsFromType", "PrintAllDocuments", "PrintSelectiveDocuments"})
+        UnregisterShellRoutine(QString::fromLatin1(name));
     EditorDialogAnswers().documentTypeToPrint = {};
 }

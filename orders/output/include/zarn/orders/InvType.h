@@ -66,7 +66,10 @@ private:
     QString docNumber_;
 };
 
-// Makes the editor's Print open this dialog.
+// Makes the editor's Print open this dialog, and registers the Order Entry
+// shell's print routines: PrintSeveralDocumentsFromType (owner, kind,
+// output, status group, document type), PrintAllDocuments and
+// PrintSelectiveDocuments (document type).
 void InstallPrintTypeChoice();
 
 } // namespace zarn::orders
