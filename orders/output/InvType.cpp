@@ -229,6 +229,7 @@ bool TfrmInvType::ExecuteDocumentTypeToPrintSelected(TDocType docType)
 void InstallPrintTypeChoice()
 {
     EditorDialogAnswers().documentTypeToPrint = TfrmInvType::ExecuteDocumentTypeToPrint;
+    SetShowEmailDocument(ShowReportEmailDocument);
     // The Order Entry menus: "Print All" of credit notes, quotes and
     // remittances prints every document of a status group (the shell's flag)
     // at once; invoices and "Print Selective" go through the dialog.

@@ -2,6 +2,7 @@
 
 #include "zarn/orders/OERaveDocs.h"
 
+#include "zarn/base/KvoRepEmail.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/TblSys.h"
@@ -75,6 +76,21 @@ bool ShowEmailDocument(const QString &file, const QString &subject, const QStrin
 }
 
 void SetShowEmailDocument(TShowEmailDocument show) { emailDialog() = std::move(show); }
+
+bool ShowReportEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind)
+{
+    QString address;
+    const char *table = personKind == 1 ? "Cust" : personKind == 3 ? "Vend" : nullptr;
+    if (table && !personId.trimmed().isEmpty() && dmSys()) {
+        const QVariant email = dmSys()->MainCon()->scalar(
+            QStringLiteral("SELECT EMAIL FROM %1 WHERE ID = :I").arg(QLatin1String(table)), {{QStringLiteral("I"), personId}});
+        address = email.toString().trimmed();
+    }
+    base::TfrmKvoRepEmail dialog(file, subject, ui::dialogOwner());
+    dialog.LoadINI();
+    dialog.SetToField(address);
+    return ui::prompter().runModal(dialog) == QDialog::Accepted;
+}
 
 TfrmOERaveDocs::TfrmOERaveDocs(TdmSys &sys, const QString &docNumber, TDocType docType, int output, int kind)
     : sys_(sys), docType_(docType), docNumber_(docNumber), output_(output), kind_(kind), selection_(TOESelection::One)

@@ -9,6 +9,7 @@
 #include "zarn/orders/OERaveDocs.h"
 #include "zarn/orders/InvType.h"
 #include "zarn/orders/EditorDialogs.h"
+#include "zarn/base/KvoRepEmail.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/common/ZarnException.h"
@@ -411,6 +412,52 @@ TEST_F(OEPrintRunTest, OrderEntryPrintAllRunsThroughTheShellRoutines)
         ui::ScopedScriptedPrompter script({QStringLiteral("cancel")});
         EXPECT_FALSE((CallShellRoutine<bool, int>(QStringLiteral("PrintSelectiveDocuments"), int(dtQuote))));
     }
+    for (const char *name : {"PrintSeveralDocumentsFromType", "PrintAllDocuments", "PrintSelectiveDocuments"})
+        UnregisterShellRoutine(QString::fromLatin1(name));
+    EditorDialogAnswers().documentTypeToPrint = {};
+}
+
+namespace {
+
+// Answers from a script and remembers the addressee of each e-mail dialog.
+class MailPrompter : public ui::ScriptedPrompter {
+public:
+    using ui::ScriptedPrompter::ScriptedPrompter;
+    QStringList to, attachments;
+
+protected:
+    int doRunModal(QDialog &dialog) override
+    {
+        if (auto *mail = qobject_cast<base::TfrmKvoRepEmail *>(&dialog)) {
+            to << mail->GetToField();
+            attachments << mail->attachment();
+        }
+        return ui::ScriptedPrompter::doRunModal(dialog);
+    }
+};
+
+} // namespace
+
+TEST_F(OEPrintRunTest, EmailedDocumentIsAddressedToTheCustomerAndNotSentOnCancel)
+{
+    con->execute(QStringLiteral("UPDATE Cust SET EMAIL = 'jo@example.com' WHERE ID = 'C1'"));
+    QTemporaryDir mail;
+    setSys(QStringLiteral("MailTemp"), mail.path());
+    dm->Sys().close();
+    dm->Sys().open();
+    InstallPrintTypeChoice();
+    auto owned = std::make_unique<MailPrompter>(QStringList{QStringLiteral("cancel")});
+    MailPrompter *prompter = owned.get();
+    auto previous = ui::setPrompter(std::move(owned));
+    // The PDF went to a file, so the invoice counts as printed even when the
+    // e-mail is not sent; the file is gone afterwards.
+    EXPECT_TRUE(PrintDocumentsFromType(pkStandard, poEmail, QStringLiteral("     123"), dtInvoice));
+    EXPECT_EQ(prompter->to, QStringList{QStringLiteral("jo@example.com")});
+    ASSERT_EQ(prompter->attachments.size(), 1);
+    EXPECT_EQ(QFileInfo(prompter->attachments.first()).fileName(), QStringLiteral("Invoice 123.pdf"));
+    EXPECT_FALSE(QFile::exists(prompter->attachments.first()));
+    ui::setPrompter(std::move(previous));
+    SetShowEmailDocument({});
     for (const char *name : {"PrintSeveralDocumentsFromType", "PrintAllDocuments", "PrintSelectiveDocuments"})
         UnregisterShellRoutine(QString::fromLatin1(name));
     EditorDialogAnswers().documentTypeToPrint = {};

@@ -90,5 +90,8 @@ using TShowEmailDocument = std::function<bool(const QString &file, const QString
                                               int personKind)>;
 bool ShowEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind);
 void SetShowEmailDocument(TShowEmailDocument show);
+// One e-mail through the report e-mail dialog, addressed to the customer's
+// (kind 1) or vendor's (kind 3) e-mail address; True when it was sent.
+bool ShowReportEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind);
 
 } // namespace zarn::orders
