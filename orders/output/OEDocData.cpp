@@ -678,6 +678,20 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
                 prompt += d->promptPayDiscount(custId, r.extend);
             raws.push_back(std::move(r));
         }
+        // The document's cuts, read once, by the line they belong to.
+        std::map<double, std::vector<std::pair<double, QString>>> cutsByLine;
+        if (!costSheet) {
+            db::Query cuts(d->con);
+            cuts.setSql(QStringLiteral("SELECT C.PARENTREC, C.QUANTITY, C.LOCNDESC FROM ITEMCUTS C "
+                                       "WHERE TRIM(C.NUMBER) = TRIM(:NUMBER) AND C.TYPE = :TYPE "
+                                       "ORDER BY C.PARENTREC, C.CUTID"));
+            cuts.setParam(QStringLiteral("NUMBER"), number);
+            cuts.setParam(QStringLiteral("TYPE"), type);
+            cuts.open();
+            for (; !cuts.eof(); cuts.next())
+                cutsByLine[cuts[QStringLiteral("PARENTREC")].asFloat()].emplace_back(
+                    cuts[QStringLiteral("QUANTITY")].asFloat(), cuts[QStringLiteral("LOCNDESC")].asString());
+        }
         for (const Raw &r : raws) {
             const bool kit = IsKit(r.itemType);
             if (costSheet ? kit : r.parentRec != 0)
@@ -702,22 +716,14 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
             d->insert(*linesNoCuts_, plain);
 
             // The table with cuts: the line, then one row per cut.
-            db::Query cuts(d->con);
-            if (!costSheet) {
-                cuts.setSql(QStringLiteral("SELECT * FROM ITEMCUTS C WHERE TRIM(C.NUMBER) = TRIM(:NUMBER) "
-                                           "AND C.TYPE = :TYPE AND C.PARENTREC = :RECORDNO ORDER BY C.PARENTREC"));
-                cuts.setParam(QStringLiteral("NUMBER"), number);
-                cuts.setParam(QStringLiteral("TYPE"), type);
-                cuts.setParam(QStringLiteral("RECORDNO"), r.recNo);
-                cuts.open();
-            }
-            const bool hasCuts = !costSheet && !cuts.eof();
+            const auto lineCuts = cutsByLine.find(r.recNo);
+            const bool hasCuts = !costSheet && lineCuts != cutsByLine.end();
             row.insert(QStringLiteral("CUTSUM"), hasCuts);
             row.insert(QStringLiteral("ISCUT"), false);
             row.insert(QStringLiteral("ExtendGST"), QVariant::fromValue(v.extendGST));
             d->insert(*lines_, row);
-            for (; hasCuts && !cuts.eof(); cuts.next()) {
-                const double cq = cuts[QStringLiteral("QUANTITY")].asFloat();
+            static const std::vector<std::pair<double, QString>> noCuts;
+            for (const auto &[cq, where] : hasCuts ? lineCuts->second : noCuts) {
                 TLineInput in = r.in;
                 in.qty = cq;
                 const TLineValues cv = ComputeLineValues(in, r.in.price.multipliedBy(cq));
@@ -725,8 +731,8 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
                 c.insert(QStringLiteral("QTYSHIP"), cq);
                 c.remove(QStringLiteral("QTYORDER"));
                 c.remove(QStringLiteral("RECNO"));
-                c.insert(QStringLiteral("DESC"), cuts[QStringLiteral("LOCNDESC")].asString());
-                c.insert(QStringLiteral("LOCNDESC"), cuts[QStringLiteral("LOCNDESC")].asString());
+                c.insert(QStringLiteral("DESC"), where);
+                c.insert(QStringLiteral("LOCNDESC"), where);
                 c.insert(QStringLiteral("EXTEND"), QVariant::fromValue(cv.extend));
                 c.insert(QStringLiteral("PRICEINC"), QVariant::fromValue(cv.priceInc));
                 c.insert(QStringLiteral("EXTENDINC"), QVariant::fromValue(cv.extendInc));
