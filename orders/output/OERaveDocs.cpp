@@ -140,6 +140,9 @@ QString TfrmOERaveDocs::TypeNameAndNumber(const QString &number) const
 bool TfrmOERaveDocs::RunReport(TOEDocData &data, const QString &report)
 {
     layout::TLayoutRun run(&sys_);
+    // A kind whose layout is not declared runs nothing, so it cannot count.
+    if (!run.HasReport(report))
+        return false;
     data.Bind(run);
     switch (output_) {
     case poPreview: run.SetDestination(layout::TLayoutDestination::Preview); break;
@@ -190,14 +193,12 @@ bool TfrmOERaveDocs::Execute()
         break;
     case pkCostSheet:
         data.BuildLines(pkCostSheet);
-        RunReport(data, ReportOfKind(kind_));
-        result = true;
+        result = RunReport(data, ReportOfKind(kind_)) || layout::LayoutRegistry::instance().has(ReportOfKind(kind_));
         subject = QStringLiteral("Cost Sheet for ") + subject;
         toCustomer = false;
         break;
     case pkRemittance:
-        RunReport(data, ReportOfKind(kind_));
-        result = true;
+        result = RunReport(data, ReportOfKind(kind_)) || layout::LayoutRegistry::instance().has(ReportOfKind(kind_));
         subject = QStringLiteral("Remittance Advise for ") + subject;
         break;
     default:

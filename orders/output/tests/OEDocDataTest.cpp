@@ -288,9 +288,8 @@ TEST_F(OEPrintRunTest, StandardDocumentCountsAsPrintedOnlyOnPaperOrFile)
     ui::ScopedScriptedPrompter script;
     EXPECT_TRUE(PrintDocumentsFromType(pkStandard, poPrinter, QStringLiteral("     123"), dtInvoice));
     EXPECT_TRUE(QFileInfo(printer.path).size() > 0);
-    // A remittance advice counts whenever it ran, even as a preview.
-    ui::ScopedScriptedPrompter again({QStringLiteral("cancel")});
-    EXPECT_TRUE(PrintDocumentsFromType(pkRemittance, poPreview, QStringLiteral("     123"), dtInvoice));
+    // A kind whose layout is not declared prints nothing and does not count.
+    EXPECT_FALSE(PrintDocumentsFromType(pkRemittance, poPrinter, QStringLiteral("     123"), dtInvoice));
 }
 
 TEST_F(OEPrintRunTest, EmailOutputWritesThePdfOpensTheDialogThenRemovesIt)
