@@ -4,6 +4,7 @@
 #include "zarn/oe/OEMain.h"
 #include "zarn/oe/CPRoutines.h"
 #include "zarn/orders/AvailStock.h"
+#include "zarn/orders/InvType.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/TrackDesigner.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
         zarn::orders::InstallTrackDesigner();
         zarn::oe::InstallCPRoutines();
         zarn::cm::InstallCustomerByDocument();
+        zarn::orders::InstallPrintTypeChoice();
         return new zarn::oe::TfrmOEMain;
     });
 }

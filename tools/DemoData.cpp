@@ -7,6 +7,7 @@
 #include "zarn/db/StatementList.h"
 
 #include <QDate>
+#include <QDir>
 
 namespace zarn::tools {
 
@@ -754,6 +755,10 @@ QVariantMap demoSysSettings()
         {QStringLiteral("VENDOR"), FirstVendor + int(std::size(Vendors))},
         {QStringLiteral("IPPURCHORD"), DemoPurchaseOrder + 1},
         {QStringLiteral("IPRESERVE"), DemoReservation + 1},
+        // Generated PDFs and e-mailed documents: a folder every machine has
+        // (each print run writes into a folder of its own inside it).
+        {QStringLiteral("MailTemp"), QDir::tempPath()},
+        {QStringLiteral("PDFPath"), QDir::tempPath()},
     };
 }
 

@@ -1,0 +1,102 @@
+// Order document printing speed: the working tables and the PDF of the
+// standard document for 100 and for 1,000 invoices of ten lines each (one a
+// kit of two components, one with two cuts), in a demo dataset made by the
+// dataset command. Prints the count of runs each figure is the best of, then
+// "name: ours" per size and the ratio, which should stay near 10.
+#include "BestOf.h"
+#include "DatasetCommand.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/layout/LayoutRun.h"
+#include "zarn/orders/OEDocData.h"
+#include "zarn/orders/OEDocLayouts.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace zarn;
+using namespace zarn::orders;
+
+namespace {
+
+// `count` invoices numbered <prefix>0001 …, written directly; not measured.
+void makeInvoices(db::Connection &con, const QString &prefix, int count)
+{
+    db::Transaction tx(con);
+    for (int d = 1; d <= count; ++d) {
+        const QString number = (prefix + QString::number(d).rightJustified(4, QLatin1Char('0'))).rightJustified(8);
+        con.execute(QStringLiteral("INSERT INTO OE (ID, TYPE, NUMBER, TERMS, LAYDATE, SUBTOTAL, FEDTAX, PRINTED, POSTED) "
+                                   "VALUES ('1001', 'I', :N, '', :L, 1000, 100, FALSE, FALSE)"),
+                    {{QStringLiteral("N"), number}, {QStringLiteral("L"), QDate(2026, 1, 10)}});
+        for (int l = 1; l <= 10; ++l) {
+            const bool kit = l == 5;
+            con.execute(QStringLiteral("INSERT INTO OEDet (Type, Number, RecordNo, ParentRec, ListOrder, Item, [Desc], "
+                                       "QtyOrder, QtyShip, Price, Extend, Cost, SalesCost, Taxable, Rounding) VALUES "
+                                       "('I', :N, :R, 0, :R, :I, 'Bench line', 2, 2, 50, 100, 25, 25, 'S', 0)"),
+                        {{QStringLiteral("N"), number}, {QStringLiteral("R"), double(l)},
+                         {QStringLiteral("I"), QString::fromLatin1(kit ? "BENCH-KIT" : "ASPEN-OAT").rightJustified(15)}});
+        }
+        for (int c = 1; c <= 2; ++c)
+            con.execute(QStringLiteral("INSERT INTO OEDet (Type, Number, RecordNo, ParentRec, ListOrder, Item, [Desc], "
+                                       "QtyOrder, QtyShip, Price, Extend, Cost, SalesCost, Taxable, Rounding) VALUES "
+                                       "('I', :N, :R, 5, :R, :I, 'Kit part', 2, 2, 25, 50, 10, 10, 'S', 0)"),
+                        {{QStringLiteral("N"), number}, {QStringLiteral("R"), double(10 + c)},
+                         {QStringLiteral("I"), QStringLiteral("UND-FOAM10").rightJustified(15)}});
+        for (int c = 1; c <= 2; ++c)
+            con.execute(QStringLiteral("INSERT INTO ItemCuts (Type, Number, Item, Quantity, ParentRec, LocnDesc, CutID) "
+                                       "VALUES ('I', :N, :I, 1, 1, 'Room', :C)"),
+                        {{QStringLiteral("N"), number}, {QStringLiteral("I"), QStringLiteral("ASPEN-OAT").rightJustified(15)},
+                         {QStringLiteral("C"), double(d * 10 + c) + (prefix == u"BL" ? 100000.0 : 0.0)}});
+    }
+    con.execute(QStringLiteral("INSERT INTO ITEM (ITEM, [DESC], TYPE, TAXABLE) SELECT :I, 'Bench kit', 6, 'S' "
+                               "WHERE NOT EXISTS (SELECT 1 FROM ITEM WHERE ITEM = :I)"),
+                {{QStringLiteral("I"), QStringLiteral("BENCH-KIT").rightJustified(15)}});
+    tx.commit();
+}
+
+double timeRun(TdmSys &sys, const QString &prefix, const QString &pdf, int repetitions)
+{
+    return bench::bestOf(
+        [&] {
+            TOEDocData data(sys);
+            data.BuildHeaders(TDocSelection::Status(dtInvoice, QStringLiteral("O.NUMBER LIKE '%%1%'").arg(prefix)));
+            data.BuildPayments();
+            data.OpenNotes();
+            data.BuildLines(pkStandard);
+            layout::TLayoutRun run(&sys);
+            data.Bind(run);
+            run.SetDestination(layout::TLayoutDestination::File);
+            run.SetOutputFile(pdf);
+            run.Execute(kReportStandard);
+        },
+        repetitions);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::ScopedScriptedPrompter prompts;
+    QTemporaryDir dir;
+    tools::CreateOptions opt;
+    opt.path = dir.filePath(QStringLiteral("bench.db"));
+    opt.demo = true;
+    opt.adminPassword = QStringLiteral("Bench1");
+    tools::createDataset(opt);
+    auto sys = TdmSys::Create(opt.path);
+    EnsureOEDocLayouts();
+    makeInvoices(*sys->MainCon(), QStringLiteral("BS"), 100);
+    makeInvoices(*sys->MainCon(), QStringLiteral("BL"), 1000);
+    const int repetitions = 3;
+    bench::printRepetitions(repetitions);
+    const double s100 = timeRun(*sys, QStringLiteral("BS"), dir.filePath(QStringLiteral("s.pdf")), repetitions);
+    const double s1000 = timeRun(*sys, QStringLiteral("BL"), dir.filePath(QStringLiteral("l.pdf")), repetitions);
+    std::printf("standard document 100 invoices: %.4f\n", s100);
+    std::printf("standard document 1000 invoices: %.4f\n", s1000);
+    std::printf("ratio: %.1f\n", s1000 / s100);
+    return 0;
+}

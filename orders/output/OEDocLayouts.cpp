@@ -1,0 +1,177 @@
+// The standard order document layout.
+
+#include "zarn/orders/OEDocLayouts.h"
+
+#include "zarn/orders/OEDocData.h"
+
+namespace zarn::orders {
+
+using namespace zarn::layout;
+
+namespace {
+
+const QString kMoney = QStringLiteral("$#,##0.00");
+const QString kQty = QStringLiteral("#,##0.00");
+
+TLayoutFont font(double size, bool bold = false)
+{
+    TLayoutFont f;
+    f.size = size;
+    f.bold = bold;
+    return f;
+}
+
+TLayoutBand under(TLayoutBand band, const QString &controller, bool matched = false)
+{
+    band.controller = controller;
+    if (matched) {
+        band.masterKeys = QStringList{QStringLiteral("NUMBER"), QStringLiteral("TYPE")};
+        band.detailKeys = QStringList{QStringLiteral("NUMBER"), QStringLiteral("TYPE")};
+    }
+    return band;
+}
+
+} // namespace
+
+TLayout OEDocStandardLayout()
+{
+    const QString sys = QStringLiteral("rvSys");
+    const QString hdr = TOEDocData::HeaderConnection;
+    TLayout l;
+    l.name = kReportStandard;
+    l.title = QStringLiteral("Order Document");
+    l.pageSize = QPageSize(QPageSize::A4);
+    const double w = l.PageWidth() - l.marginLeft - l.marginRight;
+
+    // Company block on every page.
+    l.bands.push_back(Band(
+        TBandKind::PageHeader, 1.1,
+        {DataText(0, 0, 4.2, QStringLiteral("CompanyInfo_CompanyName"), {}, font(16, true), TJustify::Left, sys),
+         DataText(0, 0.3, 4.2, QStringLiteral("CompanyInfo_Address1"), {}, font(9), TJustify::Left, sys),
+         DataText(0, 0.46, 4.2, QStringLiteral("CompanyInfo_Address2"), {}, font(9), TJustify::Left, sys),
+         DataText(0, 0.62, 1.6, QStringLiteral("CompanyInfo_City"), {}, font(9), TJustify::Left, sys),
+         DataText(1.6, 0.62, 0.6, QStringLiteral("CompanyInfo_State"), {}, font(9), TJustify::Left, sys),
+         DataText(2.2, 0.62, 0.8, QStringLiteral("CompanyInfo_Zip"), {}, font(9), TJustify::Left, sys),
+         Text(0, 0.78, QStringLiteral("Phone"), font(9)),
+         DataText(0.5, 0.78, 1.6, QStringLiteral("CompanyInfo_PhoneNumber"), {}, font(9), TJustify::Left, sys),
+         Text(2.2, 0.78, QStringLiteral("ABN"), font(9)),
+         DataText(2.6, 0.78, 1.6, QStringLiteral("CompanyInfo_GSTNumber"), {}, font(9), TJustify::Left, sys),
+         DataText(4.5, 0, w - 4.5, QStringLiteral("DocumentName"), {}, font(18, true), TJustify::Right, hdr),
+         PageNumber(4.5, 0.4, w - 4.5, QStringLiteral("Page %p of %c"), font(8)),
+         HLine(0, 1.02, w, 0.02)}));
+
+    l.bands.push_back(Band(TBandKind::Data, 0, {}, hdr, QStringLiteral("dbHeader")));
+
+    // Per document: addresses and particulars, then the column headings.
+    TLayoutBand head = Band(
+        TBandKind::GroupHeader, 1.75,
+        {Text(0, 0, QStringLiteral("Bill To"), font(8, true)),
+         DataText(0, 0.16, 3.3, QStringLiteral("DisplayName"), {}, font(10, true)),
+         DataText(0, 0.33, 3.3, QStringLiteral("Bill2"), {}, font(9)),
+         DataText(0, 0.49, 3.3, QStringLiteral("Bill3"), {}, font(9)),
+         DataText(0, 0.65, 3.3, QStringLiteral("Bill4"), {}, font(9)),
+         Text(3.4, 0, QStringLiteral("Ship To"), font(8, true)),
+         DataText(3.4, 0.16, 2, QStringLiteral("ShipAddr1"), {}, font(9)),
+         DataText(3.4, 0.32, 2, QStringLiteral("ShipAddr2"), {}, font(9)),
+         DataText(3.4, 0.48, 2, QStringLiteral("ShipAddr3"), {}, font(9)),
+         DataText(3.4, 0.64, 2, QStringLiteral("ShipAddr4"), {}, font(9)),
+         Text(5.5, 0, QStringLiteral("Number"), font(8, true)),
+         DataText(6.4, 0, w - 6.4, QStringLiteral("DisplayNumber"), {}, font(10, true), TJustify::Right),
+         Text(5.5, 0.17, QStringLiteral("Date"), font(8)),
+         DataText(6.4, 0.17, w - 6.4, QStringLiteral("Date"), {}, font(9), TJustify::Right),
+         Text(5.5, 0.33, QStringLiteral("Customer"), font(8)),
+         DataText(6.4, 0.33, w - 6.4, QStringLiteral("DisplayID"), {}, font(9), TJustify::Right),
+         Text(5.5, 0.49, QStringLiteral("Job"), font(8)),
+         DataText(6.4, 0.49, w - 6.4, QStringLiteral("DisplayJobNo"), {}, font(9), TJustify::Right),
+         Text(5.5, 0.65, QStringLiteral("Salesperson"), font(8)),
+         DataText(6.4, 0.65, w - 6.4, QStringLiteral("Salesperson"), {}, font(9), TJustify::Right),
+         Text(5.5, 0.81, QStringLiteral("Lay date"), font(8)),
+         DataText(6.4, 0.81, w - 6.4, QStringLiteral("LayDate"), {}, font(9), TJustify::Right),
+         Memo(0, 1.0, w, QStringLiteral("MainAndSecondaryProds"), font(9)),
+         Box(0, 1.45, w, 0.25, 0.01, QColor(230, 230, 230)),
+         Text(0.05, 1.5, QStringLiteral("Item"), font(8, true)),
+         Text(1.25, 1.5, QStringLiteral("Description"), font(8, true)),
+         Text(4.1, 1.5, QStringLiteral("Quantity"), font(8, true), TJustify::Right, 0.8),
+         Text(5.0, 1.5, QStringLiteral("Unit Price"), font(8, true), TJustify::Right, 1.0),
+         Text(6.1, 1.5, QStringLiteral("Amount"), font(8, true), TJustify::Right, w - 6.15)},
+        {}, QStringLiteral("ghDocument"));
+    head.controller = QStringLiteral("dbHeader");
+    head.groupKey = QStringList{QStringLiteral("NUMBER"), QStringLiteral("TYPE")};
+    head.newPage = true;
+    head.restartPageNumbers = true;
+    l.bands.push_back(head);
+
+    // Lines with tax-inclusive prices; cut rows carry their location.
+    l.bands.push_back(under(
+        Band(TBandKind::Data, 0.2,
+             {DataText(0.05, 0, 1.15, QStringLiteral("ITEM"), {}, font(8)),
+              DataText(1.25, 0, 2.85, QStringLiteral("Description"), {}, font(9)),
+              DataText(4.1, 0, 0.8, QStringLiteral("DisplayQuantity"), kQty, font(9), TJustify::Right),
+              DataText(5.0, 0, 1.0, QStringLiteral("PriceInc"), kMoney, font(9), TJustify::Right),
+              DataText(6.1, 0, w - 6.15, QStringLiteral("ExtendInc"), kMoney, font(9), TJustify::Right)},
+             TOEDocData::LinesConnection, QStringLiteral("dbLines")),
+        QStringLiteral("dbHeader"), true));
+
+    // Totals.
+    l.bands.push_back(under(
+        Band(TBandKind::Plain, 0.75,
+             {HLine(4.1, 0.05, w - 4.1),
+              Text(4.6, 0.1, QStringLiteral("Subtotal"), font(9)),
+              DataText(6.1, 0.1, w - 6.15, QStringLiteral("SubTotal"), kMoney, font(9), TJustify::Right),
+              Text(4.6, 0.28, QStringLiteral("GST"), font(9)),
+              DataText(6.1, 0.28, w - 6.15, QStringLiteral("GST"), kMoney, font(9), TJustify::Right),
+              Text(4.6, 0.48, QStringLiteral("Total"), font(10, true)),
+              DataText(6.1, 0.48, w - 6.15, QStringLiteral("GrandTotal"), kMoney, font(10, true), TJustify::Right)},
+             {}, QStringLiteral("pbTotals")),
+        QStringLiteral("dbHeader")));
+
+    // Payments and charges.
+    TLayoutBand pay = Band(TBandKind::Data, 0.18,
+                           {DataText(1.25, 0, 0.9, QStringLiteral("PaymentDate"), {}, font(8)),
+                            DataText(2.2, 0, 2.6, QStringLiteral("Description"), {}, font(8)),
+                            DataText(6.1, 0, w - 6.15, QStringLiteral("DisplayAmount"), kMoney, font(8),
+                                     TJustify::Right)},
+                           TOEDocData::PaymentsConnection, QStringLiteral("dbPayments"));
+    pay.controller = QStringLiteral("dbHeader");
+    pay.masterKeys = QStringList{QStringLiteral("NUMBER")};
+    pay.detailKeys = QStringList{QStringLiteral("NUMBER")};
+    l.bands.push_back(pay);
+
+    l.bands.push_back(under(
+        Band(TBandKind::Plain, 0.55,
+             {Text(4.6, 0.02, QStringLiteral("Payments"), font(9)),
+              DataText(6.1, 0.02, w - 6.15, QStringLiteral("TotalPayments"), kMoney, font(9), TJustify::Right),
+              HLine(4.1, 0.22, w - 4.1),
+              Text(4.6, 0.28, QStringLiteral("Balance Due"), font(10, true)),
+              DataText(6.1, 0.28, w - 6.15, QStringLiteral("BalanceDue"), kMoney, font(10, true), TJustify::Right),
+              Text(0, 0.28, QStringLiteral("Terms"), font(8, true)),
+              DataText(0.5, 0.28, 2.2, QStringLiteral("TermsOfSale"), {}, font(8)),
+              Text(2.8, 0.28, QStringLiteral("Due"), font(8, true)),
+              DataText(3.15, 0.28, 0.9, QStringLiteral("PromptPaymentDueDate"), {}, font(8))},
+             {}, QStringLiteral("pbBalance")),
+        QStringLiteral("dbHeader")));
+
+    // Printed notes and terms of the document.
+    l.bands.push_back(under(Band(TBandKind::Data, 0.25, {Memo(0, 0.08, w, QStringLiteral("PrintNotes"), font(9))},
+                                 TOEDocData::NotesConnection, QStringLiteral("dbNotes")),
+                            QStringLiteral("dbHeader"), true));
+    l.bands.push_back(under(Band(TBandKind::Plain, 0.2, {Memo(0, 0.05, w, QStringLiteral("TermsOfSale"), font(8))},
+                                 {}, QStringLiteral("pbNoteTerms")),
+                            QStringLiteral("dbNotes")));
+    return l;
+}
+
+static void declareOEDocLayouts(LayoutRegistry &r)
+{
+    r.add(kReportStandard, OEDocStandardLayout);
+}
+
+ZARN_REGISTER_LAYOUTS(declareOEDocLayouts)
+
+void EnsureOEDocLayouts()
+{
+    if (!LayoutRegistry::instance().has(kReportStandard))
+        declareOEDocLayouts(LayoutRegistry::instance());
+}
+
+} // namespace zarn::orders

@@ -1,0 +1,266 @@
+// Order document printing runs.
+
+#include "zarn/orders/OERaveDocs.h"
+
+#include "zarn/base/KvoRepEmail.h"
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/Print.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/layout/LayoutRun.h"
+#include "zarn/orders/OEDocLayouts.h"
+#include "zarn/picklists/OrderDocumentPicks.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace zarn::orders {
+
+QString StatusGroupCondition(int statusGroup)
+{
+    switch (statusGroup) {
+    case 1: return QStringLiteral("AND (NOT O.POSTED = TRUE) AND (O.COMPLETE = TRUE)");
+    case 2: return QStringLiteral("AND (NOT O.POSTED = TRUE) AND (O.PRINTED = TRUE)");
+    case 3: return QStringLiteral("AND (O.POSTED = TRUE) AND (NOT O.PRINTED = TRUE)");
+    default: return QStringLiteral("AND NOT ((O.POSTED = TRUE) OR (O.PRINTED = TRUE))");
+    }
+}
+
+QString ReportOfKind(int kind)
+{
+    switch (kind) {
+    case pkCustomInvoice: return QStringLiteral("OEDoc_CustomInv");
+    case pkCostSheet: return QStringLiteral("OEDoc_Cost");
+    case pkPickingSlip: return QStringLiteral("OEDoc_PickingSlip");
+    case pkStandard: return kReportStandard;
+    case pkRemittance: return QStringLiteral("OEDocs_Remittance");
+    case pkSetText: return QStringLiteral("OEDocs_SetText");
+    case pkCombinedCostSheet: return QStringLiteral("OEDoc_CombiCost");
+    case pkFileInfo: return QStringLiteral("OEDocs_FileInfo");
+    default: return {};
+    }
+}
+
+bool CheckPrinterForOutput(int output)
+{
+    if ((output == poDialog || output == poPrinter) && !PrinterInstalled()) {
+        ui::showMessage(ui::MessageKind::Error, 6547, LoadZarnResString(6547));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+TShowEmailDocument &emailDialog()
+{
+    static TShowEmailDocument show;
+    return show;
+}
+
+// Kinds whose result is the printed flag; the others count whenever they ran.
+bool resultIsPrintedFlag(int kind)
+{
+    return kind == pkCustomInvoice || kind == pkStandard || kind == pkSetText;
+}
+
+} // namespace
+
+bool ShowEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind)
+{
+    const auto &show = emailDialog();
+    return show ? show(file, subject, personId, personKind) : false;
+}
+
+void SetShowEmailDocument(TShowEmailDocument show) { emailDialog() = std::move(show); }
+
+bool ShowReportEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind)
+{
+    QString address;
+    const char *table = personKind == 1 ? "Cust" : personKind == 3 ? "Vend" : nullptr;
+    if (table && !personId.trimmed().isEmpty() && dmSys()) {
+        const QVariant email = dmSys()->MainCon()->scalar(
+            QStringLiteral("SELECT EMAIL FROM %1 WHERE ID = :I").arg(QLatin1String(table)), {{QStringLiteral("I"), personId}});
+        address = email.toString().trimmed();
+    }
+    base::TfrmKvoRepEmail dialog(file, subject, ui::dialogOwner());
+    dialog.LoadINI();
+    dialog.SetToField(address);
+    return ui::prompter().runModal(dialog) == QDialog::Accepted;
+}
+
+TfrmOERaveDocs::TfrmOERaveDocs(TdmSys &sys, const QString &docNumber, TDocType docType, int output, int kind)
+    : sys_(sys), docType_(docType), docNumber_(docNumber), output_(output), kind_(kind), selection_(TOESelection::One)
+{
+    SetupProject();
+}
+
+TfrmOERaveDocs::TfrmOERaveDocs(TdmSys &sys, TOESelection selection, int statusGroup, TDocType docType, int output,
+                               int kind)
+    : sys_(sys), docType_(docType), output_(output), kind_(kind), selection_(selection), statusGroup_(statusGroup)
+{
+    SetupProject();
+}
+
+TfrmOERaveDocs::~TfrmOERaveDocs()
+{
+    if (!outputFile_.isEmpty())
+        QFile::remove(outputFile_);
+    if (!runFolder_.isEmpty())
+        QDir(runFolder_).removeRecursively();
+}
+
+void TfrmOERaveDocs::SetupProject()
+{
+    EnsureOEDocLayouts();
+    if (output_ != poEmail)
+        return;
+    const QString mail = sys_.Sys()[QStringLiteral("MailTemp")].asString().trimmed();
+    if (mail.isEmpty() || !QDir(mail).exists())
+        throw EZarnException(6578);
+    // A folder of this run's own inside the mail folder: two users printing
+    // the same document write different files.
+    QTemporaryDir run(QDir(mail).filePath(QStringLiteral("zarn-print-XXXXXX")));
+    if (!run.isValid())
+        throw EZarnException(6578);
+    run.setAutoRemove(false);
+    runFolder_ = run.path();
+    if (selection_ == TOESelection::One)
+        outputFile_ = QDir(runFolder_).filePath(RemoveFileNameChars(TypeNameAndNumber(docNumber_)) + QStringLiteral(".pdf"));
+}
+
+QString TfrmOERaveDocs::TypeNameAndNumber(const QString &number) const
+{
+    return GetDocName(docType_) + QLatin1Char(' ') + number.trimmed();
+}
+
+bool TfrmOERaveDocs::RunReport(TOEDocData &data, const QString &report)
+{
+    layout::TLayoutRun run(&sys_);
+    // A kind whose layout is not declared runs nothing, so it cannot count.
+    if (!run.HasReport(report))
+        return false;
+    data.Bind(run);
+    switch (output_) {
+    case poPreview: run.SetDestination(layout::TLayoutDestination::Preview); break;
+    case poPrinter: run.SetDestination(layout::TLayoutDestination::Printer); break;
+    case poEmail:
+        run.SetDestination(layout::TLayoutDestination::File);
+        run.SetOutputFile(outputFile_);
+        break;
+    default: run.SetDestination(layout::TLayoutDestination::Dialog); break;
+    }
+    run.Execute(report);
+    printed_ = run.Printed();
+    return printed_;
+}
+
+bool TfrmOERaveDocs::Execute()
+{
+    if (selection_ == TOESelection::Picked) {
+        picked_.clear();
+        if (!picklists::CallPickMultiOEDocs(sys_.MainCon(), docType_, {}, {}, &picked_) || picked_.isEmpty())
+            return false;
+    }
+    if (output_ == poEmail && selection_ != TOESelection::One)
+        return false; // the batch e-mail run comes with the e-mail dialog
+
+    TOEDocData data(sys_);
+    switch (selection_) {
+    case TOESelection::One: data.BuildHeaders(TDocSelection::One(docType_, docNumber_)); break;
+    case TOESelection::Picked: data.BuildHeaders(TDocSelection::Picked(docType_, picked_)); break;
+    case TOESelection::Status:
+        data.BuildHeaders(TDocSelection::Status(docType_, StatusGroupCondition(statusGroup_).mid(4)));
+        break;
+    }
+    // No document in the selection: no empty page goes out.
+    if (data.Header().recordCount() == 0)
+        return false;
+    data.BuildPayments();
+    data.OpenNotes();
+
+    bool result = false;
+    QString subject = TypeNameAndNumber(docNumber_);
+    bool toCustomer = true;
+    switch (kind_) {
+    case pkStandard:
+        data.BuildLines(pkStandard);
+        RunReport(data, ReportOfKind(kind_));
+        result = printed_;
+        break;
+    case pkCostSheet:
+        data.BuildLines(pkCostSheet);
+        result = RunReport(data, ReportOfKind(kind_)) || layout::LayoutRegistry::instance().has(ReportOfKind(kind_));
+        subject = QStringLiteral("Cost Sheet for ") + subject;
+        toCustomer = false;
+        break;
+    case pkRemittance:
+        result = RunReport(data, ReportOfKind(kind_)) || layout::LayoutRegistry::instance().has(ReportOfKind(kind_));
+        subject = QStringLiteral("Remittance Advise for ") + subject;
+        break;
+    default:
+        // Kinds whose option dialogs are not here yet print nothing, as a
+        // cancelled dialog does.
+        return false;
+    }
+    if (selection_ == TOESelection::One && output_ == poEmail && QFile::exists(outputFile_)) {
+        data.Header().first();
+        const QString id = toCustomer && !data.Header().eof() ? data.Header()[QStringLiteral("ID")].asString() : QString();
+        ShowEmailDocument(outputFile_, subject, id, toCustomer ? 1 : 0);
+    }
+    if (resultIsPrintedFlag(kind_))
+        MarkDocumentsPrinted(data);
+    if (!outputFile_.isEmpty())
+        QFile::remove(outputFile_);
+    return result;
+}
+
+void TfrmOERaveDocs::MarkDocumentsPrinted(TOEDocData &data)
+{
+    if (selection_ == TOESelection::One || !printed_)
+        return;
+    auto con = sys_.MainCon();
+    for (data.Header().first(); !data.Header().eof(); data.Header().next()) {
+        try {
+            con->execute(QStringLiteral("UPDATE OE SET PRINTED = TRUE WHERE NUMBER = :N AND TYPE = :T"),
+                         {{QStringLiteral("N"), data.Header()[QStringLiteral("NUMBER")].asString()},
+                          {QStringLiteral("T"), data.Header()[QStringLiteral("TYPE")].asString()}});
+        } catch (const std::exception &) {
+            // A locked or vanished document stays as it was; the others are marked.
+        }
+    }
+}
+
+bool PrintDocumentsFromType(int kind, int output, const QString &docNumber, TDocType docType)
+{
+    if (!CheckPrinterForOutput(output))
+        return false;
+    TfrmOERaveDocs run(*dmSys(), docNumber, docType, output, kind);
+    return run.Execute();
+}
+
+bool PrintAllDocumentsFromType(int kind, int output, int statusGroup, TDocType docType)
+{
+    if (!CheckPrinterForOutput(output))
+        return false;
+    TfrmOERaveDocs run(*dmSys(), TOESelection::Status, statusGroup, docType, output, kind);
+    return run.Execute();
+}
+
+bool PrintSeveralDocumentsFromType(int kind, int output, TDocType docType)
+{
+    if (!CheckPrinterForOutput(output))
+        return false;
+    TfrmOERaveDocs run(*dmSys(), TOESelection::Picked, 0, docType, output, kind);
+    return run.Execute();
+}
+
+void PrintCustomerDocument(int kind, TDocType docType, const QString &docNumber)
+{
+    PrintDocumentsFromType(kind, poPreview, docNumber, docType);
+}
+
+} // namespace zarn::orders

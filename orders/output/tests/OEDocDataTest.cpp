@@ -1,0 +1,463 @@
+// The working tables of order document printing: due dates, the product
+// sentence and line values as plain rules, then header, line, cut, kit and
+// payment rows built from a real invoice on the dataset.
+#include "OutputFixture.h"
+
+#include "zarn/layout/LayoutRun.h"
+#include "zarn/orders/OEDocData.h"
+#include "zarn/orders/OEDocLayouts.h"
+#include "zarn/orders/OERaveDocs.h"
+#include "zarn/orders/InvType.h"
+#include "zarn/orders/EditorDialogs.h"
+#include "zarn/base/KvoRepEmail.h"
+#include "zarn/base/Print.h"
+#include "zarn/base/ShellRoutines.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QCheckBox>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace zarn;
+using namespace zarn::orders;
+using db::Money;
+
+namespace {
+
+Money m(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
+
+} // namespace
+
+TEST(OEDocRules, DueDateFromTerms)
+{
+    struct Case {
+        int mode, day;
+        QDate lay, due;
+    } cases[] = {
+        {1, 31, QDate(2026, 1, 15), QDate(2026, 2, 28)},
+        {1, 31, QDate(2028, 1, 2), QDate(2028, 2, 29)},
+        {1, 20, QDate(2026, 12, 5), QDate(2027, 1, 20)},
+        {0, 30, QDate(2026, 1, 15), QDate(2026, 2, 14)},
+        {0, 30, QDate(), QDate()},
+        {1, 0, QDate(2026, 1, 15), QDate()}, // no day of the month named
+        {2, 10, QDate(2026, 1, 15), QDate()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DueDateFromTerms(c.mode, c.day, c.lay), c.due) << c.mode << ' ' << c.day;
+}
+
+TEST(OEDocRules, ProductSentence)
+{
+    const QStringList three{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    EXPECT_EQ(ProductSentence(three, {QStringLiteral("D")}), QStringLiteral("To supply and install A, B, and C on D."));
+    EXPECT_EQ(ProductSentence({QStringLiteral("A"), QStringLiteral("B")}, {}),
+              QStringLiteral("To supply and install A, and B."));
+    EXPECT_EQ(ProductSentence({}, {QStringLiteral("D")}), QStringLiteral("To supply and install D."));
+    EXPECT_EQ(ProductSentence({}, {}), QString());
+}
+
+TEST(OEDocRules, LineAndKitValues)
+{
+    const TLineValues plain = ComputeLineValues({m("100"), {}, {}, m("0.01"), 3, 10.0}, m("300"));
+    EXPECT_EQ(plain.priceInc, m("109.99"));
+    EXPECT_EQ(plain.extendInc, m("329.97"));
+    EXPECT_EQ(plain.extendGST, m("29.97"));
+    const TLineValues untaxed = ComputeLineValues({m("12.5"), {}, {}, {}, 2, std::nullopt}, m("25"));
+    EXPECT_EQ(untaxed.priceInc, m("12.5"));
+    EXPECT_EQ(untaxed.extendInc, m("25"));
+
+    const std::vector<TLineInput> children{{m("10"), m("6"), m("7"), {}, 4, 10.0}, {m("5"), m("2"), m("3"), {}, 2, std::nullopt}};
+    const TLineValues kit = ComputeKitValues(2, children);
+    EXPECT_EQ(kit.price, m("25"));
+    EXPECT_EQ(kit.extend, m("50"));
+    EXPECT_EQ(kit.cost, m("14"));
+    EXPECT_EQ(kit.salesCost, m("17"));
+    EXPECT_EQ(kit.priceInc, m("27")); // the untaxed child adds its plain price, as a plain line shows it
+    EXPECT_EQ(kit.extendInc, m("54"));
+    const TLineValues empty = ComputeKitValues(0, children);
+    EXPECT_EQ(empty.price, Money());
+    EXPECT_EQ(empty.extend, Money());
+}
+
+class OEDocDataTest : public OutputTest {
+protected:
+    void SetUp() override
+    {
+        OutputTest::SetUp();
+        insert(QStringLiteral("GSTRates"), {{"ID", QStringLiteral("T10")}, {"TAXDESC", QStringLiteral("Ten")}, {"RATE", 10.0}});
+        insert(QStringLiteral("Terms"), {{"DESC", QStringLiteral("20th of next month")}, {"Mode", 1}, {"Day", 31}});
+        insert(QStringLiteral("ItemClass"), {{"CLASS", QStringLiteral("CPT")}, {"MAINPROD", true}, {"SECPROD", false}});
+        insert(QStringLiteral("ItemClass"), {{"CLASS", QStringLiteral("UND")}, {"MAINPROD", false}, {"SECPROD", true}});
+        insert(QStringLiteral("Cust"), {{"ID", QStringLiteral("C1")}, {"COMPANY", QStringLiteral("Smith")},
+                                        {"FIRSTNAME", QStringLiteral("Jo")}, {"ADDR1", QStringLiteral("1 Long Rd")},
+                                        {"CITY", QStringLiteral("Hill")}, {"ZIP", QStringLiteral("North")},
+                                        {"STATE", QStringLiteral("NSW")}, {"BUSRES", false}, {"LATE", true}});
+        carpet = item(QStringLiteral("CARPET"), 0, 0);
+        underlay = item(QStringLiteral("UNDERLAY"), 0, 0, {{"CLASS", QStringLiteral("UND")}});
+        kit = item(QStringLiteral("KIT"), 6, 0, {{"CLASS", QStringLiteral("KIT")}});
+        insert(QStringLiteral("OE"), {{"ID", QStringLiteral("C1")}, {"TYPE", QStringLiteral("I")},
+                                      {"NUMBER", QStringLiteral("     123")}, {"TERMS", QStringLiteral("20th of next month")},
+                                      {"LAYDATE", QDate(2026, 1, 10)}, {"SUBTOTAL", 350.0}, {"FEDTAX", 35.0},
+                                      {"SHIPTO1", QStringLiteral("Jo Smith")}, {"SHIPTO2", QStringLiteral("1 Long Rd")},
+                                      {"SHIPTO3", QStringLiteral("Hill North NSW")}, {"POSTED", false}, {"PRINTED", false}});
+        line(1, 0, carpet, QStringLiteral("Wool carpet"), 3, 100, 300, 0.01, QStringLiteral("T10"));
+        line(2, 0, kit, QStringLiteral("Stair kit"), 2, 0, 0, 0, QString());
+        line(3, 2, carpet, QStringLiteral("Kit carpet"), 4, 10, 40, 0, QStringLiteral("T10"));
+        line(4, 2, underlay, QStringLiteral("Kit underlay"), 2, 5, 10, 0, QString());
+        line(5, 0, underlay, QStringLiteral("Foam underlay"), 1, 0, 0, 0, QString());
+        insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     123")},
+                                            {"Item", carpet}, {"Quantity", 1.0}, {"ParentRec", 1.0},
+                                            {"LocnDesc", QStringLiteral("Lounge")}, {"CutID", 1.0}});
+        insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     123")},
+                                            {"Item", carpet}, {"Quantity", 2.0}, {"ParentRec", 1.0},
+                                            {"LocnDesc", QStringLiteral("Hall")}, {"CutID", 2.0}});
+        insert(QStringLiteral("AR"), {{"ID", QStringLiteral("C1")}, {"INVNO", QStringLiteral("     123")},
+                                      {"OEDT", QStringLiteral("I")}, {"TYPE", QStringLiteral("UN")},
+                                      {"DATE", QDate(2026, 1, 5)}, {"DESC", QStringLiteral("Deposit")}, {"AMT", 100.0},
+                                      {"BAL", 100.0}, {"REFERENCE", QStringLiteral("R1")}});
+    }
+
+    void line(int rec, int parent, const QString &it, const QString &desc, double qty, double price, double extend,
+              double rounding, const QString &tax)
+    {
+        insert(QStringLiteral("OEDet"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     123")},
+                                         {"RecordNo", double(rec)}, {"ParentRec", double(parent)}, {"ListOrder", rec},
+                                         {"Item", it}, {"Desc", desc}, {"QtyShip", qty}, {"QtyOrder", qty},
+                                         {"Price", price}, {"Extend", extend}, {"Rounding", rounding},
+                                         {"Taxable", tax}, {"Cost", price / 2}, {"SalesCost", price / 2}});
+    }
+
+    struct Row {
+        QString desc;
+        Money price, extend, priceInc, extendInc, extendGST;
+        bool isCut, cutSum;
+    };
+    static std::vector<Row> rows(db::Table &t, bool withCuts)
+    {
+        std::vector<Row> r;
+        for (t.first(); !t.eof(); t.next())
+            r.push_back({t[QStringLiteral("DESC")].asString(), t[QStringLiteral("PRICE")].asMoney(),
+                         t[QStringLiteral("EXTEND")].asMoney(), t[QStringLiteral("PRICEINC")].asMoney(),
+                         t[QStringLiteral("EXTENDINC")].asMoney(),
+                         withCuts ? t[QStringLiteral("ExtendGST")].asMoney() : Money(),
+                         withCuts && t[QStringLiteral("ISCUT")].asBoolean(),
+                         withCuts && t[QStringLiteral("CUTSUM")].asBoolean()});
+        return r;
+    }
+
+    QString carpet, underlay, kit;
+};
+
+TEST_F(OEDocDataTest, StandardDocumentRows)
+{
+    TOEDocData data(*dm);
+    data.BuildHeaders(TDocSelection::One(dtInvoice, QStringLiteral("     123")));
+    data.BuildPayments();
+    data.BuildLines(pkStandard);
+
+    db::Table &h = data.Header();
+    ASSERT_EQ(h.recordCount(), 1);
+    h.first();
+    EXPECT_EQ(h[QStringLiteral("DSP_NUMBER")].asString(), QStringLiteral("123"));
+    EXPECT_EQ(h[QStringLiteral("Due")].asDate(), QDate(2026, 2, 28));
+    EXPECT_EQ(h[QStringLiteral("TOTAL")].asMoney(), m("385"));
+    EXPECT_EQ(h[QStringLiteral("DSP_NAME")].asString(), QStringLiteral("Jo Smith"));
+    EXPECT_EQ(h[QStringLiteral("BILL_3")].asString(), QStringLiteral("Hill North NSW"));
+    EXPECT_TRUE(h[QStringLiteral("BILLSHIP")].asBoolean());
+    EXPECT_TRUE(h[QStringLiteral("HasLate")].asBoolean());
+    EXPECT_EQ(h[QStringLiteral("Products")].asString(),
+              QStringLiteral("To supply and install Wool carpet, and Kit carpet on Kit underlay, and Foam underlay."));
+    EXPECT_EQ(h[QStringLiteral("TotalPayments")].asMoney(), m("100"));
+    EXPECT_EQ(data.Payments().recordCount(), 1);
+
+    // A kit is one line; the carpet line is followed by its cuts.
+    const auto lines = rows(data.Lines(), true);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].desc, QStringLiteral("Wool carpet"));
+    EXPECT_TRUE(lines[0].cutSum);
+    EXPECT_EQ(lines[0].priceInc, m("109.99"));
+    EXPECT_EQ(lines[0].extendInc, m("329.97"));
+    EXPECT_EQ(lines[0].extendGST, lines[0].extendInc - lines[0].extend);
+    EXPECT_EQ(lines[1].desc, QStringLiteral("Lounge"));
+    EXPECT_TRUE(lines[1].isCut);
+    EXPECT_EQ(lines[2].extend, m("200"));
+    EXPECT_EQ(lines[2].extendInc, m("219.98"));
+    EXPECT_EQ(lines[3].desc, QStringLiteral("Stair kit"));
+    EXPECT_EQ(lines[3].price, m("25"));
+    EXPECT_EQ(lines[3].extend, m("50"));
+    EXPECT_EQ(lines[4].desc, QStringLiteral("Foam underlay"));
+    EXPECT_EQ(data.LinesNoCuts().recordCount(), 3);
+}
+
+TEST_F(OEDocDataTest, CostSheetListsKitChildrenNotTheKit)
+{
+    TOEDocData data(*dm, {false, true, false});
+    data.BuildHeaders(TDocSelection::One(dtInvoice, QStringLiteral("     123")));
+    data.BuildLines(pkCostSheet);
+    QStringList descs;
+    for (const auto &r : rows(data.LinesNoCuts(), false))
+        descs << r.desc;
+    EXPECT_EQ(descs, (QStringList{QStringLiteral("Wool carpet"), QStringLiteral("Kit carpet"),
+                                  QStringLiteral("Kit underlay"), QStringLiteral("Foam underlay")}));
+    EXPECT_EQ(data.Lines().recordCount(), 4); // no cut rows on a cost sheet
+}
+
+TEST_F(OEDocDataTest, MissingCustomerKeepsTheDocumentValues)
+{
+    con->execute(QStringLiteral("DELETE FROM Cust"));
+    TOEDocData data(*dm);
+    data.BuildHeaders(TDocSelection::Picked(dtInvoice, {QStringLiteral("     123"), QStringLiteral("     999")}));
+    ASSERT_EQ(data.Header().recordCount(), 1);
+    data.Header().first();
+    EXPECT_FALSE(data.Header()[QStringLiteral("BILLSHIP")].asBoolean());
+    EXPECT_EQ(data.Header()[QStringLiteral("SUBTOTAL")].asMoney(), m("350"));
+}
+
+TEST_F(OEDocDataTest, StandardDocumentReadsBackFromItsPdf)
+{
+    setSys(QStringLiteral("COMPANY"), QStringLiteral("Floorworks Pty Ltd"));
+    dm->Sys().close();
+    dm->Sys().open();
+    insert(QStringLiteral("OENOTE"), {{"TYPE", QStringLiteral("I")}, {"NUMBER", QStringLiteral("     123")},
+                                      {"DOCDESC", QStringLiteral("Fitters arrive at eight.")}});
+    EnsureOEDocLayouts();
+    TOEDocData data(*dm);
+    data.BuildHeaders(TDocSelection::One(dtInvoice, QStringLiteral("     123")));
+    data.BuildPayments();
+    data.OpenNotes();
+    data.BuildLines(pkStandard);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("Invoice 123.pdf"));
+    layout::TLayoutRun run(dm.get());
+    data.Bind(run);
+    run.SetDestination(layout::TLayoutDestination::File);
+    run.SetOutputFile(pdf);
+    EXPECT_TRUE(run.Execute(kReportStandard));
+    EXPECT_TRUE(run.Printed());
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *expected : {"Floorworks Pty Ltd", "Invoice", "Jo Smith", "1 Long Rd", "Wool carpet", "Lounge",
+                                 "Hall", "Stair kit", "$329.97", "$385.00", "$100.00", "$285.00",
+                                 "Fitters arrive at eight.", "To supply and install Wool carpet"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    const QString due = db::formatValue(db::FieldType::Date, QDate(2026, 2, 28), {});
+    EXPECT_TRUE(text.contains(QStringLiteral("Due   ") + due)) << due.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Kit carpet\n"))) << "kit children stay off the document";
+    if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS"))
+        QFile::copy(pdf, qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/standard-document.pdf"));
+}
+
+// ---- print runs and the print type dialog ------------------------------------------
+
+namespace {
+
+struct PdfPrinter {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("printer.pdf"));
+    PdfPrinter() { DeclarePdfPrinter(path); }
+    ~PdfPrinter() { DeclarePdfPrinter({}); }
+};
+
+} // namespace
+
+class OEPrintRunTest : public OEDocDataTest {
+protected:
+    bool printedFlag()
+    {
+        return con->scalar(QStringLiteral("SELECT PRINTED FROM OE WHERE NUMBER = '     123' AND TYPE = 'I'")).toBool();
+    }
+};
+
+TEST_F(OEPrintRunTest, StandardDocumentCountsAsPrintedOnlyOnPaperOrFile)
+{
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("cancel")}); // the preview closed
+        EXPECT_FALSE(PrintDocumentsFromType(pkStandard, poPreview, QStringLiteral("     123"), dtInvoice));
+    }
+    EXPECT_FALSE(printedFlag()); // one document is marked by its caller
+    PdfPrinter printer;
+    ui::ScopedScriptedPrompter script;
+    EXPECT_TRUE(PrintDocumentsFromType(pkStandard, poPrinter, QStringLiteral("     123"), dtInvoice));
+    EXPECT_TRUE(QFileInfo(printer.path).size() > 0);
+    // A kind whose layout is not declared prints nothing and does not count.
+    EXPECT_FALSE(PrintDocumentsFromType(pkRemittance, poPrinter, QStringLiteral("     123"), dtInvoice));
+}
+
+TEST_F(OEPrintRunTest, EmailOutputWritesThePdfOpensTheDialogThenRemovesIt)
+{
+    QTemporaryDir mail;
+    setSys(QStringLiteral("MailTemp"), mail.path());
+    dm->Sys().close();
+    dm->Sys().open();
+    QString seenFile, seenSubject, seenId;
+    bool existed = false;
+    SetShowEmailDocument([&](const QString &file, const QString &subject, const QString &id, int kind) {
+        seenFile = file;
+        seenSubject = subject;
+        seenId = id;
+        existed = QFile::exists(file) && kind == 1;
+        return true;
+    });
+    ui::ScopedScriptedPrompter script;
+    EXPECT_TRUE(PrintDocumentsFromType(pkStandard, poEmail, QStringLiteral("     123"), dtInvoice));
+    SetShowEmailDocument({});
+    EXPECT_EQ(QFileInfo(seenFile).fileName(), QStringLiteral("Invoice 123.pdf"));
+    EXPECT_TRUE(seenFile.startsWith(mail.path() + QLatin1Char('/')));
+    EXPECT_EQ(seenSubject, QStringLiteral("Invoice 123"));
+    EXPECT_EQ(seenId, QStringLiteral("C1"));
+    EXPECT_TRUE(existed);
+    EXPECT_FALSE(QFile::exists(seenFile));
+    EXPECT_TRUE(QDir(mail.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+    setSys(QStringLiteral("MailTemp"), mail.filePath(QStringLiteral("missing")));
+    dm->Sys().close();
+    dm->Sys().open();
+    try {
+        PrintDocumentsFromType(pkStandard, poEmail, QStringLiteral("     123"), dtInvoice);
+        ADD_FAILURE() << "a missing mail folder must raise 6578";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6578);
+    }
+}
+
+TEST_F(OEPrintRunTest, PrinterOutputsNeedAnInstalledPrinter)
+{
+    if (PrinterInstalled())
+        GTEST_SKIP() << "this machine has a printer";
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok"), QStringLiteral("cancel")});
+    EXPECT_FALSE(PrintDocumentsFromType(pkStandard, poPrinter, QStringLiteral("     123"), dtInvoice));
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records().at(0).number, 6547);
+    // The preview asks for none.
+    EXPECT_FALSE(PrintDocumentsFromType(pkStandard, poPreview, QStringLiteral("     123"), dtInvoice));
+    EXPECT_EQ(script->records().size(), 1);
+}
+
+TEST_F(OEPrintRunTest, PrintAllMarksTheUnprintedDocumentsItPrinted)
+{
+    PdfPrinter printer;
+    ui::ScopedScriptedPrompter script;
+    EXPECT_TRUE(PrintAllDocumentsFromType(pkStandard, poPrinter, 0, dtInvoice));
+    EXPECT_TRUE(printedFlag());
+    // Now nothing is unprinted: nothing prints, nothing counts.
+    EXPECT_FALSE(PrintAllDocumentsFromType(pkStandard, poPrinter, 0, dtInvoice));
+}
+
+TEST_F(OEPrintRunTest, PrintTypeDialogOffersTheKindsOfDocumentAndRights)
+{
+    ui::ScopedScriptedPrompter script;
+    TfrmInvType quote(dtQuote, 0, QStringLiteral("       1"));
+    EXPECT_EQ(quote.Offered(), (QStringList{QStringLiteral("Standard Document"), QStringLiteral("Custom Invoice"),
+                                            QStringLiteral("Set Text Document")}));
+    EXPECT_FALSE(quote.bbnPrint->isEnabled());
+    grant(QStringLiteral("ANN"), 3);
+    TfrmInvType invoice(dtInvoice, 0, QStringLiteral("     123"));
+    EXPECT_EQ(invoice.Offered(),
+              (QStringList{QStringLiteral("Cost Sheet"), QStringLiteral("Standard Document"),
+                           QStringLiteral("Custom Invoice"), QStringLiteral("Remittance Advice"),
+                           QStringLiteral("Set Text Document"), QStringLiteral("Picking Slip"),
+                           QStringLiteral("Layers Work Order"), QStringLiteral("File Information")}));
+    TfrmInvType all(dtInvoice, 1, {});
+    EXPECT_TRUE(all.rgAll->isVisibleTo(&all));
+    EXPECT_FALSE(all.bbnPreview->isVisibleTo(&all));
+    TfrmInvType some(dtQuote, 2, {});
+    EXPECT_FALSE(some.rgAll->isVisibleTo(&some));
+    if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS")) {
+        invoice.show();
+        invoice.grab().save(qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/print-type.png"));
+    }
+}
+
+TEST_F(OEPrintRunTest, EditorPrintThroughTheDialogClosesWithOkOnlyWhenPrinted)
+{
+    InstallPrintTypeChoice();
+    PdfPrinter printer;
+    ui::ScopedScriptedPrompter script;
+    TfrmInvType form(dtInvoice, 0, QStringLiteral("     123"));
+    form.rptTypes->CheckBox(form.Offered().indexOf(QStringLiteral("Standard Document")))->click();
+    EXPECT_TRUE(form.bbnPrint->isEnabled());
+    form.bbnPrint->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    TfrmInvType picking(dtInvoice, 0, QStringLiteral("     123"));
+    picking.rptTypes->CheckBox(picking.Offered().indexOf(QStringLiteral("Picking Slip")))->click();
+    picking.bbnPrint->click();
+    EXPECT_EQ(picking.result(), QDialog::Rejected);
+    EditorDialogAnswers().documentTypeToPrint = {};
+}
+
+TEST_F(OEPrintRunTest, OrderEntryPrintAllRunsThroughTheShellRoutines)
+{
+    InstallPrintTypeChoice();
+    PdfPrinter printer;
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")}); // the output dialog
+        EXPECT_EQ((CallShellRoutine<int, QWidget *, int, int, int, int>(QStringLiteral("PrintSeveralDocumentsFromType"),
+                                                                         nullptr, pkStandard, poDialog, 0, dtInvoice)),
+                  1);
+    }
+    EXPECT_TRUE(printedFlag());
+    EXPECT_GT(QFileInfo(printer.path).size(), 0);
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("cancel")});
+        EXPECT_FALSE((CallShellRoutine<bool, int>(QStringLiteral("PrintSelectiveDocuments"), int(dtQuote))));
+    }
+    for (const char *name : {"PrintSeveralDocumentsFromType", "PrintAllDocuments", "PrintSelectiveDocuments"})
+        UnregisterShellRoutine(QString::fromLatin1(name));
+    EditorDialogAnswers().documentTypeToPrint = {};
+}
+
+namespace {
+
+// Answers from a script and remembers the addressee of each e-mail dialog.
+class MailPrompter : public ui::ScriptedPrompter {
+public:
+    using ui::ScriptedPrompter::ScriptedPrompter;
+    QStringList to, attachments;
+
+protected:
+    int doRunModal(QDialog &dialog) override
+    {
+        if (auto *mail = qobject_cast<base::TfrmKvoRepEmail *>(&dialog)) {
+            to << mail->GetToField();
+            attachments << mail->attachment();
+        }
+        return ui::ScriptedPrompter::doRunModal(dialog);
+    }
+};
+
+} // namespace
+
+TEST_F(OEPrintRunTest, EmailedDocumentIsAddressedToTheCustomerAndNotSentOnCancel)
+{
+    con->execute(QStringLiteral("UPDATE Cust SET EMAIL = 'jo@example.com' WHERE ID = 'C1'"));
+    QTemporaryDir mail;
+    setSys(QStringLiteral("MailTemp"), mail.path());
+    dm->Sys().close();
+    dm->Sys().open();
+    InstallPrintTypeChoice();
+    auto owned = std::make_unique<MailPrompter>(QStringList{QStringLiteral("cancel")});
+    MailPrompter *prompter = owned.get();
+    auto previous = ui::setPrompter(std::move(owned));
+    // The PDF went to a file, so the invoice counts as printed even when the
+    // e-mail is not sent; the file is gone afterwards.
+    EXPECT_TRUE(PrintDocumentsFromType(pkStandard, poEmail, QStringLiteral("     123"), dtInvoice));
+    EXPECT_EQ(prompter->to, QStringList{QStringLiteral("jo@example.com")});
+    ASSERT_EQ(prompter->attachments.size(), 1);
+    EXPECT_EQ(QFileInfo(prompter->attachments.first()).fileName(), QStringLiteral("Invoice 123.pdf"));
+    EXPECT_FALSE(QFile::exists(prompter->attachments.first()));
+    ui::setPrompter(std::move(previous));
+    SetShowEmailDocument({});
+    for (const char *name : {"PrintSeveralDocumentsFromType", "PrintAllDocuments", "PrintSelectiveDocuments"})
+        UnregisterShellRoutine(QString::fromLatin1(name));
+    EditorDialogAnswers().documentTypeToPrint = {};
+}
