@@ -149,7 +149,11 @@ TEST_F(ModuleLaunch, NoClosingWhileAModuleOfTheSessionRuns)
     QStringList list;
     EXPECT_TRUE(IsProcessRunning(QStringLiteral("KVOFA"), list));
     EXPECT_TRUE(AnyModuleRunning(modules.path()));
-    EXPECT_FALSE(AnyModuleRunning(QCoreApplication::applicationDirPath()));
+    // The same program installed in another folder is another installation.
+    // (The build folder is no such folder: other tests run its programs.)
+    QTemporaryDir other;
+    install(QDir(other.path()).filePath(QStringLiteral("kvofa")));
+    EXPECT_FALSE(AnyModuleRunning(other.path()));
     QCloseEvent refused;
     QCoreApplication::sendEvent(&window, &refused);
     EXPECT_FALSE(refused.isAccepted());
