@@ -3,6 +3,7 @@
 // by the report tests.
 
 #include "zarn/base/KvoRept.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
 
 #include <QDir>
@@ -91,27 +92,5 @@ protected:
 private:
     int rows_;
 };
-
-// Where tests leave pictures for a person to look at: ZARN_TEST_ARTIFACTS,
-// else a temporary folder that lives as long as the test program.
-inline QString artifactDir()
-{
-    const QString named = qEnvironmentVariable("ZARN_TEST_ARTIFACTS");
-    if (!named.isEmpty()) {
-        QDir().mkpath(named);
-        return named;
-    }
-    static QTemporaryDir dir;
-    return dir.path();
-}
-
-// The text of a PDF, read back with poppler's pdftotext.
-inline QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace zarn::test

@@ -1,5 +1,5 @@
 // A report dialog turning to its chart face, and pictures of that face.
-#include "Artifacts.h"
+#include "zarn/test/Artifacts.h"
 #include "SampleChartDialog.h"
 
 #include "zarn/test/ShopDataset.h"
@@ -15,7 +15,7 @@
 using namespace zarn;
 using namespace zarn::charts;
 using zarn::charts::test::SampleChartDialog;
-using zarn::charts::test::artifactDir;
+using zarn::test::artifactDir;
 
 namespace {
 

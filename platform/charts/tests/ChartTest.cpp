@@ -1,6 +1,6 @@
 // The chart, its marks, colours and options, read from what it draws; its
 // PDF and printer outputs read back.
-#include "Artifacts.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/charts/Chart.h"
 #include "zarn/charts/ChartOptions.h"
 #include "zarn/charts/ChartPrint.h"
@@ -299,11 +299,11 @@ TEST(ChartPrint, APdfIsOneLandscapePageWithTheTitleLinesAndLabelsAndTheGradientC
     chart.setTitle(QStringLiteral("Top 10 Items by Value.\nfrom 01/12/2026 to 17/12/2026"));
     flooring(chart, TChartKind::Pie).setMarkStyle(TMarkStyle::LabelPercent);
     ASSERT_TRUE(chart.backgroundGradient());
-    const QString path = QDir(charts::test::artifactDir()).filePath(QStringLiteral("chart.pdf"));
+    const QString path = QDir(zarn::test::artifactDir()).filePath(QStringLiteral("chart.pdf"));
     WriteChartPdf(chart, path);
     EXPECT_TRUE(chart.backgroundGradient());
 
-    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text = zarn::test::pdfText(path);
     for (const char *word : {"Top 10 Items by Value.", "from 01/12/2026 to 17/12/2026", "Carpet", "Vinyl", "Tiles",
                              "50.00 %"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << "\n" << text.toStdString();

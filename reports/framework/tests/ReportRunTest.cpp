@@ -6,6 +6,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/reports/ProgressPackage.h"
 #include "zarn/reports/ZarnReports.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -33,14 +34,6 @@ int pdfPages(const QString &path)
         if (line.startsWith(QStringLiteral("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class ReportRun : public ReportShop {
@@ -273,8 +266,7 @@ TEST_F(ReportRun, DialogWithEveryControlRendersForALook)
     form->rptOptions->CheckBox(1)->setChecked(true);
     form->show();
     QCoreApplication::processEvents();
-    const QString dir = qEnvironmentVariable("ZARN_TEST_ARTIFACTS", QDir::tempPath());
-    QDir().mkpath(dir);
+    const QString dir = artifactDir();
     EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/report-dialog.png")));
 
     auto pick = picklists::TDocPickBase::Create<TfrmKvoADSRptAllListPick>(*form->lbCust);
