@@ -139,6 +139,45 @@ TEST_F(ContEdit, ACustomerOnAStatementIsNotDeleted)
     EXPECT_EQ(details(QStringLiteral("ID"), id), 4);
 }
 
+// Payables and receivables rows that keep a customer: the table, its
+// customer column and the word the refusal names it by.
+struct Keeper {
+    const char *table;
+    const char *column;
+    int word;
+};
+
+class ContEditKeeper : public ContEdit, public ::testing::WithParamInterface<Keeper> {};
+
+TEST_P(ContEditKeeper, ACustomerReferencedThereIsNotDeleted)
+{
+    const Keeper k = GetParam();
+    const QString id = QStringLiteral("   903");
+    addNames(QStringLiteral("CUST"), id, QStringLiteral("Quarry"));
+    con->execute(QStringLiteral("INSERT INTO CustBal (CUSTID) VALUES (:ID)"), {{QStringLiteral("ID"), id}});
+    con->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (:ID)").arg(QLatin1String(k.table), QLatin1String(k.column)),
+                 {{QStringLiteral("ID"), id}});
+    cm::TdmContEdit dm(con, true);
+    ui::ScopedScriptedPrompter answers({QStringLiteral("yes")});
+    try {
+        dm.DeleteCustomer(id);
+        FAIL() << "deleted";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6047);
+        EXPECT_EQ(e.args(), (QVariantList{LoadZarnResString(27), 1, LoadZarnResString(k.word)}));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CUST WHERE ID = :ID"), id), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = :ID"), id), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, ContEditKeeper,
+                         ::testing::Values(Keeper{"APAging", "CUSTID", 234}, Keeper{"APHold", "CUSTID", 234},
+                                           Keeper{"APMemo", "CUSTID", 223}, Keeper{"ARAgeHist", "ID", 432},
+                                           Keeper{"ARBatch", "ID", 432}, Keeper{"ARMemo", "ID", 222},
+                                           Keeper{"CustTran", "ID", 299}, Keeper{"Payments", "ID", 282},
+                                           Keeper{"Refunds", "ID", 286}),
+                         [](const auto &info) { return std::string(info.param.table); });
+
 TEST_F(ContEdit, AProspectWithABookingIsNotDeletedOneWithContactsAndLeadsIs)
 {
     const QString booked = QStringLiteral("   903"), plain = QStringLiteral("   904");
