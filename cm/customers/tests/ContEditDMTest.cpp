@@ -116,31 +116,8 @@ TEST_F(ContEdit, TickingTwiceLeavesNoMembershipAndAProspectIsKeptByProspectID)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustGrps WHERE ProspectID = :ID"), QStringLiteral("   901")), 0);
 }
 
-TEST_F(ContEdit, ACustomerOnAStatementIsNotDeleted)
-{
-    const QString id = QStringLiteral("   902");
-    addNames(QStringLiteral("CUST"), id, QStringLiteral("Stone"));
-    con->execute(QStringLiteral("INSERT INTO CustBal (CUSTID) VALUES (:ID)"), {{QStringLiteral("ID"), id}});
-    con->execute(QStringLiteral("INSERT INTO Stmt (ID, StmtNo) VALUES (:ID, 1)"), {{QStringLiteral("ID"), id}});
-    addDetails(id, false);
-    cm::TdmContEdit dm(con, true);
-    ui::ScopedScriptedPrompter answers({QStringLiteral("yes")});
-    try {
-        dm.DeleteCustomer(id);
-        FAIL() << "deleted";
-    } catch (const EZarnException &e) {
-        EXPECT_EQ(e.number(), 6047);
-        // The kind's word, the count and the statement table's word (93).
-        EXPECT_EQ(e.args(), (QVariantList{LoadZarnResString(27), 1, LoadZarnResString(93)}));
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("This Customer is used by 1 "))) << qPrintable(e.message());
-    }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CUST WHERE ID = :ID"), id), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = :ID"), id), 1);
-    EXPECT_EQ(details(QStringLiteral("ID"), id), 4);
-}
-
-// Payables and receivables rows that keep a customer: the table, its
-// customer column and the word the refusal names it by.
+// Rows of other areas that keep a customer: the table, its customer column
+// and the word the refusal names it by.
 struct Keeper {
     const char *table;
     const char *column;
@@ -157,6 +134,7 @@ TEST_P(ContEditKeeper, ACustomerReferencedThereIsNotDeleted)
     con->execute(QStringLiteral("INSERT INTO CustBal (CUSTID) VALUES (:ID)"), {{QStringLiteral("ID"), id}});
     con->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (:ID)").arg(QLatin1String(k.table), QLatin1String(k.column)),
                  {{QStringLiteral("ID"), id}});
+    addDetails(id, false);
     cm::TdmContEdit dm(con, true);
     ui::ScopedScriptedPrompter answers({QStringLiteral("yes")});
     try {
@@ -164,10 +142,14 @@ TEST_P(ContEditKeeper, ACustomerReferencedThereIsNotDeleted)
         FAIL() << "deleted";
     } catch (const EZarnException &e) {
         EXPECT_EQ(e.number(), 6047);
+        // The kind's word, the count and the table's word.
         EXPECT_EQ(e.args(), (QVariantList{LoadZarnResString(27), 1, LoadZarnResString(k.word)}));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("This Customer is used by 1 "))) << qPrintable(e.message());
     }
+    // Nothing deleted, the rows under the customer neither.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CUST WHERE ID = :ID"), id), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = :ID"), id), 1);
+    EXPECT_EQ(details(QStringLiteral("ID"), id), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, ContEditKeeper,
@@ -175,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, ContEditKeeper,
                                            Keeper{"APMemo", "CUSTID", 223}, Keeper{"ARAgeHist", "ID", 432},
                                            Keeper{"ARBatch", "ID", 432}, Keeper{"ARMemo", "ID", 222},
                                            Keeper{"CustTran", "ID", 299}, Keeper{"Payments", "ID", 282},
-                                           Keeper{"Refunds", "ID", 286}),
+                                           Keeper{"Refunds", "ID", 286}, Keeper{"Stmt", "ID", 93}),
                          [](const auto &info) { return std::string(info.param.table); });
 
 TEST_F(ContEdit, AProspectWithABookingIsNotDeletedOneWithContactsAndLeadsIs)
