@@ -197,6 +197,8 @@ void expectAddressPicks(QDialog &dialog, db::DataSet &ds, cm::TAddressPickList &
     if (!edit(QStringLiteral("ADDR1"))->hasFocus())
         GTEST_SKIP() << "no focus on this platform";
     EXPECT_FALSE(pick->isEnabled());
+    if (qEnvironmentVariableIsSet("ZARN_SHOT_DIR"))
+        dialog.grab().save(qEnvironmentVariable("ZARN_SHOT_DIR") + QLatin1Char('/') + dialog.objectName() + QStringLiteral(".png"));
     const std::pair<const char *, const char *> cases[] = {
         {"CITY", "Northcote"}, {"ZIP", "Auckland"}, {"STATE", "AKL"}};
     for (const auto &[field, value] : cases) {
