@@ -123,23 +123,7 @@ TEST_F(CMProgram, StartedWithTheTicketItRunsUntilQuit)
 // Customers, New, a customer saved; Find Doc opens a document.
 class CMProgramOnShop : public CMProgram {
 protected:
-    CMProgramOnShop() : CMProgram(test::ShopDataset::Kind::Shop)
-    {
-        // A counter clerk with Contact Management's menus and no common
-        // rights (so no post code is required); the shop's terms give a new
-        // customer cash on completion.
-        con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '3', 'Counter')"));
-        con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('CLERK', 301)"));
-        for (int menu : {1, 2})
-            con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('CM', :M, 301)"),
-                         {{QStringLiteral("M"), menu}});
-    }
-
-    Run runAsClerk(const QStringList &script)
-    {
-        const QString ticket = IssueLogonTicket(*con, QStringLiteral("CLERK"), QStringLiteral("3"), std::chrono::hours(1));
-        return run({QStringLiteral("3"), QStringLiteral("CLERK")}, ticket, script);
-    }
+    CMProgramOnShop() : CMProgram(test::ShopDataset::Kind::Shop) {}
 };
 
 TEST_F(CMProgramOnShop, ACustomerIsAddedFromTheCard)
@@ -152,7 +136,16 @@ TEST_F(CMProgramOnShop, ACustomerIsAddedFromTheCard)
         QStringLiteral("text Harbour Flooring"),  // the company, then OK
         QStringLiteral("quit"),
     };
-    const Run r = runAsClerk(script);
+    // The shop's terms, cash by default; a counter clerk with Contact
+    // Management's menus and no common rights.
+    con->execute(QStringLiteral("UPDATE TERMS SET \"DEFAULT\" = FALSE"));
+    ASSERT_EQ(con->execute(QStringLiteral("UPDATE TERMS SET \"DEFAULT\" = TRUE WHERE \"DESC\" = 'Cash on Completion'")), 1);
+    con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '3', 'Counter')"));
+    con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('CLERK', 301)"));
+    for (int menu : {1, 2})
+        con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('CM', :M, 301)"), {{QStringLiteral("M"), menu}});
+    const QString ticket = IssueLogonTicket(*con, QStringLiteral("CLERK"), QStringLiteral("3"), std::chrono::hours(1));
+    const Run r = run({QStringLiteral("3"), QStringLiteral("CLERK")}, ticket, script);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CUST")).toInt(), before + 1);
     const QString id = con->scalar(QStringLiteral("SELECT ID FROM CUST WHERE COMPANY = 'Harbour Flooring'")).toString();
@@ -160,7 +153,27 @@ TEST_F(CMProgramOnShop, ACustomerIsAddedFromTheCard)
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = :I"), {{QStringLiteral("I"), id}}).toInt(), 1);
 }
 
-TEST_F(CMProgramOnShop, ANewCustomersQuoteIsMadeFromSalesAndFoundAgainByDocument)
+// A seller with Contact Management's menus and no common rights (so no
+// post code is required of a new customer).
+class CMProgramSeller : public CMProgramOnShop {
+protected:
+    CMProgramSeller()
+    {
+        con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('SELLER', '3', 'Seller')"));
+        con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('SELLER', 302)"));
+        for (int menu : {1, 2})
+            con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('CM', :M, 302)"),
+                         {{QStringLiteral("M"), menu}});
+    }
+
+    Run runAsSeller(const QStringList &script)
+    {
+        const QString ticket = IssueLogonTicket(*con, QStringLiteral("SELLER"), QStringLiteral("3"), std::chrono::hours(1));
+        return run({QStringLiteral("3"), QStringLiteral("SELLER")}, ticket, script);
+    }
+};
+
+TEST_F(CMProgramSeller, ANewCustomersQuoteIsMadeFromSalesAndFoundAgainByDocument)
 {
     const QStringList makeIt{
         QStringLiteral("do smnuCustomers"),
@@ -191,7 +204,7 @@ TEST_F(CMProgramOnShop, ANewCustomersQuoteIsMadeFromSalesAndFoundAgainByDocument
         QStringLiteral("do actOK"),
         QStringLiteral("quit"),
     };
-    const Run made = runAsClerk(makeIt);
+    const Run made = runAsSeller(makeIt);
     EXPECT_EQ(made.exitCode, 0) << qPrintable(made.log.join(QLatin1Char('\n'))) << qPrintable(made.errors);
     const QString id = con->scalar(QStringLiteral("SELECT ID FROM CUST WHERE COMPANY = 'Tidewater Tiles'")).toString();
     ASSERT_FALSE(id.isEmpty());
@@ -213,7 +226,7 @@ TEST_F(CMProgramOnShop, ANewCustomersQuoteIsMadeFromSalesAndFoundAgainByDocument
         QStringLiteral("do actOK"),
         QStringLiteral("quit"),
     };
-    const Run found = runAsClerk(findIt);
+    const Run found = runAsSeller(findIt);
     EXPECT_EQ(found.exitCode, 0) << qPrintable(found.log.join(QLatin1Char('\n'))) << qPrintable(found.errors);
     EXPECT_TRUE(found.log.isEmpty()) << qPrintable(found.log.join(QLatin1Char('\n')));
 }
