@@ -330,6 +330,11 @@ const Customer Customers[] = {
 
 void addCustomers(DemoRows &rows)
 {
+    // The customer types the demo customers carry.
+    const std::pair<char, const char *> types[] = {
+        {'C', "Commercial"}, {'B', "Builder"}, {'D', "Domestic New"}, {'R', "Domestic Refurb"}};
+    for (const auto &[code, desc] : types)
+        rows.insert(QStringLiteral("CUSTTYPE"), {{"TYPECODE", QString(QLatin1Char(code))}, {"FULLDESC", QLatin1String(desc)}});
     for (int i = 0; i < int(std::size(Customers)); ++i) {
         const Customer &c = Customers[i];
         const bool onAccount = c.creditLimit > 0;

@@ -1,5 +1,6 @@
 // Look-up tables kept by the set-up editors: areas, suburbs, states,
-// departments, payment terms, finance rates and critical-path delay choices.
+// departments, payment terms, customer types, finance rates and critical-path
+// delay choices.
 
 #include "zarn/db/Schema.h"
 
@@ -23,6 +24,8 @@ static void declareSetupLookupTables(SchemaRegistry &r)
     r.add({"TERMS",
            {{"DESC", String, 35}, {"DEFAULT", Boolean}, {"LONGDESC", Memo}, {"Mode", SmallInt}, {"Day", SmallInt}},
            {{"PK_DESC", {"DESC"}, true}}});
+
+    r.add({"CUSTTYPE", {{"TYPECODE", String, 1}, {"FULLDESC", String, 15}}, {{"PK_TYPECODE", {"TYPECODE"}, true}}});
 
     // KEY is given by the program (the record number of a new row).
     r.add({"FinanceRates",

@@ -2,7 +2,6 @@
 
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
-#include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/Prompt.h"
 
@@ -158,9 +157,6 @@ void TdmContEdit::CheckReferences(const QString &id) const
 {
     const auto run = [&](const Check *begin, const Check *end) {
         for (const Check *c = begin; c != end; ++c) {
-            // A table this dataset does not hold yet cannot refer to anyone.
-            if (!db::SchemaRegistry::instance().find(QLatin1String(c->table)))
-                continue;
             const int count = con_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :ID")
                                                .arg(QLatin1String(c->table), QLatin1String(c->column)),
                                            idParam(id))

@@ -1,5 +1,6 @@
 #include "zarn/cm/ContactDialogs.h"
 
+#include "zarn/cm/AddressPickList.h"
 #include "zarn/cm/ContEditDM.h"
 #include "zarn/cm/CustMod.h"
 #include "zarn/common/Messages.h"
@@ -341,6 +342,14 @@ TfrmShipToMod::TfrmShipToMod(db::Table &cursor, const QString &caption, QWidget 
         edits_.insert(QLatin1String(field), addEdit(this, form, cursor, QLatin1String(field), QLatin1String(label)));
     layout->addWidget(group);
     ok_ = addButtons(this, layout);
+    pickList_ = new TAddressPickList(this, cursor.connectionPtr(),
+                                     {{edit(QStringLiteral("CITY")), "SELECT S.SUBURB FROM SUBURB S WHERE 0=0", 96, "SUBURB",
+                                       "S.SUBURB", 3200},
+                                      {edit(QStringLiteral("ZIP")), "SELECT A.ZIP FROM AREA A WHERE 0=0", 97, "ZIP", "A.ZIP", 3041},
+                                      {edit(QStringLiteral("STATE")), "SELECT S.STATE FROM STATE S WHERE 0=0", 448, "STATE",
+                                       "S.STATE", 3223}});
+    if (auto *box = qobject_cast<QDialogButtonBox *>(ok_->parent()))
+        box->addButton(pickList_->button(), QDialogButtonBox::ActionRole);
     // Suburb, area and state must be known ones; blank passes.
     auto rules = std::make_shared<TdmContEdit>(cursor.connectionPtr(), true);
     cursor.fieldByName(QStringLiteral("CITY")).onValidate = [rules](db::Field &f) { rules->CheckCity(f.asString()); };

@@ -225,6 +225,18 @@ const DocSearchRow *TfrmCustByDoc::selected() const
     return row >= 0 && row < rows_.size() ? &rows_.at(row) : nullptr;
 }
 
+bool TfrmCustByDoc::selectKey(const QString &key)
+{
+    const QString type = key.section(QLatin1Char(';'), 0, 0).trimmed();
+    const QString number = key.section(QLatin1Char(';'), 1).trimmed();
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_.at(i).type.trimmed() == type && rows_.at(i).number.trimmed() == number) {
+            grid_->selectRow(i);
+            return true;
+        }
+    return false;
+}
+
 bool PickCustomerByDocument(const QString &entity, QString &customerID, QString &docNumber, QString &docType)
 {
     TfrmCustByDoc form(entity);

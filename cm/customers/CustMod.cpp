@@ -1,6 +1,7 @@
 #include "zarn/cm/CustMod.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/cm/AddressPickList.h"
 #include "zarn/cm/DupCust.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
@@ -156,6 +157,13 @@ TfrmCustMod::TfrmCustMod(db::DataSet &ds, const QString &caption, bool isCustome
     ok_->setObjectName(QStringLiteral("btnOK"));
     QPushButton *cancel = buttons->addButton(LoadZarnResString(2001), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("btnCancel"));
+    pickList_ = new TAddressPickList(this, ds.connectionPtr(),
+                                     {{edit(QStringLiteral("CITY")), "SELECT S.SUBURB FROM SUBURB S WHERE 0=0", 96, "SUBURB",
+                                       "S.SUBURB", 3044},
+                                      {edit(QStringLiteral("ZIP")), "SELECT A.ZIP FROM AREA A WHERE 0=0", 97, "ZIP", "A.ZIP", 3059},
+                                      {edit(QStringLiteral("STATE")), "SELECT S.STATE FROM STATE S WHERE 0=0", 448, "STATE",
+                                       "S.STATE", 3223}});
+    buttons->addButton(pickList_->button(), QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     outer->addWidget(buttons);

@@ -153,4 +153,82 @@ TEST_F(CMProgramOnShop, ACustomerIsAddedFromTheCard)
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = :I"), {{QStringLiteral("I"), id}}).toInt(), 1);
 }
 
+// A seller with Contact Management's menus and no common rights (so no
+// post code is required of a new customer).
+class CMProgramSeller : public CMProgramOnShop {
+protected:
+    CMProgramSeller()
+    {
+        con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('SELLER', '3', 'Seller')"));
+        con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('SELLER', 302)"));
+        for (int menu : {1, 2})
+            con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('CM', :M, 302)"),
+                         {{QStringLiteral("M"), menu}});
+    }
+
+    Run runAsSeller(const QStringList &script)
+    {
+        const QString ticket = IssueLogonTicket(*con, QStringLiteral("SELLER"), QStringLiteral("3"), std::chrono::hours(1));
+        return run({QStringLiteral("3"), QStringLiteral("SELLER")}, ticket, script);
+    }
+};
+
+TEST_F(CMProgramSeller, ANewCustomersQuoteIsMadeFromSalesAndFoundAgainByDocument)
+{
+    const QStringList makeIt{
+        QStringLiteral("do smnuCustomers"),
+        QStringLiteral("do btnNew"),
+        QStringLiteral("yes"),                 // 5040: a new customer
+        QStringLiteral("text Tidewater Tiles"), // the company, then OK
+        QStringLiteral("do btnSales"),          // the editor on the new customer
+        QStringLiteral("do actNew"),
+        QStringLiteral("do rbCreate11"),
+        QStringLiteral("ok"),
+        QStringLiteral("yes"), // 5250: make it
+        QStringLiteral("focus dbeSalesman"),
+        QStringLiteral("do actPick"),
+        QStringLiteral("pick Hemi Walker"),
+        QStringLiteral("focus dbeJobNo"),
+        QStringLiteral("do actPick"),
+        QStringLiteral("no"), // an existing job
+        QStringLiteral("pick 1003"),
+        QStringLiteral("focus dblcStatus"),
+        QStringLiteral("key Down"), // a quote needs a status
+        QStringLiteral("do tsDetails"),
+        QStringLiteral("do actAdd"),
+        QStringLiteral("do actPick"),
+        QStringLiteral("pick GRIPPER-LM"),
+        QStringLiteral("key Return"), // on to the quantity
+        QStringLiteral("type 12"),
+        QStringLiteral("key Return"),
+        QStringLiteral("do actOK"),
+        QStringLiteral("quit"),
+    };
+    const Run made = runAsSeller(makeIt);
+    EXPECT_EQ(made.exitCode, 0) << qPrintable(made.log.join(QLatin1Char('\n'))) << qPrintable(made.errors);
+    const QString id = con->scalar(QStringLiteral("SELECT ID FROM CUST WHERE COMPANY = 'Tidewater Tiles'")).toString();
+    ASSERT_FALSE(id.isEmpty());
+    const QString number = con->scalar(QStringLiteral("SELECT NUMBER FROM OE WHERE TYPE = 'Q' AND ID = :I"),
+                                       {{QStringLiteral("I"), id}})
+                               .toString()
+                               .trimmed();
+    ASSERT_FALSE(number.isEmpty()) << "no quote for the new customer";
+    EXPECT_GT(con->scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE TYPE = 'Q' AND ID = :I"), {{QStringLiteral("I"), id}})
+                  .toDouble(),
+              0.0);
+
+    // Customer by document lists every document at first: the quote is
+    // there and opens in the editor.
+    const QStringList findIt{
+        QStringLiteral("do smnuCustomers"),
+        QStringLiteral("do bbnCustByDoc"),
+        QStringLiteral("pick Q;") + number,
+        QStringLiteral("do actOK"),
+        QStringLiteral("quit"),
+    };
+    const Run found = runAsSeller(findIt);
+    EXPECT_EQ(found.exitCode, 0) << qPrintable(found.log.join(QLatin1Char('\n'))) << qPrintable(found.errors);
+    EXPECT_TRUE(found.log.isEmpty()) << qPrintable(found.log.join(QLatin1Char('\n')));
+}
+
 } // namespace

@@ -116,12 +116,24 @@ TEST_F(ContEdit, TickingTwiceLeavesNoMembershipAndAProspectIsKeptByProspectID)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustGrps WHERE ProspectID = :ID"), QStringLiteral("   901")), 0);
 }
 
-TEST_F(ContEdit, ACustomerOnAStatementIsNotDeleted)
+// Rows of other areas that keep a customer: the table, its customer column
+// and the word the refusal names it by.
+struct Keeper {
+    const char *table;
+    const char *column;
+    int word;
+};
+
+class ContEditKeeper : public ContEdit, public ::testing::WithParamInterface<Keeper> {};
+
+TEST_P(ContEditKeeper, ACustomerReferencedThereIsNotDeleted)
 {
-    const QString id = QStringLiteral("   902");
-    addNames(QStringLiteral("CUST"), id, QStringLiteral("Stone"));
+    const Keeper k = GetParam();
+    const QString id = QStringLiteral("   903");
+    addNames(QStringLiteral("CUST"), id, QStringLiteral("Quarry"));
     con->execute(QStringLiteral("INSERT INTO CustBal (CUSTID) VALUES (:ID)"), {{QStringLiteral("ID"), id}});
-    con->execute(QStringLiteral("INSERT INTO Stmt (ID, StmtNo) VALUES (:ID, 1)"), {{QStringLiteral("ID"), id}});
+    con->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (:ID)").arg(QLatin1String(k.table), QLatin1String(k.column)),
+                 {{QStringLiteral("ID"), id}});
     addDetails(id, false);
     cm::TdmContEdit dm(con, true);
     ui::ScopedScriptedPrompter answers({QStringLiteral("yes")});
@@ -130,14 +142,23 @@ TEST_F(ContEdit, ACustomerOnAStatementIsNotDeleted)
         FAIL() << "deleted";
     } catch (const EZarnException &e) {
         EXPECT_EQ(e.number(), 6047);
-        // The kind's word, the count and the statement table's word (93).
-        EXPECT_EQ(e.args(), (QVariantList{LoadZarnResString(27), 1, LoadZarnResString(93)}));
+        // The kind's word, the count and the table's word.
+        EXPECT_EQ(e.args(), (QVariantList{LoadZarnResString(27), 1, LoadZarnResString(k.word)}));
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("This Customer is used by 1 "))) << qPrintable(e.message());
     }
+    // Nothing deleted, the rows under the customer neither.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CUST WHERE ID = :ID"), id), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = :ID"), id), 1);
     EXPECT_EQ(details(QStringLiteral("ID"), id), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, ContEditKeeper,
+                         ::testing::Values(Keeper{"APAging", "CUSTID", 234}, Keeper{"APHold", "CUSTID", 234},
+                                           Keeper{"APMemo", "CUSTID", 223}, Keeper{"ARAgeHist", "ID", 432},
+                                           Keeper{"ARBatch", "ID", 432}, Keeper{"ARMemo", "ID", 222},
+                                           Keeper{"CustTran", "ID", 299}, Keeper{"Payments", "ID", 282},
+                                           Keeper{"Refunds", "ID", 286}, Keeper{"Stmt", "ID", 93}),
+                         [](const auto &info) { return std::string(info.param.table); });
 
 TEST_F(ContEdit, AProspectWithABookingIsNotDeletedOneWithContactsAndLeadsIs)
 {

@@ -1,5 +1,6 @@
 // The customer edit dialog and the contact, lead and ship-to dialogs.
 
+#include "zarn/cm/AddressPickList.h"
 #include "zarn/cm/ContactDialogs.h"
 #include "zarn/cm/CustMod.h"
 
@@ -11,6 +12,7 @@
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -177,6 +179,68 @@ TEST_F(Dialogs, AShipToNeedsDescriptionAndAddressAndAKnownSuburb)
     form.accept();
     ASSERT_EQ(answers->records().size(), 1u);
     EXPECT_EQ(answers->records().front().text, FormatZarnMessage(6009, {QStringLiteral("\rDescription,\rAddress.")}));
+    t.cancel();
+}
+
+// Shows `dialog`, then for each address field: the Pick List button is off
+// until the edit has the focus, picks a known value into the field, and is
+// off again once the focus moves to the first address line.
+void expectAddressPicks(QDialog &dialog, db::DataSet &ds, cm::TAddressPickList &pickList,
+                        const std::function<ui::DBEdit *(const QString &)> &edit)
+{
+    dialog.show();
+    dialog.activateWindow();
+    QPushButton *pick = pickList.button();
+    EXPECT_EQ(pick->text(), LoadZarnResString(2002));
+    edit(QStringLiteral("ADDR1"))->setFocus();
+    QCoreApplication::processEvents();
+    if (!edit(QStringLiteral("ADDR1"))->hasFocus())
+        GTEST_SKIP() << "no focus on this platform";
+    EXPECT_FALSE(pick->isEnabled());
+    if (qEnvironmentVariableIsSet("ZARN_SHOT_DIR"))
+        dialog.grab().save(qEnvironmentVariable("ZARN_SHOT_DIR") + QLatin1Char('/') + dialog.objectName() + QStringLiteral(".png"));
+    const std::pair<const char *, const char *> cases[] = {
+        {"CITY", "Northcote"}, {"ZIP", "Auckland"}, {"STATE", "AKL"}};
+    for (const auto &[field, value] : cases) {
+        // Back from the previous pick's own window.
+        dialog.activateWindow();
+        QCoreApplication::processEvents();
+        edit(QLatin1String(field))->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(pick->isEnabled()) << field;
+        ui::ScopedScriptedPrompter answers({QStringLiteral("pick ") + QLatin1String(value)});
+        pick->click();
+        EXPECT_EQ(ds.fieldByName(QLatin1String(field)).asString(), QLatin1String(value)) << field;
+        EXPECT_EQ(edit(QLatin1String(field))->text(), QLatin1String(value)) << field;
+        edit(QStringLiteral("ADDR1"))->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(pick->isEnabled()) << field;
+    }
+}
+
+TEST_F(Dialogs, PickListIsOnlyForTheFocusedSuburbCityOrStateAndWritesThePickedValue)
+{
+    con->execute(QStringLiteral("INSERT INTO SUBURB (SUBURB) VALUES ('Northcote')"));
+    con->execute(QStringLiteral("INSERT INTO SUBURB (SUBURB) VALUES ('Takapuna')"));
+    con->execute(QStringLiteral("INSERT INTO AREA (ZIP) VALUES ('Auckland')"));
+    con->execute(QStringLiteral("INSERT INTO STATE (STATE) VALUES ('AKL')"));
+    {
+        db::Table cust(con, QStringLiteral("CUST"));
+        cust.open();
+        cust.append();
+        cust.fieldByName(QStringLiteral("ID")).setValue(QStringLiteral("   951"));
+        cm::TfrmCustMod form(cust, QStringLiteral("New Customer."), true);
+        ASSERT_NE(form.pickList(), nullptr);
+        expectAddressPicks(form, cust, *form.pickList(), [&](const QString &f) { return form.edit(f); });
+        cust.cancel();
+    }
+    db::Table t(con, QStringLiteral("SHIPTO"));
+    t.open();
+    t.append();
+    t.fieldByName(QStringLiteral("ID")).setValue(QStringLiteral("   951"));
+    cm::TfrmShipToMod form(t, QStringLiteral("New Address"));
+    ASSERT_NE(form.pickList(), nullptr);
+    expectAddressPicks(form, t, *form.pickList(), [&](const QString &f) { return form.edit(f); });
     t.cancel();
 }
 

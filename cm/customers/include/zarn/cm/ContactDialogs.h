@@ -25,6 +25,8 @@ class DBLookupCombo;
 
 namespace zarn::cm {
 
+class TAddressPickList;
+
 bool NewContact(db::DataSet &callerTable, const QString &ownerID, bool isCustomer);
 bool EditContact(db::DataSet &callerTable);
 bool NewLead(db::DataSet &callerTable, const QString &ownerID, bool isCustomer);
@@ -78,6 +80,7 @@ public:
     TfrmShipToMod(db::Table &cursor, const QString &caption, QWidget *parent = nullptr);
     ui::DBEdit *edit(const QString &field) const { return edits_.value(field.toUpper()); }
     QPushButton *okButton() const { return ok_; }
+    TAddressPickList *pickList() const { return pickList_; }
 
 protected:
     void storeRow() override;
@@ -86,6 +89,7 @@ protected:
 private:
     QHash<QString, ui::DBEdit *> edits_;
     QPushButton *ok_;
+    TAddressPickList *pickList_ = nullptr;
 };
 
 } // namespace zarn::cm

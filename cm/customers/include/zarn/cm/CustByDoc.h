@@ -5,6 +5,7 @@
 // customer card and the document editor's Find Doc use it.
 
 #include "zarn/db/Connection.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QDate>
 #include <QDialog>
@@ -33,7 +34,8 @@ struct DocSearchRow {
 QList<DocSearchRow> SearchDocuments(db::Connection &con, const QString &entity, DocFindBy findBy, const QString &findText,
                                     DocFindBy orderBy, bool descending);
 
-class TfrmCustByDoc : public QDialog {
+// A script picks a row with `pick <type>;<number>`.
+class TfrmCustByDoc : public QDialog, public ui::ScriptablePick {
     Q_OBJECT
 public:
     explicit TfrmCustByDoc(const QString &entity, QWidget *parent = nullptr);
@@ -43,6 +45,7 @@ public:
     const QList<DocSearchRow> &rows() const { return rows_; }
     // The chosen row; null when none.
     const DocSearchRow *selected() const;
+    bool selectKey(const QString &key) override;
 
     QLineEdit *findText() const { return find_; }
     QComboBox *findBy() const { return findBy_; }

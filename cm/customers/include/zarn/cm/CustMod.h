@@ -25,6 +25,8 @@ class DBLookupCombo;
 
 namespace zarn::cm {
 
+class TAddressPickList;
+
 // The required-value list of message 6009 (each item on its own line with a
 // comma, the last comma a full stop); empty when nothing is missing.
 QString MissingValuesText(const QList<int> &items);
@@ -51,6 +53,7 @@ public:
     ui::DBEdit *edit(const QString &field) const;
     ui::DBCheckBox *check(const QString &field) const;
     ui::DBComboBox *terms() const { return terms_; }
+    TAddressPickList *pickList() const { return pickList_; }
 
 protected:
     void storeRow() override;
@@ -72,6 +75,7 @@ private:
     QLabel *titleLabel_ = nullptr;
     QLabel *firstLabel_ = nullptr;
     QPushButton *ok_ = nullptr;
+    TAddressPickList *pickList_ = nullptr;
     std::vector<std::unique_ptr<db::DataSet>> lookups_;
     std::function<void()> alsoStore_;
 };

@@ -1,0 +1,58 @@
+// Payables rows that wait on something: holds on AP invoices, debit and
+// credit memos not posted yet, and the aging a payables report prepares.
+// A payable may be owed to a customer (CustID) rather than a vendor (ID).
+
+#include "zarn/db/Schema.h"
+
+namespace zarn::ap {
+
+using namespace zarn::db;
+using enum FieldType;
+
+static void declarePayablesPendingTables(SchemaRegistry &r)
+{
+    // One row per held invoice; HELDBY is the holder's display name.
+    r.add({"APHOLD",
+           {
+               {"REFERENCE", String, 6},
+               {"HELDON", Date},
+               {"HELDBY", String, 30},
+               {"REASON", Memo},
+               {"VENDOR", String, 6},
+               {"INVNO", String, 8},
+               {"BAL", Money},
+               {"BATCH", String, 8},
+               {"CustID", String, 6},
+           },
+           {{"FK_REFERENCE", {"REFERENCE"}}, {"FK_CUSTID", {"CustID"}}}});
+
+    // Pending debit ("D") and credit ("C") memos on posted AP invoices.
+    r.add({"APMemo",
+           {
+               {"REFERENCE", String, 6},
+               {"DRCR", String, 1},
+               {"AMT", Money},
+               {"DATE", Date},
+               {"DESC", String, 40},
+               {"ID", String, 6},
+               {"CUSTID", String, 6},
+               {"ACCT", String, 40},
+           },
+           {{"FK_ID", {"ID"}}, {"FK_CUSTID", {"CUSTID"}}}});
+
+    // Vendor rows carry ID, customer rows CustID; F* are the future brackets.
+    r.add({"APAging",
+           {
+               {"RecID", AutoInc},     {"ID", String, 6},       {"CustID", String, 6},  {"LastSaleDT", Date},
+               {"LstSaleAmt", Money},  {"LastPmt", Money},      {"Balance", Money},     {"Current", Money},
+               {"Over30", Money},      {"Over60", Money},       {"Over90", Money},      {"FLastSaleDT", Date},
+               {"FLstSaleAmt", Money}, {"FLastPmt", Money},     {"FBalance", Money},    {"FCurrent", Money},
+               {"FOver30", Money},     {"FOver60", Money},      {"FOver90", Money},     {"YTDSls", Money},
+               {"FYTDSls", Money},
+           },
+           {{"PK_RECID", {"RecID"}, true}, {"FK_CUSTID", {"CustID"}}}});
+}
+
+ZARN_REGISTER_TABLES(declarePayablesPendingTables)
+
+} // namespace zarn::ap

@@ -1,0 +1,110 @@
+// Receivables waiting to be posted: invoice batches, payment batches with
+// their receipts, refund batches and debit/credit memos; the aging history a
+// period close keeps of the open ledger rows; and the customers' transaction
+// rows. Each row names its customer through ID.
+
+#include "zarn/db/Schema.h"
+
+namespace zarn::ar {
+
+using namespace zarn::db;
+using enum FieldType;
+
+static void declareReceivablesBatchTables(SchemaRegistry &r)
+{
+    // Invoices of an AR invoice batch; BAL follows AMT until posted.
+    r.add({"ARBatch",
+           {
+               {"BATCH", String, 8},
+               {"ID", String, 6},
+               {"REFERENCE", String, 6},
+               {"INVNO", String, 8},
+               {"DESC", String, 40},
+               {"DATE", Date},
+               {"Due", Date},
+               {"AMT", Money},
+               {"BAL", Money},
+               {"TYPE", String, 2},
+               {"ENTITY", String, 4},
+               {"OEDT", String, 1},
+               {"ListOrder", Integer},
+           },
+           {{"FK_BATCH", {"BATCH"}}, {"LISTORDER", {"BATCH", "ListOrder"}}, {"FK_ID", {"ID"}}}});
+
+    // Payments received in payment batches not posted yet.
+    r.add({"PAYMENTS",
+           {
+               {"BATCH", String, 8},
+               {"REFERENCE", String, 6},
+               {"ID", String, 6},
+               {"TYPE", String, 1},
+               {"BANK", String, 30},
+               {"BRANCH", String, 30},
+               {"CUSTACCT", String, 30},
+               {"CHECK", String, 9},
+               {"AMOUNT", Money},
+               {"DATE", Date},
+               {"ENTITY", String, 4},
+               {"NAME", SmallInt},
+               {"ACC", String, 30},
+               {"ACCNAME", String, 30},
+               {"EXPYDATE", String, 7},
+               {"HOLD", Boolean},
+               {"ListOrder", Integer},
+           },
+           {{"FK_BATCH", {"BATCH"}}, {"LISTORDER", {"BATCH", "ListOrder"}}, {"FK_ID", {"ID"}}}});
+
+    // Money paid back to a customer, each drawing on one AR ledger row.
+    r.add({"REFUNDS",
+           {
+               {"BATCH", String, 8},
+               {"ID", String, 6},
+               {"REFERENCE", String, 6},
+               {"INVNO", String, 8},
+               {"AMT", Money},
+               {"DATE", Date},
+               {"DESC", String, 40},
+               {"ENTITY", String, 3},
+           },
+           {{"FK_BATCH", {"BATCH"}}, {"FK_ID", {"ID"}}}});
+
+    // Pending debit ("D") and credit ("C") memos on AR documents.
+    r.add({"ARMemo",
+           {
+               {"REFERENCE", String, 6},
+               {"DRCR", String, 1},
+               {"AMT", Money},
+               {"DATE", Date},
+               {"DESC", String, 40},
+               {"ID", String, 6},
+               {"ACCT", String, 40},
+           },
+           {{"FK_ID", {"ID"}}}});
+
+    // The open AR rows as they stood when a period closed, under its code.
+    r.add({"ARAgeHist",
+           {
+               {"PERIOD", String, 4},
+               {"ID", String, 6},
+               {"REFERENCE", String, 6},
+               {"INVNO", String, 8},
+               {"DATE", Date},
+               {"DESC", String, 40},
+               {"BAL", Money},
+               {"AMT", Money},
+               {"TYPE", String, 2},
+               {"UNAPPLAMT", Money},
+               {"ENTITY", String, 4},
+               {"BATCH", String, 8},
+               {"OEDT", String, 1},
+           },
+           {{"FK_PERIOD", {"PERIOD"}}, {"FK_ID", {"ID"}}}});
+
+    // Only its customer column is read here; the rest is added by the
+    // screens that write it.
+    r.add({"CustTran", {{"ID", String, 6}}, {{"FK_ID", {"ID"}}}});
+}
+
+ZARN_REGISTER_TABLES(declareReceivablesBatchTables)
+
+} // namespace zarn::ar
