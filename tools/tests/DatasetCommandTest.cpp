@@ -303,3 +303,21 @@ TEST(DatasetCommand, AFileWhoseNameStartsWithPostgresIsMadeAsAFile)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(ds.tempDir() + QStringLiteral("/postgres-shop.db")));
 }
+
+TEST(DatasetCommand, UpgradeHashesACreditHoldPasswordKeptInTheClear)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = freshPath(ds);
+    opt.adminPassword = QStringLiteral("x");
+    tools::createDataset(opt);
+    auto con = db::Connection::open(opt.path);
+    con->execute(QStringLiteral("UPDATE Sys SET MGROVRRIDE = :P"), {{QStringLiteral("P"), QStringLiteral("OPEN")}});
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).contains(QStringLiteral("credit-hold password hashed")));
+    const QString stored = con->scalar(QStringLiteral("SELECT MGROVRRIDE FROM Sys")).toString();
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("OPEN"), stored));
+    EXPECT_FALSE(VerifyPassword(QStringLiteral("open"), stored));
+    // A hashed value is left alone.
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT MGROVRRIDE FROM Sys")).toString(), stored);
+}

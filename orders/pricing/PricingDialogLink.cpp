@@ -1,0 +1,17 @@
+#include "zarn/orders/PricingDialogLink.h"
+
+#include "zarn/orders/EditorDialogs.h"
+#include "zarn/orders/OrderDialogs.h"
+#include "zarn/orders/OverrideGates.h"
+
+namespace zarn::orders {
+
+void InstallPricingDialogs()
+{
+    OrderDialogAnswers().marginOverride = ExecuteMarginOverrideDialog;
+    OrderDialogAnswers().deleteOverride = ExecuteDeleteOverrideDialog;
+    EditorDialogAnswers().creditHold = CheckCreditHoldDialog;
+    EditorDialogAnswers().salesCheck = ExecuteSalesCheckDialog;
+}
+
+} // namespace zarn::orders
