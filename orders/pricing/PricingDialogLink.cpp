@@ -1,5 +1,6 @@
 #include "zarn/orders/PricingDialogLink.h"
 
+#include "zarn/orders/Discounts.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OverrideGates.h"
@@ -12,6 +13,7 @@ void InstallPricingDialogs()
     OrderDialogAnswers().deleteOverride = ExecuteDeleteOverrideDialog;
     EditorDialogAnswers().creditHold = CheckCreditHoldDialog;
     EditorDialogAnswers().salesCheck = ExecuteSalesCheckDialog;
+    EditorDialogAnswers().discounts = ExecuteDiscountsDialog;
 }
 
 } // namespace zarn::orders
