@@ -4,6 +4,7 @@
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OverrideGates.h"
+#include "zarn/orders/PriceLevel.h"
 
 namespace zarn::orders {
 
@@ -14,6 +15,8 @@ void InstallPricingDialogs()
     EditorDialogAnswers().creditHold = CheckCreditHoldDialog;
     EditorDialogAnswers().salesCheck = ExecuteSalesCheckDialog;
     EditorDialogAnswers().discounts = ExecuteDiscountsDialog;
+    OrderDialogAnswers().priceCategory = ExecutePriceCategoryDialog;
+    OrderDialogAnswers().pickPriceCode = ExecutePickPriceCodeDialog;
 }
 
 } // namespace zarn::orders
