@@ -239,6 +239,7 @@ TfrmOEDiscounts::TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber
                                       LoadZarnResString(3251), LoadZarnResString(3040), LoadZarnResString(3211),
                                       QStringLiteral("Disc. %"), QStringLiteral("D. Price"), QStringLiteral("D. Ext."),
                                       QStringLiteral("D. Margin")});
+    grid_->horizontalHeader()->setDefaultSectionSize(72);
     grid_->horizontalHeader()->setSectionResizeMode(cDesc, QHeaderView::Stretch);
     grid_->verticalHeader()->hide();
     left->addWidget(grid_);
@@ -277,7 +278,7 @@ TfrmOEDiscounts::TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber
     for (int i = 0; i < 6; ++i)
         before_[i]->setText(figures[i].toString(2));
     ShowDiscountTotals();
-    resize(900, 480);
+    resize(980, 480);
 }
 
 void TfrmOEDiscounts::fillGrid()

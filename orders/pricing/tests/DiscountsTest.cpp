@@ -4,6 +4,8 @@
 
 #include "zarn/orders/Discounts.h"
 
+#include "RaisedNumber.h"
+
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/test/ShopDataset.h"
@@ -14,6 +16,7 @@
 
 using namespace zarn;
 using namespace zarn::orders;
+using zarn::orders::test::raisedNumber;
 
 namespace {
 
@@ -43,15 +46,6 @@ protected:
                       {"PR", QVariant::fromValue(*Money::parse(QString::fromLatin1(price)))},
                       {"T", QString::fromLatin1(tax)},
                       {"RO", QVariant::fromValue(*Money::parse(QString::fromLatin1(rounding)))}});
-    }
-    int raised(const std::function<void()> &work)
-    {
-        try {
-            work();
-        } catch (const EZarnException &e) {
-            return e.number();
-        }
-        return 0;
     }
 
     zarn::test::ShopDataset ds;
@@ -90,7 +84,7 @@ TEST_F(Discounts, TypedDiscountBounds)
     TDiscounts d(con, QStringLiteral("  Z901"), QStringLiteral("Q"));
     struct Case { const char *typed; int message; };
     for (const Case &c : {Case{"100", 0}, Case{"0", 0}, Case{"100.01", 6048}, Case{"-1", 6048}, Case{"abc", 6097}})
-        EXPECT_EQ(raised([&] { d.SetDiscount(0, QString::fromLatin1(c.typed)); }), c.message) << c.typed;
+        EXPECT_EQ(raisedNumber([&] { d.SetDiscount(0, QString::fromLatin1(c.typed)); }), c.message) << c.typed;
 }
 
 TEST_F(Discounts, TaxInclusiveAmountsAndKitsThroughTheirComponents)
@@ -103,5 +97,5 @@ TEST_F(Discounts, TaxInclusiveAmountsAndKitsThroughTheirComponents)
     ASSERT_EQ(d.lines().size(), 2u);  // the kit is hidden, its component shown
     EXPECT_EQ(d.ShownPrice(d.lines()[0]).toString(), "10.00");
     EXPECT_EQ(d.lines()[1].item.trimmed(), "ZPART");
-    EXPECT_EQ(raised([&] { TDiscounts missing(con, QStringLiteral("NOSUCH"), QStringLiteral("Q")); }), 6006);
+    EXPECT_EQ(raisedNumber([&] { TDiscounts missing(con, QStringLiteral("NOSUCH"), QStringLiteral("Q")); }), 6006);
 }

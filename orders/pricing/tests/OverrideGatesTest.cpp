@@ -5,6 +5,8 @@
 
 #include "zarn/orders/OverrideGates.h"
 
+#include "RaisedNumber.h"
+
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/DocTypes.h"
@@ -21,6 +23,7 @@
 
 using namespace zarn;
 using namespace zarn::orders;
+using zarn::orders::test::raisedNumber;
 
 namespace {
 
@@ -70,16 +73,6 @@ protected:
     db::ConnectionPtr con;
     QDateTime clock = QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());
 };
-
-int raisedNumber(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const EZarnException &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 

@@ -5,12 +5,14 @@
 #include "zarn/orders/WhatIfModel.h"
 
 #include "zarn/base/KvoUtil.h"
+#include "RaisedNumber.h"
 #include "zarn/common/ZarnException.h"
 
 #include <gtest/gtest.h>
 
 using namespace zarn;
 using namespace zarn::orders;
+using zarn::orders::test::raisedNumber;
 
 namespace {
 
@@ -56,16 +58,6 @@ TWhatIfModel Model(std::vector<TWhatIfLine> lines, bool taxInclusive = false)
     return m;
 }
 
-int MessageOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EZarnException &e) {
-        return e.number();
-    }
-    return 0;
-}
-
 } // namespace
 
 TEST(WhatIfModel, TypedPriceReproducesTheShownPrice)
@@ -97,13 +89,10 @@ TEST(WhatIfModel, TypedPriceReproducesTheShownPrice)
 TEST(WhatIfModel, MarginAndMarkupEntry)
 {
     TWhatIfModel m = Model({Line("A", "2", "15", "10")});
-    EXPECT_EQ(MessageOf([&] { m.EnterPrice(0, QStringLiteral("abc")); }), 6097);
-    EXPECT_EQ(MessageOf([&] { m.EnterMargin(0, QStringLiteral("100")); }), 6014);
-    try {
-        m.EnterMargin(0, QStringLiteral("100"));
-    } catch (const EZarnException &e) {
-        EXPECT_EQ(e.args().value(0).toInt(), 100);
-    }
+    EXPECT_EQ(raisedNumber([&] { m.EnterPrice(0, QStringLiteral("abc")); }), 6097);
+    EZarnException caught(0);
+    EXPECT_EQ(raisedNumber([&] { m.EnterMargin(0, QStringLiteral("100")); }, &caught), 6014);
+    EXPECT_EQ(caught.args().value(0).toInt(), 100);
     EXPECT_EQ(m.lines()[0].price.toString(4), "15.0000");  // refused values leave the line
     m.EnterMargin(0, QStringLiteral("50"));
     EXPECT_EQ(m.lines()[0].price.toString(4), "20.0000");
@@ -136,7 +125,7 @@ TEST(WhatIfModel, TargetRules)
         {TWhatIfMode::OverallMarkup, "-1", false, false, 6013},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MessageOf([&] { TWhatIfModel::CheckTarget(c.mode, M(c.value), c.money, c.credit); }), c.message)
+        EXPECT_EQ(raisedNumber([&] { TWhatIfModel::CheckTarget(c.mode, M(c.value), c.money, c.credit); }), c.message)
             << int(c.mode) << " " << c.value;
 }
 
