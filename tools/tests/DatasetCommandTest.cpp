@@ -312,8 +312,14 @@ TEST(DatasetCommand, UpgradeHashesACreditHoldPasswordKeptInTheClear)
     opt.adminPassword = QStringLiteral("x");
     tools::createDataset(opt);
     auto con = db::Connection::open(opt.path);
+    const bool pg = con->backend() == db::Backend::PostgreSQL;
+    if (pg)  // the width of a dataset made before the password was hashed
+        con->execDirect(QStringLiteral("ALTER TABLE \"sys\" ALTER COLUMN \"mgrovrride\" TYPE VARCHAR(10)"),
+                        QStringLiteral("Sys"));
     con->execute(QStringLiteral("UPDATE Sys SET MGROVRRIDE = :P"), {{QStringLiteral("P"), QStringLiteral("OPEN")}});
-    EXPECT_TRUE(tools::upgradeDataset(opt.path).contains(QStringLiteral("credit-hold password hashed")));
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    EXPECT_TRUE(changes.contains(QStringLiteral("credit-hold password hashed")));
+    EXPECT_EQ(changes.contains(QStringLiteral("column Sys.MGROVRRIDE widened")), pg);
     const QString stored = con->scalar(QStringLiteral("SELECT MGROVRRIDE FROM Sys")).toString();
     EXPECT_TRUE(VerifyPassword(QStringLiteral("OPEN"), stored));
     EXPECT_FALSE(VerifyPassword(QStringLiteral("open"), stored));
