@@ -7,6 +7,7 @@
 #include "zarn/orders/InvType.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/NewInvPickerLink.h"
+#include "zarn/orders/PricingDialogLink.h"
 #include "zarn/orders/TrackDesigner.h"
 
 int main(int argc, char **argv)
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("OE")), [] {
         zarn::oe::InstallOEReportProvider();
         zarn::orders::InstallNewInvPickers();
+        zarn::orders::InstallPricingDialogs();
         zarn::orders::InstallNewInvStockPick();
         zarn::orders::InstallInvoiceEditor();
         zarn::orders::InstallTrackDesigner();

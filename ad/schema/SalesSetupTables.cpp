@@ -46,6 +46,10 @@ static void declareSalesSetupTables(SchemaRegistry &r)
 
     // Tax authorities documents and delivery addresses name.
     r.add({"TAXAUTH", {{"TAXAUTH", String, 15}, {"DESC", String, 35}}, {{"PK_TAXAUTH", {"TAXAUTH"}, true}}});
+
+    // The sales check list ticked before a new invoice for a customer
+    // marked for checks.
+    r.add({"SalesChk", {{"DESC", String, 50}}, {{"PK_DESC", {"DESC"}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareSalesSetupTables)

@@ -8,10 +8,10 @@ TOrderDialogAnswers &OrderDialogAnswers()
     return answers;
 }
 
-bool ExecuteMarginOverride(QString &approvedBy, db::Money approvedMargin, db::Money minMargin)
+bool ExecuteMarginOverride(QString &approvedBy, db::Money minMargin, db::Money approvedMargin)
 {
     const auto &a = OrderDialogAnswers().marginOverride;
-    return a ? a(approvedBy, approvedMargin, minMargin) : false;
+    return a ? a(approvedBy, minMargin, approvedMargin) : false;
 }
 
 void AskLostReason(QString &reason)

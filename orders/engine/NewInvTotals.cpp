@@ -104,8 +104,9 @@ bool TdmNewInv::CheckMinimumMargin()
         if (margin >= approved)
             return true;
     }
-    QString approvedBy;
-    if (!ExecuteMarginOverride(approvedBy, approved, minimum))
+    // The manager who approved before names the earlier approval.
+    QString approvedBy = text(tblOE_, "APPROVEDBY");
+    if (!ExecuteMarginOverride(approvedBy, minimum, approved))
         return false;
     tblOE_[QStringLiteral("APPROVEDBY")].setAsString(approvedBy);
     tblOE_[QStringLiteral("MARGIN")].setAsFloat(margin.toDouble());

@@ -153,6 +153,36 @@ Money Money::dividedBy(double divisor) const
     return roundScaled((long double)raw_ / (long double)divisor);
 }
 
+// num / den to the nearest whole, halves to even.
+static std::int64_t divideHalfEven(__int128 num, __int128 den)
+{
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    __int128 q = num / den, r = num % den;
+    if (r < 0) {
+        q -= 1;
+        r += den;
+    }
+    __int128 twice = 2 * r;
+    if (twice > den || (twice == den && (q & 1) != 0))
+        q += 1;
+    return std::int64_t(q);
+}
+
+Money heldProduct(Money a, Money b)
+{
+    return Money::fromRaw(divideHalfEven(__int128(a.raw()) * b.raw(), Money::Scale));
+}
+
+Money heldQuotient(Money a, Money b)
+{
+    if (b.isZero())
+        return Money();
+    return Money::fromRaw(divideHalfEven(__int128(a.raw()) * Money::Scale, b.raw()));
+}
+
 double roundHalfAway(double value, int decimals)
 {
     char buf[64];

@@ -484,6 +484,31 @@ int checkUpgradable(Connection &con, const QString &path)
 
 } // namespace
 
+// The credit-hold override password was kept in the clear in a column of
+// 10: the column is widened to hold a hash and a value in the clear is
+// replaced by its Argon2id hash, exactly as stored (so a lower-case value
+// still never matches the upper-cased entry).
+static void hashOverridePassword(Connection &con, QStringList &changes)
+{
+    if (con.backend() == Backend::PostgreSQL) {
+        const int width = con.scalar(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                                    "WHERE table_name = 'sys' AND column_name = 'mgrovrride' "
+                                                    "AND table_schema = current_schema()"))
+                              .toInt();
+        if (width > 0 && width < 128) {
+            con.execDirect(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(128) COLLATE \"C\"")
+                               .arg(con.quoteIdent(QStringLiteral("Sys")), con.quoteIdent(QStringLiteral("MGROVRRIDE"))),
+                           QStringLiteral("Sys"));
+            changes << QStringLiteral("column Sys.MGROVRRIDE widened");
+        }
+    }
+    const QString stored = con.scalar(QStringLiteral("SELECT MGROVRRIDE FROM Sys")).toString();
+    if (stored.isEmpty() || stored.startsWith(QLatin1String("$argon2")))
+        return;
+    con.execute(QStringLiteral("UPDATE Sys SET MGROVRRIDE = :H"), {{QStringLiteral("H"), EncodePassword(stored)}});
+    changes << QStringLiteral("credit-hold password hashed");
+}
+
 QStringList upgradeDataset(const QString &path)
 {
     // Looked at first without writing anything: a file that is not ours
@@ -494,6 +519,7 @@ QStringList upgradeDataset(const QString &path)
     checkUpgradable(*con, path);
     QStringList changes = SchemaRegistry::instance().upgrade(*con);
     restoreCounters(con, changes);
+    hashOverridePassword(*con, changes);
     if (const int numbered = numberUnorderedLines(*con))
         changes << QStringLiteral("lines of %1 documents put in order").arg(numbered);
     writeMeta(*con);

@@ -303,3 +303,27 @@ TEST(DatasetCommand, AFileWhoseNameStartsWithPostgresIsMadeAsAFile)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(ds.tempDir() + QStringLiteral("/postgres-shop.db")));
 }
+
+TEST(DatasetCommand, UpgradeHashesACreditHoldPasswordKeptInTheClear)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = freshPath(ds);
+    opt.adminPassword = QStringLiteral("x");
+    tools::createDataset(opt);
+    auto con = db::Connection::open(opt.path);
+    const bool pg = con->backend() == db::Backend::PostgreSQL;
+    if (pg)  // the width of a dataset made before the password was hashed
+        con->execDirect(QStringLiteral("ALTER TABLE \"sys\" ALTER COLUMN \"mgrovrride\" TYPE VARCHAR(10)"),
+                        QStringLiteral("Sys"));
+    con->execute(QStringLiteral("UPDATE Sys SET MGROVRRIDE = :P"), {{QStringLiteral("P"), QStringLiteral("OPEN")}});
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    EXPECT_TRUE(changes.contains(QStringLiteral("credit-hold password hashed")));
+    EXPECT_EQ(changes.contains(QStringLiteral("column Sys.MGROVRRIDE widened")), pg);
+    const QString stored = con->scalar(QStringLiteral("SELECT MGROVRRIDE FROM Sys")).toString();
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("OPEN"), stored));
+    EXPECT_FALSE(VerifyPassword(QStringLiteral("open"), stored));
+    // A hashed value is left alone.
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT MGROVRRIDE FROM Sys")).toString(), stored);
+}

@@ -30,7 +30,7 @@ void declareSysTables(SchemaRegistry &r)
         {"FEDID_PR", S, 11}, {"STATEID", S, 11}, {"LIABACCT", S, 40}, {"SUTAACCT", S, 40},
         {"FUTAACCT", S, 40}, {"MEDIACCT", S, 40}, {"FICAACCT", S, 40}, {"ARAGINGPD", S, 4},
         {"APAGINGPD", S, 4}, {"LOCS", S, 40}, {"EDITMASK", S, 45}, {"CSTCTRMASK", S, 15}, {"ENTMASK", S, 10},
-        {"MASKCHAR", S, 1}, {"DATASET", S, 254}, {"WORDPROC", S, 70}, {"MGROVRRIDE", S, 10},
+        {"MASKCHAR", S, 1}, {"DATASET", S, 254}, {"WORDPROC", S, 70}, {"MGROVRRIDE", S, 128},
         {"INVMESSAGE", S, 254}, {"STAMESSAGE", S, 254}, {"APPMESSAGE", S, 254}, {"REMMESSAGE", S, 254},
         {"STORENUM", S, 5}, {"DATEFORMAT", S, 10}, {"ACNNUMBER", S, 15}, {"WHOLDTAXGL", S, 40},
         {"ARINVPREFX", S, 1}, {"OEREMMSG", S, 254}, {"SUSPACCT", S, 40}, {"ARHOLDACCT", S, 40},

@@ -135,7 +135,7 @@ TEST_P(MinimumMargin, ApprovalIsAskedOnlyBelowTheLastApprovedMargin)
     addLine(QStringLiteral("TLAB"), c.kind == dtCreditNote ? -1 : 1, QStringLiteral("60"));
     bool asked = false;
     Money askedApproved;
-    OrderDialogAnswers().marginOverride = [&](QString &by, Money approved, Money minimum) {
+    OrderDialogAnswers().marginOverride = [&](QString &by, Money minimum, Money approved) {
         asked = true;
         askedApproved = approved;
         EXPECT_EQ(minimum, Money(20));

@@ -39,3 +39,24 @@ TEST(Money, DoublesAndArithmeticStayExact)
     EXPECT_EQ(Money::fromDouble(0.375).rounded(2).toString(), "0.38");
     EXPECT_EQ(zarn::db::roundHalfAway(-0.125, 2), -0.13);
 }
+
+TEST(Money, HeldValuesRoundHalvesToEven)
+{
+    auto m = [](const char *t) { return *Money::parse(QString::fromLatin1(t)); };
+    struct Case { const char *a, *b; bool product; const char *want; };
+    const Case cases[] = {
+        {"0.0001", "0.5", true, "0.0000"},   // exact half, even below
+        {"0.0003", "0.5", true, "0.0002"},   // exact half, even above
+        {"-0.0003", "0.5", true, "-0.0002"},
+        {"99.99", "1.1", true, "109.9890"},
+        {"10999", "110", false, "99.9909"},
+        {"1", "3", false, "0.3333"},
+        {"0.0001", "2", false, "0.0000"},
+        {"0.0003", "2", false, "0.0002"},
+        {"5", "0", false, "0.0000"},
+    };
+    for (const Case &c : cases) {
+        Money got = c.product ? zarn::db::heldProduct(m(c.a), m(c.b)) : zarn::db::heldQuotient(m(c.a), m(c.b));
+        EXPECT_EQ(got.toString(4), QString::fromLatin1(c.want)) << c.a << (c.product ? " x " : " / ") << c.b;
+    }
+}

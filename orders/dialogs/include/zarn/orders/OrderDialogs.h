@@ -13,10 +13,11 @@
 
 namespace zarn::orders {
 
-// Manager override for a sales margin below the minimum; `approvedMargin` is
-// -1 when none was approved before. True, with the approving manager's name
-// in `approvedBy`, when a manager approves.
-bool ExecuteMarginOverride(QString &approvedBy, db::Money approvedMargin, db::Money minMargin);
+// Manager override for a sales margin below the minimum; `approvedBy` comes
+// in as the manager who approved before (empty when none did) and
+// `approvedMargin` is -1 when none was approved before. True, with the
+// approving manager's name in `approvedBy`, when a manager approves.
+bool ExecuteMarginOverride(QString &approvedBy, db::Money minMargin, db::Money approvedMargin);
 
 // "Select Job Lost Reason": the chosen reason, empty when cancelled.
 void AskLostReason(QString &reason);
@@ -122,7 +123,7 @@ private:
 
 // The answers the calls above give; an empty function keeps the Cancel answer.
 struct TOrderDialogAnswers {
-    std::function<bool(QString &approvedBy, db::Money approvedMargin, db::Money minMargin)> marginOverride;
+    std::function<bool(QString &approvedBy, db::Money minMargin, db::Money approvedMargin)> marginOverride;
     std::function<QString()> lostReason;
     std::function<db::Money(const QString &fileName, const QString &item, const QString &description)> excelPrice;
     std::function<int(db::Money qty, db::Money maxQty)> duplicateCuts;

@@ -53,6 +53,12 @@ private:
 // shortest decimal text of the value so that 1.005 rounds to 1.01.
 double roundHalfAway(double value, int decimals);
 
+// The what-if calculator's held values: the exact product or quotient of two
+// amounts rounded to four decimals with halves to even (unlike every other
+// rounding here). Used by that calculator only; a zero divisor gives 0.
+Money heldProduct(Money a, Money b);
+Money heldQuotient(Money a, Money b);
+
 } // namespace zarn::db
 
 Q_DECLARE_METATYPE(zarn::db::Money)

@@ -1,0 +1,350 @@
+#include "zarn/orders/Discounts.h"
+
+#include "PricingSupport.h"
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/DocTypes.h"
+#include "zarn/common/ItemTypes.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zarn::orders {
+
+namespace {
+
+QString str(const char *s) { return QString::fromLatin1(s); }
+
+Money percent(Money diff, Money base) { return base.isZero() ? Money() : diff.multipliedBy(100).dividedBy(base.toDouble()); }
+
+Money marginOf(Money price, Money cost)
+{
+    return cost.isZero() || price.isZero() ? Money() : percent(price - cost, price);
+}
+
+Money markupOf(Money price, Money cost)
+{
+    return cost.isZero() || price.isZero() || price == cost ? Money() : percent(price - cost, cost);
+}
+
+bool shipped(const QString &type)
+{
+    const TDocType t = GetDocType(type);
+    return t == dtInvoice || t == dtOrder || t == dtCreditNote;
+}
+
+} // namespace
+
+TDiscounts::TDiscounts(db::ConnectionPtr con, const QString &docNumber, const QString &docType, bool trueCosts)
+    : con_(std::move(con)), number_(docNumber), type_(docType), trueCosts_(trueCosts)
+{
+    db::Query head(con_, QStringLiteral("SELECT SubTotal, FedTax, Cost, SalesCost, TaxIncl FROM OE "
+                                        "WHERE Number = :N AND Type = :T"));
+    head.setParam(str("N"), docNumber);
+    head.setParam(str("T"), docType);
+    head.open();
+    if (head.isEmpty())
+        throw EZarnException(6006, {}, {26});
+    taxIncl_ = head[str("TaxIncl")].asBoolean();
+    before_.subTotal = head[str("SubTotal")].asMoney();
+    before_.gst = head[str("FedTax")].asMoney();
+    before_.cost = head[trueCosts ? str("Cost") : str("SalesCost")].asMoney();
+    before_.margin = marginOf(before_.subTotal, before_.cost);
+    before_.markup = markupOf(before_.subTotal, before_.cost);
+
+    db::Query q(con_, QStringLiteral("SELECT d.zrecno AS RecNo, d.Item, d.[Desc], d.Taxable, d.QtyShip, d.QtyOrder, "
+                                     "d.Price, d.RRP, d.Cost, d.SalesCost, d.Rounding, d.Discount, "
+                                     "i.ITEM AS FoundItem, i.TYPE AS ItemType, i.PayComm, g.ID AS FoundRate, g.RATE "
+                                     "FROM OEDet d LEFT JOIN ITEM i ON i.ITEM = d.Item "
+                                     "LEFT JOIN GSTRates g ON g.ID = d.Taxable "
+                                     "WHERE d.Number = :N AND d.Type = :T ORDER BY d.ListOrder, d.zrecno"));
+    q.setParam(str("N"), docNumber);
+    q.setParam(str("T"), docType);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        TDiscountLine l;
+        l.itemFound = !q[str("FoundItem")].isNull();
+        l.itemType = l.itemFound ? q[str("ItemType")].asInteger() : -1;
+        if (l.itemFound && IsKit(l.itemType))
+            continue;  // a kit is priced through its components
+        l.recNo = q[str("RecNo")].asLargeInt();
+        l.item = q[str("Item")].asString();
+        l.desc = q[str("Desc")].asString();
+        l.taxable = q[str("Taxable")].asString();
+        l.payComm = q[str("PayComm")].asBoolean();
+        l.rateFound = !l.taxable.trimmed().isEmpty() && !q[str("FoundRate")].isNull();
+        l.rate = l.rateFound ? q[str("RATE")].asMoney() : Money();
+        l.qtyShip = q[str("QtyShip")].asMoney();
+        l.qtyOrder = q[str("QtyOrder")].asMoney();
+        l.price = q[str("Price")].asMoney();
+        l.rrp = q[str("RRP")].asMoney();
+        l.cost = q[str("Cost")].asMoney();
+        l.salesCost = q[str("SalesCost")].asMoney();
+        l.rounding = q[str("Rounding")].asMoney();
+        l.discount = q[str("Discount")].asFloat();
+        compute(l);
+        lines_.push_back(l);
+    }
+}
+
+Money TDiscounts::InclusiveRounding(const TDiscountLine &l, Money amount) const
+{
+    if (!l.rateFound)
+        return Money();
+    const double x = amount.toDouble() * (1 + l.rate.toDouble() / 100);
+    return Money::fromDouble(x - RoundTo2DP(x));
+}
+
+void TDiscounts::compute(TDiscountLine &l) const
+{
+    l.qty = shipped(type_) ? l.qtyShip : l.qtyOrder;
+    l.discPrice = l.price - l.price.multipliedBy(l.discount / 100);
+    l.discRounding = InclusiveRounding(l, l.discPrice);
+    l.discExtend = RoundTo2DP(l.qty.multipliedBy(l.discPrice.toDouble()));
+    const Money c = trueCosts_ ? l.cost : l.salesCost;
+    l.margin = marginOf(l.price, c);
+    l.discMargin = marginOf(l.discPrice, c);
+    l.markup = markupOf(l.price, c);
+    l.discMarkup = markupOf(l.discPrice, c);
+}
+
+Money TDiscounts::inclusive(const TDiscountLine &l, Money price, Money rounding) const
+{
+    return Money::fromDouble(price.toDouble() * (1 + l.rate.toDouble() / 100) - rounding.toDouble());
+}
+
+Money TDiscounts::ShownPrice(const TDiscountLine &l) const
+{
+    return RoundTo2DP(taxIncl_ && l.rateFound ? inclusive(l, l.price, l.rounding) : l.price);
+}
+
+Money TDiscounts::ShownRRP(const TDiscountLine &l) const
+{
+    return RoundTo2DP(taxIncl_ && l.rateFound ? inclusive(l, l.rrp, InclusiveRounding(l, l.rrp)) : l.rrp);
+}
+
+Money TDiscounts::ShownDiscPrice(const TDiscountLine &l) const
+{
+    return RoundTo2DP(taxIncl_ && l.rateFound ? inclusive(l, l.discPrice, l.discRounding) : l.discPrice);
+}
+
+Money TDiscounts::ShownExtend(const TDiscountLine &l) const
+{
+    const Money unit = taxIncl_ && l.rateFound ? inclusive(l, l.price, l.rounding) : l.price;
+    return RoundTo2DP(l.qty.multipliedBy(unit.toDouble()));
+}
+
+Money TDiscounts::ShownDiscExtend(const TDiscountLine &l) const
+{
+    const Money unit = taxIncl_ && l.rateFound ? inclusive(l, l.discPrice, l.discRounding) : l.discPrice;
+    return RoundTo2DP(l.qty.multipliedBy(unit.toDouble()));
+}
+
+TDiscountTotals TDiscounts::After() const
+{
+    double sub = 0, gst = 0;
+    for (const TDiscountLine &l : lines_) {
+        const double r = l.rateFound ? l.rate.toDouble() / 100 : 0;
+        const double q = l.qty.toDouble();
+        if (taxIncl_) {
+            const double g = l.discPrice.toDouble() * (1 + r) - l.discRounding.toDouble();
+            sub += RoundTo2DP(q * g / (1 + r));
+            gst += q * g * r / (1 + r);
+        } else {
+            sub += l.discExtend.toDouble();
+            gst += q * l.discPrice.toDouble() * r;
+        }
+    }
+    TDiscountTotals t;
+    t.cost = before_.cost;
+    const Money exact = Money::fromDouble(sub);
+    t.margin = marginOf(exact, t.cost);
+    t.markup = markupOf(exact, t.cost);
+    t.subTotal = RoundTo2DP(exact);
+    t.gst = Money::fromDouble(RoundTo2DP(gst));
+    return t;
+}
+
+void TDiscounts::SetDiscount(int i, const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw EZarnException(6097);
+    if (v < 0 || v > 100)
+        throw EZarnException(6048, {}, {0, 100, str("Discount")});
+    TDiscountLine &l = lines_[size_t(i)];
+    con_->execute(QStringLiteral("UPDATE OEDet SET Discount = :D WHERE zrecno = :R"), {{str("D"), v}, {str("R"), l.recNo}});
+    l.discount = v;
+    compute(l);
+}
+
+void TDiscounts::Commit()
+{
+    db::Transaction tx(*con_);
+    for (const TDiscountLine &l : lines_) {
+        if (l.discount == 0)
+            continue;
+        con_->execute(QStringLiteral("UPDATE OEDet SET Price = :P, Rounding = :G, Discount = :D WHERE zrecno = :R"),
+                      {{str("P"), QVariant::fromValue(l.discPrice)},
+                       {str("G"), QVariant::fromValue(l.discRounding)},
+                       {str("D"), 0.0},
+                       {str("R"), l.recNo}});
+    }
+    tx.commit();
+    for (TDiscountLine &l : lines_) {
+        if (l.discount == 0)
+            continue;
+        l.price = l.discPrice;
+        l.rounding = l.discRounding;
+        l.discount = 0;
+        compute(l);
+    }
+}
+
+// ---- dialog ---------------------------------------------------------------------
+
+namespace {
+
+enum Column { cDesc, cQty, cPrice, cRRP, cExtend, cMargin, cDiscount, cDiscPrice, cDiscExtend, cDiscMargin, cCount };
+
+const char *const kTotalLabels[] = {"SubTotal :", "GST :", "Total :", "Overall Margin :", "Overall Markup :",
+                                    "Overall Profit :"};
+
+} // namespace
+
+TfrmOEDiscounts::TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber, const QString &docType,
+                                 QWidget *parent)
+    : QDialog(parent), model_(std::move(con), docNumber, docType)
+{
+    setObjectName(QStringLiteral("frmOEDiscounts"));
+    setWindowTitle(QStringLiteral("Discounts for %1 : %2").arg(GetDocName(docType), docNumber.trimmed()));
+    auto *outer = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    grid_ = new QTableWidget(0, cCount, this);
+    grid_->setObjectName(QStringLiteral("grdLines"));
+    grid_->setHorizontalHeaderLabels({LoadZarnResString(3007), LoadZarnResString(3150), LoadZarnResString(3086),
+                                      LoadZarnResString(3251), LoadZarnResString(3040), LoadZarnResString(3211),
+                                      QStringLiteral("Disc. %"), QStringLiteral("D. Price"), QStringLiteral("D. Ext."),
+                                      QStringLiteral("D. Margin")});
+    grid_->horizontalHeader()->setDefaultSectionSize(72);
+    grid_->horizontalHeader()->setSectionResizeMode(cDesc, QHeaderView::Stretch);
+    grid_->verticalHeader()->hide();
+    left->addWidget(grid_);
+    auto *boxes = new QHBoxLayout;
+    for (int b = 0; b < 2; ++b) {
+        auto *box = new QGroupBox(b == 0 ? QStringLiteral("Before") : QStringLiteral("After"), this);
+        auto *g = new QGridLayout(box);
+        for (int i = 0; i < 6; ++i) {
+            g->addWidget(new QLabel(QString::fromLatin1(kTotalLabels[i]), box), i, 0);
+            auto *value = new QLabel(box);
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            value->setObjectName(QStringLiteral("%1%2").arg(b == 0 ? QStringLiteral("lblBefore") : QStringLiteral("lblAfter")).arg(i));
+            g->addWidget(value, i, 1);
+            (b == 0 ? before_ : after_) << value;
+        }
+        boxes->addWidget(box);
+    }
+    left->addLayout(boxes);
+    outer->addLayout(left, 1);
+    auto *buttons = new QVBoxLayout;
+    auto *ok = new QPushButton(LoadZarnResString(2000), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    auto *commit = new QPushButton(LoadZarnResString(2124), this);
+    commit->setObjectName(QStringLiteral("bbnCommit"));
+    buttons->addWidget(ok);
+    buttons->addWidget(commit);
+    buttons->addStretch();
+    outer->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(commit, &QPushButton::clicked, this, &TfrmOEDiscounts::bbnCommitClick);
+    connect(grid_, &QTableWidget::cellChanged, this, &TfrmOEDiscounts::cellEdited);
+    fillGrid();
+    const db::Money zero;
+    const TDiscountTotals &b = model_.before();
+    const QList<Money> figures = {b.subTotal, b.gst, b.total(), b.margin, b.markup, b.profit()};
+    for (int i = 0; i < 6; ++i)
+        before_[i]->setText(figures[i].toString(2));
+    ShowDiscountTotals();
+    resize(980, 480);
+}
+
+void TfrmOEDiscounts::fillGrid()
+{
+    filling_ = true;
+    const auto &lines = model_.lines();
+    grid_->setRowCount(int(lines.size()));
+    for (int r = 0; r < int(lines.size()); ++r) {
+        const TDiscountLine &l = lines[size_t(r)];
+        const QStringList texts = {l.desc, l.qty.toString(2), model_.ShownPrice(l).toString(2),
+                                   model_.ShownRRP(l).toString(2), model_.ShownExtend(l).toString(2),
+                                   l.margin.toString(2), QString::number(l.discount, 'f', 2),
+                                   model_.ShownDiscPrice(l).toString(2), model_.ShownDiscExtend(l).toString(2),
+                                   l.discMargin.toString(2)};
+        for (int c = 0; c < cCount; ++c) {
+            auto *item = new QTableWidgetItem(texts[c]);
+            if (c != cDesc)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c != cDiscount)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            grid_->setItem(r, c, item);
+        }
+    }
+    filling_ = false;
+}
+
+void TfrmOEDiscounts::cellEdited(int row, int column)
+{
+    if (filling_ || column != cDiscount)
+        return;
+    const QString typed = grid_->item(row, column)->text();
+    if (ui::runGuarded([&] { model_.SetDiscount(row, typed); }))
+        ShowDiscountTotals();
+    fillGrid();
+}
+
+void TfrmOEDiscounts::ShowDiscountTotals()
+{
+    const TDiscountTotals a = model_.After();
+    const QList<Money> figures = {a.subTotal, a.gst, a.total(), a.margin, a.markup, a.profit()};
+    for (int i = 0; i < 6; ++i)
+        after_[i]->setText(figures[i].toString(2));
+}
+
+QString TfrmOEDiscounts::AfterText(const QString &label) const
+{
+    for (int i = 0; i < 6; ++i)
+        if (label == QString::fromLatin1(kTotalLabels[i]))
+            return after_[i]->text();
+    return {};
+}
+
+void TfrmOEDiscounts::bbnCommitClick()
+{
+    if (!ui::confirm(5384, LoadZarnResString(5384)))
+        return;
+    if (ui::runGuarded([&] { model_.Commit(); }))
+        accept();
+}
+
+void ExecuteDiscountsDialog(const QString &docNumber, const QString &docType)
+{
+    ui::runGuarded([&] {
+        TfrmOEDiscounts form(programConnection(), docNumber, docType, ui::dialogOwner());
+        ui::prompter().runModal(form);
+    });
+}
+
+} // namespace zarn::orders

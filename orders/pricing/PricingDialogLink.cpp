@@ -1,0 +1,22 @@
+#include "zarn/orders/PricingDialogLink.h"
+
+#include "zarn/orders/Discounts.h"
+#include "zarn/orders/EditorDialogs.h"
+#include "zarn/orders/OrderDialogs.h"
+#include "zarn/orders/OverrideGates.h"
+#include "zarn/orders/PriceLevel.h"
+
+namespace zarn::orders {
+
+void InstallPricingDialogs()
+{
+    OrderDialogAnswers().marginOverride = ExecuteMarginOverrideDialog;
+    OrderDialogAnswers().deleteOverride = ExecuteDeleteOverrideDialog;
+    EditorDialogAnswers().creditHold = CheckCreditHoldDialog;
+    EditorDialogAnswers().salesCheck = ExecuteSalesCheckDialog;
+    EditorDialogAnswers().discounts = ExecuteDiscountsDialog;
+    OrderDialogAnswers().priceCategory = ExecutePriceCategoryDialog;
+    OrderDialogAnswers().pickPriceCode = ExecutePickPriceCodeDialog;
+}
+
+} // namespace zarn::orders

@@ -1,0 +1,101 @@
+// Document discounts on a quote of the demo shop: four-decimal discounted
+// prices committed in one go, the bounds of a typed discount, tax-inclusive
+// amounts and kits shown through their components.
+
+#include "zarn/orders/Discounts.h"
+
+#include "RaisedNumber.h"
+
+#include "zarn/base/TblSys.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/test/ShopDataset.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+using namespace zarn::orders;
+using zarn::orders::test::raisedNumber;
+
+namespace {
+
+class Discounts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prompts = std::make_unique<ui::ScopedScriptedPrompter>();
+        sys = TdmSys::Create(ds.path());
+        con = sys->MainCon();
+        con->execute(QStringLiteral("INSERT INTO GSTRates (ID, RATE) VALUES ('Z15', 15)"));
+        con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, TYPE) VALUES ('ZKIT', 6)"));
+        con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, TYPE) VALUES ('ZPART', 0)"));
+    }
+    void document(bool taxIncl)
+    {
+        con->execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID, TAXINCL, SUBTOTAL) VALUES ('  Z901', 'Q', 'X', :I, 0)"),
+                     {{"I", taxIncl}});
+    }
+    void line(int rec, const char *item, const char *price, const char *tax = "", const char *rounding = "0",
+              int parent = 0)
+    {
+        con->execute(QStringLiteral("INSERT INTO OEDet (Number, Type, RecordNo, ParentRec, ListOrder, Item, [Desc], "
+                                    "QtyOrder, Price, Taxable, Rounding, Discount) VALUES ('  Z901', 'Q', :R, :P, :R, "
+                                    ":I, :I, 1, :PR, :T, :RO, 0)"),
+                     {{"R", rec}, {"P", parent}, {"I", QString::fromLatin1(item)},
+                      {"PR", QVariant::fromValue(*Money::parse(QString::fromLatin1(price)))},
+                      {"T", QString::fromLatin1(tax)},
+                      {"RO", QVariant::fromValue(*Money::parse(QString::fromLatin1(rounding)))}});
+    }
+
+    zarn::test::ShopDataset ds;
+    std::unique_ptr<ui::ScopedScriptedPrompter> prompts;
+    std::unique_ptr<TdmSys> sys;
+    db::ConnectionPtr con;
+};
+
+} // namespace
+
+TEST_F(Discounts, TenPercentKeepsFourDecimalsAndCommitStoresThePrice)
+{
+    document(false);
+    line(1, "ZPART", "19.99");
+    TfrmOEDiscounts form(con, QStringLiteral("  Z901"), QStringLiteral("Q"));
+    ASSERT_EQ(form.grid()->rowCount(), 1);
+    form.grid()->item(0, 6)->setText(QStringLiteral("10"));
+    EXPECT_EQ(form.model().lines()[0].discPrice.toString(4), "17.9910");
+    EXPECT_EQ(form.AfterText(QStringLiteral("SubTotal :")), "17.99");
+    EXPECT_EQ(form.grid()->item(0, 7)->text(), "17.99");
+    (*prompts)->addAnswers({"no", "yes"});
+    form.bbnCommitClick();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Discount FROM OEDet WHERE Number = '  Z901'")).toDouble(), 10.0);
+    form.bbnCommitClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(Money::fromDouble(con->scalar(QStringLiteral("SELECT Price FROM OEDet WHERE Number = '  Z901'")).toDouble())
+                  .toString(4),
+              "17.9910");
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Discount FROM OEDet WHERE Number = '  Z901'")).toDouble(), 0.0);
+}
+
+TEST_F(Discounts, TypedDiscountBounds)
+{
+    document(false);
+    line(1, "ZPART", "10");
+    TDiscounts d(con, QStringLiteral("  Z901"), QStringLiteral("Q"));
+    struct Case { const char *typed; int message; };
+    for (const Case &c : {Case{"100", 0}, Case{"0", 0}, Case{"100.01", 6048}, Case{"-1", 6048}, Case{"abc", 6097}})
+        EXPECT_EQ(raisedNumber([&] { d.SetDiscount(0, QString::fromLatin1(c.typed)); }), c.message) << c.typed;
+}
+
+TEST_F(Discounts, TaxInclusiveAmountsAndKitsThroughTheirComponents)
+{
+    document(true);
+    line(1, "ZPART", "8.6957", "Z15", "0.000055");
+    line(2, "ZKIT", "50");
+    line(3, "ZPART", "20", "", "0", 2);
+    TDiscounts d(con, QStringLiteral("  Z901"), QStringLiteral("Q"));
+    ASSERT_EQ(d.lines().size(), 2u);  // the kit is hidden, its component shown
+    EXPECT_EQ(d.ShownPrice(d.lines()[0]).toString(), "10.00");
+    EXPECT_EQ(d.lines()[1].item.trimmed(), "ZPART");
+    EXPECT_EQ(raisedNumber([&] { TDiscounts missing(con, QStringLiteral("NOSUCH"), QStringLiteral("Q")); }), 6006);
+}
