@@ -3,16 +3,14 @@
 #include "zarn/cm/CMMain.h"
 #include "zarn/cm/ContactEdt.h"
 #include "zarn/cm/CustByDoc.h"
-#include "zarn/orders/AvailStock.h"
 #include "zarn/orders/NewInvForm.h"
-#include "zarn/orders/NewInvPickerLink.h"
+#include "zarn/orders/OrderDocumentDialogs.h"
 
 int main(int argc, char **argv)
 {
     return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("CM")), [] {
         zarn::cm::InstallCMReportProvider();
-        zarn::orders::InstallNewInvPickers();
-        zarn::orders::InstallNewInvStockPick();
+        zarn::orders::InstallOrderDocumentDialogs();
         zarn::orders::InstallInvoiceEditor();
         zarn::cm::InstallContactCards();
         zarn::cm::InstallCustomerByDocument();

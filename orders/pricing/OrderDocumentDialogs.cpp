@@ -1,0 +1,20 @@
+#include "zarn/orders/OrderDocumentDialogs.h"
+
+#include "zarn/orders/AvailStock.h"
+#include "zarn/orders/InvType.h"
+#include "zarn/orders/NewInvPickerLink.h"
+#include "zarn/orders/PricingDialogLink.h"
+#include "zarn/orders/TrackDesigner.h"
+
+namespace zarn::orders {
+
+void InstallOrderDocumentDialogs()
+{
+    InstallNewInvPickers();
+    InstallPricingDialogs();
+    InstallNewInvStockPick();
+    InstallTrackDesigner();
+    InstallPrintTypeChoice();
+}
+
+} // namespace zarn::orders
