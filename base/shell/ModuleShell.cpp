@@ -345,6 +345,15 @@ QMdiSubWindow *TModuleMainWindow::AddChildWindow(QWidget *form)
     return child;
 }
 
+QMdiSubWindow *TModuleMainWindow::ShowChildCentred(QWidget *form)
+{
+    QMdiSubWindow *child = AddChildWindow(form);
+    child->show();
+    const QSize area = mdi_->viewport()->size();
+    child->move(std::max(0, (area.width() - child->width()) / 2), std::max(0, (area.height() - child->height()) / 2));
+    return child;
+}
+
 bool TModuleMainWindow::CloseChildren()
 {
     const QList<QPointer<QMdiSubWindow>> children = activeFirst(*mdi_);

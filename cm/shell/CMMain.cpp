@@ -173,9 +173,7 @@ bool TfrmCMMain::HasRight(int right) const
 
 void TfrmCMMain::ShowEditorWindow(QWidget *editor)
 {
-    QMdiSubWindow *child = mdiArea()->addSubWindow(editor);
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    child->show();
+    ShowChildCentred(editor);
 }
 
 void TfrmCMMain::SetUseMarginsEnabled(bool enabled)

@@ -9,7 +9,11 @@
 #include "zarn/test/TestDataset.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -129,6 +133,29 @@ TEST_F(CMMainFixture, AnOpenCustomerCardDisablesOnlyTheCustomerCommands)
     delete w->CustomerCard();
     EXPECT_TRUE(on(*w, "smnuCustomers"));
     EXPECT_TRUE(on(*w, "sbCust"));
+}
+
+// The editor opened from a card closes by its own OK: its window goes with
+// it, as in Order Entry, and it is shown centred in the free client area.
+TEST_F(CMMainFixture, AnEditorClosedByItsOwnOKTakesItsWindowAlong)
+{
+    addUser(QStringLiteral("NINE"), QLatin1Char('9'), allMenus());
+    const auto w = start(QStringLiteral("NINE"));
+    w->resize(1000, 700);
+    w->show();
+    auto *editor = new QLabel(QStringLiteral("editor"));
+    editor->resize(300, 200);
+    w->EditorCreated(editor);
+    w->ShowEditorWindow(editor);
+    ASSERT_EQ(w->mdiArea()->subWindowList().size(), 1);
+    const QMdiSubWindow *child = w->mdiArea()->subWindowList().first();
+    const QSize area = w->mdiArea()->viewport()->size();
+    EXPECT_NEAR(child->x(), (area.width() - child->width()) / 2, 1);
+    EXPECT_NEAR(child->y(), (area.height() - child->height()) / 2, 1);
+    delete editor; // what the editor's OK does
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(w->OpenEditor(), nullptr);
 }
 
 TEST_F(CMMainFixture, RightsAndRegisteredRoutinesDecideTheMenus)

@@ -145,11 +145,7 @@ bool TfrmOEMain::HasRight(int right) const
 
 void TfrmOEMain::ShowEditorWindow(QWidget *editor)
 {
-    QMdiSubWindow *child = AddChildWindow(editor);
-    child->show();
-    // Centred in the free client area.
-    const QSize area = mdiArea()->viewport()->size();
-    child->move(std::max(0, (area.width() - child->width()) / 2), std::max(0, (area.height() - child->height()) / 2));
+    ShowChildCentred(editor);
 }
 
 void TfrmOEMain::SetUseMarginsEnabled(bool enabled)

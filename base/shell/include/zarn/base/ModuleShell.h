@@ -80,6 +80,8 @@ public:
     // Shows `form` as an MDI child; the child window goes when the form closes
     // or is destroyed.
     QMdiSubWindow *AddChildWindow(QWidget *form);
+    // The same, shown centred in the free client area (the document editor).
+    QMdiSubWindow *ShowChildCentred(QWidget *form);
     // Asks every MDI child to close through its own close protocol and
     // destroys those that agree; False (the rest stay) when one refuses.
     bool CloseChildren();
