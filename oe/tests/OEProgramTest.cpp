@@ -1,11 +1,9 @@
 // kvooe as a process: its start-up gates and a start by the launcher's rules,
 // on a dataset made by the dataset command.
 
-#include "zarn/test/ShopDataset.h"
+#include "zarn/test/ModuleProgramTest.h"
 
-#include "zarn/base/IniFile.h"
 #include "zarn/base/LogonTicket.h"
-#include "zarn/base/Settings.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/TestDataset.h"
@@ -20,77 +18,12 @@ using namespace zarn;
 
 namespace {
 
-class OEProgram : public ::testing::Test {
+class OEProgram : public test::ModuleProgramTest {
 protected:
-    explicit OEProgram(test::ShopDataset::Kind kind = test::ShopDataset::Kind::FirstStart) : made(kind)
+    explicit OEProgram(test::ShopDataset::Kind kind = test::ShopDataset::Kind::FirstStart)
+        : ModuleProgramTest(QStringLiteral("kvooe"), kind)
     {
-        path = made.path();
-        con = db::Connection::open(path);
-        QDir().mkpath(config.path() + QStringLiteral("/Halvorn/Zarn"));
-        IniFile ini(config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI"));
-        ini.writeString(kIniSetup, kIniDataSet, path);
-        ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Demo shop"));
     }
-
-    struct Run {
-        int exitCode = -1;
-        QStringList log; // kind, number, text
-        QStringList trace;
-        QString errors; // what the program wrote to stderr
-    };
-
-    Run run(const QStringList &arguments, const QString &ticket, const QStringList &script)
-    {
-        const QString scriptFile = made.tempDir() + QStringLiteral("/script.txt");
-        const QString logFile = made.tempDir() + QStringLiteral("/prompts.log");
-        const QString traceFile = made.tempDir() + QStringLiteral("/trace.txt");
-        for (const QString &f : {logFile, traceFile})
-            QFile::remove(f);
-        QFile s(scriptFile);
-        s.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        s.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
-        s.close();
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), scriptFile);
-        env.insert(QStringLiteral("ZARN_PROMPT_LOG"), logFile);
-        env.insert(QStringLiteral("ZARN_POSTING_TRACE"), traceFile);
-        env.remove(QString::fromLatin1(kLogonTicketVariable));
-        if (!ticket.isEmpty())
-            env.insert(QString::fromLatin1(kLogonTicketVariable), ticket);
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QDir(test::binDir()).filePath(QStringLiteral("kvooe")), arguments);
-        Run r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.exitCode = p.exitCode();
-        r.errors = QString::fromUtf8(p.readAllStandardError());
-        for (const QString &file : {logFile, traceFile}) {
-            QFile f(file);
-            if (f.open(QIODevice::ReadOnly))
-                (file == logFile ? r.log : r.trace) =
-                    QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        }
-        return r;
-    }
-
-    QString issueTicket()
-    {
-        return IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
-    }
-
-    test::ShopDataset made;
-    QString path;
-    db::ConnectionPtr con;
-    QTemporaryDir config;
-    QTemporaryDir runtime;
 };
 
 TEST_F(OEProgram, StartedByHandItSaysItBelongsToTheMainMenu)

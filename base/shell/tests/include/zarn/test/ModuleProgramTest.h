@@ -1,0 +1,100 @@
+#pragma once
+// A module program run as a process for a test: a dataset made by the
+// dataset command (first start or the demo shop), a settings file naming it,
+// a prompt script, and what the program logged, traced and wrote to stderr.
+// run() starts the program with its words and a log-on ticket; issueTicket()
+// issues one for ADMIN at level 9.
+
+#include "zarn/base/IniFile.h"
+#include "zarn/base/LogonTicket.h"
+#include "zarn/base/Settings.h"
+#include "zarn/db/Connection.h"
+#include "zarn/test/ShopDataset.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <utility>
+
+namespace zarn::test {
+
+class ModuleProgramTest : public ::testing::Test {
+protected:
+    explicit ModuleProgramTest(QString program, ShopDataset::Kind kind = ShopDataset::Kind::FirstStart)
+        : program_(std::move(program)), made(kind)
+    {
+        path = made.path();
+        con = db::Connection::open(path);
+        QDir().mkpath(config.path() + QStringLiteral("/Halvorn/Zarn"));
+        IniFile ini(config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI"));
+        ini.writeString(kIniSetup, kIniDataSet, path);
+        ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Demo shop"));
+    }
+
+    struct Run {
+        int exitCode = -1;
+        QStringList log; // kind, number, text
+        QStringList trace;
+        QString errors; // what the program wrote to stderr
+    };
+
+    Run run(const QStringList &arguments, const QString &ticket, const QStringList &script)
+    {
+        const QString scriptFile = made.tempDir() + QStringLiteral("/script.txt");
+        const QString logFile = made.tempDir() + QStringLiteral("/prompts.log");
+        const QString traceFile = made.tempDir() + QStringLiteral("/trace.txt");
+        for (const QString &f : {logFile, traceFile})
+            QFile::remove(f);
+        QFile s(scriptFile);
+        s.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        s.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
+        s.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), scriptFile);
+        env.insert(QStringLiteral("ZARN_PROMPT_LOG"), logFile);
+        env.insert(QStringLiteral("ZARN_POSTING_TRACE"), traceFile);
+        env.remove(QString::fromLatin1(kLogonTicketVariable));
+        if (!ticket.isEmpty())
+            env.insert(QString::fromLatin1(kLogonTicketVariable), ticket);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QDir(binDir()).filePath(program_), arguments);
+        Run r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.exitCode = p.exitCode();
+        r.errors = QString::fromUtf8(p.readAllStandardError());
+        for (const QString &file : {logFile, traceFile}) {
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly))
+                (file == logFile ? r.log : r.trace) =
+                    QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        return r;
+    }
+
+    QString issueTicket()
+    {
+        return IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
+    }
+
+    const QString program_;
+    ShopDataset made;
+    QString path;
+    db::ConnectionPtr con;
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+};
+
+} // namespace zarn::test
