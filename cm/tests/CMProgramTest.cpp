@@ -107,35 +107,14 @@ protected:
 
 TEST_F(CMProgramSeller, ANewCustomersQuoteIsMadeFromSalesAndFoundAgainByDocument)
 {
-    const QStringList makeIt{
-        QStringLiteral("do smnuCustomers"),
-        QStringLiteral("do btnNew"),
-        QStringLiteral("yes"),                 // 5040: a new customer
-        QStringLiteral("text Tidewater Tiles"), // the company, then OK
-        QStringLiteral("do btnSales"),          // the editor on the new customer
-        QStringLiteral("do actNew"),
-        QStringLiteral("do rbCreate11"),
-        QStringLiteral("ok"),
-        QStringLiteral("yes"), // 5250: make it
-        QStringLiteral("focus dbeSalesman"),
-        QStringLiteral("do actPick"),
-        QStringLiteral("pick Hemi Walker"),
-        QStringLiteral("focus dbeJobNo"),
-        QStringLiteral("do actPick"),
-        QStringLiteral("no"), // an existing job
-        QStringLiteral("pick 1003"),
-        QStringLiteral("focus dblcStatus"),
-        QStringLiteral("key Down"), // a quote needs a status
-        QStringLiteral("do tsDetails"),
-        QStringLiteral("do actAdd"),
-        QStringLiteral("do actPick"),
-        QStringLiteral("pick GRIPPER-LM"),
-        QStringLiteral("key Return"), // on to the quantity
-        QStringLiteral("type 12"),
-        QStringLiteral("key Return"),
-        QStringLiteral("do actOK"),
-        QStringLiteral("quit"),
-    };
+    const QStringList makeIt = QStringList{
+                                   QStringLiteral("do smnuCustomers"),
+                                   QStringLiteral("do btnNew"),
+                                   QStringLiteral("yes"),                  // 5040: a new customer
+                                   QStringLiteral("text Tidewater Tiles"), // the company, then OK
+                                   QStringLiteral("do btnSales"),          // the editor on the new customer
+                               }
+                               + test::WholeQuoteScript() + QStringList{QStringLiteral("quit")};
     const Run made = runAsSeller(makeIt);
     EXPECT_EQ(made.exitCode, 0) << qPrintable(made.log.join(QLatin1Char('\n'))) << qPrintable(made.errors);
     const QString id = con->scalar(QStringLiteral("SELECT ID FROM CUST WHERE COMPANY = 'Tidewater Tiles'")).toString();

@@ -83,34 +83,9 @@ protected:
 TEST_F(OEProgramOnShop, AScriptMakesAWholeQuote)
 {
     const int before = con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'Q'")).toInt();
-    const QStringList script{
-        QStringLiteral("do mnuSalEnt"),
-        QStringLiteral("focus dbedCustID"),
-        QStringLiteral("type 1006"),
-        QStringLiteral("key Return"),
-        QStringLiteral("do actNew"),
-        QStringLiteral("do rbCreate11"),
-        QStringLiteral("ok"),
-        QStringLiteral("yes"), // 5250: make it
-        QStringLiteral("focus dbeSalesman"),
-        QStringLiteral("do actPick"),
-        QStringLiteral("pick Hemi Walker"),
-        QStringLiteral("focus dbeJobNo"),
-        QStringLiteral("do actPick"),
-        QStringLiteral("no"), // an existing job
-        QStringLiteral("pick 1003"),
-        QStringLiteral("focus dblcStatus"),
-        QStringLiteral("key Down"), // a quote needs a status
-        QStringLiteral("do tsDetails"),
-        QStringLiteral("do actAdd"),
-        QStringLiteral("do actPick"),
-        QStringLiteral("pick GRIPPER-LM"),
-        QStringLiteral("key Return"), // on to the quantity
-        QStringLiteral("type 12"),
-        QStringLiteral("key Return"),
-        QStringLiteral("do actOK"),
-        QStringLiteral("quit"),
-    };
+    const QStringList script = QStringList{QStringLiteral("do mnuSalEnt"), QStringLiteral("focus dbedCustID"),
+                                           QStringLiteral("type 1006"), QStringLiteral("key Return")}
+                               + test::WholeQuoteScript() + QStringList{QStringLiteral("quit")};
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'Q'")).toInt(), before + 1);

@@ -22,6 +22,36 @@
 
 namespace zarn::test {
 
+// The script lines that make a whole quote in the open document editor, its
+// customer chosen: New, Quote, the salesperson and an existing job of the demo
+// shop picked, a status, one line of 12 GRIPPER-LM, then OK.
+inline QStringList WholeQuoteScript()
+{
+    return {
+        QStringLiteral("do actNew"),
+        QStringLiteral("do rbCreate11"),
+        QStringLiteral("ok"),
+        QStringLiteral("yes"), // 5250: make it
+        QStringLiteral("focus dbeSalesman"),
+        QStringLiteral("do actPick"),
+        QStringLiteral("pick Hemi Walker"),
+        QStringLiteral("focus dbeJobNo"),
+        QStringLiteral("do actPick"),
+        QStringLiteral("no"), // an existing job
+        QStringLiteral("pick 1003"),
+        QStringLiteral("focus dblcStatus"),
+        QStringLiteral("key Down"), // a quote needs a status
+        QStringLiteral("do tsDetails"),
+        QStringLiteral("do actAdd"),
+        QStringLiteral("do actPick"),
+        QStringLiteral("pick GRIPPER-LM"),
+        QStringLiteral("key Return"), // on to the quantity
+        QStringLiteral("type 12"),
+        QStringLiteral("key Return"),
+        QStringLiteral("do actOK"),
+    };
+}
+
 class ModuleProgramTest : public ::testing::Test {
 protected:
     explicit ModuleProgramTest(QString program, ShopDataset::Kind kind = ShopDataset::Kind::FirstStart)
