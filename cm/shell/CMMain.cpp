@@ -62,7 +62,7 @@ TfrmCMMain *CMMain()
 }
 
 TfrmCMMain::TfrmCMMain(QWidget *parent)
-    : TModuleMainWindow(cmMap(), QStringLiteral("Contact Manager"), parent)
+    : TDocumentMainWindow(cmMap(), QStringLiteral("Contact Manager"), parent)
 {
     setObjectName(QStringLiteral("frmCMMain"));
     const ModuleUser &user = CurrentModuleUser();
@@ -73,7 +73,7 @@ TfrmCMMain::TfrmCMMain(QWidget *parent)
 
     action(QStringLiteral("mnuTrueCost"))->setChecked(CheckRights(FUserName, kRightTrueCost));
     action(QStringLiteral("mnuUseMargins"))->setChecked(!CheckRights(FUserName, kRightMarkupPricing));
-    setCondition(QStringLiteral("mnuUseMargins"), [this] { return FAccessLevel.digitValue() > 8 && marginsEnabled_; });
+    setCondition(QStringLiteral("mnuUseMargins"), [this] { return FAccessLevel.digitValue() > 8 && MarginsEnabled(); });
     const auto cardsReady = [] { return bool(cardOpener()); };
     setCondition(QStringLiteral("smnuCustomers"), cardsReady);
     setCondition(QStringLiteral("smnuProspects"), cardsReady);
@@ -92,7 +92,7 @@ TfrmCMMain::~TfrmCMMain()
     // The single windows go while the whole main window still stands: their
     // going re-decides the commands.
     DestroyChildren();
-    for (const QString &kind : {kCustomerCard, kProspectCard, kEditor, QStringLiteral("EditGroups"),
+    for (const QString &kind : {kCustomerCard, kProspectCard, kEditorKind, QStringLiteral("EditGroups"),
                                 QStringLiteral("QuickCalc"), QStringLiteral("SkivraImport")})
         delete trackedWindow(kind);
     orders::StopCPDailyUpdate();
@@ -139,47 +139,11 @@ void TfrmCMMain::openCard(bool isCustomer)
     child->show();
 }
 
-bool TfrmCMMain::UseTrueCosts() const
-{
-    return action(QStringLiteral("mnuTrueCost"))->isChecked();
-}
-
-bool TfrmCMMain::UseMarginsForCostPlus() const
-{
-    return action(QStringLiteral("mnuUseMargins"))->isChecked();
-}
-
-bool TfrmCMMain::UseAliasNames() const
-{
-    return action(QStringLiteral("mnuUseAlias"))->isChecked();
-}
-
-QWidget *TfrmCMMain::OpenEditor() const
-{
-    return trackedWindow(kEditor);
-}
-
 void TfrmCMMain::EditorCreated(QWidget *editor)
 {
-    trackWindow(kEditor, editor);
+    TDocumentMainWindow::EditorCreated(editor);
     emit editorOpenChanged(true);
     connect(editor, &QObject::destroyed, this, [this] { emit editorOpenChanged(false); });
-}
-
-bool TfrmCMMain::HasRight(int right) const
-{
-    return CheckRights(FUserName, right);
-}
-
-void TfrmCMMain::ShowEditorWindow(QWidget *editor)
-{
-    ShowChildCentred(editor);
-}
-
-void TfrmCMMain::SetUseMarginsEnabled(bool enabled)
-{
-    marginsEnabled_ = enabled;
-    RefreshCommands();
 }
 
 void TfrmCMMain::showEvent(QShowEvent *event)

@@ -18,8 +18,6 @@ namespace zarn::oe {
 
 namespace {
 
-const QString kEditorKind = QStringLiteral("NewInv");
-
 const ModuleMenuMap &oeMap()
 {
     static const ModuleMenuMap none;
@@ -47,7 +45,7 @@ void InstallOEReportProvider()
 }
 
 TfrmOEMain::TfrmOEMain(QWidget *parent)
-    : TModuleMainWindow(oeMap(), QStringLiteral("Order Entry"), parent)
+    : TDocumentMainWindow(oeMap(), QStringLiteral("Order Entry"), parent)
 {
     setObjectName(QStringLiteral("frmOEMain"));
     const ModuleUser &user = CurrentModuleUser();
@@ -59,7 +57,7 @@ TfrmOEMain::TfrmOEMain(QWidget *parent)
     action(QStringLiteral("mnuTrueCost"))->setChecked(CheckRights(FUserName, kRightTrueCost));
     action(QStringLiteral("mnuUseMargins"))->setChecked(!CheckRights(FUserName, kRightMarkupPricing));
     setCondition(QStringLiteral("mnuUseMargins"),
-                 [this] { return FAccessLevel == QLatin1Char('9') && marginsEnabled_; });
+                 [this] { return FAccessLevel == QLatin1Char('9') && MarginsEnabled(); });
     setHandlers();
     orders::SetProgramMainWindow(this);
 }
@@ -111,47 +109,6 @@ void TfrmOEMain::post(bool (*routine)(const QString &, const QString &, bool))
     const PostingGuard guard(*this);
     TdmSys *dm = dmSys();
     routine(FUserName, dm && dm->MainCon() ? dm->MainCon()->path() : QString(), false);
-}
-
-bool TfrmOEMain::UseTrueCosts() const
-{
-    return action(QStringLiteral("mnuTrueCost"))->isChecked();
-}
-
-bool TfrmOEMain::UseMarginsForCostPlus() const
-{
-    return action(QStringLiteral("mnuUseMargins"))->isChecked();
-}
-
-bool TfrmOEMain::UseAliasNames() const
-{
-    return action(QStringLiteral("mnuUseAlias"))->isChecked();
-}
-
-QWidget *TfrmOEMain::OpenEditor() const
-{
-    return trackedWindow(kEditorKind);
-}
-
-void TfrmOEMain::EditorCreated(QWidget *editor)
-{
-    trackWindow(kEditorKind, editor);
-}
-
-bool TfrmOEMain::HasRight(int right) const
-{
-    return CheckRights(FUserName, right);
-}
-
-void TfrmOEMain::ShowEditorWindow(QWidget *editor)
-{
-    ShowChildCentred(editor);
-}
-
-void TfrmOEMain::SetUseMarginsEnabled(bool enabled)
-{
-    marginsEnabled_ = enabled;
-    RefreshCommands();
 }
 
 void TfrmOEMain::showEvent(QShowEvent *event)

@@ -16,8 +16,7 @@
 // A window of which one may be open at a time tells the shell it exists with
 // trackWindow(kind, window): "EditGroups", "QuickCalc", "SkivraImport".
 
-#include "zarn/base/ModuleShell.h"
-#include "zarn/orders/NewInv.h"
+#include "zarn/orders/DocumentMainWindow.h"
 
 #include <functional>
 
@@ -31,7 +30,7 @@ void InstallCMReportProvider();
 using CardOpener = std::function<QWidget *(QWidget *mainWindow, bool isCustomer)>;
 void SetCardOpener(CardOpener opener);
 
-class TfrmCMMain : public TModuleMainWindow, public orders::INewInvMainWindow {
+class TfrmCMMain : public orders::TDocumentMainWindow {
     Q_OBJECT
 public:
     explicit TfrmCMMain(QWidget *parent = nullptr);
@@ -53,19 +52,11 @@ public:
     QString UserName() const override { return FUserName; }
     QString UserEntity() const override { return Entity; }
     QChar AccessLevel() const override { return FAccessLevel; }
-    bool UseTrueCosts() const override;
-    bool UseMarginsForCostPlus() const override;
-    bool UseAliasNames() const override;
-    QWidget *OpenEditor() const override;
     void EditorCreated(QWidget *editor) override;
-    void SetUseMarginsEnabled(bool enabled) override;
-    bool HasRight(int right) const override;
-    void ShowEditorWindow(QWidget *editor) override;
 
     // Kinds of the windows the shell keeps single.
     static inline const QString kCustomerCard = QStringLiteral("CustomerCard");
     static inline const QString kProspectCard = QStringLiteral("ProspectCard");
-    static inline const QString kEditor = QStringLiteral("NewInv");
 
 signals:
     // The document editor opened or closed (a card's Sales follows it).
@@ -77,7 +68,6 @@ protected:
 private:
     void openCard(bool isCustomer);
 
-    bool marginsEnabled_ = true;
     bool shown_ = false;
 };
 

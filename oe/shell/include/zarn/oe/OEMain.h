@@ -18,15 +18,14 @@
 // The commission-preparation window tells the shell it exists with
 // trackWindow("CommPrep", window); the document editor through EditorCreated.
 
-#include "zarn/base/ModuleShell.h"
-#include "zarn/orders/NewInv.h"
+#include "zarn/orders/DocumentMainWindow.h"
 
 namespace zarn::oe {
 
 // The report catalogue as the shell's report commands see it.
 void InstallOEReportProvider();
 
-class TfrmOEMain : public TModuleMainWindow, public orders::INewInvMainWindow {
+class TfrmOEMain : public orders::TDocumentMainWindow {
     Q_OBJECT
 public:
     explicit TfrmOEMain(QWidget *parent = nullptr);
@@ -45,14 +44,6 @@ public:
     QString UserName() const override { return FUserName; }
     QString UserEntity() const override { return FUserEntity; }
     QChar AccessLevel() const override { return FAccessLevel; }
-    bool UseTrueCosts() const override;
-    bool UseMarginsForCostPlus() const override;
-    bool UseAliasNames() const override;
-    QWidget *OpenEditor() const override;
-    void EditorCreated(QWidget *editor) override;
-    void SetUseMarginsEnabled(bool enabled) override;
-    bool HasRight(int right) const override;
-    void ShowEditorWindow(QWidget *editor) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -62,7 +53,6 @@ private:
     void printAll(int kindMessage, int kind, int docType);
     void post(bool (*routine)(const QString &, const QString &, bool));
 
-    bool marginsEnabled_ = true;
     bool shown_ = false;
 };
 

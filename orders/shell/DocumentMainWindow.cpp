@@ -1,0 +1,56 @@
+#include "zarn/orders/DocumentMainWindow.h"
+
+#include "zarn/base/ModuleStart.h"
+
+#include <QAction>
+
+namespace zarn::orders {
+
+TDocumentMainWindow::TDocumentMainWindow(const ModuleMenuMap &map, const QString &caption, QWidget *parent)
+    : TModuleMainWindow(map, caption, parent)
+{
+}
+
+bool TDocumentMainWindow::UseTrueCosts() const
+{
+    return action(QStringLiteral("mnuTrueCost"))->isChecked();
+}
+
+bool TDocumentMainWindow::UseMarginsForCostPlus() const
+{
+    return action(QStringLiteral("mnuUseMargins"))->isChecked();
+}
+
+bool TDocumentMainWindow::UseAliasNames() const
+{
+    return action(QStringLiteral("mnuUseAlias"))->isChecked();
+}
+
+QWidget *TDocumentMainWindow::OpenEditor() const
+{
+    return trackedWindow(kEditorKind);
+}
+
+void TDocumentMainWindow::EditorCreated(QWidget *editor)
+{
+    trackWindow(kEditorKind, editor);
+}
+
+void TDocumentMainWindow::SetUseMarginsEnabled(bool enabled)
+{
+    marginsEnabled_ = enabled;
+    RefreshCommands();
+}
+
+bool TDocumentMainWindow::HasRight(int right) const
+{
+    // The user the editor serves (the program keeps it).
+    return CheckRights(static_cast<const INewInvMainWindow &>(*this).UserName(), right);
+}
+
+void TDocumentMainWindow::ShowEditorWindow(QWidget *editor)
+{
+    ShowChildCentred(editor);
+}
+
+} // namespace zarn::orders
