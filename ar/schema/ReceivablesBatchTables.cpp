@@ -54,6 +54,38 @@ static void declareReceivablesBatchTables(SchemaRegistry &r)
            },
            {{"FK_BATCH", {"BATCH"}}, {"LISTORDER", {"BATCH", "ListOrder"}}, {"FK_ID", {"ID"}}}});
 
+    // How each payment is split over the customer's documents; a row with no
+    // INVNO keeps that part of the payment unapplied on the account.
+    r.add({"PAYDET",
+           {
+               {"PAYREF", String, 6},
+               {"ARREF", String, 6},
+               {"INVNO", String, 8},
+               {"PDTODAY", Money},
+               {"DISCOUNT", Money},
+               {"FROMPOSTED", Boolean},
+               {"OEDT", String, 1},
+               {"ListOrder", Integer},
+               {"DetailID", Integer},
+           },
+           {{"FK_PAYREF", {"PAYREF", "ListOrder"}}, {"INVNO", {"INVNO"}}}});
+
+    // Payment methods, and the banks and card types a method names.
+    r.add({"PAYOPS",
+           {
+               {"TYPE", String, 1},
+               {"DESC", String, 20},
+               {"UseHolding", Boolean},
+           },
+           {{"PK_TYPE", {"TYPE"}, true}}});
+    r.add({"PAYOPSDET",
+           {
+               {"KEY", SmallInt},
+               {"TYPE", String, 1},
+               {"DESC", String, 50},
+           },
+           {{"PK_KEY", {"KEY"}, true}, {"FK_TYPE", {"TYPE"}}}});
+
     // Money paid back to a customer, each drawing on one AR ledger row.
     r.add({"REFUNDS",
            {
