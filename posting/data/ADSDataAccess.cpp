@@ -1,4 +1,5 @@
 #include "zarn/posting/ADSDataAccess.h"
+#include "AccessRows.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ManualNumbers.h"
@@ -15,71 +16,12 @@
 
 namespace zarn::posting {
 
+using namespace rows;
+
 namespace {
 
 // Text 153 names a period, 139 an item, 325 an item location, 43 a document.
 constexpr int kPeriodText = 153, kItemText = 139, kItemLocText = 325, kDocumentText = 43;
-
-int columnSize(const char *table, const char *field)
-{
-    const db::TableDef *def = db::SchemaRegistry::instance().find(QLatin1String(table));
-    const db::FieldDef *f = def ? def->field(QLatin1String(field)) : nullptr;
-    return f ? f->size : 0;
-}
-
-// Upper case, trimmed, right-justified to the key column.
-QString norm(const char *table, const char *field, const QString &key)
-{
-    return RightJustify(key.trimmed().toUpper(), columnSize(table, field));
-}
-
-bool declared(const char *table, const QString &field)
-{
-    const db::TableDef *def = db::SchemaRegistry::instance().find(QLatin1String(table));
-    return def && def->field(field);
-}
-
-// Opens `sql` with `params` and hands the first row to `read`; false when
-// the query has no row.
-bool firstRow(const db::ConnectionPtr &con, const QString &sql, const db::Params &params,
-              const std::function<void(db::Query &)> &read = {})
-{
-    db::Query q(con, sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.open();
-    if (q.isEmpty())
-        return false;
-    if (read)
-        read(q);
-    return true;
-}
-
-db::Params one(const char *name, const QVariant &value)
-{
-    return {{QLatin1String(name), value}};
-}
-
-QString str(db::Query &q, const char *f)
-{
-    return q[QLatin1String(f)].asString();
-}
-bool flag(db::Query &q, const char *f)
-{
-    return q[QLatin1String(f)].asBoolean();
-}
-Money money(db::Query &q, const char *f)
-{
-    return q[QLatin1String(f)].asMoney();
-}
-
-template <typename Info>
-Info &made(std::unique_ptr<Info> &info)
-{
-    if (!info)
-        info = std::make_unique<Info>();
-    return *info;
-}
 
 struct ControlAccount {
     TControlAccount ca;

@@ -15,6 +15,7 @@
 // the posting rolls back.
 
 #include "zarn/db/Money.h"
+#include "zarn/posting/LedgerDataAccess.h"
 #include "zarn/posting/PostingObjs.h"
 
 #include <QDate>
@@ -121,9 +122,9 @@ using TItemCostLineClass = std::function<std::unique_ptr<TItemCostLine>()>;
 // Bit 0 IN, bit 1 LC, bit 2 UN; 0 selects every type.
 enum : quint8 { arInvoices = 1, arLateCharges = 2, arUnapplied = 4 };
 
-class TdmCustomDataAccess {
+class TdmCustomDataAccess : public TLedgerDataAccess {
 public:
-    virtual ~TdmCustomDataAccess() = default;
+    ~TdmCustomDataAccess() override = default;
     // The account layout the account checks and patterns split codes by;
     // the batch hands it over with itself.
     const TAccountInfo *AccountInfo() const { return accountInfo_; }

@@ -145,7 +145,49 @@ public:
     void AddItemCopySQL(TSQLLines &Lines, const QString &SourceItem, const QString &NewItem, int ItemLoc,
                         quint8 ItemType) override;
 
+    // ---- ledgers, payments, lines and small look-up tables
+    void GetInvoicePayments(const QString &ID, const QString &InvNo, const QString &OEDT, Money &Paid,
+                            Money &Discount) override;
+    bool GetPaymentPeriod(const QString &InvNo, const QString &OEDT, QString &Period) override;
+    void GetUnappliedPayments(const QString &InvNo, const QString &OEDT, const QString &ID,
+                              std::vector<TARInvUNLine> *List) override;
+    Money GetPromptPayTotal(const QString &Reference) override;
+    void GetPromptPayLines(const QString &Reference, std::vector<TPromptPayObj> &List) override;
+    void CountAPInvoices(const QString &Reference, int &Count) override;
+    void GetJobNoOfAPDetail(int DetailID, QString &JobNo) override;
+    void GetOrderLinesOfPOLine(int RecID, std::vector<TAPInvOEDetLine> &List) override;
+    void GetOrderLines(const QString &Number, const QString &DocType, const QString &PONumber,
+                       std::vector<TOEDetLine> &List) override;
+    bool OEDetExists(const QString &DocType, const QString &Number, int RecordNo) override;
+    bool GetOEDetLine(const QString &DocType, const QString &Number, int RecordNo,
+                      std::unique_ptr<TOEDetLine> &Line) override;
+    bool GetOEDetLineComplete(const QString &DocType, const QString &Number, int RecordNo,
+                              std::unique_ptr<TOEDetLineComplete> &Line) override;
+    Money GetAPExtraChargeTotal(const QString &Reference) override;
+    Money GetAPExtraChargeUsed(const QString &Reference) override;
+    bool CPStageExists(const QString &OENumber, const QString &OEDT, int ID) override;
+    bool GetCPSystemEventStage(const QString &OENumber, const QString &OEDT, int SysEvent, int &StageID,
+                               bool &Complete) override;
+    bool BankExists(const QString &BankNo) override;
+    bool GetBankCashAccount(const QString &BankNo, QString &CshAcct) override;
+    bool CostCentreExists(const QString &CstCtr) override;
+    bool LocationExists(int ID) override;
+    bool GetLocationShortName(int ID, QString &ShortName) override;
+    bool PayOpsDetExists(int Key) override;
+    bool GetPayOpsDetDesc(int Key, QString &Desc) override;
+    bool PayOpsExists(const QString &PayType) override;
+    bool GetPayOpsDesc(const QString &PayType, QString &Desc) override;
+    bool BookingExists(const QString &ID) override;
+    bool GetBookingVendor(const QString &ID, QString &VendID, bool &PaidFor) override;
+    bool GLHistExists(const QString &Acct, const QString &Period) override;
+    bool LocatePeriod(const QString &Period) override;
+    bool IsInventoryAccount(const TAccount &Account) override;
+    bool CheckRights(const QString &UserName, int Menu) override;
+
 private:
+    // The account with wildcards for its entity and cost centre, as a LIKE
+    // pattern; needs the account layout.
+    QString accountPattern(const QString &code);
     db::Table &sys();
     db::Table &periods();
     QString sysText(const char *field);

@@ -1,0 +1,46 @@
+// The order-document links of AP invoice lines: the customer invoices an
+// invoice's extra charges become when its batch is posted (APBtchDtOE) and
+// the charged items of each (APBtchDtOEDet), written by the purchase-order
+// dialogs of the AP invoice batch.
+
+#include "zarn/db/Schema.h"
+
+namespace zarn::ap {
+
+using namespace zarn::db;
+using enum FieldType;
+
+static void declareOrderLinkTables(SchemaRegistry &r)
+{
+    // Number/Type: the invoice to create; NumberFrom/TypeFrom: the customer
+    // document it comes from; APBatchRef the AP invoice, APDetailID its line.
+    r.add({"APBtchDtOE",
+           {{"Number", String, 8},
+            {"Type", String, 1},
+            {"NumberFrom", String, 8},
+            {"TypeFrom", String, 1},
+            {"Batch", String, 8},
+            {"APBatchRef", String, 6},
+            {"APDetailID", Integer}},
+           {{"FK_APDETAILID", {"APDetailID"}},
+            {"FK_APBATCHREF", {"APBatchRef"}},
+            {"FK_NUMBERFROM_TYPEFROM", {"NumberFrom", "TypeFrom"}}}});
+
+    // One charged item per AP detail line (APBatchDetID = its DetailID).
+    r.add({"APBtchDtOEDet",
+           {{"Number", String, 8},
+            {"Type", String, 1},
+            {"Item", String, 15},
+            {"ItemDesc", String, 35},
+            {"Ship", Double},
+            {"Cost", Money},
+            {"ParentVend", String, 6},
+            {"Batch", String, 8},
+            {"ItemLoc", Integer},
+            {"APBatchDetID", Integer}},
+           {{"FK_APBATCHDETID", {"APBatchDetID"}}}});
+}
+
+ZARN_REGISTER_TABLES(declareOrderLinkTables)
+
+} // namespace zarn::ap
