@@ -54,9 +54,12 @@ ProcedureResult rows(int n)
 }
 
 // The tables whose rows belong to a stored batch until it is posted: journal
-// lines, receivables invoices and their lines, payables invoices and their
-// lines. Only those the dataset declares are swept.
-const char *const kBatchLineTables[] = {"BATCHDET", "ARBATCH", "ARBTCHDT", "APBATCH", "APBTCHDT"};
+// lines, receivables invoices and their lines, payables invoices, their
+// lines and the order-document links of their extra charges (which the AP
+// posting turns into invoices and leaves behind). Only those the dataset
+// declares are swept.
+const char *const kBatchLineTables[] = {"BATCHDET", "ARBATCH",    "ARBTCHDT",     "APBATCH",
+                                        "APBTCHDT", "APBTCHDTOE", "APBTCHDTOEDET"};
 
 // Removes the batch's header and every line left of it. Reports the rows
 // removed, so a batch whose header existed reports at least one.

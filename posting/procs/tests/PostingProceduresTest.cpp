@@ -58,6 +58,9 @@ TEST_F(PostingProcedures, DeleteBatchRemovesTheHeaderAndItsLinesAndReportsNothin
     for (int i = 0; i < 2; ++i)
         con->execute(QStringLiteral("INSERT INTO APBtchDT (BATCH, REFERENCE, ACCT, AMOUNT) VALUES (:b, '   77', '01-100-4000', 5)"),
                      b);
+    // The order-document links of its extra charges go with it.
+    con->execute(QStringLiteral("INSERT INTO APBtchDtOE (BATCH, Number, \"Type\", APBatchRef) VALUES (:b, '  ZX1', 'I', '   77')"), b);
+    con->execute(QStringLiteral("INSERT INTO APBtchDtOEDet (BATCH, Number, \"Type\", Ship, Cost) VALUES (:b, '  ZX1', 'I', 1, 5)"), b);
     // A line of another batch stays.
     con->execute(QStringLiteral("INSERT INTO APBtchDT (BATCH, REFERENCE, AMOUNT) VALUES ('     902', '   78', 1)"));
 
@@ -67,6 +70,8 @@ TEST_F(PostingProcedures, DeleteBatchRemovesTheHeaderAndItsLinesAndReportsNothin
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :b"), b), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM APBtchDT WHERE BATCH = :b"), b), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM APBtchDT WHERE BATCH = '     902'")), 1);
+    for (const char *links : {"APBtchDtOE", "APBtchDtOEDet"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BATCH = :b").arg(QLatin1String(links)), b), 0) << links;
 
     // The batch is gone: the call reports no row, so a posting holding it
     // rolls back whole.
