@@ -4,12 +4,16 @@
 
 #include "NewInvSupport.h"
 
+#include "zarn/base/ModuleStart.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/orders/OrderDialogs.h"
 
 namespace zarn::orders {
 
 namespace {
+
+// How long a save waits for a job's status row held by another save.
+constexpr quint16 kJobStatusLockSeconds = 3;
 
 // The customer's row, read once by key.
 struct CustomerRow {
@@ -191,6 +195,12 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
         for (db::DataSet *ds : std::initializer_list<db::DataSet *>{&tblOE_, &tblOENote_, &qryOEDet_, &tblOEDTNote_, &qryItemCuts_})
             ds->open();
     }
+    // As the editor offers them: invoices and credit notes for levels 7 to 9.
+    if (kind == dtInvoice || kind == dtCreditNote) {
+        const int level = main_.AccessLevel().digitValue();
+        if (level < 7 || level > 9)
+            throw EZarnException(6665);
+    }
     CustomerRow cust(sys_.MainCon(), customerChoice_);
     if (!cust.found())
         throw EZarnException(6006, {27});
@@ -334,10 +344,43 @@ void TdmNewInv::checkRequiredHeaderFields()
         throw EZarnException(6009, {}, {requiredListText(list)});
 }
 
+bool TdmNewInv::hasRight(int right) const
+{
+    return CheckRights(FUserName, right, *sys_.MainCon());
+}
+
+void TdmNewInv::checkHeaderGates()
+{
+    bool printed = false, onAccount = false;
+    QDate date = QDate::currentDate();
+    if (tblOE_.state() == db::DataSetState::Insert) {
+        CustomerRow cust(sys_.MainCon(), text(tblOE_, "ID"));
+        onAccount = cust.found() && flag(cust.q, "ONACCOUNT");
+    } else {
+        db::Query q(sys_.MainCon(), QStringLiteral("SELECT PRINTED, [DATE], ONACCOUNT FROM OE WHERE NUMBER = :N AND TYPE = :T"));
+        q.setParam(QStringLiteral("N"), text(tblOE_, "NUMBER"));
+        q.setParam(QStringLiteral("T"), text(tblOE_, "TYPE"));
+        q.open();
+        if (q.isEmpty())
+            return;
+        printed = flag(q, "PRINTED");
+        onAccount = flag(q, "ONACCOUNT");
+        date = q[QStringLiteral("DATE")].asDate();
+    }
+    if (!printed && flag(tblOE_, "PRINTED") && main_.AccessLevel() != QLatin1Char('9'))
+        throw EZarnException(6661);
+    if (tblOE_[QStringLiteral("DATE")].asDate() != date && !hasRight(41))
+        throw EZarnException(6662);
+    if (flag(tblOE_, "ONACCOUNT") != onAccount && !hasRight(77))
+        throw EZarnException(6663);
+}
+
 void TdmNewInv::headerBeforePost()
 {
     if (!text(tblOE_, "NUMBER").trimmed().isEmpty() && !text(tblOE_, "TYPE").trimmed().isEmpty() && editing(tblOE_)) {
         checkRequiredHeaderFields();
+        // Before the engine's own mark of a printed document below.
+        checkHeaderGates();
         if (!CheckMinimumMargin())
             throw EZarnException(6411);
         const TDocType kind = DocType();
@@ -366,7 +409,10 @@ void TdmNewInv::writeJobStatus()
     js.setIndexName(QStringLiteral("FK_JOBNO"));
     js.open();
     if (js.findKey({text(tblOE_, "JOBNO")})) {
-        js.edit();
+        // Another quote of the job may be saving this row at the same
+        // moment: waited for a little while, as for the write lock, before
+        // the save is refused (6034).
+        EditWithRetry(js, kJobStatusLockSeconds);
     } else {
         js.append();
         js[QStringLiteral("JOBNO")].setAsString(text(tblOE_, "JOBNO"));
