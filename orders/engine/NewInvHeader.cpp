@@ -242,8 +242,17 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
     }
     oe[QStringLiteral("DEFPOADDR")].setAsInteger(sysNumber(sys_, "DEFPOADDR"));
 
+    takeNumber(kind);
+    FStatusChanged = kind == dtQuote || kind == dtQuoteGroup || kind == dtGroupQuote;
+    FOldStatus.clear();
+    if (!flag(cust.q, "BUSRES"))
+        ApplyShipToChoice();
+}
+
+void TdmNewInv::takeNumber(TDocType kind)
+{
     TSysNumbers numbers(sys_);
-    db::Field &no = oe[QStringLiteral("NUMBER")];
+    db::Field &no = tblOE_[QStringLiteral("NUMBER")];
     switch (kind) {
     case dtInvoice: numbers.SetNextInvoiceNumber(no); break;
     case dtOrder: numbers.SetNextOrderNumber(no); break;
@@ -254,10 +263,28 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
     case dtCreditNote: numbers.SetNextCreditNumber(no); break;
     default: break;
     }
-    FStatusChanged = kind == dtQuote || kind == dtQuoteGroup || kind == dtGroupQuote;
-    FOldStatus.clear();
-    if (!flag(cust.q, "BUSRES"))
-        ApplyShipToChoice();
+}
+
+void TdmNewInv::keepNumberDistinct()
+{
+    // Checked in the inserting unit, under the write lock: the number shown
+    // since the document was begun may have been stored meanwhile by another
+    // program (a typed number, a counter set back). An automatic number then
+    // gives way to the next free one; a typed invoice number is refused, as
+    // no question is asked inside the unit.
+    db::Connection &con = *sys_.MainCon();
+    const TDocType kind = DocType();
+    const auto inUse = [&] {
+        return con.scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"),
+                          {{QStringLiteral("N"), text(tblOE_, "NUMBER")}, {QStringLiteral("T"), text(tblOE_, "TYPE")}})
+                   .toInt()
+            > 0;
+    };
+    for (int tries = 0; inUse(); ++tries) {
+        if ((kind == dtInvoice && !sysFlag(sys_, "AUTOGINVNO")) || tries >= 1000)
+            throw EZarnException(6004, {8});
+        takeNumber(kind);
+    }
 }
 
 void TdmNewInv::ApplyShipToChoice()
@@ -474,6 +501,8 @@ void TdmNewInv::SaveHeader()
     } else if (newShare != oldShare) {
         addWorkInProgress(newCust, newShare - oldShare);
     }
+    if (inserting)
+        keepNumberDistinct();
     tblOE_.post();
     headerAfterPost(inserting);
     tx.commit();

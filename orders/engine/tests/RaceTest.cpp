@@ -169,6 +169,33 @@ TEST_F(RaceTest, DocumentsMadeAtOnceAllKeepTheirOwnNumberAndWorkInProgressIsThei
     }
 }
 
+// The interleaving the race above may or may not hit, made on purpose:
+// another program stores a header with the number this one shows, between
+// the document being begun and saved.
+TEST_F(RaceTest, ANumberStoredByAnotherProgramMeanwhileGivesWayToTheNextFreeOne)
+{
+    for (const TDocType kind : {dtOrder, dtQuote, dtInvoice}) {
+        SCOPED_TRACE(int(kind));
+        newDocument(kind, cust("TBUS"), false);
+        const QString shown = number();
+        const auto other = db::Connection::open(path);
+        other->execute(QStringLiteral("INSERT INTO OE (ID, TYPE, NUMBER, JOBNO, SUBTOTAL, FEDTAX, POSTED) "
+                                      "VALUES (:C, :T, :N, :J, 40, 0, FALSE)"),
+                       {{QStringLiteral("C"), cust("TBUS")}, {QStringLiteral("T"), sDocType(kind)}, {QStringLiteral("N"), shown},
+                        {QStringLiteral("J"), RightJustify(QStringLiteral("J1"), 6)}});
+        dm->SaveHeader();
+        EXPECT_NE(number(), shown);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = :T AND NUMBER IN (:A, :B)"),
+                         {{QStringLiteral("T"), sDocType(kind)}, {QStringLiteral("A"), shown}, {QStringLiteral("B"), number()}})
+                      .toInt(),
+                  2);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE TYPE = :T AND NUMBER = :N"),
+                         {{QStringLiteral("T"), sDocType(kind)}, {QStringLiteral("N"), shown}})
+                      .toDouble(),
+                  40.0);
+    }
+}
+
 TEST_F(RaceTest, TwoQuotesOfOneJobSavedAtOnceAreBothSaved)
 {
     QStringList quotes;

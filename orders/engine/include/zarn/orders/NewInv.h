@@ -427,6 +427,11 @@ private:
     void headerBeforeEdit();
     void headerBeforePost();
     void checkRequiredHeaderFields();
+    // The next number of the kind into the header being made.
+    void takeNumber(TDocType kind);
+    // Inside the unit that inserts the header: a number stored meanwhile by
+    // another program is not used twice.
+    void keepNumberDistinct();
     // The gates the editor puts on the header (Printed for level 9, the
     // date for right 41, On Account for right 77), checked against what is
     // stored or, for a new header, what the engine put there; refuses with
