@@ -9,6 +9,7 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/test/TestDataset.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
 #include <memory>
@@ -127,6 +128,55 @@ TEST_F(RaceTest, OfTwoInvoicesCompletedAtOnceAgainstStockForOneExactlyOneComplet
         dm.reset();
         sys.reset();
     }
+}
+
+// The interleaving made on purpose: the second completion reads the stock
+// while the first has taken it but not yet committed, and then waits for it.
+TEST_F(RaceTest, ACompletionThatReadTheStockBeforeAnotherCommittedIsRefusedAfterIt)
+{
+    QStringList invoices;
+    for (int i = 0; i < 2; ++i) {
+        makeModules();
+        newDocument(dtInvoice);
+        addLine(QStringLiteral("TSTK"), 8);
+        dm->SaveHeader();
+        invoices << number().trimmed();
+    }
+    makeModules();
+    editor.docType = dtInvoice;
+    ASSERT_TRUE(dm->OpenDocument(invoices[0], dtInvoice));
+    // Started and connected first: on SQLite a program cannot even connect
+    // while a unit holds the write lock.
+    QProcess second;
+    second.start(zarn::test::binDir() + QStringLiteral("/zarn_orders_document_racer"),
+                 {QStringLiteral("complete"), path, invoices[1]});
+    QByteArray out;
+    while (!out.contains('\n') && second.waitForReadyRead(60000))
+        out += second.readAllStandardOutput();
+    ASSERT_TRUE(out.startsWith("ready")) << out.toStdString();
+    dm->onCompletionWrites = [&] {
+        second.write("go\n");
+        // Until the second program waits for this unit's rows (or, on SQLite,
+        // for its write lock).
+        db::Connection &con = *sys->MainCon();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000 && second.state() == QProcess::Running) {
+            if (con.backend() == db::Backend::PostgreSQL
+                    ? con.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).toInt() > 0
+                    : waited.elapsed() > 1500)
+                break;
+            second.waitForFinished(50);
+        }
+    };
+    dm->CompleteDocument(true);
+    dm->onCompletionWrites = nullptr;
+    second.waitForFinished(60000);
+    const QString told = QString::fromUtf8(second.readAllStandardOutput()).trimmed();
+    EXPECT_TRUE(told.startsWith(QLatin1String("refused 6500"))) << told.toStdString();
+    EXPECT_EQ(onHand(), 2.0);
+    EXPECT_EQ(layered(), 2.0);
+    EXPECT_EQ(issued(), 8.0);
 }
 
 TEST_F(RaceTest, DocumentsMadeAtOnceAllKeepTheirOwnNumberAndWorkInProgressIsTheirSum)
