@@ -4,6 +4,7 @@
 #include "zarn/base/Settings.h"
 #include "zarn/base/SingleInstance.h"
 #include "zarn/common/Messages.h"
+#include "zarn/db/DatasetPath.h"
 #include "zarn/launcher/MainMenu.h"
 #include "zarn/launcher/MessagesWindow.h"
 #include "zarn/launcher/PickDataSet.h"
@@ -27,6 +28,12 @@ int registerDataSet(int argc, char **argv)
     const QStringList args = app.arguments().mid(2);
     if (args.size() != 2 || args.at(0).isEmpty()) {
         err << "usage: kvomain --register-dataset PATH DESCRIPTION\n";
+        return 2;
+    }
+    // Not written to the settings file nor echoed: the refusal shows the
+    // path without its password.
+    if (const QString refusal = db::passwordInPathRefusal(args.at(0)); !refusal.isEmpty()) {
+        err << "kvomain: " << refusal << "\n";
         return 2;
     }
     IniFile ini = ZarnIni();

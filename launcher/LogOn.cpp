@@ -42,10 +42,15 @@ constexpr std::chrono::milliseconds kLongestDelay{30000};
 
 void sleepWithEvents(std::chrono::milliseconds delay)
 {
+    // An unattended run has no window to keep painted, and turning its event
+    // loop would let the script's idle driver take the line meant for what
+    // comes after the wait (a `quit` taken here ends nothing).
+    const bool unattended = dynamic_cast<ui::ScriptedPrompter *>(&ui::prompter()) != nullptr;
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < delay.count()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!unattended)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(50);
     }
 }

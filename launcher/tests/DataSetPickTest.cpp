@@ -176,9 +176,11 @@ struct LauncherProgramRun {
             p.waitForFinished();
             ADD_FAILURE() << "the launcher did not end";
         }
+        output = p.readAllStandardOutput() + p.readAllStandardError();
         QFile l(log);
         return {p.exitCode(), l.open(QIODevice::ReadOnly) ? l.readAll() : QByteArray()};
     }
+    QByteArray output; // what the last run printed
 };
 
 // The launcher program itself: it ends when no dataset is listed, and its
@@ -200,6 +202,26 @@ TEST(LauncherProgram, EndsWith6019WithoutDatasetsAndRegistersOne)
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed[0].connection, QStringLiteral("/data/demo.db"));
     EXPECT_EQ(listed[0].description, QStringLiteral("Demo shop"));
+}
+
+// A password in a server path is refused when listing it as when opening
+// it: nothing is written and the password is not printed.
+TEST(LauncherProgram, RefusesToRegisterAServerPathThatCarriesAPassword)
+{
+    for (const QString &path : {QStringLiteral("postgresql://user:SECRET@db.example:5432/shop"),
+                                QStringLiteral("postgresql://db.example/shop?user=u&password=SECRET")}) {
+        LauncherProgramRun launcher;
+        const auto [exitCode, logged] =
+            launcher.run(test::binDir() + QStringLiteral("/kvomain"),
+                         {QStringLiteral("--register-dataset"), path, QStringLiteral("Shop")});
+        EXPECT_NE(exitCode, 0) << path.toStdString();
+        EXPECT_TRUE(launcher.output.contains("carries a password")) << launcher.output.toStdString();
+        EXPECT_FALSE(launcher.output.contains("SECRET")) << launcher.output.toStdString();
+        const QString iniPath = launcher.config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI");
+        EXPECT_TRUE(ReadAvailableDataSets(IniFile(iniPath)).isEmpty());
+        QFile f(iniPath);
+        EXPECT_FALSE(f.open(QIODevice::ReadOnly) && f.readAll().contains("SECRET"));
+    }
 }
 
 // The language library is looked for beside the program: without it the

@@ -113,6 +113,16 @@ TEST_F(LogOnTest, RepeatedFailuresWaitLongerAlikeForUnknownUsersAndWrongPassword
     SetLogOnWait(previous);
 }
 
+TEST_F(LogOnTest, TheWaitAfterRepeatedFailuresLeavesAnUnattendedScriptsNextLineForWhatFollows)
+{
+    ui::ScopedScriptedPrompter p({QStringLiteral("quit")});
+    p->startIdleDriver();
+    // The fourth failure waits a second, the program's own way.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("wrong")).level, kLoggedOff);
+    EXPECT_EQ(p->remaining(), 1);
+}
+
 TEST_F(LogOnTest, ANewPasswordLongerThanTheLogOnTakesIsRefused)
 {
     auto window = logOn(QStringLiteral("smith"), QStringLiteral("secret"));

@@ -4,12 +4,16 @@
 
 #include "NewInvSupport.h"
 
+#include "zarn/base/ModuleStart.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/orders/OrderDialogs.h"
 
 namespace zarn::orders {
 
 namespace {
+
+// How long a save waits for a job's status row held by another save.
+constexpr quint16 kJobStatusLockSeconds = 3;
 
 // The customer's row, read once by key.
 struct CustomerRow {
@@ -191,6 +195,12 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
         for (db::DataSet *ds : std::initializer_list<db::DataSet *>{&tblOE_, &tblOENote_, &qryOEDet_, &tblOEDTNote_, &qryItemCuts_})
             ds->open();
     }
+    // As the editor offers them: invoices and credit notes for levels 7 to 9.
+    if (kind == dtInvoice || kind == dtCreditNote) {
+        const int level = main_.AccessLevel().digitValue();
+        if (level < 7 || level > 9)
+            throw EZarnException(6665);
+    }
     CustomerRow cust(sys_.MainCon(), customerChoice_);
     if (!cust.found())
         throw EZarnException(6006, {27});
@@ -232,8 +242,17 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
     }
     oe[QStringLiteral("DEFPOADDR")].setAsInteger(sysNumber(sys_, "DEFPOADDR"));
 
+    takeNumber(kind);
+    FStatusChanged = kind == dtQuote || kind == dtQuoteGroup || kind == dtGroupQuote;
+    FOldStatus.clear();
+    if (!flag(cust.q, "BUSRES"))
+        ApplyShipToChoice();
+}
+
+void TdmNewInv::takeNumber(TDocType kind)
+{
     TSysNumbers numbers(sys_);
-    db::Field &no = oe[QStringLiteral("NUMBER")];
+    db::Field &no = tblOE_[QStringLiteral("NUMBER")];
     switch (kind) {
     case dtInvoice: numbers.SetNextInvoiceNumber(no); break;
     case dtOrder: numbers.SetNextOrderNumber(no); break;
@@ -244,10 +263,28 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
     case dtCreditNote: numbers.SetNextCreditNumber(no); break;
     default: break;
     }
-    FStatusChanged = kind == dtQuote || kind == dtQuoteGroup || kind == dtGroupQuote;
-    FOldStatus.clear();
-    if (!flag(cust.q, "BUSRES"))
-        ApplyShipToChoice();
+}
+
+void TdmNewInv::keepNumberDistinct()
+{
+    // Checked in the inserting unit, under the write lock: the number shown
+    // since the document was begun may have been stored meanwhile by another
+    // program (a typed number, a counter set back). An automatic number then
+    // gives way to the next free one; a typed invoice number is refused, as
+    // no question is asked inside the unit.
+    db::Connection &con = *sys_.MainCon();
+    const TDocType kind = DocType();
+    const auto inUse = [&] {
+        return con.scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"),
+                          {{QStringLiteral("N"), text(tblOE_, "NUMBER")}, {QStringLiteral("T"), text(tblOE_, "TYPE")}})
+                   .toInt()
+            > 0;
+    };
+    for (int tries = 0; inUse(); ++tries) {
+        if ((kind == dtInvoice && !sysFlag(sys_, "AUTOGINVNO")) || tries >= 1000)
+            throw EZarnException(6004, {8});
+        takeNumber(kind);
+    }
 }
 
 void TdmNewInv::ApplyShipToChoice()
@@ -334,10 +371,43 @@ void TdmNewInv::checkRequiredHeaderFields()
         throw EZarnException(6009, {}, {requiredListText(list)});
 }
 
+bool TdmNewInv::hasRight(int right) const
+{
+    return CheckRights(FUserName, right, *sys_.MainCon());
+}
+
+void TdmNewInv::checkHeaderGates()
+{
+    bool printed = false, onAccount = false;
+    QDate date = QDate::currentDate();
+    if (tblOE_.state() == db::DataSetState::Insert) {
+        CustomerRow cust(sys_.MainCon(), text(tblOE_, "ID"));
+        onAccount = cust.found() && flag(cust.q, "ONACCOUNT");
+    } else {
+        db::Query q(sys_.MainCon(), QStringLiteral("SELECT PRINTED, [DATE], ONACCOUNT FROM OE WHERE NUMBER = :N AND TYPE = :T"));
+        q.setParam(QStringLiteral("N"), text(tblOE_, "NUMBER"));
+        q.setParam(QStringLiteral("T"), text(tblOE_, "TYPE"));
+        q.open();
+        if (q.isEmpty())
+            return;
+        printed = flag(q, "PRINTED");
+        onAccount = flag(q, "ONACCOUNT");
+        date = q[QStringLiteral("DATE")].asDate();
+    }
+    if (!printed && flag(tblOE_, "PRINTED") && main_.AccessLevel() != QLatin1Char('9'))
+        throw EZarnException(6661);
+    if (tblOE_[QStringLiteral("DATE")].asDate() != date && !hasRight(41))
+        throw EZarnException(6662);
+    if (flag(tblOE_, "ONACCOUNT") != onAccount && !hasRight(77))
+        throw EZarnException(6663);
+}
+
 void TdmNewInv::headerBeforePost()
 {
     if (!text(tblOE_, "NUMBER").trimmed().isEmpty() && !text(tblOE_, "TYPE").trimmed().isEmpty() && editing(tblOE_)) {
         checkRequiredHeaderFields();
+        // Before the engine's own mark of a printed document below.
+        checkHeaderGates();
         if (!CheckMinimumMargin())
             throw EZarnException(6411);
         const TDocType kind = DocType();
@@ -366,7 +436,10 @@ void TdmNewInv::writeJobStatus()
     js.setIndexName(QStringLiteral("FK_JOBNO"));
     js.open();
     if (js.findKey({text(tblOE_, "JOBNO")})) {
-        js.edit();
+        // Another quote of the job may be saving this row at the same
+        // moment: waited for a little while, as for the write lock, before
+        // the save is refused (6034).
+        EditWithRetry(js, kJobStatusLockSeconds);
     } else {
         js.append();
         js[QStringLiteral("JOBNO")].setAsString(text(tblOE_, "JOBNO"));
@@ -428,6 +501,8 @@ void TdmNewInv::SaveHeader()
     } else if (newShare != oldShare) {
         addWorkInProgress(newCust, newShare - oldShare);
     }
+    if (inserting)
+        keepNumberDistinct();
     tblOE_.post();
     headerAfterPost(inserting);
     tx.commit();

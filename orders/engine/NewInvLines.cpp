@@ -8,6 +8,8 @@
 #include "zarn/base/SysNumbers.h"
 #include "zarn/orders/OrderDialogs.h"
 
+#include <cmath>
+
 namespace zarn::orders {
 
 namespace {
@@ -25,8 +27,11 @@ double parseNumber(const QString &typed)
     return v;
 }
 
-Money parseMoney(const QString &typed)
+// A typed amount, refused outside the line's range before it becomes money
+// (which would not hold it).
+Money parseMoney(const QString &typed, int word)
 {
+    checkLineRange(parseNumber(typed), kLargestLineAmount, word);
     const auto m = Money::parse(StripThousandSeparators(typed.trimmed()));
     if (!m)
         throw EZarnException(6097);
@@ -39,6 +44,16 @@ Money round2(double v)
 }
 
 } // namespace
+
+void checkLineRange(double value, double largest, int word)
+{
+    if (!std::isfinite(value))
+        throw EZarnException(6097);
+    if (std::fabs(value) > largest) {
+        const QString limit = QString::number(largest, 'f', 2);
+        throw EZarnException(6048, {}, {QLatin1Char('-') + limit, limit, LoadZarnResString(word)});
+    }
+}
 
 QString TdmNewInv::lineQtyField() const
 {
@@ -131,8 +146,14 @@ void TdmNewInv::wireLineFields()
         l[QLatin1String(f)].onGetText = [this](const db::Field &fld) { return qtyText(fld); };
         l[QLatin1String(f)].onSetText = [this](db::Field &fld, const QString &t) { setQtyText(fld, t); };
     }
-    l[QStringLiteral("QtyShip")].onValidate = [this](db::Field &f) { validateQtyShip(f); };
+    l[QStringLiteral("QtyShip")].onValidate = [this](db::Field &f) {
+        if (!f.isNull())
+            checkLineRange(f.asFloat(), kLargestLineQty, 302);
+        validateQtyShip(f);
+    };
     l[QStringLiteral("QtyOrder")].onValidate = [this](db::Field &f) {
+        if (!f.isNull())
+            checkLineRange(f.asFloat(), kLargestLineQty, 302);
         if (text(qryOEDet_, "Item").trimmed().isEmpty())
             return;
         const int type = itemTypeOf(text(qryOEDet_, "Item"));
@@ -148,10 +169,18 @@ void TdmNewInv::wireLineFields()
         if ((flag(tblItem_, "POPUP") || flag(tblItem_, "USEXL")) && money(qryOEDet_, "RRP").isZero())
             qryOEDet_[QStringLiteral("RRP")].setAsMoney(RoundTo2DP(f.asMoney()));
     };
-    for (const char *f : {"Cost", "SalesCost"})
-        l[QLatin1String(f)].onSetText = [](db::Field &fld, const QString &t) {
-            fld.setAsMoney(RoundTo2DP(parseMoney(t)));
+    for (const char *f : {"Cost", "SalesCost"}) {
+        // A typed cost needs the right the editor shows costs by.
+        l[QLatin1String(f)].onSetText = [this](db::Field &fld, const QString &t) {
+            if (!hasRight(3))
+                throw EZarnException(6664);
+            fld.setAsMoney(RoundTo2DP(parseMoney(t, 310)));
         };
+        l[QLatin1String(f)].onValidate = [](db::Field &fld) {
+            if (!fld.isNull())
+                checkLineRange(fld.asMoney().toDouble(), kLargestLineAmount, 310);
+        };
+    }
     l[QStringLiteral("Cost")].onChange = [this](db::Field &f) { costChanged(f); };
     for (const char *f : {"SalesCost", "DispCost", "ExtendCost", "Cost"})
         l[QLatin1String(f)].onGetText = [this](const db::Field &fld) { return costWithTaxText(fld); };
@@ -346,7 +375,9 @@ QString TdmNewInv::qtyText(const db::Field &f)
 
 void TdmNewInv::setQtyText(db::Field &f, const QString &typed)
 {
-    const double value = RoundTo2DP(parseNumber(typed));
+    const double typedValue = parseNumber(typed);
+    checkLineRange(typedValue, kLargestLineQty, 302);
+    const double value = RoundTo2DP(typedValue);
     // A line without a display factor counts its quantity in stock units.
     f.setAsFloat(RoundTo2DP(DivideOK(number(f.dataSet(), "DspFactor")) * value));
 }
@@ -399,7 +430,7 @@ void TdmNewInv::validateQtyShip(db::Field &f)
 void TdmNewInv::setPriceText(db::Field &f, const QString &typed)
 {
     db::DataSet &line = f.dataSet();
-    const Money v = parseMoney(typed);
+    const Money v = parseMoney(typed, 345);
     if (itemIsKit(line)) {
         f.setAsMoney(Money());
         return;

@@ -170,6 +170,7 @@ void TdmNewInv::validatePrice(db::Field &f)
 {
     if (FQuietLinePost || f.isNull())
         return;
+    checkLineRange(f.asMoney().toDouble(), kLargestLineAmount, 345);
     if (f.asMoney() < Money())
         throw EZarnException(6013, {}, {QStringLiteral("0")});
     if (floorApplies() && editing(qryOEDet_) && locateItem(text(qryOEDet_, "Item"))

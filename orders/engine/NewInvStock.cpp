@@ -99,6 +99,28 @@ void TdmNewInv::moveOnHand(const QString &item, int itemLoc, double qty)
                     {{QStringLiteral("Q"), qty}, {QStringLiteral("I"), item}, {QStringLiteral("L"), itemLoc}});
 }
 
+void TdmNewInv::takeOnHand(const TStockLine &l, double qty)
+{
+    // Only while the stock read for the check is still there: a program
+    // that issued it first, at the same moment, leaves too little, and the
+    // row this update waited for no longer qualifies.
+    db::Connection &con = *sys_.MainCon();
+    db::Params p{{QStringLiteral("Q"), qty}, {QStringLiteral("I"), l.item}};
+    bool taken = con.execute(QStringLiteral("UPDATE ITEM SET ONHAND = ROUND(IFNULL(ONHAND, 0), 2) - :Q "
+                                            "WHERE ITEM = :I AND ROUND(IFNULL(ONHAND, 0), 2) >= :Q"),
+                             p)
+                 == 1;
+    if (taken && sys_.MultiLoc()) {
+        p.insert(QStringLiteral("L"), l.itemLoc);
+        taken = con.execute(QStringLiteral("UPDATE ItemDet SET Onhand = ROUND(IFNULL(Onhand, 0), 2) - :Q "
+                                           "WHERE Item = :I AND ItemLoc = :L AND ROUND(IFNULL(Onhand, 0), 2) >= :Q"),
+                            p)
+                == 1;
+    }
+    if (!taken)
+        throw EZarnException(6500, {}, {l.item.trimmed(), GetDocName(l.type)});
+}
+
 double TdmNewInv::issueFromLayers(TStockLine &l)
 {
     checkStockLine(l, true, 6006);
@@ -107,13 +129,21 @@ double TdmNewInv::issueFromLayers(TStockLine &l)
         throw EZarnException(6500, {}, {l.item.trimmed(), GetDocName(l.type)});
     db::Connection &con = *sys_.MainCon();
     const auto issue = [&](const TCostLayer &layer, double take) {
-        moveOnHand(l.item, l.itemLoc, -take);
+        takeOnHand(l, take);
+        // The layer as read, or the completion is refused whole: another
+        // program took from it in between.
         const double left = RoundTo2DP(layer.qty - take);
-        if (qFuzzyIsNull(left))
-            con.execute(QStringLiteral("DELETE FROM ItemCost WHERE [Key] = :K"), {{QStringLiteral("K"), layer.key}});
-        else
-            con.execute(QStringLiteral("UPDATE ItemCost SET Qty = :Q WHERE [Key] = :K"),
-                        {{QStringLiteral("Q"), left}, {QStringLiteral("K"), layer.key}});
+        db::Params p{{QStringLiteral("K"), layer.key}, {QStringLiteral("W"), layer.qty}};
+        int written = 0;
+        if (qFuzzyIsNull(left)) {
+            written = con.execute(QStringLiteral("DELETE FROM ItemCost WHERE [Key] = :K AND ROUND(IFNULL(Qty, 0), 2) = :W"), p);
+        } else {
+            p.insert(QStringLiteral("Q"), left);
+            written = con.execute(
+                QStringLiteral("UPDATE ItemCost SET Qty = :Q WHERE [Key] = :K AND ROUND(IFNULL(Qty, 0), 2) = :W"), p);
+        }
+        if (written != 1)
+            throw EZarnException(6500, {}, {l.item.trimmed(), GetDocName(l.type)});
         db::Params row = lineKey(l);
         row.insert(QStringLiteral("I"), l.item);
         row.insert(QStringLiteral("Q"), take);

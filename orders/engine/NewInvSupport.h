@@ -30,4 +30,13 @@ QString requiredList(const QList<int> &captions);
 // The list with its last "," turned into ".".
 QString requiredListText(QString list);
 
+// The largest quantity and the largest unit amount (price or cost) a line
+// takes: their product, and a document of many such lines, stays well inside
+// what an amount holds.
+inline constexpr double kLargestLineQty = 9999999.99;
+inline constexpr double kLargestLineAmount = 9999999.99;
+// Refuses what is not a number (inf, nan: 6097) and what lies outside
+// +-largest (6048, naming the column by its word).
+void checkLineRange(double value, double largest, int word);
+
 } // namespace zarn::orders

@@ -1,10 +1,12 @@
 #include "zarn/db/Connection.h"
+#include "zarn/db/DatasetPath.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Procedures.h"
 #include "zarn/db/Schema.h"
 #include "Internal.h"
 
 #include <QAtomicInteger>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QScopeGuard>
@@ -134,6 +136,23 @@ int nativeErrorCode(const QSqlError &e)
     return packed;
 }
 
+// A failed statement as the user is told of it: what went wrong in plain
+// words, never the statement, which goes to the log for whoever looks after
+// the dataset.
+DbError statementError(const QSqlError &e, const QString &sql, Backend backend)
+{
+    const QString server = lastErrorText(e);
+    qWarning().noquote() << "statement failed:" << server << "in:" << sql;
+    // SQLite's result code, or the server's SQLSTATE (class 53100: disk full).
+    const bool diskFull = backend == Backend::SQLite ? (e.nativeErrorCode().toInt() & 0xFF) == SQLITE_FULL
+                                                     : e.nativeErrorCode() == QLatin1String("53100");
+    if (diskFull)
+        return DbError(QStringLiteral("The disk that holds the dataset is full: nothing was saved. Free some space on it "
+                                      "and try again."),
+                       sql, nativeErrorCode(e));
+    return DbError(server, sql, nativeErrorCode(e));
+}
+
 } // namespace
 
 bool isServerPath(const QString &path)
@@ -153,6 +172,18 @@ QString displayPath(const QString &path)
     q.removeAllQueryItems(QStringLiteral("password"));
     url.setQuery(q);
     return url.toString();
+}
+
+QString passwordInPathRefusal(const QString &path)
+{
+    if (!isServerPath(path))
+        return {};
+    const QUrl url(path);
+    if (url.password().isEmpty() && !QUrlQuery(url).hasQueryItem(QStringLiteral("password")))
+        return {};
+    return QStringLiteral("The dataset path %1 carries a password. A password is never taken from a dataset path: "
+                          "put it in ~/.pgpass and give the path without it.")
+        .arg(displayPath(path));
 }
 
 void Connection::setBusyWait(BusyWait wait)
@@ -270,11 +301,8 @@ void Connection::connect(bool create)
         QUrl url(path_);
         if (!url.isValid() || url.path().size() < 2)
             throw DatasetOpenError(QStringLiteral("The dataset path %1 names no database.").arg(displayPath(path_)));
-        if (!url.password().isEmpty() || QUrlQuery(url).hasQueryItem(QStringLiteral("password")))
-            throw DatasetOpenError(
-                QStringLiteral("The dataset path %1 carries a password. A password is never taken from a dataset path: "
-                               "put it in ~/.pgpass and give the path without it.")
-                    .arg(displayPath(path_)));
+        if (const QString refusal = passwordInPathRefusal(path_); !refusal.isEmpty())
+            throw DatasetOpenError(refusal);
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connName_);
         db_.setHostName(url.host());
         db_.setPort(url.port(5432));
@@ -454,9 +482,9 @@ void Connection::commit()
         throw DbError(QStringLiteral("No transaction is active."));
     QSqlQuery q(db_);
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QString err = lastErrorText(q.lastError());
+        const DbError err = statementError(q.lastError(), QStringLiteral("COMMIT"), backend_);
         rollback();
-        throw DbError(err, QStringLiteral("COMMIT"));
+        throw err;
     }
     txDepth_ = 0;
     txFailed_ = false;
@@ -545,8 +573,7 @@ QSqlQuery Connection::prepareNative(const QString &nativeSql, const Params &para
     QSqlQuery q(db_);
     q.setForwardOnly(forwardOnly);
     if (!q.prepare(nativeSql))
-        throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + nativeSql, nativeSql,
-                      nativeErrorCode(q.lastError()));
+        throw statementError(q.lastError(), nativeSql, backend_);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindValue(QLatin1Char(':') + it.key(), toDb(backend_, it.value()));
     return q;
@@ -559,16 +586,14 @@ QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contex
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (!retryWhileBusy(q, [&] { return q.exec(nativeSql); }))
-        throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + contextSql, contextSql,
-                      nativeErrorCode(q.lastError()));
+        throw statementError(q.lastError(), contextSql, backend_);
     return q;
 }
 
 void Connection::execNative(QSqlQuery &q, const QString &contextSql) const
 {
     if (!retryWhileBusy(q, [&] { return q.exec(); }))
-        throw DbError(lastErrorText(q.lastError()) + QStringLiteral("\nin: ") + contextSql, contextSql,
-                      nativeErrorCode(q.lastError()));
+        throw statementError(q.lastError(), contextSql, backend_);
 }
 
 int Connection::execute(const QString &sql, const Params &params)

@@ -224,13 +224,15 @@ QVariant coerceToField(FieldType type, int size, const QVariant &v)
         return QVariant();
     switch (type) {
     case FieldType::String: {
-        QString s = rtrim(v.userType() == qMetaTypeId<Money>() ? v.value<Money>().toString(4) : v.toString());
+        // A NUL ends a text on one backend and is refused by the other:
+        // it is removed on both alike.
+        QString s = rtrim((v.userType() == qMetaTypeId<Money>() ? v.value<Money>().toString(4) : v.toString()).remove(QChar()));
         if (size > 0 && s.size() > size)
             s = rtrim(s.left(size));
         return s;
     }
     case FieldType::Memo:
-        return v.toString();
+        return v.toString().remove(QChar());
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::AutoInc:

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zarn::db;
@@ -299,4 +300,70 @@ TEST(Connection, MaintenanceNeedsTheDatasetToItselfAndBacksUpWhole)
         auto copy = Connection::open(file);
         EXPECT_EQ(nameOf(*copy, QStringLiteral("C1")), QStringLiteral("Smith"));
     }
+}
+
+// What a user is told when a statement fails: the plain message, never the
+// statement, which goes to the log; a full disk says so and that nothing was
+// saved.
+namespace {
+QStringList g_logged;
+void keepWarnings(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_logged << text;
+}
+} // namespace
+
+TEST(Connection, AFailedStatementTellsThePlainMessageAndLogsTheStatement)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('1', 'One')"));
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
+    const auto told = [&](const std::function<void()> &work) {
+        try {
+            work();
+        } catch (const DbError &e) {
+            return e.message();
+        }
+        return QStringLiteral("(nothing)");
+    };
+    const QString duplicate = told([&] { con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('1', 'Again')")); });
+    QString full;
+    if (con->backend() == Backend::SQLite) {
+        // The file may grow no further: the next page it needs is "disk full".
+        const int pages = con->scalar(QStringLiteral("PRAGMA page_count")).toInt();
+        con->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+        full = told([&] {
+            con->execute(QStringLiteral("INSERT INTO TCust (ID, Notes) VALUES ('2', :n)"),
+                         {{QStringLiteral("n"), QString(200000, QLatin1Char('x'))}});
+        });
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_NE(duplicate, QStringLiteral("(nothing)"));
+    EXPECT_FALSE(duplicate.contains(QLatin1String("INSERT"))) << duplicate.toStdString();
+    EXPECT_TRUE(g_logged.join(QLatin1Char('\n')).contains(QLatin1String("INSERT INTO"))) << g_logged.join(QLatin1Char('\n')).toStdString();
+    if (con->backend() == Backend::SQLite) {
+        EXPECT_EQ(full, QStringLiteral("The disk that holds the dataset is full: nothing was saved. Free some space on it and "
+                                       "try again."));
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust")).toInt(), 1);
+    }
+}
+
+// A NUL typed into a text is removed, alike on both backends.
+TEST(Connection, ANulInATypedTextIsRemovedOnEveryBackend)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    Table t(con, QStringLiteral("TCust"));
+    t.open();
+    t.append();
+    t[QStringLiteral("ID")].setAsString(QStringLiteral("1"));
+    t[QStringLiteral("Name")].setText(QStringLiteral("Tab") + QChar() + QStringLiteral("le"));
+    t[QStringLiteral("Notes")].setText(QStringLiteral("a") + QChar() + QStringLiteral("b"));
+    t.post();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Name FROM TCust WHERE ID = '1'")).toString(), QStringLiteral("Table"));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Notes FROM TCust WHERE ID = '1'")).toString(), QStringLiteral("ab"));
 }

@@ -427,6 +427,17 @@ private:
     void headerBeforeEdit();
     void headerBeforePost();
     void checkRequiredHeaderFields();
+    // The next number of the kind into the header being made.
+    void takeNumber(TDocType kind);
+    // Inside the unit that inserts the header: a number stored meanwhile by
+    // another program is not used twice.
+    void keepNumberDistinct();
+    // The gates the editor puts on the header (Printed for level 9, the
+    // date for right 41, On Account for right 77), checked against what is
+    // stored or, for a new header, what the engine put there; refuses with
+    // the gate's message.
+    void checkHeaderGates();
+    bool hasRight(int right) const;
     void writeJobStatus();
     void addWorkInProgress(const QString &custId, Money amount);
     void headerCalcFields(db::DataSet &ds);
@@ -497,6 +508,9 @@ private:
     QList<TCostLayer> costLayers(const QString &item, int itemLoc, const QDate &low, const QDate &high);
     void checkStockLine(const TStockLine &l, bool issuing, int missingItemMessage);
     void moveOnHand(const QString &item, int itemLoc, double qty);
+    // Takes `qty` off the line's item (and location) only while that much is
+    // on hand; refuses with 6500 otherwise.
+    void takeOnHand(const TStockLine &l, double qty);
     double issueFromLayers(TStockLine &l);
     void returnToLayers(const TStockLine &l, const QString &item, int itemLoc);
     double splitOffRows(const TStockLine &l, double rest);

@@ -1,0 +1,111 @@
+// One program of a race between programs on one dataset, through the document
+// data module as an editor would use it. It says "ready", waits for a line on
+// its input (so that every program starts at once), does its one thing and
+// prints what became of it:
+//   make PATH LETTER CUSTOMER ITEM   a new document of that kind with one line
+//                                    of the item: "saved NUMBER SUBTOTAL" or
+//                                    "failed MESSAGE"
+//   complete PATH NUMBER             ticks the invoice complete: "completed"
+//                                    or "refused MESSAGE"
+//   status PATH NUMBER CODE          gives the quote that status and saves it:
+//                                    "saved NUMBER" or "failed MESSAGE"
+
+#include "zarn/base/TblSys.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/orders/NewInv.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace zarn;
+
+namespace {
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(QString(line).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    std::fflush(stdout);
+}
+
+QString what(const std::exception &e)
+{
+    if (const auto *z = dynamic_cast<const EZarnException *>(&e))
+        return QString::number(z->number()) + QLatin1Char(' ') + z->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString mode = args.value(1);
+    // Questions are answered as a user who does not know would: Cancel.
+    ui::ScopedScriptedPrompter prompts;
+    std::unique_ptr<TdmSys> sys;
+    try {
+        sys = TdmSys::Create(args.value(2));
+    } catch (const std::exception &e) {
+        say(QStringLiteral("failed ") + what(e));
+        return 1;
+    }
+    orders::THeadlessEditor editor;
+    orders::THeadlessMainWindow mainWindow;
+    orders::TdmNewInv dm(*sys, editor, mainWindow);
+    say(QStringLiteral("ready"));
+    std::string go;
+    std::getline(std::cin, go);
+    const QString result = mode == QLatin1String("complete") ? QStringLiteral("refused ") : QStringLiteral("failed ");
+    try {
+        if (mode == QLatin1String("make")) {
+            const TDocType kind = GetDocType(args.value(3));
+            editor.docType = kind;
+            dm.SetCustomerChoice(args.value(4));
+            dm.NewDocument(kind);
+            dm.tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Test Seller"));
+            dm.SetJobNoText(QStringLiteral("j1"));
+            if (kind == dtQuote)
+                dm.tblOE_[QStringLiteral("STATUS")].setAsString(QStringLiteral("P"));
+            dm.SaveHeader();
+            dm.AppendLine();
+            dm.SetLineItem(args.value(5));
+            dm.qryOEDet_[CountsQtyShip(kind) ? QStringLiteral("QtyShip") : QStringLiteral("QtyOrder")].setAsFloat(1);
+            dm.PostLine();
+            dm.EditHeader();
+            dm.SaveHeader();
+            say(QStringLiteral("saved %1 %2").arg(dm.tblOE_[QStringLiteral("NUMBER")].asString().trimmed(),
+                                                  dm.tblOE_[QStringLiteral("SUBTOTAL")].asMoney().toString()));
+            return 0;
+        }
+        if (mode == QLatin1String("status")) {
+            editor.docType = dtQuote;
+            if (!dm.OpenDocument(args.value(3), dtQuote)) {
+                say(QStringLiteral("failed no such quote"));
+                return 1;
+            }
+            dm.EditHeader();
+            dm.tblOE_[QStringLiteral("STATUS")].setAsString(args.value(4));
+            dm.SaveHeader();
+            say(QStringLiteral("saved ") + args.value(3));
+            return 0;
+        }
+        if (mode == QLatin1String("complete")) {
+            editor.docType = dtInvoice;
+            if (!dm.OpenDocument(args.value(3), dtInvoice)) {
+                say(QStringLiteral("refused no such invoice"));
+                return 1;
+            }
+            dm.CompleteDocument(true);
+            say(QStringLiteral("completed"));
+            return 0;
+        }
+    } catch (const std::exception &e) {
+        say(result + what(e));
+        return 1;
+    }
+    return 2;
+}

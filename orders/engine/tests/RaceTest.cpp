@@ -1,0 +1,269 @@
+// Programs racing on one dataset through the document data module: making
+// documents at the same moment, and completing two invoices against stock
+// enough for one. Real processes, so that the database's own locking is what
+// is tested. ZARN_RACE_ROUNDS sets how many rounds run (a few by default, 10
+// and 20 for the full counts).
+
+#include "EngineFixture.h"
+
+#include "zarn/base/StrUtil.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+#include <memory>
+#include <vector>
+
+namespace zarn::orders::test {
+namespace {
+
+int rounds(int fallback)
+{
+    const int n = qEnvironmentVariableIntValue("ZARN_RACE_ROUNDS");
+    return n > 0 ? n : fallback;
+}
+
+// Starts the programs, lets them go at once and answers each one's last line.
+QStringList race(const std::vector<QStringList> &argsOfEach)
+{
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (const QStringList &args : argsOfEach) {
+        auto p = std::make_unique<QProcess>();
+        p->start(zarn::test::binDir() + QStringLiteral("/zarn_orders_document_racer"), args);
+        programs.push_back(std::move(p));
+    }
+    std::vector<QByteArray> out(programs.size());
+    for (size_t i = 0; i < programs.size(); ++i) {
+        while (!out[i].contains('\n') && programs[i]->waitForReadyRead(60000))
+            out[i] += programs[i]->readAllStandardOutput();
+        EXPECT_TRUE(out[i].startsWith("ready")) << out[i].toStdString() << programs[i]->readAllStandardError().toStdString();
+        out[i].clear();
+    }
+    for (auto &p : programs)
+        p->write("go\n");
+    QStringList results;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        programs[i]->waitForFinished(120000);
+        out[i] += programs[i]->readAllStandardOutput();
+        // A program that ended without a word shows what it left on stderr.
+        if (out[i].trimmed().isEmpty())
+            out[i] = "(nothing) " + programs[i]->readAllStandardError().right(400);
+        results << QString::fromUtf8(out[i]).trimmed();
+    }
+    return results;
+}
+
+class RaceTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        exec(QStringLiteral("UPDATE CUST SET AUTOCOMP = FALSE"));
+    }
+    // The stock item's layers as (quantity, unit cost), oldest first.
+    QList<QPair<double, double>> layers()
+    {
+        db::Query q(sys->MainCon(), QStringLiteral("SELECT Qty, UnitCost FROM ItemCost WHERE Item = :I ORDER BY [Date], UnitCost"));
+        q.setParam(QStringLiteral("I"), item("TSTK"));
+        q.open();
+        QList<QPair<double, double>> out;
+        for (q.first(); !q.eof(); q.next())
+            out << qMakePair(q[QStringLiteral("Qty")].asFloat(), q[QStringLiteral("UnitCost")].asMoney().toDouble());
+        return out;
+    }
+    double sumOf(const QString &sql) { return scalar(sql, {{QStringLiteral("I"), item("TSTK")}}).toDouble(); }
+    double onHand() { return sumOf(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I")); }
+    double layered() { return sumOf(QStringLiteral("SELECT SUM(Qty) FROM ItemCost WHERE Item = :I")); }
+    double issued() { return sumOf(QStringLiteral("SELECT SUM(QTY) FROM IssuedStock WHERE ITEM = :I")); }
+    int documentsOf(const QString &kind)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = :T AND ID = :C"),
+                      {{QStringLiteral("T"), kind}, {QStringLiteral("C"), cust("TBUS")}})
+            .toInt();
+    }
+    static qint64 cents(const QVariant &v) { return qRound64(v.toString().toDouble() * 100); }
+};
+
+TEST_F(RaceTest, OfTwoInvoicesCompletedAtOnceAgainstStockForOneExactlyOneCompletes)
+{
+    // Two invoices of 8 against the 10 on hand in two layers of 5.
+    QStringList invoices;
+    for (int i = 0; i < 2; ++i) {
+        makeModules();
+        newDocument(dtInvoice);
+        addLine(QStringLiteral("TSTK"), 8);
+        dm->SaveHeader();
+        invoices << number().trimmed();
+    }
+    const auto startLayers = layers();
+    ASSERT_EQ(onHand(), 10.0);
+    ASSERT_EQ(layered(), 10.0);
+    dm.reset();
+    sys.reset();
+    for (int round = 0; round < rounds(4); ++round) {
+        SCOPED_TRACE(round);
+        const QStringList results = race({{QStringLiteral("complete"), path, invoices[0]},
+                                          {QStringLiteral("complete"), path, invoices[1]}});
+        const int completed = int(results.count(QStringLiteral("completed")));
+        EXPECT_EQ(completed, 1) << results.join(QLatin1Char('|')).toStdString();
+        for (const QString &r : results)
+            EXPECT_TRUE(r == QLatin1String("completed") || r.startsWith(QLatin1String("refused 6500"))) << r.toStdString();
+        makeModules();
+        EXPECT_EQ(onHand(), 10.0 - 8 * completed);
+        EXPECT_EQ(layered(), 10.0 - 8 * completed);
+        EXPECT_EQ(issued(), 8.0 * completed);
+        // Undone, both the stock and its layers are as they were.
+        for (int i = 0; i < 2; ++i) {
+            if (results.value(i) != QLatin1String("completed"))
+                continue;
+            editor.docType = dtInvoice;
+            ASSERT_TRUE(dm->OpenDocument(invoices[i], dtInvoice));
+            dm->CompleteDocument(false);
+            dm->SaveHeader();
+        }
+        EXPECT_EQ(onHand(), 10.0);
+        EXPECT_EQ(layers(), startLayers);
+        EXPECT_EQ(issued(), 0.0);
+        dm.reset();
+        sys.reset();
+    }
+}
+
+// The interleaving made on purpose: the second completion reads the stock
+// while the first has taken it but not yet committed, and then waits for it.
+TEST_F(RaceTest, ACompletionThatReadTheStockBeforeAnotherCommittedIsRefusedAfterIt)
+{
+    QStringList invoices;
+    for (int i = 0; i < 2; ++i) {
+        makeModules();
+        newDocument(dtInvoice);
+        addLine(QStringLiteral("TSTK"), 8);
+        dm->SaveHeader();
+        invoices << number().trimmed();
+    }
+    makeModules();
+    editor.docType = dtInvoice;
+    ASSERT_TRUE(dm->OpenDocument(invoices[0], dtInvoice));
+    // Started and connected first: on SQLite a program cannot even connect
+    // while a unit holds the write lock.
+    QProcess second;
+    second.start(zarn::test::binDir() + QStringLiteral("/zarn_orders_document_racer"),
+                 {QStringLiteral("complete"), path, invoices[1]});
+    QByteArray out;
+    while (!out.contains('\n') && second.waitForReadyRead(60000))
+        out += second.readAllStandardOutput();
+    ASSERT_TRUE(out.startsWith("ready")) << out.toStdString();
+    dm->onCompletionWrites = [&] {
+        second.write("go\n");
+        // Until the second program waits for this unit's rows (or, on SQLite,
+        // for its write lock).
+        db::Connection &con = *sys->MainCon();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000 && second.state() == QProcess::Running) {
+            if (con.backend() == db::Backend::PostgreSQL
+                    ? con.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).toInt() > 0
+                    : waited.elapsed() > 1500)
+                break;
+            second.waitForFinished(50);
+        }
+    };
+    dm->CompleteDocument(true);
+    dm->onCompletionWrites = nullptr;
+    second.waitForFinished(60000);
+    const QString told = QString::fromUtf8(second.readAllStandardOutput()).trimmed();
+    EXPECT_TRUE(told.startsWith(QLatin1String("refused 6500"))) << told.toStdString();
+    EXPECT_EQ(onHand(), 2.0);
+    EXPECT_EQ(layered(), 2.0);
+    EXPECT_EQ(issued(), 8.0);
+}
+
+TEST_F(RaceTest, DocumentsMadeAtOnceAllKeepTheirOwnNumberAndWorkInProgressIsTheirSum)
+{
+    makeModules();
+    const int programs = 16;
+    const char *kinds[] = {"I", "O", "Q"};
+    QSet<QString> seen;
+    for (int round = 0; round < rounds(2); ++round) {
+        SCOPED_TRACE(round);
+        const QString kind = QLatin1String(kinds[round % 3]);
+        std::vector<QStringList> args(size_t(programs),
+                                      {QStringLiteral("make"), path, kind, cust("TBUS"), QStringLiteral("TLAB")});
+        makeModules();
+        const int before = documentsOf(kind);
+        dm.reset();
+        sys.reset();
+        const QStringList results = race(args);
+        makeModules();
+        for (const QString &r : results) {
+            ASSERT_TRUE(r.startsWith(QLatin1String("saved "))) << r.toStdString();
+            const QStringList parts = r.split(QLatin1Char(' '));
+            const QString key = kind + parts.value(1);
+            EXPECT_FALSE(seen.contains(key)) << key.toStdString();
+            seen << key;
+            // What the program said it saved is there, with its amount.
+            EXPECT_EQ(cents(scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE TYPE = :T AND NUMBER = :N"),
+                                   {{QStringLiteral("T"), kind}, {QStringLiteral("N"), RightJustify(parts.value(1), 8)}})),
+                      cents(parts.value(2)))
+                << key.toStdString();
+        }
+        EXPECT_EQ(documentsOf(kind), before + programs);
+        const qint64 wip = cents(scalar(QStringLiteral("SELECT WIP FROM CustBal WHERE CUSTID = :C"), {{QStringLiteral("C"), cust("TBUS")}}));
+        const qint64 documents = cents(scalar(QStringLiteral("SELECT SUM(SUBTOTAL + FEDTAX) FROM OE WHERE ID = :C AND POSTED = FALSE "
+                                                             "AND TYPE IN ('I', 'O', 'C')"),
+                                              {{QStringLiteral("C"), cust("TBUS")}}));
+        EXPECT_EQ(wip, documents);
+        dm.reset();
+        sys.reset();
+    }
+}
+
+// The interleaving the race above may or may not hit, made on purpose:
+// another program stores a header with the number this one shows, between
+// the document being begun and saved.
+TEST_F(RaceTest, ANumberStoredByAnotherProgramMeanwhileGivesWayToTheNextFreeOne)
+{
+    for (const TDocType kind : {dtOrder, dtQuote, dtInvoice}) {
+        SCOPED_TRACE(int(kind));
+        newDocument(kind, cust("TBUS"), false);
+        const QString shown = number();
+        const auto other = db::Connection::open(path);
+        other->execute(QStringLiteral("INSERT INTO OE (ID, TYPE, NUMBER, JOBNO, SUBTOTAL, FEDTAX, POSTED) "
+                                      "VALUES (:C, :T, :N, :J, 40, 0, FALSE)"),
+                       {{QStringLiteral("C"), cust("TBUS")}, {QStringLiteral("T"), sDocType(kind)}, {QStringLiteral("N"), shown},
+                        {QStringLiteral("J"), RightJustify(QStringLiteral("J1"), 6)}});
+        dm->SaveHeader();
+        EXPECT_NE(number(), shown);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = :T AND NUMBER IN (:A, :B)"),
+                         {{QStringLiteral("T"), sDocType(kind)}, {QStringLiteral("A"), shown}, {QStringLiteral("B"), number()}})
+                      .toInt(),
+                  2);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE TYPE = :T AND NUMBER = :N"),
+                         {{QStringLiteral("T"), sDocType(kind)}, {QStringLiteral("N"), shown}})
+                      .toDouble(),
+                  40.0);
+    }
+}
+
+TEST_F(RaceTest, TwoQuotesOfOneJobSavedAtOnceAreBothSaved)
+{
+    QStringList quotes;
+    for (int i = 0; i < 2; ++i) {
+        newDocument(dtQuote);
+        quotes << number().trimmed();
+    }
+    dm.reset();
+    sys.reset();
+    const char *codes[] = {"H", "C"};
+    for (int round = 0; round < rounds(4); ++round) {
+        SCOPED_TRACE(round);
+        const QString code = QLatin1String(codes[round % 2]);
+        const QStringList results = race({{QStringLiteral("status"), path, quotes[0], code},
+                                          {QStringLiteral("status"), path, quotes[1], code}});
+        EXPECT_EQ(results, QStringList({QStringLiteral("saved ") + quotes[0], QStringLiteral("saved ") + quotes[1]}));
+    }
+}
+
+} // namespace
+} // namespace zarn::orders::test
