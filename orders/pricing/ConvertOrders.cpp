@@ -53,8 +53,12 @@ QList<TRow> rows(db::Connection &con, const QString &sql, const db::Params &para
 }
 
 QString s(const TRow &r, const char *name) { return r.value(str(name)).toString(); }
-double d(const TRow &r, const char *name) { return r.value(str(name)).toDouble(); }
-Money m(const TRow &r, const char *name) { return Money::fromDouble(r.value(str(name)).toDouble()); }
+double d(const TRow &r, const char *name)
+{
+    const QVariant v = r.value(str(name));
+    return v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().toDouble() : v.toDouble();
+}
+Money m(const TRow &r, const char *name) { return Money::fromDouble(d(r, name)); }
 
 const char *const NoteFields[] = {"COMMENTS", "MEASRDESC", "DOCDESC", "LAYDESC", "PICKING", "SETTEXT", "TERMS"};
 
@@ -176,18 +180,22 @@ bool TdmConvertOrdertoInvocies::askSeveralOrdersHeader(THeaderChoice &choice)
                      .toString()
                      .trimmed();
     {
-        TfrmDocPick pick(sys_.MainCon(), ui::dialogOwner());
-        pick.setWindowTitle(str("Sales Person"));
-        QString sql = str("SELECT SalesMan, Department, Title FROM SalesMen WHERE ((DiscontD = FALSE) OR (DiscontD IS NULL))");
+        DocPickSetup pick;
+        pick.title = str(" Sales Person");
+        pick.sql = str("SELECT SalesMan, Department, Title FROM SalesMen WHERE ((DiscontD = FALSE) OR (DiscontD IS NULL))");
         if (!entity.isEmpty()) {
-            sql += str(" AND ((Entity = :E) OR ((Entity = '') OR (Entity IS NULL)))");
-            pick.setParam(str("E"), entity);
+            pick.sql += str(" AND ((Entity = :E) OR ((Entity = '') OR (Entity IS NULL)))");
+            pick.params.insert(str("E"), entity);
         }
-        pick.setSql(sql);
-        pick.setKeyFields(str("SalesMan"));
-        if (ui::prompter().runModal(pick) != QDialog::Accepted)
+        pick.keyFields = str("SalesMan");
+        pick.columnTitles = ResStrings({3082, 3019, 3020});
+        pick.findFields = {str("SalesMan"), str("Department"), str("Title")};
+        pick.radioCaptions = ResStrings({3025, 3019, 3020});
+        pick.findCaptions = pick.radioCaptions;
+        QVariant result;
+        if (!RunDocPick(sys_.MainCon(), pick, result))
             return false;
-        choice.salesMan = pick.GetResult(str("SalesMan")).toString();
+        choice.salesMan = result.toString();
     }
     if (choice.salesMan.trimmed().isEmpty()
         || !con.scalar(str("SELECT COUNT(*) FROM SALESMEN WHERE SALESMAN = :S"), {{str("S"), choice.salesMan}}).toInt())
@@ -214,14 +222,19 @@ bool TdmConvertOrdertoInvocies::askSeveralOrdersHeader(THeaderChoice &choice)
             return false;
         return !choice.newJobDesc.trimmed().isEmpty();
     }
-    TfrmDocPick jobs(sys_.MainCon(), ui::dialogOwner());
-    jobs.setWindowTitle(str("Job Number"));
-    jobs.setSql(str("SELECT J.JobNo, J.[Desc], O.Type, O.Number FROM Jobs J LEFT OUTER JOIN OE O ON (J.JOBNO = O.JOBNO) "
-                    "WHERE 0=0"));
-    jobs.setKeyFields(str("JobNo"));
-    if (ui::prompter().runModal(jobs) != QDialog::Accepted)
+    DocPickSetup jobs;
+    jobs.title = str(" Job Number");
+    jobs.sql = str("SELECT J.JobNo, J.[Desc], O.Type, O.Number FROM Jobs J LEFT OUTER JOIN OE O ON (J.JOBNO = O.JOBNO) "
+                   "WHERE 0=0");
+    jobs.keyFields = str("JobNo");
+    jobs.columnTitles = ResStrings({3000, 3001, 3147, 3021});
+    jobs.findFields = {str("J.JOBNO"), str("J.\"DESC\""), str("O.TYPE"), str("O.NUMBER")};
+    jobs.radioCaptions = jobs.columnTitles;
+    jobs.findCaptions = jobs.columnTitles;
+    QVariant result;
+    if (!RunDocPick(sys_.MainCon(), jobs, result))
         return false;
-    choice.jobNo = jobs.GetResult(str("JobNo")).toString();
+    choice.jobNo = result.toString();
     return !choice.jobNo.trimmed().isEmpty();
 }
 
