@@ -108,6 +108,13 @@ Money TfrmSplitQty::GetQty() const
     return v->rounded(2);
 }
 
+void TfrmSplitQty::enterText(const QString &text)
+{
+    edQty->setText(text);
+    if (bbnOK->isEnabled())
+        bbnOK->click();
+}
+
 void TfrmSplitQty::bbnOKClick()
 {
     const Money v = GetQty();
@@ -154,6 +161,13 @@ TfrmNewJob::TfrmNewJob(const QString &defaultText, QWidget *parent) : QDialog(pa
 }
 
 QString TfrmNewJob::Description() const { return edJobDesc->text(); }
+
+void TfrmNewJob::enterText(const QString &text)
+{
+    edJobDesc->setText(text);
+    if (bbnOK->isEnabled())
+        bbnOK->click();
+}
 
 bool AskNewJobDescription(const QString &defaultText, QString &description)
 {
@@ -203,6 +217,13 @@ TfrmDeleteInvoice::TfrmDeleteInvoice(const QString &docNumber, const QString &do
     const auto update = [this] { bbnOK->setEnabled(!dbmReason->toPlainText().trimmed().isEmpty()); };
     connect(dbmReason, &QPlainTextEdit::textChanged, this, update);
     update();
+}
+
+void TfrmDeleteInvoice::enterText(const QString &text)
+{
+    dbmReason->setPlainText(text);
+    if (bbnOK->isEnabled())
+        bbnOK->click();
 }
 
 bool ExecuteDeleteDocumentDialog(const QString &docNumber, const QString &docType, const QString &userName)

@@ -30,8 +30,8 @@ void ConvertTest::SetUp()
     InsertRow(*con, QStringLiteral("TERMS"), {{"DESC", QStringLiteral("ZTERMS")}, {"LONGDESC", QStringLiteral("Pay in 7 days")}});
     InsertRow(*con, QStringLiteral("CustBal"), {{"CUSTID", Customer}, {"WIP", money(1000)}});
     InsertRow(*con, QStringLiteral("SALESMEN"), {{"SALESMAN", QStringLiteral("Zed Seller")}, {"COSTCENTER", QStringLiteral("CC1")}});
-    InsertRow(*con, QStringLiteral("JOBS"), {{"JOBNO", QStringLiteral("  ZJ1")}, {"DESC", QStringLiteral("Lounge")}});
-    InsertRow(*con, QStringLiteral("JOBS"), {{"JOBNO", QStringLiteral("  ZJ2")}, {"DESC", QStringLiteral("Hall")}});
+    InsertRow(*con, QStringLiteral("JOBS"), {{"JOBNO", QStringLiteral("   ZJ1")}, {"DESC", QStringLiteral("Lounge")}});
+    InsertRow(*con, QStringLiteral("JOBS"), {{"JOBNO", QStringLiteral("   ZJ2")}, {"DESC", QStringLiteral("Hall")}});
     InsertRow(*con, QStringLiteral("ITEM"), {{"ITEM", QStringLiteral("ZCARPET")}, {"DESC", QStringLiteral("Carpet")},
                                              {"TYPE", 0}, {"TAXABLE", QStringLiteral("ZG")}});
 }

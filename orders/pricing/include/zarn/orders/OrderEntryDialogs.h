@@ -10,6 +10,7 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
+#include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -25,13 +26,14 @@ namespace zarn::orders {
 class TOEOrders;
 
 // ---- Split Item ---------------------------------------------------------------
-class TfrmSplitQty : public QDialog {
+class TfrmSplitQty : public QDialog, public ui::ScriptableInput {
     Q_OBJECT
 public:
     TfrmSplitQty(db::Money qty, db::Money maxQty, QWidget *parent = nullptr);
     // The typed quantity; message 6097 when it is not a number.
     db::Money GetQty() const;
     db::Money Limit() const { return limit_; }
+    void enterText(const QString &text) override;
     QLineEdit *edQty;
     QPushButton *bbnOK;
 
@@ -43,11 +45,12 @@ private:
 db::Money ExecuteSplitQtyDialog(db::Money qty, db::Money maxQty);
 
 // ---- Job Description --------------------------------------------------------------
-class TfrmNewJob : public QDialog {
+class TfrmNewJob : public QDialog, public ui::ScriptableInput {
     Q_OBJECT
 public:
     explicit TfrmNewJob(const QString &defaultText, QWidget *parent = nullptr);
     QString Description() const;
+    void enterText(const QString &text) override;
     QLineEdit *edJobDesc;
     QPushButton *bbnOK;
 };
@@ -59,10 +62,12 @@ bool AskNewJobDescription(const QString &defaultText, QString &description);
 QString CreateNewJobDialog(const QString &defaultText);
 
 // ---- Delete Invoice -------------------------------------------------------------
-class TfrmDeleteInvoice : public QDialog {
+class TfrmDeleteInvoice : public QDialog, public ui::ScriptableInput {
     Q_OBJECT
 public:
     TfrmDeleteInvoice(const QString &docNumber, const QString &docType, QWidget *parent = nullptr);
+    // The reason typed, then OK.
+    void enterText(const QString &text) override;
     QPlainTextEdit *dbmReason;
     QPushButton *bbnOK;
 };
