@@ -80,4 +80,7 @@ bool ExecuteConvertOrders(const QString &orderNumber, const QString &customerID,
 bool ExecutePickOrders(const QString &customerID, QStringList &numbers, TDocType fromKind, TDocType newKind);
 bool ExecutePickOrderLines(const QStringList &numbers, TOEOrders &picked, TDocType fromKind, TDocType newKind);
 
+// The demo shop's customer with two orders to invoice and a deposit.
+void AddDemoConversionOrders(TdmSys &sys);
+
 } // namespace zarn::orders
