@@ -262,6 +262,16 @@ TfrmPayTransfer::TfrmPayTransfer(db::ConnectionPtr con, const QString &customerI
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(dbgPayments, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *it) { Toggle(it->data(0, Qt::UserRole).toString()); });
+    // Space ticks or unticks the current payment, as a double click does.
+    auto *tick = new QAction(str("Tick"), this);
+    tick->setObjectName(str("actTick"));
+    tick->setShortcut(Qt::Key_Space);
+    tick->setShortcutContext(Qt::WidgetShortcut);
+    connect(tick, &QAction::triggered, this, [this] {
+        if (QTreeWidgetItem *it = dbgPayments->currentItem())
+            Toggle(it->data(0, Qt::UserRole).toString());
+    });
+    dbgPayments->addAction(tick);
     auto *split = new QAction(str("Split"), this);
     split->setObjectName(str("mniSplit"));
     connect(split, &QAction::triggered, this, [this] {
@@ -289,6 +299,7 @@ void TfrmPayTransfer::refresh()
                           "AND BAL = AMT AND A.ID = :ID ORDER BY A.REFERENCE"));
     q.setParam(str("ID"), customerID_);
     q.open();
+    const QString current = dbgPayments->currentItem() ? dbgPayments->currentItem()->data(0, Qt::UserRole).toString() : QString();
     dbgPayments->clear();
     for (q.first(); !q.eof(); q.next()) {
         const QString ref = q[str("REFERENCE")].asString();
@@ -300,6 +311,12 @@ void TfrmPayTransfer::refresh()
         it->setTextAlignment(3, Qt::AlignCenter);
     }
     bbnOK->setEnabled(!ticked_.isEmpty());
+    int at = 0;
+    for (int i = 0; i < dbgPayments->topLevelItemCount(); ++i)
+        if (dbgPayments->topLevelItem(i)->data(0, Qt::UserRole).toString() == current)
+            at = i;
+    if (dbgPayments->topLevelItemCount() > 0)
+        dbgPayments->setCurrentItem(dbgPayments->topLevelItem(at));
 }
 
 bool TfrmPayTransfer::HasPayments() const { return dbgPayments->topLevelItemCount() > 0; }
