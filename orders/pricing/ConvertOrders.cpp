@@ -399,6 +399,22 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
                     {{str("NN"), newNumber_}, {str("NT"), nl}, {str("R"), newRec}, {str("P"), po}, {str("C"), cutID}});
     };
 
+    // A new line of the new document at the counters, with what every copy takes.
+    const auto newLine = [&](const TRow &line) {
+        posting::TOEDetInsertValues v;
+        v.Number = newNumber_;
+        v.Type = nl;
+        v.RecordNo = recordNo;
+        v.ListOrder = listOrder;
+        v.Item = s(line, "ITEM");
+        v.Desc = s(line, "DESC");
+        v.Taxable = s(line, "TAXABLE");
+        v.ParentVend = s(line, "PARENTVEND");
+        v.DspUnitOfM = s(line, "DSPUNITOFM");
+        v.DspFactor = d(line, "DSPFACTOR");
+        return v;
+    };
+
     for (int i = 0; i < order.GetCount(); ++i) {
         const TOEDetailLine &picked = *order.Line(i);
         const QList<TRow> found = rows(
@@ -418,18 +434,8 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
 
         if (picked.GetCount() == 0) {
             if (IsKit(line.value(str("ITEMTYPE")).toInt())) {
-                posting::TOEDetInsertValues v;
-                v.Number = newNumber_;
-                v.Type = nl;
-                v.Item = s(line, "ITEM");
-                v.Desc = s(line, "DESC");
-                v.Taxable = s(line, "TAXABLE");
-                v.ParentVend = s(line, "PARENTVEND");
-                v.DspUnitOfM = s(line, "DSPUNITOFM");
+                posting::TOEDetInsertValues v = newLine(line);
                 v.QtyShip = d(line, "QTYSHIP");
-                v.DspFactor = d(line, "DSPFACTOR");
-                v.RecordNo = recordNo;
-                v.ListOrder = listOrder;
                 posting::TSQLStatement st;
                 posting::OEDetInsertSQL(v, st);
                 con.execute(st.Text, st.Params);
@@ -464,24 +470,14 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
             continue;
         }
         // Some cuts stay: the picked ones go to a copy of the line.
-        posting::TOEDetInsertValues v;
-        v.Number = newNumber_;
-        v.Type = nl;
-        v.RecordNo = recordNo;
-        v.ListOrder = listOrder;
-        v.Item = s(line, "ITEM");
-        v.Desc = s(line, "DESC");
-        v.Taxable = s(line, "TAXABLE");
+        posting::TOEDetInsertValues v = newLine(line);
         v.TaxableBuy = s(line, "TAXABLEBUY");
-        v.ParentVend = s(line, "PARENTVEND");
         v.POStatus = s(line, "POSTATUS");
         v.PONumber = po;
-        v.DspUnitOfM = s(line, "DSPUNITOFM");
         v.Price = m(line, "PRICE");
         v.Cost = m(line, "COST");
         v.SalesCost = m(line, "SALESCOST");
         v.RRP = m(line, "RRP");
-        v.DspFactor = d(line, "DSPFACTOR");
         v.Discount = d(line, "DISCOUNT");
         v.ItemLoc = line.value(str("ITEMLOC")).toInt();
         v.OnSale = line.value(str("ONSALE")).toBool();

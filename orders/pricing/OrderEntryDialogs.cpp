@@ -695,6 +695,10 @@ void TfrmPickOrderLines::FillTree()
             }
         }
     }
+    // Quantities and values line up on the right.
+    for (QTreeWidgetItemIterator it(chkList); *it; ++it)
+        for (int c = 2; c < 4; ++c)
+            (*it)->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     chkList->expandAll();
     for (int c = 1; c < 4; ++c)
         chkList->resizeColumnToContents(c);

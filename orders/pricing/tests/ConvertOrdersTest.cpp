@@ -8,6 +8,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/ConvertOrders.h"
+#include "zarn/orders/DocumentDependants.h"
 
 using namespace zarn;
 using namespace zarn::orders;
@@ -244,5 +245,27 @@ TEST_F(ConvertOrdersTest, NothingPickedChangesNothingAndAnUnknownCustomerIsRefus
         FAIL();
     } catch (const EZarnException &e) {
         EXPECT_EQ(e.number(), 6006);
+    }
+}
+
+// The one list of a document's dependants: every row of the document goes,
+// another document's rows stay.
+TEST_F(ConvertOrdersTest, TheDependantsOfADocumentGoWithItAndNoOtherRows)
+{
+    addOrder(num("ZO1"), QStringLiteral("   ZJ1"));
+    addLine(num("ZO1"), 1, 2, 5, {2});
+    addOrder(num("ZO2"), QStringLiteral("   ZJ1"));
+    addLine(num("ZO2"), 1, 2, 5, {2});
+    for (const char *n : {"ZO1", "ZO2"}) {
+        const db::Params p{{QStringLiteral("N"), num(n)}};
+        con->execute(QStringLiteral("INSERT INTO CPOEDetails (OENumber, OEDT, ID) VALUES (:N, 'O', 1)"), p);
+        con->execute(QStringLiteral("INSERT INTO cpDelays (OENUMBER, OEDT, CPID) VALUES (:N, 'O', 1)"), p);
+    }
+    DeleteDocumentDependants(*con, num("ZO1"), QStringLiteral("O"));
+    for (const TDocumentDependant &d : DocumentDependants()) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :N AND %3 = 'O'")
+                                .arg(QLatin1String(d.table), QLatin1String(d.numberField), QLatin1String(d.typeField));
+        EXPECT_EQ(count(sql, {{QStringLiteral("N"), num("ZO1")}}), 0) << d.table;
+        EXPECT_GE(count(sql, {{QStringLiteral("N"), num("ZO2")}}), 1) << d.table;
     }
 }
