@@ -32,7 +32,7 @@ void ConvertTest::SetUp()
     InsertRow(*con, QStringLiteral("SALESMEN"), {{"SALESMAN", QStringLiteral("Zed Seller")}, {"COSTCENTER", QStringLiteral("CC1")}});
     InsertRow(*con, QStringLiteral("JOBS"), {{"JOBNO", QStringLiteral("   ZJ1")}, {"DESC", QStringLiteral("Lounge")}});
     InsertRow(*con, QStringLiteral("JOBS"), {{"JOBNO", QStringLiteral("   ZJ2")}, {"DESC", QStringLiteral("Hall")}});
-    InsertRow(*con, QStringLiteral("ITEM"), {{"ITEM", QStringLiteral("ZCARPET")}, {"DESC", QStringLiteral("Carpet")},
+    InsertRow(*con, QStringLiteral("ITEM"), {{"ITEM", RightJustify(QStringLiteral("ZCARPET"), 15)}, {"DESC", QStringLiteral("Carpet")},
                                              {"TYPE", 0}, {"TAXABLE", QStringLiteral("ZG")}});
 }
 
@@ -60,7 +60,7 @@ void ConvertTest::addLine(const QString &number, int recordNo, double qty, doubl
 {
     InsertRow(*con, QStringLiteral("OEDet"),
               {{"TYPE", QStringLiteral("O")}, {"NUMBER", number}, {"RECORDNO", recordNo}, {"LISTORDER", recordNo},
-               {"ITEM", QStringLiteral("ZCARPET")}, {"DESC", QStringLiteral("Carpet")}, {"QTYSHIP", qty},
+               {"ITEM", RightJustify(QStringLiteral("ZCARPET"), 15)}, {"DESC", QStringLiteral("Carpet")}, {"QTYSHIP", qty},
                {"PRICE", money(price)}, {"EXTEND", money(qty * price)}, {"TAXABLE", QStringLiteral("ZG")},
                {"POSTATUS", po.isEmpty() ? QVariant() : QVariant(QStringLiteral("U"))},
                {"PONUMBER", po.isEmpty() ? QVariant() : QVariant(po)}});
@@ -72,7 +72,7 @@ void ConvertTest::addLine(const QString &number, int recordNo, double qty, doubl
     for (double q : cuts) {
         const double id = nextCut++;
         InsertRow(*con, QStringLiteral("ItemCuts"), {{"CUTID", id}, {"TYPE", QStringLiteral("O")}, {"NUMBER", number},
-                                                     {"PARENTREC", recordNo}, {"ITEM", QStringLiteral("ZCARPET")},
+                                                     {"PARENTREC", recordNo}, {"ITEM", RightJustify(QStringLiteral("ZCARPET"), 15)},
                                                      {"QUANTITY", q}, {"LOCNDESC", QStringLiteral("Room %1").arg(id)}});
         InsertRow(*con, QStringLiteral("tracks"), {{"CUTID", id}, {"OENUMBER", number}, {"OEDT", QStringLiteral("O")}});
         if (!po.isEmpty())

@@ -5,9 +5,11 @@
 
 #include "ConvertFixture.h"
 
+#include "zarn/base/StrUtil.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/ConvertOrders.h"
+#include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/DocumentDependants.h"
 
 using namespace zarn;
@@ -268,4 +270,56 @@ TEST_F(ConvertOrdersTest, TheDependantsOfADocumentGoWithItAndNoOtherRows)
         EXPECT_EQ(count(sql, {{QStringLiteral("N"), num("ZO1")}}), 0) << d.table;
         EXPECT_GE(count(sql, {{QStringLiteral("N"), num("ZO2")}}), 1) << d.table;
     }
+}
+
+// A kit line moved whole: a new kit line with its components re-keyed under
+// it, the old kit line gone; a kit of quantity 0 moves without a division.
+TEST_F(ConvertOrdersTest, AKitLineMovesWithItsComponentsUnderANewKitLine)
+{
+    InsertRow(*con, QStringLiteral("ITEM"), {{"ITEM", RightJustify(QStringLiteral("ZKIT"), 15)}, {"DESC", QStringLiteral("Kit")}, {"TYPE", 6},
+                                             {"TAXABLE", QStringLiteral("ZG")}});
+    addOrder(num("ZO1"), QStringLiteral("   ZJ1"));
+    addLine(num("ZO1"), 1, 1, 10);
+    for (const double kitQty : {2.0, 0.0}) {
+        const int kitRec = kitQty > 0 ? 2 : 5;
+        InsertRow(*con, QStringLiteral("OEDet"), {{"TYPE", QStringLiteral("O")}, {"NUMBER", num("ZO1")}, {"RECORDNO", kitRec},
+                                                  {"LISTORDER", kitRec}, {"ITEM", RightJustify(QStringLiteral("ZKIT"), 15)},
+                                                  {"DESC", QStringLiteral("Kit")}, {"QTYSHIP", kitQty},
+                                                  {"TAXABLE", QStringLiteral("ZG")}});
+        for (int c = 1; c <= 2; ++c)
+            InsertRow(*con, QStringLiteral("OEDet"),
+                      {{"TYPE", QStringLiteral("O")}, {"NUMBER", num("ZO1")}, {"RECORDNO", kitRec + c}, {"PARENTREC", kitRec},
+                       {"ITEM", RightJustify(QStringLiteral("ZCARPET"), 15)}, {"DESC", QStringLiteral("Part")}, {"QTYSHIP", kitQty * c},
+                       {"PRICE", QVariant::fromValue(db::Money(5))}, {"TAXABLE", QStringLiteral("ZG")}});
+    }
+    (*prompts)->addAnswers({QStringLiteral("yes")});
+    TdmConvertOrdertoInvocies dm(*sys, QStringLiteral("ZO1"), Customer, dtOrder, dtInvoice);
+    dm.pickOrderLines = [](const QStringList &numbers, TOEOrders &picked) {
+        TOEOrder *o = picked.Add();
+        o->Number = numbers.value(0);
+        o->Whole = true;
+        for (int r : {1, 2, 5}) {
+            TOEDetailLine *l = o->Add();
+            l->RecordNo = r;
+            l->Whole = true;
+        }
+        return true;
+    };
+    ASSERT_TRUE(dm.Convert());
+    db::Query q(con, QStringLiteral("SELECT RECORDNO, PARENTREC, ITEM, QTYSHIP FROM OEDet WHERE NUMBER = :N AND TYPE = 'I' "
+                                    "ORDER BY RECORDNO"));
+    q.setParam(QStringLiteral("N"), dm.NewNumber());
+    q.open();
+    QStringList seen;
+    for (q.first(); !q.eof(); q.next())
+        seen << QStringLiteral("%1/%2/%3/%4")
+                    .arg(q[QStringLiteral("RECORDNO")].asInteger())
+                    .arg(q[QStringLiteral("PARENTREC")].asInteger())
+                    .arg(q[QStringLiteral("ITEM")].asString().trimmed())
+                    .arg(q[QStringLiteral("QTYSHIP")].asFloat());
+    EXPECT_EQ(seen, QStringList({"1/0/ZCARPET/1", "2/0/ZKIT/2", "3/2/ZCARPET/2", "4/2/ZCARPET/4", "5/0/ZKIT/0",
+                                 "6/5/ZCARPET/0", "7/5/ZCARPET/0"}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE NUMBER = :N AND TYPE = 'O'"), {{QStringLiteral("N"), num("ZO1")}}), 0);
+    // 10 + 2 x 5 + 4 x 5.
+    EXPECT_EQ(value(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), inv(dm.NewNumber())).toDouble(), 40.0);
 }
