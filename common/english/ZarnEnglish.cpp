@@ -1011,7 +1011,7 @@ constexpr Text kTexts[] = {
     {5230, "Copy the cuts too?"},
     {5231, "Stock lines were put back on their parent items."},
     {5232, "The line's lay date %s differs from the document's lay date. Change it?"},
-    {5233, "Create a commission header for this salesperson?"},
+    {5233, "Create a new job for the new document?\rYes makes a new job, No picks an existing one."},
     {5234, "Cost of %s %s"},
     {5235, "Enter the cost:"},
     {5236, "Item %s has %s reserved but no reservations are recorded."},

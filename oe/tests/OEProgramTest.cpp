@@ -210,3 +210,38 @@ TEST_F(OEProgramOnShop, ATrackLayoutIsDrawnOnACutAndShownAgain)
 }
 
 } // namespace
+
+// Two orders of the demo customer made one invoice unattended: New, Invoice
+// from several orders, all orders and all their lines, a salesperson and an
+// existing job, Yes to removing the orders, the counter's invoice number, the
+// deposit of 500 ticked; then the invoice killed with a reason.
+TEST_F(OEProgramOnShop, TwoOrdersBecomeOneInvoiceWithTheDepositAndTheInvoiceIsKilledWithAReason)
+{
+    const QVariantMap before = row(QStringLiteral("SELECT COUNT(*) AS N FROM OE WHERE TYPE = 'O' AND ID = '  1007'"));
+    ASSERT_EQ(before["N"].toInt(), 2);
+    const QStringList script{
+        QStringLiteral("do mnuSalEnt"),  QStringLiteral("focus dbedCustID"), QStringLiteral("type 1007"),
+        QStringLiteral("key Return"),    QStringLiteral("do actNew"),        QStringLiteral("do rbCreate7"),
+        QStringLiteral("do rbCreateFrom353"), QStringLiteral("ok"), QStringLiteral("yes"), // 5250
+        QStringLiteral("do mniAll"),     QStringLiteral("do bbnOK"), // the orders
+        QStringLiteral("ok"),            // every line
+        QStringLiteral("pick Hemi Walker"), QStringLiteral("no"), QStringLiteral("pick 1004"),
+        QStringLiteral("yes"),           // 5303: the orders go
+        QStringLiteral("cancel"),        // no typed invoice number: the counter's
+        QStringLiteral("do actTick"),    QStringLiteral("do bbnOK"), // the deposit
+        QStringLiteral("do actKill"),    QStringLiteral("yes"), QStringLiteral("yes"),
+        QStringLiteral("text Made by mistake"),
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    const QVariantMap old = row(QStringLiteral("SELECT COUNT(*) AS N, MAX(NUMBERTO) AS TOINV FROM OEOldOrders"));
+    EXPECT_EQ(old["N"].toInt(), 2) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QVariantMap killed = row(QStringLiteral("SELECT NUMBER, TYPE, REASON FROM DelInvoices"));
+    EXPECT_EQ(killed["NUMBER"], old["TOINV"]);
+    EXPECT_EQ(killed["TYPE"].toString(), QStringLiteral("I"));
+    EXPECT_EQ(killed["REASON"].toString(), QStringLiteral("Made by mistake"));
+    const QVariantMap deposit = row(QStringLiteral("SELECT INVNO, OEDT FROM AR WHERE ID = '  1007' AND TYPE = 'UN'"));
+    EXPECT_EQ(deposit["INVNO"], old["TOINV"]);
+    EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) AS N FROM OE WHERE ID = '  1007'"))["N"].toInt(), 0);
+}

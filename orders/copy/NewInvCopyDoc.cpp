@@ -11,6 +11,7 @@
 #include "zarn/db/StatementList.h"
 #include "zarn/db/Table.h"
 #include "zarn/orders/CopyDialogs.h"
+#include "zarn/orders/DocumentDependants.h"
 #include "zarn/orders/NewInvSetItemLocs.h"
 #include "zarn/posting/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
@@ -352,10 +353,8 @@ void TdmNewInvCopyDoc::addDeleteSource()
 {
     // The quote's own rows go with it.
     const db::Params p = doc(sourceNumber_, srcLetter_);
-    for (const char *table : {"OEDet", "OENote", "OEDTNote", "ItemCuts"})
-        lines_.AddSQL(QStringLiteral("DELETE FROM %1 WHERE Number = :N AND Type = :T").arg(QLatin1String(table)), p, true);
-    lines_.AddSQL(QStringLiteral("DELETE FROM tracks WHERE OENUMBER = :N AND OEDT = :T"), p, true);
-    lines_.AddSQL(QStringLiteral("DELETE FROM CPOEDetails WHERE OENumber = :N AND OEDT = :T"), p, true);
+    for (const TDocumentDependant &d : DocumentDependants())
+        lines_.AddSQL(DocumentDependantDelete(d), p, true);
     lines_.AddSQL(QStringLiteral("DELETE FROM OE WHERE Number = :N AND Type = :T"), p);
 }
 

@@ -22,7 +22,7 @@ int ExecuteEditAreas(int area)
     return a ? a(area) : -1;
 }
 
-void AskJobDescription(const QString &defaultText, QString &jobNo)
+void CreateNewJob(const QString &defaultText, QString &jobNo)
 {
     const auto &a = EditorDialogAnswers().jobDescription;
     jobNo = a ? a(defaultText) : QString();
@@ -124,11 +124,12 @@ int ExecuteSalesCheck()
     return a ? a() : 2;
 }
 
-bool ConvertOrders(const QString &orderNumber, const QString &customerID, int mode, QString &newNumber,
-                   TDocType newKind)
+bool ConvertOrders(const QString &orderNumber, const QString &customerID, TDocType fromKind, TDocType newKind,
+                   QString &newNumber)
 {
+    newNumber.clear();
     const auto &a = EditorDialogAnswers().convertOrders;
-    return a ? a(orderNumber, customerID, mode, newNumber, newKind) : false;
+    return a ? a(orderNumber, customerID, fromKind, newKind, newNumber) : false;
 }
 
 void ExecuteDepositTransfer(const QString &customerID, const QString &docNumber, const QString &docType)

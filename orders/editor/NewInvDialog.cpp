@@ -630,10 +630,10 @@ bool TfrmNewInvDialog::CreateDocument()
             {{ui::Button::Yes, QStringLiteral("Copy")}, {ui::Button::No, QStringLiteral("Move")}});
         if (answer != ui::Button::Yes) {
             copy = false;
-            ok = ConvertOrders(sourceNumber, FCustomerID, 2, FNewNumber, FNewKind);
+            ok = ConvertOrders(sourceNumber, FCustomerID, dtOrder, FNewKind, FNewNumber);
         }
     } else if (FSourceKind == TNewDocSource::SeveralOrders) {
-        ok = ConvertOrders(QString(), FCustomerID, 2, FNewNumber, FNewKind);
+        ok = ConvertOrders(QString(), FCustomerID, dtOrder, FNewKind, FNewNumber);
     }
     if (copy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -679,7 +679,7 @@ void TNewInvHeaderPage::pickJob()
         const QString second = headerText(oe, "SHIPTO2").trimmed();
         const QString proposed = first.isEmpty() && second.isEmpty() ? QString() : first + QStringLiteral(" - ") + second;
         QString newJob;
-        AskJobDescription(proposed, newJob);
+        CreateNewJob(proposed, newJob);
         if (!newJob.trimmed().isEmpty()) {
             editHeader();
             dm.SetJobNoText(newJob);

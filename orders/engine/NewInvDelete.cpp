@@ -6,6 +6,7 @@
 #include "NewInvSupport.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/orders/DocumentDependants.h"
 #include "zarn/orders/OrderDialogs.h"
 
 namespace zarn::orders {
@@ -315,7 +316,7 @@ bool TdmNewInv::DeleteDocument()
             if (!stored.isEmpty() && !share.isZero())
                 addWorkInProgress(text(stored, "ID"), -share);
         }
-        con.execute(QStringLiteral("DELETE FROM OENOTE WHERE NUMBER = :N AND TYPE = :T"), key);
+        DeleteDocumentDependants(con, key.value(QStringLiteral("N")).toString(), key.value(QStringLiteral("T")).toString());
         if (editing(tblOE_))
             tblOE_.cancel();
         tblOE_.deleteRecord();

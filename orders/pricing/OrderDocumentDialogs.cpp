@@ -3,6 +3,7 @@
 #include "zarn/orders/AvailStock.h"
 #include "zarn/orders/InvType.h"
 #include "zarn/orders/NewInvPickerLink.h"
+#include "zarn/orders/OrderEntryDialogs.h"
 #include "zarn/orders/PricingDialogLink.h"
 #include "zarn/orders/TrackDesigner.h"
 
@@ -15,6 +16,7 @@ void InstallOrderDocumentDialogs()
     InstallNewInvStockPick();
     InstallTrackDesigner();
     InstallPrintTypeChoice();
+    InstallOrderEntryDialogs();
 }
 
 } // namespace zarn::orders

@@ -3,6 +3,7 @@
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/orders/CPDailyUpdate.h"
+#include "zarn/orders/ConvertOrders.h"
 #include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/NewInvCopyDoc.h"
 #include "../DemoData.h"
@@ -255,6 +256,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const QString
         orders::AddDemoCriticalPath(*sys->MainCon(), orders::AddDemoCopy(*sys));
         orders::AddDemoEditorDocuments(*sys);
         orders::AddDemoTrackOrder(*sys);
+        orders::AddDemoConversionOrders(*sys);
         orders::AddDemoCriticalPathReports(*sys->MainCon());
     }
 }

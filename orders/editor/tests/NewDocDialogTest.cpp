@@ -129,9 +129,9 @@ TEST_F(NewDocTest, AnInvoiceForACustomerOnCreditHoldIsRefusedWhileAnOrderIsNotCh
 TEST_F(NewDocTest, AnIncompleteOrderMadeAnInvoiceAsksFirstThenOffersCopyOrMove)
 {
     QString converted;
-    EditorDialogAnswers().convertOrders = [&](const QString &order, const QString &, int mode, QString &newNumber,
-                                              TDocType kind) {
-        converted = QStringLiteral("%1 %2 %3").arg(order.trimmed()).arg(mode).arg(sDocType(kind));
+    EditorDialogAnswers().convertOrders = [&](const QString &order, const QString &, TDocType from, TDocType kind,
+                                              QString &newNumber) {
+        converted = QStringLiteral("%1 %2 %3").arg(order.trimmed()).arg(int(from)).arg(sDocType(kind));
         newNumber = docNo("TINV");
         return true;
     };

@@ -132,7 +132,7 @@ TEST_F(DeleteTest, AnOrdersPurchaseOrdersAreCancelledOrUnlinked)
     EXPECT_EQ(scalar(QStringLiteral("SELECT REASON FROM OEIPCancel WHERE PO = 'PO1'")).toString(), QStringLiteral("Customer changed mind"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEIPCancel")).toInt(), 1);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT OENumber FROM Receipted WHERE PONumber = 'PO2'")).isNull());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM IPDet WHERE PONumber IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM IPDet WHERE PONumber IS NOT NULL AND NUMBER IN ('PO1', 'PO2')")).toInt(), 0);
     EXPECT_EQ((*prompts)->records().last().number, 5243);
 }
 

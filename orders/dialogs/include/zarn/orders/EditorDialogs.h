@@ -18,7 +18,7 @@ namespace zarn::orders {
 // "Edit Areas": the chosen area CODE, -1 when cancelled.
 int ExecuteEditAreas(int area);
 // "Job Description": appends a JOBS row and gives its JOBNO; empty when cancelled.
-void AskJobDescription(const QString &defaultText, QString &jobNo);
+void CreateNewJob(const QString &defaultText, QString &jobNo);
 // Line templates: the mode flag, the template choice ("Select Template to
 // use", -1 cancelled), the "Create From Template" form and its next line
 // (the InvTempD KEY, -1 none).
@@ -49,10 +49,11 @@ void ExecuteViewKitDetails(TDocType docType, const QString &docNumber, double re
 bool CheckCreditHold(const QString &customerID);
 // "Sales Check": the modal result, 1 (OK) to go on.
 int ExecuteSalesCheck();
-// Converts one order (or, with no number, orders the user picks) into a new
-// document; True and the new number on success.
-bool ConvertOrders(const QString &orderNumber, const QString &customerID, int mode, QString &newNumber,
-                   TDocType newKind);
+// Moves one order (or, with no number, orders the user picks) of kind
+// fromKind into a new document of kind newKind; True and the new number on
+// success, False when nothing was picked. A failure is raised, not shown.
+bool ConvertOrders(const QString &orderNumber, const QString &customerID, TDocType fromKind, TDocType newKind,
+                   QString &newNumber);
 // "Confirm Deposits for Invoice" when the customer has unallocated payments.
 void ExecuteDepositTransfer(const QString &customerID, const QString &docNumber, const QString &docType);
 
@@ -98,8 +99,8 @@ struct TEditorDialogAnswers {
     std::function<bool(TDocType docType, const QString &docNumber, double recordNo)> viewKitDetails;
     std::function<bool(const QString &customerID)> creditHold;
     std::function<int()> salesCheck;
-    std::function<bool(const QString &orderNumber, const QString &customerID, int mode, QString &newNumber,
-                       TDocType newKind)>
+    std::function<bool(const QString &orderNumber, const QString &customerID, TDocType fromKind, TDocType newKind,
+                       QString &newNumber)>
         convertOrders;
     std::function<void(const QString &customerID, const QString &docNumber, const QString &docType)> depositTransfer;
     std::function<bool(TDocType docType, const QString &docNumber)> documentTypeToPrint;
