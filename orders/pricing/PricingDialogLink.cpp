@@ -2,6 +2,7 @@
 
 #include "zarn/orders/Discounts.h"
 #include "zarn/orders/EditorDialogs.h"
+#include "zarn/orders/ExpiredSale.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OverrideGates.h"
 #include "zarn/orders/PriceLevel.h"
@@ -17,6 +18,7 @@ void InstallPricingDialogs()
     EditorDialogAnswers().discounts = ExecuteDiscountsDialog;
     OrderDialogAnswers().priceCategory = ExecutePriceCategoryDialog;
     OrderDialogAnswers().pickPriceCode = ExecutePickPriceCodeDialog;
+    OrderDialogAnswers().expiredSale = ExecuteExpiredSaleDialog;
 }
 
 } // namespace zarn::orders
