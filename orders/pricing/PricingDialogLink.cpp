@@ -6,6 +6,7 @@
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OverrideGates.h"
 #include "zarn/orders/PriceLevel.h"
+#include "zarn/orders/WhatIf.h"
 
 namespace zarn::orders {
 
@@ -19,6 +20,7 @@ void InstallPricingDialogs()
     OrderDialogAnswers().priceCategory = ExecutePriceCategoryDialog;
     OrderDialogAnswers().pickPriceCode = ExecutePickPriceCodeDialog;
     OrderDialogAnswers().expiredSale = ExecuteExpiredSaleDialog;
+    EditorDialogAnswers().whatIf = ExecuteWhatIfDialog;
 }
 
 } // namespace zarn::orders
