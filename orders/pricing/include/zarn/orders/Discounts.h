@@ -8,13 +8,19 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
+#include "zarn/orders/CommCalc.h"
 
 #include <QDialog>
 #include <QString>
 #include <vector>
 
 class QLabel;
+class QPushButton;
 class QTableWidget;
+
+namespace zarn::db {
+class Query;
+}
 
 namespace zarn::orders {
 
@@ -29,10 +35,11 @@ struct TDiscountLine {
     double discount = 0;
     // computed
     Money qty, discPrice, discRounding, discExtend, margin, discMargin, markup, discMarkup;
+    Money comm, discComm;  // commission at the price and at the discounted price
 };
 
 struct TDiscountTotals {
-    Money subTotal, gst, cost, margin, markup;
+    Money subTotal, gst, cost, margin, markup, comm;
     Money total() const { return subTotal + gst; }
     Money profit() const { return subTotal - cost; }
 };
@@ -40,7 +47,9 @@ struct TDiscountTotals {
 class TDiscounts {
 public:
     // EZarnException 6006 (26) when the document does not exist.
+    // EZarnException 6560 when Sys.CommMode is neither 0 nor 1.
     TDiscounts(db::ConnectionPtr con, const QString &docNumber, const QString &docType, bool trueCosts = false);
+    ~TDiscounts();
 
     const std::vector<TDiscountLine> &lines() const { return lines_; }
     bool taxInclusive() const { return taxIncl_; }
@@ -64,7 +73,8 @@ public:
     Money ShownDiscExtend(const TDiscountLine &l) const;
 
 private:
-    void compute(TDiscountLine &l) const;
+    void compute(TDiscountLine &l);
+    void commission(TDiscountLine &l);
     Money inclusive(const TDiscountLine &l, Money price, Money rounding) const;
 
     db::ConnectionPtr con_;
@@ -72,6 +82,10 @@ private:
     bool taxIncl_ = false, trueCosts_ = false;
     TDiscountTotals before_;
     std::vector<TDiscountLine> lines_;
+    // The calculator reads the header and one line (with the discounted
+    // price being tried) through these rows.
+    std::unique_ptr<db::Query> header_, lineRow_;
+    TDiscountCommission calc_;
 };
 
 // "Discounts for %s : %s".
@@ -85,8 +99,14 @@ public:
     QString AfterText(const QString &label) const;
     void ShowDiscountTotals();
 
+    // The comparison columns' view: 0 margin, 1 markup, 2 commission.
+    int View() const { return view_; }
+    QPushButton *marginButton() const { return btnMargin_; }
+
 public slots:
     void bbnCommitClick();
+    // Cycles the comparison columns: margin, markup, commission.
+    void bbnMarginClick();
 
 private:
     void fillGrid();
@@ -96,6 +116,8 @@ private:
     QTableWidget *grid_;
     QList<QLabel *> before_, after_;
     bool filling_ = false;
+    int view_ = 0;
+    QPushButton *btnMargin_ = nullptr;
 };
 
 void ExecuteDiscountsDialog(const QString &docNumber, const QString &docType);
