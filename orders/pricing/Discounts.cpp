@@ -374,6 +374,13 @@ QString TfrmOEDiscounts::AfterText(const QString &label) const
     return {};
 }
 
+void TfrmOEDiscounts::enterText(const QString &text)
+{
+    if (grid_->rowCount() == 0)
+        return;
+    grid_->item(qMax(0, grid_->currentRow()), cDiscount)->setText(text);
+}
+
 void TfrmOEDiscounts::bbnMarginClick()
 {
     view_ = (view_ + 1) % 3;

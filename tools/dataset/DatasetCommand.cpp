@@ -256,6 +256,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const QString
         orders::AddDemoEditorDocuments(*sys);
         orders::AddDemoTrackOrder(*sys);
         orders::AddDemoCriticalPathReports(*sys->MainCon());
+        orders::AddDemoPricing(*sys);
     }
 }
 

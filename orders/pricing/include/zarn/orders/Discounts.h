@@ -9,6 +9,7 @@
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
 #include "zarn/orders/CommCalc.h"
+#include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>
 #include <QString>
@@ -89,7 +90,9 @@ private:
 };
 
 // "Discounts for %s : %s".
-class TfrmOEDiscounts : public QDialog {
+// A script's text is the discount of the grid's current line (the first
+// when none is current).
+class TfrmOEDiscounts : public QDialog, public ui::ScriptableInput {
     Q_OBJECT
 public:
     TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber, const QString &docType, QWidget *parent = nullptr);
@@ -98,6 +101,7 @@ public:
     // The "After" box's figure by label ("SubTotal :", "Total :" ...).
     QString AfterText(const QString &label) const;
     void ShowDiscountTotals();
+    void enterText(const QString &text) override;
 
     // The comparison columns' view: 0 margin, 1 markup, 2 commission.
     int View() const { return view_; }
