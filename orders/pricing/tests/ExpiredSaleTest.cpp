@@ -10,6 +10,7 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
+#include "zarn/db/Query.h"
 #include "zarn/orders/OverrideGates.h"
 #include "zarn/test/ShopDataset.h"
 
@@ -213,4 +214,21 @@ TEST_F(ExpiredSale, NothingIsShownWithoutItsValues)
     EXPECT_THROW(d.Prepare(), EZarnException);
     EXPECT_EQ(raisedNumber([&] { d.SetCustomerID(QStringLiteral("NOPE")); }), 6006);
     EXPECT_EQ(raisedNumber([&] { d.SetItemID(QStringLiteral("NOPE")); }), 6006);
+}
+
+TEST_F(ExpiredSale, TheDemoQuotesEndedSpecialOffersTheStandardPrice)
+{
+    db::Query q(con, QStringLiteral("SELECT D.Item, D.SaleDate, D.Price, D.Cost, D.SalesCost, O.ID FROM OEDet D JOIN OE O ON "
+                                    "O.NUMBER = D.Number AND O.TYPE = D.Type WHERE D.Type = 'Q' AND D.OnSale = :T AND D.Item LIKE '%ASPEN-OAT'"));
+    q.setParam(QStringLiteral("T"), true);
+    q.open();
+    ASSERT_FALSE(q.isEmpty());
+    TfrmExpiredSale d(con);
+    d.SetCustomerID(q[QStringLiteral("ID")].asString());
+    d.SetSaleDate(q[QStringLiteral("SaleDate")].asDate());
+    d.SetItemID(q[QStringLiteral("Item")].asString());
+    d.SetPrice(q[QStringLiteral("Price")].asMoney());
+    d.Prepare();
+    EXPECT_EQ(d.StdPrice(), m("149"));
+    EXPECT_EQ(d.OptionText(TfrmExpiredSale::KeepSpecial), FormatZarnMessage(5287, {"129.00", "13.42", "78.75"}));
 }
