@@ -110,7 +110,10 @@ TfrmWhatif::TfrmWhatif(db::ConnectionPtr con, const QString &docNumber, const QS
     grid_->setHorizontalHeaderLabels(heads);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setSectionResizeMode(cDesc, QHeaderView::Stretch);
+    grid_->horizontalHeader()->setDefaultSectionSize(74);
+    grid_->setColumnWidth(cFix, 36);
     grid_->setColumnWidth(cType, 22);
+    grid_->setColumnWidth(cItem, 100);
     TdmSys *sys = dmSys();
     if (sys && !sys->MultiLoc())
         grid_->setColumnHidden(cLoc, true);

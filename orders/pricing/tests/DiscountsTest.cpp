@@ -10,6 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -144,4 +145,6 @@ TEST_F(Discounts, ADiscountLowersTheCommissionOfADemoQuote)
     EXPECT_LT(l.discComm, l.comm);
     EXPECT_EQ(form.grid()->item(earning, 9)->text(), l.discComm.toString(2));
     EXPECT_LT(*Money::parse(form.AfterText(QStringLiteral("Overall Comm. :"))), *Money::parse(stored));
+    form.show();
+    EXPECT_TRUE(form.grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("discounts.png"))));
 }

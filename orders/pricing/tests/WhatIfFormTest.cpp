@@ -7,6 +7,7 @@
 
 #include "zarn/common/Messages.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/db/Query.h"
 #include "zarn/ui/Prompt.h"
@@ -184,4 +185,22 @@ TEST_F(WhatIfForm, ADocumentWithoutLinesSaysSoAndTakesNoInput)
     EXPECT_EQ((*prompts)->records()[0].number, 6002);
     EXPECT_FALSE(f->changeBox(TWhatIfMode::SellingPrice)->isEnabled());
     EXPECT_FALSE(f->restoreButton()->isEnabled());
+}
+
+TEST_F(WhatIfForm, TheDemoKitOrderIsRepricedByAnOverallMargin)
+{
+    db::Query q(con, QStringLiteral("SELECT D.Number FROM OEDet D JOIN ITEM I ON I.ITEM = D.Item WHERE D.Type = 'O' "
+                                    "AND I.TYPE = 6 ORDER BY D.Number"));
+    q.open();
+    ASSERT_FALSE(q.isEmpty()) << "the demo shop has an order with a kit line";
+    type_ = QStringLiteral("O");
+    TfrmWhatif f(con, q[QStringLiteral("Number")].asString(), type_);
+    ASSERT_GE(f.grid()->rowCount(), 2);
+    EXPECT_EQ(f.grid()->item(0, 0)->checkState(), Qt::Checked) << "a kit starts fixed";
+    f.changeBox(TWhatIfMode::OverallMargin)->setText(QStringLiteral("45"));
+    f.BoxEdited(TWhatIfMode::OverallMargin);
+    f.bbnApplyClick();
+    EXPECT_TRUE(f.commitButton()->isEnabled());
+    f.show();
+    EXPECT_TRUE(f.grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("whatif.png"))));
 }
