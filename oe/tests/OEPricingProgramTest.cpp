@@ -54,9 +54,8 @@ TEST_F(OEPricingProgram, ATenPercentDiscountChangesTheQuotesTotals)
 
 TEST_F(OEPricingProgram, PrintingAQuoteWhoseSpecialEndedAsksHowToPriceIt)
 {
-    const QString number = scalar(QStringLiteral("SELECT MIN(Number) FROM OEDet WHERE Type = 'Q' AND OnSale = :T "
-                                                 "AND Item LIKE '%ASPEN-OAT'"),
-                                  {{QStringLiteral("T"), true}})
+    const QString number = scalar(QStringLiteral("SELECT MIN(Number) FROM OEDet WHERE Type = 'Q' AND OnSale = :T AND Item = :I"),
+                                  {{QStringLiteral("T"), true}, {QStringLiteral("I"), QStringLiteral("ASPEN-OAT").rightJustified(15)}})
                                .toString();
     ASSERT_FALSE(number.isEmpty()) << "the demo shop has a quote line on an ended special";
     const QString customer = scalar(QStringLiteral("SELECT ID FROM OE WHERE NUMBER = :N AND TYPE = 'Q'"),
@@ -72,10 +71,12 @@ TEST_F(OEPricingProgram, PrintingAQuoteWhoseSpecialEndedAsksHowToPriceIt)
     // The dialog's first choice, revert, asks no password: the line takes the
     // standard price of the customer's level (the special's price stayed
     // silently before).
-    const QString line = QStringLiteral("SELECT %1 FROM OEDet WHERE Number = :N AND Type = 'Q' AND Item LIKE '%ASPEN-OAT'");
-    EXPECT_FALSE(scalar(line.arg(QStringLiteral("OnSale")), {{QStringLiteral("N"), number}}).toBool());
-    EXPECT_DOUBLE_EQ(scalar(line.arg(QStringLiteral("Price")), {{QStringLiteral("N"), number}}).toDouble(),
-                     scalar(QStringLiteral("SELECT PRICE_A FROM ITEM WHERE ITEM LIKE '%ASPEN-OAT'")).toDouble());
+    const QString item = QStringLiteral("ASPEN-OAT").rightJustified(15);
+    const QString line = QStringLiteral("SELECT %1 FROM OEDet WHERE Number = :N AND Type = 'Q' AND Item = :I");
+    const db::Params key{{QStringLiteral("N"), number}, {QStringLiteral("I"), item}};
+    EXPECT_FALSE(scalar(line.arg(QStringLiteral("OnSale")), key).toBool());
+    EXPECT_DOUBLE_EQ(scalar(line.arg(QStringLiteral("Price")), key).toDouble(),
+                     scalar(QStringLiteral("SELECT PRICE_A FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), item}}).toDouble());
 }
 
 TEST_F(OEPricingProgram, ANewInvoiceForACustomerOnHoldWithAWrongPasswordIsRefused)

@@ -304,8 +304,11 @@ TfrmOEDiscounts::TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber
     commit->setObjectName(QStringLiteral("bbnCommit"));
     btnMargin_ = new QPushButton(LoadZarnResString(2102), this);
     btnMargin_->setObjectName(QStringLiteral("bbnMargin"));
+    auto *help = new QPushButton(LoadZarnResString(2003), this);
+    help->setObjectName(QStringLiteral("btnHelp"));
     buttons->addWidget(ok);
     buttons->addWidget(commit);
+    buttons->addWidget(help);
     buttons->addWidget(btnMargin_);
     connect(btnMargin_, &QPushButton::clicked, this, &TfrmOEDiscounts::bbnMarginClick);
     buttons->addStretch();

@@ -157,14 +157,7 @@ TfrmExpiredSale::TfrmExpiredSale(const db::ConnectionPtr &con, bool useTrueCost,
     connect(edPassword_, &QLineEdit::textChanged, this, &TfrmExpiredSale::updateOk);
     connect(cbManager_, &QComboBox::currentIndexChanged, this, &TfrmExpiredSale::updateOk);
 
-    db::Query q(con_, str("SELECT USERNAME, DISPLAYNM FROM NAMES WHERE ACLEVEL = :L "
-                          "AND (InActive IS NULL OR InActive = :F) ORDER BY DISPLAYNM"));
-    q.setParam(str("L"), str("9"));
-    q.setParam(str("F"), false);
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        cbManager_->addItem(q[str("DISPLAYNM")].asString(), q[str("USERNAME")].asString());
-    cbManager_->setCurrentIndex(-1);
+    LoadManagerList(con_, cbManager_);
     setMinimumWidth(500);
 }
 
@@ -406,23 +399,9 @@ void TfrmExpiredSale::updateOk()
     btnOK_->setEnabled(!asks || (cbManager_->currentIndex() >= 0 && !edPassword_->text().trimmed().isEmpty()));
 }
 
-QStringList TfrmExpiredSale::ManagerNames() const
-{
-    QStringList names;
-    for (int i = 0; i < cbManager_->count(); ++i)
-        names << cbManager_->itemText(i);
-    return names;
-}
+QStringList TfrmExpiredSale::ManagerNames() const { return ManagerListNames(cbManager_); }
 
-bool TfrmExpiredSale::selectKey(const QString &key)
-{
-    for (int i = 0; i < cbManager_->count(); ++i)
-        if (cbManager_->itemData(i).toString().compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
-            cbManager_->setCurrentIndex(i);
-            return true;
-        }
-    return false;
-}
+bool TfrmExpiredSale::selectKey(const QString &key) { return SelectManagerByKey(cbManager_, key); }
 
 void TfrmExpiredSale::enterText(const QString &text) { edPassword_->setText(text); }
 

@@ -66,15 +66,7 @@ protected:
         d->SetPrice(m("85"));
         return d;
     }
-    QList<int> shown()
-    {
-        QList<int> out;
-        for (const ui::PromptRecord &r : (*prompts)->records())
-            if (r.kind != ui::MessageKind::Input)
-                out << r.number;
-        (*prompts)->clearRecords();
-        return out;
-    }
+    QList<int> shown() { return zarn::orders::test::shownNumbers(**prompts); }
     int logRows(bool granted)
     {
         return con->scalar(QStringLiteral("SELECT COUNT(*) FROM OverrideLog WHERE Kind = 'S' AND Granted = :G"), {{"G", granted}})
