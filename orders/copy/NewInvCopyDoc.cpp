@@ -555,14 +555,18 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
             onSale = true;
             saleDate = f("SaleDate").asDate();
         } else if (found) {
-            TExpiredSale sale{qrySrcHdr_->fieldByName(QStringLiteral("ID")).asString(), f("SaleDate").asDate(), saleItem, cost,
-                              salesCost, price, (*qrySrcHdr_)[QStringLiteral("UseCostPlus")].asBoolean(),
+            // Costs go to the dialog as amounts; a credit note's sign comes back.
+            const auto amount = [](Money v) { return v < Money() ? -v : v; };
+            const auto signOf = [](Money old, Money v) { return old < Money() ? -v : v; };
+            TExpiredSale sale{qrySrcHdr_->fieldByName(QStringLiteral("ID")).asString(), f("SaleDate").asDate(), saleItem,
+                              amount(cost), amount(salesCost), price,
+                              (*qrySrcHdr_)[QStringLiteral("UseCostPlus")].asBoolean(),
                               (*qrySrcHdr_)[QStringLiteral("CostPlusPer")].asFloat(),
                               (*qrySrcHdr_)[QStringLiteral("CostPlusType")].asInteger()};
             ExecuteExpiredSale(sale);
             price = sale.Price;
-            cost = sale.TrueCost;
-            salesCost = sale.BuffCost;
+            cost = signOf(cost, sale.TrueCost);
+            salesCost = signOf(salesCost, sale.BuffCost);
         }
     }
     if (targetKind_ == dtCreditNote && sourceKind_ != dtInvoice && sourceKind_ != dtCreditNote) {

@@ -14,10 +14,4 @@ void ExecuteQuoteGroupOptions(const QString &GroupNumber)
         CopyDialogAnswers().quoteGroupOptions(GroupNumber);
 }
 
-void ExecuteExpiredSale(TExpiredSale &Sale)
-{
-    if (CopyDialogAnswers().expiredSale)
-        CopyDialogAnswers().expiredSale(Sale);
-}
-
 } // namespace zarn::orders

@@ -118,13 +118,10 @@ bool ExecuteChangeLineUOM(const QString &docType, double recordNo, const QString
     return a && a(docType, recordNo, docNumber);
 }
 
-int TfrmExpiredSale::ShowModal()
+void ExecuteExpiredSale(TExpiredSale &Sale)
 {
-    newPrice_ = price;
-    newTrueCost_ = trueCost;
-    newBufferedCost_ = bufferedCost;
-    const auto &a = OrderDialogAnswers().expiredSale;
-    return a && a(*this, newPrice_, newTrueCost_, newBufferedCost_) ? 1 : 2;
+    if (const auto &a = OrderDialogAnswers().expiredSale)
+        a(Sale);
 }
 
 } // namespace zarn::orders

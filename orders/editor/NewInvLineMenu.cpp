@@ -174,7 +174,9 @@ void TNewInvLineMenu::whatIf()
 {
     TdmNewInv &m = dm();
     m.PostLine();
-    ExecuteWhatIf(str(m.tblOE_, "NUMBER"), frame_.FrameDocType());
+    // Committed prices are read back before the totals follow them.
+    if (ExecuteWhatIf(str(m.tblOE_, "NUMBER"), frame_.FrameDocType()))
+        m.qryOEDet_.refresh();
     page_.dbgOEDet->viewport()->update();
     m.RecalcTotals();
 }

@@ -506,29 +506,34 @@ QList<TdmNewInv::TExpiredPrice> TdmNewInv::askExpiredPrices()
         if (locateItem(item) && IsStock(tblItem_[QStringLiteral("TYPE")].asInteger()))
             item = text(tblItem_, "PARENTITEM");
         const QDate saleDate = line[QStringLiteral("SaleDate")].asDate();
-        db::Query sale(sys_.MainCon(), QStringLiteral("SELECT ITEM, ENDDT FROM SALE WHERE STARTDT <= :D AND ENDDT >= :D AND ITEM = :I"));
-        sale.setParam(QStringLiteral("D"), saleDate);
-        sale.setParam(QStringLiteral("I"), RightJustify(item.trimmed(), 15));
-        sale.open();
-        if (!sale.isEmpty() && sale[QStringLiteral("ENDDT")].asDate() > QDate::currentDate())
+        db::Query running(sys_.MainCon(), QStringLiteral("SELECT ITEM, ENDDT FROM SALE WHERE STARTDT <= :D AND ENDDT >= :D AND ITEM = :I"));
+        running.setParam(QStringLiteral("D"), saleDate);
+        running.setParam(QStringLiteral("I"), RightJustify(item.trimmed(), 15));
+        running.open();
+        if (!running.isEmpty() && running[QStringLiteral("ENDDT")].asDate() > QDate::currentDate())
             continue;
-        TfrmExpiredSale dialog;
-        dialog.customer = text(tblOE_, "ID");
-        dialog.saleDate = saleDate;
-        dialog.item = item;
-        dialog.trueCost = money(line, "Cost");
-        dialog.bufferedCost = money(line, "SalesCost");
-        dialog.price = money(line, "Price");
-        dialog.costPlus = flag(tblOE_, "UseCostPlus");
-        dialog.costPlusPer = number(tblOE_, "CostPlusPer");
-        dialog.costPlusType = tblOE_[QStringLiteral("CostPlusType")].asInteger();
-        dialog.ShowModal();
+        // Costs go to the dialog as amounts; a credit note's negative sign
+        // comes back on the costs chosen.
+        const Money cost = money(line, "Cost"), salesCost = money(line, "SalesCost");
+        TExpiredSale sale;
+        sale.CustomerID = text(tblOE_, "ID");
+        sale.SaleDate = saleDate;
+        sale.Item = item;
+        sale.TrueCost = cost < Money() ? -cost : cost;
+        sale.BuffCost = salesCost < Money() ? -salesCost : salesCost;
+        sale.Price = money(line, "Price");
+        sale.UseCostPlus = flag(tblOE_, "UseCostPlus");
+        sale.CostPlusPer = number(tblOE_, "CostPlusPer");
+        sale.CostPlusType = tblOE_[QStringLiteral("CostPlusType")].asInteger();
+        sale.DocType = text(tblOE_, "TYPE");
+        sale.DocNumber = text(tblOE_, "NUMBER");
+        ExecuteExpiredSale(sale);
         const auto sign = [](Money old, Money v) { return old < Money() ? Money() - v : v; };
         TExpiredPrice p;
         p.recordNo = number(line, "RecordNo");
-        p.price = dialog.NewPrice();
-        p.cost = sign(dialog.trueCost, dialog.NewTrueCost());
-        p.salesCost = sign(dialog.bufferedCost, dialog.NewBufferedCost());
+        p.price = sale.Price;
+        p.cost = sign(cost, sale.TrueCost);
+        p.salesCost = sign(salesCost, sale.BuffCost);
         p.rounding = flag(tblOE_, "TAXINCL") ? QVariant(CalcTaxRounding(text(line, "Taxable"), p.price))
                                              : line[QStringLiteral("Rounding")].value();
         p.extend = itemIsKit(line) ? line[QStringLiteral("Extend")].value()

@@ -50,8 +50,8 @@ bool shipped(const QString &type)
 TDiscounts::TDiscounts(db::ConnectionPtr con, const QString &docNumber, const QString &docType, bool trueCosts)
     : con_(std::move(con)), number_(docNumber), type_(docType), trueCosts_(trueCosts)
 {
-    db::Query head(con_, QStringLiteral("SELECT SubTotal, FedTax, Cost, SalesCost, TaxIncl FROM OE "
-                                        "WHERE Number = :N AND Type = :T"));
+    header_ = std::make_unique<db::Query>(con_, QStringLiteral("SELECT * FROM OE WHERE Number = :N AND Type = :T"));
+    db::Query &head = *header_;
     head.setParam(str("N"), docNumber);
     head.setParam(str("T"), docType);
     head.open();
@@ -63,6 +63,11 @@ TDiscounts::TDiscounts(db::ConnectionPtr con, const QString &docNumber, const QS
     before_.cost = head[trueCosts ? str("Cost") : str("SalesCost")].asMoney();
     before_.margin = marginOf(before_.subTotal, before_.cost);
     before_.markup = markupOf(before_.subTotal, before_.cost);
+    before_.comm = head[str("SalesComis")].isNull() ? Money() : head[str("SalesComis")].asMoney();
+    lineRow_ = std::make_unique<db::Query>(
+        con_, QStringLiteral("SELECT Item, QtyShip, QtyOrder, SalesCost, Price, CAST(:D AS DOUBLE PRECISION) AS DiscPrice "
+                             "FROM OEDet WHERE zrecno = :R"));
+    calc_ = CreateDiscountCommissionCalculator(con_, header_.get(), lineRow_.get(), nullptr);
 
     db::Query q(con_, QStringLiteral("SELECT d.zrecno AS RecNo, d.Item, d.[Desc], d.Taxable, d.QtyShip, d.QtyOrder, "
                                      "d.Price, d.RRP, d.Cost, d.SalesCost, d.Rounding, d.Discount, "
@@ -99,6 +104,22 @@ TDiscounts::TDiscounts(db::ConnectionPtr con, const QString &docNumber, const QS
     }
 }
 
+TDiscounts::~TDiscounts() = default;
+
+void TDiscounts::commission(TDiscountLine &l)
+{
+    lineRow_->close();
+    lineRow_->setParam(str("D"), l.discPrice.toDouble());
+    lineRow_->setParam(str("R"), l.recNo);
+    lineRow_->open();
+    if (lineRow_->isEmpty()) {
+        l.comm = l.discComm = Money();
+        return;
+    }
+    l.comm = calc_.calc->LineCommission();
+    l.discComm = calc_.lineCommission();
+}
+
 Money TDiscounts::InclusiveRounding(const TDiscountLine &l, Money amount) const
 {
     if (!l.rateFound)
@@ -107,7 +128,7 @@ Money TDiscounts::InclusiveRounding(const TDiscountLine &l, Money amount) const
     return Money::fromDouble(x - RoundTo2DP(x));
 }
 
-void TDiscounts::compute(TDiscountLine &l) const
+void TDiscounts::compute(TDiscountLine &l)
 {
     l.qty = shipped(type_) ? l.qtyShip : l.qtyOrder;
     l.discPrice = l.price - l.price.multipliedBy(l.discount / 100);
@@ -118,6 +139,7 @@ void TDiscounts::compute(TDiscountLine &l) const
     l.discMargin = marginOf(l.discPrice, c);
     l.markup = markupOf(l.price, c);
     l.discMarkup = markupOf(l.discPrice, c);
+    commission(l);
 }
 
 Money TDiscounts::inclusive(const TDiscountLine &l, Money price, Money rounding) const
@@ -155,7 +177,11 @@ Money TDiscounts::ShownDiscExtend(const TDiscountLine &l) const
 TDiscountTotals TDiscounts::After() const
 {
     double sub = 0, gst = 0;
+    Money commSum, discCommP;
     for (const TDiscountLine &l : lines_) {
+        commSum += l.discComm;
+        if (l.itemFound && l.payComm)
+            discCommP += l.discExtend;
         const double r = l.rateFound ? l.rate.toDouble() / 100 : 0;
         const double q = l.qty.toDouble();
         if (taxIncl_) {
@@ -174,6 +200,7 @@ TDiscountTotals TDiscounts::After() const
     t.markup = markupOf(exact, t.cost);
     t.subTotal = RoundTo2DP(exact);
     t.gst = Money::fromDouble(RoundTo2DP(gst));
+    t.comm = calc_.documentCommission(commSum, discCommP);
     return t;
 }
 
@@ -221,7 +248,18 @@ namespace {
 enum Column { cDesc, cQty, cPrice, cRRP, cExtend, cMargin, cDiscount, cDiscPrice, cDiscExtend, cDiscMargin, cCount };
 
 const char *const kTotalLabels[] = {"SubTotal :", "GST :", "Total :", "Overall Margin :", "Overall Markup :",
-                                    "Overall Profit :"};
+                                    "Overall Comm. :", "Overall Profit :"};
+constexpr int kTotals = 7;
+
+// The comparison columns' titles and the Margin button's caption per view.
+const int kViewTitles[3] = {3211, 3250, 3197};
+const char *const kViewDiscTitles[3] = {"D. Margin", "D. Markup", "D. Comm."};
+const int kViewCaptions[3] = {2102, 2104, 2101};
+
+QList<Money> figuresOf(const TDiscountTotals &t)
+{
+    return {t.subTotal, t.gst, t.total(), t.margin, t.markup, t.comm, t.profit()};
+}
 
 } // namespace
 
@@ -247,7 +285,7 @@ TfrmOEDiscounts::TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber
     for (int b = 0; b < 2; ++b) {
         auto *box = new QGroupBox(b == 0 ? QStringLiteral("Before") : QStringLiteral("After"), this);
         auto *g = new QGridLayout(box);
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kTotals; ++i) {
             g->addWidget(new QLabel(QString::fromLatin1(kTotalLabels[i]), box), i, 0);
             auto *value = new QLabel(box);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -264,8 +302,15 @@ TfrmOEDiscounts::TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber
     ok->setObjectName(QStringLiteral("btnOK"));
     auto *commit = new QPushButton(LoadZarnResString(2124), this);
     commit->setObjectName(QStringLiteral("bbnCommit"));
+    btnMargin_ = new QPushButton(LoadZarnResString(2102), this);
+    btnMargin_->setObjectName(QStringLiteral("bbnMargin"));
+    auto *help = new QPushButton(LoadZarnResString(2003), this);
+    help->setObjectName(QStringLiteral("btnHelp"));
     buttons->addWidget(ok);
     buttons->addWidget(commit);
+    buttons->addWidget(help);
+    buttons->addWidget(btnMargin_);
+    connect(btnMargin_, &QPushButton::clicked, this, &TfrmOEDiscounts::bbnMarginClick);
     buttons->addStretch();
     outer->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -274,8 +319,8 @@ TfrmOEDiscounts::TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber
     fillGrid();
     const db::Money zero;
     const TDiscountTotals &b = model_.before();
-    const QList<Money> figures = {b.subTotal, b.gst, b.total(), b.margin, b.markup, b.profit()};
-    for (int i = 0; i < 6; ++i)
+    const QList<Money> figures = figuresOf(b);
+    for (int i = 0; i < kTotals; ++i)
         before_[i]->setText(figures[i].toString(2));
     ShowDiscountTotals();
     resize(980, 480);
@@ -290,9 +335,10 @@ void TfrmOEDiscounts::fillGrid()
         const TDiscountLine &l = lines[size_t(r)];
         const QStringList texts = {l.desc, l.qty.toString(2), model_.ShownPrice(l).toString(2),
                                    model_.ShownRRP(l).toString(2), model_.ShownExtend(l).toString(2),
-                                   l.margin.toString(2), QString::number(l.discount, 'f', 2),
-                                   model_.ShownDiscPrice(l).toString(2), model_.ShownDiscExtend(l).toString(2),
-                                   l.discMargin.toString(2)};
+                                   (view_ == 0 ? l.margin : view_ == 1 ? l.markup : l.comm).toString(2),
+                                   QString::number(l.discount, 'f', 2), model_.ShownDiscPrice(l).toString(2),
+                                   model_.ShownDiscExtend(l).toString(2),
+                                   (view_ == 0 ? l.discMargin : view_ == 1 ? l.discMarkup : l.discComm).toString(2)};
         for (int c = 0; c < cCount; ++c) {
             auto *item = new QTableWidgetItem(texts[c]);
             if (c != cDesc)
@@ -318,17 +364,33 @@ void TfrmOEDiscounts::cellEdited(int row, int column)
 void TfrmOEDiscounts::ShowDiscountTotals()
 {
     const TDiscountTotals a = model_.After();
-    const QList<Money> figures = {a.subTotal, a.gst, a.total(), a.margin, a.markup, a.profit()};
-    for (int i = 0; i < 6; ++i)
+    const QList<Money> figures = figuresOf(a);
+    for (int i = 0; i < kTotals; ++i)
         after_[i]->setText(figures[i].toString(2));
 }
 
 QString TfrmOEDiscounts::AfterText(const QString &label) const
 {
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kTotals; ++i)
         if (label == QString::fromLatin1(kTotalLabels[i]))
             return after_[i]->text();
     return {};
+}
+
+void TfrmOEDiscounts::enterText(const QString &text)
+{
+    if (grid_->rowCount() == 0)
+        return;
+    grid_->item(qMax(0, grid_->currentRow()), cDiscount)->setText(text);
+}
+
+void TfrmOEDiscounts::bbnMarginClick()
+{
+    view_ = (view_ + 1) % 3;
+    btnMargin_->setText(LoadZarnResString(kViewCaptions[view_]));
+    grid_->horizontalHeaderItem(cMargin)->setText(LoadZarnResString(kViewTitles[view_]));
+    grid_->horizontalHeaderItem(cDiscMargin)->setText(QString::fromLatin1(kViewDiscTitles[view_]));
+    fillGrid();
 }
 
 void TfrmOEDiscounts::bbnCommitClick()

@@ -160,42 +160,51 @@ void TfrmMgrOverRide::setWarning(const QString &text)
 
 QString TfrmMgrOverRide::WarningText() const { return mmWarning_->toPlainText(); }
 
-void TfrmMgrOverRide::LoadManagers()
+void LoadManagerList(const db::ConnectionPtr &con, QComboBox *list)
 {
-    cbManager_->clear();
-    db::Query q(con_, QStringLiteral("SELECT USERNAME, DISPLAYNM FROM NAMES WHERE ACLEVEL = :L "
-                                     "AND (InActive IS NULL OR InActive = :F) ORDER BY DISPLAYNM"));
+    list->clear();
+    db::Query q(con, QStringLiteral("SELECT USERNAME, DISPLAYNM FROM NAMES WHERE ACLEVEL = :L "
+                                    "AND (InActive IS NULL OR InActive = :F) ORDER BY DISPLAYNM"));
     q.setParam(str("L"), str("9"));
     q.setParam(str("F"), false);
     q.open();
     for (q.first(); !q.eof(); q.next())
-        cbManager_->addItem(q[str("DISPLAYNM")].asString(), q[str("USERNAME")].asString());
-    cbManager_->setCurrentIndex(-1);
+        list->addItem(q[str("DISPLAYNM")].asString(), q[str("USERNAME")].asString());
+    list->setCurrentIndex(-1);
+}
+
+QStringList ManagerListNames(const QComboBox *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->itemText(i);
+    return names;
+}
+
+bool SelectManagerByKey(QComboBox *list, const QString &userName)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemData(i).toString().compare(userName.trimmed(), Qt::CaseInsensitive) == 0) {
+            list->setCurrentIndex(i);
+            return true;
+        }
+    return false;
+}
+
+void TfrmMgrOverRide::LoadManagers()
+{
+    LoadManagerList(con_, cbManager_);
     btnOK_->setEnabled(false);
     cbManager_->setFocus();
 }
 
-QStringList TfrmMgrOverRide::ManagerNames() const
-{
-    QStringList names;
-    for (int i = 0; i < cbManager_->count(); ++i)
-        names << cbManager_->itemText(i);
-    return names;
-}
+QStringList TfrmMgrOverRide::ManagerNames() const { return ManagerListNames(cbManager_); }
 
 QString TfrmMgrOverRide::GetManager() const { return cbManager_->currentText(); }
 
 QString TfrmMgrOverRide::ManagerUserName() const { return cbManager_->currentData().toString(); }
 
-bool TfrmMgrOverRide::selectKey(const QString &key)
-{
-    for (int i = 0; i < cbManager_->count(); ++i)
-        if (cbManager_->itemData(i).toString().compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
-            cbManager_->setCurrentIndex(i);
-            return true;
-        }
-    return false;
-}
+bool TfrmMgrOverRide::selectKey(const QString &key) { return SelectManagerByKey(cbManager_, key); }
 
 void TfrmMgrOverRide::enterText(const QString &text) { edOverride_->setText(text); }
 

@@ -2,9 +2,11 @@
 
 #include "zarn/orders/Discounts.h"
 #include "zarn/orders/EditorDialogs.h"
+#include "zarn/orders/ExpiredSale.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OverrideGates.h"
 #include "zarn/orders/PriceLevel.h"
+#include "zarn/orders/WhatIf.h"
 
 namespace zarn::orders {
 
@@ -17,6 +19,8 @@ void InstallPricingDialogs()
     EditorDialogAnswers().discounts = ExecuteDiscountsDialog;
     OrderDialogAnswers().priceCategory = ExecutePriceCategoryDialog;
     OrderDialogAnswers().pickPriceCode = ExecutePickPriceCodeDialog;
+    OrderDialogAnswers().expiredSale = ExecuteExpiredSaleDialog;
+    EditorDialogAnswers().whatIf = ExecuteWhatIfDialog;
 }
 
 } // namespace zarn::orders

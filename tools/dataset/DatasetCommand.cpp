@@ -258,6 +258,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const QString
         orders::AddDemoTrackOrder(*sys);
         orders::AddDemoConversionOrders(*sys);
         orders::AddDemoCriticalPathReports(*sys->MainCon());
+        orders::AddDemoPricing(*sys);
     }
 }
 

@@ -60,6 +60,7 @@ protected:
     {
         sys.reset();
         CopyDialogAnswers() = {};
+        OrderDialogAnswers().expiredSale = {};
         prompts.reset();
     }
     void exec(const QString &sql, const db::Params &p = {}) { con->execute(sql, p); }
@@ -333,7 +334,7 @@ TEST_F(CopyTest, ALineOnAnEndedSpecialIsRepricedAndOneOnARunningSpecialStaysOnIt
     exec(QStringLiteral("UPDATE OEDet SET OnSale = TRUE, SaleDate = :D WHERE Number = :N AND RecordNo = 2"),
          {{QStringLiteral("N"), num(1)}, {QStringLiteral("D"), today.addDays(-1)}});
     TExpiredSale asked;
-    CopyDialogAnswers().expiredSale = [&](TExpiredSale &sale) {
+    OrderDialogAnswers().expiredSale = [&](TExpiredSale &sale) {
         asked = sale;
         sale.Price = db::Money(14);
         sale.TrueCost = db::Money(6);

@@ -74,10 +74,9 @@ protected:
              doc({{QStringLiteral("I"), item("TSTK")}, {QStringLiteral("Q"), stockQty}, {QStringLiteral("L"), stockLoc},
                   {QStringLiteral("F"), false}}));
         dm->qryOEDet_.refresh();
-        OrderDialogAnswers().expiredSale = [this](const TfrmExpiredSale &, Money &price, Money &, Money &) {
+        OrderDialogAnswers().expiredSale = [this](TExpiredSale &sale) {
             ++asked;
-            price = Money(99);
-            return true;
+            sale.Price = Money(99);
         };
     }
     // Two locations holding the stock item: the newer layer at the first,

@@ -381,16 +381,15 @@ TEST_F(ItemActionsTest, OnlyLinesWhoseSpecialHasEndedAreRepriced)
     dm->qryOEDet_.refresh();
     ASSERT_TRUE(dm->qryOEDet_.locate(QStringLiteral("Item"), {item("TPROD")}));
     QStringList shown;
-    OrderDialogAnswers().expiredSale = [&](const TfrmExpiredSale &d, Money &price, Money &trueCost, Money &buffered) {
-        shown << QStringLiteral("%1 %2 cost %3").arg(d.item.trimmed(), d.saleDate.toString(Qt::ISODate)).arg(d.trueCost.toDouble());
-        price = Money(77);
-        trueCost = Money(55);
-        buffered = Money(66);
-        return true;
+    OrderDialogAnswers().expiredSale = [&](TExpiredSale &d) {
+        shown << QStringLiteral("%1 %2 cost %3").arg(d.Item.trimmed(), d.SaleDate.toString(Qt::ISODate)).arg(d.TrueCost.toDouble());
+        d.Price = Money(77);
+        d.TrueCost = Money(55);
+        d.BuffCost = Money(66);
     };
     dm->RepriceExpiredSales();
     // The roll's parent runs its special still: only the early sale is repriced.
-    EXPECT_EQ(shown, QStringList{QStringLiteral("TSALE %1 cost -60").arg(today.addDays(-30).toString(Qt::ISODate))});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("TSALE %1 cost 60").arg(today.addDays(-30).toString(Qt::ISODate))});
     EXPECT_EQ(count(QStringLiteral("OnSale = :Y"), {{QStringLiteral("Y"), true}}), 2);
     const QVariant early = scalar(QStringLiteral("SELECT Price FROM OEDet WHERE Number = :N AND Type = :T AND QtyShip = 2"), doc());
     EXPECT_EQ(early.toDouble(), 77.0);

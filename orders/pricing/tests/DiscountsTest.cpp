@@ -7,10 +7,15 @@
 #include "RaisedNumber.h"
 
 #include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/db/Query.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -98,4 +103,48 @@ TEST_F(Discounts, TaxInclusiveAmountsAndKitsThroughTheirComponents)
     EXPECT_EQ(d.ShownPrice(d.lines()[0]).toString(), "10.00");
     EXPECT_EQ(d.lines()[1].item.trimmed(), "ZPART");
     EXPECT_EQ(raisedNumber([&] { TDiscounts missing(con, QStringLiteral("NOSUCH"), QStringLiteral("Q")); }), 6006);
+}
+
+TEST_F(Discounts, TheMarginButtonCyclesMarginMarkupAndCommission)
+{
+    document(false);
+    line(1, "ZPART", "19.99");
+    TfrmOEDiscounts form(con, QStringLiteral("  Z901"), QStringLiteral("Q"));
+    const struct {
+        int caption, title;
+        const char *discTitle;
+    } views[] = {{2104, 3250, "D. Markup"}, {2101, 3197, "D. Comm."}, {2102, 3211, "D. Margin"}};
+    EXPECT_EQ(form.marginButton()->text(), LoadZarnResString(2102));
+    for (const auto &v : views) {
+        form.bbnMarginClick();
+        EXPECT_EQ(form.marginButton()->text(), LoadZarnResString(v.caption));
+        EXPECT_EQ(form.grid()->horizontalHeaderItem(5)->text(), LoadZarnResString(v.title));
+        EXPECT_EQ(form.grid()->horizontalHeaderItem(9)->text(), QString::fromLatin1(v.discTitle));
+    }
+}
+
+TEST_F(Discounts, ADiscountLowersTheCommissionOfADemoQuote)
+{
+    db::Query q(con, QStringLiteral("SELECT Number, Type, SalesComis FROM OE WHERE Type = 'Q' AND SalesComis > 0 "
+                                    "ORDER BY Number"));
+    q.open();
+    ASSERT_FALSE(q.isEmpty()) << "the demo shop has a quote that earns commission";
+    TfrmOEDiscounts form(con, q[QStringLiteral("Number")].asString(), QStringLiteral("Q"));
+    const QString stored = q[QStringLiteral("SalesComis")].asMoney().toString(2);
+    EXPECT_EQ(form.AfterText(QStringLiteral("Overall Comm. :")), stored);
+    form.bbnMarginClick();
+    form.bbnMarginClick();
+    int earning = -1;
+    for (int r = 0; r < form.grid()->rowCount() && earning < 0; ++r)
+        if (form.model().lines()[size_t(r)].comm > Money())
+            earning = r;
+    ASSERT_GE(earning, 0);
+    EXPECT_EQ(form.grid()->item(earning, 5)->text(), form.model().lines()[size_t(earning)].comm.toString(2));
+    form.grid()->item(earning, 6)->setText(QStringLiteral("20"));
+    const TDiscountLine &l = form.model().lines()[size_t(earning)];
+    EXPECT_LT(l.discComm, l.comm);
+    EXPECT_EQ(form.grid()->item(earning, 9)->text(), l.discComm.toString(2));
+    EXPECT_LT(*Money::parse(form.AfterText(QStringLiteral("Overall Comm. :"))), *Money::parse(stored));
+    form.show();
+    EXPECT_TRUE(form.grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("discounts.png"))));
 }

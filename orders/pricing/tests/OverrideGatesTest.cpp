@@ -51,15 +51,7 @@ protected:
         prompts.reset();
     }
     // The numbers of the messages shown since the last call.
-    QList<int> shown()
-    {
-        QList<int> out;
-        for (const ui::PromptRecord &r : (*prompts)->records())
-            if (r.kind != ui::MessageKind::Input)
-                out << r.number;
-        (*prompts)->clearRecords();
-        return out;
-    }
+    QList<int> shown() { return zarn::orders::test::shownNumbers(**prompts); }
     int logRows(const char *kind, bool granted)
     {
         return con->scalar(QStringLiteral("SELECT COUNT(*) FROM OverrideLog WHERE Kind = :K AND Granted = :G"),

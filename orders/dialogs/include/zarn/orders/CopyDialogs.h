@@ -1,9 +1,10 @@
 #pragma once
-// Dialogs a document copy opens. Until each is built it answers as Cancel
+// Dialogs a document copy opens (the expired special it shares with the
+// document editor: OrderDialogs.h). Until each is built it answers as Cancel
 // would, showing nothing; tests and later code install other answers
 // through CopyDialogAnswers().
 
-#include "zarn/db/Money.h"
+#include "zarn/orders/OrderDialogs.h"
 
 #include <QDate>
 #include <QString>
@@ -15,22 +16,8 @@ namespace zarn::orders {
 // over (QGConfirm). Cancel leaves the ticks as they are.
 void ExecuteQuoteGroupOptions(const QString &GroupNumber);
 
-// "Expired Sale / Special": the line's price and costs after its special
-// ended. Cancel keeps the values given.
-struct TExpiredSale {
-    QString CustomerID;
-    QDate SaleDate;
-    QString Item;
-    db::Money TrueCost, BuffCost, Price;
-    bool UseCostPlus = false;
-    double CostPlusPer = 0;
-    int CostPlusType = 0;
-};
-void ExecuteExpiredSale(TExpiredSale &Sale);
-
 struct TCopyDialogAnswers {
     std::function<void(const QString &groupNumber)> quoteGroupOptions;
-    std::function<void(TExpiredSale &sale)> expiredSale;
 };
 TCopyDialogAnswers &CopyDialogAnswers();
 

@@ -102,24 +102,22 @@ bool ExecutePriceCategory(QChar current, QChar &level, const QString &item, cons
 // "Change Unit Of Measure" for one document line; True when it changed.
 bool ExecuteChangeLineUOM(const QString &docType, double recordNo, const QString &docNumber);
 
-// "Expired Sale / Special": the caller sets the line's values, shows it and
-// reads the new price and costs (unchanged when cancelled).
-class TfrmExpiredSale {
-public:
-    QString customer, item;
-    QDate saleDate;
-    db::Money trueCost, bufferedCost, price;
-    bool costPlus = false;
-    double costPlusPer = 0;
-    int costPlusType = 0;
-    int ShowModal();
-    db::Money NewPrice() const { return newPrice_; }
-    db::Money NewTrueCost() const { return newTrueCost_; }
-    db::Money NewBufferedCost() const { return newBufferedCost_; }
-
-private:
-    db::Money newPrice_, newTrueCost_, newBufferedCost_;
+// "Expired Sale / Special": a line priced on a special that has ended,
+// from the document editor (Print, Complete) and from a document copy. The
+// caller fills the line's values (costs as positive amounts); the new price
+// and costs come back in Price, TrueCost and BuffCost. Cancel keeps them.
+struct TExpiredSale {
+    QString CustomerID;
+    QDate SaleDate;
+    QString Item;
+    db::Money TrueCost, BuffCost, Price;
+    bool UseCostPlus = false;
+    double CostPlusPer = 0;
+    int CostPlusType = 0;
+    // The document, for the override's audit row; empty when not yet saved.
+    QString DocType, DocNumber;
 };
+void ExecuteExpiredSale(TExpiredSale &Sale);
 
 // The answers the calls above give; an empty function keeps the Cancel answer.
 struct TOrderDialogAnswers {
@@ -142,9 +140,7 @@ struct TOrderDialogAnswers {
     std::function<bool(QChar current, QChar &level, const QString &item, const QList<db::Money> &prices, bool taxIncl)>
         priceCategory;
     std::function<bool(const QString &docType, double recordNo, const QString &docNumber)> changeLineUOM;
-    // Fills the new price and costs of the dialog; False is Cancel.
-    std::function<bool(const TfrmExpiredSale &dialog, db::Money &price, db::Money &trueCost, db::Money &bufferedCost)>
-        expiredSale;
+    std::function<void(TExpiredSale &sale)> expiredSale;
 };
 TOrderDialogAnswers &OrderDialogAnswers();
 

@@ -26,6 +26,10 @@ void AddDemoEditorDocuments(TdmSys &sys);
 // An order of curtain track cut in two, the first cut with a stored L layout.
 void AddDemoTrackOrder(TdmSys &sys);
 
+// A quote line on a special that ended last week, the sales check list with
+// one customer marked for checks, and a manager who approves overrides.
+void AddDemoPricing(TdmSys &sys);
+
 // Adds one row of `table` with the values bound (column -> value).
 void InsertRow(db::Connection &con, const QString &table, const QVariantMap &values);
 

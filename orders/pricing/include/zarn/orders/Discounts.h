@@ -8,13 +8,20 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
+#include "zarn/orders/CommCalc.h"
+#include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>
 #include <QString>
 #include <vector>
 
 class QLabel;
+class QPushButton;
 class QTableWidget;
+
+namespace zarn::db {
+class Query;
+}
 
 namespace zarn::orders {
 
@@ -29,10 +36,11 @@ struct TDiscountLine {
     double discount = 0;
     // computed
     Money qty, discPrice, discRounding, discExtend, margin, discMargin, markup, discMarkup;
+    Money comm, discComm;  // commission at the price and at the discounted price
 };
 
 struct TDiscountTotals {
-    Money subTotal, gst, cost, margin, markup;
+    Money subTotal, gst, cost, margin, markup, comm;
     Money total() const { return subTotal + gst; }
     Money profit() const { return subTotal - cost; }
 };
@@ -40,7 +48,9 @@ struct TDiscountTotals {
 class TDiscounts {
 public:
     // EZarnException 6006 (26) when the document does not exist.
+    // EZarnException 6560 when Sys.CommMode is neither 0 nor 1.
     TDiscounts(db::ConnectionPtr con, const QString &docNumber, const QString &docType, bool trueCosts = false);
+    ~TDiscounts();
 
     const std::vector<TDiscountLine> &lines() const { return lines_; }
     bool taxInclusive() const { return taxIncl_; }
@@ -64,7 +74,8 @@ public:
     Money ShownDiscExtend(const TDiscountLine &l) const;
 
 private:
-    void compute(TDiscountLine &l) const;
+    void compute(TDiscountLine &l);
+    void commission(TDiscountLine &l);
     Money inclusive(const TDiscountLine &l, Money price, Money rounding) const;
 
     db::ConnectionPtr con_;
@@ -72,10 +83,16 @@ private:
     bool taxIncl_ = false, trueCosts_ = false;
     TDiscountTotals before_;
     std::vector<TDiscountLine> lines_;
+    // The calculator reads the header and one line (with the discounted
+    // price being tried) through these rows.
+    std::unique_ptr<db::Query> header_, lineRow_;
+    TDiscountCommission calc_;
 };
 
 // "Discounts for %s : %s".
-class TfrmOEDiscounts : public QDialog {
+// A script's text is the discount of the grid's current line (the first
+// when none is current).
+class TfrmOEDiscounts : public QDialog, public ui::ScriptableInput {
     Q_OBJECT
 public:
     TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber, const QString &docType, QWidget *parent = nullptr);
@@ -84,9 +101,16 @@ public:
     // The "After" box's figure by label ("SubTotal :", "Total :" ...).
     QString AfterText(const QString &label) const;
     void ShowDiscountTotals();
+    void enterText(const QString &text) override;
+
+    // The comparison columns' view: 0 margin, 1 markup, 2 commission.
+    int View() const { return view_; }
+    QPushButton *marginButton() const { return btnMargin_; }
 
 public slots:
     void bbnCommitClick();
+    // Cycles the comparison columns: margin, markup, commission.
+    void bbnMarginClick();
 
 private:
     void fillGrid();
@@ -96,6 +120,8 @@ private:
     QTableWidget *grid_;
     QList<QLabel *> before_, after_;
     bool filling_ = false;
+    int view_ = 0;
+    QPushButton *btnMargin_ = nullptr;
 };
 
 void ExecuteDiscountsDialog(const QString &docNumber, const QString &docType);

@@ -55,6 +55,13 @@ inline const QString kCreditHoldKey = QStringLiteral("*CREDITHOLD");
 void LogOverride(const db::ConnectionPtr &con, const QString &kind, const QString &manager, const QString &docType,
                  const QString &docNumber, const QString &customer, bool granted);
 
+// The managers who may approve overrides (active users of level 9) into a
+// list, by display name with the user name as data, none chosen; the names
+// offered; and choosing one by user name in any letter case.
+void LoadManagerList(const db::ConnectionPtr &con, QComboBox *list);
+QStringList ManagerListNames(const QComboBox *list);
+bool SelectManagerByKey(QComboBox *list, const QString &userName);
+
 // "Manager Override". A script picks the manager by user name and types
 // the password as text; OK, from a script as from the button, closes only
 // after the password was checked.
