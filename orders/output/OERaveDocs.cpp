@@ -2,7 +2,6 @@
 
 #include "zarn/orders/OERaveDocs.h"
 
-#include "zarn/base/KvoRepEmail.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/TblSys.h"
@@ -10,12 +9,17 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/orders/OEDocLayouts.h"
+#include "zarn/orders/RaveEmail.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/picklists/OrderDocumentPicks.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QHash>
+#include <memory>
 
 namespace zarn::orders {
 
@@ -76,21 +80,6 @@ bool ShowEmailDocument(const QString &file, const QString &subject, const QStrin
 }
 
 void SetShowEmailDocument(TShowEmailDocument show) { emailDialog() = std::move(show); }
-
-bool ShowReportEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind)
-{
-    QString address;
-    const char *table = personKind == 1 ? "Cust" : personKind == 3 ? "Vend" : nullptr;
-    if (table && !personId.trimmed().isEmpty() && dmSys()) {
-        const QVariant email = dmSys()->MainCon()->scalar(
-            QStringLiteral("SELECT EMAIL FROM %1 WHERE ID = :I").arg(QLatin1String(table)), {{QStringLiteral("I"), personId}});
-        address = email.toString().trimmed();
-    }
-    base::TfrmKvoRepEmail dialog(file, subject, ui::dialogOwner());
-    dialog.LoadINI();
-    dialog.SetToField(address);
-    return ui::prompter().runModal(dialog) == QDialog::Accepted;
-}
 
 TfrmOERaveDocs::TfrmOERaveDocs(TdmSys &sys, const QString &docNumber, TDocType docType, int output, int kind)
     : sys_(sys), docType_(docType), docNumber_(docNumber), output_(output), kind_(kind), selection_(TOESelection::One)
@@ -165,8 +154,10 @@ bool TfrmOERaveDocs::Execute()
         if (!picklists::CallPickMultiOEDocs(sys_.MainCon(), docType_, {}, {}, &picked_) || picked_.isEmpty())
             return false;
     }
-    if (output_ == poEmail && selection_ != TOESelection::One)
-        return false; // the batch e-mail run comes with the e-mail dialog
+    if (output_ == poEmail && selection_ != TOESelection::One) {
+        EmailBatch();
+        return false;
+    }
 
     TOEDocData data(sys_);
     switch (selection_) {
@@ -216,6 +207,68 @@ bool TfrmOERaveDocs::Execute()
     if (!outputFile_.isEmpty())
         QFile::remove(outputFile_);
     return result;
+}
+
+void TfrmOERaveDocs::EmailBatch()
+{
+    if (selection_ == TOESelection::Picked && picked_.isEmpty())
+        return;
+    if (kind_ != pkStandard)
+        return; // kinds that mail nothing yet prepare no e-mail
+
+    // The documents of the run, one header pass each.
+    QList<std::pair<QString, QString>> docs; // number, type letter
+    {
+        TOEDocData all(sys_);
+        all.BuildHeaders(selection_ == TOESelection::Picked
+                             ? TDocSelection::Picked(docType_, picked_)
+                             : TDocSelection::Status(docType_, StatusGroupCondition(statusGroup_).mid(4)));
+        for (all.Header().first(); !all.Header().eof(); all.Header().next())
+            docs.append({all.Header()[QStringLiteral("NUMBER")].asString(),
+                         all.Header()[QStringLiteral("TYPE")].asString()});
+    }
+    if (docs.isEmpty())
+        return;
+
+    std::unique_ptr<TfrmRaveEmail> batch(NewEmailBatch());
+    QHash<QString, std::pair<QString, QString>> documentOfFile;
+    struct WorkingBox {
+        ~WorkingBox() { WorkingEnd(); }
+    } working;
+    ShowWorking(QStringLiteral("Generating Emails..."), int(docs.size()));
+    int done = 0;
+    for (const auto &[number, type] : docs) {
+        TOEDocData data(sys_);
+        data.BuildHeaders(TDocSelection::One(docType_, number));
+        data.BuildPayments();
+        data.OpenNotes();
+        outputFile_ = QDir(runFolder_).filePath(RemoveFileNameChars(TypeNameAndNumber(number)) + QStringLiteral(".pdf"));
+        data.BuildLines(pkStandard);
+        RunReport(data, ReportOfKind(kind_));
+        if (QFile::exists(outputFile_)) {
+            data.Header().first();
+            batch->AddEmail(outputFile_, TypeNameAndNumber(number), data.Header()[QStringLiteral("ID")].asString(),
+                            epkCustomer);
+            documentOfFile.insert(outputFile_, {number, type});
+        }
+        UpdateWorking(++done);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    outputFile_.clear(); // the batch owns the files now
+    WorkingEnd();
+    batch->ShowBatch();
+
+    // Only documents whose e-mails went out count as printed.
+    auto con = sys_.MainCon();
+    for (const QString &file : batch->SentFiles()) {
+        const auto doc = documentOfFile.value(file);
+        try {
+            con->execute(QStringLiteral("UPDATE OE SET PRINTED = TRUE WHERE NUMBER = :N AND TYPE = :T"),
+                         {{QStringLiteral("N"), doc.first}, {QStringLiteral("T"), doc.second}});
+        } catch (const std::exception &) {
+            // A locked or vanished document stays as it was; the others are marked.
+        }
+    }
 }
 
 void TfrmOERaveDocs::MarkDocumentsPrinted(TOEDocData &data)

@@ -9,7 +9,10 @@
 #include "zarn/orders/OERaveDocs.h"
 #include "zarn/orders/InvType.h"
 #include "zarn/orders/EditorDialogs.h"
-#include "zarn/base/KvoRepEmail.h"
+#include "zarn/orders/RaveEmail.h"
+#include "zarn/base/VemailSetup.h"
+#include "ConfigHome.h"
+#include "SmtpSink.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/common/ZarnException.h"
@@ -20,6 +23,9 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QJsonArray>
 
 #include <QFile>
 #include <QProcess>
@@ -427,9 +433,9 @@ public:
 protected:
     int doRunModal(QDialog &dialog) override
     {
-        if (auto *mail = qobject_cast<base::TfrmKvoRepEmail *>(&dialog)) {
-            to << mail->GetToField();
-            attachments << mail->attachment();
+        if (auto *mail = qobject_cast<TfrmRaveEmail *>(&dialog)) {
+            to << mail->edTo->text();
+            attachments << mail->CurrentAttachments();
         }
         return ui::ScriptedPrompter::doRunModal(dialog);
     }
@@ -460,4 +466,48 @@ TEST_F(OEPrintRunTest, EmailedDocumentIsAddressedToTheCustomerAndNotSentOnCancel
     for (const char *name : {"PrintSeveralDocumentsFromType", "PrintAllDocuments", "PrintSelectiveDocuments"})
         UnregisterShellRoutine(QString::fromLatin1(name));
     EditorDialogAnswers().documentTypeToPrint = {};
+}
+
+TEST_F(OEPrintRunTest, EmailRunOfPrintAllMarksOnlyTheDocumentsWhoseEmailsWentOut)
+{
+    ScopedConfigHome home;
+    zarn::test::SmtpSink sink;
+    ASSERT_TRUE(sink.error().isEmpty()) << sink.error().toStdString();
+    ASSERT_TRUE(base::WriteSmtpSettings({sink.host(), QStringLiteral("shop@shop.example")}));
+    con->execute(QStringLiteral("UPDATE Cust SET EMAIL = 'jo@example.com' WHERE ID = 'C1'"));
+    insert(QStringLiteral("Cust"), {{"ID", QStringLiteral("C2")}, {"COMPANY", QStringLiteral("Refusing")},
+                                    {"BUSRES", true}, {"EMAIL", QStringLiteral("reject@example.com")}});
+    // A second unprinted invoice (refused by the server), a printed one and a
+    // posted one (neither in group 0).
+    const std::pair<const char *, const char *> others[] = {
+        {"     124", "C2"}, {"     125", "C1"}, {"     126", "C1"}};
+    for (const auto &[number, id] : others)
+        insert(QStringLiteral("OE"), {{"ID", QString::fromLatin1(id)}, {"TYPE", QStringLiteral("I")},
+                                      {"NUMBER", QString::fromLatin1(number)}, {"LAYDATE", QDate(2026, 1, 12)},
+                                      {"POSTED", QLatin1String(number) == QLatin1String("     126")},
+                                      {"PRINTED", QLatin1String(number) == QLatin1String("     125")}});
+    QTemporaryDir mail;
+    setSys(QStringLiteral("MailTemp"), mail.path());
+    dm->Sys().close();
+    dm->Sys().open();
+    // Send All: 123 goes out, 124 is refused (told); the dialog stays open
+    // with 124 listed and is closed with Cancel.
+    QStringList listed;
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("do bbnSendAll"), QStringLiteral("yes"), QStringLiteral("ok"),
+                                           QStringLiteral("cancel")});
+        EXPECT_FALSE(PrintAllDocumentsFromType(pkStandard, poEmail, 0, dtInvoice));
+        QStringList numbers;
+        for (const auto &r : script->records())
+            numbers << QString::number(r.number);
+        EXPECT_EQ(numbers, (QStringList{"5156", "6026"})) << numbers.join(',').toStdString();
+    }
+    const QJsonObject first = sink.message(1);
+    EXPECT_EQ(first[QStringLiteral("subject")].toString(), QStringLiteral("Invoice 123"));
+    EXPECT_EQ(first[QStringLiteral("attachments")].toArray().size(), 1);
+    EXPECT_TRUE(sink.message(2).isEmpty()); // one e-mail per unprinted, unposted invoice: 124 refused
+    EXPECT_TRUE(printedFlag());
+    EXPECT_FALSE(con->scalar(QStringLiteral("SELECT PRINTED FROM OE WHERE NUMBER = '     124'")).toBool());
+    // Nothing of the run is left in the mail folder.
+    EXPECT_TRUE(QDir(mail.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }

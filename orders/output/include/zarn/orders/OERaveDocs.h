@@ -58,6 +58,10 @@ public:
 private:
     void SetupProject();
     bool RunReport(TOEDocData &data, const QString &report);
+    // Picked and status selections to output 3: one PDF and one prepared
+    // e-mail per document, reviewed in the batch e-mail dialog; only the
+    // documents whose e-mails went out are marked printed.
+    void EmailBatch();
     void MarkDocumentsPrinted(TOEDocData &data);
     QString TypeNameAndNumber(const QString &number) const;
 
@@ -85,13 +89,11 @@ void PrintCustomerDocument(int kind, TDocType docType, const QString &docNumber)
 
 // The e-mail dialog on one generated file: subject, addressee (`personId`,
 // `personKind` 0 none, 1 customer, 2 prospect, 3 vendor). Answers Cancel
-// until the e-mail dialog is installed.
+// until the e-mail dialog is installed (InstallPrintTypeChoice installs it).
 using TShowEmailDocument = std::function<bool(const QString &file, const QString &subject, const QString &personId,
                                               int personKind)>;
 bool ShowEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind);
 void SetShowEmailDocument(TShowEmailDocument show);
-// One e-mail through the report e-mail dialog, addressed to the customer's
-// (kind 1) or vendor's (kind 3) e-mail address; True when it was sent.
-bool ShowReportEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind);
+
 
 } // namespace zarn::orders
