@@ -10,6 +10,7 @@
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/orders/OEDocLayouts.h"
 #include "zarn/orders/RaveEmail.h"
+#include "zarn/orders/PickingSlipDetails.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/picklists/OrderDocumentPicks.h"
 #include "zarn/ui/Prompt.h"
@@ -20,8 +21,21 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <memory>
+#include <optional>
 
 namespace zarn::orders {
+
+QString SubjectOfKind(int kind)
+{
+    switch (kind) {
+    case pkCostSheet: return QStringLiteral("Cost Sheet for ");
+    case pkPickingSlip: return QStringLiteral("Picking Slip for ");
+    case pkRemittance: return QStringLiteral("Remittance Advise for ");
+    case pkCombinedCostSheet: return QStringLiteral("Combined Cost Sheet for ");
+    case pkFileInfo: return QStringLiteral("File Information for ");
+    default: return {};
+    }
+}
 
 QString StatusGroupCondition(int statusGroup)
 {
@@ -36,12 +50,12 @@ QString StatusGroupCondition(int statusGroup)
 QString ReportOfKind(int kind)
 {
     switch (kind) {
-    case pkCustomInvoice: return QStringLiteral("OEDoc_CustomInv");
-    case pkCostSheet: return QStringLiteral("OEDoc_Cost");
-    case pkPickingSlip: return QStringLiteral("OEDoc_PickingSlip");
+    case pkCustomInvoice: return kReportCustomInvoice;
+    case pkCostSheet: return kReportCostSheet;
+    case pkPickingSlip: return kReportPickingSlip;
     case pkStandard: return kReportStandard;
-    case pkRemittance: return QStringLiteral("OEDocs_Remittance");
-    case pkSetText: return QStringLiteral("OEDocs_SetText");
+    case pkRemittance: return kReportRemittance;
+    case pkSetText: return kReportSetText;
     case pkCombinedCostSheet: return QStringLiteral("OEDoc_CombiCost");
     case pkFileInfo: return QStringLiteral("OEDocs_FileInfo");
     default: return {};
@@ -71,6 +85,13 @@ bool resultIsPrintedFlag(int kind)
     return kind == pkCustomInvoice || kind == pkStandard || kind == pkSetText;
 }
 
+// Cost sheets, picking slips, combined cost sheets and file information go
+// to the shop, not to the customer.
+bool kindMailsCustomer(int kind)
+{
+    return kind == pkCustomInvoice || kind == pkStandard || kind == pkRemittance || kind == pkSetText;
+}
+
 } // namespace
 
 bool ShowEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind)
@@ -80,6 +101,12 @@ bool ShowEmailDocument(const QString &file, const QString &subject, const QStrin
 }
 
 void SetShowEmailDocument(TShowEmailDocument show) { emailDialog() = std::move(show); }
+
+TOEDocOptionDialogs &OEDocOptionDialogs()
+{
+    static TOEDocOptionDialogs dialogs;
+    return dialogs;
+}
 
 TfrmOERaveDocs::TfrmOERaveDocs(TdmSys &sys, const QString &docNumber, TDocType docType, int output, int kind)
     : sys_(sys), docType_(docType), docNumber_(docNumber), output_(output), kind_(kind), selection_(TOESelection::One)
@@ -126,12 +153,14 @@ QString TfrmOERaveDocs::TypeNameAndNumber(const QString &number) const
     return GetDocName(docType_) + QLatin1Char(' ') + number.trimmed();
 }
 
-bool TfrmOERaveDocs::RunReport(TOEDocData &data, const QString &report)
+bool TfrmOERaveDocs::RunReport(TOEDocData &data, const QString &report, const layout::TLayout *chosen)
 {
     layout::TLayoutRun run(&sys_);
+    ranReport_ = false;
     // A kind whose layout is not declared runs nothing, so it cannot count.
-    if (!run.HasReport(report))
+    if (!chosen && !run.HasReport(report))
         return false;
+    ranReport_ = true;
     data.Bind(run);
     switch (output_) {
     case poPreview: run.SetDestination(layout::TLayoutDestination::Preview); break;
@@ -142,7 +171,10 @@ bool TfrmOERaveDocs::RunReport(TOEDocData &data, const QString &report)
         break;
     default: run.SetDestination(layout::TLayoutDestination::Dialog); break;
     }
-    run.Execute(report);
+    if (chosen)
+        run.ExecuteLayout(*chosen);
+    else
+        run.Execute(report);
     printed_ = run.Printed();
     return printed_;
 }
@@ -173,30 +205,13 @@ bool TfrmOERaveDocs::Execute()
     data.BuildPayments();
     data.OpenNotes();
 
-    bool result = false;
-    QString subject = TypeNameAndNumber(docNumber_);
-    bool toCustomer = true;
-    switch (kind_) {
-    case pkStandard:
-        data.BuildLines(pkStandard);
-        RunReport(data, ReportOfKind(kind_));
-        result = printed_;
-        break;
-    case pkCostSheet:
-        data.BuildLines(pkCostSheet);
-        result = RunReport(data, ReportOfKind(kind_)) || layout::LayoutRegistry::instance().has(ReportOfKind(kind_));
-        subject = QStringLiteral("Cost Sheet for ") + subject;
-        toCustomer = false;
-        break;
-    case pkRemittance:
-        result = RunReport(data, ReportOfKind(kind_)) || layout::LayoutRegistry::instance().has(ReportOfKind(kind_));
-        subject = QStringLiteral("Remittance Advise for ") + subject;
-        break;
-    default:
-        // Kinds whose option dialogs are not here yet print nothing, as a
-        // cancelled dialog does.
-        return false;
-    }
+    std::optional<layout::TLayout> chosen;
+    if (!PrepareKind(data, false, chosen))
+        return false; // cancelled options print nothing
+    const bool ran = RunReport(data, ReportOfKind(kind_), chosen ? &*chosen : nullptr) || ranReport_;
+    const bool result = resultIsPrintedFlag(kind_) ? printed_ : ran;
+    const bool toCustomer = kindMailsCustomer(kind_);
+    const QString subject = SubjectOfKind(kind_) + TypeNameAndNumber(docNumber_);
     if (selection_ == TOESelection::One && output_ == poEmail && QFile::exists(outputFile_)) {
         data.Header().first();
         const QString id = toCustomer && !data.Header().eof() ? data.Header()[QStringLiteral("ID")].asString() : QString();
@@ -209,12 +224,67 @@ bool TfrmOERaveDocs::Execute()
     return result;
 }
 
+bool TfrmOERaveDocs::PrepareKind(TOEDocData &data, bool emailRun, std::optional<layout::TLayout> &chosen)
+{
+    const TOEDocOptionDialogs &ask = OEDocOptionDialogs();
+    auto &h = data.Header();
+    switch (kind_) {
+    case pkCustomInvoice: {
+        TCustomInvoiceChoice choice;
+        if (!ask.customInvoice || !ask.customInvoice(choice))
+            return false;
+        data.AddCustomInvoiceOptions(choice);
+        data.BuildLines(pkCustomInvoice);
+        chosen = OEDocCustomInvoiceLayout(choice);
+        return true;
+    }
+    case pkCostSheet:
+    case pkStandard: data.BuildLines(TOEPrintKind(kind_)); return true;
+    case pkRemittance: return true;
+    case pkPickingSlip:
+        for (h.first(); !h.eof(); h.next()) {
+            const QString number = h[QStringLiteral("NUMBER")].asString();
+            const QString type = h[QStringLiteral("TYPE")].asString();
+            QList<int> lines;
+            if (!ExecutePickingSlipDetails(number, type, &lines))
+                return false;
+            data.SetPickingLines(number, type, lines);
+        }
+        data.BuildLines(pkPickingSlip);
+        return true;
+    case pkSetText: {
+        // One document asks; a batch takes the stored texts.
+        const bool asking = selection_ == TOESelection::One && !emailRun;
+        std::vector<std::pair<QString, std::pair<QStringList, QStringList>>> rows;
+        for (h.first(); !h.eof(); h.next()) {
+            const QString number = h[QStringLiteral("NUMBER")].asString();
+            QStringList description, notes;
+            if (asking) {
+                if (!ask.textInvoice || !ask.textInvoice(docType_, number, description, notes))
+                    return false;
+            } else if (ask.storedTextInvoice) {
+                ask.storedTextInvoice(docType_, number, description, notes);
+            } else {
+                return false;
+            }
+            rows.push_back({number, {description, notes}});
+        }
+        for (const auto &[number, texts] : rows)
+            data.AddSetText(number, texts.first, texts.second);
+        return true;
+    }
+    default:
+        // Kinds whose preparation is not here yet print nothing.
+        return false;
+    }
+}
+
 void TfrmOERaveDocs::EmailBatch()
 {
     if (selection_ == TOESelection::Picked && picked_.isEmpty())
         return;
-    if (kind_ != pkStandard)
-        return; // kinds that mail nothing yet prepare no e-mail
+    if (kind_ != pkStandard && kind_ != pkCustomInvoice && kind_ != pkSetText)
+        return; // the other kinds are not mailed in batches
 
     // The documents of the run, one header pass each.
     QList<std::pair<QString, QString>> docs; // number, type letter
@@ -243,8 +313,10 @@ void TfrmOERaveDocs::EmailBatch()
         data.BuildPayments();
         data.OpenNotes();
         outputFile_ = QDir(runFolder_).filePath(RemoveFileNameChars(TypeNameAndNumber(number)) + QStringLiteral(".pdf"));
-        data.BuildLines(pkStandard);
-        RunReport(data, ReportOfKind(kind_));
+        std::optional<layout::TLayout> chosen;
+        // Options cancelled for this document: no e-mail, it stays unprinted.
+        if (PrepareKind(data, true, chosen))
+            RunReport(data, ReportOfKind(kind_), chosen ? &*chosen : nullptr);
         if (QFile::exists(outputFile_)) {
             data.Header().first();
             batch->AddEmail(outputFile_, TypeNameAndNumber(number), data.Header()[QStringLiteral("ID")].asString(),

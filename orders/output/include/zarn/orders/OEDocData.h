@@ -108,6 +108,13 @@ struct TDocSelection {
     static TDocSelection Status(TDocType type, const QString &condition) { return {type, {}, {}, condition}; }
 };
 
+// The choices of the custom invoice options: its text and the seven columns.
+struct TCustomInvoiceChoice {
+    QStringList text;
+    bool itemNo = false, description = false, unitOfMeasure = false, itemPrice = false, ordered = false,
+         shipped = false, extended = false;
+};
+
 class TOEDocData {
 public:
     TOEDocData(TdmSys &sys, const TDocPrintOptions &options = {});
@@ -120,6 +127,15 @@ public:
     // Both line tables for the custom invoice, standard document (lines
     // without a parent: a kit is one line) or cost sheet (every non-kit line).
     void BuildLines(TOEPrintKind kind);
+
+    // The lines a picking slip prints of one document (record numbers);
+    // BuildLines(pkPickingSlip) prints only these of its stock-type lines,
+    // a line with cuts as one row per cut.
+    void SetPickingLines(const QString &number, const QString &type, const QList<int> &records);
+    // The one row of custom invoice options.
+    void AddCustomInvoiceOptions(const TCustomInvoiceChoice &choice);
+    // One set-text row of a document.
+    void AddSetText(const QString &number, const QStringList &itemDescription, const QStringList &setText);
 
     // The stored document notes of the header rows (after BuildHeaders).
     void OpenNotes();
@@ -137,6 +153,8 @@ public:
     static const QString LinesConnection;       // rvOEDocsDetails
     static const QString LinesNoCutsConnection; // rvOEDocsDetailsNoCuts
     static const QString NotesConnection;       // rvOEDocsNotes
+    static const QString CustInvOpsConnection;  // rvDocsCustInvOps
+    static const QString SetTextConnection;     // rvOEDocsSetText
     static layout::TAliasMap HeaderAliases();
     static layout::TAliasMap PaymentAliases();
     static layout::TAliasMap LineAliases(bool withCuts);
@@ -146,6 +164,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
     std::unique_ptr<db::Table> header_, payments_, lines_, linesNoCuts_;
+    std::unique_ptr<db::Table> custInvOps_, setText_; // made when first used
     std::unique_ptr<db::Query> notes_;
 };
 
