@@ -4,6 +4,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/orders/CPDailyUpdate.h"
 #include "zarn/orders/DemoDocuments.h"
+#include "zarn/orders/DemoPrintDocuments.h"
 #include "zarn/orders/NewInvCopyDoc.h"
 #include "../DemoData.h"
 
@@ -256,6 +257,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const QString
         orders::AddDemoEditorDocuments(*sys);
         orders::AddDemoTrackOrder(*sys);
         orders::AddDemoCriticalPathReports(*sys->MainCon());
+        orders::AddDemoPrintDocuments(*sys);
     }
 }
 
