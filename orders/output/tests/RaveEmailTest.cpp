@@ -25,16 +25,9 @@ using namespace zarn;
 using namespace zarn::orders;
 using zarn::test::readAll;
 using zarn::test::SmtpSink;
+using zarn::test::strings;
 
 namespace {
-
-QStringList strings(const QJsonValue &v)
-{
-    QStringList out;
-    for (const QJsonValue &x : v.toArray())
-        out << x.toString();
-    return out;
-}
 
 class RaveEmailTest : public OutputTest {
 protected:
@@ -168,6 +161,11 @@ TEST_F(RaveEmailTest, BatchSendsEachEmailWithItsOwnValuesAndDeletesSentFiles)
     EXPECT_EQ(batch->lbMultiEmails->count(), 3);
     batch->lbMultiEmails->setCurrentRow(0);
     EXPECT_TRUE(batch->bbnSendAll->isEnabled());
+    if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS")) {
+        batch->show();
+        batch->grab().save(qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/rave-email-batch.png"));
+        batch->hide();
+    }
     // An e-mail without recipient elsewhere in the list holds Send All back.
     batch->Email(2)->SetEMailAddress(QStringLiteral(" "));
     batch->UpdateEnabling();
