@@ -278,6 +278,7 @@ const QString TOEDocData::LinesNoCutsConnection = QStringLiteral("rvOEDocsDetail
 const QString TOEDocData::NotesConnection = QStringLiteral("rvOEDocsNotes");
 const QString TOEDocData::CustInvOpsConnection = QStringLiteral("rvDocsCustInvOps");
 const QString TOEDocData::SetTextConnection = QStringLiteral("rvOEDocsSetText");
+const QString TOEDocData::LineNotesConnection = QStringLiteral("rvOEDocsDetailNotes");
 
 layout::TAliasMap TOEDocData::HeaderAliases() { return aliasesOf(kHeaderCols); }
 layout::TAliasMap TOEDocData::PaymentAliases() { return aliasesOf(kPaymentCols); }
@@ -428,6 +429,7 @@ TOEDocData::TOEDocData(TdmSys &sys, const TDocPrintOptions &options)
 TOEDocData::~TOEDocData()
 {
     notes_.reset();
+    lineNotes_.reset();
     for (db::Table *t : {header_.get(), payments_.get(), lines_.get(), linesNoCuts_.get(), custInvOps_.get(),
                          setText_.get()}) {
         if (!t)
@@ -444,6 +446,14 @@ void TOEDocData::OpenNotes()
                                "AND H.TYPE = N.TYPE) ORDER BY N.NUMBER, N.TYPE")
                     .arg(header_->tableName()));
     notes_->open();
+    // The line notes of these documents only, not of every document ever
+    // written.
+    lineNotes_ = std::make_unique<db::Query>(
+        d->con, QStringLiteral("SELECT N.Type, N.Number, N.ParentRec, N.Notes FROM OEDTNote N WHERE EXISTS (SELECT 1 "
+                               "FROM %1 H WHERE H.NUMBER = N.Number AND H.TYPE = N.Type) ORDER BY N.Number, N.Type, "
+                               "N.ParentRec")
+                    .arg(header_->tableName()));
+    lineNotes_->open();
 }
 
 void TOEDocData::SetPickingLines(const QString &number, const QString &type, const QList<int> &records)
@@ -486,6 +496,11 @@ void TOEDocData::Bind(layout::TLayoutRun &run)
     run.SetConnection(LinesNoCutsConnection, std::make_shared<TypedSource>(*linesNoCuts_, lineCols(false)));
     if (notes_)
         run.SetConnection(NotesConnection, *notes_, NoteAliases());
+    if (lineNotes_)
+        run.SetConnection(LineNotesConnection, *lineNotes_,
+                          {{QStringLiteral("Type"), QStringLiteral("TYPE")}, {QStringLiteral("Number"), QStringLiteral("NUMBER")},
+                           {QStringLiteral("ParentRec"), QStringLiteral("PARENTREC")},
+                           {QStringLiteral("Notes"), QStringLiteral("NOTES")}});
 }
 
 void TOEDocData::BuildHeaders(const TDocSelection &sel)

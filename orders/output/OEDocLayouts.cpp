@@ -114,6 +114,14 @@ TLayout OEDocStandardLayout()
              TOEDocData::LinesConnection, QStringLiteral("dbLines")),
         QStringLiteral("dbHeader"), true));
 
+    // A line's extended description under it.
+    TLayoutBand lineNotes = Band(TBandKind::Data, 0.18, {Memo(1.25, 0, 4.8, QStringLiteral("NOTES"), font(8))},
+                                 TOEDocData::LineNotesConnection, QStringLiteral("dbLineNotes"));
+    lineNotes.controller = QStringLiteral("dbLines");
+    lineNotes.masterKeys = QStringList{QStringLiteral("NUMBER"), QStringLiteral("TYPE"), QStringLiteral("RECNO")};
+    lineNotes.detailKeys = QStringList{QStringLiteral("NUMBER"), QStringLiteral("TYPE"), QStringLiteral("PARENTREC")};
+    l.bands.push_back(lineNotes);
+
     // Totals.
     l.bands.push_back(under(
         Band(TBandKind::Plain, 0.75,
@@ -268,6 +276,7 @@ TLayout OEDocSetTextLayout()
     TLayout l = OEDocStandardLayout();
     retitle(l, kReportSetText, QStringLiteral("Invoice"));
     setColumns(l, {{QStringLiteral("Description"), {}, {}, 0}});
+    dropBands(l, {QStringLiteral("dbLineNotes")});
     const double w = bodyWidth(l);
     TLayoutBand text = Band(TBandKind::Data, 0.3,
                             {Memo(0.05, 0, w - 1.3, QStringLiteral("ItemDescription"), font(10)),
@@ -326,7 +335,7 @@ TLayout OEDocRemittanceLayout()
     TLayout l = OEDocStandardLayout();
     retitle(l, kReportRemittance, QStringLiteral("Remittance Advice"));
     setColumns(l, {{QStringLiteral("Payments and charges"), {}, {}, 0}});
-    dropBands(l, {QStringLiteral("dbLines")});
+    dropBands(l, {QStringLiteral("dbLines"), QStringLiteral("dbLineNotes")});
     return l;
 }
 

@@ -237,6 +237,8 @@ TEST_F(OEDocDataTest, StandardDocumentReadsBackFromItsPdf)
     dm->Sys().open();
     insert(QStringLiteral("OENOTE"), {{"TYPE", QStringLiteral("I")}, {"NUMBER", QStringLiteral("     123")},
                                       {"DOCDESC", QStringLiteral("Fitters arrive at eight.")}});
+    insert(QStringLiteral("OEDTNote"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     123")},
+                                        {"ParentRec", 5.0}, {"Notes", QStringLiteral("Under the hall runner only.")}});
     EnsureOEDocLayouts();
     TOEDocData data(*dm);
     data.BuildHeaders(TDocSelection::One(dtInvoice, QStringLiteral("     123")));
@@ -257,7 +259,8 @@ TEST_F(OEDocDataTest, StandardDocumentReadsBackFromItsPdf)
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char *expected : {"Floorworks Pty Ltd", "Invoice", "Jo Smith", "1 Long Rd", "Wool carpet", "Lounge",
                                  "Hall", "Stair kit", "$329.97", "$385.00", "$100.00", "$285.00",
-                                 "Fitters arrive at eight.", "To supply and install Wool carpet"})
+                                 "Fitters arrive at eight.", "To supply and install Wool carpet",
+                                 "Under the hall runner only."})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
     const QString due = db::formatValue(db::FieldType::Date, QDate(2026, 2, 28), {});
     EXPECT_TRUE(text.contains(QStringLiteral("Due   ") + due)) << due.toStdString();

@@ -137,7 +137,8 @@ public:
     // One set-text row of a document.
     void AddSetText(const QString &number, const QStringList &itemDescription, const QStringList &setText);
 
-    // The stored document notes of the header rows (after BuildHeaders).
+    // The stored document notes and line notes of the header rows (after
+    // BuildHeaders).
     void OpenNotes();
     // Offers the tables built so far to a run under their connection names.
     void Bind(layout::TLayoutRun &run);
@@ -155,6 +156,7 @@ public:
     static const QString NotesConnection;       // rvOEDocsNotes
     static const QString CustInvOpsConnection;  // rvDocsCustInvOps
     static const QString SetTextConnection;     // rvOEDocsSetText
+    static const QString LineNotesConnection;   // rvOEDocsDetailNotes
     static layout::TAliasMap HeaderAliases();
     static layout::TAliasMap PaymentAliases();
     static layout::TAliasMap LineAliases(bool withCuts);
@@ -165,7 +167,7 @@ private:
     std::unique_ptr<Impl> d;
     std::unique_ptr<db::Table> header_, payments_, lines_, linesNoCuts_;
     std::unique_ptr<db::Table> custInvOps_, setText_; // made when first used
-    std::unique_ptr<db::Query> notes_;
+    std::unique_ptr<db::Query> notes_, lineNotes_;
 };
 
 } // namespace zarn::orders
