@@ -321,6 +321,17 @@ struct ParsedMessage {
     QList<Mailbox> to, cc, bcc;
 };
 
+QStringList attachmentsOf(const MailMessage &message)
+{
+    QStringList all;
+    if (!message.attachment.isEmpty())
+        all << message.attachment;
+    for (const QString &path : message.attachments)
+        if (!path.isEmpty())
+            all << path;
+    return all;
+}
+
 ParsedMessage parseMessage(const MailMessage &message)
 {
     ParsedMessage p;
@@ -336,10 +347,10 @@ ParsedMessage parseMessage(const MailMessage &message)
         throw MailError(QStringLiteral("The message has no recipient."));
     if (hasControl(message.subject))
         throw MailError(QStringLiteral("The subject holds a line break or another control character."));
-    if (!message.attachment.isEmpty()) {
-        QFile f(message.attachment);
-        if (!QFileInfo(message.attachment).isFile() || !f.open(QIODevice::ReadOnly))
-            throw MailError(QStringLiteral("The attachment \"%1\" cannot be read.").arg(message.attachment));
+    for (const QString &path : attachmentsOf(message)) {
+        QFile f(path);
+        if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+            throw MailError(QStringLiteral("The attachment \"%1\" cannot be read.").arg(path));
     }
     return p;
 }
@@ -411,8 +422,8 @@ void SendMail(const MailMessage &message, const MailEvents &events)
     check(curl_mime_data(part, body.constData(), size_t(body.size())));
     check(curl_mime_type(part, "text/plain; charset=UTF-8"));
     check(curl_mime_encoder(part, "quoted-printable"));
-    if (!message.attachment.isEmpty()) {
-        const QFileInfo fi(message.attachment);
+    for (const QString &path : attachmentsOf(message)) {
+        const QFileInfo fi(path);
         part = addPart(tr.mime);
         check(curl_mime_filedata(part, QFile::encodeName(fi.absoluteFilePath()).constData()));
         // The name goes into a header line: a control character in it must

@@ -1,6 +1,7 @@
 // "Document Type to Print".
 
 #include "zarn/orders/InvType.h"
+#include "zarn/orders/RaveEmail.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
@@ -229,7 +230,7 @@ bool TfrmInvType::ExecuteDocumentTypeToPrintSelected(TDocType docType)
 void InstallPrintTypeChoice()
 {
     EditorDialogAnswers().documentTypeToPrint = TfrmInvType::ExecuteDocumentTypeToPrint;
-    SetShowEmailDocument(ShowReportEmailDocument);
+    SetShowEmailDocument(ShowEmailDocumentDialog);
     // The Order Entry menus: "Print All" of credit notes, quotes and
     // remittances prints every document of a status group (the shell's flag)
     // at once; invoices and "Print Selective" go through the dialog.

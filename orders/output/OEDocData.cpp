@@ -1,6 +1,7 @@
 // Working tables of order document printing: header, payment and line rows.
 
 #include "zarn/orders/OEDocData.h"
+#include <QSet>
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
@@ -150,6 +151,18 @@ const std::vector<Col> kPaymentCols = {
     {"REFERENCE", "Char(6)", "Reference"}, {"DSP_AMOUNT", "Money", "DisplayAmount"},
 };
 
+const std::vector<Col> kCustInvOpsCols = {
+    {"NOTES", "Memo", "CustomMessage"},    {"UOFM", "Logical", "UseUnitOfMeasure"},
+    {"QTYORD", "Logical", "UseQuantityOrder"}, {"QTYSHIP", "Logical", "UseQuantityShip"},
+    {"UPRICE", "Logical", "UseUnitPrice"},  {"EPRICE", "Logical", "UseExtendedPrice"},
+    {"Desc", "Logical", "UseItemDesc"},     {"Item", "Logical", "UseItemNo"},
+    {"NUMBER", "Char(8)", "NUMBER"},
+};
+
+const std::vector<Col> kSetTextCols = {
+    {"ITEMDESC", "Memo", "ItemDescription"}, {"SETTEXT", "Memo", "SetText"}, {"NUMBER", "Char(8)", "Number"},
+};
+
 std::vector<Col> lineCols(bool withCuts)
 {
     std::vector<Col> c = {
@@ -263,6 +276,9 @@ const QString TOEDocData::PaymentsConnection = QStringLiteral("rvOEDocsPyaments"
 const QString TOEDocData::LinesConnection = QStringLiteral("rvOEDocsDetails");
 const QString TOEDocData::LinesNoCutsConnection = QStringLiteral("rvOEDocsDetailsNoCuts");
 const QString TOEDocData::NotesConnection = QStringLiteral("rvOEDocsNotes");
+const QString TOEDocData::CustInvOpsConnection = QStringLiteral("rvDocsCustInvOps");
+const QString TOEDocData::SetTextConnection = QStringLiteral("rvOEDocsSetText");
+const QString TOEDocData::LineNotesConnection = QStringLiteral("rvOEDocsDetailNotes");
 
 layout::TAliasMap TOEDocData::HeaderAliases() { return aliasesOf(kHeaderCols); }
 layout::TAliasMap TOEDocData::PaymentAliases() { return aliasesOf(kPaymentCols); }
@@ -284,6 +300,9 @@ struct TOEDocData::Impl {
     int seq = 0;
 
     Impl(TdmSys &s, const TDocPrintOptions &o) : sys(s), con(s.MainCon()), options(o) {}
+
+    // Picking slips: the ticked record numbers by document (number + type).
+    std::map<QString, QSet<int>> picking;
 
     std::unique_ptr<db::Table> create(const std::vector<Col> &cols, bool numberIndex, const QString &order = {})
     {
@@ -410,7 +429,11 @@ TOEDocData::TOEDocData(TdmSys &sys, const TDocPrintOptions &options)
 TOEDocData::~TOEDocData()
 {
     notes_.reset();
-    for (db::Table *t : {header_.get(), payments_.get(), lines_.get(), linesNoCuts_.get()}) {
+    lineNotes_.reset();
+    for (db::Table *t : {header_.get(), payments_.get(), lines_.get(), linesNoCuts_.get(), custInvOps_.get(),
+                         setText_.get()}) {
+        if (!t)
+            continue;
         t->close();
         d->con->executeIgnoringError(QStringLiteral("DROP TABLE %1").arg(t->tableName()));
     }
@@ -423,16 +446,61 @@ void TOEDocData::OpenNotes()
                                "AND H.TYPE = N.TYPE) ORDER BY N.NUMBER, N.TYPE")
                     .arg(header_->tableName()));
     notes_->open();
+    // The line notes of these documents only, not of every document ever
+    // written.
+    lineNotes_ = std::make_unique<db::Query>(
+        d->con, QStringLiteral("SELECT N.Type, N.Number, N.ParentRec, N.Notes FROM OEDTNote N WHERE EXISTS (SELECT 1 "
+                               "FROM %1 H WHERE H.NUMBER = N.Number AND H.TYPE = N.Type) ORDER BY N.Number, N.Type, "
+                               "N.ParentRec")
+                    .arg(header_->tableName()));
+    lineNotes_->open();
+}
+
+void TOEDocData::SetPickingLines(const QString &number, const QString &type, const QList<int> &records)
+{
+    d->picking[number + QLatin1Char('|') + type] = QSet<int>(records.begin(), records.end());
+}
+
+void TOEDocData::AddCustomInvoiceOptions(const TCustomInvoiceChoice &c)
+{
+    if (!custInvOps_)
+        custInvOps_ = d->create(kCustInvOpsCols, false);
+    custInvOps_->close();
+    d->con->execute(QStringLiteral("DELETE FROM %1").arg(custInvOps_->tableName()));
+    d->insert(*custInvOps_, {{"NOTES", c.text.join(QLatin1Char('\n'))}, {"UOFM", c.unitOfMeasure},
+                             {"QTYORD", c.ordered}, {"QTYSHIP", c.shipped}, {"UPRICE", c.itemPrice},
+                             {"EPRICE", c.extended}, {"Desc", c.description}, {"Item", c.itemNo},
+                             {"NUMBER", QString()}});
+    custInvOps_->open();
+}
+
+void TOEDocData::AddSetText(const QString &number, const QStringList &itemDescription, const QStringList &setText)
+{
+    if (!setText_)
+        setText_ = d->create(kSetTextCols, true);
+    setText_->close();
+    d->insert(*setText_, {{"ITEMDESC", itemDescription.join(QLatin1Char('\n'))},
+                          {"SETTEXT", setText.join(QLatin1Char('\n'))}, {"NUMBER", number}});
+    setText_->open();
 }
 
 void TOEDocData::Bind(layout::TLayoutRun &run)
 {
+    if (custInvOps_)
+        run.SetConnection(CustInvOpsConnection, std::make_shared<TypedSource>(*custInvOps_, kCustInvOpsCols));
+    if (setText_)
+        run.SetConnection(SetTextConnection, std::make_shared<TypedSource>(*setText_, kSetTextCols));
     run.SetConnection(HeaderConnection, std::make_shared<TypedSource>(*header_, kHeaderCols));
     run.SetConnection(PaymentsConnection, std::make_shared<TypedSource>(*payments_, kPaymentCols));
     run.SetConnection(LinesConnection, std::make_shared<TypedSource>(*lines_, lineCols(true)));
     run.SetConnection(LinesNoCutsConnection, std::make_shared<TypedSource>(*linesNoCuts_, lineCols(false)));
     if (notes_)
         run.SetConnection(NotesConnection, *notes_, NoteAliases());
+    if (lineNotes_)
+        run.SetConnection(LineNotesConnection, *lineNotes_,
+                          {{QStringLiteral("Type"), QStringLiteral("TYPE")}, {QStringLiteral("Number"), QStringLiteral("NUMBER")},
+                           {QStringLiteral("ParentRec"), QStringLiteral("PARENTREC")},
+                           {QStringLiteral("Notes"), QStringLiteral("NOTES")}});
 }
 
 void TOEDocData::BuildHeaders(const TDocSelection &sel)
@@ -623,6 +691,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
     d->con->execute(QStringLiteral("DELETE FROM %1").arg(linesNoCuts_->tableName()));
     const bool multiLoc = d->sys.MultiLoc();
     const bool costSheet = kind == pkCostSheet;
+    const bool pickingSlip = kind == pkPickingSlip;
     std::vector<std::pair<QString, Money>> promptAdds;
     for (header_->first(); !header_->eof(); header_->next()) {
         const QString number = header_->fieldByName(QStringLiteral("NUMBER")).asString();
@@ -691,6 +760,39 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
             for (; !cuts.eof(); cuts.next())
                 cutsByLine[cuts[QStringLiteral("PARENTREC")].asFloat()].emplace_back(
                     cuts[QStringLiteral("QUANTITY")].asFloat(), cuts[QStringLiteral("LOCNDESC")].asString());
+        }
+        if (pickingSlip) {
+            const QSet<int> ticked = d->picking[number + QLatin1Char('|') + type];
+            for (const Raw &r : raws) {
+                static const QSet<int> pickable{itProduct, itRollStock, itSample, itStockItem, itShortEnd};
+                if (!pickable.contains(r.itemType) || !ticked.contains(int(r.recNo)))
+                    continue;
+                QVariantMap row = r.base;
+                row.insert(QStringLiteral("PRICE"), QVariant::fromValue(r.in.price));
+                row.insert(QStringLiteral("COST"), QVariant::fromValue(r.in.cost));
+                row.insert(QStringLiteral("SALESCOST"), QVariant::fromValue(r.in.salesCost));
+                const auto lineCuts = cutsByLine.find(r.recNo);
+                if (lineCuts == cutsByLine.end()) {
+                    row.insert(QStringLiteral("EXTEND"), QVariant::fromValue(r.extend));
+                    row.insert(QStringLiteral("LOCNDESC"), QStringLiteral("Unassigned"));
+                    row.insert(QStringLiteral("DSP_QTY"), r.in.qty);
+                    row.insert(QStringLiteral("ISCUT"), false);
+                    row.insert(QStringLiteral("SEQ"), ++d->seq);
+                    d->insert(*lines_, row);
+                    continue;
+                }
+                for (const auto &[cq, where] : lineCuts->second) {
+                    QVariantMap c = row;
+                    c.insert(QStringLiteral("QTYSHIP"), cq);
+                    c.insert(QStringLiteral("DSP_QTY"), cq);
+                    c.insert(QStringLiteral("EXTEND"), QVariant::fromValue(r.in.price.multipliedBy(cq)));
+                    c.insert(QStringLiteral("ISCUT"), true);
+                    c.insert(QStringLiteral("LOCNDESC"), where);
+                    c.insert(QStringLiteral("SEQ"), ++d->seq);
+                    d->insert(*lines_, c);
+                }
+            }
+            continue;
         }
         for (const Raw &r : raws) {
             const bool kit = IsKit(r.itemType);

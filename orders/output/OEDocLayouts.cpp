@@ -1,8 +1,10 @@
-// The standard order document layout.
+// The order document layouts: the standard document and those made from it.
 
 #include "zarn/orders/OEDocLayouts.h"
 
 #include "zarn/orders/OEDocData.h"
+
+#include <algorithm>
 
 namespace zarn::orders {
 
@@ -112,6 +114,14 @@ TLayout OEDocStandardLayout()
              TOEDocData::LinesConnection, QStringLiteral("dbLines")),
         QStringLiteral("dbHeader"), true));
 
+    // A line's extended description under it.
+    TLayoutBand lineNotes = Band(TBandKind::Data, 0.18, {Memo(1.25, 0, 4.8, QStringLiteral("NOTES"), font(8))},
+                                 TOEDocData::LineNotesConnection, QStringLiteral("dbLineNotes"));
+    lineNotes.controller = QStringLiteral("dbLines");
+    lineNotes.masterKeys = QStringList{QStringLiteral("NUMBER"), QStringLiteral("TYPE"), QStringLiteral("RECNO")};
+    lineNotes.detailKeys = QStringList{QStringLiteral("NUMBER"), QStringLiteral("TYPE"), QStringLiteral("PARENTREC")};
+    l.bands.push_back(lineNotes);
+
     // Totals.
     l.bands.push_back(under(
         Band(TBandKind::Plain, 0.75,
@@ -161,9 +171,187 @@ TLayout OEDocStandardLayout()
     return l;
 }
 
+namespace {
+
+double bodyWidth(const TLayout &l) { return l.PageWidth() - l.marginLeft - l.marginRight; }
+
+int bandIndex(const TLayout &l, const QString &name)
+{
+    for (size_t i = 0; i < l.bands.size(); ++i)
+        if (l.bands[i].name == name)
+            return int(i);
+    return -1;
+}
+
+void dropBands(TLayout &l, const QStringList &names)
+{
+    std::erase_if(l.bands, [&](const TLayoutBand &b) { return names.contains(b.name); });
+}
+
+// The document's name in the page header becomes `title`.
+void retitle(TLayout &l, const QString &name, const QString &title)
+{
+    l.name = name;
+    l.title = title;
+    for (TLayoutItem &item : l.bands.front().items)
+        if (item.field == QLatin1String("DocumentName")) {
+            item.kind = TItemKind::Text;
+            item.field.clear();
+            item.connection.clear();
+            item.text = title;
+        }
+}
+
+struct Column {
+    QString heading, field, format;
+    double width; // 0: what the others leave
+    TJustify justify = TJustify::Left;
+};
+
+// The document's column headings and its line band, in these columns.
+void setColumns(TLayout &l, std::vector<Column> cols)
+{
+    const double w = bodyWidth(l);
+    double fixed = 0;
+    int flexible = 0;
+    for (const Column &c : cols) {
+        fixed += c.width;
+        flexible += c.width == 0 ? 1 : 0;
+    }
+    for (Column &c : cols)
+        if (c.width == 0)
+            c.width = std::max(0.8, (w - fixed) / std::max(1, flexible));
+    TLayoutBand &head = l.bands[bandIndex(l, QStringLiteral("ghDocument"))];
+    std::erase_if(head.items, [](const TLayoutItem &i) { return i.y >= 1.45; });
+    head.items.push_back(Box(0, 1.45, w, 0.25, 0.01, QColor(230, 230, 230)));
+    std::vector<TLayoutItem> line;
+    double x = 0.05;
+    for (const Column &c : cols) {
+        const double cw = std::min(c.width, w - x) - 0.1;
+        head.items.push_back(Text(x, 1.5, c.heading, font(8, true), c.justify, cw));
+        line.push_back(DataText(x, 0, cw, c.field, c.format, font(9), c.justify));
+        x += c.width;
+    }
+    const int lines = bandIndex(l, QStringLiteral("dbLines"));
+    if (lines >= 0)
+        l.bands[lines].items = line;
+}
+
+} // namespace
+
+TLayout OEDocCustomInvoiceLayout(const TCustomInvoiceChoice &c)
+{
+    TLayout l = OEDocStandardLayout();
+    retitle(l, kReportCustomInvoice, QStringLiteral("Invoice"));
+    std::vector<Column> cols;
+    if (c.itemNo)
+        cols.push_back({QStringLiteral("Item"), QStringLiteral("ITEM"), {}, 1.15});
+    if (c.description)
+        cols.push_back({QStringLiteral("Description"), QStringLiteral("Description"), {}, 0});
+    if (c.unitOfMeasure)
+        cols.push_back({QStringLiteral("Unit"), QStringLiteral("UofMSales"), {}, 0.55});
+    if (c.ordered)
+        cols.push_back({QStringLiteral("Ordered"), QStringLiteral("QuantityOrder"), kQty, 0.8, TJustify::Right});
+    if (c.shipped)
+        cols.push_back({QStringLiteral("Shipped"), QStringLiteral("QuantityShip"), kQty, 0.8, TJustify::Right});
+    if (c.itemPrice)
+        cols.push_back({QStringLiteral("Unit Price"), QStringLiteral("PriceInc"), kMoney, 1.0, TJustify::Right});
+    if (c.extended)
+        cols.push_back({QStringLiteral("Amount"), QStringLiteral("ExtendInc"), kMoney, 1.05, TJustify::Right});
+    setColumns(l, cols);
+    // The custom text under the balance.
+    const QString text = c.text.join(QLatin1Char('\n'));
+    if (!text.trimmed().isEmpty()) {
+        TLayoutItem memo = Memo(0, 0.05, bodyWidth(l), {}, font(9));
+        memo.text = text;
+        l.bands.insert(l.bands.begin() + bandIndex(l, QStringLiteral("pbBalance")) + 1,
+                       under(Band(TBandKind::Plain, 0.25, {memo}, {}, QStringLiteral("pbCustomText")),
+                             QStringLiteral("dbHeader")));
+    }
+    return l;
+}
+
+TLayout OEDocSetTextLayout()
+{
+    TLayout l = OEDocStandardLayout();
+    retitle(l, kReportSetText, QStringLiteral("Invoice"));
+    setColumns(l, {{QStringLiteral("Description"), {}, {}, 0}});
+    dropBands(l, {QStringLiteral("dbLineNotes")});
+    const double w = bodyWidth(l);
+    TLayoutBand text = Band(TBandKind::Data, 0.3,
+                            {Memo(0.05, 0, w - 1.3, QStringLiteral("ItemDescription"), font(10)),
+                             DataText(w - 1.15, 0, 1.1, QStringLiteral("SubTotal"), kMoney, font(10), TJustify::Right,
+                                      TOEDocData::HeaderConnection)},
+                            TOEDocData::SetTextConnection, QStringLiteral("dbSetText"));
+    text.controller = QStringLiteral("dbHeader");
+    text.masterKeys = QStringList{QStringLiteral("NUMBER")};
+    text.detailKeys = QStringList{QStringLiteral("Number")};
+    const int at = bandIndex(l, QStringLiteral("dbLines"));
+    l.bands[at] = text;
+    // The notes of the text under the whole description.
+    l.bands.insert(l.bands.begin() + at + 1,
+                   under(Band(TBandKind::Plain, 0.2,
+                              {Memo(0.05, 0.05, w - 1.3, QStringLiteral("SetText"), font(9),
+                                    TOEDocData::SetTextConnection)},
+                              {}, QStringLiteral("pbSetText")),
+                         QStringLiteral("dbSetText")));
+    return l;
+}
+
+TLayout OEDocPickingSlipLayout()
+{
+    TLayout l = OEDocStandardLayout();
+    retitle(l, kReportPickingSlip, QStringLiteral("Picking Slip"));
+    setColumns(l, {{QStringLiteral("Item"), QStringLiteral("ITEM"), {}, 1.15},
+                   {QStringLiteral("Description"), QStringLiteral("Description"), {}, 0},
+                   {QStringLiteral("Bin"), QStringLiteral("BinLoc"), {}, 0.9},
+                   {QStringLiteral("Location"), QStringLiteral("CutLocation"), {}, 1.2},
+                   {QStringLiteral("Quantity"), QStringLiteral("DisplayQuantity"), kQty, 0.9, TJustify::Right}});
+    dropBands(l, {QStringLiteral("pbTotals"), QStringLiteral("dbPayments"), QStringLiteral("pbBalance")});
+    return l;
+}
+
+TLayout OEDocCostSheetLayout()
+{
+    TLayout l = OEDocStandardLayout();
+    retitle(l, kReportCostSheet, QStringLiteral("Cost Sheet"));
+    setColumns(l, {{QStringLiteral("Item"), QStringLiteral("ITEM"), {}, 1.1},
+                   {QStringLiteral("Description"), QStringLiteral("Description"), {}, 0},
+                   {QStringLiteral("Quantity"), QStringLiteral("DisplayQuantity"), kQty, 0.75, TJustify::Right},
+                   {QStringLiteral("Cost"), QStringLiteral("DisplayCost"), kMoney, 0.85, TJustify::Right},
+                   {QStringLiteral("Price"), QStringLiteral("PriceEx"), kMoney, 0.85, TJustify::Right},
+                   {QStringLiteral("Amount"), QStringLiteral("ExtendEx"), kMoney, 0.95, TJustify::Right},
+                   {QStringLiteral("Margin %"), QStringLiteral("Margin"), QStringLiteral("0.0"), 0.7,
+                    TJustify::Right}});
+    // The lines of a cost sheet are all its non-kit lines, without cut rows.
+    l.bands[bandIndex(l, QStringLiteral("dbLines"))].connection = TOEDocData::LinesNoCutsConnection;
+    dropBands(l, {QStringLiteral("dbPayments"), QStringLiteral("pbBalance"), QStringLiteral("dbNotes"),
+                  QStringLiteral("pbNoteTerms")});
+    return l;
+}
+
+TLayout OEDocRemittanceLayout()
+{
+    TLayout l = OEDocStandardLayout();
+    retitle(l, kReportRemittance, QStringLiteral("Remittance Advice"));
+    setColumns(l, {{QStringLiteral("Payments and charges"), {}, {}, 0}});
+    dropBands(l, {QStringLiteral("dbLines"), QStringLiteral("dbLineNotes")});
+    return l;
+}
+
 static void declareOEDocLayouts(LayoutRegistry &r)
 {
     r.add(kReportStandard, OEDocStandardLayout);
+    r.add(kReportCustomInvoice, [] {
+        TCustomInvoiceChoice all;
+        all.itemNo = all.description = all.unitOfMeasure = all.itemPrice = all.ordered = all.shipped = all.extended =
+            true;
+        return OEDocCustomInvoiceLayout(all);
+    });
+    r.add(kReportSetText, OEDocSetTextLayout);
+    r.add(kReportPickingSlip, OEDocPickingSlipLayout);
+    r.add(kReportCostSheet, OEDocCostSheetLayout);
+    r.add(kReportRemittance, OEDocRemittanceLayout);
 }
 
 ZARN_REGISTER_LAYOUTS(declareOEDocLayouts)

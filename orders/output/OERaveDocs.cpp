@@ -2,7 +2,6 @@
 
 #include "zarn/orders/OERaveDocs.h"
 
-#include "zarn/base/KvoRepEmail.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/TblSys.h"
@@ -10,14 +9,33 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/orders/OEDocLayouts.h"
+#include "zarn/orders/RaveEmail.h"
+#include "zarn/orders/PickingSlipDetails.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/picklists/OrderDocumentPicks.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QHash>
+#include <memory>
+#include <optional>
 
 namespace zarn::orders {
+
+QString SubjectOfKind(int kind)
+{
+    switch (kind) {
+    case pkCostSheet: return QStringLiteral("Cost Sheet for ");
+    case pkPickingSlip: return QStringLiteral("Picking Slip for ");
+    case pkRemittance: return QStringLiteral("Remittance Advise for ");
+    case pkCombinedCostSheet: return QStringLiteral("Combined Cost Sheet for ");
+    case pkFileInfo: return QStringLiteral("File Information for ");
+    default: return {};
+    }
+}
 
 QString StatusGroupCondition(int statusGroup)
 {
@@ -32,12 +50,12 @@ QString StatusGroupCondition(int statusGroup)
 QString ReportOfKind(int kind)
 {
     switch (kind) {
-    case pkCustomInvoice: return QStringLiteral("OEDoc_CustomInv");
-    case pkCostSheet: return QStringLiteral("OEDoc_Cost");
-    case pkPickingSlip: return QStringLiteral("OEDoc_PickingSlip");
+    case pkCustomInvoice: return kReportCustomInvoice;
+    case pkCostSheet: return kReportCostSheet;
+    case pkPickingSlip: return kReportPickingSlip;
     case pkStandard: return kReportStandard;
-    case pkRemittance: return QStringLiteral("OEDocs_Remittance");
-    case pkSetText: return QStringLiteral("OEDocs_SetText");
+    case pkRemittance: return kReportRemittance;
+    case pkSetText: return kReportSetText;
     case pkCombinedCostSheet: return QStringLiteral("OEDoc_CombiCost");
     case pkFileInfo: return QStringLiteral("OEDocs_FileInfo");
     default: return {};
@@ -67,6 +85,13 @@ bool resultIsPrintedFlag(int kind)
     return kind == pkCustomInvoice || kind == pkStandard || kind == pkSetText;
 }
 
+// Cost sheets, picking slips, combined cost sheets and file information go
+// to the shop, not to the customer.
+bool kindMailsCustomer(int kind)
+{
+    return kind == pkCustomInvoice || kind == pkStandard || kind == pkRemittance || kind == pkSetText;
+}
+
 } // namespace
 
 bool ShowEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind)
@@ -77,19 +102,10 @@ bool ShowEmailDocument(const QString &file, const QString &subject, const QStrin
 
 void SetShowEmailDocument(TShowEmailDocument show) { emailDialog() = std::move(show); }
 
-bool ShowReportEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind)
+TOEDocOptionDialogs &OEDocOptionDialogs()
 {
-    QString address;
-    const char *table = personKind == 1 ? "Cust" : personKind == 3 ? "Vend" : nullptr;
-    if (table && !personId.trimmed().isEmpty() && dmSys()) {
-        const QVariant email = dmSys()->MainCon()->scalar(
-            QStringLiteral("SELECT EMAIL FROM %1 WHERE ID = :I").arg(QLatin1String(table)), {{QStringLiteral("I"), personId}});
-        address = email.toString().trimmed();
-    }
-    base::TfrmKvoRepEmail dialog(file, subject, ui::dialogOwner());
-    dialog.LoadINI();
-    dialog.SetToField(address);
-    return ui::prompter().runModal(dialog) == QDialog::Accepted;
+    static TOEDocOptionDialogs dialogs;
+    return dialogs;
 }
 
 TfrmOERaveDocs::TfrmOERaveDocs(TdmSys &sys, const QString &docNumber, TDocType docType, int output, int kind)
@@ -137,12 +153,14 @@ QString TfrmOERaveDocs::TypeNameAndNumber(const QString &number) const
     return GetDocName(docType_) + QLatin1Char(' ') + number.trimmed();
 }
 
-bool TfrmOERaveDocs::RunReport(TOEDocData &data, const QString &report)
+bool TfrmOERaveDocs::RunReport(TOEDocData &data, const QString &report, const layout::TLayout *chosen)
 {
     layout::TLayoutRun run(&sys_);
+    ranReport_ = false;
     // A kind whose layout is not declared runs nothing, so it cannot count.
-    if (!run.HasReport(report))
+    if (!chosen && !run.HasReport(report))
         return false;
+    ranReport_ = true;
     data.Bind(run);
     switch (output_) {
     case poPreview: run.SetDestination(layout::TLayoutDestination::Preview); break;
@@ -153,7 +171,10 @@ bool TfrmOERaveDocs::RunReport(TOEDocData &data, const QString &report)
         break;
     default: run.SetDestination(layout::TLayoutDestination::Dialog); break;
     }
-    run.Execute(report);
+    if (chosen)
+        run.ExecuteLayout(*chosen);
+    else
+        run.Execute(report);
     printed_ = run.Printed();
     return printed_;
 }
@@ -165,8 +186,10 @@ bool TfrmOERaveDocs::Execute()
         if (!picklists::CallPickMultiOEDocs(sys_.MainCon(), docType_, {}, {}, &picked_) || picked_.isEmpty())
             return false;
     }
-    if (output_ == poEmail && selection_ != TOESelection::One)
-        return false; // the batch e-mail run comes with the e-mail dialog
+    if (output_ == poEmail && selection_ != TOESelection::One) {
+        EmailBatch();
+        return false;
+    }
 
     TOEDocData data(sys_);
     switch (selection_) {
@@ -182,30 +205,13 @@ bool TfrmOERaveDocs::Execute()
     data.BuildPayments();
     data.OpenNotes();
 
-    bool result = false;
-    QString subject = TypeNameAndNumber(docNumber_);
-    bool toCustomer = true;
-    switch (kind_) {
-    case pkStandard:
-        data.BuildLines(pkStandard);
-        RunReport(data, ReportOfKind(kind_));
-        result = printed_;
-        break;
-    case pkCostSheet:
-        data.BuildLines(pkCostSheet);
-        result = RunReport(data, ReportOfKind(kind_)) || layout::LayoutRegistry::instance().has(ReportOfKind(kind_));
-        subject = QStringLiteral("Cost Sheet for ") + subject;
-        toCustomer = false;
-        break;
-    case pkRemittance:
-        result = RunReport(data, ReportOfKind(kind_)) || layout::LayoutRegistry::instance().has(ReportOfKind(kind_));
-        subject = QStringLiteral("Remittance Advise for ") + subject;
-        break;
-    default:
-        // Kinds whose option dialogs are not here yet print nothing, as a
-        // cancelled dialog does.
-        return false;
-    }
+    std::optional<layout::TLayout> chosen;
+    if (!PrepareKind(data, false, chosen))
+        return false; // cancelled options print nothing
+    const bool ran = RunReport(data, ReportOfKind(kind_), chosen ? &*chosen : nullptr) || ranReport_;
+    const bool result = resultIsPrintedFlag(kind_) ? printed_ : ran;
+    const bool toCustomer = kindMailsCustomer(kind_);
+    const QString subject = SubjectOfKind(kind_) + TypeNameAndNumber(docNumber_);
     if (selection_ == TOESelection::One && output_ == poEmail && QFile::exists(outputFile_)) {
         data.Header().first();
         const QString id = toCustomer && !data.Header().eof() ? data.Header()[QStringLiteral("ID")].asString() : QString();
@@ -216,6 +222,125 @@ bool TfrmOERaveDocs::Execute()
     if (!outputFile_.isEmpty())
         QFile::remove(outputFile_);
     return result;
+}
+
+bool TfrmOERaveDocs::PrepareKind(TOEDocData &data, bool emailRun, std::optional<layout::TLayout> &chosen)
+{
+    const TOEDocOptionDialogs &ask = OEDocOptionDialogs();
+    auto &h = data.Header();
+    switch (kind_) {
+    case pkCustomInvoice: {
+        TCustomInvoiceChoice choice;
+        if (!ask.customInvoice || !ask.customInvoice(choice))
+            return false;
+        data.AddCustomInvoiceOptions(choice);
+        data.BuildLines(pkCustomInvoice);
+        chosen = OEDocCustomInvoiceLayout(choice);
+        return true;
+    }
+    case pkCostSheet:
+    case pkStandard: data.BuildLines(TOEPrintKind(kind_)); return true;
+    case pkRemittance: return true;
+    case pkPickingSlip:
+        for (h.first(); !h.eof(); h.next()) {
+            const QString number = h[QStringLiteral("NUMBER")].asString();
+            const QString type = h[QStringLiteral("TYPE")].asString();
+            QList<int> lines;
+            if (!ExecutePickingSlipDetails(number, type, &lines))
+                return false;
+            data.SetPickingLines(number, type, lines);
+        }
+        data.BuildLines(pkPickingSlip);
+        return true;
+    case pkSetText: {
+        // One document asks; a batch takes the stored texts.
+        const bool asking = selection_ == TOESelection::One && !emailRun;
+        std::vector<std::pair<QString, std::pair<QStringList, QStringList>>> rows;
+        for (h.first(); !h.eof(); h.next()) {
+            const QString number = h[QStringLiteral("NUMBER")].asString();
+            QStringList description, notes;
+            if (asking) {
+                if (!ask.textInvoice || !ask.textInvoice(docType_, number, description, notes))
+                    return false;
+            } else if (ask.storedTextInvoice) {
+                ask.storedTextInvoice(docType_, number, description, notes);
+            } else {
+                return false;
+            }
+            rows.push_back({number, {description, notes}});
+        }
+        for (const auto &[number, texts] : rows)
+            data.AddSetText(number, texts.first, texts.second);
+        return true;
+    }
+    default:
+        // Kinds whose preparation is not here yet print nothing.
+        return false;
+    }
+}
+
+void TfrmOERaveDocs::EmailBatch()
+{
+    if (selection_ == TOESelection::Picked && picked_.isEmpty())
+        return;
+    if (kind_ != pkStandard && kind_ != pkCustomInvoice && kind_ != pkSetText)
+        return; // the other kinds are not mailed in batches
+
+    // The documents of the run, one header pass each.
+    QList<std::pair<QString, QString>> docs; // number, type letter
+    {
+        TOEDocData all(sys_);
+        all.BuildHeaders(selection_ == TOESelection::Picked
+                             ? TDocSelection::Picked(docType_, picked_)
+                             : TDocSelection::Status(docType_, StatusGroupCondition(statusGroup_).mid(4)));
+        for (all.Header().first(); !all.Header().eof(); all.Header().next())
+            docs.append({all.Header()[QStringLiteral("NUMBER")].asString(),
+                         all.Header()[QStringLiteral("TYPE")].asString()});
+    }
+    if (docs.isEmpty())
+        return;
+
+    std::unique_ptr<TfrmRaveEmail> batch(NewEmailBatch());
+    QHash<QString, std::pair<QString, QString>> documentOfFile;
+    struct WorkingBox {
+        ~WorkingBox() { WorkingEnd(); }
+    } working;
+    ShowWorking(QStringLiteral("Generating Emails..."), int(docs.size()));
+    int done = 0;
+    for (const auto &[number, type] : docs) {
+        TOEDocData data(sys_);
+        data.BuildHeaders(TDocSelection::One(docType_, number));
+        data.BuildPayments();
+        data.OpenNotes();
+        outputFile_ = QDir(runFolder_).filePath(RemoveFileNameChars(TypeNameAndNumber(number)) + QStringLiteral(".pdf"));
+        std::optional<layout::TLayout> chosen;
+        // Options cancelled for this document: no e-mail, it stays unprinted.
+        if (PrepareKind(data, true, chosen))
+            RunReport(data, ReportOfKind(kind_), chosen ? &*chosen : nullptr);
+        if (QFile::exists(outputFile_)) {
+            data.Header().first();
+            batch->AddEmail(outputFile_, TypeNameAndNumber(number), data.Header()[QStringLiteral("ID")].asString(),
+                            epkCustomer);
+            documentOfFile.insert(outputFile_, {number, type});
+        }
+        UpdateWorking(++done);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    outputFile_.clear(); // the batch owns the files now
+    WorkingEnd();
+    batch->ShowBatch();
+
+    // Only documents whose e-mails went out count as printed.
+    auto con = sys_.MainCon();
+    for (const QString &file : batch->SentFiles()) {
+        const auto doc = documentOfFile.value(file);
+        try {
+            con->execute(QStringLiteral("UPDATE OE SET PRINTED = TRUE WHERE NUMBER = :N AND TYPE = :T"),
+                         {{QStringLiteral("N"), doc.first}, {QStringLiteral("T"), doc.second}});
+        } catch (const std::exception &) {
+            // A locked or vanished document stays as it was; the others are marked.
+        }
+    }
 }
 
 void TfrmOERaveDocs::MarkDocumentsPrinted(TOEDocData &data)

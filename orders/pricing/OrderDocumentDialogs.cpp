@@ -2,6 +2,7 @@
 
 #include "zarn/orders/AvailStock.h"
 #include "zarn/orders/InvType.h"
+#include "zarn/orders/InvoiceOptions.h"
 #include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/OrderEntryDialogs.h"
 #include "zarn/orders/PricingDialogLink.h"
@@ -17,6 +18,7 @@ void InstallOrderDocumentDialogs()
     InstallTrackDesigner();
     InstallPrintTypeChoice();
     InstallOrderEntryDialogs();
+    InstallInvoiceOptionDialogs();
 }
 
 } // namespace zarn::orders

@@ -5,6 +5,7 @@
 #include "zarn/orders/CPDailyUpdate.h"
 #include "zarn/orders/ConvertOrders.h"
 #include "zarn/orders/DemoDocuments.h"
+#include "zarn/orders/DemoPrintDocuments.h"
 #include "zarn/orders/NewInvCopyDoc.h"
 #include "../DemoData.h"
 
@@ -258,6 +259,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const QString
         orders::AddDemoTrackOrder(*sys);
         orders::AddDemoConversionOrders(*sys);
         orders::AddDemoCriticalPathReports(*sys->MainCon());
+        orders::AddDemoPrintDocuments(*sys);
+        // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys);
     }
 }

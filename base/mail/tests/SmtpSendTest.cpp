@@ -25,16 +25,9 @@
 using namespace zarn::base;
 using zarn::test::readAll;
 using zarn::test::SmtpSink;
+using zarn::test::strings;
 
 namespace {
-
-QStringList strings(const QJsonValue &v)
-{
-    QStringList out;
-    for (const QJsonValue &x : v.toArray())
-        out << x.toString();
-    return out;
-}
 
 class SmtpSendTest : public ::testing::Test {
 protected:

@@ -38,11 +38,13 @@ TEST_F(EngineTest, TheDemoDocumentsShowTheTotalsOfTheirLines)
         EXPECT_TRUE(kinds.contains(QLatin1String(kind))) << kind;
     EXPECT_GE(kinds.size(), 5);
     // The completed invoice took its stock from the layers, one item at two costs.
-    EXPECT_TRUE(scalar(QStringLiteral("SELECT COMPLETE FROM OE WHERE TYPE = 'I'")).toBool());
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT COMPLETE FROM OE WHERE TYPE = 'I' AND ID = '  1006'")).toBool());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM IssuedStock")).toInt(), 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Type = 'I'")).toInt(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet D JOIN OE O ON O.NUMBER = D.Number AND O.TYPE = D.Type "
+                                    "WHERE D.Type = 'I' AND O.ID = '  1006'")).toInt(), 5);
     // The kit line's components were made with its installer.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE ParentRec IS NOT NULL AND ParentVend IS NOT NULL")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Type = 'O' AND ParentRec IS NOT NULL "
+                                    "AND ParentVend IS NOT NULL")).toInt(), 2);
     // Every stock item's layers hold its stock.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM I WHERE I.TYPE = 5 AND I.ONHAND > 0 AND ABS(I.ONHAND - "
                                     "(SELECT SUM(C.Qty) FROM ItemCost C WHERE C.Item = I.ITEM)) > 0.001"))

@@ -9,7 +9,14 @@
 #include "zarn/orders/OERaveDocs.h"
 #include "zarn/orders/InvType.h"
 #include "zarn/orders/EditorDialogs.h"
-#include "zarn/base/KvoRepEmail.h"
+#include "zarn/orders/RaveEmail.h"
+#include "zarn/orders/PickingSlipDetails.h"
+#include <QKeyEvent>
+#include <QCoreApplication>
+#include <QTreeWidget>
+#include "zarn/base/VemailSetup.h"
+#include "ConfigHome.h"
+#include "SmtpSink.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/common/ZarnException.h"
@@ -20,6 +27,9 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QJsonArray>
 
 #include <QFile>
 #include <QProcess>
@@ -227,6 +237,8 @@ TEST_F(OEDocDataTest, StandardDocumentReadsBackFromItsPdf)
     dm->Sys().open();
     insert(QStringLiteral("OENOTE"), {{"TYPE", QStringLiteral("I")}, {"NUMBER", QStringLiteral("     123")},
                                       {"DOCDESC", QStringLiteral("Fitters arrive at eight.")}});
+    insert(QStringLiteral("OEDTNote"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     123")},
+                                        {"ParentRec", 5.0}, {"Notes", QStringLiteral("Under the hall runner only.")}});
     EnsureOEDocLayouts();
     TOEDocData data(*dm);
     data.BuildHeaders(TDocSelection::One(dtInvoice, QStringLiteral("     123")));
@@ -247,7 +259,8 @@ TEST_F(OEDocDataTest, StandardDocumentReadsBackFromItsPdf)
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char *expected : {"Floorworks Pty Ltd", "Invoice", "Jo Smith", "1 Long Rd", "Wool carpet", "Lounge",
                                  "Hall", "Stair kit", "$329.97", "$385.00", "$100.00", "$285.00",
-                                 "Fitters arrive at eight.", "To supply and install Wool carpet"})
+                                 "Fitters arrive at eight.", "To supply and install Wool carpet",
+                                 "Under the hall runner only."})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
     const QString due = db::formatValue(db::FieldType::Date, QDate(2026, 2, 28), {});
     EXPECT_TRUE(text.contains(QStringLiteral("Due   ") + due)) << due.toStdString();
@@ -288,8 +301,11 @@ TEST_F(OEPrintRunTest, StandardDocumentCountsAsPrintedOnlyOnPaperOrFile)
     ui::ScopedScriptedPrompter script;
     EXPECT_TRUE(PrintDocumentsFromType(pkStandard, poPrinter, QStringLiteral("     123"), dtInvoice));
     EXPECT_TRUE(QFileInfo(printer.path).size() > 0);
-    // A kind whose layout is not declared prints nothing and does not count.
-    EXPECT_FALSE(PrintDocumentsFromType(pkRemittance, poPrinter, QStringLiteral("     123"), dtInvoice));
+    // A remittance advice counts whenever it ran, even only previewed.
+    script->addAnswers({QStringLiteral("cancel")});
+    EXPECT_TRUE(PrintDocumentsFromType(pkRemittance, poPreview, QStringLiteral("     123"), dtInvoice));
+    // A kind without its preparation here prints nothing and does not count.
+    EXPECT_FALSE(PrintDocumentsFromType(pkFileInfo, poPrinter, QStringLiteral("     123"), dtInvoice));
 }
 
 TEST_F(OEPrintRunTest, EmailOutputWritesThePdfOpensTheDialogThenRemovesIt)
@@ -390,7 +406,9 @@ TEST_F(OEPrintRunTest, EditorPrintThroughTheDialogClosesWithOkOnlyWhenPrinted)
 
     TfrmInvType picking(dtInvoice, 0, QStringLiteral("     123"));
     picking.rptTypes->CheckBox(picking.Offered().indexOf(QStringLiteral("Picking Slip")))->click();
+    script->addAnswers({QStringLiteral("ok")}); // every pickable line
     picking.bbnPrint->click();
+    EXPECT_EQ(script->remaining(), 0);
     EXPECT_EQ(picking.result(), QDialog::Rejected);
     EditorDialogAnswers().documentTypeToPrint = {};
 }
@@ -427,9 +445,9 @@ public:
 protected:
     int doRunModal(QDialog &dialog) override
     {
-        if (auto *mail = qobject_cast<base::TfrmKvoRepEmail *>(&dialog)) {
-            to << mail->GetToField();
-            attachments << mail->attachment();
+        if (auto *mail = qobject_cast<TfrmRaveEmail *>(&dialog)) {
+            to << mail->edTo->text();
+            attachments << mail->CurrentAttachments();
         }
         return ui::ScriptedPrompter::doRunModal(dialog);
     }
@@ -460,4 +478,210 @@ TEST_F(OEPrintRunTest, EmailedDocumentIsAddressedToTheCustomerAndNotSentOnCancel
     for (const char *name : {"PrintSeveralDocumentsFromType", "PrintAllDocuments", "PrintSelectiveDocuments"})
         UnregisterShellRoutine(QString::fromLatin1(name));
     EditorDialogAnswers().documentTypeToPrint = {};
+}
+
+TEST_F(OEPrintRunTest, EmailRunOfPrintAllMarksOnlyTheDocumentsWhoseEmailsWentOut)
+{
+    ScopedConfigHome home;
+    zarn::test::SmtpSink sink;
+    ASSERT_TRUE(sink.error().isEmpty()) << sink.error().toStdString();
+    ASSERT_TRUE(base::WriteSmtpSettings({sink.host(), QStringLiteral("shop@shop.example")}));
+    con->execute(QStringLiteral("UPDATE Cust SET EMAIL = 'jo@example.com' WHERE ID = 'C1'"));
+    insert(QStringLiteral("Cust"), {{"ID", QStringLiteral("C2")}, {"COMPANY", QStringLiteral("Refusing")},
+                                    {"BUSRES", true}, {"EMAIL", QStringLiteral("reject@example.com")}});
+    // A second unprinted invoice (refused by the server), a printed one and a
+    // posted one (neither in group 0).
+    const std::pair<const char *, const char *> others[] = {
+        {"     124", "C2"}, {"     125", "C1"}, {"     126", "C1"}};
+    for (const auto &[number, id] : others)
+        insert(QStringLiteral("OE"), {{"ID", QString::fromLatin1(id)}, {"TYPE", QStringLiteral("I")},
+                                      {"NUMBER", QString::fromLatin1(number)}, {"LAYDATE", QDate(2026, 1, 12)},
+                                      {"POSTED", QLatin1String(number) == QLatin1String("     126")},
+                                      {"PRINTED", QLatin1String(number) == QLatin1String("     125")}});
+    QTemporaryDir mail;
+    setSys(QStringLiteral("MailTemp"), mail.path());
+    dm->Sys().close();
+    dm->Sys().open();
+    // Send All: 123 goes out, 124 is refused (told); the dialog stays open
+    // with 124 listed and is closed with Cancel.
+    QStringList listed;
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("do bbnSendAll"), QStringLiteral("yes"), QStringLiteral("ok"),
+                                           QStringLiteral("cancel")});
+        EXPECT_FALSE(PrintAllDocumentsFromType(pkStandard, poEmail, 0, dtInvoice));
+        QStringList numbers;
+        for (const auto &r : script->records())
+            numbers << QString::number(r.number);
+        EXPECT_EQ(numbers, (QStringList{"5156", "6026"})) << numbers.join(',').toStdString();
+    }
+    const QJsonObject first = sink.message(1);
+    EXPECT_EQ(first[QStringLiteral("subject")].toString(), QStringLiteral("Invoice 123"));
+    EXPECT_EQ(first[QStringLiteral("attachments")].toArray().size(), 1);
+    EXPECT_TRUE(sink.message(2).isEmpty()); // one e-mail per unprinted, unposted invoice: 124 refused
+    EXPECT_TRUE(printedFlag());
+    EXPECT_FALSE(con->scalar(QStringLiteral("SELECT PRINTED FROM OE WHERE NUMBER = '     124'")).toBool());
+    // Nothing of the run is left in the mail folder.
+    EXPECT_TRUE(QDir(mail.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// ---- the other print kinds ----------------------------------------------------------
+
+namespace {
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The option dialogs answered by the test; reset as the test ends.
+struct OptionAnswers {
+    ~OptionAnswers() { OEDocOptionDialogs() = {}; }
+};
+
+} // namespace
+
+TEST_F(OEPrintRunTest, CustomInvoicePrintsTheColumnsAndTextItsOptionsChose)
+{
+    OptionAnswers reset;
+    struct Case {
+        TCustomInvoiceChoice choice;
+        QStringList present, absent;
+    };
+    TCustomInvoiceChoice all;
+    all.text = {QStringLiteral("Thank you for your business.")};
+    all.itemNo = all.description = all.unitOfMeasure = all.itemPrice = all.ordered = all.shipped = all.extended = true;
+    TCustomInvoiceChoice some;
+    some.description = some.extended = true;
+    const Case cases[] = {
+        {all,
+         {"CARPET", "Wool carpet", "Unit Price", "Ordered", "Shipped", "MTR", "$109.99", "$329.97",
+          "Thank you for your business.", "$385.00"},
+         {}},
+        {some, {"Wool carpet", "Amount", "$329.97", "$385.00"}, {"CARPET", "Unit Price", "Ordered", "Thank you"}},
+    };
+    for (const Case &c : cases) {
+        PdfPrinter printer;
+        OEDocOptionDialogs().customInvoice = [&](TCustomInvoiceChoice &out) {
+            out = c.choice;
+            return true;
+        };
+        ui::ScopedScriptedPrompter script;
+        EXPECT_TRUE(PrintDocumentsFromType(pkCustomInvoice, poPrinter, QStringLiteral("     123"), dtInvoice));
+        const QString text = pdfText(printer.path);
+        for (const QString &s : c.present)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const QString &s : c.absent)
+            EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    }
+    // Cancelled options print nothing.
+    PdfPrinter printer;
+    OEDocOptionDialogs().customInvoice = [](TCustomInvoiceChoice &) { return false; };
+    ui::ScopedScriptedPrompter script;
+    EXPECT_FALSE(PrintDocumentsFromType(pkCustomInvoice, poPrinter, QStringLiteral("     123"), dtInvoice));
+    EXPECT_FALSE(QFile::exists(printer.path));
+}
+
+TEST_F(OEPrintRunTest, SetTextDocumentAndPickingSlipPrintWhatTheirDialogsGave)
+{
+    OptionAnswers reset;
+    OEDocOptionDialogs().textInvoice = [](TDocType, const QString &number, QStringList &description, QStringList &notes) {
+        EXPECT_EQ(number, QStringLiteral("     123"));
+        description = {QStringLiteral("Supply and lay wool carpet"), QStringLiteral("to lounge and hall.")};
+        notes = {QStringLiteral("Furniture moved by the owner.")};
+        return true;
+    };
+    {
+        PdfPrinter printer;
+        ui::ScopedScriptedPrompter script;
+        EXPECT_TRUE(PrintDocumentsFromType(pkSetText, poPrinter, QStringLiteral("     123"), dtInvoice));
+        const QString text = pdfText(printer.path);
+        if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS"))
+            QFile::copy(printer.path, qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/set-text.pdf"));
+        for (const char *s : {"Supply and lay wool carpet", "to lounge and hall.", "Furniture moved by the owner.",
+                              "$350.00", "$385.00", "$285.00"})
+            EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("$329.97"))) << "no lines on a set-text document";
+    }
+    {
+        // All pickable lines as the dialog offers them: the carpet as its two
+        // cuts, the underlay lines; never the kit itself, and no prices.
+        PdfPrinter printer;
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        EXPECT_TRUE(PrintDocumentsFromType(pkPickingSlip, poPrinter, QStringLiteral("     123"), dtInvoice));
+        const QString text = pdfText(printer.path);
+        for (const char *s : {"Picking Slip", "Wool carpet", "Lounge", "Hall", "Kit underlay", "Foam underlay",
+                              "Unassigned"})
+            EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
+        for (const char *s : {"Stair kit", "$"})
+            EXPECT_FALSE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
+    }
+    // Cancelled line choice: nothing prints.
+    ui::ScopedScriptedPrompter script({QStringLiteral("cancel")});
+    EXPECT_FALSE(PrintDocumentsFromType(pkPickingSlip, poPreview, QStringLiteral("     123"), dtInvoice));
+}
+
+TEST_F(OEPrintRunTest, PickingSlipListsOnlyStockTypeLinesAllTicked)
+{
+    ui::ScopedScriptedPrompter script;
+    TfrmPickingSlipDetails form(QStringLiteral("     123"), QStringLiteral("I"));
+    // Carpet, kit carpet, kit underlay, foam underlay (types 0); the kit (6) never.
+    ASSERT_EQ(form.dbgItems->topLevelItemCount(), 4);
+    EXPECT_EQ(form.GetSelection(), (QList<int>{1, 3, 4, 5}));
+    EXPECT_TRUE(form.bbnOK->isEnabled());
+    form.mniNoneClick();
+    EXPECT_FALSE(form.bbnOK->isEnabled());
+    form.dbgItems->setCurrentItem(form.dbgItems->topLevelItem(3));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(form.dbgItems, &space);
+    EXPECT_EQ(form.GetSelection(), QList<int>{5});
+    EXPECT_TRUE(form.bbnOK->isEnabled());
+    EXPECT_TRUE(form.IsTicked(3));
+    EXPECT_FALSE(form.IsTicked(0));
+
+    QList<int> kept{42};
+    script->addAnswers({QStringLiteral("cancel")});
+    EXPECT_FALSE(ExecutePickingSlipDetails(QStringLiteral("     123"), QStringLiteral("I"), &kept));
+    EXPECT_EQ(kept, QList<int>{42});
+    script->addAnswers({QStringLiteral("ok")});
+    EXPECT_TRUE(ExecutePickingSlipDetails(QStringLiteral("     123"), QStringLiteral("I"), &kept));
+    EXPECT_EQ(kept, (QList<int>{1, 3, 4, 5}));
+    // A document without pickable lines: nothing listed, OK disabled.
+    TfrmPickingSlipDetails none(QStringLiteral("     999"), QStringLiteral("I"));
+    EXPECT_EQ(none.dbgItems->topLevelItemCount(), 0);
+    EXPECT_FALSE(none.bbnOK->isEnabled());
+}
+
+TEST_F(OEPrintRunTest, EmailRunOfCustomInvoicesSkipsADocumentWhoseOptionsWereCancelled)
+{
+    OptionAnswers reset;
+    ScopedConfigHome home;
+    zarn::test::SmtpSink sink;
+    ASSERT_TRUE(sink.error().isEmpty()) << sink.error().toStdString();
+    ASSERT_TRUE(base::WriteSmtpSettings({sink.host(), QStringLiteral("shop@shop.example")}));
+    con->execute(QStringLiteral("UPDATE Cust SET EMAIL = 'jo@example.com' WHERE ID = 'C1'"));
+    insert(QStringLiteral("OE"), {{"ID", QStringLiteral("C1")}, {"TYPE", QStringLiteral("I")},
+                                  {"NUMBER", QStringLiteral("     124")}, {"LAYDATE", QDate(2026, 1, 12)},
+                                  {"POSTED", false}, {"PRINTED", false}});
+    QTemporaryDir mail;
+    setSys(QStringLiteral("MailTemp"), mail.path());
+    dm->Sys().close();
+    dm->Sys().open();
+    int asked = 0;
+    OEDocOptionDialogs().customInvoice = [&](TCustomInvoiceChoice &c) {
+        c.description = c.extended = true;
+        return ++asked == 1; // the second document's options are cancelled
+    };
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("do bbnSendAll"), QStringLiteral("yes")});
+        EXPECT_FALSE(PrintAllDocumentsFromType(pkCustomInvoice, poEmail, 0, dtInvoice));
+        EXPECT_EQ(script->remaining(), 0);
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(sink.message(1)[QStringLiteral("subject")].toString(), QStringLiteral("Invoice 123"));
+    EXPECT_TRUE(sink.message(2).isEmpty());
+    EXPECT_TRUE(printedFlag());
+    EXPECT_FALSE(con->scalar(QStringLiteral("SELECT PRINTED FROM OE WHERE NUMBER = '     124'")).toBool());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Sending one e-mail through an SMTP server (libcurl). The message is plain
-// text with at most one attached file, encoded as standard MIME (base64 for
-// the attachment). STARTTLS is used whenever the server offers it, with the
+// text with any number of attached files, encoded as standard MIME (base64
+// for each attachment). STARTTLS is used whenever the server offers it, with the
 // server's certificate and host name checked; no log-in is made.
 
 #include <QString>
@@ -42,6 +42,7 @@ struct MailMessage {
     QString subject;
     QString body;
     QString attachment; // path of the file to attach; empty for none
+    QStringList attachments; // further files, attached after `attachment`
 };
 
 // Refuses, with MailError, what must not reach the server: no host, sender

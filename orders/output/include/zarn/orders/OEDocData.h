@@ -108,6 +108,13 @@ struct TDocSelection {
     static TDocSelection Status(TDocType type, const QString &condition) { return {type, {}, {}, condition}; }
 };
 
+// The choices of the custom invoice options: its text and the seven columns.
+struct TCustomInvoiceChoice {
+    QStringList text;
+    bool itemNo = false, description = false, unitOfMeasure = false, itemPrice = false, ordered = false,
+         shipped = false, extended = false;
+};
+
 class TOEDocData {
 public:
     TOEDocData(TdmSys &sys, const TDocPrintOptions &options = {});
@@ -121,7 +128,17 @@ public:
     // without a parent: a kit is one line) or cost sheet (every non-kit line).
     void BuildLines(TOEPrintKind kind);
 
-    // The stored document notes of the header rows (after BuildHeaders).
+    // The lines a picking slip prints of one document (record numbers);
+    // BuildLines(pkPickingSlip) prints only these of its stock-type lines,
+    // a line with cuts as one row per cut.
+    void SetPickingLines(const QString &number, const QString &type, const QList<int> &records);
+    // The one row of custom invoice options.
+    void AddCustomInvoiceOptions(const TCustomInvoiceChoice &choice);
+    // One set-text row of a document.
+    void AddSetText(const QString &number, const QStringList &itemDescription, const QStringList &setText);
+
+    // The stored document notes and line notes of the header rows (after
+    // BuildHeaders).
     void OpenNotes();
     // Offers the tables built so far to a run under their connection names.
     void Bind(layout::TLayoutRun &run);
@@ -137,6 +154,9 @@ public:
     static const QString LinesConnection;       // rvOEDocsDetails
     static const QString LinesNoCutsConnection; // rvOEDocsDetailsNoCuts
     static const QString NotesConnection;       // rvOEDocsNotes
+    static const QString CustInvOpsConnection;  // rvDocsCustInvOps
+    static const QString SetTextConnection;     // rvOEDocsSetText
+    static const QString LineNotesConnection;   // rvOEDocsDetailNotes
     static layout::TAliasMap HeaderAliases();
     static layout::TAliasMap PaymentAliases();
     static layout::TAliasMap LineAliases(bool withCuts);
@@ -146,7 +166,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
     std::unique_ptr<db::Table> header_, payments_, lines_, linesNoCuts_;
-    std::unique_ptr<db::Query> notes_;
+    std::unique_ptr<db::Table> custInvOps_, setText_; // made when first used
+    std::unique_ptr<db::Query> notes_, lineNotes_;
 };
 
 } // namespace zarn::orders

@@ -15,8 +15,26 @@ namespace zarn::orders {
 
 // Report names of the print kinds.
 inline const QString kReportStandard = QStringLiteral("OEDocs_Standard");
+inline const QString kReportCustomInvoice = QStringLiteral("OEDoc_CustomInv");
+inline const QString kReportSetText = QStringLiteral("OEDocs_SetText");
+inline const QString kReportPickingSlip = QStringLiteral("OEDoc_PickingSlip");
+inline const QString kReportCostSheet = QStringLiteral("OEDoc_Cost");
+inline const QString kReportRemittance = QStringLiteral("OEDocs_Remittance");
+
+struct TCustomInvoiceChoice;
 
 layout::TLayout OEDocStandardLayout();
+// The standard document in the columns the custom invoice options chose,
+// with their custom text under the balance.
+layout::TLayout OEDocCustomInvoiceLayout(const TCustomInvoiceChoice &choice);
+// One descriptive text (the set-text row) instead of the lines.
+layout::TLayout OEDocSetTextLayout();
+// The ticked stock lines with bin and cut location; no prices.
+layout::TLayout OEDocPickingSlipLayout();
+// Every non-kit line with cost, price and margin.
+layout::TLayout OEDocCostSheetLayout();
+// Payments and charges, totals and balance; no lines.
+layout::TLayout OEDocRemittanceLayout();
 
 // Makes sure the layouts of this file are declared (a static library keeps
 // its registrations only when something in their file is used).

@@ -13,11 +13,13 @@
 // and its folder are removed afterwards.
 
 #include "zarn/common/DocTypes.h"
+#include "zarn/layout/Layout.h"
 #include "zarn/orders/OEDocData.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace zarn {
 class TdmSys;
@@ -36,6 +38,9 @@ QString StatusGroupCondition(int statusGroup);
 
 // The report a print kind runs; empty for an unknown kind.
 QString ReportOfKind(int kind);
+// What an e-mailed document's subject starts with before its type name and
+// number ("Cost Sheet for "); empty for the customer's own documents.
+QString SubjectOfKind(int kind);
 
 // Outputs 0 and 2 need an installed printer: without one, message 6547 and
 // False.
@@ -57,7 +62,15 @@ public:
 
 private:
     void SetupProject();
-    bool RunReport(TOEDocData &data, const QString &report);
+    // Runs the named layout, or `chosen` when given.
+    bool RunReport(TOEDocData &data, const QString &report, const layout::TLayout *chosen = nullptr);
+    // What the kind prints beyond headers, payments and notes (its options
+    // asked where it has any); false when the user cancelled them.
+    bool PrepareKind(TOEDocData &data, bool emailRun, std::optional<layout::TLayout> &chosen);
+    // Picked and status selections to output 3: one PDF and one prepared
+    // e-mail per document, reviewed in the batch e-mail dialog; only the
+    // documents whose e-mails went out are marked printed.
+    void EmailBatch();
     void MarkDocumentsPrinted(TOEDocData &data);
     QString TypeNameAndNumber(const QString &number) const;
 
@@ -70,6 +83,7 @@ private:
     int statusGroup_ = 0;
     QStringList picked_;
     bool printed_ = false;
+    bool ranReport_ = false;
     QString runFolder_;
     QString outputFile_;
 };
@@ -85,13 +99,21 @@ void PrintCustomerDocument(int kind, TDocType docType, const QString &docNumber)
 
 // The e-mail dialog on one generated file: subject, addressee (`personId`,
 // `personKind` 0 none, 1 customer, 2 prospect, 3 vendor). Answers Cancel
-// until the e-mail dialog is installed.
+// until the e-mail dialog is installed (InstallPrintTypeChoice installs it).
 using TShowEmailDocument = std::function<bool(const QString &file, const QString &subject, const QString &personId,
                                               int personKind)>;
 bool ShowEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind);
 void SetShowEmailDocument(TShowEmailDocument show);
-// One e-mail through the report e-mail dialog, addressed to the customer's
-// (kind 1) or vendor's (kind 3) e-mail address; True when it was sent.
-bool ShowReportEmailDocument(const QString &file, const QString &subject, const QString &personId, int personKind);
+
+// The option dialogs of the custom invoice and the set-text document; each
+// answers Cancel until the pricing dialogs install them.
+struct TOEDocOptionDialogs {
+    std::function<bool(TCustomInvoiceChoice &)> customInvoice;
+    std::function<bool(TDocType, const QString &number, QStringList &description, QStringList &notes)> textInvoice;
+    // The stored texts without asking (batches).
+    std::function<void(TDocType, const QString &number, QStringList &description, QStringList &notes)> storedTextInvoice;
+};
+TOEDocOptionDialogs &OEDocOptionDialogs();
+
 
 } // namespace zarn::orders

@@ -1,0 +1,92 @@
+// The demo invoice for printing.
+
+#include "zarn/orders/DemoPrintDocuments.h"
+
+#include "zarn/base/StrUtil.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/orders/DemoDocuments.h"
+#include "zarn/orders/NewInv.h"
+
+#include <QDate>
+
+namespace zarn::orders {
+
+void AddDemoPrintDocuments(TdmSys &sys)
+{
+    db::Connection &con = *sys.MainCon();
+    THeadlessEditor editor;
+    editor.docType = dtInvoice;
+    editor.shipToIndex = 1;
+    THeadlessMainWindow mainWindow;
+    TdmNewInv dm(sys, editor, mainWindow);
+    dm.tblArea_.refresh();
+    // The number is taken as the shop's setting says, without asking.
+    const QVariant manualNumbers = con.scalar(QStringLiteral("SELECT AUTOGINVNO FROM Sys"));
+    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), true}});
+    sys.Sys().refresh();
+
+    dm.SetCustomerChoice(RightJustify(QStringLiteral("1001"), 6));
+    dm.NewDocument(dtInvoice, {});
+    dm.tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
+    dm.SetJobNoText(QStringLiteral("1001"));
+    dm.SaveHeader();
+    const struct {
+        const char *item;
+        double qty;
+        const char *installer;
+    } lines[] = {{"KIT-CPT-LAY", 12, "2006"}, {"ASPEN-OAT", 9.5, ""}, {"UND-RUBBER11", 9.5, ""}};
+    for (const auto &l : lines) {
+        dm.AppendLine();
+        dm.SetLineItem(QLatin1String(l.item));
+        if (*l.installer)
+            dm.SetLineInstaller(QLatin1String(l.installer));
+        dm.qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(l.qty);
+        dm.PostLine();
+    }
+    dm.SaveHeader();
+    const QString number = dm.tblOE_[QStringLiteral("NUMBER")].asString();
+    const QString customer = dm.tblOE_[QStringLiteral("ID")].asString();
+
+    // The carpet goes to two rooms.
+    db::DataSet &l = dm.qryOEDet_;
+    for (l.first(); !l.eof(); l.next()) {
+        if (l[QStringLiteral("Item")].asString().trimmed() != QLatin1String("ASPEN-OAT"))
+            continue;
+        dm.ShowCutTotal();
+        const struct {
+            double qty;
+            const char *where;
+        } cuts[] = {{5.5, "Lounge"}, {4.0, "Hall"}};
+        for (const auto &c : cuts) {
+            dm.qryItemCuts_.append();
+            dm.qryItemCuts_[QStringLiteral("Quantity")].setAsFloat(c.qty);
+            dm.qryItemCuts_[QStringLiteral("LocnDesc")].setAsString(QLatin1String(c.where));
+            dm.qryItemCuts_.post();
+        }
+        break;
+    }
+    dm.SaveHeader();
+    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), manualNumbers}});
+    sys.Sys().refresh();
+
+    // A deposit in a payment batch not posted yet, and the printed notes.
+    db::Transaction tx(con);
+    InsertRow(con, QStringLiteral("PAYMENTS"),
+              {{"BATCH", QStringLiteral("DEMO")}, {"REFERENCE", QLatin1String(kDemoPrintDeposit)}, {"ID", customer},
+               {"TYPE", QStringLiteral("C")}, {"CHECK", QStringLiteral("DEP-1004")},
+               {"AMOUNT", QVariant::fromValue(db::Money(500))}, {"DATE", QDate::currentDate()},
+               {"HOLD", false}, {"ListOrder", 1}});
+    InsertRow(con, QStringLiteral("PAYDET"),
+              {{"PAYREF", QLatin1String(kDemoPrintDeposit)}, {"INVNO", number}, {"OEDT", QStringLiteral("I")},
+               {"PDTODAY", QVariant::fromValue(db::Money(500))},
+               {"DISCOUNT", QVariant::fromValue(db::Money())}, {"FROMPOSTED", false}, {"ListOrder", 1},
+               {"DetailID", 1}});
+    const db::Params key{{QStringLiteral("N"), number}, {QStringLiteral("D"),
+                          QStringLiteral("Furniture to be moved before the fitters arrive at 8 am.")}};
+    if (con.execute(QStringLiteral("UPDATE OENOTE SET DOCDESC = :D WHERE NUMBER = :N AND TYPE = 'I'"), key) == 0)
+        con.execute(QStringLiteral("INSERT INTO OENOTE (TYPE, NUMBER, DOCDESC) VALUES ('I', :N, :D)"), key);
+    tx.commit();
+}
+
+} // namespace zarn::orders

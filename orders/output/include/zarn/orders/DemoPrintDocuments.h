@@ -1,0 +1,19 @@
+#pragma once
+// The demo shop's invoice that shows order document printing whole: a kit
+// line, a carpet line delivered in two cuts, an underlay line, a deposit
+// taken in a payment batch not posted yet, and printed notes; made through
+// the document data module as a user would make it.
+
+namespace zarn {
+class TdmSys;
+}
+
+namespace zarn::orders {
+
+// The reference of the invoice's deposit, by which tests and the tour find
+// it (PAYDET.PAYREF).
+inline constexpr const char *kDemoPrintDeposit = "DP0001";
+
+void AddDemoPrintDocuments(TdmSys &sys);
+
+} // namespace zarn::orders
