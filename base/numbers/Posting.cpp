@@ -38,6 +38,24 @@ ZarnShortString shortString(const QString &text, int word, const QString &name =
     return s;
 }
 
+// Rethrows the exception being handled as an object of this program's code.
+[[noreturn]] void rethrowOwnCopy()
+{
+    try {
+        throw;
+    } catch (const ui::PromptScriptError &e) {
+        throw ui::PromptScriptError(e.what());
+    } catch (const EZarnException &e) {
+        if (e.number() != 0)
+            throw EZarnException(e.number(), e.inserted(), e.args(), nullptr, e.code());
+        throw EZarnException(e.message(), nullptr, e.code());
+    } catch (const std::exception &e) {
+        throw EZarnException(QString::fromUtf8(e.what()));
+    } catch (...) {
+        throw EZarnException(QStringLiteral("The posting library failed."));
+    }
+}
+
 [[noreturn]] void raiseNotFound()
 {
     throw EZarnException(QStringLiteral("Zarn Posting DLL not found."));
@@ -74,7 +92,14 @@ bool callExport(const QString &exportName, Call call)
     const auto fn = reinterpret_cast<Fn>(library.resolve(exportName.toLatin1().constData()));
     if (!fn)
         return false;
-    return call(fn);
+    try {
+        return call(fn);
+    } catch (...) {
+        // The exception may hold code of the library (its destructor, its
+        // type): what leaves here is a copy made by this program, so that it
+        // stays safe to handle once the library is freed.
+        rethrowOwnCopy();
+    }
 }
 
 } // namespace

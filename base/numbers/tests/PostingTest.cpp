@@ -16,7 +16,8 @@ using systest::ScopedEnv;
 
 namespace {
 
-const QString kStandIn = QStringLiteral("libZarnPosting.so");
+const QString kLibrary = QStringLiteral("libZarnPosting.so");
+const QString kStandIn = QStringLiteral("libZarnPostingStandIn.so");
 const QString kNoExport = QStringLiteral("libZarnPostingNoExport.so");
 
 QString inBin(const QString &file)
@@ -62,7 +63,8 @@ TEST(Posting, LibraryOfTheProgramsFolderIsCalledAndFreedEachTime)
 {
     PostingTrace trace;
     ui::ScopedScriptedPrompter script;
-    EXPECT_EQ(PostingLibraryFile(), inBin(kStandIn));
+    EXPECT_EQ(PostingLibraryFile(), inBin(kLibrary));
+    ScopedPostingLibrary library(inBin(kStandIn));
     for (int call = 1; call <= 2; ++call) {
         // The stand-in posts nothing, and says so.
         EXPECT_FALSE(PostPurchaseOrder(QStringLiteral("       PO1"), QStringLiteral("fred"), QStringLiteral("/data/zarn.db"), true));
@@ -166,6 +168,7 @@ TEST(Posting, EachTypedCallReachesItsExportWithEveryArgumentWhole)
         SCOPED_TRACE(c.traced.left(40).toStdString());
         {
             PostingTrace trace;
+            ScopedPostingLibrary standIn(inBin(kStandIn));
             EXPECT_FALSE(c.call());
             EXPECT_EQ(trace.lines(), QStringList{c.traced});
             EXPECT_FALSE(loaded(kStandIn));
@@ -180,6 +183,7 @@ TEST(Posting, EachTypedCallReachesItsExportWithEveryArgumentWhole)
     }
     {
         PostingTrace trace;
+        ScopedPostingLibrary standIn(inBin(kStandIn));
         EXPECT_TRUE(CallPostingUserNoResult(QStringLiteral("ARInvoiceAllPosting"), user, path));
     }
     EXPECT_TRUE(script->records().isEmpty());
