@@ -20,23 +20,19 @@
 
 namespace zarn::ap {
 
-namespace {
-
-QButtonGroup *radioGroup(QGroupBox *box, QWidget *owner)
+std::pair<QGroupBox *, QButtonGroup *> PickRadioGroup(QWidget *owner, int caption, const QList<int> &items, int checked)
 {
+    auto *box = new QGroupBox(LoadZarnResString(caption), owner);
     auto *group = new QButtonGroup(owner);
     auto *layout = new QVBoxLayout(box);
-    const int texts[] = {3079, 3085, 3023};
-    for (int i = 0; i < 3; ++i) {
-        auto *b = new QRadioButton(LoadZarnResString(texts[i]), box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(LoadZarnResString(items[i]), box);
         group->addButton(b, i);
         layout->addWidget(b);
     }
-    group->button(TfrmBatchDlg::ByDescription)->setChecked(true);
-    return group;
+    group->button(checked)->setChecked(true);
+    return {box, group};
 }
-
-} // namespace
 
 std::unique_ptr<TfrmBatchDlg> TfrmBatchDlg::CreateOnConnection(const QString &batchType, bool journalPrintedOnly,
                                                                bool printedOnly, bool showNew, db::ConnectionPtr con)
@@ -73,10 +69,10 @@ TfrmBatchDlg::TfrmBatchDlg(const QString &batchType, bool journalPrintedOnly, bo
     left->addWidget(find);
 
     auto *choices = new QHBoxLayout;
-    auto *findBy = new QGroupBox(LoadZarnResString(5034), this);
-    rgFindBy_ = radioGroup(findBy, this);
-    auto *orderBy = new QGroupBox(LoadZarnResString(5035), this);
-    rgOrderBy_ = radioGroup(orderBy, this);
+    auto [findBy, findGroup] = PickRadioGroup(this, 5034, {3079, 3085, 3023}, ByDescription);
+    auto [orderBy, orderGroup] = PickRadioGroup(this, 5035, {3079, 3085, 3023}, ByDescription);
+    rgFindBy_ = findGroup;
+    rgOrderBy_ = orderGroup;
     ckbDesc_ = new QCheckBox(LoadZarnResString(5036), this);
     ckbDesc_->setObjectName(QStringLiteral("ckbDesc"));
     choices->addWidget(findBy);

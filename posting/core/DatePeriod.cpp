@@ -1,5 +1,7 @@
 #include "zarn/posting/DatePeriod.h"
 
+#include "zarn/ap/BatchPick.h"
+
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
@@ -297,21 +299,8 @@ TfrmPickPD::TfrmPickPD(db::ConnectionPtr con) : QDialog(ui::dialogOwner()), con_
     findRow->addWidget(bbnFind_);
     left->addWidget(find);
 
-    const auto radios = [this](int caption) {
-        auto *box = new QGroupBox(LoadZarnResString(caption), this);
-        auto *group = new QButtonGroup(this);
-        auto *layout = new QVBoxLayout(box);
-        const int texts[] = {3054, 3055, 3056};
-        for (int i = 0; i < 3; ++i) {
-            auto *b = new QRadioButton(LoadZarnResString(texts[i]), box);
-            group->addButton(b, i);
-            layout->addWidget(b);
-        }
-        group->button(ByPeriod)->setChecked(true);
-        return std::make_pair(box, group);
-    };
-    auto [findBox, findBy] = radios(5034);
-    auto [orderBox, orderBy] = radios(5035);
+    auto [findBox, findBy] = ap::PickRadioGroup(this, 5034, {3054, 3055, 3056});
+    auto [orderBox, orderBy] = ap::PickRadioGroup(this, 5035, {3054, 3055, 3056});
     rgFindBy_ = findBy;
     rgOrderBy_ = orderBy;
     ckbDesc_ = new QCheckBox(LoadZarnResString(5036), this);

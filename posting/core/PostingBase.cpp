@@ -177,24 +177,10 @@ bool TPostingBase::VerifySafe()
     } catch (const ui::PromptScriptError &) {
         throw;
     } catch (const std::exception &e) {
-        DoError(QString::fromUtf8(e.what()));
+        DoError(PostingMessageOf(e));
     }
     return false;
 }
-
-namespace {
-
-// The text of an exception for the log.
-QString messageOf(const std::exception &e)
-{
-    if (const auto *z = dynamic_cast<const EZarnException *>(&e))
-        return z->message();
-    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
 
 bool TPostingBase::PostAll()
 {
@@ -206,7 +192,7 @@ bool TPostingBase::PostAll()
         } catch (const db::SilentAbort &) {
             return false;
         } catch (const std::exception &e) {
-            DoError(messageOf(e));
+            DoError(PostingMessageOf(e));
             return false;
         }
     };

@@ -13,7 +13,9 @@
 #include "zarn/test/TestDataset.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -265,6 +267,18 @@ TEST_F(GLPosting, TheLibraryPostsForTheTicketsUserOnly)
     const QString ticket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
     qputenv(kLogonTicketVariable, ticket.toUtf8());
     store(QStringLiteral("   95001"), {{"01-01-1000", 6, 0}, {"01-01-2000", 0, 6}});
+    // The calling program's window: the owner of every window of the call,
+    // and the owner again after a return and after a raise.
+    QMainWindow caller;
+    caller.show();
+    const auto windowsAfterTheCall = [&caller] {
+        QList<QWidget *> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown << w;
+        EXPECT_EQ(shown, QList<QWidget *>{&caller});
+        EXPECT_EQ(ui::dialogOwner(), &caller);
+    };
 
     // Another name than the ticket's: refused, nothing asked, nothing posted.
     {
@@ -281,6 +295,7 @@ TEST_F(GLPosting, TheLibraryPostsForTheTicketsUserOnly)
         EXPECT_THROW(CallPostingBatch(QStringLiteral("GLJournalPosting"), QStringLiteral("   95001"),
                                       QStringLiteral("ADMIN"), other.path()),
                      EZarnException);
+        windowsAfterTheCall();
     }
     ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
     EXPECT_TRUE(CallPostingBatch(QStringLiteral("GLJournalPosting"), QStringLiteral("   95001"), QStringLiteral("admin"),
@@ -291,6 +306,7 @@ TEST_F(GLPosting, TheLibraryPostsForTheTicketsUserOnly)
     EXPECT_EQ(script->records()[1].text, FormatZarnMessage(5092, {LoadZarnResString(39)}));
     EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   95001'")), 0);
     EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '   95001'")), 2);
+    windowsAfterTheCall();
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     EXPECT_FALSE(maps.readAll().contains("libZarnPosting.so")); // freed after the call

@@ -13,15 +13,24 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QDialog>
+#include <QList>
 #include <memory>
+#include <utility>
 
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
 namespace zarn::ap {
+
+// The "find by" and "order by" choices of the pick dialogs: a group box
+// captioned with message `caption`, one radio button per message of `items`
+// (ids 0, 1, ...), the first checked unless `checked` says otherwise.
+std::pair<QGroupBox *, QButtonGroup *> PickRadioGroup(QWidget *owner, int caption, const QList<int> &items,
+                                                      int checked = 0);
 
 class TfrmBatchDlg : public QDialog, public ui::ScriptablePick {
     Q_OBJECT
