@@ -27,6 +27,7 @@ namespace {
 constexpr int kKindRole = Qt::UserRole + 1;
 constexpr int kPumpEvery = 15;
 constexpr int kEmptyItemHeight = 14;
+constexpr int kPaintEveryMs = 40;
 
 // Headings bold, errors red and bold, status lines plain; word-wrapped at
 // the list's width, an empty entry keeping the standard height.
@@ -170,6 +171,18 @@ TfrmPostingCommon::TfrmPostingCommon(QWidget *owner) : QDialog(owner)
 
 TfrmPostingCommon::~TfrmPostingCommon() = default;
 
+void TfrmPostingCommon::paintNow(QWidget *w)
+{
+    // Painted at once, but no more often than the eye can follow: a long run
+    // of lines would otherwise spend its time painting.
+    if (!paintClock_.isValid() || paintClock_.elapsed() >= kPaintEveryMs) {
+        paintClock_.restart();
+        w->repaint();
+    } else {
+        w->update();
+    }
+}
+
 void TfrmPostingCommon::processEvents()
 {
     QCoreApplication::processEvents();
@@ -182,12 +195,12 @@ void TfrmPostingCommon::addLine(quint8 kind, const QString &text)
     item->setData(kKindRole, int(kind));
     lbLog_->addItem(item);
     lbLog_->setCurrentItem(item);
-    lbLog_->viewport()->repaint();
+    paintNow(lbLog_->viewport());
     if (kind == TLine::Error)
         hadError_ = true;
     if (kind == TLine::Error || kind == TLine::Status) {
         lbDoing_->setText(text);
-        lbDoing_->repaint();
+        paintNow(lbDoing_);
     }
     if (logCounter_ == kPumpEvery) {
         logCounter_ = 0;
@@ -278,7 +291,7 @@ void TfrmPostingCommon::SetCredits(Money amount)
 void TfrmPostingCommon::SetProgressMax(int n)
 {
     guProgress_->setMaximum(n);
-    guProgress_->repaint();
+    paintNow(guProgress_);
 }
 
 void TfrmPostingCommon::SetProgress(int n)
@@ -286,7 +299,7 @@ void TfrmPostingCommon::SetProgress(int n)
     if (n > guProgress_->maximum())
         return;
     guProgress_->setValue(n);
-    guProgress_->repaint();
+    paintNow(guProgress_);
 }
 
 void TfrmPostingCommon::StepProgress()

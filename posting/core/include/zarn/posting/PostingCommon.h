@@ -13,6 +13,7 @@
 #include "zarn/db/Money.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -81,6 +82,7 @@ public:
 private:
     void addLine(quint8 kind, const QString &text);
     void processEvents();
+    void paintNow(QWidget *w);
     void showDetails();
     void buttonClicked();
     void showDRCR();
@@ -102,6 +104,7 @@ private:
     bool finished_ = false;
     int infoItems_ = 0;
     Money debits_, credits_;
+    QElapsedTimer paintClock_;
 };
 
 } // namespace zarn::posting
