@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QScopeGuard>
+#include <cmath>
 #include <cstring>
 
 namespace zarn {
@@ -35,6 +36,24 @@ ZarnShortString shortString(const QString &text, int word, const QString &name =
     s.length = static_cast<unsigned char>(bytes.size());
     std::memcpy(s.text, bytes.constData(), size_t(bytes.size()));
     return s;
+}
+
+// Rethrows the exception being handled as an object of this program's code.
+[[noreturn]] void rethrowOwnCopy()
+{
+    try {
+        throw;
+    } catch (const ui::PromptScriptError &e) {
+        throw ui::PromptScriptError(e.what());
+    } catch (const EZarnException &e) {
+        if (e.number() != 0)
+            throw EZarnException(e.number(), e.inserted(), e.args(), nullptr, e.code());
+        throw EZarnException(e.message(), nullptr, e.code());
+    } catch (const std::exception &e) {
+        throw EZarnException(QString::fromUtf8(e.what()));
+    } catch (...) {
+        throw EZarnException(QStringLiteral("The posting library failed."));
+    }
 }
 
 [[noreturn]] void raiseNotFound()
@@ -73,7 +92,14 @@ bool callExport(const QString &exportName, Call call)
     const auto fn = reinterpret_cast<Fn>(library.resolve(exportName.toLatin1().constData()));
     if (!fn)
         return false;
-    return call(fn);
+    try {
+        return call(fn);
+    } catch (...) {
+        // The exception may hold code of the library (its destructor, its
+        // type): what leaves here is a copy made by this program, so that it
+        // stays safe to handle once the library is freed.
+        rethrowOwnCopy();
+    }
 }
 
 } // namespace
@@ -97,6 +123,115 @@ bool CallPostingDllSilent(const QString &userName, const QString &connectPath, b
     const ZarnShortString path = shortString(connectPath, 0, QStringLiteral("Data Path"));
     return callExport<ZarnPostingUserCall>(exportName, [&](ZarnPostingUserCall fn) {
         return fn(ui::dialogOwner(), &user, &path, silent);
+    });
+}
+
+namespace {
+
+ZarnShortString named(const QString &text, const char *name)
+{
+    return shortString(text, 0, QString::fromLatin1(name));
+}
+
+const QDate kDayZero(1899, 12, 30);
+constexpr qint64 kMsPerDay = 24 * 60 * 60 * 1000;
+
+} // namespace
+
+double PostingDayCount(const QDateTime &date)
+{
+    if (!date.isValid())
+        return 0.0;
+    const double days = double(kDayZero.daysTo(date.date()));
+    return days + double(date.time().msecsSinceStartOfDay()) / double(kMsPerDay);
+}
+
+QDateTime PostingDateTime(double dayCount)
+{
+    const double whole = std::floor(dayCount);
+    const qint64 ms = qRound64((dayCount - whole) * double(kMsPerDay));
+    return QDateTime(kDayZero.addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);
+}
+
+bool CallPostingBatch(const QString &exportName, const QString &batch, const QString &userName,
+                      const QString &connectPath)
+{
+    const ZarnShortString b = shortString(batch, 10);
+    const ZarnShortString user = shortString(userName, 107);
+    const ZarnShortString path = named(connectPath, "Data Path");
+    return callExport<ZarnPostingBatchCall>(exportName, [&](ZarnPostingBatchCall fn) {
+        return fn(ui::dialogOwner(), &b, &user, &path);
+    });
+}
+
+bool CallPostingUser(const QString &exportName, const QString &userName, const QString &connectPath)
+{
+    const ZarnShortString user = shortString(userName, 107);
+    const ZarnShortString path = named(connectPath, "Data Path");
+    return callExport<ZarnPostingUserOnlyCall>(exportName, [&](ZarnPostingUserOnlyCall fn) {
+        return fn(ui::dialogOwner(), &user, &path);
+    });
+}
+
+bool CallPostingUserNoResult(const QString &exportName, const QString &userName, const QString &connectPath)
+{
+    const ZarnShortString user = shortString(userName, 107);
+    const ZarnShortString path = named(connectPath, "Data Path");
+    return callExport<ZarnPostingUserNoResultCall>(exportName, [&](ZarnPostingUserNoResultCall fn) {
+        fn(ui::dialogOwner(), &user, &path);
+        return true;
+    });
+}
+
+bool CallPostingDocument(const QString &exportName, const QString &userName, const QString &connectPath,
+                         const QString &number, const QString &docType)
+{
+    const ZarnShortString user = shortString(userName, 107);
+    const ZarnShortString path = named(connectPath, "Data Path");
+    const ZarnShortString num = shortString(number, 10);
+    const ZarnShortString type = named(docType, "Type");
+    return callExport<ZarnPostingDocumentCall>(exportName, [&](ZarnPostingDocumentCall fn) {
+        return fn(ui::dialogOwner(), &user, &path, &num, &type);
+    });
+}
+
+bool CallPostingChangeRoll(const QString &userName, const QString &connectPath, const QString &number,
+                           const QString &docType, const QString &newItem, int recordNo, int itemLoc)
+{
+    const ZarnShortString user = shortString(userName, 107);
+    const ZarnShortString path = named(connectPath, "Data Path");
+    const ZarnShortString num = shortString(number, 10);
+    const ZarnShortString type = named(docType, "Type");
+    const ZarnShortString item = named(newItem, "Item");
+    return callExport<ZarnPostingChangeRollCall>(QStringLiteral("ADChangeRoll"), [&](ZarnPostingChangeRollCall fn) {
+        return fn(ui::dialogOwner(), &user, &path, &num, &type, &item, recordNo, itemLoc);
+    });
+}
+
+bool CallPostingPaymentConfirm(const QDateTime &date, const std::array<bool, 5> &groups, const QString &entity,
+                               const QString &period, const QString &userName, const QString &connectPath)
+{
+    const ZarnShortString ent = named(entity, "Entity");
+    const ZarnShortString per = named(period, "Period");
+    const ZarnShortString user = shortString(userName, 107);
+    const ZarnShortString path = named(connectPath, "Data Path");
+    const double day = PostingDayCount(date);
+    return callExport<ZarnPostingPaymentConfirmCall>(
+        QStringLiteral("ARPaymentConfirm"), [&](ZarnPostingPaymentConfirmCall fn) {
+            return fn(ui::dialogOwner(), day, groups[0], groups[1], groups[2], groups[3], groups[4], &ent, &per,
+                      &user, &path);
+        });
+}
+
+bool CallPostingApplyUN(const QString &customer, const QString &userName, const QString &connectPath,
+                        const QDateTime &date)
+{
+    const ZarnShortString cust = named(customer, "Customer");
+    const ZarnShortString user = shortString(userName, 107);
+    const ZarnShortString path = named(connectPath, "Data Path");
+    const double day = PostingDayCount(date);
+    return callExport<ZarnPostingApplyUNCall>(QStringLiteral("ARApplyUN"), [&](ZarnPostingApplyUNCall fn) {
+        return fn(ui::dialogOwner(), &cust, &user, &path, day);
     });
 }
 

@@ -171,7 +171,7 @@ protected:
 TEST_F(OEPosting, EachCommandReachesItsExportWithTheUserAndTheConnectPath)
 {
     systest::ScopedEnv env("ZARN_POSTING_TRACE", trace());
-    SetPostingLibraryFile(library("libZarnPosting.so"));
+    SetPostingLibraryFile(library("libZarnPostingStandIn.so"));
     const auto w = start(QStringLiteral("POSTER"));
     // The stand-in posts nothing: each command says so.
     ui::ScopedScriptedPrompter prompter(QStringList(6, QStringLiteral("ok")));
@@ -212,7 +212,7 @@ TEST_F(OEPosting, AMissingLibraryIsReportedAndTheWindowStillCloses)
 // lacks the export (below).
 TEST_F(OEPosting, ASilentRunThatPostedNothingSaysNothing)
 {
-    SetPostingLibraryFile(library("libZarnPosting.so"));
+    SetPostingLibraryFile(library("libZarnPostingStandIn.so"));
     ui::ScopedScriptedPrompter prompter;
     EXPECT_FALSE(oe::PostOEInvoicesSelective(QStringLiteral("POSTER"), con().path(), true));
     EXPECT_TRUE(prompter->records().isEmpty());
@@ -253,7 +253,7 @@ TEST_F(OEPosting, CloseIsRefusedDuringTheCallAndAcceptedAfterItAlsoAfterARaise)
 TEST_F(OEPosting, AConnectPathTooLongForTheLibraryIsRefusedBeforeItIsLoaded)
 {
     systest::ScopedEnv env("ZARN_POSTING_TRACE", trace());
-    SetPostingLibraryFile(library("libZarnPosting.so"));
+    SetPostingLibraryFile(library("libZarnPostingStandIn.so"));
     ui::ScopedScriptedPrompter prompter({QStringLiteral("ok")}); // the stand-in posts nothing
     try {
         oe::PostOEInvoicesAll(QStringLiteral("POSTER"), QStringLiteral("/data/") + QString(250, QLatin1Char('x')), false);

@@ -43,17 +43,16 @@ TEST_F(OEProgram, AnotherVersionOfTheDatabaseEndsIt)
     EXPECT_TRUE(r.log.first().startsWith(QStringLiteral("error\t6583\t"))) << qPrintable(r.log.first());
 }
 
-TEST_F(OEProgram, StartedWithTheTicketItPostsForTheTicketsUser)
+TEST_F(OEProgram, StartedWithTheTicketItReachesThePostingLibrary)
 {
     // The words claim another user; the ticket's user is the one served.
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN"), QStringLiteral("Someone"), QStringLiteral("Else")},
-                      issueTicket(), {QStringLiteral("do All1"), QStringLiteral("ok"), QStringLiteral("quit")});
+                      issueTicket(), {QStringLiteral("do All1"), QStringLiteral("quit")});
     EXPECT_EQ(r.exitCode, 0);
-    // The stand-in library posts nothing, and the program says so.
-    EXPECT_EQ(r.log, QStringList{QStringLiteral("info\t6590\tNothing was posted.")});
-    ASSERT_EQ(r.trace.size(), 1);
-    EXPECT_TRUE(r.trace.first().startsWith(QStringLiteral("OEInvoicePostingAll\t\tADMIN\t") + path + QStringLiteral("\t0")))
-        << qPrintable(r.trace.first());
+    // The posting library has no order-entry posting yet: the call answers
+    // false without a word, and the stand-in's trace stays empty.
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(r.trace.isEmpty());
 }
 
 // The demonstration shop, worked in through the program's own menus.

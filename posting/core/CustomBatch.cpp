@@ -6,9 +6,7 @@
 
 namespace zarn::posting {
 
-namespace {
-
-QString messageOf(const std::exception &e)
+QString PostingMessageOf(const std::exception &e)
 {
     if (const auto *z = dynamic_cast<const EZarnException *>(&e))
         return z->message();
@@ -16,6 +14,8 @@ QString messageOf(const std::exception &e)
         return d->message();
     return QString::fromLocal8Bit(e.what());
 }
+
+namespace {
 
 [[noreturn]] void batchNotSet()
 {
@@ -75,7 +75,7 @@ bool TCustomBatch::Verify()
     } catch (const std::exception &e) {
         if (!OnError)
             throw;
-        OnError(messageOf(e));
+        OnError(PostingMessageOf(e));
     }
     verified_ = ok;
     return ok;

@@ -137,6 +137,11 @@ TSQLStatement TSQLInsert::Statement() const
 
 void RunSQLLines(const TSQLLines &lines, db::Connection &con)
 {
+    RunSQLLines(lines, con, {});
+}
+
+void RunSQLLines(const TSQLLines &lines, db::Connection &con, const std::function<void(int)> &afterLine)
+{
     db::StatementList list;
     std::vector<int> lineOf; // list position -> line index
     for (int i = 0; i < lines.Count(); ++i) {
@@ -146,8 +151,20 @@ void RunSQLLines(const TSQLLines &lines, db::Connection &con)
         list.add(line.Text(), line.Params(), line.NoCheck());
         lineOf.push_back(i);
     }
+    // After statement `k` (or at the start, k = -1): that statement's line,
+    // then the status and heading lines up to the next statement.
+    std::function<void(int)> step;
+    if (afterLine) {
+        step = [&](int k) {
+            int i = k < 0 ? 0 : lineOf.at(size_t(k));
+            if (k >= 0)
+                afterLine(i++);
+            for (; i < lines.Count() && lines.Line(i).Kind() != TSQLLine::Statement; ++i)
+                afterLine(i);
+        };
+    }
     try {
-        list.run(con);
+        list.run(con, step);
     } catch (const db::StatementListError &e) {
         throw db::StatementListError(e.message(), lineOf.at(size_t(e.index())), e.sql());
     }

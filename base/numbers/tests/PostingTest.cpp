@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace zarn;
 using numtest::NumbersTest;
 using numtest::raisedNumber;
@@ -14,7 +16,8 @@ using systest::ScopedEnv;
 
 namespace {
 
-const QString kStandIn = QStringLiteral("libZarnPosting.so");
+const QString kLibrary = QStringLiteral("libZarnPosting.so");
+const QString kStandIn = QStringLiteral("libZarnPostingStandIn.so");
 const QString kNoExport = QStringLiteral("libZarnPostingNoExport.so");
 
 QString inBin(const QString &file)
@@ -60,7 +63,8 @@ TEST(Posting, LibraryOfTheProgramsFolderIsCalledAndFreedEachTime)
 {
     PostingTrace trace;
     ui::ScopedScriptedPrompter script;
-    EXPECT_EQ(PostingLibraryFile(), inBin(kStandIn));
+    EXPECT_EQ(PostingLibraryFile(), inBin(kLibrary));
+    ScopedPostingLibrary library(inBin(kStandIn));
     for (int call = 1; call <= 2; ++call) {
         // The stand-in posts nothing, and says so.
         EXPECT_FALSE(PostPurchaseOrder(QStringLiteral("       PO1"), QStringLiteral("fred"), QStringLiteral("/data/zarn.db"), true));
@@ -119,6 +123,79 @@ TEST(Posting, TextTooLongForTheLibraryIsRefusedBeforeLoadingNamingTheValue)
         EXPECT_FALSE(caught.message().contains(QString(40, QLatin1Char('d'))));
     }
     EXPECT_TRUE(trace.lines().isEmpty());
+}
+
+// Each signature of the library's calls reaches its export with every
+// argument whole, and answers false where the library lacks the export.
+TEST(Posting, EachTypedCallReachesItsExportWithEveryArgumentWhole)
+{
+    ui::ScopedScriptedPrompter script;
+    const QString user = QStringLiteral("fred");
+    const QString path = QString(255, QLatin1Char('p')); // the longest text arrives whole
+    const QDateTime noon(QDate(2026, 3, 1), QTime(12, 0));
+    struct Case {
+        std::function<bool()> call;
+        QString traced;
+    };
+    const std::vector<Case> cases = {
+        {[&] { return CallPostingBatch(QStringLiteral("GLJournalPosting"), QStringLiteral("  7"), user, path); },
+         QStringLiteral("GLJournalPosting\t  7\tfred\t%1\t0").arg(path)},
+        {[&] { return CallPostingBatch(QStringLiteral("ARRefundPosting"), QString(), user, QString()); },
+         QStringLiteral("ARRefundPosting\t\tfred\t\t0")},
+        {[&] { return CallPostingUser(QStringLiteral("APDRCRPosting"), user, path); },
+         QStringLiteral("APDRCRPosting\tfred\t%1\t0").arg(path)},
+        {[&] { return CallPostingUserNoResult(QStringLiteral("ARInvoiceAllPosting"), user, path) && false; },
+         QStringLiteral("ARInvoiceAllPosting\tfred\t%1\t0").arg(path)},
+        {[&] {
+             return CallPostingDocument(QStringLiteral("IPStockWastage"), user, path, QStringLiteral("I1"),
+                                        QStringLiteral("1"));
+         },
+         QStringLiteral("IPStockWastage\tfred\t%1\tI1\t1\t0").arg(path)},
+        {[&] {
+             return CallPostingChangeRoll(user, path, QStringLiteral("I1"), QStringLiteral("1"), QStringLiteral("CARPET"),
+                                          -3, 2);
+         },
+         QStringLiteral("ADChangeRoll\tfred\t%1\tI1\t1\tCARPET\t-3\t2\t0").arg(path)},
+        {[&] {
+             return CallPostingPaymentConfirm(noon, {true, false, true, false, true}, QStringLiteral("E1"),
+                                              QStringLiteral("202603"), user, path);
+         },
+         QStringLiteral("ARPaymentConfirm\tE1\t202603\tfred\t%1\t46082.500000\t10101\t0").arg(path)},
+        {[&] { return CallPostingApplyUN(QStringLiteral("C1"), user, path, noon); },
+         QStringLiteral("ARApplyUN\tC1\tfred\t%1\t46082.500000\t0").arg(path)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.traced.left(40).toStdString());
+        {
+            PostingTrace trace;
+            ScopedPostingLibrary standIn(inBin(kStandIn));
+            EXPECT_FALSE(c.call());
+            EXPECT_EQ(trace.lines(), QStringList{c.traced});
+            EXPECT_FALSE(loaded(kStandIn));
+        }
+        ScopedPostingLibrary library(inBin(kNoExport));
+        EXPECT_FALSE(c.call());
+    }
+    // Without the export nothing is called, so nothing reports a call.
+    {
+        ScopedPostingLibrary library(inBin(kNoExport));
+        EXPECT_FALSE(CallPostingUserNoResult(QStringLiteral("ARInvoiceAllPosting"), user, path));
+    }
+    {
+        PostingTrace trace;
+        ScopedPostingLibrary standIn(inBin(kStandIn));
+        EXPECT_TRUE(CallPostingUserNoResult(QStringLiteral("ARInvoiceAllPosting"), user, path));
+    }
+    EXPECT_TRUE(script->records().isEmpty());
+}
+
+TEST(Posting, DatesCrossAsDayCountsFrom30December1899)
+{
+    EXPECT_EQ(PostingDayCount(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
+    EXPECT_EQ(PostingDayCount(QDateTime(QDate(1900, 1, 1), QTime(18, 0))), 2.75);
+    EXPECT_EQ(PostingDayCount(QDateTime(QDate(2026, 3, 1), QTime(12, 0))), 46082.5);
+    const QDateTime back = PostingDateTime(46082.5);
+    EXPECT_EQ(back, QDateTime(QDate(2026, 3, 1), QTime(12, 0)));
 }
 
 // Raising purchase orders from a document posts each; every one that is not

@@ -3,7 +3,10 @@
 // of one call from the program's own folder, by its absolute file name (never
 // through the library search path), and freed again whatever happens.
 
+#include <QDateTime>
 #include <QString>
+
+#include <array>
 
 namespace zarn {
 
@@ -26,6 +29,30 @@ bool CallPostingFunction(const QString &number, const QString &userName, const Q
 // the silent flag.
 bool CallPostingDllSilent(const QString &userName, const QString &connectPath, bool silent,
                           const QString &exportName);
+
+// One typed call per signature of the library's exports (PostingAbi.h),
+// loading as CallPostingFunction does: texts over 255 bytes are refused
+// before loading, a library that is missing raises, an export that is
+// absent answers false and nothing is called. The first argument names the
+// export where several share the signature.
+bool CallPostingBatch(const QString &exportName, const QString &batch, const QString &userName,
+                      const QString &connectPath);
+bool CallPostingUser(const QString &exportName, const QString &userName, const QString &connectPath);
+// ARInvoiceAllPosting gives no result: true when the export was called.
+bool CallPostingUserNoResult(const QString &exportName, const QString &userName, const QString &connectPath);
+bool CallPostingDocument(const QString &exportName, const QString &userName, const QString &connectPath,
+                         const QString &number, const QString &docType);
+bool CallPostingChangeRoll(const QString &userName, const QString &connectPath, const QString &number,
+                           const QString &docType, const QString &newItem, int recordNo, int itemLoc);
+bool CallPostingPaymentConfirm(const QDateTime &date, const std::array<bool, 5> &groups, const QString &entity,
+                               const QString &period, const QString &userName, const QString &connectPath);
+bool CallPostingApplyUN(const QString &customer, const QString &userName, const QString &connectPath,
+                        const QDateTime &date);
+
+// Dates cross the library boundary as day counts from 30 December 1899, the
+// fraction the time of day (local time, to the millisecond).
+double PostingDayCount(const QDateTime &date);
+QDateTime PostingDateTime(double dayCount);
 
 // Posts purchase order `number` for `userName` on its own connection to
 // `dataPath` (export IPPurchaseOrderPosting); true when posted.

@@ -6,6 +6,7 @@
 #include "zarn/db/Connection.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace zarn::db {
@@ -42,6 +43,11 @@ public:
     // committed or rolled back here; a caller's is left open to the caller,
     // marked failed so that it cannot be committed.
     void run(Connection &con) const;
+    // The same, calling `step` inside the unit of work: once with -1 after it
+    // has begun, then with each statement's position after it has run. An
+    // exception `step` raises ends the run as a failing statement does
+    // (nothing stays written) and reaches the caller unchanged.
+    void run(Connection &con, const std::function<void(int)> &step) const;
 
 private:
     std::vector<Statement> items_;

@@ -32,6 +32,10 @@ namespace zarn::posting {
 
 class TSQLLines;
 class TBatchDetLine;
+
+// The text of an exception for the posting log: the system's or the data
+// layer's message, else what the exception says.
+QString PostingMessageOf(const std::exception &e);
 class TBatchDetSubLine;
 
 class TCustomBatch {

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,5 +95,10 @@ private:
 // lines are skipped. A statement that changes no row, unless NoCheck, fails
 // the whole unit: db::StatementListError names it, nothing stays written.
 void RunSQLLines(const TSQLLines &lines, db::Connection &con);
+// The same, calling `afterLine` with each line's index, in order and for
+// every kind of line, inside the unit of work after the line has run (a
+// status or heading line "runs" by being reached). An exception `afterLine`
+// raises ends the run with nothing written and reaches the caller unchanged.
+void RunSQLLines(const TSQLLines &lines, db::Connection &con, const std::function<void(int)> &afterLine);
 
 } // namespace zarn::posting

@@ -1,0 +1,44 @@
+// The General Ledger's own tables: the lines of journal batches waiting to be
+// posted (their headers are BATCHTTL rows of type "GL") and the per-period
+// snapshots of the account sums.
+
+#include "zarn/db/Schema.h"
+
+namespace zarn::gl {
+
+using namespace zarn::db;
+using enum FieldType;
+
+static void declareGLTables(SchemaRegistry &r)
+{
+    // One line of an unposted journal batch; exactly one amount is not zero.
+    r.add({"BatchDet",
+           {{"DetailID", AutoInc},
+            {"BATCH", String, 8},
+            {"PERIOD", String, 4},
+            {"ACCT", String, 40},
+            {"DATE", Date},
+            {"DEBIT", Money},
+            {"CREDIT", Money},
+            {"DESC", String, 40},
+            {"TAXCODE", String, 3},
+            {"REVERSING", Boolean},
+            {"SOURCE", String, 2},
+            {"MISCCASH", Boolean},
+            {"USERNAME", String, 10},
+            {"ListOrder", Integer},
+            {"ID", String, 10},
+            {"INVC", String, 8},
+            {"IntID1", Integer}},
+           {{"PK_DETAILID", {"DetailID"}, true}, {"FK_BATCH", {"BATCH"}}, {"LISTORDER", {"BATCH", "ListOrder"}}}});
+
+    // An account's sums as they stood for one period.
+    r.add({"GLHist",
+           {{"Acct", String, 40}, {"Period", String, 4}, {"CurDR", Money}, {"CurCR", Money}, {"OldDR", Money},
+            {"OldCR", Money}},
+           {{"PK_ACCTPERIOD", {"Acct", "Period"}, true}}});
+}
+
+ZARN_REGISTER_TABLES(declareGLTables)
+
+} // namespace zarn::gl

@@ -1,0 +1,110 @@
+#pragma once
+// The posting window: what a posting run is posting (the information box),
+// how far it is (the progress box) and what it did (the log), with the one
+// button that cancels the run and, once the run is over, closes the window.
+//
+// Contract: the window never runs anything itself. The controller and the
+// statement runner add log lines and set the shown values; every setter,
+// and every 15th log line, lets pending window events through, which is
+// when a click on Cancel is noticed (Aborted). Finish ends a run: without an
+// error logged the window closes; with one it stays open, modal through the
+// prompt service, so that the log can be read.
+
+#include "zarn/db/Money.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+namespace zarn::posting {
+
+using db::Money;
+
+// One entry of the log.
+struct TLine {
+    enum : quint8 { Heading = 0, Error = 1, Status = 2 };
+    quint8 Kind = Status;
+    QString Text;
+};
+
+class TfrmPostingCommon : public QDialog {
+    Q_OBJECT
+public:
+    // Which label pairs the information box shows.
+    enum InfoItem { iiBatch = 1, iiTotal = 2, iiPeriod = 4, iiDRCR = 8, iiCustom = 16 };
+
+    explicit TfrmPostingCommon(QWidget *owner = nullptr);
+    ~TfrmPostingCommon() override;
+
+    void AddHeading(const QString &text);
+    void AddStatus(const QString &text);
+    void AddError(const QString &text);
+
+    void SetInfoItems(int bits);
+    int InfoItems() const { return infoItems_; }
+    void SetBatchText(const QString &text);
+    void SetPeriodText(const QString &text);
+    void SetCustomText(const QString &text);
+    void SetCustomCaption(const QString &text);
+    void SetTotal(Money amount);
+    void SetDebits(Money amount);
+    void SetCredits(Money amount);
+
+    void SetProgressMax(int n);
+    // Ignored when `n` exceeds the maximum.
+    void SetProgress(int n);
+    void StepProgress();
+    void ResetProgress();
+    int Progress() const;
+    int ProgressMax() const;
+
+    // The end of a run (see the contract above).
+    void Finish();
+
+    bool HadError() const { return hadError_; }
+    bool Aborted() const { return aborted_; }
+    const QList<TLine> &Log() const { return log_; }
+
+    // The controls, by their names, for tests and pictures.
+    QLabel *Doing() const { return lbDoing_; }
+    QPushButton *AbortButton() const { return bbnAbort_; }
+    QListWidget *LogList() const { return lbLog_; }
+
+private:
+    void addLine(quint8 kind, const QString &text);
+    void processEvents();
+    void paintNow(QWidget *w);
+    void showDetails();
+    void buttonClicked();
+    void showDRCR();
+
+    QGroupBox *gbInfo_, *gbProgress_, *gbLog_;
+    QLabel *lbBatch_, *lbBatchDisp_, *lbCust_, *lbCustomDisp_, *lbTotal_, *lbTotalDisp_;
+    QLabel *lbDRCR_, *lbDRCRDisp_, *lbPeriod_, *lbPeriodDisp_;
+    QCheckBox *ckbShowDetails_;
+    QLabel *lbDoing_;
+    QProgressBar *guProgress_;
+    QListWidget *lbLog_;
+    QWidget *pnlButtons_;
+    QPushButton *bbnAbort_;
+
+    QList<TLine> log_;
+    int logCounter_ = 0;
+    bool hadError_ = false;
+    bool aborted_ = false;
+    bool finished_ = false;
+    int infoItems_ = 0;
+    Money debits_, credits_;
+    QElapsedTimer paintClock_;
+};
+
+} // namespace zarn::posting

@@ -1,0 +1,195 @@
+// The posting library's dialogs: "Period / Date", "Pick Period" and "Select
+// Batch", read through their widgets. With ZARN_PNG_DIR set, each is also
+// rendered there as a picture to look at.
+
+#include "zarn/posting/BatchSelect.h"
+#include "zarn/posting/DatePeriod.h"
+#include "zarn/posting/PostingCommon.h"
+
+#include "zarn/ap/BatchPick.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
+#include "zarn/test/ShopDataset.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace zarn::posting {
+namespace {
+
+void picture(QWidget &w, const char *name)
+{
+    const QString dir = qEnvironmentVariable("ZARN_PNG_DIR");
+    if (dir.isEmpty())
+        return;
+    w.show();
+    w.grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
+}
+
+class PostingDialogs : public ::testing::Test {
+protected:
+    PostingDialogs() : con(ds.connect())
+    {
+        db::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+        con->execute(QStringLiteral("UPDATE PERIODS SET CLOSED = 'Y' WHERE PERIOD = '2601'"));
+    }
+    test::ShopDataset ds;
+    db::ConnectionPtr con;
+};
+
+TEST_F(PostingDialogs, ADateOutsideThePeriodIsRefusedWith6123AndTheDialogStaysOpen)
+{
+    TfrmDatePeriod dlg(QStringLiteral("Post Memos"), QStringLiteral("2603"), QString(), QDate(2026, 3, 10), 1, 0, con);
+    // An empty period shows the current one, and no period warning.
+    EXPECT_EQ(dlg.PeriodText(), QStringLiteral("2603"));
+    EXPECT_EQ(dlg.DateText(), QStringLiteral("10/03/2026"));
+    EXPECT_FALSE(dlg.PeriodCheck()->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.HelpButton()->isVisibleTo(&dlg));
+    dlg.show();
+    dlg.DateEdit()->setFocus();
+    dlg.DateEdit()->setText(QStringLiteral("15/04/2026"));
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    dlg.bbnOKClick();
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records()[0].number, 6123);
+    EXPECT_TRUE(dlg.isVisible()); // OK after a failed check keeps it open
+    EXPECT_EQ(dlg.focusWidget(), dlg.DateEdit());
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_TRUE(dlg.DateCheck()->isVisible());
+    EXPECT_EQ(dlg.DateCheck()->text(), LoadZarnResString(6123));
+    picture(dlg, "period-date");
+}
+
+TEST_F(PostingDialogs, ChoosingAPeriodFitsTheDateIntoIt)
+{
+    TfrmDatePeriod dlg(QStringLiteral("Post"), QStringLiteral("2603"), QStringLiteral("2603"), QDate(2026, 3, 10), 1, 0,
+                       con);
+    struct Case {
+        const char *period;
+        QDate today;
+        QDate suggested;
+    };
+    for (const Case &c : {Case{"2602", QDate(2026, 12, 17), QDate(2026, 2, 28)},
+                          Case{"2605", QDate(2026, 1, 2), QDate(2026, 5, 1)},
+                          Case{"2603", QDate(2026, 3, 9), QDate(2026, 3, 9)}})
+        EXPECT_EQ(dlg.SuggestedDate(QLatin1String(c.period), c.today), c.suggested) << c.period;
+    // Today (December) is after February's end: the date becomes its end.
+    dlg.PeriodEdit()->setText(QStringLiteral("2602"));
+    EXPECT_TRUE(dlg.edPeriodExit());
+    if (QDate::currentDate() > QDate(2026, 2, 28)) {
+        EXPECT_EQ(dlg.DateText(), QStringLiteral("28/02/2026"));
+    }
+    EXPECT_TRUE(dlg.PeriodCheck()->isVisibleTo(&dlg)); // not the GL period
+    // A closed period is refused with 6120.
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    dlg.PeriodEdit()->setText(QStringLiteral("2601"));
+    EXPECT_FALSE(dlg.edPeriodExit());
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records()[0].number, 6120);
+}
+
+TEST_F(PostingDialogs, ShowDatePeriodAnswersTheBoxesOnOKOnly)
+{
+    QString period = QStringLiteral("2603");
+    QDate date(2026, 3, 20);
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("cancel")});
+        EXPECT_EQ(ShowDatePeriod(QStringLiteral("Post"), QStringLiteral("2603"), period, date, 1, 0, con),
+                  QDialog::Rejected);
+        EXPECT_EQ(date, QDate(2026, 3, 20));
+    }
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    EXPECT_EQ(ShowDatePeriod(QStringLiteral("Post"), QStringLiteral("2603"), period, date, 1, 0, con),
+              QDialog::Accepted);
+    EXPECT_EQ(period, QStringLiteral("2603"));
+    EXPECT_EQ(date, QDate(2026, 3, 20));
+}
+
+TEST_F(PostingDialogs, PickPeriodListsNoClosedPeriod)
+{
+    TfrmPickPD dlg(con);
+    QStringList listed;
+    for (int r = 0; r < dlg.Grid()->rowCount(); ++r)
+        listed << dlg.Grid()->item(r, 0)->text();
+    EXPECT_FALSE(listed.contains(QStringLiteral("2601")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("2602")));
+    // A quote in the find text finds nothing and raises nothing.
+    dlg.FindEdit()->setText(QStringLiteral("26'"));
+    EXPECT_NO_THROW(dlg.Refresh());
+    EXPECT_EQ(dlg.Grid()->rowCount(), 0);
+    dlg.FindEdit()->clear();
+    picture(dlg, "pick-period");
+    QString chosen;
+    ui::ScopedScriptedPrompter script({QStringLiteral("pick 2605")});
+    PickPeriod(con, chosen);
+    EXPECT_EQ(chosen, QStringLiteral("2605"));
+}
+
+TEST_F(PostingDialogs, SelectBatchHasNoNewButtonAndListsOnlyWhatTheUserMayPost)
+{
+    con->execute(QStringLiteral("DELETE FROM BATCHTTL WHERE BATCHTYPE = 'GL'"));
+    for (const auto &[batch, printed] : {std::pair{"   96001", true}, std::pair{"   96002", false}})
+        con->execute(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, \"DESC\", TOTAL, PRNJRNL) "
+                                    "VALUES (:B, 'GL', '2603', 'Journal', 12.5, :J)"),
+                     {{QStringLiteral("B"), QLatin1String(batch)}, {QStringLiteral("J"), printed}});
+    for (bool printedOnly : {true, false}) {
+        auto dlg = ap::TfrmBatchDlg::CreateOnConnection(QStringLiteral("GL"), printedOnly, false, false, con);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Select Batch"));
+        EXPECT_FALSE(dlg->NewButton()->isVisibleTo(dlg.get()));
+        EXPECT_EQ(dlg->Grid()->rowCount(), printedOnly ? 1 : 2);
+        EXPECT_EQ(dlg->Grid()->item(0, 2)->text(), QStringLiteral("12.50"));
+        if (!printedOnly)
+            picture(*dlg, "select-batch");
+    }
+    QString batch = QStringLiteral("old");
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("cancel")});
+        SelectPostingBatch(QStringLiteral("GL"), true, con, false, batch);
+        EXPECT_TRUE(batch.isEmpty());
+    }
+    ui::ScopedScriptedPrompter script({QStringLiteral("pick 96001")});
+    SelectPostingBatch(QStringLiteral("GL"), true, con, false, batch);
+    EXPECT_EQ(batch, QStringLiteral("   96001"));
+    // An empty list leaves OK disabled.
+    auto none = ap::TfrmBatchDlg::CreateOnConnection(QStringLiteral("ZZ"), false, false, false, con);
+    EXPECT_FALSE(none->OkButton()->isEnabled());
+    EXPECT_TRUE(none->GetBatch().isEmpty());
+}
+
+TEST(PostingWindowPicture, AfterAFailedRun)
+{
+    TfrmPostingCommon form;
+    form.setWindowTitle(QStringLiteral("Posting GL Journal Batch..."));
+    form.SetInfoItems(TfrmPostingCommon::iiBatch | TfrmPostingCommon::iiTotal | TfrmPostingCommon::iiPeriod);
+    form.SetBatchText(QStringLiteral("1 - Cash takings banked"));
+    form.SetPeriodText(QStringLiteral("2612"));
+    form.SetTotal(db::Money(1150));
+    form.AddHeading(QStringLiteral("Verifying GL Batch # 1."));
+    form.AddStatus(QStringLiteral("GL  debit 1,150.00"));
+    form.AddHeading(QStringLiteral("Running Updates..."));
+    form.AddStatus(QStringLiteral("Rolling back changes..."));
+    form.AddError(QStringLiteral("SQL Failed."));
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    form.Finish();
+    EXPECT_EQ(form.Doing()->text(), QStringLiteral("There was an Error posting the batch."));
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lbBatchDisp"))->text(), QStringLiteral("1 - Cash takings banked"));
+    EXPECT_TRUE(form.findChild<QLabel *>(QStringLiteral("lbTotalDisp"))->isVisibleTo(&form));
+    EXPECT_FALSE(form.findChild<QLabel *>(QStringLiteral("lbDRCRDisp"))->isVisibleTo(&form));
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lbTotalDisp"))->text(), QStringLiteral("1,150.00"));
+    picture(form, "posting-window-failed");
+    // With the details ticked, the log shows.
+    form.findChild<QCheckBox *>(QStringLiteral("ckbShowDetails"))->setChecked(true);
+    EXPECT_TRUE(form.LogList()->isVisibleTo(&form));
+    picture(form, "posting-window-failed-details");
+}
+
+} // namespace
+} // namespace zarn::posting

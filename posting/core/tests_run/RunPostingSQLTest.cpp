@@ -1,0 +1,171 @@
+// The statement runner: one transaction per list, the log it writes and
+// Cancel between lines.
+
+#include "zarn/posting/PostingBase.h"
+
+#include "zarn/test/ShopDataset.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace zarn::posting {
+namespace {
+
+const QString kInsert = QStringLiteral("INSERT INTO PstdGLBatch (BATCH, \"DESC\", SOURCE, PERIOD, TOTAL) "
+                                       "VALUES (:b, 'Runner', 'GL', '0126', 10)");
+
+int batches(db::Connection &con)
+{
+    return con.scalar(QStringLiteral("SELECT COUNT(*) FROM PstdGLBatch")).toInt();
+}
+
+QStringList logOf(const TfrmPostingCommon &form, quint8 kind)
+{
+    QStringList texts;
+    for (const TLine &line : form.Log())
+        if (line.Kind == kind && !line.Text.isEmpty())
+            texts << line.Text;
+    return texts;
+}
+
+TEST(RunPostingSQL, TableOfLists)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TSQLLines &)> build;
+        bool result;
+        int written;
+        QStringList statuses, errors;
+    };
+    const auto insert = [](TSQLLines &l, const char *batch) {
+        l.AddSQL(kInsert, {{QStringLiteral("b"), QLatin1String(batch)}});
+    };
+    const QString noRow = QStringLiteral("UPDATE PstdGLBatch SET TOTAL = 0 WHERE BATCH = 'NONE'");
+    const std::vector<Case> cases = {
+        {"empty list", [](TSQLLines &) {}, true, 0, {QStringLiteral("Committing changes...")}, {}},
+        {"update changing no row",
+         [&](TSQLLines &l) {
+             insert(l, "1");
+             l.AddStatus(QStringLiteral("Updating totals"));
+             l.AddSQL(noRow);
+         },
+         false,
+         0,
+         {QStringLiteral("Updating totals"), QStringLiteral("Rolling back changes...")},
+         {QStringLiteral("SQL Failed.")}},
+        {"the same marked NoCheck",
+         [&](TSQLLines &l) {
+             insert(l, "1");
+             l.AddSQL(noRow, true);
+         },
+         true,
+         1,
+         {QStringLiteral("Committing changes...")},
+         {}},
+        {"statement the server refuses",
+         [&](TSQLLines &l) {
+             insert(l, "1");
+             insert(l, "2");
+             l.AddSQL(QStringLiteral("UPDATE NoSuchTable SET A = 1"));
+         },
+         false,
+         0,
+         {QStringLiteral("Rolling back changes...")},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ShopDataset ds;
+        auto con = ds.connect();
+        con->execute(QStringLiteral("DELETE FROM PstdGLBatch"));
+        TfrmPostingCommon form;
+        TSQLLines lines;
+        c.build(lines);
+        EXPECT_EQ(RunPostingSQL(lines, *con, form), c.result);
+        EXPECT_EQ(batches(*con), c.written);
+        EXPECT_EQ(form.Log().value(0).Text, QStringLiteral("Running Updates...")); // no empty line before it
+        EXPECT_EQ(form.Log().value(0).Kind, TLine::Heading);
+        EXPECT_EQ(logOf(form, TLine::Status), c.statuses);
+        if (c.result) {
+            EXPECT_TRUE(logOf(form, TLine::Error).isEmpty());
+        } else if (!c.errors.isEmpty()) {
+            EXPECT_EQ(logOf(form, TLine::Error), c.errors);
+        } else {
+            // The server's own words.
+            ASSERT_EQ(logOf(form, TLine::Error).size(), 1);
+            EXPECT_TRUE(logOf(form, TLine::Error)[0].contains(QLatin1String("NoSuchTable")));
+        }
+        EXPECT_EQ(form.HadError(), !c.result);
+        if (c.result) {
+            EXPECT_EQ(form.Progress(), lines.Count());
+        }
+        EXPECT_EQ(form.ProgressMax(), lines.Count());
+    }
+}
+
+// Cancel is noticed where the window lets events through (every 15th log
+// line): the run stops after that line, rolls back, logs no red line, and
+// the window closes at the end of the run.
+TEST(RunPostingSQL, CancelStopsAfterTheLineItIsNoticedAtAndRollsBack)
+{
+    test::ShopDataset ds;
+    auto con = ds.connect();
+    con->execute(QStringLiteral("DELETE FROM PstdGLBatch"));
+    TfrmPostingCommon form;
+    form.show();
+    TSQLLines lines;
+    lines.AddSQL(kInsert, {{QStringLiteral("b"), QStringLiteral("1")}});
+    for (int i = 1; i <= 20; ++i)
+        lines.AddStatus(QStringLiteral("Step %1").arg(i));
+    lines.AddSQL(kInsert, {{QStringLiteral("b"), QStringLiteral("2")}});
+    QTimer::singleShot(0, form.AbortButton(), &QPushButton::click);
+    EXPECT_FALSE(RunPostingSQL(lines, *con, form));
+    EXPECT_TRUE(form.Aborted());
+    EXPECT_FALSE(form.HadError());
+    EXPECT_EQ(batches(*con), 0);
+    const QStringList statuses = logOf(form, TLine::Status);
+    // "Running Updates..." and its empty line are the first two log lines;
+    // events are let through at the 16th: the 14th status line.
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.last(), QStringLiteral("Rolling back changes..."));
+    EXPECT_EQ(statuses.value(statuses.size() - 2), QStringLiteral("Step 14"));
+    EXPECT_TRUE(logOf(form, TLine::Error).isEmpty());
+    form.Finish();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.AbortButton()->text(), QStringLiteral("&OK"));
+}
+
+TEST(RunPostingSQL, FinishAfterAnErrorKeepsTheWindowOpenUntilOK)
+{
+    TfrmPostingCommon form;
+    form.AddHeading(QStringLiteral("Posting"));
+    form.AddError(QStringLiteral("SQL Failed."));
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    form.Finish();
+    EXPECT_EQ(script->remaining(), 0);
+    EXPECT_EQ(form.Doing()->text(), QStringLiteral("There was an Error posting the batch."));
+    EXPECT_EQ(form.AbortButton()->text(), QStringLiteral("&OK"));
+    // Headings after the first have an empty line before them.
+    EXPECT_EQ(form.Log().value(0).Text, QStringLiteral("Posting"));
+    EXPECT_EQ(form.LogList()->count(), 3);
+}
+
+TEST(PostingWindow, ProgressAboveTheMaximumIsIgnored)
+{
+    TfrmPostingCommon form;
+    form.SetProgressMax(5);
+    form.SetProgress(3);
+    form.SetProgress(6);
+    EXPECT_EQ(form.Progress(), 3);
+    form.StepProgress();
+    EXPECT_EQ(form.Progress(), 4);
+    form.ResetProgress();
+    EXPECT_EQ(form.Progress(), 0);
+}
+
+} // namespace
+} // namespace zarn::posting

@@ -1,0 +1,481 @@
+#include "zarn/posting/GLPostingObjs.h"
+
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/ModuleStart.h"
+#include "zarn/common/Format.h"
+#include "zarn/common/Messages.h"
+#include "zarn/db/Query.h"
+#include "zarn/posting/SQLHelpers.h"
+#include "zarn/posting/SQLLines.h"
+
+namespace zarn::posting {
+
+namespace {
+
+constexpr int kPostOverrideRight = 27; // post batches whose journal is not printed
+
+[[noreturn]] void fail(int number, const QList<int> &inserted = {})
+{
+    throw EPostingVerifyFail(number, inserted);
+}
+
+QVariant money(Money m)
+{
+    return QVariant::fromValue(m.toDouble());
+}
+
+// Amounts in statements: plain decimal text.
+QString decimal(Money m)
+{
+    QString list;
+    AddSQLFloat(list, m.toDouble());
+    return list;
+}
+
+QString quoted(const QString &text)
+{
+    QString list;
+    AddSQLValue(list, text, true);
+    return list;
+}
+
+} // namespace
+
+// ---- lines ----------------------------------------------------------------------
+
+TGLBatchLine::TGLBatchLine(TCustomGLBatch *batch)
+    : TBatchDetLine(batch), account_(std::make_unique<TAccount>(batch ? batch->AccountInfo() : nullptr))
+{
+}
+
+TGLBatchLine::~TGLBatchLine()
+{
+    if (TCustomGLBatch *b = glBatch()) {
+        b->addTotals(-debit_, -credit_);
+        taxContribution(-1);
+    }
+}
+
+TCustomGLBatch *TGLBatchLine::glBatch() const
+{
+    return static_cast<TCustomGLBatch *>(Batch());
+}
+
+void TGLBatchLine::taxContribution(int sign)
+{
+    TCustomGLBatch *b = glBatch();
+    if (!b || taxCode_.isEmpty())
+        return;
+    TTaxLine *tax = b->TaxLines().FindOrAdd(taxCode_);
+    const auto scaled = [&](Money m) { return sign > 0 ? m : -m; };
+    if (source_ == QLatin1String("AR")) {
+        tax->SetCredit(tax->Credit() + scaled(credit_ - debit_));
+    } else if (source_ == QLatin1String("AP")) {
+        tax->SetDebit(tax->Debit() + scaled(debit_ - credit_));
+    } else {
+        tax->SetDebit(tax->Debit() + scaled(debit_));
+        tax->SetCredit(tax->Credit() + scaled(credit_));
+    }
+}
+
+void TGLBatchLine::SetDebit(Money v)
+{
+    TCustomGLBatch *b = glBatch();
+    taxContribution(-1);
+    if (b)
+        b->addTotals(-debit_, Money());
+    debit_ = v;
+    if (b)
+        b->addTotals(debit_, Money());
+    taxContribution(1);
+    Changed();
+}
+
+void TGLBatchLine::SetCredit(Money v)
+{
+    TCustomGLBatch *b = glBatch();
+    taxContribution(-1);
+    if (b)
+        b->addTotals(Money(), -credit_);
+    credit_ = v;
+    if (b)
+        b->addTotals(Money(), credit_);
+    taxContribution(1);
+    Changed();
+}
+
+void TGLBatchLine::SetSource(const QString &v)
+{
+    taxContribution(-1);
+    source_ = v;
+    taxContribution(1);
+    Changed();
+}
+
+void TGLBatchLine::SetTaxCode(const QString &v)
+{
+    taxContribution(-1);
+    taxCode_ = v;
+    taxContribution(1);
+    Changed();
+}
+
+void TGLBatchLine::SetAccount(std::unique_ptr<TAccount> account)
+{
+    if (account)
+        account_ = std::move(account);
+    Changed();
+}
+
+QString TGLBatchLine::PostingPeriod() const
+{
+    return reversing_ || !Batch() ? period_ : Batch()->Period();
+}
+
+// ---- the GL batch ----------------------------------------------------------------
+
+TCustomGLBatch::~TCustomGLBatch()
+{
+    // The lines give their totals back to this batch as they go.
+    TCustomBatchWList::Clear();
+}
+
+TTaxLines &TCustomGLBatch::TaxLines()
+{
+    if (!taxLines_)
+        taxLines_ = std::make_unique<TTaxLines>();
+    return *taxLines_;
+}
+
+void TCustomGLBatch::addTotals(Money debit, Money credit)
+{
+    debitTotal_ += debit;
+    creditTotal_ += credit;
+    // The mean of the two, to the money precision.
+    SetTotal(Money::fromRaw((creditTotal_ + debitTotal_).raw() / 2).rounded(4));
+}
+
+TGLBatchLine *TCustomGLBatch::AddGLLine()
+{
+    auto *line = static_cast<TGLBatchLine *>(AddLine());
+    line->SetListOrder(nextListOrder_++);
+    return line;
+}
+
+TGLBatchLine *TCustomGLBatch::GLLine(int index) const
+{
+    return static_cast<TGLBatchLine *>(Line(index));
+}
+
+void TCustomGLBatch::Clear()
+{
+    TCustomBatchWList::Clear();
+    nextListOrder_ = 1;
+    taxLines_.reset();
+}
+
+std::unique_ptr<TBatchDetLine> TCustomGLBatch::LineClass()
+{
+    return std::make_unique<TGLBatchLine>(this);
+}
+
+bool TCustomGLBatch::CompareLines(const TBatchDetLine &a, const TBatchDetLine &b) const
+{
+    return static_cast<const TGLBatchLine &>(b).ListOrder() < static_cast<const TGLBatchLine &>(a).ListOrder();
+}
+
+bool TCustomGLBatch::DoVerify()
+{
+    TCustomBatchWList::DoVerify();
+    Heading(ZarnFormat(QStringLiteral("Verifying GL Batch # %s."), {Batch().trimmed()}));
+    TdmCustomDataAccess &da = GetDataAccess();
+    if (Loaded() && !PrnJrnl() && !UserHasRight(kPostOverrideRight))
+        fail(6145, {215});
+
+    Money debits, credits;
+    for (int i = 0; i < LineCount(); ++i) {
+        debits += GLLine(i)->Debit();
+        credits += GLLine(i)->Credit();
+    }
+    debits = RoundTo2DP(debits);
+    credits = RoundTo2DP(credits);
+    if (credits != debits)
+        fail(6146);
+    if (debits != Total())
+        fail(6147);
+    if (debits != debitTotal_)
+        fail(6148);
+    if (credits != creditTotal_)
+        fail(6149);
+
+    if (Period().trimmed().isEmpty())
+        fail(6105, {216});
+    bool closed = false;
+    if (!da.GetPeriodClosed(Period(), closed))
+        fail(6006, {216});
+    if (closed)
+        fail(6120);
+    if (!Date().isValid())
+        fail(6105, {4});
+    if (!da.IsDateInPeriod(Period(), Date().date()))
+        fail(6123);
+    if (LineCount() == 0)
+        fail(6226);
+
+    static const QStringList sources = {QStringLiteral("AR"), QStringLiteral("AP"), QStringLiteral("IP"),
+                                        QStringLiteral("GL"), QStringLiteral("OE")};
+    for (int i = 0; i < LineCount(); ++i) {
+        const TGLBatchLine &line = *GLLine(i);
+        Progress(i + 1, LineCount());
+        if (!line.Date().isValid())
+            fail(6105, {4});
+        if (!da.IsDateInPeriod(Period(), line.Date()))
+            fail(6123);
+        if (!line.Debit().isZero())
+            Status(FormatZarnMessage(13002, {line.Source(), line.ID().trimmed(), line.Debit().toDouble()}));
+        else
+            Status(FormatZarnMessage(13003, {line.Source(), line.ID().trimmed(), line.Credit().toDouble()}));
+        if (!sources.contains(line.Source()))
+            fail(6159);
+        if (!line.ID().trimmed().isEmpty()) {
+            if (line.Source() == QLatin1String("AR") || line.Source() == QLatin1String("OE")) {
+                bool inactive = false;
+                if (!da.GetCustomerInactive(line.ID(), inactive))
+                    fail(6006, {27});
+                if (inactive)
+                    fail(6545);
+            } else if (line.Source() == QLatin1String("AP")) {
+                bool inactive = false, service = false, contractor = false;
+                if (!da.GetVendorFlags(line.ID(), inactive, service, contractor))
+                    fail(6006, {29});
+                if (inactive)
+                    fail(6564);
+            }
+        }
+        if (line.Account().AcctSegment().trimmed().isEmpty())
+            fail(6105, {82});
+        bool header = false;
+        if (!da.AccountExists(line.Account().GetFullCode(), header))
+            fail(6006, {82});
+        if (header)
+            fail(6062, {82});
+        if (!line.TaxCode().isEmpty() && !da.GSTCodeExists(line.TaxCode()))
+            fail(6006, {219});
+    }
+    return true;
+}
+
+void TCustomGLBatch::accountTotals(TSQLLines &lines, const TGLBatchLine &line, const QString &rptPdStart)
+{
+    const QString period = line.PostingPeriod();
+    const QString acct = line.Account().GetFullCode();
+    if (period > rptPdStart)
+        return;
+    const bool old = period < rptPdStart;
+    const QString dr = old ? QStringLiteral("OldDR") : QStringLiteral("CurDR");
+    const QString cr = old ? QStringLiteral("OldCR") : QStringLiteral("CurCR");
+    const Money debit = line.Debit(), credit = line.Credit();
+    if (!debit.isZero())
+        Status(ZarnFormat(QStringLiteral("Increasing Account : %s Debits by : %m."), {acct, money(debit)}));
+    if (!credit.isZero())
+        Status(ZarnFormat(QStringLiteral("Increasing Account : %s Credits by : %m."), {acct, money(credit)}));
+    const auto add = [&](const QString &table, const QString &column, Money amount, const QString &where) {
+        lines.AddSQL(QStringLiteral("UPDATE %1 SET %2 = ROUND(IFNULL(%2, 0) + %3, 2) WHERE %4")
+                         .arg(table, column, decimal(amount), where));
+    };
+    const QString acctWhere = QStringLiteral("Acct = ") + quoted(acct);
+    if (!debit.isZero())
+        add(QStringLiteral("Acct"), dr, debit, acctWhere);
+    if (!credit.isZero())
+        add(QStringLiteral("Acct"), cr, credit, acctWhere);
+
+    // The period's snapshot, where there is one.
+    if (!GLHistExists(acct, period))
+        return;
+    if (!debit.isZero())
+        Status(ZarnFormat(QStringLiteral("Increasing Account : %s in Period %s Debits by : %m."),
+                          {acct, period, money(debit)}));
+    if (!credit.isZero())
+        Status(ZarnFormat(QStringLiteral("Increasing Account : %s in Period %s Credits by : %m."),
+                          {acct, period, money(credit)}));
+    const QString histWhere = acctWhere + QStringLiteral(" AND Period = ") + quoted(period);
+    if (!debit.isZero())
+        add(QStringLiteral("GLHist"), dr, debit, histWhere);
+    if (!credit.isZero())
+        add(QStringLiteral("GLHist"), cr, credit, histWhere);
+}
+
+void TCustomGLBatch::Post(TSQLLines &lines)
+{
+    TCustomBatchWList::Post(lines);
+    TdmCustomDataAccess &da = GetDataAccess();
+    const QString batch = Batch().trimmed();
+    Heading(ZarnFormat(QStringLiteral("Processing GL Batch # %s."), {batch}));
+    if (!skipPstdGLBatch_)
+        da.AddPostedGLBatchSQL(lines, Batch(), Description(), BatchType(), Period(), Total());
+    lines.AddSQL(QStringLiteral("UPDATE PstdGLBatch SET Total = %1 WHERE Batch = %2")
+                     .arg(decimal(debitTotal_), quoted(Batch())));
+    lines.AddStatus(LoadZarnResString(5101));
+    TSQLStatement st;
+    BatchTTLHistInsertSQL({Batch(), BatchType(), Period(), Description(), Date().date(), Total(), debitTotal_,
+                           creditTotal_, Closing(), PrnJrnl()},
+                          st);
+    lines.AddSQL(st);
+
+    QString rptPdStart;
+    da.GetRptPdStart(rptPdStart);
+    for (int i = 0; i < LineCount(); ++i) {
+        const TGLBatchLine &line = *GLLine(i);
+        Progress(i + 1, LineCount());
+        const QString id = line.ID().trimmed();
+        const bool isDebit = !line.Debit().isZero();
+        const QString side = isDebit ? QStringLiteral("Debit") : QStringLiteral("Credit");
+        const Money amount = isDebit ? line.Debit() : line.Credit();
+        Status(ZarnFormat(QStringLiteral("Processing %s %s line for ID : %s of : %m."),
+                          {line.Source(), side, id, money(amount)}));
+        const QString acct = line.Account().GetFullCode();
+        if (isDebit)
+            Status(ZarnFormat(QStringLiteral("Adding a Debit to Account : %s of : %m."), {acct, money(line.Debit())}));
+        if (!line.Credit().isZero())
+            Status(
+                ZarnFormat(QStringLiteral("Adding a Credit to Account : %s of : %m."), {acct, money(line.Credit())}));
+        if (isDebit || !line.Credit().isZero()) {
+            const Money ref = da.NextGLReference();
+            TSQLStatement gl;
+            GLInsertSQL({line.ID(), acct, line.InvC(), Batch(), line.Desc(), line.Source(), line.PostingPeriod(),
+                         line.TaxCode(), line.UserName(), line.Date(), line.Debit(), line.Credit(), ref, Closing(),
+                         line.IntID1()},
+                        gl);
+            lines.AddSQL(gl);
+            accountTotals(lines, line, rptPdStart);
+        }
+        Status(ZarnFormat(QStringLiteral("Saving %s %s line for ID : %s of : %m."),
+                          {line.Source(), side, id, money(amount)}));
+        TSQLStatement hist;
+        BatchDetHistInsertSQL({line.ID(), line.InvC(), line.Period(), Batch(), line.Desc(), acct, line.Source(),
+                               line.TaxCode(), line.UserName(), line.Date(), line.Debit(), line.Credit(),
+                               line.Reversing(), line.MiscCash(), line.IntID1()},
+                              hist);
+        lines.AddSQL(hist);
+    }
+
+    if (taxLines_) {
+        for (int i = 0; i < taxLines_->Count(); ++i) {
+            const TTaxLine &tax = *taxLines_->Item(i);
+            if (!tax.Debit().isZero())
+                Status(ZarnFormat(QStringLiteral("Adding a Debit to Tax Code : %s of : %m."),
+                                  {tax.TaxCode(), money(tax.Debit())}));
+            if (!tax.Credit().isZero())
+                Status(ZarnFormat(QStringLiteral("Adding a Credit to Tax Code : %s of : %m."),
+                                  {tax.TaxCode(), money(tax.Credit())}));
+            TSQLStatement ts;
+            TaxSummaryInsertSQL({tax.TaxCode(), Batch(), Period(), tax.Debit(), tax.Credit()}, ts);
+            lines.AddSQL(ts);
+        }
+    }
+    if (Loaded()) {
+        Status(QStringLiteral("Cleaning up Batch"));
+        lines.AddSQL(QStringLiteral("EXECUTE PROCEDURE DeleteBatch (%1)").arg(quoted(Batch())));
+    }
+    if (Closing()) {
+        Status(LoadZarnResString(13022));
+        lines.AddSQL(QStringLiteral("UPDATE Sys SET ReInit = True"));
+    }
+}
+
+// ---- on the database --------------------------------------------------------------
+
+void TADSGLBatch::Load()
+{
+    Clear();
+    db::Query header(con_);
+    header.setSql(QStringLiteral("SELECT Period, \"Desc\", \"Date\", BatchType, Closing, PrnJrnl FROM BATCHTTL "
+                                 "WHERE Batch = :Batch"));
+    header.setParam(QStringLiteral("Batch"), Batch());
+    header.open();
+    if (header.eof())
+        throw EZarnException(QStringLiteral("Batch not found."));
+    SetPeriod(header[QStringLiteral("Period")].asString());
+    SetDescription(header[QStringLiteral("Desc")].asString());
+    SetDate(QDateTime(header[QStringLiteral("Date")].asDate(), QTime(0, 0)));
+    SetBatchType(header[QStringLiteral("BatchType")].asString());
+    SetClosing(header[QStringLiteral("Closing")].asBoolean());
+    SetPrnJrnl(header[QStringLiteral("PrnJrnl")].asBoolean());
+    header.close();
+
+    db::Query q(con_);
+    q.setSql(QStringLiteral("SELECT D.ID, D.Invc, D.[Date], D.Debit, D.Credit, D.Period, D.[Desc], D.Reversing, "
+                            "D.Acct, D.Source, D.MiscCash, D.Taxcode, D.Username, D.DetailID, D.ListOrder, D.IntID1 "
+                            "FROM BatchDet D WHERE D.Batch = :Batch ORDER BY D.ListOrder"));
+    q.setParam(QStringLiteral("Batch"), Batch());
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const auto f = [&q](const char *name) -> db::Field & { return q[QLatin1String(name)]; };
+        TGLBatchLine *line = AddGLLine();
+        line->SetID(f("ID").asString());
+        line->SetInvC(f("Invc").asString());
+        line->SetDate(f("Date").asDate());
+        line->SetPeriod(f("Period").asString());
+        line->SetDesc(f("Desc").asString());
+        line->SetReversing(f("Reversing").asBoolean());
+        line->Account().SetCode(f("Acct").asString());
+        line->SetMiscCash(f("MiscCash").asBoolean());
+        line->SetUserName(f("Username").asString());
+        line->SetDetailID(f("DetailID").asInteger());
+        line->SetListOrder(f("ListOrder").asInteger());
+        line->SetIntID1(f("IntID1").asInteger());
+        line->SetSource(f("Source").asString());
+        line->SetTaxCode(f("Taxcode").asString().trimmed());
+        line->SetDebit(f("Debit").asMoney());
+        line->SetCredit(f("Credit").asMoney());
+    }
+    TCustomGLBatch::Load();
+}
+
+bool TADSGLBatch::UserHasRight(int menu)
+{
+    return CheckRights(UserName(), menu, *con_);
+}
+
+bool TADSGLBatch::GLHistExists(const QString &acct, const QString &period)
+{
+    return con_
+        ->scalar(QStringLiteral("SELECT COUNT(*) FROM GLHist WHERE Acct = :Acct AND Period = :Period"),
+                 {{QStringLiteral("Acct"), acct}, {QStringLiteral("Period"), period}})
+        .toInt() > 0;
+}
+
+// ---- the inner GL batch ------------------------------------------------------------
+
+TCustomBatchWithGL::~TCustomBatchWithGL() = default;
+
+TCustomGLBatch &TCustomBatchWithGL::GLBatch()
+{
+    if (glBatch_)
+        return *glBatch_;
+    glBatch_ = CreateGLBatch();
+    TCustomGLBatch &gl = *glBatch_;
+    QString number = Batch();
+    if (number.trimmed().isEmpty() || number.trimmed() == QLatin1String("BATCH"))
+        GetDataAccess().NextBatchNumber(number);
+    gl.SetBatch(number);
+    gl.SetPeriod(Period());
+    gl.SetDate(Date());
+    gl.SetDescription(Description());
+    gl.SetSQLDateFormat(SQLDateFormat());
+    gl.SetAccountInfo(AccountInfo());
+    gl.OnStatus = OnStatus;
+    gl.OnError = OnError;
+    gl.OnHeading = OnHeading;
+    gl.OnProgress = OnProgress;
+    gl.SetBatchType(QStringLiteral("GL"));
+    return gl;
+}
+
+void TCustomBatchWithGL::Clear()
+{
+    TCustomBatchWList::Clear();
+    glBatch_.reset();
+}
+
+} // namespace zarn::posting

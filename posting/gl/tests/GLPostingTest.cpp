@@ -1,0 +1,316 @@
+// GL journal posting: the rules of a GL batch, the rows it writes, and the
+// library call a program makes.
+
+#include "zarn/posting/GLPost3.h"
+
+#include "zarn/base/LogonTicket.h"
+#include "zarn/base/Posting.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/posting/ADSDataAccess.h"
+#include "zarn/test/ShopDataset.h"
+#include "zarn/test/TestDataset.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace zarn::posting {
+namespace {
+
+using db::Money;
+
+struct Line {
+    const char *acct;
+    double debit, credit;
+    const char *source = "GL";
+    const char *taxCode = "";
+    const char *period = "2603";
+    bool reversing = false;
+};
+
+class GLPosting : public ::testing::Test {
+protected:
+    GLPosting() : con(ds.connect())
+    {
+        // The reporting start period is March; April is open, February too.
+        exec("UPDATE Sys SET RptPdStart = '2603'");
+        exec("INSERT INTO GSTRATES (ID, TAXDESC, RATE) VALUES ('X', 'Test', 10)");
+        grantRight27(true);
+    }
+
+    void exec(const QString &sql, const db::Params &p = {}) { con->execute(sql, p); }
+    void exec(const char *sql) { con->execute(QLatin1String(sql)); }
+    QVariant value(const QString &sql, const db::Params &p = {}) { return con->scalar(sql, p); }
+    int count(const QString &table, const QString &where = QStringLiteral("1 = 1"))
+    {
+        return value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
+    }
+
+    void grantRight27(bool granted)
+    {
+        exec("DELETE FROM LEVELS WHERE USERNAME = 'ADMIN' AND \"GROUP\" = 927");
+        exec("DELETE FROM LISTS WHERE \"GROUP\" = 927");
+        if (!granted) {
+            exec("DELETE FROM LISTS WHERE UPPER(MODULE) = 'QX' AND MENU = 27");
+            return;
+        }
+        exec("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('ADMIN', 927)");
+        exec("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('QX', 27, 927)");
+    }
+
+    // A stored GL batch: header and lines.
+    void store(const QString &batch, const std::vector<Line> &lines, const QString &period = QStringLiteral("2603"),
+               bool printed = true, const QDate &date = QDate(2026, 3, 15))
+    {
+        exec(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, \"DATE\", \"DESC\", TOTAL, CLOSING, PRNJRNL) "
+                            "VALUES (:B, 'GL', :P, :D, 'Journal', 0, FALSE, :J)"),
+             {{"B", batch}, {"P", period}, {"D", date}, {"J", printed}});
+        int order = 1;
+        for (const Line &l : lines) {
+            exec(QStringLiteral("INSERT INTO BatchDet (BATCH, PERIOD, ACCT, \"DATE\", DEBIT, CREDIT, \"DESC\", TAXCODE, "
+                                "REVERSING, SOURCE, MISCCASH, USERNAME, ListOrder, ID, INVC, IntID1) VALUES (:B, :P, :A, "
+                                ":D, :DR, :CR, 'Line', :T, :R, :S, FALSE, 'ADMIN', :O, '', '', 0)"),
+                 {{"B", batch},
+                  {"P", QLatin1String(l.period)},
+                  {"A", QLatin1String(l.acct)},
+                  {"D", date},
+                  {"DR", QVariant::fromValue(Money::fromDouble(l.debit))},
+                  {"CR", QVariant::fromValue(Money::fromDouble(l.credit))},
+                  {"T", QLatin1String(l.taxCode)},
+                  {"R", l.reversing},
+                  {"S", QLatin1String(l.source)},
+                  {"O", order++}});
+        }
+    }
+
+    // Posts silently on this test's connection; answers the result.
+    bool post(const QString &batch)
+    {
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        controller.Open();
+        return controller.Loaded() && controller.Execute();
+    }
+
+    QStringList errors() const
+    {
+        QStringList out;
+        for (const TLine &l : form->Log())
+            if (l.Kind == TLine::Error)
+                out << l.Text;
+        return out;
+    }
+
+    double money(const QString &sql, const db::Params &p = {}) { return value(sql, p).toDouble(); }
+
+    test::ShopDataset ds;
+    db::ConnectionPtr con;
+    std::unique_ptr<TfrmPostingCommon> form;
+};
+
+QString message(int number, const QList<int> &inserted = {})
+{
+    return EZarnException(number, inserted).message();
+}
+
+TEST_F(GLPosting, RulesOfABatchTableOfCases)
+{
+    struct Case {
+        const char *name;
+        std::vector<Line> lines;
+        QString period;
+        bool printed;
+        bool right27;
+        QString error;
+    };
+    exec("UPDATE PERIODS SET CLOSED = 'Y' WHERE PERIOD = '2601'");
+    const std::vector<Case> cases = {
+        {"half cents balance but miss the total",
+         {{"01-01-1000", 0.0025, 0}, {"01-01-1000", 0.0025, 0}, {"01-01-2000", 0, 0.005}},
+         QStringLiteral("2603"), true, true, message(6147)},
+        {"a closed period", {{"01-01-1000", 5, 0, "GL", "", "2601"}, {"01-01-2000", 0, 5, "GL", "", "2601"}},
+         QStringLiteral("2601"), true, true, message(6120)},
+        {"journal not printed without right 27", {{"01-01-1000", 5, 0}, {"01-01-2000", 0, 5}}, QStringLiteral("2603"),
+         false, false, message(6145, {215})},
+        {"unknown source", {{"01-01-1000", 5, 0, "ZZ"}, {"01-01-2000", 0, 5}}, QStringLiteral("2603"), true, true,
+         message(6159)},
+        {"unbalanced", {{"01-01-1000", 5, 0}, {"01-01-2000", 0, 4}}, QStringLiteral("2603"), true, true, message(6146)},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grantRight27(c.right27);
+        const QString batch = QStringLiteral("%1").arg(91000 + ++n, 8);
+        const QDate date = c.period == QLatin1String("2601") ? QDate(2026, 1, 15) : QDate(2026, 3, 15);
+        store(batch, c.lines, c.period, c.printed, date);
+        EXPECT_FALSE(post(batch));
+        EXPECT_EQ(errors(), QStringList{c.error});
+        EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '%1'").arg(batch)), 1);
+        EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '%1'").arg(batch)), 0);
+    }
+}
+
+TEST_F(GLPosting, RowsWrittenPerLineAndPeriod)
+{
+    // February is before the reporting start, March equal to it, April after.
+    exec("INSERT INTO GLHist (Acct, Period, CurDR, CurCR, OldDR, OldCR) VALUES ('01-01-1000', '2603', 0, 0, 0, 0)");
+    const auto sums = [&](const char *acct) {
+        return QList<double>{money(QStringLiteral("SELECT OLDDR FROM ACCT WHERE Acct = '%1'").arg(QLatin1String(acct))),
+                             money(QStringLiteral("SELECT OLDCR FROM ACCT WHERE Acct = '%1'").arg(QLatin1String(acct))),
+                             money(QStringLiteral("SELECT CURDR FROM ACCT WHERE Acct = '%1'").arg(QLatin1String(acct))),
+                             money(QStringLiteral("SELECT CURCR FROM ACCT WHERE Acct = '%1'").arg(QLatin1String(acct)))};
+    };
+    const QList<double> before1000 = sums("01-01-1000"), before2000 = sums("01-01-2000");
+    store(QStringLiteral("   92001"), {{"01-01-1000", 8, 0}, {"01-01-2000", 0, 8}, {"01-01-2000", 0, 0}});
+    store(QStringLiteral("   92002"), {{"01-01-1000", 2, 0, "GL", "", "2602"}, {"01-01-2000", 0, 2, "GL", "", "2602"}},
+          QStringLiteral("2602"), true, QDate(2026, 2, 10));
+    store(QStringLiteral("   92003"), {{"01-01-1000", 1, 0, "GL", "", "2604"}, {"01-01-2000", 0, 1, "GL", "", "2604"}},
+          QStringLiteral("2604"), true, QDate(2026, 4, 10));
+    for (const char *b : {"   92001", "   92002", "   92003"}) {
+        SCOPED_TRACE(b);
+        EXPECT_TRUE(post(QLatin1String(b)));
+        EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(form->Log().constLast().Text, QStringLiteral("Committing changes..."));
+    }
+    // The line with both amounts 0 writes only its history line.
+    EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '   92001'")), 2);
+    EXPECT_EQ(count(QStringLiteral("BatchDetHist"), QStringLiteral("BATCH = '   92001'")), 3);
+    // February: OldDR/OldCR; March: CurDR/CurCR; April: neither.
+    const QList<double> after1000 = sums("01-01-1000"), after2000 = sums("01-01-2000");
+    EXPECT_EQ(after1000, (QList<double>{before1000[0] + 2, before1000[1], before1000[2] + 8, before1000[3]}));
+    EXPECT_EQ(after2000, (QList<double>{before2000[0], before2000[1] + 2, before2000[2], before2000[3] + 8}));
+    EXPECT_EQ(money(QStringLiteral("SELECT CurDR FROM GLHist WHERE Acct = '01-01-1000' AND Period = '2603'")), 8.0);
+    // Posted batches are gone, their history kept.
+    for (const char *b : {"   92001", "   92002", "   92003"}) {
+        EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '%1'").arg(QLatin1String(b))), 0);
+        EXPECT_EQ(count(QStringLiteral("BatchDet"), QStringLiteral("BATCH = '%1'").arg(QLatin1String(b))), 0);
+        EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = '%1'").arg(QLatin1String(b))), 1);
+        EXPECT_EQ(count(QStringLiteral("BatchTTLHIst"), QStringLiteral("BATCH = '%1'").arg(QLatin1String(b))), 1);
+    }
+}
+
+TEST_F(GLPosting, TaxCodeXOfARLinesGivesOneSummaryRowOfTheirDifference)
+{
+    store(QStringLiteral("   93001"),
+          {{"01-01-2000", 0, 10, "AR", "X"}, {"01-01-2000", 3, 0, "AR", "X"}, {"01-01-1000", 7, 0, "GL"}});
+    ASSERT_TRUE(post(QStringLiteral("   93001"))) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("TaxSummary"), QStringLiteral("BATCH = '   93001'")), 1);
+    EXPECT_EQ(money(QStringLiteral("SELECT CREDIT FROM TaxSummary WHERE BATCH = '   93001' AND TAXCODE = 'X'")), 7.0);
+    EXPECT_TRUE(value(QStringLiteral("SELECT DEBIT FROM TaxSummary WHERE BATCH = '   93001'")).isNull());
+}
+
+// The last statement failing leaves every table as it was; the references
+// drawn for its GL rows stay used.
+TEST_F(GLPosting, AFailingLastStatementLeavesEveryTableAsItWas)
+{
+    store(QStringLiteral("   94001"), {{"01-01-1000", 4, 0}, {"01-01-2000", 0, 4, "AR", "X"}});
+    const QStringList tables = {QStringLiteral("GL"),           QStringLiteral("PstdGLBatch"),
+                                QStringLiteral("BatchTTLHIst"), QStringLiteral("BatchDetHist"),
+                                QStringLiteral("TaxSummary"),   QStringLiteral("BatchDet"),
+                                QStringLiteral("BATCHTTL")};
+    QList<int> before;
+    for (const QString &t : tables)
+        before << count(t);
+    const double acctBefore = money(QStringLiteral("SELECT SUM(CURDR) + SUM(CURCR) FROM ACCT"));
+    TdmADSDataAccess da(con);
+    const Money firstRef = da.NextGLReference();
+
+    TADSGLBatch batch;
+    TAccountInfo info;
+    {
+        // The controller's wiring, on this test's connection.
+        TfrmPostingCommon f;
+        TdmGLPost3 controller(QStringLiteral("   94001"), QStringLiteral("ADMIN"), ds.path(), true, &f, con);
+        batch.SetDataAccess(&controller.DataAccess());
+        batch.SetAccountInfo(&controller.AccountInfo());
+        batch.SetUserName(QStringLiteral("ADMIN"));
+        batch.SetBatch(QStringLiteral("   94001"));
+        batch.SetConnection(con);
+        batch.Load();
+        TSQLLines lines;
+        batch.Post(lines);
+        lines.AddSQL(QStringLiteral("UPDATE PstdGLBatch SET Total = 0 WHERE Batch = 'NONE'"));
+        EXPECT_FALSE(RunPostingSQL(lines, *con, f));
+        EXPECT_EQ(f.Log().constLast().Text, QStringLiteral("SQL Failed."));
+    }
+    QList<int> after;
+    for (const QString &t : tables)
+        after << count(t);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(money(QStringLiteral("SELECT SUM(CURDR) + SUM(CURCR) FROM ACCT")), acctBefore);
+    // Two GL rows drew two references between the two taken here.
+    EXPECT_EQ(da.NextGLReference(), firstRef + Money(3));
+}
+
+// The demonstration shop's journal batch balances, is printed and posts.
+TEST_F(GLPosting, TheDemoJournalBatchPosts)
+{
+    const QString batch = QStringLiteral("       1");
+    ASSERT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '%1' AND BATCHTYPE = 'GL' AND PRNJRNL = TRUE").arg(batch)), 1);
+    grantRight27(false);
+    EXPECT_TRUE(post(batch)) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '%1'").arg(batch)), 3);
+    EXPECT_EQ(count(QStringLiteral("TaxSummary"), QStringLiteral("BATCH = '%1'").arg(batch)), 1);
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '%1'").arg(batch)), 0);
+}
+
+// The library as a program loads it: the ticket's user posts, after the
+// confirmation, and is told with 5092[39]; any other user posts nothing.
+TEST_F(GLPosting, TheLibraryPostsForTheTicketsUserOnly)
+{
+    auto sys = zarn::TdmSys::Create(ds.path());
+    const QString ticket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
+    qputenv(kLogonTicketVariable, ticket.toUtf8());
+    store(QStringLiteral("   95001"), {{"01-01-1000", 6, 0}, {"01-01-2000", 0, 6}});
+    // The calling program's window: the owner of every window of the call,
+    // and the owner again after a return and after a raise.
+    QMainWindow caller;
+    caller.show();
+    const auto windowsAfterTheCall = [&caller] {
+        QList<QWidget *> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown << w;
+        EXPECT_EQ(shown, QList<QWidget *>{&caller});
+        EXPECT_EQ(ui::dialogOwner(), &caller);
+    };
+
+    // Another name than the ticket's: refused, nothing asked, nothing posted.
+    {
+        ui::ScopedScriptedPrompter script;
+        EXPECT_FALSE(CallPostingBatch(QStringLiteral("GLJournalPosting"), QStringLiteral("   95001"),
+                                      QStringLiteral("SOMEONE"), ds.path()));
+        EXPECT_TRUE(script->records().isEmpty());
+        EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   95001'")), 1);
+    }
+    // Another dataset: refused with an error the caller handles.
+    {
+        test::TestDataset other;
+        ui::ScopedScriptedPrompter script;
+        EXPECT_THROW(CallPostingBatch(QStringLiteral("GLJournalPosting"), QStringLiteral("   95001"),
+                                      QStringLiteral("ADMIN"), other.path()),
+                     EZarnException);
+        windowsAfterTheCall();
+    }
+    ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
+    EXPECT_TRUE(CallPostingBatch(QStringLiteral("GLJournalPosting"), QStringLiteral("   95001"), QStringLiteral("admin"),
+                                 ds.path()));
+    ASSERT_EQ(script->records().size(), 2);
+    EXPECT_EQ(script->records()[0].number, 5097);
+    EXPECT_EQ(script->records()[1].number, 5092);
+    EXPECT_EQ(script->records()[1].text, FormatZarnMessage(5092, {LoadZarnResString(39)}));
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   95001'")), 0);
+    EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '   95001'")), 2);
+    windowsAfterTheCall();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("libZarnPosting.so")); // freed after the call
+}
+
+} // namespace
+} // namespace zarn::posting
