@@ -2,6 +2,7 @@
 
 #include "zarn/orders/AvailStock.h"
 #include "zarn/orders/InvType.h"
+#include "zarn/orders/LineTools.h"
 #include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/PricingDialogLink.h"
 #include "zarn/orders/TrackDesigner.h"
@@ -15,6 +16,7 @@ void InstallOrderDocumentDialogs()
     InstallNewInvStockPick();
     InstallTrackDesigner();
     InstallPrintTypeChoice();
+    InstallLineTools();
 }
 
 } // namespace zarn::orders

@@ -2,6 +2,7 @@
 
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/orders/DemoLineOptions.h"
 #include "zarn/orders/CPDailyUpdate.h"
 #include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/NewInvCopyDoc.h"
@@ -256,6 +257,10 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const QString
         orders::AddDemoEditorDocuments(*sys);
         orders::AddDemoTrackOrder(*sys);
         orders::AddDemoCriticalPathReports(*sys->MainCon());
+        // Kits, presets, set texts and line templates; the price workbook
+        // beside a dataset file (a server's dataset: the temporary folder).
+        orders::AddDemoLineOptions(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
+                                                                            : QDir::tempPath());
     }
 }
 

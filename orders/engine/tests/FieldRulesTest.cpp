@@ -124,7 +124,7 @@ TEST_F(CutTest, CutsOverTheLineAreRefusedAndDuplicatesAreMadeOnRequest)
     dm->qryItemCuts_[QStringLiteral("Quantity")].setAsFloat(7);
     EXPECT_EQ(raised([&] { dm->qryItemCuts_.post(); }), 6413);
     dm->qryItemCuts_.cancel();
-    OrderDialogAnswers().duplicateCuts = [](Money qty, Money rest) {
+    OrderDialogAnswers().duplicateCuts = [](Money rest, Money qty) {
         EXPECT_EQ(qty, Money(2));
         EXPECT_EQ(rest, Money(4));
         return 3;
