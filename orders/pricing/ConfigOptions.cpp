@@ -180,7 +180,11 @@ TfrmConfigOptions::TfrmConfigOptions(const db::ConnectionPtr &con, TConfigOption
     grid_->setColumnCount(int(headers.size()));
     grid_->setHorizontalHeaderLabels(headers);
     grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(false);
     grid_->horizontalHeader()->setSectionResizeMode(ColDescript, QHeaderView::Stretch);
+    grid_->setColumnWidth(ColItem, 110);
+    grid_->setColumnWidth(int(headers.size()) - 2, 80);
+    grid_->setColumnWidth(int(headers.size()) - 1, 28);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *actAll = new QAction(s("All"), grid_);
     actAll->setObjectName(s("actAll"));

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -45,7 +46,9 @@ TfrmExcelPricePicker::TfrmExcelPricePicker(const QString &fileName, QWidget *par
     layout->addWidget(tabs_, 1);
     auto *status = new QStatusBar(this);
     status->setObjectName(s("StatusBar"));
-    status->showMessage(s("Double Click on the Price that you want to use"));
+    auto *hint = new QLabel(s("Double Click on the Price that you want to use"), status);
+    hint->setObjectName(s("StatusText"));
+    status->addWidget(hint, 1);
     status->setSizeGripEnabled(true);
     layout->addWidget(status);
     for (const QString &name : book_->sheetNames()) {

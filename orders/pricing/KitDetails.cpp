@@ -69,7 +69,9 @@ TfrmViewKitDetails::TfrmViewKitDetails(const db::ConnectionPtr &con, const QStri
     grid_->setHorizontalHeaderLabels({LoadZarnResString(3008), LoadZarnResString(3007), LoadZarnResString(3038),
                                       LoadZarnResString(taxIncl_ ? 3186 : 3187), LoadZarnResString(3040)});
     grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(false);
     grid_->horizontalHeader()->setSectionResizeMode(ColDesc, QHeaderView::Stretch);
+    grid_->setColumnWidth(ColItem, 110);
     if (!editable_)
         grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     inner->addWidget(grid_);

@@ -59,7 +59,7 @@ TfrmQuoteG::TfrmQuoteG(const db::ConnectionPtr &con, const QString &groupNumber,
 
     // Each member line joined to its own quote (number and type M); a quote
     // without an area still lists its lines.
-    db::Query q(con_, s("SELECT G.QUOTE, D.\"DESC\", D.QTYORDER, D.RECORDNO, D.QGCONFIRM, A.\"DESC\" AREA, D.ListOrder "
+    db::Query q(con_, s("SELECT G.QUOTE, D.\"DESC\", D.QTYORDER, D.RECORDNO, D.QGCONFIRM, A.\"DESC\" AREADESC, D.ListOrder "
                         "FROM OEQuoteGrps G "
                         "INNER JOIN OE O ON O.NUMBER = G.QUOTE AND O.TYPE = 'M' "
                         "LEFT JOIN OEArea A ON O.AREA = A.CODE "
@@ -80,7 +80,7 @@ TfrmQuoteG::TfrmQuoteG(const db::ConnectionPtr &con, const QString &groupNumber,
         if (quote != current || quoteRow < 0) {
             current = quote;
             auto *item = new QListWidgetItem(quoteName + s(" # ") + quote.trimmed() + s(" - ")
-                                                 + q[s("AREA")].asString().trimmed(),
+                                                 + q[s("AREADESC")].asString().trimmed(),
                                              clbQuotes_);
             item->setData(KeyRole, quote);
             item->setData(QuoteRole, true);
