@@ -37,7 +37,7 @@ void addDynamicKit(db::Connection &con)
 {
     const QString kit = item("KIT-UND-CHOICE");
     insert(con, s("ITEM"),
-           {{"ITEM", kit}, {"DESC", s("Underlay of your choice, laid per m2")}, {"TYPE", int(itKit)},
+           {{"ITEM", kit}, {"DESC", s("Underlay of choice, laid per m2")}, {"TYPE", int(itKit)},
             {"UOFMSALES", s("M2")}, {"TAXABLE", s("S")}, {"PRICE", cents(0)}, {"PRICE_A", cents(20)},
             {"PRICE_B", cents(19)}, {"PRICE_C", cents(18)}, {"PRICE_D", cents(17)}, {"PRICE_E", cents(16)},
             {"Category", s("FLR")}, {"CLASS", s("UND")}, {"SUBCLASS", s("GEN")}, {"DISCONTD", false},

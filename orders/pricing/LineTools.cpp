@@ -8,6 +8,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/OEAreas.h"
+#include "zarn/orders/ChangeUOM.h"
 #include "zarn/orders/ConfigOptions.h"
 #include "zarn/orders/ExcelPricePicker.h"
 #include "zarn/orders/InvTemplate.h"
@@ -356,6 +357,7 @@ void InstallLineTools()
     EditorDialogAnswers().pickTemplateLine = PickTemplateLineDialog;
     EditorDialogAnswers().endTemplateForm = EndTemplateFormDialog;
     OrderDialogAnswers().excelPrice = PickExcelPriceDialog;
+    OrderDialogAnswers().changeLineUOM = ExecuteChangeLineUOMDialog;
 }
 
 } // namespace zarn::orders

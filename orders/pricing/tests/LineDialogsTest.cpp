@@ -2,6 +2,7 @@
 // quantities, lost reasons, bar codes, areas, quote group options, kit and
 // preset configuration, kit prices and set texts.
 
+#include "zarn/orders/ChangeUOM.h"
 #include "zarn/orders/ConfigOptions.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/ExcelPricePicker.h"
@@ -425,4 +426,22 @@ TEST_F(LineDialogs, TemplateLinesUnderTheirClassesAndDoneEndsTheMode)
     EXPECT_TRUE(TemplateFormActive());
     EXPECT_EQ(PickTemplateLine(), -1);
     EXPECT_FALSE(IsTemplateMode());
+}
+
+TEST_F(LineDialogs, UnitsOfMeasureOfferEachFactorOnceAndKitsAreRefused)
+{
+    const QString product = scalar(s("SELECT MIN(ITEM) FROM ITEM WHERE TYPE = 0")).toString();
+    ASSERT_FALSE(product.isEmpty());
+    con->execute(s("DELETE FROM ItemFactors WHERE Item = :I"), {{s("I"), product}});
+    for (const auto &[uofm, factor] : {std::pair{"EA", 1.0}, std::pair{"BOX", 2.5}})
+        con->execute(s("INSERT INTO ItemFactors (Item, UOFM, Factor) VALUES (:I, :U, :F)"),
+                     {{s("I"), product}, {s("U"), s(uofm)}, {s("F"), factor}});
+    TfrmChangeUOM form(con, product);
+    ASSERT_EQ(form.Choices().size(), 2);
+    EXPECT_EQ(form.Choices().at(1).factor, m("2.5"));
+    EXPECT_EQ(form.Selected(), 0);
+    const QString kit = scalar(s("SELECT MIN(ITEM) FROM ITEM WHERE TYPE = 6")).toString();
+    ASSERT_FALSE(kit.isEmpty());
+    EXPECT_EQ(raisedNumber([&] { TfrmChangeUOM refused(con, kit); }), 6310);
+    EXPECT_EQ(raisedNumber([&] { TfrmChangeUOM missing(con, s("NONE"), s("Q"), 1); }), 6006);
 }
