@@ -61,4 +61,35 @@ TEST_F(OELineOptions, ADynamicKitAsksItsComponentsAndTheyCountInTheTotals)
                 total("ParentRec IS NOT NULL"), 0.005);
 }
 
+// F4 on a quote's lines: the demo room package is picked, every row ticked
+// and wanted twice; its three lines come at twice their quantities.
+TEST_F(OELineOptions, APresetAddsItsTickedLines)
+{
+    const QString preset = con->scalar(QStringLiteral("SELECT PresetID FROM Presets WHERE Descript = :D"),
+                                       {{QStringLiteral("D"), QStringLiteral("Carpeted bedroom package")}})
+                               .toString();
+    ASSERT_FALSE(preset.isEmpty());
+    QStringList script{QStringLiteral("do mnuSalEnt"), QStringLiteral("focus dbedCustID"), QStringLiteral("type 1006"),
+                       QStringLiteral("key Return")};
+    for (const QString &line : test::WholeQuoteScript()) {
+        if (line == QStringLiteral("do actOK"))
+            script << QStringLiteral("key F4") << QStringLiteral("pick ") + preset << QStringLiteral("do actAll")
+                   << QStringLiteral("text 2")
+                   << QStringLiteral("do bbnOK");
+        script << line;
+    }
+    script << QStringLiteral("quit");
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    const QString number =
+        con->scalar(QStringLiteral("SELECT NUMBER FROM OE WHERE TYPE = 'Q' ORDER BY zrecno DESC")).toString();
+    for (const char *item : {"KAURI-SAND", "UND-FOAM10", "LAB-CARPET"})
+        EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT SUM(QtyOrder) FROM OEDet WHERE Number = :N AND Type = 'Q' "
+                                                    "AND Item LIKE :I"),
+                                     {{QStringLiteral("N"), number}, {QStringLiteral("I"), QStringLiteral("%") + QLatin1String(item)}})
+                             .toDouble(),
+                         28.0)
+            << item;
+}
+
 } // namespace

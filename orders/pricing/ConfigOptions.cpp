@@ -323,6 +323,12 @@ void TfrmConfigOptions::PickRow(int row)
     fill();
 }
 
+void TfrmConfigOptions::enterText(const QString &text)
+{
+    if (edQuantity_)
+        edQuantity_->setText(text);
+}
+
 void TfrmConfigOptions::updateOk()
 {
     bool ok = model_.TickedCount() > 0;

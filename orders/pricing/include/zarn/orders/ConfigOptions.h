@@ -10,6 +10,7 @@
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
 #include "zarn/orders/OrderDialogs.h"
+#include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>
 #include <QList>
@@ -70,8 +71,10 @@ private:
     db::Money presetQty_ = db::Money(1);
 };
 
-class TfrmConfigOptions : public QDialog {
+class TfrmConfigOptions : public QDialog, public ui::ScriptableInput {
 public:
+    // A script's `text` is the preset's "Number Required".
+    void enterText(const QString &text) override;
     TfrmConfigOptions(const db::ConnectionPtr &con, TConfigOptions::Kind kind, QWidget *parent = nullptr);
     // Builds for a kit (right 54) or a preset (right 75).
     void BuildKit(const QString &kitItem);
