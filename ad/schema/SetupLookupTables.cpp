@@ -31,6 +31,9 @@ static void declareSetupLookupTables(SchemaRegistry &r)
     r.add({"FinanceRates",
            {{"KEY", Double}, {"NAME", String, 50}, {"PERCENT", Double}},
            {{"PK_KEY", {"KEY"}, true}}});
+
+    // The competitors a lost job is recorded against.
+    r.add({"COMPETITOR", {{"COMPETITOR", String, 30}}, {{"PK_COMPETITOR", {"COMPETITOR"}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareSetupLookupTables)

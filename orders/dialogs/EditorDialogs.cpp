@@ -62,13 +62,19 @@ bool TemplateFormActive()
 int PickTemplateLine()
 {
     const auto &a = EditorDialogAnswers().pickTemplateLine;
-    return a && g_templateForm ? a() : -1;
+    const int key = a && g_templateForm ? a() : -1;
+    // Done (or no window) ends the template mode.
+    if (key < 0)
+        EndTemplateMode();
+    return key;
 }
 
 void EndTemplateMode()
 {
     g_templateMode = false;
     g_templateForm = false;
+    if (const auto &a = EditorDialogAnswers().endTemplateForm)
+        a();
 }
 
 void ShowDocumentCreate(int, const QString &) {}
@@ -105,10 +111,10 @@ void ExecuteDiscounts(const QString &docNumber, const QString &docType)
         a(docNumber, docType);
 }
 
-void ExecuteViewKitDetails(TDocType docType, const QString &docNumber, double recordNo, bool &changed)
+void ExecuteViewKitDetails(const QString &docNumber, const QString &docType, double recordNo, bool &changed)
 {
     const auto &a = EditorDialogAnswers().viewKitDetails;
-    changed = a ? a(docType, docNumber, recordNo) : false;
+    changed = a ? a(docNumber, docType, recordNo) : false;
 }
 
 bool CheckCreditHold(const QString &customerID)

@@ -26,10 +26,10 @@ db::Money PickExcelPrice(const QString &fileName, const QString &item, const QSt
     return a ? a(fileName, item, description) : db::Money();
 }
 
-int AskDuplicateCuts(db::Money qty, db::Money maxQty)
+int AskDuplicateCuts(db::Money remaining, db::Money cutQty)
 {
     const auto &a = OrderDialogAnswers().duplicateCuts;
-    return a ? a(qty, maxQty) : -1;
+    return a ? a(remaining, cutQty) : -1;
 }
 
 TfrmConfigDynKit::TfrmConfigDynKit(const QString &kitItem) : kitItem_(kitItem) {}
@@ -88,10 +88,10 @@ bool RaisePOsFromLines(const QString &docNumber, const QString &customerId, cons
     return a && a(docNumber, customerId, docType);
 }
 
-db::Money ExecuteChildQty(db::Money onHand, db::Money lineQty)
+db::Money ExecuteChildQty(db::Money qty, db::Money maxQty)
 {
     const auto &a = OrderDialogAnswers().childQty;
-    return a ? a(onHand, lineQty) : db::Money();
+    return a ? a(qty, maxQty) : db::Money();
 }
 
 db::Money ExecuteSplitQty(db::Money qty, db::Money maxQty)
@@ -112,10 +112,10 @@ bool ExecutePriceCategory(QChar current, QChar &level, const QString &item, cons
     return a && a(current, level, item, prices, taxIncl);
 }
 
-bool ExecuteChangeLineUOM(const QString &docType, double recordNo, const QString &docNumber)
+bool ExecuteChangeLineUOM(const QString &docNumber, const QString &docType, double recordNo)
 {
     const auto &a = OrderDialogAnswers().changeLineUOM;
-    return a && a(docType, recordNo, docNumber);
+    return a && a(docNumber, docType, recordNo);
 }
 
 void ExecuteExpiredSale(TExpiredSale &Sale)

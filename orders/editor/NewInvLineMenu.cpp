@@ -185,7 +185,7 @@ void TNewInvLineMenu::viewKitDetails()
 {
     TdmNewInv &m = dm();
     bool changed = false;
-    ExecuteViewKitDetails(frame_.FrameDocType(), str(m.qryOEDet_, "Number"),
+    ExecuteViewKitDetails(str(m.qryOEDet_, "Number"), str(m.qryOEDet_, "Type"),
                           m.qryOEDet_[QStringLiteral("RecordNo")].asFloat(), changed);
     if (!changed)
         return;

@@ -71,7 +71,7 @@ void TdmNewInv::AssignStock()
     FlagGuard splitting(FSplitting, true);
     const double onHand = stockOnHand(stock, loc);
     const double lineQ = lineQty(line);
-    const double qty = ExecuteChildQty(Money::fromDouble(onHand), Money::fromDouble(lineQ)).toDouble();
+    const double qty = ExecuteChildQty(Money::fromDouble(lineQ), Money::fromDouble(onHand)).toDouble();
     if (qFuzzyIsNull(qty))
         return;
     const Money price = money(line, "Price"), extend = money(line, "Extend");
@@ -484,7 +484,7 @@ bool TdmNewInv::ChangeLineUOM()
     if (itemIsKit(qryOEDet_))
         return false;
     const bool changed =
-        ExecuteChangeLineUOM(text(qryOEDet_, "Type"), number(qryOEDet_, "RecordNo"), text(qryOEDet_, "Number"));
+        ExecuteChangeLineUOM(text(qryOEDet_, "Number"), text(qryOEDet_, "Type"), number(qryOEDet_, "RecordNo"));
     if (changed)
         qryOEDet_.refresh();
     return changed;

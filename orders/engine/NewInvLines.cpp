@@ -738,7 +738,7 @@ void TdmNewInv::cutBeforePost(db::DataSet &ds)
     if (newTotal > line && !SameAmount(line, newTotal))
         throw EZarnException(6413);
     if (!FCutCopying) {
-        FCutCopies = AskDuplicateCuts(Money::fromDouble(qty), Money::fromDouble(line - newTotal));
+        FCutCopies = AskDuplicateCuts(Money::fromDouble(line - newTotal), Money::fromDouble(qty));
         if (FCutCopies > 0) {
             FCutCopyPending = true;
             FCutCopyQty = qty;

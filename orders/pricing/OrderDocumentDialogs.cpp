@@ -3,6 +3,7 @@
 #include "zarn/orders/AvailStock.h"
 #include "zarn/orders/InvType.h"
 #include "zarn/orders/InvoiceOptions.h"
+#include "zarn/orders/LineTools.h"
 #include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/OrderEntryDialogs.h"
 #include "zarn/orders/PricingDialogLink.h"
@@ -19,6 +20,7 @@ void InstallOrderDocumentDialogs()
     InstallPrintTypeChoice();
     InstallOrderEntryDialogs();
     InstallInvoiceOptionDialogs();
+    InstallLineTools();
 }
 
 } // namespace zarn::orders

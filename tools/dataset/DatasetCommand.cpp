@@ -2,6 +2,7 @@
 
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/orders/DemoLineOptions.h"
 #include "zarn/orders/CPDailyUpdate.h"
 #include "zarn/orders/ConvertOrders.h"
 #include "zarn/orders/DemoDocuments.h"
@@ -260,6 +261,10 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const QString
         orders::AddDemoConversionOrders(*sys);
         orders::AddDemoCriticalPathReports(*sys->MainCon());
         orders::AddDemoPrintDocuments(*sys);
+        // Kits, presets, set texts and line templates; the price workbook
+        // beside a dataset file (a server's dataset: the temporary folder).
+        orders::AddDemoLineOptions(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
+                                                                            : QDir::tempPath());
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys);
     }

@@ -124,7 +124,7 @@ TEST_F(CutTest, CutsOverTheLineAreRefusedAndDuplicatesAreMadeOnRequest)
     dm->qryItemCuts_[QStringLiteral("Quantity")].setAsFloat(7);
     EXPECT_EQ(raised([&] { dm->qryItemCuts_.post(); }), 6413);
     dm->qryItemCuts_.cancel();
-    OrderDialogAnswers().duplicateCuts = [](Money qty, Money rest) {
+    OrderDialogAnswers().duplicateCuts = [](Money rest, Money qty) {
         EXPECT_EQ(qty, Money(2));
         EXPECT_EQ(rest, Money(4));
         return 3;
@@ -165,7 +165,8 @@ TEST_F(EngineTest, AreaZeroStaysAndOtherAreasHandTheirDocumentsToIt)
     ASSERT_TRUE(areas.locate(QStringLiteral("CODE"), {kitchen}));
     areas.deleteRecord();
     EXPECT_EQ(scalar(QStringLiteral("SELECT AREA FROM OE WHERE NUMBER = :N AND TYPE = :T"), doc()).toDouble(), 0.0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEArea")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEArea WHERE CODE = :K"), {{QStringLiteral("K"), kitchen}}).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEArea WHERE CODE = 0")).toInt(), 1);
 
     mainWindow.accessLevel = QLatin1Char('5');
     EXPECT_EQ(raised([&] { areas.deleteRecord(); }), 6311);

@@ -164,7 +164,7 @@ TEST_F(ItemActionsTest, AUnitChangeIsAskedForEveryLineButAKit)
     };
     QList<Call> calls;
     bool answer = true;
-    OrderDialogAnswers().changeLineUOM = [&](const QString &type, double recordNo, const QString &number) {
+    OrderDialogAnswers().changeLineUOM = [&](const QString &number, const QString &type, double recordNo) {
         calls << Call{type, number, recordNo};
         return answer;
     };

@@ -43,8 +43,9 @@ void ReadUPCCode(QString &item);
 void ExecuteSetTextTemplate(int templateID, QString &text);
 // Discounts of a document; writes the lines itself.
 void ExecuteDiscounts(const QString &docNumber, const QString &docType);
-// "View Kit Details" of a kit line; `changed` when components were changed.
-void ExecuteViewKitDetails(TDocType docType, const QString &docNumber, double recordNo, bool &changed);
+// "View Kit Details" of a kit line (document number, type letter, the kit
+// line's RecordNo); `changed` when a component's price was changed.
+void ExecuteViewKitDetails(const QString &docNumber, const QString &docType, double recordNo, bool &changed);
 // "Credit Hold!" for a customer on hold; True means stop.
 bool CheckCreditHold(const QString &customerID);
 // "Sales Check": the modal result, 1 (OK) to go on.
@@ -96,7 +97,7 @@ struct TEditorDialogAnswers {
     std::function<QString()> upcCode;
     std::function<QString(int templateID)> setTextTemplate;
     std::function<void(const QString &docNumber, const QString &docType)> discounts;
-    std::function<bool(TDocType docType, const QString &docNumber, double recordNo)> viewKitDetails;
+    std::function<bool(const QString &docNumber, const QString &docType, double recordNo)> viewKitDetails;
     std::function<bool(const QString &customerID)> creditHold;
     std::function<int()> salesCheck;
     std::function<bool(const QString &orderNumber, const QString &customerID, TDocType fromKind, TDocType newKind,
@@ -114,6 +115,8 @@ struct TEditorDialogAnswers {
                           const QDateTime &layDate, const QString &text, const QString &docNumber)>
         editVendors;
     std::function<void(const QString &quoteNo, TDocType mode)> quoteGroupToWord;
+    // Frees the template window when the template mode ends.
+    std::function<void()> endTemplateForm;
 };
 TEditorDialogAnswers &EditorDialogAnswers();
 

@@ -26,8 +26,11 @@ void AskLostReason(QString &reason);
 // is picked or the file does not exist.
 db::Money PickExcelPrice(const QString &fileName, const QString &item, const QString &description);
 
-// "How Many Cuts": the number of cuts of that size to make, -1 when cancelled.
-int AskDuplicateCuts(db::Money qty, db::Money maxQty);
+// "How Many Cuts": `remaining` is the line quantity not covered by its cuts
+// (the one being posted included), `cutQty` that cut's length. The number of
+// cuts of that length to make; -1 when cancelled, when it is 1 or when no
+// further cut fits.
+int AskDuplicateCuts(db::Money remaining, db::Money cutQty);
 
 // One row of a configured kit or item preset: the component, its
 // description, its quantity and whether it is ticked.
@@ -90,8 +93,9 @@ struct TPOOptions {
 int ExecutePOOptions(TPOOptions &options, const QString &vendor);
 // Raises and posts the purchase orders of the document's ticked lines.
 bool RaisePOsFromLines(const QString &docNumber, const QString &customerId, const QString &docType);
-// "Assign Child Item Quantity": the quantity to assign, 0 when cancelled.
-db::Money ExecuteChildQty(db::Money onHand, db::Money lineQty);
+// "Assign Child Item Quantity": `qty` is what the line needs, `maxQty` what
+// is available; the quantity to assign, 0 when cancelled.
+db::Money ExecuteChildQty(db::Money qty, db::Money maxQty);
 // "Split Item": the quantity to split off, 0 when cancelled.
 db::Money ExecuteSplitQty(db::Money qty, db::Money maxQty);
 
@@ -100,7 +104,7 @@ bool ExecutePickPriceCode(QChar current, QChar &code);
 // "Select Price Category.": the five prices shown; True and the letter on OK.
 bool ExecutePriceCategory(QChar current, QChar &level, const QString &item, const QList<db::Money> &prices, bool taxIncl);
 // "Change Unit Of Measure" for one document line; True when it changed.
-bool ExecuteChangeLineUOM(const QString &docType, double recordNo, const QString &docNumber);
+bool ExecuteChangeLineUOM(const QString &docNumber, const QString &docType, double recordNo);
 
 // "Expired Sale / Special": a line priced on a special that has ended,
 // from the document editor (Print, Complete) and from a document copy. The
@@ -124,7 +128,7 @@ struct TOrderDialogAnswers {
     std::function<bool(QString &approvedBy, db::Money minMargin, db::Money approvedMargin)> marginOverride;
     std::function<QString()> lostReason;
     std::function<db::Money(const QString &fileName, const QString &item, const QString &description)> excelPrice;
-    std::function<int(db::Money qty, db::Money maxQty)> duplicateCuts;
+    std::function<int(db::Money remaining, db::Money cutQty)> duplicateCuts;
     // The chosen rows of a kit or a preset; False is Cancel.
     std::function<bool(const QString &kitItem, QList<TConfigRow> &rows)> dynamicKit;
     std::function<bool(int presetId, QList<TConfigRow> &rows)> itemPreset;
@@ -134,12 +138,12 @@ struct TOrderDialogAnswers {
     std::function<bool(const QString &docNumber, const QString &docType, double recordNo)> poCancelWarning;
     std::function<int(TPOOptions &options, const QString &vendor)> poOptions;
     std::function<bool(const QString &docNumber, const QString &customerId, const QString &docType)> raisePOs;
-    std::function<db::Money(db::Money onHand, db::Money lineQty)> childQty;
+    std::function<db::Money(db::Money qty, db::Money maxQty)> childQty;
     std::function<db::Money(db::Money qty, db::Money maxQty)> splitQty;
     std::function<bool(QChar current, QChar &code)> pickPriceCode;
     std::function<bool(QChar current, QChar &level, const QString &item, const QList<db::Money> &prices, bool taxIncl)>
         priceCategory;
-    std::function<bool(const QString &docType, double recordNo, const QString &docNumber)> changeLineUOM;
+    std::function<bool(const QString &docNumber, const QString &docType, double recordNo)> changeLineUOM;
     std::function<void(TExpiredSale &sale)> expiredSale;
 };
 TOrderDialogAnswers &OrderDialogAnswers();

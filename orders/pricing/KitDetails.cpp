@@ -1,0 +1,197 @@
+#include "zarn/orders/KitDetails.h"
+
+#include "PricingSupport.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/DocTypes.h"
+#include "zarn/common/ItemTypes.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zarn::orders {
+
+namespace {
+QString s(const char *t) { return QString::fromLatin1(t); }
+enum Column { ColItem, ColDesc, ColQty, ColPrice, ColExtend, ColumnCount };
+
+db::Money money(const db::DataSet &ds, const char *field)
+{
+    return db::Money::fromDouble(ds[QString::fromLatin1(field)].asFloat());
+}
+} // namespace
+
+db::Money KitGrossPrice(db::Money price, db::Money rounding, double rate)
+{
+    return price.multipliedBy(1 + rate / 100).rounded(4) - rounding;
+}
+
+void KitPriceFromGross(db::Money typed, double rate, db::Money &price, db::Money &rounding)
+{
+    price = typed.multipliedBy(100 / (rate + 100)).rounded(4).rounded(2);
+    rounding = price.multipliedBy(1 + rate / 100) - typed;
+}
+
+TfrmViewKitDetails::TfrmViewKitDetails(const db::ConnectionPtr &con, const QString &docNumber, const QString &docType,
+                                       double recordNo, QWidget *parent)
+    : QDialog(parent), con_(con), number_(docNumber), type_(docType), recordNo_(recordNo)
+{
+    setObjectName(s("frmViewKitDetails"));
+    setWindowTitle(s("View Kit Details"));
+    db::Query oe(con_, s("SELECT TaxIncl, Posted, Internal, UseCostPlus FROM OE WHERE Number = :N AND Type = :T"));
+    oe.setParam(s("N"), docNumber);
+    oe.setParam(s("T"), docType);
+    oe.open();
+    if (oe.eof())
+        throw EZarnException(6006, {26});
+    taxIncl_ = oe[s("TaxIncl")].asBoolean();
+    editable_ = !oe[s("Posted")].asBoolean() && !oe[s("Internal")].asBoolean();
+    keepMargin_ = GetDocType(docType) == dtInvoice && !con_->scalar(s("SELECT INVMARGIN FROM Sys")).toBool()
+                  && !oe[s("UseCostPlus")].asBoolean();
+
+    auto *row = new QHBoxLayout(this);
+    auto *gb = new QGroupBox(s("Kit Details"), this);
+    gb->setObjectName(s("gbKits"));
+    auto *inner = new QVBoxLayout(gb);
+    grid_ = new QTableWidget(gb);
+    grid_->setObjectName(s("dbgKits"));
+    grid_->setColumnCount(ColumnCount);
+    grid_->setHorizontalHeaderLabels({LoadZarnResString(3008), LoadZarnResString(3007), LoadZarnResString(3038),
+                                      LoadZarnResString(taxIncl_ ? 3186 : 3187), LoadZarnResString(3040)});
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(false);
+    grid_->horizontalHeader()->setSectionResizeMode(ColDesc, QHeaderView::Stretch);
+    grid_->setColumnWidth(ColItem, 110);
+    if (!editable_)
+        grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    inner->addWidget(grid_);
+    row->addWidget(gb, 1);
+    auto *box = new QDialogButtonBox(Qt::Vertical, this);
+    QPushButton *ok = box->addButton(LoadZarnResString(2000), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(s("bbnOK"));
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    row->addWidget(box);
+    connect(grid_, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        if (loading_ || c != ColPrice)
+            return;
+        try {
+            SetPrice(r, grid_->item(r, c)->text());
+        } catch (const EZarnException &e) {
+            ui::showMessage(ui::MessageKind::Error, e.number(), e.message());
+        }
+        fill();
+    });
+    load();
+    fill();
+    resize(560, 300);
+}
+
+void TfrmViewKitDetails::load()
+{
+    lines_.clear();
+    descs_.clear();
+    const TDocType kind = GetDocType(type_);
+    const bool ship = kind == dtInvoice || kind == dtOrder || kind == dtCreditNote;
+    db::Query q(con_, s("SELECT D.RecordNo, D.Item, D.QtyShip, D.QtyOrder, D.Price, D.Rounding, D.RRP, D.Taxable, "
+                        "D.\"Desc\", I.Price MinSell, I.PopUp, I.UseXL, G.Rate "
+                        "FROM OEDet D LEFT JOIN ITEM I ON I.ITEM = D.Item LEFT JOIN GSTRates G ON G.ID = D.Taxable "
+                        "WHERE D.Number = :N AND D.Type = :T AND D.ParentRec = :R ORDER BY D.ListOrder, D.RecordNo"));
+    q.setParam(s("N"), number_);
+    q.setParam(s("T"), type_);
+    q.setParam(s("R"), recordNo_);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        Line l;
+        l.recordNo = q[s("RecordNo")].asFloat();
+        l.item = q[s("Item")].asString();
+        l.taxable = q[s("Taxable")].asString();
+        l.qty = ship ? q[s("QtyShip")].asFloat() : q[s("QtyOrder")].asFloat();
+        l.price = money(q, "Price");
+        l.rounding = money(q, "Rounding");
+        l.rrp = money(q, "RRP");
+        l.minSell = money(q, "MinSell");
+        l.rate = q[s("Rate")].asFloat();
+        l.taxed = taxIncl_ && !l.taxable.trimmed().isEmpty();
+        l.priceOnRequest = q[s("PopUp")].asBoolean() || q[s("UseXL")].asBoolean();
+        lines_ << l;
+        descs_ << q[s("Desc")].asString().trimmed();
+    }
+}
+
+void TfrmViewKitDetails::fill()
+{
+    loading_ = true;
+    grid_->setRowCount(int(lines_.size()));
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        const Line &l = lines_.at(r);
+        const db::Money shown = l.taxed ? KitGrossPrice(l.price, l.rounding, l.rate) : l.price;
+        const QStringList texts{l.item.trimmed(), descs_.value(r), QString::number(l.qty, 'f', 2),
+                                shown.rounded(2).toString(2),
+                                shown.multipliedBy(l.qty).rounded(2).toString(2)};
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto *it = new QTableWidgetItem(texts.at(c));
+            const bool editable = editable_ && c == ColPrice;
+            it->setFlags(editable ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable));
+            if (c != ColDesc)
+                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid_->setItem(r, c, it);
+        }
+    }
+    loading_ = false;
+}
+
+void TfrmViewKitDetails::SetPrice(int row, const QString &typed)
+{
+    if (!editable_)
+        return;
+    const auto value = db::Money::parse(typed.trimmed());
+    if (!value)
+        throw EZarnException(6097);
+    Line l = lines_.at(row);
+    db::Money price, rounding;
+    if (l.taxed)
+        KitPriceFromGross(*value, l.rate, price, rounding);
+    else
+        price = value->rounded(2);
+    if (price < db::Money())
+        throw EZarnException(6013, {}, {0});
+    if (keepMargin_ && price < l.minSell)
+        throw EZarnException(6414);
+    if (l.priceOnRequest && l.rrp.isZero())
+        l.rrp = price.rounded(2);
+    const db::Money extend = price.multipliedBy(l.qty).rounded(2);
+    db::Transaction t(*con_);
+    con_->execute(s("UPDATE OEDet SET Price = :P, Rounding = :RO, RRP = :RRP, Extend = :E "
+                    "WHERE Number = :N AND Type = :T AND RecordNo = :R"),
+                  {{s("P"), price.toDouble()},
+                   {s("RO"), rounding.toDouble()},
+                   {s("RRP"), l.rrp.toDouble()},
+                   {s("E"), extend.toDouble()},
+                   {s("N"), number_},
+                   {s("T"), type_},
+                   {s("R"), l.recordNo}});
+    t.commit();
+    l.price = price;
+    l.rounding = rounding;
+    lines_[row] = l;
+    changed_ = true;
+}
+
+bool ExecuteViewKitDetailsDialog(const QString &docNumber, const QString &docType, double recordNo)
+{
+    TfrmViewKitDetails form(programConnection(), docNumber, docType, recordNo, ui::dialogOwner());
+    ui::prompter().runModal(form);
+    return form.Changed();
+}
+
+} // namespace zarn::orders
