@@ -45,6 +45,10 @@ set(ZARN_UNITY_SKIP
   platform/db/tests/TransactionTest.cpp  # Case, ids: also in platform/db/tests/SqlTranslatorTest.cpp
   reports/framework/ZarnReports.cpp  # registry: also in reports/framework/ReportOptions.cpp
   tools/tests/DatasetCommandTest.cpp  # count: also in tools/tests/DemoDataTest.cpp
+  picklists/tests_master/MasterData.cpp  # find, rows, shown: also in picklists/tests/PickBaseTest.cpp
+  picklists/tests_master/MasterCallsTest.cpp  # Call, Case, Cases, Factory, FormCase, Forms, intoList, make: also in picklists/tests/PickCallsTest.cpp
+  picklists/tests_master/MasterBehaviourTest.cpp  # rows(): MasterData.h's and PickBaseTest.cpp's file-local one are ambiguous
+  orders/engine/tests/EngineFixture.cpp  # its file-local m() makes the pricing tests' m() calls ambiguous
 )
 
 # Targets kept out of the precompiled headers, each with its reason.
