@@ -155,7 +155,8 @@ function(zarn_apply_build_speed)
 
   # ccache caches files compiled with a precompiled header only when told to
   # overlook the header's build time and macros, which the header's own hash
-  # already covers.
+  # already covers. The header itself is cached too, so a fresh worktree gets
+  # the same bytes back and its files still hit the cache.
   set(launcher "")
   if(ZARN_PCH AND CCACHE_PROGRAM)
     set(launcher /usr/bin/env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
