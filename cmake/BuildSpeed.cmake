@@ -1,4 +1,5 @@
-# Build speed, applied in one place once every folder has been read:
+# Build speed, applied in one place once every folder has been read (after
+# cmake/LinkMap.cmake, whose walk over the targets it shares):
 #
 # - Precompiled headers. Two carrier targets compile the Qt and standard
 #   headers nearly every file includes, once per build: zarn_pch for product
@@ -64,16 +65,6 @@ set(ZARN_PCH_HEADERS
   <QKeyEvent> <QAction> <QPainter>
 )
 
-function(zarn__build_speed_targets dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub ${subdirs})
-    zarn__build_speed_targets(${sub} more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 # Whether a target compiles against an imported target (Qt6::Widgets,
 # GTest::gtest): linked directly, or passed on by the usage requirements of the
 # targets it links.
@@ -136,7 +127,8 @@ function(zarn__area_of dir out)
 endfunction()
 
 function(zarn_apply_build_speed)
-  zarn__build_speed_targets(${CMAKE_SOURCE_DIR} targets)
+  # Every target of ours (the walk of cmake/LinkMap.cmake).
+  zarn__collect_targets(${CMAKE_SOURCE_DIR} targets)
 
   if(ZARN_PCH)
     file(WRITE ${CMAKE_BINARY_DIR}/zarn_pch.cpp.in "// Carrier of the shared precompiled headers.\n")
