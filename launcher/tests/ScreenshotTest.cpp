@@ -30,7 +30,8 @@ QString screenFolder()
 void save(QWidget &w, const QString &name)
 {
     w.show();
-    QTest::qWait(50);
+    // Laid out and painted once shown; no fixed wait.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QPixmap shot = w.grab();
     ASSERT_FALSE(shot.isNull());
     const QString path = QDir(screenFolder()).filePath(name + QStringLiteral(".png"));

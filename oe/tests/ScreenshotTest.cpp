@@ -22,12 +22,12 @@ TEST_F(OEScreenshot, MainWindowWithTheSalesMenuOpen)
     w->setWindowTitle(QStringLiteral("Order Entry  (DataSet : Demo shop)"));
     w->resize(900, 600);
     w->show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     QMenu *sales = w->menu(QStringLiteral("mnuSal"));
     ASSERT_TRUE(sales);
     const QRect item = w->menuBar()->actionGeometry(sales->menuAction());
     sales->popup(w->menuBar()->mapToGlobal(item.bottomLeft()));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sales));
 
     QPixmap shot = w->grab();
     ASSERT_FALSE(shot.isNull());

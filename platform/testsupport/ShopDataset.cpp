@@ -1,6 +1,8 @@
 #include "zarn/test/ShopDataset.h"
 
 #include "DatasetCommand.h"
+#include "zarn/base/MenuMap.h"
+#include "zarn/db/Schema.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -21,18 +23,64 @@ const char *kindName(ShopDataset::Kind kind)
     return kind == ShopDataset::Kind::Shop ? "shop" : "first";
 }
 
-// What the made dataset depends on: the program (its build) and the day the
-// dataset command takes as today.
+// A short, stable digest of a text, for database names.
+QString digest(const QString &text)
+{
+    const QByteArray sum = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1);
+    quint64 n = 0;
+    for (int i = 0; i < 8; ++i)
+        n = (n << 8) | quint8(sum[i]);
+    return QString::number(n, 36);
+}
+
+// The run of the whole suite (./test) this process belongs to; empty when a
+// test program runs on its own.
+QString suiteRun()
+{
+    return qEnvironmentVariable("ZARN_TEST_DATASET_RUN");
+}
+
+// Everything of this program that the dataset command writes from: the
+// declared tables and the registered menus. Programs of one build that agree
+// on it make the same dataset.
+QString declarations()
+{
+    QString text = QString::number(tools::currentSchemaVersion());
+    for (const db::TableDef *t : db::SchemaRegistry::instance().tables()) {
+        text += QLatin1Char('\n') + t->name;
+        for (const db::FieldDef &f : t->fields)
+            text += QStringLiteral(" %1:%2:%3").arg(f.name).arg(int(f.type)).arg(f.size);
+        for (const db::IndexDef &i : t->indexes)
+            text += QStringLiteral(" %1(%2)%3").arg(i.name, i.fields.join(QLatin1Char(',')), QLatin1String(i.unique ? "u" : ""));
+    }
+    for (const ModuleMenuMap *m : MenuMaps()) {
+        text += QLatin1Char('\n') + m->module;
+        for (const MenuItemDef &i : m->items)
+            text += QStringLiteral(" %1/%2/%3/%4").arg(QLatin1String(i.parent), QLatin1String(i.name), QLatin1String(i.caption)).arg(i.number);
+    }
+    return text;
+}
+
+// What the made dataset depends on: the program (its build), or within a run
+// of the suite the run itself, and the day the dataset command takes as today.
 QString stamp()
 {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    if (!suiteRun().isEmpty())
+        return suiteRun() + QLatin1Char('_') + today;
     const QFileInfo program(QCoreApplication::applicationFilePath());
     return QStringLiteral("%1_%2_%3")
         .arg(QString::number(program.size(), 36), QString::number(program.lastModified().toMSecsSinceEpoch(), 36),
-             QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+             today);
 }
 
+// Whose made dataset this is: the program's own, or within a run of the suite
+// the one every program with the same declarations shares, so that it is
+// made once per run rather than once per program.
 QString programName()
 {
+    if (!suiteRun().isEmpty())
+        return QStringLiteral("suite_") + digest(declarations());
     static const QRegularExpression other(QStringLiteral("[^a-z0-9]"));
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower().replace(other, QStringLiteral("_"));
 }
@@ -70,16 +118,6 @@ QString sqliteSource(ShopDataset::Kind kind)
             throw std::runtime_error("the made test dataset was left incomplete: " + part.toStdString());
     }
     return path;
-}
-
-// A short, stable digest of a text, for database names.
-QString digest(const QString &text)
-{
-    const QByteArray sum = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1);
-    quint64 n = 0;
-    for (int i = 0; i < 8; ++i)
-        n = (n << 8) | quint8(sum[i]);
-    return QString::number(n, 36);
 }
 
 // The template database of this program on the test server. The server cuts

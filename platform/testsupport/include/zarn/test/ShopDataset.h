@@ -8,7 +8,9 @@
 // The made dataset is kept beside the test programs (SQLite) or as a
 // template database on the server (PostgreSQL) for the other test processes
 // of the same program; a rebuilt program makes a new one and removes its own
-// older ones. Tests that need an empty dataset keep TestDataset.
+// older ones. Within a run of the whole suite (ZARN_TEST_DATASET_RUN set by
+// ./test) the programs that declare the same tables and menus share one made
+// dataset per kind. Tests that need an empty dataset keep TestDataset.
 
 #include "zarn/test/TestDataset.h"
 

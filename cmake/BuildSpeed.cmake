@@ -1,0 +1,215 @@
+# Build speed, applied in one place once every folder has been read (after
+# cmake/LinkMap.cmake, whose walk over the targets it shares):
+#
+# - Precompiled headers. Two carrier targets compile the Qt and standard
+#   headers nearly every file includes, once per build: zarn_pch for product
+#   code and zarn_pch_tests (the same plus GoogleTest) for test programs. Every
+#   other C++ target that links Qt Widgets reuses one of them (REUSE_FROM), so
+#   no target pays for its own. GCC drops a precompiled header silently when a
+#   target's macros or code-generation flags differ from the carrier's, so
+#   -Winvalid-pch makes such a drop show in the build log.
+# - Unity builds for the areas listed in ZARN_UNITY_AREAS: each target there
+#   compiles its files a few at a time as one translation unit. Files whose
+#   file-local names clash with a neighbour's stay out (ZARN_UNITY_SKIP).
+#   -DZARN_UNITY=OFF builds every area file by file, to check that an area's
+#   tests pass both ways before it joins the list.
+# - zarn-run: the programs and on-demand libraries ./run starts, without the
+#   test programs, their helpers and the benchmarks.
+
+option(ZARN_PCH "Precompile the common Qt and standard headers" ON)
+option(ZARN_UNITY "Unity build for the areas whose tests pass built both ways" ON)
+
+# Areas built as unity builds; an area is a folder below the source root, and
+# a target belongs to the longest area that holds its folder.
+set(ZARN_UNITY_AREAS
+  .
+  platform/db platform/ui platform/sheets platform/charts platform/layout platform/testsupport
+  common base picklists reportcontrols reports orders posting oe launcher cm scheduling ip ap ar ad tools jc
+  bench cmake/tests
+)
+
+# Files kept out of the unity build, each with its reason.
+set(ZARN_UNITY_SKIP
+  cm/shell/CMMenuMap.cpp  # C, K, M, R: also in oe/shell/OEMenuMap.cpp
+  cm/pending/PendingReport.cpp  # text: also in cm/pending/PendingRules.cpp
+  common/ItemTypes.cpp  # kTypeCount: also in common/DocTypes.cpp
+  oe/cp/CPJobProgress.cpp  # A: also in oe/cp/CPJobReports.cpp
+  orders/criticalpath/tests/CPSystemUpdateTest.cpp  # today: also in orders/criticalpath/tests/CPModelTest.cpp
+  orders/criticalpath/tests/CPDailyUpdateTest.cpp  # today: also in orders/criticalpath/tests/CPModelTest.cpp
+  orders/editor/NewInvEditPage.cpp  # kCaption: also in orders/editor/NewInvForm.cpp
+  orders/editor/NewInvLineRules.cpp  # str: also in orders/editor/NewInvDetailsPage.cpp
+  orders/editor/NewInvLineMenu.cpp  # editingState, str: also in orders/editor/NewInvHeaderPage.cpp
+  orders/engine/NewInvLines.cpp  # round2: also in orders/engine/NewInvTotals.cpp
+  orders/pricing/PriceLevel.cpp  # str: also in orders/pricing/Discounts.cpp
+  orders/pricing/tests/CommissionFixture.cpp  # m: also in orders/engine/tests/EngineFixture.cpp
+  picklists/OrderDocumentPicks.cpp  # documentChoices: also in picklists/PurchaseOrderPicks.cpp
+  platform/db/tests/TransactionTest.cpp  # Case, ids: also in platform/db/tests/SqlTranslatorTest.cpp
+  reports/framework/ZarnReports.cpp  # registry: also in reports/framework/ReportOptions.cpp
+  tools/tests/DatasetCommandTest.cpp  # count: also in tools/tests/DemoDataTest.cpp
+  picklists/tests_master/MasterData.cpp  # find, rows, shown: also in picklists/tests/PickBaseTest.cpp
+  picklists/tests_master/MasterCallsTest.cpp  # Call, Case, Cases, Factory, FormCase, Forms, intoList, make: also in picklists/tests/PickCallsTest.cpp
+  picklists/tests_master/MasterBehaviourTest.cpp  # rows(): MasterData.h's and PickBaseTest.cpp's file-local one are ambiguous
+  orders/engine/tests/EngineFixture.cpp  # its file-local m() makes the pricing tests' m() calls ambiguous
+)
+
+# Targets kept out of the precompiled headers, each with its reason.
+set(ZARN_PCH_SKIP
+)
+
+set(ZARN_PCH_HEADERS
+  <algorithm> <functional> <memory> <optional> <vector> <map> <stdexcept>
+  <QString> <QStringList> <QList> <QHash> <QVariant> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo>
+  <QRegularExpression> <QCoreApplication> <QObject> <QPointer> <QTimer>
+  <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QCheckBox> <QComboBox>
+  <QGroupBox> <QRadioButton> <QVBoxLayout> <QHBoxLayout> <QFormLayout> <QGridLayout> <QHeaderView>
+  <QKeyEvent> <QAction> <QPainter>
+)
+
+# Whether a target compiles against an imported target (Qt6::Widgets,
+# GTest::gtest): linked directly, or passed on by the usage requirements of the
+# targets it links.
+function(zarn__uses target wanted out)
+  set(seen "")
+  get_target_property(todo ${target} LINK_LIBRARIES)
+  if(NOT todo)
+    set(todo "")
+  endif()
+  set(found OFF)
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(t STREQUAL wanted)
+      set(found ON)
+      break()
+    endif()
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    get_target_property(imported ${t} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(links ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(l ${links})
+      # Link-only entries and other generator expressions add no headers.
+      if(NOT l MATCHES "^\\$<")
+        list(APPEND todo ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(zarn__area_of dir out)
+  set(best "")
+  set(bestlen -1)
+  foreach(area ${ARGN})
+    if(area STREQUAL ".")
+      set(len 0)
+      set(holds ON)
+    else()
+      string(LENGTH "${area}" len)
+      if(dir STREQUAL area OR dir MATCHES "^${area}/")
+        set(holds ON)
+      else()
+        set(holds OFF)
+      endif()
+    endif()
+    if(holds AND len GREATER bestlen)
+      set(best ${area})
+      set(bestlen ${len})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+function(zarn_apply_build_speed)
+  # Every target of ours (the walk of cmake/LinkMap.cmake).
+  zarn__collect_targets(${CMAKE_SOURCE_DIR} targets)
+
+  if(ZARN_PCH)
+    file(WRITE ${CMAKE_BINARY_DIR}/zarn_pch.cpp.in "// Carrier of the shared precompiled headers.\n")
+    configure_file(${CMAKE_BINARY_DIR}/zarn_pch.cpp.in ${CMAKE_BINARY_DIR}/zarn_pch.cpp COPYONLY)
+    add_library(zarn_pch OBJECT ${CMAKE_BINARY_DIR}/zarn_pch.cpp)
+    target_link_libraries(zarn_pch PRIVATE Qt6::Widgets)
+    target_precompile_headers(zarn_pch PRIVATE ${ZARN_PCH_HEADERS})
+    add_library(zarn_pch_tests OBJECT ${CMAKE_BINARY_DIR}/zarn_pch.cpp)
+    target_link_libraries(zarn_pch_tests PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
+    target_precompile_headers(zarn_pch_tests PRIVATE ${ZARN_PCH_HEADERS} <gtest/gtest.h>)
+    foreach(carrier zarn_pch zarn_pch_tests)
+      target_compile_options(${carrier} PRIVATE -Winvalid-pch)
+      set_target_properties(${carrier} PROPERTIES AUTOMOC OFF)
+    endforeach()
+  endif()
+
+  # ccache caches files compiled with a precompiled header only when told to
+  # overlook the header's build time and macros, which the header's own hash
+  # already covers. The header itself is cached too, so a fresh worktree gets
+  # the same bytes back and its files still hit the cache.
+  set(launcher "")
+  if(ZARN_PCH AND CCACHE_PROGRAM)
+    set(launcher /usr/bin/env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+                 ${CCACHE_PROGRAM})
+    set_target_properties(zarn_pch zarn_pch_tests PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+  endif()
+
+  set(run_targets "")
+  foreach(t ${targets})
+    get_target_property(kind ${t} TYPE)
+    if(NOT kind MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(srcdir ${t} SOURCE_DIR)
+    file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR} ${srcdir})
+    if(dir STREQUAL "")
+      set(dir ".")
+    endif()
+    set(is_test OFF)
+    if(dir MATCHES "(^|/)tests(_[a-z]+)?(/|$)")
+      set(is_test ON)
+    endif()
+
+    # What ./run starts: every program and shared library outside the test
+    # folders and bench/.
+    if(NOT is_test AND NOT dir MATCHES "^bench(/|$)"
+       AND kind MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      list(APPEND run_targets ${t})
+    endif()
+
+    if(ZARN_PCH AND NOT t IN_LIST ZARN_PCH_SKIP)
+      get_target_property(visibility ${t} CXX_VISIBILITY_PRESET)
+      zarn__uses(${t} Qt6::Widgets widgets)
+      if(widgets AND NOT visibility)
+        target_compile_options(${t} PRIVATE -Winvalid-pch)
+        if(launcher)
+          set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+        endif()
+        zarn__uses(${t} GTest::gtest gtest)
+        if(gtest)
+          target_precompile_headers(${t} REUSE_FROM zarn_pch_tests)
+        else()
+          target_precompile_headers(${t} REUSE_FROM zarn_pch)
+        endif()
+      endif()
+    endif()
+
+    if(ZARN_UNITY)
+      zarn__area_of("${dir}" area ${ZARN_UNITY_AREAS})
+      if(NOT area STREQUAL "" AND NOT (area STREQUAL "." AND NOT dir STREQUAL "."))
+        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      endif()
+    endif()
+  endforeach()
+
+  foreach(f ${ZARN_UNITY_SKIP})
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${f} TARGET_DIRECTORY ${targets}
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+
+  add_custom_target(zarn-run DEPENDS ${run_targets})
+endfunction()
+
+zarn_apply_build_speed()
