@@ -156,6 +156,7 @@ void TdmNewInv::DeleteLine()
         writeLineDelete(line, moveBookings);
         line.deleteRecord();
         RecalcTotals();
+        storeHeaderTotals();
         tx.commit();
     } catch (...) {
         qryOEDet_.refresh();
@@ -190,6 +191,7 @@ void TdmNewInv::DeleteChosenLines(const QList<double> &recordNos)
             deleteLineQuietly();
         }
         RecalcTotals();
+        storeHeaderTotals();
         tx.commit();
     } catch (...) {
         FMultiDelete = false;

@@ -574,6 +574,38 @@ QSqlQuery Connection::prepareNative(const QString &nativeSql, const Params &para
     return q;
 }
 
+// The named placeholders of a statement, outside quoted texts; kept per
+// statement text.
+static const QStringList &placeholderNames(const QString &sql)
+{
+    thread_local std::map<QString, QStringList> known;
+    if (const auto it = known.find(sql); it != known.end())
+        return it->second;
+    if (known.size() >= kMaxTranslated)
+        known.clear();
+    QStringList names;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(':') && (i == 0 || sql[i - 1] != QLatin1Char(':')) && i + 1 < sql.size()
+                   && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
+            qsizetype end = i + 1;
+            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_')))
+                ++end;
+            const QString name = sql.mid(i + 1, end - i - 1);
+            if (!names.contains(name))
+                names << name;
+            i = end - 1;
+        }
+    }
+    return known.emplace(sql, names).first->second;
+}
+
 QSqlQuery Connection::prepareCached(const QString &nativeSql, const Params &params)
 {
     if (!isOpen())
@@ -587,17 +619,14 @@ QSqlQuery Connection::prepareCached(const QString &nativeSql, const Params &para
         it = prepared_.emplace(nativeSql, prepareNative(nativeSql)).first;
     }
     // A copy shares the prepared statement (and outlives a cache that starts
-    // again while it is read). Every placeholder starts NULL, as in a freshly
-    // prepared one.
+    // again while it is read). A placeholder given no value is NULL, as in a
+    // freshly prepared statement.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     QSqlQuery q = it->second;
     QT_WARNING_POP
-    const qsizetype bound = q.boundValues().size();
-    for (qsizetype i = 0; i < bound; ++i)
-        q.bindValue(int(i), QVariant());
-    for (auto p = params.begin(); p != params.end(); ++p)
-        q.bindValue(QLatin1Char(':') + p.key(), toDb(backend_, p.value()));
+    for (const QString &name : placeholderNames(nativeSql))
+        q.bindValue(QLatin1Char(':') + name, params.contains(name) ? toDb(backend_, params.value(name)) : QVariant());
     return q;
 }
 
