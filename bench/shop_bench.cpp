@@ -40,7 +40,8 @@ void report(const char *name, double ours, double floor)
 void writeHistory(db::Connection &con, int from, int to)
 {
     const bool pg = con.backend() == db::Backend::PostgreSQL;
-    const QString number = pg ? QStringLiteral("lpad(CAST(i AS text), 8)") : QStringLiteral("printf('%8d', i)");
+    // Above the demonstration shop's own numbers.
+    const QString number = pg ? QStringLiteral("lpad(CAST(1000000 + i AS text), 8)") : QStringLiteral("printf('%8d', 1000000 + i)");
     const QString id = pg ? QStringLiteral("lpad(CAST(1001 + i % 60 AS text), 6)") : QStringLiteral("printf('%6d', 1001 + i % 60)");
     con.execDirect(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
                                   "INSERT INTO %3 (%4, %5, %6, %7) SELECT %8, 'I', %9, 100 FROM n")
@@ -176,7 +177,7 @@ int main(int argc, char **argv)
     {
         db::ConnectionPtr con = dataset.connect();
         con->execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :T, OEINVOICE = :N"),
-                     {{QStringLiteral("T"), true}, {QStringLiteral("N"), documents + 1000}});
+                     {{QStringLiteral("T"), true}, {QStringLiteral("N"), 2000000}});
         int written = 0;
         for (int share : {10, 1}) {
             writeHistory(*con, written + 1, documents / share);

@@ -203,7 +203,8 @@ TEST_F(EngineTest, AKilledLineEntryLeavesTheStoredTotalsOfTheStoredLines)
     const int rounds = qEnvironmentVariableIntValue("ZARN_KILL_ROUNDS") > 0 ? qEnvironmentVariableIntValue("ZARN_KILL_ROUNDS") : 30;
     for (int round = 0; round < rounds; ++round) {
         QProcess keyer;
-        keyer.start(zarn::test::binDir() + QStringLiteral("/zarn_orders_line_keyer"), {path, order, QString::number(round + 1)});
+        keyer.start(zarn::test::binDir() + QStringLiteral("/zarn_orders_wip_editor"),
+                    {path, order, QStringLiteral("--key-lines"), QString::number(round + 1)});
         ASSERT_TRUE(keyer.waitForStarted());
         QByteArray out;
         while (!out.contains('\n') && keyer.waitForReadyRead(30000))
