@@ -14,6 +14,8 @@ namespace zarn {
 namespace {
 
 constexpr quint16 kSysLockSeconds = 2;
+// The width of a document header's NUMBER key.
+constexpr int InvoiceKeyWidth = 8;
 
 bool inEdit(const db::DataSet &ds)
 {
@@ -21,6 +23,8 @@ bool inEdit(const db::DataSet &ds)
 }
 
 } // namespace
+
+const char *const InvoiceNumberTakenSql = "SELECT COUNT(*) FROM OE WHERE [NUMBER] IN (:P, :V) AND [TYPE] = 'I'";
 
 QString NumberText(double value, int len)
 {
@@ -206,8 +210,14 @@ QString TSysNumbers::NextInvoiceNumber(int len, InvoiceRegister reg)
         },
         [&](const QString &candidate) {
             // Only invoices count: a quote or order may carry the same number.
-            return exists(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TRIM([TYPE]) = 'I' AND TRIM([NUMBER]) = :V"),
-                          candidate.trimmed());
+            // Numbers are stored right-justified in the key's width; the key
+            // answers both that form and a number stored unpadded, so the
+            // search does not grow with the history.
+            const QString bare = candidate.trimmed();
+            return con_->scalar(QLatin1String(InvoiceNumberTakenSql),
+                                {{QStringLiteral("P"), RightJustify(bare, InvoiceKeyWidth)}, {QStringLiteral("V"), bare}})
+                       .toLongLong()
+                > 0;
         });
 }
 

@@ -157,6 +157,7 @@ void TdmNewInv::DeleteLine()
         writeLineDelete(line, moveBookings);
         line.deleteRecord();
         RecalcTotals();
+        storeHeaderTotals();
         tx.commit();
     } catch (...) {
         qryOEDet_.refresh();
@@ -191,6 +192,7 @@ void TdmNewInv::DeleteChosenLines(const QList<double> &recordNos)
             deleteLineQuietly();
         }
         RecalcTotals();
+        storeHeaderTotals();
         tx.commit();
     } catch (...) {
         FMultiDelete = false;

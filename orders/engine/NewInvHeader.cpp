@@ -67,7 +67,67 @@ bool countsInWorkInProgress(const QString &type)
     return type == QLatin1String("I") || type == QLatin1String("C") || type == QLatin1String("O");
 }
 
+// A header as stored: its customer and its share of work in progress.
+struct StoredShare {
+    bool found = false;
+    QString cust;
+    bool counts = false; // its type counts and it is not posted
+    Money share;
+};
+
+StoredShare storedShare(const db::ConnectionPtr &con, const QString &number, const QString &type)
+{
+    db::Query q(con, QStringLiteral("SELECT ID, TYPE, SUBTOTAL, FEDTAX, POSTED FROM OE WHERE NUMBER = :N AND TYPE = :T"));
+    q.setParam(QStringLiteral("N"), number);
+    q.setParam(QStringLiteral("T"), type);
+    q.open();
+    StoredShare s;
+    if (q.isEmpty())
+        return s;
+    s.found = true;
+    s.cust = text(q, "ID");
+    s.counts = countsInWorkInProgress(text(q, "TYPE").trimmed()) && !flag(q, "POSTED");
+    if (s.counts)
+        s.share = money(q, "SUBTOTAL") + money(q, "FEDTAX");
+    return s;
+}
+
+// The header columns the totals pass fills.
+constexpr const char *TotalColumns[] = {"SUBTOTAL",  "FEDTAX",  "COST",   "SALESCOST",  "INSTALL_TC", "INSTALL_BC", "INSTALL_P",
+                                        "COMM_TC",   "COMM_BC", "COMM_P", "COSTFEDTAX", "BUFFFEDTAX", "SALESCOMIS", "FINANCETOT"};
+
+// Writes the header row's totals as they stand in `oe` onto its stored row.
+void writeTotals(db::Connection &con, const db::DataSet &oe)
+{
+    QStringList sets;
+    db::Params p{{QStringLiteral("zN"), text(oe, "NUMBER")}, {QStringLiteral("zT"), text(oe, "TYPE")}};
+    for (const char *column : TotalColumns) {
+        sets << QStringLiteral("[%1] = :%1").arg(QLatin1String(column));
+        p.insert(QLatin1String(column), oe[QLatin1String(column)].value());
+    }
+    con.execute(QStringLiteral("UPDATE OE SET %1 WHERE NUMBER = :zN AND TYPE = :zT").arg(sets.join(QStringLiteral(", "))), p);
+}
+
 } // namespace
+
+void TdmNewInv::storeHeaderTotals()
+{
+    if (tblOE_.state() != db::DataSetState::Edit)
+        return;
+    db::Connection &con = *sys_.MainCon();
+    db::Transaction tx(con);
+    const StoredShare was = storedShare(sys_.MainCon(), text(tblOE_, "NUMBER"), text(tblOE_, "TYPE"));
+    if (!was.found)
+        return;
+    writeTotals(con, tblOE_);
+    // Work in progress follows the stored document, on its stored customer.
+    if (was.counts) {
+        const Money now = money(tblOE_, "SUBTOTAL") + money(tblOE_, "FEDTAX");
+        if (now != was.share)
+            addWorkInProgress(was.cust, now - was.share);
+    }
+    tx.commit();
+}
 
 void TdmNewInv::wireHeaderRules()
 {
@@ -478,16 +538,9 @@ void TdmNewInv::SaveHeader()
     QString oldCust;
     Money oldShare;
     if (!inserting) {
-        db::Query q(sys_.MainCon(), QStringLiteral("SELECT ID, TYPE, SUBTOTAL, FEDTAX, POSTED FROM OE "
-                                                   "WHERE NUMBER = :N AND TYPE = :T"));
-        q.setParam(QStringLiteral("N"), text(tblOE_, "NUMBER"));
-        q.setParam(QStringLiteral("T"), text(tblOE_, "TYPE"));
-        q.open();
-        if (!q.isEmpty()) {
-            oldCust = text(q, "ID");
-            if (countsInWorkInProgress(text(q, "TYPE").trimmed()) && !flag(q, "POSTED"))
-                oldShare = money(q, "SUBTOTAL") + money(q, "FEDTAX");
-        }
+        const StoredShare was = storedShare(sys_.MainCon(), text(tblOE_, "NUMBER"), text(tblOE_, "TYPE"));
+        oldCust = was.cust;
+        oldShare = was.share;
     }
     const QString newCust = text(tblOE_, "ID");
     Money newShare;
@@ -501,8 +554,12 @@ void TdmNewInv::SaveHeader()
     } else if (newShare != oldShare) {
         addWorkInProgress(newCust, newShare - oldShare);
     }
+    // Line posts stored totals already; the save writes them whatever the
+    // header row remembers of its values when the edit began.
     if (inserting)
         keepNumberDistinct();
+    else
+        writeTotals(con, tblOE_);
     tblOE_.post();
     headerAfterPost(inserting);
     tx.commit();
@@ -512,8 +569,12 @@ void TdmNewInv::SaveHeader()
 
 void TdmNewInv::CancelHeader()
 {
-    if (editing(tblOE_))
-        tblOE_.cancel();
+    if (!editing(tblOE_))
+        return;
+    tblOE_.cancel();
+    // Line posts have stored the totals of the lines they kept.
+    if (!tblOE_.isEmpty())
+        tblOE_.refresh();
 }
 
 } // namespace zarn::orders

@@ -618,8 +618,11 @@ void TdmNewInv::lineAfterPost(db::DataSet &line)
     extendedDescription(line);
     kitEditsAfterPost(line);
     kitAfterPost(line);
-    if (!FSuppressTotals)
-        RecalcTotals();
+    // The stored header follows the stored lines in the line's unit of work.
+    if (!FSuppressTotals) {
+        lineTotalsAfterPost(line);
+        storeHeaderTotals();
+    }
     const QVariant recordNo = line[QStringLiteral("RecordNo")].value();
     const db::Params key{{QStringLiteral("N"), text(line, "Number")},
                          {QStringLiteral("T"), text(line, "Type")},

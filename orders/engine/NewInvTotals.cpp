@@ -59,7 +59,58 @@ void TdmNewInv::RecalcTotals()
     // leaves the header's totals as they were.
     TDocumentTotalsWalk walk(tblOEDetTest_, tblOEDeTestKit_, tblItem_, tblGSTRates_);
     walk.onLine = onTotalsLine;
+    std::map<double, TDocumentTotals> shares;
+    walk.shares = &shares;
+    sharesOf_.clear();
     const TDocumentTotals t = walk.Walk(flag(tblOE_, "TAXINCL"), text(tblOE_, "TYPE"), FCommCalc.get());
+    applyTotals(t);
+    lineShares_ = std::move(shares);
+    sharesSum_ = {};
+    for (const auto &[recordNo, share] : lineShares_)
+        sharesSum_ += share;
+    sharesOf_ = sharesKey();
+}
+
+QString TdmNewInv::sharesKey() const
+{
+    // The shares depend on the document and on the header fields every line's
+    // share reads.
+    return QStringList{text(tblOE_, "NUMBER"), text(tblOE_, "TYPE"), tblOE_[QStringLiteral("TAXINCL")].asString(),
+                       text(tblOE_, "ID"), text(tblOE_, "SALESMAN")}
+        .join(QChar(0x1f));
+}
+
+void TdmNewInv::lineTotalsAfterPost(db::DataSet &line)
+{
+    if (tblOE_.isReadOnly() || !tblOE_.isActive())
+        return;
+    // A kit component changes its kit line's share: the whole pass finds it.
+    if (sharesOf_.isEmpty() || sharesOf_ != sharesKey() || !line[QStringLiteral("ParentRec")].isNull()
+        || line[QStringLiteral("RecordNo")].isNull()) {
+        RecalcTotals();
+        return;
+    }
+    if (!editing(tblOE_))
+        sys_.EditRecord(tblOE_);
+    if (editing(qryOEDet_))
+        return;
+    if (onTotalsLine)
+        onTotalsLine(line);
+    TDocumentTotalsWalk walk(tblOEDetTest_, tblOEDeTestKit_, tblItem_, tblGSTRates_);
+    FCommCalc->BeginPass();
+    const TDocumentTotals share = walk.LineShare(line, flag(tblOE_, "TAXINCL"), text(tblOE_, "TYPE"), FCommCalc.get());
+    const double recordNo = number(line, "RecordNo");
+    TDocumentTotals sum = sharesSum_;
+    if (const auto old = lineShares_.find(recordNo); old != lineShares_.end())
+        sum -= old->second;
+    sum += share;
+    applyTotals(sum.rounded());
+    lineShares_[recordNo] = share;
+    sharesSum_ = sum;
+}
+
+void TdmNewInv::applyTotals(const TDocumentTotals &t)
+{
     db::DataSet &oe = tblOE_;
     StoreDocumentTotals(oe, t, false, *FCommCalc);
     if (oe[QStringLiteral("FINANCE")].isNull()) {

@@ -5,7 +5,10 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Connection.h"
+#include "zarn/db/Schema.h"
 
+#include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace zarn::orders {
@@ -26,26 +29,29 @@ TdmCommCalcBase::TdmCommCalcBase(db::ConnectionPtr con, db::DataSet *header, db:
       lines_(lines),
       kitLines_(kitLines),
       owner_(owner),
-      tblCust_(con_, QStringLiteral("CUST")),
-      tblSalesmen_(con_, QStringLiteral("SALESMEN")),
-      tblItem_(con_, QStringLiteral("ITEM")),
-      tblMargins_(con_, QStringLiteral("MARGINS"))
+      custs_(con_, QStringLiteral("CUST"), {QStringLiteral("ID")}, {QStringLiteral("CUSTTYPE")}),
+      salesmen_(con_, QStringLiteral("SALESMEN"), {QStringLiteral("SALESMAN")},
+                {QStringLiteral("EarnsComm"), QStringLiteral("COMS")}),
+      items_(con_, QStringLiteral("ITEM"), {QStringLiteral("ITEM")},
+             {QStringLiteral("PAYCOMM"), QStringLiteral("CommRate"), QStringLiteral("PRICE_A")})
 {
-    tblCust_.setIndexName(QStringLiteral("PK_ID"));
-    tblSalesmen_.setIndexName(QStringLiteral("PK_SALESMAN"));
-    tblItem_.setIndexName(QStringLiteral("PK_ITEM"));
-    tblMargins_.setIndexName(QStringLiteral("PK_MARGIN"));
-    for (db::Table *t : {&tblCust_, &tblSalesmen_, &tblItem_, &tblMargins_})
-        t->setReadOnly(true);
 }
 
 TdmCommCalcBase::~TdmCommCalcBase() = default;
 
-void TdmCommCalcBase::openLookups()
+void TdmCommCalcBase::BeginPass()
 {
-    for (db::Table *t : {&tblItem_, &tblSalesmen_, &tblCust_, &tblMargins_})
-        if (!t->isActive())
-            t->open();
+    custs_.forget();
+    salesmen_.forget();
+    items_.forget();
+    bandsRead_ = false;
+}
+
+bool TdmCommCalcBase::findCustomer()
+{
+    const QVariantList *row = custs_.find({(*header_)[QStringLiteral("ID")].asString()});
+    cust_ = row ? *row : QVariantList();
+    return row != nullptr;
 }
 
 Money TdmCommCalcBase::headerMoney(const char *field) const
@@ -55,18 +61,18 @@ Money TdmCommCalcBase::headerMoney(const char *field) const
 
 QString TdmCommCalcBase::custType()
 {
-    return tblCust_[QStringLiteral("CUSTTYPE")].asString();
+    return cust_.value(0).toString();
 }
 
 bool TdmCommCalcBase::sellerEarns()
 {
     if (!usable(header_))
         return false;
-    if (!tblCust_.findKey({(*header_)[QStringLiteral("ID")].asString()}))
+    if (!findCustomer())
         return false;
-    if (!tblSalesmen_.findKey({(*header_)[QStringLiteral("SalesMan")].asString()}))
-        return false;
-    return tblSalesmen_[QStringLiteral("EarnsComm")].asBoolean();
+    const QVariantList *row = salesmen_.find({(*header_)[QStringLiteral("SalesMan")].asString()});
+    salesman_ = row ? *row : QVariantList();
+    return row && salesman_.value(0).toBool();
 }
 
 bool TdmCommCalcBase::lineEarns(db::DataSet *line, Money &qty)
@@ -76,9 +82,9 @@ bool TdmCommCalcBase::lineEarns(db::DataSet *line, Money &qty)
     if (!sellerEarns())
         return false;
     const QString item = (*line)[QStringLiteral("Item")].asString();
-    if (item.trimmed().isEmpty() || !tblItem_.findKey({RightJustify(item, 15)}))
-        return false;
-    if (!tblItem_[QStringLiteral("PAYCOMM")].asBoolean())
+    const QVariantList *row = item.trimmed().isEmpty() ? nullptr : items_.find({RightJustify(item, 15)});
+    item_ = row ? *row : QVariantList();
+    if (!row || !item_.value(0).toBool())
         return false;
     const bool shipped = CountsQtyShip(GetDocType((*header_)[QStringLiteral("Type")].asString()));
     qty = (*line)[shipped ? QStringLiteral("QtyShip") : QStringLiteral("QtyOrder")].asMoney();
@@ -87,7 +93,7 @@ bool TdmCommCalcBase::lineEarns(db::DataSet *line, Money &qty)
 
 Money TdmCommCalcBase::bandCommission(Money extended, Money margin)
 {
-    const QString coms = tblSalesmen_[QStringLiteral("COMS")].asString();
+    const QString coms = salesman_.value(1).toString();
     if (coms.size() < 8)
         return {};
     const QString type = custType();
@@ -104,10 +110,29 @@ Money TdmCommCalcBase::bandCommission(Money extended, Money margin)
         return {};
     // The band at the whole margin or, failing that, the next one above.
     const double key = std::trunc(margin.toDouble());
-    tblMargins_.findNearest({key});
-    if (tblMargins_.eof())
+    if (!bandsRead_ || bandsChanges_ != con_->changeCounter()) {
+        bands_.clear();
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS NOT NULL ORDER BY %3, %4")
+                                .arg(QStringLiteral("%1, %2, %3, %4, %5")
+                                         .arg(con_->quoteIdent(QStringLiteral("MARGIN")), con_->quoteIdent(QStringLiteral("COMA")),
+                                              con_->quoteIdent(QStringLiteral("COMB")), con_->quoteIdent(QStringLiteral("COMC")),
+                                              con_->quoteIdent(QStringLiteral("COMD"))),
+                                     con_->quoteIdent(QStringLiteral("MARGINS")), con_->quoteIdent(QStringLiteral("MARGIN")),
+                                     QLatin1String(db::RecNoColumn));
+        QSqlQuery q = con_->prepareCached(sql);
+        con_->execNative(q, sql);
+        while (q.next())
+            bands_.push_back({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
+                              q.value(4).toDouble()});
+        q.finish();
+        bandsRead_ = true;
+        bandsChanges_ = con_->changeCounter();
+    }
+    // The first band at or above the key, as the margins' index orders them.
+    const auto band = std::find_if(bands_.begin(), bands_.end(), [&](const QVariantList &b) { return b[0].toDouble() >= key; });
+    if (band == bands_.end())
         return {};
-    const double rate = tblMargins_[QStringLiteral("COM") + columns.at(c)].asFloat();
+    const double rate = (*band)[1 + c].toDouble();
     return RoundTo2DP(extended.multipliedBy(rate / 100));
 }
 
@@ -125,7 +150,6 @@ Money TdmCommCalcBase::marginBandCommission(Money qty, Money price, Money cost)
 void TdmCommCalcNormal::OpenTables()
 {
     TdmCommCalcBase::OpenTables();
-    openLookups();
 }
 
 Money TdmCommCalcNormal::lineCommission(db::DataSet *line, const char *priceField)

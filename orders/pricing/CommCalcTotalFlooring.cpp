@@ -25,12 +25,12 @@ bool bonusType(const QString &type)
 void TdmCommCalcTotalFlooring::OpenTables()
 {
     TdmCommCalcBase::OpenTables();
-    openLookups();
-    if (!tblItemComm_.isActive()) {
-        tblItemComm_.setIndexName(QStringLiteral("PK_ID"));
-        tblItemComm_.setReadOnly(true);
-        tblItemComm_.open();
-    }
+}
+
+void TdmCommCalcTotalFlooring::BeginPass()
+{
+    TdmCommCalcBase::BeginPass();
+    itemComms_.forget();
 }
 
 Money TdmCommCalcTotalFlooring::lineCommission(db::DataSet *line, const char *priceField)
@@ -59,8 +59,7 @@ Money TdmCommCalcTotalFlooring::KitLineCommission()
 
 Money TdmCommCalcTotalFlooring::documentCommission(Money lineTotal, Money commP)
 {
-    if (!header_ || !header_->isActive() || header_->isEmpty()
-        || !tblCust_.findKey({(*header_)[QStringLiteral("ID")].asString()}))
+    if (!header_ || !header_->isActive() || header_->isEmpty() || !findCustomer())
         return {};
     if (!bandedType(custType()))
         return RoundTo2DP(lineTotal);
@@ -80,17 +79,17 @@ Money TdmCommCalcTotalFlooring::PriceBonusCommission(Money qty, Money price)
 {
     if (qty.isZero())
         return {};
-    const db::Field &rate = tblItem_[QStringLiteral("CommRate")];
-    if (rate.isNull() || !tblItemComm_.findKey({rate.asInteger()}))
+    const QVariant rate = item_.value(1);
+    const QVariantList *scale = rate.isNull() ? nullptr : itemComms_.find({rate.toInt()});
+    if (!scale)
         return {};
-    Money over = price - tblItem_[QStringLiteral("PRICE_A")].asMoney();
+    Money over = price - item_.value(2).value<Money>();
     if (over < Money())
         return {};
-    const Money most = tblItemComm_[QStringLiteral("BonusMax")].asMoney();
+    const Money most = scale->value(0).value<Money>();
     if (over > most)
         over = most;
-    const Money perUnit = RoundTo2DP(over.multipliedBy(tblItemComm_[QStringLiteral("BonusRate")].asFloat() / 100))
-        + tblItemComm_[QStringLiteral("Base")].asMoney();
+    const Money perUnit = RoundTo2DP(over.multipliedBy(scale->value(1).toDouble() / 100)) + scale->value(2).value<Money>();
     return RoundTo2DP(perUnit.multipliedBy(qty.toDouble()));
 }
 

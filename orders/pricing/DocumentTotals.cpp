@@ -33,8 +33,19 @@ QString text(const db::DataSet &ds, const char *field)
 } // namespace
 
 TDocumentTotalsWalk::TDocumentTotalsWalk(db::Table &lines, db::Table &kits, db::Table &items, db::Table &taxRates)
-    : lines_(lines), kits_(kits), items_(items), taxRates_(taxRates)
+    : lines_(lines),
+      kits_(kits),
+      items_(items),
+      taxRates_(taxRates),
+      itemFacts_(items.connectionPtr(), QStringLiteral("ITEM"), {QStringLiteral("ITEM")},
+                 {QStringLiteral("TYPE"), QStringLiteral("PAYCOMM"), QStringLiteral("TaxableBuy")}),
+      rates_(taxRates.connectionPtr(), QStringLiteral("GSTRates"), {QStringLiteral("ID")}, {QStringLiteral("RATE")})
 {
+}
+
+const QVariantList *TDocumentTotalsWalk::itemFacts(const QString &item)
+{
+    return item.trimmed().isEmpty() ? nullptr : itemFacts_.find({RightJustify(item, 15)});
 }
 
 bool TDocumentTotalsWalk::FindItem(const QString &item)
@@ -51,9 +62,10 @@ bool TDocumentTotalsWalk::FindItem(const QString &item)
 // unknown code.
 double TDocumentTotalsWalk::taxFraction(const QString &code)
 {
-    if (code.trimmed().isEmpty() || !taxRates_.findKey({code}))
+    const QVariantList *rate = code.trimmed().isEmpty() ? nullptr : rates_.find({code});
+    if (!rate)
         return 0;
-    return Money::fromDouble(number(taxRates_, "RATE") / 100).toDouble();
+    return Money::fromDouble(rate->value(0).toDouble() / 100).toDouble();
 }
 
 void TDocumentTotalsWalk::add(TDocumentTotals &t, db::DataSet &row, double k, bool component, Money commission)
@@ -73,13 +85,14 @@ void TDocumentTotalsWalk::add(TDocumentTotals &t, db::DataSet &row, double k, bo
     t.cost += cost;
     t.salesCost += salesCost;
     t.commission += commission;
-    if (!FindItem(text(row, "Item")))
+    const QVariantList *item = itemFacts(text(row, "Item"));
+    if (!item)
         return;
     QString buyCode = component ? QString() : text(row, "TaxableBuy");
     if (buyCode.trimmed().isEmpty())
-        buyCode = text(items_, "TaxableBuy");
-    const bool labour = IsLabour(items_[QStringLiteral("TYPE")].asInteger());
-    const bool payComm = items_[QStringLiteral("PAYCOMM")].asBoolean();
+        buyCode = item->value(2).toString();
+    const bool labour = IsLabour(item->value(0).toInt());
+    const bool payComm = item->value(1).toBool();
     const double rb = taxFraction(buyCode);
     t.costTax += round2(money(row, "Cost").toDouble() * k * rb);
     t.buffTax += round2(money(row, "SalesCost").toDouble() * k * rb);
@@ -97,10 +110,38 @@ void TDocumentTotalsWalk::add(TDocumentTotals &t, db::DataSet &row, double k, bo
     }
 }
 
-TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docType, TdmCommCalcBase *calc)
+TDocumentTotals TDocumentTotalsWalk::LineShare(db::DataSet &line, bool taxInclusive, const QString &docType,
+                                               TdmCommCalcBase *calc)
 {
     taxInclusive_ = taxInclusive;
     const char *qtyField = CountsQtyShip(GetDocType(docType)) ? "QtyShip" : "QtyOrder";
+    TDocumentTotals t;
+    const double q = number(line, qtyField);
+    const QVariantList *item = itemFacts(text(line, "Item"));
+    if (!(item && IsKit(item->value(0).toInt()))) {
+        add(t, line, q, false, calc ? calc->CommissionOf(line) : Money());
+        return t;
+    }
+    const QVariantList key{text(line, "Number"), text(line, "Type"), number(line, "RecordNo")};
+    kits_.setRange(key, key);
+    if (!kits_.isActive())
+        kits_.open();
+    for (kits_.first(); !kits_.eof(); kits_.next()) {
+        // A kit of quantity 0 gives its components ratio 0.
+        const double k = qFuzzyIsNull(q) ? 0.0 : Money::fromDouble(number(kits_, qtyField) / q).toDouble() * q;
+        add(t, kits_, k, true, calc ? calc->CommissionOf(kits_) : Money());
+    }
+    return t;
+}
+
+TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docType, TdmCommCalcBase *calc)
+{
+    itemFacts_.forget();
+    rates_.forget();
+    if (calc)
+        calc->BeginPass();
+    if (shares)
+        shares->clear();
     TDocumentTotals t;
     if (!lines_.isActive())
         lines_.open();
@@ -111,21 +152,33 @@ TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docT
             onLine(lines_);
         if (!lines_[QStringLiteral("ParentRec")].isNull())
             continue;
-        const double q = number(lines_, qtyField);
-        if (!(FindItem(text(lines_, "Item")) && IsKit(items_[QStringLiteral("TYPE")].asInteger()))) {
-            add(t, lines_, q, false, calc ? calc->LineCommission() : Money());
-            continue;
-        }
-        const QVariantList key{text(lines_, "Number"), text(lines_, "Type"), number(lines_, "RecordNo")};
-        kits_.setRange(key, key);
-        if (!kits_.isActive())
-            kits_.open();
-        for (kits_.first(); !kits_.eof(); kits_.next()) {
-            // A kit of quantity 0 gives its components ratio 0.
-            const double k = qFuzzyIsNull(q) ? 0.0 : Money::fromDouble(number(kits_, qtyField) / q).toDouble() * q;
-            add(t, kits_, k, true, calc ? calc->KitLineCommission() : Money());
-        }
+        const TDocumentTotals share = LineShare(lines_, taxInclusive, docType, calc);
+        if (shares)
+            (*shares)[number(lines_, "RecordNo")] += share;
+        t += share;
     }
+    return t.rounded();
+}
+
+TDocumentTotals &TDocumentTotals::operator+=(const TDocumentTotals &o)
+{
+    subTotal += o.subTotal, tax += o.tax, cost += o.cost, salesCost += o.salesCost, commission += o.commission;
+    installTC += o.installTC, installBC += o.installBC, installP += o.installP;
+    commTC += o.commTC, commBC += o.commBC, commP += o.commP, costTax += o.costTax, buffTax += o.buffTax;
+    return *this;
+}
+
+TDocumentTotals &TDocumentTotals::operator-=(const TDocumentTotals &o)
+{
+    subTotal -= o.subTotal, tax -= o.tax, cost -= o.cost, salesCost -= o.salesCost, commission -= o.commission;
+    installTC -= o.installTC, installBC -= o.installBC, installP -= o.installP;
+    commTC -= o.commTC, commBC -= o.commBC, commP -= o.commP, costTax -= o.costTax, buffTax -= o.buffTax;
+    return *this;
+}
+
+TDocumentTotals TDocumentTotals::rounded() const
+{
+    TDocumentTotals t = *this;
     t.subTotal = RoundTo2DP(t.subTotal);
     t.tax = RoundTo2DP(t.tax);
     t.cost = RoundTo2DP(t.cost);

@@ -35,6 +35,18 @@ QAtomicInteger<quint64> g_connCounter;
 // how long it has waited.
 constexpr int kBusyStepMs = 250;
 
+// Statements kept prepared per connection; past this many (a program that
+// builds texts with varying literals) the set starts again.
+constexpr size_t kMaxPrepared = 400;
+constexpr size_t kMaxTranslated = 2000;
+
+bool changesSchema(const QString &nativeSql)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(nativeSql).hasMatch();
+}
+
 QMutex g_busyMutex;
 BusyWait g_busyWait;
 
@@ -458,8 +470,10 @@ void Connection::close()
             }
         } catch (...) {
         }
+        forgetPrepared();
         db_.close();
     }
+    prepared_.clear();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connName_);
 }
@@ -469,6 +483,7 @@ void Connection::begin()
     if (txDepth_ > 0)
         throw DbError(QStringLiteral("A transaction is already active on this connection."));
     QSqlQuery q(db_);
+    ++statements_;
     const QString sql = backend_ == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     if (!retryWhileBusy(q, [&] { return q.exec(sql); }))
         throw DbError(lastErrorText(q.lastError()), sql);
@@ -481,6 +496,7 @@ void Connection::commit()
     if (txDepth_ == 0)
         throw DbError(QStringLiteral("No transaction is active."));
     QSqlQuery q(db_);
+    ++statements_;
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const DbError err = statementError(q.lastError(), QStringLiteral("COMMIT"), backend_);
         rollback();
@@ -498,12 +514,15 @@ void Connection::rollback()
     txDepth_ = 0;
     txFailed_ = false;
     QSqlQuery q(db_);
+    ++statements_;
     q.exec(QStringLiteral("ROLLBACK"));
     noteChange();
 }
 
 QString Connection::translate(const QString &sql) const
 {
+    if (const auto known = translated_.find(sql); known != translated_.end())
+        return known->second;
     static const QRegularExpression createTable(
         QStringLiteral("^\\s*CREATE\\s+(TEMPORARY\\s+|TEMP\\s+)?TABLE\\s+[^(]+\\("),
         QRegularExpression::CaseInsensitiveOption);
@@ -522,6 +541,9 @@ QString Connection::translate(const QString &sql) const
                                 : QStringLiteral("%1 BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, ").arg(RecNoColumn);
         native.insert(m.capturedEnd(), col);
     }
+    if (translated_.size() >= kMaxTranslated)
+        translated_.clear();
+    translated_.emplace(sql, native);
     return native;
 }
 
@@ -579,10 +601,77 @@ QSqlQuery Connection::prepareNative(const QString &nativeSql, const Params &para
     return q;
 }
 
+// The named placeholders of a statement, outside quoted texts; kept per
+// statement text.
+static const QStringList &placeholderNames(const QString &sql)
+{
+    thread_local std::map<QString, QStringList> known;
+    if (const auto it = known.find(sql); it != known.end())
+        return it->second;
+    if (known.size() >= kMaxTranslated)
+        known.clear();
+    QStringList names;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(':') && (i == 0 || sql[i - 1] != QLatin1Char(':')) && i + 1 < sql.size()
+                   && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
+            qsizetype end = i + 1;
+            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_')))
+                ++end;
+            const QString name = sql.mid(i + 1, end - i - 1);
+            if (!names.contains(name))
+                names << name;
+            i = end - 1;
+        }
+    }
+    return known.emplace(sql, names).first->second;
+}
+
+QSqlQuery Connection::prepareCached(const QString &nativeSql, const Params &params)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("The connection is closed."), nativeSql);
+    auto it = prepared_.find(nativeSql);
+    if (it != prepared_.end() && it->second.isActive())
+        return prepareNative(nativeSql, params); // still being read by an outer caller
+    if (it == prepared_.end()) {
+        if (prepared_.size() >= kMaxPrepared)
+            forgetPrepared();
+        it = prepared_.emplace(nativeSql, prepareNative(nativeSql)).first;
+    }
+    // A copy shares the prepared statement (and outlives a cache that starts
+    // again while it is read). A placeholder given no value is NULL, as in a
+    // freshly prepared statement.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QSqlQuery q = it->second;
+    QT_WARNING_POP
+    for (const QString &name : placeholderNames(nativeSql))
+        q.bindValue(QLatin1Char(':') + name, params.contains(name) ? toDb(backend_, params.value(name)) : QVariant());
+    return q;
+}
+
+void Connection::forgetPrepared()
+{
+    // A result still being read keeps its own share of its statement.
+    prepared_.clear();
+    translated_.clear();
+}
+
 QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contextSql)
 {
     if (!isOpen())
         throw DbError(QStringLiteral("The connection is closed."), contextSql);
+    ++statements_;
+    // A changed table may change what a kept statement would read.
+    if (changesSchema(nativeSql))
+        forgetPrepared();
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (!retryWhileBusy(q, [&] { return q.exec(nativeSql); }))
@@ -592,6 +681,7 @@ QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contex
 
 void Connection::execNative(QSqlQuery &q, const QString &contextSql) const
 {
+    ++statements_;
     if (!retryWhileBusy(q, [&] { return q.exec(); }))
         throw statementError(q.lastError(), contextSql, backend_);
 }
@@ -603,11 +693,13 @@ int Connection::execute(const QString &sql, const Params &params)
     if (parseProcedureCall(sql, name, args))
         return callProcedure(*this, sql, params).rowsAffected;
     const QString native = translate(sql);
-    QSqlQuery q = params.isEmpty() ? execDirect(native, sql) : prepareNative(native, params);
+    QSqlQuery q = params.isEmpty() ? execDirect(native, sql) : prepareCached(native, params);
     if (!params.isEmpty())
         execNative(q, sql);
-    const int n = q.isSelect() ? 0 : q.numRowsAffected();
-    if (!q.isSelect())
+    const bool select = q.isSelect();
+    const int n = select ? 0 : q.numRowsAffected();
+    q.finish();
+    if (!select)
         noteChange();
     return n;
 }
@@ -643,9 +735,11 @@ QVariant Connection::scalar(const QString &sql, const Params &params)
         ProcedureResult r = callProcedure(*this, sql, params);
         return r.rows.isEmpty() || r.rows.first().isEmpty() ? QVariant() : r.rows.first().first();
     }
-    QSqlQuery q = prepareNative(translate(sql), params);
+    QSqlQuery q = prepareCached(translate(sql), params);
     execNative(q, sql);
-    return q.next() ? q.value(0) : QVariant();
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return v;
 }
 
 bool Connection::tableExists(const QString &table)

@@ -81,6 +81,50 @@ QString withoutOuterOrderBy(const QString &sql)
     return orderAt < 0 ? sql : sql.left(orderAt);
 }
 
+// The statement as it counts: a plain select's own columns (and the
+// sub-queries among them) are not needed to count its rows, so they give way
+// to a constant. A select whose columns decide its rows (DISTINCT, grouping,
+// an aggregate, a window, a compound) stays as it is.
+QString countingSelect(const QString &sql)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression decides(
+        QStringLiteral("\\b(DISTINCT|GROUP\\s+BY|HAVING|UNION|INTERSECT|EXCEPT|OVER|COUNT|SUM|MIN|MAX|AVG|TOTAL|"
+                       "GROUP_CONCAT|STRING_AGG|ARRAY_AGG|BOOL_AND|BOOL_OR|EVERY)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    // The outer level only: quoted texts and bracketed parts blanked.
+    QString outer = sql;
+    int depth = 0;
+    QChar quote;
+    int fromAt = -1;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        const bool inside = !quote.isNull() || depth > 0;
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && fromAt < 0 && i >= m.capturedEnd() &&
+                   sql.mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0 && !sql[i - 1].isLetterOrNumber() &&
+                   (i + 4 >= sql.size() || !sql[i + 4].isLetterOrNumber())) {
+            fromAt = i;
+        }
+        if (inside || c == QLatin1Char('(') || c == QLatin1Char(')'))
+            outer[i] = QLatin1Char(' ');
+    }
+    if (fromAt < 0 || outer.contains(decides))
+        return sql;
+    return sql.left(m.capturedEnd()) + QStringLiteral("1 ") + sql.mid(fromAt);
+}
+
 } // namespace
 
 Query::Query(ConnectionPtr con, const QString &sql, QObject *parent) : DataSet(std::move(con), parent), sql_(sql) {}
@@ -371,10 +415,18 @@ qint64 Query::countRows()
 {
     if (streamDone_)
         return qint64(cache_.size());
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (%1) zq").arg(withoutOuterOrderBy(nativeSelect()));
-    QSqlQuery q = connection().prepareNative(sql, boundParams());
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (%1) zq").arg(countingSelect(withoutOuterOrderBy(nativeSelect())));
+    // Only the values the counting statement still names are bound.
+    Params params;
+    const Params all = boundParams();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(QRegularExpression::escape(it.key())))))
+            params.insert(it.key(), it.value());
+    QSqlQuery q = connection().prepareCached(sql, params);
     connection().execNative(q, sql_);
-    return q.next() ? q.value(0).toLongLong() : 0;
+    const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return n;
 }
 
 std::optional<DataSet::Row> Query::findFirst(const QStringList &fields, const QVariantList &values, LocateOptions opt)

@@ -312,11 +312,12 @@ std::vector<DataSet::Row> Table::runSelect(const QString &where, const Params &p
         sql += QStringLiteral(" LIMIT %1").arg(limit);
     if (offset > 0)
         sql += QStringLiteral(" OFFSET %1").arg(offset);
-    QSqlQuery q = connection().prepareNative(sql, params);
+    QSqlQuery q = connection().prepareCached(sql, params);
     connection().execNative(q, sql);
     std::vector<Row> rows;
     while (q.next())
         rows.push_back(readRow(q));
+    q.finish();
     return rows;
 }
 
@@ -374,9 +375,11 @@ qint64 Table::countRows()
     QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(connection().quoteIdent(physicalName()));
     if (!w.sql.isEmpty())
         sql += QStringLiteral(" WHERE ") + w.sql;
-    QSqlQuery q = connection().prepareNative(sql, w.params);
+    QSqlQuery q = connection().prepareCached(sql, w.params);
     connection().execNative(q, sql);
-    return q.next() ? q.value(0).toLongLong() : 0;
+    const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return n;
 }
 
 qint64 Table::countBefore(const Row &r)
@@ -385,9 +388,11 @@ qint64 Table::countBefore(const Row &r)
     Where k = keyCompare(r, false);
     w.add(k.sql, k.params);
     QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(connection().quoteIdent(physicalName()), w.sql);
-    QSqlQuery q = connection().prepareNative(sql, w.params);
+    QSqlQuery q = connection().prepareCached(sql, w.params);
     connection().execNative(q, sql);
-    return q.next() ? q.value(0).toLongLong() : 0;
+    const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return n;
 }
 
 std::optional<DataSet::Row> Table::findFirst(const QStringList &fields, const QVariantList &values, LocateOptions opt)

@@ -8,10 +8,6 @@
 
 namespace zarn::posting {
 
-namespace {
-constexpr int kPostOverrideRight = 27;
-}
-
 TdmGLPost3::~TdmGLPost3() = default;
 
 void TdmGLPost3::SelectBatch(QString &batch)

@@ -12,8 +12,6 @@ namespace zarn::posting {
 
 namespace {
 
-constexpr int kPostOverrideRight = 27; // post batches whose journal is not printed
-
 [[noreturn]] void fail(int number, const QList<int> &inserted = {})
 {
     throw EPostingVerifyFail(number, inserted);

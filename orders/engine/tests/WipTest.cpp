@@ -40,14 +40,16 @@ TEST_F(WorkInProgress, SavingAnUnpostedOrderMovesItByNewMinusOld)
     EXPECT_EQ(wip(), before + Money(121));
 }
 
-TEST_F(WorkInProgress, CancellingAnEditLeavesItAsItWas)
+TEST_F(WorkInProgress, CancellingAnEditKeepsTheTotalsOfTheLinesItStored)
 {
     savedOrder();
     const Money saved = wip();
     addLine(QStringLiteral("TLAB"), 1, QStringLiteral("10"));
     dm->CancelHeader();
-    EXPECT_EQ(wip(), saved);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N AND TYPE = :T"), doc()).toDouble(), 100.0);
+    // The posted line stays, and the stored header and work in progress with it.
+    EXPECT_EQ(wip(), saved + Money(11));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N AND TYPE = :T"), doc()).toDouble(), 110.0);
+    EXPECT_EQ(headerMoney("SUBTOTAL"), Money(110));
 }
 
 TEST_F(WorkInProgress, APostedInvoiceLeavesItAsItWas)
@@ -62,7 +64,7 @@ TEST_F(WorkInProgress, APostedInvoiceLeavesItAsItWas)
     EXPECT_EQ(wip(), saved);
 }
 
-TEST_F(WorkInProgress, AProgramKilledMidEditLeavesItAsItWas)
+TEST_F(WorkInProgress, AProgramKilledMidEditKeepsTheTotalsOfTheLinesItStored)
 {
     savedOrder();
     const Money saved = wip();
@@ -82,6 +84,8 @@ TEST_F(WorkInProgress, AProgramKilledMidEditLeavesItAsItWas)
     editorProcess.kill(); // SIGKILL
     editorProcess.waitForFinished();
 
-    EXPECT_EQ(wip(), saved);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N AND TYPE = 'O'"), {{QStringLiteral("N"), order}}).toDouble(), 100.0);
+    // The line it posted was stored with the header's totals and the work in
+    // progress that follows them; the edit it never saved is lost.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N AND TYPE = 'O'"), {{QStringLiteral("N"), order}}).toDouble(), 150.0);
+    EXPECT_EQ(wip(), saved + Money(55));
 }

@@ -64,6 +64,10 @@ inline constexpr int CPIDLimit = 32767; // NEXTCP, a 16-bit counter
 // `value` without decimals, right-justified with blanks to `len` characters
 // (a longer text keeps its first `len`).
 QString NumberText(double value, int len);
+// Whether an invoice number is taken: a COUNT over the document headers by
+// their key (:P the number right-justified to the key, :V as typed), so the
+// answer does not grow with the history.
+extern const char *const InvoiceNumberTakenSql;
 
 class TSysNumbers {
 public:

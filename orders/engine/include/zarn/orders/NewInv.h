@@ -19,6 +19,7 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
+#include "zarn/orders/DocumentTotals.h"
 #include "zarn/db/Table.h"
 
 #include <QDate>
@@ -238,6 +239,12 @@ public:
     int FMaxListOrder = 0;
     bool FInsertBefore = false;
     int FInsertBeforeOrder = 0;
+    // Each top-level line's share of the totals and their sum, as of the
+    // last totals pass and the line posts since, for the document named by
+    // sharesOf_: a line post adjusts the totals by its own old and new share.
+    std::map<double, TDocumentTotals> lineShares_;
+    TDocumentTotals sharesSum_;
+    QString sharesOf_;
     double FOldCutQty = 0, FCutCopyQty = 0;
     int FCutCopies = 0;
     QString FCutCopyLocnDesc;
@@ -440,6 +447,15 @@ private:
     bool hasRight(int right) const;
     void writeJobStatus();
     void addWorkInProgress(const QString &custId, Money amount);
+    // Writes the header's totals into its stored row and moves the stored
+    // customer's work in progress by the change, in the caller's unit of
+    // work: the stored totals follow the stored lines. No stored row, nothing.
+    void storeHeaderTotals();
+    // The header's totals from its lines' shares.
+    void applyTotals(const TDocumentTotals &t);
+    // After one line's post: the totals adjusted by that line's share.
+    void lineTotalsAfterPost(db::DataSet &line);
+    QString sharesKey() const;
     void headerCalcFields(db::DataSet &ds);
 
     // Pricing.

@@ -7,7 +7,9 @@
 // fields of their current rows by name (header: ID, SalesMan, Type, Comm_P,
 // Comm_BC; lines and components: Item, QtyShip, QtyOrder, Price, SalesCost)
 // and looks customers, sales people, items, margin bands and commission
-// scales up in tables of its own on the connection it was given.
+// scales up on the connection it was given. Each of those is read once per
+// key and kept until BeginPass or until anything is written on the
+// connection, so a pass over a long document reads each once.
 //
 // Two modes, chosen by Sys.CommMode: 0 pays a percentage of the extended
 // price from the margin bands (TdmCommCalcNormal), 1 pays by customer type,
@@ -19,8 +21,8 @@
 // earns rate 0 in every calculator.
 
 #include "zarn/db/DataSet.h"
+#include "zarn/db/KeyLookup.h"
 #include "zarn/db/Money.h"
-#include "zarn/db/Table.h"
 
 #include <QObject>
 #include <functional>
@@ -52,6 +54,8 @@ public:
     virtual void SetCommOnTotals(bool value) { commOnTotals_ = value; }
     bool CommOnTotals() const { return commOnTotals_; }
     virtual void OpenTables() {}
+    // Starts a pass over a document: what was read before is read again.
+    virtual void BeginPass();
     // Commission of the current row of Lines, of KitLines, and of the whole
     // document given the sum of its line and component commissions.
     virtual Money LineCommission() = 0;
@@ -65,13 +69,13 @@ protected:
     TdmCommCalcBase(db::ConnectionPtr con, db::DataSet *header, db::DataSet *lines, db::DataSet *kitLines,
                     QObject *owner);
 
-    // Opens the look-ups every mode uses: Cust, Salesmen, Item, Margins.
-    void openLookups();
-    // The header's customer and sales person found, and the sales person
-    // earns commission.
+    // The header's customer and sales person found (cust_, salesman_), and
+    // the sales person earns commission.
     bool sellerEarns();
-    // sellerEarns, and the line's item found and paying commission; `qty` is
-    // the line's shipped or ordered quantity by the document type.
+    // The header's customer found into cust_.
+    bool findCustomer();
+    // sellerEarns, and the line's item found (item_) and paying commission;
+    // `qty` is the line's shipped or ordered quantity by the document type.
     bool lineEarns(db::DataSet *line, Money &qty);
     // The margin band rule on an extended amount: the rate of the seller's
     // column for the customer's type, from the band at or above the whole
@@ -90,9 +94,16 @@ protected:
     db::DataSet *lines_;
     db::DataSet *kitLines_;
     QObject *owner_;
-    db::Table tblCust_, tblSalesmen_, tblItem_, tblMargins_;
+    // The rows found last: CUST (CUSTTYPE), SALESMEN (EarnsComm, COMS), ITEM
+    // (PAYCOMM, CommRate, PRICE_A).
+    QVariantList cust_, salesman_, item_;
 
 private:
+    db::KeyLookup custs_, salesmen_, items_;
+    // MARGINS rows (MARGIN, COMA..COMD) with a margin, in index order.
+    std::vector<QVariantList> bands_;
+    bool bandsRead_ = false;
+    quint64 bandsChanges_ = 0;
     bool commOnTotals_ = false;
 };
 
@@ -129,7 +140,11 @@ protected:
     // "Unknown Customer Type." for a type other than B, C, D and R.
     Money lineCommission(db::DataSet *line, const char *priceField) override;
     Money documentCommission(Money lineTotal, Money commP);
-    db::Table tblItemComm_{con_, QStringLiteral("ItemComm")};
+    db::KeyLookup itemComms_{con_, QStringLiteral("ItemComm"), {QStringLiteral("ID")},
+                             {QStringLiteral("BonusMax"), QStringLiteral("BonusRate"), QStringLiteral("Base")}};
+
+public:
+    void BeginPass() override;
 };
 
 // Mode 0 on discounted prices: the line's DiscPrice in place of its Price.

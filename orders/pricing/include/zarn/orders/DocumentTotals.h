@@ -10,10 +10,12 @@
 // costs, installation and commission parts are rounded to cents per line. A
 // kit line of quantity 0 has ratio 0: its components add nothing.
 
+#include "zarn/db/KeyLookup.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Table.h"
 
 #include <functional>
+#include <map>
 
 namespace zarn::orders {
 
@@ -23,6 +25,14 @@ using db::Money;
 struct TDocumentTotals {
     Money subTotal, tax, cost, salesCost, commission;
     Money installTC, installBC, installP, commTC, commBC, commP, costTax, buffTax;
+
+    // Shares of lines add and come off exactly (fixed-point sums).
+    TDocumentTotals &operator+=(const TDocumentTotals &o);
+    TDocumentTotals &operator-=(const TDocumentTotals &o);
+    bool operator==(const TDocumentTotals &o) const = default;
+    // The document's figures from the sum of its lines' shares: sub-total,
+    // tax and costs rounded to cents.
+    TDocumentTotals rounded() const;
 };
 
 class TDocumentTotalsWalk {
@@ -30,25 +40,39 @@ public:
     // lines: every OEDet row of the document (index FK_NUMBER_TYPE, kept to
     // the document by a master link or range); kits: OEDet on
     // FK_NUMBER_TYPE_PARENTREC; items: ITEM on PK_ITEM; taxRates: GSTRates on
-    // PK_ID. The walk moves all four.
+    // PK_ID. The walk moves lines and kits; it reads each item and tax rate
+    // once per pass (only the columns it sums) and leaves items and taxRates
+    // where they were.
     TDocumentTotalsWalk(db::Table &lines, db::Table &kits, db::Table &items, db::Table &taxRates);
 
     // Called for each line visited, before it is summed.
     std::function<void(db::DataSet &line)> onLine;
+    // When set, Walk also gives each top-level line's share by its RecordNo.
+    std::map<double, TDocumentTotals> *shares = nullptr;
 
     // Sums the document of type letter `docType`. Commission comes from
     // `calc` (made over `lines` and `kits`); without one it is 0. Reads only:
     // a failure part-way leaves nothing half-stored.
     TDocumentTotals Walk(bool taxInclusive, const QString &docType, TdmCommCalcBase *calc);
 
+    // One top-level line's share, before the document's rounding: the current
+    // row of `line` (of the lines' shape), a kit line through its components.
+    // The shares of a document's lines add up to what Walk sums, so totals
+    // can follow one line's change without a pass over the others.
+    TDocumentTotals LineShare(db::DataSet &line, bool taxInclusive, const QString &docType, TdmCommCalcBase *calc);
+
     // The item's row made current; false for a blank or missing item.
     bool FindItem(const QString &item);
 
 private:
+    // The item's TYPE, PAYCOMM and TaxableBuy; nullptr for a blank or
+    // missing item.
+    const QVariantList *itemFacts(const QString &item);
     double taxFraction(const QString &code);
     void add(TDocumentTotals &t, db::DataSet &row, double qty, bool component, Money commission) ;
 
     db::Table &lines_, &kits_, &items_, &taxRates_;
+    db::KeyLookup itemFacts_, rates_;
     bool taxInclusive_ = false;
 };
 

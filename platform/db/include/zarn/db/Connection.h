@@ -96,6 +96,14 @@ public:
 
     // Prepared statement on native SQL (already translated); binds params.
     QSqlQuery prepareNative(const QString &nativeSql, const Params &params = {}, bool forwardOnly = true);
+    // The same, kept prepared on this connection for its statement text, so a
+    // look-up repeated per line is prepared once. The caller reads the result
+    // to the end or calls finish() before the next use of the same text; a
+    // text whose statement is still being read gets a fresh statement.
+    QSqlQuery prepareCached(const QString &nativeSql, const Params &params = {});
+    // Statements run on this connection so far (reads, writes, transaction
+    // control): what a unit of work costs, in numbers a test can compare.
+    quint64 statementCount() const { return statements_; }
     void execNative(QSqlQuery &q, const QString &contextSql) const;
     // Runs native SQL without preparing it (DDL cannot be prepared everywhere).
     QSqlQuery execDirect(const QString &nativeSql, const QString &contextSql);
@@ -179,6 +187,12 @@ private:
     qint64 sessionId_ = 0;
     quint64 changes_ = 0;
     mutable std::map<const void *, std::function<void()>> openResults_;
+    mutable quint64 statements_ = 0;
+    // Statements kept prepared by text, and old-dialect texts already
+    // translated; both dropped when a statement changes the schema.
+    std::map<QString, QSqlQuery> prepared_;
+    mutable std::map<QString, QString> translated_;
+    void forgetPrepared();
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -20,6 +20,9 @@
 
 namespace zarn::posting {
 
+// The right that lets a user post a batch whose journal is not printed.
+inline constexpr int kPostOverrideRight = 27;
+
 class TCustomGLBatch;
 
 class TGLBatchLine : public TBatchDetLine {

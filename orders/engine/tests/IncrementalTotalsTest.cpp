@@ -1,0 +1,232 @@
+// A line post adjusts the header's totals by that line's share: after every
+// edit of a table of them the totals equal a whole pass over the stored
+// lines, to the cent, and the stored header row holds them too.
+
+#include "EngineFixture.h"
+
+#include "zarn/common/DocTypes.h"
+#include "zarn/db/Table.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/test/TestDataset.h"
+#include "zarn/orders/DocumentTotals.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <map>
+
+using namespace zarn;
+using namespace zarn::orders;
+using namespace zarn::orders::test;
+
+namespace {
+
+// Header columns the line posts keep, with the whole pass's figure of each.
+const std::pair<const char *, Money TDocumentTotals::*> Figures[] = {
+    {"SUBTOTAL", &TDocumentTotals::subTotal},   {"FEDTAX", &TDocumentTotals::tax},
+    {"COST", &TDocumentTotals::cost},           {"SALESCOST", &TDocumentTotals::salesCost},
+    {"INSTALL_TC", &TDocumentTotals::installTC}, {"INSTALL_BC", &TDocumentTotals::installBC},
+    {"INSTALL_P", &TDocumentTotals::installP},   {"COMM_TC", &TDocumentTotals::commTC},
+    {"COMM_BC", &TDocumentTotals::commBC},       {"COMM_P", &TDocumentTotals::commP},
+    {"COSTFEDTAX", &TDocumentTotals::costTax},   {"BUFFFEDTAX", &TDocumentTotals::buffTax},
+};
+
+// A whole pass over a document's stored lines on tables of the test's own.
+TDocumentTotals wholePassOf(const db::ConnectionPtr &con, const QString &number, const QString &type, bool taxInclusive)
+{
+    db::Table lines(con, QStringLiteral("OEDet")), kits(con, QStringLiteral("OEDet")), items(con, QStringLiteral("ITEM")),
+        rates(con, QStringLiteral("GSTRates"));
+    lines.setIndexName(QStringLiteral("FK_NUMBER_TYPE"));
+    kits.setIndexName(QStringLiteral("FK_NUMBER_TYPE_PARENTREC"));
+    items.setIndexName(QStringLiteral("PK_ITEM"));
+    rates.setIndexName(QStringLiteral("PK_ID"));
+    const QVariantList key{number, type};
+    lines.setRange(key, key);
+    for (db::Table *t : {&lines, &kits, &items, &rates})
+        t->open();
+    TDocumentTotalsWalk walk(lines, kits, items, rates);
+    return walk.Walk(taxInclusive, type, nullptr);
+}
+
+struct Edit {
+    const char *name;
+    std::function<void()> run;
+};
+
+class IncrementalTotals : public EngineTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    TDocumentTotals wholePass()
+    {
+        return wholePassOf(sys->MainCon(), number(), dm->tblOE_[QStringLiteral("TYPE")].asString(),
+                           dm->tblOE_[QStringLiteral("TAXINCL")].asBoolean());
+    }
+
+    Money stored(const char *field)
+    {
+        return Money::fromDouble(
+            scalar(QStringLiteral("SELECT [%1] FROM OE WHERE NUMBER = :N AND TYPE = :T").arg(QLatin1String(field)), doc())
+                .toDouble());
+    }
+
+    void expectAgree(const char *step)
+    {
+        const TDocumentTotals whole = wholePass();
+        for (const auto &[field, figure] : Figures) {
+            EXPECT_EQ(headerMoney(field), whole.*figure) << step << ' ' << field;
+            EXPECT_EQ(stored(field), headerMoney(field)) << step << " stored " << field;
+        }
+    }
+
+    void editLine(const char *code, const char *field, const QString &typed)
+    {
+        ASSERT_TRUE(dm->qryOEDet_.locate(QStringLiteral("Item"), {item(code)}));
+        dm->qryOEDet_.edit();
+        dm->qryOEDet_[QLatin1String(field)].setText(typed);
+        dm->PostLine();
+    }
+};
+
+} // namespace
+
+TEST_P(IncrementalTotals, EveryEditLeavesTheTotalsOfAWholePass)
+{
+    newDocument(dtOrder, cust(GetParam()));
+    // The fifteen-percent item costs the same at every level.
+    exec(QStringLiteral("UPDATE ITEM SET COST_B = COST_A, COST_C = COST_A, BUFFCOST_B = BUFFCOST_A, BUFFCOST_C = BUFFCOST_A "
+                        "WHERE ITEM = :I"),
+         {{QStringLiteral("I"), item("TINC")}});
+    const char *qty = CountsQtyShip(dtOrder) ? "QtyShip" : "QtyOrder";
+    const Edit edits[] = {
+        {"add labour", [&] { addLine(QStringLiteral("TLAB"), 3, QStringLiteral("50.01")); }},
+        {"add product", [&] { addLine(QStringLiteral("TPROD"), 2); }},
+        {"add kit", [&] { addLine(QStringLiteral("TKIT"), 2); }},
+        {"add fifteen percent", [&] { addLine(QStringLiteral("TINC"), 7, QStringLiteral("23.33")); }},
+        {"change labour quantity", [&] { editLine("TLAB", qty, QStringLiteral("5")); }},
+        {"change product price", [&] { editLine("TPROD", "Price", QStringLiteral("112.34")); }},
+        {"change kit quantity", [&] { editLine("TKIT", qty, QStringLiteral("3")); }},
+        {"change odd price", [&] { editLine("TINC", "Price", QStringLiteral("27.77")); }},
+        {"delete labour",
+         [&] {
+             ASSERT_TRUE(dm->qryOEDet_.locate(QStringLiteral("Item"), {item("TLAB")}));
+             (*prompts)->addAnswers({QStringLiteral("yes")});
+             dm->DeleteLine();
+         }},
+        {"add labour again", [&] { addLine(QStringLiteral("TLAB"), 1, QStringLiteral("50.07")); }},
+    };
+    for (const Edit &e : edits) {
+        e.run();
+        expectAgree(e.name);
+    }
+    // What the line posts stored is what the saved document keeps.
+    dm->SaveHeader();
+    expectAgree("saved");
+}
+
+INSTANTIATE_TEST_SUITE_P(Customers, IncrementalTotals, ::testing::Values("TBUS", "TPRIV"),
+                         [](const auto &info) { return std::string(info.param); });
+
+namespace {
+
+class LineStatements : public EngineTest {
+protected:
+    // An order of `count` labour lines, stored at once, open in the editor.
+    void orderOf(int count)
+    {
+        newDocument(dtOrder, cust("TBUS"));
+        addLine(QStringLiteral("TLAB"), 1, QStringLiteral("51.11"));
+        const db::ConnectionPtr con = sys->MainCon();
+        db::Transaction tx(*con);
+        for (int i = 2; i <= count; ++i)
+            con->execute(QStringLiteral("INSERT INTO OEDet (Type, Number, RecordNo, ListOrder, Item, [Desc], QtyShip, QtyOrder, "
+                                        "Price, Extend, Cost, SalesCost, Taxable) SELECT Type, Number, :R, :R, Item, [Desc], "
+                                        "QtyShip, QtyOrder, Price, Extend, Cost, SalesCost, Taxable FROM OEDet "
+                                        "WHERE Number = :N AND Type = :T AND RecordNo = 1"),
+                         doc({{QStringLiteral("R"), i}}));
+        tx.commit();
+        dm->qryOEDet_.refresh();
+        dm->RecalcTotals();
+        ASSERT_EQ(headerMoney("SUBTOTAL"), Money::fromDouble(51.11 * count));
+    }
+    quint64 counted(const std::function<void()> &work)
+    {
+        const quint64 before = sys->MainCon()->statementCount();
+        work();
+        return sys->MainCon()->statementCount() - before;
+    }
+};
+
+} // namespace
+
+TEST_F(LineStatements, ATotalsPassReadsTheLinesNotALookUpPerLine)
+{
+    std::map<int, quint64> pass;
+    for (int lines : {30, 300}) {
+        orderOf(lines);
+        pass[lines] = counted([&] { dm->RecalcTotals(); });
+        dm.reset();
+        sys.reset();
+    }
+    // Ten times the lines: a few more pages of lines, no more look-ups.
+    EXPECT_LE(pass[300], pass[30] + 6) << pass[30] << " then " << pass[300];
+    EXPECT_LE(pass[300], 30u); // not a look-up per line
+}
+
+TEST_F(LineStatements, APostedLineCostsTheSameInAShortAndALongDocument)
+{
+    std::map<int, quint64> post;
+    for (int lines : {30, 300}) {
+        orderOf(lines);
+        addLine(QStringLiteral("TLAB"), 2, QStringLiteral("52.22")); // the first post after opening sums the rest once
+        post[lines] = counted([&] { addLine(QStringLiteral("TLAB"), 3, QStringLiteral("53.33")); });
+        EXPECT_EQ(headerMoney("SUBTOTAL"), Money::fromDouble(51.11 * lines + 104.44 + 159.99)) << lines;
+        dm.reset();
+        sys.reset();
+    }
+    EXPECT_LE(post[300], post[30] + 2) << post[30] << " then " << post[300];
+}
+
+// Kills in the middle of line entry: after each, the stored header's totals
+// are those of a whole pass over the stored lines, and the customer's work in
+// progress is the stored document's total.
+TEST_F(EngineTest, AKilledLineEntryLeavesTheStoredTotalsOfTheStoredLines)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    const QString order = number();
+    const auto wip = [&](const db::ConnectionPtr &con) {
+        return Money::fromDouble(
+            con->scalar(QStringLiteral("SELECT WIP FROM CustBal WHERE CUSTID = :C"), {{QStringLiteral("C"), cust("TBUS")}}).toDouble());
+    };
+    const Money wipBefore = wip(sys->MainCon()) - headerMoney("SUBTOTAL") - headerMoney("FEDTAX");
+    dm.reset();
+    sys.reset();
+    QRandomGenerator rng(32);
+    const int rounds = qEnvironmentVariableIntValue("ZARN_KILL_ROUNDS") > 0 ? qEnvironmentVariableIntValue("ZARN_KILL_ROUNDS") : 30;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess keyer;
+        keyer.start(zarn::test::binDir() + QStringLiteral("/zarn_orders_wip_editor"),
+                    {path, order, QStringLiteral("--key-lines"), QString::number(round + 1)});
+        ASSERT_TRUE(keyer.waitForStarted());
+        QByteArray out;
+        while (!out.contains('\n') && keyer.waitForReadyRead(30000))
+            out += keyer.readAllStandardOutput();
+        ASSERT_TRUE(out.startsWith("ready")) << out.toStdString() << keyer.readAllStandardError().toStdString();
+        QThread::msleep(rng.bounded(20, 700));
+        keyer.kill(); // SIGKILL, wherever the post is
+        keyer.waitForFinished();
+
+        const db::ConnectionPtr con = db::Connection::open(path);
+        const TDocumentTotals whole = wholePassOf(con, order, QStringLiteral("O"), false);
+        for (const auto &[field, figure] : Figures) {
+            const Money stored = Money::fromDouble(
+                con->scalar(QStringLiteral("SELECT [%1] FROM OE WHERE NUMBER = :N AND TYPE = 'O'").arg(QLatin1String(field)),
+                            {{QStringLiteral("N"), order}})
+                    .toDouble());
+            EXPECT_EQ(stored, whole.*figure) << "round " << round << ' ' << field;
+        }
+        EXPECT_EQ(wip(con), wipBefore + whole.subTotal + whole.tax) << "round " << round;
+    }
+    const db::ConnectionPtr con = db::Connection::open(path);
+    EXPECT_GT(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = 'O'"), {{QStringLiteral("N"), order}})
+                  .toInt(),
+              10);
+}

@@ -1,0 +1,81 @@
+#include "zarn/db/KeyLookup.h"
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Schema.h"
+
+namespace zarn::db {
+
+namespace {
+
+FieldDef fieldOf(const TableDef &def, const QString &name)
+{
+    const FieldDef *f = def.field(name);
+    if (!f)
+        throw DbError(QStringLiteral("Field %1 is not a field of %2.").arg(name, def.name));
+    return *f;
+}
+
+} // namespace
+
+KeyLookup::KeyLookup(ConnectionPtr con, const QString &table, const QStringList &keyFields, const QStringList &columns)
+    : con_(std::move(con)), columnNames_(columns)
+{
+    const TableDef *def = SchemaRegistry::instance().find(table);
+    if (!def)
+        throw DbError(QStringLiteral("Table %1 is not declared.").arg(table));
+    QStringList cols, conds;
+    for (const QString &c : columns) {
+        columnDefs_.push_back(fieldOf(*def, c));
+        cols << con_->quoteIdent(columnDefs_.back().name);
+    }
+    for (int i = 0; i < keyFields.size(); ++i) {
+        keyDefs_.push_back(fieldOf(*def, keyFields[i]));
+        conds << QStringLiteral("%1 = :zk%2").arg(con_->quoteIdent(keyDefs_.back().name)).arg(i);
+    }
+    sql_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+               .arg(cols.join(QStringLiteral(", ")), con_->quoteIdent(def->name), conds.join(QStringLiteral(" AND ")),
+                    QLatin1String(RecNoColumn));
+}
+
+const QVariantList *KeyLookup::find(const QVariantList &key)
+{
+    if (con_->changeCounter() != seenChanges_) {
+        known_.clear();
+        seenChanges_ = con_->changeCounter();
+    }
+    Params params;
+    QString memo;
+    for (int i = 0; i < int(keyDefs_.size()); ++i) {
+        const QVariant v = coerceToField(keyDefs_[size_t(i)].type, 0, key.value(i));
+        params.insert(QStringLiteral("zk%1").arg(i), v);
+        memo += (v.isNull() ? QStringLiteral("\x01") : v.toString()) + QChar(0x1f);
+    }
+    auto it = known_.find(memo);
+    if (it == known_.end()) {
+        Entry e;
+        QSqlQuery q = con_->prepareCached(sql_, params);
+        con_->execNative(q, sql_);
+        if (q.next()) {
+            e.found = true;
+            for (int i = 0; i < int(columnDefs_.size()); ++i)
+                e.values << coerceToField(columnDefs_[size_t(i)].type, 0, q.value(i));
+        }
+        q.finish();
+        it = known_.emplace(memo, std::move(e)).first;
+    }
+    return it->second.found ? &it->second.values : nullptr;
+}
+
+QVariant KeyLookup::value(const QVariantList &row, const QString &name) const
+{
+    for (int i = 0; i < columnNames_.size(); ++i)
+        if (columnNames_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return row.value(i);
+    throw DbError(QStringLiteral("Column %1 was not asked of this look-up.").arg(name));
+}
+
+void KeyLookup::forget()
+{
+    known_.clear();
+}
+
+} // namespace zarn::db

@@ -1,0 +1,47 @@
+#pragma once
+// A look-up of a few columns of one declared table by an exact key, for rules
+// that ask the same table about every line of a document (items, tax rates,
+// the customer, the salesman). The statement is kept prepared on the
+// connection, only the asked columns are read, and each key is read once
+// until forget() (a new pass) or until anything is written on the connection.
+// It moves no cursor: a table the caller shows keeps its current row.
+
+#include "zarn/db/Connection.h"
+#include "zarn/db/Schema.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <unordered_map>
+#include <vector>
+
+namespace zarn::db {
+
+class KeyLookup {
+public:
+    // keyFields and columns are field names of the declared table `table`.
+    KeyLookup(ConnectionPtr con, const QString &table, const QStringList &keyFields, const QStringList &columns);
+
+    // The asked columns of the first row with this key (values in the order
+    // of the key fields), each as its field's type; nullptr when no row has it (a NULL key finds
+    // nothing).
+    // Valid until the next find or forget.
+    const QVariantList *find(const QVariantList &key);
+    // The column `name` of the row found last (as find answered it).
+    QVariant value(const QVariantList &row, const QString &name) const;
+
+    void forget();
+
+private:
+    ConnectionPtr con_;
+    QString sql_;
+    std::vector<FieldDef> keyDefs_, columnDefs_;
+    QStringList columnNames_;
+    struct Entry {
+        bool found = false;
+        QVariantList values;
+    };
+    std::unordered_map<QString, Entry> known_;
+    quint64 seenChanges_ = 0;
+};
+
+} // namespace zarn::db
