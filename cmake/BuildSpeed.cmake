@@ -49,7 +49,13 @@ set(ZARN_UNITY_SKIP
   picklists/tests_master/MasterData.cpp  # find, rows, shown: also in picklists/tests/PickBaseTest.cpp
   picklists/tests_master/MasterCallsTest.cpp  # Call, Case, Cases, Factory, FormCase, Forms, intoList, make: also in picklists/tests/PickCallsTest.cpp
   picklists/tests_master/MasterBehaviourTest.cpp  # rows(): MasterData.h's and PickBaseTest.cpp's file-local one are ambiguous
+  platform/testsupport/TestMain.cpp  # its main() must stay an object of its own: bench programs link the test datasets without it
   orders/engine/tests/EngineFixture.cpp  # its file-local m() makes the pricing tests' m() calls ambiguous
+)
+
+# Targets kept out of the unity build whole, each with its reason.
+set(ZARN_UNITY_SKIP_TARGETS
+  zarn_orders_pricing  # many dialogs, each with its own file-local s()/str() and column enums
 )
 
 # Targets kept out of the precompiled headers, each with its reason.
@@ -198,7 +204,8 @@ function(zarn_apply_build_speed)
 
     if(ZARN_UNITY)
       zarn__area_of("${dir}" area ${ZARN_UNITY_AREAS})
-      if(NOT area STREQUAL "" AND NOT (area STREQUAL "." AND NOT dir STREQUAL "."))
+      if(NOT area STREQUAL "" AND NOT (area STREQUAL "." AND NOT dir STREQUAL ".")
+         AND NOT t IN_LIST ZARN_UNITY_SKIP_TARGETS)
         set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
       endif()
     endif()
