@@ -506,6 +506,19 @@ void TfrmPickOrders::CheckOrder(const QString &number)
                 problems << FormatZarnMessage(6566, {item});
         }
     }
+    // An order another program has open is refused now, naming its holder,
+    // rather than halfway through the conversion; the edit only tests the
+    // record lock and is dropped again, nothing is written.
+    db::Table held(con_, str("OE"));
+    held.setIndexName(str("PK_NUMBER_TYPE"));
+    held.open();
+    if (held.findKey({number, type})) {
+        if (TdmSys *sys = dmSys())
+            sys->EditRecord(held);
+        else
+            held.edit();
+        held.cancel();
+    }
     if (!problems.isEmpty())
         throw EZarnException(6537, {}, {number.trimmed(), (str("\r") + problems.join(str(",\r")) + str(".")).trimmed()});
 }

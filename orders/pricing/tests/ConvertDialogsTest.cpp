@@ -7,6 +7,8 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Connection.h"
+#include "zarn/db/Table.h"
 #include "zarn/orders/OEOrders.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OrderEntryDialogs.h"
@@ -160,6 +162,45 @@ TEST_F(ConvertDialogsTest, AnOrderWithoutAJobIsNamedAndTheDialogStaysOpen)
     form.bbnOK->click();
     EXPECT_EQ(lastMessage(), 6537);
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(ConvertDialogsTest, AnOrderHeldByAnotherProgramNamesItsHolderAndIsLetGoAfterTheCheck)
+{
+    addOrder(num("ZO1"), QStringLiteral("   ZJ1"));
+    addLine(num("ZO1"), 1, 1, 10);
+    // Another program (its own connection and session) has the order open.
+    db::ConnectionPtr other = ds.connect();
+    other->setUserName(QStringLiteral("other"));
+    db::Table held(other, QStringLiteral("OE"));
+    held.setIndexName(QStringLiteral("PK_NUMBER_TYPE"));
+    held.open();
+    ASSERT_TRUE(held.findKey({num("ZO1"), QStringLiteral("O")}));
+    held.edit();
+    const QString holderText = QStringLiteral("Record locked by ") + db::currentOsLogin();
+    TfrmPickOrders form(con, Customer, dtOrder, dtInvoice);
+    form.SetTicked({num("ZO1")});
+    try {
+        form.CheckOrder(num("ZO1"));
+        FAIL() << "a held order passed the check";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.args(), QVariantList{db::currentOsLogin()});
+        EXPECT_TRUE(e.message().startsWith(holderText)) << e.message().toStdString();
+    }
+    // Through OK the holder is shown and the dialog stays open.
+    (*prompts)->addAnswers({QStringLiteral("ok")});
+    form.show();
+    form.bbnOK->click();
+    ASSERT_FALSE((*prompts)->records().isEmpty());
+    EXPECT_TRUE((*prompts)->records().last().text.startsWith(holderText)) << (*prompts)->records().last().text.toStdString();
+    EXPECT_TRUE(form.isVisible());
+    // Once let go the order passes, and the check's own edit is dropped again:
+    // the other program can take the order back at once.
+    held.cancel();
+    EXPECT_TRUE(form.CheckSelection());
+    EXPECT_NO_THROW(held.edit());
+    held.cancel();
+    form.bbnOK->click();
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(ConvertDialogsTest, LineTreeGraysPartsAndSplitsLinesAndCuts)
