@@ -71,9 +71,26 @@ void Connection::clearDeadSessions()
     }
 }
 
+namespace {
+QString heldKey(const QString &tbl, qint64 recNo)
+{
+    return tbl + QLatin1Char(':') + QString::number(recNo);
+}
+} // namespace
+
 void Connection::lockRecord(const QString &table, qint64 recNo)
 {
     const QString tbl = table.toLower();
+    if (auto held = heldLocks_.find(heldKey(tbl, recNo)); held != heldLocks_.end()) {
+        ++*held;
+        return;
+    }
+    takeRecordLock(tbl, table, recNo);
+    heldLocks_.insert(heldKey(tbl, recNo), 1);
+}
+
+void Connection::takeRecordLock(const QString &tbl, const QString &table, qint64 recNo)
+{
     if (backend_ == Backend::PostgreSQL) {
         QSqlQuery q = prepareNative(QStringLiteral("SELECT pg_try_advisory_lock(:k, CAST(:r AS integer))"),
                                     {{QStringLiteral("k"), tableKey(tbl)}, {QStringLiteral("r"), recNo}});
@@ -114,6 +131,11 @@ void Connection::unlockRecord(const QString &table, qint64 recNo)
     if (!isOpen())
         return;
     const QString tbl = table.toLower();
+    if (auto held = heldLocks_.find(heldKey(tbl, recNo)); held != heldLocks_.end()) {
+        if (--*held > 0)
+            return;
+        heldLocks_.erase(held);
+    }
     QSqlQuery q = prepareNative(QStringLiteral("DELETE FROM zarn_locks WHERE tbl = :t AND recno = :r AND session = :s"),
                                 {{QStringLiteral("t"), tbl}, {QStringLiteral("r"), recNo}, {QStringLiteral("s"), sessionId_}});
     execNative(q, QStringLiteral("unlock record"));

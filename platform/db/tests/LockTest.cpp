@@ -98,3 +98,25 @@ TEST(RecordLock, DestroyingATableInEditReleasesItsLock)
     EXPECT_EQ(tb[QStringLiteral("Name")].asString(), QStringLiteral("Smith"));
     tb.cancel();
 }
+
+TEST(RecordLock, TwoDatasetsOfOneConnectionKeepTheRowLockedUntilBothLetGo)
+{
+    TestDataset ds;
+    auto a = ds.connect();
+    testtables::createTestTables(*a);
+    a->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('C1', 'Smith')"));
+    auto other = a->clone();
+    Table first(a, QStringLiteral("TCust")), second(a, QStringLiteral("TCust")), theirs(other, QStringLiteral("TCust"));
+    first.open();
+    second.open();
+    theirs.open();
+    first.edit();
+    second.edit();
+    second.cancel();
+    // The first dataset still edits the row: another program stays out.
+    EXPECT_THROW(theirs.edit(), RecordLockedError);
+    EXPECT_TRUE(other->lockOwner(QStringLiteral("TCust"), theirs.recordNumber()).found());
+    first.cancel();
+    theirs.edit();
+    theirs.cancel();
+}

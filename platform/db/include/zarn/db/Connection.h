@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QHash>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -121,7 +122,9 @@ public:
     QStringList indexFields(const QString &table, const QString &indexName);
 
     // Pessimistic record locks. Fails at once with RecordLockedError when
-    // another live session holds the row.
+    // another live session holds the row. Locks are counted per connection:
+    // two datasets of one connection editing one row keep it locked until
+    // both have let go.
     void lockRecord(const QString &table, qint64 recNo);
     void unlockRecord(const QString &table, qint64 recNo);
     LockOwner lockOwner(const QString &table, qint64 recNo);
@@ -173,6 +176,8 @@ private:
     void setUpSession();
     void ensureSystemTables();
     void clearDeadSessions();
+    // Takes the row lock for this connection, without counting holders.
+    void takeRecordLock(const QString &tbl, const QString &table, qint64 recNo);
     int runProcedure(const QString &sql, const Params &params);
 
     Backend backend_ = Backend::SQLite;
@@ -185,6 +190,8 @@ private:
     bool readOnly_ = false;
     bool txFailed_ = false; // an inner part of the open unit of work failed
     qint64 sessionId_ = 0;
+    // Record locks this connection holds, by "table:recno", with how many holders.
+    QHash<QString, int> heldLocks_;
     quint64 changes_ = 0;
     mutable std::map<const void *, std::function<void()>> openResults_;
     mutable quint64 statements_ = 0;
