@@ -206,6 +206,8 @@ TEST_F(WhatIfForm, CostsNeedRightThreeAndCommissionRightFiftyThree)
         EXPECT_EQ(!f->grid()->isColumnHidden(column(3197)), c.commission);
         EXPECT_EQ(f->TotalShown(QStringLiteral("Overall Commission ($) :")), c.commission);
         EXPECT_TRUE(f->TotalShown(QStringLiteral("Overall Cost ($) :")));
+        if (c.user && !c.cost && !c.commission)
+            EXPECT_TRUE(f->grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("whatif-norights.png"))));
     }
 }
 
@@ -232,6 +234,7 @@ TEST_F(WhatIfForm, ADocumentWithoutLinesSaysSoAndTakesNoInput)
 
 TEST_F(WhatIfForm, TheDemoKitOrderIsRepricedByAnOverallMargin)
 {
+    TTestUserContext admin(QStringLiteral("ADMIN"), QLatin1Char('9'));
     db::Query q(con, QStringLiteral("SELECT D.Number FROM OEDet D JOIN ITEM I ON I.ITEM = D.Item WHERE D.Type = 'O' "
                                     "AND I.TYPE = 6 ORDER BY D.Number"));
     q.open();
