@@ -32,11 +32,6 @@ void openEditor(bool viewOnly, const QString &customerID, const QString &docNumb
 
 } // namespace
 
-bool INewInvMainWindow::HasRight(int right) const
-{
-    return CheckRights(UserName(), right);
-}
-
 void INewInvMainWindow::ShowEditorWindow(QWidget *editor)
 {
     editor->show();
@@ -50,6 +45,7 @@ INewInvMainWindow *ProgramMainWindow()
 void SetProgramMainWindow(INewInvMainWindow *mainWindow)
 {
     g_mainWindow = mainWindow;
+    SetProgramUserContext(mainWindow);
 }
 
 void SetInvoiceEditorFactory(TInvoiceEditorFactory factory)

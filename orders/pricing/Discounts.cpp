@@ -10,6 +10,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/orders/OrderUserContext.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QGridLayout>
@@ -265,7 +266,7 @@ QList<Money> figuresOf(const TDiscountTotals &t)
 
 TfrmOEDiscounts::TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber, const QString &docType,
                                  QWidget *parent)
-    : QDialog(parent), model_(std::move(con), docNumber, docType)
+    : QDialog(parent), model_(std::move(con), docNumber, docType, ProgramUsesTrueCosts())
 {
     setObjectName(QStringLiteral("frmOEDiscounts"));
     setWindowTitle(QStringLiteral("Discounts for %1 : %2").arg(GetDocName(docType), docNumber.trimmed()));
@@ -311,6 +312,9 @@ TfrmOEDiscounts::TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber
     buttons->addWidget(help);
     buttons->addWidget(btnMargin_);
     connect(btnMargin_, &QPushButton::clicked, this, &TfrmOEDiscounts::bbnMarginClick);
+    // The comparison views are for users above access level 2.
+    const QChar level = ProgramAccessLevel();
+    btnMargin_->setVisible(level.isDigit() && level.digitValue() > 2);
     buttons->addStretch();
     outer->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

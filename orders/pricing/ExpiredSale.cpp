@@ -7,6 +7,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/orders/OrderUserContext.h"
 #include "zarn/orders/OverrideGates.h"
 
 #include <QButtonGroup>
@@ -471,7 +472,7 @@ void TfrmExpiredSale::OkClicked()
 void ExecuteExpiredSaleDialog(TExpiredSale &sale)
 {
     ui::runGuarded([&] {
-        TfrmExpiredSale form(programConnection(), programUsesTrueCosts(), ui::dialogOwner());
+        TfrmExpiredSale form(programConnection(), ProgramUsesTrueCosts(), ui::dialogOwner());
         form.SetCustomerID(sale.CustomerID);
         form.SetSaleDate(sale.SaleDate);
         form.SetItemID(sale.Item);

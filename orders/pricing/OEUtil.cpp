@@ -10,9 +10,6 @@
 #include "zarn/orders/CommCalc.h"
 #include "zarn/orders/DocumentTotals.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QWidget>
 
 namespace zarn::orders {
 
@@ -22,14 +19,6 @@ db::ConnectionPtr programConnection()
     if (!sys || !sys->MainCon())
         throw EZarnException(QStringLiteral("The program is not connected to a dataset."));
     return sys->MainCon();
-}
-
-bool programUsesTrueCosts()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *a = w->findChild<QAction *>(QStringLiteral("mnuTrueCost")))
-            return a->isChecked();
-    return false;
 }
 
 TdmOEUtil::TdmOEUtil(const QString &docNumber, const QString &docType)

@@ -9,8 +9,4 @@ namespace zarn::orders {
 // program has none.
 db::ConnectionPtr programConnection();
 
-// The main window's "Use True Costs For Margin Reports" (its checked action
-// mnuTrueCost); false in a program without one.
-bool programUsesTrueCosts();
-
 } // namespace zarn::orders

@@ -9,6 +9,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/orders/OrderUserContext.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -86,7 +87,7 @@ TfrmWhatif::TfrmWhatif(db::ConnectionPtr con, const QString &docNumber, const QS
     if (header_->isEmpty())
         throw EZarnException(6006, {}, {26});
     model_.taxInclusive = (*header_)[str("TAXINCL")].asBoolean();
-    model_.trueCosts = programUsesTrueCosts();
+    model_.trueCosts = ProgramUsesTrueCosts();
     model_.exclCost = con_->scalar(str("SELECT EXCLCOST FROM Sys")).toBool();
     model_.docType = docType;
     calc_ = CreateCommissionCalculator(con_, header_.get(), nullptr, nullptr, this);
@@ -114,6 +115,10 @@ TfrmWhatif::TfrmWhatif(db::ConnectionPtr con, const QString &docNumber, const QS
     grid_->setColumnWidth(cFix, 36);
     grid_->setColumnWidth(cType, 22);
     grid_->setColumnWidth(cItem, 100);
+    // Costs need right 3, commission right 53 (its total goes too, below).
+    const bool seesCommission = ProgramUserHasRight(53);
+    grid_->setColumnHidden(cCost, !ProgramUserHasRight(3));
+    grid_->setColumnHidden(cComm, !seesCommission);
     TdmSys *sys = dmSys();
     if (sys && !sys->MultiLoc())
         grid_->setColumnHidden(cLoc, true);
@@ -143,6 +148,8 @@ TfrmWhatif::TfrmWhatif(db::ConnectionPtr con, const QString &docNumber, const QS
     // A tax-inclusive document shows no subtotal.
     totalLabels_[0]->setVisible(!incl);
     totals_[0]->setVisible(!incl);
+    totalLabels_[5]->setVisible(seesCommission);
+    totals_[5]->setVisible(seesCommission);
     left->addWidget(totals);
     row->addLayout(left, 1);
 

@@ -1,10 +1,12 @@
 // Document discounts on a quote of the demo shop: four-decimal discounted
 // prices committed in one go, the bounds of a typed discount, tax-inclusive
-// amounts and kits shown through their components.
+// amounts and kits shown through their components; the Margin button only
+// above access level 2, margins on true or sales cost as the main window says.
 
 #include "zarn/orders/Discounts.h"
 
 #include "RaisedNumber.h"
+#include "TestUserContext.h"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
@@ -22,6 +24,7 @@
 using namespace zarn;
 using namespace zarn::orders;
 using zarn::orders::test::raisedNumber;
+using zarn::orders::test::TTestUserContext;
 
 namespace {
 
@@ -123,8 +126,35 @@ TEST_F(Discounts, TheMarginButtonCyclesMarginMarkupAndCommission)
     }
 }
 
+TEST_F(Discounts, TheMarginButtonShowsAboveAccessLevelTwoAndMarginsFollowTrueCosts)
+{
+    document(false);
+    con->execute(QStringLiteral("UPDATE OE SET Cost = 5, SalesCost = 7 WHERE Number = '  Z901'"));
+    line(1, "ZPART", "19.99");
+    const struct {
+        const char *level;  // nullptr: a program without a main window
+        bool trueCosts, marginShown;
+        const char *cost;
+    } cases[] = {{"9", false, true, "7.00"}, {"3", true, true, "5.00"}, {"2", true, false, "5.00"},
+                 {"0", false, false, "7.00"}, {nullptr, true, false, "7.00"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.level ? c.level : "none");
+        std::unique_ptr<TTestUserContext> user;
+        if (c.level)
+            user = std::make_unique<TTestUserContext>(QStringLiteral("ZCLERK"), QLatin1Char(*c.level), c.trueCosts);
+        TfrmOEDiscounts form(con, QStringLiteral("  Z901"), QStringLiteral("Q"));
+        form.show();
+        EXPECT_EQ(form.marginButton()->isVisible(), c.marginShown);
+        EXPECT_TRUE(form.findChild<QPushButton *>(QStringLiteral("btnHelp"))->isVisible());
+        EXPECT_EQ(form.model().before().cost.toString(2), c.cost);
+        if (!c.marginShown && c.level)
+            EXPECT_TRUE(form.grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("discounts-level%1.png").arg(QLatin1Char(*c.level)))));
+    }
+}
+
 TEST_F(Discounts, ADiscountLowersTheCommissionOfADemoQuote)
 {
+    TTestUserContext admin(QStringLiteral("ADMIN"), QLatin1Char('9'));
     db::Query q(con, QStringLiteral("SELECT Number, Type, SalesComis FROM OE WHERE Type = 'Q' AND SalesComis > 0 "
                                     "ORDER BY Number"));
     q.open();

@@ -1,9 +1,11 @@
 // The what-if form on a quote of the demo shop: Apply and Restore, the
 // commit question, the commit in one unit (a failing write leaves every
 // line as it was), kits never written, the credit note's negative target and
-// the tax-inclusive labels.
+// the tax-inclusive labels; the cost and commission columns by the user's rights.
 
 #include "zarn/orders/WhatIf.h"
+
+#include "TestUserContext.h"
 
 #include "zarn/common/Messages.h"
 #include "zarn/base/TblSys.h"
@@ -21,6 +23,7 @@
 
 using namespace zarn;
 using namespace zarn::orders;
+using zarn::orders::test::TTestUserContext;
 
 namespace {
 
@@ -175,6 +178,48 @@ TEST_F(WhatIfForm, ATaxInclusiveDocumentHidesTheSubtotalAndNamesItsColumns)
     EXPECT_EQ(f->grid()->horizontalHeaderItem(8)->text(), LoadZarnResString(3189));
 }
 
+TEST_F(WhatIfForm, CostsNeedRightThreeAndCommissionRightFiftyThree)
+{
+    document("Q");
+    zarn::orders::test::ZarnGrantRight(*con, QStringLiteral("ZCOST"), 3);
+    zarn::orders::test::ZarnGrantRight(*con, QStringLiteral("ZCOMM"), 53);
+    const struct {
+        const char *user;  // nullptr: a program without a main window
+        bool cost, commission;
+    } cases[] = {{"ADMIN", true, true}, {"ZCOST", true, false}, {"ZCOMM", false, true}, {"ZCLERK", false, false},
+                 {nullptr, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.user ? c.user : "none");
+        std::unique_ptr<TTestUserContext> user;
+        if (c.user)
+            user = std::make_unique<TTestUserContext>(QString::fromLatin1(c.user), QLatin1Char('9'));
+        auto f = form();
+        f->show();
+        const auto column = [&](int title) {
+            for (int i = 0; i < f->grid()->columnCount(); ++i)
+                if (f->grid()->horizontalHeaderItem(i)->text() == LoadZarnResString(title))
+                    return i;
+            return -1;
+        };
+        ASSERT_GE(column(3039), 0);
+        EXPECT_EQ(!f->grid()->isColumnHidden(column(3039)), c.cost);
+        EXPECT_EQ(!f->grid()->isColumnHidden(column(3197)), c.commission);
+        EXPECT_EQ(f->TotalShown(QStringLiteral("Overall Commission ($) :")), c.commission);
+        EXPECT_TRUE(f->TotalShown(QStringLiteral("Overall Cost ($) :")));
+        if (c.user && !c.cost && !c.commission)
+            EXPECT_TRUE(f->grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("whatif-norights.png"))));
+    }
+}
+
+TEST_F(WhatIfForm, MarginsFollowTheMainWindowsTrueCostChoice)
+{
+    document("Q");
+    for (const bool trueCosts : {false, true}) {
+        TTestUserContext user(QStringLiteral("ADMIN"), QLatin1Char('9'), trueCosts);
+        EXPECT_EQ(form()->model().trueCosts, trueCosts);
+    }
+}
+
 TEST_F(WhatIfForm, ADocumentWithoutLinesSaysSoAndTakesNoInput)
 {
     con->execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID, SUBTOTAL) VALUES ('  Z902', 'Q', 'X', 0)"));
@@ -189,6 +234,7 @@ TEST_F(WhatIfForm, ADocumentWithoutLinesSaysSoAndTakesNoInput)
 
 TEST_F(WhatIfForm, TheDemoKitOrderIsRepricedByAnOverallMargin)
 {
+    TTestUserContext admin(QStringLiteral("ADMIN"), QLatin1Char('9'));
     db::Query q(con, QStringLiteral("SELECT D.Number FROM OEDet D JOIN ITEM I ON I.ITEM = D.Item WHERE D.Type = 'O' "
                                     "AND I.TYPE = 6 ORDER BY D.Number"));
     q.open();

@@ -20,6 +20,7 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/DocumentTotals.h"
+#include "zarn/orders/OrderUserContext.h"
 #include "zarn/db/Table.h"
 
 #include <QDate>
@@ -66,17 +67,13 @@ public:
     virtual void SetCPNodeText(int /*stageID*/, const QString &) {}
 };
 
-// What the data module reads of the program's main window.
-class INewInvMainWindow {
+// What the data module reads of the program's main window; the user, access
+// level, rights and "Use True Costs For Margin Reports" are those the
+// order-entry dialogs read too (IOrderUserContext).
+class INewInvMainWindow : public IOrderUserContext {
 public:
-    virtual ~INewInvMainWindow() = default;
-    virtual QString UserName() const = 0;
     // The user's entity with several entities in use; empty for none.
     virtual QString UserEntity() const = 0;
-    // The access-level digit of the command line ('9' administrator).
-    virtual QChar AccessLevel() const = 0;
-    // "Use True Costs For Margin Reports": margins on true cost, else on sales cost.
-    virtual bool UseTrueCosts() const = 0;
     // "Use &Margins for Cost+ Pricing": the line column shows margin, else markup.
     virtual bool UseMarginsForCostPlus() const = 0;
     // "Use &Alias Names on Documents".
@@ -88,9 +85,6 @@ public:
     // The editor keeps "Use &Margins on Cost+ Pricing" from changing while a
     // document is open.
     virtual void SetUseMarginsEnabled(bool enabled) {}
-    // Whether the user holds right `right` of the common rights; by default
-    // asked of the user's groups on the program's connection.
-    virtual bool HasRight(int right) const;
     // Shows a new editor window: as a child of the program's window where it
     // has a document area, else on its own.
     virtual void ShowEditorWindow(QWidget *editor);

@@ -4,7 +4,8 @@
 // one transaction. Kit lines are never shown; their components are. Each
 // typed discount is stored in its line at once; Commit turns the discounts
 // into prices (Price := discounted price, Rounding := its tax-inclusive
-// rounding, Discount := 0).
+// rounding, Discount := 0). The logged-on user (ProgramUserContext) decides
+// the Margin button (above access level 2) and true or sales cost margins.
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"

@@ -6,6 +6,8 @@
 // and the Fix ticks; Commit writes Price, Extend and Rounding of every
 // non-kit line back in one transaction (a failure writes nothing and keeps
 // the dialog open). It never writes the header, kit lines or components.
+// The logged-on user (ProgramUserContext) needs right 3 for the cost column
+// and right 53 for the commission column and total.
 
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Connection.h"
