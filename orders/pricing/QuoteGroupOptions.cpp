@@ -109,6 +109,17 @@ TfrmQuoteG::TfrmQuoteG(const db::ConnectionPtr &con, const QString &groupNumber,
 
 bool TfrmQuoteG::IsQuoteRow(int row) const { return clbQuotes_->item(row)->data(QuoteRole).toBool(); }
 
+void TfrmQuoteG::enterText(const QString &text)
+{
+    bool ok = false;
+    const int row = text.trimmed().toInt(&ok) - 1;
+    if (!ok || row < 0 || row >= clbQuotes_->count())
+        return;
+    // As a click on the box: a greyed quote row becomes ticked.
+    QListWidgetItem *item = clbQuotes_->item(row);
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
 void TfrmQuoteG::setQuoteState(int quoteRow)
 {
     int ticked = 0, lines = 0;
