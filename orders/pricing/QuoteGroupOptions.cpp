@@ -104,7 +104,10 @@ TfrmQuoteG::TfrmQuoteG(const db::ConnectionPtr &con, const QString &groupNumber,
         clbQuotesClickCheck(clbQuotes_->row(item));
     });
     updateOk();
-    resize(420, std::min(600, 80 + clbQuotes_->count() * 20));
+    // Wide enough for the longest row (room for a scroll bar): a quote's
+    // rooms are read in full.
+    const int rowWidth = clbQuotes_->sizeHintForColumn(0) + 2 * clbQuotes_->frameWidth() + 80;
+    resize(std::clamp(rowWidth + box->sizeHint().width(), 420, 900), std::min(600, 80 + clbQuotes_->count() * 20));
 }
 
 bool TfrmQuoteG::IsQuoteRow(int row) const { return clbQuotes_->item(row)->data(QuoteRole).toBool(); }
