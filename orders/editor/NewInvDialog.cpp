@@ -520,6 +520,19 @@ void TfrmNewInvDialog::PickDocument()
         SetDocNumberText(number);
 }
 
+bool TfrmNewInvDialog::selectKey(const QString &key)
+{
+    if (groupShown_ && edtGroupNo->text().trimmed().isEmpty()) {
+        SetGroupNumberText(key);
+        return GroupNumberExit();
+    }
+    if (sourceShown_ && edtDocNo->isEnabled()) {
+        SetDocNumberText(key);
+        return DocNumberExit();
+    }
+    return false;
+}
+
 bool TfrmNewInvDialog::OKEnabled() const
 {
     if (groupShown_ && edtGroupNo->text().trimmed().isEmpty())

@@ -209,12 +209,16 @@ void AddDemoDocuments(TdmSys &sys)
                 {{QStringLiteral("P"), true}, {QStringLiteral("N"), dm.tblOE_[QStringLiteral("NUMBER")].asString()}});
     con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), manualNumbers}});
     // The builder has a document of every kind: an order, a credit note and a
-    // quote group with a member quote as well.
+    // quote group with two member quotes as well.
     addDocument(dm, editor, dtOrder, 6, "1003", {}, {{"UND-FOAM10", 20, ""}, {"LAB-CARPET", 20, "2006"}});
     addDocument(dm, editor, dtCreditNote, 6, "1003", {}, {{"LAB-VINYL", 1, ""}});
     addDocument(dm, editor, dtQuoteGroup, 6, "1003", {}, {});
     const QString group = dm.tblOE_[QStringLiteral("NUMBER")].asString();
     addDocument(dm, editor, dtGroupQuote, 6, "1003", {}, {{"KAURI-SAND", 30, ""}, {"LAB-CARPET", 30, "2006"}}, group);
+    // A second member quote, the bedrooms in another range, so the group has
+    // a choice to confirm.
+    addDocument(dm, editor, dtGroupQuote, 6, "1003", {},
+                {{"ASPEN-OAT", 26, ""}, {"UND-FOAM10", 26, ""}, {"LAB-CARPET", 26, "2006"}}, group);
     sys.Sys().refresh();
 }
 

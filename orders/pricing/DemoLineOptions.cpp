@@ -160,11 +160,15 @@ void AddDemoLineOptions(db::Connection &con, const QString &folder)
     if (QFile::exists(workbook))
         con.execute(s("UPDATE ITEM SET USEXL = :T, XLPRICELST = :F WHERE ITEM = :I"),
                     {{s("T"), true}, {s("F"), workbook}, {s("I"), item("BLD-ROLLER-BO")}});
-    // The member quote of the demo group covers two rooms.
-    AppendArea(con, s("Lounge"), true);
-    AppendArea(con, s("Hall"), true);
-    const int area = FindOrAppendJobArea(con, s("Lounge, Hall"));
-    con.execute(s("UPDATE OE SET AREA = :A WHERE TYPE = 'M'"), {{s("A"), area}});
+    // The member quotes of the demo group cover two rooms each: the first
+    // the living areas, the other the bedrooms.
+    for (const char *room : {"Lounge", "Hall", "Main bedroom", "Second bedroom"})
+        AppendArea(con, s(room), true);
+    const int living = FindOrAppendJobArea(con, s("Lounge, Hall"));
+    const int bedrooms = FindOrAppendJobArea(con, s("Main bedroom, Second bedroom"));
+    const QString first = con.scalar(s("SELECT MIN(NUMBER) FROM OE WHERE TYPE = 'M'")).toString();
+    con.execute(s("UPDATE OE SET AREA = :A WHERE TYPE = 'M' AND NUMBER = :N"), {{s("A"), living}, {s("N"), first}});
+    con.execute(s("UPDATE OE SET AREA = :A WHERE TYPE = 'M' AND NUMBER <> :N"), {{s("A"), bedrooms}, {s("N"), first}});
 }
 
 } // namespace zarn::orders

@@ -104,10 +104,24 @@ TfrmQuoteG::TfrmQuoteG(const db::ConnectionPtr &con, const QString &groupNumber,
         clbQuotesClickCheck(clbQuotes_->row(item));
     });
     updateOk();
-    resize(420, std::min(600, 80 + clbQuotes_->count() * 20));
+    // Wide enough for the longest row (room for a scroll bar): a quote's
+    // rooms are read in full.
+    const int rowWidth = clbQuotes_->sizeHintForColumn(0) + 2 * clbQuotes_->frameWidth() + 80;
+    resize(std::clamp(rowWidth + box->sizeHint().width(), 420, 900), std::min(600, 80 + clbQuotes_->count() * 20));
 }
 
 bool TfrmQuoteG::IsQuoteRow(int row) const { return clbQuotes_->item(row)->data(QuoteRole).toBool(); }
+
+void TfrmQuoteG::enterText(const QString &text)
+{
+    bool ok = false;
+    const int row = text.trimmed().toInt(&ok) - 1;
+    if (!ok || row < 0 || row >= clbQuotes_->count())
+        return;
+    // As a click on the box: a greyed quote row becomes ticked.
+    QListWidgetItem *item = clbQuotes_->item(row);
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
 
 void TfrmQuoteG::setQuoteState(int quoteRow)
 {

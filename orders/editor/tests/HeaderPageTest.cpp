@@ -462,7 +462,10 @@ TEST_F(HeaderPageTest, TheAreaOfAMemberQuoteComesFromTheAreasDialog)
 {
     const QString number = document(dtQuote);
     exec(QStringLiteral("UPDATE OE SET TYPE = 'M', AREA = 0 WHERE NUMBER = :N AND TYPE = :T"), number, dtQuote);
-    sys->MainCon()->execute(QStringLiteral("INSERT INTO OEArea (CODE, [DESC], BASETYPE) VALUES (4, 'Master bedroom', FALSE)"));
+    // A code the demo areas leave free.
+    const int code = sys->MainCon()->scalar(QStringLiteral("SELECT MAX(CODE) FROM OEArea")).toInt() + 1;
+    sys->MainCon()->execute(QStringLiteral("INSERT INTO OEArea (CODE, [DESC], BASETYPE) VALUES (:C, 'Master bedroom', FALSE)"),
+                            {{QStringLiteral("C"), code}});
     frame->open(number, dtGroupQuote);
     TNewInvHeaderPage &p = *frame->page;
     int offered = -1;
@@ -474,9 +477,9 @@ TEST_F(HeaderPageTest, TheAreaOfAMemberQuoteComesFromTheAreasDialog)
     QTest::mouseDClick(p.edArea, Qt::LeftButton);
     EXPECT_EQ(offered, 0);
     EXPECT_EQ(header("AREA").asInteger(), 0);
-    answer = 4;
+    answer = code;
     QTest::mouseDClick(p.edArea, Qt::LeftButton);
-    EXPECT_EQ(header("AREA").asInteger(), 4);
+    EXPECT_EQ(header("AREA").asInteger(), code);
     EXPECT_EQ(p.edArea->text(), QStringLiteral("Master bedroom"));
 }
 

@@ -244,7 +244,14 @@ TEST_F(LineDialogs, QuoteGroupTicksGreyTheQuoteAndOkStoresThemWhole)
                                {{s("N"), quote}})
                             .toInt();
     ASSERT_GE(members, 2);
-    ASSERT_EQ(list->count(), members + 1);
+    // Each member quote's row is followed by its own lines; the demo group
+    // has a second member quote, its rooms beside its number.
+    int next = 1;
+    while (next < list->count() && !form.IsQuoteRow(next))
+        ++next;
+    ASSERT_EQ(next, members + 1);
+    ASSERT_LT(next, list->count());
+    EXPECT_TRUE(list->item(next)->text().endsWith(s(" - Main bedroom, Second bedroom"))) << qPrintable(list->item(next)->text());
     EXPECT_TRUE(form.IsQuoteRow(0));
     EXPECT_FALSE(form.bbnOk()->isEnabled());
     list->item(1)->setCheckState(Qt::Checked);
@@ -257,8 +264,9 @@ TEST_F(LineDialogs, QuoteGroupTicksGreyTheQuoteAndOkStoresThemWhole)
               1);
     // Ticking the quote row ticks every line.
     list->item(0)->setCheckState(Qt::Checked);
-    for (int r = 1; r < list->count(); ++r)
+    for (int r = 1; r < next; ++r)
         EXPECT_EQ(list->item(r)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(next)->checkState(), Qt::Unchecked);
     // A group without member lines is refused.
     EXPECT_EQ(raisedNumber([&] { TfrmQuoteG none(con, s("NOGROUP")); }), 6002);
 }

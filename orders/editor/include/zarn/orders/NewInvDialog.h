@@ -11,11 +11,13 @@
 // access level allows, "Create From" the sources of the chosen kind. A
 // refused OK (unknown or inactive customer, missing order, credit hold,
 // sales check, cancelled template choice, No to the confirmation) leaves the
-// dialog open; a copy or conversion that fails closes it with Cancel.
+// dialog open; a copy or conversion that fails closes it with Cancel. An
+// unattended run picks the group or source number as the Pick button would.
 
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QDialog>
 #include <QList>
@@ -57,7 +59,7 @@ TDocType SourceDocType(TNewDocSource source);
 // The "Create" texts an access level sees, in order.
 QList<int> CreateTextsForLevel(int accessLevel);
 
-class TfrmNewInvDialog : public QDialog {
+class TfrmNewInvDialog : public QDialog, public ui::ScriptablePick {
     Q_OBJECT
 public:
     TfrmNewInvDialog(INewInvFrame &editor, const QString &customerID, TdmNewInv &dataModule,
@@ -88,6 +90,9 @@ public:
     // The Pick button for the group edit and for the document-number edit.
     void PickGroup();
     void PickDocument();
+    // A script's pick: the number goes to the group edit while it is shown
+    // and empty, else to the source edit, checked as on leaving it.
+    bool selectKey(const QString &key) override;
     bool OKEnabled() const;
 
     // ---- the result --------------------------------------------------------------

@@ -4,9 +4,10 @@
 // stores the ticks in OEDet.QGConfirm in one unit of work: the group's
 // member lines are cleared, the ticked lines of each chosen quote set, and
 // kit components take their kit line's value. A failure leaves every tick
-// as it was.
+// as it was. An unattended run ticks rows by their place in the list.
 
 #include "zarn/db/Connection.h"
+#include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>
 #include <QString>
@@ -17,7 +18,7 @@ class QPushButton;
 
 namespace zarn::orders {
 
-class TfrmQuoteG : public QDialog {
+class TfrmQuoteG : public QDialog, public ui::ScriptableInput {
 public:
     // Raises EZarnException 6002 when the group has no member lines.
     TfrmQuoteG(const db::ConnectionPtr &con, const QString &groupNumber, QWidget *parent = nullptr);
@@ -29,6 +30,9 @@ public:
     QListWidget *clbQuotes() const { return clbQuotes_; }
     QPushButton *bbnOk() const { return bbnOk_; }
     bool IsQuoteRow(int row) const;
+    // A script's answer: the row of that number (from 1, as listed) clicked
+    // on its tick box; anything else is ignored.
+    void enterText(const QString &text) override;
 
 private:
     void setQuoteState(int quoteRow);
