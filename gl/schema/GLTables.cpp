@@ -1,6 +1,6 @@
 // The General Ledger's own tables: the lines of journal batches waiting to be
 // posted (their headers are BATCHTTL rows of type "GL") and the per-period
-// snapshots of the account sums.
+// snapshots of the account sums, and the bank accounts cash is paid into.
 
 #include "zarn/db/Schema.h"
 
@@ -37,6 +37,11 @@ static void declareGLTables(SchemaRegistry &r)
            {{"Acct", String, 40}, {"Period", String, 4}, {"CurDR", Money}, {"CurCR", Money}, {"OldDR", Money},
             {"OldCR", Money}},
            {{"PK_ACCTPERIOD", {"Acct", "Period"}, true}}});
+
+    // The shop's bank (cheque) accounts, each with the cash account it posts to.
+    r.add({"BankList",
+           {{"BankNo", String, 2}, {"CshAcct", String, 40}, {"BankName", String, 30}},
+           {{"PK_BANKNO", {"BankNo"}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareGLTables)

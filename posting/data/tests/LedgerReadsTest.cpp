@@ -372,26 +372,18 @@ TEST_F(DataAccess, SmallLookupsFindTheirKeyAnswerFalseOtherwiseAndClearTheirText
     }
 }
 
-TEST_F(DataAccess, BankAndLedgerHistoryLookupsWhereTheirTablesAreKept)
+TEST_F(DataAccess, BankAndLedgerHistoryLookupsFindTheirKeys)
 {
     auto da = module();
     QString cash = QStringLiteral("old");
-    if (con->tableExists(QStringLiteral("BankList"))) {
-        exec(QStringLiteral("INSERT INTO BankList (BankNo, CshAcct) VALUES ('Z9', '1010-100-01')"));
-        EXPECT_TRUE(da->GetBankCashAccount(QStringLiteral("Z9"), cash));
-        EXPECT_EQ(cash, QStringLiteral("1010-100-01"));
-        EXPECT_FALSE(da->BankExists(QStringLiteral("Z8")));
-    } else {
-        // A dataset without the table: the database's error passes unchanged.
-        EXPECT_ANY_THROW(da->GetBankCashAccount(QStringLiteral("Z9"), cash));
-    }
-    if (con->tableExists(QStringLiteral("GLHist"))) {
-        exec(QStringLiteral("INSERT INTO GLHist (Acct, Period) VALUES ('1010-100-01', '2612')"));
-        EXPECT_TRUE(da->GLHistExists(QStringLiteral("1010-100-01"), QStringLiteral("2612")));
-        EXPECT_FALSE(da->GLHistExists(QStringLiteral("1010-100-01"), QStringLiteral("2611")));
-    } else {
-        EXPECT_ANY_THROW(da->GLHistExists(QStringLiteral("1010-100-01"), QStringLiteral("2612")));
-    }
+    exec(QStringLiteral("INSERT INTO BankList (BankNo, CshAcct) VALUES ('Z9', '1010-100-01')"));
+    EXPECT_TRUE(da->BankExists(QStringLiteral("Z9")));
+    EXPECT_TRUE(da->GetBankCashAccount(QStringLiteral("Z9"), cash));
+    EXPECT_EQ(cash, QStringLiteral("1010-100-01"));
+    EXPECT_FALSE(da->BankExists(QStringLiteral("Z8")));
+    exec(QStringLiteral("INSERT INTO GLHist (Acct, Period) VALUES ('1010-100-01', '2612')"));
+    EXPECT_TRUE(da->GLHistExists(QStringLiteral("1010-100-01"), QStringLiteral("2612")));
+    EXPECT_FALSE(da->GLHistExists(QStringLiteral("1010-100-01"), QStringLiteral("2611")));
 }
 
 TEST_F(DataAccess, RightsAreTheCommonMenuRightsOfTheUsersGroup)
