@@ -1,8 +1,8 @@
 // The demo shop's pricing gates and an ended special: a quote of a private
 // customer with a line priced on a special that ended last week, the sales
 // check list with one customer marked for checks (the check turned on), and
-// a manager who approves overrides. The manager's password is stored hashed
-// like every other; the demo's known value is in the README.
+// a manager who approves overrides, whose password the dataset command makes
+// and shows once.
 
 #include "zarn/orders/DemoDocuments.h"
 
@@ -19,7 +19,7 @@ const char *const kSalesChecks[] = {"Measurements checked on site", "Colour and 
 
 } // namespace
 
-void AddDemoPricing(TdmSys &sys)
+void AddDemoPricing(TdmSys &sys, const QString &managerPassword)
 {
     db::Connection &con = *sys.MainCon();
     const QDate today = QDate::currentDate();
@@ -30,8 +30,8 @@ void AddDemoPricing(TdmSys &sys)
     {
         db::Transaction tx(con);
         InsertRow(con, QStringLiteral("NAMES"),
-                  {{"USERNAME", QStringLiteral("MANAGER")}, {"DISPLAYNM", QStringLiteral("Moana Reti")}, {"ACLEVEL", QStringLiteral("9")},
-                   {"PASSWORD", EncodePassword(QStringLiteral("KOWHAI"))}, {"InActive", false}});
+                  {{"USERNAME", DemoManager}, {"DISPLAYNM", QStringLiteral("Moana Reti")}, {"ACLEVEL", QStringLiteral("9")},
+                   {"PASSWORD", EncodePassword(managerPassword)}, {"InActive", false}});
         for (const char *check : kSalesChecks)
             InsertRow(con, QStringLiteral("SalesChk"), {{"DESC", QLatin1String(check)}});
         // Only one customer is marked for checks, so the check list asks for

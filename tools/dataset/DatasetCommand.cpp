@@ -228,7 +228,7 @@ const QStringList &moduleCodes()
 namespace {
 
 // Everything a new dataset holds, written in one transaction on `path`.
-void fillNewDataset(const QString &path, const CreateOptions &opt, const QString &adminPassword, bool server)
+void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateResult &made, bool server)
 {
     {
         auto con = Connection::open(path, true);
@@ -245,7 +245,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const QString
         writeSystemRow(con, opt);
         writeVersionRows(con);
         writePeriods(con, opt.today);
-        writeAdministrator(con, adminPassword);
+        writeAdministrator(con, made.adminPassword);
         WriteMenuDesc(*con);
         if (opt.demo)
             fillDemoData(*con);
@@ -266,7 +266,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const QString
         orders::AddDemoLineOptions(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
                                                                             : QDir::tempPath());
         // Last: it turns the sales checks on for the shop.
-        orders::AddDemoPricing(*sys);
+        orders::AddDemoPricing(*sys, made.managerPassword);
     }
 }
 
@@ -296,14 +296,14 @@ void removeSqliteFiles(const QString &file)
 
 // A SQLite dataset is built under a name of its own and then linked into
 // place, which fails rather than replace a file another run made meanwhile.
-void createSqliteDataset(const CreateOptions &opt, const QString &adminPassword)
+void createSqliteDataset(const CreateOptions &opt, const CreateResult &made)
 {
     const QString file = sqliteFile(opt.path);
     if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
         throw DatasetCommandError(QStringLiteral("The folder of the dataset %1 does not exist.").arg(file).toStdString());
     const QString building = claimBuildFile(file);
     try {
-        fillNewDataset(building, opt, adminPassword, false);
+        fillNewDataset(building, opt, made, false);
         // Every connection is closed: the last one folded the log back in.
         if (QFileInfo(building + QStringLiteral("-wal")).size() > 0)
             throw DatasetCommandError(
@@ -337,10 +337,14 @@ CreateResult createDataset(const CreateOptions &opt)
     result.adminUser = AdminUser;
     result.adminPassword = opt.adminPassword.isEmpty() ? generatePassword() : opt.adminPassword;
     result.passwordGenerated = opt.adminPassword.isEmpty();
+    if (opt.demo) {
+        result.managerUser = orders::DemoManager;
+        result.managerPassword = generatePassword();
+    }
     if (isServerPath(opt.path))
-        fillNewDataset(opt.path, opt, result.adminPassword, true);
+        fillNewDataset(opt.path, opt, result, true);
     else
-        createSqliteDataset(opt, result.adminPassword);
+        createSqliteDataset(opt, result);
     return result;
 }
 

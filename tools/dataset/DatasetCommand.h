@@ -19,6 +19,10 @@ struct CreateResult {
     QString adminUser;
     QString adminPassword; // as given or generated
     bool passwordGenerated = false;
+    // The demo shop's manager, who approves price overrides: generated for
+    // each demo dataset, like the administrator's.
+    QString managerUser;
+    QString managerPassword;
 };
 
 // The schema version this program writes; upgrade steps raise it.

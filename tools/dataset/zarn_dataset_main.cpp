@@ -42,6 +42,9 @@ int main(int argc, char **argv)
             if (r.passwordGenerated)
                 out << "Administrator " << r.adminUser << ", password " << r.adminPassword
                     << " (shown this once; change it after the first log on).\n";
+            if (!r.managerPassword.isEmpty())
+                out << "Demo manager " << r.managerUser << ", override password " << r.managerPassword
+                    << " (shown this once).\n";
             return 0;
         }
         if (args[0] == QLatin1String("upgrade") && args.size() == 2) {

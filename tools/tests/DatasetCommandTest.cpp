@@ -56,6 +56,13 @@ TEST(DatasetCommand, CreatesEverythingAFirstStartNeeds)
     const QString hash = con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'ADMIN'")).toString();
     EXPECT_FALSE(hash.contains(QLatin1String("SECRET9")));
     EXPECT_TRUE(VerifyPassword(QStringLiteral("SECRET9"), hash));
+    // The demo manager's password is made for this dataset, not built in.
+    EXPECT_EQ(r.managerUser, QStringLiteral("MANAGER"));
+    EXPECT_EQ(r.managerPassword.size(), 12);
+    const QString managerHash =
+        con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'MANAGER'")).toString();
+    EXPECT_TRUE(VerifyPassword(r.managerPassword.toUpper(), managerHash));
+    EXPECT_FALSE(VerifyPassword(QStringLiteral("KOWHAI"), managerHash));
     EXPECT_FALSE(VerifyPassword(QStringLiteral("SECRET8"), hash));
     EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LEVELS V JOIN LISTS L ON L.\"GROUP\" = V.\"GROUP\" "
                                          "WHERE V.USERNAME = 'ADMIN' AND L.MODULE = 'QX' AND (L.MENU BETWEEN 7 AND 16 OR L.MENU = 25)")),

@@ -27,8 +27,10 @@ void AddDemoEditorDocuments(TdmSys &sys);
 void AddDemoTrackOrder(TdmSys &sys);
 
 // A quote line on a special that ended last week, the sales check list with
-// one customer marked for checks, and a manager who approves overrides.
-void AddDemoPricing(TdmSys &sys);
+// one customer marked for checks, and the manager DemoManager, who approves
+// overrides with the password given.
+inline const QString DemoManager = QStringLiteral("MANAGER");
+void AddDemoPricing(TdmSys &sys, const QString &managerPassword);
 
 // Adds one row of `table` with the values bound (column -> value).
 void InsertRow(db::Connection &con, const QString &table, const QVariantMap &values);
