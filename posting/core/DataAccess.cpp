@@ -407,6 +407,11 @@ void TdmCustomDataAccess::AddPostedGLBatchSQL(TSQLLines &, const QString &, cons
     abstractError();
 }
 
+void TdmCustomDataAccess::AddCompleteCPStageSQL(const QString &, const QString &, int, TSQLLines &)
+{
+    abstractError();
+}
+
 void TdmCustomDataAccess::CopyOEHeaderSQL(const QString &, const QString &, const QString &, const QString &, const QString &, TSQLLines &)
 {
     abstractError();

@@ -9,6 +9,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
+#include "zarn/orders/CPSystemUpdate.h"
 #include "zarn/posting/SQLBuilders.h"
 #include "zarn/posting/SQLHelpers.h"
 
@@ -788,6 +789,11 @@ void TdmADSDataAccess::CountARDocuments(const QString &Reference, const QString 
 }
 
 // ---- statements added to the posting's list -------------------------------------------------
+
+void TdmADSDataAccess::AddCompleteCPStageSQL(const QString &OENumber, const QString &OEDT, int StageID, TSQLLines &Lines)
+{
+    orders::CompleteCPStage(OENumber, OEDT, con_, con_, Lines, StageID);
+}
 
 void TdmADSDataAccess::AddPostedGLBatchSQL(TSQLLines &Lines, const QString &Batch, const QString &Desc,
                                            const QString &Source, const QString &Period, Money Total)

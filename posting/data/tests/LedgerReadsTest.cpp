@@ -386,6 +386,29 @@ TEST_F(DataAccess, BankAndLedgerHistoryLookupsFindTheirKeys)
     EXPECT_FALSE(da->GLHistExists(QStringLiteral("1010-100-01"), QStringLiteral("2611")));
 }
 
+TEST_F(DataAccess, CriticalPathStagesAreCompletedByTheOrdersOwnRules)
+{
+    auto da = module();
+    const QString order = con->scalar(QStringLiteral("SELECT MIN(OENumber) FROM CPOEDetails WHERE OEDT = 'O'")).toString();
+    ASSERT_FALSE(order.isEmpty());
+    const QString quote = con->scalar(QStringLiteral("SELECT MIN(Number) FROM OE WHERE Type = 'Q'")).toString();
+    const struct {
+        QString number, type;
+        int stage, raised;
+    } cases[] = {
+        {quote, QStringLiteral("Q"), 1, 6282},
+        {RightJustify(QStringLiteral("9999999"), 8), QStringLiteral("O"), 1, 6118},
+        {order, QStringLiteral("O"), 99, 6284},
+        {order, QStringLiteral("O"), 1, 0}, // complete already: nothing to add
+    };
+    for (const auto &c : cases) {
+        TSQLLines lines;
+        EXPECT_EQ(raised([&] { da->AddCompleteCPStageSQL(c.number, c.type, c.stage, lines); }), c.raised)
+            << c.number.trimmed().toStdString() << ' ' << c.stage;
+        EXPECT_EQ(lines.Count(), 0);
+    }
+}
+
 TEST_F(DataAccess, RightsAreTheCommonMenuRightsOfTheUsersGroup)
 {
     exec(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('ZRIGHTS', 77)"));

@@ -269,6 +269,9 @@ public:
     // A new item copied from SourceItem (6006[139] when missing).
     virtual void AddItemCopySQL(TSQLLines &Lines, const QString &SourceItem, const QString &NewItem, int ItemLoc,
                                 quint8 ItemType);
+    // The statements that complete stage StageID of an order's critical path
+    // (and the stages before it), for the caller's own transaction.
+    virtual void AddCompleteCPStageSQL(const QString &OENumber, const QString &OEDT, int StageID, TSQLLines &Lines);
 
 private:
     const TAccountInfo *accountInfo_ = nullptr;

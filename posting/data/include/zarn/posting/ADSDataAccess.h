@@ -144,6 +144,7 @@ public:
                          const QString &NewType, const QString &UserName, TSQLLines &Lines) override;
     void AddItemCopySQL(TSQLLines &Lines, const QString &SourceItem, const QString &NewItem, int ItemLoc,
                         quint8 ItemType) override;
+    void AddCompleteCPStageSQL(const QString &OENumber, const QString &OEDT, int StageID, TSQLLines &Lines) override;
 
     // ---- ledgers, payments, lines and small look-up tables
     void GetInvoicePayments(const QString &ID, const QString &InvNo, const QString &OEDT, Money &Paid,
