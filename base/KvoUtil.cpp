@@ -241,6 +241,45 @@ bool LeapYear(int year)
     return QDate::isLeapYear(year);
 }
 
+int DaysOfMonth(int month, int year)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    return days[month - 1] + (month == 2 && LeapYear(year) ? 1 : 0);
+}
+
+QDate AddWeekdays(int count, const QDate &date)
+{
+    QDate d = date;
+    for (int counted = 0; counted < count;) {
+        d = d.addDays(1);
+        if (d.dayOfWeek() < Qt::Saturday)
+            ++counted;
+    }
+    return d;
+}
+
+Money VariantToMoney(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return Money();
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return Money::fromRaw(value.toLongLong() * Money::Scale);
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return Money::parse(value.toString().trimmed()).value_or(Money());
+    default:
+        return Money::fromDouble(value.toDouble());
+    }
+}
+
 QDate FirstOfThisMonth(const QDate &today)
 {
     return QDate(today.year(), today.month(), 1);

@@ -752,6 +752,21 @@ void addGLJournal(DemoRows &rows)
     }
 }
 
+// Last year's periods, its final one closed at year end: the period update
+// and the period picks refuse or leave it out.
+void addClosedLastYear(DemoRows &rows)
+{
+    const int year = QDate::currentDate().year() - 1;
+    for (int m = 1; m <= 12; ++m) {
+        const QDate start(year, m, 1);
+        rows.insert(QStringLiteral("PERIODS"),
+                    {{"PERIOD", QStringLiteral("%1%2").arg(year % 100, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'))},
+                     {"START", start},
+                     {"END", start.addMonths(1).addDays(-1)},
+                     {"CLOSED", m == 12 ? QVariant(QStringLiteral("Y")) : QVariant()}});
+    }
+}
+
 } // namespace
 
 void fillDemoData(Connection &con)
@@ -769,6 +784,7 @@ void fillDemoData(Connection &con)
     addItems(rows);
     addStockActivity(rows);
     addGLJournal(rows);
+    addClosedLastYear(rows);
     rows.run(con);
 }
 

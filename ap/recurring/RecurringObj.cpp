@@ -115,4 +115,99 @@ QDate TRecurring::NextDate(const QDate &date) const
     return {};
 }
 
+// ---- writing ---------------------------------------------------------------------
+
+namespace {
+
+// Field descriptors: low byte the first bit, high byte the number of bits.
+constexpr quint16 kMonthlyFlag = 0x0100, kWeekOfMonth = 0x0301, kInterval = 0x0604, kDays = 0x070A,
+                  kSecondDay = 0x0511;
+constexpr quint32 kByDateMark = 7;
+
+} // namespace
+
+ERecurringRange::ERecurringRange(int value)
+    : std::out_of_range(QStringLiteral("Value %1 is out of Range.").arg(value).toStdString()), value_(value)
+{
+}
+
+void TRecurring::setField(quint16 descriptor, quint32 value)
+{
+    const int first = descriptor & 0xFF;
+    const int count = descriptor >> 8;
+    const quint32 mask = ((1u << count) - 1) << first;
+    word_ = (word_ & ~mask) | ((value << first) & mask);
+}
+
+void TRecurring::SetKind(Kind kind)
+{
+    switch (kind) {
+    case Weekly:
+        setField(kMonthlyFlag, 0);
+        setField(kWeekOfMonth, 0);
+        setField(kDays, 0);
+        setField(kSecondDay, 0);
+        break;
+    case MonthlyByWeek:
+        setField(kMonthlyFlag, 1);
+        setField(kWeekOfMonth, 0);
+        setField(kDays, 0);
+        setField(kSecondDay, 0);
+        break;
+    case MonthlyByDate:
+        setField(kMonthlyFlag, 1);
+        setField(kWeekOfMonth, kByDateMark);
+        setField(kDays, 1);
+        setField(kSecondDay, 1);
+        break;
+    }
+    setField(kInterval, 1);
+}
+
+void TRecurring::SetInterval(int interval)
+{
+    const int most = GetKind() == Weekly ? 52 : 12;
+    if (interval < 1 || interval > most)
+        throw ERecurringRange(interval);
+    setField(kInterval, quint32(interval));
+}
+
+void TRecurring::SetWeekdays(const QSet<int> &days)
+{
+    if (GetKind() == MonthlyByDate)
+        return;
+    quint32 set = 0;
+    for (int d : days)
+        if (d >= 0 && d <= 6)
+            set |= 1u << d;
+    setField(kDays, set);
+}
+
+void TRecurring::SetWeekOfMonth(int week)
+{
+    if (GetKind() != MonthlyByWeek)
+        return;
+    if (week < 0 || week > 4)
+        throw ERecurringRange(week);
+    setField(kWeekOfMonth, quint32(week));
+}
+
+void TRecurring::SetDayOfMonth(int day)
+{
+    if (GetKind() != MonthlyByDate)
+        return;
+    if (day < 1 || day > 31)
+        throw ERecurringRange(day);
+    setField(kDays, quint32(day));
+}
+
+void TRecurring::SetDayOfMonth2(int day)
+{
+    if (GetKind() != MonthlyByDate)
+        return;
+    if (day < 1 || day > 31)
+        throw ERecurringRange(day);
+    setField(kSecondDay, quint32(day));
+}
+
 } // namespace zarn::ap

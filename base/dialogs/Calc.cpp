@@ -347,11 +347,13 @@ void SetCalcPendingKey(int key)
     pendingKey() = key;
 }
 
-bool CalcGridField(ui::DBGrid *grid, int key, Qt::KeyboardModifiers, bool round2, const db::ConnectionPtr &con)
+namespace {
+
+// The calculator's steps over one field of a data-aware control: a field
+// that is calculated, read-only or not a number gets no calculator; the
+// dataset goes into edit and, on "&Put Result", the field gets the result.
+bool CalcField(db::Field *field, bool round2, const db::ConnectionPtr &con)
 {
-    if (key != Qt::Key_F5 || !grid || !grid->dataSetModel())
-        return false;
-    db::Field *field = grid->dataSetModel()->fieldAt(grid->currentIndex().column());
     if (!field || field->kind() != db::FieldKind::Data || field->readOnly)
         return false;
     db::DataSet &ds = field->dataSet();
@@ -367,6 +369,25 @@ bool CalcGridField(ui::DBGrid *grid, int key, Qt::KeyboardModifiers, bool round2
         return false;
     storeResult(*field, calc, round2);
     return true;
+}
+
+} // namespace
+
+bool CalcGridField(ui::DBGrid *grid, int key, Qt::KeyboardModifiers, bool round2, const db::ConnectionPtr &con)
+{
+    if (key != Qt::Key_F5 || !grid || !grid->dataSetModel())
+        return false;
+    return CalcField(grid->dataSetModel()->fieldAt(grid->currentIndex().column()), round2, con);
+}
+
+bool CalcKeyPopup(ui::DBEdit *edit, int key, Qt::KeyboardModifiers, bool round2, const db::ConnectionPtr &con)
+{
+    if (key != Qt::Key_F5 || !edit)
+        return false;
+    const bool stored = CalcField(edit->link().field(), round2, con);
+    if (stored)
+        emit edit->link().refresh();
+    return stored;
 }
 
 bool ShowCalculator(double &value, const db::ConnectionPtr &con)

@@ -1,6 +1,6 @@
 #include "zarn/posting/DatePeriod.h"
 
-#include "zarn/ap/BatchPick.h"
+#include "zarn/picklists/PickListTypes.h"
 
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
@@ -280,159 +280,64 @@ int ShowDatePeriod(const QString &caption, const QString &currentPeriod, QString
 
 // ---- "Pick Period" --------------------------------------------------------------------
 
-TfrmPickPD::TfrmPickPD(db::ConnectionPtr con) : QDialog(ui::dialogOwner()), con_(std::move(con))
+TfrmPickPD::TfrmPickPD(db::ConnectionPtr con) : TDocPickBase(std::move(con))
 {
     setObjectName(QStringLiteral("frmPickPD"));
-    setWindowTitle(QStringLiteral("Pick Period"));
-    auto *main = new QHBoxLayout(this);
-    auto *left = new QVBoxLayout;
-    main->addLayout(left, 1);
-
-    auto *find = new QGroupBox(LoadZarnResString(5033), this);
-    auto *findRow = new QHBoxLayout(find);
-    edFind_ = new QLineEdit(find);
-    edFind_->setObjectName(QStringLiteral("edFind"));
-    bbnFind_ = new QPushButton(LoadZarnResString(2007), find);
-    bbnFind_->setObjectName(QStringLiteral("bbnFind"));
-    bbnFind_->setEnabled(false);
-    findRow->addWidget(edFind_, 1);
-    findRow->addWidget(bbnFind_);
-    left->addWidget(find);
-
-    auto [findBox, findBy] = ap::PickRadioGroup(this, 5034, {3054, 3055, 3056});
-    auto [orderBox, orderBy] = ap::PickRadioGroup(this, 5035, {3054, 3055, 3056});
-    rgFindBy_ = findBy;
-    rgOrderBy_ = orderBy;
-    ckbDesc_ = new QCheckBox(LoadZarnResString(5036), this);
-    auto *choices = new QHBoxLayout;
-    choices->addWidget(findBox);
-    choices->addWidget(orderBox);
-    choices->addWidget(ckbDesc_, 0, Qt::AlignBottom);
-    left->addLayout(choices);
-
-    auto *avail = new QGroupBox(QStringLiteral("Available Periods"), this);
-    auto *availLayout = new QVBoxLayout(avail);
-    dbgAvail_ = new QTableWidget(0, 3, avail);
-    dbgAvail_->setObjectName(QStringLiteral("dbgAvail"));
-    dbgAvail_->setHorizontalHeaderLabels({LoadZarnResString(3054), LoadZarnResString(3055), LoadZarnResString(3056)});
-    dbgAvail_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgAvail_->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgAvail_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgAvail_->verticalHeader()->hide();
-    availLayout->addWidget(dbgAvail_);
-    left->addWidget(avail, 1);
-
-    auto *buttons = new QVBoxLayout;
-    bbnOK_ = new QPushButton(LoadZarnResString(2000), this);
-    bbnOK_->setObjectName(QStringLiteral("bbnOK"));
-    bbnCancel_ = new QPushButton(LoadZarnResString(2001), this);
-    bbnCancel_->setObjectName(QStringLiteral("bbnCancel"));
-    buttons->addWidget(bbnOK_);
-    buttons->addWidget(bbnCancel_);
-    buttons->addStretch();
-    main->addLayout(buttons);
-
-    connect(bbnOK_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bbnCancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bbnFind_, &QPushButton::clicked, this, [this] { Refresh(); });
-    connect(edFind_, &QLineEdit::textChanged, this, [this](const QString &t) {
-        bbnFind_->setEnabled(!t.trimmed().isEmpty());
-        if (t.isEmpty())
-            Refresh();
-    });
-    connect(rgFindBy_, &QButtonGroup::idClicked, this, [this] { edFind_->clear(); });
-    connect(rgOrderBy_, &QButtonGroup::idClicked, this, [this] { Refresh(); });
-    connect(ckbDesc_, &QCheckBox::toggled, this, [this] { Refresh(); });
-    connect(dbgAvail_, &QTableWidget::cellDoubleClicked, this, [this] {
-        if (bbnOK_->isEnabled())
-            accept();
-    });
-    Refresh();
-    centre(*this);
 }
 
 TfrmPickPD::~TfrmPickPD() = default;
 
-void TfrmPickPD::SetFindBy(Column c)
+void TfrmPickPD::SetUpColumns()
 {
-    rgFindBy_->button(c)->setChecked(true);
-    edFind_->clear();
+    setWindowTitle(QStringLiteral("Pick Period"));
+    SetAvailableCaption(QStringLiteral("Periods"));
+    SetKeyField(QStringLiteral("Period"));
+    SetFieldLabel(QStringLiteral("Period"), LoadZarnResString(3054));
+    SetFieldLabel(QStringLiteral("Start"), LoadZarnResString(3055));
+    SetFieldLabel(QStringLiteral("End"), LoadZarnResString(3056));
+    SetColumns({{QStringLiteral("Period"), 0, Qt::AlignRight},
+                {QStringLiteral("Start"), 0, Qt::AlignHCenter},
+                {QStringLiteral("End"), 0, Qt::AlignHCenter}});
+    SetChoices({{LoadZarnResString(3054), QStringLiteral("P.Period"), picklists::FindKind::Text,
+                 QStringLiteral("UPPER(P.Period)")},
+                {LoadZarnResString(3055), QStringLiteral("P.[Start]"), picklists::FindKind::Date,
+                 QStringLiteral("P.[Start]")},
+                {LoadZarnResString(3056), QStringLiteral("P.[End]"), picklists::FindKind::Date,
+                 QStringLiteral("P.[End]")}},
+               ByPeriod);
+}
+
+void TfrmPickPD::SetSQL()
+{
+    // A period is open unless its mark reads "Y" in any letter case.
+    OpenStatement({QStringLiteral("SELECT P.Period, P.[Start], P.[End], "),
+                   {QStringLiteral("FROM PERIODS P"),
+                    QStringLiteral("WHERE ((UPPER(P.Closed) <> 'Y') OR (P.Closed IS NULL))")}});
 }
 
 void TfrmPickPD::Refresh()
 {
-    const QString text = edFind_->text().trimmed();
-    if (!text.isEmpty() && rgFindBy_->checkedId() != ByPeriod && !db::readShortDate(text)) {
-        ui::showError(EZarnException(6023, {}, {db::shortDateFormat().toUpper()}));
-        return;
-    }
-    try {
-        fill(true);
-    } catch (const db::DbError &) {
-        fill(false);
-    }
-}
-
-void TfrmPickPD::fill(bool withFind)
-{
-    static const char *const columns[] = {"P.Period", "P.Start", "P.[End]"};
-    QString sql = QStringLiteral("SELECT P.Period, P.Start, P.[End], %1 SORTFLD FROM PERIODS P "
-                                 "WHERE ((P.Closed <> 'Y') OR (P.Closed IS NULL))")
-                      .arg(QLatin1String(columns[qMax(0, rgOrderBy_->checkedId())]));
-    db::Params params;
-    const QString text = edFind_->text().trimmed();
-    if (withFind && !text.isEmpty()) {
-        const int by = rgFindBy_->checkedId();
-        if (by == ByPeriod) {
-            sql += QStringLiteral(" AND UPPER(P.Period) LIKE :Find");
-            params.insert(QStringLiteral("Find"), QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
-        } else {
-            sql += QStringLiteral(" AND %1 = :Find").arg(QLatin1String(columns[by]));
-            params.insert(QStringLiteral("Find"), *db::readShortDate(text));
-        }
-    }
-    sql += ckbDesc_->isChecked() ? QStringLiteral(" ORDER BY SORTFLD DESC") : QStringLiteral(" ORDER BY SORTFLD");
-    QSqlQuery q = con_->prepareNative(con_->translate(sql), params);
-    con_->execNative(q, sql);
-    dbgAvail_->setRowCount(0);
-    while (q.next()) {
-        const int row = dbgAvail_->rowCount();
-        dbgAvail_->insertRow(row);
-        auto *period = new QTableWidgetItem(q.value(0).toString());
-        period->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        dbgAvail_->setItem(row, 0, period);
-        for (int c = 1; c <= 2; ++c) {
-            auto *d = new QTableWidgetItem(dateText(q.value(c).toDate()));
-            d->setTextAlignment(Qt::AlignCenter);
-            dbgAvail_->setItem(row, c, d);
-        }
-    }
-    if (dbgAvail_->rowCount() > 0)
-        dbgAvail_->selectRow(0);
-    bbnOK_->setEnabled(dbgAvail_->rowCount() > 0);
+    SetSQL();
 }
 
 QString TfrmPickPD::SelectedPeriod() const
 {
-    const int row = dbgAvail_->currentRow();
-    return row < 0 || dbgAvail_->rowCount() == 0 ? QString() : dbgAvail_->item(row, 0)->text();
+    if (!qryList_->isActive() || qryList_->isEmpty())
+        return {};
+    return FieldText(QStringLiteral("Period"));
 }
 
-bool TfrmPickPD::selectKey(const QString &key)
+void TfrmPickPD::SetFindBy(Column c)
 {
-    for (int row = 0; row < dbgAvail_->rowCount(); ++row)
-        if (dbgAvail_->item(row, 0)->text().trimmed() == key.trimmed()) {
-            dbgAvail_->selectRow(row);
-            return true;
-        }
-    return false;
+    rgFindBy->SetItemIndex(c);
+    edFind->clear();
 }
 
 void PickPeriod(const db::ConnectionPtr &con, QString &period)
 {
-    TfrmPickPD dlg(con);
-    if (ui::prompter().runModal(dlg) == QDialog::Accepted)
-        period = dlg.SelectedPeriod();
+    auto dlg = picklists::TDocPickBase::Create<TfrmPickPD>(con);
+    if (dlg->ShowPick())
+        period = dlg->SelectedPeriod();
 }
 
 } // namespace zarn::posting

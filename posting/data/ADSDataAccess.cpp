@@ -1,6 +1,7 @@
 #include "zarn/posting/ADSDataAccess.h"
 #include "AccessRows.h"
 
+#include "zarn/base/AcctSegments.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ManualNumbers.h"
 #include "zarn/base/StrUtil.h"
@@ -23,19 +24,6 @@ namespace {
 
 // Text 153 names a period, 139 an item, 325 an item location, 43 a document.
 constexpr int kPeriodText = 153, kItemText = 139, kItemLocText = 325, kDocumentText = 43;
-
-struct ControlAccount {
-    TControlAccount ca;
-    const char *column;
-    int text;
-};
-const ControlAccount kControlAccounts[] = {
-    {caCSHAcct, "CSHAcct", 251},       {caPtyCshAcct, "PtyCshAcct", 515},    {caREAcct, "REAcct", 438},
-    {caInvSrkAcct, "InvSrkAcct", 327}, {caSuspAcct, "SuspAcct", 245},        {caFedTxAcctI, "FedTxAcctI", 489},
-    {caFedTxAcct, "FedTxAcct", 256},   {caWholdTaxGL, "WholdTaxGL", 257},    {caARAcct, "ARAcct", 252},
-    {caLateAcct, "LateAcct", 439},     {caARDiscAcct, "ARDiscAcct", 275},    {caARHoldAcct, "ARHoldAcct", 458},
-    {caAPAcct, "APAcct", 228},         {caAPDiscountAcct, "APDiscountAcct", 536}, {caAPHoldAcct, "APHoldAcct", 513},
-};
 
 } // namespace
 
@@ -186,13 +174,16 @@ void TdmADSDataAccess::CheckControlAccounts(const TAccount &Account, int Caption
         Allowed.Include(caFedTxAcct);
         Allowed.Include(caFedTxAcctI);
     }
-    for (const ControlAccount &c : kControlAccounts) {
-        if (c.ca == caSuspAcct || Allowed.Contains(c.ca))
+    // The system's table of control accounts, numbered as TControlAccount.
+    for (int i = 0; i < int(kControlAccountFields.size()); ++i) {
+        const auto ca = TControlAccount(i);
+        const ControlAccountField &c = kControlAccountFields[i];
+        if (ca == caSuspAcct || Allowed.Contains(ca))
             continue;
-        const QString control = segment(c.column);
+        const QString control = segment(c.field);
         // A control account the settings leave empty names no account.
         if (!control.trimmed().isEmpty() && control == Account.AcctPart())
-            throw EPostingVerifyFail(6202, {CaptionID, c.text});
+            throw EPostingVerifyFail(6202, {CaptionID, c.label});
     }
 }
 

@@ -55,3 +55,72 @@ TEST(TRecurring, NextDate)
     for (const Case &c : cases)
         EXPECT_EQ(TRecurring(c.word).NextDate(c.from), c.expected) << c.rule;
 }
+
+TEST(TRecurring, CreateWeeklyIsEveryWeekWithoutWeekdays)
+{
+    const TRecurring r = TRecurring::CreateWeekly();
+    EXPECT_EQ(r.word(), 0x10u);
+    EXPECT_EQ(r.GetKind(), TRecurring::Weekly);
+    EXPECT_EQ(r.GetInterval(), 1);
+    EXPECT_TRUE(r.GetWeekdays().isEmpty());
+    EXPECT_EQ(TRecurring::Create(0x12345u).word(), 0x12345u);
+}
+
+TEST(TRecurring, SettersKeepToTheirKindAndRange)
+{
+    struct RangeCase {
+        TRecurring::Kind kind;
+        int interval;
+        bool accepted;
+    };
+    for (const RangeCase c : {RangeCase{TRecurring::MonthlyByWeek, 13, false}, RangeCase{TRecurring::MonthlyByDate, 12, true},
+                              RangeCase{TRecurring::Weekly, 52, true}, RangeCase{TRecurring::Weekly, 53, false},
+                              RangeCase{TRecurring::Weekly, 0, false}}) {
+        TRecurring r = TRecurring::CreateWeekly();
+        r.SetKind(c.kind);
+        if (c.accepted) {
+            r.SetInterval(c.interval);
+            EXPECT_EQ(r.GetInterval(), c.interval);
+        } else {
+            try {
+                r.SetInterval(c.interval);
+                ADD_FAILURE() << "interval " << c.interval << " accepted";
+            } catch (const zarn::ap::ERecurringRange &e) {
+                EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("Value %1 is out of Range.").arg(c.interval));
+                EXPECT_EQ(r.GetInterval(), 1);
+            }
+        }
+    }
+
+    TRecurring dated = TRecurring::CreateWeekly();
+    dated.SetKind(TRecurring::MonthlyByDate);
+    EXPECT_EQ(dated.word(), byDate(1, 1));
+    EXPECT_THROW(dated.SetDayOfMonth(32), zarn::ap::ERecurringRange);
+    EXPECT_THROW(dated.SetDayOfMonth2(0), zarn::ap::ERecurringRange);
+    dated.SetDayOfMonth(20);
+    dated.SetDayOfMonth2(20);
+    EXPECT_EQ(dated.word(), byDate(20, 1));
+    // Weekdays and week of month mean nothing by date: ignored.
+    dated.SetWeekdays({1, 2});
+    dated.SetWeekOfMonth(2);
+    EXPECT_EQ(dated.word(), byDate(20, 1));
+
+    TRecurring everyWeek = TRecurring::CreateWeekly();
+    everyWeek.SetDayOfMonth(15);
+    everyWeek.SetWeekOfMonth(3);
+    EXPECT_EQ(everyWeek.word(), 0x10u);
+    everyWeek.SetWeekdays({1, 4});
+    everyWeek.SetInterval(2);
+    EXPECT_EQ(everyWeek.word(), weekly(2, {1, 4}));
+
+    TRecurring byWeekRule = TRecurring::CreateWeekly();
+    byWeekRule.SetKind(TRecurring::MonthlyByWeek);
+    byWeekRule.SetWeekOfMonth(4);
+    byWeekRule.SetWeekdays({5});
+    EXPECT_EQ(byWeekRule.word(), byWeek(4, 1, {5}));
+    // A week of month beyond "last" would read as another kind: refused.
+    EXPECT_THROW(byWeekRule.SetWeekOfMonth(7), zarn::ap::ERecurringRange);
+    // Back to weekly: every week, no weekdays.
+    byWeekRule.SetKind(TRecurring::Weekly);
+    EXPECT_EQ(byWeekRule.word(), 0x10u);
+}

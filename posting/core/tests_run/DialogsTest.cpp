@@ -19,7 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
+#include "zarn/ui/DataControls.h"
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
@@ -115,18 +116,20 @@ TEST_F(PostingDialogs, ShowDatePeriodAnswersTheBoxesOnOKOnly)
 
 TEST_F(PostingDialogs, PickPeriodListsNoClosedPeriod)
 {
-    TfrmPickPD dlg(con);
+    auto dlg = picklists::TDocPickBase::Create<TfrmPickPD>(con);
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Pick Period"));
+    const auto *model = dlg->dbgAvail->model();
     QStringList listed;
-    for (int r = 0; r < dlg.Grid()->rowCount(); ++r)
-        listed << dlg.Grid()->item(r, 0)->text();
+    for (int r = 0; r < model->rowCount(); ++r)
+        listed << model->index(r, 0).data().toString();
     EXPECT_FALSE(listed.contains(QStringLiteral("2601")));
     EXPECT_TRUE(listed.contains(QStringLiteral("2602")));
     // A quote in the find text finds nothing and raises nothing.
-    dlg.FindEdit()->setText(QStringLiteral("26'"));
-    EXPECT_NO_THROW(dlg.Refresh());
-    EXPECT_EQ(dlg.Grid()->rowCount(), 0);
-    dlg.FindEdit()->clear();
-    picture(dlg, "pick-period");
+    dlg->FindEdit()->setText(QStringLiteral("26'"));
+    EXPECT_NO_THROW(dlg->Refresh());
+    EXPECT_EQ(model->rowCount(), 0);
+    dlg->FindEdit()->clear();
+    picture(*dlg, "pick-period");
     QString chosen;
     ui::ScopedScriptedPrompter script({QStringLiteral("pick 2605")});
     PickPeriod(con, chosen);
@@ -144,8 +147,9 @@ TEST_F(PostingDialogs, SelectBatchHasNoNewButtonAndListsOnlyWhatTheUserMayPost)
         auto dlg = ap::TfrmBatchDlg::CreateOnConnection(QStringLiteral("GL"), printedOnly, false, false, con);
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Select Batch"));
         EXPECT_FALSE(dlg->NewButton()->isVisibleTo(dlg.get()));
-        EXPECT_EQ(dlg->Grid()->rowCount(), printedOnly ? 1 : 2);
-        EXPECT_EQ(dlg->Grid()->item(0, 2)->text(), QStringLiteral("12.50"));
+        const auto *model = dlg->dbgAvail->model();
+        EXPECT_EQ(model->rowCount(), printedOnly ? 1 : 2);
+        EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("12.50"));
         if (!printedOnly)
             picture(*dlg, "select-batch");
     }

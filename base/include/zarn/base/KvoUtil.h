@@ -94,6 +94,15 @@ Money DivideOK(Money x);
 
 bool LeapYear(int year);
 QDate FirstOfThisMonth(const QDate &today = QDate::currentDate());
+// The days of `month` (1 to 12) of `year`, February of a Gregorian leap year
+// counting 29; 0 for a month outside 1 to 12.
+int DaysOfMonth(int month, int year);
+// The date `count` weekdays (Monday to Friday) after `date`; `date` itself
+// for a count of 0 or less.
+QDate AddWeekdays(int count, const QDate &date);
+// 0 for a null or empty value, else the value as money (four decimals); a
+// text that is no number gives 0.
+Money VariantToMoney(const QVariant &value);
 
 // Whether amounts show the locale's currency symbol (off from start-up).
 void ShowCurrencySymbol(bool show);

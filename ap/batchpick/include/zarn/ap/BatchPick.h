@@ -1,73 +1,69 @@
 #pragma once
 // The "Select Batch" dialog: the open batches of one batch type (BATCHTTL),
 // with a find box, a choice of find and sort column, descending order and
-// an optional New button. Shared by the ledger programs and the posting
-// library, which opens it on its own connection (CreateOnConnection).
+// an optional New button. Built on the pick-form base, which owns the find
+// box, the Find By / Order By groups, the descending box and the grid.
+// Shared by the ledger programs (Create, on the program's connection) and
+// the posting library, which opens it on its own connection
+// (CreateOnConnection).
 //
-// Contract: the list is read with bound values only; OK is enabled exactly
-// while the list holds a row; GetBatch answers the current row's batch, empty
-// for an empty list. The dialog runs through the prompt service, and a
-// script can `pick <batch>`.
+// Contract: the list is read with bound values only; a find the database
+// refuses shows the list without it; a total to find that is no number
+// raises 6097 and keeps the list; OK is enabled exactly while the list holds
+// a row; GetBatch answers the current row's batch, empty for an empty list.
+// New closes the dialog with the result NewResult. The dialog runs through
+// the prompt service, and a script can `pick <batch>`.
 
 #include "zarn/db/Connection.h"
-#include "zarn/ui/Prompt.h"
+#include "zarn/picklists/DocPickBase.h"
 
-#include <QDialog>
-#include <QList>
 #include <memory>
-#include <utility>
 
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace zarn::ap {
 
-// The "find by" and "order by" choices of the pick dialogs: a group box
-// captioned with message `caption`, one radio button per message of `items`
-// (ids 0, 1, ...), the first checked unless `checked` says otherwise.
-std::pair<QGroupBox *, QButtonGroup *> PickRadioGroup(QWidget *owner, int caption, const QList<int> &items,
-                                                      int checked = 0);
-
-class TfrmBatchDlg : public QDialog, public ui::ScriptablePick {
+class TfrmBatchDlg : public picklists::TDocPickBase {
     Q_OBJECT
 public:
     enum Column { ByBatch = 0, ByDescription = 1, ByTotal = 2 };
+    // The modal result of the New button (the old "Yes").
+    static constexpr int NewResult = 6;
 
+    // On the program's connection (dmSys()->MainCon()).
+    static std::unique_ptr<TfrmBatchDlg> Create(const QString &batchType, bool journalPrintedOnly, bool printedOnly,
+                                                bool showNew, int helpContext = 0);
     // On `con`: the batches of `batchType`, only journal-printed ones and
     // only printed ones as asked; New shown when `showNew`.
     static std::unique_ptr<TfrmBatchDlg> CreateOnConnection(const QString &batchType, bool journalPrintedOnly,
-                                                            bool printedOnly, bool showNew, db::ConnectionPtr con);
+                                                            bool printedOnly, bool showNew, db::ConnectionPtr con,
+                                                            int helpContext = 0);
+
+    TfrmBatchDlg(const QString &batchType, bool journalPrintedOnly, bool printedOnly, bool showNew, int helpContext,
+                 db::ConnectionPtr con);
     ~TfrmBatchDlg() override;
 
     // Fills the list again (6097 for a total to find that is no number).
     void RefreshBatches();
     QString GetBatch() const;
-    bool selectKey(const QString &key) override;
 
-    QTableWidget *Grid() const { return grid_; }
-    QPushButton *OkButton() const { return ok_; }
-    QPushButton *NewButton() const { return new_; }
-    QLineEdit *FindEdit() const { return edFind_; }
+    QPushButton *OkButton() const { return bbnOK; }
+    QPushButton *NewButton() const { return bbnNew; }
+    QPushButton *HelpButton() const { return bbnHelp; }
+    QLineEdit *FindEdit() const { return edFind; }
     void SetFindBy(Column c);
     void SetOrderBy(Column c);
 
-private:
-    TfrmBatchDlg(const QString &batchType, bool journalPrintedOnly, bool printedOnly, bool showNew,
-                 db::ConnectionPtr con);
-    void fill(bool withFind);
+    QPushButton *bbnNew;
+    QPushButton *bbnHelp;
 
+protected:
+    void SetUpColumns() override;
+    void SetSQL() override;
+
+private:
     QString batchType_;
     bool journalPrintedOnly_, printedOnly_;
-    db::ConnectionPtr con_;
-    QTableWidget *grid_;
-    QLineEdit *edFind_;
-    QPushButton *bbnFind_, *ok_, *cancel_, *new_, *help_;
-    QButtonGroup *rgFindBy_, *rgOrderBy_;
-    QCheckBox *ckbDesc_;
 };
 
 } // namespace zarn::ap

@@ -20,6 +20,7 @@ class QListWidget;
 class QPushButton;
 
 namespace zarn::ui {
+class DBEdit;
 class DBGrid;
 }
 
@@ -81,6 +82,12 @@ void SetCalcPendingKey(int key);
 // True when a value was stored.
 bool CalcGridField(ui::DBGrid *grid, int key, Qt::KeyboardModifiers shift, bool round2,
                    const db::ConnectionPtr &con = {});
+
+// F5 in a data-aware edit: the same steps over the edit's field. True when
+// a value was stored; any other key, or a field that is calculated or
+// read-only, does nothing and answers false.
+bool CalcKeyPopup(ui::DBEdit *edit, int key, Qt::KeyboardModifiers shift, bool round2,
+                  const db::ConnectionPtr &con = {});
 
 // Opens the calculator on `value`; true and the result on "&Put Result".
 bool ShowCalculator(double &value, const db::ConnectionPtr &con = {});

@@ -8,6 +8,7 @@
 #include "zarn/db/Table.h"
 
 #include <QDate>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -85,6 +86,22 @@ public:
     QString DefaultCostCentre();
     QString DefaultGSTCode();
     QString ZeroGSTCode();
+
+    // Account codes (AcctSegments.h holds the building and splitting).
+    // MASKCHAR's first character; empty when there is none.
+    QString AcctSeparator() const;
+    // ENTLEN and CSTCTRLEN underscores: any entity, any cost centre in a LIKE.
+    QString EntityWildcard() const;
+    QString CostCentreWildcard() const;
+    // Whether the natural account of `code` is an inventory account of any
+    // entity and cost centre: an Acct row marked InvAcct, or an item's
+    // inventory or inventory-sales account.
+    bool IsInventoryAccount(const QString &code);
+    // Whether the natural account of `code` is that of one of the control
+    // accounts (numbers 0 to 14 of kControlAccountFields) not in `leftOut`;
+    // `label` receives the first match's label text, else is emptied. A
+    // control account the settings leave empty matches nothing.
+    bool IsControlAcct(const QString &code, const QList<int> &leftOut, QString &label) const;
 
     // "#Temp1", "#Temp2", ...: unique within one program run.
     QString NextTempTableName();

@@ -10,6 +10,7 @@
 // the dialog open while one fails. Closed periods are never listed.
 
 #include "zarn/db/Connection.h"
+#include "zarn/picklists/DocPickBase.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>
@@ -73,7 +74,8 @@ private:
     bool checking_ = false;
 };
 
-class TfrmPickPD : public QDialog, public ui::ScriptablePick {
+// "Pick Period": the open periods, on the pick-form base.
+class TfrmPickPD : public picklists::TDocPickBase {
     Q_OBJECT
 public:
     enum Column { ByPeriod = 0, ByStart = 1, ByEnd = 2 };
@@ -82,20 +84,12 @@ public:
 
     void Refresh();
     QString SelectedPeriod() const;
-    bool selectKey(const QString &key) override;
-    QTableWidget *Grid() const { return dbgAvail_; }
-    QLineEdit *FindEdit() const { return edFind_; }
+    QLineEdit *FindEdit() const { return edFind; }
     void SetFindBy(Column c);
 
-private:
-    void fill(bool withFind);
-
-    db::ConnectionPtr con_;
-    QTableWidget *dbgAvail_;
-    QLineEdit *edFind_;
-    QPushButton *bbnFind_, *bbnOK_, *bbnCancel_;
-    QButtonGroup *rgFindBy_, *rgOrderBy_;
-    QCheckBox *ckbDesc_;
+protected:
+    void SetUpColumns() override;
+    void SetSQL() override;
 };
 
 // Shows "Period / Date"; answers the dialog's result. On OK `period` and
