@@ -1,5 +1,7 @@
 #include "zarn/ap/Batch.h"
 
+#include "BatchCommon.h"
+
 #include "zarn/ap/BatchPick.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
@@ -19,9 +21,7 @@ namespace {
 
 const db::ConnectionPtr &programCon()
 {
-    if (!dmSys() || !dmSys()->MainCon())
-        throw EZarnException(QStringLiteral("The program has no open dataset."));
-    return dmSys()->MainCon();
+    return ProgramSys().MainCon();
 }
 
 } // namespace

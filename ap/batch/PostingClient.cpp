@@ -1,5 +1,7 @@
 #include "zarn/ap/PostingClient.h"
 
+#include "BatchCommon.h"
+
 #include "zarn/base/Posting.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
@@ -16,9 +18,7 @@ struct Caller {
 
 Caller caller()
 {
-    if (!dmSys() || !dmSys()->MainCon())
-        throw EZarnException(QStringLiteral("The program has no open dataset."));
-    const db::ConnectionPtr &con = dmSys()->MainCon();
+    const db::ConnectionPtr &con = ProgramSys().MainCon();
     return {con->userName(), con->path()};
 }
 

@@ -1,5 +1,7 @@
 #include "zarn/ap/SaveBtch.h"
 
+#include "BatchCommon.h"
+
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
@@ -146,26 +148,14 @@ TfrmSaveBtch::TfrmSaveBtch(const QString &kind, const QString &description, int 
     left->addWidget(gbReminders);
     left->addStretch(1);
 
-    auto *buttons = new QVBoxLayout;
-    bbnPick = new QPushButton(LoadZarnResString(2002), this);
-    bbnPick->setObjectName(QStringLiteral("bbnPick"));
-    bbnPick->setEnabled(false);
-    bbnOK = new QPushButton(LoadZarnResString(2000), this);
-    bbnOK->setObjectName(QStringLiteral("bbnOK"));
+    const DialogButtons buttons = PickOkCancelHelp(this);
+    bbnPick = buttons.pick;
+    bbnOK = buttons.ok;
+    bbnCancel = buttons.cancel;
+    bbnHelp = buttons.help;
     bbnOK->setEnabled(false);
-    bbnCancel = new QPushButton(LoadZarnResString(2001), this);
-    bbnCancel->setObjectName(QStringLiteral("bbnCancel"));
-    bbnHelp = new QPushButton(LoadZarnResString(2003), this);
-    bbnHelp->setObjectName(QStringLiteral("bbnHelp"));
     bbnHelp->setVisible(helpContext != 0);
-    // No help viewer yet: shown where help will be, and does nothing.
-    bbnHelp->setEnabled(false);
-    for (QPushButton *b : {bbnPick, bbnOK, bbnCancel, bbnHelp}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    top->addLayout(buttons);
+    top->addLayout(buttons.layout);
 
     connect(edDesc, &QLineEdit::textChanged, this, &TfrmSaveBtch::SetOK);
     connect(ckbUse, &QCheckBox::toggled, this, &TfrmSaveBtch::useChanged);
@@ -269,10 +259,8 @@ void TfrmSaveBtch::modeChanged()
 
 void TfrmSaveBtch::pickWho()
 {
-    if (!dmSys())
-        return;
     QVariant chosen;
-    if (PickRecordRes(dmSys()->MainCon(), QStringLiteral("SELECT N.USERNAME, N.DISPLAYNM FROM NAMES N WHERE 0=0"),
+    if (PickRecordRes(ProgramSys().MainCon(), QStringLiteral("SELECT N.USERNAME, N.DISPLAYNM FROM NAMES N WHERE 0=0"),
                       QStringLiteral("User"), QStringLiteral("USERNAME"), chosen, 0, {3013, 3014},
                       {QStringLiteral("N.USERNAME"), QStringLiteral("N.DISPLAYNM")}, {3013, 3014})) {
         edWho->setText(chosen.toString().trimmed());

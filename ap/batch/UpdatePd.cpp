@@ -1,5 +1,7 @@
 #include "zarn/ap/UpdatePd.h"
 
+#include "BatchCommon.h"
+
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
@@ -23,13 +25,6 @@
 namespace zarn::ap {
 
 namespace {
-
-TdmSys &updatePdSys()
-{
-    if (!dmSys() || !dmSys()->SysOpen())
-        throw EZarnException(QStringLiteral("The program has no open dataset."));
-    return *dmSys();
-}
 
 // The snapshot statement of each ledger with aging history: the period code,
 // then the open items' columns in the history table's order.
@@ -59,7 +54,7 @@ TfrmUpdatePd::TfrmUpdatePd(const QString &module, int helpContext, QWidget *pare
 {
     setObjectName(QStringLiteral("frmUpdatePd"));
     setWindowTitle(ZarnFormat(LoadZarnResString(5157), {module_}));
-    TdmSys &sys = updatePdSys();
+    TdmSys &sys = ProgramSys();
 
     auto *top = new QHBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
@@ -80,24 +75,12 @@ TfrmUpdatePd::TfrmUpdatePd(const QString &module, int helpContext, QWidget *pare
     groupLayout->addWidget(cbHistory);
     top->addWidget(group);
 
-    auto *buttons = new QVBoxLayout;
-    bbnPick = new QPushButton(LoadZarnResString(2002), this);
-    bbnPick->setObjectName(QStringLiteral("bbnPick"));
-    bbnPick->setEnabled(false);
-    bbnOK = new QPushButton(LoadZarnResString(2000), this);
-    bbnOK->setObjectName(QStringLiteral("bbnOK"));
-    bbnCancel = new QPushButton(LoadZarnResString(2001), this);
-    bbnCancel->setObjectName(QStringLiteral("bbnCancel"));
-    bbnHelp = new QPushButton(LoadZarnResString(2003), this);
-    bbnHelp->setObjectName(QStringLiteral("bbnHelp"));
-    // No help viewer yet: shown where help will be, and does nothing.
-    bbnHelp->setEnabled(false);
-    for (QPushButton *b : {bbnPick, bbnOK, bbnCancel, bbnHelp}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    top->addLayout(buttons);
+    const DialogButtons buttons = PickOkCancelHelp(this);
+    bbnPick = buttons.pick;
+    bbnOK = buttons.ok;
+    bbnCancel = buttons.cancel;
+    bbnHelp = buttons.help;
+    top->addLayout(buttons.layout);
 
     connect(edPeriod, &QLineEdit::textChanged, this,
             [this](const QString &t) { bbnOK->setEnabled(!t.trimmed().isEmpty()); });
@@ -130,7 +113,7 @@ bool TfrmUpdatePd::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmUpdatePd::checkPeriod(const QString &period) const
 {
-    const QVariant closed = updatePdSys().MainCon()->scalar(
+    const QVariant closed = ProgramSys().MainCon()->scalar(
         QStringLiteral("SELECT CLOSED FROM PERIODS WHERE PERIOD = :Period"), {{QStringLiteral("Period"), period}});
     if (!closed.isValid())
         throw EZarnException(6006, {153});
@@ -157,7 +140,7 @@ bool TfrmUpdatePd::edPeriodExit()
 void TfrmUpdatePd::pick()
 {
     QVariant chosen;
-    if (PickRecordRes(updatePdSys().MainCon(),
+    if (PickRecordRes(ProgramSys().MainCon(),
                       QStringLiteral("SELECT P.PERIOD, P.START, P.\"END\" FROM PERIODS P "
                                      "WHERE ((UPPER(CLOSED) <> 'Y') OR (CLOSED IS NULL)) "),
                       QStringLiteral("Period"), QStringLiteral("PERIOD"), chosen, 0, {3054, 3055, 3056},
@@ -169,7 +152,7 @@ void TfrmUpdatePd::bbnOKClick()
 {
     if (edPeriod->text().trimmed().isEmpty() || !edPeriodExit())
         return;
-    TdmSys &sys = updatePdSys();
+    TdmSys &sys = ProgramSys();
     db::Table &tblSys = sys.Sys();
     const QString oldPeriod = tblSys[sysField_].asString();
     // 6034 after 5 seconds when another user holds the row: nothing changes.
@@ -189,7 +172,7 @@ void TfrmUpdatePd::bbnOKClick()
 
 void TfrmUpdatePd::takeSnapshot(const QString &oldPeriod)
 {
-    const db::ConnectionPtr &con = updatePdSys().MainCon();
+    const db::ConnectionPtr &con = ProgramSys().MainCon();
     const QString table = module_ + QStringLiteral("AGEHIST");
     const db::Params period{{QStringLiteral("Period"), oldPeriod}};
     try {

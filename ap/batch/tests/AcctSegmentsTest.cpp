@@ -56,7 +56,7 @@ TEST(AccountSegments, BuildAndSplitByPosition)
               QStringLiteral("EE-4000-100"));
 }
 
-TEST(KvoUtil, DaysWeekdaysAndMoney)
+TEST(BatchDateAndMoneyUtilities, DaysWeekdaysAndMoney)
 {
     EXPECT_EQ(DaysOfMonth(2, 2000), 29);
     EXPECT_EQ(DaysOfMonth(2, 1900), 28);
