@@ -2,7 +2,9 @@
 
 #include "ARPostingText.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
 #include "zarn/posting/DataAccess.h"
+#include "zarn/posting/GLPostingObjs.h"
 
 namespace zarn::posting {
 
@@ -63,5 +65,48 @@ void AddCustCreditSQL(TSQLLines &lines, const QString &custID, db::Money amount)
                      .arg(Decimal(amount)),
                  {{QStringLiteral("CustID"), custID}});
 }
+
+namespace arpost {
+
+void VerifyBatchPeriod(TCustomBatch &batch)
+{
+    TdmCustomDataAccess &da = batch.GetDataAccess();
+    if (batch.Period().trimmed().isEmpty())
+        Fail(6105, {153});
+    bool closed = false;
+    if (!da.GetPeriodClosed(batch.Period(), closed))
+        Fail(6006, {216});
+    if (closed)
+        Fail(6120);
+    if (!batch.Date().isValid())
+        Fail(6105, {4});
+    if (!da.IsDateInPeriod(batch.Period(), batch.Date().date()))
+        Fail(6123);
+}
+
+void LoadBatchHeader(const db::ConnectionPtr &con, TCustomBatch &batch)
+{
+    db::Query header(con);
+    header.setSql(QStringLiteral("SELECT Period, \"Desc\", \"Date\", PrnJrnl FROM BATCHTTL WHERE Batch = :Batch"));
+    header.setParam(QStringLiteral("Batch"), batch.Batch());
+    header.open();
+    if (header.eof())
+        throw EZarnException(QStringLiteral("Batch not found."));
+    batch.SetPeriod(header[QStringLiteral("Period")].asString());
+    batch.SetDescription(header[QStringLiteral("Desc")].asString());
+    batch.SetDate(QDateTime(header[QStringLiteral("Date")].asDate(), QTime(0, 0)));
+    batch.SetPrnJrnl(header[QStringLiteral("PrnJrnl")].asBoolean());
+}
+
+std::unique_ptr<TCustomGLBatch> MakeInnerGLBatch(const db::ConnectionPtr &con, const TCustomBatch &batch)
+{
+    auto gl = std::make_unique<TADSGLBatch>();
+    gl->SetConnection(con);
+    gl->SetDataAccess(batch.DataAccess());
+    gl->SetUserName(batch.UserName());
+    return gl;
+}
+
+} // namespace arpost
 
 } // namespace zarn::posting

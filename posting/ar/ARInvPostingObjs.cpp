@@ -164,17 +164,7 @@ bool TCustomARBatch::DoVerify()
     if (sum != Total() || (Loaded() && da.GetBatchTotal(Batch(), stored) && stored != Total()))
         throw EPostingVerifyFail(6153, {}, {Batch().trimmed()});
 
-    if (Period().trimmed().isEmpty())
-        Fail(6105, {153});
-    bool closed = false;
-    if (!da.GetPeriodClosed(Period(), closed))
-        Fail(6006, {216});
-    if (closed)
-        Fail(6120);
-    if (!Date().isValid())
-        Fail(6105, {4});
-    if (!da.IsDateInPeriod(Period(), Date().date()))
-        Fail(6123);
+    VerifyBatchPeriod(*this);
 
     for (int i = 0; i < LineCount(); ++i)
         verifyDocument(*ARLine(i), i + 1);
@@ -531,17 +521,7 @@ void TCustomARBatch::addControlGL()
 void TADSARBatch::Load()
 {
     Clear();
-    db::Query header(con_);
-    header.setSql(QStringLiteral("SELECT Period, \"Desc\", \"Date\", PrnJrnl FROM BATCHTTL WHERE Batch = :Batch"));
-    header.setParam(QStringLiteral("Batch"), Batch());
-    header.open();
-    if (header.eof())
-        throw EZarnException(QStringLiteral("Batch not found."));
-    SetPeriod(header[QStringLiteral("Period")].asString());
-    SetDescription(header[QStringLiteral("Desc")].asString());
-    SetDate(QDateTime(header[QStringLiteral("Date")].asDate(), QTime(0, 0)));
-    SetPrnJrnl(header[QStringLiteral("PrnJrnl")].asBoolean());
-    header.close();
+    LoadBatchHeader(con_, *this);
 
     const bool multi = AccountInfo() && AccountInfo()->MultiAcct;
     db::Query docs(con_);
@@ -594,11 +574,7 @@ void TADSARBatch::Load()
 
 std::unique_ptr<TCustomGLBatch> TADSARBatch::CreateGLBatch()
 {
-    auto gl = std::make_unique<TADSGLBatch>();
-    gl->SetConnection(con_);
-    gl->SetDataAccess(DataAccess());
-    gl->SetUserName(UserName());
-    return gl;
+    return MakeInnerGLBatch(con_, *this);
 }
 
 } // namespace zarn::posting

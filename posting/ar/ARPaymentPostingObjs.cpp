@@ -301,17 +301,7 @@ bool TCustomARPaymentBatch::DoVerify()
         if (stored != Total())
             throw EPostingVerifyFail(6153, {}, {Batch().trimmed()});
     }
-    if (Period().trimmed().isEmpty())
-        Fail(6105, {153});
-    bool closed = false;
-    if (!da.GetPeriodClosed(Period(), closed))
-        Fail(6006, {216});
-    if (closed)
-        Fail(6120);
-    if (!Date().isValid())
-        Fail(6105, {4});
-    if (!da.IsDateInPeriod(Period(), Date().date()))
-        Fail(6123);
+    VerifyBatchPeriod(*this);
     for (int i = 0; i < LineCount(); ++i) {
         Progress(i + 1, LineCount());
         Payment(i)->Verify();
@@ -670,17 +660,7 @@ void TCustomARPaymentBatch::AddPromptPaymentGLLines(TEntityList &ppTotals)
 void TAdsARPaymentBatch::Load()
 {
     TCustomBatch::Load();
-    db::Query header(con_);
-    header.setSql(QStringLiteral("SELECT Period, \"Desc\", \"Date\", PrnJrnl FROM BATCHTTL WHERE Batch = :Batch"));
-    header.setParam(QStringLiteral("Batch"), Batch());
-    header.open();
-    if (header.eof())
-        throw EZarnException(QStringLiteral("Batch not found."));
-    SetPeriod(header[QStringLiteral("Period")].asString());
-    SetDescription(header[QStringLiteral("Desc")].asString());
-    SetDate(QDateTime(header[QStringLiteral("Date")].asDate(), QTime(0, 0)));
-    SetPrnJrnl(header[QStringLiteral("PrnJrnl")].asBoolean());
-    header.close();
+    LoadBatchHeader(con_, *this);
 
     db::Query pays(con_);
     pays.setSql(QStringLiteral("SELECT P.ID, P.\"Type\", P.Bank, P.Branch, P.CustAcct, P.\"Check\", P.Amount, P.[Date], "
@@ -730,11 +710,7 @@ void TAdsARPaymentBatch::Load()
 
 std::unique_ptr<TCustomGLBatch> TAdsARPaymentBatch::CreateGLBatch()
 {
-    auto gl = std::make_unique<TADSGLBatch>();
-    gl->SetConnection(con_);
-    gl->SetDataAccess(DataAccess());
-    gl->SetUserName(UserName());
-    return gl;
+    return MakeInnerGLBatch(con_, *this);
 }
 
 } // namespace zarn::posting

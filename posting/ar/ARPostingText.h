@@ -8,7 +8,15 @@
 #include "zarn/posting/PostingObjs.h"
 #include "zarn/posting/SQLLines.h"
 
+#include "zarn/db/Connection.h"
+
 #include <QVariant>
+#include <memory>
+
+namespace zarn::posting {
+class TCustomBatch;
+class TCustomGLBatch;
+}
 
 namespace zarn::posting::arpost {
 
@@ -39,5 +47,15 @@ inline QString Quoted(const QString &text)
     AddSQLValue(list, text, true);
     return list;
 }
+
+// The batch's period must be set, known and open, its date set and inside
+// it (6105[153], 6006[216], 6120, 6105[4], 6123).
+void VerifyBatchPeriod(TCustomBatch &batch);
+// Period, description, date and journal-printed flag of the stored batch;
+// "Batch not found." when its BATCHTTL row is missing.
+void LoadBatchHeader(const db::ConnectionPtr &con, TCustomBatch &batch);
+// The inner GL batch of a receivables batch, on its connection and data
+// access.
+std::unique_ptr<TCustomGLBatch> MakeInnerGLBatch(const db::ConnectionPtr &con, const TCustomBatch &batch);
 
 } // namespace zarn::posting::arpost
