@@ -265,5 +265,84 @@ TEST_F(ARInvoicePosting, TheLibraryPostsForTheTicketsUserOnly)
     qunsetenv(kLogonTicketVariable);
 }
 
+// The order-entry posting's use: a batch filled in code, never stored,
+// posts its documents and journal and removes no stored batch.
+TEST_F(ARInvoicePosting, AnUnloadedBatchFilledInCodePosts)
+{
+    TfrmPostingCommon f;
+    simpleBatch(QStringLiteral("   76000"), {C1, QStringLiteral("S00000"), QStringLiteral("S0"), 5, 5});
+    TdmARInvPost controller(QStringLiteral("   76000"), QStringLiteral("ADMIN"), ds.path(), true, &f, con);
+    TADSARBatch batch;
+    batch.SetDataAccess(&controller.DataAccess());
+    batch.SetAccountInfo(&controller.AccountInfo());
+    batch.SetUserName(QStringLiteral("ADMIN"));
+    batch.SetConnection(con);
+    batch.SetBatch(QStringLiteral("   76001"));
+    batch.SetPeriod(Period);
+    batch.SetDate(QDateTime(Day, QTime(0, 0)));
+    batch.SetPrnJrnl(true);
+    TARBatchLine *doc = batch.AddARLine();
+    doc->SetID(C1);
+    doc->SetReference(QStringLiteral("S00001"));
+    doc->SetInvNo(QStringLiteral("S1"));
+    doc->SetType(QStringLiteral("IN"));
+    doc->SetDate(Day);
+    doc->SetAmt(Money(66));
+    doc->SetBal(Money(66));
+    for (const auto &[natural, amount, order] : {std::tuple{"4000", 60, 1}, std::tuple{"2200", 6, 2}}) {
+        TARBatchDetLine *l = doc->AddDetLine();
+        l->SetDate(Day);
+        l->SetAcct(acct(natural));
+        l->SetAmount(Money(amount));
+        l->SetTaxCode(QStringLiteral("T"));
+        l->SetListOrder(order);
+        l->SetSource(QStringLiteral("AR"));
+    }
+    EXPECT_EQ(batch.Total(), Money(66));
+    const int stored = count(QStringLiteral("BATCHTTL"));
+    TSQLLines lines;
+    batch.Post(lines);
+    ASSERT_TRUE(RunPostingSQL(lines, *con, f));
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("S00001")), 66);
+    const auto [debits, credits] = glSums(QStringLiteral("   76001"));
+    EXPECT_DOUBLE_EQ(debits, 66);
+    EXPECT_DOUBLE_EQ(credits, 66);
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL")), stored);
+    EXPECT_EQ(count(QStringLiteral("ARBatch"), QStringLiteral("BATCH = '   76000'")), 1);
+}
+
+// Rights are those of the user the log-on ticket names, however the
+// program spelt the name: the administrator (right 31) posts a batch whose
+// journal is not printed; a clerk without the right is refused.
+TEST_F(ARInvoicePosting, AnUnprintedJournalNeedsRight31OfTheTicketsUser)
+{
+    auto sys = zarn::TdmSys::Create(ds.path());
+    exec(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '5', 'Counter clerk')"));
+    header(QStringLiteral("   77001"), "AR", 20, false);
+    document(QStringLiteral("   77001"), {C1, QStringLiteral("R00001"), QStringLiteral("R1"), 20, 20}, 1);
+    line(QStringLiteral("   77001"), QStringLiteral("R00001"), acct("4000"), 20);
+
+    qputenv(kLogonTicketVariable,
+            IssueLogonTicket(*con, QStringLiteral("CLERK"), QStringLiteral("5"), std::chrono::hours(1)).toUtf8());
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
+        EXPECT_FALSE(CallPostingBatch(QStringLiteral("ARInvoicePosting"), QStringLiteral("   77001"), QStringLiteral(" clerk"),
+                                      ds.path()));
+        // Asked, then refused by the rules: no closing message.
+        ASSERT_FALSE(script->records().isEmpty());
+        EXPECT_EQ(script->records()[0].number, 5097);
+        for (const auto &r : script->records())
+            EXPECT_NE(r.number, 5092);
+        EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   77001'")), 1);
+    }
+    qputenv(kLogonTicketVariable,
+            IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1)).toUtf8());
+    ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
+    EXPECT_TRUE(CallPostingBatch(QStringLiteral("ARInvoicePosting"), QStringLiteral("   77001"), QStringLiteral(" admin"),
+                                 ds.path()));
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   77001'")), 0);
+    qunsetenv(kLogonTicketVariable);
+}
+
 } // namespace
 } // namespace zarn::posting::artest
