@@ -253,6 +253,7 @@ TEST_F(ARInvoicePosting, TheLibraryPostsForTheTicketsUserOnly)
     ASSERT_EQ(script->records().size(), 2);
     EXPECT_EQ(script->records()[0].number, 5097);
     EXPECT_EQ(script->records()[1].number, 5092);
+    EXPECT_EQ(script->records()[1].text, QStringLiteral("AR Invoice Batch posting completed."));
     EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), {{"b", batch}}), 0);
 
     // All batches: one question, no closing message.

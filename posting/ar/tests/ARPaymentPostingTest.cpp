@@ -240,6 +240,7 @@ TEST_F(ARPaymentPostingRows, TheDemoPaymentBatchPostsThroughTheLibrary)
     ASSERT_EQ(script->records().size(), 2);
     EXPECT_EQ(script->records()[0].number, 5097);
     EXPECT_EQ(script->records()[1].number, 5092);
+    EXPECT_EQ(script->records()[1].text, QStringLiteral("AR Payment Batch posting completed."));
     EXPECT_DOUBLE_EQ(arBal(QStringLiteral("DAR101")), bal - 100);
     EXPECT_DOUBLE_EQ(custBal(customer, "BALANCE"), owed - 100);
     // The cheque with its discount: 150.00 settled by 140.00 and 10.00.
