@@ -169,6 +169,7 @@ TEST_F(ARInvoicePosting, TheDemoBatchPostsBalancedAndLeavesNoStoredRows)
     const QString batch = QStringLiteral("       2");
     ASSERT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b AND BATCHTYPE = 'AR'"), {{"b", batch}}), 1);
     ASSERT_TRUE(postInvoices(batch)) << errorText().toStdString();
+    picture("ar-invoice-posting");
     const auto [debits, credits] = glSums(batch);
     EXPECT_DOUBLE_EQ(debits, 242.5);
     EXPECT_DOUBLE_EQ(credits, 242.5);

@@ -130,6 +130,7 @@ TEST_F(ARPaymentPostingRows, CashTotalsGiveOneARCreditAndOneCashDebitPerAccount)
     allocation(QStringLiteral("K10003"), QStringLiteral("K00001"), QStringLiteral("K1"), 40, 0, true, 1);
     const double current = custBal(C1, "\"CURRENT\"");
     ASSERT_TRUE(postPayments(batch)) << errorText().toStdString();
+    picture("ar-payment-posting");
     expectBalancedAndGone(batch);
     // The cash account: one debit of the two unheld payments.
     EXPECT_EQ(rows(batch, acct("1000")), 1);

@@ -9,7 +9,9 @@
 #include "zarn/posting/ARPost3.h"
 #include "zarn/test/ShopDataset.h"
 
+#include <QCheckBox>
 #include <QDate>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace zarn::posting::artest {
@@ -167,6 +169,16 @@ protected:
                 if (l.Kind == TLine::Error)
                     out << l.Text;
         return out;
+    }
+    // The posting window with its log, as a PNG in ZARN_PNG_DIR when set.
+    void picture(const char *name)
+    {
+        const QString dir = qEnvironmentVariable("ZARN_PNG_DIR");
+        if (dir.isEmpty() || !form)
+            return;
+        form->findChild<QCheckBox *>(QStringLiteral("ckbShowDetails"))->setChecked(true);
+        form->show();
+        form->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
     }
     QString errorText() const { return errors().join(QLatin1Char('\n')); }
 
