@@ -185,28 +185,13 @@ TEST_F(ARInvoicePosting, TheDemoBatchPostsBalancedAndLeavesNoStoredRows)
 // backend.
 TEST_F(ARInvoicePosting, AFailingLastStatementLeavesEverythingAsItWas)
 {
-    const QString batch = QStringLiteral("       2");
-    const QStringList tables = {QStringLiteral("AR"),       QStringLiteral("ARBatch"),     QStringLiteral("ARBtchDT"),
-                                QStringLiteral("BATCHTTL"), QStringLiteral("ARBatchHist"), QStringLiteral("GL"),
-                                QStringLiteral("PstdGLBatch")};
-    QList<int> before;
-    for (const QString &t : tables)
-        before << count(t);
-    const double balance = money(QStringLiteral("SELECT SUM(COALESCE(BALANCE, 0)) FROM CustBal"));
-    TfrmPostingCommon f;
-    TdmARInvPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, &f, con);
-    controller.Open();
-    ASSERT_TRUE(controller.Loaded());
-    TSQLLines lines;
-    controller.ARBatch()->Post(lines);
-    lines.AddSQL(QStringLiteral("UPDATE PstdGLBatch SET Total = 0 WHERE Batch = 'NONE'"));
-    EXPECT_FALSE(RunPostingSQL(lines, *con, f));
-    EXPECT_EQ(f.Log().constLast().Text, QStringLiteral("SQL Failed."));
-    QList<int> after;
-    for (const QString &t : tables)
-        after << count(t);
-    EXPECT_EQ(after, before);
-    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT SUM(COALESCE(BALANCE, 0)) FROM CustBal")), balance);
+    useDemoPeriod();
+    expectAFailingLastStatementChangesNothing<TdmARInvPost>(
+        QStringLiteral("       2"),
+        {QStringLiteral("AR"), QStringLiteral("ARBatch"), QStringLiteral("ARBtchDT"), QStringLiteral("BATCHTTL"),
+         QStringLiteral("ARBatchHist"), QStringLiteral("GL"), QStringLiteral("PstdGLBatch")},
+        {QStringLiteral("SELECT SUM(COALESCE(BALANCE, 0)) FROM CustBal")},
+        [](TdmARInvPost &c) { return c.ARBatch(); });
 }
 
 TEST_F(ARInvoicePosting, AllBatchesModePostsTheNonZeroBatchesSkippingOneThatFails)

@@ -198,30 +198,13 @@ TEST_F(ARPaymentPostingRows, PromptPaymentDiscountByTheDueDate)
 TEST_F(ARPaymentPostingRows, AFailingLastStatementLeavesEverythingAsItWas)
 {
     useDemoPeriod();
-    const QString batch = QStringLiteral("       3");
-    const QStringList tables = {QStringLiteral("AR"),      QStringLiteral("PAYMENTS"), QStringLiteral("PAYDET"),
-                                QStringLiteral("BATCHTTL"), QStringLiteral("Banking"),  QStringLiteral("GL"),
-                                QStringLiteral("PstdGLBatch")};
-    QList<int> before;
-    for (const QString &t : tables)
-        before << count(t);
-    const double sums = money(QStringLiteral("SELECT SUM(COALESCE(BAL, 0)) FROM AR"));
-    const double balance = money(QStringLiteral("SELECT SUM(COALESCE(BALANCE, 0) + COALESCE(CREDIT, 0)) FROM CustBal"));
-    TfrmPostingCommon f;
-    TdmARPayPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, &f, con);
-    controller.Open();
-    ASSERT_TRUE(controller.Loaded());
-    TSQLLines lines;
-    controller.PaymentBatch()->Post(lines);
-    lines.AddSQL(QStringLiteral("UPDATE PstdGLBatch SET Total = 0 WHERE Batch = 'NONE'"));
-    EXPECT_FALSE(RunPostingSQL(lines, *con, f));
-    QList<int> after;
-    for (const QString &t : tables)
-        after << count(t);
-    EXPECT_EQ(after, before);
-    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT SUM(COALESCE(BAL, 0)) FROM AR")), sums);
-    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT SUM(COALESCE(BALANCE, 0) + COALESCE(CREDIT, 0)) FROM CustBal")),
-                     balance);
+    expectAFailingLastStatementChangesNothing<TdmARPayPost>(
+        QStringLiteral("       3"),
+        {QStringLiteral("AR"), QStringLiteral("PAYMENTS"), QStringLiteral("PAYDET"), QStringLiteral("BATCHTTL"),
+         QStringLiteral("Banking"), QStringLiteral("GL"), QStringLiteral("PstdGLBatch")},
+        {QStringLiteral("SELECT SUM(COALESCE(BAL, 0)) FROM AR"),
+         QStringLiteral("SELECT SUM(COALESCE(BALANCE, 0) + COALESCE(CREDIT, 0)) FROM CustBal")},
+        [](TdmARPayPost &c) { return c.PaymentBatch(); });
 }
 
 // End to end: the demo's "PA" batch (what the counter payments write)

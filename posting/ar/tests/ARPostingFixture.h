@@ -170,6 +170,34 @@ protected:
                     out << l.Text;
         return out;
     }
+    // Posts the stored batch with a failing statement added after its own:
+    // the run answers "SQL Failed." and every table of `tables`, and every
+    // figure `sums` selects, is as it was.
+    template <typename Controller, typename BatchOf>
+    void expectAFailingLastStatementChangesNothing(const QString &batch, const QStringList &tables,
+                                                   const QStringList &sums, BatchOf batchOf)
+    {
+        const auto snapshot = [&] {
+            QList<double> out;
+            for (const QString &t : tables)
+                out << count(t);
+            for (const QString &sql : sums)
+                out << money(sql);
+            return out;
+        };
+        const QList<double> before = snapshot();
+        TfrmPostingCommon f;
+        Controller controller(batch, QStringLiteral("ADMIN"), ds.path(), true, &f, con);
+        controller.Open();
+        ASSERT_TRUE(controller.Loaded());
+        TSQLLines lines;
+        batchOf(controller)->Post(lines);
+        lines.AddSQL(QStringLiteral("UPDATE PstdGLBatch SET Total = 0 WHERE Batch = 'NONE'"));
+        EXPECT_FALSE(RunPostingSQL(lines, *con, f));
+        EXPECT_EQ(f.Log().constLast().Text, QStringLiteral("SQL Failed."));
+        EXPECT_EQ(snapshot(), before);
+    }
+
     // The posting window with its log, as a PNG in ZARN_PNG_DIR when set.
     void picture(const char *name)
     {
