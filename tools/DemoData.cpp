@@ -714,44 +714,6 @@ void addItems(DemoRows &rows)
                      {{QStringLiteral("item"), itemCode(it.code)}, {QStringLiteral("qty"), it.onHand}});
 }
 
-// A balanced GL journal in the current GL period, its journal printed, so
-// that the General Ledger's posting has a batch to post: the day's cash
-// takings banked against sales and the tax collected. It takes the next
-// batch number; without a system row and its period there is none.
-void addGLJournal(DemoRows &rows)
-{
-    const QString batch = code(QStringLiteral("1"), 8);
-    const Params b{{QStringLiteral("b"), batch}};
-    rows.addNoCheck(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, DEBITS, CREDITS, "
-                            "CLOSING, PRNJRNL, PRINTED) SELECT :b, 'GL', S.GLPERIOD, P.[START], 'Cash takings banked', "
-                            "1150, 1150, 1150, FALSE, TRUE, FALSE FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.GLPERIOD"),
-             b);
-    rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = NEXTBATCH + 1 "
-                                   "WHERE EXISTS (SELECT 1 FROM BATCHTTL WHERE BATCH = :b)"),
-                    b);
-    struct Line {
-        const char *natural;
-        qint64 debitCents, creditCents;
-        const char *desc, *taxCode;
-    };
-    int order = 0;
-    for (const Line &l : {Line{"1000", 115000, 0, "Takings banked", ""}, Line{"4000", 0, 100000, "Cash sales", "S"},
-                          Line{"2200", 0, 15000, "GST on cash sales", ""}}) {
-        Params p = b;
-        p.insert(QStringLiteral("acct"), account(CostCentres[0], l.natural));
-        p.insert(QStringLiteral("dr"), cents(l.debitCents));
-        p.insert(QStringLiteral("cr"), cents(l.creditCents));
-        p.insert(QStringLiteral("desc"), QLatin1String(l.desc));
-        p.insert(QStringLiteral("tax"), QLatin1String(l.taxCode));
-        p.insert(QStringLiteral("ord"), ++order);
-        rows.addNoCheck(QStringLiteral("INSERT INTO BatchDet (BATCH, PERIOD, ACCT, [DATE], DEBIT, CREDIT, [DESC], TAXCODE, "
-                                "REVERSING, SOURCE, MISCCASH, USERNAME, ListOrder, ID, INVC, IntID1) "
-                                "SELECT :b, T.PERIOD, :acct, T.[DATE], :dr, :cr, :desc, :tax, FALSE, 'GL', FALSE, "
-                                "'ADMIN', :ord, '', '', 0 FROM BATCHTTL T WHERE T.BATCH = :b"),
-                 p);
-    }
-}
-
 // Receivables for the Accounts Receivable postings, in the current AR
 // period, journals printed: two posted invoices (in AR and the customers'
 // balances), an AR invoice batch (an invoice with GST and a late charge)
@@ -885,6 +847,44 @@ void addARBatches(DemoRows &rows)
     }
 }
 
+// A balanced GL journal in the current GL period, its journal printed, so
+// that the General Ledger's posting has a batch to post: the day's cash
+// takings banked against sales and the tax collected. It takes the next
+// batch number; without a system row and its period there is none.
+void addGLJournal(DemoRows &rows)
+{
+    const QString batch = code(QStringLiteral("1"), 8);
+    const Params b{{QStringLiteral("b"), batch}};
+    rows.addNoCheck(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, DEBITS, CREDITS, "
+                            "CLOSING, PRNJRNL, PRINTED) SELECT :b, 'GL', S.GLPERIOD, P.[START], 'Cash takings banked', "
+                            "1150, 1150, 1150, FALSE, TRUE, FALSE FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.GLPERIOD"),
+             b);
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = NEXTBATCH + 1 "
+                                   "WHERE EXISTS (SELECT 1 FROM BATCHTTL WHERE BATCH = :b)"),
+                    b);
+    struct Line {
+        const char *natural;
+        qint64 debitCents, creditCents;
+        const char *desc, *taxCode;
+    };
+    int order = 0;
+    for (const Line &l : {Line{"1000", 115000, 0, "Takings banked", ""}, Line{"4000", 0, 100000, "Cash sales", "S"},
+                          Line{"2200", 0, 15000, "GST on cash sales", ""}}) {
+        Params p = b;
+        p.insert(QStringLiteral("acct"), account(CostCentres[0], l.natural));
+        p.insert(QStringLiteral("dr"), cents(l.debitCents));
+        p.insert(QStringLiteral("cr"), cents(l.creditCents));
+        p.insert(QStringLiteral("desc"), QLatin1String(l.desc));
+        p.insert(QStringLiteral("tax"), QLatin1String(l.taxCode));
+        p.insert(QStringLiteral("ord"), ++order);
+        rows.addNoCheck(QStringLiteral("INSERT INTO BatchDet (BATCH, PERIOD, ACCT, [DATE], DEBIT, CREDIT, [DESC], TAXCODE, "
+                                "REVERSING, SOURCE, MISCCASH, USERNAME, ListOrder, ID, INVC, IntID1) "
+                                "SELECT :b, T.PERIOD, :acct, T.[DATE], :dr, :cr, :desc, :tax, FALSE, 'GL', FALSE, "
+                                "'ADMIN', :ord, '', '', 0 FROM BATCHTTL T WHERE T.BATCH = :b"),
+                 p);
+    }
+}
+
 } // namespace
 
 void fillDemoData(Connection &con)
@@ -901,8 +901,8 @@ void fillDemoData(Connection &con)
     addCatalogue(rows);
     addItems(rows);
     addStockActivity(rows);
-    addGLJournal(rows);
     addARBatches(rows);
+    addGLJournal(rows);
     rows.run(con);
 }
 
