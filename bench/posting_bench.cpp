@@ -1,6 +1,7 @@
-// GL journal posting speed: a stored GL batch of 1,000 lines and one of
-// 10,000 lines posted through the posting library, loaded as a program loads
-// it, in a demo dataset made by the dataset command (SQLite, offscreen).
+// Posting speed: a stored GL batch of 1,000 lines and one of 10,000 lines,
+// and an AR invoice batch of 1,000 and of 10,000 invoices of two lines each,
+// posted through the posting library, loaded as a program loads it, in a
+// demo dataset made by the dataset command (SQLite, offscreen).
 // Storing each batch is not measured. Prints the count of runs each figure
 // is the best of, then "name: seconds" per size and the ratio.
 #include "BestOf.h"
@@ -64,6 +65,53 @@ double timePosting(db::Connection &con, const QString &path, int lines, int &nex
     return best.seconds();
 }
 
+// An AR invoice batch of `invoices` invoices of two lines each, in the AR
+// period, for the demo's first customer; not measured.
+void storeARBatch(db::Connection &con, const QString &batch, int invoices, int &reference)
+{
+    db::Transaction tx(con);
+    con.execute(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, CLOSING, PRNJRNL) "
+                               "SELECT :B, 'AR', S.ARPERIOD, P.[START], 'Bench invoices', :T, FALSE, TRUE "
+                               "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
+                {{QStringLiteral("B"), batch}, {QStringLiteral("T"), QVariant::fromValue(db::Money(3 * invoices))}});
+    for (int i = 0; i < invoices; ++i) {
+        const QString ref = QStringLiteral("R%1").arg(++reference, 5, 36, QLatin1Char('0')).toUpper();
+        const db::Params p{{QStringLiteral("B"), batch}, {QStringLiteral("R"), ref},
+                           {QStringLiteral("I"), QStringLiteral("B%1").arg(reference)}, {QStringLiteral("O"), i + 1}};
+        con.execute(QStringLiteral("INSERT INTO ARBatch (BATCH, ID, REFERENCE, INVNO, [DESC], [DATE], AMT, BAL, [TYPE], "
+                                   "ListOrder) SELECT :B, '  1001', :R, :I, 'Bench invoice', T.[DATE], 3, 3, 'IN', :O "
+                                   "FROM BATCHTTL T WHERE T.BATCH = :B"),
+                    p);
+        for (int l = 1; l <= 2; ++l)
+            con.execute(QStringLiteral("INSERT INTO ARBtchDT (REFERENCE, BATCH, [DATE], ACCT, [DESC], AMOUNT, TAXCODE, "
+                                       "SOURCE, USERNAME, ListOrder) SELECT :R, :B, T.[DATE], :A, 'Bench line', 1.5, "
+                                       "'E', 'AR', 'ADMIN', :L FROM BATCHTTL T WHERE T.BATCH = :B"),
+                        {{QStringLiteral("B"), batch}, {QStringLiteral("R"), ref},
+                         {QStringLiteral("A"), l == 1 ? QStringLiteral("01-01-4000") : QStringLiteral("01-01-4200")},
+                         {QStringLiteral("L"), l}});
+    }
+    tx.commit();
+}
+
+double timeARPosting(db::Connection &con, const QString &path, int invoices, int &next, int &reference)
+{
+    bench::Best best;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString batch = QString::number(80000000 + ++next).rightJustified(8);
+        storeARBatch(con, batch, invoices, reference);
+        ui::ScopedScriptedPrompter answers({QStringLiteral("yes"), QStringLiteral("ok")});
+        QElapsedTimer t;
+        t.start();
+        const bool posted = CallPostingBatch(QStringLiteral("ARInvoicePosting"), batch, QStringLiteral("ADMIN"), path);
+        best.take(bench::seconds(t));
+        if (!posted) {
+            std::fprintf(stderr, "AR batch %s was not posted\n", qPrintable(batch));
+            std::exit(1);
+        }
+    }
+    return best.seconds();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -87,5 +135,11 @@ int main(int argc, char **argv)
     std::printf("GLJournalPosting 1000 lines: %.4f\n", s1000);
     std::printf("GLJournalPosting 10000 lines: %.4f\n", s10000);
     std::printf("ratio: %.1f\n", s10000 / s1000);
+    int reference = 0;
+    const double ar1000 = timeARPosting(con, opt.path, 1000, next, reference);
+    const double ar10000 = timeARPosting(con, opt.path, 10000, next, reference);
+    std::printf("ARInvoicePosting 1000 invoices: %.4f\n", ar1000);
+    std::printf("ARInvoicePosting 10000 invoices: %.4f\n", ar10000);
+    std::printf("ratio: %.1f\n", ar10000 / ar1000);
     return 0;
 }

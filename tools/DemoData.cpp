@@ -714,6 +714,139 @@ void addItems(DemoRows &rows)
                      {{QStringLiteral("item"), itemCode(it.code)}, {QStringLiteral("qty"), it.onHand}});
 }
 
+// Receivables for the Accounts Receivable postings, in the current AR
+// period, journals printed: two posted invoices (in AR and the customers'
+// balances), an AR invoice batch (an invoice with GST and a late charge)
+// and a payment batch paying the posted invoices (cash, and a cheque with a
+// discount) and putting money on account. The system accounts the payment
+// posting needs (AR holding, AR discount, petty cash, late charges,
+// suspense) come with them.
+void addARBatches(DemoRows &rows)
+{
+    const QString cc = CostCentres[0];
+    struct Acct {
+        const char *natural, *desc, *type;
+        const char *sysColumn;
+    };
+    const Acct accounts[] = {{"1010", "Petty Cash", "AS", "PtyCshAcct"},
+                             {"1150", "AR Holding - Undeposited Funds", "AS", "ARHOLDACCT"},
+                             {"4300", "Late Charges", "IN", "LATEACCT"},
+                             {"4900", "Discounts Given", "IN", "ARDISCACCT"},
+                             {"9990", "Suspense", "AS", "SUSPACCT"}};
+    for (const Acct &a : accounts) {
+        rows.insert(QStringLiteral("ACCT"), {{"Acct", account(cc, a.natural)},
+                                             {"Desc", QLatin1String(a.desc)},
+                                             {"Type", QLatin1String(a.type)},
+                                             {"Class", QStringLiteral("C")},
+                                             {"Header", false},
+                                             {"InvAcct", false}});
+        rows.addNoCheck(QStringLiteral("UPDATE Sys SET %1 = :a").arg(QLatin1String(a.sysColumn)),
+                        {{QStringLiteral("a"), account(cc, a.natural)}});
+    }
+    for (int i = 0; i < 4; ++i)
+        rows.addNoCheck(QStringLiteral("INSERT INTO CustBal (CUSTID) SELECT :id WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM CustBal WHERE CUSTID = :id)"),
+                        {{QStringLiteral("id"), customerId(i)}});
+
+    // Posted invoices, owed in the current bucket.
+    struct Posted {
+        int customer;
+        const char *reference, *invNo, *desc;
+        qint64 amount;
+    };
+    for (const Posted &p : {Posted{0, "DAR101", "AR1001", "Carpet supplied and laid, lounge", 23000},
+                            Posted{1, "DAR102", "AR1002", "Roller blinds, office", 15000}}) {
+        rows.addNoCheck(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], BATCH, Due) "
+                                       "SELECT :id, :ref, :inv, P.[START], :desc, :amt, :amt, 'IN', 'DEMO', P.[END] "
+                                       "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
+                        {{QStringLiteral("id"), customerId(p.customer)}, {QStringLiteral("ref"), QLatin1String(p.reference)},
+                         {QStringLiteral("inv"), QLatin1String(p.invNo)}, {QStringLiteral("desc"), QLatin1String(p.desc)},
+                         {QStringLiteral("amt"), cents(p.amount)}});
+        rows.addNoCheck(QStringLiteral("UPDATE CustBal SET [CURRENT] = COALESCE([CURRENT], 0) + :amt, "
+                                       "BALANCE = COALESCE(BALANCE, 0) + :amt WHERE CUSTID = :id AND EXISTS (SELECT 1 "
+                                       "FROM AR WHERE REFERENCE = :ref)"),
+                        {{QStringLiteral("id"), customerId(p.customer)}, {QStringLiteral("amt"), cents(p.amount)},
+                         {QStringLiteral("ref"), QLatin1String(p.reference)}});
+    }
+
+    const auto header = [&](const QString &batch, const char *type, const char *desc, qint64 total) {
+        rows.addNoCheck(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, DEBITS, "
+                                       "CREDITS, CLOSING, PRNJRNL, PRINTED) SELECT :b, :t, S.ARPERIOD, P.[START], :d, :total, "
+                                       "0, 0, FALSE, TRUE, TRUE FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
+                        {{QStringLiteral("b"), batch}, {QStringLiteral("t"), QLatin1String(type)},
+                         {QStringLiteral("d"), QLatin1String(desc)}, {QStringLiteral("total"), cents(total)}});
+        rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = NEXTBATCH + 1 "
+                                       "WHERE EXISTS (SELECT 1 FROM BATCHTTL WHERE BATCH = :b)"),
+                        {{QStringLiteral("b"), batch}});
+    };
+
+    // The AR invoice batch: an invoice with GST and a late charge.
+    const QString arBatch = code(QStringLiteral("2"), 8);
+    header(arBatch, "AR", "Sundry invoices and late charges", 24250);
+    struct Doc {
+        int customer;
+        const char *reference, *invNo, *type, *desc;
+        qint64 amount;
+        int order;
+    };
+    struct DetLine {
+        const char *reference, *natural, *desc, *taxCode;
+        qint64 amount;
+        int order;
+    };
+    for (const Doc &d : {Doc{3, "DAB001", "AR1003", "IN", "Sample boards and measure fee", 23000, 1},
+                         Doc{0, "DAB002", "LC1001", "LC", "Late charge on overdue account", 1250, 2}})
+        rows.addNoCheck(QStringLiteral("INSERT INTO ARBatch (BATCH, ID, REFERENCE, INVNO, [DESC], [DATE], Due, AMT, BAL, "
+                                       "[TYPE], OEDT, ListOrder) SELECT :b, :id, :ref, :inv, :desc, P.[START], P.[END], "
+                                       ":amt, :amt, :type, '', :ord FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
+                        {{QStringLiteral("b"), arBatch}, {QStringLiteral("id"), customerId(d.customer)},
+                         {QStringLiteral("ref"), QLatin1String(d.reference)}, {QStringLiteral("inv"), QLatin1String(d.invNo)},
+                         {QStringLiteral("desc"), QLatin1String(d.desc)}, {QStringLiteral("amt"), cents(d.amount)},
+                         {QStringLiteral("type"), QLatin1String(d.type)}, {QStringLiteral("ord"), d.order}});
+    for (const DetLine &l : {DetLine{"DAB001", "4000", "Sample boards and measure fee", "S", 20000, 1},
+                             DetLine{"DAB001", "2200", "GST", "S", 3000, 2},
+                             DetLine{"DAB002", "4300", "Late charge", "E", 1250, 1}})
+        rows.addNoCheck(QStringLiteral("INSERT INTO ARBtchDT (REFERENCE, BATCH, [DATE], ACCT, [DESC], AMOUNT, TAXCODE, SOURCE, "
+                                       "USERNAME, ListOrder) SELECT :ref, :b, P.[START], :acct, :desc, :amt, :tax, 'AR', "
+                                       "'ADMIN', :ord FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
+                        {{QStringLiteral("ref"), QLatin1String(l.reference)}, {QStringLiteral("b"), arBatch},
+                         {QStringLiteral("acct"), account(cc, l.natural)}, {QStringLiteral("desc"), QLatin1String(l.desc)},
+                         {QStringLiteral("amt"), cents(l.amount)}, {QStringLiteral("tax"), QLatin1String(l.taxCode)},
+                         {QStringLiteral("ord"), l.order}});
+
+    // The payment batch ("PA"): cash and a cheque with a discount paying the
+    // posted invoices, and cash taken on account.
+    const QString paBatch = code(QStringLiteral("3"), 8);
+    header(paBatch, "PA", "Counter payments", 29000);
+    struct Pay {
+        int customer;
+        const char *reference, *type, *check;
+        qint64 amount;
+        const char *arRef, *invNo;
+        qint64 discountCents;
+        bool fromPosted;
+        int order;
+    };
+    for (const Pay &p : {Pay{0, "DPA001", "A", "R-1001", 10000, "DAR101", "AR1001", 0, true, 1},
+                         Pay{1, "DPA002", "C", "004512", 14000, "DAR102", "AR1002", 1000, true, 2},
+                         Pay{2, "DPA003", "A", "R-1002", 5000, "DUN001", "", 0, false, 3}}) {
+        rows.addNoCheck(QStringLiteral("INSERT INTO PAYMENTS (BATCH, REFERENCE, ID, [TYPE], [CHECK], AMOUNT, [DATE], HOLD, "
+                                       "ListOrder) SELECT :b, :ref, :id, :type, :chk, :amt, P.[START], FALSE, :ord "
+                                       "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
+                        {{QStringLiteral("b"), paBatch}, {QStringLiteral("ref"), QLatin1String(p.reference)},
+                         {QStringLiteral("id"), customerId(p.customer)}, {QStringLiteral("type"), QLatin1String(p.type)},
+                         {QStringLiteral("chk"), QLatin1String(p.check)}, {QStringLiteral("amt"), cents(p.amount)},
+                         {QStringLiteral("ord"), p.order}});
+        rows.addNoCheck(QStringLiteral("INSERT INTO PAYDET (PAYREF, ARREF, INVNO, PDTODAY, DISCOUNT, FROMPOSTED, OEDT, "
+                                       "ListOrder, DetailID) SELECT :ref, :arref, :inv, :amt, :disc, :posted, '', 1, :ord "
+                                       "FROM PAYMENTS WHERE REFERENCE = :ref"),
+                        {{QStringLiteral("ref"), QLatin1String(p.reference)}, {QStringLiteral("arref"), QLatin1String(p.arRef)},
+                         {QStringLiteral("inv"), QLatin1String(p.invNo)}, {QStringLiteral("amt"), cents(p.amount)},
+                         {QStringLiteral("disc"), cents(p.discountCents)}, {QStringLiteral("posted"), p.fromPosted},
+                         {QStringLiteral("ord"), p.order}});
+    }
+}
+
 // A balanced GL journal in the current GL period, its journal printed, so
 // that the General Ledger's posting has a batch to post: the day's cash
 // takings banked against sales and the tax collected. It takes the next
@@ -783,6 +916,7 @@ void fillDemoData(Connection &con)
     addCatalogue(rows);
     addItems(rows);
     addStockActivity(rows);
+    addARBatches(rows);
     addGLJournal(rows);
     addClosedLastYear(rows);
     rows.run(con);

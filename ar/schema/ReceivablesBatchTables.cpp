@@ -31,6 +31,24 @@ static void declareReceivablesBatchTables(SchemaRegistry &r)
            },
            {{"FK_BATCH", {"BATCH"}}, {"LISTORDER", {"BATCH", "ListOrder"}}, {"FK_ID", {"ID"}}}});
 
+    // The revenue and tax lines of each ARBatch invoice, linked by its
+    // REFERENCE; DetailID is numbered by the database.
+    r.add({"ARBtchDT",
+           {
+               {"REFERENCE", String, 6},
+               {"BATCH", String, 8},
+               {"DATE", Date},
+               {"ACCT", String, 40},
+               {"DESC", String, 40},
+               {"AMOUNT", Money},
+               {"TAXCODE", String, 3},
+               {"SOURCE", String, 2},
+               {"USERNAME", String, 10},
+               {"ListOrder", Integer},
+               {"DetailID", AutoInc},
+           },
+           {{"FK_REFERENCE", {"REFERENCE"}}, {"LISTORDER", {"REFERENCE", "ListOrder"}}, {"FK_BATCH", {"BATCH"}}}});
+
     // Payments received in payment batches not posted yet.
     r.add({"PAYMENTS",
            {

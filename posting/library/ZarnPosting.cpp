@@ -11,10 +11,12 @@
 #include "zarn/base/PostingAbi.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/posting/ARPost3.h"
 #include "zarn/posting/GLPost3.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QString>
+#include <optional>
 
 namespace {
 
@@ -50,6 +52,32 @@ bool guarded(const QString &userName, Call call)
     }
 }
 
+// The user the program's ticket was issued to, as NAMES holds him; none for
+// any other name. Rights are checked for this name, never the one passed.
+std::optional<QString> ticketUser(const QString &userName)
+{
+    zarn::TdmSys *sys = zarn::dmSys();
+    if (!sys || !sys->MainCon())
+        return std::nullopt;
+    const QString ticket = qEnvironmentVariable(zarn::kLogonTicketVariable);
+    if (ticket.isEmpty())
+        return std::nullopt;
+    const auto user = zarn::CheckLogonTicket(*sys->MainCon(), userName.trimmed(), ticket);
+    if (!user)
+        return std::nullopt;
+    return user->userName;
+}
+
+// As guarded, handing `call` the ticket's user.
+template <typename Call>
+bool guardedAsTicketUser(const QString &userName, Call call)
+{
+    return guarded(userName, [&] {
+        const std::optional<QString> user = ticketUser(userName);
+        return user && call(*user);
+    });
+}
+
 } // namespace
 
 ZARN_POSTING_EXPORT bool GLJournalPosting(void *appWindow, const ZarnShortString *batch,
@@ -58,4 +86,35 @@ ZARN_POSTING_EXPORT bool GLJournalPosting(void *appWindow, const ZarnShortString
     (void)appWindow; // the library's windows belong to the caller's active window
     const QString b = text(batch), user = text(userName), path = text(connectPath);
     return guarded(user, [&] { return zarn::posting::GLJournalPostingEntry(b, user, path); });
+}
+
+ZARN_POSTING_EXPORT bool ARInvoicePosting(void *appWindow, const ZarnShortString *batch,
+                                          const ZarnShortString *userName, const ZarnShortString *connectPath)
+{
+    (void)appWindow;
+    const QString b = text(batch), user = text(userName), path = text(connectPath);
+    return guardedAsTicketUser(user, [&](const QString &verified) {
+        return zarn::posting::ARInvoicePostingEntry(b, verified, path);
+    });
+}
+
+ZARN_POSTING_EXPORT void ARInvoiceAllPosting(void *appWindow, const ZarnShortString *userName,
+                                             const ZarnShortString *connectPath)
+{
+    (void)appWindow;
+    const QString user = text(userName), path = text(connectPath);
+    guardedAsTicketUser(user, [&](const QString &verified) {
+        zarn::posting::ARInvoiceAllPostingEntry(verified, path);
+        return true;
+    });
+}
+
+ZARN_POSTING_EXPORT bool ARPaymentPosting(void *appWindow, const ZarnShortString *batch,
+                                          const ZarnShortString *userName, const ZarnShortString *connectPath)
+{
+    (void)appWindow;
+    const QString b = text(batch), user = text(userName), path = text(connectPath);
+    return guardedAsTicketUser(user, [&](const QString &verified) {
+        return zarn::posting::ARPaymentPostingEntry(b, verified, path);
+    });
 }

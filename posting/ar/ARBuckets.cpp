@@ -1,0 +1,112 @@
+#include "zarn/posting/ARBuckets.h"
+
+#include "ARPostingText.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
+#include "zarn/posting/DataAccess.h"
+#include "zarn/posting/GLPostingObjs.h"
+
+namespace zarn::posting {
+
+using namespace arpost;
+
+void AddCustBalBucketSQL(TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount,
+                         const QDate &date, bool subtract, bool checkPeriod)
+{
+    QString period;
+    da.GetARPeriod(period);
+    if (checkPeriod && !da.LocatePeriod(period))
+        throw EZarnException(6006, {157});
+    QDate start, end;
+    da.GetPeriodDates(period, start, end);
+
+    QString column, label;
+    bool withBalance = true;
+    if (date > end) {
+        column = QStringLiteral("FUTURE");
+        label = QStringLiteral("Future Balance");
+        withBalance = false;
+    } else if (da.IsDateInPeriod(period, date)) {
+        column = QStringLiteral("\"CURRENT\"");
+        label = QStringLiteral("Current Balance");
+    } else {
+        QString prior;
+        da.GetPriorPeriod(period, prior, true);
+        if (da.IsDateInPeriod(prior, date)) {
+            column = QStringLiteral("OVER30");
+            label = QStringLiteral("Over 30 Day Balance");
+        } else {
+            QString older;
+            da.GetPriorPeriod(prior, older, true);
+            if (da.IsDateInPeriod(older, date)) {
+                column = QStringLiteral("OVER60");
+                label = QStringLiteral("Over 60 Day Balance");
+            } else {
+                column = QStringLiteral("OVER90");
+                label = QStringLiteral("Over 90 Day Balance");
+            }
+        }
+    }
+    lines.AddStatusFmt(QStringLiteral("Adjusting Customer : %s's ") + label + QStringLiteral(" by : %m."),
+                       {custID.trimmed(), M(amount)});
+    const QString op = subtract ? QStringLiteral(" - ") : QStringLiteral(" + ");
+    QString set = QStringLiteral("%1 = ROUND(IFNULL(%1, 0)%2%3, 2)").arg(column, op, Decimal(amount));
+    if (withBalance)
+        set += QStringLiteral(", BALANCE = ROUND(IFNULL(BALANCE, 0)%1%2, 2)").arg(op, Decimal(amount));
+    lines.AddSQL(QStringLiteral("UPDATE CustBal SET %1 WHERE CustID = :CustID").arg(set),
+                 {{QStringLiteral("CustID"), custID}});
+}
+
+void AddCustCreditSQL(TSQLLines &lines, const QString &custID, db::Money amount)
+{
+    lines.AddStatusFmt(QStringLiteral("Adjusting Customer : %s's Credit Amount by : %m."),
+                       {custID.trimmed(), M(amount)});
+    lines.AddSQL(QStringLiteral("UPDATE CustBal SET CREDIT = ROUND(IFNULL(CREDIT, 0) + %1, 2) WHERE CustID = :CustID")
+                     .arg(Decimal(amount)),
+                 {{QStringLiteral("CustID"), custID}});
+}
+
+namespace arpost {
+
+void VerifyBatchPeriod(TCustomBatch &batch)
+{
+    TdmCustomDataAccess &da = batch.GetDataAccess();
+    if (batch.Period().trimmed().isEmpty())
+        Fail(6105, {153});
+    bool closed = false;
+    if (!da.GetPeriodClosed(batch.Period(), closed))
+        Fail(6006, {216});
+    if (closed)
+        Fail(6120);
+    if (!batch.Date().isValid())
+        Fail(6105, {4});
+    if (!da.IsDateInPeriod(batch.Period(), batch.Date().date()))
+        Fail(6123);
+}
+
+void LoadBatchHeader(const db::ConnectionPtr &con, TCustomBatch &batch)
+{
+    db::Query header(con);
+    header.setSql(QStringLiteral("SELECT Period, \"Desc\", \"Date\", PrnJrnl FROM BATCHTTL WHERE Batch = :Batch"));
+    header.setParam(QStringLiteral("Batch"), batch.Batch());
+    header.open();
+    if (header.eof())
+        throw EZarnException(QStringLiteral("Batch not found."));
+    batch.SetPeriod(header[QStringLiteral("Period")].asString());
+    batch.SetDescription(header[QStringLiteral("Desc")].asString());
+    batch.SetDate(QDateTime(header[QStringLiteral("Date")].asDate(), QTime(0, 0)));
+    batch.SetPrnJrnl(header[QStringLiteral("PrnJrnl")].asBoolean());
+}
+
+std::unique_ptr<TCustomGLBatch> MakeInnerGLBatch(const db::ConnectionPtr &con, const TCustomBatch &batch)
+{
+    auto gl = std::make_unique<TADSGLBatch>();
+    gl->SetConnection(con);
+    gl->SetDataAccess(batch.DataAccess());
+    gl->SetUserName(batch.UserName());
+    return gl;
+}
+
+} // namespace arpost
+
+} // namespace zarn::posting

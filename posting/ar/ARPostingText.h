@@ -1,0 +1,61 @@
+#pragma once
+// Small shared pieces of the receivables postings: verification failures,
+// amounts as statement values, quoted texts and status formats. Internal to
+// posting/ar.
+
+#include "zarn/common/Format.h"
+#include "zarn/db/Money.h"
+#include "zarn/posting/PostingObjs.h"
+#include "zarn/posting/SQLLines.h"
+
+#include "zarn/db/Connection.h"
+
+#include <QVariant>
+#include <memory>
+
+namespace zarn::posting {
+class TCustomBatch;
+class TCustomGLBatch;
+}
+
+namespace zarn::posting::arpost {
+
+[[noreturn]] inline void Fail(int number, const QList<int> &inserted = {})
+{
+    throw EPostingVerifyFail(number, inserted);
+}
+[[noreturn]] inline void FailText(const QString &text)
+{
+    throw EPostingVerifyFail(text);
+}
+// A money value for a "%m" place.
+inline QVariant M(db::Money m)
+{
+    return QVariant::fromValue(m.toDouble());
+}
+// Decimal text of an amount inside a statement.
+inline QString Decimal(db::Money m)
+{
+    QString list;
+    AddSQLFloat(list, m.toDouble());
+    return list;
+}
+// A text as an SQL literal, single quotes doubled.
+inline QString Quoted(const QString &text)
+{
+    QString list;
+    AddSQLValue(list, text, true);
+    return list;
+}
+
+// The batch's period must be set, known and open, its date set and inside
+// it (6105[153], 6006[216], 6120, 6105[4], 6123).
+void VerifyBatchPeriod(TCustomBatch &batch);
+// Period, description, date and journal-printed flag of the stored batch;
+// "Batch not found." when its BATCHTTL row is missing.
+void LoadBatchHeader(const db::ConnectionPtr &con, TCustomBatch &batch);
+// The inner GL batch of a receivables batch, on its connection and data
+// access.
+std::unique_ptr<TCustomGLBatch> MakeInnerGLBatch(const db::ConnectionPtr &con, const TCustomBatch &batch);
+
+} // namespace zarn::posting::arpost

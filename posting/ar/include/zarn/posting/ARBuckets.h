@@ -1,0 +1,30 @@
+#pragma once
+// The customer balance buckets of CustBal, moved by every receivables
+// posting (invoices, payments, refunds and the order-entry posting).
+//
+// Contract: appends statements only; nothing is read but the AR period and
+// the period table. A document dated after the current AR period goes to
+// FUTURE and leaves BALANCE alone; in the period to CURRENT; one period back
+// (thirteenth periods skipped) to OVER30, two back to OVER60, older to
+// OVER90 - each of the last four with BALANCE. Amounts are added, or taken
+// away when `subtract`; every UPDATE rounds to the cent and names the
+// customer by CUSTID, so a customer without a CustBal row fails the run.
+
+#include "zarn/db/Money.h"
+
+#include <QDate>
+#include <QString>
+
+namespace zarn::posting {
+
+class TSQLLines;
+class TdmCustomDataAccess;
+
+// `checkPeriod`: refuse (6006[157]) an AR period the period table lacks
+// before its dates are read; the adding postings ask for it.
+void AddCustBalBucketSQL(TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount,
+                         const QDate &date, bool subtract, bool checkPeriod);
+// CREDIT of the customer moved by `amount` (negative lowers it).
+void AddCustCreditSQL(TSQLLines &lines, const QString &custID, db::Money amount);
+
+} // namespace zarn::posting

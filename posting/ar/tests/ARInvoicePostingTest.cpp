@@ -1,0 +1,335 @@
+// AR invoice batch posting: the rules of a batch, the balance buckets, the
+// unapplied payments waiting for an invoice, the all-batches mode, a failing
+// last statement, and the library call the AR program makes.
+
+#include "ARPostingFixture.h"
+
+#include "zarn/base/LogonTicket.h"
+#include "zarn/base/Posting.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Format.h"
+#include "zarn/ui/Prompt.h"
+
+namespace zarn::posting::artest {
+namespace {
+
+using ARInvoicePosting = ARPostingFixture;
+
+TEST_F(ARInvoicePosting, RulesOfADocumentTableOfCases)
+{
+    exec(QStringLiteral("INSERT INTO ACCT (Acct, \"Desc\", \"Type\", Header, InvAcct) "
+                        "VALUES ('02-01-4000', 'Sales, second entity', 'IN', FALSE, FALSE)"));
+    const auto tax = [](double v) { return ZarnFormat(QStringLiteral("%m"), {v}); };
+    struct Line {
+        QString account;
+        double amount;
+        const char *tax;
+    };
+    struct Case {
+        const char *name;
+        double amt, bal;
+        std::vector<Line> lines;
+        QString error; // empty: posts
+    };
+    const std::vector<Case> cases = {
+        {"balance other than the amount", 100, 90, {{acct("4000"), 90, "E"}}, message(6217, {238, 6})},
+        {"lines not adding up to the balance", 100, 100, {{acct("4000"), 90, "E"}}, message(6217, {243, 244})},
+        {"GST of 10.00 on 100.00 at 10%", 110, 110, {{acct("4000"), 100, "T"}, {acct("2200"), 10, "T"}}, {}},
+        {"GST of 10.11 is 0.10 away", 110.11, 110.11, {{acct("4000"), 100, "T"}, {acct("2200"), 10.11, "T"}}, {}},
+        {"GST of 10.12 is 0.11 away", 110.12, 110.12, {{acct("4000"), 100, "T"}, {acct("2200"), 10.12, "T"}},
+         message(6218, {}, {tax(10.01), tax(10.12)})},
+        {"two entities' accounts in one ledger", 100, 100, {{acct("4000"), 60, "E"}, {QStringLiteral("02-01-4000"), 40, "E"}},
+         message(6203, {82, 7})},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString batch = QStringLiteral("%1").arg(71000 + ++n, 8);
+        const QString ref = QStringLiteral("V%1").arg(n, 5, 10, QLatin1Char('0'));
+        header(batch, "AR", c.amt);
+        document(batch, {C1, ref, QStringLiteral("V%1").arg(n), c.amt, c.bal}, 1);
+        int order = 0;
+        for (const Line &l : c.lines)
+            line(batch, ref, l.account, l.amount, l.tax, ++order);
+        const double currentBefore = custBal(C1, "\"CURRENT\"");
+        EXPECT_EQ(postInvoices(batch), c.error.isEmpty());
+        EXPECT_EQ(errorText(), c.error);
+        const bool posted = c.error.isEmpty();
+        EXPECT_EQ(count(QStringLiteral("ARBatch"), QStringLiteral("BATCH = '%1'").arg(batch)), posted ? 0 : 1);
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("REFERENCE = '%1'").arg(ref)), posted ? 1 : 0);
+        EXPECT_DOUBLE_EQ(custBal(C1, "\"CURRENT\""), currentBefore + (posted ? c.bal : 0));
+        if (posted) {
+            const auto [debits, credits] = glSums(batch);
+            EXPECT_DOUBLE_EQ(debits, credits);
+            EXPECT_DOUBLE_EQ(debits, c.amt);
+        }
+    }
+}
+
+TEST_F(ARInvoicePosting, TheDocumentDateChoosesTheBalanceBucket)
+{
+    struct Case {
+        const char *period;
+        QDate date;
+        const char *bucket;
+        bool balance;
+    };
+    const Case cases[] = {{"2607", QDate(2026, 7, 5), "FUTURE", false},
+                          {"2606", QDate(2026, 6, 5), "\"CURRENT\"", true},
+                          {"2605", QDate(2026, 5, 5), "OVER30", true},
+                          {"2604", QDate(2026, 4, 5), "OVER60", true},
+                          {"2603", QDate(2026, 3, 5), "OVER90", true},
+                          {"2601", QDate(2026, 1, 5), "OVER90", true}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bucket);
+        const QString batch = QStringLiteral("%1").arg(72000 + ++n, 8);
+        const QString ref = QStringLiteral("B%1").arg(n, 5, 10, QLatin1Char('0'));
+        const double bucket = custBal(C1, c.bucket), balance = custBal(C1, "BALANCE");
+        header(batch, "AR", 45, true, c.date, QLatin1String(c.period));
+        Doc d{C1, ref, QStringLiteral("B%1").arg(n), 45, 45};
+        d.date = c.date;
+        document(batch, d, 1);
+        line(batch, ref, acct("4000"), 45, "E", 1, c.date);
+        ASSERT_TRUE(postInvoices(batch)) << errorText().toStdString();
+        EXPECT_DOUBLE_EQ(custBal(C1, c.bucket), bucket + 45);
+        EXPECT_DOUBLE_EQ(custBal(C1, "BALANCE"), balance + (c.balance ? 45 : 0));
+    }
+}
+
+TEST_F(ARInvoicePosting, WaitingUnappliedPaymentsAreAppliedWhenTheInvoiceCoversThem)
+{
+    const auto waiting = [&](const QString &invNo, const QString &r1, const QString &r2) {
+        for (const auto &[ref, bal] : {std::pair{r1, 30.0}, std::pair{r2, 20.0}})
+            exec(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"DATE\", \"DESC\", BAL, AMT, \"TYPE\", OEDT, "
+                                "UNAPPLAMT) VALUES (:id, :r, :i, :d, 'Deposit', :b, :b, 'UN', 'I', :b)"),
+                 {{QStringLiteral("id"), C1}, {QStringLiteral("r"), ref}, {QStringLiteral("i"), invNo},
+                  {QStringLiteral("d"), Day}, {QStringLiteral("b"), m(bal)}});
+    };
+    exec(QStringLiteral("UPDATE CustBal SET CREDIT = 100 WHERE CUSTID = :id"), {{QStringLiteral("id"), C1}});
+    const QString unBatch = QStringLiteral("  AR2606");
+
+    // 80.00 covers the 50.00 waiting.
+    waiting(QStringLiteral("W1"), QStringLiteral("U00001"), QStringLiteral("U00002"));
+    Doc d{C1, QStringLiteral("W00001"), QStringLiteral("W1"), 80, 80};
+    d.oedt = QStringLiteral("I");
+    simpleBatch(QStringLiteral("   73001"), d);
+    const double current = custBal(C1, "\"CURRENT\"");
+    ASSERT_TRUE(postInvoices(QStringLiteral("   73001"))) << errorText().toStdString();
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("U00001"), "UN"), 0);
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("U00002"), "UN"), 0);
+    EXPECT_TRUE(value(QStringLiteral("SELECT UNAPPLAMT FROM AR WHERE REFERENCE = 'U00001'")).isNull());
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("W00001")), 30);
+    const db::Params b{{QStringLiteral("b"), unBatch}};
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE BATCH = :b AND \"TYPE\" = 'DR'"), b).toInt(), 2);
+    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT AMT FROM AR WHERE BATCH = :b AND REFERENCE = 'U00001' AND \"TYPE\" = 'DR'"), b), 30);
+    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT AMT FROM AR WHERE BATCH = :b AND REFERENCE = 'U00002' AND \"TYPE\" = 'DR'"), b), 20);
+    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT AMT FROM AR WHERE BATCH = :b AND REFERENCE = 'W00001' AND \"TYPE\" = 'CR'"), b), 50);
+    EXPECT_DOUBLE_EQ(custBal(C1, "CREDIT"), 50);
+    EXPECT_DOUBLE_EQ(custBal(C1, "\"CURRENT\""), current + 80 - 50);
+    EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = :b"), b), 1);
+
+    // 40.00 does not: nothing is applied.
+    waiting(QStringLiteral("W2"), QStringLiteral("U00003"), QStringLiteral("U00004"));
+    Doc small{C1, QStringLiteral("W00002"), QStringLiteral("W2"), 40, 40};
+    small.oedt = QStringLiteral("I");
+    simpleBatch(QStringLiteral("   73002"), small);
+    ASSERT_TRUE(postInvoices(QStringLiteral("   73002"))) << errorText().toStdString();
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("U00003"), "UN"), 30);
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("W00002")), 40);
+    EXPECT_DOUBLE_EQ(custBal(C1, "CREDIT"), 50);
+
+    // A second application in the same period shares the batch's record.
+    waiting(QStringLiteral("W3"), QStringLiteral("U00005"), QStringLiteral("U00006"));
+    Doc third{C1, QStringLiteral("W00003"), QStringLiteral("W3"), 60, 60};
+    third.oedt = QStringLiteral("I");
+    simpleBatch(QStringLiteral("   73003"), third);
+    ASSERT_TRUE(postInvoices(QStringLiteral("   73003"))) << errorText().toStdString();
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("W00003")), 10);
+    EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = :b"), b), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE BATCH = :b AND \"TYPE\" = 'CR'"), b).toInt(), 2);
+}
+
+// A late charge waiting payments cover is lowered as its own "LC" row.
+TEST_F(ARInvoicePosting, WaitingPaymentsApplyToALateChargeToo)
+{
+    exec(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"DATE\", BAL, AMT, \"TYPE\", OEDT) "
+                        "VALUES (:id, 'U00009', 'L1', :d, 5, 5, 'UN', 'I')"),
+         {{QStringLiteral("id"), C1}, {QStringLiteral("d"), Day}});
+    Doc d{C1, QStringLiteral("L00001"), QStringLiteral("L1"), 12.5, 12.5, QStringLiteral("LC")};
+    d.oedt = QStringLiteral("I");
+    simpleBatch(QStringLiteral("   73101"), d);
+    ASSERT_TRUE(postInvoices(QStringLiteral("   73101"))) << errorText().toStdString();
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("L00001"), "LC"), 7.5);
+}
+
+TEST_F(ARInvoicePosting, TheDemoBatchPostsBalancedAndLeavesNoStoredRows)
+{
+    useDemoPeriod();
+    const QString batch = QStringLiteral("       2");
+    ASSERT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b AND BATCHTYPE = 'AR'"), {{"b", batch}}), 1);
+    ASSERT_TRUE(postInvoices(batch)) << errorText().toStdString();
+    picture("ar-invoice-posting");
+    const auto [debits, credits] = glSums(batch);
+    EXPECT_DOUBLE_EQ(debits, 242.5);
+    EXPECT_DOUBLE_EQ(credits, 242.5);
+    for (const char *t : {"BATCHTTL", "ARBatch", "ARBtchDT"})
+        EXPECT_EQ(count(QLatin1String(t), QStringLiteral("BATCH = :b"), {{"b", batch}}), 0) << t;
+    EXPECT_EQ(count(QStringLiteral("ARBatchHist"), QStringLiteral("BATCH = :b"), {{"b", batch}}), 2);
+    EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("BATCH = :b AND \"TYPE\" = 'LC'"), {{"b", batch}}), 1);
+    // The GST line's tax code enters the tax summary.
+    EXPECT_EQ(count(QStringLiteral("TaxSummary"), QStringLiteral("BATCH = :b"), {{"b", batch}}), 2);
+}
+
+// The last statement failing leaves every table as it was, on either
+// backend.
+TEST_F(ARInvoicePosting, AFailingLastStatementLeavesEverythingAsItWas)
+{
+    useDemoPeriod();
+    expectAFailingLastStatementChangesNothing<TdmARInvPost>(
+        QStringLiteral("       2"),
+        {QStringLiteral("AR"), QStringLiteral("ARBatch"), QStringLiteral("ARBtchDT"), QStringLiteral("BATCHTTL"),
+         QStringLiteral("ARBatchHist"), QStringLiteral("GL"), QStringLiteral("PstdGLBatch")},
+        {QStringLiteral("SELECT SUM(COALESCE(BALANCE, 0)) FROM CustBal")},
+        [](TdmARInvPost &c) { return c.ARBatch(); });
+}
+
+TEST_F(ARInvoicePosting, AllBatchesModePostsTheNonZeroBatchesSkippingOneThatFails)
+{
+    simpleBatch(QStringLiteral("   74001"), {C1, QStringLiteral("A00001"), QStringLiteral("A1"), 25, 25});
+    header(QStringLiteral("   74002"), "AR", 30);
+    document(QStringLiteral("   74002"), {C1, QStringLiteral("A00002"), QStringLiteral("A2"), 30, 20}, 1);
+    line(QStringLiteral("   74002"), QStringLiteral("A00002"), acct("4000"), 20);
+    simpleBatch(QStringLiteral("   74003"), {C2, QStringLiteral("A00003"), QStringLiteral("A3"), 35, 35});
+    header(QStringLiteral("   74004"), "AR", 0); // a zero total is not offered
+
+    TfrmPostingCommon f;
+    TdmARInvPost controller(TPostingBase::Multi{}, QStringLiteral("ADMIN"), ds.path(), true, &f, con);
+    controller.Open();
+    ASSERT_TRUE(controller.Loaded());
+    controller.Execute();
+    for (const char *b : {"       2", "   74001", "   74003"})
+        EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '%1'").arg(QLatin1String(b))), 0) << b;
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   74002'")), 1);
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   74004'")), 1);
+    QStringList errs;
+    for (const TLine &l : f.Log())
+        if (l.Kind == TLine::Error)
+            errs << l.Text;
+    EXPECT_EQ(errs, QStringList{message(6217, {238, 6})});
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("A00003")), 35);
+}
+
+// The library as the AR program loads it: the ticket's user posts after the
+// confirmation and is told with 5092; another name posts nothing.
+TEST_F(ARInvoicePosting, TheLibraryPostsForTheTicketsUserOnly)
+{
+    auto sys = zarn::TdmSys::Create(ds.path());
+    const QString ticket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
+    qputenv(kLogonTicketVariable, ticket.toUtf8());
+    const QString batch = QStringLiteral("       2");
+    {
+        ui::ScopedScriptedPrompter script;
+        EXPECT_FALSE(CallPostingBatch(QStringLiteral("ARInvoicePosting"), batch, QStringLiteral("SOMEONE"), ds.path()));
+        EXPECT_TRUE(script->records().isEmpty());
+        EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), {{"b", batch}}), 1);
+    }
+    ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
+    EXPECT_TRUE(CallPostingBatch(QStringLiteral("ARInvoicePosting"), batch, QStringLiteral("admin"), ds.path()));
+    ASSERT_EQ(script->records().size(), 2);
+    EXPECT_EQ(script->records()[0].number, 5097);
+    EXPECT_EQ(script->records()[1].number, 5092);
+    EXPECT_EQ(script->records()[1].text, QStringLiteral("AR Invoice Batch posting completed."));
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), {{"b", batch}}), 0);
+
+    // All batches: one question, no closing message.
+    simpleBatch(QStringLiteral("   75001"), {C1, QStringLiteral("Q00001"), QStringLiteral("Q1"), 15, 15});
+    ui::ScopedScriptedPrompter all({QStringLiteral("yes")});
+    EXPECT_TRUE(CallPostingUserNoResult(QStringLiteral("ARInvoiceAllPosting"), QStringLiteral("ADMIN"), ds.path()));
+    ASSERT_EQ(all->records().size(), 1);
+    EXPECT_EQ(all->records()[0].number, 5096);
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   75001'")), 0);
+    qunsetenv(kLogonTicketVariable);
+}
+
+// The order-entry posting's use: a batch filled in code, never stored,
+// posts its documents and journal and removes no stored batch.
+TEST_F(ARInvoicePosting, AnUnloadedBatchFilledInCodePosts)
+{
+    TfrmPostingCommon f;
+    simpleBatch(QStringLiteral("   76000"), {C1, QStringLiteral("S00000"), QStringLiteral("S0"), 5, 5});
+    TdmARInvPost controller(QStringLiteral("   76000"), QStringLiteral("ADMIN"), ds.path(), true, &f, con);
+    TADSARBatch batch;
+    batch.SetDataAccess(&controller.DataAccess());
+    batch.SetAccountInfo(&controller.AccountInfo());
+    batch.SetUserName(QStringLiteral("ADMIN"));
+    batch.SetConnection(con);
+    batch.SetBatch(QStringLiteral("   76001"));
+    batch.SetPeriod(Period);
+    batch.SetDate(QDateTime(Day, QTime(0, 0)));
+    batch.SetPrnJrnl(true);
+    TARBatchLine *doc = batch.AddARLine();
+    doc->SetID(C1);
+    doc->SetReference(QStringLiteral("S00001"));
+    doc->SetInvNo(QStringLiteral("S1"));
+    doc->SetType(QStringLiteral("IN"));
+    doc->SetDate(Day);
+    doc->SetAmt(Money(66));
+    doc->SetBal(Money(66));
+    for (const auto &[natural, amount, order] : {std::tuple{"4000", 60, 1}, std::tuple{"2200", 6, 2}}) {
+        TARBatchDetLine *l = doc->AddDetLine();
+        l->SetDate(Day);
+        l->SetAcct(acct(natural));
+        l->SetAmount(Money(amount));
+        l->SetTaxCode(QStringLiteral("T"));
+        l->SetListOrder(order);
+        l->SetSource(QStringLiteral("AR"));
+    }
+    EXPECT_EQ(batch.Total(), Money(66));
+    const int stored = count(QStringLiteral("BATCHTTL"));
+    TSQLLines lines;
+    batch.Post(lines);
+    ASSERT_TRUE(RunPostingSQL(lines, *con, f));
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("S00001")), 66);
+    const auto [debits, credits] = glSums(QStringLiteral("   76001"));
+    EXPECT_DOUBLE_EQ(debits, 66);
+    EXPECT_DOUBLE_EQ(credits, 66);
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL")), stored);
+    EXPECT_EQ(count(QStringLiteral("ARBatch"), QStringLiteral("BATCH = '   76000'")), 1);
+}
+
+// Rights are those of the user the log-on ticket names, however the
+// program spelt the name: the administrator (right 31) posts a batch whose
+// journal is not printed; a clerk without the right is refused.
+TEST_F(ARInvoicePosting, AnUnprintedJournalNeedsRight31OfTheTicketsUser)
+{
+    auto sys = zarn::TdmSys::Create(ds.path());
+    exec(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '5', 'Counter clerk')"));
+    header(QStringLiteral("   77001"), "AR", 20, false);
+    document(QStringLiteral("   77001"), {C1, QStringLiteral("R00001"), QStringLiteral("R1"), 20, 20}, 1);
+    line(QStringLiteral("   77001"), QStringLiteral("R00001"), acct("4000"), 20);
+
+    qputenv(kLogonTicketVariable,
+            IssueLogonTicket(*con, QStringLiteral("CLERK"), QStringLiteral("5"), std::chrono::hours(1)).toUtf8());
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
+        EXPECT_FALSE(CallPostingBatch(QStringLiteral("ARInvoicePosting"), QStringLiteral("   77001"), QStringLiteral(" clerk"),
+                                      ds.path()));
+        // Asked, then refused by the rules: no closing message.
+        ASSERT_FALSE(script->records().isEmpty());
+        EXPECT_EQ(script->records()[0].number, 5097);
+        for (const auto &r : script->records())
+            EXPECT_NE(r.number, 5092);
+        EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   77001'")), 1);
+    }
+    qputenv(kLogonTicketVariable,
+            IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1)).toUtf8());
+    ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
+    EXPECT_TRUE(CallPostingBatch(QStringLiteral("ARInvoicePosting"), QStringLiteral("   77001"), QStringLiteral(" admin"),
+                                 ds.path()));
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   77001'")), 0);
+    qunsetenv(kLogonTicketVariable);
+}
+
+} // namespace
+} // namespace zarn::posting::artest

@@ -1,0 +1,239 @@
+// AR payment batch posting: the rules of payments and allocations, the cash
+// totals and their GL lines, the prompt-payment discount, a failing last
+// statement, and the demo payment batch posted through the library as the
+// AR program will post the counter payments' "PA" batches.
+
+#include "ARPostingFixture.h"
+
+#include "zarn/base/LogonTicket.h"
+#include "zarn/base/Posting.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/ui/Prompt.h"
+
+namespace zarn::posting::artest {
+namespace {
+
+
+
+
+class ARPaymentPostingRows : public ARPostingFixture {
+protected:
+    std::pair<double, double> account(const QString &batch, const QString &acct)
+    {
+        const db::Params p{{QStringLiteral("b"), batch}, {QStringLiteral("a"), acct}};
+        return {money(QStringLiteral("SELECT COALESCE(SUM(DEBIT), 0) FROM GL WHERE BATCH = :b AND ACCT = :a"), p),
+                money(QStringLiteral("SELECT COALESCE(SUM(CREDIT), 0) FROM GL WHERE BATCH = :b AND ACCT = :a"), p)};
+    }
+    int rows(const QString &batch, const QString &acct)
+    {
+        return count(QStringLiteral("GL"), QStringLiteral("BATCH = :b AND ACCT = :a"),
+                     {{QStringLiteral("b"), batch}, {QStringLiteral("a"), acct}});
+    }
+    void expectBalancedAndGone(const QString &batch)
+    {
+        const auto [debits, credits] = glSums(batch);
+        EXPECT_DOUBLE_EQ(debits, credits);
+        EXPECT_GT(debits, 0);
+        const db::Params b{{QStringLiteral("b"), batch}};
+        EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), b), 0);
+        EXPECT_EQ(count(QStringLiteral("PAYMENTS"), QStringLiteral("BATCH = :b"), b), 0);
+        EXPECT_EQ(count(QStringLiteral("PAYDET"), QStringLiteral("PAYREF IN (SELECT REFERENCE FROM PAYMENTS WHERE BATCH = :b)"),
+                        b),
+                  0);
+    }
+};
+
+TEST_F(ARPaymentPostingRows, RulesOfPaymentsAndAllocationsTableOfCases)
+{
+    posted(C1, QStringLiteral("P00001"), QStringLiteral("P1"), 100);
+    posted(C1, QStringLiteral("P00002"), QStringLiteral("P2"), 70);
+    posted(C1, QStringLiteral("P00003"), QStringLiteral("P3"), 500);
+    posted(C1, QStringLiteral("P00004"), QStringLiteral("P4"), 12.5, QStringLiteral("LC"));
+    struct Alloc {
+        QString arRef, invNo;
+        double paid, discount;
+        bool fromPosted;
+        QString oedt;
+    };
+    struct Case {
+        const char *name;
+        QString type;
+        double amount;
+        std::vector<Alloc> allocs;
+        QString period; // the AR period while posting
+        QString error;  // empty: posts
+    };
+    const QString p = Period;
+    const std::vector<Case> cases = {
+        {"60.00 + 40.00 of 100.00", QStringLiteral("A"), 100,
+         {{QStringLiteral("P00001"), QStringLiteral("P1"), 60, 0, true, {}},
+          {QStringLiteral("P00001"), QStringLiteral("P1"), 40, 0, true, {}}},
+         p, {}},
+        {"60.00 + 30.00 of 100.00", QStringLiteral("A"), 100,
+         {{QStringLiteral("P00003"), QStringLiteral("P3"), 60, 0, true, {}},
+          {QStringLiteral("P00003"), QStringLiteral("P3"), 30, 0, true, {}}},
+         p, message(6217, {243, 244})},
+        {"type X", QStringLiteral("X"), 10, {{QStringLiteral("P00003"), QStringLiteral("P3"), 10, 0, true, {}}}, p,
+         message(6201, {273})},
+        {"80.00 with 5.00 discount to 70.00 owing", QStringLiteral("C"), 80,
+         {{QStringLiteral("P00002"), QStringLiteral("P2"), 80, 5, true, {}}}, p, message(6256)},
+        {"unapplied with a document type", QStringLiteral("A"), 20, {{QStringLiteral("N00002"), {}, 20, 0, false, QStringLiteral("I")}},
+         p, message(6478)},
+        {"posted invoice while the AR period is another", QStringLiteral("A"), 10,
+         {{QStringLiteral("P00003"), QStringLiteral("P3"), 10, 0, true, {}}}, QStringLiteral("2605"),
+         QStringLiteral("Batch period is not the active Period.")},
+        {"unapplied on account", QStringLiteral("A"), 25, {{QStringLiteral("N00001"), {}, 25, 0, false, {}}}, p, {}},
+        {"a late charge", QStringLiteral("A"), 12.5, {{QStringLiteral("P00004"), QStringLiteral("P4"), 12.5, 0, true, {}}},
+         p, {}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE Sys SET ARPERIOD = :p"), {{QStringLiteral("p"), c.period}});
+        const QString batch = QStringLiteral("%1").arg(81000 + ++n, 8);
+        const QString ref = QStringLiteral("Y%1").arg(n, 5, 10, QLatin1Char('0'));
+        header(batch, "PA", c.amount);
+        payment(batch, {ref, C1, c.type, c.amount}, 1);
+        int order = 0;
+        for (const Alloc &a : c.allocs)
+            allocation(ref, a.arRef, a.invNo, a.paid, a.discount, a.fromPosted, ++order, a.oedt);
+        const double credit = custBal(C1, "CREDIT");
+        EXPECT_EQ(postPayments(batch), c.error.isEmpty());
+        EXPECT_EQ(errorText(), c.error);
+        if (c.error.isEmpty())
+            expectBalancedAndGone(batch);
+        else
+            EXPECT_EQ(count(QStringLiteral("PAYMENTS"), QStringLiteral("BATCH = '%1'").arg(batch)), 1);
+        if (QString(QLatin1String(c.name)) == QLatin1String("unapplied on account")) {
+            EXPECT_DOUBLE_EQ(arBal(QStringLiteral("N00001"), "UN"), 25);
+            EXPECT_DOUBLE_EQ(custBal(C1, "CREDIT"), credit + 25);
+        }
+    }
+    exec(QStringLiteral("UPDATE Sys SET ARPERIOD = :p"), {{QStringLiteral("p"), Period}});
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("P00001")), 0);
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("P00003")), 500);
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("P00004"), "LC"), 0);
+    EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("REFERENCE = 'P00001' AND \"TYPE\" = 'PA'")), 2);
+    EXPECT_EQ(count(QStringLiteral("Banking"), QStringLiteral("REFERENCE = 'P00001'")), 2);
+}
+
+TEST_F(ARPaymentPostingRows, CashTotalsGiveOneARCreditAndOneCashDebitPerAccount)
+{
+    posted(C1, QStringLiteral("K00001"), QStringLiteral("K1"), 200);
+    const QString batch = QStringLiteral("   82001");
+    header(batch, "PA", 120);
+    payment(batch, {QStringLiteral("K10001"), C1, QStringLiteral("A"), 50}, 1);
+    payment(batch, {QStringLiteral("K10002"), C1, QStringLiteral("A"), 30}, 2);
+    payment(batch, {QStringLiteral("K10003"), C1, QStringLiteral("A"), 40, true}, 3);
+    allocation(QStringLiteral("K10001"), QStringLiteral("K00001"), QStringLiteral("K1"), 50, 0, true, 1);
+    allocation(QStringLiteral("K10002"), QStringLiteral("K00001"), QStringLiteral("K1"), 30, 0, true, 1);
+    allocation(QStringLiteral("K10003"), QStringLiteral("K00001"), QStringLiteral("K1"), 40, 0, true, 1);
+    const double current = custBal(C1, "\"CURRENT\"");
+    ASSERT_TRUE(postPayments(batch)) << errorText().toStdString();
+    picture("ar-payment-posting");
+    expectBalancedAndGone(batch);
+    // The cash account: one debit of the two unheld payments.
+    EXPECT_EQ(rows(batch, acct("1000")), 1);
+    EXPECT_EQ(account(batch, acct("1000")), (std::pair{80.0, 0.0}));
+    // The held payment goes to the AR holding account, marked with its type.
+    EXPECT_EQ(account(batch, acct("1150")), (std::pair{40.0, 0.0}));
+    EXPECT_EQ(value(QStringLiteral("SELECT INVC FROM GL WHERE BATCH = :b AND ACCT = :a"),
+                    {{QStringLiteral("b"), batch}, {QStringLiteral("a"), acct("1150")}})
+                  .toString(),
+              QStringLiteral("A"));
+    // One AR control credit for the whole cash account.
+    EXPECT_EQ(rows(batch, acct("1100")), 1);
+    EXPECT_EQ(account(batch, acct("1100")), (std::pair{0.0, 120.0}));
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("K00001")), 80);
+    EXPECT_DOUBLE_EQ(custBal(C1, "\"CURRENT\""), current - 120);
+}
+
+TEST_F(ARPaymentPostingRows, PromptPaymentDiscountByTheDueDate)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> paid;
+        QDate date;
+        bool earned;
+        double left;
+    };
+    const Case cases[] = {{"105.00 on the due date", {105}, Day, true, 0},
+                          {"105.00 the day after", {105}, Day.addDays(1), false, 5},
+                          {"50.00 and 55.00 in one batch", {50, 55}, Day, true, 0}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const QString inv = QStringLiteral("PP%1").arg(n), ref = QStringLiteral("PP%1").arg(n, 4, 10, QLatin1Char('0'));
+        posted(C1, ref, inv, 110, QStringLiteral("IN"), Day);
+        for (const auto &[debit, credit] : {std::pair{6.0, 0.0}, std::pair{0.0, 1.0}})
+            exec(QStringLiteral("INSERT INTO ARPromptPay (\"Desc\", Reference, Acct, TaxCode, Debit, Credit) "
+                                "VALUES ('Prompt payment', :r, :a, 'E', :d, :c)"),
+                 {{QStringLiteral("r"), ref}, {QStringLiteral("a"), acct("4900")}, {QStringLiteral("d"), m(debit)},
+                  {QStringLiteral("c"), m(credit)}});
+        const QString batch = QStringLiteral("%1").arg(83000 + n, 8);
+        double total = 0;
+        for (double p : c.paid)
+            total += p;
+        header(batch, "PA", total);
+        int order = 0;
+        for (double p : c.paid) {
+            const QString payRef = QStringLiteral("PQ%1%2").arg(n).arg(++order, 2, 10, QLatin1Char('0'));
+            Pay pay{payRef, C1, QStringLiteral("A"), p};
+            pay.date = c.date;
+            payment(batch, pay, order);
+            allocation(payRef, ref, inv, p, 0, true, 1);
+        }
+        ASSERT_TRUE(postPayments(batch)) << errorText().toStdString();
+        expectBalancedAndGone(batch);
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("REFERENCE = :r AND \"TYPE\" = 'PP'"), {{"r", ref}}),
+                  c.earned ? 1 : 0);
+        if (c.earned)
+            EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT AMT FROM AR WHERE REFERENCE = :r AND \"TYPE\" = 'PP'"), {{"r", ref}}), 5);
+        EXPECT_DOUBLE_EQ(arBal(ref), c.left);
+        EXPECT_EQ(count(QStringLiteral("ARPromptPay"), QStringLiteral("Reference = :r"), {{"r", ref}}), 0);
+    }
+}
+
+TEST_F(ARPaymentPostingRows, AFailingLastStatementLeavesEverythingAsItWas)
+{
+    useDemoPeriod();
+    expectAFailingLastStatementChangesNothing<TdmARPayPost>(
+        QStringLiteral("       3"),
+        {QStringLiteral("AR"), QStringLiteral("PAYMENTS"), QStringLiteral("PAYDET"), QStringLiteral("BATCHTTL"),
+         QStringLiteral("Banking"), QStringLiteral("GL"), QStringLiteral("PstdGLBatch")},
+        {QStringLiteral("SELECT SUM(COALESCE(BAL, 0)) FROM AR"),
+         QStringLiteral("SELECT SUM(COALESCE(BALANCE, 0) + COALESCE(CREDIT, 0)) FROM CustBal")},
+        [](TdmARPayPost &c) { return c.PaymentBatch(); });
+}
+
+// End to end: the demo's "PA" batch (what the counter payments write)
+// posted through the library as the Accounts Receivable program will call
+// it: the invoice and the customer's balance fall by the amount paid.
+TEST_F(ARPaymentPostingRows, TheDemoPaymentBatchPostsThroughTheLibrary)
+{
+    auto sys = zarn::TdmSys::Create(ds.path());
+    const QString ticket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
+    qputenv(kLogonTicketVariable, ticket.toUtf8());
+    useDemoPeriod();
+    const QString batch = QStringLiteral("       3"), customer = QStringLiteral("  1001");
+    ASSERT_EQ(count(QStringLiteral("PAYMENTS"), QStringLiteral("BATCH = :b"), {{"b", batch}}), 3);
+    const double bal = arBal(QStringLiteral("DAR101")), owed = custBal(customer, "BALANCE");
+    ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
+    EXPECT_TRUE(CallPostingBatch(QStringLiteral("ARPaymentPosting"), batch, QStringLiteral("admin"), ds.path()));
+    ASSERT_EQ(script->records().size(), 2);
+    EXPECT_EQ(script->records()[0].number, 5097);
+    EXPECT_EQ(script->records()[1].number, 5092);
+    EXPECT_EQ(script->records()[1].text, QStringLiteral("AR Payment Batch posting completed."));
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("DAR101")), bal - 100);
+    EXPECT_DOUBLE_EQ(custBal(customer, "BALANCE"), owed - 100);
+    // The cheque with its discount: 150.00 settled by 140.00 and 10.00.
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("DAR102")), 0);
+    EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("REFERENCE = 'DAR102' AND \"TYPE\" = 'CR'")), 1);
+    EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("REFERENCE = 'DUN001' AND \"TYPE\" = 'UN'")), 1);
+    expectBalancedAndGone(batch);
+    qunsetenv(kLogonTicketVariable);
+}
+
+} // namespace
+} // namespace zarn::posting::artest
