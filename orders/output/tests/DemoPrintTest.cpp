@@ -4,6 +4,7 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/db/Query.h"
 #include "zarn/orders/DemoPrintDocuments.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/InvType.h"
@@ -62,4 +63,132 @@ TEST(DemoPrintTest, TheDemoInvoicePrintsCompanyLinesCutsPaymentBalanceAndNotes)
                              QStringLiteral("Furniture to be moved")})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
     SetCurrentModuleUser({});
+}
+
+namespace {
+
+QString pdfTextOf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(60000);
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+class DemoPrintRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm = TdmSys::Create(ds.path());
+        con = dm->MainCon();
+        SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Admin"), QString(), QLatin1Char('9')});
+        DeclarePdfPrinter(pdf);
+    }
+    void TearDown() override
+    {
+        DeclarePdfPrinter({});
+        SetShowEmailDocument({});
+        SetCurrentModuleUser({});
+    }
+    QString text(const char *sql, const db::Params &params = {})
+    {
+        return con->scalar(QString::fromLatin1(sql), params).toString();
+    }
+
+    test::ShopDataset ds;
+    std::unique_ptr<TdmSys> dm;
+    db::ConnectionPtr con;
+    QTemporaryDir dir;
+    QString pdf = dir.filePath(QStringLiteral("printer.pdf"));
+};
+
+} // namespace
+
+TEST_F(DemoPrintRun, AQuoteGroupPrintsAsItsMemberQuotesAndOnItsCombinedCostSheet)
+{
+    const QString group = text("SELECT MIN(NUMBER) FROM OE WHERE TYPE = 'G'");
+    ASSERT_FALSE(group.isEmpty());
+    QStringList members;
+    db::Query q(con, QStringLiteral("SELECT QUOTE FROM OEQuoteGrps WHERE PARENT = :P ORDER BY QUOTE"));
+    q.setParam(QStringLiteral("P"), group);
+    q.open();
+    for (; !q.eof(); q.next())
+        members << q[QStringLiteral("QUOTE")].asString().trimmed();
+    ASSERT_EQ(members.size(), 2);
+
+    ui::ScopedScriptedPrompter script;
+    // The standard document: one document per member quote, in one run.
+    ASSERT_TRUE(PrintDocumentsFromType(pkStandard, poPrinter, group, dtQuoteGroup));
+    QString t = pdfTextOf(pdf);
+    EXPECT_EQ(pdfPages(pdf), 2) << t.toStdString();
+    for (const QString &s : {members[0], members[1], QStringLiteral("Kauri"), QStringLiteral("Aspen Wool Loop")})
+        EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.toStdString();
+
+    // The combined cost sheet: both members with their lines, then the
+    // group's totals summed from them.
+    QFile::remove(pdf);
+    ASSERT_TRUE(PrintDocumentsFromType(pkCombinedCostSheet, poPrinter, group, dtQuoteGroup));
+    t = pdfTextOf(pdf);
+    const auto money = [](const QVariant &v) {
+        return db::formatValue(db::FieldType::Money, QVariant::fromValue(*db::Money::parse(v.toString())),
+                               QStringLiteral("$#,##0.00"));
+    };
+    const QVariant subtotal = con->scalar(QStringLiteral("SELECT SUM(O.SUBTOTAL) FROM OE O JOIN OEQuoteGrps G ON "
+                                                         "G.QUOTE = O.NUMBER AND G.QuoteType = O.TYPE WHERE G.PARENT = :P"),
+                                          {{QStringLiteral("P"), group}});
+    ASSERT_GT(subtotal.toDouble(), 0);
+    for (const QString &s : {QStringLiteral("Combined Cost Sheet"), members[0], members[1], QStringLiteral("Kauri"),
+                             QStringLiteral("Aspen Wool Loop"), money(subtotal), QStringLiteral("Total cost")})
+        EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.toStdString();
+    if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS"))
+        QFile::copy(pdf, qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/combined-cost-sheet.pdf"));
+
+    // E-mailed, the group prints as its members into a file named after the
+    // group, under the group's subject.
+    QString file, subject;
+    SetShowEmailDocument([&](const QString &f, const QString &s, const QString &, int) {
+        file = QFileInfo(f).fileName();
+        subject = s;
+        EXPECT_EQ(pdfPages(f), 2);
+        return false;
+    });
+    PrintDocumentsFromType(pkStandard, poEmail, group, dtQuoteGroup);
+    EXPECT_EQ(file, GetDocName(dtQuoteGroup) + QLatin1Char(' ') + group.trimmed() + QStringLiteral(".pdf"));
+    EXPECT_EQ(subject, GetDocName(dtQuoteGroup) + QLatin1Char(' ') + group.trimmed());
+}
+
+TEST_F(DemoPrintRun, FileInformationOfTheDemoInvoiceNamesWhatWasOrderedFromWhomAndOnWhichOrder)
+{
+    const QString number = text("SELECT INVNO FROM PAYDET WHERE PAYREF = :R AND OEDT = 'I'",
+                                {{QStringLiteral("R"), QString::fromLatin1(kDemoPrintDeposit)}});
+    ASSERT_FALSE(number.isEmpty());
+    const QString po = text("SELECT PONumber FROM OEDet WHERE Number = :N AND Type = 'I' AND PONumber IS NOT NULL "
+                            "AND PONumber <> ''",
+                            {{QStringLiteral("N"), number}});
+    ASSERT_FALSE(po.isEmpty()) << "the carpet names its purchase order";
+    const QString mill = text("SELECT V.COMPANY FROM ITEM I JOIN VEND V ON V.ID = I.VENDOR WHERE I.ITEM = :I",
+                              {{QStringLiteral("I"), QStringLiteral("ASPEN-OAT").rightJustified(15)}})
+                             .trimmed();
+    ui::ScopedScriptedPrompter script;
+    ASSERT_TRUE(PrintDocumentsFromType(pkFileInfo, poPrinter, number, dtInvoice));
+    const QString t = pdfTextOf(pdf);
+    for (const QString &s : {QStringLiteral("File Information"), number.trimmed(), QStringLiteral("ASPEN-OAT"),
+                             QStringLiteral("Aspen Wool Loop"), mill, po.trimmed(), QStringLiteral("UND-RUBBER11"),
+                             QStringLiteral("Roll references")})
+        EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.toStdString();
+    // A kit is not ordered from a vendor.
+    EXPECT_FALSE(t.contains(QStringLiteral("KIT-CPT-LAY"))) << t.toStdString();
+    if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS"))
+        QFile::copy(pdf, qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/file-information.pdf"));
 }
