@@ -389,9 +389,9 @@ TLayout OEDocFileInfoLayout()
 {
     TLayout l = OEDocStandardLayout();
     retitle(l, kReportFileInfo, QStringLiteral("File Information"));
-    setColumns(l, {{QStringLiteral("Item"), QStringLiteral("Item"), {}, 1.1},
+    setColumns(l, {{QStringLiteral("Item"), QStringLiteral("Item"), {}, 1.3},
                    {QStringLiteral("Description"), QStringLiteral("Description"), {}, 0},
-                   {QStringLiteral("Quantity"), QStringLiteral("Quantity"), kQty, 0.75, TJustify::Right},
+                   {QStringLiteral("Quantity"), QStringLiteral("Quantity"), kQty, 0.7, TJustify::Right},
                    {QStringLiteral("Vendor"), QStringLiteral("Vendor"), {}, 1.4},
                    {QStringLiteral("Order"), QStringLiteral("PurchaseOrder"), {}, 0.7},
                    {QStringLiteral("Ordered"), QStringLiteral("PODate"), {}, 0.75},
@@ -404,18 +404,18 @@ TLayout OEDocFileInfoLayout()
                   QStringLiteral("pbBalance"), QStringLiteral("dbNotes"), QStringLiteral("pbNoteTerms")});
     // The rolls the document's lines came from.
     const double w = bodyWidth(l);
-    l.bands.push_back(under(Band(TBandKind::Plain, 0.45,
-                                 {Text(0, 0.08, QStringLiteral("Roll references"), font(10, true)),
-                                  Box(0, 0.18, w, 0.25, 0.01, QColor(230, 230, 230)),
-                                  Text(0.05, 0.23, QStringLiteral("Item"), font(8, true)),
-                                  Text(1.25, 0.23, QStringLiteral("Description"), font(8, true)),
-                                  Text(4.1, 0.23, QStringLiteral("Docket"), font(8, true)),
-                                  Text(5.4, 0.23, QStringLiteral("Dye batch"), font(8, true))},
+    l.bands.push_back(under(Band(TBandKind::Plain, 0.6,
+                                 {Text(0, 0.1, QStringLiteral("Roll references"), font(10, true)),
+                                  Box(0, 0.32, w, 0.25, 0.01, QColor(230, 230, 230)),
+                                  Text(0.05, 0.37, QStringLiteral("Item"), font(8, true)),
+                                  Text(1.35, 0.37, QStringLiteral("Description"), font(8, true)),
+                                  Text(4.1, 0.37, QStringLiteral("Docket"), font(8, true)),
+                                  Text(5.4, 0.37, QStringLiteral("Dye batch"), font(8, true))},
                                  {}, QStringLiteral("pbRollHeads")),
                             QStringLiteral("dbHeader")));
     TLayoutBand rolls = Band(TBandKind::Data, 0.2,
-                             {DataText(0.05, 0, 1.15, QStringLiteral("Item"), {}, font(8)),
-                              DataText(1.25, 0, 2.8, QStringLiteral("Description"), {}, font(9)),
+                             {DataText(0.05, 0, 1.25, QStringLiteral("Item"), {}, font(8)),
+                              DataText(1.35, 0, 2.7, QStringLiteral("Description"), {}, font(9)),
                               DataText(4.1, 0, 1.25, QStringLiteral("DocketNo"), {}, font(9)),
                               DataText(5.4, 0, w - 5.45, QStringLiteral("DyeBatch"), {}, font(9))},
                              TOEDocData::FileInfoRollsConnection, QStringLiteral("dbRolls"));
