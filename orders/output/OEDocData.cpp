@@ -336,6 +336,11 @@ struct TOEDocData::Impl {
         for (const Col &c : cols)
             defs << QStringLiteral("[%1] %2").arg(QString::fromLatin1(c.name), QString::fromLatin1(c.sqlType));
         con->execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
+        // A real index on the document number: each document's rows are
+        // looked up and updated by it, once per document of the run.
+        for (const Col &c : cols)
+            if (numberIndex && QLatin1String(c.name).compare(QLatin1String("NUMBER"), Qt::CaseInsensitive) == 0)
+                con->execute(QStringLiteral("CREATE INDEX %1_NUMBER ON %1 ([%2])").arg(name, QLatin1String(c.name)));
         auto t = std::make_unique<db::Table>(con, name);
         if (!order.isEmpty())
             t->setIndexFieldNames(order);
@@ -577,9 +582,9 @@ void TOEDocData::AddSetText(const QString &number, const QStringList &itemDescri
 void TOEDocData::BuildFileInfo()
 {
     if (!fileInfoItems_)
-        fileInfoItems_ = d->create(kFileInfoItemCols, false, QStringLiteral("Number;SEQ"));
+        fileInfoItems_ = d->create(kFileInfoItemCols, true, QStringLiteral("Number;SEQ"));
     if (!fileInfoRolls_)
-        fileInfoRolls_ = d->create(kFileInfoRollCols, false, QStringLiteral("Number;SEQ"));
+        fileInfoRolls_ = d->create(kFileInfoRollCols, true, QStringLiteral("Number;SEQ"));
     fileInfoItems_->close();
     fileInfoRolls_->close();
     d->clear(*fileInfoItems_);
