@@ -1,6 +1,8 @@
 // The demo shop's printing invoice, made by the dataset command, printed as a
 // shop would print it: the standard document from the editor's print type
 // dialog to a PDF file.
+#include "OutputFixture.h"
+
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/TblSys.h"
@@ -52,10 +54,7 @@ TEST(DemoPrintTest, TheDemoInvoicePrintsCompanyLinesCutsPaymentBalanceAndNotes)
     DeclarePdfPrinter({});
     EditorDialogAnswers().documentTypeToPrint = {};
     SetShowEmailDocument({});
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = PdfText(pdf);
     const QString company = dm->Sys()[QStringLiteral("COMPANY")].asString().trimmed();
     for (const QString &s : {company, QStringLiteral("Invoice"), QStringLiteral("Underlay and carpet laying per m2"),
                              QStringLiteral("Aspen Wool Loop"), QStringLiteral("Lounge"), QStringLiteral("Hall"),
@@ -66,25 +65,6 @@ TEST(DemoPrintTest, TheDemoInvoicePrintsCompanyLinesCutsPaymentBalanceAndNotes)
 }
 
 namespace {
-
-QString pdfTextOf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(60000);
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
 
 class DemoPrintRun : public ::testing::Test {
 protected:
@@ -130,16 +110,25 @@ TEST_F(DemoPrintRun, AQuoteGroupPrintsAsItsMemberQuotesAndOnItsCombinedCostSheet
     ui::ScopedScriptedPrompter script;
     // The standard document: one document per member quote, in one run.
     ASSERT_TRUE(PrintDocumentsFromType(pkStandard, poPrinter, group, dtQuoteGroup));
-    QString t = pdfTextOf(pdf);
-    EXPECT_EQ(pdfPages(pdf), 2) << t.toStdString();
+    QString t = PdfText(pdf);
+    EXPECT_EQ(PdfPages(pdf), 2) << t.toStdString();
     for (const QString &s : {members[0], members[1], QStringLiteral("Kauri"), QStringLiteral("Aspen Wool Loop")})
         EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.toStdString();
 
     // The combined cost sheet: both members with their lines, then the
     // group's totals summed from them.
+    // Ticked in the editor's print choice, where a quote group offers it.
     QFile::remove(pdf);
-    ASSERT_TRUE(PrintDocumentsFromType(pkCombinedCostSheet, poPrinter, group, dtQuoteGroup));
-    t = pdfTextOf(pdf);
+    {
+        TfrmInvType form(dtQuoteGroup, 0, group);
+        const int at = form.Offered().indexOf(QStringLiteral("Combined Cost Sheet"));
+        ASSERT_GE(at, 0) << form.Offered().join(QLatin1Char(',')).toStdString();
+        form.rptTypes->CheckBox(at)->click();
+        form.bbnPrint->click();
+        // A cost sheet is no copy for the customer: the group stays unprinted.
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+    }
+    t = PdfText(pdf);
     const auto money = [](const QVariant &v) {
         return db::formatValue(db::FieldType::Money, QVariant::fromValue(*db::Money::parse(v.toString())),
                                QStringLiteral("$#,##0.00"));
@@ -160,7 +149,7 @@ TEST_F(DemoPrintRun, AQuoteGroupPrintsAsItsMemberQuotesAndOnItsCombinedCostSheet
     SetShowEmailDocument([&](const QString &f, const QString &s, const QString &, int) {
         file = QFileInfo(f).fileName();
         subject = s;
-        EXPECT_EQ(pdfPages(f), 2);
+        EXPECT_EQ(PdfPages(f), 2);
         return false;
     });
     PrintDocumentsFromType(pkStandard, poEmail, group, dtQuoteGroup);
@@ -182,7 +171,7 @@ TEST_F(DemoPrintRun, FileInformationOfTheDemoInvoiceNamesWhatWasOrderedFromWhomA
                              .trimmed();
     ui::ScopedScriptedPrompter script;
     ASSERT_TRUE(PrintDocumentsFromType(pkFileInfo, poPrinter, number, dtInvoice));
-    const QString t = pdfTextOf(pdf);
+    const QString t = PdfText(pdf);
     for (const QString &s : {QStringLiteral("File Information"), number.trimmed(), QStringLiteral("ASPEN-OAT"),
                              QStringLiteral("Aspen Wool Loop"), mill, po.trimmed(), QStringLiteral("UND-RUBBER11"),
                              QStringLiteral("Roll references")})

@@ -43,13 +43,6 @@ namespace {
 
 Money m(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
 
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -308,7 +301,7 @@ TEST_F(OEDocDataTest, FileInformationListsOrderedItemsAndRollReferences)
     run.SetOutputFile(dir.filePath(QStringLiteral("f.pdf")));
     EnsureOEDocLayouts();
     ASSERT_TRUE(run.Execute(kReportFileInfo));
-    const QString text = pdfText(dir.filePath(QStringLiteral("f.pdf")));
+    const QString text = PdfText(dir.filePath(QStringLiteral("f.pdf")));
     for (const char *s : {"File Information", "Woolmill Ltd", "PO77", "Roll references", "DK-4411", "DYE-88"})
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
 }
@@ -336,10 +329,7 @@ TEST_F(OEDocDataTest, StandardDocumentReadsBackFromItsPdf)
     run.SetOutputFile(pdf);
     EXPECT_TRUE(run.Execute(kReportStandard));
     EXPECT_TRUE(run.Printed());
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = PdfText(pdf);
     for (const char *expected : {"Floorworks Pty Ltd", "Invoice", "Jo Smith", "1 Long Rd", "Wool carpet", "Lounge",
                                  "Hall", "Stair kit", "$329.97", "$385.00", "$100.00", "$285.00",
                                  "Fitters arrive at eight.", "To supply and install Wool carpet",
@@ -645,7 +635,7 @@ TEST_F(OEPrintRunTest, CustomInvoicePrintsTheColumnsAndTextItsOptionsChose)
         };
         ui::ScopedScriptedPrompter script;
         EXPECT_TRUE(PrintDocumentsFromType(pkCustomInvoice, poPrinter, QStringLiteral("     123"), dtInvoice));
-        const QString text = pdfText(printer.path);
+        const QString text = PdfText(printer.path);
         for (const QString &s : c.present)
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         for (const QString &s : c.absent)
@@ -672,7 +662,7 @@ TEST_F(OEPrintRunTest, SetTextDocumentAndPickingSlipPrintWhatTheirDialogsGave)
         PdfPrinter printer;
         ui::ScopedScriptedPrompter script;
         EXPECT_TRUE(PrintDocumentsFromType(pkSetText, poPrinter, QStringLiteral("     123"), dtInvoice));
-        const QString text = pdfText(printer.path);
+        const QString text = PdfText(printer.path);
         if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS"))
             QFile::copy(printer.path, qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/set-text.pdf"));
         for (const char *s : {"Supply and lay wool carpet", "to lounge and hall.", "Furniture moved by the owner.",
@@ -686,7 +676,7 @@ TEST_F(OEPrintRunTest, SetTextDocumentAndPickingSlipPrintWhatTheirDialogsGave)
         PdfPrinter printer;
         ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
         EXPECT_TRUE(PrintDocumentsFromType(pkPickingSlip, poPrinter, QStringLiteral("     123"), dtInvoice));
-        const QString text = pdfText(printer.path);
+        const QString text = PdfText(printer.path);
         for (const char *s : {"Picking Slip", "Wool carpet", "Lounge", "Hall", "Kit underlay", "Foam underlay",
                               "Unassigned"})
             EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
