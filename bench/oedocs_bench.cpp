@@ -3,13 +3,17 @@
 // kit of two components, one with two cuts), in a demo dataset made by the
 // dataset command. Prints the count of runs each figure is the best of, then
 // "name: ours" per size and the ratio, which should stay near 10.
+//
+//   zarn-bench-oedocs [postgresql://...]
+//
+// Without an argument the dataset is a SQLite file.
 #include "BestOf.h"
-#include "DatasetCommand.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/orders/OEDocData.h"
 #include "zarn/orders/OEDocLayouts.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -80,14 +84,16 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty())
+        qputenv("ZARN_TEST_DB", args.first().toUtf8());
+    else
+        qunsetenv("ZARN_TEST_DB");
     ui::ScopedScriptedPrompter prompts;
     QTemporaryDir dir;
-    tools::CreateOptions opt;
-    opt.path = dir.filePath(QStringLiteral("bench.db"));
-    opt.demo = true;
-    opt.adminPassword = QStringLiteral("Bench1");
-    tools::createDataset(opt);
-    auto sys = TdmSys::Create(opt.path);
+    test::ShopDataset dataset;
+    std::printf("backend: %s\n", dataset.isPostgres() ? "PostgreSQL" : "SQLite");
+    auto sys = TdmSys::Create(dataset.path());
     EnsureOEDocLayouts();
     makeInvoices(*sys->MainCon(), QStringLiteral("BS"), 100);
     makeInvoices(*sys->MainCon(), QStringLiteral("BL"), 1000);

@@ -60,7 +60,9 @@ QString statusText(const QString &own, int number, int page, int toPage)
 
 QString &declaredPdfPrinter()
 {
-    static QString path;
+    // An unattended run names its printer from outside; there is no path
+    // of our own choosing.
+    static QString path = qEnvironmentVariable("ZARN_PDF_PRINTER");
     return path;
 }
 

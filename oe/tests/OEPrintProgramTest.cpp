@@ -1,10 +1,12 @@
 // kvooe as a shop uses it to print: the demo invoice opened in the editor,
 // Print, the standard document previewed and written to a PDF file from the
 // preview; the invoice is marked printed and the PDF reads as the invoice.
+// Sales > "&Print All" > "&Quotes" to the printer the environment declares.
 
 #include "zarn/test/ModuleProgramTest.h"
 
 #include "zarn/db/Connection.h"
+#include "zarn/db/Query.h"
 #include "zarn/orders/DemoPrintDocuments.h"
 
 #include <QDir>
@@ -68,5 +70,45 @@ TEST_F(OEPrintProgram, TheEditorsPrintWritesTheDemoInvoiceToAPdfAndMarksItPrinte
     for (const QString &s : {company, QStringLiteral("Invoice"), number.trimmed(), QStringLiteral("Aspen Wool Loop"),
                              QStringLiteral("Lounge"), QStringLiteral("Subtotal"), QStringLiteral("Total"),
                              QStringLiteral("$500.00"), QStringLiteral("Balance Due"), QStringLiteral("Furniture")})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+}
+
+TEST_F(OEPrintProgram, PrintAllQuotesGoesToTheDeclaredPdfPrinterAndMarksTheQuotesPrinted)
+{
+    const auto unprinted = [&] {
+        return con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'Q' AND NOT (POSTED = TRUE OR "
+                                          "PRINTED = TRUE)"))
+            .toInt();
+    };
+    QStringList quotes;
+    {
+        db::Query q(con, QStringLiteral("SELECT NUMBER FROM OE WHERE TYPE = 'Q' ORDER BY NUMBER"));
+        q.open();
+        for (; !q.eof(); q.next())
+            quotes << q[QStringLiteral("NUMBER")].asString().trimmed();
+    }
+    ASSERT_GE(quotes.size(), 2);
+    ASSERT_EQ(unprinted(), quotes.size());
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("printer.pdf"));
+    // The printer comes from the program's environment, as an unattended run
+    // declares it.
+    qputenv("ZARN_PDF_PRINTER", pdf.toLocal8Bit());
+    const QStringList script{
+        QStringLiteral("do mnuSalPrtQte"),
+        QStringLiteral("yes"),          // 17000: print all the quotes
+        QStringLiteral("do bbnPrint"),  // "Output Options": to the printer
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_EQ(unprinted(), 0);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString &s : QStringList{QStringLiteral("Quote"), QStringLiteral("Aspen Wool Loop"),
+                                        QStringLiteral("Kauri")} + quotes)
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
 }

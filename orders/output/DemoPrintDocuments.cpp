@@ -86,6 +86,12 @@ void AddDemoPrintDocuments(TdmSys &sys)
                           QStringLiteral("Furniture to be moved before the fitters arrive at 8 am.")}};
     if (con.execute(QStringLiteral("UPDATE OENOTE SET DOCDESC = :D WHERE NUMBER = :N AND TYPE = 'I'"), key) == 0)
         con.execute(QStringLiteral("INSERT INTO OENOTE (TYPE, NUMBER, DOCDESC) VALUES ('I', :N, :D)"), key);
+    // The carpet was ordered from the mill for this job: the open purchase
+    // order of it, which the file information shows.
+    con.execute(QStringLiteral("UPDATE OEDet SET PONumber = (SELECT MIN(P.NUMBER) FROM IP P INNER JOIN IPDet D ON "
+                               "D.NUMBER = P.NUMBER WHERE D.ITEM = :I AND P.CLOSED = FALSE) "
+                               "WHERE Number = :N AND Type = 'I' AND Item = :I"),
+                {{QStringLiteral("N"), number}, {QStringLiteral("I"), RightJustify(QStringLiteral("ASPEN-OAT"), 15)}});
     tx.commit();
 }
 

@@ -7,6 +7,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/layout/LayoutRun.h"
 
 #include <QCoreApplication>
@@ -163,6 +164,27 @@ const std::vector<Col> kSetTextCols = {
     {"ITEMDESC", "Memo", "ItemDescription"}, {"SETTEXT", "Memo", "SetText"}, {"NUMBER", "Char(8)", "Number"},
 };
 
+const std::vector<Col> kQuoteGroupCols = {
+    {"Group", "Char(8)", "Group"}, {"Member", "Char(8)", "Member"}, {"AreaDesc", "Char(254)", "AreaDesc"},
+    {"DisplayCost", "Money", "DisplayCost"}, {"SubTotal", "Money", "SubTotal"}, {"GST", "Money", "GST"},
+    {"GrandTotal", "Money", "GrandTotal"}, {"Margin", "Double", "Margin"}, {"Markup", "Double", "MarkUp"},
+    {"MemType", "Char(1)", "MemType"}, {"SEQ", "Integer", ""},
+};
+
+const std::vector<Col> kFileInfoItemCols = {
+    {"Item", "Char(15)", "Item"},         {"Desc", "Char(35)", "Description"},
+    {"QtyShip", "Double", "Quantity"},    {"Vendor", "Char(6)", "VendorID"},
+    {"PONumber", "Char(10)", "PurchaseOrder"}, {"Date", "Date", "PODate"},
+    {"RequiredDate", "Date", "POReqdDate"}, {"Company", "Char(35)", "Vendor"},
+    {"Number", "Char(8)", "Number"},      {"SEQ", "Integer", ""},
+};
+
+const std::vector<Col> kFileInfoRollCols = {
+    {"Number", "Char(8)", "Number"},          {"Item", "Char(15)", "Item"},
+    {"Desc", "Char(35)", "Description"},      {"SupplyRfNo", "Char(15)", "DocketNo"},
+    {"SupplyLot", "Char(25)", "DyeBatch"},    {"SEQ", "Integer", ""},
+};
+
 std::vector<Col> lineCols(bool withCuts)
 {
     std::vector<Col> c = {
@@ -279,6 +301,9 @@ const QString TOEDocData::NotesConnection = QStringLiteral("rvOEDocsNotes");
 const QString TOEDocData::CustInvOpsConnection = QStringLiteral("rvDocsCustInvOps");
 const QString TOEDocData::SetTextConnection = QStringLiteral("rvOEDocsSetText");
 const QString TOEDocData::LineNotesConnection = QStringLiteral("rvOEDocsDetailNotes");
+const QString TOEDocData::QuoteGroupsConnection = QStringLiteral("RvQuoteGroups");
+const QString TOEDocData::FileInfoItemsConnection = QStringLiteral("rvOEDocsFileInfoItems");
+const QString TOEDocData::FileInfoRollsConnection = QStringLiteral("rvOEDocsFileInfoRolls");
 
 layout::TAliasMap TOEDocData::HeaderAliases() { return aliasesOf(kHeaderCols); }
 layout::TAliasMap TOEDocData::PaymentAliases() { return aliasesOf(kPaymentCols); }
@@ -311,6 +336,11 @@ struct TOEDocData::Impl {
         for (const Col &c : cols)
             defs << QStringLiteral("[%1] %2").arg(QString::fromLatin1(c.name), QString::fromLatin1(c.sqlType));
         con->execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
+        // A real index on the document number: each document's rows are
+        // looked up and updated by it, once per document of the run.
+        for (const Col &c : cols)
+            if (numberIndex && QLatin1String(c.name).compare(QLatin1String("NUMBER"), Qt::CaseInsensitive) == 0)
+                con->execute(QStringLiteral("CREATE INDEX %1_NUMBER ON %1 ([%2])").arg(name, QLatin1String(c.name)));
         auto t = std::make_unique<db::Table>(con, name);
         if (!order.isEmpty())
             t->setIndexFieldNames(order);
@@ -319,19 +349,58 @@ struct TOEDocData::Impl {
         return t;
     }
 
-    void insert(db::Table &t, const QVariantMap &values)
+    // Rows wait here until their table is read, then go in a few statements
+    // of many rows each, in one transaction: a print run of a thousand
+    // documents makes tens of thousands of rows.
+    std::map<QString, std::vector<QVariantMap>> pending; // by table name
+
+    void insert(db::Table &t, const QVariantMap &values) { pending[t.tableName()].push_back(values); }
+
+    // Bound values per statement: within what every SQLite build takes.
+    static constexpr int kMaxParams = 999;
+
+    void flush(db::Table &t)
     {
-        QStringList cols, places;
-        db::Params params;
-        int i = 0;
-        for (auto it = values.begin(); it != values.end(); ++it, ++i) {
-            cols << QLatin1Char('[') + it.key() + QLatin1Char(']');
-            places << QStringLiteral(":v%1").arg(i);
-            params.insert(QStringLiteral("v%1").arg(i), it.value());
+        const auto it = pending.find(t.tableName());
+        if (it == pending.end())
+            return;
+        const std::vector<QVariantMap> rows = std::move(it->second);
+        pending.erase(it);
+        db::Transaction tx(*con);
+        for (size_t i = 0; i < rows.size();) {
+            // Rows of the same columns share a statement.
+            const QStringList keys = rows[i].keys();
+            const size_t per = size_t(std::max<qsizetype>(1, kMaxParams / std::max<qsizetype>(1, keys.size())));
+            size_t j = i;
+            while (j < rows.size() && j - i < per && rows[j].keys() == keys)
+                ++j;
+            QStringList cols, tuples;
+            for (const QString &k : keys)
+                cols << QLatin1Char('[') + k + QLatin1Char(']');
+            db::Params params;
+            int n = 0;
+            for (size_t r = i; r < j; ++r) {
+                QStringList places;
+                for (const QVariant &v : rows[r]) {
+                    const QString name = QStringLiteral("v%1").arg(n++);
+                    places << QLatin1Char(':') + name;
+                    params.insert(name, v);
+                }
+                tuples << QLatin1Char('(') + places.join(QStringLiteral(", ")) + QLatin1Char(')');
+            }
+            con->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                             .arg(t.tableName(), cols.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", "))),
+                         params);
+            i = j;
         }
-        con->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(t.tableName(), cols.join(QStringLiteral(", ")), places.join(QStringLiteral(", "))),
-                     params);
+        tx.commit();
+    }
+
+    // Empties a working table, rows not written yet included.
+    void clear(db::Table &t)
+    {
+        pending.erase(t.tableName());
+        con->execute(QStringLiteral("DELETE FROM %1").arg(t.tableName()));
     }
 
     // The payment-entry tables come with the payment dialog; a dataset
@@ -431,7 +500,7 @@ TOEDocData::~TOEDocData()
     notes_.reset();
     lineNotes_.reset();
     for (db::Table *t : {header_.get(), payments_.get(), lines_.get(), linesNoCuts_.get(), custInvOps_.get(),
-                         setText_.get()}) {
+                         setText_.get(), quoteGroups_.get(), fileInfoItems_.get(), fileInfoRolls_.get()}) {
         if (!t)
             continue;
         t->close();
@@ -466,11 +535,12 @@ void TOEDocData::AddCustomInvoiceOptions(const TCustomInvoiceChoice &c)
     if (!custInvOps_)
         custInvOps_ = d->create(kCustInvOpsCols, false);
     custInvOps_->close();
-    d->con->execute(QStringLiteral("DELETE FROM %1").arg(custInvOps_->tableName()));
+    d->clear(*custInvOps_);
     d->insert(*custInvOps_, {{"NOTES", c.text.join(QLatin1Char('\n'))}, {"UOFM", c.unitOfMeasure},
                              {"QTYORD", c.ordered}, {"QTYSHIP", c.shipped}, {"UPRICE", c.itemPrice},
                              {"EPRICE", c.extended}, {"Desc", c.description}, {"Item", c.itemNo},
                              {"NUMBER", QString()}});
+    d->flush(*custInvOps_);
     custInvOps_->open();
 }
 
@@ -481,7 +551,204 @@ void TOEDocData::AddSetText(const QString &number, const QStringList &itemDescri
     setText_->close();
     d->insert(*setText_, {{"ITEMDESC", itemDescription.join(QLatin1Char('\n'))},
                           {"SETTEXT", setText.join(QLatin1Char('\n'))}, {"NUMBER", number}});
+    d->flush(*setText_);
     setText_->open();
+
+    // The text replaces the lines, so the discount counts every line of the
+    // document, kits and their children alike, each rounded on its own.
+    header_->close();
+    db::Query h(d->con, QStringLiteral("SELECT ID, TYPE FROM %1 WHERE NUMBER = :N").arg(header_->tableName()));
+    h.setParam(QStringLiteral("N"), number);
+    h.open();
+    for (; !h.eof(); h.next()) {
+        const QString id = h[QStringLiteral("ID")].asString(), type = h[QStringLiteral("TYPE")].asString();
+        db::Query l(d->con, QStringLiteral("SELECT Extend FROM OEDet WHERE Number = :N AND Type = :T"));
+        l.setParam(QStringLiteral("N"), number);
+        l.setParam(QStringLiteral("T"), type);
+        l.open();
+        Money add;
+        for (; !l.eof(); l.next())
+            add += d->promptPayDiscount(id, l[QStringLiteral("Extend")].asMoney());
+        if (!add.isZero())
+            d->con->execute(QStringLiteral("UPDATE %1 SET PromptPay = PromptPay + :A WHERE NUMBER = :N AND TYPE = :T")
+                                .arg(header_->tableName()),
+                            {{QStringLiteral("A"), QVariant::fromValue(add)}, {QStringLiteral("N"), number},
+                             {QStringLiteral("T"), type}});
+    }
+    d->flush(*header_);
+    header_->open();
+}
+
+void TOEDocData::BuildFileInfo()
+{
+    if (!fileInfoItems_)
+        fileInfoItems_ = d->create(kFileInfoItemCols, true, QStringLiteral("Number;SEQ"));
+    if (!fileInfoRolls_)
+        fileInfoRolls_ = d->create(kFileInfoRollCols, true, QStringLiteral("Number;SEQ"));
+    fileInfoItems_->close();
+    fileInfoRolls_->close();
+    d->clear(*fileInfoItems_);
+    d->clear(*fileInfoRolls_);
+    db::Query items(d->con);
+    items.setSql(QStringList{
+        QStringLiteral("SELECT D.Number, D.Item, D.[Desc], D.QtyShip, I.Vendor, V.Company, D.PONumber, P.[Date], "
+                       "P.[RequiredDate]"),
+        QStringLiteral("FROM OEDet D INNER JOIN Item I ON D.Item=I.Item INNER JOIN Vend v ON I.Vendor=V.ID "
+                       "LEFT OUTER JOIN IP P ON D.PONumber=P.Number"),
+        QStringLiteral("WHERE I.Type IN (0,1,5)"), QStringLiteral("AND D.Number = :Number"),
+        QStringLiteral("AND D.Type=:Type"), QStringLiteral("ORDER BY D.ListOrder, D.RecordNo")});
+    // The roll references of the document's roll and short-end lines.
+    db::Query rolls(d->con);
+    rolls.setSql(QStringList{QStringLiteral("SELECT D.Number, D.Item, D.[Desc], I.SupplyRfNo, I.SupplyLot"),
+                             QStringLiteral("FROM OEDet D INNER JOIN Item I ON D.Item=I.Item"),
+                             QStringLiteral("WHERE D.Number = :Number"), QStringLiteral("AND D.Type = :Type"),
+                             QStringLiteral("AND I.Type IN (1,8)"), QStringLiteral("ORDER BY D.ListOrder, D.RecordNo")});
+    for (header_->first(); !header_->eof(); header_->next()) {
+        const QString number = header_->fieldByName(QStringLiteral("NUMBER")).asString();
+        const QString type = header_->fieldByName(QStringLiteral("TYPE")).asString();
+        for (auto *q : {&items, &rolls}) {
+            q->close();
+            q->setParam(QStringLiteral("Number"), number);
+            q->setParam(QStringLiteral("Type"), type);
+            q->open();
+            const bool isItems = q == &items;
+            const auto &cols = isItems ? kFileInfoItemCols : kFileInfoRollCols;
+            for (; !q->eof(); q->next()) {
+                QVariantMap row;
+                for (const Col &c : cols) {
+                    const QString name = QString::fromLatin1(c.name);
+                    if (name != u"SEQ")
+                        row.insert(name, (*q)[name].value());
+                }
+                row.insert(QStringLiteral("SEQ"), ++d->seq);
+                d->insert(isItems ? *fileInfoItems_ : *fileInfoRolls_, row);
+            }
+        }
+    }
+    d->flush(*fileInfoItems_);
+    fileInfoItems_->open();
+    d->flush(*fileInfoRolls_);
+    fileInfoRolls_->open();
+}
+
+void TOEDocData::BuildQuoteGroupCosts()
+{
+    if (!quoteGroups_)
+        quoteGroups_ = d->create(kQuoteGroupCols, false, QStringLiteral("SEQ"));
+    quoteGroups_->close();
+    linesNoCuts_->close();
+    d->clear(*quoteGroups_);
+    d->clear(*linesNoCuts_);
+    const bool trueCost = d->options.useTrueCost;
+    struct Sums {
+        QString number, type;
+        Money subtotal, fedtax, cost, salesCost;
+    };
+    std::vector<Sums> groups;
+    for (header_->first(); !header_->eof(); header_->next())
+        groups.push_back({header_->fieldByName(QStringLiteral("NUMBER")).asString(),
+                          header_->fieldByName(QStringLiteral("TYPE")).asString(), {}, {}, {}, {}});
+    db::Query members(d->con, QStringLiteral("SELECT G.Quote, G.QuoteType, O.SubTotal, O.FedTax, O.Cost, O.SalesCost, "
+                                             "O.NUMBER MEMBERNO, A.[DESC] AREADESC "
+                                             "FROM OEQuoteGrps G LEFT JOIN OE O ON O.NUMBER = G.Quote AND O.TYPE = G.QuoteType "
+                                             "LEFT JOIN OEArea A ON A.CODE = O.AREA "
+                                             "WHERE G.Parent = :P AND G.ParentType = :G ORDER BY G.Quote"));
+    db::Query lines(d->con, QStringLiteral("SELECT D.*, I.TYPE ITEMTYPE, I.UOFMSALES, I.LOCALREFNO, I.SUPPLYLOT, "
+                                           "I.SUPPLYRFNO, I.ALIASLDESC FROM OEDet D LEFT JOIN ITEM I ON I.ITEM = D.Item "
+                                           "WHERE D.[Number] = :Number AND D.[Type] = :Type ORDER BY D.ListOrder, D.RecordNo"));
+    for (Sums &g : groups) {
+        members.close();
+        members.setParam(QStringLiteral("P"), g.number);
+        members.setParam(QStringLiteral("G"), sDocType(dtQuoteGroup));
+        members.open();
+        for (; !members.eof(); members.next()) {
+            const QString quote = members[QStringLiteral("Quote")].asString();
+            const QString quoteType = members[QStringLiteral("QuoteType")].asString();
+            QVariantMap row{{"Group", g.number}, {"Member", quote}, {"MemType", quoteType}, {"SEQ", ++d->seq}};
+            if (!members[QStringLiteral("MEMBERNO")].isNull()) {
+                const Money sub = members[QStringLiteral("SubTotal")].asMoney();
+                const Money tax = members[QStringLiteral("FedTax")].asMoney();
+                const Money cost = members[QStringLiteral("Cost")].asMoney();
+                const Money salesCost = members[QStringLiteral("SalesCost")].asMoney();
+                const Money shown = trueCost ? cost : salesCost;
+                g.subtotal += sub;
+                g.fedtax += tax;
+                g.cost += cost;
+                g.salesCost += salesCost;
+                row.insert(QStringLiteral("AreaDesc"), members[QStringLiteral("AREADESC")].asString());
+                row.insert(QStringLiteral("SubTotal"), QVariant::fromValue(sub));
+                row.insert(QStringLiteral("GST"), QVariant::fromValue(tax));
+                row.insert(QStringLiteral("GrandTotal"), QVariant::fromValue(sub + tax));
+                row.insert(QStringLiteral("DisplayCost"), QVariant::fromValue(shown));
+                row.insert(QStringLiteral("Margin"), marginOf(sub, shown));
+                row.insert(QStringLiteral("Markup"), markupOf(sub, shown));
+            }
+            d->insert(*quoteGroups_, row);
+
+            // The member's lines as the cost sheet shows them: every line
+            // whose item is not a kit.
+            lines.close();
+            lines.setParam(QStringLiteral("Number"), quote);
+            lines.setParam(QStringLiteral("Type"), quoteType);
+            lines.open();
+            for (; !lines.eof(); lines.next()) {
+                auto f = [&](const char *n) -> db::Field & { return lines[QString::fromLatin1(n)]; };
+                const int itemType = f("ITEMTYPE").isNull() ? -1 : f("ITEMTYPE").asInteger();
+                if (IsKit(itemType))
+                    continue;
+                const double qty = CountsQtyShip(GetDocType(f("Type").asString())) ? f("QtyShip").asFloat()
+                                                                                    : f("QtyOrder").asFloat();
+                const TLineInput in{f("Price").asMoney(), f("Cost").asMoney(), f("SalesCost").asMoney(),
+                                    f("Rounding").asMoney(), qty, d->rate(f("Taxable").asString())};
+                const TLineValues v = ComputeLineValues(in, f("Extend").asMoney());
+                const Money dspCost = trueCost ? v.cost : v.salesCost;
+                QVariantMap l{{"TYPE", f("Type").asString()}, {"NUMBER", f("Number").asString()},
+                              {"ITEM", f("Item").asString()}, {"QTYSHIP", f("QtyShip").asFloat()},
+                              {"QTYORDER", f("QtyOrder").asFloat()}, {"TAXABLE", f("Taxable").asString()},
+                              {"DESC", f("Desc").asString()}, {"ROUNDING", QVariant::fromValue(in.rounding)},
+                              {"RECNO", f("RecordNo").asFloat()}, {"ItemType", itemType},
+                              {"PRICE", QVariant::fromValue(v.price)}, {"EXTEND", QVariant::fromValue(v.extend)},
+                              {"COST", QVariant::fromValue(v.cost)}, {"SALESCOST", QVariant::fromValue(v.salesCost)},
+                              {"PRICEINC", QVariant::fromValue(v.priceInc)},
+                              {"EXTENDINC", QVariant::fromValue(v.extendInc)},
+                              {"DSP_COST", QVariant::fromValue(dspCost)}, {"DSP_QTY", qty},
+                              {"MARGIN", marginOf(v.price, dspCost)}, {"MARKUP", markupOf(v.price, dspCost)},
+                              {"COSTEXTEND", QVariant::fromValue(dspCost.multipliedBy(qty))}, {"SEQ", ++d->seq}};
+                if (itemType >= 0)
+                    for (const char *n : {"UOFMSALES", "LOCALREFNO", "SUPPLYLOT", "SUPPLYRFNO", "ALIASLDESC"})
+                        l.insert(QString::fromLatin1(n), f(n).asString());
+                d->insert(*linesNoCuts_, l);
+            }
+        }
+    }
+    // The group's own totals, cost and margin from its members.
+    for (const Sums &g : groups) {
+        const Money shown = trueCost ? g.cost : g.salesCost;
+        d->con->execute(QStringLiteral("UPDATE %1 SET SUBTOTAL = :S, FEDTAX = :F, COST = :C, SALESCOST = :B, "
+                                       "DSP_COST = :D, MARGIN = :M, MARKUP = :U WHERE NUMBER = :N AND TYPE = :T")
+                            .arg(header_->tableName()),
+                        {{QStringLiteral("S"), QVariant::fromValue(g.subtotal)},
+                         {QStringLiteral("F"), QVariant::fromValue(g.fedtax)},
+                         {QStringLiteral("C"), QVariant::fromValue(g.cost)},
+                         {QStringLiteral("B"), QVariant::fromValue(g.salesCost)},
+                         {QStringLiteral("D"), QVariant::fromValue(shown)},
+                         {QStringLiteral("M"), marginOf(g.subtotal, shown)},
+                         {QStringLiteral("U"), markupOf(g.subtotal, shown)}, {QStringLiteral("N"), g.number},
+                         {QStringLiteral("T"), g.type}});
+    }
+    header_->close();
+    d->flush(*header_);
+    header_->open();
+    d->flush(*quoteGroups_);
+    quoteGroups_->open();
+    d->flush(*linesNoCuts_);
+    linesNoCuts_->open();
+    // The notes are the member quotes' own.
+    notes_ = std::make_unique<db::Query>(
+        d->con, QStringLiteral("SELECT N.* FROM OENOTE N WHERE EXISTS (SELECT 1 FROM %1 G WHERE G.Member = N.NUMBER "
+                               "AND G.MemType = N.TYPE) ORDER BY N.NUMBER, N.TYPE")
+                    .arg(quoteGroups_->tableName()));
+    notes_->open();
 }
 
 void TOEDocData::Bind(layout::TLayoutRun &run)
@@ -490,6 +757,12 @@ void TOEDocData::Bind(layout::TLayoutRun &run)
         run.SetConnection(CustInvOpsConnection, std::make_shared<TypedSource>(*custInvOps_, kCustInvOpsCols));
     if (setText_)
         run.SetConnection(SetTextConnection, std::make_shared<TypedSource>(*setText_, kSetTextCols));
+    if (quoteGroups_)
+        run.SetConnection(QuoteGroupsConnection, std::make_shared<TypedSource>(*quoteGroups_, kQuoteGroupCols));
+    if (fileInfoItems_)
+        run.SetConnection(FileInfoItemsConnection, std::make_shared<TypedSource>(*fileInfoItems_, kFileInfoItemCols));
+    if (fileInfoRolls_)
+        run.SetConnection(FileInfoRollsConnection, std::make_shared<TypedSource>(*fileInfoRolls_, kFileInfoRollCols));
     run.SetConnection(HeaderConnection, std::make_shared<TypedSource>(*header_, kHeaderCols));
     run.SetConnection(PaymentsConnection, std::make_shared<TypedSource>(*payments_, kPaymentCols));
     run.SetConnection(LinesConnection, std::make_shared<TypedSource>(*lines_, lineCols(true)));
@@ -506,7 +779,7 @@ void TOEDocData::Bind(layout::TLayoutRun &run)
 void TOEDocData::BuildHeaders(const TDocSelection &sel)
 {
     header_->close();
-    d->con->execute(QStringLiteral("DELETE FROM %1").arg(header_->tableName()));
+    d->clear(*header_);
     db::Query q(d->con);
     QStringList sql{QStringLiteral(
         "SELECT O.ID, O.TYPE, O.NUMBER, O.SALESMAN, O.[DATE], O.SUBTOTAL, O.FEDTAX, O.SHIPTO1, O.SHIPTO2, O.SHIPTO3, "
@@ -609,13 +882,14 @@ void TOEDocData::BuildHeaders(const TDocSelection &sel)
         r.insert(QStringLiteral("Products"), d->products(number, type));
         d->insert(*header_, r);
     }
+    d->flush(*header_);
     header_->open();
 }
 
 void TOEDocData::BuildPayments()
 {
     payments_->close();
-    d->con->execute(QStringLiteral("DELETE FROM %1").arg(payments_->tableName()));
+    d->clear(*payments_);
     for (header_->first(); !header_->eof(); header_->next()) {
         const QString id = header_->fieldByName(QStringLiteral("ID")).asString();
         const QString number = header_->fieldByName(QStringLiteral("NUMBER")).asString();
@@ -679,7 +953,9 @@ void TOEDocData::BuildPayments()
                          {QStringLiteral("Y"), type}});
     }
     header_->close();
+    d->flush(*header_);
     header_->open();
+    d->flush(*payments_);
     payments_->open();
 }
 
@@ -687,8 +963,8 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
 {
     lines_->close();
     linesNoCuts_->close();
-    d->con->execute(QStringLiteral("DELETE FROM %1").arg(lines_->tableName()));
-    d->con->execute(QStringLiteral("DELETE FROM %1").arg(linesNoCuts_->tableName()));
+    d->clear(*lines_);
+    d->clear(*linesNoCuts_);
     const bool multiLoc = d->sys.MultiLoc();
     const bool costSheet = kind == pkCostSheet;
     const bool pickingSlip = kind == pkPickingSlip;
@@ -856,8 +1132,11 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
                                 .arg(header_->tableName()),
                             {{QStringLiteral("A"), QVariant::fromValue(add)}, {QStringLiteral("N"), number}});
     header_->close();
+    d->flush(*header_);
     header_->open();
+    d->flush(*lines_);
     lines_->open();
+    d->flush(*linesNoCuts_);
     linesNoCuts_->open();
 }
 

@@ -191,10 +191,12 @@ void dropBands(TLayout &l, const QStringList &names)
 // The document's name in the page header becomes `title`.
 void retitle(TLayout &l, const QString &name, const QString &title)
 {
+    const QString before = l.title;
     l.name = name;
     l.title = title;
+    // The document's name, or the title a layout made from another gave it.
     for (TLayoutItem &item : l.bands.front().items)
-        if (item.field == QLatin1String("DocumentName")) {
+        if (item.field == QLatin1String("DocumentName") || (item.kind == TItemKind::Text && item.text == before)) {
             item.kind = TItemKind::Text;
             item.field.clear();
             item.connection.clear();
@@ -339,6 +341,91 @@ TLayout OEDocRemittanceLayout()
     return l;
 }
 
+TLayout OEDocCombinedCostLayout()
+{
+    TLayout l = OEDocCostSheetLayout();
+    retitle(l, kReportCombinedCost, QStringLiteral("Combined Cost Sheet"));
+    const double w = bodyWidth(l);
+    // One block per member quote: its number, area and figures, then its lines.
+    TLayoutBand member = Band(
+        TBandKind::Data, 0.42,
+        {Box(0, 0.04, w, 0.2, 0.01, QColor(245, 245, 245)),
+         Text(0.05, 0.06, QStringLiteral("Quote"), font(8, true)),
+         DataText(0.5, 0.06, 0.8, QStringLiteral("Member"), {}, font(9, true)),
+         DataText(1.35, 0.06, 2.2, QStringLiteral("AreaDesc"), {}, font(9)),
+         Text(3.6, 0.06, QStringLiteral("Cost"), font(8)),
+         DataText(3.9, 0.06, 0.85, QStringLiteral("DisplayCost"), kMoney, font(9), TJustify::Right),
+         Text(4.8, 0.06, QStringLiteral("Total"), font(8)),
+         DataText(5.15, 0.06, 0.95, QStringLiteral("GrandTotal"), kMoney, font(9), TJustify::Right),
+         Text(6.15, 0.06, QStringLiteral("Margin"), font(8)),
+         DataText(6.6, 0.06, w - 6.65, QStringLiteral("Margin"), QStringLiteral("0.0"), font(9), TJustify::Right),
+         Text(3.6, 0.24, QStringLiteral("Subtotal"), font(8)),
+         DataText(4.1, 0.24, 0.65, QStringLiteral("SubTotal"), kMoney, font(8), TJustify::Right),
+         Text(4.8, 0.24, QStringLiteral("GST"), font(8)),
+         DataText(5.15, 0.24, 0.95, QStringLiteral("GST"), kMoney, font(8), TJustify::Right)},
+        TOEDocData::QuoteGroupsConnection, QStringLiteral("dbMembers"));
+    member.controller = QStringLiteral("dbHeader");
+    member.masterKeys = QStringList{QStringLiteral("NUMBER")};
+    member.detailKeys = QStringList{QStringLiteral("Group")};
+    const int at = bandIndex(l, QStringLiteral("dbLines"));
+    TLayoutBand &lines = l.bands[at];
+    lines.controller = QStringLiteral("dbMembers");
+    lines.masterKeys = QStringList{QStringLiteral("Member"), QStringLiteral("MemType")};
+    lines.detailKeys = QStringList{QStringLiteral("NUMBER"), QStringLiteral("TYPE")};
+    l.bands.insert(l.bands.begin() + at, member);
+    dropBands(l, {QStringLiteral("dbLineNotes")});
+    // The group's sums with its cost and margin.
+    TLayoutBand &totals = l.bands[bandIndex(l, QStringLiteral("pbTotals"))];
+    totals.height = 0.95;
+    totals.items.push_back(Text(0, 0.1, QStringLiteral("Total cost"), font(9)));
+    totals.items.push_back(DataText(0.9, 0.1, 1.1, QStringLiteral("DisplayCost"), kMoney, font(9), TJustify::Right));
+    totals.items.push_back(Text(0, 0.28, QStringLiteral("Margin %"), font(9)));
+    totals.items.push_back(DataText(0.9, 0.28, 1.1, QStringLiteral("Margin"), QStringLiteral("0.0"), font(9),
+                                    TJustify::Right));
+    return l;
+}
+
+TLayout OEDocFileInfoLayout()
+{
+    TLayout l = OEDocStandardLayout();
+    retitle(l, kReportFileInfo, QStringLiteral("File Information"));
+    setColumns(l, {{QStringLiteral("Item"), QStringLiteral("Item"), {}, 1.3},
+                   {QStringLiteral("Description"), QStringLiteral("Description"), {}, 0},
+                   {QStringLiteral("Quantity"), QStringLiteral("Quantity"), kQty, 0.7, TJustify::Right},
+                   {QStringLiteral("Vendor"), QStringLiteral("Vendor"), {}, 1.4},
+                   {QStringLiteral("Order"), QStringLiteral("PurchaseOrder"), {}, 0.7},
+                   {QStringLiteral("Ordered"), QStringLiteral("PODate"), {}, 0.75},
+                   {QStringLiteral("Due"), QStringLiteral("POReqdDate"), {}, 0.75}});
+    const int at = bandIndex(l, QStringLiteral("dbLines"));
+    l.bands[at].connection = TOEDocData::FileInfoItemsConnection;
+    l.bands[at].masterKeys = QStringList{QStringLiteral("NUMBER")};
+    l.bands[at].detailKeys = QStringList{QStringLiteral("Number")};
+    dropBands(l, {QStringLiteral("dbLineNotes"), QStringLiteral("pbTotals"), QStringLiteral("dbPayments"),
+                  QStringLiteral("pbBalance"), QStringLiteral("dbNotes"), QStringLiteral("pbNoteTerms")});
+    // The rolls the document's lines came from.
+    const double w = bodyWidth(l);
+    l.bands.push_back(under(Band(TBandKind::Plain, 0.6,
+                                 {Text(0, 0.1, QStringLiteral("Roll references"), font(10, true)),
+                                  Box(0, 0.32, w, 0.25, 0.01, QColor(230, 230, 230)),
+                                  Text(0.05, 0.37, QStringLiteral("Item"), font(8, true)),
+                                  Text(1.35, 0.37, QStringLiteral("Description"), font(8, true)),
+                                  Text(4.1, 0.37, QStringLiteral("Docket"), font(8, true)),
+                                  Text(5.4, 0.37, QStringLiteral("Dye batch"), font(8, true))},
+                                 {}, QStringLiteral("pbRollHeads")),
+                            QStringLiteral("dbHeader")));
+    TLayoutBand rolls = Band(TBandKind::Data, 0.2,
+                             {DataText(0.05, 0, 1.25, QStringLiteral("Item"), {}, font(8)),
+                              DataText(1.35, 0, 2.7, QStringLiteral("Description"), {}, font(9)),
+                              DataText(4.1, 0, 1.25, QStringLiteral("DocketNo"), {}, font(9)),
+                              DataText(5.4, 0, w - 5.45, QStringLiteral("DyeBatch"), {}, font(9))},
+                             TOEDocData::FileInfoRollsConnection, QStringLiteral("dbRolls"));
+    rolls.controller = QStringLiteral("dbHeader");
+    rolls.masterKeys = QStringList{QStringLiteral("NUMBER")};
+    rolls.detailKeys = QStringList{QStringLiteral("Number")};
+    l.bands.push_back(rolls);
+    return l;
+}
+
 static void declareOEDocLayouts(LayoutRegistry &r)
 {
     r.add(kReportStandard, OEDocStandardLayout);
@@ -352,6 +439,8 @@ static void declareOEDocLayouts(LayoutRegistry &r)
     r.add(kReportPickingSlip, OEDocPickingSlipLayout);
     r.add(kReportCostSheet, OEDocCostSheetLayout);
     r.add(kReportRemittance, OEDocRemittanceLayout);
+    r.add(kReportCombinedCost, OEDocCombinedCostLayout);
+    r.add(kReportFileInfo, OEDocFileInfoLayout);
 }
 
 ZARN_REGISTER_LAYOUTS(declareOEDocLayouts)

@@ -56,8 +56,8 @@ QString ReportOfKind(int kind)
     case pkStandard: return kReportStandard;
     case pkRemittance: return kReportRemittance;
     case pkSetText: return kReportSetText;
-    case pkCombinedCostSheet: return QStringLiteral("OEDoc_CombiCost");
-    case pkFileInfo: return QStringLiteral("OEDocs_FileInfo");
+    case pkCombinedCostSheet: return kReportCombinedCost;
+    case pkFileInfo: return kReportFileInfo;
     default: return {};
     }
 }
@@ -111,6 +111,15 @@ TOEDocOptionDialogs &OEDocOptionDialogs()
 TfrmOERaveDocs::TfrmOERaveDocs(TdmSys &sys, const QString &docNumber, TDocType docType, int output, int kind)
     : sys_(sys), docType_(docType), docNumber_(docNumber), output_(output), kind_(kind), selection_(TOESelection::One)
 {
+    if (docType_ == dtQuoteGroup && kind_ != pkCombinedCostSheet) {
+        db::Query q(sys_.MainCon(), QStringLiteral("SELECT Quote FROM OEQuoteGrps WHERE Parent = :P AND ParentType = :G "
+                                                   "ORDER BY Parent, ParentType, Quote"));
+        q.setParam(QStringLiteral("P"), docNumber_);
+        q.setParam(QStringLiteral("G"), sDocType(dtQuoteGroup));
+        q.open();
+        for (; !q.eof(); q.next())
+            members_ << q[QStringLiteral("Quote")].asString();
+    }
     SetupProject();
 }
 
@@ -193,7 +202,14 @@ bool TfrmOERaveDocs::Execute()
 
     TOEDocData data(sys_);
     switch (selection_) {
-    case TOESelection::One: data.BuildHeaders(TDocSelection::One(docType_, docNumber_)); break;
+    case TOESelection::One:
+        // A quote group prints as its member quotes, all in one run, except
+        // on its combined cost sheet.
+        if (docType_ == dtQuoteGroup && kind_ != pkCombinedCostSheet)
+            data.BuildHeaders(TDocSelection::Picked(dtGroupQuote, members_.isEmpty() ? QStringList{QString()} : members_));
+        else
+            data.BuildHeaders(TDocSelection::One(docType_, docNumber_));
+        break;
     case TOESelection::Picked: data.BuildHeaders(TDocSelection::Picked(docType_, picked_)); break;
     case TOESelection::Status:
         data.BuildHeaders(TDocSelection::Status(docType_, StatusGroupCondition(statusGroup_).mid(4)));
@@ -241,6 +257,8 @@ bool TfrmOERaveDocs::PrepareKind(TOEDocData &data, bool emailRun, std::optional<
     case pkCostSheet:
     case pkStandard: data.BuildLines(TOEPrintKind(kind_)); return true;
     case pkRemittance: return true;
+    case pkCombinedCostSheet: data.BuildQuoteGroupCosts(); return true;
+    case pkFileInfo: data.BuildFileInfo(); return true;
     case pkPickingSlip:
         for (h.first(); !h.eof(); h.next()) {
             const QString number = h[QStringLiteral("NUMBER")].asString();
@@ -274,8 +292,7 @@ bool TfrmOERaveDocs::PrepareKind(TOEDocData &data, bool emailRun, std::optional<
         return true;
     }
     default:
-        // Kinds whose preparation is not here yet print nothing.
-        return false;
+        return false; // no such kind
     }
 }
 

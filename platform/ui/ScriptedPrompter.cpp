@@ -304,6 +304,12 @@ QObject *ScriptedPrompter::findTarget(QWidget *scope, const QString &objectName,
         *why = QStringLiteral("no action or button named '%1'").arg(objectName);
         return nullptr;
     }
+    // A button of a window not shown yet (a dialog still preparing what it
+    // shows) is not there for a user to press.
+    if (auto *b = qobject_cast<QAbstractButton *>(target); b && !b->window()->isVisible()) {
+        *why = QStringLiteral("'%1' is on a window not shown yet").arg(objectName);
+        return nullptr;
+    }
     bool enabled = false;
     if (auto *a = qobject_cast<QAction *>(target))
         enabled = a->isEnabled();

@@ -43,6 +43,7 @@ namespace {
 
 Money m(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
 
+
 } // namespace
 
 TEST(OEDocRules, DueDateFromTerms)
@@ -230,6 +231,81 @@ TEST_F(OEDocDataTest, MissingCustomerKeepsTheDocumentValues)
     EXPECT_EQ(data.Header()[QStringLiteral("SUBTOTAL")].asMoney(), m("350"));
 }
 
+TEST_F(OEDocDataTest, SetTextDiscountCountsEveryLineKitsIncludedWhereLinesCountNoKit)
+{
+    // 2 % for prompt payment: the tax (35.00) gives 0.70; each line's own
+    // discount is rounded on its own.
+    setSys(QStringLiteral("ARPromptPayDiscount"), 2.0);
+    dm->Sys().close();
+    dm->Sys().open();
+    con->execute(QStringLiteral("UPDATE Cust SET PromptPay = TRUE WHERE ID = 'C1'"));
+    con->execute(QStringLiteral("UPDATE OEDet SET Extend = 50 WHERE RecordNo = 2")); // the kit line
+    struct Case {
+        const char *what;
+        bool setText;
+        const char *promptPay;
+    };
+    // Lines: carpet 300 (6.00), kit 50, kit carpet 40 (0.80), kit underlay
+    // 10 (0.20), foam 0.
+    for (const Case &c : {Case{"standard document: no kit line", false, "7.70"},
+                          Case{"set-text document: every line", true, "8.70"}}) {
+        TOEDocData data(*dm);
+        data.BuildHeaders(TDocSelection::One(dtInvoice, QStringLiteral("     123")));
+        data.Header().first();
+        EXPECT_EQ(data.Header()[QStringLiteral("PromptPay")].asMoney(), m("0.70")) << c.what;
+        if (c.setText)
+            data.AddSetText(QStringLiteral("     123"), {QStringLiteral("Carpet laid")}, {});
+        else
+            data.BuildLines(pkStandard);
+        data.Header().first();
+        EXPECT_EQ(data.Header()[QStringLiteral("PromptPay")].asMoney(), m(c.promptPay)) << c.what;
+    }
+}
+
+TEST_F(OEDocDataTest, FileInformationListsOrderedItemsAndRollReferences)
+{
+    insert(QStringLiteral("VEND"), {{"ID", QStringLiteral("V1")}, {"COMPANY", QStringLiteral("Woolmill Ltd")}});
+    insert(QStringLiteral("IP"), {{"NUMBER", QStringLiteral("PO77")}, {"ID", QStringLiteral("V1")},
+                                  {"DATE", QDate(2026, 1, 2)}, {"RequiredDate", QDate(2026, 1, 9)}});
+    const QString roll = item(QStringLiteral("R-WOOL-1"), 1, 30,
+                              {{"VENDOR", QStringLiteral("V1")}, {"SUPPLYRFNO", QStringLiteral("DK-4411")},
+                               {"SUPPLYLOT", QStringLiteral("DYE-88")}});
+    con->execute(QStringLiteral("UPDATE ITEM SET VENDOR = 'V1' WHERE ITEM = :I"), {{QStringLiteral("I"), carpet}});
+    con->execute(QStringLiteral("UPDATE OEDet SET PONumber = 'PO77' WHERE RecordNo = 1"));
+    line(6, 0, roll, QStringLiteral("Wool roll"), 4, 50, 200, 0, QStringLiteral("T10"));
+
+    TOEDocData data(*dm);
+    data.BuildHeaders(TDocSelection::One(dtInvoice, QStringLiteral("     123")));
+    data.BuildFileInfo();
+    db::Table &items = *data.FileInfoItems();
+    QStringList ordered;
+    for (items.first(); !items.eof(); items.next())
+        ordered << items[QStringLiteral("Desc")].asString() + QLatin1Char('|') + items[QStringLiteral("Company")].asString() +
+                       QLatin1Char('|') + items[QStringLiteral("PONumber")].asString().trimmed() + QLatin1Char('|') +
+                       items[QStringLiteral("RequiredDate")].asDate().toString(Qt::ISODate);
+    // Only items with a vendor are ordered: the carpet (twice, the kit's own
+    // carpet too) and the roll; the carpet line names its purchase order.
+    EXPECT_EQ(ordered, (QStringList{QStringLiteral("Wool carpet|Woolmill Ltd|PO77|2026-01-09"),
+                                    QStringLiteral("Kit carpet|Woolmill Ltd||"),
+                                    QStringLiteral("Wool roll|Woolmill Ltd||")}));
+    db::Table &rolls = *data.FileInfoRolls();
+    ASSERT_EQ(rolls.recordCount(), 1);
+    rolls.first();
+    EXPECT_EQ(rolls[QStringLiteral("SupplyRfNo")].asString(), QStringLiteral("DK-4411"));
+    EXPECT_EQ(rolls[QStringLiteral("SupplyLot")].asString(), QStringLiteral("DYE-88"));
+
+    QTemporaryDir dir;
+    layout::TLayoutRun run(dm.get());
+    data.Bind(run);
+    run.SetDestination(layout::TLayoutDestination::File);
+    run.SetOutputFile(dir.filePath(QStringLiteral("f.pdf")));
+    EnsureOEDocLayouts();
+    ASSERT_TRUE(run.Execute(kReportFileInfo));
+    const QString text = PdfText(dir.filePath(QStringLiteral("f.pdf")));
+    for (const char *s : {"File Information", "Woolmill Ltd", "PO77", "Roll references", "DK-4411", "DYE-88"})
+        EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
+}
+
 TEST_F(OEDocDataTest, StandardDocumentReadsBackFromItsPdf)
 {
     setSys(QStringLiteral("COMPANY"), QStringLiteral("Floorworks Pty Ltd"));
@@ -253,10 +329,7 @@ TEST_F(OEDocDataTest, StandardDocumentReadsBackFromItsPdf)
     run.SetOutputFile(pdf);
     EXPECT_TRUE(run.Execute(kReportStandard));
     EXPECT_TRUE(run.Printed());
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = PdfText(pdf);
     for (const char *expected : {"Floorworks Pty Ltd", "Invoice", "Jo Smith", "1 Long Rd", "Wool carpet", "Lounge",
                                  "Hall", "Stair kit", "$329.97", "$385.00", "$100.00", "$285.00",
                                  "Fitters arrive at eight.", "To supply and install Wool carpet",
@@ -304,8 +377,8 @@ TEST_F(OEPrintRunTest, StandardDocumentCountsAsPrintedOnlyOnPaperOrFile)
     // A remittance advice counts whenever it ran, even only previewed.
     script->addAnswers({QStringLiteral("cancel")});
     EXPECT_TRUE(PrintDocumentsFromType(pkRemittance, poPreview, QStringLiteral("     123"), dtInvoice));
-    // A kind without its preparation here prints nothing and does not count.
-    EXPECT_FALSE(PrintDocumentsFromType(pkFileInfo, poPrinter, QStringLiteral("     123"), dtInvoice));
+    // File information counts whenever it ran.
+    EXPECT_TRUE(PrintDocumentsFromType(pkFileInfo, poPrinter, QStringLiteral("     123"), dtInvoice));
 }
 
 TEST_F(OEPrintRunTest, EmailOutputWritesThePdfOpensTheDialogThenRemovesIt)
@@ -528,14 +601,6 @@ TEST_F(OEPrintRunTest, EmailRunOfPrintAllMarksOnlyTheDocumentsWhoseEmailsWentOut
 
 namespace {
 
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The option dialogs answered by the test; reset as the test ends.
 struct OptionAnswers {
     ~OptionAnswers() { OEDocOptionDialogs() = {}; }
@@ -570,7 +635,7 @@ TEST_F(OEPrintRunTest, CustomInvoicePrintsTheColumnsAndTextItsOptionsChose)
         };
         ui::ScopedScriptedPrompter script;
         EXPECT_TRUE(PrintDocumentsFromType(pkCustomInvoice, poPrinter, QStringLiteral("     123"), dtInvoice));
-        const QString text = pdfText(printer.path);
+        const QString text = PdfText(printer.path);
         for (const QString &s : c.present)
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         for (const QString &s : c.absent)
@@ -597,7 +662,7 @@ TEST_F(OEPrintRunTest, SetTextDocumentAndPickingSlipPrintWhatTheirDialogsGave)
         PdfPrinter printer;
         ui::ScopedScriptedPrompter script;
         EXPECT_TRUE(PrintDocumentsFromType(pkSetText, poPrinter, QStringLiteral("     123"), dtInvoice));
-        const QString text = pdfText(printer.path);
+        const QString text = PdfText(printer.path);
         if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS"))
             QFile::copy(printer.path, qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/set-text.pdf"));
         for (const char *s : {"Supply and lay wool carpet", "to lounge and hall.", "Furniture moved by the owner.",
@@ -611,7 +676,7 @@ TEST_F(OEPrintRunTest, SetTextDocumentAndPickingSlipPrintWhatTheirDialogsGave)
         PdfPrinter printer;
         ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
         EXPECT_TRUE(PrintDocumentsFromType(pkPickingSlip, poPrinter, QStringLiteral("     123"), dtInvoice));
-        const QString text = pdfText(printer.path);
+        const QString text = PdfText(printer.path);
         for (const char *s : {"Picking Slip", "Wool carpet", "Lounge", "Hall", "Kit underlay", "Foam underlay",
                               "Unassigned"})
             EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();

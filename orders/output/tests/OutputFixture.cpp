@@ -1,5 +1,7 @@
 #include "OutputFixture.h"
 
+#include <QProcess>
+
 #include "zarn/base/ModuleStart.h"
 
 void OutputTest::SetUp()
@@ -57,4 +59,23 @@ void OutputTest::grant(const QString &user, int menu)
 void OutputTest::setSys(const QString &field, const QVariant &value)
 {
     con->execute(QStringLiteral("UPDATE Sys SET [%1] = :v").arg(field), {{QStringLiteral("v"), value}});
+}
+
+QString PdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(60000);
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
 }

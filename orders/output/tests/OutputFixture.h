@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// The text of a PDF file as pdftotext lays it out; its page count.
+QString PdfText(const QString &path);
+int PdfPages(const QString &path);
+
 class OutputTest : public ::testing::Test {
 protected:
     void SetUp() override;

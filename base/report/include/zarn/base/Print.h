@@ -75,7 +75,8 @@ bool Print_bRun(TPagedOutput &document, TPrintMode defaultMode, TPrintMode *used
 // PDF-backed printer declared for unattended runs.
 bool PrinterInstalled();
 // Declares a printer that writes every print job to the PDF file `path`
-// (tests and unattended runs); an empty path takes it away.
+// (tests and unattended runs); an empty path takes it away. A program
+// started with ZARN_PDF_PRINTER=<path> in its environment has it declared.
 void DeclarePdfPrinter(const QString &path);
 QString DeclaredPdfPrinter();
 

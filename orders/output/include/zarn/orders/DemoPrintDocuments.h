@@ -2,7 +2,8 @@
 // The demo shop's invoice that shows order document printing whole: a kit
 // line, a carpet line delivered in two cuts, an underlay line, a deposit
 // taken in a payment batch not posted yet, and printed notes; made through
-// the document data module as a user would make it.
+// the document data module as a user would make it. The carpet line names
+// the open purchase order of the carpet (its file information).
 
 namespace zarn {
 class TdmSys;

@@ -134,8 +134,19 @@ public:
     void SetPickingLines(const QString &number, const QString &type, const QList<int> &records);
     // The one row of custom invoice options.
     void AddCustomInvoiceOptions(const TCustomInvoiceChoice &choice);
-    // One set-text row of a document.
+    // One set-text row of a document; the document's PromptPay grows by the
+    // prompt payment discount of every one of its lines, kits included.
     void AddSetText(const QString &number, const QStringList &itemDescription, const QStringList &setText);
+
+    // File information of every header row: its ordered items (products,
+    // rolls and stock items with their vendor and purchase order) and the
+    // roll references (docket and dye batch) of its roll and short-end lines.
+    void BuildFileInfo();
+    // The combined cost sheet of the quote group in the header row: one row
+    // per member quote with its totals, cost and margin, the non-kit lines
+    // of every member, and the header's totals and cost summed from the
+    // members. The notes follow the member quotes from then on.
+    void BuildQuoteGroupCosts();
 
     // The stored document notes and line notes of the header rows (after
     // BuildHeaders).
@@ -147,6 +158,10 @@ public:
     db::Table &Payments() { return *payments_; }
     db::Table &Lines() { return *lines_; }
     db::Table &LinesNoCuts() { return *linesNoCuts_; }
+    // Made by the builders above; null before.
+    db::Table *QuoteGroups() { return quoteGroups_.get(); }
+    db::Table *FileInfoItems() { return fileInfoItems_.get(); }
+    db::Table *FileInfoRolls() { return fileInfoRolls_.get(); }
 
     // Data connection names and the names the layouts see.
     static const QString HeaderConnection;      // rvOERaveDocsHeader
@@ -157,6 +172,9 @@ public:
     static const QString CustInvOpsConnection;  // rvDocsCustInvOps
     static const QString SetTextConnection;     // rvOEDocsSetText
     static const QString LineNotesConnection;   // rvOEDocsDetailNotes
+    static const QString QuoteGroupsConnection;   // RvQuoteGroups
+    static const QString FileInfoItemsConnection; // rvOEDocsFileInfoItems
+    static const QString FileInfoRollsConnection; // rvOEDocsFileInfoRolls
     static layout::TAliasMap HeaderAliases();
     static layout::TAliasMap PaymentAliases();
     static layout::TAliasMap LineAliases(bool withCuts);
@@ -167,6 +185,7 @@ private:
     std::unique_ptr<Impl> d;
     std::unique_ptr<db::Table> header_, payments_, lines_, linesNoCuts_;
     std::unique_ptr<db::Table> custInvOps_, setText_; // made when first used
+    std::unique_ptr<db::Table> quoteGroups_, fileInfoItems_, fileInfoRolls_;
     std::unique_ptr<db::Query> notes_, lineNotes_;
 };
 

@@ -20,6 +20,8 @@ inline const QString kReportSetText = QStringLiteral("OEDocs_SetText");
 inline const QString kReportPickingSlip = QStringLiteral("OEDoc_PickingSlip");
 inline const QString kReportCostSheet = QStringLiteral("OEDoc_Cost");
 inline const QString kReportRemittance = QStringLiteral("OEDocs_Remittance");
+inline const QString kReportCombinedCost = QStringLiteral("OEDoc_CombiCost");
+inline const QString kReportFileInfo = QStringLiteral("OEDocs_FileInfo");
 
 struct TCustomInvoiceChoice;
 
@@ -35,6 +37,12 @@ layout::TLayout OEDocPickingSlipLayout();
 layout::TLayout OEDocCostSheetLayout();
 // Payments and charges, totals and balance; no lines.
 layout::TLayout OEDocRemittanceLayout();
+// A quote group's member quotes, each with its totals, cost and margin and
+// its non-kit lines, then the group's summed totals.
+layout::TLayout OEDocCombinedCostLayout();
+// What the shop ordered for the document (item, vendor, purchase order and
+// its dates) and the docket and dye batch of its rolls; no prices.
+layout::TLayout OEDocFileInfoLayout();
 
 // Makes sure the layouts of this file are declared (a static library keeps
 // its registrations only when something in their file is used).

@@ -48,7 +48,9 @@ bool CheckPrinterForOutput(int output);
 
 class TfrmOERaveDocs {
 public:
-    // One document (raises 6578 for output 3 without the mail folder).
+    // One document (raises 6578 for output 3 without the mail folder). A
+    // quote group prints as its member quotes in one run, except on its
+    // combined cost sheet; the file and subject keep the group's number.
     TfrmOERaveDocs(TdmSys &sys, const QString &docNumber, TDocType docType, int output, int kind);
     // All documents of a status group, or the documents the user picks.
     TfrmOERaveDocs(TdmSys &sys, TOESelection selection, int statusGroup, TDocType docType, int output, int kind);
@@ -82,6 +84,7 @@ private:
     TOESelection selection_;
     int statusGroup_ = 0;
     QStringList picked_;
+    QStringList members_; // of a quote group printed as its member quotes
     bool printed_ = false;
     bool ranReport_ = false;
     QString runFolder_;
