@@ -5,6 +5,7 @@
 #include "zarn/oe/CPRoutines.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
+#include "zarn/base/Print.h"
 
 int main(int argc, char **argv)
 {
@@ -14,6 +15,9 @@ int main(int argc, char **argv)
         zarn::orders::InstallInvoiceEditor();
         zarn::oe::InstallCPRoutines();
         zarn::cm::InstallCustomerByDocument();
+        // Unattended runs print to a PDF file in place of a printer.
+        if (const QString pdf = qEnvironmentVariable("ZARN_PDF_PRINTER"); !pdf.isEmpty())
+            zarn::DeclarePdfPrinter(pdf);
         return new zarn::oe::TfrmOEMain;
     });
 }

@@ -38,9 +38,9 @@ void AddDemoPayments(TdmSys &sys)
         tx.commit();
     }
 
-    // The builder's posted invoice, owed in the receivables ledger.
+    // The posted invoice, owed in the receivables ledger.
     db::Query inv(sys.MainCon(), demoText("SELECT TOP 1 ID, NUMBER, SUBTOTAL, FEDTAX, ENTITY, [DATE] FROM OE "
-                                          "WHERE TRIM(ID) = '1003' AND [TYPE] = 'I' AND POSTED = TRUE ORDER BY NUMBER"));
+                                          "WHERE [TYPE] = 'I' AND POSTED = TRUE ORDER BY NUMBER"));
     inv.open();
     if (inv.isEmpty())
         return;
@@ -68,7 +68,7 @@ void AddDemoPayments(TdmSys &sys)
     }
 
     // A deposit taken at the counter this morning, in today's batch.
-    const db::Money part = total >= db::Money(200) ? db::Money(100) : total.dividedBy(4).rounded(2);
+    const db::Money part = total >= db::Money(80) ? db::Money(20) : total.dividedBy(4).rounded(2);
     if (part <= db::Money())
         return;
     TReceiptPayment p;

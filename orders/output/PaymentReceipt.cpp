@@ -38,7 +38,7 @@ namespace {
 
 QString rs(const char *s) { return QString::fromLatin1(s); }
 
-QVariant money(db::Money m) { return QVariant::fromValue(m); }
+QVariant moneyValue(db::Money m) { return QVariant::fromValue(m); }
 
 std::function<void(const QString &)> &reprintCall()
 {
@@ -143,7 +143,7 @@ db::Money CheckPaidAmount(const QString &text, bool checkOwed, db::Money owed, c
     if (*amount <= db::Money())
         throw EZarnException(6106, {6});
     if (checkOwed && *amount > owed)
-        throw EZarnException(6347, {}, {db::formatValue(db::FieldType::Money, money(owed), priceFormat)});
+        throw EZarnException(6347, {}, {db::formatValue(db::FieldType::Money, moneyValue(owed), priceFormat)});
     return *amount;
 }
 
@@ -249,12 +249,12 @@ TRecordedPayment RecordCounterPayment(TdmSys &sys, const TReceiptPayment &p)
         if (r.newBatch) {
             con->execute(rs("INSERT INTO BATCHTTL (BATCH, TOTAL, DEBITS, CREDITS, [DATE], BATCHTYPE, PERIOD, CLOSING, "
                             "PRNJRNL, [DESC]) VALUES (:B, :A, :Z, :Z, :D, 'PA', :P, FALSE, FALSE, :U)"),
-                         {{rs("B"), r.batch}, {rs("A"), money(p.amount)}, {rs("Z"), money({})},
+                         {{rs("B"), r.batch}, {rs("A"), moneyValue(p.amount)}, {rs("Z"), moneyValue({})},
                           {rs("D"), p.today}, {rs("P"), period}, {rs("U"), perUser ? user : QString()}});
         } else {
             batchDate = batches[rs("DATE")].asDate();
             if (con->execute(rs("UPDATE BATCHTTL SET TOTAL = IFNULL(TOTAL, 0) + :A, PRNJRNL = FALSE WHERE BATCH = :B"),
-                             {{rs("A"), money(p.amount)}, {rs("B"), r.batch}}) != 1)
+                             {{rs("A"), moneyValue(p.amount)}, {rs("B"), r.batch}}) != 1)
                 throw EZarnException(6006, {374});
         }
         const int listOrder =
@@ -269,7 +269,7 @@ TRecordedPayment RecordCounterPayment(TdmSys &sys, const TReceiptPayment &p)
                       {rs("I"), p.customerID},
                       {rs("T"), p.payType},
                       {rs("C"), r.receiptNo},
-                      {rs("A"), money(p.amount)},
+                      {rs("A"), moneyValue(p.amount)},
                       {rs("D"), batchDate},
                       {rs("E"), entity},
                       {rs("K"), (card || cheque) && p.detailKey ? QVariant(*p.detailKey) : QVariant()},
@@ -283,8 +283,8 @@ TRecordedPayment RecordCounterPayment(TdmSys &sys, const TReceiptPayment &p)
                      {{rs("R"), r.reference},
                       {rs("AR"), r.arRef},
                       {rs("N"), typed ? p.docNumber : QString()},
-                      {rs("A"), money(p.amount)},
-                      {rs("Z"), money({})},
+                      {rs("A"), moneyValue(p.amount)},
+                      {rs("Z"), moneyValue({})},
                       {rs("F"), r.fromPosted},
                       {rs("T"), typed ? p.docType : QString()}});
         tx.commit();
@@ -582,6 +582,34 @@ bool TfrmPaymentReceipt::ChooseMethod(const QString &type)
             return true;
         }
     return false;
+}
+
+void TfrmPaymentReceipt::enterText(const QString &text)
+{
+    if (cbPayMethod_->currentIndex() < 0) {
+        if (!ChooseMethod(text.trimmed().toUpper()))
+            cbPayMethod_->setCurrentIndex(cbPayMethod_->findText(text.trimmed(), Qt::MatchFixedString));
+        return;
+    }
+    const QString type = chosenType();
+    QList<QWidget *> entries{edReceiptNo_, edPaid_};
+    if (type == QLatin1String("C"))
+        entries << cbBank_ << edBranch_ << edChequeName_;
+    else if (type == QLatin1String("R"))
+        entries << cbCardType_ << edCardNo_ << edCardHolder_ << edExpiry_;
+    for (QWidget *w : entries) {
+        if (!w->isEnabled())
+            continue;
+        if (auto *box = qobject_cast<QComboBox *>(w)) {
+            if (box->currentIndex() <= 0) {
+                box->setCurrentIndex(qMax(0, box->findText(text.trimmed(), Qt::MatchFixedString)));
+                return;
+            }
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w); edit->text().isEmpty()) {
+            edit->setText(text);
+            return;
+        }
+    }
 }
 
 bool TfrmPaymentReceipt::ChooseDetail(const QString &text)

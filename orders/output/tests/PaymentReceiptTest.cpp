@@ -9,12 +9,12 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/orders/PaymentReceipt.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -27,22 +27,16 @@ const QString kCustomer = QStringLiteral("  2001");
 const QString kInvoice = QStringLiteral("    5001");
 const QString kOrder = QStringLiteral("    6001");
 
-struct PdfPrinter {
+struct ReceiptPdfPrinter {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("printer.pdf"));
-    PdfPrinter() { DeclarePdfPrinter(path); }
-    ~PdfPrinter() { DeclarePdfPrinter({}); }
-    QString text() const
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    ReceiptPdfPrinter() { DeclarePdfPrinter(path); }
+    ~ReceiptPdfPrinter() { DeclarePdfPrinter({}); }
+    QString text() const { return test::pdfText(path); }
 };
 
 // The numbers of the messages a scripted prompter was shown.
-QList<int> shown(const ui::ScriptedPrompter &p)
+QList<int> shownNumbers(const ui::ScriptedPrompter &p)
 {
     QList<int> n;
     for (const auto &r : p.records())
@@ -194,7 +188,7 @@ TEST_F(PaymentReceiptTest, APostedInvoiceOwesItsBalanceLessUnpostedPaymentsAndTh
     ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
     form.edPaid()->setText(QStringLiteral("80"));
     EXPECT_FALSE(form.PaidLeft());
-    EXPECT_EQ(shown(*script), QList<int>{6347});
+    EXPECT_EQ(shownNumbers(*script), QList<int>{6347});
 }
 
 TEST_F(PaymentReceiptTest, OnAccountNeverChecksAnAmountOwedAndOtherDocumentsOweTheirTotal)
@@ -232,7 +226,7 @@ TEST_F(PaymentReceiptTest, APostedInvoiceOfTheCurrentPeriodIsPaidThroughItsArRef
 TEST_F(PaymentReceiptTest, GeneratedReceiptNumbersNeedNoTypingAndAreStored)
 {
     sysFlag("GENRECEIPT", true);
-    PdfPrinter printer;
+    ReceiptPdfPrinter printer;
     TfrmPaymentReceipt form(*dm, kCustomer, {}, {});
     EXPECT_EQ(form.edReceiptNo()->text(), QStringLiteral("(Auto Generated.)"));
     EXPECT_FALSE(form.edReceiptNo()->isEnabled());
@@ -240,7 +234,7 @@ TEST_F(PaymentReceiptTest, GeneratedReceiptNumbersNeedNoTypingAndAreStored)
     form.edPaid()->setText(QStringLiteral("12"));
     EXPECT_TRUE(form.OKEnabled());
     ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")});
-    ASSERT_TRUE(form.bbnOKClick()) << shown(*script).size();
+    ASSERT_TRUE(form.bbnOKClick()) << shownNumbers(*script).size();
     const QString stored = con->scalar(QStringLiteral("SELECT [CHECK] FROM PAYMENTS")).toString();
     EXPECT_FALSE(stored.trimmed().isEmpty());
     EXPECT_EQ(stored, form.Recorded().receiptNo);
@@ -268,7 +262,7 @@ TEST_F(PaymentReceiptTest, CardExpiryMustBeAMonthNotYetPast)
 
 TEST_F(PaymentReceiptTest, AMissingCardTypeOrBankWritesNothing)
 {
-    PdfPrinter printer;
+    ReceiptPdfPrinter printer;
     const struct {
         const char *method;
         int inserted;
@@ -292,7 +286,7 @@ TEST_F(PaymentReceiptTest, AMissingCardTypeOrBankWritesNothing)
 
 TEST_F(PaymentReceiptTest, ACardPaymentKeepsTheLastFourDigitsAndPrintsTheReceipt)
 {
-    PdfPrinter printer;
+    ReceiptPdfPrinter printer;
     TfrmPaymentReceipt form(*dm, kCustomer, kInvoice, QStringLiteral("I"));
     form.ChooseMethod(QStringLiteral("R"));
     ASSERT_TRUE(form.ChooseDetail(QStringLiteral("Visa")));
@@ -326,7 +320,7 @@ TEST_F(PaymentReceiptTest, WithoutAPrinterNothingIsRecorded)
     form.edPaid()->setText(QStringLiteral("20"));
     ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
     EXPECT_FALSE(form.bbnOKClick());
-    EXPECT_EQ(shown(*script), QList<int>{6547});
+    EXPECT_EQ(shownNumbers(*script), QList<int>{6547});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PAYMENTS")), 0);
 }
 
@@ -369,4 +363,28 @@ TEST_F(PaymentReceiptTest, TheCustomerMustExistBeActiveAndTheDocumentMustBeTheir
             EXPECT_EQ(e.number(), c.message) << c.customer.toStdString();
         }
     }
+}
+
+TEST_F(PaymentReceiptTest, TheFormShowsTheCardGroupForACardAndRendersForALook)
+{
+    TfrmPaymentReceipt form(*dm, kCustomer, kInvoice, QStringLiteral("I"));
+    form.show();
+    EXPECT_FALSE(form.gbCard()->isVisible());
+    EXPECT_FALSE(form.gbCheque()->isVisible());
+    form.enterText(QStringLiteral("R"));
+    form.enterText(QStringLiteral("R-12"));
+    form.enterText(QStringLiteral("45.00"));
+    form.enterText(QStringLiteral("Visa"));
+    form.enterText(QStringLiteral("4111111111111234"));
+    EXPECT_TRUE(form.gbCard()->isVisible());
+    EXPECT_FALSE(form.gbCheque()->isVisible());
+    EXPECT_EQ(form.edReceiptNo()->text(), QStringLiteral("R-12"));
+    EXPECT_EQ(form.edPaid()->text(), QStringLiteral("45.00"));
+    EXPECT_EQ(form.edCardNo()->text(), QStringLiteral("4111111111111234"));
+    EXPECT_TRUE(form.OKEnabled());
+    EXPECT_EQ(form.owedLabel()->text(), QStringLiteral("100.00"));
+    form.grab().save(QDir(test::artifactDir()).filePath(QStringLiteral("PaymentReceiptCard.png")));
+    form.ChooseMethod(QStringLiteral("C"));
+    EXPECT_TRUE(form.gbCheque()->isVisible());
+    EXPECT_FALSE(form.gbCard()->isVisible());
 }

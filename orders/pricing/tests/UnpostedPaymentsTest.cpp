@@ -4,10 +4,10 @@
 
 #include "zarn/base/Print.h"
 #include "zarn/orders/UnpostedPayments.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -19,7 +19,7 @@ namespace {
 
 const QString kPayer = QStringLiteral("  3001");
 
-QStringList column(const TfrmCheckPayments &form, int c)
+QStringList listColumn(const TfrmCheckPayments &form, int c)
 {
     QStringList out;
     for (int r = 0; r < form.grid()->rowCount(); ++r)
@@ -72,7 +72,7 @@ TEST_F(UnpostedPaymentsTest, FindByBatchIgnoresCaseAndChangingFindByListsAllAgai
     form.SetFindText(QStringLiteral("ab"));
     EXPECT_TRUE(form.findButton()->isEnabled());
     form.Find();
-    EXPECT_EQ(column(form, 0), (QStringList{QStringLiteral("AB01"), QStringLiteral("xab2")}));
+    EXPECT_EQ(listColumn(form, 0), (QStringList{QStringLiteral("AB01"), QStringLiteral("xab2")}));
     form.SetFindBy(TfrmCheckPayments::fbCheck);
     EXPECT_TRUE(form.findEdit()->text().isEmpty());
     EXPECT_EQ(form.grid()->rowCount(), 3);
@@ -88,10 +88,13 @@ TEST_F(UnpostedPaymentsTest, AmountDescendingPutsTheLargestFirstAndUnknownKindsS
 {
     TfrmCheckPayments form(*dm, kPayer);
     form.RefreshList();
-    EXPECT_EQ(column(form, 2), (QStringList{QStringLiteral("R-100"), QStringLiteral("R-101"), QStringLiteral("R-102")}));
+    EXPECT_EQ(listColumn(form, 2), (QStringList{QStringLiteral("R-100"), QStringLiteral("R-101"), QStringLiteral("R-102")}));
     form.SetOrderBy(TfrmCheckPayments::fbAmount, true);
-    EXPECT_EQ(column(form, 4), (QStringList{QStringLiteral("250.00"), QStringLiteral("90.00"), QStringLiteral("40.00")}));
-    EXPECT_EQ(column(form, 1), (QStringList{QStringLiteral("Cheque"), QStringLiteral("Unknown"), QStringLiteral("Cash")}));
+    form.show();
+    EXPECT_TRUE(form.okButton()->isEnabled());
+    form.grab().save(QDir(test::artifactDir()).filePath(QStringLiteral("UnpostedPayments.png")));
+    EXPECT_EQ(listColumn(form, 4), (QStringList{QStringLiteral("250.00"), QStringLiteral("90.00"), QStringLiteral("40.00")}));
+    EXPECT_EQ(listColumn(form, 1), (QStringList{QStringLiteral("Cheque"), QStringLiteral("Unknown"), QStringLiteral("Cash")}));
     for (const char *t : {"E", "R", "C", "A", "F", "D", "X", ""})
         EXPECT_FALSE(PaymentKindText(QLatin1String(t)).isEmpty());
     EXPECT_EQ(PaymentKindText(QStringLiteral("F")), QStringLiteral("Finance"));
@@ -119,11 +122,11 @@ TEST_F(UnpostedPaymentsTest, AFindThatIsNoDateOrAmountIsRefusedAndTheListKept)
     form.SetFindBy(TfrmCheckPayments::fbAmount);
     form.SetFindText(QStringLiteral("90"));
     form.Find();
-    EXPECT_EQ(column(form, 2), QStringList{QStringLiteral("R-102")});
+    EXPECT_EQ(listColumn(form, 2), QStringList{QStringLiteral("R-102")});
     form.SetFindBy(TfrmCheckPayments::fbDate);
     form.SetFindText(QDate::currentDate().toString(db::shortDateFormat()));
     form.Find();
-    EXPECT_EQ(column(form, 2), QStringList{QStringLiteral("R-100")});
+    EXPECT_EQ(listColumn(form, 2), QStringList{QStringLiteral("R-100")});
 }
 
 TEST_F(UnpostedPaymentsTest, ReprintPrintsTheListAsFoundAndOrdered)
@@ -143,10 +146,7 @@ TEST_F(UnpostedPaymentsTest, ReprintPrintsTheListAsFoundAndOrdered)
     }
     DeclarePdfPrinter({});
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = test::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Rangi Kowhai Flats"))) << text.toStdString();
     EXPECT_GT(text.indexOf(QStringLiteral("R-100")), text.indexOf(QStringLiteral("R-101")));
     EXPECT_GE(text.indexOf(QStringLiteral("R-101")), 0);

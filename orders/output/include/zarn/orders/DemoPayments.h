@@ -1,8 +1,8 @@
 #pragma once
 // The demo shop's counter payments: the payment methods (cash, cheque,
-// credit card, EFTPOS), the banks and card types, the builder's posted
-// invoice in the receivables ledger, and one payment on it still waiting in
-// today's payment batch.
+// credit card, EFTPOS), the banks and card types, the posted invoice in the
+// receivables ledger, and a deposit of 20.00 on it still waiting in today's
+// payment batch.
 
 namespace zarn {
 class TdmSys;

@@ -14,6 +14,7 @@
 // customer's unposted payments through the call installed with the form.
 
 #include "zarn/db/Money.h"
+#include "zarn/ui/ScriptableInput.h"
 
 #include <QDate>
 #include <QDialog>
@@ -99,7 +100,7 @@ struct TRecordedPayment {
 // cause inside.
 TRecordedPayment RecordCounterPayment(TdmSys &sys, const TReceiptPayment &payment);
 
-class TfrmPaymentReceipt : public QDialog {
+class TfrmPaymentReceipt : public QDialog, public ui::ScriptableInput {
     Q_OBJECT
 public:
     // Raises 6434 when the customer cannot be read, 6006 (26) when a document
@@ -126,6 +127,11 @@ public:
     // OK: true when the payment was recorded (the receipt printed after).
     bool bbnOKClick();
     const TRecordedPayment &Recorded() const { return recorded_; }
+    // A script's text goes to the first shown entry still empty, in the
+    // order a user fills them: method, receipt number, amount, then the
+    // cheque or card details (a box takes the entry of that text, a method
+    // also its letter).
+    void enterText(const QString &text) override;
 
     QLineEdit *edPaid() const { return edPaid_; }
     QLineEdit *edReceiptNo() const { return edReceiptNo_; }
