@@ -539,7 +539,7 @@ void TfrmPaymentReceipt::build()
     outer->addWidget(gbCard_);
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(576);
+    gbReceiptFor_->setMinimumWidth(556); // the form is 576 wide
 }
 
 QString TfrmPaymentReceipt::OwedText() const

@@ -37,19 +37,10 @@ QString up(const char *s) { return QString::fromLatin1(s); }
 const char *const kCustomerColumns[] = {"COMPANY", "FIRSTNAME", "BUSRES", "ADDR1", "ADDR2", "CITY", "STATE",
                                         "ZIP", "CONTACT", "PHONE", "FAX", "TITLE", "ZIPCODE"};
 
-layout::TLayoutFont reprintFont(double size, bool bold = false)
-{
-    layout::TLayoutFont f;
-    f.size = size;
-    f.bold = bold;
-    return f;
-}
-
 // One receipt copy per listed payment.
 layout::TLayout reprintLayout()
 {
     using namespace zarn::layout;
-    const QString sys = up("rvSys");
     const QString pay = up("rvDSCMReceiptReprint");
     TLayout l;
     l.name = kReportReprintReceipt;
@@ -57,33 +48,27 @@ layout::TLayout reprintLayout()
     l.pageSize = QPageSize(QPageSize::A5);
     l.marginLeft = l.marginRight = l.marginTop = l.marginBottom = 0.4;
     const double w = l.PageWidth() - l.marginLeft - l.marginRight;
-    l.bands.push_back(Band(
-        TBandKind::PageHeader, 0.8,
-        {DataText(0, 0, w * 0.6, up("CompanyInfo_CompanyName"), {}, reprintFont(14, true), TJustify::Left, sys),
-         DataText(0, 0.28, w * 0.6, up("CompanyInfo_Address1"), {}, reprintFont(8), TJustify::Left, sys),
-         DataText(0, 0.42, w * 0.6, up("CompanyInfo_PhoneNumber"), {}, reprintFont(8), TJustify::Left, sys),
-         Text(w * 0.5, 0, up("RECEIPT (COPY)"), reprintFont(14, true), TJustify::Right, w * 0.5),
-         HLine(0, 0.7, w, 0.02)}));
+    l.bands.push_back(ReceiptHeaderBand(w, up("RECEIPT (COPY)")));
     l.bands.push_back(Band(
         TBandKind::Data, 1.3,
-        {Text(0, 0, up("Received from"), reprintFont(8, true)),
-         DataText(0, 0.16, 3.0, up("CustDisplayName"), {}, reprintFont(10, true)),
-         DataText(0, 0.32, 3.0, up("CustAddressLine1"), {}, reprintFont(9)),
-         DataText(0, 0.47, 1.6, up("CustCity"), {}, reprintFont(9)),
-         DataText(1.6, 0.47, 1.4, up("CustArea"), {}, reprintFont(9)),
-         Text(3.3, 0, up("Customer"), reprintFont(8)),
-         DataText(4.2, 0, w - 4.2, up("CustID"), {}, reprintFont(9), TJustify::Right),
-         Text(3.3, 0.16, up("Batch"), reprintFont(8)),
-         DataText(4.2, 0.16, w - 4.2, up("BATCH"), {}, reprintFont(9), TJustify::Right),
+        {Text(0, 0, up("Received from"), ReceiptFont(8, true)),
+         DataText(0, 0.16, 3.0, up("CustDisplayName"), {}, ReceiptFont(10, true)),
+         DataText(0, 0.32, 3.0, up("CustAddressLine1"), {}, ReceiptFont(9)),
+         DataText(0, 0.47, 1.6, up("CustCity"), {}, ReceiptFont(9)),
+         DataText(1.6, 0.47, 1.4, up("CustArea"), {}, ReceiptFont(9)),
+         Text(3.3, 0, up("Customer"), ReceiptFont(8)),
+         DataText(4.2, 0, w - 4.2, up("CustID"), {}, ReceiptFont(9), TJustify::Right),
+         Text(3.3, 0.16, up("Batch"), ReceiptFont(8)),
+         DataText(4.2, 0.16, w - 4.2, up("BATCH"), {}, ReceiptFont(9), TJustify::Right),
          Box(0, 0.66, w, 0.22, 0.01, QColor(230, 230, 230)),
-         Text(0.05, 0.7, up("Receipt #"), reprintFont(8, true)),
-         Text(1.3, 0.7, up("Paid by"), reprintFont(8, true)),
-         Text(2.9, 0.7, up("Date"), reprintFont(8, true)),
-         Text(w - 1.45, 0.7, up("Amount Paid"), reprintFont(8, true), TJustify::Right, 1.4),
-         DataText(0.05, 0.95, 1.2, up("ReceiptNo"), {}, reprintFont(10, true)),
-         DataText(1.3, 0.95, 1.6, up("PaidBy"), {}, reprintFont(10)),
-         DataText(2.9, 0.95, 1.2, up("DatePaid"), {}, reprintFont(10)),
-         DataText(w - 1.45, 0.95, 1.4, up("Paid"), up("$#,##0.00"), reprintFont(10, true), TJustify::Right),
+         Text(0.05, 0.7, up("Receipt #"), ReceiptFont(8, true)),
+         Text(1.3, 0.7, up("Paid by"), ReceiptFont(8, true)),
+         Text(2.9, 0.7, up("Date"), ReceiptFont(8, true)),
+         Text(w - 1.45, 0.7, up("Amount Paid"), ReceiptFont(8, true), TJustify::Right, 1.4),
+         DataText(0.05, 0.95, 1.2, up("ReceiptNo"), {}, ReceiptFont(10, true)),
+         DataText(1.3, 0.95, 1.6, up("PaidBy"), {}, ReceiptFont(10)),
+         DataText(2.9, 0.95, 1.2, up("DatePaid"), {}, ReceiptFont(10)),
+         DataText(w - 1.45, 0.95, 1.4, up("Paid"), up("$#,##0.00"), ReceiptFont(10, true), TJustify::Right),
          HLine(0, 1.22, w, 0.01)},
         pay, up("dbPayment")));
     return l;
@@ -158,7 +143,7 @@ void TfrmCheckPayments::build()
     dbgData_->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgData_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgData_->verticalHeader()->hide();
-    dbgData_->horizontalHeader()->setStretchLastSection(true);
+    dbgData_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     dbgData_->setMinimumSize(480, 220);
     connect(dbgData_, &QTableWidget::cellDoubleClicked, this, [this] {
         if (dbgData_->rowCount() > 0)

@@ -14,6 +14,7 @@
 // customer's unposted payments through the call installed with the form.
 
 #include "zarn/db/Money.h"
+#include "zarn/layout/Layout.h"
 #include "zarn/ui/ScriptableInput.h"
 
 #include <QDate>
@@ -54,6 +55,10 @@ struct TPayDet {
 
 // Declares the receipt layouts (once).
 void EnsureReceiptLayouts();
+// What every receipt layout shares: its fonts, and the heading of the shop's
+// name, address and phone with `title` at the right, `width` inches wide.
+layout::TLayoutFont ReceiptFont(double size, bool bold = false);
+layout::TLayoutBand ReceiptHeaderBand(double width, const QString &title);
 
 // The receivables period holding `day`: the first period in period order
 // (thirteenth periods left out) whose dates hold it, else Sys.ARPERIOD.
