@@ -23,9 +23,9 @@ using namespace zarn::orders;
 
 namespace {
 
-const QString kCustomer = QStringLiteral("  2001");
-const QString kInvoice = QStringLiteral("    5001");
-const QString kOrder = QStringLiteral("    6001");
+const QString kPayingCustomer = QStringLiteral("  2001");
+const QString kPostedInvoice = QStringLiteral("    5001");
+const QString kOpenOrder = QStringLiteral("    6001");
 
 struct ReceiptPdfPrinter {
     QTemporaryDir dir;
@@ -52,17 +52,17 @@ protected:
     {
         OutputTest::SetUp();
         insert(QStringLiteral("ENTITY"), {{"ENTITY", QStringLiteral("E1")}, {"DESC", QStringLiteral("Shop")}});
-        insert(QStringLiteral("CUST"), {{"ID", kCustomer}, {"COMPANY", QStringLiteral("Harbour Builders")},
+        insert(QStringLiteral("CUST"), {{"ID", kPayingCustomer}, {"COMPANY", QStringLiteral("Harbour Builders")},
                                         {"FIRSTNAME", QStringLiteral("Tui")}, {"BUSRES", true},
                                         {"InActive", false}, {"PromptPay", false}});
-        insert(QStringLiteral("OE"), {{"TYPE", QStringLiteral("I")}, {"NUMBER", kInvoice}, {"ID", kCustomer},
+        insert(QStringLiteral("OE"), {{"TYPE", QStringLiteral("I")}, {"NUMBER", kPostedInvoice}, {"ID", kPayingCustomer},
                                       {"POSTED", true}, {"ENTITY", QStringLiteral("E1")},
                                       {"SUBTOTAL", QVariant::fromValue(db::Money(400))},
                                       {"FEDTAX", QVariant::fromValue(db::Money(60))}, {"DATE", QDate::currentDate()}});
-        insert(QStringLiteral("OE"), {{"TYPE", QStringLiteral("O")}, {"NUMBER", kOrder}, {"ID", kCustomer},
+        insert(QStringLiteral("OE"), {{"TYPE", QStringLiteral("O")}, {"NUMBER", kOpenOrder}, {"ID", kPayingCustomer},
                                       {"POSTED", false}, {"SUBTOTAL", QVariant::fromValue(db::Money(200))},
                                       {"FEDTAX", QVariant::fromValue(db::Money(30))}});
-        insert(QStringLiteral("AR"), {{"ID", kCustomer}, {"INVNO", kInvoice}, {"TYPE", QStringLiteral("IN")},
+        insert(QStringLiteral("AR"), {{"ID", kPayingCustomer}, {"INVNO", kPostedInvoice}, {"TYPE", QStringLiteral("IN")},
                                       {"REFERENCE", QStringLiteral("AR0077")},
                                       {"BAL", QVariant::fromValue(db::Money(100))},
                                       {"AMT", QVariant::fromValue(db::Money(460))},
@@ -79,7 +79,7 @@ protected:
                             const QString &user = QStringLiteral("ann"))
     {
         TReceiptPayment p;
-        p.customerID = kCustomer;
+        p.customerID = kPayingCustomer;
         p.docNumber = doc;
         p.docType = type;
         p.payType = QStringLiteral("A");
@@ -163,8 +163,8 @@ TEST_F(PaymentReceiptTest, ABatchAnotherSessionHoldsIsPassedOver)
 
 TEST_F(PaymentReceiptTest, APostedInvoiceOwesItsBalanceLessUnpostedPaymentsAndTheAmountIsChecked)
 {
-    RecordCounterPayment(*dm, payment(QStringLiteral("30"), kInvoice, QStringLiteral("I")));
-    TfrmPaymentReceipt form(*dm, kCustomer, kInvoice, QStringLiteral("I"));
+    RecordCounterPayment(*dm, payment(QStringLiteral("30"), kPostedInvoice, QStringLiteral("I")));
+    TfrmPaymentReceipt form(*dm, kPayingCustomer, kPostedInvoice, QStringLiteral("I"));
     EXPECT_EQ(form.Owed(), db::Money(70));
     EXPECT_EQ(form.owedLabel()->text(), QStringLiteral("70.00"));
     const struct {
@@ -193,17 +193,17 @@ TEST_F(PaymentReceiptTest, APostedInvoiceOwesItsBalanceLessUnpostedPaymentsAndTh
 
 TEST_F(PaymentReceiptTest, OnAccountNeverChecksAnAmountOwedAndOtherDocumentsOweTheirTotal)
 {
-    TfrmPaymentReceipt order(*dm, kCustomer, kOrder, QStringLiteral("O"));
+    TfrmPaymentReceipt order(*dm, kPayingCustomer, kOpenOrder, QStringLiteral("O"));
     EXPECT_EQ(order.Owed(), db::Money(230));
     EXPECT_EQ(CheckPaidAmount(QStringLiteral("5000"), false, db::Money(), {}), db::Money(5000));
-    TfrmPaymentReceipt onAccount(*dm, kCustomer, {}, {});
+    TfrmPaymentReceipt onAccount(*dm, kPayingCustomer, {}, {});
     EXPECT_FALSE(onAccount.owedLabel()->isVisibleTo(&onAccount));
     EXPECT_TRUE(order.owedLabel()->isVisibleTo(&order));
 }
 
 TEST_F(PaymentReceiptTest, APostedInvoiceOfTheCurrentPeriodIsPaidThroughItsArReference)
 {
-    const auto current = RecordCounterPayment(*dm, payment(QStringLiteral("10"), kInvoice, QStringLiteral("I")));
+    const auto current = RecordCounterPayment(*dm, payment(QStringLiteral("10"), kPostedInvoice, QStringLiteral("I")));
     EXPECT_TRUE(current.fromPosted);
     EXPECT_EQ(current.arRef, QStringLiteral("AR0077"));
     db::Query d(con, QStringLiteral("SELECT * FROM PAYDET WHERE PAYREF = :R"));
@@ -211,12 +211,12 @@ TEST_F(PaymentReceiptTest, APostedInvoiceOfTheCurrentPeriodIsPaidThroughItsArRef
     d.open();
     EXPECT_EQ(d[QStringLiteral("ARREF")].asString(), QStringLiteral("AR0077"));
     EXPECT_TRUE(d[QStringLiteral("FROMPOSTED")].asBoolean());
-    EXPECT_EQ(d[QStringLiteral("INVNO")].asString(), kInvoice);
+    EXPECT_EQ(d[QStringLiteral("INVNO")].asString(), kPostedInvoice);
     EXPECT_EQ(d[QStringLiteral("OEDT")].asString(), QStringLiteral("I"));
 
     // Today's batch booked to another period: a new reference, not posted.
     con->execute(QStringLiteral("UPDATE BATCHTTL SET PERIOD = 'ZZ99'"));
-    const auto other = RecordCounterPayment(*dm, payment(QStringLiteral("10"), kInvoice, QStringLiteral("I")));
+    const auto other = RecordCounterPayment(*dm, payment(QStringLiteral("10"), kPostedInvoice, QStringLiteral("I")));
     EXPECT_EQ(other.batch, current.batch);
     EXPECT_FALSE(other.fromPosted);
     EXPECT_NE(other.arRef, QStringLiteral("AR0077"));
@@ -227,7 +227,7 @@ TEST_F(PaymentReceiptTest, GeneratedReceiptNumbersNeedNoTypingAndAreStored)
 {
     sysFlag("GENRECEIPT", true);
     ReceiptPdfPrinter printer;
-    TfrmPaymentReceipt form(*dm, kCustomer, {}, {});
+    TfrmPaymentReceipt form(*dm, kPayingCustomer, {}, {});
     EXPECT_EQ(form.edReceiptNo()->text(), QStringLiteral("(Auto Generated.)"));
     EXPECT_FALSE(form.edReceiptNo()->isEnabled());
     ASSERT_TRUE(form.ChooseMethod(QStringLiteral("A")));
@@ -268,7 +268,7 @@ TEST_F(PaymentReceiptTest, AMissingCardTypeOrBankWritesNothing)
         int inserted;
     } cases[] = {{"R", 372}, {"C", 373}};
     for (const auto &c : cases) {
-        TfrmPaymentReceipt form(*dm, kCustomer, {}, {});
+        TfrmPaymentReceipt form(*dm, kPayingCustomer, {}, {});
         form.ChooseMethod(QLatin1String(c.method));
         EXPECT_EQ(form.gbCard()->isVisibleTo(&form), c.inserted == 372);
         EXPECT_EQ(form.gbCheque()->isVisibleTo(&form), c.inserted == 373);
@@ -287,7 +287,7 @@ TEST_F(PaymentReceiptTest, AMissingCardTypeOrBankWritesNothing)
 TEST_F(PaymentReceiptTest, ACardPaymentKeepsTheLastFourDigitsAndPrintsTheReceipt)
 {
     ReceiptPdfPrinter printer;
-    TfrmPaymentReceipt form(*dm, kCustomer, kInvoice, QStringLiteral("I"));
+    TfrmPaymentReceipt form(*dm, kPayingCustomer, kPostedInvoice, QStringLiteral("I"));
     form.ChooseMethod(QStringLiteral("R"));
     ASSERT_TRUE(form.ChooseDetail(QStringLiteral("Visa")));
     form.edCardNo()->setText(QStringLiteral("4111 1111 1111 1234"));
@@ -314,7 +314,7 @@ TEST_F(PaymentReceiptTest, WithoutAPrinterNothingIsRecorded)
 {
     if (PrinterInstalled())
         GTEST_SKIP() << "this machine has a printer";
-    TfrmPaymentReceipt form(*dm, kCustomer, {}, {});
+    TfrmPaymentReceipt form(*dm, kPayingCustomer, {}, {});
     form.ChooseMethod(QStringLiteral("A"));
     form.edReceiptNo()->setText(QStringLiteral("R-1"));
     form.edPaid()->setText(QStringLiteral("20"));
@@ -350,7 +350,7 @@ TEST_F(PaymentReceiptTest, TheCustomerMustExistBeActiveAndTheDocumentMustBeTheir
     const struct {
         QString customer, number, type;
         int message;
-    } cases[] = {{kCustomer, QStringLiteral("    9999"), QStringLiteral("I"), 6006},
+    } cases[] = {{kPayingCustomer, QStringLiteral("    9999"), QStringLiteral("I"), 6006},
                  {QStringLiteral("  9999"), {}, {}, 6006},
                  {QStringLiteral("  2002"), {}, {}, 6545}};
     insert(QStringLiteral("CUST"), {{"ID", QStringLiteral("  2002")}, {"COMPANY", QStringLiteral("Gone Ltd")},
@@ -367,7 +367,7 @@ TEST_F(PaymentReceiptTest, TheCustomerMustExistBeActiveAndTheDocumentMustBeTheir
 
 TEST_F(PaymentReceiptTest, TheFormShowsTheCardGroupForACardAndRendersForALook)
 {
-    TfrmPaymentReceipt form(*dm, kCustomer, kInvoice, QStringLiteral("I"));
+    TfrmPaymentReceipt form(*dm, kPayingCustomer, kPostedInvoice, QStringLiteral("I"));
     form.show();
     EXPECT_FALSE(form.gbCard()->isVisible());
     EXPECT_FALSE(form.gbCheque()->isVisible());
