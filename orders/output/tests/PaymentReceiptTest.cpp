@@ -10,11 +10,13 @@
 #include "zarn/db/Table.h"
 #include "zarn/orders/PaymentReceipt.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/TestDataset.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -143,22 +145,28 @@ TEST_F(PaymentReceiptTest, WithUserBatchesTwoUsersGetTwoBatchesNamedInCapitals)
               QStringLiteral("BOB"));
 }
 
-TEST_F(PaymentReceiptTest, ABatchAnotherSessionHoldsIsPassedOver)
+TEST_F(PaymentReceiptTest, ABatchAnotherProgramHoldsIsPassedOver)
 {
     const auto first = RecordCounterPayment(*dm, payment(QStringLiteral("5")));
-    auto other = con->clone();
-    db::Table held(other, QStringLiteral("BATCHTTL"));
-    held.setIndexName(QStringLiteral("PK_BATCH"));
-    held.open();
-    ASSERT_TRUE(held.findKey({first.batch}));
-    held.edit();
+    QProcess holder;
+    holder.start(test::binDir() + QStringLiteral("/zarn_batch_holder"), {ds.path(), first.batch});
+    ASSERT_TRUE(holder.waitForStarted());
+    QByteArray out;
+    while (!out.contains('\n') && holder.waitForReadyRead(20000))
+        out += holder.readAllStandardOutput();
+    ASSERT_TRUE(out.startsWith("LOCKED")) << out.toStdString() << holder.readAllStandardError().toStdString();
     const auto second = RecordCounterPayment(*dm, payment(QStringLiteral("6")));
+    holder.kill();
+    holder.waitForFinished();
     EXPECT_TRUE(second.newBatch);
     EXPECT_NE(second.batch, first.batch);
-    held.cancel();
-    // Let go, the later batch of today takes the next payment.
+    // The later batch of today takes the next payment.
     EXPECT_EQ(RecordCounterPayment(*dm, payment(QStringLiteral("1"))).batch, second.batch);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL")), 2);
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT TOTAL FROM BATCHTTL WHERE BATCH = :B"),
+                                 {{QStringLiteral("B"), first.batch}})
+                         .toDouble(),
+                     5.0);
 }
 
 TEST_F(PaymentReceiptTest, APostedInvoiceOwesItsBalanceLessUnpostedPaymentsAndTheAmountIsChecked)
