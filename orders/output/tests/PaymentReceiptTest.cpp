@@ -8,6 +8,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
+#include "zarn/orders/OrderUserContext.h"
 #include "zarn/orders/PaymentReceipt.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/TestDataset.h"
@@ -15,6 +16,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -395,4 +397,66 @@ TEST_F(PaymentReceiptTest, TheFormShowsTheCardGroupForACardAndRendersForALook)
     form.ChooseMethod(QStringLiteral("C"));
     EXPECT_TRUE(form.gbCheque()->isVisible());
     EXPECT_FALSE(form.gbCard()->isVisible());
+}
+
+TEST_F(PaymentReceiptTest, AnOpenPromptPaymentDiscountIsNotOwedUntilTheInvoiceIsDue)
+{
+    insert(QStringLiteral("CUST"), {{"ID", QStringLiteral("  2003")}, {"COMPANY", QStringLiteral("Prompt Payers")},
+                                    {"BUSRES", true}, {"InActive", false}, {"PromptPay", true}});
+    const struct {
+        const char *number;
+        int dueInDays;
+        int owed;
+        bool promptShown;
+    } cases[] = {{"    5101", 3, 95, true}, {"    5102", -3, 100, true}};
+    for (const auto &c : cases) {
+        const QString number = QLatin1String(c.number);
+        const QString reference = QStringLiteral("PP") + number.right(4);
+        insert(QStringLiteral("OE"), {{"TYPE", QStringLiteral("I")}, {"NUMBER", number}, {"ID", QStringLiteral("  2003")},
+                                      {"POSTED", true}});
+        insert(QStringLiteral("AR"), {{"ID", QStringLiteral("  2003")}, {"INVNO", number}, {"TYPE", QStringLiteral("IN")},
+                                      {"REFERENCE", reference}, {"BAL", QVariant::fromValue(db::Money(100))},
+                                      {"Due", QDate::currentDate().addDays(c.dueInDays)}});
+        insert(QStringLiteral("ARPromptPay"), {{"REFERENCE", reference}, {"DEBIT", QVariant::fromValue(db::Money(5))},
+                                               {"CREDIT", QVariant::fromValue(db::Money())}});
+        TfrmPaymentReceipt form(*dm, QStringLiteral("  2003"), number, QStringLiteral("I"));
+        EXPECT_EQ(form.Owed(), db::Money(c.owed)) << c.number;
+        EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lblPrompt"))->isVisibleTo(&form), c.promptShown);
+    }
+}
+
+namespace {
+
+struct CounterUser : IOrderUserContext {
+    QString UserName() const override { return QStringLiteral("bob"); }
+    QChar AccessLevel() const override { return QLatin1Char('5'); }
+    bool UseTrueCosts() const override { return false; }
+};
+
+} // namespace
+
+TEST_F(PaymentReceiptTest, TheUsersBatchNamesTheLoggedOnUserOfTheProgram)
+{
+    sysFlag("USEUSRNMPY", true);
+    ReceiptPdfPrinter printer;
+    const auto pay = [this] {
+        TfrmPaymentReceipt form(*dm, kPayingCustomer, {}, {});
+        form.enterText(QStringLiteral("A"));
+        form.enterText(QStringLiteral("R-3"));
+        form.enterText(QStringLiteral("15"));
+        ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")});
+        EXPECT_TRUE(form.bbnOKClick());
+        return con->scalar(QStringLiteral("SELECT [DESC] FROM BATCHTTL WHERE BATCH = :B"),
+                           {{QStringLiteral("B"), form.Recorded().batch}})
+            .toString();
+    };
+    // Without a main window the program's logged-on user (ANN) ...
+    EXPECT_EQ(pay(), QStringLiteral("ANN"));
+    // ... with one, the user the main window serves.
+    CounterUser bob;
+    SetProgramUserContext(&bob);
+    const QString desc = pay();
+    SetProgramUserContext(nullptr);
+    EXPECT_EQ(desc, QStringLiteral("BOB"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL")), 2);
 }
