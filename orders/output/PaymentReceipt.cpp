@@ -683,8 +683,11 @@ bool TfrmPaymentReceipt::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::FocusOut && isVisible()) {
-        // A message box taking the focus is no leaving of the box.
-        if (QApplication::activeModalWidget() == this || !QApplication::activeModalWidget()) {
+        // A message box taking the focus is no leaving of the box, and OK
+        // and Cancel check (or drop) the box themselves.
+        const QWidget *next = QApplication::focusWidget();
+        if ((QApplication::activeModalWidget() == this || !QApplication::activeModalWidget()) && next != bbnOK_ &&
+            next != bbnCancel_) {
             if (watched == edPaid_)
                 PaidLeft();
             else if (watched == edExpiry_ && chosenType() == QLatin1String("R"))

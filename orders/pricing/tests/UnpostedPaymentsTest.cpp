@@ -3,6 +3,7 @@
 #include "../../output/tests/OutputFixture.h"
 
 #include "zarn/base/Print.h"
+#include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/UnpostedPayments.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/ui/Prompt.h"
@@ -164,4 +165,21 @@ TEST_F(UnpostedPaymentsTest, ReprintWithoutAPrinterSaysSoAndCloses)
     ASSERT_EQ(script->records().size(), 1);
     EXPECT_EQ(script->records().at(0).number, 6547);
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(UnpostedPaymentsTest, TheEditorsPaymentReceiptOpensTheFormAndItsReprintTheList)
+{
+    for (const char *t : {"A", "C"})
+        insert(QStringLiteral("PAYOPS"), {{"TYPE", QLatin1String(t)}, {"DESC", QLatin1String(t)}, {"UseHolding", false}});
+    InstallPaymentReceipts();
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("do bbnReprint"), QStringLiteral("cancel"),
+                                           QStringLiteral("cancel")});
+        ShowPaymentReceipt(kPayer, {}, {});
+        EXPECT_EQ(script->remaining(), 0);
+        ASSERT_FALSE(script->records().isEmpty());
+        EXPECT_EQ(script->records().at(0).text, QStringLiteral("Customer Payment Receipt"));
+    }
+    EditorDialogAnswers().paymentReceipt = {};
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PAYMENTS")).toInt(), 3);
 }
