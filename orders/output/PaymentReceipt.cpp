@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace zarn::orders {
 
@@ -479,34 +480,34 @@ void TfrmPaymentReceipt::build()
     edPaid_->setValidator(new QRegularExpressionValidator(QRegularExpression(rs("[0-9.]*")), edPaid_));
     row(payForm, label(rs("Amount Paid :"), "lblPaid"), edPaid_);
 
-    gbCheque_ = new QGroupBox(rs("Cheque Details"), this);
-    gbCheque_->setObjectName(rs("gbCheque"));
-    auto *chequeForm = new QFormLayout(gbCheque_);
+    // The detail groups: a box of choices, then text boxes of 30 characters.
+    const auto group = [this](const char *title, const char *name) {
+        auto *box = new QGroupBox(QLatin1String(title), this);
+        box->setObjectName(QLatin1String(name));
+        return std::pair{box, new QFormLayout(box)};
+    };
+    const auto textRow = [&](QFormLayout *form, const char *caption, const char *editName, int maxLength = 30) {
+        QLineEdit *e = edit(editName);
+        e->setMaxLength(maxLength);
+        row(form, label(QLatin1String(caption), ""), e);
+        return e;
+    };
+    QFormLayout *chequeForm = nullptr;
+    std::tie(gbCheque_, chequeForm) = group("Cheque Details", "gbCheque");
     cbBank_ = combo("cbBank");
     row(chequeForm, label(rs("Bank :"), "lblBank"), cbBank_);
-    edBranch_ = edit("edBranch");
-    edBranch_->setMaxLength(30);
-    row(chequeForm, label(rs("Branch :"), "lblBranch"), edBranch_);
-    edChequeName_ = edit("edChequeName");
-    edChequeName_->setMaxLength(30);
-    row(chequeForm, label(rs("Name :"), "lblChequeName"), edChequeName_);
+    edBranch_ = textRow(chequeForm, "Branch :", "edBranch");
+    edChequeName_ = textRow(chequeForm, "Name :", "edChequeName");
 
-    gbCard_ = new QGroupBox(rs("Credit Card Details"), this);
-    gbCard_->setObjectName(rs("gbCard"));
-    auto *cardForm = new QFormLayout(gbCard_);
+    QFormLayout *cardForm = nullptr;
+    std::tie(gbCard_, cardForm) = group("Credit Card Details", "gbCard");
     cbCardType_ = combo("cbCardType");
     row(cardForm, label(rs("Type :"), "lblCardType"), cbCardType_);
-    edCardNo_ = edit("edCardNo");
-    edCardNo_->setMaxLength(30);
-    row(cardForm, label(rs("Card # :"), "lblCardNo"), edCardNo_);
-    edCardHolder_ = edit("edCardHolder");
-    edCardHolder_->setMaxLength(30);
-    row(cardForm, label(rs("Card Holder :"), "lblCardHolder"), edCardHolder_);
-    edExpiry_ = edit("edExpiry");
-    edExpiry_->setMaxLength(7);
+    edCardNo_ = textRow(cardForm, "Card # :", "edCardNo");
+    edCardHolder_ = textRow(cardForm, "Card Holder :", "edCardHolder");
+    edExpiry_ = textRow(cardForm, "Expiry Date :", "edExpiry", 7);
     edExpiry_->setPlaceholderText(rs("MM/YYYY"));
     edExpiry_->setValidator(new QRegularExpressionValidator(QRegularExpression(rs("[0-9./]*")), edExpiry_));
-    row(cardForm, label(rs("Expiry Date :"), "lblExpiry"), edExpiry_);
 
     const auto button = [this](int caption, const char *name) {
         auto *b = new QPushButton(LoadZarnResString(caption), this);
