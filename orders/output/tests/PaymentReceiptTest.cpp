@@ -15,6 +15,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,6 +316,7 @@ TEST_F(PaymentReceiptTest, ACardPaymentKeepsTheLastFourDigitsAndPrintsTheReceipt
     EXPECT_EQ(p[QStringLiteral("TYPE")].asString(), QStringLiteral("R"));
     EXPECT_EQ(p[QStringLiteral("ENTITY")].asString(), QStringLiteral("E1"));
     const QString text = printer.text();
+    QFile::copy(printer.path, QDir(test::artifactDir()).filePath(QStringLiteral("PaymentReceipt.pdf")));
     for (const QString &s : {QStringLiteral("Harbour Builders"), QStringLiteral("5001"), QStringLiteral("$40.00"),
                              QStringLiteral("R-77"), QStringLiteral("R way"), QStringLiteral("$60.00")})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
