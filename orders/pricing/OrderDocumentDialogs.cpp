@@ -8,6 +8,7 @@
 #include "zarn/orders/OrderEntryDialogs.h"
 #include "zarn/orders/PricingDialogLink.h"
 #include "zarn/orders/TrackDesigner.h"
+#include "zarn/orders/UnpostedPayments.h"
 
 namespace zarn::orders {
 
@@ -21,6 +22,7 @@ void InstallOrderDocumentDialogs()
     InstallOrderEntryDialogs();
     InstallInvoiceOptionDialogs();
     InstallLineTools();
+    InstallPaymentReceipts();
 }
 
 } // namespace zarn::orders

@@ -7,6 +7,7 @@
 #include "zarn/orders/ConvertOrders.h"
 #include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/DemoPrintDocuments.h"
+#include "zarn/orders/DemoPayments.h"
 #include "zarn/orders/NewInvCopyDoc.h"
 #include "../DemoData.h"
 
@@ -265,6 +266,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         // beside a dataset file (a server's dataset: the temporary folder).
         orders::AddDemoLineOptions(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
                                                                             : QDir::tempPath());
+        orders::AddDemoPayments(*sys);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword);
     }

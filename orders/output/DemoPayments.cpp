@@ -1,0 +1,85 @@
+// The demo shop's payment methods and its payment waiting to be posted.
+
+#include "zarn/orders/DemoPayments.h"
+
+#include "zarn/base/SysNumbers.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/orders/PaymentReceipt.h"
+
+namespace zarn::orders {
+
+namespace {
+
+QString demoText(const char *s) { return QString::fromLatin1(s); }
+
+} // namespace
+
+void AddDemoPayments(TdmSys &sys)
+{
+    db::Connection &con = *sys.MainCon();
+    {
+        db::Transaction tx(con);
+        const struct {
+            const char *type, *desc;
+        } methods[] = {{"A", "Cash"}, {"C", "Cheque"}, {"R", "Credit Card"}, {"E", "EFTPOS"}};
+        for (const auto &m : methods)
+            con.execute(demoText("INSERT INTO PAYOPS ([TYPE], [DESC], UseHolding) VALUES (:T, :D, FALSE)"),
+                        {{demoText("T"), demoText(m.type)}, {demoText("D"), demoText(m.desc)}});
+        const struct {
+            int key;
+            const char *type, *desc;
+        } details[] = {{1, "C", "ANZ"},  {2, "C", "ASB"},          {3, "C", "BNZ"},        {4, "C", "Kiwibank"},
+                       {5, "C", "Westpac"}, {6, "R", "Visa"}, {7, "R", "Mastercard"}, {8, "R", "American Express"}};
+        for (const auto &d : details)
+            con.execute(demoText("INSERT INTO PAYOPSDET ([KEY], [TYPE], [DESC]) VALUES (:K, :T, :D)"),
+                        {{demoText("K"), d.key}, {demoText("T"), demoText(d.type)}, {demoText("D"), demoText(d.desc)}});
+        tx.commit();
+    }
+
+    // The posted invoice, owed in the receivables ledger.
+    db::Query inv(sys.MainCon(), demoText("SELECT TOP 1 ID, NUMBER, SUBTOTAL, FEDTAX, ENTITY, [DATE] FROM OE "
+                                          "WHERE [TYPE] = 'I' AND POSTED = TRUE ORDER BY NUMBER"));
+    inv.open();
+    if (inv.isEmpty())
+        return;
+    const QString customer = inv[demoText("ID")].asString();
+    const QString number = inv[demoText("NUMBER")].asString();
+    const db::Money total = inv[demoText("SUBTOTAL")].asMoney() + inv[demoText("FEDTAX")].asMoney();
+    const QDate date = inv[demoText("DATE")].asDate().isValid() ? inv[demoText("DATE")].asDate() : QDate::currentDate();
+    const bool inLedger = con.scalar(demoText("SELECT COUNT(*) FROM AR WHERE ID = :I AND INVNO = :N AND [TYPE] = 'IN'"),
+                                     {{demoText("I"), customer}, {demoText("N"), number}})
+                              .toInt() > 0;
+    if (!inLedger) {
+        const QString reference = SysNumbers().NextReference(6);
+        db::Transaction tx(con);
+        con.execute(demoText("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], OEDT, ENTITY, Due) "
+                             "VALUES (:I, :R, :N, :D, :X, :A, :A, 'IN', 'I', :E, :U)"),
+                    {{demoText("I"), customer},
+                     {demoText("R"), reference},
+                     {demoText("N"), number},
+                     {demoText("D"), date},
+                     {demoText("X"), demoText("Invoice ") + number.trimmed()},
+                     {demoText("A"), QVariant::fromValue(total)},
+                     {demoText("E"), inv[demoText("ENTITY")].asString()},
+                     {demoText("U"), QDate::currentDate().addDays(20)}});
+        tx.commit();
+    }
+
+    // A deposit taken at the counter this morning, in today's batch.
+    const db::Money part = total >= db::Money(80) ? db::Money(20) : total.dividedBy(4).rounded(2);
+    if (part <= db::Money())
+        return;
+    TReceiptPayment p;
+    p.customerID = customer;
+    p.docNumber = number;
+    p.docType = demoText("I");
+    p.payType = demoText("A");
+    p.receiptNo = QLatin1String(kDemoReceiptNo);
+    p.amount = part;
+    p.userName = demoText("ADMIN");
+    RecordCounterPayment(sys, p);
+}
+
+} // namespace zarn::orders
