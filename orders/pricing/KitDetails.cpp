@@ -83,7 +83,9 @@ TfrmViewKitDetails::TfrmViewKitDetails(const db::ConnectionPtr &con, const QStri
     grid_->setColumnWidth(column(KitItem), 110);
     grid_->setColumnWidth(column(KitPicture), 18);
     if (multiLoc_)
-        grid_->setColumnWidth(column(KitLocation), 48);
+        grid_->setColumnWidth(column(KitLocation), 64);
+    for (KitColumn c : {KitQty, KitPrice, KitExtend})
+        grid_->setColumnWidth(column(c), 84);
     grid_->setItemDelegateForColumn(column(KitPicture), new TItemPictureDelegate(grid_, [this](int r) {
         const Line &l = lines_.value(r);
         return l.item.trimmed().isEmpty() ? -1 : ItemPictureIndex(l.itemType);
@@ -115,7 +117,9 @@ TfrmViewKitDetails::TfrmViewKitDetails(const db::ConnectionPtr &con, const QStri
     });
     load();
     fill();
-    resize(560, 300);
+    if (editable_ && grid_->rowCount() > 0)
+        grid_->setCurrentCell(0, column(KitPrice));
+    resize(multiLoc_ ? 720 : 660, 300);
 }
 
 void TfrmViewKitDetails::load()
