@@ -382,6 +382,15 @@ bool CalcGridField(ui::DBGrid *grid, int key, Qt::KeyboardModifiers, bool round2
     return true;
 }
 
+bool ShowCalculator(double &value, const db::ConnectionPtr &con)
+{
+    TfrmCalculator &calc = Calculator(con);
+    if (!runCalculator(calc, value))
+        return false;
+    value = calc.GetValue();
+    return true;
+}
+
 bool CalcCellText(const QString &text, bool round2, QString &result, const db::ConnectionPtr &con)
 {
     const auto start = textNumber(text);
@@ -391,15 +400,6 @@ bool CalcCellText(const QString &text, bool round2, QString &result, const db::C
     if (!runCalculator(calc, *start))
         return false;
     result = resultText(calc, round2);
-    return true;
-}
-
-bool ShowCalculator(double &value, const db::ConnectionPtr &con)
-{
-    TfrmCalculator &calc = Calculator(con);
-    if (!runCalculator(calc, value))
-        return false;
-    value = calc.GetValue();
     return true;
 }
 
