@@ -332,6 +332,9 @@ TEST_F(LineDialogs, PresetQuantitiesAreMultipliedToCents)
                  {{s("P"), preset}, {s("I"), item}, {s("F"), false}, {s("T"), true}});
     TfrmConfigOptions form(con, TConfigOptions::Preset);
     form.BuildPreset(preset);
+    // The sales unit of the line's item, after the description.
+    EXPECT_EQ(form.grid()->item(0, 3)->text(),
+              scalar(s("SELECT UOFMSales FROM ITEM WHERE ITEM = :I"), {{s("I"), item}}).toString().trimmed());
     form.edQuantity()->setText(s("3"));
     form.bbnOK()->click();
     EXPECT_EQ(form.Model().Rows().at(0).qty, 1.0);
@@ -561,6 +564,9 @@ TEST_F(LineDialogs, KitDetailsShowLocationsAndTypesAndKeepTheMinimumSellOnInvoic
     TfrmViewKitDetails form(con, s("  Z903"), s("I"), 1);
     const int loc = form.column(TfrmViewKitDetails::KitLocation);
     ASSERT_EQ(loc, 2);
+    // The picture column comes after the item, untitled and without text.
+    EXPECT_EQ(form.column(TfrmViewKitDetails::KitPicture), 1);
+    EXPECT_EQ(form.grid()->horizontalHeaderItem(1)->text(), s(" "));
     EXPECT_EQ(form.grid()->horizontalHeaderItem(loc)->text(), LoadZarnResString(3131));
     ASSERT_EQ(form.grid()->rowCount(), 2);
     EXPECT_EQ(form.grid()->item(0, loc)->text(), s("SHOW"));
