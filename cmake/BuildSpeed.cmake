@@ -40,7 +40,6 @@ set(ZARN_UNITY_SKIP
   orders/editor/NewInvLineRules.cpp  # str: also in orders/editor/NewInvDetailsPage.cpp
   orders/editor/NewInvLineMenu.cpp  # editingState, str: also in orders/editor/NewInvHeaderPage.cpp
   orders/engine/NewInvLines.cpp  # round2: also in orders/engine/NewInvTotals.cpp
-  orders/pricing/PriceLevel.cpp  # str: also in orders/pricing/Discounts.cpp
   orders/pricing/tests/CommissionFixture.cpp  # m: also in orders/engine/tests/EngineFixture.cpp
   picklists/OrderDocumentPicks.cpp  # documentChoices: also in picklists/PurchaseOrderPicks.cpp
   platform/db/tests/TransactionTest.cpp  # Case, ids: also in platform/db/tests/SqlTranslatorTest.cpp
@@ -55,7 +54,6 @@ set(ZARN_UNITY_SKIP
 
 # Targets kept out of the unity build whole, each with its reason.
 set(ZARN_UNITY_SKIP_TARGETS
-  zarn_orders_pricing  # many dialogs, each with its own file-local s()/str() and column enums
 )
 
 # Targets kept out of the precompiled headers, each with its reason.

@@ -37,6 +37,16 @@ int &pendingKey()
 }
 
 // The field's value as a number; none when it cannot be read as one.
+// A text's number: blank is 0, anything else not a number is none.
+std::optional<double> textNumber(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
 std::optional<double> fieldNumber(const db::Field &f)
 {
     if (f.isNull())
@@ -49,13 +59,16 @@ std::optional<double> fieldNumber(const db::Field &f)
     case db::FieldType::Double: return f.asFloat();
     case db::FieldType::Money: return f.asMoney().toDouble();
     case db::FieldType::String:
-    case db::FieldType::Memo: {
-        bool ok = false;
-        const double v = f.asString().trimmed().toDouble(&ok);
-        return ok ? std::optional<double>(v) : std::nullopt;
-    }
+    case db::FieldType::Memo: return textNumber(f.asString());
     default: return std::nullopt;
     }
+}
+
+// The result as text, as a text field or a cell takes it.
+QString resultText(const TfrmCalculator &calc, bool round2)
+{
+    const double x = calc.GetValue();
+    return CalculatorEngine::numberText(round2 ? RoundTo2DP(x) : x);
 }
 
 // Puts the calculator's result into the field.
@@ -75,7 +88,7 @@ void storeResult(db::Field &f, const TfrmCalculator &calc, bool round2)
     case db::FieldType::LargeInt:
     case db::FieldType::AutoInc: f.setAsInteger(qRound64(x)); break;
     case db::FieldType::Double: f.setAsFloat(round2 ? RoundTo2DP(x) : x); break;
-    default: f.setAsString(CalculatorEngine::numberText(round2 ? RoundTo2DP(x) : x)); break;
+    default: f.setAsString(resultText(calc, round2)); break;
     }
 }
 
@@ -396,6 +409,18 @@ bool ShowCalculator(double &value, const db::ConnectionPtr &con)
     if (!runCalculator(calc, value))
         return false;
     value = calc.GetValue();
+    return true;
+}
+
+bool CalcCellText(const QString &text, bool round2, QString &result, const db::ConnectionPtr &con)
+{
+    const auto start = textNumber(text);
+    if (!start)
+        return false;
+    TfrmCalculator &calc = Calculator(con);
+    if (!runCalculator(calc, *start))
+        return false;
+    result = resultText(calc, round2);
     return true;
 }
 

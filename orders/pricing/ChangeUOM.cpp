@@ -22,9 +22,8 @@
 namespace zarn::orders {
 
 namespace {
-QString s(const char *t) { return QString::fromLatin1(t); }
 
-QString qtyText(double value)
+QString factorQtyText(double value)
 {
     TdmSys *sys = dmSys();
     return db::formatValue(db::FieldType::Double, value, sys ? sys->GetQtyDisplayFormat() : QString());
@@ -84,7 +83,7 @@ void TfrmChangeUOM::FillChoices(const QString &item, const QString &current)
     if (IsKit(type))
         throw EZarnException(6310, {139, 387});
     const QString sales = it[s("UOFMSales")].asString().trimmed();
-    choices_ << TUOMChoice{sales, db::Money(1), s("1 ") + sales + s(" = ") + qtyText(1) + s(" Unit")};
+    choices_ << TUOMChoice{sales, db::Money(1), s("1 ") + sales + s(" = ") + factorQtyText(1) + s(" Unit")};
     const TItemType cls = GetItemType(type);
     if (cls != itProduct && cls != itStockItem) {
         const QString orders = it[s("UOFMOrders")].asString().trimmed();
@@ -102,7 +101,7 @@ void TfrmChangeUOM::FillChoices(const QString &item, const QString &current)
             if (listed)
                 continue;
             const QString uofm = f[s("UOFM")].asString().trimmed();
-            choices_ << TUOMChoice{uofm, factor, s("1 ") + uofm + s(" = ") + qtyText(factor.toDouble()) + s(" Unit(s)")};
+            choices_ << TUOMChoice{uofm, factor, s("1 ") + uofm + s(" = ") + factorQtyText(factor.toDouble()) + s(" Unit(s)")};
         }
     }
     int selected = 0;

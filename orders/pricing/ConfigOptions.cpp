@@ -1,4 +1,5 @@
 #include "zarn/orders/ConfigOptions.h"
+#include "zarn/orders/NewInvItemPicture.h"
 
 #include "PricingSupport.h"
 #include "zarn/base/ModuleStart.h"
@@ -10,6 +11,8 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,8 +26,7 @@
 namespace zarn::orders {
 
 namespace {
-QString s(const char *t) { return QString::fromLatin1(t); }
-enum Column { ColItem = 0, ColDescript = 1, ColUofM = 2 };
+enum ConfigColumn { CfgItem = 0, CfgType = 1, CfgDescript = 2, CfgUofM = 3 };
 constexpr int kKitRight = 54;
 constexpr int kPresetRight = 75;
 
@@ -38,16 +40,25 @@ bool userHolds(int right)
 
 TConfigOptions::TConfigOptions(const db::ConnectionPtr &con, Kind kind) : con_(con), kind_(kind) {}
 
+TConfigOption TConfigOptions::optionOf(const db::DataSet &q, const QString &idField, bool ticked)
+{
+    TConfigOption o{q[s("Item")].asString(), q[s("Descript")].asString(), q[idField].asInteger(),
+                    db::Money::fromDouble(q[s("Qty")].asFloat()), q[s("PickItem")].asBoolean(),
+                    q[s("PickQty")].asBoolean(), ticked};
+    o.itemType = q[s("TYPE")].isNull() ? -1 : q[s("TYPE")].asInteger();
+    o.uofmSales = q[s("UOFMSales")].asString();
+    return o;
+}
+
 void TConfigOptions::LoadKit(const QString &kitItem, bool ticked)
 {
     rows_.clear();
-    db::Query q(con_, s("SELECT ITEM, Descript, ID, Qty, PickItem, PickQty FROM KITS WHERE KITNO = :K ORDER BY ID"));
+    db::Query q(con_, s("SELECT K.ITEM, K.Descript, K.ID, K.Qty, K.PickItem, K.PickQty, I.TYPE, I.UOFMSales "
+                        "FROM KITS K LEFT JOIN ITEM I ON I.ITEM = K.ITEM WHERE K.KITNO = :K ORDER BY K.ID"));
     q.setParam(s("K"), kitItem);
     q.open();
     for (q.first(); !q.eof(); q.next())
-        rows_ << TConfigOption{q[s("ITEM")].asString(), q[s("Descript")].asString(), q[s("ID")].asInteger(),
-                               db::Money::fromDouble(q[s("Qty")].asFloat()), q[s("PickItem")].asBoolean(),
-                               q[s("PickQty")].asBoolean(), ticked};
+        rows_ << optionOf(q, s("ID"), ticked);
     ticked_ = ticked ? int(rows_.size()) : 0;
 }
 
@@ -57,14 +68,13 @@ QString TConfigOptions::LoadPreset(int presetId, bool ticked)
     if (!descript.isValid())
         throw EZarnException(6006, {}, {s("Item Preset")});
     rows_.clear();
-    db::Query q(con_, s("SELECT Item, Descript, LineID, Qty, PickItem, PickQty FROM PresetDetails "
-                        "WHERE PresetID = :P ORDER BY ListOrder, LineID"));
+    db::Query q(con_, s("SELECT P.Item, P.Descript, P.LineID, P.Qty, P.PickItem, P.PickQty, I.TYPE, I.UOFMSales "
+                        "FROM PresetDetails P LEFT JOIN ITEM I ON I.ITEM = P.Item "
+                        "WHERE P.PresetID = :P ORDER BY P.ListOrder, P.LineID"));
     q.setParam(s("P"), presetId);
     q.open();
     for (q.first(); !q.eof(); q.next())
-        rows_ << TConfigOption{q[s("Item")].asString(), q[s("Descript")].asString(), q[s("LineID")].asInteger(),
-                               db::Money::fromDouble(q[s("Qty")].asFloat()), q[s("PickItem")].asBoolean(),
-                               q[s("PickQty")].asBoolean(), ticked};
+        rows_ << optionOf(q, s("LineID"), ticked);
     ticked_ = ticked ? int(rows_.size()) : 0;
     presetQty_ = db::Money(1);
     return descript.toString().trimmed();
@@ -87,10 +97,14 @@ bool TConfigOptions::SetItem(int row, const QString &typed)
     const QString item = ItemSetText(typed);
     if (item.isEmpty()) {
         o.item.clear();
+        o.itemType = -1;
+        o.uofmSales.clear();
         return true;
     }
-    const QVariant desc = con_->scalar(s("SELECT \"DESC\" FROM ITEM WHERE ITEM = :I"), {{s("I"), item}});
-    if (!desc.isValid())
+    db::Query found(con_, s("SELECT \"DESC\", TYPE, UOFMSales FROM ITEM WHERE ITEM = :I"));
+    found.setParam(s("I"), item);
+    found.open();
+    if (found.eof())
         throw EZarnException(6006, {139});
     const bool kit = kind_ == Kit;
     const QVariant allowed =
@@ -100,7 +114,9 @@ bool TConfigOptions::SetItem(int row, const QString &typed)
     if (allowed.toInt() == 0)
         throw EZarnException(kit ? s("Item is not an option for this Kit.") : s("Item is not an option for this Preset."));
     o.item = item;
-    o.descript = desc.toString();
+    o.descript = found[s("DESC")].asString();
+    o.itemType = found[s("TYPE")].asInteger();
+    o.uofmSales = found[s("UOFMSales")].asString();
     return true;
 }
 
@@ -173,7 +189,7 @@ TfrmConfigOptions::TfrmConfigOptions(const db::ConnectionPtr &con, TConfigOption
     auto *inner = new QVBoxLayout(gb);
     grid_ = new QTableWidget(gb);
     grid_->setObjectName(preset ? s("dbgItemLines") : s("dbgKits"));
-    QStringList headers{LoadZarnResString(3008), LoadZarnResString(3007)};
+    QStringList headers{LoadZarnResString(3008), s(" "), LoadZarnResString(3007)};
     if (preset)
         headers << LoadZarnResString(3143);
     headers << LoadZarnResString(3038) << s("T");
@@ -181,8 +197,18 @@ TfrmConfigOptions::TfrmConfigOptions(const db::ConnectionPtr &con, TConfigOption
     grid_->setHorizontalHeaderLabels(headers);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(false);
-    grid_->horizontalHeader()->setSectionResizeMode(ColDescript, QHeaderView::Stretch);
-    grid_->setColumnWidth(ColItem, 110);
+    grid_->horizontalHeader()->setSectionResizeMode(CfgDescript, QHeaderView::Stretch);
+    grid_->setColumnWidth(CfgItem, 110);
+    grid_->setColumnWidth(CfgType, 18);
+    if (preset)
+        grid_->setColumnWidth(CfgUofM, 48);
+    grid_->setItemDelegateForColumn(CfgType, new TItemPictureDelegate(grid_, [this](int r) {
+        const TConfigOption &o = model_.Options().value(r);
+        return o.item.trimmed().isEmpty() ? -1 : ItemPictureIndex(o.itemType);
+    }));
+    // A double-click picks or ticks; typing starts an edit where the row allows one.
+    grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    grid_->installEventFilter(this);
     grid_->setColumnWidth(int(headers.size()) - 2, 80);
     grid_->setColumnWidth(int(headers.size()) - 1, 28);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -210,8 +236,10 @@ TfrmConfigOptions::TfrmConfigOptions(const db::ConnectionPtr &con, TConfigOption
     auto *box = new QDialogButtonBox(Qt::Vertical, this);
     bbnOK_ = box->addButton(LoadZarnResString(2000), QDialogButtonBox::ActionRole);
     bbnOK_->setObjectName(s("bbnOK"));
-    QPushButton *pick = box->addButton(LoadZarnResString(2002), QDialogButtonBox::ActionRole);
-    pick->setObjectName(s("bbnPick"));
+    bbnPick_ = box->addButton(LoadZarnResString(2002), QDialogButtonBox::ActionRole);
+    bbnPick_->setObjectName(s("bbnPick"));
+    // Pick works on the grid's current cell, so clicking it leaves the focus there.
+    bbnPick_->setFocusPolicy(Qt::NoFocus);
     if (preset) {
         QPushButton *cancel = box->addButton(LoadZarnResString(2001), QDialogButtonBox::RejectRole);
         cancel->setObjectName(s("bbnCancel"));
@@ -219,16 +247,63 @@ TfrmConfigOptions::TfrmConfigOptions(const db::ConnectionPtr &con, TConfigOption
     }
     row->addWidget(box);
     connect(bbnOK_, &QPushButton::clicked, this, &TfrmConfigOptions::okClicked);
-    connect(pick, &QPushButton::clicked, this, [this] { PickRow(grid_->currentRow()); });
-    connect(grid_, &QTableWidget::cellChanged, this, &TfrmConfigOptions::cellEdited);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
-        if (c == grid_->columnCount() - 1)
-            ToggleRow(r);
+    connect(bbnPick_, &QPushButton::clicked, this, [this] {
+        if (PickAllowed())
+            PickRow(grid_->currentRow());
     });
+    connect(grid_, &QTableWidget::cellChanged, this, &TfrmConfigOptions::cellEdited);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, &TfrmConfigOptions::doubleClicked);
+    connect(grid_, &QTableWidget::currentCellChanged, this, &TfrmConfigOptions::updatePick);
+    connect(qApp, &QApplication::focusChanged, this, &TfrmConfigOptions::updatePick);
     resize(preset ? 560 : 500, 320);
 }
 
 int TfrmConfigOptions::qtyColumn() const { return grid_->columnCount() - 2; }
+int TfrmConfigOptions::tickColumn() const { return grid_->columnCount() - 1; }
+
+bool TfrmConfigOptions::PickAllowed() const
+{
+    const int row = grid_->currentRow();
+    return grid_->hasFocus() && grid_->currentColumn() == CfgItem && row >= 0 && row < int(model_.Options().size())
+           && model_.Options().at(row).pickItem;
+}
+
+void TfrmConfigOptions::updatePick() { bbnPick_->setEnabled(PickAllowed()); }
+
+void TfrmConfigOptions::doubleClicked(int row, int column)
+{
+    if (PickAllowed())
+        PickRow(row);
+    else if (column == tickColumn())
+        ToggleRow(row);
+}
+
+void TfrmConfigOptions::EnterKey()
+{
+    const int row = grid_->currentRow(), column = grid_->currentColumn();
+    if (row < 0)
+        return;
+    if (column != qtyColumn()) {
+        grid_->setCurrentCell(row, std::min(column + 1, tickColumn()));
+        return;
+    }
+    if (row + 1 < grid_->rowCount())
+        grid_->setCurrentCell(row + 1, CfgItem);
+    else
+        bbnOK_->setFocus();
+}
+
+bool TfrmConfigOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            EnterKey();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void TfrmConfigOptions::BuildKit(const QString &kitItem)
 {
@@ -259,18 +334,18 @@ void TfrmConfigOptions::fill()
             grid_->setItem(r, c, it);
             return it;
         };
-        cell(ColItem, o.item.trimmed(), o.pickItem)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        cell(ColDescript, o.descript.trimmed(), false);
-        if (preset) {
-            const QVariant uom = con()->scalar(s("SELECT UOFMSales FROM ITEM WHERE ITEM = :I"), {{s("I"), o.item}});
-            cell(ColUofM, uom.toString().trimmed(), false);
-        }
+        cell(CfgItem, o.item.trimmed(), o.pickItem)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cell(CfgType, QString(), false);
+        cell(CfgDescript, o.descript.trimmed(), false);
+        if (preset)
+            cell(CfgUofM, o.uofmSales.trimmed(), false);
         cell(qtyColumn(), o.qty.toString(4), o.pickQty)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         cell(grid_->columnCount() - 1, o.ticked ? QString(QChar(0x2714)) : QString(), false)
             ->setTextAlignment(Qt::AlignCenter);
     }
     loading_ = false;
     updateOk();
+    updatePick();
 }
 
 db::ConnectionPtr TfrmConfigOptions::con() const { return model_.Connection(); }
@@ -281,7 +356,7 @@ void TfrmConfigOptions::cellEdited(int row, int column)
         return;
     const QString typed = grid_->item(row, column)->text();
     try {
-        if (column == ColItem)
+        if (column == CfgItem)
             model_.SetItem(row, typed);
         else if (column == qtyColumn())
             model_.SetQty(row, typed);

@@ -1,4 +1,5 @@
 #include "zarn/orders/ConvertOrders.h"
+#include "PricingSupport.h"
 
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int NumberWidth = 8;
 
-QString str(const char *s) { return QString::fromLatin1(s); }
 
 // One row of a query as name -> value, names in capitals.
 using TRow = QHash<QString, QVariant>;
@@ -52,10 +52,10 @@ QList<TRow> rows(db::Connection &con, const QString &sql, const db::Params &para
     return out;
 }
 
-QString s(const TRow &r, const char *name) { return r.value(str(name)).toString(); }
+QString rowText(const TRow &r, const char *name) { return r.value(s(name)).toString(); }
 double d(const TRow &r, const char *name)
 {
-    const QVariant v = r.value(str(name));
+    const QVariant v = r.value(s(name));
     return v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().toDouble() : v.toDouble();
 }
 Money m(const TRow &r, const char *name) { return Money::fromDouble(d(r, name)); }
@@ -70,7 +70,7 @@ TdmConvertOrdertoInvocies::TdmConvertOrdertoInvocies(TdmSys &sys, const QString 
 {
     for (int i = 0; i < 7; ++i)
         noteTexts_ << QString();
-    if (!sys_.MainCon()->scalar(str("SELECT COUNT(*) FROM CUST WHERE ID = :ID"), {{str("ID"), customerID_}}).toInt())
+    if (!sys_.MainCon()->scalar(s("SELECT COUNT(*) FROM CUST WHERE ID = :ID"), {{s("ID"), customerID_}}).toInt())
         throw EZarnException(6006, {27});
     pickOrders = [this](QStringList &numbers) { return ExecutePickOrders(customerID_, numbers, fromKind_, newKind_); };
     pickOrderLines = [this](const QStringList &numbers, TOEOrders &picked) {
@@ -100,7 +100,7 @@ bool TdmConvertOrdertoInvocies::Convert()
         return false;
 
     const auto failure = [this](std::exception_ptr inner) {
-        return EZarnException(str("Unable to convert %s(s) to an %s."), {GetDocName(fromKind_), GetDocName(newKind_)},
+        return EZarnException(s("Unable to convert %s(s) to an %s."), {GetDocName(fromKind_), GetDocName(newKind_)},
                               inner);
     };
     // Every question before the unit of work.
@@ -110,16 +110,16 @@ bool TdmConvertOrdertoInvocies::Convert()
     QStringList whole;
     for (int i = 0; i < orders_.GetCount(); ++i)
         if (orders_.Order(i)->Whole)
-            whole << str("\r") + orders_.Order(i)->Number.trimmed();
+            whole << s("\r") + orders_.Order(i)->Number.trimmed();
     const bool removeWhole =
         !whole.isEmpty() && ui::confirm(5303, ZarnFormat(LoadZarnResString(5303), {whole.join(QString())}));
     newNumber_ = takeNewNumber();
     if (!choice.newJobDesc.isEmpty()) {
-        db::Table jobs(sys_.MainCon(), str("JOBS"));
+        db::Table jobs(sys_.MainCon(), s("JOBS"));
         jobs.open();
         jobs.append();
-        SysNumbers().SetNextJobNumber(jobs[str("JOBNO")]);
-        choice.jobNo = jobs[str("JOBNO")].asString();
+        SysNumbers().SetNextJobNumber(jobs[s("JOBNO")]);
+        choice.jobNo = jobs[s("JOBNO")].asString();
         jobs.cancel();
     }
 
@@ -128,16 +128,16 @@ bool TdmConvertOrdertoInvocies::Convert()
     try {
         db::Transaction tx(*con_);
         if (!choice.newJobDesc.isEmpty())
-            con_->execute(str("INSERT INTO JOBS (JOBNO, [DESC]) VALUES (:J, :D)"),
-                          {{str("J"), choice.jobNo}, {str("D"), choice.newJobDesc.left(25)}});
+            con_->execute(s("INSERT INTO JOBS (JOBNO, [DESC]) VALUES (:J, :D)"),
+                          {{s("J"), choice.jobNo}, {s("D"), choice.newJobDesc.left(25)}});
         createHeader(choice);
         int recordNo = 1;
         int listOrder = 1;
         for (int i = 0; i < orders_.GetCount(); ++i) {
             const TOEOrder &order = *orders_.Order(i);
             const QString number = RightJustify(order.Number.trimmed(), NumberWidth);
-            if (!con_->scalar(str("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"),
-                              {{str("N"), number}, {str("T"), fromLetter()}})
+            if (!con_->scalar(s("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"),
+                              {{s("N"), number}, {s("T"), fromLetter()}})
                      .toInt())
                 throw EZarnException(LoadZarnResString(6006), {GetDocName(fromKind_)});
             MoveOrderLines(recordNo, listOrder, order);
@@ -176,20 +176,20 @@ bool TdmConvertOrdertoInvocies::askSeveralOrdersHeader(THeaderChoice &choice)
     db::Connection &con = *sys_.MainCon();
     QString entity;
     if (sysFlag("MULTIACCT"))
-        entity = con.scalar(str("SELECT ENTITY FROM NAMES WHERE NAME = :U"), {{str("U"), con.userName()}})
+        entity = con.scalar(s("SELECT ENTITY FROM NAMES WHERE NAME = :U"), {{s("U"), con.userName()}})
                      .toString()
                      .trimmed();
     {
         DocPickSetup pick;
-        pick.title = str(" Sales Person");
-        pick.sql = str("SELECT SalesMan, Department, Title FROM SalesMen WHERE ((DiscontD = FALSE) OR (DiscontD IS NULL))");
+        pick.title = s(" Sales Person");
+        pick.sql = s("SELECT SalesMan, Department, Title FROM SalesMen WHERE ((DiscontD = FALSE) OR (DiscontD IS NULL))");
         if (!entity.isEmpty()) {
-            pick.sql += str(" AND ((Entity = :E) OR ((Entity = '') OR (Entity IS NULL)))");
-            pick.params.insert(str("E"), entity);
+            pick.sql += s(" AND ((Entity = :E) OR ((Entity = '') OR (Entity IS NULL)))");
+            pick.params.insert(s("E"), entity);
         }
-        pick.keyFields = str("SalesMan");
+        pick.keyFields = s("SalesMan");
         pick.columnTitles = ResStrings({3082, 3019, 3020});
-        pick.findFields = {str("SalesMan"), str("Department"), str("Title")};
+        pick.findFields = {s("SalesMan"), s("Department"), s("Title")};
         pick.radioCaptions = ResStrings({3025, 3019, 3020});
         pick.findCaptions = pick.radioCaptions;
         QVariant result;
@@ -198,37 +198,37 @@ bool TdmConvertOrdertoInvocies::askSeveralOrdersHeader(THeaderChoice &choice)
         choice.salesMan = result.toString();
     }
     if (choice.salesMan.trimmed().isEmpty()
-        || !con.scalar(str("SELECT COUNT(*) FROM SALESMEN WHERE SALESMAN = :S"), {{str("S"), choice.salesMan}}).toInt())
+        || !con.scalar(s("SELECT COUNT(*) FROM SALESMEN WHERE SALESMAN = :S"), {{s("S"), choice.salesMan}}).toInt())
         return false;
     const ui::Button answer =
         ui::prompter().message(ui::MessageKind::Info, 5233, LoadZarnResString(5233), ui::Button::Yes | ui::Button::No);
     if (answer == ui::Button::Yes) {
-        const QList<TRow> c = rows(con, str("SELECT TITLE, FIRSTNAME, COMPANY, BUSRES, ADDR1 FROM CUST WHERE ID = :ID"),
-                                   {{str("ID"), customerID_}});
+        const QList<TRow> c = rows(con, s("SELECT TITLE, FIRSTNAME, COMPANY, BUSRES, ADDR1 FROM CUST WHERE ID = :ID"),
+                                   {{s("ID"), customerID_}});
         QString name;
         if (!c.isEmpty()) {
-            if (c[0].value(str("BUSRES")).toBool()) {
+            if (c[0].value(s("BUSRES")).toBool()) {
                 QStringList parts;
                 for (const char *f : {"TITLE", "FIRSTNAME", "COMPANY"})
-                    if (!s(c[0], f).trimmed().isEmpty())
-                        parts << s(c[0], f).trimmed();
+                    if (!rowText(c[0], f).trimmed().isEmpty())
+                        parts << rowText(c[0], f).trimmed();
                 name = parts.join(QLatin1Char(' '));
             } else {
-                name = s(c[0], "COMPANY").trimmed();
+                name = rowText(c[0], "COMPANY").trimmed();
             }
-            name += str(" - ") + s(c[0], "ADDR1").trimmed();
+            name += s(" - ") + rowText(c[0], "ADDR1").trimmed();
         }
         if (!AskNewJobDescription(name, choice.newJobDesc))
             return false;
         return !choice.newJobDesc.trimmed().isEmpty();
     }
     DocPickSetup jobs;
-    jobs.title = str(" Job Number");
-    jobs.sql = str("SELECT J.JobNo, J.[Desc], O.Type, O.Number FROM Jobs J LEFT OUTER JOIN OE O ON (J.JOBNO = O.JOBNO) "
+    jobs.title = s(" Job Number");
+    jobs.sql = s("SELECT J.JobNo, J.[Desc], O.Type, O.Number FROM Jobs J LEFT OUTER JOIN OE O ON (J.JOBNO = O.JOBNO) "
                    "WHERE 0=0");
-    jobs.keyFields = str("JobNo");
+    jobs.keyFields = s("JobNo");
     jobs.columnTitles = ResStrings({3000, 3001, 3147, 3021});
-    jobs.findFields = {str("J.JOBNO"), str("J.\"DESC\""), str("O.TYPE"), str("O.NUMBER")};
+    jobs.findFields = {s("J.JOBNO"), s("J.\"DESC\""), s("O.TYPE"), s("O.NUMBER")};
     jobs.radioCaptions = jobs.columnTitles;
     jobs.findCaptions = jobs.columnTitles;
     QVariant result;
@@ -241,77 +241,77 @@ bool TdmConvertOrdertoInvocies::askSeveralOrdersHeader(THeaderChoice &choice)
 void TdmConvertOrdertoInvocies::createHeader(const THeaderChoice &choice)
 {
     db::Connection &con = *con_;
-    const QList<TRow> cust = rows(con, str("SELECT * FROM CUST WHERE ID = :ID"), {{str("ID"), customerID_}});
+    const QList<TRow> cust = rows(con, s("SELECT * FROM CUST WHERE ID = :ID"), {{s("ID"), customerID_}});
     if (cust.isEmpty())
         throw EZarnException(6006, {27});
     const TRow &c = cust[0];
-    db::Table oe(con_, str("OE"));
+    db::Table oe(con_, s("OE"));
     oe.open();
     oe.append();
     // Defaults of every new header.
-    oe[str("TYPE")].setAsString(newLetter());
-    oe[str("NUMBER")].setAsString(newNumber_);
-    oe[str("ID")].setAsString(customerID_);
-    oe[str("DATE")].setAsDate(QDate::currentDate());
-    oe[str("CLOSED")].setAsBoolean(sysFlag("OECLOSEINV"));
-    oe[str("ONACCOUNT")].setAsBoolean(c.value(str("ONACCOUNT")).toBool());
-    oe[str("TAXINCL")].setAsBoolean(c.value(str("TAXINC")).toBool());
+    oe[s("TYPE")].setAsString(newLetter());
+    oe[s("NUMBER")].setAsString(newNumber_);
+    oe[s("ID")].setAsString(customerID_);
+    oe[s("DATE")].setAsDate(QDate::currentDate());
+    oe[s("CLOSED")].setAsBoolean(sysFlag("OECLOSEINV"));
+    oe[s("ONACCOUNT")].setAsBoolean(c.value(s("ONACCOUNT")).toBool());
+    oe[s("TAXINCL")].setAsBoolean(c.value(s("TAXINC")).toBool());
     const bool multi = sysFlag("MULTIACCT");
     if (multi) {
-        const QString entity = con.scalar(str("SELECT ENTITY FROM NAMES WHERE NAME = :U"), {{str("U"), sys_.MainCon()->userName()}})
+        const QString entity = con.scalar(s("SELECT ENTITY FROM NAMES WHERE NAME = :U"), {{s("U"), sys_.MainCon()->userName()}})
                                    .toString();
-        oe[str("ENTITY")].setAsString(entity.trimmed().isEmpty() ? sys_.GetDefaultEntity() : entity);
+        oe[s("ENTITY")].setAsString(entity.trimmed().isEmpty() ? sys_.GetDefaultEntity() : entity);
     }
-    oe[str("DEFPOADDR")].setValue(con.scalar(str("SELECT DEFPOADDR FROM Sys")));
+    oe[s("DEFPOADDR")].setValue(con.scalar(s("SELECT DEFPOADDR FROM Sys")));
 
     if (orders_.GetCount() == 1) {
         const QList<TRow> found =
-            rows(con, str("SELECT * FROM OE WHERE NUMBER = :N AND TYPE = :T"),
-                 {{str("N"), RightJustify(orders_.Order(0)->Number.trimmed(), NumberWidth)}, {str("T"), fromLetter()}});
+            rows(con, s("SELECT * FROM OE WHERE NUMBER = :N AND TYPE = :T"),
+                 {{s("N"), RightJustify(orders_.Order(0)->Number.trimmed(), NumberWidth)}, {s("T"), fromLetter()}});
         if (found.isEmpty())
             throw EZarnException(LoadZarnResString(6006), {GetDocName(fromKind_)});
         const TRow &o = found[0];
-        oe[str("DEFPOADDR")].setValue(o.value(str("DEFPOADDR")));
+        oe[s("DEFPOADDR")].setValue(o.value(s("DEFPOADDR")));
         if (sysFlag("OECopyCreateDate") && fromKind_ == dtOrder && newKind_ == dtInvoice)
-            oe[str("DATE")].setValue(o.value(str("DATE")));
-        oe[str("NUMBERFROM")].setAsString(s(o, "NUMBER"));
-        oe[str("TYPEFROM")].setAsString(s(o, "TYPE"));
+            oe[s("DATE")].setValue(o.value(s("DATE")));
+        oe[s("NUMBERFROM")].setAsString(rowText(o, "NUMBER"));
+        oe[s("TYPEFROM")].setAsString(rowText(o, "TYPE"));
         if (multi)
-            oe[str("ENTITY")].setValue(o.value(str("ENTITY")));
+            oe[s("ENTITY")].setValue(o.value(s("ENTITY")));
         for (const char *f : {"SALESMAN", "COSTCENTER", "SHIPTO1", "SHIPTO2", "SHIPTO3", "SHIPTO4", "SHIPTO5", "SHIPTO6",
                               "ONACCOUNT", "CLOSED", "TERMS", "USECOSTPLUS", "JOBNO", "TAXINCL"})
-            oe[str(f)].setValue(o.value(str(f)));
-        if (o.value(str("USECOSTPLUS")).toBool()) {
-            oe[str("COSTPLUSPER")].setValue(o.value(str("COSTPLUSPER")));
-            oe[str("COSTPLUSTYPE")].setValue(o.value(str("COSTPLUSTYPE")));
+            oe[s(f)].setValue(o.value(s(f)));
+        if (o.value(s("USECOSTPLUS")).toBool()) {
+            oe[s("COSTPLUSPER")].setValue(o.value(s("COSTPLUSPER")));
+            oe[s("COSTPLUSTYPE")].setValue(o.value(s("COSTPLUSTYPE")));
         }
-        if (!o.value(str("FINANCE")).isNull())
-            oe[str("FINANCE")].setValue(o.value(str("FINANCE")));
+        if (!o.value(s("FINANCE")).isNull())
+            oe[s("FINANCE")].setValue(o.value(s("FINANCE")));
         oe.post();
         return;
     }
-    oe[str("TERMS")].setAsString(s(c, "TERMS"));
-    oe[str("SALESMAN")].setAsString(choice.salesMan);
-    oe[str("JOBNO")].setAsString(choice.jobNo);
-    oe[str("COSTCENTER")].setValue(
-        con.scalar(str("SELECT COSTCENTER FROM SALESMEN WHERE SALESMAN = :S"), {{str("S"), choice.salesMan}}));
-    const bool business = c.value(str("BUSRES")).toBool();
-    oe[str("SHIPTO1")].setAsString(business ? s(c, "COMPANY").trimmed()
-                                            : (s(c, "FIRSTNAME").trimmed() + str(" ") + s(c, "COMPANY").trimmed()).trimmed());
-    oe[str("SHIPTO2")].setAsString(s(c, "ADDR1"));
+    oe[s("TERMS")].setAsString(rowText(c, "TERMS"));
+    oe[s("SALESMAN")].setAsString(choice.salesMan);
+    oe[s("JOBNO")].setAsString(choice.jobNo);
+    oe[s("COSTCENTER")].setValue(
+        con.scalar(s("SELECT COSTCENTER FROM SALESMEN WHERE SALESMAN = :S"), {{s("S"), choice.salesMan}}));
+    const bool business = c.value(s("BUSRES")).toBool();
+    oe[s("SHIPTO1")].setAsString(business ? rowText(c, "COMPANY").trimmed()
+                                            : (rowText(c, "FIRSTNAME").trimmed() + s(" ") + rowText(c, "COMPANY").trimmed()).trimmed());
+    oe[s("SHIPTO2")].setAsString(rowText(c, "ADDR1"));
     QStringList place;
     for (const char *f : {"CITY", "ZIP", "STATE", "ZIPCODE"})
-        if (!s(c, f).trimmed().isEmpty())
-            place << s(c, f).trimmed();
-    if (!s(c, "ADDR2").trimmed().isEmpty()) {
-        oe[str("SHIPTO3")].setAsString(s(c, "ADDR2"));
-        oe[str("SHIPTO4")].setAsString(place.join(str(", ")));
+        if (!rowText(c, f).trimmed().isEmpty())
+            place << rowText(c, f).trimmed();
+    if (!rowText(c, "ADDR2").trimmed().isEmpty()) {
+        oe[s("SHIPTO3")].setAsString(rowText(c, "ADDR2"));
+        oe[s("SHIPTO4")].setAsString(place.join(s(", ")));
     } else {
-        oe[str("SHIPTO3")].setAsString(place.join(str(", ")));
+        oe[s("SHIPTO3")].setAsString(place.join(s(", ")));
     }
     oe.post();
     const QString terms =
-        con.scalar(str("SELECT LONGDESC FROM TERMS WHERE [DESC] = :D"), {{str("D"), s(c, "TERMS")}}).toString();
+        con.scalar(s("SELECT LONGDESC FROM TERMS WHERE [DESC] = :D"), {{s("D"), rowText(c, "TERMS")}}).toString();
     if (!terms.trimmed().isEmpty()) {
         noteTexts_[6] = terms;
         notesTouched_ = true;
@@ -321,20 +321,20 @@ void TdmConvertOrdertoInvocies::createHeader(const THeaderChoice &choice)
 // The order's texts appended to the new document's, each under a heading.
 void TdmConvertOrdertoInvocies::mergeOrderNotes(const QString &number)
 {
-    const QList<TRow> notes = rows(*con_, str("SELECT * FROM OENOTE WHERE NUMBER = :N AND TYPE = :T"),
-                                   {{str("N"), number}, {str("T"), fromLetter()}});
+    const QList<TRow> notes = rows(*con_, s("SELECT * FROM OENOTE WHERE NUMBER = :N AND TYPE = :T"),
+                                   {{s("N"), number}, {s("T"), fromLetter()}});
     if (notes.isEmpty())
         return;
     notesTouched_ = true;
     const int fields = orders_.GetCount() == 1 ? 7 : 6;
     for (int i = 0; i < fields; ++i) {
-        const QString text = s(notes[0], NoteFields[i]);
+        const QString text = rowText(notes[0], NoteFields[i]);
         if (text.isEmpty())
             continue;
         QString &into = noteTexts_[i];
         if (!into.isEmpty())
-            into += str("\r\n\r\n");
-        into += str("Notes from ") + GetDocName(fromKind_) + str(" # : ") + number.trimmed() + str("\r\n\r\n") + text;
+            into += s("\r\n\r\n");
+        into += s("Notes from ") + GetDocName(fromKind_) + s(" # : ") + number.trimmed() + s("\r\n\r\n") + text;
     }
 }
 
@@ -342,12 +342,12 @@ void TdmConvertOrdertoInvocies::writeNotes()
 {
     if (!notesTouched_)
         return;
-    posting::TSQLInsert ins(str("OENOTE"));
-    ins.Add(str("NUMBER"), newNumber_);
-    ins.Add(str("\"TYPE\""), newLetter());
+    posting::TSQLInsert ins(s("OENOTE"));
+    ins.Add(s("NUMBER"), newNumber_);
+    ins.Add(s("\"TYPE\""), newLetter());
     for (int i = 0; i < 7; ++i)
         if (!noteTexts_[i].isEmpty())
-            ins.Add(str(NoteFields[i]), noteTexts_[i]);
+            ins.Add(s(NoteFields[i]), noteTexts_[i]);
     const posting::TSQLStatement st = ins.Statement();
     con_->execute(st.Text, st.Params);
 }
@@ -355,9 +355,9 @@ void TdmConvertOrdertoInvocies::writeNotes()
 // Deposits and payment allocations follow every picked order, whole or not.
 void TdmConvertOrdertoInvocies::moveDeposits(const QString &number)
 {
-    const db::Params p{{str("NN"), newNumber_}, {str("NT"), newLetter()}, {str("N"), number}, {str("T"), fromLetter()}};
-    con_->execute(str("UPDATE AR SET InvNo = :NN, OEDT = :NT WHERE InvNo = :N AND OEDT = :T"), p);
-    con_->execute(str("UPDATE PayDet SET InvNo = :NN, OEDT = :NT WHERE InvNo = :N AND OEDT = :T"), p);
+    const db::Params p{{s("NN"), newNumber_}, {s("NT"), newLetter()}, {s("N"), number}, {s("T"), fromLetter()}};
+    con_->execute(s("UPDATE AR SET InvNo = :NN, OEDT = :NT WHERE InvNo = :N AND OEDT = :T"), p);
+    con_->execute(s("UPDATE PayDet SET InvNo = :NN, OEDT = :NT WHERE InvNo = :N AND OEDT = :T"), p);
 }
 
 void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, const TOEOrder &order)
@@ -367,36 +367,36 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
     const QString type = fromLetter();
     const QString nl = newLetter();
     const auto rekey = [&](double oldRec, int newRec, int newList, double parentRec) {
-        const db::Params p{{str("NN"), newNumber_}, {str("NT"), nl}, {str("R"), newRec}, {str("L"), newList},
-                           {str("N"), number},      {str("T"), type}, {str("OR"), oldRec}};
+        const db::Params p{{s("NN"), newNumber_}, {s("NT"), nl}, {s("R"), newRec}, {s("L"), newList},
+                           {s("N"), number},      {s("T"), type}, {s("OR"), oldRec}};
         if (parentRec > 0) {
             db::Params q = p;
-            q.insert(str("P"), parentRec);
-            con.execute(str("UPDATE OEDet SET Number = :NN, Type = :NT, RecordNo = :R, ListOrder = :L, ParentRec = :P "
+            q.insert(s("P"), parentRec);
+            con.execute(s("UPDATE OEDet SET Number = :NN, Type = :NT, RecordNo = :R, ListOrder = :L, ParentRec = :P "
                             "WHERE Number = :N AND Type = :T AND RecordNo = :OR"),
                         q);
         } else {
-            con.execute(str("UPDATE OEDet SET Number = :NN, Type = :NT, RecordNo = :R, ListOrder = :L "
+            con.execute(s("UPDATE OEDet SET Number = :NN, Type = :NT, RecordNo = :R, ListOrder = :L "
                             "WHERE Number = :N AND Type = :T AND RecordNo = :OR"),
                         p);
         }
         // The line's notes go with it.
-        con.execute(str("UPDATE OEDTNote SET Number = :NN, Type = :NT, ParentRec = :R "
+        con.execute(s("UPDATE OEDTNote SET Number = :NN, Type = :NT, ParentRec = :R "
                         "WHERE Number = :N AND Type = :T AND ParentRec = :OR"),
                     p);
     };
     const auto moveLineCuts = [&](double oldRec, int newRec) {
-        const db::Params p{{str("N"), number}, {str("T"), type}, {str("R"), oldRec}};
-        for (const TRow &cut : rows(con, str("SELECT CutID FROM ItemCuts WHERE Number = :N AND Type = :T AND ParentRec = :R"), p))
+        const db::Params p{{s("N"), number}, {s("T"), type}, {s("R"), oldRec}};
+        for (const TRow &cut : rows(con, s("SELECT CutID FROM ItemCuts WHERE Number = :N AND Type = :T AND ParentRec = :R"), p))
             movedCuts_ << d(cut, "CUTID");
-        con.execute(str("UPDATE ItemCuts SET Number = :NN, Type = :NT, ParentRec = :NR "
+        con.execute(s("UPDATE ItemCuts SET Number = :NN, Type = :NT, ParentRec = :NR "
                         "WHERE Number = :N AND Type = :T AND ParentRec = :R"),
-                    {{str("NN"), newNumber_}, {str("NT"), nl}, {str("NR"), newRec}, {str("N"), number}, {str("T"), type},
-                     {str("R"), oldRec}});
+                    {{s("NN"), newNumber_}, {s("NT"), nl}, {s("NR"), newRec}, {s("N"), number}, {s("T"), type},
+                     {s("R"), oldRec}});
     };
     const auto relinkCut = [&](const QString &po, int newRec, qint32 cutID) {
-        con.execute(str("UPDATE IPDet SET PONumber = :NN, POType = :NT, PORecordNo = :R WHERE Number = :P AND CutID = :C"),
-                    {{str("NN"), newNumber_}, {str("NT"), nl}, {str("R"), newRec}, {str("P"), po}, {str("C"), cutID}});
+        con.execute(s("UPDATE IPDet SET PONumber = :NN, POType = :NT, PORecordNo = :R WHERE Number = :P AND CutID = :C"),
+                    {{s("NN"), newNumber_}, {s("NT"), nl}, {s("R"), newRec}, {s("P"), po}, {s("C"), cutID}});
     };
 
     // A new line of the new document at the counters, with what every copy takes.
@@ -406,11 +406,11 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
         v.Type = nl;
         v.RecordNo = recordNo;
         v.ListOrder = listOrder;
-        v.Item = s(line, "ITEM");
-        v.Desc = s(line, "DESC");
-        v.Taxable = s(line, "TAXABLE");
-        v.ParentVend = s(line, "PARENTVEND");
-        v.DspUnitOfM = s(line, "DSPUNITOFM");
+        v.Item = rowText(line, "ITEM");
+        v.Desc = rowText(line, "DESC");
+        v.Taxable = rowText(line, "TAXABLE");
+        v.ParentVend = rowText(line, "PARENTVEND");
+        v.DspUnitOfM = rowText(line, "DSPUNITOFM");
         v.DspFactor = d(line, "DSPFACTOR");
         return v;
     };
@@ -419,21 +419,21 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
         const TOEDetailLine &picked = *order.Line(i);
         const QList<TRow> found = rows(
             con,
-            str("SELECT d.*, i.TYPE AS ITEMTYPE FROM OEDet d LEFT JOIN ITEM i ON i.ITEM = d.Item "
+            s("SELECT d.*, i.TYPE AS ITEMTYPE FROM OEDet d LEFT JOIN ITEM i ON i.ITEM = d.Item "
                 "WHERE d.Number = :N AND d.Type = :T AND d.RecordNo = :R"),
-            {{str("N"), number}, {str("T"), type}, {str("R"), picked.RecordNo}});
+            {{s("N"), number}, {s("T"), type}, {s("R"), picked.RecordNo}});
         if (found.isEmpty())
             throw EZarnException(6006, {161});
         const TRow &line = found[0];
         const double oldRec = d(line, "RECORDNO");
-        const QString status = s(line, "POSTATUS").trimmed();
-        const QString po = s(line, "PONUMBER");
+        const QString status = rowText(line, "POSTATUS").trimmed();
+        const QString po = rowText(line, "PONUMBER");
         bool sharedPO = false;
-        if (status == str("U") || status == str("P") || status == str("R") || status == str("Z"))
+        if (status == s("U") || status == s("P") || status == s("R") || status == s("Z"))
             sharedPO = RelinkPurchaseOrder(po);
 
         if (picked.GetCount() == 0) {
-            if (IsKit(line.value(str("ITEMTYPE")).toInt())) {
+            if (IsKit(line.value(s("ITEMTYPE")).toInt())) {
                 posting::TOEDetInsertValues v = newLine(line);
                 v.QtyShip = d(line, "QTYSHIP");
                 posting::TSQLStatement st;
@@ -442,9 +442,9 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
                 const int kitRec = recordNo;
                 ++recordNo;
                 ++listOrder;
-                const QList<TRow> parts = rows(con, str("SELECT RecordNo FROM OEDet WHERE Number = :N AND Type = :T "
+                const QList<TRow> parts = rows(con, s("SELECT RecordNo FROM OEDet WHERE Number = :N AND Type = :T "
                                                         "AND ParentRec = :P ORDER BY RecordNo"),
-                                               {{str("N"), number}, {str("T"), type}, {str("P"), oldRec}});
+                                               {{s("N"), number}, {s("T"), type}, {s("P"), oldRec}});
                 for (const TRow &part : parts) {
                     rekey(d(part, "RECORDNO"), recordNo, listOrder, kitRec);
                     ++recordNo;
@@ -471,17 +471,17 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
         }
         // Some cuts stay: the picked ones go to a copy of the line.
         posting::TOEDetInsertValues v = newLine(line);
-        v.TaxableBuy = s(line, "TAXABLEBUY");
-        v.POStatus = s(line, "POSTATUS");
+        v.TaxableBuy = rowText(line, "TAXABLEBUY");
+        v.POStatus = rowText(line, "POSTATUS");
         v.PONumber = po;
         v.Price = m(line, "PRICE");
         v.Cost = m(line, "COST");
         v.SalesCost = m(line, "SALESCOST");
         v.RRP = m(line, "RRP");
         v.Discount = d(line, "DISCOUNT");
-        v.ItemLoc = line.value(str("ITEMLOC")).toInt();
-        v.OnSale = line.value(str("ONSALE")).toBool();
-        v.SaleDate = line.value(str("SALEDATE")).toDate();
+        v.ItemLoc = line.value(s("ITEMLOC")).toInt();
+        v.OnSale = line.value(s("ONSALE")).toBool();
+        v.SaleDate = line.value(s("SALEDATE")).toDate();
         v.Rounding = d(line, "ROUNDING");
         posting::TSQLStatement st;
         posting::OEDetInsertSQL(v, st);
@@ -493,8 +493,8 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
         double moved = 0;
         for (int c = 0; c < picked.GetCount(); ++c) {
             const TOECutLine &cut = *picked.Cut(c);
-            con.execute(str("UPDATE ItemCuts SET Number = :NN, Type = :NT, ParentRec = :R WHERE CutID = :C"),
-                        {{str("NN"), newNumber_}, {str("NT"), nl}, {str("R"), newRec}, {str("C"), cut.CutID}});
+            con.execute(s("UPDATE ItemCuts SET Number = :NN, Type = :NT, ParentRec = :R WHERE CutID = :C"),
+                        {{s("NN"), newNumber_}, {s("NT"), nl}, {s("R"), newRec}, {s("C"), cut.CutID}});
             movedCuts_ << double(cut.CutID);
             qty = RoundTo2DP(qty - cut.Quantity.toDouble());
             moved = RoundTo2DP(moved + cut.Quantity.toDouble());
@@ -502,59 +502,59 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
                 relinkCut(po, newRec, cut.CutID);
         }
         const double price = d(line, "PRICE");
-        con.execute(str("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
-                    {{str("Q"), moved}, {str("E"), RoundTo2DP(moved * price)}, {str("N"), newNumber_}, {str("T"), nl},
-                     {str("R"), newRec}});
-        con.execute(str("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
-                    {{str("Q"), qty}, {str("E"), RoundTo2DP(qty * price)}, {str("N"), number}, {str("T"), type},
-                     {str("R"), oldRec}});
+        con.execute(s("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
+                    {{s("Q"), moved}, {s("E"), RoundTo2DP(moved * price)}, {s("N"), newNumber_}, {s("T"), nl},
+                     {s("R"), newRec}});
+        con.execute(s("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
+                    {{s("Q"), qty}, {s("E"), RoundTo2DP(qty * price)}, {s("N"), number}, {s("T"), type},
+                     {s("R"), oldRec}});
     }
 
     if (!order.Whole) {
-        const QList<TRow> left = rows(con, str("SELECT RecordNo FROM OEDet WHERE Number = :N AND Type = :T ORDER BY RecordNo"),
-                                      {{str("N"), number}, {str("T"), type}});
+        const QList<TRow> left = rows(con, s("SELECT RecordNo FROM OEDet WHERE Number = :N AND Type = :T ORDER BY RecordNo"),
+                                      {{s("N"), number}, {s("T"), type}});
         int place = 1;
         for (const TRow &r : left)
-            con.execute(str("UPDATE OEDet SET ListOrder = :L WHERE Number = :N AND Type = :T AND RecordNo = :R"),
-                        {{str("L"), place++}, {str("N"), number}, {str("T"), type}, {str("R"), d(r, "RECORDNO")}});
+            con.execute(s("UPDATE OEDet SET ListOrder = :L WHERE Number = :N AND Type = :T AND RecordNo = :R"),
+                        {{s("L"), place++}, {s("N"), number}, {s("T"), type}, {s("R"), d(r, "RECORDNO")}});
     }
     for (auto it = kitLinesToDelete_.crbegin(); it != kitLinesToDelete_.crend(); ++it)
-        con.execute(str("DELETE FROM OEDet WHERE Number = :N AND Type = :T AND RecordNo = :R"),
-                    {{str("N"), number}, {str("T"), type}, {str("R"), *it}});
+        con.execute(s("DELETE FROM OEDet WHERE Number = :N AND Type = :T AND RecordNo = :R"),
+                    {{s("N"), number}, {s("T"), type}, {s("R"), *it}});
     kitLinesToDelete_.clear();
 }
 
 bool TdmConvertOrdertoInvocies::RelinkPurchaseOrder(const QString &poNumber)
 {
     db::Connection &con = *con_;
-    const QList<TRow> ip = rows(con, str("SELECT TYPE FROM IP WHERE NUMBER = :P"), {{str("P"), poNumber}});
+    const QList<TRow> ip = rows(con, s("SELECT TYPE FROM IP WHERE NUMBER = :P"), {{s("P"), poNumber}});
     if (ip.isEmpty())
         throw EZarnException(6006, {136});
-    if (s(ip[0], "TYPE").trimmed() == str("M"))
+    if (rowText(ip[0], "TYPE").trimmed() == s("M"))
         return false;
-    const QList<TRow> det = rows(con, str("SELECT d.RecID, d.CutID, c.Number AS CUTNUMBER, c.Type AS CUTTYPE, "
+    const QList<TRow> det = rows(con, s("SELECT d.RecID, d.CutID, c.Number AS CUTNUMBER, c.Type AS CUTTYPE, "
                                           "c.ParentRec AS CUTPARENT FROM IPDet d LEFT JOIN ItemCuts c ON c.CutID = d.CutID "
                                           "WHERE d.Number = :P"),
-                                 {{str("P"), poNumber}});
+                                 {{s("P"), poNumber}});
     bool mixed = false;
     for (const TRow &r : det)
-        mixed = mixed || r.value(str("CUTID")).isNull() || !orders_.IsCutPicked(r.value(str("CUTID")).toInt());
+        mixed = mixed || r.value(s("CUTID")).isNull() || !orders_.IsCutPicked(r.value(s("CUTID")).toInt());
     if (!mixed) {
-        con.execute(str("UPDATE IP SET PONUMBER = :NN, POTYPE = :NT WHERE NUMBER = :P"),
-                    {{str("NN"), newNumber_}, {str("NT"), newLetter()}, {str("P"), poNumber}});
+        con.execute(s("UPDATE IP SET PONUMBER = :NN, POTYPE = :NT WHERE NUMBER = :P"),
+                    {{s("NN"), newNumber_}, {s("NT"), newLetter()}, {s("P"), poNumber}});
         return false;
     }
-    con.execute(str("UPDATE IP SET TYPE = 'M', PONUMBER = NULL, POTYPE = NULL, CUSTID = NULL WHERE NUMBER = :P"),
-                {{str("P"), poNumber}});
+    con.execute(s("UPDATE IP SET TYPE = 'M', PONUMBER = NULL, POTYPE = NULL, CUSTID = NULL WHERE NUMBER = :P"),
+                {{s("P"), poNumber}});
     for (const TRow &r : det) {
-        if (r.value(str("CUTNUMBER")).isNull() || s(r, "CUTNUMBER").isEmpty())
+        if (r.value(s("CUTNUMBER")).isNull() || rowText(r, "CUTNUMBER").isEmpty())
             continue;
-        if (orders_.IsCutPicked(r.value(str("CUTID")).toInt()))
+        if (orders_.IsCutPicked(r.value(s("CUTID")).toInt()))
             continue;
-        con.execute(str("UPDATE IPDet SET Type = 'M', PONumber = :N, POType = :T, PORecordNo = :R "
+        con.execute(s("UPDATE IPDet SET Type = 'M', PONumber = :N, POType = :T, PORecordNo = :R "
                         "WHERE Number = :P AND RecID = :ID"),
-                    {{str("N"), s(r, "CUTNUMBER")}, {str("T"), s(r, "CUTTYPE")}, {str("R"), d(r, "CUTPARENT")},
-                     {str("P"), poNumber}, {str("ID"), r.value(str("RECID"))}});
+                    {{s("N"), rowText(r, "CUTNUMBER")}, {s("T"), rowText(r, "CUTTYPE")}, {s("R"), d(r, "CUTPARENT")},
+                     {s("P"), poNumber}, {s("ID"), r.value(s("RECID"))}});
     }
     return true;
 }
@@ -569,32 +569,32 @@ void TdmConvertOrdertoInvocies::removeWholeOrders()
         if (!order.Whole)
             continue;
         const QString number = RightJustify(order.Number.trimmed(), NumberWidth);
-        const QList<TRow> found = rows(con, str("SELECT NUMBER, TYPE, DATE, NUMBERFROM, TYPEFROM FROM OE "
+        const QList<TRow> found = rows(con, s("SELECT NUMBER, TYPE, DATE, NUMBERFROM, TYPEFROM FROM OE "
                                                 "WHERE NUMBER = :N AND TYPE = :T"),
-                                       {{str("N"), number}, {str("T"), fromLetter()}});
+                                       {{s("N"), number}, {s("T"), fromLetter()}});
         if (found.isEmpty())
             throw EZarnException(6006, {19});
         const TRow &o = found[0];
-        const db::Params p{{str("NN"), newNumber_}, {str("NT"), newLetter()}, {str("N"), number}, {str("T"), fromLetter()}};
-        con.execute(str("UPDATE Booking SET OEInv = :NN, OEDT = :NT WHERE OEInv = :N AND OEDT = :T"), p);
-        con.execute(str("UPDATE BookingHist SET OEInv = :NN, OEDT = :NT WHERE OEInv = :N AND OEDT = :T"), p);
-        con.execute(str("UPDATE APBtchDtOE SET NumberFrom = :NN, TypeFrom = :NT WHERE NumberFrom = :N AND TypeFrom = :T"), p);
-        con.execute(str("UPDATE IP SET PONumber = :NN, POType = :NT WHERE PONumber = :N AND POType = :T"), p);
-        con.execute(str("UPDATE Comp SET DocNo = :NN, DT = :NT WHERE DocNo = :N AND DT = :T"), p);
-        posting::TSQLInsert history(str("OEOldOrders"));
-        history.Add(str("Number"), number);
-        history.Add(str("\"Type\""), fromLetter());
-        history.Add(str("\"Date\""), o.value(str("DATE")).toDate());
-        history.Add(str("NumberTo"), newNumber_);
-        history.Add(str("TypeTo"), newLetter());
-        if (!s(o, "NUMBERFROM").trimmed().isEmpty()) {
-            history.Add(str("NumberFrom"), s(o, "NUMBERFROM"));
-            history.Add(str("TypeFrom"), s(o, "TYPEFROM"));
+        const db::Params p{{s("NN"), newNumber_}, {s("NT"), newLetter()}, {s("N"), number}, {s("T"), fromLetter()}};
+        con.execute(s("UPDATE Booking SET OEInv = :NN, OEDT = :NT WHERE OEInv = :N AND OEDT = :T"), p);
+        con.execute(s("UPDATE BookingHist SET OEInv = :NN, OEDT = :NT WHERE OEInv = :N AND OEDT = :T"), p);
+        con.execute(s("UPDATE APBtchDtOE SET NumberFrom = :NN, TypeFrom = :NT WHERE NumberFrom = :N AND TypeFrom = :T"), p);
+        con.execute(s("UPDATE IP SET PONumber = :NN, POType = :NT WHERE PONumber = :N AND POType = :T"), p);
+        con.execute(s("UPDATE Comp SET DocNo = :NN, DT = :NT WHERE DocNo = :N AND DT = :T"), p);
+        posting::TSQLInsert history(s("OEOldOrders"));
+        history.Add(s("Number"), number);
+        history.Add(s("\"Type\""), fromLetter());
+        history.Add(s("\"Date\""), o.value(s("DATE")).toDate());
+        history.Add(s("NumberTo"), newNumber_);
+        history.Add(s("TypeTo"), newLetter());
+        if (!rowText(o, "NUMBERFROM").trimmed().isEmpty()) {
+            history.Add(s("NumberFrom"), rowText(o, "NUMBERFROM"));
+            history.Add(s("TypeFrom"), rowText(o, "TYPEFROM"));
         }
         const posting::TSQLStatement st = history.Statement();
         con.execute(st.Text, st.Params);
         DeleteDocumentDependants(con, number, fromLetter());
-        con.execute(str("DELETE FROM OE WHERE NUMBER = :N AND TYPE = :T"), {{str("N"), number}, {str("T"), fromLetter()}});
+        con.execute(s("DELETE FROM OE WHERE NUMBER = :N AND TYPE = :T"), {{s("N"), number}, {s("T"), fromLetter()}});
     }
 }
 
@@ -604,7 +604,7 @@ bool ExecuteConvertOrders(const QString &orderNumber, const QString &customerID,
     newNumber.clear();
     TdmSys *sys = dmSys();
     if (!sys)
-        throw EZarnException(str("No dataset is open."));
+        throw EZarnException(s("No dataset is open."));
     TdmConvertOrdertoInvocies dm(*sys, orderNumber, customerID, fromKind, newKind);
     const bool ok = dm.Convert();
     if (ok)

@@ -4,6 +4,7 @@
 // document.
 
 #include "zarn/orders/ConvertOrders.h"
+#include "PricingSupport.h"
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/SysNumbers.h"
@@ -19,13 +20,12 @@ namespace zarn::orders {
 
 namespace {
 
-QString str(const char *s) { return QString::fromLatin1(s); }
 
 void insert(db::Connection &con, const char *table, const QList<std::pair<const char *, QVariant>> &values)
 {
-    posting::TSQLInsert ins(str(table));
+    posting::TSQLInsert ins(s(table));
     for (const auto &[column, value] : values)
-        ins.Add(QLatin1Char('[') + str(column) + QLatin1Char(']'), value);
+        ins.Add(QLatin1Char('[') + s(column) + QLatin1Char(']'), value);
     const posting::TSQLStatement st = ins.Statement();
     con.execute(st.Text, st.Params);
 }
@@ -35,16 +35,16 @@ void insert(db::Connection &con, const char *table, const QList<std::pair<const 
 void AddDemoConversionOrders(TdmSys &sys)
 {
     db::Connection &con = *sys.MainCon();
-    const QString customer = RightJustify(str("1007"), 6);
-    const QString carpet = RightJustify(str("ASPEN-OAT"), 15);
-    if (!con.scalar(str("SELECT COUNT(*) FROM CUST WHERE ID = :C"), {{str("C"), customer}}).toInt()
-        || !con.scalar(str("SELECT COUNT(*) FROM ITEM WHERE ITEM = :I"), {{str("I"), carpet}}).toInt())
+    const QString customer = RightJustify(s("1007"), 6);
+    const QString carpet = RightJustify(s("ASPEN-OAT"), 15);
+    if (!con.scalar(s("SELECT COUNT(*) FROM CUST WHERE ID = :C"), {{s("C"), customer}}).toInt()
+        || !con.scalar(s("SELECT COUNT(*) FROM ITEM WHERE ITEM = :I"), {{s("I"), carpet}}).toInt())
         return;
     // Numbers first: the counters write on their own.
     TSysNumbers numbers(sys);
     const QString first = RightJustify(numbers.NextOrderNumber(8).trimmed(), 8);
     const QString second = RightJustify(numbers.NextOrderNumber(8).trimmed(), 8);
-    const QString po = NumberText(numbers.TakeSysNumber(str("IPPURCHORD"), 99999999), 10);
+    const QString po = NumberText(numbers.TakeSysNumber(s("IPPURCHORD"), 99999999), 10);
     const QString reference = RightJustify(numbers.NextReference(6).trimmed(), 6);
     QList<double> cuts;
     for (int i = 0; i < 3; ++i)
@@ -56,42 +56,42 @@ void AddDemoConversionOrders(TdmSys &sys)
         const char *job, *desc;
     } jobs[] = {{"  1004", "Waitemata stairwells"}, {"  1005", "Waitemata unit 3 bedrooms"}};
     for (const auto &j : jobs)
-        insert(con, "JOBS", {{"JOBNO", str(j.job)}, {"DESC", str(j.desc)}});
+        insert(con, "JOBS", {{"JOBNO", s(j.job)}, {"DESC", s(j.desc)}});
     const auto order = [&](const QString &number, const char *job, const char *site) {
-        insert(con, "OE", {{"TYPE", str("O")}, {"NUMBER", number}, {"ID", customer}, {"DATE", today.addDays(-14)},
-                           {"SALESMAN", str("Hemi Walker")}, {"JOBNO", str(job)}, {"SHIPTO1", str("Waitemata Property Management Ltd")},
-                           {"SHIPTO2", str(site)}, {"SHIPTO3", str("Takapuna")}, {"TAXINCL", false}, {"ONACCOUNT", true}});
-        insert(con, "OENOTE", {{"TYPE", str("O")}, {"NUMBER", number},
-                               {"COMMENTS", str("Keys from the building manager, Anita Sharma.")}});
+        insert(con, "OE", {{"TYPE", s("O")}, {"NUMBER", number}, {"ID", customer}, {"DATE", today.addDays(-14)},
+                           {"SALESMAN", s("Hemi Walker")}, {"JOBNO", s(job)}, {"SHIPTO1", s("Waitemata Property Management Ltd")},
+                           {"SHIPTO2", s(site)}, {"SHIPTO3", s("Takapuna")}, {"TAXINCL", false}, {"ONACCOUNT", true}});
+        insert(con, "OENOTE", {{"TYPE", s("O")}, {"NUMBER", number},
+                               {"COMMENTS", s("Keys from the building manager, Anita Sharma.")}});
     };
     order(first, "  1004", "15 Hurstmere Road stairwells");
     order(second, "  1005", "15 Hurstmere Road unit 3");
     const auto line = [&](const QString &number, int recordNo, const QString &item, const char *desc, double qty,
                           double price, double cost, const QVariant &status, const QVariant &poNumber) {
-        insert(con, "OEDet", {{"TYPE", str("O")}, {"NUMBER", number}, {"RECORDNO", recordNo}, {"LISTORDER", recordNo},
-                              {"ITEM", item}, {"DESC", str(desc)}, {"QTYSHIP", qty}, {"QTYORDER", qty},
+        insert(con, "OEDet", {{"TYPE", s("O")}, {"NUMBER", number}, {"RECORDNO", recordNo}, {"LISTORDER", recordNo},
+                              {"ITEM", item}, {"DESC", s(desc)}, {"QTYSHIP", qty}, {"QTYORDER", qty},
                               {"PRICE", QVariant::fromValue(db::Money::fromDouble(price))},
                               {"EXTEND", QVariant::fromValue(db::Money::fromDouble(qty * price))},
                               {"COST", QVariant::fromValue(db::Money::fromDouble(cost))},
-                              {"SALESCOST", QVariant::fromValue(db::Money::fromDouble(cost))}, {"TAXABLE", str("S")},
+                              {"SALESCOST", QVariant::fromValue(db::Money::fromDouble(cost))}, {"TAXABLE", s("S")},
                               {"POSTATUS", status}, {"PONUMBER", poNumber}});
     };
-    line(first, 1, carpet, "Aspen Wool Loop 3.66m Oatmeal", 9, 149, 78.5, str("U"), po);
-    line(second, 1, RightJustify(str("TASMAN-SLATE"), 15), "Tasman Wool Twist 3.66m Slate", 4.5, 129, 66, {}, {});
-    insert(con, "IP", {{"NUMBER", po}, {"TYPE", str("P")}, {"DATE", today.addDays(-13)}, {"PONUMBER", first},
-                       {"POTYPE", str("O")}, {"CUSTID", customer}});
+    line(first, 1, carpet, "Aspen Wool Loop 3.66m Oatmeal", 9, 149, 78.5, s("U"), po);
+    line(second, 1, RightJustify(s("TASMAN-SLATE"), 15), "Tasman Wool Twist 3.66m Slate", 4.5, 129, 66, {}, {});
+    insert(con, "IP", {{"NUMBER", po}, {"TYPE", s("P")}, {"DATE", today.addDays(-13)}, {"PONUMBER", first},
+                       {"POTYPE", s("O")}, {"CUSTID", customer}});
     const char *const rooms[] = {"Ground floor flight", "First floor flight", "Second floor flight"};
     for (int i = 0; i < 3; ++i) {
-        insert(con, "ItemCuts", {{"CUTID", cuts[i]}, {"TYPE", str("O")}, {"NUMBER", first}, {"PARENTREC", 1}, {"ITEM", carpet},
-                                 {"QUANTITY", 3.0}, {"LOCNDESC", str(rooms[i])}});
-        insert(con, "IPDet", {{"NUMBER", po}, {"TYPE", str("P")}, {"ITEM", carpet}, {"DESC", str("Aspen Wool Loop 3.66m Oatmeal")},
-                              {"QTY", 3.0}, {"CUTID", cuts[i]}, {"PONumber", first}, {"POType", str("O")}, {"PORecordNo", 1}});
+        insert(con, "ItemCuts", {{"CUTID", cuts[i]}, {"TYPE", s("O")}, {"NUMBER", first}, {"PARENTREC", 1}, {"ITEM", carpet},
+                                 {"QUANTITY", 3.0}, {"LOCNDESC", s(rooms[i])}});
+        insert(con, "IPDet", {{"NUMBER", po}, {"TYPE", s("P")}, {"ITEM", carpet}, {"DESC", s("Aspen Wool Loop 3.66m Oatmeal")},
+                              {"QTY", 3.0}, {"CUTID", cuts[i]}, {"PONumber", first}, {"POType", s("O")}, {"PORecordNo", 1}});
     }
     insert(con, "AR", {{"ID", customer}, {"REFERENCE", reference}, {"DATE", today.addDays(-10)},
-                       {"DESC", str("Deposit on stairwells and unit 3")}, {"TYPE", str("UN")},
+                       {"DESC", s("Deposit on stairwells and unit 3")}, {"TYPE", s("UN")},
                        {"AMT", QVariant::fromValue(db::Money(500))}, {"BAL", QVariant::fromValue(db::Money(500))}});
     for (const QString &n : {first, second})
-        RecalcDocumentTotalsOn(sys.MainCon(), n, str("O"), false);
+        RecalcDocumentTotalsOn(sys.MainCon(), n, s("O"), false);
     tx.commit();
 }
 

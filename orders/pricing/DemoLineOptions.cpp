@@ -1,4 +1,5 @@
 #include "zarn/orders/DemoLineOptions.h"
+#include "PricingSupport.h"
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/ItemTypes.h"
@@ -13,10 +14,9 @@ namespace zarn::orders {
 
 namespace {
 
-QString s(const char *t) { return QString::fromLatin1(t); }
 QString item(const char *code) { return RightJustify(s(code), 15); }
 
-void insert(db::Connection &con, const QString &table, const QVariantMap &values)
+void insertDemoRow(db::Connection &con, const QString &table, const QVariantMap &values)
 {
     QStringList cols, places;
     db::Params p;
@@ -36,26 +36,26 @@ QVariant cents(double v) { return QVariant::fromValue(db::Money::fromDouble(v));
 void addDynamicKit(db::Connection &con)
 {
     const QString kit = item("KIT-UND-CHOICE");
-    insert(con, s("ITEM"),
+    insertDemoRow(con, s("ITEM"),
            {{"ITEM", kit}, {"DESC", s("Underlay of choice, laid per m2")}, {"TYPE", int(itKit)},
             {"UOFMSALES", s("M2")}, {"TAXABLE", s("S")}, {"PRICE", cents(0)}, {"PRICE_A", cents(20)},
             {"PRICE_B", cents(19)}, {"PRICE_C", cents(18)}, {"PRICE_D", cents(17)}, {"PRICE_E", cents(16)},
             {"Category", s("FLR")}, {"CLASS", s("UND")}, {"SUBCLASS", s("GEN")}, {"DISCONTD", false},
             {"POPUP", false}, {"USEXL", false}, {"NoOrdering", false}, {"PAYCOMM", true}});
-    insert(con, s("KITS"),
+    insertDemoRow(con, s("KITS"),
            {{"KITNO", kit}, {"ITEM", item("UND-RUBBER11")}, {"Qty", 1.05}, {"Descript", s("Underlay, chosen per job")},
             {"PickItem", true}, {"PickQty", false}});
     const int pick = lastId(con, "SELECT MAX(ID) FROM KITS");
-    insert(con, s("KitDetails"), {{"KitID", pick}, {"Item", item("UND-RUBBER11")}, {"Default", true}});
-    insert(con, s("KitDetails"), {{"KitID", pick}, {"Item", item("UND-FOAM10")}, {"Default", false}});
-    insert(con, s("KITS"),
+    insertDemoRow(con, s("KitDetails"), {{"KitID", pick}, {"Item", item("UND-RUBBER11")}, {"Default", true}});
+    insertDemoRow(con, s("KitDetails"), {{"KitID", pick}, {"Item", item("UND-FOAM10")}, {"Default", false}});
+    insertDemoRow(con, s("KITS"),
            {{"KITNO", kit}, {"ITEM", item("GRIPPER-LM")}, {"Qty", 0.4}, {"Descript", s("Gripper strip, metres per m2")},
             {"PickItem", false}, {"PickQty", true}});
 }
 
 void addPreset(db::Connection &con)
 {
-    insert(con, s("Presets"), {{"Descript", s("Carpeted bedroom package")}});
+    insertDemoRow(con, s("Presets"), {{"Descript", s("Carpeted bedroom package")}});
     const int preset = lastId(con, "SELECT MAX(PresetID) FROM Presets");
     struct Line {
         const char *item, *descript;
@@ -66,20 +66,20 @@ void addPreset(db::Connection &con)
                  {"LAB-CARPET", "Carpet laying", 14, false}};
     int order = 0;
     for (const Line &l : lines) {
-        insert(con, s("PresetDetails"),
+        insertDemoRow(con, s("PresetDetails"),
                {{"PresetID", preset}, {"Item", item(l.item)}, {"Descript", s(l.descript)}, {"Qty", l.qty},
                 {"PickItem", l.pickItem}, {"PickQty", true}, {"ListOrder", ++order}});
         if (!l.pickItem)
             continue;
         const int line = lastId(con, "SELECT MAX(LineID) FROM PresetDetails");
-        insert(con, s("PresetOptions"), {{"LineID", line}, {"Item", item("KAURI-SAND")}, {"Default", true}});
-        insert(con, s("PresetOptions"), {{"LineID", line}, {"Item", item("ASPEN-OAT")}, {"Default", false}});
+        insertDemoRow(con, s("PresetOptions"), {{"LineID", line}, {"Item", item("KAURI-SAND")}, {"Default", true}});
+        insertDemoRow(con, s("PresetOptions"), {{"LineID", line}, {"Item", item("ASPEN-OAT")}, {"Default", false}});
     }
 }
 
 void addSetText(db::Connection &con)
 {
-    insert(con, s("SetTextTemplates"), {{"Descript", s("Carpet installation")}});
+    insertDemoRow(con, s("SetTextTemplates"), {{"Descript", s("Carpet installation")}});
     const int id = lastId(con, "SELECT MAX(ID) FROM SetTextTemplates");
     struct Option {
         const char *text;
@@ -93,19 +93,19 @@ void addSetText(db::Connection &con)
                  {"Finish", "with gripper and trims.", {{nullptr, false}, {nullptr, false}}}};
     int order = 0;
     for (const Line &l : lines) {
-        insert(con, s("SetTextTemplatesLines"),
+        insertDemoRow(con, s("SetTextTemplatesLines"),
                {{"TemplateID", id}, {"Descript", s(l.descript)}, {"Order", ++order}, {"Text", s(l.text)}});
         const int line = lastId(con, "SELECT MAX(ID) FROM SetTextTemplatesLines");
         for (const Option &o : l.options)
             if (o.text)
-                insert(con, s("SetTextTemplatesOps"),
+                insertDemoRow(con, s("SetTextTemplatesOps"),
                    {{"TemplateID", id}, {"LineID", line}, {"Descript", s(o.text)}, {"Checked", o.checked}});
     }
 }
 
 void addLineTemplate(db::Connection &con)
 {
-    insert(con, s("InvTempM"), {{"KEY", 1.0}, {"DESC", s("Carpeted room")}});
+    insertDemoRow(con, s("InvTempM"), {{"KEY", 1.0}, {"DESC", s("Carpeted room")}});
     struct Line {
         double dk;
         const char *desc, *cls, *defaultItem;
@@ -114,7 +114,7 @@ void addLineTemplate(db::Connection &con)
                  {2, "Carpet laying", "LAB", "LAB-CARPET", false},
                  {3, "Uplift old floor", "LAB", "LAB-UPLIFT", false}};
     for (const Line &l : lines)
-        insert(con, s("InvTempD"),
+        insertDemoRow(con, s("InvTempD"),
                {{"DK", l.dk}, {"KEY", 1.0}, {"DESC", s(l.desc)}, {"CLASS", s(l.cls)},
                 {"DEFAULT", item(l.defaultItem)}, {"USEPICK", l.usePick}});
 }

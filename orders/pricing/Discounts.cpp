@@ -26,7 +26,6 @@ namespace zarn::orders {
 
 namespace {
 
-QString str(const char *s) { return QString::fromLatin1(s); }
 
 Money percent(Money diff, Money base) { return base.isZero() ? Money() : diff.multipliedBy(100).dividedBy(base.toDouble()); }
 
@@ -53,18 +52,18 @@ TDiscounts::TDiscounts(db::ConnectionPtr con, const QString &docNumber, const QS
 {
     header_ = std::make_unique<db::Query>(con_, QStringLiteral("SELECT * FROM OE WHERE Number = :N AND Type = :T"));
     db::Query &head = *header_;
-    head.setParam(str("N"), docNumber);
-    head.setParam(str("T"), docType);
+    head.setParam(s("N"), docNumber);
+    head.setParam(s("T"), docType);
     head.open();
     if (head.isEmpty())
         throw EZarnException(6006, {}, {26});
-    taxIncl_ = head[str("TaxIncl")].asBoolean();
-    before_.subTotal = head[str("SubTotal")].asMoney();
-    before_.gst = head[str("FedTax")].asMoney();
-    before_.cost = head[trueCosts ? str("Cost") : str("SalesCost")].asMoney();
+    taxIncl_ = head[s("TaxIncl")].asBoolean();
+    before_.subTotal = head[s("SubTotal")].asMoney();
+    before_.gst = head[s("FedTax")].asMoney();
+    before_.cost = head[trueCosts ? s("Cost") : s("SalesCost")].asMoney();
     before_.margin = marginOf(before_.subTotal, before_.cost);
     before_.markup = markupOf(before_.subTotal, before_.cost);
-    before_.comm = head[str("SalesComis")].isNull() ? Money() : head[str("SalesComis")].asMoney();
+    before_.comm = head[s("SalesComis")].isNull() ? Money() : head[s("SalesComis")].asMoney();
     lineRow_ = std::make_unique<db::Query>(
         con_, QStringLiteral("SELECT Item, QtyShip, QtyOrder, SalesCost, Price, CAST(:D AS DOUBLE PRECISION) AS DiscPrice "
                              "FROM OEDet WHERE zrecno = :R"));
@@ -76,30 +75,30 @@ TDiscounts::TDiscounts(db::ConnectionPtr con, const QString &docNumber, const QS
                                      "FROM OEDet d LEFT JOIN ITEM i ON i.ITEM = d.Item "
                                      "LEFT JOIN GSTRates g ON g.ID = d.Taxable "
                                      "WHERE d.Number = :N AND d.Type = :T ORDER BY d.ListOrder, d.zrecno"));
-    q.setParam(str("N"), docNumber);
-    q.setParam(str("T"), docType);
+    q.setParam(s("N"), docNumber);
+    q.setParam(s("T"), docType);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         TDiscountLine l;
-        l.itemFound = !q[str("FoundItem")].isNull();
-        l.itemType = l.itemFound ? q[str("ItemType")].asInteger() : -1;
+        l.itemFound = !q[s("FoundItem")].isNull();
+        l.itemType = l.itemFound ? q[s("ItemType")].asInteger() : -1;
         if (l.itemFound && IsKit(l.itemType))
             continue;  // a kit is priced through its components
-        l.recNo = q[str("RecNo")].asLargeInt();
-        l.item = q[str("Item")].asString();
-        l.desc = q[str("Desc")].asString();
-        l.taxable = q[str("Taxable")].asString();
-        l.payComm = q[str("PayComm")].asBoolean();
-        l.rateFound = !l.taxable.trimmed().isEmpty() && !q[str("FoundRate")].isNull();
-        l.rate = l.rateFound ? q[str("RATE")].asMoney() : Money();
-        l.qtyShip = q[str("QtyShip")].asMoney();
-        l.qtyOrder = q[str("QtyOrder")].asMoney();
-        l.price = q[str("Price")].asMoney();
-        l.rrp = q[str("RRP")].asMoney();
-        l.cost = q[str("Cost")].asMoney();
-        l.salesCost = q[str("SalesCost")].asMoney();
-        l.rounding = q[str("Rounding")].asMoney();
-        l.discount = q[str("Discount")].asFloat();
+        l.recNo = q[s("RecNo")].asLargeInt();
+        l.item = q[s("Item")].asString();
+        l.desc = q[s("Desc")].asString();
+        l.taxable = q[s("Taxable")].asString();
+        l.payComm = q[s("PayComm")].asBoolean();
+        l.rateFound = !l.taxable.trimmed().isEmpty() && !q[s("FoundRate")].isNull();
+        l.rate = l.rateFound ? q[s("RATE")].asMoney() : Money();
+        l.qtyShip = q[s("QtyShip")].asMoney();
+        l.qtyOrder = q[s("QtyOrder")].asMoney();
+        l.price = q[s("Price")].asMoney();
+        l.rrp = q[s("RRP")].asMoney();
+        l.cost = q[s("Cost")].asMoney();
+        l.salesCost = q[s("SalesCost")].asMoney();
+        l.rounding = q[s("Rounding")].asMoney();
+        l.discount = q[s("Discount")].asFloat();
         compute(l);
         lines_.push_back(l);
     }
@@ -110,8 +109,8 @@ TDiscounts::~TDiscounts() = default;
 void TDiscounts::commission(TDiscountLine &l)
 {
     lineRow_->close();
-    lineRow_->setParam(str("D"), l.discPrice.toDouble());
-    lineRow_->setParam(str("R"), l.recNo);
+    lineRow_->setParam(s("D"), l.discPrice.toDouble());
+    lineRow_->setParam(s("R"), l.recNo);
     lineRow_->open();
     if (lineRow_->isEmpty()) {
         l.comm = l.discComm = Money();
@@ -212,9 +211,9 @@ void TDiscounts::SetDiscount(int i, const QString &text)
     if (!ok)
         throw EZarnException(6097);
     if (v < 0 || v > 100)
-        throw EZarnException(6048, {}, {0, 100, str("Discount")});
+        throw EZarnException(6048, {}, {0, 100, s("Discount")});
     TDiscountLine &l = lines_[size_t(i)];
-    con_->execute(QStringLiteral("UPDATE OEDet SET Discount = :D WHERE zrecno = :R"), {{str("D"), v}, {str("R"), l.recNo}});
+    con_->execute(QStringLiteral("UPDATE OEDet SET Discount = :D WHERE zrecno = :R"), {{s("D"), v}, {s("R"), l.recNo}});
     l.discount = v;
     compute(l);
 }
@@ -226,10 +225,10 @@ void TDiscounts::Commit()
         if (l.discount == 0)
             continue;
         con_->execute(QStringLiteral("UPDATE OEDet SET Price = :P, Rounding = :G, Discount = :D WHERE zrecno = :R"),
-                      {{str("P"), QVariant::fromValue(l.discPrice)},
-                       {str("G"), QVariant::fromValue(l.discRounding)},
-                       {str("D"), 0.0},
-                       {str("R"), l.recNo}});
+                      {{s("P"), QVariant::fromValue(l.discPrice)},
+                       {s("G"), QVariant::fromValue(l.discRounding)},
+                       {s("D"), 0.0},
+                       {s("R"), l.recNo}});
     }
     tx.commit();
     for (TDiscountLine &l : lines_) {
@@ -246,9 +245,9 @@ void TDiscounts::Commit()
 
 namespace {
 
-enum Column { cDesc, cQty, cPrice, cRRP, cExtend, cMargin, cDiscount, cDiscPrice, cDiscExtend, cDiscMargin, cCount };
+enum DiscColumn { cDesc, cQty, cPrice, cRRP, cExtend, cMargin, cDiscount, cDiscPrice, cDiscExtend, cDiscMargin, cCount };
 
-const char *const kTotalLabels[] = {"SubTotal :", "GST :", "Total :", "Overall Margin :", "Overall Markup :",
+const char *const kDiscTotalLabels[] = {"SubTotal :", "GST :", "Total :", "Overall Margin :", "Overall Markup :",
                                     "Overall Comm. :", "Overall Profit :"};
 constexpr int kTotals = 7;
 
@@ -287,7 +286,7 @@ TfrmOEDiscounts::TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber
         auto *box = new QGroupBox(b == 0 ? QStringLiteral("Before") : QStringLiteral("After"), this);
         auto *g = new QGridLayout(box);
         for (int i = 0; i < kTotals; ++i) {
-            g->addWidget(new QLabel(QString::fromLatin1(kTotalLabels[i]), box), i, 0);
+            g->addWidget(new QLabel(QString::fromLatin1(kDiscTotalLabels[i]), box), i, 0);
             auto *value = new QLabel(box);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             value->setObjectName(QStringLiteral("%1%2").arg(b == 0 ? QStringLiteral("lblBefore") : QStringLiteral("lblAfter")).arg(i));
@@ -376,7 +375,7 @@ void TfrmOEDiscounts::ShowDiscountTotals()
 QString TfrmOEDiscounts::AfterText(const QString &label) const
 {
     for (int i = 0; i < kTotals; ++i)
-        if (label == QString::fromLatin1(kTotalLabels[i]))
+        if (label == QString::fromLatin1(kDiscTotalLabels[i]))
             return after_[i]->text();
     return {};
 }

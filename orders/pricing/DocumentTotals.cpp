@@ -1,4 +1,5 @@
 #include "zarn/orders/DocumentTotals.h"
+#include "PricingSupport.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/StrUtil.h"
@@ -20,10 +21,6 @@ double number(const db::DataSet &ds, const char *field)
     return ds[QLatin1String(field)].asFloat();
 }
 
-Money money(const db::DataSet &ds, const char *field)
-{
-    return ds[QLatin1String(field)].asMoney();
-}
 
 QString text(const db::DataSet &ds, const char *field)
 {
@@ -70,18 +67,18 @@ double TDocumentTotalsWalk::taxFraction(const QString &code)
 
 void TDocumentTotalsWalk::add(TDocumentTotals &t, db::DataSet &row, double k, bool component, Money commission)
 {
-    const Money price = money(row, "Price");
+    const Money price = fieldMoney(row, "Price");
     const double r = taxFraction(text(row, "Taxable"));
     if (taxInclusive_) {
         const double p = price.toDouble() * (1 + r) - number(row, "Rounding");
         t.subTotal += round2(p * k / (1 + r));
         t.tax += Money::fromDouble(p * k * r / (1 + r));
     } else {
-        t.subTotal += component ? Money::fromDouble(price.toDouble() * k) : money(row, "Extend");
+        t.subTotal += component ? Money::fromDouble(price.toDouble() * k) : fieldMoney(row, "Extend");
         t.tax += Money::fromDouble(price.toDouble() * k * r);
     }
-    const Money cost = round2(money(row, "Cost").toDouble() * k);
-    const Money salesCost = round2(money(row, "SalesCost").toDouble() * k);
+    const Money cost = round2(fieldMoney(row, "Cost").toDouble() * k);
+    const Money salesCost = round2(fieldMoney(row, "SalesCost").toDouble() * k);
     t.cost += cost;
     t.salesCost += salesCost;
     t.commission += commission;
@@ -94,8 +91,8 @@ void TDocumentTotalsWalk::add(TDocumentTotals &t, db::DataSet &row, double k, bo
     const bool labour = IsLabour(item->value(0).toInt());
     const bool payComm = item->value(1).toBool();
     const double rb = taxFraction(buyCode);
-    t.costTax += round2(money(row, "Cost").toDouble() * k * rb);
-    t.buffTax += round2(money(row, "SalesCost").toDouble() * k * rb);
+    t.costTax += round2(fieldMoney(row, "Cost").toDouble() * k * rb);
+    t.buffTax += round2(fieldMoney(row, "SalesCost").toDouble() * k * rb);
     const Money extended = round2(price.toDouble() * k);
     if (labour) {
         t.installP += extended;

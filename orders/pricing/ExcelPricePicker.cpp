@@ -1,4 +1,5 @@
 #include "zarn/orders/ExcelPricePicker.h"
+#include "PricingSupport.h"
 
 #include "zarn/orders/LineTools.h"
 #include "zarn/sheets/Address.h"
@@ -16,7 +17,6 @@
 namespace zarn::orders {
 
 namespace {
-QString s(const char *t) { return QString::fromLatin1(t); }
 // Cells shown at most, so a huge sheet cannot stall the dialog.
 constexpr int kMaxRows = 5000;
 constexpr int kMaxColumns = 200;

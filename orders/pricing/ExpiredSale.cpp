@@ -29,17 +29,10 @@ using db::Money;
 
 namespace {
 
-QString str(const char *s) { return QString::fromLatin1(s); }
 
-QString priceText(Money value)
-{
-    TdmSys *sys = dmSys();
-    return db::formatValue(db::FieldType::Money, QVariant::fromValue(value), sys ? sys->GetPriceDisplayFormat() : QString());
-}
 
-QString twoPlaces(Money v) { return QString::number(v.toDouble(), 'f', 2); }
 
-Money moneyOf(const QVariant &v)
+Money moneyOfValue(const QVariant &v)
 {
     return v.userType() == qMetaTypeId<Money>() ? v.value<Money>() : Money::fromDouble(v.toDouble());
 }
@@ -53,20 +46,20 @@ QVariantMap rowOf(const db::Query &q)
     return row;
 }
 
-const char *const kBoxNames[3] = {"Price :", "True Cost :", "Buffered Cost :"};
+const char *const kSaleBoxNames[3] = {"Price :", "True Cost :", "Buffered Cost :"};
 
 } // namespace
 
 TfrmExpiredSale::TfrmExpiredSale(const db::ConnectionPtr &con, bool useTrueCost, QWidget *parent)
     : QDialog(parent), con_(con), useTrueCost_(useTrueCost)
 {
-    setObjectName(str("frmExpiredSale"));
-    setWindowTitle(str("Expired Sale / Special"));
+    setObjectName(s("frmExpiredSale"));
+    setWindowTitle(s("Expired Sale / Special"));
     auto *row = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     auto *note = new QPlainTextEdit(this);
     note->setReadOnly(true);
-    note->setPlainText(str("This Item was marked as part of a Speical\nThis Special has now expired. \nHow do you wish to proceed?"));
+    note->setPlainText(s("This Item was marked as part of a Speical\nThis Special has now expired. \nHow do you wish to proceed?"));
     note->setFixedHeight(60);
     left->addWidget(note);
     auto *facts = new QGridLayout;
@@ -80,12 +73,12 @@ TfrmExpiredSale::TfrmExpiredSale(const db::ConnectionPtr &con, bool useTrueCost,
     }
     left->addLayout(facts);
 
-    gbOptions_ = new QGroupBox(str("Options"), this);
+    gbOptions_ = new QGroupBox(s("Options"), this);
     auto *opts = new QVBoxLayout(gbOptions_);
     rgOptions_ = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        auto *b = new QRadioButton(i == NewSpecial ? str("New Special") : QString(), gbOptions_);
-        b->setObjectName(str("rbOption%1").arg(i));
+        auto *b = new QRadioButton(i == NewSpecial ? s("New Special") : QString(), gbOptions_);
+        b->setObjectName(s("rbOption%1").arg(i));
         rgOptions_->addButton(b, i);
         opts->addWidget(b);
     }
@@ -95,21 +88,21 @@ TfrmExpiredSale::TfrmExpiredSale(const db::ConnectionPtr &con, bool useTrueCost,
             optionChanged();
     });
 
-    gbNew_ = new QGroupBox(str("New Special"), this);
+    gbNew_ = new QGroupBox(s("New Special"), this);
     auto *grid = new QGridLayout(gbNew_);
     const char *const valueNames[3] = {"edPrice", "edTrueCost", "edBuffCost"};
     for (int b = 0; b < 3; ++b) {
-        valueLabels_[b] = new QLabel(QString::fromLatin1(kBoxNames[b]), gbNew_);
+        valueLabels_[b] = new QLabel(QString::fromLatin1(kSaleBoxNames[b]), gbNew_);
         values_[b] = new QLineEdit(gbNew_);
         values_[b]->setObjectName(QString::fromLatin1(valueNames[b]));
-        atLabels_[b] = new QLabel(str("at"), gbNew_);
+        atLabels_[b] = new QLabel(s("at"), gbNew_);
         percents_[b] = new QLineEdit(gbNew_);
-        percents_[b]->setObjectName(QString::fromLatin1(valueNames[b]) + str("Per"));
+        percents_[b]->setObjectName(QString::fromLatin1(valueNames[b]) + s("Per"));
         grid->addWidget(valueLabels_[b], b, 0);
         grid->addWidget(values_[b], b, 1);
         grid->addWidget(atLabels_[b], b, 2);
         grid->addWidget(percents_[b], b, 3);
-        grid->addWidget(new QLabel(str("%"), gbNew_), b, 4);
+        grid->addWidget(new QLabel(s("%"), gbNew_), b, 4);
         const TBox box = TBox(b);
         connect(values_[b], &QLineEdit::editingFinished, this, [this, box] {
             if (values_[box]->isModified()) {
@@ -128,17 +121,17 @@ TfrmExpiredSale::TfrmExpiredSale(const db::ConnectionPtr &con, bool useTrueCost,
     }
     left->addWidget(gbNew_);
 
-    gbOverride_ = new QGroupBox(str("Manager Override"), this);
+    gbOverride_ = new QGroupBox(s("Manager Override"), this);
     auto *ov = new QGridLayout(gbOverride_);
     cbManager_ = new QComboBox(gbOverride_);
-    cbManager_->setObjectName(str("cbManager"));
+    cbManager_->setObjectName(s("cbManager"));
     edPassword_ = new QLineEdit(gbOverride_);
-    edPassword_->setObjectName(str("edPassword"));
+    edPassword_->setObjectName(s("edPassword"));
     edPassword_->setEchoMode(QLineEdit::Password);
     edPassword_->setMaxLength(kPasswordLength);
-    ov->addWidget(new QLabel(str("Authorised by :"), gbOverride_), 0, 0);
+    ov->addWidget(new QLabel(s("Authorised by :"), gbOverride_), 0, 0);
     ov->addWidget(cbManager_, 0, 1);
-    ov->addWidget(new QLabel(str("Password :"), gbOverride_), 1, 0);
+    ov->addWidget(new QLabel(s("Password :"), gbOverride_), 1, 0);
     ov->addWidget(edPassword_, 1, 1);
     left->addWidget(gbOverride_);
     left->addStretch();
@@ -146,9 +139,9 @@ TfrmExpiredSale::TfrmExpiredSale(const db::ConnectionPtr &con, bool useTrueCost,
 
     auto *buttons = new QDialogButtonBox(Qt::Vertical, this);
     btnOK_ = buttons->addButton(LoadZarnResString(2000), QDialogButtonBox::AcceptRole);
-    btnOK_->setObjectName(str("btnOK"));
+    btnOK_->setObjectName(s("btnOK"));
     QPushButton *help = buttons->addButton(LoadZarnResString(2003), QDialogButtonBox::HelpRole);
-    help->setObjectName(str("btnHelp"));
+    help->setObjectName(s("btnHelp"));
     row->addWidget(buttons, 0, Qt::AlignTop);
     connect(btnOK_, &QPushButton::clicked, this, &TfrmExpiredSale::OkClicked);
     connect(edPassword_, &QLineEdit::returnPressed, this, [this] {
@@ -167,13 +160,13 @@ void TfrmExpiredSale::SetCustomerID(const QString &id)
     customer_ = id;
     if (id.isEmpty())
         return;
-    db::Query q(con_, str("SELECT PRICE_CODE FROM CUST WHERE ID = :I"));
-    q.setParam(str("I"), id);
+    db::Query q(con_, s("SELECT PRICE_CODE FROM CUST WHERE ID = :I"));
+    q.setParam(s("I"), id);
     q.open();
     if (q.isEmpty())
         throw EZarnException(6006, {}, {27});
     // A level outside A to E names no price of its own: level A is used.
-    const QString code = q[str("PRICE_CODE")].asString().trimmed().toUpper();
+    const QString code = q[s("PRICE_CODE")].asString().trimmed().toUpper();
     level_ = code.size() == 1 && code[0] >= QLatin1Char('A') && code[0] <= QLatin1Char('E') ? code[0] : QLatin1Char('A');
 }
 
@@ -190,23 +183,23 @@ void TfrmExpiredSale::SetItemID(const QString &item)
     item_ = item;
     if (item.isEmpty())
         return;
-    db::Query qi(con_, str("SELECT * FROM ITEM WHERE ITEM = :I"));
-    qi.setParam(str("I"), item);
+    db::Query qi(con_, s("SELECT * FROM ITEM WHERE ITEM = :I"));
+    qi.setParam(s("I"), item);
     qi.open();
     if (qi.isEmpty())
         throw EZarnException(6006, {}, {139});
     itemRow_ = rowOf(qi);
-    stockItem_ = IsStock(itemRow_.value(str("TYPE")).toInt());
+    stockItem_ = IsStock(itemRow_.value(s("TYPE")).toInt());
     saleRow_.clear();
     if (!saleDate_.isValid())
         return;
     // The specials running on the sale date, the date bound as a value.
-    db::Query qs(con_, str("SELECT S.* FROM SALE S WHERE S.STARTDT <= :D AND S.ENDDT >= :D"));
-    qs.setParam(str("D"), saleDate_);
+    db::Query qs(con_, s("SELECT S.* FROM SALE S WHERE S.STARTDT <= :D AND S.ENDDT >= :D"));
+    qs.setParam(s("D"), saleDate_);
     qs.open();
-    const QString wanted = (stockItem_ ? itemRow_.value(str("PARENTITEM")).toString() : item).trimmed();
+    const QString wanted = (stockItem_ ? itemRow_.value(s("PARENTITEM")).toString() : item).trimmed();
     for (qs.first(); !qs.eof(); qs.next())
-        if (qs[str("ITEM")].asString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+        if (qs[s("ITEM")].asString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
             saleRow_ = rowOf(qs);
             break;
         }
@@ -214,10 +207,10 @@ void TfrmExpiredSale::SetItemID(const QString &item)
 
 Money TfrmExpiredSale::itemMoney(const QString &prefix) const
 {
-    return moneyOf(itemRow_.value(prefix.toUpper() + level_));
+    return moneyOfValue(itemRow_.value(prefix.toUpper() + level_));
 }
 
-Money TfrmExpiredSale::saleMoney(const QString &prefix) const { return moneyOf(saleRow_.value(prefix + level_)); }
+Money TfrmExpiredSale::saleMoney(const QString &prefix) const { return moneyOfValue(saleRow_.value(prefix + level_)); }
 
 Money TfrmExpiredSale::CurrentPrice() const
 {
@@ -229,10 +222,10 @@ Money TfrmExpiredSale::CurrentPrice() const
         else if (costPlusType_ == 1 && per < 100)
             price = stdBuffCost_.dividedBy(1 - per / 100);
     } else {
-        price = itemMoney(str("PRICE_"));
+        price = itemMoney(s("PRICE_"));
     }
     if (price.isZero())
-        price = moneyOf(itemRow_.value(str("PRICE")));
+        price = moneyOfValue(itemRow_.value(s("PRICE")));
     return RoundTo2DP(price);
 }
 
@@ -253,41 +246,41 @@ void TfrmExpiredSale::Prepare()
 {
     attempts_ = 3;
     if (!saleDate_.isValid())
-        throw EZarnException(str("Sale Date not set."));
+        throw EZarnException(s("Sale Date not set."));
     if (item_.isEmpty())
-        throw EZarnException(str("Item not set."));
+        throw EZarnException(s("Item not set."));
     if (customer_.isEmpty())
-        throw EZarnException(str("Customer not set."));
+        throw EZarnException(s("Customer not set."));
     if (stockItem_) {
         stdTrueCost_ = trueCost_;
         stdBuffCost_ = buffCost_;
     } else {
-        stdTrueCost_ = itemMoney(str("COST_"));
-        stdBuffCost_ = itemMoney(str("BUFFCOST_"));
+        stdTrueCost_ = itemMoney(s("COST_"));
+        stdBuffCost_ = itemMoney(s("BUFFCOST_"));
     }
     const Money specialCost = stockItem_ ? (useTrueCost_ ? trueCost_ : buffCost_)
-                                         : (useTrueCost_ ? saleMoney(str("COST_")) : saleMoney(str("BUFF_")));
+                                         : (useTrueCost_ ? saleMoney(s("COST_")) : saleMoney(s("BUFF_")));
     stdPrice_ = CurrentPrice();
     const Money stdCost = useTrueCost_ ? stdTrueCost_ : stdBuffCost_;
-    const bool pricesAsValue = saleRow_.value(str("PRICESASVALUE")).toBool();
-    const bool costsAsValue = saleRow_.value(str("COSTSASVALUE")).toBool();
-    const bool buffsAsValue = saleRow_.value(str("BUFFSASVALUE")).toBool();
+    const bool pricesAsValue = saleRow_.value(s("PRICESASVALUE")).toBool();
+    const bool costsAsValue = saleRow_.value(s("COSTSASVALUE")).toBool();
+    const bool buffsAsValue = saleRow_.value(s("BUFFSASVALUE")).toBool();
 
-    lblSpecial_->setText(saleRow_.value(str("SALEDESC")).toString().trimmed());
-    lblItem_->setText(saleRow_.value(str("ITEM"), item_).toString().trimmed() + str(" - ")
-                      + itemRow_.value(str("DESC")).toString().trimmed());
-    lblEnded_->setText(saleRow_.value(str("ENDDT")).toDate().toString(str("dd/MM/yyyy")));
+    lblSpecial_->setText(saleRow_.value(s("SALEDESC")).toString().trimmed());
+    lblItem_->setText(saleRow_.value(s("ITEM"), item_).toString().trimmed() + s(" - ")
+                      + itemRow_.value(s("DESC")).toString().trimmed());
+    lblEnded_->setText(saleRow_.value(s("ENDDT")).toDate().toString(s("dd/MM/yyyy")));
 
     rgOptions_->button(KeepSpecial)
-        ->setText(pricesAsValue ? FormatZarnMessage(5288, {priceText(saleMoney(str("PRICE_"))), priceText(specialCost)})
-                                : FormatZarnMessage(5287, {priceText(saleMoney(str("PRICE_"))),
-                                                           twoPlaces(saleMoney(str("PER_"))), priceText(specialCost)}));
+        ->setText(pricesAsValue ? FormatZarnMessage(5288, {priceText(saleMoney(s("PRICE_"))), priceText(specialCost)})
+                                : FormatZarnMessage(5287, {priceText(saleMoney(s("PRICE_"))),
+                                                           twoPlaces(saleMoney(s("PER_"))), priceText(specialCost)}));
     rgOptions_->button(KeepCurrent)
-        ->setText(str("Keep Current of - Price : %1 Cost : %2").arg(priceText(price_), priceText(stdCost)));
+        ->setText(s("Keep Current of - Price : %1 Cost : %2").arg(priceText(price_), priceText(stdCost)));
     rgOptions_->button(Revert)->setText(FormatZarnMessage(5289, {priceText(stdPrice_), priceText(stdCost)}));
 
     const bool showPer[3] = {!pricesAsValue, !costsAsValue && !stockItem_, !buffsAsValue && !stockItem_};
-    const Money specials[3] = {saleMoney(str("PRICE_")), saleMoney(str("COST_")), saleMoney(str("BUFF_"))};
+    const Money specials[3] = {saleMoney(s("PRICE_")), saleMoney(s("COST_")), saleMoney(s("BUFF_"))};
     for (int b = 0; b < 3; ++b) {
         percents_[b]->setVisible(showPer[b]);
         atLabels_[b]->setVisible(showPer[b]);
@@ -331,9 +324,9 @@ void TfrmExpiredSale::optionChanged()
     gbOverride_->setVisible(option != Revert);
     switch (option) {
     case KeepSpecial:
-        newPrice_ = saleMoney(str("PRICE_"));
-        newTrueCost_ = stockItem_ ? stdTrueCost_ : saleMoney(str("COST_"));
-        newBuffCost_ = stockItem_ ? stdBuffCost_ : saleMoney(str("BUFF_"));
+        newPrice_ = saleMoney(s("PRICE_"));
+        newTrueCost_ = stockItem_ ? stdTrueCost_ : saleMoney(s("COST_"));
+        newBuffCost_ = stockItem_ ? stdBuffCost_ : saleMoney(s("BUFF_"));
         break;
     case KeepCurrent:
         newPrice_ = price_;
@@ -440,9 +433,9 @@ void TfrmExpiredSale::OkClicked()
     const QString user = cbManager_->currentData().toString();
     if (user.isEmpty())
         return;
-    const QString hash = con_->scalar(str("SELECT PASSWORD FROM NAMES WHERE UPPER(USERNAME) = :U"), {{str("U"), user.toUpper()}})
+    const QString hash = con_->scalar(s("SELECT PASSWORD FROM NAMES WHERE UPPER(USERNAME) = :U"), {{s("U"), user.toUpper()}})
                              .toString();
-    if (con_->scalar(str("SELECT COUNT(*) FROM NAMES WHERE UPPER(USERNAME) = :U"), {{str("U"), user.toUpper()}}).toInt() == 0)
+    if (con_->scalar(s("SELECT COUNT(*) FROM NAMES WHERE UPPER(USERNAME) = :U"), {{s("U"), user.toUpper()}}).toInt() == 0)
         return;
     TOverrideTries &tries = TOverrideTries::instance();
     const QString typed = edPassword_->text();
@@ -451,7 +444,7 @@ void TfrmExpiredSale::OkClicked()
     if (granted) {
         tries.Succeeded(user);
         authorised_ = true;
-        LogOverride(con_, str("S"), user, docType_, docNumber_, customer_, true);
+        LogOverride(con_, s("S"), user, docType_, docNumber_, customer_, true);
         finish();
         return;
     }
@@ -464,7 +457,7 @@ void TfrmExpiredSale::OkClicked()
     newTrueCost_ = stdTrueCost_;
     newBuffCost_ = stdBuffCost_;
     ui::showMessage(ui::MessageKind::Info, 5290, FormatZarnMessage(5290));
-    LogOverride(con_, str("S"), user, docType_, docNumber_, customer_, false);
+    LogOverride(con_, s("S"), user, docType_, docNumber_, customer_, false);
     authorised_ = true;
     finish();
 }

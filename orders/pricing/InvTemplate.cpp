@@ -17,8 +17,7 @@
 namespace zarn::orders {
 
 namespace {
-QString s(const char *t) { return QString::fromLatin1(t); }
-constexpr int KeyRole = Qt::UserRole;
+constexpr int LineKeyRole = Qt::UserRole;
 // The window of the template being worked through; none outside template mode.
 std::unique_ptr<TfrmInvTemplate> g_form;
 } // namespace
@@ -45,7 +44,7 @@ TfrmInvTempSel::TfrmInvTempSel(const db::ConnectionPtr &con, QWidget *parent) : 
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         auto *item = new QListWidgetItem(q[s("DESC")].asString().trimmed(), lbTemplates_);
-        item->setData(KeyRole, int(q[s("KEY")].asFloat()));
+        item->setData(LineKeyRole, int(q[s("KEY")].asFloat()));
     }
     bbnOk_->setEnabled(false);
     connect(lbTemplates_, &QListWidget::currentRowChanged, this,
@@ -56,7 +55,7 @@ TfrmInvTempSel::TfrmInvTempSel(const db::ConnectionPtr &con, QWidget *parent) : 
 bool TfrmInvTempSel::selectKey(const QString &key)
 {
     for (int r = 0; r < lbTemplates_->count(); ++r)
-        if (QString::number(lbTemplates_->item(r)->data(KeyRole).toInt()) == key.trimmed()) {
+        if (QString::number(lbTemplates_->item(r)->data(LineKeyRole).toInt()) == key.trimmed()) {
             lbTemplates_->setCurrentRow(r);
             return true;
         }
@@ -66,7 +65,7 @@ bool TfrmInvTempSel::selectKey(const QString &key)
 int TfrmInvTempSel::GetSelectedTemplate() const
 {
     const QListWidgetItem *item = lbTemplates_->currentItem();
-    return item ? item->data(KeyRole).toInt() : -1;
+    return item ? item->data(LineKeyRole).toInt() : -1;
 }
 
 TfrmInvTemplate::TfrmInvTemplate(const db::ConnectionPtr &con, int templateKey, QWidget *parent) : QDialog(parent)
@@ -101,7 +100,7 @@ TfrmInvTemplate::TfrmInvTemplate(const db::ConnectionPtr &con, int templateKey, 
         const QString cls = q[s("CLASS")].asString();
         if (first || cls != currentClass) {
             auto *heading = new QListWidgetItem(q[s("CLASSDESC")].asString().trimmed(), clbDetails_);
-            heading->setData(KeyRole, -1);
+            heading->setData(LineKeyRole, -1);
             heading->setForeground(Qt::red);
             QFont bold = heading->font();
             bold.setBold(true);
@@ -112,7 +111,7 @@ TfrmInvTemplate::TfrmInvTemplate(const db::ConnectionPtr &con, int templateKey, 
             first = false;
         }
         auto *line = new QListWidgetItem(q[s("DESC")].asString().trimmed(), clbDetails_);
-        line->setData(KeyRole, int(q[s("DK")].asFloat()));
+        line->setData(LineKeyRole, int(q[s("DK")].asFloat()));
         line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
         line->setCheckState(Qt::Unchecked);
     }
@@ -124,8 +123,8 @@ TfrmInvTemplate::TfrmInvTemplate(const db::ConnectionPtr &con, int templateKey, 
 bool TfrmInvTemplate::selectKey(const QString &key)
 {
     for (int r = 0; r < clbDetails_->count(); ++r)
-        if (clbDetails_->item(r)->data(KeyRole).toInt() >= 0
-            && QString::number(clbDetails_->item(r)->data(KeyRole).toInt()) == key.trimmed()) {
+        if (clbDetails_->item(r)->data(LineKeyRole).toInt() >= 0
+            && QString::number(clbDetails_->item(r)->data(LineKeyRole).toInt()) == key.trimmed()) {
             clbDetailsClick(r);
             return true;
         }
@@ -135,13 +134,13 @@ bool TfrmInvTemplate::selectKey(const QString &key)
 int TfrmInvTemplate::GetSelectedDetail() const
 {
     const QListWidgetItem *item = clbDetails_->currentItem();
-    return item && item->isSelected() ? item->data(KeyRole).toInt() : -1;
+    return item && item->isSelected() ? item->data(LineKeyRole).toInt() : -1;
 }
 
 void TfrmInvTemplate::clbDetailsClick(int row)
 {
     QListWidgetItem *item = clbDetails_->item(row);
-    if (!item || item->data(KeyRole).toInt() < 0)
+    if (!item || item->data(LineKeyRole).toInt() < 0)
         return;
     clbDetails_->setCurrentRow(row);
     item->setCheckState(Qt::Checked);

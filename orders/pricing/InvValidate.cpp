@@ -25,10 +25,6 @@ using db::Money;
 
 namespace {
 
-Money moneyOf(const db::DataSet &ds, const char *field)
-{
-    return ds[QLatin1String(field)].asMoney();
-}
 
 QString textOf(const db::DataSet &ds, const char *field)
 {
@@ -138,7 +134,7 @@ void TfrmInvValidate::log(int message, const QString &value, TOK status)
 void TfrmInvValidate::checkAmount(db::DataSet &row, const char *field, int storedMessage, Money computed,
                                   bool counted)
 {
-    const Money stored = moneyOf(row, field);
+    const Money stored = fieldMoney(row, field);
     log(storedMessage, price(stored));
     if (stored == computed) {
         log(storedMessage + 1, price(computed), TOK::OK);
@@ -181,7 +177,7 @@ void TfrmInvValidate::CheckDocument()
             && IsKit(tblItem_[QStringLiteral("TYPE")].asInteger()))
             continue;
         const double q = tblOEDet_[QLatin1String(qtyField)].asFloat();
-        const Money unit = moneyOf(tblOEDet_, "PRICE");
+        const Money unit = fieldMoney(tblOEDet_, "PRICE");
         const QString code = textOf(tblOEDet_, "TAXABLE");
         const double r = !code.trimmed().isEmpty() && tblGST_.findKey({code})
             ? Money::fromDouble(tblGST_[QStringLiteral("RATE")].asFloat() / 100).toDouble()

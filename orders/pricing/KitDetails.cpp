@@ -1,4 +1,5 @@
 #include "zarn/orders/KitDetails.h"
+#include "zarn/orders/NewInvItemPicture.h"
 
 #include "PricingSupport.h"
 #include "zarn/base/TblSys.h"
@@ -22,13 +23,7 @@
 namespace zarn::orders {
 
 namespace {
-QString s(const char *t) { return QString::fromLatin1(t); }
-enum Column { ColItem, ColDesc, ColQty, ColPrice, ColExtend, ColumnCount };
 
-db::Money money(const db::DataSet &ds, const char *field)
-{
-    return db::Money::fromDouble(ds[QString::fromLatin1(field)].asFloat());
-}
 } // namespace
 
 db::Money KitGrossPrice(db::Money price, db::Money rounding, double rate)
@@ -65,15 +60,44 @@ TfrmViewKitDetails::TfrmViewKitDetails(const db::ConnectionPtr &con, const QStri
     auto *inner = new QVBoxLayout(gb);
     grid_ = new QTableWidget(gb);
     grid_->setObjectName(s("dbgKits"));
-    grid_->setColumnCount(ColumnCount);
-    grid_->setHorizontalHeaderLabels({LoadZarnResString(3008), LoadZarnResString(3007), LoadZarnResString(3038),
-                                      LoadZarnResString(taxIncl_ ? 3186 : 3187), LoadZarnResString(3040)});
+    // The location column only where stock is held at several locations.
+    multiLoc_ = con_->scalar(s("SELECT MULTILOC FROM Sys")).toBool();
+    columns_ = QList<KitColumn>{KitItem, KitPicture};
+    if (multiLoc_)
+        columns_ << KitLocation;
+    columns_ << KitDesc << KitQty << KitPrice << KitExtend;
+    QStringList headers;
+    for (KitColumn c : columns_)
+        headers << (c == KitItem       ? LoadZarnResString(3008)
+                    : c == KitPicture  ? s(" ")
+                    : c == KitLocation ? LoadZarnResString(3131)
+                    : c == KitDesc     ? LoadZarnResString(3007)
+                    : c == KitQty      ? LoadZarnResString(3038)
+                    : c == KitPrice    ? LoadZarnResString(taxIncl_ ? 3186 : 3187)
+                                       : LoadZarnResString(3040));
+    grid_->setColumnCount(int(columns_.size()));
+    grid_->setHorizontalHeaderLabels(headers);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(false);
-    grid_->horizontalHeader()->setSectionResizeMode(ColDesc, QHeaderView::Stretch);
-    grid_->setColumnWidth(ColItem, 110);
+    grid_->horizontalHeader()->setSectionResizeMode(column(KitDesc), QHeaderView::Stretch);
+    grid_->setColumnWidth(column(KitItem), 110);
+    grid_->setColumnWidth(column(KitPicture), 18);
+    if (multiLoc_)
+        grid_->setColumnWidth(column(KitLocation), 64);
+    for (KitColumn c : {KitQty, KitPrice, KitExtend})
+        grid_->setColumnWidth(column(c), 84);
+    grid_->setItemDelegateForColumn(column(KitPicture), new TItemPictureDelegate(grid_, [this](int r) {
+        const Line &l = lines_.value(r);
+        return l.item.trimmed().isEmpty() ? -1 : ItemPictureIndex(l.itemType);
+    }));
     if (!editable_)
         grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    else
+        // Only the price can change: the selection goes back to it from any column.
+        connect(grid_, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
+            if (r >= 0 && c != column(KitPrice))
+                grid_->setCurrentCell(r, column(KitPrice));
+        });
     inner->addWidget(grid_);
     row->addWidget(gb, 1);
     auto *box = new QDialogButtonBox(Qt::Vertical, this);
@@ -82,7 +106,7 @@ TfrmViewKitDetails::TfrmViewKitDetails(const db::ConnectionPtr &con, const QStri
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     row->addWidget(box);
     connect(grid_, &QTableWidget::cellChanged, this, [this](int r, int c) {
-        if (loading_ || c != ColPrice)
+        if (loading_ || c != column(KitPrice))
             return;
         try {
             SetPrice(r, grid_->item(r, c)->text());
@@ -93,7 +117,9 @@ TfrmViewKitDetails::TfrmViewKitDetails(const db::ConnectionPtr &con, const QStri
     });
     load();
     fill();
-    resize(560, 300);
+    if (editable_ && grid_->rowCount() > 0)
+        grid_->setCurrentCell(0, column(KitPrice));
+    resize(multiLoc_ ? 720 : 660, 300);
 }
 
 void TfrmViewKitDetails::load()
@@ -103,8 +129,9 @@ void TfrmViewKitDetails::load()
     const TDocType kind = GetDocType(type_);
     const bool ship = kind == dtInvoice || kind == dtOrder || kind == dtCreditNote;
     db::Query q(con_, s("SELECT D.RecordNo, D.Item, D.QtyShip, D.QtyOrder, D.Price, D.Rounding, D.RRP, D.Taxable, "
-                        "D.\"Desc\", I.Price MinSell, I.PopUp, I.UseXL, G.Rate "
+                        "D.\"Desc\", I.Price MinSell, I.PopUp, I.UseXL, I.TYPE, G.Rate, L.ShortName "
                         "FROM OEDet D LEFT JOIN ITEM I ON I.ITEM = D.Item LEFT JOIN GSTRates G ON G.ID = D.Taxable "
+                        "LEFT JOIN ItemLocations L ON L.ID = D.ItemLoc "
                         "WHERE D.Number = :N AND D.Type = :T AND D.ParentRec = :R ORDER BY D.ListOrder, D.RecordNo"));
     q.setParam(s("N"), number_);
     q.setParam(s("T"), type_);
@@ -116,13 +143,15 @@ void TfrmViewKitDetails::load()
         l.item = q[s("Item")].asString();
         l.taxable = q[s("Taxable")].asString();
         l.qty = ship ? q[s("QtyShip")].asFloat() : q[s("QtyOrder")].asFloat();
-        l.price = money(q, "Price");
-        l.rounding = money(q, "Rounding");
-        l.rrp = money(q, "RRP");
-        l.minSell = money(q, "MinSell");
+        l.price = fieldMoney(q, "Price");
+        l.rounding = fieldMoney(q, "Rounding");
+        l.rrp = fieldMoney(q, "RRP");
+        l.minSell = fieldMoney(q, "MinSell");
         l.rate = q[s("Rate")].asFloat();
         l.taxed = taxIncl_ && !l.taxable.trimmed().isEmpty();
         l.priceOnRequest = q[s("PopUp")].asBoolean() || q[s("UseXL")].asBoolean();
+        l.itemType = q[s("TYPE")].isNull() ? -1 : q[s("TYPE")].asInteger();
+        l.location = q[s("ShortName")].asString().trimmed();
         lines_ << l;
         descs_ << q[s("Desc")].asString().trimmed();
     }
@@ -135,14 +164,19 @@ void TfrmViewKitDetails::fill()
     for (int r = 0; r < grid_->rowCount(); ++r) {
         const Line &l = lines_.at(r);
         const db::Money shown = l.taxed ? KitGrossPrice(l.price, l.rounding, l.rate) : l.price;
-        const QStringList texts{l.item.trimmed(), descs_.value(r), QString::number(l.qty, 'f', 2),
-                                shown.rounded(2).toString(2),
-                                shown.multipliedBy(l.qty).rounded(2).toString(2)};
-        for (int c = 0; c < ColumnCount; ++c) {
-            auto *it = new QTableWidgetItem(texts.at(c));
-            const bool editable = editable_ && c == ColPrice;
+        for (int c = 0; c < int(columns_.size()); ++c) {
+            const KitColumn kind = columns_.at(c);
+            const QString text = kind == KitItem       ? l.item.trimmed()
+                                 : kind == KitPicture  ? QString()
+                                 : kind == KitLocation ? l.location
+                                 : kind == KitDesc     ? descs_.value(r)
+                                 : kind == KitQty      ? QString::number(l.qty, 'f', 2)
+                                 : kind == KitPrice    ? shown.rounded(2).toString(2)
+                                                       : shown.multipliedBy(l.qty).rounded(2).toString(2);
+            auto *it = new QTableWidgetItem(text);
+            const bool editable = editable_ && kind == KitPrice;
             it->setFlags(editable ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable));
-            if (c != ColDesc)
+            if (kind == KitItem || kind == KitQty || kind == KitPrice || kind == KitExtend)
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid_->setItem(r, c, it);
         }

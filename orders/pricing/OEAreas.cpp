@@ -20,9 +20,8 @@
 namespace zarn::orders {
 
 namespace {
-constexpr int kCodeTries = 5;
+constexpr int kCodeTries = 20;
 
-QString s(const char *t) { return QString::fromLatin1(t); }
 
 QVariant codeOf(db::Connection &con, const QString &desc)
 {

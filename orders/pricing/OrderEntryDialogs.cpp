@@ -41,23 +41,17 @@ using db::Money;
 
 namespace {
 
-QString str(const char *s) { return QString::fromLatin1(s); }
 
-QString priceText(Money value)
-{
-    TdmSys *sys = dmSys();
-    return db::formatValue(db::FieldType::Money, QVariant::fromValue(value), sys ? sys->GetPriceDisplayFormat() : QString());
-}
 
 // OK and Cancel beside or below the content; OK named bbnOK.
 QPushButton *addButtons(QDialog *dlg, QBoxLayout *into, Qt::Orientation o = Qt::Vertical)
 {
     auto *buttons = new QDialogButtonBox(o, dlg);
     QPushButton *ok = buttons->addButton(LoadZarnResString(2000), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(str("bbnOK"));
+    ok->setObjectName(s("bbnOK"));
     ok->setAutoDefault(false);
     QPushButton *cancel = buttons->addButton(LoadZarnResString(2001), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(str("bbnCancel"));
+    cancel->setObjectName(s("bbnCancel"));
     QObject::connect(cancel, &QPushButton::clicked, dlg, &QDialog::reject);
     into->addWidget(buttons);
     return ok;
@@ -79,14 +73,14 @@ void guarded(const std::function<void()> &work)
 
 TfrmSplitQty::TfrmSplitQty(Money qty, Money maxQty, QWidget *parent) : QDialog(parent), limit_(qMin(qty, maxQty))
 {
-    setObjectName(str("frmSplitQty"));
-    setWindowTitle(str("Split Item"));
+    setObjectName(s("frmSplitQty"));
+    setWindowTitle(s("Split Item"));
     auto *outer = new QHBoxLayout(this);
-    auto *box = new QGroupBox(str("Amount to Split"), this);
+    auto *box = new QGroupBox(s("Amount to Split"), this);
     auto *row = new QHBoxLayout(box);
-    row->addWidget(new QLabel(str("Quantity :"), box));
+    row->addWidget(new QLabel(s("Quantity :"), box));
     edQty = new QLineEdit(priceText(limit_), box);
-    edQty->setObjectName(str("edQty"));
+    edQty->setObjectName(s("edQty"));
     row->addWidget(edQty);
     outer->addWidget(box);
     bbnOK = addButtons(this, outer);
@@ -137,13 +131,13 @@ Money ExecuteSplitQtyDialog(Money qty, Money maxQty)
 
 TfrmNewJob::TfrmNewJob(const QString &defaultText, QWidget *parent) : QDialog(parent)
 {
-    setObjectName(str("frmNewJob"));
-    setWindowTitle(str("Job Description"));
+    setObjectName(s("frmNewJob"));
+    setWindowTitle(s("Job Description"));
     auto *outer = new QHBoxLayout(this);
-    auto *box = new QGroupBox(str("Job Description"), this);
+    auto *box = new QGroupBox(s("Job Description"), this);
     auto *row = new QHBoxLayout(box);
     edJobDesc = new QLineEdit(box);
-    edJobDesc->setObjectName(str("edJobDesc"));
+    edJobDesc->setObjectName(s("edJobDesc"));
     edJobDesc->setMaxLength(25); // JOBS.DESC
     edJobDesc->setMinimumWidth(240);
     edJobDesc->setText(defaultText.left(25));
@@ -186,12 +180,12 @@ QString CreateNewJobDialog(const QString &defaultText)
     try {
         // The number (which may be typed by hand) first, then the row on its own.
         db::ConnectionPtr con = programConnection();
-        db::Table jobs(con, str("JOBS"));
+        db::Table jobs(con, s("JOBS"));
         jobs.open();
         jobs.append();
-        SysNumbers().SetNextJobNumber(jobs[str("JOBNO")]);
-        jobs[str("DESC")].setAsString(description);
-        const QString jobNo = jobs[str("JOBNO")].asString();
+        SysNumbers().SetNextJobNumber(jobs[s("JOBNO")]);
+        jobs[s("DESC")].setAsString(description);
+        const QString jobNo = jobs[s("JOBNO")].asString();
         jobs.post();
         return jobNo;
     } catch (...) {
@@ -204,13 +198,13 @@ QString CreateNewJobDialog(const QString &defaultText)
 TfrmDeleteInvoice::TfrmDeleteInvoice(const QString &docNumber, const QString &docType, QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(str("frmDeleteInvoice"));
-    setWindowTitle(str("Delete ") + GetDocName(GetDocType(docType)) + str(" # : ") + docNumber.trimmed());
+    setObjectName(s("frmDeleteInvoice"));
+    setWindowTitle(s("Delete ") + GetDocName(GetDocType(docType)) + s(" # : ") + docNumber.trimmed());
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     auto *outer = new QVBoxLayout(this);
     dbmReason = new QPlainTextEdit(this);
-    dbmReason->setObjectName(str("dbmReason"));
-    outer->addWidget(new QLabel(str("Reason :"), this));
+    dbmReason->setObjectName(s("dbmReason"));
+    outer->addWidget(new QLabel(s("Reason :"), this));
     outer->addWidget(dbmReason);
     bbnOK = addButtons(this, outer, Qt::Horizontal);
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -231,13 +225,13 @@ bool ExecuteDeleteDocumentDialog(const QString &docNumber, const QString &docTyp
     TfrmDeleteInvoice form(docNumber, docType, ui::dialogOwner());
     if (ui::prompter().runModal(form) != QDialog::Accepted || form.dbmReason->toPlainText().trimmed().isEmpty())
         return false;
-    programConnection()->execute(str("INSERT INTO DelInvoices (NUMBER, TYPE, [USER], [DATE], REASON) "
+    programConnection()->execute(s("INSERT INTO DelInvoices (NUMBER, TYPE, [USER], [DATE], REASON) "
                                      "VALUES (:N, :T, :U, :D, :R)"),
-                                 {{str("N"), docNumber},
-                                  {str("T"), docType},
-                                  {str("U"), userName.left(10)},
-                                  {str("D"), QDate::currentDate()},
-                                  {str("R"), form.dbmReason->toPlainText()}});
+                                 {{s("N"), docNumber},
+                                  {s("T"), docType},
+                                  {s("U"), userName.left(10)},
+                                  {s("D"), QDate::currentDate()},
+                                  {s("R"), form.dbmReason->toPlainText()}});
     return true;
 }
 
@@ -247,11 +241,11 @@ TfrmPayTransfer::TfrmPayTransfer(db::ConnectionPtr con, const QString &customerI
                                  const QString &docNumber, QWidget *parent)
     : QDialog(parent), con_(std::move(con)), customerID_(customerID), docKind_(docKind), docNumber_(docNumber)
 {
-    setObjectName(str("frmPayTransfer"));
-    setWindowTitle(str("Confirm Deposits for Invoice"));
+    setObjectName(s("frmPayTransfer"));
+    setWindowTitle(s("Confirm Deposits for Invoice"));
     auto *outer = new QHBoxLayout(this);
     dbgPayments = new QTreeWidget(this);
-    dbgPayments->setObjectName(str("dbgPayments"));
+    dbgPayments->setObjectName(s("dbgPayments"));
     dbgPayments->setRootIsDecorated(false);
     dbgPayments->setHeaderLabels({LoadZarnResString(3002), LoadZarnResString(3007), LoadZarnResString(3003),
                                   LoadZarnResString(3202)});
@@ -263,8 +257,8 @@ TfrmPayTransfer::TfrmPayTransfer(db::ConnectionPtr con, const QString &customerI
     connect(dbgPayments, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *it) { Toggle(it->data(0, Qt::UserRole).toString()); });
     // Space ticks or unticks the current payment, as a double click does.
-    auto *tick = new QAction(str("Tick"), this);
-    tick->setObjectName(str("actTick"));
+    auto *tick = new QAction(s("Tick"), this);
+    tick->setObjectName(s("actTick"));
     tick->setShortcut(Qt::Key_Space);
     tick->setShortcutContext(Qt::WidgetShortcut);
     connect(tick, &QAction::triggered, this, [this] {
@@ -272,14 +266,14 @@ TfrmPayTransfer::TfrmPayTransfer(db::ConnectionPtr con, const QString &customerI
             Toggle(it->data(0, Qt::UserRole).toString());
     });
     dbgPayments->addAction(tick);
-    auto *split = new QAction(str("Split"), this);
-    split->setObjectName(str("mniSplit"));
+    auto *split = new QAction(s("Split"), this);
+    split->setObjectName(s("mniSplit"));
     connect(split, &QAction::triggered, this, [this] {
         QTreeWidgetItem *it = dbgPayments->currentItem();
         if (!it)
             return;
         db::Money amount;
-        if (!InputCurrency(str("New Amount"), str("New Amount"), amount, true, false))
+        if (!InputCurrency(s("New Amount"), s("New Amount"), amount, true, false))
             return;
         guarded([&] { Split(it->data(0, Qt::UserRole).toString(), amount); });
     });
@@ -295,17 +289,17 @@ TfrmPayTransfer::TfrmPayTransfer(db::ConnectionPtr con, const QString &customerI
 
 void TfrmPayTransfer::refresh()
 {
-    db::Query q(con_, str("SELECT A.\"DATE\", A.\"DESC\", A.BAL, A.REFERENCE FROM AR A WHERE TYPE = 'UN' AND OEDT IS NULL "
+    db::Query q(con_, s("SELECT A.\"DATE\", A.\"DESC\", A.BAL, A.REFERENCE FROM AR A WHERE TYPE = 'UN' AND OEDT IS NULL "
                           "AND BAL = AMT AND A.ID = :ID ORDER BY A.REFERENCE"));
-    q.setParam(str("ID"), customerID_);
+    q.setParam(s("ID"), customerID_);
     q.open();
     const QString current = dbgPayments->currentItem() ? dbgPayments->currentItem()->data(0, Qt::UserRole).toString() : QString();
     dbgPayments->clear();
     for (q.first(); !q.eof(); q.next()) {
-        const QString ref = q[str("REFERENCE")].asString();
-        auto *it = new QTreeWidgetItem(dbgPayments, {q[str("DATE")].asDate().toString(Qt::ISODate), q[str("DESC")].asString(),
-                                                     priceText(q[str("BAL")].asMoney()),
-                                                     ticked_.contains(ref) ? str("\u2714") : QString()});
+        const QString ref = q[s("REFERENCE")].asString();
+        auto *it = new QTreeWidgetItem(dbgPayments, {q[s("DATE")].asDate().toString(Qt::ISODate), q[s("DESC")].asString(),
+                                                     priceText(q[s("BAL")].asMoney()),
+                                                     ticked_.contains(ref) ? s("\u2714") : QString()});
         it->setData(0, Qt::UserRole, ref);
         it->setTextAlignment(2, Qt::AlignRight);
         it->setTextAlignment(3, Qt::AlignCenter);
@@ -338,30 +332,30 @@ void TfrmPayTransfer::Toggle(const QString &reference)
 
 void TfrmPayTransfer::Split(const QString &reference, Money amount)
 {
-    db::Query q(con_, str("SELECT * FROM AR WHERE REFERENCE = :R AND TYPE = 'UN'"));
-    q.setParam(str("R"), reference);
+    db::Query q(con_, s("SELECT * FROM AR WHERE REFERENCE = :R AND TYPE = 'UN'"));
+    q.setParam(s("R"), reference);
     q.open();
     if (q.isEmpty() || q.recordCount() != 1)
         return;
-    const Money balance = q[str("BAL")].asMoney();
+    const Money balance = q[s("BAL")].asMoney();
     if (amount >= balance)
-        throw EZarnException(str("Amount is more then Payment Balance."));
-    const Money old = q[str("AMT")].asMoney();
+        throw EZarnException(s("Amount is more then Payment Balance."));
+    const Money old = q[s("AMT")].asMoney();
     // The number before the unit of work: the counter writes on its own.
     const QString newRef = RightJustify(TSysNumbers(con_).NextReference(6).trimmed(), 6);
     db::Transaction tx(*con_);
-    con_->execute(str("UPDATE AR SET AMT = :A, BAL = :A WHERE REFERENCE = :R AND TYPE = 'UN'"),
-                  {{str("A"), QVariant::fromValue(amount)}, {str("R"), reference}});
-    const QString entity = q[str("ENTITY")].asString().trimmed();
-    con_->execute(str("INSERT INTO AR (ID, \"DATE\", \"DESC\", BATCH, ENTITY, REFERENCE, BAL, AMT, TYPE) "
+    con_->execute(s("UPDATE AR SET AMT = :A, BAL = :A WHERE REFERENCE = :R AND TYPE = 'UN'"),
+                  {{s("A"), QVariant::fromValue(amount)}, {s("R"), reference}});
+    const QString entity = q[s("ENTITY")].asString().trimmed();
+    con_->execute(s("INSERT INTO AR (ID, \"DATE\", \"DESC\", BATCH, ENTITY, REFERENCE, BAL, AMT, TYPE) "
                       "VALUES (:ID, :D, :X, :B, :E, :R, :V, :V, 'UN')"),
-                  {{str("ID"), q[str("ID")].value()},
-                   {str("D"), q[str("DATE")].value()},
-                   {str("X"), q[str("DESC")].value()},
-                   {str("B"), q[str("BATCH")].value()},
-                   {str("E"), entity.isEmpty() ? QVariant() : QVariant(q[str("ENTITY")].asString())},
-                   {str("R"), newRef},
-                   {str("V"), QVariant::fromValue(old - amount)}});
+                  {{s("ID"), q[s("ID")].value()},
+                   {s("D"), q[s("DATE")].value()},
+                   {s("X"), q[s("DESC")].value()},
+                   {s("B"), q[s("BATCH")].value()},
+                   {s("E"), entity.isEmpty() ? QVariant() : QVariant(q[s("ENTITY")].asString())},
+                   {s("R"), newRef},
+                   {s("V"), QVariant::fromValue(old - amount)}});
     tx.commit();
     refresh();
 }
@@ -370,11 +364,11 @@ void TfrmPayTransfer::Transfer()
 {
     db::Transaction tx(*con_);
     for (const QString &ref : ticked_) {
-        const db::Params key{{str("R"), ref}};
-        if (con_->scalar(str("SELECT COUNT(*) FROM AR WHERE REFERENCE = :R AND TYPE = 'UN'"), key).toInt() != 1)
+        const db::Params key{{s("R"), ref}};
+        if (con_->scalar(s("SELECT COUNT(*) FROM AR WHERE REFERENCE = :R AND TYPE = 'UN'"), key).toInt() != 1)
             continue;
-        con_->execute(str("UPDATE AR SET INVNO = :N, OEDT = :T WHERE REFERENCE = :R AND TYPE = 'UN'"),
-                      {{str("N"), docNumber_}, {str("T"), docKind_}, {str("R"), ref}});
+        con_->execute(s("UPDATE AR SET INVNO = :N, OEDT = :T WHERE REFERENCE = :R AND TYPE = 'UN'"),
+                      {{s("N"), docNumber_}, {s("T"), docKind_}, {s("R"), ref}});
     }
     tx.commit();
 }
@@ -392,11 +386,11 @@ TfrmPickOrders::TfrmPickOrders(db::ConnectionPtr con, const QString &customerID,
                                QWidget *parent)
     : QDialog(parent), con_(std::move(con)), fromKind_(fromKind)
 {
-    setObjectName(str("frmPickOrders"));
+    setObjectName(s("frmPickOrders"));
     setWindowTitle(QStringLiteral("Select %1 to Make %2 From").arg(GetDocNames(fromKind), GetDocName(newKind)));
     auto *outer = new QHBoxLayout(this);
     dbgOrders = new QTreeWidget(this);
-    dbgOrders->setObjectName(str("dbgOrders"));
+    dbgOrders->setObjectName(s("dbgOrders"));
     dbgOrders->setRootIsDecorated(false);
     dbgOrders->setHeaderLabels({LoadZarnResString(3021), LoadZarnResString(3007), LoadZarnResString(3023),
                                 LoadZarnResString(3000), LoadZarnResString(3196)});
@@ -407,27 +401,27 @@ TfrmPickOrders::TfrmPickOrders(db::ConnectionPtr con, const QString &customerID,
         if (CheckSelection())
             accept();
     });
-    auto *all = new QAction(str("All"), this);
-    all->setObjectName(str("mniAll"));
+    auto *all = new QAction(s("All"), this);
+    all->setObjectName(s("mniAll"));
     connect(all, &QAction::triggered, this, [this] { SetTicked(Offered()); });
-    auto *none = new QAction(str("None"), this);
-    none->setObjectName(str("mniNone"));
+    auto *none = new QAction(s("None"), this);
+    none->setObjectName(s("mniNone"));
     connect(none, &QAction::triggered, this, [this] { SetTicked({}); });
     dbgOrders->addActions({all, none});
     dbgOrders->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(dbgOrders, &QTreeWidget::itemChanged, this, [this] { bbnOK->setEnabled(!Ticked().isEmpty()); });
 
-    db::Query q(con_, str("SELECT O.NUMBER, J.\"DESC\", O.SUBTOTAL + O.FEDTAX AS TOTAL, O.JOBNO, O.COMPLETE "
+    db::Query q(con_, s("SELECT O.NUMBER, J.\"DESC\", O.SUBTOTAL + O.FEDTAX AS TOTAL, O.JOBNO, O.COMPLETE "
                           "FROM OE O INNER JOIN JOBS J ON O.JOBNO = J.JOBNO WHERE O.TYPE = :T AND O.SUBTOTAL <> 0 "
                           "AND O.ID = :ID ORDER BY O.JOBNO DESC, O.NUMBER"));
-    q.setParam(str("T"), sDocType(fromKind));
-    q.setParam(str("ID"), customerID);
+    q.setParam(s("T"), sDocType(fromKind));
+    q.setParam(s("ID"), customerID);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
-        auto *it = new QTreeWidgetItem(dbgOrders, {q[str("NUMBER")].asString().trimmed(), q[str("DESC")].asString(),
-                                                   priceText(q[str("TOTAL")].asMoney()), q[str("JOBNO")].asString(),
-                                                   q[str("COMPLETE")].asBoolean() ? str("\u2714") : QString()});
-        it->setData(0, Qt::UserRole, q[str("NUMBER")].asString());
+        auto *it = new QTreeWidgetItem(dbgOrders, {q[s("NUMBER")].asString().trimmed(), q[s("DESC")].asString(),
+                                                   priceText(q[s("TOTAL")].asMoney()), q[s("JOBNO")].asString(),
+                                                   q[s("COMPLETE")].asBoolean() ? s("\u2714") : QString()});
+        it->setData(0, Qt::UserRole, q[s("NUMBER")].asString());
         it->setCheckState(0, Qt::Unchecked);
     }
     bbnOK->setEnabled(false);
@@ -464,9 +458,9 @@ void TfrmPickOrders::CheckOrder(const QString &number)
 {
     db::Connection &con = *con_;
     const QString type = sDocType(fromKind_);
-    db::Query oe(con_, str("SELECT SALESMAN, ENTITY, JOBNO FROM OE WHERE NUMBER = :N AND TYPE = :T"));
-    oe.setParam(str("N"), number);
-    oe.setParam(str("T"), type);
+    db::Query oe(con_, s("SELECT SALESMAN, ENTITY, JOBNO FROM OE WHERE NUMBER = :N AND TYPE = :T"));
+    oe.setParam(s("N"), number);
+    oe.setParam(s("T"), type);
     oe.open();
     if (oe.isEmpty())
         throw EZarnException(6006, {335});
@@ -475,42 +469,42 @@ void TfrmPickOrders::CheckOrder(const QString &number)
         if (value.trimmed().isEmpty())
             problems << FormatZarnMessage(6105, {word}, {});
         else if (!con.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :V").arg(QLatin1String(table), QLatin1String(field)),
-                             {{str("V"), value}})
+                             {{s("V"), value}})
                       .toInt())
             problems << FormatZarnMessage(6006, {word}, {});
     };
-    check(oe[str("SALESMAN")].asString(), "SALESMEN", "SALESMAN", 344);
-    if (con.scalar(str("SELECT MULTIACCT FROM Sys")).toBool())
-        check(oe[str("ENTITY")].asString(), "ENTITY", "ENTITY", 90);
-    check(oe[str("JOBNO")].asString(), "JOBS", "JOBNO", 152);
-    db::Query lines(con_, str("SELECT d.ITEM, d.PARENTVEND, i.ITEM AS FOUND, i.DISCONTD, v.ID AS VENDOR, v.INACTIVE "
+    check(oe[s("SALESMAN")].asString(), "SALESMEN", "SALESMAN", 344);
+    if (con.scalar(s("SELECT MULTIACCT FROM Sys")).toBool())
+        check(oe[s("ENTITY")].asString(), "ENTITY", "ENTITY", 90);
+    check(oe[s("JOBNO")].asString(), "JOBS", "JOBNO", 152);
+    db::Query lines(con_, s("SELECT d.ITEM, d.PARENTVEND, i.ITEM AS FOUND, i.DISCONTD, v.ID AS VENDOR, v.INACTIVE "
                               "FROM OEDet d LEFT JOIN ITEM i ON i.ITEM = d.ITEM LEFT JOIN VEND v ON v.ID = d.PARENTVEND "
                               "WHERE d.NUMBER = :N AND d.TYPE = :T"));
-    lines.setParam(str("N"), number);
-    lines.setParam(str("T"), type);
+    lines.setParam(s("N"), number);
+    lines.setParam(s("T"), type);
     lines.open();
     if (lines.isEmpty())
         problems << LoadZarnResString(6392);
     for (lines.first(); !lines.eof(); lines.next()) {
-        const QString item = lines[str("ITEM")].asString().trimmed();
+        const QString item = lines[s("ITEM")].asString().trimmed();
         if (item.isEmpty())
             problems << FormatZarnMessage(6105, {139}, {});
-        else if (lines[str("FOUND")].isNull())
+        else if (lines[s("FOUND")].isNull())
             problems << FormatZarnMessage(6118, {139}, {item});
-        else if (lines[str("DISCONTD")].asBoolean())
+        else if (lines[s("DISCONTD")].asBoolean())
             problems << FormatZarnMessage(6396, {item});
-        if (!lines[str("PARENTVEND")].asString().trimmed().isEmpty()) {
-            if (lines[str("VENDOR")].isNull())
+        if (!lines[s("PARENTVEND")].asString().trimmed().isEmpty()) {
+            if (lines[s("VENDOR")].isNull())
                 problems << FormatZarnMessage(6397, {item});
-            else if (lines[str("INACTIVE")].asBoolean())
+            else if (lines[s("INACTIVE")].asBoolean())
                 problems << FormatZarnMessage(6566, {item});
         }
     }
     // An order another program has open is refused now, naming its holder,
     // rather than halfway through the conversion; the edit only tests the
     // record lock and is dropped again, nothing is written.
-    db::Table held(con_, str("OE"));
-    held.setIndexName(str("PK_NUMBER_TYPE"));
+    db::Table held(con_, s("OE"));
+    held.setIndexName(s("PK_NUMBER_TYPE"));
     held.open();
     if (held.findKey({number, type})) {
         if (TdmSys *sys = dmSys())
@@ -520,7 +514,7 @@ void TfrmPickOrders::CheckOrder(const QString &number)
         held.cancel();
     }
     if (!problems.isEmpty())
-        throw EZarnException(6537, {}, {number.trimmed(), (str("\r") + problems.join(str(",\r")) + str(".")).trimmed()});
+        throw EZarnException(6537, {}, {number.trimmed(), (s("\r") + problems.join(s(",\r")) + s(".")).trimmed()});
 }
 
 bool TfrmPickOrders::CheckSelection()
@@ -554,13 +548,13 @@ namespace {
 
 enum TNodeKind { nkOrder = 0, nkLine = 1, nkCut = 2 };
 constexpr int KindRole = Qt::UserRole;
-constexpr int KeyRole = Qt::UserRole + 1;
+constexpr int NodeKeyRole = Qt::UserRole + 1;
 constexpr int QtyRole = Qt::UserRole + 2;
 constexpr int StatusRole = Qt::UserRole + 3;
 
 QString nodeKey(const QTreeWidgetItem *it)
 {
-    return QStringLiteral("%1:%2").arg(it->data(0, KindRole).toInt()).arg(it->data(0, KeyRole).toString());
+    return QStringLiteral("%1:%2").arg(it->data(0, KindRole).toInt()).arg(it->data(0, NodeKeyRole).toString());
 }
 
 } // namespace
@@ -570,15 +564,15 @@ TfrmPickOrderLines::TfrmPickOrderLines(db::ConnectionPtr con, const QStringList 
     : QDialog(parent), con_(std::move(con)), numbers_(numbers), fromKind_(fromKind)
 {
     if (numbers.isEmpty())
-        throw EZarnException(str("There are no %s Selected."), {GetDocNames(fromKind)});
-    setObjectName(str("frmPickOrderLines"));
+        throw EZarnException(s("There are no %s Selected."), {GetDocNames(fromKind)});
+    setObjectName(s("frmPickOrderLines"));
     setWindowTitle(QStringLiteral("Pick %1 Lines to add to the New %2").arg(GetDocName(fromKind), GetDocName(newKind)));
     auto *outer = new QHBoxLayout(this);
     auto *box = new QGroupBox(QStringLiteral("%1 Details").arg(GetDocName(fromKind)), this);
     auto *inner = new QVBoxLayout(box);
     chkList = new QTreeWidget(box);
-    chkList->setObjectName(str("chkList"));
-    chkList->setHeaderLabels({LoadZarnResString(3007), LoadZarnResString(139), str("Qty"), LoadZarnResString(3023)});
+    chkList->setObjectName(s("chkList"));
+    chkList->setHeaderLabels({LoadZarnResString(3007), LoadZarnResString(139), s("Qty"), LoadZarnResString(3023)});
     chkList->setMinimumWidth(640);
     chkList->setMinimumHeight(320);
     chkList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -588,17 +582,17 @@ TfrmPickOrderLines::TfrmPickOrderLines(db::ConnectionPtr con, const QStringList 
     bbnOK = addButtons(this, outer);
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(chkList, &QTreeWidget::itemChanged, this, [this] { updateOK(); });
-    auto *split = new QAction(str("Split"), this);
-    split->setObjectName(str("actSplit"));
+    auto *split = new QAction(s("Split"), this);
+    split->setObjectName(s("actSplit"));
     connect(split, &QAction::triggered, this, [this] {
         QTreeWidgetItem *it = chkList->currentItem();
         if (!it)
             return;
         guarded([&] {
             if (it->data(0, KindRole).toInt() == nkLine)
-                SplitLine(it->parent()->data(0, KeyRole).toString(), it->data(0, KeyRole).toInt());
+                SplitLine(it->parent()->data(0, NodeKeyRole).toString(), it->data(0, NodeKeyRole).toInt());
             else if (it->data(0, KindRole).toInt() == nkCut)
-                SplitCut(it->data(0, KeyRole).toInt());
+                SplitCut(it->data(0, NodeKeyRole).toInt());
         });
     });
     connect(chkList, &QTreeWidget::currentItemChanged, this, [this, split](QTreeWidgetItem *it) {
@@ -624,84 +618,84 @@ void TfrmPickOrderLines::FillTree()
     const QSignalBlocker quiet(chkList);
     chkList->clear();
     const QString type = sDocType(fromKind_);
-    const auto rate = [](const db::DataSet &q) { return q[str("RATE")].isNull() ? 0.0 : q[str("RATE")].asFloat() / 100; };
+    const auto rate = [](const db::DataSet &q) { return q[s("RATE")].isNull() ? 0.0 : q[s("RATE")].asFloat() / 100; };
     for (const QString &number : numbers_) {
-        db::Query oe(con_, str("SELECT o.NUMBER, o.SUBTOTAL, o.FEDTAX, o.TAXINCL, j.\"DESC\" FROM OE o "
+        db::Query oe(con_, s("SELECT o.NUMBER, o.SUBTOTAL, o.FEDTAX, o.TAXINCL, j.\"DESC\" FROM OE o "
                                "LEFT JOIN JOBS j ON o.JOBNO = j.JOBNO WHERE o.TYPE = :T AND o.NUMBER = :N"));
-        oe.setParam(str("T"), type);
-        oe.setParam(str("N"), RightJustify(number.trimmed(), 8));
+        oe.setParam(s("T"), type);
+        oe.setParam(s("N"), RightJustify(number.trimmed(), 8));
         oe.open();
         if (oe.isEmpty())
             continue;
-        const bool taxIncl = oe[str("TAXINCL")].asBoolean();
-        const Money value = taxIncl ? (oe[str("SUBTOTAL")].asMoney() + oe[str("FEDTAX")].asMoney()).rounded(2)
-                                    : oe[str("SUBTOTAL")].asMoney();
+        const bool taxIncl = oe[s("TAXINCL")].asBoolean();
+        const Money value = taxIncl ? (oe[s("SUBTOTAL")].asMoney() + oe[s("FEDTAX")].asMoney()).rounded(2)
+                                    : oe[s("SUBTOTAL")].asMoney();
         auto *order = new QTreeWidgetItem(chkList, {QStringLiteral("%1 # %2 - %3")
-                                                        .arg(GetDocName(fromKind_), oe[str("NUMBER")].asString().trimmed(),
-                                                             oe[str("DESC")].asString().trimmed()),
+                                                        .arg(GetDocName(fromKind_), oe[s("NUMBER")].asString().trimmed(),
+                                                             oe[s("DESC")].asString().trimmed()),
                                                     QString(), QString(), priceText(value)});
         QFont bold = order->font(0);
         bold.setBold(true);
         order->setFont(0, bold);
         order->setForeground(0, Qt::red);
         order->setData(0, KindRole, nkOrder);
-        order->setData(0, KeyRole, oe[str("NUMBER")].asString());
+        order->setData(0, NodeKeyRole, oe[s("NUMBER")].asString());
         order->setFlags(order->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
         order->setCheckState(0, Qt::Checked);
-        db::Query lines(con_, str("SELECT d.Item, d.QtyShip, d.\"Desc\", d.RecordNo, d.Price, d.POStatus, d.Rounding, "
+        db::Query lines(con_, s("SELECT d.Item, d.QtyShip, d.\"Desc\", d.RecordNo, d.Price, d.POStatus, d.Rounding, "
                                   "g.Rate, i.TYPE AS ITEMTYPE FROM OEDet d LEFT JOIN GSTRates g ON d.Taxable = g.ID "
                                   "LEFT JOIN ITEM i ON i.ITEM = d.Item WHERE d.Number = :N AND d.Type = :T "
                                   "AND d.ParentRec IS NULL ORDER BY d.ListOrder"));
-        lines.setParam(str("N"), oe[str("NUMBER")].asString());
-        lines.setParam(str("T"), type);
+        lines.setParam(s("N"), oe[s("NUMBER")].asString());
+        lines.setParam(s("T"), type);
         lines.open();
         for (lines.first(); !lines.eof(); lines.next()) {
-            const double qty = lines[str("QtyShip")].asFloat();
-            double unit = lines[str("Price")].asFloat();
-            if (IsKit(lines[str("ITEMTYPE")].asInteger())) {
+            const double qty = lines[s("QtyShip")].asFloat();
+            double unit = lines[s("Price")].asFloat();
+            if (IsKit(lines[s("ITEMTYPE")].asInteger())) {
                 // A kit's unit price is built from its components.
-                db::Query kits(con_, str("SELECT d.Price, d.QtyShip, d.Rounding, g.Rate FROM OEDet d LEFT JOIN GSTRates g "
+                db::Query kits(con_, s("SELECT d.Price, d.QtyShip, d.Rounding, g.Rate FROM OEDet d LEFT JOIN GSTRates g "
                                          "ON d.Taxable = g.ID WHERE d.Number = :N AND d.Type = :T AND d.ParentRec = :R"));
-                kits.setParam(str("N"), oe[str("NUMBER")].asString());
-                kits.setParam(str("T"), type);
-                kits.setParam(str("R"), lines[str("RecordNo")].asFloat());
+                kits.setParam(s("N"), oe[s("NUMBER")].asString());
+                kits.setParam(s("T"), type);
+                kits.setParam(s("R"), lines[s("RecordNo")].asFloat());
                 kits.open();
                 unit = 0;
                 for (kits.first(); !kits.eof(); kits.next()) {
-                    const double part = taxIncl ? kits[str("Price")].asFloat() * (1 + rate(kits)) - kits[str("Rounding")].asFloat()
-                                                : kits[str("Price")].asFloat();
+                    const double part = taxIncl ? kits[s("Price")].asFloat() * (1 + rate(kits)) - kits[s("Rounding")].asFloat()
+                                                : kits[s("Price")].asFloat();
                     // A kit of quantity 0 has no share to give.
                     if (!qFuzzyIsNull(qty))
-                        unit += part * kits[str("QtyShip")].asFloat() / qty;
+                        unit += part * kits[s("QtyShip")].asFloat() / qty;
                 }
             } else if (taxIncl) {
-                unit = unit * (1 + rate(lines)) - lines[str("Rounding")].asFloat();
+                unit = unit * (1 + rate(lines)) - lines[s("Rounding")].asFloat();
             }
-            auto *line = new QTreeWidgetItem(order, {lines[str("Desc")].asString().trimmed(),
-                                                     lines[str("Item")].asString().trimmed(), QString::number(qty),
+            auto *line = new QTreeWidgetItem(order, {lines[s("Desc")].asString().trimmed(),
+                                                     lines[s("Item")].asString().trimmed(), QString::number(qty),
                                                      priceText(Money::fromDouble(RoundTo2DP(unit * qty)))});
             line->setData(0, KindRole, nkLine);
-            line->setData(0, KeyRole, lines[str("RecordNo")].asInteger());
+            line->setData(0, NodeKeyRole, lines[s("RecordNo")].asInteger());
             line->setData(0, QtyRole, qty);
-            line->setData(0, StatusRole, IsKit(lines[str("ITEMTYPE")].asInteger()) ? str("K") : lines[str("POStatus")].asString());
+            line->setData(0, StatusRole, IsKit(lines[s("ITEMTYPE")].asInteger()) ? s("K") : lines[s("POStatus")].asString());
             line->setFlags(line->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
             line->setCheckState(0, unticked.contains(nodeKey(line)) ? Qt::Unchecked : Qt::Checked);
-            db::Query cuts(con_, str("SELECT Quantity, LocnDesc, CutID FROM ItemCuts WHERE Number = :N AND Type = :T "
+            db::Query cuts(con_, s("SELECT Quantity, LocnDesc, CutID FROM ItemCuts WHERE Number = :N AND Type = :T "
                                      "AND ParentRec = :R ORDER BY CutID"));
-            cuts.setParam(str("N"), oe[str("NUMBER")].asString());
-            cuts.setParam(str("T"), type);
-            cuts.setParam(str("R"), lines[str("RecordNo")].asFloat());
+            cuts.setParam(s("N"), oe[s("NUMBER")].asString());
+            cuts.setParam(s("T"), type);
+            cuts.setParam(s("R"), lines[s("RecordNo")].asFloat());
             cuts.open();
             for (cuts.first(); !cuts.eof(); cuts.next()) {
-                const double cq = cuts[str("Quantity")].asFloat();
-                auto *cut = new QTreeWidgetItem(line, {str("    ") + cuts[str("LocnDesc")].asString().trimmed(), QString(),
+                const double cq = cuts[s("Quantity")].asFloat();
+                auto *cut = new QTreeWidgetItem(line, {s("    ") + cuts[s("LocnDesc")].asString().trimmed(), QString(),
                                                        QString::number(cq),
-                                                       priceText(Money::fromDouble(RoundTo2DP(cq * lines[str("Price")].asFloat())))});
+                                                       priceText(Money::fromDouble(RoundTo2DP(cq * lines[s("Price")].asFloat())))});
                 QFont italic = cut->font(0);
                 italic.setItalic(true);
                 cut->setFont(0, italic);
                 cut->setData(0, KindRole, nkCut);
-                cut->setData(0, KeyRole, cuts[str("CutID")].asInteger());
+                cut->setData(0, NodeKeyRole, cuts[s("CutID")].asInteger());
                 cut->setData(0, QtyRole, cq);
                 cut->setFlags(cut->flags() | Qt::ItemIsUserCheckable);
                 cut->setCheckState(0, unticked.contains(nodeKey(cut)) ? Qt::Unchecked : Qt::Checked);
@@ -734,21 +728,21 @@ void TfrmPickOrderLines::FillOrders(TOEOrders &picked) const
         if (o->checkState(0) == Qt::Unchecked)
             continue;
         TOEOrder *order = picked.Add();
-        order->Number = o->data(0, KeyRole).toString();
+        order->Number = o->data(0, NodeKeyRole).toString();
         order->Whole = o->checkState(0) == Qt::Checked;
         for (int l = 0; l < o->childCount(); ++l) {
             const QTreeWidgetItem *li = o->child(l);
             if (li->checkState(0) == Qt::Unchecked)
                 continue;
             TOEDetailLine *line = order->Add();
-            line->RecordNo = li->data(0, KeyRole).toInt();
+            line->RecordNo = li->data(0, NodeKeyRole).toInt();
             line->Whole = li->checkState(0) == Qt::Checked;
             for (int c = 0; c < li->childCount(); ++c) {
                 const QTreeWidgetItem *ci = li->child(c);
                 if (ci->checkState(0) != Qt::Checked)
                     continue;
                 TOECutLine *cut = line->Add();
-                cut->CutID = ci->data(0, KeyRole).toInt();
+                cut->CutID = ci->data(0, NodeKeyRole).toInt();
                 cut->Quantity = Money::fromDouble(ci->data(0, QtyRole).toDouble());
             }
         }
@@ -759,43 +753,43 @@ bool TfrmPickOrderLines::SplitLine(const QString &number, int recordNo)
 {
     db::Connection &con = *con_;
     const QString type = sDocType(fromKind_);
-    const db::Params key{{str("N"), number}, {str("T"), type}, {str("R"), recordNo}};
-    db::Query q(con_, str("SELECT d.*, i.TYPE AS ITEMTYPE, i.ITEM AS FOUND FROM OEDet d LEFT JOIN ITEM i ON i.ITEM = d.Item "
+    const db::Params key{{s("N"), number}, {s("T"), type}, {s("R"), recordNo}};
+    db::Query q(con_, s("SELECT d.*, i.TYPE AS ITEMTYPE, i.ITEM AS FOUND FROM OEDet d LEFT JOIN ITEM i ON i.ITEM = d.Item "
                           "WHERE d.Number = :N AND d.Type = :T AND d.RecordNo = :R"));
     for (auto it = key.cbegin(); it != key.cend(); ++it)
         q.setParam(it.key(), it.value());
     q.open();
     if (q.isEmpty())
         throw EZarnException(6006, {161});
-    if (q[str("FOUND")].isNull())
+    if (q[s("FOUND")].isNull())
         throw EZarnException(6006, {139});
-    if (IsKit(q[str("ITEMTYPE")].asInteger()))
+    if (IsKit(q[s("ITEMTYPE")].asInteger()))
         throw EZarnException(6310, {139, 387});
     // Every question before the unit of work.
-    const bool hasCuts = con.scalar(str("SELECT COUNT(*) FROM ItemCuts WHERE Number = :N AND Type = :T AND ParentRec = :R"), key)
+    const bool hasCuts = con.scalar(s("SELECT COUNT(*) FROM ItemCuts WHERE Number = :N AND Type = :T AND ParentRec = :R"), key)
                              .toInt() > 0;
     if (hasCuts
         && ui::prompter().message(ui::MessageKind::Warning, -1,
-                                  str("Splitting this line will remove the cuts.\rAre you sure you wish to proceed?"),
+                                  s("Splitting this line will remove the cuts.\rAre you sure you wish to proceed?"),
                                   ui::Button::Yes | ui::Button::No)
                != ui::Button::Yes)
         return false;
-    const Money qty = q[str("QtyShip")].asMoney().rounded(2);
+    const Money qty = q[s("QtyShip")].asMoney().rounded(2);
     const Money part = ExecuteSplitQty(qty, qty).rounded(2);
     if (part.isZero() || part == qty)
         return false;
     const double newRec = TSysNumbers(con_).NextLineRecordNo(type, number);
-    const double price = q[str("Price")].asFloat();
+    const double price = q[s("Price")].asFloat();
     const double left = RoundTo2DP((qty - part).toDouble());
     {
         db::Transaction tx(con);
-        con.execute(str("DELETE FROM tracks WHERE CutID IN (SELECT CutID FROM ItemCuts WHERE Number = :N AND Type = :T "
+        con.execute(s("DELETE FROM tracks WHERE CutID IN (SELECT CutID FROM ItemCuts WHERE Number = :N AND Type = :T "
                         "AND ParentRec = :R)"),
                     key);
-        con.execute(str("DELETE FROM ItemCuts WHERE Number = :N AND Type = :T AND ParentRec = :R"), key);
-        con.execute(str("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
-                    {{str("Q"), left}, {str("E"), RoundTo2DP(left * price)}, {str("N"), number}, {str("T"), type},
-                     {str("R"), recordNo}});
+        con.execute(s("DELETE FROM ItemCuts WHERE Number = :N AND Type = :T AND ParentRec = :R"), key);
+        con.execute(s("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
+                    {{s("Q"), left}, {s("E"), RoundTo2DP(left * price)}, {s("N"), number}, {s("T"), type},
+                     {s("R"), recordNo}});
         posting::TOEDetInsertValues v;
         v.Number = number;
         v.Type = type;
@@ -803,29 +797,29 @@ bool TfrmPickOrderLines::SplitLine(const QString &number, int recordNo)
         for (const auto &[field, target] : {std::pair{"Item", &v.Item}, {"Desc", &v.Desc}, {"Taxable", &v.Taxable},
                                             {"TaxableBuy", &v.TaxableBuy}, {"ParentVend", &v.ParentVend},
                                             {"DspUnitOfM", &v.DspUnitOfM}})
-            *target = q[str(field)].asString();
-        v.Price = q[str("Price")].asMoney();
-        v.Cost = q[str("Cost")].asMoney();
-        v.SalesCost = q[str("SalesCost")].asMoney();
-        v.RRP = q[str("RRP")].asMoney();
-        v.DspFactor = q[str("DspFactor")].asFloat();
-        v.Discount = q[str("Discount")].asFloat();
-        v.ItemLoc = q[str("ItemLoc")].asInteger();
-        v.OnSale = q[str("OnSale")].asBoolean();
-        v.SaleDate = q[str("SaleDate")].asDate();
-        v.Rounding = q[str("Rounding")].asFloat();
+            *target = q[s(field)].asString();
+        v.Price = q[s("Price")].asMoney();
+        v.Cost = q[s("Cost")].asMoney();
+        v.SalesCost = q[s("SalesCost")].asMoney();
+        v.RRP = q[s("RRP")].asMoney();
+        v.DspFactor = q[s("DspFactor")].asFloat();
+        v.Discount = q[s("Discount")].asFloat();
+        v.ItemLoc = q[s("ItemLoc")].asInteger();
+        v.OnSale = q[s("OnSale")].asBoolean();
+        v.SaleDate = q[s("SaleDate")].asDate();
+        v.Rounding = q[s("Rounding")].asFloat();
         v.QtyShip = part.toDouble();
         v.Extend = Money::fromDouble(RoundTo2DP(price * part.toDouble()));
-        v.ListOrder = con.scalar(str("SELECT COALESCE(MAX(ListOrder), 0) FROM OEDet WHERE Number = :N AND Type = :T"),
-                                 {{str("N"), number}, {str("T"), type}})
+        v.ListOrder = con.scalar(s("SELECT COALESCE(MAX(ListOrder), 0) FROM OEDet WHERE Number = :N AND Type = :T"),
+                                 {{s("N"), number}, {s("T"), type}})
                           .toInt();
         posting::TSQLStatement st;
         posting::OEDetInsertSQL(v, st);
         con.execute(st.Text, st.Params);
         // The customer's work in progress moves once, by the change of the order's total.
-        const db::Params doc{{str("N"), number}, {str("T"), type}};
+        const db::Params doc{{s("N"), number}, {s("T"), type}};
         const auto total = [&] {
-            return Money::fromDouble(con.scalar(str("SELECT COALESCE(SUBTOTAL, 0) + COALESCE(FEDTAX, 0) FROM OE "
+            return Money::fromDouble(con.scalar(s("SELECT COALESCE(SUBTOTAL, 0) + COALESCE(FEDTAX, 0) FROM OE "
                                                     "WHERE NUMBER = :N AND TYPE = :T"),
                                                 doc)
                                          .toDouble());
@@ -834,9 +828,9 @@ bool TfrmPickOrderLines::SplitLine(const QString &number, int recordNo)
         RecalcDocumentTotalsOn(con_, number, type, false);
         const Money change = total() - before;
         if (!change.isZero())
-            con.execute(str("UPDATE CustBal SET WIP = COALESCE(WIP, 0) + :D WHERE CUSTID = (SELECT ID FROM OE "
+            con.execute(s("UPDATE CustBal SET WIP = COALESCE(WIP, 0) + :D WHERE CUSTID = (SELECT ID FROM OE "
                             "WHERE NUMBER = :N AND TYPE = :T)"),
-                        {{str("D"), QVariant::fromValue(change)}, {str("N"), number}, {str("T"), type}});
+                        {{s("D"), QVariant::fromValue(change)}, {s("N"), number}, {s("T"), type}});
         tx.commit();
     }
     FillTree();
@@ -846,35 +840,35 @@ bool TfrmPickOrderLines::SplitLine(const QString &number, int recordNo)
 bool TfrmPickOrderLines::SplitCut(int cutID)
 {
     db::Connection &con = *con_;
-    db::Query q(con_, str("SELECT * FROM ItemCuts WHERE CutID = :C"));
-    q.setParam(str("C"), cutID);
+    db::Query q(con_, s("SELECT * FROM ItemCuts WHERE CutID = :C"));
+    q.setParam(s("C"), cutID);
     q.open();
     if (q.isEmpty())
         throw EZarnException(6006, {351});
-    const Money qty = q[str("Quantity")].asMoney().rounded(2);
+    const Money qty = q[s("Quantity")].asMoney().rounded(2);
     const Money part = ExecuteSplitQty(qty, qty).rounded(2);
     if (part.isZero() || part == qty)
         return false;
     const double newCut = TSysNumbers(con_).NextCutNumber();
     const bool wasTicked = [&] {
         for (QTreeWidgetItemIterator it(chkList); *it; ++it)
-            if ((*it)->data(0, KindRole).toInt() == nkCut && (*it)->data(0, KeyRole).toInt() == cutID)
+            if ((*it)->data(0, KindRole).toInt() == nkCut && (*it)->data(0, NodeKeyRole).toInt() == cutID)
                 return (*it)->checkState(0) == Qt::Checked;
         return true;
     }();
     {
         db::Transaction tx(con);
-        con.execute(str("UPDATE ItemCuts SET Quantity = :Q WHERE CutID = :C"),
-                    {{str("Q"), RoundTo2DP((qty - part).toDouble())}, {str("C"), cutID}});
+        con.execute(s("UPDATE ItemCuts SET Quantity = :Q WHERE CutID = :C"),
+                    {{s("Q"), RoundTo2DP((qty - part).toDouble())}, {s("C"), cutID}});
         posting::TItemCutInsertValues v;
-        v.Type = q[str("Type")].asString();
-        v.Number = q[str("Number")].asString();
-        v.Item = q[str("Item")].asString();
-        v.CutLocn = q[str("CutLocn")].asString();
-        v.LocnDesc = q[str("LocnDesc")].asString();
-        v.Vendor = q[str("Vendor")].asString();
-        v.ParentRec = q[str("ParentRec")].asFloat();
-        v.TrackID = q[str("TrackID")].asInteger();
+        v.Type = q[s("Type")].asString();
+        v.Number = q[s("Number")].asString();
+        v.Item = q[s("Item")].asString();
+        v.CutLocn = q[s("CutLocn")].asString();
+        v.LocnDesc = q[s("LocnDesc")].asString();
+        v.Vendor = q[s("Vendor")].asString();
+        v.ParentRec = q[s("ParentRec")].asFloat();
+        v.TrackID = q[s("TrackID")].asInteger();
         v.Quantity = part.toDouble();
         v.CutID = newCut;
         posting::TSQLStatement st;
@@ -885,7 +879,7 @@ bool TfrmPickOrderLines::SplitCut(int cutID)
     FillTree();
     if (!wasTicked)
         for (QTreeWidgetItemIterator it(chkList); *it; ++it)
-            if ((*it)->data(0, KindRole).toInt() == nkCut && (*it)->data(0, KeyRole).toInt() == int(newCut))
+            if ((*it)->data(0, KindRole).toInt() == nkCut && (*it)->data(0, NodeKeyRole).toInt() == int(newCut))
                 (*it)->setCheckState(0, Qt::Unchecked);
     return true;
 }

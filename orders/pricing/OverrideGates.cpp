@@ -27,7 +27,6 @@ namespace {
 
 using db::Params;
 
-QString str(const char *s) { return QString::fromLatin1(s); }
 
 // Message boxes of the gates: errors with OK only.
 void errorBox(int number, const QVariantList &args = {})
@@ -35,11 +34,6 @@ void errorBox(int number, const QVariantList &args = {})
     ui::showMessage(ui::MessageKind::Error, number, FormatZarnMessage(number, args));
 }
 
-QString priceText(db::Money value)
-{
-    TdmSys *sys = dmSys();
-    return db::formatValue(db::FieldType::Money, QVariant::fromValue(value), sys ? sys->GetPriceDisplayFormat() : QString());
-}
 
 // The Sys row's text field; empty without a Sys row.
 QString sysText(const db::ConnectionPtr &con, const QString &field)
@@ -47,7 +41,7 @@ QString sysText(const db::ConnectionPtr &con, const QString &field)
     return con->scalar(QStringLiteral("SELECT %1 FROM Sys").arg(field)).toString();
 }
 
-QPushButton *addButtons(QDialog *dlg, QBoxLayout *layout, QPushButton **ok)
+QPushButton *addGateButtons(QDialog *dlg, QBoxLayout *layout, QPushButton **ok)
 {
     auto *box = new QDialogButtonBox(Qt::Vertical, dlg);
     *ok = box->addButton(LoadZarnResString(2000), QDialogButtonBox::AcceptRole);
@@ -91,14 +85,14 @@ void LogOverride(const db::ConnectionPtr &con, const QString &kind, const QStrin
 {
     con->execute(QStringLiteral("INSERT INTO OverrideLog (LogTime, UserName, Kind, Manager, DocType, DocNumber, "
                                 "Customer, Granted) VALUES (:T, :U, :K, :M, :DT, :DN, :C, :G)"),
-                 {{str("T"), QDateTime::currentDateTime()},
-                  {str("U"), con->userName().left(10)},
-                  {str("K"), kind},
-                  {str("M"), manager.left(10)},
-                  {str("DT"), docType.left(1)},
-                  {str("DN"), docNumber.left(8)},
-                  {str("C"), customer.left(6)},
-                  {str("G"), granted}});
+                 {{s("T"), QDateTime::currentDateTime()},
+                  {s("U"), con->userName().left(10)},
+                  {s("K"), kind},
+                  {s("M"), manager.left(10)},
+                  {s("DT"), docType.left(1)},
+                  {s("DN"), docNumber.left(8)},
+                  {s("C"), customer.left(6)},
+                  {s("G"), granted}});
 }
 
 // ---- manager override -------------------------------------------------------
@@ -127,7 +121,7 @@ TfrmMgrOverRide::TfrmMgrOverRide(const db::ConnectionPtr &con, QWidget *parent) 
     left->addWidget(lblPassword);
     left->addWidget(edOverride_);
     row->addLayout(left);
-    addButtons(this, row, &btnOK_);
+    addGateButtons(this, row, &btnOK_);
     connect(btnOK_, &QPushButton::clicked, this, &TfrmMgrOverRide::OkClicked);
     connect(edOverride_, &QLineEdit::textChanged, this, &TfrmMgrOverRide::updateOk);
     connect(cbManager_, &QComboBox::currentIndexChanged, this, &TfrmMgrOverRide::updateOk);
@@ -165,11 +159,11 @@ void LoadManagerList(const db::ConnectionPtr &con, QComboBox *list)
     list->clear();
     db::Query q(con, QStringLiteral("SELECT USERNAME, DISPLAYNM FROM NAMES WHERE ACLEVEL = :L "
                                     "AND (InActive IS NULL OR InActive = :F) ORDER BY DISPLAYNM"));
-    q.setParam(str("L"), str("9"));
-    q.setParam(str("F"), false);
+    q.setParam(s("L"), s("9"));
+    q.setParam(s("F"), false);
     q.open();
     for (q.first(); !q.eof(); q.next())
-        list->addItem(q[str("DISPLAYNM")].asString(), q[str("USERNAME")].asString());
+        list->addItem(q[s("DISPLAYNM")].asString(), q[s("USERNAME")].asString());
     list->setCurrentIndex(-1);
 }
 
@@ -230,10 +224,10 @@ void TfrmMgrOverRide::OkClicked()
         return;
     }
     const QString hash = con_->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE UPPER(USERNAME) = :U"),
-                                      {{str("U"), user.toUpper()}})
+                                      {{s("U"), user.toUpper()}})
                              .toString();
     const bool found = con_->scalar(QStringLiteral("SELECT COUNT(*) FROM NAMES WHERE UPPER(USERNAME) = :U"),
-                                    {{str("U"), user.toUpper()}})
+                                    {{s("U"), user.toUpper()}})
                            .toInt()
                        > 0;
     if (!found) {
@@ -260,8 +254,8 @@ TfrmCreditHold::TfrmCreditHold(const db::ConnectionPtr &con, const QString &cust
 {
     setObjectName(QStringLiteral("frmCreditHold"));
     setWindowTitle(QStringLiteral("Credit Hold!"));
-    const QVariant hold = con_->scalar(QStringLiteral("SELECT CREDITHOLD FROM CUST WHERE ID = :I"), {{str("I"), customerID}});
-    const bool exists = con_->scalar(QStringLiteral("SELECT COUNT(*) FROM CUST WHERE ID = :I"), {{str("I"), customerID}})
+    const QVariant hold = con_->scalar(QStringLiteral("SELECT CREDITHOLD FROM CUST WHERE ID = :I"), {{s("I"), customerID}});
+    const bool exists = con_->scalar(QStringLiteral("SELECT COUNT(*) FROM CUST WHERE ID = :I"), {{s("I"), customerID}})
                             .toInt() > 0;
     if (!exists)
         throw EZarnException(6006, {}, {27});
@@ -288,7 +282,7 @@ TfrmCreditHold::TfrmCreditHold(const db::ConnectionPtr &con, const QString &cust
     inner->addLayout(line);
     row->addWidget(group);
     QPushButton *ok = nullptr;
-    addButtons(this, row, &ok);
+    addGateButtons(this, row, &ok);
     connect(ok, &QPushButton::clicked, this, &TfrmCreditHold::OkClicked);
     connect(edtMrgOvrRide_, &QLineEdit::returnPressed, this, &TfrmCreditHold::OkClicked);
     edtMrgOvrRide_->setFocus();
@@ -329,13 +323,13 @@ TfrmSalesCheck::TfrmSalesCheck(const db::ConnectionPtr &con, QWidget *parent) : 
     cblChecks_->setObjectName(QStringLiteral("cblChecks"));
     inner->addWidget(cblChecks_);
     row->addWidget(group);
-    QPushButton *cancel = addButtons(this, row, &btnOK_);
+    QPushButton *cancel = addGateButtons(this, row, &btnOK_);
     (void)cancel;
     connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
     db::Query q(con, QStringLiteral("SELECT \"DESC\" FROM SalesChk ORDER BY zrecno"));
     q.open();
     for (q.first(); !q.eof(); q.next()) {
-        auto *item = new QListWidgetItem(q[str("DESC")].asString(), cblChecks_);
+        auto *item = new QListWidgetItem(q[s("DESC")].asString(), cblChecks_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -357,7 +351,7 @@ bool ExecuteMarginOverrideDialog(QString &approvedBy, db::Money minMargin, db::M
     std::unique_ptr<TfrmMgrOverRide> form(
         TfrmMgrOverRide::CreateForMargin(con, approvedBy, minMargin, approvedMargin, ui::dialogOwner()));
     const bool ok = ui::prompter().runModal(*form) == QDialog::Accepted;
-    LogOverride(con, str("M"), ok ? form->ManagerUserName() : QString(), QString(), QString(), QString(), ok);
+    LogOverride(con, s("M"), ok ? form->ManagerUserName() : QString(), QString(), QString(), QString(), ok);
     if (ok)
         approvedBy = form->GetManager();
     return ok;
@@ -368,7 +362,7 @@ bool ExecuteDeleteOverrideDialog(const QString &docType)
     auto con = programConnection();
     TfrmMgrOverRide form(con, docType, ui::dialogOwner());
     const bool ok = ui::prompter().runModal(form) == QDialog::Accepted;
-    LogOverride(con, str("D"), ok ? form.ManagerUserName() : QString(), docType, QString(), QString(), ok);
+    LogOverride(con, s("D"), ok ? form.ManagerUserName() : QString(), docType, QString(), QString(), ok);
     return ok;
 }
 
@@ -379,7 +373,7 @@ bool CheckCreditHoldDialog(const QString &customerID)
     if (!form.IsOnHold())
         return false;
     const bool ok = ui::prompter().runModal(form) == QDialog::Accepted;
-    LogOverride(con, str("H"), QString(), str("I"), QString(), customerID, ok);
+    LogOverride(con, s("H"), QString(), s("I"), QString(), customerID, ok);
     return !ok;
 }
 

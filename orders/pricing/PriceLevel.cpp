@@ -19,7 +19,6 @@ namespace zarn::orders {
 
 namespace {
 
-QString str(const char *s) { return QString::fromLatin1(s); }
 
 // A radio group of five rows beside an OK / Cancel column.
 QButtonGroup *buildChoice(QDialog *dlg, const QString &caption, const QString &objectName, const QStringList &rows)
@@ -37,8 +36,8 @@ QButtonGroup *buildChoice(QDialog *dlg, const QString &caption, const QString &o
     }
     outer->addWidget(box);
     auto *buttons = new QDialogButtonBox(Qt::Vertical, dlg);
-    buttons->addButton(LoadZarnResString(2000), QDialogButtonBox::AcceptRole)->setObjectName(str("btnOK"));
-    buttons->addButton(LoadZarnResString(2001), QDialogButtonBox::RejectRole)->setObjectName(str("btnCancel"));
+    buttons->addButton(LoadZarnResString(2000), QDialogButtonBox::AcceptRole)->setObjectName(s("btnOK"));
+    buttons->addButton(LoadZarnResString(2001), QDialogButtonBox::RejectRole)->setObjectName(s("btnCancel"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
     outer->addWidget(buttons);
@@ -65,15 +64,15 @@ TfrmPriceA_E::TfrmPriceA_E(const db::ConnectionPtr &con, QChar level, const QLis
                            const QString &item, bool taxIncl, QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(str("frmPriceA_E"));
-    setWindowTitle(str("Select Price Category."));
+    setObjectName(s("frmPriceA_E"));
+    setWindowTitle(s("Select Price Category."));
     db::Query q(con, QStringLiteral("SELECT i.DESC_A, i.DESC_B, i.DESC_C, i.DESC_D, i.DESC_E, g.RATE, g.ID AS FoundRate "
                                     "FROM ITEM i LEFT JOIN GSTRATES g ON g.ID = i.TAXABLE WHERE i.ITEM = :I"));
-    q.setParam(str("I"), item);
+    q.setParam(s("I"), item);
     q.open();
     double factor = 1;
-    if (taxIncl && !q.isEmpty() && !q[str("FoundRate")].isNull())
-        factor = 1 + q[str("RATE")].asFloat() / 100;
+    if (taxIncl && !q.isEmpty() && !q[s("FoundRate")].isNull())
+        factor = 1 + q[s("RATE")].asFloat() / 100;
     TdmSys *sys = dmSys();
     const QString format = sys ? sys->GetPriceDisplayFormat() : QString();
     QStringList rows;
@@ -85,7 +84,7 @@ TfrmPriceA_E::TfrmPriceA_E(const db::ConnectionPtr &con, QChar level, const QLis
                                                                        db::formatValue(db::FieldType::Money,
                                                                                        QVariant::fromValue(price), format))});
     }
-    rgPrice_ = buildChoice(this, str("Category"), str("rgPrice"), rows);
+    rgPrice_ = buildChoice(this, s("Category"), s("rgPrice"), rows);
     select(rgPrice_, level);
 }
 
@@ -102,9 +101,9 @@ QStringList TfrmPriceA_E::Lines() const
 
 TfrmPickAE::TfrmPickAE(QChar current, QWidget *parent) : QDialog(parent)
 {
-    setObjectName(str("frmPickAE"));
-    setWindowTitle(str("Pick Price Code A to E"));
-    rgLevel_ = buildChoice(this, str("Price Code"), str("rgLevel"), {str("A"), str("B"), str("C"), str("D"), str("E")});
+    setObjectName(s("frmPickAE"));
+    setWindowTitle(s("Pick Price Code A to E"));
+    rgLevel_ = buildChoice(this, s("Price Code"), s("rgLevel"), {s("A"), s("B"), s("C"), s("D"), s("E")});
     select(rgLevel_, current);
 }
 

@@ -22,9 +22,8 @@
 namespace zarn::orders {
 
 namespace {
-QString s(const char *t) { return QString::fromLatin1(t); }
 // The key of a row: the quote number, or the line's record number.
-constexpr int KeyRole = Qt::UserRole;
+constexpr int GroupKeyRole = Qt::UserRole;
 constexpr int QuoteRole = Qt::UserRole + 1;
 } // namespace
 
@@ -82,7 +81,7 @@ TfrmQuoteG::TfrmQuoteG(const db::ConnectionPtr &con, const QString &groupNumber,
             auto *item = new QListWidgetItem(quoteName + s(" # ") + quote.trimmed() + s(" - ")
                                                  + q[s("AREADESC")].asString().trimmed(),
                                              clbQuotes_);
-            item->setData(KeyRole, quote);
+            item->setData(GroupKeyRole, quote);
             item->setData(QuoteRole, true);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsUserTristate);
             QFont bold = item->font();
@@ -93,7 +92,7 @@ TfrmQuoteG::TfrmQuoteG(const db::ConnectionPtr &con, const QString &groupNumber,
         }
         const QString qty = db::formatValue(db::FieldType::Double, q[s("QTYORDER")].value(), qtyFormat);
         auto *line = new QListWidgetItem(s(" - ") + qty + s(" ") + q[s("DESC")].asString().trimmed(), clbQuotes_);
-        line->setData(KeyRole, QString::number(q[s("RECORDNO")].asFloat(), 'f', 0));
+        line->setData(GroupKeyRole, QString::number(q[s("RECORDNO")].asFloat(), 'f', 0));
         line->setData(QuoteRole, false);
         line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
         line->setCheckState(q[s("QGCONFIRM")].asBoolean() ? Qt::Checked : Qt::Unchecked);
@@ -193,9 +192,9 @@ void TfrmQuoteG::Save()
         if (IsQuoteRow(r)) {
             flush();
             records.clear();
-            quote = item->checkState() != Qt::Unchecked ? item->data(KeyRole).toString() : QString();
+            quote = item->checkState() != Qt::Unchecked ? item->data(GroupKeyRole).toString() : QString();
         } else if (item->checkState() == Qt::Checked && !quote.isEmpty()) {
-            records << item->data(KeyRole).toString();
+            records << item->data(GroupKeyRole).toString();
         }
     }
     flush();

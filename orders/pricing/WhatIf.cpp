@@ -1,6 +1,7 @@
 #include "zarn/orders/WhatIf.h"
 
 #include "PricingSupport.h"
+#include "zarn/base/Calc.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/DocTypes.h"
@@ -9,6 +10,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/orders/NewInvItemPicture.h"
 #include "zarn/orders/OrderUserContext.h"
 #include "zarn/ui/Prompt.h"
 
@@ -18,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,14 +32,13 @@ namespace zarn::orders {
 
 namespace {
 
-QString str(const char *s) { return QString::fromLatin1(s); }
 
 // The modes in the order of the change box, with their texts.
 const TWhatIfMode kModes[5] = {TWhatIfMode::SellingPrice, TWhatIfMode::CostMargin, TWhatIfMode::CostMarkup,
                                TWhatIfMode::OverallMargin, TWhatIfMode::OverallMarkup};
 const char *const kBoxLabels[5] = {"Selling Price :", "Cost + Margin :", "Cost + Markup :", "Overall Margin :",
                                    "Overall Markup :"};
-const char *const kBoxNames[5] = {"edSellingPrice", "edCostMargin", "edCostMarkup", "edOverallMargin", "edOverallMarkup"};
+const char *const kWhatIfBoxNames[5] = {"edSellingPrice", "edCostMargin", "edCostMarkup", "edOverallMargin", "edOverallMarkup"};
 
 int modeText(TWhatIfMode m)
 {
@@ -58,37 +60,30 @@ int boxOf(TWhatIfMode m)
     return 0;
 }
 
-const char *const kTotalLabels[8] = {"Subtotal :", "GST :", "Total :", "Overall Margin (%) :", "Overall Markup (%) :",
+const char *const kWhatIfTotalLabels[8] = {"Subtotal :", "GST :", "Total :", "Overall Margin (%) :", "Overall Markup (%) :",
                                      "Overall Commission ($) :", "Overall Cost ($) :", "Profit ($) :"};
 
-enum Column { cFix, cItem, cType, cLoc, cDesc, cQty, cPrice, cExt, cCost, cMargin, cMarkup, cComm, cCount };
+enum WhatIfColumn { wFix, wItem, wType, wLoc, wDesc, wQty, wPrice, wExt, wCost, wMargin, wMarkup, wComm, wCount };
 
-QString priceText(Money v)
-{
-    TdmSys *sys = dmSys();
-    return db::formatValue(db::FieldType::Money, QVariant::fromValue(v), sys ? sys->GetPriceDisplayFormat() : QString());
-}
 
-QString twoPlaces(Money v) { return QLocale::c().toString(v.toDouble(), 'f', 2); }
 
-Money moneyOf(const db::Field &f) { return f.isNull() ? Money() : f.asMoney(); }
 
 } // namespace
 
 TfrmWhatif::TfrmWhatif(db::ConnectionPtr con, const QString &docNumber, const QString &docType, QWidget *parent)
     : QDialog(parent), con_(std::move(con)), number_(docNumber), type_(docType)
 {
-    setObjectName(str("frmWhatif"));
-    setWindowTitle(str("What if"));
-    header_ = std::make_unique<db::Query>(con_, str("SELECT * FROM OE WHERE NUMBER = :N AND TYPE = :T"));
-    header_->setParam(str("N"), docNumber);
-    header_->setParam(str("T"), docType);
+    setObjectName(s("frmWhatif"));
+    setWindowTitle(s("What if"));
+    header_ = std::make_unique<db::Query>(con_, s("SELECT * FROM OE WHERE NUMBER = :N AND TYPE = :T"));
+    header_->setParam(s("N"), docNumber);
+    header_->setParam(s("T"), docType);
     header_->open();
     if (header_->isEmpty())
         throw EZarnException(6006, {}, {26});
-    model_.taxInclusive = (*header_)[str("TAXINCL")].asBoolean();
+    model_.taxInclusive = (*header_)[s("TAXINCL")].asBoolean();
     model_.trueCosts = ProgramUsesTrueCosts();
-    model_.exclCost = con_->scalar(str("SELECT EXCLCOST FROM Sys")).toBool();
+    model_.exclCost = con_->scalar(s("SELECT EXCLCOST FROM Sys")).toBool();
     model_.docType = docType;
     calc_ = CreateCommissionCalculator(con_, header_.get(), nullptr, nullptr, this);
     model_.lineCommission = [this](const TWhatIfLine &l) { return commissionOf(l); };
@@ -98,45 +93,52 @@ TfrmWhatif::TfrmWhatif(db::ConnectionPtr con, const QString &docNumber, const QS
     auto *left = new QVBoxLayout;
     buildChangeBox(left);
 
-    auto *details = new QGroupBox(str("Details"), this);
+    auto *details = new QGroupBox(s("Details"), this);
     auto *dl = new QVBoxLayout(details);
-    grid_ = new QTableWidget(0, cCount, details);
-    grid_->setObjectName(str("dbgWhatif"));
+    grid_ = new QTableWidget(0, wCount, details);
+    grid_->setObjectName(s("dbgWhatif"));
     const bool incl = model_.taxInclusive;
     const int costTitle = model_.exclCost ? 3039 : incl ? 3189 : 3039;
-    const int titles[cCount] = {3208, 3008, -1, 3131, 3007, 3038, incl ? 3186 : 3086, 3040, costTitle, 3211, 3250, 3197};
+    const int titles[wCount] = {3208, 3008, -1, 3131, 3007, 3038, incl ? 3186 : 3086, 3040, costTitle, 3211, 3250, 3197};
     QStringList heads;
     for (int t : titles)
         heads << (t < 0 ? QString() : LoadZarnResString(t));
     grid_->setHorizontalHeaderLabels(heads);
     grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setSectionResizeMode(cDesc, QHeaderView::Stretch);
+    grid_->horizontalHeader()->setSectionResizeMode(wDesc, QHeaderView::Stretch);
     grid_->horizontalHeader()->setDefaultSectionSize(74);
-    grid_->setColumnWidth(cFix, 36);
-    grid_->setColumnWidth(cType, 22);
-    grid_->setColumnWidth(cItem, 100);
+    grid_->setColumnWidth(wFix, 36);
+    grid_->setColumnWidth(wType, 22);
+    grid_->setColumnWidth(wItem, 100);
     // Costs need right 3, commission right 53 (its total goes too, below).
     const bool seesCommission = ProgramUserHasRight(53);
-    grid_->setColumnHidden(cCost, !ProgramUserHasRight(3));
-    grid_->setColumnHidden(cComm, !seesCommission);
+    grid_->setColumnHidden(wCost, !ProgramUserHasRight(3));
+    grid_->setColumnHidden(wComm, !seesCommission);
     TdmSys *sys = dmSys();
     if (sys && !sys->MultiLoc())
-        grid_->setColumnHidden(cLoc, true);
+        grid_->setColumnHidden(wLoc, true);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(grid_);
-        menu.addAction(str("All"), this, [this] { FixAll(true); });
-        menu.addAction(str("None"), this, [this] { FixAll(false); });
+        menu.addAction(s("All"), this, [this] { FixAll(true); });
+        menu.addAction(s("None"), this, [this] { FixAll(false); });
         menu.exec(grid_->viewport()->mapToGlobal(at));
     });
     connect(grid_, &QTableWidget::cellChanged, this, &TfrmWhatif::cellEdited);
+    grid_->setItemDelegateForColumn(wType, new TItemPictureDelegate(grid_, [this](int r) {
+        const auto &lines = model_.lines();
+        if (r < 0 || r >= int(lines.size()) || lines[size_t(r)].item.trimmed().isEmpty())
+            return -1;
+        return lines[size_t(r)].imageIndex;
+    }));
+    grid_->installEventFilter(this);
     dl->addWidget(grid_);
     left->addWidget(details, 1);
 
-    auto *totals = new QGroupBox(str("Totals"), this);
+    auto *totals = new QGroupBox(s("Totals"), this);
     auto *tl = new QGridLayout(totals);
     for (int i = 0; i < 8; ++i) {
-        auto *label = new QLabel(QString::fromLatin1(kTotalLabels[i]), totals);
+        auto *label = new QLabel(QString::fromLatin1(kWhatIfTotalLabels[i]), totals);
         auto *value = new QLabel(totals);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(90);
@@ -155,14 +157,14 @@ TfrmWhatif::TfrmWhatif(db::ConnectionPtr con, const QString &docNumber, const QS
 
     auto *buttons = new QDialogButtonBox(Qt::Vertical, this);
     QPushButton *ok = buttons->addButton(LoadZarnResString(2000), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(str("btnOK"));
+    ok->setObjectName(s("btnOK"));
     btnApply_ = buttons->addButton(LoadZarnResString(2032), QDialogButtonBox::ActionRole);
-    btnApply_->setObjectName(str("bbnApply"));
+    btnApply_->setObjectName(s("bbnApply"));
     btnRestore_ = buttons->addButton(LoadZarnResString(2123), QDialogButtonBox::ActionRole);
-    btnRestore_->setObjectName(str("bbnRestore"));
+    btnRestore_->setObjectName(s("bbnRestore"));
     btnCommit_ = buttons->addButton(LoadZarnResString(2124), QDialogButtonBox::ActionRole);
-    btnCommit_->setObjectName(str("bbnCommit"));
-    buttons->addButton(LoadZarnResString(2003), QDialogButtonBox::HelpRole)->setObjectName(str("btnHelp"));
+    btnCommit_->setObjectName(s("bbnCommit"));
+    buttons->addButton(LoadZarnResString(2003), QDialogButtonBox::HelpRole)->setObjectName(s("btnHelp"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnApply_, &QPushButton::clicked, this, &TfrmWhatif::bbnApplyClick);
     connect(btnRestore_, &QPushButton::clicked, this, &TfrmWhatif::bbnRestoreClick);
@@ -177,19 +179,20 @@ TfrmWhatif::~TfrmWhatif() = default;
 
 void TfrmWhatif::buildChangeBox(QBoxLayout *into)
 {
-    auto *box = new QGroupBox(str("Change"), this);
+    auto *box = new QGroupBox(s("Change"), this);
     auto *g = new QGridLayout(box);
     for (int i = 0; i < 5; ++i) {
         g->addWidget(new QLabel(QString::fromLatin1(kBoxLabels[i]), box), i % 3, (i / 3) * 3);
         boxes_[i] = new QLineEdit(box);
-        boxes_[i]->setObjectName(QString::fromLatin1(kBoxNames[i]));
+        boxes_[i]->setObjectName(QString::fromLatin1(kWhatIfBoxNames[i]));
         g->addWidget(boxes_[i], i % 3, (i / 3) * 3 + 1);
         if (i > 0) {
-            units_[i - 1] = new QLabel(str("(%)"), box);
+            units_[i - 1] = new QLabel(s("(%)"), box);
             g->addWidget(units_[i - 1], i % 3, (i / 3) * 3 + 2);
         }
         const TWhatIfMode mode = kModes[i];
         connect(boxes_[i], &QLineEdit::textEdited, this, [this, mode] { BoxEdited(mode); });
+        boxes_[i]->installEventFilter(this);
         connect(boxes_[i], &QLineEdit::editingFinished, this, [this, mode] {
             if (boxes_[boxOf(mode)]->isModified()) {
                 boxes_[boxOf(mode)]->setModified(false);
@@ -198,17 +201,17 @@ void TfrmWhatif::buildChangeBox(QBoxLayout *into)
             }
         });
     }
-    g->addWidget(new QLabel(str("What if to Apply :"), box), 2, 3);
-    lbWhatif_ = new QLabel(str("None."), box);
-    lbWhatif_->setObjectName(str("lbWhatif"));
+    g->addWidget(new QLabel(s("What if to Apply :"), box), 2, 3);
+    lbWhatif_ = new QLabel(s("None."), box);
+    lbWhatif_->setObjectName(s("lbWhatif"));
     g->addWidget(lbWhatif_, 2, 4, 1, 2);
-    cbMoney_ = new QCheckBox(str("Margin / Markup as $"), box);
-    cbMoney_->setObjectName(str("cbMoney"));
+    cbMoney_ = new QCheckBox(s("Margin / Markup as $"), box);
+    cbMoney_->setObjectName(s("cbMoney"));
     g->addWidget(cbMoney_, 3, 0, 1, 3);
     connect(cbMoney_, &QCheckBox::toggled, this, [this](bool on) {
         model_.moneyMode = on;
         for (QLabel *u : units_)
-            u->setText(on ? str("($)") : str("(%)"));
+            u->setText(on ? s("($)") : s("(%)"));
         for (int i = 1; i < 5; ++i)
             boxes_[i]->clear();
         fillGrid();
@@ -255,13 +258,13 @@ Money TfrmWhatif::commissionOf(const TWhatIfLine &l)
     // The line's stored row with the price being tried.
     if (!commRow_)
         commRow_ = std::make_unique<db::Query>(
-            con_, str("SELECT Item, QtyShip, QtyOrder, SalesCost, CAST(:P AS DOUBLE PRECISION) AS Price FROM OEDet "
+            con_, s("SELECT Item, QtyShip, QtyOrder, SalesCost, CAST(:P AS DOUBLE PRECISION) AS Price FROM OEDet "
                       "WHERE Number = :N AND Type = :T AND RecordNo = :R"));
     commRow_->close();
-    commRow_->setParam(str("P"), l.unitPrice().toDouble());
-    commRow_->setParam(str("N"), number_);
-    commRow_->setParam(str("T"), type_);
-    commRow_->setParam(str("R"), l.recordNo);
+    commRow_->setParam(s("P"), l.unitPrice().toDouble());
+    commRow_->setParam(s("N"), number_);
+    commRow_->setParam(s("T"), type_);
+    commRow_->setParam(s("R"), l.recordNo);
     commRow_->open();
     return commRow_->isEmpty() ? Money() : calc_->CommissionOf(*commRow_);
 }
@@ -269,54 +272,54 @@ Money TfrmWhatif::commissionOf(const TWhatIfLine &l)
 void TfrmWhatif::bbnRestoreClick()
 {
     std::vector<TWhatIfLine> lines;
-    db::Query q(con_, str("SELECT D.*, I.TYPE AS ITEMTYPE, I.PayComm AS ITEMPAYCOMM, G.RATE AS TAXRATE, "
+    db::Query q(con_, s("SELECT D.*, I.TYPE AS ITEMTYPE, I.PayComm AS ITEMPAYCOMM, G.RATE AS TAXRATE, "
                           "L.ShortName AS LOCNAME FROM OEDet D LEFT JOIN ITEM I ON I.ITEM = D.Item "
                           "LEFT JOIN GSTRATES G ON G.ID = D.Taxable LEFT JOIN ItemLocations L ON L.ID = D.ItemLoc "
                           "WHERE D.Number = :N AND D.Type = :T ORDER BY D.ListOrder, D.RecordNo"));
-    q.setParam(str("N"), number_);
-    q.setParam(str("T"), type_);
+    q.setParam(s("N"), number_);
+    q.setParam(s("T"), type_);
     q.open();
     std::map<double, std::vector<TWhatIfComponent>> components;
     for (q.first(); !q.eof(); q.next()) {
-        const double parent = q[str("ParentRec")].isNull() ? 0 : q[str("ParentRec")].asFloat();
-        const QString taxable = q[str("Taxable")].asString();
-        const bool taxFound = !taxable.trimmed().isEmpty() && !q[str("TAXRATE")].isNull();
+        const double parent = q[s("ParentRec")].isNull() ? 0 : q[s("ParentRec")].asFloat();
+        const QString taxable = q[s("Taxable")].asString();
+        const bool taxFound = !taxable.trimmed().isEmpty() && !q[s("TAXRATE")].isNull();
         if (parent != 0) {
             TWhatIfComponent c;
-            c.item = q[str("Item")].asString();
-            c.qtyShip = moneyOf(q[str("QtyShip")]);
-            c.qtyOrder = moneyOf(q[str("QtyOrder")]);
-            c.price = moneyOf(q[str("Price")]);
-            c.cost = moneyOf(q[str("Cost")]);
-            c.salesCost = moneyOf(q[str("SalesCost")]);
-            c.rounding = moneyOf(q[str("Rounding")]);
+            c.item = q[s("Item")].asString();
+            c.qtyShip = fieldMoneyOrZero(q[s("QtyShip")]);
+            c.qtyOrder = fieldMoneyOrZero(q[s("QtyOrder")]);
+            c.price = fieldMoneyOrZero(q[s("Price")]);
+            c.cost = fieldMoneyOrZero(q[s("Cost")]);
+            c.salesCost = fieldMoneyOrZero(q[s("SalesCost")]);
+            c.rounding = fieldMoneyOrZero(q[s("Rounding")]);
             c.taxable = taxable;
             c.taxFound = taxFound;
-            c.rate = moneyOf(q[str("TAXRATE")]);
-            c.payComm = q[str("ITEMPAYCOMM")].asBoolean();
+            c.rate = fieldMoneyOrZero(q[s("TAXRATE")]);
+            c.payComm = q[s("ITEMPAYCOMM")].asBoolean();
             components[parent].push_back(c);
             continue;
         }
         TWhatIfLine l;
-        l.type = q[str("Type")].asString();
-        l.number = q[str("Number")].asString();
-        l.item = q[str("Item")].asString();
-        l.itemLoc = q[str("ItemLoc")].asInteger();
-        l.qtyShip = moneyOf(q[str("QtyShip")]);
-        l.qtyOrder = moneyOf(q[str("QtyOrder")]);
-        l.extend = moneyOf(q[str("Extend")]);
-        l.cost = moneyOf(q[str("Cost")]);
+        l.type = q[s("Type")].asString();
+        l.number = q[s("Number")].asString();
+        l.item = q[s("Item")].asString();
+        l.itemLoc = q[s("ItemLoc")].asInteger();
+        l.qtyShip = fieldMoneyOrZero(q[s("QtyShip")]);
+        l.qtyOrder = fieldMoneyOrZero(q[s("QtyOrder")]);
+        l.extend = fieldMoneyOrZero(q[s("Extend")]);
+        l.cost = fieldMoneyOrZero(q[s("Cost")]);
         l.taxable = taxable;
-        l.desc = q[str("Desc")].asString();
-        l.salesCost = moneyOf(q[str("SalesCost")]);
-        l.price = moneyOf(q[str("Price")]);
-        l.rounding = moneyOf(q[str("Rounding")]);
-        l.recordNo = q[str("RecordNo")].asFloat();
-        l.itemType = q[str("ITEMTYPE")].isNull() ? -1 : q[str("ITEMTYPE")].asInteger();
-        l.payComm = q[str("ITEMPAYCOMM")].asBoolean();
+        l.desc = q[s("Desc")].asString();
+        l.salesCost = fieldMoneyOrZero(q[s("SalesCost")]);
+        l.price = fieldMoneyOrZero(q[s("Price")]);
+        l.rounding = fieldMoneyOrZero(q[s("Rounding")]);
+        l.recordNo = q[s("RecordNo")].asFloat();
+        l.itemType = q[s("ITEMTYPE")].isNull() ? -1 : q[s("ITEMTYPE")].asInteger();
+        l.payComm = q[s("ITEMPAYCOMM")].asBoolean();
         l.taxFound = taxFound;
-        l.rate = moneyOf(q[str("TAXRATE")]);
-        l.shortName = q[str("LOCNAME")].asString();
+        l.rate = fieldMoneyOrZero(q[s("TAXRATE")]);
+        l.shortName = q[s("LOCNAME")].asString();
         l.fixed = l.isKit();
         lines.push_back(l);
     }
@@ -324,8 +327,8 @@ void TfrmWhatif::bbnRestoreClick()
         if (auto it = components.find(l.recordNo); it != components.end())
             l.components = it->second;
     TWhatIfSummary head;
-    head.id = (*header_)[str("ID")].asString();
-    head.salesMan = (*header_)[str("SALESMAN")].asString();
+    head.id = (*header_)[s("ID")].asString();
+    head.salesMan = (*header_)[s("SALESMAN")].asString();
     head.type = type_;
     model_.Load(std::move(lines), head);
     btnCommit_->setEnabled(false);
@@ -358,23 +361,21 @@ void TfrmWhatif::fillGrid()
                                    twoPlaces(model_.ShownMargin(r)),
                                    twoPlaces(model_.ShownMarkup(r)),
                                    priceText(l.comm)};
-        for (int c = 0; c < cCount; ++c) {
+        for (int c = 0; c < wCount; ++c) {
             auto *item = new QTableWidgetItem(texts[c]);
-            const bool editable = !l.isKit() && (c == cPrice || c == cMargin || c == cMarkup);
+            const bool editable = !l.isKit() && (c == wPrice || c == wMargin || c == wMarkup);
             if (!editable)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            if (c >= cQty)
+            if (c >= wQty)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == cFix) {
+            if (c == wFix) {
                 item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
                 if (l.isKit())
                     item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
                 item->setCheckState(l.fixed ? Qt::Checked : Qt::Unchecked);
             }
-            if (c == cType && l.imageIndex >= 0)
-                item->setText(QString::number(l.imageIndex));
             if (l.isKit() || !editable)
-                item->setForeground(c == cFix ? grid_->palette().text() : QBrush(Qt::gray));
+                item->setForeground(c == wFix ? grid_->palette().text() : QBrush(Qt::gray));
             grid_->setItem(r, c, item);
         }
     }
@@ -413,21 +414,82 @@ void TfrmWhatif::cellEdited(int row, int column)
     if (filling_)
         return;
     const QString text = grid_->item(row, column)->text();
-    if (column == cFix) {
+    if (column == wFix) {
         model_.SetFixed(row, grid_->item(row, column)->checkState() == Qt::Checked);
     } else {
         ui::runGuarded([&] {
-            if (column == cPrice)
+            if (column == wPrice)
                 model_.EnterPrice(row, text);
-            else if (column == cMargin)
+            else if (column == wMargin)
                 model_.EnterMargin(row, text);
-            else if (column == cMarkup)
+            else if (column == wMarkup)
                 model_.EnterMarkup(row, text);
         });
         if (model_.edited())
             btnCommit_->setEnabled(true);
     }
     fillGrid();
+}
+
+bool TfrmWhatif::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == grid_) {
+            if (key->key() == Qt::Key_F5) {
+                GridCalculator();
+                return true;
+            }
+            if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier)) {
+                DeleteCurrentLine();
+                return true;
+            }
+        } else if (key->key() == Qt::Key_F5) {
+            for (int i = 0; i < 5; ++i)
+                if (watched == boxes_[i]) {
+                    BoxCalculator(kModes[i]);
+                    return true;
+                }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmWhatif::BoxCalculator(TWhatIfMode mode)
+{
+    QLineEdit *box = boxes_[boxOf(mode)];
+    // A box without a number starts the calculator at 0.
+    const QString typed = box->text().trimmed().remove(QLatin1Char(','));
+    QString result;
+    if (!CalcCellText(Money::parse(typed) ? typed : QString(), false, result, con_))
+        return;
+    box->setText(result);
+    box->setModified(true);
+    BoxEdited(mode);
+}
+
+bool TfrmWhatif::GridCalculator()
+{
+    const int row = grid_->currentRow(), column = grid_->currentColumn();
+    QTableWidgetItem *cell = grid_->item(row, column);
+    if (!cell || !(cell->flags() & Qt::ItemIsEditable))
+        return false;
+    // The shown amount without its thousands separators; not rounded to cents.
+    QString result;
+    if (!CalcCellText(cell->text().remove(QLatin1Char(',')), false, result, con_))
+        return false;
+    cell->setText(result);
+    return true;
+}
+
+bool TfrmWhatif::DeleteCurrentLine()
+{
+    const int row = grid_->currentRow();
+    if (row < 0 || row >= int(model_.lines().size()) || !model_.DeleteLine(row))
+        return false;
+    fillGrid();
+    grid_->setCurrentCell(std::min(row, grid_->rowCount() - 1), grid_->currentColumn());
+    return true;
 }
 
 void TfrmWhatif::FixAll(bool fixed)
@@ -467,14 +529,14 @@ void TfrmWhatif::commitLines()
     for (const TWhatIfLine &l : model_.lines()) {
         if (l.isKit() || l.recordNo == 0)
             continue;
-        con_->execute(str("UPDATE OEDet SET Price = :P, Extend = :X, Rounding = :RD "
+        con_->execute(s("UPDATE OEDet SET Price = :P, Extend = :X, Rounding = :RD "
                           "WHERE Number = :N AND Type = :T AND RecordNo = :R"),
-                      {{str("P"), QVariant::fromValue(l.price)},
-                       {str("X"), QVariant::fromValue(l.ext)},
-                       {str("RD"), l.rounding.toDouble()},
-                       {str("N"), number_},
-                       {str("T"), type_},
-                       {str("R"), l.recordNo}});
+                      {{s("P"), QVariant::fromValue(l.price)},
+                       {s("X"), QVariant::fromValue(l.ext)},
+                       {s("RD"), l.rounding.toDouble()},
+                       {s("N"), number_},
+                       {s("T"), type_},
+                       {s("R"), l.recordNo}});
         if (onCommitLine)
             onCommitLine(l.recordNo);
     }

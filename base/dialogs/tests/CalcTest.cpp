@@ -209,3 +209,29 @@ TEST(Calculator, GridFieldTakesTheResult)
     EXPECT_EQ(script->remaining(), 0);
     table.cancel();
 }
+
+TEST(Calculator, ACellsTextTakesTheResultAsText)
+{
+    struct Case {
+        const char *text;
+        std::initializer_list<const char *> keys;
+        bool round2, stored;
+        const char *result;
+    } const cases[] = {
+        {"12.5", {"do btnTimes", "do btn2", "do btnEquals", "do btnPut"}, false, true, "25"},
+        {"", {"do btnPlus", "do btn7", "do btnEquals", "do btnPut"}, false, true, "7"},
+        {"10", {"do btnDivide", "do btn3", "do btnEquals", "do btnPut"}, true, true, "3.33"},
+        {"10", {"cancel"}, false, false, ""},
+        {"abc", {}, false, false, ""},
+    };
+    for (const Case &c : cases) {
+        QStringList keys;
+        for (const char *k : c.keys)
+            keys << QString::fromLatin1(k);
+        ScopedScriptedPrompter script(keys);
+        QString result;
+        EXPECT_EQ(CalcCellText(QString::fromLatin1(c.text), c.round2, result), c.stored) << c.text;
+        EXPECT_EQ(result, QString::fromLatin1(c.result)) << c.text;
+        EXPECT_EQ(script->remaining(), 0) << c.text << ": a text that is no number opens no calculator";
+    }
+}

@@ -17,8 +17,10 @@
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/StrUtil.h"
+#include "zarn/common/Messages.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -32,7 +34,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace zarn;
 using namespace zarn::orders;
@@ -324,6 +332,9 @@ TEST_F(LineDialogs, PresetQuantitiesAreMultipliedToCents)
                  {{s("P"), preset}, {s("I"), item}, {s("F"), false}, {s("T"), true}});
     TfrmConfigOptions form(con, TConfigOptions::Preset);
     form.BuildPreset(preset);
+    // The sales unit of the line's item, after the description.
+    EXPECT_EQ(form.grid()->item(0, 3)->text(),
+              scalar(s("SELECT UOFMSales FROM ITEM WHERE ITEM = :I"), {{s("I"), item}}).toString().trimmed());
     form.edQuantity()->setText(s("3"));
     form.bbnOK()->click();
     EXPECT_EQ(form.Model().Rows().at(0).qty, 1.0);
@@ -452,4 +463,185 @@ TEST_F(LineDialogs, UnitsOfMeasureOfferEachFactorOnceAndKitsAreRefused)
     ASSERT_FALSE(kit.isEmpty());
     EXPECT_EQ(raisedNumber([&] { TfrmChangeUOM refused(con, kit); }), 6310);
     EXPECT_EQ(raisedNumber([&] { TfrmChangeUOM missing(con, s("NONE"), s("Q"), 1); }), 6006);
+}
+
+namespace {
+
+void pressEnter(QWidget *w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+} // namespace
+
+TEST_F(LineDialogs, KitGridWalksWithEnterAndOffersPickOnlyOnAChoosableItem)
+{
+    const QString item = scalar(s("SELECT MIN(ITEM) FROM ITEM WHERE TYPE = 0")).toString();
+    const int type = scalar(s("SELECT TYPE FROM ITEM WHERE ITEM = :I"), {{s("I"), item}}).toInt();
+    const QString kit = RightJustify(s("ZKIT"), 15);
+    con->execute(s("INSERT INTO KITS (KITNO, ITEM, Qty, PickItem, PickQty, Descript) VALUES (:K, :I, 2, :T, :T, 'Pick')"),
+                 {{s("K"), kit}, {s("I"), item}, {s("T"), true}});
+    con->execute(s("INSERT INTO KITS (KITNO, ITEM, Qty, PickItem, PickQty, Descript) VALUES (:K, '', 1, :F, :F, 'Blank')"),
+                 {{s("K"), kit}, {s("F"), false}});
+    TfrmConfigOptions form(con, TConfigOptions::Kit);
+    form.BuildKit(kit);
+    QTableWidget *grid = form.grid();
+    // Each row knows its item's type for the picture; a blank item has none.
+    EXPECT_EQ(form.Model().Options().at(0).itemType, type);
+    EXPECT_EQ(form.Model().Options().at(1).itemType, -1);
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), s(" "));
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 5000));
+    grid->setFocus();
+    struct Case {
+        int row, column;
+        bool pick;
+    } const cases[] = {{0, 0, true}, {0, 2, false}, {0, 3, false}, {1, 0, false}};
+    for (const Case &c : cases) {
+        grid->setCurrentCell(c.row, c.column);
+        EXPECT_EQ(form.bbnPick()->isEnabled(), c.pick) << c.row << "," << c.column;
+    }
+    // Pick needs the grid's focus.
+    grid->setCurrentCell(0, 0);
+    form.bbnOK()->setFocus();
+    EXPECT_FALSE(form.bbnPick()->isEnabled());
+
+    // Enter walks right to the quantity, then to the next row's item; past
+    // the last row OK takes the focus.
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    QList<QPair<int, int>> walked;
+    for (int i = 0; i < 6; ++i) {
+        pressEnter(grid);
+        walked << qMakePair(grid->currentRow(), grid->currentColumn());
+    }
+    const QList<QPair<int, int>> expected{{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}};
+    EXPECT_EQ(walked, expected);
+    pressEnter(grid);
+    EXPECT_EQ(grid->currentColumn(), form.qtyColumn());
+    EXPECT_FALSE(form.bbnOK()->hasFocus());
+    pressEnter(grid);
+    EXPECT_TRUE(form.bbnOK()->hasFocus());
+    // From the tick column Enter stays in the row.
+    grid->setFocus();
+    grid->setCurrentCell(0, form.tickColumn());
+    pressEnter(grid);
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(grid->currentColumn(), form.tickColumn());
+    EXPECT_TRUE(form.grab().save(QDir(zarn::test::artifactDir()).filePath(s("configkit.png"))));
+}
+
+TEST_F(LineDialogs, KitDetailsShowLocationsAndTypesAndKeepTheMinimumSellOnInvoices)
+{
+    con->execute(s("INSERT INTO ITEM (ITEM, TYPE, PRICE) VALUES ('ZKITX', 6, 0)"));
+    con->execute(s("INSERT INTO ITEM (ITEM, TYPE, PRICE) VALUES ('ZPARTX', 5, 5)"));
+    con->execute(s("INSERT INTO OE (NUMBER, TYPE, ID, SUBTOTAL) VALUES ('  Z903', 'I', 'X', 0)"));
+    const QVariant show = scalar(s("SELECT ID FROM ItemLocations WHERE ShortName = 'SHOW'"));
+    const QVariant whse = scalar(s("SELECT ID FROM ItemLocations WHERE ShortName = 'WHSE'"));
+    ASSERT_TRUE(show.isValid() && whse.isValid());
+    struct Line {
+        int rec, parent;
+        const char *item;
+        QVariant loc;
+    } const lines[] = {{1, 0, "ZKITX", {}}, {2, 1, "ZPARTX", show}, {3, 1, "ZPARTX", whse}};
+    for (const Line &l : lines)
+        con->execute(s("INSERT INTO OEDet (Number, Type, RecordNo, ParentRec, ListOrder, Item, [Desc], QtyOrder, QtyShip, "
+                       "Price, Extend, Taxable, Rounding, ItemLoc) VALUES ('  Z903', 'I', :R, :P, :R, :I, :I, 2, 2, 6, "
+                       "12, '', 0, :L)"),
+                     {{s("R"), l.rec}, {s("P"), l.parent}, {s("I"), s(l.item)}, {s("L"), l.loc}});
+
+    // One location: no location column.
+    con->execute(s("UPDATE Sys SET MULTILOC = :F, INVMARGIN = :F"), {{s("F"), false}});
+    {
+        TfrmViewKitDetails one(con, s("  Z903"), s("I"), 1);
+        EXPECT_EQ(one.column(TfrmViewKitDetails::KitLocation), -1);
+        EXPECT_EQ(one.grid()->columnCount(), 6);
+    }
+    // Several locations: each component shows its own.
+    con->execute(s("UPDATE Sys SET MULTILOC = :T"), {{s("T"), true}});
+    TfrmViewKitDetails form(con, s("  Z903"), s("I"), 1);
+    const int loc = form.column(TfrmViewKitDetails::KitLocation);
+    ASSERT_EQ(loc, 2);
+    // The picture column comes after the item, untitled and without text.
+    EXPECT_EQ(form.column(TfrmViewKitDetails::KitPicture), 1);
+    EXPECT_EQ(form.grid()->horizontalHeaderItem(1)->text(), s(" "));
+    EXPECT_EQ(form.grid()->horizontalHeaderItem(loc)->text(), LoadZarnResString(3131));
+    ASSERT_EQ(form.grid()->rowCount(), 2);
+    EXPECT_EQ(form.grid()->item(0, loc)->text(), s("SHOW"));
+    EXPECT_EQ(form.grid()->item(1, loc)->text(), s("WHSE"));
+    // Moving to another column comes back to the price.
+    form.grid()->setCurrentCell(1, form.column(TfrmViewKitDetails::KitDesc));
+    EXPECT_EQ(form.grid()->currentColumn(), form.column(TfrmViewKitDetails::KitPrice));
+
+    // Below the item's minimum sell (5.00) an invoice that keeps margins refuses
+    // the price; at it, the price is written.
+    EXPECT_EQ(raisedNumber([&] { form.SetPrice(0, s("4.99")); }), 6414);
+    EXPECT_FALSE(form.Changed());
+    form.SetPrice(0, s("5.00"));
+    EXPECT_TRUE(form.Changed());
+    EXPECT_DOUBLE_EQ(scalar(s("SELECT Price FROM OEDet WHERE Number = '  Z903' AND RecordNo = 2")).toDouble(), 5.0);
+    // With INVMARGIN on (the margin is checked on the whole document) the
+    // line price is not held to the minimum sell.
+    con->execute(s("UPDATE Sys SET INVMARGIN = :T"), {{s("T"), true}});
+    TfrmViewKitDetails margins(con, s("  Z903"), s("I"), 1);
+    margins.SetPrice(1, s("4.00"));
+    EXPECT_DOUBLE_EQ(scalar(s("SELECT Price FROM OEDet WHERE Number = '  Z903' AND RecordNo = 3")).toDouble(), 4.0);
+    form.show();
+    EXPECT_TRUE(form.grab().save(QDir(zarn::test::artifactDir()).filePath(s("kitdetails.png"))));
+}
+
+TEST_F(LineDialogs, KitComponentsFollowTheirKitLineInTheQuoteGroup)
+{
+    const QString group = scalar(s("SELECT MIN(NUMBER) FROM OE WHERE TYPE = 'G'")).toString();
+    const QString quote = scalar(s("SELECT MIN(QUOTE) FROM OEQuoteGrps WHERE PARENT = :P"), {{s("P"), group}}).toString();
+    ASSERT_FALSE(quote.isEmpty());
+    const double kitLine = scalar(s("SELECT MIN(RecordNo) FROM OEDet WHERE Number = :N AND Type = 'M' AND ParentRec IS NULL "
+                                    "AND ListOrder = (SELECT MIN(ListOrder) FROM OEDet WHERE Number = :N AND Type = 'M' "
+                                    "AND ParentRec IS NULL)"),
+                               {{s("N"), quote}})
+                            .toDouble();
+    for (int rec : {901, 902})
+        con->execute(s("INSERT INTO OEDet (Number, Type, RecordNo, ParentRec, Item, \"Desc\", QtyOrder, ListOrder, QGConfirm) "
+                       "VALUES (:N, 'M', :R, :P, 'X', 'Component', 1, :R, :F)"),
+                     {{s("N"), quote}, {s("R"), rec}, {s("P"), kitLine}, {s("F"), false}});
+    con->execute(s("UPDATE OEDet SET QGConfirm = :F WHERE Number = :N AND Type = 'M'"), {{s("F"), false}, {s("N"), quote}});
+    auto components = [&] {
+        return scalar(s("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = 'M' AND ParentRec = :P AND QGConfirm = :T"),
+                      {{s("N"), quote}, {s("P"), kitLine}, {s("T"), true}})
+            .toInt();
+    };
+    TfrmQuoteG form(con, group);
+    // Components are no rows of their own: the first line row is the kit line.
+    form.clbQuotes()->item(1)->setCheckState(Qt::Checked);
+    form.Save();
+    EXPECT_EQ(components(), 2);
+    TfrmQuoteG again(con, group);
+    again.clbQuotes()->item(1)->setCheckState(Qt::Unchecked);
+    again.clbQuotes()->item(2)->setCheckState(Qt::Checked);
+    again.Save();
+    EXPECT_EQ(components(), 0);
+}
+
+TEST_F(LineDialogs, TwoWorkstationsTakingNewAreaCodesAtOnceGetDistinctCodes)
+{
+    const int before = scalar(s("SELECT COUNT(*) FROM OEArea")).toInt();
+    constexpr int perStation = 8;
+    std::atomic<int> failures{0};
+    auto station = [&](int n) {
+        try {
+            auto own = db::Connection::open(ds.path());
+            for (int i = 0; i < perStation; ++i)
+                AppendArea(*own, s("Room %1-%2").arg(n).arg(i), true);
+        } catch (...) {
+            ++failures;
+        }
+    };
+    std::thread a(station, 1), b(station, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM OEArea")).toInt(), before + 2 * perStation);
+    EXPECT_EQ(scalar(s("SELECT COUNT(DISTINCT CODE) FROM OEArea")).toInt(), before + 2 * perStation);
 }

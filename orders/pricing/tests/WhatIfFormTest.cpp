@@ -14,7 +14,9 @@
 #include "zarn/db/Query.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,4 +251,66 @@ TEST_F(WhatIfForm, TheDemoKitOrderIsRepricedByAnOverallMargin)
     EXPECT_TRUE(f.commitButton()->isEnabled());
     f.show();
     EXPECT_TRUE(f.grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("whatif.png"))));
+}
+
+namespace {
+
+void pressKey(QWidget *w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(w, &press);
+}
+
+} // namespace
+
+TEST_F(WhatIfForm, F5OpensTheCalculatorOnAChangeBoxAndOnAnEditableCell)
+{
+    document("Q");
+    auto f = form();
+    // An empty box starts the calculator at 0; its result is a typed target.
+    QLineEdit *box = f->changeBox(TWhatIfMode::SellingPrice);
+    (*prompts)->addAnswers({"do btnPlus", "do btn1", "do btn2", "do btn0", "do btnEquals", "do btnPut"});
+    pressKey(box, Qt::Key_F5);
+    EXPECT_EQ(box->text(), QStringLiteral("120"));
+    EXPECT_EQ(f->modeLabel()->text(), LoadZarnResString(5321));
+    EXPECT_TRUE(f->applyButton()->isEnabled());
+
+    // In the grid, the price of the first line (10.00) doubled is entered as typed.
+    const int price = 6;
+    ASSERT_EQ(f->grid()->horizontalHeaderItem(price)->text(), LoadZarnResString(3086));
+    f->grid()->setCurrentCell(0, price);
+    (*prompts)->addAnswers({"do btnTimes", "do btn2", "do btnEquals", "do btnPut"});
+    pressKey(f->grid(), Qt::Key_F5);
+    EXPECT_EQ(f->grid()->item(0, price)->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(f->model().lines()[0].price, db::Money::fromDouble(20));
+    EXPECT_TRUE(f->commitButton()->isEnabled());
+    EXPECT_EQ((*prompts)->remaining(), 0);
+    // The description and the kit's price take nothing: no calculator.
+    f->grid()->setCurrentCell(0, 4);
+    EXPECT_FALSE(f->GridCalculator());
+    f->grid()->setCurrentCell(2, price);
+    EXPECT_FALSE(f->GridCalculator());
+}
+
+TEST_F(WhatIfForm, ADeletedLineKeepsItsStoredPriceAndAKitCannotBeDeleted)
+{
+    document("Q");
+    auto f = form();
+    // Each line shows its type's picture, not a number.
+    EXPECT_TRUE(f->grid()->item(0, 2)->text().isEmpty());
+    f->grid()->setCurrentCell(2, 1);
+    pressKey(f->grid(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(f->grid()->rowCount(), 3) << "a kit line stays";
+    f->grid()->setCurrentCell(1, 1);
+    pressKey(f->grid(), Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(f->grid()->rowCount(), 2);
+    EXPECT_EQ(f->TotalText(QStringLiteral("Subtotal :")), "35.00") << "its 20.00 left the totals";
+    applyTarget(*f, "70");
+    (*prompts)->addAnswers({"yes"});
+    f->bbnCommitClick();
+    ASSERT_TRUE(f->Committed());
+    const QList<double> after = prices();
+    EXPECT_NE(after[0], 10);
+    EXPECT_EQ(after[1], 20) << "the deleted line keeps its stored price";
+    EXPECT_EQ(after[2], 15);
 }

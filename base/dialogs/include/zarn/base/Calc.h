@@ -92,6 +92,12 @@ bool CalcKeyPopup(ui::DBEdit *edit, int key, Qt::KeyboardModifiers shift, bool r
 // Opens the calculator on `value`; true and the result on "&Put Result".
 bool ShowCalculator(double &value, const db::ConnectionPtr &con = {});
 
+// CalcGridField's steps for a cell of the caller's own rows (no dataset
+// field): the cell's text is the starting number (blank: 0; not a number:
+// false, no calculator); on "&Put Result" true and the result as text
+// (rounded to 2 decimals when `round2`).
+bool CalcCellText(const QString &text, bool round2, QString &result, const db::ConnectionPtr &con = {});
+
 // The printed tape: heading with the date and time, one numbered line per
 // tape line, and the end mark.
 QStringList TapePrintout(const QStringList &tape, const QDateTime &when);

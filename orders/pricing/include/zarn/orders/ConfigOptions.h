@@ -6,8 +6,12 @@
 // PresetOptions), a row with PickQty another quantity. A preset is also
 // wanted a number of times ("Number Required"); its rows' quantities are
 // multiplied by it and rounded to cents. Refused edits keep the old value.
+// The grid shows each row's item-type picture; Enter walks right along a row
+// and from the quantity to the next row, past the last row to OK; Pick works
+// only from a choosable row's item cell of the focused grid.
 
 #include "zarn/db/Connection.h"
+#include "zarn/db/DataSet.h"
 #include "zarn/db/Money.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/ui/ScriptableInput.h"
@@ -27,6 +31,8 @@ struct TConfigOption {
     int id = 0; // the KITS row's ID or the preset line's LineID
     db::Money qty;
     bool pickItem = false, pickQty = false, ticked = true;
+    int itemType = -1;  // ITEM.TYPE of the row's item, -1 without one
+    QString uofmSales;  // the item's sales unit, shown for presets
 };
 
 // The rows and rules shared by both dialogs, without widgets.
@@ -64,6 +70,7 @@ public:
     const db::ConnectionPtr &Connection() const { return con_; }
 
 private:
+    static TConfigOption optionOf(const db::DataSet &q, const QString &idField, bool ticked);
     db::ConnectionPtr con_;
     Kind kind_;
     QList<TConfigOption> rows_;
@@ -82,6 +89,17 @@ public:
     TConfigOptions &Model() { return model_; }
     QTableWidget *grid() const { return grid_; }
     QPushButton *bbnOK() const { return bbnOK_; }
+    QPushButton *bbnPick() const { return bbnPick_; }
+    // The grid's columns: Item, the type picture, Descript, (presets) the
+    // sales unit, Qty and the tick.
+    int qtyColumn() const;
+    int tickColumn() const;
+    // Enter in the grid: one column right, or from Qty to the next row's
+    // first column; past the last row OK takes the focus.
+    void EnterKey();
+    // Pick is offered while the focused grid's current cell is the item of
+    // a row with PickItem.
+    bool PickAllowed() const;
     QLineEdit *edQuantity() const { return edQuantity_; }
     // Double-click on a row's tick column.
     void ToggleRow(int row);
@@ -94,12 +112,15 @@ private:
     void cellEdited(int row, int column);
     void updateOk();
     void okClicked();
-    int qtyColumn() const;
+    void updatePick();
+    void doubleClicked(int row, int column);
+    bool eventFilter(QObject *watched, QEvent *event) override;
     db::ConnectionPtr con() const;
     TConfigOptions model_;
     bool loading_ = false;
     QTableWidget *grid_ = nullptr;
     QPushButton *bbnOK_ = nullptr;
+    QPushButton *bbnPick_ = nullptr;
     QLineEdit *edQuantity_ = nullptr;
 };
 

@@ -3,7 +3,9 @@
 // whose prices may be changed (not on a posted or internal document). On a
 // tax-inclusive document a taxed line shows and takes gross prices: the net
 // Price is kept to cents and Rounding holds the difference, so the gross
-// price shown is the one typed. Each change is written at once.
+// price shown is the one typed. Each change is written at once. Each line
+// shows its item-type picture and, where stock is held at several
+// locations, its location.
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
@@ -32,6 +34,10 @@ public:
     void SetPrice(int row, const QString &typed);
     bool Changed() const { return changed_; }
     bool Editable() const { return editable_; }
+    // The grid's columns, in order; KitLocation only with several locations.
+    enum KitColumn { KitItem, KitPicture, KitLocation, KitDesc, KitQty, KitPrice, KitExtend };
+    // The grid column of a kind, -1 when the grid lacks it.
+    int column(KitColumn kind) const { return int(columns_.indexOf(kind)); }
     QTableWidget *grid() const { return grid_; }
 
 private:
@@ -42,12 +48,16 @@ private:
         db::Money price, rounding, rrp, minSell;
         double rate = 0;
         bool taxed = false, priceOnRequest = false;
+        int itemType = -1;
+        QString location;
     };
     void load();
     void fill();
     db::ConnectionPtr con_;
     QString number_, type_;
     double recordNo_;
+    QList<KitColumn> columns_;
+    bool multiLoc_ = false;
     bool taxIncl_ = false, editable_ = true, keepMargin_ = false, loading_ = false, changed_ = false;
     QList<Line> lines_;
     QStringList descs_;

@@ -7,7 +7,9 @@
 // non-kit line back in one transaction (a failure writes nothing and keeps
 // the dialog open). It never writes the header, kit lines or components.
 // The logged-on user (ProgramUserContext) needs right 3 for the cost column
-// and right 53 for the commission column and total.
+// and right 53 for the commission column and total. F5 opens the calculator
+// on a change box or on the grid's editable cell; Ctrl+Delete takes a line
+// (not a kit) out of the what-if, so Commit leaves its stored price alone.
 
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Connection.h"
@@ -58,6 +60,17 @@ public:
     void BoxEdited(TWhatIfMode mode);
     bool BoxLeft(TWhatIfMode mode);
 
+    // F5 in a change box: the calculator on the box's number (0 when it has
+    // none); its result goes into the box as a typed value.
+    void BoxCalculator(TWhatIfMode mode);
+    // F5 in the grid: the calculator on the current editable cell (price,
+    // margin or markup), its result entered as if typed. False when the
+    // cell takes no value or the calculator was closed without a result.
+    bool GridCalculator();
+    // Ctrl+Delete in the grid: the current line leaves the what-if; a kit
+    // line stays (false).
+    bool DeleteCurrentLine();
+
     // Tests fail a write here to see nothing stays written.
     std::function<void(double recordNo)> onCommitLine;
 
@@ -73,6 +86,7 @@ private:
     void fillGrid();
     void showTotals();
     void cellEdited(int row, int column);
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void clearWhatIf();
     void commitLines();
     Money commissionOf(const TWhatIfLine &line);

@@ -1,5 +1,6 @@
 #pragma once
-// The pictures of the item types in the document editor's grids: a 15 x 15
+// The pictures of the item types in the grids of order documents (the editor,
+// kit and preset options, what-if): a 15 x 15
 // picture per type, drawn 2 pixels below the cell's top on the grid colour
 // (the highlight colour in the focused selected cell), nothing for a line
 // without an item.
