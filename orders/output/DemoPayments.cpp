@@ -64,6 +64,14 @@ void AddDemoPayments(TdmSys &sys)
                      {demoText("A"), QVariant::fromValue(total)},
                      {demoText("E"), inv[demoText("ENTITY")].asString()},
                      {demoText("U"), QDate::currentDate().addDays(20)}});
+        // Posted, it is owed in the customer's balance too.
+        const db::Params owed{{demoText("I"), customer}, {demoText("A"), QVariant::fromValue(total)}};
+        con.execute(demoText("INSERT INTO CustBal (CUSTID) SELECT :I WHERE NOT EXISTS "
+                             "(SELECT 1 FROM CustBal WHERE CUSTID = :I)"),
+                    owed);
+        con.execute(demoText("UPDATE CustBal SET BALANCE = COALESCE(BALANCE, 0) + :A, "
+                             "[CURRENT] = COALESCE([CURRENT], 0) + :A WHERE CUSTID = :I"),
+                    owed);
         tx.commit();
     }
 
