@@ -15,9 +15,69 @@ namespace {
 constexpr int FirstPage = 64;
 
 
-// Declared type of a result column: from the tables the statement names.
-std::optional<FieldDef> declaredField(const QString &sql, const QString &column)
+// The outer select list: between the first SELECT and its own FROM.
+QString outerSelectList(const QString &sql)
 {
+    static const QRegularExpression select(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = select.match(sql);
+    if (!m.hasMatch())
+        return {};
+    int depth = 0;
+    for (int i = int(m.capturedEnd()); i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && sql.mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0
+                 && (i == 0 || !sql.at(i - 1).isLetterOrNumber()) && (i + 4 >= sql.size() || !sql.at(i + 4).isLetterOrNumber()))
+            return sql.mid(m.capturedEnd(), i - m.capturedEnd());
+    }
+    return {};
+}
+
+// The table a qualifier names: an alias given in the statement, else the
+// table itself.
+const TableDef *qualifiedTable(const QString &sql, const QString &qualifier)
+{
+    const QRegularExpression aliased(QStringLiteral("([A-Za-z_#][A-Za-z0-9_#]*)[\\]\"]?\\s+(?:AS\\s+)?")
+                                         + QRegularExpression::escape(qualifier) + QStringLiteral("\\b"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    for (auto it = aliased.globalMatch(sql); it.hasNext();)
+        if (const TableDef *t = SchemaRegistry::instance().find(it.next().captured(1)))
+            return t;
+    return SchemaRegistry::instance().find(qualifier);
+}
+
+// Result columns the select list takes whole from a qualified column
+// ("o.FEDTAX", "o.FEDTAX AS TAX"): typed from that table, whichever table
+// the statement names first.
+QHash<QString, FieldDef> qualifiedColumns(const QString &sql)
+{
+    static const QRegularExpression item(
+        QStringLiteral("(?:^|[\\s,])([A-Za-z_#][A-Za-z0-9_#]*)\\s*\\.\\s*[\\[\"]?([A-Za-z_#][A-Za-z0-9_#]*)[\\]\"]?"
+                       "(?:\\s+AS\\s+[\\[\"]?([A-Za-z_#][A-Za-z0-9_#]*)[\\]\"]?)?\\s*(?=,|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, FieldDef> found;
+    const QString list = outerSelectList(sql);
+    for (auto it = item.globalMatch(list); it.hasNext();) {
+        const auto m = it.next();
+        const TableDef *t = qualifiedTable(sql, m.captured(1));
+        const FieldDef *f = t ? t->field(m.captured(2)) : nullptr;
+        if (!f)
+            continue;
+        const QString name = m.captured(3).isEmpty() ? m.captured(2) : m.captured(3);
+        found.insert(name.toUpper(), *f);
+    }
+    return found;
+}
+
+// Declared type of a result column: from the tables the statement names.
+std::optional<FieldDef> declaredField(const QString &sql, const QString &column,
+                                      const QHash<QString, FieldDef> &qualified)
+{
+    if (const auto q = qualified.constFind(column.toUpper()); q != qualified.constEnd())
+        return *q;
     // The tables the statement reads come first, so that a column named like
     // a table ("SELECT Type, Item FROM ItemCuts") is typed from the table it
     // is read from; "FROM A a, B b" and "FROM (A a JOIN B b ...)" name both.
@@ -260,6 +320,7 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
     defs_.clear();
     recNoCol_ = -1;
     columnMap_.clear();
+    const QHash<QString, FieldDef> qualified = qualifiedColumns(sql_);
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         if (live_ && f.name().compare(QLatin1String("zarn_recno"), Qt::CaseInsensitive) == 0) {
@@ -271,7 +332,7 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
         if (f.name().compare(QLatin1String(RecNoColumn), Qt::CaseInsensitive) == 0)
             continue;
         FieldDef d{f.name(), fieldTypeOf(f), 0};
-        if (auto decl = declaredField(sql_, f.name())) {
+        if (auto decl = declaredField(sql_, f.name(), qualified)) {
             d.type = decl->type == FieldType::AutoInc ? FieldType::Integer : decl->type;
             d.size = decl->size;
             d.name = f.name();

@@ -314,7 +314,13 @@ TEST_F(DataSetTest, QueryColumnsTakeTheirTypesFromTheTablesRead)
                           Case{"SELECT c.Type, c.TItem FROM TCut c JOIN TItem i ON i.TItem = c.TItem", FieldType::String},
                           Case{"SELECT i.Type FROM TItem i, TCut c WHERE i.TItem = c.TItem", FieldType::Integer},
                           Case{"SELECT c.Type, c.TItem FROM (TCut c INNER JOIN TItem i ON i.TItem = c.TItem)", FieldType::String},
-                          Case{"SELECT Type, TItem FROM TItem", FieldType::Integer}}) {
+                          Case{"SELECT Type, TItem FROM TItem", FieldType::Integer},
+                          // Qualified columns follow their qualifier, not the first table named.
+                          Case{"SELECT i.Type, c.Length FROM TCut c JOIN TItem i ON i.TItem = c.TItem", FieldType::Integer},
+                          Case{"SELECT c.Length, i.[Type] FROM TCut AS c, TItem AS i WHERE i.TItem = c.TItem",
+                               FieldType::Integer},
+                          Case{"SELECT TItem.Type FROM TCut c JOIN TItem ON TItem.TItem = c.TItem", FieldType::Integer},
+                          Case{"SELECT c.Type FROM TItem i RIGHT OUTER JOIN TCut c ON i.TItem = c.TItem", FieldType::String}}) {
         for (const bool live : {false, true}) {
             Query q(con, QLatin1String(c.sql));
             q.setRequestLive(live && !QByteArray(c.sql).contains(" JOIN ") && !QByteArray(c.sql).contains(','));
