@@ -6,9 +6,8 @@
 // tab-separated, so that a test can see what reached the library.
 
 #include "zarn/base/PostingAbi.h"
+#include "zarn/base/PostingTraceWrite.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 
 namespace {
@@ -16,20 +15,7 @@ namespace {
 void traceCall(const char *call, const void *window, const ZarnShortString *a, const ZarnShortString *b,
                const ZarnShortString *c, bool flag)
 {
-    const char *file = std::getenv("ZARN_POSTING_TRACE");
-    if (!file || !*file)
-        return;
-    std::FILE *f = std::fopen(file, "a");
-    if (!f)
-        return;
-    std::fputs(call, f);
-    for (const ZarnShortString *s : {a, b, c}) {
-        std::fputc('\t', f);
-        if (s)
-            std::fwrite(s->text, 1, s->length, f);
-    }
-    std::fprintf(f, "\t%d\t%d\n", flag ? 1 : 0, window ? 1 : 0);
-    std::fclose(f);
+    zarn::postingtrace::WriteTraceLine(call, window, {a, b, c}, flag ? "\t1" : "\t0");
 }
 
 } // namespace
@@ -60,33 +46,13 @@ ZARN_OE_POSTING_STANDIN(OEInvoicePostingSelective)
 
 // The other signatures, traced the same way: the texts in argument order,
 // then the numbers, flags and dates as the last fields.
-namespace {
-
-void traceTexts(const char *call, const void *window, std::initializer_list<const ZarnShortString *> texts,
-                const char *rest)
-{
-    const char *file = std::getenv("ZARN_POSTING_TRACE");
-    if (!file || !*file)
-        return;
-    std::FILE *f = std::fopen(file, "a");
-    if (!f)
-        return;
-    std::fputs(call, f);
-    for (const ZarnShortString *s : texts) {
-        std::fputc('\t', f);
-        std::fwrite(s->text, 1, s->length, f);
-    }
-    std::fprintf(f, "%s\t%d\n", rest, window ? 1 : 0);
-    std::fclose(f);
-}
-
-} // namespace
+using zarn::postingtrace::WriteTraceLine;
 
 #define ZARN_BATCH_STANDIN(name)                                                                                       \
     ZARN_POSTING_EXPORT bool name(void *appWindow, const ZarnShortString *batch, const ZarnShortString *userName,      \
                                   const ZarnShortString *connectPath)                                                  \
     {                                                                                                                  \
-        traceTexts(#name, appWindow, {batch, userName, connectPath}, "");                                              \
+        WriteTraceLine(#name, appWindow, {batch, userName, connectPath}, "");                                              \
         return false;                                                                                                  \
     }
 
@@ -96,21 +62,21 @@ ZARN_BATCH_STANDIN(ARRefundPosting)
 ZARN_POSTING_EXPORT bool APDRCRPosting(void *appWindow, const ZarnShortString *userName,
                                        const ZarnShortString *connectPath)
 {
-    traceTexts("APDRCRPosting", appWindow, {userName, connectPath}, "");
+    WriteTraceLine("APDRCRPosting", appWindow, {userName, connectPath}, "");
     return false;
 }
 
 ZARN_POSTING_EXPORT void ARInvoiceAllPosting(void *appWindow, const ZarnShortString *userName,
                                              const ZarnShortString *connectPath)
 {
-    traceTexts("ARInvoiceAllPosting", appWindow, {userName, connectPath}, "");
+    WriteTraceLine("ARInvoiceAllPosting", appWindow, {userName, connectPath}, "");
 }
 
 ZARN_POSTING_EXPORT bool IPStockWastage(void *appWindow, const ZarnShortString *userName,
                                         const ZarnShortString *connectPath, const ZarnShortString *number,
                                         const ZarnShortString *docType)
 {
-    traceTexts("IPStockWastage", appWindow, {userName, connectPath, number, docType}, "");
+    WriteTraceLine("IPStockWastage", appWindow, {userName, connectPath, number, docType}, "");
     return false;
 }
 
@@ -121,7 +87,7 @@ ZARN_POSTING_EXPORT bool ADChangeRoll(void *appWindow, const ZarnShortString *us
 {
     char rest[64];
     std::snprintf(rest, sizeof rest, "\t%d\t%d", recordNo, itemLoc);
-    traceTexts("ADChangeRoll", appWindow, {userName, connectPath, number, docType, newItem}, rest);
+    WriteTraceLine("ADChangeRoll", appWindow, {userName, connectPath, number, docType, newItem}, rest);
     return false;
 }
 
@@ -131,7 +97,7 @@ ZARN_POSTING_EXPORT bool ARPaymentConfirm(void *appWindow, double date, bool g1,
 {
     char rest[96];
     std::snprintf(rest, sizeof rest, "\t%.6f\t%d%d%d%d%d", date, g1, g2, g3, g4, g5);
-    traceTexts("ARPaymentConfirm", appWindow, {entity, period, userName, connectPath}, rest);
+    WriteTraceLine("ARPaymentConfirm", appWindow, {entity, period, userName, connectPath}, rest);
     return false;
 }
 
@@ -140,6 +106,6 @@ ZARN_POSTING_EXPORT bool ARApplyUN(void *appWindow, const ZarnShortString *custo
 {
     char rest[64];
     std::snprintf(rest, sizeof rest, "\t%.6f", date);
-    traceTexts("ARApplyUN", appWindow, {customer, userName, connectPath}, rest);
+    WriteTraceLine("ARApplyUN", appWindow, {customer, userName, connectPath}, rest);
     return false;
 }

@@ -6,45 +6,24 @@
 // that the answer came back.
 
 #include "zarn/base/PostingAbi.h"
+#include "zarn/base/PostingTraceWrite.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 
-namespace {
-
-void trace(const char *call, const void *window, std::initializer_list<const ZarnShortString *> texts,
-           const char *rest = "")
-{
-    const char *file = std::getenv("ZARN_POSTING_TRACE");
-    if (!file || !*file)
-        return;
-    std::FILE *f = std::fopen(file, "a");
-    if (!f)
-        return;
-    std::fputs(call, f);
-    for (const ZarnShortString *s : texts) {
-        std::fputc('\t', f);
-        std::fwrite(s->text, 1, s->length, f);
-    }
-    std::fprintf(f, "%s\t%d\n", rest, window ? 1 : 0);
-    std::fclose(f);
-}
-
-} // namespace
+using zarn::postingtrace::WriteTraceLine;
 
 #define TRACE_BATCH_EXPORT(name)                                                                                       \
     ZARN_POSTING_EXPORT bool name(void *w, const ZarnShortString *batch, const ZarnShortString *user,                 \
                                   const ZarnShortString *path)                                                         \
     {                                                                                                                  \
-        trace(#name, w, {batch, user, path});                                                                          \
+        WriteTraceLine(#name, w, {batch, user, path});                                                                          \
         return true;                                                                                                   \
     }
 
 #define TRACE_USER_EXPORT(name)                                                                                        \
     ZARN_POSTING_EXPORT bool name(void *w, const ZarnShortString *user, const ZarnShortString *path)                   \
     {                                                                                                                  \
-        trace(#name, w, {user, path});                                                                                 \
+        WriteTraceLine(#name, w, {user, path});                                                                                 \
         return true;                                                                                                   \
     }
 
@@ -59,13 +38,13 @@ TRACE_USER_EXPORT(ARDRCRPosting)
 
 ZARN_POSTING_EXPORT void ARInvoiceAllPosting(void *w, const ZarnShortString *user, const ZarnShortString *path)
 {
-    trace("ARInvoiceAllPosting", w, {user, path});
+    WriteTraceLine("ARInvoiceAllPosting", w, {user, path});
 }
 
 ZARN_POSTING_EXPORT bool APApplyCredits(void *w, const ZarnShortString *code, const ZarnShortString *user,
                                         const ZarnShortString *path, bool isCustomer)
 {
-    trace("APApplyCredits", w, {code, user, path}, isCustomer ? "\t1" : "\t0");
+    WriteTraceLine("APApplyCredits", w, {code, user, path}, isCustomer ? "\t1" : "\t0");
     return true;
 }
 
@@ -74,7 +53,7 @@ ZARN_POSTING_EXPORT bool ARApplyUN(void *w, const ZarnShortString *customer, con
 {
     char rest[64];
     std::snprintf(rest, sizeof rest, "\t%.6f", date);
-    trace("ARApplyUN", w, {customer, user, path}, rest);
+    WriteTraceLine("ARApplyUN", w, {customer, user, path}, rest);
     return true;
 }
 
@@ -84,6 +63,6 @@ ZARN_POSTING_EXPORT bool ARPaymentConfirm(void *w, double date, bool g1, bool g2
 {
     char rest[96];
     std::snprintf(rest, sizeof rest, "\t%.6f\t%d%d%d%d%d", date, g1, g2, g3, g4, g5);
-    trace("ARPaymentConfirm", w, {entity, period, user, path}, rest);
+    WriteTraceLine("ARPaymentConfirm", w, {entity, period, user, path}, rest);
     return true;
 }
