@@ -531,6 +531,7 @@ void DataSet::open()
             fields_.push_back(std::move(f));
     for (int i = 0; i < int(fields_.size()); ++i)
         fields_[size_t(i)]->index_ = i;
+    indexFieldNames();
     state_ = DataSetState::Browse;
     batch_ = 64; // one screen of a grid
     followPending_ = false;
@@ -999,8 +1000,19 @@ void DataSet::setFiltered(bool on)
     }
 }
 
+void DataSet::indexFieldNames()
+{
+    fieldsByName_.clear();
+    for (const auto &f : fields_)
+        fieldsByName_.try_emplace(f->name_, f.get());
+}
+
 Field *DataSet::findField(const QString &name) const
 {
+    // Rules name a field as it is declared nearly always: that is one hash
+    // look-up; another spelling of it is found by comparing.
+    if (const auto it = fieldsByName_.find(name); it != fieldsByName_.end())
+        return it->second;
     for (const auto &f : fields_)
         if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
@@ -1047,6 +1059,7 @@ Field &DataSet::addCalculatedField(const QString &name, FieldType type, int size
     f->kind_ = FieldKind::Calculated;
     f->index_ = int(fields_.size());
     fields_.push_back(std::move(f));
+    indexFieldNames();
     return *fields_.back();
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace zarn::db {
@@ -294,10 +295,12 @@ private:
     void requireEditable() const;
     void addDetail(DataSet *d);
     void removeDetail(DataSet *d);
+    void indexFieldNames();
 
     DataSetState state_ = DataSetState::Inactive;
     bool readOnly_ = false;
     std::vector<std::unique_ptr<Field>> fields_;
+    std::unordered_map<QString, Field *> fieldsByName_; // by declared name
     int dataFieldCount_ = 0;
     std::vector<Row> window_;
     int cur_ = -1;
