@@ -10,6 +10,7 @@
 // of runs each figure is the best of, then "name: ours floor ratio" per
 // operation and "name growth: ratio" per growth figure.
 #include "BestOf.h"
+#include "Floors.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
@@ -100,28 +101,6 @@ struct Shop {
     }
 };
 
-// The floor's totals pass: the lines joined to their items and tax rates in
-// one read, summed here, the header written.
-void floorTotals(db::Connection &con, const QString &number)
-{
-    const QString sql = con.translate(QStringLiteral(
-        "SELECT d.Price, d.QtyShip, d.Extend, d.Cost, d.SalesCost, g.RATE, i.TYPE, i.PAYCOMM FROM OEDet d "
-        "LEFT JOIN ITEM i ON i.ITEM = d.Item LEFT JOIN GSTRates g ON g.ID = d.Taxable "
-        "WHERE d.Number = :N AND d.Type = 'O' AND d.ParentRec IS NULL"));
-    QSqlQuery q = con.prepareCached(sql, {{QStringLiteral("N"), number}});
-    con.execNative(q, sql);
-    db::Money sub, tax, cost;
-    while (q.next()) {
-        sub += db::Money::fromDouble(q.value(2).toDouble());
-        tax += db::Money::fromDouble(q.value(0).toDouble() * q.value(1).toDouble() * q.value(5).toDouble() / 100);
-        cost += db::Money::fromDouble(q.value(3).toDouble() * q.value(1).toDouble());
-    }
-    q.finish();
-    con.execute(QStringLiteral("UPDATE OE SET SUBTOTAL = :S, FEDTAX = :X, COST = :C WHERE NUMBER = :N AND TYPE = 'O'"),
-                {{QStringLiteral("S"), QVariant::fromValue(sub)}, {QStringLiteral("X"), QVariant::fromValue(tax)},
-                 {QStringLiteral("C"), QVariant::fromValue(cost)}, {QStringLiteral("N"), number}});
-}
-
 // The floor's line post: the item read, the line written, the header's
 // totals moved by the line, in one unit of work.
 void floorPostLine(db::Connection &con, const QString &number, int recordNo)
@@ -147,6 +126,20 @@ void floorNumber(db::Connection &con)
     const int n = con.scalar(QStringLiteral("SELECT OEINVOICE FROM Sys")).toInt();
     con.scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'I'"),
                {{QStringLiteral("N"), RightJustify(QString::number(n), 8)}});
+    tx.commit();
+}
+
+// The floor's new header: the number taken as floorNumber does, the header
+// row written.
+void floorHeader(db::Connection &con)
+{
+    db::Transaction tx(con);
+    con.execute(QStringLiteral("UPDATE Sys SET OEINVOICE = OEINVOICE + 1"));
+    const int n = con.scalar(QStringLiteral("SELECT OEINVOICE FROM Sys")).toInt();
+    const QString number = RightJustify(QString::number(n), 8);
+    con.scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), {{QStringLiteral("N"), number}});
+    con.execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID, SALESMAN, SUBTOTAL) VALUES (:N, 'I', :C, 'Hemi Walker', 0)"),
+                {{QStringLiteral("N"), number}, {QStringLiteral("C"), RightJustify(QStringLiteral("1001"), 6)}});
     tx.commit();
 }
 
@@ -216,7 +209,7 @@ int main(int argc, char **argv)
         shop.dm->OpenDocument(doc, dtOrder);
         shop.dm->EditHeader();
         const double totals = best([&] { shop.dm->RecalcTotals(); });
-        const double totalsFloor = best([&] { floorTotals(*shop.con, doc); });
+        const double totalsFloor = best([&] { bench::floorTotals(*shop.con, doc, QStringLiteral("O")); });
         report(("totals pass, " + name + " lines").constData(), totals, totalsFloor);
         shop.postLine(); // the first post after opening sums the document once
         const double ours = best([&] { shop.postLine(); });
@@ -227,5 +220,39 @@ int main(int argc, char **argv)
         shop.dm->SaveHeader();
     }
     std::printf("PostLine growth 30 to 300 lines: %.2f\n", post[300] / post[30]);
+
+    // Keying a whole document, one line after another, on a fresh order each
+    // run; the floor writes as many lines with their header totals.
+    constexpr int Keyed = 300;
+    const double keying = bench::bestOf(
+        [&] {
+            shop.order(0);
+            shop.dm->EditHeader();
+            for (int i = 0; i < Keyed; ++i)
+                shop.postLine();
+            shop.dm->SaveHeader();
+        },
+        3);
+    const QString keyedFloor = shop.order(0);
+    int keyedRecord = 0;
+    const double keyingFloor = bench::bestOf(
+        [&] {
+            for (int i = 0; i < Keyed; ++i)
+                floorPostLine(*shop.con, keyedFloor, ++keyedRecord);
+        },
+        3);
+    report("key a 300-line document", keying, keyingFloor);
+
+    // A new invoice's header, its number included.
+    shop.editor.docType = dtInvoice;
+    const double header = best([&] {
+        shop.dm->SetCustomerChoice(QStringLiteral("1001"));
+        shop.dm->NewDocument(dtInvoice);
+        shop.dm->tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
+        shop.dm->SetJobNoText(QStringLiteral("1001"));
+        shop.dm->SaveHeader();
+    });
+    const double headerFloor = best([&] { floorHeader(*shop.con); });
+    report("new invoice header", header, headerFloor);
     return 0;
 }

@@ -1,8 +1,11 @@
 // Document totals speed: RecalcTotals over a quote of 50 lines and one of 500
 // lines, every fifth line a kit of three components, in a demo dataset made
-// by the dataset command. Prints the count of runs each figure is the best
-// of, then "name: seconds" per line and the ratio.
+// by the dataset command, beside a floor that reads the same rows and writes
+// the same header with plain statements. Prints the count of runs each figure
+// is the best of, then "name: ours floor ratio" per quote and the growth from
+// 50 to 500 lines.
 #include "BestOf.h"
+#include "Floors.h"
 #include "DatasetCommand.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
@@ -60,12 +63,15 @@ QString makeQuote(TdmNewInv &dm, THeadlessEditor &editor, int lines)
     return number;
 }
 
-double timeTotals(TdmNewInv &dm, const QString &number)
+double timeTotals(TdmNewInv &dm, const QString &number, const char *name)
 {
     dm.OpenDocument(number, dtQuote);
     dm.RecalcTotals(); // the first run reads what the later ones find cached
     const double s = bench::bestOf([&] { dm.RecalcTotals(); });
     dm.SaveHeader();
+    db::Connection &con = dm.tblOE_.connection();
+    const double floor = bench::bestOf([&] { bench::floorTotals(con, number, QStringLiteral("Q")); });
+    std::printf("%s: %.6f %.6f %.1f\n", name, s, floor, s / floor);
     return s;
 }
 
@@ -89,10 +95,8 @@ int main(int argc, char **argv)
     const QString small = makeQuote(dm, editor, 50);
     const QString large = makeQuote(dm, editor, 500);
     bench::printRepetitions();
-    const double s50 = timeTotals(dm, small);
-    const double s500 = timeTotals(dm, large);
-    std::printf("RecalcTotals 50 lines: %.4f\n", s50);
-    std::printf("RecalcTotals 500 lines: %.4f\n", s500);
-    std::printf("ratio: %.1f\n", s500 / s50);
+    const double s50 = timeTotals(dm, small, "RecalcTotals 50 lines");
+    const double s500 = timeTotals(dm, large, "RecalcTotals 500 lines");
+    std::printf("RecalcTotals growth 50 to 500 lines: %.1f\n", s500 / s50);
     return 0;
 }

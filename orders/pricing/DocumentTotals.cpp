@@ -114,8 +114,7 @@ TDocumentTotals TDocumentTotalsWalk::LineShare(db::DataSet &line, bool taxInclus
     const char *qtyField = CountsQtyShip(GetDocType(docType)) ? "QtyShip" : "QtyOrder";
     TDocumentTotals t;
     const double q = number(line, qtyField);
-    const QVariantList *item = itemFacts(text(line, "Item"));
-    if (!(item && IsKit(item->value(0).toInt()))) {
+    if (!isKit(line)) {
         add(t, line, q, false, calc ? calc->CommissionOf(line) : Money());
         return t;
     }
@@ -123,12 +122,24 @@ TDocumentTotals TDocumentTotalsWalk::LineShare(db::DataSet &line, bool taxInclus
     kits_.setRange(key, key);
     if (!kits_.isActive())
         kits_.open();
-    for (kits_.first(); !kits_.eof(); kits_.next()) {
-        // A kit of quantity 0 gives its components ratio 0.
-        const double k = qFuzzyIsNull(q) ? 0.0 : Money::fromDouble(number(kits_, qtyField) / q).toDouble() * q;
-        add(t, kits_, k, true, calc ? calc->CommissionOf(kits_) : Money());
-    }
+    for (kits_.first(); !kits_.eof(); kits_.next())
+        addComponent(t, kits_, q, qtyField, calc);
     return t;
+}
+
+bool TDocumentTotalsWalk::isKit(db::DataSet &line)
+{
+    const QVariantList *item = itemFacts(text(line, "Item"));
+    return item && IsKit(item->value(0).toInt());
+}
+
+void TDocumentTotalsWalk::addComponent(TDocumentTotals &t, db::DataSet &component, double kitQty, const char *qtyField,
+                                       TdmCommCalcBase *calc)
+{
+    // A kit of quantity 0 gives its components ratio 0.
+    const double k = qFuzzyIsNull(kitQty) ? 0.0
+                                          : Money::fromDouble(number(component, qtyField) / kitQty).toDouble() * kitQty;
+    add(t, component, k, true, calc ? calc->CommissionOf(component) : Money());
 }
 
 TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docType, TdmCommCalcBase *calc)
@@ -139,19 +150,44 @@ TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docT
         calc->BeginPass();
     if (shares)
         shares->clear();
+    taxInclusive_ = taxInclusive;
+    const char *qtyField = CountsQtyShip(GetDocType(docType)) ? "QtyShip" : "QtyOrder";
     TDocumentTotals t;
     if (!lines_.isActive())
         lines_.open();
     else
         lines_.refresh();
+    // The components are among the document's rows: a kit line's quantity is
+    // kept and its components summed on a second walk, not read per kit.
+    std::map<double, double> kitQty;
     for (lines_.first(); !lines_.eof(); lines_.next()) {
         if (onLine)
             onLine(lines_);
         if (!lines_[QStringLiteral("ParentRec")].isNull())
             continue;
-        const TDocumentTotals share = LineShare(lines_, taxInclusive, docType, calc);
+        const double recordNo = number(lines_, "RecordNo");
+        TDocumentTotals share;
+        if (isKit(lines_))
+            kitQty[recordNo] = number(lines_, qtyField);
+        else
+            add(share, lines_, number(lines_, qtyField), false, calc ? calc->CommissionOf(lines_) : Money());
         if (shares)
-            (*shares)[number(lines_, "RecordNo")] += share;
+            (*shares)[recordNo] += share;
+        t += share;
+    }
+    if (kitQty.empty())
+        return t.rounded();
+    for (lines_.first(); !lines_.eof(); lines_.next()) {
+        if (lines_[QStringLiteral("ParentRec")].isNull())
+            continue;
+        const double kit = number(lines_, "ParentRec");
+        const auto found = kitQty.find(kit);
+        if (found == kitQty.end())
+            continue;
+        TDocumentTotals share;
+        addComponent(share, lines_, found->second, qtyField, calc);
+        if (shares)
+            (*shares)[kit] += share;
         t += share;
     }
     return t.rounded();

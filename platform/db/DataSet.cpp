@@ -418,7 +418,7 @@ void Field::setValue(const QVariant &v)
     ds_->modified_ = true;
     if (onChange)
         onChange(*this);
-    ds_->computeCalculated();
+    ds_->calculateLater();
     emit ds_->fieldChanged(index_);
 }
 
@@ -531,8 +531,10 @@ void DataSet::open()
             fields_.push_back(std::move(f));
     for (int i = 0; i < int(fields_.size()); ++i)
         fields_[size_t(i)]->index_ = i;
+    indexFieldNames();
     state_ = DataSetState::Browse;
     batch_ = 64; // one screen of a grid
+    followPending_ = false;
     first();
     emit stateChanged();
     if (afterOpen)
@@ -552,6 +554,8 @@ void DataSet::close()
     window_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
+    followPending_ = calcPending_ = false;
+    calcValues_.clear();
     state_ = DataSetState::Inactive;
     emit stateChanged();
     if (afterClose)
@@ -623,11 +627,13 @@ bool DataSet::acceptsRow(const Row &r)
         window_.swap(saveWin);
         cur_ = saveCur;
         state_ = saveState;
+        calcPending_ = true;
         throw;
     }
     window_.swap(saveWin);
     cur_ = saveCur;
     state_ = saveState;
+    calcPending_ = true; // the calculated values are the tested row's
     return ok;
 }
 
@@ -667,6 +673,7 @@ void DataSet::fillWindow(std::vector<Row> rows, int current)
 
 void DataSet::first()
 {
+    catchUp(); // the rows are read afresh below
     checkBrowseMode();
     if (beforeScroll && isActive() && !window_.empty())
         beforeScroll(*this);
@@ -684,6 +691,7 @@ void DataSet::first()
 
 void DataSet::last()
 {
+    catchUp();
     checkBrowseMode();
     if (beforeScroll && !window_.empty())
         beforeScroll(*this);
@@ -779,8 +787,21 @@ int DataSet::moveBy(int distance)
     return moved;
 }
 
+bool DataSet::eof() const
+{
+    settle();
+    return eof_;
+}
+
+bool DataSet::bof() const
+{
+    settle();
+    return bof_;
+}
+
 bool DataSet::isEmpty() const
 {
+    settle();
     return window_.empty() && state_ != DataSetState::Insert;
 }
 
@@ -788,6 +809,7 @@ qint64 DataSet::recordCount()
 {
     if (!isActive())
         return 0;
+    settle();
     if (!hasClientFilter())
         return countRows();
     qint64 n = 0;
@@ -806,6 +828,7 @@ qint64 DataSet::recNo()
 {
     if (state_ == DataSetState::Insert)
         return 0;
+    settle();
     const Row *r = currentRow();
     return r ? countBefore(*r) + 1 : 0;
 }
@@ -814,12 +837,14 @@ qint64 DataSet::recordNumber() const
 {
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
         return editRow_.recNo;
+    settle();
     const Row *r = currentRow();
     return r ? r->recNo : 0;
 }
 
 Bookmark DataSet::bookmark() const
 {
+    settle();
     const Row *r = currentRow();
     return r ? bookmarkOf(*r) : -1;
 }
@@ -840,6 +865,7 @@ bool DataSet::gotoBookmark(Bookmark b)
 
 bool DataSet::bookmarkValid(Bookmark b)
 {
+    settle();
     return b >= 0 && fetchBookmark(b).has_value();
 }
 
@@ -881,6 +907,7 @@ QVariant DataSet::lookup(const QString &keyFields, const QVariantList &values, c
 {
     if (!isActive())
         open();
+    settle();
     std::optional<Row> r = findFirst(splitFields(keyFields), values, {});
     if (!r)
         return QVariant();
@@ -912,6 +939,7 @@ std::vector<DataSet::RowSnapshot> DataSet::rowsAt(qint64 offset, int count)
     std::vector<RowSnapshot> out;
     if (!isActive() || count <= 0)
         return out;
+    settle();
     std::vector<Row> rows;
     if (hasClientFilter()) {
         qint64 skip = offset;
@@ -972,8 +1000,19 @@ void DataSet::setFiltered(bool on)
     }
 }
 
+void DataSet::indexFieldNames()
+{
+    fieldsByName_.clear();
+    for (const auto &f : fields_)
+        fieldsByName_.try_emplace(f->name_, f.get());
+}
+
 Field *DataSet::findField(const QString &name) const
 {
+    // Rules name a field as it is declared nearly always: that is one hash
+    // look-up; another spelling of it is found by comparing.
+    if (const auto it = fieldsByName_.find(name); it != fieldsByName_.end())
+        return it->second;
     for (const auto &f : fields_)
         if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
@@ -1020,6 +1059,7 @@ Field &DataSet::addCalculatedField(const QString &name, FieldType type, int size
     f->kind_ = FieldKind::Calculated;
     f->index_ = int(fields_.size());
     fields_.push_back(std::move(f));
+    indexFieldNames();
     return *fields_.back();
 }
 
@@ -1044,6 +1084,7 @@ void DataSet::setMasterSource(DataSet *master, const QString &masterFields, cons
     detailFields_ = detailFields.isEmpty() ? masterFields_ : splitFields(detailFields);
     if (master_)
         master_->addDetail(this);
+    followPending_ = false;
     if (isActive()) {
         masterChanged();
         reopenSource();
@@ -1066,16 +1107,62 @@ void DataSet::notifyDetails()
     for (DataSet *d : details_) {
         if (!d->isActive())
             continue;
-        d->masterChanged();
-        d->reopenSource();
-        d->resetWindow();
+        if (d->followsEagerly()) {
+            d->followPending_ = false;
+            d->masterChanged();
+            d->reopenSource();
+            d->resetWindow();
+        } else {
+            // Read again when used: a view listening below reads it at once.
+            d->followPending_ = true;
+        }
         emit d->dataChanged();
     }
 }
 
+// A detail follows at once while a row of it is edited (the edit is dropped
+// as the master moves) or when its own scroll event or a detail of its own
+// must see every row.
+bool DataSet::followsEagerly() const
+{
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert || afterScroll)
+        return true;
+    return std::any_of(details_.begin(), details_.end(), [](const DataSet *d) { return d->isActive() && d->followsEagerly(); });
+}
+
+// Brings the source of a detail whose master moved up to the master's row;
+// true when it did, and the rows read before are then stale.
+bool DataSet::catchUp()
+{
+    if (!followPending_)
+        return false;
+    if (master_)
+        master_->settle(); // its own master may have moved too
+    if (!followPending_)
+        return false;
+    followPending_ = false;
+    masterChanged();
+    reopenSource();
+    return true;
+}
+
+void DataSet::settle() const
+{
+    if (!followPending_)
+        return;
+    auto *self = const_cast<DataSet *>(this);
+    if (self->catchUp())
+        self->resetWindow();
+}
+
+void DataSet::calculateLater()
+{
+    calcPending_ = true;
+}
+
 void DataSet::doScrolled()
 {
-    computeCalculated();
+    calculateLater();
     emit scrolled();
     notifyDetails();
     if (afterScroll)
@@ -1101,6 +1188,7 @@ QStringList DataSet::splitFields(const QString &names) const
 
 const DataSet::Row *DataSet::currentRow() const
 {
+    settle();
     return cur_ >= 0 && cur_ < int(window_.size()) ? &window_[size_t(cur_)] : nullptr;
 }
 
@@ -1118,7 +1206,10 @@ const QVariant &DataSet::bufferValue(int index) const
     static const QVariant null;
     if (shownRow_)
         return index < shownRow_->size() ? (*shownRow_)[index] : null;
+    settle();
     if (index >= dataFieldCount_) {
+        if (calcPending_ && !inCalc_)
+            const_cast<DataSet *>(this)->computeCalculated();
         const int i = index - dataFieldCount_;
         return i < calcValues_.size() ? calcValues_[i] : null;
     }
@@ -1130,6 +1221,7 @@ const QVariant &DataSet::bufferValue(int index) const
 
 void DataSet::computeCalculated()
 {
+    calcPending_ = false;
     const int calcCount = int(fields_.size()) - dataFieldCount_;
     calcValues_.clear();
     if (calcCount <= 0)
@@ -1176,6 +1268,7 @@ void DataSet::computeCalculatedFor(QVariantList &values)
     const int saveCur = cur_;
     const DataSetState saveState = state_;
     const QVariantList saveCalc = calcValues_;
+    const bool savePending = calcPending_;
     window_.push_back(r);
     cur_ = 0;
     state_ = DataSetState::Browse;
@@ -1186,6 +1279,7 @@ void DataSet::computeCalculatedFor(QVariantList &values)
         cur_ = saveCur;
         state_ = saveState;
         calcValues_ = saveCalc;
+        calcPending_ = savePending;
         throw;
     }
     values += calcValues_;
@@ -1193,6 +1287,7 @@ void DataSet::computeCalculatedFor(QVariantList &values)
     cur_ = saveCur;
     state_ = saveState;
     calcValues_ = saveCalc;
+    calcPending_ = savePending;
 }
 
 void DataSet::setState(DataSetState s)
@@ -1226,6 +1321,7 @@ void DataSet::releaseLock()
 
 void DataSet::checkBrowseMode()
 {
+    settle();
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
         post();
 }
@@ -1236,6 +1332,7 @@ void DataSet::edit()
         throw DbError(QStringLiteral("The dataset is not open."));
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
         return;
+    settle();
     if (window_.empty()) {
         insert();
         return;
@@ -1263,7 +1360,7 @@ void DataSet::edit()
     editOrig_ = *fresh;
     modified_ = false;
     setState(DataSetState::Edit);
-    computeCalculated();
+    calculateLater();
     if (afterEdit)
         afterEdit(*this);
 }
@@ -1298,13 +1395,13 @@ void DataSet::startInsert(bool appending)
     modified_ = false;
     appending_ = appending;
     setState(DataSetState::Insert);
-    computeCalculated();
+    calculateLater();
     try {
         if (onNewRecord)
             onNewRecord(*this);
     } catch (...) {
         setState(DataSetState::Browse);
-        computeCalculated();
+        calculateLater();
         throw;
     }
     emit scrolled();
@@ -1363,7 +1460,7 @@ void DataSet::cancel()
     editRow_ = Row();
     modified_ = false;
     setState(DataSetState::Browse);
-    computeCalculated();
+    calculateLater();
     emit scrolled();
     if (afterCancel)
         afterCancel(*this);
@@ -1379,6 +1476,7 @@ void DataSet::deleteRecord()
     }
     if (state_ == DataSetState::Edit)
         cancel();
+    settle();
     if (window_.empty())
         throw DbError(QStringLiteral("Cannot delete from an empty dataset."));
     if (readOnly_ || !canModify())

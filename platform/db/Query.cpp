@@ -196,6 +196,10 @@ Query::~Query()
 
 void Query::dropStream()
 {
+    // The statement is shared with the connection's prepared ones: finished,
+    // it is free for the next reader.
+    if (stream_)
+        stream_->finish();
     stream_.reset();
     if (const ConnectionPtr con = connectionPtr())
         con->removeOpenResult(this);
@@ -204,12 +208,16 @@ void Query::dropStream()
 void Query::runStream(const QString &nativeSql)
 {
     dropStream();
-    stream_.emplace(connection().prepareNative(nativeSql, boundParams(), true));
+    stream_.emplace(connection().prepareCached(nativeSql, boundParams()));
     connection().execNative(*stream_, sql_);
     // A result read lazily lets go of its statement when the connection must
     // write over a newer view of the dataset; readUpTo then reads on.
     if (connection().backend() == Backend::SQLite)
-        connection().addOpenResult(this, [this] { stream_.reset(); });
+        connection().addOpenResult(this, [this] {
+            if (stream_)
+                stream_->finish();
+            stream_.reset();
+        });
 }
 
 void Query::setSql(const QString &sql)
@@ -261,6 +269,21 @@ int Query::execSql()
 }
 
 QString Query::nativeSelect() const
+{
+    if (nativeCon_ == &connection() && nativeLive_ == live_ && nativeOf_ == sql_) {
+        liveTable_ = nativeLiveTable_;
+        return native_;
+    }
+    QString native = liveSelect();
+    nativeCon_ = &connection();
+    nativeLive_ = live_;
+    nativeOf_ = sql_;
+    native_ = native;
+    nativeLiveTable_ = liveTable_;
+    return native;
+}
+
+QString Query::liveSelect() const
 {
     QString native = connection().translate(sql_);
     liveTable_.clear();

@@ -185,6 +185,26 @@ TEST_F(LineStatements, APostedLineCostsTheSameInAShortAndALongDocument)
     EXPECT_LE(post[300], post[30] + 2) << post[30] << " then " << post[300];
 }
 
+TEST_F(LineStatements, ATotalsPassReadsKitComponentsWithTheLinesNotPerKit)
+{
+    std::map<int, quint64> pass;
+    std::map<int, Money> subTotal;
+    for (int kits : {2, 12}) {
+        newDocument(dtOrder, cust("TBUS"));
+        for (int i = 0; i < kits; ++i)
+            addLine(QStringLiteral("TKIT"), 2);
+        const Money posted = headerMoney("SUBTOTAL");
+        pass[kits] = counted([&] { dm->RecalcTotals(); });
+        subTotal[kits] = headerMoney("SUBTOTAL");
+        EXPECT_EQ(subTotal[kits], posted) << kits;
+        dm.reset();
+        sys.reset();
+    }
+    EXPECT_GT(subTotal[2], Money());
+    EXPECT_EQ(subTotal[12], subTotal[2].multipliedBy(6));
+    EXPECT_LE(pass[12], pass[2] + 2) << pass[2] << " then " << pass[12];
+}
+
 // Kills in the middle of line entry: after each, the stored header's totals
 // are those of a whole pass over the stored lines, and the customer's work in
 // progress is the stored document's total.

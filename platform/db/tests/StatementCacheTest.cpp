@@ -173,3 +173,56 @@ TEST_F(StatementCache, AQueryCountsItsRowsWithoutItsColumns)
         EXPECT_EQ(q.recordCount(), c.rows) << c.sql;
     }
 }
+
+// A walk over a master that reads none of its details' rows or calculated
+// fields runs its own reads only, however many rows it visits; what is read afterwards
+// is the current row's.
+TEST_F(StatementCache, AWalkPaysForNeitherUnreadDetailsNorUnreadCalculatedFields)
+{
+    for (int i = 1; i <= 40; ++i)
+        con->execute(QStringLiteral("INSERT INTO TDoc (Number, Type, CustID, Total) VALUES (:n, 'I', :c, :v)"),
+                     {{QStringLiteral("n"), QString::number(1000 + i)}, {QStringLiteral("c"), QString::number(i)}, {QStringLiteral("v"), i}});
+    Table cust(con, QStringLiteral("TCust"));
+    cust.setIndexName(QStringLiteral("PK_ID"));
+    int calculated = 0;
+    cust.addCalculatedField(QStringLiteral("Twice"), FieldType::Money);
+    cust.onCalcFields = [&](DataSet &d) {
+        ++calculated;
+        d[QStringLiteral("Twice")].setAsMoney(d[QStringLiteral("Balance")].asMoney() + d[QStringLiteral("Balance")].asMoney());
+    };
+    Table docs(con, QStringLiteral("TDoc"));
+    docs.setIndexName(QStringLiteral("FK_CustID"));
+    docs.setMasterSource(&cust, QStringLiteral("ID"), QStringLiteral("CustID"));
+    Query notes(con, QStringLiteral("SELECT Number FROM TDoc WHERE CustID = :ID"));
+    notes.setMasterSource(&cust, QStringLiteral("ID"));
+    cust.open();
+    docs.open();
+    notes.open();
+
+    int rows = 0;
+    Money balances;
+    EXPECT_EQ(counted([&] {
+                  for (cust.first(); !cust.eof(); cust.next()) {
+                      ++rows;
+                      balances += cust[QStringLiteral("Balance")].asMoney();
+                  }
+              }),
+              2u); // the rows, and the look past the last
+    EXPECT_EQ(rows, 40);
+    EXPECT_EQ(balances, Money::fromDouble(1025));
+    EXPECT_EQ(calculated, 0);
+
+    // Read after the walk: the last customer's figures and documents.
+    EXPECT_TRUE(cust.findKey({QStringLiteral("9")}));
+    EXPECT_EQ(cust[QStringLiteral("Twice")].asMoney(), Money::fromDouble(22.5));
+    EXPECT_EQ(calculated, 1);
+    EXPECT_EQ(docs[QStringLiteral("Number")].asString().trimmed(), QStringLiteral("1009"));
+    EXPECT_EQ(notes[QStringLiteral("Number")].asString().trimmed(), QStringLiteral("1009"));
+    EXPECT_EQ(docs.recordCount(), 1);
+    // A changed value is calculated again when read.
+    cust.edit();
+    cust[QStringLiteral("Balance")].setAsMoney(Money(5));
+    EXPECT_EQ(cust[QStringLiteral("Twice")].asMoney(), Money(10));
+    cust.cancel();
+    EXPECT_EQ(cust[QStringLiteral("Twice")].asMoney(), Money::fromDouble(22.5));
+}

@@ -42,7 +42,8 @@ public:
     // FK_NUMBER_TYPE_PARENTREC; items: ITEM on PK_ITEM; taxRates: GSTRates on
     // PK_ID. The walk moves lines and kits; it reads each item and tax rate
     // once per pass (only the columns it sums) and leaves items and taxRates
-    // where they were.
+    // where they were. A whole pass reads the components among the lines, not
+    // kit by kit.
     TDocumentTotalsWalk(db::Table &lines, db::Table &kits, db::Table &items, db::Table &taxRates);
 
     // Called for each line visited, before it is summed.
@@ -69,6 +70,11 @@ private:
     // missing item.
     const QVariantList *itemFacts(const QString &item);
     double taxFraction(const QString &code);
+    // Whether the row's item is a kit.
+    bool isKit(db::DataSet &line);
+    // A component's share, scaled by its ratio to its kit's quantity.
+    void addComponent(TDocumentTotals &t, db::DataSet &component, double kitQty, const char *qtyField,
+                      TdmCommCalcBase *calc);
     void add(TDocumentTotals &t, db::DataSet &row, double qty, bool component, Money commission) ;
 
     db::Table &lines_, &kits_, &items_, &taxRates_;

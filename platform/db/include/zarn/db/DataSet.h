@@ -2,6 +2,9 @@
 // The dataset interface shared by Table and Query: a cursor over rows with
 // navigation, fields, events and editing. Rows are fetched in small windows
 // as the cursor moves; nothing is read that is not visited or shown.
+// Calculated and lookup fields are computed when first read after a move or
+// change, and a detail whose rows nobody reads follows its master's row when
+// it is next used, so a walk that shows nothing pays for neither.
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
@@ -15,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace zarn::db {
@@ -137,8 +141,8 @@ public:
     void next();
     void prior();
     int moveBy(int distance);
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
+    bool eof() const;
+    bool bof() const;
     bool isEmpty() const;
     qint64 recordCount();
     qint64 recNo(); // 1-based position in the current order
@@ -180,7 +184,8 @@ public:
     std::optional<bool> hasField(const QString &name) const;
     Field &operator[](const QString &name) const { return fieldByName(name); }
     QVariant fieldValues(const QString &names) const; // one value, or a list for "A;B"
-    // Declared before open; computed on every row fetch in onCalcFields.
+    // Declared before open; computed in onCalcFields when one of them is read
+    // after the row moved or changed.
     Field &addCalculatedField(const QString &name, FieldType type, int size = 0);
     Field &addLookupField(const QString &name, FieldType type, int size, DataSet *lookupDataSet,
                           const QString &keyFields, const QString &lookupKeyFields,
@@ -276,7 +281,11 @@ private:
     std::vector<Row> fetchFilteredBefore(const Row &r, int n);
     void startInsert(bool appending);
     void computeCalculated();
+    void calculateLater();
     void computeCalculatedFor(QVariantList &values);
+    bool followsEagerly() const;
+    bool catchUp();
+    void settle() const;
     void doScrolled();
     void notifyDetails();
     void setState(DataSetState s);
@@ -286,10 +295,12 @@ private:
     void requireEditable() const;
     void addDetail(DataSet *d);
     void removeDetail(DataSet *d);
+    void indexFieldNames();
 
     DataSetState state_ = DataSetState::Inactive;
     bool readOnly_ = false;
     std::vector<std::unique_ptr<Field>> fields_;
+    std::unordered_map<QString, Field *> fieldsByName_; // by declared name
     int dataFieldCount_ = 0;
     std::vector<Row> window_;
     int cur_ = -1;
@@ -299,6 +310,8 @@ private:
     Row editRow_;
     Row editOrig_;
     QVariantList calcValues_;
+    bool calcPending_ = false;   // calcValues_ are of an earlier row or value
+    bool followPending_ = false; // the master moved since this detail last followed
     bool modified_ = false;
     bool locked_ = false;
     QString lockedTable_; // kept so that the destructor needs no virtual call

@@ -53,6 +53,7 @@ protected:
 private:
     Row readStreamRow();
     QString nativeSelect() const; // also finds the live table
+    QString liveSelect() const;   // nativeSelect made afresh
     bool readUpTo(qint64 seq); // reads the stream until `seq` is cached
     void readPgPage();
     void startStream();
@@ -67,6 +68,11 @@ private:
     Params params_;
     bool live_ = false;
     mutable QString liveTable_;
+    // The last select made native, by the statement, its liveness and the
+    // connection it was made for: a live query re-reads after every write.
+    mutable QString nativeOf_, native_, nativeLiveTable_;
+    mutable bool nativeLive_ = false;
+    mutable const Connection *nativeCon_ = nullptr;
     std::vector<int> columnMap_; // result column of each field
     bool pgPaged_ = false;
     bool procResult_ = false;
