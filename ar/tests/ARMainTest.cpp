@@ -8,7 +8,10 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -227,6 +230,38 @@ TEST_F(ARPeriod, UnpostedBatchesWarnTwiceInOrderAndNoOnTheFirstEndsIt)
         EXPECT_FALSE(numbers(script).contains(10000));
     }
     EXPECT_EQ(period(), before);
+}
+
+TEST_F(ARPeriod, ANewPeriodAgreedRecomputesTheBalancesWithoutAsking)
+{
+    con().execute(QStringLiteral("INSERT INTO Cust (ID, COMPANY) VALUES ('  1001', 'Kauri Floors')"));
+    addUser(QStringLiteral("CLERK"), QLatin1Char('5'), artest::allMenus());
+    const auto w = start(QStringLiteral("CLERK"));
+    const QString before = period();
+    const QString next = con().scalar(QStringLiteral("SELECT MIN(PERIOD) FROM PERIODS WHERE PERIOD <> :P AND "
+                                                     "(CLOSED IS NULL OR CLOSED <> 'Y')"),
+                                      {{QStringLiteral("P"), before}})
+                             .toString();
+    ASSERT_FALSE(next.isEmpty());
+    // The period typed into the dialog as soon as it shows.
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmUpdatePd") && top->isVisible())
+                if (auto *edit = top->findChild<QLineEdit *>(QStringLiteral("edPeriod"))) {
+                    edit->setText(next);
+                    typist.stop();
+                }
+    });
+    typist.start(0);
+    ui::ScopedScriptedPrompter script({QStringLiteral("do bbnOK"), QStringLiteral("yes"), QStringLiteral("ok")});
+    w->action(QStringLiteral("mnuGenARPeriod"))->trigger();
+    EXPECT_EQ(period(), next);
+    EXPECT_TRUE(numbers(script).contains(10000));
+    EXPECT_TRUE(numbers(script).contains(5045));
+    EXPECT_FALSE(numbers(script).contains(5091));
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = '  1001'")).toInt(), 1);
+    EXPECT_EQ(w->statusText(1), QStringLiteral(" AR : ") + next);
 }
 
 } // namespace
