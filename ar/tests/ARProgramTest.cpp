@@ -1,0 +1,70 @@
+// kvoar as a process: its start-up gates, and the demo shop's batches posted
+// through its menus with the real posting library.
+
+#include "zarn/test/ModuleProgramTest.h"
+
+#include "zarn/db/Query.h"
+
+#include <gtest/gtest.h>
+
+using namespace zarn;
+
+namespace {
+
+class ARProgram : public test::ModuleProgramTest {
+protected:
+    explicit ARProgram(test::ShopDataset::Kind kind = test::ShopDataset::Kind::FirstStart)
+        : ModuleProgramTest(QStringLiteral("kvoar"), kind)
+    {
+    }
+};
+
+TEST_F(ARProgram, StartedByHandItSaysItBelongsToTheMainMenu)
+{
+    const Run r = run({}, QString(), {QStringLiteral("ok")});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.log.size(), 1);
+    EXPECT_EQ(r.log.first(), QStringLiteral("info\t6044\tAccounts Receivable must be started from the Main Menu."));
+}
+
+TEST_F(ARProgram, AnotherVersionOfTheDatabaseEndsIt)
+{
+    con->execute(QStringLiteral("UPDATE ModVers SET UpdateNo = UpdateNo + 1 WHERE Module = 'AR'"));
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), {QStringLiteral("ok")});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.log.size(), 1);
+    EXPECT_TRUE(r.log.first().startsWith(QStringLiteral("error\t6583\t"))) << qPrintable(r.log.first());
+}
+
+class ARProgramOnShop : public ARProgram {
+protected:
+    ARProgramOnShop() : ARProgram(test::ShopDataset::Kind::Shop) {}
+    QVariant value(const QString &sql) { return con->scalar(sql); }
+};
+
+TEST_F(ARProgramOnShop, PostPaymentsPostsTheCounterPaymentBatch)
+{
+    const QString balance = QStringLiteral("SELECT BAL FROM AR WHERE ID = '  1006' AND \"TYPE\" = 'IN'");
+    ASSERT_DOUBLE_EQ(value(balance).toDouble(), 86.02);
+    // The counter payment's batch (4) has no journal printed: the
+    // administrator posts it by the common right.
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuPayPostPayments"), QStringLiteral("pick        4"), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(value(balance).toDouble(), 66.02) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = '       4'")).toInt(), 0);
+}
+
+TEST_F(ARProgramOnShop, SelectiveInvoicePostingPostsTheDemoBatch)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuPostSelective"), QStringLiteral("pick        2"), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = '       2'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE BATCH = '       2'")).toInt(), 2)
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
+} // namespace
