@@ -3,6 +3,7 @@
 #include "zarn/ap/Batch.h"
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ap/UpdatePd.h"
+#include "zarn/ar/SalesAgingRpt.h"
 #include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
@@ -61,6 +62,7 @@ void InstallARReportProvider()
 void InstallARRoutines()
 {
     RegisterShellRoutine(QStringLiteral("UpdateCustomerARBalances"), std::function<void()>(&UpdateCustomerARBalances));
+    RegisterShellRoutine(QStringLiteral("ShowSalesAgingReport"), std::function<void()>(&ShowSalesAgingReport));
 }
 
 TfrmARMain::TfrmARMain(QWidget *parent) : TModuleMainWindow(arMap(), QStringLiteral("Accounts Receivable"), parent)

@@ -64,7 +64,7 @@ void writeBalance(db::Connection &con, const QString &id, const CustomerARBalanc
 
 } // namespace
 
-ARAgingBounds ARAgingBoundsOf(db::Connection &con, const QString &period)
+ARAgingBounds ARAgingBoundsOf(db::Connection &con, const QString &period, bool allPeriods)
 {
     std::vector<PeriodRow> periods;
     db::Query q(con.shared_from_this());
@@ -73,7 +73,7 @@ ARAgingBounds ARAgingBoundsOf(db::Connection &con, const QString &period)
     for (; !q.eof(); q.next()) {
         const QString p = q[QStringLiteral("PERIOD")].asString();
         // The period order without the thirteenth periods.
-        if (p.trimmed().endsWith(QLatin1String("13")) && p.trimmed() != period.trimmed())
+        if (!allPeriods && p.trimmed().endsWith(QLatin1String("13")) && p.trimmed() != period.trimmed())
             continue;
         periods.push_back({p, q[QStringLiteral("START")].asDate(), q[QStringLiteral("END")].asDate()});
     }

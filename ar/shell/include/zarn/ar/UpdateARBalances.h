@@ -35,7 +35,9 @@ namespace zarn::ar {
 struct ARAgingBounds {
     QDate end, s0, s1, s2;
 };
-ARAgingBounds ARAgingBoundsOf(db::Connection &con, const QString &period);
+// `allPeriods` steps back through every period; else the thirteenth
+// periods are passed over.
+ARAgingBounds ARAgingBoundsOf(db::Connection &con, const QString &period, bool allPeriods = false);
 
 struct CustomerARBalance {
     db::Money balance, future, current, over30, over60, over90, credit, bForward;
