@@ -3,6 +3,7 @@
 #include "zarn/ap/Batch.h"
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ap/UpdatePd.h"
+#include "zarn/ar/ARDisp.h"
 #include "zarn/ar/SalesAgingRpt.h"
 #include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/ModuleStart.h"
@@ -63,6 +64,7 @@ void InstallARRoutines()
 {
     RegisterShellRoutine(QStringLiteral("UpdateCustomerARBalances"), std::function<void()>(&UpdateCustomerARBalances));
     RegisterShellRoutine(QStringLiteral("ShowSalesAgingReport"), std::function<void()>(&ShowSalesAgingReport));
+    RegisterShellRoutine(QStringLiteral("ShowAccountDetail"), std::function<void()>([] { ShowAccountDetail(); }));
 }
 
 TfrmARMain::TfrmARMain(QWidget *parent) : TModuleMainWindow(arMap(), QStringLiteral("Accounts Receivable"), parent)
