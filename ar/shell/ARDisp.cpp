@@ -11,6 +11,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -72,7 +73,7 @@ TfrmAccountDetail::TfrmAccountDetail(const QString &customerId, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAccountDetail"));
     setWindowTitle(QStringLiteral("Account Detail"));
-    resize(577, 377);
+    resize(640, 420);
     format_ = dmSys() ? dmSys()->GetPriceDisplayFormat() : QStringLiteral("#,##0.00");
 
     auto *outer = new QHBoxLayout(this);
@@ -111,20 +112,30 @@ TfrmAccountDetail::TfrmAccountDetail(const QString &customerId, QWidget *parent)
     dbgDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgDetail->verticalHeader()->hide();
     dbgDetail->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    for (const auto &[column, width] : {std::pair{0, 80}, {1, 78}, {3, 80}, {4, 80}})
+        dbgDetail->setColumnWidth(column, width);
     tLayout->addWidget(dbgDetail);
     arLayout->addWidget(transactions, 1);
     auto *balances = new QGroupBox(QStringLiteral("Customer Balance"), arPage);
-    auto *bLayout = new QFormLayout(balances);
+    // Two columns, so that the transactions keep the height.
+    auto *bLayout = new QGridLayout(balances);
     lblBalance = amountLabel(balances, "lblBalance");
     lblFuture = amountLabel(balances, "lblFuture");
     lblCredit = amountLabel(balances, "lblCredit");
     lblWIP = amountLabel(balances, "lblWIP");
     lblOverall = amountLabel(balances, "lblOverall");
-    bLayout->addRow(QStringLiteral("Balance :"), lblBalance);
-    bLayout->addRow(QStringLiteral("Future :"), lblFuture);
-    bLayout->addRow(QStringLiteral("Credit :"), lblCredit);
-    bLayout->addRow(QStringLiteral("W.I.P. :"), lblWIP);
-    bLayout->addRow(QStringLiteral("Current Overall Balance :"), lblOverall);
+    const std::pair<const char *, QLabel *> figures[] = {{"Balance :", lblBalance},
+                                                         {"Future :", lblFuture},
+                                                         {"Credit :", lblCredit},
+                                                         {"W.I.P. :", lblWIP},
+                                                         {"Current Overall Balance :", lblOverall}};
+    int at = 0;
+    for (const auto &[caption, label] : figures) {
+        const int column = at < 3 ? 0 : 2, row = at < 3 ? at : at - 3;
+        bLayout->addWidget(new QLabel(QLatin1String(caption), balances), row, column);
+        bLayout->addWidget(label, row, column + 1);
+        ++at;
+    }
     arLayout->addWidget(balances);
     tnDetail->addTab(arPage, QStringLiteral("&A/R"));
 
