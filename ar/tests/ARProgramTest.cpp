@@ -67,4 +67,16 @@ TEST_F(ARProgramOnShop, SelectiveInvoicePostingPostsTheDemoBatch)
         << qPrintable(r.log.join(QLatin1Char('\n')));
 }
 
+TEST_F(ARProgramOnShop, BalancesUpdatedThenShownInTheAccountDetail)
+{
+    con->execute(QStringLiteral("DELETE FROM CustBal"));
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniUpdateBalances"), QStringLiteral("do bbnUpdate"), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("do bbnOK"), QStringLiteral("do mnuRptAcctDtlDisp"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CustBal")).toInt(), value(QStringLiteral("SELECT COUNT(*) FROM Cust")).toInt());
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BALANCE FROM CustBal WHERE CUSTID = '  1006'")).toDouble(), 86.02);
+}
+
 } // namespace
