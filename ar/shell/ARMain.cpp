@@ -4,6 +4,7 @@
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ap/UpdatePd.h"
 #include "zarn/ar/ARDisp.h"
+#include "zarn/ar/ActDtRpt.h"
 #include "zarn/ar/SalesAgingRpt.h"
 #include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/ModuleStart.h"
@@ -64,6 +65,7 @@ void InstallARRoutines()
 {
     RegisterShellRoutine(QStringLiteral("UpdateCustomerARBalances"), std::function<void()>(&UpdateCustomerARBalances));
     RegisterShellRoutine(QStringLiteral("ShowSalesAgingReport"), std::function<void()>(&ShowSalesAgingReport));
+    RegisterShellRoutine(QStringLiteral("ShowAccountDetailReport"), std::function<void()>([] { ShowAccountDetailReport(); }));
     RegisterShellRoutine(QStringLiteral("ShowAccountDetail"), std::function<void()>([] { ShowAccountDetail(); }));
 }
 

@@ -188,6 +188,19 @@ TEST_F(ARPosting, TheWindowRefusesToCloseWhileAPostingGuardIsHeld)
     EXPECT_TRUE(w->close());
 }
 
+TEST_F(ARPosting, ALibraryThatCannotLoadIsToldAndTheWindowMayCloseAfterwards)
+{
+    addBatch(QStringLiteral("A1"), QStringLiteral("AR"), true);
+    addUser(QStringLiteral("CLERK"), QLatin1Char('5'), artest::allMenus());
+    const auto w = start(QStringLiteral("CLERK"));
+    SetPostingLibraryFile(dir.filePath(QStringLiteral("missing.so")));
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    w->action(QStringLiteral("mnuPostSelective"))->trigger();
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records().first().kind, ui::MessageKind::Error);
+    EXPECT_TRUE(w->CanCloseMain());
+}
+
 class ARPeriod : public ARMainFixture {
 protected:
     QString period() { return con().scalar(QStringLiteral("SELECT ARPERIOD FROM Sys")).toString(); }
