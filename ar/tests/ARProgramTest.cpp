@@ -77,6 +77,14 @@ TEST_F(ARProgramOnShop, BalancesUpdatedThenShownInTheAccountDetail)
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CustBal")).toInt(), value(QStringLiteral("SELECT COUNT(*) FROM Cust")).toInt());
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BALANCE FROM CustBal WHERE CUSTID = '  1006'")).toDouble(), 86.02);
+    // The demo history: a late charge two periods back, an invoice of the
+    // last period paid 100.00 now, an unapplied 120.00 with 50.00 applied.
+    const QString bal = QStringLiteral("SELECT %1 FROM CustBal WHERE CUSTID = '  1005'");
+    EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("OVER30"))).toDouble(), 150.0);
+    EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("OVER60"))).toDouble(), 15.0);
+    EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("BALANCE"))).toDouble(), 165.0);
+    EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("CREDIT"))).toDouble(), 70.0);
+    EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("BFORWARD"))).toDouble(), 265.0);
 }
 
 } // namespace
