@@ -5,6 +5,7 @@
 
 #include "zarn/db/Query.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -85,6 +86,25 @@ TEST_F(ARProgramOnShop, BalancesUpdatedThenShownInTheAccountDetail)
     EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("BALANCE"))).toDouble(), 165.0);
     EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("CREDIT"))).toDouble(), 70.0);
     EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("BFORWARD"))).toDouble(), 265.0);
+}
+
+TEST_F(ARProgramOnShop, TheSalesAgingReportPrints)
+{
+    const QString pdf = made.tempDir() + QStringLiteral("/aging.pdf");
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuSalesAgingReport"), QStringLiteral("ok"), // the report dates
+                       QStringLiteral("do bbnPrint"),                                  // "Output Options": the printer
+                       QStringLiteral("quit")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains(QStringLiteral("AR Sales Aging Report"))) << qPrintable(shown + r.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Un-Assigned")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Grand Total")));
 }
 
 } // namespace
