@@ -174,3 +174,20 @@ TEST_F(Recompute, TheMenuCommandAsksFirstAndSaysWhenDone)
 }
 
 } // namespace
+
+#include "DatasetCommand.h"
+
+namespace {
+
+TEST_F(Recompute, AnOlderDatasetGainsTheBroughtForwardColumnOnUpgrade)
+{
+    con().execute(QStringLiteral("INSERT INTO CustBal (CUSTID, WIP) VALUES ('  1001', 12)"));
+    con().execute(QStringLiteral("ALTER TABLE CustBal DROP COLUMN BFORWARD"));
+    const QStringList changes = tools::upgradeDataset(made.path());
+    EXPECT_TRUE(changes.contains(QStringLiteral("column CustBal.BFORWARD added"))) << qPrintable(changes.join(QLatin1Char('\n')));
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT WIP FROM CustBal WHERE CUSTID = '  1001'")).toInt(), 12);
+    RecomputeCustomerARBalances(con());
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE BFORWARD IS NOT NULL")).toInt(), 2);
+}
+
+} // namespace
