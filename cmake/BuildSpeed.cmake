@@ -48,6 +48,7 @@ set(ZARN_UNITY_SKIP
   picklists/tests_master/MasterData.cpp  # find, rows, shown: also in picklists/tests/PickBaseTest.cpp
   picklists/tests_master/MasterCallsTest.cpp  # Call, Case, Cases, Factory, FormCase, Forms, intoList, make: also in picklists/tests/PickCallsTest.cpp
   picklists/tests_master/MasterBehaviourTest.cpp  # rows(): MasterData.h's and PickBaseTest.cpp's file-local one are ambiguous
+  ar/shell/ARMenuMap.cpp  # C, K, M, R, W: also in oe/shell/OEMenuMap.cpp
   platform/testsupport/TestMain.cpp  # its main() must stay an object of its own: bench programs link the test datasets without it
   orders/engine/tests/EngineFixture.cpp  # its file-local m() makes the pricing tests' m() calls ambiguous
 )

@@ -902,6 +902,45 @@ void addClosedLastYear(DemoRows &rows)
 
 } // namespace
 
+// Receivables history of two customers over the current AR period and the
+// three before it, posted as the posting engine leaves it (documents with
+// their payments, a late charge, a debit, an unapplied payment partly
+// applied), so that the balance update, the account detail and the aging
+// have something to show. CustBal is left as it was: the balance update
+// brings it up to date.
+void addARHistory(DemoRows &rows)
+{
+    struct Row {
+        int customer;
+        const char *reference, *invNo, *type, *desc;
+        qint64 amount, balance;
+        int periodsBack; // 0 the current AR period
+    };
+    const Row history[] = {
+        {4, "AH5001", "AH5001", "IN", "Carpet tiles, foyer", 40000, 0, 3},
+        {4, "AH5001", "", "PA", "Cheque", 40000, 0, 2},
+        {4, "AH5003", "AH5003", "LC", "Late charge", 1500, 1500, 2},
+        {4, "AH5002", "AH5002", "IN", "Vinyl, laundry rooms", 25000, 15000, 1},
+        {4, "AH5002", "", "PA", "Direct credit", 10000, 0, 0},
+        {4, "AH5004", "", "UN", "Payment on account", 12000, 7000, 0},
+        {4, "AH5004", "", "DR", "Applied to invoice AH5002", 5000, 0, 0},
+        {6, "AH7001", "AH7001", "IN", "Shutters, units 1 to 4", 30000, 12500, 2},
+        {6, "AH7001", "", "DR", "Freight omitted", 2500, 0, 1},
+        {6, "AH7001", "", "PA", "Cheque", 20000, 0, 1},
+        {6, "AH7002", "AH7002", "IN", "Blinds, unit 5", 18000, 18000, 0},
+    };
+    for (const Row &r : history)
+        rows.addNoCheck(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], BATCH) "
+                                       "SELECT :id, :ref, :inv, P.[START], :desc, :bal, :amt, :type, 'DEMO' FROM PERIODS P "
+                                       "WHERE P.PERIOD = (SELECT Q.PERIOD FROM PERIODS Q, Sys S WHERE Q.PERIOD <= S.ARPERIOD "
+                                       "ORDER BY Q.PERIOD DESC LIMIT 1 OFFSET %1)")
+                            .arg(r.periodsBack),
+                        {{QStringLiteral("id"), customerId(r.customer)}, {QStringLiteral("ref"), QLatin1String(r.reference)},
+                         {QStringLiteral("inv"), QLatin1String(r.invNo)}, {QStringLiteral("desc"), QLatin1String(r.desc)},
+                         {QStringLiteral("bal"), cents(r.balance)}, {QStringLiteral("amt"), cents(r.amount)},
+                         {QStringLiteral("type"), QLatin1String(r.type)}});
+}
+
 void fillDemoData(Connection &con)
 {
     DemoRows rows;
@@ -919,6 +958,7 @@ void fillDemoData(Connection &con)
     addARBatches(rows);
     addGLJournal(rows);
     addClosedLastYear(rows);
+    addARHistory(rows);
     rows.run(con);
 }
 

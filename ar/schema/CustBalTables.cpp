@@ -23,6 +23,9 @@ static void declareCustBalTables(SchemaRegistry &r)
                {"OVER60", Money},
                {"OVER90", Money},
                {"CREDIT", Money},
+               // Brought forward into the current AR period; an older
+               // dataset gains it on upgrade.
+               {"BFORWARD", Money},
            },
            {{"FK_CUSTID", {"CUSTID"}}}});
 }

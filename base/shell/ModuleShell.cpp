@@ -119,6 +119,8 @@ void TModuleMainWindow::buildMenus()
             connect(action, &QAction::triggered, this, [this, &item] { run(item); });
         }
         action->setObjectName(name);
+        if (item.flags & mfHidden)
+            action->setVisible(false);
         if (item.number != 0)
             SetMenuNumber(action, item.number);
         actions_.insert(name, action);

@@ -32,6 +32,7 @@ enum MenuFlag {
     mfDisabled = 2,    // disabled as designed, whatever the rights grant
     mfColumnBreak = 4, // starts a new column of its menu
     mfSeparator = 8,   // a separator line before the item
+    mfHidden = 16,     // built (its number secured, a script may reach it) but never shown
 };
 
 struct MenuItemDef {

@@ -1,0 +1,110 @@
+// kvoar as a process: its start-up gates, and the demo shop's batches posted
+// through its menus with the real posting library.
+
+#include "zarn/test/ModuleProgramTest.h"
+
+#include "zarn/db/Query.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+
+namespace {
+
+class ARProgram : public test::ModuleProgramTest {
+protected:
+    explicit ARProgram(test::ShopDataset::Kind kind = test::ShopDataset::Kind::FirstStart)
+        : ModuleProgramTest(QStringLiteral("kvoar"), kind)
+    {
+    }
+};
+
+TEST_F(ARProgram, StartedByHandItSaysItBelongsToTheMainMenu)
+{
+    const Run r = run({}, QString(), {QStringLiteral("ok")});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.log.size(), 1);
+    EXPECT_EQ(r.log.first(), QStringLiteral("info\t6044\tAccounts Receivable must be started from the Main Menu."));
+}
+
+TEST_F(ARProgram, AnotherVersionOfTheDatabaseEndsIt)
+{
+    con->execute(QStringLiteral("UPDATE ModVers SET UpdateNo = UpdateNo + 1 WHERE Module = 'AR'"));
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), {QStringLiteral("ok")});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.log.size(), 1);
+    EXPECT_TRUE(r.log.first().startsWith(QStringLiteral("error\t6583\t"))) << qPrintable(r.log.first());
+}
+
+class ARProgramOnShop : public ARProgram {
+protected:
+    ARProgramOnShop() : ARProgram(test::ShopDataset::Kind::Shop) {}
+    QVariant value(const QString &sql) { return con->scalar(sql); }
+};
+
+TEST_F(ARProgramOnShop, PostPaymentsPostsTheCounterPaymentBatch)
+{
+    const QString balance = QStringLiteral("SELECT BAL FROM AR WHERE ID = '  1006' AND \"TYPE\" = 'IN'");
+    ASSERT_DOUBLE_EQ(value(balance).toDouble(), 86.02);
+    // The counter payment's batch (4) has no journal printed: the
+    // administrator posts it by the common right.
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuPayPostPayments"), QStringLiteral("pick        4"), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(value(balance).toDouble(), 66.02) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = '       4'")).toInt(), 0);
+}
+
+TEST_F(ARProgramOnShop, SelectiveInvoicePostingPostsTheDemoBatch)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuPostSelective"), QStringLiteral("pick        2"), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = '       2'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE BATCH = '       2'")).toInt(), 2)
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
+TEST_F(ARProgramOnShop, BalancesUpdatedThenShownInTheAccountDetail)
+{
+    con->execute(QStringLiteral("DELETE FROM CustBal"));
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniUpdateBalances"), QStringLiteral("do bbnUpdate"), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("do bbnOK"), QStringLiteral("do mnuRptAcctDtlDisp"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CustBal")).toInt(), value(QStringLiteral("SELECT COUNT(*) FROM Cust")).toInt());
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BALANCE FROM CustBal WHERE CUSTID = '  1006'")).toDouble(), 86.02);
+    // The demo history: a late charge two periods back, an invoice of the
+    // last period paid 100.00 now, an unapplied 120.00 with 50.00 applied.
+    const QString bal = QStringLiteral("SELECT %1 FROM CustBal WHERE CUSTID = '  1005'");
+    EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("OVER30"))).toDouble(), 150.0);
+    EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("OVER60"))).toDouble(), 15.0);
+    EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("BALANCE"))).toDouble(), 165.0);
+    EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("CREDIT"))).toDouble(), 70.0);
+    EXPECT_DOUBLE_EQ(value(bal.arg(QStringLiteral("BFORWARD"))).toDouble(), 265.0);
+}
+
+TEST_F(ARProgramOnShop, TheSalesAgingReportPrints)
+{
+    const QString pdf = made.tempDir() + QStringLiteral("/aging.pdf");
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuSalesAgingReport"), QStringLiteral("ok"), // the report dates
+                       QStringLiteral("do bbnPrint"),                                  // "Output Options": the printer
+                       QStringLiteral("quit")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains(QStringLiteral("AR Sales Aging Report"))) << qPrintable(shown + r.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Un-Assigned")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Grand Total")));
+}
+
+} // namespace
