@@ -13,6 +13,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/posting/ARPost3.h"
 #include "zarn/posting/GLPost3.h"
+#include "zarn/posting/OEPost3.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QString>
@@ -118,3 +119,34 @@ ZARN_POSTING_EXPORT bool ARPaymentPosting(void *appWindow, const ZarnShortString
         return zarn::posting::ARPaymentPostingEntry(b, verified, path);
     });
 }
+
+// The order-entry posting runs, one per way of choosing the documents; the
+// run's rights and names are those of the ticket's user.
+namespace {
+
+bool oePosting(const ZarnShortString *userName, const ZarnShortString *connectPath, bool silent, int mode)
+{
+    const QString user = text(userName), path = text(connectPath);
+    return guardedAsTicketUser(user, [&](const QString &verified) {
+        zarn::posting::TdmOEPostPick pick(path);
+        pick.SetUserName(verified);
+        pick.SetSilent(silent);
+        return pick.Run(mode);
+    });
+}
+
+} // namespace
+
+#define ZARN_OE_POSTING_EXPORT(name, mode)                                                                             \
+    ZARN_POSTING_EXPORT bool name(void *appWindow, const ZarnShortString *userName,                                    \
+                                  const ZarnShortString *connectPath, bool silent)                                     \
+    {                                                                                                                  \
+        (void)appWindow;                                                                                               \
+        return oePosting(userName, connectPath, silent, zarn::posting::TdmOEPostPick::mode);                           \
+    }
+
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingAll, All)
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingSelective, Selective)
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllPostable, AllPostable)
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllByDepartment, ByDepartment)
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllByUser, ByUser)
