@@ -178,5 +178,171 @@ TEST_F(OEPosting, TheCompletedInvoiceOfTheDemoPostsWhole)
     EXPECT_GE(value(QStringLiteral("SELECT COUNT(*) FROM ItemAct WHERE Batch = :B"), b).toInt(), 2);
 }
 
+// A batch whose documents are made in the test: its checks are those the
+// verification table covers, so here they pass and only the statements count.
+class UncheckedBatch : public TADSOEInvBatch {
+protected:
+    bool DoVerify() override
+    {
+        TCustomBatchWList::DoVerify();
+        return true;
+    }
+};
+
+class OEStatements : public OEPosting {
+protected:
+    struct Line {
+        const char *item;
+        double qty, price, cost;
+    };
+    // A document of customer 1006 with its header and commission rows in
+    // the dataset and its lines in the batch.
+    TOEInvoice *document(UncheckedBatch &batch, const char *type, const char *number, const QList<Line> &lines,
+                         bool onAccount = false, bool internal = false)
+    {
+        if (!batch.DataAccess())
+            wire(batch);
+        TOEInvoice *doc = batch.AddInvoice();
+        doc->ID = QStringLiteral("  1006");
+        doc->Type = QLatin1String(type);
+        doc->Number = QLatin1String(number);
+        doc->SalesMan = value(QStringLiteral("SELECT MIN(SalesMan) FROM SalesMen")).toString();
+        doc->JobNo = QStringLiteral("  1003");
+        doc->CostCenter = QStringLiteral("01");
+        doc->Terms = QStringLiteral("20th of Following Month");
+        doc->OnAccount = onAccount;
+        doc->Internal = internal;
+        Money sub, cost;
+        int order = 0;
+        for (const Line &l : lines) {
+            TOEDetail *d = doc->AddDetail();
+            d->SetItem(value(QStringLiteral("SELECT Item FROM Item WHERE TRIM(Item) = :I"),
+                             {{QStringLiteral("I"), QLatin1String(l.item)}}).toString());
+            d->SetTaxable(internal ? QStringLiteral("E") : QStringLiteral("S"));
+            d->SetQtyShip(Money::fromDouble(l.qty));
+            d->SetPrice(Money::fromDouble(l.price));
+            d->SetExtend(Money::fromDouble(l.qty * l.price));
+            d->SetCost(Money::fromDouble(l.cost));
+            d->SetSalesCost(Money::fromDouble(l.cost));
+            d->SetListOrder(++order);
+            d->SetDesc(QLatin1String(l.item));
+            sub += d->Extend();
+            cost += Money::fromDouble(l.qty * l.cost);
+        }
+        doc->SetSubTotal(sub);
+        doc->Cost = cost;
+        Money tax;
+        for (int i = 0; i < doc->TaxLines().Count(); ++i)
+            tax += doc->TaxLines().Item(i)->TaxAmount();
+        doc->SetFedTax(tax.rounded(2));
+        const db::Params p{{QStringLiteral("N"), doc->Number}, {QStringLiteral("T"), doc->Type},
+                           {QStringLiteral("S"), doc->SalesMan}};
+        exec(QStringLiteral("INSERT INTO OE (Number, \"Type\", ID, Complete) VALUES (:N, :T, '  1006', TRUE)"), p);
+        exec(QStringLiteral("INSERT INTO Commissn (SalesMan, ID, Number, DocType, Paid) VALUES (:S, '  1006', :N, :T, FALSE)"),
+             p);
+        return doc;
+    }
+    // Wires the batch as the controller does and posts it in one run.
+    void wire(UncheckedBatch &batch)
+    {
+        if (!controller)
+            controller = controllerFor(none);
+        controller->Wire(batch);
+        batch.SetBatch(QString());
+        batch.SetConnection(con);
+        batch.SetPeriod(value(QStringLiteral("SELECT ARPeriod FROM Sys")).toString());
+        batch.SetDate(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    }
+    bool post(UncheckedBatch &batch)
+    {
+        TSQLLines lines;
+        batch.Post(lines);
+        return RunPostingSQL(lines, *con, *form);
+    }
+    // (debit, credit) of the GL rows of document `number` on `account`.
+    QList<QPair<double, double>> gl(const char *number, const QString &account)
+    {
+        db::Query q(con, QStringLiteral("SELECT Debit, Credit FROM GL WHERE InvC = :N AND Acct = :A ORDER BY Debit, Credit"));
+        q.setParam(QStringLiteral("N"), QLatin1String(number));
+        q.setParam(QStringLiteral("A"), account);
+        q.open();
+        QList<QPair<double, double>> out;
+        for (; !q.eof(); q.next())
+            out << qMakePair(q[QStringLiteral("Debit")].asFloat(), q[QStringLiteral("Credit")].asFloat());
+        return out;
+    }
+    TOEDocList none;
+    std::unique_ptr<TdmOEPost> controller;
+};
+
+TEST_F(OEStatements, ACashSaleCreditsSalesAndTaxAndDebitsCashAndACreditNoteReverses)
+{
+    using P = QList<QPair<double, double>>;
+    UncheckedBatch batch;
+    document(batch, "I", "  990001", {{"UND-FOAM10", 1, 100, 0}, {"GRIPPER-LM", 1, 50, 0}});
+    document(batch, "C", "  990002", {{"UND-FOAM10", -1, 100, 0}, {"GRIPPER-LM", -1, 50, 0}});
+    ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(gl("  990001", QStringLiteral("01-01-4000")), (P{{0, 50}, {0, 100}}));
+    EXPECT_EQ(gl("  990001", QStringLiteral("01-01-2200")), (P{{0, 22.5}}));
+    EXPECT_EQ(gl("  990001", QStringLiteral("01-01-1000")), (P{{172.5, 0}}));
+    EXPECT_EQ(gl("  990002", QStringLiteral("01-01-4000")), (P{{50, 0}, {100, 0}}));
+    EXPECT_EQ(gl("  990002", QStringLiteral("01-01-2200")), (P{{22.5, 0}}));
+    EXPECT_EQ(gl("  990002", QStringLiteral("01-01-1000")), (P{{0, 172.5}}));
+    EXPECT_FALSE(batch.HasARBatch());
+}
+
+TEST_F(OEStatements, OnAccountWithEveryNetZeroMakesNoReceivablesDocument)
+{
+    UncheckedBatch batch;
+    document(batch, "I", "  990003", {{"UND-FOAM10", 1, 0, 0}}, true);
+    ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(batch.HasARBatch());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE InvNo = '  990003'")).toInt(), 0);
+}
+
+TEST_F(OEStatements, AnInternalDocumentPostsItsCostButNoSale)
+{
+    UncheckedBatch batch;
+    const QString item = value(QStringLiteral("SELECT Item FROM Item WHERE TRIM(Item) = 'UND-FOAM10'")).toString();
+    const db::Params i{{QStringLiteral("I"), item}};
+    const double issued = money(QStringLiteral("SELECT COALESCE(MTD_Issue, 0) FROM Item WHERE Item = :I"), i);
+    TOEInvoice *doc = document(batch, "I", "  990004", {{"UND-FOAM10", 2, 0, 5.40}}, false, true);
+    doc->Detail(0)->SetPOStatus(QStringLiteral("Z"));
+    ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(gl("  990004", QStringLiteral("01-01-5000")), (QList<QPair<double, double>>{{10.8, 0}}));
+    EXPECT_EQ(gl("  990004", QStringLiteral("01-01-1000")), (QList<QPair<double, double>>{}));
+    EXPECT_EQ(gl("  990004", QStringLiteral("01-01-4000")), (QList<QPair<double, double>>{}));
+    EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE Number = '  990004'")).toBool());
+    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT COALESCE(MTD_Issue, 0) FROM Item WHERE Item = :I"), i), issued);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ItemAct WHERE \"Desc\" LIKE '%990004'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM JC WHERE \"Desc\" LIKE 'I : 990004%' AND \"Type\" = 'IN'")).toInt(), 0);
+}
+
+// Stock comes back on a credit note only; a line whose text holds "%" and a
+// quote posts, its activity row carrying the GL batch number.
+TEST_F(OEStatements, ACreditNoteReturnsStockAndAnInvoiceDoesNot)
+{
+    const QString item = QStringLiteral("     UND-FOAM10");
+    const db::Params i{{QStringLiteral("I"), item}};
+    const auto onHand = [&] { return money(QStringLiteral("SELECT OnHand FROM Item WHERE Item = :I"), i); };
+    const auto layers = [&] { return value(QStringLiteral("SELECT COUNT(*) FROM ItemCost WHERE Item = :I"), i).toInt(); };
+    const double before = onHand();
+    const int layersBefore = layers();
+    {
+        UncheckedBatch batch;
+        document(batch, "I", "  990005", {{"UND-FOAM10", 2, 10, 5.40}});
+        ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+        EXPECT_DOUBLE_EQ(onHand(), before);
+        EXPECT_EQ(layers(), layersBefore);
+    }
+    UncheckedBatch batch;
+    document(batch, "C", "  990006", {{"UND-FOAM10", -2, 10, 5.40}})->Detail(0)->SetDesc(QStringLiteral("Foam 10% O'Neil %s"));
+    ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_DOUBLE_EQ(onHand(), before + 2);
+    EXPECT_EQ(layers(), layersBefore + 1);
+    const QString glBatch = value(QStringLiteral("SELECT MAX(Batch) FROM GL WHERE InvC = '  990006'")).toString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Batch FROM ItemAct WHERE \"Desc\" LIKE '%990006'")).toString(), glBatch);
+}
+
 } // namespace
 } // namespace zarn::posting
