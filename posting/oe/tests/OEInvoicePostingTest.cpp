@@ -9,6 +9,8 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>
+#include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
@@ -151,6 +153,111 @@ protected:
     std::unique_ptr<TfrmPostingCommon> form;
     QList<ui::PromptRecord> records;
 };
+
+// The refusal `check` raises; empty when it passes.
+QString refusal(const std::function<bool()> &check)
+{
+    try {
+        return check() ? QString() : QStringLiteral("false");
+    } catch (const EZarnException &e) {
+        return e.message();
+    }
+}
+
+TEST_F(OEPosting, TheChecksOfTheDemoInvoiceTable)
+{
+    const auto msg = [](int n, const QList<int> &ins, const QVariantList &args) {
+        return EZarnException(n, ins, args).message();
+    };
+    const auto line = [](TOEInvoice &doc, const char *item) -> TOEDetail & {
+        for (int i = 0; i < doc.SubLineCount(); ++i)
+            if (doc.Detail(i)->Item().trimmed() == QLatin1String(item))
+                return *doc.Detail(i);
+        throw std::runtime_error(item);
+    };
+    const auto setQty = [](TOEDetail &l, double q) {
+        l.SetQtyShip(Money::fromDouble(q));
+        l.SetExtend(Money::fromDouble(q * l.Price().toDouble()).rounded(2));
+    };
+    // A stock line issued 2 + 1 from the layer the demo line was issued from.
+    const auto issuedLine = [](TOEInvoice &doc, TOEDetail &like, double qty) -> TOEDetail & {
+        TOEDetail &l = *doc.AddDetail();
+        l.SetItem(like.Item());
+        l.SetItemLoc(like.ItemLoc());
+        l.SetTaxable(like.Taxable());
+        l.SetPrice(like.Price());
+        l.SetCost(like.Cost());
+        l.SetSalesCost(like.SalesCost());
+        l.SetQtyShip(Money::fromDouble(qty));
+        l.SetExtend(Money::fromDouble(qty * like.Price().toDouble()).rounded(2));
+        for (double q : {2.0, 1.0}) {
+            TIssuedStockLine &s = l.AddIssuedStock();
+            s.Item = like.Item();
+            s.Qty = Money::fromDouble(q);
+            s.UnitCost = like.Cost();
+            s.UnitBuff = like.SalesCost();
+            s.ItemLoc = like.ItemLoc();
+        }
+        return l;
+    };
+    struct Case {
+        const char *name;
+        std::function<QString(TOEInvoice &)> run;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"the demo invoice passes", [](TOEInvoice &d) { return refusal([&] { return d.VerifyInvoice(false); }); }, {}},
+        {"a credit note's inventory line with a positive quantity",
+         [&](TOEInvoice &d) {
+             d.Type = QStringLiteral("C");
+             return refusal([&] { return line(d, "GRIPPER-LM").VerifyLine(false); });
+         },
+         msg(6514, {139}, {QStringLiteral("GRIPPER-LM")})},
+        {"an invoice's inventory line with a negative quantity",
+         [&](TOEInvoice &d) {
+             setQty(line(d, "GRIPPER-LM"), -3);
+             return refusal([&] { return line(d, "GRIPPER-LM").VerifyLine(false); });
+         },
+         msg(6513, {139}, {QStringLiteral("GRIPPER-LM")})},
+        {"a labour line negative on an invoice",
+         [&](TOEInvoice &d) {
+             setQty(line(d, "LAB-VINYL"), -12);
+             return refusal([&] { return line(d, "LAB-VINYL").VerifyLine(false); });
+         },
+         {}},
+        {"a labour line positive on a credit note",
+         [&](TOEInvoice &d) {
+             d.Type = QStringLiteral("C");
+             return refusal([&] { return line(d, "LAB-VINYL").VerifyLine(false); });
+         },
+         {}},
+        {"stock issued 2 + 1 for 3",
+         [&](TOEInvoice &d) { return refusal([&] { return issuedLine(d, line(d, "UND-FOAM10"), 3).VerifyLine(false); }); },
+         {}},
+        {"stock issued 2 + 1 for 4",
+         [&](TOEInvoice &d) { return refusal([&] { return issuedLine(d, line(d, "UND-FOAM10"), 4).VerifyLine(false); }); },
+         msg(6508, {}, {QStringLiteral("UND-FOAM10")})},
+        {"no commission row",
+         [&](TOEInvoice &d) {
+             exec(QStringLiteral("DELETE FROM Commissn WHERE Number = :N"), {{QStringLiteral("N"), d.Number}});
+             return refusal([&] { return d.VerifyInvoice(false); });
+         },
+         msg(6105, {378}, {})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TOEDocList docs;
+        docs.Add(QStringLiteral("I"), invoice);
+        auto controller = controllerFor(docs);
+        ASSERT_EQ(controller->OEBatch()->LineCount(), 1);
+        EXPECT_EQ(c.run(*controller->OEBatch()->Invoice(0)), c.expected);
+    }
+    // Quietly, a refusal is an answer, not an error.
+    TOEDocList docs;
+    docs.Add(QStringLiteral("I"), invoice);
+    auto controller = controllerFor(docs);
+    EXPECT_FALSE(controller->OEBatch()->Invoice(0)->VerifyInvoice(true));
+}
 
 TEST_F(OEPosting, TheCompletedInvoiceOfTheDemoPostsWhole)
 {
