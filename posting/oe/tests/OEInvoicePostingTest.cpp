@@ -4,7 +4,9 @@
 #include "zarn/posting/OEPost3.h"
 
 #include "zarn/db/Query.h"
+#include "zarn/common/Messages.h"
 #include "zarn/posting/PostingCommon.h"
+#include "zarn/posting/SysObj.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -283,6 +285,55 @@ TEST_F(OEPosting, TheCompletedInvoiceOfTheDemoPostsWhole)
     EXPECT_NEAR(money(QStringLiteral("SELECT SUM(Debit) FROM GL WHERE Batch = :B"), b),
                 money(QStringLiteral("SELECT SUM(Credit) FROM GL WHERE Batch = :B"), b), 0.001);
     EXPECT_GE(value(QStringLiteral("SELECT COUNT(*) FROM ItemAct WHERE Batch = :B"), b).toInt(), 2);
+}
+
+// Mode 2: every document failing its checks is dropped before the question,
+// and the verification reports that nothing is left in the posting window.
+TEST_F(OEPosting, PostableOnlyWithEveryDocumentFailingReportsNothingToPost)
+{
+    exec(QStringLiteral("DELETE FROM Commissn WHERE Number = :N AND DocType = 'I'"), {{QStringLiteral("N"), invoice}});
+    EXPECT_FALSE(run(TdmOEPostPick::AllPostable));
+    EXPECT_TRUE(log(TLine::Error).contains(LoadZarnResString(6226))) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
+                       {{QStringLiteral("N"), invoice}}).toBool());
+}
+
+// Mode 3: the documents of the ticked department's salespeople (the name
+// bound, quote and all), only those whose salesperson exists; a silent run
+// still asks and shows no success.
+TEST_F(OEPosting, ByDepartmentTakesTheKnownSalespeopleOfTheTickedDepartment)
+{
+    exec(QStringLiteral("INSERT INTO Dept (Department) VALUES ('O''Neil 10%')"));
+    exec(QStringLiteral("UPDATE SalesMen SET Department = 'O''Neil 10%'"));
+    exec(QStringLiteral("UPDATE OE SET SalesMan = 'Nobody', Complete = TRUE WHERE \"Type\" = 'C'"));
+    ASSERT_TRUE(run(TdmOEPostPick::ByDepartment, {QStringLiteral("pick O'Neil 10%"), QStringLiteral("ok")}))
+        << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
+                      {{QStringLiteral("N"), invoice}}).toBool());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OE WHERE \"Type\" = 'C' AND Posted = TRUE")).toInt(), 0);
+    for (const ui::PromptRecord &r : std::as_const(records))
+        EXPECT_NE(r.number, 5092);
+}
+
+TEST_F(OEPosting, APeriodOtherThanTheARPeriodIsAskedAndNoKeepsThePreviousOne)
+{
+    TdmSys sys(con);
+    const QString ar = value(QStringLiteral("SELECT ARPeriod FROM Sys")).toString();
+    const QString other = value(QStringLiteral("SELECT MAX(Period) FROM Periods WHERE Period < :P"),
+                                {{QStringLiteral("P"), ar}}).toString();
+    ui::ScopedScriptedPrompter script({QStringLiteral("no"), QStringLiteral("yes")});
+    TfrmOEPostConfirm dlg(con, sys);
+    EXPECT_EQ(dlg.dbedPeriod->text(), ar);
+    EXPECT_FALSE(dlg.SetPeriodText(other));
+    EXPECT_EQ(dlg.dbedPeriod->text(), ar);
+    ASSERT_FALSE(script->records().isEmpty());
+    EXPECT_EQ(script->records().constFirst().text,
+              QStringLiteral("This is not the current AR Period.\rAre you sure you wish to use it?"));
+    EXPECT_TRUE(dlg.SetPeriodText(other));
+    EXPECT_EQ(dlg.GetPeriod(), other);
+    // The date follows the period: today is after its end.
+    EXPECT_EQ(dlg.GetDate(), value(QStringLiteral("SELECT \"End\" FROM Periods WHERE Period = :P"),
+                                   {{QStringLiteral("P"), other}}).toDate());
 }
 
 // A batch whose documents are made in the test: its checks are those the
