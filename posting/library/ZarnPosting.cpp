@@ -2,12 +2,15 @@
 // calling program's thread and hands back whether anything was posted.
 //
 // Every export trusts nothing it is passed: the user must be the one the
-// program's log-on ticket (ZARN_LOGON_TICKET) was issued to, and the connect
+// program's log-on ticket (ZARN_LOGON_TICKET) was issued to (inside a module
+// program, which takes the ticket out of its environment at start-up, the
+// user it checked the ticket for), and the connect
 // path must name the program's own dataset; otherwise nothing is posted. An
 // exception leaves an export only as the common package's EZarnException,
 // whose code stays loaded when this library is freed.
 
 #include "zarn/base/LogonTicket.h"
+#include "zarn/base/ModuleStart.h"
 #include "zarn/base/PostingAbi.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
@@ -26,6 +29,17 @@ QString text(const ZarnShortString *s)
     return s ? QString::fromUtf8(s->text, s->length) : QString();
 }
 
+// A module program takes its ticket out of the environment once it has
+// checked it at start-up and keeps the user it was issued to: inside such a
+// program that user stands for the ticket.
+std::optional<QString> startedUser(const QString &userName)
+{
+    const QString started = zarn::CurrentModuleUser().userName.trimmed();
+    if (started.isEmpty() || started.compare(userName.trimmed(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return zarn::CurrentModuleUser().userName;
+}
+
 // Whether `userName` is the user the program was started for.
 bool ticketHolder(const QString &userName)
 {
@@ -33,7 +47,9 @@ bool ticketHolder(const QString &userName)
     if (!sys || !sys->MainCon())
         return false;
     const QString ticket = qEnvironmentVariable(zarn::kLogonTicketVariable);
-    return !ticket.isEmpty() && zarn::CheckLogonTicket(*sys->MainCon(), userName.trimmed(), ticket).has_value();
+    if (ticket.isEmpty())
+        return startedUser(userName).has_value();
+    return zarn::CheckLogonTicket(*sys->MainCon(), userName.trimmed(), ticket).has_value();
 }
 
 // Runs `call`, passing on its exceptions as the common package's own.
@@ -62,7 +78,7 @@ std::optional<QString> ticketUser(const QString &userName)
         return std::nullopt;
     const QString ticket = qEnvironmentVariable(zarn::kLogonTicketVariable);
     if (ticket.isEmpty())
-        return std::nullopt;
+        return startedUser(userName);
     const auto user = zarn::CheckLogonTicket(*sys->MainCon(), userName.trimmed(), ticket);
     if (!user)
         return std::nullopt;
