@@ -11,6 +11,8 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>
+#include <QDir>
+#include "zarn/common/DocTypes.h"
 #include <functional>
 #include <stdexcept>
 #include <gtest/gtest.h>
@@ -334,6 +336,42 @@ TEST_F(OEPosting, APeriodOtherThanTheARPeriodIsAskedAndNoKeepsThePreviousOne)
     // The date follows the period: today is after its end.
     EXPECT_EQ(dlg.GetDate(), value(QStringLiteral("SELECT \"End\" FROM Periods WHERE Period = :P"),
                                    {{QStringLiteral("P"), other}}).toDate());
+}
+
+// The confirmation and the pick on the demo data, rendered to PNG files
+// (ZARN_SCREENSHOT_DIR, else a folder in the temporary directory); the
+// pick lists the demo's completed, unposted invoice.
+TEST_F(OEPosting, TheConfirmationAndThePickAreRenderedOnTheDemoData)
+{
+    QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::temp().filePath(QStringLiteral("zarn-oe-posting-screens"));
+    QDir().mkpath(dir);
+    TdmSys sys(con);
+    TfrmOEPostConfirm confirm(con, sys);
+    confirm.SetCount(1);
+    confirm.SetTotal(Money::fromDouble(2272.58));
+    confirm.adjustSize();
+    confirm.show();
+    EXPECT_EQ(confirm.lbInvDSP->text(), QStringLiteral("1"));
+    EXPECT_TRUE(confirm.bbnOK->isEnabled());
+    EXPECT_FALSE(confirm.bbnPick->isEnabled());
+    EXPECT_TRUE(confirm.grab().save(QDir(dir).filePath(QStringLiteral("oe-post-confirm.png"))));
+
+    auto pick = picklists::TDocPickBase::Create<TfrmPickOEDocs>(con, int(TfrmPickOEDocs::fComplete),
+                                                                int(TfrmPickOEDocs::fPosted),
+                                                                GetDocTypeList(TDocTypes{dtInvoice, dtCreditNote}));
+    pick->resize(640, 360);
+    pick->show();
+    EXPECT_EQ(pick->windowTitle(), QStringLiteral("Select Order Entry Documents"));
+    EXPECT_TRUE(pick->selectKey(invoice.trimmed()));
+    TOEDocList ticked;
+    pick->GetTickedDocs(ticked);
+    ASSERT_EQ(ticked.Count(), 1);
+    EXPECT_EQ(ticked.Doc(0).Number, invoice);
+    EXPECT_EQ(ticked.Doc(0).Type, QStringLiteral("I"));
+    EXPECT_TRUE(pick->grab().save(QDir(dir).filePath(QStringLiteral("oe-pick-docs.png"))));
+    std::printf("screenshots in %s\n", qPrintable(dir));
 }
 
 // A batch whose documents are made in the test: its checks are those the
