@@ -487,6 +487,17 @@ TEST_F(OEStatements, ACashSaleCreditsSalesAndTaxAndDebitsCashAndACreditNoteRever
     EXPECT_FALSE(batch.HasARBatch());
 }
 
+// A customer without a balance row gets one in the posting's own unit of
+// work, its work in progress down by the document's total.
+TEST_F(OEStatements, ACustomerWithoutABalanceRowGetsOne)
+{
+    exec(QStringLiteral("DELETE FROM CustBal WHERE CustID = '  1006'"));
+    UncheckedBatch batch;
+    document(batch, "I", "  990007", {{"UND-FOAM10", 1, 100, 0}});
+    ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT WIP FROM CustBal WHERE CustID = '  1006'")), -115.0);
+}
+
 TEST_F(OEStatements, OnAccountWithEveryNetZeroMakesNoReceivablesDocument)
 {
     UncheckedBatch batch;
