@@ -3,6 +3,7 @@
 // and the selection and confirmation of a run.
 #include "zarn/posting/OEPost3.h"
 
+#include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/common/Messages.h"
 #include "zarn/posting/PostingCommon.h"
@@ -315,6 +316,33 @@ TEST_F(OEPosting, ByDepartmentTakesTheKnownSalespeopleOfTheTickedDepartment)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OE WHERE \"Type\" = 'C' AND Posted = TRUE")).toInt(), 0);
     for (const ui::PromptRecord &r : std::as_const(records))
         EXPECT_NE(r.number, 5092);
+}
+
+// Mode 4: only the documents the picked user completed.
+TEST_F(OEPosting, ByUserTakesTheDocumentsThePickedUserCompleted)
+{
+    exec(QStringLiteral("UPDATE OE SET CmplUser = 'ADMIN' WHERE \"Type\" = 'I' AND Number = :N"),
+         {{QStringLiteral("N"), invoice}});
+    exec(QStringLiteral("UPDATE OE SET CmplUser = 'SOMEONE', Complete = TRUE WHERE \"Type\" = 'C'"));
+    ASSERT_TRUE(run(TdmOEPostPick::ByUser, {QStringLiteral("pick ADMIN"), QStringLiteral("ok")}))
+        << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
+                      {{QStringLiteral("N"), invoice}}).toBool());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OE WHERE \"Type\" = 'C' AND Posted = TRUE")).toInt(), 0);
+}
+
+// OK with a date outside the period keeps the dialog open with 6123.
+TEST_F(OEPosting, TheConfirmationRefusesADateOutsideThePeriod)
+{
+    TdmSys sys(con);
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    TfrmOEPostConfirm dlg(con, sys);
+    dlg.show();
+    dlg.dbedDate->setText(QDate(1999, 1, 1).toString(db::shortDateFormat()));
+    dlg.bbnOKClick();
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records().constFirst().number, 6123);
 }
 
 TEST_F(OEPosting, APeriodOtherThanTheARPeriodIsAskedAndNoKeepsThePreviousOne)
