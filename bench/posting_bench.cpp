@@ -1,5 +1,7 @@
 // Posting speed: a stored GL batch of 1,000 lines and one of 10,000 lines,
-// and an AR invoice batch of 1,000 and of 10,000 invoices of two lines each,
+// an AR invoice batch of 1,000 and of 10,000 invoices of two lines each, and
+// 1,000 and 10,000 completed order-entry invoices (two lines, half on
+// account) posted by OEInvoicePostingAll,
 // posted through the posting library, loaded as a program loads it, in a
 // demo dataset made by the dataset command (SQLite, offscreen).
 // Storing each batch is not measured. Prints the count of runs each figure
@@ -112,6 +114,49 @@ double timeARPosting(db::Connection &con, const QString &path, int invoices, int
     return best.seconds();
 }
 
+// `count` completed invoices of the builder, two labour lines each, half
+// sold on account, each with its commission row; not measured.
+void storeOEInvoices(db::Connection &con, int count, int &number)
+{
+    db::Transaction tx(con);
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(500000 + ++number).rightJustified(8);
+        const db::Params p{{QStringLiteral("N"), n}, {QStringLiteral("A"), i % 2 == 0}};
+        con.execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID, [DATE], SALESMAN, TERMS, JOBNO, COSTCENTER, SUBTOTAL, "
+                                   "FEDTAX, COST, SALESCOST, ONACCOUNT, COMPLETE, POSTED, TAXINCL, INTERNAL, STOCKTRANS) "
+                                   "VALUES (:N, 'I', '  1006', CURRENT_DATE, 'Hemi Walker', '20th of Following Month', "
+                                   "'  1003', '01', 37.4, 5.61, 28, 0, :A, TRUE, FALSE, FALSE, FALSE, FALSE)"),
+                    p);
+        for (int l = 1; l <= 2; ++l)
+            con.execute(QStringLiteral("INSERT INTO OEDet (Number, Type, RecordNo, ListOrder, Item, [Desc], ParentVend, "
+                                       "QtyShip, Price, Extend, Cost, SalesCost, Taxable) VALUES (:N, 'I', :L, :L, "
+                                       "'      LAB-VINYL', 'Vinyl laying', '  2006', 1, 18.7, 18.7, 14, 0, 'S')"),
+                        {{QStringLiteral("N"), n}, {QStringLiteral("L"), l}});
+        con.execute(QStringLiteral("INSERT INTO Commissn (SalesMan, ID, Number, DocType, Paid) "
+                                   "VALUES ('Hemi Walker', '  1006', :N, 'I', FALSE)"),
+                    {{QStringLiteral("N"), n}});
+    }
+    tx.commit();
+}
+
+double timeOEPosting(db::Connection &con, const QString &path, int count, int &number)
+{
+    bench::Best best;
+    for (int run = 0; run < kRuns; ++run) {
+        storeOEInvoices(con, count, number);
+        ui::ScopedScriptedPrompter answers({QStringLiteral("ok")}); // the period and date
+        QElapsedTimer t;
+        t.start();
+        const bool posted = CallPostingDllSilent(QStringLiteral("ADMIN"), path, true, QStringLiteral("OEInvoicePostingAll"));
+        best.take(bench::seconds(t));
+        if (!posted) {
+            std::fprintf(stderr, "the %d invoices were not posted\n", count);
+            std::exit(1);
+        }
+    }
+    return best.seconds();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -141,5 +186,11 @@ int main(int argc, char **argv)
     std::printf("ARInvoicePosting 1000 invoices: %.4f\n", ar1000);
     std::printf("ARInvoicePosting 10000 invoices: %.4f\n", ar10000);
     std::printf("ratio: %.1f\n", ar10000 / ar1000);
+    int number = 0;
+    const double oe1000 = timeOEPosting(con, opt.path, 1000, number);
+    const double oe10000 = timeOEPosting(con, opt.path, 10000, number);
+    std::printf("OEInvoicePostingAll 1000 invoices: %.4f\n", oe1000);
+    std::printf("OEInvoicePostingAll 10000 invoices: %.4f\n", oe10000);
+    std::printf("ratio: %.1f\n", oe10000 / oe1000);
     return 0;
 }

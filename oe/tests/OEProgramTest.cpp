@@ -47,11 +47,14 @@ TEST_F(OEProgram, StartedWithTheTicketItReachesThePostingLibrary)
 {
     // The words claim another user; the ticket's user is the one served.
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN"), QStringLiteral("Someone"), QStringLiteral("Else")},
-                      issueTicket(), {QStringLiteral("do All1"), QStringLiteral("quit")});
+                      issueTicket(),
+                      {QStringLiteral("do All1"), QStringLiteral("ok"), QStringLiteral("ok"), QStringLiteral("quit")});
     EXPECT_EQ(r.exitCode, 0);
-    // The posting library has no order-entry posting yet: the call answers
-    // false without a word, and the stand-in's trace stays empty.
-    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    // The real library runs for the ticket's user: a new dataset has nothing
+    // to post, and the program says that nothing was posted.
+    EXPECT_EQ(r.log, (QStringList{QStringLiteral("info\t6226\tThere is nothing to post."),
+                                  QStringLiteral("info\t6590\tNothing was posted.")}))
+        << qPrintable(r.errors);
     EXPECT_TRUE(r.trace.isEmpty());
 }
 
@@ -243,4 +246,65 @@ TEST_F(OEProgramOnShop, TwoOrdersBecomeOneInvoiceWithTheDepositAndTheInvoiceIsKi
     const QVariantMap deposit = row(QStringLiteral("SELECT INVNO, OEDT FROM AR WHERE ID = '  1007' AND TYPE = 'UN'"));
     EXPECT_EQ(deposit["INVNO"], old["TOINV"]);
     EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) AS N FROM OE WHERE ID = '  1007'"))["N"].toInt(), 0);
+}
+
+// End to end, as a new user would: a quote for the builder made, then an
+// invoice with the same steps, completed, then Post Invoices/Credits >
+// Posting > All in the current AR period, the library's confirmation
+// answered and its message logged from the same script: a balanced GL
+// batch, the receivables row of the invoice's total, the customer's balance
+// up and work in progress down by what was posted (the demo's completed
+// invoice of the same customer goes with it).
+TEST_F(OEProgramOnShop, AnInvoiceMadeCompletedAndPostedByScriptReachesTheLedgers)
+{
+    const auto scalar = [this](const QString &sql) { return con->scalar(sql); };
+    // The invoice: the quote's steps with Invoice chosen, then Complete.
+    QStringList invoice = test::WholeQuoteScript();
+    invoice.replace(invoice.indexOf(QStringLiteral("do rbCreate11")), QStringLiteral("do rbCreate7"));
+    invoice.insert(invoice.indexOf(QStringLiteral("focus dbeSalesman")), QStringLiteral("cancel")); // the counter's number
+    invoice.removeAll(QStringLiteral("focus dblcStatus"));
+    invoice.removeAll(QStringLiteral("key Down"));
+    invoice.insert(invoice.indexOf(QStringLiteral("do actOK")), QStringLiteral("do tsHeader"));
+    invoice.insert(invoice.indexOf(QStringLiteral("do actOK")), QStringLiteral("do dbcComplete"));
+    const QStringList script = QStringList{QStringLiteral("do mnuSalEnt"), QStringLiteral("focus dbedCustID"),
+                                           QStringLiteral("type 1006"), QStringLiteral("key Return")}
+                               + test::WholeQuoteScript()
+                               + QStringList{QStringLiteral("do mnuSalEnt"), QStringLiteral("focus dbedCustID"),
+                                             QStringLiteral("type 1006"), QStringLiteral("key Return")}
+                               + invoice
+                               + QStringList{QStringLiteral("do All1"), QStringLiteral("ok"), QStringLiteral("ok"),
+                                             QStringLiteral("quit")};
+    const double balance = scalar(QStringLiteral("SELECT COALESCE(Balance, 0) FROM CustBal WHERE CustID = '  1006'")).toDouble();
+    const double wip = scalar(QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = '  1006'")).toDouble();
+    const int invoicesBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'I'")).toInt();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'I'")).toInt(), invoicesBefore + 1);
+    // The library's confirmation was answered from the program's script and
+    // its success message is in the program's one log.
+    EXPECT_EQ(r.log.constLast(), QStringLiteral("info\t5092\tOrder Entry posting completed."));
+    const QVariantMap made = row(QStringLiteral("SELECT NUMBER, POSTED, SUBTOTAL + FEDTAX AS TOTAL FROM OE WHERE TYPE = 'I' "
+                                                "AND ID = '  1006' ORDER BY zrecno DESC"));
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_TRUE(made["POSTED"].toBool()) << qPrintable(made["POSTED"].toString());
+    const double total = made["TOTAL"].toDouble();
+    EXPECT_GT(total, 0.0);
+    EXPECT_NEAR(row(QStringLiteral("SELECT Bal FROM AR WHERE InvNo = :N AND OEDT = 'I'"), {{QStringLiteral("N"), made["NUMBER"]}})
+                    ["BAL"].toDouble(),
+                total, 0.005);
+    // Every document of the run was the builder's: the demo invoice and ours.
+    const double posted = scalar(QStringLiteral("SELECT SUM(SUBTOTAL + FEDTAX) FROM OE WHERE TYPE = 'I' AND ID = '  1006' "
+                                                "AND POSTED = TRUE AND REQDDATE = CURRENT_DATE")).toDouble();
+    EXPECT_GE(posted, total);
+    EXPECT_NEAR(scalar(QStringLiteral("SELECT COALESCE(Balance, 0) FROM CustBal WHERE CustID = '  1006'")).toDouble(),
+                balance + posted, 0.005);
+    // The new invoice came into the work in progress when it was made.
+    EXPECT_NEAR(scalar(QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = '  1006'")).toDouble(),
+                wip + total - posted, 0.005);
+    const QString batch = scalar(QStringLiteral("SELECT MAX(Batch) FROM GL WHERE Source = 'OE'")).toString();
+    ASSERT_FALSE(batch.isEmpty());
+    const QVariantMap sums = row(QStringLiteral("SELECT SUM(Debit) AS DR, SUM(Credit) AS CR FROM GL WHERE Batch = :B"),
+                                 {{QStringLiteral("B"), batch}});
+    EXPECT_NEAR(sums["DR"].toDouble(), sums["CR"].toDouble(), 0.005);
+    EXPECT_GT(sums["DR"].toDouble(), 0.0);
 }

@@ -2,7 +2,9 @@
 // calling program's thread and hands back whether anything was posted.
 //
 // Every export trusts nothing it is passed: the user must be the one the
-// program's log-on ticket (ZARN_LOGON_TICKET) was issued to, and the connect
+// program's log-on ticket was issued to (a module program keeps the ticket it
+// took out of its environment at start-up; a test sets ZARN_LOGON_TICKET),
+// and the connect
 // path must name the program's own dataset; otherwise nothing is posted. An
 // exception leaves an export only as the common package's EZarnException,
 // whose code stays loaded when this library is freed.
@@ -14,6 +16,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/posting/ARPost3.h"
 #include "zarn/posting/GLPost3.h"
+#include "zarn/posting/OEPost3.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QString>
@@ -127,3 +130,34 @@ ZARN_POSTING_EXPORT bool ARPaymentPosting(void *appWindow, const ZarnShortString
         return zarn::posting::ARPaymentPostingEntry(b, verified, path);
     });
 }
+
+// The order-entry posting runs, one per way of choosing the documents; the
+// run's rights and names are those of the ticket's user.
+namespace {
+
+bool oePosting(const ZarnShortString *userName, const ZarnShortString *connectPath, bool silent, int mode)
+{
+    const QString user = text(userName), path = text(connectPath);
+    return guardedAsTicketUser(user, [&](const QString &verified) {
+        zarn::posting::TdmOEPostPick pick(path);
+        pick.SetUserName(verified);
+        pick.SetSilent(silent);
+        return pick.Run(mode);
+    });
+}
+
+} // namespace
+
+#define ZARN_OE_POSTING_EXPORT(name, mode)                                                                             \
+    ZARN_POSTING_EXPORT bool name(void *appWindow, const ZarnShortString *userName,                                    \
+                                  const ZarnShortString *connectPath, bool silent)                                     \
+    {                                                                                                                  \
+        (void)appWindow;                                                                                               \
+        return oePosting(userName, connectPath, silent, zarn::posting::TdmOEPostPick::mode);                           \
+    }
+
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingAll, All)
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingSelective, Selective)
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllPostable, AllPostable)
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllByDepartment, ByDepartment)
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllByUser, ByUser)

@@ -1,0 +1,451 @@
+#include "zarn/posting/OEPost3.h"
+
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/SmallDialogs.h"
+#include "zarn/posting/SysObj.h"
+#include "zarn/common/DocTypes.h"
+#include "zarn/common/Format.h"
+#include "zarn/common/Messages.h"
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Query.h"
+#include "zarn/picklists/UserDeptSalesPicks.h"
+#include "zarn/posting/DatePeriod.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zarn::posting {
+
+namespace {
+
+const QString kOEUnposted = QStringLiteral("SELECT O.Number, O.\"Type\" FROM OE O WHERE O.\"Type\" IN ('C', 'I') "
+                                           "AND O.Posted = FALSE AND O.Complete = TRUE");
+
+// ":p0, :p1, ..." for the items, each bound as its own value.
+QString boundList(const QStringList &items, const QString &prefix, db::Params &params)
+{
+    QStringList places;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString name = prefix + QString::number(i);
+        places << QLatin1Char(':') + name;
+        params.insert(name, items.at(i));
+    }
+    return places.join(QStringLiteral(", "));
+}
+
+QString dateText(const QDate &d)
+{
+    return d.isValid() ? d.toString(db::shortDateFormat()) : QString();
+}
+
+} // namespace
+
+// ---- controller ---------------------------------------------------------------------------
+
+TdmOEPost::TdmOEPost(const QString &userName, bool postableOnly, bool silent, const TOEDocList &docs,
+                     const QString &connectPath, TfrmPostingCommon *form, db::ConnectionPtr connection)
+    : TPostingBase(QString(), userName, connectPath, silent, form, std::move(connection)), docs_(docs),
+      postableOnly_(postableOnly)
+{
+}
+
+TdmOEPost::~TdmOEPost() = default;
+
+bool TdmOEPost::LoadBatch()
+{
+    batch_ = std::make_unique<TADSOEInvBatch>();
+    Wire(*batch_);
+    batch_->SetBatch(QString()); // no number of its own
+    batch_->SetConnection(ConnectionPtr());
+    batch_->LoadDocuments(docs_);
+    if (postableOnly_) {
+        PleaseWait(QStringLiteral("Checking for Postable Invoices..."));
+        try {
+            batch_->RemoveUnpostable();
+        } catch (...) {
+            PleaseWaitEnd();
+            throw;
+        }
+        PleaseWaitEnd();
+    }
+    return true;
+}
+
+bool TdmOEPost::Confirm()
+{
+    QString period;
+    QDate date;
+    if (!ConfirmOEPosting(ConnectionPtr(), Sys(), batch_->LineCount(), RoundTo2DP(batch_->Total()), period, date))
+        return false;
+    if (PostingForm())
+        PostingForm()->SetPeriodText(period);
+    batch_->SetPeriod(period);
+    batch_->SetDate(QDateTime(date, QTime(0, 0)));
+    return true;
+}
+
+bool TdmOEPost::Verify()
+{
+    return batch_->Verify();
+}
+
+bool TdmOEPost::Post()
+{
+    batch_->Post(Lines());
+    return RunLines();
+}
+
+void TdmOEPost::ShowBatchInfo()
+{
+    TfrmPostingCommon &form = *PostingForm();
+    form.setWindowTitle(QStringLiteral("Posting of Order Entry Invoices..."));
+    form.SetInfoItems(TfrmPostingCommon::iiTotal | TfrmPostingCommon::iiPeriod | TfrmPostingCommon::iiCustom);
+    form.SetTotal(batch_->Total());
+    form.SetCustomCaption(QStringLiteral("Invoices"));
+    form.SetCustomText(QString::number(batch_->LineCount()));
+}
+
+bool PostOEDocuments(const QString &userName, const QString &connectPath, const TOEDocList &docs, bool silent,
+                     bool postableOnly, TfrmPostingCommon *form, db::ConnectionPtr connection)
+{
+    TdmOEPost controller(userName, postableOnly, silent, docs, connectPath, form, std::move(connection));
+    controller.Open();
+    if (!controller.Loaded())
+        return false;
+    const bool result = controller.Execute();
+    if (result && !silent)
+        ui::prompter().message(ui::MessageKind::Info, 5092, FormatZarnMessage(5092, {LoadZarnResString(43)}));
+    return result;
+}
+
+// ---- selection ----------------------------------------------------------------------------
+
+TdmOEPostPick::TdmOEPostPick(const QString &connectPath, db::ConnectionPtr connection)
+    : connectPath_(connectPath), con_(connection ? std::move(connection) : PostingConnection(connectPath))
+{
+}
+
+void TdmOEPostPick::fillDocList(const QString &sql, const db::Params &params)
+{
+    db::Query q(con_, sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+    for (; !q.eof(); q.next())
+        docs_.Add(q[QStringLiteral("Type")].asString(), q[QStringLiteral("Number")].asString());
+    q.close();
+}
+
+bool TdmOEPostPick::Run(int mode)
+{
+    docs_.Clear();
+    bool cancelled = false;
+    switch (mode) {
+    case Selective:
+        cancelled = !PickOEDocuments(con_, TfrmPickOEDocs::fComplete, TfrmPickOEDocs::fPosted, docs_);
+        break;
+    case ByDepartment: {
+        QStringList departments;
+        if (picklists::CallMultiDepartmentsPick(&departments, con_)) {
+            QString sql = QStringLiteral("SELECT O.Number, O.\"Type\" FROM OE O INNER JOIN SalesMen S ON O.SalesMan = "
+                                         "S.SalesMan WHERE O.\"Type\" IN ('C', 'I') AND O.Posted = FALSE AND "
+                                         "O.Complete = TRUE");
+            db::Params params;
+            if (!departments.isEmpty())
+                sql += QStringLiteral(" AND S.Department IN (%1)").arg(boundList(departments, QStringLiteral("d"), params));
+            fillDocList(sql, params);
+        } else {
+            cancelled = true;
+        }
+        break;
+    }
+    case ByUser: {
+        QStringList users;
+        if (picklists::CallMultiUsersPick(users, con_)) {
+            QString sql = kOEUnposted;
+            db::Params params;
+            if (!users.isEmpty())
+                sql += QStringLiteral(" AND O.CmplUser IN (%1)").arg(boundList(users, QStringLiteral("u"), params));
+            fillDocList(sql, params);
+        } else {
+            cancelled = true;
+        }
+        break;
+    }
+    case All:
+    case AllPostable:
+        fillDocList(kOEUnposted);
+        break;
+    default:
+        break;
+    }
+    if (docs_.Count() > 0)
+        return PostOEDocuments(userName_, connectPath_, docs_, silent_, mode == AllPostable, form_, con_);
+    if (!cancelled)
+        ui::prompter().message(ui::MessageKind::Info, 6226, LoadZarnResString(6226));
+    return false;
+}
+
+// ---- "Confirm" ----------------------------------------------------------------------------
+
+TfrmOEPostConfirm::TfrmOEPostConfirm(db::ConnectionPtr con, TdmSys &sys) : con_(std::move(con)), sys_(sys)
+{
+    setObjectName(QStringLiteral("frmOEPostConfirm"));
+    setWindowTitle(QStringLiteral("Confirm"));
+    auto *top = new QLabel(QStringLiteral("About to Post to Order Entry..."), this);
+    top->setAlignment(Qt::AlignCenter);
+    lbInvDSP = new QLabel(this);
+    lbInvDSP->setObjectName(QStringLiteral("lbInvDSP"));
+    lbTotalDSP = new QLabel(this);
+    lbTotalDSP->setObjectName(QStringLiteral("lbTotalDSP"));
+    dbedPeriod = new QLineEdit(this);
+    dbedPeriod->setObjectName(QStringLiteral("dbedPeriod"));
+    dbedPeriod->setMaxLength(4);
+    dbedDate = new QLineEdit(this);
+    dbedDate->setObjectName(QStringLiteral("dbedDate"));
+    bbnOK = new QPushButton(LoadZarnResString(2000), this);
+    bbnOK->setObjectName(QStringLiteral("bbnOK"));
+    bbnOK->setDefault(true);
+    bbnCancel = new QPushButton(LoadZarnResString(2001), this);
+    bbnCancel->setObjectName(QStringLiteral("bbnCancel"));
+    bbnPick = new QPushButton(LoadZarnResString(2002), this);
+    bbnPick->setObjectName(QStringLiteral("bbnPick"));
+    bbnPick->setEnabled(false);
+    bbnPick->setFocusPolicy(Qt::NoFocus);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Invoices :"), this), 0, 0);
+    grid->addWidget(lbInvDSP, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Totalling :"), this), 1, 0);
+    grid->addWidget(lbTotalDSP, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Period :"), this), 2, 0);
+    grid->addWidget(dbedPeriod, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Date :"), this), 3, 0);
+    grid->addWidget(dbedDate, 3, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(bbnOK);
+    buttons->addWidget(bbnCancel);
+    buttons->addWidget(bbnPick);
+    buttons->addStretch();
+    auto *body = new QHBoxLayout;
+    body->addLayout(grid);
+    body->addLayout(buttons);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(top);
+    outer->addLayout(body);
+
+    connect(bbnOK, &QPushButton::clicked, this, &TfrmOEPostConfirm::bbnOKClick);
+    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bbnPick, &QPushButton::clicked, this, &TfrmOEPostConfirm::bbnPickClick);
+    connect(dbedPeriod, &QLineEdit::textChanged, this, &TfrmOEPostConfirm::dbedPeriodChange);
+    connect(dbedDate, &QLineEdit::textChanged, this, &TfrmOEPostConfirm::dbedPeriodChange);
+    dbedPeriod->installEventFilter(this);
+    dbedDate->installEventFilter(this);
+
+    arPeriod_ = sys_.Sys()[QStringLiteral("ARPERIOD")].asString();
+    period_ = arPeriod_;
+    dbedPeriod->setText(period_);
+    if (!period_.trimmed().isEmpty()) {
+        QDate start, end;
+        db::Query q(con_, QStringLiteral("SELECT \"Start\", \"End\" FROM Periods WHERE Period = :P"));
+        q.setParam(QStringLiteral("P"), period_);
+        q.open();
+        if (!q.eof()) {
+            start = q[QStringLiteral("Start")].asDate();
+            end = q[QStringLiteral("End")].asDate();
+            const QDate today = QDate::currentDate();
+            date_ = today >= start && today <= end ? today : (today > end ? end : start);
+        }
+    }
+    dbedDate->setText(dateText(date_));
+    dbedPeriodChange();
+}
+
+void TfrmOEPostConfirm::SetCount(int count)
+{
+    lbInvDSP->setText(QString::number(count));
+}
+
+void TfrmOEPostConfirm::SetTotal(Money total)
+{
+    lbTotalDSP->setText(ZarnFormat(QStringLiteral("%.2n"), {total.toDouble()}));
+}
+
+void TfrmOEPostConfirm::dbedPeriodChange()
+{
+    bbnOK->setEnabled(!dbedPeriod->text().trimmed().isEmpty() && !dbedDate->text().trimmed().isEmpty());
+}
+
+bool TfrmOEPostConfirm::SetPeriodText(const QString &typed)
+{
+    const QString period = typed.trimmed();
+    const auto refuse = [this](int number, const QList<int> &inserted = {}) {
+        if (number)
+            ui::prompter().message(ui::MessageKind::Error, number, LoadZarnResString(number, inserted));
+        dbedPeriod->setText(period_);
+        return false;
+    };
+    if (period == period_.trimmed()) {
+        dbedPeriod->setText(period_);
+        return true;
+    }
+    db::Query q(con_, QStringLiteral("SELECT Closed, \"Start\", \"End\" FROM Periods WHERE Period = :P"));
+    q.setParam(QStringLiteral("P"), period);
+    q.open();
+    if (q.eof())
+        return refuse(6006, {153});
+    if (q[QStringLiteral("Closed")].asString().trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
+        return refuse(6120);
+    if (period != arPeriod_.trimmed() &&
+        ui::prompter().message(ui::MessageKind::Warning, -1,
+                               QStringLiteral("This is not the current AR Period.\rAre you sure you wish to use it?"),
+                               ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
+        return refuse(0);
+    const QDate start = q[QStringLiteral("Start")].asDate(), end = q[QStringLiteral("End")].asDate();
+    const QDate today = QDate::currentDate();
+    period_ = period;
+    dbedPeriod->setText(period_);
+    date_ = today >= start && today <= end ? today : (today >= end ? end : start);
+    dbedDate->setText(dateText(date_));
+    return true;
+}
+
+bool TfrmOEPostConfirm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dbedPeriod || watched == dbedDate) {
+        if (event->type() == QEvent::FocusIn)
+            bbnPick->setEnabled(true);
+        else if (event->type() == QEvent::FocusOut) {
+            bbnPick->setEnabled(false);
+            if (watched == dbedPeriod)
+                SetPeriodText(dbedPeriod->text());
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            bbnPickClick();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmOEPostConfirm::bbnPickClick()
+{
+    if (dbedDate->hasFocus()) {
+        if (const auto d = ui::prompter().pickDate(QStringLiteral("Date"), date_))
+            dbedDate->setText(dateText(*d));
+        return;
+    }
+    QString period;
+    PickPeriod(con_, period);
+    if (!period.isEmpty())
+        SetPeriodText(period);
+}
+
+void TfrmOEPostConfirm::bbnOKClick()
+{
+    if (!SetPeriodText(dbedPeriod->text()))
+        return;
+    const std::optional<QDate> d = db::readShortDate(dbedDate->text());
+    db::Query q(con_, QStringLiteral("SELECT \"Start\", \"End\" FROM Periods WHERE Period = :P"));
+    q.setParam(QStringLiteral("P"), period_);
+    q.open();
+    if (!d || !d->isValid() || q.eof() || *d < q[QStringLiteral("Start")].asDate() || *d > q[QStringLiteral("End")].asDate()) {
+        ui::prompter().message(ui::MessageKind::Error, 6123, LoadZarnResString(6123));
+        dbedDate->setFocus();
+        return;
+    }
+    date_ = *d;
+    accept();
+}
+
+bool ConfirmOEPosting(const db::ConnectionPtr &con, TdmSys &sys, int count, Money total, QString &period, QDate &date)
+{
+    TfrmOEPostConfirm dlg(con, sys);
+    dlg.SetCount(count);
+    dlg.SetTotal(total);
+    if (ui::prompter().runModal(dlg) != QDialog::Accepted)
+        return false;
+    period = dlg.GetPeriod();
+    date = dlg.GetDate();
+    return true;
+}
+
+// ---- "Select Order Entry Documents" ---------------------------------------------------------
+
+TfrmPickOEDocs::TfrmPickOEDocs(db::ConnectionPtr con, int mustBeTrue, int mustBeFalse, const QString &docTypeList)
+    : TDocPickMultiBase(std::move(con)), mustBeTrue_(mustBeTrue), mustBeFalse_(mustBeFalse), docTypes_(docTypeList)
+{
+    setObjectName(QStringLiteral("frmPickOEDocs"));
+}
+
+void TfrmPickOEDocs::SetUpColumns()
+{
+    using picklists::FindKind;
+    const auto msg = [](int n) { return LoadZarnResString(n); };
+    ApplyDesign({QStringLiteral("Order Entry Documents"), QStringLiteral("Order Entry Documents"),
+                 QStringLiteral("Number"),
+                 {{QStringLiteral("ID")},
+                  {QStringLiteral("Company"), 150},
+                  {QStringLiteral("Type")},
+                  {QStringLiteral("Number")},
+                  {QStringLiteral("Date")},
+                  {QStringLiteral("Total")},
+                  {QStringLiteral("Ticked"), 16, Qt::AlignCenter, Qt::AlignCenter}},
+                 {{QStringLiteral("ID"), msg(3026)},
+                  {QStringLiteral("Company"), msg(3027)},
+                  {QStringLiteral("Type"), msg(3147)},
+                  {QStringLiteral("Number"), msg(3021)},
+                  {QStringLiteral("Date"), msg(3002)},
+                  {QStringLiteral("Total"), msg(3023)}},
+                 {{msg(3026), QStringLiteral("O.ID"), FindKind::Text, QStringLiteral("UPPER(O.ID)")},
+                  {msg(3027), QStringLiteral("C.Company"), FindKind::Text, QStringLiteral("UPPER(C.Company)")},
+                  {msg(3021), QStringLiteral("O.Number"), FindKind::Text, QStringLiteral("UPPER(O.Number)")},
+                  {msg(3002), QStringLiteral("O.\"Date\""), FindKind::Date, QStringLiteral("O.\"Date\"")}},
+                 2});
+    SetPickCaption(QStringLiteral("Order Entry Documents"));
+    setWindowTitle(QStringLiteral("Select Order Entry Documents"));
+    SetFieldFormat(QStringLiteral("Total"), QStringLiteral(",0.00"));
+}
+
+void TfrmPickOEDocs::SetSQL()
+{
+    QStringList from{QStringLiteral("FROM OE O INNER JOIN Cust C ON O.ID = C.ID"), QStringLiteral("WHERE 0=0"),
+                     QStringLiteral("AND O.\"Type\" IN (%1)").arg(docTypes_)};
+    if (mustBeTrue_ & fPosted)
+        from << QStringLiteral("AND O.Posted = TRUE");
+    if (mustBeTrue_ & fComplete)
+        from << QStringLiteral("AND O.Complete = TRUE");
+    if (mustBeFalse_ & fPosted)
+        from << QStringLiteral("AND O.Posted = FALSE");
+    if (mustBeFalse_ & fComplete)
+        from << QStringLiteral("AND O.Complete = FALSE");
+    OpenStatement({QStringLiteral("SELECT O.ID, C.Company, O.\"Type\", O.Number, O.\"Date\", O.SubTotal + O.FedTax AS Total, "),
+                   from, true});
+}
+
+void TfrmPickOEDocs::GetTickedDocs(TOEDocList &docs)
+{
+    if (docs.Count() > 0)
+        return;
+    QStringList types, numbers;
+    AddTickedKeys(QStringLiteral("Type"), types);
+    AddTickedKeys(QStringLiteral("Number"), numbers);
+    for (int i = 0; i < qMin(types.size(), numbers.size()); ++i)
+        docs.Add(types.at(i), numbers.at(i));
+}
+
+bool PickOEDocuments(const db::ConnectionPtr &con, int mustBeTrue, int mustBeFalse, TOEDocList &docs)
+{
+    auto form = picklists::TDocPickBase::Create<TfrmPickOEDocs>(
+        con, mustBeTrue, mustBeFalse, GetDocTypeList(TDocTypes{dtInvoice, dtCreditNote}));
+    if (!form->ShowPick())
+        return false;
+    form->GetTickedDocs(docs);
+    return true;
+}
+
+} // namespace zarn::posting

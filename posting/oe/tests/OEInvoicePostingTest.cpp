@@ -1,0 +1,583 @@
+// Order-entry invoice posting on the demo shop: line amounts, the checks
+// that decide whether a document may post, the statements a posting writes
+// and the selection and confirmation of a run.
+#include "zarn/posting/OEPost3.h"
+
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Query.h"
+#include "zarn/common/Messages.h"
+#include "zarn/posting/PostingCommon.h"
+#include "zarn/posting/SysObj.h"
+#include "zarn/test/ShopDataset.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QDate>
+#include <QDir>
+#include "zarn/common/DocTypes.h"
+#include <functional>
+#include <stdexcept>
+#include <gtest/gtest.h>
+
+namespace zarn::posting {
+namespace {
+
+using db::Money;
+
+// Answers only the tax rates the line amounts need.
+class RatesOnly : public TdmCustomDataAccess {
+public:
+    bool GetGSTRate(const QString &code, Money &rate) override
+    {
+        if (code == QLatin1String("G"))
+            rate = Money::fromDouble(12.5);
+        else if (code == QLatin1String("S"))
+            rate = Money(15);
+        else
+            return false;
+        return true;
+    }
+};
+
+class CodeBatch : public TCustomOEInvBatch {
+protected:
+    std::unique_ptr<TCustomGLBatch> CreateGLBatch() override { return nullptr; }
+    std::unique_ptr<TCustomARBatch> CreateARBatch() override { return nullptr; }
+};
+
+TEST(OELineAmounts, TaxAndNetOfInclusiveAndExclusivePrices)
+{
+    struct Case {
+        const char *name;
+        bool taxIncl;
+        const char *code;
+        double price, rounding, qty;
+        double net, tax;
+    };
+    const Case cases[] = {
+        {"inclusive 12.5 percent with rounding", true, "G", 10.00, 0.0025, 3, 29.99, 3.7492},
+        {"exclusive 15 percent", false, "S", 10.00, 0, 3, 30.00, 4.5000},
+        {"exclusive credit note", false, "S", 10.00, 0, -3, -30.00, -4.5000},
+        {"no tax code", false, "", 10.00, 0, 3, 30.00, 0},
+    };
+    RatesOnly rates;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CodeBatch batch;
+        batch.SetDataAccess(&rates);
+        TOEInvoice *doc = batch.AddInvoice();
+        doc->TaxIncl = c.taxIncl;
+        TOEDetail *line = doc->AddDetail();
+        line->SetTaxable(QLatin1String(c.code));
+        line->SetPrice(Money::fromDouble(c.price));
+        line->SetRounding(Money::fromDouble(c.rounding));
+        line->SetQtyShip(Money::fromDouble(c.qty));
+        EXPECT_EQ(line->NetAmount(), Money::fromDouble(c.net));
+        EXPECT_EQ(line->LineTax(), Money::fromDouble(c.tax));
+        // The document's tax line follows the line.
+        const Money kept = doc->TaxLines().Count() ? doc->TaxLines().Item(0)->TaxAmount() : Money();
+        EXPECT_EQ(kept, Money::fromDouble(c.tax));
+    }
+}
+
+TEST(OEDocumentOrder, AnInvoiceBeforeALowerCreditNoteIsExchanged)
+{
+    struct Case {
+        const char *firstType, *firstNumber, *secondType, *secondNumber;
+        bool exchanged;
+    };
+    const Case cases[] = {
+        {"I", "0000012", "C", "0000011", true},
+        {"I", "0000011", "C", "0000012", false},
+        {"C", "0000012", "I", "0000011", false},
+    };
+    for (const Case &c : cases) {
+        CodeBatch batch;
+        TOEInvoice *a = batch.AddInvoice();
+        a->Type = QLatin1String(c.firstType);
+        a->Number = QLatin1String(c.firstNumber);
+        TOEInvoice *b = batch.AddInvoice();
+        b->Type = QLatin1String(c.secondType);
+        b->Number = QLatin1String(c.secondNumber);
+        EXPECT_EQ(batch.CompareLines(*a, *b), c.exchanged) << c.firstNumber << " " << c.secondNumber;
+        batch.SortLines();
+        EXPECT_EQ(batch.Invoice(0) == b, c.exchanged);
+    }
+}
+
+// The demo shop with its completed invoice for customer 1003 (a stock item
+// issued from two cost layers, one from one layer, a labour line), posted in
+// the AR period the dataset was made in.
+class OEPosting : public ::testing::Test {
+protected:
+    OEPosting() : con(ds.connect())
+    {
+        invoice = value(QStringLiteral("SELECT Number FROM OE WHERE \"Type\" = 'I' AND Complete = TRUE AND "
+                                       "Posted = FALSE")).toString();
+        customer = value(QStringLiteral("SELECT ID FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
+                         {{QStringLiteral("N"), invoice}}).toString();
+    }
+    QVariant value(const QString &sql, const db::Params &p = {}) { return con->scalar(sql, p); }
+    double money(const QString &sql, const db::Params &p = {}) { return value(sql, p).toDouble(); }
+    void exec(const QString &sql, const db::Params &p = {}) { con->execute(sql, p); }
+
+    // Runs the selection in `mode` on this test's connection, silently, the
+    // confirmation answered by `answers`.
+    bool run(int mode, const QStringList &answers = {QStringLiteral("ok")})
+    {
+        ui::ScopedScriptedPrompter script(answers);
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmOEPostPick pick(ds.path(), con);
+        pick.SetUserName(QStringLiteral("ADMIN"));
+        pick.SetSilent(true);
+        pick.SetPostingForm(form.get());
+        const bool result = pick.Run(mode);
+        records = script->records();
+        return result;
+    }
+    QStringList log(int kind = -1) const
+    {
+        QStringList out;
+        if (form)
+            for (const TLine &l : form->Log())
+                if (kind < 0 || l.Kind == kind)
+                    out << l.Text;
+        return out;
+    }
+    // Loads the documents given into a batch on the controller's objects.
+    std::unique_ptr<TdmOEPost> controllerFor(const TOEDocList &docs)
+    {
+        form = std::make_unique<TfrmPostingCommon>();
+        auto c = std::make_unique<TdmOEPost>(QStringLiteral("ADMIN"), false, true, docs, ds.path(), form.get(), con);
+        c->Open();
+        return c;
+    }
+
+    test::ShopDataset ds;
+    db::ConnectionPtr con;
+    QString invoice, customer;
+    std::unique_ptr<TfrmPostingCommon> form;
+    QList<ui::PromptRecord> records;
+};
+
+// The refusal `check` raises; empty when it passes.
+QString refusal(const std::function<bool()> &check)
+{
+    try {
+        return check() ? QString() : QStringLiteral("false");
+    } catch (const EZarnException &e) {
+        return e.message();
+    }
+}
+
+TEST_F(OEPosting, TheChecksOfTheDemoInvoiceTable)
+{
+    const auto msg = [](int n, const QList<int> &ins, const QVariantList &args) {
+        return EZarnException(n, ins, args).message();
+    };
+    const auto line = [](TOEInvoice &doc, const char *item) -> TOEDetail & {
+        for (int i = 0; i < doc.SubLineCount(); ++i)
+            if (doc.Detail(i)->Item().trimmed() == QLatin1String(item))
+                return *doc.Detail(i);
+        throw std::runtime_error(item);
+    };
+    const auto setQty = [](TOEDetail &l, double q) {
+        l.SetQtyShip(Money::fromDouble(q));
+        l.SetExtend(Money::fromDouble(q * l.Price().toDouble()).rounded(2));
+    };
+    // A stock line issued 2 + 1 from the layer the demo line was issued from.
+    const auto issuedLine = [](TOEInvoice &doc, TOEDetail &like, double qty) -> TOEDetail & {
+        TOEDetail &l = *doc.AddDetail();
+        l.SetItem(like.Item());
+        l.SetItemLoc(like.ItemLoc());
+        l.SetTaxable(like.Taxable());
+        l.SetPrice(like.Price());
+        l.SetCost(like.Cost());
+        l.SetSalesCost(like.SalesCost());
+        l.SetQtyShip(Money::fromDouble(qty));
+        l.SetExtend(Money::fromDouble(qty * like.Price().toDouble()).rounded(2));
+        for (double q : {2.0, 1.0}) {
+            TIssuedStockLine &s = l.AddIssuedStock();
+            s.Item = like.Item();
+            s.Qty = Money::fromDouble(q);
+            s.UnitCost = like.Cost();
+            s.UnitBuff = like.SalesCost();
+            s.ItemLoc = like.ItemLoc();
+        }
+        return l;
+    };
+    struct Case {
+        const char *name;
+        std::function<QString(TOEInvoice &)> run;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"the demo invoice passes", [](TOEInvoice &d) { return refusal([&] { return d.VerifyInvoice(false); }); }, {}},
+        {"a credit note's inventory line with a positive quantity",
+         [&](TOEInvoice &d) {
+             d.Type = QStringLiteral("C");
+             return refusal([&] { return line(d, "GRIPPER-LM").VerifyLine(false); });
+         },
+         msg(6514, {139}, {QStringLiteral("GRIPPER-LM")})},
+        {"an invoice's inventory line with a negative quantity",
+         [&](TOEInvoice &d) {
+             setQty(line(d, "GRIPPER-LM"), -3);
+             return refusal([&] { return line(d, "GRIPPER-LM").VerifyLine(false); });
+         },
+         msg(6513, {139}, {QStringLiteral("GRIPPER-LM")})},
+        {"a labour line negative on an invoice",
+         [&](TOEInvoice &d) {
+             setQty(line(d, "LAB-VINYL"), -12);
+             return refusal([&] { return line(d, "LAB-VINYL").VerifyLine(false); });
+         },
+         {}},
+        {"a labour line positive on a credit note",
+         [&](TOEInvoice &d) {
+             d.Type = QStringLiteral("C");
+             return refusal([&] { return line(d, "LAB-VINYL").VerifyLine(false); });
+         },
+         {}},
+        {"stock issued 2 + 1 for 3",
+         [&](TOEInvoice &d) { return refusal([&] { return issuedLine(d, line(d, "UND-FOAM10"), 3).VerifyLine(false); }); },
+         {}},
+        {"stock issued 2 + 1 for 4",
+         [&](TOEInvoice &d) { return refusal([&] { return issuedLine(d, line(d, "UND-FOAM10"), 4).VerifyLine(false); }); },
+         msg(6508, {}, {QStringLiteral("UND-FOAM10")})},
+        {"no commission row",
+         [&](TOEInvoice &d) {
+             exec(QStringLiteral("DELETE FROM Commissn WHERE Number = :N"), {{QStringLiteral("N"), d.Number}});
+             return refusal([&] { return d.VerifyInvoice(false); });
+         },
+         msg(6105, {378}, {})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TOEDocList docs;
+        docs.Add(QStringLiteral("I"), invoice);
+        auto controller = controllerFor(docs);
+        ASSERT_EQ(controller->OEBatch()->LineCount(), 1);
+        EXPECT_EQ(c.run(*controller->OEBatch()->Invoice(0)), c.expected);
+    }
+    // Quietly, a refusal is an answer, not an error.
+    TOEDocList docs;
+    docs.Add(QStringLiteral("I"), invoice);
+    auto controller = controllerFor(docs);
+    EXPECT_FALSE(controller->OEBatch()->Invoice(0)->VerifyInvoice(true));
+}
+
+TEST_F(OEPosting, TheCompletedInvoiceOfTheDemoPostsWhole)
+{
+    ASSERT_FALSE(invoice.isEmpty());
+    const db::Params n{{QStringLiteral("N"), invoice}};
+    const db::Params c{{QStringLiteral("C"), customer}};
+    const double total = money(QStringLiteral("SELECT SubTotal + FedTax FROM OE WHERE \"Type\" = 'I' AND Number = :N"), n);
+    const double wip = money(QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = :C"), c);
+    const int glBefore = value(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt();
+    ASSERT_TRUE(run(TdmOEPostPick::All)) << log().join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"), n).toBool());
+    EXPECT_EQ(value(QStringLiteral("SELECT ReqdDate FROM OE WHERE \"Type\" = 'I' AND Number = :N"), n).toDate(),
+              QDate::currentDate());
+    EXPECT_EQ(value(QStringLiteral("SELECT PostDate FROM Commissn WHERE DocType = 'I' AND Number = :N"), n).toDate(),
+              QDate::currentDate());
+    EXPECT_NEAR(money(QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = :C"), c), wip - total, 0.001);
+    // One GL batch of the run, balanced; the activity rows carry its number.
+    const QString batch = value(QStringLiteral("SELECT MAX(Batch) FROM GL WHERE Source = 'OE'")).toString();
+    ASSERT_FALSE(batch.isEmpty());
+    EXPECT_GT(value(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt(), glBefore);
+    const db::Params b{{QStringLiteral("B"), batch}};
+    EXPECT_NEAR(money(QStringLiteral("SELECT SUM(Debit) FROM GL WHERE Batch = :B"), b),
+                money(QStringLiteral("SELECT SUM(Credit) FROM GL WHERE Batch = :B"), b), 0.001);
+    EXPECT_GE(value(QStringLiteral("SELECT COUNT(*) FROM ItemAct WHERE Batch = :B"), b).toInt(), 2);
+}
+
+// Mode 2: every document failing its checks is dropped before the question,
+// and the verification reports that nothing is left in the posting window.
+TEST_F(OEPosting, PostableOnlyWithEveryDocumentFailingReportsNothingToPost)
+{
+    exec(QStringLiteral("DELETE FROM Commissn WHERE Number = :N AND DocType = 'I'"), {{QStringLiteral("N"), invoice}});
+    EXPECT_FALSE(run(TdmOEPostPick::AllPostable));
+    EXPECT_TRUE(log(TLine::Error).contains(LoadZarnResString(6226))) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
+                       {{QStringLiteral("N"), invoice}}).toBool());
+}
+
+// Mode 3: the documents of the ticked department's salespeople (the name
+// bound, quote and all), only those whose salesperson exists; a silent run
+// still asks and shows no success.
+TEST_F(OEPosting, ByDepartmentTakesTheKnownSalespeopleOfTheTickedDepartment)
+{
+    exec(QStringLiteral("INSERT INTO Dept (Department) VALUES ('O''Neil 10%')"));
+    exec(QStringLiteral("UPDATE SalesMen SET Department = 'O''Neil 10%'"));
+    exec(QStringLiteral("UPDATE OE SET SalesMan = 'Nobody', Complete = TRUE WHERE \"Type\" = 'C'"));
+    ASSERT_TRUE(run(TdmOEPostPick::ByDepartment, {QStringLiteral("pick O'Neil 10%"), QStringLiteral("ok")}))
+        << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
+                      {{QStringLiteral("N"), invoice}}).toBool());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OE WHERE \"Type\" = 'C' AND Posted = TRUE")).toInt(), 0);
+    for (const ui::PromptRecord &r : std::as_const(records))
+        EXPECT_NE(r.number, 5092);
+}
+
+// Mode 4: only the documents the picked user completed.
+TEST_F(OEPosting, ByUserTakesTheDocumentsThePickedUserCompleted)
+{
+    exec(QStringLiteral("UPDATE OE SET CmplUser = 'ADMIN' WHERE \"Type\" = 'I' AND Number = :N"),
+         {{QStringLiteral("N"), invoice}});
+    exec(QStringLiteral("UPDATE OE SET CmplUser = 'SOMEONE', Complete = TRUE WHERE \"Type\" = 'C'"));
+    ASSERT_TRUE(run(TdmOEPostPick::ByUser, {QStringLiteral("pick ADMIN"), QStringLiteral("ok")}))
+        << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
+                      {{QStringLiteral("N"), invoice}}).toBool());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OE WHERE \"Type\" = 'C' AND Posted = TRUE")).toInt(), 0);
+}
+
+// OK with a date outside the period keeps the dialog open with 6123.
+TEST_F(OEPosting, TheConfirmationRefusesADateOutsideThePeriod)
+{
+    TdmSys sys(con);
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    TfrmOEPostConfirm dlg(con, sys);
+    dlg.show();
+    dlg.dbedDate->setText(QDate(1999, 1, 1).toString(db::shortDateFormat()));
+    dlg.bbnOKClick();
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records().constFirst().number, 6123);
+}
+
+TEST_F(OEPosting, APeriodOtherThanTheARPeriodIsAskedAndNoKeepsThePreviousOne)
+{
+    TdmSys sys(con);
+    const QString ar = value(QStringLiteral("SELECT ARPeriod FROM Sys")).toString();
+    const QString other = value(QStringLiteral("SELECT MAX(Period) FROM Periods WHERE Period < :P"),
+                                {{QStringLiteral("P"), ar}}).toString();
+    ui::ScopedScriptedPrompter script({QStringLiteral("no"), QStringLiteral("yes")});
+    TfrmOEPostConfirm dlg(con, sys);
+    EXPECT_EQ(dlg.dbedPeriod->text(), ar);
+    EXPECT_FALSE(dlg.SetPeriodText(other));
+    EXPECT_EQ(dlg.dbedPeriod->text(), ar);
+    ASSERT_FALSE(script->records().isEmpty());
+    EXPECT_EQ(script->records().constFirst().text,
+              QStringLiteral("This is not the current AR Period.\rAre you sure you wish to use it?"));
+    EXPECT_TRUE(dlg.SetPeriodText(other));
+    EXPECT_EQ(dlg.GetPeriod(), other);
+    // The date follows the period: today is after its end.
+    EXPECT_EQ(dlg.GetDate(), value(QStringLiteral("SELECT \"End\" FROM Periods WHERE Period = :P"),
+                                   {{QStringLiteral("P"), other}}).toDate());
+}
+
+// The confirmation and the pick on the demo data, rendered to PNG files
+// (ZARN_SCREENSHOT_DIR, else a folder in the temporary directory); the
+// pick lists the demo's completed, unposted invoice.
+TEST_F(OEPosting, TheConfirmationAndThePickAreRenderedOnTheDemoData)
+{
+    QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::temp().filePath(QStringLiteral("zarn-oe-posting-screens"));
+    QDir().mkpath(dir);
+    TdmSys sys(con);
+    TfrmOEPostConfirm confirm(con, sys);
+    confirm.SetCount(1);
+    confirm.SetTotal(Money::fromDouble(2272.58));
+    confirm.adjustSize();
+    confirm.show();
+    EXPECT_EQ(confirm.lbInvDSP->text(), QStringLiteral("1"));
+    EXPECT_TRUE(confirm.bbnOK->isEnabled());
+    EXPECT_FALSE(confirm.bbnPick->isEnabled());
+    EXPECT_TRUE(confirm.grab().save(QDir(dir).filePath(QStringLiteral("oe-post-confirm.png"))));
+
+    auto pick = picklists::TDocPickBase::Create<TfrmPickOEDocs>(con, int(TfrmPickOEDocs::fComplete),
+                                                                int(TfrmPickOEDocs::fPosted),
+                                                                GetDocTypeList(TDocTypes{dtInvoice, dtCreditNote}));
+    pick->resize(640, 360);
+    pick->show();
+    EXPECT_EQ(pick->windowTitle(), QStringLiteral("Select Order Entry Documents"));
+    EXPECT_TRUE(pick->selectKey(invoice.trimmed()));
+    TOEDocList ticked;
+    pick->GetTickedDocs(ticked);
+    ASSERT_EQ(ticked.Count(), 1);
+    EXPECT_EQ(ticked.Doc(0).Number, invoice);
+    EXPECT_EQ(ticked.Doc(0).Type, QStringLiteral("I"));
+    EXPECT_TRUE(pick->grab().save(QDir(dir).filePath(QStringLiteral("oe-pick-docs.png"))));
+    std::printf("screenshots in %s\n", qPrintable(dir));
+}
+
+// A batch whose documents are made in the test: its checks are those the
+// verification table covers, so here they pass and only the statements count.
+class UncheckedBatch : public TADSOEInvBatch {
+protected:
+    bool DoVerify() override
+    {
+        TCustomBatchWList::DoVerify();
+        return true;
+    }
+};
+
+class OEStatements : public OEPosting {
+protected:
+    struct Line {
+        const char *item;
+        double qty, price, cost;
+    };
+    // A document of customer 1006 with its header and commission rows in
+    // the dataset and its lines in the batch.
+    TOEInvoice *document(UncheckedBatch &batch, const char *type, const char *number, const QList<Line> &lines,
+                         bool onAccount = false, bool internal = false)
+    {
+        if (!batch.DataAccess())
+            wire(batch);
+        TOEInvoice *doc = batch.AddInvoice();
+        doc->ID = QStringLiteral("  1006");
+        doc->Type = QLatin1String(type);
+        doc->Number = QLatin1String(number);
+        doc->SalesMan = value(QStringLiteral("SELECT MIN(SalesMan) FROM SalesMen")).toString();
+        doc->JobNo = QStringLiteral("  1003");
+        doc->CostCenter = QStringLiteral("01");
+        doc->Terms = QStringLiteral("20th of Following Month");
+        doc->OnAccount = onAccount;
+        doc->Internal = internal;
+        Money sub, cost;
+        int order = 0;
+        for (const Line &l : lines) {
+            TOEDetail *d = doc->AddDetail();
+            d->SetItem(value(QStringLiteral("SELECT Item FROM Item WHERE TRIM(Item) = :I"),
+                             {{QStringLiteral("I"), QLatin1String(l.item)}}).toString());
+            d->SetTaxable(internal ? QStringLiteral("E") : QStringLiteral("S"));
+            d->SetQtyShip(Money::fromDouble(l.qty));
+            d->SetPrice(Money::fromDouble(l.price));
+            d->SetExtend(Money::fromDouble(l.qty * l.price));
+            d->SetCost(Money::fromDouble(l.cost));
+            d->SetSalesCost(Money::fromDouble(l.cost));
+            d->SetListOrder(++order);
+            d->SetDesc(QLatin1String(l.item));
+            sub += d->Extend();
+            cost += Money::fromDouble(l.qty * l.cost);
+        }
+        doc->SetSubTotal(sub);
+        doc->Cost = cost;
+        Money tax;
+        for (int i = 0; i < doc->TaxLines().Count(); ++i)
+            tax += doc->TaxLines().Item(i)->TaxAmount();
+        doc->SetFedTax(tax.rounded(2));
+        const db::Params p{{QStringLiteral("N"), doc->Number}, {QStringLiteral("T"), doc->Type},
+                           {QStringLiteral("S"), doc->SalesMan}};
+        exec(QStringLiteral("INSERT INTO OE (Number, \"Type\", ID, Complete) VALUES (:N, :T, '  1006', TRUE)"), p);
+        exec(QStringLiteral("INSERT INTO Commissn (SalesMan, ID, Number, DocType, Paid) VALUES (:S, '  1006', :N, :T, FALSE)"),
+             p);
+        return doc;
+    }
+    // Wires the batch as the controller does and posts it in one run.
+    void wire(UncheckedBatch &batch)
+    {
+        if (!controller)
+            controller = controllerFor(none);
+        controller->Wire(batch);
+        batch.SetBatch(QString());
+        batch.SetConnection(con);
+        batch.SetPeriod(value(QStringLiteral("SELECT ARPeriod FROM Sys")).toString());
+        batch.SetDate(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    }
+    bool post(UncheckedBatch &batch)
+    {
+        TSQLLines lines;
+        batch.Post(lines);
+        return RunPostingSQL(lines, *con, *form);
+    }
+    // (debit, credit) of the GL rows of document `number` on `account`.
+    QList<QPair<double, double>> gl(const char *number, const QString &account)
+    {
+        db::Query q(con, QStringLiteral("SELECT Debit, Credit FROM GL WHERE InvC = :N AND Acct = :A ORDER BY Debit, Credit"));
+        q.setParam(QStringLiteral("N"), QLatin1String(number));
+        q.setParam(QStringLiteral("A"), account);
+        q.open();
+        QList<QPair<double, double>> out;
+        for (; !q.eof(); q.next())
+            out << qMakePair(q[QStringLiteral("Debit")].asFloat(), q[QStringLiteral("Credit")].asFloat());
+        return out;
+    }
+    TOEDocList none;
+    std::unique_ptr<TdmOEPost> controller;
+};
+
+TEST_F(OEStatements, ACashSaleCreditsSalesAndTaxAndDebitsCashAndACreditNoteReverses)
+{
+    using P = QList<QPair<double, double>>;
+    UncheckedBatch batch;
+    document(batch, "I", "  990001", {{"UND-FOAM10", 1, 100, 0}, {"GRIPPER-LM", 1, 50, 0}});
+    document(batch, "C", "  990002", {{"UND-FOAM10", -1, 100, 0}, {"GRIPPER-LM", -1, 50, 0}});
+    ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(gl("  990001", QStringLiteral("01-01-4000")), (P{{0, 50}, {0, 100}}));
+    EXPECT_EQ(gl("  990001", QStringLiteral("01-01-2200")), (P{{0, 22.5}}));
+    EXPECT_EQ(gl("  990001", QStringLiteral("01-01-1000")), (P{{172.5, 0}}));
+    EXPECT_EQ(gl("  990002", QStringLiteral("01-01-4000")), (P{{50, 0}, {100, 0}}));
+    EXPECT_EQ(gl("  990002", QStringLiteral("01-01-2200")), (P{{22.5, 0}}));
+    EXPECT_EQ(gl("  990002", QStringLiteral("01-01-1000")), (P{{0, 172.5}}));
+    EXPECT_FALSE(batch.HasARBatch());
+}
+
+// A customer without a balance row gets one in the posting's own unit of
+// work, its work in progress down by the document's total.
+TEST_F(OEStatements, ACustomerWithoutABalanceRowGetsOne)
+{
+    exec(QStringLiteral("DELETE FROM CustBal WHERE CustID = '  1006'"));
+    UncheckedBatch batch;
+    document(batch, "I", "  990007", {{"UND-FOAM10", 1, 100, 0}});
+    ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT WIP FROM CustBal WHERE CustID = '  1006'")), -115.0);
+}
+
+TEST_F(OEStatements, OnAccountWithEveryNetZeroMakesNoReceivablesDocument)
+{
+    UncheckedBatch batch;
+    document(batch, "I", "  990003", {{"UND-FOAM10", 1, 0, 0}}, true);
+    ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(batch.HasARBatch());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE InvNo = '  990003'")).toInt(), 0);
+}
+
+TEST_F(OEStatements, AnInternalDocumentPostsItsCostButNoSale)
+{
+    UncheckedBatch batch;
+    const QString item = value(QStringLiteral("SELECT Item FROM Item WHERE TRIM(Item) = 'UND-FOAM10'")).toString();
+    const db::Params i{{QStringLiteral("I"), item}};
+    const double issued = money(QStringLiteral("SELECT COALESCE(MTD_Issue, 0) FROM Item WHERE Item = :I"), i);
+    TOEInvoice *doc = document(batch, "I", "  990004", {{"UND-FOAM10", 2, 0, 5.40}}, false, true);
+    doc->Detail(0)->SetPOStatus(QStringLiteral("Z"));
+    ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(gl("  990004", QStringLiteral("01-01-5000")), (QList<QPair<double, double>>{{10.8, 0}}));
+    EXPECT_EQ(gl("  990004", QStringLiteral("01-01-1000")), (QList<QPair<double, double>>{}));
+    EXPECT_EQ(gl("  990004", QStringLiteral("01-01-4000")), (QList<QPair<double, double>>{}));
+    EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE Number = '  990004'")).toBool());
+    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT COALESCE(MTD_Issue, 0) FROM Item WHERE Item = :I"), i), issued);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ItemAct WHERE \"Desc\" LIKE '%990004'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM JC WHERE \"Desc\" LIKE 'I : 990004%' AND \"Type\" = 'IN'")).toInt(), 0);
+}
+
+// Stock comes back on a credit note only; a line whose text holds "%" and a
+// quote posts, its activity row carrying the GL batch number.
+TEST_F(OEStatements, ACreditNoteReturnsStockAndAnInvoiceDoesNot)
+{
+    const QString item = QStringLiteral("     UND-FOAM10");
+    const db::Params i{{QStringLiteral("I"), item}};
+    const auto onHand = [&] { return money(QStringLiteral("SELECT OnHand FROM Item WHERE Item = :I"), i); };
+    const auto layers = [&] { return value(QStringLiteral("SELECT COUNT(*) FROM ItemCost WHERE Item = :I"), i).toInt(); };
+    const double before = onHand();
+    const int layersBefore = layers();
+    {
+        UncheckedBatch batch;
+        document(batch, "I", "  990005", {{"UND-FOAM10", 2, 10, 5.40}});
+        ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+        EXPECT_DOUBLE_EQ(onHand(), before);
+        EXPECT_EQ(layers(), layersBefore);
+    }
+    UncheckedBatch batch;
+    document(batch, "C", "  990006", {{"UND-FOAM10", -2, 10, 5.40}})->Detail(0)->SetDesc(QStringLiteral("Foam 10% O'Neil %s"));
+    ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_DOUBLE_EQ(onHand(), before + 2);
+    EXPECT_EQ(layers(), layersBefore + 1);
+    const QString glBatch = value(QStringLiteral("SELECT MAX(Batch) FROM GL WHERE InvC = '  990006'")).toString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Batch FROM ItemAct WHERE \"Desc\" LIKE '%990006'")).toString(), glBatch);
+}
+
+} // namespace
+} // namespace zarn::posting
