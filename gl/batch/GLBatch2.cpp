@@ -55,6 +55,16 @@ QString moneyText(Money m)
     return QLocale::system().toString(m.toDouble(), 'f', 2);
 }
 
+// A sum as the database answers it (a money value, a decimal or a text).
+Money sumOf(const QVariant &v)
+{
+    if (v.isNull())
+        return Money();
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>();
+    return Money::parse(v.toString()).value_or(Money::fromDouble(v.toDouble()));
+}
+
 [[noreturn]] void refuseTypedDate()
 {
     throw EZarnException(6023, {}, {db::shortDateFormat().toUpper()});
@@ -142,8 +152,8 @@ TfrmGLBatch2::TfrmGLBatch2(const QString &batch, const QString &userName, QWidge
         QStringLiteral("SELECT SUM(Debit) D FROM BatchDet WHERE Batch = :Batch"), {{QStringLiteral("Batch"), Batch()}});
     const QVariant c = sysModule().MainCon()->scalar(
         QStringLiteral("SELECT SUM(Credit) C FROM BatchDet WHERE Batch = :Batch"), {{QStringLiteral("Batch"), Batch()}});
-    debits_ = d.isNull() ? Money() : d.value<Money>();
-    credits_ = c.isNull() ? Money() : c.value<Money>();
+    debits_ = sumOf(d);
+    credits_ = sumOf(c);
     qryBatchDet.first();
     maxListOrder_ = MaxListOrder();
 

@@ -46,16 +46,15 @@ bool savedExists(const QString &batch)
                .toInt() > 0;
 }
 
-// "GL" and eight digits: one above the highest saved GL batch, 0 for the first.
-QString nextSavedNumber(db::Connection &con)
+} // namespace
+
+QString NextSavedGLBatchNumber(db::Connection &con)
 {
     const QVariant last = con.scalar(
         QStringLiteral("SELECT MAX(BATCH) FROM RBTCHHD WHERE UPPER(BATCH) LIKE 'GL%'"));
     const qint64 n = last.isNull() ? 0 : last.toString().mid(2, 8).toLongLong() + 1;
     return QStringLiteral("GL") + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
 }
-
-} // namespace
 
 void TfrmGLBatch2::actSaveBatch()
 {
@@ -94,7 +93,7 @@ void TfrmGLBatch2::actSaveBatch()
     db::Connection &con = savedCon();
     db::Transaction tx(con);
     if (answer == ui::Button::Yes) {
-        target = nextSavedNumber(con);
+        target = NextSavedGLBatchNumber(con);
         db::Params header{{QStringLiteral("B"), target},
                           {QStringLiteral("D"), description},
                           {QStringLiteral("U"), reminder.useReminder}};

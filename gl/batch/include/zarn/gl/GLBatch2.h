@@ -40,6 +40,10 @@ namespace zarn::gl {
 // "&Enter/Edit Batch": the batch choice, then the window for the answer.
 void EditGLBatch();
 
+// The number a new saved GL batch takes: "GL" and eight digits, one above
+// the highest saved GL batch; GL00000000 for the first.
+QString NextSavedGLBatchNumber(db::Connection &con);
+
 class TfrmGLBatch2 : public QDialog {
     Q_OBJECT
 public:
@@ -79,13 +83,14 @@ public:
     // Re-decides the buttons from the lines' state.
     void UpdateButtons();
 
-    QLabel *lblCredits, *lblDebits, *lblDifference;
-    QLabel *lblHeaderDateCheck, *lblLineDateCheck, *lblPerCheck, *lblAcctDsp;
-    ui::DBEdit *dbeDate, *dbePeriod, *dbeTotal, *dbeDesc;
-    ui::DBGrid *dbgbatch;
-    QLineEdit *edFind;
-    QPushButton *bbnOK, *bbnPick, *bbnReverse, *bbnAdd, *bbnDelete, *bbnKill, *bbnSave, *bbnLoad, *bbnKillSaved,
-        *bbnHelp, *bbnFirst, *bbnPrior, *bbnNext, *bbnLast;
+    QLabel *lblCredits = nullptr, *lblDebits = nullptr, *lblDifference = nullptr;
+    QLabel *lblHeaderDateCheck = nullptr, *lblLineDateCheck = nullptr, *lblPerCheck = nullptr, *lblAcctDsp = nullptr;
+    ui::DBEdit *dbeDate = nullptr, *dbePeriod = nullptr, *dbeTotal = nullptr, *dbeDesc = nullptr;
+    ui::DBGrid *dbgbatch = nullptr;
+    QLineEdit *edFind = nullptr;
+    QPushButton *bbnOK = nullptr, *bbnPick = nullptr, *bbnReverse = nullptr, *bbnAdd = nullptr, *bbnDelete = nullptr,
+                *bbnKill = nullptr, *bbnSave = nullptr, *bbnLoad = nullptr, *bbnKillSaved = nullptr, *bbnHelp = nullptr,
+                *bbnFirst = nullptr, *bbnPrior = nullptr, *bbnNext = nullptr, *bbnLast = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -55,13 +55,14 @@ public:
     bool selectKey(const QString &key) override;
 
     db::Query qryAcct_;
-    ui::DBGrid *dbgData;
-    QGroupBox *gbType, *gbClass, *gbUse;
-    QComboBox *cmbType, *cmbClass;
-    QLineEdit *edFind;
-    QRadioButton *rbFindAcct, *rbFindDesc, *rbOrder[4], *rbUseMulti, *rbUseSingle;
-    QCheckBox *cbDescending;
-    QPushButton *bbnOK, *bbnCancel, *bbnFind;
+    ui::DBGrid *dbgData = nullptr;
+    QGroupBox *gbType = nullptr, *gbClass = nullptr, *gbUse = nullptr;
+    QComboBox *cmbType = nullptr, *cmbClass = nullptr;
+    QLineEdit *edFind = nullptr;
+    QRadioButton *rbFindAcct = nullptr, *rbFindDesc = nullptr, *rbOrder[4] = {}, *rbUseMulti = nullptr,
+                 *rbUseSingle = nullptr;
+    QCheckBox *cbDescending = nullptr;
+    QPushButton *bbnOK = nullptr, *bbnCancel = nullptr, *bbnFind = nullptr;
 
 private:
     void cmbTypeChange();
