@@ -120,7 +120,7 @@ TfrmGLBatch2::TfrmGLBatch2(const QString &batch, const QString &userName, QWidge
       tblPeriods(sysModule().MainCon(), QStringLiteral("PERIODS")),
       tblBatchTTL(sysModule().MainCon(), QStringLiteral("BATCHTTL")),
       tblGSTRates(sysModule().MainCon(), QStringLiteral("GSTRATES")),
-      qryBatchDet(sysModule().MainCon()),
+      qryBatchDet(sysModule().MainCon(), QStringLiteral("BatchDet")),
       qryAcct(sysModule().MainCon()),
       userName_(userName)
 {
@@ -139,11 +139,10 @@ TfrmGLBatch2::TfrmGLBatch2(const QString &batch, const QString &userName, QWidge
     attachHeaderRules();
     openHeader(batch);
 
-    qryBatchDet.setSql(QStringLiteral("SELECT * FROM BatchDet WHERE Batch = :Batch ORDER BY ListOrder"));
-    qryBatchDet.setRequestLive(true);
-    qryBatchDet.setParam(QStringLiteral("Batch"), Batch());
+    qryBatchDet.setIndexName(QStringLiteral("LISTORDER"));
     qryAcct.setSql(QStringLiteral("SELECT Acct, Header, \"Desc\" FROM ACCT"));
     opening(qryBatchDet, 1002);
+    qryBatchDet.setRange({Batch()}, {Batch()});
     opening(qryAcct, 1003);
     opening(tblGSTRates, 1025);
     attachLineRules();

@@ -46,7 +46,7 @@ TEST_F(GLJournal, AnEmptyBatchPrintsTitlesRuleAndBlankTotalsWithoutSummary)
     EXPECT_EQ(countContaining(lines, QStringLiteral("Summary of Accounts")), 0);
     // The batch total of the options block only: the total row is blank.
     EXPECT_EQ(countContaining(lines, QStringLiteral("115.00")), 1);
-    EXPECT_EQ(countContaining(lines, QStringLiteral("0.00")), 1);
+    EXPECT_EQ(countContaining(lines, QStringLiteral(" 0.00")), 0);
 }
 
 TEST_F(GLJournal, TwoLinesOnOneAccountGiveOneSummaryRow)

@@ -54,7 +54,10 @@ public:
     ~TfrmGLBatch2() override;
 
     db::Table tblPeriods, tblBatchTTL, tblGSTRates;
-    db::Query qryBatchDet, qryAcct;
+    // The batch's lines in line order (BatchDet over index LISTORDER, ranged
+    // to the batch), written as each line is posted.
+    db::Table qryBatchDet;
+    db::Query qryAcct;
 
     QString Batch() const;
     db::Money DebitTotal() const { return debits_; }
