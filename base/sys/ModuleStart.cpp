@@ -175,6 +175,7 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     // The ticket is for this program only, not for what it starts.
     const QString ticket = qEnvironmentVariable(kLogonTicketVariable);
     qunsetenv(kLogonTicketVariable);
+    SetProgramLogonTicket(ticket);
 
     TdmSys dm;
     QString caption = module.title;

@@ -74,7 +74,7 @@ TEST_F(GLJournal, PrintingMarksTheJournalCancellingDoesNot)
         EXPECT_FALSE(scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}}).toBool());
     }
     {
-        ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
+        ui::ScopedScriptedPrompter p({QStringLiteral("do bbnPrint")});
         EXPECT_TRUE(gl::PrintGeneralJournal(kFreightBatch));
         EXPECT_TRUE(scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}}).toBool());
     }

@@ -3,6 +3,7 @@
 
 #include "GLFixture.h"
 
+#include "zarn/base/LogonTicket.h"
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/gl/GLMain.h"
@@ -129,6 +130,23 @@ TEST_F(GLMain, TheGSTReturnFollowsTheCountryCode)
         UnregisterShellRoutine(QStringLiteral("ShowGSTReturnAU"));
         UnregisterShellRoutine(QStringLiteral("ShowGSTReturn"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GLMain, SelectivePostsTheChosenPrintedBatch)
+{
+    addUser(QStringLiteral("CLERK"), {1, 5});
+    con().execute(QStringLiteral("UPDATE BATCHTTL SET PRNJRNL = TRUE WHERE BATCH = '       4'"));
+    const auto w = start(QStringLiteral("CLERK"));
+    SetProgramLogonTicket(IssueLogonTicket(con(), QStringLiteral("CLERK"), QStringLiteral("5"), std::chrono::hours(1)));
+    ui::ScopedScriptedPrompter p({QStringLiteral("pick 4"), QStringLiteral("yes"), QStringLiteral("ok"), QStringLiteral("ok")});
+    w->PostSelective();
+    SetProgramLogonTicket(QString());
+    EXPECT_EQ(shown(p), (QList<int>{5097, 5092}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BATCH = '       4'")).toInt(), 3);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ bool ticketHolder(const QString &userName)
     zarn::TdmSys *sys = zarn::dmSys();
     if (!sys || !sys->MainCon())
         return false;
-    const QString ticket = qEnvironmentVariable(zarn::kLogonTicketVariable);
+    const QString ticket = zarn::ProgramLogonTicket();
     return !ticket.isEmpty() && zarn::CheckLogonTicket(*sys->MainCon(), userName.trimmed(), ticket).has_value();
 }
 
@@ -59,7 +59,7 @@ std::optional<QString> ticketUser(const QString &userName)
     zarn::TdmSys *sys = zarn::dmSys();
     if (!sys || !sys->MainCon())
         return std::nullopt;
-    const QString ticket = qEnvironmentVariable(zarn::kLogonTicketVariable);
+    const QString ticket = zarn::ProgramLogonTicket();
     if (ticket.isEmpty())
         return std::nullopt;
     const auto user = zarn::CheckLogonTicket(*sys->MainCon(), userName.trimmed(), ticket);
