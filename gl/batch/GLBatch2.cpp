@@ -502,13 +502,18 @@ void TfrmGLBatch2::buildForm()
 
     auto *lines = new QGroupBox(QStringLiteral("Transactions"), this);
     auto *linesBox = new QHBoxLayout(lines);
+    const std::pair<const char *, QString> titles[] = {
+        {"ACCT", LoadZarnResString(3050)}, {"DATE", LoadZarnResString(3002)}, {"DEBIT", LoadZarnResString(3080)},
+        {"CREDIT", LoadZarnResString(3081)}, {"DESC", LoadZarnResString(3007)}, {"TAXCODE", QStringLiteral("T")}};
+    for (const auto &[field, title] : titles)
+        qryBatchDet[QLatin1String(field)].displayLabel = title;
     dbgbatch = new ui::DBGrid(&qryBatchDet, QStringLiteral("Transactions"), lines);
     dbgbatch->setObjectName(QStringLiteral("dbgbatch"));
     dbgbatch->dataSetModel()->setColumns(
         {QStringLiteral("ACCT"), QStringLiteral("DATE"), QStringLiteral("DEBIT"), QStringLiteral("CREDIT"),
          QStringLiteral("DESC"), QStringLiteral("TAXCODE")});
     dbgbatch->setEditing(true);
-    const int widths[] = {140, 80, 90, 90, 214, 30};
+    const int widths[] = {140, 80, 90, 90, 214, 36};
     for (int i = 0; i < 6; ++i)
         dbgbatch->setColumnWidth(i, widths[i]);
     dbgbatch->setMinimumWidth(680);
