@@ -99,7 +99,6 @@ void setTypedMoney(db::Field &f, const QString &text)
 }
 
 // Renumbering statements of the line order.
-const char *const kShiftDownFrom = "UPDATE BatchDet SET ListOrder = ListOrder + 1 WHERE Batch = :Batch AND ListOrder >= :Pos";
 const char *const kSetOrderOfLine = "UPDATE BatchDet SET ListOrder = :Pos WHERE DetailID = :ID";
 
 } // namespace
@@ -828,30 +827,27 @@ void TfrmGLBatch2::actLast()
 
 void TfrmGLBatch2::actNext()
 {
-    const int pos = qryBatchDet[QStringLiteral("ListOrder")].asInteger();
-    const qint64 id = qryBatchDet[QStringLiteral("DetailID")].asLargeInt();
     const int max = MaxListOrder();
-    if (max == -1 || max == pos)
+    if (max == -1 || max == qryBatchDet[QStringLiteral("ListOrder")].asInteger())
         return;
-    qryBatchDet.next();
-    const int other = qryBatchDet[QStringLiteral("ListOrder")].asInteger();
-    renumber(
-        [&](db::Connection &con) {
-            con.execute(QStringLiteral("UPDATE BatchDet SET ListOrder = :Pos WHERE Batch = :Batch AND ListOrder = :Other"),
-                        {{QStringLiteral("Batch"), Batch()}, {QStringLiteral("Pos"), pos}, {QStringLiteral("Other"), other}});
-            con.execute(QLatin1String(kSetOrderOfLine), {{QStringLiteral("Pos"), other}, {QStringLiteral("ID"), id}});
-        },
-        id);
-    qryBatchDet.locate(QStringLiteral("DetailID"), {id});
+    exchangeWithNeighbour(true);
 }
 
 void TfrmGLBatch2::actPrior()
 {
+    if (qryBatchDet[QStringLiteral("ListOrder")].asInteger() == 1)
+        return;
+    exchangeWithNeighbour(false);
+}
+
+void TfrmGLBatch2::exchangeWithNeighbour(bool following)
+{
     const int pos = qryBatchDet[QStringLiteral("ListOrder")].asInteger();
     const qint64 id = qryBatchDet[QStringLiteral("DetailID")].asLargeInt();
-    if (pos == 1)
-        return;
-    qryBatchDet.prior();
+    if (following)
+        qryBatchDet.next();
+    else
+        qryBatchDet.prior();
     const int other = qryBatchDet[QStringLiteral("ListOrder")].asInteger();
     renumber(
         [&](db::Connection &con) {

@@ -112,6 +112,8 @@ private:
     // Runs `statements` in one unit of work and re-reads the lines.
     void renumber(const std::function<void(db::Connection &)> &statements, qint64 detailId);
     bool lineEditing() const;
+    // The line and the one after (or before) it change places.
+    void exchangeWithNeighbour(bool following);
     // Appends one line with the values given and posts it (the line rules apply).
     void appendLine(const QString &acct, const QString &period, const QDate &date, db::Money debit,
                     db::Money credit, const QString &desc, const QString &taxCode, bool reversing);
