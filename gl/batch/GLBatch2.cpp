@@ -19,6 +19,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -538,7 +539,35 @@ void TfrmGLBatch2::buildForm()
     edFind->setAccessibleName(LoadZarnResString(5033));
     find->addWidget(new QLabel(LoadZarnResString(5033) + QStringLiteral(" :"), this));
     find->addWidget(edFind, 1);
+    cmbFindBy = new QComboBox(this);
+    cmbFindBy->setObjectName(QStringLiteral("cmbFindBy"));
+    cmbFindBy->setAccessibleName(LoadZarnResString(5034));
+    for (int text : {3050, 3002, 3080, 3081})
+        cmbFindBy->addItem(LoadZarnResString(text));
+    cmbFindBy->addItem(QStringLiteral("Desc"));
+    cmbFindBy->setCurrentIndex(4);
+    find->addWidget(new QLabel(LoadZarnResString(5034) + QStringLiteral(" :"), this));
+    find->addWidget(cmbFindBy);
+    bbnFind = new QPushButton(LoadZarnResString(2007), this);
+    bbnFind->setObjectName(QStringLiteral("actFind"));
+    bbnFind->setEnabled(false);
+    bbnFind->setAutoDefault(false);
+    bbnFindAgain = new QPushButton(LoadZarnResString(2017), this);
+    bbnFindAgain->setObjectName(QStringLiteral("actFindAgain"));
+    bbnFindAgain->setEnabled(false);
+    bbnFindAgain->setAutoDefault(false);
+    find->addWidget(bbnFind);
+    find->addWidget(bbnFindAgain);
     left->addLayout(find);
+    connect(edFind, &QLineEdit::textChanged, this, [this] {
+        bbnFindAgain->setEnabled(false);
+        UpdateButtons();
+    });
+    connect(cmbFindBy, &QComboBox::currentIndexChanged, this, [this] { edFind->clear(); });
+    connect(edFind, &QLineEdit::returnPressed, this, [this] {
+        if (bbnFind->isEnabled())
+            ui::runGuarded([this] { actFind(); });
+    });
 
     auto *buttons = new QVBoxLayout;
     root->addLayout(buttons);
@@ -574,6 +603,8 @@ void TfrmGLBatch2::buildForm()
     connect(bbnSave, &QPushButton::clicked, this, guarded(&TfrmGLBatch2::actSaveBatch));
     connect(bbnLoad, &QPushButton::clicked, this, guarded(&TfrmGLBatch2::actLoadBatch));
     connect(bbnKillSaved, &QPushButton::clicked, this, guarded(&TfrmGLBatch2::actKillSaved));
+    connect(bbnFind, &QPushButton::clicked, this, guarded(&TfrmGLBatch2::actFind));
+    connect(bbnFindAgain, &QPushButton::clicked, this, guarded(&TfrmGLBatch2::actFindAgain));
     connect(bbnFirst, &QPushButton::clicked, this, guarded(&TfrmGLBatch2::actFirst));
     connect(bbnPrior, &QPushButton::clicked, this, guarded(&TfrmGLBatch2::actPrior));
     connect(bbnNext, &QPushButton::clicked, this, guarded(&TfrmGLBatch2::actNext));
@@ -624,6 +655,7 @@ void TfrmGLBatch2::UpdateButtons()
     const bool hasLines = qryBatchDet.isActive() && !qryBatchDet.isEmpty() &&
                           !(qryBatchDet.state() == db::DataSetState::Insert && maxListOrder_ == 0);
     bbnOK->setEnabled(!editing && debits_ == credits_);
+    bbnFind->setEnabled(!editing && !edFind->text().trimmed().isEmpty());
     bbnAdd->setEnabled(!editing);
     bbnLoad->setEnabled(!editing);
     bbnKill->setEnabled(hasLines && !editing);
@@ -857,6 +889,56 @@ void TfrmGLBatch2::exchangeWithNeighbour(bool following)
         },
         id);
     qryBatchDet.locate(QStringLiteral("DetailID"), {id});
+}
+
+void TfrmGLBatch2::actFind()
+{
+    findFrom(true);
+}
+
+void TfrmGLBatch2::actFindAgain()
+{
+    findFrom(false);
+}
+
+void TfrmGLBatch2::findFrom(bool fromStart)
+{
+    const QString text = edFind->text().trimmed();
+    const int by = cmbFindBy->currentIndex();
+    QDate date;
+    Money amount;
+    if (by == 1) {
+        date = QDate::fromString(text, db::shortDateFormat());
+        if (!date.isValid())
+            refuseTypedDate();
+    } else if (by == 2 || by == 3) {
+        const auto m = Money::parse(text);
+        if (!m)
+            throw EZarnException(6087);
+        amount = *m;
+    }
+    const auto matches = [&] {
+        switch (by) {
+        case 0: return qryBatchDet[QStringLiteral("ACCT")].asString().toUpper().contains(text.toUpper());
+        case 1: return qryBatchDet[QStringLiteral("DATE")].asDate() == date;
+        case 2: return qryBatchDet[QStringLiteral("DEBIT")].asMoney() == amount;
+        case 3: return qryBatchDet[QStringLiteral("CREDIT")].asMoney() == amount;
+        default: return qryBatchDet[QStringLiteral("DESC")].asString().toUpper().contains(text.toUpper());
+        }
+    };
+    const db::Bookmark start = qryBatchDet.bookmark();
+    if (fromStart)
+        qryBatchDet.first();
+    else
+        qryBatchDet.next();
+    for (; !qryBatchDet.eof(); qryBatchDet.next())
+        if (matches()) {
+            bbnFindAgain->setEnabled(true);
+            return;
+        }
+    qryBatchDet.gotoBookmark(start);
+    bbnFindAgain->setEnabled(false);
+    ui::showMessage(ui::MessageKind::Info, 6077, LoadZarnResString(6077));
 }
 
 void TfrmGLBatch2::actPick()

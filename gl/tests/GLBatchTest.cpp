@@ -228,6 +228,31 @@ TEST_F(GLBatch, InsertOnTheThirdOfFiveLinesMovesTheRestDown)
                            QStringLiteral("three"), QStringLiteral("four")}));
 }
 
+TEST_F(GLBatch, FindAndFindAgainWalkTheMatchingLines)
+{
+    ui::ScopedScriptedPrompter p({QStringLiteral("ok"), QStringLiteral("ok")});
+    auto w = open(kFreightBatch);
+    w->edFind->setText(QStringLiteral("freight"));
+    EXPECT_TRUE(w->bbnFind->isEnabled());
+    w->actFind();
+    EXPECT_EQ(w->qryBatchDet[QStringLiteral("DESC")].asString(), QStringLiteral("Freight inwards"));
+    EXPECT_TRUE(w->bbnFindAgain->isEnabled());
+    w->actFindAgain();
+    EXPECT_EQ(w->qryBatchDet[QStringLiteral("DESC")].asString(), QStringLiteral("GST on freight"));
+    w->actFindAgain();
+    EXPECT_EQ(w->qryBatchDet[QStringLiteral("DESC")].asString(), QStringLiteral("Freight paid from bank"));
+    w->actFindAgain();
+    EXPECT_EQ(shown(p), QList<int>{6077});
+    EXPECT_EQ(w->qryBatchDet[QStringLiteral("DESC")].asString(), QStringLiteral("Freight paid from bank"));
+    w->cmbFindBy->setCurrentIndex(3);
+    EXPECT_TRUE(w->edFind->text().isEmpty());
+    w->edFind->setText(QStringLiteral("115"));
+    w->actFind();
+    EXPECT_EQ(w->qryBatchDet[QStringLiteral("ACCT")].asString(), acct("1000"));
+    w->edFind->setText(QStringLiteral("lots"));
+    EXPECT_EQ(refused([&] { w->actFind(); }), 6087);
+}
+
 TEST_F(GLBatch, ReverseAddsTheLinesWithTheAmountsExchanged)
 {
     ui::ScopedScriptedPrompter p({QStringLiteral("yes")});

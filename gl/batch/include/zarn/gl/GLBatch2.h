@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -82,6 +83,10 @@ public:
     void actLoadBatch();
     void actKillSaved();
     void actPick();
+    // Find from the first line, Find Again from the line after the current
+    // one, by the chosen column; 6077 when nothing matches.
+    void actFind();
+    void actFindAgain();
 
     // Re-decides the buttons from the lines' state.
     void UpdateButtons();
@@ -91,6 +96,8 @@ public:
     ui::DBEdit *dbeDate = nullptr, *dbePeriod = nullptr, *dbeTotal = nullptr, *dbeDesc = nullptr;
     ui::DBGrid *dbgbatch = nullptr;
     QLineEdit *edFind = nullptr;
+    QComboBox *cmbFindBy = nullptr; // Account, Date, Debit, Credit, Desc
+    QPushButton *bbnFind = nullptr, *bbnFindAgain = nullptr;
     QPushButton *bbnOK = nullptr, *bbnPick = nullptr, *bbnReverse = nullptr, *bbnAdd = nullptr, *bbnDelete = nullptr,
                 *bbnKill = nullptr, *bbnSave = nullptr, *bbnLoad = nullptr, *bbnKillSaved = nullptr, *bbnHelp = nullptr,
                 *bbnFirst = nullptr, *bbnPrior = nullptr, *bbnNext = nullptr, *bbnLast = nullptr;
@@ -114,6 +121,7 @@ private:
     bool lineEditing() const;
     // The line and the one after (or before) it change places.
     void exchangeWithNeighbour(bool following);
+    void findFrom(bool fromStart);
     // Appends one line with the values given and posts it (the line rules apply).
     void appendLine(const QString &acct, const QString &period, const QDate &date, db::Money debit,
                     db::Money credit, const QString &desc, const QString &taxCode, bool reversing);
