@@ -18,6 +18,7 @@
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -610,6 +611,26 @@ void TfrmGLBatch2::buildForm()
     connect(bbnNext, &QPushButton::clicked, this, guarded(&TfrmGLBatch2::actNext));
     connect(bbnLast, &QPushButton::clicked, this, guarded(&TfrmGLBatch2::actLast));
     connect(&qryBatchDet, &db::DataSet::stateChanged, this, &TfrmGLBatch2::UpdateButtons);
+    // Pick List serves the batch date and period and the grid's account,
+    // date and tax code columns.
+    const auto pickable = [this] {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus == dbeDate || focus == dbePeriod)
+            return true;
+        if (!dbgbatch || !(focus == dbgbatch || dbgbatch->isAncestorOf(focus)))
+            return false;
+        const int column = dbgbatch->currentIndex().column();
+        return column == 0 || column == 1 || column == 5;
+    };
+    connect(qApp, &QApplication::focusChanged, this, [this, pickable] { bbnPick->setEnabled(pickable()); });
+    connect(dbgbatch->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, pickable] { bbnPick->setEnabled(pickable()); });
+    connect(dbgbatch, &QAbstractItemView::doubleClicked, this, [this] {
+        if (bbnPick->isEnabled())
+            ui::runGuarded([this] { actPick(); });
+    });
+    dbgbatch->installEventFilter(this);
+    bbnPick->setEnabled(false);
     resize(1000, 560);
 }
 
@@ -807,6 +828,17 @@ void TfrmGLBatch2::closeEvent(QCloseEvent *event)
     ui::runGuarded([this] { actOK(); });
 }
 
+bool TfrmGLBatch2::eventFilter(QObject *watched, QEvent *event)
+{
+    // Insert on a line marks its place for the new line the grid opens.
+    if (watched == dbgbatch && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert) {
+        ui::runGuarded([this] { actInsert(); });
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TfrmGLBatch2::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && lineEditing()) {
@@ -815,10 +847,6 @@ void TfrmGLBatch2::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_Escape) {
         close();
-        return;
-    }
-    if (event->key() == Qt::Key_Insert && dbgbatch->hasFocus()) {
-        ui::runGuarded([this] { actInsert(); });
         return;
     }
     QDialog::keyPressEvent(event);

@@ -6,8 +6,11 @@
 
 #include "zarn/gl/GLBatch2.h"
 #include "zarn/gl/GLMain.h"
+#include "zarn/ui/DataControls.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -57,7 +60,28 @@ TEST_F(GLScreenshot, TheFreightBatchInTheBatchWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_EQ(w.lblDebits->text(), QStringLiteral("115.00"));
     EXPECT_TRUE(w.grab().save(QDir(shotDir()).filePath(QStringLiteral("gl-batch.png"))));
-    w.qryBatchDet.first();
+}
+
+TEST_F(GLScreenshot, PickListServesTheDateAndTheAccountColumnOnly)
+{
+    ui::ScopedScriptedPrompter p;
+    gl::TfrmGLBatch2 w(QStringLiteral("       4"), QStringLiteral("ADMIN"));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.dbeDate->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.bbnPick->isEnabled());
+    w.dbeDesc->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.bbnPick->isEnabled());
+    w.dbgbatch->setFocus();
+    w.dbgbatch->setCurrentIndex(w.dbgbatch->model()->index(0, 4));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.bbnPick->isEnabled());
+    w.dbgbatch->setCurrentIndex(w.dbgbatch->model()->index(0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.bbnPick->isEnabled());
 }
 
 } // namespace
