@@ -5,6 +5,7 @@
 
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/MenuMap.h"
+#include "zarn/base/Posting.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/gl/GLMain.h"
 
@@ -105,7 +106,7 @@ TEST_F(GLMain, ThePeriodUpdateWarnsWhileBatchesWait)
     EXPECT_EQ(p->remaining(), 0);
 }
 
-TEST_F(GLMain, TheWindowRefusesToCloseDuringAPosting)
+TEST_F(GLMain, TheWindowRefusesToCloseDuringAPostingAndAcceptsAfterARaise)
 {
     addUser(QStringLiteral("CLERK"), {1});
     const auto w = start(QStringLiteral("CLERK"));
@@ -113,6 +114,10 @@ TEST_F(GLMain, TheWindowRefusesToCloseDuringAPosting)
         const TModuleMainWindow::PostingGuard guard(*w);
         EXPECT_FALSE(w->CanClose());
     }
+    EXPECT_TRUE(w->CanClose());
+    SetPostingLibraryFile(QStringLiteral("/nonexistent/libZarnPosting.so"));
+    EXPECT_ANY_THROW(w->PostSelective());
+    SetPostingLibraryFile(QString());
     EXPECT_TRUE(w->CanClose());
 }
 
