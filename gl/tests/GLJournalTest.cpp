@@ -73,9 +73,11 @@ TEST_F(GLJournal, PrintingMarksTheJournalCancellingDoesNot)
         EXPECT_FALSE(gl::PrintGeneralJournal(kFreightBatch));
         EXPECT_FALSE(scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}}).toBool());
     }
-    {
-        ui::ScopedScriptedPrompter p({QStringLiteral("do bbnPrint")});
-        EXPECT_TRUE(gl::PrintGeneralJournal(kFreightBatch));
+    for (const QStringList &script : {QStringList{QStringLiteral("do bbnPrint")},
+                                      QStringList{QStringLiteral("do rbPDF"), QStringLiteral("do bbnPrint"), QStringLiteral("ok"), QStringLiteral("yes")}}) {
+        con().execute(QStringLiteral("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}});
+        ui::ScopedScriptedPrompter p(script);
+        EXPECT_TRUE(gl::PrintGeneralJournal(kFreightBatch)) << script.join(QLatin1Char(',')).toStdString();
         EXPECT_TRUE(scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}}).toBool());
     }
     DeclarePdfPrinter(QString());
