@@ -8,6 +8,7 @@
 #include "zarn/base/Posting.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/gl/GLMain.h"
+#include "zarn/reports/ZarnReports.h"
 
 #include <QAction>
 #include <QMenu>
@@ -79,6 +80,24 @@ TEST_F(GLMain, RightsStillDecideWithBatchesThere)
     EXPECT_FALSE(on(*w, "mnuEntGenJournal"));
     EXPECT_FALSE(on(*w, "mnuEntPost"));
     EXPECT_FALSE(on(*w, "mnuGenUpdateGLPeriod"));
+}
+
+TEST_F(GLMain, ReportItemsFollowTheCatalogueAndOtherCommandsTheirRoutines)
+{
+    gl::InstallGLReportProvider();
+    addUser(QStringLiteral("CLERK"), {7, 9, 10, 12, 17, 19, 23, 25, 26});
+    const auto w = start(QStringLiteral("CLERK"));
+    EXPECT_EQ(on(*w, "mnuRepGenLed"), reports::ReportAvailable(QStringLiteral("General Ledger")));
+    EXPECT_EQ(on(*w, "mnuRepBalSht"), reports::ReportAvailable(QStringLiteral("Balance Sheet")));
+    EXPECT_TRUE(on(*w, "PostedBatchReport1"));
+    // Built by later work: off until their routines are registered.
+    EXPECT_FALSE(on(*w, "mnuRepTrialBal"));
+    EXPECT_FALSE(on(*w, "mnuGenInitBudgetFile"));
+    EXPECT_FALSE(on(*w, "mnuYrEClose"));
+    RegisterShellRoutine(QStringLiteral("RunTrialBalance"), std::function<void()>([] {}));
+    w->RefreshCommands();
+    EXPECT_TRUE(on(*w, "mnuRepTrialBal"));
+    UnregisterShellRoutine(QStringLiteral("RunTrialBalance"));
 }
 
 TEST_F(GLMain, TheUserComesFromTheTicketsNamesRow)
