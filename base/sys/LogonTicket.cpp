@@ -21,24 +21,6 @@ QString utcText(const QDateTime &t)
 
 } // namespace
 
-namespace {
-QString &programTicket()
-{
-    static QString ticket;
-    return ticket;
-}
-} // namespace
-
-QString ProgramLogonTicket()
-{
-    return programTicket().isEmpty() ? qEnvironmentVariable(kLogonTicketVariable) : programTicket();
-}
-
-void SetProgramLogonTicket(const QString &ticket)
-{
-    programTicket() = ticket;
-}
-
 QString LogonTicketHash(const QString &ticket)
 {
     return QString::fromLatin1(QCryptographicHash::hash(ticket.toUtf8(), QCryptographicHash::Sha256).toHex());

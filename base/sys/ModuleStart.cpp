@@ -23,6 +23,7 @@ namespace zarn {
 namespace {
 
 ModuleUser g_user;
+QString g_ticket;
 std::unique_ptr<TdmSys> g_ownedDmSys; // made by OpenIniDataSet when the program made none
 
 int refuseStart(const ModuleInfo &module)
@@ -109,6 +110,11 @@ bool CheckRights(const QString &userName, int menu)
     return dm && dm->MainCon() && CheckRights(userName, menu, *dm->MainCon());
 }
 
+QString ProgramLogonTicket()
+{
+    return g_ticket;
+}
+
 const ModuleUser &CurrentModuleUser()
 {
     return g_user;
@@ -175,7 +181,6 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     // The ticket is for this program only, not for what it starts.
     const QString ticket = qEnvironmentVariable(kLogonTicketVariable);
     qunsetenv(kLogonTicketVariable);
-    SetProgramLogonTicket(ticket);
 
     TdmSys dm;
     QString caption = module.title;
@@ -192,6 +197,7 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     if (!user)
         return refuseStart(module);
     g_user = *user;
+    g_ticket = ticket;
     dm.MainCon()->setUserName(user->userName);
 
     QPointer<QMainWindow> window;

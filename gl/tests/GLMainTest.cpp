@@ -165,10 +165,12 @@ TEST_F(GLMain, SelectivePostsTheChosenPrintedBatch)
     addUser(QStringLiteral("CLERK"), {1, 5});
     con().execute(QStringLiteral("UPDATE BATCHTTL SET PRNJRNL = TRUE WHERE BATCH = '       4'"));
     const auto w = start(QStringLiteral("CLERK"));
-    SetProgramLogonTicket(IssueLogonTicket(con(), QStringLiteral("CLERK"), QStringLiteral("5"), std::chrono::hours(1)));
+    // As a test runs it: the ticket in the environment, no start-up.
+    qputenv(kLogonTicketVariable,
+            IssueLogonTicket(con(), QStringLiteral("CLERK"), QStringLiteral("5"), std::chrono::hours(1)).toUtf8());
     ui::ScopedScriptedPrompter p({QStringLiteral("pick 4"), QStringLiteral("yes"), QStringLiteral("ok"), QStringLiteral("ok")});
     w->PostSelective();
-    SetProgramLogonTicket(QString());
+    qunsetenv(kLogonTicketVariable);
     EXPECT_EQ(shown(p), (QList<int>{5097, 5092}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BATCH = '       4'")).toInt(), 3);
 }

@@ -8,6 +8,7 @@
 // whose code stays loaded when this library is freed.
 
 #include "zarn/base/LogonTicket.h"
+#include "zarn/base/ModuleStart.h"
 #include "zarn/base/PostingAbi.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
@@ -25,13 +26,21 @@ QString text(const ZarnShortString *s)
     return s ? QString::fromUtf8(s->text, s->length) : QString();
 }
 
+// The calling program's ticket: its start-up keeps it out of the
+// environment; a caller that never ran the start-up (a test) sets the variable.
+QString callerTicket()
+{
+    const QString fromProgram = zarn::ProgramLogonTicket();
+    return fromProgram.isEmpty() ? qEnvironmentVariable(zarn::kLogonTicketVariable) : fromProgram;
+}
+
 // Whether `userName` is the user the program was started for.
 bool ticketHolder(const QString &userName)
 {
     zarn::TdmSys *sys = zarn::dmSys();
     if (!sys || !sys->MainCon())
         return false;
-    const QString ticket = zarn::ProgramLogonTicket();
+    const QString ticket = callerTicket();
     return !ticket.isEmpty() && zarn::CheckLogonTicket(*sys->MainCon(), userName.trimmed(), ticket).has_value();
 }
 
@@ -59,7 +68,7 @@ std::optional<QString> ticketUser(const QString &userName)
     zarn::TdmSys *sys = zarn::dmSys();
     if (!sys || !sys->MainCon())
         return std::nullopt;
-    const QString ticket = zarn::ProgramLogonTicket();
+    const QString ticket = callerTicket();
     if (ticket.isEmpty())
         return std::nullopt;
     const auto user = zarn::CheckLogonTicket(*sys->MainCon(), userName.trimmed(), ticket);

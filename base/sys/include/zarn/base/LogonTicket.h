@@ -45,11 +45,4 @@ QString LogonTicketHash(const QString &ticket);
 // otherwise. Database failures are raised.
 std::optional<ModuleUser> CheckLogonTicket(db::Connection &con, const QString &userName, const QString &ticket);
 
-// The ticket this program was started with. The start-up takes it out of the
-// environment (so that nothing the program starts inherits it) and keeps it
-// here for the libraries the program loads, such as the posting library;
-// before that, the environment's.
-QString ProgramLogonTicket();
-void SetProgramLogonTicket(const QString &ticket);
-
 } // namespace zarn

@@ -48,6 +48,12 @@ const ModuleUser &CurrentModuleUser();
 // that act for the logged-on user.
 void SetCurrentModuleUser(const ModuleUser &user);
 
+// The log-on ticket the running program was started with. Start-up takes it
+// out of the environment, so that programs started from here do not inherit
+// it; the on-demand libraries of this process (posting) read it here.
+// Empty before start-up.
+QString ProgramLogonTicket();
+
 // The whole start-up of a module program, in this order: the single-instance
 // gate (a second copy asks the first to come forward and ends with 0), the
 // launcher gate (message 6044 with the module's name), the connection
