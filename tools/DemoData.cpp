@@ -885,6 +885,53 @@ void addGLJournal(DemoRows &rows)
     }
 }
 
+// A GL journal waiting for its journal to be printed: freight bought, the
+// GST paid on it and the bank paid; and the same lines kept as the first
+// saved GL batch, to be loaded into a new batch.
+void addGLUnprintedJournal(DemoRows &rows)
+{
+    const QString batch = code(QStringLiteral("4"), 8);
+    const Params b{{QStringLiteral("b"), batch}};
+    rows.addNoCheck(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, DEBITS, CREDITS, "
+                                   "CLOSING, PRNJRNL, PRINTED) SELECT :b, 'GL', S.GLPERIOD, P.[START], 'Freight paid', "
+                                   "115, 115, 115, FALSE, FALSE, FALSE FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.GLPERIOD"),
+                    b);
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = NEXTBATCH + 1 "
+                                   "WHERE EXISTS (SELECT 1 FROM BATCHTTL WHERE BATCH = :b)"),
+                    b);
+    struct Line {
+        const char *natural;
+        qint64 debitCents, creditCents;
+        const char *desc, *taxCode;
+    };
+    const Line lines[] = {{"6000", 10000, 0, "Freight inwards", "S"},
+                          {"2210", 1500, 0, "GST on freight", ""},
+                          {"1000", 0, 11500, "Freight paid from bank", ""}};
+    rows.insert(QStringLiteral("RBTCHHD"),
+                {{"BATCH", QStringLiteral("GL00000000")}, {"DESC", QStringLiteral("Monthly freight")}, {"UseReminder", false}});
+    int order = 0;
+    for (const Line &l : lines) {
+        Params p = b;
+        p.insert(QStringLiteral("acct"), account(CostCentres[0], l.natural));
+        p.insert(QStringLiteral("dr"), cents(l.debitCents));
+        p.insert(QStringLiteral("cr"), cents(l.creditCents));
+        p.insert(QStringLiteral("desc"), QLatin1String(l.desc));
+        p.insert(QStringLiteral("tax"), QLatin1String(l.taxCode));
+        p.insert(QStringLiteral("ord"), ++order);
+        rows.addNoCheck(QStringLiteral("INSERT INTO BatchDet (BATCH, PERIOD, ACCT, [DATE], DEBIT, CREDIT, [DESC], TAXCODE, "
+                                       "REVERSING, SOURCE, MISCCASH, USERNAME, ListOrder) "
+                                       "SELECT :b, T.PERIOD, :acct, T.[DATE], :dr, :cr, :desc, :tax, FALSE, 'GL', FALSE, "
+                                       "'ADMIN', :ord FROM BATCHTTL T WHERE T.BATCH = :b"),
+                        p);
+        rows.insert(QStringLiteral("RBTCHDT"), {{"BATCH", QStringLiteral("GL00000000")},
+                                                {"ACCT", account(CostCentres[0], l.natural)},
+                                                {"DEBIT", cents(l.debitCents)},
+                                                {"CREDIT", cents(l.creditCents)},
+                                                {"DESC", QLatin1String(l.desc)},
+                                                {"TAXCODE", QLatin1String(l.taxCode)}});
+    }
+}
+
 // Last year's periods, its final one closed at year end: the period update
 // and the period picks refuse or leave it out.
 void addClosedLastYear(DemoRows &rows)
@@ -957,6 +1004,7 @@ void fillDemoData(Connection &con)
     addStockActivity(rows);
     addARBatches(rows);
     addGLJournal(rows);
+    addGLUnprintedJournal(rows);
     addClosedLastYear(rows);
     addARHistory(rows);
     rows.run(con);

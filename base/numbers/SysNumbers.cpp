@@ -126,6 +126,7 @@ void TSysNumbers::SetNextCutNumber(db::Field &f) { f.setAsMoney(db::Money::fromD
 void TSysNumbers::SetNextGroupNumber(db::Field &f) { f.setAsMoney(db::Money::fromDouble(take(counters::Group))); }
 void TSysNumbers::SetNextReserveNumber(db::Field &f) { f.setAsFloat(take(counters::Reserve)); }
 db::Money TSysNumbers::NextGLReference() { return db::Money::fromDouble(take(counters::GLReference)); }
+void TSysNumbers::SetNextGLReference(db::Field &f) { f.setAsMoney(NextGLReference()); }
 
 int TSysNumbers::NextCPID(db::Field &field)
 {

@@ -121,6 +121,11 @@ QString TdmSys::CostCentreWildcard() const
     return QString(std::max(0, CstCtrLen()), QLatin1Char('_'));
 }
 
+QString TdmSys::AcctWildcard() const
+{
+    return QString(std::max(0, AcctLen()), QLatin1Char('_'));
+}
+
 bool TdmSys::IsInventoryAccount(const QString &code)
 {
     const AccountLayout layout = AccountLayout::Of(*this);

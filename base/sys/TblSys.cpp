@@ -237,6 +237,13 @@ QString TdmSys::sysText(const char *field) const
 }
 
 int TdmSys::CstCtrLen() const { return int(sysNumber("CSTCTRLEN")); }
+
+int TdmSys::CountryCode() const
+{
+    const int code = int(sysNumber("IntCountryCode"));
+    return code == 1 ? 1 : 0;
+}
+
 int TdmSys::CstCtrPos() const { return int(sysNumber("CSTCTRPOS")); }
 int TdmSys::EntLen() const { return int(sysNumber("ENTLEN")); }
 int TdmSys::EntPos() const { return int(sysNumber("ENTPOS")); }

@@ -42,6 +42,17 @@ static void declareGLTables(SchemaRegistry &r)
     r.add({"BankList",
            {{"BankNo", String, 2}, {"CshAcct", String, 40}, {"BankName", String, 30}},
            {{"PK_BANKNO", {"BankNo"}, true}}});
+
+    // The lines of a saved (recurring) batch; its header is the RBTCHHD row
+    // of the same BATCH ("GL" and eight digits for the general ledger).
+    r.add({"RBTCHDT",
+           {{"BATCH", String, 10},
+            {"ACCT", String, 40},
+            {"DEBIT", Money},
+            {"CREDIT", Money},
+            {"DESC", String, 40},
+            {"TAXCODE", String, 3}},
+           {{"FK_BATCH", {"BATCH"}}}});
 }
 
 ZARN_REGISTER_TABLES(declareGLTables)

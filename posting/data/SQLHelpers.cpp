@@ -98,6 +98,25 @@ void GLInsertSQL(const TGLInsertValues &v, TSQLStatement &Statement)
         .into(Statement);
 }
 
+void BatchDetInsertSQL(const TBatchDetInsertValues &v, TSQLStatement &Statement)
+{
+    Row("BatchDet")
+        .text("Acct", v.Acct)
+        .text("UserName", v.UserName)
+        .textIfNotBlank("ID", v.ID)
+        .textIfNotBlank("InvC", v.InvC)
+        .text("Period", v.Period)
+        .text("Batch", v.Batch)
+        .text("Source", v.Source)
+        .text(R"("Desc")", cut(v.Desc, 40))
+        .date(R"("Date")", v.Date)
+        .moneyIfNotZero("Debit", v.Debit)
+        .moneyIfNotZero("Credit", v.Credit)
+        .textIfNotBlank("TaxCode", v.TaxCode)
+        .integerIfNotZero("IntID1", v.IntID1)
+        .into(Statement);
+}
+
 void TaxSummaryInsertSQL(const TTaxSummaryInsertValues &v, TSQLStatement &Statement)
 {
     Row("TaxSummary")

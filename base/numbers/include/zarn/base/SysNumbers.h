@@ -122,6 +122,8 @@ public:
     void SetNextGroupNumber(db::Field &field);
     void SetNextReserveNumber(db::Field &field);
     db::Money NextGLReference();
+    // The next NEXTGLREF written into `field` as money.
+    void SetNextGLReference(db::Field &field);
 
     // Unlike the others it hands out the value it stores: 1 after an empty
     // counter, 0 or 32767, else the counter + 1. Written into `field` too.

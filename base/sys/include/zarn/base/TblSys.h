@@ -93,6 +93,10 @@ public:
     // ENTLEN and CSTCTRLEN underscores: any entity, any cost centre in a LIKE.
     QString EntityWildcard() const;
     QString CostCentreWildcard() const;
+    // ACCTLEN underscores: any natural account in a LIKE.
+    QString AcctWildcard() const;
+    // The tax return form: IntCountryCode when 0 or 1, else 0.
+    int CountryCode() const;
     // Whether the natural account of `code` is an inventory account of any
     // entity and cost centre: an Acct row marked InvAcct, or an item's
     // inventory or inventory-sales account.

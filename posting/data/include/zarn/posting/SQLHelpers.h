@@ -59,6 +59,17 @@ struct TGLInsertValues {
 };
 void GLInsertSQL(const TGLInsertValues &v, TSQLStatement &Statement);
 
+// BatchDet (one journal line of an unposted batch): Acct, UserName, ID?,
+// InvC?, Period, Batch, Source, Desc (40), Date, Debit#, Credit#, TaxCode?,
+// IntID1#
+struct TBatchDetInsertValues {
+    QString Acct, ID, InvC, Period, Batch, Source, Desc, UserName, TaxCode;
+    QDate Date;
+    Money Debit, Credit;
+    qint32 IntID1 = 0;
+};
+void BatchDetInsertSQL(const TBatchDetInsertValues &v, TSQLStatement &Statement);
+
 // TaxSummary: TaxCode, Batch, Period, Debit#, Credit#
 struct TTaxSummaryInsertValues {
     QString TaxCode, Batch, Period;

@@ -1,0 +1,157 @@
+// General Ledger speed: the Cash Receipts and Posted Batch reports over
+// 10,000 and 100,000 posted documents (ledger rows of other batches and
+// posted invoices the reports must not read), and a 10,000-line journal
+// batch opened in the batch window and journalled, each against the raw SQL
+// that reads the same rows. Demo dataset made by the dataset command
+// (SQLite, offscreen). Prints "name: ours raw ratio" in seconds.
+
+#include "BestOf.h"
+#include "DatasetCommand.h"
+#include "zarn/base/ModuleStart.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/gl/GLBatch2.h"
+#include "zarn/gl/GLJournals.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace zarn;
+
+namespace {
+
+constexpr int kRuns = 3;
+
+// `count` posted documents: ledger rows of other batches, and posted,
+// on-account invoices; one posted batch of 20 rows to report. Not measured.
+void storeHistory(db::Connection &con, int count, int &next)
+{
+    db::Transaction tx(con);
+    for (int i = 0; i < count; ++i) {
+        const QString batch = QString::number(60000000 + ++next).rightJustified(8);
+        con.execute(QStringLiteral("INSERT INTO GL (BATCH, ACCT, \"DESC\", DEBIT, CREDIT, PERIOD, SOURCE, USERNAME, \"DATE\", REF) "
+                                   "VALUES (:B, '01-01-4000', 'History', 0, 10, '0001', 'OE', 'ADMIN', :D, :R)"),
+                    {{QStringLiteral("B"), batch}, {QStringLiteral("D"), QDate(2020, 1, 1)}, {QStringLiteral("R"), next}});
+        con.execute(QStringLiteral("INSERT INTO OE (NUMBER, \"TYPE\", ID, \"DATE\", ONACCOUNT, POSTED) "
+                                   "VALUES (:N, 'I', '  1001', :D, TRUE, TRUE)"),
+                    {{QStringLiteral("N"), QString::number(next).rightJustified(7)}, {QStringLiteral("D"), QDate(2020, 1, 1)}});
+    }
+    tx.commit();
+}
+
+void storeReportedBatch(db::Connection &con)
+{
+    db::Transaction tx(con);
+    for (int i = 0; i < 20; ++i)
+        con.execute(QStringLiteral("INSERT INTO GL (BATCH, ACCT, \"DESC\", DEBIT, CREDIT, PERIOD, SOURCE, USERNAME, \"DATE\", REF) "
+                                   "VALUES ('   55555', :A, 'Reported', :DR, :CR, '0001', 'GL', 'ADMIN', :D, :R)"),
+                    {{QStringLiteral("A"), i % 2 ? QStringLiteral("01-01-1000") : QStringLiteral("01-01-6000")},
+                     {QStringLiteral("DR"), i % 2 ? 0 : 5},
+                     {QStringLiteral("CR"), i % 2 ? 5 : 0},
+                     {QStringLiteral("D"), QDate(2020, 1, 1)},
+                     {QStringLiteral("R"), 90000000 + i}});
+    tx.commit();
+}
+
+void storeLines(db::Connection &con, const QString &batch, int lines)
+{
+    db::Transaction tx(con);
+    con.execute(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], CLOSING, PRNJRNL) "
+                               "SELECT :B, 'GL', S.GLPERIOD, P.[START], 'Bench journal', FALSE, FALSE "
+                               "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.GLPERIOD"),
+                {{QStringLiteral("B"), batch}});
+    for (int i = 0; i < lines; ++i)
+        con.execute(QStringLiteral("INSERT INTO BatchDet (BATCH, PERIOD, ACCT, [DATE], DEBIT, CREDIT, [DESC], REVERSING, "
+                                   "SOURCE, MISCCASH, USERNAME, ListOrder) SELECT :B, T.PERIOD, :A, T.[DATE], :DR, :CR, "
+                                   "'Bench line', FALSE, 'GL', FALSE, 'ADMIN', :O FROM BATCHTTL T WHERE T.BATCH = :B"),
+                    {{QStringLiteral("B"), batch},
+                     {QStringLiteral("A"), i % 2 ? QStringLiteral("01-01-1000") : QStringLiteral("01-01-6000")},
+                     {QStringLiteral("DR"), i % 2 ? 0.0 : 1.25},
+                     {QStringLiteral("CR"), i % 2 ? 1.25 : 0.0},
+                     {QStringLiteral("O"), i + 1}});
+    tx.commit();
+}
+
+// Reads every row of `sql` as plainly as the data layer allows.
+void rawRead(db::Connection &con, const QString &sql, const db::Params &p = {})
+{
+    db::Query q(con.shared_from_this(), sql);
+    for (auto it = p.begin(); it != p.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        (void)q.fields().front()->value();
+}
+
+void print(const char *name, double ours, double raw)
+{
+    std::printf("%s: %.4f %.4f %.2f\n", name, ours, raw, raw > 0 ? ours / raw : 0.0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    tools::CreateOptions opt;
+    opt.path = dir.filePath(QStringLiteral("bench.db"));
+    opt.demo = true;
+    opt.adminPassword = QStringLiteral("Bench1");
+    tools::createDataset(opt);
+    auto sys = TdmSys::Create(opt.path);
+    db::Connection &con = *sys->MainCon();
+    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
+    ui::ScopedScriptedPrompter quiet;
+    bench::printRepetitions(kRuns);
+
+    int next = 0;
+    storeReportedBatch(con);
+    int stored = 0;
+    for (const int size : {10000, 100000}) {
+        storeHistory(con, size - stored, next);
+        stored = size;
+        const double cashOurs = bench::bestOf([] { gl::TCashJournalReport r; r.DoReport(60, 132); }, kRuns);
+        const double cashRaw = bench::bestOf(
+            [&] {
+                rawRead(con, QStringLiteral("SELECT O.ID, O.NUMBER, O.\"DATE\", O.SUBTOTAL, O.SALESTAX, O.FEDTAX FROM OE O "
+                                            "WHERE O.\"TYPE\" IN ('I') AND IFNULL(O.ONACCOUNT, FALSE) = FALSE "
+                                            "AND IFNULL(O.POSTED, FALSE) = FALSE"));
+            },
+            kRuns);
+        print(size == 10000 ? "cash receipts 10000" : "cash receipts 100000", cashOurs, cashRaw);
+        const double postedOurs =
+            bench::bestOf([] { gl::TPostedBatchReport r(QStringLiteral("   55555")); r.DoReport(60, 200); }, kRuns);
+        const double postedRaw = bench::bestOf(
+            [&] {
+                rawRead(con, QStringLiteral("SELECT G.ID, G.INVC, G.ACCT, G.\"DESC\", G.DEBIT, G.CREDIT, G.PERIOD, G.USERNAME, "
+                                            "G.\"DATE\" FROM GL G WHERE G.BATCH = :B"),
+                        {{QStringLiteral("B"), QStringLiteral("   55555")}});
+            },
+            kRuns);
+        print(size == 10000 ? "posted batch 10000" : "posted batch 100000", postedOurs, postedRaw);
+    }
+
+    const QString batch = QStringLiteral("   77777");
+    storeLines(con, batch, 10000);
+    const double openOurs = bench::bestOf(
+        [&] {
+            gl::TfrmGLBatch2 w(batch, QStringLiteral("ADMIN"));
+            gl::TGenJournalReport r(batch);
+            r.DoReport(60, 132);
+            w.tblBatchTTL.cancel();
+        },
+        kRuns);
+    const double openRaw = bench::bestOf(
+        [&] {
+            rawRead(con, QStringLiteral("SELECT * FROM BatchDet WHERE Batch = :B ORDER BY ListOrder"), {{QStringLiteral("B"), batch}});
+        },
+        kRuns);
+    print("batch 10000 lines opened and journalled", openOurs, openRaw);
+    return 0;
+}

@@ -1,0 +1,160 @@
+// The journals: the General Journal's rows, totals and summary and its mark,
+// the posted batch report, and the system members the GL program reads.
+
+#include "GLFixture.h"
+
+#include "zarn/base/Print.h"
+#include "zarn/base/SysNumbers.h"
+#include "zarn/gl/GLJournals.h"
+#include "zarn/posting/SQLHelpers.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace zarn;
+using gltest::GLFixture;
+
+namespace {
+
+const QString kFreightBatch = QStringLiteral("       4");
+
+QStringList lineTexts(const TKvoReport &r)
+{
+    QStringList out;
+    for (int i = 0; i < r.LineCount(); ++i)
+        out << r.Line(i).texts.join(QLatin1Char('|'));
+    return out;
+}
+
+int countContaining(const QStringList &lines, const QString &text)
+{
+    int n = 0;
+    for (const QString &l : lines)
+        n += l.contains(text) ? 1 : 0;
+    return n;
+}
+
+using GLJournal = GLFixture;
+
+TEST_F(GLJournal, AnEmptyBatchPrintsTitlesRuleAndBlankTotalsWithoutSummary)
+{
+    con().execute(QStringLiteral("DELETE FROM BatchDet WHERE Batch = :B"), {{QStringLiteral("B"), kFreightBatch}});
+    gl::TGenJournalReport r(kFreightBatch);
+    ASSERT_TRUE(r.DoReport(60, 132));
+    const QStringList lines = lineTexts(r);
+    EXPECT_EQ(countContaining(lines, QStringLiteral("Transaction Description")), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(countContaining(lines, QStringLiteral("Summary of Accounts")), 0);
+    // The batch total of the options block only: the total row is blank.
+    EXPECT_EQ(countContaining(lines, QStringLiteral("115.00")), 1);
+    EXPECT_EQ(countContaining(lines, QStringLiteral(" 0.00")), 0);
+}
+
+TEST_F(GLJournal, TwoLinesOnOneAccountGiveOneSummaryRow)
+{
+    con().execute(QStringLiteral("UPDATE BatchDet SET ACCT = '01-01-6000', DEBIT = 15, CREDIT = 0 WHERE Batch = :B AND ListOrder = 2"),
+                  {{QStringLiteral("B"), kFreightBatch}});
+    gl::TGenJournalReport r(kFreightBatch);
+    ASSERT_TRUE(r.DoReport(60, 132));
+    const QStringList lines = lineTexts(r);
+    EXPECT_EQ(countContaining(lines, QStringLiteral("Summary of Accounts")), 1);
+    const int summary = int(lines.indexOf(QRegularExpression(QStringLiteral("Summary of Accounts"))));
+    const QStringList after = lines.mid(summary);
+    EXPECT_EQ(countContaining(after, QStringLiteral("01-01-6000")), 1);
+    EXPECT_EQ(countContaining(after, QStringLiteral("115.00")), 2); // the freight sum and the bank's
+    EXPECT_EQ(countContaining(lines, QStringLiteral("Administrator")) + countContaining(lines, QStringLiteral("ADMIN")) > 0, true);
+}
+
+TEST_F(GLJournal, PrintingMarksTheJournalCancellingDoesNot)
+{
+    QTemporaryDir dir;
+    DeclarePdfPrinter(dir.filePath(QStringLiteral("journal.pdf")));
+    {
+        ui::ScopedScriptedPrompter p({QStringLiteral("cancel")});
+        EXPECT_FALSE(gl::PrintGeneralJournal(kFreightBatch));
+        EXPECT_FALSE(scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}}).toBool());
+    }
+    for (const QStringList &script : {QStringList{QStringLiteral("do bbnPrint")},
+                                      QStringList{QStringLiteral("do rbPDF"), QStringLiteral("do bbnPrint"), QStringLiteral("ok"), QStringLiteral("yes")}}) {
+        con().execute(QStringLiteral("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}});
+        ui::ScopedScriptedPrompter p(script);
+        EXPECT_TRUE(gl::PrintGeneralJournal(kFreightBatch)) << script.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}}).toBool());
+    }
+    DeclarePdfPrinter(QString());
+}
+
+TEST_F(GLJournal, TheJournalRefusesOtherBatches)
+{
+    EXPECT_EQ(refused([] { gl::TGenJournalReport r(QStringLiteral("       2")); }), 6246);
+    EXPECT_EQ(refused([] { gl::TGenJournalReport r(QStringLiteral("   99999")); }), 6006);
+}
+
+TEST_F(GLJournal, APostedBatchWithoutRowsPrintsNoTotals)
+{
+    gl::TPostedBatchReport empty(QStringLiteral("   99999"));
+    ASSERT_TRUE(empty.DoReport(60, 200));
+    EXPECT_EQ(countContaining(lineTexts(empty), QStringLiteral("0.00")), 0);
+    EXPECT_EQ(countContaining(lineTexts(empty), QStringLiteral("Summary of Accounts")), 0);
+    con().execute(QStringLiteral("INSERT INTO GL (BATCH, ACCT, \"DESC\", DEBIT, CREDIT, PERIOD, SOURCE, USERNAME, \"DATE\", REF) "
+                                 "VALUES ('   99999', '01-01-6000', 'Freight', 10, 0, :P, 'GL', '', :D, 1)"),
+                  {{QStringLiteral("P"), glPeriod()}, {QStringLiteral("D"), QDate::currentDate()}});
+    gl::TPostedBatchReport one(QStringLiteral("   99999"));
+    ASSERT_TRUE(one.DoReport(60, 200));
+    EXPECT_EQ(countContaining(lineTexts(one), QStringLiteral("Summary of Accounts")), 1);
+}
+
+TEST_F(GLJournal, TheCashJournalCountsNullFlagsAsFalse)
+{
+    con().execute(QStringLiteral("UPDATE BatchDet SET MISCCASH = NULL"));
+    gl::TCashJournalReport r;
+    ASSERT_TRUE(r.DoReport(60, 132));
+    EXPECT_EQ(countContaining(lineTexts(r), QStringLiteral("Total Receipts")), 1);
+}
+
+TEST_F(GLJournal, SummaryKeepsAccountsDifferingInCaseApartAndSorted)
+{
+    std::vector<gl::TAcctRec> recs{{QStringLiteral("b1"), {}, {}, {}}, {QStringLiteral("A1"), {}, {}, {}},
+                                   {QStringLiteral("B1"), {}, {}, {}}, {QStringLiteral("a1"), {}, {}, {}}};
+    gl::SortAccountRecords(recs);
+    EXPECT_EQ(recs[0].acct, QStringLiteral("A1"));
+    EXPECT_EQ(recs[1].acct, QStringLiteral("a1"));
+    EXPECT_EQ(recs[2].acct, QStringLiteral("b1"));
+    EXPECT_EQ(recs[3].acct, QStringLiteral("B1"));
+}
+
+TEST_F(GLJournal, WildcardsAndTheReferenceCounter)
+{
+    con().execute(QStringLiteral("UPDATE Sys SET ACCTLEN = 4, NEXTGLREF = 9999999999999"));
+    dm->Sys().refresh();
+    EXPECT_EQ(dm->AcctWildcard(), QStringLiteral("____"));
+    con().execute(QStringLiteral("UPDATE Sys SET ACCTLEN = 0"));
+    dm->Sys().refresh();
+    EXPECT_EQ(dm->AcctWildcard(), QString());
+    TSysNumbers numbers(*dm);
+    EXPECT_EQ(numbers.NextGLReference(), db::Money::fromDouble(9999999999999.0));
+    EXPECT_EQ(numbers.NextGLReference(), db::Money::fromDouble(1));
+}
+
+TEST_F(GLJournal, TheJournalLineStatementLeavesOutWhatIsEmpty)
+{
+    posting::TBatchDetInsertValues v;
+    v.Acct = QStringLiteral("01-01-6000");
+    v.Batch = QStringLiteral("   99998");
+    v.Period = glPeriod();
+    v.Source = QStringLiteral("SD");
+    v.UserName = QStringLiteral("ADMIN");
+    v.Desc = QString(50, QLatin1Char('x')).replace(0, 3, QStringLiteral("O'B"));
+    v.Date = QDate::currentDate();
+    v.Debit = db::Money::fromDouble(12.5);
+    posting::TSQLStatement s;
+    posting::BatchDetInsertSQL(v, s);
+    EXPECT_FALSE(s.Text.contains(QStringLiteral("Credit")));
+    EXPECT_FALSE(s.Text.contains(QStringLiteral("TaxCode")));
+    EXPECT_FALSE(s.Text.contains(QStringLiteral("IntID1")));
+    con().execute(s.Text, s.Params);
+    const QString stored = scalar(QStringLiteral("SELECT \"DESC\" FROM BatchDet WHERE Batch = '   99998'")).toString();
+    EXPECT_EQ(stored.size(), 40);
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("O'B")));
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// Renders the General Ledger main window with its Entry menu open, and the
+// demo freight batch in the batch window, to PNG files for a person to look
+// at: $ZARN_SCREENSHOT_DIR, else zarn-gl-screens in the temporary folder.
+
+#include "GLFixture.h"
+
+#include "zarn/gl/GLBatch2.h"
+#include "zarn/gl/GLMain.h"
+#include "zarn/ui/DataControls.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTest>
+
+using namespace zarn;
+
+namespace {
+
+QString shotDir()
+{
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(QStringLiteral("zarn-gl-screens")));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+using GLScreenshot = gltest::GLFixture;
+
+TEST_F(GLScreenshot, MainWindowWithTheEntryMenuOpen)
+{
+    gl::InstallGLRoutines();
+    gl::TfrmGLMain w;
+    w.ApplyRights();
+    w.setWindowTitle(QStringLiteral("General Ledger  (DataSet : Demo shop)"));
+    w.resize(900, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QMenu *entry = w.menu(QStringLiteral("mnuEnt"));
+    ASSERT_TRUE(entry);
+    const QRect item = w.menuBar()->actionGeometry(entry->menuAction());
+    entry->popup(w.menuBar()->mapToGlobal(item.bottomLeft()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(entry));
+    QPixmap shot = w.grab();
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(w.mapFromGlobal(entry->pos()), entry->grab());
+    }
+    EXPECT_TRUE(shot.save(QDir(shotDir()).filePath(QStringLiteral("gl-main.png"))));
+    entry->hide();
+}
+
+TEST_F(GLScreenshot, TheFreightBatchInTheBatchWindow)
+{
+    ui::ScopedScriptedPrompter p;
+    gl::TfrmGLBatch2 w(QStringLiteral("       4"), QStringLiteral("ADMIN"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.lblDebits->text(), QStringLiteral("115.00"));
+    EXPECT_TRUE(w.grab().save(QDir(shotDir()).filePath(QStringLiteral("gl-batch.png"))));
+}
+
+TEST_F(GLScreenshot, PickListServesTheDateAndTheAccountColumnOnly)
+{
+    ui::ScopedScriptedPrompter p;
+    gl::TfrmGLBatch2 w(QStringLiteral("       4"), QStringLiteral("ADMIN"));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.dbeDate->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.bbnPick->isEnabled());
+    w.dbeDesc->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.bbnPick->isEnabled());
+    w.dbgbatch->setFocus();
+    w.dbgbatch->setCurrentIndex(w.dbgbatch->model()->index(0, 4));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.bbnPick->isEnabled());
+    w.dbgbatch->setCurrentIndex(w.dbgbatch->model()->index(0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.bbnPick->isEnabled());
+}
+
+} // namespace

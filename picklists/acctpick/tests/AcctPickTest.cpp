@@ -1,0 +1,109 @@
+// The account picker: what each entry routine answers, which accounts each
+// mode lists, the fixed type of PickAcctOfType and a find with a quote.
+
+#include "zarn/acctpick/AcctPick.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/test/ShopDataset.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+using acctpick::TfrmAcctPick;
+
+namespace {
+
+class AcctPick : public ::testing::Test {
+protected:
+    AcctPick() : made(test::ShopDataset::Kind::Shop) { dm = TdmSys::Create(made.path()); }
+    db::Connection &con() { return *dm->MainCon(); }
+    static QStringList listed(TfrmAcctPick &f)
+    {
+        QStringList out;
+        for (f.qryAcct_.first(); !f.qryAcct_.eof(); f.qryAcct_.next())
+            out << f.qryAcct_[QStringLiteral("ACCT")].asString();
+        return out;
+    }
+    test::ShopDataset made;
+    std::unique_ptr<TdmSys> dm;
+};
+
+TEST_F(AcctPick, CancelledRoutinesAnswerTheirInitialOrEmpty)
+{
+    const QString initial = QStringLiteral("01-01-6000");
+    struct Case {
+        const char *routine;
+        std::function<void(QString &)> call;
+        QString cancelled;
+    };
+    const Case cases[] = {
+        {"PickPostingAcct", [&](QString &a) { acctpick::PickPostingAcct(initial, QString(), a); }, initial},
+        {"PickHeaderAcct", [&](QString &a) { acctpick::PickHeaderAcct(initial, QString(), a); }, initial},
+        {"PickAnyAcct", [&](QString &a) { acctpick::PickAnyAcct(initial, a); }, initial},
+        {"PickInventoryAcct", [&](QString &a) { acctpick::PickInventoryAcct(initial, QString(), a); }, QString()},
+        {"PickNonInventoryAcct", [&](QString &a) { acctpick::PickNonInventoryAcct(initial, QString(), a); }, QString()},
+        {"PickAcctOfType", [&](QString &a) { acctpick::PickAcctOfType(initial, QString(), QStringLiteral("EX"), a); }, QString()},
+    };
+    for (const Case &c : cases) {
+        ui::ScopedScriptedPrompter p({QStringLiteral("cancel")});
+        QString acct = QStringLiteral("something");
+        c.call(acct);
+        EXPECT_EQ(acct, c.cancelled) << c.routine;
+    }
+    ui::ScopedScriptedPrompter p({QStringLiteral("pick 01-01-1000")});
+    QString acct;
+    acctpick::PickPostingAcct(initial, QString(), acct);
+    EXPECT_EQ(acct, QStringLiteral("01-01-1000"));
+}
+
+TEST_F(AcctPick, ANullHeaderIsAPostingAccount)
+{
+    con().execute(QStringLiteral("UPDATE ACCT SET Header = NULL WHERE Acct = '01-01-6000'"));
+    con().execute(QStringLiteral("UPDATE ACCT SET Header = TRUE WHERE Acct = '01-01-1000'"));
+    TfrmAcctPick posting(0, QString(), QString(), QString(), false);
+    EXPECT_TRUE(listed(posting).contains(QStringLiteral("01-01-6000")));
+    EXPECT_FALSE(listed(posting).contains(QStringLiteral("01-01-1000")));
+    TfrmAcctPick header(1, QString(), QString(), QString(), false);
+    EXPECT_EQ(listed(header), QStringList{QStringLiteral("01-01-1000")});
+}
+
+TEST_F(AcctPick, OfTypeHidesTheTypeBoxAndListsThatTypeOnly)
+{
+    TfrmAcctPick f(5, QString(), QString(), QStringLiteral("CS"), false);
+    EXPECT_TRUE(f.gbType->isHidden());
+    const QStringList accounts = listed(f);
+    ASSERT_FALSE(accounts.isEmpty());
+    for (const QString &a : accounts)
+        EXPECT_EQ(con().scalar(QStringLiteral("SELECT \"Type\" FROM ACCT WHERE Acct = :A"), {{QStringLiteral("A"), a}}).toString(),
+                  QStringLiteral("CS"));
+    TfrmAcctPick other(5, QString(), QString(), QStringLiteral("ZZ"), false);
+    EXPECT_TRUE(other.gbType->isHidden());
+    EXPECT_EQ(listed(other).size(), con().scalar(QStringLiteral("SELECT COUNT(*) FROM ACCT")).toInt());
+}
+
+TEST_F(AcctPick, AFindWithAQuoteIsTakenAsText)
+{
+    con().execute(QStringLiteral("UPDATE ACCT SET \"Desc\" = 'Owner''s Drawings' WHERE Acct = '01-01-3000'"));
+    TfrmAcctPick f(2, QString(), QString(), QString(), false);
+    f.edFind->setText(QStringLiteral("owner's"));
+    f.OpenAcctQuery();
+    EXPECT_EQ(listed(f), QStringList{QStringLiteral("01-01-3000")});
+    EXPECT_FALSE(f.Sql().contains(QStringLiteral("OWNER")));
+    EXPECT_TRUE(f.bbnOK->isEnabled());
+    f.edFind->setText(QStringLiteral("no such account"));
+    f.OpenAcctQuery();
+    EXPECT_FALSE(f.bbnOK->isEnabled());
+}
+
+TEST_F(AcctPick, AnInitialAccountNotListedLeavesTheFirstRow)
+{
+    TfrmAcctPick f(0, QStringLiteral("99-99-9999"), QString(), QString(), false);
+    const QString got = f.GetSelectedAcct();
+    f.qryAcct_.first();
+    EXPECT_EQ(got, f.qryAcct_[QStringLiteral("ACCT")].asString());
+}
+
+} // namespace
