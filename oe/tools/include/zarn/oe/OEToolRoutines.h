@@ -1,0 +1,9 @@
+#pragma once
+// Registers the Order Entry tools with the shell under the names its menu
+// map calls: the purge (both modes) and the work-in-progress update.
+
+namespace zarn::oe {
+
+void InstallOEToolRoutines();
+
+} // namespace zarn::oe
