@@ -1,6 +1,7 @@
 #include "zarn/oe/OEToolRoutines.h"
 
 #include "zarn/base/ShellRoutines.h"
+#include "zarn/oe/OEIntegrityRpt.h"
 #include "zarn/oe/OEPurge.h"
 #include "zarn/oe/UpdateWIP.h"
 
@@ -9,6 +10,10 @@ namespace zarn::oe {
 void InstallOEToolRoutines()
 {
     RegisterShellRoutine(QStringLiteral("ShowOEPurge"), std::function<void(bool)>(ShowOEPurge));
+    RegisterShellRoutine(QStringLiteral("RunOEIntegrityReport"), std::function<void()>(RunOEIntegrityReport));
+    RegisterShellRoutine(QStringLiteral("RunOEIntegrityReportByUser"), std::function<void()>(RunOEIntegrityReportByUser));
+    RegisterShellRoutine(QStringLiteral("RunOEIntegrityReportByDepartment"),
+                         std::function<void()>(RunOEIntegrityReportByDepartment));
     RegisterShellRoutine(QStringLiteral("ShowUpdateWIP"), std::function<void()>([] { ShowUpdateWIP(); }));
 }
 

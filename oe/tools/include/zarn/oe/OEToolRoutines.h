@@ -1,6 +1,7 @@
 #pragma once
 // Registers the Order Entry tools with the shell under the names its menu
-// map calls: the purge (both modes) and the work-in-progress update.
+// map calls: the integrity report (three entries), the purge (both modes)
+// and the work-in-progress update.
 
 namespace zarn::oe {
 
