@@ -1,6 +1,7 @@
 #include "zarn/oe/OEToolRoutines.h"
 
 #include "zarn/base/ShellRoutines.h"
+#include "zarn/oe/CommPrep.h"
 #include "zarn/oe/OEIntegrityRpt.h"
 #include "zarn/oe/OEPurge.h"
 #include "zarn/oe/UpdateWIP.h"
@@ -14,6 +15,7 @@ void InstallOEToolRoutines()
     RegisterShellRoutine(QStringLiteral("RunOEIntegrityReportByUser"), std::function<void()>(RunOEIntegrityReportByUser));
     RegisterShellRoutine(QStringLiteral("RunOEIntegrityReportByDepartment"),
                          std::function<void()>(RunOEIntegrityReportByDepartment));
+    RegisterShellRoutine(QStringLiteral("ShowCommissionPreparation"), std::function<void()>(ShowCommissionPreparation));
     RegisterShellRoutine(QStringLiteral("ShowUpdateWIP"), std::function<void()>([] { ShowUpdateWIP(); }));
 }
 

@@ -43,7 +43,8 @@ protected:
 TEST_F(OEPurgeTest, TheRoutinesAreRegisteredUnderTheShellsNames)
 {
     InstallOEToolRoutines();
-    for (const char *name : {"ShowOEPurge", "ShowUpdateWIP"})
+    for (const char *name : {"ShowOEPurge", "ShowUpdateWIP", "RunOEIntegrityReport", "RunOEIntegrityReportByUser",
+                             "RunOEIntegrityReportByDepartment", "ShowCommissionPreparation"})
         EXPECT_TRUE(ShellRoutineRegistered(QLatin1String(name))) << name;
 }
 
