@@ -1,9 +1,8 @@
 #pragma once
-// Demo rows that show the Order Entry tools: the completed invoice's first
-// line off by one cent (the integrity report corrects it), old quotes and
-// an old quote group (Purge > Normal), an old order with a purchase order
-// (Purge > Affecting Stock), unpaid commission of posted invoices
-// (commission preparation) and stale work-in-progress balances (Update WIP).
+// Demo rows that show the Order Entry tools: unpaid commission of the
+// posted invoices (commission preparation) and stale work-in-progress
+// balances (Update WIP). The demo documents themselves are made through the
+// order engine and stay consistent with their lines.
 
 #include "zarn/db/Connection.h"
 

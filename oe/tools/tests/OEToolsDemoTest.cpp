@@ -1,10 +1,8 @@
-// The demo dataset shows every tool at work.
+// The demo dataset shows the commission preparation and the WIP update at work.
 
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Connection.h"
 #include "zarn/oe/CommPrep.h"
-#include "zarn/oe/OEIntegrityRpt.h"
-#include "zarn/oe/OEPurge.h"
 #include "zarn/oe/UpdateWIP.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
@@ -14,29 +12,12 @@
 namespace zarn::oe::test {
 namespace {
 
-TEST(OEToolsDemoTest, TheDemoShopShowsEachTool)
+TEST(OEToolsDemoTest, TheDemoShopHasCommissionToPayAndStaleWIP)
 {
     ui::ScopedScriptedPrompter prompts;
     zarn::test::ShopDataset ds;
     auto sys = TdmSys::Create(ds.path());
     const db::ConnectionPtr con = sys->MainCon();
-
-    TOEIntegrityRpt report(con);
-    ASSERT_TRUE(report.DoReport(60, 200));
-    int fixed = 0;
-    for (const auto &p : report.Problems())
-        fixed += p.fixed && p.text.startsWith(QStringLiteral("The extension")) ? 1 : 0;
-    EXPECT_EQ(fixed, 1);
-
-    TOEPurge normal(con, false);
-    normal.CollectDocuments(QDate(QDate::currentDate().year(), 1, 1));
-    QStringList kinds;
-    for (const TPurgeDocKey &d : normal.Documents())
-        kinds << d.type;
-    EXPECT_EQ(kinds, (QStringList{"G", "M", "M", "Q", "Q"}));
-    TOEPurge stock(con, true);
-    stock.CollectDocuments(QDate(QDate::currentDate().year(), 1, 1));
-    EXPECT_EQ(stock.PurchaseOrders().size(), 1);
 
     EXPECT_GT(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE WIP = 9999.99")).toInt(), 0);
     UpdateCustomerWIP(*con);
