@@ -102,6 +102,7 @@ TfrmCommPrep::TfrmCommPrep(db::ConnectionPtr con, const QString &salesperson, QW
     grid->setColumnCount(int(headings.size()));
     grid->setHorizontalHeaderLabels(headings);
     grid->setRowCount(int(rows_.size()));
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid->horizontalHeader()->setSectionResizeMode(ccCustomer, QHeaderView::Stretch);
     grid->verticalHeader()->hide();
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -253,15 +254,17 @@ void TfrmCommPrep::TakeBalance(int row)
     }
 }
 
-void TfrmCommPrep::AllClick()
+void TfrmCommPrep::walkEligible(bool takeBalance)
 {
     PleaseWait(LoadZarnResString(5051, {378}));
+    struct End {
+        ~End() { PleaseWaitEnd(); }
+    } end;
     db::Transaction tx(*con_);
     for (int i = 0; i < int(rows_.size()); ++i)
         if (Editable(i))
-            store(i, rows_[size_t(i)].bal);
+            store(i, takeBalance ? std::optional<db::Money>(rows_[size_t(i)].bal) : std::nullopt);
     tx.commit();
-    PleaseWaitEnd();
     filling_ = true;
     for (int i = 0; i < int(rows_.size()); ++i)
         showRow(i);
@@ -269,20 +272,14 @@ void TfrmCommPrep::AllClick()
     showFigures();
 }
 
+void TfrmCommPrep::AllClick()
+{
+    walkEligible(true);
+}
+
 void TfrmCommPrep::NoneClick()
 {
-    PleaseWait(LoadZarnResString(5051, {378}));
-    db::Transaction tx(*con_);
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (Editable(i))
-            store(i, std::nullopt);
-    tx.commit();
-    PleaseWaitEnd();
-    filling_ = true;
-    for (int i = 0; i < int(rows_.size()); ++i)
-        showRow(i);
-    filling_ = false;
-    showFigures();
+    walkEligible(false);
 }
 
 void TfrmCommPrep::WriteOffClick(int row)

@@ -61,6 +61,8 @@ public:
 
 private:
     void store(int row, std::optional<db::Money> amount);
+    // All (the balance) or None (cleared) over the rows that may be edited, as one unit of work.
+    void walkEligible(bool takeBalance);
     void showFigures();
     void showRow(int row);
     int pdColumn() const;
