@@ -23,10 +23,10 @@ namespace zarn::oe {
 
 namespace {
 
-using A = TAlignment;
+using IA = TAlignment;
 const TWidths kIntegrityWidths = {1, 10, 6, 25, 80, 1};
-const TAligns kIntegrityAligns = {A::taCenter, A::taRightJustify, A::taRightJustify, A::taLeftJustify,
-                                  A::taLeftJustify, A::taCenter};
+const TAligns kIntegrityAligns = {IA::taCenter, IA::taRightJustify, IA::taRightJustify, IA::taLeftJustify,
+                                  IA::taLeftJustify, IA::taCenter};
 
 QString rs(int n)
 {

@@ -24,13 +24,13 @@ namespace zarn::oe {
 
 namespace {
 
-using A = TAlignment;
+using PA = TAlignment;
 const TWidths kDocWidths = {1, 8, 6, 25, 25, 10, 12};
-const TAligns kDocAligns = {A::taCenter, A::taRightJustify, A::taRightJustify, A::taLeftJustify,
-                            A::taLeftJustify, A::taCenter, A::taRightJustify};
+const TAligns kDocAligns = {PA::taCenter, PA::taRightJustify, PA::taRightJustify, PA::taLeftJustify,
+                            PA::taLeftJustify, PA::taCenter, PA::taRightJustify};
 const TWidths kPOWidths = {1, 10, 6, 25, 1, 8, 10, 12};
-const TAligns kPOAligns = {A::taCenter, A::taRightJustify, A::taRightJustify, A::taLeftJustify,
-                           A::taCenter, A::taRightJustify, A::taCenter, A::taRightJustify};
+const TAligns kPOAligns = {PA::taCenter, PA::taRightJustify, PA::taRightJustify, PA::taLeftJustify,
+                           PA::taCenter, PA::taRightJustify, PA::taCenter, PA::taRightJustify};
 
 QString purgeMoney(const db::Money &m)
 {
