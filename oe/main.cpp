@@ -3,6 +3,7 @@
 #include "zarn/cm/CustByDoc.h"
 #include "zarn/oe/OEMain.h"
 #include "zarn/oe/CPRoutines.h"
+#include "zarn/oe/OEToolRoutines.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
         zarn::orders::InstallInvoiceEditor();
         zarn::oe::InstallCPRoutines();
         zarn::cm::InstallCustomerByDocument();
+        zarn::oe::InstallOEToolRoutines();
         return new zarn::oe::TfrmOEMain;
     });
 }

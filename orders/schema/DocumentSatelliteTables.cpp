@@ -172,6 +172,8 @@ static void declareStockAndCommissionTables(SchemaRegistry &r)
                {"PostDate", Date},
                {"LastPaid", Date},
                {"LastAmt", Money},
+               // The amount to pay in the next payment run, entered in commission preparation.
+               {"PDToday", Money},
            },
            {{"FK_NUMBER_DOCTYPE", {"NUMBER", "DOCTYPE"}}}});
 

@@ -10,6 +10,7 @@
 #include "zarn/orders/DemoPayments.h"
 #include "zarn/orders/NewInvCopyDoc.h"
 #include "../DemoData.h"
+#include "DemoOETools.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -269,6 +270,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         orders::AddDemoPayments(*sys);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword);
+        // Rows the Order Entry tools show their work on.
+        AddDemoOETools(sys->MainCon());
     }
 }
 

@@ -1,0 +1,125 @@
+#include "ToolsFixture.h"
+
+#include "zarn/base/AcctSegments.h"
+#include "zarn/oe/OEIntegrityRpt.h"
+
+namespace zarn::oe::test {
+namespace {
+
+class OEIntegrityRptTest : public ToolsTest {
+protected:
+    void SetUp() override
+    {
+        ToolsTest::SetUp();
+        addCustomer("  1001", "Harbour Floors");
+        con->execute(QStringLiteral("INSERT INTO CstCtr (CSTCTR) VALUES ('100')"));
+        con->execute(QStringLiteral("INSERT INTO TERMS ([DESC]) VALUES ('Net 30')"));
+        con->execute(QStringLiteral("INSERT INTO JOBS (JOBNO) VALUES ('J1')"));
+        con->execute(QStringLiteral("INSERT INTO GSTRates (ID, RATE) VALUES ('S', 10)"));
+        for (const char *s : {"ANN", "BOB"})
+            con->execute(QStringLiteral("INSERT INTO SALESMEN (SALESMAN, DEPARTMENT, DISCONTD) VALUES (:S, 'SALES', FALSE)"),
+                         {{QStringLiteral("S"), QLatin1String(s)}});
+        con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, [DESC], TYPE, REVACCT) VALUES (:I, 'Fitting', 4, '4000')"),
+                     {{QStringLiteral("I"), item("FIT")}});
+        const AccountLayout layout = AccountLayout::Of(*sys);
+        con->execute(QStringLiteral("INSERT INTO ACCT (Acct, Header) VALUES (:A, FALSE)"),
+                     {{QStringLiteral("A"), BuildFullAccount(layout, EntityOfAccount(layout, QStringLiteral("4000")),
+                                                             QStringLiteral("100"), AccountOfAccount(layout, QStringLiteral("4000")))}});
+    }
+    // A completed, unposted invoice that passes every check but the ones a
+    // case spoils: one line of 2 x 50.00 at 10% tax.
+    void cleanDoc(int n, const char *salesman, double extend = 100, const char *code = "FIT", const char *taxable = "S",
+                  bool taxIncl = false)
+    {
+        con->execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID, [DATE], SUBTOTAL, FEDTAX, SALESTAX, COST, SALESCOST, "
+                                    "POSTED, COMPLETE, SALESMAN, TERMS, JOBNO, ENTITY, CostCenter, TAXINCL) "
+                                    "VALUES (:N, 'I', '  1001', :D, 100, 10, 0, 0, 0, FALSE, TRUE, :S, 'Net 30', 'J1', '', '100', :TI)"),
+                     {{QStringLiteral("N"), num(n)}, {QStringLiteral("D"), kNew}, {QStringLiteral("S"), QLatin1String(salesman)},
+                      {QStringLiteral("TI"), taxIncl}});
+        con->execute(QStringLiteral("INSERT INTO OEDet (Number, Type, RecordNo, Item, [Desc], QtyShip, Price, Extend, Cost, "
+                                    "SalesCost, Taxable, Rounding) VALUES (:N, 'I', 1, :I, 'Fitting', 2, 50, :E, 0, 0, :T, 0)"),
+                     {{QStringLiteral("N"), num(n)}, {QStringLiteral("I"), item(code)},
+                      {QStringLiteral("E"), QVariant::fromValue(db::Money::fromDouble(extend))},
+                      {QStringLiteral("T"), QLatin1String(taxable)}});
+        con->execute(QStringLiteral("INSERT INTO Commissn (NUMBER, DOCTYPE) VALUES (:N, 'I')"), {{QStringLiteral("N"), num(n)}});
+    }
+    QStringList problemsOf(TOEIntegrityRpt &r, int n)
+    {
+        QStringList out;
+        for (const auto &p : r.Problems())
+            if (p.number == QString::number(n))
+                out << p.text + (p.fixed ? QStringLiteral(" *") : QString());
+        return out;
+    }
+    QString reportText(TOEIntegrityRpt &r)
+    {
+        QStringList texts;
+        for (int i = 0; i < r.LineCount(); ++i)
+            texts << r.Line(i).texts.join(QLatin1Char('|'));
+        return texts.join(QLatin1Char('\n'));
+    }
+    double extendOf(int n)
+    {
+        return scalarD(QStringLiteral("SELECT Extend FROM OEDet WHERE Number = :N"), {{QStringLiteral("N"), num(n)}});
+    }
+};
+
+TEST_F(OEIntegrityRptTest, EachCaseGivesItsProblemLinesAndSmallDifferencesAreCorrected)
+{
+    cleanDoc(1, "ANN");
+    cleanDoc(2, "BOB", 100.01);
+    cleanDoc(3, "BOB", 100.5);
+    cleanDoc(4, "BOB", 100, "GONE");
+    cleanDoc(5, "BOB", 100, "FIT", "", true);
+    TOEIntegrityRpt report(con);
+    ASSERT_TRUE(report.DoReport(60, 200));
+    EXPECT_EQ(problemsOf(report, 1), QStringList());
+    EXPECT_EQ(problemsOf(report, 2), QStringList{QStringLiteral("The extension 100.00 does not match 100.01. *")});
+    EXPECT_DOUBLE_EQ(extendOf(2), 100);
+    EXPECT_EQ(problemsOf(report, 3), QStringList{QStringLiteral("The extension 100.00 does not match 100.50.")});
+    EXPECT_DOUBLE_EQ(extendOf(3), 100.5);
+    // The missing item's amount is missing from the computed subtotal, so
+    // the subtotal (and the tax) are then far off and only listed.
+    EXPECT_EQ(problemsOf(report, 4), (QStringList{QStringLiteral("Item GONE not found."),
+                                                   QStringLiteral("The line totals 0.00 do not match the subtotal 100.00."),
+                                                   QStringLiteral("The line taxes 0.00 do not match the tax 10.00.")}));
+    // Tax-inclusive without a tax code: rate 0, so the tax of 10 is off.
+    EXPECT_EQ(problemsOf(report, 5), (QStringList{QStringLiteral("The tax code of line Fitting is not set."),
+                                                   QStringLiteral("The line taxes 0.00 do not match the tax 10.00.")}));
+    const QString text = reportText(report);
+    EXPECT_TRUE(text.contains(QStringLiteral("5 documents")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sales Person : BOB")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Sales Person : ANN"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Department : SALES")), 1);
+}
+
+TEST_F(OEIntegrityRptTest, AnEmptyEntityOnAMultiEntitySystemGivesTwoLines)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET MULTIACCT = TRUE"));
+    sys->Sys().refresh();
+    cleanDoc(1, "ANN");
+    TOEIntegrityRpt report(con);
+    ASSERT_TRUE(report.DoReport(60, 200));
+    const QStringList p = problemsOf(report, 1);
+    ASSERT_GE(p.size(), 2);
+    EXPECT_EQ(p.at(0), QStringLiteral("The Entity must not be blank."));
+    EXPECT_EQ(p.at(1), QStringLiteral("Entity not found."));
+}
+
+TEST_F(OEIntegrityRptTest, ADepartmentOrUserListIsBoundAndSelectsOnlyItsDocuments)
+{
+    cleanDoc(1, "ANN", 100.01);
+    con->execute(QStringLiteral("UPDATE OE SET CMPLUSER = 'KIM'"));
+    for (auto [scope, names, count] : std::initializer_list<std::tuple<TOEIntegrityRpt::Scope, QStringList, int>>{
+             {TOEIntegrityRpt::Scope::Departments, {QStringLiteral("SALES")}, 1},
+             {TOEIntegrityRpt::Scope::Departments, {QStringLiteral("X') OR ('1' = '1")}, 0},
+             {TOEIntegrityRpt::Scope::Users, {QStringLiteral("KIM")}, 1},
+             {TOEIntegrityRpt::Scope::Users, {QStringLiteral("O'Neil")}, 0}}) {
+        TOEIntegrityRpt report(con, scope, names);
+        ASSERT_TRUE(report.DoReport(60, 200));
+        EXPECT_TRUE(reportText(report).contains(QStringLiteral("%1 documents").arg(count))) << names.join(',').toStdString();
+    }
+}
+
+} // namespace
+} // namespace zarn::oe::test

@@ -1,0 +1,13 @@
+#pragma once
+// Demo rows that show the Order Entry tools: unpaid commission of the
+// posted invoices (commission preparation) and stale work-in-progress
+// balances (Update WIP). The demo documents themselves are made through the
+// order engine and stay consistent with their lines.
+
+#include "zarn/db/Connection.h"
+
+namespace zarn::tools {
+
+void AddDemoOETools(const db::ConnectionPtr &con);
+
+} // namespace zarn::tools
