@@ -77,26 +77,43 @@ struct Shop {
         dm = std::make_unique<TdmNewInv>(*sys, editor, mainWindow);
     }
 
-    // An order of `lines` product lines, the lines written directly.
-    QString order(int lines)
+    // A new header of customer 1001 saved through the engine; its number.
+    QString header(TDocType kind)
     {
-        editor.docType = dtOrder;
+        editor.docType = kind;
         dm->SetCustomerChoice(QStringLiteral("1001"));
-        dm->NewDocument(dtOrder);
+        dm->NewDocument(kind);
         dm->tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
         dm->SetJobNoText(QStringLiteral("1001"));
         dm->SaveHeader();
-        const QString number = dm->tblOE_[QStringLiteral("NUMBER")].asString();
+        return dm->tblOE_[QStringLiteral("NUMBER")].asString();
+    }
+
+    // A document of `lines` lines of `item`, the lines written directly with
+    // `figures` (quantity shipped and ordered, price, extension, cost, sales
+    // cost); left open.
+    QString document(TDocType kind, int lines, const QString &item, const QString &figures)
+    {
+        const QString number = header(kind);
+        const QString type = kind == dtOrder ? QStringLiteral("O") : QStringLiteral("I");
         db::Transaction tx(*con);
         for (int i = 1; i <= lines; ++i)
             con->execute(QStringLiteral("INSERT INTO OEDet (Type, Number, RecordNo, ListOrder, Item, [Desc], QtyShip, QtyOrder, "
-                                        "Price, Extend, Cost, SalesCost, Taxable, OnSale, QGConfirm) VALUES ('O', :N, :R, :R, :I, "
-                                        "'Bench line', 3.5, 3.5, 149, 521.5, 78.5, 78.5, 'S', :F, :F)"),
-                         {{QStringLiteral("N"), number}, {QStringLiteral("R"), i},
-                          {QStringLiteral("I"), RightJustify(QStringLiteral("ASPEN-OAT"), 15)}, {QStringLiteral("F"), false}});
+                                        "Price, Extend, Cost, SalesCost, Taxable, OnSale, QGConfirm) VALUES (:T, :N, :R, :R, :I, "
+                                        "'Bench line', %1, 'S', :F, :F)")
+                             .arg(figures),
+                         {{QStringLiteral("T"), type}, {QStringLiteral("N"), number}, {QStringLiteral("R"), i},
+                          {QStringLiteral("I"), item}, {QStringLiteral("F"), false}});
         tx.commit();
-        dm->OpenDocument(number, dtOrder);
+        dm->OpenDocument(number, kind);
         return number;
+    }
+
+    // An order of `lines` product lines.
+    QString order(int lines)
+    {
+        return document(dtOrder, lines, RightJustify(QStringLiteral("ASPEN-OAT"), 15),
+                        QStringLiteral("3.5, 3.5, 149, 521.5, 78.5, 78.5"));
     }
 
     void postLine()
@@ -107,27 +124,10 @@ struct Shop {
         dm->PostLine();
     }
 
-    // An invoice of `lines` lines of a generated stock item, its header
-    // saved through the engine, the lines written directly; left open.
+    // An invoice of `lines` lines of a generated stock item.
     QString stockInvoice(int lines)
     {
-        editor.docType = dtInvoice;
-        dm->SetCustomerChoice(QStringLiteral("1001"));
-        dm->NewDocument(dtInvoice);
-        dm->tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
-        dm->SetJobNoText(QStringLiteral("1001"));
-        dm->SaveHeader();
-        const QString number = dm->tblOE_[QStringLiteral("NUMBER")].asString();
-        db::Transaction tx(*con);
-        for (int i = 1; i <= lines; ++i)
-            con->execute(QStringLiteral("INSERT INTO OEDet (Type, Number, RecordNo, ListOrder, Item, [Desc], QtyShip, QtyOrder, "
-                                        "Price, Extend, Cost, SalesCost, Taxable, OnSale, QGConfirm) VALUES ('I', :N, :R, :R, :I, "
-                                        "'Stock line', 2, 2, 30, 60, 12, 12, 'S', :F, :F)"),
-                         {{QStringLiteral("N"), number}, {QStringLiteral("R"), i},
-                          {QStringLiteral("I"), bench::GeneratedItem(StockItem)}, {QStringLiteral("F"), false}});
-        tx.commit();
-        dm->OpenDocument(number, dtInvoice);
-        return number;
+        return document(dtInvoice, lines, bench::GeneratedItem(StockItem), QStringLiteral("2, 2, 30, 60, 12, 12"));
     }
     // Generated items of every fifth number are stock items.
     static constexpr int StockItem = 5;
@@ -460,14 +460,7 @@ int main(int argc, char **argv)
     report("key a 300-line document", keying, keyingFloor);
 
     // A new invoice's header, its number included.
-    shop.editor.docType = dtInvoice;
-    const double header = best([&] {
-        shop.dm->SetCustomerChoice(QStringLiteral("1001"));
-        shop.dm->NewDocument(dtInvoice);
-        shop.dm->tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
-        shop.dm->SetJobNoText(QStringLiteral("1001"));
-        shop.dm->SaveHeader();
-    });
+    const double header = best([&] { shop.header(dtInvoice); });
     const double headerFloor = best([&] { floorHeader(*shop.con); });
     report("new invoice header", header, headerFloor);
 
