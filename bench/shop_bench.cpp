@@ -503,22 +503,17 @@ int main(int argc, char **argv)
                                    {QStringLiteral("XDG_CONFIG_HOME"), config.path()},
                                    {QStringLiteral("ZARN_PROMPT_SCRIPT"), script},
                                    {QStringLiteral("ZARN_PROMPT_LOG"), config.filePath(QStringLiteral("prompts.log"))}};
-        // Every start's ticket issued before the first start: on SQLite a
-        // ticket issued after a start had ended was not found by the next.
-        const db::ConnectionPtr tickets = dataset.connect();
         constexpr int Starts = 5;
         bench::Best ours, floor;
         long oursKb = 0, floorKb = 0;
-        QStringList issued;
-        for (int i = 0; i <= Starts; ++i)
-            issued << IssueLogonTicket(*tickets, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
         // The last start of each samples its memory and is not timed.
         for (int i = 0; i <= Starts; ++i) {
             const bool sample = i == Starts;
             // A fresh runtime folder: the program's single-copy gate starts clear.
             QTemporaryDir runtime;
             env[QStringLiteral("XDG_RUNTIME_DIR")] = runtime.path();
-            env[QString::fromLatin1(kLogonTicketVariable)] = issued.at(i);
+            env[QString::fromLatin1(kLogonTicketVariable)] =
+                IssueLogonTicket(*shop.con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
             const ProcessRun k = runProcess(QDir(test::binDir()).filePath(QStringLiteral("kvooe")),
                                             {QStringLiteral("9"), QStringLiteral("ADMIN")}, env, sample);
             if (k.status != 0)
