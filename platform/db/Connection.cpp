@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -30,6 +31,23 @@ namespace zarn::db {
 namespace {
 
 QAtomicInteger<quint64> g_connCounter;
+
+// The SQLite files this process holds open, by connection name. Opening and
+// closing a database file outside SQLite drops every lock the process holds
+// on it, after which another program that ends takes itself for the last
+// user and removes the write-ahead log this process still writes to: so the
+// header check reads only files the process does not hold yet.
+QMutex g_sqliteFilesMutex;
+QHash<QString, QString> g_sqliteFiles;
+
+bool sqliteFileHeld(const QString &canonical)
+{
+    QMutexLocker lock(&g_sqliteFilesMutex);
+    for (const QString &held : std::as_const(g_sqliteFiles))
+        if (held == canonical)
+            return true;
+    return false;
+}
 
 // One SQLite busy-timeout step: between steps the program's busy wait is told
 // how long it has waited.
@@ -342,7 +360,7 @@ void Connection::connect(bool create)
             // A pipe or device would block the header check, or worse.
             if (!fi.isFile())
                 throw DatasetOpenError(QStringLiteral("The dataset %1 is not a regular file.").arg(file_));
-            if (!isSqliteFile(file_, why))
+            if (!sqliteFileHeld(fi.canonicalFilePath()) && !isSqliteFile(file_, why))
                 throw DatasetOpenError(QStringLiteral("The dataset %1 %2.").arg(file_, why));
         }
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
@@ -356,6 +374,10 @@ void Connection::connect(bool create)
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(connName_);
         throw DatasetOpenError(QStringLiteral("Cannot open the dataset %1: %2").arg(path_, err));
+    }
+    if (backend_ == Backend::SQLite) {
+        QMutexLocker lock(&g_sqliteFilesMutex);
+        g_sqliteFiles.insert(connName_, QFileInfo(file_).canonicalFilePath());
     }
     try {
         setUpSession();
@@ -476,6 +498,8 @@ void Connection::close()
     prepared_.clear();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connName_);
+    QMutexLocker lock(&g_sqliteFilesMutex);
+    g_sqliteFiles.remove(connName_);
 }
 
 void Connection::begin()

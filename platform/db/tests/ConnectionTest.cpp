@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
@@ -366,4 +367,34 @@ TEST(Connection, ANulInATypedTextIsRemovedOnEveryBackend)
     t.post();
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT Name FROM TCust WHERE ID = '1'")).toString(), QStringLiteral("Table"));
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT Notes FROM TCust WHERE ID = '1'")).toString(), QStringLiteral("ab"));
+}
+
+namespace {
+
+// Another program that opens the dataset, counts the marks and ends; its
+// count, or -1.
+int countInAnotherProgram(const QString &path)
+{
+    QProcess other;
+    other.start(zarn::test::binDir() + QStringLiteral("/zarn_lock_holder"), {path, QStringLiteral("--count")});
+    if (!other.waitForFinished(30000))
+        return -1;
+    const QByteArray out = other.readAllStandardOutput().trimmed();
+    return out.startsWith("COUNT ") ? out.mid(6).toInt() : -1;
+}
+
+} // namespace
+
+TEST(Connection, AProgramThatEndsLosesNoLaterWriteOfOneHoldingTwoConnections)
+{
+    TestDataset ds;
+    auto first = Connection::open(ds.path());
+    first->execute(QStringLiteral("CREATE TABLE Marks (X INTEGER)"));
+    auto second = Connection::open(ds.path()); // the same dataset opened again in this program
+    first->execute(QStringLiteral("INSERT INTO Marks (X) VALUES (1)"));
+    EXPECT_EQ(countInAnotherProgram(ds.path()), 1);
+    first->execute(QStringLiteral("INSERT INTO Marks (X) VALUES (2)"));
+    second->execute(QStringLiteral("INSERT INTO Marks (X) VALUES (3)"));
+    EXPECT_EQ(countInAnotherProgram(ds.path()), 3);
+    EXPECT_EQ(Connection::open(ds.path())->scalar(QStringLiteral("SELECT COUNT(*) FROM Marks")).toInt(), 3);
 }

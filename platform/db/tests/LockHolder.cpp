@@ -2,7 +2,9 @@
 //   zarn_lock_holder DATASET ID      puts the customer row into edit, says
 //                                    LOCKED and waits to be killed;
 //   zarn_lock_holder DATASET --write holds a write transaction, says HOLDING,
-//                                    and commits when a line is read.
+//                                    and commits when a line is read;
+//   zarn_lock_holder DATASET --count says COUNT and the rows of Marks, and
+//                                    ends.
 #include "TestTables.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
@@ -23,6 +25,10 @@ int main(int argc, char **argv)
     zarn::db::testtables::registerTestTables();
     auto con = zarn::db::Connection::open(QString::fromLocal8Bit(argv[1]));
     con->setUserName(QStringLiteral("holder"));
+    if (std::string(argv[2]) == "--count") {
+        std::printf("COUNT %d\n", con->scalar(QStringLiteral("SELECT COUNT(*) FROM Marks")).toInt());
+        return 0;
+    }
     if (std::string(argv[2]) == "--write") {
         zarn::db::Transaction tx(*con);
         con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('HOLD', 'Holder')"));
