@@ -47,14 +47,18 @@ TEST_F(ARProgramOnShop, PostPaymentsPostsTheCounterPaymentBatch)
 {
     const QString balance = QStringLiteral("SELECT BAL FROM AR WHERE ID = '  1006' AND \"TYPE\" = 'IN'");
     ASSERT_DOUBLE_EQ(value(balance).toDouble(), 86.02);
-    // The counter payment's batch (4) has no journal printed: the
+    // The counter payment's batch has no journal printed: the
     // administrator posts it by the common right.
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM PAYMENTS WHERE ID = '  1006'")).toString();
+    ASSERT_FALSE(batch.isEmpty());
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
-                      {QStringLiteral("do mnuPayPostPayments"), QStringLiteral("pick        4"), QStringLiteral("yes"),
+                      {QStringLiteral("do mnuPayPostPayments"), QStringLiteral("pick ") + batch, QStringLiteral("yes"),
                        QStringLiteral("ok"), QStringLiteral("quit")});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
     EXPECT_DOUBLE_EQ(value(balance).toDouble(), 66.02) << qPrintable(r.log.join(QLatin1Char('\n')));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = '       4'")).toInt(), 0);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), batch}})
+                  .toInt(),
+              0);
 }
 
 TEST_F(ARProgramOnShop, SelectiveInvoicePostingPostsTheDemoBatch)
