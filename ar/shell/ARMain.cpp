@@ -50,15 +50,7 @@ int countBatches(db::Connection &con, const QString &types)
 
 void InstallARReportProvider()
 {
-    SetShellReportProvider({[](const QString &name) { return reports::ReportAvailable(name); },
-                            [](const QString &name, QWidget *owner, const QString &userName) {
-                                std::vector<std::unique_ptr<reports::TZarnReportInfo>> list;
-                                reports::GetReportList(list);
-                                TdmSys *dm = dmSys();
-                                for (const auto &info : list)
-                                    if (info->Name == name && dm)
-                                        info->Run(dm->MainCon(), owner, userName);
-                            }});
+    reports::InstallShellReportProvider();
 }
 
 void InstallARRoutines()

@@ -40,15 +40,7 @@ constexpr int kRightMarkupPricing = 51;
 
 void InstallCMReportProvider()
 {
-    SetShellReportProvider({[](const QString &name) { return reports::ReportAvailable(name); },
-                            [](const QString &name, QWidget *owner, const QString &userName) {
-                                std::vector<std::unique_ptr<reports::TZarnReportInfo>> list;
-                                reports::GetReportList(list);
-                                TdmSys *dm = dmSys();
-                                for (const auto &info : list)
-                                    if (info->Name == name && dm)
-                                        info->Run(dm->MainCon(), owner, userName);
-                            }});
+    reports::InstallShellReportProvider();
 }
 
 void SetCardOpener(CardOpener opener)

@@ -32,15 +32,7 @@ const char *const kUnpostedBatchesWarning =
 
 void InstallGLReportProvider()
 {
-    SetShellReportProvider({[](const QString &name) { return reports::ReportAvailable(name); },
-                            [](const QString &name, QWidget *owner, const QString &userName) {
-                                std::vector<std::unique_ptr<reports::TZarnReportInfo>> list;
-                                reports::GetReportList(list);
-                                TdmSys *dm = dmSys();
-                                for (const auto &info : list)
-                                    if (info->Name == name && dm)
-                                        info->Run(dm->MainCon(), owner, userName);
-                            }});
+    reports::InstallShellReportProvider();
 }
 
 bool PostGLJournals(const QString &batch, const QString &userName, const QString &connectPath)

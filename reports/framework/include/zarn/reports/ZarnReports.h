@@ -52,4 +52,8 @@ bool ReportAvailable(const QString &name);
 // Forgets every registration (tests).
 void ClearReportRegistrations();
 
+// Hands a module program's shell this catalogue: its report commands run
+// their entries on the program's connection, for the logged-on user.
+void InstallShellReportProvider();
+
 } // namespace zarn::reports
