@@ -847,42 +847,65 @@ void addARBatches(DemoRows &rows)
     }
 }
 
-// A balanced GL journal in the current GL period, its journal printed, so
-// that the General Ledger's posting has a batch to post: the day's cash
-// takings banked against sales and the tax collected. It takes the next
-// batch number; without a system row and its period there is none.
-void addGLJournal(DemoRows &rows)
+// One line of a demo GL batch, in cents.
+struct DemoGLLine {
+    const char *natural;
+    qint64 debitCents, creditCents;
+    const char *desc, *taxCode;
+};
+
+// A GL batch `number` in the current GL period, dated at its start, with
+// `lines` in order; it takes the next batch number. Without a system row
+// and its period there is none. Answers each line's account.
+QStringList addDemoGLBatch(DemoRows &rows, const char *number, const char *desc, bool journalPrinted,
+                           std::initializer_list<DemoGLLine> lines)
 {
-    const QString batch = code(QStringLiteral("1"), 8);
-    const Params b{{QStringLiteral("b"), batch}};
+    const QString batch = code(QLatin1String(number), 8);
+    qint64 total = 0;
+    for (const DemoGLLine &l : lines)
+        total += l.debitCents;
+    Params b{{QStringLiteral("b"), batch}};
+    Params header = b;
+    header.insert(QStringLiteral("desc"), QLatin1String(desc));
+    header.insert(QStringLiteral("total"), cents(total));
+    header.insert(QStringLiteral("printed"), journalPrinted);
     rows.addNoCheck(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, DEBITS, CREDITS, "
-                            "CLOSING, PRNJRNL, PRINTED) SELECT :b, 'GL', S.GLPERIOD, P.[START], 'Cash takings banked', "
-                            "1150, 1150, 1150, FALSE, TRUE, FALSE FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.GLPERIOD"),
-             b);
+                                   "CLOSING, PRNJRNL, PRINTED) SELECT :b, 'GL', S.GLPERIOD, P.[START], :desc, "
+                                   ":total, :total, :total, FALSE, :printed, FALSE FROM Sys S "
+                                   "INNER JOIN PERIODS P ON P.PERIOD = S.GLPERIOD"),
+                    header);
     rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = NEXTBATCH + 1 "
                                    "WHERE EXISTS (SELECT 1 FROM BATCHTTL WHERE BATCH = :b)"),
                     b);
-    struct Line {
-        const char *natural;
-        qint64 debitCents, creditCents;
-        const char *desc, *taxCode;
-    };
+    QStringList accounts;
     int order = 0;
-    for (const Line &l : {Line{"1000", 115000, 0, "Takings banked", ""}, Line{"4000", 0, 100000, "Cash sales", "S"},
-                          Line{"2200", 0, 15000, "GST on cash sales", ""}}) {
+    for (const DemoGLLine &l : lines) {
         Params p = b;
-        p.insert(QStringLiteral("acct"), account(CostCentres[0], l.natural));
+        accounts << account(CostCentres[0], l.natural);
+        p.insert(QStringLiteral("acct"), accounts.last());
         p.insert(QStringLiteral("dr"), cents(l.debitCents));
         p.insert(QStringLiteral("cr"), cents(l.creditCents));
         p.insert(QStringLiteral("desc"), QLatin1String(l.desc));
         p.insert(QStringLiteral("tax"), QLatin1String(l.taxCode));
         p.insert(QStringLiteral("ord"), ++order);
         rows.addNoCheck(QStringLiteral("INSERT INTO BatchDet (BATCH, PERIOD, ACCT, [DATE], DEBIT, CREDIT, [DESC], TAXCODE, "
-                                "REVERSING, SOURCE, MISCCASH, USERNAME, ListOrder, ID, INVC, IntID1) "
-                                "SELECT :b, T.PERIOD, :acct, T.[DATE], :dr, :cr, :desc, :tax, FALSE, 'GL', FALSE, "
-                                "'ADMIN', :ord, '', '', 0 FROM BATCHTTL T WHERE T.BATCH = :b"),
-                 p);
+                                       "REVERSING, SOURCE, MISCCASH, USERNAME, ListOrder, ID, INVC, IntID1) "
+                                       "SELECT :b, T.PERIOD, :acct, T.[DATE], :dr, :cr, :desc, :tax, FALSE, 'GL', FALSE, "
+                                       "'ADMIN', :ord, '', '', 0 FROM BATCHTTL T WHERE T.BATCH = :b"),
+                        p);
     }
+    return accounts;
+}
+
+// A balanced GL journal, its journal printed, so that the General Ledger's
+// posting has a batch to post: the day's cash takings banked against sales
+// and the tax collected.
+void addGLJournal(DemoRows &rows)
+{
+    addDemoGLBatch(rows, "1", "Cash takings banked", true,
+                   {{"1000", 115000, 0, "Takings banked", ""},
+                    {"4000", 0, 100000, "Cash sales", "S"},
+                    {"2200", 0, 15000, "GST on cash sales", ""}});
 }
 
 // A GL journal waiting for its journal to be printed: freight bought, the
@@ -890,46 +913,20 @@ void addGLJournal(DemoRows &rows)
 // saved GL batch, to be loaded into a new batch.
 void addGLUnprintedJournal(DemoRows &rows)
 {
-    const QString batch = code(QStringLiteral("4"), 8);
-    const Params b{{QStringLiteral("b"), batch}};
-    rows.addNoCheck(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, DEBITS, CREDITS, "
-                                   "CLOSING, PRNJRNL, PRINTED) SELECT :b, 'GL', S.GLPERIOD, P.[START], 'Freight paid', "
-                                   "115, 115, 115, FALSE, FALSE, FALSE FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.GLPERIOD"),
-                    b);
-    rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = NEXTBATCH + 1 "
-                                   "WHERE EXISTS (SELECT 1 FROM BATCHTTL WHERE BATCH = :b)"),
-                    b);
-    struct Line {
-        const char *natural;
-        qint64 debitCents, creditCents;
-        const char *desc, *taxCode;
-    };
-    const Line lines[] = {{"6000", 10000, 0, "Freight inwards", "S"},
-                          {"2210", 1500, 0, "GST on freight", ""},
-                          {"1000", 0, 11500, "Freight paid from bank", ""}};
+    const std::initializer_list<DemoGLLine> lines{{"6000", 10000, 0, "Freight inwards", "S"},
+                                                  {"2210", 1500, 0, "GST on freight", ""},
+                                                  {"1000", 0, 11500, "Freight paid from bank", ""}};
+    const QStringList accounts = addDemoGLBatch(rows, "4", "Freight paid", false, lines);
     rows.insert(QStringLiteral("RBTCHHD"),
                 {{"BATCH", QStringLiteral("GL00000000")}, {"DESC", QStringLiteral("Monthly freight")}, {"UseReminder", false}});
-    int order = 0;
-    for (const Line &l : lines) {
-        Params p = b;
-        p.insert(QStringLiteral("acct"), account(CostCentres[0], l.natural));
-        p.insert(QStringLiteral("dr"), cents(l.debitCents));
-        p.insert(QStringLiteral("cr"), cents(l.creditCents));
-        p.insert(QStringLiteral("desc"), QLatin1String(l.desc));
-        p.insert(QStringLiteral("tax"), QLatin1String(l.taxCode));
-        p.insert(QStringLiteral("ord"), ++order);
-        rows.addNoCheck(QStringLiteral("INSERT INTO BatchDet (BATCH, PERIOD, ACCT, [DATE], DEBIT, CREDIT, [DESC], TAXCODE, "
-                                       "REVERSING, SOURCE, MISCCASH, USERNAME, ListOrder) "
-                                       "SELECT :b, T.PERIOD, :acct, T.[DATE], :dr, :cr, :desc, :tax, FALSE, 'GL', FALSE, "
-                                       "'ADMIN', :ord FROM BATCHTTL T WHERE T.BATCH = :b"),
-                        p);
+    int i = 0;
+    for (const DemoGLLine &l : lines)
         rows.insert(QStringLiteral("RBTCHDT"), {{"BATCH", QStringLiteral("GL00000000")},
-                                                {"ACCT", account(CostCentres[0], l.natural)},
+                                                {"ACCT", accounts.at(i++)},
                                                 {"DEBIT", cents(l.debitCents)},
                                                 {"CREDIT", cents(l.creditCents)},
                                                 {"DESC", QLatin1String(l.desc)},
                                                 {"TAXCODE", QLatin1String(l.taxCode)}});
-    }
 }
 
 // Last year's periods, its final one closed at year end: the period update
