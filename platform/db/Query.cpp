@@ -344,6 +344,11 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
     recNoCol_ = -1;
     columnMap_.clear();
     const QHash<QString, FieldDef> qualified = qualifiedColumns(sql_);
+    const TableDef *liveDecl = live_ ? SchemaRegistry::instance().find(liveTable_) : nullptr;
+    const auto isLiveTableAutoInc = [liveDecl](const QString &column) {
+        const FieldDef *f = liveDecl ? liveDecl->field(column) : nullptr;
+        return f && f->type == FieldType::AutoInc;
+    };
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         if (live_ && f.name().compare(QLatin1String("zarn_recno"), Qt::CaseInsensitive) == 0) {
@@ -356,7 +361,9 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
             continue;
         FieldDef d{f.name(), fieldTypeOf(f), 0};
         if (auto decl = declaredField(sql_, f.name(), qualified)) {
-            d.type = decl->type == FieldType::AutoInc ? FieldType::Integer : decl->type;
+            // A live query's own auto-increment column stays one, so that a
+            // new row leaves it to the database; elsewhere it is a number.
+            d.type = decl->type == FieldType::AutoInc && !isLiveTableAutoInc(decl->name) ? FieldType::Integer : decl->type;
             d.size = decl->size;
             d.name = f.name();
             if (live_)

@@ -230,6 +230,39 @@ TEST_F(DataSetTest, EventsRefuseAndEditsPostOrCancel)
     EXPECT_EQ(t.recordCount(), 3);
 }
 
+TEST_F(DataSetTest, LiveQueryLeavesItsTablesAutoIncrementKeyToTheDatabase)
+{
+    // Each form of the select list: the new rows get keys of their own, read
+    // back into the query's row as the table holds them.
+    for (const char *sql : {"SELECT * FROM TLine WHERE Number = :N ORDER BY LineID",
+                            "SELECT LineID, Number, Type, Item FROM TLine WHERE Number = :N ORDER BY LineID",
+                            "SELECT l.LineID, l.Number, l.Type, l.Item FROM TLine l WHERE l.Number = :N ORDER BY l.LineID"}) {
+        SCOPED_TRACE(sql);
+        con->execute(QStringLiteral("DELETE FROM TLine"));
+        Query q(con, QLatin1String(sql));
+        q.setParam(QStringLiteral("N"), QStringLiteral("200"));
+        q.setRequestLive(true);
+        q.open();
+        QList<int> keys;
+        for (const char *item : {"CARPET", "UNDERLAY"}) {
+            q.append();
+            q[QStringLiteral("Number")].setAsString(QStringLiteral("200"));
+            q[QStringLiteral("Type")].setAsString(QStringLiteral("Q"));
+            q[QStringLiteral("Item")].setAsString(QLatin1String(item));
+            q.post();
+            ASSERT_FALSE(q[QStringLiteral("LineID")].isNull());
+            keys << q[QStringLiteral("LineID")].asInteger();
+            EXPECT_EQ(con->scalar(QStringLiteral("SELECT LineID FROM TLine WHERE Item = :i"), {{QStringLiteral("i"), QLatin1String(item)}})
+                          .toInt(),
+                      keys.last());
+        }
+        EXPECT_GT(keys.first(), 0);
+        EXPECT_NE(keys.first(), keys.last());
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TLine WHERE LineID IS NULL")).toInt(), 0);
+        EXPECT_EQ(q.recordCount(), 2);
+    }
+}
+
 TEST_F(DataSetTest, LiveQueryWritesBackByRecordNumberAndReadOnlyRefuses)
 {
     Query q(con, QStringLiteral("SELECT ID, Name FROM TCust WHERE Balance > 50 ORDER BY ID"));
