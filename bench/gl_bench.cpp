@@ -120,8 +120,8 @@ int main(int argc, char **argv)
         const double cashRaw = bench::bestOf(
             [&] {
                 rawRead(con, QStringLiteral("SELECT O.ID, O.NUMBER, O.\"DATE\", O.SUBTOTAL, O.SALESTAX, O.FEDTAX FROM OE O "
-                                            "WHERE O.\"TYPE\" IN ('I') AND IFNULL(O.ONACCOUNT, FALSE) = FALSE "
-                                            "AND IFNULL(O.POSTED, FALSE) = FALSE"));
+                                            "WHERE O.\"TYPE\" = 'I' AND (O.POSTED = FALSE OR O.POSTED IS NULL) "
+                                            "AND IFNULL(O.ONACCOUNT, FALSE) = FALSE"));
             },
             kRuns);
         print(size == 10000 ? "cash receipts 10000" : "cash receipts 100000", cashOurs, cashRaw);

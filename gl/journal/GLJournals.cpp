@@ -286,6 +286,16 @@ void TCashJournalReport::Header()
     AddSeparators(kCashWidths, QStringLiteral("======"));
 }
 
+QString TCashJournalReport::CashSalesSql()
+{
+    // POSTED is compared as a column (not through IFNULL) so that the index
+    // on type and posted finds the few unposted invoices among the many.
+    return QStringLiteral("SELECT O.ID, O.NUMBER, O.\"DATE\", O.SUBTOTAL, O.SALESTAX, O.FEDTAX, C.COMPANY"
+                          " FROM OE O LEFT JOIN CUST C ON C.ID = O.ID"
+                          " WHERE O.\"TYPE\" = 'I' AND (O.POSTED = FALSE OR O.POSTED IS NULL)"
+                          " AND IFNULL(O.ONACCOUNT, FALSE) = FALSE");
+}
+
 bool TCashJournalReport::MakeReport()
 {
     try {
@@ -312,10 +322,7 @@ bool TCashJournalReport::MakeReport()
                                 QStringLiteral("Payment on Account"), totalText(amount)});
             total += amount;
         }
-        db::Query sales(con, QStringLiteral("SELECT O.ID, O.NUMBER, O.\"DATE\", O.SUBTOTAL, O.SALESTAX, O.FEDTAX, C.COMPANY"
-                                            " FROM OE O LEFT JOIN CUST C ON C.ID = O.ID"
-                                            " WHERE O.\"TYPE\" IN ('I') AND IFNULL(O.ONACCOUNT, FALSE) = FALSE"
-                                            " AND IFNULL(O.POSTED, FALSE) = FALSE"));
+        db::Query sales(con, CashSalesSql());
         sales.open();
         for (sales.first(); !sales.eof(); sales.next()) {
             const Money amount = Money::fromDouble(

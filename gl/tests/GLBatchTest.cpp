@@ -89,6 +89,7 @@ TEST_F(GLBatch, RefusedEntriesGiveOneMessageEach)
         const char *what;
         std::function<void(gl::TfrmGLBatch2 &)> work;
         int number;
+        int names = 0; // the catalogue text the message names, if any
     };
     const Case cases[] = {
         {"credit on a debit line",
@@ -124,7 +125,7 @@ TEST_F(GLBatch, RefusedEntriesGiveOneMessageEach)
              w.qryBatchDet.append();
              w.qryBatchDet[QStringLiteral("ACCT")].setText(QStringLiteral("99-99-9999"));
          },
-         6006},
+         6006, 82},
         {"amount that is no number",
          [](gl::TfrmGLBatch2 &w) {
              w.qryBatchDet.append();
@@ -136,9 +137,9 @@ TEST_F(GLBatch, RefusedEntriesGiveOneMessageEach)
              w.qryBatchDet.append();
              w.qryBatchDet[QStringLiteral("TAXCODE")].setText(QStringLiteral("q"));
          },
-         6006},
+         6006, 219},
         {"unknown period",
-         [](gl::TfrmGLBatch2 &w) { w.tblBatchTTL[QStringLiteral("PERIOD")].setText(QStringLiteral("9999")); }, 6006},
+         [](gl::TfrmGLBatch2 &w) { w.tblBatchTTL[QStringLiteral("PERIOD")].setText(QStringLiteral("9999")); }, 6006, 153},
         {"closed period",
          [](gl::TfrmGLBatch2 &w) {
              const QString closed = QStringLiteral("%1").arg((QDate::currentDate().year() - 1) % 100, 2, 10, QLatin1Char('0')) +
@@ -150,7 +151,10 @@ TEST_F(GLBatch, RefusedEntriesGiveOneMessageEach)
     for (const Case &c : cases) {
         ui::ScopedScriptedPrompter p;
         auto w = open();
-        EXPECT_EQ(refused([&] { c.work(*w); }), c.number) << c.what;
+        QString message;
+        EXPECT_EQ(refused([&] { c.work(*w); }, &message), c.number) << c.what;
+        if (c.names)
+            EXPECT_EQ(message, LoadZarnResString(c.number, {c.names})) << c.what;
         // The corrected entry goes in at once: nothing is swallowed.
         if (w->qryBatchDet.state() == db::DataSetState::Insert) {
             w->qryBatchDet[QStringLiteral("ACCT")].setText(acct("6000"));
@@ -180,8 +184,11 @@ TEST_F(GLBatch, TheIncompleteLineNamesWhatIsMissing)
 TEST_F(GLBatch, AnotherLedgersBatchIsRefused)
 {
     ui::ScopedScriptedPrompter p;
-    EXPECT_EQ(refused([&] { open(QStringLiteral("       2")); }), 6246);
-    EXPECT_EQ(refused([&] { open(QStringLiteral("   77777")); }), 6006);
+    QString message;
+    EXPECT_EQ(refused([&] { open(QStringLiteral("       2")); }, &message), 6246);
+    EXPECT_EQ(message, LoadZarnResString(6246, {39}));
+    EXPECT_EQ(refused([&] { open(QStringLiteral("   77777")); }, &message), 6006);
+    EXPECT_EQ(message, LoadZarnResString(6006, {215}));
 }
 
 TEST_F(GLBatch, EscapeOnAnEditedLineKeepsTheTotals)
@@ -218,6 +225,13 @@ TEST_F(GLBatch, InsertOnTheThirdOfFiveLinesMovesTheRestDown)
     EXPECT_EQ(descsInOrder(w->Batch()),
               (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("new"), QStringLiteral("three"),
                            QStringLiteral("four"), QStringLiteral("five")}));
+    db::Query order(dm->MainCon(), QStringLiteral("SELECT ListOrder FROM BatchDet WHERE Batch = :B ORDER BY ListOrder"));
+    order.setParam(QStringLiteral("B"), w->Batch());
+    order.open();
+    QList<int> positions;
+    for (order.first(); !order.eof(); order.next())
+        positions << order[QStringLiteral("ListOrder")].asInteger();
+    EXPECT_EQ(positions, (QList<int>{1, 2, 3, 4, 5, 6}));
     // First and Next on the line order.
     w->qryBatchDet.locate(QStringLiteral("DESC"), {QStringLiteral("five")});
     w->actFirst();
@@ -361,6 +375,7 @@ TEST_F(GLBatch, SavingABatchWithoutLinesSaysSo)
     auto w = open();
     w->actSaveBatch();
     EXPECT_EQ(shown(p), QList<int>{6239});
+    EXPECT_EQ(p->records().first().text, LoadZarnResString(6239, {299}));
 }
 
 TEST_F(GLBatch, WithoutSavedGLBatchesTheChoicesSayThereAreNone)

@@ -28,12 +28,15 @@ protected:
     QVariant scalar(const QString &sql, const db::Params &p = {}) { return con().scalar(sql, p); }
     QString glPeriod() { return dm->Sys()[QStringLiteral("GLPERIOD")].asString(); }
 
-    // The number of the EZarnException `work` raises; 0 when none.
-    static int refused(const std::function<void()> &work)
+    // The number of the EZarnException `work` raises; 0 when none. Its text
+    // goes to `message` when one is given.
+    static int refused(const std::function<void()> &work, QString *message = nullptr)
     {
         try {
             work();
         } catch (const EZarnException &e) {
+            if (message)
+                *message = e.message();
             return e.number();
         }
         return 0;

@@ -5,10 +5,13 @@
 
 #include "zarn/base/Print.h"
 #include "zarn/base/SysNumbers.h"
+#include "zarn/db/Schema.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/gl/GLJournals.h"
 #include "zarn/posting/SQLHelpers.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace zarn;
@@ -106,9 +109,50 @@ TEST_F(GLJournal, APostedBatchWithoutRowsPrintsNoTotals)
 TEST_F(GLJournal, TheCashJournalCountsNullFlagsAsFalse)
 {
     con().execute(QStringLiteral("UPDATE BatchDet SET MISCCASH = NULL"));
+    // Invoices by their flags: null counts as false, so the first and the
+    // last are unposted cash sales.
+    struct Sale {
+        const char *number;
+        QVariant onAccount, posted;
+        bool listed;
+    };
+    const Sale sales[] = {{" 9000001", QVariant(), QVariant(), true},
+                          {" 9000002", false, true, false},
+                          {" 9000003", true, false, false},
+                          {" 9000004", false, false, true}};
+    for (const Sale &s : sales)
+        con().execute(QStringLiteral("INSERT INTO OE (NUMBER, \"TYPE\", ID, \"DATE\", SUBTOTAL, SALESTAX, FEDTAX, ONACCOUNT, POSTED) "
+                                     "VALUES (:N, 'I', '  1001', :D, 100, 0, 15, :A, :P)"),
+                      {{QStringLiteral("N"), QLatin1String(s.number)},
+                       {QStringLiteral("D"), QDate::currentDate()},
+                       {QStringLiteral("A"), s.onAccount},
+                       {QStringLiteral("P"), s.posted}});
     gl::TCashJournalReport r;
     ASSERT_TRUE(r.DoReport(60, 132));
-    EXPECT_EQ(countContaining(lineTexts(r), QStringLiteral("Total Receipts")), 1);
+    const QStringList lines = lineTexts(r);
+    for (const Sale &s : sales)
+        EXPECT_EQ(countContaining(lines, QLatin1String(s.number).trimmed()), s.listed ? 1 : 0) << s.number;
+    EXPECT_EQ(countContaining(lines, QStringLiteral("Total Receipts")), 1);
+}
+
+TEST_F(GLJournal, TheCashSalesAreReadThroughAnIndexThatAnUpgradeAdds)
+{
+    // A dataset made before the index: the upgrade adds it.
+    con().execDirect(QStringLiteral("DROP INDEX %1").arg(con().quoteIdent(QStringLiteral("OE_TYPE_POSTED"))), QStringLiteral("OE"));
+    {
+        db::Transaction tx(con());
+        EXPECT_TRUE(db::SchemaRegistry::instance().upgrade(con()).contains(QStringLiteral("index OE_TYPE_POSTED created")));
+        tx.commit();
+    }
+    if (con().backend() != db::Backend::SQLite)
+        return; // the plan is read on SQLite, whose planner does not depend on gathered statistics
+    QSqlQuery plan = con().prepareNative(QStringLiteral("EXPLAIN QUERY PLAN ") + con().translate(gl::TCashJournalReport::CashSalesSql()));
+    con().execNative(plan, QStringLiteral("plan"));
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    EXPECT_TRUE(steps.join(QLatin1Char('\n')).contains(QStringLiteral("OE_TYPE_POSTED"))) << qPrintable(steps.join(QLatin1Char('\n')));
+    EXPECT_FALSE(steps.join(QLatin1Char('\n')).contains(QStringLiteral("SCAN O"))) << qPrintable(steps.join(QLatin1Char('\n')));
 }
 
 TEST_F(GLJournal, SummaryKeepsAccountsDifferingInCaseApartAndSorted)

@@ -82,6 +82,8 @@ static void declareOrdersTables(SchemaRegistry &r)
            {
                {"PK_NUMBER_TYPE", {"NUMBER", "TYPE"}, true},
                {"FK_ID", {"ID"}},
+               // The unposted documents of a type (the cash journal's cash sales).
+               {"TYPE_POSTED", {"TYPE", "POSTED"}},
            }});
 
     // Document lines; kit components point at their kit line through ParentRec.

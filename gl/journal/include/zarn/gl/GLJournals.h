@@ -82,6 +82,9 @@ protected:
 class TCashJournalReport : public TKvoReport {
 public:
     TCashJournalReport();
+    // The statement of its unposted cash sales: invoices neither on account
+    // nor posted, found through OE's TYPE_POSTED index.
+    static QString CashSalesSql();
 
 protected:
     void Header() override;
