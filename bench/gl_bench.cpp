@@ -117,9 +117,16 @@ int main(int argc, char **argv)
         storeHistory(con, size - stored, next);
         stored = size;
         const double cashOurs = bench::bestOf([] { gl::TCashJournalReport r; r.DoReport(60, 132); }, kRuns);
+        // The report's three reads: miscellaneous cash lines, payments and
+        // the unposted cash sales.
         const double cashRaw = bench::bestOf(
             [&] {
-                rawRead(con, QStringLiteral("SELECT O.ID, O.NUMBER, O.\"DATE\", O.SUBTOTAL, O.SALESTAX, O.FEDTAX FROM OE O "
+                rawRead(con, QStringLiteral("SELECT A.\"DATE\", A.DEBIT, A.\"DESC\" FROM BATCHDET A "
+                                            "WHERE IFNULL(A.MISCCASH, FALSE) = TRUE AND A.DEBIT > 0"));
+                rawRead(con, QStringLiteral("SELECT A.ID, A.\"CHECK\", A.AMOUNT, A.\"DATE\", C.COMPANY FROM PAYMENTS A "
+                                            "LEFT JOIN CUST C ON C.ID = A.ID"));
+                rawRead(con, QStringLiteral("SELECT O.ID, O.NUMBER, O.\"DATE\", O.SUBTOTAL, O.SALESTAX, O.FEDTAX, C.COMPANY FROM OE O "
+                                            "LEFT JOIN CUST C ON C.ID = O.ID "
                                             "WHERE O.\"TYPE\" = 'I' AND (O.POSTED = FALSE OR O.POSTED IS NULL) "
                                             "AND IFNULL(O.ONACCOUNT, FALSE) = FALSE"));
             },

@@ -289,7 +289,7 @@ void TCashJournalReport::Header()
 QString TCashJournalReport::CashSalesSql()
 {
     // POSTED is compared as a column (not through IFNULL) so that the index
-    // on type and posted finds the few unposted invoices among the many.
+    // on posted and type finds the few unposted invoices among the many.
     return QStringLiteral("SELECT O.ID, O.NUMBER, O.\"DATE\", O.SUBTOTAL, O.SALESTAX, O.FEDTAX, C.COMPANY"
                           " FROM OE O LEFT JOIN CUST C ON C.ID = O.ID"
                           " WHERE O.\"TYPE\" = 'I' AND (O.POSTED = FALSE OR O.POSTED IS NULL)"

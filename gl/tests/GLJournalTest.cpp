@@ -71,10 +71,13 @@ TEST_F(GLJournal, PrintingMarksTheJournalCancellingDoesNot)
 {
     QTemporaryDir dir;
     DeclarePdfPrinter(dir.filePath(QStringLiteral("journal.pdf")));
-    {
-        ui::ScopedScriptedPrompter p({QStringLiteral("cancel")});
-        EXPECT_FALSE(gl::PrintGeneralJournal(kFreightBatch));
-        EXPECT_FALSE(scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}}).toBool());
+    // Cancelled at once, or only looked at in the preview and then cancelled.
+    for (const QStringList &script :
+         {QStringList{QStringLiteral("cancel")}, QStringList{QStringLiteral("do bbnView"), QStringLiteral("cancel"), QStringLiteral("cancel")}}) {
+        ui::ScopedScriptedPrompter p(script);
+        EXPECT_FALSE(gl::PrintGeneralJournal(kFreightBatch)) << script.join(QLatin1Char(',')).toStdString();
+        EXPECT_FALSE(scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}}).toBool())
+            << script.join(QLatin1Char(',')).toStdString();
     }
     for (const QStringList &script : {QStringList{QStringLiteral("do bbnPrint")},
                                       QStringList{QStringLiteral("do rbPDF"), QStringLiteral("do bbnPrint"), QStringLiteral("ok"), QStringLiteral("yes")}}) {
@@ -138,21 +141,25 @@ TEST_F(GLJournal, TheCashJournalCountsNullFlagsAsFalse)
 TEST_F(GLJournal, TheCashSalesAreReadThroughAnIndexThatAnUpgradeAdds)
 {
     // A dataset made before the index: the upgrade adds it.
-    con().execDirect(QStringLiteral("DROP INDEX %1").arg(con().quoteIdent(QStringLiteral("OE_TYPE_POSTED"))), QStringLiteral("OE"));
+    con().execDirect(QStringLiteral("DROP INDEX %1").arg(con().quoteIdent(QStringLiteral("OE_POSTED_TYPE"))), QStringLiteral("OE"));
     {
         db::Transaction tx(con());
-        EXPECT_TRUE(db::SchemaRegistry::instance().upgrade(con()).contains(QStringLiteral("index OE_TYPE_POSTED created")));
+        EXPECT_TRUE(db::SchemaRegistry::instance().upgrade(con()).contains(QStringLiteral("index OE_POSTED_TYPE created")));
         tx.commit();
     }
     if (con().backend() != db::Backend::SQLite)
-        return; // the plan is read on SQLite, whose planner does not depend on gathered statistics
+        return; // PostgreSQL's plan follows the statistics it has gathered; SQLite's is read
     QSqlQuery plan = con().prepareNative(QStringLiteral("EXPLAIN QUERY PLAN ") + con().translate(gl::TCashJournalReport::CashSalesSql()));
     con().execNative(plan, QStringLiteral("plan"));
     QStringList steps;
     while (plan.next())
         steps << plan.value(3).toString();
-    EXPECT_TRUE(steps.join(QLatin1Char('\n')).contains(QStringLiteral("OE_TYPE_POSTED"))) << qPrintable(steps.join(QLatin1Char('\n')));
-    EXPECT_FALSE(steps.join(QLatin1Char('\n')).contains(QStringLiteral("SCAN O"))) << qPrintable(steps.join(QLatin1Char('\n')));
+    // Each read of the headers is a search on both columns, never a scan of
+    // every invoice of the type.
+    const QStringList reads = steps.filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) O\\b")));
+    ASSERT_FALSE(reads.isEmpty()) << qPrintable(steps.join(QLatin1Char('\n')));
+    for (const QString &read : reads)
+        EXPECT_EQ(read, QStringLiteral("SEARCH O USING INDEX OE_POSTED_TYPE (POSTED=? AND TYPE=?)"));
 }
 
 TEST_F(GLJournal, SummaryKeepsAccountsDifferingInCaseApartAndSorted)

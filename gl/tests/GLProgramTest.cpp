@@ -95,7 +95,8 @@ TEST_F(GLProgram, ANewUserLoadsPrintsPostsAndReportsTheDemoBatches)
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BATCH = '       4'")).toInt(), 3);
     const QString report = pdfText(pdf);
     EXPECT_TRUE(report.contains(QStringLiteral("General Ledger Posted Batch Report"))) << qPrintable(report);
-    EXPECT_TRUE(report.contains(QStringLiteral("Freight paid from bank"))) << qPrintable(report);
+    for (const char *row : {"Freight inwards", "GST on freight", "Freight paid from bank"})
+        EXPECT_TRUE(report.contains(QLatin1String(row))) << row << qPrintable(report);
 }
 
 } // namespace

@@ -82,8 +82,8 @@ static void declareOrdersTables(SchemaRegistry &r)
            {
                {"PK_NUMBER_TYPE", {"NUMBER", "TYPE"}, true},
                {"FK_ID", {"ID"}},
-               // The unposted documents of a type (the cash journal's cash sales).
-               {"TYPE_POSTED", {"TYPE", "POSTED"}},
+               // Unposted documents of a type (the cash journal's cash sales).
+               {"POSTED_TYPE", {"POSTED", "TYPE"}},
            }});
 
     // Document lines; kit components point at their kit line through ParentRec.

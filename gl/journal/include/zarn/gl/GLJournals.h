@@ -83,7 +83,7 @@ class TCashJournalReport : public TKvoReport {
 public:
     TCashJournalReport();
     // The statement of its unposted cash sales: invoices neither on account
-    // nor posted, found through OE's TYPE_POSTED index.
+    // nor posted, found through OE's POSTED_TYPE index.
     static QString CashSalesSql();
 
 protected:
