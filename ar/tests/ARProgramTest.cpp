@@ -6,6 +6,7 @@
 #include "zarn/db/Query.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -103,11 +104,23 @@ TEST_F(ARProgramOnShop, TheSalesAgingReportPrints)
     qunsetenv("ZARN_PDF_PRINTER");
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString shown = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(shown.contains(QStringLiteral("AR Sales Aging Report"))) << qPrintable(shown + r.log.join(QLatin1Char('\n')));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Un-Assigned")));
+    // The demo's posted invoices: two salespeople, and one nobody was
+    // assigned to.
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    const auto lineOf = [&lines](const QString &start) {
+        for (const QString &l : lines)
+            if (l.trimmed().startsWith(start))
+                return l.simplified();
+        return QString();
+    };
+    const QRegularExpression owed(QStringLiteral("[1-9][0-9,]*\\.[0-9]{2}$"));
+    for (const QString &person : {QStringLiteral("Hemi Walker"), QStringLiteral("Mei Lin Chen"), QStringLiteral("Un-Assigned")})
+        EXPECT_TRUE(lineOf(person).contains(owed)) << qPrintable(person + QStringLiteral(": ") + shown);
+    EXPECT_FALSE(lineOf(QStringLiteral("Totals for Sales People")).isEmpty());
     EXPECT_TRUE(shown.contains(QStringLiteral("Grand Total")));
 }
 
