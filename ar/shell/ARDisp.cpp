@@ -184,8 +184,11 @@ TfrmAccountDetail::TfrmAccountDetail(const QString &customerId, QWidget *parent)
     dbgOEDet->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgOEDet->verticalHeader()->hide();
     dbgOEDet->setItemDelegateForColumn(1, new orders::TItemPictureDelegate(dbgOEDet, [this](int row) { return LinePicture(row); }));
-    for (const auto &[column, width] : {std::pair{0, 50}, {1, 16}, {2, 35}, {4, 70}, {5, 70}, {6, 70}})
+    // Wide enough for this font's item codes and amounts; the description
+    // takes what is left.
+    for (const auto &[column, width] : {std::pair{0, 100}, {1, 22}, {2, 50}, {4, 80}, {5, 70}, {6, 75}})
         dbgOEDet->setColumnWidth(column, width);
+    dbgOEDet->setWordWrap(false);
     dbgOEDet->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     dbgOEDet->setColumnHidden(2, !multiLoc_);
     lLayout->addWidget(dbgOEDet);
@@ -279,7 +282,7 @@ void TfrmAccountDetail::loadLedger(const QString &id)
     dbgDetail->bind(q.get());
     dbgDetail->dataSetModel()->setColumns(columns);
     qryAR_ = std::move(q);
-    for (const auto &[column, width] : {std::pair{0, 80}, {1, 78}, {3, 80}, {4, 80}})
+    for (const auto &[column, width] : {std::pair{0, 80}, {1, 90}, {3, 80}, {4, 80}})
         dbgDetail->setColumnWidth(column, width);
     dbgDetail->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     if (!qryAR_->isEmpty())
