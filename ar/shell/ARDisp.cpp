@@ -90,7 +90,7 @@ TfrmAccountDetail::TfrmAccountDetail(const QString &customerId, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAccountDetail"));
     setWindowTitle(QStringLiteral("Account Detail"));
-    resize(640, 420);
+    resize(780, 440);
     format_ = dmSys() ? dmSys()->GetPriceDisplayFormat() : QStringLiteral("#,##0.00");
 
     auto *outer = new QHBoxLayout(this);
@@ -186,7 +186,7 @@ TfrmAccountDetail::TfrmAccountDetail(const QString &customerId, QWidget *parent)
     dbgOEDet->setItemDelegateForColumn(1, new orders::TItemPictureDelegate(dbgOEDet, [this](int row) { return LinePicture(row); }));
     // Wide enough for this font's item codes and amounts; the description
     // takes what is left.
-    for (const auto &[column, width] : {std::pair{0, 100}, {1, 22}, {2, 50}, {4, 80}, {5, 70}, {6, 75}})
+    for (const auto &[column, width] : {std::pair{0, 100}, {1, 22}, {2, 66}, {4, 80}, {5, 70}, {6, 75}})
         dbgOEDet->setColumnWidth(column, width);
     dbgOEDet->setWordWrap(false);
     dbgOEDet->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);

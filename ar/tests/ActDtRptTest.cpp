@@ -208,4 +208,24 @@ TEST_F(AccountDetailReport, OKNeedsAllCustomersOrAListedOne)
     EXPECT_FALSE(dlg.bbnPick->isEnabled()) << "Pick waits for a date edit or the list to have the focus";
 }
 
+TEST_F(AccountDetailReport, ThePickOffersActiveCustomersAndATickJoinsTheList)
+{
+    con().execute(QStringLiteral("INSERT INTO Cust (ID, COMPANY, InActive) VALUES ('  1002', 'Closed Down Ltd', TRUE)"));
+    con().execute(QStringLiteral("INSERT INTO Cust (ID, COMPANY, InActive) VALUES ('  1003', 'Aroha Blinds', FALSE)"));
+    TActDtReport report;
+    reportcontrols::TKvoADSRptAllListBox &list = *report.Dialog()->rptCustomers;
+    list.SetAllChecked(false);
+    auto pick = picklists::TDocPickBase::Create<reportcontrols::TfrmKvoADSRptAllListPick>(list);
+    QStringList offered;
+    for (pick->qryList_->first(); !pick->qryList_->eof(); pick->qryList_->next())
+        offered << pick->qryList_->fieldByName(QStringLiteral("ID")).asString().trimmed();
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("1001"), QStringLiteral("1003")})) << "the inactive customer is not offered";
+    ASSERT_TRUE(pick->selectKey(QStringLiteral("  1003")));
+    pick->accept();
+    pick.reset();
+    EXPECT_EQ(report.Dialog()->CustomerKeys(), QStringList{QStringLiteral("  1003")});
+    EXPECT_TRUE(report.Dialog()->bbnOK->isEnabled());
+}
+
 } // namespace
