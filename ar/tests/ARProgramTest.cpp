@@ -124,4 +124,31 @@ TEST_F(ARProgramOnShop, TheSalesAgingReportPrints)
     EXPECT_TRUE(shown.contains(QStringLiteral("Grand Total")));
 }
 
+// The account detail report from its menu item, limited to one customer
+// ticked in its pick, printed.
+TEST_F(ARProgramOnShop, TheAccountDetailReportPrintsTheCustomerTicked)
+{
+    const QString pdf = made.tempDir() + QStringLiteral("/detail.pdf");
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuRptAcctDtl"), QStringLiteral("do ckAll"), // not all customers: the pick opens
+                       QStringLiteral("pick   1005"), QStringLiteral("do bbnOK"),
+                       QStringLiteral("do bbnPrint"), // "Output Options": the printer
+                       QStringLiteral("quit")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    const QString company = value(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = '  1005'")).toString().trimmed();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Customer : 1005 - ") + company)) << qPrintable(shown + r.log.join(QLatin1Char('\n')));
+    // Its late charge, unapplied payment and the invoice paid in full, and
+    // nobody else's.
+    for (const char *item : {"AH5001", "AH5002", "AH5003"})
+        EXPECT_TRUE(shown.contains(QLatin1String(item))) << item;
+    EXPECT_FALSE(shown.contains(QStringLiteral("Customer : 1007")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Grand Total")));
+}
+
 } // namespace
