@@ -7,7 +7,10 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
+#include "zarn/orders/NewInvItemPicture.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QFormLayout>
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -53,6 +57,19 @@ QTableWidgetItem *cell(const QString &text, Qt::Alignment align = Qt::AlignLeft 
     return item;
 }
 
+// The ledger grid's date column is centred.
+class CentredCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
+
 } // namespace
 
 QString ARAmountText(const QString &type, db::Money amount, const QString &format)
@@ -73,7 +90,7 @@ TfrmAccountDetail::TfrmAccountDetail(const QString &customerId, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAccountDetail"));
     setWindowTitle(QStringLiteral("Account Detail"));
-    resize(640, 420);
+    resize(780, 440);
     format_ = dmSys() ? dmSys()->GetPriceDisplayFormat() : QStringLiteral("#,##0.00");
 
     auto *outer = new QHBoxLayout(this);
@@ -103,17 +120,13 @@ TfrmAccountDetail::TfrmAccountDetail(const QString &customerId, QWidget *parent)
     arLayout->addWidget(lblAddress);
     auto *transactions = new QGroupBox(QStringLiteral("Transactions"), arPage);
     auto *tLayout = new QVBoxLayout(transactions);
-    dbgDetail = new QTableWidget(0, 5, transactions);
+    dbgDetail = new ui::DBGrid(QStringLiteral("Transactions"), transactions);
     dbgDetail->setObjectName(QStringLiteral("dbgDetail"));
-    dbgDetail->setHorizontalHeaderLabels({LoadZarnResString(3036), LoadZarnResString(3002), LoadZarnResString(3007),
-                                          LoadZarnResString(3003), LoadZarnResString(3076)});
     dbgDetail->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgDetail->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgDetail->verticalHeader()->hide();
-    dbgDetail->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    for (const auto &[column, width] : {std::pair{0, 80}, {1, 78}, {3, 80}, {4, 80}})
-        dbgDetail->setColumnWidth(column, width);
+    dbgDetail->setItemDelegateForColumn(1, new CentredCells(dbgDetail));
     tLayout->addWidget(dbgDetail);
     arLayout->addWidget(transactions, 1);
     auto *balances = new QGroupBox(QStringLiteral("Customer Balance"), arPage);
@@ -160,13 +173,24 @@ TfrmAccountDetail::TfrmAccountDetail(const QString &customerId, QWidget *parent)
     dLayout->addWidget(header);
     auto *lines = new QGroupBox(QStringLiteral("Order Details"), detailPage);
     auto *lLayout = new QVBoxLayout(lines);
-    dbgOEDet = new QTableWidget(0, 5, lines);
+    // Item, its type picture, location (with several), description,
+    // shipped, price, extended.
+    multiLoc_ = dmSys() && dmSys()->MultiLoc();
+    dbgOEDet = new QTableWidget(0, 7, lines);
     dbgOEDet->setObjectName(QStringLiteral("dbgOEDet"));
-    dbgOEDet->setHorizontalHeaderLabels({LoadZarnResString(3008), LoadZarnResString(3007), LoadZarnResString(3071),
-                                         LoadZarnResString(3086), LoadZarnResString(3040)});
+    dbgOEDet->setHorizontalHeaderLabels({LoadZarnResString(3008), QString(), LoadZarnResString(3131), LoadZarnResString(3007),
+                                         LoadZarnResString(3071), LoadZarnResString(3086), LoadZarnResString(3040)});
     dbgOEDet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgOEDet->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgOEDet->verticalHeader()->hide();
-    dbgOEDet->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    dbgOEDet->setItemDelegateForColumn(1, new orders::TItemPictureDelegate(dbgOEDet, [this](int row) { return LinePicture(row); }));
+    // Wide enough for this font's item codes and amounts; the description
+    // takes what is left.
+    for (const auto &[column, width] : {std::pair{0, 100}, {1, 22}, {2, 66}, {4, 80}, {5, 70}, {6, 75}})
+        dbgOEDet->setColumnWidth(column, width);
+    dbgOEDet->setWordWrap(false);
+    dbgOEDet->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    dbgOEDet->setColumnHidden(2, !multiLoc_);
     lLayout->addWidget(dbgOEDet);
     dLayout->addWidget(lines, 1);
     tnDetail->addTab(detailPage, QStringLiteral("&Detail"));
@@ -188,8 +212,7 @@ TfrmAccountDetail::TfrmAccountDetail(const QString &customerId, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPickClick(); }); });
     connect(edID, &QLineEdit::editingFinished, this, [this] { ui::runGuarded([this] { SelectCustomer(); }); });
-    connect(dbgDetail, &QTableWidget::currentCellChanged, this, [this] { ui::runGuarded([this] { showBalance(); }); });
-    connect(dbgDetail, &QTableWidget::cellDoubleClicked, this, [this] { tnDetail->setCurrentIndex(1); });
+    connect(dbgDetail, &QAbstractItemView::doubleClicked, this, [this] { tnDetail->setCurrentIndex(1); });
     connect(tnDetail, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1 && !showOrder())
             tnDetail->setCurrentIndex(0);
@@ -233,46 +256,60 @@ void TfrmAccountDetail::SelectCustomer()
 
 void TfrmAccountDetail::loadLedger(const QString &id)
 {
-    db::Query q(mainCon(), QStringLiteral("SELECT ID, INVNO, [DATE], [DESC], AMT, BAL, \"TYPE\", OEDT FROM AR") +
-                               (id.isEmpty() ? QString() : QStringLiteral(" WHERE ID = :ID")) +
-                               QStringLiteral(" ORDER BY ID, [DATE], REFERENCE"));
+    auto q = std::make_unique<db::Query>(mainCon(), QStringLiteral("SELECT ID, INVNO, [DATE], [DESC], AMT, BAL, \"TYPE\", OEDT, "
+                                                                   "REFERENCE FROM AR") +
+                                                        (id.isEmpty() ? QString() : QStringLiteral(" WHERE ID = :ID")) +
+                                                        QStringLiteral(" ORDER BY ID, [DATE], REFERENCE"));
     if (!id.isEmpty())
-        q.setParam(QStringLiteral("ID"), id);
-    q.open();
-    rows_.clear();
-    dbgDetail->setRowCount(0);
-    for (; !q.eof(); q.next()) {
-        const QString type = q[QStringLiteral("TYPE")].asString().trimmed();
-        const LedgerRow row{q[QStringLiteral("ID")].asString(), q[QStringLiteral("INVNO")].asString(), type,
-                            q[QStringLiteral("OEDT")].asString()};
-        const int r = dbgDetail->rowCount();
-        dbgDetail->insertRow(r);
-        dbgDetail->setItem(r, 0, cell(type == QLatin1String("IN") ? row.invNo.trimmed() : type));
-        dbgDetail->setItem(r, 1, cell(q[QStringLiteral("DATE")].asDate().toString(QStringLiteral("dd/MM/yyyy")), Qt::AlignCenter));
-        dbgDetail->setItem(r, 2, cell(q[QStringLiteral("DESC")].asString().trimmed()));
-        dbgDetail->setItem(r, 3, cell(ARAmountText(type, q[QStringLiteral("AMT")].asMoney(), format_), Qt::AlignRight | Qt::AlignVCenter));
-        dbgDetail->setItem(r, 4, cell(ARAmountText(type, q[QStringLiteral("BAL")].asMoney(), format_), Qt::AlignRight | Qt::AlignVCenter));
-        rows_.push_back(row);
+        q->setParam(QStringLiteral("ID"), id);
+    q->open();
+    const auto type = [](const db::Field &f) { return f.dataSet()[QStringLiteral("TYPE")].asString().trimmed(); };
+    // An invoice shows its number, any other row its type.
+    (*q)[QStringLiteral("INVNO")].onGetText = [type](const db::Field &f) {
+        const QString t = type(f);
+        return t == QLatin1String("IN") ? f.asString().trimmed() : t;
+    };
+    for (const char *money : {"AMT", "BAL"})
+        (*q)[QLatin1String(money)].onGetText = [this, type](const db::Field &f) { return ARAmountText(type(f), f.asMoney(), format_); };
+    (*q)[QStringLiteral("DATE")].displayFormat = QStringLiteral("dd/MM/yyyy");
+    const std::pair<const char *, int> titles[] = {{"INVNO", 3036}, {"DATE", 3002}, {"DESC", 3007}, {"AMT", 3003}, {"BAL", 3076}};
+    QStringList columns;
+    for (const auto &[field, title] : titles) {
+        (*q)[QLatin1String(field)].displayLabel = LoadZarnResString(title);
+        columns << QLatin1String(field);
     }
-    if (!rows_.empty())
-        dbgDetail->setCurrentCell(0, 0);
+    connect(q.get(), &db::DataSet::scrolled, this, [this] { ui::runGuarded([this] { showBalance(); }); });
+    dbgDetail->bind(q.get());
+    dbgDetail->dataSetModel()->setColumns(columns);
+    qryAR_ = std::move(q);
+    for (const auto &[column, width] : {std::pair{0, 80}, {1, 90}, {3, 80}, {4, 80}})
+        dbgDetail->setColumnWidth(column, width);
+    dbgDetail->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    if (!qryAR_->isEmpty())
+        dbgDetail->setCurrentIndex(dbgDetail->model()->index(0, 0));
     showBalance();
 }
 
+TfrmAccountDetail::~TfrmAccountDetail() = default;
+
 void TfrmAccountDetail::SetCurrentRow(int row)
 {
-    dbgDetail->setCurrentCell(row, 0);
+    dbgDetail->setCurrentIndex(dbgDetail->model()->index(row, 0));
+}
+
+int TfrmAccountDetail::LinePicture(int row) const
+{
+    return row >= 0 && size_t(row) < linePictures_.size() ? linePictures_[size_t(row)] : -1;
 }
 
 void TfrmAccountDetail::showBalance()
 {
     for (QLabel *l : {lblBalance, lblFuture, lblCredit, lblWIP, lblOverall})
         l->clear();
-    const int row = dbgDetail->currentRow();
-    if (row < 0 || size_t(row) >= rows_.size())
+    if (!qryAR_ || qryAR_->isEmpty())
         return;
     db::Query q(mainCon(), QStringLiteral("SELECT BALANCE, FUTURE, CREDIT, WIP FROM CustBal WHERE CUSTID = :ID"));
-    q.setParam(QStringLiteral("ID"), rows_[size_t(row)].id);
+    q.setParam(QStringLiteral("ID"), (*qryAR_)[QStringLiteral("ID")].asString());
     q.open();
     if (q.eof())
         return;
@@ -286,15 +323,15 @@ void TfrmAccountDetail::showBalance()
 
 bool TfrmAccountDetail::showOrder()
 {
-    const int row = dbgDetail->currentRow();
-    if (row < 0 || size_t(row) >= rows_.size() || rows_[size_t(row)].type != QLatin1String("IN")) {
+    if (!qryAR_ || qryAR_->isEmpty() || (*qryAR_)[QStringLiteral("TYPE")].asString().trimmed() != QLatin1String("IN")) {
         ui::showMessage(ui::MessageKind::Info, kNotAnInvoice, LoadZarnResString(kNotAnInvoice));
         return false;
     }
-    const LedgerRow &r = rows_[size_t(row)];
+    const QString invNo = (*qryAR_)[QStringLiteral("INVNO")].asString();
+    const QString oedt = (*qryAR_)[QStringLiteral("OEDT")].asString();
     db::Query oe(mainCon(), QStringLiteral("SELECT SALESMAN, SUBTOTAL, FEDTAX FROM OE WHERE NUMBER = :N AND \"TYPE\" = :T"));
-    oe.setParam(QStringLiteral("N"), r.invNo);
-    oe.setParam(QStringLiteral("T"), r.oedt);
+    oe.setParam(QStringLiteral("N"), invNo);
+    oe.setParam(QStringLiteral("T"), oedt);
     oe.open();
     if (oe.eof()) {
         ui::showMessage(ui::MessageKind::Info, kNamedNotFound, FormatZarnMessage(kNamedNotFound, QList<int>{kOrderDocument}, {}));
@@ -305,21 +342,34 @@ bool TfrmAccountDetail::showOrder()
     lblSubTotal->setText(shown(oe[QStringLiteral("SUBTOTAL")].asMoney()));
     lblGST->setText(shown(oe[QStringLiteral("FEDTAX")].asMoney()));
     lblOrderTotal->setText(shown(oe[QStringLiteral("SUBTOTAL")].asMoney() + oe[QStringLiteral("FEDTAX")].asMoney()));
-    db::Query lines(mainCon(), QStringLiteral("SELECT ITEM, [DESC], QTYSHIP, PRICE, EXTEND, PONUMBER FROM OEDET "
-                                              "WHERE NUMBER = :N AND \"TYPE\" = :T ORDER BY ListOrder, RecordNo"));
-    lines.setParam(QStringLiteral("N"), r.invNo);
-    lines.setParam(QStringLiteral("T"), r.oedt);
+    // The item's type and the line's location come with the lines, not one
+    // look-up per line.
+    db::Query lines(mainCon(), QStringLiteral("SELECT D.ITEM, D.[DESC], D.QTYSHIP, D.PRICE, D.EXTEND, D.PONUMBER, "
+                                              "I.\"TYPE\" AS ITEMTYPE, L.ShortName FROM OEDET D "
+                                              "LEFT JOIN Item I ON I.ITEM = D.ITEM "
+                                              "LEFT JOIN ItemLocations L ON L.ID = D.ItemLoc "
+                                              "WHERE D.NUMBER = :N AND D.\"TYPE\" = :T ORDER BY D.ListOrder, D.RecordNo"));
+    lines.setParam(QStringLiteral("N"), invNo);
+    lines.setParam(QStringLiteral("T"), oedt);
     lines.open();
     dbgOEDet->setRowCount(0);
+    linePictures_.clear();
+    const QString qtyFormat = dmSys() ? dmSys()->GetQtyDisplayFormat() : QStringLiteral("0.00");
     QStringList poNumbers;
     for (; !lines.eof(); lines.next()) {
         const int n = dbgOEDet->rowCount();
+        const QString item = lines[QStringLiteral("ITEM")].asString().trimmed();
+        const db::Field &itemType = lines[QStringLiteral("ITEMTYPE")];
+        linePictures_.push_back(item.isEmpty() || itemType.isNull() ? -1 : orders::ItemPictureIndex(itemType.asInteger()));
         dbgOEDet->insertRow(n);
-        dbgOEDet->setItem(n, 0, cell(lines[QStringLiteral("ITEM")].asString().trimmed()));
-        dbgOEDet->setItem(n, 1, cell(lines[QStringLiteral("DESC")].asString().trimmed()));
-        dbgOEDet->setItem(n, 2, cell(lines[QStringLiteral("QTYSHIP")].asString(), Qt::AlignRight | Qt::AlignVCenter));
-        dbgOEDet->setItem(n, 3, cell(shown(lines[QStringLiteral("PRICE")].asMoney()), Qt::AlignRight | Qt::AlignVCenter));
-        dbgOEDet->setItem(n, 4, cell(shown(lines[QStringLiteral("EXTEND")].asMoney()), Qt::AlignRight | Qt::AlignVCenter));
+        dbgOEDet->setItem(n, 0, cell(item));
+        dbgOEDet->setItem(n, 1, cell(QString()));
+        dbgOEDet->setItem(n, 2, cell(lines[QStringLiteral("ShortName")].asString().trimmed()));
+        dbgOEDet->setItem(n, 3, cell(lines[QStringLiteral("DESC")].asString().trimmed()));
+        dbgOEDet->setItem(n, 4, cell(db::formatValue(db::FieldType::Double, lines[QStringLiteral("QTYSHIP")].value(), qtyFormat),
+                                     Qt::AlignRight | Qt::AlignVCenter));
+        dbgOEDet->setItem(n, 5, cell(shown(lines[QStringLiteral("PRICE")].asMoney()), Qt::AlignRight | Qt::AlignVCenter));
+        dbgOEDet->setItem(n, 6, cell(shown(lines[QStringLiteral("EXTEND")].asMoney()), Qt::AlignRight | Qt::AlignVCenter));
         if (const QString po = lines[QStringLiteral("PONUMBER")].asString().trimmed(); !po.isEmpty())
             poNumbers << po;
     }

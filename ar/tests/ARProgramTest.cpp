@@ -5,7 +5,9 @@
 
 #include "zarn/db/Query.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -41,6 +43,20 @@ class ARProgramOnShop : public ARProgram {
 protected:
     ARProgramOnShop() : ARProgram(test::ShopDataset::Kind::Shop) {}
     QVariant value(const QString &sql) { return con->scalar(sql); }
+    // Runs the program for the administrator with `script`, the printer
+    // writing to a PDF file; the text of that file, laid out as printed.
+    QString printed(const QStringList &script, Run &r)
+    {
+        const QString pdf = made.tempDir() + QStringLiteral("/printed.pdf");
+        QFile::remove(pdf);
+        qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+        r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+        qunsetenv("ZARN_PDF_PRINTER");
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        text.waitForFinished(30000);
+        return QString::fromUtf8(text.readAllStandardOutput());
+    }
 };
 
 TEST_F(ARProgramOnShop, PostPaymentsPostsTheCounterPaymentBatch)
@@ -94,20 +110,47 @@ TEST_F(ARProgramOnShop, BalancesUpdatedThenShownInTheAccountDetail)
 
 TEST_F(ARProgramOnShop, TheSalesAgingReportPrints)
 {
-    const QString pdf = made.tempDir() + QStringLiteral("/aging.pdf");
-    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
-    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
-                      {QStringLiteral("do mnuSalesAgingReport"), QStringLiteral("ok"), // the report dates
-                       QStringLiteral("do bbnPrint"),                                  // "Output Options": the printer
-                       QStringLiteral("quit")});
-    qunsetenv("ZARN_PDF_PRINTER");
+    Run r;
+    const QString shown = printed({QStringLiteral("do mnuSalesAgingReport"), QStringLiteral("ok"), // the report dates
+                                   QStringLiteral("do bbnPrint"), // "Output Options": the printer
+                                   QStringLiteral("quit")},
+                                  r);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(shown.contains(QStringLiteral("AR Sales Aging Report"))) << qPrintable(shown + r.log.join(QLatin1Char('\n')));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Un-Assigned")));
+    // The demo's posted invoices: two salespeople, and one nobody was
+    // assigned to.
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    const auto lineOf = [&lines](const QString &start) {
+        for (const QString &l : lines)
+            if (l.trimmed().startsWith(start))
+                return l.simplified();
+        return QString();
+    };
+    const QRegularExpression owed(QStringLiteral("[1-9][0-9,]*\\.[0-9]{2}$"));
+    for (const QString &person : {QStringLiteral("Hemi Walker"), QStringLiteral("Mei Lin Chen"), QStringLiteral("Un-Assigned")})
+        EXPECT_TRUE(lineOf(person).contains(owed)) << qPrintable(person + QStringLiteral(": ") + shown);
+    EXPECT_FALSE(lineOf(QStringLiteral("Totals for Sales People")).isEmpty());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Grand Total")));
+}
+
+// The account detail report from its menu item, limited to one customer
+// ticked in its pick, printed.
+TEST_F(ARProgramOnShop, TheAccountDetailReportPrintsTheCustomerTicked)
+{
+    Run r;
+    const QString shown = printed({QStringLiteral("do mnuRptAcctDtl"), QStringLiteral("do ckAll"), // not all: the pick opens
+                                   QStringLiteral("pick   1005"), QStringLiteral("do bbnOK"),
+                                   QStringLiteral("do bbnPrint"), // "Output Options": the printer
+                                   QStringLiteral("quit")},
+                                  r);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const QString company = value(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = '  1005'")).toString().trimmed();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Customer : 1005 - ") + company)) << qPrintable(shown + r.log.join(QLatin1Char('\n')));
+    // Its two invoices (one paid in full) and its late charge, and nobody
+    // else's.
+    for (const char *item : {"AH5001", "AH5002", "AH5003"})
+        EXPECT_TRUE(shown.contains(QLatin1String(item))) << item;
+    EXPECT_FALSE(shown.contains(QStringLiteral("Customer : 1007")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Grand Total")));
 }
 

@@ -5,13 +5,18 @@
 #include "ARFixture.h"
 
 #include "zarn/ar/ARDisp.h"
+#include "zarn/ar/ActDtRpt.h"
 #include "zarn/ar/SalesAgingRpt.h"
+#include "zarn/reportcontrols/KvoRptAllPickADS.h"
+
+#include <QTabWidget>
 
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
+#include <tuple>
 
 using namespace zarn;
 
@@ -61,6 +66,42 @@ TEST_F(ARScreenshot, MainWindowAccountDetailAndSalesAging)
     detail.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&detail));
     EXPECT_TRUE(detail.grab().save(screenFile("ar-account-detail.png")));
+
+    // The invoice's order page: item pictures and, with several locations,
+    // the location.
+    con().execute(QStringLiteral("UPDATE Sys SET MULTILOC = TRUE"));
+    dm->Sys().refresh();
+    con().execute(QStringLiteral("INSERT INTO ItemLocations (ShortName, FullName) VALUES ('SHOW', 'Showroom')"));
+    con().execute(QStringLiteral("UPDATE AR SET OEDT = 'I'"));
+    con().execute(QStringLiteral("INSERT INTO OE (ID, NUMBER, \"TYPE\", SALESMAN, SUBTOTAL, FEDTAX) "
+                                 "VALUES ('  1001', 'AR1001', 'I', 'Mei Lin Chen', 200, 30)"));
+    int no = 0;
+    for (const auto &[item, type, desc] : {std::tuple{"ASPEN-OAT", 2, "Aspen twist, oatmeal"},
+                                          {"UND-FOAM10", 3, "Foam underlay 10 mm"}, {"LAB-CARPET", 5, "Carpet laying"}}) {
+        con().execute(QStringLiteral("INSERT INTO ITEM (ITEM, \"DESC\", \"TYPE\") VALUES (:I, :D, :T)"),
+                      {{QStringLiteral("I"), QLatin1String(item)}, {QStringLiteral("D"), QLatin1String(desc)},
+                       {QStringLiteral("T"), type}});
+        con().execute(QStringLiteral("INSERT INTO OEDet (Number, \"Type\", RecordNo, ListOrder, Item, \"Desc\", QtyShip, "
+                                     "Price, Extend, ItemLoc) SELECT 'AR1001', 'I', :N, :N, :I, :D, 12, 5, 60, MAX(ID) "
+                                     "FROM ItemLocations"),
+                      {{QStringLiteral("N"), ++no}, {QStringLiteral("I"), QLatin1String(item)},
+                       {QStringLiteral("D"), QLatin1String(desc)}});
+    }
+    ar::TfrmAccountDetail order(QStringLiteral("1001"));
+    order.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&order));
+    order.SetCurrentRow(0);
+    order.Pages()->setCurrentIndex(1);
+    EXPECT_EQ(order.Pages()->currentIndex(), 1);
+    EXPECT_TRUE(order.grab().save(screenFile("ar-account-detail-order.png")));
+
+    ar::TActDtReport detailReport;
+    detailReport.Dialog()->SetDateRange(true);
+    detailReport.Dialog()->rptCustomers->SetAllChecked(false);
+    detailReport.Dialog()->rptCustomers->AddItem(QStringLiteral("1001 - Kauri Floors"), QStringLiteral("  1001"));
+    detailReport.Dialog()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(detailReport.Dialog()));
+    EXPECT_TRUE(detailReport.Dialog()->grab().save(screenFile("ar-account-detail-report.png")));
 
     ar::TSalesAgingReport report;
     report.Dialog()->show();

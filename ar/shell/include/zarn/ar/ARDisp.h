@@ -9,9 +9,14 @@
 // show in parentheses, other negatives in parentheses, zero blank. Only an
 // invoice whose order document exists opens the "&Detail" page (10001 for
 // another row type, 6006 (7) for a missing document). Values are bound.
+// The transactions grid reads the ledger in pages as it is scrolled, so
+// "All Customers" costs a count and the rows on screen. The order lines show
+// each item's type picture and, with several locations, the location.
 
 #include <QDialog>
 #include <QString>
+#include <memory>
+#include <vector>
 
 #include "zarn/db/Money.h"
 
@@ -20,6 +25,13 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+
+namespace zarn::db {
+class Query;
+}
+namespace zarn::ui {
+class DBGrid;
+}
 
 namespace zarn::ar {
 
@@ -30,12 +42,16 @@ class TfrmAccountDetail : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmAccountDetail(const QString &customerId = QString(), QWidget *parent = nullptr);
+    ~TfrmAccountDetail() override;
 
     void SelectCustomer();
     // The ledger row shown at `row` becomes current.
     void SetCurrentRow(int row);
     QString ShownCompany() const;
-    QTableWidget *Transactions() const { return dbgDetail; }
+    ui::DBGrid *Transactions() const { return dbgDetail; }
+    QTableWidget *OrderLines() const { return dbgOEDet; }
+    // The picture index drawn in an order line's type column (-1: none).
+    int LinePicture(int row) const;
     QString BalanceText(const char *field) const;
     QTabWidget *Pages() const { return tnDetail; }
     QLineEdit *IDEdit() const { return edID; }
@@ -48,14 +64,13 @@ private:
 
     QString fixedId_;
     QString format_;
-    struct LedgerRow {
-        QString id, invNo, type, oedt;
-    };
-    std::vector<LedgerRow> rows_;
+    bool multiLoc_ = false;
+    std::unique_ptr<db::Query> qryAR_;
+    std::vector<int> linePictures_;
     QTabWidget *tnDetail;
     QLineEdit *edID;
     QLabel *lblCompany, *lblAddress;
-    QTableWidget *dbgDetail;
+    ui::DBGrid *dbgDetail;
     QLabel *lblBalance, *lblFuture, *lblCredit, *lblWIP, *lblOverall;
     QLabel *lblSalesman, *lblPONumber, *lblSubTotal, *lblGST, *lblOrderTotal;
     QTableWidget *dbgOEDet;

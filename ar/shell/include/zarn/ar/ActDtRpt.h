@@ -5,20 +5,29 @@
 // range and those carried into it, each balanced as at the range end (later
 // movements added back and not listed).
 //
-// Contract: customers in upper-cased company order; a customer with nothing
-// to print gets no heading and no total; no matching ledger row prints no
-// grand total. Dates are bound. Errors while building raise 6005 with the
-// cause; an empty or reversed range is refused at OK (6042, 6007).
+// Contract: customers in upper-cased company order, all of them or the ones
+// ticked in the dialog's customer list; a customer with nothing to print gets
+// no heading and no total; no matching ledger row prints no grand total.
+// Dates and customer keys are bound. Errors while building raise 6005 with
+// the cause. The range lives in a one-row parameter table whose fields refuse
+// a missing or reversed date (6042, 6007 from the start, 6043 from the end);
+// OK checks both again.
 
 #include "zarn/base/KvoRept.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
 
 #include <QDate>
+#include <QStringList>
+#include <memory>
 
-class QDateEdit;
-class QGroupBox;
+class QPushButton;
 
+namespace zarn::db {
+class Table;
+}
 namespace zarn::reportcontrols {
+class TKvoADSRptAllListBox;
+class TKvoRptDateRng;
 class TKvoRptRadioGroup;
 }
 
@@ -28,20 +37,30 @@ class TActDtRptDlg : public reportcontrols::TKvoRptForm {
     Q_OBJECT
 public:
     explicit TActDtRptDlg(QWidget *parent = nullptr);
+    ~TActDtRptDlg() override;
     bool DateRange() const;
     void SetDateRange(bool range);
     QDate Start() const;
     QDate End() const;
+    // Writes both fields as typed ones are written (the checks apply).
     void SetDates(const QDate &start, const QDate &end);
-    // Raises the date messages; accept() calls it.
+    // Stores what the edits hold and raises the date messages when a date
+    // range is chosen; accept() calls it.
     void CheckDates() const;
+    // The customer keys the report is limited to; empty for all customers.
+    QStringList CustomerKeys() const;
 
     void accept() override;
 
-private:
     reportcontrols::TKvoRptRadioGroup *rptDatesType;
-    QGroupBox *rptDates;
-    QDateEdit *edStart, *edEnd;
+    reportcontrols::TKvoRptDateRng *rptDates;
+    reportcontrols::TKvoADSRptAllListBox *rptCustomers;
+    QPushButton *bbnPick, *bbnOK;
+
+private:
+    void enableOK();
+
+    std::unique_ptr<db::Table> mtblUser_;
 };
 
 class TActDtReport : public TKvoReport {
