@@ -116,6 +116,11 @@ TEST_F(OEIntegrityRptTest, ADepartmentOrUserListIsBoundAndSelectsOnlyItsDocument
              {TOEIntegrityRpt::Scope::Users, {QStringLiteral("KIM")}, 1},
              {TOEIntegrityRpt::Scope::Users, {QStringLiteral("O'Neil")}, 0}}) {
         TOEIntegrityRpt report(con, scope, names);
+        // The report's data form holds the selection; the names are values.
+        const auto *form = qobject_cast<const TfrmOEPost2IntegrityReport *>(report.Form());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->DocumentSql(), TfrmOEPost2IntegrityReport(scope, {QStringLiteral("Z")}).DocumentSql());
+        EXPECT_EQ(form->DocumentParams().value(QStringLiteral("P0")).toString(), names.first());
         ASSERT_TRUE(report.DoReport(60, 200));
         EXPECT_TRUE(reportText(report).contains(QStringLiteral("%1 documents").arg(count))) << names.join(',').toStdString();
     }
