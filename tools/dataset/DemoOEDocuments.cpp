@@ -39,15 +39,8 @@ QString makeToolDemoDocument(orders::TdmNewInv &dm, orders::THeadlessEditor &edi
     if (kind == dtQuote || kind == dtQuoteGroup || kind == dtGroupQuote)
         oe[QStringLiteral("STATUS")].setAsString(QStringLiteral("C"));
     dm.SaveHeader();
-    const QString qtyField = CountsQtyShip(kind) ? QStringLiteral("QtyShip") : QStringLiteral("QtyOrder");
-    for (const ToolDemoLine &l : lines) {
-        dm.AppendLine();
-        dm.SetLineItem(QLatin1String(l.item));
-        if (*l.installer)
-            dm.SetLineInstaller(QLatin1String(l.installer));
-        dm.qryOEDet_[qtyField].setAsFloat(l.qty);
-        dm.PostLine();
-    }
+    for (const ToolDemoLine &l : lines)
+        orders::AppendDemoLine(dm, kind, l.item, l.qty, l.installer);
     dm.SaveHeader();
     return oe[QStringLiteral("NUMBER")].asString();
 }
