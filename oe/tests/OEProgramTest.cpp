@@ -7,6 +7,8 @@
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/TestDataset.h"
+#include "zarn/base/StrUtil.h"
+#include "DemoOEDocuments.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,6 +259,10 @@ TEST_F(OEProgramOnShop, TwoOrdersBecomeOneInvoiceWithTheDepositAndTheInvoiceIsKi
 // invoice of the same customer goes with it).
 TEST_F(OEProgramOnShop, AnInvoiceMadeCompletedAndPostedByScriptReachesTheLedgers)
 {
+    // The Order Entry tools' demo invoice keeps a line a cent off for the
+    // integrity report, and posting refuses it until corrected: it waits.
+    con->execute(QStringLiteral("UPDATE OE SET COMPLETE = FALSE WHERE TYPE = 'I' AND NUMBER = :N"),
+                 {{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}});
     const auto scalar = [this](const QString &sql) { return con->scalar(sql); };
     // The invoice: the quote's steps with Invoice chosen, then Complete.
     QStringList invoice = test::WholeQuoteScript();

@@ -1,5 +1,6 @@
 #include "zarn/oe/CommPrep.h"
 
+#include "zarn/base/Calc.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/SmallDialogs.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -174,6 +176,7 @@ TfrmCommPrep::TfrmCommPrep(db::ConnectionPtr con, const QString &salesperson, QW
     });
     connect(bbnOK, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnOKClick(); }); });
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    grid->installEventFilter(this);
     grid->setCurrentCell(0, pdColumn());
     showFigures();
     if (auto *shell = TModuleMainWindow::Current())
@@ -252,6 +255,35 @@ void TfrmCommPrep::TakeBalance(int row)
         showRow(row);
         filling_ = false;
     }
+}
+
+bool TfrmCommPrep::CalcPDToday(int row)
+{
+    if (!Editable(row))
+        return false;
+    const Row &r = rows_[size_t(row)];
+    QString result;
+    if (!CalcCellText(r.pdToday ? r.pdToday->toString() : QString(), false, result, con_))
+        return false;
+    const auto amount = db::Money::parse(result);
+    if (!amount)
+        return false;
+    SetPDToday(row, *amount);
+    filling_ = true;
+    showRow(row);
+    filling_ = false;
+    return true;
+}
+
+bool TfrmCommPrep::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5
+        && grid->currentColumn() == pdColumn()) {
+        const int row = grid->currentRow();
+        ui::runGuarded([&] { CalcPDToday(row); });
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmCommPrep::walkEligible(bool takeBalance)

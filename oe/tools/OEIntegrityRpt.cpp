@@ -108,11 +108,40 @@ struct TOEIntegrityRpt::Impl {
 };
 
 TOEIntegrityRpt::TOEIntegrityRpt(db::ConnectionPtr con, Scope scope, const QStringList &names)
-    : d_(std::make_unique<Impl>()), con_(std::move(con)), scope_(scope), names_(names)
+    : d_(std::make_unique<Impl>()), con_(std::move(con))
 {
     Title = QStringLiteral("Order Entry Invoice and Credit Integrity Report.");
     ReportWidth = CalcWidth(kIntegrityWidths);
     SetOrientation(TKvoReportOrientation::roLandscape);
+    auto form = std::make_unique<TfrmOEPost2IntegrityReport>(scope, names);
+    form_ = form.get();
+    AdoptForm(std::move(form));
+    ShowOptions = false;
+}
+
+TfrmOEPost2IntegrityReport::TfrmOEPost2IntegrityReport(TOEIntegrityRpt::Scope scope, const QStringList &names,
+                                                       QWidget *parent)
+    : TKvoRptForm(parent)
+{
+    setObjectName(QStringLiteral("frmOEPost2IntegrityReport"));
+    QString where = QStringLiteral("WHERE O.COMPLETE = TRUE AND (O.POSTED = FALSE OR O.POSTED IS NULL) "
+                                   "AND TRIM(O.TYPE) IN ('I', 'C')");
+    if (scope != TOEIntegrityRpt::Scope::All) {
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i) {
+            marks << QStringLiteral(":P%1").arg(i);
+            params_.insert(QStringLiteral("P%1").arg(i), names.at(i));
+        }
+        where += (scope == TOEIntegrityRpt::Scope::Departments ? QStringLiteral(" AND S.DEPARTMENT IN (%1)")
+                                                               : QStringLiteral(" AND O.CMPLUSER IN (%1)"))
+                     .arg(marks.isEmpty() ? QStringLiteral("NULL") : marks.join(QStringLiteral(", ")));
+    }
+    sql_ = QStringLiteral("SELECT O.TYPE, O.NUMBER, O.ID, O.SUBTOTAL, O.FEDTAX, O.SALESTAX, O.COST, "
+                          "O.SALESCOST, O.TERMS, O.JOBNO, O.ENTITY, O.TAXINCL, O.INTERNAL, O.STOCKTRANS, "
+                          "O.CostCenter, O.SALESMAN AS DOCSALESMAN, S.SALESMAN, S.DEPARTMENT, C.COMPANY "
+                          "FROM OE O LEFT OUTER JOIN SALESMEN S ON O.SALESMAN = S.SALESMAN "
+                          "LEFT OUTER JOIN CUST C ON C.ID = O.ID ")
+        + where + QStringLiteral(" ORDER BY S.DEPARTMENT, S.SALESMAN, O.TYPE, O.NUMBER");
 }
 
 TOEIntegrityRpt::~TOEIntegrityRpt() = default;
@@ -178,25 +207,8 @@ bool TOEIntegrityRpt::MakeReport()
         }
         PleaseWait(rs(5001));
 
-        QString where = QStringLiteral("WHERE O.COMPLETE = TRUE AND (O.POSTED = FALSE OR O.POSTED IS NULL) "
-                                       "AND TRIM(O.TYPE) IN ('I', 'C')");
-        db::Params params;
-        if (scope_ != Scope::All) {
-            QStringList marks;
-            for (int i = 0; i < names_.size(); ++i) {
-                marks << QStringLiteral(":P%1").arg(i);
-                params.insert(QStringLiteral("P%1").arg(i), names_.at(i));
-            }
-            where += (scope_ == Scope::Departments ? QStringLiteral(" AND S.DEPARTMENT IN (%1)")
-                                                   : QStringLiteral(" AND O.CMPLUSER IN (%1)"))
-                         .arg(marks.isEmpty() ? QStringLiteral("NULL") : marks.join(QStringLiteral(", ")));
-        }
-        db::Query docs(con_, QStringLiteral("SELECT O.TYPE, O.NUMBER, O.ID, O.SUBTOTAL, O.FEDTAX, O.SALESTAX, O.COST, "
-                                            "O.SALESCOST, O.TERMS, O.JOBNO, O.ENTITY, O.TAXINCL, O.INTERNAL, O.STOCKTRANS, "
-                                            "O.CostCenter, O.SALESMAN AS DOCSALESMAN, S.SALESMAN, S.DEPARTMENT, C.COMPANY "
-                                            "FROM OE O LEFT OUTER JOIN SALESMEN S ON O.SALESMAN = S.SALESMAN "
-                                            "LEFT OUTER JOIN CUST C ON C.ID = O.ID ")
-                                 + where + QStringLiteral(" ORDER BY S.DEPARTMENT, S.SALESMAN, O.TYPE, O.NUMBER"));
+        db::Query docs(con_, form_->DocumentSql());
+        const db::Params &params = form_->DocumentParams();
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             docs.setParam(it.key(), it.value());
         struct Doc {

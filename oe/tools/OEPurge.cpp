@@ -121,19 +121,17 @@ void TOEPurge::CollectDocuments(const QDate &cutOff)
 
 void TOEPurge::CheckNotInUse()
 {
-    for (const TPurgeDocKey &doc : documents_) {
-        const QVariant recNo = con_->scalar(purgeText("SELECT %1 FROM OE WHERE NUMBER = :N AND TYPE = :T")
-                                                .arg(QLatin1String(db::RecNoColumn)),
-                                            {{purgeText("N"), doc.number}, {purgeText("T"), doc.type}});
-        if (!recNo.isValid() || recNo.isNull())
-            continue;
-        try {
-            con_->lockRecord(purgeText("OE"), recNo.toLongLong());
-        } catch (const db::RecordLockedError &) {
-            throw EZarnException(6115, {1017});
-        }
-        con_->unlockRecord(purgeText("OE"), recNo.toLongLong());
-    }
+    // In place of opening the tables exclusively (the launcher stays
+    // connected): a row another program holds in any table the purge writes
+    // stops it before anything is deleted, named as the table's message.
+    static const std::pair<const char *, int> tables[] = {
+        {"OE", 1017},       {"OEDet", 1045}, {"OENOTE", 1053},  {"Commissn", 1054},    {"CPOEDetails", 1055},
+        {"INVNOS", 1056},   {"IP", 1021},    {"IPDet", 1044},   {"PONOS", 1057},       {"ItemCuts", 1058},
+        {"tracks", 1059},   {"OEDTNote", 1060}, {"OEQuoteGrps", 1061}, {"ITEM", 1000}, {"ItemDet", 1047},
+    };
+    for (const auto &[table, name] : tables)
+        if (con_->otherSessionLocksIn(QLatin1String(table)))
+            throw EZarnException(6115, {name});
 }
 
 void TOEPurge::PurgeDocuments()
@@ -306,17 +304,24 @@ void TOEPurge::restoreItem(const QString &item, int location, double qty, QSet<Q
 
 void TOEPurge::deletePurchaseOrders(const QString &number, const QString &type)
 {
-    db::Query ips(con_, purgeText("SELECT NUMBER, PORECEIPT FROM IP WHERE PONUMBER = :N AND POTYPE = :T"));
+    // Only a posted order that is not a receipt still holds its quantities
+    // on order: receiving made it a receipt, posting put them on order, and
+    // a cancelled order or line gave them back when it was cancelled.
+    db::Query ips(con_, purgeText("SELECT NUMBER, PORECEIPT, POSTED, CANCELED FROM IP WHERE PONUMBER = :N AND POTYPE = :T"));
     ips.setParam(purgeText("N"), number);
     ips.setParam(purgeText("T"), type);
     std::vector<std::pair<QString, bool>> orders;
     for (ips.open(); !ips.eof(); ips.next())
-        orders.emplace_back(ips[purgeText("NUMBER")].asString(), ips[purgeText("PORECEIPT")].asBoolean());
+        orders.emplace_back(ips[purgeText("NUMBER")].asString(),
+                            !ips[purgeText("PORECEIPT")].asBoolean() && ips[purgeText("POSTED")].asBoolean()
+                                && !ips[purgeText("CANCELED")].asBoolean());
     ips.close();
-    for (const auto &[po, receipt] : orders) {
+    for (const auto &[po, onOrder] : orders) {
         const db::Params poKey{{purgeText("P"), po}};
-        if (!receipt) {
-            db::Query lines(con_, purgeText("SELECT ITEM, QTY, QtyRec FROM IPDet WHERE NUMBER = :P"));
+        if (onOrder) {
+            // QtyRec stays empty until the first receipt.
+            db::Query lines(con_, purgeText("SELECT ITEM, QTY, QtyRec FROM IPDet WHERE NUMBER = :P "
+                                            "AND (CANCELLED = FALSE OR CANCELLED IS NULL)"));
             lines.setParam(purgeText("P"), po);
             std::vector<std::pair<QString, double>> open;
             for (lines.open(); !lines.eof(); lines.next())

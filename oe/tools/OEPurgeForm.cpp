@@ -49,12 +49,24 @@ QPushButton *purgeButton(QWidget *parent, int caption, const char *name)
 
 TOEPurgeRpt::TOEPurgeRpt(db::ConnectionPtr con, bool affectStock, const std::vector<TPurgeDocKey> &documents,
                          const QStringList &purchaseOrders, const QDate &cutOff)
-    : con_(std::move(con)), affectStock_(affectStock), documents_(documents), purchaseOrders_(purchaseOrders),
-      cutOff_(cutOff)
+    : con_(std::move(con)), documents_(documents), purchaseOrders_(purchaseOrders)
 {
     Title = QStringLiteral("Order Entry Purge Report.");
     ReportWidth = CalcWidth(kDocWidths);
-    ShowOptions = false; // the two options are the first lines of the body
+    AdoptForm(std::make_unique<TfrmOEPurgeReport>(affectStock, cutOff));
+}
+
+TfrmOEPurgeReport::TfrmOEPurgeReport(bool affectStock, const QDate &cutOff, QWidget *parent) : TKvoRptForm(parent)
+{
+    setObjectName(QStringLiteral("frmOEPurgeReport"));
+    rptDate = new reportcontrols::TKvoRptNVC(this);
+    rptDate->setObjectName(QStringLiteral("rptDate"));
+    rptDate->DisplayLabel = QStringLiteral("Cut Off Date");
+    rptDate->OnGetFooter = [cutOff](QObject *, QString &text) { text = QLocale().toString(cutOff, QLocale::LongFormat); };
+    rptType = new reportcontrols::TKvoRptNVC(this);
+    rptType->setObjectName(QStringLiteral("rptType"));
+    rptType->DisplayLabel = QStringLiteral("Type");
+    rptType->OnGetFooter = [affectStock](QObject *, QString &text) { text = LoadZarnResString(affectStock ? 17007 : 17006); };
 }
 
 void TOEPurgeRpt::Header()
@@ -83,8 +95,6 @@ bool TOEPurgeRpt::MakeReport()
     PleaseWait(LoadZarnResString(5001));
     try {
         inDocuments_ = true;
-        AddLine(QStringLiteral("Cut Off Date : ") + QLocale().toString(cutOff_, QLocale::LongFormat));
-        AddLine(QStringLiteral("Type : ") + LoadZarnResString(affectStock_ ? 17007 : 17006));
         db::Money docTotal;
         db::Query doc(con_, QStringLiteral("SELECT O.ID, O.TYPE, O.NUMBER, O.SALESMAN, O.[DATE], O.SUBTOTAL, C.COMPANY "
                                            "FROM OE O LEFT JOIN Cust C ON C.ID = O.ID WHERE O.NUMBER = :N AND O.TYPE = :T"));

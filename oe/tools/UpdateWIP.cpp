@@ -6,6 +6,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,6 +99,8 @@ void TfrmUpdateWIP::bbnUpdateClick()
     pgProgress->setValue(0);
     lblCustomer->setText(LoadZarnResString(5000));
     gbProgress->show();
+    if (isVisible())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     UpdateCustomerWIP(*con_);
     pgProgress->setValue(1);
     if (!silent_)
@@ -106,7 +109,10 @@ void TfrmUpdateWIP::bbnUpdateClick()
 
 void TfrmUpdateWIP::RunSilent()
 {
+    // Shown without being modal, so the user sees the balances being
+    // brought up to date after a purge.
     silent_ = true;
+    show();
     bbnUpdateClick();
 }
 

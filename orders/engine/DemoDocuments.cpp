@@ -148,19 +148,22 @@ void addDocument(TdmNewInv &dm, THeadlessEditor &editor, TDocType kind, int cust
     if (header)
         header(oe);
     dm.SaveHeader();
-    const QString qtyField = CountsQtyShip(kind) ? QStringLiteral("QtyShip") : QStringLiteral("QtyOrder");
-    for (const DemoLine &l : lines) {
-        dm.AppendLine();
-        dm.SetLineItem(QLatin1String(l.item));
-        if (*l.installer)
-            dm.SetLineInstaller(QLatin1String(l.installer));
-        dm.qryOEDet_[qtyField].setAsFloat(l.qty);
-        dm.PostLine();
-    }
+    for (const DemoLine &l : lines)
+        AppendDemoLine(dm, kind, l.item, l.qty, l.installer);
     dm.SaveHeader();
 }
 
 } // namespace
+
+void AppendDemoLine(TdmNewInv &dm, TDocType kind, const char *item, double qty, const char *installer)
+{
+    dm.AppendLine();
+    dm.SetLineItem(QLatin1String(item));
+    if (*installer)
+        dm.SetLineInstaller(QLatin1String(installer));
+    dm.qryOEDet_[CountsQtyShip(kind) ? QStringLiteral("QtyShip") : QStringLiteral("QtyOrder")].setAsFloat(qty);
+    dm.PostLine();
+}
 
 void AddDemoDocuments(TdmSys &sys)
 {

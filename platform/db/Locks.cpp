@@ -179,6 +179,33 @@ LockOwner Connection::lockOwner(const QString &table, qint64 recNo)
     return o;
 }
 
+bool Connection::otherSessionLocksIn(const QString &table)
+{
+    const QString tbl = table.toLower();
+    if (backend_ == Backend::PostgreSQL) {
+        // The advisory locks themselves: the server frees them with their
+        // connection, so every one granted is held by a live session.
+        QSqlQuery q = prepareNative(
+            QStringLiteral("SELECT COUNT(*) FROM pg_locks p WHERE p.locktype = 'advisory' AND p.granted "
+                           "AND p.pid <> pg_backend_pid() AND p.classid = CAST(CAST(:k AS integer) AS oid) "
+                           "AND p.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())"),
+            {{QStringLiteral("k"), tableKey(tbl)}});
+        execNative(q, QStringLiteral("table locks"));
+        const bool held = q.next() && q.value(0).toLongLong() > 0;
+        q.finish();
+        return held;
+    }
+    QSqlQuery q = prepareNative(QStringLiteral("SELECT s.pid, s.host, s.procstart FROM zarn_locks l "
+                                               "JOIN zarn_sessions s ON s.id = l.session WHERE l.tbl = :t AND l.session <> :me"),
+                                {{QStringLiteral("t"), tbl}, {QStringLiteral("me"), sessionId_}});
+    execNative(q, QStringLiteral("table locks"));
+    bool held = false;
+    while (!held && q.next())
+        held = sessionAlive(q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString());
+    q.finish();
+    return held;
+}
+
 } // namespace zarn::db
 
 namespace zarn::db {

@@ -12,6 +12,7 @@
 #include "../DemoData.h"
 #include "DemoOETools.h"
 #include "DemoSalesAging.h"
+#include "DemoOEDocuments.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -270,6 +271,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
                                                                             : QDir::tempPath());
         orders::AddDemoPayments(*sys);
         AddDemoSalesAging(*sys);
+        AddDemoOEToolDocuments(*sys);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword);
         // Rows the Order Entry tools show their work on.

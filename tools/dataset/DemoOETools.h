@@ -1,8 +1,8 @@
 #pragma once
 // Demo rows that show the Order Entry tools: unpaid commission of the
 // posted invoices (commission preparation) and stale work-in-progress
-// balances (Update WIP). The demo documents themselves are made through the
-// order engine and stay consistent with their lines.
+// balances (Update WIP). The documents the tools work on are made through
+// the order engine (DemoOEDocuments.h).
 
 #include "zarn/db/Connection.h"
 

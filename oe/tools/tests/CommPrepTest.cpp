@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace zarn::oe::test {
 namespace {
@@ -100,6 +101,35 @@ TEST_F(CommPrepTest, InModeOneAnUnpaidInvoiceCannotBeEditedAndAllAndNoneLeaveIt)
     EXPECT_EQ(form.InvoicesSelected(), 1);
     EXPECT_EQ(form.TotalEntered(), db::Money::fromDouble(5));
     EXPECT_DOUBLE_EQ(col(1, "PDToday"), 5);
+}
+
+// F5 on the amount to pay: the calculator starts from the cell's amount and
+// its result is stored as if typed; an unpaid invoice's row in mode 1 opens
+// no calculator.
+TEST_F(CommPrepTest, F5OnTheAmountToPayOpensTheCalculatorAndStoresItsResult)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET CommMode = 1"));
+    addComm(1, "I", 100);
+    addAR(1, 0);
+    addComm(2, "I", 40);
+    addAR(2, 25);
+    con->execute(QStringLiteral("UPDATE Commissn SET PDToday = 12.5 WHERE NUMBER = :N"), {{QStringLiteral("N"), num(1)}});
+    TfrmCommPrep form(con, QStringLiteral("SAM"));
+    ASSERT_EQ(form.Rows().size(), 2u);
+    const int paidRow = form.Rows()[0].number == num(1) ? 0 : 1;
+    (*prompts)->addAnswers({QStringLiteral("do btnTimes"), QStringLiteral("do btn2"), QStringLiteral("do btnEquals"),
+                            QStringLiteral("do btnPut")});
+    form.grid->setCurrentCell(paidRow, 7);
+    QTest::keyClick(form.grid, Qt::Key_F5);
+    EXPECT_EQ((*prompts)->remaining(), 0);
+    EXPECT_DOUBLE_EQ(col(1, "PDToday"), 25);
+    EXPECT_EQ(form.grid->item(paidRow, 7)->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(form.TotalEntered(), db::Money::fromDouble(25));
+    (*prompts)->addAnswers({QStringLiteral("cancel")});
+    form.grid->setCurrentCell(1 - paidRow, 7);
+    QTest::keyClick(form.grid, Qt::Key_F5);
+    EXPECT_EQ((*prompts)->remaining(), 1) << "no calculator for a row that may not be edited";
+    EXPECT_DOUBLE_EQ(col(2, "PDToday"), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ToolsFixture.h"
 
 #include "zarn/base/AcctSegments.h"
+#include "zarn/common/Messages.h"
 #include "zarn/oe/OEIntegrityRpt.h"
 
 namespace zarn::oe::test {
@@ -93,6 +94,61 @@ TEST_F(OEIntegrityRptTest, EachCaseGivesItsProblemLinesAndSmallDifferencesAreCor
     EXPECT_EQ(text.count(QStringLiteral("Department : SALES")), 1);
 }
 
+// The header, line and total checks beyond the amounts, one spoilt clean
+// document each: the problem line the check lists (corrected when a stored
+// total is off by less than 0.50), and the system's empty tax account last.
+TEST_F(OEIntegrityRptTest, EachFurtherCheckListsItsProblemLine)
+{
+    addCustomer("  1002", "Closed Account Ltd");
+    con->execute(QStringLiteral("UPDATE CUST SET InActive = TRUE WHERE ID = '  1002'"));
+    con->execute(QStringLiteral("INSERT INTO SALESMEN (SALESMAN, DEPARTMENT, DISCONTD) VALUES ('OLD', 'SALES', TRUE)"));
+    con->execute(QStringLiteral("UPDATE Sys SET FEDTXACCT = ''"));
+    const auto msg = [](int n, const QList<int> &inserted = {}, const QVariantList &values = {}) {
+        return FormatZarnMessage(n, inserted, values);
+    };
+    const auto onDoc = [this](const char *sql) {
+        return [this, sql](int n) { con->execute(QLatin1String(sql), {{QStringLiteral("N"), num(n)}}); };
+    };
+    const struct {
+        const char *name;
+        const char *salesman;
+        std::function<void(int)> spoil;
+        QString expected;
+    } cases[] = {
+        {"cost centre not on file", "ANN", onDoc("UPDATE OE SET CostCenter = '999' WHERE NUMBER = :N"), msg(6006, {2})},
+        {"salesperson not on file", "GHOST", {}, msg(6006, {344})},
+        {"salesperson discontinued", "OLD", {}, msg(6356, {344})},
+        {"no lines", "ANN", onDoc("DELETE FROM OEDet WHERE Number = :N"), msg(6455)},
+        {"terms not on file", "ANN", onDoc("UPDATE OE SET TERMS = 'Net 90' WHERE NUMBER = :N"), msg(6006, {67})},
+        {"customer inactive", "ANN", onDoc("UPDATE OE SET ID = '  1002' WHERE NUMBER = :N"), msg(6545)},
+        {"customer not on file", "ANN", onDoc("UPDATE OE SET ID = '  9999' WHERE NUMBER = :N"), msg(6006, {27})},
+        {"no commission row", "ANN", onDoc("DELETE FROM Commissn WHERE NUMBER = :N"), msg(6105, {378})},
+        {"tax code not on file", "ANN", onDoc("UPDATE OEDet SET Taxable = 'Z' WHERE Number = :N"), msg(6006, {258})},
+        {"line on a purchase order", "ANN", onDoc("UPDATE OEDet SET POStatus = 'P' WHERE Number = :N"),
+         msg(6448, {}, {QStringLiteral("FIT")})},
+        {"cost off by 0.30, corrected", "ANN", onDoc("UPDATE OE SET COST = 0.3 WHERE NUMBER = :N"),
+         msg(6451, {}, {QStringLiteral("0.00"), QStringLiteral("0.30")}) + QStringLiteral(" *")},
+        {"internal with amounts", "ANN", onDoc("UPDATE OE SET INTERNAL = TRUE WHERE NUMBER = :N"), msg(6453)},
+    };
+    int n = 10;
+    for (const auto &c : cases) {
+        cleanDoc(++n, c.salesman);
+        if (c.spoil)
+            c.spoil(n);
+    }
+    TOEIntegrityRpt report(con);
+    ASSERT_TRUE(report.DoReport(60, 200));
+    n = 10;
+    for (const auto &c : cases) {
+        const QStringList found = problemsOf(report, ++n);
+        ASSERT_GT(c.expected.size(), 4) << c.name;
+        EXPECT_TRUE(found.contains(c.expected)) << c.name << ": " << c.expected.toStdString() << " in\n"
+                                                << found.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_DOUBLE_EQ(scalarD(QStringLiteral("SELECT COST FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), num(21)}}), 0);
+    EXPECT_TRUE(reportText(report).contains(msg(6105, {256})));
+}
+
 TEST_F(OEIntegrityRptTest, AnEmptyEntityOnAMultiEntitySystemGivesTwoLines)
 {
     con->execute(QStringLiteral("UPDATE Sys SET MULTIACCT = TRUE"));
@@ -116,6 +172,11 @@ TEST_F(OEIntegrityRptTest, ADepartmentOrUserListIsBoundAndSelectsOnlyItsDocument
              {TOEIntegrityRpt::Scope::Users, {QStringLiteral("KIM")}, 1},
              {TOEIntegrityRpt::Scope::Users, {QStringLiteral("O'Neil")}, 0}}) {
         TOEIntegrityRpt report(con, scope, names);
+        // The report's data form holds the selection; the names are values.
+        const auto *form = qobject_cast<const TfrmOEPost2IntegrityReport *>(report.Form());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->DocumentSql(), TfrmOEPost2IntegrityReport(scope, {QStringLiteral("Z")}).DocumentSql());
+        EXPECT_EQ(form->DocumentParams().value(QStringLiteral("P0")).toString(), names.first());
         ASSERT_TRUE(report.DoReport(60, 200));
         EXPECT_TRUE(reportText(report).contains(QStringLiteral("%1 documents").arg(count))) << names.join(',').toStdString();
     }

@@ -142,6 +142,44 @@ TEST_F(OEPurgeTest, PurchaseOrderLinesGiveBackTheirUnreceivedQuantityUnlessARece
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
 }
 
+// What a purged purchase order still holds on order: an empty QtyRec means
+// nothing received yet on an order that is not a receipt (receiving makes it
+// one), so all of it; a receipt (an empty QtyRec there is a line received in
+// full), an order never posted, and a cancelled order or line give nothing
+// back.
+TEST_F(OEPurgeTest, OnlyAPostedOrderNotAReceiptGivesBackWhatIsStillOnOrder)
+{
+    addCustomer("  1001", "Harbour Floors");
+    const struct {
+        const char *item, *po;
+        bool receipt, posted, canceled, lineCancelled;
+        QVariant qtyRec;
+        double onOrder;
+    } cases[] = {
+        {"R1", "P1", false, true, false, false, QVariant(), 50 - 20}, {"R2", "P2", false, true, false, false, 4.0, 50 - 12},
+        {"R3", "P3", true, true, false, false, QVariant(), 50},      {"R4", "P4", true, true, false, false, 4.0, 50},
+        {"R5", "P5", false, false, false, false, QVariant(), 50},     {"R6", "P6", false, true, true, false, QVariant(), 50},
+        {"R7", "P7", false, true, false, true, QVariant(), 50},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        addItem(c.item, 1, 0, 2, 50);
+        addDoc(++n, "O", kOld);
+        addPO(c.po, n, "O", c.receipt, c.posted, c.canceled);
+        con->execute(QStringLiteral("INSERT INTO IPDet (NUMBER, ITEM, QTY, QtyRec, CANCELLED) VALUES (:N, :I, 10, :R, :C)"),
+                     {{QStringLiteral("N"), QLatin1String(c.po)}, {QStringLiteral("I"), item(c.item)},
+                      {QStringLiteral("R"), c.qtyRec}, {QStringLiteral("C"), c.lineCancelled}});
+    }
+    TOEPurge purge(con, true);
+    purge.CollectDocuments(kCutOff);
+    purge.PurgeDocuments();
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(scalarD(QStringLiteral("SELECT ONORDER FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), item(c.item)}}),
+                         c.onOrder)
+            << c.item;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IPDet")), 0);
+}
+
 TEST_F(OEPurgeTest, AFailureRollsThatDocumentBackStopsTheRunAndStillRecomputesWIP)
 {
     addCustomer("  1001", "Harbour Floors");
@@ -219,21 +257,42 @@ TEST_F(OEPurgeTest, TheDialogSaysNothingFoundOrAsksAndNoChangesNothing)
     EXPECT_FALSE(bad.bbnOK->isEnabled());
 }
 
-TEST_F(OEPurgeTest, AHeaderHeldByAnotherProgramStopsThePurgeBeforeAnyDelete)
+// A row another program holds in any table the purge writes stops it before
+// any delete, named by that table; the purge's own rows do not.
+TEST_F(OEPurgeTest, ARowHeldByAnotherProgramInAPurgeTableStopsThePurgeBeforeAnyDelete)
 {
     addCustomer("  1001", "Harbour Floors");
     addDoc(1, "Q", kOld);
     addDoc(2, "Q", kOld.addDays(1));
+    const qint64 header = con->scalar(QStringLiteral("SELECT zrecno FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), num(2)}})
+                              .toLongLong();
+    const struct {
+        const char *table;
+        qint64 recNo;
+        int name;
+    } cases[] = {{"OE", header, 1017}, {"OEDet", 7, 1045}, {"IPDet", 3, 1044}, {"tracks", 1, 1059}, {"ITEM", 12, 1000},
+                 {"ItemDet", 5, 1047}};
     auto other = db::Connection::open(ds.path());
-    const qint64 recNo = other->scalar(QStringLiteral("SELECT zrecno FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), num(2)}})
-                             .toLongLong();
-    other->lockRecord(QStringLiteral("OE"), recNo);
     TOEPurge purge(con, false);
     purge.CollectDocuments(kCutOff);
-    const int raised = raisedNumber([&] { purge.CheckNotInUse(); });
-    EXPECT_EQ(raised, 6115);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        other->lockRecord(QLatin1String(c.table), c.recNo);
+        QList<int> named;
+        try {
+            purge.CheckNotInUse();
+        } catch (const EZarnException &e) {
+            EXPECT_EQ(e.number(), 6115);
+            named = e.inserted();
+        }
+        EXPECT_EQ(named, QList<int>{c.name});
+        other->unlockRecord(QLatin1String(c.table), c.recNo);
+    }
     EXPECT_TRUE(docExists(1, "Q"));
-    other->unlockRecord(QStringLiteral("OE"), recNo);
+    // Locks of the purge's own connection are its own.
+    con->lockRecord(QStringLiteral("ITEM"), 12);
+    EXPECT_EQ(raisedNumber([&] { purge.CheckNotInUse(); }), 0);
+    con->unlockRecord(QStringLiteral("ITEM"), 12);
 }
 
 TEST_F(OEPurgeTest, TheReportListsDocumentsAndPurchaseOrdersWithTotals)
@@ -252,7 +311,11 @@ TEST_F(OEPurgeTest, TheReportListsDocumentsAndPurchaseOrdersWithTotals)
     const QString all = texts.join(QLatin1Char('\n'));
     EXPECT_TRUE(all.contains(QStringLiteral("Order Entry Documents"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Purchase Orders")));
-    EXPECT_TRUE(all.contains(QStringLiteral("Type : Purge with stock change")));
+    // The parameter form's two option lines on page 1.
+    ASSERT_NE(qobject_cast<const TfrmOEPurgeReport *>(report.Form()), nullptr);
+    EXPECT_TRUE(all.contains(QStringLiteral("    Cut Off Date : ") + QLocale().toString(kCutOff, QLocale::LongFormat)))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("    Type : Purge with stock change")));
     EXPECT_TRUE(all.contains(QStringLiteral("O|1|1001|Harbour Floors|SAM|")));
     EXPECT_TRUE(all.contains(QStringLiteral("120.50"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("S|P1|")));

@@ -1,9 +1,15 @@
-// kvooe as a user runs the tools: System > Update WIP on the demo shop leaves
-// every customer's WIP equal to its unposted invoices, credit notes and orders.
+// kvooe as a user runs the tools on the demo shop: System > Update WIP leaves
+// every customer's WIP equal to its unposted invoices, credit notes and
+// orders; Purge > Normal removes last year's quotes only; the integrity
+// report corrects the invoice a cent off before posting posts it.
 
 #include "zarn/test/ModuleProgramTest.h"
 
+#include "zarn/base/StrUtil.h"
 #include "zarn/db/Connection.h"
+#include "DemoOEDocuments.h"
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -36,13 +42,71 @@ TEST_F(OEToolsProgram, UpdateWIPFromTheSystemMenuPutsEveryBalanceRight)
     EXPECT_TRUE(r.log.join(QLatin1Char('\n')).contains(QStringLiteral("5045")));
 }
 
-TEST_F(OEToolsProgram, PurgeNormalFromTheMenuFindsNothingBeforeTheYearsStartAndDeletesNothing)
+// Purge > Normal with its cut-off of 1 January: the demo's quotes and quote
+// group of last year go, the group's member quote of this year with them;
+// orders (last year's with its purchase order too) and unposted documents
+// stay.
+TEST_F(OEToolsProgram, PurgeNormalFromTheMenuRemovesTheOldQuotesOnly)
 {
-    const int before = con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE")).toInt();
-    const QStringList script{QStringLiteral("do mniSalePurgeNormal"), QStringLiteral("do bbnOK"), QStringLiteral("ok"),
+    const QDate cutOff(QDate::currentDate().year(), 1, 1);
+    const db::Params at{{QStringLiteral("D"), cutOff}};
+    const auto count = [&](const QString &sql, const db::Params &p = {}) { return con->scalar(sql, p).toInt(); };
+    const QString open = QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'O' "
+                                        "OR (TYPE IN ('I', 'C') AND (POSTED = FALSE OR POSTED IS NULL))");
+    const QString oldQuotes = QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE IN ('Q', 'G') AND [DATE] <= :D");
+    const QString members = QStringLiteral("SELECT COUNT(*) FROM OE O INNER JOIN OEQuoteGrps G ON G.QUOTE = O.NUMBER "
+                                           "AND O.TYPE = 'M' INNER JOIN OE P ON P.NUMBER = G.PARENT AND P.TYPE = 'G' "
+                                           "WHERE P.[DATE] <= :D");
+    const int old = count(oldQuotes, at), oldMembers = count(members, at), openBefore = count(open);
+    const int all = count(QStringLiteral("SELECT COUNT(*) FROM OE"));
+    ASSERT_GE(old, 3);
+    ASSERT_GE(oldMembers, 1);
+    const QString po = con->scalar(QStringLiteral("SELECT NUMBER FROM IP WHERE POTYPE = 'O' AND PONUMBER IN "
+                                                  "(SELECT NUMBER FROM OE WHERE TYPE = 'O' AND [DATE] <= :D)"),
+                                   at)
+                           .toString();
+    ASSERT_FALSE(po.isEmpty());
+
+    const QStringList script{QStringLiteral("do mniSalePurgeNormal"), QStringLiteral("do bbnOK"),
+                             QStringLiteral("do bbnCancel"), // the listing's output options
+                             QStringLiteral("yes"),          // 5176: purge them
                              QStringLiteral("quit")};
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
-    EXPECT_TRUE(r.log.join(QLatin1Char('\n')).contains(QStringLiteral("5175")));
-    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE")).toInt(), before);
+    EXPECT_TRUE(r.log.join(QLatin1Char('\n')).contains(QStringLiteral("5176")));
+    EXPECT_EQ(count(oldQuotes, at), 0);
+    EXPECT_EQ(count(members, at), 0);
+    EXPECT_EQ(count(open), openBefore);
+    // Posted invoices and credit notes of before the cut-off would go too;
+    // the demo has none.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE")), all - old - oldMembers);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IP WHERE NUMBER = :P"), {{QStringLiteral("P"), po}}), 1);
+}
+
+// Integrity Report > All before posting, as the shop is told to: the demo
+// invoice whose carpet line is a cent off is corrected (line and subtotal),
+// then Posting > All posts it with its corrected amounts.
+TEST_F(OEToolsProgram, TheIntegrityReportCorrectsTheCentOffInvoiceThenPostingPostsIt)
+{
+    const db::Params inv{{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}};
+    const QString offLines = QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = 'I' "
+                                            "AND ABS(Extend - ROUND(Price * QtyShip, 2)) > 0.001");
+    const QString sums = QStringLiteral("SELECT COUNT(*) FROM OE O WHERE O.NUMBER = :N AND O.TYPE = 'I' AND ABS(O.SUBTOTAL - "
+                                        "(SELECT SUM(D.Extend) FROM OEDet D WHERE D.Number = O.NUMBER AND D.Type = 'I')) < 0.001");
+    ASSERT_EQ(con->scalar(offLines, inv).toInt(), 1);
+    const double stored = con->scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), inv).toDouble();
+    const QStringList script{
+        QStringLiteral("do mniIntegrityAll"), QStringLiteral("do bbnCancel"), // the report's output options
+        QStringLiteral("do All1"),            QStringLiteral("ok"),          QStringLiteral("ok"),
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_EQ(con->scalar(offLines, inv).toInt(), 0);
+    EXPECT_EQ(con->scalar(sums, inv).toInt(), 1);
+    EXPECT_NEAR(con->scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), inv).toDouble(),
+                stored - 0.01, 0.0001);
+    EXPECT_TRUE(con->scalar(QStringLiteral("SELECT POSTED FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), inv).toBool())
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(r.log.constLast(), QStringLiteral("info\t5092\tOrder Entry posting completed."));
 }

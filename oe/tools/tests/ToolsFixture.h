@@ -72,13 +72,15 @@ protected:
                       {QStringLiteral("T"), type}, {QStringLiteral("H"), onHand}, {QStringLiteral("F"), factor},
                       {QStringLiteral("O"), onOrder}});
     }
-    void addPO(const char *number, int docNo, const char *docType, bool receipt = false)
+    // A purchase order raised from document docNo, posted unless told.
+    void addPO(const char *number, int docNo, const char *docType, bool receipt = false, bool posted = true,
+               bool canceled = false)
     {
-        con->execute(QStringLiteral("INSERT INTO IP (NUMBER, TYPE, PONUMBER, POTYPE, PORECEIPT, [DATE], COST) "
-                                    "VALUES (:N, 'S', :P, :T, :R, :D, 50)"),
+        con->execute(QStringLiteral("INSERT INTO IP (NUMBER, TYPE, PONUMBER, POTYPE, PORECEIPT, [DATE], COST, POSTED, CANCELED) "
+                                    "VALUES (:N, 'S', :P, :T, :R, :D, 50, :PO, :C)"),
                      {{QStringLiteral("N"), QLatin1String(number)}, {QStringLiteral("P"), num(docNo)},
                       {QStringLiteral("T"), QLatin1String(docType)}, {QStringLiteral("R"), receipt},
-                      {QStringLiteral("D"), kOld}});
+                      {QStringLiteral("D"), kOld}, {QStringLiteral("PO"), posted}, {QStringLiteral("C"), canceled}});
         con->execute(QStringLiteral("INSERT INTO PONOS (PONO) VALUES (:N)"), {{QStringLiteral("N"), QLatin1String(number)}});
     }
     void setSys(const char *field, bool on)

@@ -3,6 +3,7 @@
 #include "zarn/oe/UpdateWIP.h"
 
 #include <QGroupBox>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace zarn::oe::test {
@@ -70,6 +71,13 @@ TEST_F(UpdateWIPTest, NoToTheQuestionChangesNothingAndTheSilentRunAsksNothing)
     UpdateWIPSilently(con);
     EXPECT_TRUE((*prompts)->records().isEmpty());
     EXPECT_DOUBLE_EQ(wip("  1001"), 0);
+    // The silent run shows its window, not modal, with the progress made.
+    TfrmUpdateWIP silent(con);
+    silent.RunSilent();
+    EXPECT_TRUE(silent.isVisible());
+    EXPECT_FALSE(silent.isModal());
+    EXPECT_EQ(silent.pgProgress->value(), silent.pgProgress->maximum());
+    EXPECT_TRUE((*prompts)->records().isEmpty());
 }
 
 } // namespace

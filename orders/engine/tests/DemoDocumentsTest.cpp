@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "DemoOEDocuments.h"
+
 using namespace zarn;
 using namespace zarn::orders;
 using namespace zarn::orders::test;
@@ -19,6 +21,11 @@ TEST_F(EngineTest, TheDemoDocumentsShowTheTotalsOfTheirLines)
         // Documents copied by the demo keep the totals the copy gave them; a
         // quote group's totals are its member quotes'.
         if (docs[QStringLiteral("SUBTOTAL")].asMoney().isZero() || docs[QStringLiteral("TYPE")].asString() == QLatin1String("G"))
+            continue;
+        // The Order Entry tools' demo invoice keeps a line a cent off on
+        // purpose, for the integrity report to correct.
+        if (docs[QStringLiteral("TYPE")].asString() == QLatin1String("I")
+            && docs[QStringLiteral("NUMBER")].asString().trimmed() == QLatin1String(tools::kDemoCentOffInvoice))
             continue;
         const QString type = docs[QStringLiteral("TYPE")].asString();
         kinds << type;

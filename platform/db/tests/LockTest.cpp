@@ -38,6 +38,9 @@ TEST(RecordLock, HeldByAnotherProcessFailsAtOnceNamesItsOwnerAndDiesWithIt)
     EXPECT_EQ(owner.osLogin, currentOsLogin());
     EXPECT_EQ(owner.userName, QStringLiteral("holder"));
     EXPECT_EQ(owner.pid, holder.processId());
+    // Asked of a whole table: held in TCust, nothing in TItem.
+    EXPECT_TRUE(con->otherSessionLocksIn(QStringLiteral("TCust")));
+    EXPECT_FALSE(con->otherSessionLocksIn(QStringLiteral("TItem")));
 
     holder.kill(); // SIGKILL: no chance to clean up
     holder.waitForFinished();
@@ -53,6 +56,8 @@ TEST(RecordLock, HeldByAnotherProcessFailsAtOnceNamesItsOwnerAndDiesWithIt)
         }
     }
     ASSERT_TRUE(edited);
+    // The dead holder's lock counts no more, and this session's own not.
+    EXPECT_FALSE(con->otherSessionLocksIn(QStringLiteral("TCust")));
     t[QStringLiteral("Name")].setAsString(QStringLiteral("Smythe"));
     t.post();
     EXPECT_FALSE(con->lockOwner(QStringLiteral("TCust"), t.recordNumber()).found());

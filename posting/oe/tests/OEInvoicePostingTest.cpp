@@ -9,6 +9,8 @@
 #include "zarn/posting/PostingCommon.h"
 #include "zarn/posting/SysObj.h"
 #include "zarn/test/ShopDataset.h"
+#include "DemoOEDocuments.h"
+#include "zarn/base/StrUtil.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>
@@ -111,6 +113,10 @@ class OEPosting : public ::testing::Test {
 protected:
     OEPosting() : con(ds.connect())
     {
+        // The Order Entry tools' demo invoice keeps a line a cent off for the
+        // integrity report, and posting refuses it until corrected: it waits.
+        con->execute(QStringLiteral("UPDATE OE SET Complete = FALSE WHERE \"Type\" = 'I' AND Number = :N"),
+                     {{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}});
         invoice = value(QStringLiteral("SELECT Number FROM OE WHERE \"Type\" = 'I' AND Complete = TRUE AND "
                                        "Posted = FALSE")).toString();
         customer = value(QStringLiteral("SELECT ID FROM OE WHERE \"Type\" = 'I' AND Number = :N"),

@@ -44,6 +44,10 @@ public:
     void SetPDToday(int row, std::optional<db::Money> amount);
     // Double-click: takes the whole balance when nothing is entered.
     void TakeBalance(int row);
+    // F5: the calculator on the row's amount to pay (not rounded); its
+    // result is stored as if typed. False when the row may not be edited or
+    // the calculator was left without a result.
+    bool CalcPDToday(int row);
     void AllClick();
     void NoneClick();
     void WriteOffClick(int row);
@@ -58,6 +62,9 @@ public:
     QLabel *lblTotal = nullptr, *lblToPay = nullptr, *lblSelected = nullptr;
     QAction *actAll = nullptr, *actNone = nullptr, *actWriteOff = nullptr;
     QPushButton *bbnOK = nullptr, *bbnCancel = nullptr, *bbnHelp = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void store(int row, std::optional<db::Money> amount);

@@ -8,10 +8,13 @@
 
 #include "zarn/base/KvoRept.h"
 #include "zarn/db/Connection.h"
+#include "zarn/reportcontrols/KvoRptCom.h"
 
 #include <QStringList>
 
 namespace zarn::oe {
+
+class TfrmOEPost2IntegrityReport;
 
 class TOEIntegrityRpt : public TKvoReport {
 public:
@@ -35,10 +38,26 @@ protected:
 private:
     struct Impl;
     std::unique_ptr<Impl> d_;
+    TfrmOEPost2IntegrityReport *form_ = nullptr; // owned by the report
     db::ConnectionPtr con_;
-    Scope scope_;
-    QStringList names_;
     QList<Problem> problems_;
+};
+
+// The report's data form: the documents its entry chose (every completed,
+// unposted invoice and credit note, or those of the departments or of the
+// completing users given) as one statement whose names are bound values.
+// It has no option lines.
+class TfrmOEPost2IntegrityReport : public reportcontrols::TKvoRptForm {
+    Q_OBJECT
+public:
+    TfrmOEPost2IntegrityReport(TOEIntegrityRpt::Scope scope, const QStringList &names, QWidget *parent = nullptr);
+
+    const QString &DocumentSql() const { return sql_; }
+    const db::Params &DocumentParams() const { return params_; }
+
+private:
+    QString sql_;
+    db::Params params_;
 };
 
 void RunOEIntegrityReport();

@@ -11,6 +11,7 @@
 
 #include "zarn/base/KvoRept.h"
 #include "zarn/db/Connection.h"
+#include "zarn/reportcontrols/KvoRptCom.h"
 
 #include <QDate>
 #include <QDialog>
@@ -41,8 +42,9 @@ public:
     // whose purchase order is named on a line of a document that stays is
     // left out, with its purchase orders.
     void CollectDocuments(const QDate &cutOff);
-    // Raises 6115[1017] when another program holds a collected document's
-    // header; nothing has been deleted then.
+    // Raises 6115[name of the table] when another program holds a row of a
+    // table the purge writes (6115[1017] for OE); nothing has been deleted
+    // then.
     void CheckNotInUse();
     // Deletes every collected document, one unit of work each, then
     // recomputes the work-in-progress balances. A failure stops the run
@@ -76,6 +78,17 @@ private:
     QStringList purchaseOrders_;
 };
 
+// The listing's parameter form: the cut-off ("Cut Off Date", long date) and
+// the mode ("Type") as the option lines of page 1.
+class TfrmOEPurgeReport : public reportcontrols::TKvoRptForm {
+    Q_OBJECT
+public:
+    TfrmOEPurgeReport(bool affectStock, const QDate &cutOff, QWidget *parent = nullptr);
+
+    reportcontrols::TKvoRptNVC *rptDate = nullptr;
+    reportcontrols::TKvoRptNVC *rptType = nullptr;
+};
+
 // The listing shown before the question.
 class TOEPurgeRpt : public TKvoReport {
 public:
@@ -88,10 +101,8 @@ protected:
 
 private:
     db::ConnectionPtr con_;
-    bool affectStock_;
     std::vector<TPurgeDocKey> documents_;
     QStringList purchaseOrders_;
-    QDate cutOff_;
     bool inDocuments_ = true;
 };
 

@@ -26,6 +26,7 @@ public:
 
     // Asks 17015 first unless silent, and shows 5045 at the end unless silent.
     void bbnUpdateClick();
+    // Shows the dialog, not modal, and updates without asking or telling.
     void RunSilent();
 
     QPushButton *bbnOK = nullptr;

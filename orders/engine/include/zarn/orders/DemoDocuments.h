@@ -6,6 +6,7 @@
 // credit note and a quote group with a member quote, all made through the
 // document data module, with the cost layers of the stock items and a kit.
 
+#include "zarn/common/DocTypes.h"
 #include "zarn/db/Connection.h"
 
 #include <QVariantMap>
@@ -31,6 +32,13 @@ void AddDemoTrackOrder(TdmSys &sys);
 // overrides with the password given.
 inline const QString DemoManager = QStringLiteral("MANAGER");
 void AddDemoPricing(TdmSys &sys, const QString &managerPassword);
+
+class TdmNewInv;
+
+// One line of the document open in `dm`, entered as a salesperson enters it:
+// the item, its installer when given, the quantity (shipped where the kind
+// counts shipped quantities, else ordered), posted.
+void AppendDemoLine(TdmNewInv &dm, TDocType kind, const char *item, double qty, const char *installer);
 
 // Adds one row of `table` with the values bound (column -> value).
 void InsertRow(db::Connection &con, const QString &table, const QVariantMap &values);

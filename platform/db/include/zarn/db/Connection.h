@@ -128,6 +128,9 @@ public:
     void lockRecord(const QString &table, qint64 recNo);
     void unlockRecord(const QString &table, qint64 recNo);
     LockOwner lockOwner(const QString &table, qint64 recNo);
+    // True when another live session holds a lock on any row of `table`:
+    // work that must not run while anyone edits that table's rows asks first.
+    bool otherSessionLocksIn(const QString &table);
 
     // Whole-dataset maintenance.
     // True when another live program is connected to the dataset.
