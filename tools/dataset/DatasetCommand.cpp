@@ -11,6 +11,7 @@
 #include "zarn/orders/NewInvCopyDoc.h"
 #include "../DemoData.h"
 #include "DemoOETools.h"
+#include "DemoOEPosting.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -268,6 +269,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         orders::AddDemoLineOptions(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
                                                                             : QDir::tempPath());
         orders::AddDemoPayments(*sys);
+        AddDemoOEPosting(*sys);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword);
         // Rows the Order Entry tools show their work on.
