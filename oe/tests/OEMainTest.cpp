@@ -173,16 +173,12 @@ TEST_F(OEPosting, EachCommandReachesItsExportWithTheUserAndTheConnectPath)
     systest::ScopedEnv env("ZARN_POSTING_TRACE", trace());
     SetPostingLibraryFile(library("libZarnPostingStandIn.so"));
     const auto w = start(QStringLiteral("POSTER"));
-    // The stand-in posts nothing: each command says so.
-    ui::ScopedScriptedPrompter prompter(QStringList(6, QStringLiteral("ok")));
+    // What a run did the library says itself; the program adds nothing.
+    ui::ScopedScriptedPrompter prompter;
     for (const char *command : kCommands)
         w->action(QLatin1String(command))->trigger();
     w->action(QStringLiteral("sbPost"))->trigger();
-    ASSERT_EQ(prompter->records().size(), 6);
-    for (const ui::PromptRecord &r : prompter->records()) {
-        EXPECT_EQ(r.number, 6590);
-        EXPECT_EQ(r.text, QStringLiteral("Nothing was posted."));
-    }
+    EXPECT_TRUE(prompter->records().isEmpty());
     QStringList calls;
     for (const QString &line : readLines(trace())) {
         EXPECT_TRUE(line.contains(QStringLiteral("\t\tPOSTER\t") + con().path() + QStringLiteral("\t0\t"))) << qPrintable(line);
@@ -240,10 +236,8 @@ TEST_F(OEPosting, CloseIsRefusedDuringTheCallAndAcceptedAfterItAlsoAfterARaise)
         ui::ScopedScriptedPrompter prompter({QStringLiteral("ok")});
         w->action(QStringLiteral("All1"))->trigger();
         EXPECT_EQ(readLines(trace()), QStringList{QStringLiteral("OEInvoicePostingAll\t0")}) << raise;
-        // The failure's box, or the word that nothing was posted.
-        ASSERT_EQ(prompter->records().size(), 1) << raise;
-        if (!raise)
-            EXPECT_EQ(prompter->records().first().number, 6590);
+        // The failure's box; a run that answered false says nothing more.
+        EXPECT_EQ(prompter->records().size(), raise ? 1 : 0) << raise;
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->FCanClose());
         EXPECT_TRUE(w->close());
@@ -254,7 +248,7 @@ TEST_F(OEPosting, AConnectPathTooLongForTheLibraryIsRefusedBeforeItIsLoaded)
 {
     systest::ScopedEnv env("ZARN_POSTING_TRACE", trace());
     SetPostingLibraryFile(library("libZarnPostingStandIn.so"));
-    ui::ScopedScriptedPrompter prompter({QStringLiteral("ok")}); // the stand-in posts nothing
+    ui::ScopedScriptedPrompter prompter;
     try {
         oe::PostOEInvoicesAll(QStringLiteral("POSTER"), QStringLiteral("/data/") + QString(250, QLatin1Char('x')), false);
         FAIL() << "not refused";

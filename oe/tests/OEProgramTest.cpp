@@ -50,13 +50,11 @@ TEST_F(OEProgram, StartedWithTheTicketItReachesThePostingLibrary)
     // The words claim another user; the ticket's user is the one served.
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN"), QStringLiteral("Someone"), QStringLiteral("Else")},
                       issueTicket(),
-                      {QStringLiteral("do All1"), QStringLiteral("ok"), QStringLiteral("ok"), QStringLiteral("quit")});
+                      {QStringLiteral("do All1"), QStringLiteral("ok"), QStringLiteral("quit")});
     EXPECT_EQ(r.exitCode, 0);
     // The real library runs for the ticket's user: a new dataset has nothing
-    // to post, and the program says that nothing was posted.
-    EXPECT_EQ(r.log, (QStringList{QStringLiteral("info\t6226\tThere is nothing to post."),
-                                  QStringLiteral("info\t6590\tNothing was posted.")}))
-        << qPrintable(r.errors);
+    // to post, which the library says once; the program adds nothing.
+    EXPECT_EQ(r.log, (QStringList{QStringLiteral("info\t6226\tThere is nothing to post.")})) << qPrintable(r.errors);
     EXPECT_TRUE(r.trace.isEmpty());
 }
 
@@ -250,13 +248,15 @@ TEST_F(OEProgramOnShop, TwoOrdersBecomeOneInvoiceWithTheDepositAndTheInvoiceIsKi
     EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) AS N FROM OE WHERE ID = '  1007'"))["N"].toInt(), 0);
 }
 
-// End to end, as a new user would: a quote for the builder made, then an
-// invoice with the same steps, completed, then Post Invoices/Credits >
-// Posting > All in the current AR period, the library's confirmation
-// answered and its message logged from the same script: a balanced GL
-// batch, the receivables row of the invoice's total, the customer's balance
-// up and work in progress down by what was posted (the demo's completed
-// invoice of the same customer goes with it).
+// End to end, as a new user would: a quote for the builder made; then, in
+// a second session, New > Invoice from that quote with its number typed,
+// the invoice completed on its header page and OK, then Post
+// Invoices/Credits > Posting > All in the current AR period, the library's
+// confirmation answered and its message logged from the same script: a
+// balanced GL batch, the receivables row of the invoice's total, the
+// customer's balance up and work in progress down by what was posted (the
+// demo's completed invoice of the same customer goes with it, and the
+// demo's other customers' documents in the same batch).
 TEST_F(OEProgramOnShop, AnInvoiceMadeCompletedAndPostedByScriptReachesTheLedgers)
 {
     // The Order Entry tools' demo invoice keeps a line a cent off for the
@@ -264,22 +264,29 @@ TEST_F(OEProgramOnShop, AnInvoiceMadeCompletedAndPostedByScriptReachesTheLedgers
     con->execute(QStringLiteral("UPDATE OE SET COMPLETE = FALSE WHERE TYPE = 'I' AND NUMBER = :N"),
                  {{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}});
     const auto scalar = [this](const QString &sql) { return con->scalar(sql); };
-    // The invoice: the quote's steps with Invoice chosen, then Complete.
-    QStringList invoice = test::WholeQuoteScript();
-    invoice.replace(invoice.indexOf(QStringLiteral("do rbCreate11")), QStringLiteral("do rbCreate7"));
-    invoice.insert(invoice.indexOf(QStringLiteral("focus dbeSalesman")), QStringLiteral("cancel")); // the counter's number
-    invoice.removeAll(QStringLiteral("focus dblcStatus"));
-    invoice.removeAll(QStringLiteral("key Down"));
-    invoice.insert(invoice.indexOf(QStringLiteral("do actOK")), QStringLiteral("do tsHeader"));
-    invoice.insert(invoice.indexOf(QStringLiteral("do actOK")), QStringLiteral("do dbcComplete"));
-    const QStringList script = QStringList{QStringLiteral("do mnuSalEnt"), QStringLiteral("focus dbedCustID"),
-                                           QStringLiteral("type 1006"), QStringLiteral("key Return")}
-                               + test::WholeQuoteScript()
-                               + QStringList{QStringLiteral("do mnuSalEnt"), QStringLiteral("focus dbedCustID"),
-                                             QStringLiteral("type 1006"), QStringLiteral("key Return")}
-                               + invoice
-                               + QStringList{QStringLiteral("do All1"), QStringLiteral("ok"), QStringLiteral("ok"),
-                                             QStringLiteral("quit")};
+    const QStringList open{QStringLiteral("do mnuSalEnt"), QStringLiteral("focus dbedCustID"), QStringLiteral("type 1006"),
+                           QStringLiteral("key Return")};
+    const Run quoted = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                           open + test::WholeQuoteScript() + QStringList{QStringLiteral("quit")});
+    ASSERT_EQ(quoted.exitCode, 0) << qPrintable(quoted.log.join(QLatin1Char('\n'))) << qPrintable(quoted.errors);
+    const QString quote = scalar(QStringLiteral("SELECT NUMBER FROM OE WHERE TYPE = 'Q' AND ID = '  1006' "
+                                                "ORDER BY zrecno DESC")).toString().trimmed();
+    ASSERT_FALSE(quote.isEmpty());
+    const QStringList script = open + QStringList{
+        QStringLiteral("do actNew"),
+        QStringLiteral("do rbCreate7"),       // an invoice
+        QStringLiteral("do rbCreateFrom11"),  // from a quote
+        QStringLiteral("text ") + quote,      // its number, then OK
+        QStringLiteral("yes"),                // 5250: make it
+        QStringLiteral("cancel"),             // no typed invoice number: the counter's
+        QStringLiteral("do tsHeader"),
+        QStringLiteral("do dbcComplete"),
+        QStringLiteral("do actOK"),
+        QStringLiteral("do All1"),
+        QStringLiteral("ok"),                 // the confirmation, in the AR period
+        QStringLiteral("ok"),                 // 5092
+        QStringLiteral("quit"),
+    };
     const double balance = scalar(QStringLiteral("SELECT COALESCE(Balance, 0) FROM CustBal WHERE CustID = '  1006'")).toDouble();
     const double wip = scalar(QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = '  1006'")).toDouble();
     const int invoicesBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'I'")).toInt();
@@ -298,7 +305,12 @@ TEST_F(OEProgramOnShop, AnInvoiceMadeCompletedAndPostedByScriptReachesTheLedgers
     EXPECT_NEAR(row(QStringLiteral("SELECT Bal FROM AR WHERE InvNo = :N AND OEDT = 'I'"), {{QStringLiteral("N"), made["NUMBER"]}})
                     ["BAL"].toDouble(),
                 total, 0.005);
-    // Every document of the run was the builder's: the demo invoice and ours.
+    // The quote's line came over.
+    const QVariantMap line = row(QStringLiteral("SELECT Item, QtyShip FROM OEDet WHERE Number = :N AND Type = 'I'"),
+                                 {{QStringLiteral("N"), made["NUMBER"]}});
+    EXPECT_EQ(line["ITEM"].toString().trimmed(), QStringLiteral("GRIPPER-LM"));
+    EXPECT_DOUBLE_EQ(line["QTYSHIP"].toDouble(), 12.0);
+    // Of the builder's documents the run posted the demo invoice and ours.
     const double posted = scalar(QStringLiteral("SELECT SUM(SUBTOTAL + FEDTAX) FROM OE WHERE TYPE = 'I' AND ID = '  1006' "
                                                 "AND POSTED = TRUE AND REQDDATE = CURRENT_DATE")).toDouble();
     EXPECT_GE(posted, total);

@@ -533,6 +533,12 @@ bool TfrmNewInvDialog::selectKey(const QString &key)
     return false;
 }
 
+void TfrmNewInvDialog::enterText(const QString &text)
+{
+    if (selectKey(text))
+        done(QDialog::Accepted);
+}
+
 bool TfrmNewInvDialog::OKEnabled() const
 {
     if (groupShown_ && edtGroupNo->text().trimmed().isEmpty())

@@ -9,6 +9,7 @@
 #include "zarn/posting/SQLHelpers.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <cmath>
 
 namespace zarn::posting {
@@ -99,7 +100,7 @@ Money TOEDetail::LineTax() const
     if (!doc || !doc->Batch() || !doc->Batch()->DataAccess() || taxable_.trimmed().isEmpty())
         return Money();
     Money percent;
-    if (!doc->Batch()->DataAccess()->GetGSTRate(taxable_, percent))
+    if (!doc->OEBatch()->GSTRate(taxable_, percent))
         percent = Money();
     const Money rate = oeCurrency(oeLD(percent) * 0.01L);
     long double tax;
@@ -118,7 +119,7 @@ Money TOEDetail::NetAmount() const
     if (!doc || !doc->TaxIncl)
         return oeRound2(oeLD(qtyShip_) * oeLD(price_));
     Money percent;
-    if (!doc->Batch() || !doc->Batch()->DataAccess() || !doc->Batch()->DataAccess()->GetGSTRate(taxable_, percent))
+    if (!doc->Batch() || !doc->OEBatch()->GSTRate(taxable_, percent))
         throw EZarnException(6006, {258});
     const Money rate = oeCurrency(oeLD(percent) * 0.01L);
     const Money inclusive = oeCurrency(oeLD(price_) * (1.0L + oeLD(rate)) - oeLD(rounding_));
@@ -188,6 +189,21 @@ bool TOEDetail::VerifyLine(bool quiet)
     }
 }
 
+namespace {
+
+// Whether the account exists, `header` set when it is a heading account;
+// asked once per code in a run (existence and heading kept apart).
+bool oeKnownAccount(TCustomOEInvBatch &batch, const QString &code, bool &header)
+{
+    header = false;
+    const bool exists =
+        batch.CodeKnown("account", code, [&](TdmCustomDataAccess &d) { return d.AccountExists(code, header); });
+    header = batch.CodeKnown("heading account", code, [&](TdmCustomDataAccess &) { return header; });
+    return exists;
+}
+
+} // namespace
+
 void TOEDetail::verifyAccounts(int kind, const TItemInfo &info)
 {
     TOEInvoice &doc = *Document();
@@ -213,14 +229,14 @@ void TOEDetail::verifyAccounts(int kind, const TItemInfo &info)
             for (const QString &entity : std::as_const(entities)) {
                 account.SetEntity(entity);
                 account.SetCostCentre(doc.CostCenter);
-                if (!da.AccountExists(account.GetFullCode(), header))
+                if (!oeKnownAccount(*doc.OEBatch(), account.GetFullCode(), header))
                     oeFail(6316, {82}, {account.GetFullCode()});
                 if (header)
                     oeFail(6109, {a.caption}, {entity});
             }
         } else {
             account.SetCostCentre(doc.CostCenter);
-            if (!da.AccountExists(account.GetFullCode(), header))
+            if (!oeKnownAccount(*doc.OEBatch(), account.GetFullCode(), header))
                 oeFail(6316, {82}, {account.GetFullCode()});
             if (header)
                 oeFail(6062, {a.caption});
@@ -237,8 +253,9 @@ void TOEDetail::verifyLine()
     const QString item = item_.trimmed();
     if (item.isEmpty())
         oeFail(6105, {139});
-    std::unique_ptr<TItemInfo> info;
-    if (!da.GetItemInfo(item_, info))
+    TCustomOEInvBatch &batch = *doc.OEBatch();
+    const TItemInfo *info = batch.ItemInfo(item_);
+    if (!info)
         oeFail(6316, {139}, {item});
     const int kind = info->ItemType;
     if (IsKit(kind))
@@ -257,8 +274,8 @@ void TOEDetail::verifyLine()
     }
     verifyAccounts(kind, *info);
     if (!parentVend_.trimmed().isEmpty()) {
-        std::unique_ptr<TVendorInfo> vendor;
-        if (!da.GetVendorInfo(parentVend_, vendor))
+        const TVendorInfo *vendor = batch.VendorInfo(parentVend_);
+        if (!vendor)
             oeFail(6006, {45});
         if (vendor->Inactive)
             oeFail(6564);
@@ -267,7 +284,8 @@ void TOEDetail::verifyLine()
     }
     if (taxable_.trimmed().isEmpty())
         oeFail(6105, {258});
-    if (!da.GSTCodeExists(taxable_))
+    Money rate;
+    if (!batch.GSTRate(taxable_, rate))
         oeFail(6006, {258});
     const Money extended = oeRound2(oeLD(qtyShip_) * oeLD(price_));
     if (extended != extend_)
@@ -378,12 +396,11 @@ bool TOEInvoice::VerifyInvoice(bool quiet)
             if (!Detail(i)->VerifyLine(quiet))
                 return false;
         // The stored totals must be those of the lines.
-        TdmCustomDataAccess &da = *DataAccess();
         Money net, tax, cost, salesCost;
         for (int i = 0; i < SubLineCount(); ++i) {
             const TOEDetail &line = *Detail(i);
             Money rate;
-            if (!da.GetGSTRate(line.Taxable(), rate))
+            if (!OEBatch()->GSTRate(line.Taxable(), rate))
                 oeFail(6006, {219});
             net += TaxIncl ? line.NetAmount() : line.Extend();
             tax += line.LineTax();
@@ -418,25 +435,27 @@ void TOEInvoice::verifyInvoice()
         oeFail(6328, {}, {docName, number});
     if (SalesMan.trimmed().isEmpty())
         oeFail(6105, {344});
-    std::unique_ptr<TSalesPersonInfo> person;
-    if (!da.GetSalesPersonInfo(SalesMan, person))
+    TCustomOEInvBatch &batch = *OEBatch();
+    const TSalesPersonInfo *person = batch.SalesPersonInfo(SalesMan);
+    if (!person)
         oeFail(6006, {344});
     if (person->DiscontD)
         oeFail(6356, {344});
     if (CostCenter.trimmed().isEmpty())
         oeFail(6105, {2});
-    if (!da.CostCentreExists(CostCenter))
+    if (!batch.CodeKnown("cost centre", CostCenter, [&](TdmCustomDataAccess &d) { return d.CostCentreExists(CostCenter); }))
         oeFail(6006, {2});
     if (Terms.trimmed().isEmpty())
         oeFail(6105, {67});
-    if (!da.TermsExist(Terms))
+    if (!batch.CodeKnown("terms", Terms, [&](TdmCustomDataAccess &d) { return d.TermsExist(Terms); }))
         oeFail(6006, {67});
     if (ID.trimmed().isEmpty())
         oeFail(6105, {27});
+    // Known and inactive are kept apart: a cached customer asks neither again.
     bool inactive = false;
-    if (!da.GetCustomerInactive(ID, inactive))
+    if (!batch.CodeKnown("customer", ID, [&](TdmCustomDataAccess &d) { return d.GetCustomerInactive(ID, inactive); }))
         oeFail(6006, {27});
-    if (inactive)
+    if (batch.CodeKnown("inactive customer", ID, [&](TdmCustomDataAccess &) { return inactive; }))
         oeFail(6545);
     if (AccountInfo() && AccountInfo()->MultiAcct) {
         if (Entity.trimmed().isEmpty())
@@ -446,7 +465,7 @@ void TOEInvoice::verifyInvoice()
     }
     if (JobNo.trimmed().isEmpty())
         oeFail(6105, {152});
-    if (!da.JobExists(JobNo))
+    if (!batch.CodeKnown("job", JobNo, [&](TdmCustomDataAccess &d) { return d.JobExists(JobNo); }))
         oeFail(6006, {152});
     if (!da.CommissionExists(Number, Type))
         oeFail(6105, {378});
@@ -456,8 +475,8 @@ void TOEInvoice::verifyInvoice()
         oeFail(6517);
     if (da.GetWageLayerFromSD()) {
         for (int i = 0; i < bookings_.Count(); ++i) {
-            std::unique_ptr<TVendorInfo> vendor;
-            if (!da.GetVendorInfo(bookings_.Item(i).VendID, vendor))
+            const TVendorInfo *vendor = batch.VendorInfo(bookings_.Item(i).VendID);
+            if (!vendor)
                 oeFailText(QStringLiteral("Vender from a booking not found"));
             if (vendor->Inactive)
                 oeFailText(ZarnFormat(QStringLiteral("Vendor : %s from a booking is inactive."), {vendor->Company}));
@@ -481,6 +500,79 @@ void TCustomOEInvBatch::Clear()
 {
     TCustomBatchWithGL::Clear();
     arBatch_.reset();
+    itemInfos_.clear();
+    gstRates_.clear();
+    salesPeople_.clear();
+    vendors_.clear();
+    known_.clear();
+}
+
+namespace {
+
+// The cached answer for `key`, asking `ask` (which fills a unique_ptr) the
+// first time.
+template <typename Info, typename Ask>
+const Info *cachedInfo(std::map<QString, std::optional<Info>> &cache, const QString &key, Ask ask)
+{
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        std::unique_ptr<Info> info;
+        std::optional<Info> kept;
+        if (ask(info) && info)
+            kept = *info;
+        it = cache.emplace(key, std::move(kept)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+} // namespace
+
+const TItemInfo *TCustomOEInvBatch::ItemInfo(const QString &item)
+{
+    if (!DataAccess())
+        return nullptr;
+    return cachedInfo(itemInfos_, item, [&](std::unique_ptr<TItemInfo> &i) { return DataAccess()->GetItemInfo(item, i); });
+}
+
+bool TCustomOEInvBatch::GSTRate(const QString &code, Money &rate)
+{
+    if (!DataAccess())
+        return false;
+    auto it = gstRates_.find(code);
+    if (it == gstRates_.end()) {
+        Money r;
+        it = gstRates_.emplace(code, DataAccess()->GetGSTRate(code, r) ? std::optional<Money>(r) : std::nullopt).first;
+    }
+    if (it->second)
+        rate = *it->second;
+    return bool(it->second);
+}
+
+const TSalesPersonInfo *TCustomOEInvBatch::SalesPersonInfo(const QString &salesMan)
+{
+    if (!DataAccess())
+        return nullptr;
+    return cachedInfo(salesPeople_, salesMan,
+                      [&](std::unique_ptr<TSalesPersonInfo> &i) { return DataAccess()->GetSalesPersonInfo(salesMan, i); });
+}
+
+const TVendorInfo *TCustomOEInvBatch::VendorInfo(const QString &vendor)
+{
+    if (!DataAccess())
+        return nullptr;
+    return cachedInfo(vendors_, vendor, [&](std::unique_ptr<TVendorInfo> &i) { return DataAccess()->GetVendorInfo(vendor, i); });
+}
+
+bool TCustomOEInvBatch::CodeKnown(const char *what, const QString &code,
+                                  const std::function<bool(TdmCustomDataAccess &)> &ask)
+{
+    if (!DataAccess())
+        return false;
+    const QString key = QLatin1String(what) + QChar(0x1f) + code;
+    auto it = known_.find(key);
+    if (it == known_.end())
+        it = known_.emplace(key, ask(*DataAccess())).first;
+    return it->second;
 }
 
 std::unique_ptr<TBatchDetLine> TCustomOEInvBatch::LineClass()
@@ -685,7 +777,7 @@ void TCustomOEInvBatch::postDocument(TSQLLines &lines, TSQLLines &activity, TOEI
     lines.AddStatusFmt(QStringLiteral("Adjusting Work-in-Progress for Customer # : %s by : %m."), {doc.ID, oeM(wip)});
     // A customer without a balance row gets one here, in the same unit of
     // work, so the update below always finds its row.
-    if (!da.CustBalExists(doc.ID))
+    if (!CodeKnown("customer balance", doc.ID, [&](TdmCustomDataAccess &d) { return d.CustBalExists(doc.ID); }))
         lines.AddSQL(QStringLiteral("INSERT INTO CustBal (CustID) SELECT :ID WHERE NOT EXISTS "
                                     "(SELECT 1 FROM CustBal WHERE CustID = :ID)"),
                      {{QStringLiteral("ID"), doc.ID}}, true);
@@ -722,8 +814,8 @@ void TCustomOEInvBatch::postReceivables(TOEInvoice &doc)
     TARBatchLine *ar = nullptr;
     for (int i = 0; i < doc.SubLineCount(); ++i) {
         const TOEDetail &line = *doc.Detail(i);
-        std::unique_ptr<TItemInfo> item;
-        if (!da.GetItemInfo(line.Item(), item))
+        const TItemInfo *item = ItemInfo(line.Item());
+        if (!item)
             throw EZarnException(6006, {139});
         const Money amount = line.NetAmount();
         if (amount.isZero())
@@ -791,13 +883,13 @@ void TCustomOEInvBatch::postCashSale(TOEInvoice &doc)
     for (int i = 0; i < doc.SubLineCount(); ++i) {
         const TOEDetail &line = *doc.Detail(i);
         Money rate;
-        if (!da.GetGSTRate(line.Taxable(), rate))
+        if (!GSTRate(line.Taxable(), rate))
             throw EZarnException(6006, {258});
         const Money amount = line.NetAmount();
         if (amount.isZero())
             continue;
-        std::unique_ptr<TItemInfo> item;
-        if (!da.GetItemInfo(line.Item(), item))
+        const TItemInfo *item = ItemInfo(line.Item());
+        if (!item)
             throw EZarnException(6006, {139});
         addGL(doc, desc, ruleAccount(doc, item->RevAcct), amount, false)->SetTaxCode(line.Taxable());
     }
@@ -822,8 +914,8 @@ void TCustomOEInvBatch::postLine(TSQLLines &lines, TSQLLines &activity, TOEInvoi
     const QString item = line.Item().trimmed();
     Status(ZarnFormat(QStringLiteral("Processing Detail for : %m of Item # : %s Description : %s."),
                       {oeM(line.QtyShip()), item, line.Desc()}));
-    std::unique_ptr<TItemInfo> info;
-    if (!da.GetItemInfo(line.Item(), info))
+    const TItemInfo *info = ItemInfo(line.Item());
+    if (!info)
         throw EZarnException(6006, {139});
     const int kind = info->ItemType;
 
@@ -907,8 +999,8 @@ void TCustomOEInvBatch::postLine(TSQLLines &lines, TSQLLines &activity, TOEInvoi
         if (line.POStatus() != QLatin1String("Z") && line.POStatus() != QLatin1String("R") && !IsLabour(kind)) {
             expense = true;
         } else if (!da.GetWageLayerFromSD() && IsLabour(kind)) {
-            std::unique_ptr<TVendorInfo> vendor;
-            expense = da.GetVendorInfo(line.ParentVend(), vendor) && vendor->WageContractor;
+            const TVendorInfo *vendor = VendorInfo(line.ParentVend());
+            expense = vendor && vendor->WageContractor;
         }
     }
     if (expense) {
@@ -947,8 +1039,8 @@ void TCustomOEInvBatch::postBookings(TSQLLines &lines, TOEInvoice &doc)
     const QString code = costCode(doc, entity);
     for (int i = 0; i < doc.Bookings().Count(); ++i) {
         const TSDBooking &b = doc.Bookings().Item(i);
-        std::unique_ptr<TVendorInfo> vendor;
-        if (!da.GetVendorInfo(b.VendID, vendor) || !vendor->Contractor || !vendor->WageContractor)
+        const TVendorInfo *vendor = VendorInfo(b.VendID);
+        if (!vendor || !vendor->Contractor || !vendor->WageContractor)
             continue;
         const Money amount = oeRound2(oeLD(b.Hours()) * oeLD(vendor->HourlyRate));
         if (amount.isZero())
@@ -978,8 +1070,8 @@ void TADSOEInvBatch::LoadDocuments(const TOEDocList &docs)
                                 "D.RecordNo, D.ParentVend, D.[Desc], D.POStatus, D.Rounding, D.ListOrder FROM OEDet D "
                                 "WHERE D.Number = :Number AND D.\"Type\" = :Type ORDER BY D.ListOrder"));
     db::Query issued(con_);
-    issued.setSql(QStringLiteral("SELECT Item, Qty, UnitCost, UnitBuff, \"Date\", ItemLoc FROM IssuedStock "
-                                 "WHERE Number = :Number AND \"Type\" = :Type AND RecordNo = :RecordNo"));
+    issued.setSql(QStringLiteral("SELECT RecordNo, Item, Qty, UnitCost, UnitBuff, \"Date\", ItemLoc FROM IssuedStock "
+                                 "WHERE Number = :Number AND \"Type\" = :Type"));
     db::Query bookings(con_);
     bookings.setSql(QStringLiteral("SELECT VendID, BegDate, EndDate, StartTime, FinishTime FROM Booking "
                                    "WHERE OEInv = :Number AND OEDT = :Type"));
@@ -1028,6 +1120,22 @@ void TADSOEInvBatch::LoadDocuments(const TOEDocList &docs)
             b.FinishTime = bookings[QStringLiteral("FinishTime")].asInteger();
         }
 
+        // The document's issued stock in one read, handed to its lines below.
+        QHash<int, QList<TIssuedStockLine>> stock;
+        issued.close();
+        oeBind(issued, p);
+        issued.open();
+        for (; !issued.eof(); issued.next()) {
+            TIssuedStockLine s;
+            s.Item = issued[QStringLiteral("Item")].asString();
+            s.Qty = issued[QStringLiteral("Qty")].asMoney();
+            s.UnitCost = issued[QStringLiteral("UnitCost")].asMoney();
+            s.UnitBuff = issued[QStringLiteral("UnitBuff")].asMoney();
+            s.Date = issued[QStringLiteral("Date")].asDate();
+            s.ItemLoc = issued[QStringLiteral("ItemLoc")].asInteger();
+            stock[issued[QStringLiteral("RecordNo")].asInteger()].append(s);
+        }
+
         lines.close();
         oeBind(lines, p);
         lines.open();
@@ -1048,20 +1156,11 @@ void TADSOEInvBatch::LoadDocuments(const TOEDocList &docs)
             line->SetRounding(d("Rounding").asMoney());
             line->SetListOrder(d("ListOrder").asInteger());
             line->SetParentVend(d("ParentVend").asString());
-
-            issued.close();
-            db::Params ip = p;
-            ip.insert(QStringLiteral("RecordNo"), line->RecordNo());
-            oeBind(issued, ip);
-            issued.open();
-            for (; !issued.eof(); issued.next()) {
-                TIssuedStockLine &s = line->AddIssuedStock();
-                s.Item = issued[QStringLiteral("Item")].asString();
-                s.Qty = issued[QStringLiteral("Qty")].asMoney();
-                s.UnitCost = issued[QStringLiteral("UnitCost")].asMoney();
-                s.UnitBuff = issued[QStringLiteral("UnitBuff")].asMoney();
-                s.Date = issued[QStringLiteral("Date")].asDate();
-                s.ItemLoc = issued[QStringLiteral("ItemLoc")].asInteger();
+            for (const TIssuedStockLine &s : std::as_const(stock[line->RecordNo()])) {
+                TIssuedStockLine &kept = line->AddIssuedStock();
+                TOEDetail *owner = kept.Line;
+                kept = s;
+                kept.Line = owner;
             }
         }
     }

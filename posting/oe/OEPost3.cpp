@@ -142,6 +142,16 @@ void TdmOEPostPick::fillDocList(const QString &sql, const db::Params &params)
     q.close();
 }
 
+void TdmOEPostPick::FillByDepartments(const QStringList &departments)
+{
+    QString sql = QStringLiteral("SELECT O.Number, O.\"Type\" FROM OE O INNER JOIN SalesMen S ON O.SalesMan = "
+                                 "S.SalesMan WHERE O.\"Type\" IN ('C', 'I') AND O.Posted = FALSE AND O.Complete = TRUE");
+    db::Params params;
+    if (!departments.isEmpty())
+        sql += QStringLiteral(" AND S.Department IN (%1)").arg(boundList(departments, QStringLiteral("d"), params));
+    fillDocList(sql, params);
+}
+
 bool TdmOEPostPick::Run(int mode)
 {
     docs_.Clear();
@@ -153,13 +163,7 @@ bool TdmOEPostPick::Run(int mode)
     case ByDepartment: {
         QStringList departments;
         if (picklists::CallMultiDepartmentsPick(&departments, con_)) {
-            QString sql = QStringLiteral("SELECT O.Number, O.\"Type\" FROM OE O INNER JOIN SalesMen S ON O.SalesMan = "
-                                         "S.SalesMan WHERE O.\"Type\" IN ('C', 'I') AND O.Posted = FALSE AND "
-                                         "O.Complete = TRUE");
-            db::Params params;
-            if (!departments.isEmpty())
-                sql += QStringLiteral(" AND S.Department IN (%1)").arg(boundList(departments, QStringLiteral("d"), params));
-            fillDocList(sql, params);
+            FillByDepartments(departments);
         } else {
             cancelled = true;
         }

@@ -13,6 +13,7 @@
 #include "DemoOETools.h"
 #include "DemoSalesAging.h"
 #include "DemoOEDocuments.h"
+#include "DemoOEPosting.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -272,6 +273,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         orders::AddDemoPayments(*sys);
         AddDemoSalesAging(*sys);
         AddDemoOEToolDocuments(*sys);
+        AddDemoOEPosting(*sys);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword);
         // Rows the Order Entry tools show their work on.

@@ -233,6 +233,37 @@ TEST_F(NewDocTest, APrivateCustomersShipToTakesTheBillToAddressABusinessesStays)
     }
 }
 
+// A script types the source number as a user would and OK follows; a
+// refused number keeps the dialog for the script's next answer.
+TEST_F(NewDocTest, AScriptTypesTheSourceNumberAndARefusedOneKeepsTheDialog)
+{
+    QString converted;
+    EditorDialogAnswers().convertOrders = [&](const QString &order, const QString &, TDocType, TDocType kind,
+                                              QString &newNumber) {
+        converted = order.trimmed() + sDocType(kind);
+        newNumber = docNo("TINV");
+        return true;
+    };
+    EditorDialogAnswers().depositTransfer = [](const QString &, const QString &, const QString &) {};
+    (*prompts)->clearRecords();
+    (*prompts)->addAnswers({QStringLiteral("do rbCreate7"), QStringLiteral("do rbCreateFrom19"),
+                            QStringLiteral("text NOSUCH"), QStringLiteral("ok"), // 6006: no such order
+                            QStringLiteral("text tord"), QStringLiteral("yes"), QStringLiteral("yes"),
+                            QStringLiteral("no")}); // 5249, 5250, Move
+    makeFrame();
+    TfrmNewInvDialog dialog(*frame, cust("TBUS"), *frame->dm);
+    EXPECT_EQ(ui::prompter().runModal(dialog), QDialog::Accepted);
+    EXPECT_EQ((*prompts)->remaining(), 0);
+    EXPECT_EQ(dialog.DocNumberText(), docNo("TORD"));
+    EXPECT_EQ(converted, QStringLiteral("TORDI"));
+    EXPECT_EQ(dialog.NewNumber(), docNo("TINV"));
+    QList<int> messages;
+    for (const ui::PromptRecord &r : (*prompts)->records())
+        if (r.kind != MessageKind::Input)
+            messages << r.number;
+    EXPECT_EQ(messages.value(0), 6006);
+}
+
 } // namespace
 } // namespace zarn::orders::test
 

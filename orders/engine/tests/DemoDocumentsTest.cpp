@@ -46,7 +46,8 @@ TEST_F(EngineTest, TheDemoDocumentsShowTheTotalsOfTheirLines)
     EXPECT_GE(kinds.size(), 5);
     // The completed invoice took its stock from the layers, one item at two costs.
     EXPECT_TRUE(scalar(QStringLiteral("SELECT COMPLETE FROM OE WHERE TYPE = 'I' AND ID = '  1006'")).toBool());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM IssuedStock")).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM IssuedStock S JOIN OE O ON O.NUMBER = S.Number AND O.TYPE = "
+                                    "S.Type WHERE S.Type = 'I' AND O.ID = '  1006'")).toInt(), 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet D JOIN OE O ON O.NUMBER = D.Number AND O.TYPE = D.Type "
                                     "WHERE D.Type = 'I' AND O.ID = '  1006'")).toInt(), 5);
     // The kit line's components were made with its installer.

@@ -3,6 +3,10 @@
 // and the selection and confirmation of a run.
 #include "zarn/posting/OEPost3.h"
 
+#include "zarn/base/LogonTicket.h"
+#include "zarn/base/SmallDialogs.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/base/Posting.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/common/Messages.h"
@@ -14,6 +18,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>
+#include <QTimer>
 #include <QDir>
 #include "zarn/common/DocTypes.h"
 #include <functional>
@@ -106,7 +111,7 @@ TEST(OEDocumentOrder, AnInvoiceBeforeALowerCreditNoteIsExchanged)
     }
 }
 
-// The demo shop with its completed invoice for customer 1003 (a stock item
+// The demo shop with its completed invoice for customer 1006 (a stock item
 // issued from two cost layers, one from one layer, a labour line), posted in
 // the AR period the dataset was made in.
 class OEPosting : public ::testing::Test {
@@ -117,8 +122,8 @@ protected:
         // integrity report, and posting refuses it until corrected: it waits.
         con->execute(QStringLiteral("UPDATE OE SET Complete = FALSE WHERE \"Type\" = 'I' AND Number = :N"),
                      {{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}});
-        invoice = value(QStringLiteral("SELECT Number FROM OE WHERE \"Type\" = 'I' AND Complete = TRUE AND "
-                                       "Posted = FALSE")).toString();
+        invoice = value(QStringLiteral("SELECT Number FROM OE WHERE \"Type\" = 'I' AND ID = '  1006' AND "
+                                       "Complete = TRUE AND Posted = FALSE")).toString();
         customer = value(QStringLiteral("SELECT ID FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
                          {{QStringLiteral("N"), invoice}}).toString();
     }
@@ -296,12 +301,85 @@ TEST_F(OEPosting, TheCompletedInvoiceOfTheDemoPostsWhole)
     EXPECT_GE(value(QStringLiteral("SELECT COUNT(*) FROM ItemAct WHERE Batch = :B"), b).toInt(), 2);
 }
 
+// The demo's cash sale (customer 1002) and invoice on account (1008), both
+// with stock issued from a cost layer, posted by the library's export for
+// the ticket's user.
+TEST_F(OEPosting, TheDemoCashSaleAndInvoiceOnAccountPostThroughTheLibrary)
+{
+    const auto unposted = [&](const char *customer) {
+        return value(QStringLiteral("SELECT Number FROM OE WHERE \"Type\" = 'I' AND ID = :C AND Complete = TRUE AND "
+                                    "Posted = FALSE"),
+                     {{QStringLiteral("C"), QLatin1String(customer)}})
+            .toString();
+    };
+    const QString cash = unposted("  1002"), account = unposted("  1008");
+    ASSERT_FALSE(cash.isEmpty());
+    ASSERT_FALSE(account.isEmpty());
+    const auto total = [&](const QString &n) {
+        return money(QStringLiteral("SELECT SubTotal + FedTax FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
+                     {{QStringLiteral("N"), n}});
+    };
+    const double cashTotal = total(cash), accountTotal = total(account);
+    // Completing issued the stock from its layer: what was issued left the layers.
+    const db::Params plank{{QStringLiteral("I"), QStringLiteral("    LVP-GREYASH")}, {QStringLiteral("N"), account}};
+    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT SUM(Qty) FROM IssuedStock WHERE \"Type\" = 'I' AND Number = :N AND "
+                                          "Item = :I"), plank), 6);
+    EXPECT_NEAR(money(QStringLiteral("SELECT SUM(Qty) FROM ItemCost WHERE Item = :I"), plank),
+                money(QStringLiteral("SELECT OnHand FROM Item WHERE Item = :I"), plank), 0.001);
+    const double issuedCost = money(QStringLiteral("SELECT SUM(Qty * UnitCost) FROM IssuedStock WHERE \"Type\" = 'I' AND "
+                                                   "Number = :N AND Item = :I"), plank);
+    ASSERT_GT(issuedCost, 0);
+
+    // The library serves the calling program's ticket user.
+    auto program = zarn::TdmSys::Create(ds.path());
+    const QString ticket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
+    qputenv(kLogonTicketVariable, ticket.toUtf8());
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    const bool posted = CallPostingDllSilent(QStringLiteral("ADMIN"), ds.path(), true, QStringLiteral("OEInvoicePostingAll"));
+    qunsetenv(kLogonTicketVariable);
+    ASSERT_TRUE(posted);
+
+    for (const QString &n : {cash, account})
+        EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
+                          {{QStringLiteral("N"), n}}).toBool()) << n.toStdString();
+    const QString batch = value(QStringLiteral("SELECT Batch FROM GL WHERE InvC = :N"), {{QStringLiteral("N"), cash}}).toString();
+    const db::Params b{{QStringLiteral("B"), batch}};
+    EXPECT_NEAR(money(QStringLiteral("SELECT SUM(Debit) FROM GL WHERE Batch = :B"), b),
+                money(QStringLiteral("SELECT SUM(Credit) FROM GL WHERE Batch = :B"), b), 0.001);
+    // The cash sale: the till debited with its total, nothing owed.
+    EXPECT_NEAR(money(QStringLiteral("SELECT SUM(Debit) FROM GL WHERE InvC = :N AND Acct = '01-01-1000'"),
+                      {{QStringLiteral("N"), cash}}), cashTotal, 0.001);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE InvNo = :N"), {{QStringLiteral("N"), cash}}).toInt(), 0);
+    // On account: one receivable of the invoice's total.
+    EXPECT_NEAR(money(QStringLiteral("SELECT Bal FROM AR WHERE InvNo = :N AND \"Type\" = 'IN'"),
+                      {{QStringLiteral("N"), account}}), accountTotal, 0.001);
+    // Its plank's cost of sale is the cost of the layer it was issued from.
+    EXPECT_NEAR(money(QStringLiteral("SELECT SUM(Debit) FROM GL WHERE InvC = :N AND \"Desc\" = :D"),
+                      {{QStringLiteral("N"), account}, {QStringLiteral("D"), QStringLiteral("Item Cost of Sale for : LVP-GREYASH")}}),
+                issuedCost, 0.001);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ItemAct WHERE Item = :I AND Batch = :B"),
+                    {{QStringLiteral("I"), QStringLiteral("    LVP-GREYASH")}, {QStringLiteral("B"), batch}}).toInt(), 1);
+}
+
 // Mode 2: every document failing its checks is dropped before the question,
 // and the verification reports that nothing is left in the posting window.
 TEST_F(OEPosting, PostableOnlyWithEveryDocumentFailingReportsNothingToPost)
 {
-    exec(QStringLiteral("DELETE FROM Commissn WHERE Number = :N AND DocType = 'I'"), {{QStringLiteral("N"), invoice}});
+    // Every completed document of the demo loses its commission row.
+    exec(QStringLiteral("DELETE FROM Commissn"));
+    // The please-wait box, watched while the checks let the events run.
+    QStringList waits;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const TfrmPlsWait *box = PleaseWaitBox();
+        if (box && box->isVisible() && !waits.contains(box->lblStatus->text()))
+            waits << box->lblStatus->text();
+    });
+    watch.start(0);
     EXPECT_FALSE(run(TdmOEPostPick::AllPostable));
+    watch.stop();
+    EXPECT_EQ(waits, QStringList{QStringLiteral("Checking for Postable Invoices...")});
+    EXPECT_EQ(PleaseWaitBox(), nullptr);
     EXPECT_TRUE(log(TLine::Error).contains(LoadZarnResString(6226))) << log().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
                        {{QStringLiteral("N"), invoice}}).toBool());
@@ -322,6 +400,30 @@ TEST_F(OEPosting, ByDepartmentTakesTheKnownSalespeopleOfTheTickedDepartment)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OE WHERE \"Type\" = 'C' AND Posted = TRUE")).toInt(), 0);
     for (const ui::PromptRecord &r : std::as_const(records))
         EXPECT_NE(r.number, 5092);
+}
+
+// Mode 3 without a department: every department's documents, only those
+// whose salesperson exists.
+TEST_F(OEPosting, ByDepartmentWithNoneTakesTheDocumentsOfEveryKnownSalesperson)
+{
+    exec(QStringLiteral("UPDATE OE SET SalesMan = 'Nobody', Complete = TRUE WHERE \"Type\" = 'C'"));
+    TdmOEPostPick pick(ds.path(), con);
+    pick.FillByDepartments({});
+    QStringList listed;
+    for (int i = 0; i < pick.DocList().Count(); ++i)
+        listed << pick.DocList().Doc(i).Type + pick.DocList().Doc(i).Number;
+    listed.sort();
+    QStringList expected;
+    db::Query q(con, QStringLiteral("SELECT \"Type\", Number FROM OE WHERE \"Type\" IN ('C', 'I') AND Posted = FALSE AND "
+                                    "Complete = TRUE AND SalesMan IN (SELECT SalesMan FROM SalesMen)"));
+    for (q.open(); !q.eof(); q.next())
+        expected << q[QStringLiteral("Type")].asString() + q[QStringLiteral("Number")].asString();
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(listed.contains(QStringLiteral("I") + invoice));
+    EXPECT_GE(listed.size(), 3); // the demo's three completed invoices
+    for (const QString &key : std::as_const(listed))
+        EXPECT_TRUE(key.startsWith(QLatin1Char('I'))) << key.toStdString();
 }
 
 // Mode 4: only the documents the picked user completed.
@@ -560,29 +662,51 @@ TEST_F(OEStatements, AnInternalDocumentPostsItsCostButNoSale)
 }
 
 // Stock comes back on a credit note only; a line whose text holds "%" and a
-// quote posts, its activity row carrying the GL batch number.
+// quote posts, its activity row carrying the GL batch number; so does an
+// item whose code holds "%" and a quote.
 TEST_F(OEStatements, ACreditNoteReturnsStockAndAnInvoiceDoesNot)
 {
-    const QString item = QStringLiteral("     UND-FOAM10");
-    const db::Params i{{QStringLiteral("I"), item}};
-    const auto onHand = [&] { return money(QStringLiteral("SELECT OnHand FROM Item WHERE Item = :I"), i); };
-    const auto layers = [&] { return value(QStringLiteral("SELECT COUNT(*) FROM ItemCost WHERE Item = :I"), i).toInt(); };
-    const double before = onHand();
-    const int layersBefore = layers();
-    {
+    struct Case {
+        const char *item, *renamedFrom, *invoice, *credit;
+    };
+    const Case cases[] = {
+        {"UND-FOAM10", nullptr, "  990005", "  990006"},
+        {"UND-RUB'%11", "UND-RUBBER11", "  990015", "  990016"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString item = QString::fromLatin1(c.item).rightJustified(15, QLatin1Char(' '));
+        if (c.renamedFrom)
+            for (const char *table : {"Item", "ItemDet", "ItemCost"})
+                exec(QStringLiteral("UPDATE %1 SET Item = :New WHERE Item = :Old").arg(QLatin1String(table)),
+                     {{QStringLiteral("New"), item},
+                      {QStringLiteral("Old"), QString::fromLatin1(c.renamedFrom).rightJustified(15, QLatin1Char(' '))}});
+        const db::Params i{{QStringLiteral("I"), item}};
+        const auto onHand = [&] { return money(QStringLiteral("SELECT OnHand FROM Item WHERE Item = :I"), i); };
+        const auto layers = [&] { return value(QStringLiteral("SELECT COUNT(*) FROM ItemCost WHERE Item = :I"), i).toInt(); };
+        const double before = onHand();
+        const int layersBefore = layers();
+        {
+            UncheckedBatch batch;
+            document(batch, "I", c.invoice, {{c.item, 2, 10, 5.40}});
+            ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
+            EXPECT_DOUBLE_EQ(onHand(), before);
+            EXPECT_EQ(layers(), layersBefore);
+        }
         UncheckedBatch batch;
-        document(batch, "I", "  990005", {{"UND-FOAM10", 2, 10, 5.40}});
+        document(batch, "C", c.credit, {{c.item, -2, 10, 5.40}})->Detail(0)->SetDesc(QStringLiteral("Foam 10% O'Neil %s"));
         ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
-        EXPECT_DOUBLE_EQ(onHand(), before);
-        EXPECT_EQ(layers(), layersBefore);
+        EXPECT_DOUBLE_EQ(onHand(), before + 2);
+        EXPECT_EQ(layers(), layersBefore + 1);
+        const db::Params n{{QStringLiteral("N"), QLatin1String(c.credit)}};
+        const QString glBatch = value(QStringLiteral("SELECT MAX(Batch) FROM GL WHERE InvC = :N"), n).toString();
+        EXPECT_FALSE(glBatch.isEmpty());
+        EXPECT_EQ(value(QStringLiteral("SELECT Batch FROM ItemAct WHERE Item = :I AND \"Desc\" LIKE :D"),
+                        {{QStringLiteral("I"), item},
+                         {QStringLiteral("D"), QStringLiteral("%") + QLatin1String(c.credit).trimmed()}})
+                      .toString(),
+                  glBatch);
     }
-    UncheckedBatch batch;
-    document(batch, "C", "  990006", {{"UND-FOAM10", -2, 10, 5.40}})->Detail(0)->SetDesc(QStringLiteral("Foam 10% O'Neil %s"));
-    ASSERT_TRUE(post(batch)) << log().join(QLatin1Char('\n')).toStdString();
-    EXPECT_DOUBLE_EQ(onHand(), before + 2);
-    EXPECT_EQ(layers(), layersBefore + 1);
-    const QString glBatch = value(QStringLiteral("SELECT MAX(Batch) FROM GL WHERE InvC = '  990006'")).toString();
-    EXPECT_EQ(value(QStringLiteral("SELECT Batch FROM ItemAct WHERE \"Desc\" LIKE '%990006'")).toString(), glBatch);
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 // program: each routine loads the posting library for one call of its
 // order-entry export with the user, the program's connect path and the
 // silent flag. A missing library raises "Zarn Posting DLL not found."; a
-// library without the export answers false and shows nothing; a library
-// that ran the export and answered false is told to the user with message
-// 6590 (nothing posted), unless the run is silent; a connect
-// path too long for the library is refused (EZarnException 6003) before it
-// is loaded.
+// library without the export answers false and shows nothing; what a run
+// did (nothing to post, a refusal, a failure, success) the library tells
+// the user itself, so the result adds no message here; a connect path too
+// long for the library is refused (EZarnException 6003) before it is
+// loaded.
 
 #include <QString>
 

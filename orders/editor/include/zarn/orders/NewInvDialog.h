@@ -12,12 +12,14 @@
 // refused OK (unknown or inactive customer, missing order, credit hold,
 // sales check, cancelled template choice, No to the confirmation) leaves the
 // dialog open; a copy or conversion that fails closes it with Cancel. An
-// unattended run picks the group or source number as the Pick button would.
+// unattended run picks the group or source number as the Pick button would,
+// or types it and presses OK.
 
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/ui/Prompt.h"
+#include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>
 #include <QList>
@@ -59,7 +61,7 @@ TDocType SourceDocType(TNewDocSource source);
 // The "Create" texts an access level sees, in order.
 QList<int> CreateTextsForLevel(int accessLevel);
 
-class TfrmNewInvDialog : public QDialog, public ui::ScriptablePick {
+class TfrmNewInvDialog : public QDialog, public ui::ScriptablePick, public ui::ScriptableInput {
     Q_OBJECT
 public:
     TfrmNewInvDialog(INewInvFrame &editor, const QString &customerID, TdmNewInv &dataModule,
@@ -93,6 +95,9 @@ public:
     // A script's pick: the number goes to the group edit while it is shown
     // and empty, else to the source edit, checked as on leaving it.
     bool selectKey(const QString &key) override;
+    // A script's `text <number>`: typed where a pick would put it, then OK
+    // pressed; a refused number keeps the dialog open.
+    void enterText(const QString &text) override;
     bool OKEnabled() const;
 
     // ---- the result --------------------------------------------------------------

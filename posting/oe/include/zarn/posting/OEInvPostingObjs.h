@@ -24,6 +24,10 @@
 #include <QDate>
 #include <QList>
 
+#include <functional>
+#include <map>
+#include <optional>
+
 namespace zarn::posting {
 
 class TCustomOEInvBatch;
@@ -200,6 +204,16 @@ public:
 
     void Clear() override;
     void Post(TSQLLines &lines) override;
+
+    // The run's look-ups of codes that do not change while a batch posts,
+    // each asked of the data access once per code: null or false when the
+    // code is unknown (or there is no data access).
+    const TItemInfo *ItemInfo(const QString &item);
+    bool GSTRate(const QString &code, Money &rate);
+    const TSalesPersonInfo *SalesPersonInfo(const QString &salesMan);
+    const TVendorInfo *VendorInfo(const QString &vendor);
+    // A yes/no look-up (`what` names it: cost centre, terms, job ...).
+    bool CodeKnown(const char *what, const QString &code, const std::function<bool(TdmCustomDataAccess &)> &ask);
     // An invoice before a credit note is exchanged only when its type and
     // its number are both the greater.
     bool CompareLines(const TBatchDetLine &a, const TBatchDetLine &b) const override;
@@ -224,6 +238,11 @@ private:
     QString costCode(const TOEInvoice &doc, const QString &entity) const;
 
     std::unique_ptr<TCustomARBatch> arBatch_;
+    std::map<QString, std::optional<TItemInfo>> itemInfos_;
+    std::map<QString, std::optional<Money>> gstRates_;
+    std::map<QString, std::optional<TSalesPersonInfo>> salesPeople_;
+    std::map<QString, std::optional<TVendorInfo>> vendors_;
+    std::map<QString, bool> known_;
 };
 
 // The batch on the database: loads documents by key; its AR and GL batches

@@ -57,6 +57,10 @@ public:
     void SetPostingForm(TfrmPostingCommon *form) { form_ = form; }
     bool Run(int mode);
     const TOEDocList &DocList() const { return docs_; }
+    // Mode 3's documents: those of the departments' salespeople, only
+    // salespeople that exist; no department (the pick itself needs a tick)
+    // takes every department.
+    void FillByDepartments(const QStringList &departments);
 
 private:
     void fillDocList(const QString &sql, const db::Params &params = {});
