@@ -165,6 +165,21 @@ void AppendDemoLine(TdmNewInv &dm, TDocType kind, const char *item, double qty, 
     dm.PostLine();
 }
 
+QVariant UseDemoAutoNumbers(TdmSys &sys)
+{
+    db::Connection &con = *sys.MainCon();
+    const QVariant saved = con.scalar(QStringLiteral("SELECT AUTOGINVNO FROM Sys"));
+    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), true}});
+    sys.Sys().refresh();
+    return saved;
+}
+
+void RestoreDemoNumbering(TdmSys &sys, const QVariant &saved)
+{
+    sys.MainCon()->execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), saved}});
+    sys.Sys().refresh();
+}
+
 void AddDemoDocuments(TdmSys &sys)
 {
     db::Connection &con = *sys.MainCon();
@@ -197,9 +212,7 @@ void AddDemoDocuments(TdmSys &sys)
                 {{"KIT-CPT-LAY", 18.5, "2006"}, {"LAB-UPLIFT", 18.5, "2006"}});
     // An invoice completed: its underlay issued from the cost layers. Its
     // number is taken as the shop's own setting says, without asking.
-    const QVariant manualNumbers = con.scalar(QStringLiteral("SELECT AUTOGINVNO FROM Sys"));
-    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), true}});
-    sys.Sys().refresh();
+    const QVariant manualNumbers = UseDemoAutoNumbers(sys);
     addDocument(dm, editor, dtInvoice, 6, "1003", {}, {{"UND-FOAM10", 42, ""}, {"GRIPPER-LM", 450, ""}, {"LAB-VINYL", 12, "2006"}});
     dm.CompleteDocument(true);
     dm.SaveHeader();
@@ -210,7 +223,7 @@ void AddDemoDocuments(TdmSys &sys)
     dm.SaveHeader();
     con.execute(QStringLiteral("UPDATE OE SET POSTED = :P WHERE NUMBER = :N AND TYPE = 'I'"),
                 {{QStringLiteral("P"), true}, {QStringLiteral("N"), dm.tblOE_[QStringLiteral("NUMBER")].asString()}});
-    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), manualNumbers}});
+    RestoreDemoNumbering(sys, manualNumbers);
     // The builder has a document of every kind: an order, a credit note and a
     // quote group with two member quotes as well.
     addDocument(dm, editor, dtOrder, 6, "1003", {}, {{"UND-FOAM10", 20, ""}, {"LAB-CARPET", 20, "2006"}});

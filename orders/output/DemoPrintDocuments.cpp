@@ -22,9 +22,7 @@ void AddDemoPrintDocuments(TdmSys &sys)
     TdmNewInv dm(sys, editor, mainWindow);
     dm.tblArea_.refresh();
     // The number is taken as the shop's setting says, without asking.
-    const QVariant manualNumbers = con.scalar(QStringLiteral("SELECT AUTOGINVNO FROM Sys"));
-    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), true}});
-    sys.Sys().refresh();
+    const QVariant manualNumbers = UseDemoAutoNumbers(sys);
 
     dm.SetCustomerChoice(RightJustify(QStringLiteral("1001"), 6));
     dm.NewDocument(dtInvoice, {});
@@ -36,14 +34,8 @@ void AddDemoPrintDocuments(TdmSys &sys)
         double qty;
         const char *installer;
     } lines[] = {{"KIT-CPT-LAY", 12, "2006"}, {"ASPEN-OAT", 9.5, ""}, {"UND-RUBBER11", 9.5, ""}};
-    for (const auto &l : lines) {
-        dm.AppendLine();
-        dm.SetLineItem(QLatin1String(l.item));
-        if (*l.installer)
-            dm.SetLineInstaller(QLatin1String(l.installer));
-        dm.qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(l.qty);
-        dm.PostLine();
-    }
+    for (const auto &l : lines)
+        AppendDemoLine(dm, dtInvoice, l.item, l.qty, l.installer);
     dm.SaveHeader();
     const QString number = dm.tblOE_[QStringLiteral("NUMBER")].asString();
     const QString customer = dm.tblOE_[QStringLiteral("ID")].asString();
@@ -67,8 +59,7 @@ void AddDemoPrintDocuments(TdmSys &sys)
         break;
     }
     dm.SaveHeader();
-    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), manualNumbers}});
-    sys.Sys().refresh();
+    RestoreDemoNumbering(sys, manualNumbers);
 
     // A deposit in a payment batch not posted yet, and the printed notes.
     db::Transaction tx(con);

@@ -62,16 +62,13 @@ void AddDemoOEToolDocuments(TdmSys &sys)
     const QDate lastYear = today.addDays(-400);
 
     // The invoice, its number typed as the shop's manual numbering allows.
-    const QVariant manualNumbers = con.scalar(QStringLiteral("SELECT AUTOGINVNO FROM Sys"));
-    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), true}});
-    sys.Sys().refresh();
+    const QVariant manualNumbers = orders::UseDemoAutoNumbers(sys);
     const QString invoice = makeToolDemoDocument(dm, editor, dtInvoice, today,
                                                  {{"LAB-UPLIFT", 27.5, "2006"}, {"LAB-CARPET", 27.5, "2006"}},
                                                  QLatin1String(kDemoCentOffInvoice));
     dm.CompleteDocument(true);
     dm.SaveHeader();
-    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), manualNumbers}});
-    sys.Sys().refresh();
+    orders::RestoreDemoNumbering(sys, manualNumbers);
 
     // Quotes the customer let go cold, and a group whose member was priced again this year.
     makeToolDemoDocument(dm, editor, dtQuote, lastYear, {{"TASMAN-SLATE", 22, ""}, {"LAB-CARPET", 22, "2006"}});

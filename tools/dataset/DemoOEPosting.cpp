@@ -28,14 +28,8 @@ void completedInvoice(orders::TdmNewInv &dm, orders::THeadlessEditor &editor, co
     dm.tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
     dm.SetJobNoText(QLatin1String(job));
     dm.SaveHeader();
-    for (const PostingDemoLine &l : lines) {
-        dm.AppendLine();
-        dm.SetLineItem(QLatin1String(l.item));
-        if (*l.installer)
-            dm.SetLineInstaller(QLatin1String(l.installer));
-        dm.qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(l.qty);
-        dm.PostLine();
-    }
+    for (const PostingDemoLine &l : lines)
+        orders::AppendDemoLine(dm, dtInvoice, l.item, l.qty, l.installer);
     dm.SaveHeader();
     dm.CompleteDocument(true);
     dm.SaveHeader();
@@ -61,15 +55,12 @@ void AddDemoOEPosting(TdmSys &sys)
     orders::TdmNewInv dm(sys, editor, mainWindow);
     dm.tblArea_.refresh();
     // Numbers are taken as the shop's setting says, without asking.
-    const QVariant manualNumbers = con.scalar(QStringLiteral("SELECT AUTOGINVNO FROM Sys"));
-    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), true}});
-    sys.Sys().refresh();
+    const QVariant manualNumbers = orders::UseDemoAutoNumbers(sys);
     // Laminate sold over the counter, paid for on the day.
     completedInvoice(dm, editor, kDemoCashSaleCustomer, "4501", {{"LAM-OAK8", 4, ""}});
     // Vinyl plank supplied and laid for a builder, on its account.
     completedInvoice(dm, editor, kDemoOnAccountCustomer, "4502", {{"LVP-GREYASH", 6, ""}, {"LAB-VINYL", 13.2, "2006"}});
-    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), manualNumbers}});
-    sys.Sys().refresh();
+    orders::RestoreDemoNumbering(sys, manualNumbers);
 }
 
 } // namespace zarn::tools

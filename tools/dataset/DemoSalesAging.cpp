@@ -38,9 +38,7 @@ void AddDemoSalesAging(TdmSys &sys)
     orders::TdmNewInv dm(sys, editor, mainWindow);
     dm.tblArea_.refresh();
     // Numbers are taken as the shop's setting says, without asking.
-    const QVariant manualNumbers = con.scalar(QStringLiteral("SELECT AUTOGINVNO FROM Sys"));
-    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), true}});
-    sys.Sys().refresh();
+    const QVariant manualNumbers = orders::UseDemoAutoNumbers(sys);
     QStringList numbers;
     for (const AgingInvoice &inv : invoices) {
         dm.SetCustomerChoice(RightJustify(QLatin1String(inv.customer), 6));
@@ -60,8 +58,7 @@ void AddDemoSalesAging(TdmSys &sys)
         dm.SaveHeader();
         numbers << dm.tblOE_[QStringLiteral("NUMBER")].asString();
     }
-    con.execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :A"), {{QStringLiteral("A"), manualNumbers}});
-    sys.Sys().refresh();
+    orders::RestoreDemoNumbering(sys, manualNumbers);
 
     db::Transaction tx(con);
     for (qsizetype i = 0; i < numbers.size(); ++i) {

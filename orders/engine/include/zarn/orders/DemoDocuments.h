@@ -40,6 +40,11 @@ class TdmNewInv;
 // counts shipped quantities, else ordered), posted.
 void AppendDemoLine(TdmNewInv &dm, TDocType kind, const char *item, double qty, const char *installer);
 
+// Demo documents take their numbers from the shop's automatic numbering
+// without asking; the setting it returns is put back by RestoreDemoNumbering.
+QVariant UseDemoAutoNumbers(TdmSys &sys);
+void RestoreDemoNumbering(TdmSys &sys, const QVariant &saved);
+
 // Adds one row of `table` with the values bound (column -> value).
 void InsertRow(db::Connection &con, const QString &table, const QVariantMap &values);
 
