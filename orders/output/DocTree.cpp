@@ -292,12 +292,20 @@ void TOEDocTree::ExpandGroupNode(QTreeWidgetItem *node)
 void TOEDocTree::ExpandYearNode(QTreeWidgetItem *node)
 {
     const TDocTreeNodeData *d = NodeData(node);
+    const QIcon icons[2] = {docIcon(d->DocType, false), docIcon(d->DocType, true)};
+    const QIcon memberIcon = docIcon(u'M', false);
+    QList<QTreeWidgetItem *> docs;
+    docs.reserve(d->Documents.size());
     for (const TDocTreeEntry &e : d->Documents) {
-        QTreeWidgetItem *doc = tree_->AddNode(node, e.Caption, nodeData(dnkDocument, d->DocType, e.Number), false);
-        doc->setIcon(0, docIcon(d->DocType, e.Posted));
+        QTreeWidgetItem *doc = TLazyTree::NewNode(e.Caption, nodeData(dnkDocument, d->DocType, e.Number), false);
+        doc->setIcon(0, icons[e.Posted ? 1 : 0]);
         for (const auto &[member, caption] : e.Members)
-            tree_->AddNode(doc, caption, nodeData(dnkDocument, u'M', member), false)->setIcon(0, docIcon(u'M', false));
+            doc->addChild(TLazyTree::NewNode(caption, nodeData(dnkDocument, u'M', member), false));
+        for (int i = 0; i < doc->childCount(); ++i)
+            doc->child(i)->setIcon(0, memberIcon);
+        docs.append(doc);
     }
+    tree_->AddNodes(node, docs);
 }
 
 QChar TOEDocTree::GroupOf(QChar type, bool posted, const QDate &date, const QString &typeTo)
