@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTreeWidget>
+#include <array>
 #include <map>
 
 namespace zarn::orders {
@@ -167,6 +168,7 @@ const TDocTreeNodeData *TOEDocTree::NodeData(const QTreeWidgetItem *node)
 
 void TOEDocTree::Clear()
 {
+    groupsCounted_ = false;
     docs_->qryFind.close();
     tree_->Clear();
 }
@@ -203,6 +205,33 @@ void TOEDocTree::Build()
                 ->setIcon(0, docIcon(k.letter, false));
 }
 
+void TOEDocTree::CountGroups()
+{
+    // Every kind's status groups, counted by one statement when the first
+    // kind opens.
+    groupsCounted_ = true;
+    db::Params params;
+    QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryCount, params);
+    sql[0] = QStringLiteral("SELECT O.Type");
+    for (const QChar group : {u'W', u'P', u'C', u'O', u'N', u'V'})
+        sql[0] += QStringLiteral(", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) Qty%2").arg(docs_->GroupCondition(group, params), QString(group));
+    sql << QStringLiteral("AND O.Type <> 'M'") << QStringLiteral("GROUP BY O.Type");
+    db::Query q(docs_->Connection());
+    openQuery(q, sql, params);
+    std::map<QChar, std::array<int, 2>> counts;
+    for (; !q.eof(); q.next()) {
+        const QString t = q[QStringLiteral("Type")].asString().trimmed();
+        if (const KindInfo *k = t.size() == 1 ? kindOf(t.at(0)) : nullptr)
+            for (int g = 0; g < 2; ++g)
+                counts[k->letter][std::size_t(g)] = q[QStringLiteral("Qty") + k->groups[g]].asInteger();
+    }
+    QTreeWidget *view = TreeView();
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        if (auto *d = TLazyTree::DataAs<TDocTreeNodeData>(view->topLevelItem(i)))
+            if (auto it = counts.find(d->DocType); it != counts.end())
+                std::copy(it->second.begin(), it->second.end(), d->GroupQty);
+}
+
 void TOEDocTree::TreeExpanding(QTreeWidgetItem *node)
 {
     if (TLazyTree::IsUnloaded(node))
@@ -226,20 +255,12 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
     const KindInfo *k = kindOf(d->DocType);
     if (!k)
         return;
-    // Both groups counted by one statement.
-    db::Params params;
-    QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryCount, params);
+    if (!groupsCounted_)
+        CountGroups();
     for (int g = 0; g < 2; ++g)
-        sql[0] += QStringLiteral(", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) Qty%2").arg(docs_->GroupCondition(k->groups[g], params)).arg(g);
-    sql << QStringLiteral("AND O.Type = :Type");
-    params.insert(QStringLiteral("Type"), QString(k->letter));
-    db::Query q(docs_->Connection());
-    openQuery(q, sql, params);
-    for (int g = 0; g < 2; ++g) {
-        const bool any = q[QStringLiteral("Qty") + QString::number(g)].asInteger() != 0;
-        tree_->AddNode(node, LoadZarnResString(k->groupCaptions[g]), nodeData(dnkGroup, k->letter, QString(k->groups[g])), any)
+        tree_->AddNode(node, LoadZarnResString(k->groupCaptions[g]), nodeData(dnkGroup, k->letter, QString(k->groups[g])),
+                       d->GroupQty[g] != 0)
             ->setIcon(0, docIcon(k->letter, k->groups[g] == u'P'));
-    }
 }
 
 void TOEDocTree::ExpandGroupNode(QTreeWidgetItem *node)

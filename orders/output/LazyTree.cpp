@@ -122,6 +122,9 @@ void TLazyTree::CollapseAll(QTreeWidgetItem *node)
 
 void TLazyTree::ExpandAll(QTreeWidgetItem *node)
 {
+    // A leaf has nothing to open; marking it open costs the view per node.
+    if (node->childCount() == 0)
+        return;
     node->setExpanded(true);
     for (int i = 0; i < node->childCount(); ++i)
         ExpandAll(node->child(i));

@@ -3,8 +3,9 @@
 // per document kind (credit notes, invoices, orders, quotes, quote groups),
 // two status groups under each, then years, then the documents, with the
 // member quotes of a quote group under the group. Branches are read when
-// they first open, a level by one statement: a status group reads its
-// documents (and its groups' member quotes) for all its years at once.
+// they first open, a level by one statement: the first kind to open counts
+// every kind's status groups, and a status group reads its documents (and
+// its groups' member quotes) for all its years at once.
 // Find, find next and locate select the document's node, which fires the
 // view's click event.
 
@@ -36,6 +37,7 @@ struct TDocTreeNodeData : TLazyNodeData {
     QChar DocType; // kind letter of the branch; 'M' for a member quote
     qint16 Year = 0;
     QList<TDocTreeEntry> Documents; // a year's, newest first
+    int GroupQty[2] = {0, 0};       // a kind's documents in each status group
 };
 
 // The data of the tree: the customer, the user's entity, and the
@@ -101,12 +103,15 @@ private:
     void TreeExpanding(QTreeWidgetItem *node);
     void LoadNode(QTreeWidgetItem *node);
     void ExpandTypeNode(QTreeWidgetItem *node);
+    // Fills GroupQty of every kind node.
+    void CountGroups();
     void ExpandGroupNode(QTreeWidgetItem *node);
     void ExpandYearNode(QTreeWidgetItem *node);
     bool SelectFoundDocument(db::DataSet &row);
 
     TDMOEDocs *docs_;
     TLazyTree *tree_;
+    bool groupsCounted_ = false; // since the last Build
 };
 
 } // namespace zarn::orders
