@@ -124,6 +124,12 @@ TEST_F(DocTreeTest, EveryBranchOpenCostsTheSameStatementsForMoreDocuments)
         return con->statementCount() - before;
     };
     const quint64 few = openAll();
+    // The invoices' groups as counted: none waiting, one posted.
+    QTreeWidgetItem *invoices = view->topLevelItem(0);
+    ASSERT_EQ(invoices->text(0), "Invoices");
+    ASSERT_EQ(invoices->childCount(), 2);
+    EXPECT_EQ(invoices->child(0)->childCount(), 0);
+    EXPECT_EQ(invoices->child(1)->childCount(), 1);
     for (const char *n : {"310", "320", "330"}) {
         doc("G", n, -2, "J1");
         const QString member = QString::number(QString::fromLatin1(n).toInt() + 1);
