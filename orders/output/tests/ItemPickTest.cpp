@@ -159,6 +159,20 @@ TEST_F(ItemPickTest, ManyItemsShowAScreenWithoutACountAndReadOnAsTheListMoves)
     EXPECT_EQ(gm->data(gm->index(g->dbgData->currentIndex().row(), 0)).toString().trimmed(), QStringLiteral("P150"));
 }
 
+// The Find By choice comes from the first of the rights held, read by one
+// statement whatever the number of rights asked about.
+TEST_F(ItemPickTest, TheFindByChoiceIsTheFirstRightHeldReadOnce)
+{
+    EXPECT_EQ(DefaultFindBy("ANN"), -1);
+    grant("ANN", 78);
+    EXPECT_EQ(DefaultFindBy("ANN"), 4);
+    grant("ANN", 20);
+    const quint64 before = dm->MainCon()->statementCount();
+    EXPECT_EQ(DefaultFindBy("ann"), 2);
+    EXPECT_EQ(dm->MainCon()->statementCount() - before, 1u);
+    EXPECT_EQ(DefaultFindBy("BOB"), -1);
+}
+
 TEST_F(ItemPickTest, OneItemTypeOffersNoShowChoice)
 {
     EXPECT_TRUE(list({itProduct})->rgShow->isHidden());
