@@ -27,6 +27,7 @@
 #include "zarn/orders/LazyTree.h"
 #include "zarn/orders/ListItemPick.h"
 #include "zarn/orders/NewInv.h"
+#include "zarn/picklists/PickListTypes.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
@@ -376,6 +377,9 @@ int main(int argc, char **argv)
                 QCoreApplication::processEvents();
             });
             measure("item pick open", pickOpen, best([&] { floorItemPick(*shop.con, QString()); }));
+            // Found by item number, starting with the typed text, as the floor finds.
+            pick->rgFindBy->SetItemIndex(0);
+            pick->rgType->SetItemIndex(0);
             const double pickFind = best([&] {
                 pick->edFind->setText(QStringLiteral("GEN00012"));
                 pick->CallSetSQL();

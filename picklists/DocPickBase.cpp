@@ -93,6 +93,8 @@ TDocPickBase::TDocPickBase(db::ConnectionPtr conn) : QDialog(nullptr)
     dbgAvail->setHorizontalHeader(new PickHeader(
         [this](int c) { return ColumnAt(c) ? ColumnAt(c)->titleAlign : Qt::Alignment(); }, dbgAvail));
     dbgAvail->bind(qryList_);
+    // A pick may stand over a whole table: no count of it before the first screen.
+    dbgAvail->dataSetModel()->setCountAsRead(true);
     dbgAvail->setItemDelegate(new TPickGridDelegate(
         dbgAvail, [this](int row, int column) { return CellTicked(row, column); },
         [this](int c) { return ColumnAt(c) ? ColumnAt(c)->align : Qt::Alignment(); }));

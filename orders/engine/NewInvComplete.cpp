@@ -169,6 +169,11 @@ void TdmNewInv::checkCompletion()
         throw EZarnException(6427, {}, {docName});
 }
 
+// Each line's item looked up by its key: a list of every kit item would read
+// the whole item table, a cost that grows with the shop.
+const char *const KitLinesRemovalSql = "DELETE FROM OEDet WHERE Number = :N AND Type = :T AND EXISTS "
+                                       "(SELECT 1 FROM ITEM I WHERE I.ITEM = OEDet.Item AND I.TYPE = :K)";
+
 void TdmNewInv::explodeKits()
 {
     db::Connection &con = *sys_.MainCon();
@@ -181,9 +186,7 @@ void TdmNewInv::explodeKits()
     con.execute(QStringLiteral("UPDATE OEDet SET ParentRec = NULL WHERE Number = :N AND Type = :T"), key);
     db::Params p = key;
     p.insert(QStringLiteral("K"), int(itKit));
-    con.execute(QStringLiteral("DELETE FROM OEDet WHERE Number = :N AND Type = :T AND Item IN "
-                               "(SELECT ITEM FROM ITEM WHERE TYPE = :K)"),
-                p);
+    con.execute(QLatin1String(KitLinesRemovalSql), p);
 }
 
 void TdmNewInv::CompleteDocument(bool ticked)

@@ -24,6 +24,9 @@ double number(const db::DataSet &ds, const char *field);
 bool editing(const db::DataSet &ds);
 void ensureEditing(db::DataSet &ds);
 bool sysFlag(TdmSys &sys, const char *field);
+// Removes a completed document's kit lines (:N, :T; kit type :K), their
+// components staying.
+extern const char *const KitLinesRemovalSql;
 double sysNumber(TdmSys &sys, const char *field);
 // "\rCaption," for each caption message, as message 6009 lists them.
 QString requiredList(const QList<int> &captions);

@@ -6,8 +6,11 @@
 #include "zarn/orders/OutputSettings.h"
 #include "zarn/picklists/DocPickBase.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTreeWidget>
+#include <array>
 #include <map>
 
 namespace zarn::orders {
@@ -44,7 +47,7 @@ QDate currentOrdersFrom()
     return QDate::currentDate().addDays(-30);
 }
 
-QIcon docIcon(QChar letter, bool posted)
+QPixmap paintDocPicture(QChar letter, bool posted)
 {
     static const std::map<QChar, QColor> colours{{u'I', QColor(0x2e, 0x7d, 0x32)}, {u'C', QColor(0xc6, 0x28, 0x28)},
                                                  {u'O', QColor(0x15, 0x65, 0xc0)}, {u'Q', QColor(0x8e, 0x24, 0xaa)},
@@ -59,6 +62,20 @@ QIcon docIcon(QChar letter, bool posted)
     p.fillRect(4, 3, 8, 3, it == colours.end() ? Qt::gray : it->second);
     if (posted)
         p.drawPixmap(0, 0, ItemOverlayPicture(ovDiscontinued + 2, 16));
+    p.end();
+    return pm;
+}
+
+// One picture a kind and posted state, painted once: a branch of thousands
+// of documents shares a handful.
+QIcon docIcon(QChar letter, bool posted)
+{
+    const QString key = QStringLiteral("zarn-doctree-%1-%2").arg(letter).arg(posted ? 1 : 0);
+    QPixmap pm;
+    if (!QPixmapCache::find(key, &pm)) {
+        pm = paintDocPicture(letter, posted);
+        QPixmapCache::insert(key, pm);
+    }
     return QIcon(pm);
 }
 
@@ -94,7 +111,6 @@ QStringList TDMOEDocs::PrepareQuery(TPrepared which, db::Params &params) const
     QStringList sql;
     switch (which) {
     case qryCount: sql << QStringLiteral("SELECT COUNT(*) Qty"); break;
-    case qryYearCount: sql << QStringLiteral("SELECT DISTINCT O.[Date]"); break;
     case qryOE:
         sql << QStringLiteral("SELECT O.ID, O.Type, O.Number, O.[Date], O.Entity, O.JobNo, O.Posted, J.[DESC] JOBDESC");
         break;
@@ -109,26 +125,28 @@ QStringList TDMOEDocs::PrepareQuery(TPrepared which, db::Params &params) const
     return sql;
 }
 
-QStringList TDMOEDocs::GroupLines(QChar docType, QChar group, db::Params &params) const
+QString TDMOEDocs::GroupCondition(QChar group, db::Params &params) const
 {
-    QStringList sql{QStringLiteral("AND O.Type = :Type")};
-    params.insert(QStringLiteral("Type"), QString(docType));
-    // Every document falls in exactly one group of its kind; a missing flag
-    // or TypeTo counts as not posted or not converted.
+    // Every dated document falls in exactly one group of its kind; a
+    // missing flag or TypeTo counts as not posted or not converted.
     const QString notConverted = QStringLiteral("((O.TypeTo IS NULL) OR (O.TypeTo IN ('', 'G', 'M', 'Q')))");
     switch (group.unicode()) {
-    case u'W': sql << QStringLiteral("AND ((O.Posted IS NULL) OR (O.Posted = FALSE))"); break;
-    case u'P': sql << QStringLiteral("AND O.Posted = TRUE"); break;
+    case u'W': return QStringLiteral("((O.Posted IS NULL) OR (O.Posted = FALSE))");
+    case u'P': return QStringLiteral("O.Posted = TRUE");
     case u'C':
     case u'O':
-        sql << (group == u'C' ? QStringLiteral("AND O.[Date] >= :Since") : QStringLiteral("AND O.[Date] < :Since"));
         params.insert(QStringLiteral("Since"), currentOrdersFrom());
-        break;
-    case u'N': sql << QStringLiteral("AND ") + notConverted; break;
-    case u'V': sql << QStringLiteral("AND NOT ") + notConverted; break;
-    default: break;
+        return group == u'C' ? QStringLiteral("O.[Date] >= :Since") : QStringLiteral("O.[Date] < :Since");
+    case u'N': return notConverted;
+    case u'V': return QStringLiteral("NOT ") + notConverted;
+    default: return QStringLiteral("1 = 1");
     }
-    return sql;
+}
+
+QStringList TDMOEDocs::GroupLines(QChar docType, QChar group, db::Params &params) const
+{
+    params.insert(QStringLiteral("Type"), QString(docType));
+    return {QStringLiteral("AND O.Type = :Type"), QStringLiteral("AND ") + GroupCondition(group, params)};
 }
 
 TOEDocTree::TOEDocTree(db::ConnectionPtr con, QTreeWidget *treeView, QObject *parent)
@@ -150,6 +168,7 @@ const TDocTreeNodeData *TOEDocTree::NodeData(const QTreeWidgetItem *node)
 
 void TOEDocTree::Clear()
 {
+    groupsCounted_ = false;
     docs_->qryFind.close();
     tree_->Clear();
 }
@@ -186,6 +205,33 @@ void TOEDocTree::Build()
                 ->setIcon(0, docIcon(k.letter, false));
 }
 
+void TOEDocTree::CountGroups()
+{
+    // Every kind's status groups, counted by one statement when the first
+    // kind opens.
+    groupsCounted_ = true;
+    db::Params params;
+    QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryCount, params);
+    sql[0] = QStringLiteral("SELECT O.Type");
+    for (const QChar group : {u'W', u'P', u'C', u'O', u'N', u'V'})
+        sql[0] += QStringLiteral(", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) Qty%2").arg(docs_->GroupCondition(group, params), QString(group));
+    sql << QStringLiteral("AND O.Type <> 'M'") << QStringLiteral("GROUP BY O.Type");
+    db::Query q(docs_->Connection());
+    openQuery(q, sql, params);
+    std::map<QChar, std::array<int, 2>> counts;
+    for (; !q.eof(); q.next()) {
+        const QString t = q[QStringLiteral("Type")].asString().trimmed();
+        if (const KindInfo *k = t.size() == 1 ? kindOf(t.at(0)) : nullptr)
+            for (int g = 0; g < 2; ++g)
+                counts[k->letter][std::size_t(g)] = q[QStringLiteral("Qty") + k->groups[g]].asInteger();
+    }
+    QTreeWidget *view = TreeView();
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        if (auto *d = TLazyTree::DataAs<TDocTreeNodeData>(view->topLevelItem(i)))
+            if (auto it = counts.find(d->DocType); it != counts.end())
+                std::copy(it->second.begin(), it->second.end(), d->GroupQty);
+}
+
 void TOEDocTree::TreeExpanding(QTreeWidgetItem *node)
 {
     if (TLazyTree::IsUnloaded(node))
@@ -209,71 +255,78 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
     const KindInfo *k = kindOf(d->DocType);
     if (!k)
         return;
-    for (int g = 0; g < 2; ++g) {
-        db::Params params;
-        QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryCount, params);
-        sql << docs_->GroupLines(k->letter, k->groups[g], params);
-        db::Query q(docs_->Connection());
-        openQuery(q, sql, params);
-        const bool any = q[QStringLiteral("Qty")].asInteger() != 0;
-        tree_->AddNode(node, LoadZarnResString(k->groupCaptions[g]), nodeData(dnkGroup, k->letter, QString(k->groups[g])), any)
+    if (!groupsCounted_)
+        CountGroups();
+    for (int g = 0; g < 2; ++g)
+        tree_->AddNode(node, LoadZarnResString(k->groupCaptions[g]), nodeData(dnkGroup, k->letter, QString(k->groups[g])),
+                       d->GroupQty[g] != 0)
             ->setIcon(0, docIcon(k->letter, k->groups[g] == u'P'));
-    }
 }
 
 void TOEDocTree::ExpandGroupNode(QTreeWidgetItem *node)
 {
     const TDocTreeNodeData *d = NodeData(node);
     db::Params params;
-    QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryYearCount, params);
+    QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryOE, params);
     sql << docs_->GroupLines(d->DocType, d->Text.at(0), params);
+    const QStringList where = sql.mid(2); // after SELECT and FROM
+    sql << QStringLiteral("ORDER BY O.[Date] DESC");
     db::Query q(docs_->Connection());
     openQuery(q, sql, params);
-    QList<int> years;
+    std::map<int, QList<TDocTreeEntry>, std::greater<int>> years;
+    QHash<QString, TDocTreeEntry *> groups;
     for (; !q.eof(); q.next()) {
         const QDate date = q[QStringLiteral("Date")].asDate();
-        if (date.isValid() && !years.contains(date.year()))
-            years << date.year();
+        if (!date.isValid())
+            continue;
+        TDocTreeEntry e;
+        e.Number = q[QStringLiteral("Number")].asString();
+        e.Caption = (e.Number.trimmed() + QLatin1Char(' ') + q[QStringLiteral("JOBDESC")].asString()).trimmed();
+        e.Posted = q[QStringLiteral("Posted")].asBoolean();
+        years[date.year()].append(std::move(e));
     }
-    std::sort(years.begin(), years.end(), std::greater<int>());
-    for (int y : years)
-        tree_->AddNode(node, QString::number(y), nodeData(dnkYear, d->DocType, d->Text, qint16(y)), true)
-            ->setIcon(0, docIcon(d->DocType, false));
+    if (d->DocType == u'G') {
+        for (auto &[year, docs] : years)
+            for (TDocTreeEntry &e : docs)
+                groups.insert(e.Number, &e);
+        // The member quotes of every group of the branch, in one statement.
+        QStringList members{QStringLiteral("SELECT G.PARENT, G.QUOTE, A.[DESC] AREADESC"),
+                            QStringLiteral("FROM ((OEQuoteGrps G INNER JOIN OE O ON O.NUMBER = G.PARENT AND O.TYPE = 'G')"),
+                            QStringLiteral("LEFT OUTER JOIN OE M ON M.NUMBER = G.QUOTE AND M.TYPE = G.QuoteType)"),
+                            QStringLiteral("LEFT OUTER JOIN OEArea A ON A.CODE = M.AREA")};
+        members << where << QStringLiteral("ORDER BY G.PARENT, G.QUOTE");
+        openQuery(q, members, params);
+        for (; !q.eof(); q.next())
+            if (TDocTreeEntry *group = groups.value(q[QStringLiteral("PARENT")].asString())) {
+                const QString member = q[QStringLiteral("QUOTE")].asString();
+                group->Members.append(
+                    {member, (member.trimmed() + QLatin1Char(' ') + q[QStringLiteral("AREADESC")].asString().left(25)).trimmed()});
+            }
+    }
+    for (auto &[year, docs] : years) {
+        auto data = nodeData(dnkYear, d->DocType, d->Text, qint16(year));
+        data->Documents = std::move(docs);
+        tree_->AddNode(node, QString::number(year), std::move(data), true)->setIcon(0, docIcon(d->DocType, false));
+    }
 }
 
 void TOEDocTree::ExpandYearNode(QTreeWidgetItem *node)
 {
     const TDocTreeNodeData *d = NodeData(node);
-    db::Params params;
-    QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryOE, params);
-    sql << docs_->GroupLines(d->DocType, d->Text.at(0), params) << QStringLiteral("AND O.[Date] >= :YearFrom")
-        << QStringLiteral("AND O.[Date] < :YearTo") << QStringLiteral("ORDER BY O.[Date] DESC");
-    params.insert(QStringLiteral("YearFrom"), QDate(d->Year, 1, 1));
-    params.insert(QStringLiteral("YearTo"), QDate(d->Year + 1, 1, 1));
-    db::Query q(docs_->Connection());
-    openQuery(q, sql, params);
-    db::Query members(docs_->Connection());
-    for (; !q.eof(); q.next()) {
-        const QString number = q[QStringLiteral("Number")].asString();
-        const bool posted = q[QStringLiteral("Posted")].asBoolean();
-        QTreeWidgetItem *doc = tree_->AddNode(node, (number.trimmed() + QLatin1Char(' ') + q[QStringLiteral("JOBDESC")].asString()).trimmed(),
-                                              nodeData(dnkDocument, d->DocType, number), false);
-        doc->setIcon(0, docIcon(d->DocType, posted));
-        if (d->DocType != u'G')
-            continue;
-        openQuery(members,
-                  {QStringLiteral("SELECT G.QUOTE, A.[DESC] AREADESC"),
-                   QStringLiteral("FROM (OEQuoteGrps G LEFT OUTER JOIN OE M ON M.NUMBER = G.QUOTE AND M.TYPE = G.QuoteType)"),
-                   QStringLiteral("LEFT OUTER JOIN OEArea A ON A.CODE = M.AREA"), QStringLiteral("WHERE G.PARENT = :Number"),
-                   QStringLiteral("ORDER BY G.QUOTE")},
-                  {{QStringLiteral("Number"), number}});
-        for (; !members.eof(); members.next()) {
-            const QString member = members[QStringLiteral("QUOTE")].asString();
-            tree_->AddNode(doc, (member.trimmed() + QLatin1Char(' ') + members[QStringLiteral("AREADESC")].asString().left(25)).trimmed(),
-                           nodeData(dnkDocument, u'M', member), false)
-                ->setIcon(0, docIcon(u'M', false));
-        }
+    const QIcon icons[2] = {docIcon(d->DocType, false), docIcon(d->DocType, true)};
+    const QIcon memberIcon = docIcon(u'M', false);
+    QList<QTreeWidgetItem *> docs;
+    docs.reserve(d->Documents.size());
+    for (const TDocTreeEntry &e : d->Documents) {
+        QTreeWidgetItem *doc = TLazyTree::NewNode(e.Caption, nodeData(dnkDocument, d->DocType, e.Number), false);
+        doc->setIcon(0, icons[e.Posted ? 1 : 0]);
+        for (const auto &[member, caption] : e.Members)
+            doc->addChild(TLazyTree::NewNode(caption, nodeData(dnkDocument, u'M', member), false));
+        for (int i = 0; i < doc->childCount(); ++i)
+            doc->child(i)->setIcon(0, memberIcon);
+        docs.append(doc);
     }
+    tree_->AddNodes(node, docs);
 }
 
 QChar TOEDocTree::GroupOf(QChar type, bool posted, const QDate &date, const QString &typeTo)

@@ -2,6 +2,7 @@
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/common/SecMenu.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/ListItemPick.h"
 #include "zarn/orders/TreeItemPick.h"
@@ -40,9 +41,20 @@ void showPick(std::unique_ptr<Form> form, QString &Item)
 
 int DefaultFindBy(const QString &userName)
 {
+    // The user's rights read once, not once a right; a rights query that
+    // fails counts as none held.
+    const db::ConnectionPtr con = mainCon();
+    if (!con)
+        return -1;
+    QList<int> held;
+    try {
+        held = UserMenuRights(*con, QStringLiteral("QX"), userName);
+    } catch (const std::exception &) {
+        return -1;
+    }
     static const int rights[] = {18, 19, 20, 21, 78};
     for (int i = 0; i < 5; ++i)
-        if (CheckRights(userName, rights[i]))
+        if (held.contains(rights[i]))
             return i;
     return -1;
 }

@@ -57,14 +57,25 @@ TLazyTree::~TLazyTree()
 QTreeWidgetItem *TLazyTree::AddNode(QTreeWidgetItem *parent, const QString &text, std::unique_ptr<TLazyNodeData> data,
                                     bool lazy)
 {
+    QTreeWidgetItem *node = NewNode(text, std::move(data), lazy);
+    AddNodes(parent, {node});
+    return node;
+}
+
+QTreeWidgetItem *TLazyTree::NewNode(const QString &text, std::unique_ptr<TLazyNodeData> data, bool lazy)
+{
     auto *node = new TLazyItem(text, std::move(data));
-    if (parent)
-        parent->addChild(node);
-    else
-        view_->addTopLevelItem(node);
     if (lazy)
         node->addChild(new TLazyItem(PlaceholderText, std::make_unique<TLazyNodeData>()));
     return node;
+}
+
+void TLazyTree::AddNodes(QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &nodes)
+{
+    if (parent)
+        parent->addChildren(nodes);
+    else
+        view_->addTopLevelItems(nodes);
 }
 
 TLazyNodeData *TLazyTree::Data(const QTreeWidgetItem *node)
@@ -111,6 +122,9 @@ void TLazyTree::CollapseAll(QTreeWidgetItem *node)
 
 void TLazyTree::ExpandAll(QTreeWidgetItem *node)
 {
+    // A leaf has nothing to open; marking it open costs the view per node.
+    if (node->childCount() == 0)
+        return;
     node->setExpanded(true);
     for (int i = 0; i < node->childCount(); ++i)
         ExpandAll(node->child(i));

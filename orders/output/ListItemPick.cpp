@@ -193,6 +193,8 @@ void TfrmListItemPick::BuildItemsPage(QWidget *page)
 {
     auto *layout = new QHBoxLayout(page);
     dbgData = new ui::DBGrid(qryList_, QStringLiteral("Items"), page);
+    // Every item may be listed: no count of them before the first screen.
+    dbgData->dataSetModel()->setCountAsRead(true);
     dbgData->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgData->dataSetModel()->setColumns({QStringLiteral("ITEM"), QStringLiteral("IM"), QStringLiteral("DESC"),

@@ -681,6 +681,9 @@ void DBGrid::followDataSet()
         qWarning() << "grid cannot find the current row:" << e.what();
         return;
     }
+    // A grid that counts as it reads reads on to the dataset's row.
+    if (n > 0 && ds_->state() != DataSetState::Insert)
+        model_->fetchUpTo(int(n - 1));
     syncing_ = true;
     if (n > 0 && n <= model_->rowCount()) {
         const int column = currentIndex().isValid() ? currentIndex().column() : 0;

@@ -113,6 +113,7 @@ void DataSetModel::reload()
     beginResetModel();
     pages_.clear();
     count_ = -1;
+    allCounted_ = false;
     rebuildColumns();
     editRow_ = -1;
     insertRow_ = -1;
@@ -191,15 +192,73 @@ int DataSetModel::rowCount(const QModelIndex &parent) const
     if (parent.isValid() || !ds_ || !ds_->isActive())
         return 0;
     if (count_ < 0) {
-        try {
-            count_ = ds_->recordCount();
-        } catch (const std::exception &e) {
-            // Not shown from here: a view asks while painting.
-            qWarning() << "grid cannot count rows:" << e.what();
-            count_ = 0;
+        if (countAsRead_) {
+            const qint64 first = qint64(storedPage(0).size());
+            count_ = first;
+            allCounted_ = first < PageSize;
+        } else {
+            allCounted_ = true;
+            try {
+                count_ = ds_->recordCount();
+            } catch (const std::exception &e) {
+                // Not shown from here: a view asks while painting.
+                qWarning() << "grid cannot count rows:" << e.what();
+                count_ = 0;
+            }
         }
     }
     return int(count_) + (insertRow_ >= 0 ? 1 : 0);
+}
+
+void DataSetModel::setCountAsRead(bool on)
+{
+    if (countAsRead_ == on)
+        return;
+    countAsRead_ = on;
+    reload();
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !countAsRead_ || !ds_ || !ds_->isActive())
+        return false;
+    rowCount();
+    return !allCounted_;
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    // Counted rows always end on a page's end until the last page.
+    const std::vector<DataSet::RowSnapshot> &rows = storedPage(count_ / PageSize);
+    const int more = int(rows.size());
+    allCounted_ = more < PageSize;
+    if (more == 0)
+        return;
+    const int shown = rowCount();
+    beginInsertRows({}, shown, shown + more - 1);
+    count_ += more;
+    endInsertRows();
+}
+
+void DataSetModel::fetchUpTo(int row)
+{
+    while (row >= 0 && canFetchMore() && count_ <= row)
+        fetchMore();
+}
+
+const std::vector<DataSet::RowSnapshot> &DataSetModel::storedPage(qint64 index) const
+{
+    return pages_.page(index, [this](qint64 offset, int count) {
+        try {
+            return ds_->rowsAt(offset, count);
+        } catch (const std::exception &e) {
+            // Not shown from here: a view asks while painting.
+            qWarning() << "grid cannot read rows:" << e.what();
+            return std::vector<DataSet::RowSnapshot>();
+        }
+    });
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const
@@ -222,15 +281,9 @@ const DataSet::RowSnapshot *DataSetModel::rowAt(int row) const
         return nullptr;
     // Stored rows after the one being inserted sit one place lower.
     const int stored = insertRow_ >= 0 && row > insertRow_ ? row - 1 : row;
-    return pages_.row(stored, [this](qint64 offset, int count) {
-        try {
-            return ds_->rowsAt(offset, count);
-        } catch (const std::exception &e) {
-            // Not shown from here: a view asks while painting.
-            qWarning() << "grid cannot read rows:" << e.what();
-            return std::vector<DataSet::RowSnapshot>();
-        }
-    });
+    const std::vector<DataSet::RowSnapshot> &rows = storedPage(stored / PageSize);
+    const std::size_t inPage = std::size_t(stored % PageSize);
+    return inPage < rows.size() ? &rows[inPage] : nullptr;
 }
 
 db::Bookmark DataSetModel::bookmarkAt(int row) const

@@ -1,8 +1,11 @@
 #include "EngineFixture.h"
+#include "../NewInvSupport.h"
 
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/orders/OrderDialogs.h"
+
+#include <QSqlQuery>
 
 using namespace zarn;
 using namespace zarn::orders;
@@ -113,6 +116,28 @@ protected:
         return out;
     }
 };
+
+// Completing removes the kit lines by the document's key and each line's
+// item key, not by a list of every kit item read from the whole item table.
+TEST_F(EngineTest, RemovingKitLinesOnCompletionReadsByKeys)
+{
+    if (ds.isPostgres())
+        GTEST_SKIP() << "the plan is read from SQLite";
+    if (!sys)
+        makeModules();
+    db::Connection &con = *sys->MainCon();
+    const QString sql = con.translate(QLatin1String(KitLinesRemovalSql));
+    QSqlQuery plan = con.prepareNative(QStringLiteral("EXPLAIN QUERY PLAN ") + sql,
+                                       {{QStringLiteral("N"), QStringLiteral("1")}, {QStringLiteral("T"), QStringLiteral("I")},
+                                        {QStringLiteral("K"), int(itKit)}});
+    con.execNative(plan, sql);
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    ASSERT_FALSE(steps.isEmpty());
+    for (const QString &step : steps)
+        EXPECT_FALSE(step.startsWith(QLatin1String("SCAN"))) << step.toStdString();
+}
 
 TEST_F(StockTest, CompletingIssuesFromTheNewestLayerAndSplitsAtAnotherCost)
 {

@@ -111,3 +111,37 @@ TEST_F(DocTreeTest, ADateFindThatIsNoDateIsRefused)
         EXPECT_EQ(e.number(), 6097);
     }
 }
+
+// Opening every branch costs a statement a branch, not one a document: more
+// documents and more quote groups in the same branches cost no more.
+TEST_F(DocTreeTest, EveryBranchOpenCostsTheSameStatementsForMoreDocuments)
+{
+    const auto openAll = [&] {
+        const quint64 before = con->statementCount();
+        tree->ShowCustomer("C1");
+        for (int i = 0; i < view->topLevelItemCount(); ++i)
+            TLazyTree::ExpandAll(view->topLevelItem(i));
+        return con->statementCount() - before;
+    };
+    const quint64 few = openAll();
+    // The invoices' groups as counted: none waiting, one posted.
+    QTreeWidgetItem *invoices = view->topLevelItem(0);
+    ASSERT_EQ(invoices->text(0), "Invoices");
+    ASSERT_EQ(invoices->childCount(), 2);
+    EXPECT_EQ(invoices->child(0)->childCount(), 0);
+    EXPECT_EQ(invoices->child(1)->childCount(), 1);
+    for (const char *n : {"310", "320", "330"}) {
+        doc("G", n, -2, "J1");
+        const QString member = QString::number(QString::fromLatin1(n).toInt() + 1);
+        doc("M", member.toLatin1().constData(), -2, "J1");
+        insert("OEQuoteGrps", {{"PARENT", n}, {"QUOTE", member}, {"ParentType", "G"}, {"QuoteType", "M"}});
+    }
+    doc("I", "210", -3, "J1", true);
+    doc("Q", "410", -5, "J1");
+    EXPECT_EQ(openAll(), few);
+    // Each group still holds its own member, under its own number.
+    for (const char *n : {"310", "320", "330"}) {
+        ASSERT_TRUE(tree->Locate(QString::number(QString::fromLatin1(n).toInt() + 1), "M")) << n;
+        EXPECT_EQ(selectedPath().at(3), QStringLiteral("%1 Kitchen").arg(QLatin1String(n)));
+    }
+}

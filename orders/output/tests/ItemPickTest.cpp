@@ -10,6 +10,8 @@
 #include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/TreeItemPick.h"
 #include "zarn/picklists/PickListTypes.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDialog>
@@ -130,6 +132,45 @@ TEST_F(ItemPickTest, StartInAnotherCasePositionsTheList)
     auto g = list(ITAll, "no such item");
     g->GetItem(got);
     EXPECT_EQ(got, code("LAB"));
+}
+
+// Over many items the list shows its first screen without counting them
+// all, reads on to a start item further down, and counts the rest once the
+// user goes to the end.
+TEST_F(ItemPickTest, ManyItemsShowAScreenWithoutACountAndReadOnAsTheListMoves)
+{
+    for (int i = 1; i <= 200; ++i)
+        item(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), itProduct, 1);
+    auto f = list(ITAll);
+    const ui::DataSetModel *model = f->dbgData->dataSetModel();
+    EXPECT_EQ(model->rowCount(), ui::DataSetModel::PageSize);
+    EXPECT_TRUE(model->canFetchMore());
+    f->qryList_->last();
+    EXPECT_EQ(model->rowCount(), 204);
+    EXPECT_EQ(f->dbgData->currentIndex().row(), 203);
+    EXPECT_FALSE(model->canFetchMore());
+
+    auto g = list(ITAll, "p150");
+    QString got;
+    g->GetItem(got);
+    EXPECT_EQ(got, code("P150"));
+    const ui::DataSetModel *gm = g->dbgData->dataSetModel();
+    ASSERT_GE(g->dbgData->currentIndex().row(), 0);
+    EXPECT_EQ(gm->data(gm->index(g->dbgData->currentIndex().row(), 0)).toString().trimmed(), QStringLiteral("P150"));
+}
+
+// The Find By choice comes from the first of the rights held, read by one
+// statement whatever the number of rights asked about.
+TEST_F(ItemPickTest, TheFindByChoiceIsTheFirstRightHeldReadOnce)
+{
+    EXPECT_EQ(DefaultFindBy("ANN"), -1);
+    grant("ANN", 78);
+    EXPECT_EQ(DefaultFindBy("ANN"), 4);
+    grant("ANN", 20);
+    const quint64 before = dm->MainCon()->statementCount();
+    EXPECT_EQ(DefaultFindBy("ann"), 2);
+    EXPECT_EQ(dm->MainCon()->statementCount() - before, 1u);
+    EXPECT_EQ(DefaultFindBy("BOB"), -1);
 }
 
 TEST_F(ItemPickTest, OneItemTypeOffersNoShowChoice)

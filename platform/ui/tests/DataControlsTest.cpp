@@ -273,6 +273,51 @@ TEST_F(DataControlsTest, GridReadsLargeTablesInPages)
     EXPECT_EQ(grid.currentIndex().row(), 299);
 }
 
+// A grid that counts as it reads shows a page without counting the whole
+// result, reads on as it is asked for more or follows its dataset further,
+// and knows the end once it reads it.
+TEST_F(DataControlsTest, AGridThatCountsAsItReadsReadsAPageAndOnlyAsFarAsItIsTaken)
+{
+    for (int i = 4; i <= 300; ++i)
+        addCustomer(i, QStringLiteral("Name%1").arg(i), false, {});
+    Query q(con, QStringLiteral("SELECT ID, Name FROM UiCust ORDER BY ID"));
+    q.open();
+    DBGrid grid(&q, QStringLiteral("Customers"));
+    DataSetModel *model = grid.dataSetModel();
+    const quint64 plainCount = con->statementCount();
+    model->reload();
+    EXPECT_EQ(model->rowCount(), 300);
+    EXPECT_GT(con->statementCount(), plainCount); // the plain grid counts first
+
+    model->setCountAsRead(true);
+    const quint64 before = con->statementCount();
+    EXPECT_EQ(model->rowCount(), DataSetModel::PageSize);
+    EXPECT_EQ(con->statementCount(), before); // the open result's first page, no count
+    EXPECT_TRUE(model->canFetchMore());
+    model->fetchMore();
+    EXPECT_EQ(model->rowCount(), 2 * DataSetModel::PageSize);
+    EXPECT_EQ(model->data(model->index(2 * DataSetModel::PageSize - 1, 1)).toString(),
+              QStringLiteral("Name%1").arg(2 * DataSetModel::PageSize));
+
+    // Following the dataset to a row not read yet reads on to it.
+    q.first();
+    q.moveBy(199);
+    EXPECT_EQ(grid.currentIndex().row(), 199);
+    EXPECT_GE(model->rowCount(), 200);
+    q.last();
+    EXPECT_EQ(grid.currentIndex().row(), 299);
+    EXPECT_EQ(model->rowCount(), 300);
+    EXPECT_FALSE(model->canFetchMore());
+    EXPECT_EQ(model->data(model->index(299, 0)).toString(), QStringLiteral("300"));
+
+    // A result of less than a page is whole at once.
+    q.close();
+    q.setSql(QStringLiteral("SELECT ID, Name FROM UiCust WHERE ID <= 3"));
+    q.open();
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_FALSE(model->canFetchMore());
+}
+
 TEST_F(DataControlsTest, CheckMemoDateAndLookupWriteTheirFields)
 {
     ScopedScriptedPrompter script;

@@ -3,14 +3,19 @@
 // per document kind (credit notes, invoices, orders, quotes, quote groups),
 // two status groups under each, then years, then the documents, with the
 // member quotes of a quote group under the group. Branches are read when
-// they first open. Find, find next and locate select the document's node,
-// which fires the view's click event.
+// they first open, a level by one statement: the first kind to open counts
+// every kind's status groups, and a status group reads its documents (and
+// its groups' member quotes) for all its years at once.
+// Find, find next and locate select the document's node, which fires the
+// view's click event.
 
 #include "zarn/db/Query.h"
 #include "zarn/orders/LazyTree.h"
 
 #include <QDate>
+#include <QList>
 #include <QObject>
+#include <utility>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -19,10 +24,20 @@ namespace zarn::orders {
 
 enum TDocNodeKind : quint8 { dnkPlaceholder = 0, dnkDocType = 2, dnkGroup = 3, dnkYear = 4, dnkDocument = 6 };
 
+// A document of a year branch, read with the whole status group.
+struct TDocTreeEntry {
+    QString Number;
+    QString Caption;
+    bool Posted = false;
+    QList<std::pair<QString, QString>> Members; // a quote group's quotes: number, caption
+};
+
 struct TDocTreeNodeData : TLazyNodeData {
     QString Text;  // group letter, or document number
     QChar DocType; // kind letter of the branch; 'M' for a member quote
     qint16 Year = 0;
+    QList<TDocTreeEntry> Documents; // a year's, newest first
+    int GroupQty[2] = {0, 0};       // a kind's documents in each status group
 };
 
 // The data of the tree: the customer, the user's entity, and the
@@ -30,7 +45,7 @@ struct TDocTreeNodeData : TLazyNodeData {
 class TDMOEDocs : public QObject {
     Q_OBJECT
 public:
-    enum TPrepared { qryCount, qryYearCount, qryOE };
+    enum TPrepared { qryCount, qryOE };
 
     TDMOEDocs(db::ConnectionPtr con, QObject *parent = nullptr);
     // The entity of the logged-on user (ENTITY of NAMES).
@@ -44,6 +59,8 @@ public:
     QStringList PrepareQuery(TPrepared which, db::Params &params) const;
     // "AND ..." for the documents of one kind and status group.
     QStringList GroupLines(QChar docType, QChar group, db::Params &params) const;
+    // The condition (on OE as O) of one status group, without "AND".
+    QString GroupCondition(QChar group, db::Params &params) const;
 
     const db::ConnectionPtr &Connection() const { return con_; }
     db::Query qryFind;
@@ -86,12 +103,15 @@ private:
     void TreeExpanding(QTreeWidgetItem *node);
     void LoadNode(QTreeWidgetItem *node);
     void ExpandTypeNode(QTreeWidgetItem *node);
+    // Fills GroupQty of every kind node.
+    void CountGroups();
     void ExpandGroupNode(QTreeWidgetItem *node);
     void ExpandYearNode(QTreeWidgetItem *node);
     bool SelectFoundDocument(db::DataSet &row);
 
     TDMOEDocs *docs_;
     TLazyTree *tree_;
+    bool groupsCounted_ = false; // since the last Build
 };
 
 } // namespace zarn::orders

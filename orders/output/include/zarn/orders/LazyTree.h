@@ -36,6 +36,11 @@ public:
     // placeholder child.
     QTreeWidgetItem *AddNode(QTreeWidgetItem *parent, const QString &text, std::unique_ptr<TLazyNodeData> data,
                              bool lazy);
+    // A node not in the tree yet, for AddNodes.
+    static QTreeWidgetItem *NewNode(const QString &text, std::unique_ptr<TLazyNodeData> data, bool lazy);
+    // Adds nodes made by NewNode under `parent` (null: at the top) in one
+    // change to the view: a branch of thousands is not laid out per node.
+    void AddNodes(QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &nodes);
     static TLazyNodeData *Data(const QTreeWidgetItem *node);
     template <typename T>
     static T *DataAs(const QTreeWidgetItem *node)

@@ -1,7 +1,8 @@
 #pragma once
 // A Qt table model over a dataset. Only the rows the view asks for are read,
 // in pages through DataSet::rowsAt, so a grid over a large table costs a
-// count and the rows on screen. Cells show the field's display text (its
+// count and the rows on screen; one that counts as it reads costs only the
+// rows on screen, the rest read a page at a time as the view scrolls. Cells show the field's display text (its
 // get-text event or display format); a writable field's cell is edited
 // through the field as a data-aware edit does: the dataset moves to the row
 // and edits it, the typed text goes through the set-text, validate and
@@ -56,6 +57,16 @@ public:
     int insertRow() const { return insertRow_; }
     // Forgets cached rows and the row count.
     void reload();
+    // Counts the rows as they are read, a page at a time as the view
+    // scrolls to the last one read, instead of counting the whole result
+    // first: for a large result whose count costs a pass over it (a pick
+    // over every item). Off by default.
+    void setCountAsRead(bool on);
+    // Reads pages until the 0-based stored row `row` is among the rows
+    // counted, or the result ends.
+    void fetchUpTo(int row);
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -68,6 +79,8 @@ public:
 
 private:
     const db::DataSet::RowSnapshot *rowAt(int row) const;
+    // The stored rows of page `index` (fewer at the end, none on a fault).
+    const std::vector<db::DataSet::RowSnapshot> &storedPage(qint64 index) const;
     // Whether the dataset stands on `row` with its live values.
     bool isCurrentRow(int row) const;
     void rebuildColumns();
@@ -83,7 +96,10 @@ private:
     QStringList wanted_;
     std::vector<int> columns_; // field indexes
     mutable db::RowPageCache<db::DataSet::RowSnapshot> pages_{PageSize, MaxPages};
+    // Stored rows counted; -1 before the first count.
     mutable qint64 count_ = -1;
+    bool countAsRead_ = false;
+    mutable bool allCounted_ = false;
     db::DataSetState lastState_ = db::DataSetState::Inactive;
     int editRow_ = -1; // shown from the edit buffer while the dataset edits it
     int insertRow_ = -1; // the row being inserted, shown among the stored ones
