@@ -535,7 +535,7 @@ void Table::insertRow(Row &r)
     } else {
         r.recNo = q.lastInsertId().toLongLong();
     }
-    connection().noteChange();
+    connection().noteTrackedChange();
     if (hasGenerated_) {
         Where w;
         w.add(QLatin1String(RecNoColumn) + QStringLiteral(" = :zbm"), {{QStringLiteral("zbm"), r.recNo}});
