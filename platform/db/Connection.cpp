@@ -715,6 +715,11 @@ Connection::WriteTarget Connection::writeTargetOf(const QString &nativeSql)
         || verb == QLatin1String("DELETE")) {
         if (const auto m = target.match(nativeSql); m.hasMatch()) {
             t.tables << m.captured(1).toUpper();
+            // A result of rows (RETURNING) tells its count only once read.
+            static const QRegularExpression returning(QStringLiteral("\\bRETURNING\\b"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+            t.countsRows = (verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE"))
+                           && !nativeSql.contains(returning);
             return t;
         }
     }
@@ -723,7 +728,7 @@ Connection::WriteTarget Connection::writeTargetOf(const QString &nativeSql)
     return t;
 }
 
-void Connection::noteWrites(const QString &nativeSql) const
+void Connection::noteWrites(const QString &nativeSql, int rowsChanged) const
 {
     auto it = writeTargets_.constFind(nativeSql);
     if (it == writeTargets_.constEnd()) {
@@ -733,8 +738,9 @@ void Connection::noteWrites(const QString &nativeSql) const
     }
     if (it->all)
         markAllTables();
-    for (const QString &table : it->tables)
-        tableSteps_[table] = ++step_;
+    else if (rowsChanged != 0 || !it->countsRows) // a write that changed no row changed no table
+        for (const QString &table : it->tables)
+            tableSteps_[table] = ++step_;
 }
 
 bool Connection::changedSince(quint64 step, const QSet<QString> &tables) const
@@ -768,19 +774,23 @@ QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contex
         forgetPrepared();
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    // Marked before it runs: a statement that fails half-way may have written.
-    noteWrites(nativeSql);
-    if (!retryWhileBusy(q, [&] { return q.exec(nativeSql); }))
+    // A statement that failed counts as having written what it names.
+    if (!retryWhileBusy(q, [&] { return q.exec(nativeSql); })) {
+        noteWrites(nativeSql, -1);
         throw statementError(q.lastError(), contextSql, backend_);
+    }
+    noteWrites(nativeSql, q.numRowsAffected());
     return q;
 }
 
 void Connection::execNative(QSqlQuery &q, const QString &contextSql) const
 {
     ++statements_;
-    noteWrites(q.lastQuery());
-    if (!retryWhileBusy(q, [&] { return q.exec(); }))
+    if (!retryWhileBusy(q, [&] { return q.exec(); })) {
+        noteWrites(q.lastQuery(), -1);
         throw statementError(q.lastError(), contextSql, backend_);
+    }
+    noteWrites(q.lastQuery(), q.numRowsAffected());
 }
 
 int Connection::execute(const QString &sql, const Params &params)

@@ -414,6 +414,7 @@ TEST_F(StatementCache, AStatementMarksTheTablesItWrites)
         {"INSERT INTO TLine (Number, Item) VALUES ('X', 'Y')", true, false},
         {"UPDATE TLine SET Qty = 2 WHERE Number = 'X'", true, false},
         {"DELETE FROM TLine WHERE Number = 'X'", true, false},
+        {"UPDATE TLine SET Qty = 3 WHERE Number = 'none'", false, false}, // changed no row
         {"UPDATE TCust SET Name = 'n' WHERE ID = '1'", false, true},
         {"CREATE TABLE TMarks (A INTEGER)", true, true},
         {"DROP TABLE TMarks", true, true},
@@ -424,4 +425,22 @@ TEST_F(StatementCache, AStatementMarksTheTablesItWrites)
         EXPECT_EQ(con->changedSince(step, line), c.marksLine) << c.sql;
         EXPECT_EQ(con->changedSince(step, cust), c.marksCust) << c.sql;
     }
+}
+
+// A table of a few columns reads those, with its index's, and writes nothing.
+TEST_F(StatementCache, ATableOfAFieldSubsetReadsOnlyThoseColumns)
+{
+    Table t(con, QStringLiteral("TCust"));
+    t.setIndexName(QStringLiteral("PK_ID"));
+    t.setFieldSubset({QStringLiteral("Balance")});
+    t.open();
+    EXPECT_EQ(t.fields().size(), 2u);
+    EXPECT_NE(t.findField(QStringLiteral("ID")), nullptr);
+    EXPECT_EQ(t.findField(QStringLiteral("Name")), nullptr);
+    ASSERT_TRUE(t.findKey({QStringLiteral("8")}));
+    EXPECT_EQ(t[QStringLiteral("Balance")].asMoney(), Money(10));
+    EXPECT_THROW(t.edit(), DbError);
+    Table wrong(con, QStringLiteral("TCust"));
+    wrong.setFieldSubset({QStringLiteral("NoSuchColumn")});
+    EXPECT_THROW(wrong.open(), DbError);
 }

@@ -228,9 +228,12 @@ private:
     struct WriteTarget {
         bool all = false;
         QStringList tables;
+        bool countsRows = false; // the rows it changed are known once it ran
     };
     static WriteTarget writeTargetOf(const QString &nativeSql);
-    void noteWrites(const QString &nativeSql) const;
+    // Marks what a statement run wrote; `rowsChanged` 0 when it changed no
+    // row, -1 when unknown.
+    void noteWrites(const QString &nativeSql, int rowsChanged) const;
     void markAllTables() const { allTablesStep_ = ++step_; }
     mutable quint64 step_ = 0;
     mutable quint64 allTablesStep_ = 0;
