@@ -101,6 +101,9 @@ void TdmNewInv::createDatasets()
         kits->setIndexName(QStringLiteral("FK_NUMBER_TYPE_PARENTREC"));
     tblOEDtKits_.setMasterSource(&qryOEDet_, QStringLiteral("Number;Type;RecordNo"),
                                  QStringLiteral("Number;Type;ParentRec"));
+    // The totals' own copies of the lines read only what a pass sums.
+    for (db::Table *totals : {&tblOEDetTest_, &tblOEDeTestKit_})
+        totals->setFieldSubset(TDocumentTotalsWalk::LineFields());
     tblOEDetTest_.setIndexName(QStringLiteral("FK_NUMBER_TYPE"));
     tblOEDetTest_.setMasterSource(&tblOE_, QStringLiteral("NUMBER;TYPE"), QStringLiteral("Number;Type"));
 

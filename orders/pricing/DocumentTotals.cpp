@@ -7,6 +7,8 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/orders/CommCalc.h"
 
+#include <set>
+
 namespace zarn::orders {
 
 namespace {
@@ -38,6 +40,16 @@ TDocumentTotalsWalk::TDocumentTotalsWalk(db::Table &lines, db::Table &kits, db::
                  {QStringLiteral("TYPE"), QStringLiteral("PAYCOMM"), QStringLiteral("TaxableBuy")}),
       rates_(taxRates.connectionPtr(), QStringLiteral("GSTRates"), {QStringLiteral("ID")}, {QStringLiteral("RATE")})
 {
+}
+
+const QStringList &TDocumentTotalsWalk::LineFields()
+{
+    static const QStringList fields{QStringLiteral("Type"),     QStringLiteral("Number"),     QStringLiteral("RecordNo"),
+                                    QStringLiteral("ParentRec"), QStringLiteral("Item"),       QStringLiteral("QtyOrder"),
+                                    QStringLiteral("QtyShip"),   QStringLiteral("Price"),      QStringLiteral("Extend"),
+                                    QStringLiteral("Cost"),      QStringLiteral("SalesCost"),  QStringLiteral("Taxable"),
+                                    QStringLiteral("TaxableBuy"), QStringLiteral("Rounding")};
+    return fields;
 }
 
 const QVariantList *TDocumentTotalsWalk::itemFacts(const QString &item)
@@ -153,19 +165,35 @@ TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docT
     taxInclusive_ = taxInclusive;
     const char *qtyField = CountsQtyShip(GetDocType(docType)) ? "QtyShip" : "QtyOrder";
     TDocumentTotals t;
-    if (!lines_.isActive())
-        lines_.open();
+    // Opening, or moving to the first row, reads the lines afresh.
+    if (lines_.isActive())
+        lines_.first();
     else
-        lines_.refresh();
+        lines_.open();
     // The components are among the document's rows: a kit line's quantity is
-    // kept and its components summed on a second walk, not read per kit.
+    // kept and a component summed when its kit line has been passed; one
+    // stored before its kit line waits for a second walk, not a read per kit.
     std::map<double, double> kitQty;
-    for (lines_.first(); !lines_.eof(); lines_.next()) {
+    std::set<double> waiting; // components' RecordNo
+    const auto addKitPart = [&](double kit, double kitQuantity) {
+        TDocumentTotals share;
+        addComponent(share, lines_, kitQuantity, qtyField, calc);
+        if (shares)
+            (*shares)[kit] += share;
+        t += share;
+    };
+    for (; !lines_.eof(); lines_.next()) {
         if (onLine)
             onLine(lines_);
-        if (!lines_[QStringLiteral("ParentRec")].isNull())
-            continue;
         const double recordNo = number(lines_, "RecordNo");
+        if (!lines_[QStringLiteral("ParentRec")].isNull()) {
+            const double kit = number(lines_, "ParentRec");
+            if (const auto found = kitQty.find(kit); found != kitQty.end())
+                addKitPart(kit, found->second);
+            else
+                waiting.insert(recordNo);
+            continue;
+        }
         TDocumentTotals share;
         if (isKit(lines_))
             kitQty[recordNo] = number(lines_, qtyField);
@@ -175,20 +203,14 @@ TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docT
             (*shares)[recordNo] += share;
         t += share;
     }
-    if (kitQty.empty())
+    if (waiting.empty() || kitQty.empty())
         return t.rounded();
     for (lines_.first(); !lines_.eof(); lines_.next()) {
-        if (lines_[QStringLiteral("ParentRec")].isNull())
+        if (lines_[QStringLiteral("ParentRec")].isNull() || !waiting.contains(number(lines_, "RecordNo")))
             continue;
         const double kit = number(lines_, "ParentRec");
-        const auto found = kitQty.find(kit);
-        if (found == kitQty.end())
-            continue;
-        TDocumentTotals share;
-        addComponent(share, lines_, found->second, qtyField, calc);
-        if (shares)
-            (*shares)[kit] += share;
-        t += share;
+        if (const auto found = kitQty.find(kit); found != kitQty.end())
+            addKitPart(kit, found->second);
     }
     return t.rounded();
 }

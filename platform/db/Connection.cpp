@@ -528,7 +528,7 @@ void Connection::commit()
     }
     txDepth_ = 0;
     txFailed_ = false;
-    noteChange();
+    noteTrackedChange();
 }
 
 void Connection::rollback()
@@ -688,6 +688,82 @@ void Connection::forgetPrepared()
     translated_.clear();
 }
 
+Connection::WriteTarget Connection::writeTargetOf(const QString &nativeSql)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*([A-Za-z]+)"));
+    // The written table of a plain INSERT, UPDATE or DELETE; a schema-qualified
+    // name counts by its last part.
+    static const QRegularExpression target(
+        QStringLiteral("^\\s*(?:INSERT\\s+(?:OR\\s+[A-Za-z]+\\s+)?INTO|REPLACE\\s+INTO|UPDATE(?:\\s+OR\\s+[A-Za-z]+)?"
+                       "(?:\\s+ONLY)?|DELETE\\s+FROM(?:\\s+ONLY)?)\\s+(?:[\"\\[]?[A-Za-z0-9_#$]+[\"\\]]?\\s*\\.\\s*)?"
+                       "[\"\\[]?([A-Za-z0-9_#$]+)[\"\\]]?"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression writes(QStringLiteral("\\b(INSERT|UPDATE|DELETE|MERGE)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    WriteTarget t;
+    const QString verb = head.match(nativeSql).captured(1).toUpper();
+    if (verb == QLatin1String("SELECT") || verb == QLatin1String("VALUES") || verb == QLatin1String("EXPLAIN")
+        || verb == QLatin1String("SHOW") || verb == QLatin1String("SET") || verb == QLatin1String("BEGIN")
+        || verb == QLatin1String("COMMIT") || verb == QLatin1String("END") || verb == QLatin1String("SAVEPOINT")
+        || verb == QLatin1String("RELEASE"))
+        return t;
+    if (verb == QLatin1String("WITH")) {
+        t.all = nativeSql.contains(writes);
+        return t;
+    }
+    if (verb == QLatin1String("INSERT") || verb == QLatin1String("REPLACE") || verb == QLatin1String("UPDATE")
+        || verb == QLatin1String("DELETE")) {
+        if (const auto m = target.match(nativeSql); m.hasMatch()) {
+            t.tables << m.captured(1).toUpper();
+            // A result of rows (RETURNING) tells its count only once read.
+            static const QRegularExpression returning(QStringLiteral("\\bRETURNING\\b"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+            t.countsRows = (verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE"))
+                           && !nativeSql.contains(returning);
+            return t;
+        }
+    }
+    // Schema changes, rollbacks, procedure calls and whatever else.
+    t.all = true;
+    return t;
+}
+
+void Connection::noteWrites(const QString &nativeSql, int rowsChanged) const
+{
+    auto it = writeTargets_.constFind(nativeSql);
+    if (it == writeTargets_.constEnd()) {
+        if (writeTargets_.size() >= qsizetype(kMaxTranslated))
+            writeTargets_.clear();
+        it = writeTargets_.insert(nativeSql, writeTargetOf(nativeSql));
+    }
+    if (it->all)
+        markAllTables();
+    else if (rowsChanged != 0 || !it->countsRows) // a write that changed no row changed no table
+        for (const QString &table : it->tables)
+            tableSteps_[table] = ++step_;
+}
+
+bool Connection::changedSince(quint64 step, const QSet<QString> &tables) const
+{
+    if (allTablesStep_ > step)
+        return true;
+    if (step_ == step)
+        return false;
+    for (const QString &table : tables)
+        if (tableSteps_.value(table) > step)
+            return true;
+    return false;
+}
+
+QSet<QString> Connection::tablesNamed(const QString &nativeSql)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_#$][A-Za-z0-9_#$]*"));
+    QSet<QString> names;
+    for (auto it = word.globalMatch(nativeSql); it.hasNext();)
+        names.insert(it.next().captured(0).toUpper());
+    return names;
+}
+
 QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contextSql)
 {
     if (!isOpen())
@@ -698,16 +774,23 @@ QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contex
         forgetPrepared();
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    if (!retryWhileBusy(q, [&] { return q.exec(nativeSql); }))
+    // A statement that failed counts as having written what it names.
+    if (!retryWhileBusy(q, [&] { return q.exec(nativeSql); })) {
+        noteWrites(nativeSql, -1);
         throw statementError(q.lastError(), contextSql, backend_);
+    }
+    noteWrites(nativeSql, q.numRowsAffected());
     return q;
 }
 
 void Connection::execNative(QSqlQuery &q, const QString &contextSql) const
 {
     ++statements_;
-    if (!retryWhileBusy(q, [&] { return q.exec(); }))
+    if (!retryWhileBusy(q, [&] { return q.exec(); })) {
+        noteWrites(q.lastQuery(), -1);
         throw statementError(q.lastError(), contextSql, backend_);
+    }
+    noteWrites(q.lastQuery(), q.numRowsAffected());
 }
 
 int Connection::execute(const QString &sql, const Params &params)
@@ -724,7 +807,7 @@ int Connection::execute(const QString &sql, const Params &params)
     const int n = select ? 0 : q.numRowsAffected();
     q.finish();
     if (!select)
-        noteChange();
+        noteTrackedChange();
     return n;
 }
 
@@ -747,6 +830,7 @@ bool Connection::executeIgnoringError(const QString &sql, const Params &params)
     } catch (const DbError &) {
         sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zarn_ignore"));
         sp.exec(QStringLiteral("RELEASE SAVEPOINT zarn_ignore"));
+        noteChange(); // what the failed statement wrote is undone
         return false;
     }
 }

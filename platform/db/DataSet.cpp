@@ -152,7 +152,7 @@ void updateByRecNo(Connection &con, const QString &table, const std::vector<Fiel
     con.execNative(q, sql);
     if (q.numRowsAffected() == 0)
         throw DbError(QStringLiteral("The record was deleted by another user."), sql);
-    con.noteChange();
+    con.noteTrackedChange();
 }
 
 void deleteByRecNo(Connection &con, const QString &table, qint64 recNo)
@@ -160,7 +160,7 @@ void deleteByRecNo(Connection &con, const QString &table, qint64 recNo)
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :zrn").arg(con.quoteIdent(table), QLatin1String(RecNoColumn));
     QSqlQuery q = con.prepareNative(sql, {{QStringLiteral("zrn"), recNo}});
     con.execNative(q, sql);
-    con.noteChange();
+    con.noteTrackedChange();
 }
 
 void setShortDateFormat(const QString &format)

@@ -42,15 +42,18 @@ const QVariantList *KeyLookup::find(const QVariantList &key)
         known_.clear();
         seenChanges_ = con_->changeCounter();
     }
-    Params params;
+    QVariantList values;
     QString memo;
     for (int i = 0; i < int(keyDefs_.size()); ++i) {
-        const QVariant v = coerceToField(keyDefs_[size_t(i)].type, 0, key.value(i));
-        params.insert(QStringLiteral("zk%1").arg(i), v);
-        memo += (v.isNull() ? QStringLiteral("\x01") : v.toString()) + QChar(0x1f);
+        values << coerceToField(keyDefs_[size_t(i)].type, 0, key.value(i));
+        memo += (values.back().isNull() ? QStringLiteral("\x01") : values.back().toString()) + QChar(0x1f);
     }
     auto it = known_.find(memo);
     if (it == known_.end()) {
+        // The statement's values are made only for a key not read yet.
+        Params params;
+        for (int i = 0; i < int(values.size()); ++i)
+            params.insert(QStringLiteral("zk%1").arg(i), values[i]);
         Entry e;
         QSqlQuery q = con_->prepareCached(sql_, params);
         con_->execNative(q, sql_);

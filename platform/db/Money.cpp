@@ -77,8 +77,26 @@ std::optional<Money> parseRounded(QByteArrayView text)
 
 } // namespace
 
+// A value that is a whole number of 10^-decimals but for binary noise far
+// below the last place: that number, which the decimal text below would give
+// too, without printing the value. Nothing when the text must decide (halves,
+// values between places, very large values).
+static std::optional<std::int64_t> nearScaled(double value, int decimals)
+{
+    static constexpr double scales[] = {1, 10, 100, 1000, 10000};
+    if (decimals < 0 || decimals > 4 || !(std::fabs(value) < 1e9))
+        return std::nullopt;
+    const double scaled = value * scales[decimals];
+    const double whole = std::nearbyint(scaled);
+    if (std::fabs(scaled - whole) > 1e-7)
+        return std::nullopt;
+    return std::int64_t(whole);
+}
+
 Money Money::fromDouble(double value)
 {
+    if (const auto raw = nearScaled(value, Decimals))
+        return fromRaw(*raw);
     // The shortest text that reads back as the same double carries the value
     // the user meant (0.1 + 0.2 prints as 0.30000000000000004).
     char buf[64];
@@ -185,6 +203,11 @@ Money heldQuotient(Money a, Money b)
 
 double roundHalfAway(double value, int decimals)
 {
+    // Values printed in exponent form are left as they are, below.
+    static constexpr double scales[] = {1, 10, 100, 1000, 10000};
+    if (value == 0 || std::fabs(value) >= 1e-4)
+        if (const auto whole = nearScaled(value, decimals))
+            return double(*whole) / scales[decimals];
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", value);
     QByteArrayView v(buf);

@@ -3,6 +3,7 @@
 #include "zarn/db/Procedures.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -141,6 +142,66 @@ QString withoutOuterOrderBy(const QString &sql)
     return orderAt < 0 ? sql : sql.left(orderAt);
 }
 
+// The plain columns of the outer ORDER BY ("a.X DESC, Y"), as names and
+// whether descending; nothing when the order is anything else (expressions,
+// NULLS FIRST, a limit after it) or there is none.
+std::optional<std::vector<std::pair<QString, bool>>> outerOrderColumns(const QString &sql)
+{
+    const QString rest = withoutOuterOrderBy(sql);
+    if (rest.size() == sql.size())
+        return std::nullopt;
+    QString order = sql.mid(rest.size() + 8).trimmed();
+    while (order.endsWith(QLatin1Char(';')))
+        order.chop(1);
+    if (order.contains(QLatin1Char('(')) || order.contains(QLatin1Char('\'')))
+        return std::nullopt;
+    static const QRegularExpression item(
+        QStringLiteral("^\\s*(?:[\"\\[]?[A-Za-z_#][A-Za-z0-9_#]*[\"\\]]?\\s*\\.\\s*)?[\"\\[]?([A-Za-z_#][A-Za-z0-9_#]*)[\"\\]]?"
+                       "(?:\\s+(ASC|DESC))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::pair<QString, bool>> out;
+    for (const QString &part : order.split(QLatin1Char(','))) {
+        const auto m = item.match(part);
+        if (!m.hasMatch())
+            return std::nullopt;
+        out.emplace_back(m.captured(1), m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+    }
+    return out;
+}
+
+// How two values of an order column compare where every backend orders them
+// alike: numbers, money and dates; nothing for text (collations differ) and nulls.
+std::optional<int> compareOrderValues(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return std::nullopt;
+    const auto numeric = [](const QVariant &v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return true;
+        default:
+            return v.userType() == qMetaTypeId<Money>();
+        }
+    };
+    const auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    if (numeric(a) && numeric(b)) {
+        const auto wide = [](const QVariant &v) { return v.userType() == qMetaTypeId<Money>() ? v.value<Money>().toDouble() : v.toDouble(); };
+        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double && a.userType() != qMetaTypeId<Money>()
+            && b.userType() != qMetaTypeId<Money>())
+            return sign(a.toLongLong(), b.toLongLong());
+        return sign(wide(a), wide(b));
+    }
+    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate)
+        return sign(a.toDate(), b.toDate());
+    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
+        return sign(a.toDateTime(), b.toDateTime());
+    return std::nullopt;
+}
+
 // The statement as it counts: a plain select's own columns (and the
 // sub-queries among them) are not needed to count its rows, so they give way
 // to a constant. A select whose columns decide its rows (DISTINCT, grouping,
@@ -264,7 +325,7 @@ int Query::execSql()
         q.bindValue(QLatin1Char(':') + it.key(), connection().toDbValue(it.value()));
     connection().execNative(q, sql_);
     const int n = q.isSelect() ? 0 : q.numRowsAffected();
-    connection().noteChange();
+    connection().noteTrackedChange();
     return n;
 }
 
@@ -308,7 +369,13 @@ void Query::startStream()
 {
     cache_.clear();
     streamDone_ = false;
+    ownWrite_.reset();
     const QString native = nativeSelect();
+    if (readTablesOf_ != native) {
+        readTables_ = Connection::tablesNamed(native);
+        readTablesOf_ = native;
+    }
+    readStep_ = connection().changeStep();
     const bool pg = connection().backend() == Backend::PostgreSQL;
     runStream(pg ? QStringLiteral("SELECT * FROM (%1) zq LIMIT %2").arg(native).arg(FirstPage + 1) : native);
     pgPaged_ = pg;
@@ -373,6 +440,18 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
         columnMap_.push_back(i);
     }
     dataFields = defs_;
+    orderKey_.clear();
+    if (const auto order = outerOrderColumns(nativeSelect())) {
+        for (const auto &[name, descending] : *order) {
+            const auto def = std::find_if(defs_.begin(), defs_.end(),
+                                          [&](const FieldDef &d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; });
+            if (def == defs_.end()) {
+                orderKey_.clear();
+                break;
+            }
+            orderKey_.emplace_back(int(def - defs_.begin()), descending);
+        }
+    }
     readPgPage();
 }
 
@@ -407,15 +486,16 @@ void Query::reopenSource()
     readPgPage();
 }
 
-DataSet::Row Query::readStreamRow()
+DataSet::Row Query::readRowOf(QSqlQuery &q, qint64 seq)
 {
     Row r;
     r.values.reserve(qsizetype(defs_.size()));
     for (int i = 0; i < int(defs_.size()); ++i)
-        r.values << coerceToField(defs_[size_t(i)].type, 0, stream_->value(columnMap_[size_t(i)]));
+        r.values << coerceToField(defs_[size_t(i)].type, 0, q.value(columnMap_[size_t(i)]));
     if (recNoCol_ >= 0)
-        r.recNo = stream_->value(recNoCol_).toLongLong();
-    r.seq = qint64(cache_.size());
+        r.recNo = q.value(recNoCol_).toLongLong();
+    r.seq = seq;
+    connection().noteRowsRead(1);
     return r;
 }
 
@@ -574,30 +654,150 @@ void Query::insertRow(Row &r)
                       .arg(connection().quoteIdent(liveTable_), cols.join(QStringLiteral(", ")), ph.join(QStringLiteral(", ")));
     if (pg)
         sql += QStringLiteral(" RETURNING ") + QLatin1String(RecNoColumn);
-    QSqlQuery q = connection().prepareNative(sql, p);
+    const bool current = rowsCurrent();
+    ownWrite_.reset();
+    QSqlQuery q = connection().prepareCached(sql, p);
     connection().execNative(q, sql);
     r.recNo = pg ? (q.next() ? q.value(0).toLongLong() : 0) : q.lastInsertId().toLongLong();
-    connection().noteChange();
+    q.finish();
+    connection().noteTrackedChange();
+    noteOwnWrite(r.recNo, false, current);
 }
 
 void Query::updateRow(const Row &oldRow, Row &r)
 {
+    const bool current = rowsCurrent();
+    ownWrite_.reset();
     updateByRecNo(connection(), liveTable_, defs_, oldRow.values, r.values, r.recNo);
+    noteOwnWrite(r.recNo, false, current);
 }
 
 void Query::deleteRow(const Row &r)
 {
+    const bool current = rowsCurrent();
+    ownWrite_.reset();
     deleteByRecNo(connection(), liveTable_, r.recNo);
+    noteOwnWrite(r.recNo, true, current);
+}
+
+bool Query::rowsCurrent() const
+{
+    return isActive() && !procResult_ && streamDone_ && !stream_ && !orderKey_.empty() && recNoCol_ >= 0
+           && !connection().changedSince(readStep_, readTables_);
+}
+
+void Query::noteOwnWrite(qint64 recNo, bool deleted, bool rowsWereCurrent)
+{
+    ownWrite_ = OwnWrite{recNo, deleted, rowsWereCurrent, connection().changeStep()};
+}
+
+void Query::renumberFrom(qsizetype at)
+{
+    for (qsizetype i = at; i < qsizetype(cache_.size()); ++i)
+        cache_[size_t(i)].seq = i;
+}
+
+std::optional<DataSet::Row> Query::readOneRow(qint64 recNo)
+{
+    const QString sql = QStringLiteral("SELECT * FROM (%1) zq WHERE zq.zarn_recno = :zarn_rn")
+                            .arg(withoutOuterOrderBy(nativeSelect()));
+    Params p = boundParams();
+    p.insert(QStringLiteral("zarn_rn"), recNo);
+    QSqlQuery q = connection().prepareCached(sql, p);
+    connection().execNative(q, sql_);
+    std::optional<Row> row;
+    if (q.next())
+        row = readRowOf(q, 0);
+    q.finish();
+    return row;
+}
+
+qsizetype Query::orderedPosition(const QVariantList &values) const
+{
+    // Before which row read the values stand: a binary search, whose last
+    // steps compare the values with both neighbours of the place found.
+    const auto compare = [&](const QVariantList &row) -> std::optional<int> {
+        for (const auto &[col, descending] : orderKey_) {
+            const std::optional<int> c = compareOrderValues(values.value(col), row.value(col));
+            if (!c)
+                return std::nullopt;
+            if (*c != 0)
+                return descending ? -*c : *c;
+        }
+        return 0;
+    };
+    qsizetype lo = 0, hi = qsizetype(cache_.size());
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        const std::optional<int> c = compare(cache_[size_t(mid)].values);
+        if (!c || *c == 0)
+            return -1; // the backend's order between equal keys is its own
+        if (*c > 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+bool Query::keepRowsAfter(const OwnWrite &own)
+{
+    auto at = std::find_if(cache_.begin(), cache_.end(), [&](const Row &r) { return r.recNo == own.recNo; });
+    std::optional<Row> now;
+    if (!own.deleted)
+        now = readOneRow(own.recNo);
+    if (now && at != cache_.end()) {
+        const bool samePlace = std::all_of(orderKey_.begin(), orderKey_.end(), [&](const auto &key) {
+            const QVariant &was = at->values[key.first];
+            const QVariant &is = now->values[key.first];
+            return was == is && was.isNull() == is.isNull();
+        });
+        if (samePlace) {
+            at->values = now->values;
+            readStep_ = connection().changeStep();
+            return true;
+        }
+    }
+    if (at != cache_.end()) {
+        const qsizetype from = at - cache_.begin();
+        cache_.erase(at);
+        renumberFrom(from);
+    }
+    if (now) {
+        const qsizetype pos = orderedPosition(now->values);
+        if (pos < 0)
+            return false;
+        cache_.insert(cache_.begin() + pos, *now);
+        renumberFrom(pos);
+    }
+    readStep_ = connection().changeStep();
+    return true;
 }
 
 std::optional<DataSet::Row> Query::rowAfterWrite(const Row &r)
 {
+    // Rows read before this dataset's own write, with nothing else written
+    // to their tables since, are kept and brought up to the write; otherwise
+    // the result is read again.
+    const std::optional<OwnWrite> own = std::exchange(ownWrite_, std::nullopt);
+    const bool kept = own ? own->rowsWereCurrent && !connection().changedSince(own->step, readTables_) && keepRowsAfter(*own)
+                          : rowsCurrent();
+    if (kept) {
+        for (const Row &row : cache_)
+            if (row.recNo == r.recNo)
+                return row;
+        return std::nullopt;
+    }
     // The result is read again; the written row is found by its record number.
     startStream();
     readPgPage();
     for (qint64 s = 0; readUpTo(s); ++s)
-        if (cache_[size_t(s)].recNo == r.recNo)
+        if (cache_[size_t(s)].recNo == r.recNo) {
+            // A row written at the end (a line keyed after the last) finds
+            // the end too, so that the next write can keep these rows.
+            readUpTo(s + 1);
             return cache_[size_t(s)];
+        }
     return std::nullopt;
 }
 

@@ -29,6 +29,13 @@ void Table::setTableName(const QString &name)
     insertStmt_.reset();
 }
 
+void Table::setFieldSubset(const QStringList &names)
+{
+    if (isActive())
+        close();
+    fieldSubset_ = names;
+}
+
 void Table::setIndexName(const QString &name)
 {
     indexName_ = name;
@@ -70,6 +77,9 @@ QString Table::lockTableName() const
 
 std::optional<bool> Table::declaresDataField(const QString &name) const
 {
+    // Of a subset, the index's and the link's fields are known on opening.
+    if (!fieldSubset_.isEmpty() && !fieldSubset_.contains(name, Qt::CaseInsensitive))
+        return std::nullopt;
     if (const TableDef *def = SchemaRegistry::instance().find(tableName_))
         return def->field(name) != nullptr;
     return std::nullopt;
@@ -95,6 +105,17 @@ void Table::openSource(std::vector<FieldDef> &dataFields)
                 continue;
             defs_.push_back({f.name(), fieldTypeOf(f), f.length() > 0 ? int(f.length()) : 0});
         }
+    }
+    if (!fieldSubset_.isEmpty()) {
+        QStringList wanted = fieldSubset_ + detailFields_;
+        wanted += !pendingIndexFields_.isEmpty() ? pendingIndexFields_
+                  : indexName_.isEmpty()         ? QStringList()
+                                                 : connection().indexFields(tableName_, indexName_);
+        for (const QString &name : std::as_const(fieldSubset_))
+            if (std::none_of(defs_.begin(), defs_.end(),
+                             [&](const FieldDef &d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; }))
+                throw DbError(QStringLiteral("Field %1 is not a field of %2.").arg(name, tableName_));
+        std::erase_if(defs_, [&](const FieldDef &d) { return !wanted.contains(d.name, Qt::CaseInsensitive); });
     }
     hasGenerated_ = std::any_of(defs_.begin(), defs_.end(), [](const FieldDef &f) { return f.type == FieldType::AutoInc; });
     dataFields = defs_;
@@ -318,6 +339,7 @@ std::vector<DataSet::Row> Table::runSelect(const QString &where, const Params &p
     while (q.next())
         rows.push_back(readRow(q));
     q.finish();
+    connection().noteRowsRead(rows.size());
     return rows;
 }
 
@@ -535,7 +557,7 @@ void Table::insertRow(Row &r)
     } else {
         r.recNo = q.lastInsertId().toLongLong();
     }
-    connection().noteChange();
+    connection().noteTrackedChange();
     if (hasGenerated_) {
         Where w;
         w.add(QLatin1String(RecNoColumn) + QStringLiteral(" = :zbm"), {{QStringLiteral("zbm"), r.recNo}});

@@ -173,16 +173,24 @@ TEST_F(LineStatements, ATotalsPassReadsTheLinesNotALookUpPerLine)
 
 TEST_F(LineStatements, APostedLineCostsTheSameInAShortAndALongDocument)
 {
-    std::map<int, quint64> post;
+    std::map<int, quint64> post, rows;
     for (int lines : {30, 300}) {
         orderOf(lines);
         addLine(QStringLiteral("TLAB"), 2, QStringLiteral("52.22")); // the first post after opening sums the rest once
+        const quint64 rowsBefore = sys->MainCon()->rowsRead();
         post[lines] = counted([&] { addLine(QStringLiteral("TLAB"), 3, QStringLiteral("53.33")); });
+        rows[lines] = sys->MainCon()->rowsRead() - rowsBefore;
         EXPECT_EQ(headerMoney("SUBTOTAL"), Money::fromDouble(51.11 * lines + 104.44 + 159.99)) << lines;
+        // The lines shown are the stored ones, the new line last.
+        dm->qryOEDet_.last();
+        EXPECT_EQ(dm->qryOEDet_.recordCount(), lines + 2);
+        EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Price")].asMoney(), Money::fromDouble(53.33));
         dm.reset();
         sys.reset();
     }
     EXPECT_LE(post[300], post[30] + 2) << post[30] << " then " << post[300];
+    // The document's other lines are not read again.
+    EXPECT_EQ(rows[300], rows[30]);
 }
 
 TEST_F(LineStatements, ATotalsPassReadsKitComponentsWithTheLinesNotPerKit)

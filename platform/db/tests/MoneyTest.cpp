@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using zarn::db::Money;
 
 TEST(Money, ParsesRoundsAndPrints)
@@ -58,5 +60,48 @@ TEST(Money, HeldValuesRoundHalvesToEven)
     for (const Case &c : cases) {
         Money got = c.product ? zarn::db::heldProduct(m(c.a), m(c.b)) : zarn::db::heldQuotient(m(c.a), m(c.b));
         EXPECT_EQ(got.toString(4), QString::fromLatin1(c.want)) << c.a << (c.product ? " x " : " / ") << c.b;
+    }
+}
+
+namespace {
+
+// The decimal text's value rounded half away from zero to `d` decimals, from
+// its digits.
+double roundText(QString t, int d)
+{
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative)
+        t.remove(0, 1);
+    const QString frac = t.section(QLatin1Char('.'), 1).leftJustified(d + 1, QLatin1Char('0'));
+    qint64 n = (t.section(QLatin1Char('.'), 0, 0) + frac.left(d)).toLongLong();
+    if (frac[d] >= QLatin1Char('5'))
+        ++n;
+    const double r = double(n) / std::pow(10.0, d);
+    return negative ? -r : r;
+}
+
+} // namespace
+
+// Amounts and roundings of amounts, whether whole ten-thousandths, binary
+// noise around them, halves or values between places, come out as the
+// value's own shortest decimal text rounded half away from zero.
+TEST(Money, FromDoubleAndRoundingFollowTheDecimalText)
+{
+    const double values[] = {0,        0.1 + 0.2, 1.005,   2.675,  -2.675,  0.125,   -0.125, 19.99 * 3, 1.0 / 3,
+                             -2.0 / 3, 0.00005,   -0.00005, 1e-12,  123456.78905, 99999999.99995, 0.015, 1.4999999999,
+                             521.5 * 3.5, 0.07 * 100, 1234.5678, -1234.56785};
+    for (double v : values) {
+        QString shortest = QString::number(v, 'g', 15);
+        if (shortest.toDouble() != v)
+            shortest = QString::number(v, 'g', 17);
+        if (!shortest.contains(QLatin1Char('e')))
+            EXPECT_EQ(Money::fromDouble(v), Money::parse(shortest)) << v;
+        const QString t = QString::number(v, 'g', 15);
+        for (int d = 0; d <= 4; ++d) {
+            if (t.contains(QLatin1Char('e')))
+                EXPECT_EQ(zarn::db::roundHalfAway(v, d), v) << v;
+            else
+                EXPECT_EQ(zarn::db::roundHalfAway(v, d), roundText(t, d)) << v << " to " << d;
+        }
     }
 }

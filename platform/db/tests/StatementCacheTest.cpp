@@ -226,3 +226,221 @@ TEST_F(StatementCache, AWalkPaysForNeitherUnreadDetailsNorUnreadCalculatedFields
     cust.cancel();
     EXPECT_EQ(cust[QStringLiteral("Twice")].asMoney(), Money::fromDouble(22.5));
 }
+
+namespace {
+
+// A document's lines in a live query ordered by quantity, as the order
+// engine keeps its lines: written through the query, read back through it.
+class KeptRows : public StatementCache {
+protected:
+    void linesOf(int count)
+    {
+        Transaction tx(*con);
+        for (int i = 1; i <= count; ++i)
+            con->execute(QStringLiteral("INSERT INTO TLine (Number, Type, Item, Price, Qty) VALUES ('D1', 'I', :i, :p, :q)"),
+                         {{QStringLiteral("i"), QStringLiteral("L%1").arg(i)},
+                          {QStringLiteral("p"), QVariant::fromValue(Money(i))},
+                          {QStringLiteral("q"), i * 10}});
+        tx.commit();
+    }
+    std::unique_ptr<Query> linesQuery()
+    {
+        auto q = std::make_unique<Query>(
+            con, QStringLiteral("SELECT Number, Type, Item, Price, Qty FROM TLine WHERE Number = :N AND Type = 'I' ORDER BY Qty DESC, Price"));
+        q->setRequestLive(true);
+        q->setParam(QStringLiteral("N"), QStringLiteral("D1"));
+        q->open();
+        return q;
+    }
+    // Item, quantity and price of every row, in the query's order.
+    static QStringList rowsOf(DataSet &d)
+    {
+        QStringList out;
+        for (d.first(); !d.eof(); d.next())
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(d[QStringLiteral("Item")].asString().trimmed())
+                       .arg(d[QStringLiteral("Qty")].asFloat())
+                       .arg(d[QStringLiteral("Price")].asMoney().toString(2));
+        return out;
+    }
+    QStringList freshRows() { return rowsOf(*linesQuery()); }
+    quint64 rowsReadBy(const std::function<void()> &work)
+    {
+        const quint64 before = con->rowsRead();
+        work();
+        return con->rowsRead() - before;
+    }
+};
+
+// A new row of the document the query shows.
+void newLineOf(DataSet &q, double price = 0.5)
+{
+    q[QStringLiteral("Number")].setAsString(QStringLiteral("D1"));
+    q[QStringLiteral("Type")].setAsString(QStringLiteral("I"));
+    q[QStringLiteral("Price")].setAsMoney(Money::fromDouble(price));
+}
+
+struct OwnWriteCase {
+    const char *name;
+    std::function<void(Query &)> write;
+};
+
+const OwnWriteCase ownWrites[] = {
+    {"append at the end", [](Query &q) {
+         q.append();
+         newLineOf(q);
+         q[QStringLiteral("Item")].setAsString(QStringLiteral("LAST"));
+         q[QStringLiteral("Qty")].setAsFloat(1);
+         q.post();
+     }},
+    {"insert in the middle", [](Query &q) {
+         q.insert();
+         newLineOf(q);
+         q[QStringLiteral("Item")].setAsString(QStringLiteral("MID"));
+         q[QStringLiteral("Qty")].setAsFloat(25);
+         q.post();
+     }},
+    {"insert beside a row of the same quantity", [](Query &q) {
+         q.insert();
+         newLineOf(q);
+         q[QStringLiteral("Item")].setAsString(QStringLiteral("SAME"));
+         q[QStringLiteral("Qty")].setAsFloat(30);
+         q.post();
+     }},
+    {"edit in place", [](Query &q) {
+         q.locate(QStringLiteral("Item"), {QStringLiteral("L2")});
+         q.edit();
+         q[QStringLiteral("Price")].setAsMoney(Money::fromDouble(7.77));
+         q.post();
+     }},
+    {"edit that moves the row", [](Query &q) {
+         q.locate(QStringLiteral("Item"), {QStringLiteral("L1")});
+         q.edit();
+         q[QStringLiteral("Qty")].setAsFloat(35);
+         q.post();
+     }},
+    {"delete", [](Query &q) {
+         q.locate(QStringLiteral("Item"), {QStringLiteral("L3")});
+         q.deleteRecord();
+     }},
+};
+
+} // namespace
+
+// A live query whose table nobody else wrote keeps the rows it read across
+// its own writes: each write reads the written row alone, whatever the
+// result's size, and leaves the rows a fresh read would give, in its order.
+TEST_F(KeptRows, ALiveQueryReadsOnlyTheRowItWrote)
+{
+    std::map<int, std::map<std::string, quint64>> statements;
+    for (int count : {5, 60}) {
+        con->execute(QStringLiteral("DELETE FROM TLine"));
+        linesOf(count);
+        auto q = linesQuery();
+        q->last(); // every row read
+        // A write to another table leaves the rows as they were.
+        con->execute(QStringLiteral("UPDATE TCust SET Name = 'Other' WHERE ID = '1'"));
+        for (const OwnWriteCase &c : ownWrites) {
+            const quint64 before = con->statementCount();
+            const quint64 rows = rowsReadBy([&] { c.write(*q); });
+            statements[count][c.name] = con->statementCount() - before;
+            EXPECT_LE(rows, 1u) << c.name << " in " << count;
+            EXPECT_EQ(rowsOf(*q), freshRows()) << c.name << " in " << count;
+        }
+    }
+    for (const OwnWriteCase &c : ownWrites)
+        EXPECT_EQ(statements[60][c.name], statements[5][c.name]) << c.name;
+}
+
+// What another dataset of the same connection, a rolled-back unit of work,
+// or another connection wrote to the table is read: at the next own write
+// for this connection's writes, at the next open for another connection's.
+TEST_F(KeptRows, WritesByOthersAreReadAfresh)
+{
+    linesOf(8);
+    auto q = linesQuery();
+    q->last();
+    const auto appendOwn = [&](const QString &item, double price) {
+        q->append();
+        newLineOf(*q, price);
+        (*q)[QStringLiteral("Item")].setAsString(item);
+        (*q)[QStringLiteral("Qty")].setAsFloat(2);
+        q->post();
+    };
+    // Another dataset of this connection.
+    Table lines(con, QStringLiteral("TLine"));
+    lines.setIndexName(QStringLiteral("PK_LINE"));
+    lines.open();
+    lines.append();
+    lines[QStringLiteral("Number")].setAsString(QStringLiteral("D1"));
+    lines[QStringLiteral("Type")].setAsString(QStringLiteral("I"));
+    lines[QStringLiteral("Item")].setAsString(QStringLiteral("TABLE"));
+    lines[QStringLiteral("Qty")].setAsFloat(55);
+    lines[QStringLiteral("Price")].setAsMoney(Money(1));
+    lines.post();
+    appendOwn(QStringLiteral("OWN1"), 0.1);
+    EXPECT_TRUE(rowsOf(*q).contains(QStringLiteral("TABLE 55 1.00")));
+    EXPECT_EQ(rowsOf(*q), freshRows());
+
+    // A unit of work rolled back after the query's own write.
+    {
+        Transaction tx(*con);
+        appendOwn(QStringLiteral("GONE"), 0.2);
+        EXPECT_TRUE(rowsOf(*q).contains(QStringLiteral("GONE 2 0.20")));
+    }
+    appendOwn(QStringLiteral("OWN2"), 0.3);
+    EXPECT_FALSE(rowsOf(*q).join(QLatin1Char(',')).contains(QStringLiteral("GONE")));
+    EXPECT_EQ(rowsOf(*q), freshRows());
+
+    // Another connection: its row is there once the query reads afresh.
+    ConnectionPtr other = ds.connect();
+    other->execute(QStringLiteral("INSERT INTO TLine (Number, Type, Item, Price, Qty) VALUES ('D1', 'I', 'OTHER', 1, 65)"));
+    appendOwn(QStringLiteral("OWN3"), 0.4);
+    q->refresh();
+    EXPECT_TRUE(rowsOf(*q).contains(QStringLiteral("OTHER 65 1.00")));
+    EXPECT_TRUE(rowsOf(*q).contains(QStringLiteral("OWN3 2 0.40")));
+    EXPECT_EQ(rowsOf(*q), freshRows());
+}
+
+// Which tables a statement marks as written.
+TEST_F(StatementCache, AStatementMarksTheTablesItWrites)
+{
+    const QSet<QString> line{QStringLiteral("TLINE")}, cust{QStringLiteral("TCUST")};
+    const struct {
+        const char *sql;
+        bool marksLine, marksCust;
+    } cases[] = {
+        {"SELECT COUNT(*) FROM TLine", false, false},
+        {"INSERT INTO TLine (Number, Item) VALUES ('X', 'Y')", true, false},
+        {"UPDATE TLine SET Qty = 2 WHERE Number = 'X'", true, false},
+        {"DELETE FROM TLine WHERE Number = 'X'", true, false},
+        {"UPDATE TLine SET Qty = 3 WHERE Number = 'none'", false, false}, // changed no row
+        {"UPDATE TCust SET Name = 'n' WHERE ID = '1'", false, true},
+        {"CREATE TABLE TMarks (A INTEGER)", true, true},
+        {"DROP TABLE TMarks", true, true},
+    };
+    for (const auto &c : cases) {
+        const quint64 step = con->changeStep();
+        con->execute(QLatin1String(c.sql));
+        EXPECT_EQ(con->changedSince(step, line), c.marksLine) << c.sql;
+        EXPECT_EQ(con->changedSince(step, cust), c.marksCust) << c.sql;
+    }
+}
+
+// A table of a few columns reads those, with its index's, and writes nothing.
+TEST_F(StatementCache, ATableOfAFieldSubsetReadsOnlyThoseColumns)
+{
+    Table t(con, QStringLiteral("TCust"));
+    t.setIndexName(QStringLiteral("PK_ID"));
+    t.setFieldSubset({QStringLiteral("Balance")});
+    t.open();
+    EXPECT_EQ(t.fields().size(), 2u);
+    EXPECT_NE(t.findField(QStringLiteral("ID")), nullptr);
+    EXPECT_EQ(t.findField(QStringLiteral("Name")), nullptr);
+    ASSERT_TRUE(t.findKey({QStringLiteral("8")}));
+    EXPECT_EQ(t[QStringLiteral("Balance")].asMoney(), Money(10));
+    EXPECT_THROW(t.edit(), DbError);
+    Table wrong(con, QStringLiteral("TCust"));
+    wrong.setFieldSubset({QStringLiteral("NoSuchColumn")});
+    EXPECT_THROW(wrong.open(), DbError);
+}

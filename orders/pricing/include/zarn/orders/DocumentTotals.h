@@ -46,6 +46,11 @@ public:
     // kit by kit.
     TDocumentTotalsWalk(db::Table &lines, db::Table &kits, db::Table &items, db::Table &taxRates);
 
+    // The OEDet columns a pass and the commission of its lines read: lines
+    // and kits tables kept for the totals need read no others
+    // (db::Table::setFieldSubset).
+    static const QStringList &LineFields();
+
     // Called for each line visited, before it is summed.
     std::function<void(db::DataSet &line)> onLine;
     // When set, Walk also gives each top-level line's share by its RecordNo.

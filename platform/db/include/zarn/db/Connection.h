@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -152,7 +153,29 @@ public:
     // Called after every statement that may have changed a table, so that open
     // cursors over it know their windows may be stale.
     quint64 changeCounter() const { return changes_; }
-    void noteChange() { ++changes_; }
+    // Anything may have changed (a write the layer cannot see into, or one
+    // through another connection): every table counts as changed too.
+    void noteChange() { ++changes_; markAllTables(); }
+    // A write whose tables the statement tracking below has marked already.
+    void noteTrackedChange() { ++changes_; }
+
+    // Per-table change tracking, so that a result read earlier can be kept
+    // while the tables it read stay as they were. Every statement this
+    // connection runs that may write marks the tables it writes with the next
+    // step of one sequence; one whose tables cannot be told (schema changes,
+    // rollbacks, procedures) marks every table. Writes by other connections
+    // are not seen here: a reader sees them when it reads afresh.
+    quint64 changeStep() const { return step_; }
+    // Whether any of `tables` (upper-case names as tablesNamed gives them)
+    // was marked after `step`.
+    bool changedSince(quint64 step, const QSet<QString> &tables) const;
+    // Every name a native statement mentions, upper case: a superset of the
+    // tables a result read by it depends on.
+    static QSet<QString> tablesNamed(const QString &nativeSql);
+    // Rows the datasets of this connection have read from results, counted
+    // beside the statements: what a re-read costs, in numbers a test can compare.
+    quint64 rowsRead() const { return rowsRead_; }
+    void noteRowsRead(quint64 n) { rowsRead_ += n; }
 
     // A half-read result keeps the view of the dataset it started on (SQLite
     // holds it for the whole connection while the statement is open). Once
@@ -203,6 +226,23 @@ private:
     std::map<QString, QSqlQuery> prepared_;
     mutable std::map<QString, QString> translated_;
     void forgetPrepared();
+    // The tables a statement writes, by its text: none for a read, empty
+    // `tables` with `all` set when it cannot be told.
+    struct WriteTarget {
+        bool all = false;
+        QStringList tables;
+        bool countsRows = false; // the rows it changed are known once it ran
+    };
+    static WriteTarget writeTargetOf(const QString &nativeSql);
+    // Marks what a statement run wrote; `rowsChanged` 0 when it changed no
+    // row, -1 when unknown.
+    void noteWrites(const QString &nativeSql, int rowsChanged) const;
+    void markAllTables() const { allTablesStep_ = ++step_; }
+    mutable quint64 step_ = 0;
+    mutable quint64 allTablesStep_ = 0;
+    mutable QHash<QString, quint64> tableSteps_;
+    mutable QHash<QString, WriteTarget> writeTargets_;
+    quint64 rowsRead_ = 0;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

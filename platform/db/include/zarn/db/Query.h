@@ -51,7 +51,28 @@ protected:
     std::optional<Row> rowAfterWrite(const Row &r) override;
 
 private:
-    Row readStreamRow();
+    // What this dataset's own write leaves to do in rowAfterWrite.
+    struct OwnWrite {
+        qint64 recNo = 0;
+        bool deleted = false;
+        bool rowsWereCurrent = false; // the rows read were current just before it
+        quint64 step = 0;             // the connection's change step just after it
+    };
+
+    Row readStreamRow() { return readRowOf(*stream_, qint64(cache_.size())); }
+    Row readRowOf(QSqlQuery &q, qint64 seq);
+    // Whether the rows read are those the statement would give now: every row
+    // read, and none of the tables it names written through this connection since.
+    bool rowsCurrent() const;
+    void noteOwnWrite(qint64 recNo, bool deleted, bool rowsWereCurrent);
+    // Brings the rows read up to this dataset's own write by reading the
+    // written row alone; false when only reading the whole result again can.
+    bool keepRowsAfter(const OwnWrite &own);
+    std::optional<Row> readOneRow(qint64 recNo);
+    // Where a row of these values stands among the rows read, by the result's
+    // order; -1 when that cannot be told here (text, nulls, ties).
+    qsizetype orderedPosition(const QVariantList &values) const;
+    void renumberFrom(qsizetype at);
     QString nativeSelect() const; // also finds the live table
     QString liveSelect() const;   // nativeSelect made afresh
     bool readUpTo(qint64 seq); // reads the stream until `seq` is cached
@@ -83,6 +104,15 @@ private:
     QString execSql_;
     bool streamDone_ = true;
     int recNoCol_ = -1;
+    // What the rows read depend on: the names the statement mentions and the
+    // connection's change step when it ran.
+    QSet<QString> readTables_;
+    QString readTablesOf_;
+    quint64 readStep_ = 0;
+    std::optional<OwnWrite> ownWrite_;
+    // The result's order as data fields (index, descending); empty when the
+    // statement's order is not plain columns.
+    std::vector<std::pair<int, bool>> orderKey_;
 };
 
 } // namespace zarn::db

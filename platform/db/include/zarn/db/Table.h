@@ -31,6 +31,13 @@ public:
     // Deletes every row (inside the caller's transaction, if any).
     void emptyTable();
 
+    // Reads only these columns, with the index's and the master link's: the
+    // table's other columns are no fields of this dataset, so a pass that
+    // needs a few columns of a wide table reads only those. Set before open;
+    // such a table cannot be written (it could not write a whole row).
+    void setFieldSubset(const QStringList &names);
+    const QStringList &fieldSubset() const { return fieldSubset_; }
+
 protected:
     void openSource(std::vector<FieldDef> &dataFields) override;
     std::optional<bool> declaresDataField(const QString &name) const override;
@@ -44,7 +51,7 @@ protected:
     qint64 countBefore(const Row &r) override;
     Bookmark bookmarkOf(const Row &r) const override { return r.recNo; }
     std::optional<Row> findFirst(const QStringList &fields, const QVariantList &values, LocateOptions opt) override;
-    bool canModify() const override { return true; }
+    bool canModify() const override { return fieldSubset_.isEmpty(); }
     QString lockTableName() const override;
     void insertRow(Row &r) override;
     void updateRow(const Row &oldRow, Row &r) override;
@@ -83,6 +90,7 @@ private:
     QString insertSql_;
     bool hasGenerated_ = false;
     QString paramPrefix_;
+    QStringList fieldSubset_;
 };
 
 } // namespace zarn::db
