@@ -132,10 +132,12 @@ protected:
     // A new invoice: its number taken (counter row locked, read, moved,
     // freed; the number checked), customer, salesman and job checked, the
     // number checked again and the row written in one unit, its lines and
-    // last list place followed, its terms and commission row written.
-    static constexpr quint64 NewHeaderStatements = 18;
-    // The header, its lines and their last list place.
-    static constexpr quint64 OpenStatements = 3;
+    // last list place followed, its terms and commission row written (the
+    // lock and its release are two statements each on PostgreSQL).
+    static constexpr quint64 NewHeaderStatements = 20;
+    // The header, its lines (on PostgreSQL a first page, then the rest in
+    // one read) and their last list place.
+    static constexpr quint64 OpenStatements = 4;
     // An order of `count` labour lines, stored at once, open in the editor.
     void orderOf(int count)
     {
@@ -252,7 +254,7 @@ TEST_F(LineStatements, OpeningADocumentCostsTheSameWhateverItsLines)
         dm.reset();
         sys.reset();
     }
-    EXPECT_EQ(opened[300], opened[30]) << opened[30] << " then " << opened[300];
+    EXPECT_LE(opened[300], opened[30] + 1) << opened[30] << " then " << opened[300];
     EXPECT_LE(opened[300], OpenStatements) << opened[300];
 }
 
