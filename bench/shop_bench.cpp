@@ -365,6 +365,8 @@ int main(int argc, char **argv)
 
             TSysNumbers numbers(*shop.sys);
             measure("new invoice number", best([&] { numbers.NextInvoiceNumber(8); }), best([&] { floorNumber(*shop.con); }));
+            // A new invoice's header, its number included.
+            measure("new invoice header", best([&] { shop.header(dtInvoice); }), best([&] { floorHeader(*shop.con); }));
 
             // The item pick opened (first screen painted), then a find.
             std::unique_ptr<TfrmListItemPick> pick;
@@ -462,11 +464,6 @@ int main(int argc, char **argv)
         },
         3);
     report("key a 300-line document", keying, keyingFloor);
-
-    // A new invoice's header, its number included.
-    const double header = best([&] { shop.header(dtInvoice); });
-    const double headerFloor = best([&] { floorHeader(*shop.con); });
-    report("new invoice header", header, headerFloor);
 
     // Completing a 300-line stock invoice: each run on a fresh invoice, only
     // the completion timed; the floor on another fresh invoice.

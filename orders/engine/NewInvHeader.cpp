@@ -15,10 +15,11 @@ namespace {
 // How long a save waits for a job's status row held by another save.
 constexpr quint16 kJobStatusLockSeconds = 3;
 
-// The customer's row, read once by key.
+// The customer's row, read once by key: every column, or the few a caller
+// names.
 struct CustomerRow {
-    explicit CustomerRow(const db::ConnectionPtr &con, const QString &id)
-        : q(con, QStringLiteral("SELECT * FROM CUST WHERE ID = :ID"))
+    explicit CustomerRow(const db::ConnectionPtr &con, const QString &id, const char *columns = "*")
+        : q(con, QStringLiteral("SELECT %1 FROM CUST WHERE ID = :ID").arg(QLatin1String(columns)))
     {
         q.setParam(QStringLiteral("ID"), id);
         q.open();
@@ -155,7 +156,11 @@ void TdmNewInv::wireHeaderFields()
             throw EZarnException(6356, {344});
     };
     tblOE_[QStringLiteral("SALESMAN")].onChange = [this](db::Field &f) {
-        if (!f.asString().trimmed().isEmpty() && tblSalesmen_.findKey({f.asString()}))
+        // The check just before found the salesman's row: read it again only
+        // when it stands elsewhere.
+        if (f.asString().trimmed().isEmpty())
+            return;
+        if (text(tblSalesmen_, "SALESMAN") == f.asString() || tblSalesmen_.findKey({f.asString()}))
             tblOE_[QStringLiteral("CostCenter")].setAsString(text(tblSalesmen_, "COSTCENTER"));
     };
     tblOE_[QStringLiteral("JOBNO")].onSetText = [](db::Field &f, const QString &t) {
@@ -216,7 +221,7 @@ void TdmNewInv::SetCustomerChoice(const QString &typed)
 {
     const QString id = typed.trimmed().isEmpty() ? QString() : RightJustify(typed, 6).toUpper();
     if (!id.isEmpty()) {
-        CustomerRow c(sys_.MainCon(), id);
+        CustomerRow c(sys_.MainCon(), id, "ENTITY");
         const bool visible = c.found()
             && (FUserEntity.isEmpty() || c("ENTITY").isEmpty() || c("ENTITY") == FUserEntity);
         if (!visible)
@@ -261,7 +266,8 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
         if (level < 7 || level > 9)
             throw EZarnException(6665);
     }
-    CustomerRow cust(sys_.MainCon(), customerChoice_);
+    // The customer's defaults a new header takes.
+    CustomerRow cust(sys_.MainCon(), customerChoice_, "ONACCOUNT, AUTOCOMP, TAXINC, TERMS, BUSRES");
     if (!cust.found())
         throw EZarnException(6006, {27});
     if (kind == dtGroupQuote)
@@ -282,6 +288,8 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
         oe[QLatin1String(f)].setAsBoolean(false);
     oe[QStringLiteral("CLOSED")].setAsBoolean(sysFlag(sys_, "OECLOSEINV"));
     oe[QStringLiteral("ONACCOUNT")].setAsBoolean(flag(cust.q, "ONACCOUNT"));
+    newHeaderCustomer_ = customerChoice_;
+    newHeaderOnAccount_ = flag(cust.q, "ONACCOUNT");
     if (kind == dtInvoice)
         oe[QStringLiteral("COMPLETE")].setAsBoolean(flag(cust.q, "AUTOCOMP"));
     oe[QStringLiteral("TAXINCL")].setAsBoolean(flag(cust.q, "TAXINC"));
@@ -383,9 +391,13 @@ void TdmNewInv::ApplyShipToChoice()
 
 bool TdmNewInv::OpenDocument(const QString &number, TDocType kind)
 {
+    // A header found has moved: its lines and last list place followed it.
+    // One not found leaves the header where it was; its lines are read again.
     const bool found = tblOE_.findKey({RightJustify(number, 8), sDocType(kind)});
-    qryOEDet_.refresh();
-    FMaxListOrder = GetMaxListOrder();
+    if (!found) {
+        qryOEDet_.refresh();
+        FMaxListOrder = GetMaxListOrder();
+    }
     return found;
 }
 
@@ -441,8 +453,13 @@ void TdmNewInv::checkHeaderGates()
     bool printed = false, onAccount = false;
     QDate date = QDate::currentDate();
     if (tblOE_.state() == db::DataSetState::Insert) {
-        CustomerRow cust(sys_.MainCon(), text(tblOE_, "ID"));
-        onAccount = cust.found() && flag(cust.q, "ONACCOUNT");
+        // The default the header took when begun, unless its customer changed since.
+        if (!newHeaderCustomer_.isEmpty() && text(tblOE_, "ID") == newHeaderCustomer_) {
+            onAccount = newHeaderOnAccount_;
+        } else {
+            CustomerRow cust(sys_.MainCon(), text(tblOE_, "ID"), "ONACCOUNT");
+            onAccount = cust.found() && flag(cust.q, "ONACCOUNT");
+        }
     } else {
         db::Query q(sys_.MainCon(), QStringLiteral("SELECT PRINTED, [DATE], ONACCOUNT FROM OE WHERE NUMBER = :N AND TYPE = :T"));
         q.setParam(QStringLiteral("N"), text(tblOE_, "NUMBER"));
@@ -563,8 +580,12 @@ void TdmNewInv::SaveHeader()
     tblOE_.post();
     headerAfterPost(inserting);
     tx.commit();
-    // A new header gives the lines their document.
-    qryOEDet_.refresh();
+    // A new header gives the lines their document: the post moved the header
+    // onto the row written, and the lines followed it then.
+    if (inserting)
+        newHeaderCustomer_.clear();
+    else
+        qryOEDet_.refresh();
 }
 
 void TdmNewInv::CancelHeader()

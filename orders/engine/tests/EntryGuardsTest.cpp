@@ -122,3 +122,26 @@ TEST_F(EngineTest, ALevelOneUserWithoutRightsMeetsTheEditorsGatesInTheEngine)
     EXPECT_EQ(raised([&] { dm->NewDocument(dtOrder); }), 0);
     dm->CancelHeader();
 }
+
+// A new header's on-account flag as the customer gives it saves for a user
+// without the right; changed, the save is refused and nothing is written.
+TEST_F(EngineTest, ANewHeadersOnAccountDefaultSavesAndAChangeOfItNeedsTheRight)
+{
+    mainWindow.userName = QStringLiteral("CLERK");
+    mainWindow.accessLevel = QLatin1Char('1');
+    editor.docType = dtOrder;
+    newDocument(dtOrder, cust("TBUS"), false);
+    const bool given = dm->tblOE_[QStringLiteral("ONACCOUNT")].asBoolean();
+    EXPECT_EQ(given, scalar(QStringLiteral("SELECT ONACCOUNT FROM CUST WHERE ID = :C"), {{QStringLiteral("C"), cust("TBUS")}})
+                         .toBool());
+    dm->tblOE_[QStringLiteral("ONACCOUNT")].setAsBoolean(!given);
+    EXPECT_EQ(raised([&] { dm->SaveHeader(); }), 6663);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'O'"), {{QStringLiteral("N"), number()}})
+                  .toInt(),
+              0);
+    dm->tblOE_[QStringLiteral("ONACCOUNT")].setAsBoolean(given);
+    EXPECT_EQ(raised([&] { dm->SaveHeader(); }), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'O'"), {{QStringLiteral("N"), number()}})
+                  .toInt(),
+              1);
+}

@@ -129,6 +129,15 @@ namespace {
 
 class LineStatements : public EngineTest {
 protected:
+    // A new invoice: its number taken (counter row locked, read, moved,
+    // freed; the number checked), customer, salesman and job checked, the
+    // number checked again and the row written in one unit, its lines and
+    // last list place followed, its terms and commission row written (the
+    // lock and its release are two statements each on PostgreSQL).
+    static constexpr quint64 NewHeaderStatements = 20;
+    // The header, its lines (on PostgreSQL a first page, then the rest in
+    // one read) and their last list place.
+    static constexpr quint64 OpenStatements = 4;
     // An order of `count` labour lines, stored at once, open in the editor.
     void orderOf(int count)
     {
@@ -211,6 +220,50 @@ TEST_F(LineStatements, ATotalsPassReadsKitComponentsWithTheLinesNotPerKit)
     EXPECT_GT(subTotal[2], Money());
     EXPECT_EQ(subTotal[12], subTotal[2].multipliedBy(6));
     EXPECT_LE(pass[12], pass[2] + 2) << pass[2] << " then " << pass[12];
+}
+
+// A new header's save: the number taken and checked, the row written, the
+// customer's work in progress moved, in a fixed few statements, and the
+// header leaves with every rule applied (number, customer's terms, WIP).
+TEST_F(LineStatements, ANewHeaderRunsAFixedFewStatements)
+{
+    newDocument(dtOrder, cust("TBUS")); // the modules' first use opens what they keep
+    std::map<TDocType, quint64> made;
+    for (TDocType kind : {dtOrder, dtInvoice}) {
+        editor.docType = kind;
+        made[kind] = counted([&] { newDocument(kind, cust("TBUS")); });
+        EXPECT_FALSE(number().trimmed().isEmpty());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"), doc()).toInt(), 1);
+        EXPECT_EQ(dm->tblOE_[QStringLiteral("TERMS")].asString().trimmed(),
+                  scalar(QStringLiteral("SELECT TERMS FROM CUST WHERE ID = :C"), {{QStringLiteral("C"), cust("TBUS")}})
+                      .toString()
+                      .trimmed());
+    }
+    EXPECT_LE(made[dtOrder], NewHeaderStatements) << made[dtOrder];
+    EXPECT_LE(made[dtInvoice], NewHeaderStatements) << made[dtInvoice];
+}
+
+// Opening a document reads its header and its lines; what the lines' walk
+// never reads opens when first used, so 30 and 300 lines cost the same.
+TEST_F(LineStatements, OpeningADocumentCostsTheSameWhateverItsLines)
+{
+    std::map<int, quint64> opened;
+    for (int lines : {30, 300}) {
+        orderOf(lines);
+        const QString order = number();
+        newDocument(dtOrder, cust("TBUS"));
+        opened[lines] = counted([&] {
+            ASSERT_TRUE(dm->OpenDocument(order, dtOrder));
+            int walked = 0;
+            for (dm->qryOEDet_.first(); !dm->qryOEDet_.eof(); dm->qryOEDet_.next())
+                ++walked;
+            EXPECT_EQ(walked, lines);
+        });
+        dm.reset();
+        sys.reset();
+    }
+    EXPECT_LE(opened[300], opened[30] + 1) << opened[30] << " then " << opened[300];
+    EXPECT_LE(opened[300], OpenStatements) << opened[300];
 }
 
 // Kills in the middle of line entry: after each, the stored header's totals

@@ -552,6 +552,11 @@ private:
     INewInvEditor &editor_;
     INewInvMainWindow &main_;
     QString customerChoice_;
+    // The customer a new header was begun for and the on-account default it
+    // took: the save's gate compares against it without reading the customer
+    // again.
+    QString newHeaderCustomer_;
+    bool newHeaderOnAccount_ = false;
     bool cutAllDeleting_ = false;
     bool kitRenumbering_ = false;
     // Kit edits of the line in edit, written when it is saved.
