@@ -3,7 +3,6 @@
 
 #include "ARFixture.h"
 
-#include "zarn/base/IniFile.h"
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/Posting.h"
 #include "zarn/base/Settings.h"
@@ -26,25 +25,6 @@ using artest::ARMainFixture;
 namespace {
 
 using ARMain = ARMainFixture;
-
-TEST_F(ARMain, TheCaptionNamesTheProgramAndTheDataSetAsTheStartUpSetsIt)
-{
-    QTemporaryDir config;
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    {
-        QDir().mkpath(QFileInfo(GetZarnIniFile()).path());
-        IniFile ini(GetZarnIniFile());
-        ini.writeString(kIniSetup, kIniDataSet, made.path());
-        ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Demo shop"));
-    }
-    const QString caption = OpenIniDataSet(StandardModule(QStringLiteral("AR")).title);
-    if (oldConfig.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-    EXPECT_EQ(caption, QStringLiteral("Accounts Receivable  (DataSet : Demo shop)"));
-}
 
 TEST_F(ARMain, TheWindowHasSevenButtonsAHiddenOutputMenuAndJobDescriptionsChecked)
 {

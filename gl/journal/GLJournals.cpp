@@ -70,6 +70,17 @@ Money moneyOf(const QVariant &v)
     return v.isNull() ? Money() : v.value<Money>();
 }
 
+// The account and amounts every batch report row carries; the caller adds its texts.
+TGLBatchReport::Row accountRow(db::Query &q)
+{
+    TGLBatchReport::Row r;
+    r.acct = q[QStringLiteral("ACCT")].asString();
+    r.acctDesc = q[QStringLiteral("ACCTDESC")].asString();
+    r.debit = moneyOf(q[QStringLiteral("DEBIT")].value());
+    r.credit = moneyOf(q[QStringLiteral("CREDIT")].value());
+    return r;
+}
+
 } // namespace
 
 void SortAccountRecords(std::vector<TAcctRec> &records)
@@ -201,11 +212,7 @@ std::vector<TGLBatchReport::Row> TGenJournalReport::ReadRows()
     lines.open();
     std::vector<Row> rows;
     for (lines.first(); !lines.eof(); lines.next()) {
-        Row r;
-        r.acct = lines[QStringLiteral("ACCT")].asString();
-        r.acctDesc = lines[QStringLiteral("ACCTDESC")].asString();
-        r.debit = moneyOf(lines[QStringLiteral("DEBIT")].value());
-        r.credit = moneyOf(lines[QStringLiteral("CREDIT")].value());
+        Row r = accountRow(lines);
         r.texts = {lines[QStringLiteral("DESC")].asString(), r.acct, r.acctDesc,
                    shortDate(lines[QStringLiteral("DATE")].asDate()), lines[QStringLiteral("TAXCODE")].asString(),
                    lines[QStringLiteral("DISPLAYNM")].asString()};
@@ -250,11 +257,7 @@ std::vector<TGLBatchReport::Row> TPostedBatchReport::ReadRows()
     rows.open();
     std::vector<Row> out;
     for (rows.first(); !rows.eof(); rows.next()) {
-        Row r;
-        r.acct = rows[QStringLiteral("ACCT")].asString();
-        r.acctDesc = rows[QStringLiteral("ACCTDESC")].asString();
-        r.debit = moneyOf(rows[QStringLiteral("DEBIT")].value());
-        r.credit = moneyOf(rows[QStringLiteral("CREDIT")].value());
+        Row r = accountRow(rows);
         const QString user = rows[QStringLiteral("USERNAME")].asString().trimmed();
         r.texts = {user.isEmpty() ? QString() : rows[QStringLiteral("DISPLAYNM")].asString(),
                    rows[QStringLiteral("DESC")].asString(), rows[QStringLiteral("ID")].asString(),

@@ -3,7 +3,6 @@
 
 #include "GLFixture.h"
 
-#include "zarn/base/IniFile.h"
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/ModuleStart.h"
@@ -111,23 +110,6 @@ TEST_F(GLMain, TheUserComesFromTheTicketsNamesRow)
     EXPECT_EQ(w->FUserName, QStringLiteral("CLERK"));
     EXPECT_EQ(w->FUserEntity, QStringLiteral("E1"));
     EXPECT_EQ(w->windowTitle().left(14), QStringLiteral("General Ledger"));
-}
-
-TEST_F(GLMain, TheCaptionNamesTheProgramAndTheDataSet)
-{
-    // The settings file the launcher wrote names the dataset and its title.
-    QTemporaryDir config;
-    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    IniFile ini(GetZarnIniFile());
-    ini.writeString(kIniSetup, kIniDataSet, made.path());
-    ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Demo shop"));
-    const QString caption = OpenIniDataSet(StandardModule(QStringLiteral("GL")).title);
-    if (before.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", before);
-    EXPECT_EQ(caption, QStringLiteral("General Ledger  (DataSet : Demo shop)"));
 }
 
 TEST_F(GLMain, ThePeriodUpdateWarnsWhileBatchesWait)

@@ -76,6 +76,23 @@ TEST(OpenIniDataSet, CaptionNamesTheDataSetEvenWithoutADescription)
     EXPECT_EQ(OpenIniDataSet(QStringLiteral("Order Entry")), QStringLiteral("Order Entry  (DataSet : Main shop)"));
 }
 
+TEST(OpenIniDataSet, EachModuleProgramsCaptionNamesItAndTheDataSet)
+{
+    SysDataset data;
+    QTemporaryDir config;
+    ScopedEnv env("XDG_CONFIG_HOME", config.path());
+    IniFile ini(GetZarnIniFile());
+    ini.writeString(kIniSetup, kIniDataSet, data.ds.path());
+    ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Demo shop"));
+    TdmSys dm;
+    const std::pair<const char *, const char *> cases[] = {
+        {"AR", "Accounts Receivable  (DataSet : Demo shop)"},
+        {"GL", "General Ledger  (DataSet : Demo shop)"},
+    };
+    for (const auto &[code, caption] : cases)
+        EXPECT_EQ(OpenIniDataSet(StandardModule(QLatin1String(code)).title), QLatin1String(caption)) << code;
+}
+
 class LogonTicketTest : public ::testing::Test {
 protected:
     void SetUp() override
