@@ -3,7 +3,7 @@
 // process, and how each grows with the document (30 to 300 lines) or with the
 // shop (a tenth of its size to all of it).
 //
-//   zarn-bench-shop [postgresql://...] [--full]
+//   zarn-bench-shop [postgresql://...] [--full] [--only NAME[,NAME...]]
 //
 // The shop is the dataset command's demonstration shop with a generated
 // history written in bulk (ShopGenerator.h): by default a hundredth and then
@@ -12,6 +12,8 @@
 // of 3 to 10 lines, one customer with 2,000 documents). Prints the count of
 // runs each figure is the best of, then "name: ours floor ratio" per
 // operation and "name growth: ratio" per growth figure; peak memory in kB.
+// --only measures just the operations whose names hold one of the words given
+// (say "--only PostLine,totals"), for a quicker look at one step.
 #include "BestOf.h"
 #include "Floors.h"
 #include "ShopGenerator.h"
@@ -41,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -322,6 +325,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool full = args.removeAll(QStringLiteral("--full")) > 0;
+    QStringList only;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--only")); at >= 0 && at + 1 < args.size()) {
+        only = args.at(at + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        args.remove(at, 2);
+    }
+    const auto wanted = [&](const char *name) {
+        return only.isEmpty() ||
+               std::any_of(only.begin(), only.end(), [&](const QString &w) { return QLatin1String(name).contains(w, Qt::CaseInsensitive); });
+    };
     if (!args.isEmpty())
         qputenv("ZARN_TEST_DB", args.first().toUtf8());
     else
@@ -364,110 +376,121 @@ int main(int argc, char **argv)
             Shop shop(dataset.path());
 
             TSysNumbers numbers(*shop.sys);
-            measure("new invoice number", best([&] { numbers.NextInvoiceNumber(8); }), best([&] { floorNumber(*shop.con); }));
+            if (wanted("new invoice number"))
+                measure("new invoice number", best([&] { numbers.NextInvoiceNumber(8); }), best([&] { floorNumber(*shop.con); }));
             // A new invoice's header, its number included.
-            measure("new invoice header", best([&] { shop.header(dtInvoice); }), best([&] { floorHeader(*shop.con); }));
+            if (wanted("new invoice header"))
+                measure("new invoice header", best([&] { shop.header(dtInvoice); }), best([&] { floorHeader(*shop.con); }));
 
-            // The item pick opened (first screen painted), then a find.
-            std::unique_ptr<TfrmListItemPick> pick;
-            const TItemTypes allTypes = ITAll;
-            const double pickOpen = best([&] {
+            if (wanted("item pick")) {
+                // The item pick opened (first screen painted), then a find.
+                std::unique_ptr<TfrmListItemPick> pick;
+                const TItemTypes allTypes = ITAll;
+                const double pickOpen = best([&] {
+                    pick.reset();
+                    pick = std::make_unique<TfrmListItemPick>(shop.con, QString(), QString(), QString(), allTypes, false, false,
+                                                              QString());
+                    pick->show();
+                    QCoreApplication::processEvents();
+                });
+                measure("item pick open", pickOpen, best([&] { floorItemPick(*shop.con, QString()); }));
+                // Found by item number, starting with the typed text, as the floor finds.
+                pick->rgFindBy->SetItemIndex(0);
+                pick->rgType->SetItemIndex(0);
+                const double pickFind = best([&] {
+                    pick->edFind->setText(QStringLiteral("GEN00012"));
+                    pick->CallSetSQL();
+                    QCoreApplication::processEvents();
+                });
+                measure("item pick find", pickFind, best([&] { floorItemPick(*shop.con, QStringLiteral("GEN00012")); }));
                 pick.reset();
-                pick = std::make_unique<TfrmListItemPick>(shop.con, QString(), QString(), QString(), allTypes, false, false,
-                                                          QString());
-                pick->show();
-                QCoreApplication::processEvents();
-            });
-            measure("item pick open", pickOpen, best([&] { floorItemPick(*shop.con, QString()); }));
-            // Found by item number, starting with the typed text, as the floor finds.
-            pick->rgFindBy->SetItemIndex(0);
-            pick->rgType->SetItemIndex(0);
-            const double pickFind = best([&] {
-                pick->edFind->setText(QStringLiteral("GEN00012"));
-                pick->CallSetSQL();
-                QCoreApplication::processEvents();
-            });
-            measure("item pick find", pickFind, best([&] { floorItemPick(*shop.con, QStringLiteral("GEN00012")); }));
-            pick.reset();
+            }
 
-            // The tree customer's documents: the tree shown, then every
-            // branch opened.
-            QTreeWidget view;
-            TOEDocTree tree(shop.con, &view);
-            measure("document tree open", best([&] { tree.ShowCustomer(bench::TreeCustomer()); }),
-                    best([&] { floorDocTree(*shop.con, bench::TreeCustomer(), false); }));
-            measure("document tree, every branch", best([&] {
-                        tree.ShowCustomer(bench::TreeCustomer());
-                        for (int i = 0; i < view.topLevelItemCount(); ++i)
-                            TLazyTree::ExpandAll(view.topLevelItem(i));
-                    }),
-                    best([&] { floorDocTree(*shop.con, bench::TreeCustomer(), true); }));
+            if (wanted("document tree")) {
+                // The tree customer's documents: the tree shown, then every
+                // branch opened.
+                QTreeWidget view;
+                TOEDocTree tree(shop.con, &view);
+                measure("document tree open", best([&] { tree.ShowCustomer(bench::TreeCustomer()); }),
+                        best([&] { floorDocTree(*shop.con, bench::TreeCustomer(), false); }));
+                measure("document tree, every branch", best([&] {
+                            tree.ShowCustomer(bench::TreeCustomer());
+                            for (int i = 0; i < view.topLevelItemCount(); ++i)
+                                TLazyTree::ExpandAll(view.topLevelItem(i));
+                        }),
+                        best([&] { floorDocTree(*shop.con, bench::TreeCustomer(), true); }));
+            }
         }
         for (const auto &[name, ours] : growth)
-            std::printf("%s growth: %.2f\n", qPrintable(name), ours.at(1) / ours.at(0));
+            if (ours.size() == 2)
+                std::printf("%s growth: %.2f\n", qPrintable(name), ours.at(1) / ours.at(0));
         std::fflush(stdout);
     }
 
     Shop shop(dataset.path());
-    std::map<int, double> post;
-    for (int lines : {30, 300}) {
-        const QString doc = shop.order(lines);
-        const QByteArray name = QByteArray::number(lines);
-        // Open and walk every line, as a totals pass or a print does.
-        const double walk = best([&] {
+    if (wanted("open and walk") || wanted("totals pass") || wanted("PostLine")) {
+        std::map<int, double> post;
+        for (int lines : {30, 300}) {
+            const QString doc = shop.order(lines);
+            const QByteArray name = QByteArray::number(lines);
+            // Open and walk every line, as a totals pass or a print does.
+            const double walk = best([&] {
+                shop.dm->OpenDocument(doc, dtOrder);
+                for (shop.dm->qryOEDet_.first(); !shop.dm->qryOEDet_.eof(); shop.dm->qryOEDet_.next()) {
+                }
+            });
+            const double walkFloor = best([&] {
+                const QString sql = shop.con->translate(QStringLiteral("SELECT * FROM OEDet WHERE Number = :N AND Type = 'O' ORDER BY ListOrder"));
+                QSqlQuery q = shop.con->prepareCached(sql, {{QStringLiteral("N"), doc}});
+                shop.con->execNative(q, sql);
+                while (q.next()) {
+                }
+                q.finish();
+            });
+            report(("open and walk, " + name + " lines").constData(), walk, walkFloor);
             shop.dm->OpenDocument(doc, dtOrder);
-            for (shop.dm->qryOEDet_.first(); !shop.dm->qryOEDet_.eof(); shop.dm->qryOEDet_.next()) {
-            }
-        });
-        const double walkFloor = best([&] {
-            const QString sql = shop.con->translate(QStringLiteral("SELECT * FROM OEDet WHERE Number = :N AND Type = 'O' ORDER BY ListOrder"));
-            QSqlQuery q = shop.con->prepareCached(sql, {{QStringLiteral("N"), doc}});
-            shop.con->execNative(q, sql);
-            while (q.next()) {
-            }
-            q.finish();
-        });
-        report(("open and walk, " + name + " lines").constData(), walk, walkFloor);
-        shop.dm->OpenDocument(doc, dtOrder);
-        shop.dm->EditHeader();
-        const double totals = best([&] { shop.dm->RecalcTotals(); });
-        const double totalsFloor = best([&] { bench::floorTotals(*shop.con, doc, QStringLiteral("O")); });
-        report(("totals pass, " + name + " lines").constData(), totals, totalsFloor);
-        shop.postLine(); // the first post after opening sums the document once
-        const double ours = best([&] { shop.postLine(); });
-        int recordNo = 100000;
-        const double floor = best([&] { floorPostLine(*shop.con, doc, ++recordNo); });
-        report(("PostLine, " + name + " lines").constData(), ours, floor);
-        post[lines] = ours;
-        shop.dm->SaveHeader();
-    }
-    std::printf("PostLine growth 30 to 300 lines: %.2f\n", post[300] / post[30]);
-
-    // Keying a whole document, one line after another, on a fresh order each
-    // run; the floor writes as many lines with their header totals.
-    constexpr int Keyed = 300;
-    const double keying = bench::bestOf(
-        [&] {
-            shop.order(0);
             shop.dm->EditHeader();
-            for (int i = 0; i < Keyed; ++i)
-                shop.postLine();
+            const double totals = best([&] { shop.dm->RecalcTotals(); });
+            const double totalsFloor = best([&] { bench::floorTotals(*shop.con, doc, QStringLiteral("O")); });
+            report(("totals pass, " + name + " lines").constData(), totals, totalsFloor);
+            shop.postLine(); // the first post after opening sums the document once
+            const double ours = best([&] { shop.postLine(); });
+            int recordNo = 100000;
+            const double floor = best([&] { floorPostLine(*shop.con, doc, ++recordNo); });
+            report(("PostLine, " + name + " lines").constData(), ours, floor);
+            post[lines] = ours;
             shop.dm->SaveHeader();
-        },
-        3);
-    const QString keyedFloor = shop.order(0);
-    int keyedRecord = 0;
-    const double keyingFloor = bench::bestOf(
-        [&] {
-            for (int i = 0; i < Keyed; ++i)
-                floorPostLine(*shop.con, keyedFloor, ++keyedRecord);
-        },
-        3);
-    report("key a 300-line document", keying, keyingFloor);
+        }
+        std::printf("PostLine growth 30 to 300 lines: %.2f\n", post[300] / post[30]);
+    }
+
+    if (wanted("key a")) {
+        // Keying a whole document, one line after another, on a fresh order each
+        // run; the floor writes as many lines with their header totals.
+        constexpr int Keyed = 300;
+        const double keying = bench::bestOf(
+            [&] {
+                shop.order(0);
+                shop.dm->EditHeader();
+                for (int i = 0; i < Keyed; ++i)
+                    shop.postLine();
+                shop.dm->SaveHeader();
+            },
+            3);
+        const QString keyedFloor = shop.order(0);
+        int keyedRecord = 0;
+        const double keyingFloor = bench::bestOf(
+            [&] {
+                for (int i = 0; i < Keyed; ++i)
+                    floorPostLine(*shop.con, keyedFloor, ++keyedRecord);
+            },
+            3);
+        report("key a 300-line document", keying, keyingFloor);
+    }
 
     // Completing a 300-line stock invoice: each run on a fresh invoice, only
     // the completion timed; the floor on another fresh invoice.
-    {
+    if (wanted("complete")) {
         bench::Best ours, floor;
         for (int i = 0; i < 3; ++i) {
             shop.stockInvoice(300);
@@ -486,7 +509,7 @@ int main(int argc, char **argv)
     // kvooe from its start to its main window, ended by its prompt script
     // once it waits for the user; the floor is this program opening the
     // dataset and showing an empty main window.
-    {
+    if (wanted("kvooe")) {
         QTemporaryDir config;
         QDir().mkpath(config.path() + QStringLiteral("/Halvorn/Zarn"));
         {
