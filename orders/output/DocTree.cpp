@@ -111,9 +111,9 @@ QStringList TDMOEDocs::PrepareQuery(TPrepared which, db::Params &params) const
     QStringList sql;
     switch (which) {
     case qryCount: sql << QStringLiteral("SELECT COUNT(*) Qty"); break;
-    case qryOE:
-        sql << QStringLiteral("SELECT O.ID, O.Type, O.Number, O.[Date], O.Entity, O.JobNo, O.Posted, J.[DESC] JOBDESC");
-        break;
+    // What a document's node shows: number, job description, posted; the
+    // caller adds the status group.
+    case qryOE: sql << QStringLiteral("SELECT O.Number, O.[Date], O.Posted, J.[DESC] JOBDESC"); break;
     }
     sql << (which == qryOE ? QStringLiteral("FROM OE O LEFT OUTER JOIN JOBS J ON J.JOBNO = O.JobNo") : QStringLiteral("FROM OE O"))
         << QStringLiteral("WHERE O.ID = :Customer");
@@ -143,12 +143,6 @@ QString TDMOEDocs::GroupCondition(QChar group, db::Params &params) const
     }
 }
 
-QStringList TDMOEDocs::GroupLines(QChar docType, QChar group, db::Params &params) const
-{
-    params.insert(QStringLiteral("Type"), QString(docType));
-    return {QStringLiteral("AND O.Type = :Type"), QStringLiteral("AND ") + GroupCondition(group, params)};
-}
-
 TOEDocTree::TOEDocTree(db::ConnectionPtr con, QTreeWidget *treeView, QObject *parent)
     : QObject(parent), docs_(new TDMOEDocs(std::move(con), this))
 {
@@ -168,7 +162,6 @@ const TDocTreeNodeData *TOEDocTree::NodeData(const QTreeWidgetItem *node)
 
 void TOEDocTree::Clear()
 {
-    groupsCounted_ = false;
     docs_->qryFind.close();
     tree_->Clear();
 }
@@ -205,33 +198,6 @@ void TOEDocTree::Build()
                 ->setIcon(0, docIcon(k.letter, false));
 }
 
-void TOEDocTree::CountGroups()
-{
-    // Every kind's status groups, counted by one statement when the first
-    // kind opens.
-    groupsCounted_ = true;
-    db::Params params;
-    QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryCount, params);
-    sql[0] = QStringLiteral("SELECT O.Type");
-    for (const QChar group : {u'W', u'P', u'C', u'O', u'N', u'V'})
-        sql[0] += QStringLiteral(", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) Qty%2").arg(docs_->GroupCondition(group, params), QString(group));
-    sql << QStringLiteral("AND O.Type <> 'M'") << QStringLiteral("GROUP BY O.Type");
-    db::Query q(docs_->Connection());
-    openQuery(q, sql, params);
-    std::map<QChar, std::array<int, 2>> counts;
-    for (; !q.eof(); q.next()) {
-        const QString t = q[QStringLiteral("Type")].asString().trimmed();
-        if (const KindInfo *k = t.size() == 1 ? kindOf(t.at(0)) : nullptr)
-            for (int g = 0; g < 2; ++g)
-                counts[k->letter][std::size_t(g)] = q[QStringLiteral("Qty") + k->groups[g]].asInteger();
-    }
-    QTreeWidget *view = TreeView();
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        if (auto *d = TLazyTree::DataAs<TDocTreeNodeData>(view->topLevelItem(i)))
-            if (auto it = counts.find(d->DocType); it != counts.end())
-                std::copy(it->second.begin(), it->second.end(), d->GroupQty);
-}
-
 void TOEDocTree::TreeExpanding(QTreeWidgetItem *node)
 {
     if (TLazyTree::IsUnloaded(node))
@@ -255,77 +221,113 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
     const KindInfo *k = kindOf(d->DocType);
     if (!k)
         return;
-    if (!groupsCounted_)
-        CountGroups();
-    for (int g = 0; g < 2; ++g)
-        tree_->AddNode(node, LoadZarnResString(k->groupCaptions[g]), nodeData(dnkGroup, k->letter, QString(k->groups[g])),
-                       d->GroupQty[g] != 0)
-            ->setIcon(0, docIcon(k->letter, k->groups[g] == u'P'));
-}
-
-void TOEDocTree::ExpandGroupNode(QTreeWidgetItem *node)
-{
-    const TDocTreeNodeData *d = NodeData(node);
+    // The kind's documents of both status groups and every year, in one
+    // statement; each row carries the letter of the group it falls in (none
+    // for an order without a date, which neither group counts).
     db::Params params;
     QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryOE, params);
-    sql << docs_->GroupLines(d->DocType, d->Text.at(0), params);
+    sql[0] += QStringLiteral(", CASE WHEN %1 THEN '%2' WHEN %3 THEN '%4' END GRP")
+                  .arg(docs_->GroupCondition(k->groups[0], params), QString(k->groups[0]),
+                       docs_->GroupCondition(k->groups[1], params), QString(k->groups[1]));
+    sql << QStringLiteral("AND O.Type = :Type");
+    params.insert(QStringLiteral("Type"), QString(k->letter));
     const QStringList where = sql.mid(2); // after SELECT and FROM
     sql << QStringLiteral("ORDER BY O.[Date] DESC");
     db::Query q(docs_->Connection());
     openQuery(q, sql, params);
-    std::map<int, QList<TDocTreeEntry>, std::greater<int>> years;
-    QHash<QString, TDocTreeEntry *> groups;
+    QList<TDocTreeEntry> docs[2];
+    int counted[2] = {0, 0}; // undated documents too: the group opens, showing none
+    const db::Field &number = q[QStringLiteral("Number")], &date = q[QStringLiteral("Date")],
+                    &posted = q[QStringLiteral("Posted")], &jobDesc = q[QStringLiteral("JOBDESC")],
+                    &groupOf = q[QStringLiteral("GRP")];
     for (; !q.eof(); q.next()) {
-        const QDate date = q[QStringLiteral("Date")].asDate();
-        if (!date.isValid())
+        const QString group = groupOf.asString().trimmed();
+        const int g = group == k->groups[0] ? 0 : group == k->groups[1] ? 1 : -1;
+        if (g < 0)
+            continue;
+        ++counted[g];
+        const QDate dated = date.asDate();
+        if (!dated.isValid())
             continue;
         TDocTreeEntry e;
-        e.Number = q[QStringLiteral("Number")].asString();
-        e.Caption = (e.Number.trimmed() + QLatin1Char(' ') + q[QStringLiteral("JOBDESC")].asString()).trimmed();
-        e.Posted = q[QStringLiteral("Posted")].asBoolean();
-        years[date.year()].append(std::move(e));
+        e.Number = number.asString();
+        e.Caption = (e.Number.trimmed() + QLatin1Char(' ') + jobDesc.asString()).trimmed();
+        e.Year = qint16(dated.year());
+        e.Posted = posted.asBoolean();
+        docs[g].append(std::move(e));
     }
-    if (d->DocType == u'G') {
-        for (auto &[year, docs] : years)
-            for (TDocTreeEntry &e : docs)
-                groups.insert(e.Number, &e);
-        // The member quotes of every group of the branch, in one statement.
-        QStringList members{QStringLiteral("SELECT G.PARENT, G.QUOTE, A.[DESC] AREADESC"),
-                            QStringLiteral("FROM ((OEQuoteGrps G INNER JOIN OE O ON O.NUMBER = G.PARENT AND O.TYPE = 'G')"),
-                            QStringLiteral("LEFT OUTER JOIN OE M ON M.NUMBER = G.QUOTE AND M.TYPE = G.QuoteType)"),
-                            QStringLiteral("LEFT OUTER JOIN OEArea A ON A.CODE = M.AREA")};
-        members << where << QStringLiteral("ORDER BY G.PARENT, G.QUOTE");
-        openQuery(q, members, params);
-        for (; !q.eof(); q.next())
-            if (TDocTreeEntry *group = groups.value(q[QStringLiteral("PARENT")].asString())) {
-                const QString member = q[QStringLiteral("QUOTE")].asString();
-                group->Members.append(
-                    {member, (member.trimmed() + QLatin1Char(' ') + q[QStringLiteral("AREADESC")].asString().left(25)).trimmed()});
-            }
+    if (k->letter == u'G')
+        ReadMembers(where, params, docs);
+    QList<QTreeWidgetItem *> groups;
+    for (int g = 0; g < 2; ++g) {
+        auto data = nodeData(dnkGroup, k->letter, QString(k->groups[g]));
+        data->Documents = std::move(docs[g]);
+        groups.append(TLazyTree::NewNode(LoadZarnResString(k->groupCaptions[g]), std::move(data), counted[g] != 0));
+        groups.last()->setIcon(0, docIcon(k->letter, k->groups[g] == u'P'));
     }
+    tree_->AddNodes(node, groups);
+}
+
+void TOEDocTree::ReadMembers(const QStringList &where, const db::Params &params, QList<TDocTreeEntry> (&groups)[2])
+{
+    // The member quotes of every group of the kind, in one statement.
+    QHash<QString, TDocTreeEntry *> byNumber;
+    for (QList<TDocTreeEntry> &docs : groups)
+        for (TDocTreeEntry &e : docs)
+            byNumber.insert(e.Number, &e);
+    QStringList members{QStringLiteral("SELECT G.PARENT, G.QUOTE, A.[DESC] AREADESC"),
+                        QStringLiteral("FROM ((OEQuoteGrps G INNER JOIN OE O ON O.NUMBER = G.PARENT AND O.TYPE = 'G')"),
+                        QStringLiteral("LEFT OUTER JOIN OE M ON M.NUMBER = G.QUOTE AND M.TYPE = G.QuoteType)"),
+                        QStringLiteral("LEFT OUTER JOIN OEArea A ON A.CODE = M.AREA")};
+    members << where << QStringLiteral("ORDER BY G.PARENT, G.QUOTE");
+    db::Query q(docs_->Connection());
+    openQuery(q, members, params);
+    const db::Field &parent = q[QStringLiteral("PARENT")], &quote = q[QStringLiteral("QUOTE")],
+                    &areaDesc = q[QStringLiteral("AREADESC")];
+    for (; !q.eof(); q.next())
+        if (TDocTreeEntry *group = byNumber.value(parent.asString())) {
+            const QString member = quote.asString();
+            group->Members.append({member, (member.trimmed() + QLatin1Char(' ') + areaDesc.asString().left(25)).trimmed()});
+        }
+}
+
+void TOEDocTree::ExpandGroupNode(QTreeWidgetItem *node)
+{
+    // The group's documents were read with its kind; newest year first.
+    auto *d = TLazyTree::DataAs<TDocTreeNodeData>(node);
+    std::map<int, QList<TDocTreeEntry>, std::greater<int>> years;
+    for (TDocTreeEntry &e : d->Documents)
+        years[e.Year].append(std::move(e));
+    d->Documents.clear();
+    const QIcon icon = docIcon(d->DocType, false);
+    QList<QTreeWidgetItem *> nodes;
     for (auto &[year, docs] : years) {
         auto data = nodeData(dnkYear, d->DocType, d->Text, qint16(year));
         data->Documents = std::move(docs);
-        tree_->AddNode(node, QString::number(year), std::move(data), true)->setIcon(0, docIcon(d->DocType, false));
+        nodes.append(TLazyTree::NewNode(QString::number(year), std::move(data), true));
+        nodes.last()->setIcon(0, icon);
     }
+    tree_->AddNodes(node, nodes);
 }
 
 void TOEDocTree::ExpandYearNode(QTreeWidgetItem *node)
 {
-    const TDocTreeNodeData *d = NodeData(node);
+    auto *d = TLazyTree::DataAs<TDocTreeNodeData>(node);
     const QIcon icons[2] = {docIcon(d->DocType, false), docIcon(d->DocType, true)};
     const QIcon memberIcon = docIcon(u'M', false);
     QList<QTreeWidgetItem *> docs;
     docs.reserve(d->Documents.size());
-    for (const TDocTreeEntry &e : d->Documents) {
+    for (const TDocTreeEntry &e : std::as_const(d->Documents)) {
         QTreeWidgetItem *doc = TLazyTree::NewNode(e.Caption, nodeData(dnkDocument, d->DocType, e.Number), false);
         doc->setIcon(0, icons[e.Posted ? 1 : 0]);
-        for (const auto &[member, caption] : e.Members)
-            doc->addChild(TLazyTree::NewNode(caption, nodeData(dnkDocument, u'M', member), false));
-        for (int i = 0; i < doc->childCount(); ++i)
-            doc->child(i)->setIcon(0, memberIcon);
+        for (const auto &[member, caption] : e.Members) {
+            QTreeWidgetItem *m = TLazyTree::NewNode(caption, nodeData(dnkDocument, u'M', member), false);
+            m->setIcon(0, memberIcon);
+            doc->addChild(m);
+        }
         docs.append(doc);
     }
+    d->Documents.clear(); // the nodes hold what the user sees now
     tree_->AddNodes(node, docs);
 }
 

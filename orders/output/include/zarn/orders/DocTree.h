@@ -3,9 +3,10 @@
 // per document kind (credit notes, invoices, orders, quotes, quote groups),
 // two status groups under each, then years, then the documents, with the
 // member quotes of a quote group under the group. Branches are read when
-// they first open, a level by one statement: the first kind to open counts
-// every kind's status groups, and a status group reads its documents (and
-// its groups' member quotes) for all its years at once.
+// they first open, a kind by one statement: opening a kind reads its
+// documents of both status groups and every year at once (and, for quote
+// groups, one more for the groups' member quotes); its status groups and
+// years then open without reading.
 // Find, find next and locate select the document's node, which fires the
 // view's click event.
 
@@ -24,10 +25,11 @@ namespace zarn::orders {
 
 enum TDocNodeKind : quint8 { dnkPlaceholder = 0, dnkDocType = 2, dnkGroup = 3, dnkYear = 4, dnkDocument = 6 };
 
-// A document of a year branch, read with the whole status group.
+// A document of a status group or year branch, read with its whole kind.
 struct TDocTreeEntry {
     QString Number;
     QString Caption;
+    qint16 Year = 0;
     bool Posted = false;
     QList<std::pair<QString, QString>> Members; // a quote group's quotes: number, caption
 };
@@ -36,8 +38,7 @@ struct TDocTreeNodeData : TLazyNodeData {
     QString Text;  // group letter, or document number
     QChar DocType; // kind letter of the branch; 'M' for a member quote
     qint16 Year = 0;
-    QList<TDocTreeEntry> Documents; // a year's, newest first
-    int GroupQty[2] = {0, 0};       // a kind's documents in each status group
+    QList<TDocTreeEntry> Documents; // a status group's or a year's until it opens, newest first
 };
 
 // The data of the tree: the customer, the user's entity, and the
@@ -57,8 +58,6 @@ public:
 
     // The start of a level statement; callers append further lines.
     QStringList PrepareQuery(TPrepared which, db::Params &params) const;
-    // "AND ..." for the documents of one kind and status group.
-    QStringList GroupLines(QChar docType, QChar group, db::Params &params) const;
     // The condition (on OE as O) of one status group, without "AND".
     QString GroupCondition(QChar group, db::Params &params) const;
 
@@ -103,15 +102,15 @@ private:
     void TreeExpanding(QTreeWidgetItem *node);
     void LoadNode(QTreeWidgetItem *node);
     void ExpandTypeNode(QTreeWidgetItem *node);
-    // Fills GroupQty of every kind node.
-    void CountGroups();
+    // Adds their member quotes to the quote groups read by the kind's
+    // statement (`where` its conditions).
+    void ReadMembers(const QStringList &where, const db::Params &params, QList<TDocTreeEntry> (&groups)[2]);
     void ExpandGroupNode(QTreeWidgetItem *node);
     void ExpandYearNode(QTreeWidgetItem *node);
     bool SelectFoundDocument(db::DataSet &row);
 
     TDMOEDocs *docs_;
     TLazyTree *tree_;
-    bool groupsCounted_ = false; // since the last Build
 };
 
 } // namespace zarn::orders
