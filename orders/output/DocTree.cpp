@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTreeWidget>
-#include <array>
+#include <algorithm>
 #include <map>
 
 namespace zarn::orders {
@@ -232,7 +232,6 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
     sql << QStringLiteral("AND O.Type = :Type");
     params.insert(QStringLiteral("Type"), QString(k->letter));
     const QStringList where = sql.mid(2); // after SELECT and FROM
-    sql << QStringLiteral("ORDER BY O.[Date] DESC");
     db::Query q(docs_->Connection());
     openQuery(q, sql, params);
     QList<TDocTreeEntry> docs[2];
@@ -252,10 +251,15 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
         TDocTreeEntry e;
         e.Number = number.asString();
         e.Caption = (e.Number.trimmed() + QLatin1Char(' ') + jobDesc.asString()).trimmed();
-        e.Year = qint16(dated.year());
+        e.Date = dated;
         e.Posted = posted.asBoolean();
         docs[g].append(std::move(e));
     }
+    // Newest first. Sorted here, not by the statement: on PostgreSQL a
+    // result's first page would sort every document of the kind once more.
+    // Documents of one day keep the order they were read in.
+    for (QList<TDocTreeEntry> &list : docs)
+        std::stable_sort(list.begin(), list.end(), [](const TDocTreeEntry &a, const TDocTreeEntry &b) { return a.Date > b.Date; });
     if (k->letter == u'G')
         ReadMembers(where, params, docs);
     QList<QTreeWidgetItem *> groups;
@@ -297,7 +301,7 @@ void TOEDocTree::ExpandGroupNode(QTreeWidgetItem *node)
     auto *d = TLazyTree::DataAs<TDocTreeNodeData>(node);
     std::map<int, QList<TDocTreeEntry>, std::greater<int>> years;
     for (TDocTreeEntry &e : d->Documents)
-        years[e.Year].append(std::move(e));
+        years[e.Date.year()].append(std::move(e));
     d->Documents.clear();
     const QIcon icon = docIcon(d->DocType, false);
     QList<QTreeWidgetItem *> nodes;

@@ -29,7 +29,7 @@ enum TDocNodeKind : quint8 { dnkPlaceholder = 0, dnkDocType = 2, dnkGroup = 3, d
 struct TDocTreeEntry {
     QString Number;
     QString Caption;
-    qint16 Year = 0;
+    QDate Date;
     bool Posted = false;
     QList<std::pair<QString, QString>> Members; // a quote group's quotes: number, caption
 };
