@@ -3,6 +3,7 @@
 
 #include "OutputFixture.h"
 
+#include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/DocTree.h"
 
@@ -43,6 +44,34 @@ protected:
             out.prepend(n->text(0));
         return out;
     }
+    // Every node's text, indented by its depth, in the order shown.
+    QStringList shown()
+    {
+        QStringList out;
+        const std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *n, int depth) {
+            out << QString(depth * 2, QLatin1Char(' ')) + n->text(0);
+            for (int i = 0; i < n->childCount(); ++i)
+                walk(n->child(i), depth + 1);
+        };
+        for (int i = 0; i < view->topLevelItemCount(); ++i)
+            walk(view->topLevelItem(i), 0);
+        return out;
+    }
+    // Year nodes and their documents (days back, caption; newest first) as
+    // shown at `depth`.
+    static QStringList years(std::initializer_list<std::pair<int, const char *>> docs, int depth)
+    {
+        QStringList out;
+        int year = 0;
+        for (const auto &[days, caption] : docs) {
+            const int y = QDate::currentDate().addDays(days).year();
+            if (y != year)
+                out << QString(depth * 2, QLatin1Char(' ')) + QString::number(year = y);
+            out << QString(depth * 2 + 2, QLatin1Char(' ')) + QLatin1String(caption);
+        }
+        return out;
+    }
+    static QString group(int caption) { return QStringLiteral("  ") + LoadZarnResString(caption); }
     std::unique_ptr<QTreeWidget> view;
     std::unique_ptr<TOEDocTree> tree;
 };
@@ -109,6 +138,40 @@ TEST_F(DocTreeTest, ADateFindThatIsNoDateIsRefused)
         ADD_FAILURE();
     } catch (const EZarnException &e) {
         EXPECT_EQ(e.number(), 6097);
+    }
+}
+
+// The whole tree opened: kinds, status groups, years newest first, each
+// year's documents newest first (a member quote under its group), and a
+// group without documents left empty.
+TEST_F(DocTreeTest, EveryBranchOpenShowsEachDocumentUnderItsKindGroupAndYear)
+{
+    doc("O", "102", -1, "J1");
+    tree->ShowCustomer("C1");
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        TLazyTree::ExpandAll(view->topLevelItem(i));
+    QStringList expected{"Invoices", group(357), group(358)};
+    expected << years({{-3, "200 Kitchen"}}, 2) << "Orders" << group(359)
+             << years({{-1, "500 Kitchen"}, {-1, "102 Kitchen"}, {-30, "100 Kitchen"}}, 2) << group(360)
+             << years({{-31, "101 Kitchen"}}, 2) << "Quotes" << group(528) << years({{-5, "400"}}, 2) << group(527)
+             << years({{-5, "401 Kitchen"}}, 2) << "Quote Groups" << group(528) << years({{-2, "300 Kitchen"}}, 2)
+             << "        301" << group(527);
+    EXPECT_EQ(shown(), expected);
+}
+
+// A kind is read by one statement when it opens (quote groups by one more
+// for their members); its status groups and years open without reading.
+TEST_F(DocTreeTest, AKindIsReadWhenItOpensAndItsGroupsAndYearsReadNothing)
+{
+    tree->ShowCustomer("C1");
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *kind = view->topLevelItem(i);
+        quint64 before = con->statementCount();
+        kind->setExpanded(true);
+        EXPECT_EQ(con->statementCount() - before, TOEDocTree::NodeData(kind)->DocType == u'G' ? 2u : 1u) << qPrintable(kind->text(0));
+        before = con->statementCount();
+        TLazyTree::ExpandAll(kind);
+        EXPECT_EQ(con->statementCount(), before) << qPrintable(kind->text(0));
     }
 }
 
