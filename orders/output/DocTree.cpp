@@ -47,6 +47,17 @@ QDate currentOrdersFrom()
     return QDate::currentDate().addDays(-30);
 }
 
+// The status group of a document, orders current from `ordersFrom` on.
+QChar groupAsOf(QChar type, bool posted, const QDate &date, const QString &typeTo, const QDate &ordersFrom)
+{
+    if (type == u'I' || type == u'C')
+        return posted ? u'P' : u'W';
+    if (type == u'O')
+        return date < ordersFrom ? u'O' : u'C';
+    const QString to = typeTo.trimmed();
+    return !to.isEmpty() && !QStringLiteral("QGM").contains(to) ? u'V' : u'N';
+}
+
 QPixmap paintDocPicture(QChar letter, bool posted)
 {
     static const std::map<QChar, QColor> colours{{u'I', QColor(0x2e, 0x7d, 0x32)}, {u'C', QColor(0xc6, 0x28, 0x28)},
@@ -123,24 +134,6 @@ QStringList TDMOEDocs::PrepareQuery(TPrepared which, db::Params &params) const
         params.insert(QStringLiteral("Entity"), entity_);
     }
     return sql;
-}
-
-QString TDMOEDocs::GroupCondition(QChar group, db::Params &params) const
-{
-    // Every dated document falls in exactly one group of its kind; a
-    // missing flag or TypeTo counts as not posted or not converted.
-    const QString notConverted = QStringLiteral("((O.TypeTo IS NULL) OR (O.TypeTo IN ('', 'G', 'M', 'Q')))");
-    switch (group.unicode()) {
-    case u'W': return QStringLiteral("((O.Posted IS NULL) OR (O.Posted = FALSE))");
-    case u'P': return QStringLiteral("O.Posted = TRUE");
-    case u'C':
-    case u'O':
-        params.insert(QStringLiteral("Since"), currentOrdersFrom());
-        return group == u'C' ? QStringLiteral("O.[Date] >= :Since") : QStringLiteral("O.[Date] < :Since");
-    case u'N': return notConverted;
-    case u'V': return QStringLiteral("NOT ") + notConverted;
-    default: return QStringLiteral("1 = 1");
-    }
 }
 
 TOEDocTree::TOEDocTree(db::ConnectionPtr con, QTreeWidget *treeView, QObject *parent)
@@ -222,13 +215,12 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
     if (!k)
         return;
     // The kind's documents of both status groups and every year, in one
-    // statement; each row carries the letter of the group it falls in (none
-    // for an order without a date, which neither group counts).
+    // statement; each falls in the group Locate looks for it in.
     db::Params params;
     QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryOE, params);
-    sql[0] += QStringLiteral(", CASE WHEN %1 THEN '%2' WHEN %3 THEN '%4' END GRP")
-                  .arg(docs_->GroupCondition(k->groups[0], params), QString(k->groups[0]),
-                       docs_->GroupCondition(k->groups[1], params), QString(k->groups[1]));
+    const bool byConversion = k->groups[0] == u'N';
+    if (byConversion)
+        sql[0] += QStringLiteral(", O.TypeTo");
     sql << QStringLiteral("AND O.Type = :Type");
     params.insert(QStringLiteral("Type"), QString(k->letter));
     const QStringList where = sql.mid(2); // after SELECT and FROM
@@ -237,22 +229,26 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
     QList<TDocTreeEntry> docs[2];
     int counted[2] = {0, 0}; // undated documents too: the group opens, showing none
     const db::Field &number = q[QStringLiteral("Number")], &date = q[QStringLiteral("Date")],
-                    &posted = q[QStringLiteral("Posted")], &jobDesc = q[QStringLiteral("JOBDESC")],
-                    &groupOf = q[QStringLiteral("GRP")];
+                    &posted = q[QStringLiteral("Posted")], &jobDesc = q[QStringLiteral("JOBDESC")];
+    const db::Field *typeTo = byConversion ? &q[QStringLiteral("TypeTo")] : nullptr;
+    const QDate ordersFrom = currentOrdersFrom();
     for (; !q.eof(); q.next()) {
-        const QString group = groupOf.asString().trimmed();
-        const int g = group == k->groups[0] ? 0 : group == k->groups[1] ? 1 : -1;
-        if (g < 0)
-            continue;
-        ++counted[g];
         const QDate dated = date.asDate();
+        // An order's group is told by its date: without one it is in neither.
+        if (!dated.isValid() && k->letter == u'O')
+            continue;
+        const bool isPosted = posted.asBoolean();
+        const QChar group = groupAsOf(k->letter, isPosted, dated, typeTo ? typeTo->asString() : QString(), ordersFrom);
+        const int g = group == k->groups[0] ? 0 : 1;
+        ++counted[g];
         if (!dated.isValid())
             continue;
         TDocTreeEntry e;
         e.Number = number.asString();
-        e.Caption = (e.Number.trimmed() + QLatin1Char(' ') + jobDesc.asString()).trimmed();
+        const QString desc = jobDesc.asString();
+        e.Caption = desc.isEmpty() ? e.Number.trimmed() : (e.Number.trimmed() + QLatin1Char(' ') + desc).trimmed();
         e.Date = dated;
-        e.Posted = posted.asBoolean();
+        e.Posted = isPosted;
         docs[g].append(std::move(e));
     }
     // Newest first. Sorted here, not by the statement: on PostgreSQL a
@@ -337,12 +333,7 @@ void TOEDocTree::ExpandYearNode(QTreeWidgetItem *node)
 
 QChar TOEDocTree::GroupOf(QChar type, bool posted, const QDate &date, const QString &typeTo)
 {
-    if (type == u'I' || type == u'C')
-        return posted ? u'P' : u'W';
-    if (type == u'O')
-        return date < currentOrdersFrom() ? u'O' : u'C';
-    const QString to = typeTo.trimmed();
-    return !to.isEmpty() && !QStringLiteral("QGM").contains(to) ? u'V' : u'N';
+    return groupAsOf(type, posted, date, typeTo, currentOrdersFrom());
 }
 
 bool TOEDocTree::Find(const QString &text, int key)

@@ -58,8 +58,6 @@ public:
 
     // The start of a level statement; callers append further lines.
     QStringList PrepareQuery(TPrepared which, db::Params &params) const;
-    // The condition (on OE as O) of one status group, without "AND".
-    QString GroupCondition(QChar group, db::Params &params) const;
 
     const db::ConnectionPtr &Connection() const { return con_; }
     db::Query qryFind;
