@@ -122,8 +122,8 @@ QStringList TDMOEDocs::PrepareQuery(TPrepared which, db::Params &params) const
     QStringList sql;
     switch (which) {
     case qryCount: sql << QStringLiteral("SELECT COUNT(*) Qty"); break;
-    // What a document's node shows: number, job description, posted; the
-    // caller adds the status group.
+    // What a document's node shows and is grouped by: number, date, job
+    // description, posted; quotes add their conversion.
     case qryOE: sql << QStringLiteral("SELECT O.Number, O.[Date], O.Posted, J.[DESC] JOBDESC"); break;
     }
     sql << (which == qryOE ? QStringLiteral("FROM OE O LEFT OUTER JOIN JOBS J ON J.JOBNO = O.JobNo") : QStringLiteral("FROM OE O"))
