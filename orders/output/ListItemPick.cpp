@@ -373,8 +373,14 @@ void TfrmListItemPick::SetSQL()
         if (show > 0 && show - 1 < FTypeValues.size())
             sql << QStringLiteral("AND I.TYPE = ") + FTypeValues.at(show - 1);
     }
+    // By item number the key index answers the first screen: its order keeps
+    // empty keys first going up and last going down, on every backend, and an
+    // ORDER BY that says otherwise (PostgreSQL's own default) sorts every item.
     static const char *const orders[] = {"ORDER BY I.ITEM", "ORDER BY SORTDESC", "ORDER BY SORTDYE"};
-    sql << QLatin1String(orders[qBound(0, rgOrderBy->ItemIndex(), 2)]) + (ckbDesc->isChecked() ? QStringLiteral(" DESC") : QString());
+    const int order = qBound(0, rgOrderBy->ItemIndex(), 2);
+    const bool down = ckbDesc->isChecked();
+    sql << QLatin1String(orders[order]) + (down ? QStringLiteral(" DESC") : QString())
+               + (order != 0 ? QString() : down ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto open = [this](const QStringList &lines, const db::Params &p) {

@@ -14,7 +14,9 @@ namespace {
 // Rows read in the first go on PostgreSQL, whose client cannot keep a
 // half-read result while other statements run on the same connection.
 constexpr int FirstPage = 64;
-
+// The most rows a first page grows to once results of its statement have been
+// read to their end (a long document's lines, opened one after another).
+constexpr qint64 LargestFirstPage = 4096;
 
 // The outer select list: between the first SELECT and its own FROM.
 QString outerSelectList(const QString &sql)
@@ -142,9 +144,9 @@ QString withoutOuterOrderBy(const QString &sql)
     return orderAt < 0 ? sql : sql.left(orderAt);
 }
 
-// The plain columns of the outer ORDER BY ("a.X DESC, Y"), as names and
-// whether descending; nothing when the order is anything else (expressions,
-// NULLS FIRST, a limit after it) or there is none.
+// The plain columns of the outer ORDER BY ("a.X DESC, Y", where each may say
+// where nulls go), as names and whether descending; nothing when the order is
+// anything else (expressions, a limit after it) or there is none.
 std::optional<std::vector<std::pair<QString, bool>>> outerOrderColumns(const QString &sql)
 {
     const QString rest = withoutOuterOrderBy(sql);
@@ -157,7 +159,7 @@ std::optional<std::vector<std::pair<QString, bool>>> outerOrderColumns(const QSt
         return std::nullopt;
     static const QRegularExpression item(
         QStringLiteral("^\\s*(?:[\"\\[]?[A-Za-z_#][A-Za-z0-9_#]*[\"\\]]?\\s*\\.\\s*)?[\"\\[]?([A-Za-z_#][A-Za-z0-9_#]*)[\"\\]]?"
-                       "(?:\\s+(ASC|DESC))?\\s*$"),
+                       "(?:\\s+(ASC|DESC))?(?:\\s+NULLS\\s+(?:FIRST|LAST))?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     std::vector<std::pair<QString, bool>> out;
     for (const QString &part : order.split(QLatin1Char(','))) {
@@ -270,6 +272,11 @@ void Query::runStream(const QString &nativeSql)
 {
     dropStream();
     stream_.emplace(connection().prepareCached(nativeSql, boundParams()));
+    // PostgreSQL's client hands over the whole result at once, a snapshot no
+    // later statement on the connection disturbs; streamed row by row it
+    // would be lost to the next statement the walk's own rules run.
+    if (connection().backend() == Backend::PostgreSQL)
+        stream_->setForwardOnly(false);
     connection().execNative(*stream_, sql_);
     // A result read lazily lets go of its statement when the connection must
     // write over a newer view of the dataset; readUpTo then reads on.
@@ -377,7 +384,12 @@ void Query::startStream()
     }
     readStep_ = connection().changeStep();
     const bool pg = connection().backend() == Backend::PostgreSQL;
-    runStream(pg ? QStringLiteral("SELECT * FROM (%1) zq LIMIT %2").arg(native).arg(FirstPage + 1) : native);
+    // A statement whose results were read past their first page before reads
+    // as many rows at once next time (a power of two, so that its texts stay few).
+    pgPage_ = FirstPage;
+    if (pg && pgWholeOf_ == native && pgWholeRows_ > FirstPage)
+        pgPage_ = std::min<qint64>(LargestFirstPage, qNextPowerOfTwo(quint64(pgWholeRows_)));
+    runStream(pg ? QStringLiteral("SELECT * FROM (%1) zq LIMIT %2").arg(native).arg(pgPage_ + 1) : native);
     pgPaged_ = pg;
 }
 
@@ -455,9 +467,8 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
     readPgPage();
 }
 
-// PostgreSQL drops the unread rows of a result as soon as another statement
-// runs on the connection, which the rules of a row often do while its query
-// is being walked: the first page is therefore read whole at once.
+// PostgreSQL: the first page comes whole in one result and is read at once,
+// leaving the statement free for the next reader.
 void Query::readPgPage()
 {
     if (!pgPaged_ || !stream_)
@@ -465,10 +476,88 @@ void Query::readPgPage()
     while (stream_->next())
         cache_.push_back(readStreamRow());
     dropStream();
-    if (qint64(cache_.size()) <= FirstPage) {
+    if (qint64(cache_.size()) <= pgPage_) {
         pgPaged_ = false;
         streamDone_ = true;
     }
+}
+
+bool Query::sameRow(const Row &a, const Row &b)
+{
+    if (a.recNo != b.recNo || a.values.size() != b.values.size())
+        return false;
+    for (qsizetype i = 0; i < a.values.size(); ++i)
+        if (a.values[i].isNull() != b.values[i].isNull() || a.values[i] != b.values[i])
+            return false;
+    return true;
+}
+
+bool Query::tiesInOrder(const Row &a, const Row &b) const
+{
+    return !orderKey_.empty() && std::all_of(orderKey_.begin(), orderKey_.end(), [&](const auto &key) {
+        const QVariant &x = a.values.value(key.first);
+        const QVariant &y = b.values.value(key.first);
+        return x.isNull() == y.isNull() && (x.isNull() || x == y);
+    });
+}
+
+void Query::readPgRest()
+{
+    const QString native = nativeSelect();
+    const qint64 last = qint64(cache_.size()) - 1;
+    // The rest in one statement, from the last row read on. That row read
+    // again alike tells that no row before it came or went meanwhile; the one
+    // after it ordered strictly after it, that no tie between them could fall
+    // on either side in another sort of the same rows.
+    if (!orderKey_.empty()) {
+        runStream(QStringLiteral("SELECT * FROM (%1) zq OFFSET %2").arg(native).arg(last));
+        std::vector<Row> rest;
+        while (stream_->next())
+            rest.push_back(readRowOf(*stream_, last + qint64(rest.size())));
+        dropStream();
+        if (!rest.empty() && sameRow(rest.front(), cache_.back()) && (rest.size() == 1 || !tiesInOrder(rest[1], rest.front()))) {
+            for (size_t i = 1; i < rest.size(); ++i)
+                cache_.push_back(std::move(rest[i]));
+            streamDone_ = true;
+            pgWholeOf_ = native;
+            pgWholeRows_ = qint64(cache_.size());
+            return;
+        }
+    }
+    // The whole result again, each row not read yet taken once: those after
+    // the last row read, and those tied with it in the order. A row another
+    // user wrote before it meanwhile shows at the next read.
+    runStream(native);
+    std::vector<Row> all;
+    while (stream_->next())
+        all.push_back(readRowOf(*stream_, qint64(all.size())));
+    dropStream();
+    const Row lastRead = cache_.back();
+    const auto bucket = [](const Row &r) { return QString::number(r.recNo) + QLatin1Char('|') + r.values.value(0).toString(); };
+    QMultiHash<QString, size_t> unmatched; // rows read, not yet found again
+    for (size_t i = 0; i < cache_.size(); ++i)
+        unmatched.insert(bucket(cache_[i]), i);
+    auto lastAt = std::find_if(all.begin(), all.end(), [&](const Row &r) { return sameRow(r, lastRead); });
+    const qsizetype lastIndex = lastAt != all.end() ? lastAt - all.begin()
+                                                    : std::min<qsizetype>(qsizetype(all.size()), qsizetype(cache_.size())) - 1;
+    for (qsizetype i = 0; i < qsizetype(all.size()); ++i) {
+        Row &r = all[size_t(i)];
+        const QString key = bucket(r);
+        bool readBefore = false;
+        for (auto it = unmatched.find(key); it != unmatched.end() && it.key() == key; ++it)
+            if (sameRow(cache_[it.value()], r)) {
+                unmatched.erase(it);
+                readBefore = true;
+                break;
+            }
+        if (readBefore || (i <= lastIndex && !tiesInOrder(r, lastRead)))
+            continue;
+        r.seq = qint64(cache_.size());
+        cache_.push_back(std::move(r));
+    }
+    streamDone_ = true;
+    pgWholeOf_ = native;
+    pgWholeRows_ = qint64(cache_.size());
 }
 
 void Query::closeSource()
@@ -513,15 +602,10 @@ bool Query::readUpTo(qint64 seq)
             cache_.push_back(readStreamRow());
             continue;
         }
-        if (pgPaged_ && qint64(cache_.size()) > FirstPage) {
-            // More than the first page: read the whole result in one go.
+        if (pgPaged_ && qint64(cache_.size()) > pgPage_) {
+            // More than the first page: the rest in one go.
             pgPaged_ = false;
-            resumeStream();
-            // The rest is read at once, for the same reason as the first page.
-            while (stream_->next())
-                cache_.push_back(readStreamRow());
-            streamDone_ = true;
-            dropStream();
+            readPgRest();
             continue;
         }
         if (!stream_ && !pgPaged_) {

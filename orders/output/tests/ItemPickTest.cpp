@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace zarn;
@@ -157,6 +158,41 @@ TEST_F(ItemPickTest, ManyItemsShowAScreenWithoutACountAndReadOnAsTheListMoves)
     const ui::DataSetModel *gm = g->dbgData->dataSetModel();
     ASSERT_GE(g->dbgData->currentIndex().row(), 0);
     EXPECT_EQ(gm->data(gm->index(g->dbgData->currentIndex().row(), 0)).toString().trimmed(), QStringLiteral("P150"));
+}
+
+// Listed by item number, going up or down, the first screen is read along the
+// item key's index: the plan sorts nothing, so the first screen costs the
+// same for any number of items; the rows come in the same order either way.
+TEST_F(ItemPickTest, TheFirstScreenByItemIsReadAlongTheKeyIndex)
+{
+    auto f = list(ITAll);
+    const QStringList up = listed(*f);
+    ASSERT_EQ(up.size(), 4);
+    const bool pg = con->backend() == db::Backend::PostgreSQL;
+    // A sort the planner can avoid it avoids whatever the table's size.
+    if (pg)
+        con->execDirect(QStringLiteral("SET enable_sort = off"), {});
+    for (const bool down : {false, true}) {
+        f->ckbDesc->setChecked(down);
+        f->CallSetSQL();
+        if (down) {
+            QStringList reversed(up.rbegin(), up.rend());
+            EXPECT_EQ(listed(*f), reversed);
+        }
+        // The pick's statement as the list runs it, a date in place of today.
+        QString sql = con->translate(f->qryList_->sql());
+        sql.replace(QStringLiteral(":Today"), QStringLiteral("'2026-06-01'"));
+        QSqlQuery plan = con->execDirect((pg ? QStringLiteral("EXPLAIN SELECT * FROM (%1) zq LIMIT 65")
+                                             : QStringLiteral("EXPLAIN QUERY PLAN %1")).arg(sql), sql);
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(pg ? 0 : 3).toString();
+        const QString all = steps.join(QLatin1Char('\n'));
+        EXPECT_FALSE(all.contains(QLatin1String("Sort")) || all.contains(QLatin1String("TEMP B-TREE"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QLatin1String("item_pk_item"), Qt::CaseInsensitive)) << all.toStdString();
+    }
+    if (pg)
+        con->execDirect(QStringLiteral("RESET enable_sort"), {});
 }
 
 // The Find By choice comes from the first of the rights held, read by one

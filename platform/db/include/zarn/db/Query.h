@@ -77,6 +77,13 @@ private:
     QString liveSelect() const;   // nativeSelect made afresh
     bool readUpTo(qint64 seq); // reads the stream until `seq` is cached
     void readPgPage();
+    // PostgreSQL: every row past the first page, by one more statement.
+    void readPgRest();
+    // Whether two reads of a row gave the same row.
+    static bool sameRow(const Row &a, const Row &b);
+    // Whether two rows stand equal in the result's order (false when the
+    // order is not plain columns).
+    bool tiesInOrder(const Row &a, const Row &b) const;
     void startStream();
     // Runs the result's statement; on SQLite it stays open while read lazily.
     void runStream(const QString &nativeSql);
@@ -96,6 +103,11 @@ private:
     mutable const Connection *nativeCon_ = nullptr;
     std::vector<int> columnMap_; // result column of each field
     bool pgPaged_ = false;
+    // PostgreSQL: the rows the first page asks for, and the statement last
+    // read past its first page with the rows it then had.
+    qint64 pgPage_ = 0;
+    QString pgWholeOf_;
+    qint64 pgWholeRows_ = 0;
     bool procResult_ = false;
     std::vector<FieldDef> defs_;
     std::vector<Row> cache_;
