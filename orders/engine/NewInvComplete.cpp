@@ -31,16 +31,6 @@ void TdmNewInv::headerAfterPost(bool inserting)
     const QString type = text(tblOE_, "TYPE").trimmed();
     const bool commissionKind = type == QLatin1String("I") || type == QLatin1String("C");
     if (inserting) {
-        const QString terms = text(tblOE_, "TERMS");
-        const QVariant longDesc = con.scalar(QStringLiteral("SELECT LONGDESC FROM TERMS WHERE [DESC] = :D"),
-                                             {{QStringLiteral("D"), terms}});
-        if (!terms.trimmed().isEmpty() && longDesc.isValid()) {
-            db::Params p = headerKey();
-            p.insert(QStringLiteral("L"), longDesc);
-            if (!con.execute(QStringLiteral("UPDATE OENOTE SET TERMS = :L WHERE NUMBER = :N AND TYPE = :T"), p))
-                con.execute(QStringLiteral("INSERT INTO OENOTE (NUMBER, TYPE, TERMS) VALUES (:N, :T, :L)"), p);
-            tblOENote_.refresh();
-        }
         if (type == QLatin1String("M"))
             con.execute(QStringLiteral("INSERT INTO OEQuoteGrps (PARENT, CUSTOMER, QUOTE, ParentType, QuoteType) "
                                        "VALUES (:P, :C, :Q, :PT, :QT)"),

@@ -30,6 +30,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zarn {
 class TdmSys;
@@ -557,6 +558,18 @@ private:
     // again.
     QString newHeaderCustomer_;
     bool newHeaderOnAccount_ = false;
+    // The chosen customer's defaults for a new header, read with the choice
+    // and taken by the next new header of that customer (read afresh after).
+    struct TNewHeaderDefaults {
+        QString id, terms;
+        bool onAccount = false, autoComplete = false, taxIncl = false, business = false;
+    };
+    std::optional<TNewHeaderDefaults> choiceDefaults_;
+    std::optional<TNewHeaderDefaults> newHeaderDefaults(const QString &custId, QString *entity = nullptr);
+    // The terms' long text into the notes of a header being inserted.
+    void writeNewHeaderTerms();
+    // While a new header's row is written: it has no lines yet.
+    bool newHeaderPosting_ = false;
     bool cutAllDeleting_ = false;
     bool kitRenumbering_ = false;
     // Kit edits of the line in edit, written when it is saved.
