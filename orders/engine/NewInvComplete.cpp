@@ -53,9 +53,12 @@ void TdmNewInv::headerAfterPost(bool inserting)
         p.insert(QStringLiteral("C"), QVariant::fromValue(money(tblOE_, "COMM_BC")));
         p.insert(QStringLiteral("M"), QVariant::fromValue(money(tblOE_, "SALESCOMIS")));
         p.insert(QStringLiteral("F"), false);
-        if (!con.execute(QStringLiteral("UPDATE Commissn SET SalesMan = :S, Amount = :A, Cost = :C, Commission = :M, Bal = :M "
-                                        "WHERE NUMBER = :N AND DOCTYPE = :T"),
-                         p))
+        // A new header's save knows whether its number has a row already.
+        const bool mayBeStored = !inserting || newHeaderStored_.commission;
+        if (!mayBeStored
+            || !con.execute(QStringLiteral("UPDATE Commissn SET SalesMan = :S, Amount = :A, Cost = :C, Commission = :M, Bal = :M "
+                                           "WHERE NUMBER = :N AND DOCTYPE = :T"),
+                            p))
             con.execute(QStringLiteral("INSERT INTO Commissn (SalesMan, ID, NUMBER, DOCTYPE, PAID, Amount, Cost, Commission, Bal) "
                                        "VALUES (:S, :ID, :N, :T, :F, :A, :C, :M, :M)"),
                         p);

@@ -360,7 +360,16 @@ void TdmNewInv::takeNumber(TDocType kind)
     TSysNumbers numbers(sys_);
     db::Field &no = tblOE_[QStringLiteral("NUMBER")];
     switch (kind) {
-    case dtInvoice: numbers.SetNextInvoiceNumber(no); break;
+    case dtInvoice:
+        // An automatic number is checked once, by the save that stores it
+        // (keepNumberDistinct), which moves on to the next free one; a typed
+        // one is asked for and checked here.
+        if (sysFlag(sys_, "AUTOGINVNO"))
+            no.setAsString(NumberText(numbers.TakeSysNumber(QLatin1String(counters::Invoice.field), counters::Invoice.limit),
+                                      no.size()));
+        else
+            numbers.SetNextInvoiceNumber(no);
+        break;
     case dtOrder: numbers.SetNextOrderNumber(no); break;
     case dtBackOrder: numbers.SetNextBackOrderNumber(no); break;
     case dtQuote:
@@ -371,7 +380,7 @@ void TdmNewInv::takeNumber(TDocType kind)
     }
 }
 
-void TdmNewInv::keepNumberDistinct()
+TdmNewInv::TStoredUnderNumber TdmNewInv::keepNumberDistinct()
 {
     // Checked in the inserting unit, under the write lock: the number shown
     // since the document was begun may have been stored meanwhile by another
@@ -380,17 +389,23 @@ void TdmNewInv::keepNumberDistinct()
     // no question is asked inside the unit.
     db::Connection &con = *sys_.MainCon();
     const TDocType kind = DocType();
-    const auto inUse = [&] {
-        return con.scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"),
-                          {{QStringLiteral("N"), text(tblOE_, "NUMBER")}, {QStringLiteral("T"), text(tblOE_, "TYPE")}})
-                   .toInt()
-            > 0;
+    // One statement: 4 for a header, 2 for notes, 1 for a commission row.
+    const auto stored = [&] {
+        return con
+            .scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM OE WHERE NUMBER = :N AND TYPE = :T) THEN 4 ELSE 0 END "
+                                   "+ CASE WHEN EXISTS (SELECT 1 FROM OENOTE WHERE NUMBER = :N AND TYPE = :T) THEN 2 ELSE 0 END "
+                                   "+ CASE WHEN EXISTS (SELECT 1 FROM Commissn WHERE NUMBER = :N AND DOCTYPE = :T) THEN 1 ELSE 0 END"),
+                    {{QStringLiteral("N"), text(tblOE_, "NUMBER")}, {QStringLiteral("T"), text(tblOE_, "TYPE")}})
+            .toInt();
     };
-    for (int tries = 0; inUse(); ++tries) {
+    int found = stored();
+    for (int tries = 0; found & 4; ++tries) {
         if ((kind == dtInvoice && !sysFlag(sys_, "AUTOGINVNO")) || tries >= 1000)
             throw EZarnException(6004, {8});
         takeNumber(kind);
+        found = stored();
     }
+    return {(found & 2) != 0, (found & 1) != 0};
 }
 
 void TdmNewInv::ApplyShipToChoice()
@@ -612,9 +627,9 @@ void TdmNewInv::SaveHeader()
     // Line posts stored totals already; the save writes them whatever the
     // header row remembers of its values when the edit began.
     if (inserting) {
-        keepNumberDistinct();
+        newHeaderStored_ = keepNumberDistinct();
         // Before the row: the notes follow the header as it moves onto it.
-        writeNewHeaderTerms();
+        writeNewHeaderTerms(newHeaderStored_.note);
     } else {
         writeTotals(con, tblOE_);
     }
@@ -633,7 +648,7 @@ void TdmNewInv::SaveHeader()
         qryOEDet_.refresh();
 }
 
-void TdmNewInv::writeNewHeaderTerms()
+void TdmNewInv::writeNewHeaderTerms(bool noteStored)
 {
     const QString terms = text(tblOE_, "TERMS");
     if (terms.trimmed().isEmpty())
@@ -644,7 +659,7 @@ void TdmNewInv::writeNewHeaderTerms()
         return;
     db::Params p = headerKey();
     p.insert(QStringLiteral("L"), longDesc);
-    if (!con.execute(QStringLiteral("UPDATE OENOTE SET TERMS = :L WHERE NUMBER = :N AND TYPE = :T"), p))
+    if (!noteStored || !con.execute(QStringLiteral("UPDATE OENOTE SET TERMS = :L WHERE NUMBER = :N AND TYPE = :T"), p))
         con.execute(QStringLiteral("INSERT INTO OENOTE (NUMBER, TYPE, TERMS) VALUES (:N, :T, :L)"), p);
 }
 
