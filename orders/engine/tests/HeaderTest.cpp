@@ -150,3 +150,25 @@ TEST_F(EngineTest, ANewHeaderWritesItsTermsNoteAndCommissionOnceWhateverItsNumbe
         EXPECT_EQ(dm->FMaxListOrder, 0);
     }
 }
+
+// An automatic number that is stored already (the counter set back, or a
+// number typed elsewhere) gives way at the save to the next free one.
+class NumberInUse : public EngineTest, public ::testing::WithParamInterface<TDocType> {};
+
+TEST_P(NumberInUse, AnAutomaticNumberStoredAlreadyGivesWayAtTheSave)
+{
+    const TDocType kind = GetParam();
+    const char *counter = kind == dtInvoice ? "OEINVOICE" : "OEORDER";
+    makeModules();
+    setSys(QLatin1String(counter), 7100);
+    for (int n : {7100, 7101})
+        exec(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID) VALUES (:N, :T, :C)"),
+             {{QStringLiteral("N"), RightJustify(QString::number(n), 8)}, {QStringLiteral("T"), sDocType(kind)},
+              {QStringLiteral("C"), cust("TBUS")}});
+    newDocument(kind, cust("TBUS"));
+    EXPECT_EQ(number(), RightJustify(QStringLiteral("7102"), 8));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"), doc()).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM Sys").arg(QLatin1String(counter))).toInt(), 7103);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NumberInUse, ::testing::Values(dtInvoice, dtOrder));
