@@ -315,9 +315,10 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
     db::DataSet &oe = tblOE_;
     oe[QStringLiteral("ID")].setAsString(customerChoice_);
     oe[QStringLiteral("TYPE")].setAsString(sDocType(kind));
-    oe[QStringLiteral("DATE")].setAsDate(QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    oe[QStringLiteral("DATE")].setAsDate(today);
     if (kind != dtInvoice)
-        oe[QStringLiteral("REQDDATE")].setAsDate(QDate::currentDate());
+        oe[QStringLiteral("REQDDATE")].setAsDate(today);
     if (kind == dtGroupQuote)
         oe[QStringLiteral("AREA")].setAsFloat(0);
     // Every Boolean is written: readers must never meet a null.
@@ -504,8 +505,9 @@ bool TdmNewInv::hasRight(int right) const
 void TdmNewInv::checkHeaderGates()
 {
     bool printed = false, onAccount = false;
-    QDate date = QDate::currentDate();
+    QDate date;
     if (tblOE_.state() == db::DataSetState::Insert) {
+        date = QDate::currentDate();
         // The default the header took when begun, unless its customer changed since.
         if (!newHeaderCustomer_.isEmpty() && text(tblOE_, "ID") == newHeaderCustomer_) {
             onAccount = newHeaderOnAccount_;
