@@ -656,12 +656,19 @@ void TdmNewInv::writeNewHeaderTerms(bool noteStored)
     if (terms.trimmed().isEmpty())
         return;
     db::Connection &con = *sys_.MainCon();
+    db::Params p = headerKey();
+    if (!noteStored) {
+        // No notes under the number yet: the terms' row (one at most: DESC is
+        // its key) gives the note its text in the same statement; no row, no note.
+        p.insert(QStringLiteral("D"), terms);
+        con.execute(QStringLiteral("INSERT INTO OENOTE (NUMBER, TYPE, TERMS) SELECT :N, :T, LONGDESC FROM TERMS WHERE [DESC] = :D"), p);
+        return;
+    }
     const QVariant longDesc = con.scalar(QStringLiteral("SELECT LONGDESC FROM TERMS WHERE [DESC] = :D"), {{QStringLiteral("D"), terms}});
     if (!longDesc.isValid())
         return;
-    db::Params p = headerKey();
     p.insert(QStringLiteral("L"), longDesc);
-    if (!noteStored || !con.execute(QStringLiteral("UPDATE OENOTE SET TERMS = :L WHERE NUMBER = :N AND TYPE = :T"), p))
+    if (!con.execute(QStringLiteral("UPDATE OENOTE SET TERMS = :L WHERE NUMBER = :N AND TYPE = :T"), p))
         con.execute(QStringLiteral("INSERT INTO OENOTE (NUMBER, TYPE, TERMS) VALUES (:N, :T, :L)"), p);
 }
 

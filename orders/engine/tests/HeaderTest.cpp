@@ -122,7 +122,9 @@ TEST_F(EngineTest, AQuoteGroupStatusReachesItsMembersAndTheJobStatus)
 // The notes shown follow the header onto its row.
 TEST_F(EngineTest, ANewHeaderWritesItsTermsNoteAndCommissionOnceWhateverItsNumberHeld)
 {
-    makeModules();
+    // Terms without a row of their own leave no notes.
+    newDocument(dtInvoice, cust("TBUS"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OENOTE WHERE NUMBER = :N AND TYPE = :T"), doc()).toInt(), 0);
     exec(QStringLiteral("INSERT INTO TERMS ([DESC], LONGDESC) VALUES ('20th', 'The 20th of the month following')"));
     for (bool leftover : {false, true}) {
         SCOPED_TRACE(leftover ? "rows left under the number" : "a fresh number");
