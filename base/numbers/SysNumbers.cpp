@@ -4,6 +4,7 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
+#include "zarn/db/Counter.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -72,6 +73,12 @@ void TSysNumbers::LockSys()
 
 double TSysNumbers::TakeSysNumber(const QString &field, double max)
 {
+    // Mostly one statement: the counter moved on and its value read at once,
+    // no other column of Sys written, nothing locked beyond the statement.
+    if (const std::optional<double> value = db::stepCounter(*con_, QStringLiteral("Sys"), field, max))
+        return *value;
+    // An empty counter, one at its limit, or Sys in edit elsewhere: the row
+    // edited under the record-lock retry, which waits for the holder.
     db::Table &table = sys();
     db::Field &counter = table.fieldByName(field);
     LockSys();

@@ -366,7 +366,12 @@ void EditWithRetry(db::Table &table, quint16 seconds)
             table.edit();
             return;
         } catch (const db::RecordLockedError &) {
-            waitProcessingEvents(200);
+            // Inside an open unit of work the wait keeps the events for later:
+            // nothing the user does may run in the middle of it.
+            if (table.connection().inTransaction())
+                QThread::msleep(200);
+            else
+                waitProcessingEvents(200);
             if (deadline.hasExpired())
                 throw EZarnException(6034, {}, {table.tableName()});
         }

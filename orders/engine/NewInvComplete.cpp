@@ -31,16 +31,6 @@ void TdmNewInv::headerAfterPost(bool inserting)
     const QString type = text(tblOE_, "TYPE").trimmed();
     const bool commissionKind = type == QLatin1String("I") || type == QLatin1String("C");
     if (inserting) {
-        const QString terms = text(tblOE_, "TERMS");
-        const QVariant longDesc = con.scalar(QStringLiteral("SELECT LONGDESC FROM TERMS WHERE [DESC] = :D"),
-                                             {{QStringLiteral("D"), terms}});
-        if (!terms.trimmed().isEmpty() && longDesc.isValid()) {
-            db::Params p = headerKey();
-            p.insert(QStringLiteral("L"), longDesc);
-            if (!con.execute(QStringLiteral("UPDATE OENOTE SET TERMS = :L WHERE NUMBER = :N AND TYPE = :T"), p))
-                con.execute(QStringLiteral("INSERT INTO OENOTE (NUMBER, TYPE, TERMS) VALUES (:N, :T, :L)"), p);
-            tblOENote_.refresh();
-        }
         if (type == QLatin1String("M"))
             con.execute(QStringLiteral("INSERT INTO OEQuoteGrps (PARENT, CUSTOMER, QUOTE, ParentType, QuoteType) "
                                        "VALUES (:P, :C, :Q, :PT, :QT)"),
@@ -63,9 +53,12 @@ void TdmNewInv::headerAfterPost(bool inserting)
         p.insert(QStringLiteral("C"), QVariant::fromValue(money(tblOE_, "COMM_BC")));
         p.insert(QStringLiteral("M"), QVariant::fromValue(money(tblOE_, "SALESCOMIS")));
         p.insert(QStringLiteral("F"), false);
-        if (!con.execute(QStringLiteral("UPDATE Commissn SET SalesMan = :S, Amount = :A, Cost = :C, Commission = :M, Bal = :M "
-                                        "WHERE NUMBER = :N AND DOCTYPE = :T"),
-                         p))
+        // A new header's save knows whether its number has a row already.
+        const bool mayBeStored = !inserting || newHeaderStored_.commission;
+        if (!mayBeStored
+            || !con.execute(QStringLiteral("UPDATE Commissn SET SalesMan = :S, Amount = :A, Cost = :C, Commission = :M, Bal = :M "
+                                           "WHERE NUMBER = :N AND DOCTYPE = :T"),
+                            p))
             con.execute(QStringLiteral("INSERT INTO Commissn (SalesMan, ID, NUMBER, DOCTYPE, PAID, Amount, Cost, Commission, Bal) "
                                        "VALUES (:S, :ID, :N, :T, :F, :A, :C, :M, :M)"),
                         p);

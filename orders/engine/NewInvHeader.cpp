@@ -7,6 +7,9 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/orders/OrderDialogs.h"
+#include "zarn/db/KeyLookup.h"
+
+#include <QScopeGuard>
 
 namespace zarn::orders {
 
@@ -138,7 +141,8 @@ void TdmNewInv::wireHeaderRules()
     tblOE_.beforePost = [this](db::DataSet &) { headerBeforePost(); };
     tblOE_.afterScroll = [this](db::DataSet &) {
         FStatusChanged = false;
-        FMaxListOrder = GetMaxListOrder();
+        // A header just written for the first time has no lines to count.
+        FMaxListOrder = newHeaderPosting_ && qryOEDet_.isEmpty() ? 0 : GetMaxListOrder();
     };
     tblOE_.beforeOpen = [this](db::DataSet &) { FStatusChanged = false; };
     tblOE_.onCalcFields = [this](db::DataSet &ds) { headerCalcFields(ds); };
@@ -146,22 +150,26 @@ void TdmNewInv::wireHeaderRules()
 
 void TdmNewInv::wireHeaderFields()
 {
-    tblOE_[QStringLiteral("SALESMAN")].onValidate = [this](db::Field &f) {
+    // The salesman's two columns the header's rules read, by key: the change
+    // just after the check finds the row the check read.
+    auto salesman = std::make_shared<db::KeyLookup>(sys_.MainCon(), QStringLiteral("SALESMEN"), QStringList{QStringLiteral("SALESMAN")},
+                                                    QStringList{QStringLiteral("DISCONTD"), QStringLiteral("COSTCENTER")});
+    tblOE_[QStringLiteral("SALESMAN")].onValidate = [salesman](db::Field &f) {
         const QString name = f.asString();
         if (name.trimmed().isEmpty())
             return;
-        if (!tblSalesmen_.findKey({name}))
+        salesman->forget(); // as stored now, whatever was read before
+        const QVariantList *row = salesman->find({name});
+        if (!row)
             throw EZarnException(6006, {344});
-        if (flag(tblSalesmen_, "DISCONTD"))
+        if (salesman->value(*row, QStringLiteral("DISCONTD")).toBool())
             throw EZarnException(6356, {344});
     };
-    tblOE_[QStringLiteral("SALESMAN")].onChange = [this](db::Field &f) {
-        // The check just before found the salesman's row: read it again only
-        // when it stands elsewhere.
+    tblOE_[QStringLiteral("SALESMAN")].onChange = [this, salesman](db::Field &f) {
         if (f.asString().trimmed().isEmpty())
             return;
-        if (text(tblSalesmen_, "SALESMAN") == f.asString() || tblSalesmen_.findKey({f.asString()}))
-            tblOE_[QStringLiteral("CostCenter")].setAsString(text(tblSalesmen_, "COSTCENTER"));
+        if (const QVariantList *row = salesman->find({f.asString()}))
+            tblOE_[QStringLiteral("CostCenter")].setAsString(salesman->value(*row, QStringLiteral("COSTCENTER")).toString());
     };
     tblOE_[QStringLiteral("JOBNO")].onSetText = [](db::Field &f, const QString &t) {
         if (t.trimmed().isEmpty())
@@ -169,8 +177,13 @@ void TdmNewInv::wireHeaderFields()
         else
             f.setAsString(RightJustify(t.toUpper(), 6));
     };
-    tblOE_[QStringLiteral("JOBNO")].onValidate = [this](db::Field &f) {
-        if (!f.asString().trimmed().isEmpty() && !tblOE_.isReadOnly() && !tblJobs_.findKey({f.asString()}))
+    auto job = std::make_shared<db::KeyLookup>(sys_.MainCon(), QStringLiteral("JOBS"), QStringList{QStringLiteral("JOBNO")},
+                                               QStringList{QStringLiteral("JOBNO")});
+    tblOE_[QStringLiteral("JOBNO")].onValidate = [this, job](db::Field &f) {
+        if (f.asString().trimmed().isEmpty() || tblOE_.isReadOnly())
+            return;
+        job->forget();
+        if (!job->find({f.asString()}))
             throw EZarnException(6006, {152});
     };
     tblOE_[QStringLiteral("STATUS")].onChange = [this](db::Field &f) {
@@ -220,14 +233,33 @@ void TdmNewInv::wireHeaderFields()
 void TdmNewInv::SetCustomerChoice(const QString &typed)
 {
     const QString id = typed.trimmed().isEmpty() ? QString() : RightJustify(typed, 6).toUpper();
+    std::optional<TNewHeaderDefaults> defaults;
     if (!id.isEmpty()) {
-        CustomerRow c(sys_.MainCon(), id, "ENTITY");
-        const bool visible = c.found()
-            && (FUserEntity.isEmpty() || c("ENTITY").isEmpty() || c("ENTITY") == FUserEntity);
+        // The defaults a new header takes come with the check, in one read.
+        QString entity;
+        defaults = newHeaderDefaults(id, &entity);
+        const bool visible = defaults && (FUserEntity.isEmpty() || entity.isEmpty() || entity == FUserEntity);
         if (!visible)
             throw EZarnException(6006, {27});
     }
     customerChoice_ = id;
+    choiceDefaults_ = std::move(defaults);
+}
+
+std::optional<TdmNewInv::TNewHeaderDefaults> TdmNewInv::newHeaderDefaults(const QString &custId, QString *entity)
+{
+    static const QStringList columns{QStringLiteral("ENTITY"),  QStringLiteral("ONACCOUNT"), QStringLiteral("AUTOCOMP"),
+                                     QStringLiteral("TAXINC"), QStringLiteral("TERMS"),     QStringLiteral("BUSRES")};
+    // Made for this read alone: nothing read earlier is taken for stored now.
+    db::KeyLookup cust(sys_.MainCon(), QStringLiteral("CUST"), {QStringLiteral("ID")}, columns);
+    const QVariantList *row = cust.find({custId});
+    if (!row)
+        return std::nullopt;
+    const auto value = [&](const char *column) { return cust.value(*row, QLatin1String(column)); };
+    if (entity)
+        *entity = value("ENTITY").toString().trimmed();
+    return TNewHeaderDefaults{custId, value("TERMS").toString().trimmed(), value("ONACCOUNT").toBool(), value("AUTOCOMP").toBool(),
+                              value("TAXINC").toBool(), value("BUSRES").toBool()};
 }
 
 QString TdmNewInv::CustomerBillTo(const QString &custId)
@@ -266,9 +298,15 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
         if (level < 7 || level > 9)
             throw EZarnException(6665);
     }
-    // The customer's defaults a new header takes.
-    CustomerRow cust(sys_.MainCon(), customerChoice_, "ONACCOUNT, AUTOCOMP, TAXINC, TERMS, BUSRES");
-    if (!cust.found())
+    // The customer's defaults a new header takes: as read with the choice for
+    // the first header after it, afresh for any other.
+    std::optional<TNewHeaderDefaults> cust;
+    if (choiceDefaults_ && choiceDefaults_->id == customerChoice_)
+        cust = std::move(choiceDefaults_);
+    else
+        cust = newHeaderDefaults(customerChoice_);
+    choiceDefaults_.reset();
+    if (!cust)
         throw EZarnException(6006, {27});
     if (kind == dtGroupQuote)
         FGroupNumber = groupNumber;
@@ -277,9 +315,10 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
     db::DataSet &oe = tblOE_;
     oe[QStringLiteral("ID")].setAsString(customerChoice_);
     oe[QStringLiteral("TYPE")].setAsString(sDocType(kind));
-    oe[QStringLiteral("DATE")].setAsDate(QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    oe[QStringLiteral("DATE")].setAsDate(today);
     if (kind != dtInvoice)
-        oe[QStringLiteral("REQDDATE")].setAsDate(QDate::currentDate());
+        oe[QStringLiteral("REQDDATE")].setAsDate(today);
     if (kind == dtGroupQuote)
         oe[QStringLiteral("AREA")].setAsFloat(0);
     // Every Boolean is written: readers must never meet a null.
@@ -287,13 +326,13 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
                           "MessagedLateMeasure", "StockReturned"})
         oe[QLatin1String(f)].setAsBoolean(false);
     oe[QStringLiteral("CLOSED")].setAsBoolean(sysFlag(sys_, "OECLOSEINV"));
-    oe[QStringLiteral("ONACCOUNT")].setAsBoolean(flag(cust.q, "ONACCOUNT"));
+    oe[QStringLiteral("ONACCOUNT")].setAsBoolean(cust->onAccount);
     newHeaderCustomer_ = customerChoice_;
-    newHeaderOnAccount_ = flag(cust.q, "ONACCOUNT");
+    newHeaderOnAccount_ = cust->onAccount;
     if (kind == dtInvoice)
-        oe[QStringLiteral("COMPLETE")].setAsBoolean(flag(cust.q, "AUTOCOMP"));
-    oe[QStringLiteral("TAXINCL")].setAsBoolean(flag(cust.q, "TAXINC"));
-    oe[QStringLiteral("TERMS")].setAsString(cust("TERMS"));
+        oe[QStringLiteral("COMPLETE")].setAsBoolean(cust->autoComplete);
+    oe[QStringLiteral("TAXINCL")].setAsBoolean(cust->taxIncl);
+    oe[QStringLiteral("TERMS")].setAsString(cust->terms);
     oe[QStringLiteral("CostPlusType")].setAsInteger(main_.UseMarginsForCostPlus() ? 1 : 0);
     if (sys_.MultiAcct()) {
         QString entity = FUserEntity;
@@ -313,7 +352,7 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
     takeNumber(kind);
     FStatusChanged = kind == dtQuote || kind == dtQuoteGroup || kind == dtGroupQuote;
     FOldStatus.clear();
-    if (!flag(cust.q, "BUSRES"))
+    if (!cust->business)
         ApplyShipToChoice();
 }
 
@@ -322,7 +361,16 @@ void TdmNewInv::takeNumber(TDocType kind)
     TSysNumbers numbers(sys_);
     db::Field &no = tblOE_[QStringLiteral("NUMBER")];
     switch (kind) {
-    case dtInvoice: numbers.SetNextInvoiceNumber(no); break;
+    case dtInvoice:
+        // An automatic number is checked once, by the save that stores it
+        // (keepNumberDistinct), which moves on to the next free one; a typed
+        // one is asked for and checked here.
+        if (sysFlag(sys_, "AUTOGINVNO"))
+            no.setAsString(NumberText(numbers.TakeSysNumber(QLatin1String(counters::Invoice.field), counters::Invoice.limit),
+                                      no.size()));
+        else
+            numbers.SetNextInvoiceNumber(no);
+        break;
     case dtOrder: numbers.SetNextOrderNumber(no); break;
     case dtBackOrder: numbers.SetNextBackOrderNumber(no); break;
     case dtQuote:
@@ -333,7 +381,7 @@ void TdmNewInv::takeNumber(TDocType kind)
     }
 }
 
-void TdmNewInv::keepNumberDistinct()
+TdmNewInv::TStoredUnderNumber TdmNewInv::keepNumberDistinct()
 {
     // Checked in the inserting unit, under the write lock: the number shown
     // since the document was begun may have been stored meanwhile by another
@@ -342,17 +390,23 @@ void TdmNewInv::keepNumberDistinct()
     // no question is asked inside the unit.
     db::Connection &con = *sys_.MainCon();
     const TDocType kind = DocType();
-    const auto inUse = [&] {
-        return con.scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"),
-                          {{QStringLiteral("N"), text(tblOE_, "NUMBER")}, {QStringLiteral("T"), text(tblOE_, "TYPE")}})
-                   .toInt()
-            > 0;
+    // One statement: 4 for a header, 2 for notes, 1 for a commission row.
+    const auto stored = [&] {
+        return con
+            .scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM OE WHERE NUMBER = :N AND TYPE = :T) THEN 4 ELSE 0 END "
+                                   "+ CASE WHEN EXISTS (SELECT 1 FROM OENOTE WHERE NUMBER = :N AND TYPE = :T) THEN 2 ELSE 0 END "
+                                   "+ CASE WHEN EXISTS (SELECT 1 FROM Commissn WHERE NUMBER = :N AND DOCTYPE = :T) THEN 1 ELSE 0 END"),
+                    {{QStringLiteral("N"), text(tblOE_, "NUMBER")}, {QStringLiteral("T"), text(tblOE_, "TYPE")}})
+            .toInt();
     };
-    for (int tries = 0; inUse(); ++tries) {
+    int found = stored();
+    for (int tries = 0; found & 4; ++tries) {
         if ((kind == dtInvoice && !sysFlag(sys_, "AUTOGINVNO")) || tries >= 1000)
             throw EZarnException(6004, {8});
         takeNumber(kind);
+        found = stored();
     }
+    return {(found & 2) != 0, (found & 1) != 0};
 }
 
 void TdmNewInv::ApplyShipToChoice()
@@ -451,8 +505,9 @@ bool TdmNewInv::hasRight(int right) const
 void TdmNewInv::checkHeaderGates()
 {
     bool printed = false, onAccount = false;
-    QDate date = QDate::currentDate();
+    QDate date;
     if (tblOE_.state() == db::DataSetState::Insert) {
+        date = QDate::currentDate();
         // The default the header took when begun, unless its customer changed since.
         if (!newHeaderCustomer_.isEmpty() && text(tblOE_, "ID") == newHeaderCustomer_) {
             onAccount = newHeaderOnAccount_;
@@ -573,11 +628,18 @@ void TdmNewInv::SaveHeader()
     }
     // Line posts stored totals already; the save writes them whatever the
     // header row remembers of its values when the edit began.
-    if (inserting)
-        keepNumberDistinct();
-    else
+    if (inserting) {
+        newHeaderStored_ = keepNumberDistinct();
+        // Before the row: the notes follow the header as it moves onto it.
+        writeNewHeaderTerms(newHeaderStored_.note);
+    } else {
         writeTotals(con, tblOE_);
-    tblOE_.post();
+    }
+    {
+        newHeaderPosting_ = inserting;
+        const auto posted = qScopeGuard([this] { newHeaderPosting_ = false; });
+        tblOE_.post();
+    }
     headerAfterPost(inserting);
     tx.commit();
     // A new header gives the lines their document: the post moved the header
@@ -586,6 +648,28 @@ void TdmNewInv::SaveHeader()
         newHeaderCustomer_.clear();
     else
         qryOEDet_.refresh();
+}
+
+void TdmNewInv::writeNewHeaderTerms(bool noteStored)
+{
+    const QString terms = text(tblOE_, "TERMS");
+    if (terms.trimmed().isEmpty())
+        return;
+    db::Connection &con = *sys_.MainCon();
+    db::Params p = headerKey();
+    if (!noteStored) {
+        // No notes under the number yet: the terms' row (one at most: DESC is
+        // its key) gives the note its text in the same statement; no row, no note.
+        p.insert(QStringLiteral("D"), terms);
+        con.execute(QStringLiteral("INSERT INTO OENOTE (NUMBER, TYPE, TERMS) SELECT :N, :T, LONGDESC FROM TERMS WHERE [DESC] = :D"), p);
+        return;
+    }
+    const QVariant longDesc = con.scalar(QStringLiteral("SELECT LONGDESC FROM TERMS WHERE [DESC] = :D"), {{QStringLiteral("D"), terms}});
+    if (!longDesc.isValid())
+        return;
+    p.insert(QStringLiteral("L"), longDesc);
+    if (!con.execute(QStringLiteral("UPDATE OENOTE SET TERMS = :L WHERE NUMBER = :N AND TYPE = :T"), p))
+        con.execute(QStringLiteral("INSERT INTO OENOTE (NUMBER, TYPE, TERMS) VALUES (:N, :T, :L)"), p);
 }
 
 void TdmNewInv::CancelHeader()

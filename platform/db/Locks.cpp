@@ -5,6 +5,7 @@
 
 #include "Internal.h"
 #include "zarn/db/Connection.h"
+#include "zarn/db/Counter.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -218,6 +219,48 @@ void Connection::setUserName(const QString &user)
                                     {{QStringLiteral("u"), user}, {QStringLiteral("s"), sessionId_}});
         execNative(q, QStringLiteral("session user"));
     }
+}
+
+} // namespace zarn::db
+
+namespace zarn::db {
+
+std::optional<double> stepCounter(Connection &con, const QString &table, const QString &column, double limit)
+{
+    // Names from code, checked against the declarations before they reach SQL.
+    const TableDef *def = SchemaRegistry::instance().find(table);
+    const FieldDef *field = def ? def->field(column) : nullptr;
+    if (!field)
+        throw DbError(QStringLiteral("%1 has no counter %2.").arg(table, column));
+    const QString t = con.quoteIdent(def->name);
+    const QString c = con.quoteIdent(field->name);
+    const QString tbl = table.toLower();
+    Params p{{QStringLiteral("lim"), limit}};
+    QString unlocked;
+    if (con.backend() == Backend::PostgreSQL) {
+        // Shared with every other stepper, refused while an editor holds the
+        // row's lock; it goes with the transaction.
+        unlocked = QStringLiteral("pg_try_advisory_xact_lock_shared(CAST(:k AS integer), CAST(%1 AS integer))")
+                       .arg(QLatin1String(RecNoColumn));
+        p.insert(QStringLiteral("k"), tableKey(tbl));
+    } else {
+        // The statement holds the write lock, under which locks are taken.
+        unlocked = QStringLiteral("NOT EXISTS (SELECT 1 FROM zarn_locks l WHERE l.tbl = :t AND l.recno = %1.%2 "
+                                  "AND l.session <> :s)")
+                       .arg(t, QLatin1String(RecNoColumn));
+        p.insert(QStringLiteral("t"), tbl);
+        p.insert(QStringLiteral("s"), con.sessionId());
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %2 < :lim AND %3 RETURNING %2").arg(t, c, unlocked);
+    QSqlQuery q = con.prepareCached(sql, p);
+    con.execNative(q, sql);
+    std::optional<double> before;
+    if (q.next())
+        before = q.value(0).toDouble() - 1;
+    q.finish();
+    if (before)
+        con.noteTrackedChange();
+    return before;
 }
 
 } // namespace zarn::db

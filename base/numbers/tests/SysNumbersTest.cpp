@@ -1,10 +1,12 @@
 #include "NumbersFixture.h"
 
 #include "zarn/db/Table.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QProcess>
 #include <QSet>
+#include <QTimer>
 
 using namespace zarn;
 using numtest::NumbersTest;
@@ -63,6 +65,27 @@ TEST_F(NumbersTest, TakeHandsOutTheValueReadAndStoresTheNext)
         EXPECT_EQ(sysValue(QStringLiteral("OEQUOTE")).toDouble(), c.after);
         EXPECT_EQ(dm->Sys().state(), db::DataSetState::Browse);
     }
+}
+
+// One statement moves the counter on and hands back what it held; no other
+// column of Sys is written, so what another program stored meanwhile stays,
+// and the connection knows Sys changed.
+TEST_F(NumbersTest, TakingANumberIsOneStatementThatWritesOnlyItsCounter)
+{
+    setSys(QStringLiteral("OEQUOTE"), 5);
+    setSys(QStringLiteral("OEORDER"), 70);
+    auto other = db::Connection::open(data.ds.path());
+    other->execute(QStringLiteral("UPDATE Sys SET OEORDER = 71, REINIT = :T"), {{QStringLiteral("T"), true}});
+    db::Connection &con = *dm->MainCon();
+    const quint64 step = con.changeStep();
+    const quint64 statements = con.statementCount();
+    EXPECT_EQ(numbers.TakeSysNumber(QStringLiteral("OEQUOTE"), 9999999), 5);
+    EXPECT_EQ(con.statementCount() - statements, 1u);
+    EXPECT_TRUE(con.changedSince(step, {QStringLiteral("SYS")}));
+    EXPECT_EQ(sysValue(QStringLiteral("OEQUOTE")).toDouble(), 6);
+    EXPECT_EQ(sysValue(QStringLiteral("OEORDER")).toDouble(), 71);
+    EXPECT_TRUE(sysValue(QStringLiteral("REINIT")).toBool());
+    EXPECT_EQ(dm->Sys().state(), db::DataSetState::Browse);
 }
 
 // Every getter takes its own counter with its own limit and words the number
@@ -186,6 +209,27 @@ TEST_F(NumbersTest, SysHeldByAnotherProgramFailsWith6034AndKeepsTheCounter)
     // Once the holder is gone the number is there.
     stop(holder);
     EXPECT_EQ(numbers.NextQuoteNumber(8), NumberText(41, 8));
+}
+
+// Inside an open unit of work a take that finds Sys held elsewhere waits
+// without running the program's events, then fails as it does outside one.
+TEST_F(NumbersTest, AWaitForSysInsideAUnitOfWorkRunsNoEvents)
+{
+    setSys(QStringLiteral("OEQUOTE"), 41);
+    QProcess holder;
+    startTaker(holder, {data.ds.path(), QStringLiteral("hold")});
+    ASSERT_EQ(readLine(holder), QStringLiteral("LOCKED"));
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    {
+        db::Transaction tx(*dm->MainCon());
+        EXPECT_EQ(raisedNumber([&] { numbers.NextQuoteNumber(8); }), 6034);
+    }
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
+    stop(holder);
+    EXPECT_EQ(sysValue(QStringLiteral("OEQUOTE")).toDouble(), 41);
 }
 
 TEST_F(NumbersTest, TwoProgramsTakingAtOnceNeverShareANumber)

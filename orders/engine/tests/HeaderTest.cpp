@@ -115,3 +115,62 @@ TEST_F(EngineTest, AQuoteGroupStatusReachesItsMembersAndTheJobStatus)
                   .toDate(),
               QDate::currentDate());
 }
+
+// A new invoice's terms text goes into its notes and its commission row is
+// written by the save, once: notes and a commission row left under the
+// number by a document removed before are brought up to date, not doubled.
+// The notes shown follow the header onto its row.
+TEST_F(EngineTest, ANewHeaderWritesItsTermsNoteAndCommissionOnceWhateverItsNumberHeld)
+{
+    // Terms without a row of their own leave no notes.
+    newDocument(dtInvoice, cust("TBUS"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OENOTE WHERE NUMBER = :N AND TYPE = :T"), doc()).toInt(), 0);
+    exec(QStringLiteral("INSERT INTO TERMS ([DESC], LONGDESC) VALUES ('20th', 'The 20th of the month following')"));
+    for (bool leftover : {false, true}) {
+        SCOPED_TRACE(leftover ? "rows left under the number" : "a fresh number");
+        editor.docType = dtInvoice;
+        dm->SetCustomerChoice(cust("TBUS"));
+        dm->NewDocument(dtInvoice);
+        const db::Params key{{QStringLiteral("N"), number()}, {QStringLiteral("T"), QStringLiteral("I")}};
+        if (leftover) {
+            exec(QStringLiteral("INSERT INTO OENOTE (NUMBER, TYPE, TERMS, COMMENTS) VALUES (:N, :T, 'old', 'kept')"), key);
+            exec(QStringLiteral("INSERT INTO Commissn (SalesMan, ID, NUMBER, DOCTYPE, Amount) VALUES ('Old Seller', :C, :N, :T, 9)"),
+                 {{QStringLiteral("N"), number()}, {QStringLiteral("T"), QStringLiteral("I")}, {QStringLiteral("C"), cust("TBUS")}});
+        }
+        dm->tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Test Seller"));
+        dm->SetJobNoText(QStringLiteral("j1"));
+        dm->SaveHeader();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OENOTE WHERE NUMBER = :N AND TYPE = :T"), key).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT TERMS FROM OENOTE WHERE NUMBER = :N AND TYPE = :T"), key).toString(),
+                  QStringLiteral("The 20th of the month following"));
+        EXPECT_EQ(dm->tblOENote_[QStringLiteral("TERMS")].asString(), QStringLiteral("The 20th of the month following"));
+        if (leftover)
+            EXPECT_EQ(dm->tblOENote_[QStringLiteral("COMMENTS")].asString(), QStringLiteral("kept"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Commissn WHERE NUMBER = :N AND DOCTYPE = :T"), key).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT SalesMan FROM Commissn WHERE NUMBER = :N AND DOCTYPE = :T"), key).toString().trimmed(),
+                  QStringLiteral("Test Seller"));
+        EXPECT_EQ(dm->FMaxListOrder, 0);
+    }
+}
+
+// An automatic number that is stored already (the counter set back, or a
+// number typed elsewhere) gives way at the save to the next free one.
+class NumberInUse : public EngineTest, public ::testing::WithParamInterface<TDocType> {};
+
+TEST_P(NumberInUse, AnAutomaticNumberStoredAlreadyGivesWayAtTheSave)
+{
+    const TDocType kind = GetParam();
+    const char *counter = kind == dtInvoice ? "OEINVOICE" : "OEORDER";
+    makeModules();
+    setSys(QLatin1String(counter), 7100);
+    for (int n : {7100, 7101})
+        exec(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID) VALUES (:N, :T, :C)"),
+             {{QStringLiteral("N"), RightJustify(QString::number(n), 8)}, {QStringLiteral("T"), sDocType(kind)},
+              {QStringLiteral("C"), cust("TBUS")}});
+    newDocument(kind, cust("TBUS"));
+    EXPECT_EQ(number(), RightJustify(QStringLiteral("7102"), 8));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"), doc()).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM Sys").arg(QLatin1String(counter))).toInt(), 7103);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NumberInUse, ::testing::Values(dtInvoice, dtOrder));

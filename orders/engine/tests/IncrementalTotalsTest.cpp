@@ -129,12 +129,12 @@ namespace {
 
 class LineStatements : public EngineTest {
 protected:
-    // A new invoice: its number taken (counter row locked, read, moved,
-    // freed; the number checked), customer, salesman and job checked, the
-    // number checked again and the row written in one unit, its lines and
-    // last list place followed, its terms and commission row written (the
-    // lock and its release are two statements each on PostgreSQL).
-    static constexpr quint64 NewHeaderStatements = 20;
+    // A new invoice: the customer read with the choice, its number taken in
+    // one statement, salesman and job checked by key; in one unit the number
+    // checked (with what else is stored under it), the notes written with
+    // the terms' text in one statement, the row written, its lines followed
+    // (none: no last list place to read), its commission row written.
+    static constexpr quint64 NewHeaderStatements = 11;
     // The header, its lines (on PostgreSQL a first page, then the rest in
     // one read) and their last list place.
     static constexpr quint64 OpenStatements = 4;

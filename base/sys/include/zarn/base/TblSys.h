@@ -144,7 +144,9 @@ private:
 TdmSys *dmSys();
 
 // Puts `table` into edit, retrying for `seconds` in steps of about 200 ms
-// while events are processed; then EZarnException 6034 naming the table.
+// while events are processed (inside an open transaction of the table's
+// connection it waits without processing them); then EZarnException 6034
+// naming the table.
 // Only a record lock held elsewhere is retried; any other failure is raised
 // at once.
 void EditWithRetry(db::Table &table, quint16 seconds);

@@ -30,6 +30,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zarn {
 class TdmSys;
@@ -431,8 +432,14 @@ private:
     // The next number of the kind into the header being made.
     void takeNumber(TDocType kind);
     // Inside the unit that inserts the header: a number stored meanwhile by
-    // another program is not used twice.
-    void keepNumberDistinct();
+    // another program is not used twice. Read with the check: whether notes
+    // or a commission row are stored under the number kept already (a
+    // document of that number removed before), so that the save writes them
+    // without asking again.
+    struct TStoredUnderNumber {
+        bool note = true, commission = true;
+    };
+    TStoredUnderNumber keepNumberDistinct();
     // The gates the editor puts on the header (Printed for level 9, the
     // date for right 41, On Account for right 77), checked against what is
     // stored or, for a new header, what the engine put there; refuses with
@@ -557,6 +564,19 @@ private:
     // again.
     QString newHeaderCustomer_;
     bool newHeaderOnAccount_ = false;
+    // The chosen customer's defaults for a new header, read with the choice
+    // and taken by the next new header of that customer (read afresh after).
+    struct TNewHeaderDefaults {
+        QString id, terms;
+        bool onAccount = false, autoComplete = false, taxIncl = false, business = false;
+    };
+    std::optional<TNewHeaderDefaults> choiceDefaults_;
+    std::optional<TNewHeaderDefaults> newHeaderDefaults(const QString &custId, QString *entity = nullptr);
+    // The terms' long text into the notes of a header being inserted.
+    void writeNewHeaderTerms(bool noteStored);
+    TStoredUnderNumber newHeaderStored_;
+    // While a new header's row is written: it has no lines yet.
+    bool newHeaderPosting_ = false;
     bool cutAllDeleting_ = false;
     bool kitRenumbering_ = false;
     // Kit edits of the line in edit, written when it is saved.
