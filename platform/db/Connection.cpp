@@ -850,6 +850,18 @@ QVariant Connection::scalar(const QString &sql, const Params &params)
     return v;
 }
 
+QVariantList Connection::row(const QString &sql, const Params &params)
+{
+    QSqlQuery q = prepareCached(translate(sql), params);
+    execNative(q, sql);
+    QVariantList values;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            values << q.value(i);
+    q.finish();
+    return values;
+}
+
 bool Connection::tableExists(const QString &table)
 {
     const QString name = isTemporaryName(table) ? temporaryTableName(table) : table;

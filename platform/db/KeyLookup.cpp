@@ -31,6 +31,7 @@ KeyLookup::KeyLookup(ConnectionPtr con, const QString &table, const QStringList 
         keyDefs_.push_back(fieldOf(*def, keyFields[i]));
         conds << QStringLiteral("%1 = :zk%2").arg(con_->quoteIdent(keyDefs_.back().name)).arg(i);
     }
+    tables_ = {def->name.toUpper()};
     sql_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
                .arg(cols.join(QStringLiteral(", ")), con_->quoteIdent(def->name), conds.join(QStringLiteral(" AND ")),
                     QLatin1String(RecNoColumn));
@@ -38,9 +39,11 @@ KeyLookup::KeyLookup(ConnectionPtr con, const QString &table, const QStringList 
 
 const QVariantList *KeyLookup::find(const QVariantList &key)
 {
-    if (con_->changeCounter() != seenChanges_) {
+    // Only a write of this table (or one whose tables cannot be told) makes
+    // what was read stale.
+    if (con_->changedSince(seenStep_, tables_)) {
         known_.clear();
-        seenChanges_ = con_->changeCounter();
+        seenStep_ = con_->changeStep();
     }
     QVariantList values;
     QString memo;

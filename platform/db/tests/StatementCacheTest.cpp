@@ -128,7 +128,10 @@ TEST_F(StatementCache, ALookUpReadsEachKeyOncePerPassAndOnlyItsColumns)
     EXPECT_EQ(firstPass, 5u); // one statement per key, not per ask
     EXPECT_EQ(names.find({QStringLiteral("none")}), nullptr);
     EXPECT_THROW(names.value({}, QStringLiteral("Notes")), DbError);
-    // A write on the connection, or a new pass, reads again.
+    // A write of another table keeps what was read; a write of the table,
+    // or a new pass, reads again.
+    con->execute(QStringLiteral("INSERT INTO TDoc (Number, Type, CustID, Total) VALUES ('9', 'I', '1', 5)"));
+    EXPECT_EQ(counted([&] { names.find({QStringLiteral("1")}); }), 0u);
     con->execute(QStringLiteral("UPDATE TCust SET Name = :n WHERE ID = '1'"), {{QStringLiteral("n"), QStringLiteral("Renamed")}});
     EXPECT_EQ(names.value(*names.find({QStringLiteral("1")}), QStringLiteral("Name")).toString(), QStringLiteral("Renamed"));
     names.forget();

@@ -92,6 +92,8 @@ public:
     bool executeIgnoringError(const QString &sql, const Params &params = {});
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString &sql, const Params &params = {});
+    // Every column of the first row, or an empty list (no procedure calls).
+    QVariantList row(const QString &sql, const Params &params = {});
 
     // Translates old-dialect SQL for this backend.
     QString translate(const QString &sql) const;
