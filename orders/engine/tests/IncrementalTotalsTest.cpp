@@ -139,12 +139,10 @@ protected:
     // one read) and their last list place.
     static constexpr quint64 OpenStatements = 4;
     // A line posted after the first: its number and list place read at once,
-    // the item's class and the line's cuts checked, the line written and read
-    // back, the item's totals facts read (the product's stock was written),
-    // the seller's commission facts of the item read (both for the same
-    // reason), the header's stored totals and work in progress written, the
+    // the line's cuts checked, the line written and read back, the header's
+    // stored share read and its totals and work in progress written, the
     // item's stock moved and its row read again, in one unit.
-    static constexpr quint64 PostStatements = 13;
+    static constexpr quint64 PostStatements = 12;
     // An order of `count` labour lines, stored at once, open in the editor.
     void orderOf(int count)
     {
