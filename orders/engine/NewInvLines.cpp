@@ -71,11 +71,23 @@ double TdmNewInv::lineQty(db::DataSet &line) const
 // among every row of the document, components included.
 void TdmNewInv::readLinePlaces()
 {
-    linePlaces_ = {};
     placesHold_ = false;
-    if (!tblOE_.isActive() || tblOE_.isEmpty())
+    if (!tblOE_.isActive() || tblOE_.isEmpty()) {
+        linePlaces_ = {};
         return;
+    }
     db::Connection &con = *sys_.MainCon();
+    const QString doc = text(tblOE_, "NUMBER") + QChar(0x1f) + text(tblOE_, "TYPE");
+    // What the last line's post left holds while the header has stayed locked
+    // here (no one else can have stored a line of it) and nothing here wrote
+    // the lines since; a post that fails leaves nothing kept.
+    if (std::exchange(linePlaces_.kept, false) && linePlaces_.doc == doc && tblOE_.state() == db::DataSetState::Edit
+        && !con.changedSince(linePlaces_.step, {QStringLiteral("OEDET")})) {
+        placesHold_ = true;
+        return;
+    }
+    linePlaces_ = {};
+    linePlaces_.doc = doc;
     const QVariantList highest =
         con.row(QStringLiteral("SELECT MAX(RecordNo), MAX([ListOrder]) FROM OEDet WHERE [Number] = :Number AND [Type] = :Type"),
                 {{QStringLiteral("Number"), text(tblOE_, "NUMBER")}, {QStringLiteral("Type"), text(tblOE_, "TYPE")}});
@@ -157,6 +169,13 @@ void TdmNewInv::wireLineRules()
     l.beforePost = [this](db::DataSet &ds) { lineBeforePost(ds); };
     l.afterPost = [this](db::DataSet &ds) { lineAfterPost(ds); };
     l.afterOpen = [this](db::DataSet &) { wireLineFields(); };
+    // A new edit of the header takes its lock anew: the lines' places are
+    // read again.
+    tblOE_.beforeEdit = [this, header = std::move(tblOE_.beforeEdit)](db::DataSet &ds) {
+        linePlaces_.kept = false;
+        if (header)
+            header(ds);
+    };
 }
 
 void TdmNewInv::wireLineFields()
@@ -666,8 +685,15 @@ void TdmNewInv::lineAfterPost(db::DataSet &line)
         con.execute(QStringLiteral("UPDATE ItemCuts SET Item = :I WHERE Number = :N AND Type = :T AND ParentRec = :R "
                                    "AND (Item IS NULL OR Item <> :I)"),
                     key);
-    FMaxListOrder = placesKnown && !con.changedSince(stepWithLine, {QStringLiteral("OEDET")}) ? listOrderWithLine
-                                                                                            : GetMaxListOrder();
+    if (placesKnown && !con.changedSince(stepWithLine, {QStringLiteral("OEDET")})) {
+        FMaxListOrder = listOrderWithLine;
+        linePlaces_.recordNo = std::max(linePlaces_.recordNo, number(line, "RecordNo"));
+        linePlaces_.listOrder = listOrderWithLine;
+        linePlaces_.step = con.changeStep();
+        linePlaces_.kept = tblOE_.state() == db::DataSetState::Edit;
+    } else {
+        FMaxListOrder = GetMaxListOrder();
+    }
     if (FInsertBefore) {
         FInsertBefore = false;
         const db::Params p{{QStringLiteral("N"), text(line, "Number")},

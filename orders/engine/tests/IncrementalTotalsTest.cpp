@@ -138,11 +138,12 @@ protected:
     // The header, its lines (on PostgreSQL a first page, then the rest in
     // one read) and their last list place.
     static constexpr quint64 OpenStatements = 4;
-    // A line posted after the first: its number and list place read at once,
-    // the line's cuts checked, the line written and read back, the header's
-    // stored share read and its totals and work in progress written, the
-    // item's stock moved and its row read again, in one unit.
-    static constexpr quint64 PostStatements = 12;
+    // A line posted after the first (its number and list place follow the
+    // last line's while the header stays locked): the line's cuts checked,
+    // the line written and read back, the header's stored share read and its
+    // totals and work in progress written, the item's stock moved and its row
+    // read again, in one unit.
+    static constexpr quint64 PostStatements = 11;
     // An order of `count` labour lines, stored at once, open in the editor.
     void orderOf(int count)
     {

@@ -586,10 +586,14 @@ private:
     // line being inserted (`step`: the connection's change step then), and
     // whether nothing but the line itself was written among the lines
     // before it was stored: then the list place after it is known.
+    // Kept (`kept`) for the next line of the document `doc` while the
+    // header stays locked here.
     struct TLinePlaces {
         double recordNo = 0;
         int listOrder = 0;
         quint64 step = 0;
+        bool kept = false;
+        QString doc;
     } linePlaces_;
     bool placesHold_ = false;
     void readLinePlaces();
