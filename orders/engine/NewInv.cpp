@@ -46,7 +46,8 @@ TdmNewInv::TdmNewInv(TdmSys &sys, INewInvEditor &editor, INewInvMainWindow &main
       tblKits_(sys.MainCon(), QStringLiteral("KITS")),
       sys_(sys),
       editor_(editor),
-      main_(mainWindow)
+      main_(mainWindow),
+      priceCodes_(sys.MainCon(), QStringLiteral("CUST"), {QStringLiteral("ID")}, {QStringLiteral("PRICE_CODE")})
 {
     createDatasets();
     wireHeaderRules();

@@ -128,7 +128,7 @@ void TdmNewInv::createKitComponents(db::DataSet &line)
         const double qty = RoundTo2DP(kitQty * row.qty);
         c[qtyField].setAsFloat(qty);
         c[QStringLiteral("Extend")].setAsMoney(price.multipliedBy(qty).rounded(2));
-        if (tblItemClass_.findKey({text(tblItem_, "CLASS")}) && flag(tblItemClass_, "UseRRP")) {
+        if (locateItemClass(text(tblItem_, "CLASS")) && flag(tblItemClass_, "UseRRP")) {
             const int rrpType = tblItemClass_[QStringLiteral("RRPType")].asInteger();
             const double amt = number(tblItemClass_, "RRPAmt");
             if (rrpType == 0)

@@ -8,7 +8,9 @@
 #include "zarn/base/SysNumbers.h"
 #include "zarn/orders/OrderDialogs.h"
 
+#include <QScopeGuard>
 #include <cmath>
+#include <utility>
 
 namespace zarn::orders {
 
@@ -65,6 +67,36 @@ double TdmNewInv::lineQty(db::DataSet &line) const
     return line.fieldByName(lineQtyField()).asFloat();
 }
 
+// The next line number and list place in one read: the highest of each
+// among every row of the document, components included.
+void TdmNewInv::readLinePlaces()
+{
+    placesHold_ = false;
+    if (!tblOE_.isActive() || tblOE_.isEmpty()) {
+        linePlaces_ = {};
+        return;
+    }
+    db::Connection &con = *sys_.MainCon();
+    const QString doc = text(tblOE_, "NUMBER") + QChar(0x1f) + text(tblOE_, "TYPE");
+    // What the last line's post left holds while the header has stayed locked
+    // here (no one else can have stored a line of it) and nothing here wrote
+    // the lines since; a post that fails leaves nothing kept.
+    if (std::exchange(linePlaces_.kept, false) && linePlaces_.doc == doc && tblOE_.state() == db::DataSetState::Edit
+        && !con.changedSince(linePlaces_.step, {QStringLiteral("OEDET")})) {
+        placesHold_ = true;
+        return;
+    }
+    linePlaces_ = {};
+    linePlaces_.doc = doc;
+    const QVariantList highest =
+        con.row(QStringLiteral("SELECT MAX(RecordNo), MAX([ListOrder]) FROM OEDet WHERE [Number] = :Number AND [Type] = :Type"),
+                {{QStringLiteral("Number"), text(tblOE_, "NUMBER")}, {QStringLiteral("Type"), text(tblOE_, "TYPE")}});
+    linePlaces_.recordNo = highest.value(0).toDouble();
+    linePlaces_.listOrder = std::max(highest.value(1).toInt(), 0);
+    linePlaces_.step = con.changeStep();
+    placesHold_ = true;
+}
+
 int TdmNewInv::GetMaxListOrder()
 {
     if (!tblOE_.isActive() || tblOE_.isEmpty())
@@ -102,9 +134,9 @@ void TdmNewInv::wireLineRules()
         ds[QStringLiteral("Number")].setAsString(text(tblOE_, "NUMBER"));
         ds[QStringLiteral("OnSale")].setAsBoolean(false);
         ds[QStringLiteral("QGConfirm")].setAsBoolean(false);
-        ds[QStringLiteral("RecordNo")].setAsFloat(
-            TSysNumbers(sys_).NextLineRecordNo(text(tblOE_, "TYPE"), text(tblOE_, "NUMBER")));
-        ds[QStringLiteral("ListOrder")].setAsInteger(std::max(GetMaxListOrder(), 0) + 1);
+        readLinePlaces();
+        ds[QStringLiteral("RecordNo")].setAsFloat(linePlaces_.recordNo + 1);
+        ds[QStringLiteral("ListOrder")].setAsInteger(linePlaces_.listOrder + 1);
     };
     l.beforeInsert = [this](db::DataSet &ds) {
         FEditQty = 0;
@@ -137,6 +169,13 @@ void TdmNewInv::wireLineRules()
     l.beforePost = [this](db::DataSet &ds) { lineBeforePost(ds); };
     l.afterPost = [this](db::DataSet &ds) { lineAfterPost(ds); };
     l.afterOpen = [this](db::DataSet &) { wireLineFields(); };
+    // A new edit of the header takes its lock anew: the lines' places are
+    // read again.
+    tblOE_.beforeEdit = [this, header = std::move(tblOE_.beforeEdit)](db::DataSet &ds) {
+        linePlaces_.kept = false;
+        if (header)
+            header(ds);
+    };
 }
 
 void TdmNewInv::wireLineFields()
@@ -539,6 +578,13 @@ void TdmNewInv::PostLine()
 
 void TdmNewInv::lineBeforePost(db::DataSet &line)
 {
+    lineCuts_ = -1;
+    // Only the line's own insert follows among the document's rows: the
+    // list place after it needs no read.
+    const auto placesAfter = qScopeGuard([&] {
+        placesHold_ = placesHold_ && line.state() == db::DataSetState::Insert
+            && !sys_.MainCon()->changedSince(linePlaces_.step, {QStringLiteral("OEDET")});
+    });
     const bool kit = itemIsKit(line);
     const auto extendNow = [&] { return round2(lineQty(line) * money(line, "Price").toDouble()); };
     QList<int> missing;
@@ -563,8 +609,9 @@ void TdmNewInv::lineBeforePost(db::DataSet &line)
         throw EZarnException(6009, {}, {requiredListText(requiredList(missing))});
     if (!kit && money(line, "SalesCost").isZero())
         line[QStringLiteral("SalesCost")].setAsMoney(money(line, "Cost"));
-    ShowCutTotal();
-    const double cuts = cutTotal();
+    readLineCuts();
+    const double cuts = lineCutSum_;
+    editor_.SetCutTotalText(db::formatValue(db::FieldType::Double, cuts, sys_.GetQtyDisplayFormat()));
     if (!qFuzzyIsNull(cuts) && !qFuzzyCompare(RoundTo2DP(cuts), RoundTo2DP(std::abs(lineQty(line))))) {
         editor_.FocusLineColumn(lineQtyField());
         throw EZarnException(6409, {}, {db::formatValue(db::FieldType::Double, cuts, sys_.GetQtyDisplayFormat())});
@@ -615,6 +662,11 @@ void TdmNewInv::extendedDescription(db::DataSet &line)
 
 void TdmNewInv::lineAfterPost(db::DataSet &line)
 {
+    db::Connection &con = *sys_.MainCon();
+    // Right after the line's own insert: the highest list place with it.
+    const bool placesKnown = std::exchange(placesHold_, false);
+    const int listOrderWithLine = std::max(linePlaces_.listOrder, line[QStringLiteral("ListOrder")].asInteger());
+    const quint64 stepWithLine = con.changeStep();
     extendedDescription(line);
     kitEditsAfterPost(line);
     kitAfterPost(line);
@@ -628,11 +680,20 @@ void TdmNewInv::lineAfterPost(db::DataSet &line)
                          {QStringLiteral("T"), text(line, "Type")},
                          {QStringLiteral("R"), recordNo},
                          {QStringLiteral("I"), text(line, "Item")}};
-    db::Connection &con = *sys_.MainCon();
-    con.execute(QStringLiteral("UPDATE ItemCuts SET Item = :I WHERE Number = :N AND Type = :T AND ParentRec = :R "
-                               "AND (Item IS NULL OR Item <> :I)"),
-                key);
-    FMaxListOrder = GetMaxListOrder();
+    // The cuts follow the line's item; a line whose save found none has none.
+    if (std::exchange(lineCuts_, -1) != 0)
+        con.execute(QStringLiteral("UPDATE ItemCuts SET Item = :I WHERE Number = :N AND Type = :T AND ParentRec = :R "
+                                   "AND (Item IS NULL OR Item <> :I)"),
+                    key);
+    if (placesKnown && !con.changedSince(stepWithLine, {QStringLiteral("OEDET")})) {
+        FMaxListOrder = listOrderWithLine;
+        linePlaces_.recordNo = std::max(linePlaces_.recordNo, number(line, "RecordNo"));
+        linePlaces_.listOrder = listOrderWithLine;
+        linePlaces_.step = con.changeStep();
+        linePlaces_.kept = tblOE_.state() == db::DataSetState::Edit;
+    } else {
+        FMaxListOrder = GetMaxListOrder();
+    }
     if (FInsertBefore) {
         FInsertBefore = false;
         const db::Params p{{QStringLiteral("N"), text(line, "Number")},
@@ -649,6 +710,21 @@ void TdmNewInv::lineAfterPost(db::DataSet &line)
 }
 
 // ---- cuts ------------------------------------------------------------------------
+
+void TdmNewInv::readLineCuts()
+{
+    lineCuts_ = 0;
+    lineCutSum_ = 0;
+    if (qryOEDet_.isEmpty() || qryOEDet_[QStringLiteral("RecordNo")].isNull())
+        return;
+    const QVariantList cuts = sys_.MainCon()->row(
+        QStringLiteral("SELECT COUNT(*), SUM(Quantity) FROM ItemCuts WHERE Number = :N AND Type = :T AND ParentRec = :R"),
+        {{QStringLiteral("N"), text(qryOEDet_, "Number")},
+         {QStringLiteral("T"), text(qryOEDet_, "Type")},
+         {QStringLiteral("R"), number(qryOEDet_, "RecordNo")}});
+    lineCuts_ = cuts.value(0).toInt();
+    lineCutSum_ = cuts.value(1).toDouble();
+}
 
 double TdmNewInv::cutTotal()
 {

@@ -53,11 +53,10 @@ bool TdmNewInv::itemIsKit(db::DataSet &line)
 
 QChar TdmNewInv::GetPriceLevel()
 {
-    const QString id = text(tblOE_, "ID");
-    const QString code = sys_.MainCon()
-                             ->scalar(QStringLiteral("SELECT PRICE_CODE FROM CUST WHERE ID = :ID"), {{QStringLiteral("ID"), id}})
-                             .toString()
-                             .trimmed();
+    // Asked several times for every line: read once for the document.
+    keepLookUpsFor();
+    const QVariantList *row = priceCodes_.find({text(tblOE_, "ID")});
+    const QString code = row ? row->value(0).toString().trimmed() : QString();
     if (code.isEmpty() || !isLevel(code.at(0)))
         return QLatin1Char('A');
     return code.at(0);
@@ -66,14 +65,10 @@ QChar TdmNewInv::GetPriceLevel()
 QChar TdmNewInv::GetCostLevel(const QString &item, const QString &vendor)
 {
     if (IsLabour(itemTypeOf(item)) && !vendor.trimmed().isEmpty()) {
-        const QVariant code = sys_.MainCon()->scalar(QStringLiteral("SELECT COST_CODE FROM VEND WHERE ID = :ID"),
+        // One read tells both whether the installer exists and its cost code.
+        const QVariant code = sys_.MainCon()->scalar(QStringLiteral("SELECT COALESCE(COST_CODE, '') FROM VEND WHERE ID = :ID"),
                                                      {{QStringLiteral("ID"), RightJustify(vendor, 6)}});
-        const bool vendorFound = sys_.MainCon()
-                                     ->scalar(QStringLiteral("SELECT COUNT(*) FROM VEND WHERE ID = :ID"),
-                                              {{QStringLiteral("ID"), RightJustify(vendor, 6)}})
-                                     .toInt()
-            > 0;
-        if (vendorFound) {
+        if (code.isValid()) {
             const QString c = code.toString().trimmed();
             return !c.isEmpty() && isLevel(c.at(0).toUpper()) ? c.at(0) : QLatin1Char('A');
         }
@@ -199,7 +194,8 @@ void TdmNewInv::itemChanged()
     }
     // The old kit's components go with the line's save, in its unit of work,
     // so that a cancelled edit leaves the kit whole.
-    if (!line[QStringLiteral("RecordNo")].isNull())
+    // A line not stored yet has none.
+    if (!line[QStringLiteral("RecordNo")].isNull() && line.state() != db::DataSetState::Insert)
         kitComponentsGo_ = true;
     FPriceFromRules = true;
     const bool onSale = lineOnSale();
@@ -259,7 +255,7 @@ void TdmNewInv::itemChanged()
     if (!FNoQtyCheck && flag(tblItem_, "REMINDER") && !text(tblItem_, "REMINDER_T").trimmed().isEmpty())
         ui::showMessage(ui::MessageKind::Info, 5363, ZarnFormat(LoadZarnResString(5363), {text(tblItem_, "REMINDER_T")}));
     locateItem(item);
-    if (!FNoQtyCheck && tblItemClass_.findKey({text(tblItem_, "CLASS")}) && flag(tblItemClass_, "UseRRP")) {
+    if (!FNoQtyCheck && locateItemClass(text(tblItem_, "CLASS")) && flag(tblItemClass_, "UseRRP")) {
         const int rrpType = tblItemClass_[QStringLiteral("RRPType")].asInteger();
         const double amt = number(tblItemClass_, "RRPAmt");
         if (rrpType == 0)

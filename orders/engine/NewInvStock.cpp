@@ -321,19 +321,18 @@ double TdmNewInv::splitOffRows(const TStockLine &l, double rest)
 
 // ---- on-hand updates ---------------------------------------------------------
 
-void TdmNewInv::addOnHand(const QString &item, int itemLoc, double qty)
+bool TdmNewInv::addOnHand(const QString &item, int itemLoc, double qty)
 {
     if (qFuzzyIsNull(qty) || item.trimmed().isEmpty())
-        return;
+        return false;
     const QString key = RightJustify(item.trimmed().toUpper(), 15);
-    const QVariant typeValue = sys_.MainCon()->scalar(QStringLiteral("SELECT TYPE FROM ITEM WHERE ITEM = :I"),
-                                                      {{QStringLiteral("I"), key}});
-    if (!typeValue.isValid())
-        return;
-    const int type = typeValue.toInt();
+    // The line's item is the one located already: its type needs no read.
+    const int type = itemTypeOf(key);
+    if (type < 0)
+        return false;
     if (type == itLabour || type == itNonInventory || IsStockItem(type) || IsKit(type)
         || (IsSample(type) && !sysFlag(sys_, "INVSAMPLE")))
-        return;
+        return false;
     db::Connection &con = *sys_.MainCon();
     con.execute(QStringLiteral("UPDATE ITEM SET ONHAND = IFNULL(ONHAND, 0) + :Q WHERE ITEM = :I"),
                 {{QStringLiteral("Q"), qty}, {QStringLiteral("I"), key}});
@@ -342,6 +341,7 @@ void TdmNewInv::addOnHand(const QString &item, int itemLoc, double qty)
                          {{QStringLiteral("Q"), qty}, {QStringLiteral("I"), key}, {QStringLiteral("L"), itemLoc}}))
             throw EZarnException(6091, {139, 516});
     }
+    return true;
 }
 
 void TdmNewInv::UpdateLineOnHand(bool deleting)
@@ -350,27 +350,30 @@ void TdmNewInv::UpdateLineOnHand(bool deleting)
         return;
     db::DataSet &line = qryOEDet_;
     const QString item = text(line, "Item").trimmed();
-    if (IsStockItem(itemTypeOf(FOldItem)) || IsStockItem(itemTypeOf(item))) {
+    // A line being inserted has no old item: the one kept from the row
+    // shown before belongs to another line.
+    const bool inserting = line.state() == db::DataSetState::Insert;
+    if ((!inserting && IsStockItem(itemTypeOf(FOldItem))) || IsStockItem(itemTypeOf(item))) {
         UpdateLineStock(deleting);
         return;
     }
     const TDocType kind = DocType();
     if (kind != dtInvoice && kind != dtOrder && kind != dtCreditNote)
         return;
-    const bool inserting = line.state() == db::DataSetState::Insert;
     const double q = number(line, "QtyShip");
     const int loc = line[QStringLiteral("ItemLoc")].asInteger();
     db::Transaction tx(*sys_.MainCon());
+    bool wrote = false;
     try {
         if (!inserting && deleting) {
-            addOnHand(FOldItem, FOldItemLoc, FOldQty);
+            wrote = addOnHand(FOldItem, FOldItemLoc, FOldQty);
         } else if (!inserting && FOldItem != item) {
-            addOnHand(FOldItem, FOldItemLoc, FOldQty);
-            addOnHand(item, loc, -q);
+            wrote = addOnHand(FOldItem, FOldItemLoc, FOldQty);
+            wrote = addOnHand(item, loc, -q) || wrote;
         } else if (!inserting) {
-            addOnHand(item, loc, FOldQty - q);
+            wrote = addOnHand(item, loc, FOldQty - q);
         } else if (!deleting) {
-            addOnHand(item, loc, -q);
+            wrote = addOnHand(item, loc, -q);
         }
         tx.commit();
     } catch (const std::exception &e) {
@@ -386,7 +389,9 @@ void TdmNewInv::UpdateLineOnHand(bool deleting)
         ui::showMessage(ui::MessageKind::Error, 6408, LoadZarnResString(6408));
         throw db::SilentAbort();
     }
-    tblItem_.refresh();
+    // The item's row shows its new quantity on hand.
+    if (wrote)
+        tblItem_.refresh();
 }
 
 void TdmNewInv::UpdateLineStock(bool deleting)

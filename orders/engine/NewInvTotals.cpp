@@ -8,6 +8,8 @@
 #include "zarn/orders/DocumentTotals.h"
 #include "zarn/orders/OrderDialogs.h"
 
+#include <QScopeGuard>
+
 namespace zarn::orders {
 
 namespace {
@@ -56,11 +58,15 @@ void TdmNewInv::RecalcTotals()
     if (editing(qryOEDet_))
         return;
     // The whole pass runs before anything is stored: a failure part-way
-    // leaves the header's totals as they were.
-    TDocumentTotalsWalk walk(tblOEDetTest_, tblOEDeTestKit_, tblItem_, tblGSTRates_);
+    // leaves the header's totals as they were. It reads what the line rules
+    // look up afresh; the line posts after it use what it read.
+    forgetLineLookUps();
+    lookUpsOf_ = sharesKey();
+    TDocumentTotalsWalk &walk = totalsWalk();
     walk.onLine = onTotalsLine;
     std::map<double, TDocumentTotals> shares;
     walk.shares = &shares;
+    const auto unhook = qScopeGuard([&] { walk.shares = nullptr; });
     sharesOf_.clear();
     const TDocumentTotals t = walk.Walk(flag(tblOE_, "TAXINCL"), text(tblOE_, "TYPE"), FCommCalc.get());
     applyTotals(t);
@@ -80,6 +86,50 @@ QString TdmNewInv::sharesKey() const
         .join(QChar(0x1f));
 }
 
+void TdmNewInv::keepLookUpsFor()
+{
+    const QString key = sharesKey();
+    if (key == lookUpsOf_)
+        return;
+    forgetLineLookUps();
+    lookUpsOf_ = key;
+}
+
+void TdmNewInv::forgetLineLookUps()
+{
+    priceCodes_.forget();
+    itemClassKept_ = false;
+    totalsWalk_.reset();
+    FCommCalc->BeginPass();
+}
+
+TDocumentTotalsWalk &TdmNewInv::totalsWalk()
+{
+    if (!totalsWalk_)
+        totalsWalk_ = std::make_unique<TDocumentTotalsWalk>(tblOEDetTest_, tblOEDeTestKit_, tblItem_, tblGSTRates_);
+    return *totalsWalk_;
+}
+
+bool TdmNewInv::locateItemClass(const QString &itemClass)
+{
+    keepLookUpsFor();
+    db::Connection &con = *sys_.MainCon();
+    // What the last search found (or that it found nothing) holds while
+    // nothing here wrote the classes.
+    if (itemClassKept_ && itemClassKey_ == itemClass && !con.changedSince(itemClassStep_, {QStringLiteral("ITEMCLASS")})) {
+        if (!itemClassFound_)
+            return false;
+        if (tblItemClass_.state() == db::DataSetState::Browse && !tblItemClass_.eof()
+            && text(tblItemClass_, "CLASS") == itemClass)
+            return true;
+    }
+    itemClassFound_ = tblItemClass_.findKey({itemClass});
+    itemClassKept_ = true;
+    itemClassKey_ = itemClass;
+    itemClassStep_ = con.changeStep();
+    return itemClassFound_;
+}
+
 void TdmNewInv::lineTotalsAfterPost(db::DataSet &line)
 {
     if (tblOE_.isReadOnly() || !tblOE_.isActive())
@@ -96,9 +146,11 @@ void TdmNewInv::lineTotalsAfterPost(db::DataSet &line)
         return;
     if (onTotalsLine)
         onTotalsLine(line);
-    TDocumentTotalsWalk walk(tblOEDetTest_, tblOEDeTestKit_, tblItem_, tblGSTRates_);
-    FCommCalc->BeginPass();
-    const TDocumentTotals share = walk.LineShare(line, flag(tblOE_, "TAXINCL"), text(tblOE_, "TYPE"), FCommCalc.get());
+    // The customer, sales person, bands, items and rates the last pass read
+    // serve this line too.
+    keepLookUpsFor();
+    const TDocumentTotals share =
+        totalsWalk().LineShare(line, flag(tblOE_, "TAXINCL"), text(tblOE_, "TYPE"), FCommCalc.get());
     const double recordNo = number(line, "RecordNo");
     TDocumentTotals sum = sharesSum_;
     if (const auto old = lineShares_.find(recordNo); old != lineShares_.end())

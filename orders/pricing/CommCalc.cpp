@@ -110,7 +110,7 @@ Money TdmCommCalcBase::bandCommission(Money extended, Money margin)
         return {};
     // The band at the whole margin or, failing that, the next one above.
     const double key = std::trunc(margin.toDouble());
-    if (!bandsRead_ || bandsChanges_ != con_->changeCounter()) {
+    if (!bandsRead_ || con_->changedSince(bandsStep_, {QStringLiteral("MARGINS")})) {
         bands_.clear();
         const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS NOT NULL ORDER BY %3, %4")
                                 .arg(QStringLiteral("%1, %2, %3, %4, %5")
@@ -126,7 +126,7 @@ Money TdmCommCalcBase::bandCommission(Money extended, Money margin)
                               q.value(4).toDouble()});
         q.finish();
         bandsRead_ = true;
-        bandsChanges_ = con_->changeCounter();
+        bandsStep_ = con_->changeStep();
     }
     // The first band at or above the key, as the margins' index orders them.
     const auto band = std::find_if(bands_.begin(), bands_.end(), [&](const QVariantList &b) { return b[0].toDouble() >= key; });

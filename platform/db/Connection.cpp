@@ -688,6 +688,56 @@ void Connection::forgetPrepared()
     translated_.clear();
 }
 
+namespace {
+
+// The columns an UPDATE sets, read from `from` (just after its table name):
+// "SET a = ..., b = ..." up to WHERE, FROM or RETURNING outside brackets and
+// quotes. Empty when the text is anything else (an alias, a row of columns).
+QStringList updatedColumns(const QString &sql, qsizetype from)
+{
+    static const QRegularExpression set(QStringLiteral("^\\s+SET\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression target(QStringLiteral("^\\s*[\"\\[]?([A-Za-z0-9_#$]+)[\"\\]]?\\s*="));
+    static const QRegularExpression end(QStringLiteral("^\\s(WHERE|FROM|RETURNING)\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString rest = sql.mid(from);
+    const auto s = set.match(rest);
+    if (!s.hasMatch())
+        return {};
+    QStringList items;
+    qsizetype start = s.capturedEnd() - 1, depth = 0;
+    bool quoted = false;
+    for (qsizetype i = start; i <= rest.size(); ++i) {
+        const QChar c = i < rest.size() ? rest.at(i) : QChar();
+        if (quoted) {
+            quoted = c != QLatin1Char('\'');
+            continue;
+        }
+        const bool atEnd = i == rest.size()
+            || (depth == 0 && c.isSpace() && end.match(rest.mid(i, 12)).hasMatch());
+        if (atEnd || (depth == 0 && c == QLatin1Char(','))) {
+            items << rest.mid(start, i - start);
+            start = i + 1;
+            if (atEnd)
+                break;
+        } else if (c == QLatin1Char('\'')) {
+            quoted = true;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        }
+    }
+    QStringList columns;
+    for (const QString &item : items) {
+        const auto m = target.match(item);
+        if (!m.hasMatch())
+            return {};
+        columns << m.captured(1).toUpper();
+    }
+    return columns;
+}
+
+} // namespace
+
 Connection::WriteTarget Connection::writeTargetOf(const QString &nativeSql)
 {
     static const QRegularExpression head(QStringLiteral("^\\s*([A-Za-z]+)"));
@@ -720,6 +770,8 @@ Connection::WriteTarget Connection::writeTargetOf(const QString &nativeSql)
                                                       QRegularExpression::CaseInsensitiveOption);
             t.countsRows = (verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE"))
                            && !nativeSql.contains(returning);
+            if (verb == QLatin1String("UPDATE"))
+                t.columns = updatedColumns(nativeSql, m.capturedEnd());
             return t;
         }
     }
@@ -739,8 +791,25 @@ void Connection::noteWrites(const QString &nativeSql, int rowsChanged) const
     if (it->all)
         markAllTables();
     else if (rowsChanged != 0 || !it->countsRows) // a write that changed no row changed no table
-        for (const QString &table : it->tables)
+        for (const QString &table : it->tables) {
             tableSteps_[table] = ++step_;
+            if (it->columns.isEmpty())
+                wholeRowSteps_[table] = step_;
+            for (const QString &column : it->columns)
+                columnSteps_[table + QLatin1Char('.') + column] = step_;
+        }
+}
+
+bool Connection::changedSince(quint64 step, const QString &table, const QStringList &columns) const
+{
+    if (allTablesStep_ > step || wholeRowSteps_.value(table) > step)
+        return true;
+    if (tableSteps_.value(table) <= step)
+        return false;
+    for (const QString &column : columns)
+        if (columnSteps_.value(table + QLatin1Char('.') + column) > step)
+            return true;
+    return false;
 }
 
 bool Connection::changedSince(quint64 step, const QSet<QString> &tables) const
@@ -848,6 +917,18 @@ QVariant Connection::scalar(const QString &sql, const Params &params)
     const QVariant v = q.next() ? q.value(0) : QVariant();
     q.finish();
     return v;
+}
+
+QVariantList Connection::row(const QString &sql, const Params &params)
+{
+    QSqlQuery q = prepareCached(translate(sql), params);
+    execNative(q, sql);
+    QVariantList values;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            values << q.value(i);
+    q.finish();
+    return values;
 }
 
 bool Connection::tableExists(const QString &table)

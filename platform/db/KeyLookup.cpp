@@ -31,6 +31,11 @@ KeyLookup::KeyLookup(ConnectionPtr con, const QString &table, const QStringList 
         keyDefs_.push_back(fieldOf(*def, keyFields[i]));
         conds << QStringLiteral("%1 = :zk%2").arg(con_->quoteIdent(keyDefs_.back().name)).arg(i);
     }
+    table_ = def->name.toUpper();
+    for (const FieldDef &f : keyDefs_)
+        watched_ << f.name.toUpper();
+    for (const FieldDef &f : columnDefs_)
+        watched_ << f.name.toUpper();
     sql_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
                .arg(cols.join(QStringLiteral(", ")), con_->quoteIdent(def->name), conds.join(QStringLiteral(" AND ")),
                     QLatin1String(RecNoColumn));
@@ -38,9 +43,11 @@ KeyLookup::KeyLookup(ConnectionPtr con, const QString &table, const QStringList 
 
 const QVariantList *KeyLookup::find(const QVariantList &key)
 {
-    if (con_->changeCounter() != seenChanges_) {
+    // Only a write of this table that may have changed the columns read or
+    // the key (or one whose tables cannot be told) makes what was read stale.
+    if (con_->changedSince(seenStep_, table_, watched_)) {
         known_.clear();
-        seenChanges_ = con_->changeCounter();
+        seenStep_ = con_->changeStep();
     }
     QVariantList values;
     QString memo;

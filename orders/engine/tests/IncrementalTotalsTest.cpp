@@ -138,6 +138,12 @@ protected:
     // The header, its lines (on PostgreSQL a first page, then the rest in
     // one read) and their last list place.
     static constexpr quint64 OpenStatements = 4;
+    // A line posted after the first (its number and list place follow the
+    // last line's while the header stays locked): the line's cuts checked,
+    // the line written and read back, the header's stored share read and its
+    // totals and work in progress written, the item's stock moved and its row
+    // read again, in one unit.
+    static constexpr quint64 PostStatements = 11;
     // An order of `count` labour lines, stored at once, open in the editor.
     void orderOf(int count)
     {
@@ -198,6 +204,7 @@ TEST_F(LineStatements, APostedLineCostsTheSameInAShortAndALongDocument)
         sys.reset();
     }
     EXPECT_LE(post[300], post[30] + 2) << post[30] << " then " << post[300];
+    EXPECT_LE(post[300], PostStatements) << post[300];
     // The document's other lines are not read again.
     EXPECT_EQ(rows[300], rows[30]);
 }
@@ -310,4 +317,32 @@ TEST_F(EngineTest, AKilledLineEntryLeavesTheStoredTotalsOfTheStoredLines)
     EXPECT_GT(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = 'O'"), {{QStringLiteral("N"), order}})
                   .toInt(),
               10);
+}
+
+
+// The customer's price code, the sales person, the margin bands, the tax
+// rates and the item's class are read once for the document: the lines after
+// the first read none of them, and the price code written here is the next
+// line's.
+TEST_F(LineStatements, APostedLineReadsTheDocumentsLookUpsOnce)
+{
+    newDocument(dtOrder, cust("TPRIV"));
+    // The first post after opening sums the document once, reading what the
+    // lines look up afresh; the next reads what the pass left to it.
+    addLine(QStringLiteral("TPROD"), 1);
+    addLine(QStringLiteral("TPROD"), 1);
+    const quint64 steady = counted([&] { addLine(QStringLiteral("TPROD"), 1); });
+    EXPECT_LE(steady, PostStatements);
+    EXPECT_EQ(counted([&] { addLine(QStringLiteral("TPROD"), 1); }), steady);
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Price")].asMoney(), Money(95)); // level C
+    exec(QStringLiteral("UPDATE CUST SET PRICE_CODE = 'A' WHERE ID = :C"), {{QStringLiteral("C"), cust("TPRIV")}});
+    addLine(QStringLiteral("TPROD"), 1);
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Price")].asMoney(), Money(100));
+    EXPECT_EQ(headerMoney("SUBTOTAL"), Money(95 * 4 + 100));
+    // Each line took the next number and list place.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT RecordNo) + COUNT(DISTINCT ListOrder) FROM OEDet WHERE Number = :N AND Type = :T"),
+                     doc())
+                  .toInt(),
+              10);
+    EXPECT_EQ(dm->FMaxListOrder, 5);
 }

@@ -125,3 +125,19 @@ TEST_F(EngineTest, AFailedOnHandUpdateLeavesLineAndStockUnchanged)
                          .toDouble(),
                      20);
 }
+
+// A line being inserted has no old item: a product keyed after a stock-item
+// line takes its quantity off the product's stock, and the stock item's is
+// left as it was.
+TEST_F(EngineTest, AProductKeyedAfterAStockItemLineMovesItsOwnStock)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    const auto onHand = [&](const char *code) {
+        return scalar(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), item(code)}}).toDouble();
+    };
+    const double stock = onHand("TSTK"), product = onHand("TPROD");
+    addLine(QStringLiteral("TSTK"), 1);
+    addLine(QStringLiteral("TPROD"), 2);
+    EXPECT_DOUBLE_EQ(onHand("TPROD"), product - 2);
+    EXPECT_DOUBLE_EQ(onHand("TSTK"), stock);
+}

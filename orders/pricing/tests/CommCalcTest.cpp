@@ -234,3 +234,21 @@ TEST_F(Commission, EachLineOfTheDocumentEditorShowsItsOwnCommission)
     EXPECT_EQ(grid[QStringLiteral("Commission")].asMoney(), Money(40));
     EXPECT_EQ(headerMoney("SALESCOMIS"), Money(60));
 }
+
+// What a calculator read is kept across asks while its connection writes
+// other tables; margin bands edited on the connection are read again.
+TEST_F(Commission, KeepsWhatItReadUntilItsTableIsWrittenHere)
+{
+    setBands({{20, 5}, {30, 10}, {50, 7}});
+    setMode(0);
+    addHeader(QStringLiteral("I"), cust("CTB"));
+    addDetail(1, item("CPROD"), 2, cents(50), {{"SalesCost", m(30)}});
+    auto calc = calculator();
+    EXPECT_EQ(calc->LineCommission(), cents(7));
+    con->execute(QStringLiteral("UPDATE Sys SET OEINVOICE = OEINVOICE + 1"));
+    const quint64 before = con->statementCount();
+    EXPECT_EQ(calc->LineCommission(), cents(7));
+    EXPECT_EQ(con->statementCount(), before);
+    con->execute(QStringLiteral("UPDATE MARGINS SET COMA = 9 WHERE MARGIN = 50"));
+    EXPECT_EQ(calc->LineCommission(), cents(9));
+}

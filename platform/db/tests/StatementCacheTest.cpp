@@ -128,7 +128,13 @@ TEST_F(StatementCache, ALookUpReadsEachKeyOncePerPassAndOnlyItsColumns)
     EXPECT_EQ(firstPass, 5u); // one statement per key, not per ask
     EXPECT_EQ(names.find({QStringLiteral("none")}), nullptr);
     EXPECT_THROW(names.value({}, QStringLiteral("Notes")), DbError);
-    // A write on the connection, or a new pass, reads again.
+    // A write of another table keeps what was read; a write of the table,
+    // or a new pass, reads again.
+    con->execute(QStringLiteral("INSERT INTO TDoc (Number, Type, CustID, Total) VALUES ('9', 'I', '1', 5)"));
+    EXPECT_EQ(counted([&] { names.find({QStringLiteral("1")}); }), 0u);
+    // So does a write of a column not read.
+    con->execute(QStringLiteral("UPDATE TCust SET Notes = 'n' WHERE ID = '1'"));
+    EXPECT_EQ(counted([&] { names.find({QStringLiteral("1")}); }), 0u);
     con->execute(QStringLiteral("UPDATE TCust SET Name = :n WHERE ID = '1'"), {{QStringLiteral("n"), QStringLiteral("Renamed")}});
     EXPECT_EQ(names.value(*names.find({QStringLiteral("1")}), QStringLiteral("Name")).toString(), QStringLiteral("Renamed"));
     names.forget();
@@ -443,4 +449,28 @@ TEST_F(StatementCache, ATableOfAFieldSubsetReadsOnlyThoseColumns)
     Table wrong(con, QStringLiteral("TCust"));
     wrong.setFieldSubset({QStringLiteral("NoSuchColumn")});
     EXPECT_THROW(wrong.open(), DbError);
+}
+
+// An UPDATE marks the columns it sets; any other write of a table may have
+// changed every column of it.
+TEST_F(StatementCache, AnUpdateMarksOnlyTheColumnsItSets)
+{
+    const struct {
+        const char *sql;
+        bool name, notes;
+    } cases[] = {
+        {"UPDATE TCust SET Notes = 'a, b WHERE x' WHERE ID = '1'", false, true},
+        {"UPDATE TCust SET Balance = COALESCE(Balance, 0) + 1, Notes = 'x' WHERE ID = '1'", false, true},
+        {"UPDATE TCust SET Name = (SELECT MAX(Name) FROM TCust WHERE ID = '2') WHERE ID = '1'", true, false},
+        {"UPDATE TCust SET Notes = 'x' WHERE ID = 'none'", false, false},
+        {"INSERT INTO TCust (ID, Notes) VALUES ('77', 'n')", true, true},
+        {"DELETE FROM TCust WHERE ID = '3'", true, true},
+    };
+    for (const auto &c : cases) {
+        const quint64 step = con->changeStep();
+        con->execute(QLatin1String(c.sql));
+        EXPECT_EQ(con->changedSince(step, QStringLiteral("TCUST"), {QStringLiteral("ID"), QStringLiteral("NAME")}), c.name) << c.sql;
+        EXPECT_EQ(con->changedSince(step, QStringLiteral("TCUST"), {QStringLiteral("NOTES")}), c.notes) << c.sql;
+        EXPECT_FALSE(con->changedSince(step, QStringLiteral("TDOC"), {QStringLiteral("NUMBER")})) << c.sql;
+    }
 }

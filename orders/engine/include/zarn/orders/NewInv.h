@@ -17,6 +17,7 @@
 // status commit together or not at all.
 
 #include "zarn/common/DocTypes.h"
+#include "zarn/db/KeyLookup.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/DocumentTotals.h"
@@ -531,7 +532,8 @@ private:
     double issueFromLayers(TStockLine &l);
     void returnToLayers(const TStockLine &l, const QString &item, int itemLoc);
     double splitOffRows(const TStockLine &l, double rest);
-    void addOnHand(const QString &item, int itemLoc, double qty);
+    // Moves the item's quantity on hand where its type keeps one; true when written.
+    bool addOnHand(const QString &item, int itemLoc, double qty);
     QList<TStockLine> documentStockLines();
     void checkDocumentStock(bool complete);
     bool issueDocumentRows(bool complete);
@@ -584,6 +586,41 @@ private:
     bool areaReposting_ = false;
     bool calcOff_ = false;
     bool itemLocChosen_ = false;
+
+    // What the line rules look up, kept across the lines of one document:
+    // read afresh by each whole totals pass, for another document, customer
+    // or sales person, and when this connection writes the table read.
+    void keepLookUpsFor();
+    void forgetLineLookUps();
+    QString lookUpsOf_;
+    db::KeyLookup priceCodes_;
+    bool locateItemClass(const QString &itemClass);
+    bool itemClassKept_ = false, itemClassFound_ = false;
+    QString itemClassKey_;
+    quint64 itemClassStep_ = 0;
+    // One walk for the whole passes and the line shares between them, so
+    // its item and tax-rate look-ups serve both.
+    std::unique_ptr<TDocumentTotalsWalk> totalsWalk_;
+    TDocumentTotalsWalk &totalsWalk();
+    // The document's highest line number and list place as read for the
+    // line being inserted (`step`: the connection's change step then), and
+    // whether nothing but the line itself was written among the lines
+    // before it was stored: then the list place after it is known.
+    // Kept (`kept`) for the next line of the document `doc` while the
+    // header stays locked here.
+    struct TLinePlaces {
+        double recordNo = 0;
+        int listOrder = 0;
+        quint64 step = 0;
+        bool kept = false;
+        QString doc;
+    } linePlaces_;
+    bool placesHold_ = false;
+    void readLinePlaces();
+    // The current line's cuts as its save read them: how many, and their sum.
+    int lineCuts_ = -1;
+    double lineCutSum_ = 0;
+    void readLineCuts();
 };
 
 } // namespace zarn::orders

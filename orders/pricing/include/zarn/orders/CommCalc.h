@@ -8,8 +8,9 @@
 // Comm_BC; lines and components: Item, QtyShip, QtyOrder, Price, SalesCost)
 // and looks customers, sales people, items, margin bands and commission
 // scales up on the connection it was given. Each of those is read once per
-// key and kept until BeginPass or until anything is written on the
-// connection, so a pass over a long document reads each once.
+// key and kept until BeginPass or until the connection writes its table, so
+// a pass over a long document reads each once, and the line posts between
+// two passes use what the pass read.
 //
 // Two modes, chosen by Sys.CommMode: 0 pays a percentage of the extended
 // price from the margin bands (TdmCommCalcNormal), 1 pays by customer type,
@@ -103,7 +104,7 @@ private:
     // MARGINS rows (MARGIN, COMA..COMD) with a margin, in index order.
     std::vector<QVariantList> bands_;
     bool bandsRead_ = false;
-    quint64 bandsChanges_ = 0;
+    quint64 bandsStep_ = 0;
     bool commOnTotals_ = false;
 };
 

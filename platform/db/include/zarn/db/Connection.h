@@ -92,6 +92,8 @@ public:
     bool executeIgnoringError(const QString &sql, const Params &params = {});
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString &sql, const Params &params = {});
+    // Every column of the first row, or an empty list (no procedure calls).
+    QVariantList row(const QString &sql, const Params &params = {});
 
     // Translates old-dialect SQL for this backend.
     QString translate(const QString &sql) const;
@@ -169,6 +171,11 @@ public:
     // Whether any of `tables` (upper-case names as tablesNamed gives them)
     // was marked after `step`.
     bool changedSince(quint64 step, const QSet<QString> &tables) const;
+    // Whether `table` was marked after `step` by a write that may have
+    // changed one of `columns` (upper-case names): an UPDATE that sets only
+    // other columns leaves them as they were; any other write of the table
+    // may change every column.
+    bool changedSince(quint64 step, const QString &table, const QStringList &columns) const;
     // Every name a native statement mentions, upper case: a superset of the
     // tables a result read by it depends on.
     static QSet<QString> tablesNamed(const QString &nativeSql);
@@ -232,6 +239,7 @@ private:
         bool all = false;
         QStringList tables;
         bool countsRows = false; // the rows it changed are known once it ran
+        QStringList columns;     // an UPDATE's SET columns, upper case; empty: any
     };
     static WriteTarget writeTargetOf(const QString &nativeSql);
     // Marks what a statement run wrote; `rowsChanged` 0 when it changed no
@@ -241,6 +249,9 @@ private:
     mutable quint64 step_ = 0;
     mutable quint64 allTablesStep_ = 0;
     mutable QHash<QString, quint64> tableSteps_;
+    // Per table, the last write that may have changed any column; per
+    // "TABLE.COLUMN", the last UPDATE that set it.
+    mutable QHash<QString, quint64> wholeRowSteps_, columnSteps_;
     mutable QHash<QString, WriteTarget> writeTargets_;
     quint64 rowsRead_ = 0;
 };

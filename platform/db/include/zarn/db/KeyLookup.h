@@ -3,7 +3,10 @@
 // that ask the same table about every line of a document (items, tax rates,
 // the customer, the salesman). The statement is kept prepared on the
 // connection, only the asked columns are read, and each key is read once
-// until forget() (a new pass) or until anything is written on the connection.
+// until forget() (a new pass) or until the connection writes the table (an
+// UPDATE only when it sets a column read or a key column) or runs a statement
+// whose tables cannot be told. Writes by other connections are seen after
+// forget().
 // It moves no cursor: a table the caller shows keeps its current row.
 
 #include "zarn/db/Connection.h"
@@ -41,7 +44,9 @@ private:
         QVariantList values;
     };
     std::unordered_map<QString, Entry> known_;
-    quint64 seenChanges_ = 0;
+    QString table_;
+    QStringList watched_; // key and asked columns, upper case
+    quint64 seenStep_ = 0;
 };
 
 } // namespace zarn::db
