@@ -291,27 +291,36 @@ void floorPostLine(db::Connection &con, const QString &number, int recordNo)
 }
 
 // The floor's new number: the counter moved and the number checked by key.
-void floorNumber(db::Connection &con)
+QString floorNumber(db::Connection &con)
 {
     db::Transaction tx(con);
     con.execute(QStringLiteral("UPDATE Sys SET OEINVOICE = OEINVOICE + 1"));
-    const int n = con.scalar(QStringLiteral("SELECT OEINVOICE FROM Sys")).toInt();
-    con.scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'I'"),
-               {{QStringLiteral("N"), RightJustify(QString::number(n), 8)}});
+    const QString number = RightJustify(QString::number(con.scalar(QStringLiteral("SELECT OEINVOICE FROM Sys")).toInt()), 8);
+    con.scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), {{QStringLiteral("N"), number}});
     tx.commit();
+    return number;
 }
 
-// The floor's new header: the number taken as floorNumber does, the header
-// row written.
+// The floor's new header, with the reads and writes a header needs: the
+// customer's defaults read when it is chosen, the number taken as
+// floorNumber does, the salesman and job checked, then in one unit of work
+// the terms note, the header row and the salesman's commission row written.
 void floorHeader(db::Connection &con)
 {
+    const QString customer = RightJustify(QStringLiteral("1001"), 6);
+    const QString salesman = QStringLiteral("Hemi Walker");
+    const QVariant terms = con.scalar(QStringLiteral("SELECT TERMS FROM CUST WHERE ID = :C"), {{QStringLiteral("C"), customer}});
+    const QString number = floorNumber(con);
+    con.scalar(QStringLiteral("SELECT COSTCENTER FROM SALESMEN WHERE SALESMAN = :S"), {{QStringLiteral("S"), salesman}});
+    con.scalar(QStringLiteral("SELECT JOBNO FROM JOBS WHERE JOBNO = :J"), {{QStringLiteral("J"), customer}});
     db::Transaction tx(con);
-    con.execute(QStringLiteral("UPDATE Sys SET OEINVOICE = OEINVOICE + 1"));
-    const int n = con.scalar(QStringLiteral("SELECT OEINVOICE FROM Sys")).toInt();
-    const QString number = RightJustify(QString::number(n), 8);
-    con.scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), {{QStringLiteral("N"), number}});
-    con.execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID, SALESMAN, SUBTOTAL) VALUES (:N, 'I', :C, 'Hemi Walker', 0)"),
-                {{QStringLiteral("N"), number}, {QStringLiteral("C"), RightJustify(QStringLiteral("1001"), 6)}});
+    con.execute(QStringLiteral("INSERT INTO OENOTE (NUMBER, TYPE, TERMS) SELECT :N, 'I', LONGDESC FROM TERMS WHERE [DESC] = :D"),
+                {{QStringLiteral("N"), number}, {QStringLiteral("D"), terms}});
+    con.execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID, SALESMAN, TERMS, JOBNO, SUBTOTAL) VALUES (:N, 'I', :C, :S, :T, :C, 0)"),
+                {{QStringLiteral("N"), number}, {QStringLiteral("C"), customer}, {QStringLiteral("S"), salesman}, {QStringLiteral("T"), terms}});
+    con.execute(QStringLiteral("INSERT INTO Commissn (SalesMan, ID, NUMBER, DOCTYPE, PAID, Amount, Cost, Commission, Bal) "
+                               "VALUES (:S, :C, :N, 'I', :F, 0, 0, 0, 0)"),
+                {{QStringLiteral("S"), salesman}, {QStringLiteral("C"), customer}, {QStringLiteral("N"), number}, {QStringLiteral("F"), false}});
     tx.commit();
 }
 
