@@ -224,6 +224,13 @@ QVariant coerceToField(FieldType type, int size, const QVariant &v)
         return QVariant();
     switch (type) {
     case FieldType::String: {
+        // Text that is already as it is kept (the common case of a value
+        // read) is shared as it stands.
+        if (v.typeId() == QMetaType::QString) {
+            const QString &t = *static_cast<const QString *>(v.constData());
+            if ((size <= 0 || t.size() <= size) && (t.isEmpty() || t.back() != QLatin1Char(' ')) && !t.contains(QChar()))
+                return v;
+        }
         // A NUL ends a text on one backend and is refused by the other:
         // it is removed on both alike.
         QString s = rtrim((v.userType() == qMetaTypeId<Money>() ? v.value<Money>().toString(4) : v.toString()).remove(QChar()));
@@ -236,16 +243,22 @@ QVariant coerceToField(FieldType type, int size, const QVariant &v)
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::AutoInc:
+        if (v.typeId() == QMetaType::Int)
+            return v;
         if (v.typeId() == QMetaType::QString)
             return v.toString().trimmed().toInt();
         if (v.userType() == qMetaTypeId<Money>())
             return int(v.value<Money>().raw() / Money::Scale);
         return v.toInt();
     case FieldType::LargeInt:
+        if (v.typeId() == QMetaType::LongLong)
+            return v;
         if (v.typeId() == QMetaType::QString)
             return v.toString().trimmed().toLongLong();
         return v.toLongLong();
     case FieldType::Double:
+        if (v.typeId() == QMetaType::Double)
+            return v;
         if (v.userType() == qMetaTypeId<Money>())
             return v.value<Money>().toDouble();
         return v.toDouble();
@@ -669,6 +682,17 @@ void DataSet::fillWindow(std::vector<Row> rows, int current)
 {
     window_ = std::move(rows);
     cur_ = window_.empty() ? -1 : current;
+    endRead_ = false;
+}
+
+void DataSet::noteEndRead(std::size_t rowsRead, int asked)
+{
+    // Fewer rows than asked (no client filter dropping any): the result ends
+    // with this window, while nothing is written on the connection.
+    if (hasClientFilter() || rowsRead >= std::size_t(asked))
+        return;
+    endRead_ = true;
+    endReadStep_ = con_->changeCounter();
 }
 
 void DataSet::first()
@@ -683,7 +707,9 @@ void DataSet::first()
         if (!probe.empty())
             rows = fetchFilteredAfter(probe.back(), batch_);
     }
+    const std::size_t read = rows.size();
     fillWindow(std::move(rows), 0);
+    noteEndRead(read, batch_);
     bof_ = true;
     eof_ = window_.empty();
     doScrolled();
@@ -723,6 +749,12 @@ void DataSet::next()
         doScrolled();
         return;
     }
+    // The last window read was the end of the result: no statement to learn
+    // that nothing follows.
+    if (endRead_ && endReadStep_ == con_->changeCounter()) {
+        eof_ = true;
+        return;
+    }
     batch_ = std::min(batch_ * 2, 2048);
     std::vector<Row> rows = fetchFilteredAfter(window_.back(), batch_);
     if (rows.empty()) {
@@ -731,7 +763,9 @@ void DataSet::next()
     }
     if (beforeScroll)
         beforeScroll(*this);
+    const std::size_t read = rows.size();
     fillWindow(std::move(rows), 0);
+    noteEndRead(read, batch_);
     bof_ = eof_ = false;
     doScrolled();
 }

@@ -277,6 +277,8 @@ protected:
 private:
     friend class Field;
     void fillWindow(std::vector<Row> rows, int current);
+    // After a window read from the start or onward: whether it ended the result.
+    void noteEndRead(std::size_t rowsRead, int asked);
     std::vector<Row> fetchFilteredAfter(const Row &r, int n);
     std::vector<Row> fetchFilteredBefore(const Row &r, int n);
     void startInsert(bool appending);
@@ -322,6 +324,10 @@ private:
     std::function<bool(DataSet &)> filterCallback_;
     std::vector<DataSet *> details_;
     int batch_ = 64;
+    // The window holds the result's last rows, as read at the connection's
+    // change step endReadStep_.
+    bool endRead_ = false;
+    quint64 endReadStep_ = 0;
     mutable const QVariantList *shownRow_ = nullptr; // stands for the current row in displayTextOf
 };
 

@@ -41,6 +41,10 @@ private:
         QVariantList values;
     };
     std::unordered_map<QString, Entry> known_;
+    // The key asked last, as given, and its entry (elements of known_ stay
+    // where they are until it is cleared).
+    QVariantList lastKey_;
+    const Entry *last_ = nullptr;
     quint64 seenChanges_ = 0;
 };
 
