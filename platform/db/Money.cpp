@@ -141,7 +141,17 @@ Money Money::fromDouble(double value)
 
 std::optional<Money> Money::parse(QStringView text)
 {
-    return parseRounded(text.toLatin1());
+    // An amount as a server sends it is short: read it from a buffer of
+    // our own, not a converted copy. A character past ASCII is never part of
+    // a number; it fails the parse as its Latin-1 byte would.
+    char buf[64];
+    if (text.size() > qsizetype(sizeof buf))
+        return parseRounded(text.toLatin1());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        buf[i] = c < 0x80 ? char(c) : '?';
+    }
+    return parseRounded(QByteArrayView(buf, text.size()));
 }
 
 QString Money::toString(int decimals) const

@@ -25,6 +25,10 @@ TEST(Money, ParsesRoundsAndPrints)
         EXPECT_EQ(m->toString(c.decimals).toStdString(), c.out) << c.in;
     }
     EXPECT_FALSE(Money::parse(u"12a").has_value());
+    EXPECT_FALSE(Money::parse(u"12\u00bd").has_value());
+    EXPECT_FALSE(Money::parse(u"1\u0662").has_value());
+    EXPECT_EQ(Money::parse(QString(70, QLatin1Char('0')) + QStringLiteral("12.34565")), Money::fromRaw(123457));
+    EXPECT_EQ(Money::parse(u" -7.5 "), Money::fromRaw(-75000));
     EXPECT_FALSE(Money::parse(u"").has_value());
 }
 
