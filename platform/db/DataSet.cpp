@@ -720,7 +720,7 @@ void DataSet::noteEndRead(std::size_t rowsRead, int asked)
     if (hasClientFilter() || rowsRead >= std::size_t(asked))
         return;
     endRead_ = true;
-    endReadStep_ = con_->changeCounter();
+    endReadStep_ = con_->changeStep();
 }
 
 void DataSet::first()
@@ -779,7 +779,7 @@ void DataSet::next()
     }
     // The last window read was the end of the result: no statement to learn
     // that nothing follows.
-    if (endRead_ && endReadStep_ == con_->changeCounter()) {
+    if (endRead_ && endReadStep_ == con_->changeStep()) {
         eof_ = true;
         return;
     }

@@ -51,10 +51,11 @@ static bool sameKey(const QVariantList &a, const QVariantList &b)
 const QVariantList *KeyLookup::find(const QVariantList &key)
 {
     if (con_->changeCounter() != seenChanges_) {
-        forget();
+        known_.clear();
         seenChanges_ = con_->changeCounter();
     }
-    if (last_ && sameKey(key, lastKey_))
+    // The key asked last again (while what was read stands).
+    if (last_ && !known_.empty() && sameKey(key, lastKey_))
         return last_->found ? &last_->values : nullptr;
     QVariantList values;
     QString memo;

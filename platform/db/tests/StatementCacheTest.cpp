@@ -126,8 +126,6 @@ TEST_F(StatementCache, ALookUpReadsEachKeyOncePerPassAndOnlyItsColumns)
             }
     });
     EXPECT_EQ(firstPass, 5u); // one statement per key, not per ask
-    EXPECT_EQ(names.find({QStringLiteral("none")}), nullptr);
-    EXPECT_THROW(names.value({}, QStringLiteral("Notes")), DbError);
     // The key asked again, or given as another type, is the same row.
     EXPECT_EQ(counted([&] {
                   EXPECT_EQ(names.value(*names.find({QStringLiteral("1")}), QStringLiteral("Name")).toString(),
@@ -137,6 +135,9 @@ TEST_F(StatementCache, ALookUpReadsEachKeyOncePerPassAndOnlyItsColumns)
                             QStringLiteral("Customer 1"));
               }),
               0u);
+    EXPECT_EQ(names.find({QStringLiteral("none")}), nullptr);
+    ASSERT_TRUE(names.find({QStringLiteral("1")})); // asked last, then written below
+    EXPECT_THROW(names.value({}, QStringLiteral("Notes")), DbError);
     // A write on the connection, or a new pass, reads again.
     con->execute(QStringLiteral("UPDATE TCust SET Name = :n WHERE ID = '1'"), {{QStringLiteral("n"), QStringLiteral("Renamed")}});
     EXPECT_EQ(names.value(*names.find({QStringLiteral("1")}), QStringLiteral("Name")).toString(), QStringLiteral("Renamed"));

@@ -334,7 +334,7 @@ private:
     std::vector<DataSet *> details_;
     int batch_ = 64;
     // The window holds the result's last rows, as read at the connection's
-    // change step endReadStep_.
+    // change step endReadStep_ (any write through it moves the step on).
     bool endRead_ = false;
     quint64 endReadStep_ = 0;
     mutable const QVariantList *shownRow_ = nullptr; // stands for the current row in displayTextOf

@@ -40,11 +40,11 @@ private:
         bool found = false;
         QVariantList values;
     };
-    std::unordered_map<QString, Entry> known_;
-    // The key asked last, as given, and its entry (elements of known_ stay
-    // where they are until it is cleared).
+    // The key asked last, as given, and its entry in known_ (whose elements
+    // stay where they are until it is cleared; it is stale once known_ is empty).
     QVariantList lastKey_;
     const Entry *last_ = nullptr;
+    std::unordered_map<QString, Entry> known_;
     quint64 seenChanges_ = 0;
 };
 
