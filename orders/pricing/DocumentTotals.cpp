@@ -18,17 +18,6 @@ Money round2(double v)
     return Money::fromDouble(RoundTo2DP(v));
 }
 
-double number(const db::DataSet &ds, const char *field)
-{
-    return ds[QLatin1String(field)].asFloat();
-}
-
-
-QString text(const db::DataSet &ds, const char *field)
-{
-    return ds[QLatin1String(field)].asString();
-}
-
 } // namespace
 
 TDocumentTotalsWalk::TDocumentTotalsWalk(db::Table &lines, db::Table &kits, db::Table &items, db::Table &taxRates)
@@ -52,9 +41,44 @@ const QStringList &TDocumentTotalsWalk::LineFields()
     return fields;
 }
 
-const QVariantList *TDocumentTotalsWalk::itemFacts(const QString &item)
+void TDocumentTotalsWalk::RowFields::bind(db::DataSet &ds, const char *qtyField)
 {
-    return item.trimmed().isEmpty() ? nullptr : itemFacts_.find({RightJustify(item, 15)});
+    row = &ds;
+    const auto field = [&](const char *name) { return &ds.fieldByName(QLatin1String(name)); };
+    type = field("Type");
+    number = field("Number");
+    recordNo = field("RecordNo");
+    parentRec = field("ParentRec");
+    item = field("Item");
+    qty = field(qtyField);
+    price = field("Price");
+    extend = field("Extend");
+    cost = field("Cost");
+    salesCost = field("SalesCost");
+    taxable = field("Taxable");
+    taxableBuy = field("TaxableBuy");
+    rounding = field("Rounding");
+}
+
+void TDocumentTotalsWalk::beginPass()
+{
+    itemFacts_.forget();
+    rates_.forget();
+    lastItemKnown_ = false;
+    fractions_.clear();
+}
+
+const TDocumentTotalsWalk::ItemFacts &TDocumentTotalsWalk::itemFacts(const QString &item)
+{
+    if (lastItemKnown_ && item == lastItem_)
+        return lastFacts_;
+    lastFacts_ = {};
+    const QVariantList *row = item.trimmed().isEmpty() ? nullptr : itemFacts_.find({RightJustify(item, 15)});
+    if (row)
+        lastFacts_ = {true, row->value(0).toInt(), row->value(1).toBool(), row->value(2).toString()};
+    lastItem_ = item;
+    lastItemKnown_ = true;
+    return lastFacts_;
 }
 
 bool TDocumentTotalsWalk::FindItem(const QString &item)
@@ -62,7 +86,7 @@ bool TDocumentTotalsWalk::FindItem(const QString &item)
     if (item.trimmed().isEmpty())
         return false;
     const QString key = RightJustify(item, 15);
-    if (items_.state() == db::DataSetState::Browse && !items_.eof() && text(items_, "ITEM") == key)
+    if (items_.state() == db::DataSetState::Browse && !items_.eof() && items_[QStringLiteral("ITEM")].asString() == key)
         return true;
     return items_.findKey({key});
 }
@@ -71,40 +95,44 @@ bool TDocumentTotalsWalk::FindItem(const QString &item)
 // unknown code.
 double TDocumentTotalsWalk::taxFraction(const QString &code)
 {
+    for (const auto &[known, fraction] : fractions_)
+        if (known == code)
+            return fraction;
     const QVariantList *rate = code.trimmed().isEmpty() ? nullptr : rates_.find({code});
-    if (!rate)
-        return 0;
-    return Money::fromDouble(rate->value(0).toDouble() / 100).toDouble();
+    const double fraction = rate ? Money::fromDouble(rate->value(0).toDouble() / 100).toDouble() : 0.0;
+    fractions_.emplace_back(code, fraction);
+    return fraction;
 }
 
-void TDocumentTotalsWalk::add(TDocumentTotals &t, db::DataSet &row, double k, bool component, Money commission)
+void TDocumentTotalsWalk::add(TDocumentTotals &t, const RowFields &row, double k, bool component, Money commission)
 {
-    const Money price = fieldMoney(row, "Price");
-    const double r = taxFraction(text(row, "Taxable"));
+    const Money price = row.price->asMoney();
+    const double r = taxFraction(row.taxable->asString());
     if (taxInclusive_) {
-        const double p = price.toDouble() * (1 + r) - number(row, "Rounding");
+        const double p = price.toDouble() * (1 + r) - row.rounding->asFloat();
         t.subTotal += round2(p * k / (1 + r));
         t.tax += Money::fromDouble(p * k * r / (1 + r));
     } else {
-        t.subTotal += component ? Money::fromDouble(price.toDouble() * k) : fieldMoney(row, "Extend");
+        t.subTotal += component ? Money::fromDouble(price.toDouble() * k) : row.extend->asMoney();
         t.tax += Money::fromDouble(price.toDouble() * k * r);
     }
-    const Money cost = round2(fieldMoney(row, "Cost").toDouble() * k);
-    const Money salesCost = round2(fieldMoney(row, "SalesCost").toDouble() * k);
+    const Money unitCost = row.cost->asMoney(), unitSalesCost = row.salesCost->asMoney();
+    const Money cost = round2(unitCost.toDouble() * k);
+    const Money salesCost = round2(unitSalesCost.toDouble() * k);
     t.cost += cost;
     t.salesCost += salesCost;
     t.commission += commission;
-    const QVariantList *item = itemFacts(text(row, "Item"));
-    if (!item)
+    const ItemFacts &item = itemFacts(row.item->asString());
+    if (!item.found)
         return;
-    QString buyCode = component ? QString() : text(row, "TaxableBuy");
+    QString buyCode = component ? QString() : row.taxableBuy->asString();
     if (buyCode.trimmed().isEmpty())
-        buyCode = item->value(2).toString();
-    const bool labour = IsLabour(item->value(0).toInt());
-    const bool payComm = item->value(1).toBool();
+        buyCode = item.taxableBuy;
+    const bool labour = IsLabour(item.type);
+    const bool payComm = item.payComm;
     const double rb = taxFraction(buyCode);
-    t.costTax += round2(fieldMoney(row, "Cost").toDouble() * k * rb);
-    t.buffTax += round2(fieldMoney(row, "SalesCost").toDouble() * k * rb);
+    t.costTax += round2(unitCost.toDouble() * k * rb);
+    t.buffTax += round2(unitSalesCost.toDouble() * k * rb);
     const Money extended = round2(price.toDouble() * k);
     if (labour) {
         t.installP += extended;
@@ -122,42 +150,46 @@ void TDocumentTotalsWalk::add(TDocumentTotals &t, db::DataSet &row, double k, bo
 TDocumentTotals TDocumentTotalsWalk::LineShare(db::DataSet &line, bool taxInclusive, const QString &docType,
                                                TdmCommCalcBase *calc)
 {
+    beginPass();
     taxInclusive_ = taxInclusive;
     const char *qtyField = CountsQtyShip(GetDocType(docType)) ? "QtyShip" : "QtyOrder";
+    RowFields row;
+    row.bind(line, qtyField);
     TDocumentTotals t;
-    const double q = number(line, qtyField);
-    if (!isKit(line)) {
-        add(t, line, q, false, calc ? calc->CommissionOf(line) : Money());
+    const double q = row.qty->asFloat();
+    if (!isKit(row)) {
+        add(t, row, q, false, calc ? calc->CommissionOf(line) : Money());
         return t;
     }
-    const QVariantList key{text(line, "Number"), text(line, "Type"), number(line, "RecordNo")};
+    const QVariantList key{row.number->asString(), row.type->asString(), row.recordNo->asFloat()};
     kits_.setRange(key, key);
     if (!kits_.isActive())
         kits_.open();
+    RowFields component;
+    component.bind(kits_, qtyField);
     for (kits_.first(); !kits_.eof(); kits_.next())
-        addComponent(t, kits_, q, qtyField, calc);
+        addComponent(t, component, q, calc);
     return t;
 }
 
-bool TDocumentTotalsWalk::isKit(db::DataSet &line)
+bool TDocumentTotalsWalk::isKit(const RowFields &line)
 {
-    const QVariantList *item = itemFacts(text(line, "Item"));
-    return item && IsKit(item->value(0).toInt());
+    const ItemFacts &item = itemFacts(line.item->asString());
+    return item.found && IsKit(item.type);
 }
 
-void TDocumentTotalsWalk::addComponent(TDocumentTotals &t, db::DataSet &component, double kitQty, const char *qtyField,
+void TDocumentTotalsWalk::addComponent(TDocumentTotals &t, const RowFields &component, double kitQty,
                                        TdmCommCalcBase *calc)
 {
     // A kit of quantity 0 gives its components ratio 0.
     const double k = qFuzzyIsNull(kitQty) ? 0.0
-                                          : Money::fromDouble(number(component, qtyField) / kitQty).toDouble() * kitQty;
-    add(t, component, k, true, calc ? calc->CommissionOf(component) : Money());
+                                          : Money::fromDouble(component.qty->asFloat() / kitQty).toDouble() * kitQty;
+    add(t, component, k, true, calc ? calc->CommissionOf(*component.row) : Money());
 }
 
 TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docType, TdmCommCalcBase *calc)
 {
-    itemFacts_.forget();
-    rates_.forget();
+    beginPass();
     if (calc)
         calc->BeginPass();
     if (shares)
@@ -170,6 +202,8 @@ TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docT
         lines_.first();
     else
         lines_.open();
+    RowFields row;
+    row.bind(lines_, qtyField);
     // The components are among the document's rows: a kit line's quantity is
     // kept and a component summed when its kit line has been passed; one
     // stored before its kit line waits for a second walk, not a read per kit.
@@ -177,7 +211,7 @@ TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docT
     std::set<double> waiting; // components' RecordNo
     const auto addKitPart = [&](double kit, double kitQuantity) {
         TDocumentTotals share;
-        addComponent(share, lines_, kitQuantity, qtyField, calc);
+        addComponent(share, row, kitQuantity, calc);
         if (shares)
             (*shares)[kit] += share;
         t += share;
@@ -185,9 +219,9 @@ TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docT
     for (; !lines_.eof(); lines_.next()) {
         if (onLine)
             onLine(lines_);
-        const double recordNo = number(lines_, "RecordNo");
-        if (!lines_[QStringLiteral("ParentRec")].isNull()) {
-            const double kit = number(lines_, "ParentRec");
+        const double recordNo = row.recordNo->asFloat();
+        if (!row.parentRec->isNull()) {
+            const double kit = row.parentRec->asFloat();
             if (const auto found = kitQty.find(kit); found != kitQty.end())
                 addKitPart(kit, found->second);
             else
@@ -195,10 +229,10 @@ TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docT
             continue;
         }
         TDocumentTotals share;
-        if (isKit(lines_))
-            kitQty[recordNo] = number(lines_, qtyField);
+        if (isKit(row))
+            kitQty[recordNo] = row.qty->asFloat();
         else
-            add(share, lines_, number(lines_, qtyField), false, calc ? calc->CommissionOf(lines_) : Money());
+            add(share, row, row.qty->asFloat(), false, calc ? calc->CommissionOf(lines_) : Money());
         if (shares)
             (*shares)[recordNo] += share;
         t += share;
@@ -206,9 +240,9 @@ TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docT
     if (waiting.empty() || kitQty.empty())
         return t.rounded();
     for (lines_.first(); !lines_.eof(); lines_.next()) {
-        if (lines_[QStringLiteral("ParentRec")].isNull() || !waiting.contains(number(lines_, "RecordNo")))
+        if (row.parentRec->isNull() || !waiting.contains(row.recordNo->asFloat()))
             continue;
-        const double kit = number(lines_, "ParentRec");
+        const double kit = row.parentRec->asFloat();
         if (const auto found = kitQty.find(kit); found != kitQty.end())
             addKitPart(kit, found->second);
     }

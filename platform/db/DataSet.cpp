@@ -218,8 +218,45 @@ std::optional<QDate> readShortDate(const QString &s)
     return d;
 }
 
+// Whether a value already is what converting it for the field would give
+// (the common case of a value read): it is then kept as it stands.
+static bool keptAsIs(FieldType type, int size, const QVariant &v)
+{
+    // Of these value types (none a pointer) a variant is null by its flag alone.
+    const auto of = [&](QMetaType t) { return v.metaType() == t && !v.data_ptr().is_null; };
+    switch (type) {
+    case FieldType::String: {
+        if (!of(QMetaType::fromType<QString>()))
+            return false;
+        const QString &t = *static_cast<const QString *>(v.constData());
+        return (size <= 0 || t.size() <= size) && (t.isEmpty() || t.back() != QLatin1Char(' ')) && !t.contains(QChar());
+    }
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return of(QMetaType::fromType<int>());
+    case FieldType::LargeInt:
+        return of(QMetaType::fromType<qlonglong>());
+    case FieldType::Double:
+        return of(QMetaType::fromType<double>());
+    case FieldType::Money:
+        return of(QMetaType::fromType<Money>());
+    default:
+        return false;
+    }
+}
+
+QVariant coerceToField(FieldType type, int size, QVariant &&v)
+{
+    if (keptAsIs(type, size, v))
+        return std::move(v);
+    return coerceToField(type, size, static_cast<const QVariant &>(v));
+}
+
 QVariant coerceToField(FieldType type, int size, const QVariant &v)
 {
+    if (keptAsIs(type, size, v))
+        return v;
     if (!v.isValid() || v.isNull())
         return QVariant();
     switch (type) {
@@ -336,15 +373,16 @@ QVariant Field::value() const
     return ds_->bufferValue(index_);
 }
 
+// The accessors read the value where it is kept, without a copy of it.
 bool Field::isNull() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->bufferValue(index_);
     return !v.isValid() || v.isNull();
 }
 
 QString Field::asString() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->bufferValue(index_);
     if (v.isNull())
         return {};
     if (type_ == FieldType::Money)
@@ -356,26 +394,29 @@ QString Field::asString() const
 
 int Field::asInteger() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->bufferValue(index_);
     return type_ == FieldType::Money ? int(v.value<Money>().rounded(0).raw() / Money::Scale) : v.toInt();
 }
 
 qint64 Field::asLargeInt() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->bufferValue(index_);
     return type_ == FieldType::Money ? v.value<Money>().rounded(0).raw() / Money::Scale : v.toLongLong();
 }
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->bufferValue(index_);
     return type_ == FieldType::Money ? v.value<Money>().toDouble() : v.toDouble();
 }
 
 Money Field::asMoney() const
 {
-    const QVariant v = coerceToField(FieldType::Money, 0, value());
-    return v.isNull() ? Money() : v.value<Money>();
+    const QVariant &v = ds_->bufferValue(index_);
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return *static_cast<const Money *>(v.constData());
+    const QVariant m = coerceToField(FieldType::Money, 0, v);
+    return m.isNull() ? Money() : m.value<Money>();
 }
 
 QDate Field::asDate() const
@@ -669,6 +710,17 @@ void DataSet::fillWindow(std::vector<Row> rows, int current)
 {
     window_ = std::move(rows);
     cur_ = window_.empty() ? -1 : current;
+    endRead_ = false;
+}
+
+void DataSet::noteEndRead(std::size_t rowsRead, int asked)
+{
+    // Fewer rows than asked (no client filter dropping any): the result ends
+    // with this window, while nothing is written on the connection.
+    if (hasClientFilter() || rowsRead >= std::size_t(asked))
+        return;
+    endRead_ = true;
+    endReadStep_ = con_->changeStep();
 }
 
 void DataSet::first()
@@ -683,7 +735,9 @@ void DataSet::first()
         if (!probe.empty())
             rows = fetchFilteredAfter(probe.back(), batch_);
     }
+    const std::size_t read = rows.size();
     fillWindow(std::move(rows), 0);
+    noteEndRead(read, batch_);
     bof_ = true;
     eof_ = window_.empty();
     doScrolled();
@@ -723,6 +777,12 @@ void DataSet::next()
         doScrolled();
         return;
     }
+    // The last window read was the end of the result: no statement to learn
+    // that nothing follows.
+    if (endRead_ && endReadStep_ == con_->changeStep()) {
+        eof_ = true;
+        return;
+    }
     batch_ = std::min(batch_ * 2, 2048);
     std::vector<Row> rows = fetchFilteredAfter(window_.back(), batch_);
     if (rows.empty()) {
@@ -731,7 +791,9 @@ void DataSet::next()
     }
     if (beforeScroll)
         beforeScroll(*this);
+    const std::size_t read = rows.size();
     fillWindow(std::move(rows), 0);
+    noteEndRead(read, batch_);
     bof_ = eof_ = false;
     doScrolled();
 }
@@ -1003,16 +1065,24 @@ void DataSet::setFiltered(bool on)
 void DataSet::indexFieldNames()
 {
     fieldsByName_.clear();
+    nameHits_.fill({});
     for (const auto &f : fields_)
         fieldsByName_.try_emplace(f->name_, f.get());
 }
 
 Field *DataSet::findField(const QString &name) const
 {
-    // Rules name a field as it is declared nearly always: that is one hash
-    // look-up; another spelling of it is found by comparing.
-    if (const auto it = fieldsByName_.find(name); it != fieldsByName_.end())
+    // Rules name a field as it is declared nearly always, by the same text
+    // again and again (a literal): the text last found at that address is
+    // checked first, then one hash look-up; another spelling of it is found
+    // by comparing.
+    NameHit &hit = nameHits_[(quintptr(name.constData()) >> 4) % nameHits_.size()];
+    if (hit.text == name.constData() && hit.field->name_ == name)
+        return hit.field;
+    if (const auto it = fieldsByName_.find(name); it != fieldsByName_.end()) {
+        hit = {name.constData(), it->second};
         return it->second;
+    }
     for (const auto &f : fields_)
         if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
             return f.get();

@@ -41,6 +41,18 @@ KeyLookup::KeyLookup(ConnectionPtr con, const QString &table, const QStringList 
                     QLatin1String(RecNoColumn));
 }
 
+// The same key given as the same values: a rule asks about the document's
+// customer or a run of lines of one item over and over.
+static bool sameKey(const QVariantList &a, const QVariantList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].metaType() != b[i].metaType() || a[i].isNull() != b[i].isNull() || a[i] != b[i])
+            return false;
+    return true;
+}
+
 const QVariantList *KeyLookup::find(const QVariantList &key)
 {
     // Only a write of this table that may have changed the columns read or
@@ -49,6 +61,9 @@ const QVariantList *KeyLookup::find(const QVariantList &key)
         known_.clear();
         seenStep_ = con_->changeStep();
     }
+    // The key asked last again (while what was read stands).
+    if (last_ && !known_.empty() && sameKey(key, lastKey_))
+        return last_->found ? &last_->values : nullptr;
     QVariantList values;
     QString memo;
     for (int i = 0; i < int(keyDefs_.size()); ++i) {
@@ -72,6 +87,8 @@ const QVariantList *KeyLookup::find(const QVariantList &key)
         q.finish();
         it = known_.emplace(memo, std::move(e)).first;
     }
+    lastKey_ = key;
+    last_ = &it->second;
     return it->second.found ? &it->second.values : nullptr;
 }
 
@@ -86,6 +103,8 @@ QVariant KeyLookup::value(const QVariantList &row, const QString &name) const
 void KeyLookup::forget()
 {
     known_.clear();
+    last_ = nullptr;
+    lastKey_.clear();
 }
 
 } // namespace zarn::db

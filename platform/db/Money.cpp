@@ -93,9 +93,30 @@ static std::optional<std::int64_t> nearScaled(double value, int decimals)
     return std::int64_t(whole);
 }
 
+// A value whose digit past the last place is clearly not a half: rounded
+// half away from zero here, as the decimal text below would round it (that
+// text is within far less than the margin of the value). Nothing when the
+// text must decide.
+static std::optional<std::int64_t> clearOfHalf(double value, int decimals)
+{
+    static constexpr double scales[] = {1, 10, 100, 1000, 10000};
+    const double magnitude = std::fabs(value);
+    if (decimals < 0 || decimals > 4 || !(magnitude < 1e9) || magnitude < 1e-4)
+        return std::nullopt;
+    const double scaled = magnitude * scales[decimals];
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) <= 1e-6 + scaled * 1e-12)
+        return std::nullopt;
+    const std::int64_t rounded = std::int64_t(whole) + (fraction > 0.5 ? 1 : 0);
+    return value < 0 ? -rounded : rounded;
+}
+
 Money Money::fromDouble(double value)
 {
     if (const auto raw = nearScaled(value, Decimals))
+        return fromRaw(*raw);
+    if (const auto raw = clearOfHalf(value, Decimals))
         return fromRaw(*raw);
     // The shortest text that reads back as the same double carries the value
     // the user meant (0.1 + 0.2 prints as 0.30000000000000004).
@@ -120,7 +141,17 @@ Money Money::fromDouble(double value)
 
 std::optional<Money> Money::parse(QStringView text)
 {
-    return parseRounded(text.toLatin1());
+    // An amount as a server sends it is short: read it from a buffer of
+    // our own, not a converted copy. A character past ASCII is never part of
+    // a number; it fails the parse as its Latin-1 byte would.
+    char buf[64];
+    if (text.size() > qsizetype(sizeof buf))
+        return parseRounded(text.toLatin1());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        buf[i] = c < 0x80 ? char(c) : '?';
+    }
+    return parseRounded(QByteArrayView(buf, text.size()));
 }
 
 QString Money::toString(int decimals) const
@@ -208,6 +239,8 @@ double roundHalfAway(double value, int decimals)
     if (value == 0 || std::fabs(value) >= 1e-4)
         if (const auto whole = nearScaled(value, decimals))
             return double(*whole) / scales[decimals];
+    if (const auto rounded = clearOfHalf(value, decimals))
+        return double(*rounded) / scales[decimals];
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", value);
     QByteArrayView v(buf);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using zarn::db::Money;
 
@@ -24,6 +25,10 @@ TEST(Money, ParsesRoundsAndPrints)
         EXPECT_EQ(m->toString(c.decimals).toStdString(), c.out) << c.in;
     }
     EXPECT_FALSE(Money::parse(u"12a").has_value());
+    EXPECT_FALSE(Money::parse(u"12\u00bd").has_value());
+    EXPECT_FALSE(Money::parse(u"1\u0662").has_value());
+    EXPECT_EQ(Money::parse(QString(70, QLatin1Char('0')) + QStringLiteral("12.34565")), Money::fromRaw(123457));
+    EXPECT_EQ(Money::parse(u" -7.5 "), Money::fromRaw(-75000));
     EXPECT_FALSE(Money::parse(u"").has_value());
 }
 
@@ -90,7 +95,15 @@ TEST(Money, FromDoubleAndRoundingFollowTheDecimalText)
     const double values[] = {0,        0.1 + 0.2, 1.005,   2.675,  -2.675,  0.125,   -0.125, 19.99 * 3, 1.0 / 3,
                              -2.0 / 3, 0.00005,   -0.00005, 1e-12,  123456.78905, 99999999.99995, 0.015, 1.4999999999,
                              521.5 * 3.5, 0.07 * 100, 1234.5678, -1234.56785};
-    for (double v : values) {
+    std::vector<double> all(std::begin(values), std::end(values));
+    // Sums as a totals pass makes them: price x quantity x tax rate, a
+    // tax-inclusive price taken apart, a cost scaled by a kit's ratio.
+    for (int i = 1; i <= 400; ++i) {
+        const double price = i * 1.37 - 40, qty = (i % 17) * 0.25 + 0.5, rate = (i % 5) * 0.0375;
+        all.insert(all.end(), {price * qty * rate, price * qty * rate / (1 + rate), price * (1 + rate) * qty / (1 + rate),
+                               price * 2.0 / 3.0 * qty, -price * 0.125 * qty, price / 7, 1e5 + price / 1e3});
+    }
+    for (double v : all) {
         QString shortest = QString::number(v, 'g', 15);
         if (shortest.toDouble() != v)
             shortest = QString::number(v, 'g', 17);

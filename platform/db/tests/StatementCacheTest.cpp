@@ -126,7 +126,17 @@ TEST_F(StatementCache, ALookUpReadsEachKeyOncePerPassAndOnlyItsColumns)
             }
     });
     EXPECT_EQ(firstPass, 5u); // one statement per key, not per ask
+    // The key asked again, or given as another type, is the same row.
+    EXPECT_EQ(counted([&] {
+                  EXPECT_EQ(names.value(*names.find({QStringLiteral("1")}), QStringLiteral("Name")).toString(),
+                            QStringLiteral("Customer 1"));
+                  EXPECT_EQ(names.value(*names.find({1}), QStringLiteral("Name")).toString(), QStringLiteral("Customer 1"));
+                  EXPECT_EQ(names.value(*names.find({QStringLiteral("1")}), QStringLiteral("Name")).toString(),
+                            QStringLiteral("Customer 1"));
+              }),
+              0u);
     EXPECT_EQ(names.find({QStringLiteral("none")}), nullptr);
+    ASSERT_TRUE(names.find({QStringLiteral("1")})); // asked last, then written below
     EXPECT_THROW(names.value({}, QStringLiteral("Notes")), DbError);
     // A write of another table keeps what was read; a write of the table,
     // or a new pass, reads again.
@@ -213,7 +223,7 @@ TEST_F(StatementCache, AWalkPaysForNeitherUnreadDetailsNorUnreadCalculatedFields
                       balances += cust[QStringLiteral("Balance")].asMoney();
                   }
               }),
-              2u); // the rows, and the look past the last
+              1u); // the rows: fewer than a window asked, so nothing follows
     EXPECT_EQ(rows, 40);
     EXPECT_EQ(balances, Money::fromDouble(1025));
     EXPECT_EQ(calculated, 0);
@@ -231,6 +241,49 @@ TEST_F(StatementCache, AWalkPaysForNeitherUnreadDetailsNorUnreadCalculatedFields
     EXPECT_EQ(cust[QStringLiteral("Twice")].asMoney(), Money(10));
     cust.cancel();
     EXPECT_EQ(cust[QStringLiteral("Twice")].asMoney(), Money::fromDouble(22.5));
+}
+
+// A window that ends the result (fewer rows than asked) tells the walk its
+// end without a statement past it, until something is written on the
+// connection: then moving on looks again and finds what was added.
+TEST_F(StatementCache, AWindowThatEndsTheResultNeedsNoLookPastItsEnd)
+{
+    for (const char *kind : {"table", "query"}) {
+        std::unique_ptr<DataSet> d;
+        if (kind == std::string("table")) {
+            auto t = std::make_unique<Table>(con, QStringLiteral("TCust"));
+            t->setIndexName(QStringLiteral("PK_ID"));
+            d = std::move(t);
+        } else {
+            d = std::make_unique<Query>(con, QStringLiteral("SELECT ID, Name FROM TCust ORDER BY ID"));
+        }
+        int rows = 0;
+        EXPECT_EQ(counted([&] {
+                      for (d->open(); !d->eof(); d->next())
+                          ++rows;
+                  }),
+                  1u)
+            << kind;
+        EXPECT_EQ(rows, 40) << kind;
+        EXPECT_EQ(counted([&] { d->next(); }), 0u) << kind;
+        EXPECT_TRUE(d->eof()) << kind;
+        EXPECT_EQ((*d)[QStringLiteral("ID")].asString(), QStringLiteral("9")) << kind;
+        const QString added = kind == std::string("table") ? QStringLiteral("99") : QStringLiteral("98");
+        con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES (:id, 'Added')"), {{QStringLiteral("id"), added}});
+        d->next();
+        if (kind == std::string("table")) {
+            // A table reads on by key: the added row follows.
+            EXPECT_FALSE(d->eof());
+            EXPECT_EQ((*d)[QStringLiteral("ID")].asString(), added);
+        } else {
+            // A query's result was read whole; the added row shows when it opens again.
+            d->close();
+            d->open();
+            d->last();
+            EXPECT_EQ((*d)[QStringLiteral("ID")].asString(), added);
+        }
+        con->execute(QStringLiteral("DELETE FROM TCust WHERE ID = :id"), {{QStringLiteral("id"), added}});
+    }
 }
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace zarn::orders {
 
@@ -71,19 +72,42 @@ public:
     bool FindItem(const QString &item);
 
 private:
-    // The item's TYPE, PAYCOMM and TaxableBuy; nullptr for a blank or
-    // missing item.
-    const QVariantList *itemFacts(const QString &item);
+    // The columns a pass reads of one dataset of the lines' shape, found by
+    // name once per pass rather than for every value of every row.
+    struct RowFields {
+        db::DataSet *row = nullptr;
+        db::Field *type = nullptr, *number = nullptr, *recordNo = nullptr, *parentRec = nullptr, *item = nullptr,
+                  *qty = nullptr, *price = nullptr, *extend = nullptr, *cost = nullptr, *salesCost = nullptr,
+                  *taxable = nullptr, *taxableBuy = nullptr, *rounding = nullptr;
+        // `qtyField` is QtyShip or QtyOrder by the document type.
+        void bind(db::DataSet &ds, const char *qtyField);
+    };
+
+    // What a pass needs of an item: TYPE, PAYCOMM and TaxableBuy.
+    struct ItemFacts {
+        bool found = false;
+        int type = 0;
+        bool payComm = false;
+        QString taxableBuy;
+    };
+    // The facts of a line's item (not found for a blank or missing item);
+    // lines of one item in a row ask the look-up once.
+    const ItemFacts &itemFacts(const QString &item);
+    // Forgets what the last pass read.
+    void beginPass();
     double taxFraction(const QString &code);
     // Whether the row's item is a kit.
-    bool isKit(db::DataSet &line);
+    bool isKit(const RowFields &line);
     // A component's share, scaled by its ratio to its kit's quantity.
-    void addComponent(TDocumentTotals &t, db::DataSet &component, double kitQty, const char *qtyField,
-                      TdmCommCalcBase *calc);
-    void add(TDocumentTotals &t, db::DataSet &row, double qty, bool component, Money commission) ;
+    void addComponent(TDocumentTotals &t, const RowFields &component, double kitQty, TdmCommCalcBase *calc);
+    void add(TDocumentTotals &t, const RowFields &row, double qty, bool component, Money commission);
 
     db::Table &lines_, &kits_, &items_, &taxRates_;
     db::KeyLookup itemFacts_, rates_;
+    QString lastItem_;
+    ItemFacts lastFacts_;
+    bool lastItemKnown_ = false;
+    std::vector<std::pair<QString, double>> fractions_; // tax codes read this pass
     bool taxInclusive_ = false;
 };
 

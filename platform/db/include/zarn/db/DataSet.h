@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QVariant>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -104,6 +105,7 @@ private:
 
 // Converts a value read from or written to the database to the field's type.
 QVariant coerceToField(FieldType type, int size, const QVariant &v);
+QVariant coerceToField(FieldType type, int size, QVariant &&v);
 QString formatValue(FieldType type, const QVariant &v, const QString &format);
 // The program's short date format for display and typing ("dd/MM/yyyy").
 void setShortDateFormat(const QString &format);
@@ -277,6 +279,8 @@ protected:
 private:
     friend class Field;
     void fillWindow(std::vector<Row> rows, int current);
+    // After a window read from the start or onward: whether it ended the result.
+    void noteEndRead(std::size_t rowsRead, int asked);
     std::vector<Row> fetchFilteredAfter(const Row &r, int n);
     std::vector<Row> fetchFilteredBefore(const Row &r, int n);
     void startInsert(bool appending);
@@ -301,6 +305,13 @@ private:
     bool readOnly_ = false;
     std::vector<std::unique_ptr<Field>> fields_;
     std::unordered_map<QString, Field *> fieldsByName_; // by declared name
+    // Fields found lately by the address of the name's text (checked by the
+    // text itself before use).
+    struct NameHit {
+        const QChar *text = nullptr;
+        Field *field = nullptr;
+    };
+    mutable std::array<NameHit, 16> nameHits_{};
     int dataFieldCount_ = 0;
     std::vector<Row> window_;
     int cur_ = -1;
@@ -322,6 +333,10 @@ private:
     std::function<bool(DataSet &)> filterCallback_;
     std::vector<DataSet *> details_;
     int batch_ = 64;
+    // The window holds the result's last rows, as read at the connection's
+    // change step endReadStep_ (any write through it moves the step on).
+    bool endRead_ = false;
+    quint64 endReadStep_ = 0;
     mutable const QVariantList *shownRow_ = nullptr; // stands for the current row in displayTextOf
 };
 

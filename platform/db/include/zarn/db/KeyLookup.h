@@ -43,6 +43,10 @@ private:
         bool found = false;
         QVariantList values;
     };
+    // The key asked last, as given, and its entry in known_ (whose elements
+    // stay where they are until it is cleared; it is stale once known_ is empty).
+    QVariantList lastKey_;
+    const Entry *last_ = nullptr;
     std::unordered_map<QString, Entry> known_;
     QString table_;
     QStringList watched_; // key and asked columns, upper case
