@@ -64,6 +64,13 @@ void TDocumentTotalsWalk::beginPass()
 {
     itemFacts_.forget();
     rates_.forget();
+    beginShare();
+}
+
+// A line's share keeps what the look-ups read (they see this connection's
+// writes themselves); only the walk's own memos start afresh.
+void TDocumentTotalsWalk::beginShare()
+{
     lastItemKnown_ = false;
     fractions_.clear();
 }
@@ -150,7 +157,7 @@ void TDocumentTotalsWalk::add(TDocumentTotals &t, const RowFields &row, double k
 TDocumentTotals TDocumentTotalsWalk::LineShare(db::DataSet &line, bool taxInclusive, const QString &docType,
                                                TdmCommCalcBase *calc)
 {
-    beginPass();
+    beginShare();
     taxInclusive_ = taxInclusive;
     const char *qtyField = CountsQtyShip(GetDocType(docType)) ? "QtyShip" : "QtyOrder";
     RowFields row;

@@ -58,11 +58,11 @@ const QVariantList *KeyLookup::find(const QVariantList &key)
     // Only a write of this table that may have changed the columns read or
     // the key (or one whose tables cannot be told) makes what was read stale.
     if (con_->changedSince(seenStep_, table_, watched_)) {
-        known_.clear();
+        forget();
         seenStep_ = con_->changeStep();
     }
     // The key asked last again (while what was read stands).
-    if (last_ && !known_.empty() && sameKey(key, lastKey_))
+    if (last_ && sameKey(key, lastKey_))
         return last_->found ? &last_->values : nullptr;
     QVariantList values;
     QString memo;

@@ -95,6 +95,8 @@ private:
     const ItemFacts &itemFacts(const QString &item);
     // Forgets what the last pass read.
     void beginPass();
+    // Starts a line's share: the walk's own memos only.
+    void beginShare();
     double taxFraction(const QString &code);
     // Whether the row's item is a kit.
     bool isKit(const RowFields &line);
