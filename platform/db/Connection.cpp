@@ -802,6 +802,8 @@ void Connection::noteWrites(const QString &nativeSql, int rowsChanged) const
 
 bool Connection::changedSince(quint64 step, const QString &table, const QStringList &columns) const
 {
+    if (step_ == step)
+        return false;
     if (allTablesStep_ > step || wholeRowSteps_.value(table) > step)
         return true;
     if (tableSteps_.value(table) <= step)
