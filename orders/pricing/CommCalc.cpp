@@ -7,6 +7,7 @@
 #include "zarn/db/Connection.h"
 #include "zarn/db/Schema.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,7 @@ void TdmCommCalcBase::BeginPass()
     salesmen_.forget();
     items_.forget();
     bandsRead_ = false;
+    sellerKnown_ = false;
 }
 
 bool TdmCommCalcBase::findCustomer()
@@ -68,11 +70,23 @@ bool TdmCommCalcBase::sellerEarns()
 {
     if (!usable(header_))
         return false;
-    if (!findCustomer())
-        return false;
-    const QVariantList *row = salesmen_.find({(*header_)[QStringLiteral("SalesMan")].asString()});
-    salesman_ = row ? *row : QVariantList();
-    return row && salesman_.value(0).toBool();
+    // Asked for every line: the same customer and sales person with nothing
+    // written since give the same answer.
+    const QString id = (*header_)[QStringLiteral("ID")].asString();
+    const QString seller = (*header_)[QStringLiteral("SalesMan")].asString();
+    if (sellerKnown_ && sellerStep_ == con_->changeStep() && id == sellerId_ && seller == sellerName_)
+        return sellerEarns_;
+    sellerEarns_ = false;
+    if (findCustomer()) {
+        const QVariantList *row = salesmen_.find({seller});
+        salesman_ = row ? *row : QVariantList();
+        sellerEarns_ = row && salesman_.value(0).toBool();
+    }
+    sellerKnown_ = true;
+    sellerStep_ = con_->changeStep();
+    sellerId_ = id;
+    sellerName_ = seller;
+    return sellerEarns_;
 }
 
 bool TdmCommCalcBase::lineEarns(db::DataSet *line, Money &qty)
@@ -110,7 +124,12 @@ Money TdmCommCalcBase::bandCommission(Money extended, Money margin)
         return {};
     // The band at the whole margin or, failing that, the next one above.
     const double key = std::trunc(margin.toDouble());
-    if (!bandsRead_ || con_->changedSince(bandsStep_, {QStringLiteral("MARGINS")})) {
+    static const QSet<QString> bandTables{QStringLiteral("MARGINS")};
+    if (bandsRead_ && con_->changeStep() != bandsStep_) {
+        bandsRead_ = !con_->changedSince(bandsStep_, bandTables);
+        bandsStep_ = con_->changeStep(); // later checks look only at later writes
+    }
+    if (!bandsRead_) {
         bands_.clear();
         const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS NOT NULL ORDER BY %3, %4")
                                 .arg(QStringLiteral("%1, %2, %3, %4, %5")

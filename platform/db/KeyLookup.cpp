@@ -57,8 +57,11 @@ const QVariantList *KeyLookup::find(const QVariantList &key)
 {
     // Only a write of this table that may have changed the columns read or
     // the key (or one whose tables cannot be told) makes what was read stale.
-    if (con_->changedSince(seenStep_, table_, watched_)) {
-        forget();
+    // Nothing that matters written up to now: later checks look only at
+    // later writes.
+    if (con_->changeStep() != seenStep_) {
+        if (con_->changedSince(seenStep_, table_, watched_))
+            forget();
         seenStep_ = con_->changeStep();
     }
     // The key asked last again (while what was read stands).

@@ -251,4 +251,13 @@ TEST_F(Commission, KeepsWhatItReadUntilItsTableIsWrittenHere)
     EXPECT_EQ(con->statementCount(), before);
     con->execute(QStringLiteral("UPDATE MARGINS SET COMA = 9 WHERE MARGIN = 50"));
     EXPECT_EQ(calc->LineCommission(), cents(9));
+    // The sales person's answer is kept across lines, not across a write of
+    // the sales people.
+    const auto earns = [&](bool yes) {
+        con->execute(QStringLiteral("UPDATE SALESMEN SET EarnsComm = :Y"), {{QStringLiteral("Y"), yes}});
+    };
+    earns(false);
+    EXPECT_EQ(calc->LineCommission(), Money());
+    earns(true);
+    EXPECT_EQ(calc->LineCommission(), cents(9));
 }

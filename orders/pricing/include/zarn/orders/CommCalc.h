@@ -105,6 +105,10 @@ private:
     std::vector<QVariantList> bands_;
     bool bandsRead_ = false;
     quint64 bandsStep_ = 0;
+    // sellerEarns' last answer, for its customer and sales person.
+    bool sellerKnown_ = false, sellerEarns_ = false;
+    quint64 sellerStep_ = 0;
+    QString sellerId_, sellerName_;
     bool commOnTotals_ = false;
 };
 
