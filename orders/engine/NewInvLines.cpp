@@ -609,9 +609,8 @@ void TdmNewInv::lineBeforePost(db::DataSet &line)
         throw EZarnException(6009, {}, {requiredListText(requiredList(missing))});
     if (!kit && money(line, "SalesCost").isZero())
         line[QStringLiteral("SalesCost")].setAsMoney(money(line, "Cost"));
-    readLineCuts();
+    ShowCutTotal();
     const double cuts = lineCutSum_;
-    editor_.SetCutTotalText(db::formatValue(db::FieldType::Double, cuts, sys_.GetQtyDisplayFormat()));
     if (!qFuzzyIsNull(cuts) && !qFuzzyCompare(RoundTo2DP(cuts), RoundTo2DP(std::abs(lineQty(line))))) {
         editor_.FocusLineColumn(lineQtyField());
         throw EZarnException(6409, {}, {db::formatValue(db::FieldType::Double, cuts, sys_.GetQtyDisplayFormat())});
@@ -728,14 +727,8 @@ void TdmNewInv::readLineCuts()
 
 double TdmNewInv::cutTotal()
 {
-    if (qryOEDet_.isEmpty() || qryOEDet_[QStringLiteral("RecordNo")].isNull())
-        return 0;
-    return sys_.MainCon()
-        ->scalar(QStringLiteral("SELECT SUM(Quantity) FROM ItemCuts WHERE Number = :N AND Type = :T AND ParentRec = :R"),
-                 {{QStringLiteral("N"), text(qryOEDet_, "Number")},
-                  {QStringLiteral("T"), text(qryOEDet_, "Type")},
-                  {QStringLiteral("R"), number(qryOEDet_, "RecordNo")}})
-        .toDouble();
+    readLineCuts();
+    return lineCutSum_;
 }
 
 void TdmNewInv::ShowCutTotal()

@@ -222,8 +222,7 @@ std::optional<QDate> readShortDate(const QString &s)
 // (the common case of a value read): it is then kept as it stands.
 static bool keptAsIs(FieldType type, int size, const QVariant &v)
 {
-    // Of these value types (none a pointer) a variant is null by its flag alone.
-    const auto of = [&](QMetaType t) { return v.metaType() == t && !v.data_ptr().is_null; };
+    const auto of = [&](QMetaType t) { return v.metaType() == t && !v.isNull(); };
     switch (type) {
     case FieldType::String: {
         if (!of(QMetaType::fromType<QString>()))

@@ -617,7 +617,8 @@ private:
     } linePlaces_;
     bool placesHold_ = false;
     void readLinePlaces();
-    // The current line's cuts as its save read them: how many, and their sum.
+    // The current line's cuts as last read (its save reads them): how many,
+    // and their sum.
     int lineCuts_ = -1;
     double lineCutSum_ = 0;
     void readLineCuts();
