@@ -23,8 +23,9 @@ option(ZARN_UNITY "Unity build for the areas whose tests pass built both ways" O
 # a target belongs to the longest area that holds its folder.
 set(ZARN_UNITY_AREAS
   .
-  platform/db platform/ui platform/sheets platform/charts platform/layout platform/testsupport
-  common base picklists reportcontrols reports orders posting oe launcher cm scheduling ip ap ar ad tools jc
+  platform/db platform/ui platform/sheets testsupport
+  common base picklists reportcontrols reports layout charts statements orders posting oe launcher cm scheduling
+  ip ap ar ad tools jc
   bench cmake/tests
 )
 
@@ -49,7 +50,7 @@ set(ZARN_UNITY_SKIP
   picklists/tests_master/MasterCallsTest.cpp  # Call, Case, Cases, Factory, FormCase, Forms, intoList, make: also in picklists/tests/PickCallsTest.cpp
   picklists/tests_master/MasterBehaviourTest.cpp  # rows(): MasterData.h's and PickBaseTest.cpp's file-local one are ambiguous
   ar/shell/ARMenuMap.cpp  # C, K, M, R, W: also in oe/shell/OEMenuMap.cpp
-  platform/testsupport/TestMain.cpp  # its main() must stay an object of its own: bench programs link the test datasets without it
+  testsupport/TestMain.cpp  # its main() must stay an object of its own: bench programs link the test datasets without it
   orders/engine/tests/EngineFixture.cpp  # its file-local m() makes the pricing tests' m() calls ambiguous
 )
 

@@ -2,7 +2,7 @@
 
 #include "BatchCommon.h"
 
-#include "zarn/ap/BatchPick.h"
+#include "zarn/picklists/BatchPick.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Format.h"

@@ -6,7 +6,7 @@
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Table.h"
-#include "zarn/reportcontrols/KvoRptCom.h"
+#include "zarn/base/KvoRptForm.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -298,7 +298,7 @@ void TKvoReport::ReportOption()
     const QString indent(4, QLatin1Char(' '));
     // A carriage return in the final position stays with the last line.
     qsizetype cr;
-    while ((cr = block.indexOf(reportcontrols::kOptionLineSeparator)) >= 0 && cr < block.size() - 1) {
+    while ((cr = block.indexOf(kOptionLineSeparator)) >= 0 && cr < block.size() - 1) {
         AddLine(indent + block.left(cr));
         block.remove(0, cr + 1);
     }

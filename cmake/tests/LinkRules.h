@@ -1,13 +1,23 @@
 #pragma once
-// Which of our libraries a target may link. The build writes a map of every
-// target (name, kind, folder, the targets of ours it links directly); a table
-// of areas says which areas each area may link. Checked:
+// Which of our libraries a target may link and whose headers a file may
+// include. The build writes a map of every target (name, kind, folder, the
+// targets of ours it links directly); a table of areas says which areas each
+// area may link. Checked:
 // - every target of product code lies in an area of the table;
 // - each direct link goes to the target's own area or one it may link;
+// - each include of one of our headers does the same: a file lies in the area
+//   of its folder, a header in the area of the folder that holds its include
+//   directory (folders named schema hold table declarations of the root's
+//   schema library and lie in the root's area);
 // - a target of a module area (a module program or its libraries) reaches,
-//   directly or through other libraries, no library of another module area.
+//   directly or through other libraries, no library of another module area;
+// - the table itself is layered: no area reaches itself through what it may
+//   link, and neither does a top folder (areas taken by their first folder;
+//   the folders of module programs, which share areas standing in one
+//   another's folders, are not ordered among themselves), so whatever one
+//   folder uses lies strictly below it.
 // Test programs (folders tests and tests_*) and speed measurements (bench/)
-// may link what they test.
+// may link and include what they test.
 
 #include <QHash>
 #include <QList>
@@ -37,5 +47,25 @@ QList<Area> ParseLinkRules(const QString &text);
 
 // One sentence per broken rule; empty when every link is allowed.
 QStringList CheckLinks(const QList<LinkTarget> &targets, const QList<Area> &areas);
+
+// One include of one of our headers: the including file and the folder that
+// holds the header (for a header found through an include directory, the
+// folder holding that directory), both below the source root.
+struct SourceInclude {
+    QString file;
+    QString header; // as written in the include
+    QString headerFolder;
+};
+
+// Every include of our headers by the files below `root` (C++ sources and
+// headers; the build folder and hidden folders are skipped). An include that
+// names no file of ours (Qt, the standard library) is left out.
+QList<SourceInclude> ReadIncludes(const QString &root);
+
+// One sentence per include that runs where its file may not link.
+QStringList CheckIncludes(const QList<SourceInclude> &includes, const QList<Area> &areas);
+
+// One sentence per loop in the table: of areas, then of top folders.
+QStringList CheckLayers(const QList<Area> &areas);
 
 } // namespace zarn::buildcheck

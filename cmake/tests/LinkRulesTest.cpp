@@ -1,6 +1,7 @@
 #include "LinkRules.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace zarn::buildcheck;
@@ -16,6 +17,7 @@ QString readFile(const char *path)
 }
 
 const char *const kRules = R"(
+. : platform/db
 platform/db :
 base : platform/db
 launcher : base cm/pending
@@ -32,6 +34,68 @@ TEST(LinkRules, EveryTargetOfTheBuildLinksOnlyWhatItMay)
     const QStringList broken =
         CheckLinks(ParseLinkMap(readFile(ZARN_LINK_MAP)), ParseLinkRules(readFile(ZARN_LINK_RULES)));
     EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(LinkRules, EveryIncludeOfTheTreeRunsOnlyWhereItsFileMayLink)
+{
+    const QList<SourceInclude> includes = ReadIncludes(QString::fromLocal8Bit(ZARN_SOURCE_ROOT));
+    // The reader finds the tree: the data layer's own headers among them.
+    ASSERT_TRUE(std::any_of(includes.begin(), includes.end(), [](const SourceInclude &i) {
+        return i.header == QLatin1String("zarn/db/Connection.h") && i.headerFolder == QLatin1String("platform/db");
+    }));
+    const QStringList broken = CheckIncludes(includes, ParseLinkRules(readFile(ZARN_LINK_RULES)));
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(LinkRules, TheTableIsLayeredByAreaAndByTopFolder)
+{
+    const QStringList broken = CheckLayers(ParseLinkRules(readFile(ZARN_LINK_RULES)));
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
+
+    // A platform area that may reach up into the common package closes a loop
+    // of top folders, though no area links itself.
+    const QStringList loops = CheckLayers(ParseLinkRules(QStringLiteral(
+        "platform/db :\nplatform/ui : platform/db common\ncommon : platform/db\nbase : common platform/ui\n")));
+    EXPECT_EQ(loops.join(QLatin1Char('\n')), QStringLiteral("top folders link in a loop: common -> platform -> common"));
+    EXPECT_EQ(CheckLayers(ParseLinkRules(QStringLiteral("x/a : x/b\nx/b : x/c\nx/c : x/a\n"))).join(QLatin1Char('\n')),
+              QStringLiteral("areas link in a loop: x/a -> x/b -> x/c -> x/a"));
+    // Two module programs sharing areas of each other's folders stay allowed.
+    EXPECT_TRUE(CheckLayers(ParseLinkRules(QStringLiteral(
+                                "base :\ncm/pending : base\nap/recurring : base\n"
+                                "cm module : base ap/recurring\nap module : base cm/pending\n")))
+                    .isEmpty());
+}
+
+TEST(LinkRules, AnIncludeThatRunsBackDownIsNamed)
+{
+    const QList<Area> areas = ParseLinkRules(QString::fromLatin1(kRules));
+    struct Case {
+        const char *what;
+        SourceInclude include;
+        QString broken; // empty: allowed
+    };
+    const Case cases[] = {
+        {"the kit on the data layer", {"base/KvoUtil.cpp", "zarn/db/Query.h", "platform/db"}, {}},
+        {"the data layer on the kit above it",
+         {"platform/db/Connection.cpp", "zarn/base/TblSys.h", "base/sys"},
+         "platform/db/Connection.cpp (platform/db) may not include zarn/base/TblSys.h (base)"},
+        {"a public header is the area of the folder holding its include directory",
+         {"platform/db/include/zarn/db/Query.h", "zarn/base/KvoUtil.h", "base"},
+         "platform/db/include/zarn/db/Query.h (platform/db) may not include zarn/base/KvoUtil.h (base)"},
+        {"a module on another module's header",
+         {"cm/CMMain.cpp", "zarn/ap/Pay.h", "ap/pay"},
+         "cm/CMMain.cpp (cm) may not include zarn/ap/Pay.h (ap)"},
+        {"table declarations lie with the root's schema library", {"cm/schema/CmTables.cpp", "ad/schema/Layout.h", "ad/schema"}, {}},
+        {"a test includes what it tests", {"platform/db/tests/DbTest.cpp", "zarn/base/TblSys.h", "base"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList broken = CheckIncludes({c.include}, areas);
+        if (c.broken.isEmpty())
+            EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
+        else
+            EXPECT_EQ(broken, QStringList{c.broken});
+    }
 }
 
 TEST(LinkRules, AForbiddenLinkIsNamed)

@@ -13,7 +13,7 @@
 #include "zarn/orders/CopyDialogs.h"
 #include "zarn/orders/DocumentDependants.h"
 #include "zarn/orders/NewInvSetItemLocs.h"
-#include "zarn/posting/SQLBuilders.h"
+#include "zarn/statements/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCoreApplication>

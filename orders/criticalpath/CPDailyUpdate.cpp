@@ -2,7 +2,7 @@
 
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
-#include "zarn/posting/SQLLines.h"
+#include "zarn/statements/SQLLines.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -19,7 +19,7 @@
 #include "zarn/orders/OrderEntryDialogs.h"
 #include "zarn/orders/OEUtil.h"
 #include "zarn/orders/TrackLayout.h"
-#include "zarn/posting/SQLBuilders.h"
+#include "zarn/statements/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>

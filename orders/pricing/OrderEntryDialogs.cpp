@@ -18,7 +18,7 @@
 #include "zarn/orders/OEOrders.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OEUtil.h"
-#include "zarn/posting/SQLBuilders.h"
+#include "zarn/statements/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>

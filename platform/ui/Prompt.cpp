@@ -1,7 +1,5 @@
 #include "zarn/ui/Prompt.h"
 
-#include "zarn/common/Messages.h"
-#include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 
 #include <QDialog>
@@ -17,12 +15,17 @@ std::unique_ptr<Prompter> &installed()
     return p;
 }
 
-// The common package's ShowZarnException shows through here too, so an
-// error reaches the screen by one path whichever routine raised it.
-const bool g_zarnExceptionsShownHere = [] {
-    SetShowZarnExceptionHandler([](const EZarnException &e) { showError(e); });
-    return true;
-}();
+ErrorDescriber &installedDescriber()
+{
+    static ErrorDescriber d;
+    return d;
+}
+
+ShownMessageCheck &installedMessageCheck()
+{
+    static ShownMessageCheck c;
+    return c;
+}
 
 // One line per entry: tabs and line breaks inside the text would split it.
 QString logSafe(QString text)
@@ -85,7 +88,8 @@ Button Prompter::message(MessageKind kind, int number, const QString &text, Butt
 {
     if (!buttons)
         buttons = Button::Ok;
-    CheckShownZarnMessage(number, text);
+    if (installedMessageCheck())
+        installedMessageCheck()(number, text);
     log(kind, number, text);
     return doMessage(kind, number, text, buttons);
 }
@@ -191,11 +195,13 @@ void showError(const std::exception &e)
         throw *scriptError;
     int number = -1;
     QString text;
-    if (auto *z = dynamic_cast<const EZarnException *>(&e)) {
-        if (z->isSilentAbort())
+    const std::optional<ErrorDescription> described =
+        installedDescriber() ? installedDescriber()(e) : std::nullopt;
+    if (described) {
+        if (described->silent)
             return;
-        number = z->number() > 0 ? z->number() : -1;
-        text = ZarnExceptionDisplayText(*z);
+        number = described->number;
+        text = described->text;
     } else if (auto *dbError = dynamic_cast<const db::DbError *>(&e)) {
         number = -1;
         text = dbError->message();
@@ -204,6 +210,20 @@ void showError(const std::exception &e)
         text = QString::fromLocal8Bit(e.what());
     }
     prompter().message(MessageKind::Error, number, text, Button::Ok);
+}
+
+ErrorDescriber setErrorDescriber(ErrorDescriber describer)
+{
+    ErrorDescriber previous = std::move(installedDescriber());
+    installedDescriber() = std::move(describer);
+    return previous;
+}
+
+ShownMessageCheck setShownMessageCheck(ShownMessageCheck check)
+{
+    ShownMessageCheck previous = std::move(installedMessageCheck());
+    installedMessageCheck() = std::move(check);
+    return previous;
 }
 
 bool runGuarded(const std::function<void()> &work)

@@ -1,6 +1,6 @@
 #include "zarn/posting/BatchSelect.h"
 
-#include "zarn/ap/BatchPick.h"
+#include "zarn/picklists/BatchPick.h"
 #include "zarn/ui/Prompt.h"
 
 namespace zarn::posting {

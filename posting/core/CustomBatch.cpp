@@ -2,7 +2,7 @@
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Errors.h"
-#include "zarn/posting/SQLLines.h"
+#include "zarn/statements/SQLLines.h"
 
 namespace zarn::posting {
 

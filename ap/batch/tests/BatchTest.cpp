@@ -4,7 +4,7 @@
 #include "BatchFixture.h"
 
 #include "zarn/ap/Batch.h"
-#include "zarn/ap/BatchPick.h"
+#include "zarn/picklists/BatchPick.h"
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"

@@ -3,7 +3,7 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/CPModel.h"
-#include "zarn/posting/SQLLines.h"
+#include "zarn/statements/SQLLines.h"
 
 #include <set>
 

@@ -6,7 +6,7 @@
 #include "zarn/posting/DatePeriod.h"
 #include "zarn/posting/PostingCommon.h"
 
-#include "zarn/ap/BatchPick.h"
+#include "zarn/picklists/BatchPick.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"

@@ -5,7 +5,7 @@
 #include "DataAccessFixture.h"
 
 #include "zarn/base/StrUtil.h"
-#include "zarn/posting/SQLLines.h"
+#include "zarn/statements/SQLLines.h"
 
 #include <gtest/gtest.h>
 

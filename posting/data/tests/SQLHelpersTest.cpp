@@ -1,4 +1,4 @@
-#include "zarn/posting/SQLBuilders.h"
+#include "zarn/statements/SQLBuilders.h"
 #include "zarn/posting/SQLHelpers.h"
 
 #include "zarn/db/DataSet.h"

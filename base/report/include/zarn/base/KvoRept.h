@@ -21,13 +21,9 @@
 class QPainter;
 class QPdfWriter;
 
-namespace zarn::reportcontrols {
-class TKvoRptForm;
-}
-
 namespace zarn {
 
-using reportcontrols::TKvoRptForm;
+class TKvoRptForm;
 
 enum class TKvoReportOrientation : quint8 { roLandscape = 0, roPortrait = 1 };
 

@@ -12,7 +12,7 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
-#include "zarn/posting/SQLLines.h"
+#include "zarn/statements/SQLLines.h"
 
 #include <QMap>
 #include <QObject>

@@ -9,7 +9,7 @@
 // branch owns its children.
 
 #include "zarn/db/Connection.h"
-#include "zarn/posting/SQLLines.h"
+#include "zarn/statements/SQLLines.h"
 
 #include <QDate>
 #include <QString>

@@ -7,7 +7,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/orders/CPModel.h"
-#include "zarn/posting/SQLLines.h"
+#include "zarn/statements/SQLLines.h"
 
 #include <memory>
 

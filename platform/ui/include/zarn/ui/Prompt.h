@@ -245,6 +245,25 @@ bool confirm(int number, const QString &text);
 // nothing; PromptScriptError is passed on, so that a broken script fails the
 // caller. The common package's ShowZarnException comes here as well.
 void showError(const std::exception &e);
+
+// How showError shows an exception this layer does not know: its message
+// number (-1 for none) and text, or nothing at all when silent. The package
+// that defines such an exception (the common package's EZarnException)
+// registers the describer when it loads, so this layer needs none of it.
+struct ErrorDescription {
+    int number = -1;
+    QString text;
+    bool silent = false;
+};
+using ErrorDescriber = std::function<std::optional<ErrorDescription>(const std::exception &)>;
+// Answers the describer it replaces.
+ErrorDescriber setErrorDescriber(ErrorDescriber describer);
+
+// Called with every message about to be shown, before it is logged; the
+// common package registers the check of its catalogue (a numbered text shown
+// unfilled although it takes values). Answers the check it replaces.
+using ShownMessageCheck = std::function<void(int number, const QString &text)>;
+ShownMessageCheck setShownMessageCheck(ShownMessageCheck check);
 // Runs `work`; an exception is shown with showError. Answers false when one
 // was raised.
 bool runGuarded(const std::function<void()> &work);

@@ -16,7 +16,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/posting/PostingCommon.h"
-#include "zarn/posting/SQLLines.h"
+#include "zarn/statements/SQLLines.h"
 
 #include <QString>
 #include <memory>

@@ -18,7 +18,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
-#include "zarn/posting/SQLLines.h"
+#include "zarn/statements/SQLLines.h"
 
 #include <QDate>
 #include <QString>

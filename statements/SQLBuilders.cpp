@@ -1,4 +1,4 @@
-#include "zarn/posting/SQLBuilders.h"
+#include "zarn/statements/SQLBuilders.h"
 
 namespace zarn::posting {
 

@@ -1,5 +1,5 @@
-#include "zarn/posting/SQLBuilders.h"
-#include "zarn/posting/SQLLines.h"
+#include "zarn/statements/SQLBuilders.h"
+#include "zarn/statements/SQLLines.h"
 
 #include "zarn/test/ShopDataset.h"
 #include "zarn/db/StatementList.h"

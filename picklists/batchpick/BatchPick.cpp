@@ -1,4 +1,4 @@
-#include "zarn/ap/BatchPick.h"
+#include "zarn/picklists/BatchPick.h"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
