@@ -92,26 +92,8 @@ ModuleMenuMap arMenuMap()
         // System
         {"", "System1", "&System", 34, M},
         {"System1", "mnuJobDescs", "&Job Decs on Statements", 35, K, "", mfChecked},
-
-        // Window
-        {"", "mnuWin", "&Window", -1, M},
-        {"mnuWin", "mnuWinTile", "&Tile", 0, W, zarn::kWindowTile},
-        {"mnuWin", "mnuWinCascade", "&Cascade", 0, W, zarn::kWindowCascade},
-        {"mnuWin", "mnuWinArrange", "&Arrange All", 0, W, zarn::kWindowArrange},
-        {"mnuWin", "mnuWinToolbar", "Toolbar", 0, W, zarn::kWindowToolbar, mfChecked | mfSeparator},
-        {"mnuWin", "mnu640", "&640x480", 0, W, zarn::kWindowSize640, mfSeparator},
-        {"mnuWin", "mnu800", "&800x600", 0, W, zarn::kWindowSize800},
-        {"mnuWin", "mnu1024", "&1024x768", 0, W, zarn::kWindowSize1024},
-        {"mnuWin", "mnuWinMain", "&Main Menu", 0, W, zarn::kWindowMainMenu, mfSeparator},
-
-        // Help
-        {"", "mnuHelp", "&Help", -1, M},
-        {"mnuHelp", "mnuHelpContents", "&Contents", 0, W, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpSearch", "&Search for Help On...", 0, W, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpHowToUse", "&How to Use Help", 0, W, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpOverview", "&Overview", 0, W, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpAbout", "&About...", 0, W, zarn::kWindowAbout, mfSeparator},
     };
+    zarn::AppendWindowAndHelpMenus(map.items);
     map.buttons = {
         {"sbBatch", "Enter/Edit Invoice Batches", "mnuInvEditBatch", "mnuInvEditBatch"},
         {"sbPrintB", "Invoice Batch Journal", "mnuInvPrintBatchJournal", "mnuInvPrintBatchJournal"},

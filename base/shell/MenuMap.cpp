@@ -48,6 +48,33 @@ int ModuleMenuMap::mainMenuNumber(const MenuItemDef &i) const
     return top->number;
 }
 
+void AppendWindowAndHelpMenus(std::vector<MenuItemDef> &items, const WindowAndHelpOptions &o)
+{
+    int window = o.windowNumbers;
+    int help = o.helpNumbers;
+    const auto next = [](int &n) { return n > 0 ? n++ : n; };
+    constexpr MenuKind W = MenuKind::Window;
+    // A braced list is evaluated in order, so the numbers run down the menus.
+    items.insert(items.end(), {
+        {"", "mnuWin", "&Window", -1, MenuKind::Menu},
+        {"mnuWin", "mnuWinTile", "&Tile", next(window), W, kWindowTile},
+        {"mnuWin", "mnuWinCascade", "&Cascade", next(window), W, kWindowCascade},
+        {"mnuWin", "mnuWinArrange", o.arrangeCaption, next(window), W, kWindowArrange},
+        {"mnuWin", "mnuWinToolbar", o.toolbarCaption, next(window), W, kWindowToolbar, mfChecked | mfSeparator},
+        {"mnuWin", "mnu640", "&640x480", next(window), W, kWindowSize640, mfSeparator},
+        {"mnuWin", "mnu800", "&800x600", next(window), W, kWindowSize800},
+        {"mnuWin", "mnu1024", "&1024x768", next(window), W, kWindowSize1024},
+        {"mnuWin", "mnuWinMain", o.mainMenuCaption, next(window), W, kWindowMainMenu, mfSeparator},
+
+        {"", "mnuHelp", "&Help", -1, MenuKind::Menu},
+        {"mnuHelp", "mnuHelpContents", "&Contents", next(help), W, kWindowHelpFile},
+        {"mnuHelp", "mnuHelpSearch", "&Search for Help On...", next(help), W, kWindowHelpFile},
+        {"mnuHelp", "mnuHelpHowToUse", "&How to Use Help", next(help), W, kWindowHelpFile},
+        {"mnuHelp", o.overviewName, o.overviewCaption, next(help), W, kWindowHelpFile},
+        {"mnuHelp", "mnuHelpAbout", "&About...", next(help), W, kWindowAbout, mfSeparator},
+    });
+}
+
 void RegisterMenuMap(const ModuleMenuMap &map)
 {
     registry().insert(map.module.toUpper(), map);

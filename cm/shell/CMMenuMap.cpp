@@ -10,7 +10,6 @@ constexpr MenuKind C = MenuKind::Command;
 constexpr MenuKind R = MenuKind::Report;
 constexpr MenuKind K = MenuKind::Check;
 constexpr MenuKind W = MenuKind::Window;
-using zarn::mfChecked;
 using zarn::mfDisabled;
 using zarn::mfSeparator;
 
@@ -74,26 +73,8 @@ ModuleMenuMap cmMenuMap()
         {"mnuSys", "mnuUseAlias", "Use &Alias on Documents", 25, K},
         {"mnuSys", "mnuTrueCost", "Use True Costs For Margin Reports", 26, K, "", mfDisabled},
         {"mnuSys", "mnuUseMargins", "Use &Margins for Cost+ Pricing", 27, K},
-
-        // Window
-        {"", "mnuWin", "&Window", -1, M},
-        {"mnuWin", "mnuWinTile", "&Tile", 0, W, zarn::kWindowTile},
-        {"mnuWin", "mnuWinCascade", "&Cascade", 0, W, zarn::kWindowCascade},
-        {"mnuWin", "mnuWinArrange", "&Arrange Icons", 0, W, zarn::kWindowArrange},
-        {"mnuWin", "mnuWinToolbar", "Toolbar", 0, W, zarn::kWindowToolbar, mfChecked | mfSeparator},
-        {"mnuWin", "mnu640", "&640x480", 0, W, zarn::kWindowSize640, mfSeparator},
-        {"mnuWin", "mnu800", "&800x600", 0, W, zarn::kWindowSize800},
-        {"mnuWin", "mnu1024", "&1024x768", 0, W, zarn::kWindowSize1024},
-        {"mnuWin", "mnuWinMain", "&Main Menu", 0, W, zarn::kWindowMainMenu, mfSeparator},
-
-        // Help
-        {"", "mnuHelp", "&Help", -1, M},
-        {"mnuHelp", "mnuHelpContents", "&Contents", 0, W, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpSearch", "&Search for Help On...", 0, W, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpHowToUse", "&How to Use Help", 0, W, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpOverview", "&Overview", 0, W, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpAbout", "&About...", 0, W, zarn::kWindowAbout, mfSeparator},
     };
+    zarn::AppendWindowAndHelpMenus(map.items, {.arrangeCaption = "&Arrange Icons"});
     map.buttons = {
         {"sbCust", "Customers", "mnuCntMgmt", "smnuCustomers"},
         {"sbProsp", "Prospects", "mnuCntMgmt", "smnuProspects"},

@@ -11,7 +11,6 @@ constexpr MenuKind GM = MenuKind::Menu;
 constexpr MenuKind GC = MenuKind::Command;
 constexpr MenuKind GR = MenuKind::Report;
 constexpr MenuKind GW = MenuKind::Window;
-using zarn::mfChecked;
 using zarn::mfSeparator;
 
 ModuleMenuMap glMenuMap()
@@ -65,26 +64,9 @@ ModuleMenuMap glMenuMap()
         {"mnuYrE", "mnuYrEClose", "Create &Year End Closing Batch", 26, GC, "RunYearEndClose"},
         {"mnuYrE", "mnuYrEUndo", "&Undo Year End Close", 27, GC, "RunYearEndUndo"},
         {"mnuYrE", "mnuYrEPurge", "&Purge Previous Year's Data", 28, GC, "RunYearEndPurge"},
-
-        // Window
-        {"", "mnuWin", "&Window", -1, GM},
-        {"mnuWin", "mnuWinTile", "&Tile", -1, GW, zarn::kWindowTile},
-        {"mnuWin", "mnuWinCascade", "&Cascade", -1, GW, zarn::kWindowCascade},
-        {"mnuWin", "mnuWinArrange", "&Arrange Icons", -1, GW, zarn::kWindowArrange},
-        {"mnuWin", "mnuWinToolbar", "Toolbar", -1, GW, zarn::kWindowToolbar, mfChecked | mfSeparator},
-        {"mnuWin", "mnu640", "&640x480", -1, GW, zarn::kWindowSize640, mfSeparator},
-        {"mnuWin", "mnu800", "&800x600", -1, GW, zarn::kWindowSize800},
-        {"mnuWin", "mnu1024", "&1024x768", -1, GW, zarn::kWindowSize1024},
-        {"mnuWin", "mnuWinMain", "&Main Menu", -1, GW, zarn::kWindowMainMenu, mfSeparator},
-
-        // Help
-        {"", "mnuHelp", "&Help", -1, GM},
-        {"mnuHelp", "mnuHelpContents", "&Contents", -1, GW, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpSearch", "&Search for Help On...", -1, GW, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpHowToUse", "&How to Use Help", -1, GW, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuOverview", "&Overview", -1, GW, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpAbout", "&About...", -1, GW, zarn::kWindowAbout, mfSeparator},
     };
+    zarn::AppendWindowAndHelpMenus(
+        map.items, {.windowNumbers = -1, .helpNumbers = -1, .arrangeCaption = "&Arrange Icons", .overviewName = "mnuOverview"});
     map.buttons = {
         {"sbBatch", "Enter/Edit GL Batches", "mnuEntEdit", "mnuEntEdit"},
         {"sbVend", "Print General Journal", "mnuEntGenJournal", "mnuEntGenJournal"},

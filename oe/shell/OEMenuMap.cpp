@@ -159,26 +159,13 @@ ModuleMenuMap oeMenuMap()
         {"mnuSys", "mnuTrueCost", "Use &True Cost for Margin Reports", 45, K, "", mfDisabled},
         {"mnuSys", "mnuUseMargins", "Use &Margins on Cost+ Pricing", 46, K, "", mfChecked},
         {"mnuSys", "mniWIP", "Update WIP", 51, C, "ShowUpdateWIP"},
-
-        // Window
-        {"", "mnuWin", "&Window", -1, M},
-        {"mnuWin", "mnuWinTile", "&Tile", 53, W, zarn::kWindowTile},
-        {"mnuWin", "mnuWinCascade", "&Cascade", 54, W, zarn::kWindowCascade},
-        {"mnuWin", "mnuWinArrange", "&Arrange All", 55, W, zarn::kWindowArrange},
-        {"mnuWin", "mnuWinToolbar", "Tool&bar", 56, W, zarn::kWindowToolbar, mfChecked | mfSeparator},
-        {"mnuWin", "mnu640", "&640x480", 57, W, zarn::kWindowSize640, mfSeparator},
-        {"mnuWin", "mnu800", "&800x600", 58, W, zarn::kWindowSize800},
-        {"mnuWin", "mnu1024", "&1024x768", 59, W, zarn::kWindowSize1024},
-        {"mnuWin", "mnuWinMain", "Main Menu", 60, W, zarn::kWindowMainMenu, mfSeparator},
-
-        // Help
-        {"", "mnuHelp", "&Help", -1, M},
-        {"mnuHelp", "mnuHelpContents", "&Contents", 62, W, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpSearch", "&Search for Help On...", 63, W, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpHowToUse", "&How to Use Help", 64, W, zarn::kWindowHelpFile},
-        {"mnuHelp", "Overview1", "Overview", 65, W, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpAbout", "&About...", 66, W, zarn::kWindowAbout, mfSeparator},
     };
+    zarn::AppendWindowAndHelpMenus(map.items, {.windowNumbers = 53,
+                                               .helpNumbers = 62,
+                                               .toolbarCaption = "Tool&bar",
+                                               .mainMenuCaption = "Main Menu",
+                                               .overviewName = "Overview1",
+                                               .overviewCaption = "Overview"});
     map.buttons = {
         {"sbBatchInv", "Enter/Edit Invoices", "mnuSalEnt", "mnuSalEnt"},
         {"sbPrint", "Print Invoices", "mnuSalPrt", "mnuSalPrtInv"},

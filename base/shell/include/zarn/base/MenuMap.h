@@ -80,6 +80,23 @@ inline constexpr const char *kWindowAbout = "About";
 inline constexpr const char *kWindowHelpFile = "HelpFile"; // help files are not shipped: always disabled
 inline constexpr const char *kWindowExit = "Exit";
 
+// Where the programs' Window and Help menus part ways; the defaults are what
+// most of them show.
+struct WindowAndHelpOptions {
+    // The numbers of each menu's items: a number above zero is the first item's
+    // and each next item takes one more; 0 or -1 is every item's.
+    int windowNumbers = 0;
+    int helpNumbers = 0;
+    const char *arrangeCaption = "&Arrange All";
+    const char *toolbarCaption = "Toolbar";
+    const char *mainMenuCaption = "&Main Menu";
+    const char *overviewName = "mnuHelpOverview";
+    const char *overviewCaption = "&Overview";
+};
+
+// Appends the Window and Help menus, which end every program's menu bar.
+void AppendWindowAndHelpMenus(std::vector<MenuItemDef> &items, const WindowAndHelpOptions &options = {});
+
 // Registers a module's table (once per module code; a second one replaces it).
 void RegisterMenuMap(const ModuleMenuMap &map);
 // The registered table of a module code; null when none.

@@ -1,0 +1,63 @@
+// The Window and Help menus the programs' maps take from the shell kit: each
+// program's rows as it has always shown them, numbers and order included.
+
+#include "zarn/base/MenuMap.h"
+
+#include <gtest/gtest.h>
+
+using namespace zarn;
+
+namespace {
+
+// The module's rows from its Window menu to the end of the menu bar.
+QStringList windowAndHelpRows(const char *module)
+{
+    QStringList rows;
+    const ModuleMenuMap *map = FindMenuMap(QLatin1String(module));
+    if (!map)
+        return rows;
+    for (const MenuItemDef &i : map->items)
+        if (!rows.isEmpty() || QLatin1String(i.name) == QLatin1String("mnuWin"))
+            rows << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(i.name), QLatin1String(i.caption)).arg(i.number).arg(i.flags);
+    return rows;
+}
+
+} // namespace
+
+TEST(WindowAndHelpMenus, EachProgramKeepsItsOwnNumbersNamesAndCaptions)
+{
+    EXPECT_EQ(windowAndHelpRows("OE"), (QStringList{
+                                           QStringLiteral("mnuWin &Window -1 0"),
+                                           QStringLiteral("mnuWinTile &Tile 53 0"),
+                                           QStringLiteral("mnuWinCascade &Cascade 54 0"),
+                                           QStringLiteral("mnuWinArrange &Arrange All 55 0"),
+                                           QStringLiteral("mnuWinToolbar Tool&bar 56 9"),
+                                           QStringLiteral("mnu640 &640x480 57 8"),
+                                           QStringLiteral("mnu800 &800x600 58 0"),
+                                           QStringLiteral("mnu1024 &1024x768 59 0"),
+                                           QStringLiteral("mnuWinMain Main Menu 60 8"),
+                                           QStringLiteral("mnuHelp &Help -1 0"),
+                                           QStringLiteral("mnuHelpContents &Contents 62 0"),
+                                           QStringLiteral("mnuHelpSearch &Search for Help On... 63 0"),
+                                           QStringLiteral("mnuHelpHowToUse &How to Use Help 64 0"),
+                                           QStringLiteral("Overview1 Overview 65 0"),
+                                           QStringLiteral("mnuHelpAbout &About... 66 8"),
+                                       }));
+    EXPECT_EQ(windowAndHelpRows("GL"), (QStringList{
+                                           QStringLiteral("mnuWin &Window -1 0"),
+                                           QStringLiteral("mnuWinTile &Tile -1 0"),
+                                           QStringLiteral("mnuWinCascade &Cascade -1 0"),
+                                           QStringLiteral("mnuWinArrange &Arrange Icons -1 0"),
+                                           QStringLiteral("mnuWinToolbar Toolbar -1 9"),
+                                           QStringLiteral("mnu640 &640x480 -1 8"),
+                                           QStringLiteral("mnu800 &800x600 -1 0"),
+                                           QStringLiteral("mnu1024 &1024x768 -1 0"),
+                                           QStringLiteral("mnuWinMain &Main Menu -1 8"),
+                                           QStringLiteral("mnuHelp &Help -1 0"),
+                                           QStringLiteral("mnuHelpContents &Contents -1 0"),
+                                           QStringLiteral("mnuHelpSearch &Search for Help On... -1 0"),
+                                           QStringLiteral("mnuHelpHowToUse &How to Use Help -1 0"),
+                                           QStringLiteral("mnuOverview &Overview -1 0"),
+                                           QStringLiteral("mnuHelpAbout &About... -1 8"),
+                                       }));
+}
