@@ -1,5 +1,5 @@
 #include "zarn/orders/ConvertOrders.h"
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"

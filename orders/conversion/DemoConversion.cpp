@@ -4,7 +4,7 @@
 // document.
 
 #include "zarn/orders/ConvertOrders.h"
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/SysNumbers.h"

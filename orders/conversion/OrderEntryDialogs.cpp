@@ -1,6 +1,6 @@
 #include "zarn/orders/OrderEntryDialogs.h"
 
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/StrUtil.h"

@@ -1,6 +1,6 @@
 #include "zarn/orders/ChangeUOM.h"
 
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"

@@ -1,7 +1,7 @@
 #include "zarn/orders/ConfigOptions.h"
 #include "zarn/orders/NewInvItemPicture.h"
 
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/Messages.h"

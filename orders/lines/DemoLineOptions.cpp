@@ -1,5 +1,5 @@
 #include "zarn/orders/DemoLineOptions.h"
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/ItemTypes.h"

@@ -1,5 +1,5 @@
 #include "zarn/orders/ExcelPricePicker.h"
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 
 #include "zarn/orders/LineTools.h"
 #include "zarn/sheets/Address.h"

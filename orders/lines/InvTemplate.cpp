@@ -1,6 +1,6 @@
 #include "zarn/orders/InvTemplate.h"
 
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/ui/Prompt.h"

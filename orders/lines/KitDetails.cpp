@@ -1,7 +1,7 @@
 #include "zarn/orders/KitDetails.h"
 #include "zarn/orders/NewInvItemPicture.h"
 
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/DocTypes.h"
 #include "zarn/common/ItemTypes.h"

@@ -1,6 +1,6 @@
 #include "zarn/orders/OEAreas.h"
 
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"

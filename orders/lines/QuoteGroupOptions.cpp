@@ -1,6 +1,6 @@
 #include "zarn/orders/QuoteGroupOptions.h"
 
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/DocTypes.h"
 #include "zarn/common/Messages.h"

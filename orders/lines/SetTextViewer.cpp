@@ -1,6 +1,6 @@
 #include "zarn/orders/SetTextViewer.h"
 
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"

@@ -1,6 +1,6 @@
 #include "zarn/orders/TrackDesigner.h"
 
-#include "PricingSupport.h"
+#include "../pricing/PricingSupport.h"
 #include "TrackForms.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"

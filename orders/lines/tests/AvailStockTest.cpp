@@ -1,7 +1,7 @@
 // Stock assignment: the roll list of a product, its availability, and the
 // stock-location choice of a document copy.
 
-#include "../../output/tests/OutputFixture.h"
+#include "../../picks/tests/OutputFixture.h"
 
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/ZarnException.h"

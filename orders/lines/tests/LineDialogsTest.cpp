@@ -13,7 +13,7 @@
 #include "zarn/orders/QuoteGroupOptions.h"
 #include "zarn/orders/SetTextViewer.h"
 
-#include "RaisedNumber.h"
+#include "../../pricing/tests/RaisedNumber.h"
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/StrUtil.h"

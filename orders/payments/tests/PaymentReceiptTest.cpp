@@ -1,7 +1,7 @@
 // Counter payments: the day's payment batch, the amount still owed, the AR
 // reference a payment carries, the card and cheque rules and the receipt.
 
-#include "OutputFixture.h"
+#include "../../picks/tests/OutputFixture.h"
 
 #include "zarn/base/Print.h"
 #include "zarn/common/Messages.h"

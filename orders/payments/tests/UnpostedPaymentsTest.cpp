@@ -1,6 +1,6 @@
 // A customer's unposted payments: found, ordered, and reprinted as listed.
 
-#include "../../output/tests/OutputFixture.h"
+#include "../../picks/tests/OutputFixture.h"
 
 #include "zarn/base/Print.h"
 #include "zarn/orders/EditorDialogs.h"

@@ -1,7 +1,7 @@
 // The demo shop's printing invoice, made by the dataset command, printed as a
 // shop would print it: the standard document from the editor's print type
 // dialog to a PDF file.
-#include "OutputFixture.h"
+#include "../../picks/tests/OutputFixture.h"
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Print.h"

@@ -1,7 +1,7 @@
 // The custom and set-text invoice options: boxes ticked by the user's
 // rights, texts from the system setting or the document's note row, and the
 // note row saved on OK (or by the silent form) but never on Cancel.
-#include "../../output/tests/OutputFixture.h"
+#include "../../picks/tests/OutputFixture.h"
 
 #include "zarn/orders/InvoiceOptions.h"
 #include "zarn/orders/OERaveDocs.h"

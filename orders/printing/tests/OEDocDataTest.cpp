@@ -1,7 +1,7 @@
 // The working tables of order document printing: due dates, the product
 // sentence and line values as plain rules, then header, line, cut, kit and
 // payment rows built from a real invoice on the dataset.
-#include "OutputFixture.h"
+#include "../../picks/tests/OutputFixture.h"
 
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/orders/OEDocData.h"

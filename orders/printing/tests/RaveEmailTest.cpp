@@ -2,7 +2,7 @@
 // mail tests' aiosmtpd sink): addressees, recipients, attachments, the batch
 // with Send and Send All, and a refused e-mail in the middle of a batch.
 #include "ConfigHome.h"
-#include "OutputFixture.h"
+#include "../../picks/tests/OutputFixture.h"
 #include "SmtpSink.h"
 
 #include "zarn/base/VemailSetup.h"
