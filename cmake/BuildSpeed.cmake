@@ -42,6 +42,7 @@ set(ZARN_UNITY_SKIP
   orders/editor/NewInvLineMenu.cpp  # editingState, str: also in orders/editor/NewInvHeaderPage.cpp
   orders/engine/NewInvLines.cpp  # round2: also in orders/engine/NewInvTotals.cpp
   orders/pricing/tests/CommissionFixture.cpp  # m: also in orders/engine/tests/EngineFixture.cpp
+  orders/printing/PickingSlipDetails.cpp  # Column: also in orders/printing/OEDocLayouts.cpp
   picklists/OrderDocumentPicks.cpp  # documentChoices: also in picklists/PurchaseOrderPicks.cpp
   platform/db/tests/TransactionTest.cpp  # Case, ids: also in platform/db/tests/SqlTranslatorTest.cpp
   reports/framework/ZarnReports.cpp  # registry: also in reports/framework/ReportOptions.cpp

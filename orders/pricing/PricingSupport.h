@@ -1,7 +1,8 @@
 #pragma once
-// Helpers shared by the pricing units: the program's connection and the small
-// text and money conversions every dialog of this folder uses (kept here once,
-// so the folder's files can be compiled together).
+// Helpers shared by the pricing, lines, track and conversion units: the
+// program's connection and the small text and money conversions their dialogs
+// use (kept here once, in the lowest folder all of them link, so each folder's
+// files can be compiled together).
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/DataSet.h"
