@@ -550,7 +550,14 @@ bool TKvoReport::LayOutPages(const TPrinterGeometry &geometry)
 
 TOutputInfo TKvoReport::OutputInfo() const
 {
-    return {Company, PDFFolder, MailTempFolder, HelpContext, orientation_ == TKvoReportOrientation::roPortrait};
+    // The sheet and captions stay the outputs' own.
+    TOutputInfo info;
+    info.company = Company;
+    info.pdfFolder = PDFFolder;
+    info.mailTempFolder = MailTempFolder;
+    info.helpContext = HelpContext;
+    info.portrait = orientation_ == TKvoReportOrientation::roPortrait;
+    return info;
 }
 
 void TKvoReport::ShowSpreadsheet(const QString &path)

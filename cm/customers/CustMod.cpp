@@ -26,11 +26,6 @@ namespace {
 
 constexpr int kRightPostCode = 59;
 
-QString sysFlag(db::Connection &con, const char *field)
-{
-    return con.scalar(QStringLiteral("SELECT %1 FROM Sys").arg(QLatin1String(field))).toString();
-}
-
 } // namespace
 
 QString MissingValuesText(const QList<int> &items)

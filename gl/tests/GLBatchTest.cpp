@@ -153,8 +153,9 @@ TEST_F(GLBatch, RefusedEntriesGiveOneMessageEach)
         auto w = open();
         QString message;
         EXPECT_EQ(refused([&] { c.work(*w); }, &message), c.number) << c.what;
-        if (c.names)
+        if (c.names) {
             EXPECT_EQ(message, LoadZarnResString(c.number, {c.names})) << c.what;
+        }
         // The corrected entry goes in at once: nothing is swallowed.
         if (w->qryBatchDet.state() == db::DataSetState::Insert) {
             w->qryBatchDet[QStringLiteral("ACCT")].setText(acct("6000"));

@@ -240,8 +240,9 @@ TEST(LauncherProgram, TellsWhenTheLanguageLibraryIsNotBesideIt)
         // The other libraries the program links come along; the language
         // library only in the case that has it.
         for (const QString &library : QDir(test::binDir()).entryList({QStringLiteral("lib*.so")})) {
-            if (library != QLatin1String("libZarnEnglish.so") || c.withLibrary)
+            if (library != QLatin1String("libZarnEnglish.so") || c.withLibrary) {
                 ASSERT_TRUE(QFile::copy(test::binDir() + QLatin1Char('/') + library, programs.filePath(library)));
+            }
         }
         const auto [exitCode, logged] = launcher.run(kvomain, {});
         EXPECT_EQ(exitCode, 1) << c.withLibrary;

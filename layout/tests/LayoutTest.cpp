@@ -330,7 +330,7 @@ TEST(LayoutBarcodes, Code39OfA1IsStartCharactersStopWithNarrowGaps)
     // The next character starts one narrow gap after the last bar.
     EXPECT_NEAR(bars[5].x() - bars[4].right(), narrow, 1e-12);
     // n + 2 characters fit in 15.6 narrow widths each.
-    for (const QString text : {QStringLiteral("A1"), QStringLiteral("ITEM-0042"), QStringLiteral("CARPET 12")}) {
+    for (const QString &text : {QStringLiteral("A1"), QStringLiteral("ITEM-0042"), QStringLiteral("CARPET 12")}) {
         const int chars = int(text.size()) + 2;
         EXPECT_LE(Code39Width(text, narrow), chars * 15.6 * narrow) << text.toStdString();
         EXPECT_NEAR(Code39Bars(text, narrow, 1).back().right(), Code39Width(text, narrow), 1e-9);

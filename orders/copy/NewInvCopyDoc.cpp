@@ -531,7 +531,7 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
     const auto f = [&line](const char *name) -> db::Field & { return line[QLatin1String(name)]; };
     const QString sourceItem = f("Item").asString();
     auto source = lookupItem(sourceItem);
-    ItemInfo srcInfo = source.value_or(ItemInfo{sourceItem});
+    ItemInfo srcInfo = source.value_or(ItemInfo{sourceItem, {}, {}, {}});
     ItemInfo info = srcInfo;
     if (targetKind_ != dtCreditNote && IsStock(srcInfo.type)) {
         if (auto parent = lookupItem(srcInfo.parentItem)) {
@@ -562,7 +562,7 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
                               amount(cost), amount(salesCost), price,
                               (*qrySrcHdr_)[QStringLiteral("UseCostPlus")].asBoolean(),
                               (*qrySrcHdr_)[QStringLiteral("CostPlusPer")].asFloat(),
-                              (*qrySrcHdr_)[QStringLiteral("CostPlusType")].asInteger()};
+                              (*qrySrcHdr_)[QStringLiteral("CostPlusType")].asInteger(), {}, {}};
             ExecuteExpiredSale(sale);
             price = sale.Price;
             cost = signOf(cost, sale.TrueCost);
@@ -655,7 +655,7 @@ void TdmNewInvCopyDoc::buildKitComponents(db::DataSet &line, double parentNumber
     for (kits.open(); !kits.eof(); kits.next()) {
         const auto f = [&kits](const char *name) -> db::Field & { return kits[QLatin1String(name)]; };
         const QString item = f("Item").asString();
-        const ItemInfo info = lookupItem(item).value_or(ItemInfo{item});
+        const ItemInfo info = lookupItem(item).value_or(ItemInfo{item, {}, {}, {}});
         CheckItemAllowed(info);
         const int loc = lineLocation(f("ItemLoc"), info, true, kits);
         const double qty = sourceQty(kits, info) * sign_;

@@ -42,11 +42,6 @@ constexpr int kRightCosts = 3;
 constexpr int kRightOnAccount = 77;
 constexpr int kRightProcessPO = 12;
 
-QString sysText(const char *field)
-{
-    return dmSys()->Sys()[QLatin1String(field)].asString();
-}
-
 bool sysFlag(const char *field)
 {
     return dmSys()->Sys()[QLatin1String(field)].asBoolean();

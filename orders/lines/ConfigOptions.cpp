@@ -44,9 +44,8 @@ TConfigOption TConfigOptions::optionOf(const db::DataSet &q, const QString &idFi
 {
     TConfigOption o{q[s("Item")].asString(), q[s("Descript")].asString(), q[idField].asInteger(),
                     db::Money::fromDouble(q[s("Qty")].asFloat()), q[s("PickItem")].asBoolean(),
-                    q[s("PickQty")].asBoolean(), ticked};
-    o.itemType = q[s("TYPE")].isNull() ? -1 : q[s("TYPE")].asInteger();
-    o.uofmSales = q[s("UOFMSales")].asString();
+                    q[s("PickQty")].asBoolean(), ticked,
+                    q[s("TYPE")].isNull() ? -1 : q[s("TYPE")].asInteger(), q[s("UOFMSales")].asString()};
     return o;
 }
 

@@ -157,9 +157,10 @@ TEST(DatasetCommand, CreationsStartedAtOnceMakeOneDatasetAndOnlyTheMakerSaysCrea
     }
     ASSERT_EQ(made, 1);
     // Nothing of the losing runs is left behind.
-    if (!ds.isPostgres())
+    if (!ds.isPostgres()) {
         EXPECT_EQ(QDir(ds.tempDir()).entryList({QStringLiteral("*new.db*")}, QDir::Files | QDir::Hidden | QDir::System),
                   QStringList{QStringLiteral("new.db")});
+    }
     auto con = db::Connection::open(path);
     EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM Sys")), 1);
     EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM ModVers")), tools::moduleCodes().size());

@@ -86,8 +86,9 @@ TEST_F(UpdatePdTest, AMissingOrClosedPeriodIsRefusedAndTheEditKeepsTheFocus)
         dlg.edPeriod->setText(c.period);
         dlg.bbnOKClick();
         ASSERT_EQ(numbers(script), QList<int>{c.number});
-        if (c.number == 6006)
+        if (c.number == 6006) {
             EXPECT_EQ(script->records()[0].text, ZarnFormat(LoadZarnResString(6006), {LoadZarnResString(153)}));
+        }
         EXPECT_TRUE(dlg.edPeriod->hasFocus());
         EXPECT_EQ(dlg.edPeriod->selectedText(), c.period);
         EXPECT_TRUE(dlg.isVisible());

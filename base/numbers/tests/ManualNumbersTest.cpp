@@ -169,8 +169,9 @@ TEST_F(NumbersTest, InvoiceDialogOnTheDocumentsChecksOnlyInvoicesAndRightJustifi
         EXPECT_EQ(dlg.edit->text(), QLatin1String(c.edit));
         if (c.refused) {
             ASSERT_EQ(shownNumbers(*script), QList<int>{c.refused});
-            if (c.refused == 6003)
+            if (c.refused == 6003) {
                 EXPECT_EQ(script->records().first().text, FormatZarnMessage(6003, {8}, {9}));
+            }
             EXPECT_NE(dlg.result(), QDialog::Accepted);
             EXPECT_TRUE(dlg.edit->hasFocus());
         } else {

@@ -46,8 +46,9 @@ TEST(PageGeometry, PaperOfAPrinterNotSetUpComesFromTheSettings)
     for (const Case &c : cases) {
         QTemporaryDir dir;
         IniFile ini(dir.filePath(QStringLiteral("Zarn.INI")));
-        if (c.setting)
+        if (c.setting) {
             ASSERT_TRUE(ini.writeString(kIniPrinting, kIniPaperSize, QString::fromLatin1(c.setting)));
+        }
         EXPECT_EQ(ReportPaperSize(ini).id(), c.paper) << (c.setting ? c.setting : "(none)");
         UnsetPrinter p(ini);
         const QSize paper = p.printer.paperRect(QPrinter::DevicePixel).toRect().size();

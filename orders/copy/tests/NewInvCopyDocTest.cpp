@@ -209,8 +209,9 @@ TEST_F(CopyTest, ACheckThatFailsWritesNothingAndKeepsItsMessage)
             ADD_FAILURE() << c.source << " copied";
         } catch (const EZarnException &e) {
             EXPECT_EQ(e.number(), c.number) << c.source;
-            if (!c.message.isEmpty())
+            if (!c.message.isEmpty()) {
                 EXPECT_EQ(e.message(), c.message);
+            }
         }
         EXPECT_EQ(documents(), before) << c.source;
         EXPECT_TRUE(scalar(QStringLiteral("SELECT NumberTo FROM OE WHERE Number = :N"), {{QStringLiteral("N"), num(c.source)}})

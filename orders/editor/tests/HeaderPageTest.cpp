@@ -223,14 +223,16 @@ TEST_P(HeaderByKind, ThePageShowsWhatTheKindHasAndEnablesWhatTheStateAllows)
     EXPECT_EQ(p.dbcStockTrans->isVisible(), c.invoiceOptions);
     EXPECT_EQ(p.edArea->isVisible(), c.area);
     EXPECT_EQ(p.lblReqdDate->text(), QLatin1String(c.reqdCaption));
-    if (c.status)
+    if (c.status) {
         EXPECT_EQ(p.dblcStatus->currentText(), QStringLiteral("Pending"));
+    }
     EXPECT_EQ(p.dbdReqdDate->isReadOnly(), c.posted);
     EXPECT_EQ(p.dbeTerms->isEnabled(), c.editable);
     EXPECT_EQ(frame->dm->tblOE_.state() == db::DataSetState::Edit, c.editable) << "an editable header is locked in edit";
-    if (!c.editable)
+    if (!c.editable) {
         for (QWidget *w : headerControls())
             EXPECT_FALSE(w->isEnabled()) << qPrintable(w->objectName());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeaderByKind, ::testing::ValuesIn(kindCases),
@@ -377,8 +379,9 @@ TEST_P(JobChoice, DoubleClickingTheJobOffersNewExistingOrItsDescription)
     EXPECT_EQ(sys->MainCon()->scalar(QStringLiteral("SELECT [DESC] FROM JOBS WHERE JOBNO = '  1001'")).toString(),
               QLatin1String(c.descAfter));
     // A business customer without delivery lines is offered no description.
-    if (QLatin1String(c.name) == QLatin1String("NoJobMakesANewOne"))
+    if (QLatin1String(c.name) == QLatin1String("NoJobMakesANewOne")) {
         EXPECT_EQ(proposed, QString());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JobChoice, ::testing::ValuesIn(jobCases),
@@ -429,8 +432,9 @@ TEST_F(HeaderPageTest, ThePageDrawsOverTheDemoShop)
         << qPrintable(frame->page->lblBillTo->text());
     EXPECT_GT(image.width(), 0);
     // Kept for a look when asked for.
-    if (const QByteArray to = qgetenv("ZARN_HEADER_PNG"); !to.isEmpty())
+    if (const QByteArray to = qgetenv("ZARN_HEADER_PNG"); !to.isEmpty()) {
         EXPECT_TRUE(image.save(QString::fromLocal8Bit(to)));
+    }
 }
 
 TEST_F(HeaderPageTest, FinanceCostPlusAndTaxInclusiveBoxesShowWhatBelongsToThem)

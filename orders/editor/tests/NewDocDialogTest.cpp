@@ -184,8 +184,9 @@ TEST_F(NewDocTest, ANumberOfAnotherCustomerOrNoneIsRefusedOnLeavingTheEdit)
         EXPECT_FALSE(dialog.DocNumberExit());
         ASSERT_EQ((*prompts)->records().size(), 1);
         EXPECT_EQ((*prompts)->records()[0].number, c.number);
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_EQ((*prompts)->records()[0].text, c.text);
+        }
         (*prompts)->clearRecords();
         dialog.OKClick();
         EXPECT_TRUE((*prompts)->records().isEmpty()) << "OK takes no refused number";

@@ -58,8 +58,9 @@ TEST_P(LineDelete, TheLineStatusDecidesTheQuestion)
     (*prompts)->addAnswers(c.answers);
     EXPECT_EQ(raised([&] { dm->DeleteLine(); }), c.refusal);
     EXPECT_EQ(lineCount(), c.deleted ? 0 : 1);
-    if (c.lastAsked)
+    if (c.lastAsked) {
         EXPECT_EQ((*prompts)->records().last().number, c.lastAsked);
+    }
     EXPECT_EQ((*prompts)->remaining(), 0);
 }
 

@@ -144,8 +144,9 @@ TEST_F(EngineTest, ANewHeaderWritesItsTermsNoteAndCommissionOnceWhateverItsNumbe
         EXPECT_EQ(scalar(QStringLiteral("SELECT TERMS FROM OENOTE WHERE NUMBER = :N AND TYPE = :T"), key).toString(),
                   QStringLiteral("The 20th of the month following"));
         EXPECT_EQ(dm->tblOENote_[QStringLiteral("TERMS")].asString(), QStringLiteral("The 20th of the month following"));
-        if (leftover)
+        if (leftover) {
             EXPECT_EQ(dm->tblOENote_[QStringLiteral("COMMENTS")].asString(), QStringLiteral("kept"));
+        }
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Commissn WHERE NUMBER = :N AND DOCTYPE = :T"), key).toInt(), 1);
         EXPECT_EQ(scalar(QStringLiteral("SELECT SalesMan FROM Commissn WHERE NUMBER = :N AND DOCTYPE = :T"), key).toString().trimmed(),
                   QStringLiteral("Test Seller"));

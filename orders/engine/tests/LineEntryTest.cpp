@@ -94,8 +94,9 @@ TEST_P(ItemRefusals, ItemsThatDoNotBelongOnTheDocumentAreRefused)
         FAIL() << "taken";
     } catch (const EZarnException &e) {
         EXPECT_EQ(e.number(), c.number);
-        if (!c.number)
+        if (!c.number) {
             EXPECT_EQ(e.message(), QLatin1String(c.text));
+        }
     }
 }
 

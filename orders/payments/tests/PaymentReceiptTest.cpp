@@ -189,10 +189,12 @@ TEST_F(PaymentReceiptTest, APostedInvoiceOwesItsBalanceLessUnpostedPaymentsAndTh
             EXPECT_EQ(c.message, 0) << c.typed;
         } catch (const EZarnException &e) {
             EXPECT_EQ(e.number(), c.message) << c.typed;
-            if (c.inserted)
+            if (c.inserted) {
                 EXPECT_EQ(e.inserted(), QList<int>{c.inserted}) << c.typed;
-            if (c.message == 6347)
+            }
+            if (c.message == 6347) {
                 EXPECT_TRUE(e.message().contains(QStringLiteral("70.00"))) << qPrintable(e.message());
+            }
         }
     }
     // The form shows the refusal when the box is left.

@@ -147,8 +147,9 @@ TEST_F(Discounts, TheMarginButtonShowsAboveAccessLevelTwoAndMarginsFollowTrueCos
         EXPECT_EQ(form.marginButton()->isVisible(), c.marginShown);
         EXPECT_TRUE(form.findChild<QPushButton *>(QStringLiteral("btnHelp"))->isVisible());
         EXPECT_EQ(form.model().before().cost.toString(2), c.cost);
-        if (!c.marginShown && c.level)
+        if (!c.marginShown && c.level) {
             EXPECT_TRUE(form.grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("discounts-level%1.png").arg(QLatin1Char(*c.level)))));
+        }
     }
 }
 

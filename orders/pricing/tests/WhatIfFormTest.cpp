@@ -208,8 +208,9 @@ TEST_F(WhatIfForm, CostsNeedRightThreeAndCommissionRightFiftyThree)
         EXPECT_EQ(!f->grid()->isColumnHidden(column(3197)), c.commission);
         EXPECT_EQ(f->TotalShown(QStringLiteral("Overall Commission ($) :")), c.commission);
         EXPECT_TRUE(f->TotalShown(QStringLiteral("Overall Cost ($) :")));
-        if (c.user && !c.cost && !c.commission)
+        if (c.user && !c.cost && !c.commission) {
             EXPECT_TRUE(f->grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("whatif-norights.png"))));
+        }
     }
 }
 

@@ -106,8 +106,9 @@ TEST(TrackGeometry, APendingSegmentCanBeSavedOnlyWithinTheRemainingLength)
         const TTrackLayout::TPending p = l.Pending(QLatin1String(c.length), QLatin1String(c.turn));
         EXPECT_EQ(p.Valid, c.valid) << c.length << " " << c.turn;
         EXPECT_EQ(p.CanSave, c.canSave) << c.length << " " << c.turn;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(p.Remaining, c.remaining) << c.length;
+        }
     }
 }
 

@@ -107,8 +107,9 @@ TEST(Money, FromDoubleAndRoundingFollowTheDecimalText)
         QString shortest = QString::number(v, 'g', 15);
         if (shortest.toDouble() != v)
             shortest = QString::number(v, 'g', 17);
-        if (!shortest.contains(QLatin1Char('e')))
+        if (!shortest.contains(QLatin1Char('e'))) {
             EXPECT_EQ(Money::fromDouble(v), Money::parse(shortest)) << v;
+        }
         const QString t = QString::number(v, 'g', 15);
         for (int d = 0; d <= 4; ++d) {
             if (t.contains(QLatin1Char('e')))

@@ -110,8 +110,9 @@ TEST_F(QueryWalk, RowsAnotherUserWritesBeforeTheRestIsReadNeitherRepeatNorHideTh
     for (int i = 1; i < seen.size(); ++i)
         EXPECT_LT(seen[i - 1], seen[i]) << "rows repeat or go out of order at " << i;
     for (int i = 1; i <= 300; ++i)
-        if (i < 5 || i > 9)
+        if (i < 5 || i > 9) {
             EXPECT_TRUE(seen.contains(walkId(i))) << walkId(i).toStdString();
+        }
 }
 
 TEST_F(QueryWalk, RowsEqualInTheOrderAcrossTheFirstPageAreEachReadOnce)

@@ -188,8 +188,9 @@ TEST_F(ARPaymentPostingRows, PromptPaymentDiscountByTheDueDate)
         expectBalancedAndGone(batch);
         EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("REFERENCE = :r AND \"TYPE\" = 'PP'"), {{"r", ref}}),
                   c.earned ? 1 : 0);
-        if (c.earned)
+        if (c.earned) {
             EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT AMT FROM AR WHERE REFERENCE = :r AND \"TYPE\" = 'PP'"), {{"r", ref}}), 5);
+        }
         EXPECT_DOUBLE_EQ(arBal(ref), c.left);
         EXPECT_EQ(count(QStringLiteral("ARPromptPay"), QStringLiteral("Reference = :r"), {{"r", ref}}), 0);
     }

@@ -166,8 +166,9 @@ TEST_F(AccountChecks, ControlAccountsOutsideTheAllowedSetAreRefusedInEveryEntity
         SCOPED_TRACE(c.natural);
         QString text;
         EXPECT_EQ(raised([&] { da->CheckControlAccounts(account(c.natural), 82, allowed, layout); }, &text), c.refused);
-        if (c.refused && QLatin1String(c.natural) == QLatin1String("1200"))
+        if (c.refused && QLatin1String(c.natural) == QLatin1String("1200")) {
             EXPECT_EQ(text, FormatZarnMessage(6202, {82, 252}, {}));
+        }
     }
     // Suspense passes even when nothing is allowed.
     EXPECT_EQ(raised([&] { da->CheckControlAccounts(account("9999"), 82, {}, layout); }), 0);
