@@ -433,10 +433,27 @@ TEST_F(OEPrintRunTest, PrinterOutputsNeedAnInstalledPrinter)
 
 TEST_F(OEPrintRunTest, PrintAllMarksTheUnprintedDocumentsItPrinted)
 {
+    // A second unprinted invoice, and one printed before.
+    for (const auto &[number, printed, desc] : {std::tuple{"     124", false, "Vinyl plank"}, {"     125", true, "Cork tile"}}) {
+        insert(QStringLiteral("OE"), {{"ID", QStringLiteral("C1")}, {"TYPE", QStringLiteral("I")}, {"NUMBER", QLatin1String(number)},
+                                      {"LAYDATE", QDate(2026, 1, 12)}, {"SUBTOTAL", 200.0}, {"FEDTAX", 20.0},
+                                      {"POSTED", false}, {"PRINTED", printed}});
+        insert(QStringLiteral("OEDet"), {{"Type", QStringLiteral("I")}, {"Number", QLatin1String(number)}, {"RecordNo", 1.0},
+                                         {"ParentRec", 0.0}, {"ListOrder", 1}, {"Item", carpet}, {"Desc", QLatin1String(desc)},
+                                         {"QtyShip", 2.0}, {"QtyOrder", 2.0}, {"Price", 100.0}, {"Extend", 200.0},
+                                         {"Taxable", QStringLiteral("T10")}});
+    }
     PdfPrinter printer;
     ui::ScopedScriptedPrompter script;
     EXPECT_TRUE(PrintAllDocumentsFromType(pkStandard, poPrinter, 0, dtInvoice));
     EXPECT_TRUE(printedFlag());
+    EXPECT_TRUE(con->scalar(QStringLiteral("SELECT PRINTED FROM OE WHERE NUMBER = '     124' AND TYPE = 'I'")).toBool());
+    // The two unprinted invoices, each on its page with its lines and total.
+    const QString text = PdfText(printer.path);
+    EXPECT_EQ(PdfPages(printer.path), 2) << text.toStdString();
+    for (const char *expected : {"Wool carpet", "$385.00", "Vinyl plank", "$220.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Cork tile"))) << "a printed invoice is left out";
     // Now nothing is unprinted: nothing prints, nothing counts.
     EXPECT_FALSE(PrintAllDocumentsFromType(pkStandard, poPrinter, 0, dtInvoice));
 }
