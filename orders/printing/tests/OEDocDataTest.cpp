@@ -33,6 +33,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace zarn;
@@ -448,12 +449,22 @@ TEST_F(OEPrintRunTest, PrintAllMarksTheUnprintedDocumentsItPrinted)
     EXPECT_TRUE(PrintAllDocumentsFromType(pkStandard, poPrinter, 0, dtInvoice));
     EXPECT_TRUE(printedFlag());
     EXPECT_TRUE(con->scalar(QStringLiteral("SELECT PRINTED FROM OE WHERE NUMBER = '     124' AND TYPE = 'I'")).toBool());
-    // The two unprinted invoices, each on its page with its lines and total.
+    // The two unprinted invoices, each on its own page with its line and
+    // total; the printed one is left out.
     const QString text = PdfText(printer.path);
-    EXPECT_EQ(PdfPages(printer.path), 2) << text.toStdString();
-    for (const char *expected : {"Wool carpet", "$385.00", "Vinyl plank", "$220.00"})
-        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Cork tile"))) << "a printed invoice is left out";
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2) << text.toStdString();
+    const struct {
+        const char *number, *line, *total;
+    } documents[] = {{"123", "Wool carpet", "$385.00"}, {"124", "Vinyl plank", "$220.00"}};
+    for (int i = 0; i < 2; ++i) {
+        const auto &d = documents[i];
+        for (const QString &pattern : {QStringLiteral("Number +%1\n").arg(QLatin1String(d.number)), QRegularExpression::escape(QLatin1String(d.line)),
+                                       QStringLiteral("Total +") + QRegularExpression::escape(QLatin1String(d.total))})
+            EXPECT_TRUE(pages[i].contains(QRegularExpression(pattern))) << pattern.toStdString() << "\n" << pages[i].toStdString();
+    }
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Number +125\n")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Cork tile"))) << text.toStdString();
     // Now nothing is unprinted: nothing prints, nothing counts.
     EXPECT_FALSE(PrintAllDocumentsFromType(pkStandard, poPrinter, 0, dtInvoice));
 }

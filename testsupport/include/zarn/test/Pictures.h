@@ -66,10 +66,14 @@ inline int pixelsNear(const QImage &image, const QColor &colour, QRect area = {}
     return n;
 }
 
-// Where `child` lies in a picture of `window` (its grab()).
+// The part of `child` a picture of `window` (its grab()) shows: where it
+// lies, cut to its parents (a scroll area's viewport shows part of a page).
 inline QRect areaIn(const QWidget &window, const QWidget &child)
 {
-    return QRect(child.mapTo(&window, QPoint()), child.size());
+    QRect area(child.mapTo(&window, QPoint()), child.size());
+    for (const QWidget *w = child.parentWidget(); w && w != &window; w = w->parentWidget())
+        area &= QRect(w->mapTo(&window, QPoint()), w->size());
+    return area;
 }
 
 } // namespace zarn::test
