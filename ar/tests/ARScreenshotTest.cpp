@@ -8,10 +8,14 @@
 #include "zarn/ar/ActDtRpt.h"
 #include "zarn/ar/SalesAgingRpt.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
+#include "zarn/test/Pictures.h"
 
 #include <QTabWidget>
 
+#include <QDateEdit>
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -51,6 +55,9 @@ TEST_F(ARScreenshot, MainWindowAccountDetailAndSalesAging)
         QPainter painter(&shot);
         painter.drawPixmap(w->mapFromGlobal(pay->pos()), pay->grab());
     }
+    // The printed payment batch can be posted.
+    EXPECT_TRUE(test::enabledItems(*pay).contains(QStringLiteral("Post Payments")))
+        << test::enabledItems(*pay).join(QLatin1Char('|')).toStdString();
     pay->hide();
     EXPECT_TRUE(shot.save(screenFile("ar-main-payments-menu.png")));
 
@@ -65,6 +72,9 @@ TEST_F(ARScreenshot, MainWindowAccountDetailAndSalesAging)
     ar::TfrmAccountDetail detail;
     detail.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&detail));
+    EXPECT_EQ(detail.ShownCompany(), QStringLiteral("Kauri Floors"));
+    EXPECT_TRUE(test::shownCells(*detail.Transactions()).contains(QStringLiteral("AR1001")))
+        << test::shownCells(*detail.Transactions()).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(detail.grab().save(screenFile("ar-account-detail.png")));
 
     // The invoice's order page: item pictures and, with several locations,
@@ -93,6 +103,10 @@ TEST_F(ARScreenshot, MainWindowAccountDetailAndSalesAging)
     order.SetCurrentRow(0);
     order.Pages()->setCurrentIndex(1);
     EXPECT_EQ(order.Pages()->currentIndex(), 1);
+    const QStringList lines = test::shownCells(*order.OrderLines());
+    for (const char *desc : {"Aspen twist, oatmeal", "Foam underlay 10 mm", "Carpet laying"})
+        EXPECT_TRUE(lines.contains(QLatin1String(desc))) << desc << ' ' << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(order.findChild<QLabel *>(QStringLiteral("lblSalesman"))->text(), QStringLiteral("Mei Lin Chen"));
     EXPECT_TRUE(order.grab().save(screenFile("ar-account-detail-order.png")));
 
     ar::TActDtReport detailReport;
@@ -101,11 +115,19 @@ TEST_F(ARScreenshot, MainWindowAccountDetailAndSalesAging)
     detailReport.Dialog()->rptCustomers->AddItem(QStringLiteral("1001 - Kauri Floors"), QStringLiteral("  1001"));
     detailReport.Dialog()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(detailReport.Dialog()));
+    const QListWidget *customers = detailReport.Dialog()->rptCustomers->lbList;
+    ASSERT_EQ(customers->count(), 1);
+    EXPECT_EQ(customers->item(0)->text(), QStringLiteral("1001 - Kauri Floors"));
+    EXPECT_TRUE(customers->isVisible());
     EXPECT_TRUE(detailReport.Dialog()->grab().save(screenFile("ar-account-detail-report.png")));
 
     ar::TSalesAgingReport report;
     report.Dialog()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(report.Dialog()));
+    // The current period starts where the AR period does.
+    const QDate start = con().scalar(QStringLiteral("SELECT START FROM PERIODS WHERE PERIOD = (SELECT ARPERIOD FROM Sys)")).toDate();
+    const auto *currentStart = report.Dialog()->findChild<QDateEdit *>(QStringLiteral("dbeCurrStart"));
+    EXPECT_EQ(currentStart->text(), start.toString(currentStart->displayFormat()));
     EXPECT_TRUE(report.Dialog()->grab().save(screenFile("ar-sales-aging.png")));
     std::printf("screenshots in %s\n", qPrintable(QFileInfo(screenFile("x")).path()));
 }

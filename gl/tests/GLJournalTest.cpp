@@ -5,11 +5,15 @@
 
 #include "zarn/base/Print.h"
 #include "zarn/base/SysNumbers.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/gl/GLJournals.h"
 #include "zarn/posting/SQLHelpers.h"
+#include "zarn/test/Artifacts.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -69,8 +73,11 @@ TEST_F(GLJournal, TwoLinesOnOneAccountGiveOneSummaryRow)
 
 TEST_F(GLJournal, PrintingMarksTheJournalCancellingDoesNot)
 {
-    QTemporaryDir dir;
-    DeclarePdfPrinter(dir.filePath(QStringLiteral("journal.pdf")));
+    QTemporaryDir dir, pdfFolder;
+    const QString printerPdf = dir.filePath(QStringLiteral("journal.pdf"));
+    DeclarePdfPrinter(printerPdf);
+    con().execute(QStringLiteral("UPDATE Sys SET PDFPath = :P"), {{QStringLiteral("P"), pdfFolder.path()}});
+    dm->Sys().refresh();
     // Cancelled at once, or only looked at in the preview and then cancelled.
     for (const QStringList &script :
          {QStringList{QStringLiteral("cancel")}, QStringList{QStringLiteral("do bbnView"), QStringLiteral("cancel"), QStringLiteral("cancel")}}) {
@@ -79,12 +86,35 @@ TEST_F(GLJournal, PrintingMarksTheJournalCancellingDoesNot)
         EXPECT_FALSE(scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}}).toBool())
             << script.join(QLatin1Char(',')).toStdString();
     }
-    for (const QStringList &script : {QStringList{QStringLiteral("do bbnPrint")},
-                                      QStringList{QStringLiteral("do rbPDF"), QStringLiteral("do bbnPrint"), QStringLiteral("ok"), QStringLiteral("yes")}}) {
+    // Each line of the batch with its amount, as the journal formats money.
+    QStringList rows;
+    db::Query lines(dm->MainCon(), QStringLiteral("SELECT \"DESC\", DEBIT, CREDIT FROM BatchDet WHERE Batch = :B"));
+    lines.setParam(QStringLiteral("B"), kFreightBatch);
+    for (lines.open(); !lines.eof(); lines.next()) {
+        const db::Money debit = lines[QStringLiteral("DEBIT")].asMoney(), credit = lines[QStringLiteral("CREDIT")].asMoney();
+        rows << QRegularExpression::escape(lines[QStringLiteral("DESC")].asString().trimmed()) + QStringLiteral(" .* ")
+                + QRegularExpression::escape(db::formatValue(db::FieldType::Money, QVariant::fromValue(debit.isZero() ? credit : debit),
+                                                             dm->GetPriceDisplayFormat()));
+    }
+    ASSERT_EQ(rows.size(), 3);
+    // To the printer, and to a PDF file kept when its viewer closes.
+    const struct {
+        QStringList script;
+        bool toFile;
+    } outputs[] = {{{QStringLiteral("do bbnPrint")}, false},
+                   {{QStringLiteral("do rbPDF"), QStringLiteral("do bbnPrint"), QStringLiteral("ok"), QStringLiteral("no")}, true}};
+    for (const auto &[script, toFile] : outputs) {
         con().execute(QStringLiteral("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}});
+        QFile::remove(printerPdf);
         ui::ScopedScriptedPrompter p(script);
         EXPECT_TRUE(gl::PrintGeneralJournal(kFreightBatch)) << script.join(QLatin1Char(',')).toStdString();
         EXPECT_TRUE(scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), kFreightBatch}}).toBool());
+        const QStringList files = QDir(pdfFolder.path()).entryList({QStringLiteral("*.pdf")});
+        ASSERT_EQ(files.size(), toFile ? 1 : 0) << files.join(QLatin1Char(',')).toStdString();
+        const QString text = test::pdfText(toFile ? pdfFolder.filePath(files.first()) : printerPdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("General Journal"))) << text.toStdString();
+        for (const QString &row : rows)
+            EXPECT_TRUE(text.contains(QRegularExpression(row))) << row.toStdString() << "\n" << text.toStdString();
     }
     DeclarePdfPrinter(QString());
 }

@@ -6,6 +6,7 @@
 
 #include "zarn/gl/GLBatch2.h"
 #include "zarn/gl/GLMain.h"
+#include "zarn/test/Pictures.h"
 #include "zarn/ui/DataControls.h"
 
 #include <QAbstractItemModel>
@@ -48,6 +49,10 @@ TEST_F(GLScreenshot, MainWindowWithTheEntryMenuOpen)
         QPainter painter(&shot);
         painter.drawPixmap(w.mapFromGlobal(entry->pos()), entry->grab());
     }
+    // The demo shop has GL batches: their journal can be printed.
+    const QStringList offered = test::enabledItems(*entry);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Enter/Edit Batch"))) << offered.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("General Journal"))) << offered.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shot.save(QDir(shotDir()).filePath(QStringLiteral("gl-main.png"))));
     entry->hide();
 }

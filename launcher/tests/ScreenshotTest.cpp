@@ -8,7 +8,10 @@
 #include "zarn/launcher/MessageHist.h"
 #include "zarn/launcher/MessagesWindow.h"
 #include "zarn/launcher/Splash.h"
+#include "zarn/test/Pictures.h"
+#include "zarn/ui/DataControls.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -27,16 +30,22 @@ QString screenFolder()
     return dir;
 }
 
-void save(QWidget &w, const QString &name)
+QImage save(QWidget &w, const QString &name)
 {
     w.show();
     // Laid out and painted once shown; no fixed wait.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QPixmap shot = w.grab();
-    ASSERT_FALSE(shot.isNull());
+    EXPECT_FALSE(shot.isNull());
     const QString path = QDir(screenFolder()).filePath(name + QStringLiteral(".png"));
-    ASSERT_TRUE(shot.save(path)) << path.toStdString();
+    EXPECT_TRUE(shot.save(path)) << path.toStdString();
     std::printf("screenshot %s (%dx%d)\n", qPrintable(path), shot.width(), shot.height());
+    return shot.toImage();
+}
+
+bool shows(const ui::DBGrid &grid, const char *text)
+{
+    return test::shownCells(grid).contains(QLatin1String(text));
 }
 
 } // namespace
@@ -74,26 +83,36 @@ TEST(Screenshots, MainWindowMessagesAndEditor)
     QFile::remove(QDir(modules.path()).filePath(QStringLiteral("kvopr")));
 
     TfrmSplash splash(0);
-    save(splash, QStringLiteral("splash"));
+    // The name, in white, on the dark ground.
+    EXPECT_GT(test::pixelsNear(save(splash, QStringLiteral("splash")), Qt::white, QRect(170, 70, 280, 50), 60), 100);
 
     TfrmMainMenu window(modules.path());
     window.setWindowTitle(QStringLiteral("Tarrowdale v5  (DataSet : Demo shop)"));
     ui::ScopedScriptedPrompter p({QStringLiteral("text admin"), QStringLiteral("text admin")});
     window.LogOn();
     save(window, QStringLiteral("main-window"));
+    EXPECT_TRUE(window.lblStatus->isVisible());
+    EXPECT_EQ(window.lblStatus->text(), QStringLiteral("Logged on as Administrator"));
     ASSERT_NE(window.MessagesWindow(), nullptr);
     save(*window.MessagesWindow(), QStringLiteral("messages-window"));
 
     TfrmMessages &messages = *window.MessagesWindow();
+    // The open messages and the complaint; the delivered order is history.
+    for (const auto &r : rows)
+        EXPECT_TRUE(shows(*messages.dbgMessages, r.action)) << r.action;
+    EXPECT_FALSE(shows(*messages.dbgMessages, "Order 1038 delivered"));
+    EXPECT_TRUE(shows(*messages.dbgComplaints, "I : 2231"));
     messages.Messages().first();
     messages.Messages().edit();
     {
         cm::TfrmPendEdt editor(messages.Messages(), true, &messages);
         editor.setWindowTitle(QStringLiteral("Edit Message."));
         save(editor, QStringLiteral("pending-editor"));
+        EXPECT_EQ(editor.dbeSubject->text(), messages.Messages()[QStringLiteral("ACTION")].asString());
         editor.reject();
     }
     TfrmMessageHist hist(data.con, QStringLiteral("ADMIN"), QLatin1Char('9'));
     save(hist, QStringLiteral("message-history"));
+    EXPECT_TRUE(shows(*hist.dbgData, "Order 1038 delivered"));
     EXPECT_TRUE(window.ModuleButton(0)->isEnabled());
 }

@@ -3,6 +3,8 @@
 // temporary folder.
 #include "OEFixture.h"
 
+#include "zarn/test/Pictures.h"
+
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,6 +37,9 @@ TEST_F(OEScreenshot, MainWindowWithTheSalesMenuOpen)
         QPainter painter(&shot);
         painter.drawPixmap(w->mapFromGlobal(sales->pos()), sales->grab());
     }
+    // SAM holds every right: the document editor is offered.
+    EXPECT_TRUE(test::enabledItems(*sales).contains(QStringLiteral("Enter/Edit Invoices/Orders/Quotes/Credits")))
+        << test::enabledItems(*sales).join(QLatin1Char('|')).toStdString();
     sales->hide();
     QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR");
     if (dir.isEmpty())

@@ -5,6 +5,7 @@
 #include "zarn/base/Print.h"
 #include "zarn/base/PrnPrev.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/Pictures.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 
 using namespace zarn;
 using namespace zarn::test;
@@ -62,12 +65,22 @@ QString navState(const QWidget &window)
     return s;
 }
 
-void savePicture(QWidget &w, const QString &name)
+QImage savePicture(QWidget &w, const QString &name)
 {
     w.resize(w.sizeHint().expandedTo(QSize(640, 480)));
+    const QImage shot = w.grab().toImage();
     const QString path = QDir(artifactDir()).filePath(name);
-    ASSERT_TRUE(w.grab().save(path)) << path.toStdString();
+    EXPECT_TRUE(shot.save(path)) << path.toStdString();
     EXPECT_GT(QFileInfo(path).size(), 1000);
+    return shot;
+}
+
+// Dark pixels where `child` lies in the picture of `window`: text on its
+// white page.
+int textPixels(const QImage &shot, const QWidget &window, const char *child)
+{
+    const auto *w = window.findChild<QWidget *>(QLatin1String(child));
+    return w ? pixelsNear(shot, Qt::black, areaIn(window, *w)) : 0;
 }
 
 } // namespace
@@ -203,18 +216,28 @@ TEST(Pictures, WindowsRenderOffscreen)
     TfrmPrint dialog(*report);
     dialog.Initialise();
     dialog.findChild<QCheckBox *>(QStringLiteral("cbOptions"))->setChecked(true);
+    dialog.findChild<QRadioButton *>(QStringLiteral("rbRange"))->click();
+    dialog.show();
     savePicture(dialog, QStringLiteral("output-dialog.png"));
+    // The range offered runs to the report's last page.
+    const auto *end = dialog.findChild<QSpinBox *>(QStringLiteral("udEnd"));
+    EXPECT_TRUE(end->isVisible());
+    EXPECT_EQ(end->text(), QString::number(report->PageCount()));
 
     TfrmPrnPrev preview(*report, printerGeometry(*report));
     preview.setWindowState(Qt::WindowNoState);
     preview.resize(900, 1100);
+    preview.show();
+    const QImage page = preview.grab().toImage();
     const QString path = QDir(artifactDir()).filePath(QStringLiteral("preview.png"));
-    ASSERT_TRUE(preview.grab().save(path));
+    ASSERT_TRUE(page.save(path));
+    EXPECT_GT(textPixels(page, preview, "pbPage"), 1000);
 
     QTemporaryDir folder;
     TfrmPDFView viewer(writtenPdf(folder, 80));
     viewer.KeepBox()->setChecked(true);
-    savePicture(viewer, QStringLiteral("pdf-viewer.png"));
+    viewer.show();
+    EXPECT_GT(textPixels(savePicture(viewer, QStringLiteral("pdf-viewer.png")), viewer, "lblPage"), 1000);
 }
 
 TEST(PdfOutput, TheDocumentInformationNamesTheCompany)

@@ -6,6 +6,7 @@
 #include "zarn/oe/CPChoices.h"
 #include "zarn/oe/CPRoutines.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/test/Pictures.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -187,6 +188,12 @@ TEST_F(CPBulkUpdateTest, TheDialogRendersToAnImage)
     const QString dir = QDir::tempPath() + QStringLiteral("/zarn-oecp");
     QDir().mkpath(dir);
     EXPECT_TRUE(form.grab().save(dir + QStringLiteral("/bulkupdate.png")));
+    // Both orders, the second ticked: the number and tick columns in sight.
+    QStringList shown;
+    for (int row = 0; row < form.grid->rowCount(); ++row)
+        for (int column : {3, 7})
+            shown << (zarn::test::cellShown(*form.grid, row, column) ? form.grid->item(row, column)->text() : QStringLiteral("?"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1"), QString(), QStringLiteral("2"), QStringLiteral("\u2714")}));
 }
 
 } // namespace

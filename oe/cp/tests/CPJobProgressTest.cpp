@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/test/Pictures.h"
 
 namespace zarn::oe::test {
 namespace {
@@ -136,6 +137,22 @@ TEST_F(CPJobProgressTest, APreviewPageRendersToAnImage)
     const QString dir = QDir::tempPath() + QStringLiteral("/zarn-oecp");
     QDir().mkpath(dir);
     EXPECT_TRUE(page.save(dir + QStringLiteral("/jobprogress.png")));
+
+    // The tree as drawn: the third stage, under the branch, starts further
+    // right than the first.
+    const auto firstInk = [&](const QString &stage) {
+        for (int i = report.PageStart(1); i < report.PageEnd(1); ++i)
+            if (report.Line(i).kind == TLineType::liColumns && report.Line(i).texts.value(1) == stage) {
+                const int top = 20 + (i - report.PageStart(1)) * lineHeight;
+                for (int x = 0; x < page.width(); ++x)
+                    if (zarn::test::pixelsNear(page, Qt::black, QRect(x, top, 1, lineHeight)) > 0)
+                        return x;
+            }
+        return -1;
+    };
+    const int first = firstInk(QStringLiteral("Stage 1"));
+    EXPECT_GT(first, 20);
+    EXPECT_GT(firstInk(QStringLiteral("    Stage 3")), first);
 }
 
 } // namespace

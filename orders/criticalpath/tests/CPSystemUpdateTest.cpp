@@ -219,14 +219,24 @@ TEST_F(CPEventTest, TheThreeDelayFormsRenderToImages)
     TfrmCPViewDelay view(number, QStringLiteral("O"), 1, con);
     const QString dir = qEnvironmentVariable("ZARN_FORM_IMAGES", ds.tempDir());
     QDir().mkpath(dir);
-    const std::pair<QWidget *, const char *> forms[] = {
-        {&delayed, "frmCPDelayed.png"}, {&direct, "frmCPNewInvDelayed.png"}, {&view, "frmCPViewDelay.png"}};
-    for (const auto &[form, file] : forms) {
-        form->show();
-        const QImage image = form->grab().toImage();
+    // Each form with one value of its own in sight: the days taken, the
+    // stage asked about, the recorded delay's notes.
+    const struct {
+        QWidget *form;
+        const char *file;
+        QLabel *value;
+        const char *shown;
+    } forms[] = {{&delayed, "frmCPDelayed.png", delayed.lblADays, "6"},
+                 {&direct, "frmCPNewInvDelayed.png", direct.lblStage, "Stage 2"},
+                 {&view, "frmCPViewDelay.png", view.lblNotes, "Roll came a week late"}};
+    for (const auto &f : forms) {
+        f.form->show();
+        const QImage image = f.form->grab().toImage();
         EXPECT_GE(image.width(), 400);
-        EXPECT_TRUE(image.save(dir + QLatin1Char('/') + QLatin1String(file)));
-        form->hide();
+        EXPECT_TRUE(image.save(dir + QLatin1Char('/') + QLatin1String(f.file)));
+        EXPECT_TRUE(f.value->isVisible()) << f.file;
+        EXPECT_EQ(f.value->text(), QLatin1String(f.shown)) << f.file;
+        f.form->hide();
     }
 }
 

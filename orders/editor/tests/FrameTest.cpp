@@ -755,11 +755,19 @@ TEST_F(FrameTest, NewMakesADocumentOnTheHeaderPageAndTheTreeShowsItAfterwards)
 TEST_F(FrameTest, TheEditPageRendersWithTheCustomersTree)
 {
     TfrmNewInv *e = open(6);
-    ASSERT_TRUE(e->FDocTree->Locate(numberOf(6, "Q"), QStringLiteral("Q")));
+    const QString quote = numberOf(6, "Q");
+    ASSERT_TRUE(e->FDocTree->Locate(quote, QStringLiteral("Q")));
     e->show();
     QApplication::processEvents();
     const QPixmap shot = e->grab();
     ASSERT_FALSE(shot.isNull());
+    // The located quote is the tree's current node, in sight.
+    const QTreeWidget *tree = e->FDocTree->TreeView();
+    const QTreeWidgetItem *node = tree->currentItem();
+    ASSERT_TRUE(node);
+    EXPECT_TRUE(node->text(0).contains(quote.trimmed())) << node->text(0).toStdString();
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualItemRect(node)));
     QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR");
     if (dir.isEmpty())
         dir = QDir::temp().filePath(QStringLiteral("zarn-editor-screens"));

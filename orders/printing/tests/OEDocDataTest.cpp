@@ -33,6 +33,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace zarn;
@@ -433,10 +434,37 @@ TEST_F(OEPrintRunTest, PrinterOutputsNeedAnInstalledPrinter)
 
 TEST_F(OEPrintRunTest, PrintAllMarksTheUnprintedDocumentsItPrinted)
 {
+    // A second unprinted invoice, and one printed before.
+    for (const auto &[number, printed, desc] : {std::tuple{"     124", false, "Vinyl plank"}, {"     125", true, "Cork tile"}}) {
+        insert(QStringLiteral("OE"), {{"ID", QStringLiteral("C1")}, {"TYPE", QStringLiteral("I")}, {"NUMBER", QLatin1String(number)},
+                                      {"LAYDATE", QDate(2026, 1, 12)}, {"SUBTOTAL", 200.0}, {"FEDTAX", 20.0},
+                                      {"POSTED", false}, {"PRINTED", printed}});
+        insert(QStringLiteral("OEDet"), {{"Type", QStringLiteral("I")}, {"Number", QLatin1String(number)}, {"RecordNo", 1.0},
+                                         {"ParentRec", 0.0}, {"ListOrder", 1}, {"Item", carpet}, {"Desc", QLatin1String(desc)},
+                                         {"QtyShip", 2.0}, {"QtyOrder", 2.0}, {"Price", 100.0}, {"Extend", 200.0},
+                                         {"Taxable", QStringLiteral("T10")}});
+    }
     PdfPrinter printer;
     ui::ScopedScriptedPrompter script;
     EXPECT_TRUE(PrintAllDocumentsFromType(pkStandard, poPrinter, 0, dtInvoice));
     EXPECT_TRUE(printedFlag());
+    EXPECT_TRUE(con->scalar(QStringLiteral("SELECT PRINTED FROM OE WHERE NUMBER = '     124' AND TYPE = 'I'")).toBool());
+    // The two unprinted invoices, each on its own page with its line and
+    // total; the printed one is left out.
+    const QString text = PdfText(printer.path);
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2) << text.toStdString();
+    const struct {
+        const char *number, *line, *total;
+    } documents[] = {{"123", "Wool carpet", "$385.00"}, {"124", "Vinyl plank", "$220.00"}};
+    for (int i = 0; i < 2; ++i) {
+        const auto &d = documents[i];
+        for (const QString &pattern : {QStringLiteral("Number +%1\n").arg(QLatin1String(d.number)), QRegularExpression::escape(QLatin1String(d.line)),
+                                       QStringLiteral("Total +") + QRegularExpression::escape(QLatin1String(d.total))})
+            EXPECT_TRUE(pages[i].contains(QRegularExpression(pattern))) << pattern.toStdString() << "\n" << pages[i].toStdString();
+    }
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Number +125\n")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Cork tile"))) << text.toStdString();
     // Now nothing is unprinted: nothing prints, nothing counts.
     EXPECT_FALSE(PrintAllDocumentsFromType(pkStandard, poPrinter, 0, dtInvoice));
 }
