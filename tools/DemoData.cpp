@@ -395,7 +395,7 @@ int cmNumber(int n)
     return FirstCustomer + int(std::size(Customers)) + n;
 }
 
-void addContactManagement(DemoRows &rows)
+void addContactManagement(DemoRows &rows, const QDate &today)
 {
     const std::pair<const char *, int> groups[] = {{"Builders", 1}, {"Repeat clients", 2}, {"Showroom visitors", 3}};
     for (const auto &[desc, number] : groups)
@@ -409,7 +409,6 @@ void addContactManagement(DemoRows &rows)
     for (const char *channel : {"TV One", "TV3", "ZM", "Newstalk"})
         rows.insert(QStringLiteral("CHANNEL"), {{"CHANNEL", QLatin1String(channel)}});
 
-    const QDate today = QDate::currentDate();
     for (int i = 0; i < int(std::size(CmPeople)); ++i) {
         const CmPerson &p = CmPeople[i];
         const QString id = code(QString::number(cmNumber(i)), IdWidth);
@@ -590,9 +589,8 @@ void addCatalogue(DemoRows &rows)
 constexpr int DemoPurchaseOrder = 5001;
 constexpr int DemoReservation = 1;
 
-void addStockActivity(DemoRows &rows)
+void addStockActivity(DemoRows &rows, const QDate &today)
 {
-    const QDate today = QDate::currentDate();
     QVariantMap sale{{"ITEM", itemCode("TASMAN-SLATE")},
                      {"STARTDT", today.addDays(-7)},
                      {"ENDDT", today.addDays(21)},
@@ -930,10 +928,11 @@ void addGLUnprintedJournal(DemoRows &rows)
 }
 
 // Last year's periods, its final one closed at year end: the period update
-// and the period picks refuse or leave it out.
-void addClosedLastYear(DemoRows &rows)
+// and the period picks refuse or leave it out. The year is the one before
+// the dataset's own periods, whatever the clock says.
+void addClosedLastYear(DemoRows &rows, const QDate &today)
 {
-    const int year = QDate::currentDate().year() - 1;
+    const int year = today.year() - 1;
     for (int m = 1; m <= 12; ++m) {
         const QDate start(year, m, 1);
         rows.insert(QStringLiteral("PERIODS"),
@@ -985,7 +984,7 @@ void addARHistory(DemoRows &rows)
                          {QStringLiteral("type"), QLatin1String(r.type)}});
 }
 
-void fillDemoData(Connection &con)
+void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
     addSetup(rows);
@@ -995,14 +994,14 @@ void fillDemoData(Connection &con)
     addCommissionScales(rows);
     addVendors(rows);
     addCustomers(rows);
-    addContactManagement(rows);
+    addContactManagement(rows, today);
     addCatalogue(rows);
     addItems(rows);
-    addStockActivity(rows);
+    addStockActivity(rows, today);
     addARBatches(rows);
     addGLJournal(rows);
     addGLUnprintedJournal(rows);
-    addClosedLastYear(rows);
+    addClosedLastYear(rows, today);
     addARHistory(rows);
     rows.run(con);
 }

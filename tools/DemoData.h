@@ -6,15 +6,18 @@
 
 #include "zarn/db/Connection.h"
 
+#include <QDate>
 #include <QVariantMap>
 
 namespace zarn::tools {
 
-// Adds the shop's rows in one transaction on `con`. Every table must exist
-// and hold none of the shop's keys yet: a clash, or any other failure, adds
-// nothing and passes the error on. The system row, periods and users are
-// not touched.
-void fillDemoData(db::Connection &con);
+// Adds the shop's rows in one transaction on `con`, dated around `today`
+// (the day the dataset is made for, which need not be the clock's), with the
+// periods of the year before today's. Every table must exist and hold none
+// of the shop's keys yet: a clash, or any other failure, adds nothing and
+// passes the error on. The system row, today's year's periods and the users
+// are not touched.
+void fillDemoData(db::Connection &con, const QDate &today);
 
 // The values of the system row (`Sys` column -> value) that the shop's rows
 // rely on: the account-number layout its accounts are written in, its

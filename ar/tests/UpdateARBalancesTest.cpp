@@ -76,7 +76,11 @@ class Recompute : public artest::ARMainFixture {
 protected:
     Recompute()
     {
-        period = con().scalar(QStringLiteral("SELECT ARPERIOD FROM Sys")).toString();
+        // The third of the dataset's periods is the AR period, so that two
+        // periods age before it whatever month the dataset was made in.
+        period = con().scalar(QStringLiteral("SELECT PERIOD FROM PERIODS ORDER BY PERIOD LIMIT 1 OFFSET 2")).toString();
+        con().execute(QStringLiteral("UPDATE Sys SET ARPERIOD = :P"), {{QStringLiteral("P"), period}});
+        dm->Sys().refresh();
         bounds = ARAgingBoundsOf(con(), period);
         con().execute(QStringLiteral("DELETE FROM AR"));
         con().execute(QStringLiteral("DELETE FROM CustBal"));

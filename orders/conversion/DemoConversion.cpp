@@ -32,7 +32,7 @@ void insert(db::Connection &con, const char *table, const QList<std::pair<const 
 
 } // namespace
 
-void AddDemoConversionOrders(TdmSys &sys)
+void AddDemoConversionOrders(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
     const QString customer = RightJustify(s("1007"), 6);
@@ -51,7 +51,6 @@ void AddDemoConversionOrders(TdmSys &sys)
         cuts << numbers.NextCutNumber();
 
     db::Transaction tx(con);
-    const QDate today = QDate::currentDate();
     const struct {
         const char *job, *desc;
     } jobs[] = {{"  1004", "Waitemata stairwells"}, {"  1005", "Waitemata unit 3 bedrooms"}};

@@ -7,12 +7,13 @@
 
 namespace zarn::orders {
 
-QString AddDemoCopy(TdmSys &sys)
+QString AddDemoCopy(TdmSys &sys, const QDate &today)
 {
     const QString quote = sys.MainCon()->scalar(QStringLiteral("SELECT MIN(Number) FROM OE WHERE Type = 'Q'")).toString();
     if (quote.isEmpty())
         return {};
     TdmNewInvCopyDoc copy(sys, {}, quote, dtQuote, dtOrder);
+    copy.SetToday(today);
     copy.Execute();
     return copy.NewNumber();
 }

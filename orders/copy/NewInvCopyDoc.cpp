@@ -223,7 +223,7 @@ void TdmNewInvCopyDoc::buildHeader()
     v.NumberFrom = sourceNumber_;
     v.TypeFrom = srcLetter_;
     v.TaxAuth = text(src, "TaxAuth");
-    v.Date = QDate::currentDate();
+    v.Date = Today();
     v.DefPOAddr = src[QStringLiteral("DefPOAddr")].asInteger();
     v.Closed = src[QStringLiteral("Closed")].asBoolean();
     v.UseCostPlus = src[QStringLiteral("UseCostPlus")].asBoolean();
@@ -253,7 +253,7 @@ void TdmNewInvCopyDoc::buildHeader()
     if (targetKind_ == dtCreditNote) {
         targetCompleted_ = true;
         db::Params p = target;
-        p.insert(QStringLiteral("D"), QDate::currentDate());
+        p.insert(QStringLiteral("D"), Today());
         lines_.AddSQL(QStringLiteral("UPDATE OE SET Complete = TRUE, LayDate = :D WHERE Number = :N AND Type = :T"), p);
     }
 
@@ -264,7 +264,7 @@ void TdmNewInvCopyDoc::buildHeader()
         p.insert(QStringLiteral("Finance"), src[QStringLiteral("Finance")].asFloat());
     }
     AddSQLValue(set, QStringLiteral("ReqdDate = :ReqdDate"), false);
-    p.insert(QStringLiteral("ReqdDate"), targetKind_ == dtInvoice ? src[QStringLiteral("ReqdDate")].asDate() : QDate::currentDate());
+    p.insert(QStringLiteral("ReqdDate"), targetKind_ == dtInvoice ? src[QStringLiteral("ReqdDate")].asDate() : Today());
     if (src[QStringLiteral("Margin")].asFloat() != 0) {
         AddSQLValue(set, QStringLiteral("Margin = :Margin"), false);
         p.insert(QStringLiteral("Margin"), src[QStringLiteral("Margin")].asFloat());
@@ -396,7 +396,7 @@ bool TdmNewInvCopyDoc::SaleStillRuns(const QString &item, const QDate &saleDate,
     q.open();
     const QDate end = q.eof() ? QDate() : q[QStringLiteral("EndDate")].asDate();
     found = end.isValid();
-    return found && end >= QDate::currentDate();
+    return found && end >= Today();
 }
 
 double TdmNewInvCopyDoc::CalcTaxRounding(const QString &taxCode, Money price)

@@ -10,7 +10,7 @@
 
 namespace zarn::orders {
 
-void AddDemoCriticalPath(db::Connection &con, const QString &number)
+void AddDemoCriticalPath(db::Connection &con, const QString &number, const QDate &today)
 {
     db::Transaction tx(con);
     const std::pair<const char *, QStringList> lists[] = {
@@ -23,7 +23,6 @@ void AddDemoCriticalPath(db::Connection &con, const QString &number)
             con.execute(QStringLiteral("INSERT INTO %1 (DESCRIPT) VALUES (:D)").arg(QLatin1String(table)),
                         {{QStringLiteral("D"), v}});
     if (!number.isEmpty()) {
-        const QDate today = QDate::currentDate();
         const struct {
             int id, parent, position, sDays;
             const char *name;
@@ -69,10 +68,9 @@ struct DemoStage {
 
 // One document's path: planned and scheduled from `startsIn`, actual dates
 // for the started stages.
-void addDemoPath(db::Connection &con, const QString &number, const QString &type, int master, int current,
-                 const std::vector<DemoStage> &stages)
+void addDemoPath(db::Connection &con, const QDate &today, const QString &number, const QString &type, int master,
+                 int current, const std::vector<DemoStage> &stages)
 {
-    const QDate today = QDate::currentDate();
     for (const DemoStage &s : stages) {
         const QDate start = today.addDays(s.startsIn);
         const QDate end = start.addDays(s.sDays);
@@ -103,10 +101,9 @@ QString demoNumber(db::Connection &con, const char *type)
 
 } // namespace
 
-void AddDemoCriticalPathReports(db::Connection &con)
+void AddDemoCriticalPathReports(db::Connection &con, const QDate &today)
 {
     db::Transaction tx(con);
-    const QDate today = QDate::currentDate();
     for (const char *d : {"Sales", "Warehouse", "Install"})
         con.execute(QStringLiteral("INSERT INTO DEPT (DEPARTMENT) VALUES (:D)"), {{QStringLiteral("D"), QLatin1String(d)}});
     // Who does which task; signing off is not worth a report line.
@@ -125,7 +122,7 @@ void AddDemoCriticalPathReports(db::Connection &con)
 
     // An order part way through a full installation, on time.
     if (const QString n = demoNumber(con, "O"); !n.isEmpty())
-        addDemoPath(con, n, QStringLiteral("O"), 2, 4,
+        addDemoPath(con, today, n, QStringLiteral("O"), 2, 4,
                     {{1, 0, 1, 1, "Quote accepted", "L", -3, true, true, false, "Sales"},
                      {2, 0, 2, 3, "Preparation", "B", -2, true, false, false, "Warehouse"},
                      {3, 2, 1, 1, "Measure site", "L", -2, true, true, false, "Sales"},
@@ -136,7 +133,7 @@ void AddDemoCriticalPathReports(db::Connection &con)
                      {8, 0, 4, 1, "Sign off", "L", 5, false, false, false, "Install"}});
     // An order whose carpet laying ends today: one more day and it overruns.
     if (const QString n = demoNumber(con, "O"); !n.isEmpty())
-        addDemoPath(con, n, QStringLiteral("O"), 2, 7,
+        addDemoPath(con, today, n, QStringLiteral("O"), 2, 7,
                     {{1, 0, 1, 1, "Quote accepted", "L", -12, true, true, false, "Sales"},
                      {2, 0, 2, 6, "Preparation", "B", -11, true, true, false, "Warehouse"},
                      {3, 2, 1, 1, "Measure site", "L", -11, true, true, false, "Sales"},
@@ -148,7 +145,7 @@ void AddDemoCriticalPathReports(db::Connection &con)
     // An invoice whose path finished, its stock a little late.
     const QString invoice = demoNumber(con, "I");
     if (!invoice.isEmpty()) {
-        addDemoPath(con, invoice, QStringLiteral("I"), 1, -1,
+        addDemoPath(con, today, invoice, QStringLiteral("I"), 1, -1,
                     {{1, 0, 1, 2, "Measure site", "L", -14, true, true, false, "Sales"},
                      {2, 0, 2, 3, "Order stock", "L", -12, true, true, true, "Warehouse"},
                      {3, 0, 3, 1, "Uplift old flooring", "L", -7, true, true, false, "Install"},
@@ -161,7 +158,7 @@ void AddDemoCriticalPathReports(db::Connection &con)
     }
     // A quote whose path runs while the customer decides.
     if (const QString n = demoNumber(con, "Q"); !n.isEmpty())
-        addDemoPath(con, n, QStringLiteral("Q"), 1, 1,
+        addDemoPath(con, today, n, QStringLiteral("Q"), 1, 1,
                     {{1, 0, 1, 2, "Measure site", "L", 0, true, false, false, "Sales"},
                      {2, 0, 2, 3, "Order stock", "L", 2, false, false, false, "Warehouse"},
                      {3, 0, 3, 1, "Uplift old flooring", "L", 5, false, false, false, "Install"},

@@ -180,18 +180,19 @@ void RestoreDemoNumbering(TdmSys &sys, const QVariant &saved)
     sys.Sys().refresh();
 }
 
-void AddDemoDocuments(TdmSys &sys)
+void AddDemoDocuments(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
     {
         db::Transaction tx(con);
-        addSetUpRows(con, QDate::currentDate());
-        addStockRows(con, QDate::currentDate());
+        addSetUpRows(con, today);
+        addStockRows(con, today);
         tx.commit();
     }
     THeadlessEditor editor;
     THeadlessMainWindow mainWindow;
     TdmNewInv dm(sys, editor, mainWindow);
+    dm.SetToday(today);
     dm.tblArea_.refresh(); // the area list always holds area 0
     // A private customer's quote priced with tax included.
     addDocument(dm, editor, dtQuote, 1, "1001", {},

@@ -49,7 +49,7 @@ void addTemplates(db::Connection &con)
 
 } // namespace
 
-void AddDemoEditorDocuments(TdmSys &sys)
+void AddDemoEditorDocuments(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
     {
@@ -68,6 +68,7 @@ void AddDemoEditorDocuments(TdmSys &sys)
     editor.docType = dtOrder;
     THeadlessMainWindow mainWindow;
     TdmNewInv dm(sys, editor, mainWindow);
+    dm.SetToday(today);
     if (!dm.OpenDocument(docNumber, dtOrder))
         return;
     dm.EditHeader();

@@ -19,10 +19,9 @@ const char *const kSalesChecks[] = {"Measurements checked on site", "Colour and 
 
 } // namespace
 
-void AddDemoPricing(TdmSys &sys, const QString &managerPassword)
+void AddDemoPricing(TdmSys &sys, const QString &managerPassword, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
-    const QDate today = QDate::currentDate();
     const QString item = RightJustify(QStringLiteral("ASPEN-OAT"), 15);
     if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), item}}).toInt() == 0)
         return;
@@ -61,6 +60,7 @@ void AddDemoPricing(TdmSys &sys, const QString &managerPassword)
     editor.shipToIndex = 1;
     THeadlessMainWindow mainWindow;
     TdmNewInv dm(sys, editor, mainWindow);
+    dm.SetToday(today);
     dm.tblArea_.refresh();
     dm.SetCustomerChoice(customer);
     dm.NewDocument(dtQuote, {});

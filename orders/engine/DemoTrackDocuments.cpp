@@ -9,7 +9,7 @@
 
 namespace zarn::orders {
 
-void AddDemoTrackOrder(TdmSys &sys)
+void AddDemoTrackOrder(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
     if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE ITEM = :I"),
@@ -21,6 +21,7 @@ void AddDemoTrackOrder(TdmSys &sys)
     editor.shipToIndex = 1;
     THeadlessMainWindow mainWindow;
     TdmNewInv dm(sys, editor, mainWindow);
+    dm.SetToday(today);
     dm.tblArea_.refresh();
     dm.SetCustomerChoice(RightJustify(QStringLiteral("1002"), 6));
     dm.NewDocument(dtOrder, {});

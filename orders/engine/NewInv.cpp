@@ -142,6 +142,15 @@ void TdmNewInv::createDatasets()
     tblKits_.setIndexName(QStringLiteral("FK_KITNO"));
 }
 
+void TdmNewInv::SetToday(const QDate &day)
+{
+    today_ = day;
+    if (qrySales_.isActive()) {
+        qrySales_.close();
+        qrySales_.open();
+    }
+}
+
 void TdmNewInv::openDatasets()
 {
     for (db::Table *t : {&tblItem_, &tblVend_, &tblGSTRates_, &tblSalesmen_, &tblEntity_, &tblShipTo_, &tblItemClass_,

@@ -283,7 +283,7 @@ void TdmNewInv::ChangeCost()
         const double rate = TaxCodeKnown(text(line, "Taxable")) ? TaxRate(text(line, "Taxable")) : -1;
         db::Params p{{QStringLiteral("P"), po},
                      {QStringLiteral("C"), QVariant::fromValue(rounded)},
-                     {QStringLiteral("D"), QDate::currentDate()},
+                     {QStringLiteral("D"), Today()},
                      {QStringLiteral("N"), text(line, "Number")},
                      {QStringLiteral("T"), text(line, "Type")},
                      {QStringLiteral("R"), number(line, "RecordNo")}};
@@ -510,7 +510,7 @@ QList<TdmNewInv::TExpiredPrice> TdmNewInv::askExpiredPrices()
         running.setParam(QStringLiteral("D"), saleDate);
         running.setParam(QStringLiteral("I"), RightJustify(item.trimmed(), 15));
         running.open();
-        if (!running.isEmpty() && running[QStringLiteral("ENDDT")].asDate() > QDate::currentDate())
+        if (!running.isEmpty() && running[QStringLiteral("ENDDT")].asDate() > Today())
             continue;
         // Costs go to the dialog as amounts; a credit note's negative sign
         // comes back on the costs chosen.

@@ -227,7 +227,7 @@ void TdmNewInv::AttachCriticalPathTemplate(int templateId)
     steps.setParam(QStringLiteral("M"), templateId);
     steps.open();
 
-    const QDate today = QDate::currentDate();
+    const QDate today = Today();
     CPStages plan;
     QMap<int, QDate> branchStart{{0, today}};
     QDate running = today;
@@ -321,7 +321,7 @@ TCPCompletion TdmNewInv::CompleteCPStageToday(int id)
 {
     const db::ConnectionPtr con = sys_.MainCon();
     const QString number = text(tblOE_, "NUMBER"), type = text(tblOE_, "TYPE");
-    const QDate today = QDate::currentDate();
+    const QDate today = Today();
     CPStages stages;
     stages.load(con, number, type);
     CPStage *done = stages.find(id);

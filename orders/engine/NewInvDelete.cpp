@@ -126,7 +126,7 @@ void TdmNewInv::writeLineDelete(db::DataSet &line, bool moveBookings)
         con.execute(QStringLiteral("INSERT INTO DelStock (ITEM, DELDATE, OEDT, OEDOC, OEDTDESC, QTY, PONO, USERNAME, [KEY], ItemLoc) "
                                    "VALUES (:I, :D, :T, :N, :X, :Q, :P, :U, :K, :L)"),
                     {{QStringLiteral("I"), text(line, "Item").left(15)},
-                     {QStringLiteral("D"), QDate::currentDate()},
+                     {QStringLiteral("D"), Today()},
                      {QStringLiteral("T"), text(tblOE_, "TYPE")},
                      {QStringLiteral("N"), text(tblOE_, "NUMBER")},
                      {QStringLiteral("X"), text(line, "Desc").left(35)},
@@ -285,7 +285,7 @@ bool TdmNewInv::DeleteDocument()
                                 {{QStringLiteral("ID"), text(tblOE_, "ID")},
                                  {QStringLiteral("INV"), text(tblOE_, "NUMBER")},
                                  {QStringLiteral("P"), po.number},
-                                 {QStringLiteral("D"), QDate::currentDate()},
+                                 {QStringLiteral("D"), Today()},
                                  {QStringLiteral("U"), main_.UserName().left(30)},
                                  {QStringLiteral("R"), reason}});
                 }

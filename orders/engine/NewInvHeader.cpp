@@ -315,7 +315,7 @@ void TdmNewInv::NewDocument(TDocType kind, const QString &groupNumber)
     db::DataSet &oe = tblOE_;
     oe[QStringLiteral("ID")].setAsString(customerChoice_);
     oe[QStringLiteral("TYPE")].setAsString(sDocType(kind));
-    const QDate today = QDate::currentDate();
+    const QDate today = Today();
     oe[QStringLiteral("DATE")].setAsDate(today);
     if (kind != dtInvoice)
         oe[QStringLiteral("REQDDATE")].setAsDate(today);
@@ -507,7 +507,7 @@ void TdmNewInv::checkHeaderGates()
     bool printed = false, onAccount = false;
     QDate date;
     if (tblOE_.state() == db::DataSetState::Insert) {
-        date = QDate::currentDate();
+        date = Today();
         // The default the header took when begun, unless its customer changed since.
         if (!newHeaderCustomer_.isEmpty() && text(tblOE_, "ID") == newHeaderCustomer_) {
             onAccount = newHeaderOnAccount_;
@@ -579,7 +579,7 @@ void TdmNewInv::writeJobStatus()
     js[QStringLiteral("JVALUE")].setAsMoney(money(tblOE_, "SUBTOTAL"));
     if (!status.isEmpty()) {
         if (const char *col = statusColumn(status.at(0))) {
-            js[QLatin1String(col)].setAsDate(QDate::currentDate());
+            js[QLatin1String(col)].setAsDate(Today());
             if (status.at(0).toUpper() == QLatin1Char('L')) {
                 QString reason;
                 AskLostReason(reason);

@@ -924,10 +924,11 @@ void TdmNewInv::wireOtherRules()
         areaReposting_ = false;
     };
     tblArea_.beforeDelete = [this](db::DataSet &ds) { areaBeforeDelete(ds); };
-    qrySales_.beforeOpen = [](db::DataSet &ds) {
+    qrySales_.beforeOpen = [this](db::DataSet &ds) {
         auto &q = static_cast<db::Query &>(ds);
-        q.setParam(QStringLiteral("START"), QDate::currentDate());
-        q.setParam(QStringLiteral("END"), QDate::currentDate());
+        const QDate today = Today();
+        q.setParam(QStringLiteral("START"), today);
+        q.setParam(QStringLiteral("END"), today);
     };
 }
 

@@ -201,7 +201,7 @@ void TdmNewInv::itemChanged()
     const bool onSale = lineOnSale();
     line[QStringLiteral("OnSale")].setAsBoolean(onSale);
     if (onSale)
-        line[QStringLiteral("SaleDate")].setAsDate(QDate::currentDate());
+        line[QStringLiteral("SaleDate")].setAsDate(Today());
     if (!IsKit(type)) {
         if (!IsStock(type) && !IsStockItem(type) && !IsShortEnd(type)) {
             const QChar level = GetCostLevel(item, text(line, "ParentVend"));

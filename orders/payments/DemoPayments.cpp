@@ -16,7 +16,7 @@ QString demoText(const char *s) { return QString::fromLatin1(s); }
 
 } // namespace
 
-void AddDemoPayments(TdmSys &sys)
+void AddDemoPayments(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
     {
@@ -47,7 +47,7 @@ void AddDemoPayments(TdmSys &sys)
     const QString customer = inv[demoText("ID")].asString();
     const QString number = inv[demoText("NUMBER")].asString();
     const db::Money total = inv[demoText("SUBTOTAL")].asMoney() + inv[demoText("FEDTAX")].asMoney();
-    const QDate date = inv[demoText("DATE")].asDate().isValid() ? inv[demoText("DATE")].asDate() : QDate::currentDate();
+    const QDate date = inv[demoText("DATE")].asDate().isValid() ? inv[demoText("DATE")].asDate() : today;
     const bool inLedger = con.scalar(demoText("SELECT COUNT(*) FROM AR WHERE ID = :I AND INVNO = :N AND [TYPE] = 'IN'"),
                                      {{demoText("I"), customer}, {demoText("N"), number}})
                               .toInt() > 0;
@@ -63,7 +63,7 @@ void AddDemoPayments(TdmSys &sys)
                      {demoText("X"), demoText("Invoice ") + number.trimmed()},
                      {demoText("A"), QVariant::fromValue(total)},
                      {demoText("E"), inv[demoText("ENTITY")].asString()},
-                     {demoText("U"), QDate::currentDate().addDays(20)}});
+                     {demoText("U"), today.addDays(20)}});
         // Posted, it is owed in the customer's balance too.
         const db::Params owed{{demoText("I"), customer}, {demoText("A"), QVariant::fromValue(total)}};
         con.execute(demoText("INSERT INTO CustBal (CUSTID) SELECT :I WHERE NOT EXISTS "
@@ -87,6 +87,7 @@ void AddDemoPayments(TdmSys &sys)
     p.receiptNo = QLatin1String(kDemoReceiptNo);
     p.amount = part;
     p.userName = demoText("ADMIN");
+    p.today = today;
     RecordCounterPayment(sys, p);
 }
 

@@ -12,7 +12,7 @@
 
 namespace zarn::orders {
 
-void AddDemoPrintDocuments(TdmSys &sys)
+void AddDemoPrintDocuments(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
     THeadlessEditor editor;
@@ -20,6 +20,7 @@ void AddDemoPrintDocuments(TdmSys &sys)
     editor.shipToIndex = 1;
     THeadlessMainWindow mainWindow;
     TdmNewInv dm(sys, editor, mainWindow);
+    dm.SetToday(today);
     dm.tblArea_.refresh();
     // The number is taken as the shop's setting says, without asking.
     const QVariant manualNumbers = UseDemoAutoNumbers(sys);
@@ -66,7 +67,7 @@ void AddDemoPrintDocuments(TdmSys &sys)
     InsertRow(con, QStringLiteral("PAYMENTS"),
               {{"BATCH", QStringLiteral("DEMO")}, {"REFERENCE", QLatin1String(kDemoPrintDeposit)}, {"ID", customer},
                {"TYPE", QStringLiteral("C")}, {"CHECK", QStringLiteral("DEP-1004")},
-               {"AMOUNT", QVariant::fromValue(db::Money(500))}, {"DATE", QDate::currentDate()},
+               {"AMOUNT", QVariant::fromValue(db::Money(500))}, {"DATE", today},
                {"HOLD", false}, {"ListOrder", 1}});
     InsertRow(con, QStringLiteral("PAYDET"),
               {{"PAYREF", QLatin1String(kDemoPrintDeposit)}, {"INVNO", number}, {"OEDT", QStringLiteral("I")},

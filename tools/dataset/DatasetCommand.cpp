@@ -253,31 +253,33 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         writeAdministrator(con, made.adminPassword);
         WriteMenuDesc(*con);
         if (opt.demo)
-            fillDemoData(*con);
+            fillDemoData(*con, opt.today);
         tx.commit();
     }
     if (opt.demo) {
-        // The demo documents are made as a user would make them.
+        // The demo documents are made as a user would make them on the day
+        // the dataset is made for, which need not be the clock's.
+        const QDate &today = opt.today;
         auto sys = TdmSys::Create(path);
-        orders::AddDemoDocuments(*sys);
-        orders::AddDemoCriticalPath(*sys->MainCon(), orders::AddDemoCopy(*sys));
-        orders::AddDemoEditorDocuments(*sys);
-        orders::AddDemoTrackOrder(*sys);
-        orders::AddDemoConversionOrders(*sys);
-        orders::AddDemoCriticalPathReports(*sys->MainCon());
-        orders::AddDemoPrintDocuments(*sys);
+        orders::AddDemoDocuments(*sys, today);
+        orders::AddDemoCriticalPath(*sys->MainCon(), orders::AddDemoCopy(*sys, today), today);
+        orders::AddDemoEditorDocuments(*sys, today);
+        orders::AddDemoTrackOrder(*sys, today);
+        orders::AddDemoConversionOrders(*sys, today);
+        orders::AddDemoCriticalPathReports(*sys->MainCon(), today);
+        orders::AddDemoPrintDocuments(*sys, today);
         // Kits, presets, set texts and line templates; the price workbook
         // beside a dataset file (a server's dataset: the temporary folder).
         orders::AddDemoLineOptions(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
                                                                             : QDir::tempPath());
-        orders::AddDemoPayments(*sys);
-        AddDemoSalesAging(*sys);
-        AddDemoOEToolDocuments(*sys);
-        AddDemoOEPosting(*sys);
+        orders::AddDemoPayments(*sys, today);
+        AddDemoSalesAging(*sys, today);
+        AddDemoOEToolDocuments(*sys, today);
+        AddDemoOEPosting(*sys, today);
         // Last: it turns the sales checks on for the shop.
-        orders::AddDemoPricing(*sys, made.managerPassword);
+        orders::AddDemoPricing(*sys, made.managerPassword, today);
         // Rows the Order Entry tools show their work on.
-        AddDemoOETools(sys->MainCon());
+        AddDemoOETools(sys->MainCon(), today);
     }
 }
 

@@ -12,6 +12,9 @@ struct CreateOptions {
     QString path;
     bool demo = false;
     QString adminPassword; // generated when empty
+    // The day the dataset is made for: the year of its periods (and of the
+    // demo's closed year before them) and the day the demo's rows and
+    // documents are dated around, whatever the clock says.
     QDate today = QDate::currentDate();
 };
 

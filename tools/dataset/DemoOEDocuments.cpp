@@ -47,7 +47,7 @@ QString makeToolDemoDocument(orders::TdmNewInv &dm, orders::THeadlessEditor &edi
 
 } // namespace
 
-void AddDemoOEToolDocuments(TdmSys &sys)
+void AddDemoOEToolDocuments(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
     const QString customer = RightJustify(QLatin1String(kDemoOEToolsCustomer), 6);
@@ -56,8 +56,8 @@ void AddDemoOEToolDocuments(TdmSys &sys)
     orders::THeadlessEditor editor;
     orders::THeadlessMainWindow mainWindow;
     orders::TdmNewInv dm(sys, editor, mainWindow);
+    dm.SetToday(today);
     dm.tblArea_.refresh();
-    const QDate today = QDate::currentDate();
     // Before 1 January of this year whatever today is.
     const QDate lastYear = today.addDays(-400);
 

@@ -4,9 +4,11 @@
 // line amount (and the subtotal summed from it) is a cent off its price
 // times quantity, as an older release rounded it, for the integrity report
 // to correct before posting; two quotes and a quote group (with a member
-// quote of this year) from before this year, for the normal purge; and an
-// order of last year with the purchase order raised from it, which only the
-// purge affecting stock takes.
+// quote of recent days) from before the year of `today`, for the normal
+// purge; and an order of last year with the purchase order raised from it,
+// which only the purge affecting stock takes. The invoice is dated `today`.
+
+#include <QDate>
 
 namespace zarn {
 class TdmSys;
@@ -20,6 +22,6 @@ inline constexpr const char *kDemoCentOffInvoice = "9001";
 // The customer of these documents.
 inline constexpr const char *kDemoOEToolsCustomer = "1008";
 
-void AddDemoOEToolDocuments(TdmSys &sys);
+void AddDemoOEToolDocuments(TdmSys &sys, const QDate &today);
 
 } // namespace zarn::tools

@@ -37,7 +37,7 @@ void completedInvoice(orders::TdmNewInv &dm, orders::THeadlessEditor &editor, co
 
 } // namespace
 
-void AddDemoOEPosting(TdmSys &sys)
+void AddDemoOEPosting(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
     {
@@ -53,6 +53,7 @@ void AddDemoOEPosting(TdmSys &sys)
     orders::THeadlessEditor editor;
     orders::THeadlessMainWindow mainWindow;
     orders::TdmNewInv dm(sys, editor, mainWindow);
+    dm.SetToday(today);
     dm.tblArea_.refresh();
     // Numbers are taken as the shop's setting says, without asking.
     const QVariant manualNumbers = orders::UseDemoAutoNumbers(sys);

@@ -5,6 +5,8 @@
 // order engine and not posted. Their customers and numbers are below so
 // tests find them without counting every demo document.
 
+#include <QDate>
+
 namespace zarn {
 class TdmSys;
 }
@@ -14,6 +16,6 @@ namespace zarn::tools {
 inline constexpr const char *kDemoCashSaleCustomer = "  1002";
 inline constexpr const char *kDemoOnAccountCustomer = "  1008";
 
-void AddDemoOEPosting(TdmSys &sys);
+void AddDemoOEPosting(TdmSys &sys, const QDate &today);
 
 } // namespace zarn::tools

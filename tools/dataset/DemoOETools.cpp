@@ -8,7 +8,7 @@
 
 namespace zarn::tools {
 
-void AddDemoOETools(const db::ConnectionPtr &conPtr)
+void AddDemoOETools(const db::ConnectionPtr &conPtr, const QDate &today)
 {
     db::Connection &con = *conPtr;
     db::Transaction tx(con);
@@ -33,7 +33,7 @@ void AddDemoOETools(const db::ConnectionPtr &conPtr)
     for (const QString &n : std::as_const(posted)) {
         // A row the engine wrote gets the posting date the posting gives it.
         if (con.execute(QStringLiteral("UPDATE Commissn SET PostDate = :D WHERE NUMBER = :N AND DOCTYPE = 'I' AND PostDate IS NULL"),
-                        {{QStringLiteral("N"), n}, {QStringLiteral("D"), QDate::currentDate().addDays(-20)}})
+                        {{QStringLiteral("N"), n}, {QStringLiteral("D"), today.addDays(-20)}})
                 > 0
             || con.scalar(QStringLiteral("SELECT COUNT(*) FROM Commissn WHERE NUMBER = :N AND DOCTYPE = 'I'"), {{QStringLiteral("N"), n}})
                    .toInt() > 0)
@@ -44,7 +44,7 @@ void AddDemoOETools(const db::ConnectionPtr &conPtr)
                      {QStringLiteral("A"), QVariant::fromValue(db::Money::fromDouble(bal * 10))},
                      {QStringLiteral("K"), QVariant::fromValue(db::Money::fromDouble(bal * 6))},
                      {QStringLiteral("B"), QVariant::fromValue(db::Money::fromDouble(bal))},
-                     {QStringLiteral("D"), QDate::currentDate().addDays(-20)}});
+                     {QStringLiteral("D"), today.addDays(-20)}});
         bal += 41.5;
     }
 

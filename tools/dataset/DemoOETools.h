@@ -6,8 +6,11 @@
 
 #include "zarn/db/Connection.h"
 
+#include <QDate>
+
 namespace zarn::tools {
 
-void AddDemoOETools(const db::ConnectionPtr &con);
+// Commission rows are posted 20 days before `today`.
+void AddDemoOETools(const db::ConnectionPtr &con, const QDate &today);
 
 } // namespace zarn::tools

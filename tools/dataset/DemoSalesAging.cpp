@@ -22,7 +22,7 @@ struct AgingInvoice {
 
 } // namespace
 
-void AddDemoSalesAging(TdmSys &sys)
+void AddDemoSalesAging(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
     // A sale of last period by a second salesperson, and one of this period
@@ -36,6 +36,7 @@ void AddDemoSalesAging(TdmSys &sys)
     editor.shipToIndex = 1;
     orders::THeadlessMainWindow mainWindow;
     orders::TdmNewInv dm(sys, editor, mainWindow);
+    dm.SetToday(today);
     dm.tblArea_.refresh();
     // Numbers are taken as the shop's setting says, without asking.
     const QVariant manualNumbers = orders::UseDemoAutoNumbers(sys);

@@ -6,12 +6,14 @@
 // progress down). The aged fields of CustBal stay as they were: the balance
 // update brings them up to date.
 
+#include <QDate>
+
 namespace zarn {
 class TdmSys;
 }
 
 namespace zarn::tools {
 
-void AddDemoSalesAging(TdmSys &sys);
+void AddDemoSalesAging(TdmSys &sys, const QDate &today);
 
 } // namespace zarn::tools

@@ -1,6 +1,8 @@
 // zarn-dataset: creates or upgrades a dataset.
-//   zarn-dataset create PATH [--demo] [--admin-password PW]
+//   zarn-dataset create PATH [--demo] [--admin-password PW] [--today YYYY-MM-DD]
 //   zarn-dataset upgrade PATH
+// --today makes the dataset for another day than the clock's: its periods
+// are that day's year and the demo's documents are dated around it.
 #include "DatasetCommand.h"
 
 #include "zarn/db/Connection.h"
@@ -19,7 +21,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout), err(stderr);
     const QStringList args = app.arguments().mid(1);
     auto usage = [&] {
-        err << "usage: zarn-dataset create PATH [--demo] [--admin-password PW]\n"
+        err << "usage: zarn-dataset create PATH [--demo] [--admin-password PW] [--today YYYY-MM-DD]\n"
                "       zarn-dataset upgrade PATH\n";
         return 2;
     };
@@ -30,12 +32,19 @@ int main(int argc, char **argv)
             zarn::tools::CreateOptions opt;
             opt.path = args[1];
             for (int i = 2; i < args.size(); ++i) {
-                if (args[i] == QLatin1String("--demo"))
+                if (args[i] == QLatin1String("--demo")) {
                     opt.demo = true;
-                else if (args[i] == QLatin1String("--admin-password") && i + 1 < args.size())
+                } else if (args[i] == QLatin1String("--admin-password") && i + 1 < args.size()) {
                     opt.adminPassword = args[++i];
-                else
+                } else if (args[i] == QLatin1String("--today") && i + 1 < args.size()) {
+                    opt.today = QDate::fromString(args[++i], Qt::ISODate);
+                    if (!opt.today.isValid()) {
+                        err << "zarn-dataset: --today takes a date as YYYY-MM-DD, not " << args[i] << "\n";
+                        return 2;
+                    }
+                } else {
                     return usage();
+                }
             }
             const auto r = zarn::tools::createDataset(opt);
             out << "Created " << zarn::db::displayPath(opt.path) << (opt.demo ? " with demonstration data" : "") << ".\n";

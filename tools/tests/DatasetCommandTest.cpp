@@ -2,6 +2,7 @@
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QDir>
@@ -130,6 +131,53 @@ QByteArray fileBytes(const QString &path)
 }
 
 } // namespace
+
+// A demo dataset made for 1 January of the year before the clock's: its
+// periods are that year's and the year before's (the last one closed), its
+// documents are made on that day, and every other date it holds lies around
+// that day, none in the clock's year.
+TEST(DatasetCommand, ADemoMadeForADayOfAnotherYearIsDatedAroundThatDay)
+{
+    TestDataset ds;
+    const QString path = freshPath(ds);
+    const QDate today(QDate::currentDate().year() - 1, 1, 1);
+    QObject owner;
+    const CommandRun r = finish(startDatasetCommand({QStringLiteral("create"), path, QStringLiteral("--demo"),
+                                                     QStringLiteral("--admin-password"), QStringLiteral("Pw1"),
+                                                     QStringLiteral("--today"), today.toString(Qt::ISODate)},
+                                                    &owner));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QLatin1String("Created "))) << r.out.toStdString();
+
+    auto con = db::Connection::open(path);
+    const auto yy = [](int year) { return QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0')); };
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT ARPERIOD FROM Sys")).toString(), yy(today.year()) + QStringLiteral("01"));
+    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM Periods")), 24);
+    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM Periods WHERE Period LIKE '%1%'").arg(yy(today.year()))), 12);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT MIN(Period) FROM Periods WHERE Closed = 'Y'")).toString(),
+              yy(today.year() - 1) + QStringLiteral("12"));
+    // The documents are made on the day; last year's quotes 400 days before.
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT MAX([DATE]) FROM OE")).toString().left(10), today.toString(Qt::ISODate));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT MIN([DATE]) FROM OE")).toString().left(10),
+              today.addDays(-400).toString(Qt::ISODate));
+    // Every date column of every other table: from those 400 days before to
+    // the weeks after.
+    const db::Params around{{QStringLiteral("from"), today.addDays(-400)}, {QStringLiteral("after"), today.addDays(61)}};
+    QStringList outside;
+    for (const db::TableDef *t : db::SchemaRegistry::instance().tables()) {
+        if (t->name.compare(QLatin1String("Periods"), Qt::CaseInsensitive) == 0)
+            continue;
+        for (const db::FieldDef &f : t->fields)
+            if ((f.type == db::FieldType::Date || f.type == db::FieldType::DateTime)
+                && con->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < :from OR %2 >= :after")
+                                   .arg(con->quoteIdent(t->name), con->quoteIdent(f.name)),
+                               around)
+                           .toInt()
+                       > 0)
+                outside << t->name + QLatin1Char('.') + f.name;
+    }
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral(", ")).toStdString();
+}
 
 TEST(DatasetCommand, CreationsStartedAtOnceMakeOneDatasetAndOnlyTheMakerSaysCreated)
 {

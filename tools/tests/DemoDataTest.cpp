@@ -12,6 +12,9 @@ using zarn::test::TestDataset;
 
 namespace {
 
+// The day the shop is made for: its rows do not depend on the clock.
+const QDate Day(2026, 6, 15);
+
 // The tables the shop fills and the rows it puts in each.
 const std::map<QString, int> ShopRows = {
     {QStringLiteral("Entity"), 1},        {QStringLiteral("CstCtr"), 3}, {QStringLiteral("GSTRates"), 3},
@@ -46,7 +49,7 @@ TEST(DemoData, FillsASmallShop)
 {
     TestDataset ds;
     auto con = emptyDataset(ds);
-    zarn::tools::fillDemoData(*con);
+    zarn::tools::fillDemoData(*con, Day);
 
     EXPECT_EQ(rowCounts(*con), ShopRows);
 
@@ -96,7 +99,7 @@ TEST(DemoData, AccountsFollowTheSystemLayout)
 {
     TestDataset ds;
     auto con = emptyDataset(ds);
-    zarn::tools::fillDemoData(*con);
+    zarn::tools::fillDemoData(*con, Day);
     const QVariantMap sys = zarn::tools::demoSysSettings();
     const auto setting = [&sys](const char *name) { return sys[QLatin1String(name)]; };
     const auto rows = [&con](const char *table, const char *column, const QVariant &value) {
@@ -134,10 +137,10 @@ TEST(DemoData, FillingTwiceFailsAndKeepsTheFirstFill)
 {
     TestDataset ds;
     auto con = emptyDataset(ds);
-    zarn::tools::fillDemoData(*con);
+    zarn::tools::fillDemoData(*con, Day);
     const auto first = rowCounts(*con);
 
-    EXPECT_THROW(zarn::tools::fillDemoData(*con), StatementListError);
+    EXPECT_THROW(zarn::tools::fillDemoData(*con, Day), StatementListError);
     EXPECT_FALSE(con->inTransaction());
     EXPECT_EQ(rowCounts(*con), first);
 }
@@ -150,7 +153,7 @@ TEST(DemoData, AClashLateInTheFillLeavesNothingBehind)
     con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, [DESC]) VALUES (:i, 'Existing')"),
                  {{QStringLiteral("i"), QStringLiteral("LAB-CARPET").rightJustified(15)}});
 
-    EXPECT_THROW(zarn::tools::fillDemoData(*con), StatementListError);
+    EXPECT_THROW(zarn::tools::fillDemoData(*con, Day), StatementListError);
     for (const auto &[table, n] : rowCounts(*con))
         EXPECT_EQ(n, table == QLatin1String("ITEM") ? 1 : 0) << table.toStdString();
 }

@@ -67,9 +67,14 @@ TEST(OEToolsDemoTest, TheDemoShopHasAnInvoiceACentOffAndLastYearsQuotesAndOrder)
     ASSERT_TRUE(again.DoReport(60, 200));
     EXPECT_TRUE(problemsOf(again).isEmpty()) << problemsOf(again).join(QLatin1Char('\n')).toStdString();
 
-    // What each mode collects of the tools' customer (in early January the
-    // demo's other documents may be dated before the cut-off too).
-    const QDate cutOff(QDate::currentDate().year(), 1, 1);
+    // What each mode collects of the tools' customer with a cut-off on the
+    // last day before the year the demo was made in (the year of its
+    // invoice): its documents of that year stay, whatever day it is.
+    const QDate made = con->scalar(QStringLiteral("SELECT [DATE] FROM OE WHERE NUMBER = :N AND TYPE = 'I'"),
+                                   {{QStringLiteral("N"), RightJustify(invoice, 8)}})
+                           .toDate();
+    ASSERT_TRUE(made.isValid());
+    const QDate cutOff = QDate(made.year(), 1, 1).addDays(-1);
     const auto collectedKinds = [&](bool affectStock, QStringList *purchaseOrders) {
         TOEPurge purge(con, affectStock);
         purge.CollectDocuments(cutOff);
@@ -92,7 +97,7 @@ TEST(OEToolsDemoTest, TheDemoShopHasAnInvoiceACentOffAndLastYearsQuotesAndOrder)
     EXPECT_EQ(collectedKinds(true, &pos), QStringList{QStringLiteral("O")});
     EXPECT_FALSE(pos.isEmpty());
     const int posted = con->scalar(QStringLiteral("SELECT COUNT(*) FROM IP WHERE POTYPE = 'O' AND POSTED = TRUE AND "
-                                                  "PONUMBER IN (SELECT NUMBER FROM OE WHERE TYPE = 'O' AND ID = :C AND [DATE] < :D)"),
+                                                  "PONUMBER IN (SELECT NUMBER FROM OE WHERE TYPE = 'O' AND ID = :C AND [DATE] <= :D)"),
                                    {{QStringLiteral("C"), RightJustify(QLatin1String(zarn::tools::kDemoOEToolsCustomer), 6)},
                                     {QStringLiteral("D"), cutOff}})
                            .toInt();

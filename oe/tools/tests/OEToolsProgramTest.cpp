@@ -43,9 +43,10 @@ TEST_F(OEToolsProgram, UpdateWIPFromTheSystemMenuPutsEveryBalanceRight)
 }
 
 // Purge > Normal with its cut-off of 1 January: the demo's quotes and quote
-// group of last year go, the group's member quote of this year with them;
-// orders (last year's with its purchase order too) and unposted documents
-// stay.
+// group of last year go, the group's member quote of this year with them,
+// and posted invoices and credit notes dated on or before it (early in the
+// year the demo has some); orders (last year's with its purchase order too)
+// and unposted documents stay.
 TEST_F(OEToolsProgram, PurgeNormalFromTheMenuRemovesTheOldQuotesOnly)
 {
     const QDate cutOff(QDate::currentDate().year(), 1, 1);
@@ -57,7 +58,10 @@ TEST_F(OEToolsProgram, PurgeNormalFromTheMenuRemovesTheOldQuotesOnly)
     const QString members = QStringLiteral("SELECT COUNT(*) FROM OE O INNER JOIN OEQuoteGrps G ON G.QUOTE = O.NUMBER "
                                            "AND O.TYPE = 'M' INNER JOIN OE P ON P.NUMBER = G.PARENT AND P.TYPE = 'G' "
                                            "WHERE P.[DATE] <= :D");
+    const QString oldPosted = QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE IN ('I', 'C') AND POSTED = TRUE "
+                                             "AND [DATE] <= :D");
     const int old = count(oldQuotes, at), oldMembers = count(members, at), openBefore = count(open);
+    const int posted = count(oldPosted, at);
     const int all = count(QStringLiteral("SELECT COUNT(*) FROM OE"));
     ASSERT_GE(old, 3);
     ASSERT_GE(oldMembers, 1);
@@ -76,10 +80,9 @@ TEST_F(OEToolsProgram, PurgeNormalFromTheMenuRemovesTheOldQuotesOnly)
     EXPECT_TRUE(r.log.join(QLatin1Char('\n')).contains(QStringLiteral("5176")));
     EXPECT_EQ(count(oldQuotes, at), 0);
     EXPECT_EQ(count(members, at), 0);
+    EXPECT_EQ(count(oldPosted, at), 0);
     EXPECT_EQ(count(open), openBefore);
-    // Posted invoices and credit notes of before the cut-off would go too;
-    // the demo has none.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE")), all - old - oldMembers);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE")), all - old - oldMembers - posted);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IP WHERE NUMBER = :P"), {{QStringLiteral("P"), po}}), 1);
 }
 

@@ -17,7 +17,8 @@ protected:
     void SetUp() override
     {
         OutputTest::SetUp();
-        tools::fillDemoData(*con);
+        // Made for the day the pickers take as today: the special runs now.
+        tools::fillDemoData(*con, QDate::currentDate());
     }
 };
 

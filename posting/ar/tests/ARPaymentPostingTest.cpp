@@ -218,7 +218,9 @@ TEST_F(ARPaymentPostingRows, TheDemoPaymentBatchPostsThroughTheLibrary)
     qputenv(kLogonTicketVariable, ticket.toUtf8());
     useDemoPeriod();
     const QString batch = QStringLiteral("       3"), customer = QStringLiteral("  1001");
-    ASSERT_EQ(count(QStringLiteral("PAYMENTS"), QStringLiteral("BATCH = :b"), {{"b", batch}}), 3);
+    // The demo's three payments; on the first of a month the day's counter
+    // deposit is in their batch too (it is dated that day as well).
+    ASSERT_EQ(count(QStringLiteral("PAYMENTS"), QStringLiteral("BATCH = :b AND REFERENCE LIKE 'DPA%'"), {{"b", batch}}), 3);
     const double bal = arBal(QStringLiteral("DAR101")), owed = custBal(customer, "BALANCE");
     ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
     EXPECT_TRUE(CallPostingBatch(QStringLiteral("ARPaymentPosting"), batch, QStringLiteral("admin"), ds.path()));

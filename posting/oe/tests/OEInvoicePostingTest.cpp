@@ -283,13 +283,19 @@ TEST_F(OEPosting, TheCompletedInvoiceOfTheDemoPostsWhole)
     const double total = money(QStringLiteral("SELECT SubTotal + FedTax FROM OE WHERE \"Type\" = 'I' AND Number = :N"), n);
     const double wip = money(QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = :C"), c);
     const int glBefore = value(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt();
+    const QDate began = QDate::currentDate();
     ASSERT_TRUE(run(TdmOEPostPick::All)) << log().join(QLatin1Char('\n')).toStdString();
+    const QDate ended = QDate::currentDate();
+    // Dated the day of the post: the day it began or, across midnight, the next.
+    const auto onThePostsDay = [&](const QDate &d) {
+        return d == began || d == ended ? ::testing::AssertionSuccess()
+                                        : ::testing::AssertionFailure() << d.toString(Qt::ISODate).toStdString()
+                                                                        << " is not the day of the post";
+    };
 
     EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"), n).toBool());
-    EXPECT_EQ(value(QStringLiteral("SELECT ReqdDate FROM OE WHERE \"Type\" = 'I' AND Number = :N"), n).toDate(),
-              QDate::currentDate());
-    EXPECT_EQ(value(QStringLiteral("SELECT PostDate FROM Commissn WHERE DocType = 'I' AND Number = :N"), n).toDate(),
-              QDate::currentDate());
+    EXPECT_TRUE(onThePostsDay(value(QStringLiteral("SELECT ReqdDate FROM OE WHERE \"Type\" = 'I' AND Number = :N"), n).toDate()));
+    EXPECT_TRUE(onThePostsDay(value(QStringLiteral("SELECT PostDate FROM Commissn WHERE DocType = 'I' AND Number = :N"), n).toDate()));
     EXPECT_NEAR(money(QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = :C"), c), wip - total, 0.001);
     // One GL batch of the run, balanced; the activity rows carry its number.
     const QString batch = value(QStringLiteral("SELECT MAX(Batch) FROM GL WHERE Source = 'OE'")).toString();
@@ -457,8 +463,12 @@ TEST_F(OEPosting, APeriodOtherThanTheARPeriodIsAskedAndNoKeepsThePreviousOne)
 {
     TdmSys sys(con);
     const QString ar = value(QStringLiteral("SELECT ARPeriod FROM Sys")).toString();
-    const QString other = value(QStringLiteral("SELECT MAX(Period) FROM Periods WHERE Period < :P"),
+    // The latest open period before it (in January, one of last year's: the
+    // year's last period is closed).
+    const QString other = value(QStringLiteral("SELECT MAX(Period) FROM Periods WHERE Period < :P "
+                                               "AND UPPER(TRIM(COALESCE(Closed, ''))) <> 'Y'"),
                                 {{QStringLiteral("P"), ar}}).toString();
+    ASSERT_FALSE(other.isEmpty());
     ui::ScopedScriptedPrompter script({QStringLiteral("no"), QStringLiteral("yes")});
     TfrmOEPostConfirm dlg(con, sys);
     EXPECT_EQ(dlg.dbedPeriod->text(), ar);

@@ -15,6 +15,7 @@
 #include "zarn/db/Connection.h"
 #include "zarn/orders/OEOrders.h"
 
+#include <QDate>
 #include <QStringList>
 #include <functional>
 
@@ -81,6 +82,6 @@ bool ExecutePickOrders(const QString &customerID, QStringList &numbers, TDocType
 bool ExecutePickOrderLines(const QStringList &numbers, TOEOrders &picked, TDocType fromKind, TDocType newKind);
 
 // The demo shop's customer with two orders to invoice and a deposit.
-void AddDemoConversionOrders(TdmSys &sys);
+void AddDemoConversionOrders(TdmSys &sys, const QDate &today);
 
 } // namespace zarn::orders

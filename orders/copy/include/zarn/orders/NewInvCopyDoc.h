@@ -14,6 +14,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/statements/SQLLines.h"
 
+#include <QDate>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -33,8 +34,9 @@ void BuildOENoteInsert(const QString &Number, const QString &Type, const QString
                        const QString &DocDesc, const QString &LayDesc, const QString &Picking, const QString &SetText,
                        const QString &Terms, posting::TSQLStatement &Statement);
 
-// The demo shop's first quote copied into an order; answers the order's number.
-QString AddDemoCopy(TdmSys &sys);
+// The demo shop's first quote copied into an order on `today`; answers the
+// order's number.
+QString AddDemoCopy(TdmSys &sys, const QDate &today);
 
 class TdmNewInvCopyDoc : public QObject {
     Q_OBJECT
@@ -52,6 +54,10 @@ public:
     const QString &NewNumber() const { return newNumber_; }
     bool StockPutBack() const { return stockPutBack_; }
     const posting::TSQLLines &Lines() const { return lines_; }
+    // The day the copy is made on: the clock's, unless a day was set (a
+    // dataset made for another day).
+    QDate Today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
+    void SetToday(const QDate &day) { today_ = day; }
 
     db::ConnectionPtr adsCon;
 
@@ -84,6 +90,7 @@ private:
     db::Params doc(const QString &number, const QString &type) const;
 
     TdmSys &sys_;
+    QDate today_;
     QString groupNumber_, sourceNumber_;
     TDocType sourceKind_, targetKind_;
     QString srcLetter_, tgtLetter_;

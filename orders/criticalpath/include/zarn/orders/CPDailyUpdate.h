@@ -21,13 +21,13 @@ class TdmSys;
 namespace zarn::orders {
 
 // The demo shop's delay lists, and a critical path on order `number` whose
-// current stage was due to end yesterday.
-void AddDemoCriticalPath(db::Connection &con, const QString &number);
+// current stage was due to end the day before `today`.
+void AddDemoCriticalPath(db::Connection &con, const QString &number, const QDate &today);
 // What the critical-path reports show of the demo shop: departments, a task
 // that is not reported, paths on the other orders (one in progress, one about
 // to overrun its days), a finished path on an invoice, a running path on a
-// quote, and a dozen recorded delays over three months.
-void AddDemoCriticalPathReports(db::Connection &con);
+// quote, and a dozen recorded delays over the three months before `today`.
+void AddDemoCriticalPathReports(db::Connection &con, const QDate &today);
 
 // The run over one connection, usable on any thread that owns it.
 class TdmUpdateCPDays {

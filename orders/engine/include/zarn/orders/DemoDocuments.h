@@ -9,6 +9,7 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Connection.h"
 
+#include <QDate>
 #include <QVariantMap>
 
 namespace zarn {
@@ -17,21 +18,23 @@ class TdmSys;
 
 namespace zarn::orders {
 
-// Adds them to the dataset the system data module is connected to.
-void AddDemoDocuments(TdmSys &sys);
+// Adds them to the dataset the system data module is connected to. The
+// demo writers make their rows and documents on `today`, the day the
+// dataset is made for, whatever the clock says.
+void AddDemoDocuments(TdmSys &sys, const QDate &today);
 
 // Critical-path templates, an order with its path under way and a roll line
 // of it delivered in cuts.
-void AddDemoEditorDocuments(TdmSys &sys);
+void AddDemoEditorDocuments(TdmSys &sys, const QDate &today);
 
 // An order of curtain track cut in two, the first cut with a stored L layout.
-void AddDemoTrackOrder(TdmSys &sys);
+void AddDemoTrackOrder(TdmSys &sys, const QDate &today);
 
 // A quote line on a special that ended last week, the sales check list with
 // one customer marked for checks, and the manager DemoManager, who approves
 // overrides with the password given.
 inline const QString DemoManager = QStringLiteral("MANAGER");
-void AddDemoPricing(TdmSys &sys, const QString &managerPassword);
+void AddDemoPricing(TdmSys &sys, const QString &managerPassword, const QDate &today);
 
 class TdmNewInv;
 

@@ -411,6 +411,11 @@ public:
     TDocType DocType() const;
     // The system data module the document works under.
     TdmSys &Sys() const { return sys_; }
+    // The day the module takes as today: the clock's, unless a day was set
+    // (a dataset made for another day writes its documents on that day);
+    // setting it reads the specials running on that day.
+    QDate Today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
+    void SetToday(const QDate &day);
 
 private:
     void createDatasets();
@@ -560,6 +565,7 @@ private:
     TdmSys &sys_;
     INewInvEditor &editor_;
     INewInvMainWindow &main_;
+    QDate today_;
     QString customerChoice_;
     // The customer a new header was begun for and the on-account default it
     // took: the save's gate compares against it without reading the customer

@@ -4,6 +4,8 @@
 // receivables ledger, and a deposit of 20.00 on it still waiting in today's
 // payment batch.
 
+#include <QDate>
+
 namespace zarn {
 class TdmSys;
 }
@@ -13,6 +15,6 @@ namespace zarn::orders {
 // The receipt number of the demo payment, by which tests find it.
 inline constexpr const char *kDemoReceiptNo = "R1001";
 
-void AddDemoPayments(TdmSys &sys);
+void AddDemoPayments(TdmSys &sys, const QDate &today);
 
 } // namespace zarn::orders

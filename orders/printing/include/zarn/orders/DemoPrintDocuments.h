@@ -5,6 +5,8 @@
 // the document data module as a user would make it. The carpet line names
 // the open purchase order of the carpet (its file information).
 
+#include <QDate>
+
 namespace zarn {
 class TdmSys;
 }
@@ -15,6 +17,6 @@ namespace zarn::orders {
 // it (PAYDET.PAYREF).
 inline constexpr const char *kDemoPrintDeposit = "DP0001";
 
-void AddDemoPrintDocuments(TdmSys &sys);
+void AddDemoPrintDocuments(TdmSys &sys, const QDate &today);
 
 } // namespace zarn::orders
