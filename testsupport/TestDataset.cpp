@@ -1,5 +1,6 @@
 #include "zarn/test/TestDataset.h"
 
+#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
@@ -18,28 +19,7 @@ namespace {
 // first column of its rows.
 QStringList adminExec(const QString &adminUri, const QString &sql)
 {
-    QStringList column;
-    QUrl url(adminUri);
-    const QString name = QStringLiteral("zarn_admin_%1").arg(QRandomGenerator::global()->generate());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(url.host());
-        db.setPort(url.port(5432));
-        db.setDatabaseName(url.path().mid(1).isEmpty() ? QStringLiteral("postgres") : url.path().mid(1));
-        QUrlQuery q(url);
-        db.setUserName(q.queryItemValue(QStringLiteral("user")));
-        if (!db.open())
-            throw std::runtime_error("cannot reach the test server: " + db.lastError().text().toStdString());
-        QSqlQuery query(db);
-        if (!query.exec(sql))
-            throw std::runtime_error("admin statement failed: " + query.lastError().text().toStdString());
-        while (query.next())
-            column << query.value(0).toString();
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return column;
+    return ServerSession(adminUri).column(sql);
 }
 
 QString serverUri()
@@ -48,6 +28,41 @@ QString serverUri()
 }
 
 } // namespace
+
+ServerSession::ServerSession(const QString &uri)
+{
+    static QAtomicInt sessions;
+    name_ = QStringLiteral("zarn_admin_%1").arg(sessions.fetchAndAddRelaxed(1));
+    const QUrl url(uri.isEmpty() ? serverUri() : uri);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    db.setHostName(url.host());
+    db.setPort(url.port(5432));
+    db.setDatabaseName(url.path().mid(1).isEmpty() ? QStringLiteral("postgres") : url.path().mid(1));
+    db.setUserName(QUrlQuery(url).queryItemValue(QStringLiteral("user")));
+    if (!db.open()) {
+        const QString error = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        throw std::runtime_error("cannot reach the test server: " + error.toStdString());
+    }
+}
+
+ServerSession::~ServerSession()
+{
+    QSqlDatabase::database(name_, false).close();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+QStringList ServerSession::column(const QString &sql)
+{
+    QStringList column;
+    QSqlQuery query(QSqlDatabase::database(name_, false));
+    if (!query.exec(sql))
+        throw std::runtime_error("admin statement failed: " + query.lastError().text().toStdString());
+    while (query.next())
+        column << query.value(0).toString();
+    return column;
+}
 
 void TestDataset::nameDatabase()
 {

@@ -201,6 +201,8 @@ void TdmNewInv::CompleteDocument(bool ticked)
     if (issues)
         checkDocumentStock(ticked);
     const QList<TExpiredPrice> prices = ticked ? askExpiredPrices() : QList<TExpiredPrice>();
+    if (onCompletionChecked)
+        onCompletionChecked();
 
     const bool inserting = tblOE_.state() == db::DataSetState::Insert;
     QVariantMap before;

@@ -5,13 +5,19 @@
 //   make PATH LETTER CUSTOMER ITEM   a new document of that kind with one line
 //                                    of the item: "saved NUMBER SUBTOTAL" or
 //                                    "failed MESSAGE"
-//   complete PATH NUMBER             ticks the invoice complete: "completed"
-//                                    or "refused MESSAGE"
+//   complete PATH NUMBER             opens the invoice in edit before it says
+//                                    "ready", as on a user's screen, then ticks
+//                                    it complete: "completed" or "refused
+//                                    MESSAGE", after "checked" once the
+//                                    completion has read the stock and, on
+//                                    SQLite, "waiting" once it waits for
+//                                    another program's write
 //   status PATH NUMBER CODE          gives the quote that status and saves it:
 //                                    "saved NUMBER" or "failed MESSAGE"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Connection.h"
 #include "zarn/orders/NewInv.h"
 #include "zarn/ui/Prompt.h"
 
@@ -19,6 +25,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 
 using namespace zarn;
 
@@ -56,9 +63,29 @@ int main(int argc, char **argv)
     orders::THeadlessEditor editor;
     orders::THeadlessMainWindow mainWindow;
     orders::TdmNewInv dm(*sys, editor, mainWindow);
+    if (mode == QLatin1String("complete")) {
+        editor.docType = dtInvoice;
+        try {
+            if (!dm.OpenDocument(args.value(3), dtInvoice)) {
+                say(QStringLiteral("refused no such invoice"));
+                return 1;
+            }
+            // After "go" nothing but the completion's own unit writes.
+            dm.EditHeader();
+        } catch (const std::exception &e) {
+            say(QStringLiteral("failed ") + what(e));
+            return 1;
+        }
+        dm.onCompletionChecked = [] { say(QStringLiteral("checked")); };
+    }
     say(QStringLiteral("ready"));
     std::string go;
     std::getline(std::cin, go);
+    db::Connection::setBusyWait({120000, [told = false](int waited, int) mutable {
+                                     if (waited >= 0 && !std::exchange(told, true))
+                                         say(QStringLiteral("waiting"));
+                                     return true;
+                                 }});
     const QString result = mode == QLatin1String("complete") ? QStringLiteral("refused ") : QStringLiteral("failed ");
     try {
         if (mode == QLatin1String("make")) {
@@ -94,11 +121,6 @@ int main(int argc, char **argv)
             return 0;
         }
         if (mode == QLatin1String("complete")) {
-            editor.docType = dtInvoice;
-            if (!dm.OpenDocument(args.value(3), dtInvoice)) {
-                say(QStringLiteral("refused no such invoice"));
-                return 1;
-            }
             dm.CompleteDocument(true);
             say(QStringLiteral("completed"));
             return 0;

@@ -9,10 +9,11 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/test/TestDataset.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QSet>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zarn::orders::test {
@@ -22,6 +23,20 @@ int rounds(int fallback)
 {
     const int n = qEnvironmentVariableIntValue("ZARN_RACE_ROUNDS");
     return n > 0 ? n : fallback;
+}
+
+QString lastLine(const QByteArray &out)
+{
+    return QString::fromUtf8(out).trimmed().section(QLatin1Char('\n'), -1);
+}
+
+// The program's next line, waited for up to a minute; empty if none came.
+std::string nextLine(QProcess &p)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!p.canReadLine() && p.state() == QProcess::Running && !deadline.hasExpired())
+        p.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    return p.readLine().trimmed().toStdString();
 }
 
 // Starts the programs, lets them go at once and answers each one's last line.
@@ -45,11 +60,10 @@ QStringList race(const std::vector<QStringList> &argsOfEach)
     QStringList results;
     for (size_t i = 0; i < programs.size(); ++i) {
         programs[i]->waitForFinished(120000);
-        out[i] += programs[i]->readAllStandardOutput();
+        const QString said = lastLine(out[i] + programs[i]->readAllStandardOutput());
         // A program that ended without a word shows what it left on stderr.
-        if (out[i].trimmed().isEmpty())
-            out[i] = "(nothing) " + programs[i]->readAllStandardError().right(400);
-        results << QString::fromUtf8(out[i]).trimmed();
+        results << (said.isEmpty() ? QStringLiteral("(nothing) ") + QString::fromUtf8(programs[i]->readAllStandardError().right(400))
+                                   : said);
     }
     return results;
 }
@@ -145,8 +159,9 @@ TEST_F(RaceTest, ACompletionThatReadTheStockBeforeAnotherCommittedIsRefusedAfter
     makeModules();
     editor.docType = dtInvoice;
     ASSERT_TRUE(dm->OpenDocument(invoices[0], dtInvoice));
-    // Started and connected first: on SQLite a program cannot even connect
-    // while a unit holds the write lock.
+    // Started, connected and its invoice put in edit first: on SQLite a
+    // program can neither connect nor lock a record while a unit holds the
+    // write lock.
     QProcess second;
     second.start(zarn::test::binDir() + QStringLiteral("/zarn_orders_document_racer"),
                  {QStringLiteral("complete"), path, invoices[1]});
@@ -154,25 +169,34 @@ TEST_F(RaceTest, ACompletionThatReadTheStockBeforeAnotherCommittedIsRefusedAfter
     while (!out.contains('\n') && second.waitForReadyRead(60000))
         out += second.readAllStandardOutput();
     ASSERT_TRUE(out.startsWith("ready")) << out.toStdString();
+    bool interleaved = false;
     dm->onCompletionWrites = [&] {
         second.write("go\n");
-        // Until the second program waits for this unit's rows (or, on SQLite,
-        // for its write lock).
+        // The second program reads the stock this unit has taken but not yet
+        // committed...
+        ASSERT_EQ(nextLine(second), "checked") << second.readAllStandardError().toStdString();
+        // ...and then waits for this unit: for its rows, or on SQLite for its
+        // write lock.
         db::Connection &con = *sys->MainCon();
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 20000 && second.state() == QProcess::Running) {
-            if (con.backend() == db::Backend::PostgreSQL
-                    ? con.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).toInt() > 0
-                    : waited.elapsed() > 1500)
-                break;
-            second.waitForFinished(50);
+        if (con.backend() == db::Backend::PostgreSQL) {
+            const QDeadlineTimer deadline(60000);
+            while (con.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted "
+                                             "AND pg_backend_pid() = ANY(pg_blocking_pids(pid))"))
+                       .toInt() == 0) {
+                ASSERT_FALSE(deadline.hasExpired()) << "the second program never waited for this unit";
+                ASSERT_EQ(second.state(), QProcess::Running) << second.readAllStandardOutput().toStdString();
+                second.waitForFinished(50);
+            }
+        } else {
+            ASSERT_EQ(nextLine(second), "waiting") << second.readAllStandardError().toStdString();
         }
+        interleaved = true;
     };
     dm->CompleteDocument(true);
     dm->onCompletionWrites = nullptr;
+    EXPECT_TRUE(interleaved);
     second.waitForFinished(60000);
-    const QString told = QString::fromUtf8(second.readAllStandardOutput()).trimmed();
+    const QString told = lastLine(second.readAllStandardOutput());
     EXPECT_TRUE(told.startsWith(QLatin1String("refused 6500"))) << told.toStdString();
     EXPECT_EQ(onHand(), 2.0);
     EXPECT_EQ(layered(), 2.0);

@@ -1,5 +1,6 @@
 // What a dataset path may name, who else may hold the dataset meanwhile, and
 // how finds compare letters, on both backends.
+#include "BusyWaitScope.h"
 #include "TestTables.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -19,13 +20,6 @@ using namespace zarn::db;
 using zarn::test::TestDataset;
 
 namespace {
-
-// The program-wide busy wait, put back after a test.
-struct BusyWaitScope {
-    BusyWait saved = Connection::busyWait();
-    explicit BusyWaitScope(BusyWait w) { Connection::setBusyWait(std::move(w)); }
-    ~BusyWaitScope() { Connection::setBusyWait(saved); }
-};
 
 QStringList ids(Connection &con, const QString &sql, const Params &params)
 {

@@ -1,3 +1,4 @@
+#include "BusyWaitScope.h"
 #include "TestTables.h"
 #include "zarn/db/Table.h"
 #include "zarn/test/TestDataset.h"
@@ -28,10 +29,14 @@ TEST(RecordLock, HeldByAnotherProcessFailsAtOnceNamesItsOwnerAndDiesWithIt)
     Table t(con, QStringLiteral("TCust"));
     t.setIndexName(QStringLiteral("PK_ID"));
     t.open();
+    // At once, not after a wait for the holder: such a wait lasts the whole
+    // busy wait (on PostgreSQL, for ever), while failing at once stays far
+    // below it however loaded the machine.
+    const BusyWaitScope scope({120000, {}});
     QElapsedTimer timer;
     timer.start();
     EXPECT_THROW(t.edit(), RecordLockedError);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), Connection::busyWait().limitMs / 4);
     EXPECT_EQ(t.state(), DataSetState::Browse);
 
     const LockOwner owner = con->lockOwner(QStringLiteral("TCust"), t.recordNumber());

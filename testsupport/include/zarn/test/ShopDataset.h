@@ -1,20 +1,25 @@
 #pragma once
 // A dataset made by the dataset command, for one test, on the backend chosen
-// by ZARN_TEST_DB. The dataset command makes it once per test program (and
-// day), with its own code; every test then gets a copy: a file copy on
-// SQLite, a database made from a template on PostgreSQL. So each test runs
-// on the tables and rows a real shop has, at the price of a copy.
+// by ZARN_TEST_DB. The dataset command makes it once per run of the suite
+// (ZARN_TEST_DATASET_RUN, set by ./test), or for a program started by hand
+// once per build and day, with its own code; every test then gets a copy: a
+// file copy on SQLite, a database made from a template on PostgreSQL. So each
+// test runs on the tables and rows a real shop has, at the price of a copy.
 //
 // The made dataset is kept beside the test programs (SQLite) or as a
-// template database on the server (PostgreSQL) for the other test processes
-// of the same program; a rebuilt program makes a new one and removes its own
-// older ones. Within a run of the whole suite (ZARN_TEST_DATASET_RUN set by
-// ./test) the programs that declare the same tables and menus share one made
-// dataset per kind. Tests that need an empty dataset keep TestDataset.
+// template database on the server (PostgreSQL), see DatasetCache: within a
+// run, the programs that declare the same tables and menus share one made
+// dataset per kind, and the run's first making removes what earlier runs
+// left, but nothing a process still holds. Tests that need an empty dataset
+// keep TestDataset.
 
 #include "zarn/test/TestDataset.h"
 
+#include <memory>
+
 namespace zarn::test {
+
+class DatasetCache;
 
 class ShopDataset {
 public:
@@ -38,6 +43,9 @@ public:
     static QString adminPassword();
 
 private:
+    // Holds the made dataset (and what lies beside it) for as long as the
+    // copy is used.
+    std::unique_ptr<DatasetCache> cache_;
     TestDataset ds_;
 };
 

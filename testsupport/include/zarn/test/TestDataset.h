@@ -43,6 +43,23 @@ private:
 // The folder of the test program (helper programs are built beside it).
 QString binDir();
 
+// A connection to the test server's maintenance database (by default the
+// one ZARN_TEST_DB names) for as long as the object lives: what it takes
+// with a session-level advisory lock stays taken until then.
+class ServerSession {
+public:
+    explicit ServerSession(const QString &uri = {});
+    ~ServerSession();
+    ServerSession(const ServerSession &) = delete;
+    ServerSession &operator=(const ServerSession &) = delete;
+
+    // Runs one statement; answers the first column of its rows.
+    QStringList column(const QString &sql);
+
+private:
+    QString name_;
+};
+
 // For the shop fixture: statements and one-value questions on the test
 // server's maintenance database (ZARN_TEST_DB).
 void serverExec(const QString &sql);

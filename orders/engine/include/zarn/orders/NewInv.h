@@ -351,8 +351,11 @@ public:
     // new header is saved with them), all in one unit of work. A refusal or
     // a failure changes nothing stored.
     void CompleteDocument(bool ticked);
-    // Test seam: called inside the completion's unit of work after its
-    // lines and stock are written, before the header is.
+    // Test seams: called once the completion's checks (the stock read
+    // among them) and questions have passed, before its unit of work
+    // begins; and inside that unit after its lines and stock are written,
+    // before the header is.
+    std::function<void()> onCompletionChecked;
     std::function<void()> onCompletionWrites;
 
     // ---- stock ----------------------------------------------------------------

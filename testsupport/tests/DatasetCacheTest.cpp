@@ -1,0 +1,139 @@
+// The made datasets test processes share: a making removes only what no
+// process holds, a run keeps its key whatever the day, and each key's
+// dataset is made once. Another holder is a real second process.
+
+#include "CacheMarker.h"
+#include "zarn/test/DatasetCache.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace zarn::test {
+namespace {
+
+bool onServer()
+{
+    return qEnvironmentVariable("ZARN_TEST_DB").startsWith(QLatin1String("postgres"));
+}
+
+class DatasetCacheTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (!onServer())
+            return;
+        for (const QString &place : std::as_const(serverPlaces))
+            for (const QString &db : serverColumn(
+                     QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, %1) = '%2_'").arg(place.size() + 1).arg(place)))
+                serverExec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(db));
+    }
+
+    // A place no other test uses: a folder, or a name prefix on the server.
+    QString newPlace()
+    {
+        if (!onServer())
+            return folders.emplace_back(std::make_unique<QTemporaryDir>())->path();
+        serverPlaces << QStringLiteral("zc") + QString::number(QRandomGenerator::global()->bounded(1u << 30), 36);
+        return serverPlaces.last();
+    }
+
+    static bool exists(const QString &dataset)
+    {
+        if (!onServer())
+            return QFileInfo::exists(dataset);
+        return !serverColumn(
+                    QStringLiteral("SELECT datname FROM pg_database WHERE datname = '%1'").arg(QUrl(dataset).path().mid(1)))
+                    .isEmpty();
+    }
+
+    // A second process that holds `key` and its dataset `name`; answers the
+    // dataset.
+    static QString holdElsewhere(QProcess &holder, const QString &place, const QString &key, const QString &name)
+    {
+        holder.start(binDir() + QStringLiteral("/zarn_dataset_cache_holder"), {place, key, name});
+        QByteArray out;
+        while (!out.contains('\n') && holder.waitForReadyRead(60000))
+            out += holder.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith("held ")) << out.toStdString() << holder.readAllStandardError().toStdString();
+        return QString::fromUtf8(out.mid(5)).trimmed();
+    }
+
+    // The dataset `name` of `key`, made and let go, as a process that has
+    // ended leaves it.
+    QString leftBehind(const QString &place, const QString &key, const QString &name)
+    {
+        return DatasetCache(place, key).dataset(name, DatasetCache::Sweep::SameName, makeMarker);
+    }
+
+    std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    QStringList serverPlaces;
+};
+
+TEST_F(DatasetCacheTest, AMakingRemovesTheOtherKeysDatasetsThatNoProcessHoldsAndNoneThatOneHolds)
+{
+    const struct {
+        DatasetCache::Sweep sweep;
+        bool otherNameGoes;
+    } cases[] = {
+        {DatasetCache::Sweep::EveryKey, true}, // a run starts
+        {DatasetCache::Sweep::SameName, false}, // a program started by hand
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.sweep));
+        const QString place = newPlace();
+        QProcess holder;
+        const QString held = holdElsewhere(holder, place, QStringLiteral("run_2"), QStringLiteral("shop"));
+        const QString oldShop = leftBehind(place, QStringLiteral("run_1"), QStringLiteral("shop"));
+        const QString oldFirst = leftBehind(place, QStringLiteral("run_1"), QStringLiteral("first"));
+        ASSERT_TRUE(exists(oldShop) && exists(oldFirst) && exists(held));
+
+        int made = 0;
+        const auto make = [&made](const QString &path) {
+            ++made;
+            makeMarker(path);
+        };
+        DatasetCache mine(place, QStringLiteral("run_3"));
+        const QString own = mine.dataset(QStringLiteral("shop"), c.sweep, make);
+        EXPECT_EQ(made, 1);
+        EXPECT_TRUE(exists(own));
+        EXPECT_FALSE(exists(oldShop));
+        EXPECT_EQ(exists(oldFirst), !c.otherNameGoes);
+        EXPECT_TRUE(exists(held));
+
+        // Another process of the same key finds it made.
+        DatasetCache same(place, QStringLiteral("run_3"));
+        EXPECT_EQ(same.dataset(QStringLiteral("shop"), c.sweep, make), own);
+        EXPECT_EQ(made, 1);
+
+        // Let go, the other process's dataset goes at the next making; this
+        // one's, still held, stays.
+        holder.write("\n");
+        ASSERT_TRUE(holder.waitForFinished(60000));
+        DatasetCache(place, QStringLiteral("run_4")).dataset(QStringLiteral("shop"), c.sweep, make);
+        EXPECT_EQ(made, 2);
+        EXPECT_FALSE(exists(held));
+        EXPECT_TRUE(exists(own));
+    }
+}
+
+TEST_F(DatasetCacheTest, ARunKeepsItsKeyWhenTheDayChangesAProgramByHandDoesNot)
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QDate lastDay(2026, 12, 31), nextDay(2027, 1, 1);
+    EXPECT_EQ(DatasetCache::keyOf(QStringLiteral("4242_77_1798761599"), program, lastDay),
+              DatasetCache::keyOf(QStringLiteral("4242_77_1798761599"), program, nextDay));
+    EXPECT_NE(DatasetCache::keyOf(QStringLiteral("4242_77_1798761599"), program, lastDay),
+              DatasetCache::keyOf(QStringLiteral("4243_77_1798761599"), program, lastDay));
+    // A run named with any characters still gives a key that names a folder.
+    EXPECT_FALSE(DatasetCache::keyOf(QStringLiteral("my run/../x"), program, lastDay).contains(QLatin1Char('/')));
+    EXPECT_NE(DatasetCache::keyOf({}, program, lastDay), DatasetCache::keyOf({}, program, nextDay));
+}
+
+} // namespace
+} // namespace zarn::test
