@@ -1,9 +1,10 @@
 // The demo shop's order made from its first quote, as the new-document
-// dialog makes it.
+// dialog makes it and the editor then opens it.
 
 #include "zarn/orders/NewInvCopyDoc.h"
 
 #include "zarn/base/TblSys.h"
+#include "zarn/orders/OEUtil.h"
 
 namespace zarn::orders {
 
@@ -15,6 +16,9 @@ QString AddDemoCopy(TdmSys &sys, const QDate &today)
     TdmNewInvCopyDoc copy(sys, {}, quote, dtQuote, dtOrder);
     copy.SetToday(today);
     copy.Execute();
+    // The copy leaves the header's amounts out; the editor that opens the
+    // new order for editing sums them from its lines.
+    RecalcDocumentTotalsOn(sys.MainCon(), copy.NewNumber(), QStringLiteral("O"), false);
     return copy.NewNumber();
 }
 

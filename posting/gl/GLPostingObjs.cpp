@@ -149,8 +149,8 @@ void TCustomGLBatch::addTotals(Money debit, Money credit)
 {
     debitTotal_ += debit;
     creditTotal_ += credit;
-    // The mean of the two, to the money precision.
-    SetTotal(Money::fromRaw((creditTotal_ + debitTotal_).raw() / 2).rounded(4));
+    // The mean of the two, rounded (not cut) to the money precision.
+    SetTotal((creditTotal_ + debitTotal_).dividedBy(2));
 }
 
 TGLBatchLine *TCustomGLBatch::AddGLLine()

@@ -3,6 +3,7 @@
 #include "zarn/base/AcctSegments.h"
 #include "zarn/common/Messages.h"
 #include "zarn/oe/OEIntegrityRpt.h"
+#include "zarn/test/RowHolder.h"
 
 namespace zarn::oe::test {
 namespace {
@@ -179,6 +180,56 @@ TEST_F(OEIntegrityRptTest, ADepartmentOrUserListIsBoundAndSelectsOnlyItsDocument
         EXPECT_EQ(form->DocumentParams().value(QStringLiteral("P0")).toString(), names.first());
         ASSERT_TRUE(report.DoReport(60, 200));
         EXPECT_TRUE(reportText(report).contains(QStringLiteral("%1 documents").arg(count))) << names.join(',').toStdString();
+    }
+}
+
+// A document whose header another program holds keeps what the report would
+// have corrected: its problems are listed unmarked and its rows are left as
+// they were, while the same problems of a free document are corrected.
+TEST_F(OEIntegrityRptTest, ADocumentAnotherProgramHoldsIsListedButNotCorrected)
+{
+    const auto spoil = [this](int n) {
+        cleanDoc(n, "BOB", 100.01);
+        con->execute(QStringLiteral("UPDATE OE SET COST = 0.3 WHERE NUMBER = :N"), {{QStringLiteral("N"), num(n)}});
+    };
+    spoil(1);
+    spoil(2);
+    const auto cost = [this](int n) {
+        return scalarD(QStringLiteral("SELECT COST FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), num(n)}});
+    };
+    QProcess holder;
+    zarn::test::holdRow(holder, ds.path(), QStringLiteral("OE"), QStringLiteral("PK_NUMBER_TYPE"),
+                        {num(2), QStringLiteral("I")});
+    if (HasFatalFailure())
+        return;
+    TOEIntegrityRpt report(con);
+    const bool made = report.DoReport(60, 200);
+    holder.kill();
+    holder.waitForFinished();
+    ASSERT_TRUE(made);
+
+    const QString extension = FormatZarnMessage(6447, {}, {QStringLiteral("100.00"), QStringLiteral("100.01")});
+    const QString costs = FormatZarnMessage(6451, {}, {QStringLiteral("0.00"), QStringLiteral("0.30")});
+    const struct {
+        int number;
+        QString mark;
+        double extend, cost;
+    } cases[] = {
+        {1, QStringLiteral(" *"), 100, 0},
+        {2, QString(), 100.01, 0.3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        // The printed lines: the problem, then the mark in the Fixed column.
+        QStringList printed;
+        for (int i = 0; i < report.LineCount(); ++i) {
+            const QStringList &cols = report.Line(i).texts;
+            if (cols.size() == 6 && cols.at(1) == QString::number(c.number))
+                printed << cols.at(4) + (cols.at(5).isEmpty() ? QString() : QLatin1Char(' ') + cols.at(5));
+        }
+        EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), (extension + c.mark + QLatin1Char('\n') + costs + c.mark).toStdString());
+        EXPECT_DOUBLE_EQ(extendOf(c.number), c.extend);
+        EXPECT_DOUBLE_EQ(cost(c.number), c.cost);
     }
 }
 

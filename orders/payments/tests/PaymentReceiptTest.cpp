@@ -11,6 +11,7 @@
 #include "zarn/orders/OrderUserContext.h"
 #include "zarn/orders/PaymentReceipt.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/RowHolder.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -152,12 +153,9 @@ TEST_F(PaymentReceiptTest, ABatchAnotherProgramHoldsIsPassedOver)
 {
     const auto first = RecordCounterPayment(*dm, payment(QStringLiteral("5")));
     QProcess holder;
-    holder.start(test::binDir() + QStringLiteral("/zarn_batch_holder"), {ds.path(), first.batch});
-    ASSERT_TRUE(holder.waitForStarted());
-    QByteArray out;
-    while (!out.contains('\n') && holder.waitForReadyRead(20000))
-        out += holder.readAllStandardOutput();
-    ASSERT_TRUE(out.startsWith("LOCKED")) << out.toStdString() << holder.readAllStandardError().toStdString();
+    test::holdRow(holder, ds.path(), QStringLiteral("BATCHTTL"), QStringLiteral("PK_BATCH"), {first.batch});
+    if (HasFatalFailure())
+        return;
     const auto second = RecordCounterPayment(*dm, payment(QStringLiteral("6")));
     holder.kill();
     holder.waitForFinished();

@@ -21,6 +21,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <numeric>
+#include <optional>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -180,4 +183,120 @@ TEST_F(DemoPrintRun, FileInformationOfTheDemoInvoiceNamesWhatWasOrderedFromWhomA
     EXPECT_FALSE(t.contains(QStringLiteral("KIT-CPT-LAY"))) << t.toStdString();
     if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS"))
         QFile::copy(pdf, qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/file-information.pdf"));
+}
+
+namespace {
+
+// The money a printed document shows, read back from its PDF, in cents.
+struct PrintedSums {
+    QList<qint64> lines;                // the document's lines, cut rows apart
+    QList<QList<qint64>> cuts;          // per line, its cut rows
+    QList<qint64> payments;             // the rows under the total
+    std::optional<qint64> subtotal, tax, total, paymentsTotal, balance;
+};
+
+std::optional<qint64> printedCents(const QString &text)
+{
+    QString t = text;
+    t.remove(QLatin1Char('$')).remove(QLatin1Char(','));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !t.contains(QLatin1Char('.')))
+        return std::nullopt;
+    return qRound64(v * 100);
+}
+
+// Reads the standard document's lines, totals and payments; a row whose
+// description is one of `cutPlaces` is a cut row of the line above it.
+PrintedSums readSums(const QString &text, const QStringList &cutPlaces)
+{
+    PrintedSums out;
+    enum { Head, Lines, Totals } part = Head;
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const std::optional<qint64> amount = words.isEmpty() ? std::nullopt : printedCents(words.constLast());
+        if (line.contains(QLatin1String("Unit Price")) && line.endsWith(QLatin1String("Amount"))) {
+            part = Lines;
+        } else if (line.startsWith(QLatin1String("Subtotal"))) {
+            out.subtotal = amount;
+            part = Totals;
+        } else if (part == Lines && amount) {
+            const QString description = line.mid(words.constFirst().size()).trimmed();
+            const bool cut = std::any_of(cutPlaces.cbegin(), cutPlaces.cend(), [&](const QString &place) {
+                return description.startsWith(place + QLatin1String("  "));
+            });
+            if (cut && !out.cuts.isEmpty()) {
+                out.cuts.last() << *amount;
+            } else {
+                out.lines << *amount;
+                out.cuts << QList<qint64>{};
+            }
+        } else if (part == Totals && line.startsWith(QLatin1String("GST"))) {
+            out.tax = amount;
+        } else if (part == Totals && line.startsWith(QLatin1String("Total"))) {
+            out.total = amount;
+        } else if (part == Totals && line.startsWith(QLatin1String("Payments"))) {
+            out.paymentsTotal = amount;
+        } else if (part == Totals && line.contains(QLatin1String("Balance Due"))) {
+            out.balance = amount;
+            part = Head;
+        } else if (part == Totals && amount) {
+            out.payments << *amount;
+        }
+    }
+    return out;
+}
+
+qint64 sumOfCents(const QList<qint64> &values)
+{
+    return std::accumulate(values.cbegin(), values.cend(), qint64(0));
+}
+
+} // namespace
+
+// Every quote, order, invoice and credit note of the demo shop printed as
+// its standard document: subtotal and tax make the total, the payments
+// listed make the payments total and the total less it the balance due, to
+// the cent; the lines make the total, and a line's cut rows the line, within
+// the half cent each printed amount (and the tax) is rounded by.
+TEST_F(DemoPrintRun, ThePrintedMoneyOfEveryDemoDocumentAddsUp)
+{
+    db::Query docs(con, QStringLiteral("SELECT TYPE, NUMBER FROM OE WHERE TYPE IN ('Q', 'O', 'I', 'C') ORDER BY TYPE, NUMBER"));
+    QList<std::pair<QString, QString>> all;
+    for (docs.open(); !docs.eof(); docs.next())
+        all << std::pair{docs[QStringLiteral("TYPE")].asString(), docs[QStringLiteral("NUMBER")].asString()};
+    docs.close();
+    ASSERT_GE(all.size(), 15);
+    ui::ScopedScriptedPrompter script;
+    int withCuts = 0, withPayments = 0;
+    for (const auto &[type, number] : std::as_const(all)) {
+        SCOPED_TRACE((type + number).toStdString());
+        QStringList places;
+        db::Query q(con, QStringLiteral("SELECT LOCNDESC FROM ITEMCUTS WHERE TYPE = :T AND TRIM(NUMBER) = :N"));
+        q.setParam(QStringLiteral("T"), type);
+        q.setParam(QStringLiteral("N"), number.trimmed());
+        for (q.open(); !q.eof(); q.next())
+            places << q[QStringLiteral("LOCNDESC")].asString().trimmed();
+        QFile::remove(pdf);
+        ASSERT_TRUE(PrintDocumentsFromType(pkStandard, poPrinter, number, GetDocType(type)));
+        const QString text = PdfText(pdf);
+        const PrintedSums p = readSums(text, places);
+        ASSERT_TRUE(p.subtotal && p.tax && p.total && p.paymentsTotal && p.balance) << text.toStdString();
+        EXPECT_EQ(*p.subtotal + *p.tax, *p.total) << text.toStdString();
+        EXPECT_EQ(-sumOfCents(p.payments), *p.paymentsTotal) << text.toStdString();
+        EXPECT_EQ(*p.total - *p.paymentsTotal, *p.balance) << text.toStdString();
+        // Twice the cents apart at most the number of rounded amounts.
+        EXPECT_LE(2 * qAbs(sumOfCents(p.lines) - *p.total), p.lines.size() + 1) << text.toStdString();
+        for (int i = 0; i < p.lines.size(); ++i) {
+            if (p.cuts.at(i).isEmpty())
+                continue;
+            EXPECT_LE(2 * qAbs(sumOfCents(p.cuts.at(i)) - p.lines.at(i)), p.cuts.at(i).size() + 1) << text.toStdString();
+        }
+        withCuts += std::count_if(p.cuts.cbegin(), p.cuts.cend(), [](const QList<qint64> &c) { return !c.isEmpty(); });
+        withPayments += p.payments.isEmpty() ? 0 : 1;
+    }
+    // The table reaches lines with cuts and documents with payments.
+    EXPECT_GE(withCuts, 2);
+    EXPECT_GE(withPayments, 1);
 }

@@ -263,6 +263,50 @@ TEST_F(OEDocDataTest, SetTextDiscountCountsEveryLineKitsIncludedWhereLinesCountN
     }
 }
 
+// The prompt-payment discount the standard document carries: the tax's and
+// each line's (no kit line) amount times the rate, each rounded half away
+// from zero to the cent; nothing at a rate of 0 or for a customer without
+// the discount or not on file.
+TEST_F(OEDocDataTest, PromptPaymentDiscountTableOfCases)
+{
+    con->execute(QStringLiteral("UPDATE OEDet SET Extend = 50 WHERE RecordNo = 2")); // the kit line
+    struct Case {
+        const char *name;
+        double rate;
+        const char *customer; // its PromptPay flag set unless null
+        double tax, carpet, kitCarpet, kitUnderlay, foam;
+        const char *promptPay;
+    };
+    const Case cases[] = {
+        {"2 percent", 2, "C1", 35, 300, 40, 10, 0, "7.70"},
+        {"halves away from zero, a negative line down", 2.5, "C1", 0.20, 0.60, -0.20, 0, 0, "0.02"},
+        {"halves of positive lines", 2.5, "C1", 0.20, 0.60, 0.20, 0, 0, "0.04"},
+        {"below a half cent", 2.5, "C1", 0.19, 0.19, -0.19, 0, 0, "0.00"},
+        {"a credit note's negative lines", 10, "C1", -3.5, -30, -0.05, 0, 0, "-3.36"},
+        {"a rate of 0", 0, "C1", 35, 300, 40, 10, 0, "0.00"},
+        {"a customer without the discount", 2, nullptr, 35, 300, 40, 10, 0, "0.00"},
+        {"a customer not on file", 2, "C2", 35, 300, 40, 10, 0, "0.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setSys(QStringLiteral("ARPromptPayDiscount"), c.rate);
+        dm->Sys().close();
+        dm->Sys().open();
+        con->execute(QStringLiteral("UPDATE Cust SET PromptPay = :P"), {{QStringLiteral("P"), c.customer != nullptr}});
+        con->execute(QStringLiteral("UPDATE OE SET ID = :C, FEDTAX = :T"),
+                     {{QStringLiteral("C"), QLatin1String(c.customer ? c.customer : "C1")}, {QStringLiteral("T"), c.tax}});
+        const std::pair<int, double> extends[] = {{1, c.carpet}, {3, c.kitCarpet}, {4, c.kitUnderlay}, {5, c.foam}};
+        for (const auto &[record, extend] : extends)
+            con->execute(QStringLiteral("UPDATE OEDet SET Extend = :E WHERE RecordNo = :R"),
+                         {{QStringLiteral("E"), extend}, {QStringLiteral("R"), double(record)}});
+        TOEDocData data(*dm);
+        data.BuildHeaders(TDocSelection::One(dtInvoice, QStringLiteral("     123")));
+        data.BuildLines(pkStandard);
+        data.Header().first();
+        EXPECT_EQ(data.Header()[QStringLiteral("PromptPay")].asMoney(), m(c.promptPay));
+    }
+}
+
 TEST_F(OEDocDataTest, FileInformationListsOrderedItemsAndRollReferences)
 {
     insert(QStringLiteral("VEND"), {{"ID", QStringLiteral("V1")}, {"COMPANY", QStringLiteral("Woolmill Ltd")}});

@@ -8,6 +8,7 @@
 #include "zarn/base/Posting.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Format.h"
+#include "zarn/db/Query.h"
 #include "zarn/ui/Prompt.h"
 
 namespace zarn::posting::artest {
@@ -63,6 +64,69 @@ TEST_F(ARInvoicePosting, RulesOfADocumentTableOfCases)
             EXPECT_DOUBLE_EQ(debits, credits);
             EXPECT_DOUBLE_EQ(debits, c.amt);
         }
+    }
+}
+
+// The prompt-payment discount of each line of a prompt-paying customer's
+// invoice: the line's amount, made positive, times the rate, rounded half
+// away from zero to the cent; a debit for a line of 0 or more, a credit for
+// a negative one; nothing below 0.01, at a rate of 0 or for a customer
+// without the discount. (A line of 0 is refused before any of this.)
+TEST_F(ARInvoicePosting, PromptPaymentDiscountOfEachLineTableOfCases)
+{
+    struct Line {
+        double amount;
+        double debit, credit; // both 0: no discount row
+    };
+    struct Case {
+        const char *name;
+        double rate;
+        bool promptPay;
+        std::vector<Line> lines;
+    };
+    const std::vector<Case> cases = {
+        {"five percent of a sale and of a negative line", 5, true, {{100, 5, 0}, {-20, 0, 1}}},
+        {"halves round away from zero", 2.5, true, {{0.60, 0.02, 0}, {-0.20, 0, 0.01}, {0.20, 0.01, 0}}},
+        {"the floor: 0.01 is written, less is not", 10, true, {{0.10, 0.01, 0}, {0.04, 0, 0}, {-0.04, 0, 0}}},
+        {"half a cent reaches the floor", 10, true, {{0.05, 0.01, 0}, {-0.05, 0, 0.01}, {0.01, 0, 0}}},
+        {"a rate of 0", 0, true, {{100, 0, 0}}},
+        {"a customer without the discount", 5, false, {{100, 0, 0}}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE Cust SET PromptPay = :p WHERE ID = :id"), {{QStringLiteral("p"), c.promptPay}, {QStringLiteral("id"), C1}});
+        const QString batch = QStringLiteral("%1").arg(76000 + ++n, 8);
+        const QString ref = QStringLiteral("P%1").arg(n, 5, 10, QLatin1Char('0'));
+        double total = 0;
+        for (const Line &l : c.lines)
+            total += l.amount;
+        header(batch, "AR", total);
+        document(batch, {C1, ref, QStringLiteral("P%1").arg(n), total, total}, 1);
+        QStringList expected;
+        int order = 0;
+        for (const Line &l : c.lines) {
+            const QString desc = QStringLiteral("Line %1").arg(++order);
+            line(batch, ref, acct("4000"), l.amount, "E", order, Day, desc);
+            if (l.debit != 0 || l.credit != 0)
+                expected << QStringLiteral("%1 %2 %3").arg(desc).arg(l.debit, 0, 'f', 2).arg(l.credit, 0, 'f', 2);
+        }
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmARInvPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        controller.Open();
+        ASSERT_TRUE(controller.Loaded());
+        controller.ARBatch()->SetPromptPayRate(Money::fromDouble(c.rate));
+        ASSERT_TRUE(controller.Execute()) << errorText().toStdString();
+        QStringList written;
+        db::Query q(con, QStringLiteral("SELECT \"Desc\", Debit, Credit FROM ARPromptPay WHERE Reference = :r "
+                                        "ORDER BY \"Desc\""));
+        q.setParam(QStringLiteral("r"), ref);
+        for (q.open(); !q.eof(); q.next())
+            written << QStringLiteral("%1 %2 %3")
+                           .arg(q[QStringLiteral("Desc")].asString().trimmed())
+                           .arg(q[QStringLiteral("Debit")].asFloat(), 0, 'f', 2)
+                           .arg(q[QStringLiteral("Credit")].asFloat(), 0, 'f', 2);
+        EXPECT_EQ(written.join(QStringLiteral("; ")).toStdString(), expected.join(QStringLiteral("; ")).toStdString());
     }
 }
 

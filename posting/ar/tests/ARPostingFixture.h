@@ -99,13 +99,13 @@ protected:
               {QStringLiteral("ord"), order}});
     }
     void line(const QString &batch, const QString &reference, const QString &account, double amount,
-              const char *tax = "E", int order = 1, const QDate &date = Day)
+              const char *tax = "E", int order = 1, const QDate &date = Day, const QString &desc = QStringLiteral("Line"))
     {
         exec(QStringLiteral("INSERT INTO ARBtchDT (REFERENCE, BATCH, \"DATE\", ACCT, \"DESC\", AMOUNT, TAXCODE, SOURCE, "
-                            "USERNAME, ListOrder) VALUES (:r, :b, :d, :a, 'Line', :amt, :t, 'AR', 'ADMIN', :o)"),
+                            "USERNAME, ListOrder) VALUES (:r, :b, :d, :a, :desc, :amt, :t, 'AR', 'ADMIN', :o)"),
              {{QStringLiteral("r"), reference}, {QStringLiteral("b"), batch}, {QStringLiteral("d"), date},
-              {QStringLiteral("a"), account}, {QStringLiteral("amt"), m(amount)}, {QStringLiteral("t"), QLatin1String(tax)},
-              {QStringLiteral("o"), order}});
+              {QStringLiteral("a"), account}, {QStringLiteral("desc"), desc}, {QStringLiteral("amt"), m(amount)},
+              {QStringLiteral("t"), QLatin1String(tax)}, {QStringLiteral("o"), order}});
     }
     // One invoice of one revenue line, in a batch of its own.
     void simpleBatch(const QString &batch, const Doc &d)

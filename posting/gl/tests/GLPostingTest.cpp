@@ -6,6 +6,7 @@
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/Posting.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/posting/ADSDataAccess.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QFile>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
@@ -202,6 +204,79 @@ TEST_F(GLPosting, TaxCodeXOfARLinesGivesOneSummaryRowOfTheirDifference)
     EXPECT_EQ(count(QStringLiteral("TaxSummary"), QStringLiteral("BATCH = '   93001'")), 1);
     EXPECT_EQ(money(QStringLiteral("SELECT CREDIT FROM TaxSummary WHERE BATCH = '   93001' AND TAXCODE = 'X'")), 7.0);
     EXPECT_TRUE(value(QStringLiteral("SELECT DEBIT FROM TaxSummary WHERE BATCH = '   93001'")).isNull());
+}
+
+// The total a batch carries (the one its confirmation and posting window
+// show) is the mean of its debits and credits, rounded half away from zero
+// to the money precision, and follows a changed amount.
+TEST(GLBatchTotal, TheMeanOfDebitsAndCreditsTableOfCases)
+{
+    struct Case {
+        const char *name;
+        double debit, credit, total;
+    };
+    const Case cases[] = {
+        {"balanced", 8, 8, 8},
+        {"a half of the last place rounds up", 0.0100, 0.0099, 0.0100},
+        {"a negative half rounds down", -0.0100, -0.0099, -0.0100},
+        {"one side only", 0.0003, 0, 0.0002},
+        {"nothing", 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        TADSGLBatch batch;
+        batch.AddGLLine()->SetDebit(Money::fromDouble(c.debit + 1));
+        batch.AddGLLine()->SetCredit(Money::fromDouble(c.credit));
+        batch.GLLine(0)->SetDebit(Money::fromDouble(c.debit));
+        EXPECT_EQ(batch.Total().raw(), Money::fromDouble(c.total).raw()) << c.name;
+    }
+}
+
+// The totals of a balanced batch: the total the confirmation asks about and
+// the posting window shows, and those the posted batch and its history keep,
+// are the sum of the debits; the ledger rows add up to it on both sides.
+TEST_F(GLPosting, TheTotalsOfAPostedBatchTableOfCases)
+{
+    struct Case {
+        const char *name;
+        std::vector<Line> lines;
+        double total;
+    };
+    const std::vector<Case> cases = {
+        {"one debit, one credit", {{"01-01-1000", 8, 0}, {"01-01-2000", 0, 8}}, 8},
+        {"cents adding up over lines",
+         {{"01-01-1000", 0.01, 0}, {"01-01-1000", 0.01, 0}, {"01-01-1000", 0.01, 0}, {"01-01-2000", 0, 0.03}},
+         0.03},
+        {"a line of 0 among them", {{"01-01-1000", 5, 0}, {"01-01-2000", 0, 0}, {"01-01-2000", 0, 5}}, 5},
+        {"thousands on two credits",
+         {{"01-01-1000", 1234567.89, 0}, {"01-01-2000", 0, 1234000}, {"01-01-2000", 0, 567.89}},
+         1234567.89},
+        {"negative on both sides", {{"01-01-1000", -5.25, 0}, {"01-01-2000", 0, -5.25}}, -5.25},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString batch = QStringLiteral("%1").arg(96000 + ++n, 8);
+        store(batch, c.lines);
+        const QString shown = ZarnFormat(QStringLiteral("%.2n"), {c.total});
+        form = std::make_unique<TfrmPostingCommon>();
+        ui::ScopedScriptedPrompter script({QStringLiteral("yes")});
+        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), false, form.get(), con);
+        controller.Open();
+        ASSERT_TRUE(controller.Loaded());
+        EXPECT_TRUE(controller.Execute()) << errors().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records().constFirst().text,
+                  FormatZarnMessage(5097, {LoadZarnResString(39), LoadZarnResString(215), batch.trimmed(), shown,
+                                           QStringLiteral("2603")}));
+        EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("lbTotalDisp"))->text(), shown);
+        const db::Params b{{QStringLiteral("B"), batch}};
+        EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT Total FROM PstdGLBatch WHERE Batch = :B"), b), c.total);
+        EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT COALESCE(Total, 0) FROM BatchTTLHIst WHERE Batch = :B"), b), c.total);
+        EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT COALESCE(Debits, 0) FROM BatchTTLHIst WHERE Batch = :B"), b), c.total);
+        EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT COALESCE(Credits, 0) FROM BatchTTLHIst WHERE Batch = :B"), b), c.total);
+        EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT SUM(Debit) FROM GL WHERE Batch = :B"), b), c.total);
+        EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT SUM(Credit) FROM GL WHERE Batch = :B"), b), c.total);
+    }
 }
 
 // The last statement failing leaves every table as it was; the references

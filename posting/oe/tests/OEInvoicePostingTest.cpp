@@ -22,6 +22,7 @@
 #include <QDir>
 #include "zarn/common/DocTypes.h"
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <gtest/gtest.h>
 
@@ -716,6 +717,147 @@ TEST_F(OEStatements, ACreditNoteReturnsStockAndAnInvoiceDoesNot)
                          {QStringLiteral("D"), QStringLiteral("%") + QLatin1String(c.credit).trimmed()}})
                       .toString(),
                   glBatch);
+    }
+}
+
+// Every row of `tables`, as text, sorted: what a posting could have touched.
+QStringList snapshot(const db::ConnectionPtr &con, const QStringList &tables)
+{
+    QStringList out;
+    for (const QString &table : tables) {
+        QStringList rows;
+        db::Query q(con, QStringLiteral("SELECT * FROM %1").arg(table));
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList values;
+            for (const auto &f : q.fields())
+                values << f->asString();
+            rows << table + QLatin1Char(':') + values.join(QLatin1Char('|'));
+        }
+        rows.sort();
+        out << rows;
+    }
+    return out;
+}
+
+// The rows one snapshot has and the other not, "-" before and "+" after.
+QString changedRows(const QStringList &before, const QStringList &after)
+{
+    QStringList out;
+    for (const QString &row : before)
+        if (!after.contains(row))
+            out << QStringLiteral("- ") + row;
+    for (const QString &row : after)
+        if (!before.contains(row))
+            out << QStringLiteral("+ ") + row;
+    return out.join(QLatin1Char('\n'));
+}
+
+// The server refusing every row inserted into a table while it lives, on
+// either backend.
+class RefusedInserts {
+public:
+    static inline const QString Text = QStringLiteral("inserts refused here");
+    RefusedInserts(db::Connection &con, const QString &table) : con_(con), table_(table.toLower())
+    {
+        if (con_.backend() == db::Backend::SQLite) {
+            con_.execDirect(QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
+                                .arg(table_, Text),
+                            QStringLiteral("trigger"));
+            return;
+        }
+        con_.execDirect(QStringLiteral("CREATE OR REPLACE FUNCTION refused() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                       "'%1'; END $$ LANGUAGE plpgsql").arg(Text),
+                        QStringLiteral("function"));
+        con_.execDirect(QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION refused()")
+                            .arg(table_),
+                        QStringLiteral("trigger"));
+    }
+    ~RefusedInserts()
+    {
+        con_.execDirect(con_.backend() == db::Backend::SQLite ? QStringLiteral("DROP TRIGGER refused")
+                                                              : QStringLiteral("DROP TRIGGER refused ON %1").arg(table_),
+                        QStringLiteral("drop trigger"));
+    }
+
+private:
+    db::Connection &con_;
+    QString table_;
+};
+
+// An invoice on account and a credit note returning stock, posted in one run
+// whose statement inserting into one table the server refuses: the run
+// reports the server's refusal, not success, and every row it could have
+// touched is as it was; with nothing refused the same documents post.
+TEST_F(OEStatements, AStatementFailingPartWayLeavesTheDatabaseAsItWas)
+{
+    const QStringList tables = {QStringLiteral("OE"),          QStringLiteral("Commissn"),    QStringLiteral("CustBal"),
+                                QStringLiteral("AR"),          QStringLiteral("GL"),          QStringLiteral("PstdGLBatch"),
+                                QStringLiteral("BatchTTLHIst"), QStringLiteral("BatchDetHist"), QStringLiteral("TaxSummary"),
+                                QStringLiteral("Acct"),        QStringLiteral("GLHist"),      QStringLiteral("JC"),
+                                QStringLiteral("Item"),        QStringLiteral("ItemDet"),     QStringLiteral("ItemCost"),
+                                QStringLiteral("ItemAct")};
+    const QString item = value(QStringLiteral("SELECT Item FROM Item WHERE TRIM(Item) = 'UND-FOAM10'")).toString();
+    const auto onHand = [&] {
+        return money(QStringLiteral("SELECT OnHand FROM Item WHERE Item = :I"), {{QStringLiteral("I"), item}});
+    };
+    const auto posted = [&](const char *number) {
+        return value(QStringLiteral("SELECT Posted FROM OE WHERE Number = :N"), {{QStringLiteral("N"), QLatin1String(number)}})
+            .toBool();
+    };
+    struct Case {
+        const char *refusedTable; // none: the run posts
+        const char *invoice, *credit;
+    };
+    // In the order the run writes them: the receivable after both documents
+    // are marked posted and the stock is back, the ledger after it, the
+    // stock activity last.
+    const Case cases[] = {
+        {"AR", "  990021", "  990022"},
+        {"GL", "  990023", "  990024"},
+        {"ItemAct", "  990025", "  990026"},
+        {nullptr, "  990027", "  990028"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refusedTable ? c.refusedTable : "nothing refused");
+        UncheckedBatch batch;
+        document(batch, "I", c.invoice, {{"UND-FOAM10", 1, 100, 5.40}}, true);
+        document(batch, "C", c.credit, {{"UND-FOAM10", -2, 10, 5.40}});
+        const QStringList before = snapshot(con, tables);
+        const double stock = onHand();
+        std::optional<RefusedInserts> refused;
+        if (c.refusedTable)
+            refused.emplace(*con, QLatin1String(c.refusedTable));
+        // The posting window's log of this run.
+        const qsizetype from = form->Log().size();
+        const bool result = post(batch);
+        refused.reset();
+        QStringList run, errors;
+        for (const TLine &l : form->Log().mid(from)) {
+            run << l.Text;
+            if (l.Kind == TLine::Error)
+                errors << l.Text;
+        }
+        if (!c.refusedTable) {
+            EXPECT_TRUE(result) << run.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(run.constLast(), QStringLiteral("Committing changes..."));
+            EXPECT_TRUE(posted(c.invoice));
+            EXPECT_TRUE(posted(c.credit));
+            EXPECT_DOUBLE_EQ(onHand(), stock + 2);
+            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE InvNo = :N"),
+                            {{QStringLiteral("N"), QLatin1String(c.invoice)}}).toInt(), 1);
+            EXPECT_FALSE(changedRows(before, snapshot(con, tables)).isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(result);
+        ASSERT_EQ(errors.size(), 1) << run.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(errors.constFirst().contains(RefusedInserts::Text)) << errors.constFirst().toStdString();
+        EXPECT_EQ(run.constLast(), errors.constFirst());
+        EXPECT_TRUE(run.contains(QStringLiteral("Rolling back changes...")));
+        EXPECT_FALSE(run.contains(QStringLiteral("Committing changes...")));
+        EXPECT_FALSE(posted(c.invoice));
+        EXPECT_FALSE(posted(c.credit));
+        EXPECT_DOUBLE_EQ(onHand(), stock);
+        EXPECT_EQ(changedRows(before, snapshot(con, tables)).toStdString(), "");
     }
 }
 
