@@ -1,6 +1,7 @@
 #include "zarn/common/Format.h"
 
 #include "zarn/db/Money.h"
+#include "zarn/db/NumberText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -174,28 +175,7 @@ std::optional<QString> plainDecimal(const QVariant &v, int decimals)
 // Puts the locale's group and decimal separators into a plain decimal text.
 QString localised(const QString &plain, bool grouped)
 {
-    const QLocale loc;
-    QString s = plain;
-    bool negative = s.startsWith(QLatin1Char('-'));
-    if (negative)
-        s.remove(0, 1);
-    qsizetype dot = s.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? s : s.left(dot);
-    QString frac = dot < 0 ? QString() : s.mid(dot + 1);
-    if (grouped) {
-        const QString sep = loc.groupSeparator();
-        QString g;
-        for (qsizetype i = 0; i < whole.size(); ++i) {
-            if (i > 0 && (whole.size() - i) % 3 == 0)
-                g += sep;
-            g += whole[i];
-        }
-        whole = g;
-    }
-    QString out = whole;
-    if (!frac.isEmpty())
-        out += loc.decimalPoint() + frac;
-    return negative ? QLatin1Char('-') + out : out;
+    return zarn::db::shownNumber(grouped ? zarn::db::groupedNumber(plain) : plain);
 }
 
 QString render(const Directive &directive, const QVariant &v, int precision)

@@ -4,6 +4,7 @@
 #include "PickQuery.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/picklists/PickListsUtils.h"
 #include "zarn/picklists/PickPlsWait.h"
 #include "zarn/ui/DataControls.h"
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -417,9 +417,7 @@ void TDocPickBase::CheckInt(const QString &s)
 
 void TDocPickBase::CheckNumber(const QString &s)
 {
-    bool ok = false;
-    QLocale::c().toDouble(s.trimmed(), &ok);
-    if (!ok)
+    if (!db::typedDouble(s))
         throw EZarnException(6097);
 }
 
@@ -484,9 +482,7 @@ QString TDocPickBase::FindCondition(const QString &column, FindKind kind, const 
         return equals;
     }
     case FindKind::Number: {
-        bool ok = false;
-        QLocale::c().toDouble(text, &ok);
-        const auto m = ok ? db::Money::parse(text) : std::nullopt;
+        const auto m = db::typedMoney(text);
         if (!m)
             return nothing;
         params.insert(QStringLiteral("Find"), QVariant::fromValue(*m));

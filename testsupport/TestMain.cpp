@@ -4,13 +4,46 @@
 #include "zarn/common/Messages.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <stdlib.h>
+#include <time.h>
+
+namespace {
+
+// One locale and time zone for every test, whatever the machine's. C.UTF-8
+// is on every Debian system without generating anything: numbers with a '.',
+// English month names, UTF-8 text. UTC has no daylight-saving jumps;
+// PostgreSQL sessions take it too. QApplication sets the C library's locale
+// from these and QLocale::system() reads them, so both agree; second
+// processes a test starts inherit them. Tests about locales set theirs.
+//
+// Set before the test program's static objects are made: Qt keeps the system
+// locale it reads the first time anything asks, and a static object may ask
+// (a message text loads a library, which reads a file name).
+[[gnu::constructor(101)]] void pinLocaleAndTimeZone()
+{
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LANGUAGE");
+    setenv("TZ", "UTC", 1);
+    setenv("PGTZ", "UTC", 1);
+    tzset();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (QLocale::system().name() != QLocale::c().name()) {
+        std::fprintf(stderr, "The locale was read before the test main fixed it: %s\n",
+                     qPrintable(QLocale::system().name()));
+        return 2;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     zarn::SetMessagePlaceCheck([](int id, int taken, int given) {
         ADD_FAILURE() << "message " << id << " takes " << taken << " value(s) but was shown with " << given;

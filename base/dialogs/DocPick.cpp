@@ -8,6 +8,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/ui/Prompt.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
@@ -393,11 +394,14 @@ QString TfrmDocPick::findCondition(const QString &text, db::Params &params) cons
     case db::FieldType::AutoInc:
         params.insert(kFindParam, typed.toLongLong(&ok));
         break;
-    case db::FieldType::Double:
-        params.insert(kFindParam, typed.toDouble(&ok));
+    case db::FieldType::Double: {
+        const auto v = db::typedDouble(typed);
+        ok = v.has_value();
+        params.insert(kFindParam, v.value_or(0));
         break;
+    }
     case db::FieldType::Money: {
-        const auto m = db::Money::parse(typed);
+        const auto m = db::typedMoney(typed);
         ok = m.has_value();
         params.insert(kFindParam, QVariant::fromValue(m.value_or(db::Money())));
         break;

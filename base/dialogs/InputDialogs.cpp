@@ -6,13 +6,13 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -23,19 +23,6 @@ namespace zarn {
 namespace {
 
 const QString kSelectDate = QStringLiteral("Select Date");
-
-// The number typed: C notation first, then the user's own.
-std::optional<double> readNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    bool ok = false;
-    double v = QLocale::c().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale::system().toDouble(t, &ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
 
 constexpr int kMargin = 4;
 constexpr int kNumberEditWidth = 80;
@@ -181,7 +168,7 @@ void TfrmInputQuery::accept()
 
 double CheckInputNumber(const QString &text, bool nonNegative, bool allowZero)
 {
-    const auto v = readNumber(text);
+    const auto v = db::typedDouble(text);
     if (!v)
         throw EZarnException(6097);
     if (nonNegative && *v < 0)
@@ -203,22 +190,23 @@ bool InputText(const QString &caption, const QString &prompt, QString &value, in
 bool InputFloat(const QString &caption, const QString &prompt, double &value, bool nonNegative, bool allowZero,
                 int helpCtx)
 {
-    const auto text = askNumber(caption, prompt, QString::number(value, 'f', 2), nonNegative, allowZero, helpCtx);
+    const QString shown = db::shownNumber(QString::number(value, 'f', 2));
+    const auto text = askNumber(caption, prompt, shown, nonNegative, allowZero, helpCtx);
     if (!text)
         return false;
-    value = *readNumber(*text);
+    value = *db::typedDouble(*text);
     return true;
 }
 
 bool InputCurrency(const QString &caption, const QString &prompt, db::Money &value, bool nonNegative,
                    bool allowZero, int helpCtx)
 {
-    const auto text = askNumber(caption, prompt, value.toString(2), nonNegative, allowZero, helpCtx);
+    const auto text = askNumber(caption, prompt, db::shownNumber(value.toString(2)), nonNegative, allowZero, helpCtx);
     if (!text)
         return false;
-    // Exact when typed in C notation; otherwise through the number read.
-    const auto exact = db::Money::parse(text->trimmed());
-    value = exact ? *exact : db::Money::fromDouble(*readNumber(*text));
+    // Exact when it reads as an amount; otherwise through the number read.
+    const auto exact = db::typedMoney(*text);
+    value = exact ? *exact : db::Money::fromDouble(*db::typedDouble(*text));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDir>
@@ -67,6 +68,9 @@ public:
     }
 
 private:
+    // For the workbook's whole life, its close included: libxlsxwriter
+    // prints numbers and measures with printf, in the file's C notation.
+    db::CNumericScope numbers_;
     QByteArray tmpDir_;
     lxw_workbook *book_ = nullptr;
     lxw_worksheet *sheet_ = nullptr;

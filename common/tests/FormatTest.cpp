@@ -1,6 +1,7 @@
 #include "zarn/common/Format.h"
 
 #include "zarn/db/Money.h"
+#include "zarn/test/Locales.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -77,4 +78,29 @@ TEST_F(FormatTest, CurrencySymbolFollowsSetting)
     EXPECT_EQ(ZarnFormat(QStringLiteral("%m"), {QVariant::fromValue(Money(5))}), QStringLiteral("$5.00"));
     SetCurrencySymbolShown(false);
     EXPECT_EQ(ZarnFormat(QStringLiteral("%m"), {QVariant::fromValue(Money(5))}), QStringLiteral("5.00"));
+}
+
+// Numbers in a text are shown in the user's notation, its separators where
+// the English ones stand.
+TEST_F(FormatTest, NumbersFollowTheLocale)
+{
+    struct Case {
+        const char *format;
+        QVariant value;
+        const char *english, *german;
+    };
+    const Case cases[] = {
+        {"%.2n", 1234567.5, "1,234,567.50", "1.234.567,50"},
+        {"%.2f", 1234.5, "1234.50", "1234,50"},
+        {"%m", QVariant::fromValue(Money::fromRaw(-12345000)), "-1,234.50", "-1.234,50"},
+        {"%.1n", 999.94, "999.9", "999,9"},
+        {"%d", 1234, "1234", "1234"},
+    };
+    for (const QLocale &locale : {zarn::test::EnglishLocale(), zarn::test::GermanLocale()}) {
+        const zarn::test::DefaultLocale chosen(locale);
+        const bool german = locale.language() == QLocale::German;
+        for (const Case &c : cases)
+            EXPECT_EQ(ZarnFormat(QLatin1String(c.format), {c.value}), QLatin1String(german ? c.german : c.english))
+                << c.format << (german ? " German" : " English");
+    }
 }

@@ -11,6 +11,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/gl/GLMain.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
@@ -94,7 +95,7 @@ void setTypedDate(db::Field &f, const QString &text)
 void setTypedMoney(db::Field &f, const QString &text)
 {
     const QString t = text.trimmed();
-    const auto m = t.isEmpty() ? std::optional<Money>(Money()) : Money::parse(t);
+    const auto m = t.isEmpty() ? std::optional<Money>(Money()) : db::typedMoney(t);
     if (!m)
         throw EZarnException(6087);
     f.setAsMoney(*m);
@@ -940,7 +941,7 @@ void TfrmGLBatch2::findFrom(bool fromStart)
         if (!date.isValid())
             refuseTypedDate();
     } else if (by == 2 || by == 3) {
-        const auto m = Money::parse(text);
+        const auto m = db::typedMoney(text);
         if (!m)
             throw EZarnException(6087);
         amount = *m;

@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
@@ -155,7 +156,7 @@ TfrmCommPrep::TfrmCommPrep(db::ConnectionPtr con, const QString &salesperson, QW
         const QString text = item->text().trimmed();
         std::optional<db::Money> amount;
         if (!text.isEmpty())
-            amount = db::Money::parse(QString(text).remove(QLatin1Char(',')));
+            amount = db::typedMoney(text);
         ui::runGuarded([&] {
             if (!text.isEmpty() && !amount)
                 throw EZarnException(6087);

@@ -10,6 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
@@ -94,9 +95,7 @@ TfrmSplitQty::TfrmSplitQty(Money qty, Money maxQty, QWidget *parent) : QDialog(p
 
 Money TfrmSplitQty::GetQty() const
 {
-    QString text = edQty->text().trimmed();
-    text.remove(QLatin1Char(','));
-    const std::optional<Money> v = Money::parse(text);
+    const std::optional<Money> v = db::typedMoney(edQty->text());
     if (!v)
         throw EZarnException(6097);
     return v->rounded(2);

@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/NewInv.h"
@@ -589,7 +590,7 @@ void TNewInvCutsPage::postLineChange(const std::function<void(db::DataSet &)> &c
 // sales cost.
 void TNewInvCutsPage::edPONewCostExit()
 {
-    const std::optional<Money> amount = Money::parse(edPONewCost->text().trimmed());
+    const std::optional<Money> amount = db::typedMoney(edPONewCost->text());
     if (!amount || *amount <= Money()) {
         ui::showMessage(ui::MessageKind::Error, 6097, LoadZarnResString(6097));
         edPONewCost->setFocus();

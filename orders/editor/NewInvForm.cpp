@@ -6,6 +6,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/orders/DocTree.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/InvValidate.h"
@@ -605,9 +606,7 @@ double TfrmNewInv::lineQuantity()
 
 void TfrmNewInv::CheckCutTotal()
 {
-    QString text = CutTotalText();
-    text.remove(QLatin1Char(','));
-    const double total = text.trimmed().toDouble();
+    const double total = db::typedDouble(CutTotalText()).value_or(0);
     if (total != 0 && !SameAmount(total, lineQuantity()))
         throw EZarnException(6415);
 }

@@ -16,17 +16,13 @@ namespace zarn::orders {
 
 namespace {
 
+// A typed quantity, price or cost in the user's notation.
 double parseNumber(const QString &typed)
 {
-    bool ok = false;
-    const double v = StripThousandSeparators(typed.trimmed()).toDouble(&ok);
-    if (!ok) {
-        const double c = QLocale::c().toDouble(typed.trimmed(), &ok);
-        if (!ok)
-            throw EZarnException(6097);
-        return c;
-    }
-    return v;
+    const auto v = db::typedDouble(typed);
+    if (!v)
+        throw EZarnException(6097);
+    return *v;
 }
 
 // A typed amount, refused outside the line's range before it becomes money
@@ -34,7 +30,7 @@ double parseNumber(const QString &typed)
 Money parseMoney(const QString &typed, int word)
 {
     checkLineRange(parseNumber(typed), kLargestLineAmount, word);
-    const auto m = Money::parse(StripThousandSeparators(typed.trimmed()));
+    const auto m = db::typedMoney(typed);
     if (!m)
         throw EZarnException(6097);
     return *m;

@@ -285,7 +285,7 @@ void TdmNewInv::askCostAtEntry(bool taxInclusive)
                                                                      sys_.GetPriceFormat()));
         if (!answer)
             return;
-        const auto v = Money::parse(StripThousandSeparators(answer->trimmed()));
+        const auto v = db::typedMoney(*answer);
         if (!v)
             continue;
         if (*v < Money()) {

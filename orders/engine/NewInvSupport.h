@@ -11,6 +11,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/Prompt.h"
 

@@ -6,6 +6,7 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/picklists/LocationPresetKitPicks.h"
 #include "zarn/ui/Prompt.h"
@@ -124,10 +125,10 @@ bool TConfigOptions::SetQty(int row, const QString &typed)
     TConfigOption &o = rows_[row];
     if (!o.pickQty)
         return false;
-    bool ok = false;
-    const double value = typed.trimmed().toDouble(&ok);
-    if (!ok)
+    const auto typedValue = db::typedDouble(typed);
+    if (!typedValue)
         throw EZarnException(6097);
+    const double value = *typedValue;
     if (kind_ == Kit) {
         if (value <= 0)
             throw EZarnException(6013, {}, {0});
@@ -156,7 +157,7 @@ void TConfigOptions::SetPresetQuantity(const QString &typed)
 {
     if (typed.trimmed().isEmpty())
         return;
-    const auto value = db::Money::parse(typed.trimmed());
+    const auto value = db::typedMoney(typed);
     if (!value)
         throw EZarnException(6097);
     if (*value <= db::Money())
@@ -338,7 +339,8 @@ void TfrmConfigOptions::fill()
         cell(CfgDescript, o.descript.trimmed(), false);
         if (preset)
             cell(CfgUofM, o.uofmSales.trimmed(), false);
-        cell(qtyColumn(), o.qty.toString(4), o.pickQty)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cell(qtyColumn(), db::shownNumber(o.qty.toString(4)), o.pickQty)
+            ->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         cell(grid_->columnCount() - 1, o.ticked ? QString(QChar(0x2714)) : QString(), false)
             ->setTextAlignment(Qt::AlignCenter);
     }

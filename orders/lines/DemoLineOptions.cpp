@@ -4,6 +4,7 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/db/Money.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/orders/OEAreas.h"
 
 #include <QDir>
@@ -123,6 +124,7 @@ void addLineTemplate(db::Connection &con)
 // as currency.
 void writePriceWorkbook(const QString &path)
 {
+    const db::CNumericScope numbers; // libxlsxwriter prints numbers with printf
     lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
     if (!wb)
         return;

@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/Prompt.h"
@@ -173,7 +174,9 @@ void TfrmViewKitDetails::fill()
                                  : kind == KitQty      ? QString::number(l.qty, 'f', 2)
                                  : kind == KitPrice    ? shown.rounded(2).toString(2)
                                                        : shown.multipliedBy(l.qty).rounded(2).toString(2);
-            auto *it = new QTableWidgetItem(text);
+            // Numbers in the user's notation, which the price column reads back.
+            const bool number = kind == KitQty || kind == KitPrice || kind == KitExtend;
+            auto *it = new QTableWidgetItem(number ? db::shownNumber(text) : text);
             const bool editable = editable_ && kind == KitPrice;
             it->setFlags(editable ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable));
             if (kind == KitItem || kind == KitQty || kind == KitPrice || kind == KitExtend)
@@ -188,7 +191,7 @@ void TfrmViewKitDetails::SetPrice(int row, const QString &typed)
 {
     if (!editable_)
         return;
-    const auto value = db::Money::parse(typed.trimmed());
+    const auto value = db::typedMoney(typed);
     if (!value)
         throw EZarnException(6097);
     Line l = lines_.at(row);

@@ -5,6 +5,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/OEAreas.h"
@@ -144,7 +145,7 @@ int AskDuplicateCutsDialog(db::Money remaining, db::Money cutQty)
 
 bool CheckChildQty(const QString &text, db::Money qty, db::Money maxQty, db::Money &amount)
 {
-    const auto parsed = db::Money::parse(text.trimmed());
+    const auto parsed = db::typedMoney(text);
     if (!parsed)
         throw EZarnException(6097);
     amount = *parsed;
@@ -197,7 +198,7 @@ void TfrmChildQty::bbnOKClick()
 
 db::Money TfrmChildQty::GetQty() const
 {
-    const auto parsed = db::Money::parse(edQty_->text().trimmed());
+    const auto parsed = db::typedMoney(edQty_->text());
     if (!parsed)
         throw EZarnException(6097);
     return parsed->rounded(2);

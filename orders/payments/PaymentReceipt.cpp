@@ -11,6 +11,7 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
@@ -138,7 +139,7 @@ QString CurrentARPeriod(TdmSys &sys, const QDate &day)
 
 db::Money CheckPaidAmount(const QString &text, bool checkOwed, db::Money owed, const QString &priceFormat)
 {
-    const auto amount = db::Money::parse(QString(text).remove(QLatin1Char(',')).trimmed());
+    const auto amount = db::typedMoney(text);
     if (!amount)
         throw EZarnException(6087);
     if (*amount <= db::Money())
@@ -477,7 +478,10 @@ void TfrmPaymentReceipt::build()
         edReceiptNo_->setMaxLength(9);
     }
     edPaid_ = edit("edPaid");
-    edPaid_->setValidator(new QRegularExpressionValidator(QRegularExpression(rs("[0-9.]*")), edPaid_));
+    // Digits and the user's decimal point and group separator.
+    const QString separators = QLocale().decimalPoint() + QLocale().groupSeparator();
+    edPaid_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(rs("[0-9") + QRegularExpression::escape(separators) + rs("]*")), edPaid_));
     row(payForm, label(rs("Amount Paid :"), "lblPaid"), edPaid_);
 
     // The detail groups: a box of choices, then text boxes of 30 characters.

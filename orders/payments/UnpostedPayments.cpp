@@ -8,6 +8,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/layout/Layout.h"
 #include "zarn/layout/LayoutRun.h"
@@ -265,7 +266,7 @@ void TfrmCheckPayments::RefreshList()
             break;
         }
         case fbAmount: {
-            const auto amount = db::Money::parse(text);
+            const auto amount = db::typedMoney(text);
             if (!amount)
                 throw EZarnException(6087);
             condition = up("AND P.AMOUNT = :FIND");

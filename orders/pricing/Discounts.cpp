@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/OrderUserContext.h"
@@ -206,10 +207,10 @@ TDiscountTotals TDiscounts::After() const
 
 void TDiscounts::SetDiscount(int i, const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
+    const auto typed = db::typedDouble(text);
+    if (!typed)
         throw EZarnException(6097);
+    const double v = *typed;
     if (v < 0 || v > 100)
         throw EZarnException(6048, {}, {0, 100, s("Discount")});
     TDiscountLine &l = lines_[size_t(i)];
@@ -324,7 +325,7 @@ TfrmOEDiscounts::TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber
     const TDiscountTotals &b = model_.before();
     const QList<Money> figures = figuresOf(b);
     for (int i = 0; i < kTotals; ++i)
-        before_[i]->setText(figures[i].toString(2));
+        before_[i]->setText(db::shownNumber(figures[i].toString(2)));
     ShowDiscountTotals();
     resize(980, 480);
 }
@@ -343,7 +344,8 @@ void TfrmOEDiscounts::fillGrid()
                                    model_.ShownDiscExtend(l).toString(2),
                                    (view_ == 0 ? l.discMargin : view_ == 1 ? l.discMarkup : l.discComm).toString(2)};
         for (int c = 0; c < cCount; ++c) {
-            auto *item = new QTableWidgetItem(texts[c]);
+            // Numbers in the user's notation, which the discount column reads back.
+            auto *item = new QTableWidgetItem(c == cDesc ? texts[c] : db::shownNumber(texts[c]));
             if (c != cDesc)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (c != cDiscount)
@@ -369,7 +371,7 @@ void TfrmOEDiscounts::ShowDiscountTotals()
     const TDiscountTotals a = model_.After();
     const QList<Money> figures = figuresOf(a);
     for (int i = 0; i < kTotals; ++i)
-        after_[i]->setText(figures[i].toString(2));
+        after_[i]->setText(db::shownNumber(figures[i].toString(2)));
 }
 
 QString TfrmOEDiscounts::AfterText(const QString &label) const

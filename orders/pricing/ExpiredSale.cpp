@@ -6,6 +6,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/OrderUserContext.h"
 #include "zarn/orders/OverrideGates.h"
@@ -340,7 +341,7 @@ void TfrmExpiredSale::optionChanged()
         break;
     case NewSpecial: {
         const auto boxValue = [this](TBox b, Money fallback) {
-            const auto v = Money::parse(values_[b]->text().remove(QLatin1Char(',')).trimmed());
+            const auto v = db::typedMoney(values_[b]->text());
             return values_[b]->isVisibleTo(this) && v ? *v : fallback;
         };
         newPrice_ = boxValue(PriceBox, stdPrice_);
@@ -359,7 +360,7 @@ void TfrmExpiredSale::ValueEntered(TBox box, const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         throw EZarnException(6098, {6});
-    const auto v = Money::parse(QString(t).remove(QLatin1Char(',')));
+    const auto v = db::typedMoney(t);
     if (!v)
         throw EZarnException(6087);
     if (*v <= Money())
@@ -374,10 +375,10 @@ void TfrmExpiredSale::PercentEntered(TBox box, const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         throw EZarnException(6098, {115});
-    bool ok = false;
-    const double p = t.toDouble(&ok);
-    if (!ok)
+    const auto typed = db::typedDouble(t);
+    if (!typed)
         throw EZarnException(6097);
+    const double p = *typed;
     if (p <= 0)
         throw EZarnException(6013, {}, {0});
     if (p > 100)

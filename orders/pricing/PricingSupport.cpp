@@ -1,6 +1,7 @@
 #include "PricingSupport.h"
 
 #include "zarn/base/TblSys.h"
+#include "zarn/db/NumberText.h"
 
 namespace zarn::orders {
 
@@ -10,7 +11,7 @@ QString priceText(db::Money value)
     return db::formatValue(db::FieldType::Money, QVariant::fromValue(value), sys ? sys->GetPriceDisplayFormat() : QString());
 }
 
-QString twoPlaces(db::Money value) { return QString::number(value.toDouble(), 'f', 2); }
+QString twoPlaces(db::Money value) { return db::shownNumber(QString::number(value.toDouble(), 'f', 2)); }
 
 db::Money fieldMoney(const db::DataSet &ds, const char *field) { return ds[QLatin1String(field)].asMoney(); }
 

@@ -8,6 +8,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/NewInvItemPicture.h"
@@ -244,7 +245,7 @@ bool TfrmWhatif::BoxLeft(TWhatIfMode mode)
         return true;
     }
     return ui::runGuarded([&] {
-        const auto v = Money::parse(QString(text).remove(QLatin1Char(',')));
+        const auto v = db::typedMoney(text);
         if (!v)
             throw EZarnException(6097);
         TWhatIfModel::CheckTarget(mode, *v, model_.moneyMode, type_.trimmed() == QLatin1String("C"));
@@ -354,7 +355,7 @@ void TfrmWhatif::fillGrid()
                                    QString(),
                                    l.shortName.trimmed(),
                                    l.desc.trimmed(),
-                                   QLocale::c().toString(l.qty.toDouble(), 'f', 2),
+                                   db::shownNumber(QString::number(l.qty.toDouble(), 'f', 2)),
                                    priceText(model_.ShownPrice(r)),
                                    priceText(model_.ShownExtension(r)),
                                    priceText(model_.ShownCost(r)),
@@ -458,12 +459,13 @@ bool TfrmWhatif::eventFilter(QObject *watched, QEvent *event)
 void TfrmWhatif::BoxCalculator(TWhatIfMode mode)
 {
     QLineEdit *box = boxes_[boxOf(mode)];
-    // A box without a number starts the calculator at 0.
-    const QString typed = box->text().trimmed().remove(QLatin1Char(','));
+    // A box without a number starts the calculator at 0; the calculator works
+    // in C notation, the box in the user's.
+    const auto typed = db::typedNumberText(box->text());
     QString result;
-    if (!CalcCellText(Money::parse(typed) ? typed : QString(), false, result, con_))
+    if (!CalcCellText(typed && Money::parse(*typed) ? *typed : QString(), false, result, con_))
         return;
-    box->setText(result);
+    box->setText(db::shownNumber(result));
     box->setModified(true);
     BoxEdited(mode);
 }
@@ -474,11 +476,12 @@ bool TfrmWhatif::GridCalculator()
     QTableWidgetItem *cell = grid_->item(row, column);
     if (!cell || !(cell->flags() & Qt::ItemIsEditable))
         return false;
-    // The shown amount without its thousands separators; not rounded to cents.
+    // The shown amount read as typed; not rounded to cents.
+    const auto typed = db::typedNumberText(cell->text());
     QString result;
-    if (!CalcCellText(cell->text().remove(QLatin1Char(',')), false, result, con_))
+    if (!typed || !CalcCellText(*typed, false, result, con_))
         return false;
-    cell->setText(result);
+    cell->setText(db::shownNumber(result));
     return true;
 }
 
@@ -507,7 +510,7 @@ void TfrmWhatif::bbnApplyClick()
     QLineEdit *box = boxes_[activeBox_];
     bool applied = false;
     if (!ui::runGuarded([&] {
-            const auto v = Money::parse(box->text().trimmed().remove(QLatin1Char(',')));
+            const auto v = db::typedMoney(box->text());
             if (!v)
                 throw EZarnException(6097);
             TWhatIfModel::CheckTarget(mode, *v, model_.moneyMode, type_.trimmed() == QLatin1String("C"));

@@ -4,6 +4,7 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 
 namespace zarn::orders {
 
@@ -26,7 +27,7 @@ Money percentOf(Money diff, Money d) { return d.isZero() ? Money() : Q(P(diff, H
 
 Money parseTyped(const QString &text)
 {
-    auto v = Money::parse(text.trimmed());
+    auto v = db::typedMoney(text);
     if (!v)
         throw EZarnException(6097);
     return *v;

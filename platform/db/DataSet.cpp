@@ -1,7 +1,7 @@
 #include "zarn/db/DataSet.h"
 #include "Internal.h"
+#include "zarn/db/NumberText.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -78,24 +78,15 @@ QString formatNumber(double value, const QString &format, Money money, bool isMo
         double v = roundHalfAway(negSection ? -value : value, decimals);
         digits = QString::number(v, 'f', decimals);
     }
-    if (thousands) {
-        const bool neg = digits.startsWith(QLatin1Char('-'));
-        if (neg)
-            digits.remove(0, 1);
-        int intEnd = digits.indexOf(QLatin1Char('.'));
-        if (intEnd < 0)
-            intEnd = digits.size();
-        for (int i = intEnd - 3; i > 0; i -= 3)
-            digits.insert(i, QLatin1Char(','));
-        if (neg)
-            digits.prepend(QLatin1Char('-'));
-    }
-    // Literal text around the digits (a leading '-' or '$') is kept.
+    if (thousands)
+        digits = groupedNumber(digits);
+    // Literal text around the digits (a leading '-' or '$') is kept; the
+    // digits are shown with the user's separators, as they are typed back.
     static const QRegularExpression digitPart(QStringLiteral("[#0,.]+"));
     const auto m = digitPart.match(sec);
     if (!m.hasMatch())
         return sec;
-    return sec.left(m.capturedStart()) + digits + sec.mid(m.capturedEnd());
+    return sec.left(m.capturedStart()) + shownNumber(digits) + sec.mid(m.capturedEnd());
 }
 
 } // namespace
@@ -343,7 +334,7 @@ QString formatValue(FieldType type, const QVariant &v, const QString &format)
     }
     case FieldType::Double:
         if (format.isEmpty())
-            return QString::number(v.toDouble(), 'g', 15);
+            return shownNumber(QString::number(v.toDouble(), 'g', 15));
         return formatNumber(v.toDouble(), format, Money(), false);
     case FieldType::SmallInt:
     case FieldType::Integer:
@@ -486,8 +477,8 @@ void Field::setText(const QString &text)
     }
     QVariant parsed;
     if (isNumeric(type_)) {
-        QString n = t;
-        n.remove(QLatin1Char(','));
+        // Typed in the user's notation, as the field shows it.
+        const QString n = typedNumberText(t).value_or(QString());
         bool ok = false;
         if (type_ == FieldType::Money) {
             auto m = Money::parse(n);

@@ -1,12 +1,21 @@
 #include "zarn/db/Money.h"
 
 #include <QByteArray>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace zarn::db {
 
 namespace {
+
+// Decimal text of a double as printf's "%.<precision>g" or "%.<precision>f"
+// gives it, but always with a '.': the C library's printf follows the
+// user's LC_NUMERIC, which the application sets from the environment.
+QByteArrayView printDouble(char (&buf)[64], double value, std::chars_format format, int precision)
+{
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, format, precision);
+    return QByteArrayView(buf, r.ec == std::errc() ? r.ptr - buf : 0);
+}
 
 // Rounds a decimal digit string (no sign, optional '.') to `decimals` places,
 // half away from zero; returns the scaled integer magnitude.
@@ -121,19 +130,18 @@ Money Money::fromDouble(double value)
     // The shortest text that reads back as the same double carries the value
     // the user meant (0.1 + 0.2 prints as 0.30000000000000004).
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    if (std::strtod(buf, nullptr) != value)
-        std::snprintf(buf, sizeof buf, "%.17g", value);
-    QByteArrayView v(buf);
+    QByteArrayView v = printDouble(buf, value, std::chars_format::general, 15);
+    double back = 0;
+    const auto read = std::from_chars(v.data(), v.data() + v.size(), back);
+    if (read.ec != std::errc() || back != value)
+        v = printDouble(buf, value, std::chars_format::general, 17);
     bool negative = false;
     if (!v.isEmpty() && v.front() == '-') {
         negative = true;
         v = v.sliced(1);
     }
-    if (v.contains('e')) {
-        std::snprintf(buf, sizeof buf, "%.6f", std::fabs(value));
-        v = QByteArrayView(buf);
-    }
+    if (v.contains('e'))
+        v = printDouble(buf, std::fabs(value), std::chars_format::fixed, 6);
     auto mag = scaledMagnitude(v, Decimals);
     std::int64_t raw = mag ? *mag : 0;
     return fromRaw(negative ? -raw : raw);
@@ -242,8 +250,7 @@ double roundHalfAway(double value, int decimals)
     if (const auto rounded = clearOfHalf(value, decimals))
         return double(*rounded) / scales[decimals];
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    QByteArrayView v(buf);
+    QByteArrayView v = printDouble(buf, value, std::chars_format::general, 15);
     bool negative = false;
     if (!v.isEmpty() && v.front() == '-') {
         negative = true;

@@ -1,5 +1,6 @@
 #include "zarn/ui/DataSetModel.h"
 
+#include "zarn/db/NumberText.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -69,6 +70,9 @@ QString editText(const db::Field &f)
         while (t.size() > 3 && t.endsWith(QLatin1Char('0')) && t.at(t.size() - 3) != QLatin1Char('.'))
             t.chop(1);
     }
+    // A number in the user's notation, which the field reads back.
+    if (f.type() == FieldType::Money || f.type() == FieldType::Double)
+        return db::shownNumber(t);
     return t;
 }
 

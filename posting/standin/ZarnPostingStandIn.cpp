@@ -96,7 +96,7 @@ ZARN_POSTING_EXPORT bool ARPaymentConfirm(void *appWindow, double date, bool g1,
                                           const ZarnShortString *userName, const ZarnShortString *connectPath)
 {
     char rest[96];
-    std::snprintf(rest, sizeof rest, "\t%.6f\t%d%d%d%d%d", date, g1, g2, g3, g4, g5);
+    std::snprintf(rest, sizeof rest, "\t%s\t%d%d%d%d%d", zarn::postingtrace::TraceDate(date).text, g1, g2, g3, g4, g5);
     WriteTraceLine("ARPaymentConfirm", appWindow, {entity, period, userName, connectPath}, rest);
     return false;
 }
@@ -105,7 +105,7 @@ ZARN_POSTING_EXPORT bool ARApplyUN(void *appWindow, const ZarnShortString *custo
                                    const ZarnShortString *connectPath, double date)
 {
     char rest[64];
-    std::snprintf(rest, sizeof rest, "\t%.6f", date);
+    std::snprintf(rest, sizeof rest, "\t%s", zarn::postingtrace::TraceDate(date).text);
     WriteTraceLine("ARApplyUN", appWindow, {customer, userName, connectPath}, rest);
     return false;
 }

@@ -52,7 +52,7 @@ ZARN_POSTING_EXPORT bool ARApplyUN(void *w, const ZarnShortString *customer, con
                                    const ZarnShortString *path, double date)
 {
     char rest[64];
-    std::snprintf(rest, sizeof rest, "\t%.6f", date);
+    std::snprintf(rest, sizeof rest, "\t%s", zarn::postingtrace::TraceDate(date).text);
     WriteTraceLine("ARApplyUN", w, {customer, user, path}, rest);
     return true;
 }
@@ -62,7 +62,7 @@ ZARN_POSTING_EXPORT bool ARPaymentConfirm(void *w, double date, bool g1, bool g2
                                           const ZarnShortString *user, const ZarnShortString *path)
 {
     char rest[96];
-    std::snprintf(rest, sizeof rest, "\t%.6f\t%d%d%d%d%d", date, g1, g2, g3, g4, g5);
+    std::snprintf(rest, sizeof rest, "\t%s\t%d%d%d%d%d", zarn::postingtrace::TraceDate(date).text, g1, g2, g3, g4, g5);
     WriteTraceLine("ARPaymentConfirm", w, {entity, period, user, path}, rest);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "zarn/base/Posting.h"
 #include "zarn/common/Messages.h"
+#include "zarn/test/Locales.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QFile>
@@ -164,17 +165,22 @@ TEST(Posting, EachTypedCallReachesItsExportWithEveryArgumentWhole)
         {[&] { return CallPostingApplyUN(QStringLiteral("C1"), user, path, noon); },
          QStringLiteral("ARApplyUN\tC1\tfred\t%1\t46082.500000\t0").arg(path)},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.traced.left(40).toStdString());
-        {
-            PostingTrace trace;
-            ScopedPostingLibrary standIn(inBin(kStandIn));
+    // Dates are traced with a '.' whatever the C library's LC_NUMERIC.
+    for (const char *numeric : {"C", test::kGermanCLocale}) {
+        const test::CNumericLocale locale(numeric);
+        ASSERT_TRUE(locale.active());
+        for (const Case &c : cases) {
+            SCOPED_TRACE(numeric + (": " + c.traced.left(40).toStdString()));
+            {
+                PostingTrace trace;
+                ScopedPostingLibrary standIn(inBin(kStandIn));
+                EXPECT_FALSE(c.call());
+                EXPECT_EQ(trace.lines(), QStringList{c.traced});
+                EXPECT_FALSE(loaded(kStandIn));
+            }
+            ScopedPostingLibrary library(inBin(kNoExport));
             EXPECT_FALSE(c.call());
-            EXPECT_EQ(trace.lines(), QStringList{c.traced});
-            EXPECT_FALSE(loaded(kStandIn));
         }
-        ScopedPostingLibrary library(inBin(kNoExport));
-        EXPECT_FALSE(c.call());
     }
     // Without the export nothing is called, so nothing reports a call.
     {

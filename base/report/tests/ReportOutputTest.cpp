@@ -7,6 +7,7 @@
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/Locales.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -281,6 +282,28 @@ TEST(Spreadsheet, OneRowPerLineWithMergedCentredLines)
     const QString strings = QString::fromUtf8(zipEntry(file, "xl/sharedStrings.xml"));
     for (const char *expected : {"Sample Sales Report", "Halvorn Floors", "ITEM0070", "(12.50)"})
         EXPECT_TRUE(strings.contains(QString::fromLatin1(expected))) << expected;
+}
+
+// libxlsxwriter prints numbers and measures with printf, which follows the C
+// library's LC_NUMERIC: under a German one the export writes the same sheet,
+// with no decimal comma in it.
+TEST(Spreadsheet, TheSheetIsTheSameUnderAGermanCLibrary)
+{
+    QStringList sheets;
+    for (const char *numeric : {"C", kGermanCLocale}) {
+        const CNumericLocale locale(numeric);
+        ASSERT_TRUE(locale.active());
+        QTemporaryDir folder;
+        SampleReport report(70);
+        report.SpreadsheetFolder = folder.path();
+        ASSERT_TRUE(report.DoReport(60, 100));
+        ASSERT_TRUE(report.EXCELOut(1, report.PageCount()));
+        const QString sheet = QString::fromUtf8(zipEntry(report.shownSpreadsheet, "xl/worksheets/sheet1.xml"));
+        EXPECT_TRUE(sheet.contains(QStringLiteral("<pageMargins left=\"0.7\""))) << numeric;
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("=\"-?[0-9]+,[0-9]+\"")).match(sheet).hasMatch()) << numeric;
+        sheets << sheet;
+    }
+    EXPECT_EQ(sheets.value(0), sheets.value(1));
 }
 
 TEST(Spreadsheet, PageRangeStartsAtRowOne)

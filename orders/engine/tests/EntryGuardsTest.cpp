@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/Locales.h"
 
 #include <cmath>
 #include <limits>
@@ -65,6 +66,49 @@ TEST_F(EngineTest, TypedQuantitiesPricesAndCostsOutsideALinesRangeAreRefusedWith
     dm->SaveHeader();
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT %1 FROM OEDet WHERE Number = :N AND Type = :T").arg(QLatin1String(qty)), doc()).toDouble(), 2.0);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Extend FROM OEDet WHERE Number = :N AND Type = :T"), doc()).toDouble(), 25.0);
+}
+
+// A line shows its quantities, prices and costs in the user's notation and
+// reads what is typed in the same. A '.' or ',' the locale reads as grouping
+// of fewer (or more) than three digits is refused with the entry's message,
+// 6097, rather than read as thousands: "11.50" under a German locale is not
+// 1150. A whole group of three digits is a thousand.
+TEST_F(EngineTest, TypedAmountsAreReadInTheUsersNotationAndAShortGroupIsRefused)
+{
+    constexpr double refused = -1;
+    struct Case {
+        const char *typed;
+        double english, german;
+    };
+    const Case cases[] = {
+        {"11,50", refused, 11.5}, {"1.150", 1.15, 1150}, {"11.50", 11.5, refused}, {"1,150", 1150, 1.15},
+    };
+    newDocument(dtOrder);
+    dm->AppendLine();
+    dm->SetLineItem(QStringLiteral("TCOMP")); // sold from 1.00 up
+    db::DataSet &line = dm->qryOEDet_;
+    const QString qty = QLatin1String(CountsQtyShip(dtOrder) ? "QtyShip" : "QtyOrder");
+    for (const QLocale &locale : {zarn::test::EnglishLocale(), zarn::test::GermanLocale()}) {
+        const zarn::test::DefaultLocale chosen(locale);
+        const bool german = locale.language() == QLocale::German;
+        for (const Case &c : cases) {
+            const double want = german ? c.german : c.english;
+            for (const QString &field : {qty, QStringLiteral("Price"), QStringLiteral("Cost")}) {
+                SCOPED_TRACE(QStringLiteral("%1 typed in %2 under %3")
+                                 .arg(QLatin1String(c.typed), field, locale.name())
+                                 .toStdString());
+                db::Field &f = line.fieldByName(field);
+                f.setText(QStringLiteral("2"));
+                EXPECT_EQ(raised([&] { f.setText(QLatin1String(c.typed)); }), want == refused ? 6097 : 0);
+                EXPECT_DOUBLE_EQ(f.asFloat(), want == refused ? 2.0 : want);
+            }
+        }
+        // Shown as it is typed: the price of 1150.5 in the locale's notation.
+        line[QStringLiteral("Price")].setText(german ? QStringLiteral("1.150,5") : QStringLiteral("1,150.5"));
+        EXPECT_EQ(line[QStringLiteral("Price")].displayText(),
+                  german ? QStringLiteral("1150,50") : QStringLiteral("1150.50"));
+        EXPECT_EQ(line[QStringLiteral("Price")].asMoney(), Money::fromRaw(11505000));
+    }
 }
 
 TEST_F(EngineTest, ALevelOneUserWithoutRightsMeetsTheEditorsGatesInTheEngine)

@@ -1,13 +1,18 @@
 #include "zarn/db/Money.h"
+#include "zarn/test/Locales.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 using zarn::db::Money;
 
-TEST(Money, ParsesRoundsAndPrints)
+namespace {
+
+// Each check runs as its own test and again under a German C library below.
+void checkParsesRoundsAndPrints()
 {
     struct Case {
         const char *in;
@@ -32,7 +37,7 @@ TEST(Money, ParsesRoundsAndPrints)
     EXPECT_FALSE(Money::parse(u"").has_value());
 }
 
-TEST(Money, DoublesAndArithmeticStayExact)
+void checkDoublesAndArithmetic()
 {
     EXPECT_EQ(Money::fromDouble(1.005).rounded(2).toString(), "1.01");
     EXPECT_EQ(Money::fromDouble(0.1 + 0.2).toString(4), "0.3000");
@@ -45,6 +50,18 @@ TEST(Money, DoublesAndArithmeticStayExact)
     EXPECT_EQ(Money::fromDouble(2.5).multipliedBy(0.15).toString(4), "0.3750");
     EXPECT_EQ(Money::fromDouble(0.375).rounded(2).toString(), "0.38");
     EXPECT_EQ(zarn::db::roundHalfAway(-0.125, 2), -0.13);
+}
+
+} // namespace
+
+TEST(Money, ParsesRoundsAndPrints)
+{
+    checkParsesRoundsAndPrints();
+}
+
+TEST(Money, DoublesAndArithmeticStayExact)
+{
+    checkDoublesAndArithmetic();
 }
 
 TEST(Money, HeldValuesRoundHalvesToEven)
@@ -85,12 +102,10 @@ double roundText(QString t, int d)
     return negative ? -r : r;
 }
 
-} // namespace
-
 // Amounts and roundings of amounts, whether whole ten-thousandths, binary
 // noise around them, halves or values between places, come out as the
 // value's own shortest decimal text rounded half away from zero.
-TEST(Money, FromDoubleAndRoundingFollowTheDecimalText)
+void checkDecimalText()
 {
     const double values[] = {0,        0.1 + 0.2, 1.005,   2.675,  -2.675,  0.125,   -0.125, 19.99 * 3, 1.0 / 3,
                              -2.0 / 3, 0.00005,   -0.00005, 1e-12,  123456.78905, 99999999.99995, 0.015, 1.4999999999,
@@ -118,4 +133,26 @@ TEST(Money, FromDoubleAndRoundingFollowTheDecimalText)
                 EXPECT_EQ(zarn::db::roundHalfAway(v, d), roundText(t, d)) << v << " to " << d;
         }
     }
+}
+
+} // namespace
+
+TEST(Money, FromDoubleAndRoundingFollowTheDecimalText)
+{
+    checkDecimalText();
+}
+
+// The C library's printf and strtod follow LC_NUMERIC, which the application
+// takes from the user's environment: a German one writes and reads a decimal
+// comma. Amounts are read, rounded and printed as under any other.
+TEST(Money, AGermanNumberLocaleInTheCLibraryChangesNoAmount)
+{
+    const zarn::test::CNumericLocale german(zarn::test::kGermanCLocale);
+    ASSERT_TRUE(german.active());
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    ASSERT_STREQ(probe, "0,5"); // the C library writes a decimal comma now
+    checkParsesRoundsAndPrints();
+    checkDoublesAndArithmetic();
+    checkDecimalText();
 }

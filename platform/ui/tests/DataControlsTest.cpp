@@ -1,7 +1,9 @@
 // Data-aware controls and a form driven headless against a real dataset.
 #include "zarn/db/Errors.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
+#include "zarn/test/Locales.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataForm.h"
@@ -33,7 +35,8 @@ void declareTables()
               {QStringLiteral("Active"), FieldType::Boolean},
               {QStringLiteral("Notes"), FieldType::Memo},
               {QStringLiteral("Due"), FieldType::Date},
-              {QStringLiteral("Rep"), FieldType::String, 4}},
+              {QStringLiteral("Rep"), FieldType::String, 4},
+              {QStringLiteral("Balance"), FieldType::Money}},
              {{QStringLiteral("PK_ID"), {QStringLiteral("ID")}, true}}});
     reg.add({QStringLiteral("UiRep"),
              {{QStringLiteral("Code"), FieldType::String, 4}, {QStringLiteral("RepName"), FieldType::String, 30}},
@@ -383,6 +386,50 @@ TEST_F(DataControlsTest, RefusedEditIsShownAndLeavesTheDataSet)
     ASSERT_EQ(script->records().size(), 1);
     EXPECT_EQ(script->records()[0].kind, MessageKind::Error);
     other.cancel();
+}
+
+// An amount is shown and typed in the user's notation. A '.' or ',' that the
+// locale reads as grouping of fewer than three digits is refused with the
+// field's message, the typed text kept to correct, rather than read as
+// thousands; a whole group of three is a thousand.
+TEST_F(DataControlsTest, AnAmountIsShownAndTypedInTheUsersNotation)
+{
+    struct Case {
+        const char *typed;
+        const char *english, *german; // shown once stored; "!" when refused
+    };
+    const Case cases[] = {
+        {"11,50", "!", "11,50"}, {"1.150", "1.15", "1150,00"}, {"11.50", "11.50", "!"}, {"1,150", "1150.00", "1,15"},
+    };
+    for (const QLocale &locale : {zarn::test::EnglishLocale(), zarn::test::GermanLocale()}) {
+        const zarn::test::DefaultLocale chosen(locale);
+        const bool german = locale.language() == QLocale::German;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (german ? " German" : " English"));
+            const QString shown = QLatin1String(german ? c.german : c.english);
+            ScopedScriptedPrompter script({QStringLiteral("ok")});
+            DBEdit balance(cust.get(), QStringLiteral("Balance"), QStringLiteral("Balance"));
+            retype(&balance, QLatin1String(c.typed));
+            QTest::keyClick(&balance, Qt::Key_Return);
+            if (shown == QLatin1String("!")) {
+                ASSERT_EQ(script->records().size(), 1);
+                EXPECT_EQ(script->records()[0].kind, MessageKind::Error);
+                const QString message = script->records()[0].text;
+                EXPECT_TRUE(message.contains(QLatin1String(c.typed))) << message.toStdString();
+                EXPECT_EQ(balance.text(), QLatin1String(c.typed));
+                EXPECT_NE(cust->fieldByName(QStringLiteral("Balance")).asMoney(), Money(1150));
+                cust->cancel();
+                continue;
+            }
+            EXPECT_TRUE(script->records().isEmpty());
+            cust->post();
+            EXPECT_EQ(balance.text(), shown);
+            const QVariant kept = stored(QStringLiteral("Balance"), 1);
+            const auto amount = kept.metaType() == QMetaType::fromType<Money>() ? std::optional(kept.value<Money>())
+                                                                                : Money::parse(kept.toString());
+            EXPECT_EQ(amount, typedMoney(shown, locale));
+        }
+    }
 }
 
 TEST_F(DataControlsTest, ReadOnlySourcesCannotBeTypedInto)

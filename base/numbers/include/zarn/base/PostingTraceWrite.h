@@ -6,11 +6,23 @@
 
 #include "zarn/base/PostingAbi.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
 namespace zarn::postingtrace {
+
+// A date as a trace line shows it: its day number with six decimals and a
+// '.', whatever the user's LC_NUMERIC (which printf's "%f" would follow).
+struct TraceDate {
+    explicit TraceDate(double date)
+    {
+        const auto r = std::to_chars(text, text + sizeof text - 1, date, std::chars_format::fixed, 6);
+        *(r.ec == std::errc() ? r.ptr : text) = '\0';
+    }
+    char text[48];
+};
 
 inline void WriteTraceLine(const char *call, const void *window, std::initializer_list<const ZarnShortString *> texts,
                            const char *rest = "")

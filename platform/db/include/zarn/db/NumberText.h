@@ -1,0 +1,51 @@
+#pragma once
+// Numbers as the user reads and types them, in the locale's notation, and
+// numbers that C libraries print into files. Stored values, SQL, files and
+// exchange formats keep the C notation ("1150.5") throughout; only what a
+// user sees or types goes through the locale.
+
+#include "zarn/db/Money.h"
+
+#include <QLocale>
+#include <QString>
+#include <locale.h>
+#include <optional>
+
+namespace zarn::db {
+
+// A typed number in the C notation that Money::parse and QString::toDouble
+// read ("1150", "-11.50"), read by the locale: its decimal point, and its
+// group separator only between whole groups of three digits. Nothing when
+// the locale would read part of the text as a group of other than three
+// digits: where the decimal point is a comma "11.50" is refused rather than
+// read as 1150, as "11,50" is where it is a point. A caller refuses nothing
+// with the message it gives for any text it cannot read.
+std::optional<QString> typedNumberText(QStringView typed, const QLocale &locale = QLocale());
+std::optional<double> typedDouble(QStringView typed, const QLocale &locale = QLocale());
+// More than four decimals are rounded half away from zero, as Money::parse does.
+std::optional<Money> typedMoney(QStringView typed, const QLocale &locale = QLocale());
+
+// A plain C decimal ("-1150.50") with ',' between groups of three whole digits.
+QString groupedNumber(const QString &plain);
+// A C-notation number (',' groups, '.' decimals, as Money::toString and the
+// display formats write it) in the locale's notation, as it is shown and
+// typed back.
+QString shownNumber(const QString &cNotation, const QLocale &locale = QLocale());
+
+// While it lives, the calling thread's C library prints and reads numbers in
+// the C notation whatever LC_NUMERIC the program runs with (the application
+// takes it from the environment): for C libraries that write numbers into
+// files with printf, as libxlsxwriter does.
+class CNumericScope {
+public:
+    CNumericScope();
+    ~CNumericScope();
+    CNumericScope(const CNumericScope &) = delete;
+    CNumericScope &operator=(const CNumericScope &) = delete;
+
+private:
+    locale_t c_ = locale_t(0);
+    locale_t previous_ = locale_t(0);
+};
+
+} // namespace zarn::db

@@ -1,0 +1,89 @@
+// Numbers typed and shown in the user's notation, and numbers C libraries
+// print while a German LC_NUMERIC is in force.
+#include "zarn/db/NumberText.h"
+#include "zarn/test/Locales.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace zarn::db;
+using zarn::test::GermanLocale;
+
+namespace {
+
+// The amount read, or "!" when it is refused.
+struct TypedCase {
+    const char *typed;
+    const char *english; // read under the C (English) locale
+    const char *german;  // and under a German one
+};
+
+const TypedCase kTyped[] = {
+    {"11,50", "!", "11.50"},          {"1.150", "1.15", "1150.00"},       {"11.50", "11.50", "!"},
+    {"1,150", "1150.00", "1.15"},     {"1,150.5", "1150.50", "!"},        {"1.150,5", "!", "1150.50"},
+    {"1,234,567", "1234567.00", "!"}, {"1.234.567", "!", "1234567.00"},   {"-1,150", "-1150.00", "-1.15"},
+    {" 7 ", "7.00", "7.00"},          {",5", "!", "0.50"},                {".5", "0.50", "!"},
+    {"1,1500", "!", "1.15"},          {"1.1500", "1.15", "!"},            {"1,15,0", "!", "!"},
+    {"abc", "!", "!"},
+};
+
+} // namespace
+
+// A '.' where the decimal point is a comma, or a ',' where it is a point,
+// stands between groups of three digits or the amount is refused: "11.50"
+// typed under a German locale is no longer read as 1150.
+TEST(NumberText, TypedAmountsAreReadInTheLocalesNotationAndShortGroupsAreRefused)
+{
+    for (const QLocale &locale : {QLocale::c(), GermanLocale()}) {
+        const bool german = locale.decimalPoint() == QLatin1String(",");
+        for (const TypedCase &c : kTyped) {
+            const auto m = typedMoney(QString::fromLatin1(c.typed), locale);
+            EXPECT_EQ(m ? m->toString(2) : QStringLiteral("!"), QLatin1String(german ? c.german : c.english))
+                << c.typed << (german ? " German" : " English");
+        }
+    }
+    EXPECT_EQ(typedNumberText(u"1.150,25", GermanLocale()), QStringLiteral("1150.25"));
+    EXPECT_EQ(typedNumberText(u"11.50", GermanLocale()), std::nullopt);
+    EXPECT_EQ(typedDouble(u"1.150,25", GermanLocale()), 1150.25);
+    EXPECT_EQ(typedDouble(u"11.50", GermanLocale()), std::nullopt);
+    EXPECT_EQ(typedDouble(u"1e3", QLocale::c()), 1000.0);
+}
+
+TEST(NumberText, NumbersAreShownInTheLocalesNotation)
+{
+    struct Case {
+        const char *plain, *english, *german;
+    };
+    const Case cases[] = {
+        {"1150.50", "1,150.50", "1.150,50"}, {"-1234567.5", "-1,234,567.5", "-1.234.567,5"},
+        {"999.99", "999.99", "999,99"},      {"-100", "-100", "-100"},
+        {"0.5", "0.5", "0,5"},
+    };
+    for (const Case &c : cases) {
+        const QString grouped = groupedNumber(QLatin1String(c.plain));
+        EXPECT_EQ(shownNumber(grouped, QLocale::c()), QLatin1String(c.english)) << c.plain;
+        EXPECT_EQ(shownNumber(grouped, GermanLocale()), QLatin1String(c.german)) << c.plain;
+        // What is shown reads back as the same number.
+        EXPECT_EQ(typedNumberText(shownNumber(grouped, GermanLocale()), GermanLocale()), QLatin1String(c.plain));
+    }
+}
+
+// libxlsxwriter and the like print with printf, which a German LC_NUMERIC
+// gives a decimal comma; inside the scope the same thread prints C notation.
+TEST(NumberText, ACNumericScopePrintsCNotationUnderAGermanCLibrary)
+{
+    const zarn::test::CNumericLocale german(zarn::test::kGermanCLocale);
+    ASSERT_TRUE(german.active());
+    const auto printed = [] {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f %g", 1150.5, 0.7);
+        return std::string(text);
+    };
+    EXPECT_EQ(printed(), "1150,50 0,7");
+    {
+        const CNumericScope scope;
+        EXPECT_EQ(printed(), "1150.50 0.7");
+    }
+    EXPECT_EQ(printed(), "1150,50 0,7");
+}
