@@ -66,22 +66,26 @@ RunningCopy readAnswer(const QByteArray &line)
 
 // Asks the copy listening at `path` to come forward. A copy that holds the
 // lock may not listen yet: it is called again for up to `patienceMs`.
-RunningCopy callRunningCopy(const QString &path, int patienceMs)
+bool callForward(QLocalSocket &socket, const QString &path, int patienceMs)
 {
-    QLocalSocket socket;
     const QDeadlineTimer patience(patienceMs);
-    for (;;) {
+    while (true) {
         socket.connectToServer(path);
         if (socket.waitForConnected(2000))
             break;
         if (patience.hasExpired())
-            return {};
+            return false;
         QThread::msleep(50);
     }
     socket.write("raise\n");
-    socket.flush();
-    // An event loop rather than a blocking wait: the running copy may be
-    // served by this very thread (tests hold both ends in one process).
+    return socket.waitForBytesWritten(2000);
+}
+
+// The called copy's answer, or none when it gives none in time. An event
+// loop rather than a blocking wait: the running copy may be served by this
+// very thread (tests hold both ends in one process).
+RunningCopy awaitAnswer(QLocalSocket &socket)
+{
     QEventLoop loop;
     QTimer::singleShot(kAnswerWaitMs, &loop, &QEventLoop::quit);
     QObject::connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
@@ -91,9 +95,14 @@ RunningCopy callRunningCopy(const QString &path, int patienceMs)
     QObject::connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
     if (!socket.canReadLine())
         loop.exec();
-    const RunningCopy copy = socket.canReadLine() ? readAnswer(socket.readLine()) : RunningCopy{};
+    return socket.canReadLine() ? readAnswer(socket.readLine()) : RunningCopy{};
+}
+
+void hangUp(QLocalSocket &socket)
+{
     socket.disconnectFromServer();
-    return copy;
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(1000);
 }
 
 } // namespace
@@ -161,7 +170,9 @@ bool SingleInstanceGuard::IsAlreadyRunning()
     lock_.reset();
     if (!heldElsewhere)
         return false; // the lock cannot be made at all: do not stop the user
-    runningCopy_ = callRunningCopy(path, 1000);
+    QLocalSocket socket;
+    runningCopy_ = callForward(socket, path, 1000) ? awaitAnswer(socket) : RunningCopy{};
+    hangUp(socket);
     return true;
 }
 
@@ -183,9 +194,12 @@ void SingleInstanceGuard::readRequest()
     }
 }
 
-RunningCopy RequestRaise(const QString &title)
+bool RequestRaise(const QString &title)
 {
-    return callRunningCopy(InstancePath(title), 0);
+    QLocalSocket socket;
+    const bool sent = callForward(socket, InstancePath(title), 0);
+    hangUp(socket);
+    return sent;
 }
 
 int ReportAlreadyRunning(const SingleInstanceGuard &guard, const QString &program)

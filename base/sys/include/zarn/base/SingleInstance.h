@@ -67,9 +67,9 @@ private:
 // settings file, so it is safe for any title ("Inventory/Purchasing").
 QString InstancePath(const QString &title);
 
-// Asks the running copy with this title to come forward and answers what it
-// said; nothing answered when none runs.
-RunningCopy RequestRaise(const QString &title);
+// Asks the running copy with this title to come forward, without waiting
+// for its answer; false when none could be called.
+bool RequestRaise(const QString &title);
 
 // Tells the user of a start that found `guard`'s copy running, `program`
 // being the program's name as the user knows it ("Tarrowdale"): one line on
