@@ -1,6 +1,7 @@
 #include "zarn/launcher/LauncherApp.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/ProgramStart.h"
 #include "zarn/base/Settings.h"
 #include "zarn/base/SingleInstance.h"
 #include "zarn/common/Messages.h"
@@ -61,17 +62,26 @@ int endWith(const std::exception &e)
 
 int RunLauncher(int argc, char **argv)
 {
+    const ProgramHelp help{
+        QStringLiteral("[--register-dataset PATH DESCRIPTION]"),
+        QStringLiteral("The launcher of Tarrowdale: picks a dataset from those the settings file lists,\n"
+                       "logs the user on and starts the module programs. One copy runs per user,\n"
+                       "installation folder and settings file; a second start brings it forward.\n"
+                       "--register-dataset lists PATH as the only dataset when the settings file\n"
+                       "lists none, and ends.")};
+    if (const std::optional<int> done = StartProgram(argc, argv, help))
+        return *done;
     if (argc > 1 && std::strcmp(argv[1], "--register-dataset") == 0)
         return registerDataSet(argc, argv);
 
     QApplication app(argc, argv);
     SetProgramVersion();
-    SingleInstanceGuard instance(kLauncherTitle);
-    if (instance.IsAlreadyRunning())
-        return 0;
     // The message boxes' title. Not the application's display name, which
     // the window system would append to every window title.
     ui::setMessageTitle(kLauncherTitle);
+    SingleInstanceGuard instance(kLauncherTitle);
+    if (instance.IsAlreadyRunning())
+        return ReportAlreadyRunning(instance, QStringLiteral("Tarrowdale"));
     ui::installBusyWaitProgress();
 
     if (LibError()) {

@@ -1,6 +1,7 @@
 #include "zarn/base/ModuleStart.h"
 
 #include "zarn/base/KvoUtil.h"
+#include "zarn/base/ProgramStart.h"
 #include "zarn/base/Settings.h"
 #include "zarn/base/SingleInstance.h"
 #include "zarn/common/Messages.h"
@@ -159,6 +160,17 @@ void SaveMainWindowState(QMainWindow &window)
 int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
                      const std::function<QMainWindow *()> &createMainWindow)
 {
+    const ProgramHelp help{
+        QStringLiteral("LEVEL USER [NAME]"),
+        QStringLiteral("%1 of Tarrowdale.\n"
+                       "The launcher (kvomain) starts it for the user who logged on, with the user's\n"
+                       "access level, user name and display name, and hands it a log-on ticket in\n"
+                       "the environment; started otherwise it refuses. It works on the dataset the\n"
+                       "settings file names. One copy runs per user, installation folder and\n"
+                       "settings file; a second start brings it forward.")
+            .arg(module.title)};
+    if (const std::optional<int> done = StartProgram(argc, argv, help))
+        return *done;
     std::unique_ptr<QApplication> app;
     if (!QCoreApplication::instance())
         app = std::make_unique<QApplication>(argc, argv);
@@ -173,7 +185,7 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
 
     SingleInstanceGuard instance(module.title);
     if (instance.IsAlreadyRunning())
-        return 0;
+        return ReportAlreadyRunning(instance, QStringLiteral("Tarrowdale ") + module.title);
 
     const QStringList words = QCoreApplication::arguments().mid(1);
     if (!LaunchedWithLevel(words))
@@ -186,6 +198,7 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     QString caption = module.title;
     try {
         caption = OpenIniDataSet(module.title);
+        instance.setDataSet(DataSetPlace(ReadIniDataSet()));
     } catch (const std::exception &e) {
         ui::showError(e);
     }

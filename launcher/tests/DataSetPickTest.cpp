@@ -235,15 +235,10 @@ TEST(LauncherProgram, TellsWhenTheLanguageLibraryIsNotBesideIt)
     for (const Case &c : {Case{false, "error\t-\tUnable to Connect to Zarn Language DLL."}, Case{true, "\t6019\t"}}) {
         LauncherProgramRun launcher;
         QTemporaryDir programs;
-        const QString kvomain = programs.filePath(QStringLiteral("kvomain"));
-        ASSERT_TRUE(QFile::copy(test::binDir() + QStringLiteral("/kvomain"), kvomain));
         // The other libraries the program links come along; the language
         // library only in the case that has it.
-        for (const QString &library : QDir(test::binDir()).entryList({QStringLiteral("lib*.so")})) {
-            if (library != QLatin1String("libZarnEnglish.so") || c.withLibrary) {
-                ASSERT_TRUE(QFile::copy(test::binDir() + QLatin1Char('/') + library, programs.filePath(library)));
-            }
-        }
+        const QString kvomain = launchertest::installCopy(QStringLiteral("kvomain"), programs.path(), c.withLibrary);
+        ASSERT_FALSE(kvomain.isEmpty());
         const auto [exitCode, logged] = launcher.run(kvomain, {});
         EXPECT_EQ(exitCode, 1) << c.withLibrary;
         EXPECT_TRUE(logged.contains(c.logged)) << c.withLibrary << logged.toStdString();

@@ -64,6 +64,21 @@ inline void installFakeModules(const QString &folder)
     }
 }
 
+// A copy of the built program `name` with the libraries it loads, in
+// `folder`: another installation of it. Answers the copy's path.
+inline QString installCopy(const QString &name, const QString &folder, bool withLanguageLibrary = true)
+{
+    const QString bin = test::binDir();
+    const QString program = QDir(folder).filePath(name);
+    if (!QFile::copy(bin + QLatin1Char('/') + name, program))
+        return {};
+    for (const QString &library : QDir(bin).entryList({QStringLiteral("lib*.so")}))
+        if (library != QLatin1String("libZarnEnglish.so") || withLanguageLibrary)
+            if (!QFile::copy(bin + QLatin1Char('/') + library, QDir(folder).filePath(library)))
+                return {};
+    return program;
+}
+
 struct LauncherData : systest::SysDataset {
     QTemporaryDir config;
     QTemporaryDir runtime;

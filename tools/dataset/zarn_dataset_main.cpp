@@ -1,10 +1,13 @@
 // zarn-dataset: creates or upgrades a dataset.
-//   zarn-dataset create PATH [--demo] [--admin-password PW] [--today YYYY-MM-DD]
+//   zarn-dataset create PATH [--demo] [--admin-password PW] [--password-file FILE]
+//                           [--today YYYY-MM-DD]
 //   zarn-dataset upgrade PATH
 // --today makes the dataset for another day than the clock's: its periods
 // are that day's year and the demo's documents are dated around it.
 #include "DatasetCommand.h"
+#include "LogOnFile.h"
 
+#include "zarn/base/ProgramStart.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Errors.h"
 
@@ -13,6 +16,20 @@
 
 int main(int argc, char **argv)
 {
+    const zarn::ProgramHelp help{
+        QStringLiteral("create PATH [--demo] [--admin-password PW] [--password-file FILE]\n"
+                       "                           [--today YYYY-MM-DD]\n"
+                       "       zarn-dataset upgrade PATH"),
+        QStringLiteral("create makes a new dataset at PATH (a SQLite file or a PostgreSQL URI): every\n"
+                       "table, the rows a first start needs and the administrator ADMIN, with the\n"
+                       "password PW or a generated one that is shown once; --demo adds the demo shop\n"
+                       "and its manager MANAGER, whose override password is generated too.\n"
+                       "--password-file keeps the generated passwords in FILE as well, a file\n"
+                       "only you can read (./run keeps them beside the demo dataset).\n"
+                       "--today makes the dataset for that day instead of the clock's.\n"
+                       "upgrade adds to the dataset at PATH what this version declares and it lacks.")};
+    if (const std::optional<int> done = zarn::StartProgram(argc, argv, help))
+        return *done;
     // A graphical application without a screen, so that the demo's track
     // layout pictures get their letters.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -21,8 +38,10 @@ int main(int argc, char **argv)
     QTextStream out(stdout), err(stderr);
     const QStringList args = app.arguments().mid(1);
     auto usage = [&] {
-        err << "usage: zarn-dataset create PATH [--demo] [--admin-password PW] [--today YYYY-MM-DD]\n"
-               "       zarn-dataset upgrade PATH\n";
+        err << "usage: zarn-dataset create PATH [--demo] [--admin-password PW] [--password-file FILE]\n"
+               "                           [--today YYYY-MM-DD]\n"
+               "       zarn-dataset upgrade PATH\n"
+               "       zarn-dataset --help\n";
         return 2;
     };
     if (args.size() < 2)
@@ -30,6 +49,7 @@ int main(int argc, char **argv)
     try {
         if (args[0] == QLatin1String("create")) {
             zarn::tools::CreateOptions opt;
+            QString passwordFile;
             opt.path = args[1];
             for (int i = 2; i < args.size(); ++i) {
                 if (args[i] == QLatin1String("--demo")) {
@@ -42,18 +62,24 @@ int main(int argc, char **argv)
                         err << "zarn-dataset: --today takes a date as YYYY-MM-DD, not " << args[i] << "\n";
                         return 2;
                     }
+                } else if (args[i] == QLatin1String("--password-file") && i + 1 < args.size()) {
+                    passwordFile = args[++i];
                 } else {
                     return usage();
                 }
             }
             const auto r = zarn::tools::createDataset(opt);
             out << "Created " << zarn::db::displayPath(opt.path) << (opt.demo ? " with demonstration data" : "") << ".\n";
+            // Shown once here; kept besides only in the file asked for.
+            const char *once = passwordFile.isEmpty() ? "shown this once; " : "";
             if (r.passwordGenerated)
-                out << "Administrator " << r.adminUser << ", password " << r.adminPassword
-                    << " (shown this once; change it after the first log on).\n";
+                out << "Administrator " << r.adminUser << ", password " << r.adminPassword << " (" << once
+                    << "change it after the first log on).\n";
             if (!r.managerPassword.isEmpty())
                 out << "Demo manager " << r.managerUser << ", override password " << r.managerPassword
-                    << " (shown this once).\n";
+                    << (passwordFile.isEmpty() ? " (shown this once).\n" : ".\n");
+            if (!passwordFile.isEmpty() && zarn::tools::writeLogOnFile(passwordFile, opt.path, r))
+                out << "The generated passwords are kept in " << passwordFile << " (readable only by you).\n";
             return 0;
         }
         if (args[0] == QLatin1String("upgrade") && args.size() == 2) {

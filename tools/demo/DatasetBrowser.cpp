@@ -1,6 +1,7 @@
 // zarn-demo: a plain browser over a dataset's tables, for looking at what the
 // suite stores until the launcher and the module programs take over.
 //   zarn-demo [DATASET]   (default: the dataset chosen in Zarn.INI)
+#include "zarn/base/ProgramStart.h"
 #include "zarn/base/Settings.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
@@ -98,6 +99,11 @@ private:
 
 int main(int argc, char **argv)
 {
+    const ProgramHelp help{QStringLiteral("[DATASET]"),
+                           QStringLiteral("A plain browser over the tables of DATASET (a SQLite file or a PostgreSQL\n"
+                                          "URI), by default the dataset the settings file names.")};
+    if (const std::optional<int> done = StartProgram(argc, argv, help))
+        return *done;
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Dataset Browser"));
     ui::installPrompterFromEnvironment();

@@ -8,10 +8,12 @@
 #include "zarn/base/SingleInstance.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Connection.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -200,18 +202,36 @@ TEST_F(LogonTicketTest, ALauncherFarAheadKeepsOtherUsersLiveTickets)
     EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM LOGONTICKETS")).toInt(), 2);
 }
 
-TEST(SingleInstanceGuard, ASecondGuardOfTheTitleCallsTheFirstForward)
+TEST(SingleInstanceGuard, ASecondGuardOfTheTitleAndSettingsCallsTheFirstForwardAndLearnsItsDataset)
 {
-    QTemporaryDir runtime;
-    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path());
+    QTemporaryDir runtime, config, otherConfig;
+    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.path());
+    ScopedEnv configEnv("XDG_CONFIG_HOME", config.path());
+    QDir().mkpath(ZarnIniFolder());
+    WriteIniDataSet({QStringLiteral("/data/shop.db"), QStringLiteral("Shop")});
     SingleInstanceGuard first(QStringLiteral("Order Entry"));
     ASSERT_FALSE(first.IsAlreadyRunning());
     QSignalSpy raised(&first, &SingleInstanceGuard::raiseRequested);
     SingleInstanceGuard other(QStringLiteral("Contact Manager"));
     EXPECT_FALSE(other.IsAlreadyRunning());
+    {
+        // Another settings file is another user's world: its own copy.
+        ScopedEnv elsewhere("XDG_CONFIG_HOME", otherConfig.path());
+        SingleInstanceGuard beside(QStringLiteral("Order Entry"));
+        EXPECT_FALSE(beside.IsAlreadyRunning());
+    }
     SingleInstanceGuard second(QStringLiteral("Order Entry"));
     EXPECT_TRUE(second.IsAlreadyRunning());
-    EXPECT_TRUE(raised.wait(5000));
+    EXPECT_EQ(raised.size(), 1);
+    // It has no window to show.
+    EXPECT_TRUE(second.runningCopy().answered);
+    EXPECT_FALSE(second.runningCopy().raised);
+    EXPECT_EQ(second.runningCopy().dataSet, QStringLiteral("Shop (/data/shop.db)"));
+
+    first.setDataSet(QStringLiteral("Where it works"));
+    SingleInstanceGuard third(QStringLiteral("Order Entry"));
+    EXPECT_TRUE(third.IsAlreadyRunning());
+    EXPECT_EQ(third.runningCopy().dataSet, QStringLiteral("Where it works"));
 }
 
 // Runs the probe module program as a real process.
@@ -233,6 +253,7 @@ protected:
     struct Run {
         int exitCode = -1;
         QString output;
+        QString errors; // standard error
         QList<int> messages; // numbers, in the order shown
         QStringList texts;
     };
@@ -279,6 +300,7 @@ protected:
         }
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.output = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        r.errors = QString::fromUtf8(p.readAllStandardError());
         QFile l(log);
         if (l.open(QIODevice::ReadOnly))
             for (const QByteArray &line : l.readAll().split('\n'))
@@ -369,14 +391,45 @@ TEST_F(ModuleProgram, ASecondCopyRaisesTheFirstWhileAnotherModuleStartsBesideIt)
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(second.output.isEmpty()) << second.output.toStdString();
     EXPECT_TRUE(readLine("RESTORED")) << out.toStdString();
+    // Not in silence: one line, naming where the first works; no message box.
+    const QString said = FormatZarnMessage(16013, {QStringLiteral("Tarrowdale Order Entry"), db::displayPath(data.ds.path())});
+    EXPECT_EQ(second.errors, QStringLiteral("zarn_module_probe: %1\n").arg(said));
+    EXPECT_TRUE(second.messages.isEmpty());
 
     const Run beside = run({QStringLiteral("9"), QStringLiteral("SMITH")}, ticket, {}, QStringLiteral("CM"));
     EXPECT_EQ(beside.output, QStringLiteral("STARTED SMITH 7"));
+
+    // The same module with another settings file (another home folder) is
+    // another program to its user.
+    QTemporaryDir otherConfig;
+    QDir().mkpath(otherConfig.path() + QStringLiteral("/Halvorn/Zarn"));
+    IniFile(otherConfig.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI")).writeString(kIniSetup, kIniDataSet, data.ds.path());
+    probeEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), otherConfig.path());
+    EXPECT_EQ(run({QStringLiteral("9"), QStringLiteral("SMITH")}, ticket).output, QStringLiteral("STARTED SMITH 7"));
+    probeEnv.remove(QStringLiteral("XDG_CONFIG_HOME"));
 
     // A copy that died without cleaning up does not block the next start.
     first.kill();
     first.waitForFinished();
     EXPECT_EQ(run({QStringLiteral("9"), QStringLiteral("SMITH")}, ticket).output, QStringLiteral("STARTED SMITH 7"));
+}
+
+// A copy that holds the lock without answering (hung, or still starting)
+// cannot be brought forward: the start says so in a message box naming the
+// dataset of the settings file both use, and on standard error.
+TEST_F(ModuleProgram, ACopyThatDoesNotAnswerIsNamedInAMessage)
+{
+    ScopedEnv configEnv("XDG_CONFIG_HOME", config.path());
+    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.path());
+    QLockFile held(InstancePath(StandardModule(QStringLiteral("OE")).title) + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    const Run r = run({QStringLiteral("9"), QStringLiteral("SMITH")}, ticket, {QStringLiteral("ok")});
+    const QString said = FormatZarnMessage(16014, {QStringLiteral("Tarrowdale Order Entry"), db::displayPath(data.ds.path())});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.messages, QList<int>{16014});
+    EXPECT_EQ(r.texts.value(0), said);
+    EXPECT_EQ(r.errors, QStringLiteral("zarn_module_probe: %1\n").arg(said));
+    EXPECT_TRUE(r.output.isEmpty()) << r.output.toStdString();
 }
 
 TEST_F(ModuleProgram, ADatasetMadeByTheDatasetCommandPassesEveryGate)

@@ -54,8 +54,10 @@ void SetCurrentModuleUser(const ModuleUser &user);
 // Empty before start-up.
 QString ProgramLogonTicket();
 
-// The whole start-up of a module program, in this order: the single-instance
-// gate (a second copy asks the first to come forward and ends with 0), the
+// The whole start-up of a module program, in this order: --help and the
+// runtime folder (StartProgram), the single-instance gate (a second copy asks
+// the first to come forward, says so on standard error and ends with 0, or
+// with message 16014 and 1 when no window of the first came forward), the
 // launcher gate (message 6044 with the module's name), the connection
 // (EZarnException 6017 shown), the version gate (message 6583), the log-on
 // ticket (message 6044), then the main window from `createMainWindow`, whose

@@ -1,0 +1,342 @@
+// A user's first contact with the programs, each run as a real process: a
+// second start of the launcher, --help, the runtime folder a program makes
+// when the session has none, and the log-on file of a new dataset.
+#include "LauncherTestData.h"
+
+#include "zarn/base/ModuleStart.h"
+#include "zarn/base/SingleInstance.h"
+#include "zarn/common/Messages.h"
+#include "zarn/db/Connection.h"
+#include "zarn/launcher/LogOn.h"
+#include "zarn/launcher/PickDataSet.h"
+#include "zarn/test/TestDataset.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace zarn;
+using launchertest::LauncherData;
+
+namespace {
+
+// What a finished run left.
+struct Ended {
+    int exitCode = -1;
+    QString out, err;
+    QString log; // its prompt log: one line per message or question
+};
+
+// A program with its own settings folder and prompt files, sharing one
+// runtime folder with the other programs of its test.
+struct ProgramRun {
+    QString config;  // XDG_CONFIG_HOME
+    QString runtime; // XDG_RUNTIME_DIR; empty: unset
+    QTemporaryDir scratch;
+    QProcess process;
+    QMap<QString, QString> more; // further variables; an empty value removes one
+
+    // Starts `program` with `args`; `script` answers its questions, none:
+    // it waits for a user, as a copy on a desktop does.
+    void start(const QString &program, const QStringList &args, const QStringList &script = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (runtime.isEmpty())
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.remove(QStringLiteral("ZARN_PROMPT_SCRIPT"));
+        env.insert(QStringLiteral("ZARN_PROMPT_LOG"), logFile());
+        if (!script.isEmpty()) {
+            QFile s(scratch.filePath(QStringLiteral("script")));
+            s.open(QIODevice::WriteOnly);
+            s.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
+            s.close();
+            env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), s.fileName());
+        }
+        for (auto it = more.constBegin(); it != more.constEnd(); ++it) {
+            if (it.value().isEmpty())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
+        process.setProcessEnvironment(env);
+        process.start(program, args);
+    }
+
+    Ended finish()
+    {
+        Ended r;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+        }
+        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        QFile l(logFile());
+        if (l.open(QIODevice::ReadOnly))
+            r.log = QString::fromUtf8(l.readAll());
+        return r;
+    }
+
+    Ended run(const QString &program, const QStringList &args, const QStringList &script = {})
+    {
+        start(program, args, script);
+        return finish();
+    }
+
+    ~ProgramRun()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    QString logFile() const { return scratch.filePath(QStringLiteral("log")); }
+};
+
+QString bin(const char *program)
+{
+    return test::binDir() + QLatin1Char('/') + QLatin1String(program);
+}
+
+// A settings folder listing the test dataset as its only one.
+void listDataSet(const QString &config, const QString &path, const QString &description)
+{
+    const QString folder = config + QStringLiteral("/Halvorn/Zarn");
+    QDir().mkpath(folder);
+    launcher::RegisterDataSet(IniFile(folder + QStringLiteral("/Zarn.INI")), path, description);
+}
+
+// Waits until a program listens in `runtime`: its one-copy socket is there.
+bool listening(const QString &runtime)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        for (const QFileInfo &f : QDir(runtime).entryInfoList({QStringLiteral("zarn-*")}, QDir::System))
+            if (!f.fileName().endsWith(QLatin1String(".lock")))
+                return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+} // namespace
+
+// The first launcher waits at its log-on, as a copy on the desktop of the
+// same user does. A second of the same installation and settings file brings
+// it forward and says so; one from another installation folder, or with
+// another settings file (another home folder), is another program and logs
+// on by itself.
+TEST(SecondLauncher, BringsTheFirstForwardOnlyForTheSameInstallationAndSettings)
+{
+    LauncherData data;
+    QTemporaryDir runtime, configA, configB, otherInstallation;
+    listDataSet(configA.path(), data.ds.path(), QStringLiteral("Shop A"));
+    listDataSet(configB.path(), data.ds.path(), QStringLiteral("Shop B"));
+    const QString copy = launchertest::installCopy(QStringLiteral("kvomain"), otherInstallation.path());
+    ASSERT_FALSE(copy.isEmpty());
+
+    ProgramRun first;
+    first.config = configA.path();
+    first.runtime = runtime.path();
+    first.start(bin("kvomain"), {});
+    ASSERT_TRUE(listening(runtime.path())) << first.process.readAllStandardError().toStdString();
+
+    const QString logOn = QStringLiteral("\t16000\t"); // asked for the user name
+    const QString place = QStringLiteral("Shop A (%1)").arg(db::displayPath(data.ds.path()));
+    struct Case {
+        const char *name;
+        QString program;
+        QString config;
+        bool handsOver;
+    };
+    const Case cases[] = {
+        {"same installation and settings", bin("kvomain"), configA.path(), true},
+        {"another installation folder", copy, configA.path(), false},
+        {"another settings file", bin("kvomain"), configB.path(), false},
+    };
+    for (const Case &c : cases) {
+        ProgramRun second;
+        second.config = c.config;
+        second.runtime = runtime.path();
+        const Ended r = second.run(c.program, {}, {QStringLiteral("text ADMIN"), QStringLiteral("text admin"),
+                                                   QStringLiteral("quit")});
+        EXPECT_EQ(r.exitCode, 0) << c.name << r.err.toStdString() << r.log.toStdString();
+        if (c.handsOver) {
+            // One line on standard error, nothing asked.
+            EXPECT_EQ(r.err, QStringLiteral("kvomain: %1\n").arg(FormatZarnMessage(16013, {QStringLiteral("Tarrowdale"), place})))
+                << c.name;
+            EXPECT_TRUE(r.err.contains(QLatin1String("Tarrowdale is already running for this user on the dataset Shop A")));
+            EXPECT_TRUE(r.log.isEmpty()) << c.name << r.log.toStdString();
+        } else {
+            EXPECT_FALSE(r.err.contains(QLatin1String("already running"))) << c.name << r.err.toStdString();
+            EXPECT_TRUE(r.log.contains(logOn)) << c.name << r.log.toStdString();
+            EXPECT_FALSE(r.log.contains(QLatin1String("Logon failed"))) << c.name << r.log.toStdString();
+        }
+    }
+    EXPECT_FALSE(first.process.waitForFinished(0)) << "the first copy ended";
+}
+
+// A copy that holds the lock but does not answer (hung, or still starting)
+// is named with the dataset of the settings file it shares: a message box
+// and a line on standard error, and the start ends with 1.
+TEST(SecondLauncher, ACopyThatDoesNotAnswerIsNamedInAMessage)
+{
+    LauncherData data; // its settings and runtime folders, its dataset "Test shop"
+    QLockFile held(InstancePath(kLauncherTitle) + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.tryLock(0));
+
+    ProgramRun second;
+    second.config = data.config.path();
+    second.runtime = data.runtime.path();
+    const Ended r = second.run(bin("kvomain"), {}, {QStringLiteral("ok")});
+    const QString text =
+        FormatZarnMessage(16014, {QStringLiteral("Tarrowdale"), QStringLiteral("Test shop (%1)").arg(db::displayPath(data.ds.path()))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.log, QStringLiteral("warning\t16014\t%1\n").arg(text));
+    EXPECT_EQ(r.err, QStringLiteral("kvomain: %1\n").arg(text));
+    EXPECT_TRUE(text.startsWith(QLatin1String("Tarrowdale is already running for this user on the dataset Test shop")));
+}
+
+// Every program a user starts answers --help with its usage and the
+// environment it reads, and starts nothing: without a display a window would
+// end it, and no runtime folder is made.
+TEST(ProgramHelp, EveryProgramPrintsItsUsageAndEnvironmentAndEnds)
+{
+    QTemporaryDir temp;
+    for (const char *program : {"kvomain", "kvooe", "kvoar", "kvogl", "kvocm", "zarn-dataset", "zarn-demo"}) {
+        ProgramRun run;
+        run.config = temp.filePath(QStringLiteral("config"));
+        run.more = {{QStringLiteral("QT_QPA_PLATFORM"), QString()}, {QStringLiteral("DISPLAY"), QString()},
+                    {QStringLiteral("WAYLAND_DISPLAY"), QString()}, {QStringLiteral("TMPDIR"), temp.path()}};
+        for (const char *option : {"--help", "-h"}) {
+            const Ended r = run.run(bin(program), {QLatin1String(option)});
+            EXPECT_EQ(r.exitCode, 0) << program << option << r.err.toStdString();
+            EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: %1 ").arg(QLatin1String(program)))) << r.out.toStdString();
+            for (const char *variable : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "ZARN_PROMPT_SCRIPT", "ZARN_PROMPT_LOG",
+                                         "ZARN_PDF_PRINTER"})
+                EXPECT_TRUE(r.out.contains(QLatin1String(variable))) << program << " lacks " << variable;
+            EXPECT_TRUE(r.err.isEmpty()) << program << r.err.toStdString();
+            EXPECT_TRUE(r.log.isEmpty()) << program;
+        }
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{})
+        << "something started";
+}
+
+// Without XDG_RUNTIME_DIR a program keeps its locks in a folder of the
+// user's own under TMPDIR, says nothing about it, and never uses a folder
+// someone else planted under that name. Each program waits at the message
+// its start ends with, holding its one-copy lock.
+TEST(RuntimeFolder, WithoutOneAProgramMakesItsOwnAndTrustsNoOtherQuietly)
+{
+    enum class Before { Nothing, LooseFolder, PlantedLink };
+    struct Case {
+        const char *program;
+        Before before;
+        int message; // the message its start ends with
+    };
+    const Case cases[] = {
+        {"kvomain", Before::Nothing, 6019}, // no dataset listed
+        {"kvooe", Before::LooseFolder, 6044}, // not started by the launcher
+        {"kvomain", Before::PlantedLink, 6019},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir temp, elsewhere, config;
+        const QString shared = temp.filePath(QStringLiteral("zarn-runtime-%1").arg(::geteuid()));
+        if (c.before == Before::LooseFolder) {
+            ASSERT_TRUE(QDir().mkdir(shared));
+            ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
+        } else if (c.before == Before::PlantedLink) {
+            ASSERT_TRUE(QFile::link(elsewhere.path(), shared));
+        }
+        ProgramRun run;
+        run.config = config.path();
+        run.more = {{QStringLiteral("TMPDIR"), temp.path()}};
+        run.start(bin(c.program), {});
+        const QString shown = QStringLiteral("\t%1\t").arg(c.message);
+        const QDeadlineTimer deadline(60000);
+        QFile log(run.logFile());
+        while (!(log.open(QIODevice::ReadOnly) && log.readAll().contains(shown.toUtf8())) && !deadline.hasExpired()) {
+            log.close();
+            QThread::msleep(50);
+        }
+        // The folder in use: the shared name, or a private one beside it.
+        QString used = shared;
+        if (c.before == Before::PlantedLink) {
+            const QStringList own = QDir(temp.path()).entryList({QStringLiteral("zarn-runtime-*-*")}, QDir::Dirs);
+            ASSERT_EQ(own.size(), 1);
+            used = temp.filePath(own.first());
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(used).constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << c.program;
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(QDir(used).entryList({QStringLiteral("zarn-*.lock")}, QDir::Files | QDir::Hidden).size(), 1)
+            << c.program << ": the one-copy lock lives there";
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << "the link was followed";
+
+        run.process.kill();
+        const Ended r = run.finish();
+        EXPECT_TRUE(r.log.contains(shown)) << c.program << r.log.toStdString();
+        if (c.before == Before::PlantedLink) {
+            EXPECT_TRUE(r.err.startsWith(QStringLiteral("%1: %2 is not a private folder of this user; using %3\n")
+                                             .arg(QLatin1String(c.program), shared, used)))
+                << r.err.toStdString();
+        } else {
+            // (The offscreen screen of the tests says its own piece.)
+            EXPECT_FALSE(r.err.contains(QLatin1String("QStandardPaths"))) << c.program << r.err.toStdString();
+            EXPECT_FALSE(r.err.contains(QLatin1String("XDG_RUNTIME_DIR"))) << c.program << r.err.toStdString();
+        }
+    }
+}
+
+// The dataset command keeps the generated password in a file only its owner
+// can read, besides showing it once; the launcher's log-on takes it.
+TEST(LogOnFile, TheKeptPasswordLogsOn)
+{
+    test::TestDataset ds;
+    const QString path = ds.isPostgres() ? ds.path() : ds.tempDir() + QStringLiteral("/made.db");
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("made-logon.txt"));
+    ProgramRun made;
+    made.config = folder.filePath(QStringLiteral("config"));
+    const Ended r = made.run(bin("zarn-dataset"), {QStringLiteral("create"), path, QStringLiteral("--password-file"), file});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("Administrator ADMIN, password (\\S+) ")).match(r.out);
+    ASSERT_TRUE(shown.hasMatch()) << r.out.toStdString();
+    const QString password = shown.captured(1);
+    EXPECT_EQ(r.out.count(password), 1) << "shown once";
+    EXPECT_TRUE(r.out.contains(QStringLiteral("kept in %1 (readable only by you)").arg(file))) << r.out.toStdString();
+
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(kept.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Administrator ADMIN, password %1\n").arg(password))) << text.toStdString();
+
+    auto con = db::Connection::open(path);
+    EXPECT_EQ(launcher::CheckLogOn(con, QStringLiteral("ADMIN"), password).level, QLatin1Char('9'));
+    EXPECT_FALSE(launcher::CheckLogOn(con, QStringLiteral("ADMIN"), password + QLatin1Char('x')).loggedOn());
+}
