@@ -8,6 +8,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/posting/ARPost3.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/YearPeriods.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -35,6 +36,7 @@ protected:
 
     ARPostingFixture() : con(ds.connect())
     {
+        test::AddMissingPeriodsOf(*con, Day.year());
         demoPeriod = value(QStringLiteral("SELECT ARPERIOD FROM Sys")).toString();
         exec(QStringLiteral("UPDATE Sys SET ARPERIOD = '2606'"));
         exec(QStringLiteral("INSERT INTO GSTRATES (ID, TAXDESC, RATE) VALUES ('T', 'Ten', 10)"));

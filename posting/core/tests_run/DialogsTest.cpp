@@ -11,6 +11,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/YearPeriods.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -40,6 +41,8 @@ protected:
     PostingDialogs() : con(ds.connect())
     {
         db::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+        // The dialogs are shown on periods of 2026, January closed.
+        test::AddMissingPeriodsOf(*con, 2026);
         con->execute(QStringLiteral("UPDATE PERIODS SET CLOSED = 'Y' WHERE PERIOD = '2601'"));
     }
     test::ShopDataset ds;

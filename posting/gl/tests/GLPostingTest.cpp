@@ -11,6 +11,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/posting/ADSDataAccess.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/YearPeriods.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -39,7 +40,9 @@ class GLPosting : public ::testing::Test {
 protected:
     GLPosting() : con(ds.connect())
     {
-        // The reporting start period is March; April is open, February too.
+        // The batches are of 2026, the reporting start period is March;
+        // April is open, February too.
+        test::AddMissingPeriodsOf(*con, 2026);
         exec("UPDATE Sys SET RptPdStart = '2603'");
         exec("INSERT INTO GSTRATES (ID, TAXDESC, RATE) VALUES ('X', 'Test', 10)");
         grantRight27(true);
