@@ -208,11 +208,6 @@ function(zarn_apply_build_speed)
       if(NOT area STREQUAL "" AND NOT (area STREQUAL "." AND NOT dir STREQUAL ".")
          AND NOT t IN_LIST ZARN_UNITY_SKIP_TARGETS)
         set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-        # Each file is #included into one translation unit, so GCC takes a
-        # file's anonymous-namespace types (test fixtures) for a header's and
-        # warns about subobject linkage that does not apply here. A warning
-        # flag leaves the reused precompiled header valid.
-        target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
       endif()
     endif()
   endforeach()

@@ -1,6 +1,7 @@
 // Test programs run headless with a QApplication, so that forms can be built
 // and driven. A message shown with more or fewer values than its text takes
 // fails the running test, naming the message.
+#include "zarn/base/ProgramStart.h"
 #include "zarn/common/Messages.h"
 
 #include <QApplication>
@@ -38,6 +39,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As every program does, so that a test run from a plain shell prints no
+    // runtime-folder warning and shares no lock with another user's.
+    zarn::UsePrivateRuntimeFolder();
     QApplication app(argc, argv);
     if (QLocale::system().name() != QLocale::c().name()) {
         std::fprintf(stderr, "The locale was read before the test main fixed it: %s\n",

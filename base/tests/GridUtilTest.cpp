@@ -51,8 +51,6 @@ int pixelsOf(const QImage &image, const QColor &colour)
     return n;
 }
 
-} // namespace
-
 TEST_F(GridUtilTest, LogicalCellsShowATickInTheColourOfTheirState)
 {
     db::Query q(con, QStringLiteral("SELECT NUMBER, TYPE, POSTED FROM OE ORDER BY NUMBER, TYPE"));
@@ -168,3 +166,5 @@ TEST(GridUtil, TheMainWindowsClientAreaLeavesOutItsBars)
     EXPECT_GT(area.top(), 0);
     EXPECT_LT(area.height(), main.height() - main.statusBar()->height() + 1);
 }
+
+} // namespace

@@ -31,8 +31,6 @@ protected:
     QTemporaryDir dir_;
 };
 
-} // namespace
-
 TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsCreatedOnWrite)
 {
     IniFile ini(path());
@@ -203,3 +201,5 @@ TEST_F(IniFileTest, SettingsFileLivesUnderXdgConfigHome)
     else
         qunsetenv("XDG_CONFIG_HOME");
 }
+
+} // namespace

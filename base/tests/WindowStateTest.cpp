@@ -17,8 +17,6 @@ protected:
     QTemporaryDir dir_;
 };
 
-} // namespace
-
 TEST_F(WindowStateTest, StoredPositionsAgainstTheDesktop)
 {
     struct Case {
@@ -130,3 +128,5 @@ TEST(WindowSizes, StandardStartSizes)
     for (const Case &c : cases)
         EXPECT_EQ(StartSizeRect(c.work, c.size, QSize(300, 200)), c.expected);
 }
+
+} // namespace

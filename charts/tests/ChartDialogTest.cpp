@@ -24,8 +24,6 @@ protected:
     zarn::test::ShopDataset shop;
 };
 
-} // namespace
-
 TEST_F(ChartDialogTest, OkTurnsTheDialogToItsSizeableCentredChartFace)
 {
     SampleChartDialog dialog(shop.connect(), 47);
@@ -103,3 +101,5 @@ TEST_F(ChartDialogTest, TheChartFaceIsDrawnAsPieAndAsBarWithLabels)
     ASSERT_TRUE(dialog.chart().savePng(png, QSize(800, 500)));
     EXPECT_EQ(QImage(png).size(), QSize(800, 500));
 }
+
+} // namespace

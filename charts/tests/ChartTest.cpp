@@ -50,8 +50,6 @@ struct MarkCase {
 
 class MarkTest : public ::testing::TestWithParam<TChartKind> {};
 
-} // namespace
-
 TEST_P(MarkTest, EachStyleWritesTheFirstPointsMarkAsTheTableSays)
 {
     const MarkCase cases[] = {
@@ -168,15 +166,11 @@ TEST(ChartColours, AGroupsBarAndSliceShareTheirColour)
 
 // ---- series over a query ----------------------------------------------------------
 
-namespace {
-
 class ChartQueryTest : public ::testing::Test {
 protected:
     zarn::test::ShopDataset shop;
     db::ConnectionPtr con = shop.connect();
 };
-
-} // namespace
 
 TEST_F(ChartQueryTest, APieOverAFourRowQueryShowsFourSlicesInQueryOrder)
 {
@@ -348,3 +342,5 @@ TEST(ChartPrint, WithoutAPrinterTheOutputDialogOffersTheOtherOutputsAndCancelRes
     EXPECT_EQ(script->remaining(), 0);
     EXPECT_TRUE(chart.backgroundGradient());
 }
+
+} // namespace

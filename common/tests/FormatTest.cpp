@@ -27,8 +27,6 @@ protected:
     QLocale saved_;
 };
 
-} // namespace
-
 TEST_F(FormatTest, Cases)
 {
     struct Case {
@@ -104,3 +102,5 @@ TEST_F(FormatTest, NumbersFollowTheLocale)
                 << c.format << (german ? " German" : " English");
     }
 }
+
+} // namespace

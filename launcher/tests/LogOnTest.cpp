@@ -51,8 +51,6 @@ protected:
     QStringList lastMessages;
 };
 
-} // namespace
-
 TEST_F(LogOnTest, CheckLogOnMatchesNamesAndPasswords)
 {
     struct Case {
@@ -240,3 +238,5 @@ TEST(TfrmLogOn, OkNeedsText)
     EXPECT_TRUE(form.bbnOK->isEnabled());
     EXPECT_EQ(form.text(), QStringLiteral("x"));
 }
+
+} // namespace

@@ -33,8 +33,6 @@ protected:
     QTemporaryDir modules;
 };
 
-} // namespace
-
 TEST_F(MainMenuTest, ReInitialiseWritesTheNoticesThenAsksForTheLogOn)
 {
     TfrmMainMenu window(modules.path());
@@ -103,3 +101,5 @@ TEST_F(MainMenuTest, TheStatusLineNamesTheUserUntilLogOffWhateverTheMenusShow)
     window.LogOff();
     EXPECT_EQ(window.lblStatus->text(), QStringLiteral("Not logged on"));
 }
+
+} // namespace

@@ -51,8 +51,6 @@ protected:
     launchertest::LauncherData data;
 };
 
-} // namespace
-
 TEST_F(MessagesTest, CompletingAFollowUpMessageAnswersTheSenderOnce)
 {
     message(QStringLiteral("ADMIN"), QStringLiteral("SMITH"), QStringLiteral("Call Mrs Brown"), true);
@@ -200,3 +198,5 @@ TEST_F(MessagesTest, TheMessagesWindowGoesWithItsUserAndItsConnection)
     EXPECT_EQ(launchertest::messageNumbers(*p), QList<int>{16009}) << launchertest::messageTexts(*p).join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(p->remaining(), 0);
 }
+
+} // namespace

@@ -62,8 +62,6 @@ protected:
     const QDate today = QDate::currentDate();
 };
 
-} // namespace
-
 TEST_F(NoticesTest, AnExpiredReservationIsReleasedOnceWithOneNotice)
 {
     item(QStringLiteral("CARPET1"), QStringLiteral("Berber twist"), 10.5);
@@ -245,3 +243,5 @@ TEST_F(NoticesTest, LateQuotesAndMeasures)
                                          "on %2 has not been quoted yet.")
                               .arg(shown(today.addDays(-20)), shown(today.addDays(-10))));
 }
+
+} // namespace

@@ -23,8 +23,6 @@ protected:
     OEPrintProgram() : ModuleProgramTest(QStringLiteral("kvooe"), test::ShopDataset::Kind::Shop) {}
 };
 
-} // namespace
-
 TEST_F(OEPrintProgram, TheEditorsPrintWritesTheDemoInvoiceToAPdfAndMarksItPrinted)
 {
     const QString number = con->scalar(QStringLiteral("SELECT INVNO FROM PAYDET WHERE PAYREF = :R AND OEDT = 'I'"),
@@ -112,3 +110,5 @@ TEST_F(OEPrintProgram, PrintAllQuotesGoesToTheDeclaredPdfPrinterAndMarksTheQuote
                                         QStringLiteral("Kauri")} + quotes)
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
 }
+
+} // namespace

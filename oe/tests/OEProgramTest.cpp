@@ -211,8 +211,6 @@ TEST_F(OEProgramOnShop, ATrackLayoutIsDrawnOnACutAndShownAgain)
               cut["CUTID"].toInt());
 }
 
-} // namespace
-
 // Two orders of the demo customer made one invoice unattended: New, Invoice
 // from several orders, all orders and all their lines, a salesperson and an
 // existing job, Yes to removing the orders, the counter's invoice number, the
@@ -326,3 +324,5 @@ TEST_F(OEProgramOnShop, AnInvoiceMadeCompletedAndPostedByScriptReachesTheLedgers
     EXPECT_NEAR(sums["DR"].toDouble(), sums["CR"].toDouble(), 0.005);
     EXPECT_GT(sums["DR"].toDouble(), 0.0);
 }
+
+} // namespace

@@ -34,8 +34,6 @@ QString amount(double value)
     return QStringLiteral("$") + QLocale(QLocale::English).toString(value, 'f', 2);
 }
 
-} // namespace
-
 TEST_F(OEReceiptProgram, F9OnThePostedInvoiceTakesCashAndPrintsTheReceiptWithWhatIsStillOwed)
 {
     const QString number =
@@ -169,3 +167,5 @@ TEST_F(OEReceiptProgram, ACashPaymentTakenWithF9IsPostedWithItsBatchThroughTheLi
     EXPECT_GT(debits, 0.0);
     EXPECT_NEAR(debits, credits, 0.005);
 }
+
+} // namespace

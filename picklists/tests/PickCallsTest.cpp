@@ -187,8 +187,6 @@ const FormCase Forms[] = {
 
 class PickFormTest : public PickDataTest, public ::testing::WithParamInterface<FormCase> {};
 
-} // namespace
-
 TEST_P(PickCallTest, PicksTheScriptedRowAndKeepsItsPromiseOnCancel)
 {
     const Case &c = GetParam();
@@ -216,3 +214,5 @@ TEST_P(PickFormTest, EveryChoiceBuildsAStatementTheDatasetAccepts)
 
 INSTANTIATE_TEST_SUITE_P(AllForms, PickFormTest, ::testing::ValuesIn(Forms),
                          [](const ::testing::TestParamInfo<FormCase> &info) { return std::string(info.param.name); });
+
+} // namespace

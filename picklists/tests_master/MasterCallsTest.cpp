@@ -223,8 +223,6 @@ const FormCase StockForms[] = {
 
 class MasterFormTest : public MasterData, public ::testing::WithParamInterface<FormCase> {};
 
-} // namespace
-
 TEST_P(MasterCallTest, PicksTheScriptedRowAndKeepsItsPromiseOnCancel)
 {
     const Case &c = GetParam();
@@ -251,3 +249,5 @@ INSTANTIATE_TEST_SUITE_P(AllForms, MasterFormTest, ::testing::ValuesIn(Forms),
                          [](const ::testing::TestParamInfo<FormCase> &info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(StockForms, MasterFormTest, ::testing::ValuesIn(StockForms),
                          [](const ::testing::TestParamInfo<FormCase> &info) { return std::string(info.param.name); });
+
+} // namespace

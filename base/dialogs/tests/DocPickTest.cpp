@@ -75,8 +75,6 @@ protected:
     db::ConnectionPtr con;
 };
 
-} // namespace
-
 TEST_F(DocPickTest, CustomerDocumentByScriptOrCancel)
 {
     ScopedScriptedPrompter script({"pick O;100", "cancel"});
@@ -230,3 +228,5 @@ TEST(DocPickSizing, OnlyLongTextColumnsShrink)
     EXPECT_EQ(ShrinkColumnsToFit({100, 200, 50, 300}, {true, false, false, true}, 80), QList<int>({79, 200, 50, 239}));
     EXPECT_EQ(ShrinkColumnsToFit({100, 200}, {false, false}, 80), QList<int>({100, 200}));
 }
+
+} // namespace

@@ -73,8 +73,6 @@ void focusOn(TfrmKvoRepEmail &dlg, QLineEdit *edit)
     ASSERT_EQ(dlg.focusWidget(), edit);
 }
 
-} // namespace
-
 TEST_F(KvoRepEmailTest, SendNeedsRecipientHostAndSender)
 {
     const struct {
@@ -384,3 +382,5 @@ TEST_F(KvoRepEmailTest, EntryPointsRunThroughThePromptService)
         EXPECT_EQ(script->remaining(), 0);
     }
 }
+
+} // namespace

@@ -92,8 +92,6 @@ protected:
     const QString subject_ = QStringLiteral("Sales \u2013 M\u00e4rz report");
 };
 
-} // namespace
-
 TEST_F(SmtpSendTest, ReportArrivesWithItsAttachmentAtEveryRecipient)
 {
     const QByteArray pdfBytes = readAll(pdf_);
@@ -191,3 +189,5 @@ TEST_F(SmtpSendTest, ControlCharactersInTheFileNameStayInsideIt)
     EXPECT_EQ(attachments.at(0)[QStringLiteral("filename")].toString(), QStringLiteral("r__Bcc: v@x.example.pdf"));
     EXPECT_TRUE(readAll(attachments.at(0)[QStringLiteral("path")].toString()) == readAll(odd));
 }
+
+} // namespace

@@ -49,8 +49,6 @@ protected:
     cm::TPendingRules *rules = nullptr;
 };
 
-} // namespace
-
 TEST_F(PendingTest, ACompletionWhoseFollowUpFailsIsNotSaved)
 {
     message(QStringLiteral("Call back"), true, false);
@@ -119,8 +117,6 @@ TEST_F(PendingTest, ANewMessageKeepsTheSenderItWasGiven)
     EXPECT_EQ(count(QStringLiteral("COMPLETE = FALSE AND FOLLOWUP = FALSE")), 1);
 }
 
-namespace {
-
 QStringList reportTexts(TKvoReport &report)
 {
     EXPECT_TRUE(report.DoReport(60, 100));
@@ -129,8 +125,6 @@ QStringList reportTexts(TKvoReport &report)
         texts << report.Line(i).texts.join(QLatin1Char('|'));
     return texts;
 }
-
-} // namespace
 
 TEST_F(PendingTest, ThePrintedMessageIsATextReportOfTheRow)
 {
@@ -168,3 +162,5 @@ TEST(PendingDisplay, DocumentCaptions)
     EXPECT_EQ(cm::DocumentCaption(QString(), QStringLiteral("7")), QStringLiteral("Unknown : 7"));
     EXPECT_TRUE(cm::DocumentCaption(QStringLiteral("I"), QStringLiteral(" ")).isEmpty());
 }
+
+} // namespace

@@ -22,8 +22,6 @@ protected:
     OEToolsProgram() : ModuleProgramTest(QStringLiteral("kvooe"), test::ShopDataset::Kind::Shop) {}
 };
 
-} // namespace
-
 TEST_F(OEToolsProgram, UpdateWIPFromTheSystemMenuPutsEveryBalanceRight)
 {
     ASSERT_GT(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE WIP = 9999.99")).toInt(), 0);
@@ -113,3 +111,5 @@ TEST_F(OEToolsProgram, TheIntegrityReportCorrectsTheCentOffInvoiceThenPostingPos
         << qPrintable(r.log.join(QLatin1Char('\n')));
     EXPECT_EQ(r.log.constLast(), QStringLiteral("info\t5092\tOrder Entry posting completed."));
 }
+
+} // namespace

@@ -42,8 +42,6 @@ public:
     }
 };
 
-} // namespace
-
 class CutsPageTest : public EngineTest {
 protected:
     void SetUp() override
@@ -343,5 +341,7 @@ TEST_F(CutsPageTest, DeleteRemovesTheCurrentCutOfAnOpenLine)
     page->PageEntered();
     EXPECT_FALSE(page->CanDelete());
 }
+
+} // namespace
 
 } // namespace zarn::orders::test

@@ -92,8 +92,6 @@ protected:
     std::unique_ptr<TNewInvDetailsPage> page;
 };
 
-} // namespace
-
 TEST_F(DetailsTest, ColumnsFollowTheDocumentKind)
 {
     struct Case {
@@ -300,7 +298,6 @@ TEST_F(DetailsTest, TheLineKeysAndPickFillLines)
     EXPECT_FALSE(key(Qt::Key_F6)) << "not a Details key";
 }
 
-namespace {
 // Answers from a script and reads the item list pick as the clerk sees it.
 class ItemPickReader : public ui::ScriptedPrompter {
 public:
@@ -324,7 +321,6 @@ protected:
         return ui::ScriptedPrompter::doRunModal(dialog);
     }
 };
-} // namespace
 
 // A half-typed item number opens the item pick at the typed text: the find
 // box holds it and the list shows the items that begin with it.
@@ -576,3 +572,5 @@ TEST_F(DetailsTest, MultiDeleteOffersOKOnlyWithATickedLineAndNoKeepsTheFormOpen)
     dm->DeleteChosenLines(form.Ticked());
     EXPECT_EQ(order(), QList<int>{2});
 }
+
+} // namespace

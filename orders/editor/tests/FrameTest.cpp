@@ -157,8 +157,6 @@ void pressTab(QTabBar *bar, int index)
     tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
-} // namespace
-
 TEST_F(FrameTest, ASecondEditorIsRefusedWith6389AndTheFirstStays)
 {
     InstallInvoiceEditor();
@@ -776,3 +774,5 @@ TEST_F(FrameTest, TheEditPageRendersWithTheCustomersTree)
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
     std::printf("screenshot %s (%dx%d)\n", qPrintable(path), shot.width(), shot.height());
 }
+
+} // namespace

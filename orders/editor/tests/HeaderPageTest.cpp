@@ -205,8 +205,6 @@ const KindCase kindCases[] = {
 
 class HeaderByKind : public HeaderPageTest, public ::testing::WithParamInterface<KindCase> {};
 
-} // namespace
-
 TEST_P(HeaderByKind, ThePageShowsWhatTheKindHasAndEnablesWhatTheStateAllows)
 {
     const KindCase &c = GetParam();
@@ -504,3 +502,5 @@ TEST_F(HeaderPageTest, TheSalespersonIsPickedOnlyWhereItMayChange)
     EXPECT_FALSE(p.dbeSalesman->isEnabled());
     EXPECT_TRUE(p.dbeTerms->isEnabled());
 }
+
+} // namespace

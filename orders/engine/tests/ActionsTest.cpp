@@ -40,8 +40,6 @@ protected:
     int cutId = 9000;
 };
 
-} // namespace
-
 TEST_F(ActionsTest, PartOfALineGoesToAnAssignedRollAtTheParentsPrice)
 {
     newDocument(dtOrder, cust("TBUS"));
@@ -132,3 +130,5 @@ TEST_P(Ordering, TickedLinesMustBeCutWhole)
 INSTANTIATE_TEST_SUITE_P(Cases, Ordering,
                          ::testing::Values(OrderingCase{"WithoutCuts", {}, 0, 1}, OrderingCase{"CutsShort", {8, 4}, 6404, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -31,8 +31,6 @@ protected:
     }
 };
 
-} // namespace
-
 struct LineDeleteCase {
     const char *name;
     bool internal;
@@ -149,3 +147,5 @@ TEST_F(DeleteTest, NoToTheBookingQuestionChangesNothing)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Booking WHERE ProspectID IS NULL")).toInt(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T")), 1);
 }
+
+} // namespace

@@ -9,10 +9,7 @@ using namespace zarn::orders::test;
 
 namespace {
 
-
 class NewHeader : public EngineTest, public ::testing::WithParamInterface<TDocType> {};
-
-} // namespace
 
 TEST_P(NewHeader, DefaultsComeFromTheCustomerAndEveryBooleanIsWritten)
 {
@@ -175,3 +172,5 @@ TEST_P(NumberInUse, AnAutomaticNumberStoredAlreadyGivesWayAtTheSave)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NumberInUse, ::testing::Values(dtInvoice, dtOrder));
+
+} // namespace

@@ -86,8 +86,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_P(IncrementalTotals, EveryEditLeavesTheTotalsOfAWholePass)
 {
     newDocument(dtOrder, cust(GetParam()));
@@ -124,8 +122,6 @@ TEST_P(IncrementalTotals, EveryEditLeavesTheTotalsOfAWholePass)
 
 INSTANTIATE_TEST_SUITE_P(Customers, IncrementalTotals, ::testing::Values("TBUS", "TPRIV"),
                          [](const auto &info) { return std::string(info.param); });
-
-namespace {
 
 class LineStatements : public EngineTest {
 protected:
@@ -169,8 +165,6 @@ protected:
         return sys->MainCon()->statementCount() - before;
     }
 };
-
-} // namespace
 
 TEST_F(LineStatements, ATotalsPassReadsTheLinesNotALookUpPerLine)
 {
@@ -319,7 +313,6 @@ TEST_F(EngineTest, AKilledLineEntryLeavesTheStoredTotalsOfTheStoredLines)
               10);
 }
 
-
 // The customer's price code, the sales person, the margin bands, the tax
 // rates and the item's class are read once for the document: the lines after
 // the first read none of them, and the price code written here is the next
@@ -346,3 +339,5 @@ TEST_F(LineStatements, APostedLineReadsTheDocumentsLookUpsOnce)
               10);
     EXPECT_EQ(dm->FMaxListOrder, 5);
 }
+
+} // namespace

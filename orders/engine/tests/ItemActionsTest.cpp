@@ -83,8 +83,6 @@ const LevelCase levelCases[] = {
 
 class PriceLevels : public ItemActionsTest, public ::testing::WithParamInterface<LevelCase> {};
 
-} // namespace
-
 TEST_P(PriceLevels, TheChosenLevelPricesTheLine)
 {
     const LevelCase &c = GetParam();
@@ -443,3 +441,5 @@ TEST_F(ItemActionsTest, APresetAddsItsTickedRowsAsLines)
     dm->AddPresetLines(12);
     EXPECT_EQ(count(QStringLiteral("ParentRec IS NULL")), 2);
 }
+
+} // namespace

@@ -33,8 +33,6 @@ const PriceCase priceCases[] = {
 
 class LinePricing : public EngineTest, public ::testing::WithParamInterface<PriceCase> {};
 
-} // namespace
-
 TEST_P(LinePricing, ItemEntryPricesAndCostsTheLine)
 {
     const PriceCase &c = GetParam();
@@ -138,3 +136,5 @@ TEST_F(EngineTest, RepricingGivesTheRestToTheDearestLine)
                      doc()).toDouble(),
               21.82);
 }
+
+} // namespace

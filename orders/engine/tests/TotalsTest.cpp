@@ -23,8 +23,6 @@ const TotalsCase totalsCases[] = {
 
 class DocumentTotals : public EngineTest, public ::testing::WithParamInterface<TotalsCase> {};
 
-} // namespace
-
 TEST_P(DocumentTotals, ThreeUnitsAtTenWithTenPercentTax)
 {
     const TotalsCase &c = GetParam();
@@ -102,8 +100,6 @@ TEST_F(EngineTest, AFailingTotalsPassStoresNothing)
     EXPECT_EQ(headerMoney("SUBTOTAL"), Money(80));
 }
 
-namespace {
-
 struct MinimumMarginCase {
     const char *name;
     TDocType kind;
@@ -123,8 +119,6 @@ const MinimumMarginCase minimumMarginCases[] = {
 };
 
 class MinimumMargin : public EngineTest, public ::testing::WithParamInterface<MinimumMarginCase> {};
-
-} // namespace
 
 TEST_P(MinimumMargin, ApprovalIsAskedOnlyBelowTheLastApprovedMargin)
 {
@@ -169,3 +163,5 @@ TEST_P(MinimumMargin, ApprovalIsAskedOnlyBelowTheLastApprovedMargin)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MinimumMargin, ::testing::ValuesIn(minimumMarginCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

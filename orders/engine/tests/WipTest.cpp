@@ -25,8 +25,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(WorkInProgress, SavingAnUnpostedOrderMovesItByNewMinusOld)
 {
     const Money before = wip();
@@ -89,3 +87,5 @@ TEST_F(WorkInProgress, AProgramKilledMidEditKeepsTheTotalsOfTheLinesItStored)
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N AND TYPE = 'O'"), {{QStringLiteral("N"), order}}).toDouble(), 150.0);
     EXPECT_EQ(wip(), saved + Money(55));
 }
+
+} // namespace

@@ -82,8 +82,6 @@ protected:
     db::ConnectionPtr con;
 };
 
-} // namespace
-
 TEST(LineRules, CutsChildQuantitiesAndDigits)
 {
     EXPECT_EQ(DupCutMaxCount(Money(10), Money(3)), 4);
@@ -465,15 +463,11 @@ TEST_F(LineDialogs, UnitsOfMeasureOfferEachFactorOnceAndKitsAreRefused)
     EXPECT_EQ(raisedNumber([&] { TfrmChangeUOM missing(con, s("NONE"), s("Q"), 1); }), 6006);
 }
 
-namespace {
-
 void pressEnter(QWidget *w)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
 }
-
-} // namespace
 
 TEST_F(LineDialogs, KitGridWalksWithEnterAndOffersPickOnlyOnAChoosableItem)
 {
@@ -645,3 +639,5 @@ TEST_F(LineDialogs, TwoWorkstationsTakingNewAreaCodesAtOnceGetDistinctCodes)
     EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM OEArea")).toInt(), before + 2 * perStation);
     EXPECT_EQ(scalar(s("SELECT COUNT(DISTINCT CODE) FROM OEArea")).toInt(), before + 2 * perStation);
 }
+
+} // namespace

@@ -50,8 +50,6 @@ const BandCase bandCases[] = {
 
 class BandedDocument : public Commission, public ::testing::WithParamInterface<BandCase> {};
 
-} // namespace
-
 TEST_P(BandedDocument, PaysTheBandOfItsMargin)
 {
     const BandCase &c = GetParam();
@@ -261,3 +259,5 @@ TEST_F(Commission, KeepsWhatItReadUntilItsTableIsWrittenHere)
     earns(true);
     EXPECT_EQ(calc->LineCommission(), cents(9));
 }
+
+} // namespace

@@ -62,8 +62,6 @@ protected:
     db::ConnectionPtr con;
 };
 
-} // namespace
-
 TEST_F(Discounts, TenPercentKeepsFourDecimalsAndCommitStoresThePrice)
 {
     document(false);
@@ -179,3 +177,5 @@ TEST_F(Discounts, ADiscountLowersTheCommissionOfADemoQuote)
     form.show();
     EXPECT_TRUE(form.grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("discounts.png"))));
 }
+
+} // namespace

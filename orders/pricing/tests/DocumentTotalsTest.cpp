@@ -24,8 +24,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(RecalcTotals, TaxInclusiveLineIsTakenOutOfItsPrice)
 {
     addHeader(QStringLiteral("Q"), cust("CTB"), {{"TAXINCL", true}});
@@ -169,3 +167,5 @@ TEST_F(RecalcTotals, ACallersRollbackLeavesTheStoredTotals)
     }
     EXPECT_EQ(stored("SUBTOTAL"), Money(5));
 }
+
+} // namespace

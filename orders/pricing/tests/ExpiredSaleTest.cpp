@@ -80,8 +80,6 @@ protected:
     db::ConnectionPtr con;
 };
 
-} // namespace
-
 TEST_F(ExpiredSale, RevertIsChosenFirstAndAsksNoPassword)
 {
     auto d = dialog();
@@ -224,3 +222,5 @@ TEST_F(ExpiredSale, TheDemoQuotesEndedSpecialOffersTheStandardPrice)
     EXPECT_EQ(d.StdPrice(), m("149"));
     EXPECT_EQ(d.OptionText(TfrmExpiredSale::KeepSpecial), FormatZarnMessage(5287, {"129.00", "13.42", "78.75"}));
 }
+
+} // namespace

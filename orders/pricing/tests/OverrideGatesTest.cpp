@@ -66,8 +66,6 @@ protected:
     QDateTime clock = QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());
 };
 
-} // namespace
-
 TEST_F(Gates, OnlyActiveManagersAreOfferedAndTheWarningNamesTheCase)
 {
     TfrmMgrOverRide form(con, QStringLiteral("I"));
@@ -180,3 +178,5 @@ TEST_F(Gates, EveryOverrideAskedIsLogged)
     for (const ui::PromptRecord &r : (*prompts)->records())
         EXPECT_FALSE(r.text.contains(QStringLiteral("secret"), Qt::CaseInsensitive));
 }
+
+} // namespace

@@ -24,8 +24,6 @@ protected:
     bool validate() { return ExecuteDocumentValidation(*header, *lines); }
 };
 
-} // namespace
-
 TEST_F(Validation, PostedDocumentsAndQuoteGroupsAreLeftAlone)
 {
     for (const char *kind : {"I", "G"}) {
@@ -186,3 +184,5 @@ TEST(ConversionSelection, IsCutPickedFindsOnlyPickedCuts)
     orders.Clear();
     EXPECT_FALSE(orders.IsCutPicked(42));
 }
+
+} // namespace

@@ -85,8 +85,6 @@ protected:
     db::ConnectionPtr con;
 };
 
-} // namespace
-
 TEST_F(WhatIfForm, RestoreAfterApplyBringsBackTheStoredTotalsAndDisablesCommit)
 {
     document("Q");
@@ -254,15 +252,11 @@ TEST_F(WhatIfForm, TheDemoKitOrderIsRepricedByAnOverallMargin)
     EXPECT_TRUE(f.grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("whatif.png"))));
 }
 
-namespace {
-
 void pressKey(QWidget *w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(w, &press);
 }
-
-} // namespace
 
 TEST_F(WhatIfForm, F5OpensTheCalculatorOnAChangeBoxAndOnAnEditableCell)
 {
@@ -315,3 +309,5 @@ TEST_F(WhatIfForm, ADeletedLineKeepsItsStoredPriceAndAKitCannotBeDeleted)
     EXPECT_EQ(after[1], 20) << "the deleted line keeps its stored price";
     EXPECT_EQ(after[2], 15);
 }
+
+} // namespace

@@ -96,8 +96,6 @@ protected:
     QString pdf = dir.filePath(QStringLiteral("printer.pdf"));
 };
 
-} // namespace
-
 TEST_F(DemoPrintRun, AQuoteGroupPrintsAsItsMemberQuotesAndOnItsCombinedCostSheet)
 {
     const QString group = text("SELECT MIN(NUMBER) FROM OE WHERE TYPE = 'G'");
@@ -185,8 +183,6 @@ TEST_F(DemoPrintRun, FileInformationOfTheDemoInvoiceNamesWhatWasOrderedFromWhomA
         QFile::copy(pdf, qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/file-information.pdf"));
 }
 
-namespace {
-
 // The money a printed document shows, read back from its PDF, in cents.
 struct PrintedSums {
     QList<qint64> lines;                // the document's lines, cut rows apart
@@ -253,8 +249,6 @@ qint64 sumOfCents(const QList<qint64> &values)
     return std::accumulate(values.cbegin(), values.cend(), qint64(0));
 }
 
-} // namespace
-
 // Every quote, order, invoice and credit note of the demo shop printed as
 // its standard document: subtotal and tax make the total, the payments
 // listed make the payments total and the total less it the balance due, to
@@ -300,3 +294,5 @@ TEST_F(DemoPrintRun, ThePrintedMoneyOfEveryDemoDocumentAddsUp)
     EXPECT_GE(withCuts, 2);
     EXPECT_GE(withPayments, 1);
 }
+
+} // namespace

@@ -38,8 +38,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(InvoiceOptionsTest, ColumnBoxesFollowTheUsersRights)
 {
     ui::ScopedScriptedPrompter script;
@@ -123,3 +121,5 @@ TEST_F(InvoiceOptionsTest, InstalledBehindOrderDocumentPrinting)
     EXPECT_EQ(desc, QStringList{QStringLiteral("Thank you for choosing us.")});
     OEDocOptionDialogs() = {};
 }
+
+} // namespace

@@ -67,8 +67,6 @@ protected:
     QTemporaryDir files;
 };
 
-} // namespace
-
 TEST_F(RaveEmailTest, AddresseeShowsItsNameAndAddressOrIsRefused)
 {
     struct Case {
@@ -287,3 +285,5 @@ TEST_F(RaveEmailTest, AttachmentsBoxBlankSettingsAndEmptyBatch)
         EXPECT_EQ(e.number(), 6179);
     }
 }
+
+} // namespace

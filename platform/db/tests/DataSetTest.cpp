@@ -39,8 +39,6 @@ protected:
     ConnectionPtr con;
 };
 
-} // namespace
-
 TEST_F(DataSetTest, NavigatesInIndexOrderWithKeysBookmarksAndRecordNumbers)
 {
     Table t(con, QStringLiteral("TDoc"));
@@ -364,3 +362,5 @@ TEST_F(DataSetTest, QueryColumnsTakeTheirTypesFromTheTablesRead)
         }
     }
 }
+
+} // namespace

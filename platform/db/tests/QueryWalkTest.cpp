@@ -52,8 +52,6 @@ protected:
     ConnectionPtr con;
 };
 
-} // namespace
-
 TEST_F(QueryWalk, EveryRowOnceAndInOrderWhileOtherStatementsRunForAFixedCount)
 {
     const bool pg = con->backend() == Backend::PostgreSQL;
@@ -128,3 +126,5 @@ TEST_F(QueryWalk, RowsEqualInTheOrderAcrossTheFirstPageAreEachReadOnce)
     seen.removeDuplicates();
     EXPECT_EQ(seen.size(), 300);
 }
+
+} // namespace

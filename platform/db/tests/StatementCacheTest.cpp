@@ -42,8 +42,6 @@ protected:
     ConnectionPtr con;
 };
 
-} // namespace
-
 TEST_F(StatementCache, EveryStatementIsCountedOnce)
 {
     const struct {
@@ -286,8 +284,6 @@ TEST_F(StatementCache, AWindowThatEndsTheResultNeedsNoLookPastItsEnd)
     }
 }
 
-namespace {
-
 // A document's lines in a live query ordered by quantity, as the order
 // engine keeps its lines: written through the query, read back through it.
 class KeptRows : public StatementCache {
@@ -383,8 +379,6 @@ const OwnWriteCase ownWrites[] = {
          q.deleteRecord();
      }},
 };
-
-} // namespace
 
 // A live query whose table nobody else wrote keeps the rows it read across
 // its own writes: each write reads the written row alone, whatever the
@@ -527,3 +521,5 @@ TEST_F(StatementCache, AnUpdateMarksOnlyTheColumnsItSets)
         EXPECT_FALSE(con->changedSince(step, QStringLiteral("TDOC"), {QStringLiteral("NUMBER")})) << c.sql;
     }
 }
+
+} // namespace

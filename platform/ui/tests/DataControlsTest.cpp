@@ -95,8 +95,6 @@ protected:
     std::unique_ptr<Table> cust;
 };
 
-} // namespace
-
 TEST_F(DataControlsTest, EditFollowsTheRowAndTypingIsPosted)
 {
     ScopedScriptedPrompter script;
@@ -461,8 +459,6 @@ TEST_F(DataControlsTest, GridFollowsFilters)
     EXPECT_EQ(model->rowCount(), 3);
 }
 
-namespace {
-
 // The customer table with a calculated amount (ID x 1234.5) and a doubled
 // ID, and events that note what they saw.
 struct CalcCustomers {
@@ -492,8 +488,6 @@ struct CalcCustomers {
         table->beforePost = [this](DataSet &ds) { events << QStringLiteral("post ") + ds[QStringLiteral("Name")].asString(); };
     }
 };
-
-} // namespace
 
 TEST_F(DataControlsTest, GridCellsShowTheFieldsDisplayText)
 {
@@ -618,3 +612,5 @@ TEST_F(DataControlsTest, ABindingToAMissingFieldFailsNamingTheFormAndTheField)
         }
     }
 }
+
+} // namespace

@@ -71,8 +71,6 @@ protected:
     SmtpSink sink;
 };
 
-} // namespace
-
 TEST_F(ReportRun, UnattendedRunsReportEveryOutcome)
 {
     struct Case {
@@ -276,3 +274,5 @@ TEST_F(ReportRun, DialogWithEveryControlRendersForALook)
     EXPECT_TRUE(pick->TickedKeys.contains(QStringLiteral("  1001")));
     EXPECT_TRUE(pick->grab().save(dir + QStringLiteral("/report-all-pick.png")));
 }
+
+} // namespace
