@@ -201,9 +201,9 @@ QSet<QString> postedBy(const db::ConnectionPtr &con, const QString &user)
 // invoice the other took.
 TEST_F(OEPostingRace, TwoProgramsPostingAllAtOncePostEachInvoiceOnce)
 {
-    // 400 for the full count: a run of 400 takes some ten seconds on
-    // PostgreSQL, too long for every round of every test run.
-    const int count = fromEnvironment("ZARN_OE_RACE_INVOICES", 120);
+    // ZARN_OE_RACE_INVOICES=400 for the full count: a run of 400 takes
+    // some ten seconds on PostgreSQL, more on a busy machine.
+    const int count = fromEnvironment("ZARN_OE_RACE_INVOICES", 200);
     makeInvoices(count);
     const QSet<QString> chosen = unposted();
     ASSERT_GT(chosen.size(), count);
