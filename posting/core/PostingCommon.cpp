@@ -29,8 +29,9 @@ constexpr int kPumpEvery = 15;
 constexpr int kEmptyItemHeight = 14;
 constexpr int kPaintEveryMs = 40;
 
-// Headings bold, errors red and bold, status lines plain; word-wrapped at
-// the list's width, an empty entry keeping the standard height.
+// Headings bold, errors and warnings red and bold, status lines plain;
+// word-wrapped at the list's width, an empty entry keeping the standard
+// height.
 class LogDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -43,7 +44,7 @@ public:
         p->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
         p->setFont(fontFor(option.font, kind));
         QColor colour = selected ? option.palette.highlightedText().color() : option.palette.text().color();
-        if (kind == TLine::Error && !selected)
+        if ((kind == TLine::Error || kind == TLine::Warning) && !selected)
             colour = Qt::red;
         p->setPen(colour);
         p->drawText(option.rect, Qt::TextWordWrap, index.data().toString());
@@ -198,7 +199,9 @@ void TfrmPostingCommon::addLine(quint8 kind, const QString &text)
     paintNow(lbLog_->viewport());
     if (kind == TLine::Error)
         hadError_ = true;
-    if (kind == TLine::Error || kind == TLine::Status) {
+    if (kind == TLine::Warning)
+        hadWarning_ = true;
+    if (kind != TLine::Heading) {
         lbDoing_->setText(text);
         paintNow(lbDoing_);
     }
@@ -225,6 +228,11 @@ void TfrmPostingCommon::AddStatus(const QString &text)
 void TfrmPostingCommon::AddError(const QString &text)
 {
     addLine(TLine::Error, text);
+}
+
+void TfrmPostingCommon::AddWarning(const QString &text)
+{
+    addLine(TLine::Warning, text);
 }
 
 void TfrmPostingCommon::SetInfoItems(int bits)
@@ -343,8 +351,11 @@ void TfrmPostingCommon::Finish()
     guProgress_->hide();
     showDetails();
     bbnAbort_->setText(LoadZarnResString(2000));
-    if (hadError_) {
-        lbDoing_->setText(QStringLiteral("There was an Error posting the batch."));
+    if (hadError_ || hadWarning_) {
+        // What was passed over is read in the log, so the log is shown.
+        if (hadWarning_)
+            ckbShowDetails_->setChecked(true);
+        lbDoing_->setText(hadError_ ? QStringLiteral("There was an Error posting the batch.") : LoadZarnResString(16025));
         lbDoing_->setStyleSheet(QStringLiteral("color: red;"));
         ui::prompter().runModal(*this);
     } else {

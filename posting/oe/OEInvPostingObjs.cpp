@@ -787,7 +787,10 @@ void TCustomOEInvBatch::postDocument(TSQLLines &lines, TSQLLines &activity, TOEI
                  {{QStringLiteral("ID"), doc.ID}});
 
     lines.AddStatusFmt(QStringLiteral("Marking %s as complete"), {docName});
-    lines.AddSQL(QStringLiteral("UPDATE OE Set Posted = TRUE, ReqdDate = :ReqdDate WHERE Number = :Number AND \"Type\" = :Type"),
+    // Only a document still unposted and complete: one posted meanwhile
+    // changes no row and fails the whole unit.
+    lines.AddSQL(QStringLiteral("UPDATE OE Set Posted = TRUE, ReqdDate = :ReqdDate WHERE Number = :Number AND \"Type\" = :Type "
+                                "AND (Posted = FALSE OR Posted IS NULL) AND Complete = TRUE"),
                  {{QStringLiteral("ReqdDate"), Date().date()},
                   {QStringLiteral("Number"), doc.Number},
                   {QStringLiteral("Type"), doc.Type}});

@@ -8,6 +8,8 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/picklists/UserDeptSalesPicks.h"
 #include "zarn/posting/DatePeriod.h"
 #include "zarn/ui/Prompt.h"
@@ -44,6 +46,28 @@ QString dateText(const QDate &d)
     return d.isValid() ? d.toString(db::shortDateFormat()) : QString();
 }
 
+const QString kOETable = QStringLiteral("OE");
+
+// Order-entry postings take their documents, and run their units, one at a
+// time: inside the caller's unit, held to its end. Two units posting at once
+// would each wait for the other's balance and item rows. On SQLite the
+// unit's write lock does this already.
+void oneOEPostingAtATime(db::Connection &con)
+{
+    if (con.backend() == db::Backend::PostgreSQL)
+        con.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(7419062)"));
+}
+
+// Who holds a record lock, as the user knows him: the program's user, else
+// the login; empty when the holder cannot be told.
+QString lockHolder(const db::LockOwner &owner)
+{
+    if (!owner.found())
+        return {};
+    const QString user = owner.userName.trimmed();
+    return user.isEmpty() ? owner.osLogin.trimmed() : user;
+}
+
 } // namespace
 
 // ---- controller ---------------------------------------------------------------------------
@@ -55,15 +79,109 @@ TdmOEPost::TdmOEPost(const QString &userName, bool postableOnly, bool silent, co
 {
 }
 
-TdmOEPost::~TdmOEPost() = default;
+TdmOEPost::~TdmOEPost()
+{
+    ReleaseDocuments();
+}
+
+void TdmOEPost::takeDocuments()
+{
+    db::Connection &con = Connection();
+    db::Query row(ConnectionPtr(), QStringLiteral("SELECT %1 AS RECNO, Posted, Complete FROM OE WHERE Number = :N AND "
+                                                  "\"Type\" = :T")
+                                       .arg(QLatin1String(db::RecNoColumn)));
+    // Every lock in one unit: on SQLite one write, not one per document;
+    // and no other run takes documents in the middle of it.
+    db::Transaction unit(con);
+    oneOEPostingAtATime(con);
+    for (int i = 0; i < docs_.Count(); ++i) {
+        const TOEDocList::TOEDoc &doc = docs_.Doc(i);
+        const QVariantList named{GetDocName(doc.Type), doc.Number.trimmed()};
+        const auto read = [&] {
+            row.close();
+            row.setParam(QStringLiteral("N"), doc.Number);
+            row.setParam(QStringLiteral("T"), doc.Type);
+            row.open();
+            return !row.eof();
+        };
+        if (!read()) {
+            passedOver_ << FormatZarnMessage(16023, named);
+            continue;
+        }
+        const qint64 recNo = row[QStringLiteral("RECNO")].asLargeInt();
+        row.close();
+        if (held_.contains(recNo))
+            continue; // chosen twice, taken once
+        try {
+            con.lockRecord(kOETable, recNo);
+        } catch (const db::RecordLockedError &) {
+            const QString holder = lockHolder(con.lockOwner(kOETable, recNo));
+            passedOver_ << (holder.isEmpty() ? FormatZarnMessage(16022, named)
+                                             : FormatZarnMessage(16021, named + QVariantList{holder}));
+            continue;
+        }
+        held_ << recNo;
+        // Read again under the lock: a run that posted the document let go
+        // of it only after its unit was committed.
+        const bool found = read();
+        const bool posted = found && row[QStringLiteral("Posted")].asBoolean();
+        const bool complete = found && row[QStringLiteral("Complete")].asBoolean();
+        row.close();
+        if (posted || !complete) {
+            con.unlockRecord(kOETable, recNo);
+            held_.removeLast();
+            passedOver_ << FormatZarnMessage(posted ? 16020 : 16023, named);
+            continue;
+        }
+        taken_.Add(doc.Type, doc.Number);
+    }
+    unit.commit();
+    if (passedOver_.isEmpty() || !PostingForm())
+        return;
+    PostingForm()->AddHeading(LoadZarnResString(16024));
+    for (const QString &text : std::as_const(passedOver_))
+        PostingForm()->AddWarning(text);
+}
+
+void TdmOEPost::ReleaseDocuments()
+{
+    if (held_.isEmpty())
+        return;
+    try {
+        db::Connection &con = Connection();
+        db::Transaction unit(con);
+        for (const qint64 recNo : std::as_const(held_))
+            con.unlockRecord(kOETable, recNo);
+        unit.commit();
+    } catch (const std::exception &) {
+        // The connection may be gone; its locks go with it.
+    }
+    held_.clear();
+}
+
+void TdmOEPost::ShowPassedOver()
+{
+    if (taken_.Count() > 0 || passedOver_.isEmpty() || !PostingForm())
+        return;
+    TfrmPostingCommon &form = *PostingForm();
+    form.setWindowTitle(QStringLiteral("Posting of Order Entry Invoices..."));
+    form.AddError(LoadZarnResString(16027));
+    if (OwnsForm()) {
+        form.show();
+        form.Finish();
+    }
+}
 
 bool TdmOEPost::LoadBatch()
 {
+    takeDocuments();
+    if (taken_.Count() == 0 && !passedOver_.isEmpty())
+        return false;
     batch_ = std::make_unique<TADSOEInvBatch>();
     Wire(*batch_);
     batch_->SetBatch(QString()); // no number of its own
     batch_->SetConnection(ConnectionPtr());
-    batch_->LoadDocuments(docs_);
+    batch_->LoadDocuments(taken_);
     if (postableOnly_) {
         PleaseWait(QStringLiteral("Checking for Postable Invoices..."));
         try {
@@ -95,10 +213,34 @@ bool TdmOEPost::Verify()
     return batch_->Verify();
 }
 
+bool TdmOEPost::stillTaken()
+{
+    for (int i = 0; i < batch_->LineCount(); ++i) {
+        const TOEInvoice &doc = *batch_->Invoice(i);
+        // Guarded as the mark is; on PostgreSQL the row stays locked to the
+        // end of the unit.
+        const int rows = Connection().execute(
+            QStringLiteral("UPDATE OE SET Posted = Posted WHERE Number = :N AND \"Type\" = :T AND "
+                           "(Posted = FALSE OR Posted IS NULL) AND Complete = TRUE"),
+            {{QStringLiteral("N"), doc.Number}, {QStringLiteral("T"), doc.Type}});
+        if (rows != 1) {
+            DoError(FormatZarnMessage(16026, {GetDocName(doc.Type), doc.Number.trimmed()}));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TdmOEPost::Post()
 {
+    // Built first: the numbers it takes are taken outside the unit.
     batch_->Post(Lines());
-    return RunLines();
+    db::Transaction unit(Connection());
+    oneOEPostingAtATime(Connection());
+    if (!stillTaken() || !RunLines())
+        return false;
+    unit.commit();
+    return true;
 }
 
 void TdmOEPost::ShowBatchInfo()
@@ -116,9 +258,12 @@ bool PostOEDocuments(const QString &userName, const QString &connectPath, const 
 {
     TdmOEPost controller(userName, postableOnly, silent, docs, connectPath, form, std::move(connection));
     controller.Open();
-    if (!controller.Loaded())
+    if (!controller.Loaded()) {
+        controller.ShowPassedOver();
         return false;
+    }
     const bool result = controller.Execute();
+    controller.ReleaseDocuments();
     if (result && !silent)
         ui::prompter().message(ui::MessageKind::Info, 5092, FormatZarnMessage(5092, {LoadZarnResString(43)}));
     return result;

@@ -198,5 +198,43 @@ TEST(PostingWindowPicture, AfterAFailedRun)
     picture(form, "posting-window-failed-details");
 }
 
+// What a run passed over keeps the window open on its log, which is shown,
+// without calling the run failed; nothing of the kind closes it.
+TEST(PostingWindow, FinishStaysOpenOnWhatWasPassedOverWithTheLogShown)
+{
+    struct Case {
+        const char *name;
+        bool warning, error;
+        bool staysOpen;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"a clean run", false, false, false, QStringLiteral("Committing changes...")},
+        {"documents passed over", true, false, true, LoadZarnResString(16025)},
+        {"passed over and failed", true, true, true, QStringLiteral("There was an Error posting the batch.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmPostingCommon form;
+        if (c.warning) {
+            form.AddHeading(LoadZarnResString(16024));
+            form.AddWarning(QStringLiteral("Invoice 12 is in use by BOB in another program and was passed over."));
+        }
+        form.AddStatus(QStringLiteral("Committing changes..."));
+        if (c.error)
+            form.AddError(QStringLiteral("SQL Failed."));
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        form.Finish();
+        EXPECT_EQ(script->remaining(), c.staysOpen ? 0 : 1);
+        EXPECT_EQ(form.Doing()->text(), c.caption);
+        EXPECT_EQ(form.HadWarning(), c.warning);
+        EXPECT_EQ(form.HadError(), c.error);
+        EXPECT_EQ(form.LogList()->isVisibleTo(&form), c.warning);
+        if (c.warning) {
+            EXPECT_EQ(form.LogList()->item(0)->text(), LoadZarnResString(16024));
+        }
+    }
+}
+
 } // namespace
 } // namespace zarn::posting

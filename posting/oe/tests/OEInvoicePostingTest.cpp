@@ -9,6 +9,7 @@
 #include "zarn/base/Posting.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
+#include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/posting/PostingCommon.h"
 #include "zarn/posting/SysObj.h"
@@ -18,6 +19,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QTimer>
 #include <QDir>
 #include "zarn/common/DocTypes.h"
@@ -131,6 +133,14 @@ protected:
     QVariant value(const QString &sql, const db::Params &p = {}) { return con->scalar(sql, p); }
     double money(const QString &sql, const db::Params &p = {}) { return value(sql, p).toDouble(); }
     void exec(const QString &sql, const db::Params &p = {}) { con->execute(sql, p); }
+    // The customer's completed invoice not yet posted.
+    QString unpostedOf(const char *customer)
+    {
+        return value(QStringLiteral("SELECT Number FROM OE WHERE \"Type\" = 'I' AND ID = :C AND Complete = TRUE AND "
+                                    "Posted = FALSE"),
+                     {{QStringLiteral("C"), QLatin1String(customer)}})
+            .toString();
+    }
 
     // Runs the selection in `mode` on this test's connection, silently, the
     // confirmation answered by `answers`.
@@ -313,13 +323,7 @@ TEST_F(OEPosting, TheCompletedInvoiceOfTheDemoPostsWhole)
 // the ticket's user.
 TEST_F(OEPosting, TheDemoCashSaleAndInvoiceOnAccountPostThroughTheLibrary)
 {
-    const auto unposted = [&](const char *customer) {
-        return value(QStringLiteral("SELECT Number FROM OE WHERE \"Type\" = 'I' AND ID = :C AND Complete = TRUE AND "
-                                    "Posted = FALSE"),
-                     {{QStringLiteral("C"), QLatin1String(customer)}})
-            .toString();
-    };
-    const QString cash = unposted("  1002"), account = unposted("  1008");
+    const QString cash = unpostedOf("  1002"), account = unpostedOf("  1008");
     ASSERT_FALSE(cash.isEmpty());
     ASSERT_FALSE(account.isEmpty());
     const auto total = [&](const QString &n) {
@@ -444,6 +448,123 @@ TEST_F(OEPosting, ByUserTakesTheDocumentsThePickedUserCompleted)
     EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
                       {{QStringLiteral("N"), invoice}}).toBool());
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OE WHERE \"Type\" = 'C' AND Posted = TRUE")).toInt(), 0);
+}
+
+// Documents chosen and then, before the run took them, posted, un-completed
+// or deleted by another program: each is passed over and named in the
+// window, and the run posts, counts and sums only the one it took.
+TEST_F(OEPosting, DocumentsChangedSinceTheyWereChosenArePassedOverAndOnlyWhatWasTakenIsPosted)
+{
+    const QString cash = unpostedOf("  1002"), account = unpostedOf("  1008");
+    ASSERT_FALSE(cash.isEmpty());
+    ASSERT_FALSE(account.isEmpty());
+    struct Case {
+        QString number;
+        const char *meanwhile; // what another program did, or nothing
+        int message;
+    };
+    const Case cases[] = {
+        {cash, "UPDATE OE SET Posted = TRUE WHERE \"Type\" = 'I' AND Number = :N", 16020},
+        {account, "UPDATE OE SET Complete = FALSE WHERE \"Type\" = 'I' AND Number = :N", 16023},
+        {QStringLiteral("  999999"), nullptr, 16023},
+    };
+    TOEDocList docs;
+    for (const Case &c : cases)
+        docs.Add(QStringLiteral("I"), c.number);
+    docs.Add(QStringLiteral("I"), invoice);
+    const QString wipOf = QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = :C");
+    const double wip1002 = money(wipOf, {{QStringLiteral("C"), QStringLiteral("  1002")}});
+    const double wip1008 = money(wipOf, {{QStringLiteral("C"), QStringLiteral("  1008")}});
+    const double total = money(QStringLiteral("SELECT SubTotal + FedTax FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
+                               {{QStringLiteral("N"), invoice}});
+    for (const Case &c : cases)
+        if (c.meanwhile)
+            exec(QLatin1String(c.meanwhile), {{QStringLiteral("N"), c.number}});
+
+    form = std::make_unique<TfrmPostingCommon>();
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    TdmOEPost controller(QStringLiteral("ADMIN"), false, true, docs, ds.path(), form.get(), con);
+    controller.Open();
+    ASSERT_TRUE(controller.Loaded());
+    ASSERT_EQ(controller.Taken().Count(), 1);
+    EXPECT_EQ(controller.Taken().Doc(0).Number, invoice);
+    QStringList expected;
+    for (const Case &c : cases)
+        expected << FormatZarnMessage(c.message, {GetDocName(QStringLiteral("I")), c.number.trimmed()});
+    EXPECT_EQ(log(TLine::Warning), expected);
+    EXPECT_EQ(controller.PassedOver(), expected);
+    // The window counts and sums what was taken.
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("lbCustomDisp"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("lbTotalDisp"))->text(),
+              ZarnFormat(QStringLiteral("%.2n"), {total}));
+    ASSERT_TRUE(controller.Execute()) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(form->HadWarning());
+    EXPECT_FALSE(form->HadError());
+
+    EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
+                      {{QStringLiteral("N"), invoice}}).toBool());
+    for (const QString &n : {cash, account}) {
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GL WHERE InvC = :N"), {{QStringLiteral("N"), n}}).toInt(), 0);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE InvNo = :N"), {{QStringLiteral("N"), n}}).toInt(), 0);
+    }
+    EXPECT_DOUBLE_EQ(money(wipOf, {{QStringLiteral("C"), QStringLiteral("  1002")}}), wip1002);
+    EXPECT_DOUBLE_EQ(money(wipOf, {{QStringLiteral("C"), QStringLiteral("  1008")}}), wip1008);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT InvC) FROM GL WHERE Source = 'OE'")).toInt(), 1);
+}
+
+// Every document chosen is held by another program: nothing is asked or
+// posted, and the window names each with its holder and says why.
+TEST_F(OEPosting, WithEveryDocumentHeldElsewhereNothingIsAskedOrPostedAndTheWindowNamesEach)
+{
+    auto other = ds.connect();
+    other->setUserName(QStringLiteral("BOB"));
+    QStringList named;
+    db::Query q(con, QStringLiteral("SELECT zrecno AS RECNO, Number, \"Type\" FROM OE WHERE \"Type\" IN ('C', 'I') AND "
+                                    "Posted = FALSE AND Complete = TRUE ORDER BY Number"));
+    QList<qint64> held;
+    for (q.open(); !q.eof(); q.next()) {
+        held << q[QStringLiteral("RECNO")].asLargeInt();
+        other->lockRecord(QStringLiteral("OE"), held.constLast());
+        named << FormatZarnMessage(16021, {GetDocName(q[QStringLiteral("Type")].asString()),
+                                           q[QStringLiteral("Number")].asString().trimmed(),
+                                           QStringLiteral("BOB")});
+    }
+    q.close();
+    ASSERT_FALSE(held.isEmpty());
+    const int gl = value(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt();
+    EXPECT_FALSE(run(TdmOEPostPick::All, {})); // no confirmation asked
+    QStringList warnings = log(TLine::Warning);
+    warnings.sort();
+    named.sort();
+    EXPECT_EQ(warnings, named);
+    EXPECT_EQ(log(TLine::Error), QStringList{LoadZarnResString(16027)});
+    EXPECT_TRUE(records.isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt(), gl);
+    // The run let go of nothing it did not hold.
+    for (const qint64 recNo : std::as_const(held))
+        EXPECT_TRUE(con->lockOwner(QStringLiteral("OE"), recNo).found());
+}
+
+// Changed by a program that ignores the record lock after the run took it:
+// checked again inside the posting's unit, the run is refused with a
+// message naming the document and nothing is posted.
+TEST_F(OEPosting, ADocumentChangedAfterItWasTakenRefusesTheWholeRunInsideItsUnit)
+{
+    TOEDocList docs;
+    docs.Add(QStringLiteral("I"), invoice);
+    auto controller = controllerFor(docs);
+    ASSERT_EQ(controller->Taken().Count(), 1);
+    exec(QStringLiteral("UPDATE OE SET Posted = TRUE WHERE \"Type\" = 'I' AND Number = :N"), {{QStringLiteral("N"), invoice}});
+    const double wip = money(QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = :C"),
+                             {{QStringLiteral("C"), customer}});
+    const int gl = value(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt();
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    EXPECT_FALSE(controller->Execute());
+    EXPECT_EQ(log(TLine::Error), QStringList{FormatZarnMessage(16026, {GetDocName(QStringLiteral("I")), invoice.trimmed()})});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt(), gl);
+    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = :C"),
+                           {{QStringLiteral("C"), customer}}),
+                     wip);
 }
 
 // OK with a date outside the period keeps the dialog open with 6123.
@@ -718,6 +839,20 @@ TEST_F(OEStatements, ACreditNoteReturnsStockAndAnInvoiceDoesNot)
                       .toString(),
                   glBatch);
     }
+}
+
+// The mark of a document another program has posted meanwhile changes no
+// row, and the whole unit goes back.
+TEST_F(OEStatements, AMarkFindingTheDocumentPostedFailsTheWholeUnit)
+{
+    UncheckedBatch batch;
+    document(batch, "I", "  990031", {{"UND-FOAM10", 1, 100, 5.40}}, true);
+    exec(QStringLiteral("UPDATE OE SET Posted = TRUE WHERE Number = '  990031'"));
+    const int gl = value(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt();
+    EXPECT_FALSE(post(batch));
+    EXPECT_EQ(log(TLine::Error).value(0), QStringLiteral("SQL Failed."));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt(), gl);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE InvNo = '  990031'")).toInt(), 0);
 }
 
 // Every row of `tables`, as text, sorted: what a posting could have touched.

@@ -8,7 +8,9 @@
 // and every 15th log line, lets pending window events through, which is
 // when a click on Cancel is noticed (Aborted). Finish ends a run: without an
 // error logged the window closes; with one it stays open, modal through the
-// prompt service, so that the log can be read.
+// prompt service, so that the log can be read. A warning (something the run
+// passed over) does not fail the run, but it too keeps the window open at
+// Finish, with its log shown.
 
 #include "zarn/db/Money.h"
 
@@ -31,7 +33,7 @@ using db::Money;
 
 // One entry of the log.
 struct TLine {
-    enum : quint8 { Heading = 0, Error = 1, Status = 2 };
+    enum : quint8 { Heading = 0, Error = 1, Status = 2, Warning = 3 };
     quint8 Kind = Status;
     QString Text;
 };
@@ -48,6 +50,7 @@ public:
     void AddHeading(const QString &text);
     void AddStatus(const QString &text);
     void AddError(const QString &text);
+    void AddWarning(const QString &text);
 
     void SetInfoItems(int bits);
     int InfoItems() const { return infoItems_; }
@@ -71,6 +74,7 @@ public:
     void Finish();
 
     bool HadError() const { return hadError_; }
+    bool HadWarning() const { return hadWarning_; }
     bool Aborted() const { return aborted_; }
     const QList<TLine> &Log() const { return log_; }
 
@@ -100,6 +104,7 @@ private:
     QList<TLine> log_;
     int logCounter_ = 0;
     bool hadError_ = false;
+    bool hadWarning_ = false;
     bool aborted_ = false;
     bool finished_ = false;
     int infoItems_ = 0;

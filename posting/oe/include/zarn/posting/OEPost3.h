@@ -10,6 +10,20 @@
 // values, one per item. The confirmation is asked even in a silent run; a
 // silent run shows no success message. Nothing to post shows 6226 (not
 // after a cancelled pick) and answers false.
+//
+// Several programs: before it loads them the controller takes each chosen
+// document's record lock (the one an editor holds while the document is
+// open) and reads it again under the lock; it holds the locks until the run
+// is over. A document whose lock another program holds, or that another
+// run has posted meanwhile, is passed over and named in the window (16020 -
+// 16023); only what this run took is loaded, confirmed, summed and posted.
+// Inside the posting's unit each document is checked again (still unposted
+// and complete, 16026 refuses the run otherwise) and marked posted only when
+// it still is. Order-entry runs take their documents, and run their units,
+// one at a time (on SQLite the write lock does it; on PostgreSQL a lock of
+// the unit), so two runs never share out one list nor wait on each other's
+// rows. A run left with nothing shows the window with what was passed over
+// (16027) and answers false.
 
 #include "zarn/picklists/DocPickMultiBase.h"
 #include "zarn/posting/OEInvPostingObjs.h"
@@ -32,6 +46,14 @@ public:
               const QString &connectPath, TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
     ~TdmOEPost() override;
     TADSOEInvBatch *OEBatch() const { return batch_.get(); }
+    // The documents this run took, and the texts of those it passed over.
+    const TOEDocList &Taken() const { return taken_; }
+    const QStringList &PassedOver() const { return passedOver_; }
+    // Lets go of the documents this run took (also done when it goes).
+    void ReleaseDocuments();
+    // Nothing taken while something was passed over: the window, which
+    // stays open on the list until the user closes it.
+    void ShowPassedOver();
 
 protected:
     void SelectBatch(QString &batch) override { batch = QStringLiteral("BATCH"); }
@@ -42,9 +64,15 @@ protected:
     void ShowBatchInfo() override;
 
 private:
+    void takeDocuments();
+    bool stillTaken();
+
     const TOEDocList &docs_;
     bool postableOnly_ = false;
     std::unique_ptr<TADSOEInvBatch> batch_;
+    TOEDocList taken_;
+    QList<qint64> held_; // the OE record numbers this run holds locked
+    QStringList passedOver_;
 };
 
 class TdmOEPostPick {
