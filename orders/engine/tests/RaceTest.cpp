@@ -55,8 +55,12 @@ QStringList race(const std::vector<QStringList> &argsOfEach)
         EXPECT_TRUE(out[i].startsWith("ready")) << out[i].toStdString() << programs[i]->readAllStandardError().toStdString();
         out[i].clear();
     }
+    // A write waits in the process object until its events run: send every
+    // "go" before waiting on any program, or the first finishes alone.
     for (auto &p : programs)
         p->write("go\n");
+    for (auto &p : programs)
+        p->waitForBytesWritten(10000);
     QStringList results;
     for (size_t i = 0; i < programs.size(); ++i) {
         programs[i]->waitForFinished(120000);
