@@ -1944,6 +1944,7 @@ constexpr Text kTexts[] = {
     {16010, "Version %d.%d.%d.%d"},
     {16011, "There are no messages."},
     {16012, "Messages for "},
+    {16030, "Batch %s has already been posted, or removed, by another program. Nothing was posted."},
     {17000, "Print the %s?"},
     {17001, "WARNING"},
     {17002, "This will permanently remove documents from the database."},
