@@ -371,7 +371,8 @@ TEST_F(GLPosting, ABatchPostedByAnotherProgramSinceItWasLoadedIsRefused)
 }
 
 // The library as a program loads it: the ticket's user posts, after the
-// confirmation, and is told with 5092[39]; any other user posts nothing.
+// confirmation, and is told with 5092[39]; any other user posts nothing and
+// is told whose ticket the program holds.
 TEST_F(GLPosting, TheLibraryPostsForTheTicketsUserOnly)
 {
     auto sys = zarn::TdmSys::Create(ds.path());
@@ -391,12 +392,16 @@ TEST_F(GLPosting, TheLibraryPostsForTheTicketsUserOnly)
         EXPECT_EQ(ui::dialogOwner(), &caller);
     };
 
-    // Another name than the ticket's: refused, nothing asked, nothing posted.
+    // Another name than the ticket's: refused with its reason, nothing
+    // else asked, nothing posted.
     {
-        ui::ScopedScriptedPrompter script;
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
         EXPECT_FALSE(CallPostingBatch(QStringLiteral("GLJournalPosting"), QStringLiteral("   95001"),
                                       QStringLiteral("SOMEONE"), ds.path()));
-        EXPECT_TRUE(script->records().isEmpty());
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records()[0].number, 16033);
+        EXPECT_EQ(script->records()[0].text,
+                  EZarnException(16033, {}, {QStringLiteral("ADMIN"), QStringLiteral("SOMEONE")}).message());
         EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   95001'")), 1);
     }
     // Another dataset: refused with an error the caller handles.
