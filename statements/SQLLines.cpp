@@ -78,6 +78,12 @@ void TSQLLines::AddSQL(const TSQLStatement &statement, bool noCheck)
     AddSQL(statement.Text, statement.Params, noCheck);
 }
 
+void TSQLLines::AddClaim(const QString &statement, const db::Params &params, const QString &refusal)
+{
+    AddSQL(statement, params);
+    lines_.back().SetRefusal(refusal);
+}
+
 void AddSQLValue(QString &list, const QString &value, bool quote)
 {
     if (!list.isEmpty())

@@ -20,14 +20,6 @@ QString plainCaption(const char *caption)
     return QString::fromUtf8(caption).remove(QLatin1Char('&'));
 }
 
-QString menuPath(const ModuleMenuMap &map, const MenuItemDef &item)
-{
-    QStringList path{plainCaption(item.caption)};
-    for (const MenuItemDef *p = map.item(QString::fromLatin1(item.parent)); p; p = map.item(QString::fromLatin1(p->parent)))
-        path.prepend(plainCaption(p->caption));
-    return path.join(QStringLiteral(" > "));
-}
-
 } // namespace
 
 const MenuItemDef *ModuleMenuMap::item(const QString &name) const
@@ -46,6 +38,22 @@ int ModuleMenuMap::mainMenuNumber(const MenuItemDef &i) const
     while (const MenuItemDef *p = item(QString::fromLatin1(top->parent)))
         top = p;
     return top->number;
+}
+
+QString ModuleMenuMap::path(const MenuItemDef &i) const
+{
+    QStringList captions{plainCaption(i.caption)};
+    for (const MenuItemDef *p = item(QString::fromLatin1(i.parent)); p; p = item(QString::fromLatin1(p->parent)))
+        captions.prepend(plainCaption(p->caption));
+    return captions.join(QStringLiteral(" > "));
+}
+
+bool ModuleMenuMap::allows(const MenuItemDef &i, const std::function<bool(int)> &granted) const
+{
+    for (const MenuItemDef *p = &i; p; p = item(QString::fromLatin1(p->parent)))
+        if (p->number > 0 && !granted(p->number))
+            return false;
+    return true;
 }
 
 void AppendWindowAndHelpMenus(std::vector<MenuItemDef> &items, const WindowAndHelpOptions &o)
@@ -108,7 +116,7 @@ void WriteMenuDesc(db::Connection &con)
                          {QStringLiteral("Main"), map->mainMenuNumber(item)},
                          {QStringLiteral("Item"), item.number},
                          {QStringLiteral("Short"), plainCaption(item.caption)},
-                         {QStringLiteral("Long"), menuPath(*map, item)}});
+                         {QStringLiteral("Long"), map->path(item)}});
         }
     }
     tx.commit();

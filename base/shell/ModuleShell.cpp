@@ -207,10 +207,7 @@ void TModuleMainWindow::ApplyRights()
 
 bool TModuleMainWindow::itemAllowed(const MenuItemDef &item) const
 {
-    for (const MenuItemDef *i = &item; i; i = map_.item(latin(i->parent)))
-        if (!secMenu_->IsAllowed(action(latin(i->name))))
-            return false;
-    return true;
+    return map_.allows(item, [this](int menuNumber) { return secMenu_->IsGranted(menuNumber); });
 }
 
 bool TModuleMainWindow::itemAvailable(const MenuItemDef &item) const

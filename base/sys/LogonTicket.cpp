@@ -50,34 +50,48 @@ void WithdrawLogonTicket(db::Connection &con, const QString &ticket)
                 {{QStringLiteral("Hash"), LogonTicketHash(ticket)}});
 }
 
-std::optional<ModuleUser> CheckLogonTicket(db::Connection &con, const QString &userName, const QString &ticket)
+TicketCheck ExamineLogonTicket(db::Connection &con, const QString &userName, const QString &ticket)
 {
-    if (ticket.isEmpty() || userName.trimmed().isEmpty())
-        return std::nullopt;
-
-    db::Query t(con.shared_from_this(),
-                QStringLiteral("SELECT USERNAME FROM LOGONTICKETS WHERE TICKETHASH = :Hash AND EXPIRES > :Now"));
-    t.setParam(QStringLiteral("Hash"), LogonTicketHash(ticket));
-    t.setParam(QStringLiteral("Now"), utcText(QDateTime::currentDateTimeUtc()));
-    t.open();
-    const bool valid = !t.isEmpty()
-                       && t[QStringLiteral("USERNAME")].asString().compare(userName.trimmed(), Qt::CaseInsensitive) == 0;
-    t.close();
-    if (!valid)
-        return std::nullopt;
+    TicketCheck check;
+    if (ticket.isEmpty())
+        return check;
+    const db::Params hash{{QStringLiteral("Hash"), LogonTicketHash(ticket)}};
+    const QVariant holder =
+        con.scalar(QStringLiteral("SELECT USERNAME FROM LOGONTICKETS WHERE TICKETHASH = :Hash"), hash);
+    if (!holder.isValid() || holder.isNull())
+        return check;
+    check.holder = holder.toString().trimmed();
+    db::Params live = hash;
+    live.insert(QStringLiteral("Now"), utcText(QDateTime::currentDateTimeUtc()));
+    if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM LOGONTICKETS WHERE TICKETHASH = :Hash AND EXPIRES > :Now"), live)
+            .toInt() == 0) {
+        check.verdict = TicketVerdict::Expired;
+        return check;
+    }
+    if (check.holder.compare(userName.trimmed(), Qt::CaseInsensitive) != 0) {
+        check.verdict = TicketVerdict::OtherUser;
+        return check;
+    }
 
     db::Query n(con.shared_from_this(),
                 QStringLiteral("SELECT USERNAME, DISPLAYNM, ENTITY, ACLEVEL, InActive FROM NAMES "
                                "WHERE UPPER(USERNAME) = UPPER(:UserName)"));
     n.setParam(QStringLiteral("UserName"), userName.trimmed());
     n.open();
-    std::optional<ModuleUser> user;
     const QString level = n.isEmpty() ? QString() : n[QStringLiteral("ACLEVEL")].asString();
     if (!n.isEmpty() && !n[QStringLiteral("InActive")].asBoolean() && !level.isEmpty() && IsAccessLevel(level.at(0)))
-        user = ModuleUser{n[QStringLiteral("USERNAME")].asString(), n[QStringLiteral("DISPLAYNM")].asString(),
-                          n[QStringLiteral("ENTITY")].asString(), level.at(0)};
+        check.user = ModuleUser{n[QStringLiteral("USERNAME")].asString(), n[QStringLiteral("DISPLAYNM")].asString(),
+                                n[QStringLiteral("ENTITY")].asString(), level.at(0)};
     n.close();
-    return user;
+    check.verdict = check.user ? TicketVerdict::Valid : TicketVerdict::Barred;
+    return check;
+}
+
+std::optional<ModuleUser> CheckLogonTicket(db::Connection &con, const QString &userName, const QString &ticket)
+{
+    if (userName.trimmed().isEmpty())
+        return std::nullopt;
+    return ExamineLogonTicket(con, userName, ticket).user;
 }
 
 } // namespace zarn

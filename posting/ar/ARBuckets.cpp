@@ -91,7 +91,7 @@ void LoadBatchHeader(const db::ConnectionPtr &con, TCustomBatch &batch)
     header.setParam(QStringLiteral("Batch"), batch.Batch());
     header.open();
     if (header.eof())
-        throw EZarnException(QStringLiteral("Batch not found."));
+        RaiseStoredBatchGone(*con, batch.Batch());
     batch.SetPeriod(header[QStringLiteral("Period")].asString());
     batch.SetDescription(header[QStringLiteral("Desc")].asString());
     batch.SetDate(QDateTime(header[QStringLiteral("Date")].asDate(), QTime(0, 0)));

@@ -297,7 +297,9 @@ bool TCustomARPaymentBatch::DoVerify()
         Fail(6226);
     if (Loaded()) {
         Money stored;
-        da.GetBatchTotal(Batch(), stored);
+        // Gone since it was loaded: another program has posted or removed it.
+        if (!da.GetBatchTotal(Batch(), stored))
+            throw EPostingVerifyFail(16030, {}, {Batch().trimmed()});
         if (stored != Total())
             throw EPostingVerifyFail(6153, {}, {Batch().trimmed()});
     }
@@ -331,6 +333,8 @@ bool TCustomARPaymentBatch::DoVerify()
 void TCustomARPaymentBatch::Post(TSQLLines &lines)
 {
     TCustomBatchWithGL::Post(lines);
+    if (Loaded())
+        AddStoredBatchClaimSQL(lines, Batch());
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(QStringLiteral("Processing Accounts Receivable Payment Batch"));
     da.AddPostedGLBatchSQL(lines, Batch(), Description(), QStringLiteral("AR"), Period(), Total());

@@ -1,6 +1,7 @@
 #include "zarn/posting/CustomBatch.h"
 
 #include "zarn/base/KvoUtil.h"
+#include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/statements/SQLLines.h"
 
@@ -13,6 +14,22 @@ QString PostingMessageOf(const std::exception &e)
     if (const auto *d = dynamic_cast<const db::DbError *>(&e))
         return d->message();
     return QString::fromLocal8Bit(e.what());
+}
+
+void AddStoredBatchClaimSQL(TSQLLines &lines, const QString &batch)
+{
+    lines.AddClaim(QStringLiteral("UPDATE BATCHTTL SET PRNJRNL = PRNJRNL WHERE BATCH = :Batch"),
+                   {{QStringLiteral("Batch"), batch}}, EZarnException(16030, {}, {batch.trimmed()}).message());
+}
+
+void RaiseStoredBatchGone(db::Connection &con, const QString &batch)
+{
+    if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM PstdGLBatch WHERE BATCH = :Batch"),
+                   {{QStringLiteral("Batch"), batch}})
+            .toInt()
+        > 0)
+        throw EZarnException(16030, {}, {batch.trimmed()});
+    throw EZarnException(QStringLiteral("Batch not found."));
 }
 
 namespace {

@@ -56,12 +56,13 @@ bool RunPostingSQL(const TSQLLines &lines, db::Connection &con, TfrmPostingCommo
         return false;
     } catch (const db::StatementListError &e) {
         form.AddStatus(QStringLiteral("Rolling back changes..."));
-        // A statement that changed no row shows the runner's own text; one
-        // the server refused, the server's.
+        // A statement that changed no row shows the runner's own text, or
+        // the refusal of a claim; one the server refused, the server's.
         const TSQLLine &line = lines.Line(e.index());
-        form.AddError(!line.NoCheck() && e.message().contains(QLatin1String(" changed no row: "))
-                          ? QStringLiteral("SQL Failed.")
-                          : e.message());
+        const bool noRow = !line.NoCheck() && e.message().contains(QLatin1String(" changed no row: "));
+        form.AddError(!noRow                       ? e.message()
+                      : line.Refusal().isEmpty() ? QStringLiteral("SQL Failed.")
+                                                 : line.Refusal());
         return false;
     } catch (const db::DbError &e) {
         form.AddStatus(QStringLiteral("Rolling back changes..."));
@@ -74,12 +75,18 @@ bool RunPostingSQL(const TSQLLines &lines, db::Connection &con, TfrmPostingCommo
     }
 }
 
-db::ConnectionPtr PostingConnection(const QString &connectPath)
+db::ConnectionPtr ProgramConnection()
 {
     zarn::TdmSys *program = zarn::dmSys();
-    const db::ConnectionPtr own = program ? program->MainCon() : nullptr;
+    db::ConnectionPtr own = program ? program->MainCon() : nullptr;
     if (!own)
         throw EZarnException(QStringLiteral("The program has no connection to post on."));
+    return own;
+}
+
+db::ConnectionPtr PostingConnection(const QString &connectPath)
+{
+    const db::ConnectionPtr own = ProgramConnection();
     if (datasetKey(connectPath) != datasetKey(own->path()))
         throw EZarnException(QStringLiteral("The posting call names another dataset: %1").arg(db::displayPath(connectPath)));
     db::ConnectionPtr con = own->clone();

@@ -306,6 +306,8 @@ void TCustomGLBatch::accountTotals(TSQLLines &lines, const TGLBatchLine &line, c
 void TCustomGLBatch::Post(TSQLLines &lines)
 {
     TCustomBatchWList::Post(lines);
+    if (Loaded())
+        AddStoredBatchClaimSQL(lines, Batch());
     TdmCustomDataAccess &da = GetDataAccess();
     const QString batch = Batch().trimmed();
     Heading(ZarnFormat(QStringLiteral("Processing GL Batch # %s."), {batch}));
@@ -392,7 +394,7 @@ void TADSGLBatch::Load()
     header.setParam(QStringLiteral("Batch"), Batch());
     header.open();
     if (header.eof())
-        throw EZarnException(QStringLiteral("Batch not found."));
+        RaiseStoredBatchGone(*con_, Batch());
     SetPeriod(header[QStringLiteral("Period")].asString());
     SetDescription(header[QStringLiteral("Desc")].asString());
     SetDate(QDateTime(header[QStringLiteral("Date")].asDate(), QTime(0, 0)));

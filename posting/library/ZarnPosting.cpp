@@ -4,19 +4,25 @@
 // Every export trusts nothing it is passed: the user must be the one the
 // program's log-on ticket was issued to (a module program keeps the ticket it
 // took out of its environment at start-up; a test sets ZARN_LOGON_TICKET),
-// and the connect
-// path must name the program's own dataset; otherwise nothing is posted. An
-// exception leaves an export only as the common package's EZarnException,
-// whose code stays loaded when this library is freed.
+// that user must hold the rights the program's menu asks for the command
+// behind the export (the menu map the program registered, by the rule its
+// menu is enabled by), and the connect path must name the program's own
+// dataset; otherwise nothing is posted. A refused caller is told why in a
+// message, silent or not. An exception leaves an export only as the common
+// package's EZarnException, whose code stays loaded when this library is
+// freed.
 
 #include "zarn/base/LogonTicket.h"
+#include "zarn/base/MenuMap.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/PostingAbi.h"
-#include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/SecMenu.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/posting/ARPost3.h"
 #include "zarn/posting/GLPost3.h"
 #include "zarn/posting/OEPost3.h"
+#include "zarn/posting/PostingBase.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QString>
@@ -37,24 +43,66 @@ QString callerTicket()
     return fromProgram.isEmpty() ? qEnvironmentVariable(zarn::kLogonTicketVariable) : fromProgram;
 }
 
-// Whether `userName` is the user the program was started for.
-bool ticketHolder(const QString &userName)
+// The program command an export stands for: the module's menu item its
+// program enables by the user's rights.
+struct Command {
+    const char *module;
+    const char *item;
+};
+
+void refuse(int number, const QVariantList &args = {})
 {
-    zarn::TdmSys *sys = zarn::dmSys();
-    if (!sys || !sys->MainCon())
-        return false;
-    const QString ticket = callerTicket();
-    return !ticket.isEmpty() && zarn::CheckLogonTicket(*sys->MainCon(), userName.trimmed(), ticket).has_value();
+    zarn::ui::prompter().message(zarn::ui::MessageKind::Error, number, zarn::EZarnException(number, {}, args).message(),
+                                 zarn::ui::Button::Ok);
 }
 
-// Runs `call`, passing on its exceptions as the common package's own.
+// The user the program's ticket was issued to, as NAMES holds him, when the
+// ticket holds for `userName` and that user may use `command`; otherwise the
+// user is told why and there is none. Rights are checked for the ticket's
+// user, never for the name passed.
+std::optional<QString> admittedUser(const QString &userName, const Command &command)
+{
+    const zarn::db::ConnectionPtr con = zarn::posting::ProgramConnection();
+    const zarn::TicketCheck check = zarn::ExamineLogonTicket(*con, userName, callerTicket());
+    switch (check.verdict) {
+    case zarn::TicketVerdict::Valid:
+        break;
+    case zarn::TicketVerdict::Missing:
+        refuse(16031);
+        return std::nullopt;
+    case zarn::TicketVerdict::Expired:
+        refuse(16032);
+        return std::nullopt;
+    case zarn::TicketVerdict::OtherUser:
+        refuse(16033, {check.holder, userName.trimmed()});
+        return std::nullopt;
+    case zarn::TicketVerdict::Barred:
+        refuse(16034, {userName.trimmed()});
+        return std::nullopt;
+    }
+    const QString user = check.user->userName.trimmed();
+    const QString module = QLatin1String(command.module);
+    const zarn::ModuleMenuMap *map = zarn::FindMenuMap(module);
+    const zarn::MenuItemDef *item = map ? map->item(QLatin1String(command.item)) : nullptr;
+    if (!item) // a program without its module's menu: the rights cannot be told
+        throw zarn::EZarnException(QStringLiteral("The rights of %1 cannot be checked: the program holds no %2 menu.")
+                                       .arg(user, module));
+    const QList<int> granted = zarn::UserMenuRights(*con, module, user);
+    if (!map->allows(*item, [&granted](int menuNumber) { return granted.contains(menuNumber); })) {
+        refuse(16035, {user, map->path(*item), zarn::StandardModule(module).title});
+        return std::nullopt;
+    }
+    return user;
+}
+
+// Runs `call` for the admitted user, passing on its exceptions as the common
+// package's own.
 template <typename Call>
-bool guarded(const QString &userName, Call call)
+bool guarded(const QString &userName, const Command &command, Call call)
 {
     try {
-        if (!ticketHolder(userName))
-            return false;
-        return call();
+        const std::optional<QString> user = admittedUser(userName, command);
+        return user && call(*user);
     } catch (const zarn::ui::PromptScriptError &) {
         throw; // the platform's own class, loaded with the program
     } catch (const zarn::EZarnException &e) {
@@ -64,59 +112,33 @@ bool guarded(const QString &userName, Call call)
     }
 }
 
-// The user the program's ticket was issued to, as NAMES holds him; none for
-// any other name. Rights are checked for this name, never the one passed.
-std::optional<QString> ticketUser(const QString &userName)
-{
-    zarn::TdmSys *sys = zarn::dmSys();
-    if (!sys || !sys->MainCon())
-        return std::nullopt;
-    const QString ticket = callerTicket();
-    if (ticket.isEmpty())
-        return std::nullopt;
-    const auto user = zarn::CheckLogonTicket(*sys->MainCon(), userName.trimmed(), ticket);
-    if (!user)
-        return std::nullopt;
-    return user->userName;
-}
-
-// As guarded, handing `call` the ticket's user.
-template <typename Call>
-bool guardedAsTicketUser(const QString &userName, Call call)
-{
-    return guarded(userName, [&] {
-        const std::optional<QString> user = ticketUser(userName);
-        return user && call(*user);
-    });
-}
-
 } // namespace
 
 ZARN_POSTING_EXPORT bool GLJournalPosting(void *appWindow, const ZarnShortString *batch,
                                           const ZarnShortString *userName, const ZarnShortString *connectPath)
 {
     (void)appWindow; // the library's windows belong to the caller's active window
-    const QString b = text(batch), user = text(userName), path = text(connectPath);
-    return guarded(user, [&] { return zarn::posting::GLJournalPostingEntry(b, user, path); });
+    const QString b = text(batch), path = text(connectPath);
+    return guarded(text(userName), {"GL", "mnuPostSelective"},
+                   [&](const QString &user) { return zarn::posting::GLJournalPostingEntry(b, user, path); });
 }
 
 ZARN_POSTING_EXPORT bool ARInvoicePosting(void *appWindow, const ZarnShortString *batch,
                                           const ZarnShortString *userName, const ZarnShortString *connectPath)
 {
     (void)appWindow;
-    const QString b = text(batch), user = text(userName), path = text(connectPath);
-    return guardedAsTicketUser(user, [&](const QString &verified) {
-        return zarn::posting::ARInvoicePostingEntry(b, verified, path);
-    });
+    const QString b = text(batch), path = text(connectPath);
+    return guarded(text(userName), {"AR", "mnuPostSelective"},
+                   [&](const QString &user) { return zarn::posting::ARInvoicePostingEntry(b, user, path); });
 }
 
 ZARN_POSTING_EXPORT void ARInvoiceAllPosting(void *appWindow, const ZarnShortString *userName,
                                              const ZarnShortString *connectPath)
 {
     (void)appWindow;
-    const QString user = text(userName), path = text(connectPath);
-    guardedAsTicketUser(user, [&](const QString &verified) {
-        zarn::posting::ARInvoiceAllPostingEntry(verified, path);
+    const QString path = text(connectPath);
+    guarded(text(userName), {"AR", "mnuPostAll"}, [&](const QString &user) {
+        zarn::posting::ARInvoiceAllPostingEntry(user, path);
         return true;
     });
 }
@@ -125,22 +147,23 @@ ZARN_POSTING_EXPORT bool ARPaymentPosting(void *appWindow, const ZarnShortString
                                           const ZarnShortString *userName, const ZarnShortString *connectPath)
 {
     (void)appWindow;
-    const QString b = text(batch), user = text(userName), path = text(connectPath);
-    return guardedAsTicketUser(user, [&](const QString &verified) {
-        return zarn::posting::ARPaymentPostingEntry(b, verified, path);
-    });
+    const QString b = text(batch), path = text(connectPath);
+    return guarded(text(userName), {"AR", "mnuPayPostPayments"},
+                   [&](const QString &user) { return zarn::posting::ARPaymentPostingEntry(b, user, path); });
 }
 
-// The order-entry posting runs, one per way of choosing the documents; the
-// run's rights and names are those of the ticket's user.
+// The order-entry posting runs, one per way of choosing the documents, each
+// behind its own item of the Order Entry program's Posting menu; the run's
+// rights and names are those of the ticket's user.
 namespace {
 
-bool oePosting(const ZarnShortString *userName, const ZarnShortString *connectPath, bool silent, int mode)
+bool oePosting(const ZarnShortString *userName, const ZarnShortString *connectPath, bool silent, int mode,
+               const char *menuItem)
 {
-    const QString user = text(userName), path = text(connectPath);
-    return guardedAsTicketUser(user, [&](const QString &verified) {
+    const QString path = text(connectPath);
+    return guarded(text(userName), {"OE", menuItem}, [&](const QString &user) {
         zarn::posting::TdmOEPostPick pick(path);
-        pick.SetUserName(verified);
+        pick.SetUserName(user);
         pick.SetSilent(silent);
         return pick.Run(mode);
     });
@@ -148,16 +171,16 @@ bool oePosting(const ZarnShortString *userName, const ZarnShortString *connectPa
 
 } // namespace
 
-#define ZARN_OE_POSTING_EXPORT(name, mode)                                                                             \
+#define ZARN_OE_POSTING_EXPORT(name, mode, menuItem)                                                                   \
     ZARN_POSTING_EXPORT bool name(void *appWindow, const ZarnShortString *userName,                                    \
                                   const ZarnShortString *connectPath, bool silent)                                     \
     {                                                                                                                  \
         (void)appWindow;                                                                                               \
-        return oePosting(userName, connectPath, silent, zarn::posting::TdmOEPostPick::mode);                           \
+        return oePosting(userName, connectPath, silent, zarn::posting::TdmOEPostPick::mode, menuItem);                 \
     }
 
-ZARN_OE_POSTING_EXPORT(OEInvoicePostingAll, All)
-ZARN_OE_POSTING_EXPORT(OEInvoicePostingSelective, Selective)
-ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllPostable, AllPostable)
-ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllByDepartment, ByDepartment)
-ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllByUser, ByUser)
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingAll, All, "All1")
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingSelective, Selective, "mnuSelectPost")
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllPostable, AllPostable, "mnuAttemptPOst")
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllByDepartment, ByDepartment, "mniSalesPostAllByDepartment")
+ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllByUser, ByUser, "mniSalesPostAllByUser")

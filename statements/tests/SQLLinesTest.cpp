@@ -20,18 +20,26 @@ TEST(SQLLines, LinesReadBackAsAddedAndClearEmptiesTheList)
     lines.AddStatus(QStringLiteral("Posting"));
     lines.AddSQL(QStringLiteral("DELETE FROM X"), true);
     lines.AddSQL(QStringLiteral("UPDATE X SET A = :A"), {{QStringLiteral("A"), 1}});
-    ASSERT_EQ(lines.Count(), 4);
+    lines.AddClaim(QStringLiteral("UPDATE Y SET B = B WHERE K = :K"), {{QStringLiteral("K"), 2}}, QStringLiteral("Taken."));
+    ASSERT_EQ(lines.Count(), 5);
     const struct {
         quint8 kind;
         const char *text;
         bool noCheck;
-    } expected[] = {{2, "Batch 7", false}, {1, "Posting", false}, {0, "DELETE FROM X", true}, {0, "UPDATE X SET A = :A", false}};
-    for (int i = 0; i < 4; ++i) {
+        const char *refusal;
+    } expected[] = {{2, "Batch 7", false, ""},
+                    {1, "Posting", false, ""},
+                    {0, "DELETE FROM X", true, ""},
+                    {0, "UPDATE X SET A = :A", false, ""},
+                    {0, "UPDATE Y SET B = B WHERE K = :K", false, "Taken."}};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(lines.Line(i).Kind(), expected[i].kind) << i;
         EXPECT_EQ(lines.Line(i).Text(), QLatin1String(expected[i].text)) << i;
         EXPECT_EQ(lines.Line(i).NoCheck(), expected[i].noCheck) << i;
+        EXPECT_EQ(lines.Line(i).Refusal(), QLatin1String(expected[i].refusal)) << i;
     }
     EXPECT_EQ(lines.Line(3).Params().value(QStringLiteral("A")).toInt(), 1);
+    EXPECT_EQ(lines.Line(4).Params().value(QStringLiteral("K")).toInt(), 2);
     lines.Clear();
     EXPECT_EQ(lines.Count(), 0);
 }

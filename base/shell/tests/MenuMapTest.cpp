@@ -61,3 +61,34 @@ TEST(WindowAndHelpMenus, EachProgramKeepsItsOwnNumbersNamesAndCaptions)
                                            QStringLiteral("mnuHelpAbout &About... -1 8"),
                                        }));
 }
+
+// The rights rule of a command: its own number and that of every menu above
+// it, numbers 0 and -1 asking for nothing.
+TEST(MenuMapRights, ACommandNeedsItsNumberAndEveryNumberedMenuAboveItTableOfCases)
+{
+    ModuleMenuMap map;
+    map.module = QStringLiteral("ZZ");
+    map.items = {
+        {"", "mnuTop", "&Top", 1, MenuKind::Menu},
+        {"mnuTop", "mnuSub", "&Sub", 4, MenuKind::Menu},
+        {"mnuSub", "mnuPlain", "&Plain", 0, MenuKind::Command},
+        {"mnuSub", "mnuOwn", "O&wn", 9, MenuKind::Command},
+        {"", "mnuFree", "&Free", -1, MenuKind::Menu},
+        {"mnuFree", "mnuAny", "&Any", -1, MenuKind::Command},
+    };
+    const struct {
+        const char *item;
+        QList<int> granted;
+        bool allowed;
+    } cases[] = {
+        {"mnuPlain", {1, 4}, true},   {"mnuPlain", {4}, false},    {"mnuPlain", {1}, false},
+        {"mnuOwn", {1, 4}, false},    {"mnuOwn", {1, 4, 9}, true}, {"mnuOwn", {4, 9}, false},
+        {"mnuAny", {}, true},         {"mnuTop", {1}, true},       {"mnuTop", {}, false},
+    };
+    for (const auto &c : cases) {
+        const MenuItemDef *item = map.item(QLatin1String(c.item));
+        ASSERT_NE(item, nullptr) << c.item;
+        EXPECT_EQ(map.allows(*item, [&](int n) { return c.granted.contains(n); }), c.allowed) << c.item;
+    }
+    EXPECT_EQ(map.path(*map.item(QStringLiteral("mnuOwn"))), QStringLiteral("Top > Sub > Own"));
+}

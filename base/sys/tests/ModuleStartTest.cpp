@@ -125,6 +125,39 @@ TEST_F(LogonTicketTest, OnlyTheUsersLiveTicketCounts)
     EXPECT_FALSE(CheckLogonTicket(*data.con, QStringLiteral("SMITH"), ticket));
 }
 
+// Each way a ticket fails names its reason, so that a refusal can say it.
+TEST_F(LogonTicketTest, TheVerdictNamesWhyATicketDoesNotHoldTableOfCases)
+{
+    const QString live = IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"), std::chrono::hours(1));
+    const QString gone = IssueLogonTicket(*data.con, QStringLiteral("GONE"), QStringLiteral("9"), std::chrono::hours(1));
+    const QString withdrawn =
+        IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"), std::chrono::hours(1));
+    WithdrawLogonTicket(*data.con, withdrawn);
+    // Last: issuing clears out what has expired.
+    const QString expired =
+        IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"), std::chrono::seconds(-60));
+    const struct {
+        const char *user;
+        QString ticket;
+        TicketVerdict verdict;
+        const char *holder;
+    } cases[] = {
+        {"smith", live, TicketVerdict::Valid, "SMITH"},
+        {"SMITH", expired, TicketVerdict::Expired, "SMITH"},
+        {"JONES", live, TicketVerdict::OtherUser, "SMITH"},
+        {"GONE", gone, TicketVerdict::Barred, "GONE"},
+        {"SMITH", withdrawn, TicketVerdict::Missing, ""},
+        {"SMITH", QString(), TicketVerdict::Missing, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " " + c.ticket.left(8).toStdString());
+        const TicketCheck check = ExamineLogonTicket(*data.con, QLatin1String(c.user), c.ticket);
+        EXPECT_EQ(check.verdict, c.verdict);
+        EXPECT_EQ(check.holder, QLatin1String(c.holder));
+        EXPECT_EQ(check.user.has_value(), c.verdict == TicketVerdict::Valid);
+    }
+}
+
 TEST_F(LogonTicketTest, ExpiredTicketsAndInactiveUsersAreRefused)
 {
     const QString expired = IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"), std::chrono::seconds(-60));

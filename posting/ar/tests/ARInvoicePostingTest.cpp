@@ -285,7 +285,8 @@ TEST_F(ARInvoicePosting, AllBatchesModePostsTheNonZeroBatchesSkippingOneThatFail
 }
 
 // The library as the AR program loads it: the ticket's user posts after the
-// confirmation and is told with 5092; another name posts nothing.
+// confirmation and is told with 5092; another name posts nothing and is told
+// whose ticket the program holds.
 TEST_F(ARInvoicePosting, TheLibraryPostsForTheTicketsUserOnly)
 {
     auto sys = zarn::TdmSys::Create(ds.path());
@@ -293,9 +294,10 @@ TEST_F(ARInvoicePosting, TheLibraryPostsForTheTicketsUserOnly)
     qputenv(kLogonTicketVariable, ticket.toUtf8());
     const QString batch = QStringLiteral("       2");
     {
-        ui::ScopedScriptedPrompter script;
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
         EXPECT_FALSE(CallPostingBatch(QStringLiteral("ARInvoicePosting"), batch, QStringLiteral("SOMEONE"), ds.path()));
-        EXPECT_TRUE(script->records().isEmpty());
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records()[0].text, message(16033, {}, {QStringLiteral("ADMIN"), QStringLiteral("SOMEONE")}));
         EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), {{"b", batch}}), 1);
     }
     ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
@@ -364,11 +366,15 @@ TEST_F(ARInvoicePosting, AnUnloadedBatchFilledInCodePosts)
 
 // Rights are those of the user the log-on ticket names, however the
 // program spelt the name: the administrator (right 31) posts a batch whose
-// journal is not printed; a clerk without the right is refused.
+// journal is not printed; a clerk who may post batches but lacks the right is
+// refused.
 TEST_F(ARInvoicePosting, AnUnprintedJournalNeedsRight31OfTheTicketsUser)
 {
     auto sys = zarn::TdmSys::Create(ds.path());
     exec(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '5', 'Counter clerk')"));
+    exec(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('CLERK', 77)"));
+    for (int menu : {1, 4}) // Invoices > Post Invoice Batches
+        exec(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('AR', :m, 77)"), {{QStringLiteral("m"), menu}});
     header(QStringLiteral("   77001"), "AR", 20, false);
     document(QStringLiteral("   77001"), {C1, QStringLiteral("R00001"), QStringLiteral("R1"), 20, 20}, 1);
     line(QStringLiteral("   77001"), QStringLiteral("R00001"), acct("4000"), 20);

@@ -208,6 +208,34 @@ TEST_F(ARPaymentPostingRows, AFailingLastStatementLeavesEverythingAsItWas)
         [](TdmARPayPost &c) { return c.PaymentBatch(); });
 }
 
+// A payment batch another program posted after this one loaded it: this
+// run is refused at its verification with the reason, and the payment is
+// applied once.
+TEST_F(ARPaymentPostingRows, ABatchPostedByAnotherProgramSinceItWasLoadedIsAppliedOnce)
+{
+    posted(C1, QStringLiteral("K20001"), QStringLiteral("K2"), 90);
+    const QString batch = QStringLiteral("   82002");
+    header(batch, "PA", 60);
+    payment(batch, {QStringLiteral("K20002"), C1, QStringLiteral("A"), 60}, 1);
+    allocation(QStringLiteral("K20002"), QStringLiteral("K20001"), QStringLiteral("K2"), 60, 0, true, 1);
+    TfrmPostingCommon late;
+    TdmARPayPost loser(batch, QStringLiteral("ADMIN"), ds.path(), true, &late, con);
+    loser.Open();
+    ASSERT_TRUE(loser.Loaded());
+
+    ASSERT_TRUE(postPayments(batch)) << errorText().toStdString(); // the other program
+    const auto [debits, credits] = glSums(batch);
+    EXPECT_FALSE(loser.Execute());
+    QStringList errs;
+    for (const TLine &l : late.Log())
+        if (l.Kind == TLine::Error)
+            errs << l.Text;
+    EXPECT_EQ(errs, QStringList{message(16030, {}, {QStringLiteral("82002")})});
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("K20001")), 30);
+    EXPECT_EQ(glSums(batch), (std::pair{debits, credits}));
+    EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
+}
+
 // End to end: the demo's "PA" batch (what the counter payments write)
 // posted through the library as the Accounts Receivable program will call
 // it: the invoice and the customer's balance fall by the amount paid.

@@ -66,6 +66,25 @@ TEST(RunPostingSQL, TableOfLists)
          1,
          {QStringLiteral("Committing changes...")},
          {}},
+        {"claim another program got first",
+         [&](TSQLLines &l) {
+             l.AddClaim(noRow, {}, QStringLiteral("Taken by another program."));
+             insert(l, "1");
+         },
+         false,
+         0,
+         {QStringLiteral("Rolling back changes...")},
+         {QStringLiteral("Taken by another program.")}},
+        {"claim that holds",
+         [&](TSQLLines &l) {
+             insert(l, "1");
+             l.AddClaim(QStringLiteral("UPDATE PstdGLBatch SET TOTAL = 11 WHERE BATCH = '1'"), {},
+                        QStringLiteral("Taken by another program."));
+         },
+         true,
+         1,
+         {QStringLiteral("Committing changes...")},
+         {}},
         {"statement the server refuses",
          [&](TSQLLines &l) {
              insert(l, "1");

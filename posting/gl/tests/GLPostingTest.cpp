@@ -337,8 +337,42 @@ TEST_F(GLPosting, TheDemoJournalBatchPosts)
     EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '%1'").arg(batch)), 0);
 }
 
+// A batch another program posted after this one loaded it: this run's claim
+// of the batch finds it gone, says so in the window and writes nothing; a
+// run that loads it afterwards is told the same when it loads.
+TEST_F(GLPosting, ABatchPostedByAnotherProgramSinceItWasLoadedIsRefused)
+{
+    const QString batch = QStringLiteral("   95002");
+    store(batch, {{"01-01-1000", 9, 0}, {"01-01-2000", 0, 9}});
+    TfrmPostingCommon late;
+    TdmGLPost3 loser(batch, QStringLiteral("ADMIN"), ds.path(), true, &late, con);
+    loser.Open();
+    ASSERT_TRUE(loser.Loaded());
+
+    ASSERT_TRUE(post(batch)); // the other program
+    const int rows = count(QStringLiteral("GL"), QStringLiteral("BATCH = '   95002'"));
+    EXPECT_EQ(rows, 2);
+
+    const QString refusal = EZarnException(16030, {}, {QStringLiteral("95002")}).message();
+    EXPECT_FALSE(loser.Execute());
+    EXPECT_EQ(late.Log().constLast().Kind, TLine::Error);
+    EXPECT_EQ(late.Log().constLast().Text, refusal);
+    EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '   95002'")), rows);
+    EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = '   95002'")), 1);
+    EXPECT_EQ(count(QStringLiteral("BatchTTLHIst"), QStringLiteral("BATCH = '   95002'")), 1);
+
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    TfrmPostingCommon after;
+    TdmGLPost3 third(batch, QStringLiteral("ADMIN"), ds.path(), true, &after, con);
+    third.Open();
+    EXPECT_FALSE(third.Loaded());
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records()[0].text, refusal);
+}
+
 // The library as a program loads it: the ticket's user posts, after the
-// confirmation, and is told with 5092[39]; any other user posts nothing.
+// confirmation, and is told with 5092[39]; any other user posts nothing and
+// is told whose ticket the program holds.
 TEST_F(GLPosting, TheLibraryPostsForTheTicketsUserOnly)
 {
     auto sys = zarn::TdmSys::Create(ds.path());
@@ -358,12 +392,16 @@ TEST_F(GLPosting, TheLibraryPostsForTheTicketsUserOnly)
         EXPECT_EQ(ui::dialogOwner(), &caller);
     };
 
-    // Another name than the ticket's: refused, nothing asked, nothing posted.
+    // Another name than the ticket's: refused with its reason, nothing
+    // else asked, nothing posted.
     {
-        ui::ScopedScriptedPrompter script;
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
         EXPECT_FALSE(CallPostingBatch(QStringLiteral("GLJournalPosting"), QStringLiteral("   95001"),
                                       QStringLiteral("SOMEONE"), ds.path()));
-        EXPECT_TRUE(script->records().isEmpty());
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records()[0].number, 16033);
+        EXPECT_EQ(script->records()[0].text,
+                  EZarnException(16033, {}, {QStringLiteral("ADMIN"), QStringLiteral("SOMEONE")}).message());
         EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   95001'")), 1);
     }
     // Another dataset: refused with an error the caller handles.

@@ -33,17 +33,23 @@ public:
     const db::Params &Params() const { return params_; }
     // Only for statements: run, but no row need be changed.
     bool NoCheck() const { return noCheck_; }
+    // Only for checked statements: what the user is told, in place of the
+    // runner's own failure, when the statement changes no row (a claim that
+    // another program got first).
+    const QString &Refusal() const { return refusal_; }
 
     void SetKind(quint8 kind) { kind_ = kind; }
     void SetText(const QString &text) { text_ = text; }
     void SetParams(const db::Params &params) { params_ = params; }
     void SetNoCheck(bool noCheck) { noCheck_ = noCheck; }
+    void SetRefusal(const QString &refusal) { refusal_ = refusal; }
 
 private:
     quint8 kind_ = Statement;
     QString text_;
     db::Params params_;
     bool noCheck_ = false;
+    QString refusal_;
 };
 
 class TSQLLines {
@@ -56,6 +62,9 @@ public:
     void AddSQL(const QString &statement, bool noCheck = false);
     void AddSQL(const QString &statement, const db::Params &params, bool noCheck = false);
     void AddSQL(const TSQLStatement &statement, bool noCheck = false);
+    // A checked statement that claims what the unit of work is about; when
+    // it changes no row, `refusal` says why.
+    void AddClaim(const QString &statement, const db::Params &params, const QString &refusal);
     void Clear() { lines_.clear(); }
     int Count() const { return int(lines_.size()); }
     const TSQLLine &Line(int index) const { return lines_.at(size_t(index)); }

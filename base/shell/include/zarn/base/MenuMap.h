@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace zarn::db {
@@ -65,6 +66,14 @@ struct ModuleMenuMap {
     const MenuItemDef *item(const QString &name) const;
     // The number of the menu-bar menu above the item (its own when it is one).
     int mainMenuNumber(const MenuItemDef &item) const;
+    // The captions from the menu bar down to the item, without '&', joined
+    // by " > ".
+    QString path(const MenuItemDef &item) const;
+    // The rights rule of every secured command: the item may be used when it
+    // and every menu above it either carry no number of their own (0 or -1)
+    // or one `granted` answers true for. The module shell enables its items
+    // by it; the posting library checks its callers by it.
+    bool allows(const MenuItemDef &item, const std::function<bool(int menuNumber)> &granted) const;
 };
 
 // Targets of MenuKind::Window items.

@@ -40,6 +40,24 @@ void WithdrawLogonTicket(db::Connection &con, const QString &ticket);
 // SHA-256 of the ticket, hex.
 QString LogonTicketHash(const QString &ticket);
 
+// What a ticket says about the user a program acts for, so that a refusal
+// can name its reason.
+enum class TicketVerdict {
+    Valid,     // issued to the user, live, and the user may log on
+    Missing,   // no ticket, or one no longer stored (withdrawn at log off)
+    Expired,   // stored, but its time is up
+    OtherUser, // live, but issued to another user (`holder`)
+    Barred,    // the user is inactive, unknown or without a digit level in NAMES
+};
+struct TicketCheck {
+    TicketVerdict verdict = TicketVerdict::Missing;
+    std::optional<ModuleUser> user; // set exactly when Valid
+    QString holder;                 // the user the ticket was issued to, when stored
+};
+// The verdict on `ticket` for `userName` (case ignored). Database failures
+// are raised.
+TicketCheck ExamineLogonTicket(db::Connection &con, const QString &userName, const QString &ticket);
+
 // The user when `ticket` was issued to `userName` (case ignored), has not
 // expired, and NAMES holds that user active with a digit level; nothing
 // otherwise. Database failures are raised.

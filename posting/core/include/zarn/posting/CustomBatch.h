@@ -18,6 +18,7 @@
 // statements are built with a stable exchange sort: lines whose keys compare
 // equal keep their loading order.
 
+#include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
 #include "zarn/posting/DataAccess.h"
 #include "zarn/posting/PostingObjs.h"
@@ -37,6 +38,15 @@ class TBatchDetLine;
 // layer's message, else what the exception says.
 QString PostingMessageOf(const std::exception &e);
 class TBatchDetSubLine;
+
+// A batch stored in BATCHTTL is posted by one program only. Its posting
+// claims the batch's header first thing in the unit of work, so that another
+// program posting the same batch waits for that unit and then finds the
+// header gone: its run is refused with message 16030 and writes nothing.
+void AddStoredBatchClaimSQL(TSQLLines &lines, const QString &batch);
+// A stored batch that is no longer there: EZarnException 16030 when the
+// posted-batch register holds it, else "Batch not found.".
+[[noreturn]] void RaiseStoredBatchGone(db::Connection &con, const QString &batch);
 
 class TCustomBatch {
 public:

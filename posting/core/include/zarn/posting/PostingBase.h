@@ -120,6 +120,8 @@ private:
     bool ownsForm_ = false;
 };
 
+// The calling program's own connection; EZarnException when it has none.
+db::ConnectionPtr ProgramConnection();
 // The program's connection for a posting call on `connectPath`: a clone of
 // the program's own connection (its dataset and credentials) when the path
 // names that dataset; EZarnException otherwise.

@@ -1,0 +1,133 @@
+// One program of a race between programs posting one AR invoice batch
+// through the posting library, as the Accounts Receivable program calls it,
+// for the user of the log-on ticket in ZARN_LOGON_TICKET:
+//   ARBatchRacer PATH BATCH USER [hold]
+// It says "ready" and waits for a line on its input, so that every program
+// starts at once. With "hold" it says "asked" at the confirmation and waits
+// for another line before it answers Yes, so that every program has loaded
+// the batch before any posts it. It ends with "posted", or with "refused"
+// and every message the user was shown (a message box by its number and
+// text, the posting window by its last log line), or "failed" and the error
+// that escaped the call.
+
+#include "zarn/base/Posting.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/Connection.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace zarn;
+
+namespace {
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(QString(line).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    std::fflush(stdout);
+}
+
+void waitForGo()
+{
+    std::string go;
+    std::getline(std::cin, go);
+}
+
+// Answers as the user at the AR program would: Yes to the confirmation, OK to
+// everything shown; remembers what was shown.
+class RacerPrompter : public ui::Prompter {
+public:
+    explicit RacerPrompter(bool hold) : hold_(hold) {}
+    QStringList shown;
+
+protected:
+    ui::Button doMessage(ui::MessageKind, int number, const QString &text, ui::Buttons) override
+    {
+        if (number == 5097) {
+            if (hold_) {
+                say(QStringLiteral("asked"));
+                waitForGo();
+            }
+            return ui::Button::Yes;
+        }
+        shown << QStringLiteral("%1 %2").arg(number).arg(text);
+        return ui::Button::Ok;
+    }
+    std::optional<QString> doInputText(int, const QString &caption, const QString &, const QString &) override
+    {
+        shown << QStringLiteral("input ") + caption;
+        return std::nullopt;
+    }
+    std::optional<QString> doInputPassword(int, const QString &caption, const QString &) override
+    {
+        shown << QStringLiteral("password ") + caption;
+        return std::nullopt;
+    }
+    std::optional<QDate> doPickDate(const QString &caption, const QDate &) override
+    {
+        shown << QStringLiteral("date ") + caption;
+        return std::nullopt;
+    }
+    std::optional<QString> doOpenFile(const QString &caption, const QString &, const QString &) override
+    {
+        shown << QStringLiteral("file ") + caption;
+        return std::nullopt;
+    }
+    std::optional<QString> doSaveFile(const QString &caption, const QString &, const QString &) override
+    {
+        shown << QStringLiteral("file ") + caption;
+        return std::nullopt;
+    }
+    // The posting window stays open after an error: its last log line is
+    // what went wrong.
+    int doRunModal(QDialog &dialog) override
+    {
+        const auto *log = dialog.findChild<QListWidget *>(QStringLiteral("lbLog"));
+        const QString last = log && log->count() > 0 ? log->item(log->count() - 1)->text() : QString();
+        shown << QStringLiteral("window ") + last;
+        return QDialog::Accepted;
+    }
+
+private:
+    bool hold_;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString path = args.value(1), batch = args.value(2), user = args.value(3);
+    auto owned = std::make_unique<RacerPrompter>(args.value(4) == QLatin1String("hold"));
+    RacerPrompter &prompter = *owned;
+    ui::setPrompter(std::move(owned));
+    std::unique_ptr<TdmSys> sys;
+    try {
+        sys = TdmSys::Create(path);
+    } catch (const std::exception &e) {
+        say(QStringLiteral("failed ") + QString::fromUtf8(e.what()));
+        return 1;
+    }
+    say(QStringLiteral("ready"));
+    waitForGo();
+    db::Connection::setBusyWait({120000, {}});
+    bool posted = false;
+    try {
+        posted = CallPostingBatch(QStringLiteral("ARInvoicePosting"), batch, user, path);
+    } catch (const EZarnException &e) {
+        say(QStringLiteral("failed ") + e.message());
+        return 1;
+    } catch (const std::exception &e) {
+        say(QStringLiteral("failed ") + QString::fromUtf8(e.what()));
+        return 1;
+    }
+    say(posted ? QStringLiteral("posted") : QStringLiteral("refused ") + prompter.shown.join(QStringLiteral(" | ")));
+    return 0;
+}

@@ -1,0 +1,200 @@
+// Who may post through the library: a call whose log-on ticket is gone,
+// expired, another user's or that of a user who may no longer log on, and a
+// call for a user without the rights his program's menu asks, are refused
+// with a message that names the reason, before anything is asked, picked or
+// written.
+
+#include "ARPostingFixture.h"
+
+#include "zarn/base/LogonTicket.h"
+#include "zarn/base/Posting.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/ui/Prompt.h"
+
+#include <functional>
+
+namespace zarn::posting::artest {
+namespace {
+
+// One posting export as its program calls it, on one of the demo's batches
+// (journal 1, invoices 2, payments 3).
+struct Export {
+    const char *name;
+    std::function<bool(const QString &user, const QString &path)> call;
+};
+
+const QList<Export> &exports()
+{
+    static const QList<Export> all = {
+        {"GLJournalPosting",
+         [](const QString &u, const QString &p) {
+             return CallPostingBatch(QStringLiteral("GLJournalPosting"), QStringLiteral("       1"), u, p);
+         }},
+        {"ARInvoicePosting",
+         [](const QString &u, const QString &p) {
+             return CallPostingBatch(QStringLiteral("ARInvoicePosting"), QStringLiteral("       2"), u, p);
+         }},
+        {"ARPaymentPosting",
+         [](const QString &u, const QString &p) {
+             return CallPostingBatch(QStringLiteral("ARPaymentPosting"), QStringLiteral("       3"), u, p);
+         }},
+        {"ARInvoiceAllPosting",
+         [](const QString &u, const QString &p) {
+             CallPostingUserNoResult(QStringLiteral("ARInvoiceAllPosting"), u, p);
+             return false;
+         }},
+        {"OEInvoicePostingAll",
+         [](const QString &u, const QString &p) {
+             return CallPostingDllSilent(u, p, true, QStringLiteral("OEInvoicePostingAll"));
+         }},
+        {"OEInvoicePostingSelective",
+         [](const QString &u, const QString &p) {
+             return CallPostingDllSilent(u, p, false, QStringLiteral("OEInvoicePostingSelective"));
+         }},
+    };
+    return all;
+}
+
+class PostingCaller : public ARPostingFixture {
+protected:
+    PostingCaller() : sys(zarn::TdmSys::Create(ds.path()))
+    {
+        useDemoPeriod();
+        exec(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '1', 'Counter clerk')"));
+        exec(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM, InActive) VALUES ('LEFT', '5', 'Gone', TRUE)"));
+    }
+    ~PostingCaller() override { qunsetenv(kLogonTicketVariable); }
+
+    void useTicket(const QString &ticket) { qputenv(kLogonTicketVariable, ticket.toUtf8()); }
+    QString issue(const char *user, std::chrono::seconds validity = std::chrono::hours(1))
+    {
+        return IssueLogonTicket(*con, QLatin1String(user), QStringLiteral("9"), validity);
+    }
+
+    // Every row a posting writes or removes, and the customers' balances.
+    QList<double> state()
+    {
+        QList<double> out;
+        for (const char *table : {"BATCHTTL", "BATCHDET", "ARBatch", "PAYMENTS", "GL", "AR", "PstdGLBatch",
+                                  "BATCHTTLHist", "ARBatchHist", "OE"})
+            out << count(QLatin1String(table));
+        out << money(QStringLiteral("SELECT COALESCE(SUM(BALANCE), 0) FROM CustBal"))
+            << count(QStringLiteral("OE"), QStringLiteral("Posted = TRUE"));
+        return out;
+    }
+
+    // Calls every export for `user`: each is refused with exactly the one
+    // message `number` (with the arguments `argsOf` gives for the export),
+    // and nothing is written.
+    void expectEveryExportRefused(const char *user, int number,
+                                  const std::function<QVariantList(const Export &)> &argsOf)
+    {
+        const QList<double> before = state();
+        for (const Export &e : exports()) {
+            SCOPED_TRACE(e.name);
+            ui::ScopedScriptedPrompter script({QStringLiteral("ok")}); // any other question fails the call
+            EXPECT_FALSE(e.call(QLatin1String(user), ds.path()));
+            ASSERT_EQ(script->records().size(), 1);
+            EXPECT_EQ(script->records()[0].kind, ui::MessageKind::Error);
+            EXPECT_EQ(script->records()[0].number, number);
+            EXPECT_EQ(script->records()[0].text, message(number, {}, argsOf(e)));
+            EXPECT_EQ(state(), before);
+        }
+    }
+
+    std::unique_ptr<zarn::TdmSys> sys;
+};
+
+// The ticket withdrawn (the Main Menu's Log Off), none at all, expired,
+// another user's, and the ticket of a user who may no longer log on.
+TEST_F(PostingCaller, ATicketThatDoesNotHoldIsRefusedNamingWhyTableOfCases)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> arrange;
+        const char *user;
+        int number;
+        QVariantList args;
+    };
+    const QList<Case> cases = {
+        {"withdrawn",
+         [&] {
+             const QString t = issue("ADMIN");
+             useTicket(t);
+             WithdrawLogonTicket(*con, t);
+         },
+         "ADMIN", 16031, {}},
+        {"none", [] { qunsetenv(kLogonTicketVariable); }, "ADMIN", 16031, {}},
+        {"expired", [&] { useTicket(issue("ADMIN", std::chrono::seconds(-60))); }, "ADMIN", 16032, {}},
+        {"another user's", [&] { useTicket(issue("ADMIN")); }, "clerk", 16033,
+         {QStringLiteral("ADMIN"), QStringLiteral("clerk")}},
+        {"an inactive user's", [&] { useTicket(issue("LEFT")); }, "LEFT", 16034, {QStringLiteral("LEFT")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        expectEveryExportRefused(c.user, c.number, [&c](const Export &) { return c.args; });
+    }
+}
+
+// A level-1 user with his own live ticket but no rights: each export names
+// the command of its program he may not use.
+TEST_F(PostingCaller, AUserWithoutTheMenuRightIsRefusedNamingTheCommand)
+{
+    useTicket(issue("CLERK"));
+    const struct {
+        const char *exportName;
+        const char *command;
+        const char *program;
+    } commands[] = {
+        {"GLJournalPosting", "Entry > Post Transactions > Selective", "General Ledger"},
+        {"ARInvoicePosting", "Invoices > Post Invoice Batches > Selective", "Accounts Receivable"},
+        {"ARPaymentPosting", "Payments/Adjustments > Post Payments", "Accounts Receivable"},
+        {"ARInvoiceAllPosting", "Invoices > Post Invoice Batches > All", "Accounts Receivable"},
+        {"OEInvoicePostingAll", "Sales > Post Invoices/Credits > Posting > All", "Order Entry"},
+        {"OEInvoicePostingSelective", "Sales > Post Invoices/Credits > Posting > Selective", "Order Entry"},
+    };
+    expectEveryExportRefused("clerk", 16035, [&commands](const Export &e) {
+        for (const auto &c : commands)
+            if (qstrcmp(c.exportName, e.name) == 0)
+                return QVariantList{QStringLiteral("CLERK"), QLatin1String(c.command), QLatin1String(c.program)};
+        ADD_FAILURE() << "no command for " << e.name;
+        return QVariantList{};
+    });
+}
+
+// The rule of the menu: the command's own number is not enough while the
+// menu above it is withheld; with both, the user gets as far as the
+// question, and his rights in one program give him nothing in another.
+TEST_F(PostingCaller, TheCommandAndEveryMenuAboveItMustBeGranted)
+{
+    useTicket(issue("CLERK"));
+    const QString batch = QStringLiteral("       2");
+    exec(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('CLERK', 77)"));
+    exec(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('AR', 4, 77)"));
+    const QList<double> before = state();
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        EXPECT_FALSE(CallPostingBatch(QStringLiteral("ARInvoicePosting"), batch, QStringLiteral("CLERK"), ds.path()));
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records()[0].number, 16035);
+    }
+    exec(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('AR', 1, 77)"));
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("no")});
+        EXPECT_FALSE(CallPostingBatch(QStringLiteral("ARInvoicePosting"), batch, QStringLiteral("CLERK"), ds.path()));
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records()[0].number, 5097);
+    }
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        EXPECT_FALSE(CallPostingBatch(QStringLiteral("GLJournalPosting"), QStringLiteral("       1"), QStringLiteral("CLERK"),
+                                      ds.path()));
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records()[0].number, 16035);
+    }
+    EXPECT_EQ(state(), before);
+}
+
+} // namespace
+} // namespace zarn::posting::artest
