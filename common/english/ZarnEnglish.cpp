@@ -1944,6 +1944,8 @@ constexpr Text kTexts[] = {
     {16010, "Version %d.%d.%d.%d"},
     {16011, "There are no messages."},
     {16012, "Messages for "},
+    {16050, "Another payment against this document was recorded meanwhile. The amount owed is now %s; this payment was not recorded."},
+    {16051, "This document was deleted or given to another customer by another user; the payment was not recorded."},
     {17000, "Print the %s?"},
     {17001, "WARNING"},
     {17002, "This will permanently remove documents from the database."},
