@@ -176,6 +176,11 @@ bool TdmContEdit::DeleteCustomer(const QString &id)
     if (!ui::confirm(5002, FormatZarnMessage(5002, QList<int>{KindWord()}, QVariantList{})))
         return false;
     db::Transaction tx(*con_);
+    // The row is held before the checks, until the deletion commits: a
+    // document saved for the customer at the same moment (which holds the row
+    // too) either comes first and is counted below, or finds it gone.
+    if (con_->execute(QStringLiteral("UPDATE %1 SET ID = ID WHERE ID = :ID").arg(NamesTable()), idParam(id)) != 1)
+        throw EZarnException(6006, {KindWord()});
     CheckReferences(id);
     if (isCustomer_)
         con_->execute(QStringLiteral("DELETE FROM CustBal WHERE CUSTID = :ID"), idParam(id));

@@ -599,6 +599,15 @@ void TdmNewInv::addWorkInProgress(const QString &custId, Money amount)
         con.execute(QStringLiteral("INSERT INTO CustBal (CUSTID, WIP) VALUES (:C, :A)"), p);
 }
 
+void TdmNewInv::holdCustomer(const QString &custId)
+{
+    // The customer's row stays held until the unit ends: Contact Management's
+    // delete, which holds it before its checks, either comes first (and the
+    // row is gone here) or sees this document once it may go on.
+    if (sys_.MainCon()->execute(QStringLiteral("UPDATE CUST SET ID = ID WHERE ID = :C"), {{QStringLiteral("C"), custId}}) != 1)
+        throw EZarnException(16052);
+}
+
 void TdmNewInv::SaveHeader()
 {
     if (!editing(tblOE_))
@@ -615,6 +624,8 @@ void TdmNewInv::SaveHeader()
         oldShare = was.share;
     }
     const QString newCust = text(tblOE_, "ID");
+    if (inserting || (!oldCust.isEmpty() && oldCust != newCust))
+        holdCustomer(newCust);
     Money newShare;
     if (countsInWorkInProgress(text(tblOE_, "TYPE").trimmed()) && !flag(tblOE_, "POSTED"))
         newShare = money(tblOE_, "SUBTOTAL") + money(tblOE_, "FEDTAX");

@@ -32,6 +32,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <cmath>
 #include <tuple>
 
 namespace zarn::orders {
@@ -137,16 +138,64 @@ QString CurrentARPeriod(TdmSys &sys, const QDate &day)
     return sys.Sys()[rs("ARPERIOD")].asString();
 }
 
+namespace {
+
+[[noreturn]] void refuseAboveLargest(const QString &priceFormat)
+{
+    const auto shown = [&](db::Money m) { return db::formatValue(db::FieldType::Money, moneyValue(m), priceFormat); };
+    throw EZarnException(6048, {}, {shown(db::Money::fromRaw(db::Money::Scale / 100)), shown(kLargestPayment),
+                                    LoadZarnResString(6)});
+}
+
+} // namespace
+
+db::Money PaymentAmount(db::Money amount, const QString &priceFormat)
+{
+    const db::Money cents = amount.rounded(2);
+    if (cents <= db::Money())
+        throw EZarnException(6106, {6});
+    if (cents > kLargestPayment)
+        refuseAboveLargest(priceFormat);
+    return cents;
+}
+
 db::Money CheckPaidAmount(const QString &text, bool checkOwed, db::Money owed, const QString &priceFormat)
 {
-    const auto amount = db::typedMoney(text);
-    if (!amount)
+    // The number first: an amount far beyond what money holds (1e15, 1e308)
+    // is out of range, not nothing.
+    const auto number = db::typedDouble(text);
+    if (!number || !std::isfinite(*number))
         throw EZarnException(6087);
-    if (*amount <= db::Money())
+    if (*number > kLargestPayment.toDouble())
+        refuseAboveLargest(priceFormat);
+    if (*number <= 0)
         throw EZarnException(6106, {6});
-    if (checkOwed && *amount > owed)
+    const auto typed = db::typedMoney(text);
+    if (!typed)
+        throw EZarnException(6087);
+    const db::Money amount = PaymentAmount(*typed, priceFormat);
+    if (checkOwed && amount > owed)
         throw EZarnException(6347, {}, {db::formatValue(db::FieldType::Money, moneyValue(owed), priceFormat)});
-    return *amount;
+    return amount;
+}
+
+TOwed DocumentOwed(db::Connection &con, const QString &customerID, const QString &number, const QString &type,
+                   bool posted, db::Money total, const QDate &today)
+{
+    TOwed r;
+    if (type.trimmed() != QLatin1String("I") || !posted) {
+        r.owed = total;
+        return r;
+    }
+    const TPostedInvoice ar = postedInvoice(con, customerID, number);
+    if (ar.found) {
+        r.owed = ar.balance;
+        r.due = ar.due;
+        if (r.due.isValid() && today <= r.due)
+            r.promptPay = promptPayOpen(con, ar.reference);
+    }
+    r.owed = r.owed - recordedOnDocument(con, number, type) - r.promptPay;
+    return r;
 }
 
 void CheckCardExpiry(const QString &text, const QDate &today)
@@ -170,8 +219,34 @@ QString CardNumberLastFour(const QString &number)
     return digits.right(4);
 }
 
+namespace {
+
+// Inside the recording's unit: holds the document's row until the unit
+// ends, so that another counter's payment against it waits for this one (or
+// this one for it), and reads what is owed after any payment that came first.
+void checkStillOwed(db::Connection &con, const TReceiptPayment &p, db::Money amount, const QString &priceFormat)
+{
+    const db::Params key{{rs("N"), p.docNumber}, {rs("T"), p.docType}, {rs("I"), p.customerID}};
+    if (con.execute(rs("UPDATE OE SET ID = ID WHERE NUMBER = :N AND [TYPE] = :T AND ID = :I"), key) != 1)
+        throw EZarnException(kDocumentGoneMessage);
+    db::Query doc(con.shared_from_this(),
+                  rs("SELECT POSTED, SUBTOTAL, FEDTAX FROM OE WHERE NUMBER = :N AND [TYPE] = :T AND ID = :I"));
+    for (auto it = key.begin(); it != key.end(); ++it)
+        doc.setParam(it.key(), it.value());
+    doc.open();
+    const TOwed now = DocumentOwed(con, p.customerID, p.docNumber, p.docType, doc[rs("POSTED")].asBoolean(),
+                                   doc[rs("SUBTOTAL")].asMoney() + doc[rs("FEDTAX")].asMoney(), p.today);
+    if (amount > now.owed)
+        throw EZarnException(kOwedChangedMessage, {},
+                             {db::formatValue(db::FieldType::Money, moneyValue(now.owed), priceFormat)});
+}
+
+} // namespace
+
 TRecordedPayment RecordCounterPayment(TdmSys &sys, const TReceiptPayment &p)
 {
+    const QString priceFormat = sys.GetPriceDisplayFormat();
+    const db::Money amount = PaymentAmount(p.amount, priceFormat);
     db::ConnectionPtr con = sys.MainCon();
     TRecordedPayment r;
     const bool perUser = sys.Sys()[rs("USEUSRNMPY")].asBoolean();
@@ -248,15 +323,17 @@ TRecordedPayment RecordCounterPayment(TdmSys &sys, const TReceiptPayment &p)
         const bool typed = p.docType == QLatin1String("O") || p.docType == QLatin1String("I");
 
         db::Transaction tx(*con);
+        if (document)
+            checkStillOwed(*con, p, amount, priceFormat);
         if (r.newBatch) {
             con->execute(rs("INSERT INTO BATCHTTL (BATCH, TOTAL, DEBITS, CREDITS, [DATE], BATCHTYPE, PERIOD, CLOSING, "
                             "PRNJRNL, [DESC]) VALUES (:B, :A, :Z, :Z, :D, 'PA', :P, FALSE, FALSE, :U)"),
-                         {{rs("B"), r.batch}, {rs("A"), moneyValue(p.amount)}, {rs("Z"), moneyValue({})},
+                         {{rs("B"), r.batch}, {rs("A"), moneyValue(amount)}, {rs("Z"), moneyValue({})},
                           {rs("D"), p.today}, {rs("P"), period}, {rs("U"), perUser ? user : QString()}});
         } else {
             batchDate = batches[rs("DATE")].asDate();
             if (con->execute(rs("UPDATE BATCHTTL SET TOTAL = IFNULL(TOTAL, 0) + :A, PRNJRNL = FALSE WHERE BATCH = :B"),
-                             {{rs("A"), moneyValue(p.amount)}, {rs("B"), r.batch}}) != 1)
+                             {{rs("A"), moneyValue(amount)}, {rs("B"), r.batch}}) != 1)
                 throw EZarnException(6006, {374});
         }
         const int listOrder =
@@ -271,7 +348,7 @@ TRecordedPayment RecordCounterPayment(TdmSys &sys, const TReceiptPayment &p)
                       {rs("I"), p.customerID},
                       {rs("T"), p.payType},
                       {rs("C"), r.receiptNo},
-                      {rs("A"), moneyValue(p.amount)},
+                      {rs("A"), moneyValue(amount)},
                       {rs("D"), batchDate},
                       {rs("E"), entity},
                       {rs("K"), (card || cheque) && p.detailKey ? QVariant(*p.detailKey) : QVariant()},
@@ -285,13 +362,15 @@ TRecordedPayment RecordCounterPayment(TdmSys &sys, const TReceiptPayment &p)
                      {{rs("R"), r.reference},
                       {rs("AR"), r.arRef},
                       {rs("N"), typed ? p.docNumber : QString()},
-                      {rs("A"), moneyValue(p.amount)},
+                      {rs("A"), moneyValue(amount)},
                       {rs("Z"), moneyValue({})},
                       {rs("F"), r.fromPosted},
                       {rs("T"), typed ? p.docType : QString()}});
+        if (p.beforeCommit)
+            p.beforeCommit();
         tx.commit();
     } catch (const EZarnException &e) {
-        if (e.number() == 6095)
+        if (e.number() == 6095 || e.number() == kOwedChangedMessage || e.number() == kDocumentGoneMessage)
             throw;
         throw EZarnException(6095, {374}, {}, std::current_exception());
     } catch (const std::exception &) {
@@ -378,32 +457,19 @@ void TfrmPaymentReceipt::openCustomer()
 
 void TfrmPaymentReceipt::calcCustomer(db::Query &q)
 {
-    db::Money promptPay, owed;
-    QDate due;
     q[rs("CustNumDSP")].setAsString(q[rs("ID")].asString().trimmed());
     q[rs("InvoiceDSP")].setAsString(q[rs("NUMBER")].asString().trimmed());
     const auto t = [&q](const char *f) { return q[QLatin1String(f)].asString().trimmed(); };
     q[rs("CustNameDSP")].setAsString(q[rs("BUSRES")].asBoolean()
                                          ? ConcatWithSeperator({t("COMPANY"), t("FIRSTNAME")}, rs(" "))
                                          : ConcatWithSeperator({t("TITLE"), t("FIRSTNAME"), t("COMPANY")}, rs(" ")));
-    const QString number = q[rs("NUMBER")].asString();
-    if (docType_.trimmed() == QLatin1String("I") && q[rs("POSTED")].asBoolean()) {
-        db::Connection &con = *sys_.MainCon();
-        const TPostedInvoice ar = postedInvoice(con, customerID_, number);
-        if (ar.found) {
-            owed = ar.balance;
-            due = ar.due;
-            if (due.isValid() && QDate::currentDate() <= due)
-                promptPay = promptPayOpen(con, ar.reference);
-        }
-        owed = owed - recordedOnDocument(con, number, docType_) - promptPay;
-    } else {
-        owed = q[rs("SUBTOTAL")].asMoney() + q[rs("FEDTAX")].asMoney();
-    }
-    q[rs("OWED")].setAsMoney(owed);
-    q[rs("PromptPay")].setAsMoney(promptPay);
-    if (due.isValid())
-        q[rs("Due")].setAsDate(due);
+    const TOwed owed = DocumentOwed(*sys_.MainCon(), customerID_, q[rs("NUMBER")].asString(), docType_,
+                                    q[rs("POSTED")].asBoolean(), q[rs("SUBTOTAL")].asMoney() + q[rs("FEDTAX")].asMoney(),
+                                    QDate::currentDate());
+    q[rs("OWED")].setAsMoney(owed.owed);
+    q[rs("PromptPay")].setAsMoney(owed.promptPay);
+    if (owed.due.isValid())
+        q[rs("Due")].setAsDate(owed.due);
     q[rs("TYPEDSP")].setAsString(GetDocName(GetDocType(docType_)));
     q[rs("StillOwed")].setAsMoney(owed_ - paid_);
 }
@@ -670,7 +736,22 @@ bool TfrmPaymentReceipt::PaidLeft()
     if (edPaid_->text().trimmed().isEmpty())
         return true;
     return ui::runGuarded(
-        [&] { CheckPaidAmount(edPaid_->text(), !docNumber_.trimmed().isEmpty(), owed_, priceFormat_); });
+        [&] { showPaid(CheckPaidAmount(edPaid_->text(), !docNumber_.trimmed().isEmpty(), owed_, priceFormat_)); });
+}
+
+void TfrmPaymentReceipt::showPaid(db::Money amount)
+{
+    const auto typed = db::typedMoney(edPaid_->text());
+    if (typed && *typed != amount)
+        edPaid_->setText(db::shownNumber(amount.toString(2)));
+}
+
+void TfrmPaymentReceipt::refreshOwed()
+{
+    qryCustInfo_->refresh();
+    owed_ = (*qryCustInfo_)[rs("OWED")].asMoney();
+    lblOwed_->setText(OwedText());
+    lblPrompt_->setText((*qryCustInfo_)[rs("PromptPay")].displayText());
 }
 
 bool TfrmPaymentReceipt::ExpiryLeft()
@@ -715,6 +796,7 @@ bool TfrmPaymentReceipt::checkFields()
     }
     if (!ui::runGuarded([&] {
             paid_ = CheckPaidAmount(edPaid_->text(), !docNumber_.trimmed().isEmpty(), owed_, priceFormat_);
+            showPaid(paid_);
         }))
         return false;
     if (card && !ExpiryLeft())
@@ -754,7 +836,17 @@ bool TfrmPaymentReceipt::bbnOKClick()
         p.accName = edBranch_->text();
     }
     p.userName = logonUser();
-    const bool ok = ui::runGuarded([&] { recorded_ = RecordCounterPayment(sys_, p); });
+    const bool ok = ui::runGuarded([&] {
+        try {
+            recorded_ = RecordCounterPayment(sys_, p);
+        } catch (const EZarnException &e) {
+            // Another counter was paid first: the refusal comes with what is
+            // owed now, and the form keeps everything typed.
+            if (e.number() == kOwedChangedMessage)
+                refreshOwed();
+            throw;
+        }
+    });
     if (!ok) {
         paid_ = {};
         return false;

@@ -17,34 +17,16 @@
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
-#include "zarn/db/Connection.h"
 #include "zarn/orders/NewInv.h"
+#include "zarn/test/RacerProgram.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
-#include <cstdio>
-#include <iostream>
-#include <string>
-#include <utility>
 
 using namespace zarn;
 
-namespace {
-
-void say(const QString &line)
-{
-    std::printf("%s\n", qPrintable(QString(line).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-    std::fflush(stdout);
-}
-
-QString what(const std::exception &e)
-{
-    if (const auto *z = dynamic_cast<const EZarnException *>(&e))
-        return QString::number(z->number()) + QLatin1Char(' ') + z->message();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
+using zarn::test::describe;
+using zarn::test::say;
 
 int main(int argc, char **argv)
 {
@@ -53,13 +35,9 @@ int main(int argc, char **argv)
     const QString mode = args.value(1);
     // Questions are answered as a user who does not know would: Cancel.
     ui::ScopedScriptedPrompter prompts;
-    std::unique_ptr<TdmSys> sys;
-    try {
-        sys = TdmSys::Create(args.value(2));
-    } catch (const std::exception &e) {
-        say(QStringLiteral("failed ") + what(e));
+    const std::unique_ptr<TdmSys> sys = zarn::test::openRacerDataset(args.value(2));
+    if (!sys)
         return 1;
-    }
     orders::THeadlessEditor editor;
     orders::THeadlessMainWindow mainWindow;
     orders::TdmNewInv dm(*sys, editor, mainWindow);
@@ -73,19 +51,12 @@ int main(int argc, char **argv)
             // After "go" nothing but the completion's own unit writes.
             dm.EditHeader();
         } catch (const std::exception &e) {
-            say(QStringLiteral("failed ") + what(e));
+            say(QStringLiteral("failed ") + describe(e));
             return 1;
         }
         dm.onCompletionChecked = [] { say(QStringLiteral("checked")); };
     }
-    say(QStringLiteral("ready"));
-    std::string go;
-    std::getline(std::cin, go);
-    db::Connection::setBusyWait({120000, [told = false](int waited, int) mutable {
-                                     if (waited >= 0 && !std::exchange(told, true))
-                                         say(QStringLiteral("waiting"));
-                                     return true;
-                                 }});
+    zarn::test::readyThenWaitForGo();
     const QString result = mode == QLatin1String("complete") ? QStringLiteral("refused ") : QStringLiteral("failed ");
     try {
         if (mode == QLatin1String("make")) {
@@ -126,7 +97,7 @@ int main(int argc, char **argv)
             return 0;
         }
     } catch (const std::exception &e) {
-        say(result + what(e));
+        say(result + describe(e));
         return 1;
     }
     return 2;

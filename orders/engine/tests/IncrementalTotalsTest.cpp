@@ -126,11 +126,12 @@ INSTANTIATE_TEST_SUITE_P(Customers, IncrementalTotals, ::testing::Values("TBUS",
 class LineStatements : public EngineTest {
 protected:
     // A new invoice: the customer read with the choice, its number taken in
-    // one statement, salesman and job checked by key; in one unit the number
-    // checked (with what else is stored under it), the notes written with
-    // the terms' text in one statement, the row written, its lines followed
-    // (none: no last list place to read), its commission row written.
-    static constexpr quint64 NewHeaderStatements = 11;
+    // one statement, salesman and job checked by key; in one unit the
+    // customer's row held (no delete slips in), the number checked (with what
+    // else is stored under it), the notes written with the terms' text in one
+    // statement, the row written, its lines followed (none: no last list
+    // place to read), its commission row written.
+    static constexpr quint64 NewHeaderStatements = 12;
     // The header, its lines (on PostgreSQL a first page, then the rest in
     // one read) and their last list place.
     static constexpr quint64 OpenStatements = 4;

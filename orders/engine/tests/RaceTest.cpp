@@ -7,6 +7,7 @@
 #include "EngineFixture.h"
 
 #include "zarn/base/StrUtil.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QDeadlineTimer>
@@ -21,55 +22,23 @@ namespace {
 
 int rounds(int fallback)
 {
-    const int n = qEnvironmentVariableIntValue("ZARN_RACE_ROUNDS");
-    return n > 0 ? n : fallback;
+    return zarn::test::raceRounds(fallback);
 }
+
+using zarn::test::nextLine;
 
 QString lastLine(const QByteArray &out)
 {
     return QString::fromUtf8(out).trimmed().section(QLatin1Char('\n'), -1);
 }
 
-// The program's next line, waited for up to a minute; empty if none came.
-std::string nextLine(QProcess &p)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!p.canReadLine() && p.state() == QProcess::Running && !deadline.hasExpired())
-        p.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-    return p.readLine().trimmed().toStdString();
-}
-
-// Starts the programs, lets them go at once and answers each one's last line.
+// Document racers with these arguments, let go at once: each one's last line.
 QStringList race(const std::vector<QStringList> &argsOfEach)
 {
-    std::vector<std::unique_ptr<QProcess>> programs;
-    for (const QStringList &args : argsOfEach) {
-        auto p = std::make_unique<QProcess>();
-        p->start(zarn::test::binDir() + QStringLiteral("/zarn_orders_document_racer"), args);
-        programs.push_back(std::move(p));
-    }
-    std::vector<QByteArray> out(programs.size());
-    for (size_t i = 0; i < programs.size(); ++i) {
-        while (!out[i].contains('\n') && programs[i]->waitForReadyRead(60000))
-            out[i] += programs[i]->readAllStandardOutput();
-        EXPECT_TRUE(out[i].startsWith("ready")) << out[i].toStdString() << programs[i]->readAllStandardError().toStdString();
-        out[i].clear();
-    }
-    // A write waits in the process object until its events run: send every
-    // "go" before waiting on any program, or the first finishes alone.
-    for (auto &p : programs)
-        p->write("go\n");
-    for (auto &p : programs)
-        p->waitForBytesWritten(10000);
-    QStringList results;
-    for (size_t i = 0; i < programs.size(); ++i) {
-        programs[i]->waitForFinished(120000);
-        const QString said = lastLine(out[i] + programs[i]->readAllStandardOutput());
-        // A program that ended without a word shows what it left on stderr.
-        results << (said.isEmpty() ? QStringLiteral("(nothing) ") + QString::fromUtf8(programs[i]->readAllStandardError().right(400))
-                                   : said);
-    }
-    return results;
+    std::vector<std::pair<QString, QStringList>> racers;
+    for (const QStringList &args : argsOfEach)
+        racers.emplace_back(QStringLiteral("zarn_orders_document_racer"), args);
+    return zarn::test::race(racers);
 }
 
 class RaceTest : public EngineTest {
@@ -181,19 +150,9 @@ TEST_F(RaceTest, ACompletionThatReadTheStockBeforeAnotherCommittedIsRefusedAfter
         ASSERT_EQ(nextLine(second), "checked") << second.readAllStandardError().toStdString();
         // ...and then waits for this unit: for its rows, or on SQLite for its
         // write lock.
-        db::Connection &con = *sys->MainCon();
-        if (con.backend() == db::Backend::PostgreSQL) {
-            const QDeadlineTimer deadline(60000);
-            while (con.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted "
-                                             "AND pg_backend_pid() = ANY(pg_blocking_pids(pid))"))
-                       .toInt() == 0) {
-                ASSERT_FALSE(deadline.hasExpired()) << "the second program never waited for this unit";
-                ASSERT_EQ(second.state(), QProcess::Running) << second.readAllStandardOutput().toStdString();
-                second.waitForFinished(50);
-            }
-        } else {
-            ASSERT_EQ(nextLine(second), "waiting") << second.readAllStandardError().toStdString();
-        }
+        zarn::test::expectWaitingFor(second, *sys->MainCon());
+        if (HasFatalFailure())
+            return;
         interleaved = true;
     };
     dm->CompleteDocument(true);

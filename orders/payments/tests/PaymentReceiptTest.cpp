@@ -4,13 +4,17 @@
 #include "../../picks/tests/OutputFixture.h"
 
 #include "zarn/base/Print.h"
+#include "zarn/base/StrUtil.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/orders/OrderUserContext.h"
 #include "zarn/orders/PaymentReceipt.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/Locales.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/RowHolder.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/ui/Prompt.h"
@@ -22,6 +26,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace zarn;
@@ -101,6 +106,44 @@ protected:
     }
     QString arPeriod() { return dm->Sys()[QStringLiteral("ARPERIOD")].asString(); }
     int count(const QString &sql) { return con->scalar(sql).toInt(); }
+    // A posted invoice of the paying customer whose AR balance is `owed`.
+    QString newPostedInvoice(int n, db::Money owed)
+    {
+        const QString number = RightJustify(QString::number(7000 + n), 8);
+        insert(QStringLiteral("OE"), {{"TYPE", QStringLiteral("I")}, {"NUMBER", number}, {"ID", kPayingCustomer},
+                                      {"POSTED", true}, {"ENTITY", QStringLiteral("E1")},
+                                      {"SUBTOTAL", QVariant::fromValue(owed)}, {"FEDTAX", QVariant::fromValue(db::Money())}});
+        insert(QStringLiteral("AR"), {{"ID", kPayingCustomer}, {"INVNO", number}, {"TYPE", QStringLiteral("IN")},
+                                      {"REFERENCE", QStringLiteral("AR%1").arg(7000 + n)}, {"BAL", QVariant::fromValue(owed)},
+                                      {"AMT", QVariant::fromValue(owed)}, {"Due", QDate::currentDate().addDays(10)}});
+        return number;
+    }
+    // What the payments recorded against a document add up to, and how many.
+    db::Money paidOn(const QString &number)
+    {
+        db::Query q(con, QStringLiteral("SELECT SUM(PDTODAY) AS Paid FROM PAYDET WHERE INVNO = :N"));
+        q.setParam(QStringLiteral("N"), number);
+        q.open();
+        return q[QStringLiteral("Paid")].asMoney();
+    }
+    db::Money paidBy(const QString &reference)
+    {
+        db::Query q(con, QStringLiteral("SELECT PDTODAY FROM PAYDET WHERE PAYREF = :R"));
+        q.setParam(QStringLiteral("R"), reference);
+        q.open();
+        return q[QStringLiteral("PDTODAY")].asMoney();
+    }
+    int paymentsOn(const QString &number)
+    {
+        return con->scalar(QStringLiteral("SELECT COUNT(*) FROM PAYDET WHERE INVNO = :N"), {{QStringLiteral("N"), number}})
+            .toInt();
+    }
+    QString shownMoney(db::Money m) { return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), dm->GetPriceDisplayFormat()); }
+    // A counter's form in a program of its own, for `number`, with `amount` typed.
+    QStringList counter(const QString &number, const QString &amount)
+    {
+        return {ds.path(), kPayingCustomer, number, QStringLiteral("I"), amount};
+    }
 };
 
 TEST_F(PaymentReceiptTest, TheFirstPaymentOfTheDayMakesAPaBatchAndTheSecondAddsToIt)
@@ -461,4 +504,191 @@ TEST_F(PaymentReceiptTest, TheUsersBatchNamesTheLoggedOnUserOfTheProgram)
     SetProgramUserContext(nullptr);
     EXPECT_EQ(desc, QStringLiteral("BOB"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL")), 2);
+}
+
+// One rule for an amount however it comes: typed into the form (left or OK)
+// in either notation, or handed to the recording. Rounded to the cent, then
+// refused with one message when not above zero, beyond the largest payment or
+// not a number at all.
+TEST_F(PaymentReceiptTest, TypedAmountsAreRoundedToTheCentOrRefusedWithOneClearMessage)
+{
+    ReceiptPdfPrinter printer;
+    const struct {
+        const char *typed; // '.' stands for the locale's decimal point
+        int message;       // 0: recorded
+        const char *stored;
+    } cases[] = {
+        {"0.004", 6106, nullptr},        {"0.005", 0, "0.01"},          {"20.004", 0, "20.00"},
+        {"20.005", 0, "20.01"},          {"12.5", 0, "12.50"},          {"999999999.99", 0, "999999999.99"},
+        {"999999999.995", 6048, nullptr}, {"1000000000", 6048, nullptr}, {"1000000000000000", 6048, nullptr},
+        {"1e15", 6048, nullptr},         {"1e308", 6048, nullptr},      {"-5", 6106, nullptr},
+        {"0", 6106, nullptr},            {"abc", 6087, nullptr},        {"inf", 6087, nullptr},
+        {"1e400", 6087, nullptr},
+    };
+    int recorded = 0;
+    for (const QLocale &locale : {test::EnglishLocale(), test::GermanLocale()}) {
+        test::DefaultLocale guard(locale);
+        for (const auto &c : cases) {
+            const QString typed = QString::fromLatin1(c.typed).replace(QLatin1Char('.'), locale.decimalPoint());
+            SCOPED_TRACE(typed.toStdString());
+            TfrmPaymentReceipt form(*dm, kPayingCustomer, {}, {});
+            ASSERT_TRUE(form.ChooseMethod(QStringLiteral("A")));
+            form.edReceiptNo()->setText(QStringLiteral("R-5"));
+            form.edPaid()->setText(typed);
+            if (c.message) {
+                // Leaving the box and pressing OK give the same refusal; the
+                // box keeps what was typed and nothing is written.
+                ui::ScopedScriptedPrompter script({QStringLiteral("ok"), QStringLiteral("ok")});
+                EXPECT_FALSE(form.PaidLeft());
+                EXPECT_FALSE(form.bbnOKClick());
+                EXPECT_EQ(shownNumbers(*script), (QList<int>{c.message, c.message}));
+                if (c.message == 6048) {
+                    EXPECT_TRUE(script->records().value(0).text.contains(shownMoney(kLargestPayment)))
+                        << qPrintable(script->records().value(0).text);
+                }
+                EXPECT_EQ(form.edPaid()->text(), typed);
+                EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PAYMENTS")), recorded);
+                continue;
+            }
+            const db::Money stored = *db::Money::parse(QString::fromLatin1(c.stored));
+            {
+                ui::ScopedScriptedPrompter script;
+                EXPECT_TRUE(form.PaidLeft());
+                EXPECT_TRUE(script->records().isEmpty());
+            }
+            // Where rounding changed the amount, the box shows what is recorded.
+            const bool rounded = db::typedMoney(typed, locale) != stored;
+            EXPECT_EQ(form.edPaid()->text(), rounded ? db::shownNumber(stored.toString(2), locale) : typed);
+            ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")});
+            ASSERT_TRUE(form.bbnOKClick());
+            ++recorded;
+            EXPECT_EQ(paidBy(form.Recorded().reference), stored);
+        }
+    }
+    // Handed to the recording without the form, the same rule.
+    for (const auto &c : cases) {
+        // Exponent forms are no amount the recording can be handed.
+        if (!db::Money::parse(QString::fromLatin1(c.typed)) || QByteArray(c.typed).contains('e'))
+            continue;
+        SCOPED_TRACE(c.typed);
+        try {
+            const TRecordedPayment r = RecordCounterPayment(*dm, payment(QLatin1String(c.typed)));
+            ASSERT_EQ(c.message, 0);
+            EXPECT_EQ(paidBy(r.reference), *db::Money::parse(QString::fromLatin1(c.stored)));
+        } catch (const EZarnException &e) {
+            EXPECT_EQ(e.number(), c.message);
+        }
+    }
+}
+
+// What was owed when the form opened is checked again when the payment is
+// recorded: another counter's payment meanwhile makes this one's refusal
+// say what is owed now, and the form stays open with everything typed.
+TEST_F(PaymentReceiptTest, APaymentAboveWhatIsOwedNowIsRefusedWithTheAmountOwedAndTheFormKeepsWhatWasTyped)
+{
+    ReceiptPdfPrinter printer;
+    TfrmPaymentReceipt form(*dm, kPayingCustomer, kPostedInvoice, QStringLiteral("I"));
+    ASSERT_EQ(form.Owed(), db::Money(100));
+    form.ChooseMethod(QStringLiteral("C"));
+    ASSERT_TRUE(form.ChooseDetail(QStringLiteral("ANZ")));
+    form.edBranch()->setText(QStringLiteral("Queen St"));
+    form.edChequeName()->setText(QStringLiteral("T Harbour"));
+    form.edReceiptNo()->setText(QStringLiteral("R-8"));
+    form.edPaid()->setText(QStringLiteral("100"));
+    // Another counter takes 30 against the invoice.
+    const auto other = RecordCounterPayment(*dm, payment(QStringLiteral("30"), kPostedInvoice, QStringLiteral("I")));
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        EXPECT_FALSE(form.bbnOKClick());
+        ASSERT_EQ(shownNumbers(*script), QList<int>{kOwedChangedMessage});
+        EXPECT_TRUE(script->records().at(0).text.contains(shownMoney(db::Money(70)))) << qPrintable(script->records().at(0).text);
+    }
+    EXPECT_NE(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(form.Owed(), db::Money(70));
+    EXPECT_EQ(form.owedLabel()->text(), shownMoney(db::Money(70)));
+    for (const auto &[box, typed] : {std::pair{form.edPaid(), "100"}, {form.edReceiptNo(), "R-8"},
+                                     {form.edBranch(), "Queen St"}, {form.edChequeName(), "T Harbour"}})
+        EXPECT_EQ(box->text(), QLatin1String(typed));
+    EXPECT_EQ(form.findChild<QComboBox *>(QStringLiteral("cbBank"))->currentText(), QStringLiteral("ANZ"));
+    EXPECT_EQ(paymentsOn(kPostedInvoice), 1);
+    // What is owed now is what the form takes.
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        EXPECT_FALSE(form.bbnOKClick());
+        EXPECT_EQ(shownNumbers(*script), QList<int>{6347});
+    }
+    form.edPaid()->setText(QStringLiteral("70"));
+    ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")});
+    ASSERT_TRUE(form.bbnOKClick());
+    EXPECT_EQ(paidOn(kPostedInvoice), db::Money(100));
+    EXPECT_NE(form.Recorded().reference, other.reference);
+}
+
+TEST_F(PaymentReceiptTest, ADocumentDeletedOrGivenToAnotherCustomerMeanwhileTakesNoPayment)
+{
+    for (const char *change : {"UPDATE OE SET ID = '  2002' WHERE NUMBER = :N AND TYPE = 'O'",
+                               "DELETE FROM OE WHERE NUMBER = :N AND TYPE = 'O'"}) {
+        SCOPED_TRACE(change);
+        insert(QStringLiteral("OE"), {{"TYPE", QStringLiteral("O")}, {"NUMBER", QStringLiteral("    6002")}, {"ID", kPayingCustomer},
+                                      {"POSTED", false}, {"SUBTOTAL", QVariant::fromValue(db::Money(50))},
+                                      {"FEDTAX", QVariant::fromValue(db::Money())}});
+        TReceiptPayment p = payment(QStringLiteral("50"), QStringLiteral("    6002"), QStringLiteral("O"));
+        con->execute(QLatin1String(change), {{QStringLiteral("N"), p.docNumber}});
+        try {
+            RecordCounterPayment(*dm, p);
+            ADD_FAILURE() << "recorded";
+        } catch (const EZarnException &e) {
+            EXPECT_EQ(e.number(), kDocumentGoneMessage);
+        }
+        EXPECT_EQ(paymentsOn(p.docNumber), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PAYMENTS")), 0);
+        con->execute(QStringLiteral("DELETE FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), p.docNumber}});
+    }
+}
+
+// Two counters' programs pay the whole amount owed on one invoice at the
+// same moment, round after round: one payment is recorded, the other counter
+// is told what is owed now and keeps its form open with its amount.
+TEST_F(PaymentReceiptTest, TwoCountersPayingTheWholeAmountOwedAtOnceRecordOnePayment)
+{
+    const db::Money owed = *db::Money::parse(u"66.02");
+    const QString refusal = QStringLiteral("refused %1 owed %2 typed 66.02 open").arg(kOwedChangedMessage).arg(shownMoney(db::Money()));
+    for (int round = 0; round < test::raceRounds(6); ++round) {
+        SCOPED_TRACE(round);
+        const QString number = newPostedInvoice(round, owed);
+        const QStringList said = test::race({{QStringLiteral("zarn_orders_payment_racer"), counter(number, QStringLiteral("66.02"))},
+                                             {QStringLiteral("zarn_orders_payment_racer"), counter(number, QStringLiteral("66.02"))}});
+        const std::string all = said.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(said.filter(QRegularExpression(QStringLiteral("^recorded "))).size(), 1) << all;
+        EXPECT_EQ(said.count(refusal), 1) << all;
+        EXPECT_EQ(paymentsOn(number), 1) << all;
+        EXPECT_EQ(paidOn(number), owed) << all;
+    }
+}
+
+// The meeting the race above may or may not make, made on purpose: this
+// counter's unit has written its payment but not committed when the other
+// counter presses OK; the other waits for it, then sees it.
+TEST_F(PaymentReceiptTest, ACounterThatPressesOkWhileAnotherRecordsWaitsAndIsToldWhatIsOwedNow)
+{
+    const db::Money owed = *db::Money::parse(u"66.02");
+    const QString number = newPostedInvoice(0, owed);
+    QProcess other;
+    // Ready first: on SQLite a program cannot connect while a unit holds the
+    // write lock.
+    test::startRacer(other, QStringLiteral("zarn_orders_payment_racer"), counter(number, QStringLiteral("66.02")));
+    ASSERT_FALSE(HasFailure());
+    TReceiptPayment p = payment(QStringLiteral("66.02"), number, QStringLiteral("I"));
+    bool met = false;
+    p.beforeCommit = [&] {
+        other.write("go\n");
+        test::expectWaitingFor(other, *dm->MainCon());
+        met = !HasFatalFailure();
+    };
+    RecordCounterPayment(*dm, p);
+    EXPECT_TRUE(met);
+    EXPECT_EQ(test::lastWord(other).toStdString(),
+              QStringLiteral("refused %1 owed %2 typed 66.02 open").arg(kOwedChangedMessage).arg(shownMoney(db::Money())).toStdString());
+    EXPECT_EQ(paymentsOn(number), 1);
+    EXPECT_EQ(paidOn(number), owed);
 }

@@ -9,6 +9,7 @@
 #include "ARPostingFixture.h"
 
 #include "zarn/base/LogonTicket.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QDeadlineTimer>
@@ -19,21 +20,6 @@
 
 namespace zarn::posting::artest {
 namespace {
-
-int rounds(int fallback)
-{
-    const int n = qEnvironmentVariableIntValue("ZARN_RACE_ROUNDS");
-    return n > 0 ? n : fallback;
-}
-
-// The program's next line, waited for up to two minutes; empty if none came.
-QString nextLine(QProcess &p)
-{
-    const QDeadlineTimer deadline(120000);
-    while (!p.canReadLine() && p.state() == QProcess::Running && !deadline.hasExpired())
-        p.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-    return QString::fromUtf8(p.readLine()).trimmed();
-}
 
 class ARPostingRace : public ARPostingFixture {
 protected:
@@ -56,18 +42,16 @@ protected:
             programs.push_back(std::move(p));
         }
         for (auto &p : programs)
-            EXPECT_EQ(nextLine(*p), QStringLiteral("ready")) << p->readAllStandardError().toStdString();
-        for (auto &p : programs)
-            p->write("go\n");
+            EXPECT_EQ(QString::fromStdString(zarn::test::nextLine(*p)), QStringLiteral("ready")) << p->readAllStandardError().toStdString();
+        zarn::test::letGo(programs);
         if (hold) {
             for (auto &p : programs)
-                EXPECT_EQ(nextLine(*p), QStringLiteral("asked")) << p->readAllStandardError().toStdString();
-            for (auto &p : programs)
-                p->write("go\n");
+                EXPECT_EQ(QString::fromStdString(zarn::test::nextLine(*p)), QStringLiteral("asked")) << p->readAllStandardError().toStdString();
+            zarn::test::letGo(programs);
         }
         QStringList results;
         for (auto &p : programs) {
-            const QString said = nextLine(*p);
+            const QString said = QString::fromStdString(zarn::test::nextLine(*p));
             p->waitForFinished(120000);
             results << (said.isEmpty() ? QStringLiteral("(nothing) ") + QString::fromUtf8(p->readAllStandardError().right(400))
                                        : said);
@@ -81,7 +65,7 @@ protected:
 TEST_F(ARPostingRace, OfTwoProgramsPostingOneBatchOnePostsAndTheOtherIsToldNothingIsPostedTwice)
 {
     ticket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
-    const int n = rounds(3);
+    const int n = zarn::test::raceRounds(3);
     for (int round = 0; round < 2 * n; ++round) {
         const bool hold = round % 2 == 1;
         SCOPED_TRACE(QStringLiteral("round %1%2").arg(round).arg(hold ? QStringLiteral(", both confirmed first") : QString())

@@ -12,6 +12,7 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/posting/PostingCommon.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 #include "DemoOEDocuments.h"
@@ -67,11 +68,7 @@ std::vector<Said> race(const std::vector<Program> &programs)
             out += p->readAllStandardOutput();
         EXPECT_TRUE(out.startsWith("ready")) << out.toStdString() << p->readAllStandardError().toStdString();
     }
-    // Written out to every program before waiting for any.
-    for (auto &p : running)
-        p->write("go\n");
-    for (auto &p : running)
-        p->waitForBytesWritten(10000);
+    zarn::test::letGo(running);
     std::vector<Said> said;
     for (auto &p : running) {
         EXPECT_TRUE(p->waitForFinished(240000));
@@ -227,7 +224,7 @@ TEST_F(OEPostingRace, TwoProgramsPostingAllAtOncePostEachInvoiceOnce)
     ASSERT_TRUE(QString::fromStdString(alone).endsWith(QLatin1String("\n0.00"))) << alone; // nothing left to post
 
     const QString invoice = GetDocName(QStringLiteral("I"));
-    for (int round = 0; round < fromEnvironment("ZARN_RACE_ROUNDS", 3); ++round) {
+    for (int round = 0; round < test::raceRounds(3); ++round) {
         SCOPED_TRACE(round);
         test::TestDataset copy(ds.path());
         const std::vector<Said> said = race({{{QStringLiteral("post"), copy.path(), users[0]}, tickets[0]},

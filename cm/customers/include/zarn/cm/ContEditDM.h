@@ -49,7 +49,9 @@ public:
 
     // Asks 5002 first (false on anything but Yes); runs the reference checks
     // (EZarnException 6047: kind, count, the using table's word) and deletes
-    // the row with everything hanging under it in one unit of work.
+    // the row with everything hanging under it in one unit of work, which
+    // holds the row before the checks so that no document saved for it at the
+    // same moment slips past them; 6006 (the kind) when it is gone already.
     bool DeleteCustomer(const QString &id);
     // The checks alone (no question, nothing deleted).
     void CheckReferences(const QString &id) const;

@@ -263,7 +263,9 @@ public:
     void EditHeader();
     // Saves the header in one unit of work: the header row, the customer's
     // work in progress (new total - old total as stored), the job status
-    // row and the member quotes' status.
+    // row and the member quotes' status. A new header, or one given to
+    // another customer, holds that customer's row in the unit and is refused
+    // with 16052 when another program deleted the customer meanwhile.
     void SaveHeader();
     void CancelHeader();
     // Typed job number: trimmed, upper-cased and right-justified.
@@ -457,6 +459,9 @@ private:
     bool hasRight(int right) const;
     void writeJobStatus();
     void addWorkInProgress(const QString &custId, Money amount);
+    // Holds the customer's row for the rest of the unit of work; 16052 when
+    // the customer is gone.
+    void holdCustomer(const QString &custId);
     // Writes the header's totals into its stored row and moves the stored
     // customer's work in progress by the change, in the caller's unit of
     // work: the stored totals follow the stored lines. No stored row, nothing.

@@ -35,6 +35,7 @@ class TdmSys;
 }
 
 namespace zarn::db {
+class Connection;
 class Query;
 }
 
@@ -64,9 +65,35 @@ layout::TLayoutBand ReceiptHeaderBand(double width, const QString &title);
 // (thirteenth periods left out) whose dates hold it, else Sys.ARPERIOD.
 QString CurrentARPeriod(TdmSys &sys, const QDate &day);
 
-// The paid amount typed: 6087 when it is no amount, 6106 (6) when not above
-// zero, 6347 with `owed` in `priceFormat` when `checkOwed` and above it.
+// The largest amount one payment takes: a batch of many such payments stays
+// well inside what an amount holds.
+inline constexpr db::Money kLargestPayment = db::Money::fromRaw(9999999999999); // 999,999,999.99
+
+// Refusals of recording that leave the form open with what was typed.
+inline constexpr int kOwedChangedMessage = 16050;  // another payment came first: what is owed now
+inline constexpr int kDocumentGoneMessage = 16051; // the document was deleted or changed hands
+
+// The one rule of a payment's amount, typed or handed over: rounded to the
+// cent (halves away from zero), then 6106 (6) when not above zero and 6048
+// (0.01, kLargestPayment in `priceFormat`, "Amount") when above the largest.
+db::Money PaymentAmount(db::Money amount, const QString &priceFormat);
+// The paid amount typed, in the user's notation: 6087 when it is no amount
+// (not a finite number), 6048 when it lies above the largest, else as
+// PaymentAmount; then 6347 with `owed` in `priceFormat` when `checkOwed` and
+// above it. Answers the amount that is recorded.
 db::Money CheckPaidAmount(const QString &text, bool checkOwed, db::Money owed, const QString &priceFormat);
+
+// What is still owed on a document of the customer: for a posted invoice
+// ("I") its AR balance less what unposted payments already allocate to it
+// (and their discounts) and less a prompt-payment discount still open on
+// `today`; on any other document `total`, its sub-total and tax.
+struct TOwed {
+    db::Money owed;
+    db::Money promptPay;
+    QDate due;
+};
+TOwed DocumentOwed(db::Connection &con, const QString &customerID, const QString &number, const QString &type,
+                   bool posted, db::Money total, const QDate &today);
 // An expiry "MM/YYYY": 6023 ("MM/YYYY") for anything else (a month outside
 // 1 to 12 too), 6362 (303) for a month before the one of `today`.
 void CheckCardExpiry(const QString &text, const QDate &today);
@@ -87,6 +114,9 @@ struct TReceiptPayment {
     QString expiry;   // card: MM/YYYY
     QString userName; // the logged-on user
     QDate today = QDate::currentDate();
+    // Called inside the recording's unit, once every row is written and
+    // before it commits (tests make other programs meet it there).
+    std::function<void()> beforeCommit;
 };
 
 // What recording wrote.
@@ -100,9 +130,14 @@ struct TRecordedPayment {
 };
 
 // Writes the payment: the batch chosen (or a new one appended), the PAYMENTS
-// and the PAYDET row, all in one transaction on the program's connection. A
-// failure leaves no row and no batch changed and raises 6095 (374) with the
-// cause inside.
+// and the PAYDET row, all in one transaction on the program's connection.
+// The amount follows PaymentAmount. Against a document, the unit holds the
+// document's row and reads what is owed afresh, so that of two counters
+// paying it at once the second sees the first's payment: above what is owed
+// now it raises kOwedChangedMessage with that amount; a document deleted or
+// no longer the customer's raises kDocumentGoneMessage. Nothing is written
+// then. Any other failure leaves no row and no batch changed and raises 6095
+// (374) with the cause inside.
 TRecordedPayment RecordCounterPayment(TdmSys &sys, const TReceiptPayment &payment);
 
 class TfrmPaymentReceipt : public QDialog, public ui::ScriptableInput {
@@ -158,6 +193,10 @@ private:
     void fillBoxes();
     void methodChanged();
     void updateOK();
+    // Reads what is owed afresh and shows it.
+    void refreshOwed();
+    // The amount as it is recorded, in the box, where rounding changed it.
+    void showPaid(db::Money amount);
     void printReceipt();
     bool checkFields();
     bool eventFilter(QObject *watched, QEvent *event) override;
