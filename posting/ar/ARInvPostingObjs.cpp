@@ -571,6 +571,7 @@ void TADSARBatch::Load()
             line->SetSource(d("Source").asString());
         }
     }
+    ConfirmBatchStillStored(*con_, Batch());
     TCustomARBatch::Load();
 }
 

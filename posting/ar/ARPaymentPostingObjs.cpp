@@ -710,6 +710,7 @@ void TAdsARPaymentBatch::Load()
             a->SetListOrder(d("ListOrder").asInteger());
         }
     }
+    ConfirmBatchStillStored(*con_, Batch());
 }
 
 std::unique_ptr<TCustomGLBatch> TAdsARPaymentBatch::CreateGLBatch()

@@ -32,6 +32,14 @@ void RaiseStoredBatchGone(db::Connection &con, const QString &batch)
     throw EZarnException(QStringLiteral("Batch not found."));
 }
 
+void ConfirmBatchStillStored(db::Connection &con, const QString &batch)
+{
+    if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :Batch"), {{QStringLiteral("Batch"), batch}})
+            .toInt()
+        == 0)
+        RaiseStoredBatchGone(con, batch);
+}
+
 namespace {
 
 [[noreturn]] void batchNotSet()

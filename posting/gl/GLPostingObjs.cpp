@@ -429,6 +429,7 @@ void TADSGLBatch::Load()
         line->SetDebit(f("Debit").asMoney());
         line->SetCredit(f("Credit").asMoney());
     }
+    ConfirmBatchStillStored(*con_, Batch());
     TCustomGLBatch::Load();
 }
 

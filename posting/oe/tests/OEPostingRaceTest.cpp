@@ -120,6 +120,9 @@ protected:
                      {{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}});
         con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM, ENTITY) VALUES ('CLERK', '9', "
                                     "'Counter Clerk', 'E1')"));
+        // ...with the menu rights of ADMIN, so that both may post.
+        con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") "
+                                    "SELECT 'CLERK', \"GROUP\" FROM LEVELS WHERE USERNAME = 'ADMIN'"));
     }
     QVariant value(const QString &sql, const db::Params &p = {}) { return con->scalar(sql, p); }
     QString unpostedOf(const char *customer)

@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -71,12 +72,15 @@ inline void expectWaitingFor(QProcess &racer, db::Connection &con)
 }
 
 // The last line the program wrote before it ended, waited for up to two
-// minutes; one that ended without a word shows what it left on stderr.
+// minutes; one that ended without a word shows what it left on stderr. A
+// racer may first wait for the other's write lock after its outcome (while
+// it lets its record go), so "waiting" is never the outcome.
 inline QString lastWord(QProcess &p)
 {
     p.waitForFinished(120000);
-    const QString said =
-        QString::fromUtf8(p.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1);
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeIf([](const QString &line) { return line.trimmed() == QLatin1String("waiting"); });
+    const QString said = lines.isEmpty() ? QString() : lines.last().trimmed();
     return said.isEmpty() ? QStringLiteral("(nothing) ") + QString::fromUtf8(p.readAllStandardError().right(400)) : said;
 }
 

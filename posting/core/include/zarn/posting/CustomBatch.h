@@ -47,6 +47,11 @@ void AddStoredBatchClaimSQL(TSQLLines &lines, const QString &batch);
 // A stored batch that is no longer there: EZarnException 16030 when the
 // posted-batch register holds it, else "Batch not found.".
 [[noreturn]] void RaiseStoredBatchGone(db::Connection &con, const QString &batch);
+// Called after the last read of a batch's rows. The rows are read in several
+// statements, so a batch another program posted between them reads torn;
+// its header still stored after the last read means every read came before
+// that program's commit. Raises as RaiseStoredBatchGone otherwise.
+void ConfirmBatchStillStored(db::Connection &con, const QString &batch);
 
 class TCustomBatch {
 public:
