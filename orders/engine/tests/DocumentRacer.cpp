@@ -14,6 +14,9 @@
 //                                    another program's write
 //   status PATH NUMBER CODE          gives the quote that status and saves it:
 //                                    "saved NUMBER" or "failed MESSAGE"
+//   change PATH NUMBER WHAT          opens the invoice and changes it, WHAT
+//                                    being uncomplete, reprice, addline or
+//                                    editline: "changed" or "refused MESSAGE"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
@@ -86,7 +89,8 @@ int main(int argc, char **argv)
                                          say(QStringLiteral("waiting"));
                                      return true;
                                  }});
-    const QString result = mode == QLatin1String("complete") ? QStringLiteral("refused ") : QStringLiteral("failed ");
+    const bool refusable = mode == QLatin1String("complete") || mode == QLatin1String("change");
+    const QString result = refusable ? QStringLiteral("refused ") : QStringLiteral("failed ");
     try {
         if (mode == QLatin1String("make")) {
             const TDocType kind = GetDocType(args.value(3));
@@ -123,6 +127,35 @@ int main(int argc, char **argv)
         if (mode == QLatin1String("complete")) {
             dm.CompleteDocument(true);
             say(QStringLiteral("completed"));
+            return 0;
+        }
+        if (mode == QLatin1String("change")) {
+            editor.docType = dtInvoice;
+            if (!dm.OpenDocument(args.value(3), dtInvoice)) {
+                say(QStringLiteral("failed no such invoice"));
+                return 1;
+            }
+            const QString what = args.value(4);
+            if (what == QLatin1String("uncomplete")) {
+                dm.CompleteDocument(false);
+            } else if (what == QLatin1String("reprice")) {
+                dm.EditHeader();
+                dm.RepriceToTotal(dm.tblOE_[QStringLiteral("SUBTOTAL")].asMoney(), db::Money(1));
+            } else if (what == QLatin1String("addline")) {
+                dm.AppendLine();
+                dm.SetLineItem(QStringLiteral("TLAB"));
+                dm.qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(1);
+                dm.PostLine();
+            } else if (what == QLatin1String("editline")) {
+                dm.qryOEDet_.first();
+                dm.qryOEDet_.edit();
+                dm.qryOEDet_[QStringLiteral("QtyShip")].setText(QStringLiteral("1"));
+                dm.PostLine();
+            } else {
+                say(QStringLiteral("failed no such change"));
+                return 1;
+            }
+            say(QStringLiteral("changed"));
             return 0;
         }
     } catch (const std::exception &e) {

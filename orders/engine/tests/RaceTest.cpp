@@ -203,6 +203,53 @@ TEST_F(RaceTest, ACompletionThatReadTheStockBeforeAnotherCommittedIsRefusedAfter
     EXPECT_EQ(issued(), 8.0);
 }
 
+// Programs started afresh on an invoice posted by another: each change they
+// ask of the engine is refused with the message, and nothing stored moves.
+TEST_F(RaceTest, ProgramsAskedToChangeAPostedInvoiceAreRefusedAndNothingMoves)
+{
+    makeModules();
+    newDocument(dtInvoice);
+    addLine(QStringLiteral("TSTK"), 3);
+    addLine(QStringLiteral("TLAB"), 2);
+    dm->CompleteDocument(true);
+    dm->SaveHeader();
+    const QString invoice = number().trimmed();
+    exec(QStringLiteral("UPDATE OE SET POSTED = TRUE WHERE NUMBER = :N AND TYPE = :T"), doc());
+    const auto stored = [&] {
+        QStringList s;
+        db::Query q(sys->MainCon(), QStringLiteral("SELECT Item, QtyShip, Price, Extend, Cost FROM OEDet WHERE Number = :N "
+                                                   "AND Type = :T ORDER BY RecordNo"));
+        q.setParam(QStringLiteral("N"), number());
+        q.setParam(QStringLiteral("T"), QStringLiteral("I"));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            for (const auto &f : q.fields())
+                s << f->asString().trimmed();
+        for (const QVariant &v : sys->MainCon()->row(QStringLiteral("SELECT COMPLETE, POSTED, SUBTOTAL, COST FROM OE "
+                                                                    "WHERE NUMBER = :N AND TYPE = :T"),
+                                                     doc()))
+            s << v.toString();
+        s << scalar(QStringLiteral("SELECT WIP FROM CustBal WHERE CUSTID = :C"), {{QStringLiteral("C"), cust("TBUS")}}).toString();
+        s << QString::number(onHand()) << QString::number(layered()) << QString::number(issued());
+        return s;
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(issued(), 3.0);
+    dm.reset();
+    sys.reset();
+    const QStringList results = race({{QStringLiteral("change"), path, invoice, QStringLiteral("uncomplete")},
+                                      {QStringLiteral("change"), path, invoice, QStringLiteral("reprice")},
+                                      {QStringLiteral("change"), path, invoice, QStringLiteral("addline")},
+                                      {QStringLiteral("change"), path, invoice, QStringLiteral("editline")}});
+    for (const QString &r : results)
+        EXPECT_EQ(r, QStringLiteral("refused 16040 This Invoice has been posted: its lines, prices and completion can no longer "
+                                    "be changed."));
+    makeModules();
+    editor.docType = dtInvoice;
+    ASSERT_TRUE(dm->OpenDocument(invoice, dtInvoice));
+    EXPECT_EQ(stored(), before);
+}
+
 TEST_F(RaceTest, DocumentsMadeAtOnceAllKeepTheirOwnNumberAndWorkInProgressIsTheirSum)
 {
     makeModules();
