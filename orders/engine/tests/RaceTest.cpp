@@ -25,9 +25,15 @@ int rounds(int fallback)
     return n > 0 ? n : fallback;
 }
 
+// What the program said became of its work: its last line but the word of
+// a wait, which a program may also say while it ends (its session let go
+// under another program's write).
 QString lastLine(const QByteArray &out)
 {
-    return QString::fromUtf8(out).trimmed().section(QLatin1Char('\n'), -1);
+    QStringList lines = QString::fromUtf8(out).trimmed().split(QLatin1Char('\n'));
+    while (lines.size() > 1 && lines.last().trimmed() == QLatin1String("waiting"))
+        lines.removeLast();
+    return lines.last().trimmed();
 }
 
 // The program's next line, waited for up to a minute; empty if none came.
@@ -57,6 +63,10 @@ QStringList race(const std::vector<QStringList> &argsOfEach)
     }
     for (auto &p : programs)
         p->write("go\n");
+    // Sent to every program now: a write left in its buffer would reach a
+    // program only once the programs waited for before it had ended.
+    for (auto &p : programs)
+        p->waitForBytesWritten(5000);
     QStringList results;
     for (size_t i = 0; i < programs.size(); ++i) {
         programs[i]->waitForFinished(120000);
@@ -248,6 +258,58 @@ TEST_F(RaceTest, ProgramsAskedToChangeAPostedInvoiceAreRefusedAndNothingMoves)
     editor.docType = dtInvoice;
     ASSERT_TRUE(dm->OpenDocument(invoice, dtInvoice));
     EXPECT_EQ(stored(), before);
+}
+
+// A posting claims the invoice (only while it is unposted and complete)
+// while another program, which opened it before, unticks Complete: never
+// both. A posted invoice keeps its completion and its issued stock; an
+// uncompleted one is left for a later posting. The claim comes at several
+// moments, before and during the uncompletion's unit.
+TEST_F(RaceTest, APostingAndAnUncompletionAtOnceNeverBothTakeTheInvoice)
+{
+    makeModules();
+    newDocument(dtInvoice);
+    addLine(QStringLiteral("TSTK"), 3);
+    dm->CompleteDocument(true);
+    dm->SaveHeader();
+    const QString invoice = number().trimmed();
+    const db::Params key = doc();
+    dm.reset();
+    sys.reset();
+    // Milliseconds the uncompletion and the claim wait after "go".
+    const QPair<int, int> delays[] = {{150, 0}, {0, 0}, {0, 40}, {0, 80}, {60, 0}, {0, 120}};
+    for (int round = 0; round < rounds(6); ++round) {
+        SCOPED_TRACE(round);
+        const auto [unticking, claiming] = delays[round % 6];
+        const QStringList results = race({{QStringLiteral("uncomplete"), path, invoice, QString::number(unticking)},
+                                          {QStringLiteral("claim"), path, invoice, QString::number(claiming)}});
+        const QString uncompletion = results.value(0), claim = results.value(1);
+        makeModules();
+        const bool posted = scalar(QStringLiteral("SELECT POSTED FROM OE WHERE NUMBER = :N AND TYPE = :T"), key).toBool();
+        const bool complete = scalar(QStringLiteral("SELECT COMPLETE FROM OE WHERE NUMBER = :N AND TYPE = :T"), key).toBool();
+        if (claim == QLatin1String("posted")) {
+            EXPECT_TRUE(uncompletion.startsWith(QLatin1String("refused 16040 "))) << uncompletion.toStdString();
+            EXPECT_TRUE(posted && complete);
+            EXPECT_EQ(issued(), 3.0);
+            EXPECT_EQ(onHand(), 7.0);
+        } else {
+            EXPECT_EQ(claim, QStringLiteral("passed"));
+            EXPECT_EQ(uncompletion, QStringLiteral("uncompleted"));
+            EXPECT_FALSE(posted || complete);
+            EXPECT_EQ(issued(), 0.0);
+            EXPECT_EQ(onHand(), 10.0);
+        }
+        // As it was for the next round.
+        exec(QStringLiteral("UPDATE OE SET POSTED = FALSE WHERE NUMBER = :N AND TYPE = :T"), key);
+        if (!complete) {
+            editor.docType = dtInvoice;
+            ASSERT_TRUE(dm->OpenDocument(invoice, dtInvoice));
+            dm->CompleteDocument(true);
+            dm->SaveHeader();
+        }
+        dm.reset();
+        sys.reset();
+    }
 }
 
 TEST_F(RaceTest, DocumentsMadeAtOnceAllKeepTheirOwnNumberAndWorkInProgressIsTheirSum)
