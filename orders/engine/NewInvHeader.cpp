@@ -609,7 +609,15 @@ void TdmNewInv::addWorkInProgress(const QString &custId, Money amount)
 {
     db::Connection &con = *sys_.MainCon();
     const db::Params p{{QStringLiteral("A"), QVariant::fromValue(amount)}, {QStringLiteral("C"), custId}};
-    if (con.execute(QStringLiteral("UPDATE CustBal SET WIP = COALESCE(WIP, 0) + :A WHERE CUSTID = :C"), p) == 0)
+    const QString add = QStringLiteral("UPDATE CustBal SET WIP = COALESCE(WIP, 0) + :A WHERE CUSTID = :C");
+    if (con.execute(add, p) > 0)
+        return;
+    // No balance row yet: another program may be making it at this moment
+    // (nothing keeps a customer to one row). The customer's row, held by a
+    // write until this unit ends, lets one program make it; the other finds
+    // it once the first has committed.
+    con.execute(QStringLiteral("UPDATE CUST SET ID = ID WHERE ID = :C"), {{QStringLiteral("C"), custId}});
+    if (con.execute(add, p) == 0)
         con.execute(QStringLiteral("INSERT INTO CustBal (CUSTID, WIP) VALUES (:C, :A)"), p);
 }
 
