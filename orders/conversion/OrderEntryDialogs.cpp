@@ -15,6 +15,7 @@
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/ConvertOrders.h"
+#include "zarn/orders/DocumentGuards.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/OEOrders.h"
 #include "zarn/orders/OrderDialogs.h"
@@ -95,10 +96,7 @@ TfrmSplitQty::TfrmSplitQty(Money qty, Money maxQty, QWidget *parent) : QDialog(p
 
 Money TfrmSplitQty::GetQty() const
 {
-    const std::optional<Money> v = db::typedMoney(edQty->text());
-    if (!v)
-        throw EZarnException(6097);
-    return v->rounded(2);
+    return Money::fromDouble(TypedLineQuantity(edQty->text()));
 }
 
 void TfrmSplitQty::enterText(const QString &text)

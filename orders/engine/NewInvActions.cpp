@@ -48,6 +48,7 @@ void TdmNewInv::AssignStock()
     if (kind == dtQuote || kind == dtQuoteGroup || kind == dtGroupQuote)
         return;
     db::DataSet &line = qryOEDet_;
+    refusePostedAsRead();
     ensureEditing(tblOE_);
     QString stock;
     int loc = 0;
@@ -82,6 +83,7 @@ void TdmNewInv::AssignStock()
     const Money cost = money(tblItem_, "COST"), buff = money(tblItem_, "BUFFCOST");
     db::Connection &con = *sys_.MainCon();
     db::Transaction tx(con);
+    const TUnpostedHold held = holdUnposted();
     const db::Params cutsOfLine{{QStringLiteral("N"), text(line, "Number")},
                                 {QStringLiteral("T"), text(line, "Type")},
                                 {QStringLiteral("R"), number(line, "RecordNo")}};
@@ -164,6 +166,7 @@ void TdmNewInv::SplitLine()
     db::DataSet &line = qryOEDet_;
     if (text(line, "Item").trimmed().isEmpty())
         return;
+    refusePostedAsRead();
     FlagGuard noChecks(FNoQtyCheck, true);
     const double lineQ = lineQty(line);
     const double splitQty =
@@ -174,6 +177,10 @@ void TdmNewInv::SplitLine()
         ui::showMessage(ui::MessageKind::Info, 5253, LoadZarnResString(5253));
         return;
     }
+    // The new line of a kit gets components of its own: asked now, before
+    // the unit.
+    if (itemIsKit(line) && !askKitComponents(text(line, "Item")))
+        return;
     FlagGuard splitting(FSplitting, true);
     const QStringList kept{QStringLiteral("Item"), QStringLiteral("Desc"), QStringLiteral("Taxable"), QStringLiteral("TaxableBuy"),
                            QStringLiteral("Cost"), QStringLiteral("Price"), QStringLiteral("SalesCost"),
@@ -184,6 +191,7 @@ void TdmNewInv::SplitLine()
         values.insert(f, line[f].value());
     db::Connection &con = *sys_.MainCon();
     db::Transaction tx(con);
+    const TUnpostedHold held = holdUnposted();
     const db::Params key{{QStringLiteral("N"), text(line, "Number")},
                          {QStringLiteral("T"), text(line, "Type")},
                          {QStringLiteral("R"), number(line, "RecordNo")}};
@@ -237,6 +245,7 @@ void TdmNewInv::ChangeCost()
     db::DataSet &line = qryOEDet_;
     if (!sysFlag(sys_, "COSTCHANGE") || itemIsKit(line))
         return;
+    refusePostedAsRead();
     const QString status = text(line, "POStatus").trimmed();
     const bool ordered = status == QLatin1String("U") || status == QLatin1String("P") || status == QLatin1String("R")
         || status == QLatin1String("Z");
@@ -278,6 +287,7 @@ void TdmNewInv::ChangeCost()
     }
     db::Connection &con = *sys_.MainCon();
     db::Transaction tx(con);
+    const TUnpostedHold held = holdUnposted();
     if (ordered) {
         const QString po = text(line, "PONumber");
         const double rate = TaxCodeKnown(text(line, "Taxable")) ? TaxRate(text(line, "Taxable")) : -1;
@@ -417,11 +427,13 @@ void TdmNewInv::ChoosePriceLevel()
     if (!locateItem(item))
         return;
     const QString qtyField = lineQtyField();
+    refusePostedAsRead();
     if (IsKit(tblItem_[QStringLiteral("TYPE")].asInteger())) {
         QChar level;
         if (!ExecutePickPriceCode(GetPriceLevel(), level))
             throw db::SilentAbort();
         db::Transaction tx(*sys_.MainCon());
+        const TUnpostedHold held = holdUnposted();
         db::Table &c = tblOEDtKits_;
         c.refresh();
         for (c.first(); !c.eof(); c.next()) {
@@ -479,6 +491,7 @@ void TdmNewInv::ChoosePriceLevel()
 
 bool TdmNewInv::ChangeLineUOM()
 {
+    refusePostedAsRead();
     if (editing(qryOEDet_))
         PostLine();
     if (itemIsKit(qryOEDet_))
@@ -564,6 +577,7 @@ void TdmNewInv::writeExpiredPrices(const QList<TExpiredPrice> &prices)
 
 void TdmNewInv::RepriceExpiredSales()
 {
+    refusePostedAsRead();
     PostLine();
     const QList<TExpiredPrice> prices = askExpiredPrices();
     if (prices.isEmpty())
@@ -571,6 +585,7 @@ void TdmNewInv::RepriceExpiredSales()
     const QVariant here = qryOEDet_[QStringLiteral("RecordNo")].value();
     {
         db::Transaction tx(*sys_.MainCon());
+        const TUnpostedHold held = holdUnposted();
         writeExpiredPrices(prices);
         tx.commit();
     }
@@ -625,9 +640,10 @@ void TdmNewInv::putNewItem(const QString &newItem, const QVariant &itemLoc, bool
     db::DataSet &line = qryOEDet_;
     const Money price = money(line, "Price");
     const QVariant rounding = line[QStringLiteral("Rounding")].value();
-    db::Transaction tx(*sys_.MainCon());
+    refusePostedAsRead();
     const bool wasBrowsing = !editing(line);
     ensureEditing(line);
+    std::optional<db::Transaction> tx;
     try {
         line[QStringLiteral("ItemLoc")].setValue(itemLoc);
         {
@@ -639,6 +655,10 @@ void TdmNewInv::putNewItem(const QString &newItem, const QVariant &itemLoc, bool
             line[QStringLiteral("Price")].setAsMoney(price);
             line[QStringLiteral("Rounding")].setValue(rounding);
         }
+        // The new kit's questions before the unit of the line and its cuts.
+        if (!askLineQuestions())
+            throw db::SilentAbort();
+        tx.emplace(*sys_.MainCon());
         PostLine();
     } catch (...) {
         // A refused replacement leaves the line as it was.
@@ -651,7 +671,7 @@ void TdmNewInv::putNewItem(const QString &newItem, const QVariant &itemLoc, bool
                              {QStringLiteral("N"), text(line, "Number")},
                              {QStringLiteral("T"), text(line, "Type")},
                              {QStringLiteral("R"), number(line, "RecordNo")}});
-    tx.commit();
+    tx->commit();
     qryItemCuts_.refresh();
 }
 
@@ -740,6 +760,7 @@ void TdmNewInv::RevertToParent()
 
 void TdmNewInv::AddPresetLines(int presetId)
 {
+    refusePostedAsRead();
     if (editing(qryOEDet_))
         PostLine();
     FlagGuard suppress(FSuppressTotals, true);

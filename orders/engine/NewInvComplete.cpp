@@ -114,6 +114,33 @@ void TdmNewInv::copyGroupToMembers()
                             p);
 }
 
+// ---- posted documents --------------------------------------------------------------
+
+void TdmNewInv::refusePostedAsRead()
+{
+    if (tblOE_.isActive() && !tblOE_.isEmpty() && flag(tblOE_, "POSTED"))
+        throw EZarnException(16040, {}, {GetDocName(text(tblOE_, "TYPE").trimmed())});
+}
+
+TdmNewInv::TUnpostedHold TdmNewInv::holdUnposted()
+{
+    // Once per unit: its parts are held by the first. A header being made
+    // has nothing stored to hold.
+    if (unpostedHolds_ == 0 && tblOE_.isActive() && !tblOE_.isEmpty()
+        && tblOE_.state() != db::DataSetState::Insert) {
+        refusePostedAsRead();
+        HoldUnpostedDocument(*sys_.MainCon(), text(tblOE_, "NUMBER"), text(tblOE_, "TYPE"));
+    }
+    return TUnpostedHold(unpostedHolds_);
+}
+
+void TdmNewInv::checkUnposted()
+{
+    if (unpostedHolds_ == 0) {
+        [[maybe_unused]] const TUnpostedHold held = holdUnposted();
+    }
+}
+
 // ---- completion --------------------------------------------------------------------
 
 // The checks of a completion, on the lines as they will stand once kits are
@@ -184,6 +211,8 @@ void TdmNewInv::explodeKits()
 
 void TdmNewInv::CompleteDocument(bool ticked)
 {
+    // A posted document keeps its completion, whoever asks.
+    refusePostedAsRead();
     if (!editing(tblOE_))
         EditHeader();
     // A line still in edit is the user's own save, as when leaving the line.
@@ -213,6 +242,9 @@ void TdmNewInv::CompleteDocument(bool ticked)
     db::Connection &con = *sys_.MainCon();
     try {
         db::Transaction tx(con);
+        // Checked against the stored header: another program may have
+        // posted the document since this one read it.
+        const TUnpostedHold held = holdUnposted();
         const db::Params key = headerKey();
         writeExpiredPrices(prices);
         if (ticked && explodes)

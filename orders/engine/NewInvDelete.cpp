@@ -149,11 +149,13 @@ void TdmNewInv::DeleteLine()
         line.cancel();
     if (line.isEmpty())
         return;
+    refusePostedAsRead();
     bool moveBookings = false;
     if (!askLineDelete(line, moveBookings))
         return;
     try {
         db::Transaction tx(*sys_.MainCon());
+        const TUnpostedHold held = holdUnposted();
         writeLineDelete(line, moveBookings);
         line.deleteRecord();
         RecalcTotals();
@@ -182,9 +184,11 @@ void TdmNewInv::deleteLineQuietly()
 
 void TdmNewInv::DeleteChosenLines(const QList<double> &recordNos)
 {
+    refusePostedAsRead();
     FMultiDelete = true;
     try {
         db::Transaction tx(*sys_.MainCon());
+        const TUnpostedHold held = holdUnposted();
         for (double recordNo : recordNos) {
             if (!qryOEDet_.locate(QStringLiteral("Number;Type;RecordNo"),
                                   {text(tblOE_, "NUMBER"), text(tblOE_, "TYPE"), recordNo}))

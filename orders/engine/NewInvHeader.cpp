@@ -76,6 +76,7 @@ struct StoredShare {
     bool found = false;
     QString cust;
     bool counts = false; // its type counts and it is not posted
+    bool posted = false;
     Money share;
 };
 
@@ -90,7 +91,8 @@ StoredShare storedShare(const db::ConnectionPtr &con, const QString &number, con
         return s;
     s.found = true;
     s.cust = text(q, "ID");
-    s.counts = countsInWorkInProgress(text(q, "TYPE").trimmed()) && !flag(q, "POSTED");
+    s.posted = flag(q, "POSTED");
+    s.counts = countsInWorkInProgress(text(q, "TYPE").trimmed()) && !s.posted;
     if (s.counts)
         s.share = money(q, "SUBTOTAL") + money(q, "FEDTAX");
     return s;
@@ -100,8 +102,10 @@ StoredShare storedShare(const db::ConnectionPtr &con, const QString &number, con
 constexpr const char *TotalColumns[] = {"SUBTOTAL",  "FEDTAX",  "COST",   "SALESCOST",  "INSTALL_TC", "INSTALL_BC", "INSTALL_P",
                                         "COMM_TC",   "COMM_BC", "COMM_P", "COSTFEDTAX", "BUFFFEDTAX", "SALESCOMIS", "FINANCETOT"};
 
-// Writes the header row's totals as they stand in `oe` onto its stored row.
-void writeTotals(db::Connection &con, const db::DataSet &oe)
+// Writes the header row's totals as they stand in `oe` onto its stored row;
+// with `unpostedOnly`, only while the stored row is not posted. False when
+// no row was written.
+bool writeTotals(db::Connection &con, const db::DataSet &oe, bool unpostedOnly)
 {
     QStringList sets;
     db::Params p{{QStringLiteral("zN"), text(oe, "NUMBER")}, {QStringLiteral("zT"), text(oe, "TYPE")}};
@@ -109,7 +113,20 @@ void writeTotals(db::Connection &con, const db::DataSet &oe)
         sets << QStringLiteral("[%1] = :%1").arg(QLatin1String(column));
         p.insert(QLatin1String(column), oe[QLatin1String(column)].value());
     }
-    con.execute(QStringLiteral("UPDATE OE SET %1 WHERE NUMBER = :zN AND TYPE = :zT").arg(sets.join(QStringLiteral(", "))), p);
+    QString sql = QStringLiteral("UPDATE OE SET %1 WHERE NUMBER = :zN AND TYPE = :zT").arg(sets.join(QStringLiteral(", ")));
+    if (unpostedOnly) {
+        sql += QStringLiteral(" AND (POSTED = :zF OR POSTED IS NULL)");
+        p.insert(QStringLiteral("zF"), false);
+    }
+    return con.execute(sql, p) > 0;
+}
+
+// Writes the customer's row onto itself, so that it stays held until the
+// unit ends: whoever else holds it first is waited for. False when the
+// customer is gone.
+bool holdCustomerRow(db::Connection &con, const QString &custId)
+{
+    return con.execute(QStringLiteral("UPDATE CUST SET ID = ID WHERE ID = :C"), {{QStringLiteral("C"), custId}}) == 1;
 }
 
 } // namespace
@@ -123,7 +140,11 @@ void TdmNewInv::storeHeaderTotals()
     const StoredShare was = storedShare(sys_.MainCon(), text(tblOE_, "NUMBER"), text(tblOE_, "TYPE"));
     if (!was.found)
         return;
-    writeTotals(con, tblOE_);
+    // The lines of a posted document stay as they are: the guarded write
+    // holds the header unposted for the rest of the unit, as
+    // HoldUnpostedDocument does.
+    if (was.posted || !writeTotals(con, tblOE_, true))
+        throw EZarnException(16040, {}, {GetDocName(text(tblOE_, "TYPE").trimmed())});
     // Work in progress follows the stored document, on its stored customer.
     if (was.counts) {
         const Money now = money(tblOE_, "SUBTOTAL") + money(tblOE_, "FEDTAX");
@@ -468,6 +489,7 @@ void TdmNewInv::SetJobNoText(const QString &t)
 
 void TdmNewInv::headerBeforeEdit()
 {
+    completeAtEdit_ = flag(tblOE_, "COMPLETE");
     const TDocType kind = DocType();
     if (kind == dtQuote || kind == dtQuoteGroup)
         FOldStatus = text(tblOE_, "STATUS");
@@ -595,7 +617,15 @@ void TdmNewInv::addWorkInProgress(const QString &custId, Money amount)
 {
     db::Connection &con = *sys_.MainCon();
     const db::Params p{{QStringLiteral("A"), QVariant::fromValue(amount)}, {QStringLiteral("C"), custId}};
-    if (con.execute(QStringLiteral("UPDATE CustBal SET WIP = COALESCE(WIP, 0) + :A WHERE CUSTID = :C"), p) == 0)
+    const QString add = QStringLiteral("UPDATE CustBal SET WIP = COALESCE(WIP, 0) + :A WHERE CUSTID = :C");
+    if (con.execute(add, p) > 0)
+        return;
+    // No balance row yet: another program may be making it at this moment
+    // (nothing keeps a customer to one row). The customer's row, held by a
+    // write until this unit ends, lets one program make it; the other finds
+    // it once the first has committed.
+    holdCustomerRow(con, custId);
+    if (con.execute(add, p) == 0)
         con.execute(QStringLiteral("INSERT INTO CustBal (CUSTID, WIP) VALUES (:C, :A)"), p);
 }
 
@@ -604,7 +634,7 @@ void TdmNewInv::holdCustomer(const QString &custId)
     // The customer's row stays held until the unit ends: Contact Management's
     // delete, which holds it before its checks, either comes first (and the
     // row is gone here) or sees this document once it may go on.
-    if (sys_.MainCon()->execute(QStringLiteral("UPDATE CUST SET ID = ID WHERE ID = :C"), {{QStringLiteral("C"), custId}}) != 1)
+    if (!holdCustomerRow(*sys_.MainCon(), custId))
         throw EZarnException(16052);
 }
 
@@ -618,16 +648,25 @@ void TdmNewInv::SaveHeader()
     // The document's share of work in progress as stored, before this save.
     QString oldCust;
     Money oldShare;
+    // Posted as stored, whatever the header read when it was opened: a
+    // posted document has no share to keep.
+    bool posted = flag(tblOE_, "POSTED");
     if (!inserting) {
+        // A completion is changed with its stock (CompleteDocument); one set
+        // on the header is saved only while the document is not posted.
+        if (flag(tblOE_, "COMPLETE") != completeAtEdit_) {
+            [[maybe_unused]] const TUnpostedHold held = holdUnposted();
+        }
         const StoredShare was = storedShare(sys_.MainCon(), text(tblOE_, "NUMBER"), text(tblOE_, "TYPE"));
         oldCust = was.cust;
         oldShare = was.share;
+        posted = posted || was.posted;
     }
     const QString newCust = text(tblOE_, "ID");
     if (inserting || (!oldCust.isEmpty() && oldCust != newCust))
         holdCustomer(newCust);
     Money newShare;
-    if (countsInWorkInProgress(text(tblOE_, "TYPE").trimmed()) && !flag(tblOE_, "POSTED"))
+    if (countsInWorkInProgress(text(tblOE_, "TYPE").trimmed()) && !posted)
         newShare = money(tblOE_, "SUBTOTAL") + money(tblOE_, "FEDTAX");
     if (!oldCust.isEmpty() && oldCust != newCust) {
         if (!oldShare.isZero())
@@ -644,7 +683,7 @@ void TdmNewInv::SaveHeader()
         // Before the row: the notes follow the header as it moves onto it.
         writeNewHeaderTerms(newHeaderStored_.note);
     } else {
-        writeTotals(con, tblOE_);
+        writeTotals(con, tblOE_, false);
     }
     {
         newHeaderPosting_ = inserting;

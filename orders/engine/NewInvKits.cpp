@@ -10,15 +10,6 @@
 
 namespace zarn::orders {
 
-namespace {
-
-struct TKitRow {
-    QString item, descript;
-    double qty = 0;
-};
-
-} // namespace
-
 // The definition rows of a kit item, its code as stored or trimmed.
 void TdmNewInv::openKitRows(db::Query &rows, const QString &kitItem)
 {
@@ -65,49 +56,85 @@ void TdmNewInv::kitAfterPost(db::DataSet &line)
         createKitComponents(line);
 }
 
-void TdmNewInv::createKitComponents(db::DataSet &line)
+bool TdmNewInv::lineGetsNewComponents(db::DataSet &line)
 {
-    const QString kitItem = text(line, "Item");
-    QList<TKitRow> used;
+    if (text(line, "Item").trimmed().isEmpty() || !itemIsKit(line))
+        return false;
+    return line.state() == db::DataSetState::Insert || kitComponentsGo_ || !lineHasComponents(line);
+}
+
+bool TdmNewInv::askKitComponents(const QString &kitItem)
+{
+    if (kitAnswers_ && kitAnswers_->kitItem == kitItem)
+        return true;
+    kitAnswers_.reset();
+    // A question inside a unit of work would hold the dataset while the user
+    // thinks: the caller asks before its unit.
+    const auto mayAsk = [&] {
+        if (sys_.MainCon()->inTransaction())
+            throw EZarnException(16042, {}, {kitItem.trimmed()});
+    };
+    TKitAnswers answers{kitItem, {}};
+    QList<TKitComponent> used;
     db::Query rows(sys_.MainCon());
     openKitRows(rows, kitItem);
     bool dynamic = false;
     for (rows.first(); !rows.eof(); rows.next())
         dynamic = dynamic || flag(rows, "PickItem") || flag(rows, "PickQty");
     if (dynamic) {
+        mayAsk();
         TfrmConfigDynKit dialog(kitItem);
-        dialog.ShowModal();
+        if (dialog.ShowModal() != 1)
+            return false;
         for (dialog.First(); !dialog.IsEof(); dialog.Next())
             if (dialog.IsTicked() && !dialog.GetItem().trimmed().isEmpty())
-                used << TKitRow{dialog.GetItem(), dialog.GetDescript(), dialog.GetQty()};
+                used << TKitComponent{dialog.GetItem(), dialog.GetDescript(), dialog.GetQty(), 0};
     } else {
         for (rows.first(); !rows.eof(); rows.next())
             if (!text(rows, "ITEM").trimmed().isEmpty())
-                used << TKitRow{text(rows, "ITEM"), text(rows, "Descript"), number(rows, "Qty")};
+                used << TKitComponent{text(rows, "ITEM"), text(rows, "Descript"), number(rows, "Qty"), 0};
     }
     const TDocType kind = DocType();
     const bool stockKind = kind == dtInvoice || kind == dtOrder || kind == dtCreditNote;
+    for (TKitComponent &row : used) {
+        if (!locateItem(row.item))
+            continue;
+        row.item = text(tblItem_, "ITEM");
+        if (sys_.MultiLoc() && IsStockItem(tblItem_[QStringLiteral("TYPE")].asInteger()) && stockKind) {
+            mayAsk();
+            // Cancel leaves this component out.
+            if (!NewInvPickers().pickLocation || !NewInvPickers().pickLocation(row.item, row.itemLoc))
+                continue;
+        }
+        answers.components << row;
+    }
+    kitAnswers_ = std::move(answers);
+    return true;
+}
+
+// The components as asked before the line's unit; a kit that needs no
+// question is read here.
+void TdmNewInv::createKitComponents(db::DataSet &line)
+{
+    const QString kitItem = text(line, "Item");
+    if (!askKitComponents(kitItem))
+        throw db::SilentAbort();
+    const QList<TKitComponent> used = std::exchange(kitAnswers_, std::nullopt)->components;
     const QString qtyField = lineQtyField();
     const double kitQty = lineQty(line);
     const QString installer = text(line, "ParentVend");
     const QChar priceLevel = GetPriceLevel();
     db::Table &c = tblOEDtKits_;
     c.refresh();
-    for (const TKitRow &row : used) {
+    for (const TKitComponent &row : used) {
         if (!locateItem(row.item))
             continue;
         const QString code = text(tblItem_, "ITEM");
         const int type = tblItem_[QStringLiteral("TYPE")].asInteger();
-        int loc = 0;
-        if (sys_.MultiLoc() && IsStockItem(type) && stockKind) {
-            if (!NewInvPickers().pickLocation || !NewInvPickers().pickLocation(code, loc))
-                continue;
-            locateItem(code);
-        }
         c.append();
         c[QStringLiteral("Item")].setAsString(code);
-        if (loc != 0)
-            c[QStringLiteral("ItemLoc")].setAsInteger(loc);
+        if (row.itemLoc != 0)
+            c[QStringLiteral("ItemLoc")].setAsInteger(row.itemLoc);
         if (!installer.trimmed().isEmpty())
             c[QStringLiteral("ParentVend")].setAsString(installer);
         const Money price = itemLevel(QStringLiteral("PRICE_"), priceLevel);

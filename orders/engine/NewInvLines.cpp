@@ -29,7 +29,7 @@ double parseNumber(const QString &typed)
 // (which would not hold it).
 Money parseMoney(const QString &typed, int word)
 {
-    checkLineRange(parseNumber(typed), kLargestLineAmount, word);
+    CheckLineRange(parseNumber(typed), kLargestLineAmount, word);
     const auto m = db::typedMoney(typed);
     if (!m)
         throw EZarnException(6097);
@@ -42,16 +42,6 @@ Money round2(double v)
 }
 
 } // namespace
-
-void checkLineRange(double value, double largest, int word)
-{
-    if (!std::isfinite(value))
-        throw EZarnException(6097);
-    if (std::fabs(value) > largest) {
-        const QString limit = QString::number(largest, 'f', 2);
-        throw EZarnException(6048, {}, {QLatin1Char('-') + limit, limit, LoadZarnResString(word)});
-    }
-}
 
 QString TdmNewInv::lineQtyField() const
 {
@@ -154,6 +144,7 @@ void TdmNewInv::wireLineRules()
         FInsertBefore = false;
         kitComponentsGo_ = false;
         kitInstallerPending_ = false;
+        kitAnswers_.reset();
     };
     l.afterScroll = [this](db::DataSet &ds) {
         if (ds.state() != db::DataSetState::Browse)
@@ -183,12 +174,12 @@ void TdmNewInv::wireLineFields()
     }
     l[QStringLiteral("QtyShip")].onValidate = [this](db::Field &f) {
         if (!f.isNull())
-            checkLineRange(f.asFloat(), kLargestLineQty, 302);
+            CheckLineRange(f.asFloat(), kLargestLineQty, 302);
         validateQtyShip(f);
     };
     l[QStringLiteral("QtyOrder")].onValidate = [this](db::Field &f) {
         if (!f.isNull())
-            checkLineRange(f.asFloat(), kLargestLineQty, 302);
+            CheckLineRange(f.asFloat(), kLargestLineQty, 302);
         if (text(qryOEDet_, "Item").trimmed().isEmpty())
             return;
         const int type = itemTypeOf(text(qryOEDet_, "Item"));
@@ -213,7 +204,7 @@ void TdmNewInv::wireLineFields()
         };
         l[QLatin1String(f)].onValidate = [](db::Field &fld) {
             if (!fld.isNull())
-                checkLineRange(fld.asMoney().toDouble(), kLargestLineAmount, 310);
+                CheckLineRange(fld.asMoney().toDouble(), kLargestLineAmount, 310);
         };
     }
     l[QStringLiteral("Cost")].onChange = [this](db::Field &f) { costChanged(f); };
@@ -410,11 +401,8 @@ QString TdmNewInv::qtyText(const db::Field &f)
 
 void TdmNewInv::setQtyText(db::Field &f, const QString &typed)
 {
-    const double typedValue = parseNumber(typed);
-    checkLineRange(typedValue, kLargestLineQty, 302);
-    const double value = RoundTo2DP(typedValue);
     // A line without a display factor counts its quantity in stock units.
-    f.setAsFloat(RoundTo2DP(DivideOK(number(f.dataSet(), "DspFactor")) * value));
+    f.setAsFloat(TypedLineQuantity(typed, kLineQtyDecimals, DivideOK(number(f.dataSet(), "DspFactor"))));
 }
 
 void TdmNewInv::validateQtyShip(db::Field &f)
@@ -555,13 +543,34 @@ void TdmNewInv::AppendLine()
     qryOEDet_.append();
 }
 
+bool TdmNewInv::askLineQuestions()
+{
+    db::DataSet &line = qryOEDet_;
+    if (!lineGetsNewComponents(line)) {
+        kitAnswers_.reset();
+        return true;
+    }
+    return askKitComponents(text(line, "Item"));
+}
+
 void TdmNewInv::PostLine()
 {
     if (!editing(qryOEDet_))
         return;
+    refusePostedAsRead();
+    // The user is asked first: no unit of work waits for an answer.
+    if (!askLineQuestions())
+        throw db::SilentAbort();
+    if (onLineAsked)
+        onLineAsked();
     // The line, its stock, its components and the totals are stored together.
     try {
         db::Transaction tx(*sys_.MainCon());
+        // A line whose save stores the header's totals holds the document
+        // unposted there (storeHeaderTotals); any other takes the hold first.
+        if (FSuppressTotals || tblOE_.state() != db::DataSetState::Edit)
+            checkUnposted();
+        const TUnpostedHold held(unpostedHolds_);
         qryOEDet_.post();
         tx.commit();
     } catch (...) {
@@ -570,10 +579,13 @@ void TdmNewInv::PostLine()
         tblItem_.refresh();
         throw;
     }
+    kitAnswers_.reset();
 }
 
 void TdmNewInv::lineBeforePost(db::DataSet &line)
 {
+    // A post outside the module's own units is checked here.
+    checkUnposted();
     lineCuts_ = -1;
     // Only the line's own insert follows among the document's rows: the
     // list place after it needs no read.
@@ -750,9 +762,7 @@ void TdmNewInv::wireCutRules()
     c.afterDelete = [this](db::DataSet &) { ShowCutTotal(); };
     c.beforeDelete = [this](db::DataSet &ds) { cutBeforeDelete(ds); };
     c.afterOpen = [](db::DataSet &ds) {
-        ds[QStringLiteral("Quantity")].onSetText = [](db::Field &f, const QString &t) {
-            f.setAsFloat(RoundTo2DP(parseNumber(t)));
-        };
+        ds[QStringLiteral("Quantity")].onSetText = [](db::Field &f, const QString &t) { f.setAsFloat(TypedLineQuantity(t)); };
     };
 }
 
@@ -871,6 +881,7 @@ void TdmNewInv::wireOtherRules()
         ds[QStringLiteral("RecordNo")].setAsFloat(
             TSysNumbers(sys_).NextLineRecordNo(text(qryOEDet_, "Type"), text(qryOEDet_, "Number")));
     };
+    tblOEDtKits_.beforePost = [this](db::DataSet &) { checkUnposted(); };
     tblOEDtKits_.afterPost = [this](db::DataSet &ds) {
         if (kitRenumbering_ || !qFuzzyIsNull(number(ds, "RecordNo")))
             return;

@@ -165,7 +165,7 @@ void TdmNewInv::validatePrice(db::Field &f)
 {
     if (FQuietLinePost || f.isNull())
         return;
-    checkLineRange(f.asMoney().toDouble(), kLargestLineAmount, 345);
+    CheckLineRange(f.asMoney().toDouble(), kLargestLineAmount, 345);
     if (f.asMoney() < Money())
         throw EZarnException(6013, {}, {QStringLiteral("0")});
     if (floorApplies() && editing(qryOEDet_) && locateItem(text(qryOEDet_, "Item"))
@@ -369,6 +369,7 @@ void TdmNewInv::RepriceToTotal(Money oldTotal, Money newTotal)
 {
     if (tblOE_.isReadOnly() || !editing(tblOE_))
         return;
+    refusePostedAsRead();
     const double f = newTotal.toDouble() / (oldTotal.isZero() ? 1.0 : oldTotal.toDouble());
     const bool taxInclusive = flag(tblOE_, "TAXINCL");
     const db::Bookmark current = qryOEDet_.bookmark();
@@ -384,6 +385,7 @@ void TdmNewInv::RepriceToTotal(Money oldTotal, Money newTotal)
             before.insert(f->name(), f->value());
     try {
         db::Transaction tx(*sys_.MainCon());
+        const TUnpostedHold held = holdUnposted();
         QList<double> lines;
         for (qryOEDet_.first(); !qryOEDet_.eof(); qryOEDet_.next())
             lines << number(qryOEDet_, "RecordNo");

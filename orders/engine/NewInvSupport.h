@@ -13,6 +13,7 @@
 #include "zarn/db/Errors.h"
 #include "zarn/db/NumberText.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/orders/DocumentGuards.h"
 #include "zarn/ui/Prompt.h"
 
 namespace zarn::orders {
@@ -34,13 +35,9 @@ QString requiredList(const QList<int> &captions);
 // The list with its last "," turned into ".".
 QString requiredListText(QString list);
 
-// The largest quantity and the largest unit amount (price or cost) a line
-// takes: their product, and a document of many such lines, stays well inside
-// what an amount holds.
-inline constexpr double kLargestLineQty = 9999999.99;
+// The largest unit amount (price or cost) a line takes: its product with
+// the largest quantity (kLargestLineQty), and a document of many such lines,
+// stays well inside what an amount holds.
 inline constexpr double kLargestLineAmount = 9999999.99;
-// Refuses what is not a number (inf, nan: 6097) and what lies outside
-// +-largest (6048, naming the column by its word).
-void checkLineRange(double value, double largest, int word);
 
 } // namespace zarn::orders

@@ -5,6 +5,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/orders/DocumentGuards.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
@@ -133,14 +134,20 @@ void TfrmChangeUOM::bbnOKClick()
     if (Selected() < 0)
         return;
     if (forLine_) {
-        db::Transaction t(*con_);
-        con_->execute(s("UPDATE OEDet SET DspFactor = :F, DspUnitOfM = :U WHERE Number = :N AND Type = :T AND RecordNo = :R"),
-                      {{s("F"), GetFactor().toDouble()},
-                       {s("U"), GetUOFM()},
-                       {s("N"), number_},
-                       {s("T"), type_},
-                       {s("R"), recordNo_}});
-        t.commit();
+        try {
+            db::Transaction t(*con_);
+            HoldUnpostedDocument(*con_, number_, type_);
+            con_->execute(s("UPDATE OEDet SET DspFactor = :F, DspUnitOfM = :U WHERE Number = :N AND Type = :T AND RecordNo = :R"),
+                          {{s("F"), GetFactor().toDouble()},
+                           {s("U"), GetUOFM()},
+                           {s("N"), number_},
+                           {s("T"), type_},
+                           {s("R"), recordNo_}});
+            t.commit();
+        } catch (const std::exception &e) {
+            ui::showError(e);
+            return;
+        }
     }
     accept();
 }

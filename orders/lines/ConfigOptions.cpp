@@ -1,5 +1,6 @@
 #include "zarn/orders/ConfigOptions.h"
 #include "zarn/orders/NewInvItemPicture.h"
+#include "zarn/orders/DocumentGuards.h"
 
 #include "../pricing/PricingSupport.h"
 #include "zarn/base/ModuleStart.h"
@@ -125,17 +126,11 @@ bool TConfigOptions::SetQty(int row, const QString &typed)
     TConfigOption &o = rows_[row];
     if (!o.pickQty)
         return false;
-    const auto typedValue = db::typedDouble(typed);
-    if (!typedValue)
-        throw EZarnException(6097);
-    const double value = *typedValue;
-    if (kind_ == Kit) {
-        if (value <= 0)
-            throw EZarnException(6013, {}, {0});
-        o.qty = db::Money::fromDouble(value);
-    } else {
-        o.qty = db::Money::fromDouble(db::roundHalfAway(value, 2));
-    }
+    // A kit's row is kept per kit to four decimals, a preset's to cents.
+    const double value = TypedLineQuantity(typed, kind_ == Kit ? 4 : kLineQtyDecimals);
+    if (kind_ == Kit && value <= 0)
+        throw EZarnException(6013, {}, {0});
+    o.qty = db::Money::fromDouble(value);
     return true;
 }
 
@@ -157,12 +152,10 @@ void TConfigOptions::SetPresetQuantity(const QString &typed)
 {
     if (typed.trimmed().isEmpty())
         return;
-    const auto value = db::typedMoney(typed);
-    if (!value)
-        throw EZarnException(6097);
-    if (*value <= db::Money())
+    const db::Money value = db::Money::fromDouble(TypedLineQuantity(typed, 4));
+    if (value <= db::Money())
         throw EZarnException(6406, {}, {0});
-    presetQty_ = *value;
+    presetQty_ = value;
 }
 
 QList<TConfigRow> TConfigOptions::Rows() const

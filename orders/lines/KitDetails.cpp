@@ -1,5 +1,6 @@
 #include "zarn/orders/KitDetails.h"
 #include "zarn/orders/NewInvItemPicture.h"
+#include "zarn/orders/DocumentGuards.h"
 
 #include "../pricing/PricingSupport.h"
 #include "zarn/base/TblSys.h"
@@ -208,6 +209,8 @@ void TfrmViewKitDetails::SetPrice(int row, const QString &typed)
         l.rrp = price.rounded(2);
     const db::Money extend = price.multipliedBy(l.qty).rounded(2);
     db::Transaction t(*con_);
+    // Posted meanwhile by another program: the price stays.
+    HoldUnpostedDocument(*con_, number_, type_);
     con_->execute(s("UPDATE OEDet SET Price = :P, Rounding = :RO, RRP = :RRP, Extend = :E "
                     "WHERE Number = :N AND Type = :T AND RecordNo = :R"),
                   {{s("P"), price.toDouble()},

@@ -11,6 +11,7 @@
 #include "zarn/orders/OEAreas.h"
 #include "zarn/orders/ChangeUOM.h"
 #include "zarn/orders/ConfigOptions.h"
+#include "zarn/orders/DocumentGuards.h"
 #include "zarn/orders/ExcelPricePicker.h"
 #include "zarn/orders/InvTemplate.h"
 #include "zarn/orders/KitDetails.h"
@@ -145,10 +146,7 @@ int AskDuplicateCutsDialog(db::Money remaining, db::Money cutQty)
 
 bool CheckChildQty(const QString &text, db::Money qty, db::Money maxQty, db::Money &amount)
 {
-    const auto parsed = db::typedMoney(text);
-    if (!parsed)
-        throw EZarnException(6097);
-    amount = *parsed;
+    amount = db::Money::fromDouble(TypedLineQuantity(text));
     if (amount <= db::Money())
         throw EZarnException(6013, {}, {0});
     if (amount > maxQty)
@@ -198,10 +196,7 @@ void TfrmChildQty::bbnOKClick()
 
 db::Money TfrmChildQty::GetQty() const
 {
-    const auto parsed = db::typedMoney(edQty_->text());
-    if (!parsed)
-        throw EZarnException(6097);
-    return parsed->rounded(2);
+    return db::Money::fromDouble(TypedLineQuantity(edQty_->text()));
 }
 
 db::Money ExecuteChildQtyDialog(db::Money qty, db::Money maxQty)

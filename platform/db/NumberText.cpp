@@ -1,6 +1,7 @@
 #include "zarn/db/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zarn::db {
 
@@ -60,6 +61,28 @@ std::optional<Money> typedMoney(QStringView typed, const QLocale &locale)
 {
     const auto text = typedNumberText(typed, locale);
     return text ? Money::parse(*text) : std::nullopt;
+}
+
+TypedQuantity typedQuantity(QStringView typed, int decimals, double largest, double factor, const QLocale &locale)
+{
+    using Fault = TypedQuantity::Fault;
+    const auto v = typedDouble(typed, locale);
+    if (!v || !std::isfinite(*v))
+        return {Fault::NotANumber, 0};
+    if (std::fabs(*v) > largest)
+        return {Fault::OutOfRange, 0};
+    decimals = std::clamp(decimals, 0, 4);
+    const double q = *v * factor;
+    const double step = 1 / std::pow(10.0, decimals);
+    const double magnitude = std::fabs(q);
+    // Below one step the decimal-text rounding keeps a value printed with an
+    // exponent as it is: it rounds to 0 or to one step here.
+    if (magnitude < step / 2)
+        return *v == 0 ? TypedQuantity{Fault::None, 0} : TypedQuantity{Fault::BelowSmallest, 0};
+    if (magnitude < step)
+        return {Fault::None, q < 0 ? -step : step};
+    // Plus zero: a typed "-0" is kept as 0.
+    return {Fault::None, roundHalfAway(q, decimals) + 0.0};
 }
 
 QString groupedNumber(const QString &plain)

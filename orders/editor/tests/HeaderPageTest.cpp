@@ -316,6 +316,36 @@ TEST_F(HeaderPageTest, PressingCompleteDatesTheLayEvenWhenCompletionIsRefused)
     EXPECT_TRUE(stored("COMPLETE", number, dtOrder).toBool());
 }
 
+// Posted by another program while the invoice is open: unticking Complete
+// shows why it is refused, and the box and the stored invoice stay complete.
+TEST_F(HeaderPageTest, UntickingCompleteOfAnInvoicePostedMeanwhileShowsWhyItIsRefused)
+{
+    const QString number = document(dtInvoice);
+    TdmNewInv &dm = *frame->dm;
+    dm.AppendLine();
+    dm.SetLineItem(QStringLiteral("LAB-UPLIFT"));
+    dm.qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(4);
+    dm.PostLine();
+    exec(QStringLiteral("UPDATE OE SET COMPLETE = FALSE WHERE NUMBER = :N AND TYPE = :T"), number, dtInvoice);
+    frame->open(number, dtInvoice);
+    TNewInvHeaderPage &p = *frame->page;
+    click(p.dbcComplete);
+    ASSERT_TRUE(p.dbcComplete->isChecked());
+    ASSERT_TRUE(stored("COMPLETE", number, dtInvoice).toBool());
+
+    db::Connection::open(ds.path())
+        ->execute(QStringLiteral("UPDATE OE SET POSTED = TRUE WHERE NUMBER = :N AND TYPE = 'I'"), {{QStringLiteral("N"), number}});
+    prompts().clearRecords();
+    prompts().addAnswers({QStringLiteral("ok")});
+    click(p.dbcComplete);
+    ASSERT_FALSE(prompts().records().isEmpty());
+    EXPECT_EQ(prompts().records().last().number, 16040);
+    EXPECT_EQ(prompts().records().last().text,
+              QStringLiteral("This Invoice has been posted: its lines, prices and completion can no longer be changed."));
+    EXPECT_TRUE(p.dbcComplete->isChecked());
+    EXPECT_TRUE(stored("COMPLETE", number, dtInvoice).toBool());
+}
+
 TEST_F(HeaderPageTest, TheShipToChoiceFillsTheDeliveryLines)
 {
     const QString number = document(dtOrder);

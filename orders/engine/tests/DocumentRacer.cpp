@@ -14,14 +14,29 @@
 //                                    another program's write
 //   status PATH NUMBER CODE          gives the quote that status and saves it:
 //                                    "saved NUMBER" or "failed MESSAGE"
+//   uncomplete PATH NUMBER MS        as complete, unticking it after MS
+//                                    milliseconds, and taking a while inside
+//                                    its unit: "uncompleted" or "refused
+//                                    MESSAGE"
+//   claim PATH NUMBER MS             after MS milliseconds marks the invoice
+//                                    posted as a posting claims it (only
+//                                    while unposted and complete): "posted"
+//                                    or "passed"
+//   change PATH NUMBER WHAT          opens the invoice and changes it, WHAT
+//                                    being uncomplete, reprice, addline or
+//                                    editline: "changed" or "refused MESSAGE"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/base/StrUtil.h"
+#include "zarn/db/Connection.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/orders/NewInv.h"
 #include "zarn/test/RacerProgram.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
+#include <QThread>
 
 using namespace zarn;
 
@@ -41,7 +56,8 @@ int main(int argc, char **argv)
     orders::THeadlessEditor editor;
     orders::THeadlessMainWindow mainWindow;
     orders::TdmNewInv dm(*sys, editor, mainWindow);
-    if (mode == QLatin1String("complete")) {
+    const bool completing = mode == QLatin1String("complete") || mode == QLatin1String("uncomplete");
+    if (completing) {
         editor.docType = dtInvoice;
         try {
             if (!dm.OpenDocument(args.value(3), dtInvoice)) {
@@ -55,9 +71,12 @@ int main(int argc, char **argv)
             return 1;
         }
         dm.onCompletionChecked = [] { say(QStringLiteral("checked")); };
+        if (mode == QLatin1String("uncomplete"))
+            dm.onCompletionWrites = [] { QThread::msleep(150); };
     }
     zarn::test::readyThenWaitForGo();
-    const QString result = mode == QLatin1String("complete") ? QStringLiteral("refused ") : QStringLiteral("failed ");
+    const bool refusable = completing || mode == QLatin1String("change");
+    const QString result = refusable ? QStringLiteral("refused ") : QStringLiteral("failed ");
     try {
         if (mode == QLatin1String("make")) {
             const TDocType kind = GetDocType(args.value(3));
@@ -91,9 +110,53 @@ int main(int argc, char **argv)
             say(QStringLiteral("saved ") + args.value(3));
             return 0;
         }
-        if (mode == QLatin1String("complete")) {
-            dm.CompleteDocument(true);
-            say(QStringLiteral("completed"));
+        if (completing) {
+            const bool ticked = mode == QLatin1String("complete");
+            QThread::msleep(args.value(4).toULong());
+            dm.CompleteDocument(ticked);
+            say(ticked ? QStringLiteral("completed") : QStringLiteral("uncompleted"));
+            return 0;
+        }
+        if (mode == QLatin1String("claim")) {
+            QThread::msleep(args.value(4).toULong());
+            db::Connection &con = *sys->MainCon();
+            db::Transaction tx(con);
+            const int claimed = con.execute(QStringLiteral("UPDATE OE SET POSTED = :T WHERE NUMBER = :N AND TYPE = 'I' "
+                                                           "AND POSTED = :F AND COMPLETE = :T"),
+                                            {{QStringLiteral("T"), true},
+                                             {QStringLiteral("F"), false},
+                                             {QStringLiteral("N"), RightJustify(args.value(3), 8)}});
+            tx.commit();
+            say(claimed ? QStringLiteral("posted") : QStringLiteral("passed"));
+            return 0;
+        }
+        if (mode == QLatin1String("change")) {
+            editor.docType = dtInvoice;
+            if (!dm.OpenDocument(args.value(3), dtInvoice)) {
+                say(QStringLiteral("failed no such invoice"));
+                return 1;
+            }
+            const QString what = args.value(4);
+            if (what == QLatin1String("uncomplete")) {
+                dm.CompleteDocument(false);
+            } else if (what == QLatin1String("reprice")) {
+                dm.EditHeader();
+                dm.RepriceToTotal(dm.tblOE_[QStringLiteral("SUBTOTAL")].asMoney(), db::Money(1));
+            } else if (what == QLatin1String("addline")) {
+                dm.AppendLine();
+                dm.SetLineItem(QStringLiteral("TLAB"));
+                dm.qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(1);
+                dm.PostLine();
+            } else if (what == QLatin1String("editline")) {
+                dm.qryOEDet_.first();
+                dm.qryOEDet_.edit();
+                dm.qryOEDet_[QStringLiteral("QtyShip")].setText(QStringLiteral("1"));
+                dm.PostLine();
+            } else {
+                say(QStringLiteral("failed no such change"));
+                return 1;
+            }
+            say(QStringLiteral("changed"));
             return 0;
         }
     } catch (const std::exception &e) {

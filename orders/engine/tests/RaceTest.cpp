@@ -27,11 +27,6 @@ int rounds(int fallback)
 
 using zarn::test::nextLine;
 
-QString lastLine(const QByteArray &out)
-{
-    return QString::fromUtf8(out).trimmed().section(QLatin1Char('\n'), -1);
-}
-
 // Document racers with these arguments, let go at once: each one's last line.
 QStringList race(const std::vector<QStringList> &argsOfEach)
 {
@@ -158,12 +153,110 @@ TEST_F(RaceTest, ACompletionThatReadTheStockBeforeAnotherCommittedIsRefusedAfter
     dm->CompleteDocument(true);
     dm->onCompletionWrites = nullptr;
     EXPECT_TRUE(interleaved);
-    second.waitForFinished(60000);
-    const QString told = lastLine(second.readAllStandardOutput());
+    const QString told = zarn::test::lastWord(second);
     EXPECT_TRUE(told.startsWith(QLatin1String("refused 6500"))) << told.toStdString();
     EXPECT_EQ(onHand(), 2.0);
     EXPECT_EQ(layered(), 2.0);
     EXPECT_EQ(issued(), 8.0);
+}
+
+// Programs started afresh on an invoice posted by another: each change they
+// ask of the engine is refused with the message, and nothing stored moves.
+TEST_F(RaceTest, ProgramsAskedToChangeAPostedInvoiceAreRefusedAndNothingMoves)
+{
+    makeModules();
+    newDocument(dtInvoice);
+    addLine(QStringLiteral("TSTK"), 3);
+    addLine(QStringLiteral("TLAB"), 2);
+    dm->CompleteDocument(true);
+    dm->SaveHeader();
+    const QString invoice = number().trimmed();
+    exec(QStringLiteral("UPDATE OE SET POSTED = TRUE WHERE NUMBER = :N AND TYPE = :T"), doc());
+    const auto stored = [&] {
+        QStringList s;
+        db::Query q(sys->MainCon(), QStringLiteral("SELECT Item, QtyShip, Price, Extend, Cost FROM OEDet WHERE Number = :N "
+                                                   "AND Type = :T ORDER BY RecordNo"));
+        q.setParam(QStringLiteral("N"), number());
+        q.setParam(QStringLiteral("T"), QStringLiteral("I"));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            for (const auto &f : q.fields())
+                s << f->asString().trimmed();
+        for (const QVariant &v : sys->MainCon()->row(QStringLiteral("SELECT COMPLETE, POSTED, SUBTOTAL, COST FROM OE "
+                                                                    "WHERE NUMBER = :N AND TYPE = :T"),
+                                                     doc()))
+            s << v.toString();
+        s << scalar(QStringLiteral("SELECT WIP FROM CustBal WHERE CUSTID = :C"), {{QStringLiteral("C"), cust("TBUS")}}).toString();
+        s << QString::number(onHand()) << QString::number(layered()) << QString::number(issued());
+        return s;
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(issued(), 3.0);
+    dm.reset();
+    sys.reset();
+    const QStringList results = race({{QStringLiteral("change"), path, invoice, QStringLiteral("uncomplete")},
+                                      {QStringLiteral("change"), path, invoice, QStringLiteral("reprice")},
+                                      {QStringLiteral("change"), path, invoice, QStringLiteral("addline")},
+                                      {QStringLiteral("change"), path, invoice, QStringLiteral("editline")}});
+    for (const QString &r : results)
+        EXPECT_EQ(r, QStringLiteral("refused 16040 This Invoice has been posted: its lines, prices and completion can no longer "
+                                    "be changed."));
+    makeModules();
+    editor.docType = dtInvoice;
+    ASSERT_TRUE(dm->OpenDocument(invoice, dtInvoice));
+    EXPECT_EQ(stored(), before);
+}
+
+// A posting claims the invoice (only while it is unposted and complete)
+// while another program, which opened it before, unticks Complete: never
+// both. A posted invoice keeps its completion and its issued stock; an
+// uncompleted one is left for a later posting. The claim comes at several
+// moments, before and during the uncompletion's unit.
+TEST_F(RaceTest, APostingAndAnUncompletionAtOnceNeverBothTakeTheInvoice)
+{
+    makeModules();
+    newDocument(dtInvoice);
+    addLine(QStringLiteral("TSTK"), 3);
+    dm->CompleteDocument(true);
+    dm->SaveHeader();
+    const QString invoice = number().trimmed();
+    const db::Params key = doc();
+    dm.reset();
+    sys.reset();
+    // Milliseconds the uncompletion and the claim wait after "go".
+    const QPair<int, int> delays[] = {{150, 0}, {0, 0}, {0, 40}, {0, 80}, {60, 0}, {0, 120}};
+    for (int round = 0; round < rounds(6); ++round) {
+        SCOPED_TRACE(round);
+        const auto [unticking, claiming] = delays[round % 6];
+        const QStringList results = race({{QStringLiteral("uncomplete"), path, invoice, QString::number(unticking)},
+                                          {QStringLiteral("claim"), path, invoice, QString::number(claiming)}});
+        const QString uncompletion = results.value(0), claim = results.value(1);
+        makeModules();
+        const bool posted = scalar(QStringLiteral("SELECT POSTED FROM OE WHERE NUMBER = :N AND TYPE = :T"), key).toBool();
+        const bool complete = scalar(QStringLiteral("SELECT COMPLETE FROM OE WHERE NUMBER = :N AND TYPE = :T"), key).toBool();
+        if (claim == QLatin1String("posted")) {
+            EXPECT_TRUE(uncompletion.startsWith(QLatin1String("refused 16040 "))) << uncompletion.toStdString();
+            EXPECT_TRUE(posted && complete);
+            EXPECT_EQ(issued(), 3.0);
+            EXPECT_EQ(onHand(), 7.0);
+        } else {
+            EXPECT_EQ(claim, QStringLiteral("passed"));
+            EXPECT_EQ(uncompletion, QStringLiteral("uncompleted"));
+            EXPECT_FALSE(posted || complete);
+            EXPECT_EQ(issued(), 0.0);
+            EXPECT_EQ(onHand(), 10.0);
+        }
+        // As it was for the next round.
+        exec(QStringLiteral("UPDATE OE SET POSTED = FALSE WHERE NUMBER = :N AND TYPE = :T"), key);
+        if (!complete) {
+            editor.docType = dtInvoice;
+            ASSERT_TRUE(dm->OpenDocument(invoice, dtInvoice));
+            dm->CompleteDocument(true);
+            dm->SaveHeader();
+        }
+        dm.reset();
+        sys.reset();
+    }
 }
 
 TEST_F(RaceTest, DocumentsMadeAtOnceAllKeepTheirOwnNumberAndWorkInProgressIsTheirSum)

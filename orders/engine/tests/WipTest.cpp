@@ -57,7 +57,9 @@ TEST_F(WorkInProgress, APostedInvoiceLeavesItAsItWas)
          {{QStringLiteral("T"), true}, {QStringLiteral("N"), number()}});
     dm->tblOE_.refresh();
     const Money saved = wip();
-    addLine(QStringLiteral("TLAB"), 1, QStringLiteral("10"));
+    // A posted invoice is read-only: the line is refused, the header saves.
+    EXPECT_EQ(raised([&] { addLine(QStringLiteral("TLAB"), 1, QStringLiteral("10")); }), 16040);
+    dm->qryOEDet_.cancel();
     dm->SaveHeader();
     EXPECT_EQ(wip(), saved);
 }

@@ -13,6 +13,7 @@
 #include "zarn/orders/QuoteGroupOptions.h"
 #include "zarn/orders/SetTextViewer.h"
 
+#include "../../engine/tests/TypedQuantityCases.h"
 #include "../../pricing/tests/RaisedNumber.h"
 
 #include "zarn/base/ModuleStart.h"
@@ -320,6 +321,54 @@ TEST_F(LineDialogs, KitRowsAreCheckedAsTheKitAllows)
     SetCurrentModuleUser({});
 }
 
+// A child quantity and a preset row's quantity are read as a line quantity
+// is typed, then each dialog takes only what lies above 0 (6013). A kit row
+// keeps its quantity per kit to four decimals.
+TEST_F(LineDialogs, DialogQuantitiesAreReadByTheLineRule)
+{
+    using zarn::orders::test::kTypedQuantities;
+    using zarn::orders::test::TypedQuantityCase;
+    const QString item = scalar(s("SELECT MIN(ITEM) FROM ITEM")).toString();
+    con->execute(s("INSERT INTO Presets (Descript) VALUES ('Typed preset')"));
+    const int preset = scalar(s("SELECT MAX(PresetID) FROM Presets")).toInt();
+    con->execute(s("INSERT INTO PresetDetails (PresetID, Item, Descript, Qty, PickItem, PickQty, ListOrder) "
+                   "VALUES (:P, :I, 'Typed', 1, :F, :T, 1)"),
+                 {{s("P"), preset}, {s("I"), item}, {s("F"), false}, {s("T"), true}});
+    TfrmConfigOptions form(con, TConfigOptions::Preset);
+    form.BuildPreset(preset);
+    TConfigOptions &rows = form.Model();
+    rows.SetPresetQuantity(s("1"));
+    for (const TypedQuantityCase &c : kTypedQuantities) {
+        SCOPED_TRACE(c.typed);
+        Money amount(7);
+        const int child = c.refused ? c.refused : (c.kept <= 0 ? 6013 : 0);
+        EXPECT_EQ(raisedNumber([&] { CheckChildQty(s(c.typed), Money(100), Money(100), amount); }), child);
+        if (!child) {
+            EXPECT_EQ(amount, Money::fromDouble(c.kept));
+        }
+        rows.SetQty(0, s("7"));
+        EXPECT_EQ(raisedNumber([&] { rows.SetQty(0, s(c.typed)); }), c.refused);
+        EXPECT_EQ(rows.Rows().at(0).qty, c.refused ? 7.0 : c.kept);
+    }
+    // Per kit, four decimals are kept and less is too small.
+    const QString kit = RightJustify(s("ZKITQ"), 15);
+    con->execute(s("INSERT INTO KITS (KITNO, ITEM, Qty, PickItem, PickQty, Descript) VALUES (:K, :I, 2, :F, :T, 'Per kit')"),
+                 {{s("K"), kit}, {s("I"), item}, {s("F"), false}, {s("T"), true}});
+    TfrmConfigOptions kitForm(con, TConfigOptions::Kit);
+    kitForm.BuildKit(kit);
+    const struct {
+        const char *typed;
+        int refused;
+        double kept;
+    } perKit[] = {{"0.12345", 0, 0.1235}, {"0.00005", 0, 0.0001}, {"0.00004", 16041, 0}, {"1e-9", 16041, 0}, {"-5", 6013, 0}};
+    for (const auto &c : perKit) {
+        SCOPED_TRACE(c.typed);
+        kitForm.Model().SetQty(0, s("3"));
+        EXPECT_EQ(raisedNumber([&] { kitForm.Model().SetQty(0, s(c.typed)); }), c.refused);
+        EXPECT_EQ(kitForm.Model().Rows().at(0).qty, c.refused ? 3.0 : c.kept);
+    }
+}
+
 TEST_F(LineDialogs, PresetQuantitiesAreMultipliedToCents)
 {
     const QString item = scalar(s("SELECT MIN(ITEM) FROM ITEM")).toString();
@@ -461,6 +510,22 @@ TEST_F(LineDialogs, UnitsOfMeasureOfferEachFactorOnceAndKitsAreRefused)
     ASSERT_FALSE(kit.isEmpty());
     EXPECT_EQ(raisedNumber([&] { TfrmChangeUOM refused(con, kit); }), 6310);
     EXPECT_EQ(raisedNumber([&] { TfrmChangeUOM missing(con, s("NONE"), s("Q"), 1); }), 6006);
+
+    // A line's unit, on an invoice posted while the dialog is open: refused
+    // with the reason, the line's unit as it was.
+    con->execute(s("INSERT INTO OE (NUMBER, TYPE, ID, SUBTOTAL, POSTED) VALUES ('  Z904', 'I', 'X', 0, :F)"), {{s("F"), false}});
+    con->execute(s("INSERT INTO OEDet (Number, Type, RecordNo, ListOrder, Item, [Desc], QtyShip, Price, Extend) "
+                   "VALUES ('  Z904', 'I', 1, 1, :I, 'Product', 2, 5, 10)"),
+                 {{s("I"), product}});
+    TfrmChangeUOM line(con, s("  Z904"), s("I"), 1);
+    db::Connection::open(ds.path())->execute(s("UPDATE OE SET POSTED = :T WHERE NUMBER = '  Z904' AND TYPE = 'I'"), {{s("T"), true}});
+    line.Select(1);
+    (*prompts)->clearRecords();
+    (*prompts)->addAnswers({s("ok")});
+    line.bbnOKClick();
+    EXPECT_EQ(shown(), QList<int>{16040});
+    EXPECT_NE(line.result(), QDialog::Accepted);
+    EXPECT_TRUE(scalar(s("SELECT DspFactor FROM OEDet WHERE Number = '  Z904' AND RecordNo = 1")).isNull());
 }
 
 void pressEnter(QWidget *w)
@@ -581,6 +646,10 @@ TEST_F(LineDialogs, KitDetailsShowLocationsAndTypesAndKeepTheMinimumSellOnInvoic
     con->execute(s("UPDATE Sys SET INVMARGIN = :T"), {{s("T"), true}});
     TfrmViewKitDetails margins(con, s("  Z903"), s("I"), 1);
     margins.SetPrice(1, s("4.00"));
+    EXPECT_DOUBLE_EQ(scalar(s("SELECT Price FROM OEDet WHERE Number = '  Z903' AND RecordNo = 3")).toDouble(), 4.0);
+    // Posted by another program while the details are open: the price stays.
+    db::Connection::open(ds.path())->execute(s("UPDATE OE SET POSTED = :T WHERE NUMBER = '  Z903' AND TYPE = 'I'"), {{s("T"), true}});
+    EXPECT_EQ(raisedNumber([&] { margins.SetPrice(1, s("4.50")); }), 16040);
     EXPECT_DOUBLE_EQ(scalar(s("SELECT Price FROM OEDet WHERE Number = '  Z903' AND RecordNo = 3")).toDouble(), 4.0);
     form.show();
     EXPECT_TRUE(form.grab().save(QDir(zarn::test::artifactDir()).filePath(s("kitdetails.png"))));

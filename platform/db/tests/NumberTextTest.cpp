@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 using namespace zarn::db;
@@ -86,4 +87,38 @@ TEST(NumberText, ACNumericScopePrintsCNotationUnderAGermanCLibrary)
         EXPECT_EQ(printed(), "1150.50 0.7");
     }
     EXPECT_EQ(printed(), "1150,50 0,7");
+}
+
+// A typed quantity is kept to its decimals, halves away from zero, or
+// refused with the fault that says why; nothing is kept below a step.
+TEST(NumberText, TypedQuantitiesAreKeptToTheirDecimalsOrRefused)
+{
+    using Fault = TypedQuantity::Fault;
+    const struct {
+        const char *typed;
+        int decimals;
+        double factor;
+        Fault fault;
+        double kept;
+    } cases[] = {
+        {"1.005", 2, 1, Fault::None, 1.01},          {"2.675", 2, 1, Fault::None, 2.68},
+        {"-2.675", 2, 1, Fault::None, -2.68},        {"0.005", 2, 1, Fault::None, 0.01},
+        {"0.004999", 2, 1, Fault::BelowSmallest, 0}, {"1e-9", 2, 1, Fault::BelowSmallest, 0},
+        {"-1e-9", 2, 1, Fault::BelowSmallest, 0},    {"0.00005", 4, 1, Fault::None, 0.0001},
+        {"0.00004", 4, 1, Fault::BelowSmallest, 0},  {"-0", 2, 1, Fault::None, 0},
+        {"0", 2, 1, Fault::None, 0},                 {"1e15", 2, 1, Fault::OutOfRange, 0},
+        {"-1e308", 2, 1, Fault::OutOfRange, 0},      {"1e400", 2, 1, Fault::NotANumber, 0},
+        {"inf", 2, 1, Fault::NotANumber, 0},         {"abc", 2, 1, Fault::NotANumber, 0},
+        {"2.5", 2, 0.333, Fault::None, 0.83},        {"0.01", 2, 0.1, Fault::BelowSmallest, 0},
+        {"9999999.99", 2, 1, Fault::None, 9999999.99},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const TypedQuantity q = typedQuantity(QString::fromLatin1(c.typed), c.decimals, 9999999.99, c.factor, QLocale::c());
+        EXPECT_EQ(q.fault, c.fault);
+        EXPECT_EQ(q.value, c.kept);
+        if (c.kept == 0) {
+            EXPECT_FALSE(std::signbit(q.value)); // "-0" kept as 0
+        }
+    }
 }

@@ -284,6 +284,8 @@ public:
     void ChangeExtended();
     // Scales every line's price to the new total and recomputes the totals,
     // in one unit of work: a failure leaves the lines and totals as they were.
+    // A posted document's prices are refused (16040), as are its lines'
+    // changes by every action below.
     void RepriceToTotal(Money oldTotal, Money newTotal);
     // Test seam: called inside the reprice's unit of work before it commits.
     std::function<void()> onRepriceWrites;
@@ -302,8 +304,15 @@ public:
     void ShowCutTotal();
     // Appends a new top-level line (the new-record rules run).
     void AppendLine();
-    // Posts the current line (the before-post and after-post rules run).
+    // Posts the current line (the before-post and after-post rules run) in
+    // one unit of work. What a kit line's new components need of the user
+    // (the dynamic kit's options, each stock component's location) is asked
+    // before that unit begins; a cancelled kit configuration saves nothing.
+    // A posted document's lines are refused (16040).
     void PostLine();
+    // Test seam: called when the line's questions have been asked, before
+    // its unit of work begins.
+    std::function<void()> onLineAsked;
     // The tax rate of a code in percent, 0 for a blank or unknown code.
     double TaxRate(const QString &code);
     bool TaxCodeKnown(const QString &code);
@@ -351,7 +360,8 @@ public:
     // into their components, issues an invoice's stock (or returns it when
     // unticked), recomputes the totals and stores COMPLETE and CMPLUSER (a
     // new header is saved with them), all in one unit of work. A refusal or
-    // a failure changes nothing stored.
+    // a failure changes nothing stored. A posted document keeps its
+    // completion (16040), checked in the unit against the stored header.
     void CompleteDocument(bool ticked);
     // Test seams: called once the completion's checks (the stock read
     // among them) and questions have passed, before its unit of work
@@ -411,6 +421,19 @@ public:
     TCPCompletion CompleteCPStageToday(int id);
     // The stage's node text: actual days when complete, else scheduled.
     static QString CPNodeText(const db::DataSet &stage);
+
+    // While a unit of work of this module holds the document as not posted
+    // (holdUnposted).
+    class TUnpostedHold {
+    public:
+        explicit TUnpostedHold(int &holds) : holds_(holds) { ++holds_; }
+        ~TUnpostedHold() { --holds_; }
+        TUnpostedHold(const TUnpostedHold &) = delete;
+        TUnpostedHold &operator=(const TUnpostedHold &) = delete;
+
+    private:
+        int &holds_;
+    };
 
     // The document's kind as the editor carries it.
     TDocType DocType() const;
@@ -551,7 +574,44 @@ private:
     void checkDocumentStock(bool complete);
     bool issueDocumentRows(bool complete);
 
+    // Posted documents. Refuses (16040) when the document was posted as this
+    // module read it: before any question is asked.
+    void refusePostedAsRead();
+    // Inside a unit that changes the lines, prices or completion: refuses a
+    // document posted as read or as stored, and holds it unposted for the
+    // rest of the unit (HoldUnpostedDocument); the line and component posts
+    // within the unit then check nothing more.
+    [[nodiscard]] TUnpostedHold holdUnposted();
+    // The check of a line or component post made outside such a unit.
+    void checkUnposted();
+    int unpostedHolds_ = 0;
+    // The header's completion when its edit began.
+    bool completeAtEdit_ = false;
+
     // Kits.
+    // A kit line's new components as asked before the line's unit: the
+    // rows of the kit's definition or its dynamic configuration, each with
+    // the location picked for it.
+    struct TKitComponent {
+        QString item, descript;
+        double qty = 0;
+        int itemLoc = 0;
+    };
+    struct TKitAnswers {
+        QString kitItem;
+        QList<TKitComponent> components;
+    };
+    std::optional<TKitAnswers> kitAnswers_;
+    // Whether the current line, as it is about to be saved, is a kit that
+    // gets new components.
+    bool lineGetsNewComponents(db::DataSet &line);
+    // Asks what the new components of `kitItem` need (the dynamic kit's
+    // options, then each stock component's location; a cancelled location
+    // leaves that component out) and keeps the answers for the save. False
+    // when the configuration is cancelled. Never inside a unit of work.
+    bool askKitComponents(const QString &kitItem);
+    // The current line's questions before its unit: false when cancelled.
+    bool askLineQuestions();
     bool lineHasComponents(db::DataSet &line);
     void openKitRows(db::Query &rows, const QString &kitItem);
     void kitAfterPost(db::DataSet &line);

@@ -51,15 +51,17 @@ public:
     // for an unknown item and "Item is not an option for this Kit." (or
     // Preset) for one outside the row's list. Sets the item and its Desc.
     bool SetItem(int row, const QString &typed);
-    // False for a row without PickQty; raises 6097 for text that is not a
-    // number and, on a kit, 6013 for a quantity not above 0. Presets keep
-    // the typed quantity to cents.
+    // False for a row without PickQty; a typed quantity as every line
+    // quantity is read (TypedLineQuantity: 6097, 6048, 16041) and, on a kit,
+    // 6013 for one not above 0. A kit keeps it per kit to four decimals,
+    // a preset to cents.
     bool SetQty(int row, const QString &typed);
     void Toggle(int row);
     void All(bool ticked);
     int TickedCount() const { return ticked_; }
-    // The preset's "Number Required": blank changes nothing; 6097 for text
-    // that is not an amount, 6406 for one not above 0.
+    // The preset's "Number Required": blank changes nothing; read as a line
+    // quantity is, to four decimals (6097, 6048, 16041), and 6406 for one
+    // not above 0.
     void SetPresetQuantity(const QString &typed);
     db::Money PresetQuantity() const { return presetQty_; }
     // The rows as the caller reads them back (presets multiplied and rounded).

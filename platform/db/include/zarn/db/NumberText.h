@@ -25,6 +25,20 @@ std::optional<double> typedDouble(QStringView typed, const QLocale &locale = QLo
 // More than four decimals are rounded half away from zero, as Money::parse does.
 std::optional<Money> typedMoney(QStringView typed, const QLocale &locale = QLocale());
 
+// A quantity as the user types it, by the one rule of every place a quantity
+// is typed: read by the locale as typedDouble reads it; refused when it is no
+// finite number or lies outside +-largest; else, times `factor` (a display
+// unit's size), rounded half away from zero to `decimals` places (0 to 4), so
+// that what is kept is what is shown. A quantity other than 0 that rounds to
+// 0 is refused rather than kept as 0 or as a value below what is shown.
+struct TypedQuantity {
+    enum class Fault { None, NotANumber, OutOfRange, BelowSmallest };
+    Fault fault = Fault::None;
+    double value = 0; // the rounded quantity, when there is no fault
+};
+TypedQuantity typedQuantity(QStringView typed, int decimals, double largest, double factor = 1,
+                            const QLocale &locale = QLocale());
+
 // A plain C decimal ("-1150.50") with ',' between groups of three whole digits.
 QString groupedNumber(const QString &plain);
 // A C-notation number (',' groups, '.' decimals, as Money::toString and the
