@@ -80,8 +80,6 @@ protected:
     int asked = 0;
 };
 
-} // namespace
-
 TEST_F(KitQuestionsTest, TheKitsOptionsAndItsStockPartsLocationAreAskedBeforeTheLinesUnit)
 {
     OrderDialogAnswers().dynamicKit = [&](const QString &kit, QList<TConfigRow> &rows) {
@@ -178,3 +176,5 @@ TEST_F(KitQuestionsTest, AKitLineSavedInsideAnotherUnitWithoutItsAnswersIsRefuse
     EXPECT_EQ(componentCount(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), doc()).toInt(), 0);
 }
+
+} // namespace

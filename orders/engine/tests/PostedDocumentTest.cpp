@@ -123,8 +123,6 @@ protected:
     db::ConnectionPtr other;
 };
 
-} // namespace
-
 TEST_F(PostedDocumentTest, EveryChangeOfAPostedInvoiceIsRefusedWithAMessageAndNothingStoredMoves)
 {
     OrderDialogAnswers().splitQty = [](Money, Money) { return Money(1); };
@@ -238,3 +236,5 @@ TEST_F(PostedDocumentTest, AHeaderSavedAfterThePostingKeepsTheWorkInProgressTheP
                   .toString(),
               QStringLiteral("Leave at the back door"));
 }
+
+} // namespace
