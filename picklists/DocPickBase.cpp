@@ -4,6 +4,7 @@
 #include "PickQuery.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Connection.h"
 #include "zarn/db/NumberText.h"
 #include "zarn/picklists/PickListsUtils.h"
 #include "zarn/picklists/PickPlsWait.h"
@@ -495,7 +496,11 @@ QString TDocPickBase::FindCondition(const QString &column, FindKind kind, const 
 QString TDocPickBase::OrderLine() const
 {
     // The first column (the key, as a rule) breaks ties, so that the list
-    // reads the same page by page.
+    // reads the same page by page. Empty values come first on every backend
+    // (last when descending), as SQLite sorts them of itself.
+    if (qryList_->connection().backend() == db::Backend::PostgreSQL)
+        return ckbDesc->isChecked() ? QStringLiteral("ORDER BY SortFld DESC NULLS LAST, 1")
+                                    : QStringLiteral("ORDER BY SortFld NULLS FIRST, 1");
     return ckbDesc->isChecked() ? QStringLiteral("ORDER BY SortFld DESC, 1") : QStringLiteral("ORDER BY SortFld, 1");
 }
 

@@ -25,7 +25,8 @@ protected:
 
 TEST_F(OEPrintProgram, TheEditorsPrintWritesTheDemoInvoiceToAPdfAndMarksItPrinted)
 {
-    const QString number = con->scalar(QStringLiteral("SELECT INVNO FROM PAYDET WHERE PAYREF = :R AND OEDT = 'I'"),
+    const QString number = con->scalar(QStringLiteral("SELECT D.INVNO FROM PAYDET D INNER JOIN PAYMENTS P ON P.REFERENCE = D.PAYREF "
+                                       "WHERE P.[CHECK] = :R AND D.OEDT = 'I'"),
                                        {{QStringLiteral("R"), QString::fromLatin1(orders::kDemoPrintDeposit)}})
                                .toString();
     ASSERT_FALSE(number.isEmpty());

@@ -79,13 +79,19 @@ void AddDemoPayments(TdmSys &sys, const QDate &today)
     const db::Money part = total >= db::Money(80) ? db::Money(20) : total.dividedBy(4).rounded(2);
     if (part <= db::Money())
         return;
+    RecordDemoInvoicePayment(sys, customer, number, demoText("A"), QLatin1String(kDemoReceiptNo), part, today);
+}
+
+void RecordDemoInvoicePayment(TdmSys &sys, const QString &customer, const QString &invoice, const QString &payType,
+                              const QString &receiptNo, db::Money amount, const QDate &today)
+{
     TReceiptPayment p;
     p.customerID = customer;
-    p.docNumber = number;
+    p.docNumber = invoice;
     p.docType = demoText("I");
-    p.payType = demoText("A");
-    p.receiptNo = QLatin1String(kDemoReceiptNo);
-    p.amount = part;
+    p.payType = payType;
+    p.receiptNo = receiptNo;
+    p.amount = amount;
     p.userName = demoText("ADMIN");
     p.today = today;
     RecordCounterPayment(sys, p);

@@ -7,6 +7,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/NewInv.h"
+#include "zarn/orders/DemoPayments.h"
 
 #include <QDate>
 
@@ -62,18 +63,13 @@ void AddDemoPrintDocuments(TdmSys &sys, const QDate &today)
     dm.SaveHeader();
     RestoreDemoNumbering(sys, manualNumbers);
 
-    // A deposit in a payment batch not posted yet, and the printed notes.
+    // A cheque deposit taken at the counter, in today's payment batch as the
+    // counter makes it, not posted yet.
+    RecordDemoInvoicePayment(sys, customer, number, QStringLiteral("C"), QLatin1String(kDemoPrintDeposit),
+                             db::Money(500), today);
+
+    // The printed notes.
     db::Transaction tx(con);
-    InsertRow(con, QStringLiteral("PAYMENTS"),
-              {{"BATCH", QStringLiteral("DEMO")}, {"REFERENCE", QLatin1String(kDemoPrintDeposit)}, {"ID", customer},
-               {"TYPE", QStringLiteral("C")}, {"CHECK", QStringLiteral("DEP-1004")},
-               {"AMOUNT", QVariant::fromValue(db::Money(500))}, {"DATE", today},
-               {"HOLD", false}, {"ListOrder", 1}});
-    InsertRow(con, QStringLiteral("PAYDET"),
-              {{"PAYREF", QLatin1String(kDemoPrintDeposit)}, {"INVNO", number}, {"OEDT", QStringLiteral("I")},
-               {"PDTODAY", QVariant::fromValue(db::Money(500))},
-               {"DISCOUNT", QVariant::fromValue(db::Money())}, {"FROMPOSTED", false}, {"ListOrder", 1},
-               {"DetailID", 1}});
     const db::Params key{{QStringLiteral("N"), number}, {QStringLiteral("D"),
                           QStringLiteral("Furniture to be moved before the fitters arrive at 8 am.")}};
     if (con.execute(QStringLiteral("UPDATE OENOTE SET DOCDESC = :D WHERE NUMBER = :N AND TYPE = 'I'"), key) == 0)

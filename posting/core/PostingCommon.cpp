@@ -136,7 +136,13 @@ TfrmPostingCommon::TfrmPostingCommon(QWidget *owner) : QDialog(owner)
     guProgress_->setObjectName(QStringLiteral("guProgress"));
     guProgress_->setRange(0, 100);
     guProgress_->setValue(0);
+    lbReason_ = new QLabel(gbProgress_);
+    lbReason_->setObjectName(QStringLiteral("lbReason"));
+    lbReason_->setWordWrap(true);
+    lbReason_->setStyleSheet(QStringLiteral("color: red;"));
+    lbReason_->hide();
     progress->addWidget(lbDoing_);
+    progress->addWidget(lbReason_);
     progress->addWidget(guProgress_);
     main->addWidget(gbProgress_);
 
@@ -197,8 +203,11 @@ void TfrmPostingCommon::addLine(quint8 kind, const QString &text)
     lbLog_->addItem(item);
     lbLog_->setCurrentItem(item);
     paintNow(lbLog_->viewport());
-    if (kind == TLine::Error)
+    if (kind == TLine::Error) {
+        if (!hadError_)
+            firstError_ = text;
         hadError_ = true;
+    }
     if (kind == TLine::Warning)
         hadWarning_ = true;
     if (kind != TLine::Heading) {
@@ -357,6 +366,10 @@ void TfrmPostingCommon::Finish()
             ckbShowDetails_->setChecked(true);
         lbDoing_->setText(hadError_ ? QStringLiteral("There was an Error posting the batch.") : LoadZarnResString(16025));
         lbDoing_->setStyleSheet(QStringLiteral("color: red;"));
+        // The first error says why, and often what to do; the log may be closed.
+        lbReason_->setText(firstError_);
+        lbReason_->setVisible(hadError_);
+        showDetails();
         ui::prompter().runModal(*this);
     } else {
         close();

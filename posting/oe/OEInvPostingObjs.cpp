@@ -640,7 +640,14 @@ bool TCustomOEInvBatch::DoVerify()
         oeFail(6226);
     for (int i = 0; i < LineCount(); ++i) {
         Progress(i + 1, LineCount());
-        Invoice(i)->VerifyInvoice(false);
+        TOEInvoice &doc = *Invoice(i);
+        try {
+            doc.VerifyInvoice(false);
+        } catch (const EZarnException &e) {
+            // A refusal alone does not say which document, nor what to do
+            // about it; the integrity report finds and mends most of them.
+            throw EPostingVerifyFail(16070, {}, {GetDocName(doc.Type), doc.Number.trimmed(), e.message()});
+        }
     }
     for (const auto &[code, caption] : {std::pair{0, 256}, std::pair{1, 251}}) {
         QString acct;

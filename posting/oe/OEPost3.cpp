@@ -278,7 +278,9 @@ TdmOEPostPick::TdmOEPostPick(const QString &connectPath, db::ConnectionPtr conne
 
 void TdmOEPostPick::fillDocList(const QString &sql, const db::Params &params)
 {
-    db::Query q(con_, sql);
+    // By type and number, whatever order the rows are stored in: the
+    // receivables references follow this order on every backend.
+    db::Query q(con_, sql + QStringLiteral(" ORDER BY O.\"Type\", O.Number"));
     for (auto it = params.begin(); it != params.end(); ++it)
         q.setParam(it.key(), it.value());
     q.open();

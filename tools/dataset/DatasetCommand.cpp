@@ -11,6 +11,7 @@
 #include "zarn/orders/NewInvCopyDoc.h"
 #include "../DemoData.h"
 #include "DemoOETools.h"
+#include "DemoLedgerOpening.h"
 #include "DemoSalesAging.h"
 #include "DemoOEDocuments.h"
 #include "DemoOEPosting.h"
@@ -280,6 +281,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         orders::AddDemoPricing(*sys, made.managerPassword, today);
         // Rows the Order Entry tools show their work on.
         AddDemoOETools(sys->MainCon(), today);
+        // After every other demo row: the books brought into balance.
+        AddDemoLedgerOpening(*sys);
     }
 }
 

@@ -69,7 +69,8 @@ void AddDemoSalesAging(TdmSys &sys, const QDate &today)
                                                      "Q.PERIOD DESC LIMIT 1 OFFSET %1)")
                                           .arg(invoices[i].periodsBack))
                                .toDate();
-        con.execute(QStringLiteral("UPDATE OE SET POSTED = TRUE, [DATE] = :D WHERE NUMBER = :N AND [TYPE] = 'I'"),
+        // Sold on account: the sale is owed in the receivables ledger.
+        con.execute(QStringLiteral("UPDATE OE SET POSTED = TRUE, ONACCOUNT = TRUE, [DATE] = :D WHERE NUMBER = :N AND [TYPE] = 'I'"),
                     {{QStringLiteral("N"), numbers[i]}, {QStringLiteral("D"), date}});
         // A counter sale that nobody was assigned to, as an older release
         // let it be saved.

@@ -110,6 +110,10 @@ TEST_F(OEToolsProgram, TheIntegrityReportCorrectsTheCentOffInvoiceThenPostingPos
     EXPECT_TRUE(con->scalar(QStringLiteral("SELECT POSTED FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), inv).toBool())
         << qPrintable(r.log.join(QLatin1Char('\n')));
     EXPECT_EQ(r.log.constLast(), QStringLiteral("info\t5092\tOrder Entry posting completed."));
+    // As the README walks a new user through it: every completed document posts.
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE IN ('I', 'C') AND COMPLETE = TRUE AND "
+                                         "POSTED = FALSE")).toInt(),
+              0);
 }
 
 } // namespace

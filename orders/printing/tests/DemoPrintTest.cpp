@@ -35,7 +35,8 @@ TEST(DemoPrintTest, TheDemoInvoicePrintsCompanyLinesCutsPaymentBalanceAndNotes)
     auto dm = TdmSys::Create(ds.path());
     SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Admin"), QString(), QLatin1Char('9')});
     auto con = dm->MainCon();
-    const QString number = con->scalar(QStringLiteral("SELECT INVNO FROM PAYDET WHERE PAYREF = :R AND OEDT = 'I'"),
+    const QString number = con->scalar(QStringLiteral("SELECT D.INVNO FROM PAYDET D INNER JOIN PAYMENTS P ON P.REFERENCE = D.PAYREF "
+                                       "WHERE P.[CHECK] = :R AND D.OEDT = 'I'"),
                                        {{QStringLiteral("R"), QString::fromLatin1(kDemoPrintDeposit)}})
                                .toString();
     ASSERT_FALSE(number.isEmpty());
@@ -160,7 +161,8 @@ TEST_F(DemoPrintRun, AQuoteGroupPrintsAsItsMemberQuotesAndOnItsCombinedCostSheet
 
 TEST_F(DemoPrintRun, FileInformationOfTheDemoInvoiceNamesWhatWasOrderedFromWhomAndOnWhichOrder)
 {
-    const QString number = text("SELECT INVNO FROM PAYDET WHERE PAYREF = :R AND OEDT = 'I'",
+    const QString number = text("SELECT D.INVNO FROM PAYDET D INNER JOIN PAYMENTS P ON P.REFERENCE = D.PAYREF "
+                                       "WHERE P.[CHECK] = :R AND D.OEDT = 'I'",
                                 {{QStringLiteral("R"), QString::fromLatin1(kDemoPrintDeposit)}});
     ASSERT_FALSE(number.isEmpty());
     const QString po = text("SELECT PONumber FROM OEDet WHERE Number = :N AND Type = 'I' AND PONumber IS NOT NULL "

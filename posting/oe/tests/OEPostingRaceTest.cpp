@@ -234,6 +234,12 @@ TEST_F(OEPostingRace, TwoProgramsPostingAllAtOncePostEachInvoiceOnce)
                                              {{QStringLiteral("post"), copy.path(), users[1]}, tickets[1]}});
         auto c = copy.connect();
         EXPECT_EQ(ledgers(c), alone);
+        // Each GL row keeps a reference of its own, each posted batch one
+        // register row, whoever took the numbers first.
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(DISTINCT REF) FROM GL")).toInt(),
+                  c->scalar(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt());
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(DISTINCT BATCH) FROM GL")).toInt(),
+                  c->scalar(QStringLiteral("SELECT COUNT(*) FROM PstdGLBatch")).toInt());
         const QSet<QString> took[] = {postedBy(c, users[0]), postedBy(c, users[1])};
         EXPECT_FALSE(took[0].intersects(took[1]));
         EXPECT_EQ(took[0] + took[1], chosen);

@@ -4,7 +4,10 @@
 // receivables ledger, and a deposit of 20.00 on it still waiting in today's
 // payment batch.
 
+#include "zarn/db/Money.h"
+
 #include <QDate>
+#include <QString>
 
 namespace zarn {
 class TdmSys;
@@ -16,5 +19,10 @@ namespace zarn::orders {
 inline constexpr const char *kDemoReceiptNo = "R1001";
 
 void AddDemoPayments(TdmSys &sys, const QDate &today);
+
+// A payment the administrator takes at the counter on `today` against the
+// customer's invoice, into today's payment batch as the counter makes it.
+void RecordDemoInvoicePayment(TdmSys &sys, const QString &customer, const QString &invoice, const QString &payType,
+                              const QString &receiptNo, db::Money amount, const QDate &today);
 
 } // namespace zarn::orders

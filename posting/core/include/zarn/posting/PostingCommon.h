@@ -80,6 +80,8 @@ public:
 
     // The controls, by their names, for tests and pictures.
     QLabel *Doing() const { return lbDoing_; }
+    // Why a failed run failed: its first error, shown without the details.
+    QLabel *Reason() const { return lbReason_; }
     QPushButton *AbortButton() const { return bbnAbort_; }
     QListWidget *LogList() const { return lbLog_; }
 
@@ -96,6 +98,7 @@ private:
     QLabel *lbDRCR_, *lbDRCRDisp_, *lbPeriod_, *lbPeriodDisp_;
     QCheckBox *ckbShowDetails_;
     QLabel *lbDoing_;
+    QLabel *lbReason_;
     QProgressBar *guProgress_;
     QListWidget *lbLog_;
     QWidget *pnlButtons_;
@@ -104,6 +107,7 @@ private:
     QList<TLine> log_;
     int logCounter_ = 0;
     bool hadError_ = false;
+    QString firstError_;
     bool hadWarning_ = false;
     bool aborted_ = false;
     bool finished_ = false;
