@@ -140,7 +140,7 @@ void TfrmMainMenu::buildMenus()
     connect(mnuModules, &QMenu::aboutToShow, this, &TfrmMainMenu::CheckModulesRunning);
 
     mnuSystem = menuBar()->addMenu(QStringLiteral("&System"));
-    mniMessageHistory = mnuSystem->addAction(QStringLiteral("Message History"));
+    mniMessageHistory = mnuSystem->addAction(QStringLiteral("Message &History"));
     mniNewMessage = mnuSystem->addAction(QStringLiteral("&New Message"));
     mniShowMessages = mnuSystem->addAction(QStringLiteral("Show &Messages"));
     mniMessageHistory->setObjectName(QStringLiteral("mniMessageHistory"));
@@ -157,7 +157,7 @@ void TfrmMainMenu::buildMenus()
     help->addAction(QStringLiteral("&How to Use Help"));
     help->addSeparator();
     connect(help->addAction(QStringLiteral("&About...")), &QAction::triggered, this, [] { ui::runGuarded([] { ShowModuleAbout(); }); });
-    connect(help->addAction(QStringLiteral("Build Date")), &QAction::triggered, this, &TfrmMainMenu::showBuildDate);
+    connect(help->addAction(QStringLiteral("&Build Date")), &QAction::triggered, this, &TfrmMainMenu::showBuildDate);
 }
 
 void TfrmMainMenu::buildButtons()

@@ -73,8 +73,8 @@ TfrmPDFView::TfrmPDFView(const QString &fileName, std::unique_ptr<QTemporaryDir>
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     const QString caption = QStringLiteral("Tarrowdale PDF Viewer.");
-    // The file name follows the caption directly, as it always read.
-    setWindowTitle(IsBlobCopy() ? caption : caption + fileName_);
+    // A blank parts the caption from the file name, so both read as words.
+    setWindowTitle(IsBlobCopy() ? caption : caption + QLatin1Char(' ') + fileName_);
     if (!pages_->isValid())
         throw EZarnException(pages_->errorString());
 

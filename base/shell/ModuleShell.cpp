@@ -6,6 +6,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/base/WindowState.h"
 #include "zarn/common/SecMenu.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -139,6 +140,12 @@ void TModuleMainWindow::buildToolbar()
         toolbar_->addAction(action);
         actions_.insert(action->objectName(), action);
         const QString runs = latin(button.runs);
+        // A button without a hint is named for a screen reader by the menu
+        // item it runs; its tool tip stays empty.
+        if (action->text().isEmpty())
+            if (const MenuItemDef *item = map_.item(runs))
+                if (QWidget *shown = toolbar_->widgetForAction(action))
+                    shown->setAccessibleName(ui::plainCaption(QString::fromUtf8(item->caption)));
         connect(action, &QAction::triggered, this, [this, runs] {
             if (const MenuItemDef *item = map_.item(runs))
                 run(*item);

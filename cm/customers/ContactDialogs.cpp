@@ -40,8 +40,10 @@ ui::DBEdit *addEdit(QDialog *dialog, QFormLayout *form, db::DataSet &ds, const Q
 {
     auto *e = new ui::DBEdit(&ds, field, label, dialog);
     e->setObjectName(QStringLiteral("dbed") + field);
-    if (db::Field *f = ds.findField(field); f && f->size() > 0)
+    if (db::Field *f = ds.findField(field); f && f->size() > 0) {
         e->setMaxLength(f->size());
+        ui::fitToChars(e, f->size()); // a stored value shows whole
+    }
     ui::addLabeled(form, label, e);
     return e;
 }

@@ -55,18 +55,24 @@ TfrmCustMod::TfrmCustMod(db::DataSet &ds, const QString &caption, bool isCustome
     const auto addEdit = [&](QFormLayout *form, const QString &field, const QString &label) {
         auto *e = new ui::DBEdit(&ds, field, label, this);
         e->setObjectName(QStringLiteral("dbed") + field);
-        if (db::Field *f = ds.findField(field); f && f->size() > 0)
+        if (db::Field *f = ds.findField(field); f && f->size() > 0) {
             e->setMaxLength(f->size());
+            ui::fitToChars(e, f->size()); // a stored value shows whole
+        }
         edits_.insert(field.toUpper(), e);
-        QLabel *l = ui::addLabeled(form, label, e);
-        return std::make_pair(e, l);
+        if (label.isEmpty()) { // a further line of the field above: no label of its own
+            form->addRow(QString(), e);
+            return std::make_pair(e, static_cast<QLabel *>(nullptr));
+        }
+        return std::make_pair(e, ui::addLabeled(form, label, e));
     };
     addEdit(addressForm, QStringLiteral("ID"), QStringLiteral("ID :")).first->setReadOnly(true);
     titleLabel_ = addEdit(addressForm, QStringLiteral("TITLE"), QStringLiteral("Title :")).second;
     firstLabel_ = addEdit(addressForm, QStringLiteral("FIRSTNAME"), QStringLiteral("First/Other :")).second;
     companyLabel_ = addEdit(addressForm, QStringLiteral("COMPANY"), QStringLiteral("Company :")).second;
     addEdit(addressForm, QStringLiteral("ADDR1"), QStringLiteral("Address :"));
-    addEdit(addressForm, QStringLiteral("ADDR2"), QString());
+    // The address's second line has no caption of its own.
+    addEdit(addressForm, QStringLiteral("ADDR2"), QString()).first->setAccessibleName(QStringLiteral("Address line 2"));
     addEdit(addressForm, QStringLiteral("CITY"), QStringLiteral("Suburb :"));
     addEdit(addressForm, QStringLiteral("ZIP"), QStringLiteral("City :"));
     addEdit(addressForm, QStringLiteral("STATE"), QStringLiteral("State :"));

@@ -224,14 +224,14 @@ void TfrmContactEdt::buildList(QWidget *page)
     inactive_ = new QCheckBox(QStringLiteral("Inactive"), page);
     inactive_->setObjectName(QStringLiteral("cbInactive"));
     inactive_->setVisible(customer);
-    controls->addWidget(new QLabel(LoadZarnResString(5033), page), 0, 0);
+    controls->addWidget(ui::buddyLabel(LoadZarnResString(5033), find_, page), 0, 0);
     controls->addWidget(find_, 0, 1);
     controls->addWidget(findButton, 0, 2);
-    controls->addWidget(new QLabel(LoadZarnResString(5034), page), 0, 3);
+    controls->addWidget(ui::buddyLabel(LoadZarnResString(5034), findBy_, page), 0, 3);
     controls->addWidget(findBy_, 0, 4);
-    controls->addWidget(new QLabel(LoadZarnResString(5035), page), 1, 3);
+    controls->addWidget(ui::buddyLabel(LoadZarnResString(5035), orderBy_, page), 1, 3);
     controls->addWidget(orderBy_, 1, 4);
-    controls->addWidget(new QLabel(QStringLiteral("Groups"), page), 1, 0);
+    controls->addWidget(ui::buddyLabel(QStringLiteral("Groups"), groups_, page), 1, 0);
     controls->addWidget(groups_, 1, 1);
     controls->addWidget(exact_, 2, 1);
     controls->addWidget(inactive_, 2, 2);

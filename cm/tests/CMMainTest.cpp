@@ -6,7 +6,14 @@
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/CMMain.h"
+#include "zarn/cm/ContEditDM.h"
+#include "zarn/cm/ContactEdt.h"
+#include "zarn/db/Query.h"
+#include "zarn/test/Readable.h"
 #include "zarn/test/TestDataset.h"
+#include "zarn/test/WindowWatcher.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -14,6 +21,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -23,7 +35,10 @@ namespace {
 
 class CMMainFixture : public ::testing::Test {
 protected:
-    CMMainFixture() { dm = TdmSys::Create(made.path()); }
+    explicit CMMainFixture(test::ShopDataset::Kind kind = test::ShopDataset::Kind::FirstStart) : made(kind)
+    {
+        dm = TdmSys::Create(made.path());
+    }
     ~CMMainFixture() override
     {
         SetCurrentModuleUser({});
@@ -70,7 +85,7 @@ protected:
         return menus;
     }
 
-    test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
+    test::ShopDataset made;
     std::unique_ptr<TdmSys> dm;
 
 private:
@@ -176,6 +191,182 @@ TEST_F(CMMainFixture, RightsAndRegisteredRoutinesDecideTheMenus)
     UnregisterShellRoutine(QStringLiteral("ShowSalesItemQuery"));
     EXPECT_EQ(w->UserName(), QStringLiteral("SOME"));
     EXPECT_EQ(w->Entity, QStringLiteral("E1"));
+}
+
+// The demonstration shop in the Contact Management window, its customer
+// card opened from the menu by a clerk without common rights.
+class CMMainOnShop : public CMMainFixture {
+protected:
+    CMMainOnShop() : CMMainFixture(test::ShopDataset::Kind::Shop)
+    {
+        addUser(QStringLiteral("CLERK"), QLatin1Char('5'), allMenus());
+        cm::InstallContactCards();
+        w = start(QStringLiteral("CLERK"));
+        w->resize(1000, 700);
+        w->show();
+        w->action(QStringLiteral("smnuCustomers"))->trigger();
+        card = w->findChild<cm::TfrmContactEdt *>();
+    }
+
+    QPushButton *button(const char *name) const { return card->button(QLatin1String(name)); }
+
+    // Presses the card's `name` button (New or Edit), says yes to its
+    // question, and lets `work` act on the customer dialog as shown before
+    // the dialog is answered with `answer`.
+    void throughDialog(const char *name, const std::function<void(QWidget &)> &work, const QString &answer)
+    {
+        int shown = 0;
+        // Worked once it is laid out, before the script answers it.
+        test::WindowWatcher watcher([&](QWidget *window) {
+            if (window->objectName() == QLatin1String("frmCustMod"))
+                QTimer::singleShot(0, window, [&shown, &work, window] {
+                    ++shown;
+                    work(*window);
+                });
+        });
+        ui::ScopedScriptedPrompter script({QStringLiteral("yes"), answer});
+        ASSERT_TRUE(button(name)->isEnabled()) << name;
+        button(name)->click();
+        EXPECT_EQ(shown, 1) << name;
+        EXPECT_EQ(script->remaining(), 0) << name;
+    }
+
+    QString storedTerms(const QString &id)
+    {
+        return con().scalar(QStringLiteral("SELECT TERMS FROM CUST WHERE ID = :I"), {{QStringLiteral("I"), id}}).toString().trimmed();
+    }
+
+    std::unique_ptr<cm::TfrmCMMain> w;
+    cm::TfrmContactEdt *card = nullptr;
+};
+
+// New shows the shop's default terms, which the new row holds; the terms
+// the clerk picks are the terms stored, and Edit shows them again.
+TEST_F(CMMainOnShop, TheCardsTermsBoxShowsAndSavesTheStoredTerms)
+{
+    ASSERT_TRUE(card);
+    // Cash by default, as the tester's shop had it: not the first of the
+    // list in its order.
+    const QString defaultTerms = QStringLiteral("Cash on Completion");
+    con().execute(QStringLiteral("UPDATE TERMS SET \"DEFAULT\" = FALSE"));
+    ASSERT_EQ(con().execute(QStringLiteral("UPDATE TERMS SET \"DEFAULT\" = TRUE WHERE \"DESC\" = :D"), {{QStringLiteral("D"), defaultTerms}}), 1);
+    ASSERT_GT(con().scalar(QStringLiteral("SELECT COUNT(*) FROM TERMS WHERE \"DESC\" < :D"), {{QStringLiteral("D"), defaultTerms}}).toInt(), 0);
+    // New, then Edit three times: each shows what the row holds (a new row
+    // the default) and the clerk picks the next terms, which OK stores and
+    // Cancel does not.
+    struct Step {
+        const char *button, *answer;
+    };
+    const Step steps[] = {{"btnNew", "ok"}, {"btnEdit", "ok"}, {"btnEdit", "cancel"}, {"btnEdit", "cancel"}};
+    QString stored = defaultTerms;
+    QString id;
+    for (const Step &step : steps) {
+        const bool isNew = QLatin1String(step.button) == QLatin1String("btnNew");
+        QString picked;
+        throughDialog(step.button, [&](QWidget &dialog) {
+            auto *box = dialog.findChild<QComboBox *>(QStringLiteral("dbcbTerms"));
+            ASSERT_TRUE(box && box->isVisible() && box->isEnabled()) << step.button;
+            EXPECT_EQ(box->currentText(), stored) << step.button;
+            QTest::keyClick(box, box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+            picked = box->currentText();
+            EXPECT_NE(picked, stored) << step.button;
+            if (isNew)
+                QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("dbedCOMPANY")), QStringLiteral("Harbour Flooring"));
+        }, QLatin1String(step.answer));
+        if (isNew) {
+            id = card->CurrentID();
+            ASSERT_EQ(con().scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = :I"), {{QStringLiteral("I"), id}}).toString(),
+                      QStringLiteral("Harbour Flooring"));
+        }
+        if (QLatin1String(step.answer) == QLatin1String("ok"))
+            stored = picked;
+        EXPECT_EQ(storedTerms(id), stored) << step.button << " " << step.answer;
+    }
+}
+
+// Every edit of the customer dialog and every text column of the card's
+// list shows whole the widest value any customer of the shop holds there,
+// in the font the control draws with.
+TEST_F(CMMainOnShop, TheCardShowsTheShopsWidestValuesWhole)
+{
+    ASSERT_TRUE(card);
+    const db::ConnectionPtr con = dm->MainCon();
+    int edits = 0;
+    throughDialog("btnEdit", [&](QWidget &dialog) {
+        for (ui::DBEdit *edit : dialog.findChildren<ui::DBEdit *>()) {
+            if (!edit->isVisible())
+                continue;
+            ++edits;
+            const QString field = edit->link().fieldName();
+            const QString widest = test::widestValue(con, QStringLiteral("SELECT [%1] FROM CUST").arg(field), edit->fontMetrics());
+            EXPECT_GE(test::textAreaWidth(*edit), edit->fontMetrics().horizontalAdvance(widest))
+                << qPrintable(field) << " '" << qPrintable(widest) << "'";
+        }
+        if (!qEnvironmentVariableIsEmpty("ZARN_SHOT_DIR"))
+            dialog.grab().save(qEnvironmentVariable("ZARN_SHOT_DIR") + QStringLiteral("/customer-dialog.png"));
+    }, QStringLiteral("cancel"));
+    EXPECT_GE(edits, 10);
+
+    auto *grid = card->findChild<ui::DBGrid *>(QStringLiteral("grdList"));
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(grid->isVisible());
+    const ui::DataSetModel *model = grid->dataSetModel();
+    const QFontMetrics fm = grid->fontMetrics();
+    // The style keeps a margin each side of a cell's text.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    QString widestName;
+    {
+        db::Query q(con, QStringLiteral("SELECT COMPANY, FIRSTNAME, BUSRES FROM CUST"));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString name = cm::TdmContEdit::DisplayName(q[QStringLiteral("BUSRES")].asBoolean(),
+                                                              q[QStringLiteral("COMPANY")].asString(),
+                                                              q[QStringLiteral("FIRSTNAME")].asString());
+            if (fm.horizontalAdvance(name) > fm.horizontalAdvance(widestName))
+                widestName = name;
+        }
+    }
+    int columns = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const db::Field *f = model->fieldAt(c);
+        if (!f || f->type() != db::FieldType::String)
+            continue;
+        ++columns;
+        const QString widest = f->name() == QLatin1String("DISPLAYNAME")
+                                   ? widestName
+                                   : test::widestValue(con, QStringLiteral("SELECT [%1] FROM CUST").arg(f->name()), fm);
+        EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(widest) + margins)
+            << qPrintable(f->name()) << " '" << qPrintable(widest) << "'";
+    }
+    EXPECT_EQ(columns, 5); // number, name, address, suburb, phone
+}
+
+// What a screen reader meets in the window with the customer card open, and
+// in the customer dialog: every control named.
+TEST_F(CMMainOnShop, EveryControlOfTheWindowAndTheCustomerDialogIsNamed)
+{
+    ASSERT_TRUE(card);
+    QStringList pages;
+    if (auto *tabs = card->pages())
+        for (int i = 0; i < tabs->count(); ++i)
+            pages << tabs->tabText(i);
+    EXPECT_GE(pages.size(), 4);
+    EXPECT_EQ(test::listed(test::unnamedControls(w.get())), "") << qPrintable(pages.join(QLatin1Char(',')));
+    // The tool bar's buttons, each by itself: one has no hint.
+    for (const char *name : {"sbCust", "sbProsp", "sbImportSkivra", "sbQuickCalc"}) {
+        QAction *a = w->action(QLatin1String(name));
+        ASSERT_TRUE(a) << name;
+        QWidget *shown = w->findChild<QToolBar *>(QStringLiteral("pnlToolbar"))->widgetForAction(a);
+        ASSERT_TRUE(shown) << name;
+        EXPECT_FALSE(test::announcedName(shown).isEmpty()) << name;
+    }
+    EXPECT_EQ(test::announcedName(w->findChild<QToolBar *>(QStringLiteral("pnlToolbar"))
+                                      ->widgetForAction(w->action(QStringLiteral("sbImportSkivra")))),
+              QStringLiteral("Import Skivra Quote"));
+    throughDialog("btnEdit", [&](QWidget &dialog) { EXPECT_EQ(test::listed(test::unnamedControls(&dialog)), ""); },
+                  QStringLiteral("cancel"));
+    if (!qEnvironmentVariableIsEmpty("ZARN_SHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("ZARN_SHOT_DIR") + QStringLiteral("/cm-main-customer-card.png"));
 }
 
 } // namespace

@@ -482,8 +482,11 @@ void TfrmGLBatch2::buildForm()
     lblHeaderDateCheck = new QLabel(messages);
     lblLineDateCheck = new QLabel(messages);
     lblPerCheck = new QLabel(messages);
+    // A check shows only while it has something to say: an empty line would
+    // be read out under the panel's name.
     for (QLabel *l : {lblHeaderDateCheck, lblLineDateCheck, lblPerCheck}) {
         l->setStyleSheet(QStringLiteral("color: red"));
+        l->setVisible(false);
         messagesBox->addWidget(l);
     }
     auto *infoBox = new QGroupBox(QStringLiteral("Info"), this);
@@ -667,6 +670,8 @@ void TfrmGLBatch2::refreshChecks()
     }
     lblLineDateCheck->setText(lineCheck);
     lblAcctDsp->setText(acctDsp);
+    for (QLabel *l : {lblHeaderDateCheck, lblLineDateCheck, lblPerCheck})
+        l->setVisible(!l->text().isEmpty());
 }
 
 void TfrmGLBatch2::UpdateButtons()

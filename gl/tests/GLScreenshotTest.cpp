@@ -7,10 +7,12 @@
 #include "zarn/gl/GLBatch2.h"
 #include "zarn/gl/GLMain.h"
 #include "zarn/test/Pictures.h"
+#include "zarn/test/Readable.h"
 #include "zarn/ui/DataControls.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
@@ -65,6 +67,11 @@ TEST_F(GLScreenshot, TheFreightBatchInTheBatchWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_EQ(w.lblDebits->text(), QStringLiteral("115.00"));
     EXPECT_TRUE(w.grab().save(QDir(shotDir()).filePath(QStringLiteral("gl-batch.png"))));
+    // Every control named for a screen reader; the Messages panel holds
+    // only the checks that have something to say.
+    EXPECT_EQ(test::listed(test::unnamedControls(&w)), "");
+    for (QLabel *check : {w.lblHeaderDateCheck, w.lblLineDateCheck, w.lblPerCheck})
+        EXPECT_EQ(check->isVisible(), !check->text().isEmpty()) << qPrintable(check->text());
 }
 
 TEST_F(GLScreenshot, PickListServesTheDateAndTheAccountColumnOnly)

@@ -3,6 +3,7 @@
 #include "zarn/base/LogonTicket.h"
 #include "zarn/launcher/LogOn.h"
 #include "zarn/launcher/MainMenu.h"
+#include "zarn/test/Readable.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -85,6 +86,11 @@ TEST_F(MainMenuTest, TheStatusLineNamesTheUserUntilLogOffWhateverTheMenusShow)
     const QString loggedOn = QStringLiteral("Logged on as ") + window.DisplayName();
     EXPECT_EQ(window.lblStatus->text(), loggedOn);
     EXPECT_EQ(window.lblStatus->accessibleName(), loggedOn);
+    // Every menu item is reached by its access key, every control named for
+    // a screen reader.
+    EXPECT_EQ(test::listed(test::itemsWithoutAccessKey(*window.menuBar())), "");
+    EXPECT_EQ(window.findChild<QAction *>(QStringLiteral("mniMessageHistory"))->text(), QStringLiteral("Message &History"));
+    EXPECT_EQ(test::listed(test::unnamedControls(&window)), "");
     // Each menu opened and closed with Escape, its items hovered: their empty
     // hints pass through the status bar.
     for (QAction *menuAction : window.menuBar()->actions()) {

@@ -24,8 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -80,7 +78,13 @@ TNewInvHeaderPage::TNewInvHeaderPage(INewInvFrame &frame, QWidget *parent) : TNe
     lblBillTo = new QLabel(this);
     lblBillTo->setObjectName(QStringLiteral("lblBillTo"));
     lblBillTo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    lblBillTo->setMinimumWidth(190);
+    // The first line names the customer: title, first name and company.
+    int nameChars = 2;
+    if (const db::TableDef *cust = db::SchemaRegistry::instance().find(QStringLiteral("CUST")))
+        for (const char *f : {"TITLE", "FIRSTNAME", "COMPANY"})
+            if (const db::FieldDef *d = cust->field(QLatin1String(f)))
+                nameChars += d->size;
+    lblBillTo->setMinimumWidth(ui::textWidthForChars(lblBillTo->fontMetrics(), nameChars) + 2 * lblBillTo->margin());
     lblBillTo->setTextFormat(Qt::PlainText);
     buildStatusAndOptions();
     buildShipTo();
@@ -412,18 +416,14 @@ bool TNewInvHeaderPage::editable() const
 
 void TNewInvHeaderPage::fitToStoredWidth(QLineEdit *edit, const QString &field)
 {
-    // Wide enough for the stored width in the form's font; long free texts
-    // (a salesperson's name, the terms) get a readable share and scroll.
-    constexpr int kLongest = 18;
-    int chars = kLongest;
+    // Wide enough for the stored width in the form's font (a number for a
+    // handful of digits).
+    constexpr int kNumberChars = 18;
+    int chars = kNumberChars;
     if (const db::TableDef *def = db::SchemaRegistry::instance().find(QStringLiteral("OE")))
         if (const db::FieldDef *f = def->field(field); f && f->type == db::FieldType::String && f->size > 0)
-            chars = std::min(f->size, kLongest);
-    const QFontMetrics fm(edit->font());
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    const QSize text(fm.horizontalAdvance(QString(chars, QLatin1Char('W'))) * 4 / 5 + 8, fm.height());
-    edit->setMinimumWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
+            chars = f->size;
+    ui::fitToChars(edit, chars);
 }
 
 void TNewInvHeaderPage::DocumentOpened()

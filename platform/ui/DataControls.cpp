@@ -8,7 +8,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyleOptionFrame>
 #include <QtDebug>
+#include <algorithm>
 
 namespace zarn::ui {
 
@@ -49,6 +51,26 @@ bool sameKey(const QVariant &a, const QVariant &b)
 
 constexpr int NoMaxLength = 32767; // QLineEdit's own default
 
+// Runs `changed` whenever the watched widget's font changes.
+class FontWatch : public QObject {
+public:
+    FontWatch(QWidget *watched, std::function<void()> changed) : QObject(watched), changed_(std::move(changed))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            changed_();
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
 } // namespace
 
 QString plainCaption(const QString &caption)
@@ -66,14 +88,50 @@ QString plainCaption(const QString &caption)
     return out;
 }
 
-QLabel *addLabeled(QFormLayout *layout, const QString &caption, QWidget *widget)
+QLabel *buddyLabel(const QString &caption, QWidget *widget, QWidget *parent)
 {
-    auto *label = new QLabel(caption);
+    auto *label = new QLabel(caption, parent);
     label->setBuddy(widget);
     if (widget->accessibleName().isEmpty())
-        widget->setAccessibleName(plainCaption(caption));
+        widget->setAccessibleName(plainCaption(caption).trimmed());
+    return label;
+}
+
+QLabel *addLabeled(QFormLayout *layout, const QString &caption, QWidget *widget)
+{
+    QLabel *label = buddyLabel(caption, widget);
     layout->addRow(label, widget);
     return label;
+}
+
+int textWidthForChars(const QFontMetrics &fm, int chars)
+{
+    chars = std::clamp(chars, 0, kWidestShownChars);
+    // Ordinary text averages no wider than a lower-case letter or a digit;
+    // a short code may be all capitals.
+    return std::max({fm.horizontalAdvance(QString(chars, QLatin1Char('x'))),
+                     fm.horizontalAdvance(QString(chars, QLatin1Char('0'))), fm.averageCharWidth() * chars,
+                     fm.horizontalAdvance(QString(std::min(chars, 8), QLatin1Char('W')))});
+}
+
+int lineEditWidthForChars(const QLineEdit &edit, int chars)
+{
+    const QFontMetrics fm = edit.fontMetrics();
+    const QMargins tm = edit.textMargins();
+    const QMargins cm = edit.contentsMargins();
+    // Measured as the line edit measures its own hint: two pixels each side
+    // of the text, then its margins and the style's frame.
+    const QSize text(textWidthForChars(fm, chars) + 4 + tm.left() + tm.right() + cm.left() + cm.right(),
+                     fm.height() + tm.top() + tm.bottom() + cm.top() + cm.bottom());
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, &edit).width();
+}
+
+void fitToChars(QLineEdit *edit, int chars)
+{
+    edit->setMinimumWidth(lineEditWidthForChars(*edit, chars));
 }
 
 // ---------------------------------------------------------------- FieldLink
@@ -202,12 +260,23 @@ void DBEdit::load()
             setText(QString());
         return;
     }
+    const int widthBefore = maxLength();
     setMaxLength(f->type() == FieldType::String && f->size() > 0 ? f->size() : NoMaxLength);
+    if (maxLength() != widthBefore)
+        updateGeometry();
     // Edited as stored text, shown as formatted text; a get-text event
     // decides both, its set-text event reads it back.
     const QString t = hasFocus() ? editText(*f) : f->displayText();
     if (text() != t)
         setText(t);
+}
+
+QSize DBEdit::sizeHint() const
+{
+    QSize hint = QLineEdit::sizeHint();
+    if (maxLength() < NoMaxLength)
+        hint.setWidth(lineEditWidthForChars(*this, maxLength()));
+    return hint;
 }
 
 void DBEdit::onEdited(const QString &text)
@@ -352,6 +421,12 @@ DBComboBox::DBComboBox(const QString &caption, QWidget *parent) : QComboBox(pare
     connect(link_, &FieldLink::refresh, this, &DBComboBox::load);
     connect(this, &QComboBox::activated, this, &DBComboBox::onActivated);
     connect(this, &QComboBox::editTextChanged, this, &DBComboBox::onTextEdited);
+    // Items are mostly added after the box is bound; the box takes its first
+    // item then, which must not stand for the stored value.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &DBComboBox::onItemsChanged);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &DBComboBox::onItemsChanged);
+    connect(model(), &QAbstractItemModel::modelReset, this, &DBComboBox::onItemsChanged);
+    connect(model(), &QAbstractItemModel::dataChanged, this, &DBComboBox::onItemsChanged);
     load();
 }
 
@@ -371,14 +446,32 @@ void DBComboBox::load()
     const Field *f = link_->field();
     setEnabled(link_->canModify());
     const QString t = f ? f->asString() : QString();
+    int at = findText(t);
     loading_ = true;
     if (isEditable()) {
-        if (currentText() != t)
+        setPlaceholderText(QString());
+        if (at >= 0) {
+            if (currentIndex() != at)
+                setCurrentIndex(at);
+        } else if (currentText() != t) {
             setEditText(t);
+        }
     } else {
-        setCurrentIndex(findText(t));
+        for (int i = 0; i < count() && at < 0 && !t.trimmed().isEmpty(); ++i)
+            if (itemText(i).trimmed().compare(t.trimmed(), Qt::CaseInsensitive) == 0)
+                at = i;
+        // A stored value the list does not offer still shows (as the
+        // placeholder), and stays stored until the user picks another.
+        setPlaceholderText(at < 0 ? t.trimmed() : QString());
+        setCurrentIndex(at);
     }
     loading_ = false;
+}
+
+void DBComboBox::onItemsChanged()
+{
+    if (!loading_)
+        load();
 }
 
 void DBComboBox::onActivated(int index)
@@ -390,7 +483,8 @@ void DBComboBox::onActivated(int index)
 
 void DBComboBox::onTextEdited(const QString &text)
 {
-    if (loading_ || !isEditable() || !link_->startEdit())
+    // Only typing marks the text modified; the box setting it does not.
+    if (loading_ || !isEditable() || !lineEdit()->isModified() || !link_->startEdit())
         return;
     link_->write([&](Field &f) { f.setText(text); }, true);
 }
@@ -592,6 +686,12 @@ DBGrid::DBGrid(const QString &caption, QWidget *parent) : QTableView(parent)
     setAlternatingRowColors(true);
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Widths follow the font the grid draws with, which it may take from a
+    // parent only once it is placed.
+    new FontWatch(this, [this] {
+        if (model_)
+            applyColumnWidths();
+    });
 }
 
 DBGrid::DBGrid(DataSet *ds, const QString &caption, QWidget *parent) : DBGrid(caption, parent)
@@ -661,10 +761,23 @@ void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
 void DBGrid::applyColumnWidths()
 {
-    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    for (int c = 0; c < model_->columnCount(); ++c)
-        if (const Field *f = model_->fieldAt(c); f && f->displayWidth > 0)
-            setColumnWidth(c, digit * f->displayWidth + 12);
+    // A set display width counts in digits; otherwise a text column is as
+    // wide as its stored width, and never narrower than its title.
+    const QFontMetrics fm = fontMetrics();
+    const QFontMetrics titles(horizontalHeader()->font());
+    const int digit = fm.horizontalAdvance(QLatin1Char('0'));
+    constexpr int kCellPadding = 12;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const Field *f = model_->fieldAt(c);
+        if (!f)
+            continue;
+        if (f->displayWidth > 0)
+            setColumnWidth(c, digit * f->displayWidth + kCellPadding);
+        else if (f->type() == FieldType::String && f->size() > 0)
+            setColumnWidth(c, std::max(textWidthForChars(fm, f->size()),
+                                       titles.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString())) +
+                                  kCellPadding);
+    }
 }
 
 void DBGrid::followDataSet()

@@ -5,6 +5,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/ui/DataControls.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -67,9 +68,9 @@ TfrmDatePeriod::TfrmDatePeriod(const QString &caption, const QString &currentPer
     edPeriod_->setMaxLength(4);
     edDate_ = new QLineEdit(values);
     edDate_->setObjectName(QStringLiteral("edDate"));
-    grid->addWidget(new QLabel(QStringLiteral("Period :"), values), 0, 0);
+    grid->addWidget(ui::buddyLabel(QStringLiteral("Period :"), edPeriod_, values), 0, 0);
     grid->addWidget(edPeriod_, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Date :"), values), 1, 0);
+    grid->addWidget(ui::buddyLabel(QStringLiteral("Date :"), edDate_, values), 1, 0);
     grid->addWidget(edDate_, 1, 1);
     left->addWidget(values);
 

@@ -12,6 +12,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/picklists/UserDeptSalesPicks.h"
 #include "zarn/posting/DatePeriod.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QEvent>
@@ -375,9 +376,10 @@ TfrmOEPostConfirm::TfrmOEPostConfirm(db::ConnectionPtr con, TdmSys &sys) : con_(
     grid->addWidget(lbInvDSP, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Totalling :"), this), 1, 0);
     grid->addWidget(lbTotalDSP, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Period :"), this), 2, 0);
+    // The edits are named by their labels, for a screen reader.
+    grid->addWidget(ui::buddyLabel(QStringLiteral("Period :"), dbedPeriod, this), 2, 0);
     grid->addWidget(dbedPeriod, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Date :"), this), 3, 0);
+    grid->addWidget(ui::buddyLabel(QStringLiteral("Date :"), dbedDate, this), 3, 0);
     grid->addWidget(dbedDate, 3, 1);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(bbnOK);

@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/test/Locales.h"
+#include "zarn/test/WindowWatcher.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -63,27 +64,6 @@ std::function<void(SampleReport &)> rowsUpTo(std::function<int(SampleReport &)> 
             r.itemRow(i);
     };
 }
-
-// Calls back whenever a window is shown.
-class WindowWatcher : public QObject {
-public:
-    explicit WindowWatcher(std::function<void(QWidget *)> shown) : shown_(std::move(shown))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~WindowWatcher() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
-            shown_(static_cast<QWidget *>(watched));
-        return false;
-    }
-
-private:
-    std::function<void(QWidget *)> shown_;
-};
 
 QStringList filesUnder(const QString &folder)
 {

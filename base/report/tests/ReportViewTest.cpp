@@ -167,7 +167,7 @@ TEST(PdfViewer, ClosingDeletesTheFileOnlyWhenAskedTo)
     for (const Case &c : cases) {
         const QString path = writtenPdf(folder, rowsForPages(2));
         TfrmPDFView viewer(path);
-        EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Tarrowdale PDF Viewer.") + path);
+        EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Tarrowdale PDF Viewer. ") + path);
         EXPECT_GE(viewer.PageCount(), 2);
         viewer.SetPage(2);
         EXPECT_EQ(viewer.CurrentPage(), 2);

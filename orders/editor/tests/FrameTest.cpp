@@ -15,6 +15,7 @@
 #include "zarn/orders/NewInvDetailsPage.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/test/Readable.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -375,10 +376,12 @@ TEST_F(FrameTest, TheProcessPOSlotReadsAsAPurchaseOrderCommand)
     mainWindow.rights.remove(12);
 }
 
-// At the editor's own size: the Header page's "Other" edits show the longest
-// value stored in their field whole, and the Details grid shows Price and
-// Extended without scrolling sideways. With ZARN_RENDER_DIR set the pages
-// are written there as pictures, to be looked at.
+// At the editor's own size: the Header page's "Other" edits show whole the
+// widest value stored in their field or offered by their pick (any
+// salesperson, any terms of the shop), the bill-to block shows every
+// customer's name line whole, and the Details grid shows Price and Extended
+// without scrolling sideways. With ZARN_RENDER_DIR set the pages are written
+// there as pictures, to be looked at.
 TEST_F(FrameTest, AtTheEditorsSizeThePagesAreReadable)
 {
     const QString dir = qEnvironmentVariable("ZARN_RENDER_DIR");
@@ -387,8 +390,13 @@ TEST_F(FrameTest, AtTheEditorsSizeThePagesAreReadable)
         if (!dir.isEmpty())
             w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     };
-    const std::pair<const char *, const char *> others[] = {
-        {"dbeSalesman", "SALESMAN"}, {"dbeTerms", "TERMS"}, {"dbeJobNo", "JOBNO"}, {"dbeCostCenter", "CostCenter"}};
+    struct Other {
+        const char *name, *field, *offered;
+    };
+    const Other others[] = {{"dbeSalesman", "SALESMAN", "SELECT SALESMAN FROM SALESMEN"},
+                            {"dbeTerms", "TERMS", "SELECT \"DESC\" FROM TERMS"},
+                            {"dbeJobNo", "JOBNO", nullptr},
+                            {"dbeCostCenter", "CostCenter", nullptr}};
     struct Case {
         int customer;
         const char *type;
@@ -399,22 +407,36 @@ TEST_F(FrameTest, AtTheEditorsSizeThePagesAreReadable)
         QCoreApplication::processEvents();
         ASSERT_EQ(e->CurrentPage(), TNewInvPageIndex::Header) << c.type;
         render(e, QStringLiteral("header-%1").arg(QLatin1String(c.type)));
-        for (const auto &[name, field] : others) {
-            auto *edit = e->findChild<QLineEdit *>(QLatin1String(name));
-            ASSERT_TRUE(edit) << name;
+        for (const Other &o : others) {
+            auto *edit = e->findChild<QLineEdit *>(QLatin1String(o.name));
+            ASSERT_TRUE(edit) << o.name;
             if (!edit->isVisible())
                 continue;
-            const QString longest =
-                con().scalar(QStringLiteral("SELECT MAX(TRIM([%1])) FROM OE WHERE LENGTH(TRIM([%1])) = "
-                                            "(SELECT MAX(LENGTH(TRIM([%1]))) FROM OE)")
-                                 .arg(QLatin1String(field)))
-                    .toString();
-            QStyleOptionFrame option;
-            option.initFrom(edit);
-            const QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-            EXPECT_GE(text.width() - 4, edit->fontMetrics().horizontalAdvance(longest))
-                << c.type << " " << name << " '" << qPrintable(longest) << "'";
+            QString widest = test::widestValue(sys->MainCon(), QStringLiteral("SELECT [%1] FROM OE").arg(QLatin1String(o.field)),
+                                               edit->fontMetrics());
+            if (o.offered) {
+                const QString offered = test::widestValue(sys->MainCon(), QLatin1String(o.offered), edit->fontMetrics());
+                if (edit->fontMetrics().horizontalAdvance(offered) > edit->fontMetrics().horizontalAdvance(widest))
+                    widest = offered;
+            }
+            EXPECT_GE(test::textAreaWidth(*edit), edit->fontMetrics().horizontalAdvance(widest))
+                << c.type << " " << o.name << " '" << qPrintable(widest) << "'";
         }
+        auto *billTo = e->findChild<QLabel *>(QStringLiteral("lblBillTo"));
+        ASSERT_TRUE(billTo);
+        QString widestName;
+        {
+            db::Query ids(sys->MainCon(), QStringLiteral("SELECT ID FROM CUST"));
+            ids.open();
+            for (; !ids.eof(); ids.next()) {
+                const QString name = e->DataModule().CustomerBillTo(ids.fieldByName(QStringLiteral("ID")).asString())
+                                         .section(QStringLiteral("\r\n"), 0, 0);
+                if (billTo->fontMetrics().horizontalAdvance(name) > billTo->fontMetrics().horizontalAdvance(widestName))
+                    widestName = name;
+            }
+        }
+        EXPECT_GE(billTo->contentsRect().width(), billTo->fontMetrics().horizontalAdvance(widestName))
+            << c.type << " '" << qPrintable(widestName) << "'";
         e->ShowPage(TNewInvPageIndex::Details);
         auto *page = e->findChild<TNewInvDetailsPage *>();
         QCoreApplication::processEvents();

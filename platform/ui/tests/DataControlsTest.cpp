@@ -4,6 +4,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/test/Locales.h"
+#include "zarn/test/Readable.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataForm.h"
@@ -366,6 +367,90 @@ TEST_F(DataControlsTest, CheckMemoDateAndLookupWriteTheirFields)
     cust->post();
     EXPECT_TRUE(stored(QStringLiteral("Due"), 1).isNull());
     EXPECT_TRUE(script->records().isEmpty());
+}
+
+// A choice box filled after it is bound, as forms fill it: it shows the
+// stored value, not its first item, in every row and in a new row; what it
+// shows is what is stored, whether picked or typed; a value it does not
+// offer still shows and stays stored.
+TEST_F(DataControlsTest, AChoiceBoxShowsTheStoredValueAndStoresWhatItShows)
+{
+    ScopedScriptedPrompter script;
+    struct Case {
+        bool editable;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        con->execute(QStringLiteral("UPDATE UiCust SET Rep = 'CD' WHERE ID = 1"));
+        cust->refresh();
+        cust->first();
+        DBComboBox rep(cust.get(), QStringLiteral("Rep"), QStringLiteral("Rep"));
+        rep.setEditable(c.editable);
+        rep.addItems({QStringLiteral("AB"), QStringLiteral("CD"), QStringLiteral("EF")});
+        EXPECT_EQ(cust->state(), DataSetState::Browse) << c.editable; // filling wrote nothing
+        EXPECT_EQ(rep.currentText(), QStringLiteral("CD")) << c.editable;
+        cust->next();
+        EXPECT_EQ(rep.currentText(), QStringLiteral("AB")) << c.editable;
+        cust->next(); // none stored
+        EXPECT_TRUE(rep.currentText().isEmpty()) << c.editable;
+
+        cust->first();
+        QTest::keyClick(&rep, Qt::Key_Down);
+        EXPECT_EQ(rep.currentText(), QStringLiteral("EF")) << c.editable;
+        EXPECT_EQ(cust->fieldByName(QStringLiteral("Rep")).asString(), QStringLiteral("EF")) << c.editable;
+        cust->post();
+        EXPECT_EQ(stored(QStringLiteral("Rep"), 1).toString(), QStringLiteral("EF")) << c.editable;
+        EXPECT_EQ(rep.currentText(), QStringLiteral("EF")) << c.editable;
+
+        // A new row shows its default.
+        cust->append();
+        cust->fieldByName(QStringLiteral("ID")).setAsInteger(c.editable ? 11 : 10);
+        cust->fieldByName(QStringLiteral("Rep")).setAsString(QStringLiteral("AB"));
+        EXPECT_EQ(rep.currentText(), QStringLiteral("AB")) << c.editable;
+        cust->post();
+        EXPECT_EQ(stored(QStringLiteral("Rep"), c.editable ? 11 : 10).toString(), QStringLiteral("AB")) << c.editable;
+
+        // Not offered: shown all the same, and kept.
+        con->execute(QStringLiteral("UPDATE UiCust SET Rep = 'ZZ' WHERE ID = 2"));
+        cust->refresh();
+        cust->locate(QStringLiteral("ID"), {2}, {});
+        const QString shown = rep.isEditable() ? rep.currentText() : rep.placeholderText();
+        EXPECT_EQ(shown, QStringLiteral("ZZ")) << c.editable;
+        EXPECT_EQ(cust->state(), DataSetState::Browse) << c.editable;
+        con->execute(QStringLiteral("UPDATE UiCust SET Rep = 'AB' WHERE ID = 2"));
+        cust->refresh();
+    }
+    EXPECT_TRUE(script->records().isEmpty());
+}
+
+// An edit is as wide as its field's stored width, and a grid's text
+// column too, whatever the font: a value filling the field shows whole.
+TEST_F(DataControlsTest, EditsAndColumnsAreAsWideAsTheStoredWidth)
+{
+    for (const int points : {7, 9, 14}) {
+        QWidget form;
+        QFont font = form.font();
+        font.setPointSize(points);
+        form.setFont(font);
+        auto *layout = new QFormLayout(&form);
+        auto *name = new DBEdit(cust.get(), QStringLiteral("Name"), QStringLiteral("Name"));
+        addLabeled(layout, QStringLiteral("Name"), name);
+        auto *grid = new DBGrid(cust.get(), QStringLiteral("Customers"));
+        layout->addRow(grid);
+        form.show();
+        QCoreApplication::processEvents();
+        int column = -1;
+        for (int c = 0; c < grid->dataSetModel()->columnCount(); ++c)
+            if (grid->dataSetModel()->fieldAt(c)->name() == QLatin1String("Name"))
+                column = c;
+        ASSERT_GE(column, 0);
+        // Twenty characters of ordinary text, of capitals, and of digits.
+        for (const QString &full : {QStringLiteral("Kauri Point Flooring"), QStringLiteral("KAURI POINT FLOORING"),
+                                    QStringLiteral("09876543210987654321")}) {
+            ASSERT_EQ(full.size(), 20);
+            EXPECT_GE(zarn::test::textAreaWidth(*name), name->fontMetrics().horizontalAdvance(full)) << points << qPrintable(full);
+            EXPECT_GE(grid->columnWidth(column), grid->fontMetrics().horizontalAdvance(full) + 6) << points << qPrintable(full);
+        }
+    }
 }
 
 TEST_F(DataControlsTest, RefusedEditIsShownAndLeavesTheDataSet)

@@ -13,6 +13,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/posting/PostingCommon.h"
 #include "zarn/posting/SysObj.h"
+#include "zarn/test/Readable.h"
 #include "zarn/test/ShopDataset.h"
 #include "DemoOEDocuments.h"
 #include "zarn/base/StrUtil.h"
@@ -625,6 +626,10 @@ TEST_F(OEPosting, TheConfirmationAndThePickAreRenderedOnTheDemoData)
     EXPECT_TRUE(confirm.bbnOK->isEnabled());
     EXPECT_FALSE(confirm.bbnPick->isEnabled());
     EXPECT_TRUE(confirm.grab().save(QDir(dir).filePath(QStringLiteral("oe-post-confirm.png"))));
+    // A screen reader names every control, the edits by their labels.
+    EXPECT_EQ(test::listed(test::unnamedControls(&confirm)), "");
+    EXPECT_EQ(test::announcedName(confirm.dbedPeriod), QStringLiteral("Period :"));
+    EXPECT_EQ(test::announcedName(confirm.dbedDate), QStringLiteral("Date :"));
 
     auto pick = picklists::TDocPickBase::Create<TfrmPickOEDocs>(con, int(TfrmPickOEDocs::fComplete),
                                                                 int(TfrmPickOEDocs::fPosted),

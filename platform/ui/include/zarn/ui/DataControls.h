@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QObject>
 #include <QPlainTextEdit>
@@ -28,6 +29,21 @@ QString plainCaption(const QString &caption);
 // Adds a row with a buddy label, so that the caption's mnemonic focuses the
 // control and assistive technology reads the caption for it.
 QLabel *addLabeled(QFormLayout *layout, const QString &caption, QWidget *widget);
+// A label for `widget` with it as buddy; the widget takes the caption as its
+// accessible name unless it has one.
+QLabel *buddyLabel(const QString &caption, QWidget *widget, QWidget *parent = nullptr);
+
+// Longer stored texts than this are shown in part and scroll; a control or a
+// column is never made wider for them.
+constexpr int kWidestShownChars = 40;
+// The width `chars` characters of stored text take in `fm`, whatever the
+// font: ordinary text in long fields, capitals and digits in short codes.
+int textWidthForChars(const QFontMetrics &fm, int chars);
+// The width a line edit needs to show `chars` characters whole.
+int lineEditWidthForChars(const QLineEdit &edit, int chars);
+// Keeps `edit` at least as wide as `chars` characters of text (at most
+// kWidestShownChars), for layouts that squeeze their controls.
+void fitToChars(QLineEdit *edit, int chars);
 
 // Ties a control to one field of a dataset by name; the field is looked up
 // again whenever asked, as reopening a dataset makes new fields.
@@ -75,6 +91,8 @@ public:
     DBEdit(db::DataSet *ds, const QString &field, const QString &caption, QWidget *parent = nullptr);
     void bind(db::DataSet *ds, const QString &field);
     FieldLink &link() const { return *link_; }
+    // As wide as the field's stored width (see kWidestShownChars).
+    QSize sizeHint() const override;
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
@@ -139,6 +157,7 @@ private:
     void load();
     void onActivated(int index);
     void onTextEdited(const QString &text);
+    void onItemsChanged();
 
     FieldLink *link_;
     bool loading_ = false;
