@@ -11,6 +11,7 @@
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 
@@ -292,11 +293,21 @@ void TCashJournalReport::Header()
 QString TCashJournalReport::CashSalesSql()
 {
     // POSTED is compared as a column (not through IFNULL) so that the index
-    // on posted and type finds the few unposted invoices among the many.
+    // on posted and type finds the few unposted invoices among the many. An
+    // invoice still being worked on is no sale yet.
     return QStringLiteral("SELECT O.ID, O.NUMBER, O.\"DATE\", O.SUBTOTAL, O.SALESTAX, O.FEDTAX, C.COMPANY"
                           " FROM OE O LEFT JOIN CUST C ON C.ID = O.ID"
                           " WHERE O.\"TYPE\" = 'I' AND (O.POSTED = FALSE OR O.POSTED IS NULL)"
-                          " AND IFNULL(O.ONACCOUNT, FALSE) = FALSE");
+                          " AND IFNULL(O.ONACCOUNT, FALSE) = FALSE AND O.COMPLETE = TRUE");
+}
+
+QString TCashJournalReport::CashSaleDepositsSql()
+{
+    // Deposits waiting in a payment batch (the journal lists them as the
+    // payments they are) and deposits whose batch was posted.
+    return QStringLiteral("SELECT D.INVNO, D.PDTODAY AS PAID FROM PAYDET D INNER JOIN PAYMENTS P ON P.REFERENCE = D.PAYREF"
+                          " WHERE D.OEDT = 'I' AND IFNULL(D.FROMPOSTED, FALSE) = FALSE"
+                          " UNION ALL SELECT A.INVNO, A.AMT AS PAID FROM AR A WHERE A.\"TYPE\" = 'UN' AND A.OEDT = 'I'");
 }
 
 bool TCashJournalReport::MakeReport()
@@ -325,15 +336,23 @@ bool TCashJournalReport::MakeReport()
                                 QStringLiteral("Payment on Account"), totalText(amount)});
             total += amount;
         }
+        QHash<QString, Money> deposits;
+        db::Query paid(con, CashSaleDepositsSql());
+        paid.open();
+        for (paid.first(); !paid.eof(); paid.next())
+            deposits[paid[QStringLiteral("INVNO")].asString().trimmed()] += moneyOf(paid[QStringLiteral("PAID")].value());
         db::Query sales(con, CashSalesSql());
         sales.open();
         for (sales.first(); !sales.eof(); sales.next()) {
-            const Money amount = Money::fromDouble(
-                std::round((moneyOf(sales[QStringLiteral("SUBTOTAL")].value()) + moneyOf(sales[QStringLiteral("SALESTAX")].value()) +
-                            moneyOf(sales[QStringLiteral("FEDTAX")].value()))
-                               .toDouble() *
-                           100.0) /
-                100.0);
+            // A deposit is counted once, as the payment it is: the sale
+            // brings in only what is left to pay.
+            const Money amount = (moneyOf(sales[QStringLiteral("SUBTOTAL")].value()) +
+                                  moneyOf(sales[QStringLiteral("SALESTAX")].value()) +
+                                  moneyOf(sales[QStringLiteral("FEDTAX")].value()))
+                                     .rounded(2) -
+                                 deposits.value(sales[QStringLiteral("NUMBER")].asString().trimmed());
+            if (amount <= Money())
+                continue;
             AddColsFixedWidths(kCashWidths, kCashAligns,
                                {shortDate(sales[QStringLiteral("DATE")].asDate()), sales[QStringLiteral("ID")].asString(),
                                 sales[QStringLiteral("COMPANY")].asString(), sales[QStringLiteral("NUMBER")].asString(),

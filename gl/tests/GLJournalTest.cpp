@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace zarn;
 using gltest::GLFixture;
@@ -143,29 +144,131 @@ TEST_F(GLJournal, TheCashJournalCountsNullFlagsAsFalse)
 {
     con().execute(QStringLiteral("UPDATE BatchDet SET MISCCASH = NULL"));
     // Invoices by their flags: null counts as false, so the first and the
-    // last are unposted cash sales.
+    // fourth are unposted cash sales; the last two are not finished.
     struct Sale {
         const char *number;
-        QVariant onAccount, posted;
+        QVariant onAccount, posted, complete;
         bool listed;
     };
-    const Sale sales[] = {{" 9000001", QVariant(), QVariant(), true},
-                          {" 9000002", false, true, false},
-                          {" 9000003", true, false, false},
-                          {" 9000004", false, false, true}};
+    const Sale sales[] = {{" 9000001", QVariant(), QVariant(), true, true},
+                          {" 9000002", false, true, true, false},
+                          {" 9000003", true, false, true, false},
+                          {" 9000004", false, false, true, true},
+                          {" 9000005", false, false, QVariant(), false},
+                          {" 9000006", false, false, false, false}};
     for (const Sale &s : sales)
-        con().execute(QStringLiteral("INSERT INTO OE (NUMBER, \"TYPE\", ID, \"DATE\", SUBTOTAL, SALESTAX, FEDTAX, ONACCOUNT, POSTED) "
-                                     "VALUES (:N, 'I', '  1001', :D, 100, 0, 15, :A, :P)"),
+        con().execute(QStringLiteral("INSERT INTO OE (NUMBER, \"TYPE\", ID, \"DATE\", SUBTOTAL, SALESTAX, FEDTAX, ONACCOUNT, POSTED, "
+                                     "COMPLETE) VALUES (:N, 'I', '  1001', :D, 100, 0, 15, :A, :P, :C)"),
                       {{QStringLiteral("N"), QLatin1String(s.number)},
                        {QStringLiteral("D"), QDate::currentDate()},
                        {QStringLiteral("A"), s.onAccount},
-                       {QStringLiteral("P"), s.posted}});
+                       {QStringLiteral("P"), s.posted},
+                       {QStringLiteral("C"), s.complete}});
     gl::TCashJournalReport r;
     ASSERT_TRUE(r.DoReport(60, 132));
     const QStringList lines = lineTexts(r);
     for (const Sale &s : sales)
         EXPECT_EQ(countContaining(lines, QLatin1String(s.number).trimmed()), s.listed ? 1 : 0) << s.number;
     EXPECT_EQ(countContaining(lines, QStringLiteral("Total Receipts")), 1);
+}
+
+// The Cash Receipts Report from its PDF: an invoice still being worked on is
+// no cash sale; a deposit taken on an invoice is counted once, as the
+// payment it is, while it waits in its batch and after it was posted; and
+// "Total Receipts" is the sum of the rows listed.
+TEST_F(GLJournal, TheCashReceiptsReportCountsEachDepositOnceAndNoUnfinishedInvoice)
+{
+    // The demo's unfinished invoice and the deposit waiting for it.
+    db::Query dep(dm->MainCon(),
+                  QStringLiteral("SELECT O.NUMBER, O.ID, O.SUBTOTAL, O.SALESTAX, O.FEDTAX, D.PDTODAY, D.PAYREF, P.\"CHECK\" "
+                                 "FROM PAYDET D INNER JOIN PAYMENTS P ON P.REFERENCE = D.PAYREF "
+                                 "INNER JOIN OE O ON O.NUMBER = D.INVNO AND O.\"TYPE\" = 'I' "
+                                 "WHERE D.OEDT = 'I' AND IFNULL(O.COMPLETE, FALSE) = FALSE "
+                                 "AND IFNULL(O.POSTED, FALSE) = FALSE AND IFNULL(O.ONACCOUNT, FALSE) = FALSE"));
+    dep.open();
+    ASSERT_FALSE(dep.isEmpty());
+    const QString number = dep[QStringLiteral("NUMBER")].asString(), customer = dep[QStringLiteral("ID")].asString();
+    const QString check = dep[QStringLiteral("CHECK")].asString().trimmed(), payRef = dep[QStringLiteral("PAYREF")].asString();
+    const db::Money deposit = dep[QStringLiteral("PDTODAY")].asMoney();
+    const db::Money sale = (dep[QStringLiteral("SUBTOTAL")].asMoney() + dep[QStringLiteral("SALESTAX")].asMoney() +
+                            dep[QStringLiteral("FEDTAX")].asMoney())
+                               .rounded(2);
+    ASSERT_GT(sale, deposit);
+    const db::Params key{{QStringLiteral("N"), number}};
+    const auto money = [&](db::Money m) {
+        return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), dm->GetPriceDisplayFormat());
+    };
+    // An amount as printed, in cents, whatever the separators.
+    const QRegularExpression amountAtEnd(QStringLiteral("\\s(-?\\d{1,3}(?:[.,'\\x{a0}]?\\d{3})*[.,]\\d{2})$"));
+    const auto cents = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("[^-\\d]"))).toLongLong(); };
+
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        bool saleListed, depositListed;
+    } cases[] = {
+        {"as the demo has it", [] {}, false, true},
+        {"the invoice completed", [&] { con().execute(QStringLiteral("UPDATE OE SET COMPLETE = TRUE WHERE NUMBER = :N AND \"TYPE\" = 'I'"), key); },
+         true, true},
+        {"its deposit posted",
+         [&] {
+             con().execute(QStringLiteral("DELETE FROM PAYDET WHERE PAYREF = :R"), {{QStringLiteral("R"), payRef}});
+             con().execute(QStringLiteral("DELETE FROM PAYMENTS WHERE REFERENCE = :R"), {{QStringLiteral("R"), payRef}});
+             con().execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"DATE\", \"DESC\", BAL, AMT, \"TYPE\", OEDT) "
+                                          "VALUES (:I, 'DEPPST', :N, :D, 'Payment Ref: deposit', :A, :A, 'UN', 'I')"),
+                           {{QStringLiteral("I"), customer}, {QStringLiteral("N"), number},
+                            {QStringLiteral("D"), QDate::currentDate()}, {QStringLiteral("A"), QVariant::fromValue(deposit)}});
+         },
+         true, false},
+    };
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cash.pdf"));
+    DeclarePdfPrinter(pdf);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        QFile::remove(pdf);
+        {
+            ui::ScopedScriptedPrompter p({QStringLiteral("do bbnPrint")});
+            gl::PrintCashJournal();
+        }
+        const QString text = test::pdfText(pdf);
+        ASSERT_TRUE(text.contains(QStringLiteral("Cash Journal Report"))) << text.toStdString();
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const auto lineWith = [&lines](const QString &what) {
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                if (lines.at(i).contains(what))
+                    return i;
+            return qsizetype(-1);
+        };
+        const qsizetype titles = lineWith(QStringLiteral("Chk/Inv#")), totalAt = lineWith(QStringLiteral("Total Receipts"));
+        ASSERT_GE(titles, 0) << text.toStdString();
+        ASSERT_GT(totalAt, titles) << text.toStdString();
+        qint64 listed = 0;
+        int saleRows = 0, depositRows = 0;
+        const QRegularExpression saleRow(QStringLiteral("\\s%1\\s+Cash Sale\\s").arg(QRegularExpression::escape(number.trimmed())));
+        for (qsizetype i = titles + 1; i < totalAt; ++i) {
+            const QString row = lines.at(i).trimmed();
+            const QRegularExpressionMatch m = amountAtEnd.match(QLatin1Char(' ') + row);
+            if (!m.hasMatch())
+                continue;
+            listed += cents(m.captured(1));
+            if (row.contains(saleRow)) {
+                ++saleRows;
+                EXPECT_TRUE(row.endsWith(money(sale - deposit))) << row.toStdString();
+            }
+            if (row.contains(check)) {
+                ++depositRows;
+                EXPECT_TRUE(row.endsWith(money(deposit))) << row.toStdString();
+            }
+        }
+        EXPECT_EQ(saleRows, c.saleListed ? 1 : 0) << text.toStdString();
+        EXPECT_EQ(depositRows, c.depositListed ? 1 : 0) << text.toStdString();
+        const QRegularExpressionMatch total = amountAtEnd.match(QLatin1Char(' ') + lines.at(totalAt).trimmed());
+        ASSERT_TRUE(total.hasMatch()) << lines.at(totalAt).toStdString();
+        EXPECT_EQ(cents(total.captured(1)), listed) << text.toStdString();
+    }
+    DeclarePdfPrinter(QString());
 }
 
 TEST_F(GLJournal, TheCashSalesAreReadThroughAnIndexThatAnUpgradeAdds)

@@ -11,7 +11,7 @@ namespace zarn::posting {
 using namespace arpost;
 
 void AddCustBalBucketSQL(TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount,
-                         const QDate &date, bool subtract, bool checkPeriod)
+                         const QDate &date, bool subtract, bool checkPeriod, const QDate &movedOn)
 {
     QString period;
     da.GetARPeriod(period);
@@ -22,7 +22,7 @@ void AddCustBalBucketSQL(TSQLLines &lines, TdmCustomDataAccess &da, const QStrin
 
     QString column, label;
     bool withBalance = true;
-    if (date > end) {
+    if (date > end || (movedOn.isValid() && movedOn > end)) {
         column = QStringLiteral("FUTURE");
         label = QStringLiteral("Future Balance");
         withBalance = false;

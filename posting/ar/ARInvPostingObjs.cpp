@@ -489,7 +489,7 @@ void TCustomARBatch::applyUnapplied(TSQLLines &lines, const TARBatchLine &doc)
                  QStringLiteral("Unapplied Payment Applied"), today, sum, Money(), QString(), QDate()},
                 cr);
     lines.AddSQL(cr);
-    AddCustBalBucketSQL(lines, da, doc.ID(), sum, doc.Date(), true, false);
+    AddCustBalBucketSQL(lines, da, doc.ID(), sum, doc.Date(), true, false, today);
 }
 
 void TCustomARBatch::addControlGL()

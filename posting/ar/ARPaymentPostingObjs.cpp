@@ -378,11 +378,15 @@ void TCustomARPaymentBatch::postDetail(TSQLLines &lines, const TARPaymentLine &p
     TdmCustomDataAccess &da = GetDataAccess();
     const QString id = payment.ID().trimmed(), invNo = detail.InvNo().trimmed(), check = payment.Check().trimmed();
     const Money applied = detail.PDToday() + detail.Discount();
+    // What is paid comes off the invoice's own bucket: the balance recompute
+    // ages what is left owing by the invoice's date, not the payment's.
+    QDate invoiceDate;
     if (detail.FromPosted()) {
         lines.AddStatusFmt(QStringLiteral("Adjusting the Balance for Invoice : %s for Customer : %s."), {invNo, id});
         std::unique_ptr<TARInfo> info;
         if (!da.GetARInfo(payment.ID(), detail.InvNo(), detail.ARRef(), arInvoices | arLateCharges, info))
             throw EZarnException(6006, {7});
+        invoiceDate = info->Date;
         const Money r = info->Bal >= applied ? applied : info->Bal;
         const Money over = applied - r;
         // The row of the type found: a late charge is lowered as an invoice is.
@@ -444,7 +448,7 @@ void TCustomARPaymentBatch::postDetail(TSQLLines &lines, const TARPaymentLine &p
     lines.AddSQL(bank);
     if (applied > Money()) {
         if (detail.FromPosted())
-            AddCustBalBucketSQL(lines, da, payment.ID(), applied, payment.Date(), true, false);
+            AddCustBalBucketSQL(lines, da, payment.ID(), applied, invoiceDate, true, false, payment.Date());
         else
             AddCustCreditSQL(lines, payment.ID(), applied);
     }
@@ -634,7 +638,7 @@ void TCustomARPaymentBatch::AddPromptPaymentDiscount(TSQLLines &lines, const TPa
                           {QStringLiteral("InvNo"), detail.InvNo()},
                           {QStringLiteral("Reference"), detail.ARRef()},
                           {QStringLiteral("Type"), info->DocType}});
-            AddCustBalBucketSQL(lines, da, payment.ID(), pp, payment.Date(), true, false);
+            AddCustBalBucketSQL(lines, da, payment.ID(), pp, info->Date, true, false, payment.Date());
             b -= pp;
         }
         lines.AddStatus(QStringLiteral("Removing Prompt Payment information."));

@@ -5,9 +5,11 @@
 
 #include "ARPostingFixture.h"
 
+#include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/Posting.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/db/Query.h"
 #include "zarn/ui/Prompt.h"
 
 namespace zarn::posting::artest {
@@ -264,6 +266,106 @@ TEST_F(ARPaymentPostingRows, TheDemoPaymentBatchPostsThroughTheLibrary)
     EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("REFERENCE = 'DUN001' AND \"TYPE\" = 'UN'")), 1);
     expectBalancedAndGone(batch);
     qunsetenv(kLogonTicketVariable);
+}
+
+// A payment in the current period on an invoice of an earlier one comes off
+// the invoice's own bucket, as the balance recompute ages what is left
+// owing: after the demo's payment batch and a mix of payments on every other
+// open demo document (in full, in part, with a discount, and on account),
+// each customer's buckets are the recompute's.
+TEST_F(ARPaymentPostingRows, PaymentsComeOffTheBucketsTheRecomputeAgesTheInvoicesIn)
+{
+    useDemoPeriod();
+    // Balances as the ledger has them before anything is paid.
+    ar::RecomputeCustomerARBalances(*con);
+    const QDate paidOn = value(QStringLiteral("SELECT \"START\" FROM PERIODS WHERE PERIOD = :p"),
+                               {{QStringLiteral("p"), demoPeriod}})
+                             .toDate();
+    const ar::ARAgingBounds bounds = ar::ARAgingBoundsOf(*con, demoPeriod);
+    ASSERT_TRUE(paidOn.isValid());
+
+    // The open documents no payment is waiting for; the sixty-day-old
+    // invoice of customer 1007 first, paid in full, and none of that
+    // customer's later ones.
+    struct Open {
+        QString id, reference, invNo;
+        Money bal;
+        QDate date;
+    };
+    const QString sixtyDays = QStringLiteral("  1007");
+    std::vector<Open> open;
+    db::Query docs(con, QStringLiteral("SELECT ID, REFERENCE, INVNO, BAL, \"DATE\" FROM AR A WHERE \"TYPE\" IN ('IN', 'LC') "
+                                       "AND BAL > 0 AND NOT EXISTS (SELECT 1 FROM PAYDET D WHERE D.INVNO = A.INVNO) "
+                                       "ORDER BY CASE WHEN ID = :c AND \"DATE\" < :s1 THEN 0 ELSE 1 END, REFERENCE"));
+    docs.setParam(QStringLiteral("c"), sixtyDays);
+    docs.setParam(QStringLiteral("s1"), bounds.s1);
+    for (docs.open(); !docs.eof(); docs.next())
+        if (open.empty() || docs[QStringLiteral("ID")].asString() != sixtyDays)
+            open.push_back({docs[QStringLiteral("ID")].asString(), docs[QStringLiteral("REFERENCE")].asString(),
+                            docs[QStringLiteral("INVNO")].asString(), docs[QStringLiteral("BAL")].asMoney(),
+                            docs[QStringLiteral("DATE")].asDate()});
+    ASSERT_GE(open.size(), 3u);
+    ASSERT_EQ(open.front().id, sixtyDays);
+    ASSERT_TRUE(open.front().date >= bounds.s2 && open.front().date < bounds.s1) << qPrintable(open.front().date.toString());
+    const Money owedOver60 = open.front().bal;
+    ASSERT_EQ(Money::fromDouble(custBal(sixtyDays, "OVER60")), owedOver60);
+    const Money current1007 = Money::fromDouble(custBal(sixtyDays, "\"CURRENT\""));
+
+    // The demo's own payment batch first.
+    ASSERT_TRUE(postPayments(QStringLiteral("       3"))) << errorText().toStdString();
+
+    enum Kind { Full, Half, LessDiscount };
+    const QString batch = QStringLiteral("   84001");
+    Money total;
+    int order = 0;
+    for (const Open &o : open) {
+        const Kind kind = Kind(order % 3);
+        const Money discount = kind == LessDiscount && o.bal > Money(5) ? Money(5) : Money();
+        const Money paid = kind == Half ? o.bal.dividedBy(2).rounded(2) : o.bal - discount;
+        const QString payRef = QStringLiteral("BK%1").arg(++order, 4, 10, QLatin1Char('0'));
+        Pay pay{payRef, o.id, QStringLiteral("A"), paid.toDouble()};
+        pay.date = paidOn;
+        payment(batch, pay, order);
+        allocation(payRef, o.reference, o.invNo, paid.toDouble(), discount.toDouble(), true, 1);
+        total += paid;
+    }
+    // And money taken on account.
+    const QString onAccount = QStringLiteral("BK%1").arg(++order, 4, 10, QLatin1Char('0'));
+    Pay pay{onAccount, sixtyDays, QStringLiteral("C"), 40};
+    pay.date = paidOn;
+    payment(batch, pay, order);
+    allocation(onAccount, QStringLiteral("BKUN01"), {}, 40, 0, false, 1);
+    total += Money(40);
+    header(batch, "PA", total.toDouble(), true, paidOn, demoPeriod);
+    ASSERT_TRUE(postPayments(batch)) << errorText().toStdString();
+
+    // The invoice's sixty-day bucket is cleared; this period's is untouched.
+    EXPECT_EQ(Money::fromDouble(custBal(sixtyDays, "OVER60")), Money());
+    EXPECT_EQ(Money::fromDouble(custBal(sixtyDays, "\"CURRENT\"")), current1007);
+
+    // Every customer's balances as posted, then as the recompute makes them.
+    const QStringList columns{QStringLiteral("CURRENT"), QStringLiteral("OVER30"),  QStringLiteral("OVER60"),
+                              QStringLiteral("OVER90"),  QStringLiteral("BALANCE"), QStringLiteral("FUTURE"),
+                              QStringLiteral("CREDIT")};
+    const auto balances = [&] {
+        std::map<QString, QList<Money>> out;
+        db::Query q(con, QStringLiteral("SELECT CUSTID, \"CURRENT\", OVER30, OVER60, OVER90, BALANCE, FUTURE, CREDIT "
+                                        "FROM CustBal"));
+        for (q.open(); !q.eof(); q.next()) {
+            QList<Money> row;
+            for (const QString &c : columns)
+                row << q[c].asMoney();
+            out[q[QStringLiteral("CUSTID")].asString()] = row;
+        }
+        return out;
+    };
+    const auto posted = balances();
+    ar::RecomputeCustomerARBalances(*con);
+    const auto recomputed = balances();
+    ASSERT_EQ(posted.size(), recomputed.size());
+    for (const auto &[customer, row] : recomputed)
+        for (int i = 0; i < columns.size(); ++i)
+            EXPECT_EQ(posted.at(customer).at(i), row.at(i)) << qPrintable(customer + QLatin1Char(' ') + columns.at(i));
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 // letter case ignored, equal accounts in their order); a posted batch
 // without rows prints no totals and no summary. PRNJRNL is set only when an
 // output of the General Journal finished (never on cancel or a preview that
-// was only looked at); a mark that fails says 6183. Null MISCCASH, ONACCOUNT
-// and POSTED count as false. Every value reaches SQL bound.
+// was only looked at); a mark that fails says 6183. Null MISCCASH, ONACCOUNT,
+// POSTED and COMPLETE count as false. The cash journal's total is the sum of
+// the rows it lists, in Money throughout; a cash sale is a completed invoice
+// and lists what its deposits leave to pay. Every value reaches SQL bound.
 
 #include "zarn/base/KvoRept.h"
 #include "zarn/db/Money.h"
@@ -82,9 +84,12 @@ protected:
 class TCashJournalReport : public TKvoReport {
 public:
     TCashJournalReport();
-    // The statement of its unposted cash sales: invoices neither on account
-    // nor posted, found through OE's POSTED_TYPE index.
+    // The statement of its unposted cash sales: completed invoices neither
+    // on account nor posted, found through OE's POSTED_TYPE index.
     static QString CashSalesSql();
+    // The deposits taken on invoices, by invoice number: those in payment
+    // batches and those already posted. A cash sale lists only the rest.
+    static QString CashSaleDepositsSql();
 
 protected:
     void Header() override;

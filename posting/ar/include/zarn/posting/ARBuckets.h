@@ -20,10 +20,15 @@ namespace zarn::posting {
 class TSQLLines;
 class TdmCustomDataAccess;
 
+// `date` is the document's own date, also when a payment, discount or
+// application later moves its amount: the amount left owing stays aged by
+// the document, as the balance recompute ages it. `movedOn`, the date of
+// such a movement, puts it in FUTURE instead when it lies after the AR
+// period (the recompute counts a movement dated later there).
 // `checkPeriod`: refuse (6006[157]) an AR period the period table lacks
 // before its dates are read; the adding postings ask for it.
 void AddCustBalBucketSQL(TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount,
-                         const QDate &date, bool subtract, bool checkPeriod);
+                         const QDate &date, bool subtract, bool checkPeriod, const QDate &movedOn = {});
 // CREDIT of the customer moved by `amount` (negative lowers it).
 void AddCustCreditSQL(TSQLLines &lines, const QString &custID, db::Money amount);
 
