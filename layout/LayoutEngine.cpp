@@ -170,6 +170,8 @@ private:
     {
         const size_t n = L_.bands.size();
         refs_.resize(n);
+        shownIf_.resize(n);
+        hiddenIf_.resize(n);
         fonts_.resize(n);
         accOf_.resize(n);
         children_.resize(n);
@@ -184,6 +186,8 @@ private:
                 const int c = item.connection.isEmpty() ? def : conn(item.connection);
                 const Ref ref = resolve(c, item.field);
                 refs_[b].push_back(ref);
+                shownIf_[b].push_back(item.showWhen.isEmpty() ? Ref() : resolve(c, item.showWhen));
+                hiddenIf_[b].push_back(item.hideWhen.isEmpty() ? Ref() : resolve(c, item.hideWhen));
                 fonts_[b].push_back(doc_.FontIndex(item.font));
                 int acc = -1;
                 if (item.kind == TItemKind::Sum || item.kind == TItemKind::Count) {
@@ -499,6 +503,22 @@ private:
         return db::formatValue(typeOf(v, c.types[r.col]), v, format);
     }
 
+    bool flagOf(const Ref &r) const
+    {
+        if (r.conn < 0 || r.col < 0 || r.col >= conns_[r.conn].row.size())
+            return false;
+        return conns_[r.conn].row.at(r.col).toBool();
+    }
+
+    // False when the item's conditions leave it out of the current row.
+    bool printed(int b, size_t i) const
+    {
+        const TLayoutItem &item = L_.bands[b].items[i];
+        if (!item.showWhen.isEmpty() && !flagOf(shownIf_[b][i]))
+            return false;
+        return item.hideWhen.isEmpty() || !flagOf(hiddenIf_[b][i]);
+    }
+
     QString itemText(int b, size_t i) const
     {
         const TLayoutItem &item = L_.bands[b].items[i];
@@ -551,7 +571,7 @@ private:
         double h = band.height;
         for (size_t i = 0; i < band.items.size(); ++i) {
             const TLayoutItem &item = band.items[i];
-            if (item.kind != TItemKind::Memo)
+            if (item.kind != TItemKind::Memo || !printed(b, i))
                 continue;
             const quint16 font = fonts_[b][i];
             const int lines = int(wrap(itemText(b, i), memoWidth(item, bandWidth), font).size());
@@ -582,6 +602,8 @@ private:
         auto &prims = doc_.CurrentPage().prims;
         for (size_t i = 0; i < band.items.size(); ++i) {
             const TLayoutItem &item = band.items[i];
+            if (!printed(b, i))
+                continue;
             const double ix = x + item.x;
             const double iy = y + item.y;
             switch (item.kind) {
@@ -695,6 +717,7 @@ private:
     std::vector<Conn> conns_;
     QHash<QString, int> connIndex_;
     std::vector<std::vector<Ref>> refs_;
+    std::vector<std::vector<Ref>> shownIf_, hiddenIf_; // per band, per item: its conditions
     std::vector<std::vector<quint16>> fonts_; // per band, per item: the document's font
     std::vector<std::vector<int>> accOf_;
     std::vector<Accumulator> accs_;

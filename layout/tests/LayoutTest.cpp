@@ -165,6 +165,35 @@ TEST(LayoutPages, PrimitivesAtTheirPlaces)
                                    "1 text 1.100 2.100 1.800 h $2,469.00\n"));
 }
 
+// An item with conditions prints only on the rows they allow; the row's
+// other items print as ever.
+TEST(LayoutPages, ItemsWithConditionsPrintOnlyOnTheRowsTheyAllow)
+{
+    TLayout l;
+    l.name = QStringLiteral("Conditions");
+    TLayoutItem amount = DataText(2, 0, 1, QStringLiteral("AMOUNT"), QStringLiteral("$#,##0.00"));
+    amount.hideWhen = QStringLiteral("PART");
+    TLayoutItem mark = Text(3.5, 0, QStringLiteral("part of the above"));
+    mark.showWhen = QStringLiteral("part");
+    l.bands.push_back(Band(TBandKind::Data, 0.3, {DataText(0, 0, 1.8, QStringLiteral("NAME")), amount, mark},
+                           QStringLiteral("rows")));
+    const QList<QVariantList> rows = {{QStringLiteral("Carpet"), QVariant::fromValue(db::Money(100)), false},
+                                      {QStringLiteral("Lounge"), QVariant::fromValue(db::Money(60)), true},
+                                      {QStringLiteral("Hall"), QVariant::fromValue(db::Money(40)), true},
+                                      {QStringLiteral("Underlay"), QVariant::fromValue(db::Money(20)), QVariant()}};
+    TLayoutRun run(nullptr);
+    auto next = std::make_shared<int>(0);
+    run.SetConnection(QStringLiteral("rows"),
+                      CustomSource({{QStringLiteral("NAME"), QStringLiteral("AMOUNT"), QStringLiteral("PART")},
+                                    [next, rows] { return *next >= rows.size(); },
+                                    [next, rows](int) { return rows.at((*next)++); }}));
+    const auto doc = run.LayOut(l);
+    EXPECT_EQ(texts(*doc, 1), QStringList({QStringLiteral("Carpet"), QStringLiteral("$100.00"), QStringLiteral("Lounge"),
+                                           QStringLiteral("part of the above"), QStringLiteral("Hall"),
+                                           QStringLiteral("part of the above"), QStringLiteral("Underlay"),
+                                           QStringLiteral("$20.00")}));
+}
+
 // One table of the alias rules of a connection over a dataset.
 TEST(LayoutConnections, AliasCases)
 {

@@ -510,8 +510,14 @@ void TfrmPickOrders::CheckOrder(const QString &number)
             held.edit();
         held.cancel();
     }
-    if (!problems.isEmpty())
+    if (!problems.isEmpty()) {
+        // Each problem ends with a comma and the last with a stop: a message
+        // that has its own stop gives it up rather than end in ".," or "..".
+        for (QString &p : problems)
+            while (p.endsWith(QLatin1Char('.')))
+                p.chop(1);
         throw EZarnException(6537, {}, {number.trimmed(), (s("\r") + problems.join(s(",\r")) + s(".")).trimmed()});
+    }
 }
 
 bool TfrmPickOrders::CheckSelection()

@@ -83,6 +83,7 @@ int neighbourListOrder(TdmNewInv &dm, int step)
     return moved == 0 ? -1 : order;
 }
 
+// Kit components stand at their kit's place: they move with it.
 void swapWith(TdmNewInv &dm, int other)
 {
     const int current = listOrder(dm);
@@ -92,10 +93,10 @@ void swapWith(TdmNewInv &dm, int other)
                                         {QStringLiteral("R"), recordNo(dm)}});
     runMove(dm, [&](db::Connection &con) {
         con.execute(QStringLiteral("UPDATE OEDet SET [ListOrder] = :C WHERE [Number] = :N AND [Type] = :T "
-                                   "AND [ListOrder] = :P AND ParentRec IS NULL"),
+                                   "AND [ListOrder] = :P"),
                     p);
         con.execute(QStringLiteral("UPDATE OEDet SET [ListOrder] = :P WHERE [Number] = :N AND [Type] = :T "
-                                   "AND [RecordNo] = :R"),
+                                   "AND ([RecordNo] = :R OR ParentRec = :R)"),
                     p);
     });
 }
@@ -108,10 +109,11 @@ void moveToEnd(TdmNewInv &dm, const QString &shifted, const QString &side, int t
         dm, {{QStringLiteral("C"), listOrder(dm)}, {QStringLiteral("M"), target}, {QStringLiteral("R"), recordNo(dm)}});
     runMove(dm, [&](db::Connection &con) {
         con.execute(QStringLiteral("UPDATE OEDet SET ListOrder = %1 WHERE [Number] = :N AND [Type] = :T "
-                                   "AND [ListOrder] %2 :C AND ParentRec IS NULL")
+                                   "AND [ListOrder] %2 :C")
                         .arg(shifted, side),
                     p);
-        con.execute(QStringLiteral("UPDATE OEDet SET ListOrder = :M WHERE [Number] = :N AND [Type] = :T AND RecordNo = :R"),
+        con.execute(QStringLiteral("UPDATE OEDet SET ListOrder = :M WHERE [Number] = :N AND [Type] = :T "
+                                   "AND (RecordNo = :R OR ParentRec = :R)"),
                     p);
     });
 }

@@ -124,6 +124,9 @@ void TdmNewInv::createKitComponents(db::DataSet &line)
     const double kitQty = lineQty(line);
     const QString installer = text(line, "ParentVend");
     const QChar priceLevel = GetPriceLevel();
+    // Components stand at their kit's place in the document, so that moving
+    // or printing the kit takes them along.
+    const QVariant place = line[QStringLiteral("ListOrder")].value();
     db::Table &c = tblOEDtKits_;
     c.refresh();
     for (const TKitComponent &row : used) {
@@ -133,6 +136,8 @@ void TdmNewInv::createKitComponents(db::DataSet &line)
         const int type = tblItem_[QStringLiteral("TYPE")].asInteger();
         c.append();
         c[QStringLiteral("Item")].setAsString(code);
+        if (!place.isNull())
+            c[QStringLiteral("ListOrder")].setValue(place);
         if (row.itemLoc != 0)
             c[QStringLiteral("ItemLoc")].setAsInteger(row.itemLoc);
         if (!installer.trimmed().isEmpty())

@@ -708,10 +708,13 @@ void TdmNewInv::lineAfterPost(db::DataSet &line)
                            {QStringLiteral("O"), FInsertBeforeOrder},
                            {QStringLiteral("R"), recordNo}};
         db::Transaction tx(con);
+        // Kit components stand at their kit's place and move with it.
         con.execute(QStringLiteral("UPDATE OEDet SET ListOrder = ListOrder + 1 WHERE Number = :N AND Type = :T "
-                                   "AND ListOrder >= :O AND ParentRec IS NULL AND RecordNo <> :R"),
+                                   "AND ListOrder >= :O AND RecordNo <> :R AND (ParentRec IS NULL OR ParentRec <> :R)"),
                     p);
-        con.execute(QStringLiteral("UPDATE OEDet SET ListOrder = :O WHERE Number = :N AND Type = :T AND RecordNo = :R"), p);
+        con.execute(QStringLiteral("UPDATE OEDet SET ListOrder = :O WHERE Number = :N AND Type = :T "
+                                   "AND (RecordNo = :R OR ParentRec = :R)"),
+                    p);
         tx.commit();
     }
 }

@@ -3,6 +3,7 @@
 #include "zarn/orders/DocumentGuards.h"
 
 #include "../pricing/PricingSupport.h"
+#include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/Messages.h"
@@ -162,7 +163,9 @@ QList<TConfigRow> TConfigOptions::Rows() const
 {
     QList<TConfigRow> out;
     for (const TConfigOption &o : rows_) {
-        const double qty = kind_ == Preset ? db::heldProduct(o.qty, presetQty_).rounded(2).toDouble() : o.qty.toDouble();
+        // The product rounded once, to cents: a four-decimal step first
+        // would turn 0.12495 into 0.1250 and then 0.13.
+        const double qty = kind_ == Preset ? RoundTo2DP(o.qty.toDouble() * presetQty_.toDouble()) : o.qty.toDouble();
         out << TConfigRow{o.item, o.descript, qty, o.ticked};
     }
     return out;

@@ -11,6 +11,7 @@
 #include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/orders/NewInvItemPicture.h"
 #include "zarn/orders/OrderUserContext.h"
 #include "zarn/ui/Prompt.h"
 
@@ -72,9 +73,11 @@ TDiscounts::TDiscounts(db::ConnectionPtr con, const QString &docNumber, const QS
 
     db::Query q(con_, QStringLiteral("SELECT d.zrecno AS RecNo, d.Item, d.[Desc], d.Taxable, d.QtyShip, d.QtyOrder, "
                                      "d.Price, d.RRP, d.Cost, d.SalesCost, d.Rounding, d.Discount, "
-                                     "i.ITEM AS FoundItem, i.TYPE AS ItemType, i.PayComm, g.ID AS FoundRate, g.RATE "
+                                     "i.ITEM AS FoundItem, i.TYPE AS ItemType, i.PayComm, g.ID AS FoundRate, g.RATE, "
+                                     "l.ShortName "
                                      "FROM OEDet d LEFT JOIN ITEM i ON i.ITEM = d.Item "
                                      "LEFT JOIN GSTRates g ON g.ID = d.Taxable "
+                                     "LEFT JOIN ItemLocations l ON l.ID = d.ItemLoc "
                                      "WHERE d.Number = :N AND d.Type = :T ORDER BY d.ListOrder, d.zrecno"));
     q.setParam(s("N"), docNumber);
     q.setParam(s("T"), docType);
@@ -88,6 +91,7 @@ TDiscounts::TDiscounts(db::ConnectionPtr con, const QString &docNumber, const QS
         l.recNo = q[s("RecNo")].asLargeInt();
         l.item = q[s("Item")].asString();
         l.desc = q[s("Desc")].asString();
+        l.location = q[s("ShortName")].asString().trimmed();
         l.taxable = q[s("Taxable")].asString();
         l.payComm = q[s("PayComm")].asBoolean();
         l.rateFound = !l.taxable.trimmed().isEmpty() && !q[s("FoundRate")].isNull();
@@ -246,8 +250,6 @@ void TDiscounts::Commit()
 
 namespace {
 
-enum DiscColumn { cDesc, cQty, cPrice, cRRP, cExtend, cMargin, cDiscount, cDiscPrice, cDiscExtend, cDiscMargin, cCount };
-
 const char *const kDiscTotalLabels[] = {"SubTotal :", "GST :", "Total :", "Overall Margin :", "Overall Markup :",
                                     "Overall Comm. :", "Overall Profit :"};
 constexpr int kTotals = 7;
@@ -274,12 +276,17 @@ TfrmOEDiscounts::TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber
     auto *left = new QVBoxLayout;
     grid_ = new QTableWidget(0, cCount, this);
     grid_->setObjectName(QStringLiteral("grdLines"));
-    grid_->setHorizontalHeaderLabels({LoadZarnResString(3007), LoadZarnResString(3150), LoadZarnResString(3086),
-                                      LoadZarnResString(3251), LoadZarnResString(3040), LoadZarnResString(3211),
-                                      QStringLiteral("Disc. %"), QStringLiteral("D. Price"), QStringLiteral("D. Ext."),
-                                      QStringLiteral("D. Margin")});
+    grid_->setHorizontalHeaderLabels({LoadZarnResString(3007), QStringLiteral(" "), LoadZarnResString(3131),
+                                      LoadZarnResString(3150), LoadZarnResString(3086), LoadZarnResString(3251),
+                                      LoadZarnResString(3040), LoadZarnResString(3211), QStringLiteral("Disc. %"),
+                                      QStringLiteral("D. Price"), QStringLiteral("D. Ext."), QStringLiteral("D. Margin")});
     grid_->horizontalHeader()->setDefaultSectionSize(72);
     grid_->horizontalHeader()->setSectionResizeMode(cDesc, QHeaderView::Stretch);
+    grid_->setColumnWidth(cPicture, 18);
+    grid_->setColumnWidth(cLocation, 52);
+    grid_->setItemDelegateForColumn(cPicture, new TItemPictureDelegate(grid_, [this](int r) { return LinePicture(r); }));
+    // One stock location: nothing to tell the lines apart by.
+    grid_->setColumnHidden(cLocation, !model_.connection()->scalar(QStringLiteral("SELECT MULTILOC FROM Sys")).toBool());
     grid_->verticalHeader()->hide();
     left->addWidget(grid_);
     auto *boxes = new QHBoxLayout;
@@ -337,7 +344,7 @@ void TfrmOEDiscounts::fillGrid()
     grid_->setRowCount(int(lines.size()));
     for (int r = 0; r < int(lines.size()); ++r) {
         const TDiscountLine &l = lines[size_t(r)];
-        const QStringList texts = {l.desc, l.qty.toString(2), model_.ShownPrice(l).toString(2),
+        const QStringList texts = {l.desc, QString(), l.location, l.qty.toString(2), model_.ShownPrice(l).toString(2),
                                    model_.ShownRRP(l).toString(2), model_.ShownExtend(l).toString(2),
                                    (view_ == 0 ? l.margin : view_ == 1 ? l.markup : l.comm).toString(2),
                                    QString::number(l.discount, 'f', 2), model_.ShownDiscPrice(l).toString(2),
@@ -345,8 +352,9 @@ void TfrmOEDiscounts::fillGrid()
                                    (view_ == 0 ? l.discMargin : view_ == 1 ? l.discMarkup : l.discComm).toString(2)};
         for (int c = 0; c < cCount; ++c) {
             // Numbers in the user's notation, which the discount column reads back.
-            auto *item = new QTableWidgetItem(c == cDesc ? texts[c] : db::shownNumber(texts[c]));
-            if (c != cDesc)
+            const bool text = c == cDesc || c == cPicture || c == cLocation;
+            auto *item = new QTableWidgetItem(text ? texts[c] : db::shownNumber(texts[c]));
+            if (!text)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (c != cDiscount)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -354,6 +362,15 @@ void TfrmOEDiscounts::fillGrid()
         }
     }
     filling_ = false;
+}
+
+int TfrmOEDiscounts::LinePicture(int row) const
+{
+    const auto &lines = model_.lines();
+    if (row < 0 || row >= int(lines.size()))
+        return -1;
+    const TDiscountLine &l = lines[size_t(row)];
+    return l.item.trimmed().isEmpty() || !l.itemFound ? -1 : ItemPictureIndex(l.itemType);
 }
 
 void TfrmOEDiscounts::cellEdited(int row, int column)

@@ -23,6 +23,22 @@ TLayoutFont font(double size, bool bold = false)
     return f;
 }
 
+// A cut row prints as the breakdown of the line above it (where and how
+// much), never as a charge of its own: the line carries the amount once.
+const QString kIsCut = QStringLiteral("IsItemCut");
+
+TLayoutItem onLineRows(TLayoutItem item)
+{
+    item.hideWhen = kIsCut;
+    return item;
+}
+
+TLayoutItem onCutRows(TLayoutItem item)
+{
+    item.showWhen = kIsCut;
+    return item;
+}
+
 TLayoutBand under(TLayoutBand band, const QString &controller, bool matched = false)
 {
     band.controller = controller;
@@ -103,14 +119,16 @@ TLayout OEDocStandardLayout()
     head.restartPageNumbers = true;
     l.bands.push_back(head);
 
-    // Lines with tax-inclusive prices; cut rows carry their location.
+    // Lines with tax-inclusive prices; under a line its cuts, each its
+    // location (indented) and quantity only.
     l.bands.push_back(under(
         Band(TBandKind::Data, 0.2,
-             {DataText(0.05, 0, 1.15, QStringLiteral("ITEM"), {}, font(8)),
-              DataText(1.25, 0, 2.85, QStringLiteral("Description"), {}, font(9)),
+             {onLineRows(DataText(0.05, 0, 1.15, QStringLiteral("ITEM"), {}, font(8))),
+              onLineRows(DataText(1.25, 0, 2.85, QStringLiteral("Description"), {}, font(9))),
+              onCutRows(DataText(1.5, 0, 2.6, QStringLiteral("Description"), {}, font(8))),
               DataText(4.1, 0, 0.8, QStringLiteral("DisplayQuantity"), kQty, font(9), TJustify::Right),
-              DataText(5.0, 0, 1.0, QStringLiteral("PriceInc"), kMoney, font(9), TJustify::Right),
-              DataText(6.1, 0, w - 6.15, QStringLiteral("ExtendInc"), kMoney, font(9), TJustify::Right)},
+              onLineRows(DataText(5.0, 0, 1.0, QStringLiteral("PriceInc"), kMoney, font(9), TJustify::Right)),
+              onLineRows(DataText(6.1, 0, w - 6.15, QStringLiteral("ExtendInc"), kMoney, font(9), TJustify::Right))},
              TOEDocData::LinesConnection, QStringLiteral("dbLines")),
         QStringLiteral("dbHeader"), true));
 
@@ -231,7 +249,8 @@ void setColumns(TLayout &l, std::vector<Column> cols)
     for (const Column &c : cols) {
         const double cw = std::min(c.width, w - x) - 0.1;
         head.items.push_back(Text(x, 1.5, c.heading, font(8, true), c.justify, cw));
-        line.push_back(DataText(x, 0, cw, c.field, c.format, font(9), c.justify));
+        TLayoutItem cell = DataText(x, 0, cw, c.field, c.format, font(9), c.justify);
+        line.push_back(c.format == kMoney ? onLineRows(cell) : cell);
         x += c.width;
     }
     const int lines = bandIndex(l, QStringLiteral("dbLines"));

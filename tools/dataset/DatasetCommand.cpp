@@ -443,14 +443,18 @@ void restoreCounters(const ConnectionPtr &con, const QStringList &changes)
 }
 
 // Documents whose top-level lines carry no ListOrder (copies made before the
-// copy wrote it): their lines are numbered 1, 2, 3 ... in RecordNo order,
-// lines that were numbered already (added later) after them in their order,
-// and each kit component takes its kit line's place. Answers the number of
-// documents numbered.
+// copy wrote it), or whose kit components carry none (kits exploded before
+// the explosion wrote it): their top-level lines are numbered 1, 2, 3 ... in
+// RecordNo order, lines that were numbered already (added later) after them
+// in their order, and each kit component takes its kit line's place.
+// Answers the number of documents numbered.
 int numberUnorderedLines(Connection &con)
 {
-    Query docs(con.shared_from_this(), QStringLiteral("SELECT DISTINCT Number, Type FROM OEDet "
-                                                       "WHERE ListOrder IS NULL AND ParentRec IS NULL"));
+    // A component whose kit line is gone has no place to take.
+    Query docs(con.shared_from_this(),
+               QStringLiteral("SELECT DISTINCT Number, Type FROM OEDet WHERE ListOrder IS NULL AND (ParentRec IS NULL "
+                              "OR EXISTS (SELECT 1 FROM OEDet K WHERE K.Number = OEDet.Number AND K.Type = OEDet.Type "
+                              "AND K.RecordNo = OEDet.ParentRec))"));
     docs.open();
     QList<std::pair<QVariant, QVariant>> keys;
     for (docs.first(); !docs.eof(); docs.next())

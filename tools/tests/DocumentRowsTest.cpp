@@ -105,3 +105,35 @@ TEST(DocumentRows, AnUpgradeNumbersTheLinesOfDocumentsThatHaveNoOrder)
     // Once in order, a second upgrade leaves them alone.
     EXPECT_TRUE(tools::upgradeDataset(path).isEmpty());
 }
+
+// Every kit component of the demo shop stands at its kit line's place; one
+// left without (a kit exploded before the explosion wrote it) is given it by
+// an upgrade, its document's lines otherwise kept in their order.
+TEST(DocumentRows, KitComponentsStandAtTheirKitsPlaceAndAnUpgradeGivesItToThoseWithout)
+{
+    TestDataset ds;
+    const QString path = demoDataset(ds);
+    auto con = db::Connection::open(path);
+    const QString misplaced = QStringLiteral("SELECT COUNT(*) FROM OEDet C JOIN OEDet K ON K.Number = C.Number "
+                                             "AND K.Type = C.Type AND K.RecordNo = C.ParentRec "
+                                             "WHERE C.ListOrder IS NULL OR C.ListOrder <> K.ListOrder");
+    ASSERT_GT(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE ParentRec IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(con->scalar(misplaced).toInt(), 0);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE ListOrder IS NULL")).toInt(), 0);
+
+    const QString number =
+        con->scalar(QStringLiteral("SELECT MIN(Number) FROM OEDet WHERE Type = 'I' AND ParentRec IS NOT NULL")).toString();
+    ASSERT_FALSE(number.isEmpty());
+    const db::Params key{{QStringLiteral("N"), number}};
+    const QString topSql = QStringLiteral("SELECT RecordNo FROM OEDet WHERE Number = :N AND Type = 'I' AND ParentRec IS NULL "
+                                          "ORDER BY ListOrder, RecordNo");
+    const QVariantList top = column(*con, topSql, key);
+    con->execute(QStringLiteral("UPDATE OEDet SET ListOrder = NULL WHERE Number = :N AND Type = 'I' AND ParentRec IS NOT NULL"),
+                 key);
+    ASSERT_GT(con->scalar(misplaced).toInt(), 0);
+    const QStringList changes = tools::upgradeDataset(path);
+    EXPECT_TRUE(changes.contains(QStringLiteral("lines of 1 documents put in order"))) << changes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(con->scalar(misplaced).toInt(), 0);
+    EXPECT_EQ(column(*con, topSql, key), top);
+    EXPECT_TRUE(tools::upgradeDataset(path).isEmpty());
+}

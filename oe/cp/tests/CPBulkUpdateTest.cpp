@@ -5,10 +5,12 @@
 #include "zarn/oe/CPBulkUpdate.h"
 #include "zarn/oe/CPChoices.h"
 #include "zarn/oe/CPRoutines.h"
+#include "zarn/oe/CPWidgets.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/test/Pictures.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -194,6 +196,17 @@ TEST_F(CPBulkUpdateTest, TheDialogRendersToAnImage)
         for (int column : {3, 7})
             shown << (zarn::test::cellShown(*form.grid, row, column) ? form.grid->item(row, column)->text() : QStringLiteral("?"));
     EXPECT_EQ(shown, (QStringList{QStringLiteral("1"), QString(), QStringLiteral("2"), QStringLiteral("\u2714")}));
+    // Each row as the grid shows it: the customer, the kind and the number.
+    const QStringList cells = zarn::test::shownCells(*form.grid);
+    for (const QString &s : {QStringLiteral("1001"), QStringLiteral("Harbour Floors"), QStringLiteral("O")})
+        EXPECT_EQ(std::count_if(cells.cbegin(), cells.cend(), [&](const QString &c) { return c.trimmed() == s; }), 2)
+            << s.toStdString() << "\n" << cells.join(QLatin1Char('|')).toStdString();
+    // The current (first) order's stage as the details show it: its task,
+    // start date and scheduled days.
+    EXPECT_TRUE(form.lblTask->isVisible());
+    EXPECT_EQ(form.lblTask->text(), QStringLiteral("Stage 1"));
+    EXPECT_EQ(form.lblStarted->text(), CPShortDate(today));
+    EXPECT_EQ(form.lblDays->text(), QStringLiteral("10"));
 }
 
 } // namespace

@@ -153,6 +153,17 @@ TEST_F(CPJobProgressTest, APreviewPageRendersToAnImage)
     const int first = firstInk(QStringLiteral("Stage 1"));
     EXPECT_GT(first, 20);
     EXPECT_GT(firstInk(QStringLiteral("    Stage 3")), first);
+
+    // What the page prints: the stages with the current one marked, no
+    // stage that sits under no branch, and the legend.
+    QStringList printed;
+    for (int i = report.PageStart(1); i < report.PageEnd(1); ++i)
+        printed << report.Line(i).texts.join(QLatin1Char(' ')).simplified();
+    const QString page1 = printed.join(QLatin1Char('\n'));
+    for (const QString &s : {QStringLiteral("> Stage 2"), QStringLiteral("Stage 1"), QStringLiteral("Stage 3"),
+                             QStringLiteral("Stage 4"), QStringLiteral("Legend"), QStringLiteral("C : Current Stage")})
+        EXPECT_TRUE(page1.contains(s)) << s.toStdString() << "\n" << page1.toStdString();
+    EXPECT_FALSE(page1.contains(QStringLiteral("Stage 5"))) << page1.toStdString();
 }
 
 } // namespace

@@ -153,7 +153,10 @@ TEST_F(ConvertDialogsTest, AnOrderWithoutAJobIsNamedAndTheDialogStaysOpen)
     } catch (const EZarnException &e) {
         EXPECT_EQ(e.number(), 6537);
         EXPECT_TRUE(e.message().contains(QStringLiteral("ZO2"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(FormatZarnMessage(6105, {152}, {}))) << e.message().toStdString();
+        // The problem's own text, ended by one stop.
+        EXPECT_TRUE(e.message().endsWith(FormatZarnMessage(6105, {152}, {}))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral(".."))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral(".,"))) << e.message().toStdString();
     }
     // Through OK the problem is shown and the dialog stays open.
     con->execute(QStringLiteral("UPDATE OE SET JOBNO = NULL WHERE NUMBER = :N AND TYPE = 'O'"), {{QStringLiteral("N"), num("ZO1")}});
@@ -161,6 +164,11 @@ TEST_F(ConvertDialogsTest, AnOrderWithoutAJobIsNamedAndTheDialogStaysOpen)
     form.show();
     form.bbnOK->click();
     EXPECT_EQ(lastMessage(), 6537);
+    // The box the user reads names the order and ends its problem with one stop.
+    const QString shown = (**prompts).records().constLast().text;
+    EXPECT_TRUE(shown.contains(num("ZO1").trimmed())) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(FormatZarnMessage(6105, {152}, {}))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral(".."))) << shown.toStdString();
     EXPECT_TRUE(form.isVisible());
 }
 

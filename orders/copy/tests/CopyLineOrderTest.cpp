@@ -50,6 +50,15 @@ protected:
                       {{QStringLiteral("N"), number}, {QStringLiteral("T"), type}})
             .toInt();
     }
+    // Kit components not at their kit line's place.
+    int misplaced(const QString &number, const QString &type)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet C JOIN OEDet K ON K.Number = C.Number AND K.Type = C.Type "
+                                     "AND K.RecordNo = C.ParentRec WHERE C.Number = :N AND C.Type = :T "
+                                     "AND (C.ListOrder IS NULL OR C.ListOrder <> K.ListOrder)"),
+                      {{QStringLiteral("N"), number}, {QStringLiteral("T"), type}})
+            .toInt();
+    }
     QString copy(const QString &source, TDocType from, TDocType to)
     {
         TdmNewInvCopyDoc dm(*sys, {}, source, from, to);
@@ -115,8 +124,71 @@ TEST_F(CopyLineOrder, AQuoteThroughOrderToInvoiceKeepsItsOrderAndANewLineGoesWhe
         ASSERT_TRUE(dm.qryOEDet_.locate(QStringLiteral("Item"), {RightJustify(QLatin1String(m.item), 15)})) << m.name;
         m.move(dm);
         EXPECT_EQ(itemsInOrder(invoice, QStringLiteral("I")), m.expected) << m.name;
+        EXPECT_EQ(misplaced(invoice, QStringLiteral("I")), 0) << m.name;
     }
     EXPECT_EQ(unordered(invoice, QStringLiteral("I")), 0);
+}
+
+// A kit line moved on the Details page, or a kit inserted before a line,
+// takes its components along: they keep standing at its place.
+TEST_F(CopyLineOrder, AKitMovedOrInsertedTakesItsComponentsAlong)
+{
+    const QString order = scalar(QStringLiteral("SELECT MIN(D.Number) FROM OEDet D WHERE D.Type = 'O' AND D.ParentRec IS NOT NULL"))
+                              .toString();
+    ASSERT_FALSE(order.isEmpty());
+    const QString kit = scalar(QStringLiteral("SELECT MIN(K.Item) FROM OEDet K WHERE K.Number = :N AND K.Type = 'O' AND "
+                                              "EXISTS (SELECT 1 FROM OEDet C WHERE C.Number = K.Number AND C.Type = K.Type "
+                                              "AND C.ParentRec = K.RecordNo)"),
+                               {{QStringLiteral("N"), order}})
+                            .toString()
+                            .trimmed();
+    ASSERT_FALSE(kit.isEmpty());
+    THeadlessEditor editor;
+    editor.docType = dtOrder;
+    THeadlessMainWindow mainWindow;
+    TdmNewInv dm(*sys, editor, mainWindow);
+    ASSERT_TRUE(dm.OpenDocument(order, dtOrder));
+    for (const char *item : {"GRIPPER-LM", "GRIPPER-LM"}) {
+        dm.AppendLine();
+        dm.SetLineItem(QLatin1String(item));
+        dm.qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(5);
+        dm.PostLine();
+    }
+    const QStringList before = itemsInOrder(order, QStringLiteral("O"));
+    const int at = int(before.indexOf(kit));
+    ASSERT_GE(at, 0);
+    QStringList bottom = before;
+    bottom.move(at, bottom.size() - 1);
+    QStringList top = bottom;
+    top.move(top.size() - 1, 0);
+    QStringList second = top;
+    second.move(0, 1);
+    const Move moves[] = {
+        {"Bottom", "", MoveLineToBottom, bottom},
+        {"Top", "", MoveLineToTop, top},
+        {"Down", "", MoveLineDown, second},
+        {"Up", "", MoveLineUp, top},
+    };
+    for (const Move &m : moves) {
+        ASSERT_TRUE(dm.qryOEDet_.locate(QStringLiteral("Item"), {RightJustify(kit, 15)})) << m.name;
+        m.move(dm);
+        EXPECT_EQ(itemsInOrder(order, QStringLiteral("O")), m.expected) << m.name;
+        EXPECT_EQ(misplaced(order, QStringLiteral("O")), 0) << m.name;
+    }
+    // A new kit inserted before the second line stands there with its components.
+    dm.qryOEDet_.first();
+    dm.qryOEDet_.next();
+    dm.FInsertBefore = true;
+    dm.FInsertBeforeOrder = dm.qryOEDet_[QStringLiteral("ListOrder")].asInteger();
+    dm.AppendLine();
+    dm.SetLineItem(kit);
+    dm.qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(2);
+    dm.PostLine();
+    QStringList inserted = top;
+    inserted.insert(1, kit);
+    EXPECT_EQ(itemsInOrder(order, QStringLiteral("O")), inserted);
+    EXPECT_EQ(misplaced(order, QStringLiteral("O")), 0);
+    EXPECT_EQ(unordered(order, QStringLiteral("O")), 0);
 }
 
 TEST_F(CopyLineOrder, KitComponentsOfACopyTakeTheirKitsPlace)
@@ -124,6 +196,8 @@ TEST_F(CopyLineOrder, KitComponentsOfACopyTakeTheirKitsPlace)
     const QString order = scalar(QStringLiteral("SELECT MIN(D.Number) FROM OEDet D WHERE D.Type = 'O' AND D.ParentRec IS NOT NULL"))
                               .toString();
     ASSERT_FALSE(order.isEmpty());
+    // The demo shop's own order, its kit exploded by the editor, already has them in place.
+    EXPECT_EQ(misplaced(order, QStringLiteral("O")), 0);
     const QString invoice = copy(order, dtOrder, dtInvoice);
     const db::Params key{{QStringLiteral("N"), invoice}};
     EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = 'I' AND ParentRec IS NOT NULL"), key)

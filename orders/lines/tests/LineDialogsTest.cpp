@@ -388,6 +388,24 @@ TEST_F(LineDialogs, PresetQuantitiesAreMultipliedToCents)
     EXPECT_TRUE(form.Model().SetQty(0, s("1.235")));
     form.Model().SetPresetQuantity(s("1"));
     EXPECT_EQ(form.Model().Rows().at(0).qty, 1.24);
+    // The product is rounded once, to cents: 0.0833 x 1.5 = 0.12495 gives
+    // 0.12, not 0.1250 then 0.13.
+    const struct {
+        const char *row, *times;
+        double qty;
+    } products[] = {{"0.0833", "1.5", 0.12}, {"0.3333", "3", 1.0}, {"0.125", "1", 0.13}, {"2.5", "0.0001", 0.0}};
+    for (const auto &p : products) {
+        con->execute(s("INSERT INTO Presets (Descript) VALUES ('Product')"));
+        const int id = scalar(s("SELECT MAX(PresetID) FROM Presets")).toInt();
+        con->execute(s("INSERT INTO PresetDetails (PresetID, Item, Descript, Qty, PickItem, PickQty, ListOrder) "
+                       "VALUES (:P, :I, 'Part', :Q, :F, :F, 1)"),
+                     {{s("P"), id}, {s("I"), item}, {s("Q"), s(p.row).toDouble()}, {s("F"), false}});
+        TfrmConfigOptions product(con, TConfigOptions::Preset);
+        product.BuildPreset(id);
+        product.edQuantity()->setText(s(p.times));
+        product.bbnOK()->click();
+        EXPECT_EQ(product.Model().Rows().at(0).qty, p.qty) << p.row << " x " << p.times;
+    }
     form.edQuantity()->setText(s("0"));
     (*prompts)->addAnswers({"ok"});
     form.bbnOK()->click();

@@ -4,6 +4,7 @@
 // above access level 2, margins on true or sales cost as the main window says.
 
 #include "zarn/orders/Discounts.h"
+#include "zarn/orders/NewInvItemPicture.h"
 
 #include "RaisedNumber.h"
 #include "TestUserContext.h"
@@ -68,10 +69,10 @@ TEST_F(Discounts, TenPercentKeepsFourDecimalsAndCommitStoresThePrice)
     line(1, "ZPART", "19.99");
     TfrmOEDiscounts form(con, QStringLiteral("  Z901"), QStringLiteral("Q"));
     ASSERT_EQ(form.grid()->rowCount(), 1);
-    form.grid()->item(0, 6)->setText(QStringLiteral("10"));
+    form.grid()->item(0, TfrmOEDiscounts::cDiscount)->setText(QStringLiteral("10"));
     EXPECT_EQ(form.model().lines()[0].discPrice.toString(4), "17.9910");
     EXPECT_EQ(form.AfterText(QStringLiteral("SubTotal :")), "17.99");
-    EXPECT_EQ(form.grid()->item(0, 7)->text(), "17.99");
+    EXPECT_EQ(form.grid()->item(0, TfrmOEDiscounts::cDiscPrice)->text(), "17.99");
     (*prompts)->addAnswers({"no", "yes"});
     form.bbnCommitClick();
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT Discount FROM OEDet WHERE Number = '  Z901'")).toDouble(), 10.0);
@@ -106,6 +107,40 @@ TEST_F(Discounts, TaxInclusiveAmountsAndKitsThroughTheirComponents)
     EXPECT_EQ(raisedNumber([&] { TDiscounts missing(con, QStringLiteral("NOSUCH"), QStringLiteral("Q")); }), 6006);
 }
 
+// The grid's columns in order: description, item-type picture, location,
+// quantity and the figures; the location only with several locations.
+TEST_F(Discounts, LinesShowTheirItemTypePictureAndWithSeveralLocationsTheLocation)
+{
+    document(false);
+    line(1, "ZPART", "19.99");
+    line(2, "ZNOITEM", "5");
+    con->execute(QStringLiteral("UPDATE OEDet SET ItemLoc = (SELECT ID FROM ItemLocations WHERE ShortName = 'SHOW') "
+                                "WHERE Number = '  Z901' AND RecordNo = 1"));
+    for (const bool multiLoc : {true, false}) {
+        SCOPED_TRACE(multiLoc);
+        con->execute(QStringLiteral("UPDATE Sys SET MULTILOC = :M"), {{QStringLiteral("M"), multiLoc}});
+        TfrmOEDiscounts form(con, QStringLiteral("  Z901"), QStringLiteral("Q"));
+        form.show();
+        QTableWidget &grid = *form.grid();
+        ASSERT_EQ(grid.rowCount(), 2);
+        QStringList titles;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            titles << grid.horizontalHeaderItem(c)->text();
+        EXPECT_EQ(titles, QStringList({LoadZarnResString(3007), QStringLiteral(" "), LoadZarnResString(3131),
+                                       LoadZarnResString(3150), LoadZarnResString(3086), LoadZarnResString(3251),
+                                       LoadZarnResString(3040), LoadZarnResString(3211), QStringLiteral("Disc. %"),
+                                       QStringLiteral("D. Price"), QStringLiteral("D. Ext."), QStringLiteral("D. Margin")}));
+        EXPECT_EQ(grid.isColumnHidden(TfrmOEDiscounts::cLocation), !multiLoc);
+        EXPECT_EQ(grid.item(0, TfrmOEDiscounts::cLocation)->text(), QStringLiteral("SHOW"));
+        EXPECT_TRUE(grid.item(1, TfrmOEDiscounts::cLocation)->text().isEmpty());
+        EXPECT_EQ(grid.item(0, TfrmOEDiscounts::cDesc)->text().trimmed(), QStringLiteral("ZPART"));
+        EXPECT_EQ(grid.item(0, TfrmOEDiscounts::cPrice)->text(), QStringLiteral("19.99"));
+        EXPECT_EQ(form.LinePicture(0), ItemPictureIndex(0));
+        EXPECT_EQ(form.LinePicture(1), -1) << "an item the shop does not hold has no picture";
+        EXPECT_FALSE(grid.item(0, TfrmOEDiscounts::cPicture)->flags() & Qt::ItemIsEditable);
+    }
+}
+
 TEST_F(Discounts, TheMarginButtonCyclesMarginMarkupAndCommission)
 {
     document(false);
@@ -119,8 +154,8 @@ TEST_F(Discounts, TheMarginButtonCyclesMarginMarkupAndCommission)
     for (const auto &v : views) {
         form.bbnMarginClick();
         EXPECT_EQ(form.marginButton()->text(), LoadZarnResString(v.caption));
-        EXPECT_EQ(form.grid()->horizontalHeaderItem(5)->text(), LoadZarnResString(v.title));
-        EXPECT_EQ(form.grid()->horizontalHeaderItem(9)->text(), QString::fromLatin1(v.discTitle));
+        EXPECT_EQ(form.grid()->horizontalHeaderItem(TfrmOEDiscounts::cMargin)->text(), LoadZarnResString(v.title));
+        EXPECT_EQ(form.grid()->horizontalHeaderItem(TfrmOEDiscounts::cDiscMargin)->text(), QString::fromLatin1(v.discTitle));
     }
 }
 
@@ -168,11 +203,11 @@ TEST_F(Discounts, ADiscountLowersTheCommissionOfADemoQuote)
         if (form.model().lines()[size_t(r)].comm > Money())
             earning = r;
     ASSERT_GE(earning, 0);
-    EXPECT_EQ(form.grid()->item(earning, 5)->text(), form.model().lines()[size_t(earning)].comm.toString(2));
-    form.grid()->item(earning, 6)->setText(QStringLiteral("20"));
+    EXPECT_EQ(form.grid()->item(earning, TfrmOEDiscounts::cMargin)->text(), form.model().lines()[size_t(earning)].comm.toString(2));
+    form.grid()->item(earning, TfrmOEDiscounts::cDiscount)->setText(QStringLiteral("20"));
     const TDiscountLine &l = form.model().lines()[size_t(earning)];
     EXPECT_LT(l.discComm, l.comm);
-    EXPECT_EQ(form.grid()->item(earning, 9)->text(), l.discComm.toString(2));
+    EXPECT_EQ(form.grid()->item(earning, TfrmOEDiscounts::cDiscMargin)->text(), l.discComm.toString(2));
     EXPECT_LT(*Money::parse(form.AfterText(QStringLiteral("Overall Comm. :"))), *Money::parse(stored));
     form.show();
     EXPECT_TRUE(form.grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("discounts.png"))));

@@ -186,9 +186,14 @@ TEST_F(DemoPrintRun, FileInformationOfTheDemoInvoiceNamesWhatWasOrderedFromWhomA
 }
 
 // The money a printed document shows, read back from its PDF, in cents.
+struct PrintedCut {
+    qint64 quantity = 0;  // hundredths
+    bool money = false;   // a price or an amount printed on the cut's row
+};
 struct PrintedSums {
-    QList<qint64> lines;                // the document's lines, cut rows apart
-    QList<QList<qint64>> cuts;          // per line, its cut rows
+    QList<qint64> lines;                // the document's lines' amounts
+    QList<qint64> quantities;           // their quantities, in hundredths
+    QList<QList<PrintedCut>> cuts;      // per line, the cut rows under it
     QList<qint64> payments;             // the rows under the total
     std::optional<qint64> subtotal, tax, total, paymentsTotal, balance;
 };
@@ -204,8 +209,8 @@ std::optional<qint64> printedCents(const QString &text)
     return qRound64(v * 100);
 }
 
-// Reads the standard document's lines, totals and payments; a row whose
-// description is one of `cutPlaces` is a cut row of the line above it.
+// Reads the standard document's lines, totals and payments; a row that
+// starts with one of `cutPlaces` is a cut row of the line above it.
 PrintedSums readSums(const QString &text, const QStringList &cutPlaces)
 {
     PrintedSums out;
@@ -214,22 +219,20 @@ PrintedSums readSums(const QString &text, const QStringList &cutPlaces)
         const QString line = raw.trimmed();
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const std::optional<qint64> amount = words.isEmpty() ? std::nullopt : printedCents(words.constLast());
+        const bool cut = part == Lines && std::any_of(cutPlaces.cbegin(), cutPlaces.cend(), [&](const QString &place) {
+            return line.startsWith(place + QLatin1String("  "));
+        });
         if (line.contains(QLatin1String("Unit Price")) && line.endsWith(QLatin1String("Amount"))) {
             part = Lines;
         } else if (line.startsWith(QLatin1String("Subtotal"))) {
             out.subtotal = amount;
             part = Totals;
-        } else if (part == Lines && amount) {
-            const QString description = line.mid(words.constFirst().size()).trimmed();
-            const bool cut = std::any_of(cutPlaces.cbegin(), cutPlaces.cend(), [&](const QString &place) {
-                return description.startsWith(place + QLatin1String("  "));
-            });
-            if (cut && !out.cuts.isEmpty()) {
-                out.cuts.last() << *amount;
-            } else {
-                out.lines << *amount;
-                out.cuts << QList<qint64>{};
-            }
+        } else if (cut && amount && !out.cuts.isEmpty()) {
+            out.cuts.last() << PrintedCut{*amount, line.contains(QLatin1Char('$'))};
+        } else if (part == Lines && amount && words.constLast().startsWith(QLatin1Char('$')) && words.size() >= 3) {
+            out.lines << *amount;
+            out.quantities << printedCents(words.at(words.size() - 3)).value_or(-1);
+            out.cuts << QList<PrintedCut>{};
         } else if (part == Totals && line.startsWith(QLatin1String("GST"))) {
             out.tax = amount;
         } else if (part == Totals && line.startsWith(QLatin1String("Total"))) {
@@ -254,8 +257,10 @@ qint64 sumOfCents(const QList<qint64> &values)
 // Every quote, order, invoice and credit note of the demo shop printed as
 // its standard document: subtotal and tax make the total, the payments
 // listed make the payments total and the total less it the balance due, to
-// the cent; the lines make the total, and a line's cut rows the line, within
-// the half cent each printed amount (and the tax) is rounded by.
+// the cent; the lines make the total within the half cent each printed
+// amount (and the tax) is rounded by. A line's cuts print under it as its
+// breakdown, where and how much, without a price or an amount of their own:
+// their quantities make the line's.
 TEST_F(DemoPrintRun, ThePrintedMoneyOfEveryDemoDocumentAddsUp)
 {
     db::Query docs(con, QStringLiteral("SELECT TYPE, NUMBER FROM OE WHERE TYPE IN ('Q', 'O', 'I', 'C') ORDER BY TYPE, NUMBER"));
@@ -284,12 +289,21 @@ TEST_F(DemoPrintRun, ThePrintedMoneyOfEveryDemoDocumentAddsUp)
         EXPECT_EQ(*p.total - *p.paymentsTotal, *p.balance) << text.toStdString();
         // Twice the cents apart at most the number of rounded amounts.
         EXPECT_LE(2 * qAbs(sumOfCents(p.lines) - *p.total), p.lines.size() + 1) << text.toStdString();
+        int cutRows = 0;
         for (int i = 0; i < p.lines.size(); ++i) {
             if (p.cuts.at(i).isEmpty())
                 continue;
-            EXPECT_LE(2 * qAbs(sumOfCents(p.cuts.at(i)) - p.lines.at(i)), p.cuts.at(i).size() + 1) << text.toStdString();
+            qint64 quantity = 0;
+            for (const PrintedCut &c : p.cuts.at(i)) {
+                EXPECT_FALSE(c.money) << "a cut prints no price or amount\n" << text.toStdString();
+                quantity += c.quantity;
+            }
+            cutRows += int(p.cuts.at(i).size());
+            EXPECT_LE(2 * qAbs(quantity - p.quantities.at(i)), p.cuts.at(i).size() + 1) << text.toStdString();
         }
-        withCuts += std::count_if(p.cuts.cbegin(), p.cuts.cend(), [](const QList<qint64> &c) { return !c.isEmpty(); });
+        // Every cut of the document was read as a cut row under its line.
+        EXPECT_EQ(cutRows, places.size()) << text.toStdString();
+        withCuts += std::count_if(p.cuts.cbegin(), p.cuts.cend(), [](const QList<PrintedCut> &c) { return !c.isEmpty(); });
         withPayments += p.payments.isEmpty() ? 0 : 1;
     }
     // The table reaches lines with cuts and documents with payments.

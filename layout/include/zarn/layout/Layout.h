@@ -59,6 +59,9 @@ struct TLayoutItem {
     QColor fill;            // Box: invalid for none
     double barWidth = 0.01; // Code39: the narrow element
     bool showText = true;   // Code39: the text under the bars
+    // Boolean fields of the item's connection: the item prints only on a row
+    // where `showWhen` (when named) is true and `hideWhen` (when named) is not.
+    QString showWhen, hideWhen;
 };
 
 enum class TBandKind {

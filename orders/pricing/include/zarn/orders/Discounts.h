@@ -31,6 +31,7 @@ using db::Money;
 struct TDiscountLine {
     qint64 recNo = 0;
     QString item, desc, taxable;
+    QString location;  // short name of the line's stock location
     bool itemFound = false, payComm = false, rateFound = false;
     int itemType = -1;
     Money qtyShip, qtyOrder, price, rrp, cost, salesCost, rounding, rate;
@@ -54,6 +55,7 @@ public:
     ~TDiscounts();
 
     const std::vector<TDiscountLine> &lines() const { return lines_; }
+    const db::ConnectionPtr &connection() const { return con_; }
     bool taxInclusive() const { return taxIncl_; }
     const TDiscountTotals &before() const { return before_; }
     TDiscountTotals After() const;
@@ -96,6 +98,13 @@ private:
 class TfrmOEDiscounts : public QDialog, public ui::ScriptableInput {
     Q_OBJECT
 public:
+    // The grid's columns; the location column is hidden on a single-location
+    // system.
+    enum Column {
+        cDesc, cPicture, cLocation, cQty, cPrice, cRRP, cExtend, cMargin, cDiscount, cDiscPrice, cDiscExtend,
+        cDiscMargin, cCount
+    };
+
     TfrmOEDiscounts(db::ConnectionPtr con, const QString &docNumber, const QString &docType, QWidget *parent = nullptr);
     TDiscounts &model() { return model_; }
     QTableWidget *grid() const { return grid_; }
@@ -107,6 +116,8 @@ public:
     // The comparison columns' view: 0 margin, 1 markup, 2 commission.
     int View() const { return view_; }
     QPushButton *marginButton() const { return btnMargin_; }
+    // The item-type picture of a grid row (ItemPictureIndex), -1 for none.
+    int LinePicture(int row) const;
 
 public slots:
     void bbnCommitClick();
