@@ -3,17 +3,26 @@
 // Prints the count of runs a figure is the best of, then "name: seconds"
 // lines: reading every cell of 10,000 and of 100,000 rows (with the bare
 // unpacking and XML scan of the same sheet beside it as "ours raw ratio"),
-// the 100,000/10,000 ratio, and writing 10,000 cells and saving.
+// the 100,000/10,000 ratio, and writing 10,000 cells and saving. Then, each
+// read in a process of its own: the peak memory of reading 1 and 10 million
+// numeric cells beside the file's size ("name: MB fileMB multiple"), the read
+// time's growth from 1 to 10 million cells, and the peak memory of refusing
+// 12 million cells (over the cap of 10 million) beside the cap's worth of
+// stored cells.
 #include "BestOf.h"
 
 #include <zarn/sheets/Workbook.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -91,6 +100,83 @@ qint64 rawScan(const QString &path)
     return tokens;
 }
 
+// A sheet of `cells` numbers, ten to a row. Not measured.
+void makeNumbers(const QString &path, qint64 cells)
+{
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *wb = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Stock");
+    for (qint64 i = 0; i < cells; ++i)
+        worksheet_write_number(ws, lxw_row_t(i / 10), lxw_col_t(i % 10), double(i % 100003) * 0.25, nullptr);
+    if (workbook_close(wb) != LXW_NO_ERROR) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+// The process's resident and peak resident memory, in bytes.
+qint64 statusBytes(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+// In the child: reads every cell of `path` and prints "seconds peakBytes",
+// or "refused peakBytes message".
+int childRead(const QString &path)
+{
+    const qint64 before = statusBytes("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    try {
+        const auto wb = Workbook::open(path);
+        Sheet &sheet = wb->firstSheet();
+        double sum = 0;
+        for (int r = 1; r <= sheet.lastRow(); ++r)
+            for (int c = 1; c <= sheet.lastColumn(); ++c)
+                sum += sheet.cell(r, c).number();
+        const double took = zarn::bench::seconds(t);
+        std::printf("%.3f %lld %g\n", took, (long long)(statusBytes("VmHWM:") - before), sum);
+    } catch (const SheetError &e) {
+        std::printf("refused %lld %s\n", (long long)(statusBytes("VmHWM:") - before), qPrintable(e.message()));
+    }
+    return 0;
+}
+
+struct Peak {
+    double seconds = 1e9;
+    qint64 bytes = 0;
+    QString refusal;
+};
+
+// The best of `runs` reads of `path`, each in a fresh process.
+Peak measureInChild(const QString &path, int runs)
+{
+    Peak best;
+    best.bytes = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), path});
+        p.waitForFinished(-1);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        const QStringList parts = out.split(u' ');
+        if (parts.value(0) == u"refused") {
+            best.bytes = std::min(best.bytes, parts.value(1).toLongLong());
+            best.refusal = parts.mid(2).join(u' ');
+        } else {
+            best.seconds = std::min(best.seconds, parts.value(0).toDouble());
+            best.bytes = std::min(best.bytes, parts.value(1).toLongLong());
+        }
+    }
+    return best;
+}
+
 struct Figures {
     double ours = 0, raw = 0;
 };
@@ -109,6 +195,8 @@ Figures measureRead(const QString &path, int rows, int repetitions)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
+        return childRead(QString::fromLocal8Bit(argv[2]));
     QTemporaryDir dir;
     const QString small = dir.filePath(QStringLiteral("prices10k.xlsx"));
     const QString large = dir.filePath(QStringLiteral("prices100k.xlsx"));
@@ -141,5 +229,32 @@ int main(int argc, char **argv)
         write.take(zarn::bench::seconds(t));
     }
     std::printf("write_10000_cells_and_save: %.3f\n", write.seconds());
+    std::fflush(stdout);
+
+    const QString million = dir.filePath(QStringLiteral("numbers1m.xlsx"));
+    const QString tenMillion = dir.filePath(QStringLiteral("numbers10m.xlsx"));
+    const QString overCap = dir.filePath(QStringLiteral("numbers12m.xlsx"));
+    makeNumbers(million, 1'000'000);
+    makeNumbers(tenMillion, 10'000'000);
+    constexpr double kMB = 1024.0 * 1024.0;
+    const Peak one = measureInChild(million, kRuns);
+    const Peak ten = measureInChild(tenMillion, 3);
+    auto printPeak = [&](const char *name, const Peak &p, const QString &path) {
+        const double file = double(QFileInfo(path).size());
+        std::printf("%s: %.1f %.1f %.2f\n", name, double(p.bytes) / kMB, file / kMB, double(p.bytes) / file);
+    };
+    printPeak("peak_memory_1m_cells", one, million);
+    printPeak("peak_memory_10m_cells", ten, tenMillion);
+    QFile::remove(million);
+    std::printf("read_1m_cells: %.3f\n", one.seconds);
+    std::printf("read_10m_cells: %.3f\n", ten.seconds);
+    std::printf("ratio_read_10m_1m: %.2f\n", ten.seconds / one.seconds);
+    QFile::remove(tenMillion);
+    makeNumbers(overCap, 12'000'000);
+    const Peak refused = measureInChild(overCap, 1);
+    const double capWorth = double(Limits{}.maxCells) * 16.0;
+    std::printf("refuse_12m_cells_peak: %.1f %.1f %.2f\n", double(refused.bytes) / kMB, capWorth / kMB,
+                double(refused.bytes) / capWorth);
+    std::printf("refuse_12m_cells_message: %s\n", qPrintable(refused.refusal.isEmpty() ? QStringLiteral("(read, not refused)") : refused.refusal));
     return 0;
 }

@@ -84,12 +84,100 @@ struct Condition {
     double value = 0;
 };
 
+// A fraction ("# ?/?", "?/8"): an optional whole part, the numerator, the
+// slash and a denominator of placeholders or a fixed number.
+struct Fraction {
+    bool showable = true; // false: a code we cannot show, General stands in
+    QString prefix, intPattern, separator, numPattern, slash, denPattern, suffix;
+    qint64 fixedDen = 0;
+};
+
 struct Section {
     QList<Token> tokens;
     std::optional<Condition> condition;
+    std::optional<Fraction> fraction;
     bool isDate = false;
     bool hasText = false;
 };
+
+// Reads the fraction in a section's tokens, when its slash stands right
+// after digit placeholders.
+std::optional<Fraction> parseFraction(const QList<Token> &tk)
+{
+    qsizetype k = 0;
+    qsizetype slashAt = -1;
+    for (; k < tk.size(); ++k)
+        if (tk[k].kind == Tok::Literal && (slashAt = tk[k].text.indexOf(u'/')) >= 0)
+            break;
+    if (k == tk.size() || k == 0 || tk[k - 1].kind != Tok::Digit)
+        return std::nullopt;
+    const QString &lit = tk[k].text;
+    if (!lit.left(slashAt).trimmed().isEmpty())
+        return std::nullopt;
+    Fraction f;
+    for (const Token &t : tk)
+        if (t.kind == Tok::Point || t.kind == Tok::Exponent || t.kind == Tok::Percent || t.kind == Tok::General
+            || t.kind == Tok::Text)
+            f.showable = false;
+    // left of the slash: prefix, whole part, separator, numerator
+    qsizetype j = k - 1;
+    while (j >= 0 && tk[j].kind == Tok::Digit)
+        f.numPattern.prepend(tk[j--].text);
+    if (j >= 1 && tk[j].kind == Tok::Literal && (tk[j - 1].kind == Tok::Digit || tk[j - 1].kind == Tok::Comma)) {
+        f.separator = tk[j--].text;
+        while (j >= 0 && (tk[j].kind == Tok::Digit || tk[j].kind == Tok::Comma)) {
+            if (tk[j].kind == Tok::Digit)
+                f.intPattern.prepend(tk[j].text);
+            --j;
+        }
+    }
+    for (qsizetype p = 0; p <= j; ++p) {
+        if (tk[p].kind == Tok::Literal)
+            f.prefix += tk[p].text;
+        else
+            f.showable = false;
+    }
+    // right of the slash: spaces, then placeholders or a fixed number
+    QString rest = lit.mid(slashAt + 1);
+    qsizetype spaces = 0;
+    while (spaces < rest.size() && rest[spaces] == u' ')
+        ++spaces;
+    f.slash = lit.left(slashAt + 1) + rest.left(spaces);
+    rest = rest.mid(spaces);
+    qsizetype next = k + 1;
+    if (rest.isEmpty()) {
+        while (next < tk.size() && tk[next].kind == Tok::Digit)
+            f.denPattern += tk[next++].text;
+        if (f.denPattern.isEmpty())
+            f.showable = false;
+    } else if (rest[0] >= u'1' && rest[0] <= u'9') {
+        qsizetype d = 0;
+        while (d < rest.size() && rest[d].isDigit())
+            ++d;
+        QString digits = rest.left(d);
+        rest = rest.mid(d);
+        if (rest.isEmpty())
+            while (next < tk.size() && tk[next].kind == Tok::Digit && tk[next].text == u"0") {
+                digits += u'0';
+                ++next;
+            }
+        f.fixedDen = digits.size() <= 9 ? digits.toLongLong() : 0;
+        if (f.fixedDen == 0)
+            f.showable = false;
+        f.suffix = rest;
+    } else {
+        f.showable = false;
+    }
+    for (; next < tk.size(); ++next) {
+        if (tk[next].kind == Tok::Literal)
+            f.suffix += tk[next].text;
+        else
+            f.showable = false;
+    }
+    if (f.denPattern.size() > 7 || f.numPattern.isEmpty())
+        f.showable = false;
+    return f;
+}
 
 QList<QString> splitSections(const QString &code)
 {
@@ -235,6 +323,8 @@ Section parseSection(const QString &s)
         const bool beforeSecond = j + 1 < dateIdx.size() && sec.tokens[dateIdx[j + 1]].text.startsWith(u's');
         t.minutes = afterHour || beforeSecond;
     }
+    if (!sec.isDate)
+        sec.fraction = parseFraction(sec.tokens);
     return sec;
 }
 
@@ -498,6 +588,25 @@ QString groupThousands(const QString &digits)
     return out;
 }
 
+// `digits` laid into placeholders from the right: 0 shows a zero, ? a space,
+// # nothing; digits beyond the placeholders go on the left.
+QString fillRight(const QString &digits, const QString &pattern)
+{
+    QString out;
+    qsizetype d = digits.size() - 1;
+    for (qsizetype p = pattern.size() - 1; p >= 0; --p) {
+        if (d >= 0)
+            out.prepend(digits[d--]);
+        else if (pattern[p] == u'0')
+            out.prepend(u'0');
+        else if (pattern[p] == u'?')
+            out.prepend(u' ');
+    }
+    if (d >= 0)
+        out.prepend(digits.left(d + 1));
+    return out;
+}
+
 QString formatNumberSection(const Section &sec, double value, bool showSign)
 {
     const QList<Token> &tk = sec.tokens;
@@ -570,19 +679,8 @@ QString formatNumberSection(const Section &sec, double value, bool showSign)
     const bool isZero = intDigits.isEmpty() && fracDigits.count(u'0') == fracDigits.size();
 
     // Integer part: placeholders from the right; extra digits go left.
-    QString intText;
+    QString intText = fillRight(intDigits, intPattern);
     {
-        qsizetype di = intDigits.size() - 1;
-        for (qsizetype p = intPattern.size() - 1; p >= 0; --p) {
-            if (di >= 0)
-                intText.prepend(intDigits[di--]);
-            else if (intPattern[p] == u'0')
-                intText.prepend(u'0');
-            else if (intPattern[p] == u'?')
-                intText.prepend(u' ');
-        }
-        if (di >= 0)
-            intText.prepend(intDigits.left(di + 1));
         if (thousands) {
             const QString trimmed = intText.trimmed();
             const qsizetype lead = intText.indexOf(trimmed.isEmpty() ? QString() : trimmed.left(1));
@@ -651,6 +749,87 @@ QString formatNumberSection(const Section &sec, double value, bool showSign)
     }
     if (showSign && value < 0 && !isZero)
         out.prepend(u'-');
+    return out;
+}
+
+// The nearest fraction to `x` (not negative) whose denominator is at most
+// `maxDen`, from its continued fraction.
+void nearestFraction(double x, qint64 maxDen, qint64 &num, qint64 &den)
+{
+    qint64 p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+    double rest = x;
+    for (int step = 0; step < 64; ++step) {
+        const double a = std::floor(rest);
+        if (a > 1e15)
+            break;
+        const qint64 ai = qint64(a);
+        const qint64 q2 = q0 + ai * q1;
+        if (q2 > maxDen) {
+            // the best between the last convergent and the largest
+            // semiconvergent that fits
+            const qint64 m = q1 == 0 ? 0 : (maxDen - q0) / q1;
+            const qint64 ps = p0 + m * p1, qs = q0 + m * q1;
+            if (q1 == 0 || (qs > 0 && std::fabs(x - double(ps) / double(qs)) < std::fabs(x - double(p1) / double(q1)))) {
+                p1 = ps;
+                q1 = qs;
+            }
+            break;
+        }
+        const qint64 p2 = p0 + ai * p1;
+        p0 = p1, q0 = q1, p1 = p2, q1 = q2;
+        const double frac = rest - a;
+        if (frac < 1e-10 || std::fabs(x - double(p1) / double(q1)) < 1e-12 * std::max(1.0, x))
+            break;
+        rest = 1.0 / frac;
+    }
+    num = p1;
+    den = q1 == 0 ? 1 : q1;
+}
+
+QString formatFraction(const Fraction &f, double value, bool showSign)
+{
+    const double v = std::fabs(value);
+    if (!f.showable || v >= 1e15)
+        return FormatGeneral(value);
+    const bool hasWhole = !f.intPattern.isEmpty();
+    double whole = hasWhole ? std::floor(v) : 0;
+    const double part = v - whole;
+    qint64 num = 0, den = 1;
+    if (f.fixedDen > 0) {
+        den = f.fixedDen;
+        num = std::llround(part * double(den));
+    } else {
+        qint64 maxDen = 1;
+        for (qsizetype i = 0; i < f.denPattern.size(); ++i)
+            maxDen *= 10;
+        nearestFraction(part, maxDen - 1, num, den);
+    }
+    if (hasWhole && num >= den) { // rounds up to the next whole
+        whole += 1;
+        num = 0;
+    }
+    QString out;
+    if (showSign && value < 0 && (whole != 0 || num != 0))
+        out += u'-';
+    out += f.prefix;
+    const QString denText = QString::number(den);
+    // the denominator's digits from the left, its placeholders padding on the right
+    QString denShown = denText;
+    for (qsizetype p = denText.size(); p < f.denPattern.size(); ++p)
+        denShown += f.denPattern[p] == u'?' ? QStringLiteral(" ") : f.denPattern[p] == u'0' ? QStringLiteral("0") : QString();
+    if (hasWhole) {
+        if (whole != 0)
+            out += fillRight(QString::number(qint64(whole)), f.intPattern);
+        else
+            out += num == 0 ? QStringLiteral("0") : fillRight(QString(), f.intPattern);
+        out += f.separator;
+        if (num == 0) {
+            // a whole number: the fraction's room stays blank
+            out += QString(fillRight(QStringLiteral("0"), f.numPattern).size() + f.slash.size() + denShown.size(), u' ');
+            return out + f.suffix;
+        }
+    }
+    out += fillRight(QString::number(num), f.numPattern) + f.slash + denShown + f.suffix;
     return out;
 }
 
@@ -789,6 +968,8 @@ QString FormatNumber(double value, const QString &code, bool date1904)
             out.prepend(u'-');
         return out;
     }
+    if (sec.fraction)
+        return formatFraction(*sec.fraction, value, showSign);
     return formatNumberSection(sec, value, showSign);
 }
 

@@ -27,8 +27,15 @@ QVariant Cell::value() const
     case CellKind::Text:
     case CellKind::Error:
         return text_;
+    case CellKind::Formula:
+        return {};
     }
     return {};
+}
+
+QString Cell::formula() const
+{
+    return kind_ == CellKind::Formula ? text_ : QString();
 }
 
 bool Cell::isDate() const
@@ -70,6 +77,8 @@ QString Cell::valueText() const
     case CellKind::Text:
     case CellKind::Error:
         return text_;
+    case CellKind::Formula:
+        return {};
     }
     return {};
 }
@@ -86,11 +95,46 @@ QString Cell::shownText() const
     case CellKind::Boolean:
     case CellKind::Error:
         return valueText();
+    case CellKind::Formula:
+        return {};
     }
     return {};
 }
 
 // ---- Sheet ----------------------------------------------------------------------
+
+int TextPool::add(QStringView text)
+{
+    // Blocks of 4 MB; a longer text gets a block of its own.
+    constexpr size_t kBlock = size_t(2) << 20;
+    const size_t length = size_t(text.size());
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < length) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(std::max(kBlock, length));
+    }
+    std::vector<char16_t> &block = blocks_.back();
+    const Entry entry{quint32(blocks_.size() - 1), quint32(block.size()), quint32(length)};
+    block.insert(block.end(), text.utf16(), text.utf16() + length);
+    entries_.push_back(entry);
+    chars_ += qint64(length);
+    return int(entries_.size() - 1);
+}
+
+QString TextPool::at(int index) const
+{
+    if (index < 0 || size_t(index) >= entries_.size())
+        return {};
+    const Entry &e = entries_[size_t(index)];
+    return QString(reinterpret_cast<const QChar *>(blocks_[e.block].data() + e.offset), qsizetype(e.length));
+}
+
+void CellStore::push(const StoredCell &cell)
+{
+    if ((size_ & kMask) == 0)
+        blocks_.push_back(std::make_unique<StoredCell[]>(kMask + 1));
+    (*this)[size_] = cell;
+    ++size_;
+}
 
 const StoredCell *Sheet::Data::find(int row, int column) const
 {
@@ -102,32 +146,42 @@ const StoredCell *Sheet::Data::find(int row, int column) const
     }
     if (row < 0 || size_t(row) >= rowIndex.size() || rowIndex[size_t(row)] < 0)
         return nullptr;
-    const auto r = rows.begin() + rowIndex[size_t(row)];
-    auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
-                              [](const StoredCell &x, int n) { return x.column < n; });
-    if (c == r->cells.end() || c->column != column)
+    const StoredRow &r = rows[size_t(rowIndex[size_t(row)])];
+    size_t low = r.first, high = size_t(r.first) + r.count;
+    while (low < high) {
+        const size_t mid = low + (high - low) / 2;
+        if (cells[mid].column < column)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    if (low == size_t(r.first) + r.count || cells[low].column != column)
         return nullptr;
-    return &*c;
+    return &cells[low];
 }
 
-StoredCell &Sheet::Data::place(int row, int column)
+void Sheet::Data::sortCells()
 {
-    auto r = std::lower_bound(rows.begin(), rows.end(), row,
-                              [](const StoredRow &x, int n) { return x.row < n; });
-    if (r == rows.end() || r->row != row) {
-        r = rows.insert(r, StoredRow{row, {}});
-        rowIndexValid = false;
+    std::vector<std::pair<int, StoredCell>> all;
+    all.reserve(cells.size());
+    for (const StoredRow &r : rows)
+        for (quint32 i = 0; i < r.count; ++i)
+            all.emplace_back(r.row, cells[r.first + i]);
+    std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second.column < b.second.column;
+    });
+    cells.clear();
+    rows.clear();
+    for (size_t i = 0; i < all.size(); ++i) {
+        // a cell given twice keeps the value given last
+        if (i + 1 < all.size() && all[i + 1].first == all[i].first && all[i + 1].second.column == all[i].second.column)
+            continue;
+        if (rows.empty() || rows.back().row != all[i].first)
+            rows.push_back(StoredRow{all[i].first, quint32(cells.size()), 0});
+        cells.push(all[i].second);
+        ++rows.back().count;
     }
-    auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
-                              [](const StoredCell &x, int n) { return x.column < n; });
-    if (c == r->cells.end() || c->column != column) {
-        StoredCell cell;
-        cell.column = column;
-        c = r->cells.insert(c, cell);
-    }
-    lastRow = std::max(lastRow, row);
-    lastColumn = std::max(lastColumn, column);
-    return *c;
+    rowIndexValid = false;
 }
 
 Sheet::Sheet(std::unique_ptr<Data> data) : d_(std::move(data)) {}
@@ -185,14 +239,26 @@ Cell Sheet::cell(int row, int column) const
     ensureLoaded(*d_);
     Cell out;
     const StoredCell *c = d_->find(row, column);
+    out.date1904_ = d_->book->date1904;
+    if (c)
+        out.format_ = d_->book->formatOf(int(c->style));
+    if (!d_->written.empty()) {
+        // a written cell keeps its style and answers what was written
+        const auto w = d_->written.find({row, column});
+        if (w != d_->written.end()) {
+            out.kind_ = w->second.isText ? CellKind::Text : CellKind::Number;
+            out.text_ = w->second.text;
+            out.number_ = w->second.isText ? 0 : w->second.number;
+            return out;
+        }
+    }
     if (!c)
         return out;
     out.kind_ = c->kind;
-    out.number_ = c->number;
-    if (c->text >= 0)
+    if (c->hasText())
         out.text_ = d_->book->textOf(*d_, *c);
-    out.format_ = d_->book->formatOf(c->style);
-    out.date1904_ = d_->book->date1904;
+    else
+        out.number_ = c->number;
     return out;
 }
 
@@ -234,17 +300,9 @@ void checkWritable(const Sheet::Data &d)
 void applyEdit(Sheet::Data &d, int row, int column, CellEdit edit)
 {
     ensureLoaded(d);
-    StoredCell &c = d.place(row, column);
-    if (edit.isText) {
-        c.kind = CellKind::Text;
-        c.ownText = true;
-        c.text = int(d.ownTexts.size());
-        d.ownTexts.append(edit.text);
-    } else {
-        c.kind = CellKind::Number;
-        c.number = edit.number;
-        c.text = -1;
-    }
+    d.lastRow = std::max(d.lastRow, row);
+    d.lastColumn = std::max(d.lastColumn, column);
+    d.written[{row, column}] = edit;
     d.edits[{row, column}] = std::move(edit);
 }
 
@@ -305,11 +363,19 @@ bool WorkbookData::isDateStyle(int style) const
     return style >= 0 && size_t(style) < styleIsDate.size() && styleIsDate[size_t(style)];
 }
 
-const QString &WorkbookData::textOf(const Sheet::Data &sheet, const StoredCell &c) const
+QString WorkbookData::textOf(const Sheet::Data &sheet, const StoredCell &c) const
 {
-    static const QString none;
-    const QStringList &pool = c.ownText ? sheet.ownTexts : sharedStrings;
-    return c.text >= 0 && c.text < pool.size() ? pool[c.text] : none;
+    return (c.ownText ? sheet.ownTexts : sharedStrings).at(c.text);
+}
+
+void WorkbookData::checkTextBytes(const Sheet::Data *sheet, qint64 more) const
+{
+    const qint64 held = sharedStrings.bytes() + (sheet ? sheet->ownTexts.bytes() : 0) + more;
+    if (held > limits.maxTextBytes)
+        fail(SheetError::Kind::TooLarge,
+             QStringLiteral("The workbook %1 is not read: its texts take more than %2 MB.")
+                 .arg(shownPath())
+                 .arg(limits.maxTextBytes >> 20));
 }
 
 void WorkbookData::checkToken(const QXmlStreamReader &reader, const QString &part) const
@@ -506,6 +572,119 @@ QString EncodeXmlEscapes(const QString &text)
             out += QStringLiteral("_x%1_").arg(int(u), 4, 16, QChar(u'0')).toUpper().replace(u'X', u'x');
         else
             out += c;
+    }
+    return out;
+}
+
+namespace {
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'.' || c == u'\\';
+}
+
+// Moves one reference part ("B2", "$B$2", "B", "2"); empty when it falls off
+// the grid.
+QString shiftReference(QStringView ref, int rows, int columns)
+{
+    qsizetype i = 0;
+    const bool columnFixed = i < ref.size() && ref[i] == u'$';
+    if (columnFixed)
+        ++i;
+    const qsizetype lettersAt = i;
+    while (i < ref.size() && ref[i].isLetter())
+        ++i;
+    const QStringView letters = ref.mid(lettersAt, i - lettersAt);
+    const bool rowFixed = i < ref.size() && ref[i] == u'$';
+    const QStringView digits = ref.mid(rowFixed ? i + 1 : i);
+    QString out;
+    if (!letters.isEmpty()) {
+        int column = 0;
+        for (const QChar c : letters)
+            column = column * 26 + (c.toUpper().unicode() - u'A' + 1);
+        if (!columnFixed)
+            column += columns;
+        if (column < 1 || column > kMaxColumn)
+            return {};
+        out += (columnFixed ? QStringLiteral("$") : QString()) + ColumnLetters(column);
+    }
+    if (!digits.isEmpty()) {
+        int row = digits.toInt();
+        if (!rowFixed && !(letters.isEmpty() && columnFixed))
+            row += rows;
+        if (row < 1 || row > kMaxRow)
+            return {};
+        out += ((rowFixed || (letters.isEmpty() && columnFixed)) ? QStringLiteral("$") : QString()) + QString::number(row);
+    }
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+// Whether `word` is [$]letters[$]digits with 0-3 letters and 0-7 digits, as
+// `letters` and `digits` ask.
+bool isReferenceWord(QStringView word, bool letters, bool digits)
+{
+    qsizetype i = 0;
+    if (i < word.size() && word[i] == u'$')
+        ++i;
+    qsizetype from = i;
+    while (i < word.size() && word[i].isLetter() && word[i].unicode() < 128)
+        ++i;
+    const qsizetype letterCount = i - from;
+    if (letterCount > 3 || (letterCount > 0) != letters)
+        return false;
+    if (letters && i < word.size() && word[i] == u'$')
+        ++i;
+    from = i;
+    while (i < word.size() && word[i].isDigit())
+        ++i;
+    const qsizetype digitCount = i - from;
+    return i == word.size() && digitCount <= 7 && (digitCount > 0) == digits;
+}
+
+} // namespace
+
+QString ShiftFormula(const QString &formula, int rows, int columns)
+{
+    QString out;
+    qsizetype i = 0;
+    const qsizetype n = formula.size();
+    while (i < n) {
+        const QChar c = formula[i];
+        if (c == u'"' || c == u'\'') {
+            // texts and quoted sheet names are copied as they are
+            qsizetype j = i + 1;
+            while (j < n && !(formula[j] == c && (j + 1 >= n || formula[j + 1] != c)))
+                j += formula[j] == c ? 2 : 1;
+            out += QStringView(formula).mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if (!isNameChar(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && isNameChar(formula[j]))
+            ++j;
+        const QStringView word = QStringView(formula).mid(i, j - i);
+        const QChar before = i > 0 ? formula[i - 1] : QChar();
+        const QChar after = j < n ? formula[j] : QChar();
+        const bool inRange = before == u':' || after == u':';
+        const bool isReference = after != u'(' && after != u'!'
+            && (isReferenceWord(word, true, true)
+                || (inRange && (isReferenceWord(word, true, false) || isReferenceWord(word, false, true))));
+        if (isReference) {
+            const QString moved = shiftReference(word, rows, columns);
+            out += moved.isEmpty() ? QStringLiteral("#REF!") : moved;
+        } else {
+            out += word;
+        }
+        i = j;
     }
     return out;
 }

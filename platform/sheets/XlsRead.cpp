@@ -100,18 +100,18 @@ void WorkbookData::loadXlsSheet(Sheet::Data &sheet)
                  .arg(shownPath(), sheet.name)
                  .arg(limits.maxCells));
     for (unsigned int r = 0; r < rowCount; ++r) {
-        StoredRow row{int(r) + 1, {}};
+        StoredRow row{int(r) + 1, quint32(sheet.cells.size()), 0};
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue v;
             rc = freexl_get_cell_value(xlsHandle, r, c, &v);
             if (rc != FREEXL_OK)
                 damaged(rc);
             StoredCell cell;
-            cell.column = int(c) + 1;
+            cell.column = quint16(c + 1);
             switch (v.type) {
             case FREEXL_CELL_INT:
                 cell.kind = CellKind::Number;
-                cell.number = v.value.int_value;
+                cell.number = double(v.value.int_value);
                 break;
             case FREEXL_CELL_DOUBLE:
                 cell.kind = CellKind::Number;
@@ -120,10 +120,13 @@ void WorkbookData::loadXlsSheet(Sheet::Data &sheet)
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
                 cell.kind = CellKind::Text;
+            {
+                const QString text = QString::fromUtf8(v.value.text_value);
+                checkTextBytes(&sheet, 2 * text.size());
                 cell.ownText = true;
-                cell.text = int(sheet.ownTexts.size());
-                sheet.ownTexts.append(QString::fromUtf8(v.value.text_value));
+                cell.text = sheet.ownTexts.add(text);
                 break;
+            }
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME: {
@@ -147,12 +150,13 @@ void WorkbookData::loadXlsSheet(Sheet::Data &sheet)
             default:
                 continue;
             }
-            row.cells.push_back(cell);
+            sheet.cells.push(cell);
+            ++row.count;
         }
-        if (!row.cells.empty()) {
-            sheet.lastColumn = std::max(sheet.lastColumn, row.cells.back().column);
+        if (row.count > 0) {
+            sheet.lastColumn = std::max<int>(sheet.lastColumn, sheet.cells[sheet.cells.size() - 1].column);
             sheet.lastRow = row.row;
-            sheet.rows.push_back(std::move(row));
+            sheet.rows.push_back(row);
         }
     }
 }

@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 
 #include <freexl.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace zarn::sheets {
 
@@ -56,7 +58,7 @@ bool WorkbookData::hasPart(const QString &name) const
     return zip_name_locate(archive, name.toUtf8().constData(), 0) >= 0;
 }
 
-QByteArray WorkbookData::readPart(const QString &name)
+zip_file_t *WorkbookData::openPart(const QString &name, qint64 &size)
 {
     const QByteArray utf8 = name.toUtf8();
     zip_stat_t st;
@@ -69,7 +71,7 @@ QByteArray WorkbookData::readPart(const QString &name)
              QStringLiteral("The workbook %1 is protected by a password; save a copy without the password "
                             "and open that.")
                  .arg(shownPath()));
-    const qint64 size = qint64(st.size);
+    size = qint64(st.size);
     const qint64 packed = qint64(st.comp_size);
     auto tooLarge = [&](const QString &why) {
         fail(SheetError::Kind::TooLarge,
@@ -95,6 +97,25 @@ QByteArray WorkbookData::readPart(const QString &name)
         fail(SheetError::Kind::Damaged,
              QStringLiteral("The workbook %1 is damaged: its part %2 cannot be unpacked.").arg(shownPath(), name));
     }
+    bytesRead += size;
+    return file;
+}
+
+namespace {
+
+[[noreturn]] void failShort(const WorkbookData &d, const QString &name)
+{
+    d.fail(SheetError::Kind::Damaged,
+           QStringLiteral("The workbook %1 is damaged or incomplete: its part %2 cannot be unpacked whole.")
+               .arg(d.shownPath(), name));
+}
+
+} // namespace
+
+QByteArray WorkbookData::readPart(const QString &name)
+{
+    qint64 size = 0;
+    zip_file_t *file = openPart(name, size);
     QByteArray data;
     data.resize(size);
     qint64 got = 0;
@@ -109,11 +130,81 @@ QByteArray WorkbookData::readPart(const QString &name)
     const zip_int64_t more = got == size ? zip_fread(file, &extra, 1) : 0;
     zip_fclose(file);
     if (got != size || more != 0)
-        fail(SheetError::Kind::Damaged,
-             QStringLiteral("The workbook %1 is damaged or incomplete: its part %2 cannot be unpacked whole.")
-                 .arg(shownPath(), name));
-    bytesRead += size;
+        failShort(*this, name);
     return data;
+}
+
+PartStream::PartStream(WorkbookData &book, const QString &part) : book_(book), part_(part)
+{
+    file_ = book.openPart(part, size_);
+    // The largest parts are matched by local names: the reader need not
+    // track namespaces.
+    reader_.setNamespaceProcessing(false);
+}
+
+PartStream::~PartStream()
+{
+    if (file_)
+        zip_fclose(file_);
+}
+
+void PartStream::feed()
+{
+    constexpr qint64 kChunk = 1 << 20;
+    chunk_.resize(kChunk);
+    const zip_int64_t n = zip_fread(file_, chunk_.data(), zip_uint64_t(kChunk));
+    if (n < 0)
+        failShort(book_, part_);
+    got_ += n;
+    if (got_ > size_)
+        failShort(book_, part_);
+    if (n == 0) {
+        drained_ = true;
+        if (got_ != size_)
+            failShort(book_, part_);
+        return;
+    }
+    chunk_.resize(qsizetype(n));
+    // The reader holds a text whole before it hands it over: a stretch
+    // without a tag longer than any cell's text is refused before it is.
+    const char *data = chunk_.constData();
+    qint64 at = 0;
+    while (at < n) {
+        const void *tag = std::memchr(data + at, '<', size_t(n - at));
+        const qint64 stop = tag ? qint64(static_cast<const char *>(tag) - data) : qint64(n);
+        run_ += stop - at;
+        if (run_ > book_.limits.maxTextRunBytes)
+            book_.fail(SheetError::Kind::TooLarge,
+                       QStringLiteral("The workbook %1 is not read: its part %2 holds a text of more than %3.")
+                           .arg(book_.shownPath(), part_, QLocale().formattedDataSize(book_.limits.maxTextRunBytes)));
+        if (!tag)
+            break;
+        run_ = 0;
+        at = stop + 1;
+    }
+    reader_.addData(chunk_);
+}
+
+bool PartStream::next()
+{
+    for (;;) {
+        const auto token = reader_.readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            if (reader_.error() == QXmlStreamReader::PrematureEndOfDocumentError && !drained_) {
+                feed();
+                continue;
+            }
+            return false;
+        }
+        if (token == QXmlStreamReader::DTD)
+            book_.checkToken(reader_, part_);
+        return token != QXmlStreamReader::EndDocument;
+    }
+}
+
+void PartStream::finish()
+{
+    book_.checkEnd(reader_, part_);
 }
 
 namespace {
@@ -171,30 +262,34 @@ QStringView localNameOf(const QXmlStreamReader &r)
 }
 
 // The text of an <si> or <is> element, rich runs joined, phonetic runs left
-// out; the reader stands on its start and ends on its end.
-QString readStringItem(QXmlStreamReader &r, WorkbookData &d, const QString &part)
+// out; the stream stands on its start and ends on its end. The texts held
+// so far count against the cap as the text grows.
+void readStringItem(PartStream &stream, WorkbookData &d, const Sheet::Data *sheet, QString &text)
 {
-    QString text;
+    QXmlStreamReader &r = stream.reader();
+    text.clear();
     int depth = 1;
     int phonetic = 0;
-    while (depth > 0 && !r.atEnd()) {
-        r.readNext();
-        d.checkToken(r, part);
+    bool inText = false;
+    while (depth > 0 && stream.next()) {
         if (r.isStartElement()) {
             ++depth;
             if (localNameOf(r) == u"rPh")
                 ++phonetic;
-            else if (localNameOf(r) == u"t" && phonetic == 0) {
-                text += r.readElementText();
-                --depth;
-            }
+            else if (localNameOf(r) == u"t" && phonetic == 0)
+                inText = true;
         } else if (r.isEndElement()) {
             --depth;
             if (localNameOf(r) == u"rPh")
                 --phonetic;
+            inText = false;
+        } else if (inText && r.isCharacters()) {
+            d.checkTextBytes(sheet, 2 * (text.size() + r.text().size()));
+            text += r.text();
         }
     }
-    return DecodeXmlEscapes(text);
+    if (text.contains(u'_'))
+        text = DecodeXmlEscapes(text);
 }
 
 void readStyles(WorkbookData &d, const QString &part)
@@ -302,41 +397,73 @@ void WorkbookData::loadSharedStrings()
     sharedStringsLoaded = true;
     if (sharedStringsPart.isEmpty())
         return;
-    const QByteArray xml = readPart(sharedStringsPart);
-    QXmlStreamReader r(xml);
-    while (!r.atEnd()) {
-        r.readNext();
-        checkToken(r, sharedStringsPart);
-        if (r.isStartElement() && r.name() == u"sst") {
+    PartStream stream(*this, sharedStringsPart);
+    QXmlStreamReader &r = stream.reader();
+    QString text; // reused: its room stays from text to text
+    while (stream.next()) {
+        if (!r.isStartElement())
+            continue;
+        const QStringView name = localNameOf(r);
+        if (name == u"sst") {
             const qsizetype unique = r.attributes().value(QLatin1StringView("uniqueCount")).toLongLong();
             if (unique > 0 && unique < limits.maxCells)
                 sharedStrings.reserve(unique);
-        } else if (r.isStartElement() && r.name() == u"si") {
+        } else if (name == u"si") {
             if (sharedStrings.size() >= limits.maxCells)
                 fail(SheetError::Kind::TooLarge,
-                     QStringLiteral("The workbook %1 holds too many texts to read.").arg(shownPath()));
-            sharedStrings.append(readStringItem(r, *this, sharedStringsPart));
+                     QStringLiteral("The workbook %1 is not read: it holds more than %2 texts.")
+                         .arg(shownPath())
+                         .arg(limits.maxCells));
+            readStringItem(stream, *this, nullptr, text);
+            sharedStrings.add(text);
         }
     }
-    checkEnd(r, sharedStringsPart);
+    stream.finish();
 }
+
+namespace {
+
+// What a cell's <f> said.
+struct FormulaSeen {
+    bool present = false;
+    bool shared = false;
+    bool master = false;
+    int sharedIndex = -1;
+    QString text;
+};
+
+// The first cell of a shared formula: its text and where it stands.
+struct SharedMaster {
+    QString text;
+    int row = 0, column = 0;
+};
+
+// Skips the element the stream stands on.
+void skipElement(PartStream &stream)
+{
+    QXmlStreamReader &r = stream.reader();
+    int depth = 1;
+    while (depth > 0 && stream.next()) {
+        if (r.isStartElement())
+            ++depth;
+        else if (r.isEndElement())
+            --depth;
+    }
+}
+
+} // namespace
 
 void WorkbookData::loadXlsxSheet(Sheet::Data &sheet)
 {
     loadSharedStrings();
-    const QByteArray xml = readPart(sheet.part);
-    QXmlStreamReader r(xml);
-    // The sheet is by far the largest part: element names are matched
-    // without resolving namespaces, which the reader then need not track.
-    r.setNamespaceProcessing(false);
-    auto localName = [&r]() { return localNameOf(r); };
-    const QString &part = sheet.part;
+    PartStream stream(*this, sheet.part);
+    QXmlStreamReader &r = stream.reader();
     auto damaged = [&](const QString &why) {
         fail(SheetError::Kind::Damaged,
              QStringLiteral("The workbook %1 is damaged: sheet \"%2\" %3.").arg(shownPath(), sheet.name, why));
     };
     std::vector<StoredRow> &rows = sheet.rows;
-    bool rowsSorted = true;
+    bool sorted = true;
     int row = 0, column = 0;
     qint64 cellCount = 0;
     StoredCell cell;
@@ -344,11 +471,30 @@ void WorkbookData::loadXlsxSheet(Sheet::Data &sheet)
     bool inCell = false;
     bool inValue = false;
     bool hasValue = false;
+    FormulaSeen formula;
+    bool inFormula = false;
+    std::map<int, SharedMaster> masters;
     QString valueText; // reused: its room stays from cell to cell
-    while (!r.atEnd()) {
-        const auto token = r.readNext();
+    auto ownText = [&](QStringView text) {
+        checkTextBytes(&sheet, 2 * text.size());
+        cell.ownText = true;
+        cell.text = sheet.ownTexts.add(text);
+    };
+    auto store = [&]() {
+        if (rows.empty() || rows.back().row != row) {
+            if (!rows.empty() && row < rows.back().row)
+                sorted = false;
+            rows.push_back(StoredRow{row, quint32(sheet.cells.size()), 0});
+        } else if (sheet.cells[sheet.cells.size() - 1].column >= cell.column) {
+            sorted = false;
+        }
+        sheet.cells.push(cell);
+        ++rows.back().count;
+    };
+    while (stream.next()) {
+        const auto token = r.tokenType();
         if (token == QXmlStreamReader::StartElement) {
-            const QStringView name = localName();
+            const QStringView name = localNameOf(r);
             if (name == u"c") {
                 if (++cellCount > limits.maxCells)
                     fail(SheetError::Kind::TooLarge,
@@ -369,9 +515,11 @@ void WorkbookData::loadXlsxSheet(Sheet::Data &sheet)
                 }
                 if (column > kMaxColumn)
                     damaged(QStringLiteral("holds a cell beyond column XFD"));
+                if (row == 0)
+                    damaged(QStringLiteral("holds a cell outside any row"));
                 cell = StoredCell{};
-                cell.column = column;
-                cell.style = a.value(QLatin1StringView("s")).toInt();
+                cell.column = quint16(column);
+                cell.style = a.value(QLatin1StringView("s")).toUInt();
                 const QStringView t = a.value(QLatin1StringView("t"));
                 type = t.isEmpty() || t == u"n" ? Type::Number
                     : t == u"s"                 ? Type::Shared
@@ -383,60 +531,86 @@ void WorkbookData::loadXlsxSheet(Sheet::Data &sheet)
                                                 : Type::Unknown;
                 inCell = true;
                 hasValue = false;
+                valueText.clear();
+                formula = FormulaSeen{};
             } else if (name == u"row") {
                 const QStringView ref = r.attributes().value(QLatin1StringView("r"));
                 const int next = ref.isEmpty() ? row + 1 : ref.toInt();
                 if (next < 1 || next > kMaxRow)
                     damaged(QStringLiteral("holds a row outside 1 to 1048576"));
-                if (!rows.empty() && next <= rows.back().row)
-                    rowsSorted = false;
                 row = next;
                 column = 0;
-                const size_t width = rows.empty() ? 0 : rows.back().cells.size();
-                rows.push_back(StoredRow{row, {}});
-                rows.back().cells.reserve(width); // rows of a sheet tend to be alike
             } else if (inCell && name == u"v") {
                 valueText.clear();
                 inValue = true;
                 hasValue = true;
             } else if (inCell && name == u"is") {
-                valueText = readStringItem(r, *this, part);
+                readStringItem(stream, *this, &sheet, valueText);
                 hasValue = true;
+            } else if (inCell && name == u"f") {
+                const auto a = r.attributes();
+                formula.present = true;
+                formula.shared = a.value(QLatin1StringView("t")) == u"shared";
+                formula.master = formula.shared && a.hasAttribute(QLatin1StringView("ref"));
+                formula.sharedIndex = formula.shared ? a.value(QLatin1StringView("si")).toInt() : -1;
+                inFormula = true;
             } else if (inCell) {
-                r.skipCurrentElement(); // formulas and extensions are not evaluated
+                skipElement(stream); // extensions are not read
             }
         } else if (token == QXmlStreamReader::Characters) {
             if (inValue)
                 valueText += r.text();
+            else if (inFormula)
+                formula.text += r.text();
         } else if (token == QXmlStreamReader::EndElement) {
             if (inValue) {
                 inValue = false;
-            } else if (inCell && localName() == u"c") {
+            } else if (inFormula) {
+                inFormula = false;
+                if (formula.master)
+                    masters[formula.sharedIndex] = SharedMaster{formula.text, row, column};
+            } else if (inCell && localNameOf(r) == u"c") {
                 inCell = false;
-                if (!hasValue || rows.empty())
+                const QStringView trimmed = QStringView(valueText).trimmed();
+                // A formula saved by a program that does not calculate has
+                // no result: the cell is its formula, without a value. An
+                // empty text result ("str") is a value.
+                const bool noValue = !hasValue || (trimmed.isEmpty() && type != Type::Formula && type != Type::Inline);
+                if (noValue && formula.present) {
+                    QString text = formula.text;
+                    if (formula.shared && !formula.master) {
+                        const auto m = masters.find(formula.sharedIndex);
+                        text = m == masters.end() ? QString()
+                                                  : ShiftFormula(m->second.text, row - m->second.row,
+                                                                 column - m->second.column);
+                    }
+                    cell.kind = CellKind::Formula;
+                    ownText(text);
+                    store();
                     continue;
+                }
+                if (noValue && type != Type::Inline)
+                    continue; // a styled cell without a value
                 bool ok = true;
                 if (type == Type::Number) {
                     cell.kind = CellKind::Number;
-                    cell.number = QStringView(valueText).trimmed().toDouble(&ok);
+                    cell.number = trimmed.toDouble(&ok);
                 } else if (type == Type::Shared) {
                     cell.kind = CellKind::Text;
-                    const int index = QStringView(valueText).trimmed().toInt(&ok);
+                    const int index = trimmed.toInt(&ok);
                     ok = ok && index >= 0 && index < sharedStrings.size();
                     cell.text = index;
                 } else if (type == Type::Formula || type == Type::Inline) {
+                    // An inline string without its text is an empty text.
                     cell.kind = CellKind::Text;
-                    cell.ownText = true;
-                    cell.text = int(sheet.ownTexts.size());
-                    sheet.ownTexts.append(type == Type::Formula ? DecodeXmlEscapes(valueText) : valueText);
+                    ownText(type == Type::Formula && valueText.contains(u'_') ? DecodeXmlEscapes(valueText)
+                                                                              : valueText);
                 } else if (type == Type::Boolean) {
                     cell.kind = CellKind::Boolean;
-                    cell.number = QStringView(valueText).trimmed().toInt(&ok) != 0 ? 1 : 0;
+                    cell.number = trimmed.toInt(&ok) != 0 ? 1 : 0;
                 } else if (type == Type::Error) {
                     cell.kind = CellKind::Error;
-                    cell.ownText = true;
-                    cell.text = int(sheet.ownTexts.size());
-                    sheet.ownTexts.append(valueText);
+                    ownText(valueText);
                 } else if (type == Type::Date) {
                     const QDateTime when = QDateTime::fromString(valueText, Qt::ISODateWithMs);
                     ok = when.isValid();
@@ -447,50 +621,16 @@ void WorkbookData::loadXlsxSheet(Sheet::Data &sheet)
                 }
                 if (!ok)
                     damaged(QStringLiteral("holds an unreadable value in cell %1").arg(CellAddressText(row, column)));
-                std::vector<StoredCell> &cells = rows.back().cells;
-                if (!cells.empty() && cells.back().column >= cell.column) {
-                    // out of order: keep the cells sorted for look-ups
-                    auto at = std::lower_bound(cells.begin(), cells.end(), cell.column,
-                                               [](const StoredCell &x, int n) { return x.column < n; });
-                    if (at != cells.end() && at->column == cell.column)
-                        *at = cell;
-                    else
-                        cells.insert(at, cell);
-                } else {
-                    cells.push_back(cell);
-                }
-            }
-        } else if (token == QXmlStreamReader::DTD) {
-            checkToken(r, part);
-        }
-    }
-    checkEnd(r, part);
-    if (!rowsSorted) {
-        std::stable_sort(rows.begin(), rows.end(), [](const StoredRow &a, const StoredRow &b) { return a.row < b.row; });
-        // a row given twice: its cells join the first
-        std::vector<StoredRow> merged;
-        for (StoredRow &sr : rows) {
-            if (!merged.empty() && merged.back().row == sr.row) {
-                for (StoredCell &c : sr.cells) {
-                    auto &cells = merged.back().cells;
-                    auto at = std::lower_bound(cells.begin(), cells.end(), c.column,
-                                               [](const StoredCell &x, int n) { return x.column < n; });
-                    if (at != cells.end() && at->column == c.column)
-                        *at = c;
-                    else
-                        cells.insert(at, c);
-                }
-            } else {
-                merged.push_back(std::move(sr));
+                store();
             }
         }
-        rows = std::move(merged);
     }
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const StoredRow &sr) { return sr.cells.empty(); }),
-               rows.end());
+    stream.finish();
+    if (!sorted)
+        sheet.sortCells();
     sheet.lastRow = rows.empty() ? 0 : rows.back().row;
     for (const StoredRow &sr : rows)
-        sheet.lastColumn = std::max(sheet.lastColumn, sr.cells.back().column);
+        sheet.lastColumn = std::max<int>(sheet.lastColumn, sheet.cells[sr.first + sr.count - 1].column);
 }
 
 } // namespace zarn::sheets

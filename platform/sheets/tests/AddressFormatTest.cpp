@@ -105,6 +105,53 @@ TEST(SheetNumberFormat, NumbersShowAsTheirFormatSays)
             << c.value << " in " << c.code;
 }
 
+// Fractions as a spreadsheet program shows them: the whole part, the
+// numerator right-aligned and the denominator left-aligned in the room their
+// placeholders ask, a whole number with the fraction's room left blank.
+TEST(SheetNumberFormat, FractionsShowTheWholePartAndTheNearestFractionTheirDigitsAllow)
+{
+    const QString id12 = BuiltInFormatCode(12), id13 = BuiltInFormatCode(13);
+    const struct {
+        double value;
+        QString code;
+        const char *shown;
+    } cases[] = {
+        {2.5, id12, "2 1/2"},
+        {2.5, QStringLiteral("# ?/?"), "2 1/2"},
+        {1.3, id12, "1 2/7"},
+        {0.25, id12, " 1/4"},
+        {-2.5, id12, "-2 1/2"},
+        {-0.5, id12, "- 1/2"},
+        {3, id12, "3    "},
+        {0, id12, "0    "},
+        {0.99, id12, "1    "},
+        {2.5, id13, "2  1/2 "},
+        {2.5, QStringLiteral("# ?\?/??"), "2  1/2 "},
+        {0.3, id13, "  3/10"},
+        {3.14159, id13, "3 14/99"},
+        {0.12345, QStringLiteral("# ??\?/??\?"), " 119/964"},
+        {-3.75, id13, "-3  3/4 "},
+        {3.375, QStringLiteral("?/8"), "27/8"},
+        {0.5, QStringLiteral("?/8"), "4/8"},
+        {-0.125, QStringLiteral("?/8"), "-1/8"},
+        {5, QStringLiteral("?/8"), "40/8"},
+        {0, QStringLiteral("?/8"), "0/8"},
+        {3.375, QStringLiteral("?/?"), "27/8"},
+        {2.5, QStringLiteral("# ?/100"), "2 50/100"},
+        {0.333, QStringLiteral("# ?/100"), " 33/100"},
+        {-1.07, QStringLiteral("# ?/100"), "-1 7/100"},
+        {4, QStringLiteral("# ?/100"), "4      "},
+        {2.5, QStringLiteral("# ?/? \"in\""), "2 1/2 in"},
+        // codes a fraction cannot be shown through fall back to General
+        {2.5, QStringLiteral("0.0 ?/?"), "2.5"},
+        {2.5, QStringLiteral("# ?/x"), "2.5"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatNumber(c.value, c.code), QString::fromUtf8(c.shown)) << c.value << " in " << c.code.toStdString();
+    EXPECT_EQ(id12, QStringLiteral("# ?/?"));
+    EXPECT_EQ(id13, QStringLiteral("# ?\?/??"));
+}
+
 TEST(SheetNumberFormat, TextShowsThroughItsTextSection)
 {
     EXPECT_EQ(FormatText(QStringLiteral("12.50"), QStringLiteral("General")), QStringLiteral("12.50"));

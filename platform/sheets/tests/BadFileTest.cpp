@@ -6,10 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 #include <zip.h>
+
+#include <cstdio>
 
 #include <functional>
 
@@ -136,6 +140,80 @@ TEST(SheetBadFiles, EachGivesOneClearErrorNamingItAndNothingIsWritten)
         }
         EXPECT_EQ(FileBytes(path), before) << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore) << c.name;
+    }
+}
+
+// A cap refuses the workbook as soon as it is passed: the damage placed
+// after the cap's worth of cells or texts is never reached, while the same
+// file under the usual caps is read up to it and told damaged.
+TEST(SheetBadFiles, ACapRefusesAsSoonAsItIsPassedNotAfterTheWholePart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("large.xlsx"));
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    ASSERT_NE(wb, nullptr);
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Prices");
+    char text[32];
+    for (int r = 0; r < 2000; ++r) {
+        std::snprintf(text, sizeof text, "ITEM %d", r);
+        if (r % 4 == 0)
+            worksheet_write_string(ws, lxw_row_t(r), 0, text, nullptr);
+        for (int c = 1; c < 10; ++c)
+            worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), r + c * 0.5, nullptr);
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    // Damage near the end of the sheet and of the texts.
+    const QString sheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
+    QByteArray sheet = ZipMember(path, sheetPart);
+    ASSERT_TRUE(sheet.contains("<row r=\"1990\""));
+    sheet.replace("<row r=\"1990\"", "<row r=\"1989\"><c r=\"Z1989\"><v>not a number</v></c></row><row r=\"1990\"");
+    ReplaceZipMember(path, sheetPart, sheet);
+    const QString damagedTexts = dir.filePath(QStringLiteral("texts.xlsx"));
+    ASSERT_TRUE(QFile::copy(path, damagedTexts));
+    QByteArray sst = ZipMember(damagedTexts, QStringLiteral("xl/sharedStrings.xml"));
+    ASSERT_TRUE(sst.contains("<si><t>ITEM 1980</t></si>"));
+    sst.replace("<si><t>ITEM 1980</t></si>", "<si><t>ITEM 1980</t><si>");
+    ReplaceZipMember(damagedTexts, QStringLiteral("xl/sharedStrings.xml"), sst);
+
+    Limits fewCells;
+    fewCells.maxCells = 1000;
+    // and one long text
+    const QString longText = dir.filePath(QStringLiteral("long.xlsx"));
+    ASSERT_TRUE(QFile::copy(damagedTexts, longText));
+    ASSERT_TRUE(sst.contains("<si><t>ITEM 0</t></si>"));
+    sst.replace("<si><t>ITEM 0</t></si>", "<si><t>" + QByteArray(3000, 'x') + "</t></si>");
+    ReplaceZipMember(longText, QStringLiteral("xl/sharedStrings.xml"), sst);
+    Limits shortRuns;
+    shortRuns.maxTextRunBytes = 2000;
+
+    Limits fewTexts;
+    fewTexts.maxCells = 100;
+    Limits fewTextBytes;
+    fewTextBytes.maxTextBytes = 2000;
+    const struct {
+        QString path;
+        Limits limits;
+        SheetError::Kind kind;
+        const char *says;
+    } cases[] = {
+        {path, {}, SheetError::Kind::Damaged, "unreadable value in cell Z1989"},
+        {path, fewCells, SheetError::Kind::TooLarge, "more than 1000 cells"},
+        {damagedTexts, {}, SheetError::Kind::Damaged, "sharedStrings.xml"},
+        {damagedTexts, fewTexts, SheetError::Kind::TooLarge, "more than 100 texts"},
+        {damagedTexts, fewTextBytes, SheetError::Kind::TooLarge, "texts take more than"},
+        {longText, shortRuns, SheetError::Kind::TooLarge, "holds a text of more than"},
+    };
+    for (const auto &c : cases) {
+        try {
+            const auto book = Workbook::open(c.path, Workbook::Access::Read, c.limits);
+            book->firstSheet().cell(1, 1);
+            ADD_FAILURE() << c.says << ": the workbook was read";
+        } catch (const SheetError &e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.says))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QFileInfo(c.path).fileName())) << e.message().toStdString();
+        }
     }
 }
 

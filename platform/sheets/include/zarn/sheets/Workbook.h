@@ -66,10 +66,15 @@ struct Limits {
     qint64 maxEntries = 10000;             // members of the package
     double maxRatio = 250.0;               // uncompressed / compressed, per part
     qint64 ratioFreeBytes = 1ll << 20;     // parts smaller than this skip the ratio check
-    qint64 maxCells = 10'000'000;          // cells of one sheet
+    qint64 maxCells = 10'000'000;          // cells of one sheet; texts of the workbook
+    qint64 maxTextBytes = 256ll << 20;     // characters of the texts held (two bytes each)
+    qint64 maxTextRunBytes = 16ll << 20;   // one stretch of a part between tags, unpacked
 };
 
-enum class CellKind { Empty, Number, Text, Boolean, Error };
+// Formula: a formula saved without its result, as programs that do not
+// calculate write them; its value is empty and formula() holds its text.
+// A formula saved with its result reads as that result.
+enum class CellKind : unsigned char { Empty, Number, Text, Boolean, Error, Formula };
 
 // One cell's content as saved in the workbook, with its number format.
 class Cell {
@@ -78,7 +83,7 @@ public:
     bool isEmpty() const { return kind_ == CellKind::Empty; }
     // The unformatted value: a double for numbers (dates as their serial), a
     // QString for text and errors ("#DIV/0!"), a bool for booleans; null when
-    // empty.
+    // empty or a formula without its result.
     QVariant value() const;
     // The text of the unformatted value: numbers with up to 15 significant
     // digits ("0.3", "1234.5"), dates as "yyyy-MM-dd" (with " hh:mm:ss" when
@@ -88,7 +93,10 @@ public:
     // The text the cell shows through its number format.
     QString shownText() const;
     double number() const { return number_; }
-    QString text() const { return text_; }
+    QString text() const { return kind_ == CellKind::Formula ? QString() : text_; }
+    // The formula of a Formula cell, without its "=" ("B2*2"); empty for
+    // other kinds.
+    QString formula() const;
     bool boolean() const { return kind_ == CellKind::Boolean && number_ != 0; }
     // The number format code ("General" when there is none).
     QString formatCode() const { return format_; }
