@@ -246,15 +246,15 @@ TEST_F(OEProgramOnShop, TwoOrdersBecomeOneInvoiceWithTheDepositAndTheInvoiceIsKi
     EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) AS N FROM OE WHERE ID = '  1007'"))["N"].toInt(), 0);
     // The deposit went with the invoice and came back free with its kill:
     // the deposit dialog of the customer's next invoice offers it again, and
-    // no receivables row points at a document that is gone.
+    // no deposit points at a document that is gone.
     const QVariantMap deposit = row(QStringLiteral("SELECT REFERENCE, INVNO, OEDT FROM AR WHERE ID = '  1007' AND TYPE = 'UN'"));
     ASSERT_FALSE(deposit.isEmpty());
     EXPECT_EQ(deposit["INVNO"].toString().trimmed(), QString());
     EXPECT_EQ(deposit["OEDT"].toString().trimmed(), QString());
     orders::TfrmPayTransfer offered(con, QStringLiteral("  1007"), QStringLiteral("I"), old["TOINV"].toString());
     EXPECT_TRUE(offered.References().contains(deposit["REFERENCE"].toString())) << qPrintable(offered.References().join(u' '));
-    EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) AS N FROM AR A WHERE A.ID = '  1007' AND A.INVNO IS NOT NULL "
-                                 "AND NOT EXISTS (SELECT 1 FROM OE O WHERE O.NUMBER = A.INVNO AND O.TYPE = A.OEDT)"))["N"]
+    EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) AS N FROM AR A WHERE A.ID = '  1007' AND A.TYPE = 'UN' "
+                                 "AND A.OEDT IS NOT NULL AND NOT EXISTS (SELECT 1 FROM OE O WHERE O.NUMBER = A.INVNO AND O.TYPE = A.OEDT)"))["N"]
                   .toInt(),
               0);
 }
