@@ -6,6 +6,7 @@
 #include "zarn/base/LogonTicket.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
+#include "zarn/orders/OrderEntryDialogs.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/base/StrUtil.h"
 #include "DemoOEDocuments.h"
@@ -214,7 +215,8 @@ TEST_F(OEProgramOnShop, ATrackLayoutIsDrawnOnACutAndShownAgain)
 // Two orders of the demo customer made one invoice unattended: New, Invoice
 // from several orders, all orders and all their lines, a salesperson and an
 // existing job, Yes to removing the orders, the counter's invoice number, the
-// deposit of 500 ticked; then the invoice killed with a reason.
+// deposit of 500 ticked; then the invoice killed with a reason, which gives
+// the deposit back.
 TEST_F(OEProgramOnShop, TwoOrdersBecomeOneInvoiceWithTheDepositAndTheInvoiceIsKilledWithAReason)
 {
     const QVariantMap before = row(QStringLiteral("SELECT COUNT(*) AS N FROM OE WHERE TYPE = 'O' AND ID = '  1007'"));
@@ -241,9 +243,20 @@ TEST_F(OEProgramOnShop, TwoOrdersBecomeOneInvoiceWithTheDepositAndTheInvoiceIsKi
     EXPECT_EQ(killed["NUMBER"], old["TOINV"]);
     EXPECT_EQ(killed["TYPE"].toString(), QStringLiteral("I"));
     EXPECT_EQ(killed["REASON"].toString(), QStringLiteral("Made by mistake"));
-    const QVariantMap deposit = row(QStringLiteral("SELECT INVNO, OEDT FROM AR WHERE ID = '  1007' AND TYPE = 'UN'"));
-    EXPECT_EQ(deposit["INVNO"], old["TOINV"]);
     EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) AS N FROM OE WHERE ID = '  1007'"))["N"].toInt(), 0);
+    // The deposit went with the invoice and came back free with its kill:
+    // the deposit dialog of the customer's next invoice offers it again, and
+    // no deposit points at a document that is gone.
+    const QVariantMap deposit = row(QStringLiteral("SELECT REFERENCE, INVNO, OEDT FROM AR WHERE ID = '  1007' AND TYPE = 'UN'"));
+    ASSERT_FALSE(deposit.isEmpty());
+    EXPECT_EQ(deposit["INVNO"].toString().trimmed(), QString());
+    EXPECT_EQ(deposit["OEDT"].toString().trimmed(), QString());
+    orders::TfrmPayTransfer offered(con, QStringLiteral("  1007"), QStringLiteral("I"), old["TOINV"].toString());
+    EXPECT_TRUE(offered.References().contains(deposit["REFERENCE"].toString())) << qPrintable(offered.References().join(u' '));
+    EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) AS N FROM AR A WHERE A.ID = '  1007' AND A.TYPE = 'UN' "
+                                 "AND A.OEDT IS NOT NULL AND NOT EXISTS (SELECT 1 FROM OE O WHERE O.NUMBER = A.INVNO AND O.TYPE = A.OEDT)"))["N"]
+                  .toInt(),
+              0);
 }
 
 // End to end, as a new user would: a quote for the builder made; then, in

@@ -72,6 +72,11 @@ TdmConvertOrdertoInvocies::TdmConvertOrdertoInvocies(TdmSys &sys, const QString 
         noteTexts_ << QString();
     if (!sys_.MainCon()->scalar(s("SELECT COUNT(*) FROM CUST WHERE ID = :ID"), {{s("ID"), customerID_}}).toInt())
         throw EZarnException(6006, {27});
+    // The entity of the user the program runs for, kept for the run.
+    db::Connection &con = *sys_.MainCon();
+    userEntity_ = con.scalar(s("SELECT ENTITY FROM NAMES WHERE UPPER(USERNAME) = UPPER(:U)"),
+                             {{s("U"), con.userName().trimmed()}})
+                      .toString();
     pickOrders = [this](QStringList &numbers) { return ExecutePickOrders(customerID_, numbers, fromKind_, newKind_); };
     pickOrderLines = [this](const QStringList &numbers, TOEOrders &picked) {
         return ExecutePickOrderLines(numbers, picked, fromKind_, newKind_);
@@ -174,11 +179,7 @@ QString TdmConvertOrdertoInvocies::takeNewNumber()
 bool TdmConvertOrdertoInvocies::askSeveralOrdersHeader(THeaderChoice &choice)
 {
     db::Connection &con = *sys_.MainCon();
-    QString entity;
-    if (sysFlag("MULTIACCT"))
-        entity = con.scalar(s("SELECT ENTITY FROM NAMES WHERE NAME = :U"), {{s("U"), con.userName()}})
-                     .toString()
-                     .trimmed();
+    const QString entity = sysFlag("MULTIACCT") ? userEntity_.trimmed() : QString();
     {
         DocPickSetup pick;
         pick.title = s(" Sales Person");
@@ -258,9 +259,7 @@ void TdmConvertOrdertoInvocies::createHeader(const THeaderChoice &choice)
     oe[s("TAXINCL")].setAsBoolean(c.value(s("TAXINC")).toBool());
     const bool multi = sysFlag("MULTIACCT");
     if (multi) {
-        const QString entity = con.scalar(s("SELECT ENTITY FROM NAMES WHERE NAME = :U"), {{s("U"), sys_.MainCon()->userName()}})
-                                   .toString();
-        oe[s("ENTITY")].setAsString(entity.trimmed().isEmpty() ? sys_.GetDefaultEntity() : entity);
+        oe[s("ENTITY")].setAsString(userEntity_.trimmed().isEmpty() ? sys_.GetDefaultEntity() : userEntity_);
     }
     oe[s("DEFPOADDR")].setValue(con.scalar(s("SELECT DEFPOADDR FROM Sys")));
 

@@ -360,13 +360,24 @@ void TfrmPayTransfer::Split(const QString &reference, Money amount)
 void TfrmPayTransfer::Transfer()
 {
     db::Transaction tx(*con_);
+    // The document is held until the unit ends: its delete waits for this
+    // unit and then gives the deposits back, or has already taken it.
+    const db::Params doc{{s("N"), docNumber_}, {s("T"), docKind_}};
+    if (con_->execute(s("UPDATE OE SET ID = ID WHERE NUMBER = :N AND TYPE = :T"), doc) != 1)
+        throw EZarnException(16080, {}, {GetDocName(GetDocType(docKind_)), docNumber_.trimmed()});
     for (const QString &ref : ticked_) {
         const db::Params key{{s("R"), ref}};
         if (con_->scalar(s("SELECT COUNT(*) FROM AR WHERE REFERENCE = :R AND TYPE = 'UN'"), key).toInt() != 1)
             continue;
-        con_->execute(s("UPDATE AR SET INVNO = :N, OEDT = :T WHERE REFERENCE = :R AND TYPE = 'UN'"),
-                      {{s("N"), docNumber_}, {s("T"), docKind_}, {s("R"), ref}});
+        // Only while it is still free and whole, as it was offered.
+        if (con_->execute(s("UPDATE AR SET INVNO = :N, OEDT = :T WHERE REFERENCE = :R AND TYPE = 'UN' "
+                            "AND OEDT IS NULL AND BAL = AMT"),
+                          {{s("N"), docNumber_}, {s("T"), docKind_}, {s("R"), ref}})
+            != 1)
+            throw EZarnException(16081, {}, {ref.trimmed()});
     }
+    if (beforeCommit)
+        beforeCommit();
     tx.commit();
 }
 

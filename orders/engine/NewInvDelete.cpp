@@ -1,5 +1,5 @@
 // Deleting lines and documents: every question is asked first, then the
-// line's or the document's stock, bookings, purchase-order links,
+// line's or the document's stock, bookings, purchase-order links, deposits,
 // complaints, delays, cuts, notes and rows are written in one unit of work,
 // which any failure rolls back whole.
 
@@ -268,7 +268,13 @@ bool TdmNewInv::DeleteDocument()
     QStringList shown;
     try {
         db::Transaction tx(con);
+        // The header first: a deposit given to it meanwhile is seen below, and
+        // one given after waits and then finds the document gone.
+        const TUnpostedHold held = holdUnposted();
         const db::Params key = headerKey();
+        // Its deposits are free again, as before they were given to it.
+        con.execute(QStringLiteral("UPDATE AR SET INVNO = NULL, OEDT = NULL WHERE INVNO = :N AND OEDT = :T AND [TYPE] = 'UN'"),
+                    key);
         if (orderKind) {
             for (const TPurchaseOrder &po : orders) {
                 const db::Params p{{QStringLiteral("P"), po.number}};
@@ -326,6 +332,8 @@ bool TdmNewInv::DeleteDocument()
         if (editing(tblOE_))
             tblOE_.cancel();
         tblOE_.deleteRecord();
+        if (onDeleteWrites)
+            onDeleteWrites();
         tx.commit();
     } catch (const std::exception &e) {
         FMultiDelete = false;

@@ -64,6 +64,19 @@ db::Money recordedOnDocument(db::Connection &con, const QString &number, const Q
     return q[rs("Paid")].asMoney() + q[rs("Discount")].asMoney();
 }
 
+// The deposits given to a document that is not posted yet and not used
+// elsewhere, as its printed document lists them.
+db::Money depositsOnDocument(db::Connection &con, const QString &customerID, const QString &number, const QString &type)
+{
+    db::Query q(con.shared_from_this(), rs("SELECT SUM(AMT) Given FROM AR WHERE ID = :I AND INVNO = :N AND OEDT = :T "
+                                           "AND [TYPE] = 'UN' AND BAL = AMT"));
+    q.setParam(rs("I"), customerID);
+    q.setParam(rs("N"), number);
+    q.setParam(rs("T"), type);
+    q.open();
+    return q.isEmpty() ? db::Money() : q[rs("Given")].asMoney();
+}
+
 db::Money promptPayOpen(db::Connection &con, const QString &reference)
 {
     db::Query q(con.shared_from_this(),
@@ -184,7 +197,9 @@ TOwed DocumentOwed(db::Connection &con, const QString &customerID, const QString
 {
     TOwed r;
     if (type.trimmed() != QLatin1String("I") || !posted) {
-        r.owed = total;
+        // What the printed document lists under its total: deposits given to
+        // it and payments recorded against it.
+        r.owed = total - depositsOnDocument(con, customerID, number, type) - recordedOnDocument(con, number, type);
         return r;
     }
     const TPostedInvoice ar = postedInvoice(con, customerID, number);

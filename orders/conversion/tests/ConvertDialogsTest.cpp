@@ -9,6 +9,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Table.h"
+#include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/OEOrders.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OrderEntryDialogs.h"
@@ -96,6 +97,7 @@ TEST_F(ConvertDialogsTest, DeleteReasonIsRequiredAndLogged)
 
 TEST_F(ConvertDialogsTest, DepositsOfferOnlyUntouchedPaymentsAndSplitOrTransferWhole)
 {
+    InsertRow(*con, QStringLiteral("OE"), {{"TYPE", QStringLiteral("I")}, {"NUMBER", num("ZI1")}, {"ID", Customer}});
     // No payment: no dialog (an unanswered dialog would raise here).
     ExecuteDepositTransferDialog(Customer, num("ZI1"), QStringLiteral("I"));
     const auto ar = [&](const char *ref, double amt, double bal, const QVariant &oedt) {
@@ -130,6 +132,49 @@ TEST_F(ConvertDialogsTest, DepositsOfferOnlyUntouchedPaymentsAndSplitOrTransferW
     EXPECT_TRUE(form.bbnOK->isEnabled());
     form.Transfer();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AR WHERE INVNO = :N AND OEDT = 'I'"), {{QStringLiteral("N"), num("ZI1")}}), 2);
+}
+
+// What the dialog offered is checked again when OK gives it: a deposit
+// another user gave elsewhere meanwhile, or a document another user deleted,
+// refuses the whole transfer with why, and nothing is given.
+TEST_F(ConvertDialogsTest, ADepositTakenOrADocumentDeletedMeanwhileRefusesTheTransfer)
+{
+    InsertRow(*con, QStringLiteral("OE"), {{"TYPE", QStringLiteral("I")}, {"NUMBER", num("ZI1")}, {"ID", Customer}});
+    for (const char *ref : {"ZR1", "ZR2"})
+        con->execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, TYPE, AMT, BAL, \"DATE\", \"DESC\") "
+                                    "VALUES (:C, :R, 'UN', 100, 100, :D, 'Deposit')"),
+                     {{QStringLiteral("C"), Customer}, {QStringLiteral("R"), QLatin1String(ref)},
+                      {QStringLiteral("D"), QDate(2026, 12, 1)}});
+    const auto given = [&] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM AR WHERE INVNO = :N AND OEDT = 'I'"), {{QStringLiteral("N"), num("ZI1")}});
+    };
+    const struct {
+        const char *meanwhile;
+        int message;
+        const char *named;
+    } cases[] = {
+        {"UPDATE AR SET INVNO = '    ZO9', OEDT = 'O' WHERE REFERENCE = 'ZR2'", 16081, "ZR2"},
+        {"UPDATE AR SET BAL = 40 WHERE REFERENCE = 'ZR2'", 16081, "ZR2"},
+        {"DELETE FROM OE WHERE NUMBER = '     ZI1' AND TYPE = 'I'", 16080, "ZI1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        con->execute(QStringLiteral("UPDATE AR SET INVNO = NULL, OEDT = NULL, BAL = AMT WHERE TYPE = 'UN'"));
+        TfrmPayTransfer form(con, Customer, QStringLiteral("I"), num("ZI1"));
+        ASSERT_EQ(form.References(), QStringList({QStringLiteral("ZR1"), QStringLiteral("ZR2")}));
+        form.Toggle(QStringLiteral("ZR1"));
+        form.Toggle(QStringLiteral("ZR2"));
+        con->execute(QLatin1String(c.meanwhile));
+        try {
+            form.Transfer();
+            ADD_FAILURE() << "transferred";
+        } catch (const EZarnException &e) {
+            EXPECT_EQ(e.number(), c.message);
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.named))) << e.message().toStdString();
+        }
+        EXPECT_EQ(given(), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AR WHERE REFERENCE = 'ZR1' AND INVNO IS NULL")), 1);
+    }
 }
 
 TEST_F(ConvertDialogsTest, AnOrderWithoutAJobIsNamedAndTheDialogStaysOpen)

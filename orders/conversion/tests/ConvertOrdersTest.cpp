@@ -323,3 +323,80 @@ TEST_F(ConvertOrdersTest, AKitLineMovesWithItsComponentsUnderANewKitLine)
     // 10 + 2 x 5 + 4 x 5.
     EXPECT_EQ(value(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), inv(dm.NewNumber())).toDouble(), 40.0);
 }
+
+namespace {
+
+// With several entities the new document takes the order's entity (one
+// order) or the user's (several); with one entity none. Either way the lines,
+// cuts and deposits move.
+struct EntityCase {
+    const char *name;
+    bool multiAcct;
+    bool severalOrders;
+    const char *entity; // the new invoice's
+    int lines, cuts, deposits, payments;
+};
+
+const EntityCase entityCases[] = {
+    {"OneOrderOneEntity", false, false, "", 2, 2, 1, 0},
+    {"OneOrderSeveralEntities", true, false, "03", 2, 2, 1, 0},
+    {"TwoOrdersOneEntity", false, true, "", 3, 2, 1, 1},
+    {"TwoOrdersSeveralEntities", true, true, "02", 3, 2, 1, 1},
+};
+
+class ConversionByEntity : public ConvertTest, public ::testing::WithParamInterface<EntityCase> {};
+
+TEST_P(ConversionByEntity, TheInvoiceIsMadeWithItsLinesCutsAndDeposits)
+{
+    const EntityCase &c = GetParam();
+    for (const char *e : {"02", "03"})
+        InsertRow(*con, QStringLiteral("ENTITY"), {{"ENTITY", QLatin1String(e)}, {"DESC", QStringLiteral("Branch")}});
+    // The clerk works for entity 02; the orders belong to 03.
+    InsertRow(*con, QStringLiteral("NAMES"), {{"USERNAME", QStringLiteral("ZCLERK")}, {"ENTITY", QStringLiteral("02")},
+                                              {"ACLEVEL", QStringLiteral("9")}});
+    con->setUserName(QStringLiteral("zclerk"));
+    con->execute(QStringLiteral("UPDATE Sys SET MULTIACCT = :M"), {{QStringLiteral("M"), c.multiAcct}});
+    addOrder(num("ZO1"), QStringLiteral("   ZJ1"));
+    addLine(num("ZO1"), 1, 5, 10, {2, 3});
+    addLine(num("ZO1"), 2, 1, 20);
+    addOrder(num("ZO2"), QStringLiteral("   ZJ2"));
+    addLine(num("ZO2"), 1, 1, 30);
+    con->execute(QStringLiteral("UPDATE OE SET ENTITY = '03' WHERE TYPE = 'O'"));
+    con->execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, OEDT, TYPE, AMT, BAL) VALUES (:C, 'ZR1', :N, 'O', 'UN', 100, 100)"),
+                 {{QStringLiteral("C"), Customer}, {QStringLiteral("N"), num("ZO1")}});
+    con->execute(QStringLiteral("INSERT INTO PAYDET (PAYREF, INVNO, OEDT, PDTODAY) VALUES ('ZP2', :N, 'O', 15)"),
+                 {{QStringLiteral("N"), num("ZO2")}});
+
+    std::unique_ptr<TdmConvertOrdertoInvocies> dm;
+    if (c.severalOrders) {
+        dm = std::make_unique<TdmConvertOrdertoInvocies>(*sys, QString(), Customer, dtOrder, dtInvoice);
+        dm->pickOrders = [](QStringList &numbers) {
+            numbers = {num("ZO1"), num("ZO2")};
+            return true;
+        };
+        (*prompts)->addAnswers({QStringLiteral("pick Zed Seller"), QStringLiteral("no"), QStringLiteral("pick ZJ2"),
+                                QStringLiteral("yes")});
+    } else {
+        dm = std::make_unique<TdmConvertOrdertoInvocies>(*sys, QStringLiteral("ZO1"), Customer, dtOrder, dtInvoice);
+        (*prompts)->addAnswers({QStringLiteral("yes")});
+    }
+    pickAll(*dm, *con);
+    ASSERT_TRUE(dm->Convert()) << c.name;
+    const db::Params i = inv(dm->NewNumber());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), i), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT ENTITY FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), i).toString().trimmed(),
+              QLatin1String(c.entity));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE NUMBER = :N AND TYPE = 'I'"), i), c.lines);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ItemCuts WHERE NUMBER = :N AND TYPE = 'I'"), i), c.cuts);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AR WHERE INVNO = :N AND OEDT = 'I' AND REFERENCE = 'ZR1'"), i),
+              c.deposits);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PAYDET WHERE INVNO = :N AND OEDT = 'I' AND PAYREF = 'ZP2'"), i),
+              c.payments);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AR WHERE OEDT = 'O'")), 0);
+    EXPECT_EQ(lastMessage(), 5303);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionByEntity, ::testing::ValuesIn(entityCases),
+                         [](const ::testing::TestParamInfo<EntityCase> &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -25,6 +25,14 @@
 //   change PATH NUMBER WHAT          opens the invoice and changes it, WHAT
 //                                    being uncomplete, reprice, addline or
 //                                    editline: "changed" or "refused MESSAGE"
+//   delete PATH NUMBER               opens the invoice before it says
+//                                    "ready", then kills it as a user who
+//                                    answers Yes and gives a reason:
+//                                    "deleted" or "refused MESSAGE"
+//   deposit PATH CUSTOMER NUMBER REF offers the customer's deposits for the
+//                                    invoice before it says "ready", then
+//                                    gives it deposit REF: "given" or
+//                                    "refused MESSAGE"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
@@ -32,6 +40,8 @@
 #include "zarn/db/Connection.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/NewInv.h"
+#include "zarn/orders/OrderDialogs.h"
+#include "zarn/orders/OrderEntryDialogs.h"
 #include "zarn/test/RacerProgram.h"
 #include "zarn/ui/Prompt.h"
 
@@ -74,8 +84,23 @@ int main(int argc, char **argv)
         if (mode == QLatin1String("uncomplete"))
             dm.onCompletionWrites = [] { QThread::msleep(150); };
     }
+    const bool deleting = mode == QLatin1String("delete");
+    if (deleting) {
+        editor.docType = dtInvoice;
+        if (!dm.OpenDocument(args.value(3), dtInvoice)) {
+            say(QStringLiteral("refused no such invoice"));
+            return 1;
+        }
+        orders::OrderDialogAnswers().deleteOverride = [](const QString &) { return true; };
+        orders::OrderDialogAnswers().deleteDocument = [](const QString &, const QString &, const QString &) { return true; };
+        prompts->addAnswers({QStringLiteral("yes")});
+    }
+    std::unique_ptr<orders::TfrmPayTransfer> deposits;
+    if (mode == QLatin1String("deposit"))
+        deposits = std::make_unique<orders::TfrmPayTransfer>(sys->MainCon(), args.value(3), QStringLiteral("I"),
+                                                             RightJustify(args.value(4), 8));
     zarn::test::readyThenWaitForGo();
-    const bool refusable = completing || mode == QLatin1String("change");
+    const bool refusable = completing || deleting || deposits || mode == QLatin1String("change");
     const QString result = refusable ? QStringLiteral("refused ") : QStringLiteral("failed ");
     try {
         if (mode == QLatin1String("make")) {
@@ -128,6 +153,21 @@ int main(int argc, char **argv)
                                              {QStringLiteral("N"), RightJustify(args.value(3), 8)}});
             tx.commit();
             say(claimed ? QStringLiteral("posted") : QStringLiteral("passed"));
+            return 0;
+        }
+        if (deleting) {
+            if (dm.DeleteDocument()) {
+                say(QStringLiteral("deleted"));
+                return 0;
+            }
+            const auto &shown = prompts->records();
+            say(QStringLiteral("refused ") + (shown.isEmpty() ? QString() : QString::number(shown.last().number) + QLatin1Char(' ') + shown.last().text));
+            return 1;
+        }
+        if (deposits) {
+            deposits->Toggle(args.value(5));
+            deposits->Transfer();
+            say(QStringLiteral("given"));
             return 0;
         }
         if (mode == QLatin1String("change")) {

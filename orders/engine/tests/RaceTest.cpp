@@ -7,6 +7,8 @@
 #include "EngineFixture.h"
 
 #include "zarn/base/StrUtil.h"
+#include "zarn/orders/OrderDialogs.h"
+#include "zarn/orders/OrderEntryDialogs.h"
 #include "zarn/test/Racers.h"
 #include "zarn/test/TestDataset.h"
 
@@ -158,6 +160,93 @@ TEST_F(RaceTest, ACompletionThatReadTheStockBeforeAnotherCommittedIsRefusedAfter
     EXPECT_EQ(onHand(), 2.0);
     EXPECT_EQ(layered(), 2.0);
     EXPECT_EQ(issued(), 8.0);
+}
+
+// A deposit given to an invoice while another program kills it: whichever
+// unit holds the invoice first, the deposit ends free or the giving is
+// refused, and no deposit points at the invoice that is gone.
+class DepositRace : public RaceTest {
+protected:
+    void SetUp() override
+    {
+        RaceTest::SetUp();
+        makeModules();
+        newDocument(dtInvoice);
+        addLine(QStringLiteral("TLAB"), 1);
+        dm->SaveHeader();
+        invoice = number();
+        exec(QStringLiteral("INSERT INTO AR (ID, REFERENCE, TYPE, AMT, BAL, [DATE], [DESC]) "
+                            "VALUES (:C, 'ZDEP01', 'UN', 250, 250, :D, 'Deposit')"),
+             {{QStringLiteral("C"), cust("TBUS")}, {QStringLiteral("D"), QDate(2026, 12, 1)}});
+        // Modules afresh, holding nothing of the invoice.
+        makeModules();
+    }
+    void expectDepositFreeAndInvoiceGone()
+    {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'I'"),
+                         {{QStringLiteral("N"), invoice}})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AR WHERE REFERENCE = 'ZDEP01' AND INVNO IS NULL "
+                                        "AND OEDT IS NULL")).toInt(),
+                  1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AR A WHERE A.INVNO IS NOT NULL AND A.OEDT = 'I' "
+                                        "AND A.TYPE = 'UN' AND NOT EXISTS (SELECT 1 FROM OE O WHERE O.NUMBER = A.INVNO "
+                                        "AND O.TYPE = A.OEDT)")).toInt(),
+                  0);
+    }
+    // A racer started and set on the invoice before any unit here begins: on
+    // SQLite a program can neither connect nor read while a unit holds the
+    // write lock.
+    void start(QProcess &racer, const QStringList &args)
+    {
+        racer.start(zarn::test::binDir() + QStringLiteral("/zarn_orders_document_racer"), args);
+        zarn::test::expectReady(racer);
+    }
+    QString invoice;
+};
+
+TEST_F(DepositRace, AKillThatWaitsForADepositBeingGivenGivesItBack)
+{
+    QProcess killer;
+    start(killer, {QStringLiteral("delete"), path, invoice.trimmed()});
+    TfrmPayTransfer form(sys->MainCon(), cust("TBUS"), QStringLiteral("I"), invoice);
+    form.Toggle(QStringLiteral("ZDEP01"));
+    bool interleaved = false;
+    form.beforeCommit = [&] {
+        killer.write("go\n");
+        killer.waitForBytesWritten(10000);
+        zarn::test::expectWaitingFor(killer, *sys->MainCon());
+        interleaved = !HasFatalFailure();
+    };
+    form.Transfer();
+    EXPECT_TRUE(interleaved);
+    EXPECT_EQ(zarn::test::lastWord(killer), QStringLiteral("deleted"));
+    expectDepositFreeAndInvoiceGone();
+}
+
+TEST_F(DepositRace, ADepositGivenWhileAKillHoldsTheInvoiceIsRefused)
+{
+    QProcess giver;
+    start(giver, {QStringLiteral("deposit"), path, cust("TBUS"), invoice.trimmed(), QStringLiteral("ZDEP01")});
+    OrderDialogAnswers().deleteOverride = [](const QString &) { return true; };
+    OrderDialogAnswers().deleteDocument = [](const QString &, const QString &, const QString &) { return true; };
+    (*prompts)->addAnswers({QStringLiteral("yes")});
+    editor.docType = dtInvoice;
+    ASSERT_TRUE(dm->OpenDocument(invoice, dtInvoice));
+    bool interleaved = false;
+    dm->onDeleteWrites = [&] {
+        giver.write("go\n");
+        giver.waitForBytesWritten(10000);
+        zarn::test::expectWaitingFor(giver, *sys->MainCon());
+        interleaved = !HasFatalFailure();
+    };
+    EXPECT_TRUE(dm->DeleteDocument());
+    dm->onDeleteWrites = nullptr;
+    EXPECT_TRUE(interleaved);
+    const QString told = zarn::test::lastWord(giver);
+    EXPECT_TRUE(told.startsWith(QLatin1String("refused 16080"))) << told.toStdString();
+    expectDepositFreeAndInvoiceGone();
 }
 
 // Programs started afresh on an invoice posted by another: each change they

@@ -255,6 +255,57 @@ TEST_F(PaymentReceiptTest, OnAccountNeverChecksAnAmountOwedAndOtherDocumentsOweT
     EXPECT_TRUE(order.owedLabel()->isVisibleTo(&order));
 }
 
+// A document not posted owes its total less what its printed document lists
+// as paid: the payments recorded against it and the deposits given to it
+// whole. The form shows it, a cent more is refused when typed and again
+// under the recording's lock.
+TEST_F(PaymentReceiptTest, ADocumentNotPostedOwesItsTotalLessItsPaymentsAndDeposits)
+{
+    const struct {
+        const char *paid;     // recorded at the counter first, "" for none
+        const char *deposit;  // AR "UN" given to the order: AMT/BAL, "" for none
+        const char *owed;
+    } cases[] = {
+        {"", "", "230.00"},
+        {"30", "", "200.00"},
+        {"", "50/50", "180.00"},
+        {"30", "50/50", "150.00"},
+        {"", "50/20", "230.00"}, // a deposit already partly used elsewhere is not listed
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.paid) + " " + c.deposit);
+        con->execute(QStringLiteral("DELETE FROM PAYDET"));
+        con->execute(QStringLiteral("DELETE FROM AR WHERE TYPE = 'UN'"));
+        if (*c.paid)
+            RecordCounterPayment(*dm, payment(QLatin1String(c.paid), kOpenOrder, QStringLiteral("O")));
+        if (*c.deposit) {
+            const QStringList amounts = QString::fromLatin1(c.deposit).split(QLatin1Char('/'));
+            insert(QStringLiteral("AR"), {{"ID", kPayingCustomer}, {"INVNO", kOpenOrder}, {"OEDT", QStringLiteral("O")},
+                                          {"TYPE", QStringLiteral("UN")}, {"REFERENCE", QStringLiteral("DEP001")},
+                                          {"AMT", QVariant::fromValue(*db::Money::parse(amounts[0]))},
+                                          {"BAL", QVariant::fromValue(*db::Money::parse(amounts[1]))}});
+        }
+        const db::Money owed = *db::Money::parse(QString::fromLatin1(c.owed));
+        TfrmPaymentReceipt form(*dm, kPayingCustomer, kOpenOrder, QStringLiteral("O"));
+        EXPECT_EQ(form.Owed(), owed);
+        EXPECT_EQ(form.owedLabel()->text(), shownMoney(owed));
+        {
+            ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+            form.edPaid()->setText(db::shownNumber((owed + db::Money::fromRaw(100)).toString(2)));
+            EXPECT_FALSE(form.PaidLeft());
+            EXPECT_EQ(shownNumbers(*script), QList<int>{6347});
+        }
+        try {
+            RecordCounterPayment(*dm, payment((owed + db::Money::fromRaw(100)).toString(2), kOpenOrder, QStringLiteral("O")));
+            ADD_FAILURE() << "recorded above what is owed";
+        } catch (const EZarnException &e) {
+            EXPECT_EQ(e.number(), kOwedChangedMessage);
+            EXPECT_TRUE(e.message().contains(shownMoney(owed))) << qPrintable(e.message());
+        }
+        RecordCounterPayment(*dm, payment(owed.toString(2), kOpenOrder, QStringLiteral("O")));
+    }
+}
+
 TEST_F(PaymentReceiptTest, APostedInvoiceOfTheCurrentPeriodIsPaidThroughItsArReference)
 {
     const auto current = RecordCounterPayment(*dm, payment(QStringLiteral("10"), kPostedInvoice, QStringLiteral("I")));

@@ -6,11 +6,13 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/DemoPrintDocuments.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/InvType.h"
 #include "zarn/orders/OERaveDocs.h"
+#include "zarn/orders/PaymentReceipt.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
@@ -18,6 +20,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -309,6 +313,59 @@ TEST_F(DemoPrintRun, ThePrintedMoneyOfEveryDemoDocumentAddsUp)
     // The table reaches lines with cuts and documents with payments.
     EXPECT_GE(withCuts, 2);
     EXPECT_GE(withPayments, 1);
+}
+
+// F9 on the demo invoice that carries a deposit of 500: the counter owes what
+// the printed invoice shows as its balance, refuses a cent more with the
+// amount owed, and after a payment of 100 the receipt and the invoice printed
+// again both say what is left.
+TEST_F(DemoPrintRun, TheCounterOwesThePrintedBalanceOfADocumentWithADeposit)
+{
+    const QString number = text("SELECT INVNO FROM PAYDET WHERE PAYREF = :R AND OEDT = 'I'",
+                                {{QStringLiteral("R"), QString::fromLatin1(kDemoPrintDeposit)}});
+    ASSERT_FALSE(number.isEmpty());
+    const QString customer =
+        text("SELECT ID FROM OE WHERE NUMBER = :N AND TYPE = 'I'", {{QStringLiteral("N"), number}});
+    const auto printedBalance = [&]() -> std::optional<qint64> {
+        ui::ScopedScriptedPrompter script;
+        QFile::remove(pdf);
+        if (!PrintDocumentsFromType(pkStandard, poPrinter, number, dtInvoice))
+            return std::nullopt;
+        return readSums(PdfText(pdf), {}).balance;
+    };
+    const std::optional<qint64> balance = printedBalance();
+    ASSERT_TRUE(balance) << PdfText(pdf).toStdString();
+    ASSERT_GT(*balance, 10000);
+
+    const db::Money owed = db::Money::fromRaw(*balance * (db::Money::Scale / 100));
+    const QString owedText = db::formatValue(db::FieldType::Money, QVariant::fromValue(owed), dm->GetPriceDisplayFormat());
+    TfrmPaymentReceipt form(*dm, customer, number, QStringLiteral("I"));
+    EXPECT_EQ(form.Owed(), owed);
+    EXPECT_EQ(form.owedLabel()->text(), owedText);
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        form.edPaid()->setText(db::shownNumber((owed + db::Money::fromRaw(db::Money::Scale / 100)).toString(2)));
+        EXPECT_FALSE(form.PaidLeft());
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records().at(0).number, 6347);
+        EXPECT_TRUE(script->records().at(0).text.contains(owedText)) << script->records().at(0).text.toStdString();
+    }
+
+    ASSERT_TRUE(form.ChooseMethod(QStringLiteral("A")));
+    form.edReceiptNo()->setText(QStringLiteral("R-9"));
+    form.edPaid()->setText(QStringLiteral("100"));
+    QFile::remove(pdf);
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")});
+        ASSERT_TRUE(form.bbnOKClick());
+    }
+    std::optional<qint64> stillOwed;
+    const QString receipt = PdfText(pdf);
+    for (const QString &line : receipt.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("Amount still owed")))
+            stillOwed = printedCents(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).constLast());
+    EXPECT_EQ(stillOwed, *balance - 10000) << receipt.toStdString();
+    EXPECT_EQ(printedBalance(), *balance - 10000);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ private:
 
     TdmSys &sys_;
     db::ConnectionPtr con_;
-    QString orderNumber_, customerID_, newNumber_;
+    QString orderNumber_, customerID_, newNumber_, userEntity_;
     TDocType fromKind_, newKind_;
     TOEOrders orders_;
     QStringList noteTexts_;

@@ -13,6 +13,7 @@
 #include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>
+#include <functional>
 #include <QStringList>
 
 class QLineEdit;
@@ -88,8 +89,12 @@ public:
     // Splits the payment in two: it keeps `amount`, a new "UN" payment takes
     // the rest. "Amount is more then Payment Balance." when not below it.
     void Split(const QString &reference, db::Money amount);
-    // Ticked payments become the document's deposits, in one unit of work.
+    // Ticked payments become the document's deposits, in one unit of work
+    // that holds the document: 16080 when it is gone, 16081 when a deposit
+    // is no longer free and whole; nothing is given then.
     void Transfer();
+    // Test seam: inside the transfer's unit, before it commits.
+    std::function<void()> beforeCommit;
     QTreeWidget *dbgPayments;
     QPushButton *bbnOK;
 

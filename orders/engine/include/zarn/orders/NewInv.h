@@ -369,6 +369,9 @@ public:
     // before the header is.
     std::function<void()> onCompletionChecked;
     std::function<void()> onCompletionWrites;
+    // Test seam: inside a document delete's unit, once everything is
+    // written, before it commits.
+    std::function<void()> onDeleteWrites;
 
     // ---- stock ----------------------------------------------------------------
     // Keeps the stock of the current line's items in step with its save

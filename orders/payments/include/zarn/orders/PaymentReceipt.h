@@ -9,7 +9,8 @@
 //
 // The amount still owed on a posted invoice is its AR balance less what
 // unposted payments already allocate to it and less a prompt-payment
-// discount still open; on any other document its sub-total and tax.
+// discount still open; on any other document its sub-total and tax less
+// the deposits given to it and the payments already recorded against it.
 // A card number is kept as its last four digits only. Reprint opens the
 // customer's unposted payments through the call installed with the form.
 
@@ -86,7 +87,9 @@ db::Money CheckPaidAmount(const QString &text, bool checkOwed, db::Money owed, c
 // What is still owed on a document of the customer: for a posted invoice
 // ("I") its AR balance less what unposted payments already allocate to it
 // (and their discounts) and less a prompt-payment discount still open on
-// `today`; on any other document `total`, its sub-total and tax.
+// `today`; on any other document `total`, its sub-total and tax, less the
+// deposits given to it (unused AR "UN" rows) and the PAYDET rows recorded
+// against it: the balance its printed document shows.
 struct TOwed {
     db::Money owed;
     db::Money promptPay;
