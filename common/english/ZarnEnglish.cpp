@@ -1967,6 +1967,7 @@ constexpr Text kTexts[] = {
     {16050, "Another payment against this document was recorded meanwhile. The amount owed is now %s; this payment was not recorded."},
     {16051, "This document was deleted or given to another customer by another user; the payment was not recorded."},
     {16052, "This customer was deleted by another user; the document was not saved."},
+    {16120, "The result is too large for an amount."},
     {17000, "Print the %s?"},
     {17001, "WARNING"},
     {17002, "This will permanently remove documents from the database."},
