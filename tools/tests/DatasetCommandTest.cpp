@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -213,6 +214,58 @@ TEST(DatasetCommand, CreationsStartedAtOnceMakeOneDatasetAndOnlyTheMakerSaysCrea
     EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM Sys")), 1);
     EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM ModVers")), tools::moduleCodes().size());
     EXPECT_TRUE(VerifyPassword(maker, con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES")).toString()));
+}
+
+// The administrator's password read from standard input or a file is in no
+// process list: the command's line names only where it comes from. An empty
+// one is refused and nothing is made.
+TEST(DatasetCommand, ThePasswordFromStandardInputOrAFileIsInNoProcessList)
+{
+    QTemporaryDir folder;
+    const QString passwordFile = folder.filePath(QStringLiteral("pw.txt"));
+    {
+        QFile f(passwordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("FromAFile7\n");
+    }
+    struct Case {
+        const char *source; // "-": standard input
+        const char *given;  // written to standard input
+        const char *password;
+    };
+    const Case cases[] = {{"-", "QuietPw42\r\n", "QUIETPW42"}, {"file", "", "FROMAFILE7"}, {"-", "\n", nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        TestDataset ds;
+        const QString path = freshPath(ds);
+        const QString source = QLatin1String(c.source) == QLatin1String("-") ? QStringLiteral("-") : passwordFile;
+        QObject owner;
+        QProcess *p = startDatasetCommand({QStringLiteral("create"), path, QStringLiteral("--admin-password-file"), source},
+                                          &owner);
+        ASSERT_TRUE(p->waitForStarted());
+        // While it runs (waiting for its input), the process list shows where
+        // the password comes from, never the password.
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(p->processId()));
+        ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+        const QByteArray shown = cmdline.readAll();
+        EXPECT_TRUE(shown.contains("--admin-password-file")) << shown.toStdString();
+        for (const char *secret : {"QuietPw42", "FromAFile7"})
+            EXPECT_FALSE(shown.contains(secret));
+        p->write(c.given);
+        p->closeWriteChannel();
+        const CommandRun r = finish(p);
+        if (!c.password) {
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_EQ(r.err, QStringLiteral("zarn-dataset: no password could be read from standard input\n"));
+            EXPECT_FALSE(r.out.contains(QLatin1String("Created")));
+            continue;
+        }
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QLatin1String("password"), Qt::CaseInsensitive)) << "none generated, none shown";
+        auto con = db::Connection::open(path);
+        EXPECT_TRUE(VerifyPassword(QLatin1String(c.password),
+                                   con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'ADMIN'")).toString()));
+    }
 }
 
 TEST(DatasetCommand, UpgradeRefusesWhatIsNotOneOfOursOrIsNewerAndChangesNothing)
