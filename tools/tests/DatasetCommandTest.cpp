@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -70,6 +71,17 @@ TEST(DatasetCommand, CreatesEverythingAFirstStartNeeds)
                                          "WHERE V.USERNAME = 'ADMIN' AND L.MODULE = 'QX' AND (L.MENU BETWEEN 7 AND 16 OR L.MENU = 25)")),
               11);
     EXPECT_GT(count(*con, QStringLiteral("SELECT COUNT(*) FROM CUST")), 5);
+    // The demo's PDFs and e-mailed documents go to folders of the user's own
+    // data folder, which only the user may enter; never a shared one.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    for (const auto &[column, folder] : {std::pair{"PDFPath", "PDF"}, std::pair{"MailTemp", "Mail"}}) {
+        const QString kept = con->scalar(QStringLiteral("SELECT %1 FROM Sys").arg(QLatin1String(column))).toString().trimmed();
+        EXPECT_EQ(kept, QDir(data).filePath(QStringLiteral("Halvorn/Zarn/") + QLatin1String(folder))) << column;
+        EXPECT_TRUE(QFileInfo(kept).isDir()) << column;
+        EXPECT_EQ(QFile::permissions(kept) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                  QFile::Permissions())
+            << column;
+    }
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }
 
