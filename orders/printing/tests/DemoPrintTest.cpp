@@ -33,16 +33,28 @@
 using namespace zarn;
 using namespace zarn::orders;
 
+namespace {
+
+// The demo invoice that carries the deposit, found by the deposit's receipt
+// number.
+QString demoDepositInvoice(db::Connection &con)
+{
+    return con
+        .scalar(QStringLiteral("SELECT D.INVNO FROM PAYDET D INNER JOIN PAYMENTS P ON P.REFERENCE = D.PAYREF "
+                               "WHERE P.[CHECK] = :R AND D.OEDT = 'I'"),
+                {{QStringLiteral("R"), QString::fromLatin1(kDemoPrintDeposit)}})
+        .toString();
+}
+
+} // namespace
+
 TEST(DemoPrintTest, TheDemoInvoicePrintsCompanyLinesCutsPaymentBalanceAndNotes)
 {
     test::ShopDataset ds;
     auto dm = TdmSys::Create(ds.path());
     SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Admin"), QString(), QLatin1Char('9')});
     auto con = dm->MainCon();
-    const QString number = con->scalar(QStringLiteral("SELECT D.INVNO FROM PAYDET D INNER JOIN PAYMENTS P ON P.REFERENCE = D.PAYREF "
-                                       "WHERE P.[CHECK] = :R AND D.OEDT = 'I'"),
-                                       {{QStringLiteral("R"), QString::fromLatin1(kDemoPrintDeposit)}})
-                               .toString();
+    const QString number = demoDepositInvoice(*con);
     ASSERT_FALSE(number.isEmpty());
     // The mail and PDF folders are set and exist.
     for (const char *f : {"MailTemp", "PDFPath"})
@@ -165,9 +177,7 @@ TEST_F(DemoPrintRun, AQuoteGroupPrintsAsItsMemberQuotesAndOnItsCombinedCostSheet
 
 TEST_F(DemoPrintRun, FileInformationOfTheDemoInvoiceNamesWhatWasOrderedFromWhomAndOnWhichOrder)
 {
-    const QString number = text("SELECT D.INVNO FROM PAYDET D INNER JOIN PAYMENTS P ON P.REFERENCE = D.PAYREF "
-                                       "WHERE P.[CHECK] = :R AND D.OEDT = 'I'",
-                                {{QStringLiteral("R"), QString::fromLatin1(kDemoPrintDeposit)}});
+    const QString number = demoDepositInvoice(*con);
     ASSERT_FALSE(number.isEmpty());
     const QString po = text("SELECT PONumber FROM OEDet WHERE Number = :N AND Type = 'I' AND PONumber IS NOT NULL "
                             "AND PONumber <> ''",
@@ -321,8 +331,7 @@ TEST_F(DemoPrintRun, ThePrintedMoneyOfEveryDemoDocumentAddsUp)
 // again both say what is left.
 TEST_F(DemoPrintRun, TheCounterOwesThePrintedBalanceOfADocumentWithADeposit)
 {
-    const QString number = text("SELECT INVNO FROM PAYDET WHERE PAYREF = :R AND OEDT = 'I'",
-                                {{QStringLiteral("R"), QString::fromLatin1(kDemoPrintDeposit)}});
+    const QString number = demoDepositInvoice(*con);
     ASSERT_FALSE(number.isEmpty());
     const QString customer =
         text("SELECT ID FROM OE WHERE NUMBER = :N AND TYPE = 'I'", {{QStringLiteral("N"), number}});
