@@ -90,9 +90,11 @@ QString formatNumber(double value, const QString &format, Money money, bool isMo
     return sec.left(m.capturedStart()) + shownNumber(digits) + sec.mid(m.capturedEnd());
 }
 
-ValueError notANumber()
+// Names what was typed and where, so that the user sees what to correct.
+ValueError notANumber(const QString &typed, const QString &what)
 {
-    return ValueError(6097, {}, QStringLiteral("Please enter a valid number."));
+    const QStringList args{typed, what};
+    return ValueError(16121, args, QStringLiteral("'%1' is not a valid number for %2.").arg(args[0], args[1]));
 }
 
 // An amount typed into a money field, by the one rule of typed amounts: a
@@ -104,7 +106,7 @@ Money typedFieldAmount(const QString &typed, const QString &what)
     case TypedFault::None:
         return a.value;
     case TypedFault::NotANumber:
-        throw notANumber();
+        throw notANumber(typed, what);
     case TypedFault::OutOfRange: {
         const QString largest = kLargestAmount.toString(2);
         const QStringList args{QLatin1Char('-') + largest, largest, what};
@@ -506,13 +508,14 @@ void Field::setText(const QString &text)
     QVariant parsed;
     if (isNumeric(type_)) {
         // Typed in the user's notation, as the field shows it.
+        const QString shownName = displayLabel.isEmpty() ? name_ : displayLabel;
         if (type_ == FieldType::Money) {
-            parsed = QVariant::fromValue(typedFieldAmount(t, displayLabel.isEmpty() ? name_ : displayLabel));
+            parsed = QVariant::fromValue(typedFieldAmount(t, shownName));
         } else if (type_ == FieldType::Double) {
             // A quantity is a finite number: "inf" and "nan" are no value.
             const auto d = typedDouble(t);
             if (!d || !std::isfinite(*d))
-                throw notANumber();
+                throw notANumber(t, shownName);
             parsed = *d;
         } else {
             bool ok = false;

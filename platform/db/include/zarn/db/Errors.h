@@ -26,9 +26,9 @@ private:
 
 // A typed value a field cannot hold, or an amount computed beyond what an
 // amount holds. `number` is the suite's message for it, which the suite's
-// prompt shows with `args`: 6097 (not a number), 6048 (lowest, highest, what
-// is typed), 16041 (the text, what is typed, the smallest kept), 16120 (a
-// result too large). message() is its English text.
+// prompt shows with `args`: 16121 (not a number: the text, what is typed),
+// 6048 (lowest, highest, what is typed), 16041 (the text, what is typed, the
+// smallest kept), 16120 (a result too large). message() is its English text.
 class ValueError : public DbError {
 public:
     ValueError(int number, const QStringList &args, const QString &text)
