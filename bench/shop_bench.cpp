@@ -545,8 +545,11 @@ int main(int argc, char **argv)
             // A fresh runtime folder: the program's single-copy gate starts clear.
             QTemporaryDir runtime;
             env[QStringLiteral("XDG_RUNTIME_DIR")] = runtime.path();
-            env[QString::fromLatin1(kLogonTicketVariable)] =
-                IssueLogonTicket(*shop.con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
+            QProcessEnvironment handed;
+            HandLogonTicket(handed, IssueLogonTicket(*shop.con, QStringLiteral("ADMIN"), QStringLiteral("9"),
+                                                     std::chrono::hours(1)));
+            env[QString::fromLatin1(kLogonTicketFileVariable)] =
+                handed.value(QString::fromLatin1(kLogonTicketFileVariable));
             const ProcessRun k = runProcess(QDir(test::binDir()).filePath(QStringLiteral("kvooe")),
                                             {QStringLiteral("9"), QStringLiteral("ADMIN")}, env, sample);
             if (k.status != 0)

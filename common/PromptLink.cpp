@@ -1,5 +1,6 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Errors.h"
 #include "zarn/ui/Prompt.h"
 
 namespace zarn {
@@ -13,6 +14,11 @@ namespace {
 // message shown is checked against the catalogue.
 const bool g_linkedToPrompt = [] {
     ui::setErrorDescriber([](const std::exception &e) -> std::optional<ui::ErrorDescription> {
+        // A value the data layer refused carries the suite's message for it.
+        if (const auto *v = dynamic_cast<const db::ValueError *>(&e)) {
+            const QVariantList args(v->args().begin(), v->args().end());
+            return ui::ErrorDescription{v->number(), FormatZarnMessage(v->number(), args), false};
+        }
         const auto *z = dynamic_cast<const EZarnException *>(&e);
         if (!z)
             return std::nullopt;

@@ -301,8 +301,7 @@ void TfrmMainMenu::ApplyRights(QChar level)
         mniChangePassword->setEnabled(true);
         mniChangeDataSet->setEnabled(rights.contains(kChangeDataSetRight));
         for (int i = 0; i < kModuleCount; ++i) {
-            const int right = ModuleTableEntry(i).right;
-            const bool on = !programs_[size_t(i)].isEmpty() && (right == 0 || rights.contains(right));
+            const bool on = !programs_[size_t(i)].isEmpty() && HoldsModuleRight(rights, i);
             buttons_[size_t(i)]->setEnabled(on);
             moduleActions_[size_t(i)]->setEnabled(on);
         }

@@ -63,10 +63,15 @@ bool StartModule(const QString &programPath, const QStringList &arguments, const
     process.setProgram(programPath);
     process.setArguments(arguments);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kLogonTicketVariable), ticket);
+    const QString ticketFile = HandLogonTicket(env, ticket);
+    if (ticketFile.isEmpty())
+        return false;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QFileInfo(programPath).absolutePath());
-    return process.startDetached();
+    if (process.startDetached())
+        return true;
+    QFile::remove(ticketFile);
+    return false;
 }
 
 void ListSessionProcesses(QStringList &list)

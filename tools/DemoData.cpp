@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 
 namespace zarn::tools {
 
@@ -1036,11 +1038,20 @@ QVariantMap demoSysSettings()
         {QStringLiteral("VENDOR"), FirstVendor + int(std::size(Vendors))},
         {QStringLiteral("IPPURCHORD"), DemoPurchaseOrder + 1},
         {QStringLiteral("IPRESERVE"), DemoReservation + 1},
-        // Generated PDFs and e-mailed documents: a folder every machine has
-        // (each print run writes into a folder of its own inside it).
-        {QStringLiteral("MailTemp"), QDir::tempPath()},
-        {QStringLiteral("PDFPath"), QDir::tempPath()},
+        // Generated PDFs and e-mailed documents: folders of the user's own
+        // (each print run writes into a folder of its own inside them).
+        {QStringLiteral("MailTemp"), demoUserFolder(QStringLiteral("Mail"))},
+        {QStringLiteral("PDFPath"), demoUserFolder(QStringLiteral("PDF"))},
     };
+}
+
+QString demoUserFolder(const QString &name)
+{
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                               .filePath(QStringLiteral("Halvorn/Zarn/") + name);
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
 }
 
 } // namespace zarn::tools

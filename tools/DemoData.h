@@ -24,4 +24,10 @@ void fillDemoData(db::Connection &con, const QDate &today);
 // control accounts and the next customer and vendor numbers after its own.
 QVariantMap demoSysSettings();
 
+// A folder of the user who makes the demo, in the user's data folder (where
+// ./run keeps the demo dataset): <data>/Halvorn/Zarn/<name>, made readable
+// only by that user. The demo's PDFs, e-mailed documents and workbook go
+// there rather than into a temporary folder every local user shares.
+QString demoUserFolder(const QString &name);
+
 } // namespace zarn::tools

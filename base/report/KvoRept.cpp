@@ -5,16 +5,20 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
 #include "zarn/db/Table.h"
 #include "zarn/base/KvoRptForm.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <algorithm>
 #include <map>
@@ -509,6 +513,26 @@ QString DatedOutputFile(const QString &title, const QString &folder, const QStri
 {
     const QString stamp = QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy HHmm"));
     return QDir(folder).filePath(OutputFileTitle(title) + QStringLiteral(" as of ") + stamp + extension);
+}
+
+QString NewDatedOutputFile(const QString &title, const QString &folder, const QString &extension)
+{
+    const QString dated = DatedOutputFile(title, folder, QString());
+    QString why;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const QString path = dated + QStringLiteral(" %1").arg(QRandomGenerator::system()->generate() & 0xffffff, 6, 16,
+                                                              QLatin1Char('0'))
+                             + extension;
+        // NewOnly creates the file or fails: an existing file or link is
+        // never opened.
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        why = f.errorString();
+        if (!QFileInfo(folder).isDir())
+            break;
+    }
+    throw EZarnException(6008, {}, {}, std::make_exception_ptr(EZarnException(why + QStringLiteral(": ") + dated)));
 }
 
 QString TKvoReport::OutputFileTitle() const

@@ -32,6 +32,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 
 namespace zarn {
@@ -120,15 +124,20 @@ TPrinterGeometry MeasurePrinter(QPrinter &printer, TKvoReportOrientation orienta
 void WriteReportPdf(TPagedOutput &document, const QString &path, int fromPage, int toPage, bool portrait,
                     const TOutputProgress &progress)
 {
-    {
-        // The writer says nothing of a file it cannot create; ask first.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw EZarnException(probe.errorString() + QStringLiteral(": ") + path);
+    // The writer says nothing of a file it cannot create: the file is opened
+    // here, and never through a link (another user's link in a shared
+    // folder would have it truncate a file of ours).
+    QFile file;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw EZarnException(QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + path);
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EZarnException(file.errorString() + QStringLiteral(": ") + path);
     }
     const QString company = document.OutputInfo().company;
     try {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&file);
         writer.setResolution(72); // painter units are points
         writer.setTitle(document.OutputTitle());
         writer.setCreator(company);
@@ -160,9 +169,16 @@ void WriteReportPdf(TPagedOutput &document, const QString &path, int fromPage, i
         }
         painter.end();
     } catch (...) {
+        file.close();
         QFile::remove(path);
         throw;
     }
+    if (file.isOpen() && !file.flush()) {
+        file.close();
+        QFile::remove(path);
+        throw EZarnException(file.errorString() + QStringLiteral(": ") + path);
+    }
+    file.close();
     // The company in the three entries readers show besides the title.
     reportdetail::SetPdfDocumentInfo(path, {{QStringLiteral("Author"), company},
                                             {QStringLiteral("Subject"), company},
@@ -449,7 +465,8 @@ bool TfrmPrint::PrintPDF()
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QDir().mkpath(folder);
     }
-    const QString path = DatedOutputFile(document_.OutputTitle(), folder, QStringLiteral(".pdf"));
+    // A name of its own, made new: the folder may be one others share.
+    const QString path = NewDatedOutputFile(document_.OutputTitle(), folder, QStringLiteral(".pdf"));
     writePdfWithCancelBox(path, document_.OutputInfo().portrait, 5009);
     ShowPdf(path);
     return true;

@@ -4,8 +4,13 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <array>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarn {
 
@@ -20,6 +25,51 @@ QString utcText(const QDateTime &t)
 }
 
 } // namespace
+
+QString HandLogonTicket(QProcessEnvironment &env, const QString &ticket)
+{
+    env.remove(QString::fromLatin1(kLogonTicketVariable));
+    env.remove(QString::fromLatin1(kLogonTicketFileVariable));
+    // QTemporaryFile makes a new file (never an existing one or a link) that
+    // only its owner may read.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zarn-ticket-XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return {};
+    const QByteArray bytes = ticket.toLatin1();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.remove();
+        return {};
+    }
+    file.close();
+    env.insert(QString::fromLatin1(kLogonTicketFileVariable), file.fileName());
+    return file.fileName();
+}
+
+QString TakeLogonTicket()
+{
+    const QByteArray path = qgetenv(kLogonTicketFileVariable);
+    qunsetenv(kLogonTicketFileVariable);
+    qunsetenv(kLogonTicketVariable);
+    if (path.isEmpty())
+        return {};
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray bytes;
+    struct stat st {};
+    // Only a plain file of this user that no one else could have read or
+    // written carries a ticket.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0) {
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            bytes = QByteArray(buffer, int(n));
+        ::unlink(path.constData());
+    }
+    ::close(fd);
+    return QString::fromLatin1(bytes).trimmed();
+}
 
 QString LogonTicketHash(const QString &ticket)
 {

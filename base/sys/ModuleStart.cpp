@@ -96,6 +96,23 @@ QString OpenIniDataSet(const QString &caption)
     return caption.trimmed() + QStringLiteral("  (DataSet : ") + ini.display + QLatin1Char(')');
 }
 
+bool HoldsModuleRight(const QList<int> &launcherRights, int index)
+{
+    if (index < 0 || index >= kModuleCount)
+        return false;
+    const int right = ModuleTableEntry(index).right;
+    return right == 0 || launcherRights.contains(right);
+}
+
+bool MayStartModule(db::Connection &con, const QString &userName, const QString &code)
+{
+    try {
+        return HoldsModuleRight(UserMenuRights(con, QStringLiteral("QX"), userName), ModuleIndex(code));
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool CheckRights(const QString &userName, int menu, db::Connection &con)
 {
     try {
@@ -160,12 +177,16 @@ void SaveMainWindowState(QMainWindow &window)
 int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
                      const std::function<QMainWindow *()> &createMainWindow)
 {
+    // Taken first, so that the file goes however the start ends; the ticket
+    // is for this program only, not for what it starts.
+    const QString ticket = TakeLogonTicket();
     const ProgramHelp help{
         QStringLiteral("LEVEL USER [NAME]"),
         QStringLiteral("%1 of Tarrowdale.\n"
                        "The launcher (kvomain) starts it for the user who logged on, with the user's\n"
                        "access level, user name and display name, and hands it a log-on ticket in\n"
-                       "the environment; started otherwise it refuses. It works on the dataset the\n"
+                       "a file only the user can read; started otherwise, or for a user without the\n"
+                       "launcher's right to the module, it refuses. It works on the dataset the\n"
                        "settings file names. One copy runs per user, installation folder and\n"
                        "settings file; a second start brings it forward.")
             .arg(module.title)};
@@ -190,9 +211,6 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     const QStringList words = QCoreApplication::arguments().mid(1);
     if (!LaunchedWithLevel(words))
         return refuseStart(module);
-    // The ticket is for this program only, not for what it starts.
-    const QString ticket = qEnvironmentVariable(kLogonTicketVariable);
-    qunsetenv(kLogonTicketVariable);
 
     TdmSys dm;
     QString caption = module.title;
@@ -207,7 +225,7 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
         return 1;
     }
     const std::optional<ModuleUser> user = ticketUser(dm, words.value(1), ticket);
-    if (!user)
+    if (!user || !MayStartModule(*dm.MainCon(), user->userName, module.code))
         return refuseStart(module);
     g_user = *user;
     g_ticket = ticket;

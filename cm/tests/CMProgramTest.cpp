@@ -3,6 +3,7 @@
 
 #include "zarn/test/ModuleProgramTest.h"
 
+#include "zarn/base/KvoUtil.h"
 #include "zarn/base/LogonTicket.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
@@ -69,13 +70,15 @@ TEST_F(CMProgramOnShop, ACustomerIsAddedFromTheCard)
         QStringLiteral("quit"),
     };
     // The shop's terms, cash by default; a counter clerk with Contact
-    // Management's menus and no common rights.
+    // Management's menus and of the common rights only the launcher's button.
     con->execute(QStringLiteral("UPDATE TERMS SET \"DEFAULT\" = FALSE"));
     ASSERT_EQ(con->execute(QStringLiteral("UPDATE TERMS SET \"DEFAULT\" = TRUE WHERE \"DESC\" = 'Cash on Completion'")), 1);
     con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('CLERK', '3', 'Counter')"));
     con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('CLERK', 301)"));
     for (int menu : {1, 2})
         con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('CM', :M, 301)"), {{QStringLiteral("M"), menu}});
+    con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('QX', :M, 301)"),
+                 {{QStringLiteral("M"), ModuleTableEntry(ModuleIndex(QStringLiteral("CM"))).right}}); // the launcher's button
     const QString ticket = IssueLogonTicket(*con, QStringLiteral("CLERK"), QStringLiteral("3"), std::chrono::hours(1));
     const Run r = run({QStringLiteral("3"), QStringLiteral("CLERK")}, ticket, script);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
@@ -85,7 +88,7 @@ TEST_F(CMProgramOnShop, ACustomerIsAddedFromTheCard)
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = :I"), {{QStringLiteral("I"), id}}).toInt(), 1);
 }
 
-// A seller with Contact Management's menus and no common rights (so no
+// A seller with Contact Management's menus and only the launcher's common right (so no
 // post code is required of a new customer).
 class CMProgramSeller : public CMProgramOnShop {
 protected:
@@ -96,6 +99,8 @@ protected:
         for (int menu : {1, 2})
             con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('CM', :M, 302)"),
                          {{QStringLiteral("M"), menu}});
+        con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('QX', :M, 302)"),
+                     {{QStringLiteral("M"), ModuleTableEntry(ModuleIndex(QStringLiteral("CM"))).right}}); // the launcher's button
     }
 
     Run runAsSeller(const QStringList &script)

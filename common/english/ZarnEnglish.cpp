@@ -1970,6 +1970,8 @@ constexpr Text kTexts[] = {
     {16070, "%s %s cannot be posted: %s Run Sales > Post Invoices/Credits > Integrity Report > All, which lists each problem and corrects small differences in amounts; then post again. Nothing was posted."},
     {16080, "%s %s was deleted by another user; no deposit was given to it."},
     {16081, "Deposit %s was given to another document or changed by another user meanwhile; no deposit was given."},
+    {16120, "The result is too large for an amount."},
+    {16121, "'%s' is not a valid number for %s."},
     {17000, "Print the %s?"},
     {17001, "WARNING"},
     {17002, "This will permanently remove documents from the database."},

@@ -9,6 +9,7 @@
 #include "zarn/db/Connection.h"
 #include "zarn/launcher/LogOn.h"
 #include "zarn/launcher/PickDataSet.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QDeadlineTimer>
@@ -306,6 +307,100 @@ TEST(RuntimeFolder, WithoutOneAProgramMakesItsOwnAndTrustsNoOtherQuietly)
             EXPECT_FALSE(r.err.contains(QLatin1String("QStandardPaths"))) << c.program << r.err.toStdString();
             EXPECT_FALSE(r.err.contains(QLatin1String("XDG_RUNTIME_DIR"))) << c.program << r.err.toStdString();
         }
+    }
+}
+
+// A module program started by hand with a valid ticket starts only for a user
+// who holds the launcher's right to its module, as the launcher's button
+// does: every menu right inside the module is not enough. The ticket reaches
+// the program in a file that is gone once read, never in its environment.
+TEST(ModuleRight, EachModuleProgramStartsOnlyForAUserWithTheLaunchersRightToIt)
+{
+    test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
+    auto con = made.connect();
+    systest::insertUser(*con, QStringLiteral("CLERK"), QStringLiteral("5"));
+    QTemporaryDir config;
+    QDir().mkpath(config.filePath(QStringLiteral("Halvorn/Zarn")));
+    IniFile(config.filePath(QStringLiteral("Halvorn/Zarn/Zarn.INI"))).writeString(kIniSetup, kIniDataSet, made.path());
+    QList<int> everyMenu;
+    for (int menu = 1; menu <= 99; ++menu)
+        everyMenu << menu;
+    struct Case {
+        const char *program;
+        const char *code;
+        const char *name; // in 6044
+    };
+    const Case cases[] = {
+        {"kvogl", "GL", "General Ledger"},
+        {"kvoar", "AR", "Accounts Receivable"},
+        {"kvooe", "OE", "Order Entry"},
+        {"kvocm", "CM", "Contact Manager"},
+    };
+    qint64 group = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.program);
+        const QString code = QLatin1String(c.code);
+        const int right = ModuleTableEntry(ModuleIndex(code)).right;
+        ASSERT_GT(right, 0);
+        systest::grant(*con, QStringLiteral("CLERK"), ++group, code, everyMenu);
+        QList<int> otherModules;
+        for (int menu = 1; menu <= 30; ++menu)
+            if (menu != right)
+                otherModules << menu;
+        systest::grant(*con, QStringLiteral("CLERK"), ++group, QStringLiteral("QX"), otherModules);
+        const auto handTicket = [&](ProgramRun &run) {
+            QProcessEnvironment env;
+            const QString file = HandLogonTicket(
+                env, IssueLogonTicket(*con, QStringLiteral("CLERK"), QStringLiteral("5"), std::chrono::hours(1)));
+            run.more.insert(QString::fromLatin1(kLogonTicketFileVariable), file);
+            run.more.insert(QString::fromLatin1(kLogonTicketVariable), QString());
+            return file;
+        };
+
+        const QStringList words{QStringLiteral("5"), QStringLiteral("CLERK")};
+        QTemporaryDir runtimeRefused, runtimeStarted, runtimeWaiting;
+        ProgramRun refused;
+        refused.config = config.path();
+        refused.runtime = runtimeRefused.path();
+        const QString refusedFile = handTicket(refused);
+        const Ended r = refused.run(bin(c.program), words, {QStringLiteral("ok")});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.log, QStringLiteral("info\t6044\t%1 must be started from the Main Menu.\n").arg(QLatin1String(c.name)));
+        EXPECT_FALSE(QFile::exists(refusedFile)) << "the ticket's file is removed once read";
+
+        systest::grant(*con, QStringLiteral("CLERK"), ++group, QStringLiteral("QX"), {right});
+        ProgramRun started;
+        started.config = config.path();
+        started.runtime = runtimeStarted.path();
+        handTicket(started);
+        const Ended s = started.run(bin(c.program), words, {QStringLiteral("quit")});
+        EXPECT_EQ(s.exitCode, 0) << s.err.toStdString();
+        EXPECT_TRUE(s.log.isEmpty()) << s.log.toStdString();
+
+        // A copy waiting for its user: its environment names only the file,
+        // and the file is gone.
+        ProgramRun waiting;
+        waiting.config = config.path();
+        waiting.runtime = runtimeWaiting.path();
+        const QString file = handTicket(waiting);
+        const QString ticketText = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        }();
+        ASSERT_EQ(ticketText.size(), 64);
+        waiting.start(bin(c.program), words);
+        ASSERT_TRUE(listening(runtimeWaiting.path())) << "the program runs";
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(waiting.process.processId()));
+        ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+        const QByteArray block = environ.readAll();
+        EXPECT_FALSE(block.contains(ticketText.toLatin1())) << "the ticket is in the program's environment";
+        EXPECT_TRUE(block.contains(QFile::encodeName(file)));
+        EXPECT_FALSE(QFile::exists(file));
+        waiting.process.kill();
+        waiting.finish();
+
+        con->execute(QStringLiteral("DELETE FROM LISTS WHERE UPPER(MODULE) = 'QX' AND \"GROUP\" > 100"));
+        con->execute(QStringLiteral("DELETE FROM LEVELS WHERE USERNAME = 'CLERK'"));
     }
 }
 

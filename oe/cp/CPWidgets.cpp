@@ -4,6 +4,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/SqlTranslator.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -49,7 +50,7 @@ void AddCPFindCondition(const QString &find, const QString &column, bool byDate,
         params.insert(QStringLiteral("FINDDATE"), *date);
     } else {
         sql << QStringLiteral("AND UPPER(%1) LIKE :FINDTEXT").arg(column);
-        params.insert(QStringLiteral("FINDTEXT"), QLatin1Char('%') + find.toUpper() + QLatin1Char('%'));
+        params.insert(QStringLiteral("FINDTEXT"), db::likeContains(find.toUpper()));
     }
 }
 

@@ -174,19 +174,22 @@ db::Money PaymentAmount(db::Money amount, const QString &priceFormat)
 
 db::Money CheckPaidAmount(const QString &text, bool checkOwed, db::Money owed, const QString &priceFormat)
 {
-    // The number first: an amount far beyond what money holds (1e15, 1e308)
-    // is out of range, not nothing.
-    const auto number = db::typedDouble(text);
-    if (!number || !std::isfinite(*number))
+    // The one parse of typed amounts: one far beyond what money holds (1e15,
+    // 1e308) is out of range, not nothing.
+    const db::TypedAmount typed = db::typedAmount(text, kLargestPayment);
+    switch (typed.fault) {
+    case db::TypedFault::NotANumber:
         throw EZarnException(6087);
-    if (*number > kLargestPayment.toDouble())
-        refuseAboveLargest(priceFormat);
-    if (*number <= 0)
+    case db::TypedFault::OutOfRange:
+        if (!typed.negative)
+            refuseAboveLargest(priceFormat);
         throw EZarnException(6106, {6});
-    const auto typed = db::typedMoney(text);
-    if (!typed)
-        throw EZarnException(6087);
-    const db::Money amount = PaymentAmount(*typed, priceFormat);
+    case db::TypedFault::BelowSmallest:
+        throw EZarnException(6106, {6});
+    case db::TypedFault::None:
+        break;
+    }
+    const db::Money amount = PaymentAmount(typed.value, priceFormat);
     if (checkOwed && amount > owed)
         throw EZarnException(6347, {}, {db::formatValue(db::FieldType::Money, moneyValue(owed), priceFormat)});
     return amount;

@@ -8,6 +8,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/SqlTranslator.h"
 #include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/layout/Layout.h"
@@ -251,11 +252,11 @@ void TfrmCheckPayments::RefreshList()
         switch (findBy) {
         case fbBatch:
             condition = up("AND UPPER(P.BATCH) LIKE :FIND");
-            params.insert(up("FIND"), QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+            params.insert(up("FIND"), db::likeContains(text.toUpper()));
             break;
         case fbCheck:
             condition = up("AND UPPER(P.\"CHECK\") LIKE :FIND");
-            params.insert(up("FIND"), QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+            params.insert(up("FIND"), db::likeContains(text.toUpper()));
             break;
         case fbDate: {
             const auto date = db::readShortDate(text);

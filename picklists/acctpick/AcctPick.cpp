@@ -3,6 +3,7 @@
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
+#include "zarn/db/SqlTranslator.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 
@@ -309,10 +310,10 @@ void TfrmAcctPick::OpenAcctQuery()
     if (!find.isEmpty()) {
         if (rbFindAcct->isChecked()) {
             lines << QStringLiteral("AND A.ACCT LIKE :Find");
-            params.insert(QStringLiteral("Find"), QLatin1Char('%') + find + QLatin1Char('%'));
+            params.insert(QStringLiteral("Find"), db::likeContains(find));
         } else {
             lines << QStringLiteral("AND UPPER(A.\"DESC\") LIKE :Find");
-            params.insert(QStringLiteral("Find"), QLatin1Char('%') + find.toUpper() + QLatin1Char('%'));
+            params.insert(QStringLiteral("Find"), db::likeContains(find.toUpper()));
         }
     }
     const char *const orders[] = {"A.ACCT", "A.\"DESC\"", "A.\"TYPE\"", "A.\"CLASS\""};

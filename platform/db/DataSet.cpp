@@ -1,5 +1,6 @@
 #include "zarn/db/DataSet.h"
 #include "Internal.h"
+#include "zarn/db/Errors.h"
 #include "zarn/db/NumberText.h"
 
 #include <QRegularExpression>
@@ -87,6 +88,35 @@ QString formatNumber(double value, const QString &format, Money money, bool isMo
     if (!m.hasMatch())
         return sec;
     return sec.left(m.capturedStart()) + shownNumber(digits) + sec.mid(m.capturedEnd());
+}
+
+// Names what was typed and where, so that the user sees what to correct.
+ValueError notANumber(const QString &typed, const QString &what)
+{
+    const QStringList args{typed, what};
+    return ValueError(16121, args, QStringLiteral("'%1' is not a valid number for %2.").arg(args[0], args[1]));
+}
+
+// An amount typed into a money field, by the one rule of typed amounts: a
+// value the field cannot hold is refused with why, never kept as 0.
+Money typedFieldAmount(const QString &typed, const QString &what)
+{
+    const TypedAmount a = typedAmount(typed);
+    switch (a.fault) {
+    case TypedFault::None:
+        return a.value;
+    case TypedFault::NotANumber:
+        throw notANumber(typed, what);
+    case TypedFault::OutOfRange: {
+        const QString largest = kLargestAmount.toString(2);
+        const QStringList args{QLatin1Char('-') + largest, largest, what};
+        throw ValueError(6048, args, QStringLiteral("The value must be between %1 and %2 (%3).").arg(args[0], args[1], args[2]));
+    }
+    case TypedFault::BelowSmallest:
+        break;
+    }
+    const QStringList args{typed, what, Money::fromRaw(1).toString(Money::Decimals)};
+    throw ValueError(16041, args, QStringLiteral("%1 is too small for a %2: the smallest kept is %3.").arg(args[0], args[1], args[2]));
 }
 
 } // namespace
@@ -478,20 +508,21 @@ void Field::setText(const QString &text)
     QVariant parsed;
     if (isNumeric(type_)) {
         // Typed in the user's notation, as the field shows it.
-        const QString n = typedNumberText(t).value_or(QString());
-        bool ok = false;
+        const QString shownName = displayLabel.isEmpty() ? name_ : displayLabel;
         if (type_ == FieldType::Money) {
-            auto m = Money::parse(n);
-            ok = m.has_value();
-            if (ok)
-                parsed = QVariant::fromValue(*m);
+            parsed = QVariant::fromValue(typedFieldAmount(t, shownName));
         } else if (type_ == FieldType::Double) {
-            parsed = n.toDouble(&ok);
+            // A quantity is a finite number: "inf" and "nan" are no value.
+            const auto d = typedDouble(t);
+            if (!d || !std::isfinite(*d))
+                throw notANumber(t, shownName);
+            parsed = *d;
         } else {
-            parsed = n.toLongLong(&ok);
+            bool ok = false;
+            parsed = typedNumberText(t).value_or(QString()).toLongLong(&ok);
+            if (!ok)
+                throw DbError(QStringLiteral("'%1' is not a valid value for field %2.").arg(text, name_));
         }
-        if (!ok)
-            throw DbError(QStringLiteral("'%1' is not a valid value for field %2.").arg(text, name_));
     } else if (type_ == FieldType::Date || type_ == FieldType::DateTime) {
         QDate d = QDate::fromString(t, g_dateFormat);
         if (!d.isValid())

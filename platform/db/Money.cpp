@@ -1,5 +1,7 @@
 #include "zarn/db/Money.h"
 
+#include "zarn/db/Errors.h"
+
 #include <QByteArray>
 #include <charconv>
 #include <cmath>
@@ -7,6 +9,19 @@
 namespace zarn::db {
 
 namespace {
+
+// What an amount's 64 bits hold in whole units, in ten-thousandths.
+constexpr long double kLargestScaled = 9223372036854760000.0L;
+
+bool holdsAmount(long double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= kLargestScaled / Money::Scale;
+}
+
+[[noreturn]] void resultTooLarge()
+{
+    throw ValueError(16120, {}, QStringLiteral("The result is too large for an amount."));
+}
 
 // Decimal text of a double as printf's "%.<precision>g" or "%.<precision>f"
 // gives it, but always with a '.': the C library's printf follows the
@@ -73,7 +88,7 @@ std::optional<Money> parseRounded(QByteArrayView text)
     if (text.contains('e') || text.contains('E')) {
         bool ok = false;
         double d = QByteArray(text.data(), text.size()).toDouble(&ok);
-        if (!ok)
+        if (!ok || !holdsAmount(d))
             return std::nullopt;
         Money m = Money::fromDouble(d);
         return negative ? -m : m;
@@ -123,6 +138,8 @@ static std::optional<std::int64_t> clearOfHalf(double value, int decimals)
 
 Money Money::fromDouble(double value)
 {
+    if (!holdsAmount(value))
+        resultTooLarge();
     if (const auto raw = nearScaled(value, Decimals))
         return fromRaw(*raw);
     if (const auto raw = clearOfHalf(value, Decimals))
@@ -142,9 +159,10 @@ Money Money::fromDouble(double value)
     }
     if (v.contains('e'))
         v = printDouble(buf, std::fabs(value), std::chars_format::fixed, 6);
-    auto mag = scaledMagnitude(v, Decimals);
-    std::int64_t raw = mag ? *mag : 0;
-    return fromRaw(negative ? -raw : raw);
+    const auto mag = scaledMagnitude(v, Decimals);
+    if (!mag)
+        resultTooLarge();
+    return fromRaw(negative ? -*mag : *mag);
 }
 
 std::optional<Money> Money::parse(QStringView text)
@@ -194,6 +212,8 @@ static Money roundScaled(long double scaled)
 {
     // Drop binary noise far below a ten-thousandth before rounding, so that a
     // product meant to end in exactly .5 rounds away from zero.
+    if (!std::isfinite(scaled) || std::fabs(scaled) > kLargestScaled)
+        resultTooLarge();
     long double r = std::roundl(scaled * 1e6L) / 1e6L;
     return Money::fromRaw(std::int64_t(r < 0 ? -std::floor(-r + 0.5L) : std::floor(r + 0.5L)));
 }

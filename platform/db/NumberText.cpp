@@ -85,6 +85,28 @@ TypedQuantity typedQuantity(QStringView typed, int decimals, double largest, dou
     return {Fault::None, roundHalfAway(q, decimals) + 0.0};
 }
 
+TypedAmount typedAmount(QStringView typed, Money largest, const QLocale &locale)
+{
+    using Fault = TypedFault;
+    largest = std::min(largest < Money() ? -largest : largest, kLargestAmount);
+    // The number first: an amount far beyond what money holds (1e15, 1e308)
+    // is out of range, not nothing.
+    const auto v = typedDouble(typed, locale);
+    if (!v || !std::isfinite(*v))
+        return {Fault::NotANumber, {}, false};
+    const bool negative = std::signbit(*v) && *v != 0;
+    if (std::fabs(*v) > largest.toDouble())
+        return {Fault::OutOfRange, {}, negative};
+    const auto m = typedMoney(typed, locale);
+    if (!m)
+        return {Fault::NotANumber, {}, negative};
+    if (*m > largest || *m < -largest)
+        return {Fault::OutOfRange, {}, negative};
+    if (m->isZero() && *v != 0)
+        return {Fault::BelowSmallest, {}, negative};
+    return {Fault::None, *m, negative};
+}
+
 QString groupedNumber(const QString &plain)
 {
     const qsizetype start = plain.startsWith(QLatin1Char('-')) ? 1 : 0;

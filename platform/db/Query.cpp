@@ -389,7 +389,9 @@ void Query::startStream()
     pgPage_ = FirstPage;
     if (pg && pgWholeOf_ == native && pgWholeRows_ > FirstPage)
         pgPage_ = std::min<qint64>(LargestFirstPage, qNextPowerOfTwo(quint64(pgWholeRows_)));
-    runStream(pg ? QStringLiteral("SELECT * FROM (%1) zq LIMIT %2").arg(native).arg(pgPage_ + 1) : native);
+    // Joined, not filled by arg(): the statement's own text may hold "%1".
+    runStream(pg ? QStringLiteral("SELECT * FROM (") + native + QStringLiteral(") zq LIMIT ") + QString::number(pgPage_ + 1)
+                 : native);
     pgPaged_ = pg;
 }
 
@@ -510,7 +512,7 @@ void Query::readPgRest()
     // after it ordered strictly after it, that no tie between them could fall
     // on either side in another sort of the same rows.
     if (!orderKey_.empty()) {
-        runStream(QStringLiteral("SELECT * FROM (%1) zq OFFSET %2").arg(native).arg(last));
+        runStream(QStringLiteral("SELECT * FROM (") + native + QStringLiteral(") zq OFFSET ") + QString::number(last));
         std::vector<Row> rest;
         while (stream_->next())
             rest.push_back(readRowOf(*stream_, last + qint64(rest.size())));

@@ -270,9 +270,9 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         orders::AddDemoCriticalPathReports(*sys->MainCon(), today);
         orders::AddDemoPrintDocuments(*sys, today);
         // Kits, presets, set texts and line templates; the price workbook
-        // beside a dataset file (a server's dataset: the temporary folder).
+        // beside a dataset file (a server's dataset: a folder of the user's).
         orders::AddDemoLineOptions(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
-                                                                            : QDir::tempPath());
+                                                                            : demoUserFolder(QStringLiteral("Price lists")));
         orders::AddDemoPayments(*sys, today);
         AddDemoSalesAging(*sys, today);
         AddDemoOEToolDocuments(*sys, today);

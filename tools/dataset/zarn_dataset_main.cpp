@@ -1,6 +1,6 @@
 // zarn-dataset: creates or upgrades a dataset.
-//   zarn-dataset create PATH [--demo] [--admin-password PW] [--password-file FILE]
-//                           [--today YYYY-MM-DD]
+//   zarn-dataset create PATH [--demo] [--admin-password PW | --admin-password-file FILE]
+//                           [--password-file FILE] [--today YYYY-MM-DD]
 //   zarn-dataset upgrade PATH
 // --today makes the dataset for another day than the clock's: its periods
 // are that day's year and the demo's documents are dated around it.
@@ -11,18 +11,44 @@
 #include "zarn/db/Connection.h"
 #include "zarn/db/Errors.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// The first line of FILE ("-": standard input), without its line end; the
+// way to give the password that no process list shows.
+std::optional<QString> readPasswordLine(const QString &file)
+{
+    QFile f;
+    const bool opened = file == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
+                                                   : (f.setFileName(file), f.open(QIODevice::ReadOnly));
+    if (!opened)
+        return std::nullopt;
+    QByteArray line = f.readLine(4096);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    if (line.isEmpty())
+        return std::nullopt;
+    return QString::fromUtf8(line);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     const zarn::ProgramHelp help{
-        QStringLiteral("create PATH [--demo] [--admin-password PW] [--password-file FILE]\n"
-                       "                           [--today YYYY-MM-DD]\n"
+        QStringLiteral("create PATH [--demo] [--admin-password PW | --admin-password-file FILE]\n"
+                       "                           [--password-file FILE] [--today YYYY-MM-DD]\n"
                        "       zarn-dataset upgrade PATH"),
         QStringLiteral("create makes a new dataset at PATH (a SQLite file or a PostgreSQL URI): every\n"
                        "table, the rows a first start needs and the administrator ADMIN, with the\n"
-                       "password PW or a generated one that is shown once; --demo adds the demo shop\n"
+                       "password PW or a generated one that is shown once; --admin-password-file\n"
+                       "reads PW from the first line of FILE (- for standard input), so that no\n"
+                       "process list shows it; --demo adds the demo shop\n"
                        "and its manager MANAGER, whose override password is generated too.\n"
                        "--password-file keeps the generated passwords in FILE as well, a file\n"
                        "only you can read (./run keeps them beside the demo dataset).\n"
@@ -38,8 +64,8 @@ int main(int argc, char **argv)
     QTextStream out(stdout), err(stderr);
     const QStringList args = app.arguments().mid(1);
     auto usage = [&] {
-        err << "usage: zarn-dataset create PATH [--demo] [--admin-password PW] [--password-file FILE]\n"
-               "                           [--today YYYY-MM-DD]\n"
+        err << "usage: zarn-dataset create PATH [--demo] [--admin-password PW | --admin-password-file FILE]\n"
+               "                           [--password-file FILE] [--today YYYY-MM-DD]\n"
                "       zarn-dataset upgrade PATH\n"
                "       zarn-dataset --help\n";
         return 2;
@@ -56,6 +82,15 @@ int main(int argc, char **argv)
                     opt.demo = true;
                 } else if (args[i] == QLatin1String("--admin-password") && i + 1 < args.size()) {
                     opt.adminPassword = args[++i];
+                } else if (args[i] == QLatin1String("--admin-password-file") && i + 1 < args.size()) {
+                    const QString file = args[++i];
+                    const std::optional<QString> password = readPasswordLine(file);
+                    if (!password) {
+                        err << "zarn-dataset: no password could be read from "
+                            << (file == QLatin1String("-") ? QStringLiteral("standard input") : file) << "\n";
+                        return 2;
+                    }
+                    opt.adminPassword = *password;
                 } else if (args[i] == QLatin1String("--today") && i + 1 < args.size()) {
                     opt.today = QDate::fromString(args[++i], Qt::ISODate);
                     if (!opt.today.isValid()) {

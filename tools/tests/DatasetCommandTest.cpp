@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -69,6 +72,17 @@ TEST(DatasetCommand, CreatesEverythingAFirstStartNeeds)
                                          "WHERE V.USERNAME = 'ADMIN' AND L.MODULE = 'QX' AND (L.MENU BETWEEN 7 AND 16 OR L.MENU = 25)")),
               11);
     EXPECT_GT(count(*con, QStringLiteral("SELECT COUNT(*) FROM CUST")), 5);
+    // The demo's PDFs and e-mailed documents go to folders of the user's own
+    // data folder, which only the user may enter; never a shared one.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    for (const auto &[column, folder] : {std::pair{"PDFPath", "PDF"}, std::pair{"MailTemp", "Mail"}}) {
+        const QString kept = con->scalar(QStringLiteral("SELECT %1 FROM Sys").arg(QLatin1String(column))).toString().trimmed();
+        EXPECT_EQ(kept, QDir(data).filePath(QStringLiteral("Halvorn/Zarn/") + QLatin1String(folder))) << column;
+        EXPECT_TRUE(QFileInfo(kept).isDir()) << column;
+        EXPECT_EQ(QFile::permissions(kept) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                  QFile::Permissions())
+            << column;
+    }
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }
 
@@ -213,6 +227,64 @@ TEST(DatasetCommand, CreationsStartedAtOnceMakeOneDatasetAndOnlyTheMakerSaysCrea
     EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM Sys")), 1);
     EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM ModVers")), tools::moduleCodes().size());
     EXPECT_TRUE(VerifyPassword(maker, con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES")).toString()));
+}
+
+// The administrator's password read from standard input or a file is in no
+// process list: the command's line names only where it comes from. An empty
+// one is refused and nothing is made.
+TEST(DatasetCommand, ThePasswordFromStandardInputOrAFileIsInNoProcessList)
+{
+    QTemporaryDir folder;
+    const QString passwordFile = folder.filePath(QStringLiteral("pw.txt"));
+    {
+        QFile f(passwordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("FromAFile7\n");
+    }
+    struct Case {
+        const char *source; // "-": standard input
+        const char *given;  // written to standard input
+        const char *password;
+    };
+    const Case cases[] = {{"-", "QuietPw42\r\n", "QUIETPW42"}, {"file", "", "FROMAFILE7"}, {"-", "\n", nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        TestDataset ds;
+        const QString path = freshPath(ds);
+        const QString source = QLatin1String(c.source) == QLatin1String("-") ? QStringLiteral("-") : passwordFile;
+        QObject owner;
+        QProcess *p = startDatasetCommand({QStringLiteral("create"), path, QStringLiteral("--admin-password-file"), source},
+                                          &owner);
+        ASSERT_TRUE(p->waitForStarted());
+        if (source == QLatin1String("-")) {
+            // While it runs, waiting for its input, the process list shows
+            // where the password comes from, never the password.
+            QByteArray shown;
+            for (int wait = 0; wait < 200 && !shown.contains("--admin-password-file"); ++wait) {
+                QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(p->processId()));
+                if (cmdline.open(QIODevice::ReadOnly))
+                    shown = cmdline.readAll();
+                if (!shown.contains("--admin-password-file"))
+                    QThread::msleep(50);
+            }
+            EXPECT_TRUE(shown.contains("--admin-password-file")) << shown.toStdString();
+            EXPECT_FALSE(shown.contains("QuietPw42"));
+        }
+        p->write(c.given);
+        p->closeWriteChannel();
+        const CommandRun r = finish(p);
+        if (!c.password) {
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_EQ(r.err, QStringLiteral("zarn-dataset: no password could be read from standard input\n"));
+            EXPECT_FALSE(r.out.contains(QLatin1String("Created")));
+            continue;
+        }
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QLatin1String("password"), Qt::CaseInsensitive)) << "none generated, none shown";
+        auto con = db::Connection::open(path);
+        EXPECT_TRUE(VerifyPassword(QLatin1String(c.password),
+                                   con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'ADMIN'")).toString()));
+    }
 }
 
 TEST(DatasetCommand, UpgradeRefusesWhatIsNotOneOfOursOrIsNewerAndChangesNothing)

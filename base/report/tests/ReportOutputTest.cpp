@@ -14,7 +14,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDateTime>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
@@ -220,6 +223,53 @@ TEST(OutputDialog, CancelAbandonsTheOutputWith6008)
         // An abandoned PDF file is not left behind.
         EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("Sample*")}).isEmpty());
     }
+}
+
+// Print to PDF in a folder others may share: a link planted under the name
+// the output would take, or under a file written directly, is never
+// followed; each PDF is a new file of a name of its own.
+TEST(OutputDialog, APdfNeverWritesThroughALinkAndTakesANameOfItsOwn)
+{
+    QTemporaryDir folder, elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("precious.txt"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    SampleReport report(20);
+    report.PDFFolder = folder.path();
+    // Links under the dated names of this minute and the next.
+    for (int minutes : {0, 1}) {
+        const QString stamp = QLocale().toString(QDateTime::currentDateTime().addSecs(60 * minutes),
+                                                 QStringLiteral("dd MMM yyyy HHmm"));
+        ASSERT_TRUE(QFile::link(target, folder.filePath(QStringLiteral("Sample Sales Report as of %1.pdf").arg(stamp))));
+    }
+    QStringList made;
+    for (int run = 0; run < 2; ++run) {
+        TfrmPrint dialog(report);
+        dialog.Initialise();
+        dialog.SetPrintMode(TPrintMode::pmPDF);
+        ScopedScriptedPrompter script({QStringLiteral("cancel"), QStringLiteral("no")});
+        ASSERT_TRUE(dialog.PrintIt());
+    }
+    for (const QFileInfo &f : QDir(folder.path()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files | QDir::System))
+        if (!f.isSymLink())
+            made << f.fileName();
+    ASSERT_EQ(made.size(), 2) << made.join(QLatin1Char(',')).toStdString();
+    for (const QString &name : made) {
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Sample Sales Report as of .+ [0-9a-f]{6}\\.pdf$")).match(name).hasMatch())
+            << name.toStdString();
+        EXPECT_TRUE(pdfText(folder.filePath(name)).contains(QStringLiteral("Sample Sales Report")));
+    }
+    // Written straight to a link's name, the output is refused.
+    const QString link = folder.filePath(QStringLiteral("direct.pdf"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(report.DoReport(60, 100));
+    EXPECT_THROW(WriteReportPdf(report, link, 1, report.PageCount(), true), EZarnException);
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
 }
 
 TEST(Spreadsheet, OneRowPerLineWithMergedCentredLines)

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -273,6 +274,7 @@ protected:
     void SetUp() override
     {
         systest::insertUser(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"));
+        systest::grant(*data.con, QStringLiteral("SMITH"), 1, QStringLiteral("QX"), launcherRights());
         QDir().mkpath(config.path() + QStringLiteral("/Halvorn/Zarn"));
         setDataSet(data.ds.path());
         ticket = IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"), std::chrono::hours(1));
@@ -301,10 +303,11 @@ protected:
         env.remove(QStringLiteral("ZARN_PROMPT_SCRIPT"));
         env.remove(QStringLiteral("ZARN_PROMPT_LOG"));
         env.remove(QString::fromLatin1(kLogonTicketVariable));
+        env.remove(QString::fromLatin1(kLogonTicketFileVariable));
         for (auto it = probeEnv.begin(); it != probeEnv.end(); ++it)
             env.insert(it.key(), it.value());
         if (!ticketValue.isNull())
-            env.insert(QString::fromLatin1(kLogonTicketVariable), ticketValue);
+            HandLogonTicket(env, ticketValue);
         return env;
     }
 
@@ -354,6 +357,13 @@ protected:
     QString ticket;
     int runs = 0;
     QMap<QString, QString> probeEnv; // more settings of the probe
+
+    // The launcher's rights to the probe's modules (OE and CM).
+    static QList<int> launcherRights()
+    {
+        return {ModuleTableEntry(ModuleIndex(QStringLiteral("OE"))).right,
+                ModuleTableEntry(ModuleIndex(QStringLiteral("CM"))).right};
+    }
 };
 
 TEST_F(ModuleProgram, LauncherGateNeedsALevelDigitFirst)
@@ -376,6 +386,7 @@ TEST_F(ModuleProgram, LauncherGateNeedsALevelDigitFirst)
 TEST_F(ModuleProgram, StartsOnlyWithALiveTicketOfThatUser)
 {
     systest::insertUser(*data.con, QStringLiteral("JONES"), QStringLiteral("3"));
+    systest::grant(*data.con, QStringLiteral("JONES"), 1, QStringLiteral("QX"), {}); // SMITH's group
     const QString expired = IssueLogonTicket(*data.con, QStringLiteral("SMITH"), QStringLiteral("7"), std::chrono::seconds(-1));
     const QString jones = IssueLogonTicket(*data.con, QStringLiteral("JONES"), QStringLiteral("3"), std::chrono::hours(1));
     const QStringList words{QStringLiteral("9"), QStringLiteral("SMITH")};
@@ -388,6 +399,87 @@ TEST_F(ModuleProgram, StartsOnlyWithALiveTicketOfThatUser)
         EXPECT_TRUE(r.output.isEmpty()) << r.output.toStdString();
     }
     EXPECT_EQ(run({QStringLiteral("1"), QStringLiteral("jones")}, jones).output, QStringLiteral("STARTED JONES 3"));
+}
+
+// The launcher's right to the module, as its button decides: held, the
+// probe starts; withdrawn, it ends with 6044 like any other start the
+// launcher did not allow.
+TEST_F(ModuleProgram, StartsOnlyForAUserWithTheLaunchersRightToTheModule)
+{
+    const QStringList words{QStringLiteral("7"), QStringLiteral("SMITH")};
+    struct Case {
+        const char *module;
+        bool granted;
+    };
+    const Case cases[] = {{"OE", true}, {"CM", true}, {"OE", false}, {"CM", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.module) + (c.granted ? " granted" : " withheld"));
+        const QString code = QLatin1String(c.module);
+        const int right = ModuleTableEntry(ModuleIndex(code)).right;
+        if (!c.granted)
+            data.con->execute(QStringLiteral("DELETE FROM LISTS WHERE MODULE = 'QX' AND MENU = :M"),
+                              {{QStringLiteral("M"), right}});
+        EXPECT_EQ(MayStartModule(*data.con, QStringLiteral("smith"), code), c.granted);
+        const Run r = run(words, ticket, c.granted ? QStringList() : QStringList{QStringLiteral("ok")}, code);
+        if (c.granted) {
+            EXPECT_EQ(r.exitCode, 0);
+            EXPECT_EQ(r.output, QStringLiteral("STARTED SMITH 7"));
+            EXPECT_TRUE(r.messages.isEmpty());
+        } else {
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.messages, QList<int>{6044});
+            EXPECT_TRUE(r.output.isEmpty()) << r.output.toStdString();
+        }
+    }
+    // A module without a right of its own needs none; an unknown code is
+    // never started.
+    EXPECT_TRUE(HoldsModuleRight({}, ModuleIndex(QStringLiteral("AD"))) ==
+                (ModuleTableEntry(ModuleIndex(QStringLiteral("AD"))).right == 0));
+    EXPECT_FALSE(HoldsModuleRight({1, 2, 3}, -1));
+    EXPECT_FALSE(MayStartModule(*data.con, QStringLiteral("SMITH"), QStringLiteral("XX")));
+}
+
+// The ticket's file is taken once, and only when it is a plain file of this
+// user that no one else may read, reached without following a link.
+TEST(LogonTicketFile, OnlyAPrivateFileOfThisUserHandsATicket)
+{
+    QTemporaryDir elsewhere;
+    ScopedEnv tmp("TMPDIR", elsewhere.path());
+    const QString ticket(64, QLatin1Char('a'));
+    const auto handed = [&] {
+        QProcessEnvironment env;
+        env.insert(QString::fromLatin1(kLogonTicketVariable), QStringLiteral("old"));
+        const QString file = HandLogonTicket(env, ticket);
+        EXPECT_FALSE(env.contains(QString::fromLatin1(kLogonTicketVariable)));
+        EXPECT_EQ(env.value(QString::fromLatin1(kLogonTicketFileVariable)), file);
+        qputenv(kLogonTicketFileVariable, QFile::encodeName(file));
+        return file;
+    };
+    enum class Change { None, Readable, Link };
+    const std::pair<Change, bool> cases[] = {{Change::None, true}, {Change::Readable, false}, {Change::Link, false}};
+    for (const auto &[change, taken] : cases) {
+        SCOPED_TRACE(int(change));
+        const QString file = handed();
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        if (change == Change::Readable)
+            QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadOther);
+        QString link;
+        if (change == Change::Link) {
+            link = elsewhere.filePath(QStringLiteral("link"));
+            QFile::link(file, link);
+            qputenv(kLogonTicketFileVariable, QFile::encodeName(link));
+        }
+        qputenv(kLogonTicketVariable, "from the environment");
+        EXPECT_EQ(TakeLogonTicket(), taken ? ticket : QString());
+        EXPECT_TRUE(qEnvironmentVariableIsEmpty(kLogonTicketFileVariable));
+        EXPECT_TRUE(qEnvironmentVariableIsEmpty(kLogonTicketVariable));
+        EXPECT_EQ(QFile::exists(file), !taken) << "removed once taken; a link or a readable file is left alone";
+        EXPECT_TRUE(TakeLogonTicket().isEmpty()) << "read once";
+        QFile::remove(file);
+        if (!link.isEmpty())
+            QFile::remove(link);
+    }
 }
 
 TEST_F(ModuleProgram, VersionAndConnectionFailuresEndWith6583)

@@ -114,6 +114,26 @@ TEST_F(CPBulkUpdateTest, TheListNarrowsByTaskDepartmentAndFindText)
     EXPECT_TRUE(form.Rows().empty()); // unchanged
 }
 
+// '%', '_' and '\\' typed into the find match themselves, not any text.
+TEST_F(CPBulkUpdateTest, FindsMatchTypedWildcardsAsThemselves)
+{
+    const std::pair<int, const char *> jobs[] = {{1, "O'BR"}, {2, "A_B"}, {3, "50%"}, {4, "BK\\1"}}; // a job number has six places
+    for (const auto &[n, job] : jobs)
+        addDoc(n, twoStages(), 1, QStringLiteral("O"), QLatin1String(job));
+    TfrmCPBulkUpDate form(con);
+    ASSERT_EQ(form.Rows().size(), 4u);
+    const std::pair<const char *, const char *> cases[] = {{"_", "2"}, {"%", "3"}, {"\\", "4"}, {"o'br", "1"}, {"a%b", ""}};
+    for (const auto &[typed, number] : cases) {
+        form.rgFindBy->SetItemIndex(4);
+        form.edFind->setText(QLatin1String(typed));
+        form.BuildList();
+        QStringList found;
+        for (const auto &row : form.Rows())
+            found << row.number.trimmed();
+        EXPECT_EQ(found.join(QLatin1Char(',')), QLatin1String(number)) << typed;
+    }
+}
+
 TEST_F(CPBulkUpdateTest, AFailingDocumentIsRolledBackAndNamedWhileTheOthersCommit)
 {
     addDoc(1, twoStages(), 1);

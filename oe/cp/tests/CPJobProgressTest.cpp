@@ -121,6 +121,29 @@ TEST_F(CPJobProgressTest, FindingByCreatedNeedsADateAndLeavesTheListOtherwise)
     EXPECT_EQ(d.Rows().size(), 2u);
 }
 
+// '%', '_' and '\\' typed into the find match themselves, not any text.
+TEST_F(CPJobProgressTest, FindsMatchTypedWildcardsAsThemselves)
+{
+    addDoc(3, {}, -1);
+    addDoc(4, {}, -1);
+    const std::pair<int, const char *> salesmen[] = {{1, "O'BRIEN"}, {2, "A_B"}, {3, "50%"}, {4, "BK\\1"}};
+    for (const auto &[n, salesman] : salesmen)
+        con->execute(QStringLiteral("UPDATE OE SET SALESMAN = :S WHERE NUMBER = :N"),
+                     {{QStringLiteral("S"), QLatin1String(salesman)}, {QStringLiteral("N"), QStringLiteral("%1").arg(n, 8)}});
+    TfrmCPRptJobInfo d(con);
+    ASSERT_EQ(d.Rows().size(), 4u);
+    const std::pair<const char *, const char *> cases[] = {{"_", "2"}, {"%", "3"}, {"\\", "4"}, {"o'brien", "1"}, {"a%b", ""}};
+    for (const auto &[typed, number] : cases) {
+        d.rgFindBy->Button(3)->click();
+        d.edFind->setText(QLatin1String(typed));
+        d.btnFind->click();
+        QStringList found;
+        for (const auto &row : d.Rows())
+            found << row.number;
+        EXPECT_EQ(found.join(QLatin1Char(',')), QLatin1String(number)) << typed;
+    }
+}
+
 TEST_F(CPJobProgressTest, APreviewPageRendersToAnImage)
 {
     TCPJobProgressReport report(con);

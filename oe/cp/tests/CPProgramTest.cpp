@@ -63,8 +63,7 @@ TEST(CPProgram, BulkUpdateAsksTheOverrunOnceAndTheGraphCountsIt)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), scriptFile);
     env.insert(QStringLiteral("ZARN_PROMPT_LOG"), logFile);
-    env.insert(QString::fromLatin1(kLogonTicketVariable),
-               IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1)));
+    HandLogonTicket(env, IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1)));
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QDir(zarn::test::binDir()).filePath(QStringLiteral("kvooe")), {QStringLiteral("9"), QStringLiteral("ADMIN")});

@@ -85,6 +85,39 @@ TEST_F(UnpostedPaymentsTest, FindByBatchIgnoresCaseAndChangingFindByListsAllAgai
     EXPECT_EQ(form.grid()->rowCount(), 3);
 }
 
+// '%', '_' and '\\' typed into the find match themselves, not any text.
+TEST_F(UnpostedPaymentsTest, FindsMatchTypedWildcardsAsThemselves)
+{
+    const std::pair<const char *, const char *> more[] = {
+        {"    Q_01", "O'BRIEN 7"}, {"    P%02", "50%OFF"}, {"    B\\03", "BK\\9"}};
+    for (const auto &[batch, check] : more)
+        insert(QStringLiteral("PAYMENTS"),
+               {{"BATCH", QLatin1String(batch)}, {"ID", kPayer}, {"TYPE", QStringLiteral("C")},
+                {"CHECK", QLatin1String(check)}, {"AMOUNT", QVariant::fromValue(db::Money(5))},
+                {"DATE", QDate::currentDate()}, {"REFERENCE", QStringLiteral("9")}});
+    TfrmCheckPayments form(*dm, kPayer);
+    ASSERT_TRUE(form.HasPayments());
+    const struct {
+        TfrmCheckPayments::TFindBy by;
+        const char *typed;
+        QStringList batches;
+    } cases[] = {
+        {TfrmCheckPayments::fbBatch, "_", {QStringLiteral("Q_01")}},
+        {TfrmCheckPayments::fbBatch, "%", {QStringLiteral("P%02")}},
+        {TfrmCheckPayments::fbBatch, "\\", {QStringLiteral("B\\03")}},
+        {TfrmCheckPayments::fbCheck, "_", {}},
+        {TfrmCheckPayments::fbCheck, "%", {QStringLiteral("P%02")}},
+        {TfrmCheckPayments::fbCheck, "\\", {QStringLiteral("B\\03")}},
+        {TfrmCheckPayments::fbCheck, "o'brien", {QStringLiteral("Q_01")}},
+    };
+    for (const auto &c : cases) {
+        form.SetFindBy(c.by);
+        form.SetFindText(QLatin1String(c.typed));
+        form.Find();
+        EXPECT_EQ(listColumn(form, 0), c.batches) << c.typed << " by " << int(c.by);
+    }
+}
+
 TEST_F(UnpostedPaymentsTest, AmountDescendingPutsTheLargestFirstAndUnknownKindsSaySo)
 {
     TfrmCheckPayments form(*dm, kPayer);

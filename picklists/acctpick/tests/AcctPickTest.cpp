@@ -98,6 +98,37 @@ TEST_F(AcctPick, AFindWithAQuoteIsTakenAsText)
     EXPECT_FALSE(f.bbnOK->isEnabled());
 }
 
+// '%', '_' and '\\' typed into the find match themselves, not any text.
+TEST_F(AcctPick, FindsMatchTypedWildcardsAsThemselves)
+{
+    const std::pair<const char *, const char *> named[] = {
+        {"01-01-3000", "O'Brien Loan"}, {"01-01-1000", "100% Cash"}, {"01-01-6000", "Petty_Float"},
+        {"01-01-4000", "Back\\Office Sales"}};
+    for (const auto &[acct, desc] : named)
+        con().execute(QStringLiteral("UPDATE ACCT SET \"Desc\" = :D WHERE Acct = :A"),
+                      {{QStringLiteral("D"), QString::fromLatin1(desc)}, {QStringLiteral("A"), QString::fromLatin1(acct)}});
+    const struct {
+        const char *typed;
+        bool byAccount;
+        QStringList found;
+    } cases[] = {
+        {"_", false, {QStringLiteral("01-01-6000")}},
+        {"%", false, {QStringLiteral("01-01-1000")}},
+        {"\\", false, {QStringLiteral("01-01-4000")}},
+        {"o'brien", false, {QStringLiteral("01-01-3000")}},
+        {"_", true, {}},
+        {"%", true, {}},
+        {"\\", true, {}},
+    };
+    TfrmAcctPick f(2, QString(), QString(), QString(), false);
+    for (const auto &c : cases) {
+        (c.byAccount ? f.rbFindAcct : f.rbFindDesc)->setChecked(true);
+        f.edFind->setText(QString::fromLatin1(c.typed));
+        f.OpenAcctQuery();
+        EXPECT_EQ(listed(f), c.found) << c.typed << (c.byAccount ? " by account" : " by description");
+    }
+}
+
 TEST_F(AcctPick, AnInitialAccountNotListedLeavesTheFirstRow)
 {
     TfrmAcctPick f(0, QStringLiteral("99-99-9999"), QString(), QString(), false);

@@ -1,9 +1,13 @@
 #include "TestTables.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
+#include "zarn/test/Locales.h"
 #include "zarn/test/TestDataset.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 using namespace zarn::db;
 using zarn::test::TestDataset;
@@ -361,6 +365,84 @@ TEST_F(DataSetTest, QueryColumnsTakeTheirTypesFromTheTablesRead)
             EXPECT_EQ(q[QStringLiteral("Type")].asString(), c.type == FieldType::String ? QStringLiteral("I") : QStringLiteral("6"));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The message number of the ValueError `work` raises; 0 when it raises none.
+int refusal(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const ValueError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// Every typed amount and quantity is kept exactly or refused with the
+// message that says why; nothing becomes 0 in silence.
+TEST_F(DataSetTest, TypedAmountsAndQuantitiesAreKeptExactlyOrRefusedWithWhy)
+{
+    const zarn::test::DefaultLocale english(zarn::test::EnglishLocale());
+    const struct {
+        const char *typed;
+        int moneyRefusal;    // 0: kept
+        const char *money;   // as kept, four decimals
+        int qtyRefusal;      // 0: kept
+        double qty;
+    } cases[] = {
+        {"1e15", 6048, "", 0, 1e15},
+        {"9.3e14", 6048, "", 0, 9.3e14},
+        {"-1e30", 6048, "", 0, -1e30},
+        {"inf", 16121, "", 16121, 0},
+        {"nan", 16121, "", 16121, 0},
+        {"1e-9", 16041, "", 0, 1e-9},
+        {"12.345", 0, "12.3450", 0, 12.345},
+        {"99999999999.99", 0, "99999999999.9900", 0, 99999999999.99},
+        {"1.5e3", 0, "1500.0000", 0, 1500},
+        {"9999999999999.99", 0, "9999999999999.9900", 0, 9999999999999.99},
+        {"-10000000000000", 6048, "", 0, -1e13},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString number = QStringLiteral("T%1").arg(++n);
+        Table t(con, QStringLiteral("TDoc"));
+        t.open();
+        t.append();
+        t[QStringLiteral("Number")].setAsString(number);
+        t[QStringLiteral("Total")].setAsMoney(Money(7));
+        t[QStringLiteral("Qty")].setAsFloat(7);
+        EXPECT_EQ(refusal([&] { t[QStringLiteral("Total")].setText(QLatin1String(c.typed)); }), c.moneyRefusal);
+        EXPECT_EQ(refusal([&] { t[QStringLiteral("Qty")].setText(QLatin1String(c.typed)); }), c.qtyRefusal);
+        t.post();
+        // As stored, read back by another statement.
+        Query q(con, QStringLiteral("SELECT Total, Qty FROM TDoc WHERE Number = :N"));
+        q.setParam(QStringLiteral("N"), number);
+        q.open();
+        EXPECT_EQ(q[QStringLiteral("Total")].asMoney().toString(4),
+                  c.moneyRefusal ? QStringLiteral("7.0000") : QLatin1String(c.money)); // a refusal keeps the value
+        EXPECT_EQ(q[QStringLiteral("Qty")].asFloat(), c.qtyRefusal ? 7.0 : c.qty);
+    }
+}
+
+// A product or quotient beyond what an amount holds is reported, not wrapped.
+TEST(MoneyArithmetic, AResultBeyondAnAmountIsReported)
+{
+    EXPECT_EQ(refusal([] { Money(100).multipliedBy(1e300); }), 16120);
+    EXPECT_EQ(refusal([] { Money(-100).multipliedBy(1e300); }), 16120);
+    EXPECT_EQ(refusal([] { Money(100).multipliedBy(std::nan("")); }), 16120);
+    EXPECT_EQ(refusal([] { Money(100).dividedBy(1e-300); }), 16120);
+    EXPECT_EQ(refusal([] { Money::fromDouble(1e15); }), 16120);
+    EXPECT_EQ(refusal([] { Money::fromDouble(-INFINITY); }), 16120);
+    EXPECT_EQ(Money(100).multipliedBy(1e12).toString(2), QStringLiteral("100000000000000.00"));
+    EXPECT_EQ(Money(3).dividedBy(4).toString(4), QStringLiteral("0.7500"));
+    EXPECT_FALSE(Money::parse(u"1e15").has_value());
+    EXPECT_FALSE(Money::parse(u"-9.3e14").has_value());
+    EXPECT_EQ(Money::parse(u"1.25e2")->toString(2), QStringLiteral("125.00"));
 }
 
 } // namespace

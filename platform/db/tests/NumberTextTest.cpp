@@ -122,3 +122,46 @@ TEST(NumberText, TypedQuantitiesAreKeptToTheirDecimalsOrRefused)
         }
     }
 }
+
+namespace {
+
+// Amounts by the same rule: exponent forms read, never kept as 0 when they
+// are beyond the range or below what an amount keeps; the locale's notation.
+TEST(TypedAmount, KeepsExactlyOrNamesWhyItCannot)
+{
+    using Fault = TypedFault;
+    const Money largest = Money::fromRaw(9999999999999); // 999,999,999.99
+    const struct {
+        const char *typed;
+        bool german;
+        Fault fault;
+        const char *kept; // four decimals
+        bool negative;
+    } cases[] = {
+        {"1e15", false, Fault::OutOfRange, "0.0000", false},
+        {"9.3e14", false, Fault::OutOfRange, "0.0000", false},
+        {"-1e30", false, Fault::OutOfRange, "0.0000", true},
+        {"inf", false, Fault::NotANumber, "0.0000", false},
+        {"nan", false, Fault::NotANumber, "0.0000", false},
+        {"1e-9", false, Fault::BelowSmallest, "0.0000", false},
+        {"12.345", false, Fault::None, "12.3450", false},
+        {"1.5e3", false, Fault::None, "1500.0000", false},
+        {"999999999.99", false, Fault::None, "999999999.9900", false},
+        {"1000000000", false, Fault::OutOfRange, "0.0000", false},
+        {"1.234,56", true, Fault::None, "1234.5600", false},
+        {"12.345", true, Fault::None, "12345.0000", false},
+        {"-0", false, Fault::None, "0.0000", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const TypedAmount a = typedAmount(QString::fromLatin1(c.typed), largest, c.german ? GermanLocale() : QLocale::c());
+        EXPECT_EQ(a.fault, c.fault);
+        EXPECT_EQ(a.value.toString(4), QLatin1String(c.kept));
+        EXPECT_EQ(a.negative, c.negative);
+    }
+    // Without a range of its own, what an amount holds is the range.
+    EXPECT_EQ(typedAmount(u"9999999999999.99", kLargestAmount, QLocale::c()).fault, Fault::None);
+    EXPECT_EQ(typedAmount(u"10000000000000", kLargestAmount, QLocale::c()).fault, Fault::OutOfRange);
+}
+
+} // namespace

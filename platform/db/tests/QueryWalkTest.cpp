@@ -128,3 +128,31 @@ TEST_F(QueryWalk, RowsEqualInTheOrderAcrossTheFirstPageAreEachReadOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A statement whose own text holds "%1" and "%2" reads as written: the
+// paged statements around it keep it whole, past the first page too.
+TEST_F(QueryWalk, AStatementHoldingPercentDigitsIsPagedAsWritten)
+{
+    addCustomers(1, 150);
+    con->execute(QStringLiteral("UPDATE TCust SET Name = :n WHERE ID = :id"),
+                 {{QStringLiteral("n"), QStringLiteral("a%1b%2")}, {QStringLiteral("id"), walkId(7)}});
+    for (const char *text : {"SELECT ID, Name, 'x%1y%2z%9' AS Tag FROM TCust WHERE Name NOT LIKE '%2%' OR ID > '' ORDER BY ID",
+                             "SELECT ID, 'x%1y%2z%9' AS Tag FROM TCust WHERE Name LIKE 'a%1b%' ORDER BY ID"}) {
+        SCOPED_TRACE(text);
+        Query q(con, QString::fromLatin1(text));
+        q.open();
+        QStringList ids;
+        for (q.first(); !q.eof(); q.next()) {
+            EXPECT_EQ(q.fieldByName(QStringLiteral("Tag")).asString(), QStringLiteral("x%1y%2z%9"));
+            ids << q.fieldByName(QStringLiteral("ID")).asString();
+        }
+        if (QString::fromLatin1(text).contains(QLatin1String("Name LIKE 'a%1b%'")))
+            EXPECT_EQ(ids, QStringList{walkId(7)});
+        else
+            EXPECT_EQ(ids.size(), 150);
+    }
+}
+
+} // namespace

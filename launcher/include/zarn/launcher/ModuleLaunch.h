@@ -23,9 +23,9 @@ QString ModuleProgramPath(int index, const QString &programFolder);
 // part, as a command line carries it).
 QStringList ModuleArguments(QChar level, const QString &userName, const QString &displayName);
 
-// Starts the program with those words and the log-on ticket in the
-// environment (never on the command line); does not wait. False when it
-// could not be started.
+// Starts the program with those words and hands it the log-on ticket
+// (HandLogonTicket: never on the command line or in the environment); does
+// not wait. False when it could not be started.
 bool StartModule(const QString &programPath, const QStringList &arguments, const QString &ticket);
 
 // The executables of the running processes of this user's session.

@@ -92,5 +92,10 @@ public:
 QString OutputFileTitle(const QString &title);
 // folder/<file title> as of DD MMM YYYY HHMM<extension>
 QString DatedOutputFile(const QString &title, const QString &folder, const QString &extension);
+// A new empty file for an output in a folder others may share:
+// folder/<file title> as of DD MMM YYYY HHMM <unique part><extension>, made
+// by this call (never an existing file, nor one a link names). Raises
+// EZarnException 6008 when none can be made.
+QString NewDatedOutputFile(const QString &title, const QString &folder, const QString &extension);
 
 } // namespace zarn

@@ -1,20 +1,36 @@
 #pragma once
 // Log-on tickets: the launcher issues one when a user logs on and hands it to
-// the module programs it starts in the environment variable
-// ZARN_LOGON_TICKET. A module program starts only for the user the ticket
-// was issued to, and takes that user's level and names from NAMES, not from
-// its command line. Only the SHA-256 of a ticket is stored.
+// the module programs it starts in a file only the user can read, named by
+// the environment variable ZARN_LOGON_TICKET_FILE; the program removes the
+// file once read, so the ticket is in no process's environment. A module
+// program starts only for the user the ticket was issued to, and takes that
+// user's level and names from NAMES, not from its command line. Only the
+// SHA-256 of a ticket is stored.
 
 #include "zarn/db/Connection.h"
 
 #include <QChar>
+#include <QProcessEnvironment>
 #include <QString>
 #include <chrono>
 #include <optional>
 
 namespace zarn {
 
+// Read by the on-demand libraries (posting) of a process whose start-up took
+// no ticket; never handed to a module program.
 inline constexpr const char *kLogonTicketVariable = "ZARN_LOGON_TICKET";
+inline constexpr const char *kLogonTicketFileVariable = "ZARN_LOGON_TICKET_FILE";
+
+// Hands `ticket` to a program started with `env`: writes it to a new file
+// (mode 0600, in the temporary folder) and names the file in `env`; any
+// ticket variable `env` held is removed. Answers the file's path; empty when
+// it could not be written (and then `env` names none).
+QString HandLogonTicket(QProcessEnvironment &env, const QString &ticket);
+// The ticket handed to this process, read once: the file is removed and
+// both variables are cleared. Empty when none was handed, or the file is
+// not a plain file of this user that only the user can read.
+QString TakeLogonTicket();
 
 // The user a module program runs for, as NAMES holds him.
 struct ModuleUser {

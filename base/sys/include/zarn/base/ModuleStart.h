@@ -42,15 +42,24 @@ QString OpenIniDataSet(const QString &caption);
 bool CheckRights(const QString &userName, int menu);
 bool CheckRights(const QString &userName, int menu, db::Connection &con);
 
+// Whether the launcher's menu rights `launcherRights` (QX) let the user start
+// module `index` of the module table: the module has no right of its own, or
+// its right is granted. The launcher's buttons and the module programs' own
+// start-up both decide by it.
+bool HoldsModuleRight(const QList<int> &launcherRights, int index);
+// The same for a module code, the rights read from `con`; false for an
+// unknown code and on any failure.
+bool MayStartModule(db::Connection &con, const QString &userName, const QString &code);
+
 // The user the running module program serves (empty before start-up).
 const ModuleUser &CurrentModuleUser();
 // Sets it; the start-up does so after log-on, tests before they run routines
 // that act for the logged-on user.
 void SetCurrentModuleUser(const ModuleUser &user);
 
-// The log-on ticket the running program was started with. Start-up takes it
-// out of the environment, so that programs started from here do not inherit
-// it; the on-demand libraries of this process (posting) read it here.
+// The log-on ticket the running program was started with (TakeLogonTicket:
+// programs started from here do not inherit it); the on-demand libraries of
+// this process (posting) read it here.
 // Empty before start-up.
 QString ProgramLogonTicket();
 

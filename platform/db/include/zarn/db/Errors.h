@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace zarn::db {
@@ -21,6 +22,23 @@ private:
     QString message_;
     QString sql_;
     int code_ = 0;
+};
+
+// A typed value a field cannot hold, or an amount computed beyond what an
+// amount holds. `number` is the suite's message for it, which the suite's
+// prompt shows with `args`: 16121 (not a number: the text, what is typed),
+// 6048 (lowest, highest, what is typed), 16041 (the text, what is typed, the
+// smallest kept), 16120 (a result too large). message() is its English text.
+class ValueError : public DbError {
+public:
+    ValueError(int number, const QStringList &args, const QString &text)
+        : DbError(text), number_(number), args_(args) {}
+    int number() const { return number_; }
+    const QStringList &args() const { return args_; }
+
+private:
+    int number_;
+    QStringList args_;
 };
 
 // The dataset path does not name a usable database.

@@ -19,11 +19,13 @@ public:
     constexpr explicit Money(int units) : raw_(std::int64_t(units) * Scale) {}
 
     static constexpr Money fromRaw(std::int64_t raw) { Money m; m.raw_ = raw; return m; }
-    // Nearest ten-thousandth, halves away from zero.
+    // Nearest ten-thousandth, halves away from zero. A value no amount holds
+    // (beyond kLargestAmount, infinite, not a number) raises ValueError 16120.
     static Money fromDouble(double value);
     // Plain decimal text in the C locale ("-12.3456", "7", ".5"); nullopt when
     // it is not a number or has more than four decimals that are not zeros...
-    // more decimals are rounded half away from zero.
+    // more decimals are rounded half away from zero. An exponent form ("1e3")
+    // is read too; nullopt for a value beyond kLargestAmount.
     static std::optional<Money> parse(QStringView text);
 
     constexpr std::int64_t raw() const { return raw_; }
@@ -33,7 +35,9 @@ public:
 
     // Half away from zero to 0..4 decimals.
     Money rounded(int decimals) const;
-    // price x quantity and the like: the exact product rounded to four decimals.
+    // price x quantity and the like: the exact product rounded to four
+    // decimals. A result beyond kLargestAmount (or a factor that is no
+    // number) raises ValueError 16120 rather than wrapping.
     Money multipliedBy(double factor) const;
     Money dividedBy(double divisor) const;
 
@@ -48,6 +52,11 @@ public:
 private:
     std::int64_t raw_ = 0;
 };
+
+// The largest amount typed, either way: 15 digits, which every backend keeps
+// exactly (SQLite holds a NUMERIC this large as a double), far inside what
+// an amount holds, so that sums of many such amounts stay exact too.
+inline constexpr Money kLargestAmount = Money::fromRaw(99999999999999900); // 9,999,999,999,999.99
 
 // Rounds a double half away from zero to `decimals` places, working on the
 // shortest decimal text of the value so that 1.005 rounds to 1.01.

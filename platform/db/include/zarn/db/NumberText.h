@@ -25,6 +25,10 @@ std::optional<double> typedDouble(QStringView typed, const QLocale &locale = QLo
 // More than four decimals are rounded half away from zero, as Money::parse does.
 std::optional<Money> typedMoney(QStringView typed, const QLocale &locale = QLocale());
 
+// What a typed number cannot be: no finite number, outside the range the
+// caller gives, or a value other than 0 that rounds to 0.
+enum class TypedFault { None, NotANumber, OutOfRange, BelowSmallest };
+
 // A quantity as the user types it, by the one rule of every place a quantity
 // is typed: read by the locale as typedDouble reads it; refused when it is no
 // finite number or lies outside +-largest; else, times `factor` (a display
@@ -32,12 +36,25 @@ std::optional<Money> typedMoney(QStringView typed, const QLocale &locale = QLoca
 // that what is kept is what is shown. A quantity other than 0 that rounds to
 // 0 is refused rather than kept as 0 or as a value below what is shown.
 struct TypedQuantity {
-    enum class Fault { None, NotANumber, OutOfRange, BelowSmallest };
+    using Fault = TypedFault;
     Fault fault = Fault::None;
     double value = 0; // the rounded quantity, when there is no fault
 };
 TypedQuantity typedQuantity(QStringView typed, int decimals, double largest, double factor = 1,
                             const QLocale &locale = QLocale());
+
+// An amount as the user types it, by the same rule: read by the locale (an
+// exponent form too); refused when it is no finite number, lies outside
+// +-largest (never beyond what an amount holds) or is other than 0 and
+// rounds to 0 at four decimals; else rounded half away from zero to four
+// decimals, exactly as typed when it has no more.
+struct TypedAmount {
+    using Fault = TypedFault;
+    Fault fault = Fault::None;
+    Money value;           // when there is no fault
+    bool negative = false; // the typed number's sign, faults included
+};
+TypedAmount typedAmount(QStringView typed, Money largest = kLargestAmount, const QLocale &locale = QLocale());
 
 // A plain C decimal ("-1150.50") with ',' between groups of three whole digits.
 QString groupedNumber(const QString &plain);

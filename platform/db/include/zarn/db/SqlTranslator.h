@@ -21,6 +21,11 @@ QString translateSql(const QString &oldSql, Dialect dialect, TextColumnTest isTe
 // Typed text made to match itself inside a LIKE pattern: '%', '_' and the
 // escape character '\' each get the escape character before them.
 QString likeEscape(const QString &text);
+// The LIKE pattern of a find: rows holding the typed text anywhere, as itself.
+inline QString likeContains(const QString &text)
+{
+    return QLatin1Char('%') + likeEscape(text) + QLatin1Char('%');
+}
 
 // The legal name a '#' temporary table name maps to on both backends
 // ("#Temp1" -> "zt_temp1").

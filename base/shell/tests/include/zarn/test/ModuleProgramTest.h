@@ -92,8 +92,9 @@ protected:
         env.insert(QStringLiteral("ZARN_PROMPT_LOG"), logFile);
         env.insert(QStringLiteral("ZARN_POSTING_TRACE"), traceFile);
         env.remove(QString::fromLatin1(kLogonTicketVariable));
+        env.remove(QString::fromLatin1(kLogonTicketFileVariable));
         if (!ticket.isEmpty())
-            env.insert(QString::fromLatin1(kLogonTicketVariable), ticket);
+            HandLogonTicket(env, ticket);
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(QDir(binDir()).filePath(program_), arguments);
