@@ -4,6 +4,7 @@
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ap/UpdatePd.h"
 #include "zarn/ar/ARDisp.h"
+#include "zarn/ar/PaymentBatch.h"
 #include "zarn/ar/ActDtRpt.h"
 #include "zarn/ar/SalesAgingRpt.h"
 #include "zarn/ar/UpdateARBalances.h"
@@ -59,6 +60,10 @@ void InstallARRoutines()
     RegisterShellRoutine(QStringLiteral("ShowSalesAgingReport"), std::function<void()>(&ShowSalesAgingReport));
     RegisterShellRoutine(QStringLiteral("ShowAccountDetailReport"), std::function<void()>([] { ShowAccountDetailReport(); }));
     RegisterShellRoutine(QStringLiteral("ShowAccountDetail"), std::function<void()>([] { ShowAccountDetail(); }));
+    // Payment batches: the batch window, its Details button and the merge.
+    RegisterShellRoutine(QStringLiteral("ShowPaymentBatch"), std::function<void(QString)>(&ShowPaymentBatch));
+    RegisterShellRoutine(QStringLiteral("ShowMergePaymentBatches"), std::function<void()>(&ShowMergePaymentBatches));
+    SetPaymentAccountDetailCall([](const QString &id) { ShowAccountDetail(id); });
 }
 
 TfrmARMain::TfrmARMain(QWidget *parent) : TModuleMainWindow(arMap(), QStringLiteral("Accounts Receivable"), parent)

@@ -12,6 +12,7 @@
 #include "../DemoData.h"
 #include "DemoOETools.h"
 #include "DemoLedgerOpening.h"
+#include "DemoPaymentBatch.h"
 #include "DemoSalesAging.h"
 #include "DemoOEDocuments.h"
 #include "DemoOEPosting.h"
@@ -275,6 +276,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
                                                                             : demoUserFolder(QStringLiteral("Price lists")));
         orders::AddDemoPayments(*sys, today);
         AddDemoSalesAging(*sys, today);
+        AddDemoPaymentBatch(*sys, today);
         AddDemoOEToolDocuments(*sys, today);
         AddDemoOEPosting(*sys, today);
         // Last: it turns the sales checks on for the shop.

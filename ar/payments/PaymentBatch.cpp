@@ -1,0 +1,567 @@
+#include "PaymentText.h"
+#include "zarn/ar/PaymentBatch.h"
+
+#include "zarn/base/DocPick.h"
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/Prompt.h"
+
+#include "zarn/base/ModuleStart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zarn::ar {
+
+namespace {
+
+using paytext::rs;
+using paytext::res;
+
+std::function<void(const QString &)> &accountDetailCall()
+{
+    static std::function<void(const QString &)> call;
+    return call;
+}
+
+} // namespace
+
+void SetPaymentAccountDetailCall(std::function<void(const QString &)> call)
+{
+    accountDetailCall() = std::move(call);
+}
+
+TfrmPaymentBatch::TfrmPaymentBatch(TdmSys &sys, const QString &batch, QWidget *parent)
+    : QDialog(parent), rules_(std::make_unique<TPaymentBatchRules>(sys))
+{
+    setObjectName(rs("frmPaymentBatch"));
+    priceFormat_ = sys.GetPriceDisplayFormat();
+    rules_->Open(batch);
+    build();
+    setWindowTitle(rs("Enter / Edit Payment Batch : ") + rules_->Batch().trimmed());
+    connect(rules_.get(), &TPaymentBatchRules::totalsChanged, this, &TfrmPaymentBatch::refreshTotals);
+    connect(&rules_->Payments(), &db::DataSet::stateChanged, this, &TfrmPaymentBatch::updateCommands);
+    connect(&rules_->Payments(), &db::DataSet::scrolled, this, &TfrmPaymentBatch::refreshTotals);
+    connect(&rules_->Allocations(), &db::DataSet::stateChanged, this, &TfrmPaymentBatch::updateCommands);
+    connect(&rules_->Allocations(), &db::DataSet::dataChanged, this, &TfrmPaymentBatch::refreshTotals);
+    refreshTotals();
+    CenterFormOnScreen(this);
+}
+
+TfrmPaymentBatch::~TfrmPaymentBatch()
+{
+    try {
+        rules_->Close();
+    } catch (const std::exception &) {
+        // what is stored stays; the header's lock goes with the session
+    }
+}
+
+QGroupBox *TfrmPaymentBatch::buildHeader()
+{
+    auto *box = new QGroupBox(rs("Batch Information"));
+    auto *form = new QFormLayout(box);
+    db::Table &h = rules_->Header();
+    form->addRow(rs("Date :"), new ui::DBEdit(&h, rs("DATE"), rs("Date")));
+    form->addRow(rs("Period :"), new ui::DBEdit(&h, rs("PERIOD"), rs("Period")));
+    h[rs("TOTAL")].displayFormat = priceFormat_;
+    form->addRow(rs("Total :"), new ui::DBEdit(&h, rs("TOTAL"), rs("Total")));
+    form->addRow(rs("Desc :"), new ui::DBEdit(&h, rs("DESC"), rs("Desc")));
+    return box;
+}
+
+namespace {
+
+struct TColumn {
+    QString field;
+    int title, width;
+};
+
+// The grid's columns in order, titled by their numbered texts, `width`
+// pixels of text each.
+ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption, const QList<TColumn> &columns)
+{
+    auto *grid = new ui::DBGrid(&ds, caption);
+    grid->setObjectName(name);
+    QStringList names;
+    for (const TColumn &c : columns) {
+        ds[c.field].displayLabel = res(c.title);
+        names << c.field;
+    }
+    grid->dataSetModel()->setColumns(names);
+    for (int i = 0; i < columns.size(); ++i)
+        grid->setColumnWidth(i, columns[i].width + 24);
+    return grid;
+}
+
+} // namespace
+
+QGroupBox *TfrmPaymentBatch::buildPayments()
+{
+    auto *box = new QGroupBox(rs("Payments"));
+    auto *lay = new QHBoxLayout(box);
+    db::Query &p = rules_->Payments();
+    const bool multi = rules_->MultiAcct();
+    QList<TColumn> columns{{rs("ID"), 3026, 46},    {rs("PayMethod"), 3134, multi ? 97 : 138},
+                           {rs("DATE"), 3002, 60},  {rs("CHECK"), 3135, 60},
+                           {rs("AMOUNT"), 3003, 75}, {rs("HOLD"), 3232, 16}};
+    if (multi)
+        columns.insert(3, {rs("ENTITY"), 3006, 40});
+    p[rs("AMOUNT")].displayFormat = priceFormat_;
+    payGrid_ = columnGrid(p, rs("dbgPayments"), rs("Payments"), columns);
+    payGrid_->installEventFilter(this);
+    payGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *change = new QAction(rs("Change Amount"), this);
+    change->setObjectName(rs("mniChangeAmount"));
+    connect(change, &QAction::triggered, this, &TfrmPaymentBatch::ChangeAmount);
+    auto *move = new QAction(rs("Move to Another Batch"), this);
+    move->setObjectName(rs("mniMoveToBatch"));
+    connect(move, &QAction::triggered, this, &TfrmPaymentBatch::MoveToAnotherBatch);
+    payGrid_->addAction(change);
+    payGrid_->addAction(move);
+    lay->addWidget(payGrid_, 1);
+    auto *arrowsBox = new QVBoxLayout;
+    const struct {
+        const char *name, *caption;
+        TPaymentBatchRules::Move move;
+    } arrows[] = {{"sbFirst", "First", TPaymentBatchRules::Move::First},
+                  {"sbPrior", "Up", TPaymentBatchRules::Move::Prior},
+                  {"sbNext", "Down", TPaymentBatchRules::Move::Next},
+                  {"sbLast", "Last", TPaymentBatchRules::Move::Last}};
+    for (const auto &a : arrows) {
+        auto *b = new QPushButton(QLatin1String(a.caption));
+        b->setObjectName(QLatin1String(a.name));
+        const auto m = a.move;
+        connect(b, &QPushButton::clicked, this, [this, m] { run([this, m] { rules_->Reorder(m); }); });
+        arrows_ << b;
+        arrowsBox->addWidget(b);
+    }
+    arrowsBox->addStretch();
+    lay->addLayout(arrowsBox);
+    return box;
+}
+
+QGroupBox *TfrmPaymentBatch::buildDetails()
+{
+    auto *box = new QGroupBox(rs("Details"));
+    auto *lay = new QVBoxLayout(box);
+    db::Query &a = rules_->Allocations();
+    a[rs("PDTODAY")].displayFormat = priceFormat_;
+    a[rs("DISCOUNT")].displayFormat = priceFormat_;
+    detGrid_ = columnGrid(a, rs("dbgDetails"), rs("Details"),
+                          {{rs("OEDT"), 3070, 30}, {rs("INVNO"), 3036, 50}, {rs("PDTODAY"), 3003, 75},
+                           {rs("DISCOUNT"), 3123, 75}});
+    detGrid_->installEventFilter(this);
+    lay->addWidget(detGrid_);
+    return box;
+}
+
+void TfrmPaymentBatch::build()
+{
+    auto *top = new QGridLayout(this);
+    top->addWidget(buildHeader(), 0, 0);
+
+    auto *messages = new QGroupBox(rs("Messages"));
+    auto *ml = new QVBoxLayout(messages);
+    for (QLabel **l : {&lblDateCheck_, &lblPayDateCheck_, &lblPerCheck_}) {
+        *l = new QLabel;
+        (*l)->setStyleSheet(rs("color: #b00000"));
+        ml->addWidget(*l);
+    }
+    top->addWidget(messages, 0, 1);
+
+    auto *totals = new QGroupBox(rs("Totals"));
+    auto *tl = new QFormLayout(totals);
+    lblPayments_ = new QLabel;
+    lblAvailable_ = new QLabel;
+    lblRemaining_ = new QLabel;
+    lblPayments_->setObjectName(rs("lblPaymentsTotal"));
+    lblRemaining_->setObjectName(rs("lblRemaining"));
+    tl->addRow(rs("Payments :"), lblPayments_);
+    tl->addRow(rs("Available :"), lblAvailable_);
+    tl->addRow(rs("Remaining :"), lblRemaining_);
+    top->addWidget(totals, 0, 2);
+
+    auto *info = new QGroupBox(rs("Info"));
+    auto *il = new QFormLayout(info);
+    lblCustomer_ = new QLabel;
+    lblCustomer_->setObjectName(rs("lblCustomer"));
+    il->addRow(rs("Customer :"), lblCustomer_);
+    top->addWidget(info, 1, 0, 1, 3);
+
+    top->addWidget(buildPayments(), 2, 0, 1, 3);
+    top->addWidget(buildDetails(), 3, 0, 1, 2);
+
+    auto *find = new QGroupBox(res(5033));
+    auto *fl = new QGridLayout(find);
+    edtFind_ = new QLineEdit;
+    edtFind_->setObjectName(rs("edtFind"));
+    edtFind_->setAccessibleName(res(5033));
+    cmbFindBy_ = new QComboBox;
+    cmbFindBy_->setObjectName(rs("cmbFindBy"));
+    cmbFindBy_->setAccessibleName(res(5034));
+    cmbFindBy_->addItems({res(3026), res(3027), rs("Method"), res(3002), res(3135), res(3003)});
+    btnFind_ = new QPushButton(res(2007));
+    btnFind_->setObjectName(rs("btnFind"));
+    btnFindAgain_ = new QPushButton(res(2017));
+    btnFindAgain_->setObjectName(rs("btnFindAgain"));
+    fl->addWidget(edtFind_, 0, 0, 1, 2);
+    fl->addWidget(new QLabel(res(5034)), 1, 0);
+    fl->addWidget(cmbFindBy_, 1, 1);
+    fl->addWidget(btnFind_, 2, 0);
+    fl->addWidget(btnFindAgain_, 2, 1);
+    top->addWidget(find, 3, 2);
+    connect(edtFind_, &QLineEdit::textChanged, this, [this] {
+        btnFindAgain_->setEnabled(false);
+        updateCommands();
+    });
+    connect(edtFind_, &QLineEdit::returnPressed, this, [this] { FindPayment(false); });
+    connect(cmbFindBy_, &QComboBox::currentIndexChanged, edtFind_, &QLineEdit::clear);
+    connect(btnFind_, &QPushButton::clicked, this, [this] { FindPayment(false); });
+    connect(btnFindAgain_, &QPushButton::clicked, this, [this] { FindPayment(true); });
+    btnFindAgain_->setEnabled(false);
+
+    auto *buttons = new QHBoxLayout;
+    const struct {
+        QPushButton **button;
+        const char *name;
+        int caption;
+    } defs[] = {{&btnPick_, "btnPick", 2002},  {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
+                {nullptr, "btnHelp", 2003},    {&btnDoc_, "btnDoc", 2116}, {&btnOk_, "btnOK", 2000},
+                {&btnKill_, "btnKill", 2060},  {&btnDetails_, "btnDetails", 2129}};
+    for (const auto &d : defs) {
+        auto *b = new QPushButton(res(d.caption));
+        b->setObjectName(QLatin1String(d.name));
+        b->setAutoDefault(false);
+        if (d.button)
+            *d.button = b;
+        else
+            b->setEnabled(false); // no help file is installed
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons, 4, 0, 1, 3);
+    connect(btnOk_, &QPushButton::clicked, this, &TfrmPaymentBatch::Ok);
+    connect(btnKill_, &QPushButton::clicked, this, &TfrmPaymentBatch::KillBatch);
+    connect(btnPick_, &QPushButton::clicked, this, &TfrmPaymentBatch::pick);
+    connect(btnAdd_, &QPushButton::clicked, this, &TfrmPaymentBatch::add);
+    connect(btnDelete_, &QPushButton::clicked, this, &TfrmPaymentBatch::remove);
+    connect(btnDoc_, &QPushButton::clicked, this, &TfrmPaymentBatch::findCustomerByDocument);
+    connect(btnDetails_, &QPushButton::clicked, this, &TfrmPaymentBatch::showDetails);
+    updateCommands();
+}
+
+QAction *TfrmPaymentBatch::action(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName);
+}
+
+void TfrmPaymentBatch::run(const std::function<void()> &work)
+{
+    ui::runGuarded(work);
+    refreshTotals();
+    updateCommands();
+}
+
+void TfrmPaymentBatch::refreshTotals()
+{
+    const auto money = [this](db::Money m) {
+        return db::formatValue(db::FieldType::Money, QVariant::fromValue(m.rounded(2)), priceFormat_);
+    };
+    lblPayments_->setText(money(rules_->PaymentsTotal()));
+    db::Query &p = rules_->Payments();
+    const bool any = p.isActive() && !(p.isEmpty() && p.state() == db::DataSetState::Browse);
+    lblAvailable_->setText(any ? money(p[rs("AMOUNT")].asMoney()) : QString());
+    lblRemaining_->setText(any ? money(rules_->Remaining()) : QString());
+    lblCustomer_->setText(any ? p[rs("Cust_DSP")].asString() : QString());
+    db::Table &h = rules_->Header();
+    if (h.isActive()) {
+        lblDateCheck_->setText(h[rs("DateCheck")].asString());
+        lblPerCheck_->setText(h[rs("PerCheck")].asString());
+    }
+    lblPayDateCheck_->setText(any ? p[rs("DateCheck")].asString() : QString());
+}
+
+void TfrmPaymentBatch::updateCommands()
+{
+    if (!btnOk_ || !rules_->Payments().isActive())
+        return;
+    db::Query &p = rules_->Payments();
+    db::Query &a = rules_->Allocations();
+    const bool payBrowse = p.state() == db::DataSetState::Browse;
+    const bool detBrowse = a.state() == db::DataSetState::Browse;
+    const bool balanced = payBrowse && detBrowse && rules_->PaymentBalanced();
+    btnOk_->setEnabled(balanced);
+    btnKill_->setEnabled(balanced || (payBrowse && detBrowse && p.isEmpty()));
+    payGrid_->setEnabled(detBrowse && (balanced || !payBrowse || p.isEmpty()));
+    detGrid_->setEnabled(payBrowse && !p.isEmpty());
+    btnDelete_->setText(res(!payBrowse ? 2005 : !detBrowse ? 2001 : 2004));
+    btnAdd_->setEnabled(payBrowse && detBrowse);
+    btnDetails_->setEnabled(!p.isEmpty() && !p[rs("ID")].asString().trimmed().isEmpty());
+    btnDoc_->setEnabled(payBrowse || p.state() != db::DataSetState::Browse);
+    for (QPushButton *b : std::as_const(arrows_))
+        b->setEnabled(balanced && !p.isEmpty());
+    btnFind_->setEnabled(balanced && !edtFind_->text().trimmed().isEmpty());
+    for (const char *name : {"mniChangeAmount", "mniMoveToBatch"})
+        if (QAction *act = action(QLatin1String(name)))
+            act->setEnabled(balanced && !p.isEmpty());
+}
+
+void TfrmPaymentBatch::pick()
+{
+    run([this] {
+        db::Query &p = rules_->Payments();
+        const QWidget *focus = focusWidget();
+        if (focus == detGrid_ || focus == detGrid_->viewport()) {
+            QString invNo, kind, ref;
+            if (PickPaymentDocument(p[rs("ID")].asString(), p[rs("ENTITY")].asString(), invNo, kind, ref))
+                rules_->SetPickedDocument(invNo, ref, kind);
+            return;
+        }
+        QString id = p[rs("ID")].asString().trimmed();
+        if (!picklists::CallCustomerPick(rules_->Sys().MainCon(), id, rules_->MultiAcct(), CurrentModuleUser().entity,
+                                         false, true))
+            return;
+        rules_->SetCustomer(id);
+    });
+}
+
+void TfrmPaymentBatch::add()
+{
+    run([this] {
+        const QWidget *focus = focusWidget();
+        if ((focus == detGrid_ || focus == detGrid_->viewport()) && !rules_->Payments().isEmpty()) {
+            rules_->AddAllocation();
+            detGrid_->setFocus();
+            return;
+        }
+        rules_->AddPayment();
+        payGrid_->setFocus();
+    });
+}
+
+void TfrmPaymentBatch::remove()
+{
+    run([this] {
+        if (rules_->Allocations().state() != db::DataSetState::Browse) {
+            rules_->CancelAllocation();
+            return;
+        }
+        if (rules_->Payments().state() != db::DataSetState::Browse) {
+            rules_->CancelPayment();
+            return;
+        }
+        const QWidget *focus = focusWidget();
+        if (focus == detGrid_ || focus == detGrid_->viewport())
+            rules_->DeleteAllocation();
+        else
+            rules_->DeletePayment();
+    });
+}
+
+void TfrmPaymentBatch::findCustomerByDocument()
+{
+    run([this] {
+        QString id;
+        if (FindCustomerByDocument(id))
+            rules_->SetCustomer(id);
+    });
+}
+
+void TfrmPaymentBatch::showDetails()
+{
+    const QString id = rules_->Payments()[rs("ID")].asString();
+    if (accountDetailCall())
+        run([&] { accountDetailCall()(id); });
+}
+
+void TfrmPaymentBatch::FindPayment(bool again)
+{
+    run([this, again] {
+        const auto by = TPaymentBatchRules::FindBy(cmbFindBy_->currentIndex());
+        const bool found = rules_->Find(by, edtFind_->text(), again);
+        btnFindAgain_->setEnabled(found);
+        if (!found)
+            ui::showMessage(ui::MessageKind::Info, 6077, res(6077));
+    });
+}
+
+void TfrmPaymentBatch::ChangeAmount()
+{
+    run([this] {
+        if (!rules_->PaymentHasAllocations())
+            return;
+        db::Query &p = rules_->Payments();
+        QString text = db::formatValue(db::FieldType::Money, QVariant::fromValue(p[rs("AMOUNT")].asMoney()), rs("0.00"));
+        for (;;) {
+            const auto typed = ui::prompter().inputText(5359, LoadZarnResString(5359, {6}), res(6), text);
+            if (!typed)
+                return;
+            text = *typed;
+            if (text.trimmed().isEmpty())
+                continue;
+            const auto amount = db::typedMoney(text.trimmed());
+            try {
+                if (!amount)
+                    throw EZarnException(6087);
+                rules_->ChangeAmount(*amount);
+                return;
+            } catch (const EZarnException &e) {
+                if (e.number() != 6087 && e.number() != 6238 && e.number() != 6268)
+                    throw;
+                ui::showError(e);
+            }
+        }
+    });
+}
+
+void TfrmPaymentBatch::MoveToAnotherBatch()
+{
+    run([this] {
+        if (rules_->Payments().isEmpty())
+            return;
+        if (!ui::confirm(10053, res(10053)))
+            return;
+        const ui::Button where =
+            ui::prompter().message(ui::MessageKind::Confirm, 10054, res(10054),
+                                   ui::Button::Yes | ui::Button::No | ui::Button::Cancel,
+                                   {{ui::Button::Yes, res(2048)}, {ui::Button::No, rs("Existing")}});
+        QString target;
+        if (where == ui::Button::Yes) {
+            target = rules_->NewBatchForMove();
+        } else if (where == ui::Button::No) {
+            QVariant picked;
+            // The period is bound through the pick's own where text.
+            const QString sql = rs("SELECT B.BATCH, B.\"DATE\", B.TOTAL FROM BATCHTTL B WHERE B.BATCHTYPE = 'PA' "
+                                   "AND B.PERIOD = '%1' AND B.BATCH <> '%2'")
+                                    .arg(QString(rules_->Period()).replace(QLatin1Char('\''), rs("''")),
+                                         QString(rules_->Batch()).replace(QLatin1Char('\''), rs("''")));
+            if (!PickRecordRes(rules_->Sys().MainCon(), sql, res(215), rs("BATCH"), picked, 0, {3079, 3002, 3023}, {},
+                               {}))
+                return;
+            target = picked.toString();
+        } else {
+            return;
+        }
+        if (target.trimmed().isEmpty())
+            return;
+        try {
+            rules_->MoveToBatch(target);
+        } catch (const EZarnException &e) {
+            if (e.number() == 6095)
+                throw;
+            ui::showMessage(ui::MessageKind::Error, 6546, res(6546) + QLatin1Char('\r') + e.message());
+            return;
+        }
+        ui::showMessage(ui::MessageKind::Info, 10055, FormatZarnMessage(10055, {target.trimmed()}));
+    });
+}
+
+void TfrmPaymentBatch::KillBatch()
+{
+    run([this] {
+        if (ui::showMessage(ui::MessageKind::Confirm, 5183, LoadZarnResString(5183, {282}),
+                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
+            return;
+        if (ui::showMessage(ui::MessageKind::Warning, 5184, LoadZarnResString(5184, {282}),
+                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
+            return;
+        rules_->KillBatch();
+        canClose_ = true;
+        accept();
+    });
+}
+
+void TfrmPaymentBatch::Ok()
+{
+    run([this] {
+        rules_->Payments().checkBrowseMode();
+        rules_->Allocations().checkBrowseMode();
+        rules_->CheckCanLeavePayment();
+        if (!rules_->ConfirmTotals())
+            return;
+        // The relinking says what it does while it runs, and the box goes in every case.
+        QLabel wait(res(5099), this, Qt::Tool | Qt::FramelessWindowHint);
+        wait.setObjectName(rs("lblPleaseWait"));
+        wait.show();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        rules_->Relink();
+        canClose_ = true;
+        accept();
+    });
+}
+
+void TfrmPaymentBatch::closeEvent(QCloseEvent *e)
+{
+    if (canClose_)
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TfrmPaymentBatch::reject()
+{
+    // Escape and the close box do nothing until OK or Kill Batch.
+    if (canClose_)
+        QDialog::reject();
+}
+
+bool TfrmPaymentBatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == payGrid_ && event->type() == QEvent::KeyPress && paymentsKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmPaymentBatch::paymentsKey(QKeyEvent *e)
+{
+    const db::Field *field = payGrid_->dataSetModel()->fieldAt(payGrid_->currentIndex().column());
+    if (e->key() == Qt::Key_Insert) {
+        run([this] { rules_->AddPayment(true); });
+        return true;
+    }
+    if (!field)
+        return false;
+    if (field->name() == QLatin1String("PayMethod") && !e->text().isEmpty()) {
+        run([this, e] {
+            if (rules_->MethodKey(e->text().at(0)) && rules_->NeedsMethodDetails())
+                ShowPaymentMethodDetails(rules_->Payments());
+        });
+        return true;
+    }
+    if (field->name() == QLatin1String("HOLD") && !e->text().isEmpty()) {
+        if (e->key() == Qt::Key_Space)
+            run([this] { rules_->ToggleHold(); });
+        return true;
+    }
+    return false;
+}
+
+void ShowPaymentBatch(const QString &batch)
+{
+    TdmSys *sys = dmSys();
+    if (!sys)
+        return;
+    ui::runGuarded([&] {
+        TfrmPaymentBatch form(*sys, batch, ui::dialogOwner());
+        ui::prompter().runModal(form);
+    });
+}
+
+} // namespace zarn::ar

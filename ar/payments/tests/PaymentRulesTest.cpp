@@ -1,0 +1,493 @@
+// The rules of a payment batch, driven through its datasets with no widget:
+// proposed allocations, the checks of payments and allocations, the list
+// order, and moving and merging payments between batches.
+
+#include "zarn/ar/PaymentRules.h"
+
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/test/RowHolder.h"
+#include "zarn/test/ShopDataset.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace zarn::ar {
+namespace {
+
+QString s(const char *t) { return QString::fromLatin1(t); }
+db::Money m(const char *t) { return *db::Money::parse(QString::fromLatin1(t)); }
+
+// The number a call raised; 0 when it raised nothing.
+int raised(const std::function<void()> &call, QList<int> *inserted = nullptr, QVariantList *args = nullptr)
+{
+    try {
+        call();
+    } catch (const EZarnException &e) {
+        if (inserted)
+            *inserted = e.inserted();
+        if (args)
+            *args = e.args();
+        return e.number();
+    }
+    return 0;
+}
+
+class PaymentBatch : public ::testing::Test {
+protected:
+    PaymentBatch() : dm(TdmSys::Create(made.path()))
+    {
+        period = con().scalar(s("SELECT ARPERIOD FROM Sys")).toString();
+        const QVariant start = con().scalar(s("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{s("P"), period}});
+        inPeriod = start.toDate().isValid() ? start.toDate().addDays(1) : QDate::currentDate();
+        con().execute(s("INSERT INTO CUST (ID, COMPANY, FIRSTNAME, ENTITY, InActive) VALUES (:I, 'Tasman Flooring', "
+                        "'Ana', :E, FALSE)"),
+                      {{s("I"), customer}, {s("E"), entity()}});
+    }
+
+    db::Connection &con() { return *dm->MainCon(); }
+    QString entity() { return con().scalar(s("SELECT TOP 1 ENTITY FROM ENTITY ORDER BY ENTITY")).toString(); }
+
+    QString addBatch(const QString &code, const QString &type = s("PA"), QVariant total = {}, QString inPeriodOf = {})
+    {
+        con().execute(s("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], TOTAL, PRNJRNL, CLOSING) "
+                        "VALUES (:B, :T, :P, :D, :A, TRUE, FALSE)"),
+                      {{s("B"), code.rightJustified(8)},
+                       {s("T"), type},
+                       {s("P"), inPeriodOf.isEmpty() ? period : inPeriodOf},
+                       {s("D"), inPeriod},
+                       {s("A"), total}});
+        return code.rightJustified(8);
+    }
+
+    // A posted invoice of the customer, owing `balance`.
+    void addInvoice(const QString &invNo, const QString &ref, const char *balance, const QDate &due = {})
+    {
+        con().execute(s("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], OEDT, ENTITY, Due) "
+                        "VALUES (:I, :R, :N, :D, 'Invoice', :A, :A, 'IN', 'I', :E, :U)"),
+                      {{s("I"), customer},
+                       {s("R"), ref},
+                       {s("N"), invNo.rightJustified(8)},
+                       {s("D"), inPeriod},
+                       {s("A"), QVariant::fromValue(m(balance))},
+                       {s("E"), entity()},
+                       {s("U"), due.isValid() ? QVariant(due) : QVariant()}});
+    }
+
+    // What another unposted payment of the customer already gives a document.
+    void allocatedElsewhere(const QString &invNo, const char *amount)
+    {
+        const QString ref = s("X%1").arg(++others, 5, 10, QLatin1Char('0'));
+        const QString other = addBatch(s("O%1").arg(others));
+        con().execute(s("INSERT INTO PAYMENTS (BATCH, REFERENCE, ID, [TYPE], AMOUNT, [DATE], ENTITY, HOLD, ListOrder) "
+                        "VALUES (:B, :R, :I, 'A', :A, :D, :E, FALSE, 1)"),
+                      {{s("B"), other}, {s("R"), ref}, {s("I"), customer}, {s("A"), QVariant::fromValue(m(amount))},
+                       {s("D"), inPeriod}, {s("E"), entity()}});
+        con().execute(s("INSERT INTO PAYDET (PAYREF, ARREF, INVNO, PDTODAY, DISCOUNT, FROMPOSTED, OEDT, ListOrder) "
+                        "VALUES (:R, 'ZZ', :N, :A, 0, FALSE, 'P', 1)"),
+                      {{s("R"), ref}, {s("N"), invNo.rightJustified(8)}, {s("A"), QVariant::fromValue(m(amount))}});
+    }
+
+    TPaymentBatchRules &open(const QString &batch)
+    {
+        rules = std::make_unique<TPaymentBatchRules>(*dm);
+        rules->Open(batch);
+        return *rules;
+    }
+
+    // A stored payment of the customer, not yet allocated.
+    void pay(const char *amount, QChar method = QLatin1Char('A'), const QDate &date = {})
+    {
+        rules->AddPayment();
+        rules->Payments()[s("ID")].setText(customer);
+        rules->MethodKey(method);
+        if (date.isValid())
+            rules->Payments()[s("DATE")].setAsDate(date);
+        rules->Payments()[s("AMOUNT")].setText(s(amount));
+        rules->PostPayment();
+    }
+
+    // The payment stored with one unapplied allocation of its whole amount.
+    void payUnapplied(const char *amount)
+    {
+        pay(amount);
+        ASSERT_TRUE(rules->AddAllocation());
+        rules->PostAllocation();
+    }
+
+    db::Money field(db::DataSet &ds, const char *name) { return ds[QLatin1String(name)].asMoney(); }
+
+    QStringList listOrder(const QString &batch)
+    {
+        QStringList out;
+        db::Query q(dm->MainCon(), s("SELECT [CHECK] FROM PAYMENTS WHERE BATCH = :B ORDER BY ListOrder"));
+        q.setParam(s("B"), batch);
+        q.open();
+        for (; !q.eof(); q.next())
+            out << q[s("CHECK")].asString().trimmed();
+        return out;
+    }
+
+    test::ShopDataset made{test::ShopDataset::Kind::Shop};
+    std::unique_ptr<TdmSys> dm;
+    std::unique_ptr<TPaymentBatchRules> rules;
+    const QString customer = s("  9901");
+    QString period;
+    QDate inPeriod;
+    int others = 0;
+};
+
+// ---- allocations
+
+struct AllocationCase {
+    const char *name;
+    const char *payment, *open, *takenElsewhere, *promptPay;
+    int dueDays; // due date from the payment date; no due date when below -100
+    const char *proposed;
+    int refused;
+};
+
+TEST_F(PaymentBatch, AnAllocationProposesWhatRemainsOfThePaymentAndOfTheDocument)
+{
+    const AllocationCase cases[] = {
+        {"open less than the payment", "100.00", "60.00", nullptr, nullptr, -1000, "60.00", 0},
+        {"part taken elsewhere", "100.00", "150.00", "120.00", nullptr, -1000, "30.00", 0},
+        {"all taken elsewhere", "100.00", "150.00", "150.00", nullptr, -1000, nullptr, 6477},
+        {"prompt pay still open", "200.00", "105.00", nullptr, "5.00", 0, "100.00", 0},
+        {"prompt pay past its date", "200.00", "105.00", nullptr, "5.00", -1, "105.00", 0},
+    };
+    const QString batch = addBatch(s("B1"));
+    open(batch);
+    int n = 0;
+    for (const AllocationCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString invNo = s("T%1").arg(++n);
+        const QString ref = s("R%1").arg(n, 5, 10, QLatin1Char('0'));
+        addInvoice(invNo, ref, c.open, c.dueDays < -100 ? QDate() : inPeriod.addDays(c.dueDays));
+        if (c.promptPay)
+            con().execute(s("INSERT INTO ARPromptPay (Reference, Debit, Credit) VALUES (:R, :D, 0)"),
+                          {{s("R"), ref}, {s("D"), QVariant::fromValue(m(c.promptPay))}});
+        if (c.takenElsewhere)
+            allocatedElsewhere(invNo, c.takenElsewhere);
+        pay(c.payment, QLatin1Char('A'), inPeriod);
+        ASSERT_TRUE(rules->AddAllocation());
+        EXPECT_EQ(field(rules->Allocations(), "PDTODAY"), m(c.payment)) << "a new allocation takes what remains";
+        EXPECT_EQ(raised([&] { rules->SetDocument(invNo); }), c.refused);
+        if (!c.refused) {
+            EXPECT_EQ(field(rules->Allocations(), "PDTODAY"), m(c.proposed));
+            EXPECT_EQ(rules->Allocations()[s("ARREF")].asString().trimmed(), ref);
+            EXPECT_TRUE(rules->Allocations()[s("FROMPOSTED")].asBoolean());
+            EXPECT_EQ(rules->Allocations()[s("OEDT")].asString(), s("P"));
+            rules->PostAllocation();
+        } else {
+            rules->SetDocument(QString());
+        }
+        // What is left stays on the account unapplied, so the payment can be left.
+        if (rules->Remaining() > db::Money()) {
+            const db::Money left = rules->Remaining();
+            if (rules->Allocations().state() == db::DataSetState::Browse) {
+                ASSERT_TRUE(rules->AddAllocation());
+            }
+            EXPECT_EQ(field(rules->Allocations(), "PDTODAY"), left);
+            rules->PostAllocation();
+        }
+        EXPECT_TRUE(rules->PaymentBalanced());
+    }
+}
+
+TEST_F(PaymentBatch, AnAllocationIsRefusedWhenItCannotBeHeld)
+{
+    const QString batch = addBatch(s("B1"));
+    addInvoice(s("S1"), s("RS0001"), "0.00");
+    addInvoice(s("V1"), s("RV0001"), "500.00");
+    open(batch);
+    pay("100.00");
+    ASSERT_TRUE(rules->AddAllocation());
+    QList<int> inserted;
+    EXPECT_EQ(raised([&] { rules->SetDocument(s("s1")); }, &inserted), 6006) << "a settled invoice is not open";
+    EXPECT_EQ(inserted, QList<int>{7});
+
+    rules->Allocations()[s("PDTODAY")].setText(s("0"));
+    EXPECT_EQ(raised([&] { rules->PostAllocation(); }), 6270);
+    rules->Allocations()[s("PDTODAY")].setText(s("100.01"));
+    EXPECT_EQ(raised([&] { rules->PostAllocation(); }), 6240);
+    EXPECT_EQ(raised([&] { rules->Allocations()[s("PDTODAY")].setText(s("-5")); }), 6198);
+
+    // Two equal allocations of one payment to one invoice each count the
+    // other: the second cannot take the invoice past what it owes.
+    rules->Allocations()[s("PDTODAY")].setText(s("50"));
+    rules->SetDocument(s("V1"));
+    rules->Allocations()[s("PDTODAY")].setText(s("50"));
+    rules->PostAllocation();
+    ASSERT_TRUE(rules->AddAllocation());
+    rules->SetDocument(s("V1"));
+    rules->Allocations()[s("PDTODAY")].setText(s("50"));
+    rules->PostAllocation();
+    rules->Allocations().first();
+    rules->Allocations().edit();
+    EXPECT_EQ(raised([&] { rules->Allocations()[s("PDTODAY")].setText(s("450.01")); }), 6272)
+        << "the other allocation of 50.00 still counts while this one is edited";
+}
+
+TEST_F(PaymentBatch, InAnEarlierPeriodAPostedInvoiceTakesANewReferenceAndNoDiscount)
+{
+    const QString earlier =
+        con().scalar(s("SELECT MAX(PERIOD) FROM PERIODS WHERE PERIOD < :P AND ((CLOSED <> 'Y') OR (CLOSED IS NULL))"),
+                     {{s("P"), period}})
+            .toString();
+    if (earlier.isEmpty())
+        GTEST_SKIP() << "the shop has no open period before the current one";
+    const QVariant start = con().scalar(s("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{s("P"), earlier}});
+    inPeriod = start.toDate();
+    const QString batch = addBatch(s("B0"), s("PA"), {}, earlier);
+    addInvoice(s("E1"), s("RE0001"), "80.00");
+    open(batch);
+    ASSERT_FALSE(rules->InCurrentPeriod());
+    pay("80.00");
+    ASSERT_TRUE(rules->AddAllocation());
+    rules->SetDocument(s("E1"));
+    EXPECT_TRUE(rules->Allocations()[s("ARREF")].asString().trimmed().isEmpty());
+    EXPECT_FALSE(rules->Allocations()[s("FROMPOSTED")].asBoolean());
+    rules->Allocations()[s("PDTODAY")].setText(s("50"));
+    EXPECT_EQ(raised([&] { rules->Allocations()[s("DISCOUNT")].setText(s("2")); }), 6273);
+    rules->PostAllocation();
+    const QString arRef = rules->Allocations()[s("ARREF")].asString().trimmed();
+    EXPECT_FALSE(arRef.isEmpty());
+    EXPECT_NE(arRef, s("RE0001"));
+    EXPECT_FALSE(rules->Allocations()[s("FROMPOSTED")].asBoolean());
+}
+
+// ---- payments
+
+TEST_F(PaymentBatch, APaymentIsCheckedAsItIsTypedAndStored)
+{
+    const QString batch = addBatch(s("B1"));
+    open(batch);
+    rules->AddPayment();
+    EXPECT_TRUE(rules->Payments()[s("HOLD")].asBoolean()) << "a new payment starts on hold";
+    rules->Payments()[s("DATE")].clear();
+    QVariantList args;
+    EXPECT_EQ(raised([&] { rules->PostPayment(); }, nullptr, &args), 6009);
+    ASSERT_EQ(args.size(), 1);
+    for (int label : {92, 273, 4, 6})
+        EXPECT_TRUE(args.first().toString().contains(LoadZarnResString(label))) << label;
+    EXPECT_EQ(raised([&] { rules->Payments()[s("AMOUNT")].setText(s("0")); }), 6238);
+    EXPECT_EQ(raised([&] { rules->Payments()[s("AMOUNT")].setText(s("-5")); }), 6268);
+
+    rules->Payments()[s("ID")].setText(s("9901"));
+    EXPECT_EQ(rules->Payments()[s("ID")].asString(), customer);
+    EXPECT_FALSE(rules->MethodKey(QLatin1Char('x'))) << "other keys are swallowed";
+    EXPECT_TRUE(rules->MethodKey(QLatin1Char('a')));
+    EXPECT_EQ(rules->Payments()[s("TYPE")].asString(), s("A"));
+    EXPECT_FALSE(rules->Payments()[s("HOLD")].asBoolean()) << "cash does not use the holding account";
+    EXPECT_FALSE(rules->NeedsMethodDetails());
+    rules->MethodKey(QLatin1Char('r'));
+    EXPECT_TRUE(rules->NeedsMethodDetails()) << "a card opens its details";
+    rules->Payments()[s("ACC")].setAsString(s("4111 1111 1111 1234"));
+    rules->MethodKey(QLatin1Char('T'));
+    const bool hold = rules->Payments()[s("HOLD")].asBoolean();
+    EXPECT_FALSE(rules->ToggleHold());
+    EXPECT_EQ(rules->Payments()[s("HOLD")].asBoolean(), hold) << "a \"T\" payment keeps its hold flag";
+    EXPECT_TRUE(rules->Payments()[s("ACC")].asString().isEmpty()) << "a new method clears the details";
+    rules->MethodKey(QLatin1Char('R'));
+    rules->Payments()[s("ACC")].setAsString(s("4111 1111 1111 1234"));
+    rules->Payments()[s("DATE")].setAsDate(inPeriod);
+    rules->Payments()[s("AMOUNT")].setText(s("25"));
+    rules->PostPayment();
+    EXPECT_EQ(con().scalar(s("SELECT ACC FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), batch}}).toString().trimmed(),
+              s("1234"));
+    EXPECT_EQ(rules->PaymentsTotal(), m("25"));
+    EXPECT_FALSE(con().scalar(s("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), batch}}).toBool())
+        << "a stored payment needs the journal again";
+
+    // Not left until it is allocated.
+    EXPECT_EQ(raised([&] { rules->AddPayment(); }), 6266);
+    ASSERT_TRUE(rules->AddAllocation());
+    rules->PostAllocation();
+    rules->Payments().edit();
+    QList<int> inserted;
+    EXPECT_EQ(raised([&] { rules->Payments()[s("ID")].setText(s("1006")); }, &inserted), 6235);
+    EXPECT_EQ(inserted, (QList<int>{27, 283}));
+    EXPECT_EQ(raised([&] { rules->Payments()[s("AMOUNT")].setText(s("30")); }), 6235);
+    rules->CancelPayment();
+    EXPECT_EQ(rules->PaymentsTotal(), m("25")) << "a cancelled edit keeps the stored amount";
+}
+
+TEST_F(PaymentBatch, InsertOnTheThirdOfFiveStoresTheNewPaymentThird)
+{
+    const QString batch = addBatch(s("B1"));
+    open(batch);
+    for (const char *receipt : {"1", "2", "3", "4", "5"}) {
+        payUnapplied("10");
+        rules->Payments().edit();
+        rules->Payments()[s("CHECK")].setAsString(s(receipt));
+        rules->PostPayment();
+    }
+    rules->Payments().first();
+    rules->Payments().next();
+    rules->Payments().next();
+    rules->AddPayment(true);
+    rules->Payments()[s("ID")].setText(customer);
+    rules->MethodKey(QLatin1Char('A'));
+    rules->Payments()[s("CHECK")].setAsString(s("new"));
+    rules->Payments()[s("AMOUNT")].setText(s("10"));
+    rules->PostPayment();
+    EXPECT_EQ(listOrder(batch), (QStringList{s("1"), s("2"), s("new"), s("3"), s("4"), s("5")}));
+    EXPECT_EQ(rules->Payments()[s("CHECK")].asString().trimmed(), s("new"));
+    EXPECT_EQ(rules->PaymentsTotal(), m("60"));
+
+    ASSERT_TRUE(rules->AddAllocation());
+    rules->PostAllocation();
+    rules->Reorder(TPaymentBatchRules::Move::Last);
+    rules->Payments().first();
+    rules->Reorder(TPaymentBatchRules::Move::Next);
+    EXPECT_EQ(listOrder(batch), (QStringList{s("2"), s("1"), s("3"), s("4"), s("5"), s("new")}));
+    EXPECT_TRUE(rules->Find(TPaymentBatchRules::FindBy::Receipt, s("NE"), false));
+    EXPECT_EQ(rules->Payments()[s("CHECK")].asString().trimmed(), s("new"));
+    EXPECT_FALSE(rules->Find(TPaymentBatchRules::FindBy::Receipt, s("NE"), true));
+    EXPECT_EQ(rules->Payments()[s("CHECK")].asString().trimmed(), s("new")) << "no match keeps the position";
+}
+
+TEST_F(PaymentBatch, OkAsksAboutAnEmptyOrDifferentTotal)
+{
+    struct {
+        QVariant total;
+        int asked;
+    } cases[] = {{QVariant(), 5186}, {QVariant::fromValue(m("99")), 5207}, {QVariant::fromValue(m("40")), 0}};
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString batch = addBatch(s("K%1").arg(++n), s("PA"), c.total);
+        open(batch);
+        payUnapplied("40");
+        ui::ScopedScriptedPrompter script(c.asked ? QStringList{s("no")} : QStringList{});
+        EXPECT_EQ(rules->ConfirmTotals(), c.asked == 0);
+        EXPECT_EQ(script->records().isEmpty() ? 0 : script->records().first().number, c.asked);
+        rules.reset();
+    }
+}
+
+// ---- moving and merging
+
+TEST_F(PaymentBatch, AMovedPaymentFollowsTheTargetsLastAndItsTotalGrowsOnlyWhenSet)
+{
+    for (const bool totalSet : {true, false}) {
+        SCOPED_TRACE(totalSet);
+        const QString target = addBatch(totalSet ? s("T1") : s("T2"), s("PA"), totalSet ? QVariant::fromValue(m("5")) : QVariant());
+        const QString source = addBatch(totalSet ? s("S1") : s("S2"));
+        open(source);
+        payUnapplied("12.50");
+        rules->MoveToBatch(target);
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), target}}).toInt(), 1);
+        const QVariant total = con().scalar(s("SELECT TOTAL FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), target}});
+        if (totalSet)
+            EXPECT_EQ(db::Money::fromDouble(total.toDouble()), m("17.50"));
+        else
+            EXPECT_TRUE(total.isNull());
+        EXPECT_FALSE(con().scalar(s("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), target}}).toBool());
+        EXPECT_EQ(rules->PaymentsTotal(), db::Money());
+        rules.reset();
+    }
+}
+
+TEST_F(PaymentBatch, MergeRefusesAnotherPeriodAnotherTypeAndItself)
+{
+    const QString other =
+        con().scalar(s("SELECT MIN(PERIOD) FROM PERIODS WHERE PERIOD <> :P"), {{s("P"), period}}).toString();
+    const QString source = addBatch(s("M1"));
+    addBatch(s("M2"), s("PA"), {}, other);
+    addBatch(s("A1"), s("AR"));
+    QList<int> inserted;
+    EXPECT_EQ(raised([&] { CheckMergeDestination(con(), source, s("m2")); }), 6493);
+    EXPECT_EQ(raised([&] { CheckMergeDestination(con(), source, s("a1")); }, &inserted), 6332);
+    EXPECT_EQ(inserted, (QList<int>{215, 10024}));
+    EXPECT_EQ(raised([&] { CheckMergeDestination(con(), source, s("m1")); }, &inserted), 6088);
+    EXPECT_EQ(inserted, QList<int>{311});
+    EXPECT_EQ(raised([&] { CheckMergeSource(con(), s("nothere")); }), 6006);
+}
+
+TEST_F(PaymentBatch, MergedPaymentsFollowTheDestinationsLastInOrder)
+{
+    const QString source = addBatch(s("M1"));
+    const QString destination = addBatch(s("M2"), s("PA"), QVariant::fromValue(m("1")));
+    const QString empty = addBatch(s("M3"));
+    open(destination);
+    payUnapplied("1");
+    rules.reset();
+    open(source);
+    for (const char *receipt : {"a", "b", "c"}) {
+        payUnapplied("2");
+        rules->Payments().edit();
+        rules->Payments()[s("CHECK")].setAsString(s(receipt));
+        rules->PostPayment();
+    }
+    rules.reset();
+    MergeBatches(con(), s("m1"), s("m2"));
+    EXPECT_EQ(listOrder(destination).mid(1), (QStringList{s("a"), s("b"), s("c")}));
+    EXPECT_EQ(con().scalar(s("SELECT MAX(ListOrder) FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), destination}}).toInt(), 4);
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), source}}).toInt(), 0);
+    EXPECT_EQ(db::Money::fromDouble(
+                  con().scalar(s("SELECT TOTAL FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), destination}}).toDouble()),
+              m("7"));
+    EXPECT_FALSE(con().scalar(s("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), destination}}).toBool());
+
+    // An empty source goes; the destination stays as it was.
+    con().execute(s("UPDATE BATCHTTL SET PRNJRNL = TRUE WHERE BATCH = :B"), {{s("B"), destination}});
+    MergeBatches(con(), empty, destination);
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), empty}}).toInt(), 0);
+    EXPECT_TRUE(con().scalar(s("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), destination}}).toBool());
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), destination}}).toInt(), 4);
+}
+
+TEST_F(PaymentBatch, AHeaderAnotherProgramHoldsStopsAMergeOrMoveBeforeAnythingMoves)
+{
+    const QString source = addBatch(s("H1"));
+    const QString destination = addBatch(s("H2"));
+    open(source);
+    payUnapplied("3");
+    rules.reset();
+    struct {
+        const char *held;
+        int what;
+    } cases[] = {{"H1", 493}, {"H2", 494}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.held);
+        QProcess holder;
+        test::holdRow(holder, made.path(), s("BATCHTTL"), s("PK_BATCH"), {s(c.held).rightJustified(8)});
+        QList<int> inserted;
+        EXPECT_EQ(raised([&] { MergeBatches(con(), source, destination); }, &inserted), 6095);
+        EXPECT_EQ(inserted, QList<int>{c.what});
+        if (c.what == 494) {
+            open(source);
+            EXPECT_EQ(raised([&] { rules->MoveToBatch(destination); }, &inserted), 6095);
+            EXPECT_EQ(inserted, QList<int>{494});
+            rules.reset();
+        }
+        holder.kill();
+        holder.waitForFinished();
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), source}}).toInt(), 1);
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), source}}).toInt(), 1);
+    }
+    MergeBatches(con(), source, destination);
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), destination}}).toInt(), 1);
+}
+
+TEST_F(PaymentBatch, KillBatchRemovesEveryPaymentAllocationAndTheHeader)
+{
+    const QString batch = addBatch(s("K1"));
+    open(batch);
+    payUnapplied("4");
+    payUnapplied("5");
+    rules->KillBatch();
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), batch}}).toInt(), 0);
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), batch}}).toInt(), 0);
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYDET D WHERE NOT EXISTS "
+                             "(SELECT 1 FROM PAYMENTS P WHERE P.REFERENCE = D.PAYREF)"))
+                  .toInt(),
+              0);
+}
+
+} // namespace
+} // namespace zarn::ar
