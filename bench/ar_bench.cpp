@@ -5,6 +5,7 @@
 // "name: seconds" for each size and "recompute: 10000 100000 ratio".
 #include "BestOf.h"
 #include "DatasetCommand.h"
+#include "zarn/ar/PaymentRules.h"
 #include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
@@ -53,6 +54,90 @@ void fill(db::Connection &con, int from, int to, const QDate &periodStart)
     tx.commit();
 }
 
+
+// ---- payment batches: opening a batch of many payments and merging it ----
+
+// A "PA" batch of `payments` payments of one customer, each wholly unapplied.
+QString fillPaymentBatch(db::Connection &con, const QString &batch, QChar prefix, int payments, const QString &period)
+{
+    const QString code = batch.rightJustified(8);
+    db::Transaction tx(con);
+    con.execute(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, \"DATE\", PRNJRNL, CLOSING) "
+                               "VALUES (:B, 'PA', :P, :D, FALSE, FALSE)"),
+                {{QStringLiteral("B"), code}, {QStringLiteral("P"), period}, {QStringLiteral("D"), QDate::currentDate()}});
+    db::Query pay(con.shared_from_this(),
+                  QStringLiteral("INSERT INTO PAYMENTS (BATCH, REFERENCE, ID, \"TYPE\", AMOUNT, \"DATE\", HOLD, ListOrder) "
+                                 "VALUES (:B, :R, '     1', 'A', :A, :D, FALSE, :L)"));
+    db::Query det(con.shared_from_this(), QStringLiteral("INSERT INTO PAYDET (PAYREF, ARREF, PDTODAY, DISCOUNT, FROMPOSTED, "
+                                                         "ListOrder) VALUES (:R, :R, :A, 0, FALSE, 1)"));
+    for (int i = 1; i <= payments; ++i) {
+        const QString ref = prefix + QStringLiteral("%1").arg(i, 5, 36, QLatin1Char('0'));
+        pay.setParam(QStringLiteral("B"), code);
+        pay.setParam(QStringLiteral("R"), ref);
+        pay.setParam(QStringLiteral("A"), QVariant::fromValue(db::Money(10)));
+        pay.setParam(QStringLiteral("D"), QDate::currentDate());
+        pay.setParam(QStringLiteral("L"), i);
+        pay.execSql();
+        det.setParam(QStringLiteral("R"), ref);
+        det.setParam(QStringLiteral("A"), QVariant::fromValue(db::Money(10)));
+        det.execSql();
+    }
+    tx.commit();
+    return code;
+}
+
+// Opening through the batch rules (header held, payments and the first
+// payment's allocations open, the total summed) against the raw reads, and
+// merging through the rules against one raw statement, at 1,000 and 10,000
+// payments.
+void benchPaymentBatches(TdmSys &sys, const QString &period)
+{
+    db::Connection &con = *sys.MainCon();
+    constexpr int kRuns = 3;
+    double open1000 = 0, merge1000 = 0;
+    for (const int payments : {1000, 10000}) {
+        const QString tag = QString::number(payments / 1000);
+        const QString source = fillPaymentBatch(con, QStringLiteral("S") + tag, payments == 1000 ? QLatin1Char('A') : QLatin1Char('B'), payments, period);
+        const double opened = bench::bestOf(
+            [&] {
+                ar::TPaymentBatchRules rules(sys);
+                rules.Open(source);
+                rules.Payments().last();
+                rules.Close();
+            },
+            kRuns);
+        const double raw = bench::bestOf(
+            [&] {
+                db::Query q(con.shared_from_this(), QStringLiteral("SELECT * FROM PAYMENTS WHERE BATCH = :B ORDER BY ListOrder"));
+                q.setParam(QStringLiteral("B"), source);
+                q.open();
+                q.last();
+                con.scalar(QStringLiteral("SELECT SUM(AMOUNT) FROM PAYMENTS WHERE BATCH = :B"), {{QStringLiteral("B"), source}});
+            },
+            kRuns);
+        std::printf("open payment batch %d payments: %.3f s (raw SQL %.3f s)\n", payments, opened, raw);
+        // Merged once (the source goes); the raw statement moves the rows back.
+        const QString target = fillPaymentBatch(con, QStringLiteral("T") + tag, payments == 1000 ? QLatin1Char('C') : QLatin1Char('D'), 1, period);
+        const double merged = bench::bestOf([&] { ar::MergeBatches(con, source, target); }, 1);
+        const double rawMerge = bench::bestOf(
+            [&] {
+                con.execute(QStringLiteral("UPDATE PAYMENTS SET BATCH = :S, ListOrder = ListOrder - 1 WHERE BATCH = :T "
+                                           "AND ListOrder > 1"),
+                            {{QStringLiteral("S"), source}, {QStringLiteral("T"), target}});
+            },
+            1);
+        std::printf("merge payment batch %d payments: %.3f s (raw SQL %.3f s)\n", payments, merged, rawMerge);
+        std::fflush(stdout);
+        if (payments == 1000) {
+            open1000 = opened;
+            merge1000 = merged;
+        } else {
+            std::printf("open payment batch: %.3f %.3f %.1f\n", open1000, opened, opened / open1000);
+            std::printf("merge payment batch: %.3f %.3f %.1f\n", merge1000, merged, merged / merge1000);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,5 +169,6 @@ int main(int argc, char **argv)
         else
             std::printf("recompute: %.3f %.3f %.1f\n", small, best, best / small);
     }
+    benchPaymentBatches(*sys, period);
     return 0;
 }

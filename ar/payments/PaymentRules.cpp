@@ -205,6 +205,19 @@ void TPaymentBatchRules::Open(const QString &batch)
     }
     sys_.EditRecord(*header_);
     batch_ = (*header_)[rs("BATCH")].asString();
+    // Another period only while the batch has no payments, and only one
+    // that exists and is open.
+    (*header_)[rs("PERIOD")].onValidate = [this](db::Field &f) {
+        db::Query q(sys_.MainCon(), rs("SELECT CLOSED FROM PERIODS WHERE PERIOD = :P"));
+        q.setParam(rs("P"), f.asString());
+        q.open();
+        if (q.isEmpty())
+            throw EZarnException(6006, {153});
+        if (q[rs("CLOSED")].asString().trimmed() == QLatin1String("Y"))
+            throw EZarnException(6120);
+        if (payments_ && payments_->isActive() && !payments_->isEmpty())
+            throw EZarnException(6235, {153, kPaymentsLabel});
+    };
     (*header_)[rs("TOTAL")].onChange = [this](db::Field &) {
         if (header_->state() == db::DataSetState::Edit)
             (*header_)[rs("PRNJRNL")].setAsBoolean(false);

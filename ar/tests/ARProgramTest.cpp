@@ -4,6 +4,7 @@
 #include "zarn/test/ModuleProgramTest.h"
 
 #include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
 
 #include <QFile>
 #include <QProcess>
@@ -152,6 +153,74 @@ TEST_F(ARProgramOnShop, TheAccountDetailReportPrintsTheCustomerTicked)
         EXPECT_TRUE(shown.contains(QLatin1String(item))) << item;
     EXPECT_FALSE(shown.contains(QStringLiteral("Customer : 1007")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Grand Total")));
+}
+
+// The demo's second payment batch worked from the menu in the program: its
+// window opened and left by OK, then the batch posted by the administrator's
+// common right; the invoices it pays owe less. Quitting with the window open
+// keeps every stored payment and leaves no lock behind.
+class ARPaymentBatchProgram : public ARProgramOnShop {
+protected:
+    QString demoBatch()
+    {
+        return value(QStringLiteral("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = 'PA' AND [DESC] = 'Post and cheques'"))
+            .toString();
+    }
+    QVariant paidInvoiceBalance(const QString &batch)
+    {
+        return con->scalar(QStringLiteral("SELECT A.BAL FROM AR A INNER JOIN PAYDET D ON D.ARREF = A.REFERENCE "
+                                          "INNER JOIN PAYMENTS P ON P.REFERENCE = D.PAYREF WHERE P.BATCH = :B "
+                                          "AND D.FROMPOSTED = TRUE ORDER BY D.ListOrder"),
+                           {{QStringLiteral("B"), batch}});
+    }
+};
+
+TEST_F(ARPaymentBatchProgram, TheBatchIsLeftByOkAndPostedAndTheInvoiceOwesLess)
+{
+    const QString batch = demoBatch();
+    ASSERT_FALSE(batch.isEmpty());
+    const double before = paidInvoiceBalance(batch).toDouble();
+    const double paid = con->scalar(QStringLiteral("SELECT D.PDTODAY FROM PAYDET D INNER JOIN PAYMENTS P "
+                                                   "ON P.REFERENCE = D.PAYREF WHERE P.BATCH = :B AND D.FROMPOSTED = TRUE "
+                                                   "ORDER BY D.ListOrder"),
+                                    {{QStringLiteral("B"), batch}})
+                            .toDouble();
+    const QString invoice = con->scalar(QStringLiteral("SELECT D.ARREF FROM PAYDET D INNER JOIN PAYMENTS P "
+                                                       "ON P.REFERENCE = D.PAYREF WHERE P.BATCH = :B AND D.FROMPOSTED = TRUE "
+                                                       "ORDER BY D.ListOrder"),
+                                        {{QStringLiteral("B"), batch}})
+                                .toString();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuPayPayBatch"), QStringLiteral("pick ") + batch, QStringLiteral("do btnOK"),
+                       QStringLiteral("do mnuPayPostPayments"), QStringLiteral("pick ") + batch, QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), batch}})
+                  .toInt(),
+              0)
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_NEAR(con->scalar(QStringLiteral("SELECT BAL FROM AR WHERE REFERENCE = :R AND [TYPE] = 'IN'"),
+                            {{QStringLiteral("R"), invoice}})
+                    .toDouble(),
+                before - paid, 0.005);
+}
+
+TEST_F(ARPaymentBatchProgram, QuitWithTheWindowOpenKeepsThePaymentsAndNoLock)
+{
+    const QString batch = demoBatch();
+    ASSERT_FALSE(batch.isEmpty());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuPayPayBatch"), QStringLiteral("pick ") + batch, QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{QStringLiteral("B"), batch}})
+                  .toInt(),
+              2);
+    const qint64 recNo = con->scalar(QStringLiteral("SELECT %1 FROM BATCHTTL WHERE BATCH = :B").arg(QLatin1String(db::RecNoColumn)),
+                                     {{QStringLiteral("B"), batch}})
+                             .toLongLong();
+    ASSERT_GT(recNo, 0);
+    EXPECT_NO_THROW(con->lockRecord(QStringLiteral("BATCHTTL"), recNo)) << "the header is free again";
+    con->unlockRecord(QStringLiteral("BATCHTTL"), recNo);
 }
 
 } // namespace

@@ -23,8 +23,8 @@ void AddDemoPaymentBatch(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
     // The customer with the most open posted invoices, and two of them.
-    const QString customer = con.scalar(t("SELECT TOP 1 ID FROM AR WHERE [TYPE] = 'IN' AND BAL > 0 "
-                                          "GROUP BY ID ORDER BY COUNT(*) DESC, ID"))
+    const QString customer = con.scalar(t("SELECT TOP 1 A.ID FROM AR A INNER JOIN CustBal B ON B.CUSTID = A.ID "
+                                          "WHERE A.[TYPE] = 'IN' AND A.BAL > 0 GROUP BY A.ID ORDER BY COUNT(*) DESC, A.ID"))
                                  .toString();
     if (customer.isEmpty())
         return;
@@ -41,8 +41,11 @@ void AddDemoPaymentBatch(TdmSys &sys, const QDate &today)
     const QDate start = con.scalar(t("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{t("P"), period}}).toDate();
     const QDate date = start.isValid() && today.addDays(-1) < start ? today : today.addDays(-1);
     const QString entity = con.scalar(t("SELECT ENTITY FROM CUST WHERE ID = :I"), {{t("I"), customer}}).toString();
-    const QString visaCustomer =
-        con.scalar(t("SELECT TOP 1 ID FROM CUST WHERE ID <> :I ORDER BY ID"), {{t("I"), customer}}).toString();
+    // Another customer with an account balance row, as posting needs.
+    const QString visaCustomer = con.scalar(t("SELECT TOP 1 C.ID FROM CUST C INNER JOIN CustBal B ON B.CUSTID = C.ID "
+                                              "WHERE C.ID <> :I ORDER BY C.ID"),
+                                            {{t("I"), customer}})
+                                     .toString();
 
     // Numbers first, outside the unit.
     TSysNumbers numbers = SysNumbers();
