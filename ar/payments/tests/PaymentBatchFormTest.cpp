@@ -13,6 +13,7 @@
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -272,6 +273,28 @@ TEST_F(PaymentWindows, MergeDialogMovesTheSourceIntoTheDestination)
     EXPECT_EQ(script->records().first().number, 5045);
     EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = '    MRG1'")).toInt(), 2);
     EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), demo}}).toInt(), 0);
+}
+
+TEST_F(PaymentWindows, MoveToAnotherBatchAsksWhereAndSaysWhereItWent)
+{
+    const QString period = con().scalar(s("SELECT ARPERIOD FROM Sys")).toString();
+    con().execute(s("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], PRNJRNL, TOTAL) "
+                    "VALUES ('    MOV1', 'PA', :P, :D, TRUE, 10)"),
+                  {{s("P"), period}, {s("D"), QDate::currentDate()}});
+    TfrmPaymentBatch form(*dm, demoBatch());
+    const db::Money amount = form.Rules().Payments()[s("AMOUNT")].asMoney();
+    ui::ScopedScriptedPrompter script({s("yes"), s("no"), s("pick     MOV1"), s("ok")});
+    ASSERT_TRUE(form.action(s("mniMoveToBatch"))->isEnabled());
+    form.action(s("mniMoveToBatch"))->trigger();
+    QList<int> numbers;
+    for (const auto &r : script->records())
+        numbers << r.number;
+    EXPECT_EQ(numbers, (QList<int>{10053, 10054, 10055}));
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = '    MOV1'")).toInt(), 1);
+    EXPECT_EQ(db::Money::fromDouble(con().scalar(s("SELECT TOTAL FROM BATCHTTL WHERE BATCH = '    MOV1'")).toDouble()),
+              db::Money(10) + amount);
+    EXPECT_FALSE(con().scalar(s("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = '    MOV1'")).toBool());
+    EXPECT_EQ(form.findChild<ui::DBGrid *>(s("dbgPayments"))->model()->rowCount(), 1);
 }
 
 } // namespace

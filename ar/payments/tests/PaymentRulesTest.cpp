@@ -489,5 +489,28 @@ TEST_F(PaymentBatch, KillBatchRemovesEveryPaymentAllocationAndTheHeader)
               0);
 }
 
+TEST_F(PaymentBatch, OkRelinksAnAllocationToAnOrderInvoicePostedSince)
+{
+    const QString batch = addBatch(s("L1"));
+    open(batch);
+    pay("30");
+    const QString payRef = rules->Payments()[s("REFERENCE")].asString();
+    // Allocated while the invoice was an order-entry document; posted since.
+    con().execute(s("INSERT INTO PAYDET (PAYREF, ARREF, INVNO, PDTODAY, DISCOUNT, FROMPOSTED, OEDT, ListOrder) "
+                    "VALUES (:R, 'NEW001', '     RL1', 30, 0, FALSE, 'I', 1)"),
+                  {{s("R"), payRef}});
+    addInvoice(s("RL1"), s("RL0001"), "30.00");
+    int units = 0;
+    rules->beforeCommit = [&] { ++units; };
+    rules->Relink();
+    EXPECT_EQ(units, 1) << "one unit of work";
+    db::Query d(dm->MainCon(), s("SELECT OEDT, ARREF, FROMPOSTED FROM PAYDET WHERE PAYREF = :R"));
+    d.setParam(s("R"), payRef);
+    d.open();
+    EXPECT_EQ(d[s("OEDT")].asString(), s("P"));
+    EXPECT_EQ(d[s("ARREF")].asString().trimmed(), s("RL0001"));
+    EXPECT_TRUE(d[s("FROMPOSTED")].asBoolean());
+}
+
 } // namespace
 } // namespace zarn::ar
