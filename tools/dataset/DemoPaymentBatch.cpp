@@ -39,7 +39,13 @@ void AddDemoPaymentBatch(TdmSys &sys, const QDate &today)
     }
     const QString period = sys.Sys()[t("ARPERIOD")].asString();
     const QDate start = con.scalar(t("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{t("P"), period}}).toDate();
-    const QDate date = start.isValid() && today.addDays(-1) < start ? today : today.addDays(-1);
+    const QDate end = con.scalar(t("SELECT [END] FROM PERIODS WHERE PERIOD = :P"), {{t("P"), period}}).toDate();
+    // The day before, kept inside the batch's period.
+    QDate date = today.addDays(-1);
+    if (start.isValid() && date < start)
+        date = today < start ? start : today;
+    if (end.isValid() && date > end)
+        date = end;
     const QString entity = con.scalar(t("SELECT ENTITY FROM CUST WHERE ID = :I"), {{t("I"), customer}}).toString();
     // Another customer with an account balance row, as posting needs.
     const QString visaCustomer = con.scalar(t("SELECT TOP 1 C.ID FROM CUST C INNER JOIN CustBal B ON B.CUSTID = C.ID "
