@@ -1,18 +1,13 @@
 #include "zarn/statements/SQLBuilders.h"
 
+#include "BuilderValues.h"
+
 namespace zarn::posting {
 
 namespace {
 
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
-
-bool blank(const QString &s)
-{
-    return s.trimmed().isEmpty();
-}
+using builders::blank;
+using builders::money;
 
 using Texts = std::initializer_list<std::pair<const char *, const QString *>>;
 

@@ -650,6 +650,88 @@ void addStockActivity(DemoRows &rows, const QDate &today)
     rows.add(QStringLiteral("UPDATE ITEM SET ONORDER = 30 WHERE ITEM = :item"), {{QStringLiteral("item"), itemCode("ASPEN-OAT")}});
 }
 
+// Purchase orders in the states the stock order above is not in, over two
+// vendors: unposted, a multi order, a return to the vendor, a back order with
+// a line still to come, receipted, closed against the supplier's invoice and
+// cancelled; with the dispatch methods and the warehouse they use.
+constexpr int DemoStatePurchaseOrders = 7;
+
+void addPurchaseOrderStates(DemoRows &rows, const QDate &today)
+{
+    // Their IDs are the database's own: 1 and 2, and 1, in a new dataset.
+    rows.insert(QStringLiteral("IPDispatchMethods"), {{"Description", QStringLiteral("Road freight")}});
+    rows.insert(QStringLiteral("IPDispatchMethods"), {{"Description", QStringLiteral("Courier")}});
+    rows.insert(QStringLiteral("Warehouse"), {{"Description", QStringLiteral("Hornby warehouse")},
+                                              {"Addr1", QStringLiteral("7 Parkhouse Road")},
+                                              {"City", QStringLiteral("Christchurch")},
+                                              {"Zip", QStringLiteral("8042")}});
+    struct Order {
+        int vendor;
+        const char *type, *item, *desc, *unit;
+        qint64 cost; // cents a unit
+        double qty;
+        bool posted, receipted, closed, docket, cancelled, rma;
+        double backOrdered; // QtyRec of the line; 0 none
+        int age;            // days before today
+    };
+    const Order orders[DemoStatePurchaseOrders] = {
+        {1, "", "VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", "MTR", 3100, 20, false, false, false, false, false, false, 0, 1},
+        {1, "M", "VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", "MTR", 3100, 12, true, false, false, false, false, false, 0, 5},
+        {1, "", "VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", "MTR", 3100, -4, true, false, false, false, false, true, 0, 8},
+        {0, "", "TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", "MTR", 6600, 40, true, true, false, false, false, false, 15, 20},
+        {0, "", "ASPEN-OAT", "Aspen Wool Loop 3.66m Oatmeal", "MTR", 7850, 10, true, true, true, false, false, false, 0, 40},
+        {1, "", "VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", "MTR", 3100, 8, true, true, true, true, false, false, 0, 60},
+        {0, "", "TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", "MTR", 6600, 5, false, false, false, false, true, false, 0, 12},
+    };
+    for (int i = 0; i < DemoStatePurchaseOrders; ++i) {
+        const Order &o = orders[i];
+        const QString po = code(QString::number(DemoPurchaseOrder + 1 + i), 10);
+        const qint64 extend = qint64(o.qty * double(o.cost));
+        QVariantMap header{{"NUMBER", po},
+                           {"ID", vendorId(o.vendor)},
+                           {"TYPE", QLatin1String(o.type)},
+                           {"DATE", today.addDays(-o.age)},
+                           {"RequiredDate", today.addDays(7 - o.age)},
+                           {"COST", cents(extend)},
+                           {"POSTED", o.posted},
+                           {"PORECEIPT", o.receipted},
+                           {"CLOSED", o.closed},
+                           {"APDOCKET", o.docket},
+                           {"CANCELED", o.cancelled},
+                           {"PRINTED", o.posted},
+                           {"GRPCUTS", true},
+                           {"RMA", o.rma},
+                           {"RaisedBy", QStringLiteral("ADMIN")},
+                           {"ExactDispatchDate", i % 2 == 0},
+                           {"DispatchDate", today.addDays(3 - o.age)},
+                           {"DispatchMethod", 1 + i % 2},
+                           {"ShipMode", i == 1 ? 1 : 0}};
+        if (i == 1)
+            header.insert(QStringLiteral("WareHouseID"), 1);
+        if (o.rma)
+            header.insert(QStringLiteral("RMAPONo"), code(QString::number(DemoPurchaseOrder), 10));
+        rows.insert(QStringLiteral("IP"), header);
+        QVariantMap line{{"NUMBER", po},
+                         {"TYPE", QLatin1String(o.type)},
+                         {"ITEM", itemCode(o.item)},
+                         {"DESC", QLatin1String(o.desc)},
+                         {"QTY", o.qty},
+                         {"COST", cents(o.cost)},
+                         {"EXTEND", cents(extend)},
+                         {"Taxable", QStringLiteral("S")},
+                         {"UOfM", QLatin1String(o.unit)},
+                         {"Factor", 1.0},
+                         {"CANCELLED", o.cancelled},
+                         {"PaidFor", o.docket},
+                         {"QtyArrived", o.receipted ? o.qty - o.backOrdered : 0.0}};
+        if (o.backOrdered > 0)
+            line.insert(QStringLiteral("QtyRec"), o.qty - o.backOrdered);
+        if (o.rma)
+            line.insert(QStringLiteral("RMARoll"), itemCode("R-VINOAK-01"));
+        rows.insert(QStringLiteral("IPDet"), line);
+    }
+}
+
 void addItems(DemoRows &rows)
 {
     const QString cc = CostCentres[0];
@@ -1000,6 +1082,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addCatalogue(rows);
     addItems(rows);
     addStockActivity(rows, today);
+    addPurchaseOrderStates(rows, today);
     addARBatches(rows);
     addGLJournal(rows);
     addGLUnprintedJournal(rows);
@@ -1036,7 +1119,10 @@ QVariantMap demoSysSettings()
         {QStringLiteral("INVSRKACCT"), account(cc, "5300")},
         {QStringLiteral("CUSTOMER"), cmNumber(int(std::size(CmPeople)))},
         {QStringLiteral("VENDOR"), FirstVendor + int(std::size(Vendors))},
-        {QStringLiteral("IPPURCHORD"), DemoPurchaseOrder + 1},
+        {QStringLiteral("IPPURCHORD"), DemoPurchaseOrder + 1 + DemoStatePurchaseOrders},
+        // Purchase orders track their dispatches; required a week on.
+        {QStringLiteral("UseIPDispatches"), true},
+        {QStringLiteral("PODAYS"), 7},
         {QStringLiteral("IPRESERVE"), DemoReservation + 1},
         // Generated PDFs and e-mailed documents: folders of the user's own
         // (each print run writes into a folder of its own inside them).

@@ -146,7 +146,10 @@ void TModuleMainWindow::buildToolbar()
             if (const MenuItemDef *item = map_.item(runs))
                 if (QWidget *shown = toolbar_->widgetForAction(action))
                     shown->setAccessibleName(ui::plainCaption(QString::fromUtf8(item->caption)));
-        connect(action, &QAction::triggered, this, [this, runs] {
+        const QString kind = latin(button.windowKind);
+        connect(action, &QAction::triggered, this, [this, runs, kind] {
+            if (!kind.isEmpty() && trackedWindow(kind))
+                return;
             if (const MenuItemDef *item = map_.item(runs))
                 run(*item);
         });
@@ -262,7 +265,8 @@ void TModuleMainWindow::RefreshCommands()
         const MenuItemDef *follows = map_.item(latin(button.follows));
         const MenuItemDef *runs = map_.item(latin(button.runs));
         if (QAction *a = action(latin(button.name)))
-            a->setEnabled(follows && runs && itemEnabled(*follows) && itemEnabled(*runs));
+            a->setEnabled(follows && runs && itemEnabled(*follows) && itemEnabled(*runs) &&
+                          !(*button.windowKind && trackedWindow(latin(button.windowKind))));
     }
     emit commandsRefreshed();
 }

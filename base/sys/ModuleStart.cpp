@@ -78,7 +78,11 @@ ModuleInfo StandardModule(const QString &code)
     if (index < 0 || ModuleTableEntry(index).nameNumber == 0)
         return {};
     const ModuleEntry &m = ModuleTableEntry(index);
-    return {QString::fromUtf8(m.title), QString::fromLatin1(m.code).toUpper(), m.nameNumber};
+    ModuleInfo info{QString::fromUtf8(m.title), QString::fromLatin1(m.code).toUpper(), m.nameNumber};
+    // The one main window whose caption is not the program's title.
+    if (info.code == QLatin1String("IP"))
+        info.caption = QStringLiteral("Inventory Purchasing");
+    return info;
 }
 
 bool LaunchedWithLevel(const QStringList &words)
@@ -213,9 +217,10 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
         return refuseStart(module);
 
     TdmSys dm;
-    QString caption = module.title;
+    const QString design = module.caption.isEmpty() ? module.title : module.caption;
+    QString caption = design;
     try {
-        caption = OpenIniDataSet(module.title);
+        caption = OpenIniDataSet(design);
         instance.setDataSet(DataSetPlace(ReadIniDataSet()));
     } catch (const std::exception &e) {
         ui::showError(e);

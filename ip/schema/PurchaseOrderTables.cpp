@@ -2,11 +2,26 @@
 // hand.
 
 #include "zarn/db/Schema.h"
+#include "zarn/statements/IPStates.h"
 
 namespace zarn::ip {
 
 using namespace zarn::db;
 using enum FieldType;
+
+// One index per state of an order, holding only that state's orders, by
+// vendor, kind going down and date going down: the order tree reads one
+// vendor's orders of a state as one range.
+static QList<IndexDef> stateIndexes()
+{
+    QList<IndexDef> out;
+    for (int s = posting::ipsUnposted; s <= posting::ipsCancelled; ++s) {
+        const auto state = posting::TIPState(s);
+        out.append({posting::IPStateIndex(state), {"ID", "TYPE", "DATE"}, false, {"TYPE", "DATE"},
+                    posting::IPStateCondition(state)});
+    }
+    return out;
+}
 
 static void declarePurchaseOrderTables(SchemaRegistry &r)
 {
@@ -44,10 +59,10 @@ static void declarePurchaseOrderTables(SchemaRegistry &r)
                {"RMA", Boolean},
                {"RMAPONo", String, 10},
            },
-           {
+           QList<IndexDef>{
                {"PK_NUMBER", {"NUMBER"}, true},
                {"FK_PONUMBER_POTYPE", {"PONUMBER", "POTYPE"}},
-           }});
+           } + stateIndexes()});
 
     // Lines of a purchase order. QtyRec is empty until the first receipt and
     // again once the line is fully received.

@@ -111,17 +111,23 @@ QStringList createTableSql(const TableDef &def, bool postgres, bool temporary)
                .arg(temp ? QStringLiteral("TEMPORARY ") : QString(), ident(table, postgres), cols.join(QStringLiteral(", ")));
     for (const IndexDef &i : def.indexes) {
         QStringList f;
-        for (const QString &n : i.fields)
-            f << ident(n, postgres) + (postgres ? QStringLiteral(" NULLS FIRST") : QString());
+        for (const QString &n : i.fields) {
+            // NULL is the lowest value in every index: first going up, last going down.
+            if (i.isDescending(n))
+                f << ident(n, postgres) + (postgres ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" DESC"));
+            else
+                f << ident(n, postgres) + (postgres ? QStringLiteral(" NULLS FIRST") : QString());
+        }
         // Cursors order by the index and then the record number; SQLite keeps
         // the row id in every index entry already.
         if (postgres && !i.unique)
             f << QLatin1String(RecNoColumn);
         // Index names are per table in the old server; make them unique per dataset.
         const QString idxName = table + QLatin1Char('_') + i.name;
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
                    .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), ident(idxName, postgres), ident(table, postgres),
-                        f.join(QStringLiteral(", ")));
+                        f.join(QStringLiteral(", ")),
+                        i.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.condition);
     }
     if (!autoIncField.isEmpty() && !postgres) {
         // Auto-increment values follow the record number, as on PostgreSQL's identity.

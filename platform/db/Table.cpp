@@ -131,6 +131,15 @@ void Table::resolveIndex()
         indexFields_ = connection().indexFields(tableName_, indexName_);
     else
         indexFields_.clear();
+    // A declared index may order fields downwards and hold only some rows.
+    keyDesc_.clear();
+    rowCondition_.clear();
+    const TableDef *def = pendingIndexFields_.isEmpty() && !indexName_.isEmpty() ? SchemaRegistry::instance().find(tableName_) : nullptr;
+    const IndexDef *index = def ? def->index(indexName_) : nullptr;
+    if (index)
+        rowCondition_ = index->condition;
+    for (const QString &f : std::as_const(indexFields_))
+        keyDesc_.push_back(index && index->isDescending(f));
     keyCols_.clear();
     for (const QString &f : indexFields_) {
         auto it = std::find_if(defs_.begin(), defs_.end(),
@@ -154,9 +163,10 @@ QString Table::orderBy(bool descending) const
 {
     const bool pg = connection().backend() == Backend::PostgreSQL;
     QStringList parts;
-    for (int c : keyCols_) {
-        QString p = connection().quoteIdent(defs_[size_t(c)].name);
-        if (descending)
+    for (size_t i = 0; i < keyCols_.size(); ++i) {
+        QString p = connection().quoteIdent(defs_[size_t(keyCols_[i])].name);
+        // NULL is the lowest value: first going up, last going down.
+        if (descending != keyDesc_[i])
             p += pg ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" DESC");
         else if (pg)
             p += QStringLiteral(" NULLS FIRST");
@@ -166,11 +176,14 @@ QString Table::orderBy(bool descending) const
     return parts.join(QStringLiteral(", "));
 }
 
-// Compares the tuple of columns with values in index order, where NULL sorts
-// first: row-value syntax when no value is NULL, an OR chain otherwise.
+// Compares the tuple of columns with values in index order, where NULL is
+// the lowest value: row-value syntax when no value is NULL and every column
+// goes up, an OR chain otherwise. `desc` marks the columns the index orders
+// downwards (missing entries go up).
 static QString tupleCondition(const Connection &con, const QStringList &cols, const QVariantList &vals, const QString &op,
-                              const QString &prefix, Params &params)
+                              const QString &prefix, Params &params, const std::vector<bool> &desc = {})
 {
+    const auto down = [&](int i) { return i < int(desc.size()) && desc[size_t(i)]; };
     const int n = int(cols.size());
     bool anyNull = false;
     for (int i = 0; i < n; ++i) {
@@ -182,7 +195,10 @@ static QString tupleCondition(const Connection &con, const QStringList &cols, co
     const bool greater = op.startsWith(QLatin1Char('>'));
     if (n == 0)
         return {};
-    if (!anyNull) {
+    bool allUp = true;
+    for (int i = 0; i < n; ++i)
+        allUp = allUp && !down(i);
+    if (!anyNull && allUp) {
         if (n == 1)
             return cols[0] + QLatin1Char(' ') + op + QStringLiteral(" :") + prefix + QLatin1Char('0');
         QStringList ph;
@@ -204,7 +220,8 @@ static QString tupleCondition(const Connection &con, const QStringList &cols, co
     auto cmp = [&](int i) -> QString {
         const QVariant &v = vals[i];
         const bool isNull = !v.isValid() || v.isNull();
-        if (greater)
+        // After in index order is below the value in a column that goes down.
+        if (greater != down(i))
             return isNull ? cols[i] + QStringLiteral(" IS NOT NULL") : cols[i] + QStringLiteral(" > :") + prefix + QString::number(i);
         return isNull ? QStringLiteral("1 = 0")
                       : QLatin1Char('(') + cols[i] + QStringLiteral(" < :") + prefix + QString::number(i) + QStringLiteral(" OR ") +
@@ -221,6 +238,16 @@ static QString tupleCondition(const Connection &con, const QStringList &cols, co
     if (!strict)
         ors << QLatin1Char('(') + prefixEq.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     Q_UNUSED(con);
+    // The leading column's bound, implied by the chain, said plainly so that
+    // the index serves it (a range of one vendor reads only that vendor's rows).
+    const QVariant &v0 = vals[0];
+    if (n > 1 && v0.isValid() && !v0.isNull()) {
+        const QString place = QStringLiteral(" :") + prefix + QLatin1Char('0');
+        const QString bound = greater != down(0) ? cols[0] + QStringLiteral(" >=") + place
+                                                 : QLatin1Char('(') + cols[0] + QStringLiteral(" <=") + place + QStringLiteral(" OR ") +
+                                                       cols[0] + QStringLiteral(" IS NULL)");
+        return bound + QStringLiteral(" AND (") + ors.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
     return ors.join(QStringLiteral(" OR "));
 }
 
@@ -253,14 +280,15 @@ static QVariantList coerceKey(const std::vector<FieldDef> &defs, const std::vect
 Table::Where Table::baseWhere() const
 {
     Where w;
+    w.add(rowCondition_);
     if (rangeActive_) {
         if (keyCols_.empty())
             throw DbError(QStringLiteral("A range needs an index on %1.").arg(tableName_));
         Params p;
         const QVariantList s = coerceKey(defs_, keyCols_, rangeStart_);
         const QVariantList e = coerceKey(defs_, keyCols_, rangeEnd_);
-        QString a = tupleCondition(connection(), effectiveRangeFields(int(s.size())), s, QStringLiteral(">="), QStringLiteral("zrs"), p);
-        QString b = tupleCondition(connection(), effectiveRangeFields(int(e.size())), e, QStringLiteral("<="), QStringLiteral("zre"), p);
+        QString a = tupleCondition(connection(), effectiveRangeFields(int(s.size())), s, QStringLiteral(">="), QStringLiteral("zrs"), p, keyDesc_);
+        QString b = tupleCondition(connection(), effectiveRangeFields(int(e.size())), e, QStringLiteral("<="), QStringLiteral("zre"), p, keyDesc_);
         w.add(a, p);
         w.add(b);
     }
@@ -300,7 +328,7 @@ Table::Where Table::keyCompare(const Row &r, bool after) const
     QVariantList vals = keyOf(r);
     vals << r.recNo;
     Params p;
-    w.add(tupleCondition(connection(), cols, vals, after ? QStringLiteral(">") : QStringLiteral("<"), QStringLiteral("zk"), p), p);
+    w.add(tupleCondition(connection(), cols, vals, after ? QStringLiteral(">") : QStringLiteral("<"), QStringLiteral("zk"), p, keyDesc_), p);
     return w;
 }
 
@@ -473,7 +501,7 @@ void Table::findNearest(const QVariantList &values)
     const QVariantList key = coerceKey(defs_, keyCols_, values);
     Where w = baseWhere();
     Params p;
-    w.add(tupleCondition(connection(), effectiveRangeFields(int(key.size())), key, QStringLiteral(">="), QStringLiteral("zn"), p), p);
+    w.add(tupleCondition(connection(), effectiveRangeFields(int(key.size())), key, QStringLiteral(">="), QStringLiteral("zn"), p, keyDesc_), p);
     std::vector<Row> rows = filterRows(runSelect(w.sql, w.params, orderBy(false), 1));
     if (rows.empty()) {
         last();

@@ -109,3 +109,15 @@ ZARN_POSTING_EXPORT bool ARApplyUN(void *appWindow, const ZarnShortString *custo
     WriteTraceLine("ARApplyUN", appWindow, {customer, userName, connectPath}, rest);
     return false;
 }
+
+// The Inventory/Purchasing program's calls: purchase orders chosen in the
+// library, adjustment batches, value adjustments.
+ZARN_OE_POSTING_STANDIN(IPPurchaseOrderPostingSelective)
+ZARN_BATCH_STANDIN(IPAdjustmentPosting)
+
+ZARN_POSTING_EXPORT bool IPPostValueAdjustment(void *appWindow, const ZarnShortString *userName,
+                                               const ZarnShortString *connectPath)
+{
+    WriteTraceLine("IPPostValueAdjustment", appWindow, {userName, connectPath}, "");
+    return false;
+}

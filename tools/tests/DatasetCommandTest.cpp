@@ -3,6 +3,7 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+#include "zarn/db/Table.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QDir>
@@ -142,6 +143,17 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A demo dataset made by the command beside `ds`; its path.
+QString madeDemo(TestDataset &ds)
+{
+    tools::CreateOptions opt;
+    opt.path = freshPath(ds);
+    opt.demo = true;
+    opt.adminPassword = QStringLiteral("x");
+    tools::createDataset(opt);
+    return opt.path;
 }
 
 } // namespace
@@ -359,10 +371,7 @@ TEST(DatasetCommand, ARestoredCounterStartsAboveTheHighestNumberInUse)
 {
     TestDataset ds;
     tools::CreateOptions opt;
-    opt.path = freshPath(ds);
-    opt.demo = true;
-    opt.adminPassword = QStringLiteral("x");
-    tools::createDataset(opt);
+    opt.path = madeDemo(ds);
     auto con = db::Connection::open(opt.path);
     con->execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID) VALUES ('    9041', 'Q', 'X')"));
     con->execute(QStringLiteral("INSERT INTO UGROUPS (ID, DESCRIPT) VALUES (77, 'G')"));
@@ -454,4 +463,37 @@ TEST(DatasetCommand, UpgradeHashesACreditHoldPasswordKeptInTheClear)
     // A hashed value is left alone.
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT MGROVRRIDE FROM Sys")).toString(), stored);
+}
+
+// A dataset made before the purchase-order state indexes gets them, each
+// holding only its state's orders.
+TEST(DatasetCommand, UpgradeAddsThePurchaseOrderStateIndexes)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = madeDemo(ds);
+    auto con = db::Connection::open(opt.path);
+    const bool pg = con->backend() == db::Backend::PostgreSQL;
+    const QStringList names{"EDIT-UNPOS", "EDIT-POSTD", "EDIT-BACK", "EDIT-RECEP", "EDIT-CLOSD", "EDIT-CANCL"};
+    for (const QString &name : names)
+        con->execute(QStringLiteral("DROP INDEX %1").arg(con->quoteIdent(pg ? QStringLiteral("ip_") + name.toLower() : QStringLiteral("IP_") + name)));
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    for (const QString &name : names) {
+        EXPECT_TRUE(changes.contains(QStringLiteral("index IP_%1 created").arg(name))) << name.toStdString();
+        const QString definition =
+            con->scalar(pg ? QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = :N")
+                           : QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = :N"),
+                        {{QStringLiteral("N"), pg ? QStringLiteral("ip_") + name.toLower() : QStringLiteral("IP_") + name}})
+                .toString()
+                .toUpper();
+        EXPECT_TRUE(definition.contains(QStringLiteral("WHERE"))) << definition.toStdString();
+    }
+    // The demo's orders: one in each state.
+    for (const QString &name : names) {
+        db::Table t(con, QStringLiteral("IP"));
+        t.setIndexName(name);
+        t.open();
+        EXPECT_GE(t.recordCount(), 1) << name.toStdString();
+    }
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }

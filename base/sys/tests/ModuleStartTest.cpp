@@ -91,9 +91,13 @@ TEST(OpenIniDataSet, EachModuleProgramsCaptionNamesItAndTheDataSet)
     const std::pair<const char *, const char *> cases[] = {
         {"AR", "Accounts Receivable  (DataSet : Demo shop)"},
         {"GL", "General Ledger  (DataSet : Demo shop)"},
+        {"IP", "Inventory Purchasing  (DataSet : Demo shop)"},
     };
-    for (const auto &[code, caption] : cases)
-        EXPECT_EQ(OpenIniDataSet(StandardModule(QLatin1String(code)).title), QLatin1String(caption)) << code;
+    for (const auto &[code, caption] : cases) {
+        const ModuleInfo module = StandardModule(QLatin1String(code));
+        EXPECT_EQ(OpenIniDataSet(module.caption.isEmpty() ? module.title : module.caption), QLatin1String(caption)) << code;
+    }
+    EXPECT_EQ(StandardModule(QStringLiteral("IP")).title, QStringLiteral("Inventory/Purchasing"));
 }
 
 class LogonTicketTest : public ::testing::Test {

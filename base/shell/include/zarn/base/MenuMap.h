@@ -50,12 +50,14 @@ struct MenuItemDef {
 };
 
 // A toolbar button: it runs the action of item `runs` and is enabled exactly
-// when item `follows` is and `runs` can run.
+// when item `follows` is and `runs` can run, and no window of its own kind
+// is open (the button alone then goes off; its menu item stays on).
 struct ToolButtonDef {
     const char *name;
     const char *hint;
     const char *follows;
     const char *runs;
+    const char *windowKind = "";
 };
 
 struct ModuleMenuMap {

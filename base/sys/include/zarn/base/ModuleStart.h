@@ -20,6 +20,9 @@ struct ModuleInfo {
     QString title;      // application title; also names the single-instance lock
     QString code;       // module code: its ModVers row and its menu rights
     int nameNumber = 0; // message number of the module's name (inserted into 6044)
+    // The main window's caption before the dataset is added; the title when
+    // empty (the Inventory/Purchasing window reads "Inventory Purchasing").
+    QString caption = {};
 };
 
 // The constants of a module code (AD, AP, AR, CM, RP, GL, IP, JC, OE, SD);

@@ -40,6 +40,16 @@ struct IndexDef {
     QString name;
     QStringList fields;
     bool unique = false;
+    // Fields of `fields` that this index orders from the highest value down
+    // (NULL, the lowest value, last).
+    QStringList descending = {};
+    // Only rows that meet this condition are in the index, and a table opened
+    // on it shows only them. Written so that both backends read it alike:
+    // unquoted column names, flags tested with IS TRUE / IS NOT TRUE (so an
+    // empty flag counts as false).
+    QString condition = {};
+
+    bool isDescending(const QString &field) const { return descending.contains(field, Qt::CaseInsensitive); }
 };
 
 struct TableDef {

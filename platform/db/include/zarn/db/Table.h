@@ -82,6 +82,8 @@ private:
     QStringList indexFields_;
     QStringList pendingIndexFields_;
     std::vector<int> keyCols_; // data-field index of each index field
+    std::vector<bool> keyDesc_; // each index field ordered downwards
+    QString rowCondition_;      // the declared index's row condition
     std::vector<FieldDef> defs_;
     bool rangeActive_ = false;
     QVariantList rangeStart_, rangeEnd_;
