@@ -40,17 +40,28 @@ static void declarePayablesPendingTables(SchemaRegistry &r)
            },
            {{"FK_ID", {"ID"}}, {"FK_CUSTID", {"CUSTID"}}}});
 
-    // Vendor rows carry ID, customer rows CustID; F* are the future brackets.
+    // Vendor rows carry ID, customer rows CustID; F* are the future brackets;
+    // LastPmt and FLastPmt are the dates of the last payments.
     r.add({"APAging",
            {
                {"RecID", AutoInc},     {"ID", String, 6},       {"CustID", String, 6},  {"LastSaleDT", Date},
-               {"LstSaleAmt", Money},  {"LastPmt", Money},      {"Balance", Money},     {"Current", Money},
+               {"LstSaleAmt", Money},  {"LastPmt", Date},       {"Balance", Money},     {"Current", Money},
                {"Over30", Money},      {"Over60", Money},       {"Over90", Money},      {"FLastSaleDT", Date},
-               {"FLstSaleAmt", Money}, {"FLastPmt", Money},     {"FBalance", Money},    {"FCurrent", Money},
+               {"FLstSaleAmt", Money}, {"FLastPmt", Date},      {"FBalance", Money},    {"FCurrent", Money},
                {"FOver30", Money},     {"FOver60", Money},      {"FOver90", Money},     {"YTDSls", Money},
                {"FYTDSls", Money},
            },
            {{"PK_RECID", {"RecID"}, true}, {"FK_CUSTID", {"CustID"}}}});
+
+    // The invoices and listed applied lines behind each APAging row.
+    r.add({"APAgingDet",
+           {{"ParentRec", Integer},
+            {"InvNo", String, 8},
+            {"Desc", String, 40},
+            {"Date", Date},
+            {"Amt", Money},
+            {"Reference", String, 6}},
+           {{"FK_PARENTREC", {"ParentRec"}}}});
 }
 
 ZARN_REGISTER_TABLES(declarePayablesPendingTables)

@@ -1,5 +1,5 @@
 // Customer statements as the last aging preparation stored them: one Stmt
-// row per customer statement.
+// row per customer statement and its lines in STMTDET.
 
 #include "zarn/db/Schema.h"
 
@@ -20,6 +20,15 @@ static void declareStatementTables(SchemaRegistry &r)
                {"Credit", Money},     {"BForward", Money},
            },
            {{"FK_ID", {"ID"}}}});
+
+    r.add({"STMTDET",
+           {{"STMTNO", Integer},
+            {"REFERENCE", String, 8},
+            {"DATE", Date},
+            {"DESC", String, 40},
+            {"DEBIT", Money},
+            {"CREDIT", Money}},
+           {{"FK_STMTNO", {"STMTNO"}}}});
 }
 
 ZARN_REGISTER_TABLES(declareStatementTables)

@@ -9,13 +9,31 @@
 
 namespace zarn::orders {
 
+namespace {
+
+// A load failure on its way out of the run, past the handler that skips
+// failed documents.
+struct LoadFailure {
+    std::exception_ptr error;
+};
+
+} // namespace
+
+bool ClaimCPDay(db::Connection &con, const QDate &today)
+{
+    return con.execute(QStringLiteral("UPDATE Sys SET LASTCPUD = :D WHERE LASTCPUD IS NULL OR LASTCPUD < :D"),
+                       {{QStringLiteral("D"), today}}) > 0;
+}
+
 TdmUpdateCPDays::TdmUpdateCPDays(db::ConnectionPtr trans, QDate today)
     : trans_(std::move(trans)), today_(today), root_(trans_)
 {
 }
 
-int TdmUpdateCPDays::UpdateOverdueJobs(const std::atomic<bool> *stop)
+int TdmUpdateCPDays::UpdateOverdueJobs(const std::atomic<bool> *stop, int *overdue)
 {
+    if (overdue)
+        *overdue = 0;
     struct Job {
         QString number, type;
         int stage;
@@ -41,7 +59,11 @@ int TdmUpdateCPDays::UpdateOverdueJobs(const std::atomic<bool> *stop)
         if (stage.eof())
             continue; // no current-stage row
         const QDate end = stage[QStringLiteral("PEDate")].asDate();
-        if (end.isValid() && end < today_ && ShiftOverdueJob(job.number, job.type, job.stage))
+        if (!end.isValid() || end >= today_)
+            continue;
+        if (overdue)
+            ++*overdue;
+        if (ShiftOverdueJob(job.number, job.type, job.stage))
             ++moved;
     }
     return moved;
@@ -50,7 +72,14 @@ int TdmUpdateCPDays::UpdateOverdueJobs(const std::atomic<bool> *stop)
 bool TdmUpdateCPDays::ShiftOverdueJob(const QString &number, const QString &type, int currentStage)
 {
     try {
-        root_.Load(number, type);
+        try {
+            root_.Load(number, type);
+        } catch (const std::exception &) {
+            if (!raiseLoadFailures_)
+                throw;
+            root_.Clear();
+            throw LoadFailure{std::current_exception()};
+        }
         const int at = root_.IndexOf(root_.FindNode(currentStage));
         if (at < 0 || at == root_.GetCount() - 1)
             return false;
@@ -60,6 +89,8 @@ bool TdmUpdateCPDays::ShiftOverdueJob(const QString &number, const QString &type
             lines.AddSQL(s);
         posting::RunSQLLines(lines, *trans_);
         return lines.Count() > 0;
+    } catch (const LoadFailure &f) {
+        std::rethrow_exception(f.error);
     } catch (const std::exception &e) {
         // One broken path must not hold up the others.
         qWarning().noquote() << QStringLiteral("Critical path of %1 %2 not moved: %3")
@@ -95,11 +126,10 @@ std::unique_ptr<TCPUpdateThread> &runningUpdate()
 bool StartCPDailyUpdate(TdmSys &sys)
 {
     const QDate today = QDate::currentDate();
-    const int claimed = sys.MainCon()->execute(
-        QStringLiteral("UPDATE Sys SET LASTCPUD = :D WHERE LASTCPUD IS NULL OR LASTCPUD < :D"), {{QStringLiteral("D"), today}});
+    const bool claimed = ClaimCPDay(*sys.MainCon(), today);
     if (sys.SysOpen() && sys.Sys().state() == db::DataSetState::Browse)
         sys.Sys().refresh();
-    if (claimed == 0)
+    if (!claimed)
         return false;
     StopCPDailyUpdate();
     auto &thread = runningUpdate();

@@ -16,6 +16,7 @@
 #include "DemoSalesAging.h"
 #include "DemoOEDocuments.h"
 #include "DemoOEPosting.h"
+#include "DemoARAging.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -285,6 +286,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoOETools(sys->MainCon(), today);
         // After every other demo row: the books brought into balance.
         AddDemoLedgerOpening(*sys);
+        // Last: the aging of every receivable above.
+        RunDemoARAging(*sys->MainCon());
     }
 }
 
@@ -546,6 +549,28 @@ static void hashOverridePassword(Connection &con, QStringList &changes)
     changes << QStringLiteral("credit-hold password hashed");
 }
 
+// APAging kept the last payments as amounts; they are dates. Its rows are
+// what the last payables aging prepared and the next one prepares again, so
+// a table of the old kind is dropped and made anew with its lines.
+static void retypeAgingPaymentDates(Connection &con, QStringList &changes)
+{
+    if (!con.tableExists(QStringLiteral("APAging")))
+        return;
+    const bool pg = con.backend() == Backend::PostgreSQL;
+    const QString type =
+        con.scalar(pg ? QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_name = 'apaging' "
+                                       "AND column_name = 'lastpmt' AND table_schema = current_schema()")
+                      : QStringLiteral("SELECT type FROM pragma_table_info('APAging') WHERE lower(name) = 'lastpmt'"))
+            .toString()
+            .toLower();
+    if (!type.startsWith(QLatin1String("numeric")))
+        return;
+    con.execDirect(QStringLiteral("DROP TABLE %1").arg(con.quoteIdent(QStringLiteral("APAging"))), QStringLiteral("APAging"));
+    if (con.tableExists(QStringLiteral("APAgingDet")))
+        con.execute(QStringLiteral("DELETE FROM APAgingDet"));
+    changes << QStringLiteral("table APAging made anew with payment dates");
+}
+
 QStringList upgradeDataset(const QString &path)
 {
     // Looked at first without writing anything: a file that is not ours
@@ -554,7 +579,9 @@ QStringList upgradeDataset(const QString &path)
     auto con = Connection::open(path);
     Transaction tx(*con);
     checkUpgradable(*con, path);
-    QStringList changes = SchemaRegistry::instance().upgrade(*con);
+    QStringList changes;
+    retypeAgingPaymentDates(*con, changes);
+    changes << SchemaRegistry::instance().upgrade(*con);
     restoreCounters(con, changes);
     hashOverridePassword(*con, changes);
     if (const int numbered = numberUnorderedLines(*con))

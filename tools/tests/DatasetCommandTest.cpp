@@ -497,3 +497,32 @@ TEST(DatasetCommand, UpgradeAddsThePurchaseOrderStateIndexes)
     }
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }
+
+TEST(DatasetCommand, UpgradeAddsTheAgingTablesAndGivesThePayablesAgingPaymentDates)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = freshPath(ds);
+    opt.adminPassword = QStringLiteral("x");
+    tools::createDataset(opt);
+    auto con = db::Connection::open(opt.path);
+    // As an older dataset had them: no aging lines or progress rows, and the
+    // last payments of APAging kept as amounts.
+    for (const char *table : {"ARAGING", "ARAgingDet", "STMTDET", "APAgingDet", "Progress"})
+        con->execDirect(QStringLiteral("DROP TABLE %1").arg(con->quoteIdent(QLatin1String(table))), QLatin1String(table));
+    for (const char *column : {"LastPmt", "FLastPmt"}) {
+        const QString t = con->quoteIdent(QStringLiteral("APAging")), c = con->quoteIdent(QLatin1String(column));
+        con->execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t, c), QStringLiteral("APAging"));
+        con->execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 NUMERIC(19,4)").arg(t, c), QStringLiteral("APAging"));
+    }
+    con->execute(QStringLiteral("INSERT INTO APAging (ID, LastPmt) VALUES ('  V1', 12.5)"));
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    EXPECT_TRUE(changes.contains(QStringLiteral("table APAging made anew with payment dates"))) << changes.join(QLatin1Char(',')).toStdString();
+    for (const char *table : {"ARAGING", "ARAgingDet", "STMTDET", "APAgingDet", "Progress"})
+        EXPECT_TRUE(con->tableExists(QLatin1String(table))) << table;
+    con->execute(QStringLiteral("INSERT INTO APAging (ID, LastPmt, FLastPmt) VALUES ('  V2', :D, :D)"),
+                 {{QStringLiteral("D"), QDate(2026, 3, 4)}});
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT LastPmt FROM APAging WHERE ID = '  V2'")).toDate(), QDate(2026, 3, 4));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM APAging")).toInt(), 1) << "the prepared rows go with the old table";
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}

@@ -35,17 +35,27 @@ public:
     explicit TdmUpdateCPDays(db::ConnectionPtr trans, QDate today = QDate::currentDate());
 
     // Every document whose current stage was planned to end before today.
-    // `stop` is looked at between documents. Answers the documents moved.
-    int UpdateOverdueJobs(const std::atomic<bool> *stop = nullptr);
+    // `stop` is looked at between documents. Answers the documents moved;
+    // `overdue`, when given, is set to the overdue documents found, moved or
+    // not (a last stage, a failed write).
+    int UpdateOverdueJobs(const std::atomic<bool> *stop = nullptr, int *overdue = nullptr);
     // Moves one document; false when its path cannot be loaded or written
     // (logged, nothing of it changed).
     bool ShiftOverdueJob(const QString &number, const QString &type, int currentStage);
+    // A path that cannot be loaded ends the whole run with its error, instead
+    // of being skipped (a failed write is still skipped).
+    void RaiseLoadFailures(bool raise) { raiseLoadFailures_ = raise; }
 
 private:
     db::ConnectionPtr trans_;
     QDate today_;
     TCPRoot root_;
+    bool raiseLoadFailures_ = false;
 };
+
+// Claims `today` for one daily update with one conditional write of
+// Sys.LASTCPUD: true when no update has run today yet.
+bool ClaimCPDay(db::Connection &con, const QDate &today);
 
 class TCPUpdateThread : public QThread {
     Q_OBJECT

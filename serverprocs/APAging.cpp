@@ -1,0 +1,210 @@
+// PrepAPAging: rebuilds the payables aging (APAging, APAgingDet) of every
+// vendor, or of every customer with payables entries, from the open
+// invoices and what is applied to them, as the receivables aging does
+// without statements. Vendor rows and customer rows are replaced apart, each
+// kind with its own lines. The applied lines of a party's invoices are read
+// in one query; each party's rows and its progress step are one unit of work.
+
+#include "Aging.h"
+#include "zarn/serverprocs/ProcedureFrame.h"
+
+#include "zarn/db/Schema.h"
+#include "zarn/db/Transaction.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace zarn::aep::payables {
+namespace {
+
+using db::Money;
+
+const QString kUnappliedCreditApplied = QStringLiteral("Unapplied Credit Applied");
+
+struct AppliedLine {
+    QString type, invNo, desc;
+    Money amount;
+    QDate date;
+};
+
+struct AgingLine {
+    QString invNo, desc, reference;
+    Money amount;
+    QDate date;
+};
+
+class APAging {
+public:
+    APAging(db::Connection &con, const AgingDates &dates, bool fromHistory, const QString &historyPD, bool customers)
+        : con_(con), d_(dates), fromHistory_(fromHistory), historyPD_(historyPD), customers_(customers)
+    {
+    }
+
+    void Prepare(const QVariant &progressId)
+    {
+        const QString kindColumn = customers_ ? QStringLiteral("CustID") : QStringLiteral("ID");
+        {
+            db::Transaction tx(con_);
+            con_.execute(QStringLiteral("DELETE FROM APAgingDet WHERE ParentRec IN "
+                                        "(SELECT RecID FROM APAging WHERE NOT %1 IS NULL)")
+                             .arg(kindColumn));
+            con_.execute(QStringLiteral("DELETE FROM APAging WHERE NOT %1 IS NULL").arg(kindColumn));
+            tx.commit();
+        }
+        const auto parties = ReadRows(
+            con_, QStringLiteral("SELECT ID, COMPANY FROM %1 ORDER BY ID").arg(customers_ ? QStringLiteral("Cust") : QStringLiteral("Vend")));
+        ProgressRow progress(con_, progressId);
+        progress.Start(int(parties.size()));
+        for (const QVariantList &p : parties) {
+            {
+                db::Transaction tx(con_);
+                AgeParty(p[0].toString());
+                tx.commit();
+            }
+            progress.Step();
+        }
+    }
+
+private:
+    void AgeParty(const QString &id)
+    {
+        current_ = {};
+        future_ = {};
+        lines_.clear();
+        db::Params p{{QStringLiteral("ID"), id}};
+        QString from = QStringLiteral("FROM AP A WHERE 0=0");
+        if (fromHistory_) {
+            from = QStringLiteral("FROM APAGEHIST A WHERE A.PERIOD = :PD");
+            p.insert(QStringLiteral("PD"), historyPD_);
+        }
+        const QString invoices = from + QStringLiteral(" AND A.Type IN ('IN') AND A.%1 = :ID")
+                                            .arg(customers_ ? QStringLiteral("CustID") : QStringLiteral("ID"));
+        const auto rows = ReadRows(con_,
+                                   QStringLiteral("SELECT A.Reference, A.InvNo, A.[Date], A.[Desc], A.Amt ") + invoices +
+                                       QStringLiteral(" ORDER BY A.[Date], A.Reference"),
+                                   p);
+        if (rows.empty())
+            return;
+        QHash<QString, std::vector<AppliedLine>> applied;
+        for (const QVariantList &l :
+             ReadRows(con_,
+                      QStringLiteral("SELECT L.Reference, L.Type, L.InvNo, L.[Desc], L.Amt, L.[Date] FROM AP L "
+                                     "WHERE L.Type IN ('PA', 'CR', 'DR') AND L.Reference IN (SELECT A.Reference ") +
+                          invoices + QStringLiteral(") ORDER BY L.Reference, L.[Date]"),
+                      p))
+            applied[l[0].toString()].push_back(
+                {l[1].toString().trimmed(), l[2].toString(), l[3].toString(), MoneyOf(l[4]), DateOf(l[5])});
+
+        for (const QVariantList &r : rows) {
+            const QString reference = r[0].toString();
+            const QString invNo = r[1].toString();
+            const QDate date = DateOf(r[2]);
+            const QString desc = r[3].toString();
+            Money amount = MoneyOf(r[4]);
+            const std::vector<AppliedLine> &lines = applied[reference];
+            if (date > d_.currentEnd) {
+                future_.NoteSale(date, amount);
+                AgeFuture(future_.brackets, d_, date, amount);
+                lines_.push_back({invNo, desc, reference, amount, date});
+                for (const AppliedLine &l : lines)
+                    FutureLine(l, reference);
+                continue;
+            }
+            current_.NoteSale(date, amount);
+            for (const AppliedLine &l : lines) {
+                if (l.date > d_.currentEnd) {
+                    FutureLine(l, reference);
+                    continue;
+                }
+                amount += l.type == QLatin1String("DR") ? l.amount : -l.amount;
+                if (l.type == QLatin1String("PA"))
+                    current_.NotePayment(l.date);
+            }
+            if (!amount.isZero()) {
+                AgeAmount(current_.brackets, d_, date, amount);
+                lines_.push_back({invNo, desc, reference, amount, date});
+            }
+        }
+        Write(id);
+    }
+
+    void FutureLine(const AppliedLine &l, const QString &reference)
+    {
+        const Money signedAmount = l.type == QLatin1String("DR") ? l.amount : -l.amount;
+        AgeFuture(future_.brackets, d_, l.date, signedAmount);
+        if (l.desc.trimmed() != kUnappliedCreditApplied)
+            lines_.push_back({l.invNo, l.desc, reference, signedAmount, l.date});
+        if (l.type == QLatin1String("PA"))
+            future_.NotePayment(l.date);
+    }
+
+    static QVariant money(Money m) { return QVariant::fromValue(m); }
+
+    void Write(const QString &id)
+    {
+        if (lines_.empty())
+            return;
+        // SQLite numbers RecID after the insert from the record number.
+        const QString numbered = con_.backend() == db::Backend::PostgreSQL ? QStringLiteral("RecID")
+                                                                           : QLatin1String(db::RecNoColumn);
+        const QString sql = con_.translate(QStringLiteral(
+            "INSERT INTO APAging (ID, CustID, LastSaleDT, LstSaleAmt, LastPmt, Balance, [Current], Over30, Over60, Over90, "
+            "FLastSaleDT, FLstSaleAmt, FLastPmt, FBalance, FCurrent, FOver30, FOver60, FOver90) VALUES (:ID, :CustID, "
+            ":LSD, :LSA, :LP, :B, :C, :O30, :O60, :O90, :FLSD, :FLSA, :FLP, :FB, :FC, :FO30, :FO60, :FO90) RETURNING ") + numbered);
+        const QVariant none(QMetaType::fromType<QString>());
+        db::Params p{{QStringLiteral("ID"), customers_ ? none : QVariant(id)},
+                     {QStringLiteral("CustID"), customers_ ? QVariant(id) : none}};
+        AddFigureParams(p, current_, future_);
+        QSqlQuery q = con_.prepareCached(sql, p);
+        con_.execNative(q, sql);
+        const qint64 recId = q.next() ? q.value(0).toLongLong() : 0;
+        q.finish();
+        con_.noteChange();
+        if (recId == 0)
+            throw db::DbError(QStringLiteral("PrepAPAging: the aging row of %1 was not numbered.").arg(id.trimmed()), {}, 1);
+        for (const AgingLine &l : lines_)
+            con_.execute(QStringLiteral("INSERT INTO APAgingDet (ParentRec, InvNo, [Desc], [Date], Amt, Reference) "
+                                        "VALUES (:P, :InvNo, :Desc, :Date, :Amt, :Ref)"),
+                         {{QStringLiteral("P"), recId},
+                          {QStringLiteral("InvNo"), l.invNo.trimmed().isEmpty() ? QVariant() : QVariant(l.invNo)},
+                          {QStringLiteral("Desc"), l.desc},
+                          {QStringLiteral("Date"), DateValue(l.date)},
+                          {QStringLiteral("Amt"), money(l.amount)},
+                          {QStringLiteral("Ref"), l.reference}});
+    }
+
+    db::Connection &con_;
+    AgingDates d_;
+    bool fromHistory_;
+    QString historyPD_;
+    bool customers_;
+    AgingFigures current_, future_;
+    std::vector<AgingLine> lines_;
+};
+
+struct Registrar {
+    Registrar()
+    {
+        RegisterProcedure("PrepAPAging",
+                          {{"CurrentStart", InputType::Date},
+                           {"CurrentEnd", InputType::Date},
+                           {"Over30Start", InputType::Date},
+                           {"Over60Start", InputType::Date},
+                           {"FromHistory", InputType::Boolean},
+                           {"HistoryPD", InputType::Text},
+                           {"DoCustomers", InputType::Boolean},
+                           {"ProgressID", InputType::Timestamp}},
+                          [](db::Connection &con, const InputRow &in) {
+                              APAging run(con,
+                                          {in.date("CurrentStart"), in.date("CurrentEnd"), in.date("Over30Start"),
+                                           in.date("Over60Start")},
+                                          in.boolean("FromHistory"), in.text("HistoryPD"), in.boolean("DoCustomers"));
+                              run.Prepare(in.timestamp("ProgressID"));
+                              return 0;
+                          },
+                          false);
+    }
+} registrar;
+
+} // namespace
+} // namespace zarn::aep::payables

@@ -1,0 +1,90 @@
+#include "Aging.h"
+
+#include "zarn/db/DataSet.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zarn::aep {
+
+void AgeAmount(Brackets &b, const AgingDates &d, const QDate &itemDate, db::Money amount)
+{
+    if (amount.isZero() || itemDate > d.currentEnd)
+        return;
+    if (itemDate >= d.currentStart)
+        b.current += amount;
+    else if (itemDate >= d.over30Start)
+        b.over30 += amount;
+    else if (itemDate >= d.over60Start)
+        b.over60 += amount;
+    else
+        b.over90 += amount;
+}
+
+void AgeFuture(Brackets &b, const AgingDates &d, const QDate &date, db::Money amount)
+{
+    if (amount.isZero() || date < d.currentEnd)
+        return;
+    if (date <= d.currentEnd.addDays(30))
+        b.current += amount;
+    else if (date <= d.currentEnd.addDays(60))
+        b.over30 += amount;
+    else if (date <= d.currentEnd.addDays(90))
+        b.over60 += amount;
+    else
+        b.over90 += amount;
+}
+
+std::vector<QVariantList> ReadRows(db::Connection &con, const QString &sql, const db::Params &params)
+{
+    const QString native = con.translate(sql);
+    QSqlQuery q = con.prepareCached(native, params);
+    con.execNative(q, sql);
+    std::vector<QVariantList> rows;
+    const int columns = q.record().count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << q.value(i);
+        rows.push_back(std::move(row));
+    }
+    q.finish();
+    con.noteRowsRead(rows.size());
+    return rows;
+}
+
+db::Money MoneyOf(const QVariant &v)
+{
+    const QVariant m = db::coerceToField(db::FieldType::Money, 0, v);
+    return m.isNull() ? db::Money() : m.value<db::Money>();
+}
+
+QDate DateOf(const QVariant &v)
+{
+    return db::coerceToField(db::FieldType::Date, 0, v).toDate();
+}
+
+QVariant DateValue(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+}
+
+void AddFigureParams(db::Params &p, const AgingFigures &current, const AgingFigures &future)
+{
+    const auto money = [](db::Money m) { return QVariant::fromValue(m); };
+    for (const auto &[prefix, set] : {std::pair<QString, const AgingFigures *>{QString(), &current},
+                                      std::pair<QString, const AgingFigures *>{QStringLiteral("F"), &future}}) {
+        const Brackets &b = set->brackets;
+        p.insert(prefix + QStringLiteral("LSD"), DateValue(set->lastSaleDate));
+        p.insert(prefix + QStringLiteral("LSA"), money(set->lastSaleAmount));
+        p.insert(prefix + QStringLiteral("LP"), DateValue(set->lastPayment));
+        p.insert(prefix + QStringLiteral("B"), money(b.sum()));
+        p.insert(prefix + QStringLiteral("C"), money(b.current));
+        p.insert(prefix + QStringLiteral("O30"), money(b.over30));
+        p.insert(prefix + QStringLiteral("O60"), money(b.over60));
+        p.insert(prefix + QStringLiteral("O90"), money(b.over90));
+    }
+}
+
+} // namespace zarn::aep

@@ -1,0 +1,64 @@
+#pragma once
+// What the receivables and payables agings share: the four bracket dates
+// the caller chooses, the brackets themselves, and reading rows whole.
+
+#include "zarn/db/Connection.h"
+#include "zarn/db/Money.h"
+
+#include <QDate>
+#include <QVariantList>
+#include <vector>
+
+namespace zarn::aep {
+
+struct AgingDates {
+    QDate currentStart, currentEnd, over30Start, over60Start;
+};
+
+struct Brackets {
+    db::Money current, over30, over60, over90;
+    db::Money sum() const { return current + over30 + over60 + over90; }
+};
+
+// One set of working totals: the brackets and the last sale and payment.
+struct AgingFigures {
+    Brackets brackets;
+    QDate lastSaleDate;
+    db::Money lastSaleAmount;
+    QDate lastPayment;
+    void NoteSale(const QDate &date, db::Money amount)
+    {
+        if (!lastSaleDate.isValid() || date > lastSaleDate) {
+            lastSaleDate = date;
+            lastSaleAmount = amount;
+        }
+    }
+    void NotePayment(const QDate &date)
+    {
+        if (!lastPayment.isValid() || date > lastPayment)
+            lastPayment = date;
+    }
+};
+
+// By the item's date: nothing for 0 or after CurrentEnd; current from
+// CurrentStart, over 30 from Over30Start, over 60 from Over60Start, else over 90.
+void AgeAmount(Brackets &b, const AgingDates &d, const QDate &itemDate, db::Money amount);
+// The future brackets: nothing for 0 or before CurrentEnd; current up to
+// CurrentEnd + 30 days, over 30 up to + 60, over 60 up to + 90, else over 90.
+void AgeFuture(Brackets &b, const AgingDates &d, const QDate &date, db::Money amount);
+
+// Every row of a SELECT (old dialect, values bound), read to the end before
+// anything is written.
+std::vector<QVariantList> ReadRows(db::Connection &con, const QString &sql, const db::Params &params = {});
+db::Money MoneyOf(const QVariant &v);
+QDate DateOf(const QVariant &v);
+
+// A value to bind: an invalid date as null.
+QVariant DateValue(const QDate &d);
+
+// The figures of an aging row, current and future, as the parameters the
+// aging inserts name: LSD, LSA, LP, B, C, O30, O60, O90 and the same with F
+// in front for the future set.
+void AddFigureParams(db::Params &p, const AgingFigures &current, const AgingFigures &future);
+
+} // namespace zarn::aep

@@ -1,0 +1,135 @@
+// What every server procedure shares, seen from the caller's statement: the
+// progress row and callback, the error the caller gets, the input row and
+// what RowsAffected reports.
+
+#include "ServerProcsFixture.h"
+#include "zarn/serverprocs/ProcedureFrame.h"
+
+#include "zarn/db/Errors.h"
+
+namespace zarn::aep::test {
+namespace {
+
+class ProcedureFrame : public ServerProcsTest {
+protected:
+    // A progress row as the caller adds it, and the key as read back.
+    QVariant progressRow(int current, int max)
+    {
+        const QDateTime at = QDateTime::currentDateTime();
+        con->execute(QStringLiteral("INSERT INTO Progress (ID, [Current], [Max]) VALUES (:ID, :C, :M)"),
+                     {{QStringLiteral("ID"), at}, {QStringLiteral("C"), current}, {QStringLiteral("M"), max}});
+        return scalar(QStringLiteral("SELECT ID FROM Progress WHERE [Max] = :M"), {{QStringLiteral("M"), max}});
+    }
+    QVariantList progress(const QVariant &key)
+    {
+        return con->row(QStringLiteral("SELECT [Current], [Max] FROM Progress WHERE ID = :ID"), {{QStringLiteral("ID"), key}});
+    }
+    db::DbError failure(const QString &sql, const db::Params &p = {})
+    {
+        try {
+            con->execute(sql, p);
+        } catch (const db::DbError &e) {
+            return e;
+        }
+        ADD_FAILURE() << "no error from " << sql.toStdString();
+        return db::DbError(QString());
+    }
+};
+
+TEST_F(ProcedureFrame, TheProgressRowEndsWithEveryCustomerCountedAndAnotherConnectionSeesItMeanwhile)
+{
+    for (const char *c : {"  9801", "  9802", "  9803"})
+        customer(QLatin1String(c));
+    const int customers = count(QStringLiteral("SELECT COUNT(*) FROM Cust"));
+    const QVariant key = progressRow(5, 77);
+    ASSERT_TRUE(key.isValid());
+    auto other = con->clone();
+    QList<QPair<int, int>> seen;
+    QList<int> seenElsewhere;
+    const ProgressCallback before = SetProgressCallback([&](int current, int max) {
+        seen.append({current, max});
+        seenElsewhere.append(other->scalar(QStringLiteral("SELECT [Current] FROM Progress WHERE ID = :ID"),
+                                           {{QStringLiteral("ID"), key}})
+                                 .toInt());
+    });
+    ageReceivables(false, {}, key);
+    SetProgressCallback(before);
+    const QVariantList row = progress(key);
+    ASSERT_EQ(row.size(), 2);
+    EXPECT_EQ(row[0].toInt(), customers);
+    EXPECT_EQ(row[1].toInt(), customers);
+    ASSERT_EQ(seen.size(), customers + 1) << "the start and every customer";
+    EXPECT_EQ(seen.first(), qMakePair(0, customers));
+    EXPECT_EQ(seen.last(), qMakePair(customers, customers));
+    for (int i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seenElsewhere[i], seen[i].first) << "step " << i;
+}
+
+TEST_F(ProcedureFrame, ProgressIdZeroOrAnUnknownOneLeavesEveryProgressRowAlone)
+{
+    customer(QStringLiteral("  9804"));
+    const QVariant key = progressRow(7, 9);
+    for (const QVariant &id : {QVariant(0), QVariant(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)))}) {
+        ageReceivables(false, {}, id);
+        agePayables(false, id);
+        const QVariantList row = progress(key);
+        ASSERT_EQ(row.size(), 2);
+        EXPECT_EQ(row[0].toInt(), 7);
+        EXPECT_EQ(row[1].toInt(), 9);
+    }
+}
+
+TEST_F(ProcedureFrame, AFailureReachesTheCallerWithItsTextAsRaisedAndCodeOne)
+{
+    const db::DbError e = failure(QStringLiteral("EXECUTE PROCEDURE OEDebtorsReport('#No''Such', '#B', '#C', '#D', 0, TRUE, TRUE)"));
+    EXPECT_EQ(e.code(), 1);
+    EXPECT_EQ(e.message(), QStringLiteral("OEDebtorsReport: Assigned (#No'Such) is not a temporary table of this connection."));
+}
+
+TEST_F(ProcedureFrame, AMissingOrIllTypedArgumentIsNamed)
+{
+    struct Case {
+        const char *sql;
+        const char *named;
+    };
+    const Case cases[] = {
+        {"EXECUTE PROCEDURE BookingPurge()", "BookingPurge: the input column CutOff is missing."},
+        {"EXECUTE PROCEDURE PrepARAging('2026-03-01', '2026-03-31', '2026-02-01', '2026-01-01', FALSE, '')",
+         "PrepARAging: the input column ProgressID is missing."},
+        {"EXECUTE PROCEDURE BookingPurge('soon')", "BookingPurge: the input column CutOff is not a date (soon)."},
+        {"EXECUTE PROCEDURE OEDebtorsReport('#A', '#B', '#C', '#D', 'all', TRUE, TRUE)",
+         "OEDebtorsReport: the input column What is not an integer (all)."},
+    };
+    for (const Case &c : cases) {
+        const db::DbError e = failure(QLatin1String(c.sql));
+        EXPECT_EQ(e.message(), QLatin1String(c.named)) << c.sql;
+        EXPECT_EQ(e.code(), 1) << c.sql;
+    }
+}
+
+TEST_F(ProcedureFrame, OnlyTheBookingPurgeAndTheCriticalPathUpdateReportRows)
+{
+    customer(QStringLiteral("  9805"));
+    ar(QStringLiteral("  9805"), QStringLiteral("R9805"), QStringLiteral("I9805"), kCurrentStart, QStringLiteral("IN"), 10);
+    vendor(QStringLiteral("  V805"));
+    ap(QStringLiteral("  V805"), QStringLiteral("P805"), QStringLiteral("I805"), kCurrentStart, QStringLiteral("IN"), 10);
+    EXPECT_EQ(ageReceivables(), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM ARAGING")), 0);
+    EXPECT_EQ(agePayables(false), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM APAging")), 0);
+    con->execute(QStringLiteral("CREATE TABLE #A (ID Char(6), INVNO Char(8), OEDT Char(1), [DATE] Date, POSTED Logical, "
+                                "SALESMAN Char(30), TERMS Char(35), [IN] Money, PA Money, CR Money, DR Money, UN Money)"));
+    con->execute(QStringLiteral("CREATE TABLE #U (ID Char(6), INVNO Char(8), [IN] Money, PA Money, CR Money, DR Money, UN Money)"));
+    con->execute(QStringLiteral("CREATE TABLE #S (SalesPerson Char(30))"));
+    con->execute(QStringLiteral("CREATE TABLE #T (Terms Char(35))"));
+    EXPECT_EQ(con->execute(QStringLiteral("EXECUTE PROCEDURE OEDebtorsReport('#A', '#U', '#S', '#T', 0, TRUE, TRUE)")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM #U")), 0);
+    con->execute(QStringLiteral("INSERT INTO Booking (ID, VendID, BegDate, EndDate) VALUES ('  B801', '  V805', :D, :D)"),
+                 {{QStringLiteral("D"), kCurrentStart}});
+    EXPECT_EQ(con->execute(QStringLiteral("EXECUTE PROCEDURE BookingPurge(:C)"), {{QStringLiteral("C"), kCurrentEnd}}), 1);
+    con->execute(QStringLiteral("UPDATE Sys SET LASTCPUD = NULL"));
+    EXPECT_EQ(con->execute(QStringLiteral("EXECUTE PROCEDURE UpdateCP")), 0) << "no critical path is overdue";
+}
+
+} // namespace
+} // namespace zarn::aep::test
