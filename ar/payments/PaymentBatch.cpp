@@ -1,6 +1,7 @@
 #include "PaymentText.h"
 #include "zarn/ar/PaymentBatch.h"
 
+#include "zarn/base/Calc.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zarn::ar {
 
@@ -79,11 +82,18 @@ QGroupBox *TfrmPaymentBatch::buildHeader()
     auto *box = new QGroupBox(rs("Batch Information"));
     auto *form = new QFormLayout(box);
     db::Table &h = rules_->Header();
-    form->addRow(rs("Date :"), new ui::DBEdit(&h, rs("DATE"), rs("Date")));
-    form->addRow(rs("Period :"), new ui::DBEdit(&h, rs("PERIOD"), rs("Period")));
     h[rs("TOTAL")].displayFormat = priceFormat_;
-    form->addRow(rs("Total :"), new ui::DBEdit(&h, rs("TOTAL"), rs("Total")));
-    form->addRow(rs("Desc :"), new ui::DBEdit(&h, rs("DESC"), rs("Desc")));
+    const struct {
+        const char *label, *field, *caption, *name;
+    } edits[] = {{"Date :", "DATE", "Date", "edtDate"},
+                 {"Period :", "PERIOD", "Period", "edtPeriod"},
+                 {"Total :", "TOTAL", "Total", "edtTotal"},
+                 {"Desc :", "DESC", "Desc", "edtDesc"}};
+    for (const auto &e : edits) {
+        auto *edit = new ui::DBEdit(&h, QLatin1String(e.field), QLatin1String(e.caption));
+        edit->setObjectName(QLatin1String(e.name));
+        form->addRow(QLatin1String(e.label), edit);
+    }
     return box;
 }
 
@@ -108,6 +118,9 @@ ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &capt
     grid->dataSetModel()->setColumns(names);
     for (int i = 0; i < columns.size(); ++i)
         grid->setColumnWidth(i, columns[i].width + 24);
+    // Typed into as the cursor reaches a cell; a double-click is the
+    // column's own (Pick, or the hold flag), never an editor.
+    grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     return grid;
 }
 
@@ -127,6 +140,8 @@ QGroupBox *TfrmPaymentBatch::buildPayments()
     p[rs("AMOUNT")].displayFormat = priceFormat_;
     payGrid_ = columnGrid(p, rs("dbgPayments"), rs("Payments"), columns);
     payGrid_->installEventFilter(this);
+    connect(payGrid_, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { gridDoubleClicked(payGrid_, index); });
     payGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *change = new QAction(rs("Change Amount"), this);
     change->setObjectName(rs("mniChangeAmount"));
@@ -169,6 +184,8 @@ QGroupBox *TfrmPaymentBatch::buildDetails()
                           {{rs("OEDT"), 3070, 30}, {rs("INVNO"), 3036, 50}, {rs("PDTODAY"), 3003, 75},
                            {rs("DISCOUNT"), 3123, 75}});
     detGrid_->installEventFilter(this);
+    connect(detGrid_, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { gridDoubleClicked(detGrid_, index); });
     lay->addWidget(detGrid_);
     return box;
 }
@@ -334,6 +351,14 @@ void TfrmPaymentBatch::pick()
                 rules_->SetPickedDocument(invNo, ref, kind);
             return;
         }
+        if (currentFieldName(payGrid_) == QLatin1String("DATE")) {
+            if (const auto date = ui::prompter().pickDate(res(3002), p[rs("DATE")].asDate())) {
+                if (p.state() == db::DataSetState::Browse)
+                    p.edit();
+                p[rs("DATE")].setAsDate(*date);
+            }
+            return;
+        }
         QString id = p[rs("ID")].asString().trimmed();
         if (!picklists::CallCustomerPick(rules_->Sys().MainCon(), id, rules_->MultiAcct(), CurrentModuleUser().entity,
                                          false, true))
@@ -353,6 +378,7 @@ void TfrmPaymentBatch::add()
         }
         rules_->AddPayment();
         payGrid_->setFocus();
+        toColumn(payGrid_, rs("ID"));
     });
 }
 
@@ -524,8 +550,13 @@ void TfrmPaymentBatch::reject()
 
 bool TfrmPaymentBatch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == payGrid_ && event->type() == QEvent::KeyPress && paymentsKey(static_cast<QKeyEvent *>(event)))
-        return true;
+    if (event->type() == QEvent::KeyPress && (watched == payGrid_ || watched == detGrid_)) {
+        auto *grid = static_cast<ui::DBGrid *>(watched);
+        if (gridKey(grid, static_cast<QKeyEvent *>(event)))
+            return true;
+        if (watched == payGrid_ && paymentsKey(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -551,6 +582,120 @@ bool TfrmPaymentBatch::paymentsKey(QKeyEvent *e)
         return true;
     }
     return false;
+}
+
+bool TfrmPaymentBatch::gridKey(ui::DBGrid *grid, QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F5) {
+        run([this, grid, e] { CalcGridField(grid, e->key(), e->modifiers(), true, rules_->Sys().MainCon()); });
+        return true;
+    }
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+        return false;
+    run([this, grid, e] { enterKey(grid, e->modifiers().testFlag(Qt::ShiftModifier)); });
+    return true;
+}
+
+ui::DBGrid *TfrmPaymentBatch::focusedGrid() const
+{
+    const QWidget *focus = focusWidget();
+    return focus && (focus == detGrid_ || detGrid_->isAncestorOf(focus)) ? detGrid_ : payGrid_;
+}
+
+QString TfrmPaymentBatch::currentFieldName(ui::DBGrid *grid) const
+{
+    const db::Field *f = grid->dataSetModel()->fieldAt(grid->currentIndex().column());
+    return f ? f->name() : QString();
+}
+
+void TfrmPaymentBatch::toColumn(ui::DBGrid *grid, const QString &field)
+{
+    ui::DataSetModel *model = grid->dataSetModel();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldAt(c) && model->fieldAt(c)->name() == field) {
+            const int row = std::max(0, grid->currentIndex().row());
+            grid->setCurrentIndex(model->index(row, c));
+            return;
+        }
+}
+
+void TfrmPaymentBatch::enterKey(ui::DBGrid *grid, bool back)
+{
+    ui::DataSetModel *model = grid->dataSetModel();
+    const int column = std::max(0, grid->currentIndex().column());
+    const QString field = currentFieldName(grid);
+    const auto moveTo = [&](int c) {
+        const int row = std::max(0, grid->currentIndex().row());
+        grid->setCurrentIndex(model->index(row, std::clamp(c, 0, model->columnCount() - 1)));
+    };
+    if (back) {
+        moveTo(column - 1);
+        return;
+    }
+    if (grid == payGrid_) {
+        if (field != QLatin1String("HOLD")) {
+            moveTo(column + 1);
+            return;
+        }
+        rules_->PostPayment();
+        if (rules_->Remaining() != db::Money() && rules_->AddAllocation()) {
+            detGrid_->setFocus();
+            toColumn(detGrid_, rs("INVNO"));
+        }
+        return;
+    }
+    db::Query &a = rules_->Allocations();
+    const bool stores = field == QLatin1String("PDTODAY")
+                        || (field == QLatin1String("INVNO") && a[rs("ARREF")].asString().trimmed().isEmpty());
+    if (!stores) {
+        moveTo(column + 1);
+        return;
+    }
+    rules_->PostAllocation();
+    if (rules_->Remaining() != db::Money() && rules_->AddAllocation()) {
+        toColumn(detGrid_, rs("INVNO"));
+        return;
+    }
+    rules_->AddPayment();
+    payGrid_->setFocus();
+    toColumn(payGrid_, rs("ID"));
+}
+
+void TfrmPaymentBatch::gridDoubleClicked(ui::DBGrid *grid, const QModelIndex &index)
+{
+    const db::Field *f = grid->dataSetModel()->fieldAt(index.column());
+    if (!f)
+        return;
+    if (grid == payGrid_ && f->name() == QLatin1String("HOLD")) {
+        run([this] { rules_->ToggleHold(); });
+        return;
+    }
+    const bool pickable = grid == payGrid_ ? f->name() == QLatin1String("ID") || f->name() == QLatin1String("DATE")
+                                           : f->name() == QLatin1String("INVNO");
+    if (pickable) {
+        grid->setFocus();
+        pick();
+    }
+}
+
+void TfrmPaymentBatch::enterText(const QString &text)
+{
+    ui::DBGrid *grid = focusedGrid();
+    if (!grid->isEnabled()) {
+        ui::showMessage(ui::MessageKind::Error, -1, rs("The %1 grid cannot be typed into now.").arg(grid->accessibleName()));
+        return;
+    }
+    grid->setFocus();
+    if (!text.isEmpty()) {
+        const QString field = currentFieldName(grid);
+        if (grid == payGrid_ && field == QLatin1String("PayMethod")) {
+            QKeyEvent key(QEvent::KeyPress, text.at(0).toUpper().unicode(), Qt::NoModifier, text.left(1));
+            paymentsKey(&key);
+        } else if (!grid->dataSetModel()->setData(grid->currentIndex(), text, Qt::EditRole)) {
+            return; // refused: the message has been shown, the cell stays
+        }
+    }
+    run([this, grid] { enterKey(grid, false); });
 }
 
 void ShowPaymentBatch(const QString &batch)

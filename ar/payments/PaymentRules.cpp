@@ -183,6 +183,15 @@ bool TPaymentBatchRules::InCurrentPeriod() const
     return Period() == sys_.Sys()[rs("ARPERIOD")].asString();
 }
 
+QDate DateInPeriod(const QDate &date, const QDate &start, const QDate &end, const QDate &today)
+{
+    if (date.isValid() && date >= start && date <= end)
+        return date;
+    if (today >= end)
+        return end;
+    return today > start ? today : start;
+}
+
 void TPaymentBatchRules::Open(const QString &batch)
 {
     sys_.Sys().refresh();
@@ -217,6 +226,19 @@ void TPaymentBatchRules::Open(const QString &batch)
             throw EZarnException(6120);
         if (payments_ && payments_->isActive() && !payments_->isEmpty())
             throw EZarnException(6235, {153, kPaymentsLabel});
+    };
+    // The batch date follows the batch into another period.
+    (*header_)[rs("PERIOD")].onChange = [this](db::Field &f) {
+        db::Query q(sys_.MainCon(), rs("SELECT START, [END] FROM PERIODS WHERE PERIOD = :P"));
+        q.setParam(rs("P"), f.asString());
+        q.open();
+        if (q.isEmpty())
+            return;
+        db::Field &date = (*header_)[rs("DATE")];
+        const QDate placed = DateInPeriod(date.isNull() ? QDate() : date.asDate(), q[rs("START")].asDate(),
+                                          q[rs("END")].asDate(), QDate::currentDate());
+        if (placed != date.asDate())
+            date.setAsDate(placed);
     };
     (*header_)[rs("TOTAL")].onChange = [this](db::Field &) {
         if (header_->state() == db::DataSetState::Edit)

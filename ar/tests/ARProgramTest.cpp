@@ -223,4 +223,48 @@ TEST_F(ARPaymentBatchProgram, QuitWithTheWindowOpenKeepsThePaymentsAndNoLock)
     con->unlockRecord(QStringLiteral("BATCHTTL"), recNo);
 }
 
+// Tried as a new user would: a new batch with its control total, a cheque
+// of customer 1006 typed into the grid, its posted invoice picked and the
+// amount proposed kept, OK.
+TEST_F(ARPaymentBatchProgram, ANewBatchIsTypedPickedAndLeftByOk)
+{
+    const QString invoice = value(QStringLiteral("SELECT INVNO FROM AR WHERE ID = '  1006' AND [TYPE] = 'IN' AND BAL > 0"))
+                                .toString()
+                                .trimmed();
+    ASSERT_FALSE(invoice.isEmpty());
+    const QStringList typed{
+        QStringLiteral("do mnuPayPayBatch"), QStringLiteral("do bbnNew"),
+        QStringLiteral("focus edtTotal"), QStringLiteral("type 50"), QStringLiteral("key Return"), // the control total
+        QStringLiteral("do btnAdd"),
+        QStringLiteral("text 1006"),     // the customer; Enter goes on to the method
+        QStringLiteral("text C"),        // a cheque: its details open
+        QStringLiteral("do btnOK"),      // "Payment Method Details" kept as they are
+        QStringLiteral("text"),          // the batch's date kept
+        QStringLiteral("text 771"),      // the receipt number
+        QStringLiteral("text 50"),       // the amount
+        QStringLiteral("text"),          // Enter on the hold flag stores the payment
+        QStringLiteral("do btnPick"),    // the allocation's document
+        QStringLiteral("pick ") + invoice,
+        QStringLiteral("text"),          // on to the amount proposed
+        QStringLiteral("text"),          // stored; a next payment is started
+        QStringLiteral("do btnDelete"),  // and dropped
+        QStringLiteral("do btnOK"),      // the total matches: no question
+        QStringLiteral("quit")};
+    const Run entered = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), typed);
+    ASSERT_EQ(entered.exitCode, 0) << qPrintable(entered.log.join(QLatin1Char('\n')) + entered.errors);
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM PAYMENTS WHERE ID = '  1006' AND [CHECK] = '771'")).toString();
+    ASSERT_FALSE(batch.isEmpty()) << qPrintable(entered.log.join(QLatin1Char('\n')));
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT TOTAL FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), batch}})
+                         .toDouble(),
+                     50.0);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT [TYPE] FROM PAYMENTS WHERE BATCH = :B"), {{QStringLiteral("B"), batch}})
+                  .toString(),
+              QStringLiteral("C"));
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT D.PDTODAY FROM PAYDET D INNER JOIN PAYMENTS P ON P.REFERENCE = "
+                                                "D.PAYREF WHERE P.BATCH = :B AND D.FROMPOSTED = TRUE"),
+                                 {{QStringLiteral("B"), batch}})
+                         .toDouble(),
+                     50.0);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -20,7 +21,7 @@
 namespace zarn::ui {
 
 struct ScriptedPrompter::Answer {
-    enum class Type { Button, Text, Date, File, Pick, Do, Quit };
+    enum class Type { Button, Text, Date, File, Pick, Do, Quit, Keyboard };
     Type type = Type::Button;
     Button button = Button::None;
     QString value;
@@ -172,6 +173,8 @@ ScriptedPrompter::Answer ScriptedPrompter::take(const QString &question)
         a.value = value.trimmed();
     } else if (word == QLatin1String("quit")) {
         a.type = Answer::Type::Quit;
+    } else if (word == QLatin1String("focus") || word == QLatin1String("type") || word == QLatin1String("key")) {
+        a.type = Answer::Type::Keyboard;
     } else {
         fail(ExitScriptMismatch, QStringLiteral("unknown script line '%1'").arg(a.line));
     }
@@ -388,6 +391,21 @@ int ScriptedPrompter::doRunModal(QDialog &dialog)
             if (!target)
                 fail(ExitScriptMismatch, QStringLiteral("form %1: %2").arg(name, why));
             fire(target);
+            break;
+        }
+        case Answer::Type::Keyboard: {
+            // A form's own controls worked as a user would, as the idle
+            // driver does for a window that is not modal.
+            const auto [word, value] = splitLine(a.line);
+            QString why;
+            QElapsedTimer waited;
+            waited.start();
+            while (!canUseKeyboard(word, value, &why)) {
+                if (waited.elapsed() > idleTimeoutMs_)
+                    fail(ExitScriptMismatch, QStringLiteral("form %1: %2").arg(name, why));
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            useKeyboard(word, value);
             break;
         }
         case Answer::Type::Quit: quitNow();

@@ -297,5 +297,109 @@ TEST_F(PaymentWindows, MoveToAnotherBatchAsksWhereAndSaysWhereItWent)
     EXPECT_EQ(form.findChild<ui::DBGrid *>(s("dbgPayments"))->model()->rowCount(), 1);
 }
 
+// The keyboard and the mouse in the two grids: Enter and Shift+Enter walk
+// the columns, Enter in the hold column stores the payment and goes to the
+// allocations, F5 opens the calculator on the cell, a double-click toggles
+// the hold flag or opens the document pick, Enter on the amount stores the
+// allocation and starts the next payment.
+TEST_F(PaymentWindows, TheGridsAreWorkedByEnterDoubleClicksAndTheCalculator)
+{
+    const QString invNo =
+        con().scalar(s("SELECT INVNO FROM AR WHERE ID = '  1006' AND [TYPE] = 'IN' AND BAL > 0")).toString().trimmed();
+    ASSERT_FALSE(invNo.isEmpty()) << "the demo customer owes on a posted invoice";
+    TfrmPaymentBatch form(*dm, s("NEW"));
+    form.resize(900, 640);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *pay = form.findChild<ui::DBGrid *>(s("dbgPayments"));
+    auto *det = form.findChild<ui::DBGrid *>(s("dbgDetails"));
+    ASSERT_TRUE(pay && det);
+    const auto column = [](ui::DBGrid *g) {
+        const db::Field *f = g->dataSetModel()->fieldAt(g->currentIndex().column());
+        return f ? f->name() : QString();
+    };
+    const auto cell = [](ui::DBGrid *g, const char *field) {
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->dataSetModel()->fieldAt(c)->name() == QLatin1String(field))
+                return g->model()->index(std::max(0, g->currentIndex().row()), c);
+        return QModelIndex();
+    };
+    const auto doubleClick = [](ui::DBGrid *g, const QModelIndex &at) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(at).center());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(at).center());
+    };
+    ui::ScopedScriptedPrompter script(QStringList{});
+
+    form.findChild<QPushButton *>(s("btnAdd"))->click();
+    EXPECT_EQ(column(pay), s("ID")) << "a new payment starts at its customer";
+    form.enterText(s("1006"));
+    EXPECT_EQ(column(pay), s("PayMethod"));
+    EXPECT_EQ(pay->model()->data(cell(pay, "ID"), Qt::EditRole).toString(), s("  1006"));
+    QTest::keyClick(pay, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(column(pay), s("ID"));
+    QTest::keyClick(pay, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(column(pay), s("ID")) << "not before the first column";
+    QTest::keyClick(pay, Qt::Key_Return);
+    EXPECT_EQ(column(pay), s("PayMethod"));
+    form.enterText(s("A"));
+    EXPECT_EQ(column(pay), s("DATE"));
+    QTest::keyClick(pay, Qt::Key_Return);
+    EXPECT_EQ(column(pay), s("CHECK"));
+    QTest::keyClick(pay, Qt::Key_Return);
+    form.enterText(s("60"));
+    EXPECT_EQ(column(pay), s("HOLD"));
+
+    // F5 on the amount: 60 halved by the calculator.
+    QTest::keyClick(pay, Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_EQ(column(pay), s("AMOUNT"));
+    script->addAnswers({s("do btnDivide"), s("do btn2"), s("do btnEquals"), s("do btnPut")});
+    QTest::keyClick(pay, Qt::Key_F5);
+    EXPECT_EQ(script->remaining(), 0) << "the calculator was opened";
+    EXPECT_EQ(form.Rules().Payments()[s("AMOUNT")].asMoney(), db::Money::fromDouble(30.0));
+
+    // The hold flag, as the grid draws it, toggled by a double-click.
+    const bool held = pay->model()->data(cell(pay, "HOLD"), Qt::EditRole).toBool();
+    doubleClick(pay, cell(pay, "HOLD"));
+    EXPECT_EQ(pay->model()->data(cell(pay, "HOLD"), Qt::EditRole).toBool(), !held);
+    doubleClick(pay, cell(pay, "HOLD"));
+    EXPECT_EQ(pay->model()->data(cell(pay, "HOLD"), Qt::EditRole).toBool(), held);
+
+    // Enter in the hold column stores the payment; an allocation of what
+    // remains waits at its document.
+    ASSERT_EQ(column(pay), s("HOLD"));
+    QTest::keyClick(pay, Qt::Key_Return);
+    EXPECT_EQ(form.Rules().Payments().state(), db::DataSetState::Browse);
+    EXPECT_EQ(form.Rules().Allocations().state(), db::DataSetState::Insert);
+    EXPECT_EQ(column(det), s("INVNO"));
+    EXPECT_EQ(form.focusWidget(), det);
+
+    // A double-click on the document opens the pick.
+    script->addAnswers({s("pick ") + invNo});
+    doubleClick(det, cell(det, "INVNO"));
+    EXPECT_EQ(script->remaining(), 0) << "the pick was opened";
+    EXPECT_EQ(det->model()->data(cell(det, "INVNO"), Qt::EditRole).toString().trimmed(), invNo);
+    EXPECT_EQ(det->model()->data(cell(det, "OEDT"), Qt::EditRole).toString(), s("P"));
+    QTest::keyClick(det, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(column(det), s("OEDT"));
+    QTest::keyClick(det, Qt::Key_Return);
+    EXPECT_EQ(column(det), s("INVNO"));
+    QTest::keyClick(det, Qt::Key_Return);
+    EXPECT_EQ(column(det), s("PDTODAY")) << "a posted document goes on to its amount";
+    QTest::keyClick(det, Qt::Key_Return);
+    EXPECT_EQ(form.Rules().Allocations().state(), db::DataSetState::Browse);
+    EXPECT_EQ(form.Rules().Payments().state(), db::DataSetState::Insert) << "the payment is allocated: the next one";
+    EXPECT_EQ(column(pay), s("ID"));
+    EXPECT_EQ(form.findChild<QLabel *>(s("lblPaymentsTotal"))->text(),
+              db::formatValue(db::FieldType::Money, QVariant::fromValue(db::Money::fromDouble(30.0)),
+                              dm->GetPriceDisplayFormat()));
+    form.findChild<QPushButton *>(s("btnDelete"))->click();
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYDET D INNER JOIN PAYMENTS P ON P.REFERENCE = D.PAYREF "
+                             "WHERE P.BATCH = :B AND D.PDTODAY = 30"),
+                           {{s("B"), form.Rules().Batch()}})
+                  .toInt(),
+              1);
+    shoot(&form, s("payment-batch-keyboard.png"));
+}
+
 } // namespace
 } // namespace zarn::ar::windowtest

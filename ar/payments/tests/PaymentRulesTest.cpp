@@ -512,5 +512,56 @@ TEST_F(PaymentBatch, OkRelinksAnAllocationToAnOrderInvoicePostedSince)
     EXPECT_TRUE(d[s("FROMPOSTED")].asBoolean());
 }
 
+// ---- the batch header
+
+TEST(PaymentBatchDate, TheDateIsPlacedInTheNewPeriod)
+{
+    const QDate start(2031, 3, 1), end(2031, 3, 31);
+    struct {
+        const char *name;
+        QDate date, today, placed;
+    } cases[] = {
+        {"a date in the period stays", QDate(2031, 3, 10), QDate(2031, 5, 2), QDate(2031, 3, 10)},
+        {"today after the end: the end", QDate(2031, 1, 5), QDate(2031, 5, 2), end},
+        {"today on the end: the end", QDate(2031, 1, 5), end, end},
+        {"today inside: today", QDate(2031, 4, 5), QDate(2031, 3, 17), QDate(2031, 3, 17)},
+        {"today before: the start", QDate(2031, 4, 5), QDate(2031, 2, 17), start},
+        {"no date, today inside: today", QDate(), QDate(2031, 3, 17), QDate(2031, 3, 17)},
+        {"no date, today on the start: the start", QDate(), start, start},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DateInPeriod(c.date, start, end, c.today), c.placed) << c.name;
+}
+
+TEST_F(PaymentBatch, ANewPeriodMovesTheBatchDateIntoIt)
+{
+    open(s("NEW"));
+    db::Table &h = rules->Header();
+    db::Query periods(dm->MainCon(), s("SELECT PERIOD, START, [END] FROM PERIODS WHERE (CLOSED <> 'Y' OR CLOSED IS NULL) "
+                                       "AND PERIOD <> :P ORDER BY START"));
+    periods.setParam(s("P"), period);
+    periods.open();
+    ASSERT_FALSE(periods.isEmpty()) << "the shop has open periods besides the current one";
+    int tried = 0;
+    for (; !periods.eof(); periods.next()) {
+        const QString other = periods[s("PERIOD")].asString();
+        h[s("PERIOD")].setText(other);
+        const QDate date = h[s("DATE")].asDate();
+        EXPECT_GE(date, periods[s("START")].asDate()) << other.toStdString();
+        EXPECT_LE(date, periods[s("END")].asDate()) << other.toStdString();
+        EXPECT_TRUE(h[s("DateCheck")].asString().isEmpty()) << other.toStdString();
+        ++tried;
+    }
+    EXPECT_GT(tried, 0);
+    // Back in the current period, a date already there stays.
+    h[s("PERIOD")].setText(period);
+    const QDate back = h[s("DATE")].asDate();
+    EXPECT_TRUE(IsDateInPeriod(dm->Periods(), period, back));
+    h[s("DATE")].setAsDate(inPeriod);
+    h[s("PERIOD")].setText(period);
+    EXPECT_EQ(h[s("DATE")].asDate(), inPeriod);
+    rules->KillBatch();
+}
+
 } // namespace
 } // namespace zarn::ar

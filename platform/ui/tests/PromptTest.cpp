@@ -313,6 +313,24 @@ TEST(ScriptedPrompter, DrivesModalForms)
     }
 }
 
+// The keyboard lines work a modal form's own controls, as a user would.
+TEST(ScriptedPrompter, TypesIntoAModalFormsControls)
+{
+    ScopedScriptedPrompter script({"focus edtName", "type Anaa", "key Backspace", "do btnTake"});
+    PickDialog dlg;
+    auto *name = new QLineEdit(&dlg);
+    name->setObjectName(QStringLiteral("edtName"));
+    dlg.layout()->addWidget(name);
+    EXPECT_EQ(prompter().runModal(dlg), QDialog::Accepted);
+    EXPECT_EQ(name->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(script->remaining(), 0);
+
+    ScopedScriptedPrompter missing({"focus edtNothing"});
+    PickDialog other;
+    missing->setIdleTimeout(200);
+    EXPECT_THROW(prompter().runModal(other), PromptScriptError) << "no such control";
+}
+
 namespace {
 
 // Answers the next modal dialog as a user would, once it is up.

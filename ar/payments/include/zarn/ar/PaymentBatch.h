@@ -12,6 +12,7 @@
 // which keeps what is stored and lets the header go.
 
 #include "zarn/ar/PaymentRules.h"
+#include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -23,6 +24,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 
 namespace zarn::ui {
@@ -32,7 +34,10 @@ class DBGrid;
 
 namespace zarn::ar {
 
-class TfrmPaymentBatch : public QDialog {
+// A prompt script's `text <value>` types the value into the current cell
+// of the grid that has the focus and presses Enter there (a bare `text`
+// presses Enter alone), so a scripted run works the grids as a user would.
+class TfrmPaymentBatch : public QDialog, public ui::ScriptableInput {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.
@@ -50,6 +55,8 @@ public:
     void FindPayment(bool again);
 
     QAction *action(const QString &objectName) const;
+
+    void enterText(const QString &text) override;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -70,6 +77,14 @@ private:
     void findCustomerByDocument();
     void showDetails();
     bool paymentsKey(QKeyEvent *e);
+    bool gridKey(ui::DBGrid *grid, QKeyEvent *e);
+    // Enter (back with Shift) in `grid`: the next column, or the store and
+    // the next row the window's keyboard rules give.
+    void enterKey(ui::DBGrid *grid, bool back);
+    void gridDoubleClicked(ui::DBGrid *grid, const QModelIndex &index);
+    ui::DBGrid *focusedGrid() const;
+    QString currentFieldName(ui::DBGrid *grid) const;
+    void toColumn(ui::DBGrid *grid, const QString &field);
 
     std::unique_ptr<TPaymentBatchRules> rules_;
     bool canClose_ = false;

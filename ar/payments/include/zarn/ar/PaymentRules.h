@@ -51,6 +51,11 @@ namespace zarn::ar {
 // Shared by the AR batch forms, whose new rows the database does not number.
 int NextListOrder(db::Connection &con, const QString &table, const QString &parentField, const QVariant &parent);
 
+// A batch date for a batch moved into the period from `start` to `end`:
+// `date` when it lies there; else the period's end when `today` is on or
+// after it, `today` when after the start, else the start.
+QDate DateInPeriod(const QDate &date, const QDate &start, const QDate &end, const QDate &today);
+
 // Payment method codes of PAYMENTS.TYPE.
 bool IsPaymentMethodKey(QChar key);
 
