@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +21,10 @@
 namespace zarn::ui {
 
 struct ScriptedPrompter::Answer {
-    enum class Type { Button, Text, Date, File, Pick, Do, Quit };
+    enum class Type { Button, Text, Date, File, Pick, Do, Quit, Keyboard };
     Type type = Type::Button;
     Button button = Button::None;
+    QString word; // of a keyboard line
     QString value;
     QDate date;
     QString line;
@@ -172,6 +174,10 @@ ScriptedPrompter::Answer ScriptedPrompter::take(const QString &question)
         a.value = value.trimmed();
     } else if (word == QLatin1String("quit")) {
         a.type = Answer::Type::Quit;
+    } else if (word == QLatin1String("focus") || word == QLatin1String("type") || word == QLatin1String("key")) {
+        // A form run modally is worked from the keyboard too.
+        a.type = Answer::Type::Keyboard;
+        a.word = word;
     } else {
         fail(ExitScriptMismatch, QStringLiteral("unknown script line '%1'").arg(a.line));
     }
@@ -388,6 +394,19 @@ int ScriptedPrompter::doRunModal(QDialog &dialog)
             if (!target)
                 fail(ExitScriptMismatch, QStringLiteral("form %1: %2").arg(name, why));
             fire(target);
+            break;
+        }
+        case Answer::Type::Keyboard: {
+            // The control or the window may need a moment (a message just
+            // closed hands the focus back).
+            QString why;
+            for (int waited = 0; !canUseKeyboard(a.word, a.value, &why); waited += 20) {
+                if (waited > idleTimeoutMs_)
+                    fail(ExitScriptMismatch, QStringLiteral("form %1: %2").arg(name, why));
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QThread::msleep(20);
+            }
+            useKeyboard(a.word, a.value);
             break;
         }
         case Answer::Type::Quit: quitNow();
