@@ -290,14 +290,17 @@ void TKvoRptAllEdit::showField()
 void TKvoRptAllEdit::CommitEdit()
 {
     db::Field *f = editLink_->field();
-    if (!f || !editLink_->canModify() || edValue->value() == f->asString())
+    // Taken before the dataset edits: entering edit state shows the field
+    // again in the edit.
+    const QString typed = edValue->value();
+    if (!f || !editLink_->canModify() || typed == f->asString())
         return;
     try {
         edValue->requireComplete(DisplayLabel.isEmpty() ? f->name() : DisplayLabel);
         db::DataSet &ds = f->dataSet();
         if (ds.state() != db::DataSetState::Edit && ds.state() != db::DataSetState::Insert)
             ds.edit();
-        f->setText(edValue->value());
+        f->setText(typed);
     } catch (...) {
         edValue->selectAll();
         edValue->setFocus();
