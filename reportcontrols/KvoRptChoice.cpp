@@ -207,7 +207,7 @@ TKvoRptAllEdit::TKvoRptAllEdit(QWidget *parent)
     : TKvoRptGroupBox(parent), editLink_(new ui::FieldLink(this)), labelLink_(new ui::FieldLink(this))
 {
     ckAll = new TKvoRptAllBox(this);
-    edValue = new QLineEdit(this);
+    edValue = new ui::MaskEdit(this);
     edValue->setObjectName(QStringLiteral("edValue"));
     edValue->setGeometry(4, 34, 150, edValue->sizeHint().height());
     edValue->hide();
@@ -280,19 +280,27 @@ bool TKvoRptAllEdit::IsFocused() const
 void TKvoRptAllEdit::showField()
 {
     const db::Field *f = editLink_->field();
-    edValue->setText(!f || f->isNull() ? QString() : (edValue->hasFocus() ? f->asString() : f->displayText()));
+    edValue->setEditMask(f ? f->editMask : QString());
+    if (!f || f->isNull())
+        edValue->setValue(QString());
+    else
+        edValue->setValue(edValue->hasFocus() && editLink_->canModify() ? f->asString() : f->displayText());
 }
 
 void TKvoRptAllEdit::CommitEdit()
 {
     db::Field *f = editLink_->field();
-    if (!f || !editLink_->canModify() || edValue->text() == f->asString())
+    // Taken before the dataset edits: entering edit state shows the field
+    // again in the edit.
+    const QString typed = edValue->value();
+    if (!f || !editLink_->canModify() || typed == f->asString())
         return;
     try {
+        edValue->requireComplete(DisplayLabel.isEmpty() ? f->name() : DisplayLabel);
         db::DataSet &ds = f->dataSet();
         if (ds.state() != db::DataSetState::Edit && ds.state() != db::DataSetState::Insert)
             ds.edit();
-        f->setText(edValue->text());
+        f->setText(typed);
     } catch (...) {
         edValue->selectAll();
         edValue->setFocus();
@@ -350,7 +358,7 @@ QString TKvoRptAllEdit::GetFooterStr() const
 {
     if (ckAll->isChecked())
         return DisplayLabel + kSeparator + ckAll->text();
-    QString line = DisplayLabel + kSeparator + edValue->text().trimmed();
+    QString line = DisplayLabel + kSeparator + edValue->value().trimmed();
     if (const db::Field *label = labelLink_->field())
         line += QStringLiteral(" - ") + label->asString();
     return line;

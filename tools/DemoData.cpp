@@ -1107,7 +1107,9 @@ QVariantMap demoSysSettings()
         {QStringLiteral("ACCTLEN"), AccountLen},
         {QStringLiteral("LENGTH"), accountPos + AccountLen - 1},
         {QStringLiteral("MASKCHAR"), QString(Separator)},
-        {QStringLiteral("EDITMASK"), digits(EntityLen) + Separator + digits(CostCentreLen) + Separator + digits(AccountLen) + QStringLiteral(";1;_")},
+        // The separators escaped, as the mask's segments are split at them.
+        {QStringLiteral("EDITMASK"), digits(EntityLen) + QLatin1Char('\\') + Separator + digits(CostCentreLen) + QLatin1Char('\\')
+                                         + Separator + digits(AccountLen) + QStringLiteral(";1;_")},
         {QStringLiteral("ENTMASK"), digits(EntityLen)},
         {QStringLiteral("CSTCTRMASK"), digits(CostCentreLen)},
         {QStringLiteral("CSHACCT"), account(cc, "1000")},

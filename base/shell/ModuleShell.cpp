@@ -443,6 +443,18 @@ void TModuleMainWindow::layoutStatusPanels()
 
 void TModuleMainWindow::closeEvent(QCloseEvent *event)
 {
+    // A modal window open over this one is asked first, through its own
+    // close rule; one that stays open keeps the program.
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (modal == this)
+            break;
+        const QPointer<QWidget> asked(modal);
+        modal->close();
+        if (asked && asked->isVisible()) {
+            event->ignore();
+            return;
+        }
+    }
     if (!CanClose() || !CloseChildren()) {
         event->ignore();
         return;

@@ -139,6 +139,8 @@ TfrmContactEdt::TfrmContactEdt(bool isCustomer, const QString &entity, QWidget *
              {QStringLiteral("DATE"), QStringLiteral("SOURCECODE"), QStringLiteral("LEADCODE"), QStringLiteral("CHANNEL"),
               QStringLiteral("DAY"), QStringLiteral("TIME"), QStringLiteral("AMPM")},
              {3002, 3139, 3007, 3170, 3171, 3172, 3173});
+    // A lead's time of day, hours without a leading zero ("9:30").
+    (*leads_)[QStringLiteral("TIME")].editMask = QStringLiteral("!90:00;1;_");
     layout->addWidget(pages_, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -6,6 +6,8 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/ContactEdt.h"
+#include "zarn/common/Messages.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
@@ -119,6 +121,22 @@ TEST_F(Card, ANewCustomerIsStoredWithItsBalanceRow)
     const int before = con->scalar(QStringLiteral("SELECT COUNT(*) FROM CUST")).toInt();
     card.New();
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CUST")).toInt(), before);
+}
+
+// A lead's time shows through its edit mask: hours without a leading zero
+// stand after the mask's blank.
+TEST_F(Card, TheLeadGridShowsTheTimeThroughItsMask)
+{
+    con->execute(QStringLiteral("INSERT INTO CUSTLEAD (ID, DAY, TIME) VALUES ('  1503', 'Monday', '9:30')"));
+    cm::TfrmContactEdt card(true, QString());
+    card.findEdit()->setText(QStringLiteral("jones"));
+    card.OpenList();
+    auto *grid = card.findChild<ui::DBGrid *>(QStringLiteral("grdLead"));
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->headerData(5, Qt::Horizontal).toString(), LoadZarnResString(3172));
+    EXPECT_EQ(grid->model()->index(0, 5).data().toString(), QStringLiteral("_9:30"));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT TIME FROM CUSTLEAD WHERE ID = '  1503'")).toString(), QStringLiteral("9:30"));
 }
 
 } // namespace

@@ -1967,6 +1967,7 @@ constexpr Text kTexts[] = {
     {16050, "Another payment against this document was recorded meanwhile. The amount owed is now %s; this payment was not recorded."},
     {16051, "This document was deleted or given to another customer by another user; the payment was not recorded."},
     {16052, "This customer was deleted by another user; the document was not saved."},
+    {16065, "%s is not complete: \"%s\" leaves a required position unfilled. Fill it, or press Escape to keep what it held."},
     {16070, "%s %s cannot be posted: %s Run Sales > Post Invoices/Credits > Integrity Report > All, which lists each problem and corrects small differences in amounts; then post again. Nothing was posted."},
     {16080, "%s %s was deleted by another user; no deposit was given to it."},
     {16081, "Deposit %s was given to another document or changed by another user meanwhile; no deposit was given."},

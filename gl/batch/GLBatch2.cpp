@@ -512,6 +512,8 @@ void TfrmGLBatch2::buildForm()
         {"CREDIT", LoadZarnResString(3081)}, {"DESC", LoadZarnResString(3007)}, {"TAXCODE", QStringLiteral("T")}};
     for (const auto &[field, title] : titles)
         qryBatchDet[QLatin1String(field)].displayLabel = title;
+    // Accounts are typed through the shop's account edit mask.
+    qryBatchDet[QStringLiteral("ACCT")].editMask = sysModule().GetEditMask();
     dbgbatch = new ui::DBGrid(&qryBatchDet, QStringLiteral("Transactions"), lines);
     dbgbatch->setObjectName(QStringLiteral("dbgbatch"));
     dbgbatch->dataSetModel()->setColumns(

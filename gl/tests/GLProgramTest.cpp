@@ -2,6 +2,7 @@
 // gates, then on the demo shop a saved batch loaded into a new batch, the
 // freight batch's journal printed, the batch posted and its posted report.
 
+#include "zarn/db/Query.h"
 #include "zarn/test/ModuleProgramTest.h"
 
 #include <QDir>
@@ -97,6 +98,57 @@ TEST_F(GLProgram, ANewUserLoadsPrintsPostsAndReportsTheDemoBatches)
     EXPECT_TRUE(report.contains(QStringLiteral("General Ledger Posted Batch Report"))) << qPrintable(report);
     for (const char *row : {"Freight inwards", "GST on freight", "Freight paid from bank"})
         EXPECT_TRUE(report.contains(QLatin1String(row))) << row << qPrintable(report);
+}
+
+// A new batch's account cell typed through the shop's account mask, as a
+// new user types it; a half-filled account is refused and its cell kept;
+// then the program's Exit with the batch window open goes through the
+// window's close rule.
+TEST_F(GLProgram, ANewUserTypesAccountsThroughTheMaskAndExitsWithTheBatchOpen)
+{
+    const QString newBatch = QString::number(con->scalar(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toInt());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {
+                          QStringLiteral("do mnuEntEdit"),
+                          QStringLiteral("do bbnNew"),
+                          QStringLiteral("do bbnAdd"),
+                          QStringLiteral("type 01024000"),
+                          QStringLiteral("key Tab"), // to the date
+                          QStringLiteral("key Tab"), // to the debit
+                          QStringLiteral("type 100"),
+                          QStringLiteral("key Tab"),
+                          QStringLiteral("key Tab"), // to the description
+                          QStringLiteral("type Masked account"),
+                          QStringLiteral("key Tab"),
+                          QStringLiteral("key Escape"), // the tax code as it was
+                          QStringLiteral("key Insert"), // the line stored, a new one
+                          QStringLiteral("type 0102"),
+                          QStringLiteral("key Tab"),
+                          QStringLiteral("ok"), // 16065: half filled
+                          QStringLiteral("type 5000"),
+                          QStringLiteral("key Tab"),
+                          QStringLiteral("key Tab"),
+                          QStringLiteral("key Tab"), // to the credit
+                          QStringLiteral("type 100"),
+                          QStringLiteral("key Tab"),
+                          QStringLiteral("type Masked offset"),
+                          QStringLiteral("key Tab"),
+                          QStringLiteral("do Exit1"),
+                          QStringLiteral("yes"), // 5186: no batch total
+                      });
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    QStringList asked;
+    for (const QString &l : r.log)
+        asked << l.section(QLatin1Char('\t'), 0, 1);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("error\t16065"), QStringLiteral("confirm\t5186")}))
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+    QStringList accounts;
+    db::Query q(con, QStringLiteral("SELECT ACCT FROM BatchDet WHERE TRIM(Batch) = :B ORDER BY ACCT"));
+    q.setParam(QStringLiteral("B"), newBatch);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        accounts << q[QStringLiteral("ACCT")].asString();
+    EXPECT_EQ(accounts, (QStringList{QStringLiteral("01-02-4000"), QStringLiteral("01-02-5000")}));
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "zarn/ui/DataControls.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QDir>
+#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QMenu>
@@ -94,6 +96,54 @@ TEST_F(GLScreenshot, PickListServesTheDateAndTheAccountColumnOnly)
     w.dbgbatch->setCurrentIndex(w.dbgbatch->model()->index(0, 0));
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.bbnPick->isEnabled());
+}
+
+// The edit masks a user meets, each in a masked edit as typed or stored,
+// and an account typed into a new batch line through the shop's mask.
+TEST_F(GLScreenshot, MaskedEditsAndAnAccountTypedIntoTheBatchGrid)
+{
+    const struct {
+        const char *mask, *input;
+        bool stored;
+    } masks[] = {{"00-0000-0000000-000;1;_", "0123456789012345", false}, {"00/0000", "122027", false},
+                 {"999999;0; ", "42", false},  {"\\Cl\\Bl\\Dl\\Rl;1;_", "", false},
+                 {"\\Cl\\Bl\\Dl\\Rl;1;_", "AB", false}, {"!90:00;1;_", "9:30", true},
+                 {"00\\-000\\-0000;1;_", "011004000", false}, {"0000;0; ", "26", false}};
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("Edit masks"));
+    auto *layout = new QFormLayout(&form);
+    for (const auto &m : masks) {
+        auto *edit = new ui::MaskEdit(&form);
+        edit->setEditMask(QString::fromUtf8(m.mask));
+        if (m.stored) {
+            edit->setValue(QString::fromUtf8(m.input));
+        } else {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromUtf8(m.input));
+        }
+        edit->deselect();
+        ui::fitToChars(edit, edit->editMask().size());
+        layout->addRow(QString::fromUtf8(m.mask), edit);
+    }
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(form.grab().save(QDir(shotDir()).filePath(QStringLiteral("edit-masks.png"))));
+
+    ui::ScopedScriptedPrompter p;
+    gl::TfrmGLBatch2 w(QStringLiteral("       4"), QStringLiteral("ADMIN"));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.actAdd();
+    for (const QChar c : QStringLiteral("0102400"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    auto *editor = qobject_cast<ui::MaskEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("01-02-400_"));
+    EXPECT_TRUE(w.grab().save(QDir(shotDir()).filePath(QStringLiteral("gl-batch-masked.png"))));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    w.qryBatchDet.cancel();
 }
 
 } // namespace

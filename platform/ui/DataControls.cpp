@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QtDebug>
 #include <algorithm>
 
@@ -230,7 +231,7 @@ bool FieldLink::write(const std::function<void(Field &)> &change, bool quiet)
 
 // ---------------------------------------------------------------- DBEdit
 
-DBEdit::DBEdit(const QString &caption, QWidget *parent) : QLineEdit(parent), link_(new FieldLink(this))
+DBEdit::DBEdit(const QString &caption, QWidget *parent) : MaskEdit(parent), link_(new FieldLink(this))
 {
     setAccessibleName(plainCaption(caption));
     connect(link_, &FieldLink::refresh, this, &DBEdit::load);
@@ -255,9 +256,21 @@ void DBEdit::load()
     const Field *f = link_->field();
     setReadOnly(!link_->canModify());
     if (!f) {
+        setEditMask(QString());
         setMaxLength(NoMaxLength);
         if (!text().isEmpty())
             setText(QString());
+        return;
+    }
+    setEditMask(f->editMask);
+    if (isMasked()) {
+        // Shown and edited through the mask; a value that does not fit shows
+        // as stored, and showing never writes it.
+        if (maxLength() != NoMaxLength) {
+            setMaxLength(NoMaxLength);
+            updateGeometry();
+        }
+        setValue(f->isNull() ? QString() : f->asString());
         return;
     }
     const int widthBefore = maxLength();
@@ -274,7 +287,9 @@ void DBEdit::load()
 QSize DBEdit::sizeHint() const
 {
     QSize hint = QLineEdit::sizeHint();
-    if (maxLength() < NoMaxLength)
+    if (isMasked())
+        hint.setWidth(lineEditWidthForChars(*this, editMask().size()));
+    else if (maxLength() < NoMaxLength)
         hint.setWidth(lineEditWidthForChars(*this, maxLength()));
     return hint;
 }
@@ -283,6 +298,10 @@ void DBEdit::onEdited(const QString &text)
 {
     if (!link_->startEdit())
         return;
+    if (isMasked()) {
+        pending_ = true; // written when the user leaves the edit
+        return;
+    }
     // Partial input may not parse or validate yet: refusals wait until the
     // user leaves the control.
     pending_ = !link_->write([&](Field &f) { f.setText(text); }, true);
@@ -290,7 +309,7 @@ void DBEdit::onEdited(const QString &text)
 
 void DBEdit::onFinished()
 {
-    if (!pending_)
+    if (!pending_ || isMasked())
         return;
     if (link_->write([&](Field &f) { f.setText(text()); }))
         load();
@@ -303,9 +322,34 @@ void DBEdit::focusInEvent(QFocusEvent *e)
     QLineEdit::focusInEvent(e);
 }
 
+bool DBEdit::commitMasked()
+{
+    if (!pending_)
+        return true;
+    const Field *f = link_->field();
+    if (!f)
+        return true;
+    const QString shownName = f->displayLabel.isEmpty() ? f->name() : f->displayLabel;
+    if (!runGuarded([&] { requireComplete(shownName); }))
+        return false;
+    const QString typed = value();
+    if (!link_->write([&](Field &field) { field.setText(typed); }))
+        return false;
+    pending_ = false;
+    load();
+    return true;
+}
+
 void DBEdit::focusOutEvent(QFocusEvent *e)
 {
-    QLineEdit::focusOutEvent(e);
+    MaskEdit::focusOutEvent(e);
+    // Another window taking the focus (a message, a menu) is not leaving.
+    const bool leaving = e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+    if (isMasked() && pending_ && leaving) {
+        if (!commitMasked())
+            QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+        return;
+    }
     if (!pending_)
         load();
 }
@@ -316,7 +360,9 @@ void DBEdit::keyPressEvent(QKeyEvent *e)
         load(); // back to the field's value
         return;
     }
-    QLineEdit::keyPressEvent(e);
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isMasked() && !commitMasked())
+        return;
+    MaskEdit::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------- DBMemo
@@ -730,14 +776,82 @@ void DBGrid::setEditing(bool on)
 
 DataGridDelegate::DataGridDelegate(DBGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
+namespace {
+
+MaskEdit *maskedEditor(QObject *editor)
+{
+    auto *edit = qobject_cast<MaskEdit *>(editor);
+    return edit && edit->isMasked() ? edit : nullptr;
+}
+
+} // namespace
+
+QWidget *DataGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    const Field *f = grid_->dataSetModel() ? grid_->dataSetModel()->fieldAt(index.column()) : nullptr;
+    if (!f || f->editMask.isEmpty())
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *edit = new MaskEdit(parent);
+    edit->setFrame(false);
+    edit->setEditMask(f->editMask);
+    return edit;
+}
+
+void DataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (MaskEdit *edit = maskedEditor(editor))
+        edit->setValue(index.data(Qt::EditRole).toString());
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void DataGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    MaskEdit *edit = maskedEditor(editor);
+    if (!edit) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    // A half-filled cell is never written; leaving it is refused where the
+    // editor closes.
+    if (edit->isComplete())
+        model->setData(index, edit->value(), Qt::EditRole);
+}
+
+bool DataGridDelegate::refuseIncomplete(QWidget *editor, bool refocus) const
+{
+    MaskEdit *edit = maskedEditor(editor);
+    if (!edit || edit->isComplete())
+        return false;
+    const Field *f = grid_->dataSetModel() ? grid_->dataSetModel()->fieldAt(grid_->currentIndex().column()) : nullptr;
+    const QString shownName = !f ? QString() : f->displayLabel.isEmpty() ? f->name() : f->displayLabel;
+    runGuarded([&] { edit->requireComplete(shownName); });
+    if (refocus)
+        QTimer::singleShot(0, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
+    return true;
+}
+
 bool DataGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    auto *focusEditor = qobject_cast<QWidget *>(object);
+    if (event->type() == QEvent::FocusOut && focusEditor) {
+        // Another window taking the focus (a message, a menu) is not leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && refuseIncomplete(focusEditor, true))
+            return true;
+    }
     // Enter stores the typed value at once and then reaches the grid, which
     // decides where the cursor goes next (the stock delegate stores it
     // later, after the grid has moved on).
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         auto *editor = qobject_cast<QWidget *>(object);
+        const bool leaves = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab
+                            || key == Qt::Key_Backtab;
+        if (editor && leaves && refuseIncomplete(editor, false))
+            return true;
         if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);

@@ -2,6 +2,7 @@
 
 #include "zarn/db/NumberText.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/EditMask.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QWidget>
@@ -330,10 +331,18 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole: {
-        if (index.row() == liveRow())
-            return f->displayText();
-        const auto *r = rowAt(index.row());
-        return r ? ds_->displayTextOf(*f, *r) : QString();
+        QString shown;
+        if (index.row() == liveRow()) {
+            shown = f->displayText();
+        } else {
+            const auto *r = rowAt(index.row());
+            shown = r ? ds_->displayTextOf(*f, *r) : QString();
+        }
+        // A masked field shows through its mask unless it is formatted
+        // otherwise; a value that does not fit shows as stored.
+        if (!f->editMask.isEmpty() && !f->onGetText && f->displayFormat.isEmpty())
+            return EditMask(f->editMask).shownValue(shown);
+        return shown;
     }
     case Qt::EditRole:
         // Logical cells answer their value, for the tick; others the text a

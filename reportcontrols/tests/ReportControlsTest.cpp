@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -37,6 +38,31 @@ QString raised(const std::function<void()> &work)
         return e.message();
     }
     return {};
+}
+
+// The all-edit types through its field's edit mask: a character the mask
+// does not take is dropped, and the field receives the edit's text.
+class AllEditMask : public test::ReportShop {};
+
+TEST_F(AllEditMask, ACharacterTheFieldsMaskRefusesIsDropped)
+{
+    auto q = paramTable();
+    (*q)[QStringLiteral("COMPANY")].editMask = QStringLiteral("999999;0; ");
+    TKvoRptAllEdit all;
+    all.SetDataSource(q.get());
+    all.SetEditData(QStringLiteral("COMPANY"));
+    all.SetAllChecked(false);
+    all.show();
+    all.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&all));
+    all.edValue->setFocus();
+    all.edValue->selectAll();
+    QTest::keyClicks(all.edValue, QStringLiteral("12x34"));
+    EXPECT_EQ(all.edValue->text(), QStringLiteral("1234  "));
+    all.CommitEdit();
+    EXPECT_EQ((*q)[QStringLiteral("COMPANY")].asString().trimmed(), QStringLiteral("1234"));
+    EXPECT_TRUE(all.GetFooterStr().endsWith(QStringLiteral(" : 1234"))) << qPrintable(all.GetFooterStr());
+    q->cancel();
 }
 
 } // namespace

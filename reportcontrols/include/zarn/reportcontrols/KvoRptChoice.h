@@ -6,6 +6,7 @@
 // description list (TKvoRptValue) other controls keep their settings in.
 
 #include "zarn/reportcontrols/KvoRptCom.h"
+#include "zarn/ui/MaskEdit.h"
 
 #include <QCheckBox>
 #include <QList>
@@ -123,7 +124,8 @@ public:
 
     TNotifyEvent OnChange, OnEnter, OnExit, OnDblClick;
     TKvoRptAllBox *ckAll;
-    QLineEdit *edValue;
+    // Typed through the field's edit mask.
+    ui::MaskEdit *edValue;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -75,6 +75,9 @@ public:
 
     // "0.00", ",0.00;-,0.00;,0.00" for numbers, "dd/MM/yyyy" for dates.
     QString displayFormat;
+    // The edit mask the controls type the value through ("!90:00;1;_"); the
+    // data layer stores what they give it.
+    QString editMask;
     QString displayLabel;
     int displayWidth = 0;
     bool readOnly = false;

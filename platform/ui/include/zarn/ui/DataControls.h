@@ -6,6 +6,7 @@
 
 #include "zarn/db/DataSet.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/MaskEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,7 +85,10 @@ private:
     int writing_ = 0;
 };
 
-class DBEdit : public QLineEdit {
+// A field with an edit mask is typed through it and written when the user
+// leaves the edit (or presses Enter): a half-filled value is refused there
+// and keeps the focus; Escape shows the field's value again.
+class DBEdit : public MaskEdit {
     Q_OBJECT
 public:
     explicit DBEdit(const QString &caption, QWidget *parent = nullptr);
@@ -103,9 +107,11 @@ private:
     void load();
     void onEdited(const QString &text);
     void onFinished();
+    // Writes the masked text typed; false when it is refused (shown).
+    bool commitMasked();
 
     FieldLink *link_;
-    bool pending_ = false; // typed text the field refused so far
+    bool pending_ = false; // typed text the field refused (or, masked, holds not) so far
 };
 
 class DBMemo : public QPlainTextEdit {
@@ -242,12 +248,21 @@ class DataGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit DataGridDelegate(DBGrid *grid);
+    // A field with an edit mask is typed through a MaskEdit; a half-filled
+    // cell is refused on leaving it and keeps the editor open.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    // A masked editor left half-filled: shown, and the editor keeps the
+    // focus. Answers whether it was refused.
+    bool refuseIncomplete(QWidget *editor, bool refocus) const;
+
     DBGrid *grid_;
 };
 

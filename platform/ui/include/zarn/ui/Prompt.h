@@ -135,6 +135,7 @@ struct PromptRecord {
 //   text <value> | date <YYYY-MM-DD> | file <path> | pick <key>
 //   do <objectName> (an action, a button, or a tab widget's page) | quit
 //   focus <objectName> | type <text> | key <key, e.g. Return or F4>
+// The keyboard lines also answer a form run modally, as its user works it.
 // Blank lines and lines starting with '#' are skipped. Tests use it with
 // FailureMode::Throw; unattended runs read the lines from ZARN_PROMPT_SCRIPT
 // and end the program instead (exit code 3 when the lines run out, 4 when an
