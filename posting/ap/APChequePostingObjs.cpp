@@ -266,6 +266,8 @@ void TCustomAPChequeBatch::Post(TSQLLines &lines)
     da.AddPostedGLBatchSQL(lines, Batch(), Description(), QStringLiteral("AP"), Period(), Total());
     eft_.clear();
     credits_.clear();
+    eftIndex_.clear();
+    creditIndex_.clear();
     for (int i = 0; i < LineCount(); ++i)
         postCheque(lines, *Cheque(i), i + 1);
     postEFT(lines);
@@ -320,21 +322,19 @@ void TCustomAPChequeBatch::postCheque(TSQLLines &lines, const TChequeLine &c, in
         throw EZarnException(6006, {29});
     if (vendor->EFTAcct.trimmed().isEmpty())
         return;
-    auto it = std::find_if(eft_.begin(), eft_.end(), [&c](const TEFTTotal &t) { return t.VendID == c.ID; });
-    if (it == eft_.end())
+    const auto [it, added] = eftIndex_.try_emplace(c.ID, eft_.size());
+    if (added)
         eft_.push_back({c.ID, c.Amount()});
     else
-        it->Amount += c.Amount();
+        eft_[it->second].Amount += c.Amount();
 }
 
 void TCustomAPChequeBatch::addCredit(const TChequeLine &c, const TInvoice &inv)
 {
-    auto it = std::find_if(credits_.begin(), credits_.end(), [&](const TGLCredit &g) {
-        if (g.Entity != inv.Entity())
-            return false;
-        return byPayee_ ? g.VendID == c.ID && g.CustID == c.CustID : g.Check == c.Check;
-    });
-    if (it == credits_.end()) {
+    // Found by entity and cheque, or by entity and payee.
+    const QStringList key = byPayee_ ? QStringList{inv.Entity(), c.ID, c.CustID} : QStringList{inv.Entity(), c.Check};
+    const auto [at, added] = creditIndex_.try_emplace(key.join(QChar(0x1f)), credits_.size());
+    if (added) {
         TGLCredit g;
         g.VendID = c.ID;
         g.CustID = c.CustID;
@@ -345,9 +345,8 @@ void TCustomAPChequeBatch::addCredit(const TChequeLine &c, const TInvoice &inv)
         else
             GetDataAccess().GetVendorCompany(c.ID, g.Company);
         credits_.push_back(g);
-        it = credits_.end() - 1;
     }
-    it->Amount += inv.Paid();
+    credits_[at->second].Amount += inv.Paid();
 }
 
 void TCustomAPChequeBatch::postEFT(TSQLLines &lines)

@@ -18,6 +18,7 @@
 #include "zarn/posting/GLPostingObjs.h"
 
 #include <QDate>
+#include <map>
 #include <vector>
 
 namespace zarn::posting {
@@ -121,6 +122,8 @@ private:
     bool prepared_ = true, printed_ = false, byPayee_ = false;
     std::vector<TEFTTotal> eft_;
     std::vector<TGLCredit> credits_;
+    std::map<QString, size_t> eftIndex_, creditIndex_; // in the order first met, by key
+
 };
 
 class TAdsAPChequeBatch : public TCustomAPChequeBatch {
