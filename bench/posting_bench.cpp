@@ -6,7 +6,8 @@
 // cheques,
 // posted through the posting library, loaded as a program loads it, in a
 // demo dataset made by the dataset command (SQLite, offscreen).
-// Storing each batch is not measured. Prints the count of runs each figure
+// Storing each batch is not measured. With the argument "payables" only the
+// AP batches and cheque runs are timed. Prints the count of runs each figure
 // is the best of, then "name: seconds" per size and the ratio.
 #include "BestOf.h"
 #include "DatasetCommand.h"
@@ -284,6 +285,11 @@ int main(int argc, char **argv)
             IssueLogonTicket(con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1)).toUtf8());
     bench::printRepetitions(kRuns);
     int next = 0;
+    // "payables" as the first argument times the payables postings alone.
+    if (app.arguments().value(1) == QLatin1String("payables")) {
+        benchPayables(con, opt.path, next);
+        return 0;
+    }
     const double s1000 = timePosting(con, opt.path, 1000, next);
     const double s10000 = timePosting(con, opt.path, 10000, next);
     std::printf("GLJournalPosting 1000 lines: %.4f\n", s1000);

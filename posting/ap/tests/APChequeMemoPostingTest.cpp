@@ -69,6 +69,57 @@ TEST_F(APChequePosting, BankCreditsPerChequeOrPerPayee)
     }
 }
 
+// A vendor paid by bank transfer: one EFT row of the three cheques' sum;
+// an account failing its check digits refuses the run.
+TEST_F(APChequePosting, ThreeChequesToAnEFTVendorMakeOneEFTRow)
+{
+    struct Case {
+        const char *name, *account;
+        QString error;
+    };
+    int n = 0;
+    for (const Case &c : {Case{"valid account", "01-0001-0000010-00", {}},
+                          Case{"failing check digits", "01-0001-0000011-00",
+                               QStringLiteral("EFT Bank Account number for Vendor # %1 is not valid.").arg(V2.trimmed())}}) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE VEND SET EFTACCT = :a, EFTCODE = 'BENCH' WHERE ID = :v"),
+             {{QStringLiteral("a"), QLatin1String(c.account)}, {QStringLiteral("v"), V2}});
+        const QString batch = QStringLiteral("%1").arg(73200 + ++n, 8);
+        chequeHeader(batch, true);
+        for (int i = 1; i <= 3; ++i) {
+            const QString seq = QStringLiteral("E%1%2").arg(n).arg(i, 4, 10, QLatin1Char('0'));
+            posted(V2, seq, seq, 10.0 * i, 10.0 * i, 10.0 * i, batch);
+            cheque(batch, V2, QStringLiteral("5%1%2").arg(n).arg(i), 10.0 * i, seq);
+        }
+        const bool ok = c.error.isEmpty();
+        EXPECT_EQ(postCheques(batch), ok);
+        EXPECT_EQ(errorText(), c.error);
+        const db::Params b{{QStringLiteral("b"), batch}};
+        EXPECT_EQ(count(QStringLiteral("EFTDetails"), QStringLiteral("BATCH = :b"), b), ok ? 1 : 0);
+        if (ok) {
+            EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT AMOUNT FROM EFTDetails WHERE BATCH = :b"), b), 60);
+        }
+    }
+}
+
+// An invoice a cheque pays nothing of: no payment row, but its prepared
+// columns are cleared with the others'.
+TEST_F(APChequePosting, AnInvoicePaidNothingGetsNoPaymentRowButIsCleared)
+{
+    const QString batch = QStringLiteral("   73301");
+    chequeHeader(batch, true);
+    posted(V1, QStringLiteral("ZR0001"), QStringLiteral("ZS0001"), 50, 50, 50, batch);
+    posted(V1, QStringLiteral("ZR0002"), QStringLiteral("ZS0002"), 30, 30, 0, batch);
+    cheque(batch, V1, QStringLiteral("601"), 50, QStringLiteral("ZS0001ZS0002"));
+    ASSERT_TRUE(postCheques(batch)) << errorText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("\"TYPE\" = 'PA' AND BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
+    EXPECT_DOUBLE_EQ(apBal(QStringLiteral("ZR0002")), 30);
+    EXPECT_TRUE(value(QStringLiteral("SELECT CKBATCH FROM AP WHERE INVSEQ = 'ZS0002'")).isNull());
+    EXPECT_EQ(value(QStringLiteral("SELECT InvNumbers FROM ChecksHist WHERE BATCH = :b"), {{QStringLiteral("b"), batch}})
+                  .toString(),
+              QStringLiteral("ZS0001ZS0002"));
+}
+
 TEST_F(APChequePosting, ManualChequesCarryTheNewBatchAndLeaveNoAPMANRow)
 {
     const QString apman = QStringLiteral("   APMAN");
@@ -107,6 +158,29 @@ TEST_F(APMemoPosting, ADebitRaisesTheBalanceAndAnEmptyRunIsRefused)
     EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT SUM(DEBIT) FROM GL WHERE BATCH = :b AND ACCT = :a"),
                            {{QStringLiteral("b"), batch}, {QStringLiteral("a"), Expense}}),
                      10);
+}
+
+// A memo another user adds while a run is in progress waits for the next.
+TEST_F(APMemoPosting, AMemoAddedDuringTheRunStays)
+{
+    exec(QStringLiteral("UPDATE Sys SET APMEMOPRN = TRUE"));
+    posted(V1, QStringLiteral("DM0002"), QStringLiteral("DS0002"), 100, 100);
+    const auto memo = [&](db::Connection &c, const char *desc) {
+        c.execute(QStringLiteral("INSERT INTO APMemo (REFERENCE, DRCR, AMT, \"DATE\", \"DESC\", ID, ACCT) "
+                                 "VALUES ('DM0002', 'C', 5, :d, :desc, :v, :a)"),
+                  {{QStringLiteral("d"), Day}, {QStringLiteral("desc"), QLatin1String(desc)}, {QStringLiteral("v"), V1},
+                   {QStringLiteral("a"), Expense}});
+    };
+    memo(*con, "First credit");
+    form = std::make_unique<TfrmPostingCommon>();
+    TdmAPDRCRPost controller(QStringLiteral("ADMIN"), ds.path(), true, form.get(), con, Period, Day);
+    controller.Open();
+    ASSERT_TRUE(controller.Loaded());
+    memo(*ds.connect(), "Second credit");
+    ASSERT_TRUE(controller.Execute()) << errorText().toStdString();
+    EXPECT_DOUBLE_EQ(apBal(QStringLiteral("DM0002")), 95);
+    EXPECT_EQ(count(QStringLiteral("APMemo")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT \"DESC\" FROM APMemo")).toString(), QStringLiteral("Second credit"));
 }
 
 using APApplyCredits = APPostingFixture;

@@ -81,5 +81,60 @@ TEST_F(APInvoicePosting, OneBookingOnTwoInvoicesIsRefused)
     EXPECT_EQ(errorText(), QStringLiteral("Booking is assigned more than once in this Batch."));
 }
 
+// Three lines on three lines of one purchase order close it with one call;
+// two lines on one purchase-order line pass the rules, but the second mark
+// finds the line paid: "SQL Failed." and nothing is written.
+TEST_F(APInvoicePosting, PurchaseOrderLinesTableOfCases)
+{
+    const QString item = value(QStringLiteral("SELECT MIN(ITEM) FROM ITEM")).toString();
+    struct Case {
+        const char *name;
+        QList<int> poLines; // the purchase-order line of each invoice line
+        bool posts;
+    };
+    int n = 0;
+    for (const Case &c : {Case{"three lines of one order", {0, 1, 2}, true}, Case{"one order line twice", {0, 0}, false}}) {
+        SCOPED_TRACE(c.name);
+        const QString po = QStringLiteral("%1").arg(90000 + ++n, 10);
+        exec(QStringLiteral("INSERT INTO IP (NUMBER, ID, PORECEIPT, CLOSED) VALUES (:n, :v, TRUE, FALSE)"),
+             {{QStringLiteral("n"), po}, {QStringLiteral("v"), V1}});
+        QList<int> recIDs;
+        for (int i = 0; i < 3; ++i) {
+            exec(QStringLiteral("INSERT INTO IPDet (NUMBER, ITEM, PaidFor, CANCELLED) VALUES (:n, :i, FALSE, FALSE)"),
+                 {{QStringLiteral("n"), po}, {QStringLiteral("i"), item}});
+            recIDs << value(QStringLiteral("SELECT MAX(RecID) FROM IPDet")).toInt();
+        }
+        const QString batch = QStringLiteral("%1").arg(72200 + n, 8);
+        const QString ref = QStringLiteral("PO%1").arg(n, 4, 10, QLatin1Char('0'));
+        const double amount = 10.0 * c.poLines.size();
+        header(batch, "AP", amount);
+        invoice(batch, {ref, ref, amount, 0, true}, 1);
+        int order = 0;
+        for (const int l : c.poLines)
+            detail(batch, ref, {Expense, 10, "E", po, recIDs[l]}, ++order);
+
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmAPInvPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        controller.Open();
+        ASSERT_TRUE(controller.Loaded());
+        ASSERT_TRUE(controller.APBatch()->Verify()) << errorText().toStdString();
+        TSQLLines lines;
+        controller.APBatch()->Post(lines);
+        int closes = 0;
+        for (int i = 0; i < lines.Count(); ++i)
+            closes += lines.Line(i).Kind() == TSQLLine::Statement && lines.Line(i).Text().contains(QLatin1String("CheckAndClosePO"));
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(RunPostingSQL(lines, *con, *form), c.posts);
+        const db::Params p{{QStringLiteral("n"), po}};
+        EXPECT_EQ(value(QStringLiteral("SELECT CLOSED FROM IP WHERE NUMBER = :n"), p).toBool(), c.posts);
+        EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("REFERENCE = :r"), {{QStringLiteral("r"), ref}}), c.posts ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("APBatch"), QStringLiteral("REFERENCE = :r"), {{QStringLiteral("r"), ref}}), c.posts ? 0 : 1);
+        EXPECT_EQ(count(QStringLiteral("IPDet"), QStringLiteral("NUMBER = :n AND PaidFor = TRUE"), p), c.posts ? 3 : 0);
+        if (!c.posts) {
+            EXPECT_EQ(form->Log().constLast().Text, QStringLiteral("SQL Failed."));
+        }
+    }
+}
+
 } // namespace
 } // namespace zarn::posting::aptest
