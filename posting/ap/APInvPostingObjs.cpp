@@ -14,10 +14,6 @@ namespace zarn::posting {
 using namespace arpost;
 using namespace appost;
 
-struct TAPVendorFlags {
-    bool inactive = false, service = false, contractor = false;
-};
-
 // ---- objects -------------------------------------------------------------------------
 
 TAPBatchDetLine::TAPBatchDetLine(TAPBatchLine *line)
@@ -158,6 +154,18 @@ void TCustomAPBatch::balMoved(const QString &entity, Money delta)
     t->SetAmount(t->Amount() + delta);
 }
 
+const TAPVendorFlags *TCustomAPBatch::vendorFlags(const QString &id)
+{
+    auto it = vendors_.find(id);
+    if (it == vendors_.end()) {
+        TAPVendorFlags f;
+        if (!GetDataAccess().GetVendorFlags(id, f.inactive, f.service, f.contractor))
+            return nullptr;
+        it = vendors_.emplace(id, f).first;
+    }
+    return &it->second;
+}
+
 int TCustomAPBatch::CountBooking(const QString &bookingID) const
 {
     int n = 0;
@@ -192,6 +200,16 @@ bool TCustomAPBatch::DoVerify()
     TCustomBatchWList::DoVerify();
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(ZarnFormat(QStringLiteral("Verifying AP Invoice Batch # %s."), {Batch().trimmed()}));
+    // Vendors, accounts and tax codes are looked up once per pass.
+    vendors_.clear();
+    checkedAccounts_.clear();
+    inventoryAccounts_.clear();
+    taxCodes_.clear();
+    QString hold;
+    da.GetAPHoldAcct(hold);
+    TAccount holdAccount(AccountInfo());
+    holdAccount.SetCode(hold);
+    holdAcctPart_ = holdAccount.AcctPart();
     if (!PrnJrnl() && !da.CheckRights(UserName(), kAPInvoiceOverrideRight))
         Fail(6145, {215});
     if (LineCount() == 0)
@@ -218,11 +236,12 @@ void TCustomAPBatch::verifyInvoice(TAPBatchLine &inv)
 {
     TdmCustomDataAccess &da = GetDataAccess();
     inv.TBatchDetLine::Verify();
-    TAPVendorFlags vendor;
     if (inv.ID().trimmed().isEmpty())
         Fail(6105, {113});
-    if (!da.GetVendorFlags(inv.ID(), vendor.inactive, vendor.service, vendor.contractor))
+    const TAPVendorFlags *found = vendorFlags(inv.ID());
+    if (!found)
         Fail(6006, {29});
+    const TAPVendorFlags vendor = *found;
     if (vendor.inactive)
         Fail(6564);
     if (inv.Reference().trimmed().isEmpty())
@@ -300,9 +319,10 @@ void TCustomAPBatch::verifyLine(const TAPBatchLine &inv, const TAPBatchDetLine &
         Fail(6105, {229});
     if (line.DRCR() != QLatin1String("D") && line.DRCR() != QLatin1String("C"))
         Fail(6211, {229});
-    TAPVendorFlags vendor;
-    if (!da.GetVendorFlags(inv.ID(), vendor.inactive, vendor.service, vendor.contractor))
+    const TAPVendorFlags *found = vendorFlags(inv.ID());
+    if (!found)
         Fail(6006, {29});
+    const TAPVendorFlags &vendor = *found;
     const bool hasJob = !line.JobNo().trimmed().isEmpty(), hasPO = !line.StockPO().trimmed().isEmpty(),
                hasBooking = !line.BookingID().trimmed().isEmpty();
     if (vendor.contractor && hasPO)
@@ -313,7 +333,14 @@ void TCustomAPBatch::verifyLine(const TAPBatchLine &inv, const TAPBatchDetLine &
         FailText(QStringLiteral("Non Wage Contractor has a Booking assigned."));
     if (vendor.service && (hasJob || hasPO || hasBooking))
         FailText(QStringLiteral("Service Vendor has a Purchase Order / Job Number / Booking assigned."));
-    if ((vendor.contractor || !inv.HasPO()) && da.IsInventoryAccount(line.Account()))
+    const QString full = line.Account().GetFullCode();
+    const auto inventory = [&] {
+        const auto [it, added] = inventoryAccounts_.try_emplace(full, false);
+        if (added)
+            it->second = da.IsInventoryAccount(line.Account());
+        return it->second;
+    };
+    if ((vendor.contractor || !inv.HasPO()) && inventory())
         FailText(QStringLiteral("Account is set to an Item Inventory Account."));
     if (hasJob && !da.JobExists(line.JobNo()))
         Fail(6006, {9028});
@@ -361,27 +388,30 @@ void TCustomAPBatch::verifyLine(const TAPBatchLine &inv, const TAPBatchDetLine &
         Fail(6216);
     if (line.Account().AcctPart().trimmed().isEmpty())
         Fail(6105, {82});
-    bool header = false;
-    if (!da.AccountExists(line.Account().GetFullCode(), header))
-        Fail(6006, {82});
-    if (header)
-        Fail(6062, {82});
-    TControlAccounts allowed{caFedTxAcctI, caAPDiscountAcct, caAPHoldAcct};
-    if (inv.Amt() < Money())
-        allowed.Include(caInvSrkAcct);
-    da.CheckControlAccounts(line.Account(), 82, allowed, *AccountInfo());
+    // An account passes its checks once per pass (for each sign of amount).
+    const QString accountKey = full + (inv.Amt() < Money() ? QStringLiteral("-") : QStringLiteral("+"));
+    if (!checkedAccounts_.contains(accountKey)) {
+        bool header = false;
+        if (!da.AccountExists(full, header))
+            Fail(6006, {82});
+        if (header)
+            Fail(6062, {82});
+        TControlAccounts allowed{caFedTxAcctI, caAPDiscountAcct, caAPHoldAcct};
+        if (inv.Amt() < Money())
+            allowed.Include(caInvSrkAcct);
+        da.CheckControlAccounts(line.Account(), 82, allowed, *AccountInfo());
+        checkedAccounts_.insert(accountKey);
+    }
     if (AccountInfo() && AccountInfo()->MultiAcct)
         verifyLineEntity(inv, line);
     if (line.TaxCode().trimmed().isEmpty())
         Fail(6105, {219});
-    if (!da.GSTCodeExists(line.TaxCode()))
-        Fail(6006, {219});
-    QString hold;
-    da.GetAPHoldAcct(hold);
-    TAccount holdAccount(AccountInfo());
-    holdAccount.SetCode(hold);
-    if (!holdAccount.AcctPart().trimmed().isEmpty() && line.Account().AcctPart() == holdAccount.AcctPart() &&
-        line.IPDetID() == 0)
+    if (!taxCodes_.contains(line.TaxCode())) {
+        if (!da.GSTCodeExists(line.TaxCode()))
+            Fail(6006, {219});
+        taxCodes_.insert(line.TaxCode());
+    }
+    if (!holdAcctPart_.trimmed().isEmpty() && line.Account().AcctPart() == holdAcctPart_ && line.IPDetID() == 0)
         FailText(QStringLiteral("AP Holding Account assigned to a line without a Purchase Order."));
     if (hasJob)
         verifyLineCharges(inv, line);

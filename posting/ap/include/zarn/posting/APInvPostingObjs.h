@@ -20,13 +20,18 @@
 #include "zarn/posting/GLPostingObjs.h"
 
 #include <QDate>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace zarn::posting {
 
 class TCustomAPBatch;
 class TAPBatchLine;
-struct TAPVendorFlags;
+
+struct TAPVendorFlags {
+    bool inactive = false, service = false, contractor = false;
+};
 
 class TAPInvExtraChargeDetail {
 public:
@@ -216,7 +221,15 @@ private:
     void postCharge(TSQLLines &lines, const TAPInvExtraChargeLine &charge);
     void addControlGL();
 
+    // The vendor's flags, looked up once per verification; none when the
+    // vendor is missing.
+    const TAPVendorFlags *vendorFlags(const QString &id);
+
     std::unique_ptr<TEntityList> entityTotals_;
+    std::map<QString, TAPVendorFlags> vendors_;
+    std::set<QString> checkedAccounts_, taxCodes_;
+    std::map<QString, bool> inventoryAccounts_;
+    QString holdAcctPart_;
 };
 
 class TADSAPBatch : public TCustomAPBatch {
