@@ -1,10 +1,13 @@
 // Posting speed: a stored GL batch of 1,000 lines and one of 10,000 lines,
 // an AR invoice batch of 1,000 and of 10,000 invoices of two lines each, and
 // 1,000 and 10,000 completed order-entry invoices (two lines, half on
-// account) posted by OEInvoicePostingAll,
+// account) posted by OEInvoicePostingAll, an AP invoice batch of 1,000 and
+// of 10,000 invoices of two lines and a cheque run of 1,000 and of 10,000
+// cheques,
 // posted through the posting library, loaded as a program loads it, in a
 // demo dataset made by the dataset command (SQLite, offscreen).
-// Storing each batch is not measured. Prints the count of runs each figure
+// Storing each batch is not measured. With the argument "payables" only the
+// AP batches and cheque runs are timed. Prints the count of runs each figure
 // is the best of, then "name: seconds" per size and the ratio.
 #include "BestOf.h"
 #include "DatasetCommand.h"
@@ -157,6 +160,113 @@ double timeOEPosting(db::Connection &con, const QString &path, int count, int &n
     return best.seconds();
 }
 
+// ---- payables ---------------------------------------------------------------------------
+
+// The demo's first supplier (not an installer).
+QString benchVendor(db::Connection &con)
+{
+    return con.scalar(QStringLiteral("SELECT MIN(ID) FROM VEND WHERE CONTRACTOR = FALSE")).toString();
+}
+
+// An AP invoice batch of `invoices` invoices of two lines each, in the AP
+// period, for one supplier; not measured.
+void storeAPBatch(db::Connection &con, const QString &batch, int invoices, int &reference)
+{
+    const QString vendor = benchVendor(con);
+    db::Transaction tx(con);
+    con.execute(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, CLOSING, PRNJRNL) "
+                               "SELECT :B, 'AP', S.APPERIOD, P.[START], 'Bench supplier invoices', :T, FALSE, TRUE "
+                               "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                {{QStringLiteral("B"), batch}, {QStringLiteral("T"), QVariant::fromValue(db::Money(3 * invoices))}});
+    for (int i = 0; i < invoices; ++i) {
+        const QString ref = QStringLiteral("P%1").arg(++reference, 5, 36, QLatin1Char('0')).toUpper();
+        con.execute(QStringLiteral("INSERT INTO APBatch (BATCH, ID, REFERENCE, INVNO, [DESC], [DATE], DUEDATE, AMT, DISCOUNT, "
+                                   "BAL, [TYPE], ListOrder, HasPO) SELECT :B, :V, :R, :I, 'Bench invoice', T.[DATE], "
+                                   "T.[DATE], 3, 0, 3, 'IN', :O, FALSE FROM BATCHTTL T WHERE T.BATCH = :B"),
+                    {{QStringLiteral("B"), batch}, {QStringLiteral("V"), vendor}, {QStringLiteral("R"), ref},
+                     {QStringLiteral("I"), QStringLiteral("S%1").arg(reference)}, {QStringLiteral("O"), i + 1}});
+        for (int l = 1; l <= 2; ++l)
+            con.execute(QStringLiteral("INSERT INTO APBtchDT (REFERENCE, BATCH, [DATE], ACCT, [DESC], AMOUNT, DRCR, TAXCODE, "
+                                       "SOURCE, USERNAME, ListOrder, IPDetID, IPDetExtraID) SELECT :R, :B, T.[DATE], "
+                                       "'01-01-5000', 'Bench line', 1.5, 'D', 'E', 'AP', 'ADMIN', :L, 0, 0 "
+                                       "FROM BATCHTTL T WHERE T.BATCH = :B"),
+                        {{QStringLiteral("B"), batch}, {QStringLiteral("R"), ref}, {QStringLiteral("L"), l}});
+    }
+    tx.commit();
+}
+
+// A printed cheque batch of `cheques` cheques, each paying one posted
+// invoice of the supplier in full; not measured.
+void storeChequeRun(db::Connection &con, const QString &batch, int cheques, int &reference)
+{
+    const QString vendor = benchVendor(con);
+    db::Transaction tx(con);
+    con.execute(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, CLOSING, PRNJRNL, "
+                               "PRINTED) SELECT :B, 'CK', S.APPERIOD, P.[START], 'Bench cheques', :T, FALSE, TRUE, TRUE "
+                               "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                {{QStringLiteral("B"), batch}, {QStringLiteral("T"), QVariant::fromValue(db::Money(5 * cheques))}});
+    for (int i = 0; i < cheques; ++i) {
+        const QString ref = QStringLiteral("Q%1").arg(++reference, 5, 36, QLatin1Char('0')).toUpper();
+        const db::Params p{{QStringLiteral("B"), batch}, {QStringLiteral("V"), vendor}, {QStringLiteral("R"), ref},
+                           {QStringLiteral("C"), QString::number(i + 1)}};
+        con.execute(QStringLiteral("INSERT INTO AP (ID, REFERENCE, INVNO, INVSEQ, [DATE], [DESC], AMT, BAL, [TYPE], PDTODAY, "
+                                   "CKBATCH) SELECT :V, :R, :R, :R, T.[DATE], 'Bench invoice', 5, 5, 'IN', 5, :B "
+                                   "FROM BATCHTTL T WHERE T.BATCH = :B"),
+                    p);
+        con.execute(QStringLiteral("INSERT INTO CHECKS (BATCH, ID, [CHECK], AMOUNT, [DATE], INVNUMBERS, MANUAL, VOID, REPRINT) "
+                                   "SELECT :B, :V, :C, 5, T.[DATE], :R, FALSE, FALSE, FALSE FROM BATCHTTL T "
+                                   "WHERE T.BATCH = :B"),
+                    p);
+    }
+    tx.commit();
+}
+
+// Stores a batch of `size` with `store` and posts it through `call`,
+// answering the questions with `answers`; the best of kRuns.
+template <typename Store>
+double timeAPCall(const QString &call, const QStringList &answers, const QString &path, int size, int &next,
+                  Store store)
+{
+    bench::Best best;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString batch = QString::number(82000000 + ++next).rightJustified(8);
+        store(batch, size);
+        ui::ScopedScriptedPrompter script(answers);
+        QElapsedTimer t;
+        t.start();
+        const bool posted = CallPostingBatch(call, batch, QStringLiteral("ADMIN"), path);
+        best.take(bench::seconds(t));
+        if (!posted) {
+            std::fprintf(stderr, "%s of batch %s posted nothing\n", qPrintable(call), qPrintable(batch));
+            std::exit(1);
+        }
+    }
+    return best.seconds();
+}
+
+// AP invoice batches and cheque runs of 1,000 and 10,000.
+void benchPayables(db::Connection &con, const QString &path, int &next)
+{
+    con.execute(QStringLiteral("INSERT INTO BankList (BankNo, CshAcct, BankName) VALUES ('9', '01-01-1000', 'Bench bank')"));
+    con.execute(QStringLiteral("UPDATE Sys SET GL = TRUE"));
+    int reference = 0;
+    const auto invoices = [&](const QString &batch, int n) { storeAPBatch(con, batch, n, reference); };
+    const auto cheques = [&](const QString &batch, int n) { storeChequeRun(con, batch, n, reference); };
+    const QStringList confirm{QStringLiteral("yes"), QStringLiteral("ok")};
+    const QStringList chequeAnswers{QStringLiteral("pick 01-01-1000"), QStringLiteral("yes"), QStringLiteral("no"),
+                                    QStringLiteral("ok")};
+    const double ap1000 = timeAPCall(QStringLiteral("APInvoicePosting"), confirm, path, 1000, next, invoices);
+    const double ap10000 = timeAPCall(QStringLiteral("APInvoicePosting"), confirm, path, 10000, next, invoices);
+    std::printf("APInvoicePosting 1000 invoices: %.4f\n", ap1000);
+    std::printf("APInvoicePosting 10000 invoices: %.4f\n", ap10000);
+    std::printf("ratio: %.1f\n", ap10000 / ap1000);
+    const double ck1000 = timeAPCall(QStringLiteral("APPreparedChequesPosting"), chequeAnswers, path, 1000, next, cheques);
+    const double ck10000 = timeAPCall(QStringLiteral("APPreparedChequesPosting"), chequeAnswers, path, 10000, next, cheques);
+    std::printf("APPreparedChequesPosting 1000 cheques: %.4f\n", ck1000);
+    std::printf("APPreparedChequesPosting 10000 cheques: %.4f\n", ck10000);
+    std::printf("ratio: %.1f\n", ck10000 / ck1000);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -175,6 +285,11 @@ int main(int argc, char **argv)
             IssueLogonTicket(con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1)).toUtf8());
     bench::printRepetitions(kRuns);
     int next = 0;
+    // "payables" as the first argument times the payables postings alone.
+    if (app.arguments().value(1) == QLatin1String("payables")) {
+        benchPayables(con, opt.path, next);
+        return 0;
+    }
     const double s1000 = timePosting(con, opt.path, 1000, next);
     const double s10000 = timePosting(con, opt.path, 10000, next);
     std::printf("GLJournalPosting 1000 lines: %.4f\n", s1000);
@@ -192,5 +307,6 @@ int main(int argc, char **argv)
     std::printf("OEInvoicePostingAll 1000 invoices: %.4f\n", oe1000);
     std::printf("OEInvoicePostingAll 10000 invoices: %.4f\n", oe10000);
     std::printf("ratio: %.1f\n", oe10000 / oe1000);
+    benchPayables(con, opt.path, next);
     return 0;
 }

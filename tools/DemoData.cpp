@@ -929,6 +929,55 @@ void addARBatches(DemoRows &rows)
     }
 }
 
+// The payables invoice batch ("AP"), journal printed, in the AP period: a
+// supplier's invoice with GST and another taken with a prompt-payment
+// discount.
+void addAPBatch(DemoRows &rows)
+{
+    const QString cc = CostCentres[0];
+    const QString batch = code(QStringLiteral("5"), 8);
+    rows.addNoCheck(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, DEBITS, CREDITS, "
+                                   "CLOSING, PRNJRNL, PRINTED) SELECT :b, 'AP', S.APPERIOD, P.[START], :d, :total, 0, 0, "
+                                   "FALSE, TRUE, FALSE FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                    {{QStringLiteral("b"), batch}, {QStringLiteral("d"), QStringLiteral("Supplier invoices")},
+                     {QStringLiteral("total"), cents(34500)}});
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = NEXTBATCH + 1 WHERE EXISTS (SELECT 1 FROM BATCHTTL WHERE BATCH = :b)"),
+                    {{QStringLiteral("b"), batch}});
+    struct Inv {
+        int vendor;
+        const char *reference, *invNo, *desc;
+        qint64 amount, discount;
+        int order;
+    };
+    for (const Inv &i : {Inv{0, "DAP001", "TM-4410", "Carpet, broadloom roll", 23000, 0, 1},
+                         Inv{1, "DAP002", "SC-2207", "Vinyl planks, prompt payment", 11500, 500, 2}})
+        rows.addNoCheck(QStringLiteral("INSERT INTO APBatch (BATCH, ID, REFERENCE, INVNO, [DESC], [DATE], DUEDATE, AMT, DISCOUNT, "
+                                       "BAL, [TYPE], ENTITY, FullInv, ListOrder, HasPO) SELECT :b, :id, :ref, :inv, :desc, "
+                                       "P.[START], P.[END], :amt, :disc, :bal, 'IN', '', :amt, :ord, FALSE FROM Sys S "
+                                       "INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                        {{QStringLiteral("b"), batch}, {QStringLiteral("id"), vendorId(i.vendor)},
+                         {QStringLiteral("ref"), QLatin1String(i.reference)}, {QStringLiteral("inv"), QLatin1String(i.invNo)},
+                         {QStringLiteral("desc"), QLatin1String(i.desc)}, {QStringLiteral("amt"), cents(i.amount)},
+                         {QStringLiteral("disc"), cents(i.discount)}, {QStringLiteral("bal"), cents(i.amount - i.discount)},
+                         {QStringLiteral("ord"), i.order}});
+    struct Line {
+        const char *reference, *natural, *desc, *taxCode;
+        qint64 amount;
+        int order;
+    };
+    for (const Line &l : {Line{"DAP001", "5000", "Carpet, broadloom roll", "S", 20000, 1},
+                          Line{"DAP001", "2210", "GST", "S", 3000, 2},
+                          Line{"DAP002", "5000", "Vinyl planks", "E", 11000, 1}})
+        rows.addNoCheck(QStringLiteral("INSERT INTO APBtchDT (REFERENCE, BATCH, [DATE], ACCT, [DESC], AMOUNT, DRCR, TAXCODE, SOURCE, "
+                                       "USERNAME, ListOrder, IPDetID, IPDetExtraID, IsExtraCharge) SELECT :ref, :b, P.[START], "
+                                       ":acct, :desc, :amt, 'D', :tax, 'AP', 'ADMIN', :ord, 0, 0, FALSE FROM Sys S "
+                                       "INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                        {{QStringLiteral("ref"), QLatin1String(l.reference)}, {QStringLiteral("b"), batch},
+                         {QStringLiteral("acct"), account(cc, l.natural)}, {QStringLiteral("desc"), QLatin1String(l.desc)},
+                         {QStringLiteral("amt"), cents(l.amount)}, {QStringLiteral("tax"), QLatin1String(l.taxCode)},
+                         {QStringLiteral("ord"), l.order}});
+}
+
 // One line of a demo GL batch, in cents.
 struct DemoGLLine {
     const char *natural;
@@ -1084,6 +1133,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addStockActivity(rows, today);
     addPurchaseOrderStates(rows, today);
     addARBatches(rows);
+    addAPBatch(rows);
     addGLJournal(rows);
     addGLUnprintedJournal(rows);
     addClosedLastYear(rows, today);

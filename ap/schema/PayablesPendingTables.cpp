@@ -38,7 +38,7 @@ static void declarePayablesPendingTables(SchemaRegistry &r)
                {"CUSTID", String, 6},
                {"ACCT", String, 40},
            },
-           {{"FK_ID", {"ID"}}, {"FK_CUSTID", {"CUSTID"}}}});
+           {{"FK_ID", {"ID"}}, {"FK_CUSTID", {"CUSTID"}}, {"FK_REFERENCE", {"REFERENCE"}}}});
 
     // Vendor rows carry ID, customer rows CustID; F* are the future brackets;
     // LastPmt and FLastPmt are the dates of the last payments.

@@ -1,6 +1,7 @@
 #include "zarn/posting/ARBuckets.h"
 
 #include "ARPostingText.h"
+#include "zarn/base/KvoUtil.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/posting/DataAccess.h"
@@ -96,6 +97,40 @@ void LoadBatchHeader(const db::ConnectionPtr &con, TCustomBatch &batch)
     batch.SetDescription(header[QStringLiteral("Desc")].asString());
     batch.SetDate(QDateTime(header[QStringLiteral("Date")].asDate(), QTime(0, 0)));
     batch.SetPrnJrnl(header[QStringLiteral("PrnJrnl")].asBoolean());
+}
+
+void VerifyTaxLines(TdmCustomDataAccess &da, const TTaxLines &taxes)
+{
+    for (int i = 0; i < taxes.Count(); ++i) {
+        const TTaxLine &tax = *taxes.Item(i);
+        Money rate;
+        da.GetGSTRate(tax.TaxCode(), rate);
+        if (tax.TaxAmount().isZero() || rate.isZero())
+            continue;
+        const Money expected =
+            RoundTo2DP(tax.Amount().multipliedBy(rate.toDouble()).dividedBy((rate + Money(100)).toDouble()));
+        Money diff = expected - tax.TaxAmount();
+        if (diff < Money())
+            diff = -diff;
+        if (diff > Money::fromRaw(1000))
+            throw EPostingVerifyFail(6218, {},
+                                     {ZarnFormat(QStringLiteral("%m"), {M(expected)}),
+                                      ZarnFormat(QStringLiteral("%m"), {M(tax.TaxAmount())})});
+    }
+}
+
+void VerifySystemAccount(TCustomBatch &batch, void (TdmCustomDataAccess::*get)(QString &), int caption,
+                         bool keepCodeEntity)
+{
+    TdmCustomDataAccess &da = batch.GetDataAccess();
+    QString code;
+    (da.*get)(code);
+    TAccount account(batch.AccountInfo());
+    account.SetCode(code);
+    account.SetKeepCodeEntity(keepCodeEntity);
+    if (account.AcctPart().trimmed().isEmpty())
+        Fail(6105, {caption});
+    da.VerifyAccount(account, caption);
 }
 
 std::unique_ptr<TCustomGLBatch> MakeInnerGLBatch(const db::ConnectionPtr &con, const TCustomBatch &batch)

@@ -169,20 +169,8 @@ bool TCustomARBatch::DoVerify()
     for (int i = 0; i < LineCount(); ++i)
         verifyDocument(*ARLine(i), i + 1);
 
-    QString ar;
-    da.GetARAcct(ar);
-    TAccount arAccount(AccountInfo());
-    arAccount.SetCode(ar);
-    if (arAccount.AcctPart().trimmed().isEmpty())
-        Fail(6105, {252});
-    da.VerifyAccount(arAccount, 252);
-    QString susp;
-    da.GetSuspAcct(susp);
-    TAccount suspAccount(AccountInfo());
-    suspAccount.SetCode(susp);
-    if (suspAccount.AcctPart().trimmed().isEmpty())
-        Fail(6105, {245});
-    da.VerifyAccount(suspAccount, 245);
+    VerifySystemAccount(*this, &TdmCustomDataAccess::GetARAcct, 252);
+    VerifySystemAccount(*this, &TdmCustomDataAccess::GetSuspAcct, 245);
     return true;
 }
 
@@ -265,22 +253,7 @@ void TCustomARBatch::verifyDocument(TARBatchLine &doc, int position)
     if (lineSum != doc.Bal())
         Fail(6217, {243, 244});
 
-    const TTaxLines taxes = doc.TaxLines();
-    for (int i = 0; i < taxes.Count(); ++i) {
-        const TTaxLine &tax = *taxes.Item(i);
-        Money rate;
-        da.GetGSTRate(tax.TaxCode(), rate);
-        if (tax.TaxAmount().isZero() || rate.isZero())
-            continue;
-        const Money expected = RoundTo2DP(tax.Amount().multipliedBy(rate.toDouble()).dividedBy((rate + Money(100)).toDouble()));
-        Money diff = expected - tax.TaxAmount();
-        if (diff < Money())
-            diff = -diff;
-        if (diff > Money::fromRaw(1000))
-            throw EPostingVerifyFail(6218, {},
-                                     {ZarnFormat(QStringLiteral("%m"), {M(expected)}),
-                                      ZarnFormat(QStringLiteral("%m"), {M(tax.TaxAmount())})});
-    }
+    VerifyTaxLines(da, doc.TaxLines());
 }
 
 void TCustomARBatch::verifyLineEntity(const TARBatchLine &doc, const TARBatchDetLine &line,

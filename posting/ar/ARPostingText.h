@@ -16,6 +16,7 @@
 namespace zarn::posting {
 class TCustomBatch;
 class TCustomGLBatch;
+class TdmCustomDataAccess;
 }
 
 namespace zarn::posting::arpost {
@@ -54,6 +55,14 @@ void VerifyBatchPeriod(TCustomBatch &batch);
 // Period, description, date and journal-printed flag of the stored batch;
 // "Batch not found." when its BATCHTTL row is missing.
 void LoadBatchHeader(const db::ConnectionPtr &con, TCustomBatch &batch);
+// Per tax code with a rate, the part posted as tax may stray at most 0.10
+// from the tax worked out from the rate (6218 with both amounts).
+void VerifyTaxLines(TdmCustomDataAccess &da, const TTaxLines &taxes);
+// The system account `get` answers must be set (6105[caption]) and pass
+// VerifyAccount with that caption (keeping the code's own entity when
+// asked).
+void VerifySystemAccount(TCustomBatch &batch, void (TdmCustomDataAccess::*get)(QString &), int caption,
+                         bool keepCodeEntity = false);
 // The inner GL batch of a receivables batch, on its connection and data
 // access.
 std::unique_ptr<TCustomGLBatch> MakeInnerGLBatch(const db::ConnectionPtr &con, const TCustomBatch &batch);

@@ -19,6 +19,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/SecMenu.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/posting/APPost3.h"
 #include "zarn/posting/ARPost3.h"
 #include "zarn/posting/GLPost3.h"
 #include "zarn/posting/OEPost3.h"
@@ -150,6 +151,54 @@ ZARN_POSTING_EXPORT bool ARPaymentPosting(void *appWindow, const ZarnShortString
     const QString b = text(batch), path = text(connectPath);
     return guarded(text(userName), {"AR", "mnuPayPostPayments"},
                    [&](const QString &user) { return zarn::posting::ARPaymentPostingEntry(b, user, path); });
+}
+
+// Payables: invoice batches, cheque runs, memos and credit applications,
+// each behind its command of the Accounts Payable program's menu.
+ZARN_POSTING_EXPORT bool APInvoicePosting(void *appWindow, const ZarnShortString *batch,
+                                          const ZarnShortString *userName, const ZarnShortString *connectPath)
+{
+    (void)appWindow;
+    const QString b = text(batch), path = text(connectPath);
+    return guarded(text(userName), {"AP", "mnuInvPostBatch"},
+                   [&](const QString &user) { return zarn::posting::APInvoicePostingEntry(b, user, path); });
+}
+
+ZARN_POSTING_EXPORT bool APPreparedChequesPosting(void *appWindow, const ZarnShortString *batch,
+                                                  const ZarnShortString *userName, const ZarnShortString *connectPath)
+{
+    (void)appWindow;
+    const QString b = text(batch), path = text(connectPath);
+    return guarded(text(userName), {"AP", "mniChequePostPrep"},
+                   [&](const QString &user) { return zarn::posting::APChequesPostingEntry(b, true, user, path); });
+}
+
+ZARN_POSTING_EXPORT bool APManualChequesPosting(void *appWindow, const ZarnShortString *userName,
+                                                const ZarnShortString *connectPath)
+{
+    (void)appWindow;
+    const QString path = text(connectPath);
+    return guarded(text(userName), {"AP", "mniChequePostManual"},
+                   [&](const QString &user) { return zarn::posting::APChequesPostingEntry({}, false, user, path); });
+}
+
+ZARN_POSTING_EXPORT bool APDRCRPosting(void *appWindow, const ZarnShortString *userName,
+                                       const ZarnShortString *connectPath)
+{
+    (void)appWindow;
+    const QString path = text(connectPath);
+    return guarded(text(userName), {"AP", "mnuChkCRDRPost"},
+                   [&](const QString &user) { return zarn::posting::APDRCRPostingEntry(user, path); });
+}
+
+ZARN_POSTING_EXPORT bool APApplyCredits(void *appWindow, const ZarnShortString *id, const ZarnShortString *userName,
+                                        const ZarnShortString *connectPath, bool isCustomer)
+{
+    (void)appWindow;
+    const QString party = text(id), path = text(connectPath);
+    return guarded(text(userName), {"AP", "mniChkApplyCredits"}, [&](const QString &user) {
+        return zarn::posting::PostAPCreditApplication(party, user, path, isCustomer);
+    });
 }
 
 // The order-entry posting runs, one per way of choosing the documents, each

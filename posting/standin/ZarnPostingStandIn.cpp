@@ -58,6 +58,22 @@ using zarn::postingtrace::WriteTraceLine;
 
 ZARN_BATCH_STANDIN(GLJournalPosting)
 ZARN_BATCH_STANDIN(ARRefundPosting)
+ZARN_BATCH_STANDIN(APInvoicePosting)
+ZARN_BATCH_STANDIN(APPreparedChequesPosting)
+
+ZARN_POSTING_EXPORT bool APManualChequesPosting(void *appWindow, const ZarnShortString *userName,
+                                                const ZarnShortString *connectPath)
+{
+    WriteTraceLine("APManualChequesPosting", appWindow, {userName, connectPath}, "");
+    return false;
+}
+
+ZARN_POSTING_EXPORT bool APApplyCredits(void *appWindow, const ZarnShortString *id, const ZarnShortString *userName,
+                                        const ZarnShortString *connectPath, bool isCustomer)
+{
+    traceCall("APApplyCredits", appWindow, id, userName, connectPath, isCustomer);
+    return false;
+}
 
 ZARN_POSTING_EXPORT bool APDRCRPosting(void *appWindow, const ZarnShortString *userName,
                                        const ZarnShortString *connectPath)

@@ -1,7 +1,8 @@
-// One program of a race between programs posting one AR invoice batch
-// through the posting library, as the Accounts Receivable program calls it,
-// for the user of the log-on ticket in ZARN_LOGON_TICKET:
-//   ARBatchRacer PATH BATCH USER [hold]
+// One program of a race between programs posting one stored batch through
+// the posting library, as the ledger programs call it (ARInvoicePosting
+// unless EXPORT names another batch export), for the user of the log-on
+// ticket in ZARN_LOGON_TICKET:
+//   ARBatchRacer PATH BATCH USER [hold|go] [EXPORT]
 // It says "ready" and waits for a line on its input, so that every program
 // starts at once. With "hold" it says "asked" at the confirmation and waits
 // for another line before it answers Yes, so that every program has loaded
@@ -49,7 +50,7 @@ public:
 protected:
     ui::Button doMessage(ui::MessageKind, int number, const QString &text, ui::Buttons) override
     {
-        if (number == 5097) {
+        if (number == 5097 || number == 5164) {
             if (hold_) {
                 say(QStringLiteral("asked"));
                 waitForGo();
@@ -120,7 +121,8 @@ int main(int argc, char **argv)
     db::Connection::setBusyWait({120000, {}});
     bool posted = false;
     try {
-        posted = CallPostingBatch(QStringLiteral("ARInvoicePosting"), batch, user, path);
+        const QString call = args.value(5, QStringLiteral("ARInvoicePosting"));
+        posted = CallPostingBatch(call, batch, user, path);
     } catch (const EZarnException &e) {
         say(QStringLiteral("failed ") + e.message());
         return 1;

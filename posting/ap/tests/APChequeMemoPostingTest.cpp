@@ -1,0 +1,236 @@
+// AP cheque runs, memos and credit applications.
+
+#include "APPostingFixture.h"
+
+namespace zarn::posting::aptest {
+namespace {
+
+using APChequePosting = APPostingFixture;
+
+TEST_F(APChequePosting, ChequeRulesTableOfCases)
+{
+    struct Case {
+        const char *name;
+        bool printed, isVoid;
+        double bal, paid;
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"batch not printed", false, false, 100, 100, message(6225, {249})},
+        {"a void cheque", true, true, 100, 100, message(6227)},
+        {"paid above the balance", true, false, 50, 100, message(6229, {}, {QStringLiteral("S00003")})},
+        {"paid in full", true, false, 100, 100, {}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString batch = QStringLiteral("%1").arg(73000 + ++n, 8);
+        const QString seq = QStringLiteral("S%1").arg(n, 5, 10, QLatin1Char('0'));
+        chequeHeader(batch, c.printed);
+        posted(V1, QStringLiteral("C%1").arg(n, 5, 10, QLatin1Char('0')), seq, c.bal, c.bal, c.paid, batch);
+        cheque(batch, V1, QStringLiteral("10%1").arg(n), c.paid, seq, false, c.isVoid);
+        const bool ok = c.error.isEmpty();
+        EXPECT_EQ(postCheques(batch), ok);
+        EXPECT_EQ(errorText(), c.error);
+        const db::Params s{{QStringLiteral("s"), seq}};
+        EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT BAL FROM AP WHERE INVSEQ = :s"), s), ok ? c.bal - c.paid : c.bal);
+        EXPECT_EQ(count(QStringLiteral("CHECKS"), QStringLiteral("BATCH = '%1'").arg(batch)), ok ? 0 : 1);
+        EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '%1'").arg(batch)), ok ? 0 : 1);
+        if (ok) {
+            const auto [debits, credits] = glSums(batch);
+            EXPECT_DOUBLE_EQ(debits, c.paid);
+            EXPECT_DOUBLE_EQ(credits, c.paid);
+            EXPECT_EQ(value(QStringLiteral("SELECT PDTODAY FROM AP WHERE INVSEQ = :s"), s).isNull(), true);
+        }
+    }
+}
+
+// Two cheques to one vendor: two bank credits, or one "for V" line by payee.
+TEST_F(APChequePosting, BankCreditsPerChequeOrPerPayee)
+{
+    for (const bool byPayee : {false, true}) {
+        SCOPED_TRACE(byPayee ? "by payee" : "by cheque");
+        const QString batch = byPayee ? QStringLiteral("   73102") : QStringLiteral("   73101");
+        const QString p = byPayee ? QStringLiteral("P") : QStringLiteral("N");
+        chequeHeader(batch, true);
+        posted(V1, p + QStringLiteral("R001"), p + QStringLiteral("S0001"), 40, 40, 40, batch);
+        posted(V1, p + QStringLiteral("R002"), p + QStringLiteral("S0002"), 60, 60, 60, batch);
+        cheque(batch, V1, p + QStringLiteral("201"), 40, p + QStringLiteral("S0001"));
+        cheque(batch, V1, p + QStringLiteral("202"), 60, p + QStringLiteral("S0002"));
+        ASSERT_TRUE(postCheques(batch, true, byPayee)) << errorText().toStdString();
+        const db::Params b{{QStringLiteral("b"), batch}, {QStringLiteral("a"), acct("1000")}};
+        EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = :b AND ACCT = :a"), b), byPayee ? 1 : 2);
+        if (byPayee) {
+            EXPECT_TRUE(value(QStringLiteral("SELECT \"DESC\" FROM GL WHERE BATCH = :b AND ACCT = :a"), b)
+                            .toString()
+                            .startsWith(QStringLiteral("## Cheque # ") + p + QStringLiteral("201 for V : ")));
+        }
+        EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("\"TYPE\" = 'PA' AND BATCH = :b"), {{QStringLiteral("b"), batch}}), 2);
+    }
+}
+
+// A vendor paid by bank transfer: one EFT row of the three cheques' sum;
+// an account failing its check digits refuses the run.
+TEST_F(APChequePosting, ThreeChequesToAnEFTVendorMakeOneEFTRow)
+{
+    struct Case {
+        const char *name, *account;
+        QString error;
+    };
+    int n = 0;
+    for (const Case &c : {Case{"valid account", "01-0001-0000010-00", {}},
+                          Case{"failing check digits", "01-0001-0000011-00",
+                               QStringLiteral("EFT Bank Account number for Vendor # %1 is not valid.").arg(V2.trimmed())}}) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE VEND SET EFTACCT = :a, EFTCODE = 'BENCH' WHERE ID = :v"),
+             {{QStringLiteral("a"), QLatin1String(c.account)}, {QStringLiteral("v"), V2}});
+        const QString batch = QStringLiteral("%1").arg(73200 + ++n, 8);
+        chequeHeader(batch, true);
+        for (int i = 1; i <= 3; ++i) {
+            const QString seq = QStringLiteral("E%1%2").arg(n).arg(i, 4, 10, QLatin1Char('0'));
+            posted(V2, seq, seq, 10.0 * i, 10.0 * i, 10.0 * i, batch);
+            cheque(batch, V2, QStringLiteral("5%1%2").arg(n).arg(i), 10.0 * i, seq);
+        }
+        const bool ok = c.error.isEmpty();
+        EXPECT_EQ(postCheques(batch), ok);
+        EXPECT_EQ(errorText(), c.error);
+        const db::Params b{{QStringLiteral("b"), batch}};
+        EXPECT_EQ(count(QStringLiteral("EFTDetails"), QStringLiteral("BATCH = :b"), b), ok ? 1 : 0);
+        if (ok) {
+            EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT AMOUNT FROM EFTDetails WHERE BATCH = :b"), b), 60);
+        }
+    }
+}
+
+// An invoice a cheque pays nothing of: no payment row, but its prepared
+// columns are cleared with the others'.
+TEST_F(APChequePosting, AnInvoicePaidNothingGetsNoPaymentRowButIsCleared)
+{
+    const QString batch = QStringLiteral("   73301");
+    chequeHeader(batch, true);
+    posted(V1, QStringLiteral("ZR0001"), QStringLiteral("ZS0001"), 50, 50, 50, batch);
+    posted(V1, QStringLiteral("ZR0002"), QStringLiteral("ZS0002"), 30, 30, 0, batch);
+    cheque(batch, V1, QStringLiteral("601"), 50, QStringLiteral("ZS0001ZS0002"));
+    ASSERT_TRUE(postCheques(batch)) << errorText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("\"TYPE\" = 'PA' AND BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
+    EXPECT_DOUBLE_EQ(apBal(QStringLiteral("ZR0002")), 30);
+    EXPECT_TRUE(value(QStringLiteral("SELECT CKBATCH FROM AP WHERE INVSEQ = 'ZS0002'")).isNull());
+    EXPECT_EQ(value(QStringLiteral("SELECT InvNumbers FROM ChecksHist WHERE BATCH = :b"), {{QStringLiteral("b"), batch}})
+                  .toString(),
+              QStringLiteral("ZS0001ZS0002"));
+}
+
+TEST_F(APChequePosting, ManualChequesCarryTheNewBatchAndLeaveNoAPMANRow)
+{
+    const QString apman = QStringLiteral("   APMAN");
+    chequeHeader(apman, false, "MC");
+    posted(V1, QStringLiteral("MR001"), QStringLiteral("MS0001"), 80, 80, 0);
+    exec(QStringLiteral("UPDATE AP SET MPDTODAY = 80 WHERE INVSEQ = 'MS0001'"));
+    cheque(apman, V1, QStringLiteral("301"), 80, QStringLiteral("MS0001"), true);
+    ASSERT_TRUE(postCheques(QString(), false)) << errorText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("CHECKS"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), apman}}), 0);
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), apman}}), 0);
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM AP WHERE \"TYPE\" = 'PA' AND REFERENCE = 'MR001'")).toString();
+    EXPECT_NE(batch.trimmed(), QStringLiteral("APMAN"));
+    EXPECT_EQ(count(QStringLiteral("ChecksHist"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
+    EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
+    EXPECT_DOUBLE_EQ(apBal(QStringLiteral("MR001")), 0);
+}
+
+using APMemoPosting = APPostingFixture;
+
+TEST_F(APMemoPosting, ADebitRaisesTheBalanceAndAnEmptyRunIsRefused)
+{
+    EXPECT_FALSE(postMemos());
+    EXPECT_EQ(errorText(), message(6226));
+    exec(QStringLiteral("UPDATE Sys SET APMEMOPRN = TRUE"));
+    posted(V1, QStringLiteral("DM0001"), QStringLiteral("DS0001"), 100, 100);
+    exec(QStringLiteral("INSERT INTO APMemo (REFERENCE, DRCR, AMT, \"DATE\", \"DESC\", ID, ACCT) "
+                        "VALUES ('DM0001', 'D', 10, :d, 'Freight missed', :v, :a)"),
+         {{QStringLiteral("d"), Day}, {QStringLiteral("v"), V1}, {QStringLiteral("a"), Expense}});
+    ASSERT_TRUE(postMemos()) << errorText().toStdString();
+    EXPECT_DOUBLE_EQ(apBal(QStringLiteral("DM0001")), 110);
+    EXPECT_EQ(count(QStringLiteral("APMemo")), 0);
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM AP WHERE \"TYPE\" = 'DR'")).toString();
+    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT SUM(CREDIT) FROM GL WHERE BATCH = :b AND ACCT = :a"),
+                           {{QStringLiteral("b"), batch}, {QStringLiteral("a"), acct("2000")}}),
+                     10);
+    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT SUM(DEBIT) FROM GL WHERE BATCH = :b AND ACCT = :a"),
+                           {{QStringLiteral("b"), batch}, {QStringLiteral("a"), Expense}}),
+                     10);
+}
+
+// A memo another user adds while a run is in progress waits for the next.
+TEST_F(APMemoPosting, AMemoAddedDuringTheRunStays)
+{
+    exec(QStringLiteral("UPDATE Sys SET APMEMOPRN = TRUE"));
+    posted(V1, QStringLiteral("DM0002"), QStringLiteral("DS0002"), 100, 100);
+    const auto memo = [&](db::Connection &c, const char *desc) {
+        c.execute(QStringLiteral("INSERT INTO APMemo (REFERENCE, DRCR, AMT, \"DATE\", \"DESC\", ID, ACCT) "
+                                 "VALUES ('DM0002', 'C', 5, :d, :desc, :v, :a)"),
+                  {{QStringLiteral("d"), Day}, {QStringLiteral("desc"), QLatin1String(desc)}, {QStringLiteral("v"), V1},
+                   {QStringLiteral("a"), Expense}});
+    };
+    memo(*con, "First credit");
+    form = std::make_unique<TfrmPostingCommon>();
+    TdmAPDRCRPost controller(QStringLiteral("ADMIN"), ds.path(), true, form.get(), con, Period, Day);
+    controller.Open();
+    ASSERT_TRUE(controller.Loaded());
+    memo(*ds.connect(), "Second credit");
+    ASSERT_TRUE(controller.Execute()) << errorText().toStdString();
+    EXPECT_DOUBLE_EQ(apBal(QStringLiteral("DM0002")), 95);
+    EXPECT_EQ(count(QStringLiteral("APMemo")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT \"DESC\" FROM APMemo")).toString(), QStringLiteral("Second credit"));
+}
+
+using APApplyCredits = APPostingFixture;
+
+TEST_F(APApplyCredits, CreditsAgainstInvoicesTableOfCases)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::pair<double, double>> credits, invoices; // balance, to apply
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"-30 and -20 against 40 and 10", {{-30, -30}, {-20, -20}}, {{40, 40}, {10, 10}}, {}},
+        {"-30 and -20 against 40 alone", {{-30, -30}, {-20, -20}}, {{40, 40}}, message(6222, {17, 7})},
+        {"-60 on a balance of -50", {{-50, -60}}, {{60, 60}}, message(6220, {17}, {QStringLiteral("Posted")})},
+        {"an invoice's -5.00", {{-50, -50}}, {{60, -5}}, message(6221, {7}, {QStringLiteral("Posted")})},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString vendor = QStringLiteral("%1").arg(++n + 700, 6);
+        exec(QStringLiteral("INSERT INTO VEND (ID, COMPANY, InActive, CONTRACTOR, SERVICE) VALUES (:v, 'Credit test', FALSE, "
+                            "FALSE, FALSE)"),
+             {{QStringLiteral("v"), vendor}});
+        int k = 0;
+        for (const auto &[list, sign] : {std::pair{&c.credits, -1}, std::pair{&c.invoices, 1}})
+            for (const auto &[bal, toApply] : *list) {
+                const QString ref = QStringLiteral("A%1%2").arg(n).arg(++k, 3, 10, QLatin1Char('0'));
+                posted(vendor, ref, ref, bal, bal);
+                exec(QStringLiteral("UPDATE AP SET ToApply = :t WHERE REFERENCE = :r"),
+                     {{QStringLiteral("t"), m(toApply)}, {QStringLiteral("r"), ref}});
+                (void)sign;
+            }
+        const bool ok = c.error.isEmpty();
+        EXPECT_EQ(apply(vendor), ok);
+        EXPECT_EQ(errorText(), c.error);
+        const db::Params v{{QStringLiteral("v"), vendor}};
+        EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT COALESCE(SUM(ABS(BAL)), 0) FROM AP WHERE ID = :v AND \"TYPE\" = 'IN'"), v),
+                         ok ? 0 : [&] {
+                             double s = 0;
+                             for (const auto &[b, t] : c.credits)
+                                 s += -b;
+                             for (const auto &[b, t] : c.invoices)
+                                 s += b;
+                             return s;
+                         }());
+        EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("ID = :v AND \"TYPE\" IN ('DR', 'CR')"), v),
+                  ok ? int(c.credits.size() + c.invoices.size()) : 0);
+    }
+}
+
+} // namespace
+} // namespace zarn::posting::aptest

@@ -1,0 +1,161 @@
+// The payables exports as the Accounts Payable program will call them: a new
+// user posting the demo's invoice batch, two programs posting one batch at
+// the same moment, and the cheque-account choice on screen.
+
+#include "APPostingFixture.h"
+
+#include "zarn/base/LogonTicket.h"
+#include "zarn/base/Posting.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/posting/PickBankAcct.h"
+#include "zarn/test/Racers.h"
+#include "zarn/test/TestDataset.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace zarn::posting::aptest {
+namespace {
+
+class APPostingCaller : public APPostingFixture {
+protected:
+    APPostingCaller() : sys(zarn::TdmSys::Create(ds.path()))
+    {
+        ticket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
+        qputenv(kLogonTicketVariable, ticket.toUtf8());
+    }
+    ~APPostingCaller() override { qunsetenv(kLogonTicketVariable); }
+
+    // Two programs posting `batch` through `call`, let go at once (held at
+    // the confirmation until both reach it with `hold`); each one's last line.
+    QStringList race(const QString &call, const QString &batch, bool hold)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kLogonTicketVariable), ticket);
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < 2; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->start(zarn::test::binDir() + QStringLiteral("/zarn_posting_ar_racer"),
+                     {ds.path(), batch, QStringLiteral("ADMIN"), hold ? QStringLiteral("hold") : QStringLiteral("go"), call});
+            EXPECT_TRUE(p->waitForStarted(60000)) << p->errorString().toStdString();
+            programs.push_back(std::move(p));
+        }
+        for (auto &p : programs)
+            EXPECT_EQ(QString::fromStdString(zarn::test::nextLine(*p)), QStringLiteral("ready"));
+        zarn::test::letGo(programs);
+        if (hold) {
+            for (auto &p : programs)
+                EXPECT_EQ(QString::fromStdString(zarn::test::nextLine(*p)), QStringLiteral("asked"));
+            zarn::test::letGo(programs);
+        }
+        QStringList results;
+        for (auto &p : programs) {
+            const QString said = QString::fromStdString(zarn::test::nextLine(*p));
+            p->waitForFinished(120000);
+            results << (said.isEmpty() ? QStringLiteral("(nothing) ") + QString::fromUtf8(p->readAllStandardError().right(400))
+                                       : said);
+        }
+        return results;
+    }
+    void expectOnePosted(const QStringList &results, const QString &batch)
+    {
+        EXPECT_EQ(results.count(QStringLiteral("posted")), 1) << results.join(QLatin1Char('|')).toStdString();
+        for (const QString &r : results)
+            EXPECT_TRUE(r == QLatin1String("posted") ||
+                        (r.startsWith(QLatin1String("refused ")) && r.contains(message(16030, {}, {batch.trimmed()}))))
+                << r.toStdString();
+    }
+
+    std::unique_ptr<zarn::TdmSys> sys;
+    QString ticket;
+};
+
+// As a new user would: no batch given, the demo's "AP" batch picked, Yes.
+TEST_F(APPostingCaller, TheDemoInvoiceBatchPostsThroughTheExport)
+{
+    exec(QStringLiteral("UPDATE Sys SET APPERIOD = :p"), {{QStringLiteral("p"), demoPeriod}});
+    const QString batch = QStringLiteral("       5");
+    ASSERT_EQ(count(QStringLiteral("APBatch"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 2);
+    ui::ScopedScriptedPrompter script({QStringLiteral("pick 5"), QStringLiteral("yes"), QStringLiteral("ok")});
+    EXPECT_TRUE(CallPostingBatch(QStringLiteral("APInvoicePosting"), QString(), QStringLiteral("ADMIN"), ds.path()));
+    ASSERT_FALSE(script->records().isEmpty());
+    EXPECT_EQ(script->records().constLast().number, 5092);
+    EXPECT_EQ(script->records().constLast().text, message(5092, {35}));
+    const db::Params b{{QStringLiteral("b"), batch}};
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), b), 0);
+    EXPECT_EQ(count(QStringLiteral("APBatch"), QStringLiteral("BATCH = :b"), b), 0);
+    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("BATCH = :b"), b), 3);
+    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("BATCH = :b AND \"TYPE\" = 'CR'"), b), 1);
+}
+
+TEST_F(APPostingCaller, OfTwoProgramsPostingOneBatchOnePosts)
+{
+    const int n = zarn::test::raceRounds(2);
+    for (int round = 0; round < 2 * n; ++round) {
+        const bool hold = round % 2 == 1;
+        SCOPED_TRACE(QStringLiteral("round %1").arg(round).toStdString());
+        // An invoice batch.
+        const QString batch = QStringLiteral("   74%1").arg(round, 3, 10, QLatin1Char('0'));
+        const QString ref = QStringLiteral("RA%1").arg(round, 4, 10, QLatin1Char('0'));
+        header(batch, "AP", 100);
+        invoice(batch, {ref, ref, 100}, 1);
+        detail(batch, ref, {Expense, 100}, 1);
+        expectOnePosted(race(QStringLiteral("APInvoicePosting"), batch, hold), batch);
+        EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("REFERENCE = :r"), {{QStringLiteral("r"), ref}}), 1);
+        EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
+        const auto [debits, credits] = glSums(batch);
+        EXPECT_DOUBLE_EQ(debits, 100);
+        EXPECT_DOUBLE_EQ(credits, 100);
+
+        // A prepared cheque batch paying one invoice.
+        const QString ck = QStringLiteral("   75%1").arg(round, 3, 10, QLatin1Char('0'));
+        const QString seq = QStringLiteral("RS%1").arg(round, 4, 10, QLatin1Char('0'));
+        const QString paid = QStringLiteral("RP%1").arg(round, 4, 10, QLatin1Char('0'));
+        chequeHeader(ck, true);
+        posted(V1, paid, seq, 70, 70, 70, ck);
+        cheque(ck, V1, QStringLiteral("9%1").arg(round), 70, seq);
+        expectOnePosted(race(QStringLiteral("APPreparedChequesPosting"), ck, hold), ck);
+        EXPECT_DOUBLE_EQ(apBal(paid), 0);
+        EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("REFERENCE = :r AND \"TYPE\" = 'PA'"), {{QStringLiteral("r"), paid}}),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("ChecksHist"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), ck}}), 1);
+    }
+}
+
+// "Select Cheque Account": its captions and rows, a find that takes "%" and
+// "_" literally, and a picture of it for the eye (ZARN_PNG_DIR).
+TEST_F(APPostingCaller, SelectChequeAccountFindsLiterally)
+{
+    exec(QStringLiteral("INSERT INTO BankList (BankNo, CshAcct, BankName) VALUES ('2', :a, '100% Trust')"),
+         {{QStringLiteral("a"), acct("1010")}});
+    auto form = picklists::TDocPickBase::Create<TfrmPickBankAcct>(con);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Select Cheque Account"));
+    EXPECT_EQ(form->gbList->title(), QStringLiteral("Available Cheque Accounts"));
+    EXPECT_EQ(form->qryList_->recordCount(), 2);
+    const QString dir = qEnvironmentVariable("ZARN_PNG_DIR");
+    if (!dir.isEmpty()) {
+        form->show();
+        form->grab().save(QDir(dir).filePath(QStringLiteral("select-cheque-account.png")));
+    }
+    struct Case {
+        const char *find;
+        int rows;
+    };
+    for (const Case &c : {Case{"%", 1}, Case{"_", 0}, Case{"trust", 1}, Case{"", 2}}) {
+        SCOPED_TRACE(c.find);
+        form->edFind->setText(QLatin1String(c.find));
+        form->CallSetSQL();
+        EXPECT_EQ(form->qryList_->recordCount(), c.rows);
+    }
+    form->edFind->setText(QStringLiteral("100%"));
+    form->CallSetSQL();
+    EXPECT_EQ(form->CashAccount(), acct("1010"));
+}
+
+} // namespace
+} // namespace zarn::posting::aptest
