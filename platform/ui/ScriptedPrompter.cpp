@@ -14,7 +14,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextStream>
-#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
