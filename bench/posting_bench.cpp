@@ -8,11 +8,18 @@
 // demo dataset made by the dataset command (SQLite, offscreen).
 // Storing each batch is not measured. With the argument "payables" only the
 // AP batches and cheque runs are timed. Prints the count of runs each figure
-// is the best of, then "name: seconds" per size and the ratio.
+// is the best of, then "name: seconds" per size and the ratio, and for each
+// posting "name: ours floor ratio", the floor inserting the same ledger rows
+// and making the same updates in one transaction on SQLite's own C interface
+// (CInterface.h). The demo's invoice kept a cent off for the integrity report
+// is left out of the run: posting refuses it, as it should.
 #include "BestOf.h"
+#include "CInterface.h"
 #include "DatasetCommand.h"
+#include "DemoOEDocuments.h"
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/Posting.h"
+#include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/Prompt.h"
@@ -21,6 +28,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 using namespace zarn;
 
@@ -244,6 +252,24 @@ double timeAPCall(const QString &call, const QStringList &answers, const QString
     return best.seconds();
 }
 
+// The quickest of the runs of `unit` on SQLite's own C interface, each in
+// one transaction; `unit` is given the run's number (1 up, over all floors).
+double floorBest(const QString &path, int &next, const std::function<void(bench::CFloor &, int)> &unit)
+{
+    bench::CFloor c(path);
+    bench::Best best;
+    for (int run = 0; run < kRuns; ++run) {
+        ++next;
+        QElapsedTimer t;
+        t.start();
+        c.begin();
+        unit(c, next);
+        c.commit();
+        best.take(bench::seconds(t));
+    }
+    return best.seconds();
+}
+
 // AP invoice batches and cheque runs of 1,000 and 10,000.
 void benchPayables(db::Connection &con, const QString &path, int &next)
 {
@@ -267,6 +293,112 @@ void benchPayables(db::Connection &con, const QString &path, int &next)
     std::printf("ratio: %.1f\n", ck10000 / ck1000);
 }
 
+// The floor of a GL journal posting of `lines` lines: in one transaction the
+// posted batch's header and history, then per line its GL row, its account's
+// totals and its history row, and the stored batch deleted.
+double floorGLPosting(const QString &path, int lines, int &next)
+{
+    return floorBest(path, next, [&](bench::CFloor &c, int run) {
+        const QString batch = QString::number(90000000 + run).rightJustified(8);
+        c.run("INSERT INTO pstdglbatch (batch, \"desc\", source, period, total) VALUES (?, 'Bench journal', 'GL', '0126', ?)",
+              {batch, QString::number(lines * 0.625, 'f', 2)});
+        c.run("INSERT INTO batchttlhist (batch, batchtype, period, \"desc\", \"date\", total, debits, credits, closing, prnjrnl) "
+              "VALUES (?, 'GL', '0126', 'Bench journal', '2026-01-15', ?, ?, ?, FALSE, TRUE)",
+              {batch, QString::number(lines * 0.625, 'f', 2), QString::number(lines * 0.625, 'f', 2),
+               QString::number(lines * 0.625, 'f', 2)});
+        for (int i = 0; i < lines; ++i) {
+            const bool debit = i % 2 == 0;
+            const QString acct = debit ? QStringLiteral("01-01-1000") : QStringLiteral("01-01-4000");
+            const QString dr = debit ? QStringLiteral("1.25") : QStringLiteral("0");
+            const QString cr = debit ? QStringLiteral("0") : QStringLiteral("1.25");
+            c.run("INSERT INTO gl (acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
+                  "VALUES (?, ?, 'Bench line', 'GL', '0126', 'ADMIN', '2026-01-15', ?, ?, ?, FALSE)",
+                  {acct, batch, dr, cr, QString::number(run * 100000 + i)});
+            c.run(debit ? "UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + ?, 2) WHERE acct = ?"
+                        : "UPDATE acct SET curcr = ROUND(COALESCE(curcr, 0) + ?, 2) WHERE acct = ?",
+                  {QStringLiteral("1.25"), acct});
+            c.run("INSERT INTO batchdethist (period, batch, \"desc\", acct, source, username, \"date\", debit, credit, reversing, "
+                  "misccash) VALUES ('0126', ?, 'Bench line', ?, 'GL', 'ADMIN', '2026-01-15', ?, ?, FALSE, FALSE)",
+                  {batch, acct, dr, cr});
+        }
+        c.run("DELETE FROM batchdet WHERE batch = ?", {batch});
+        c.run("DELETE FROM batchttl WHERE batch = ?", {batch});
+    });
+}
+
+// The floor of an AR invoice batch of `invoices` invoices of two lines: in
+// one transaction per invoice its open item, its history and its lines'
+// history, three GL rows with their accounts' totals, the customer's
+// balance, and the stored batch deleted.
+double floorARPosting(const QString &path, int invoices, int &next)
+{
+    return floorBest(path, next, [&](bench::CFloor &c, int run) {
+        const QString batch = QString::number(90000000 + run).rightJustified(8);
+        for (int i = 0; i < invoices; ++i) {
+            const QString ref = QStringLiteral("F%1").arg(run * 100000 + i, 5, 36, QLatin1Char('0')).toUpper();
+            c.run("INSERT INTO ar (id, reference, invno, \"desc\", \"date\", amt, bal, type, batch) "
+                  "VALUES ('  1001', ?, ?, 'Bench invoice', '2026-01-15', 3, 3, 'IN', ?)",
+                  {ref, ref, batch});
+            c.run("INSERT INTO arbatchhist (batch, id, reference, invno, type, \"desc\", \"date\", bal, amt) "
+                  "VALUES (?, '  1001', ?, ?, 'IN', 'Bench invoice', '2026-01-15', 3, 3)",
+                  {batch, ref, ref});
+            for (const char *acct : {"01-01-4000", "01-01-4200"})
+                c.run("INSERT INTO arbtchdthist (\"desc\", reference, batch, acct, source, taxcode, username, \"date\", amount) "
+                      "VALUES ('Bench line', ?, ?, ?, 'AR', 'E', 'ADMIN', '2026-01-15', 1.5)",
+                      {ref, batch, QLatin1String(acct)});
+            for (const char *acct : {"01-01-1100", "01-01-4000", "01-01-4200"}) {
+                c.run("INSERT INTO gl (id, acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
+                      "VALUES ('  1001', ?, ?, 'Bench invoice', 'AR', '0126', 'ADMIN', '2026-01-15', 1.5, 0, ?, FALSE)",
+                      {QLatin1String(acct), batch, QString::number(run * 100000 + i)});
+                c.run("UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + 1.5, 2) WHERE acct = ?", {QLatin1String(acct)});
+            }
+            c.run("UPDATE custbal SET balance = COALESCE(balance, 0) + 3 WHERE custid = '  1001'");
+        }
+        c.run("DELETE FROM arbtchdt WHERE batch = ?", {batch});
+        c.run("DELETE FROM arbatch WHERE batch = ?", {batch});
+        c.run("DELETE FROM batchttl WHERE batch = ?", {batch});
+    });
+}
+
+// The floor of posting `count` two-line invoices of the order documents: in
+// one transaction per invoice its open item, four GL rows with their
+// accounts' totals, the customer's balance, the commission row and the
+// invoice marked posted.
+double floorOEPosting(const QString &path, int count, int &next)
+{
+    return floorBest(path, next, [&](bench::CFloor &c, int run) {
+        for (int i = 0; i < count; ++i) {
+            const QString n = QString::number(run * 100000 + i).rightJustified(8);
+            c.run("INSERT INTO ar (id, reference, invno, \"desc\", \"date\", amt, bal, type) "
+                  "VALUES ('  1006', ?, ?, 'Bench invoice', '2026-01-15', 43.01, 43.01, 'IN')",
+                  {n, n});
+            for (const char *acct : {"01-01-1100", "01-01-4000", "01-01-2200", "01-01-5000"}) {
+                c.run("INSERT INTO gl (id, acct, invc, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, "
+                      "closing) VALUES ('  1006', ?, ?, 'OE', 'Bench invoice', 'OE', '0126', 'ADMIN', '2026-01-15', 18.7, 0, ?, FALSE)",
+                      {QLatin1String(acct), n, QString::number(run * 100000 + i)});
+                c.run("UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + 18.7, 2) WHERE acct = ?", {QLatin1String(acct)});
+            }
+            c.run("UPDATE custbal SET balance = COALESCE(balance, 0) + 43.01 WHERE custid = '  1006'");
+            c.run("UPDATE commissn SET amount = 37.4, cost = 28 WHERE number = ? AND doctype = 'I'", {n});
+            c.run("UPDATE oe SET posted = posted WHERE number = ? AND type = 'I'", {n});
+        }
+    });
+}
+
+// The demo's invoice kept a cent off waits for the integrity report: out of
+// the run, not posted.
+void leaveOutCentOffInvoice(db::Connection &con)
+{
+    con.execute(QStringLiteral("UPDATE OE SET Complete = FALSE WHERE [Type] = 'I' AND Number = :N"),
+                {{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}});
+}
+
+void reportFloor(const char *name, double ours, double floor)
+{
+    std::printf("%s: %.4f %.4f %.1f\n", name, ours, floor, ours / floor);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -283,8 +415,10 @@ int main(int argc, char **argv)
     db::Connection &con = *sys->MainCon();
     qputenv(kLogonTicketVariable,
             IssueLogonTicket(con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1)).toUtf8());
+    leaveOutCentOffInvoice(con);
     bench::printRepetitions(kRuns);
     int next = 0;
+    int floors = 0;
     // "payables" as the first argument times the payables postings alone.
     if (app.arguments().value(1) == QLatin1String("payables")) {
         benchPayables(con, opt.path, next);
@@ -295,18 +429,24 @@ int main(int argc, char **argv)
     std::printf("GLJournalPosting 1000 lines: %.4f\n", s1000);
     std::printf("GLJournalPosting 10000 lines: %.4f\n", s10000);
     std::printf("ratio: %.1f\n", s10000 / s1000);
+    reportFloor("GLJournalPosting 1000 lines", s1000, floorGLPosting(opt.path, 1000, floors));
+    reportFloor("GLJournalPosting 10000 lines", s10000, floorGLPosting(opt.path, 10000, floors));
     int reference = 0;
     const double ar1000 = timeARPosting(con, opt.path, 1000, next, reference);
     const double ar10000 = timeARPosting(con, opt.path, 10000, next, reference);
     std::printf("ARInvoicePosting 1000 invoices: %.4f\n", ar1000);
     std::printf("ARInvoicePosting 10000 invoices: %.4f\n", ar10000);
     std::printf("ratio: %.1f\n", ar10000 / ar1000);
+    reportFloor("ARInvoicePosting 1000 invoices", ar1000, floorARPosting(opt.path, 1000, floors));
+    reportFloor("ARInvoicePosting 10000 invoices", ar10000, floorARPosting(opt.path, 10000, floors));
     int number = 0;
     const double oe1000 = timeOEPosting(con, opt.path, 1000, number);
     const double oe10000 = timeOEPosting(con, opt.path, 10000, number);
     std::printf("OEInvoicePostingAll 1000 invoices: %.4f\n", oe1000);
     std::printf("OEInvoicePostingAll 10000 invoices: %.4f\n", oe10000);
     std::printf("ratio: %.1f\n", oe10000 / oe1000);
+    reportFloor("OEInvoicePostingAll 1000 invoices", oe1000, floorOEPosting(opt.path, 1000, floors));
+    reportFloor("OEInvoicePostingAll 10000 invoices", oe10000, floorOEPosting(opt.path, 10000, floors));
     benchPayables(con, opt.path, next);
     return 0;
 }

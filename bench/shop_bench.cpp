@@ -1,7 +1,9 @@
 // Order documents at a shop's size: each step of the document engine beside a
-// floor that does the same reads and writes with plain SQL in the same
-// process, and how each grows with the document (30 to 300 lines) or with the
-// shop (a tenth of its size to all of it).
+// floor that does the same reads and writes on the database's own C interface
+// (sqlite3, libpq; CInterface.h) in the same process, and how each grows with
+// the document (30 to 300 lines) or with the shop (a tenth of its size to all
+// of it). Documents are keyed as a shop keys them, another item on every line;
+// the figures of documents of one item stay beside them.
 //
 //   zarn-bench-shop [postgresql://...] [--full] [--only NAME[,NAME...]]
 //
@@ -15,6 +17,7 @@
 // --only measures just the operations whose names hold one of the words given
 // (say "--only PostLine,totals"), for a quicker look at one step.
 #include "BestOf.h"
+#include "CInterface.h"
 #include "Floors.h"
 #include "ShopGenerator.h"
 #include "zarn/base/IniFile.h"
@@ -95,8 +98,10 @@ struct Shop {
 
     // A document of `lines` lines of `item`, the lines written directly with
     // `figures` (quantity shipped and ordered, price, extension, cost, sales
-    // cost); left open.
-    QString document(TDocType kind, int lines, const QString &item, const QString &figures)
+    // cost); left open. With `distinct`, line i is of generated item
+    // `distinct(i)` instead.
+    QString document(TDocType kind, int lines, const QString &item, const QString &figures,
+                     const std::function<QString(int)> &distinct = {})
     {
         const QString number = header(kind);
         const QString type = kind == dtOrder ? QStringLiteral("O") : QStringLiteral("I");
@@ -107,18 +112,25 @@ struct Shop {
                                         "'Bench line', %1, 'S', :F, :F)")
                              .arg(figures),
                          {{QStringLiteral("T"), type}, {QStringLiteral("N"), number}, {QStringLiteral("R"), i},
-                          {QStringLiteral("I"), item}, {QStringLiteral("F"), false}});
+                          {QStringLiteral("I"), distinct ? distinct(i) : item}, {QStringLiteral("F"), false}});
         tx.commit();
         dm->OpenDocument(number, kind);
         return number;
     }
 
-    // An order of `lines` product lines.
-    QString order(int lines)
+    // An order of `lines` product lines, each of another of the shop's
+    // generated items (the generator's mix of stock and roll items) unless
+    // `oneItem`.
+    QString order(int lines, bool oneItem = false)
     {
+        ++documents;
         return document(dtOrder, lines, RightJustify(QStringLiteral("ASPEN-OAT"), 15),
-                        QStringLiteral("3.5, 3.5, 149, 521.5, 78.5, 78.5"));
+                        QStringLiteral("3.5, 3.5, 149, 521.5, 78.5, 78.5"),
+                        oneItem ? std::function<QString(int)>()
+                                : [this](int i) { return bench::GeneratedItem(1 + (documents * 331 + i) % items); });
     }
+    int items = 1;
+    int documents = 0;
 
     void postLine()
     {
@@ -128,78 +140,97 @@ struct Shop {
         dm->PostLine();
     }
 
-    // An invoice of `lines` lines of a generated stock item.
+    // An invoice of `lines` lines of generated stock items, each another.
     QString stockInvoice(int lines)
     {
-        return document(dtInvoice, lines, bench::GeneratedItem(StockItem), QStringLiteral("2, 2, 30, 60, 12, 12"));
+        ++documents;
+        return document(dtInvoice, lines, bench::GeneratedItem(StockItem), QStringLiteral("2, 2, 30, 60, 12, 12"),
+                        [this](int i) { return bench::GeneratedItem(StockItem * (1 + (documents * 331 + i) % (items / StockItem))); });
     }
     // Generated items of every fifth number are stock items.
     static constexpr int StockItem = 5;
 };
 
+// The floor of a totals pass: the document's rows joined to their items and
+// tax rates in one read, summed here, the header written.
+void floorTotals(bench::CFloor &c, const QString &number, const QString &type)
+{
+    std::vector<QStringList> rows;
+    c.run("SELECT d.price, d.qtyship, d.qtyorder, d.extend, d.cost, d.salescost, g.rate, i.type, i.paycomm, d.parentrec "
+          "FROM oedet d LEFT JOIN item i ON i.item = d.item LEFT JOIN gstrates g ON g.id = d.taxable "
+          "WHERE d.number = ? AND d.type = ?",
+          {number, type}, &rows);
+    double sub = 0, tax = 0, cost = 0;
+    for (const QStringList &r : rows) {
+        const double qty = r[type == QLatin1String("Q") ? 2 : 1].toDouble();
+        sub += r[3].toDouble();
+        tax += r[0].toDouble() * qty * r[6].toDouble() / 100;
+        cost += r[4].toDouble() * qty;
+    }
+    c.run("UPDATE oe SET subtotal = ?, fedtax = ?, cost = ? WHERE number = ? AND type = ?",
+          {QString::number(sub, 'f', 2), QString::number(tax, 'f', 2), QString::number(cost, 'f', 2), number, type});
+}
+
+// The floor of opening a document and walking it with the fields its grid
+// shows: the header, then the lines joined to what the grid shows of their
+// items, every value read.
+void floorWalk(bench::CFloor &c, const QString &number)
+{
+    c.run("SELECT * FROM oe WHERE number = ? AND type = 'O'", {number});
+    c.run("SELECT d.item, d.\"desc\", d.qtyship, d.qtyorder, d.price, d.extend, d.cost, d.salescost, d.taxable, d.itemloc, "
+          "i.type, i.paycomm, i.commrate, i.supplylot, i.localrefno, i.binlocation, i.cost_a FROM oedet d "
+          "LEFT JOIN item i ON i.item = d.item WHERE d.number = ? AND d.type = 'O' ORDER BY d.listorder",
+          {number});
+}
+
 // The floor's completion of a stock invoice: its lines read with their
 // items, each line's stock issued, the totals summed and the header marked,
 // in one unit of work.
-void floorComplete(db::Connection &con, const QString &number)
+void floorComplete(bench::CFloor &c, const QString &number)
 {
-    db::Transaction tx(con);
-    const QString sql = con.translate(QStringLiteral("SELECT d.Item, d.QtyShip, i.TYPE FROM OEDet d JOIN ITEM i ON i.ITEM = d.Item "
-                                                     "WHERE d.Number = :N AND d.Type = 'I'"));
-    QSqlQuery q = con.prepareCached(sql, {{QStringLiteral("N"), number}});
-    con.execNative(q, sql);
-    QList<std::pair<QString, double>> issues;
-    while (q.next())
-        if (q.value(2).toInt() == 1)
-            issues.append({q.value(0).toString(), q.value(1).toDouble()});
-    q.finish();
-    for (const auto &[item, qty] : issues)
-        con.execute(QStringLiteral("UPDATE ITEM SET ONHAND = ONHAND - :Q WHERE ITEM = :I"),
-                    {{QStringLiteral("Q"), qty}, {QStringLiteral("I"), item}});
-    bench::floorTotals(con, number, QStringLiteral("I"));
-    con.execute(QStringLiteral("UPDATE OE SET COMPLETE = :Y WHERE NUMBER = :N AND TYPE = 'I'"),
-                {{QStringLiteral("Y"), true}, {QStringLiteral("N"), number}});
-    tx.commit();
+    c.begin();
+    std::vector<QStringList> lines;
+    c.run("SELECT d.item, d.qtyship, i.type FROM oedet d JOIN item i ON i.item = d.item WHERE d.number = ? AND d.type = 'I'",
+          {number}, &lines);
+    for (const QStringList &l : lines)
+        if (l[2].toInt() == 1)
+            c.run("UPDATE item SET onhand = onhand - ? WHERE item = ?", {l[1], l[0]});
+    floorTotals(c, number, QStringLiteral("I"));
+    c.run("UPDATE oe SET complete = TRUE WHERE number = ? AND type = 'I'", {number});
+    c.commit();
 }
 
 // The item pick's statement for its first screen of rows, with the pick's
 // columns, joins, filters and order; `find` narrows it as the find box does.
-void floorItemPick(db::Connection &con, const QString &find)
+void floorItemPick(bench::CFloor &c, const QString &find)
 {
-    QString sql = QStringLiteral(
-        "SELECT I.ITEM, I.[DESC], V.COMPANY, C.CLASSDESC, I.SUPPLYLOT, I.ONHAND, I.DISCONTD, I.KITNO, I.TYPE, "
-        "UPPER(I.[DESC]) SORTDESC, UPPER(I.SUPPLYLOT) SORTDYE, "
-        "(SELECT COUNT(*) FROM SALE S WHERE S.ITEM = I.ITEM AND S.STARTDT <= :Today AND S.ENDDT >= :Today) ONSALE "
-        "FROM (ITEM I LEFT OUTER JOIN VEND V ON I.VENDOR = V.ID) LEFT OUTER JOIN ITEMCLASS C ON I.CLASS = C.CLASS "
-        "WHERE ((I.TYPE IN (1,8) AND (I.ONHAND <> 0)) OR (NOT I.TYPE IN (1,8))) "
-        "AND (((I.DISCONTD IS NULL) OR (I.DISCONTD = FALSE)) OR ((I.DISCONTD = TRUE) AND (I.ONHAND <> 0))) ");
-    db::Params params{{QStringLiteral("Today"), QDate::currentDate()}};
-    if (!find.isEmpty()) {
-        sql += QStringLiteral("AND UPPER(TRIM(I.ITEM)) LIKE :Find ");
-        params.insert(QStringLiteral("Find"), find + QLatin1Char('%'));
-    }
-    sql += QStringLiteral("ORDER BY I.ITEM LIMIT 40");
-    const QString native = con.translate(sql);
-    QSqlQuery q = con.prepareCached(native, params);
-    con.execNative(q, native);
-    while (q.next()) {
-    }
-    q.finish();
+    static const std::string pick =
+        "SELECT i.item, i.\"desc\", v.company, c.classdesc, i.supplylot, i.onhand, i.discontd, i.kitno, i.type, "
+        "UPPER(i.\"desc\") sortdesc, UPPER(i.supplylot) sortdye, "
+        "(SELECT COUNT(*) FROM sale s WHERE s.item = i.item AND s.startdt <= ? AND s.enddt >= ?) onsale "
+        "FROM (item i LEFT OUTER JOIN vend v ON i.vendor = v.id) LEFT OUTER JOIN itemclass c ON i.class = c.class "
+        "WHERE ((i.type IN (1,8) AND (i.onhand <> 0)) OR (NOT i.type IN (1,8))) "
+        "AND (((i.discontd IS NULL) OR (i.discontd = FALSE)) OR ((i.discontd = TRUE) AND (i.onhand <> 0))) ";
+    static const std::string all = pick + "ORDER BY i.item LIMIT 40";
+    static const std::string found = pick + "AND UPPER(TRIM(i.item)) LIKE ? ORDER BY i.item LIMIT 40";
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    if (find.isEmpty())
+        c.run(all.c_str(), {today, today});
+    else
+        c.run(found.c_str(), {today, today, find + QLatin1Char('%')});
 }
 
 // The floor of the document tree: the customer's documents counted by kind
 // (the tree's first level), and with `all` every document read as the
 // opened branches show them.
-void floorDocTree(db::Connection &con, const QString &customer, bool all)
+void floorDocTree(bench::CFloor &c, const QString &customer, bool all)
 {
-    const QString sql = con.translate(
-        all ? QStringLiteral("SELECT TYPE, NUMBER, [DATE], JOBNO, SALESMAN, SUBTOTAL, POSTED FROM OE WHERE ID = :C "
-                             "ORDER BY TYPE, [DATE] DESC, NUMBER")
-            : QStringLiteral("SELECT TYPE, COUNT(*) FROM OE WHERE ID = :C GROUP BY TYPE"));
-    QSqlQuery q = con.prepareCached(sql, {{QStringLiteral("C"), customer}});
-    con.execNative(q, sql);
-    while (q.next()) {
-    }
-    q.finish();
+    if (all)
+        c.run("SELECT type, number, \"date\", jobno, salesman, subtotal, posted FROM oe WHERE id = ? "
+              "ORDER BY type, \"date\" DESC, number",
+              {customer});
+    else
+        c.run("SELECT type, COUNT(*) FROM oe WHERE id = ? GROUP BY type", {customer});
 }
 
 // A program started and waited for: its seconds, peak memory (kB) and
@@ -275,29 +306,31 @@ int rawStart(int argc, char **argv, const QString &path)
 
 // The floor's line post: the item read, the line written, the header's
 // totals moved by the line, in one unit of work.
-void floorPostLine(db::Connection &con, const QString &number, int recordNo)
+void floorPostLine(bench::CFloor &c, const QString &number, int recordNo)
 {
-    db::Transaction tx(con);
-    const QVariant price = con.scalar(QStringLiteral("SELECT PRICE_A FROM ITEM WHERE ITEM = :I"),
-                                      {{QStringLiteral("I"), RightJustify(QStringLiteral("ASPEN-OAT"), 15)}});
-    con.execute(QStringLiteral("INSERT INTO OEDet (Type, Number, RecordNo, ListOrder, Item, [Desc], QtyShip, Price, Extend) "
-                               "VALUES ('O', :N, :R, :R, :I, 'Floor line', 2, :P, :E)"),
-                {{QStringLiteral("N"), number}, {QStringLiteral("R"), recordNo},
-                 {QStringLiteral("I"), RightJustify(QStringLiteral("ASPEN-OAT"), 15)}, {QStringLiteral("P"), price},
-                 {QStringLiteral("E"), price.toDouble() * 2}});
-    con.execute(QStringLiteral("UPDATE OE SET SUBTOTAL = SUBTOTAL + :E WHERE NUMBER = :N AND TYPE = 'O'"),
-                {{QStringLiteral("N"), number}, {QStringLiteral("E"), price.toDouble() * 2}});
-    tx.commit();
+    const QString item = RightJustify(QStringLiteral("ASPEN-OAT"), 15);
+    c.begin();
+    std::vector<QStringList> price;
+    c.run("SELECT price_a FROM item WHERE item = ?", {item}, &price);
+    const QString p = price.empty() ? QStringLiteral("0") : price.front().value(0);
+    const QString extend = QString::number(p.toDouble() * 2, 'f', 2);
+    c.run("INSERT INTO oedet (type, number, recordno, listorder, item, \"desc\", qtyship, price, extend) "
+          "VALUES ('O', ?, ?, ?, ?, 'Floor line', 2, ?, ?)",
+          {number, QString::number(recordNo), QString::number(recordNo), item, p, extend});
+    c.run("UPDATE oe SET subtotal = subtotal + ? WHERE number = ? AND type = 'O'", {extend, number});
+    c.commit();
 }
 
 // The floor's new number: the counter moved and the number checked by key.
-QString floorNumber(db::Connection &con)
+QString floorNumber(bench::CFloor &c)
 {
-    db::Transaction tx(con);
-    con.execute(QStringLiteral("UPDATE Sys SET OEINVOICE = OEINVOICE + 1"));
-    const QString number = RightJustify(QString::number(con.scalar(QStringLiteral("SELECT OEINVOICE FROM Sys")).toInt()), 8);
-    con.scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), {{QStringLiteral("N"), number}});
-    tx.commit();
+    c.begin();
+    std::vector<QStringList> taken;
+    c.run("UPDATE sys SET oeinvoice = oeinvoice + 1");
+    c.run("SELECT oeinvoice FROM sys", {}, &taken);
+    const QString number = RightJustify(QString::number(taken.front().value(0).toDouble(), 'f', 0), 8);
+    c.run("SELECT COUNT(*) FROM oe WHERE number = ? AND type = 'I'", {number});
+    c.commit();
     return number;
 }
 
@@ -305,23 +338,71 @@ QString floorNumber(db::Connection &con)
 // customer's defaults read when it is chosen, the number taken as
 // floorNumber does, the salesman and job checked, then in one unit of work
 // the terms note, the header row and the salesman's commission row written.
-void floorHeader(db::Connection &con)
+void floorHeader(bench::CFloor &c)
 {
     const QString customer = RightJustify(QStringLiteral("1001"), 6);
     const QString salesman = QStringLiteral("Hemi Walker");
-    const QVariant terms = con.scalar(QStringLiteral("SELECT TERMS FROM CUST WHERE ID = :C"), {{QStringLiteral("C"), customer}});
-    const QString number = floorNumber(con);
-    con.scalar(QStringLiteral("SELECT COSTCENTER FROM SALESMEN WHERE SALESMAN = :S"), {{QStringLiteral("S"), salesman}});
-    con.scalar(QStringLiteral("SELECT JOBNO FROM JOBS WHERE JOBNO = :J"), {{QStringLiteral("J"), customer}});
-    db::Transaction tx(con);
-    con.execute(QStringLiteral("INSERT INTO OENOTE (NUMBER, TYPE, TERMS) SELECT :N, 'I', LONGDESC FROM TERMS WHERE [DESC] = :D"),
-                {{QStringLiteral("N"), number}, {QStringLiteral("D"), terms}});
-    con.execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID, SALESMAN, TERMS, JOBNO, SUBTOTAL) VALUES (:N, 'I', :C, :S, :T, :C, 0)"),
-                {{QStringLiteral("N"), number}, {QStringLiteral("C"), customer}, {QStringLiteral("S"), salesman}, {QStringLiteral("T"), terms}});
-    con.execute(QStringLiteral("INSERT INTO Commissn (SalesMan, ID, NUMBER, DOCTYPE, PAID, Amount, Cost, Commission, Bal) "
-                               "VALUES (:S, :C, :N, 'I', :F, 0, 0, 0, 0)"),
-                {{QStringLiteral("S"), salesman}, {QStringLiteral("C"), customer}, {QStringLiteral("N"), number}, {QStringLiteral("F"), false}});
-    tx.commit();
+    std::vector<QStringList> terms;
+    c.run("SELECT terms FROM cust WHERE id = ?", {customer}, &terms);
+    const QString term = terms.empty() ? QString() : terms.front().value(0);
+    const QString number = floorNumber(c);
+    c.run("SELECT costcenter FROM salesmen WHERE salesman = ?", {salesman});
+    c.run("SELECT jobno FROM jobs WHERE jobno = ?", {customer});
+    c.begin();
+    c.run("INSERT INTO oenote (number, type, terms) SELECT ?, 'I', longdesc FROM terms WHERE \"desc\" = ?", {number, term});
+    c.run("INSERT INTO oe (number, type, id, salesman, terms, jobno, subtotal) VALUES (?, 'I', ?, ?, ?, ?, 0)",
+          {number, customer, salesman, term, customer});
+    c.run("INSERT INTO commissn (salesman, id, number, doctype, paid, amount, cost, commission, bal) "
+          "VALUES (?, ?, ?, 'I', FALSE, 0, 0, 0, 0)",
+          {salesman, customer, number});
+    c.commit();
+}
+
+// Opening and walking a document with the fields its grid shows, a totals
+// pass and a line post, at 30 and 300 lines: documents of another item on
+// every line, then of one item.
+template <class Best>
+void documentSteps(Shop &shop, bench::CFloor &cfloor, const Best &best)
+{
+    static const char *const shown[] = {"Item",     "Desc",   "DSPQty",      "Price",      "CostCalc", "DispCost",
+                                        "ExtendCalc", "Margin", "Commission", "RollDSP",    "BinLocation", "CalcDesc",
+                                        "ImIndex"};
+    for (const bool oneItem : {false, true}) {
+        const QByteArray kind = oneItem ? QByteArray(", one item") : QByteArray();
+        std::map<int, double> post;
+        for (int lines : {30, 300}) {
+            const QString doc = shop.order(lines, oneItem);
+            const QByteArray name = QByteArray::number(lines) + " lines" + kind;
+            // Open and walk every line reading what the grid shows.
+            const double walk = best([&] {
+                shop.dm->OpenDocument(doc, dtOrder);
+                qsizetype read = 0;
+                for (shop.dm->qryOEDet_.first(); !shop.dm->qryOEDet_.eof(); shop.dm->qryOEDet_.next())
+                    for (const char *field : shown)
+                        read += shop.dm->qryOEDet_[QLatin1String(field)].asString().size();
+                if (read == 0)
+                    std::fprintf(stderr, "the walk read nothing\n");
+            });
+            report(("open and walk, " + name).constData(), walk, best([&] { floorWalk(cfloor, doc); }));
+            shop.dm->OpenDocument(doc, dtOrder);
+            shop.dm->EditHeader();
+            const double totals = best([&] { shop.dm->RecalcTotals(); });
+            const double totalsFloor = best([&] {
+                cfloor.begin();
+                floorTotals(cfloor, doc, QStringLiteral("O"));
+                cfloor.commit();
+            });
+            report(("totals pass, " + name).constData(), totals, totalsFloor);
+            shop.postLine(); // the first post after opening sums the document once
+            const double ours = best([&] { shop.postLine(); });
+            int recordNo = 100000;
+            const double floor = best([&] { floorPostLine(cfloor, doc, ++recordNo); });
+            report(("PostLine, " + name).constData(), ours, floor);
+            post[lines] = ours;
+            shop.dm->SaveHeader();
+        }
+        std::printf("PostLine growth 30 to 300 lines%s: %.2f\n", kind.constData(), post[300] / post[30]);
+    }
 }
 
 } // namespace
@@ -369,6 +450,7 @@ int main(int argc, char **argv)
         con->execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :T, OEINVOICE = :N"),
                      {{QStringLiteral("T"), true}, {QStringLiteral("N"), 2000000}});
         bench::ShopGenerator generator(*con);
+        bench::CFloor cfloor(dataset.path());
         for (int at : {0, 1}) {
             const bench::ShopSize &size = at == 0 ? small : large;
             QElapsedTimer made;
@@ -386,10 +468,10 @@ int main(int argc, char **argv)
 
             TSysNumbers numbers(*shop.sys);
             if (wanted("new invoice number"))
-                measure("new invoice number", best([&] { numbers.NextInvoiceNumber(8); }), best([&] { floorNumber(*shop.con); }));
+                measure("new invoice number", best([&] { numbers.NextInvoiceNumber(8); }), best([&] { floorNumber(cfloor); }));
             // A new invoice's header, its number included.
             if (wanted("new invoice header"))
-                measure("new invoice header", best([&] { shop.header(dtInvoice); }), best([&] { floorHeader(*shop.con); }));
+                measure("new invoice header", best([&] { shop.header(dtInvoice); }), best([&] { floorHeader(cfloor); }));
 
             if (wanted("item pick")) {
                 // The item pick opened (first screen painted), then a find.
@@ -402,7 +484,7 @@ int main(int argc, char **argv)
                     pick->show();
                     QCoreApplication::processEvents();
                 });
-                measure("item pick open", pickOpen, best([&] { floorItemPick(*shop.con, QString()); }));
+                measure("item pick open", pickOpen, best([&] { floorItemPick(cfloor, QString()); }));
                 // Found by item number, starting with the typed text, as the floor finds.
                 pick->rgFindBy->SetItemIndex(0);
                 pick->rgType->SetItemIndex(0);
@@ -411,7 +493,7 @@ int main(int argc, char **argv)
                     pick->CallSetSQL();
                     QCoreApplication::processEvents();
                 });
-                measure("item pick find", pickFind, best([&] { floorItemPick(*shop.con, QStringLiteral("GEN00012")); }));
+                measure("item pick find", pickFind, best([&] { floorItemPick(cfloor, QStringLiteral("GEN00012")); }));
                 pick.reset();
             }
 
@@ -421,13 +503,13 @@ int main(int argc, char **argv)
                 QTreeWidget view;
                 TOEDocTree tree(shop.con, &view);
                 measure("document tree open", best([&] { tree.ShowCustomer(bench::TreeCustomer()); }),
-                        best([&] { floorDocTree(*shop.con, bench::TreeCustomer(), false); }));
+                        best([&] { floorDocTree(cfloor, bench::TreeCustomer(), false); }));
                 measure("document tree, every branch", best([&] {
                             tree.ShowCustomer(bench::TreeCustomer());
                             for (int i = 0; i < view.topLevelItemCount(); ++i)
                                 TLazyTree::ExpandAll(view.topLevelItem(i));
                         }),
-                        best([&] { floorDocTree(*shop.con, bench::TreeCustomer(), true); }));
+                        best([&] { floorDocTree(cfloor, bench::TreeCustomer(), true); }));
             }
         }
         for (const auto &[name, ours] : growth)
@@ -437,42 +519,13 @@ int main(int argc, char **argv)
     }
 
     Shop shop(dataset.path());
-    if (wanted("open and walk") || wanted("totals pass") || wanted("PostLine")) {
-        std::map<int, double> post;
-        for (int lines : {30, 300}) {
-            const QString doc = shop.order(lines);
-            const QByteArray name = QByteArray::number(lines);
-            // Open and walk every line, as a totals pass or a print does.
-            const double walk = best([&] {
-                shop.dm->OpenDocument(doc, dtOrder);
-                for (shop.dm->qryOEDet_.first(); !shop.dm->qryOEDet_.eof(); shop.dm->qryOEDet_.next()) {
-                }
-            });
-            const double walkFloor = best([&] {
-                const QString sql = shop.con->translate(QStringLiteral("SELECT * FROM OEDet WHERE Number = :N AND Type = 'O' ORDER BY ListOrder"));
-                QSqlQuery q = shop.con->prepareCached(sql, {{QStringLiteral("N"), doc}});
-                shop.con->execNative(q, sql);
-                while (q.next()) {
-                }
-                q.finish();
-            });
-            report(("open and walk, " + name + " lines").constData(), walk, walkFloor);
-            shop.dm->OpenDocument(doc, dtOrder);
-            shop.dm->EditHeader();
-            const double totals = best([&] { shop.dm->RecalcTotals(); });
-            const double totalsFloor = best([&] { bench::floorTotals(*shop.con, doc, QStringLiteral("O")); });
-            report(("totals pass, " + name + " lines").constData(), totals, totalsFloor);
-            shop.postLine(); // the first post after opening sums the document once
-            const double ours = best([&] { shop.postLine(); });
-            int recordNo = 100000;
-            const double floor = best([&] { floorPostLine(*shop.con, doc, ++recordNo); });
-            report(("PostLine, " + name + " lines").constData(), ours, floor);
-            post[lines] = ours;
-            shop.dm->SaveHeader();
-        }
-        std::printf("PostLine growth 30 to 300 lines: %.2f\n", post[300] / post[30]);
+    bench::CFloor cfloor(dataset.path());
+    {
+        const db::ConnectionPtr con = dataset.connect();
+        shop.items = con->scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE ITEM LIKE :G"), {{QStringLiteral("G"), QStringLiteral("%GEN%")}}).toInt();
     }
-
+    if (wanted("open and walk") || wanted("totals pass") || wanted("PostLine"))
+        documentSteps(shop, cfloor, best);
     if (wanted("key a")) {
         // Keying a whole document, one line after another, on a fresh order each
         // run; the floor writes as many lines with their header totals.
@@ -491,7 +544,7 @@ int main(int argc, char **argv)
         const double keyingFloor = bench::bestOf(
             [&] {
                 for (int i = 0; i < Keyed; ++i)
-                    floorPostLine(*shop.con, keyedFloor, ++keyedRecord);
+                    floorPostLine(cfloor, keyedFloor, ++keyedRecord);
             },
             3);
         report("key a 300-line document", keying, keyingFloor);
@@ -509,7 +562,7 @@ int main(int argc, char **argv)
             ours.take(bench::seconds(t));
             const QString plain = shop.stockInvoice(300);
             t.restart();
-            floorComplete(*shop.con, plain);
+            floorComplete(cfloor, plain);
             floor.take(bench::seconds(t));
         }
         report("complete a 300-line stock invoice", ours.seconds(), floor.seconds());

@@ -29,7 +29,9 @@ static void declareReceivablesBatchTables(SchemaRegistry &r)
                {"OEDT", String, 1},
                {"ListOrder", Integer},
            },
-           {{"FK_BATCH", {"BATCH"}}, {"LISTORDER", {"BATCH", "ListOrder"}}, {"FK_ID", {"ID"}}}});
+           // A posted invoice's row is deleted by its REFERENCE: without an
+           // index each delete would read the whole batch.
+           {{"FK_BATCH", {"BATCH"}}, {"LISTORDER", {"BATCH", "ListOrder"}}, {"FK_ID", {"ID"}}, {"FK_REFERENCE", {"REFERENCE"}}}});
 
     // The revenue and tax lines of each ARBatch invoice, linked by its
     // REFERENCE; DetailID is numbered by the database.

@@ -95,6 +95,22 @@ double TSysNumbers::TakeSysNumber(const QString &field, double max)
     }
 }
 
+std::vector<double> TSysNumbers::TakeSysNumbers(const QString &field, double max, int count)
+{
+    std::vector<double> numbers;
+    if (count <= 0)
+        return numbers;
+    numbers.reserve(size_t(count));
+    if (const std::optional<double> first = db::stepCounter(*con_, QStringLiteral("Sys"), field, max, count)) {
+        for (int i = 0; i < count; ++i)
+            numbers.push_back(*first + i);
+        return numbers;
+    }
+    for (int i = 0; i < count; ++i)
+        numbers.push_back(TakeSysNumber(field, max));
+    return numbers;
+}
+
 double TSysNumbers::take(const SysCounter &c)
 {
     return TakeSysNumber(QLatin1String(c.field), c.limit);
@@ -134,6 +150,14 @@ void TSysNumbers::SetNextGroupNumber(db::Field &f) { f.setAsMoney(db::Money::fro
 void TSysNumbers::SetNextReserveNumber(db::Field &f) { f.setAsFloat(take(counters::Reserve)); }
 db::Money TSysNumbers::NextGLReference() { return db::Money::fromDouble(take(counters::GLReference)); }
 void TSysNumbers::SetNextGLReference(db::Field &f) { f.setAsMoney(NextGLReference()); }
+
+std::vector<db::Money> TSysNumbers::NextGLReferences(int count)
+{
+    std::vector<db::Money> refs;
+    for (const double n : TakeSysNumbers(QLatin1String(counters::GLReference.field), counters::GLReference.limit, count))
+        refs.push_back(db::Money::fromDouble(n));
+    return refs;
+}
 
 int TSysNumbers::NextCPID(db::Field &field)
 {

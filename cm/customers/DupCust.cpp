@@ -74,9 +74,13 @@ QList<DuplicateRow> FindDuplicateCustomers(db::Connection &con, const QString &f
         }
     }
     const QString columns = QStringLiteral("SELECT C.ID, C.TITLE, C.FIRSTNAME, C.COMPANY, C.ADDR1, C.ADDR2, C.CITY, C.BUSRES, ");
-    const QString sql = columns + QStringLiteral("1 AS ISCUST, C.Inactive FROM CUST C ") + where + QStringLiteral(" UNION ALL ") +
-                        columns + QStringLiteral("0 AS ISCUST, C.Inactive FROM PROSPECT C ") + where +
-                        QStringLiteral(" ORDER BY 4, 1");
+    // Every row is looked at (the patterns start with a wildcard), so a scan
+    // and one sort is cheapest; SQLite would otherwise walk the company index
+    // for the order and fetch the rows out of order.
+    const QString scan = con.backend() == db::Backend::SQLite ? QStringLiteral("NOT INDEXED ") : QString();
+    const QString sql = columns + QStringLiteral("1 AS ISCUST, C.Inactive FROM CUST C ") + scan + where +
+                        QStringLiteral(" UNION ALL ") + columns + QStringLiteral("0 AS ISCUST, C.Inactive FROM PROSPECT C ") +
+                        scan + where + QStringLiteral(" ORDER BY 4, 1");
     db::Query q(con.shared_from_this(), sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.setParam(it.key(), it.value());

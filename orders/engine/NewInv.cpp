@@ -47,7 +47,12 @@ TdmNewInv::TdmNewInv(TdmSys &sys, INewInvEditor &editor, INewInvMainWindow &main
       sys_(sys),
       editor_(editor),
       main_(mainWindow),
-      priceCodes_(sys.MainCon(), QStringLiteral("CUST"), {QStringLiteral("ID")}, {QStringLiteral("PRICE_CODE")})
+      priceCodes_(sys.MainCon(), QStringLiteral("CUST"), {QStringLiteral("ID")}, {QStringLiteral("PRICE_CODE")}),
+      lineItems_(sys.MainCon(), QStringLiteral("ITEM"), {QStringLiteral("ITEM")},
+                 {QStringLiteral("TYPE"), QStringLiteral("PAYCOMM"), QStringLiteral("TaxableBuy"), QStringLiteral("CommRate"),
+                  QStringLiteral("PRICE_A"), QStringLiteral("SUPPLYLOT"), QStringLiteral("LOCALREFNO"),
+                  QStringLiteral("BinLocation"), QStringLiteral("COST"), QStringLiteral("COST_A"), QStringLiteral("COST_B"),
+                  QStringLiteral("COST_C"), QStringLiteral("COST_D"), QStringLiteral("COST_E")})
 {
     createDatasets();
     wireHeaderRules();
@@ -55,6 +60,7 @@ TdmNewInv::TdmNewInv(TdmSys &sys, INewInvEditor &editor, INewInvMainWindow &main
     wireCutRules();
     wireOtherRules();
     FCommCalc = CreateCommissionCalculator(sys.MainCon(), &tblOE_, &tblOEDetTest_, &tblOEDeTestKit_, this);
+    FCommCalc->ShareItemLookUp(&lineItems_);
     dbTrans = sys.MainCon()->clone();
     openDatasets();
     openCriticalPath();

@@ -468,6 +468,9 @@ bool TdmNewInv::OpenDocument(const QString &number, TDocType kind)
 {
     // A header found has moved: its lines and last list place followed it.
     // One not found leaves the header where it was; its lines are read again.
+    // Opened again, its items are read afresh.
+    lineItems_.forget();
+    lineItemsOf_.clear();
     const bool found = tblOE_.findKey({RightJustify(number, 8), sDocType(kind)});
     if (!found) {
         qryOEDet_.refresh();

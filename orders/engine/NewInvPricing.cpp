@@ -64,7 +64,12 @@ QChar TdmNewInv::GetPriceLevel()
 
 QChar TdmNewInv::GetCostLevel(const QString &item, const QString &vendor)
 {
-    if (IsLabour(itemTypeOf(item)) && !vendor.trimmed().isEmpty()) {
+    return costLevelOf(itemTypeOf(item), vendor);
+}
+
+QChar TdmNewInv::costLevelOf(int type, const QString &vendor)
+{
+    if (IsLabour(type) && !vendor.trimmed().isEmpty()) {
         // One read tells both whether the installer exists and its cost code.
         const QVariant code = sys_.MainCon()->scalar(QStringLiteral("SELECT COALESCE(COST_CODE, '') FROM VEND WHERE ID = :ID"),
                                                      {{QStringLiteral("ID"), RightJustify(vendor, 6)}});
@@ -88,15 +93,15 @@ Money TdmNewInv::specialLevel(const QString &group, QChar level)
 
 Money TdmNewInv::GetItemCost()
 {
-    const QString item = text(qryOEDet_, "Item");
-    const int type = itemTypeOf(item);
-    if (type < 0)
+    // From the document's item facts: the item's row is not moved to.
+    const QVariantList *facts = lineItem(text(qryOEDet_, "Item"));
+    if (!facts)
         return {};
+    const int type = lineItemValue(*facts, "TYPE").toInt();
     if (type == itRollStock || type == itShortEnd)
-        return money(tblItem_, "COST");
-    const QChar level = GetCostLevel(item, text(qryOEDet_, "ParentVend"));
-    locateItem(item);
-    return itemLevel(QStringLiteral("COST_"), level);
+        return lineItemValue(*facts, "COST").value<Money>();
+    const QChar level = costLevelOf(type, text(qryOEDet_, "ParentVend")).toUpper();
+    return lineItemValue(*facts, ("COST_" + QString(level)).toLatin1().constData()).value<Money>();
 }
 
 // The special of the line's item among the specials running today.

@@ -9,6 +9,7 @@
 #include "zarn/orders/OrderDialogs.h"
 
 #include <QScopeGuard>
+#include <optional>
 
 namespace zarn::orders {
 
@@ -59,7 +60,8 @@ void TdmNewInv::RecalcTotals()
         return;
     // The whole pass runs before anything is stored: a failure part-way
     // leaves the header's totals as they were. It reads what the line rules
-    // look up afresh; the line posts after it use what it read.
+    // look up afresh, but for the items, kept for the document (lineItem);
+    // the line posts after it use what it read.
     forgetLineLookUps();
     lookUpsOf_ = sharesKey();
     TDocumentTotalsWalk &walk = totalsWalk();
@@ -103,10 +105,28 @@ void TdmNewInv::forgetLineLookUps()
     FCommCalc->BeginPass();
 }
 
+const QVariantList *TdmNewInv::lineItem(const QString &item)
+{
+    const QString doc = text(tblOE_, "NUMBER") + QChar(0x1f) + text(tblOE_, "TYPE");
+    if (doc != lineItemsOf_) {
+        lineItems_.forget();
+        lineItemsOf_ = doc;
+    }
+    return item.trimmed().isEmpty() ? nullptr : lineItems_.find({RightJustify(item, 15)});
+}
+
+QVariant TdmNewInv::lineItemValue(const QVariantList &row, const char *column) const
+{
+    return lineItems_.value(row, QLatin1String(column));
+}
+
 TDocumentTotalsWalk &TdmNewInv::totalsWalk()
 {
-    if (!totalsWalk_)
+    if (!totalsWalk_) {
         totalsWalk_ = std::make_unique<TDocumentTotalsWalk>(tblOEDetTest_, tblOEDeTestKit_, tblItem_, tblGSTRates_);
+        totalsWalk_->ShareItemLookUp(&lineItems_);
+    }
+    lineItem({}); // the items kept are the document's
     return *totalsWalk_;
 }
 
@@ -221,7 +241,10 @@ void TdmNewInv::lineCalcFields(db::DataSet &line)
     if (calcOff_)
         return;
     const QString item = text(line, "Item");
-    const int type = itemTypeOf(item);
+    // A copy: the look-ups below may read other items.
+    const QVariantList *row = lineItem(item);
+    const std::optional<QVariantList> facts = row ? std::optional<QVariantList>(*row) : std::nullopt;
+    const int type = facts ? lineItemValue(*facts, "TYPE").toInt() : -1;
     const bool kit = IsKit(type);
     if (!kit)
         line[QStringLiteral("CostCalc")].setAsMoney(!money(line, "Cost").isZero() ? money(line, "Cost") : GetItemCost());
@@ -261,12 +284,14 @@ void TdmNewInv::lineCalcFields(db::DataSet &line)
     line[QStringLiteral("ExtendCost")].setAsMoney(round2(dispCost.toDouble() * q));
     line[QStringLiteral("ExtendCalc")].setAsMoney(round2(q * price.toDouble()));
     QString roll;
-    if ((type == itRollStock || type == itShortEnd) && locateItem(item)) {
+    if ((type == itRollStock || type == itShortEnd) && facts) {
         QStringList parts;
-        if (!text(tblItem_, "SUPPLYLOT").trimmed().isEmpty())
-            parts << QStringLiteral("Dye Batch : ") + text(tblItem_, "SUPPLYLOT").trimmed();
-        if (!text(tblItem_, "LOCALREFNO").trimmed().isEmpty())
-            parts << QStringLiteral("Roll # : ") + text(tblItem_, "LOCALREFNO").trimmed();
+        const QString lot = lineItemValue(*facts, "SUPPLYLOT").toString().trimmed();
+        const QString rollNo = lineItemValue(*facts, "LOCALREFNO").toString().trimmed();
+        if (!lot.isEmpty())
+            parts << QStringLiteral("Dye Batch : ") + lot;
+        if (!rollNo.isEmpty())
+            parts << QStringLiteral("Roll # : ") + rollNo;
         roll = parts.join(QStringLiteral(", "));
     }
     line[QStringLiteral("RollDSP")].setAsString(roll);
@@ -289,8 +314,8 @@ void TdmNewInv::lineCalcFields(db::DataSet &line)
             bin = tblItemDet_.findKey({RightJustify(item, 15), line[QStringLiteral("ItemLoc")].asInteger()})
                 ? text(tblItemDet_, "BinLocation")
                 : QString();
-        else if (locateItem(item))
-            bin = text(tblItem_, "BinLocation");
+        else if (facts)
+            bin = lineItemValue(*facts, "BinLocation").toString();
     }
     line[QStringLiteral("BinLocation")].setAsString(bin);
     line[QStringLiteral("CalcDesc")].setAsString(bin.trimmed().isEmpty() ? text(line, "Desc")

@@ -96,8 +96,14 @@ bool TdmCommCalcBase::lineEarns(db::DataSet *line, Money &qty)
     if (!sellerEarns())
         return false;
     const QString item = (*line)[QStringLiteral("Item")].asString();
-    const QVariantList *row = item.trimmed().isEmpty() ? nullptr : items_.find({RightJustify(item, 15)});
-    item_ = row ? *row : QVariantList();
+    db::KeyLookup &items = sharedItems_ ? *sharedItems_ : items_;
+    const QVariantList *row = item.trimmed().isEmpty() ? nullptr : items.find({RightJustify(item, 15)});
+    // PAYCOMM, CommRate and PRICE_A, in that order, whichever look-up read them.
+    item_ = !row         ? QVariantList()
+            : sharedItems_ ? QVariantList{items.value(*row, QStringLiteral("PAYCOMM")),
+                                          items.value(*row, QStringLiteral("CommRate")),
+                                          items.value(*row, QStringLiteral("PRICE_A"))}
+                           : *row;
     if (!row || !item_.value(0).toBool())
         return false;
     const bool shipped = CountsQtyShip(GetDocType((*header_)[QStringLiteral("Type")].asString()));

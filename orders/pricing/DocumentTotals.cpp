@@ -80,9 +80,12 @@ const TDocumentTotalsWalk::ItemFacts &TDocumentTotalsWalk::itemFacts(const QStri
     if (lastItemKnown_ && item == lastItem_)
         return lastFacts_;
     lastFacts_ = {};
-    const QVariantList *row = item.trimmed().isEmpty() ? nullptr : itemFacts_.find({RightJustify(item, 15)});
+    db::KeyLookup &items = sharedItems_ ? *sharedItems_ : itemFacts_;
+    const QVariantList *row = item.trimmed().isEmpty() ? nullptr : items.find({RightJustify(item, 15)});
     if (row)
-        lastFacts_ = {true, row->value(0).toInt(), row->value(1).toBool(), row->value(2).toString()};
+        lastFacts_ = {true, items.value(*row, QStringLiteral("TYPE")).toInt(),
+                      items.value(*row, QStringLiteral("PAYCOMM")).toBool(),
+                      items.value(*row, QStringLiteral("TaxableBuy")).toString()};
     lastItem_ = item;
     lastItemKnown_ = true;
     return lastFacts_;

@@ -840,6 +840,8 @@ QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contex
     if (!isOpen())
         throw DbError(QStringLiteral("The connection is closed."), contextSql);
     ++statements_;
+    if (watcher_)
+        watcher_(nativeSql);
     // A changed table may change what a kept statement would read.
     if (changesSchema(nativeSql))
         forgetPrepared();
@@ -857,6 +859,8 @@ QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contex
 void Connection::execNative(QSqlQuery &q, const QString &contextSql) const
 {
     ++statements_;
+    if (watcher_)
+        watcher_(q.lastQuery());
     if (!retryWhileBusy(q, [&] { return q.exec(); })) {
         noteWrites(q.lastQuery(), -1);
         throw statementError(q.lastError(), contextSql, backend_);

@@ -225,8 +225,11 @@ void Connection::setUserName(const QString &user)
 
 namespace zarn::db {
 
-std::optional<double> stepCounter(Connection &con, const QString &table, const QString &column, double limit)
+std::optional<double> stepCounter(Connection &con, const QString &table, const QString &column, double limit,
+                                  qint64 by)
 {
+    if (by < 1)
+        throw DbError(QStringLiteral("A counter steps on by at least one."));
     // Names from code, checked against the declarations before they reach SQL.
     const TableDef *def = SchemaRegistry::instance().find(table);
     const FieldDef *field = def ? def->field(column) : nullptr;
@@ -235,7 +238,8 @@ std::optional<double> stepCounter(Connection &con, const QString &table, const Q
     const QString t = con.quoteIdent(def->name);
     const QString c = con.quoteIdent(field->name);
     const QString tbl = table.toLower();
-    Params p{{QStringLiteral("lim"), limit}};
+    // The last number of the block stays below the limit.
+    Params p{{QStringLiteral("lim"), limit - double(by - 1)}, {QStringLiteral("by"), by}};
     QString unlocked;
     if (con.backend() == Backend::PostgreSQL) {
         // Shared with every other stepper, refused while an editor holds the
@@ -251,12 +255,13 @@ std::optional<double> stepCounter(Connection &con, const QString &table, const Q
         p.insert(QStringLiteral("t"), tbl);
         p.insert(QStringLiteral("s"), con.sessionId());
     }
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %2 < :lim AND %3 RETURNING %2").arg(t, c, unlocked);
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 = %2 + :by WHERE %2 < :lim AND %3 RETURNING %2").arg(t, c, unlocked);
     QSqlQuery q = con.prepareCached(sql, p);
     con.execNative(q, sql);
     std::optional<double> before;
     if (q.next())
-        before = q.value(0).toDouble() - 1;
+        before = q.value(0).toDouble() - double(by);
     q.finish();
     if (before)
         con.noteTrackedChange();

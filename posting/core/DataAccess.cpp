@@ -152,6 +152,14 @@ Money TdmCustomDataAccess::NextGLReference()
     abstractError();
 }
 
+std::vector<Money> TdmCustomDataAccess::NextGLReferences(int count)
+{
+    std::vector<Money> refs;
+    for (int i = 0; i < count; ++i)
+        refs.push_back(NextGLReference());
+    return refs;
+}
+
 void TdmCustomDataAccess::NextSubGroupNumber(QString &)
 {
     abstractError();

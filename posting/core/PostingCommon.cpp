@@ -27,7 +27,9 @@ namespace {
 constexpr int kKindRole = Qt::UserRole + 1;
 constexpr int kPumpEvery = 15;
 constexpr int kEmptyItemHeight = 14;
-constexpr int kPaintEveryMs = 40;
+// Shown and let through no more often than this after the first time: a
+// long run would otherwise spend its time painting and turning the loop.
+constexpr int kPumpEveryMs = 250;
 
 // Headings bold, errors and warnings red and bold, status lines plain;
 // word-wrapped at the list's width, an empty entry keeping the standard
@@ -174,35 +176,47 @@ TfrmPostingCommon::TfrmPostingCommon(QWidget *owner) : QDialog(owner)
     connect(bbnAbort_, &QPushButton::clicked, this, [this] { buttonClicked(); });
     SetInfoItems(0);
     showDetails();
+    // The run's first pump lets events through at once, however soon.
+    pumpClock_.invalidate();
 }
 
 TfrmPostingCommon::~TfrmPostingCommon() = default;
 
-void TfrmPostingCommon::paintNow(QWidget *w)
+void TfrmPostingCommon::showPending() const
 {
-    // Painted at once, but no more often than the eye can follow: a long run
-    // of lines would otherwise spend its time painting.
-    if (!paintClock_.isValid() || paintClock_.elapsed() >= kPaintEveryMs) {
-        paintClock_.restart();
-        w->repaint();
-    } else {
-        w->update();
+    if (shownLines_ < log_.size()) {
+        // Laid out and painted once for the whole batch.
+        lbLog_->setUpdatesEnabled(false);
+        QListWidgetItem *last = nullptr;
+        for (; shownLines_ < log_.size(); ++shownLines_) {
+            const TLine &line = log_[shownLines_];
+            last = new QListWidgetItem(line.Text);
+            last->setData(kKindRole, int(line.Kind));
+            lbLog_->addItem(last);
+        }
+        lbLog_->setCurrentItem(last);
+        lbLog_->setUpdatesEnabled(true);
     }
+    if (doingPending_) {
+        doingPending_ = false;
+        lbDoing_->setText(pendingDoing_);
+    }
+    if (guProgress_->value() != progress_)
+        guProgress_->setValue(progress_);
 }
 
 void TfrmPostingCommon::processEvents()
 {
+    if (pumpClock_.isValid() && pumpClock_.elapsed() < kPumpEveryMs)
+        return;
+    showPending();
     QCoreApplication::processEvents();
+    pumpClock_.restart();
 }
 
 void TfrmPostingCommon::addLine(quint8 kind, const QString &text)
 {
     log_.append({kind, text});
-    auto *item = new QListWidgetItem(text);
-    item->setData(kKindRole, int(kind));
-    lbLog_->addItem(item);
-    lbLog_->setCurrentItem(item);
-    paintNow(lbLog_->viewport());
     if (kind == TLine::Error) {
         if (!hadError_)
             firstError_ = text;
@@ -211,8 +225,8 @@ void TfrmPostingCommon::addLine(quint8 kind, const QString &text)
     if (kind == TLine::Warning)
         hadWarning_ = true;
     if (kind != TLine::Heading) {
-        lbDoing_->setText(text);
-        paintNow(lbDoing_);
+        pendingDoing_ = text;
+        doingPending_ = true;
     }
     if (logCounter_ == kPumpEvery) {
         logCounter_ = 0;
@@ -307,21 +321,22 @@ void TfrmPostingCommon::SetCredits(Money amount)
 
 void TfrmPostingCommon::SetProgressMax(int n)
 {
+    // The bar decides what a value outside its new range becomes.
+    guProgress_->setValue(progress_);
     guProgress_->setMaximum(n);
-    paintNow(guProgress_);
+    progress_ = guProgress_->value();
 }
 
 void TfrmPostingCommon::SetProgress(int n)
 {
     if (n > guProgress_->maximum())
         return;
-    guProgress_->setValue(n);
-    paintNow(guProgress_);
+    progress_ = n;
 }
 
 void TfrmPostingCommon::StepProgress()
 {
-    SetProgress(guProgress_->value() + 1);
+    SetProgress(progress_ + 1);
 }
 
 void TfrmPostingCommon::ResetProgress()
@@ -331,7 +346,7 @@ void TfrmPostingCommon::ResetProgress()
 
 int TfrmPostingCommon::Progress() const
 {
-    return guProgress_->value();
+    return progress_;
 }
 
 int TfrmPostingCommon::ProgressMax() const
@@ -355,6 +370,7 @@ void TfrmPostingCommon::showDetails()
 void TfrmPostingCommon::Finish()
 {
     finished_ = true;
+    showPending();
     if (isVisible())
         hide();
     guProgress_->hide();

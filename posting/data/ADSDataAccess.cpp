@@ -125,6 +125,11 @@ Money TdmADSDataAccess::NextGLReference()
     return numbers().NextGLReference();
 }
 
+std::vector<Money> TdmADSDataAccess::NextGLReferences(int count)
+{
+    return numbers().NextGLReferences(count);
+}
+
 void TdmADSDataAccess::NextSubGroupNumber(QString &Number)
 {
     Number = numbers().NextSubGroupNumber(15);

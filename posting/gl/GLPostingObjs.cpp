@@ -222,12 +222,25 @@ bool TCustomGLBatch::DoVerify()
 
     static const QStringList sources = {QStringLiteral("AR"), QStringLiteral("AP"), QStringLiteral("IP"),
                                         QStringLiteral("GL"), QStringLiteral("OE")};
+    // What the lines ask of dates, customers, vendors, accounts and tax
+    // codes is asked once for the run: a batch repeats a few of each.
+    std::map<QDate, bool> dateInPeriod;
+    std::map<QString, std::pair<bool, bool>> customers; // found, inactive
+    std::map<QString, std::pair<bool, bool>> vendors;   // found, inactive
+    std::map<QString, std::pair<bool, bool>> accounts;  // found, header
+    std::map<QString, bool> taxCodes;
+    const auto known = [](auto &memo, const auto &key, const auto &ask) -> const auto & {
+        auto it = memo.find(key);
+        if (it == memo.end())
+            it = memo.emplace(key, ask()).first;
+        return it->second;
+    };
     for (int i = 0; i < LineCount(); ++i) {
         const TGLBatchLine &line = *GLLine(i);
         Progress(i + 1, LineCount());
         if (!line.Date().isValid())
             fail(6105, {4});
-        if (!da.IsDateInPeriod(Period(), line.Date()))
+        if (!known(dateInPeriod, line.Date(), [&] { return da.IsDateInPeriod(Period(), line.Date()); }))
             fail(6123);
         if (!line.Debit().isZero())
             Status(FormatZarnMessage(13002, {line.Source(), line.ID().trimmed(), line.Debit().toDouble()}));
@@ -237,14 +250,22 @@ bool TCustomGLBatch::DoVerify()
             fail(6159);
         if (!line.ID().trimmed().isEmpty()) {
             if (line.Source() == QLatin1String("AR") || line.Source() == QLatin1String("OE")) {
-                bool inactive = false;
-                if (!da.GetCustomerInactive(line.ID(), inactive))
+                const auto &[found, inactive] = known(customers, line.ID(), [&] {
+                    bool off = false;
+                    const bool ok = da.GetCustomerInactive(line.ID(), off);
+                    return std::pair{ok, off};
+                });
+                if (!found)
                     fail(6006, {27});
                 if (inactive)
                     fail(6545);
             } else if (line.Source() == QLatin1String("AP")) {
-                bool inactive = false, service = false, contractor = false;
-                if (!da.GetVendorFlags(line.ID(), inactive, service, contractor))
+                const auto &[found, inactive] = known(vendors, line.ID(), [&] {
+                    bool off = false, isService = false, isContractor = false;
+                    const bool ok = da.GetVendorFlags(line.ID(), off, isService, isContractor);
+                    return std::pair{ok, off};
+                });
+                if (!found)
                     fail(6006, {29});
                 if (inactive)
                     fail(6564);
@@ -252,12 +273,17 @@ bool TCustomGLBatch::DoVerify()
         }
         if (line.Account().AcctSegment().trimmed().isEmpty())
             fail(6105, {82});
-        bool header = false;
-        if (!da.AccountExists(line.Account().GetFullCode(), header))
+        const QString acct = line.Account().GetFullCode();
+        const auto &[found, header] = known(accounts, acct, [&] {
+            bool isHeader = false;
+            const bool ok = da.AccountExists(acct, isHeader);
+            return std::pair{ok, isHeader};
+        });
+        if (!found)
             fail(6006, {82});
         if (header)
             fail(6062, {82});
-        if (!line.TaxCode().isEmpty() && !da.GSTCodeExists(line.TaxCode()))
+        if (!line.TaxCode().isEmpty() && !known(taxCodes, line.TaxCode(), [&] { return da.GSTCodeExists(line.TaxCode()); }))
             fail(6006, {219});
     }
     return true;
@@ -288,7 +314,7 @@ void TCustomGLBatch::accountTotals(TSQLLines &lines, const TGLBatchLine &line, c
         add(QStringLiteral("Acct"), cr, credit, acctWhere);
 
     // The period's snapshot, where there is one.
-    if (!GLHistExists(acct, period))
+    if (!histExists(acct, period))
         return;
     if (!debit.isZero())
         Status(ZarnFormat(QStringLiteral("Increasing Account : %s in Period %s Debits by : %m."),
@@ -303,8 +329,18 @@ void TCustomGLBatch::accountTotals(TSQLLines &lines, const TGLBatchLine &line, c
         add(QStringLiteral("GLHist"), cr, credit, histWhere);
 }
 
+bool TCustomGLBatch::histExists(const QString &acct, const QString &period)
+{
+    const auto key = std::pair{acct, period};
+    auto it = histKnown_.find(key);
+    if (it == histKnown_.end())
+        it = histKnown_.emplace(key, GLHistExists(acct, period)).first;
+    return it->second;
+}
+
 void TCustomGLBatch::Post(TSQLLines &lines)
 {
+    histKnown_.clear();
     TCustomBatchWList::Post(lines);
     if (Loaded())
         AddStoredBatchClaimSQL(lines, Batch());
@@ -324,6 +360,12 @@ void TCustomGLBatch::Post(TSQLLines &lines)
 
     QString rptPdStart;
     da.GetRptPdStart(rptPdStart);
+    // The references of every line that writes a GL row, taken as one block.
+    int withRef = 0;
+    for (int i = 0; i < LineCount(); ++i)
+        withRef += !GLLine(i)->Debit().isZero() || !GLLine(i)->Credit().isZero() ? 1 : 0;
+    const std::vector<Money> refs = da.NextGLReferences(withRef);
+    size_t nextRef = 0;
     for (int i = 0; i < LineCount(); ++i) {
         const TGLBatchLine &line = *GLLine(i);
         Progress(i + 1, LineCount());
@@ -340,7 +382,7 @@ void TCustomGLBatch::Post(TSQLLines &lines)
             Status(
                 ZarnFormat(QStringLiteral("Adding a Credit to Account : %s of : %m."), {acct, money(line.Credit())}));
         if (isDebit || !line.Credit().isZero()) {
-            const Money ref = da.NextGLReference();
+            const Money ref = refs.at(nextRef++);
             TSQLStatement gl;
             GLInsertSQL({line.ID(), acct, line.InvC(), Batch(), line.Desc(), line.Source(), line.PostingPeriod(),
                          line.TaxCode(), line.UserName(), line.Date(), line.Debit(), line.Credit(), ref, Closing(),

@@ -88,6 +88,42 @@ TEST_F(NumbersTest, TakingANumberIsOneStatementThatWritesOnlyItsCounter)
     EXPECT_EQ(dm->Sys().state(), db::DataSetState::Browse);
 }
 
+// A block of numbers is what as many single takes would hand out: one
+// statement while the block stays within the limit, one by one (wrapping
+// after the limit, or from an empty counter) otherwise.
+TEST_F(NumbersTest, ABlockOfNumbersIsWhatSingleTakesWouldHandOut)
+{
+    struct Case {
+        const char *name;
+        QVariant stored;
+        double max;
+        int count;
+        std::vector<double> handed;
+        double after;
+        quint64 statements;
+    };
+    const Case cases[] = {
+        {"within the limit", 5, 9999999, 4, {5, 6, 7, 8}, 9, 1},
+        {"up to the limit", 5, 8, 4, {5, 6, 7, 8}, 1, 4},
+        {"past the limit", 7, 8, 4, {7, 8, 1, 2}, 3, 4},
+        {"an empty counter", QVariant(), 9999999, 2, {0, 1}, 2, 3},
+        {"none", 5, 9999999, 0, {}, 5, 0},
+    };
+    db::Connection &con = *dm->MainCon();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setSys(QStringLiteral("OEQUOTE"), c.stored);
+        const quint64 before = con.statementCount();
+        EXPECT_EQ(numbers.TakeSysNumbers(QStringLiteral("OEQUOTE"), c.max, c.count), c.handed);
+        if (c.statements <= 1)
+            EXPECT_EQ(con.statementCount() - before, c.statements);
+        else
+            EXPECT_GE(con.statementCount() - before, c.statements);
+        EXPECT_EQ(sysValue(QStringLiteral("OEQUOTE")).toDouble(), c.after);
+        EXPECT_EQ(dm->Sys().state(), db::DataSetState::Browse);
+    }
+}
+
 // Every getter takes its own counter with its own limit and words the number
 // as its callers need it.
 TEST_F(NumbersTest, EveryCounterWrapsAfterItsLimit)

@@ -4,7 +4,9 @@
 
 #include "EngineFixture.h"
 
+#include "zarn/base/StrUtil.h"
 #include "zarn/common/DocTypes.h"
+#include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/test/TestDataset.h"
@@ -12,6 +14,7 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <map>
 
@@ -266,6 +269,65 @@ TEST_F(LineStatements, OpeningADocumentCostsTheSameWhateverItsLines)
     }
     EXPECT_LE(opened[300], opened[30] + 1) << opened[30] << " then " << opened[300];
     EXPECT_LE(opened[300], OpenStatements) << opened[300];
+}
+
+// A document of a different item on every line, as a shop keys them:
+// opening it, walking its lines with the fields the grid shows, and a whole
+// totals pass read each item once; walking and summing it again read none.
+TEST_F(LineStatements, AWalkAndAPassOfDistinctItemsReadEachItemOnce)
+{
+    constexpr int Lines = 300;
+    newDocument(dtOrder, cust("TBUS"));
+    addLine(QStringLiteral("TPROD"), 1);
+    const QString order = number();
+    const Money extend = dm->qryOEDet_[QStringLiteral("Extend")].asMoney();
+    const db::ConnectionPtr con = sys->MainCon();
+    {
+        // Lines 2 on each of another copy of the product.
+        QStringList columns, copied;
+        for (const db::FieldDef &f : db::SchemaRegistry::instance().find(QStringLiteral("ITEM"))->fields) {
+            columns << QLatin1Char('[') + f.name + QLatin1Char(']');
+            copied << (f.name.compare(QLatin1String("ITEM"), Qt::CaseInsensitive) == 0 ? QStringLiteral(":NEW") : columns.last());
+        }
+        const QString copyItem = QStringLiteral("INSERT INTO ITEM (%1) SELECT %2 FROM ITEM WHERE ITEM = :SRC")
+                                     .arg(columns.join(QLatin1Char(',')), copied.join(QLatin1Char(',')));
+        db::Transaction tx(*con);
+        for (int i = 2; i <= Lines; ++i) {
+            const QString code = RightJustify(QStringLiteral("TD%1").arg(i, 4, 10, QLatin1Char('0')), 15);
+            con->execute(copyItem, {{QStringLiteral("NEW"), code}, {QStringLiteral("SRC"), item("TPROD")}});
+            con->execute(QStringLiteral("INSERT INTO OEDet (Type, Number, RecordNo, ListOrder, Item, [Desc], QtyShip, QtyOrder, "
+                                        "Price, Extend, Cost, SalesCost, Taxable) SELECT Type, Number, :R, :R, :I, [Desc], "
+                                        "QtyShip, QtyOrder, Price, Extend, Cost, SalesCost, Taxable FROM OEDet "
+                                        "WHERE Number = :N AND Type = :T AND RecordNo = 1"),
+                         doc({{QStringLiteral("R"), i}, {QStringLiteral("I"), code}}));
+        }
+        tx.commit();
+    }
+    newDocument(dtOrder, cust("TBUS"));
+    static const QRegularExpression readsItem(QStringLiteral("\\b(FROM|JOIN)\\s+[\"\\[]?ITEM[\"\\]]?(\\s|,|$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    int itemReads = 0;
+    con->watchStatements([&](const QString &sql) { itemReads += readsItem.match(sql).hasMatch() ? 1 : 0; });
+    const auto walkAndSum = [&] {
+        int walked = 0;
+        QStringList shown;
+        for (dm->qryOEDet_.first(); !dm->qryOEDet_.eof(); dm->qryOEDet_.next(), ++walked)
+            for (const char *field : {"Item", "DSPQty", "CostCalc", "DispCost", "ExtendCalc", "Margin", "Commission",
+                                      "RollDSP", "BinLocation", "CalcDesc", "ImIndex"})
+                shown << dm->qryOEDet_[QLatin1String(field)].asString();
+        EXPECT_EQ(walked, Lines);
+        EXPECT_FALSE(shown.isEmpty());
+        dm->RecalcTotals();
+        EXPECT_EQ(headerMoney("SUBTOTAL"), extend.multipliedBy(Lines));
+    };
+    ASSERT_TRUE(dm->OpenDocument(order, dtOrder));
+    walkAndSum();
+    const int firstTime = itemReads;
+    walkAndSum();
+    con->watchStatements({});
+    EXPECT_GE(firstTime, 1);
+    EXPECT_LE(firstTime, Lines) << "at most once per distinct item";
+    EXPECT_EQ(itemReads, firstTime) << "nothing read again for the same document";
 }
 
 // Kills in the middle of line entry: after each, the stored header's totals

@@ -6,8 +6,11 @@
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -31,6 +34,20 @@ QStringList logOf(const TfrmPostingCommon &form, quint8 kind)
             texts << line.Text;
     return texts;
 }
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 TEST(RunPostingSQL, TableOfLists)
 {
@@ -171,6 +188,42 @@ TEST(RunPostingSQL, FinishAfterAnErrorKeepsTheWindowOpenUntilOK)
     // Headings after the first have an empty line before them.
     EXPECT_EQ(form.Log().value(0).Text, QStringLiteral("Posting"));
     EXPECT_EQ(form.LogList()->count(), 3);
+}
+
+// A run of many lines is shown a few times a second, not line by line: the
+// paints of the log, the line being done and the bar are bounded by the
+// run's time, whether it logs a hundred lines or twenty thousand; nothing
+// logged is lost.
+TEST(PostingWindow, PaintsAreBoundedByTimeNotByLines)
+{
+    for (const int lines : {100, 20000}) {
+        TfrmPostingCommon form;
+        form.findChild<QCheckBox *>(QStringLiteral("ckbShowDetails"))->setChecked(true);
+        form.show();
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        QWidget *const watched[] = {form.LogList()->viewport(), form.Doing(),
+                                    form.findChild<QProgressBar *>(QStringLiteral("guProgress"))};
+        for (QWidget *w : watched)
+            w->installEventFilter(&counter);
+        QElapsedTimer clock;
+        clock.start();
+        form.AddHeading(QStringLiteral("Posting"));
+        form.SetProgressMax(lines);
+        for (int i = 1; i <= lines; ++i) {
+            form.AddStatus(QStringLiteral("Line %1").arg(i));
+            form.StepProgress();
+        }
+        // At most one paint of each control per quarter second, and one at the start.
+        const qint64 bound = 3 * (2 + clock.elapsed() / 250);
+        EXPECT_LE(counter.paints, bound) << lines << " lines";
+        EXPECT_EQ(form.LogList()->count(), lines + 2) << lines << " lines";
+        EXPECT_EQ(form.LogList()->currentItem()->text(), QStringLiteral("Line %1").arg(lines));
+        EXPECT_EQ(form.Doing()->text(), QStringLiteral("Line %1").arg(lines));
+        EXPECT_EQ(form.Progress(), lines);
+        for (QWidget *w : watched)
+            w->removeEventFilter(&counter);
+    }
 }
 
 TEST(PostingWindow, ProgressAboveTheMaximumIsIgnored)

@@ -9,6 +9,7 @@
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/posting/ADSDataAccess.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/test/YearPeriods.h"
@@ -323,6 +324,52 @@ TEST_F(GLPosting, AFailingLastStatementLeavesEveryTableAsItWas)
     EXPECT_EQ(money(QStringLiteral("SELECT SUM(CURDR) + SUM(CURCR) FROM ACCT")), acctBefore);
     // Two GL rows drew two references between the two taken here.
     EXPECT_EQ(da.NextGLReference(), firstRef + Money(3));
+}
+
+// The references of a batch's GL rows are taken as one block: the same few
+// statements for ten lines as for ten thousand, each row its own reference,
+// one after another.
+TEST_F(GLPosting, ReferencesAreTakenInAFixedNumberOfStatements)
+{
+    std::map<int, int> takes;
+    for (const int pairs : {5, 5000}) {
+        const QString batch = QStringLiteral("   9%1").arg(pairs, 4, 10, QLatin1Char('0'));
+        std::vector<Line> lines;
+        for (int i = 0; i < pairs; ++i) {
+            lines.push_back({"01-01-1000", 1, 0});
+            lines.push_back({"01-01-2000", 0, 1});
+        }
+        {
+            db::Transaction tx(*con);
+            store(batch, lines);
+            tx.commit();
+        }
+        const double firstRef = value(QStringLiteral("SELECT NEXTGLREF FROM Sys")).toDouble();
+        int taking = 0;
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        // The references are taken on the data access's own connection, by
+        // writes of the counter.
+        db::Connection &numbers = *dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection();
+        numbers.watchStatements([&](const QString &sql) {
+            taking += sql.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
+                      && sql.contains(QLatin1String("NEXTGLREF"), Qt::CaseInsensitive);
+        });
+        controller.Open();
+        const bool posted = controller.Loaded() && controller.Execute();
+        numbers.watchStatements({});
+        ASSERT_TRUE(posted) << errors().join(QLatin1Char('\n')).toStdString();
+        takes[pairs] = taking;
+        const db::Params b{{"B", batch}};
+        EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '%1'").arg(batch)), 2 * pairs);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT Ref) FROM GL WHERE Batch = :B"), b).toInt(), 2 * pairs);
+        EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT MIN(Ref) FROM GL WHERE Batch = :B"), b), firstRef);
+        EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT MAX(Ref) FROM GL WHERE Batch = :B"), b), firstRef + 2 * pairs - 1);
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT NEXTGLREF FROM Sys")).toDouble(), firstRef + 2 * pairs);
+    }
+    EXPECT_GE(takes[5], 1);
+    EXPECT_LE(takes[5], 2);
+    EXPECT_EQ(takes[5000], takes[5]);
 }
 
 // The demonstration shop's journal batch balances, is printed and posts.

@@ -17,6 +17,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zarn::db {
 class Field;
@@ -89,6 +90,10 @@ public:
     // when the value has reached `max`. A failure leaves the counter as it
     // was and Sys out of edit.
     double TakeSysNumber(const QString &field, double max);
+    // `count` numbers of the counter in the order TakeSysNumber would hand
+    // them out: one statement for the whole block, or one by one when the
+    // block would pass `max` or the row cannot be stepped on at once.
+    std::vector<double> TakeSysNumbers(const QString &field, double max, int count);
 
     // Text of the length asked for, or of the field's declared size written
     // into a field of a record being edited.
@@ -122,6 +127,8 @@ public:
     void SetNextGroupNumber(db::Field &field);
     void SetNextReserveNumber(db::Field &field);
     db::Money NextGLReference();
+    // `count` references for the lines of one posting, taken as a block.
+    std::vector<db::Money> NextGLReferences(int count);
     // The next NEXTGLREF written into `field` as money.
     void SetNextGLReference(db::Field &field);
 

@@ -671,6 +671,17 @@ private:
     void forgetLineLookUps();
     QString lookUpsOf_;
     db::KeyLookup priceCodes_;
+    // What the lines' calculated fields, the totals pass and the commission
+    // read of a line's item: one read per distinct item, kept for the
+    // document (its NUMBER and TYPE) until this connection writes those
+    // columns of ITEM or the document is opened again. A whole totals pass
+    // reads them only for items not read yet.
+    const QVariantList *lineItem(const QString &item);
+    QVariant lineItemValue(const QVariantList &row, const char *column) const;
+    // A cost level as GetCostLevel gives it, for an item of type `type`.
+    QChar costLevelOf(int type, const QString &vendor);
+    db::KeyLookup lineItems_;
+    QString lineItemsOf_;
     bool locateItemClass(const QString &itemClass);
     bool itemClassKept_ = false, itemClassFound_ = false;
     QString itemClassKey_;

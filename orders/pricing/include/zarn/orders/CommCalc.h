@@ -57,6 +57,10 @@ public:
     virtual void OpenTables() {}
     // Starts a pass over a document: what was read before is read again.
     virtual void BeginPass();
+    // Reads the lines' items (PAYCOMM, CommRate and PRICE_A) through `items`
+    // (a look-up of ITEM by ITEM asking at least those columns), which its
+    // owner keeps and forgets across passes.
+    void ShareItemLookUp(db::KeyLookup *items) { sharedItems_ = items; }
     // Commission of the current row of Lines, of KitLines, and of the whole
     // document given the sum of its line and component commissions.
     virtual Money LineCommission() = 0;
@@ -101,6 +105,7 @@ protected:
 
 private:
     db::KeyLookup custs_, salesmen_, items_;
+    db::KeyLookup *sharedItems_ = nullptr;
     // MARGINS rows (MARGIN, COMA..COMD) with a margin, in index order.
     std::vector<QVariantList> bands_;
     bool bandsRead_ = false;

@@ -71,6 +71,11 @@ public:
     // The item's row made current; false for a blank or missing item.
     bool FindItem(const QString &item);
 
+    // Reads the items' TYPE, PAYCOMM and TaxableBuy through `items` (a
+    // look-up of ITEM by ITEM asking at least those columns), which its owner
+    // keeps and forgets: a pass then reads only the items not read yet.
+    void ShareItemLookUp(db::KeyLookup *items) { sharedItems_ = items; }
+
 private:
     // The columns a pass reads of one dataset of the lines' shape, found by
     // name once per pass rather than for every value of every row.
@@ -106,6 +111,7 @@ private:
 
     db::Table &lines_, &kits_, &items_, &taxRates_;
     db::KeyLookup itemFacts_, rates_;
+    db::KeyLookup *sharedItems_ = nullptr;
     QString lastItem_;
     ItemFacts lastFacts_;
     bool lastItemKnown_ = false;

@@ -108,6 +108,9 @@ public:
     // Statements run on this connection so far (reads, writes, transaction
     // control): what a unit of work costs, in numbers a test can compare.
     quint64 statementCount() const { return statements_; }
+    // Called with the native text of every statement run from here on (none
+    // when empty): which tables a unit of work reads how often, for tests.
+    void watchStatements(std::function<void(const QString &nativeSql)> watcher) { watcher_ = std::move(watcher); }
     void execNative(QSqlQuery &q, const QString &contextSql) const;
     // Runs native SQL without preparing it (DDL cannot be prepared everywhere).
     QSqlQuery execDirect(const QString &nativeSql, const QString &contextSql);
@@ -228,6 +231,7 @@ private:
     quint64 changes_ = 0;
     mutable std::map<const void *, std::function<void()>> openResults_;
     mutable quint64 statements_ = 0;
+    std::function<void(const QString &)> watcher_;
     // Statements kept prepared by text, and old-dialect texts already
     // translated; both dropped when a statement changes the schema.
     std::map<QString, QSqlQuery> prepared_;

@@ -16,6 +16,9 @@ namespace zarn::db {
 // step, or nothing when no row was written (the value empty or at the limit,
 // the row locked, or a dead session's lock still standing): the caller then
 // takes the long way, through an edit of the row.
-std::optional<double> stepCounter(Connection &con, const QString &table, const QString &column, double limit);
+// With `by` above 1 it takes a block of `by` numbers at once: the row is
+// written only when the whole block stays within `limit`.
+std::optional<double> stepCounter(Connection &con, const QString &table, const QString &column, double limit,
+                                  qint64 by = 1);
 
 } // namespace zarn::db

@@ -163,6 +163,9 @@ public:
     // ---- next numbers (EZarnException 6034 naming Sys when it stays locked)
     virtual void NextBatchNumber(QString &Batch);           // 8 characters
     virtual Money NextGLReference();
+    // `count` references at once, in the order NextGLReference would hand
+    // them out; this one asks NextGLReference for each.
+    virtual std::vector<Money> NextGLReferences(int count);
     virtual void NextSubGroupNumber(QString &Number);       // 15 characters
     // 8 characters, never an invoice's number; typed by the user when
     // automatic invoice numbers are off (asked before any transaction).

@@ -4,9 +4,13 @@
 // button that cancels the run and, once the run is over, closes the window.
 //
 // Contract: the window never runs anything itself. The controller and the
-// statement runner add log lines and set the shown values; every setter,
-// and every 15th log line, lets pending window events through, which is
-// when a click on Cancel is noticed (Aborted). Finish ends a run: without an
+// statement runner add log lines and set the shown values. Log lines, the
+// line being done and the progress are shown in batches: every 15th log line
+// and every setter let pending window events through (which is when a click
+// on Cancel is noticed, Aborted) and show what came since, but no more often
+// than a few times a second after the first time, however many lines a run
+// logs. Reading the log list or the line being done shows what is pending
+// first. Finish ends a run: without an
 // error logged the window closes; with one it stays open, modal through the
 // prompt service, so that the log can be read. A warning (something the run
 // passed over) does not fail the run, but it too keeps the window open at
@@ -78,17 +82,30 @@ public:
     bool Aborted() const { return aborted_; }
     const QList<TLine> &Log() const { return log_; }
 
-    // The controls, by their names, for tests and pictures.
-    QLabel *Doing() const { return lbDoing_; }
+    // The controls, by their names, for tests and pictures (what is pending
+    // shown first).
+    QLabel *Doing() const
+    {
+        showPending();
+        return lbDoing_;
+    }
     // Why a failed run failed: its first error, shown without the details.
     QLabel *Reason() const { return lbReason_; }
     QPushButton *AbortButton() const { return bbnAbort_; }
-    QListWidget *LogList() const { return lbLog_; }
+    QListWidget *LogList() const
+    {
+        showPending();
+        return lbLog_;
+    }
 
 private:
     void addLine(quint8 kind, const QString &text);
+    // Lets window events through and shows what is pending, unless that was
+    // done a moment ago (the first time always).
     void processEvents();
-    void paintNow(QWidget *w);
+    // The log lines, the line being done and the progress not shown yet put
+    // into the controls in one go; painted when events are let through.
+    void showPending() const;
     void showDetails();
     void buttonClicked();
     void showDRCR();
@@ -105,6 +122,12 @@ private:
     QPushButton *bbnAbort_;
 
     QList<TLine> log_;
+    // What the controls do not show yet: log_ from `shownLines_` on, the
+    // line being done, and the progress (the bar's own value once shown).
+    mutable qsizetype shownLines_ = 0;
+    mutable QString pendingDoing_;
+    mutable bool doingPending_ = false;
+    int progress_ = 0;
     int logCounter_ = 0;
     bool hadError_ = false;
     QString firstError_;
@@ -113,7 +136,7 @@ private:
     bool finished_ = false;
     int infoItems_ = 0;
     Money debits_, credits_;
-    QElapsedTimer paintClock_;
+    QElapsedTimer pumpClock_;
 };
 
 } // namespace zarn::posting

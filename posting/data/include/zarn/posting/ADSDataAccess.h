@@ -61,6 +61,7 @@ public:
 
     void NextBatchNumber(QString &Batch) override;
     Money NextGLReference() override;
+    std::vector<Money> NextGLReferences(int count) override;
     void NextSubGroupNumber(QString &Number) override;
     void NextInvoiceNumber(QString &Number) override;
     void NextReference(QString &Reference) override;

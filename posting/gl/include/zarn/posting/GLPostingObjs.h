@@ -16,6 +16,7 @@
 #include "zarn/posting/CustomBatch.h"
 
 #include <QDate>
+#include <map>
 #include <memory>
 
 namespace zarn::posting {
@@ -115,8 +116,11 @@ private:
     friend class TGLBatchLine;
     void addTotals(Money debit, Money credit);
     void accountTotals(TSQLLines &lines, const TGLBatchLine &line, const QString &rptPdStart);
+    // GLHistExists asked once per account and period in one Post.
+    bool histExists(const QString &acct, const QString &period);
 
     std::unique_ptr<TTaxLines> taxLines_;
+    std::map<std::pair<QString, QString>, bool> histKnown_;
     Money creditTotal_, debitTotal_;
     int nextListOrder_ = 1;
     bool skipPstdGLBatch_ = false;
