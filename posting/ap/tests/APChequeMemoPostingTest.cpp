@@ -122,19 +122,39 @@ TEST_F(APChequePosting, AnInvoicePaidNothingGetsNoPaymentRowButIsCleared)
 
 TEST_F(APChequePosting, ManualChequesCarryTheNewBatchAndLeaveNoAPMANRow)
 {
-    const QString apman = QStringLiteral("   APMAN");
-    chequeHeader(apman, false, "MC");
-    posted(V1, QStringLiteral("MR001"), QStringLiteral("MS0001"), 80, 80, 0);
-    exec(QStringLiteral("UPDATE AP SET MPDTODAY = 80 WHERE INVSEQ = 'MS0001'"));
-    cheque(apman, V1, QStringLiteral("301"), 80, QStringLiteral("MS0001"), true);
+    manualCheque(QStringLiteral("MR001"), QStringLiteral("MS0001"), QStringLiteral("301"), 80);
     ASSERT_TRUE(postCheques(QString(), false)) << errorText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("CHECKS"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), apman}}), 0);
-    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), apman}}), 0);
+    EXPECT_EQ(count(QStringLiteral("CHECKS"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), Apman}}), 0);
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), Apman}}), 0);
     const QString batch = value(QStringLiteral("SELECT BATCH FROM AP WHERE \"TYPE\" = 'PA' AND REFERENCE = 'MR001'")).toString();
     EXPECT_NE(batch.trimmed(), QStringLiteral("APMAN"));
     EXPECT_EQ(count(QStringLiteral("ChecksHist"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
     EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
     EXPECT_DOUBLE_EQ(apBal(QStringLiteral("MR001")), 0);
+}
+
+// Two programs that loaded the manual cheques before either posted: the
+// second finds the run gone and pays nothing again.
+TEST_F(APChequePosting, AManualRunPostedByAnotherProgramSinceItWasLoadedPaysOnce)
+{
+    manualCheque(QStringLiteral("MR002"), QStringLiteral("MS0002"), QStringLiteral("302"), 80);
+    const TChequeRunChoices choices{acct("1000"), false, Period, Day};
+    TfrmPostingCommon firstForm, secondForm;
+    TdmAPPreparedCheques first(QString(), false, ds.path(), QStringLiteral("ADMIN"), true, &firstForm, con, choices);
+    TdmAPPreparedCheques second(QString(), false, ds.path(), QStringLiteral("ADMIN"), true, &secondForm, ds.connect(), choices);
+    first.Open();
+    second.Open();
+    ASSERT_TRUE(first.Loaded() && second.Loaded());
+    ASSERT_TRUE(first.Execute());
+    EXPECT_FALSE(second.Execute());
+    QStringList refused;
+    for (const TLine &l : secondForm.Log())
+        if (l.Kind == TLine::Error)
+            refused << l.Text;
+    EXPECT_EQ(refused, QStringList{message(16030, {}, {QStringLiteral("APMAN")})});
+    EXPECT_DOUBLE_EQ(apBal(QStringLiteral("MR002")), 0);
+    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("\"TYPE\" = 'PA' AND REFERENCE = 'MR002'")), 1);
+    EXPECT_EQ(count(QStringLiteral("ChecksHist"), QStringLiteral("\"CHECK\" = '302'")), 1);
 }
 
 using APMemoPosting = APPostingFixture;
