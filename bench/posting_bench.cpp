@@ -8,10 +8,10 @@
 // demo dataset made by the dataset command (SQLite, offscreen).
 // Storing each batch is not measured. With the argument "payables" only the
 // AP batches and cheque runs are timed. Prints the count of runs each figure
-// is the best of, then "name: seconds" per size and the ratio, and for each
-// posting "name: ours floor ratio", the floor inserting the same ledger rows
-// and making the same updates in one transaction on SQLite's own C interface
-// (CInterface.h). The demo's invoice kept a cent off for the integrity report
+// is the best of, then "name: seconds" per size and the ratio, and for the
+// GL, AR and order-entry postings "name: ours floor ratio", the floor
+// inserting the same ledger rows and making the same updates in one
+// transaction on SQLite's own C interface (CInterface.h). The demo's invoice kept a cent off for the integrity report
 // is left out of the run: posting refuses it, as it should.
 #include "BestOf.h"
 #include "CInterface.h"

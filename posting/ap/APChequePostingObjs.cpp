@@ -308,11 +308,11 @@ void TCustomAPChequeBatch::postCheque(TSQLLines &lines, const TChequeLine &c, in
         }
         lines.AddStatusFmt(QStringLiteral("Adjusting Balance for Invoice : %s for %s by : %m."),
                            {inv.InvNo.trimmed(), payeeText(c), M(paid)});
-        lines.AddSQL(QStringLiteral("UPDATE AP SET Bal = ROUND(IFNULL(Bal, 0) - %1, 2), DatePD = :DatePD, \"Check\" = NULL, "
+        lines.AddSQL(QStringLiteral("UPDATE AP SET Bal = ROUND(IFNULL(Bal, 0) - :Paid, 2), DatePD = :DatePD, \"Check\" = NULL, "
                                     "CKDate = NULL, MPDToday = NULL, PDToday = NULL, CKBatch = NULL "
-                                    "WHERE InvSeq = :InvSeq AND \"Type\" = 'IN' AND ROUND(IFNULL(Bal, 0) - %1, 2) >= 0")
-                         .arg(Decimal(paid)),
-                     {{QStringLiteral("DatePD"), c.Date}, {QStringLiteral("InvSeq"), inv.InvSeq}});
+                                    "WHERE InvSeq = :InvSeq AND \"Type\" = 'IN' AND ROUND(IFNULL(Bal, 0) - :Paid, 2) >= 0"),
+                     {{QStringLiteral("Paid"), QVariant::fromValue(paid)}, {QStringLiteral("DatePD"), c.Date},
+                      {QStringLiteral("InvSeq"), inv.InvSeq}});
         addCredit(c, inv);
     }
     if (c.ID.trimmed().isEmpty())

@@ -212,10 +212,9 @@ void TCustomAPDRCRBatch::Post(TSQLLines &lines)
         const Money signedAmount = credit ? memo.Amount() : -memo.Amount();
         const auto [kind, party] = payee(memo.CustID, memo.ID);
         lines.AddStatusFmt(QStringLiteral("Adjusting the Balance for %s : %s by : %m."), {kind, party, M(signedAmount)});
-        lines.AddSQL(QStringLiteral("UPDATE AP SET Bal = ROUND(IFNULL(Bal, 0) - %1, 2) WHERE Reference = :Reference "
-                                    "AND \"Type\" = 'IN'")
-                         .arg(Decimal(signedAmount)),
-                     {{QStringLiteral("Reference"), memo.Reference}});
+        lines.AddSQL(QStringLiteral("UPDATE AP SET Bal = ROUND(IFNULL(Bal, 0) - :Amount, 2) WHERE Reference = :Reference "
+                                    "AND \"Type\" = 'IN'"),
+                     {{QStringLiteral("Amount"), QVariant::fromValue(signedAmount)}, {QStringLiteral("Reference"), memo.Reference}});
         lines.AddStatusFmt(QStringLiteral("Added %s record for : %m for %s : %s."),
                            {debit ? QStringLiteral("Debit") : QStringLiteral("Credit"), M(memo.Amount()), kind, party});
         TSQLStatement st;
@@ -428,11 +427,14 @@ void TCustomAPUNBatch::apply(TSQLLines &lines, const TAPLine &line, bool credit,
     const QString party = PartyID().trimmed();
     lines.AddStatusFmt(QStringLiteral("Adjusting the Balance for Invoice : %s for %s : %s by : %m."),
                        {line.InvNo.trimmed(), label_, party, M(line.ToApply)});
-    const QString rest = QStringLiteral("ROUND(IFNULL(Bal, 0) - %1, 2)").arg(Decimal(line.ToApply));
-    lines.AddSQL(QStringLiteral("UPDATE AP SET Bal = %1, ToApply = NULL WHERE InvNo = :InvNo AND Reference = :Reference "
-                                "AND \"Type\" = 'IN' AND %1 %2 0 AND ToApply = %3")
-                     .arg(rest, credit ? QStringLiteral("<=") : QStringLiteral(">="), Decimal(line.ToApply)),
-                 {{QStringLiteral("InvNo"), line.InvNo}, {QStringLiteral("Reference"), line.Reference}});
+    // Applied only while the row still holds what was read: its amount to
+    // apply, and a balance that does not change sign.
+    lines.AddSQL(QStringLiteral("UPDATE AP SET Bal = ROUND(IFNULL(Bal, 0) - :ToApply, 2), ToApply = NULL WHERE InvNo = :InvNo "
+                                "AND Reference = :Reference AND \"Type\" = 'IN' AND ROUND(IFNULL(Bal, 0) - :ToApply, 2) %1 0 "
+                                "AND ToApply = :ToApply")
+                     .arg(credit ? QStringLiteral("<=") : QStringLiteral(">=")),
+                 {{QStringLiteral("ToApply"), QVariant::fromValue(line.ToApply)}, {QStringLiteral("InvNo"), line.InvNo},
+                  {QStringLiteral("Reference"), line.Reference}});
     const Money amount = credit ? -line.ToApply : line.ToApply;
     const QString type = credit ? QStringLiteral("DR") : QStringLiteral("CR");
     lines.AddStatusFmt(QStringLiteral("Added %s record for : %m for %s : %s."), {type, M(amount), label_, party});

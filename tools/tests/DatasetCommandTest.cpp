@@ -146,14 +146,25 @@ QByteArray fileBytes(const QString &path)
 }
 
 // A demo dataset made by the command beside `ds`; its path.
-QString madeDemo(TestDataset &ds)
+QString made(TestDataset &ds, bool demo)
 {
     tools::CreateOptions opt;
     opt.path = freshPath(ds);
-    opt.demo = true;
+    opt.demo = demo;
     opt.adminPassword = QStringLiteral("x");
     tools::createDataset(opt);
     return opt.path;
+}
+
+QString madeDemo(TestDataset &ds)
+{
+    return made(ds, true);
+}
+
+// A dataset without the demo shop.
+QString madeFresh(TestDataset &ds)
+{
+    return made(ds, false);
 }
 
 } // namespace
@@ -445,9 +456,7 @@ TEST(DatasetCommand, UpgradeHashesACreditHoldPasswordKeptInTheClear)
 {
     TestDataset ds;
     tools::CreateOptions opt;
-    opt.path = freshPath(ds);
-    opt.adminPassword = QStringLiteral("x");
-    tools::createDataset(opt);
+    opt.path = madeFresh(ds);
     auto con = db::Connection::open(opt.path);
     const bool pg = con->backend() == db::Backend::PostgreSQL;
     if (pg)  // the width of a dataset made before the password was hashed
@@ -502,9 +511,7 @@ TEST(DatasetCommand, UpgradeAddsTheAgingTablesAndGivesThePayablesAgingPaymentDat
 {
     TestDataset ds;
     tools::CreateOptions opt;
-    opt.path = freshPath(ds);
-    opt.adminPassword = QStringLiteral("x");
-    tools::createDataset(opt);
+    opt.path = madeFresh(ds);
     auto con = db::Connection::open(opt.path);
     // As an older dataset had them: no aging lines or progress rows, and the
     // last payments of APAging kept as amounts.
@@ -524,5 +531,32 @@ TEST(DatasetCommand, UpgradeAddsTheAgingTablesAndGivesThePayablesAgingPaymentDat
                  {{QStringLiteral("D"), QDate(2026, 3, 4)}});
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT LastPmt FROM APAging WHERE ID = '  V2'")).toDate(), QDate(2026, 3, 4));
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM APAging")).toInt(), 1) << "the prepared rows go with the old table";
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}
+
+// A dataset made before the payables postings gets the invoice batch and
+// cheque tables with their keys, and the memos' reference index.
+TEST(DatasetCommand, UpgradeAddsThePayablesBatchAndChequeTablesAndTheMemoReferenceIndex)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = madeFresh(ds);
+    auto con = db::Connection::open(opt.path);
+    const bool pg = con->backend() == db::Backend::PostgreSQL;
+    for (const char *table : {"APBatch", "CHECKS"})
+        con->execDirect(QStringLiteral("DROP TABLE %1").arg(con->quoteIdent(QLatin1String(table))), QLatin1String(table));
+    con->execute(QStringLiteral("DROP INDEX %1")
+                     .arg(con->quoteIdent(pg ? QStringLiteral("apmemo_fk_reference") : QStringLiteral("APMemo_FK_REFERENCE"))));
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    for (const char *change : {"table APBatch created", "table CHECKS created", "index APMemo_FK_REFERENCE created"})
+        EXPECT_TRUE(changes.contains(QLatin1String(change))) << change << ": " << changes.join(QLatin1Char(',')).toStdString();
+    con->execute(QStringLiteral("INSERT INTO APBatch (BATCH, REFERENCE, ListOrder) VALUES ('       9', 'UP0001', 1)"));
+    EXPECT_ANY_THROW(con->execute(QStringLiteral("INSERT INTO APBatch (BATCH, REFERENCE, ListOrder) VALUES ('       9', 'UP0001', 2)")))
+        << "PK_REFERENCE holds one invoice per reference";
+    con->execute(QStringLiteral("INSERT INTO CHECKS (BATCH, ID, \"CHECK\", AMOUNT) VALUES ('       9', '   V1', '100', 10)"));
+    db::Table cheques(con, QStringLiteral("CHECKS"));
+    cheques.setIndexName(QStringLiteral("FK_BATCH"));
+    cheques.open();
+    EXPECT_EQ(cheques.recordCount(), 1);
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }

@@ -102,6 +102,32 @@ TEST_F(APChequePosting, ThreeChequesToAnEFTVendorMakeOneEFTRow)
     }
 }
 
+// The balance read when the run was loaded is checked again as it is paid:
+// an invoice another program paid part of meanwhile stops the run, and
+// nothing of it is written.
+TEST_F(APChequePosting, AnInvoicePaidElsewhereSinceTheRunWasLoadedStopsTheRun)
+{
+    const QString batch = QStringLiteral("   73401");
+    chequeHeader(batch, true);
+    posted(V1, QStringLiteral("GR0001"), QStringLiteral("GS0001"), 100, 100, 100, batch);
+    cheque(batch, V1, QStringLiteral("701"), 100, QStringLiteral("GS0001"));
+    form = std::make_unique<TfrmPostingCommon>();
+    TdmAPPreparedCheques controller(batch, true, ds.path(), QStringLiteral("ADMIN"), true, form.get(), con,
+                                    {acct("1000"), false, Period, Day});
+    controller.Open();
+    ASSERT_TRUE(controller.Loaded());
+    ds.connect()->execute(QStringLiteral("UPDATE AP SET BAL = 40 WHERE INVSEQ = 'GS0001'"));
+    EXPECT_FALSE(controller.Execute());
+    EXPECT_EQ(form->Log().constLast().Text, QStringLiteral("SQL Failed."));
+    const db::Params b{{QStringLiteral("b"), batch}};
+    EXPECT_DOUBLE_EQ(apBal(QStringLiteral("GR0001")), 40);
+    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("\"TYPE\" = 'PA'")), 0);
+    EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = :b"), b), 0);
+    EXPECT_EQ(count(QStringLiteral("ChecksHist"), QStringLiteral("BATCH = :b"), b), 0);
+    EXPECT_EQ(count(QStringLiteral("CHECKS"), QStringLiteral("BATCH = :b"), b), 1);
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), b), 1);
+}
+
 // An invoice a cheque pays nothing of: no payment row, but its prepared
 // columns are cleared with the others'.
 TEST_F(APChequePosting, AnInvoicePaidNothingGetsNoPaymentRowButIsCleared)
@@ -122,19 +148,66 @@ TEST_F(APChequePosting, AnInvoicePaidNothingGetsNoPaymentRowButIsCleared)
 
 TEST_F(APChequePosting, ManualChequesCarryTheNewBatchAndLeaveNoAPMANRow)
 {
-    const QString apman = QStringLiteral("   APMAN");
-    chequeHeader(apman, false, "MC");
-    posted(V1, QStringLiteral("MR001"), QStringLiteral("MS0001"), 80, 80, 0);
-    exec(QStringLiteral("UPDATE AP SET MPDTODAY = 80 WHERE INVSEQ = 'MS0001'"));
-    cheque(apman, V1, QStringLiteral("301"), 80, QStringLiteral("MS0001"), true);
+    manualCheque(QStringLiteral("MR001"), QStringLiteral("MS0001"), QStringLiteral("301"), 80);
     ASSERT_TRUE(postCheques(QString(), false)) << errorText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("CHECKS"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), apman}}), 0);
-    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), apman}}), 0);
+    EXPECT_EQ(count(QStringLiteral("CHECKS"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), Apman}}), 0);
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), Apman}}), 0);
     const QString batch = value(QStringLiteral("SELECT BATCH FROM AP WHERE \"TYPE\" = 'PA' AND REFERENCE = 'MR001'")).toString();
     EXPECT_NE(batch.trimmed(), QStringLiteral("APMAN"));
     EXPECT_EQ(count(QStringLiteral("ChecksHist"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
     EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
     EXPECT_DOUBLE_EQ(apBal(QStringLiteral("MR001")), 0);
+}
+
+// A manual cheque entered while a run is in progress is not one the run
+// posted: it stays, with its invoice unpaid, for the next run (the manual
+// cheque entry makes the batch header again when it next needs it).
+TEST_F(APChequePosting, AManualChequeEnteredDuringTheRunStaysForTheNext)
+{
+    manualCheque(QStringLiteral("MR003"), QStringLiteral("MS0003"), QStringLiteral("303"), 80);
+    posted(V1, QStringLiteral("MR004"), QStringLiteral("MS0004"), 25, 25, 0);
+    form = std::make_unique<TfrmPostingCommon>();
+    TdmAPPreparedCheques controller(QString(), false, ds.path(), QStringLiteral("ADMIN"), true, form.get(), con,
+                                    {acct("1000"), false, Period, Day});
+    controller.Open();
+    ASSERT_TRUE(controller.Loaded());
+    {
+        auto other = ds.connect();
+        other->execute(QStringLiteral("UPDATE AP SET MPDTODAY = 25 WHERE INVSEQ = 'MS0004'"));
+        other->execute(QStringLiteral("INSERT INTO CHECKS (BATCH, ID, \"CHECK\", AMOUNT, \"DATE\", INVNUMBERS, MANUAL, VOID, "
+                                      "REPRINT) VALUES (:b, :id, '304', 25, :d, 'MS0004', TRUE, FALSE, FALSE)"),
+                       {{QStringLiteral("b"), Apman}, {QStringLiteral("id"), V1}, {QStringLiteral("d"), Day}});
+    }
+    ASSERT_TRUE(controller.Execute()) << errorText().toStdString();
+    EXPECT_DOUBLE_EQ(apBal(QStringLiteral("MR003")), 0);
+    EXPECT_DOUBLE_EQ(apBal(QStringLiteral("MR004")), 25);
+    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("\"TYPE\" = 'PA' AND REFERENCE = 'MR004'")), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT \"CHECK\" FROM CHECKS WHERE BATCH = :b"), {{QStringLiteral("b"), Apman}}).toString(),
+              QStringLiteral("304"));
+}
+
+// Two programs that loaded the manual cheques before either posted: the
+// second finds the run gone and pays nothing again.
+TEST_F(APChequePosting, AManualRunPostedByAnotherProgramSinceItWasLoadedPaysOnce)
+{
+    manualCheque(QStringLiteral("MR002"), QStringLiteral("MS0002"), QStringLiteral("302"), 80);
+    const TChequeRunChoices choices{acct("1000"), false, Period, Day};
+    TfrmPostingCommon firstForm, secondForm;
+    TdmAPPreparedCheques first(QString(), false, ds.path(), QStringLiteral("ADMIN"), true, &firstForm, con, choices);
+    TdmAPPreparedCheques second(QString(), false, ds.path(), QStringLiteral("ADMIN"), true, &secondForm, ds.connect(), choices);
+    first.Open();
+    second.Open();
+    ASSERT_TRUE(first.Loaded() && second.Loaded());
+    ASSERT_TRUE(first.Execute());
+    EXPECT_FALSE(second.Execute());
+    QStringList refused;
+    for (const TLine &l : secondForm.Log())
+        if (l.Kind == TLine::Error)
+            refused << l.Text;
+    EXPECT_EQ(refused, QStringList{message(16030, {}, {QStringLiteral("APMAN")})});
+    EXPECT_DOUBLE_EQ(apBal(QStringLiteral("MR002")), 0);
+    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("\"TYPE\" = 'PA' AND REFERENCE = 'MR002'")), 1);
+    EXPECT_EQ(count(QStringLiteral("ChecksHist"), QStringLiteral("\"CHECK\" = '302'")), 1);
 }
 
 using APMemoPosting = APPostingFixture;

@@ -54,6 +54,10 @@ TEST_F(APInvoicePosting, RulesOfAnInvoiceTableOfCases)
         EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT SUM(CREDIT) FROM GL WHERE BATCH = :b AND ACCT = :a"),
                                 {{QStringLiteral("b"), batch}, {QStringLiteral("a"), acct("2000")}}),
                          c.amt - c.discount);
+        // The control credit is what the ledger is left owing: the sum of the rows' balances.
+        EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT SUM(CREDIT) FROM GL WHERE BATCH = :b AND ACCT = :a"),
+                               {{QStringLiteral("b"), batch}, {QStringLiteral("a"), acct("2000")}}),
+                         money(QStringLiteral("SELECT SUM(BAL) FROM AP WHERE REFERENCE = :r"), {{QStringLiteral("r"), ref}}));
         if (c.discount != 0) {
             const db::Params r{{QStringLiteral("r"), ref}};
             EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT AMT FROM AP WHERE REFERENCE = :r AND \"TYPE\" = 'CR'"), r),
@@ -130,6 +134,10 @@ TEST_F(APInvoicePosting, PurchaseOrderLinesTableOfCases)
         EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("REFERENCE = :r"), {{QStringLiteral("r"), ref}}), c.posts ? 1 : 0);
         EXPECT_EQ(count(QStringLiteral("APBatch"), QStringLiteral("REFERENCE = :r"), {{QStringLiteral("r"), ref}}), c.posts ? 0 : 1);
         EXPECT_EQ(count(QStringLiteral("IPDet"), QStringLiteral("NUMBER = :n AND PaidFor = TRUE"), p), c.posts ? 3 : 0);
+        const db::Params b{{QStringLiteral("b"), batch}};
+        EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = :b"), b) > 0, c.posts);
+        EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = :b"), b), c.posts ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), b), c.posts ? 0 : 1);
         if (!c.posts) {
             EXPECT_EQ(form->Log().constLast().Text, QStringLiteral("SQL Failed."));
         }

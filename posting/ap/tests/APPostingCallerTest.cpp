@@ -7,16 +7,19 @@
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/Posting.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/common/Format.h"
 #include "zarn/posting/PickBankAcct.h"
 #include "zarn/test/Racers.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace zarn::posting::aptest {
 namespace {
@@ -91,6 +94,66 @@ TEST_F(APPostingCaller, TheDemoInvoiceBatchPostsThroughTheExport)
     EXPECT_EQ(count(QStringLiteral("APBatch"), QStringLiteral("BATCH = :b"), b), 0);
     EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("BATCH = :b"), b), 3);
     EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("BATCH = :b AND \"TYPE\" = 'CR'"), b), 1);
+}
+
+// The same in a program of its own, run unattended as the payables program
+// will be: the answers from ZARN_PROMPT_SCRIPT, the forms it showed named on
+// its output, the messages it showed in ZARN_PROMPT_LOG.
+TEST_F(APPostingCaller, TheDemoInvoiceBatchPostsInAProgramUnderAPromptScript)
+{
+    exec(QStringLiteral("UPDATE Sys SET APPERIOD = :p"), {{QStringLiteral("p"), demoPeriod}});
+    const QString batch = QStringLiteral("       5");
+    const double total = money(QStringLiteral("SELECT TOTAL FROM BATCHTTL WHERE BATCH = :b"), {{QStringLiteral("b"), batch}});
+    const QString period =
+        value(QStringLiteral("SELECT PERIOD FROM BATCHTTL WHERE BATCH = :b"), {{QStringLiteral("b"), batch}}).toString().trimmed();
+    QTemporaryDir dir;
+    const QString scriptPath = dir.filePath(QStringLiteral("script.txt")), logPath = dir.filePath(QStringLiteral("prompts.log"));
+    {
+        QFile script(scriptPath);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("pick 5\nyes\nok\n");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kLogonTicketVariable), ticket);
+    env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), scriptPath);
+    env.insert(QStringLiteral("ZARN_PROMPT_LOG"), logPath);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(zarn::test::binDir() + QStringLiteral("/zarn_posting_ar_racer"),
+                  {ds.path(), QString(), QStringLiteral("ADMIN"), QStringLiteral("script"), QStringLiteral("APInvoicePosting")});
+    ASSERT_TRUE(program.waitForFinished(120000)) << program.errorString().toStdString();
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+    QStringList said = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(said.isEmpty()) << err.toStdString();
+    // The batch picked in Select Batch, then the posting window (a wait
+    // window of the pick may come first).
+    const qsizetype picked = said.indexOf(QStringLiteral("form Select Batch")),
+                    posting = said.indexOf(QStringLiteral("form Posting AP Invoice Batch..."));
+    EXPECT_GE(picked, 0) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(posting, picked) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said.last(), QStringLiteral("posted"));
+
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList shown = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
+    const QString asked = FormatZarnMessage(5097, {LoadZarnResString(35), LoadZarnResString(215), QStringLiteral("5"),
+                                                   ZarnFormat(QStringLiteral("%.2n"), {total}), period});
+    EXPECT_EQ(shown[0], QStringLiteral("confirm\t5097\t") + QString(asked).replace(QLatin1Char('\n'), QLatin1String("\\n")));
+    EXPECT_EQ(shown[1], QStringLiteral("info\t5092\t") + message(5092, {35}));
+
+    const db::Params b{{QStringLiteral("b"), batch}};
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), b), 0);
+    EXPECT_EQ(count(QStringLiteral("APBatch"), QStringLiteral("BATCH = :b"), b), 0);
+    EXPECT_EQ(count(QStringLiteral("APBtchDT"), QStringLiteral("BATCH = :b"), b), 0);
+    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("BATCH = :b"), b), 3);
+    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("BATCH = :b AND \"TYPE\" = 'IN'"), b), 2);
+    EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT AMT FROM AP WHERE BATCH = :b AND \"TYPE\" = 'CR'"), b), 5.00);
+    EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = :b"), b), 1);
+    const auto [debits, credits] = glSums(batch);
+    EXPECT_DOUBLE_EQ(debits, credits);
 }
 
 TEST_F(APPostingCaller, OfTwoProgramsPostingOneBatchOnePosts)

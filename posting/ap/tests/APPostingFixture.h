@@ -89,6 +89,16 @@ protected:
         exec(QStringLiteral("UPDATE BATCHTTL SET PRINTED = :p WHERE BATCH = :b"),
              {{QStringLiteral("p"), printed}, {QStringLiteral("b"), batch}});
     }
+    // The manual cheques' batch with one cheque of `amount` paying a posted
+    // invoice of that amount in full.
+    void manualCheque(const QString &reference, const QString &invSeq, const QString &check, double amount)
+    {
+        chequeHeader(Apman, false, "MC");
+        posted(V1, reference, invSeq, amount, amount, 0);
+        exec(QStringLiteral("UPDATE AP SET MPDTODAY = :a WHERE INVSEQ = :s"),
+             {{QStringLiteral("a"), m(amount)}, {QStringLiteral("s"), invSeq}});
+        cheque(Apman, V1, check, amount, invSeq, true);
+    }
     bool postCheques(const QString &batch, bool prepared = true, bool byPayee = false)
     {
         form = std::make_unique<TfrmPostingCommon>();
@@ -118,6 +128,7 @@ protected:
     }
 
     const QString Expense = acct("6100");
+    const QString Apman = QStringLiteral("   APMAN");
     QString V1, V2;
 };
 

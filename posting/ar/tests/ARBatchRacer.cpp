@@ -10,6 +10,11 @@
 // and every message the user was shown (a message box by its number and
 // text, the posting window by its last log line), or "failed" and the error
 // that escaped the call.
+//   ARBatchRacer PATH BATCH USER script EXPORT
+// runs as the ledger program does unattended instead: the answers come from
+// ZARN_PROMPT_SCRIPT (what was shown goes to ZARN_PROMPT_LOG), every form
+// shown is named on a line "form TITLE", and it posts at once, ending with
+// "posted" or "refused".
 
 #include "zarn/base/Posting.h"
 #include "zarn/base/TblSys.h"
@@ -19,9 +24,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QListWidget>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 using namespace zarn;
@@ -99,16 +106,53 @@ private:
     bool hold_;
 };
 
+// Names each form as it is shown, so that a script run says which forms the
+// user would have seen.
+class FormNamer : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *form = qobject_cast<QDialog *>(watched); form && form->isWindow())
+                say(QStringLiteral("form ") + form->windowTitle());
+        return false;
+    }
+};
+
 } // namespace
+
+// Posts through `call`; nothing when an error escaped it (said as
+// "failed" and the error).
+std::optional<bool> post(const QString &call, const QString &batch, const QString &user, const QString &path)
+{
+    db::Connection::setBusyWait({120000, {}});
+    try {
+        return CallPostingBatch(call, batch, user, path);
+    } catch (const EZarnException &e) {
+        say(QStringLiteral("failed ") + e.message());
+    } catch (const std::exception &e) {
+        say(QStringLiteral("failed ") + QString::fromUtf8(e.what()));
+    }
+    return std::nullopt;
+}
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString path = args.value(1), batch = args.value(2), user = args.value(3);
-    auto owned = std::make_unique<RacerPrompter>(args.value(4) == QLatin1String("hold"));
-    RacerPrompter &prompter = *owned;
-    ui::setPrompter(std::move(owned));
+    const QString call = args.value(5, QStringLiteral("ARInvoicePosting"));
+    const bool scripted = args.value(4) == QLatin1String("script");
+    RacerPrompter *prompter = nullptr;
+    FormNamer namer;
+    if (scripted) {
+        ui::installPrompterFromEnvironment();
+        app.installEventFilter(&namer);
+    } else {
+        auto owned = std::make_unique<RacerPrompter>(args.value(4) == QLatin1String("hold"));
+        prompter = owned.get();
+        ui::setPrompter(std::move(owned));
+    }
     std::unique_ptr<TdmSys> sys;
     try {
         sys = TdmSys::Create(path);
@@ -116,20 +160,14 @@ int main(int argc, char **argv)
         say(QStringLiteral("failed ") + QString::fromUtf8(e.what()));
         return 1;
     }
-    say(QStringLiteral("ready"));
-    waitForGo();
-    db::Connection::setBusyWait({120000, {}});
-    bool posted = false;
-    try {
-        const QString call = args.value(5, QStringLiteral("ARInvoicePosting"));
-        posted = CallPostingBatch(call, batch, user, path);
-    } catch (const EZarnException &e) {
-        say(QStringLiteral("failed ") + e.message());
-        return 1;
-    } catch (const std::exception &e) {
-        say(QStringLiteral("failed ") + QString::fromUtf8(e.what()));
-        return 1;
+    if (!scripted) {
+        say(QStringLiteral("ready"));
+        waitForGo();
     }
-    say(posted ? QStringLiteral("posted") : QStringLiteral("refused ") + prompter.shown.join(QStringLiteral(" | ")));
+    const std::optional<bool> posted = post(call, batch, user, path);
+    if (!posted)
+        return 1;
+    say(*posted ? QStringLiteral("posted")
+                : QStringLiteral("refused ") + (prompter ? prompter->shown.join(QStringLiteral(" | ")) : QString()));
     return 0;
 }

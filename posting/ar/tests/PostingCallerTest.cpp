@@ -17,7 +17,7 @@ namespace zarn::posting::artest {
 namespace {
 
 // One posting export as its program calls it, on one of the demo's batches
-// (journal 1, invoices 2, payments 3).
+// (journal 1, invoices 2, payments 3, payables invoices 5).
 struct Export {
     const char *name;
     std::function<bool(const QString &user, const QString &path)> call;
@@ -51,6 +51,21 @@ const QList<Export> &exports()
          [](const QString &u, const QString &p) {
              return CallPostingDllSilent(u, p, false, QStringLiteral("OEInvoicePostingSelective"));
          }},
+        {"APInvoicePosting",
+         [](const QString &u, const QString &p) {
+             return CallPostingBatch(QStringLiteral("APInvoicePosting"), QStringLiteral("       5"), u, p);
+         }},
+        {"APPreparedChequesPosting",
+         [](const QString &u, const QString &p) {
+             return CallPostingBatch(QStringLiteral("APPreparedChequesPosting"), QString(), u, p);
+         }},
+        {"APManualChequesPosting",
+         [](const QString &u, const QString &p) { return CallPostingUser(QStringLiteral("APManualChequesPosting"), u, p); }},
+        {"APDRCRPosting", [](const QString &u, const QString &p) { return CallPostingUser(QStringLiteral("APDRCRPosting"), u, p); }},
+        {"APApplyCredits",
+         [](const QString &u, const QString &p) {
+             return CallPostingFunction(QStringLiteral("  2001"), u, p, QStringLiteral("APApplyCredits"), false);
+         }},
     };
     return all;
 }
@@ -76,7 +91,7 @@ protected:
     {
         QList<double> out;
         for (const char *table : {"BATCHTTL", "BATCHDET", "ARBatch", "PAYMENTS", "GL", "AR", "PstdGLBatch",
-                                  "BATCHTTLHist", "ARBatchHist", "OE"})
+                                  "BATCHTTLHist", "ARBatchHist", "OE", "APBatch", "APBtchDT", "AP", "CHECKS", "APMemo"})
             out << count(QLatin1String(table));
         out << money(QStringLiteral("SELECT COALESCE(SUM(BALANCE), 0) FROM CustBal"))
             << count(QStringLiteral("OE"), QStringLiteral("Posted = TRUE"));
@@ -153,6 +168,11 @@ TEST_F(PostingCaller, AUserWithoutTheMenuRightIsRefusedNamingTheCommand)
         {"ARInvoiceAllPosting", "Invoices > Post Invoice Batches > All", "Accounts Receivable"},
         {"OEInvoicePostingAll", "Sales > Post Invoices/Credits > Posting > All", "Order Entry"},
         {"OEInvoicePostingSelective", "Sales > Post Invoices/Credits > Posting > Selective", "Order Entry"},
+        {"APInvoicePosting", "Invoices > Post Batch Invoices", "Accounts Payable"},
+        {"APPreparedChequesPosting", "Cheques/Memos > Post Cheque Entries > Prepared Cheques", "Accounts Payable"},
+        {"APManualChequesPosting", "Cheques/Memos > Post Cheque Entries > Manual Cheques", "Accounts Payable"},
+        {"APDRCRPosting", "Cheques/Memos > Post Credit/Debit Memos", "Accounts Payable"},
+        {"APApplyCredits", "Cheques/Memos > Apply Unapplied Credits", "Accounts Payable"},
     };
     expectEveryExportRefused("clerk", 16035, [&commands](const Export &e) {
         for (const auto &c : commands)
