@@ -105,6 +105,12 @@ TEST_F(PaymentWindows, TheBatchWindowShowsItsPaymentsAndLeavesOnlyByOk)
               db::formatValue(db::FieldType::Money, QVariant::fromValue(db::Money()), dm->GetPriceDisplayFormat()))
         << "the cheque is allocated to the cent";
     EXPECT_FALSE(form.findChild<QLabel *>(s("lblCustomer"))->text().isEmpty());
+    auto *details = form.findChild<ui::DBGrid *>(s("dbgDetails"));
+    ASSERT_EQ(details->model()->rowCount(), 3) << "the cheque over two posted documents and its unapplied rest";
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(details->model()->data(details->model()->index(r, 0), Qt::DisplayRole).toString().trimmed(),
+                  r < 2 ? s("P") : QString())
+            << r;
     EXPECT_TRUE(form.findChild<QPushButton *>(s("btnOK"))->isEnabled());
     shoot(&form, s("payment-batch.png"));
 

@@ -6,6 +6,7 @@
 
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Errors.h"
+#include "zarn/db/Schema.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/test/RowHolder.h"
@@ -479,8 +480,10 @@ TEST_F(PaymentBatch, AHeaderAnotherProgramHoldsStopsAMergeOrMoveBeforeAnythingMo
             EXPECT_EQ(inserted, QList<int>{494});
             rules.reset();
         }
-        holder.kill();
-        holder.waitForFinished();
+        test::letRowGo(holder, con(), s("BATCHTTL"),
+                       con().scalar(QStringLiteral("SELECT %1 FROM BATCHTTL WHERE BATCH = :B").arg(QLatin1String(db::RecNoColumn)),
+                                    {{s("B"), s(c.held).rightJustified(8)}})
+                           .toLongLong());
         EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), source}}).toInt(), 1);
         EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), source}}).toInt(), 1);
     }
