@@ -347,6 +347,33 @@ TEST_F(ARPaymentBatchProgram, ANewChequeIsPickedAgainstTheInvoiceLessItsPromptPa
                 balance - proposed, 0.005);
 }
 
+// "Merge Payment Batches" from the program's menu: the demo's second batch
+// typed as the source, the counter payments' batch of the same period as the
+// destination, OK; the payments follow, the source goes.
+TEST_F(ARPaymentBatchProgram, MergePaymentBatchesFromTheMenuMovesThePaymentsAndDropsTheSource)
+{
+    const QString source = demoBatch();
+    const QString destination = value(QStringLiteral("SELECT BATCH FROM PAYMENTS WHERE ID = '  1006'")).toString();
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_FALSE(destination.isEmpty());
+    const auto payments = [&](const QString &batch) {
+        return con->scalar(QStringLiteral("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{QStringLiteral("B"), batch}})
+            .toInt();
+    };
+    const int moving = payments(source), there = payments(destination);
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniPaymentsMerge"), QStringLiteral("focus edtFrom"),
+                       QStringLiteral("type ") + source.trimmed(), QStringLiteral("focus edtTo"),
+                       QStringLiteral("type ") + destination.trimmed(), QStringLiteral("do btnOK"), QStringLiteral("ok"),
+                       QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(r.log.filter(QStringLiteral("info\t5045\t")).size(), 1) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(payments(destination), there + moving);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), source}})
+                  .toInt(),
+              0);
+}
+
 // A batch typed into and left open when the program is told to quit: the
 // stored payment and its allocation stay, the one being typed goes, and
 // nobody holds the header afterwards.
