@@ -371,6 +371,7 @@ TEST_F(PaymentWindows, TheDocumentPickFindsWhatWasTypedAndADateItCannotReadShows
         {"today's date", 0, QDate::currentDate().toString(db::shortDateFormat()), all},
         {"a number in small letters", 1, s("open"), {s("P:OPEN1")}},
         {"a wildcard is a character", 1, s("OPEN_"), {}},
+        {"a quote is a character", 1, s("OPEN'"), {}},
         {"by job: unposted only", 2, job.trimmed().toLower(), {s("O:JOBO1")}},
     };
     QStringList failures;
@@ -401,7 +402,7 @@ TEST_F(PaymentWindows, DocFindsTheCustomerOfAnyOpenDocumentForThePayment)
         if (w->objectName() != QLatin1String("frmFindDoc"))
             return;
         byNumber = foundBy(w, 2, s("open1"), "ID", "INVNO");
-        byWildcard = foundBy(w, 2, s("OPEN_"), "ID", "INVNO");
+        byWildcard = foundBy(w, 2, s("OPEN_"), "ID", "INVNO") + foundBy(w, 1, s("O'Brien"), "ID", "INVNO");
         w->findChild<QLineEdit *>(s("edtFind"))->clear();
         whole = listed(w, "ID", "INVNO");
         w->resize(760, 420);

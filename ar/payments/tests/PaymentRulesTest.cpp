@@ -584,6 +584,79 @@ TEST_F(PaymentBatch, ChangeAmountStoresTheNewAmountAndPutsTheFirstAllocationInto
     EXPECT_TRUE(rules->PaymentBalanced());
 }
 
+TEST_F(PaymentBatch, FindLooksForwardByEachChoiceAndSaysWhatItCannotRead)
+{
+    const QString batch = addBatch(s("F1"));
+    open(batch);
+    const struct {
+        const char *receipt, *amount;
+        QChar method;
+    } stored[] = {{"R-1", "10", QLatin1Char('A')}, {"R-2", "22.50", QLatin1Char('C')}, {"R-3", "10", QLatin1Char('A')}};
+    for (const auto &p : stored) {
+        payUnapplied(p.amount);
+        rules->Payments().edit();
+        rules->Payments()[s("CHECK")].setAsString(s(p.receipt));
+        rules->MethodKey(p.method);
+        rules->PostPayment();
+    }
+    using By = TPaymentBatchRules::FindBy;
+    const QString method = con().scalar(s("SELECT [DESC] FROM PAYOPS WHERE [TYPE] = 'C'")).toString();
+    const struct {
+        const char *name;
+        By by;
+        QString text;
+        bool again;
+        const char *found; // the receipt found; nullptr for none
+    } cases[] = {
+        {"customer number", By::Customer, s("9901"), false, "R-1"},
+        {"customer number again", By::Customer, s("9901"), true, "R-2"},
+        {"name, any case", By::Name, s("tasman"), false, "R-1"},
+        {"method", By::Method, method.left(3).toLower(), false, "R-2"},
+        {"receipt", By::Receipt, s("r-3"), false, "R-3"},
+        {"amount, equal only", By::Amount, s("22.5"), false, "R-2"},
+        {"amount again from the second", By::Amount, s("10"), true, "R-3"},
+        {"date", By::Date, inPeriod.toString(db::shortDateFormat()), false, "R-1"},
+        {"a quote is only a character", By::Name, s("O'"), false, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        rules->Payments().first();
+        if (c.again)
+            rules->Find(c.by, c.text, false);
+        const QString before = rules->Payments()[s("CHECK")].asString().trimmed();
+        const bool found = rules->Find(c.by, c.text, c.again);
+        EXPECT_EQ(found, c.found != nullptr);
+        EXPECT_EQ(rules->Payments()[s("CHECK")].asString().trimmed(), c.found ? s(c.found) : before);
+    }
+    QVariantList args;
+    EXPECT_EQ(raised([&] { rules->Find(By::Date, s("31/31/31"), false); }, nullptr, &args), 6023);
+    EXPECT_EQ(args.value(0).toString(), db::shortDateFormat().toUpper());
+    EXPECT_EQ(raised([&] { rules->Find(By::Amount, s("ten"), false); }), 6087);
+}
+
+TEST_F(PaymentBatch, TypedTextsWithQuotesAreLookedUpAndNeverRun)
+{
+    const QString batch = addBatch(s("Q1"));
+    open(batch);
+    QList<int> inserted;
+    rules->AddPayment();
+    EXPECT_EQ(raised([&] { rules->Payments()[s("ID")].setText(s("1' OR '1'='1")); }, &inserted), 6006);
+    EXPECT_EQ(inserted, QList<int>{27});
+    EXPECT_EQ(raised([&] { rules->Payments()[s("ENTITY")].setAsString(s("E'")); }, &inserted), 6006);
+    EXPECT_EQ(inserted, QList<int>{90});
+    rules->CancelPayment();
+    pay("10");
+    ASSERT_TRUE(rules->AddAllocation());
+    EXPECT_EQ(raised([&] { rules->SetDocument(s("X' OR '1")); }, &inserted), 6006);
+    EXPECT_EQ(inserted, QList<int>{7});
+    rules->SetDocument(QString());
+    rules->PostAllocation();
+    EXPECT_FALSE(rules->Find(TPaymentBatchRules::FindBy::Receipt, s("'; DELETE FROM PAYMENTS; --"), false));
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), batch}}).toInt(), 1);
+    EXPECT_EQ(raised([&] { CheckMergeSource(con(), s("A'B")); }, &inserted), 6006);
+    EXPECT_EQ(inserted, QList<int>{215});
+}
+
 // Thrown by the test seam just before a unit of work would commit.
 struct StoppedBeforeCommit {};
 
