@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace zarn::ar::windowtest {
 namespace {
@@ -308,6 +309,51 @@ TEST_F(PaymentWindows, MergeDialogMovesTheSourceIntoTheDestination)
     EXPECT_EQ(script->records().first().number, 5045);
     EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = '    MRG1'")).toInt(), 2);
     EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), demo}}).toInt(), 0);
+}
+
+// The batch codes the base kit's record pick lists, trimmed and sorted.
+QStringList pickedBatches(QWidget *w)
+{
+    db::DataSet *ds = w->findChild<ui::DBGrid *>(s("dbgData"))->dataSetModel()->dataSet();
+    QStringList out;
+    for (ds->first(); !ds->eof(); ds->next())
+        out << (*ds)[s("BATCH")].asString().trimmed();
+    out.sort();
+    return out;
+}
+
+TEST_F(PaymentWindows, TheMergeDestinationPickListsTheSourcesPeriodOnlyAndNotTheSource)
+{
+    const QString period = con().scalar(s("SELECT ARPERIOD FROM Sys")).toString();
+    const QString other = con().scalar(s("SELECT MIN(PERIOD) FROM PERIODS WHERE PERIOD <> :P"), {{s("P"), period}}).toString();
+    for (const auto &[code, in] : {std::pair{"    MRG1", period}, std::pair{"    OTH1", other}})
+        con().execute(s("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], PRNJRNL) VALUES (:B, 'PA', :P, :D, FALSE)"),
+                      {{s("B"), s(code)}, {s("P"), in}, {s("D"), QDate::currentDate()}});
+    const QString demo = demoBatch();
+    const QStringList periodBatches = [&] {
+        QStringList out;
+        db::Query q(dm->MainCon(), s("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = 'PA' AND PERIOD = :P AND BATCH <> :B"));
+        q.setParam(s("P"), period);
+        q.setParam(s("B"), demo);
+        q.open();
+        for (; !q.eof(); q.next())
+            out << q[s("BATCH")].asString().trimmed();
+        out.sort();
+        return out;
+    }();
+    QStringList offered;
+    test::WindowWatcher watcher([&](QWidget *w) {
+        if (w->objectName() == QLatin1String("frmDocPick"))
+            offered = pickedBatches(w);
+    });
+    ui::ScopedScriptedPrompter script({s("focus edtFrom"), s("type ") + demo.trimmed(), s("focus edtTo"), s("do btnPick"),
+                                       s("pick     MRG1"), s("do btnOK"), s("ok")});
+    ShowMergePaymentBatches();
+    EXPECT_EQ(offered, periodBatches);
+    EXPECT_TRUE(offered.contains(s("MRG1")));
+    EXPECT_FALSE(offered.contains(s("OTH1"))) << "another period";
+    EXPECT_FALSE(offered.contains(demo.trimmed())) << "the source itself";
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = '    MRG1'")).toInt(), 2) << "picked and merged";
 }
 
 TEST_F(PaymentWindows, MoveToAnotherBatchAsksWhereAndSaysWhereItWent)
