@@ -119,16 +119,29 @@ void benchPaymentBatches(TdmSys &sys, const QString &period)
             },
             kRuns);
         std::printf("open payment batch %d payments: %.3f s (raw SQL %.3f s)\n", payments, opened, raw);
-        // Merged once (the source goes); the raw statement moves the rows back.
+        // Each merge deletes its source: between runs the rows go back and
+        // the header is made again, untimed. The raw figure is the one
+        // statement that moves the rows.
         const QString target = fillPaymentBatch(con, QStringLiteral("T") + tag, payments == 1000 ? QLatin1Char('C') : QLatin1Char('D'), 1, period);
-        const double merged = bench::bestOf([&] { ar::MergeBatches(con, source, target); }, 1);
-        const double rawMerge = bench::bestOf(
-            [&] {
-                con.execute(QStringLiteral("UPDATE PAYMENTS SET BATCH = :S, ListOrder = ListOrder - 1 WHERE BATCH = :T "
-                                           "AND ListOrder > 1"),
-                            {{QStringLiteral("S"), source}, {QStringLiteral("T"), target}});
-            },
-            1);
+        const auto putBack = [&] {
+            con.execute(QStringLiteral("UPDATE PAYMENTS SET BATCH = :S, ListOrder = ListOrder - 1 WHERE BATCH = :T "
+                                       "AND ListOrder > 1"),
+                        {{QStringLiteral("S"), source}, {QStringLiteral("T"), target}});
+        };
+        bench::Best merges, raws;
+        for (int run = 0; run < kRuns; ++run) {
+            QElapsedTimer t;
+            t.start();
+            ar::MergeBatches(con, source, target);
+            merges.take(bench::seconds(t));
+            con.execute(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, \"DATE\", PRNJRNL, CLOSING) "
+                                       "VALUES (:B, 'PA', :P, :D, FALSE, FALSE)"),
+                        {{QStringLiteral("B"), source}, {QStringLiteral("P"), period}, {QStringLiteral("D"), QDate::currentDate()}});
+            t.restart();
+            putBack();
+            raws.take(bench::seconds(t));
+        }
+        const double merged = merges.seconds(), rawMerge = raws.seconds();
         std::printf("merge payment batch %d payments: %.3f s (raw SQL %.3f s)\n", payments, merged, rawMerge);
         std::fflush(stdout);
         if (payments == 1000) {
@@ -207,6 +220,12 @@ int main(int argc, char **argv)
     auto sys = TdmSys::Create(opt.path);
     db::Connection &con = *sys->MainCon();
     const QString period = con.scalar(QStringLiteral("SELECT ARPERIOD FROM Sys")).toString();
+    // "payments" times the payment batches alone.
+    if (argc > 1 && QByteArray(argv[1]) == "payments") {
+        bench::printRepetitions(3);
+        benchPaymentBatches(*sys, period);
+        return 0;
+    }
     const ar::ARAgingBounds bounds = ar::ARAgingBoundsOf(con, period);
 
     constexpr int kRuns = 3; // a run at 100,000 customers writes 100,000 rows

@@ -472,14 +472,15 @@ void TfrmPaymentBatch::MoveToAnotherBatch()
         if (where == ui::Button::Yes) {
             target = rules_->NewBatchForMove();
         } else if (where == ui::Button::No) {
+            DocPickSetup setup;
+            setup.sql = rs("SELECT B.BATCH, B.\"DATE\", B.TOTAL FROM BATCHTTL B WHERE B.BATCHTYPE = 'PA' "
+                           "AND B.PERIOD = :Period AND B.BATCH <> :Batch");
+            setup.params = {{rs("Period"), rules_->Period()}, {rs("Batch"), rules_->Batch()}};
+            setup.title = res(215);
+            setup.keyFields = rs("BATCH");
+            setup.columnTitles = ResStrings({3079, 3002, 3023});
             QVariant picked;
-            // The period is bound through the pick's own where text.
-            const QString sql = rs("SELECT B.BATCH, B.\"DATE\", B.TOTAL FROM BATCHTTL B WHERE B.BATCHTYPE = 'PA' "
-                                   "AND B.PERIOD = '%1' AND B.BATCH <> '%2'")
-                                    .arg(QString(rules_->Period()).replace(QLatin1Char('\''), rs("''")),
-                                         QString(rules_->Batch()).replace(QLatin1Char('\''), rs("''")));
-            if (!PickRecordRes(rules_->Sys().MainCon(), sql, res(215), rs("BATCH"), picked, 0, {3079, 3002, 3023}, {},
-                               {}))
+            if (!RunDocPick(rules_->Sys().MainCon(), setup, picked))
                 return;
             target = picked.toString();
         } else {

@@ -10,6 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
+#include "zarn/db/SqlTranslator.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
@@ -604,22 +605,27 @@ private:
     void pick()
     {
         const bool source = !to_->hasFocus() || from_->text().trimmed().isEmpty();
+        DocPickSetup setup;
+        setup.title = res(215);
+        setup.keyFields = rs("BATCH");
+        if (source) {
+            setup.sql = rs("SELECT B.BATCH, B.[Desc], B.\"DATE\", B.PERIOD, B.TOTAL FROM BATCHTTL B "
+                           "WHERE B.BATCHTYPE = 'PA'");
+            setup.columnTitles = ResStrings({3079, 3007, 3002, 3054, 3023});
+            setup.findFields = {rs("B.BATCH"), rs("B.[Desc]"), rs("B.\"DATE\""), rs("B.PERIOD")};
+            setup.radioCaptions = setup.findCaptions = ResStrings({3079, 3007, 3002, 3054});
+        } else {
+            // The source as entered, bound: it was typed.
+            setup.sql = rs("SELECT B.BATCH, B.[Desc], B.\"DATE\", B.TOTAL FROM BATCHTTL B WHERE B.BATCHTYPE = 'PA' "
+                           "AND B.PERIOD = (SELECT S.PERIOD FROM BATCHTTL S WHERE S.BATCH = :Source) "
+                           "AND B.BATCH <> :Source");
+            setup.params = {{rs("Source"), source_}};
+            setup.columnTitles = ResStrings({3079, 3007, 3002, 3023});
+            setup.findFields = {rs("B.BATCH"), rs("B.[Desc]"), rs("B.\"DATE\"")};
+            setup.radioCaptions = setup.findCaptions = ResStrings({3079, 3007, 3002});
+        }
         QVariant picked;
-        db::ConnectionPtr con = dmSys()->MainCon();
-        const bool chosen =
-            source ? PickRecordRes(con,
-                                   rs("SELECT B.BATCH, B.[Desc], B.\"DATE\", B.PERIOD, B.TOTAL FROM BATCHTTL B "
-                                      "WHERE B.BATCHTYPE = 'PA'"),
-                                   res(215), rs("BATCH"), picked, 0, {3079, 3007, 3002, 3054, 3023},
-                                   {rs("B.BATCH"), rs("B.[Desc]"), rs("B.\"DATE\""), rs("B.PERIOD")},
-                                   {3079, 3007, 3002, 3054})
-                   : PickRecordRes(con,
-                                   rs("SELECT B.BATCH, B.[Desc], B.\"DATE\", B.TOTAL FROM BATCHTTL B "
-                                      "WHERE B.BATCHTYPE = 'PA' AND B.PERIOD = (SELECT S.PERIOD FROM BATCHTTL S "
-                                      "WHERE S.BATCH = '%1') AND B.BATCH <> '%1'")
-                                       .arg(QString(source_).replace(QLatin1Char('\''), rs("''"))),
-                                   res(215), rs("BATCH"), picked, 0, {3079, 3007, 3002, 3023},
-                                   {rs("B.BATCH"), rs("B.[Desc]"), rs("B.\"DATE\"")}, {3079, 3007, 3002});
+        const bool chosen = RunDocPick(dmSys()->MainCon(), setup, picked);
         if (!chosen)
             return;
         (source ? from_ : to_)->setText(picked.toString().trimmed());
@@ -632,9 +638,10 @@ private:
     QString source_, destination_;
 };
 
+// A find text matched as typed: its '%', '_' and backslash are no wildcards.
 QString likeText(const QString &text)
 {
-    return QLatin1Char('%') + text + QLatin1Char('%');
+    return db::likeContains(text);
 }
 
 } // namespace
@@ -689,9 +696,10 @@ QString PaymentDocumentSql(bool multiAcct, int findBy, const QString &findText, 
             break;
         }
         case 1:
-            params.insert(rs("FN"), likeText(text));
-            posted += rs(" AND TRIM(A.INVNO) LIKE :FN");
-            open += rs(" AND TRIM(O.NUMBER) LIKE :FN");
+            // Either case finds a number, on both backends.
+            params.insert(rs("FN"), likeText(text.toUpper()));
+            posted += rs(" AND UPPER(TRIM(A.INVNO)) LIKE :FN");
+            open += rs(" AND UPPER(TRIM(O.NUMBER)) LIKE :FN");
             break;
         default:
             params.insert(rs("FJ"), likeText(text.toUpper()));

@@ -916,8 +916,9 @@ void TPaymentBatchRules::Relink()
             sql += rs(" AND A.ENTITY = :ENTITY");
             params.insert(rs("ENTITY"), l.entity);
         }
-        const QString ref = con.scalar(sql, params).toString().trimmed();
-        if (ref.isEmpty())
+        // Kept as the ledger keeps it, so that the posting finds the invoice by it.
+        const QString ref = con.scalar(sql, params).toString();
+        if (ref.trimmed().isEmpty())
             continue;
         if (current)
             con.execute(QStringLiteral("UPDATE PAYDET SET OEDT = 'P', ARREF = :R, FROMPOSTED = TRUE WHERE %1 = :N")
@@ -958,7 +959,7 @@ void TPaymentBatchRules::attachAllocationEvents()
                 throw EZarnException(6006, {7});
             if (multiAcct_ && doc.entity.trimmed() != (*payments_)[rs("ENTITY")].asString().trimmed())
                 throw EZarnException(6203, {7, kPaymentsLabel});
-            applyDocument(doc, !doc.ref.trimmed().isEmpty() && InCurrentPeriod() ? doc.ref.trimmed() : QString());
+            applyDocument(doc, !doc.ref.trimmed().isEmpty() && InCurrentPeriod() ? doc.ref : QString());
         };
         for (const char *money : {"PDTODAY", "DISCOUNT"}) {
             ds[QLatin1String(money)].onSetText = [](db::Field &f, const QString &t) {
@@ -1011,7 +1012,7 @@ TPaymentBatchRules::TDocument TPaymentBatchRules::findDocument(const QString &in
         return d;
     d.found = true;
     d.invNo = q[rs("INVNO")].asString();
-    d.ref = q[rs("REF")].asString().trimmed();
+    d.ref = q[rs("REF")].asString();
     d.total = q[rs("TOTAL")].asMoney();
     d.entity = q[rs("ENTITY")].asString();
     d.docType = q[rs("DOCTYPE")].asString().trimmed();
@@ -1047,12 +1048,15 @@ void TPaymentBatchRules::applyDocument(const TDocument &doc, const QString &ref)
 {
     db::DataSet &a = *allocations_;
     // With a reference, the document must be the posted one of that reference.
-    const TDocument found = ref.isEmpty() ? doc : findDocument(doc.invNo, ref);
+    const bool fromPosted = !ref.trimmed().isEmpty();
+    const TDocument found = fromPosted ? findDocument(doc.invNo, ref) : doc;
     if (!found.found)
         throw EZarnException(6006, {7});
-    const bool fromPosted = !ref.isEmpty();
+    // The ledger row's reference as it is kept there (numbers right-aligned):
+    // the posting and the prompt-payment lines find the document by it.
+    const QString arRef = fromPosted ? found.ref : QString();
     const db::Money prompt = fromPosted && found.due.isValid() && found.due >= (*payments_)[rs("DATE")].asDate()
-                                 ? promptPay(ref)
+                                 ? promptPay(arRef)
                                  : db::Money();
     const db::Money open = found.total - prompt;
     const db::Money remainder = Remaining();
@@ -1066,7 +1070,7 @@ void TPaymentBatchRules::applyDocument(const TDocument &doc, const QString &ref)
     else
         throw EZarnException(6477);
     a[rs("OEDT")].setAsString(found.docType);
-    a[rs("ARREF")].setAsString(ref);
+    a[rs("ARREF")].setAsString(arRef);
     a[rs("FROMPOSTED")].setAsBoolean(fromPosted);
     a[rs("DISCOUNT")].setAsMoney({});
     a[rs("PDTODAY")].setAsMoney(cents(amount));

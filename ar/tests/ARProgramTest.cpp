@@ -6,7 +6,9 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 
+#include <QDate>
 #include <QFile>
+#include <cmath>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -265,6 +267,146 @@ TEST_F(ARPaymentBatchProgram, ANewBatchIsTypedPickedAndLeftByOk)
                                  {{QStringLiteral("B"), batch}})
                          .toDouble(),
                      50.0);
+}
+
+// As a new user would, start to end: a new batch, a cheque of customer 1006
+// larger than what its posted invoice still owes, the invoice picked (its
+// prompt-payment discount still open, so the proposal leaves it out, and a
+// counter payment's part taken elsewhere), the rest left unapplied, OK; then
+// "&Post Payments" by the administrator's common right posts it and the
+// invoice owes what the cheque left.
+TEST_F(ARPaymentBatchProgram, ANewChequeIsPickedAgainstTheInvoiceLessItsPromptPayAndPostingLowersItsBalance)
+{
+    const QString invoice = value(QStringLiteral("SELECT INVNO FROM AR WHERE ID = '  1006' AND [TYPE] = 'IN' AND BAL > 0"))
+                                .toString()
+                                .trimmed();
+    ASSERT_FALSE(invoice.isEmpty());
+    const QString reference =
+        value(QStringLiteral("SELECT REFERENCE FROM AR WHERE ID = '  1006' AND [TYPE] = 'IN' AND BAL > 0")).toString();
+    const double balance =
+        value(QStringLiteral("SELECT BAL FROM AR WHERE ID = '  1006' AND [TYPE] = 'IN' AND BAL > 0")).toDouble();
+    const double taken = con->scalar(QStringLiteral("SELECT SUM(D.PDTODAY) FROM PAYDET D INNER JOIN PAYMENTS P "
+                                                    "ON P.REFERENCE = D.PAYREF WHERE P.ID = '  1006' AND D.INVNO = :N"),
+                                     {{QStringLiteral("N"), invoice.rightJustified(8)}})
+                             .toDouble();
+    // Five off when paid by its due date, a month ahead.
+    con->execute(QStringLiteral("UPDATE AR SET Due = :D WHERE REFERENCE = :R AND [TYPE] = 'IN'"),
+                 {{QStringLiteral("D"), QDate::currentDate().addMonths(1)}, {QStringLiteral("R"), reference}});
+    con->execute(QStringLiteral("INSERT INTO ARPromptPay (Reference, [Desc], Debit, Credit) VALUES (:R, 'Prompt payment', 5, 0)"),
+                 {{QStringLiteral("R"), reference}});
+    const double proposed = balance - 5.0 - taken;
+    ASSERT_GT(proposed, 0.0);
+    const double cheque = std::ceil(proposed) + 10.0;
+
+    const QStringList typed{
+        QStringLiteral("do mnuPayPayBatch"), QStringLiteral("do bbnNew"),
+        QStringLiteral("focus edtTotal"), QStringLiteral("type ") + QString::number(cheque), QStringLiteral("key Return"),
+        QStringLiteral("do btnAdd"),
+        QStringLiteral("text 1006"),
+        QStringLiteral("text C"),        // a cheque: its details
+        QStringLiteral("do btnOK"),
+        QStringLiteral("text"),          // the batch's date
+        QStringLiteral("text 772"),      // the receipt
+        QStringLiteral("text ") + QString::number(cheque),
+        QStringLiteral("text"),          // the hold flag: stored, an allocation of it all waits
+        QStringLiteral("do btnPick"),
+        QStringLiteral("pick ") + invoice,
+        QStringLiteral("text"),          // on to the amount proposed
+        QStringLiteral("text"),          // stored; the rest waits at a new allocation
+        QStringLiteral("text"),          // no document: the rest unapplied, stored
+        QStringLiteral("do btnDelete"),  // the next payment started is dropped
+        QStringLiteral("do btnOK"),
+        QStringLiteral("quit")};
+    const Run entered = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), typed);
+    ASSERT_EQ(entered.exitCode, 0) << qPrintable(entered.log.join(QLatin1Char('\n')) + entered.errors);
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM PAYMENTS WHERE ID = '  1006' AND [CHECK] = '772'")).toString();
+    ASSERT_FALSE(batch.isEmpty()) << qPrintable(entered.log.join(QLatin1Char('\n')));
+    const db::Params b{{QStringLiteral("B"), batch}};
+    EXPECT_NEAR(con->scalar(QStringLiteral("SELECT D.PDTODAY FROM PAYDET D INNER JOIN PAYMENTS P ON P.REFERENCE = "
+                                           "D.PAYREF WHERE P.BATCH = :B AND D.FROMPOSTED = TRUE"),
+                            b)
+                    .toDouble(),
+                proposed, 0.005)
+        << "what the invoice owes, less its prompt payment and what the counter payment takes";
+    EXPECT_NEAR(con->scalar(QStringLiteral("SELECT D.PDTODAY FROM PAYDET D INNER JOIN PAYMENTS P ON P.REFERENCE = "
+                                           "D.PAYREF WHERE P.BATCH = :B AND D.FROMPOSTED = FALSE"),
+                            b)
+                    .toDouble(),
+                cheque - proposed, 0.005)
+        << "the rest unapplied";
+
+    const Run posted = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                           {QStringLiteral("do mnuPayPostPayments"), QStringLiteral("pick ") + batch, QStringLiteral("yes"),
+                            QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(posted.exitCode, 0) << qPrintable(posted.log.join(QLatin1Char('\n')) + posted.errors);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), b).toInt(), 0)
+        << qPrintable(posted.log.join(QLatin1Char('\n')));
+    EXPECT_NEAR(con->scalar(QStringLiteral("SELECT BAL FROM AR WHERE REFERENCE = :R AND [TYPE] = 'IN'"),
+                            {{QStringLiteral("R"), reference}})
+                    .toDouble(),
+                balance - proposed, 0.005);
+}
+
+// "Merge Payment Batches" from the program's menu: the demo's second batch
+// typed as the source, the counter payments' batch of the same period as the
+// destination, OK; the payments follow, the source goes.
+TEST_F(ARPaymentBatchProgram, MergePaymentBatchesFromTheMenuMovesThePaymentsAndDropsTheSource)
+{
+    const QString source = demoBatch();
+    const QString destination = value(QStringLiteral("SELECT BATCH FROM PAYMENTS WHERE ID = '  1006'")).toString();
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_FALSE(destination.isEmpty());
+    const auto payments = [&](const QString &batch) {
+        return con->scalar(QStringLiteral("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{QStringLiteral("B"), batch}})
+            .toInt();
+    };
+    const int moving = payments(source), there = payments(destination);
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniPaymentsMerge"), QStringLiteral("focus edtFrom"),
+                       QStringLiteral("type ") + source.trimmed(), QStringLiteral("focus edtTo"),
+                       QStringLiteral("type ") + destination.trimmed(), QStringLiteral("do btnOK"), QStringLiteral("ok"),
+                       QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(r.log.filter(QStringLiteral("info\t5045\t")).size(), 1) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(payments(destination), there + moving);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), source}})
+                  .toInt(),
+              0);
+}
+
+// A batch typed into and left open when the program is told to quit: the
+// stored payment and its allocation stay, the one being typed goes, and
+// nobody holds the header afterwards.
+TEST_F(ARPaymentBatchProgram, QuitWhileANewBatchIsTypedKeepsWhatWasStoredAndFreesTheHeader)
+{
+    const QStringList typed{QStringLiteral("do mnuPayPayBatch"), QStringLiteral("do bbnNew"),
+                            QStringLiteral("do btnAdd"),
+                            QStringLiteral("text 1006"),
+                            QStringLiteral("text A"), // cash: no details
+                            QStringLiteral("text"),
+                            QStringLiteral("text 773"),
+                            QStringLiteral("text 30"),
+                            QStringLiteral("text"),   // stored
+                            QStringLiteral("text"),   // unapplied, stored; a next payment started
+                            QStringLiteral("text 1007"), // typed, never stored
+                            QStringLiteral("quit")};
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), typed);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM PAYMENTS WHERE ID = '  1006' AND [CHECK] = '773'")).toString();
+    ASSERT_FALSE(batch.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const db::Params b{{QStringLiteral("B"), batch}};
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), b).toInt(), 1);
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT SUM(D.PDTODAY) FROM PAYDET D INNER JOIN PAYMENTS P "
+                                                "ON P.REFERENCE = D.PAYREF WHERE P.BATCH = :B"),
+                                 b)
+                         .toDouble(),
+                     30.0);
+    const qint64 recNo =
+        con->scalar(QStringLiteral("SELECT %1 FROM BATCHTTL WHERE BATCH = :B").arg(QLatin1String(db::RecNoColumn)), b)
+            .toLongLong();
+    ASSERT_GT(recNo, 0);
+    EXPECT_NO_THROW(con->lockRecord(QStringLiteral("BATCHTTL"), recNo)) << "the header is free again";
+    con->unlockRecord(QStringLiteral("BATCHTTL"), recNo);
 }
 
 } // namespace

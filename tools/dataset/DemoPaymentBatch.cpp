@@ -22,16 +22,18 @@ struct TOpenInvoice {
 void AddDemoPaymentBatch(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
-    // The customer with the most open posted invoices, and two of them.
+    // The customer with the most open posted documents (invoices and late
+    // charges, as a payment's pick lists them), and two of them.
     const QString customer = con.scalar(t("SELECT TOP 1 A.ID FROM AR A INNER JOIN CustBal B ON B.CUSTID = A.ID "
-                                          "WHERE A.[TYPE] = 'IN' AND A.BAL > 0 GROUP BY A.ID ORDER BY COUNT(*) DESC, A.ID"))
+                                          "WHERE A.[TYPE] IN ('IN', 'LC') AND A.BAL > 0 GROUP BY A.ID "
+                                          "ORDER BY COUNT(*) DESC, A.ID"))
                                  .toString();
     if (customer.isEmpty())
         return;
     QList<TOpenInvoice> invoices;
     {
-        db::Query q(sys.MainCon(), t("SELECT TOP 2 INVNO, REFERENCE, BAL FROM AR WHERE [TYPE] = 'IN' AND BAL > 0 "
-                                     "AND ID = :I ORDER BY INVNO"));
+        db::Query q(sys.MainCon(), t("SELECT TOP 2 INVNO, REFERENCE, BAL FROM AR WHERE [TYPE] IN ('IN', 'LC') "
+                                     "AND BAL > 0 AND ID = :I ORDER BY INVNO"));
         q.setParam(t("I"), customer);
         q.open();
         for (; !q.eof(); q.next())

@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace zarn::ar::windowtest {
 namespace {
@@ -55,8 +57,35 @@ protected:
         return con().scalar(s("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = 'PA' AND [DESC] = 'Post and cheques'")).toString();
     }
 
+    // Customer 9902's ledger: a credit balance, a settled invoice and an
+    // open one; an unposted order without a job and one with a job (its
+    // number answered).
+    QString addCustomerDocuments()
+    {
+        con().execute(s("INSERT INTO CUST (ID, COMPANY, FIRSTNAME, InActive) VALUES (:I, 'Kowhai Interiors', 'Rua', FALSE)"),
+                      {{s("I"), customer}});
+        const struct {
+            const char *invNo;
+            const char *bal;
+        } ledger[] = {{"CR1", "-10.00"}, {"SET1", "0.00"}, {"OPEN1", "40.00"}};
+        for (const auto &l : ledger)
+            con().execute(s("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE]) "
+                            "VALUES (:I, :R, :N, :D, 'Invoice', :B, :B, 'IN')"),
+                          {{s("I"), customer}, {s("R"), s(l.invNo).left(6)}, {s("N"), s(l.invNo).rightJustified(8)},
+                           {s("D"), QDate::currentDate()}, {s("B"), QVariant::fromValue(*db::Money::parse(s(l.bal)))}});
+        const QString job = con().scalar(s("SELECT TOP 1 JOBNO FROM JOBS ORDER BY JOBNO")).toString();
+        con().execute(s("INSERT INTO OE (NUMBER, [TYPE], ID, POSTED, SUBTOTAL, FEDTAX, [DATE], JOBNO) "
+                        "VALUES ('  NOJOB1', 'O', :I, FALSE, 50, 0, :D, NULL)"),
+                      {{s("I"), customer}, {s("D"), QDate::currentDate()}});
+        con().execute(s("INSERT INTO OE (NUMBER, [TYPE], ID, POSTED, SUBTOTAL, FEDTAX, [DATE], JOBNO) "
+                        "VALUES ('  JOBO1', 'O', :I, FALSE, 70, 0, :D, :J)"),
+                      {{s("I"), customer}, {s("D"), QDate::currentDate()}, {s("J"), job}});
+        return job;
+    }
+
     test::ShopDataset made{test::ShopDataset::Kind::Shop};
     std::unique_ptr<TdmSys> dm;
+    const QString customer = s("  9902");
 };
 
 TEST_F(PaymentWindows, TheBatchWindowShowsItsPaymentsAndLeavesOnlyByOk)
@@ -77,6 +106,12 @@ TEST_F(PaymentWindows, TheBatchWindowShowsItsPaymentsAndLeavesOnlyByOk)
               db::formatValue(db::FieldType::Money, QVariant::fromValue(db::Money()), dm->GetPriceDisplayFormat()))
         << "the cheque is allocated to the cent";
     EXPECT_FALSE(form.findChild<QLabel *>(s("lblCustomer"))->text().isEmpty());
+    auto *details = form.findChild<ui::DBGrid *>(s("dbgDetails"));
+    ASSERT_EQ(details->model()->rowCount(), 3) << "the cheque over two posted documents and its unapplied rest";
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(details->model()->data(details->model()->index(r, 0), Qt::DisplayRole).toString().trimmed(),
+                  r < 2 ? s("P") : QString())
+            << r;
     EXPECT_TRUE(form.findChild<QPushButton *>(s("btnOK"))->isEnabled());
     shoot(&form, s("payment-batch.png"));
 
@@ -133,16 +168,26 @@ TEST_F(PaymentWindows, TheDocumentPickOffersOpenDocumentsWithTheirPromptPay)
     inv.open();
     ASSERT_FALSE(inv.isEmpty());
     const QString customer = inv[s("ID")].asString();
+    con().execute(s("INSERT INTO ARPromptPay (Reference, [Desc], Debit, Credit) VALUES (:R, 'Prompt payment', 7.5, 2.5)"),
+                  {{s("R"), inv[s("REFERENCE")].asString()}});
     bool okOn = false;
     QStringList titles;
+    QString promptPayShown;
     test::WindowWatcher watcher([&](QWidget *w) {
         if (w->objectName() != QLatin1String("frmPickPaymentInvoice"))
             return;
         okOn = w->findChild<QPushButton *>(s("btnOK"))->isEnabled();
         titles.clear();
         auto *grid = w->findChild<ui::DBGrid *>(s("dbgList"));
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
             titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+            if (titles.last() != QLatin1String("Prompt Pay"))
+                continue;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                if (grid->model()->data(grid->model()->index(r, 1), Qt::DisplayRole).toString().trimmed() ==
+                    inv[s("INVNO")].asString().trimmed())
+                    promptPayShown = grid->model()->data(grid->model()->index(r, c), Qt::DisplayRole).toString();
+        }
         w->resize(860, 360);
         if (okOn)
             shoot(w, s("payment-document-pick.png"));
@@ -154,6 +199,9 @@ TEST_F(PaymentWindows, TheDocumentPickOffersOpenDocumentsWithTheirPromptPay)
     }
     EXPECT_TRUE(okOn);
     EXPECT_TRUE(titles.contains(s("Prompt Pay"))) << titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(promptPayShown, db::formatValue(db::FieldType::Money, QVariant::fromValue(db::Money(5)),
+                                              dm->GetPriceDisplayFormat()))
+        << "debits less credits of the invoice's prompt-payment lines";
     EXPECT_EQ(invNo.trimmed(), inv[s("INVNO")].asString().trimmed());
     EXPECT_EQ(kind, s("P"));
     EXPECT_EQ(ref, inv[s("REFERENCE")].asString().trimmed());
@@ -180,27 +228,8 @@ QStringList rows(TdmSys &dm, const QString &sql, const db::Params &params, const
 
 TEST_F(PaymentWindows, TheDocumentListsFindWhatWasTyped)
 {
-    const QString customer = s("  9902");
-    con().execute(s("INSERT INTO CUST (ID, COMPANY, FIRSTNAME, InActive) VALUES (:I, 'Kowhai Interiors', 'Rua', FALSE)"),
-                  {{s("I"), customer}});
-    const struct {
-        const char *invNo;
-        const char *bal;
-    } ledger[] = {{"CR1", "-10.00"}, {"SET1", "0.00"}, {"OPEN1", "40.00"}};
-    for (const auto &l : ledger)
-        con().execute(s("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE]) "
-                        "VALUES (:I, :R, :N, :D, 'Invoice', :B, :B, 'IN')"),
-                      {{s("I"), customer}, {s("R"), s(l.invNo).left(6)}, {s("N"), s(l.invNo).rightJustified(8)},
-                       {s("D"), QDate::currentDate()}, {s("B"), QVariant::fromValue(*db::Money::parse(s(l.bal)))}});
-    // An unposted order without a job, and one with a job.
-    const QString job = con().scalar(s("SELECT TOP 1 JOBNO FROM JOBS ORDER BY JOBNO")).toString();
+    const QString job = addCustomerDocuments();
     ASSERT_FALSE(job.isEmpty());
-    con().execute(s("INSERT INTO OE (NUMBER, [TYPE], ID, POSTED, SUBTOTAL, FEDTAX, [DATE], JOBNO) "
-                    "VALUES ('  NOJOB1', 'O', :I, FALSE, 50, 0, :D, NULL)"),
-                  {{s("I"), customer}, {s("D"), QDate::currentDate()}});
-    con().execute(s("INSERT INTO OE (NUMBER, [TYPE], ID, POSTED, SUBTOTAL, FEDTAX, [DATE], JOBNO) "
-                    "VALUES ('  JOBO1', 'O', :I, FALSE, 70, 0, :D, :J)"),
-                  {{s("I"), customer}, {s("D"), QDate::currentDate()}, {s("J"), job}});
 
     db::Params p;
     QStringList found = rows(*dm, DocumentCustomerSql(0, s("9902"), 2, false, p), p, "ID", "INVNO");
@@ -222,6 +251,13 @@ TEST_F(PaymentWindows, TheDocumentListsFindWhatWasTyped)
 
 TEST_F(PaymentWindows, TwoBanksAddedInTurnGetDistinctKeys)
 {
+    // Rows whose keys are the record numbers the next rows are likely to get.
+    for (int i = 0; i < 2; ++i) {
+        con().execute(s("INSERT INTO PAYOPSDET ([KEY], [TYPE], [DESC]) VALUES (0, 'R', 'Placeholder')"));
+        const qint64 recNo = con().scalar(QStringLiteral("SELECT MAX(%1) FROM PAYOPSDET").arg(QLatin1String(db::RecNoColumn))).toLongLong();
+        con().execute(QStringLiteral("UPDATE PAYOPSDET SET [KEY] = :K WHERE %1 = :N").arg(QLatin1String(db::RecNoColumn)),
+                      {{s("K"), recNo + 2}, {s("N"), recNo}});
+    }
     test::WindowWatcher watcher([&](QWidget *w) {
         if (w->objectName() != QLatin1String("frmEditPayDets"))
             return;
@@ -275,6 +311,51 @@ TEST_F(PaymentWindows, MergeDialogMovesTheSourceIntoTheDestination)
     EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), demo}}).toInt(), 0);
 }
 
+// The batch codes the base kit's record pick lists, trimmed and sorted.
+QStringList pickedBatches(QWidget *w)
+{
+    db::DataSet *ds = w->findChild<ui::DBGrid *>(s("dbgData"))->dataSetModel()->dataSet();
+    QStringList out;
+    for (ds->first(); !ds->eof(); ds->next())
+        out << (*ds)[s("BATCH")].asString().trimmed();
+    out.sort();
+    return out;
+}
+
+TEST_F(PaymentWindows, TheMergeDestinationPickListsTheSourcesPeriodOnlyAndNotTheSource)
+{
+    const QString period = con().scalar(s("SELECT ARPERIOD FROM Sys")).toString();
+    const QString other = con().scalar(s("SELECT MIN(PERIOD) FROM PERIODS WHERE PERIOD <> :P"), {{s("P"), period}}).toString();
+    for (const auto &[code, in] : {std::pair{"    MRG1", period}, std::pair{"    OTH1", other}})
+        con().execute(s("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], PRNJRNL) VALUES (:B, 'PA', :P, :D, FALSE)"),
+                      {{s("B"), s(code)}, {s("P"), in}, {s("D"), QDate::currentDate()}});
+    const QString demo = demoBatch();
+    const QStringList periodBatches = [&] {
+        QStringList out;
+        db::Query q(dm->MainCon(), s("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = 'PA' AND PERIOD = :P AND BATCH <> :B"));
+        q.setParam(s("P"), period);
+        q.setParam(s("B"), demo);
+        q.open();
+        for (; !q.eof(); q.next())
+            out << q[s("BATCH")].asString().trimmed();
+        out.sort();
+        return out;
+    }();
+    QStringList offered;
+    test::WindowWatcher watcher([&](QWidget *w) {
+        if (w->objectName() == QLatin1String("frmDocPick"))
+            offered = pickedBatches(w);
+    });
+    ui::ScopedScriptedPrompter script({s("focus edtFrom"), s("type ") + demo.trimmed(), s("focus edtTo"), s("do btnPick"),
+                                       s("pick     MRG1"), s("do btnOK"), s("ok")});
+    ShowMergePaymentBatches();
+    EXPECT_EQ(offered, periodBatches);
+    EXPECT_TRUE(offered.contains(s("MRG1")));
+    EXPECT_FALSE(offered.contains(s("OTH1"))) << "another period";
+    EXPECT_FALSE(offered.contains(demo.trimmed())) << "the source itself";
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = '    MRG1'")).toInt(), 2) << "picked and merged";
+}
+
 TEST_F(PaymentWindows, MoveToAnotherBatchAsksWhereAndSaysWhereItWent)
 {
     const QString period = con().scalar(s("SELECT ARPERIOD FROM Sys")).toString();
@@ -295,6 +376,146 @@ TEST_F(PaymentWindows, MoveToAnotherBatchAsksWhereAndSaysWhereItWent)
               db::Money(10) + amount);
     EXPECT_FALSE(con().scalar(s("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = '    MOV1'")).toBool());
     EXPECT_EQ(form.findChild<ui::DBGrid *>(s("dbgPayments"))->model()->rowCount(), 1);
+}
+
+// The rows of a list dialog's grid, as "kind:number" (the kind column named).
+QStringList listed(QWidget *w, const char *kind, const char *number)
+{
+    db::DataSet *ds = w->findChild<ui::DBGrid *>(s("dbgList"))->dataSetModel()->dataSet();
+    QStringList out;
+    for (ds->first(); !ds->eof(); ds->next())
+        out << (*ds)[QLatin1String(kind)].asString().trimmed() + QLatin1Char(':') +
+                   (*ds)[QLatin1String(number)].asString().trimmed();
+    out.sort();
+    return out;
+}
+
+// Types `text` into the list's find box with the find-by choice `by` and
+// presses Find; the rows listed then.
+QStringList foundBy(QWidget *w, int by, const QString &text, const char *kind, const char *number)
+{
+    w->findChild<QRadioButton *>(s("rbFind%1").arg(by))->click();
+    auto *edit = w->findChild<QLineEdit *>(s("edtFind"));
+    edit->setText(text);
+    auto *find = w->findChild<QPushButton *>(s("btnFind"));
+    EXPECT_TRUE(find->isEnabled());
+    find->click();
+    return listed(w, kind, number);
+}
+
+TEST_F(PaymentWindows, TheDocumentPickFindsWhatWasTypedAndADateItCannotReadShowsEverything)
+{
+    const QString job = addCustomerDocuments();
+    const QStringList all{s("O:JOBO1"), s("O:NOJOB1"), s("P:OPEN1")};
+    struct {
+        const char *name;
+        int by;
+        QString text;
+        QStringList expected;
+    } cases[] = {
+        {"a date it cannot read: everything", 0, s("not a date"), all},
+        {"today's date", 0, QDate::currentDate().toString(db::shortDateFormat()), all},
+        {"a number in small letters", 1, s("open"), {s("P:OPEN1")}},
+        {"a wildcard is a character", 1, s("OPEN_"), {}},
+        {"a quote is a character", 1, s("OPEN'"), {}},
+        {"by job: unposted only", 2, job.trimmed().toLower(), {s("O:JOBO1")}},
+    };
+    QStringList failures;
+    test::WindowWatcher watcher([&](QWidget *w) {
+        if (w->objectName() != QLatin1String("frmPickPaymentInvoice"))
+            return;
+        for (const auto &c : cases) {
+            const QStringList got = foundBy(w, c.by, c.text, "DOCTYPE", "INVNO");
+            if (got != c.expected)
+                failures << s("%1: %2").arg(QLatin1String(c.name), got.join(QLatin1Char(',')));
+            if (w->findChild<QPushButton *>(s("btnOK"))->isEnabled() != !c.expected.isEmpty())
+                failures << s("%1: OK follows the rows").arg(QLatin1String(c.name));
+        }
+    });
+    ui::ScopedScriptedPrompter script({s("cancel")});
+    QString invNo, kind, ref;
+    EXPECT_FALSE(PickPaymentDocument(customer, QString(), invNo, kind, ref));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(script->records().isEmpty()) << "no message on the way";
+}
+
+TEST_F(PaymentWindows, DocFindsTheCustomerOfAnyOpenDocumentForThePayment)
+{
+    addCustomerDocuments();
+    TfrmPaymentBatch form(*dm, s("NEW"));
+    QStringList byNumber, byWildcard, whole;
+    test::WindowWatcher watcher([&](QWidget *w) {
+        if (w->objectName() != QLatin1String("frmFindDoc"))
+            return;
+        byNumber = foundBy(w, 2, s("open1"), "ID", "INVNO");
+        byWildcard = foundBy(w, 2, s("OPEN_"), "ID", "INVNO") + foundBy(w, 1, s("O'Brien"), "ID", "INVNO");
+        w->findChild<QLineEdit *>(s("edtFind"))->clear();
+        whole = listed(w, "ID", "INVNO");
+        w->resize(760, 420);
+        shoot(w, s("payment-find-document.png"));
+    });
+    form.findChild<QPushButton *>(s("btnAdd"))->click();
+    ui::ScopedScriptedPrompter script({s("pick 9902")});
+    form.findChild<QPushButton *>(s("btnDoc"))->click();
+    EXPECT_EQ(script->remaining(), 0) << "the find was opened";
+    EXPECT_EQ(byNumber, QStringList{s("9902:OPEN1")});
+    EXPECT_TRUE(byWildcard.isEmpty());
+    EXPECT_TRUE(whole.contains(s("9902:CR1"))) << "a credit balance is listed";
+    EXPECT_TRUE(whole.contains(s("9902:JOBO1")));
+    EXPECT_FALSE(whole.contains(s("9902:SET1")));
+    EXPECT_FALSE(whole.contains(s("9902:NOJOB1")));
+    EXPECT_EQ(form.Rules().Payments()[s("ID")].asString(), customer) << "the payment takes the document's customer";
+    EXPECT_TRUE(form.findChild<QLabel *>(s("lblCustomer"))->text().contains(s("Kowhai Interiors")))
+        << form.findChild<QLabel *>(s("lblCustomer"))->text().toStdString();
+    form.Rules().CancelPayment();
+    ui::ScopedScriptedPrompter kill({s("yes"), s("yes")});
+    form.KillBatch();
+}
+
+TEST_F(PaymentWindows, KillBatchAsksTwiceAndOnlyTwoYesesRemoveTheBatch)
+{
+    const struct {
+        QStringList answers;
+        bool gone;
+    } cases[] = {{{s("no")}, false}, {{s("yes"), s("no")}, false}, {{s("yes"), s("yes")}, true}};
+    const QString batch = demoBatch();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answers.join(QLatin1Char(',')).toStdString());
+        TfrmPaymentBatch form(*dm, batch);
+        form.show();
+        ui::ScopedScriptedPrompter script(c.answers);
+        form.findChild<QPushButton *>(s("btnKill"))->click();
+        QList<int> asked;
+        for (const auto &r : script->records())
+            asked << r.number;
+        EXPECT_EQ(asked, (QList<int>{5183, 5184}).mid(0, c.answers.size()));
+        EXPECT_EQ(form.CanCloseBatch(), c.gone);
+        EXPECT_EQ(form.isVisible(), !c.gone);
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), batch}}).toInt(), c.gone ? 0 : 1);
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), batch}}).toInt(), c.gone ? 0 : 2);
+        if (!c.gone) {
+            ui::ScopedScriptedPrompter ok(QStringList{});
+            form.Ok();
+        }
+    }
+}
+
+TEST_F(PaymentWindows, ChangeAmountAsksAgainUntilTheAmountReads)
+{
+    TfrmPaymentBatch form(*dm, demoBatch());
+    form.show();
+    ui::ScopedScriptedPrompter script({s("text abc"), s("ok"), s("text 0"), s("ok"), s("text -4"), s("ok"), s("text 150.25")});
+    ASSERT_TRUE(form.action(s("mniChangeAmount"))->isEnabled());
+    form.action(s("mniChangeAmount"))->trigger();
+    QList<int> asked;
+    for (const auto &r : script->records())
+        asked << r.number;
+    EXPECT_EQ(asked, (QList<int>{5359, 6087, 5359, 6238, 5359, 6268, 5359}));
+    EXPECT_EQ(form.Rules().Payments()[s("AMOUNT")].asMoney(), *db::Money::parse(s("150.25")));
+    EXPECT_EQ(form.Rules().Allocations().state(), db::DataSetState::Edit) << "the first allocation waits to be balanced";
+    EXPECT_FALSE(form.findChild<QPushButton *>(s("btnOK"))->isEnabled());
+    shoot(&form, s("payment-batch-change-amount.png"));
+    form.Rules().CancelAllocation();
 }
 
 // The keyboard and the mouse in the two grids: Enter and Shift+Enter walk
@@ -379,6 +600,9 @@ TEST_F(PaymentWindows, TheGridsAreWorkedByEnterDoubleClicksAndTheCalculator)
     EXPECT_EQ(script->remaining(), 0) << "the pick was opened";
     EXPECT_EQ(det->model()->data(cell(det, "INVNO"), Qt::EditRole).toString().trimmed(), invNo);
     EXPECT_EQ(det->model()->data(cell(det, "OEDT"), Qt::EditRole).toString(), s("P"));
+    EXPECT_EQ(form.Rules().Allocations()[s("ARREF")].asString(),
+              con().scalar(s("SELECT REFERENCE FROM AR WHERE ID = '  1006' AND [TYPE] = 'IN' AND BAL > 0")).toString())
+        << "the invoice's reference as the ledger keeps it, which the posting looks for";
     QTest::keyClick(det, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(column(det), s("OEDT"));
     QTest::keyClick(det, Qt::Key_Return);

@@ -5,6 +5,8 @@
 #include "zarn/ar/PaymentRules.h"
 
 #include "zarn/base/TblSys.h"
+#include "zarn/db/Errors.h"
+#include "zarn/db/Schema.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/test/RowHolder.h"
@@ -165,7 +167,8 @@ TEST_F(PaymentBatch, AnAllocationProposesWhatRemainsOfThePaymentAndOfTheDocument
     for (const AllocationCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QString invNo = s("T%1").arg(++n);
-        const QString ref = s("R%1").arg(n, 5, 10, QLatin1Char('0'));
+        // Right-aligned, as the ledger numbers its references.
+        const QString ref = s("%1").arg(900 + n, 6);
         addInvoice(invNo, ref, c.open, c.dueDays < -100 ? QDate() : inPeriod.addDays(c.dueDays));
         if (c.promptPay)
             con().execute(s("INSERT INTO ARPromptPay (Reference, Debit, Credit) VALUES (:R, :D, 0)"),
@@ -178,7 +181,7 @@ TEST_F(PaymentBatch, AnAllocationProposesWhatRemainsOfThePaymentAndOfTheDocument
         EXPECT_EQ(raised([&] { rules->SetDocument(invNo); }), c.refused);
         if (!c.refused) {
             EXPECT_EQ(field(rules->Allocations(), "PDTODAY"), m(c.proposed));
-            EXPECT_EQ(rules->Allocations()[s("ARREF")].asString().trimmed(), ref);
+            EXPECT_EQ(rules->Allocations()[s("ARREF")].asString(), ref) << "the reference as the ledger keeps it";
             EXPECT_TRUE(rules->Allocations()[s("FROMPOSTED")].asBoolean());
             EXPECT_EQ(rules->Allocations()[s("OEDT")].asString(), s("P"));
             rules->PostAllocation();
@@ -238,11 +241,17 @@ TEST_F(PaymentBatch, InAnEarlierPeriodAPostedInvoiceTakesANewReferenceAndNoDisco
         con().scalar(s("SELECT MAX(PERIOD) FROM PERIODS WHERE PERIOD < :P AND ((CLOSED <> 'Y') OR (CLOSED IS NULL))"),
                      {{s("P"), period}})
             .toString();
-    if (earlier.isEmpty())
-        GTEST_SKIP() << "the shop has no open period before the current one";
-    const QVariant start = con().scalar(s("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{s("P"), earlier}});
+    QString before = earlier;
+    if (before.isEmpty()) {
+        // The shop starts its year with this period: an open one before it.
+        const QDate start = con().scalar(s("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{s("P"), period}}).toDate();
+        before = s("0000");
+        con().execute(s("INSERT INTO PERIODS (PERIOD, START, [END], CLOSED) VALUES (:P, :S, :E, 'N')"),
+                      {{s("P"), before}, {s("S"), start.addMonths(-1)}, {s("E"), start.addDays(-1)}});
+    }
+    const QVariant start = con().scalar(s("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{s("P"), before}});
     inPeriod = start.toDate();
-    const QString batch = addBatch(s("B0"), s("PA"), {}, earlier);
+    const QString batch = addBatch(s("B0"), s("PA"), {}, before);
     addInvoice(s("E1"), s("RE0001"), "80.00");
     open(batch);
     ASSERT_FALSE(rules->InCurrentPeriod());
@@ -304,7 +313,9 @@ TEST_F(PaymentBatch, APaymentIsCheckedAsItIsTypedAndStored)
         << "a stored payment needs the journal again";
 
     // Not left until it is allocated.
-    EXPECT_EQ(raised([&] { rules->AddPayment(); }), 6266);
+    QList<int> leaving;
+    EXPECT_EQ(raised([&] { rules->AddPayment(); }, &leaving), 6266);
+    EXPECT_EQ(leaving, QList<int>{283});
     ASSERT_TRUE(rules->AddAllocation());
     rules->PostAllocation();
     rules->Payments().edit();
@@ -439,6 +450,10 @@ TEST_F(PaymentBatch, MergedPaymentsFollowTheDestinationsLastInOrder)
     EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), empty}}).toInt(), 0);
     EXPECT_TRUE(con().scalar(s("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), destination}}).toBool());
     EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), destination}}).toInt(), 4);
+    EXPECT_EQ(db::Money::fromDouble(
+                  con().scalar(s("SELECT TOTAL FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), destination}}).toDouble()),
+              m("7"))
+        << "an empty source adds nothing to the total";
 }
 
 TEST_F(PaymentBatch, AHeaderAnotherProgramHoldsStopsAMergeOrMoveBeforeAnythingMoves)
@@ -465,8 +480,10 @@ TEST_F(PaymentBatch, AHeaderAnotherProgramHoldsStopsAMergeOrMoveBeforeAnythingMo
             EXPECT_EQ(inserted, QList<int>{494});
             rules.reset();
         }
-        holder.kill();
-        holder.waitForFinished();
+        test::letRowGo(holder, con(), s("BATCHTTL"),
+                       con().scalar(QStringLiteral("SELECT %1 FROM BATCHTTL WHERE BATCH = :B").arg(QLatin1String(db::RecNoColumn)),
+                                    {{s("B"), s(c.held).rightJustified(8)}})
+                           .toLongLong());
         EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), source}}).toInt(), 1);
         EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), source}}).toInt(), 1);
     }
@@ -499,7 +516,7 @@ TEST_F(PaymentBatch, OkRelinksAnAllocationToAnOrderInvoicePostedSince)
     con().execute(s("INSERT INTO PAYDET (PAYREF, ARREF, INVNO, PDTODAY, DISCOUNT, FROMPOSTED, OEDT, ListOrder) "
                     "VALUES (:R, 'NEW001', '     RL1', 30, 0, FALSE, 'I', 1)"),
                   {{s("R"), payRef}});
-    addInvoice(s("RL1"), s("RL0001"), "30.00");
+    addInvoice(s("RL1"), s("   941"), "30.00");
     int units = 0;
     rules->beforeCommit = [&] { ++units; };
     rules->Relink();
@@ -508,8 +525,232 @@ TEST_F(PaymentBatch, OkRelinksAnAllocationToAnOrderInvoicePostedSince)
     d.setParam(s("R"), payRef);
     d.open();
     EXPECT_EQ(d[s("OEDT")].asString(), s("P"));
-    EXPECT_EQ(d[s("ARREF")].asString().trimmed(), s("RL0001"));
+    EXPECT_EQ(d[s("ARREF")].asString(), s("   941")) << "the reference as the ledger keeps it";
     EXPECT_TRUE(d[s("FROMPOSTED")].asBoolean());
+}
+
+TEST_F(PaymentBatch, AMovedPaymentGoesAfterTheTargetsLastAndTheSourceClosesUp)
+{
+    const QString target = addBatch(s("T3"));
+    const QString source = addBatch(s("S3"));
+    const auto receipts = [&](const QString &batch, const QStringList &names) {
+        open(batch);
+        for (const QString &name : names) {
+            payUnapplied("7");
+            rules->Payments().edit();
+            rules->Payments()[s("CHECK")].setAsString(name);
+            rules->PostPayment();
+        }
+    };
+    receipts(target, {s("t1"), s("t2")});
+    rules.reset();
+    receipts(source, {s("a"), s("b"), s("c")});
+    rules->Payments().first();
+    rules->Payments().next();
+    ASSERT_EQ(rules->Payments()[s("CHECK")].asString().trimmed(), s("b"));
+    rules->MoveToBatch(target.trimmed().toLower());
+    EXPECT_EQ(listOrder(target), (QStringList{s("t1"), s("t2"), s("b")}));
+    EXPECT_EQ(listOrder(source), (QStringList{s("a"), s("c")}));
+    const auto orders = [&](const QString &batch) {
+        QList<int> out;
+        db::Query q(dm->MainCon(), s("SELECT ListOrder FROM PAYMENTS WHERE BATCH = :B ORDER BY ListOrder"));
+        q.setParam(s("B"), batch);
+        q.open();
+        for (; !q.eof(); q.next())
+            out << q[s("ListOrder")].asInteger();
+        return out;
+    };
+    EXPECT_EQ(orders(target), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(orders(source), (QList<int>{1, 2})) << "numbered from 1 without a gap";
+    EXPECT_EQ(rules->Payments()[s("CHECK")].asString().trimmed(), s("a")) << "the list goes to its first payment";
+    EXPECT_EQ(rules->PaymentsTotal(), m("14"));
+}
+
+TEST_F(PaymentBatch, ChangeAmountStoresTheNewAmountAndPutsTheFirstAllocationIntoEdit)
+{
+    const QString batch = addBatch(s("C1"));
+    open(batch);
+    payUnapplied("40");
+    EXPECT_EQ(raised([&] { rules->ChangeAmount(m("0")); }), 6238);
+    EXPECT_EQ(raised([&] { rules->ChangeAmount(m("-1")); }), 6268);
+    EXPECT_EQ(rules->Payments()[s("AMOUNT")].asMoney(), m("40")) << "a refused amount keeps the old one";
+    rules->ChangeAmount(m("55.5"));
+    EXPECT_EQ(con().scalar(s("SELECT AMOUNT FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), batch}}).toDouble(), 55.5);
+    EXPECT_EQ(rules->PaymentsTotal(), m("55.50"));
+    EXPECT_EQ(rules->Allocations().state(), db::DataSetState::Edit) << "the allocations are balanced again by hand";
+    EXPECT_EQ(rules->Remaining(), m("55.50")) << "the allocation being edited is left out";
+    rules->Allocations()[s("PDTODAY")].setText(s("55.50"));
+    rules->PostAllocation();
+    EXPECT_TRUE(rules->PaymentBalanced());
+}
+
+TEST_F(PaymentBatch, FindLooksForwardByEachChoiceAndSaysWhatItCannotRead)
+{
+    const QString batch = addBatch(s("F1"));
+    open(batch);
+    const struct {
+        const char *receipt, *amount;
+        QChar method;
+    } stored[] = {{"R-1", "10", QLatin1Char('A')}, {"R-2", "22.50", QLatin1Char('C')}, {"R-3", "10", QLatin1Char('A')}};
+    for (const auto &p : stored) {
+        payUnapplied(p.amount);
+        rules->Payments().edit();
+        rules->Payments()[s("CHECK")].setAsString(s(p.receipt));
+        rules->MethodKey(p.method);
+        rules->PostPayment();
+    }
+    using By = TPaymentBatchRules::FindBy;
+    const QString method = con().scalar(s("SELECT [DESC] FROM PAYOPS WHERE [TYPE] = 'C'")).toString();
+    const struct {
+        const char *name;
+        By by;
+        QString text;
+        bool again;
+        const char *found; // the receipt found; nullptr for none
+    } cases[] = {
+        {"customer number", By::Customer, s("9901"), false, "R-1"},
+        {"customer number again", By::Customer, s("9901"), true, "R-2"},
+        {"name, any case", By::Name, s("tasman"), false, "R-1"},
+        {"method", By::Method, method.left(3).toLower(), false, "R-2"},
+        {"receipt", By::Receipt, s("r-3"), false, "R-3"},
+        {"amount, equal only", By::Amount, s("22.5"), false, "R-2"},
+        {"amount again from the second", By::Amount, s("10"), true, "R-3"},
+        {"date", By::Date, inPeriod.toString(db::shortDateFormat()), false, "R-1"},
+        {"a quote is only a character", By::Name, s("O'"), false, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        rules->Payments().first();
+        if (c.again)
+            rules->Find(c.by, c.text, false);
+        const QString before = rules->Payments()[s("CHECK")].asString().trimmed();
+        const bool found = rules->Find(c.by, c.text, c.again);
+        EXPECT_EQ(found, c.found != nullptr);
+        EXPECT_EQ(rules->Payments()[s("CHECK")].asString().trimmed(), c.found ? s(c.found) : before);
+    }
+    QVariantList args;
+    EXPECT_EQ(raised([&] { rules->Find(By::Date, s("31/31/31"), false); }, nullptr, &args), 6023);
+    EXPECT_EQ(args.value(0).toString(), db::shortDateFormat().toUpper());
+    EXPECT_EQ(raised([&] { rules->Find(By::Amount, s("ten"), false); }), 6087);
+}
+
+TEST_F(PaymentBatch, TypedTextsWithQuotesAreLookedUpAndNeverRun)
+{
+    const QString batch = addBatch(s("Q1"));
+    open(batch);
+    QList<int> inserted;
+    rules->AddPayment();
+    EXPECT_EQ(raised([&] { rules->Payments()[s("ID")].setText(s("1' OR '1'='1")); }, &inserted), 6006);
+    EXPECT_EQ(inserted, QList<int>{27});
+    EXPECT_EQ(raised([&] { rules->Payments()[s("ENTITY")].setAsString(s("E'")); }, &inserted), 6006);
+    EXPECT_EQ(inserted, QList<int>{90});
+    rules->CancelPayment();
+    pay("10");
+    ASSERT_TRUE(rules->AddAllocation());
+    EXPECT_EQ(raised([&] { rules->SetDocument(s("X' OR '1")); }, &inserted), 6006);
+    EXPECT_EQ(inserted, QList<int>{7});
+    rules->SetDocument(QString());
+    rules->PostAllocation();
+    EXPECT_FALSE(rules->Find(TPaymentBatchRules::FindBy::Receipt, s("'; DELETE FROM PAYMENTS; --"), false));
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{s("B"), batch}}).toInt(), 1);
+    EXPECT_EQ(raised([&] { CheckMergeSource(con(), s("A'B")); }, &inserted), 6006);
+    EXPECT_EQ(inserted, QList<int>{215});
+}
+
+// Thrown by the test seam just before a unit of work would commit.
+struct StoppedBeforeCommit {};
+
+// Every row of the batch tables, as text: what a unit of work may change.
+QStringList batchRows(db::Connection &con)
+{
+    const char *const statements[] = {
+        "SELECT BATCH, TOTAL, PRNJRNL FROM BATCHTTL ORDER BY BATCH",
+        "SELECT BATCH, REFERENCE, ListOrder, AMOUNT FROM PAYMENTS ORDER BY REFERENCE",
+        "SELECT PAYREF, ARREF, INVNO, OEDT, FROMPOSTED, PDTODAY, ListOrder FROM PAYDET ORDER BY PAYREF, ListOrder",
+    };
+    QStringList out;
+    for (const char *sql : statements) {
+        db::Query q(con.shared_from_this(), s(sql));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            QStringList row;
+            for (const auto &f : q.fields())
+                row << f->asString().trimmed();
+            out << row.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+TEST_F(PaymentBatch, AUnitOfWorkStoppedBeforeItCommitsLeavesTheBatchesAsTheyWere)
+{
+    struct UnitCase {
+        const char *name;
+        std::function<void(TPaymentBatchRules &, const QString &target)> work;
+    };
+    const UnitCase cases[] = {
+        {"move", [](TPaymentBatchRules &r, const QString &target) { r.MoveToBatch(target); }},
+        {"kill batch", [](TPaymentBatchRules &r, const QString &) { r.KillBatch(); }},
+        {"to the first", [](TPaymentBatchRules &r, const QString &) { r.Payments().last(); r.Reorder(TPaymentBatchRules::Move::First); }},
+        {"to the last", [](TPaymentBatchRules &r, const QString &) { r.Reorder(TPaymentBatchRules::Move::Last); }},
+        {"down one", [](TPaymentBatchRules &r, const QString &) { r.Reorder(TPaymentBatchRules::Move::Next); }},
+        {"up one", [](TPaymentBatchRules &r, const QString &) { r.Payments().last(); r.Reorder(TPaymentBatchRules::Move::Prior); }},
+        {"relink", [](TPaymentBatchRules &r, const QString &) { r.Relink(); }},
+        {"delete a payment", [](TPaymentBatchRules &r, const QString &) { r.DeletePayment(false); }},
+        {"insert a payment", [this](TPaymentBatchRules &r, const QString &) {
+             r.Payments().next();
+             r.AddPayment(true);
+             r.Payments()[s("ID")].setText(customer);
+             r.MethodKey(QLatin1Char('A'));
+             r.Payments()[s("AMOUNT")].setText(s("1"));
+             r.PostPayment();
+         }},
+        {"merge", [this](TPaymentBatchRules &r, const QString &target) {
+             const QString source = r.Batch();
+             rules.reset();
+             MergeBatches(con(), source, target, [] { throw StoppedBeforeCommit(); });
+         }},
+    };
+    addInvoice(s("UL1"), s("UL0001"), "30.00");
+    int n = 0;
+    for (const UnitCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const QString target = addBatch(s("UT%1").arg(n), s("PA"), QVariant::fromValue(m("3")));
+        const QString source = addBatch(s("US%1").arg(n));
+        open(target);
+        payUnapplied("3");
+        rules.reset();
+        open(source);
+        for (const char *amount : {"10", "20", "30"})
+            payUnapplied(amount);
+        // One allocation to an order invoice posted since, for the relinking.
+        con().execute(s("UPDATE PAYDET SET INVNO = '     UL1', OEDT = 'I' WHERE PAYREF = :R"),
+                      {{s("R"), rules->Payments()[s("REFERENCE")].asString()}});
+        rules->Payments().first();
+        const QStringList before = batchRows(con());
+        rules->beforeCommit = [] { throw StoppedBeforeCommit(); };
+        EXPECT_THROW(c.work(*rules, target), StoppedBeforeCommit);
+        EXPECT_EQ(batchRows(con()), before);
+        rules.reset();
+    }
+}
+
+TEST_F(PaymentBatch, NextListOrderFollowsTheHighestOfTheParent)
+{
+    const QString batch = addBatch(s("N1"));
+    EXPECT_EQ(NextListOrder(con(), s("PAYMENTS"), s("BATCH"), batch), 1) << "the first of a parent";
+    open(batch);
+    payUnapplied("1");
+    payUnapplied("2");
+    EXPECT_EQ(NextListOrder(con(), s("PAYMENTS"), s("BATCH"), batch), 3);
+    con().execute(s("UPDATE PAYMENTS SET ListOrder = 7 WHERE BATCH = :B AND ListOrder = 2"), {{s("B"), batch}});
+    EXPECT_EQ(NextListOrder(con(), s("PAYMENTS"), s("BATCH"), batch), 8) << "after the highest, not the count";
+    const QString payRef = rules->Payments()[s("REFERENCE")].asString();
+    EXPECT_EQ(NextListOrder(con(), s("PAYDET"), s("PAYREF"), payRef), 2);
+    EXPECT_EQ(NextListOrder(con(), s("PAYMENTS"), s("BATCH"), s("nothere")), 1);
+    EXPECT_THROW(NextListOrder(con(), s("PAYMENTS"), s("NOSUCHFIELD"), batch), db::DbError);
+    EXPECT_THROW(NextListOrder(con(), s("NOSUCHTABLE"), s("BATCH"), batch), db::DbError);
 }
 
 // ---- the batch header

@@ -3,9 +3,13 @@
 // until the QProcess is killed: a real second process, so the lock is
 // another session's on either backend.
 
+#include "zarn/db/Connection.h"
+#include "zarn/db/Errors.h"
 #include "zarn/test/TestDataset.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace zarn::test {
@@ -21,6 +25,31 @@ inline void holdRow(QProcess &holder, const QString &dataset, const QString &tab
     while (!out.contains('\n') && holder.waitForReadyRead(20000))
         out += holder.readAllStandardOutput();
     ASSERT_TRUE(out.startsWith("LOCKED")) << out.toStdString() << holder.readAllStandardError().toStdString();
+}
+
+// Ends `holder` and returns once `con` can take the row of `table` with
+// record number `recNo` itself (a failure after ten seconds). PostgreSQL
+// frees a killed program's locks when it sees the connection end, a moment
+// after the process has gone.
+inline void letRowGo(QProcess &holder, db::Connection &con, const QString &table, qint64 recNo)
+{
+    holder.kill();
+    holder.waitForFinished();
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            con.lockRecord(table, recNo);
+            con.unlockRecord(table, recNo);
+            return;
+        } catch (const db::RecordLockedError &) {
+            if (waited.elapsed() > 10000) {
+                ADD_FAILURE() << "the row is still held after its holder ended";
+                return;
+            }
+            QThread::msleep(20);
+        }
+    }
 }
 
 } // namespace zarn::test

@@ -20,7 +20,8 @@
 // (its open amount, less a prompt-payment discount still open on the
 // payment's date, less what other unposted allocations take: 6477 when
 // nothing is left). The allocation being edited is left out of those others
-// by its own row.
+// by its own row. A posted document's ARREF is its ledger reference as the
+// ledger keeps it (right-aligned), which the posting looks up.
 //
 // Units of work: each reordering, Move to Another Batch, Kill Batch, OK's
 // relinking and MergeBatches is one db::Transaction; a move or merge holds
