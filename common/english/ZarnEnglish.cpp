@@ -1961,6 +1961,7 @@ constexpr Text kTexts[] = {
     {16033, "This program was started for %s, not for %s. Close the program, log on again in the Main Menu and start it from there. Nothing was posted."},
     {16034, "%s may no longer log on. Nothing was posted."},
     {16035, "%s does not have the right to use \"%s\" of %s. Nothing was posted."},
+    {16037, "The %s has already been posted, or changed, by another program. Nothing was posted."},
     {16040, "This %s has been posted: its lines, prices and completion can no longer be changed."},
     {16041, "%s is too small for a %s: the smallest kept is %s."},
     {16042, "The options of kit %s were not chosen before its line was saved."},

@@ -1,7 +1,8 @@
 // One program of a race between programs posting one stored batch through
 // the posting library, as the ledger programs call it (ARInvoicePosting
-// unless EXPORT names another batch export), for the user of the log-on
-// ticket in ZARN_LOGON_TICKET:
+// unless EXPORT names another batch export; a BATCH of "-" calls EXPORT with
+// the user and the connect path alone, as the memo postings are called),
+// for the user of the log-on ticket in ZARN_LOGON_TICKET:
 //   ARBatchRacer PATH BATCH USER [hold|go] [EXPORT]
 // It says "ready" and waits for a line on its input, so that every program
 // starts at once. With "hold" it says "asked" at the confirmation and waits
@@ -50,7 +51,7 @@ public:
 protected:
     ui::Button doMessage(ui::MessageKind, int number, const QString &text, ui::Buttons) override
     {
-        if (number == 5097 || number == 5164) {
+        if (number == 5097 || number == 5164 || number == 5188 || number == 5161) {
             if (hold_) {
                 say(QStringLiteral("asked"));
                 waitForGo();
@@ -122,7 +123,7 @@ int main(int argc, char **argv)
     bool posted = false;
     try {
         const QString call = args.value(5, QStringLiteral("ARInvoicePosting"));
-        posted = CallPostingBatch(call, batch, user, path);
+        posted = batch == QLatin1String("-") ? CallPostingUser(call, user, path) : CallPostingBatch(call, batch, user, path);
     } catch (const EZarnException &e) {
         say(QStringLiteral("failed ") + e.message());
         return 1;
