@@ -5,7 +5,11 @@
 
 #include "ARPostingFixture.h"
 
+#include "zarn/ap/PostingClient.h"
+#include "zarn/base/LogonTicket.h"
+#include "zarn/base/TblSys.h"
 #include "zarn/posting/ARAdjustPost.h"
+#include "zarn/ui/Prompt.h"
 
 namespace zarn::posting::artest {
 namespace {
@@ -412,6 +416,46 @@ TEST_F(ARPaymentConfirm, NothingTickedToConfirmIsRefused)
     EXPECT_FALSE(confirm({true, true, true, true, true}));
     EXPECT_EQ(errorText(), message(6226));
     EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("REC = 'X'")), 0);
+}
+
+// ---- through the library, as the AR program calls it ----------------------------------------
+
+class ARAdjustThroughTheLibrary : public ARPaymentConfirm {
+protected:
+    ARAdjustThroughTheLibrary() : sys(zarn::TdmSys::Create(ds.path()))
+    {
+        sys->MainCon()->setUserName(QStringLiteral("ADMIN")); // as the program's log-on leaves it
+        qputenv(kLogonTicketVariable,
+                IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1)).toUtf8());
+    }
+    ~ARAdjustThroughTheLibrary() override { qunsetenv(kLogonTicketVariable); }
+    std::unique_ptr<zarn::TdmSys> sys;
+};
+
+TEST_F(ARAdjustThroughTheLibrary, ConfirmARPaymentsConfirmsTheTickedPaymentsAndSaysSo)
+{
+    held(990031, "A", 12.5);
+    ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
+    EXPECT_TRUE(ap::ConfirmARPayments(Day, {true, false, false, false, false}, QString(), Period));
+    ASSERT_EQ(script->records().size(), 2);
+    EXPECT_EQ(script->records()[0].number, 10052);
+    EXPECT_EQ(script->records()[1].text, FormatZarnMessage(5092, {LoadZarnResString(39)}));
+    EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = 'HELD' AND REC = 'X'")), 1);
+    EXPECT_EQ(linesOf(confirmedBatch()).size(), 2);
+}
+
+TEST_F(ARAdjustThroughTheLibrary, ApplyARUnappliedAppliesTheMarkedPaymentAndSaysSo)
+{
+    exec(QStringLiteral("UPDATE AR SET UNAPPLAMT = NULL WHERE ID = :id"), {{QStringLiteral("id"), C1}});
+    document(C1, QStringLiteral("UL0001"), "UN", 30, 30, Day, 30);
+    document(C1, QStringLiteral("UL0002"), "IN", 80, 80, Day, 30);
+    ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
+    EXPECT_TRUE(ap::ApplyARUnapplied(C1, Day));
+    ASSERT_EQ(script->records().size(), 2);
+    EXPECT_EQ(script->records()[0].number, 5170);
+    EXPECT_EQ(script->records()[1].number, 5045);
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("UL0001"), "UN"), 0);
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("UL0002")), 50);
 }
 
 } // namespace
