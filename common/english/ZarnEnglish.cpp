@@ -217,7 +217,7 @@ constexpr Text kTexts[] = {
     {283, "Payments"},
     {284, "Payment Report"},
     {285, "Payment applied to an unposted document"},
-    {286, "AR Memo Batch"},
+    {286, "AR Refund Batch"},
     {288, "Unapplied Amount"},
     {289, "Document"},
     {293, "AR Payment Batch"},
