@@ -5,62 +5,17 @@
 // another program (or, loading after it, that nothing is waiting), and
 // nothing is written twice. ZARN_RACE_ROUNDS sets how many rounds run.
 
-#include "ARPostingFixture.h"
-
-#include "zarn/base/LogonTicket.h"
-#include "zarn/test/Racers.h"
-#include "zarn/test/TestDataset.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <memory>
-#include <vector>
+#include "ARRaceFixture.h"
 
 namespace zarn::posting::artest {
 namespace {
 
-class ARAdjustRace : public ARPostingFixture {
+class ARAdjustRace : public ARRaceFixture {
 protected:
     ARAdjustRace()
     {
         exec(QStringLiteral("UPDATE Sys SET ARMEMOPRN = TRUE, REFTOBANK = TRUE"));
         exec(QStringLiteral("DELETE FROM ARMemo")); // the demo's, of the demo's period
-        ticket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
-    }
-
-    // Two programs calling `call` for `batch` ("-": no batch); each one's
-    // last line.
-    QStringList race(const QString &call, const QString &batch, bool hold)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(kLogonTicketVariable), ticket);
-        std::vector<std::unique_ptr<QProcess>> programs;
-        for (int i = 0; i < 2; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->setProcessEnvironment(env);
-            p->start(zarn::test::binDir() + QStringLiteral("/zarn_posting_ar_racer"),
-                     {ds.path(), batch, QStringLiteral("ADMIN"), hold ? QStringLiteral("hold") : QStringLiteral("go"), call});
-            EXPECT_TRUE(p->waitForStarted(60000)) << p->errorString().toStdString();
-            programs.push_back(std::move(p));
-        }
-        for (auto &p : programs)
-            EXPECT_EQ(QString::fromStdString(zarn::test::nextLine(*p)), QStringLiteral("ready"))
-                << p->readAllStandardError().toStdString();
-        zarn::test::letGo(programs);
-        if (hold) {
-            for (auto &p : programs)
-                EXPECT_EQ(QString::fromStdString(zarn::test::nextLine(*p)), QStringLiteral("asked"))
-                    << p->readAllStandardError().toStdString();
-            zarn::test::letGo(programs);
-        }
-        QStringList results;
-        for (auto &p : programs) {
-            const QString said = QString::fromStdString(zarn::test::nextLine(*p));
-            p->waitForFinished(120000);
-            results << (said.isEmpty() ? QStringLiteral("(nothing) ") + QString::fromUtf8(p->readAllStandardError().right(400))
-                                       : said);
-        }
-        return results;
     }
 
     // One posted; the other refused with one of `refusals` (the first when
@@ -86,7 +41,6 @@ protected:
               {QStringLiteral("b"), m(bal)}, {QStringLiteral("a"), m(amt)}});
     }
 
-    QString ticket;
 };
 
 TEST_F(ARAdjustRace, OfTwoProgramsPostingOneRefundBatchOnePostsAndTheRefundIsPaidOnce)
