@@ -120,7 +120,9 @@ static void declareReceivablesBatchTables(SchemaRegistry &r)
            },
            {{"FK_BATCH", {"BATCH"}}, {"FK_ID", {"ID"}}}});
 
-    // Pending debit ("D") and credit ("C") memos on AR documents.
+    // Pending debit ("D") and credit ("C") memos on AR documents, each
+    // naming its document by REFERENCE and TYPE ("IN", "LC" or "UN"); the
+    // posting reads a document's memo by its reference.
     r.add({"ARMemo",
            {
                {"REFERENCE", String, 6},
@@ -130,8 +132,9 @@ static void declareReceivablesBatchTables(SchemaRegistry &r)
                {"DESC", String, 40},
                {"ID", String, 6},
                {"ACCT", String, 40},
+               {"TYPE", String, 2},
            },
-           {{"FK_ID", {"ID"}}}});
+           {{"FK_ID", {"ID"}}, {"FK_REFERENCE", {"REFERENCE"}}}});
 
     // The open AR rows as they stood when a period closed, under its code.
     r.add({"ARAgeHist",

@@ -3,6 +3,7 @@
 
 #include "zarn/test/ModuleProgramTest.h"
 
+#include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 
@@ -46,6 +47,7 @@ class ARProgramOnShop : public ARProgram {
 protected:
     ARProgramOnShop() : ARProgram(test::ShopDataset::Kind::Shop) {}
     QVariant value(const QString &sql) { return con->scalar(sql); }
+    QVariant value(const QString &sql, const QString &b) { return con->scalar(sql, {{QStringLiteral("B"), b}}); }
     // Runs the program for the administrator with `script`, the printer
     // writing to a PDF file; the text of that file, laid out as printed.
     QString printed(const QStringList &script, Run &r)
@@ -89,6 +91,42 @@ TEST_F(ARProgramOnShop, SelectiveInvoicePostingPostsTheDemoBatch)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = '       2'")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE BATCH = '       2'")).toInt(), 2)
         << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
+// The demo refund batch: 30.00 paid back of an invoice paid in full,
+// through an AP invoice for the customer.
+TEST_F(ARProgramOnShop, PostRefundsPostsTheDemoRefundBatch)
+{
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = 'RE'")).toString();
+    ASSERT_FALSE(batch.isEmpty());
+    const QString reference = value(QStringLiteral("SELECT REFERENCE FROM REFUNDS WHERE BATCH = :B"), batch).toString();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do PostRefunds1"), QStringLiteral("pick ") + batch, QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_TRUE(r.log.contains(QStringLiteral("info\t5092\t") + FormatZarnMessage(5092, {LoadZarnResString(286)})))
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), batch).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM REFUNDS WHERE BATCH = :B"), batch).toInt(), 0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BAL FROM AR WHERE REFERENCE = :B AND \"TYPE\" = 'IN'"), reference).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BAL FROM AP WHERE BATCH = :B AND CustID IS NOT NULL"), batch).toDouble(), 30);
+}
+
+// The demo credit memo of 15.00 on invoice AR1001, its journal printed.
+TEST_F(ARProgramOnShop, PostCreditDebitMemosPostsTheDemoMemo)
+{
+    const QString invoice = QStringLiteral("SELECT BAL FROM AR WHERE REFERENCE = 'DAR101' AND \"TYPE\" = 'IN'");
+    const double before = value(invoice).toDouble();
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ARMemo")).toInt(), 1);
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuPayCRDRPost"), QStringLiteral("ok"), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_TRUE(r.log.contains(QStringLiteral("info\t5178\t") + FormatZarnMessage(5178, {LoadZarnResString(10009)})))
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ARMemo")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(value(invoice).toDouble(), before - 15);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE REFERENCE = 'DAR101' AND \"TYPE\" = 'CR'")).toInt(), 1);
 }
 
 TEST_F(ARProgramOnShop, BalancesUpdatedThenShownInTheAccountDetail)

@@ -43,79 +43,34 @@ void verifyPayee(TdmCustomDataAccess &da, const QString &custID, const QString &
         Fail(6564);
 }
 
-void verifyAPPeriod(TdmCustomDataAccess &da, const QString &period)
-{
-    if (period.trimmed().isEmpty())
-        Fail(6105, {153});
-    bool closed = false;
-    if (!da.GetPeriodClosed(period, closed))
-        Fail(6006, {216});
-    if (closed)
-        Fail(6120);
-}
-
 } // namespace
 
 // ---- memos ---------------------------------------------------------------------------
 
-TAPMemoLine::TAPMemoLine(TCustomAPDRCRBatch *batch) : TBatchDetLine(batch), Account(batch ? batch->AccountInfo() : nullptr)
+TAPMemoLine::TAPMemoLine(TCustomAPDRCRBatch *batch)
+    : TMemoLineBase(batch, batch ? &batch->totals_ : nullptr), Account(batch ? batch->AccountInfo() : nullptr)
 {
-}
-
-TAPMemoLine::~TAPMemoLine()
-{
-    count(-1);
-}
-
-void TAPMemoLine::count(int sign)
-{
-    if (auto *b = static_cast<TCustomAPDRCRBatch *>(Batch()))
-        b->moved(drcr_, entity_, sign > 0 ? amount_ : -amount_);
-}
-
-void TAPMemoLine::SetDRCR(const QString &v)
-{
-    count(-1);
-    drcr_ = v;
-    count(1);
-    Changed();
-}
-
-void TAPMemoLine::SetAmount(Money v)
-{
-    count(-1);
-    amount_ = v;
-    count(1);
-    Changed();
-}
-
-void TAPMemoLine::SetEntity(const QString &v)
-{
-    count(-1);
-    entity_ = v;
-    count(1);
-    Changed();
 }
 
 void TAPMemoLine::Verify()
 {
     TBatchDetLine::Verify();
     TdmCustomDataAccess &da = *DataAccess();
-    const QString pattern = drcr_ == QLatin1String("D")   ? QStringLiteral("Checking Debit of %m on Invoice : %s for Vendor : %s.")
-                            : drcr_ == QLatin1String("C") ? QStringLiteral("Checking Credit of %m on Invoice : %s for Vendor : %s.")
+    const QString pattern = DRCR() == QLatin1String("D")   ? QStringLiteral("Checking Debit of %m on Invoice : %s for Vendor : %s.")
+                            : DRCR() == QLatin1String("C") ? QStringLiteral("Checking Credit of %m on Invoice : %s for Vendor : %s.")
                                                           : QStringLiteral("Checking Adjustment of %m on Invoice : %s for Vendor : %s.");
     if (Batch()->OnStatus)
-        Batch()->OnStatus(ZarnFormat(pattern, {M(amount_), InvNo.trimmed(), ID.trimmed()}));
+        Batch()->OnStatus(ZarnFormat(pattern, {M(Amount()), InvNo.trimmed(), ID.trimmed()}));
     verifyPayee(da, CustID, ID);
-    if (amount_.isZero())
+    if (Amount().isZero())
         Fail(6105, {6});
     if (!Date.isValid())
         Fail(6105, {4});
     if (Desc.trimmed().isEmpty())
         Fail(6105, {162});
-    if (drcr_.trimmed().isEmpty())
+    if (DRCR().trimmed().isEmpty())
         Fail(6105, {229});
-    if (drcr_ != QLatin1String("C") && drcr_ != QLatin1String("D"))
+    if (DRCR() != QLatin1String("C") && DRCR() != QLatin1String("D"))
         Fail(6201, {229});
     if (Reference.trimmed().isEmpty())
         Fail(6105, {230});
@@ -123,17 +78,8 @@ void TAPMemoLine::Verify()
     da.CountAPInvoices(Reference, invoices);
     if (invoices != 1)
         Fail(6006, {7});
-    if (Account.AcctPart().trimmed().isEmpty())
-        Fail(6105, {82});
-    bool header = false;
-    if (!da.AccountExists(Account.GetFullCode(), header))
-        Fail(6006, {82});
-    if (header)
-        Fail(6062, {82});
-    da.CheckControlAccounts(Account, 82, {caCSHAcct}, *AccountInfo());
-    if (da.IsInventoryAccount(Account))
-        FailText(QStringLiteral("Account is set to an Item Inventory Account."));
-    if (AccountInfo() && AccountInfo()->MultiAcct && entity_ != Account.GetEntity())
+    VerifyMemoAccount(da, Account, {caCSHAcct}, *AccountInfo());
+    if (AccountInfo() && AccountInfo()->MultiAcct && Entity() != Account.GetEntity())
         Fail(6203, {82, 7});
 }
 
@@ -147,28 +93,10 @@ TCustomAPDRCRBatch::~TCustomAPDRCRBatch()
     TCustomBatchWList::Clear();
 }
 
-void TCustomAPDRCRBatch::moved(const QString &drcr, const QString &entity, Money delta)
-{
-    const bool debit = drcr == QLatin1String("D");
-    if (!debit && drcr != QLatin1String("C"))
-        return;
-    (debit ? debitTotal_ : creditTotal_) += delta;
-    if (entity.trimmed().isEmpty())
-        return;
-    if (!entityTotals_)
-        entityTotals_ = std::make_unique<TEntityList>();
-    TEntityTotal *t = entityTotals_->FindOrAdd(entity);
-    if (debit)
-        t->SetDebit(t->Debit() + delta);
-    else
-        t->SetCredit(t->Credit() + delta);
-}
-
 void TCustomAPDRCRBatch::Clear()
 {
     TCustomBatchWithGL::Clear();
-    creditTotal_ = debitTotal_ = Money();
-    entityTotals_.reset();
+    totals_.Clear();
 }
 
 std::unique_ptr<TBatchDetLine> TCustomAPDRCRBatch::LineClass()
@@ -185,7 +113,7 @@ bool TCustomAPDRCRBatch::DoVerify()
         Fail(6226);
     if (!da.CheckRights(UserName(), kAPMemoOverrideRight) && !da.GetAPMemoPrn())
         Fail(6145, {9008});
-    verifyAPPeriod(da, Period());
+    VerifyOpenPeriod(da, Period());
     VerifySystemAccount(*this, &TdmCustomDataAccess::GetAPAcct, 228, true);
     for (int i = 0; i < LineCount(); ++i) {
         Progress(i + 1, LineCount());
@@ -240,39 +168,16 @@ void TCustomAPDRCRBatch::Post(TSQLLines &lines)
     }
     QString ap;
     da.GetAPAcct(ap);
-    const QString desc = QStringLiteral("A/P DR/CR Memos Posted ") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    const auto control = [&](const QString *entity, Money debits, Money credits) {
-        for (const auto &[amount, isDebit] : {std::pair{credits, true}, std::pair{debits, false}}) {
-            if (amount.isZero())
-                continue;
-            TGLBatchLine *line = gl.AddGLLine();
-            auto account = std::make_unique<TAccount>(AccountInfo());
-            account->SetCode(ap);
-            account->SetKeepCodeEntity(true);
-            if (entity)
-                account->SetEntity(*entity);
-            line->SetAccount(std::move(account));
-            if (isDebit)
-                line->SetDebit(amount);
-            else
-                line->SetCredit(amount);
-            line->SetPeriod(Period());
-            line->SetDate(Date().date());
-            line->SetUserName(UserName());
-            line->SetSource(QStringLiteral("AP"));
-            line->SetDesc(desc);
-        }
-    };
-    if (AccountInfo() && AccountInfo()->MultiAcct) {
-        for (int i = 0; entityTotals_ && i < entityTotals_->Count(); ++i)
-            control(&entityTotals_->Item(i)->Entity(), entityTotals_->Item(i)->Debit(), entityTotals_->Item(i)->Credit());
-    } else {
-        control(nullptr, debitTotal_, creditTotal_);
-    }
+    totals_.AddControlLines(gl, AccountInfo(),
+                            {ap, Period(), UserName(), QStringLiteral("AP"),
+                             QStringLiteral("A/P DR/CR Memos Posted ") +
+                                 QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
+                             Date().date(), true});
     lines.AddStatus(QStringLiteral("Removing AP Memo Lines."));
+    QList<qint64> loaded;
     for (int i = 0; i < LineCount(); ++i)
-        lines.AddSQL(QStringLiteral("DELETE FROM APMemo WHERE %1 = :RecNo").arg(QLatin1String(db::RecNoColumn)),
-                     {{QStringLiteral("RecNo"), Memo(i)->RecNo}});
+        loaded << Memo(i)->RecNo;
+    AddMemoRemovalSQL(lines, QStringLiteral("APMemo"), loaded);
     gl.SetSkipPstdGLBatch(true);
     gl.Post(lines);
 }
@@ -370,7 +275,7 @@ bool TCustomAPUNBatch::DoVerify()
         Fail(6226);
     QString period;
     da.GetAPPeriod(period);
-    verifyAPPeriod(da, period);
+    VerifyOpenPeriod(da, period);
     Money credits, invoices;
     for (const auto &c : credits_) {
         Status(ZarnFormat(QStringLiteral("Verifying %s for %m"), {QStringLiteral("Credit"), M(c->ToApply)}));

@@ -69,16 +69,21 @@ void AddCustCreditSQL(TSQLLines &lines, const QString &custID, db::Money amount)
 
 namespace arpost {
 
-void VerifyBatchPeriod(TCustomBatch &batch)
+void VerifyOpenPeriod(TdmCustomDataAccess &da, const QString &period)
 {
-    TdmCustomDataAccess &da = batch.GetDataAccess();
-    if (batch.Period().trimmed().isEmpty())
+    if (period.trimmed().isEmpty())
         Fail(6105, {153});
     bool closed = false;
-    if (!da.GetPeriodClosed(batch.Period(), closed))
+    if (!da.GetPeriodClosed(period, closed))
         Fail(6006, {216});
     if (closed)
         Fail(6120);
+}
+
+void VerifyBatchPeriod(TCustomBatch &batch)
+{
+    TdmCustomDataAccess &da = batch.GetDataAccess();
+    VerifyOpenPeriod(da, batch.Period());
     if (!batch.Date().isValid())
         Fail(6105, {4});
     if (!da.IsDateInPeriod(batch.Period(), batch.Date().date()))

@@ -49,6 +49,8 @@ inline QString Quoted(const QString &text)
     return list;
 }
 
+// The period must be set, known and open (6105[153], 6006[216], 6120).
+void VerifyOpenPeriod(TdmCustomDataAccess &da, const QString &period);
 // The batch's period must be set, known and open, its date set and inside
 // it (6105[153], 6006[216], 6120, 6105[4], 6123).
 void VerifyBatchPeriod(TCustomBatch &batch);

@@ -14,12 +14,14 @@
 
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/MenuMap.h"
+#include "zarn/base/Posting.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/PostingAbi.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/SecMenu.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/posting/APPost3.h"
+#include "zarn/posting/ARAdjustPost.h"
 #include "zarn/posting/ARPost3.h"
 #include "zarn/posting/GLPost3.h"
 #include "zarn/posting/OEPost3.h"
@@ -151,6 +153,52 @@ ZARN_POSTING_EXPORT bool ARPaymentPosting(void *appWindow, const ZarnShortString
     const QString b = text(batch), path = text(connectPath);
     return guarded(text(userName), {"AR", "mnuPayPostPayments"},
                    [&](const QString &user) { return zarn::posting::ARPaymentPostingEntry(b, user, path); });
+}
+
+// Receivables adjustments: refunds, memos, applications of unapplied
+// payments and the confirmation of banked payments, each behind its command
+// of the Accounts Receivable program's menu.
+ZARN_POSTING_EXPORT bool ARRefundPosting(void *appWindow, const ZarnShortString *batch,
+                                         const ZarnShortString *userName, const ZarnShortString *connectPath)
+{
+    (void)appWindow;
+    const QString b = text(batch), path = text(connectPath);
+    return guarded(text(userName), {"AR", "PostRefunds1"},
+                   [&](const QString &user) { return zarn::posting::ARRefundPostingEntry(b, user, path); });
+}
+
+ZARN_POSTING_EXPORT bool ARDRCRPosting(void *appWindow, const ZarnShortString *userName,
+                                       const ZarnShortString *connectPath)
+{
+    (void)appWindow;
+    const QString path = text(connectPath);
+    return guarded(text(userName), {"AR", "mnuPayCRDRPost"},
+                   [&](const QString &user) { return zarn::posting::ARDRCRPostingEntry(user, path); });
+}
+
+ZARN_POSTING_EXPORT bool ARApplyUN(void *appWindow, const ZarnShortString *customer, const ZarnShortString *userName,
+                                   const ZarnShortString *connectPath, double date)
+{
+    (void)appWindow;
+    const QString c = text(customer), path = text(connectPath);
+    const QDate day = zarn::PostingDateTime(date).date();
+    return guarded(text(userName), {"AR", "mnuPayApply"}, [&](const QString &user) {
+        return zarn::posting::PostARUnappliedApplication(c, user, path, false, day);
+    });
+}
+
+ZARN_POSTING_EXPORT bool ARPaymentConfirm(void *appWindow, double date, bool groupCash, bool groupEFTPOS,
+                                          bool groupCreditCard, bool groupDebitCard, bool groupFinance,
+                                          const ZarnShortString *entity, const ZarnShortString *period,
+                                          const ZarnShortString *userName, const ZarnShortString *connectPath)
+{
+    (void)appWindow;
+    const QString e = text(entity), p = text(period), path = text(connectPath);
+    const QDate day = zarn::PostingDateTime(date).date();
+    return guarded(text(userName), {"AR", "mniPaymentsConfirm"}, [&](const QString &user) {
+        return zarn::posting::ARPaymentConfirmEntry(
+            day, {groupCash, groupEFTPOS, groupCreditCard, groupDebitCard, groupFinance}, e, p, user, path);
+    });
 }
 
 // Payables: invoice batches, cheque runs, memos and credit applications,

@@ -82,6 +82,13 @@ ZARN_POSTING_EXPORT bool APDRCRPosting(void *appWindow, const ZarnShortString *u
     return false;
 }
 
+ZARN_POSTING_EXPORT bool ARDRCRPosting(void *appWindow, const ZarnShortString *userName,
+                                       const ZarnShortString *connectPath)
+{
+    WriteTraceLine("ARDRCRPosting", appWindow, {userName, connectPath}, "");
+    return false;
+}
+
 ZARN_POSTING_EXPORT void ARInvoiceAllPosting(void *appWindow, const ZarnShortString *userName,
                                              const ZarnShortString *connectPath)
 {

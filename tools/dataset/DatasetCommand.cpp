@@ -12,6 +12,7 @@
 #include "../DemoData.h"
 #include "DemoOETools.h"
 #include "DemoLedgerOpening.h"
+#include "DemoARAdjustments.h"
 #include "DemoPaymentBatch.h"
 #include "DemoSalesAging.h"
 #include "DemoOEDocuments.h"
@@ -278,6 +279,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         orders::AddDemoPayments(*sys, today);
         AddDemoSalesAging(*sys, today);
         AddDemoPaymentBatch(*sys, today);
+        AddDemoARAdjustments(*sys, today);
         AddDemoOEToolDocuments(*sys, today);
         AddDemoOEPosting(*sys, today);
         // Last: it turns the sales checks on for the shop.
@@ -571,6 +573,22 @@ static void retypeAgingPaymentDates(Connection &con, QStringList &changes)
     changes << QStringLiteral("table APAging made anew with payment dates");
 }
 
+// Memos kept before ARMemo named its document's type name their document
+// by reference alone: each takes the type of the one invoice, late charge
+// or unapplied payment of that reference (a memo whose reference names none,
+// or several, keeps none and is refused by the posting until entered again).
+static void typeMemosByTheirDocument(Connection &con, QStringList &changes)
+{
+    const QString named = QStringLiteral("FROM AR A WHERE A.REFERENCE = ARMemo.REFERENCE AND A.\"TYPE\" IN ('IN', 'LC', 'UN')");
+    const QString untyped = QStringLiteral("(ARMemo.\"TYPE\" IS NULL OR ARMemo.\"TYPE\" = '') AND (SELECT COUNT(*) %1) = 1")
+                                .arg(named);
+    const int memos = con.scalar(QStringLiteral("SELECT COUNT(*) FROM ARMemo WHERE %1").arg(untyped)).toInt();
+    if (memos == 0)
+        return;
+    con.execute(QStringLiteral("UPDATE ARMemo SET \"TYPE\" = (SELECT MIN(A.\"TYPE\") %1) WHERE %2").arg(named, untyped));
+    changes << QStringLiteral("%1 AR memos given their document's type").arg(memos);
+}
+
 QStringList upgradeDataset(const QString &path)
 {
     // Looked at first without writing anything: a file that is not ours
@@ -582,6 +600,7 @@ QStringList upgradeDataset(const QString &path)
     QStringList changes;
     retypeAgingPaymentDates(*con, changes);
     changes << SchemaRegistry::instance().upgrade(*con);
+    typeMemosByTheirDocument(*con, changes);
     restoreCounters(con, changes);
     hashOverridePassword(*con, changes);
     if (const int numbered = numberUnorderedLines(*con))

@@ -560,3 +560,43 @@ TEST(DatasetCommand, UpgradeAddsThePayablesBatchAndChequeTablesAndTheMemoReferen
     EXPECT_EQ(cheques.recordCount(), 1);
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }
+
+TEST(DatasetCommand, UpgradeGivesTheARMemosTheirDocumentsType)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = freshPath(ds);
+    opt.adminPassword = QStringLiteral("x");
+    tools::createDataset(opt);
+    auto con = db::Connection::open(opt.path);
+    const bool pg = con->backend() == db::Backend::PostgreSQL;
+    // As an older dataset had it: memos named their document by reference
+    // alone, without the index by reference.
+    con->execute(QStringLiteral("DROP INDEX %1").arg(con->quoteIdent(pg ? QStringLiteral("armemo_fk_reference")
+                                                                         : QStringLiteral("ARMemo_FK_REFERENCE"))));
+    con->execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                        .arg(con->quoteIdent(QStringLiteral("ARMemo")), con->quoteIdent(QStringLiteral("TYPE"))),
+                    QStringLiteral("ARMemo"));
+    for (const auto &[reference, type] : {std::pair{"UP0001", "IN"}, std::pair{"UP0002", "UN"}, std::pair{"UP0003", "IN"},
+                                          std::pair{"UP0003", "UN"}})
+        con->execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"TYPE\", AMT, BAL) VALUES ('  1001', :R, :R, :T, 10, 10)"),
+                     {{QStringLiteral("R"), QLatin1String(reference)}, {QStringLiteral("T"), QLatin1String(type)}});
+    for (const char *reference : {"UP0001", "UP0002", "UP0003", "UP0009"})
+        con->execute(QStringLiteral("INSERT INTO ARMemo (REFERENCE, DRCR, AMT, ID) VALUES (:R, 'C', 5, '  1001')"),
+                     {{QStringLiteral("R"), QLatin1String(reference)}});
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    EXPECT_TRUE(changes.contains(QStringLiteral("column ARMemo.TYPE added"), Qt::CaseInsensitive))
+        << changes.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(changes.contains(QStringLiteral("index ARMemo_FK_REFERENCE created"), Qt::CaseInsensitive))
+        << changes.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(changes.contains(QStringLiteral("2 AR memos given their document's type"))) << changes.join(QLatin1Char(',')).toStdString();
+    const auto typeOf = [&](const char *reference) {
+        return con->scalar(QStringLiteral("SELECT \"TYPE\" FROM ARMemo WHERE REFERENCE = :R"), {{QStringLiteral("R"), QLatin1String(reference)}})
+            .toString();
+    };
+    EXPECT_EQ(typeOf("UP0001"), QStringLiteral("IN"));
+    EXPECT_EQ(typeOf("UP0002"), QStringLiteral("UN"));
+    EXPECT_EQ(typeOf("UP0003"), QString()) << "two documents of that reference: the memo is entered again";
+    EXPECT_EQ(typeOf("UP0009"), QString());
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}

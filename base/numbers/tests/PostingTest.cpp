@@ -145,6 +145,8 @@ TEST(Posting, EachTypedCallReachesItsExportWithEveryArgumentWhole)
          QStringLiteral("ARRefundPosting\t\tfred\t\t0")},
         {[&] { return CallPostingUser(QStringLiteral("APDRCRPosting"), user, path); },
          QStringLiteral("APDRCRPosting\tfred\t%1\t0").arg(path)},
+        {[&] { return CallPostingUser(QStringLiteral("ARDRCRPosting"), user, path); },
+         QStringLiteral("ARDRCRPosting\tfred\t%1\t0").arg(path)},
         {[&] { return CallPostingUserNoResult(QStringLiteral("ARInvoiceAllPosting"), user, path) && false; },
          QStringLiteral("ARInvoiceAllPosting\tfred\t%1\t0").arg(path)},
         {[&] {

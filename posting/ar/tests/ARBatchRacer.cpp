@@ -1,7 +1,8 @@
 // One program of a race between programs posting one stored batch through
 // the posting library, as the ledger programs call it (ARInvoicePosting
-// unless EXPORT names another batch export), for the user of the log-on
-// ticket in ZARN_LOGON_TICKET:
+// unless EXPORT names another batch export; a BATCH of "-" calls EXPORT with
+// the user and the connect path alone, as the memo postings are called),
+// for the user of the log-on ticket in ZARN_LOGON_TICKET:
 //   ARBatchRacer PATH BATCH USER [hold|go] [EXPORT]
 // It says "ready" and waits for a line on its input, so that every program
 // starts at once. With "hold" it says "asked" at the confirmation and waits
@@ -57,7 +58,7 @@ public:
 protected:
     ui::Button doMessage(ui::MessageKind, int number, const QString &text, ui::Buttons) override
     {
-        if (number == 5097 || number == 5164) {
+        if (number == 5097 || number == 5164 || number == 5188 || number == 5161) {
             if (hold_) {
                 say(QStringLiteral("asked"));
                 waitForGo();
@@ -127,7 +128,8 @@ std::optional<bool> post(const QString &call, const QString &batch, const QStrin
 {
     db::Connection::setBusyWait({120000, {}});
     try {
-        return CallPostingBatch(call, batch, user, path);
+        // "-" posts what the user's run loads rather than one batch.
+        return batch == QLatin1String("-") ? CallPostingUser(call, user, path) : CallPostingBatch(call, batch, user, path);
     } catch (const EZarnException &e) {
         say(QStringLiteral("failed ") + e.message());
     } catch (const std::exception &e) {

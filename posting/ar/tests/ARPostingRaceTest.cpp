@@ -6,7 +6,7 @@
 // and nothing is written twice. ZARN_RACE_ROUNDS sets how many rounds of
 // each kind run.
 
-#include "ARPostingFixture.h"
+#include "ARRaceFixture.h"
 
 #include "zarn/base/LogonTicket.h"
 #include "zarn/test/Racers.h"
@@ -21,50 +21,10 @@
 namespace zarn::posting::artest {
 namespace {
 
-class ARPostingRace : public ARPostingFixture {
-protected:
-    // Starts two programs posting `batch`, lets them go at once (holding
-    // both at the confirmation until both have reached it when `hold`) and
-    // answers each one's last line.
-    QStringList race(const QString &batch, bool hold)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(kLogonTicketVariable), ticket);
-        std::vector<std::unique_ptr<QProcess>> programs;
-        for (int i = 0; i < 2; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->setProcessEnvironment(env);
-            QStringList args{ds.path(), batch, QStringLiteral("ADMIN")};
-            if (hold)
-                args << QStringLiteral("hold");
-            p->start(zarn::test::binDir() + QStringLiteral("/zarn_posting_ar_racer"), args);
-            EXPECT_TRUE(p->waitForStarted(60000)) << p->errorString().toStdString();
-            programs.push_back(std::move(p));
-        }
-        for (auto &p : programs)
-            EXPECT_EQ(QString::fromStdString(zarn::test::nextLine(*p)), QStringLiteral("ready")) << p->readAllStandardError().toStdString();
-        zarn::test::letGo(programs);
-        if (hold) {
-            for (auto &p : programs)
-                EXPECT_EQ(QString::fromStdString(zarn::test::nextLine(*p)), QStringLiteral("asked")) << p->readAllStandardError().toStdString();
-            zarn::test::letGo(programs);
-        }
-        QStringList results;
-        for (auto &p : programs) {
-            const QString said = QString::fromStdString(zarn::test::nextLine(*p));
-            p->waitForFinished(120000);
-            results << (said.isEmpty() ? QStringLiteral("(nothing) ") + QString::fromUtf8(p->readAllStandardError().right(400))
-                                       : said);
-        }
-        return results;
-    }
-
-    QString ticket;
-};
+using ARPostingRace = ARRaceFixture;
 
 TEST_F(ARPostingRace, OfTwoProgramsPostingOneBatchOnePostsAndTheOtherIsToldNothingIsPostedTwice)
 {
-    ticket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
     const int n = zarn::test::raceRounds(3);
     for (int round = 0; round < 2 * n; ++round) {
         const bool hold = round % 2 == 1;
@@ -80,7 +40,7 @@ TEST_F(ARPostingRace, OfTwoProgramsPostingOneBatchOnePostsAndTheOtherIsToldNothi
         line(batch, ref2, acct("4000"), 35);
         const double bal1 = custBal(C1, "BALANCE"), bal2 = custBal(C2, "BALANCE");
 
-        const QStringList results = race(batch, hold);
+        const QStringList results = race(QStringLiteral("ARInvoicePosting"), batch, hold);
         const QString refusal = message(16030, {}, {batch.trimmed()});
         EXPECT_EQ(results.count(QStringLiteral("posted")), 1) << results.join(QLatin1Char('|')).toStdString();
         // Both past the confirmation, the other is refused at its claim of

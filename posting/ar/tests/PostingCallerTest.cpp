@@ -43,6 +43,18 @@ const QList<Export> &exports()
              CallPostingUserNoResult(QStringLiteral("ARInvoiceAllPosting"), u, p);
              return false;
          }},
+        {"ARRefundPosting",
+         [](const QString &u, const QString &p) { return CallPostingBatch(QStringLiteral("ARRefundPosting"), {}, u, p); }},
+        {"ARDRCRPosting",
+         [](const QString &u, const QString &p) { return CallPostingUser(QStringLiteral("ARDRCRPosting"), u, p); }},
+        {"ARApplyUN",
+         [](const QString &u, const QString &p) {
+             return CallPostingApplyUN(QStringLiteral("  1001"), u, p, QDateTime::currentDateTime());
+         }},
+        {"ARPaymentConfirm",
+         [](const QString &u, const QString &p) {
+             return CallPostingPaymentConfirm(QDateTime::currentDateTime(), {true, true, true, true, true}, {}, {}, u, p);
+         }},
         {"OEInvoicePostingAll",
          [](const QString &u, const QString &p) {
              return CallPostingDllSilent(u, p, true, QStringLiteral("OEInvoicePostingAll"));
@@ -91,7 +103,8 @@ protected:
     {
         QList<double> out;
         for (const char *table : {"BATCHTTL", "BATCHDET", "ARBatch", "PAYMENTS", "GL", "AR", "PstdGLBatch",
-                                  "BATCHTTLHist", "ARBatchHist", "OE", "APBatch", "APBtchDT", "AP", "CHECKS", "APMemo"})
+                                  "BATCHTTLHist", "ARBatchHist", "OE", "APBatch", "APBtchDT", "AP", "CHECKS", "APMemo",
+                                  "REFUNDS", "ARMemo"})
             out << count(QLatin1String(table));
         out << money(QStringLiteral("SELECT COALESCE(SUM(BALANCE), 0) FROM CustBal"))
             << count(QStringLiteral("OE"), QStringLiteral("Posted = TRUE"));
@@ -166,6 +179,10 @@ TEST_F(PostingCaller, AUserWithoutTheMenuRightIsRefusedNamingTheCommand)
         {"ARInvoicePosting", "Invoices > Post Invoice Batches > Selective", "Accounts Receivable"},
         {"ARPaymentPosting", "Payments/Adjustments > Post Payments", "Accounts Receivable"},
         {"ARInvoiceAllPosting", "Invoices > Post Invoice Batches > All", "Accounts Receivable"},
+        {"ARRefundPosting", "Refunds > Post Refunds", "Accounts Receivable"},
+        {"ARDRCRPosting", "Payments/Adjustments > Post Credit/Debit Memos", "Accounts Receivable"},
+        {"ARApplyUN", "Payments/Adjustments > Apply Unapplied Payments", "Accounts Receivable"},
+        {"ARPaymentConfirm", "Payments/Adjustments > Bank Payments", "Accounts Receivable"},
         {"OEInvoicePostingAll", "Sales > Post Invoices/Credits > Posting > All", "Order Entry"},
         {"OEInvoicePostingSelective", "Sales > Post Invoices/Credits > Posting > Selective", "Order Entry"},
         {"APInvoicePosting", "Invoices > Post Batch Invoices", "Accounts Payable"},

@@ -14,6 +14,7 @@
 // cleared, and a "DR" or "CR" row records each application; no GL lines.
 
 #include "zarn/posting/GLPostingObjs.h"
+#include "zarn/posting/MemoTotals.h"
 
 #include <QDate>
 
@@ -21,35 +22,22 @@ namespace zarn::posting {
 
 class TCustomAPDRCRBatch;
 
-class TAPMemoLine : public TBatchDetLine {
+class TAPMemoLine : public TMemoLineBase {
 public:
     explicit TAPMemoLine(TCustomAPDRCRBatch *batch);
-    ~TAPMemoLine() override;
     QDate Date;
     QString CustID, ID, Desc, Reference, InvNo;
     qint64 RecNo = 0; // the APMemo row
     TAccount Account;
-    const QString &DRCR() const { return drcr_; }
-    Money Amount() const { return amount_; }
-    const QString &Entity() const { return entity_; }
-    void SetDRCR(const QString &v);
-    void SetAmount(Money v);
-    void SetEntity(const QString &v);
     void Verify() override;
-
-private:
-    void count(int sign);
-    QString drcr_;
-    Money amount_;
-    QString entity_;
 };
 
 class TCustomAPDRCRBatch : public TCustomBatchWithGL {
 public:
     TCustomAPDRCRBatch();
     ~TCustomAPDRCRBatch() override;
-    Money CreditTotal() const { return creditTotal_; }
-    Money DebitTotal() const { return debitTotal_; }
+    Money CreditTotal() const { return totals_.Credit(); }
+    Money DebitTotal() const { return totals_.Debit(); }
     TAPMemoLine *Memo(int i) const { return static_cast<TAPMemoLine *>(Line(i)); }
     TAPMemoLine *AddMemo() { return static_cast<TAPMemoLine *>(AddLine()); }
     void Clear() override;
@@ -61,9 +49,7 @@ protected:
 
 private:
     friend class TAPMemoLine;
-    void moved(const QString &drcr, const QString &entity, Money delta);
-    Money creditTotal_, debitTotal_;
-    std::unique_ptr<TEntityList> entityTotals_; // Debit: the "D" sum, Credit: the "C" sum
+    TMemoTotals totals_;
 };
 
 class TAdsAPDRCRBatch : public TCustomAPDRCRBatch {
