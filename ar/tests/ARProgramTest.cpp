@@ -2,6 +2,7 @@
 // through its menus with the real posting library.
 
 #include "zarn/test/ModuleProgramTest.h"
+#include "zarn/test/RowHolder.h"
 
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
@@ -259,8 +260,7 @@ TEST_F(ARPaymentBatchProgram, QuitWithTheWindowOpenKeepsThePaymentsAndNoLock)
                                      {{QStringLiteral("B"), batch}})
                              .toLongLong();
     ASSERT_GT(recNo, 0);
-    EXPECT_NO_THROW(con->lockRecord(QStringLiteral("BATCHTTL"), recNo)) << "the header is free again";
-    con->unlockRecord(QStringLiteral("BATCHTTL"), recNo);
+    test::waitUntilRowIsFree(*con, QStringLiteral("BATCHTTL"), recNo); // the header is free again
 }
 
 // Tried as a new user would: a new batch with its control total, a cheque
@@ -443,8 +443,7 @@ TEST_F(ARPaymentBatchProgram, QuitWhileANewBatchIsTypedKeepsWhatWasStoredAndFree
         con->scalar(QStringLiteral("SELECT %1 FROM BATCHTTL WHERE BATCH = :B").arg(QLatin1String(db::RecNoColumn)), b)
             .toLongLong();
     ASSERT_GT(recNo, 0);
-    EXPECT_NO_THROW(con->lockRecord(QStringLiteral("BATCHTTL"), recNo)) << "the header is free again";
-    con->unlockRecord(QStringLiteral("BATCHTTL"), recNo);
+    test::waitUntilRowIsFree(*con, QStringLiteral("BATCHTTL"), recNo); // the header is free again
 }
 
 } // namespace

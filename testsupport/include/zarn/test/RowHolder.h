@@ -27,14 +27,11 @@ inline void holdRow(QProcess &holder, const QString &dataset, const QString &tab
     ASSERT_TRUE(out.startsWith("LOCKED")) << out.toStdString() << holder.readAllStandardError().toStdString();
 }
 
-// Ends `holder` and returns once `con` can take the row of `table` with
-// record number `recNo` itself (a failure after ten seconds). PostgreSQL
-// frees a killed program's locks when it sees the connection end, a moment
-// after the process has gone.
-inline void letRowGo(QProcess &holder, db::Connection &con, const QString &table, qint64 recNo)
+// Returns once `con` can take the row of `table` with record number `recNo`
+// itself (a failure after ten seconds). PostgreSQL frees an ended program's
+// locks when it sees the connection end, a moment after the process has gone.
+inline void waitUntilRowIsFree(db::Connection &con, const QString &table, qint64 recNo)
 {
-    holder.kill();
-    holder.waitForFinished();
     QElapsedTimer waited;
     waited.start();
     for (;;) {
@@ -50,6 +47,14 @@ inline void letRowGo(QProcess &holder, db::Connection &con, const QString &table
             QThread::msleep(20);
         }
     }
+}
+
+// Ends `holder` and returns once `con` can take the row itself.
+inline void letRowGo(QProcess &holder, db::Connection &con, const QString &table, qint64 recNo)
+{
+    holder.kill();
+    holder.waitForFinished();
+    waitUntilRowIsFree(con, table, recNo);
 }
 
 } // namespace zarn::test
