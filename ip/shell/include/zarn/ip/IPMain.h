@@ -15,7 +15,8 @@
 //   ShowStockLabels, ShowStockWastage, EmailUnpostedPurchaseOrders,
 //   ShowPurgeDocumentFiles, PurgeMTDInventoryCount, PurgeYTDInventoryCount,
 //   ResyncItemFiles, ShowItemActivity, RunItemHistoryDetails,
-//   RunDispatchReport;
+//   RunDispatchReport, RunInventoryForecastReport, RunStockAgingReport (the
+//   two reports the report catalogue has no entry for);
 // and void ExecuteLayersWorkOrder(int mode) (0 the contractor's default, 1
 // standard prices, 2 no prices, 3 S/C prices).
 //
