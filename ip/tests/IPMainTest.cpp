@@ -94,6 +94,8 @@ TEST_F(IPMain, TheWindowHasItsButtonsHiddenItemsAndEveryReport)
 
 TEST_F(IPMain, ACommandIsOnWithItsRightsAndItsRoutineAndOffWhileItsWindowIsOpen)
 {
+    // A posting library that offers the inventory exports.
+    const test::ScopedPostingTrace library(QStringLiteral("libZarnPostingStandIn.so"));
     addUser(QStringLiteral("BUYER"), {1, 2, 13});
     {
         const auto w = start(QStringLiteral("BUYER"));
@@ -218,6 +220,13 @@ TEST_F(IPPosting, EachCallReachesItsExportWithItsArgumentsInOrder)
 TEST_F(IPPosting, ALibraryWithoutTheExportsAnswersFalseAndShowsNothing)
 {
     SetPostingLibraryFile(QDir(test::binDir()).filePath(QStringLiteral("libZarnPostingNoExport.so")));
+    // Its commands stay off: they would end in silence.
+    addUser(QStringLiteral("CLERK"), iptest::allMenus());
+    const auto w = start(QStringLiteral("CLERK"));
+    for (const char *posting : {"PostPurchaseOrder", "SpPostPO", "PostAdjustments", "spPostAdjust",
+                                "mniInvPostValueAdjustments", "sbPostValueAdjustments"})
+        EXPECT_FALSE(on(*w, posting)) << posting;
+    EXPECT_TRUE(on(*w, "Exit1"));
     ui::ScopedScriptedPrompter script;
     const QString path = con().path();
     EXPECT_FALSE(ip::PostPurchaseOrdersSelective(QStringLiteral("ADMIN"), path));
@@ -228,10 +237,11 @@ TEST_F(IPPosting, ALibraryWithoutTheExportsAnswersFalseAndShowsNothing)
     EXPECT_TRUE(script->records().isEmpty());
     EXPECT_TRUE(lines().isEmpty());
 
-    // A library that cannot be loaded is told, and nothing else happens.
-    addUser(QStringLiteral("CLERK"), iptest::allMenus());
-    const auto w = start(QStringLiteral("CLERK"));
+    // A library that cannot be loaded leaves the commands usable: the call
+    // tells it, and nothing else happens.
     SetPostingLibraryFile(trace.path(QStringLiteral("missing.so")));
+    w->RefreshCommands();
+    ASSERT_TRUE(on(*w, "PostAdjustments"));
     ui::ScopedScriptedPrompter told({QStringLiteral("ok")});
     w->action(QStringLiteral("PostAdjustments"))->trigger();
     ASSERT_EQ(told->records().size(), 1);
