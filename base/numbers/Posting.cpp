@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibrary>
 #include <QScopeGuard>
 #include <cmath>
@@ -103,6 +104,24 @@ bool callExport(const QString &exportName, Call call)
 }
 
 } // namespace
+
+bool PostingExportOffered(const QString &exportName)
+{
+    static QHash<QString, bool> known; // by library file and export
+    const QFileInfo file(PostingLibraryFile());
+    const QString key = file.absoluteFilePath() + QLatin1Char('\n') + exportName;
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    if (!file.isAbsolute() || !file.isFile())
+        return true;
+    QLibrary library(file.absoluteFilePath());
+    if (!library.load())
+        return true;
+    const bool offered = library.resolve(exportName.toLatin1().constData()) != nullptr;
+    library.unload();
+    known.insert(key, offered);
+    return offered;
+}
 
 bool CallPostingFunction(const QString &number, const QString &userName, const QString &dataPath,
                          const QString &exportName, bool silent)

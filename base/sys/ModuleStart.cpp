@@ -217,7 +217,7 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
         return refuseStart(module);
 
     TdmSys dm;
-    const QString design = module.caption.isEmpty() ? module.title : module.caption;
+    const QString design = module.windowCaption();
     QString caption = design;
     try {
         caption = OpenIniDataSet(design);

@@ -69,7 +69,9 @@ void TDMIPTree::LoadVendors(TIPState state)
 {
     qryLoadVend_.close();
     qryLoadVend_.setSql(QStringList{QStringLiteral("SELECT DISTINCT V.Company, V.ID"),
-                                    QStringLiteral("FROM Vend V LEFT OUTER JOIN IP I ON V.ID=I.ID"),
+                                    // Only vendors with orders: a vendor without any would
+                                    // meet the unposted state's rule with every flag empty.
+                                    QStringLiteral("FROM Vend V INNER JOIN IP I ON V.ID=I.ID"),
                                     QStringLiteral("WHERE ") + IPStateCondition(state, QStringLiteral("I")),
                                     QStringLiteral("ORDER BY V.Company")});
     qryLoadVend_.open();
@@ -203,7 +205,9 @@ void TIPTree::loadKinds(QTreeWidgetItem *node)
     QList<QTreeWidgetItem *> kinds;
     QString previous = QStringLiteral("Z");
     for (t.first(); !t.eof(); t.next()) {
-        const QString type = t[QStringLiteral("TYPE")].asString();
+        // A stock order's kind may be empty, NULL or a blank: one kind, as
+        // its orders are found by the trimmed letter.
+        const QString type = t[QStringLiteral("TYPE")].asString().trimmed();
         if (type == previous)
             continue;
         previous = type;

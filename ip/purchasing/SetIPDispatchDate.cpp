@@ -8,7 +8,6 @@
 #include "zarn/db/Table.h"
 #include "zarn/ui/Prompt.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -341,8 +340,9 @@ int TfrmSetIPDispatchDate::WarehouseID() const
 bool CallSetIPDispatchDate(QDate &RequiredDate, bool &Exact, QDate &DispatchDate, int &MethodID, int &ShipMode,
                            int &WarehouseID)
 {
-    TfrmSetIPDispatchDate dialog(RequiredDate, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted)
+    // Through the prompt service, so that an unattended run answers it too.
+    TfrmSetIPDispatchDate dialog(RequiredDate, ui::dialogOwner());
+    if (ui::prompter().runModal(dialog) != QDialog::Accepted)
         return false;
     RequiredDate = dialog.RequiredDate();
     Exact = dialog.Exact();

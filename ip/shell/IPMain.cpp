@@ -1,6 +1,7 @@
 #include "zarn/ip/IPMain.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/Posting.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/ip/IPPosting.h"
@@ -50,6 +51,12 @@ TfrmIPMain::TfrmIPMain(QWidget *parent) : TModuleMainWindow(ipMap(), QStringLite
         post([](const QString &u, const QString &p) { return CallIPAdjustmentPosting(QString(), u, p); });
     });
     setHandler(QStringLiteral("mniInvPostValueAdjustments"), [this] { post(&PostValueAdjustments); });
+    // Each is on while the posting library offers its export: a library
+    // without it would answer false and show nothing.
+    for (const auto &[name, exported] : {std::pair{"PostPurchaseOrder", "IPPurchaseOrderPostingSelective"},
+                                         std::pair{"PostAdjustments", "IPAdjustmentPosting"},
+                                         std::pair{"mniInvPostValueAdjustments", "IPPostValueAdjustment"}})
+        setCondition(QLatin1String(name), [e = exported] { return PostingExportOffered(QLatin1String(e)); });
     const std::pair<const char *, int> workOrders[] = {{"LayersWorkOrderContractorsDefault1", 0},
                                                        {"LayersWorkOrders1", 1},
                                                        {"LayersWorkOrderNoPrices1", 2},

@@ -65,7 +65,9 @@ ModuleMenuMap ipMenuMap()
         {"mnuRpt", "mnuRptCustMovRpt", "&Customer Movement Report", 22, R, "Customer Movement Report"},
         {"mnuRpt", "mniRptCustRecpt", "Customer Receipted Stock", 52, R, "Customer Receipted Stock"},
         {"mnuRpt", "mnuRptDisplayItemActivity", "&Display Item Activity", 23, C, "ShowItemActivity", mfSeparator},
-        {"mnuRpt", "mniRptInvForcastReport", "Inventory Forecast Report", 64, R, "Inventory Forecast Report"},
+        // The report catalogue has no entry for these two: their dialogs are
+        // routines of their own.
+        {"mnuRpt", "mniRptInvForcastReport", "Inventory Forecast Report", 64, C, "RunInventoryForecastReport"},
         {"mnuRpt", "mnuRptInventoryItemNeededReport", "Inventory &Requirements Report", 27, R,
          "Inventory Requirements Report"},
         {"mnuRpt", "mnuRptInventoryActivtyReport", "Item &Activity Report", 25, R, "Item Activity Report"},
@@ -85,7 +87,7 @@ ModuleMenuMap ipMenuMap()
         {"mnuRptRequired", "mnuRptRequiredOrdersSummaryReport", "&Summary", 30, R, "Required Orders Summary Report"},
         {"mnuRpt", "mniReportsReservedStock", "Reserved Stock Report", 67, R, "Reserved Stock Report"},
         {"mnuRpt", "mniReportsReturnedStock", "Returned Stock Report", 51, R, "Returned Stock Report"},
-        {"mnuRpt", "mniRptStockAging", "Stock Aging Report", 66, R, "Stock Aging Report"},
+        {"mnuRpt", "mniRptStockAging", "Stock Aging Report", 66, C, "RunStockAgingReport"},
         {"mnuRpt", "mnuRptStockCheck", "Stock &Check Report", 31, R, "Stock Check"},
         {"mnuRpt", "mnuRptStockForSale", "Stoc&k for Sale Report", 35, M},
         {"mnuRptStockForSale", "mniRptStockForSaleDetail", "&Detail", 0, R, "Stock for Sale (Detail)"},

@@ -7,6 +7,7 @@
 #include "zarn/base/Posting.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/ip/IPPosting.h"
+#include "zarn/reports/ZarnReports.h"
 #include "zarn/test/PostingTraceFile.h"
 #include "zarn/test/TestDataset.h"
 
@@ -60,15 +61,32 @@ TEST_F(IPMain, TheWindowHasItsButtonsHiddenItemsAndEveryReport)
     EXPECT_TRUE(w->action(QStringLiteral("mniPDF"))->isChecked());
     EXPECT_FALSE(w->action(QStringLiteral("mniPrinter"))->isChecked());
     EXPECT_TRUE(w->action(QStringLiteral("mnuWinByNumber"))->isChecked());
-    // Thirty reports, each by its catalogue entry; the items' numbers are the rights'.
+    // Twenty-eight reports, each by its entry of the catalogue's purchasing
+    // reports; the two the catalogue lacks name routines of their own. The
+    // items' numbers are the rights'.
+    std::vector<std::unique_ptr<reports::TZarnReportInfo>> catalogue;
+    reports::GetReportList(catalogue);
+    QStringList purchasing;
+    for (const auto &entry : catalogue)
+        if (entry->ReportCat == reports::TZarnReportCat::rcIP)
+            purchasing << entry->Name;
     const ModuleMenuMap &map = w->menuMap();
-    int reports = 0;
+    QStringList reported;
     for (const MenuItemDef &item : map.items)
         if (item.kind == MenuKind::Report) {
-            ++reports;
-            EXPECT_TRUE(*item.target) << item.name;
+            reported << QLatin1String(item.target);
+            EXPECT_TRUE(purchasing.contains(QLatin1String(item.target))) << item.name;
         }
-    EXPECT_EQ(reports, 30);
+    EXPECT_EQ(reported.size(), 28);
+    reported.sort();
+    purchasing.sort();
+    EXPECT_EQ(reported, purchasing) << "every purchasing report once";
+    for (const auto &[name, routine] : {std::pair{"mniRptInvForcastReport", "RunInventoryForecastReport"},
+                                        std::pair{"mniRptStockAging", "RunStockAgingReport"}}) {
+        EXPECT_EQ(map.item(QLatin1String(name))->kind, MenuKind::Command) << name;
+        EXPECT_STREQ(map.item(QLatin1String(name))->target, routine);
+        EXPECT_FALSE(on(*w, name)) << name << ": off until its routine is registered";
+    }
     EXPECT_EQ(map.item(QStringLiteral("PostPurchaseOrder"))->number, 13);
     EXPECT_EQ(map.item(QStringLiteral("mnuSysTrueCost"))->number, 43);
     EXPECT_TRUE(on(*w, "Exit1"));
@@ -76,6 +94,8 @@ TEST_F(IPMain, TheWindowHasItsButtonsHiddenItemsAndEveryReport)
 
 TEST_F(IPMain, ACommandIsOnWithItsRightsAndItsRoutineAndOffWhileItsWindowIsOpen)
 {
+    // A posting library that offers the inventory exports.
+    const test::ScopedPostingTrace library(QStringLiteral("libZarnPostingStandIn.so"));
     addUser(QStringLiteral("BUYER"), {1, 2, 13});
     {
         const auto w = start(QStringLiteral("BUYER"));
@@ -110,18 +130,30 @@ TEST_F(IPMain, ACommandIsOnWithItsRightsAndItsRoutineAndOffWhileItsWindowIsOpen)
     EXPECT_TRUE(on(*w, "sbCreatPurchase"));
 }
 
-TEST_F(IPMain, AWizardTurnsOnlyItsButtonOff)
+TEST_F(IPMain, AWindowOfAButtonsKindTurnsOnlyThatButtonOff)
 {
     addUser(QStringLiteral("STORE"), iptest::allMenus());
     const ScopedRoutines routines({QStringLiteral("RunReceiptWizard"), QStringLiteral("ShowStockLabels")});
     const auto w = start(QStringLiteral("STORE"));
-    ASSERT_TRUE(on(*w, "btnWizard"));
+    // A receipt wizard, a stock-labels form: the button goes off, its item stays on.
+    const struct {
+        const char *kind, *button, *item;
+    } cases[] = {{"Wizard", "btnWizard", "mniWizard"}, {"StockLabels", "sbStockLabels", "mniInventoryStockLabels"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(on(*w, c.button)) << c.button;
+        auto *holder = new QWidget;
+        w->trackWindow(QLatin1String(c.kind), holder);
+        EXPECT_FALSE(on(*w, c.button)) << c.kind;
+        EXPECT_TRUE(on(*w, c.item)) << c.kind;
+        EXPECT_TRUE(on(*w, "mnuInvEnterEditPurchaseOrder") == on(*w, "sbCreatPurchase")) << "others as they were";
+        delete holder;
+        EXPECT_TRUE(on(*w, c.button)) << c.kind << " closed";
+    }
+
     auto *wizard = new QObject;
     auto *holder = new QWidget;
     wizard->setParent(holder);
     w->trackWindow(QStringLiteral("Wizard"), holder);
-    EXPECT_FALSE(on(*w, "btnWizard"));
-    EXPECT_TRUE(on(*w, "mniWizard"));
     // The button does nothing meanwhile, even when triggered by a script.
     int runs = 0;
     RegisterShellRoutine(QStringLiteral("RunReceiptWizard"), std::function<void()>([&runs] { ++runs; }));
@@ -188,6 +220,13 @@ TEST_F(IPPosting, EachCallReachesItsExportWithItsArgumentsInOrder)
 TEST_F(IPPosting, ALibraryWithoutTheExportsAnswersFalseAndShowsNothing)
 {
     SetPostingLibraryFile(QDir(test::binDir()).filePath(QStringLiteral("libZarnPostingNoExport.so")));
+    // Its commands stay off: they would end in silence.
+    addUser(QStringLiteral("CLERK"), iptest::allMenus());
+    const auto w = start(QStringLiteral("CLERK"));
+    for (const char *posting : {"PostPurchaseOrder", "SpPostPO", "PostAdjustments", "spPostAdjust",
+                                "mniInvPostValueAdjustments", "sbPostValueAdjustments"})
+        EXPECT_FALSE(on(*w, posting)) << posting;
+    EXPECT_TRUE(on(*w, "Exit1"));
     ui::ScopedScriptedPrompter script;
     const QString path = con().path();
     EXPECT_FALSE(ip::PostPurchaseOrdersSelective(QStringLiteral("ADMIN"), path));
@@ -198,10 +237,11 @@ TEST_F(IPPosting, ALibraryWithoutTheExportsAnswersFalseAndShowsNothing)
     EXPECT_TRUE(script->records().isEmpty());
     EXPECT_TRUE(lines().isEmpty());
 
-    // A library that cannot be loaded is told, and nothing else happens.
-    addUser(QStringLiteral("CLERK"), iptest::allMenus());
-    const auto w = start(QStringLiteral("CLERK"));
+    // A library that cannot be loaded leaves the commands usable: the call
+    // tells it, and nothing else happens.
     SetPostingLibraryFile(trace.path(QStringLiteral("missing.so")));
+    w->RefreshCommands();
+    ASSERT_TRUE(on(*w, "PostAdjustments"));
     ui::ScopedScriptedPrompter told({QStringLiteral("ok")});
     w->action(QStringLiteral("PostAdjustments"))->trigger();
     ASSERT_EQ(told->records().size(), 1);

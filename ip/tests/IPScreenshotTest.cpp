@@ -4,6 +4,8 @@
 
 #include "IPFixture.h"
 
+#include "zarn/base/IniFile.h"
+#include "zarn/base/Settings.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/ip/SetIPDispatchDate.h"
 #include "zarn/test/Pictures.h"
@@ -15,6 +17,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zarn;
@@ -35,12 +38,21 @@ protected:
 
 TEST_F(IPScreenshot, MainWindowWithTheInventoryMenuOpen)
 {
+    // The caption as the start-up makes it, from the settings file naming the demo.
+    QTemporaryDir config;
+    const systest::ScopedEnv env("XDG_CONFIG_HOME", config.path());
+    IniFile ini(GetZarnIniFile());
+    ini.writeString(kIniSetup, kIniDataSet, made.path());
+    ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Demo shop"));
+    const QString caption = OpenIniDataSet(StandardModule(QStringLiteral("IP")).windowCaption());
+    EXPECT_EQ(caption, QStringLiteral("Inventory Purchasing  (DataSet : Demo shop)"));
+
     RegisterShellRoutine(QStringLiteral("ShowPurchaseOrderEditor"), std::function<void()>([] {}));
     SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
     con().setUserName(QStringLiteral("ADMIN"));
     ip::TfrmIPMain w;
     w.ApplyRights();
-    w.setWindowTitle(QStringLiteral("Inventory Purchasing  (DataSet : Demo shop)"));
+    w.setWindowTitle(caption);
     w.resize(1000, 700);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -56,7 +68,8 @@ TEST_F(IPScreenshot, MainWindowWithTheInventoryMenuOpen)
     }
     const QStringList offered = test::enabledItems(*inventory);
     EXPECT_TRUE(offered.contains(QStringLiteral("Enter/Edit Purchase Orders"))) << offered.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(offered.contains(QStringLiteral("Post Purchase Orders"))) << offered.join(QLatin1Char('|')).toStdString();
+    // The posting library has no inventory export yet: its commands stay off.
+    EXPECT_FALSE(offered.contains(QStringLiteral("Post Purchase Orders"))) << offered.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(offered.contains(QStringLiteral("Enter/Edit Receipts")));
     EXPECT_TRUE(shot.save(QDir(shotDir()).filePath(QStringLiteral("ip-main.png"))));
     inventory->hide();

@@ -108,6 +108,29 @@ TEST_F(IPTreeTest, RootsByStateAndLevelsReadAsTheyOpen)
     customer->setExpanded(true);
     EXPECT_EQ(texts(customer), (QStringList{"RMA. # : 4 Inv. # D4", "PO. # : 3 Doc  # D3"}));
     EXPECT_EQ(ip::TIPTree::NodeData(customer->child(0))->Overlay, 0);
+    EXPECT_EQ(ip::TIPTree::NodeData(customer->child(0))->Image, 2) << "an RMA keeps its state's image";
+}
+
+TEST_F(IPTreeTest, StockOrdersWithAnEmptyOrABlankKindAreOneKind)
+{
+    order("20", "V3", "", kPosted, 3);
+    order("21", "V3", " ", kPosted, 5);
+    order("22", "V3", "M", kPosted, 4);
+    ip::TIPTree tree(&view, conPtr());
+    tree.Build();
+    QTreeWidgetItem *posted = tree.Root(ipsPosted);
+    posted->setExpanded(true);
+    QTreeWidgetItem *curtains = named(posted, QStringLiteral("Curtain Co"));
+    ASSERT_TRUE(curtains);
+    curtains->setExpanded(true);
+    ASSERT_EQ(texts(curtains), (QStringList{"Multi. Orders.", "Stock Orders."}));
+    QTreeWidgetItem *stock = curtains->child(1);
+    stock->setExpanded(true);
+    QStringList numbers = texts(stock);
+    numbers.sort();
+    EXPECT_EQ(numbers, (QStringList{"PO. # : 20", "PO. # : 21"}));
+    ASSERT_TRUE(tree.Find(QStringLiteral("21"), 5));
+    EXPECT_EQ(view.currentItem()->parent(), stock);
 }
 
 TEST_F(IPTreeTest, ASearchOpensOnlyThePathToItsHitsAndGoesThroughThem)
@@ -156,6 +179,14 @@ TEST_F(IPTreeTest, ASearchOpensOnlyThePathToItsHitsAndGoesThroughThem)
     ASSERT_TRUE(tree.Find(QStringLiteral("curtain"), 6));
     EXPECT_EQ(clicked.last(), QStringLiteral("15"));
     EXPECT_FALSE(tree.Find(QStringLiteral("NOSUCH"), 1));
+
+    // A state lists only the vendors with orders in it, not every vendor
+    // whose orders' flags it would read as empty.
+    con().execute(QStringLiteral("INSERT INTO VEND (ID, COMPANY) VALUES ('V4', 'Drapes Ltd')"));
+    tree.Rebuild();
+    QTreeWidgetItem *unposted = tree.Root(ipsUnposted);
+    unposted->setExpanded(true);
+    EXPECT_EQ(texts(unposted), QStringList{"Acme Carpets"});
 }
 
 TEST_F(IPTreeTest, AnUnreadableDateIsRefusedAndAQuoteIsJustText)
@@ -176,6 +207,77 @@ TEST_F(IPTreeTest, AnUnreadableDateIsRefusedAndAQuoteIsJustText)
     EXPECT_EQ(view.currentItem()->text(0), QStringLiteral("PO. # : O'1"));
     EXPECT_FALSE(tree.Find(QStringLiteral("'; DELETE FROM IP; --"), 1));
     EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM IP")).toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The demo shop made by the dataset command, as the program meets it.
+class IPTreeOnDemo : public iptest::IPFixture {
+protected:
+    IPTreeOnDemo() : IPFixture(test::ShopDataset::Kind::Shop) {}
+    // Opens every node below `node`; the captions of the order nodes met.
+    static void openAll(QTreeWidgetItem *node, QStringList &found, QStringList &vendors, QStringList &kinds)
+    {
+        node->setExpanded(true);
+        for (int i = 0; i < node->childCount(); ++i) {
+            QTreeWidgetItem *c = node->child(i);
+            const ip::TIPTreeNodeData *d = ip::TIPTree::NodeData(c);
+            if (d->Kind == ip::inkOrder)
+                found << c->text(0);
+            else if (d->Kind == ip::inkVendor && !vendors.contains(d->Key))
+                vendors << d->Key;
+            else if (d->Kind == ip::inkOrderKind)
+                kinds << c->text(0);
+            openAll(c, found, vendors, kinds);
+            if (d->Kind == ip::inkVendor) {
+                EXPECT_GT(c->childCount(), 0) << c->text(0).toStdString() << ": a vendor is listed for its orders";
+            }
+        }
+    }
+    QTreeWidget treeView;
+};
+
+TEST_F(IPTreeOnDemo, TheDemoHasOrdersInEveryStateOverTwoVendorsWithTheirSetUp)
+{
+    ip::TIPTree tree(&treeView, conPtr());
+    tree.Build();
+    QStringList vendors, kinds;
+    QMap<int, QStringList> byState;
+    for (int s = ipsUnposted; s <= ipsCancelled; ++s) {
+        QTreeWidgetItem *root = tree.Root(TIPState(s));
+        ASSERT_TRUE(root);
+        EXPECT_TRUE(orders::TLazyTree::IsUnloaded(root)) << s << ": it can be opened";
+        openAll(root, byState[s], vendors, kinds);
+        EXPECT_FALSE(byState[s].isEmpty()) << s;
+    }
+    EXPECT_EQ(vendors.size(), 2) << vendors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(kinds.contains(QStringLiteral("Multi. Orders.")));
+    EXPECT_TRUE(kinds.contains(QStringLiteral("Stock Orders.")));
+    bool rma = false;
+    for (const QString &caption : byState[ipsPosted])
+        rma = rma || caption.startsWith(QStringLiteral("RMA. # : "));
+    EXPECT_TRUE(rma) << byState[ipsPosted].join(QLatin1Char('|')).toStdString();
+
+    // The back order's line still has goods to come.
+    db::Query line(conPtr());
+    line.setSql(QStringLiteral("SELECT I.POSTED, I.PORECEIPT, I.CLOSED, I.APDOCKET, I.CANCELED, D.CANCELLED, D.QTYREC, D.PAIDFOR "
+                               "FROM IP I INNER JOIN IPDET D ON D.NUMBER = I.NUMBER WHERE D.QTYREC IS NOT NULL"));
+    line.open();
+    ASSERT_FALSE(line.eof());
+    const TIPFlags flags{line[QStringLiteral("POSTED")].asBoolean(), line[QStringLiteral("PORECEIPT")].asBoolean(),
+                         line[QStringLiteral("CLOSED")].asBoolean(), line[QStringLiteral("APDOCKET")].asBoolean(),
+                         line[QStringLiteral("CANCELED")].asBoolean()};
+    EXPECT_EQ(IPOrderState(flags), ipsBackOrder);
+    EXPECT_EQ(IPLineStatus(flags, line[QStringLiteral("CANCELLED")].asBoolean(), true, line[QStringLiteral("PAIDFOR")].asBoolean()),
+              QLatin1Char('B'));
+
+    // What the dispatch dialog offers, and the settings it and the order raisers read.
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM IPDispatchMethods")).toInt(), 2);
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM Warehouse")).toInt(), 1);
+    EXPECT_TRUE(dm->Sys()[QStringLiteral("UseIPDispatches")].asBoolean());
+    EXPECT_EQ(dm->Sys()[QStringLiteral("PODAYS")].asInteger(), 7);
 }
 
 } // namespace

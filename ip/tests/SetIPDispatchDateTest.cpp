@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QApplication>
 
@@ -169,6 +170,47 @@ TEST_F(DispatchDialog, WithoutDispatchesOnlyTheRequiredDateAndShipToAreAsked)
     QDate untouched = proposed;
     EXPECT_FALSE(ip::CallSetIPDispatchDate(untouched, exact, dispatch, method, shipMode, warehouse));
     EXPECT_EQ(untouched, proposed);
+}
+
+TEST_F(DispatchDialog, AYearWithAFullStopIsRefusedOnLeaving)
+{
+    ip::TfrmSetIPDispatchDate d(today().addDays(7));
+    d.show();
+    get<QComboBox>(d, "cmbMethod")->setCurrentIndex(0);
+    get<QCheckBox>(d, "ckbUseExactDate")->setChecked(false);
+    auto *year = get<QLineEdit>(d, "edYear");
+    year->clear();
+    QTest::keyClicks(year, QStringLiteral("x2027."));
+    EXPECT_EQ(year->text(), QStringLiteral("2027.")) << "digits and a full stop can be typed";
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    get<QPushButton>(d, "bbnOK")->click();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(shown(script), QList<int>{6097});
+    EXPECT_EQ(d.focusWidget(), year);
+}
+
+// An unattended run answers the dialog through its own buttons.
+TEST_F(DispatchDialog, AScriptAnswersItThroughItsButtons)
+{
+    settings(false, 0);
+    const QDate proposed = today().addDays(4);
+    QDate required = proposed, dispatch;
+    bool exact = false;
+    int method = -1, shipMode = -1, warehouse = -1;
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("do bbnCancel")});
+        EXPECT_FALSE(ip::CallSetIPDispatchDate(required, exact, dispatch, method, shipMode, warehouse));
+        EXPECT_EQ(script->remaining(), 0);
+        EXPECT_EQ(method, -1) << "nothing set";
+    }
+    ui::ScopedScriptedPrompter script({QStringLiteral("do bbnOK")});
+    ASSERT_TRUE(ip::CallSetIPDispatchDate(required, exact, dispatch, method, shipMode, warehouse));
+    EXPECT_EQ(required, proposed);
+    EXPECT_TRUE(exact);
+    EXPECT_EQ(dispatch, proposed);
+    EXPECT_EQ(method, 0);
+    EXPECT_EQ(shipMode, 0);
+    EXPECT_TRUE(script->records().isEmpty());
 }
 
 } // namespace

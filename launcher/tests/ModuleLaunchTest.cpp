@@ -2,6 +2,8 @@
 
 #include "zarn/launcher/MainMenu.h"
 #include "zarn/launcher/ModuleLaunch.h"
+#include "zarn/base/WindowState.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QCloseEvent>
@@ -166,4 +168,59 @@ TEST_F(ModuleLaunch, NoClosingWhileAModuleOfTheSessionRuns)
     QCloseEvent allowed;
     QCoreApplication::sendEvent(&window, &allowed);
     EXPECT_TRUE(allowed.isAccepted());
+}
+
+// The launcher's Inventory/Purchasing button, in the folder of the suite's
+// own programs, on the demo shop made by the dataset command: the program
+// opens its main window for the user who logged on and ends by its Exit,
+// having shown nothing.
+TEST(ModuleLaunchOnDemo, TheInventoryButtonOpensItsProgramOnTheDemoShop)
+{
+    const test::ShopDataset demo(test::ShopDataset::Kind::Shop);
+    QTemporaryDir config, runtime, scratch;
+    const ScopedEnv configEnv{"XDG_CONFIG_HOME", config.path()};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path()};
+    QDir().mkpath(ZarnIniFolder());
+    WriteIniDataSet({demo.path(), QStringLiteral("Demo shop")});
+    const QString scriptFile = scratch.filePath(QStringLiteral("script"));
+    const QString logFile = scratch.filePath(QStringLiteral("prompts"));
+    {
+        QFile script(scriptFile);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("do Exit1\n");
+    }
+    const ScopedEnv scriptEnv{"ZARN_PROMPT_SCRIPT", scriptFile};
+    const ScopedEnv logEnv{"ZARN_PROMPT_LOG", logFile};
+    const ScopedEnv platformEnv{"QT_QPA_PLATFORM", QStringLiteral("offscreen")};
+    TdmSys dm;
+    dm.ConnectDataSet(demo.path());
+
+    TfrmMainMenu window(test::binDir());
+    ui::ScopedScriptedPrompter p({QStringLiteral("text ") + test::ShopDataset::adminUser(),
+                                  QStringLiteral("text ") + test::ShopDataset::adminPassword()});
+    p->setLogFile({}); // the log is the module's
+    window.LogOn();
+    ASSERT_EQ(window.AccessLevel(), QLatin1Char('9'));
+    auto *button = window.findChild<QToolButton *>(QStringLiteral("bbnModuleIP"));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_EQ(ModuleProgramPath(ModuleIndex(QStringLiteral("IP")), test::binDir()),
+              QDir(test::binDir()).filePath(QStringLiteral("kvoip")));
+    button->click();
+
+    // Its main window keeps its place when it closes: then it has run.
+    const QString placed = FormPositionKey(QStringLiteral("kvoip"), QStringLiteral("MAIN"));
+    bool ran = false;
+    for (int i = 0; i < 600 && !ran; ++i) {
+        ran = !ZarnIni().readString(kIniWindows, placed).isEmpty();
+        if (!ran)
+            QTest::qWait(100);
+    }
+    EXPECT_TRUE(ran) << "kvoip opened and closed its main window";
+    QStringList list;
+    for (int i = 0; i < 100 && IsProcessRunning(QStringLiteral("kvoip"), list); ++i) {
+        QTest::qWait(100);
+        list.clear();
+    }
+    EXPECT_FALSE(QFile::exists(logFile)) << "the program showed a message";
 }

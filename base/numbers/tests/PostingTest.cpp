@@ -101,6 +101,32 @@ TEST(Posting, LibraryWithoutTheCallAnswersFalseSilently)
     EXPECT_FALSE(loaded(kNoExport));
 }
 
+// A command can ask before it calls whether the library would answer: only a
+// library that loads and lacks the export says no, and it is freed again.
+TEST(Posting, AnExportIsOfferedUnlessTheLibraryLoadsWithoutIt)
+{
+    QTemporaryDir elsewhere;
+    PostingTrace trace;
+    const struct {
+        QString file;
+        const char *exportName;
+        bool offered;
+    } cases[] = {
+        {inBin(kStandIn), "IPAdjustmentPosting", true},
+        {inBin(kStandIn), "NoSuchPosting", false},
+        {inBin(kNoExport), "IPAdjustmentPosting", false},
+        {elsewhere.filePath(kStandIn), "IPAdjustmentPosting", true}, // missing: told when called
+        {kStandIn, "IPAdjustmentPosting", true},                      // never through the search path
+    };
+    for (const auto &c : cases) {
+        ScopedPostingLibrary library(c.file);
+        EXPECT_EQ(PostingExportOffered(QLatin1String(c.exportName)), c.offered) << c.file.toStdString() << " " << c.exportName;
+        EXPECT_FALSE(loaded(kStandIn));
+        EXPECT_FALSE(loaded(kNoExport));
+    }
+    EXPECT_TRUE(trace.lines().isEmpty()) << "nothing is called";
+}
+
 TEST(Posting, TextTooLongForTheLibraryIsRefusedBeforeLoadingNamingTheValue)
 {
     PostingTrace trace;

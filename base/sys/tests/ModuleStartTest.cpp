@@ -93,10 +93,8 @@ TEST(OpenIniDataSet, EachModuleProgramsCaptionNamesItAndTheDataSet)
         {"GL", "General Ledger  (DataSet : Demo shop)"},
         {"IP", "Inventory Purchasing  (DataSet : Demo shop)"},
     };
-    for (const auto &[code, caption] : cases) {
-        const ModuleInfo module = StandardModule(QLatin1String(code));
-        EXPECT_EQ(OpenIniDataSet(module.caption.isEmpty() ? module.title : module.caption), QLatin1String(caption)) << code;
-    }
+    for (const auto &[code, caption] : cases)
+        EXPECT_EQ(OpenIniDataSet(StandardModule(QLatin1String(code)).windowCaption()), QLatin1String(caption)) << code;
     EXPECT_EQ(StandardModule(QStringLiteral("IP")).title, QStringLiteral("Inventory/Purchasing"));
 }
 

@@ -30,6 +30,12 @@ bool CallPostingFunction(const QString &number, const QString &userName, const Q
 bool CallPostingDllSilent(const QString &userName, const QString &connectPath, bool silent,
                           const QString &exportName);
 
+// Whether the posting library answers `exportName`: false only when the
+// library loads and lacks that export, so that a command calling it can stay
+// off rather than end in silence; a library that cannot be loaded is told
+// when called, so its commands stay usable. Asked once per library file.
+bool PostingExportOffered(const QString &exportName);
+
 // One typed call per signature of the library's exports (PostingAbi.h),
 // loading as CallPostingFunction does: texts over 255 bytes are refused
 // before loading, a library that is missing raises, an export that is

@@ -23,6 +23,9 @@ struct ModuleInfo {
     // The main window's caption before the dataset is added; the title when
     // empty (the Inventory/Purchasing window reads "Inventory Purchasing").
     QString caption = {};
+
+    // The main window's caption before the dataset is added.
+    QString windowCaption() const { return caption.isEmpty() ? title : caption; }
 };
 
 // The constants of a module code (AD, AP, AR, CM, RP, GL, IP, JC, OE, SD);

@@ -3,7 +3,10 @@
 // the IP menu map, the user it serves (from the user's NAMES row at log-on,
 // never from the command line; level '0' without a row), the posting
 // library's calls, and "&Use True Costs" checked when the user holds the
-// common right 4.
+// common right 4. "P&ost Purchase Orders", "Post A&djustments" and "Post
+// Value Adjustments" (with their buttons) are on while the posting library
+// offers their exports (IPPurchaseOrderPostingSelective, IPAdjustmentPosting,
+// IPPostValueAdjustment): a library without them would answer nothing.
 //
 // Commands whose work belongs to other units run routines registered with
 // the shell (ShellRoutines.h); until one is registered its command stays
@@ -15,7 +18,8 @@
 //   ShowStockLabels, ShowStockWastage, EmailUnpostedPurchaseOrders,
 //   ShowPurgeDocumentFiles, PurgeMTDInventoryCount, PurgeYTDInventoryCount,
 //   ResyncItemFiles, ShowItemActivity, RunItemHistoryDetails,
-//   RunDispatchReport;
+//   RunDispatchReport, RunInventoryForecastReport, RunStockAgingReport (the
+//   two reports the report catalogue has no entry for);
 // and void ExecuteLayersWorkOrder(int mode) (0 the contractor's default, 1
 // standard prices, 2 no prices, 3 S/C prices).
 //
