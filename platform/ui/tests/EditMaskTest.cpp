@@ -130,6 +130,28 @@ TEST(EditMask, EmptyTextLiteralsAndValuesThatDoNotFit)
     EXPECT_EQ(starred.shownText(starred.typed(QStringLiteral("12"))), QStringLiteral("12**"));
 }
 
+// Datasets made before the account mask's separators were escaped read
+// alike: an unescaped '-' is a literal all the same.
+TEST(EditMask, AnAccountMaskWithOrWithoutEscapedSeparatorsReadsAlike)
+{
+    const EditMask escaped(QStringLiteral("00\\-00\\-0000;1;_"));
+    const EditMask plain(QStringLiteral("00-00-0000;1;_"));
+    ASSERT_EQ(plain.size(), escaped.size());
+    for (int i = 0; i < escaped.size(); ++i) {
+        EXPECT_EQ(plain.isLiteral(i), escaped.isLiteral(i)) << i;
+        EXPECT_EQ(plain.isRequired(i), escaped.isRequired(i)) << i;
+    }
+    for (const char *typed : {"01024000", "0102", "01-02-4000"}) {
+        EXPECT_EQ(plain.shownText(plain.typed(QLatin1String(typed))),
+                  escaped.shownText(escaped.typed(QLatin1String(typed))))
+            << typed;
+        EXPECT_EQ(plain.editText(plain.typed(QLatin1String(typed))),
+                  escaped.editText(escaped.typed(QLatin1String(typed))))
+            << typed;
+    }
+    EXPECT_EQ(plain.shownValue(QStringLiteral("01-02-4000")), QStringLiteral("01-02-4000"));
+}
+
 class MaskEditKeys : public ::testing::Test {
 protected:
     void SetUp() override
