@@ -243,6 +243,8 @@ TEST_F(GLMasks, TheBatchGridsAccountCellTypesThroughTheShopsMask)
     const QModelIndex acct = w.dbgbatch->currentIndex();
     ASSERT_TRUE(acct.isValid());
     ASSERT_EQ(acct.column(), 0);
+    // The Info panel names the new line's account: none yet.
+    EXPECT_EQ(w.lblAcctDsp->text(), QString());
 
     typeKeys(QStringLiteral("01024000"));
     auto *editor = qobject_cast<ui::MaskEdit *>(QApplication::focusWidget());
@@ -251,6 +253,10 @@ TEST_F(GLMasks, TheBatchGridsAccountCellTypesThroughTheShopsMask)
     press(Qt::Key_Tab);
     EXPECT_EQ(w.qryBatchDet[QStringLiteral("ACCT")].asString(), QStringLiteral("01-02-4000"));
     EXPECT_EQ(model->index(acct.row(), 0).data().toString(), QStringLiteral("01-02-4000"));
+    const QString acctName =
+        scalar(QStringLiteral("SELECT \"Desc\" FROM ACCT WHERE Acct = '01-02-4000'")).toString();
+    ASSERT_FALSE(acctName.isEmpty());
+    EXPECT_EQ(w.lblAcctDsp->text(), acctName);
     press(Qt::Key_Escape);
     db::DataSet &line = w.qryBatchDet;
     line[QStringLiteral("DEBIT")].setText(QStringLiteral("100"));

@@ -142,7 +142,11 @@ TEST_F(GLScreenshot, MaskedEditsAndAnAccountTypedIntoTheBatchGrid)
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QString firstLine = w.lblAcctDsp->text();
+    EXPECT_FALSE(firstLine.isEmpty());
     w.actAdd();
+    // The Info panel follows the new line, which has no account yet.
+    EXPECT_EQ(w.lblAcctDsp->text(), QString());
     for (const QChar c : QStringLiteral("0102400"))
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     auto *editor = qobject_cast<ui::MaskEdit *>(QApplication::focusWidget());
@@ -151,6 +155,9 @@ TEST_F(GLScreenshot, MaskedEditsAndAnAccountTypedIntoTheBatchGrid)
     EXPECT_TRUE(w.grab().save(QDir(shotDir()).filePath(QStringLiteral("gl-batch-masked.png"))));
     QTest::keyClick(editor, Qt::Key_Escape);
     w.qryBatchDet.cancel();
+    EXPECT_EQ(w.lblAcctDsp->text(), w.qryAcct.lookup(QStringLiteral("Acct"), {w.qryBatchDet[QStringLiteral("ACCT")].asString()},
+                                                      QStringLiteral("Desc"))
+                                         .toString());
 }
 
 } // namespace
