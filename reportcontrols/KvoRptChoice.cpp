@@ -293,7 +293,10 @@ void TKvoRptAllEdit::CommitEdit()
     // Taken before the dataset edits: entering edit state shows the field
     // again in the edit.
     const QString typed = edValue->value();
-    if (!f || !editLink_->canModify() || typed == f->asString())
+    // Shown through a mask and left alone, it writes nothing: its edit text
+    // need not be the value stored (" 9:30" for "9:30").
+    const bool untouched = edValue->isMasked() && !edValue->isEdited();
+    if (!f || !editLink_->canModify() || untouched || typed == f->asString())
         return;
     try {
         edValue->requireComplete(DisplayLabel.isEmpty() ? f->name() : DisplayLabel);

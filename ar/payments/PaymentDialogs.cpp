@@ -13,6 +13,7 @@
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -187,9 +188,10 @@ public:
         accName_ = new QLineEdit;
         accName_->setObjectName(rs("edtAccName"));
         if (card_) {
-            expiry_ = new QLineEdit;
+            // Month and four-digit year, every digit required.
+            expiry_ = new ui::MaskEdit;
             expiry_->setObjectName(rs("edtExpiry"));
-            expiry_->setInputMask(rs("00/0000"));
+            expiry_->setEditMask(rs("00/0000"));
             form->addRow(rs("Type :"), list_);
             form->addRow(rs("Card # :"), acc_);
             form->addRow(rs("Card Holder :"), accName_);
@@ -218,12 +220,16 @@ public:
         acc_->setText(payment[rs("ACC")].asString());
         accName_->setText(payment[rs("ACCNAME")].asString());
         if (expiry_)
-            expiry_->setText(payment[rs("EXPYDATE")].asString());
+            expiry_->setValue(payment[rs("EXPYDATE")].asString());
         CenterFormOnScreen(this);
     }
 
     void store()
     {
+        if (expiry_ && !expiry_->isComplete()) {
+            expiry_->setFocus(Qt::OtherFocusReason);
+            expiry_->requireComplete(rs("Expiry Date"));
+        }
         const QVariant key = list_->currentData();
         if (key.isValid())
             payment_[rs("NAME")].setAsInteger(key.toInt());
@@ -232,7 +238,7 @@ public:
         payment_[rs("ACC")].setAsString(acc_->text().trimmed());
         payment_[rs("ACCNAME")].setAsString(accName_->text().trimmed());
         if (expiry_)
-            payment_[rs("EXPYDATE")].setAsString(expiry_->text() == QLatin1String("/") ? QString() : expiry_->text());
+            payment_[rs("EXPYDATE")].setAsString(expiry_->value());
         if (!wasEditing_)
             payment_.post();
         accept();
@@ -259,7 +265,8 @@ private:
     db::DataSet &payment_;
     bool wasEditing_ = false, card_ = false;
     QComboBox *list_ = nullptr;
-    QLineEdit *acc_ = nullptr, *accName_ = nullptr, *expiry_ = nullptr;
+    QLineEdit *acc_ = nullptr, *accName_ = nullptr;
+    ui::MaskEdit *expiry_ = nullptr;
 };
 
 // ---- lists with a find, a find-by and an order ------------------------------------

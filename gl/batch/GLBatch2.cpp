@@ -337,8 +337,12 @@ void TfrmGLBatch2::attachLineRules()
         }
         insertPosition_ = 0;
     };
+    // A new line has no account yet: the Info panel follows it, and the line
+    // shown again once it is cancelled.
+    qryBatchDet.afterInsert = [this](db::DataSet &) { refreshChecks(); };
     qryBatchDet.afterCancel = [this](db::DataSet &) {
         refreshTotals();
+        refreshChecks();
         UpdateButtons();
     };
     qryBatchDet.beforePost = [this](db::DataSet &ds) {

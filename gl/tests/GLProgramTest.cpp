@@ -113,6 +113,7 @@ TEST_F(GLProgram, ANewUserTypesAccountsThroughTheMaskAndExitsWithTheBatchOpen)
                           QStringLiteral("do bbnNew"),
                           QStringLiteral("do bbnAdd"),
                           QStringLiteral("type 01024000"),
+                          QStringLiteral("shows 01-02-4000"), // the cell's editor, read as a user reads it
                           QStringLiteral("key Tab"), // to the date
                           QStringLiteral("key Tab"), // to the debit
                           QStringLiteral("type 100"),
@@ -125,7 +126,9 @@ TEST_F(GLProgram, ANewUserTypesAccountsThroughTheMaskAndExitsWithTheBatchOpen)
                           QStringLiteral("type 0102"),
                           QStringLiteral("key Tab"),
                           QStringLiteral("ok"), // 16065: half filled
+                          QStringLiteral("shows 01-02-____"), // the cell kept, as typed
                           QStringLiteral("type 5000"),
+                          QStringLiteral("shows 01-02-5000"),
                           QStringLiteral("key Tab"),
                           QStringLiteral("key Tab"),
                           QStringLiteral("key Tab"), // to the credit
@@ -142,6 +145,8 @@ TEST_F(GLProgram, ANewUserTypesAccountsThroughTheMaskAndExitsWithTheBatchOpen)
         asked << l.section(QLatin1Char('\t'), 0, 1);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("error\t16065"), QStringLiteral("confirm\t5186")}))
         << qPrintable(r.log.join(QLatin1Char('\n')));
+    ASSERT_FALSE(r.log.isEmpty());
+    EXPECT_TRUE(r.log.first().contains(QLatin1String("\"01-02-____\""))) << qPrintable(r.log.first());
     QStringList accounts;
     db::Query q(con, QStringLiteral("SELECT ACCT FROM BatchDet WHERE TRIM(Batch) = :B ORDER BY ACCT"));
     q.setParam(QStringLiteral("B"), newBatch);

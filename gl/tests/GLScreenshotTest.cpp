@@ -105,10 +105,16 @@ TEST_F(GLScreenshot, MaskedEditsAndAnAccountTypedIntoTheBatchGrid)
     const struct {
         const char *mask, *input;
         bool stored;
-    } masks[] = {{"00-0000-0000000-000;1;_", "0123456789012345", false}, {"00/0000", "122027", false},
-                 {"999999;0; ", "42", false},  {"\\Cl\\Bl\\Dl\\Rl;1;_", "", false},
-                 {"\\Cl\\Bl\\Dl\\Rl;1;_", "AB", false}, {"!90:00;1;_", "9:30", true},
-                 {"00\\-000\\-0000;1;_", "011004000", false}, {"0000;0; ", "26", false}};
+        const char *shown;
+    } masks[] = {{"00-0000-0000000-000;1;_", "0123456789012345", false, "01-2345-6789012-345"},
+                 {"00/0000", "122027", false, "12/2027"},
+                 {"999999;0; ", "42", false, "42    "},
+                 {"\\Cl\\Bl\\Dl\\Rl;1;_", "", false, "C_B_D_R_"},
+                 {"\\Cl\\Bl\\Dl\\Rl;1;_", "AB", false, "CABBD_R_"},
+                 {"!90:00;1;_", "9:30", true, "_9:30"},
+                 {"00\\-000\\-0000;1;_", "011004000", false, "01-100-4000"},
+                 {"0000;0; ", "26", false, "26  "},
+                 {"09999999;0;_", "x", false, "________"}};
     QWidget form;
     form.setWindowTitle(QStringLiteral("Edit masks"));
     auto *layout = new QFormLayout(&form);
@@ -123,6 +129,7 @@ TEST_F(GLScreenshot, MaskedEditsAndAnAccountTypedIntoTheBatchGrid)
             QTest::keyClicks(edit, QString::fromUtf8(m.input));
         }
         edit->deselect();
+        EXPECT_EQ(edit->text(), QString::fromUtf8(m.shown)) << m.mask;
         ui::fitToChars(edit, edit->editMask().size());
         layout->addRow(QString::fromUtf8(m.mask), edit);
     }
@@ -135,7 +142,11 @@ TEST_F(GLScreenshot, MaskedEditsAndAnAccountTypedIntoTheBatchGrid)
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QString firstLine = w.lblAcctDsp->text();
+    EXPECT_FALSE(firstLine.isEmpty());
     w.actAdd();
+    // The Info panel follows the new line, which has no account yet.
+    EXPECT_EQ(w.lblAcctDsp->text(), QString());
     for (const QChar c : QStringLiteral("0102400"))
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     auto *editor = qobject_cast<ui::MaskEdit *>(QApplication::focusWidget());
@@ -144,6 +155,9 @@ TEST_F(GLScreenshot, MaskedEditsAndAnAccountTypedIntoTheBatchGrid)
     EXPECT_TRUE(w.grab().save(QDir(shotDir()).filePath(QStringLiteral("gl-batch-masked.png"))));
     QTest::keyClick(editor, Qt::Key_Escape);
     w.qryBatchDet.cancel();
+    EXPECT_EQ(w.lblAcctDsp->text(), w.qryAcct.lookup(QStringLiteral("Acct"), {w.qryBatchDet[QStringLiteral("ACCT")].asString()},
+                                                      QStringLiteral("Desc"))
+                                         .toString());
 }
 
 } // namespace

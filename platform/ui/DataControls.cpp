@@ -814,8 +814,9 @@ void DataGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         return;
     }
     // A half-filled cell is never written; leaving it is refused where the
-    // editor closes.
-    if (edit->isComplete())
+    // editor closes. Nothing typed writes nothing: the edit text of a value
+    // shown through the mask need not be the value stored (" 9:30", "9:30").
+    if (edit->isEdited() && edit->isComplete())
         model->setData(index, edit->value(), Qt::EditRole);
 }
 

@@ -34,6 +34,7 @@ void MaskEdit::setValue(const QString &value)
             setText(value);
         return;
     }
+    edited_ = false;
     const auto cells = mask_.laidOut(value);
     asStored_ = !cells;
     if (cells) {
@@ -134,6 +135,7 @@ bool MaskEdit::typeText(const QString &input)
     if (!taken)
         return false;
     slots_ = tried;
+    edited_ = true;
     showSlots(cursor);
     emit textEdited(text());
     return true;
@@ -153,6 +155,7 @@ void MaskEdit::clearSelectionOrAt(bool backwards)
         if (backwards)
             cursor = p;
     }
+    edited_ = true;
     showSlots(cursor);
     emit textEdited(text());
 }

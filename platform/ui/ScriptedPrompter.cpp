@@ -2,6 +2,8 @@
 #include "zarn/ui/ScriptableInput.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -21,7 +24,7 @@
 namespace zarn::ui {
 
 struct ScriptedPrompter::Answer {
-    enum class Type { Button, Text, Date, File, Pick, Do, Quit, Keyboard };
+    enum class Type { Button, Text, Date, File, Pick, Do, Quit, Keyboard, Shows };
     Type type = Type::Button;
     Button button = Button::None;
     QString value;
@@ -175,6 +178,8 @@ ScriptedPrompter::Answer ScriptedPrompter::take(const QString &question)
         a.type = Answer::Type::Quit;
     } else if (word == QLatin1String("focus") || word == QLatin1String("type") || word == QLatin1String("key")) {
         a.type = Answer::Type::Keyboard;
+    } else if (word == QLatin1String("shows")) {
+        a.type = Answer::Type::Shows;
     } else {
         fail(ExitScriptMismatch, QStringLiteral("unknown script line '%1'").arg(a.line));
     }
@@ -408,6 +413,17 @@ int ScriptedPrompter::doRunModal(QDialog &dialog)
             useKeyboard(word, value);
             break;
         }
+        case Answer::Type::Shows: {
+            QString why;
+            QElapsedTimer waited;
+            waited.start();
+            while (!focusShows(a.value, &why)) {
+                if (waited.elapsed() > kShowsWaitMs)
+                    fail(ExitScriptMismatch, QStringLiteral("form %1: %2").arg(name, why));
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            break;
+        }
         case Answer::Type::Quit: quitNow();
         default:
             fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit form %2").arg(a.line, name));
@@ -457,7 +473,39 @@ void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers, const QS
     QCoreApplication::sendEvent(now ? now : target, &release);
 }
 
+// What the control with the focus shows a user: an edit's or a box's text,
+// a view's current cell.
+std::optional<QString> shownByFocus()
+{
+    QWidget *w = keyboardTarget();
+    if (!w)
+        return std::nullopt;
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *box = qobject_cast<QComboBox *>(w))
+        return box->currentText();
+    if (auto *view = qobject_cast<QAbstractItemView *>(w))
+        return view->currentIndex().data(Qt::DisplayRole).toString();
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        return button->text();
+    return std::nullopt;
+}
+
 } // namespace
+
+bool ScriptedPrompter::focusShows(const QString &expected, QString *why)
+{
+    const QWidget *w = keyboardTarget();
+    const auto shown = shownByFocus();
+    if (shown == expected)
+        return true;
+    const QString name = !w ? QString() : w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                                       : w->objectName();
+    *why = !w       ? QStringLiteral("no control has the focus to show '%1'").arg(expected)
+           : !shown ? QStringLiteral("'%1' shows no text to compare with '%2'").arg(name, expected)
+                    : QStringLiteral("'%1' shows '%2', not '%3'").arg(name, *shown, expected);
+    return false;
+}
 
 bool ScriptedPrompter::canUseKeyboard(const QString &word, const QString &value, QString *why)
 {
@@ -581,6 +629,20 @@ void ScriptedPrompter::idleStep()
         // editor's queued commit) is done before the next line.
         scheduleIdle(20);
         useKeyboard(word, value);
+        return;
+    }
+    if (word == QLatin1String("shows")) {
+        // Once the program is idle what it shows is settled but for a queued
+        // refocus: a moment's wait, not the long one for an action.
+        QString why;
+        if (!focusShows(value, &why)) {
+            if (waited > kShowsWaitMs)
+                fail(ExitScriptMismatch, why);
+            scheduleIdle(20);
+            return;
+        }
+        ++next_;
+        scheduleIdle(0);
         return;
     }
     // Anything else is an answer for a question the program has not asked yet.

@@ -42,19 +42,27 @@ QString raised(const std::function<void()> &work)
 
 // The all-edit types through its field's edit mask: a character the mask
 // does not take is dropped, and the field receives the edit's text.
-class AllEditMask : public test::ReportShop {};
+class AllEditMask : public test::ReportShop {
+protected:
+    // The all-edit on the parameters' COMPANY, shown with its field's mask.
+    bool showWith(const QString &mask)
+    {
+        q = paramTable();
+        (*q)[QStringLiteral("COMPANY")].editMask = mask;
+        all.SetDataSource(q.get());
+        all.SetEditData(QStringLiteral("COMPANY"));
+        all.SetAllChecked(false);
+        all.show();
+        all.activateWindow();
+        return QTest::qWaitForWindowActive(&all);
+    }
+    std::unique_ptr<db::Query> q; // outlives the control bound to it
+    TKvoRptAllEdit all;
+};
 
 TEST_F(AllEditMask, ACharacterTheFieldsMaskRefusesIsDropped)
 {
-    auto q = paramTable();
-    (*q)[QStringLiteral("COMPANY")].editMask = QStringLiteral("999999;0; ");
-    TKvoRptAllEdit all;
-    all.SetDataSource(q.get());
-    all.SetEditData(QStringLiteral("COMPANY"));
-    all.SetAllChecked(false);
-    all.show();
-    all.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&all));
+    ASSERT_TRUE(showWith(QStringLiteral("999999;0; ")));
     all.edValue->setFocus();
     all.edValue->selectAll();
     QTest::keyClicks(all.edValue, QStringLiteral("12x34"));
@@ -62,6 +70,34 @@ TEST_F(AllEditMask, ACharacterTheFieldsMaskRefusesIsDropped)
     all.CommitEdit();
     EXPECT_EQ((*q)[QStringLiteral("COMPANY")].asString().trimmed(), QStringLiteral("1234"));
     EXPECT_TRUE(all.GetFooterStr().endsWith(QStringLiteral(" : 1234"))) << qPrintable(all.GetFooterStr());
+    q->cancel();
+}
+
+// Showing a value never rewrites it: one that fits the mask with an edit
+// text of its own (" 9:30") and one that does not fit, each shown, focused
+// and left with nothing typed.
+TEST_F(AllEditMask, AValueShownAndLeftUntypedIsNotRewritten)
+{
+    ASSERT_TRUE(showWith(QStringLiteral("!90:00;1;_")));
+    db::Field &company = (*q)[QStringLiteral("COMPANY")];
+    const QString shopName = company.asString();
+    for (const auto &[stored, shown] : {std::pair{QStringLiteral("9:30"), QStringLiteral("_9:30")}, {shopName, shopName}}) {
+        SCOPED_TRACE(stored.toStdString());
+        q->edit();
+        company.setText(stored);
+        all.edValue->setFocus();
+        EXPECT_EQ(all.edValue->text(), shown);
+        all.CommitEdit();
+        EXPECT_EQ(company.asString(), stored);
+        EXPECT_EQ(all.edValue->text(), shown);
+        q->cancel();
+    }
+    // Typed, it is written as the mask gives it.
+    all.edValue->setFocus();
+    all.edValue->selectAll();
+    QTest::keyClicks(all.edValue, QStringLiteral("9:45"));
+    all.CommitEdit();
+    EXPECT_EQ(company.asString(), QStringLiteral(" 9:45"));
     q->cancel();
 }
 

@@ -14,6 +14,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -160,6 +161,45 @@ TEST_F(PaymentWindows, MethodDetailsShowTheGroupOfTheMethod)
     ShowPaymentMethodDetails(rules.Payments());
     EXPECT_TRUE(script->records().isEmpty()) << "cash has no details";
     rules.Payments().cancel();
+}
+
+// The card's expiry is typed through "00/0000", where every digit is
+// required: a refused character is dropped, a half-typed date is refused at
+// OK with the dialog kept, and the whole one is stored as shown.
+TEST_F(PaymentWindows, ACardsExpiryIsTypedThroughItsMaskAndAHalfTypedOneIsRefused)
+{
+    TPaymentBatchRules rules(*dm);
+    rules.Open(demoBatch());
+    rules.Payments().first();
+    rules.Payments().next();
+    ASSERT_EQ(rules.Payments()[s("TYPE")].asString(), s("R"));
+    const QString before = rules.Payments()[s("EXPYDATE")].asString();
+    ASSERT_EQ(before.size(), 7) << "the demo card's expiry, month and year";
+    const QString year = QString::number(QDate::currentDate().year() + 3);
+    ui::ScopedScriptedPrompter script({
+        s("focus edtExpiry"),
+        s("shows ") + before,
+        s("key Ctrl+A"),
+        s("type 0x"),
+        s("shows 0_/____"),
+        s("do btnOK"),
+        s("ok"), // half typed
+        s("shows 0_/____"),
+        s("type 6") + year,
+        s("shows 06/") + year,
+        s("do btnOK"),
+    });
+    ShowPaymentMethodDetails(rules.Payments());
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records().first().number, 16065);
+    EXPECT_TRUE(script->records().first().text.contains(s("\"0_/____\""))) << script->records().first().text.toStdString();
+    EXPECT_EQ(script->remaining(), 0);
+    EXPECT_EQ(rules.Payments().state(), db::DataSetState::Browse) << "stored by the dialog";
+    EXPECT_EQ(rules.Payments()[s("EXPYDATE")].asString(), s("06/") + year);
+    EXPECT_EQ(con().scalar(s("SELECT EXPYDATE FROM PAYMENTS WHERE BATCH = :B AND [TYPE] = 'R'"),
+                           {{s("B"), demoBatch()}})
+                  .toString(),
+              s("06/") + year);
 }
 
 TEST_F(PaymentWindows, TheDocumentPickOffersOpenDocumentsWithTheirPromptPay)

@@ -11,6 +11,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QFormLayout>
@@ -663,6 +664,46 @@ TEST_F(DataControlsTest, TypingIntoAGridCellGoesThroughTheFieldAsAnEditDoes)
         EXPECT_EQ(script->records().size(), k.messages) << k.typed.toStdString();
         EXPECT_EQ(model->data(model->index(1, nameColumn)).toString(), k.stored.toUpper());
     }
+}
+
+// Showing a record never rewrites it: a masked cell opened and left with
+// nothing typed keeps what the row holds, whether the value fits the mask
+// ("9:30", whose edit text would be " 9:30") or not ("Beta").
+TEST_F(DataControlsTest, AMaskedCellOpenedAndLeftUntypedLeavesTheRowAsStored)
+{
+    con->execute(QStringLiteral("UPDATE UiCust SET Name = '9:30' WHERE ID = 1"));
+    cust->refresh();
+    (*cust)[QStringLiteral("Name")].editMask = QStringLiteral("!90:00;1;_");
+    ScopedScriptedPrompter script;
+    DBGrid grid(cust.get(), QStringLiteral("Customers"));
+    grid.setEditing(true);
+    DataSetModel *model = grid.dataSetModel();
+    const int nameColumn = 1;
+    ASSERT_EQ(model->fieldAt(nameColumn)->name(), QStringLiteral("Name"));
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    const struct {
+        int row;
+        const char *stored, *shown;
+    } cells[] = {{0, "9:30", "_9:30"}, {1, "Beta", "Beta"}};
+    for (const auto &c : cells) {
+        SCOPED_TRACE(c.stored);
+        const QModelIndex cell = model->index(c.row, nameColumn);
+        EXPECT_EQ(cell.data().toString(), QString::fromLatin1(c.shown));
+        grid.setFocus();
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto *editor = qobject_cast<MaskEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.shown));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), editor);
+        EXPECT_EQ(cust->state(), DataSetState::Browse);
+        EXPECT_EQ((*cust)[QStringLiteral("Name")].asString(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(stored(QStringLiteral("Name"), c.row + 1).toString(), QString::fromLatin1(c.stored));
+    }
+    EXPECT_TRUE(script->records().isEmpty());
 }
 
 TEST_F(DataControlsTest, ABindingToAMissingFieldFailsNamingTheFormAndTheField)

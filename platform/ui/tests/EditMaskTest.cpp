@@ -14,6 +14,10 @@ using zarn::ui::MaskEdit;
 
 namespace {
 
+// Whether what a case types is taken, refused where the edit is left (a
+// required position unfilled), or refused as it is typed.
+enum class Refused { No, OnLeaving, AsTyped };
+
 struct MaskCase {
     const char *mask;
     const char *input; // typed into an empty edit, or a stored value
@@ -21,6 +25,7 @@ struct MaskCase {
     const char *shown;
     const char *editText;
     bool complete;
+    Refused refused = Refused::No;
 };
 
 TEST(EditMask, TypedAndStoredValuesShowAndStoreAsTheMaskSays)
@@ -37,10 +42,11 @@ TEST(EditMask, TypedAndStoredValuesShowAndStoreAsTheMaskSays)
         {"00\\-00\\-0000;1;_", "01-02-4000", false, "01-02-4000", "01-02-4000", true},
         {"00\\-00\\-0000;1;_", "01-02-4000", true, "01-02-4000", "01-02-4000", true},
         {"00\\-00\\-0000;0;_", "01024000", true, "01-02-4000", "01024000", true},
-        {"0000;0; ", "26", false, "26  ", "26  ", false},
+        {"0000;0; ", "26", false, "26  ", "26  ", false, Refused::OnLeaving},
+        {"09999999;0;_", "x", false, "________", "", false, Refused::AsTyped}, // an empty edit: held as nothing
         {">LL<ll", "abCD", false, "ABcd", "ABcd", true},
-        {"##0", "-5", false, "-5_", "-5 ", false},
-        {"aAcC;1;*", "1b", false, "1b**", "1b  ", false},
+        {"##0", "-5", false, "-5_", "-5 ", false, Refused::OnLeaving},
+        {"aAcC;1;*", "1b", false, "1b**", "1b  ", false, Refused::OnLeaving},
     };
     for (const MaskCase &c : cases) {
         SCOPED_TRACE(std::string(c.mask) + " <- " + c.input);
@@ -55,8 +61,19 @@ TEST(EditMask, TypedAndStoredValuesShowAndStoreAsTheMaskSays)
             cells = mask.typed(input);
         }
         EXPECT_EQ(mask.shownText(cells), QString::fromUtf8(c.shown));
-        EXPECT_EQ(mask.editText(cells), QString::fromUtf8(c.editText));
         EXPECT_EQ(mask.isComplete(cells), c.complete);
+        if (c.refused == Refused::AsTyped) {
+            // Nothing of it was taken: the edit holds nothing and stores so.
+            EXPECT_TRUE(mask.isBlank(cells));
+            EditMask::Slots tried = mask.emptySlots();
+            for (const QChar ch : input)
+                EXPECT_FALSE(mask.type(tried, 0, ch).has_value()) << ch.toLatin1();
+            EXPECT_EQ(tried, mask.emptySlots());
+            continue;
+        }
+        EXPECT_EQ(mask.editText(cells), QString::fromUtf8(c.editText));
+        // Refused on leaving exactly when a required position is unfilled.
+        EXPECT_EQ(c.refused == Refused::OnLeaving, !mask.isComplete(cells));
     }
     EXPECT_EQ(EditMask(QStringLiteral("00-0000-0000000-000;1;_")).editText(
                   EditMask(QStringLiteral("00-0000-0000000-000;1;_")).typed(QStringLiteral("0123456789012345"))).size(),
@@ -111,6 +128,28 @@ TEST(EditMask, EmptyTextLiteralsAndValuesThatDoNotFit)
     const EditMask starred(QStringLiteral("0000;0;*"));
     EXPECT_EQ(starred.editText(starred.typed(QStringLiteral("12"))), QStringLiteral("12  "));
     EXPECT_EQ(starred.shownText(starred.typed(QStringLiteral("12"))), QStringLiteral("12**"));
+}
+
+// Datasets made before the account mask's separators were escaped read
+// alike: an unescaped '-' is a literal all the same.
+TEST(EditMask, AnAccountMaskWithOrWithoutEscapedSeparatorsReadsAlike)
+{
+    const EditMask escaped(QStringLiteral("00\\-00\\-0000;1;_"));
+    const EditMask plain(QStringLiteral("00-00-0000;1;_"));
+    ASSERT_EQ(plain.size(), escaped.size());
+    for (int i = 0; i < escaped.size(); ++i) {
+        EXPECT_EQ(plain.isLiteral(i), escaped.isLiteral(i)) << i;
+        EXPECT_EQ(plain.isRequired(i), escaped.isRequired(i)) << i;
+    }
+    for (const char *typed : {"01024000", "0102", "01-02-4000"}) {
+        EXPECT_EQ(plain.shownText(plain.typed(QLatin1String(typed))),
+                  escaped.shownText(escaped.typed(QLatin1String(typed))))
+            << typed;
+        EXPECT_EQ(plain.editText(plain.typed(QLatin1String(typed))),
+                  escaped.editText(escaped.typed(QLatin1String(typed))))
+            << typed;
+    }
+    EXPECT_EQ(plain.shownValue(QStringLiteral("01-02-4000")), QStringLiteral("01-02-4000"));
 }
 
 class MaskEditKeys : public ::testing::Test {

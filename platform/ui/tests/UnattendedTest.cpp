@@ -74,6 +74,9 @@ TEST(Unattended, ScriptAnswersAndLog)
         {{"window"}, {"do btnHello"}, 3, "", {"info\t42\tHello"}},
         // Keys reach the focused control, as a user's would.
         {{"window"}, {"focus edName", "type Fred 2", "key Return", "quit"}, 0, "typed=Fred 2\n", {}},
+        // What the focused control shows is read, and a difference ends the run.
+        {{"window"}, {"focus edName", "type Fred", "shows Fred", "key Return", "quit"}, 0, "typed=Fred\n", {}},
+        {{"window"}, {"focus edName", "type Fred", "shows Fred 2", "key Return", "quit"}, 4, "", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.args.join(' ') + " | " + c.script.join(QLatin1Char('|'))).toStdString());

@@ -31,6 +31,9 @@ public:
     // The text to store: empty when nothing is typed, else the mask's edit
     // text; a value shown as it was stored is answered so.
     QString value() const;
+    // Whether the user changed it since its value was last set: an edit
+    // shown and left alone writes nothing back.
+    bool isEdited() const { return isMasked() ? edited_ : isModified(); }
     // Nothing typed, or every required position filled.
     bool isComplete() const;
     // Raises the data layer's value error naming `what` when not complete.
@@ -55,6 +58,7 @@ private:
     EditMask::Slots slots_;
     bool asStored_ = false; // the text is a stored value that does not fit
     bool showing_ = false;
+    bool edited_ = false;
 };
 
 } // namespace zarn::ui

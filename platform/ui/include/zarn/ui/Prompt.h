@@ -135,6 +135,8 @@ struct PromptRecord {
 //   text <value> | date <YYYY-MM-DD> | file <path> | pick <key>
 //   do <objectName> (an action, a button, or a tab widget's page) | quit
 //   focus <objectName> | type <text> | key <key, e.g. Return or F4>
+//   shows <text> (the control with the focus shows exactly that: an edit's
+//   text, a box's, a grid's current cell; else the run ends as a mismatch)
 // The keyboard lines also answer a form run modally, as its user works it.
 // Blank lines and lines starting with '#' are skipped. Tests use it with
 // FailureMode::Throw; unattended runs read the lines from ZARN_PROMPT_SCRIPT
@@ -189,6 +191,9 @@ private:
     static void fire(QObject *target);
     bool canUseKeyboard(const QString &word, const QString &value, QString *why);
     static void useKeyboard(const QString &word, const QString &value);
+    // Whether the focused control shows `expected`; else why not.
+    static bool focusShows(const QString &expected, QString *why);
+    static constexpr int kShowsWaitMs = 2000;
     void idleStep();
     void scheduleIdle(int ms);
 
