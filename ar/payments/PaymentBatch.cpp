@@ -117,7 +117,7 @@ ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &capt
     }
     grid->dataSetModel()->setColumns(names);
     for (int i = 0; i < columns.size(); ++i)
-        grid->setColumnWidth(i, columns[i].width + 24);
+        grid->setColumnTextWidth(i, columns[i].width + 24);
     // Typed into as the cursor reaches a cell; a double-click is the
     // column's own (Pick, or the hold flag), never an editor.
     grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);

@@ -462,7 +462,7 @@ protected:
         };
         grid_->dataSetModel()->setColumns(names);
         for (int i = 0; i < names.size(); ++i)
-            grid_->setColumnWidth(i, cols[i].width + 20);
+            grid_->setColumnTextWidth(i, cols[i].width + 20);
     }
 
 private:

@@ -874,6 +874,19 @@ void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     paintTickCell(*painter, cell, index.data(Qt::EditRole).toBool());
 }
 
+namespace {
+
+constexpr int kCellPadding = 12;
+
+} // namespace
+
+void DBGrid::setColumnTextWidth(int column, int pixels)
+{
+    const QFontMetrics titles(horizontalHeader()->font());
+    setColumnWidth(column, std::max(pixels, titles.horizontalAdvance(model()->headerData(column, Qt::Horizontal).toString()) +
+                                                kCellPadding));
+}
+
 void DBGrid::applyColumnWidths()
 {
     // A set display width counts in digits; otherwise a text column is as
@@ -881,7 +894,6 @@ void DBGrid::applyColumnWidths()
     const QFontMetrics fm = fontMetrics();
     const QFontMetrics titles(horizontalHeader()->font());
     const int digit = fm.horizontalAdvance(QLatin1Char('0'));
-    constexpr int kCellPadding = 12;
     for (int c = 0; c < model_->columnCount(); ++c) {
         const Field *f = model_->fieldAt(c);
         if (!f)

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,16 @@ QString screenFile(const QString &name)
         dir = QDir::temp().filePath(s("zarn-ar-payment-screens"));
     QDir().mkpath(dir);
     return QDir(dir).filePath(name);
+}
+
+// Every column of `grid` is wide enough for its title.
+void expectTitlesWhole(const ui::DBGrid &grid)
+{
+    const QFontMetrics titles(grid.horizontalHeader()->font());
+    for (int c = 0; c < grid.model()->columnCount(); ++c) {
+        const QString title = grid.model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GT(grid.columnWidth(c), titles.horizontalAdvance(title)) << grid.objectName().toStdString() << ": " << title.toStdString();
+    }
 }
 
 // Saves what the window shows; the picture must not be empty.
@@ -114,6 +125,8 @@ TEST_F(PaymentWindows, TheBatchWindowShowsItsPaymentsAndLeavesOnlyByOk)
                   r < 2 ? s("P") : QString())
             << r;
     EXPECT_TRUE(form.findChild<QPushButton *>(s("btnOK"))->isEnabled());
+    expectTitlesWhole(*grid);
+    expectTitlesWhole(*details);
     shoot(&form, s("payment-batch.png"));
 
     form.close();
@@ -219,6 +232,7 @@ TEST_F(PaymentWindows, TheDocumentPickOffersOpenDocumentsWithTheirPromptPay)
         okOn = w->findChild<QPushButton *>(s("btnOK"))->isEnabled();
         titles.clear();
         auto *grid = w->findChild<ui::DBGrid *>(s("dbgList"));
+        expectTitlesWhole(*grid);
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
             titles << grid->model()->headerData(c, Qt::Horizontal).toString();
             if (titles.last() != QLatin1String("Prompt Pay"))

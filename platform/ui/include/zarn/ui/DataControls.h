@@ -231,6 +231,9 @@ public:
     DataSetModel *dataSetModel() const { return model_; }
     // Lets the user type into the cells of writable fields (off by default).
     void setEditing(bool on);
+    // Gives `column` room for `pixels` of text, and never less than its
+    // title needs, so a narrow column still shows its caption whole.
+    void setColumnTextWidth(int column, int pixels);
 
 private:
     void onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
