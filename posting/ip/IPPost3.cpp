@@ -147,7 +147,7 @@ void TfrmPickPO::SetUpColumns()
 
 void TfrmPickPO::SetSQL()
 {
-    OpenStatement({QStringLiteral("SELECT V.ID, V.Company, I.Number, I.\"Date\", I.Cost + I.FedTax AS Total, "),
+    OpenStatement({QStringLiteral("SELECT V.ID, V.Company, I.Number, I.\"Date\", COALESCE(I.Cost, 0) + COALESCE(I.FedTax, 0) AS Total, "),
                    {QStringLiteral("FROM IP I INNER JOIN Vend V ON I.ID = V.ID"),
                     QStringLiteral("WHERE (I.Posted = FALSE OR I.Posted IS NULL)")},
                    true});

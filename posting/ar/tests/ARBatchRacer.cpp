@@ -15,7 +15,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Connection.h"
-#include "zarn/test/PostingRacerPrompter.h"
+#include "PostingRacerPrompter.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>

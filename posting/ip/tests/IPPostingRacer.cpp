@@ -11,7 +11,7 @@
 // that escaped the call.
 
 #include "zarn/base/Posting.h"
-#include "zarn/test/PostingRacerPrompter.h"
+#include "PostingRacerPrompter.h"
 #include "zarn/test/RacerProgram.h"
 
 #include <QApplication>

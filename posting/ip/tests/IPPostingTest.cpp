@@ -221,7 +221,6 @@ TEST_F(IPPOPosting, TheOnePurchaseOrderRunPicksFromUnpostedOrdersAndSaysItPosted
     ASSERT_FALSE(records.isEmpty());
     EXPECT_EQ(records.constLast().number, 5178);
     EXPECT_EQ(records.constLast().text, message(5178, {306}));
-    picture("ip-po-posted");
     // The pick as the user meets it: unposted orders only.
     auto pick = picklists::TDocPickBase::Create<TfrmPickPO>(con);
     EXPECT_EQ(pick->windowTitle(), QStringLiteral("Select Purchase Order."));
@@ -369,7 +368,6 @@ TEST_F(IPAdjustPosting, TheDemoBatchPostsThroughItsEntryAndSaysSo)
     EXPECT_EQ(layerQtys(tiles), QList<double>{5});
     EXPECT_EQ(script->records().constLast().text, message(5092, {14124}));
     EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = :B"), {{"B", keys.batch}}), 4);
-    picture("ip-adjustment-posted");
 }
 
 TEST(IPAdjustTables, AnOlderDatasetGainsTheAdjustmentTablesOnUpgrade)

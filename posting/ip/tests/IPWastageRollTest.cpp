@@ -2,6 +2,8 @@
 // posted invoice line, on the demo shop.
 #include "IPPostingFixture.h"
 
+#include "zarn/base/LogonTicket.h"
+#include "zarn/base/Posting.h"
 #include "zarn/base/TblSys.h"
 #include "DemoIPPosting.h"
 
@@ -127,7 +129,6 @@ TEST_F(IPWastage, TheDemoJobPostsItsWastage)
     EXPECT_DOUBLE_EQ(onHand(item("TRACK-ALU")), track - 1);
     EXPECT_DOUBLE_EQ(onHand(item("R-ASPEN-01")), roll - 0.5);
     EXPECT_TRUE(returned(keys.invoice));
-    picture("ip-stock-wastage-posted");
 }
 
 // ---- roll change ------------------------------------------------------------------------
@@ -201,7 +202,6 @@ TEST_F(IPChangeRoll, MovingPartOfALineMakesANewLineThatOwnsTheNewCut)
     EXPECT_EQ(count(QStringLiteral("ItemCuts"), QStringLiteral("NUMBER = :N"), {{"N", n}}), 2);
     EXPECT_DOUBLE_EQ(onHand(old), oldStock + 4);
     EXPECT_DOUBLE_EQ(onHand(other), newStock - 4);
-    picture("ip-change-roll-posted");
 }
 
 TEST_F(IPChangeRoll, TheSameItemAtTheSameLocationIsRefused)
@@ -214,6 +214,42 @@ TEST_F(IPChangeRoll, TheSameItemAtTheSameLocationIsRefused)
     EXPECT_EQ(errors(), QStringLiteral("Old and New Items are the same."));
     EXPECT_DOUBLE_EQ(onHand(roll), stock);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT QTYSHIP FROM OEDet WHERE NUMBER = :N"), {{"N", n}}), 10);
+}
+
+// The two exports as a program calls them: for the ticket's user they post;
+// for another name nothing is posted and the user is told whose ticket the
+// program holds.
+TEST_F(IPChangeRoll, TheWastageAndRollChangeExportsPostForTheTicketsUserOnly)
+{
+    const QString ticket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
+    qputenv(kLogonTicketVariable, ticket.toUtf8());
+    const QString roll = item("R-TASMAN-01"), other = item("R-ASPEN-01");
+    invoice(QStringLiteral("   W7101"), roll, 10, 66.00, 12, 1);
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        EXPECT_FALSE(CallPostingDocument(QStringLiteral("IPStockWastage"), QStringLiteral("SOMEONE"), ds.path(),
+                                         QStringLiteral("   W7101"), QStringLiteral("I")));
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records()[0].text, message(16033, {}, {QStringLiteral("ADMIN"), QStringLiteral("SOMEONE")}));
+        EXPECT_FALSE(returned(QStringLiteral("   W7101")));
+    }
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("cancel"), QStringLiteral("ok")});
+        EXPECT_TRUE(CallPostingDocument(QStringLiteral("IPStockWastage"), QStringLiteral("ADMIN"), ds.path(),
+                                        QStringLiteral("   W7101"), QStringLiteral("I")));
+        EXPECT_EQ(script->records().constLast().number, 5045);
+        EXPECT_TRUE(returned(QStringLiteral("   W7101")));
+    }
+    const double stock = onHand(other);
+    {
+        // The whole line moves: the proposed quantity, the period offered.
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok"), QStringLiteral("ok")});
+        EXPECT_TRUE(CallPostingChangeRoll(QStringLiteral("ADMIN"), ds.path(), QStringLiteral("   W7101"), QStringLiteral("I"), other,
+                                          1, 0));
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT ITEM FROM OEDet WHERE NUMBER = '   W7101' AND RECORDNO = 1")).toString(), other);
+    EXPECT_DOUBLE_EQ(onHand(other), stock - 10);
+    qunsetenv(kLogonTicketVariable);
 }
 
 } // namespace
