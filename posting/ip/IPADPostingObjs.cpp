@@ -173,36 +173,56 @@ bool TCustomIPAdjustBatch::CompareLines(const TBatchDetLine &a, const TBatchDetL
     return static_cast<const TIPAdjustLine &>(b).ListOrder < static_cast<const TIPAdjustLine &>(a).ListOrder;
 }
 
+// The sums are made in one pass over the lines when a verification first
+// asks and kept for it (each verification starts them afresh): asked once
+// per line, they would cost a pass each.
+const TCustomIPAdjustBatch::Sums &TCustomIPAdjustBatch::sums() const
+{
+    if (!sums_ || sumsLines_ != LineCount()) {
+        auto made = std::make_unique<Sums>();
+        for (int i = 0; i < LineCount(); ++i) {
+            const TIPAdjustLine &l = *AdjustLine(i);
+            made->item[l.Item()] += l.Qty;
+            made->itemLoc[{l.Item(), l.ItemLoc}] += l.Qty;
+            made->layer[l.StockKey] += l.Qty;
+        }
+        sums_ = std::move(made);
+        sumsLines_ = LineCount();
+    }
+    return *sums_;
+}
+
 Money TCustomIPAdjustBatch::ItemQty(const QString &item) const
 {
-    Money sum;
-    for (int i = 0; i < LineCount(); ++i)
-        if (AdjustLine(i)->Item() == item)
-            sum += AdjustLine(i)->Qty;
-    return sum;
+    const auto &m = sums().item;
+    const auto it = m.find(item);
+    return it == m.end() ? Money() : it->second;
 }
 
 Money TCustomIPAdjustBatch::ItemLocQty(const QString &item, int itemLoc) const
 {
-    Money sum;
-    for (int i = 0; i < LineCount(); ++i)
-        if (AdjustLine(i)->Item() == item && AdjustLine(i)->ItemLoc == itemLoc)
-            sum += AdjustLine(i)->Qty;
-    return sum;
+    const auto &m = sums().itemLoc;
+    const auto it = m.find({item, itemLoc});
+    return it == m.end() ? Money() : it->second;
 }
 
 Money TCustomIPAdjustBatch::LayerQty(int stockKey) const
 {
-    Money sum;
-    for (int i = 0; i < LineCount(); ++i)
-        if (AdjustLine(i)->StockKey == stockKey)
-            sum += AdjustLine(i)->Qty;
-    return sum;
+    const auto &m = sums().layer;
+    const auto it = m.find(stockKey);
+    return it == m.end() ? Money() : it->second;
+}
+
+void TCustomIPAdjustBatch::ResetVerify()
+{
+    TCustomBatchWithGL::ResetVerify();
+    sums_.reset();
 }
 
 bool TCustomIPAdjustBatch::DoVerify()
 {
     TCustomBatchWithGL::DoVerify();
+    sums_.reset();
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(ZarnFormat(QStringLiteral("Verifying IP Adjustment Batch # %s."), {Batch().trimmed()}));
     if (LineCount() == 0)

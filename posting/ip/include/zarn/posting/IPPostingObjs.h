@@ -192,6 +192,7 @@ public:
     bool CompareLines(const TBatchDetLine &a, const TBatchDetLine &b) const override;
     void Post(TSQLLines &lines) override;
     void Clear() override;
+    void ResetVerify() override;
     TIPLookups &Lookups() { return lookups_; }
     bool MultiLoc();
 
@@ -207,6 +208,14 @@ private:
     void activity(TSQLLines &lines, const TIPAdjustLine &line, Money qty, Money cost);
     void glPair(const TIPAdjustLine &line, Money cost, Money qty);
     void insertSorted(Layers &list, std::unique_ptr<TItemCostChanges> layer);
+    struct Sums {
+        std::map<QString, Money> item;
+        std::map<std::pair<QString, int>, Money> itemLoc;
+        std::map<int, Money> layer;
+    };
+    const Sums &sums() const;
+    mutable std::unique_ptr<Sums> sums_;
+    mutable int sumsLines_ = -1;
     std::map<QString, Layers> layers_;
     std::vector<QString> keyOrder_;
     TIPLookups lookups_;
