@@ -478,5 +478,28 @@ TEST_F(IPValuePosting, WhatIsRefusedTable)
     }
 }
 
+// The demo's waiting raise of the Tasman roll, as the program's command
+// posts it: 25.5 m revalued by 1.25.
+TEST(IPValueDemo, TheDemoRollRaiseIsRevaluedAtItsOnHand)
+{
+    test::ShopDataset ds;
+    auto con = ds.connect();
+    auto sys = zarn::TdmSys::Create(ds.path());
+    const QString roll = item("R-TASMAN-01");
+    ASSERT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPAdjustV WHERE Item = :I"), {{QStringLiteral("I"), roll}}).toInt(), 1);
+    const double cost = con->scalar(QStringLiteral("SELECT COST FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), roll}}).toDouble();
+    TfrmPostingCommon form;
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok"), QStringLiteral("yes"), QStringLiteral("ok")});
+    ASSERT_TRUE(IPPostValueAdjustmentEntry(QStringLiteral("ADMIN"), ds.path(), &form, con));
+    const QString b = con->scalar(QStringLiteral("SELECT MAX(BATCH) FROM PstdGLBatch WHERE \"Desc\" = 'Value Adjustment'")).toString();
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT SUM(DEBIT) FROM GL WHERE BATCH = :B AND ACCT = '01-01-1300'"),
+                                 {{QStringLiteral("B"), b}})
+                         .toDouble(),
+                     31.88);
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT COST FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), roll}}).toDouble(),
+                     cost + 1.25);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPAdjustV")).toInt(), 0);
+}
+
 } // namespace
 } // namespace zarn::posting::iptest
