@@ -331,6 +331,32 @@ TEST_F(IPAdjustPosting, ARefusedBatchWritesNothingTable)
     }
 }
 
+// With stock kept per location the line names its location, and the
+// location's stock and layers move with the item's.
+TEST_F(IPAdjustPosting, WithStockPerLocationTheLocationsStockMovesToo)
+{
+    const QString track = item("TRACK-ALU");
+    exec(QStringLiteral("UPDATE Sys SET MULTILOC = TRUE"));
+    const int loc = value(QStringLiteral("SELECT ID FROM ItemLocations WHERE DefaultLoc = TRUE")).toInt();
+    layers(track, {4, 5});
+    exec(QStringLiteral("UPDATE ItemCost SET ItemLoc = :L WHERE Item = :I"), {{"L", loc}, {"I", track}});
+    const auto line = [&](const QString &b, int at) {
+        exec(QStringLiteral("INSERT INTO IPAdjust (BATCH, ITEM, ItemLoc, \"DATE\", \"DESC\", QTY, ACCT, TRANSCODE, USERNAME, StockKey) "
+                            "VALUES (:B, :I, :L, :D, 'Count', -7, '01-01-5300', 'A', 'ADMIN', 0)"),
+             {{"B", b}, {"I", track}, {"L", at}, {"D", day}});
+    };
+    batch(QStringLiteral("   74301"));
+    line(QStringLiteral("   74301"), 0);
+    EXPECT_FALSE(post(QStringLiteral("   74301")));
+    EXPECT_EQ(errors(), message(6105, {516}));
+    batch(QStringLiteral("   74302"));
+    line(QStringLiteral("   74302"), loc);
+    ASSERT_TRUE(post(QStringLiteral("   74302"))) << errors().toStdString();
+    EXPECT_DOUBLE_EQ(onHand(track), 2);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Onhand FROM ItemDet WHERE Item = :I AND ItemLoc = :L"), {{"I", track}, {"L", loc}}), 2);
+    EXPECT_EQ(layerQtys(track), QList<double>{2});
+}
+
 TEST_F(IPAdjustPosting, StockTakenAfterTheBatchWasReadRollsTheWholeBatchBack)
 {
     const QString track = item("TRACK-ALU");
