@@ -98,4 +98,22 @@ TEST_F(IPProgramOnShop, PostAdjustmentsPostsTheDemoBatch)
     EXPECT_EQ(r.log.constLast(), QStringLiteral("info\t5092\tInventory Adjustment posting completed."));
 }
 
+TEST_F(IPProgramOnShop, PostValueAdjustmentsRevaluesTheDemoRoll)
+{
+    const QString roll = QStringLiteral("    R-TASMAN-01");
+    const auto cost = [&] {
+        return con->scalar(QStringLiteral("SELECT COST FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), roll}}).toDouble();
+    };
+    const double before = cost();
+    // The period offered, the confirmation, the closing message.
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniInvPostValueAdjustments"), QStringLiteral("ok"), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(cost(), before + 1.25) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPAdjustV")).toInt(), 0);
+    ASSERT_FALSE(r.log.isEmpty());
+    EXPECT_EQ(r.log.constLast(), QStringLiteral("info\t5092\tInventory Batch posting completed."));
+}
+
 } // namespace
