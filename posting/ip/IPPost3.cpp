@@ -535,12 +535,17 @@ bool TfrmChangeProductQty::edMoveExit()
 bool TfrmChangeProductQty::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edMove) {
-        if (event->type() == QEvent::FocusOut && !checking_ && isVisible() && !bbnCancel->hasFocus())
+        // Leaving for a button: the button's own click checks (OK) or needs
+        // no check (Cancel), so the user is told once.
+        if (event->type() == QEvent::FocusOut && !checking_ && isVisible() && !bbnCancel->underMouse() &&
+            !bbnOK->underMouse())
             edMoveExit();
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && bbnOK->isEnabled()) {
+                checking_ = true;
                 bbnOK->setFocus();
+                checking_ = false;
                 bbnOK->click();
                 return true;
             }

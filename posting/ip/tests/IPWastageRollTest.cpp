@@ -180,6 +180,22 @@ TEST_F(IPChangeRoll, TheQuantityDialogProposesWhatCanMoveAndRefusesMore)
     }
 }
 
+// Typed as a user would: too much, Enter, told once and the dialog stays;
+// then a quantity that fits, Enter, and it is taken.
+TEST_F(IPChangeRoll, EnterInTheQuantityChecksOnceAndTakesWhatFits)
+{
+    ui::ScopedScriptedPrompter script({QStringLiteral("focus edMove"), QStringLiteral("key Ctrl+A"), QStringLiteral("type 11"),
+                                       QStringLiteral("key Return"), QStringLiteral("ok"), QStringLiteral("key Ctrl+A"),
+                                       QStringLiteral("type 4"), QStringLiteral("key Return")});
+    Money qty;
+    ASSERT_TRUE(AssignQuantity(qty, Money(12), Money(10)));
+    EXPECT_EQ(qty, Money(4));
+    int told = 0;
+    for (const ui::PromptRecord &r : script->records())
+        told += r.number == 6016 ? 1 : 0;
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(IPChangeRoll, MovingPartOfALineMakesANewLineThatOwnsTheNewCut)
 {
     const QString old = item("R-TASMAN-01"), other = item("R-ASPEN-01");
