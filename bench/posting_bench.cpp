@@ -3,15 +3,16 @@
 // 1,000 and 10,000 completed order-entry invoices (two lines, half on
 // account) posted by OEInvoicePostingAll, an AP invoice batch of 1,000 and
 // of 10,000 invoices of two lines and a cheque run of 1,000 and of 10,000
-// cheques,
+// cheques, and an inventory adjustment batch of 1,000 and of 10,000 lines,
 // posted through the posting library, loaded as a program loads it, in a
 // demo dataset made by the dataset command (SQLite, offscreen).
 // Storing each batch is not measured. With the argument "payables" only the
-// AP batches and cheque runs are timed. Prints the count of runs each figure
-// is the best of, then "name: seconds" per size and the ratio, and for the
-// GL, AR and order-entry postings "name: ours floor ratio", the floor
-// inserting the same ledger rows and making the same updates in one
-// transaction on SQLite's own C interface (CInterface.h). The demo's invoice kept a cent off for the integrity report
+// AP batches and cheque runs are timed, with "adjustments" only the
+// inventory adjustment batches. Prints the count of runs each figure is the
+// best of, then "name: seconds" per size and the ratio, and for the GL, AR
+// and order-entry postings "name: ours floor ratio", the floor inserting the
+// same ledger rows and making the same updates in one transaction on
+// SQLite's own C interface (CInterface.h). The demo's invoice kept a cent off for the integrity report
 // is left out of the run: posting refuses it, as it should.
 #include "BestOf.h"
 #include "CInterface.h"
@@ -387,6 +388,44 @@ double floorOEPosting(const QString &path, int count, int &next)
 
 // The demo's invoice kept a cent off waits for the integrity report: out of
 // the run, not posted.
+// An inventory adjustment batch of `lines` lines in the GL period, half
+// adding one to a stock item, half taking one from its layers, in turn;
+// not measured.
+void storeAdjustBatch(db::Connection &con, const QString &batch, int lines)
+{
+    db::Transaction tx(con);
+    con.execute(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], CLOSING, PRNJRNL) "
+                               "SELECT :B, 'IP', S.GLPERIOD, P.[START], 'Bench adjustments', FALSE, FALSE "
+                               "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.GLPERIOD"),
+                {{QStringLiteral("B"), batch}});
+    for (int i = 0; i < lines; ++i)
+        con.execute(QStringLiteral("INSERT INTO IPAdjust (BATCH, ITEM, [DATE], [DESC], QTY, ACCT, TRANSCODE, USERNAME, StockKey) "
+                                   "SELECT :B, :I, T.[DATE], 'Bench count', :Q, '01-01-5300', 'A', 'ADMIN', 0 FROM BATCHTTL T "
+                                   "WHERE T.BATCH = :B"),
+                    {{QStringLiteral("B"), batch}, {QStringLiteral("I"), RightJustify(QStringLiteral("GRIPPER-LM"), 15)},
+                     {QStringLiteral("Q"), i % 2 == 0 ? 1.0 : -1.0}});
+    tx.commit();
+}
+
+double timeAdjustPosting(db::Connection &con, const QString &path, int lines, int &next)
+{
+    bench::Best best;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString batch = QString::number(80000000 + ++next).rightJustified(8);
+        storeAdjustBatch(con, batch, lines);
+        ui::ScopedScriptedPrompter answers({QStringLiteral("yes"), QStringLiteral("ok")});
+        QElapsedTimer t;
+        t.start();
+        const bool posted = CallPostingBatch(QStringLiteral("IPAdjustmentPosting"), batch, QStringLiteral("ADMIN"), path);
+        best.take(bench::seconds(t));
+        if (!posted) {
+            std::fprintf(stderr, "adjustment batch %s was not posted\n", qPrintable(batch));
+            std::exit(1);
+        }
+    }
+    return best.seconds();
+}
+
 void leaveOutCentOffInvoice(db::Connection &con)
 {
     con.execute(QStringLiteral("UPDATE OE SET Complete = FALSE WHERE [Type] = 'I' AND Number = :N"),
@@ -424,6 +463,18 @@ int main(int argc, char **argv)
         benchPayables(con, opt.path, next);
         return 0;
     }
+    const auto adjustments = [&] {
+        const double ad1000 = timeAdjustPosting(con, opt.path, 1000, next);
+        const double ad10000 = timeAdjustPosting(con, opt.path, 10000, next);
+        std::printf("IPAdjustmentPosting 1000 lines: %.4f\n", ad1000);
+        std::printf("IPAdjustmentPosting 10000 lines: %.4f\n", ad10000);
+        std::printf("ratio: %.1f\n", ad10000 / ad1000);
+    };
+    // "adjustments" times the inventory adjustment batches alone.
+    if (app.arguments().value(1) == QLatin1String("adjustments")) {
+        adjustments();
+        return 0;
+    }
     const double s1000 = timePosting(con, opt.path, 1000, next);
     const double s10000 = timePosting(con, opt.path, 10000, next);
     std::printf("GLJournalPosting 1000 lines: %.4f\n", s1000);
@@ -447,6 +498,7 @@ int main(int argc, char **argv)
     std::printf("ratio: %.1f\n", oe10000 / oe1000);
     reportFloor("OEInvoicePostingAll 1000 invoices", oe1000, floorOEPosting(opt.path, 1000, floors));
     reportFloor("OEInvoicePostingAll 10000 invoices", oe10000, floorOEPosting(opt.path, 10000, floors));
+    adjustments();
     benchPayables(con, opt.path, next);
     return 0;
 }

@@ -49,4 +49,71 @@ TEST_F(IPProgramOnShop, OnTheDemoItEndsByExitAndByQuit)
     }
 }
 
+// Tried as a new user would: the demo's unposted stock order posted by
+// "P&ost Purchase Orders" (ticked in the library's pick, confirmed), and the
+// demo's adjustment batch posted by "Post A&djustments" (chosen in the
+// library's batch pick, confirmed); each success is in the program's log.
+TEST_F(IPProgramOnShop, PostPurchaseOrdersPostsTheDemoStockOrder)
+{
+    const QString po = con->scalar(QStringLiteral("SELECT NUMBER FROM IP WHERE COMMENTS = 'Underlay restock with freight'"))
+                           .toString();
+    ASSERT_FALSE(po.isEmpty());
+    const QString underlay = QStringLiteral("   UND-RUBBER11");
+    const double onOrder = con->scalar(QStringLiteral("SELECT COALESCE(ONORDER, 0) FROM ITEM WHERE ITEM = :I"),
+                                       {{QStringLiteral("I"), underlay}})
+                               .toDouble();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do PostPurchaseOrder"), QStringLiteral("pick ") + po.trimmed(), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_TRUE(con->scalar(QStringLiteral("SELECT POSTED FROM IP WHERE NUMBER = :N"), {{QStringLiteral("N"), po}}).toBool())
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT COALESCE(ONORDER, 0) FROM ITEM WHERE ITEM = :I"),
+                                 {{QStringLiteral("I"), underlay}})
+                         .toDouble(),
+                     onOrder + 20);
+    ASSERT_FALSE(r.log.isEmpty());
+    EXPECT_EQ(r.log.constLast(), QStringLiteral("info\t5178\tStock Batch posting completed."));
+}
+
+TEST_F(IPProgramOnShop, PostAdjustmentsPostsTheDemoBatch)
+{
+    const QString batch = con->scalar(QStringLiteral("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = 'IP' AND \"DESC\" = "
+                                                     "'Water damaged tiles'"))
+                              .toString();
+    ASSERT_FALSE(batch.isEmpty());
+    const QString tiles = QStringLiteral("    TILE-CHAR50");
+    const auto onHand = [&] {
+        return con->scalar(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), tiles}}).toDouble();
+    };
+    const double before = onHand();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do PostAdjustments"), QStringLiteral("pick ") + batch.trimmed(), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(onHand(), before - 35) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM ItemCost WHERE Item = :I"), {{QStringLiteral("I"), tiles}}).toInt(), 1);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), batch}}).toInt(), 0);
+    ASSERT_FALSE(r.log.isEmpty());
+    EXPECT_EQ(r.log.constLast(), QStringLiteral("info\t5092\tInventory Adjustment posting completed."));
+}
+
+TEST_F(IPProgramOnShop, PostValueAdjustmentsRevaluesTheDemoRoll)
+{
+    const QString roll = QStringLiteral("    R-TASMAN-01");
+    const auto cost = [&] {
+        return con->scalar(QStringLiteral("SELECT COST FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), roll}}).toDouble();
+    };
+    const double before = cost();
+    // The period offered, the confirmation, the closing message.
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniInvPostValueAdjustments"), QStringLiteral("ok"), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(cost(), before + 1.25) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPAdjustV")).toInt(), 0);
+    ASSERT_FALSE(r.log.isEmpty());
+    EXPECT_EQ(r.log.constLast(), QStringLiteral("info\t5092\tInventory Batch posting completed."));
+}
+
 } // namespace

@@ -24,6 +24,7 @@
 #include "zarn/posting/ARAdjustPost.h"
 #include "zarn/posting/ARPost3.h"
 #include "zarn/posting/GLPost3.h"
+#include "zarn/posting/IPPost3.h"
 #include "zarn/posting/OEPost3.h"
 #include "zarn/posting/PostingBase.h"
 #include "zarn/ui/Prompt.h"
@@ -281,3 +282,67 @@ ZARN_OE_POSTING_EXPORT(OEInvoicePostingSelective, Selective, "mnuSelectPost")
 ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllPostable, AllPostable, "mnuAttemptPOst")
 ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllByDepartment, ByDepartment, "mniSalesPostAllByDepartment")
 ZARN_OE_POSTING_EXPORT(OEInvoicePostingAllByUser, ByUser, "mniSalesPostAllByUser")
+
+// The Inventory/Purchasing program's postings, each behind its command of
+// that program's menu; the roll change of a posted invoice books an
+// inventory adjustment and is secured as one.
+ZARN_POSTING_EXPORT bool IPPurchaseOrderPosting(void *appWindow, const ZarnShortString *number,
+                                                const ZarnShortString *userName, const ZarnShortString *connectPath,
+                                                bool silent)
+{
+    (void)appWindow;
+    const QString n = text(number), path = text(connectPath);
+    return guarded(text(userName), {"IP", "PostPurchaseOrder"}, [&](const QString &user) {
+        return zarn::posting::IPPurchaseOrderPostingEntry(n, user, path, silent);
+    });
+}
+
+ZARN_POSTING_EXPORT bool IPPurchaseOrderPostingSelective(void *appWindow, const ZarnShortString *userName,
+                                                         const ZarnShortString *connectPath, bool silent)
+{
+    (void)appWindow;
+    const QString path = text(connectPath);
+    return guarded(text(userName), {"IP", "PostPurchaseOrder"}, [&](const QString &user) {
+        return zarn::posting::IPPurchaseOrderPostingSelectiveEntry(user, path, silent);
+    });
+}
+
+ZARN_POSTING_EXPORT bool IPAdjustmentPosting(void *appWindow, const ZarnShortString *batch,
+                                             const ZarnShortString *userName, const ZarnShortString *connectPath)
+{
+    (void)appWindow;
+    const QString b = text(batch), path = text(connectPath);
+    return guarded(text(userName), {"IP", "PostAdjustments"},
+                   [&](const QString &user) { return zarn::posting::IPAdjustmentPostingEntry(b, user, path); });
+}
+
+ZARN_POSTING_EXPORT bool IPPostValueAdjustment(void *appWindow, const ZarnShortString *userName,
+                                               const ZarnShortString *connectPath)
+{
+    (void)appWindow;
+    const QString path = text(connectPath);
+    return guarded(text(userName), {"IP", "mniInvPostValueAdjustments"},
+                   [&](const QString &user) { return zarn::posting::IPPostValueAdjustmentEntry(user, path); });
+}
+
+ZARN_POSTING_EXPORT bool IPStockWastage(void *appWindow, const ZarnShortString *userName,
+                                        const ZarnShortString *connectPath, const ZarnShortString *number,
+                                        const ZarnShortString *docType)
+{
+    (void)appWindow;
+    const QString path = text(connectPath), n = text(number), t = text(docType);
+    return guarded(text(userName), {"IP", "mniInventoryStockWastage"},
+                   [&](const QString &user) { return zarn::posting::IPStockWastageEntry(user, path, n, t); });
+}
+
+ZARN_POSTING_EXPORT bool ADChangeRoll(void *appWindow, const ZarnShortString *userName,
+                                      const ZarnShortString *connectPath, const ZarnShortString *number,
+                                      const ZarnShortString *docType, const ZarnShortString *newItem, int recordNo,
+                                      int itemLoc)
+{
+    (void)appWindow;
+    const QString path = text(connectPath), n = text(number), t = text(docType), item = text(newItem);
+    return guarded(text(userName), {"IP", "PostAdjustments"}, [&](const QString &user) {
+        return zarn::posting::PostRollChange(n, t, item, itemLoc, recordNo, path, user);
+    });
+}

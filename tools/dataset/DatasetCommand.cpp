@@ -16,6 +16,7 @@
 #include "DemoPaymentBatch.h"
 #include "DemoSalesAging.h"
 #include "DemoOEDocuments.h"
+#include "DemoIPPosting.h"
 #include "DemoOEPosting.h"
 #include "DemoARAging.h"
 
@@ -282,6 +283,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoARAdjustments(*sys, today);
         AddDemoOEToolDocuments(*sys, today);
         AddDemoOEPosting(*sys, today);
+        AddDemoIPPosting(*sys, today);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword, today);
         // Rows the Order Entry tools show their work on.

@@ -21,6 +21,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Connection.h"
+#include "PostingRacerPrompter.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -47,65 +48,6 @@ void waitForGo()
     std::string go;
     std::getline(std::cin, go);
 }
-
-// Answers as the user at the AR program would: Yes to the confirmation, OK to
-// everything shown; remembers what was shown.
-class RacerPrompter : public ui::Prompter {
-public:
-    explicit RacerPrompter(bool hold) : hold_(hold) {}
-    QStringList shown;
-
-protected:
-    ui::Button doMessage(ui::MessageKind, int number, const QString &text, ui::Buttons) override
-    {
-        if (number == 5097 || number == 5164 || number == 5188 || number == 5161) {
-            if (hold_) {
-                say(QStringLiteral("asked"));
-                waitForGo();
-            }
-            return ui::Button::Yes;
-        }
-        shown << QStringLiteral("%1 %2").arg(number).arg(text);
-        return ui::Button::Ok;
-    }
-    std::optional<QString> doInputText(int, const QString &caption, const QString &, const QString &) override
-    {
-        shown << QStringLiteral("input ") + caption;
-        return std::nullopt;
-    }
-    std::optional<QString> doInputPassword(int, const QString &caption, const QString &) override
-    {
-        shown << QStringLiteral("password ") + caption;
-        return std::nullopt;
-    }
-    std::optional<QDate> doPickDate(const QString &caption, const QDate &) override
-    {
-        shown << QStringLiteral("date ") + caption;
-        return std::nullopt;
-    }
-    std::optional<QString> doOpenFile(const QString &caption, const QString &, const QString &) override
-    {
-        shown << QStringLiteral("file ") + caption;
-        return std::nullopt;
-    }
-    std::optional<QString> doSaveFile(const QString &caption, const QString &, const QString &) override
-    {
-        shown << QStringLiteral("file ") + caption;
-        return std::nullopt;
-    }
-    // The posting window stays open after an error: its last log line is
-    // what went wrong.
-    int doRunModal(QDialog &dialog) override
-    {
-        const auto *log = dialog.findChild<QListWidget *>(QStringLiteral("lbLog"));
-        const QString last = log && log->count() > 0 ? log->item(log->count() - 1)->text() : QString();
-        shown << QStringLiteral("window ") + last;
-        return QDialog::Accepted;
-    }
-
-private:
-    bool hold_;
-};
 
 // Names each form as it is shown, so that a script run says which forms the
 // user would have seen.
@@ -145,13 +87,14 @@ int main(int argc, char **argv)
     const QString path = args.value(1), batch = args.value(2), user = args.value(3);
     const QString call = args.value(5, QStringLiteral("ARInvoicePosting"));
     const bool scripted = args.value(4) == QLatin1String("script");
-    RacerPrompter *prompter = nullptr;
+    test::PostingRacerPrompter *prompter = nullptr;
     FormNamer namer;
     if (scripted) {
         ui::installPrompterFromEnvironment();
         app.installEventFilter(&namer);
     } else {
-        auto owned = std::make_unique<RacerPrompter>(args.value(4) == QLatin1String("hold"));
+        auto owned = std::make_unique<test::PostingRacerPrompter>(args.value(4) == QLatin1String("hold"),
+                                                                  QSet<int>{5097, 5164, 5188, 5161});
         prompter = owned.get();
         ui::setPrompter(std::move(owned));
     }

@@ -1,0 +1,186 @@
+#pragma once
+// The inventory posting runs of the posting library: purchase orders
+// (TdmIPPostPO: one order, or several ticked), quantity adjustment batches
+// (TdmIPPostAD), value adjustments (TdmIPPostValueAD), the stock wastage of
+// one invoice (TdmIPStockWastage) and the roll change of a posted invoice
+// line (TdmADChangeRollPost); the library's own purchase-order pick
+// ("Select Purchase Order.") and the quantity dialog of a roll change
+// ("Assign Quantity"); and the entry routine of each export.
+//
+// Contract: every question (the pick, the quantity, the period and date, the
+// confirmation) is asked before the posting's unit of work; the numbers a
+// run needs are taken before it too. Each entry answers true when the run
+// posted; a run that loads nothing answers false without a window.
+
+#include "zarn/picklists/DocPickBase.h"
+#include "zarn/posting/IPPostingObjs.h"
+#include "zarn/posting/PostingBase.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zarn::posting {
+
+class TdmIPPostPO : public TPostingBase {
+public:
+    enum Mode { One = 0, Picked = 1 };
+    TdmIPPostPO(int mode, const QString &number, const QString &userName, const QString &connectPath, bool silent,
+                TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
+    ~TdmIPPostPO() override;
+    TAdsIPPOBatch *POBatch() const { return batch_.get(); }
+    QStringList POList;
+
+protected:
+    void SelectBatch(QString &batch) override;
+    bool LoadBatch() override;
+    bool Confirm() override;
+    bool Post() override;
+    bool Verify() override;
+    void ShowBatchInfo() override;
+
+private:
+    int mode_;
+    std::unique_ptr<TAdsIPPOBatch> batch_;
+};
+
+class TdmIPPostAD : public TPostingBase {
+public:
+    using TPostingBase::TPostingBase;
+    ~TdmIPPostAD() override;
+    TAdsIPAdjustBatch *AdjustBatch() const { return batch_.get(); }
+
+protected:
+    void SelectBatch(QString &batch) override;
+    bool LoadBatch() override;
+    bool Confirm() override;
+    bool Post() override;
+    bool Verify() override;
+    void ShowBatchInfo() override;
+
+private:
+    std::unique_ptr<TAdsIPAdjustBatch> batch_;
+};
+
+class TdmIPPostValueAD : public TPostingBase {
+public:
+    TdmIPPostValueAD(const QString &userName, const QString &connectPath, TfrmPostingCommon *form = nullptr,
+                     db::ConnectionPtr connection = {});
+    ~TdmIPPostValueAD() override;
+    TAdsIPValueAdjustBatch *ValueBatch() const { return batch_.get(); }
+
+protected:
+    void SelectBatch(QString &batch) override;
+    bool LoadBatch() override;
+    bool Confirm() override;
+    bool Post() override;
+    bool Verify() override;
+    void ShowBatchInfo() override;
+
+private:
+    QString period_;
+    QDate date_;
+    std::unique_ptr<TAdsIPValueAdjustBatch> batch_;
+};
+
+class TdmIPStockWastage : public TPostingBase {
+public:
+    TdmIPStockWastage(const QString &userName, const QString &connectPath, const QString &number, const QString &docType,
+                      TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
+    ~TdmIPStockWastage() override;
+    TAdsIPStockWastageBatch *WastageBatch() const { return batch_.get(); }
+
+protected:
+    void SelectBatch(QString &batch) override { batch = QStringLiteral("BATCH"); }
+    bool LoadBatch() override;
+    bool Confirm() override;
+    bool Post() override;
+    bool Verify() override;
+    void ShowBatchInfo() override;
+
+private:
+    QString number_, docType_;
+    std::unique_ptr<TAdsIPStockWastageBatch> batch_;
+};
+
+class TdmADChangeRollPost : public TPostingBase {
+public:
+    TdmADChangeRollPost(const QString &number, int itemLoc, int recordNo, const QString &connectPath, const QString &userName,
+                        const QString &newItem, const QString &docType, TfrmPostingCommon *form = nullptr,
+                        db::ConnectionPtr connection = {});
+    ~TdmADChangeRollPost() override;
+    TAdsADChangeRoll *ChangeRoll() const { return roll_.get(); }
+
+protected:
+    void SelectBatch(QString &batch) override;
+    bool LoadBatch() override;
+    bool Post() override;
+    bool Verify() override;
+    void ShowBatchInfo() override;
+
+private:
+    QString number_, newItem_, docType_;
+    int itemLoc_, recordNo_;
+    QString period_;
+    QDate date_;
+    Money moved_;
+    std::unique_ptr<TAdsADChangeRoll> roll_;
+};
+
+// "Select Purchase Order.": one unposted purchase order.
+class TfrmPickPO : public picklists::TDocPickBase {
+    Q_OBJECT
+public:
+    explicit TfrmPickPO(db::ConnectionPtr con);
+    QString GetPurchaseOrder() const { return FieldText(QStringLiteral("Number")); }
+
+protected:
+    void SetUpColumns() override;
+    void SetSQL() override;
+};
+
+// Empties `number`, then on OK sets it to the picked order's number.
+void PickPurchaseOrder(const db::ConnectionPtr &con, QString &number);
+
+// "Assign Quantity": how much of a line moves to the new item.
+class TfrmChangeProductQty : public QDialog {
+    Q_OBJECT
+public:
+    TfrmChangeProductQty(Money assigned, Money onHand, QWidget *parent = nullptr);
+    QLabel *lbAvailQty, *lbOnHandQty;
+    QLineEdit *edMove;
+    QPushButton *bbnOK, *bbnCancel;
+    Money Largest() const { return largest_; }
+    // False (told why, the text selected and the focus kept) when the text
+    // is no number, not above 0 or above the largest quantity.
+    bool edMoveExit();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Money largest_;
+    bool checking_ = false;
+};
+
+// Shows "Assign Quantity"; on OK `qty` is the quantity typed.
+bool AssignQuantity(Money &qty, Money assigned, Money onHand);
+
+// The entry routines of the exports.
+bool IPPurchaseOrderPostingEntry(const QString &number, const QString &userName, const QString &connectPath, bool silent,
+                                 TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
+bool IPPurchaseOrderPostingSelectiveEntry(const QString &userName, const QString &connectPath, bool silent,
+                                          TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
+bool IPAdjustmentPostingEntry(const QString &batch, const QString &userName, const QString &connectPath,
+                              TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
+bool IPPostValueAdjustmentEntry(const QString &userName, const QString &connectPath, TfrmPostingCommon *form = nullptr,
+                                db::ConnectionPtr connection = {});
+bool IPStockWastageEntry(const QString &userName, const QString &connectPath, const QString &number,
+                         const QString &docType, TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
+bool PostRollChange(const QString &number, const QString &docType, const QString &newItem, int itemLoc, int recordNo,
+                    const QString &connectPath, const QString &userName, TfrmPostingCommon *form = nullptr,
+                    db::ConnectionPtr connection = {});
+
+} // namespace zarn::posting
