@@ -80,9 +80,18 @@ TEST_F(DebtorsReport, UnpostedOnlyLeavesNoUnassignedRow)
 TEST_F(DebtorsReport, ATableThatIsNotTheCallersTemporaryOneIsRefusedAndNothingIsWritten)
 {
     const int ledger = count(QStringLiteral("SELECT COUNT(*) FROM AR"));
+    const Money ledgerSum = money(QStringLiteral("SELECT SUM(Amt) + SUM(Bal) FROM AR"));
     for (const QString &name : {QStringLiteral("AR"), QStringLiteral("#Missing"), QStringLiteral("#Assigned; DROP TABLE AR")}) {
-        EXPECT_THROW(run(name, 0), db::DbError) << name.toStdString();
+        try {
+            run(name, 0);
+            ADD_FAILURE() << "no error for " << name.toStdString();
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.code(), 1) << name.toStdString();
+            EXPECT_EQ(e.message(), QStringLiteral("OEDebtorsReport: Assigned (%1) is not a temporary table of this connection.")
+                                       .arg(name));
+        }
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AR")), ledger);
+        EXPECT_EQ(money(QStringLiteral("SELECT SUM(Amt) + SUM(Bal) FROM AR")), ledgerSum) << "the ledger as it was";
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM #UnAssigned")), 0) << "nothing written";
     }
 }

@@ -79,4 +79,22 @@ int ServerProcsTest::agePayables(bool customers, const QVariant &progress)
                          {QStringLiteral("P"), progress}});
 }
 
+void ServerProcsTest::refuseDeletes(const QString &table)
+{
+    if (ds.isPostgres()) {
+        con->execDirect(QStringLiteral("CREATE OR REPLACE FUNCTION zarn_refuse_delete() RETURNS trigger AS $$ BEGIN RAISE "
+                                       "EXCEPTION 'deletes refused'; END $$ LANGUAGE plpgsql"),
+                        QStringLiteral("trigger"));
+        con->execDirect(QStringLiteral("CREATE TRIGGER zarn_refuse BEFORE DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION "
+                                       "zarn_refuse_delete()")
+                            .arg(con->quoteIdent(table)),
+                        QStringLiteral("trigger"));
+    } else {
+        con->execDirect(QStringLiteral("CREATE TRIGGER zarn_refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, "
+                                       "'deletes refused'); END")
+                            .arg(con->quoteIdent(table)),
+                        QStringLiteral("trigger"));
+    }
+}
+
 } // namespace zarn::aep::test
