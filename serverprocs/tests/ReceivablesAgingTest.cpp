@@ -3,6 +3,8 @@
 
 #include "ServerProcsFixture.h"
 
+#include "zarn/db/Errors.h"
+
 namespace zarn::aep::test {
 namespace {
 
@@ -340,6 +342,34 @@ TEST_F(ReceivablesAging, TheHistoryPeriodIsBoundNotWrittenIntoTheStatement)
     EXPECT_EQ(aging(c, "Over30"), m(60));
     for (const QString &t : texts)
         EXPECT_FALSE(t.contains(QLatin1String("2'02")) || t.contains(QLatin1String("2''02"))) << t.toStdString();
+}
+
+TEST_F(ReceivablesAging, AFailureLeavesEveryCustomerWhollyAgedOrNotAtAll)
+{
+    // The first has no statement line, the second one that is refused.
+    customer(QStringLiteral("  9971"));
+    ar(QStringLiteral("  9971"), QStringLiteral("R71"), QStringLiteral("INV71"), kOver30Start.addDays(2), QStringLiteral("IN"), 40);
+    customer(QStringLiteral("  9972"));
+    ar(QStringLiteral("  9972"), QStringLiteral("R72"), QStringLiteral("INV72"), kCurrentStart.addDays(2), QStringLiteral("IN"), 60);
+    refuse("INSERT", QStringLiteral("STMTDET"));
+    const auto written = [&](const char *c) {
+        const db::Params p{{QStringLiteral("ID"), QLatin1String(c)}};
+        return QStringLiteral("%1 %2 %3")
+            .arg(count(QStringLiteral("SELECT COUNT(*) FROM ARAGING WHERE ID = :ID"), p))
+            .arg(count(QStringLiteral("SELECT COUNT(*) FROM ARAgingDet WHERE ID = :ID"), p))
+            .arg(count(QStringLiteral("SELECT COUNT(*) FROM Stmt WHERE ID = :ID"), p));
+    };
+    // Unwatched, the customers go in one unit: none of it stays.
+    EXPECT_THROW(ageReceivables(), db::DbError);
+    EXPECT_EQ(written("  9971"), QStringLiteral("0 0 0"));
+    EXPECT_EQ(written("  9972"), QStringLiteral("0 0 0"));
+    // Watched, each customer is a unit of its own: the first stays whole.
+    const QDateTime at = QDateTime::currentDateTime();
+    con->execute(QStringLiteral("INSERT INTO Progress (ID, [Current], [Max]) VALUES (:ID, 0, 0)"), {{QStringLiteral("ID"), at}});
+    const QVariant key = scalar(QStringLiteral("SELECT ID FROM Progress"));
+    EXPECT_THROW(ageReceivables(false, {}, key), db::DbError);
+    EXPECT_EQ(written("  9971"), QStringLiteral("1 1 1"));
+    EXPECT_EQ(written("  9972"), QStringLiteral("0 0 0"));
 }
 
 } // namespace
