@@ -3,7 +3,7 @@
 // invoices and what is applied to them, as the receivables aging does
 // without statements. Vendor rows and customer rows are replaced apart, each
 // kind with its own lines. The applied lines of a party's invoices are read
-// in one query; each party's rows and its progress step are one unit of work.
+// in one query; the parties' rows are written in units of whole parties.
 
 #include "Aging.h"
 #include "zarn/serverprocs/ProcedureFrame.h"
@@ -54,15 +54,7 @@ public:
         const auto parties = ReadRows(
             con_, QStringLiteral("SELECT ID, COMPANY FROM %1 ORDER BY ID").arg(customers_ ? QStringLiteral("Cust") : QStringLiteral("Vend")));
         ProgressRow progress(con_, progressId);
-        progress.Start(int(parties.size()));
-        for (const QVariantList &p : parties) {
-            {
-                db::Transaction tx(con_);
-                AgeParty(p[0].toString());
-                tx.commit();
-            }
-            progress.Step();
-        }
+        AgeParties(con_, progress, int(parties.size()), [&](int i) { AgeParty(parties[size_t(i)][0].toString()); });
     }
 
 private:

@@ -3,8 +3,8 @@
 // charges and unapplied payments and what is applied to them. Each item is
 // aged by its own date; what is dated after CurrentEnd goes into the future
 // brackets. The applied lines of a customer's items are read in one query.
-// The old rows go in one unit of work, and each customer's rows with its
-// progress step in one of its own, so a failure leaves whole customers.
+// The old rows go in one unit of work, the customers' rows in units of whole
+// customers (AgeParties), so a failure leaves whole customers.
 
 #include "Aging.h"
 #include "zarn/serverprocs/ProcedureFrame.h"
@@ -51,18 +51,13 @@ public:
         const auto customers = ReadRows(con_, QStringLiteral("SELECT ID, Company, FirstName, BusRes, Addr1, Addr2, City, Zip, "
                                                              "Contact, Terms, StmtOBal, Title FROM Cust ORDER BY ID"));
         ProgressRow progress(con_, progressId);
-        progress.Start(int(customers.size()));
-        for (const QVariantList &r : customers) {
+        AgeParties(con_, progress, int(customers.size()), [&](int i) {
+            const QVariantList &r = customers[size_t(i)];
             Customer c{r[0].toString(), r[1].toString(), r[2].toString(), r[4].toString(), r[5].toString(),
                        r[6].toString(), r[7].toString(), r[8].toString(), r[9].toString(), r[11].toString()};
             c.business = r[3].toBool();
-            {
-                db::Transaction tx(con_);
-                AgeCustomer(c);
-                tx.commit();
-            }
-            progress.Step();
-        }
+            AgeCustomer(c);
+        });
     }
 
 private:

@@ -1,9 +1,11 @@
 #include "Aging.h"
 
 #include "zarn/db/DataSet.h"
+#include "zarn/db/Transaction.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 namespace zarn::aep {
 
@@ -33,6 +35,28 @@ void AgeFuture(Brackets &b, const AgingDates &d, const QDate &date, db::Money am
         b.over60 += amount;
     else
         b.over90 += amount;
+}
+
+void AgeParties(db::Connection &con, ProgressRow &progress, int parties, const std::function<void(int)> &age)
+{
+    progress.Start(parties);
+    // A commit per party costs more the larger the dataset; a unit of many
+    // keeps the run growing with the parties.
+    std::optional<db::Transaction> unit;
+    int inUnit = 0;
+    for (int i = 0; i < parties; ++i) {
+        if (!unit)
+            unit.emplace(con);
+        age(i);
+        if (progress.Reports() || ++inUnit == kPartiesPerUnit) {
+            unit->commit();
+            unit.reset();
+            inUnit = 0;
+        }
+        progress.Step();
+    }
+    if (unit)
+        unit->commit();
 }
 
 std::vector<QVariantList> ReadRows(db::Connection &con, const QString &sql, const db::Params &params)

@@ -4,9 +4,11 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
+#include "zarn/serverprocs/ProcedureFrame.h"
 
 #include <QDate>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 
 namespace zarn::aep {
@@ -46,6 +48,15 @@ void AgeAmount(Brackets &b, const AgingDates &d, const QDate &itemDate, db::Mone
 // The future brackets: nothing for 0 or before CurrentEnd; current up to
 // CurrentEnd + 30 days, over 30 up to + 60, over 60 up to + 90, else over 90.
 void AgeFuture(Brackets &b, const AgingDates &d, const QDate &date, db::Money amount);
+
+// Ages `parties` parties, `age` writing the rows of one, in units of work
+// of whole parties: a failure leaves the parties of the units committed
+// before it and no party half written. A unit ends after kPartiesPerUnit
+// parties, or after every party while `progress` keeps a Progress row, so
+// that the caller's other connection sees each step. Starts the progress at
+// `parties` and steps it after each party.
+inline constexpr int kPartiesPerUnit = 1000;
+void AgeParties(db::Connection &con, ProgressRow &progress, int parties, const std::function<void(int)> &age);
 
 // Every row of a SELECT (old dialect, values bound), read to the end before
 // anything is written.

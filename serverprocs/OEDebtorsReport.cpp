@@ -141,7 +141,7 @@ private:
     {
         static const QRegularExpression plain(QStringLiteral("^#[A-Za-z_][A-Za-z0-9_]*$"));
         const QString n = name.trimmed();
-        if (!plain.match(n).hasMatch() || !con_.tableExists(n))
+        if (!plain.match(n).hasMatch() || !con_.temporaryTableExists(n))
             throw db::DbError(QStringLiteral("OEDebtorsReport: %1 (%2) is not a temporary table of this connection.")
                                   .arg(QLatin1String(column), name),
                               {}, 1);

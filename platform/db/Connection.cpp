@@ -951,6 +951,20 @@ bool Connection::tableExists(const QString &table)
     return q.next();
 }
 
+bool Connection::temporaryTableExists(const QString &hashName)
+{
+    if (!isTemporaryName(hashName))
+        return false;
+    QSqlQuery q = backend_ == Backend::SQLite
+                      ? prepareNative(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = :n COLLATE NOCASE"),
+                                      {{QStringLiteral("n"), temporaryTableName(hashName)}})
+                      : prepareNative(QStringLiteral("SELECT 1 FROM pg_class c WHERE c.relname = lower(:n) AND c.relkind IN ('r','p') "
+                                                     "AND c.relnamespace = pg_my_temp_schema()"),
+                                      {{QStringLiteral("n"), temporaryTableName(hashName)}});
+    execNative(q, QStringLiteral("temporary table exists"));
+    return q.next();
+}
+
 QStringList Connection::indexFields(const QString &table, const QString &indexName)
 {
     if (const TableDef *def = SchemaRegistry::instance().find(table)) {

@@ -60,19 +60,7 @@ TEST_F(BookingPurge, AFailureAfterTheCopyLeavesTheBookingInOneTableOnly)
 {
     booking(QStringLiteral("  B4"), kCurrentStart, QStringLiteral("  9962"));
     // The delete is refused by the database itself.
-    if (ds.isPostgres()) {
-        con->execDirect(QStringLiteral("CREATE FUNCTION zarn_refuse_delete() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                                       "'deletes refused'; END $$ LANGUAGE plpgsql"),
-                        QStringLiteral("trigger"));
-        con->execDirect(QStringLiteral("CREATE TRIGGER zarn_refuse BEFORE DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION "
-                                       "zarn_refuse_delete()")
-                            .arg(con->quoteIdent(QStringLiteral("Booking"))),
-                        QStringLiteral("trigger"));
-    } else {
-        con->execDirect(QStringLiteral("CREATE TRIGGER zarn_refuse BEFORE DELETE ON Booking BEGIN SELECT RAISE(ABORT, "
-                                       "'deletes refused'); END"),
-                        QStringLiteral("trigger"));
-    }
+    refuseDeletes(QStringLiteral("Booking"));
     EXPECT_THROW(purge(kCurrentEnd), db::DbError);
     EXPECT_EQ(in("Booking", QStringLiteral("  B4")), 1);
     EXPECT_EQ(in("BookingHist", QStringLiteral("  B4")), 0);

@@ -80,10 +80,25 @@ TEST_F(DebtorsReport, UnpostedOnlyLeavesNoUnassignedRow)
 TEST_F(DebtorsReport, ATableThatIsNotTheCallersTemporaryOneIsRefusedAndNothingIsWritten)
 {
     const int ledger = count(QStringLiteral("SELECT COUNT(*) FROM AR"));
-    for (const QString &name : {QStringLiteral("AR"), QStringLiteral("#Missing"), QStringLiteral("#Assigned; DROP TABLE AR")}) {
-        EXPECT_THROW(run(name, 0), db::DbError) << name.toStdString();
+    const Money ledgerSum = money(QStringLiteral("SELECT SUM(Amt) + SUM(Bal) FROM AR"));
+    // A lasting table under the name a temporary "#Decoy" would have.
+    con->execDirect(QStringLiteral("CREATE TABLE zt_decoy (ID varchar(6), INVNO varchar(8))"), QStringLiteral("decoy"));
+    con->execDirect(QStringLiteral("INSERT INTO zt_decoy (ID, INVNO) VALUES ('  9951', 'KEEP')"), QStringLiteral("decoy"));
+    for (const QString &name : {QStringLiteral("AR"), QStringLiteral("#Missing"), QStringLiteral("#Assigned; DROP TABLE AR"),
+                                QStringLiteral("#Decoy")}) {
+        try {
+            run(name, 0);
+            ADD_FAILURE() << "no error for " << name.toStdString();
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.code(), 1) << name.toStdString();
+            EXPECT_EQ(e.message(), QStringLiteral("OEDebtorsReport: Assigned (%1) is not a temporary table of this connection.")
+                                       .arg(name));
+        }
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AR")), ledger);
+        EXPECT_EQ(money(QStringLiteral("SELECT SUM(Amt) + SUM(Bal) FROM AR")), ledgerSum) << "the ledger as it was";
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM #UnAssigned")), 0) << "nothing written";
+        EXPECT_EQ(con->execDirect(QStringLiteral("SELECT INVNO FROM zt_decoy"), QStringLiteral("decoy")).next(), true)
+            << "the lasting table keeps its row";
     }
 }
 

@@ -1,6 +1,7 @@
 // The demo shop as the dataset command makes it carries the aging of its
 // current receivables period.
 
+#include "zarn/db/Money.h"
 #include "zarn/test/ShopDataset.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,11 @@ TEST(DemoAging, TheDemoShopsAgingHoldsCustomer1006sOpenInvoiceAndStatementsFollo
                   .toInt(),
               1);
     EXPECT_NE(con->scalar(QStringLiteral("SELECT Balance + FBalance FROM ARAGING WHERE ID = :ID"), c).toDouble(), 0.0);
+    EXPECT_EQ(db::Money::fromDouble(con->scalar(QStringLiteral("SELECT Amt FROM ARAgingDet WHERE ID = :ID AND InvNo = :N"),
+                                                {{QStringLiteral("ID"), QStringLiteral("  1006")}, {QStringLiteral("N"), open[0]}})
+                                        .toDouble()),
+              db::Money::fromDouble(open[1].toDouble()))
+        << "aged at what it still owes";
     QList<int> numbers;
     auto q = con->prepareNative(con->translate(QStringLiteral("SELECT StmtNo FROM Stmt ORDER BY ID")));
     con->execNative(q, QStringLiteral("Stmt"));

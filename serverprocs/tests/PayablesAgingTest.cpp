@@ -74,5 +74,28 @@ TEST_F(PayablesAging, CustomersAgedAfterVendorsLeaveTheVendorRowsAndEachKindHasI
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM APAgingDet WHERE NOT ParentRec IN (SELECT RecID FROM APAging)")), 0);
 }
 
+TEST_F(PayablesAging, ALineThatAppliesAnUnappliedCreditCountsButIsNotListed)
+{
+    const QString v = QStringLiteral("  V904");
+    vendor(v);
+    ap(v, QStringLiteral("  P6"), QStringLiteral("INV6"), kCurrentStart.addDays(2), QStringLiteral("IN"), 100);
+    ap(v, QStringLiteral("  P6"), QStringLiteral("UC6"), kCurrentStart.addDays(6), QStringLiteral("CR"), 35,
+       QStringLiteral("Unapplied Credit Applied"));
+    ap(v, QStringLiteral("  P6"), QStringLiteral("UC7"), kCurrentEnd.addDays(3), QStringLiteral("CR"), 15,
+       QStringLiteral("Unapplied Credit Applied"));
+    agePayables(false);
+    EXPECT_EQ(aging(v, "Current"), m(65));
+    EXPECT_EQ(aging(v, "FCurrent"), m(-15)) << "aged forward all the same";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM APAgingDet D INNER JOIN APAging A ON A.RecID = D.ParentRec "
+                                   "WHERE A.ID = :ID"),
+                    id(v)),
+              1)
+        << "the invoice's rest only";
+    EXPECT_EQ(money(QStringLiteral("SELECT D.Amt FROM APAgingDet D INNER JOIN APAging A ON A.RecID = D.ParentRec "
+                                   "WHERE A.ID = :ID"),
+                    id(v)),
+              m(65));
+}
+
 } // namespace
 } // namespace zarn::aep::test

@@ -86,6 +86,21 @@ TEST_F(ProcedureFrame, AFailureReachesTheCallerWithItsTextAsRaisedAndCodeOne)
     EXPECT_EQ(e.message(), QStringLiteral("OEDebtorsReport: Assigned (#No'Such) is not a temporary table of this connection."));
 }
 
+TEST_F(ProcedureFrame, ADatabaseErrorInsideReachesTheCallerWithTheServersOwnCodeAndText)
+{
+    con->execute(QStringLiteral("INSERT INTO Booking (ID, VendID, BegDate, EndDate) VALUES ('  B802', '  V806', :D, :D)"),
+                 {{QStringLiteral("D"), kCurrentStart}});
+    refuseDeletes(QStringLiteral("Booking"));
+    // What the caller gets from the same refusal without a procedure.
+    const db::DbError direct = failure(QStringLiteral("DELETE FROM Booking WHERE ID = '  B802'"));
+    ASSERT_NE(direct.code(), 0);
+    ASSERT_NE(direct.code(), 1) << "a code of the server's own, not the one the frame gives";
+    const db::DbError e = failure(QStringLiteral("EXECUTE PROCEDURE BookingPurge(:C)"), {{QStringLiteral("C"), kCurrentEnd}});
+    EXPECT_EQ(e.code(), direct.code());
+    EXPECT_EQ(e.message(), direct.message());
+    EXPECT_TRUE(e.message().contains(QLatin1String("deletes refused"))) << e.message().toStdString();
+}
+
 TEST_F(ProcedureFrame, AMissingOrIllTypedArgumentIsNamed)
 {
     struct Case {

@@ -3,6 +3,8 @@
 
 #include "ServerProcsFixture.h"
 
+#include "zarn/db/Errors.h"
+
 namespace zarn::aep::test {
 namespace {
 
@@ -34,6 +36,40 @@ protected:
             out << QStringLiteral("%1 %2 %3").arg(q.value(0).toString().trimmed(), Money::fromDouble(q.value(1).toDouble()).toString(),
                                                   Money::fromDouble(q.value(2).toDouble()).toString());
         return out;
+    }
+    static QString whole(const QVariant &v) { return Money::fromDouble(v.toDouble()).toString(0); }
+    // The customer's ARAGING row as "current over30 over60 over90 | the
+    // future four", or "none".
+    QString agingRow(const QString &c)
+    {
+        const QVariantList r = con->row(QStringLiteral("SELECT [Current], Over30, Over60, Over90, FCurrent, FOver30, FOver60, "
+                                                       "FOver90 FROM ARAGING WHERE ID = :ID"),
+                                        id(c));
+        if (r.isEmpty())
+            return QStringLiteral("none");
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << (i == 4 ? QStringLiteral("| ") : QString()) + whole(r[i]);
+        return out.join(QLatin1Char(' '));
+    }
+    // The customer's Stmt row as "current over30 over60 over90 credit
+    // broughtforward", or "none".
+    QString stmtRow(const QString &c)
+    {
+        const QVariantList r = con->row(
+            QStringLiteral("SELECT [Current], Over30, Over60, Over90, Credit, BForward FROM Stmt WHERE ID = :ID"), id(c));
+        if (r.isEmpty())
+            return QStringLiteral("none");
+        QStringList out;
+        for (const QVariant &v : r)
+            out << whole(v);
+        return out.join(QLatin1Char(' '));
+    }
+    QString date(const char *column, const QString &c)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM ARAGING WHERE ID = :ID").arg(QLatin1String(column)), id(c))
+            .toDate()
+            .toString(Qt::ISODate);
     }
 };
 
@@ -174,6 +210,166 @@ TEST_F(ReceivablesAging, ASecondRunLeavesNoLineOfTheFirstAndNumbersStatementsInC
     EXPECT_EQ(scalar(QStringLiteral("SELECT StmtNo FROM Stmt WHERE ID = '  9922'")).toInt(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Company FROM Stmt WHERE ID = '  9923'")).toString(), QStringLiteral("Mrs Lark"))
         << "a residential customer's title and name joined by one blank";
+}
+
+TEST_F(ReceivablesAging, EachCustomersItemsAndTheirLinesGiveItsAgingAndStatement)
+{
+    struct Row {
+        const char *ref, *invNo;
+        QDate date;
+        const char *type;
+        double amount;
+        const char *desc;
+    };
+    struct Case {
+        const char *id, *what;
+        std::vector<Row> rows;
+        const char *aging, *stmt;
+        int agingLines;
+        QStringList stmtLines;
+        const char *lastPmt, *futureLastPmt;
+    };
+    const QDate jan10(2026, 1, 10), jan20(2026, 1, 20), feb10(2026, 2, 10), feb15(2026, 2, 15);
+    const QDate mar(2026, 3, 1);
+    const Case cases[] = {
+        {"  9941", "an over-60 invoice with a debit and a payment in the period is brought forward at what it owed then",
+         {{"RA41", "INV41", jan10, "IN", 200, "Invoice"}, {"RA41", "INV41", mar.addDays(4), "DR", 20, "Freight"},
+          {"RA41", "INV41", mar.addDays(19), "PA", 50, "Payment"}},
+         "0 0 170 0 | 0 0 0 0", "0 0 170 0 0 200", 1, {"INV41 20.00 0.00", "INV41 0.00 50.00"}, "2026-03-20", ""},
+        {"  9942", "a payment before the period is neither listed nor brought forward again",
+         {{"RA42", "INV42", jan20, "IN", 100, "Invoice"}, {"RA42", "INV42", feb15, "PA", 30, "Payment"}},
+         "0 0 70 0 | 0 0 0 0", "0 0 70 0 0 70", 1, {}, "2026-02-15", ""},
+        {"  9943", "a credit after the period leaves the invoice current in full and is aged forward on its own line",
+         {{"RA43", "INV43", mar.addDays(9), "IN", 100, "Invoice"}, {"RA43", "CR43", kCurrentEnd.addDays(40), "CR", 30, "Credit"}},
+         "100 0 0 0 | 0 -30 0 0", "100 0 0 0 0 0", 2, {"INV43 100.00 0.00"}, "", ""},
+        {"  9944", "a future invoice and its future payment are aged forward only, with no statement",
+         {{"RA44", "INV44", kCurrentEnd.addDays(10), "IN", 100, "Invoice"},
+          {"RA44", "INV44", kCurrentEnd.addDays(20), "PA", 60, "Payment"}},
+         "0 0 0 0 | 40 0 0 0", "none", 2, {}, "", "2026-04-20"},
+        {"  9945", "a future unapplied payment is aged forward negative and is the statement's credit",
+         {{"RA45", "INV45", mar.addDays(4), "IN", 50, "Invoice"}, {"RB45", "", kCurrentEnd.addDays(5), "UN", 40, "On account"}},
+         "50 0 0 0 | -40 0 0 0", "50 0 0 0 40 0", 2, {"INV45 50.00 0.00"}, "", "2026-04-05"},
+        {"  9946", "an older unapplied payment partly applied in the period is aged and credited for the rest",
+         {{"RA46", "INV46", mar.addDays(9), "IN", 30, "Invoice"},
+          {"RA46", "INV46", mar.addDays(9), "PA", 30, "Unapplied Payment Applied"},
+          {"RB46", "", feb10, "UN", 100, "On account"},
+          {"RB46", "INV46", mar.addDays(9), "DR", 30, "Unapplied Payment Applied"}},
+         "0 -70 0 0 | 0 0 0 0", "0 0 0 0 70 -30", 1, {"INV46 30.00 0.00"}, "2026-03-10", ""},
+        {"  9947", "a payment of the other kind pays the invoice like any other",
+         {{"RA47", "INV47", mar.addDays(2), "IN", 80, "Invoice"}, {"RA47", "PP47", mar.addDays(7), "PP", 80, "Card"}},
+         "none", "0 0 0 0 0 0", 0, {"INV47 80.00 0.00", "PP47 0.00 80.00"}, "", ""},
+        {"  9948", "a late charge on the last day of the period is current and a debit",
+         {{"RA48", "LC48", kCurrentEnd, "LC", 15, "Late charge"}},
+         "15 0 0 0 | 0 0 0 0", "15 0 0 0 0 0", 1, {"LC48 15.00 0.00"}, "", ""},
+        {"  9949", "a credit of a negative amount is listed on the other side",
+         {{"RA49", "INV49", mar.addDays(1), "IN", 100, "Invoice"}, {"RA49", "CR49", mar.addDays(3), "CR", -10, "Credit reversed"}},
+         "110 0 0 0 | 0 0 0 0", "110 0 0 0 0 0", 1, {"INV49 100.00 0.00", "CR49 10.00 0.00"}, "", ""},
+    };
+    for (const Case &c : cases) {
+        customer(QLatin1String(c.id));
+        for (const Row &r : c.rows)
+            ar(QLatin1String(c.id), QLatin1String(r.ref), QLatin1String(r.invNo), r.date, QLatin1String(r.type), r.amount,
+               QLatin1String(r.desc));
+    }
+    ageReceivables();
+    for (const Case &c : cases) {
+        const QString who = QLatin1String(c.id);
+        EXPECT_EQ(agingRow(who), QLatin1String(c.aging)) << c.what;
+        EXPECT_EQ(stmtRow(who), QLatin1String(c.stmt)) << c.what;
+        EXPECT_EQ(agingLines(who), c.agingLines) << c.what;
+        EXPECT_EQ(statementLines(who), c.stmtLines) << c.what;
+        if (QLatin1String(c.aging) != QLatin1String("none")) {
+            EXPECT_EQ(date("LastPmt", who), QLatin1String(c.lastPmt)) << c.what;
+            EXPECT_EQ(date("FLastPmt", who), QLatin1String(c.futureLastPmt)) << c.what;
+            EXPECT_EQ(aging(who, "Balance"),
+                      aging(who, "Current") + aging(who, "Over30") + aging(who, "Over60") + aging(who, "Over90"))
+                << c.what;
+            EXPECT_EQ(aging(who, "FBalance"),
+                      aging(who, "FCurrent") + aging(who, "FOver30") + aging(who, "FOver60") + aging(who, "FOver90"))
+                << c.what;
+            EXPECT_EQ(money(QStringLiteral("SELECT SUM(Amt) FROM ARAgingDet WHERE ID = :ID"), id(who)),
+                      aging(who, "Balance") + aging(who, "FBalance"))
+                << c.what << ": the lines add up to the row";
+        }
+        if (QLatin1String(c.stmt) != QLatin1String("none")) {
+            EXPECT_EQ(stmt(who, "Balance"), stmt(who, "Current") + stmt(who, "Over30") + stmt(who, "Over60") + stmt(who, "Over90"))
+                << c.what;
+        }
+    }
+}
+
+TEST_F(ReceivablesAging, ACustomersAppliedLinesAreReadInOneStatementHoweverManyItemsItHas)
+{
+    const QString c = QStringLiteral("  9917");
+    customer(c);
+    ar(c, QStringLiteral("R20"), QStringLiteral("INV20"), kCurrentStart.addDays(1), QStringLiteral("IN"), 100);
+    ar(c, QStringLiteral("R20"), QStringLiteral("INV20"), kCurrentStart.addDays(2), QStringLiteral("PA"), 10, QStringLiteral("Payment"));
+    const auto readsOfTheLedger = [&] {
+        int reads = 0;
+        con->watchStatements([&](const QString &sql) {
+            if (db::Connection::tablesNamed(sql).contains(QStringLiteral("AR")))
+                ++reads;
+        });
+        ageReceivables();
+        con->watchStatements({});
+        return reads;
+    };
+    const int oneItem = readsOfTheLedger();
+    ASSERT_GT(oneItem, 0) << "the ledger is read by the statements watched";
+    EXPECT_EQ(aging(c, "Current"), m(90));
+    for (int i = 21; i < 29; ++i) {
+        const QString ref = QStringLiteral("R%1").arg(i), inv = QStringLiteral("INV%1").arg(i);
+        ar(c, ref, inv, kCurrentStart.addDays(i - 20), QStringLiteral("IN"), 100);
+        ar(c, ref, inv, kCurrentStart.addDays(i - 19), QStringLiteral("PA"), 20, QStringLiteral("Payment"));
+        ar(c, ref, inv, kCurrentStart.addDays(i - 18), QStringLiteral("CR"), 10, QStringLiteral("Credit"));
+    }
+    EXPECT_EQ(readsOfTheLedger(), oneItem);
+    EXPECT_EQ(aging(c, "Current"), m(90 + 8 * 70));
+}
+
+TEST_F(ReceivablesAging, TheHistoryPeriodIsBoundNotWrittenIntoTheStatement)
+{
+    const QString c = QStringLiteral("  9918");
+    customer(c);
+    const QString period = QStringLiteral("2'02");
+    con->execute(QStringLiteral("INSERT INTO ARAgeHist (PERIOD, ID, REFERENCE, INVNO, [DATE], [DESC], AMT, BAL, TYPE) "
+                                "VALUES (:P, :ID, 'R30', 'INV30', :D, 'Old', 60, 60, 'IN')"),
+                 {{QStringLiteral("P"), period}, {QStringLiteral("ID"), c}, {QStringLiteral("D"), kOver30Start.addDays(3)}});
+    QStringList texts;
+    con->watchStatements([&](const QString &sql) { texts << sql; });
+    ageReceivables(true, period);
+    con->watchStatements({});
+    EXPECT_EQ(aging(c, "Over30"), m(60));
+    for (const QString &t : texts)
+        EXPECT_FALSE(t.contains(QLatin1String("2'02")) || t.contains(QLatin1String("2''02"))) << t.toStdString();
+}
+
+TEST_F(ReceivablesAging, AFailureLeavesEveryCustomerWhollyAgedOrNotAtAll)
+{
+    // The first has no statement line, the second one that is refused.
+    customer(QStringLiteral("  9971"));
+    ar(QStringLiteral("  9971"), QStringLiteral("R71"), QStringLiteral("INV71"), kOver30Start.addDays(2), QStringLiteral("IN"), 40);
+    customer(QStringLiteral("  9972"));
+    ar(QStringLiteral("  9972"), QStringLiteral("R72"), QStringLiteral("INV72"), kCurrentStart.addDays(2), QStringLiteral("IN"), 60);
+    refuse("INSERT", QStringLiteral("STMTDET"));
+    const auto written = [&](const char *c) {
+        const db::Params p{{QStringLiteral("ID"), QLatin1String(c)}};
+        return QStringLiteral("%1 %2 %3")
+            .arg(count(QStringLiteral("SELECT COUNT(*) FROM ARAGING WHERE ID = :ID"), p))
+            .arg(count(QStringLiteral("SELECT COUNT(*) FROM ARAgingDet WHERE ID = :ID"), p))
+            .arg(count(QStringLiteral("SELECT COUNT(*) FROM Stmt WHERE ID = :ID"), p));
+    };
+    // Unwatched, the customers go in one unit: none of it stays.
+    EXPECT_THROW(ageReceivables(), db::DbError);
+    EXPECT_EQ(written("  9971"), QStringLiteral("0 0 0"));
+    EXPECT_EQ(written("  9972"), QStringLiteral("0 0 0"));
+    // Watched, each customer is a unit of its own: the first stays whole.
+    const QDateTime at = QDateTime::currentDateTime();
+    con->execute(QStringLiteral("INSERT INTO Progress (ID, [Current], [Max]) VALUES (:ID, 0, 0)"), {{QStringLiteral("ID"), at}});
+    const QVariant key = scalar(QStringLiteral("SELECT ID FROM Progress"));
+    EXPECT_THROW(ageReceivables(false, {}, key), db::DbError);
+    EXPECT_EQ(written("  9971"), QStringLiteral("1 1 1"));
+    EXPECT_EQ(written("  9972"), QStringLiteral("0 0 0"));
 }
 
 } // namespace

@@ -79,4 +79,23 @@ int ServerProcsTest::agePayables(bool customers, const QVariant &progress)
                          {QStringLiteral("P"), progress}});
 }
 
+void ServerProcsTest::refuse(const char *write, const QString &table)
+{
+    const QString w = QLatin1String(write), what = w.toLower() + QStringLiteral("s refused");
+    if (ds.isPostgres()) {
+        con->execDirect(QStringLiteral("CREATE OR REPLACE FUNCTION zarn_refuse_%1() RETURNS trigger AS $$ BEGIN RAISE "
+                                       "EXCEPTION '%2'; END $$ LANGUAGE plpgsql")
+                            .arg(w.toLower(), what),
+                        QStringLiteral("trigger"));
+        con->execDirect(QStringLiteral("CREATE TRIGGER zarn_refuse_%1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION "
+                                       "zarn_refuse_%1()")
+                            .arg(w.toLower(), w, con->quoteIdent(table)),
+                        QStringLiteral("trigger"));
+    } else {
+        con->execDirect(QStringLiteral("CREATE TRIGGER zarn_refuse_%1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                            .arg(w.toLower(), w, con->quoteIdent(table), what),
+                        QStringLiteral("trigger"));
+    }
+}
+
 } // namespace zarn::aep::test

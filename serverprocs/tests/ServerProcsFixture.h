@@ -41,6 +41,11 @@ protected:
     // Runs the receivables aging over the fixed period.
     int ageReceivables(bool fromHistory = false, const QString &period = {}, const QVariant &progress = 0);
     int agePayables(bool customers, const QVariant &progress = 0);
+    // From here on the database itself refuses every delete from `table`
+    // with the text "deletes refused".
+    void refuseDeletes(const QString &table) { refuse("DELETE", table); }
+    // The same for `write` ("INSERT", "DELETE"): "inserts refused" and so on.
+    void refuse(const char *write, const QString &table);
 
     zarn::test::ShopDataset ds{zarn::test::ShopDataset::Kind::FirstStart};
     db::ConnectionPtr con;

@@ -1,8 +1,19 @@
 #include "DemoARAging.h"
 
-// The demo's periods are calendar months.
-
 namespace zarn::tools {
+
+namespace {
+
+// The start of the period before the one starting on `start`, or the same
+// day a month back when the dataset holds no earlier period.
+QDate periodBefore(db::Connection &con, const QDate &start)
+{
+    const QDate d = con.scalar(QStringLiteral("SELECT MAX([START]) FROM PERIODS WHERE [START] < :S"), {{QStringLiteral("S"), start}})
+                        .toDate();
+    return d.isValid() ? d : start.addMonths(-1);
+}
+
+} // namespace
 
 void RunDemoARAging(db::Connection &con)
 {
@@ -11,12 +22,13 @@ void RunDemoARAging(db::Connection &con)
     if (period.size() < 2)
         throw db::DbError(QStringLiteral("The demo's receivables period is not among its periods."));
     const QDate start = period[0].toDate();
+    const QDate over30 = periodBefore(con, start);
     con.execute(QStringLiteral("EXECUTE PROCEDURE PrepARAging(:CurrentStart, :CurrentEnd, :Over30Start, :Over60Start, "
                                "FALSE, '', 0)"),
                 {{QStringLiteral("CurrentStart"), start},
                  {QStringLiteral("CurrentEnd"), period[1].toDate()},
-                 {QStringLiteral("Over30Start"), start.addMonths(-1)},
-                 {QStringLiteral("Over60Start"), start.addMonths(-2)}});
+                 {QStringLiteral("Over30Start"), over30},
+                 {QStringLiteral("Over60Start"), periodBefore(con, over30)}});
 }
 
 } // namespace zarn::tools

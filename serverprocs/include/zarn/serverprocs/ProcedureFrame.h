@@ -75,6 +75,9 @@ public:
     void Start(int max);
     // Current + 1.
     void Step();
+    // Whether a Progress row is kept up to date: the caller is watching it
+    // from another connection.
+    bool Reports() const { return found_; }
 
 private:
     void Write();

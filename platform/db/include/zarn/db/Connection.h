@@ -124,6 +124,9 @@ public:
     QString quoteIdent(const QString &name) const;
 
     bool tableExists(const QString &table);
+    // Whether `#name` is a temporary table of this connection: a table of
+    // another kind under the name it maps to does not count.
+    bool temporaryTableExists(const QString &hashName);
     // The columns of an index: from the schema registry, else the catalogue.
     QStringList indexFields(const QString &table, const QString &indexName);
 
