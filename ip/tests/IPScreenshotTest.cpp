@@ -68,8 +68,8 @@ TEST_F(IPScreenshot, MainWindowWithTheInventoryMenuOpen)
     }
     const QStringList offered = test::enabledItems(*inventory);
     EXPECT_TRUE(offered.contains(QStringLiteral("Enter/Edit Purchase Orders"))) << offered.join(QLatin1Char('|')).toStdString();
-    // The posting library has no inventory export yet: its commands stay off.
-    EXPECT_FALSE(offered.contains(QStringLiteral("Post Purchase Orders"))) << offered.join(QLatin1Char('|')).toStdString();
+    // The posting library has the inventory exports: their commands are on.
+    EXPECT_TRUE(offered.contains(QStringLiteral("Post Purchase Orders"))) << offered.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(offered.contains(QStringLiteral("Enter/Edit Receipts")));
     EXPECT_TRUE(shot.save(QDir(shotDir()).filePath(QStringLiteral("ip-main.png"))));
     inventory->hide();

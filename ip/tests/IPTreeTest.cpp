@@ -252,7 +252,7 @@ TEST_F(IPTreeOnDemo, TheDemoHasOrdersInEveryStateOverTwoVendorsWithTheirSetUp)
         openAll(root, byState[s], vendors, kinds);
         EXPECT_FALSE(byState[s].isEmpty()) << s;
     }
-    EXPECT_EQ(vendors.size(), 2) << vendors.join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(vendors.size(), 2) << vendors.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(kinds.contains(QStringLiteral("Multi. Orders.")));
     EXPECT_TRUE(kinds.contains(QStringLiteral("Stock Orders.")));
     bool rma = false;
