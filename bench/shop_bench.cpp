@@ -16,6 +16,7 @@
 // operation and "name growth: ratio" per growth figure; peak memory in kB.
 // --only measures just the operations whose names hold one of the words given
 // (say "--only PostLine,totals"), for a quicker look at one step.
+#include "Args.h"
 #include "BestOf.h"
 #include "CInterface.h"
 #include "Floors.h"
@@ -415,15 +416,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool full = args.removeAll(QStringLiteral("--full")) > 0;
-    QStringList only;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--only")); at >= 0 && at + 1 < args.size()) {
-        only = args.at(at + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        args.remove(at, 2);
-    }
-    const auto wanted = [&](const char *name) {
-        return only.isEmpty() ||
-               std::any_of(only.begin(), only.end(), [&](const QString &w) { return QLatin1String(name).contains(w, Qt::CaseInsensitive); });
-    };
+    const bench::Only wanted(args);
     if (!args.isEmpty())
         qputenv("ZARN_TEST_DB", args.first().toUtf8());
     else
