@@ -46,6 +46,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <algorithm>
 #include <chrono>
@@ -219,6 +220,24 @@ void floorItemPick(bench::CFloor &c, const QString &find)
         c.run(all.c_str(), {today, today});
     else
         c.run(found.c_str(), {today, today, find + QLatin1Char('%')});
+}
+
+// The floor of opening the item pick: its first screen read as
+// floorItemPick reads it, shown in a plain table of a new window, painted.
+void floorItemPickShown(bench::CFloor &c)
+{
+    static const std::string first =
+        "SELECT i.item, i.\"desc\", v.company, c.classdesc, i.supplylot, i.onhand, i.discontd, i.kitno, i.type "
+        "FROM (item i LEFT OUTER JOIN vend v ON i.vendor = v.id) LEFT OUTER JOIN itemclass c ON i.class = c.class "
+        "ORDER BY i.item LIMIT 40";
+    std::vector<QStringList> rows;
+    c.run(first.c_str(), {}, &rows);
+    QTableWidget table(int(rows.size()), 9);
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int col = 0; col < 9; ++col)
+            table.setItem(r, col, new QTableWidgetItem(rows[size_t(r)].value(col)));
+    table.show();
+    QCoreApplication::processEvents();
 }
 
 // The floor of the document tree: the customer's documents counted by kind
@@ -478,6 +497,8 @@ int main(int argc, char **argv)
                     QCoreApplication::processEvents();
                 });
                 measure("item pick open", pickOpen, best([&] { floorItemPick(cfloor, QString()); }));
+                // Beside a floor that also shows what it read in a plain table.
+                report(("item pick open, shown" + tag).constData(), pickOpen, best([&] { floorItemPickShown(cfloor); }));
                 // Found by item number, starting with the typed text, as the floor finds.
                 pick->rgFindBy->SetItemIndex(0);
                 pick->rgType->SetItemIndex(0);

@@ -11,6 +11,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
 #include "zarn/posting/ADSDataAccess.h"
+#include "zarn/test/WatchedStatements.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QRegularExpression>
@@ -263,20 +264,16 @@ TEST_F(ARPaymentPostingRows, LoadingABatchReadsItsAllocationsInAFixedNumberOfSta
             payment(batch, {ref, C1, QStringLiteral("A"), 10}, i);
             allocation(ref, invoice, QStringLiteral("LI%1").arg(n), 10, 0, true, 1);
         }
-        int read = 0;
         form = std::make_unique<TfrmPostingCommon>();
         TdmARPayPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
-        db::Connection &asked = *dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection();
-        const auto watch = [&](const QString &sql) { read += reads.match(sql).hasMatch() ? 1 : 0; };
-        asked.watchStatements(watch);
-        if (&asked != con.get())
-            con->watchStatements(watch);
-        controller.Open();
-        asked.watchStatements({});
-        con->watchStatements({});
+        {
+            test::WatchedStatements read(
+                reads, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+            controller.Open();
+            counted[payments] = read.count();
+        }
         ASSERT_TRUE(controller.Loaded());
         ASSERT_TRUE(controller.Execute()) << errorText().toStdString();
-        counted[payments] = read;
         expectBalancedAndGone(batch);
         EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'PA' AND REFERENCE LIKE 'L%'")), n);
     }

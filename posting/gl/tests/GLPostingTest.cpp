@@ -12,6 +12,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/posting/ADSDataAccess.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/WatchedStatements.h"
 #include "zarn/test/YearPeriods.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/ui/Prompt.h"
@@ -395,21 +396,18 @@ TEST_F(GLPosting, DatesAccountsAndTaxCodesAreAskedOncePerRun)
             store(batch, lines);
             tx.commit();
         }
-        int read = 0;
         form = std::make_unique<TfrmPostingCommon>();
         TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
-        db::Connection &asked = *dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection();
-        const auto watch = [&](const QString &sql) { read += checks.match(sql).hasMatch() ? 1 : 0; };
-        asked.watchStatements(watch);
-        if (&asked != con.get())
-            con->watchStatements(watch);
-        controller.Open();
-        const bool posted = controller.Loaded() && controller.Execute();
-        asked.watchStatements({});
-        con->watchStatements({});
+        bool posted = false;
+        {
+            test::WatchedStatements read(
+                checks, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+            controller.Open();
+            posted = controller.Loaded() && controller.Execute();
+            reads[pairs] = read.count();
+        }
         ASSERT_TRUE(posted) << errors().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '%1'").arg(batch)), 2 * pairs);
-        reads[pairs] = read;
     }
     EXPECT_GE(reads[5], 1);
     EXPECT_EQ(reads[500], reads[5]);
