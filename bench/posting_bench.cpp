@@ -13,7 +13,7 @@
 // measured. "payables" times only the AP batches and cheque runs; --only the
 // postings whose names hold one of the words. Prints the count of runs each
 // figure is the best of, then "name: seconds" per size and the ratio, and
-// for each posting but the payables "name: ours floor ratio", the floor
+// for each posting but the cheque run "name: ours floor ratio", the floor
 // inserting the same ledger rows and making the same updates in one
 // transaction on the database's own C interface (CInterface.h). The demo's
 // invoice kept a cent off for the integrity report is left out of the run:
@@ -270,7 +270,62 @@ double floorBest(const QString &path, int &next, const std::function<void(bench:
     return best.seconds();
 }
 
-// AP invoice batches and cheque runs of 1,000 and 10,000.
+// The floor of an AP invoice batch stored as ours is (not measured): in one
+// transaction per invoice its payables row and history, per line its
+// detail, the line's history and a GL row with its account's total; then
+// the payables control row, the posted batch's header, and the stored batch
+// deleted.
+double floorAPInvoices(db::Connection &con, const QString &path, int invoices, int &next, int &reference)
+{
+    bench::CFloor c(path);
+    bench::Best best;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString batch = QString::number(92000000 + ++next).rightJustified(8);
+        storeAPBatch(con, batch, invoices, reference);
+        std::vector<QStringList> stored;
+        c.run("SELECT id, reference, invno FROM apbatch WHERE batch = ? ORDER BY listorder", {batch}, &stored);
+        QElapsedTimer t;
+        t.start();
+        c.begin();
+        int ref = 0;
+        for (const QStringList &inv : stored) {
+            const QString seq = QString::number(++ref);
+            c.run("INSERT INTO ap (id, invno, reference, invseq, \"desc\", type, batch, \"date\", duedate, bal, amt, discount, "
+                  "fullinv) VALUES (?, ?, ?, ?, 'Bench invoice', 'IN', ?, '2026-01-15', '2026-01-15', 3, 3, 0, 0)",
+                  {inv[0], inv[2], inv[1], seq, batch});
+            c.run("INSERT INTO apbatchhist (id, invno, reference, \"desc\", type, batch, \"date\", duedate, bal, amt, haspo) "
+                  "VALUES (?, ?, ?, 'Bench invoice', 'IN', ?, '2026-01-15', '2026-01-15', 3, 3, FALSE)",
+                  {inv[0], inv[2], inv[1], batch});
+            for (int l = 0; l < 2; ++l) {
+                c.run("INSERT INTO apinvdet (ref, acct, amount) VALUES (?, '01-01-5000', 1.5)", {inv[1]});
+                c.run("INSERT INTO apbtchdthist (\"desc\", reference, batch, drcr, acct, source, taxcode, username, \"date\", "
+                      "amount, isextracharge) VALUES ('Bench line', ?, ?, 'D', '01-01-5000', 'AP', 'E', 'ADMIN', '2026-01-15', "
+                      "1.5, FALSE)",
+                      {inv[1], batch});
+                c.run("INSERT INTO gl (id, acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
+                      "VALUES (?, '01-01-5000', ?, 'Bench line', 'AP', '0126', 'ADMIN', '2026-01-15', 1.5, 0, ?, FALSE)",
+                      {inv[0], batch, QString::number(next * 100000 + ref * 2 + l)});
+                c.run("UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + 1.5, 2) WHERE acct = '01-01-5000'");
+            }
+        }
+        const QString total = QString::number(3 * invoices);
+        c.run("INSERT INTO gl (acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
+              "VALUES ('01-01-2000', ?, 'Bench payables', 'AP', '0126', 'ADMIN', '2026-01-15', 0, ?, ?, FALSE)",
+              {batch, total, QString::number(next * 100000 + 99999)});
+        c.run("UPDATE acct SET curcr = ROUND(COALESCE(curcr, 0) + ?, 2) WHERE acct = '01-01-2000'", {total});
+        c.run("INSERT INTO pstdglbatch (batch, \"desc\", source, period, total) VALUES (?, 'Bench invoices', 'AP', '0126', ?)",
+              {batch, total});
+        c.run("DELETE FROM apbtchdt WHERE batch = ?", {batch});
+        c.run("DELETE FROM apbatch WHERE batch = ?", {batch});
+        c.run("DELETE FROM batchttl WHERE batch = ?", {batch});
+        c.commit();
+        best.take(bench::seconds(t));
+    }
+    return best.seconds();
+}
+
+// AP invoice batches (beside their floor) and cheque runs of 1,000 and
+// 10,000.
 void benchPayables(db::Connection &con, const QString &path, int &next)
 {
     con.execute(QStringLiteral("INSERT INTO BankList (BankNo, CshAcct, BankName) VALUES ('9', '01-01-1000', 'Bench bank')"));
@@ -286,6 +341,11 @@ void benchPayables(db::Connection &con, const QString &path, int &next)
     std::printf("APInvoicePosting 1000 invoices: %.4f\n", ap1000);
     std::printf("APInvoicePosting 10000 invoices: %.4f\n", ap10000);
     std::printf("ratio: %.1f\n", ap10000 / ap1000);
+    for (const auto &[size, ours] : {std::pair{1000, ap1000}, std::pair{10000, ap10000}}) {
+        const double floor = floorAPInvoices(con, path, size, next, reference);
+        std::printf("APInvoicePosting %d invoices: %.4f %.4f %.1f\n", size, ours, floor, ours / floor);
+    }
+    std::fflush(stdout);
     const double ck1000 = timeBatchCall(QStringLiteral("APPreparedChequesPosting"), chequeAnswers, path, 1000, next, cheques);
     const double ck10000 = timeBatchCall(QStringLiteral("APPreparedChequesPosting"), chequeAnswers, path, 10000, next, cheques);
     std::printf("APPreparedChequesPosting 1000 cheques: %.4f\n", ck1000);
