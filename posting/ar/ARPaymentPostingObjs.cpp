@@ -596,13 +596,15 @@ void TCustomARPaymentBatch::AddPromptPaymentDiscount(TSQLLines &lines, const TPa
         return;
     const TARPaymentLine &payment = *static_cast<const TARPaymentLine *>(detail.Line());
     TdmCustomDataAccess &da = GetDataAccess();
-    std::unique_ptr<TARInfo> info;
-    if (!da.GetARInfo(payment.ID(), detail.InvNo(), detail.ARRef(), arInvoices | arLateCharges, info))
-        throw EZarnException(6006, {7});
     std::vector<TPromptPayObj> ppLines;
     da.GetPromptPayLines(detail.ARRef(), ppLines);
     if (ppLines.empty())
         return;
+    // Read only for an invoice with prompt-payment lines; postDetail has
+    // already refused an allocation whose invoice is gone.
+    std::unique_ptr<TARInfo> info;
+    if (!da.GetARInfo(payment.ID(), detail.InvNo(), detail.ARRef(), arInvoices | arLateCharges, info))
+        throw EZarnException(6006, {7});
     Money pp;
     for (const TPromptPayObj &o : ppLines)
         pp += o.Debit - o.Credit;
