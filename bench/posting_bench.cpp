@@ -487,9 +487,11 @@ double floorOEPosting(const QString &path, int count, int &next)
     return floorBest(path, next, [&](bench::CFloor &c, int run) {
         for (int i = 0; i < count; ++i) {
             const QString n = QString::number(run * 100000 + i).rightJustified(8);
+            // A reference holds six characters.
+            const QString ref = QStringLiteral("E%1").arg(run * 100000 + i, 5, 36, QLatin1Char('0')).toUpper();
             c.run("INSERT INTO ar (id, reference, invno, \"desc\", \"date\", amt, bal, type) "
                   "VALUES ('  1006', ?, ?, 'Bench invoice', '2026-01-15', 43.01, 43.01, 'IN')",
-                  {n, n});
+                  {ref, n});
             for (const char *acct : {"01-01-1100", "01-01-4000", "01-01-2200", "01-01-5000"}) {
                 c.run("INSERT INTO gl (id, acct, invc, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, "
                       "closing) VALUES ('  1006', ?, ?, 'OE', 'Bench invoice', 'OE', '0126', 'ADMIN', '2026-01-15', 18.7, 0, ?, FALSE)",
