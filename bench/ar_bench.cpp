@@ -5,8 +5,14 @@
 // "name: seconds" for each size and "recompute: 10000 100000 ratio".
 // The receivables and payables agings of the server procedures are timed
 // over the same parties (each customer also a vendor with ten payables
-// rows): "araging: ..." and "apaging: ..." likewise.
+// rows): "araging: ..." and "apaging: ..." likewise. Then each figure
+// beside its floor on SQLite's own C interface (CInterface.h) as
+// "name: ours floor ratio": the recompute's reads, the same aging of each
+// customer's rows and its balance row written in a unit of its own, as ours
+// writes it; the payment batch opened as its rows and total read, merged as
+// one update.
 #include "BestOf.h"
+#include "CInterface.h"
 #include "DatasetCommand.h"
 #include "zarn/ar/PaymentRules.h"
 #include "zarn/ar/UpdateARBalances.h"
@@ -15,8 +21,10 @@
 #include "zarn/db/Transaction.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 
 using namespace zarn;
 
@@ -93,9 +101,15 @@ QString fillPaymentBatch(db::Connection &con, const QString &batch, QChar prefix
 // payment's allocations open, the total summed) against the raw reads, and
 // merging through the rules against one raw statement, at 1,000 and 10,000
 // payments.
-void benchPaymentBatches(TdmSys &sys, const QString &period)
+void benchPaymentBatches(TdmSys &sys, const QString &path, const QString &period)
 {
     db::Connection &con = *sys.MainCon();
+    bench::CFloor cfloor(path);
+    const auto firstPayment = [&](const QString &batch) {
+        std::vector<QStringList> first;
+        cfloor.run("SELECT reference FROM payments WHERE batch = ? ORDER BY listorder LIMIT 1", {batch}, &first);
+        return first.empty() ? QString() : first.front().value(0);
+    };
     constexpr int kRuns = 3;
     double open1000 = 0, merge1000 = 0;
     for (const int payments : {1000, 10000}) {
@@ -111,23 +125,17 @@ void benchPaymentBatches(TdmSys &sys, const QString &period)
             kRuns);
         const double raw = bench::bestOf(
             [&] {
-                db::Query q(con.shared_from_this(), QStringLiteral("SELECT * FROM PAYMENTS WHERE BATCH = :B ORDER BY ListOrder"));
-                q.setParam(QStringLiteral("B"), source);
-                q.open();
-                q.last();
-                con.scalar(QStringLiteral("SELECT SUM(AMOUNT) FROM PAYMENTS WHERE BATCH = :B"), {{QStringLiteral("B"), source}});
+                cfloor.run("SELECT * FROM payments WHERE batch = ? ORDER BY listorder", {source});
+                cfloor.run("SELECT * FROM paydet WHERE payref = ? ORDER BY listorder", {firstPayment(source)});
+                cfloor.run("SELECT SUM(amount) FROM payments WHERE batch = ?", {source});
             },
             kRuns);
         std::printf("open payment batch %d payments: %.3f s (raw SQL %.3f s)\n", payments, opened, raw);
+        std::printf("open payment batch %d payments: %.4f %.4f %.1f\n", payments, opened, raw, opened / raw);
         // Each merge deletes its source: between runs the rows go back and
-        // the header is made again, untimed. The raw figure is the one
-        // statement that moves the rows.
+        // the header is made again. The floor is the one statement that moves
+        // the rows, on the C interface.
         const QString target = fillPaymentBatch(con, QStringLiteral("T") + tag, payments == 1000 ? QLatin1Char('C') : QLatin1Char('D'), 1, period);
-        const auto putBack = [&] {
-            con.execute(QStringLiteral("UPDATE PAYMENTS SET BATCH = :S, ListOrder = ListOrder - 1 WHERE BATCH = :T "
-                                       "AND ListOrder > 1"),
-                        {{QStringLiteral("S"), source}, {QStringLiteral("T"), target}});
-        };
         bench::Best merges, raws;
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer t;
@@ -138,11 +146,15 @@ void benchPaymentBatches(TdmSys &sys, const QString &period)
                                        "VALUES (:B, 'PA', :P, :D, FALSE, FALSE)"),
                         {{QStringLiteral("B"), source}, {QStringLiteral("P"), period}, {QStringLiteral("D"), QDate::currentDate()}});
             t.restart();
-            putBack();
+            cfloor.begin();
+            cfloor.run("UPDATE payments SET batch = ?, listorder = listorder - 1 WHERE batch = ? AND listorder > 1",
+                       {source, target});
+            cfloor.commit();
             raws.take(bench::seconds(t));
         }
         const double merged = merges.seconds(), rawMerge = raws.seconds();
         std::printf("merge payment batch %d payments: %.3f s (raw SQL %.3f s)\n", payments, merged, rawMerge);
+        std::printf("merge payment batch %d payments: %.4f %.4f %.1f\n", payments, merged, rawMerge, merged / rawMerge);
         std::fflush(stdout);
         if (payments == 1000) {
             open1000 = opened;
@@ -196,6 +208,114 @@ void age(db::Connection &con, const char *procedure, const QDate &start, bool pa
                  {QStringLiteral("O60"), start.addMonths(-2)}});
 }
 
+// The floor of the balance recompute: the customers and both ledger passes
+// read on the C interface in the same order, each customer's rows aged by
+// the same rule, and its balance row written in a transaction of its own.
+void floorRecompute(bench::CFloor &c, const ar::ARAgingBounds &bounds)
+{
+    std::vector<QStringList> customers, docs, moves;
+    c.run("SELECT id, company FROM cust ORDER BY id", {}, &customers);
+    c.run("SELECT id, \"date\", amt, type, reference FROM ar WHERE type IN ('IN', 'LC', 'UN') ORDER BY id", {}, &docs);
+    c.run("SELECT id, reference, type, amt, \"date\" FROM ar WHERE type IN ('PA', 'CR', 'DR') ORDER BY id", {}, &moves);
+    size_t d = 0, m = 0;
+    const auto money = [](const QString &t) { return db::Money::fromDouble(t.toDouble()); };
+    for (const QStringList &customer : customers) {
+        const QString &id = customer.value(0);
+        while (d < docs.size() && docs[d].value(0) < id)
+            ++d;
+        while (m < moves.size() && moves[m].value(0) < id)
+            ++m;
+        std::vector<ar::ARDocument> list;
+        QHash<QString, size_t> byReference;
+        for (; d < docs.size() && docs[d].value(0) == id; ++d) {
+            byReference.insert(docs[d].value(4), list.size());
+            list.push_back({docs[d].value(3), money(docs[d].value(2)), QDate::fromString(docs[d].value(1).left(10), Qt::ISODate), {}});
+        }
+        for (; m < moves.size() && moves[m].value(0) == id; ++m) {
+            const auto doc = byReference.constFind(moves[m].value(1));
+            if (doc != byReference.constEnd())
+                list[*doc].movements.push_back(
+                    {moves[m].value(2), money(moves[m].value(3)), QDate::fromString(moves[m].value(4).left(10), Qt::ISODate)});
+        }
+        const ar::CustomerARBalance b = ar::AgeCustomerDocuments(list, bounds);
+        c.begin();
+        c.run("UPDATE custbal SET balance = ?, future = ?, \"current\" = ?, over30 = ?, over60 = ?, over90 = ?, credit = ?, "
+              "bforward = ? WHERE custid = ?",
+              {b.balance.toString(4), b.future.toString(4), b.current.toString(4), b.over30.toString(4), b.over60.toString(4),
+               b.over90.toString(4), b.credit.toString(4), b.bForward.toString(4), id});
+        c.commit();
+    }
+}
+
+// The floor of an aging procedure: the aging tables emptied, then per party
+// in a transaction of its own its open documents and what is applied to them
+// read as the procedure reads them, and its aging row with a line per
+// document written (and for the receivables its statement with a line per
+// row read); the amounts summed only, not aged.
+void floorAging(bench::CFloor &c, bool payables)
+{
+    c.begin();
+    for (const char *sql : payables ? std::vector<const char *>{"DELETE FROM apagingdet", "DELETE FROM apaging"}
+                                    : std::vector<const char *>{"DELETE FROM aragingdet", "DELETE FROM stmtdet",
+                                                                "DELETE FROM araging", "DELETE FROM stmt"})
+        c.run(sql);
+    c.commit();
+    std::vector<QStringList> parties;
+    c.run(payables ? "SELECT id, company FROM vend ORDER BY id" : "SELECT id, company FROM cust ORDER BY id", {}, &parties);
+    int statement = 0;
+    for (const QStringList &party : parties) {
+        const QString &id = party.value(0);
+        std::vector<QStringList> docs, applied;
+        c.begin();
+        if (payables) {
+            c.run("SELECT reference, invno, \"date\", \"desc\", amt FROM ap WHERE type IN ('IN') AND id = ? "
+                  "ORDER BY \"date\", reference",
+                  {id}, &docs);
+            c.run("SELECT reference, type, invno, \"desc\", amt, \"date\" FROM ap WHERE type IN ('PA', 'CR', 'DR') AND "
+                  "reference IN (SELECT reference FROM ap WHERE type IN ('IN') AND id = ?) ORDER BY reference, \"date\"",
+                  {id}, &applied);
+        } else {
+            c.run("SELECT reference, invno, \"date\", \"desc\", amt, type FROM ar WHERE id = ? AND type IN ('IN', 'LC', 'UN') "
+                  "ORDER BY \"date\", reference",
+                  {id}, &docs);
+            c.run("SELECT reference, type, amt, \"date\", invno, \"desc\" FROM ar WHERE type IN ('PA', 'CR', 'DR', 'PP') AND "
+                  "reference IN (SELECT reference FROM ar WHERE id = ? AND type IN ('IN', 'LC', 'UN')) "
+                  "ORDER BY reference, \"date\"",
+                  {id}, &applied);
+        }
+        if (!docs.empty()) {
+            double balance = 0;
+            for (const QStringList &d : docs)
+                balance += d.value(4).toDouble();
+            for (const QStringList &a : applied)
+                balance -= a.value(payables ? 4 : 2).toDouble();
+            const QString total = QString::number(balance, 'f', 2);
+            if (payables) {
+                std::vector<QStringList> numbered;
+                c.run("INSERT INTO apaging (id, balance, \"current\") VALUES (?, ?, ?) RETURNING zrecno", {id, total, total},
+                      &numbered);
+                const QString parent = numbered.empty() ? QString() : numbered.front().value(0);
+                for (const QStringList &d : docs)
+                    c.run("INSERT INTO apagingdet (parentrec, invno, \"desc\", \"date\", amt, reference) VALUES (?, ?, ?, ?, ?, ?)",
+                          {parent, d.value(1), d.value(3), d.value(2), d.value(4), d.value(0)});
+            } else {
+                c.run("INSERT INTO araging (id, ytdsls, balance, \"current\") VALUES (?, 0, ?, ?)", {id, total, total});
+                for (const QStringList &d : docs)
+                    c.run("INSERT INTO aragingdet (id, invno, \"desc\", \"date\", amt) VALUES (?, ?, ?, ?, ?)",
+                          {id, d.value(1), d.value(3), d.value(2), d.value(4)});
+                const QString number = QString::number(++statement);
+                c.run("INSERT INTO stmt (stmtno, company, id, balance) VALUES (?, ?, ?, ?)", {number, party.value(1), id, total});
+                for (const auto *rows : {&docs, &applied})
+                    for (const QStringList &r : *rows)
+                        c.run("INSERT INTO stmtdet (stmtno, reference, \"date\", \"desc\", debit, credit) VALUES (?, ?, ?, ?, ?, 0)",
+                              {number, r.value(0), r.value(rows == &docs ? 2 : 3), r.value(rows == &docs ? 3 : 5),
+                               r.value(rows == &docs ? 4 : 2)});
+            }
+        }
+        c.commit();
+    }
+}
+
 void report(const char *name, int parties, double best, double &small)
 {
     std::printf("%s %d parties: %.3f s\n", name, parties, best);
@@ -223,7 +343,7 @@ int main(int argc, char **argv)
     // "payments" times the payment batches alone.
     if (argc > 1 && QByteArray(argv[1]) == "payments") {
         bench::printRepetitions(3);
-        benchPaymentBatches(*sys, period);
+        benchPaymentBatches(*sys, opt.path, period);
         return 0;
     }
     const ar::ARAgingBounds bounds = ar::ARAgingBoundsOf(con, period);
@@ -238,14 +358,28 @@ int main(int argc, char **argv)
         filled = customers;
         const double best = bench::bestOf([&] { ar::RecomputeCustomerARBalances(con); }, kRuns);
         std::printf("recompute %d customers: %.3f s\n", customers, best);
+        {
+            bench::CFloor cfloor(opt.path);
+            const double floor = bench::bestOf([&] { floorRecompute(cfloor, bounds); }, kRuns);
+            std::printf("recompute %d customers: %.4f %.4f %.1f\n", customers, best, floor, best / floor);
+        }
         std::fflush(stdout);
         if (customers == 10000)
             small = best;
         else
             std::printf("recompute: %.3f %.3f %.1f\n", small, best, best / small);
-        report("araging", customers, bench::bestOf([&] { age(con, "PrepARAging", bounds.s0, false); }, kRuns), smallAR);
-        report("apaging", customers, bench::bestOf([&] { age(con, "PrepAPAging", bounds.s0, true); }, kRuns), smallAP);
+        const double araging = bench::bestOf([&] { age(con, "PrepARAging", bounds.s0, false); }, kRuns);
+        report("araging", customers, araging, smallAR);
+        const double apaging = bench::bestOf([&] { age(con, "PrepAPAging", bounds.s0, true); }, kRuns);
+        report("apaging", customers, apaging, smallAP);
+        {
+            bench::CFloor cfloor(opt.path);
+            const double arFloor = bench::bestOf([&] { floorAging(cfloor, false); }, kRuns);
+            std::printf("araging %d parties: %.4f %.4f %.1f\n", customers, araging, arFloor, araging / arFloor);
+            const double apFloor = bench::bestOf([&] { floorAging(cfloor, true); }, kRuns);
+            std::printf("apaging %d parties: %.4f %.4f %.1f\n", customers, apaging, apFloor, apaging / apFloor);
+        }
     }
-    benchPaymentBatches(*sys, period);
+    benchPaymentBatches(*sys, opt.path, period);
     return 0;
 }

@@ -2,14 +2,20 @@
 // 100,000 detail rows (ten to a master row, matched by key, a group per
 // master with totals, page numbers) and writing it as a PDF. Prints
 // "name: seconds" per size and the ratio of the large to the small run,
-// which stays near 10 while the work grows linearly with the rows.
+// which stays near 10 while the work grows linearly with the rows; then
+// "name: ours floor ratio" per size, the floor drawing the same texts (a
+// group heading, its rows, its total) straight onto QPdfWriter pages
+// (PdfFloor.h).
 #include "BestOf.h"
+#include "PdfFloor.h"
+#include "zarn/base/KvoRept.h"
 #include "zarn/base/Print.h"
 #include "zarn/db/Money.h"
 #include "zarn/layout/LayoutRun.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -88,6 +94,32 @@ double run(int rows, const QString &folder)
         3);
 }
 
+// The floor of run(): the same rows made and their texts drawn, a group's
+// heading, lines and total, page after page.
+double floorRun(int rows, const QString &folder)
+{
+    const int masters = rows / 10;
+    return bench::bestOf(
+        [&] {
+            bench::PdfFloor pdf(folder + QStringLiteral("/floor-%1.pdf").arg(rows), ReportFontFamily());
+            const QLocale c = QLocale::c();
+            for (int m = 0; m < masters; ++m) {
+                pdf.row({QStringLiteral("Invoice"), QStringLiteral("INV%1").arg(m, 7, 10, QLatin1Char('0')),
+                         QStringLiteral("Customer %1").arg(m % 997)},
+                        22);
+                db::Money sum;
+                for (int i = m * 10; i < m * 10 + 10; ++i) {
+                    const db::Money price = db::Money::fromDouble((i % 9000) / 100.0);
+                    sum += price;
+                    pdf.row({QStringLiteral("ITEM%1").arg(i % 5000), QStringLiteral("Loop pile carpet, colour %1").arg(i % 97),
+                             c.toString(double(i % 50) / 4, 'f', 2), QLatin1Char('$') + c.toString(price.toDouble(), 'f', 2)});
+                }
+                pdf.row({QString(), QString(), QString(), QLatin1Char('$') + c.toString(sum.toDouble(), 'f', 2)}, 22);
+            }
+        },
+        3);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -103,5 +135,9 @@ int main(int argc, char **argv)
     std::printf("layout_pdf_10000_rows: %.3f\n", small);
     std::printf("layout_pdf_100000_rows: %.3f\n", large);
     std::printf("ratio: %.2f\n", large / small);
+    const double smallFloor = floorRun(10000, folder.path());
+    const double largeFloor = floorRun(100000, folder.path());
+    std::printf("layout_pdf_10000_rows: %.3f %.3f %.1f\n", small, smallFloor, small / smallFloor);
+    std::printf("layout_pdf_100000_rows: %.3f %.3f %.1f\n", large, largeFloor, large / largeFloor);
     return 0;
 }

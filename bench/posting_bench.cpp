@@ -1,19 +1,26 @@
 // Posting speed: a stored GL batch of 1,000 lines and one of 10,000 lines,
-// an AR invoice batch of 1,000 and of 10,000 invoices of two lines each, and
-// 1,000 and 10,000 completed order-entry invoices (two lines, half on
-// account) posted by OEInvoicePostingAll, an AP invoice batch of 1,000 and
-// of 10,000 invoices of two lines and a cheque run of 1,000 and of 10,000
-// cheques, and an inventory adjustment batch of 1,000 and of 10,000 lines,
-// posted through the posting library, loaded as a program loads it, in a
-// demo dataset made by the dataset command (SQLite, offscreen).
-// Storing each batch is not measured. With the argument "payables" only the
-// AP batches and cheque runs are timed, with "adjustments" only the
-// inventory adjustment batches. Prints the count of runs each figure is the
-// best of, then "name: seconds" per size and the ratio, and for the GL, AR
-// and order-entry postings "name: ours floor ratio", the floor inserting the
-// same ledger rows and making the same updates in one transaction on
-// SQLite's own C interface (CInterface.h). The demo's invoice kept a cent off for the integrity report
-// is left out of the run: posting refuses it, as it should.
+// an AR invoice batch of 1,000 and of 10,000 invoices of two lines each, an
+// AR payment batch of 1,000 and of 10,000 payments each paying a posted
+// invoice, 1,000 and 10,000 completed order-entry invoices (two lines, half
+// on account) posted by OEInvoicePostingAll, an AP invoice batch of 1,000
+// and of 10,000 invoices of two lines and a cheque run of 1,000 and of
+// 10,000 cheques, and an inventory adjustment batch of 1,000 and of 10,000
+// lines, posted through the posting library, loaded as a program loads it,
+// in the demo dataset made by the dataset command (offscreen).
+//
+//   zarn-bench-posting [postgresql://...] [payables|adjustments] [--only NAME[,NAME...]]
+//
+// Without a URL the dataset is a SQLite file. Storing each batch is not
+// measured. "payables" times only the AP batches and cheque runs,
+// "adjustments" only the inventory adjustment batches; --only the postings
+// whose names hold one of the words. Prints the count of runs each figure is
+// the best of, then "name: seconds" per size and the ratio, and for each
+// posting but the cheque run and the adjustments "name: ours floor ratio", the floor
+// inserting the same ledger rows and making the same updates in one
+// transaction on the database's own C interface (CInterface.h). The demo's
+// invoice kept a cent off for the integrity report is left out of the run:
+// posting refuses it, as it should.
+#include "Args.h"
 #include "BestOf.h"
 #include "CInterface.h"
 #include "DatasetCommand.h"
@@ -23,9 +30,11 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
@@ -60,25 +69,6 @@ void storeBatch(db::Connection &con, const QString &batch, int lines)
     tx.commit();
 }
 
-double timePosting(db::Connection &con, const QString &path, int lines, int &next)
-{
-    bench::Best best;
-    for (int run = 0; run < kRuns; ++run) {
-        const QString batch = QString::number(80000000 + ++next).rightJustified(8);
-        storeBatch(con, batch, lines);
-        ui::ScopedScriptedPrompter answers({QStringLiteral("yes"), QStringLiteral("ok")});
-        QElapsedTimer t;
-        t.start();
-        const bool posted = CallPostingBatch(QStringLiteral("GLJournalPosting"), batch, QStringLiteral("ADMIN"), path);
-        best.take(bench::seconds(t));
-        if (!posted) {
-            std::fprintf(stderr, "batch %s was not posted\n", qPrintable(batch));
-            std::exit(1);
-        }
-    }
-    return best.seconds();
-}
-
 // An AR invoice batch of `invoices` invoices of two lines each, in the AR
 // period, for the demo's first customer; not measured.
 void storeARBatch(db::Connection &con, const QString &batch, int invoices, int &reference)
@@ -107,23 +97,34 @@ void storeARBatch(db::Connection &con, const QString &batch, int invoices, int &
     tx.commit();
 }
 
-double timeARPosting(db::Connection &con, const QString &path, int invoices, int &next, int &reference)
+// A payment batch of `payments` cash payments of the demo's first customer,
+// each paying one posted invoice of its own in full, in the AR period; the
+// invoices and the batch not measured.
+void storeARPayments(db::Connection &con, const QString &batch, int payments, int &reference)
 {
-    bench::Best best;
-    for (int run = 0; run < kRuns; ++run) {
-        const QString batch = QString::number(80000000 + ++next).rightJustified(8);
-        storeARBatch(con, batch, invoices, reference);
-        ui::ScopedScriptedPrompter answers({QStringLiteral("yes"), QStringLiteral("ok")});
-        QElapsedTimer t;
-        t.start();
-        const bool posted = CallPostingBatch(QStringLiteral("ARInvoicePosting"), batch, QStringLiteral("ADMIN"), path);
-        best.take(bench::seconds(t));
-        if (!posted) {
-            std::fprintf(stderr, "AR batch %s was not posted\n", qPrintable(batch));
-            std::exit(1);
-        }
+    db::Transaction tx(con);
+    con.execute(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, CLOSING, PRNJRNL) "
+                               "SELECT :B, 'PA', S.ARPERIOD, P.[START], 'Bench payments', :T, FALSE, TRUE "
+                               "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
+                {{QStringLiteral("B"), batch}, {QStringLiteral("T"), QVariant::fromValue(db::Money(4 * payments))}});
+    for (int i = 0; i < payments; ++i) {
+        const QString n = QString::number(++reference, 36).toUpper().rightJustified(5, QLatin1Char('0'));
+        const db::Params p{{QStringLiteral("B"), batch}, {QStringLiteral("IR"), QStringLiteral("V") + n},
+                           {QStringLiteral("PR"), QStringLiteral("W") + n}, {QStringLiteral("I"), QStringLiteral("BV") + n},
+                           {QStringLiteral("O"), i + 1}};
+        con.execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, [DESC], [DATE], AMT, BAL, [TYPE]) "
+                                   "SELECT '  1001', :IR, :I, 'Bench invoice', T.[DATE], 4, 4, 'IN' FROM BATCHTTL T "
+                                   "WHERE T.BATCH = :B"),
+                    p);
+        con.execute(QStringLiteral("INSERT INTO PAYMENTS (BATCH, REFERENCE, ID, [TYPE], [CHECK], AMOUNT, [DATE], HOLD, "
+                                   "ListOrder) SELECT :B, :PR, '  1001', 'A', 'R-BENCH', 4, T.[DATE], FALSE, :O "
+                                   "FROM BATCHTTL T WHERE T.BATCH = :B"),
+                    p);
+        con.execute(QStringLiteral("INSERT INTO PAYDET (PAYREF, ARREF, INVNO, PDTODAY, DISCOUNT, FROMPOSTED, OEDT, ListOrder, "
+                                   "DetailID) VALUES (:PR, :IR, :I, 4, 0, TRUE, '', 1, :O)"),
+                    p);
     }
-    return best.seconds();
+    tx.commit();
 }
 
 // `count` completed invoices of the builder, two labour lines each, half
@@ -233,8 +234,8 @@ void storeChequeRun(db::Connection &con, const QString &batch, int cheques, int 
 // Stores a batch of `size` with `store` and posts it through `call`,
 // answering the questions with `answers`; the best of kRuns.
 template <typename Store>
-double timeAPCall(const QString &call, const QStringList &answers, const QString &path, int size, int &next,
-                  Store store)
+double timeBatchCall(const QString &call, const QStringList &answers, const QString &path, int size, int &next,
+                     Store store)
 {
     bench::Best best;
     for (int run = 0; run < kRuns; ++run) {
@@ -253,7 +254,7 @@ double timeAPCall(const QString &call, const QStringList &answers, const QString
     return best.seconds();
 }
 
-// The quickest of the runs of `unit` on SQLite's own C interface, each in
+// The quickest of the runs of `unit` on the database's own C interface, each in
 // one transaction; `unit` is given the run's number (1 up, over all floors).
 double floorBest(const QString &path, int &next, const std::function<void(bench::CFloor &, int)> &unit)
 {
@@ -271,7 +272,62 @@ double floorBest(const QString &path, int &next, const std::function<void(bench:
     return best.seconds();
 }
 
-// AP invoice batches and cheque runs of 1,000 and 10,000.
+// The floor of an AP invoice batch stored as ours is (not measured): in one
+// transaction per invoice its payables row and history, per line its
+// detail, the line's history and a GL row with its account's total; then
+// the payables control row, the posted batch's header, and the stored batch
+// deleted.
+double floorAPInvoices(db::Connection &con, const QString &path, int invoices, int &next, int &reference)
+{
+    bench::CFloor c(path);
+    bench::Best best;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString batch = QString::number(92000000 + ++next).rightJustified(8);
+        storeAPBatch(con, batch, invoices, reference);
+        std::vector<QStringList> stored;
+        c.run("SELECT id, reference, invno FROM apbatch WHERE batch = ? ORDER BY listorder", {batch}, &stored);
+        QElapsedTimer t;
+        t.start();
+        c.begin();
+        int ref = 0;
+        for (const QStringList &inv : stored) {
+            const QString seq = QString::number(++ref);
+            c.run("INSERT INTO ap (id, invno, reference, invseq, \"desc\", type, batch, \"date\", duedate, bal, amt, discount, "
+                  "fullinv) VALUES (?, ?, ?, ?, 'Bench invoice', 'IN', ?, '2026-01-15', '2026-01-15', 3, 3, 0, 0)",
+                  {inv[0], inv[2], inv[1], seq, batch});
+            c.run("INSERT INTO apbatchhist (id, invno, reference, \"desc\", type, batch, \"date\", duedate, bal, amt, haspo) "
+                  "VALUES (?, ?, ?, 'Bench invoice', 'IN', ?, '2026-01-15', '2026-01-15', 3, 3, FALSE)",
+                  {inv[0], inv[2], inv[1], batch});
+            for (int l = 0; l < 2; ++l) {
+                c.run("INSERT INTO apinvdet (ref, acct, amount) VALUES (?, '01-01-5000', 1.5)", {inv[1]});
+                c.run("INSERT INTO apbtchdthist (\"desc\", reference, batch, drcr, acct, source, taxcode, username, \"date\", "
+                      "amount, isextracharge) VALUES ('Bench line', ?, ?, 'D', '01-01-5000', 'AP', 'E', 'ADMIN', '2026-01-15', "
+                      "1.5, FALSE)",
+                      {inv[1], batch});
+                c.run("INSERT INTO gl (id, acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
+                      "VALUES (?, '01-01-5000', ?, 'Bench line', 'AP', '0126', 'ADMIN', '2026-01-15', 1.5, 0, ?, FALSE)",
+                      {inv[0], batch, QString::number(next * 100000 + ref * 2 + l)});
+                c.run("UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + 1.5, 2) WHERE acct = '01-01-5000'");
+            }
+        }
+        const QString total = QString::number(3 * invoices);
+        c.run("INSERT INTO gl (acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
+              "VALUES ('01-01-2000', ?, 'Bench payables', 'AP', '0126', 'ADMIN', '2026-01-15', 0, ?, ?, FALSE)",
+              {batch, total, QString::number(next * 100000 + 99999)});
+        c.run("UPDATE acct SET curcr = ROUND(COALESCE(curcr, 0) + ?, 2) WHERE acct = '01-01-2000'", {total});
+        c.run("INSERT INTO pstdglbatch (batch, \"desc\", source, period, total) VALUES (?, 'Bench invoices', 'AP', '0126', ?)",
+              {batch, total});
+        c.run("DELETE FROM apbtchdt WHERE batch = ?", {batch});
+        c.run("DELETE FROM apbatch WHERE batch = ?", {batch});
+        c.run("DELETE FROM batchttl WHERE batch = ?", {batch});
+        c.commit();
+        best.take(bench::seconds(t));
+    }
+    return best.seconds();
+}
+
+// AP invoice batches (beside their floor) and cheque runs of 1,000 and
+// 10,000.
 void benchPayables(db::Connection &con, const QString &path, int &next)
 {
     con.execute(QStringLiteral("INSERT INTO BankList (BankNo, CshAcct, BankName) VALUES ('9', '01-01-1000', 'Bench bank')"));
@@ -282,13 +338,18 @@ void benchPayables(db::Connection &con, const QString &path, int &next)
     const QStringList confirm{QStringLiteral("yes"), QStringLiteral("ok")};
     const QStringList chequeAnswers{QStringLiteral("pick 01-01-1000"), QStringLiteral("yes"), QStringLiteral("no"),
                                     QStringLiteral("ok")};
-    const double ap1000 = timeAPCall(QStringLiteral("APInvoicePosting"), confirm, path, 1000, next, invoices);
-    const double ap10000 = timeAPCall(QStringLiteral("APInvoicePosting"), confirm, path, 10000, next, invoices);
+    const double ap1000 = timeBatchCall(QStringLiteral("APInvoicePosting"), confirm, path, 1000, next, invoices);
+    const double ap10000 = timeBatchCall(QStringLiteral("APInvoicePosting"), confirm, path, 10000, next, invoices);
     std::printf("APInvoicePosting 1000 invoices: %.4f\n", ap1000);
     std::printf("APInvoicePosting 10000 invoices: %.4f\n", ap10000);
     std::printf("ratio: %.1f\n", ap10000 / ap1000);
-    const double ck1000 = timeAPCall(QStringLiteral("APPreparedChequesPosting"), chequeAnswers, path, 1000, next, cheques);
-    const double ck10000 = timeAPCall(QStringLiteral("APPreparedChequesPosting"), chequeAnswers, path, 10000, next, cheques);
+    for (const auto &[size, ours] : {std::pair{1000, ap1000}, std::pair{10000, ap10000}}) {
+        const double floor = floorAPInvoices(con, path, size, next, reference);
+        std::printf("APInvoicePosting %d invoices: %.4f %.4f %.1f\n", size, ours, floor, ours / floor);
+    }
+    std::fflush(stdout);
+    const double ck1000 = timeBatchCall(QStringLiteral("APPreparedChequesPosting"), chequeAnswers, path, 1000, next, cheques);
+    const double ck10000 = timeBatchCall(QStringLiteral("APPreparedChequesPosting"), chequeAnswers, path, 10000, next, cheques);
     std::printf("APPreparedChequesPosting 1000 cheques: %.4f\n", ck1000);
     std::printf("APPreparedChequesPosting 10000 cheques: %.4f\n", ck10000);
     std::printf("ratio: %.1f\n", ck10000 / ck1000);
@@ -361,6 +422,64 @@ double floorARPosting(const QString &path, int invoices, int &next)
     });
 }
 
+// The floor of an AR payment batch of `payments` cash payments, each paying
+// one posted invoice, on a batch stored as ours is (not measured): in one
+// transaction per payment the invoice's balance lowered, its payment row and
+// banking row, the customer's balance bucket, and the stored payment and
+// allocation deleted; then the batch's two GL rows (the cash taken, the
+// receivables paid) with their accounts' totals and history, the posted
+// batch's header, and the stored batch deleted.
+double floorARPayments(db::Connection &con, const QString &path, int payments, int &next, int &reference)
+{
+    bench::CFloor c(path);
+    bench::Best best;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString batch = QString::number(91000000 + ++next).rightJustified(8);
+        int ref = reference;
+        storeARPayments(con, batch, payments, reference);
+        QElapsedTimer t;
+        t.start();
+        c.begin();
+        for (int i = 0; i < payments; ++i) {
+            const QString n = QString::number(++ref, 36).toUpper().rightJustified(5, QLatin1Char('0'));
+            const QString invoice = QStringLiteral("V") + n, payment = QStringLiteral("W") + n, invNo = QStringLiteral("BV") + n;
+            c.run("UPDATE ar SET bal = ROUND(bal - 4, 2) WHERE id = '  1001' AND invno = ? AND reference = ? AND type = 'IN' "
+                  "AND ROUND(bal, 2) >= 4",
+                  {invNo, invoice});
+            c.run("INSERT INTO ar (batch, id, invno, reference, type, \"desc\", \"date\", amt) "
+                  "VALUES (?, '  1001', ?, ?, 'PA', 'Payment Ref R-BENCH', '2026-01-15', 4)",
+                  {batch, invNo, invoice});
+            c.run("INSERT INTO banking (id, reference, invno, \"date\", \"desc\", amt, batch, payref, type, paymethod, receipt) "
+                  "VALUES ('  1001', ?, ?, '2026-01-15', 'Payment Ref R-BENCH', 4, ?, ?, 'PA', 'Cash', 'R-BENCH')",
+                  {invoice, invNo, batch, payment});
+            c.run("UPDATE custbal SET \"current\" = ROUND(COALESCE(\"current\", 0) - 4, 2), "
+                  "balance = ROUND(COALESCE(balance, 0) - 4, 2) WHERE custid = '  1001'");
+            c.run("DELETE FROM paydet WHERE payref = ?", {payment});
+            c.run("DELETE FROM payments WHERE reference = ?", {payment});
+        }
+        const QString total = QString::number(4 * payments);
+        c.run("INSERT INTO pstdglbatch (batch, \"desc\", source, period, total) VALUES (?, 'Bench payments', 'AR', '0126', ?)",
+              {batch, total});
+        for (const bool debit : {true, false}) {
+            const QString acct = debit ? QStringLiteral("01-01-1000") : QStringLiteral("01-01-1100");
+            const QString dr = debit ? total : QStringLiteral("0"), cr = debit ? QStringLiteral("0") : total;
+            c.run("INSERT INTO gl (acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
+                  "VALUES (?, ?, 'Bench payments', 'AR', '0126', 'ADMIN', '2026-01-15', ?, ?, ?, FALSE)",
+                  {acct, batch, dr, cr, QString::number(next * 10 + (debit ? 1 : 2))});
+            c.run(debit ? "UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + ?, 2) WHERE acct = ?"
+                        : "UPDATE acct SET curcr = ROUND(COALESCE(curcr, 0) + ?, 2) WHERE acct = ?",
+                  {total, acct});
+            c.run("INSERT INTO batchdethist (period, batch, \"desc\", acct, source, username, \"date\", debit, credit, reversing, "
+                  "misccash) VALUES ('0126', ?, 'Bench payments', ?, 'AR', 'ADMIN', '2026-01-15', ?, ?, FALSE, FALSE)",
+                  {batch, acct, dr, cr});
+        }
+        c.run("DELETE FROM batchttl WHERE batch = ?", {batch});
+        c.commit();
+        best.take(bench::seconds(t));
+    }
+    return best.seconds();
+}
+
 // The floor of posting `count` two-line invoices of the order documents: in
 // one transaction per invoice its open item, four GL rows with their
 // accounts' totals, the customer's balance, the commission row and the
@@ -370,9 +489,11 @@ double floorOEPosting(const QString &path, int count, int &next)
     return floorBest(path, next, [&](bench::CFloor &c, int run) {
         for (int i = 0; i < count; ++i) {
             const QString n = QString::number(run * 100000 + i).rightJustified(8);
+            // A reference holds six characters.
+            const QString ref = QStringLiteral("E%1").arg(run * 100000 + i, 5, 36, QLatin1Char('0')).toUpper();
             c.run("INSERT INTO ar (id, reference, invno, \"desc\", \"date\", amt, bal, type) "
                   "VALUES ('  1006', ?, ?, 'Bench invoice', '2026-01-15', 43.01, 43.01, 'IN')",
-                  {n, n});
+                  {ref, n});
             for (const char *acct : {"01-01-1100", "01-01-4000", "01-01-2200", "01-01-5000"}) {
                 c.run("INSERT INTO gl (id, acct, invc, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, "
                       "closing) VALUES ('  1006', ?, ?, 'OE', 'Bench invoice', 'OE', '0126', 'ADMIN', '2026-01-15', 18.7, 0, ?, FALSE)",
@@ -438,19 +559,42 @@ void reportFloor(const char *name, double ours, double floor)
     std::fflush(stdout);
 }
 
+// One posting at 1,000 and 10,000: its seconds, growth and floors.
+void measure(const char *name, const char *unit, const std::function<double(int)> &ours,
+             const std::function<double(int)> &floor)
+{
+    const double small = ours(1000), large = ours(10000);
+    std::printf("%s 1000 %s: %.4f\n", name, unit, small);
+    std::printf("%s 10000 %s: %.4f\n", name, unit, large);
+    std::printf("ratio: %.1f\n", large / small);
+    std::fflush(stdout);
+    if (!floor)
+        return;
+    reportFloor(QByteArray(name).append(" 1000 ").append(unit).constData(), small, floor(1000));
+    reportFloor(QByteArray(name).append(" 10000 ").append(unit).constData(), large, floor(10000));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    tools::CreateOptions opt;
-    opt.path = dir.filePath(QStringLiteral("bench.db"));
-    opt.demo = true;
-    opt.adminPassword = QStringLiteral("Bench1");
-    tools::createDataset(opt);
-    auto sys = TdmSys::Create(opt.path);
+    QStringList args = app.arguments().mid(1);
+    // "payables" times the payables postings alone, "adjustments" the
+    // inventory adjustment batches; "--only A,B" the
+    // postings whose names hold one of the words.
+    const bool payablesOnly = args.removeAll(QStringLiteral("payables")) > 0;
+    const bool adjustmentsOnly = args.removeAll(QStringLiteral("adjustments")) > 0;
+    const bench::Only wanted(args);
+    if (!args.isEmpty())
+        qputenv("ZARN_TEST_DB", args.first().toUtf8());
+    else
+        qunsetenv("ZARN_TEST_DB");
+    test::ShopDataset dataset;
+    std::printf("backend: %s\n", dataset.isPostgres() ? "PostgreSQL" : "SQLite");
+    const QString path = dataset.path();
+    auto sys = TdmSys::Create(path);
     db::Connection &con = *sys->MainCon();
     qputenv(kLogonTicketVariable,
             IssueLogonTicket(con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1)).toUtf8());
@@ -458,47 +602,53 @@ int main(int argc, char **argv)
     bench::printRepetitions(kRuns);
     int next = 0;
     int floors = 0;
-    // "payables" as the first argument times the payables postings alone.
-    if (app.arguments().value(1) == QLatin1String("payables")) {
-        benchPayables(con, opt.path, next);
+    if (payablesOnly) {
+        benchPayables(con, path, next);
         return 0;
     }
     const auto adjustments = [&] {
-        const double ad1000 = timeAdjustPosting(con, opt.path, 1000, next);
-        const double ad10000 = timeAdjustPosting(con, opt.path, 10000, next);
+        const double ad1000 = timeAdjustPosting(con, path, 1000, next);
+        const double ad10000 = timeAdjustPosting(con, path, 10000, next);
         std::printf("IPAdjustmentPosting 1000 lines: %.4f\n", ad1000);
         std::printf("IPAdjustmentPosting 10000 lines: %.4f\n", ad10000);
         std::printf("ratio: %.1f\n", ad10000 / ad1000);
     };
-    // "adjustments" times the inventory adjustment batches alone.
-    if (app.arguments().value(1) == QLatin1String("adjustments")) {
+    if (adjustmentsOnly) {
         adjustments();
         return 0;
     }
-    const double s1000 = timePosting(con, opt.path, 1000, next);
-    const double s10000 = timePosting(con, opt.path, 10000, next);
-    std::printf("GLJournalPosting 1000 lines: %.4f\n", s1000);
-    std::printf("GLJournalPosting 10000 lines: %.4f\n", s10000);
-    std::printf("ratio: %.1f\n", s10000 / s1000);
-    reportFloor("GLJournalPosting 1000 lines", s1000, floorGLPosting(opt.path, 1000, floors));
-    reportFloor("GLJournalPosting 10000 lines", s10000, floorGLPosting(opt.path, 10000, floors));
+    if (wanted("GLJournalPosting"))
+        measure(
+            "GLJournalPosting", "lines",
+            [&](int n) {
+                return timeBatchCall(QStringLiteral("GLJournalPosting"), {QStringLiteral("yes"), QStringLiteral("ok")}, path, n,
+                                     next, [&](const QString &batch, int size) { storeBatch(con, batch, size); });
+            },
+                [&](int n) { return floorGLPosting(path, n, floors); });
     int reference = 0;
-    const double ar1000 = timeARPosting(con, opt.path, 1000, next, reference);
-    const double ar10000 = timeARPosting(con, opt.path, 10000, next, reference);
-    std::printf("ARInvoicePosting 1000 invoices: %.4f\n", ar1000);
-    std::printf("ARInvoicePosting 10000 invoices: %.4f\n", ar10000);
-    std::printf("ratio: %.1f\n", ar10000 / ar1000);
-    reportFloor("ARInvoicePosting 1000 invoices", ar1000, floorARPosting(opt.path, 1000, floors));
-    reportFloor("ARInvoicePosting 10000 invoices", ar10000, floorARPosting(opt.path, 10000, floors));
+    if (wanted("ARInvoicePosting"))
+        measure(
+            "ARInvoicePosting", "invoices",
+            [&](int n) {
+                return timeBatchCall(QStringLiteral("ARInvoicePosting"), {QStringLiteral("yes"), QStringLiteral("ok")}, path, n,
+                                     next, [&](const QString &batch, int size) { storeARBatch(con, batch, size, reference); });
+            },
+                [&](int n) { return floorARPosting(path, n, floors); });
+    if (wanted("ARPaymentPosting"))
+        measure(
+            "ARPaymentPosting", "payments",
+            [&](int n) {
+                return timeBatchCall(QStringLiteral("ARPaymentPosting"), {QStringLiteral("yes"), QStringLiteral("ok")}, path, n,
+                                     next, [&](const QString &batch, int size) { storeARPayments(con, batch, size, reference); });
+            },
+            [&](int n) { return floorARPayments(con, path, n, next, reference); });
     int number = 0;
-    const double oe1000 = timeOEPosting(con, opt.path, 1000, number);
-    const double oe10000 = timeOEPosting(con, opt.path, 10000, number);
-    std::printf("OEInvoicePostingAll 1000 invoices: %.4f\n", oe1000);
-    std::printf("OEInvoicePostingAll 10000 invoices: %.4f\n", oe10000);
-    std::printf("ratio: %.1f\n", oe10000 / oe1000);
-    reportFloor("OEInvoicePostingAll 1000 invoices", oe1000, floorOEPosting(opt.path, 1000, floors));
-    reportFloor("OEInvoicePostingAll 10000 invoices", oe10000, floorOEPosting(opt.path, 10000, floors));
-    adjustments();
-    benchPayables(con, opt.path, next);
+    if (wanted("OEInvoicePostingAll"))
+        measure("OEInvoicePostingAll", "invoices", [&](int n) { return timeOEPosting(con, path, n, number); },
+                [&](int n) { return floorOEPosting(path, n, floors); });
+    if (wanted("APInvoicePosting") || wanted("APPreparedChequesPosting"))
+        benchPayables(con, path, next);
+    if (wanted("IPAdjustmentPosting"))
+        adjustments();
     return 0;
 }

@@ -16,6 +16,7 @@
 // operation and "name growth: ratio" per growth figure; peak memory in kB.
 // --only measures just the operations whose names hold one of the words given
 // (say "--only PostLine,totals"), for a quicker look at one step.
+#include "Args.h"
 #include "BestOf.h"
 #include "CInterface.h"
 #include "Floors.h"
@@ -45,6 +46,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <algorithm>
 #include <chrono>
@@ -218,6 +220,24 @@ void floorItemPick(bench::CFloor &c, const QString &find)
         c.run(all.c_str(), {today, today});
     else
         c.run(found.c_str(), {today, today, find + QLatin1Char('%')});
+}
+
+// The floor of opening the item pick: its first screen read as
+// floorItemPick reads it, shown in a plain table of a new window, painted.
+void floorItemPickShown(bench::CFloor &c)
+{
+    static const std::string first =
+        "SELECT i.item, i.\"desc\", v.company, c.classdesc, i.supplylot, i.onhand, i.discontd, i.kitno, i.type "
+        "FROM (item i LEFT OUTER JOIN vend v ON i.vendor = v.id) LEFT OUTER JOIN itemclass c ON i.class = c.class "
+        "ORDER BY i.item LIMIT 40";
+    std::vector<QStringList> rows;
+    c.run(first.c_str(), {}, &rows);
+    QTableWidget table(int(rows.size()), 9);
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int col = 0; col < 9; ++col)
+            table.setItem(r, col, new QTableWidgetItem(rows[size_t(r)].value(col)));
+    table.show();
+    QCoreApplication::processEvents();
 }
 
 // The floor of the document tree: the customer's documents counted by kind
@@ -415,15 +435,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool full = args.removeAll(QStringLiteral("--full")) > 0;
-    QStringList only;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--only")); at >= 0 && at + 1 < args.size()) {
-        only = args.at(at + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        args.remove(at, 2);
-    }
-    const auto wanted = [&](const char *name) {
-        return only.isEmpty() ||
-               std::any_of(only.begin(), only.end(), [&](const QString &w) { return QLatin1String(name).contains(w, Qt::CaseInsensitive); });
-    };
+    const bench::Only wanted(args);
     if (!args.isEmpty())
         qputenv("ZARN_TEST_DB", args.first().toUtf8());
     else
@@ -485,6 +497,8 @@ int main(int argc, char **argv)
                     QCoreApplication::processEvents();
                 });
                 measure("item pick open", pickOpen, best([&] { floorItemPick(cfloor, QString()); }));
+                // Beside a floor that also shows what it read in a plain table.
+                report(("item pick open, shown" + tag).constData(), pickOpen, best([&] { floorItemPickShown(cfloor); }));
                 // Found by item number, starting with the typed text, as the floor finds.
                 pick->rgFindBy->SetItemIndex(0);
                 pick->rgType->SetItemIndex(0);

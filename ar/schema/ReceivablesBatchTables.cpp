@@ -72,7 +72,9 @@ static void declareReceivablesBatchTables(SchemaRegistry &r)
                {"HOLD", Boolean},
                {"ListOrder", Integer},
            },
-           {{"FK_BATCH", {"BATCH"}}, {"LISTORDER", {"BATCH", "ListOrder"}}, {"FK_ID", {"ID"}}}});
+           // A posted payment's row is deleted by its REFERENCE: without an
+           // index each delete would read every stored payment.
+           {{"FK_BATCH", {"BATCH"}}, {"LISTORDER", {"BATCH", "ListOrder"}}, {"FK_ID", {"ID"}}, {"FK_REFERENCE", {"REFERENCE"}}}});
 
     // How each payment is split over the customer's documents; a row with no
     // INVNO keeps that part of the payment unapplied on the account.

@@ -111,6 +111,10 @@ const QVariantList *TdmNewInv::lineItem(const QString &item)
     if (doc != lineItemsOf_) {
         lineItems_.forget();
         lineItemsOf_ = doc;
+        // The items of the document's lines in one read; a line keyed later
+        // reads its item alone.
+        lineItems_.readAll(QStringLiteral("SELECT Item FROM OEDet WHERE Number = :zNumber AND Type = :zType"),
+                           {{QStringLiteral("zNumber"), text(tblOE_, "NUMBER")}, {QStringLiteral("zType"), text(tblOE_, "TYPE")}});
     }
     return item.trimmed().isEmpty() ? nullptr : lineItems_.find({RightJustify(item, 15)});
 }

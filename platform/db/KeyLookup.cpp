@@ -36,6 +36,10 @@ KeyLookup::KeyLookup(ConnectionPtr con, const QString &table, const QStringList 
         watched_ << f.name.toUpper();
     for (const FieldDef &f : columnDefs_)
         watched_ << f.name.toUpper();
+    QStringList withKeys = cols;
+    for (const FieldDef &f : keyDefs_)
+        withKeys << con_->quoteIdent(f.name);
+    columnsSql_ = QStringLiteral("SELECT %1 FROM %2").arg(withKeys.join(QStringLiteral(", ")), con_->quoteIdent(def->name));
     sql_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
                .arg(cols.join(QStringLiteral(", ")), con_->quoteIdent(def->name), conds.join(QStringLiteral(" AND ")),
                     QLatin1String(RecNoColumn));
@@ -53,7 +57,7 @@ static bool sameKey(const QVariantList &a, const QVariantList &b)
     return true;
 }
 
-const QVariantList *KeyLookup::find(const QVariantList &key)
+void KeyLookup::dropStale()
 {
     // Only a write of this table that may have changed the columns read or
     // the key (or one whose tables cannot be told) makes what was read stale.
@@ -64,15 +68,47 @@ const QVariantList *KeyLookup::find(const QVariantList &key)
             forget();
         seenStep_ = con_->changeStep();
     }
+}
+
+QString KeyLookup::memoOf(const QVariantList &values) const
+{
+    QString memo;
+    for (const QVariant &v : values)
+        memo += (v.isNull() ? QStringLiteral("\x01") : v.toString()) + QChar(0x1f);
+    return memo;
+}
+
+void KeyLookup::readAll(const QString &keysSql, const Params &params)
+{
+    if (keyDefs_.size() != 1)
+        throw DbError(QStringLiteral("Only a look-up by one key field reads a set of keys at once."));
+    dropStale();
+    // The first row of a key, as find reads it, is the one kept.
+    const QString sql = columnsSql_ + QStringLiteral(" WHERE %1 IN (%2) ORDER BY %3")
+                                          .arg(con_->quoteIdent(keyDefs_.front().name), keysSql, QLatin1String(RecNoColumn));
+    QSqlQuery q = con_->prepareCached(sql, params);
+    con_->execNative(q, sql);
+    const int columns = int(columnDefs_.size());
+    while (q.next()) {
+        Entry e;
+        e.found = true;
+        for (int i = 0; i < columns; ++i)
+            e.values << coerceToField(columnDefs_[size_t(i)].type, 0, q.value(i));
+        known_.emplace(memoOf({coerceToField(keyDefs_.front().type, 0, q.value(columns))}), std::move(e));
+    }
+    q.finish();
+}
+
+const QVariantList *KeyLookup::find(const QVariantList &key)
+{
+    dropStale();
     // The key asked last again (while what was read stands).
     if (last_ && sameKey(key, lastKey_))
         return last_->found ? &last_->values : nullptr;
     QVariantList values;
-    QString memo;
-    for (int i = 0; i < int(keyDefs_.size()); ++i) {
+    for (int i = 0; i < int(keyDefs_.size()); ++i)
         values << coerceToField(keyDefs_[size_t(i)].type, 0, key.value(i));
-        memo += (values.back().isNull() ? QStringLiteral("\x01") : values.back().toString()) + QChar(0x1f);
-    }
+    const QString memo = memoOf(values);
     auto it = known_.find(memo);
     if (it == known_.end()) {
         // The statement's values are made only for a key not read yet.

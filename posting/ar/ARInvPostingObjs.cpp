@@ -1,4 +1,5 @@
 #include "zarn/posting/ARInvPostingObjs.h"
+#include "zarn/posting/RunMemo.h"
 
 #include "ARPostingText.h"
 #include "zarn/base/KvoUtil.h"
@@ -166,8 +167,10 @@ bool TCustomARBatch::DoVerify()
 
     VerifyBatchPeriod(*this);
 
+    asked_ = {};
     for (int i = 0; i < LineCount(); ++i)
         verifyDocument(*ARLine(i), i + 1);
+    asked_ = {};
 
     VerifySystemAccount(*this, &TdmCustomDataAccess::GetARAcct, 252);
     VerifySystemAccount(*this, &TdmCustomDataAccess::GetSuspAcct, 245);
@@ -186,12 +189,16 @@ void TCustomARBatch::verifyDocument(TARBatchLine &doc, int position)
 
     if (doc.ID().trimmed().isEmpty())
         Fail(6105, {27});
-    bool inactive = false;
-    if (!da.GetCustomerInactive(doc.ID(), inactive))
+    const auto &[found, inactive] = RememberedAnswer(asked_.customers, doc.ID(), [&] {
+        bool off = false;
+        const bool known = da.GetCustomerInactive(doc.ID(), off);
+        return std::pair{known, off};
+    });
+    if (!found)
         Fail(6006, {27});
     if (inactive)
         Fail(6545);
-    if (!da.CustBalExists(doc.ID()))
+    if (!RememberedAnswer(asked_.balances, doc.ID(), [&] { return da.CustBalExists(doc.ID()); }))
         Fail(6006, {271});
     if (doc.Reference().trimmed().isEmpty())
         Fail(6105, {230});
@@ -199,7 +206,10 @@ void TCustomARBatch::verifyDocument(TARBatchLine &doc, int position)
         Fail(6105, {8});
     if (!doc.Date().isValid())
         Fail(6105, {4});
-    if (!da.IsDateInPeriod(Period(), doc.Date()))
+    const auto inPeriod = [&](const QDate &date) {
+        return RememberedAnswer(asked_.inPeriod, date, [&] { return da.IsDateInPeriod(Period(), date); });
+    };
+    if (!inPeriod(doc.Date()))
         Fail(6123);
     if (doc.Bal().isZero())
         Fail(6105, {238});
@@ -225,7 +235,7 @@ void TCustomARBatch::verifyDocument(TARBatchLine &doc, int position)
         Status(FormatZarnMessage(5168, {line.Desc().trimmed()}));
         if (!line.Date().isValid())
             Fail(6105, {4});
-        if (!da.IsDateInPeriod(Period(), line.Date()))
+        if (!inPeriod(line.Date()))
             Fail(6123);
         if (line.Amount().isZero())
             Fail(6105, {6});
@@ -235,17 +245,22 @@ void TCustomARBatch::verifyDocument(TARBatchLine &doc, int position)
             Fail(6212, {230, 230});
         if (line.TaxCode().trimmed().isEmpty())
             Fail(6105, {219});
-        if (!da.GSTCodeExists(line.TaxCode()))
+        if (!RememberedAnswer(asked_.taxCodes, line.TaxCode(), [&] { return da.GSTCodeExists(line.TaxCode()); }))
             Fail(6006, {219});
         if (line.Account().AcctPart().trimmed().isEmpty())
             Fail(6105, {82});
-        bool header = false;
-        if (!da.AccountExists(line.Account().GetFullCode(), header))
+        const QString code = line.Account().GetFullCode();
+        const auto &[exists, header] = RememberedAnswer(asked_.accounts, code, [&] {
+            bool isHeader = false;
+            const bool known = da.AccountExists(code, isHeader);
+            return std::pair{known, isHeader};
+        });
+        if (!exists)
             Fail(6006, {82});
         if (header)
             Fail(6062, {82});
         da.CheckControlAccounts(line.Account(), 82, {caCSHAcct, caFedTxAcct, caLateAcct}, *AccountInfo());
-        if (da.IsInventoryAccount(line.Account()))
+        if (RememberedAnswer(asked_.inventory, code, [&] { return da.IsInventoryAccount(line.Account()); }))
             FailText(QStringLiteral("Account is set to an Item Inventory Account."));
         verifyLineEntity(doc, line, firstEntity);
         lineSum += line.Amount();

@@ -7,6 +7,9 @@
 #include "zarn/posting/ARBuckets.h"
 #include "zarn/posting/SQLHelpers.h"
 
+#include <QHash>
+#include <vector>
+
 namespace zarn::posting {
 
 using namespace arpost;
@@ -593,13 +596,15 @@ void TCustomARPaymentBatch::AddPromptPaymentDiscount(TSQLLines &lines, const TPa
         return;
     const TARPaymentLine &payment = *static_cast<const TARPaymentLine *>(detail.Line());
     TdmCustomDataAccess &da = GetDataAccess();
-    std::unique_ptr<TARInfo> info;
-    if (!da.GetARInfo(payment.ID(), detail.InvNo(), detail.ARRef(), arInvoices | arLateCharges, info))
-        throw EZarnException(6006, {7});
     std::vector<TPromptPayObj> ppLines;
     da.GetPromptPayLines(detail.ARRef(), ppLines);
     if (ppLines.empty())
         return;
+    // Read only for an invoice with prompt-payment lines; postDetail has
+    // already refused an allocation whose invoice is gone.
+    std::unique_ptr<TARInfo> info;
+    if (!da.GetARInfo(payment.ID(), detail.InvNo(), detail.ARRef(), arInvoices | arLateCharges, info))
+        throw EZarnException(6006, {7});
     Money pp;
     for (const TPromptPayObj &o : ppLines)
         pp += o.Debit - o.Credit;
@@ -676,9 +681,29 @@ void TAdsARPaymentBatch::Load()
                                "FROM Payments P WHERE P.Batch = :Batch ORDER BY P.ListOrder"));
     pays.setParam(QStringLiteral("Batch"), Batch());
     pays.open();
-    db::Query dets(con_);
-    dets.setSql(QStringLiteral("SELECT D.PayRef, D.ARRef, D.InvNo, D.PDToday, D.Discount, D.FromPosted, D.OEDT, "
-                               "D.DetailID, D.ListOrder FROM PayDet D WHERE D.PayRef = :Reference ORDER BY D.ListOrder"));
+    // Every allocation of the batch in one read, kept by payment: a read per
+    // payment would cost a statement each.
+    struct Allocation {
+        QString arRef, invNo, oedt;
+        Money pdToday, discount;
+        bool fromPosted = false;
+        int detailID = 0, listOrder = 0;
+    };
+    QHash<QString, std::vector<Allocation>> allocations;
+    {
+        db::Query dets(con_);
+        dets.setSql(QStringLiteral("SELECT D.PayRef, D.ARRef, D.InvNo, D.PDToday, D.Discount, D.FromPosted, D.OEDT, "
+                                   "D.DetailID, D.ListOrder FROM PayDet D WHERE D.PayRef IN "
+                                   "(SELECT P.Reference FROM Payments P WHERE P.Batch = :Batch) ORDER BY D.PayRef, D.ListOrder"));
+        dets.setParam(QStringLiteral("Batch"), Batch());
+        dets.open();
+        for (; !dets.eof(); dets.next()) {
+            const auto d = [&dets](const char *name) -> db::Field & { return dets[QLatin1String(name)]; };
+            allocations[d("PayRef").asString()].push_back(
+                {d("ARRef").asString(), d("InvNo").asString(), d("OEDT").asString(), d("PDToday").asMoney(),
+                 d("Discount").asMoney(), d("FromPosted").asBoolean(), d("DetailID").asInteger(), d("ListOrder").asInteger()});
+        }
+    }
     for (; !pays.eof(); pays.next()) {
         const auto f = [&pays](const char *name) -> db::Field & { return pays[QLatin1String(name)]; };
         TARPaymentLine *p = AddPayment();
@@ -698,20 +723,16 @@ void TAdsARPaymentBatch::Load()
         p->SetExpyDate(f("ExpyDate").asString());
         p->SetHold(f("Hold").asBoolean());
         p->SetListOrder(f("ListOrder").asInteger());
-        dets.close();
-        dets.setParam(QStringLiteral("Reference"), p->Reference());
-        dets.open();
-        for (; !dets.eof(); dets.next()) {
-            const auto d = [&dets](const char *name) -> db::Field & { return dets[QLatin1String(name)]; };
+        for (const Allocation &d : allocations.value(p->Reference())) {
             TPaymentDetail *a = p->AddDetail();
-            a->SetARRef(d("ARRef").asString());
-            a->SetInvNo(d("InvNo").asString());
-            a->SetPDToday(d("PDToday").asMoney());
-            a->SetDiscount(d("Discount").asMoney());
-            a->SetFromPosted(d("FromPosted").asBoolean());
-            a->SetOEDT(d("OEDT").asString());
-            a->SetDetailID(d("DetailID").asInteger());
-            a->SetListOrder(d("ListOrder").asInteger());
+            a->SetARRef(d.arRef);
+            a->SetInvNo(d.invNo);
+            a->SetPDToday(d.pdToday);
+            a->SetDiscount(d.discount);
+            a->SetFromPosted(d.fromPosted);
+            a->SetOEDT(d.oedt);
+            a->SetDetailID(d.detailID);
+            a->SetListOrder(d.listOrder);
         }
     }
     ConfirmBatchStillStored(*con_, Batch());

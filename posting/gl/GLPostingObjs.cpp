@@ -1,4 +1,5 @@
 #include "zarn/posting/GLPostingObjs.h"
+#include "zarn/posting/RunMemo.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
@@ -229,18 +230,12 @@ bool TCustomGLBatch::DoVerify()
     std::map<QString, std::pair<bool, bool>> vendors;   // found, inactive
     std::map<QString, std::pair<bool, bool>> accounts;  // found, header
     std::map<QString, bool> taxCodes;
-    const auto known = [](auto &memo, const auto &key, const auto &ask) -> const auto & {
-        auto it = memo.find(key);
-        if (it == memo.end())
-            it = memo.emplace(key, ask()).first;
-        return it->second;
-    };
     for (int i = 0; i < LineCount(); ++i) {
         const TGLBatchLine &line = *GLLine(i);
         Progress(i + 1, LineCount());
         if (!line.Date().isValid())
             fail(6105, {4});
-        if (!known(dateInPeriod, line.Date(), [&] { return da.IsDateInPeriod(Period(), line.Date()); }))
+        if (!RememberedAnswer(dateInPeriod, line.Date(), [&] { return da.IsDateInPeriod(Period(), line.Date()); }))
             fail(6123);
         if (!line.Debit().isZero())
             Status(FormatZarnMessage(13002, {line.Source(), line.ID().trimmed(), line.Debit().toDouble()}));
@@ -250,7 +245,7 @@ bool TCustomGLBatch::DoVerify()
             fail(6159);
         if (!line.ID().trimmed().isEmpty()) {
             if (line.Source() == QLatin1String("AR") || line.Source() == QLatin1String("OE")) {
-                const auto &[found, inactive] = known(customers, line.ID(), [&] {
+                const auto &[found, inactive] = RememberedAnswer(customers, line.ID(), [&] {
                     bool off = false;
                     const bool ok = da.GetCustomerInactive(line.ID(), off);
                     return std::pair{ok, off};
@@ -260,7 +255,7 @@ bool TCustomGLBatch::DoVerify()
                 if (inactive)
                     fail(6545);
             } else if (line.Source() == QLatin1String("AP")) {
-                const auto &[found, inactive] = known(vendors, line.ID(), [&] {
+                const auto &[found, inactive] = RememberedAnswer(vendors, line.ID(), [&] {
                     bool off = false, isService = false, isContractor = false;
                     const bool ok = da.GetVendorFlags(line.ID(), off, isService, isContractor);
                     return std::pair{ok, off};
@@ -274,7 +269,7 @@ bool TCustomGLBatch::DoVerify()
         if (line.Account().AcctSegment().trimmed().isEmpty())
             fail(6105, {82});
         const QString acct = line.Account().GetFullCode();
-        const auto &[found, header] = known(accounts, acct, [&] {
+        const auto &[found, header] = RememberedAnswer(accounts, acct, [&] {
             bool isHeader = false;
             const bool ok = da.AccountExists(acct, isHeader);
             return std::pair{ok, isHeader};
@@ -283,7 +278,7 @@ bool TCustomGLBatch::DoVerify()
             fail(6006, {82});
         if (header)
             fail(6062, {82});
-        if (!line.TaxCode().isEmpty() && !known(taxCodes, line.TaxCode(), [&] { return da.GSTCodeExists(line.TaxCode()); }))
+        if (!line.TaxCode().isEmpty() && !RememberedAnswer(taxCodes, line.TaxCode(), [&] { return da.GSTCodeExists(line.TaxCode()); }))
             fail(6006, {219});
     }
     return true;

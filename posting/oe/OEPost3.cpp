@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace zarn::posting {
 
 namespace {
@@ -182,7 +184,18 @@ bool TdmOEPost::LoadBatch()
     Wire(*batch_);
     batch_->SetBatch(QString()); // no number of its own
     batch_->SetConnection(ConnectionPtr());
-    batch_->LoadDocuments(taken_);
+    {
+        // The run holds a record lock of every document it took. On
+        // PostgreSQL each statement outside a transaction is one, and the end
+        // of every transaction walks all the locks the session holds: the
+        // documents are read in one transaction, not one per statement.
+        std::optional<db::Transaction> reading;
+        if (Connection().backend() == db::Backend::PostgreSQL)
+            reading.emplace(Connection());
+        batch_->LoadDocuments(taken_);
+        if (reading)
+            reading->commit();
+    }
     if (postableOnly_) {
         PleaseWait(QStringLiteral("Checking for Postable Invoices..."));
         try {

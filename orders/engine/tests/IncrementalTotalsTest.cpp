@@ -273,7 +273,8 @@ TEST_F(LineStatements, OpeningADocumentCostsTheSameWhateverItsLines)
 
 // A document of a different item on every line, as a shop keys them:
 // opening it, walking its lines with the fields the grid shows, and a whole
-// totals pass read each item once; walking and summing it again read none.
+// totals pass read each item once, all of them in one statement; walking
+// and summing it again read none.
 TEST_F(LineStatements, AWalkAndAPassOfDistinctItemsReadEachItemOnce)
 {
     constexpr int Lines = 300;
@@ -327,6 +328,7 @@ TEST_F(LineStatements, AWalkAndAPassOfDistinctItemsReadEachItemOnce)
     con->watchStatements({});
     EXPECT_GE(firstTime, 1);
     EXPECT_LE(firstTime, Lines) << "at most once per distinct item";
+    EXPECT_EQ(firstTime, 1) << "the items of every line in one read";
     EXPECT_EQ(itemReads, firstTime) << "nothing read again for the same document";
 }
 

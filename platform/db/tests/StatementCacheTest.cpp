@@ -149,6 +149,33 @@ TEST_F(StatementCache, ALookUpReadsEachKeyOncePerPassAndOnlyItsColumns)
     EXPECT_EQ(counted([&] { names.find({QStringLiteral("1")}); }), 1u);
 }
 
+// A set of keys read at once: the rows of every key a statement selects in
+// one read, each then found without another; a key outside the set is read
+// alone, and a write of a column read makes the set stale as a find would.
+TEST_F(StatementCache, ALookUpReadsASetOfKeysInOneStatement)
+{
+    KeyLookup names(con, QStringLiteral("TCust"), {QStringLiteral("ID")}, {QStringLiteral("Name")});
+    EXPECT_EQ(counted([&] {
+                  names.readAll(QStringLiteral("SELECT ID FROM TCust WHERE ID IN (:a, :b, :c)"),
+                                {{QStringLiteral("a"), QStringLiteral("3")}, {QStringLiteral("b"), QStringLiteral("4")},
+                                 {QStringLiteral("c"), QStringLiteral("5")}});
+              }),
+              1u);
+    EXPECT_EQ(counted([&] {
+                  for (int i = 3; i <= 5; ++i)
+                      EXPECT_EQ(names.value(*names.find({QString::number(i)}), QStringLiteral("Name")).toString(),
+                                QStringLiteral("Customer %1").arg(i));
+              }),
+              0u);
+    EXPECT_EQ(counted([&] { EXPECT_EQ(names.value(*names.find({QStringLiteral("6")}), QStringLiteral("Name")).toString(),
+                                      QStringLiteral("Customer 6")); }),
+              1u);
+    con->execute(QStringLiteral("UPDATE TCust SET Name = 'Renamed' WHERE ID = '4'"));
+    EXPECT_EQ(names.value(*names.find({QStringLiteral("4")}), QStringLiteral("Name")).toString(), QStringLiteral("Renamed"));
+    KeyLookup byTwo(con, QStringLiteral("TDoc"), {QStringLiteral("Number"), QStringLiteral("Type")}, {QStringLiteral("Total")});
+    EXPECT_THROW(byTwo.readAll(QStringLiteral("SELECT Number FROM TDoc"), {}), DbError);
+}
+
 TEST_F(StatementCache, EachKeyFindIsOneStatement)
 {
     Table t(con, QStringLiteral("TCust"));

@@ -9,7 +9,12 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Format.h"
 #include "zarn/db/Query.h"
+#include "zarn/posting/ADSDataAccess.h"
+#include "zarn/test/WatchedStatements.h"
 #include "zarn/ui/Prompt.h"
+
+#include <QRegularExpression>
+#include <map>
 
 namespace zarn::posting::artest {
 namespace {
@@ -72,6 +77,43 @@ TEST_F(ARInvoicePosting, RulesOfADocumentTableOfCases)
 // away from zero to the cent; a debit for a line of 0 or more, a credit for
 // a negative one; nothing below 0.01, at a rate of 0 or for a customer
 // without the discount. (A line of 0 is refused before any of this.)
+// What the documents of a batch ask of their customer and accounts is asked
+// once for the run: fifty invoices of one customer on two accounts read the
+// customer, balance and account tables in as many statements as five do,
+// and every invoice is posted.
+TEST_F(ARInvoicePosting, ACustomerAndItsAccountsAreAskedOncePerRun)
+{
+    static const QRegularExpression checks(
+        QStringLiteral("^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(CUST|CUSTBAL|ACCT)[\"\\]]?(\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::map<int, int> counted;
+    int n = 0;
+    for (const int invoices : {5, 50}) {
+        const QString batch = QStringLiteral("%1").arg(76000 + invoices, 8);
+        header(batch, "AR", 30 * invoices);
+        for (int i = 1; i <= invoices; ++i) {
+            const QString ref = QStringLiteral("Q%1").arg(++n, 5, 10, QLatin1Char('0'));
+            document(batch, {C1, ref, QStringLiteral("Q%1").arg(n), 30, 30}, i);
+            line(batch, ref, acct("4000"), 20, "E", 1);
+            line(batch, ref, acct("4200"), 10, "E", 2);
+        }
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmARInvPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        bool posted = false;
+        {
+            test::WatchedStatements read(
+                checks, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+            controller.Open();
+            posted = controller.Loaded() && controller.Execute();
+            counted[invoices] = read.count();
+        }
+        ASSERT_TRUE(posted) << errorText().toStdString();
+        EXPECT_EQ(count(QStringLiteral("ARBatch"), QStringLiteral("BATCH = '%1'").arg(batch)), 0);
+    }
+    EXPECT_GE(counted[5], 1);
+    EXPECT_EQ(counted[50], counted[5]);
+}
+
 TEST_F(ARInvoicePosting, PromptPaymentDiscountOfEachLineTableOfCases)
 {
     struct Line {

@@ -10,7 +10,12 @@
 #include "zarn/base/Posting.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
+#include "zarn/posting/ADSDataAccess.h"
+#include "zarn/test/WatchedStatements.h"
 #include "zarn/ui/Prompt.h"
+
+#include <QRegularExpression>
+#include <map>
 
 namespace zarn::posting::artest {
 namespace {
@@ -236,6 +241,44 @@ TEST_F(ARPaymentPostingRows, ABatchPostedByAnotherProgramSinceItWasLoadedIsAppli
     EXPECT_DOUBLE_EQ(arBal(QStringLiteral("K20001")), 30);
     EXPECT_EQ(glSums(batch), (std::pair{debits, credits}));
     EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
+}
+
+// A batch's payments and their allocations are read in the same few
+// statements whatever its size: loading five payments or fifty of one
+// posted invoice each runs as many reads of PAYMENTS and PAYDET, and every
+// allocation is posted.
+TEST_F(ARPaymentPostingRows, LoadingABatchReadsItsAllocationsInAFixedNumberOfStatements)
+{
+    static const QRegularExpression reads(QStringLiteral("^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?(PAYMENTS|PAYDET)[\"\\]]?(\\s|$)"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    std::map<int, int> counted;
+    int n = 0;
+    for (const int payments : {5, 50}) {
+        const QString batch = QStringLiteral("%1").arg(83000 + payments, 8);
+        header(batch, "PA", 10 * payments);
+        for (int i = 1; i <= payments; ++i) {
+            const QString invoice = QStringLiteral("L%1").arg(++n, 5, 10, QLatin1Char('0'));
+            const QString ref = QStringLiteral("M%1").arg(n, 5, 10, QLatin1Char('0'));
+            posted(C1, invoice, QStringLiteral("LI%1").arg(n), 10);
+            payment(batch, {ref, C1, QStringLiteral("A"), 10}, i);
+            allocation(ref, invoice, QStringLiteral("LI%1").arg(n), 10, 0, true, 1);
+        }
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmARPayPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        {
+            test::WatchedStatements read(
+                reads, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+            controller.Open();
+            counted[payments] = read.count();
+        }
+        ASSERT_TRUE(controller.Loaded());
+        ASSERT_TRUE(controller.Execute()) << errorText().toStdString();
+        expectBalancedAndGone(batch);
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'PA' AND REFERENCE LIKE 'L%'")), n);
+    }
+    EXPECT_GE(counted[5], 2);
+    EXPECT_EQ(counted[50], counted[5]);
 }
 
 // End to end: the demo's "PA" batch (what the counter payments write)

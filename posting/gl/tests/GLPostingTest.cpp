@@ -12,6 +12,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/posting/ADSDataAccess.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/WatchedStatements.h"
 #include "zarn/test/YearPeriods.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/ui/Prompt.h"
@@ -21,6 +22,7 @@
 #include <QMainWindow>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
@@ -370,6 +372,45 @@ TEST_F(GLPosting, ReferencesAreTakenInAFixedNumberOfStatements)
     EXPECT_GE(takes[5], 1);
     EXPECT_LE(takes[5], 2);
     EXPECT_EQ(takes[5000], takes[5]);
+}
+
+// What a batch's lines ask of their dates, accounts, tax codes and the
+// accounts' period snapshots is asked once for the run: a batch of a
+// thousand lines on two accounts reads those tables in as many statements as
+// one of ten lines.
+TEST_F(GLPosting, DatesAccountsAndTaxCodesAreAskedOncePerRun)
+{
+    static const QRegularExpression checks(
+        QStringLiteral("^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(ACCT|PERIODS|GSTRATES|GLHIST)[\"\\]]?(\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::map<int, int> reads;
+    for (const int pairs : {5, 500}) {
+        const QString batch = QStringLiteral("   8%1").arg(pairs, 4, 10, QLatin1Char('0'));
+        std::vector<Line> lines;
+        for (int i = 0; i < pairs; ++i) {
+            lines.push_back({"01-01-1000", 1, 0, "GL", "E"});
+            lines.push_back({"01-01-2000", 0, 1, "GL", "E"});
+        }
+        {
+            db::Transaction tx(*con);
+            store(batch, lines);
+            tx.commit();
+        }
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        bool posted = false;
+        {
+            test::WatchedStatements read(
+                checks, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+            controller.Open();
+            posted = controller.Loaded() && controller.Execute();
+            reads[pairs] = read.count();
+        }
+        ASSERT_TRUE(posted) << errors().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '%1'").arg(batch)), 2 * pairs);
+    }
+    EXPECT_GE(reads[5], 1);
+    EXPECT_EQ(reads[500], reads[5]);
 }
 
 // The demonstration shop's journal batch balances, is printed and posts.

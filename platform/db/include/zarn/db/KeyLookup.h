@@ -29,14 +29,23 @@ public:
     // nothing).
     // Valid until the next find or forget.
     const QVariantList *find(const QVariantList &key);
+    // Reads at once every row whose key (a look-up of one key field) is
+    // among those `keysSql` selects (native SQL, values bound from
+    // `params`): what a run of finds will ask, in one statement. Keys it
+    // does not find are read by find as before.
+    void readAll(const QString &keysSql, const Params &params);
     // The column `name` of the row found last (as find answered it).
     QVariant value(const QVariantList &row, const QString &name) const;
 
     void forget();
 
 private:
+    // Forgets what a write since the last look has made stale.
+    void dropStale();
+    QString memoOf(const QVariantList &values) const;
     ConnectionPtr con_;
     QString sql_;
+    QString columnsSql_; // the asked columns and the key, for readAll
     std::vector<FieldDef> keyDefs_, columnDefs_;
     QStringList columnNames_;
     struct Entry {

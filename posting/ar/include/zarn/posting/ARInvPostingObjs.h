@@ -20,6 +20,8 @@
 #include "zarn/posting/GLPostingObjs.h"
 
 #include <QDate>
+#include <map>
+#include <utility>
 
 namespace zarn::posting {
 
@@ -170,6 +172,16 @@ private:
     void relinkPayments(TSQLLines &lines, const TARBatchLine &doc);
     void applyUnapplied(TSQLLines &lines, const TARBatchLine &doc);
     void addControlGL();
+
+    // What the documents' checks asked, kept for one verification.
+    struct Asked {
+        std::map<QString, std::pair<bool, bool>> customers; // found, inactive
+        std::map<QString, bool> balances;                   // a CustBal row
+        std::map<QDate, bool> inPeriod;
+        std::map<QString, bool> taxCodes;
+        std::map<QString, std::pair<bool, bool>> accounts; // found, header
+        std::map<QString, bool> inventory;
+    } asked_;
 
     std::unique_ptr<TEntityList> entityTotals_;
     Money promptPayRate_;
