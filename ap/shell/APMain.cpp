@@ -1,6 +1,7 @@
 #include "zarn/ap/APMain.h"
 
 #include "zarn/ap/Batch.h"
+#include "zarn/ap/APJournals.h"
 #include "zarn/ap/APPurge.h"
 #include "zarn/ap/ChkChk.h"
 #include "zarn/ap/MemBatch.h"
@@ -49,6 +50,10 @@ void InstallAPRoutines()
 {
     RegisterShellRoutine(QStringLiteral("OpenDrCrMemos"), std::function<void()>([] { OpenDrCrMemos(false); }));
     RegisterShellRoutine(QStringLiteral("OpenAPPurge"), std::function<void()>(&OpenAPPurge));
+    RegisterShellRoutine(QStringLiteral("PrintAPBatchJournal"), std::function<void()>([] { PrintAPBatchJournal(); }));
+    RegisterShellRoutine(QStringLiteral("PrintAPMemoJournal"), std::function<void()>([] { PrintAPMemoJournal(); }));
+    RegisterShellRoutine(QStringLiteral("PrintChequeJournalPrepared"), std::function<void()>([] { PrintChequeJournalPrepared(); }));
+    RegisterShellRoutine(QStringLiteral("PrintChequeJournalManual"), std::function<void()>([] { PrintChequeJournalManual(); }));
 }
 
 TfrmAPMain::TfrmAPMain(QWidget *parent) : TModuleMainWindow(apMap(), QStringLiteral("Accounts Payable"), parent)

@@ -101,7 +101,8 @@ TEST_F(APMain, EveryCommandOfAnotherUnitIsOffUntilItsRoutineIsRegisteredAndRepor
         for (const QString &r : routines)
             if (ShellRoutineRegistered(r))
                 built << r;
-        EXPECT_EQ(built, (QStringList{"OpenDrCrMemos", "OpenAPPurge"}));
+        EXPECT_EQ(built, (QStringList{"PrintAPBatchJournal", "PrintChequeJournalPrepared", "PrintChequeJournalManual",
+                                      "OpenDrCrMemos", "PrintAPMemoJournal", "OpenAPPurge"}));
         for (const MenuItemDef &item : w->menuMap().items)
             if (item.kind == MenuKind::Command && *item.target) {
                 EXPECT_EQ(w->action(QLatin1String(item.name))->isEnabled(), built.contains(QLatin1String(item.target)))

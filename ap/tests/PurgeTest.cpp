@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 
 using namespace zarn;
 
@@ -141,6 +142,10 @@ TEST_F(Purge, AnotherProgramConnectedStopsThePurgeAndNothingIsDeleted)
     }
     EXPECT_EQ(rows("P00001"), 2);
     other.reset();
+    // A server's session ends a moment after its program lets go.
+    for (int i = 0; i < 100 && con().otherSessionsActive(); ++i)
+        QThread::msleep(50);
+    ASSERT_FALSE(con().otherSessionsActive());
     EXPECT_EQ(ap::PurgeAPInvoices(con(), {QStringLiteral("P00001"), QStringLiteral("S00001")}, cutOff), 1);
     EXPECT_EQ(rows("P00001"), 0);
     EXPECT_EQ(rows("S00001"), 2) << "not a candidate, though listed";
