@@ -4,6 +4,7 @@
 #include "zarn/ap/APJournals.h"
 #include "zarn/ap/APPurge.h"
 #include "zarn/ap/ChkChk.h"
+#include "zarn/ap/ChkReg.h"
 #include "zarn/ap/MemBatch.h"
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ap/UpdatePd.h"
@@ -54,6 +55,7 @@ void InstallAPRoutines()
     RegisterShellRoutine(QStringLiteral("PrintAPMemoJournal"), std::function<void()>([] { PrintAPMemoJournal(); }));
     RegisterShellRoutine(QStringLiteral("PrintChequeJournalPrepared"), std::function<void()>([] { PrintChequeJournalPrepared(); }));
     RegisterShellRoutine(QStringLiteral("PrintChequeJournalManual"), std::function<void()>([] { PrintChequeJournalManual(); }));
+    RegisterShellRoutine(QStringLiteral("PrintChequeRegister"), std::function<void()>([] { PrintChequeRegister(); }));
 }
 
 TfrmAPMain::TfrmAPMain(QWidget *parent) : TModuleMainWindow(apMap(), QStringLiteral("Accounts Payable"), parent)

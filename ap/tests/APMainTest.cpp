@@ -102,7 +102,7 @@ TEST_F(APMain, EveryCommandOfAnotherUnitIsOffUntilItsRoutineIsRegisteredAndRepor
             if (ShellRoutineRegistered(r))
                 built << r;
         EXPECT_EQ(built, (QStringList{"PrintAPBatchJournal", "PrintChequeJournalPrepared", "PrintChequeJournalManual",
-                                      "OpenDrCrMemos", "PrintAPMemoJournal", "OpenAPPurge"}));
+                                      "OpenDrCrMemos", "PrintAPMemoJournal", "PrintChequeRegister", "OpenAPPurge"}));
         for (const MenuItemDef &item : w->menuMap().items)
             if (item.kind == MenuKind::Command && *item.target) {
                 EXPECT_EQ(w->action(QLatin1String(item.name))->isEnabled(), built.contains(QLatin1String(item.target)))

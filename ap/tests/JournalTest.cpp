@@ -5,11 +5,15 @@
 #include "APFixture.h"
 
 #include "zarn/ap/APJournals.h"
+#include "zarn/ap/ChkReg.h"
 #include "zarn/base/Print.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QDateEdit>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -204,6 +208,66 @@ TEST_F(Journal, TheManualChequeJournalListsTheChequesAndMarksThemJournaledOnOutp
     printed({QStringLiteral("do bbnPrint")}, &ap::PrintChequeJournalManual, result);
     EXPECT_TRUE(result);
     EXPECT_TRUE(con().scalar(QStringLiteral("SELECT JOURNALED FROM CHECKS WHERE \"CHECK\" = '    12'")).toBool());
+}
+
+TEST_F(Journal, TheRegisterComparesChequeNumbersAsNumbers)
+{
+    const QDate day(2026, 11, 3);
+    const auto pay = [&](const char *ref, const char *cheque, const char *id, int amt) {
+        con().execute(QStringLiteral("INSERT INTO AP (ID, REFERENCE, INVNO, \"TYPE\", \"DATE\", \"DESC\", AMT, BAL, \"CHECK\", CKDATE) "
+                                     "VALUES (:I, :R, ' TM-1', 'PA', :D, 'Payment', :A, 0, :C, :D)"),
+                      {{QStringLiteral("I"), QLatin1String(id)}, {QStringLiteral("R"), QLatin1String(ref)},
+                       {QStringLiteral("C"), QLatin1String(cheque)}, {QStringLiteral("A"), amt}, {QStringLiteral("D"), day}});
+    };
+    pay("K00001", "    12", "  2001", 40);
+    pay("K00002", "    12", "  2001", 60);
+    pay("K00003", "  1500", "  2002", 25);
+    ap::TChequeRegister report;
+    ap::TfrmChkReg &d = report.dialog();
+    d.rbNumber->setChecked(true);
+    EXPECT_EQ(d.edFirst->text(), QStringLiteral("1"));
+    EXPECT_EQ(d.edLast->text(), QStringLiteral("999999"));
+    EXPECT_NO_THROW(d.Check());
+    QStringList lines = body(report, 133);
+    bool twelve = false, fifteenHundred = false;
+    for (const QString &l : lines) {
+        twelve = twelve || (l.startsWith(QStringLiteral("12|")) && l.endsWith(QStringLiteral("|40.00|100.00")));
+        fifteenHundred = fifteenHundred || l.startsWith(QStringLiteral("1500|"));
+    }
+    EXPECT_TRUE(twelve) << qPrintable(lines.join(QLatin1Char('\n')));
+    EXPECT_TRUE(fifteenHundred);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total Cheques:|125.00"))) << qPrintable(lines.join(QLatin1Char('\n')));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Cheque Number Range : 1 to 999999"))) << qPrintable(lines.join(QLatin1Char('\n')));
+    // A narrower range by number leaves 1500 out.
+    d.edFirst->setText(QStringLiteral("5"));
+    d.edLast->setText(QStringLiteral("100"));
+    lines = body(report, 133);
+    for (const QString &l : lines)
+        EXPECT_FALSE(l.startsWith(QStringLiteral("1500|"))) << qPrintable(l);
+    // Numbers outside the bounds or crossed are refused, with the bounds.
+    const struct {
+        const char *first, *last;
+        int number;
+    } refused[] = {{"0", "10", 224}, {"1", "1000000", 224}, {"20", "10", 6007}};
+    for (const auto &c : refused) {
+        d.edFirst->setText(QLatin1String(c.first));
+        d.edLast->setText(QLatin1String(c.last));
+        try {
+            d.Check();
+            ADD_FAILURE() << c.first << " " << c.last;
+        } catch (const EZarnException &e) {
+            EXPECT_EQ(e.number(), c.number) << c.first << " " << c.last;
+            if (c.number == 224) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Cheque numbers must be between 1 and 999999."));
+            }
+        }
+    }
+    // By date: only the payments of the range.
+    d.rbDate->setChecked(true);
+    d.edStart->setDate(day.addDays(1));
+    d.edEnd->setDate(day.addDays(5));
+    lines = body(report, 133);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total Cheques:|0.00"))) << qPrintable(lines.join(QLatin1Char('\n')));
 }
 
 } // namespace
