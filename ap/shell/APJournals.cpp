@@ -114,6 +114,10 @@ const TWidths kChequeWidths{6, 10, 6, 1, 25, 8, 39, 15, 15};
 const TAligns kChequeAligns{taRightJustify, taCenter,       taRightJustify, taCenter,      taLeftJustify,
                             taRightJustify, taLeftJustify, taRightJustify, taRightJustify};
 
+const TWidths kCashWidths{6, 1, 25, 10, 10, 10, 40, 12};
+const TAligns kCashAligns{taRightJustify, taCenter, taLeftJustify,  taRightJustify,
+                          taCenter,       taCenter, taLeftJustify, taRightJustify};
+
 } // namespace journals
 
 using namespace journals;
@@ -447,6 +451,91 @@ bool PrintChequeJournalManual()
         return false;
     con().execute(ls("UPDATE CHECKS SET JOURNALED = TRUE WHERE \"MANUAL\" = TRUE"));
     return true;
+}
+
+// ---- cash requirements ---------------------------------------------------------------
+
+TCashRequirements::TCashRequirements(const QString &batch) : batch_(batch)
+{
+    Title = ls("Cash Requirements Report");
+    ReportWidth = TKvoReport::CalcWidth(kCashWidths);
+    AdoptForm(optionsForm({{ls("Batch #"), batch_.trimmed()}}));
+}
+
+void TCashRequirements::Header()
+{
+    TKvoReport::Header();
+    AddColsFixedWidths(kCashWidths, kCashAligns,
+                       {QString(), QString(), QString(), QString(), ls("Invoice"), ls("Invoice"), QString(), ls("Amount")}, true);
+    AddColsFixedWidths(kCashWidths, kCashAligns,
+                       {ls("ID #"), ls("C"), ls("Company"), ls("Invoice #"), ls("Date"), ls("Due Date"), ls("Description"),
+                        ls("To Pay")},
+                       true);
+    AddSeparators(kCashWidths, ls("========"));
+}
+
+bool TCashRequirements::MakeReport()
+{
+    return building(*this, [this] {
+        const QHash<QString, QString> names = companies();
+        struct Invoice {
+            QString id, custId, invNo, desc;
+            QDate date, due;
+            db::Money toPay;
+        };
+        QHash<QString, Invoice> invoices;
+        {
+            db::Query a(con().shared_from_this(),
+                        ls("SELECT INVSEQ, ID, CUSTID, INVNO, \"DESC\", \"DATE\", DUEDATE, PDTODAY FROM AP "
+                           "WHERE CKBATCH = :B AND INVSEQ IS NOT NULL"));
+            a.setParam(ls("B"), batch_);
+            a.open();
+            for (; !a.eof(); a.next())
+                invoices.insert(a[ls("INVSEQ")].asString(),
+                                {a[ls("ID")].asString(), a[ls("CUSTID")].asString(), a[ls("INVNO")].asString(),
+                                 a[ls("DESC")].asString(), a[ls("DATE")].asDate(), a[ls("DUEDATE")].asDate(),
+                                 a[ls("PDTODAY")].asMoney()});
+        }
+        db::Query q(con().shared_from_this(),
+                    ls("SELECT AMOUNT, INVNUMBERS, \"MANUAL\" FROM CHECKS WHERE BATCH = :B ORDER BY %1")
+                        .arg(QLatin1String(db::RecNoColumn)));
+        q.setParam(ls("B"), batch_);
+        q.open();
+        db::Money total;
+        bool any = false;
+        for (; !q.eof(); q.next()) {
+            if (q[ls("MANUAL")].asBoolean())
+                continue;
+            total += q[ls("AMOUNT")].asMoney();
+            const QString seqs = q[ls("INVNUMBERS")].asString();
+            for (int i = 0; i + 6 <= seqs.size(); i += 6) {
+                const auto it = invoices.constFind(seqs.mid(i, 6));
+                if (it == invoices.constEnd())
+                    continue;
+                const bool isCustomer = it->id.trimmed().isEmpty() && !it->custId.trimmed().isEmpty();
+                const QString payee = isCustomer ? it->custId : it->id;
+                AddColsFixedWidths(kCashWidths, kCashAligns,
+                                   {payee.trimmed(), isCustomer ? ls("*") : QString(),
+                                    names.value((isCustomer ? ls("C") : ls("V")) + payee), it->invNo.trimmed(),
+                                    shortDate(it->date), shortDate(it->due), it->desc.trimmed(), money(it->toPay)});
+                any = true;
+            }
+        }
+        if (!any)
+            return;
+        AddSeparators(kCashWidths, ls("       -"));
+        AddColsFixedWidths(kCashWidths, kCashAligns,
+                           {QString(), QString(), QString(), QString(), QString(), QString(), QString(), money(total)});
+    });
+}
+
+bool PrintCashRequirements()
+{
+    const QString batch = SelectBatch(ls("CK"), false, false);
+    if (batch.isEmpty())
+        return false;
+    TCashRequirements report(batch);
+    return report.RunReportB();
 }
 
 } // namespace zarn::ap

@@ -55,6 +55,7 @@ void InstallAPRoutines()
     RegisterShellRoutine(QStringLiteral("PrintAPMemoJournal"), std::function<void()>([] { PrintAPMemoJournal(); }));
     RegisterShellRoutine(QStringLiteral("PrintChequeJournalPrepared"), std::function<void()>([] { PrintChequeJournalPrepared(); }));
     RegisterShellRoutine(QStringLiteral("PrintChequeJournalManual"), std::function<void()>([] { PrintChequeJournalManual(); }));
+    RegisterShellRoutine(QStringLiteral("PrintCashRequirements"), std::function<void()>([] { PrintCashRequirements(); }));
     RegisterShellRoutine(QStringLiteral("PrintChequeRegister"), std::function<void()>([] { PrintChequeRegister(); }));
 }
 

@@ -101,7 +101,7 @@ TEST_F(APMain, EveryCommandOfAnotherUnitIsOffUntilItsRoutineIsRegisteredAndRepor
         for (const QString &r : routines)
             if (ShellRoutineRegistered(r))
                 built << r;
-        EXPECT_EQ(built, (QStringList{"PrintAPBatchJournal", "PrintChequeJournalPrepared", "PrintChequeJournalManual",
+        EXPECT_EQ(built, (QStringList{"PrintAPBatchJournal", "PrintCashRequirements", "PrintChequeJournalPrepared", "PrintChequeJournalManual",
                                       "OpenDrCrMemos", "PrintAPMemoJournal", "PrintChequeRegister", "OpenAPPurge"}));
         for (const MenuItemDef &item : w->menuMap().items)
             if (item.kind == MenuKind::Command && *item.target) {

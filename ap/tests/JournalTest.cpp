@@ -270,4 +270,26 @@ TEST_F(Journal, TheRegisterComparesChequeNumbersAsNumbers)
     EXPECT_TRUE(lines.contains(QStringLiteral("Total Cheques:|0.00"))) << qPrintable(lines.join(QLatin1Char('\n')));
 }
 
+TEST_F(Journal, CashRequirementsListWhatThePreparedChequesPay)
+{
+    addBatch(QStringLiteral("      90"), QStringLiteral("CK"));
+    for (const auto &[seq, ref, id, pay] : {std::tuple{"000901", "Q00001", "  2001", 40}, std::tuple{"000902", "Q00002", "  2001", 60}})
+        con().execute(QStringLiteral("INSERT INTO AP (ID, REFERENCE, INVNO, \"TYPE\", \"DATE\", DUEDATE, \"DESC\", AMT, BAL, "
+                                     "CKBATCH, PDTODAY, INVSEQ) VALUES (:I, :R, ' TM-9', 'IN', :D, :D, 'Carpet', 100, 100, "
+                                     "'      90', :P, :S)"),
+                      {{QStringLiteral("I"), QLatin1String(id)}, {QStringLiteral("R"), QLatin1String(ref)},
+                       {QStringLiteral("D"), QDate(2026, 11, 1)}, {QStringLiteral("P"), pay}, {QStringLiteral("S"), QLatin1String(seq)}});
+    con().execute(QStringLiteral("INSERT INTO CHECKS (BATCH, ID, \"CHECK\", AMOUNT, INVNUMBERS, \"MANUAL\", VOID) "
+                                 "VALUES ('      90', '  2001', '', 100, '000901000902', FALSE, FALSE)"));
+    ap::TCashRequirements report(QStringLiteral("      90"));
+    const QStringList lines = body(report, 130);
+    int paid = 0;
+    for (const QString &l : lines)
+        if (l.startsWith(QStringLiteral("2001||")) && (l.endsWith(QStringLiteral("|40.00")) || l.endsWith(QStringLiteral("|60.00"))))
+            ++paid;
+    EXPECT_EQ(paid, 2) << qPrintable(lines.join(QLatin1Char('\n')));
+    EXPECT_TRUE(lines.contains(QStringLiteral("|||||||100.00"))) << qPrintable(lines.join(QLatin1Char('\n')));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Batch # : 90"))) << qPrintable(lines.join(QLatin1Char('\n')));
+}
+
 } // namespace

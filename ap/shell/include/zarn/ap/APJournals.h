@@ -23,6 +23,9 @@ bool PrintAPBatchJournal();
 bool PrintAPMemoJournal();
 bool PrintChequeJournalPrepared();
 bool PrintChequeJournalManual();
+// The cash requirements of a "CK" batch: what its prepared cheques pay,
+// invoice by invoice.
+bool PrintCashRequirements();
 // Refuses a cheque journal that cannot be made: of prepared cheques of
 // `batch` (not printed: 6185; none: 6184), or of manual cheques when `batch`
 // is empty (none: 6184).
@@ -57,6 +60,18 @@ protected:
 class TChequeJournal : public TKvoReport {
 public:
     explicit TChequeJournal(const QString &batch);
+
+protected:
+    void Header() override;
+    bool MakeReport() override;
+
+private:
+    QString batch_;
+};
+
+class TCashRequirements : public TKvoReport {
+public:
+    explicit TCashRequirements(const QString &batch);
 
 protected:
     void Header() override;
