@@ -5,12 +5,14 @@
 #include "APFixture.h"
 
 #include "zarn/ap/APPurge.h"
-#include "zarn/test/RacerProgram.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/test/RowHolder.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProcess>
 #include <QThread>
 
 using namespace zarn;
@@ -130,8 +132,9 @@ TEST_F(Purge, AnInvalidCutOffIsRefusedAndTheDialogStays)
 TEST_F(Purge, AnotherProgramConnectedStopsThePurgeAndNothingIsDeleted)
 {
     ledger();
-    // A second program on the dataset.
-    auto other = db::Connection::open(made.path());
+    // A second program on the dataset, holding one of the AP rows in edit.
+    QProcess other;
+    test::holdRow(other, made.path(), QStringLiteral("AP"), QStringLiteral("REFERENCE"), {QStringLiteral("S00003")});
     ASSERT_TRUE(con().otherSessionsActive());
     try {
         ap::PurgeAPInvoices(con(), {QStringLiteral("P00001")}, cutOff);
@@ -141,7 +144,8 @@ TEST_F(Purge, AnotherProgramConnectedStopsThePurgeAndNothingIsDeleted)
         EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("The Accounts Payable table could not be opened. It may be in use by another user."));
     }
     EXPECT_EQ(rows("P00001"), 2);
-    other.reset();
+    other.kill();
+    other.waitForFinished();
     // A server's session ends a moment after its program lets go.
     for (int i = 0; i < 100 && con().otherSessionsActive(); ++i)
         QThread::msleep(50);
