@@ -4,6 +4,8 @@
 
 #include "zarn/test/ModuleProgramTest.h"
 
+#include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -63,16 +65,28 @@ TEST_F(APProgramOnShop, ACreditMemoEnteredInTheMemoWindowIsPostedAndTheProgramEn
     con->execute(QStringLiteral("INSERT INTO AP (ID, REFERENCE, INVNO, \"TYPE\", \"DATE\", DUEDATE, \"DESC\", AMT, BAL, ENTITY, "
                                 "INVSEQ) VALUES ('  2001', 'M00001', 'TM-4300', 'IN', :D, :D, 'Carpet', 100, 100, '', '900001')"),
                  {{QStringLiteral("D"), start}});
+    const QString pdf = made.tempDir() + QStringLiteral("/memos.pdf");
     for (const char *last : {"do Exit1", "quit"}) {
         con->execute(QStringLiteral("UPDATE AP SET BAL = 100 WHERE REFERENCE = 'M00001'"));
         con->execute(QStringLiteral("DELETE FROM APMemo"));
+        QFile::remove(pdf);
+        qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
         const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
                           {QStringLiteral("do mnuChkCRDREnter"), QStringLiteral("do bbnAdd"), QStringLiteral("focus dbeAcct"),
                            QStringLiteral("type ") + acct, QStringLiteral("focus dbeAmount"), QStringLiteral("type 40"),
                            QStringLiteral("focus dbeDesc"), QStringLiteral("type Short delivery"), QStringLiteral("do bbnOK"),
+                           QStringLiteral("do mnuChkCRDRJournal"), QStringLiteral("do bbnPrint"),
                            QStringLiteral("do mnuChkCRDRPost"), QStringLiteral("yes"), QStringLiteral("yes"), QStringLiteral("ok"),
                            QLatin1String(last)});
+        qunsetenv("ZARN_PDF_PRINTER");
         EXPECT_EQ(r.exitCode, 0) << last << ": " << qPrintable(said(r));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        text.waitForFinished(30000);
+        const QString journal = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(journal.contains(QStringLiteral("A/P Credit / Debit Memo"))) << last << ": " << qPrintable(journal);
+        EXPECT_TRUE(journal.contains(QStringLiteral("Credit Memo"))) << last;
+        EXPECT_TRUE(journal.contains(QStringLiteral("-40.00"))) << last;
         EXPECT_TRUE(r.log.contains(QStringLiteral("info\t5178\tCheque Batch posting completed."))) << last << ": " << qPrintable(said(r));
         EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BAL FROM AP WHERE REFERENCE = 'M00001'")).toDouble(), 60.0) << last;
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM APMemo")).toInt(), 0) << last;
