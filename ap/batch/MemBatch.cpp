@@ -4,6 +4,7 @@
 
 #include "zarn/ap/MemoEdit.h"
 #include "zarn/base/DocPick.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/ModuleStart.h"
@@ -17,6 +18,7 @@
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -127,8 +129,15 @@ TfrmMemo::TfrmMemo(bool receivables, QWidget *parent)
     connect(bbnEdit, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { edit(); }); });
     connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { remove(); }); });
     connect(dbgItems, &QTableWidget::currentCellChanged, this, [this] { updateButtons(); });
-    if (receivables_)
+    if (receivables_) {
         connect(dbgItems, &QTableWidget::cellDoubleClicked, this, [this] { ui::runGuarded([this] { add(); }); });
+    } else {
+        mniChangeInvNo = new QAction(rs("Change Invoice Number"), dbgItems);
+        mniChangeInvNo->setObjectName(rs("mniChangeInvNo"));
+        dbgItems->addAction(mniChangeInvNo);
+        dbgItems->setContextMenuPolicy(Qt::ActionsContextMenu);
+        connect(mniChangeInvNo, &QAction::triggered, this, [this] { ui::runGuarded([this] { changeInvoiceNumber(); }); });
+    }
 
     // The first vendor's (customer's) code shown, selected.
     const QString first = dmSys()->MainCon()
@@ -274,6 +283,22 @@ void TfrmMemo::updateButtons()
     bbnAdd->setEnabled(memoItem && !has);
     bbnEdit->setEnabled(has);
     bbnDelete->setEnabled(has);
+    if (mniChangeInvNo)
+        mniChangeInvNo->setEnabled(memoItem);
+}
+
+void TfrmMemo::changeInvoiceNumber()
+{
+    const int r = currentRow();
+    if (r < 0 || !mniChangeInvNo || !mniChangeInvNo->isEnabled())
+        return;
+    QString number = items_[size_t(r)].invNo.trimmed();
+    if (!InputText(rs("Enter new Invoice Number"), rs("Invoice #"), number, 8))
+        return;
+    dmSys()->MainCon()->execute(rs("UPDATE AP SET INVNO = :N WHERE REFERENCE = :R AND \"TYPE\" = 'IN'"),
+                                {{rs("N"), number.trimmed().toUpper().rightJustified(8)},
+                                 {rs("R"), items_[size_t(r)].reference}});
+    reload();
 }
 
 void TfrmMemo::add()

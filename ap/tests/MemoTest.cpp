@@ -10,6 +10,7 @@
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -220,6 +221,24 @@ TEST_F(Memo, TheWindowOpensOnTheFirstVendorWithItsFirstItemChosen)
     EXPECT_EQ(w.edID->value().trimmed(), QStringLiteral("2001"));
     EXPECT_EQ(w.currentRow(), 0);
     EXPECT_TRUE(w.bbnAdd->isEnabled());
+}
+
+TEST_F(Memo, TheInvoiceNumberOfAnInvoiceIsChangedFromTheGridsPopUp)
+{
+    addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
+    addAP(QStringLiteral("T00002"), QStringLiteral("PA"), -50);
+    ap::TfrmMemo w(false);
+    ASSERT_TRUE(w.enterCode(QStringLiteral("2001")));
+    ASSERT_TRUE(w.mniChangeInvNo);
+    for (int r = 0; r < 2; ++r) {
+        w.setCurrentRow(r);
+        EXPECT_EQ(w.mniChangeInvNo->isEnabled(), w.items()[size_t(r)].type == QLatin1String("IN")) << r;
+    }
+    w.setCurrentRow(w.items()[0].type == QLatin1String("IN") ? 0 : 1);
+    ui::ScopedScriptedPrompter script({QStringLiteral("text tm-4411")});
+    w.mniChangeInvNo->trigger();
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT INVNO FROM AP WHERE REFERENCE = 'T00001'")).toString(), QStringLiteral(" TM-4411"));
+    EXPECT_EQ(ap::TfrmMemo(true).mniChangeInvNo, nullptr) << "the receivables form has none";
 }
 
 TEST_F(Memo, AMemoAddedInTheWindowShowsRedAndTurnsAddOffAndEditAndDeleteOn)

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -60,6 +61,9 @@ public:
     QTableWidget *dbgItems = nullptr;
     QPushButton *bbnPick = nullptr, *bbnOK = nullptr, *bbnAdd = nullptr, *bbnEdit = nullptr, *bbnDelete = nullptr,
                 *bbnHelp = nullptr;
+    // The grid's pop-up "Change Invoice Number" (payables, on an invoice).
+    QAction *mniChangeInvNo = nullptr;
+    void changeInvoiceNumber();
 
 private:
     bool customers() const;
