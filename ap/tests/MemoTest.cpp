@@ -130,9 +130,12 @@ TEST_F(Memo, AnEmptyMemoIsRefusedListingWhatIsMissingAndTheAccountOnlyWhileShown
     EXPECT_EQ(memos("APMemo"), 0);
 }
 
-TEST_F(Memo, ADateOutsideThePeriodAndAnInventoryAccountAreRefused)
+TEST_F(Memo, ADateOutsideThePeriodAndAnInventoryHeaderOrUnknownAccountAreRefused)
 {
     ASSERT_FALSE(inventoryAcct.isEmpty());
+    const QString headerAcct = postingAcct.left(postingAcct.size() - 4) + QStringLiteral("5999");
+    con().execute(QStringLiteral("INSERT INTO ACCT (ACCT, \"DESC\", \"TYPE\", HEADER) VALUES (:A, 'Cost of Sales', 'CS', TRUE)"),
+                  {{QStringLiteral("A"), headerAcct}});
     struct Case {
         const char *what;
         QDate date;
@@ -144,6 +147,7 @@ TEST_F(Memo, ADateOutsideThePeriodAndAnInventoryAccountAreRefused)
         {"a date a year back", periodStart.addYears(-1), postingAcct, 6123, QStringLiteral("The date is outside the period.")},
         {"an inventory account", periodStart, inventoryAcct, -1, QStringLiteral("Account is an Item Inventory Account.")},
         {"no such account", periodStart, QStringLiteral("99-99-9999"), 6006, QStringLiteral("Account not found.")},
+        {"a header account", periodStart, headerAcct, 6062, QStringLiteral("The Account is a header account.")},
     };
     for (const Case &c : cases) {
         ap::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
