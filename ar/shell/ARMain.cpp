@@ -1,6 +1,7 @@
 #include "zarn/ar/ARMain.h"
 
 #include "zarn/ap/Batch.h"
+#include "zarn/ap/MemBatch.h"
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ap/UpdatePd.h"
 #include "zarn/ar/ARDisp.h"
@@ -64,6 +65,7 @@ void InstallARRoutines()
     RegisterShellRoutine(QStringLiteral("ShowPaymentBatch"), std::function<void(QString)>(&ShowPaymentBatch));
     RegisterShellRoutine(QStringLiteral("ShowMergePaymentBatches"), std::function<void()>(&ShowMergePaymentBatches));
     SetPaymentAccountDetailCall([](const QString &id) { ShowAccountDetail(id); });
+    RegisterShellRoutine(QStringLiteral("ShowMemoBatch"), std::function<void()>([] { ap::OpenDrCrMemos(true); }));
 }
 
 TfrmARMain::TfrmARMain(QWidget *parent) : TModuleMainWindow(arMap(), QStringLiteral("Accounts Receivable"), parent)

@@ -279,4 +279,19 @@ TEST_F(ARPeriod, ANewPeriodAgreedRecomputesTheBalancesWithoutAsking)
     EXPECT_EQ(w->statusText(1), QStringLiteral(" AR : ") + next);
 }
 
+TEST_F(ARMain, EnterMemosOpensTheMemoWindowAndIsOffUntilItCloses)
+{
+    addUser(QStringLiteral("CLERK"), QLatin1Char('5'), artest::allMenus());
+    const auto w = start(QStringLiteral("CLERK"));
+    ASSERT_TRUE(on(*w, "mnuPayCRDRMemos"));
+    w->action(QStringLiteral("mnuPayCRDRMemos"))->trigger();
+    QWidget *memo = w->trackedWindow(QStringLiteral("Memo"));
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->windowTitle(), QStringLiteral("DR/CR Memos"));
+    EXPECT_FALSE(on(*w, "mnuPayCRDRMemos"));
+    memo->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(on(*w, "mnuPayCRDRMemos"));
+}
+
 } // namespace

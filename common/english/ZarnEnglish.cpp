@@ -167,6 +167,8 @@ constexpr Text kTexts[] = {
     {218, "Bank"},
     {219, "Tax Code"},
     {220, "Booking"},
+    {221, "Memo"},
+    {223, "System Settings"},
     {224, "Cheque numbers must be between %d and %d."},
     {226, "Cheque Number"},
     {228, "AP Control Account"},

@@ -9,6 +9,7 @@
 #include "zarn/ip/IPPosting.h"
 #include "zarn/reports/ZarnReports.h"
 #include "zarn/test/PostingTraceFile.h"
+#include "zarn/test/ScopedRoutines.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QDir>
@@ -23,23 +24,7 @@ namespace {
 
 using IPMain = iptest::IPFixture;
 
-// Registers routines for the test's length.
-class ScopedRoutines {
-public:
-    explicit ScopedRoutines(const QStringList &names) : names_(names)
-    {
-        for (const QString &n : names_)
-            RegisterShellRoutine(n, std::function<void()>([] {}));
-    }
-    ~ScopedRoutines()
-    {
-        for (const QString &n : names_)
-            UnregisterShellRoutine(n);
-    }
-
-private:
-    QStringList names_;
-};
+using test::ScopedRoutines;
 
 TEST_F(IPMain, TheWindowHasItsButtonsHiddenItemsAndEveryReport)
 {

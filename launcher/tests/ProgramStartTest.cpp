@@ -221,7 +221,7 @@ TEST(SecondLauncher, ACopyThatDoesNotAnswerIsNamedInAMessage)
 TEST(ProgramHelp, EveryProgramPrintsItsUsageAndEnvironmentAndEnds)
 {
     QTemporaryDir temp;
-    for (const char *program : {"kvomain", "kvooe", "kvoar", "kvogl", "kvocm", "kvoip", "zarn-dataset", "zarn-demo"}) {
+    for (const char *program : {"kvomain", "kvooe", "kvoar", "kvogl", "kvocm", "kvoip", "kvoap", "zarn-dataset", "zarn-demo"}) {
         ProgramRun run;
         run.config = temp.filePath(QStringLiteral("config"));
         run.more = {{QStringLiteral("QT_QPA_PLATFORM"), QString()}, {QStringLiteral("DISPLAY"), QString()},
@@ -336,6 +336,7 @@ TEST(ModuleRight, EachModuleProgramStartsOnlyForAUserWithTheLaunchersRightToIt)
         {"kvooe", "OE", "Order Entry"},
         {"kvocm", "CM", "Contact Manager"},
         {"kvoip", "IP", "Inventory/Purchasing"},
+        {"kvoap", "AP", "Accounts Payable"},
     };
     qint64 group = 100;
     for (const Case &c : cases) {

@@ -1,0 +1,316 @@
+#include "zarn/ap/APPurge.h"
+
+#include "zarn/base/KvoRptForm.h"
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/SmallDialogs.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Errors.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/reportcontrols/KvoRptCom.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace zarn::ap {
+
+// Named apart from the other units of the library, which share a unity unit.
+namespace purge {
+
+QString rs(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+constexpr int kPayablesTable = 1012;
+constexpr int kReportFailed = 6005;
+constexpr int kNothingToPurge = 5175, kPurgeNow = 5176, kPurging = 5177, kSearching = 5000, kPreparing = 5001;
+
+// A reference stays while any of its rows is dated on or after the cut-off
+// or carries a balance (or lacks either).
+const char *const kCandidates =
+    "SELECT A.REFERENCE FROM AP A WHERE A.\"TYPE\" = 'IN' AND A.BAL = 0 AND A.\"DATE\" < :Cut "
+    "AND NOT EXISTS (SELECT 1 FROM AP B WHERE B.REFERENCE = A.REFERENCE "
+    "AND (B.\"DATE\" IS NULL OR B.\"DATE\" >= :Cut OR B.BAL IS NULL OR B.BAL <> 0)) "
+    "ORDER BY A.REFERENCE";
+
+const TWidths &widths()
+{
+    static const TWidths w{6, 1, 35, 10, 2, 10, 35, 12, 12};
+    return w;
+}
+const TAligns &aligns()
+{
+    using enum TAlignment;
+    static const TAligns a{taRightJustify, taCenter,   taLeftJustify,  taRightJustify, taCenter,
+                           taCenter,       taLeftJustify, taRightJustify, taRightJustify};
+    return a;
+}
+
+QPushButton *button(const char *name, int caption)
+{
+    auto *b = new QPushButton(LoadZarnResString(caption));
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace purge
+
+using namespace purge;
+
+QStringList APPurgeCandidates(db::Connection &con, const QDate &cutOff)
+{
+    db::Query q(con.shared_from_this(), QLatin1String(kCandidates));
+    q.setParam(rs("Cut"), cutOff);
+    q.open();
+    QStringList refs;
+    for (; !q.eof(); q.next())
+        refs << q[rs("REFERENCE")].asString();
+    return refs;
+}
+
+int PurgeAPInvoices(db::Connection &con, const QStringList &references, const QDate &cutOff)
+{
+    try {
+        con.requireExclusive();
+    } catch (const db::DbError &) {
+        throw EZarnException(6115, {kPayablesTable});
+    }
+    int purged = 0;
+    {
+        db::Transaction tx(con);
+        // What was listed is checked again inside the unit that deletes.
+        const QStringList still = APPurgeCandidates(con, cutOff);
+        for (const QString &ref : references) {
+            if (!still.contains(ref))
+                continue;
+            con.execute(rs("DELETE FROM AP WHERE REFERENCE = :R"), {{rs("R"), ref}});
+            ++purged;
+        }
+        tx.commit();
+    }
+    con.pack(rs("AP"));
+    return purged;
+}
+
+TAPPurgeReport::TAPPurgeReport(QStringList references, const QDate &cutOff)
+    : references_(std::move(references)), cutOff_(cutOff)
+{
+    Title = rs("Accounts Payable Purge Report.");
+    ReportWidth = 131;
+    auto form = std::make_unique<TKvoRptForm>(ui::dialogOwner());
+    auto *line = new reportcontrols::TKvoRptNVC(form.get());
+    line->DisplayLabel = rs("Cut off Date");
+    line->OnGetFooter = [this](QObject *, QString &text) { text = QLocale().toString(cutOff_, QLocale::LongFormat); };
+    AdoptForm(std::move(form));
+}
+
+void TAPPurgeReport::Header()
+{
+    TKvoReport::Header();
+    AddColsFixedWidths(widths(), aligns(),
+                       {rs("Vend #"), rs("C"), rs("Company"), rs("Invoice #"), rs("TY"), rs("Date"), rs("Description"),
+                        rs("Amount"), rs("Inv. Total")},
+                       true);
+    AddSeparators(widths(), rs("========="));
+}
+
+bool TAPPurgeReport::MakeReport()
+{
+    db::Connection &con = *dmSys()->MainCon();
+    const QString format = dmSys()->GetPriceDisplayFormat();
+    const auto money = [&format](db::Money m) { return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), format); };
+    PleaseWait(LoadZarnResString(kPreparing));
+    try {
+        // The rows of every listed reference at once, not one read per reference.
+        QHash<QString, QString> companies;
+        for (const char *table : {"VEND", "CUST"}) {
+            db::Query q(con.shared_from_this(), rs("SELECT ID, COMPANY FROM %1").arg(QLatin1String(table)));
+            q.open();
+            for (; !q.eof(); q.next())
+                companies.insert(QLatin1String(table) + q[rs("ID")].asString(), q[rs("COMPANY")].asString().trimmed());
+        }
+        struct Row {
+            QString id, custId, type, invNo, desc;
+            QDate date;
+            db::Money amount;
+        };
+        QHash<QString, std::vector<Row>> rows;
+        {
+            db::Query q(con.shared_from_this(), rs("SELECT REFERENCE, ID, CUSTID, \"TYPE\", INVNO, \"DATE\", \"DESC\", AMT "
+                                                   "FROM AP ORDER BY REFERENCE, %1")
+                                                    .arg(QLatin1String(db::RecNoColumn)));
+            q.open();
+            for (; !q.eof(); q.next()) {
+                const QString ref = q[rs("REFERENCE")].asString();
+                if (!references_.contains(ref))
+                    continue;
+                rows[ref].push_back({q[rs("ID")].asString(), q[rs("CUSTID")].asString(), q[rs("TYPE")].asString().trimmed(),
+                                     q[rs("INVNO")].asString(), q[rs("DESC")].asString(), q[rs("DATE")].asDate(),
+                                     q[rs("AMT")].asMoney()});
+            }
+        }
+        db::Money total;
+        for (const QString &ref : references_) {
+            const auto &all = rows.value(ref);
+            const auto invoice = std::find_if(all.begin(), all.end(), [](const Row &r) { return r.type == QLatin1String("IN"); });
+            if (invoice == all.end())
+                continue;
+            // A customer's row carries CustID and no vendor code.
+            const bool customer = invoice->id.trimmed().isEmpty() && !invoice->custId.trimmed().isEmpty();
+            const QString payee = customer ? invoice->custId : invoice->id;
+            AddColsFixedWidths(widths(), aligns(),
+                               {payee.trimmed(), customer ? rs("*") : QString(),
+                                companies.value((customer ? rs("CUST") : rs("VEND")) + payee), invoice->invNo.trimmed(),
+                                QString(), QString(), QString(), QString(), money(invoice->amount)});
+            for (const Row &r : all)
+                if ((customer ? r.custId : r.id) == payee)
+                    AddColsFixedWidths(widths(), aligns(),
+                                       {QString(), QString(), QString(), QString(), r.type, r.date.toString(db::shortDateFormat()),
+                                        r.desc.trimmed(), money(r.amount), QString()});
+            total += invoice->amount;
+        }
+        AddSeparators({118, 12}, rs(" ="));
+        AddColsFixedWidths({118, 12}, {TAlignment::taRightJustify, TAlignment::taRightJustify},
+                           {rs("Total for (%1) Invoices").arg(references_.size()), money(total)});
+        FillOut();
+        PleaseWaitEnd();
+    } catch (const std::exception &e) {
+        FillOut();
+        PleaseWaitEnd();
+        throw EZarnException(kReportFailed, {}, {QString::fromUtf8(e.what())});
+    }
+    return true;
+}
+
+bool RunAPPurgeReport(const QStringList &references, const QDate &cutOff)
+{
+    TAPPurgeReport report(references, cutOff);
+    return report.RunReportB();
+}
+
+TfrmAPPurge::TfrmAPPurge(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(rs("frmAPPurge"));
+    setWindowTitle(rs("Accounts Payable Invoice Purge"));
+    memWarning = new QTextEdit;
+    memWarning->setObjectName(rs("memWarning"));
+    memWarning->setReadOnly(true);
+    memWarning->setHtml(rs("<p style=\"color:red; font-family:Arial; font-size:14pt; font-weight:bold\">%1</p>"
+                           "<p style=\"font-family:Arial; font-size:8pt\">%2</p>"
+                           "<p style=\"font-family:Arial; font-size:8pt\"><b>%3</b> %4</p>")
+                            .arg(LoadZarnResString(5171).toHtmlEscaped(), LoadZarnResString(5172).toHtmlEscaped(),
+                                 LoadZarnResString(5173).toHtmlEscaped(), LoadZarnResString(5174).toHtmlEscaped()));
+    memWarning->setMaximumHeight(120);
+    auto *cut = new QGroupBox(rs("Cut Off Date"));
+    auto *cutLay = new QHBoxLayout(cut);
+    edDate = new QLineEdit(QDate(QDate::currentDate().year(), 1, 1).toString(db::shortDateFormat()));
+    edDate->setObjectName(rs("edDate"));
+    auto *label = new QLabel(rs("Date :"));
+    label->setBuddy(edDate);
+    cutLay->addWidget(label);
+    cutLay->addWidget(edDate);
+    auto *options = new QGroupBox(rs("Options"));
+    auto *optLay = new QVBoxLayout(options);
+    ckbShowReport = new QCheckBox(rs("Show Report of Invoices"));
+    ckbShowReport->setObjectName(rs("ckbShowReport"));
+    ckbShowReport->setChecked(true);
+    optLay->addWidget(ckbShowReport);
+    bbnPick = button("bbnPick", 2002);
+    bbnOK = button("bbnOK", 2000);
+    bbnCancel = button("bbnCancel", 2001);
+    bbnHelp = button("bbnHelp", 2003);
+    bbnPick->setEnabled(false);
+    bbnHelp->setEnabled(false);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {bbnPick, bbnOK, bbnCancel, bbnHelp})
+        buttons->addWidget(b);
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(memWarning);
+    lay->addWidget(cut);
+    lay->addWidget(options);
+    lay->addLayout(buttons);
+
+    connect(edDate, &QLineEdit::textChanged, this, [this] { bbnOK->setEnabled(!edDate->text().trimmed().isEmpty()); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now != bbnPick)
+            bbnPick->setEnabled(now == edDate);
+    });
+    connect(bbnPick, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            const QDate d = PickCalendar2(edDate->text());
+            if (d.isValid())
+                edDate->setText(d.toString(db::shortDateFormat()));
+        });
+    });
+    connect(bbnOK, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { ok(); }); });
+    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    CenterFormOnScreen(this);
+}
+
+bool TfrmAPPurge::dateValid()
+{
+    if (QDate::fromString(edDate->text().trimmed(), db::shortDateFormat()).isValid())
+        return true;
+    edDate->setFocus();
+    edDate->selectAll();
+    throw EZarnException(6023, {}, {db::shortDateFormat().toUpper()});
+}
+
+void TfrmAPPurge::ok()
+{
+    dateValid();
+    const QDate cutOff = QDate::fromString(edDate->text().trimmed(), db::shortDateFormat());
+    db::Connection &con = *dmSys()->MainCon();
+    PleaseWait(LoadZarnResString(kSearching));
+    QStringList refs;
+    try {
+        refs = APPurgeCandidates(con, cutOff);
+    } catch (...) {
+        PleaseWaitEnd();
+        throw;
+    }
+    PleaseWaitEnd();
+    if (refs.isEmpty()) {
+        ui::showMessage(ui::MessageKind::Info, kNothingToPurge, LoadZarnResString(kNothingToPurge));
+        accept();
+        return;
+    }
+    if (ckbShowReport->isChecked())
+        RunAPPurgeReport(refs, cutOff);
+    if (ui::confirm(kPurgeNow, LoadZarnResString(kPurgeNow))) {
+        PleaseWait(LoadZarnResString(kPurging));
+        try {
+            PurgeAPInvoices(con, refs, cutOff);
+        } catch (...) {
+            PleaseWaitEnd();
+            throw;
+        }
+        PleaseWaitEnd();
+    }
+    accept();
+}
+
+void OpenAPPurge()
+{
+    ui::runGuarded([] {
+        TfrmAPPurge form(ui::dialogOwner());
+        ui::prompter().runModal(form);
+    });
+}
+
+} // namespace zarn::ap

@@ -1,0 +1,105 @@
+// kvoap as a process, as a new user meets it from the launcher: its start-up
+// gates, then on the demo shop a start that ends by Exit and one that ends
+// by the application being told to quit.
+
+#include "zarn/test/ModuleProgramTest.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+
+namespace {
+
+class APProgram : public test::ModuleProgramTest {
+protected:
+    explicit APProgram(test::ShopDataset::Kind kind = test::ShopDataset::Kind::FirstStart)
+        : ModuleProgramTest(QStringLiteral("kvoap"), kind)
+    {
+    }
+};
+
+TEST_F(APProgram, StartedWithoutTheLaunchersLevelItSaysItBelongsToTheMainMenu)
+{
+    for (const QStringList &words : {QStringList{QStringLiteral("A")}, QStringList{}}) {
+        const Run r = run(words, issueTicket(), {QStringLiteral("ok")});
+        EXPECT_EQ(r.exitCode, 1);
+        ASSERT_EQ(r.log.size(), 1);
+        EXPECT_EQ(r.log.first(), QStringLiteral("info\t6044\tAccounts Payable must be started from the Main Menu."));
+    }
+}
+
+TEST_F(APProgram, AnotherVersionOfTheDatabaseEndsIt)
+{
+    con->execute(QStringLiteral("UPDATE ModVers SET MinorNo = MinorNo + 1 WHERE Module = 'AP'"));
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), {QStringLiteral("ok")});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.log.size(), 1);
+    EXPECT_TRUE(r.log.first().startsWith(QStringLiteral("error\t6583\t"))) << qPrintable(r.log.first());
+}
+
+class APProgramOnShop : public APProgram {
+protected:
+    APProgramOnShop() : APProgram(test::ShopDataset::Kind::Shop) {}
+    QVariant value(const QString &sql) { return con->scalar(sql); }
+    static QString said(const Run &r) { return r.log.join(QLatin1Char('\n')) + r.errors; }
+};
+
+TEST_F(APProgramOnShop, PostBatchInvoicesPostsTheDemoBatch)
+{
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = '       5' AND BATCHTYPE = 'AP'")).toInt(), 1);
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvPostBatch"), QStringLiteral("pick 5"), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("do Exit1")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
+    EXPECT_TRUE(r.log.contains(QStringLiteral("info\t5092\tAccounts Payable posting completed."))) << qPrintable(said(r));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = '       5'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AP WHERE REFERENCE IN ('DAP001', 'DAP002') AND \"TYPE\" = 'IN'")).toInt(), 2);
+}
+
+TEST_F(APProgramOnShop, ACreditMemoEnteredInTheMemoWindowIsPostedAndTheProgramEndsWithTheWindowOpen)
+{
+    const QDate start = value(QStringLiteral("SELECT P.START FROM PERIODS P INNER JOIN Sys S ON P.PERIOD = S.APPERIOD")).toDate();
+    const QString acct = value(QStringLiteral("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'COS - Floor Coverings'")).toString();
+    con->execute(QStringLiteral("INSERT INTO AP (ID, REFERENCE, INVNO, \"TYPE\", \"DATE\", DUEDATE, \"DESC\", AMT, BAL, ENTITY, "
+                                "INVSEQ) VALUES ('  2001', 'M00001', 'TM-4300', 'IN', :D, :D, 'Carpet', 100, 100, '', '900001')"),
+                 {{QStringLiteral("D"), start}});
+    const QString pdf = made.tempDir() + QStringLiteral("/memos.pdf");
+    for (const char *last : {"do Exit1", "quit"}) {
+        con->execute(QStringLiteral("UPDATE AP SET BAL = 100 WHERE REFERENCE = 'M00001'"));
+        con->execute(QStringLiteral("DELETE FROM APMemo"));
+        QFile::remove(pdf);
+        qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+        const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                          {QStringLiteral("do mnuChkCRDREnter"), QStringLiteral("do bbnAdd"), QStringLiteral("focus dbeAcct"),
+                           QStringLiteral("type ") + acct, QStringLiteral("focus dbeAmount"), QStringLiteral("type 40"),
+                           QStringLiteral("focus dbeDesc"), QStringLiteral("type Short delivery"), QStringLiteral("do bbnOK"),
+                           QStringLiteral("do mnuChkCRDRJournal"), QStringLiteral("do bbnPrint"),
+                           QStringLiteral("do mnuChkCRDRPost"), QStringLiteral("yes"), QStringLiteral("yes"), QStringLiteral("ok"),
+                           QLatin1String(last)});
+        qunsetenv("ZARN_PDF_PRINTER");
+        EXPECT_EQ(r.exitCode, 0) << last << ": " << qPrintable(said(r));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        text.waitForFinished(30000);
+        const QString journal = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(journal.contains(QStringLiteral("A/P Credit / Debit Memo"))) << last << ": " << qPrintable(journal);
+        EXPECT_TRUE(journal.contains(QStringLiteral("Credit Memo"))) << last;
+        EXPECT_TRUE(journal.contains(QStringLiteral("-40.00"))) << last;
+        EXPECT_TRUE(r.log.contains(QStringLiteral("info\t5178\tCheque Batch posting completed."))) << last << ": " << qPrintable(said(r));
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BAL FROM AP WHERE REFERENCE = 'M00001'")).toDouble(), 60.0) << last;
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM APMemo")).toInt(), 0) << last;
+    }
+}
+
+TEST_F(APProgramOnShop, OnTheDemoItEndsByExitAndByQuit)
+{
+    for (const char *last : {"do Exit1", "quit"}) {
+        const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), {QLatin1String(last)});
+        EXPECT_EQ(r.exitCode, 0) << last << ": " << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+        EXPECT_TRUE(r.log.isEmpty()) << last << ": " << qPrintable(r.log.join(QLatin1Char('\n')));
+    }
+}
+
+} // namespace

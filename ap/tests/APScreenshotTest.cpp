@@ -1,0 +1,96 @@
+// Renders the Accounts Payable main window with its Cheques/Memos menu open
+// to a PNG file for a person to look at: $ZARN_SCREENSHOT_DIR, else
+// zarn-ap-screens in the temporary folder.
+
+#include "APFixture.h"
+
+#include "zarn/ap/MemBatch.h"
+#include "zarn/ap/MemoEdit.h"
+#include "zarn/test/Pictures.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTest>
+
+using namespace zarn;
+
+namespace {
+
+QString screenFile(const char *name)
+{
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(QStringLiteral("zarn-ap-screens")));
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(QLatin1String(name));
+}
+
+class APScreenshot : public aptest::APMainFixture {
+protected:
+    APScreenshot() : APMainFixture(test::ShopDataset::Kind::Shop) {}
+};
+
+TEST_F(APScreenshot, MainWindowWithTheChequesMenuOpen)
+{
+    const aptest::ScopedRoutines registered({QStringLiteral("OpenDrCrMemos"), QStringLiteral("PrintAPMemoJournal")});
+    con().execute(QStringLiteral("UPDATE Sys SET APMEMOPRN = :P"), {{QStringLiteral("P"), true}});
+    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
+    con().setUserName(QStringLiteral("ADMIN"));
+    ap::TfrmAPMain w;
+    w.ApplyRights();
+    w.setWindowTitle(QStringLiteral("Accounts Payable  (DataSet : Demo shop)"));
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QMenu *cheques = w.menu(QStringLiteral("mnuChk"));
+    ASSERT_TRUE(cheques);
+    cheques->popup(w.menuBar()->mapToGlobal(w.menuBar()->actionGeometry(cheques->menuAction()).bottomLeft()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cheques));
+    QPixmap shot = w.grab();
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(w.mapFromGlobal(cheques->pos()), cheques->grab());
+    }
+    const QStringList offered = test::enabledItems(*cheques);
+    for (const char *item : {"Enter Credit/Debit Memos", "Print CR/DR Journals", "Post Credit/Debit Memos"})
+        EXPECT_TRUE(offered.contains(QLatin1String(item))) << item << ": " << offered.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("Cheque Preparation")));
+    EXPECT_TRUE(shot.save(screenFile("ap-main.png")));
+    cheques->hide();
+}
+
+TEST_F(APScreenshot, MemoWindowWithAMemoAndTheMemoDialog)
+{
+    const QDate start = con().scalar(QStringLiteral("SELECT P.START FROM PERIODS P INNER JOIN Sys S ON P.PERIOD = S.APPERIOD")).toDate();
+    for (const auto &[ref, type, amt] : {std::tuple{"T00001", "IN", 100}, std::tuple{"T00002", "IN", 230}, std::tuple{"T00003", "PA", -50}})
+        con().execute(QStringLiteral("INSERT INTO AP (ID, REFERENCE, INVNO, \"TYPE\", \"DATE\", \"DESC\", AMT, BAL) "
+                                     "VALUES ('  2001', :R, ' TM-4410', :T, :D, 'Carpet, broadloom roll', :A, :A)"),
+                      {{QStringLiteral("R"), QLatin1String(ref)}, {QStringLiteral("T"), QLatin1String(type)},
+                       {QStringLiteral("D"), start}, {QStringLiteral("A"), amt}});
+    con().execute(QStringLiteral("INSERT INTO APMemo (REFERENCE, ID, DRCR, AMT, \"DATE\", \"DESC\", ACCT) "
+                                 "VALUES ('T00002', '  2001', 'C', 30, :D, 'Short delivery', '')"),
+                  {{QStringLiteral("D"), start}});
+    ap::TfrmMemo w(false);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.dbgItems->rowCount(), 3);
+    EXPECT_EQ(w.dbgItems->item(1, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_FALSE(w.lblCompany->text().isEmpty());
+    EXPECT_TRUE(w.grab().save(screenFile("ap-memos.png")));
+
+    ap::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), QString(), QString(), db::Money(100), false, QString(),
+                       QStringLiteral("  2001"));
+    d.edAmount->setText(QStringLiteral("40"));
+    d.edDesc->setText(QStringLiteral("Short delivery"));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_EQ(d.lblNewBal->text(), QStringLiteral("60.00"));
+    EXPECT_TRUE(d.grab().save(screenFile("ap-memo-edit.png")));
+}
+
+} // namespace
