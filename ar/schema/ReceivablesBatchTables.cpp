@@ -134,7 +134,6 @@ static void declareReceivablesBatchTables(SchemaRegistry &r)
                {"DESC", String, 40},
                {"ID", String, 6},
                {"ACCT", String, 40},
-               // The type of the AR item the memo adjusts: "IN", "LC" or "UN".
                {"TYPE", String, 2},
            },
            {{"FK_ID", {"ID"}}, {"FK_REFERENCE", {"REFERENCE"}}}});

@@ -964,7 +964,7 @@ constexpr Text kTexts[] = {
     {5158, "Aging history already exists for period %s. Replace it?"},
     {5159, "Aging history saved for period %s."},
     {5160, "Gathering ledger balances, please wait..."},
-    {5161, "Post %s journal? Credits %s, Debits %s."},
+    {5161, "Post %s journal? Credits %s, Debits %s, for period %s."},
     {5164, "Post %s %s %s, total %s?"},
     {5168, "Checking line %s"},
     {5170, "Post this %s?"},
