@@ -409,4 +409,54 @@ TEST_F(ARPaymentBatchProgram, QuitWhileANewBatchIsTypedKeepsWhatWasStoredAndFree
     con->unlockRecord(QStringLiteral("BATCHTTL"), recNo);
 }
 
+// As a new user would: a new invoice batch, customer 1004's sundry charge
+// of 112.50 split by "Tax Defaults", its income account from the account
+// picker, OK; then "Post Invoice Batches" > "&Selective" posts it into the
+// ledger with its general-ledger lines. Another run generates the demo's
+// late charge.
+TEST_F(ARProgramOnShop, ANewInvoiceIsSplitByTheTaxQuestionGivenItsIncomeAccountAndPosted)
+{
+    const QString income = value(QStringLiteral("SELECT TOP 1 ACCT FROM ACCT WHERE ACCT LIKE '%-4200' ORDER BY ACCT")).toString();
+    ASSERT_FALSE(income.isEmpty());
+    const QStringList typed{
+        QStringLiteral("do mnuInvEditBatch"), QStringLiteral("do bbnNew"),
+        QStringLiteral("focus edtTotal"), QStringLiteral("type 112.50"), QStringLiteral("key Return"),
+        QStringLiteral("do btnAdd"),
+        QStringLiteral("text 1004"),         // the customer
+        QStringLiteral("text SC112"),        // the invoice number
+        QStringLiteral("text"),              // the batch's date
+        QStringLiteral("text Sundry charge"),
+        QStringLiteral("text 112.50"),       // stored; the lines begin with the question
+        QStringLiteral("do bbnGST2"),        // "Tax Defaults": the tax line and the rest
+        QStringLiteral("do btnPick"),        // the rest's income account
+        QStringLiteral("pick ") + income,
+        QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
+        QStringLiteral("text"),              // Enter on the tax code stores it; a next invoice is started
+        QStringLiteral("do btnDelete"),      // and dropped
+        QStringLiteral("do btnOK"),          // the total matches: no question
+        QStringLiteral("quit")};
+    const Run entered = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), typed);
+    ASSERT_EQ(entered.exitCode, 0) << qPrintable(entered.log.join(QLatin1Char('\n')) + entered.errors);
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM ARBATCH WHERE INVNO = '   SC112'")).toString();
+    ASSERT_FALSE(batch.isEmpty()) << qPrintable(entered.log.join(QLatin1Char('\n')));
+    const db::Params b{{QStringLiteral("B"), batch}};
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM ARBTCHDT WHERE BATCH = :B"), b).toInt(), 2);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT ACCT FROM ARBTCHDT WHERE BATCH = :B AND ListOrder = 2"), b).toString(), income);
+
+    const Run posted = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                           {QStringLiteral("do mnuPostSelective"), QStringLiteral("pick ") + batch, QStringLiteral("yes"),
+                            QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(posted.exitCode, 0) << qPrintable(posted.log.join(QLatin1Char('\n')) + posted.errors);
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT AMT FROM AR WHERE INVNO = '   SC112'")).toDouble(), 112.5)
+        << qPrintable(posted.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BATCH = :B"), b).toInt(), 3);
+
+    // The demo's late payer is charged 2 % of 500.00 less 100.00 on account.
+    const Run late = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                         {QStringLiteral("do mnuInvLateCharges"), QStringLiteral("do bbnOK"), QStringLiteral("quit")});
+    EXPECT_EQ(late.exitCode, 0) << qPrintable(late.log.join(QLatin1Char('\n')) + late.errors);
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT AMT FROM ARBATCH WHERE [TYPE] = 'LC' AND ID = '  1090'")).toDouble(), 8.0)
+        << qPrintable(late.log.join(QLatin1Char('\n')));
+}
+
 } // namespace

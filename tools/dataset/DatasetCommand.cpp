@@ -12,6 +12,7 @@
 #include "../DemoData.h"
 #include "DemoOETools.h"
 #include "DemoLedgerOpening.h"
+#include "DemoARInvoices.h"
 #include "DemoPaymentBatch.h"
 #include "DemoSalesAging.h"
 #include "DemoOEDocuments.h"
@@ -278,6 +279,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         orders::AddDemoPayments(*sys, today);
         AddDemoSalesAging(*sys, today);
         AddDemoPaymentBatch(*sys, today);
+        AddDemoARInvoices(*sys, today);
         AddDemoOEToolDocuments(*sys, today);
         AddDemoOEPosting(*sys, today);
         // Last: it turns the sales checks on for the shop.
