@@ -5,9 +5,11 @@
 // "name: seconds" for each size and "recompute: 10000 100000 ratio".
 // The receivables and payables agings of the server procedures are timed
 // over the same parties (each customer also a vendor with ten payables
-// rows): "araging: ..." and "apaging: ..." likewise.
+// rows): "araging: ..." and "apaging: ..." likewise, and a late-charge
+// batch over every customer: "latecharges: ...".
 #include "BestOf.h"
 #include "DatasetCommand.h"
+#include "zarn/ar/LateCharges.h"
 #include "zarn/ar/PaymentRules.h"
 #include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/TblSys.h"
@@ -16,6 +18,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 
 using namespace zarn;
@@ -196,6 +200,33 @@ void age(db::Connection &con, const char *procedure, const QDate &start, bool pa
                  {QStringLiteral("O60"), start.addMonths(-2)}});
 }
 
+// One late-charge run over every customer (all marked LATE, their invoices
+// and late charges due before today), best of `runs`; each run's batch is
+// removed again, untimed.
+double lateCharges(TdmSys &sys, int runs)
+{
+    db::Connection &con = *sys.MainCon();
+    con.execute(QStringLiteral("UPDATE CUST SET LATE = TRUE"));
+    con.execute(QStringLiteral("UPDATE AR SET Due = :D WHERE \"TYPE\" IN ('IN', 'LC')"),
+                {{QStringLiteral("D"), QDate::currentDate().addDays(-1)}});
+    con.execute(QStringLiteral("UPDATE Sys SET ARLATEFEE = 2, LATEFEEMIN = 0"));
+    double best = -1;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const QString batch = ar::GenerateLateCharges(sys, QStringLiteral("BENCH"), QDate::currentDate());
+        const double took = bench::seconds(t);
+        best = best < 0 ? took : std::min(best, took);
+        db::Transaction tx(con);
+        const db::Params b{{QStringLiteral("B"), batch}};
+        con.execute(QStringLiteral("DELETE FROM ARBTCHDT WHERE BATCH = :B"), b);
+        con.execute(QStringLiteral("DELETE FROM ARBATCH WHERE BATCH = :B"), b);
+        con.execute(QStringLiteral("DELETE FROM BATCHTTL WHERE BATCH = :B"), b);
+        tx.commit();
+    }
+    return best;
+}
+
 void report(const char *name, int parties, double best, double &small)
 {
     std::printf("%s %d parties: %.3f s\n", name, parties, best);
@@ -230,7 +261,7 @@ int main(int argc, char **argv)
 
     constexpr int kRuns = 3; // a run at 100,000 customers writes 100,000 rows
     bench::printRepetitions(kRuns);
-    double small = 0, smallAR = 0, smallAP = 0;
+    double small = 0, smallAR = 0, smallAP = 0, smallLate = 0;
     int filled = 0;
     for (const int customers : {10000, 100000}) {
         fill(con, filled + 1, customers, bounds.s0);
@@ -245,6 +276,7 @@ int main(int argc, char **argv)
             std::printf("recompute: %.3f %.3f %.1f\n", small, best, best / small);
         report("araging", customers, bench::bestOf([&] { age(con, "PrepARAging", bounds.s0, false); }, kRuns), smallAR);
         report("apaging", customers, bench::bestOf([&] { age(con, "PrepAPAging", bounds.s0, true); }, kRuns), smallAP);
+        report("latecharges", customers, lateCharges(*sys, kRuns), smallLate);
     }
     benchPaymentBatches(*sys, period);
     return 0;

@@ -459,4 +459,35 @@ TEST_F(ARProgramOnShop, ANewInvoiceIsSplitByTheTaxQuestionGivenItsIncomeAccountA
         << qPrintable(late.log.join(QLatin1Char('\n')));
 }
 
+// The program ended while an invoice is typed: the stored invoice and its
+// line stay, the half-typed one is gone, and the header is free again.
+TEST_F(ARProgramOnShop, QuitWhileAnInvoiceIsTypedKeepsWhatWasStoredAndFreesTheHeader)
+{
+    const QString income = value(QStringLiteral("SELECT TOP 1 ACCT FROM ACCT WHERE ACCT LIKE '%-4200' ORDER BY ACCT")).toString();
+    const QStringList typed{QStringLiteral("do mnuInvEditBatch"), QStringLiteral("do bbnNew"),
+                            QStringLiteral("do btnAdd"),
+                            QStringLiteral("text 1004"), QStringLiteral("text QT1"), QStringLiteral("text"),
+                            QStringLiteral("text Quit test"), QStringLiteral("text 40"),
+                            QStringLiteral("key Return"),      // "Tax Defaults": Enter is no tax
+                            QStringLiteral("text ") + income, QStringLiteral("text"), QStringLiteral("text"),
+                            QStringLiteral("text"),            // stored; a next invoice started
+                            QStringLiteral("text 1005"),       // typed, never stored
+                            QStringLiteral("quit")};
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), typed);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM ARBATCH WHERE INVNO = '     QT1'")).toString();
+    ASSERT_FALSE(batch.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const db::Params b{{QStringLiteral("B"), batch}};
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM ARBATCH WHERE BATCH = :B"), b).toInt(), 1);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT TAXCODE FROM ARBTCHDT WHERE BATCH = :B"), b).toString().trimmed(),
+              value(QStringLiteral("SELECT ID FROM GSTRATES WHERE ZeroDefault = TRUE")).toString().trimmed())
+        << "one line of the whole amount on the zero code";
+    const qint64 recNo =
+        con->scalar(QStringLiteral("SELECT %1 FROM BATCHTTL WHERE BATCH = :B").arg(QLatin1String(db::RecNoColumn)), b)
+            .toLongLong();
+    ASSERT_GT(recNo, 0);
+    EXPECT_NO_THROW(con->lockRecord(QStringLiteral("BATCHTTL"), recNo)) << "the header is free again";
+    con->unlockRecord(QStringLiteral("BATCHTTL"), recNo);
+}
+
 } // namespace
