@@ -46,6 +46,16 @@ class ARProgramOnShop : public ARProgram {
 protected:
     ARProgramOnShop() : ARProgram(test::ShopDataset::Kind::Shop) {}
     QVariant value(const QString &sql) { return con->scalar(sql); }
+    // The batch's header can be taken: no session holds it.
+    void expectHeaderFree(const QString &batch)
+    {
+        const qint64 recNo = con->scalar(QStringLiteral("SELECT %1 FROM BATCHTTL WHERE BATCH = :B").arg(QLatin1String(db::RecNoColumn)),
+                                         {{QStringLiteral("B"), batch}})
+                                 .toLongLong();
+        ASSERT_GT(recNo, 0);
+        EXPECT_NO_THROW(con->lockRecord(QStringLiteral("BATCHTTL"), recNo)) << "the header is free again";
+        con->unlockRecord(QStringLiteral("BATCHTTL"), recNo);
+    }
     // Runs the program for the administrator with `script`, the printer
     // writing to a PDF file; the text of that file, laid out as printed.
     QString printed(const QStringList &script, Run &r)
@@ -401,12 +411,7 @@ TEST_F(ARPaymentBatchProgram, QuitWhileANewBatchIsTypedKeepsWhatWasStoredAndFree
                                  b)
                          .toDouble(),
                      30.0);
-    const qint64 recNo =
-        con->scalar(QStringLiteral("SELECT %1 FROM BATCHTTL WHERE BATCH = :B").arg(QLatin1String(db::RecNoColumn)), b)
-            .toLongLong();
-    ASSERT_GT(recNo, 0);
-    EXPECT_NO_THROW(con->lockRecord(QStringLiteral("BATCHTTL"), recNo)) << "the header is free again";
-    con->unlockRecord(QStringLiteral("BATCHTTL"), recNo);
+    expectHeaderFree(batch);
 }
 
 // As a new user would: a new invoice batch, customer 1004's sundry charge
@@ -482,12 +487,7 @@ TEST_F(ARProgramOnShop, QuitWhileAnInvoiceIsTypedKeepsWhatWasStoredAndFreesTheHe
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT TAXCODE FROM ARBTCHDT WHERE BATCH = :B"), b).toString().trimmed(),
               value(QStringLiteral("SELECT ID FROM GSTRATES WHERE ZeroDefault = TRUE")).toString().trimmed())
         << "one line of the whole amount on the zero code";
-    const qint64 recNo =
-        con->scalar(QStringLiteral("SELECT %1 FROM BATCHTTL WHERE BATCH = :B").arg(QLatin1String(db::RecNoColumn)), b)
-            .toLongLong();
-    ASSERT_GT(recNo, 0);
-    EXPECT_NO_THROW(con->lockRecord(QStringLiteral("BATCHTTL"), recNo)) << "the header is free again";
-    con->unlockRecord(QStringLiteral("BATCHTTL"), recNo);
+    expectHeaderFree(batch);
 }
 
 } // namespace
