@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -129,7 +130,11 @@ TfrmInvoiceBatch::TfrmInvoiceBatch(TdmSys &sys, const QString &batch, QWidget *p
     rules_->Open(batch);
     build();
     setWindowTitle(rs("Enter / Edit Invoice Batch : ") + rules_->Batch().trimmed());
-    connect(rules_.get(), &TInvoiceBatchRules::totalsChanged, this, &TfrmInvoiceBatch::refreshTotals);
+    // The commands follow the totals too: a row is at rest before its totals are.
+    connect(rules_.get(), &TInvoiceBatchRules::totalsChanged, this, [this] {
+        refreshTotals();
+        updateCommands();
+    });
     connect(&rules_->Invoices(), &db::DataSet::stateChanged, this, &TfrmInvoiceBatch::updateCommands);
     connect(&rules_->Invoices(), &db::DataSet::scrolled, this, &TfrmInvoiceBatch::refreshTotals);
     connect(&rules_->Lines(), &db::DataSet::stateChanged, this, &TfrmInvoiceBatch::updateCommands);
@@ -399,6 +404,11 @@ void TfrmInvoiceBatch::toColumn(ui::DBGrid *grid, const QString &field)
 
 void TfrmInvoiceBatch::EnterLines()
 {
+    // Asked once: the focus may come back to the lines while it is open.
+    if (askingTax_)
+        return;
+    askingTax_ = true;
+    const auto asked = qScopeGuard([this] { askingTax_ = false; });
     run([this] {
         if (!rules_->TaxSplitPending())
             return;
@@ -415,6 +425,28 @@ void TfrmInvoiceBatch::pick()
 {
     run([this] {
         db::Query &inv = rules_->Invoices();
+        // The header's date and period.
+        const QWidget *focus = focusWidget();
+        db::Table &h = rules_->Header();
+        if (focus && focus->objectName() == QLatin1String("edtDate")) {
+            if (const auto date = ui::prompter().pickDate(res(3002), h[rs("DATE")].asDate()))
+                h[rs("DATE")].setAsDate(*date);
+            return;
+        }
+        if (focus && focus->objectName() == QLatin1String("edtPeriod")) {
+            DocPickSetup setup;
+            setup.sql = rs("SELECT P.PERIOD, P.START, P.\"END\" FROM PERIODS P WHERE ((CLOSED <> 'Y') OR (CLOSED IS NULL))");
+            setup.title = rs("AR Period");
+            setup.keyFields = rs("PERIOD");
+            setup.columnTitles = ResStrings({3054, 3055, 3056});
+            setup.findFields = {rs("PERIOD"), rs("START"), rs("END")};
+            setup.findCaptions = setup.columnTitles;
+            setup.radioCaptions = setup.columnTitles;
+            QVariant picked;
+            if (RunDocPick(rules_->Sys().MainCon(), setup, picked))
+                h[rs("PERIOD")].setText(picked.toString());
+            return;
+        }
         ui::DBGrid *grid = focusedGrid();
         const QString field = currentFieldName(grid);
         if (grid == lineGrid_) {
@@ -444,6 +476,44 @@ void TfrmInvoiceBatch::pick()
                     l.edit();
                 l[rs("TAXCODE")].setText(picked.toString());
             }
+            return;
+        }
+        const auto pickInto = [&](const DocPickSetup &setup, const char *target) {
+            QVariant picked;
+            if (!RunDocPick(rules_->Sys().MainCon(), setup, picked))
+                return;
+            if (inv.state() == db::DataSetState::Browse)
+                inv.edit();
+            inv[QLatin1String(target)].setText(picked.toString());
+        };
+        if (field == QLatin1String("INVNO")) {
+            // The customer's posted order-entry invoices and credits; the customer is bound.
+            if (inv[rs("ID")].asString().trimmed().isEmpty())
+                return;
+            DocPickSetup setup;
+            setup.sql = rs("SELECT O.NUMBER, O.TYPE, O.\"DATE\", O.JOBNO, J.\"DESC\", O.SUBTOTAL + O.FEDTAX TOTAL "
+                           "FROM OE O INNER JOIN JOBS J ON O.JOBNO = J.JOBNO WHERE O.POSTED = TRUE "
+                           "AND O.TYPE IN ('I','C') AND TRIM(O.ID) = :Customer");
+            setup.params = {{rs("Customer"), inv[rs("ID")].asString().trimmed()}};
+            setup.title = res(7);
+            setup.keyFields = rs("NUMBER");
+            setup.columnTitles = ResStrings({3021, 3147, 3002, 3000, 3001, 3023});
+            setup.findFields = {rs("O.NUMBER"), rs("O.\"DATE\""), rs("O.JOBNO"), rs("J.\"DESC\"")};
+            setup.findCaptions = ResStrings({3021, 3002, 3000, 3001});
+            setup.radioCaptions = setup.findCaptions;
+            pickInto(setup, "INVNO");
+            return;
+        }
+        if (field == QLatin1String("ENTITY")) {
+            DocPickSetup setup;
+            setup.sql = rs("SELECT E.ENTITY, E.\"DESC\" FROM ENTITY E  WHERE 0=0");
+            setup.title = rs("Entity");
+            setup.keyFields = rs("ENTITY");
+            setup.columnTitles = ResStrings({3006, 3007});
+            setup.findFields = {rs("ENTITY"), rs("DESC")};
+            setup.findCaptions = ResStrings({3006, 3007});
+            setup.radioCaptions = setup.findCaptions;
+            pickInto(setup, "ENTITY");
             return;
         }
         if (field == QLatin1String("DATE")) {

@@ -4,6 +4,7 @@
 // else zarn-ar-invoice-screens in the temporary folder).
 
 #include "zarn/ar/InvoiceBatch.h"
+#include "zarn/ar/InvoiceRules.h"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
@@ -128,6 +129,45 @@ TEST_F(InvoiceWindows, AnInvoiceTypedIntoTheGridsIsSplitByTheTaxQuestionAndLeftB
     const QString batch = form.Rules().Batch();
     EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM ARBTCHDT WHERE BATCH = :B"), {{s("B"), batch}}).toInt(), 2);
     EXPECT_EQ(con().scalar(s("SELECT SUM(AMOUNT) FROM ARBTCHDT WHERE BATCH = :B"), {{s("B"), batch}}).toDouble(), 112.5);
+}
+
+TEST_F(InvoiceWindows, SaveBatchKeepsTheInvoicesAndRecallBatchBringsThemIntoTheOpenBatch)
+{
+    TfrmInvoiceBatch form(*dm, s("NEW"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TInvoiceBatchRules &rules = form.Rules();
+    rules.Header()[s("DESC")].setAsString(s("Quarterly service"));
+    {
+        ui::ScopedScriptedPrompter script({s("ok")});
+        QTest::mouseClick(form.findChild<QPushButton *>(s("bbnSave")), Qt::LeftButton);
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records()[0].number, 6239) << "an empty batch has nothing to save";
+    }
+    rules.AddInvoice();
+    rules.Invoices()[s("ID")].setText(customer);
+    rules.Invoices()[s("INVNO")].setText(s("Q1"));
+    rules.Invoices()[s("AMT")].setText(s("80"));
+    rules.PostInvoice();
+    rules.ApplyTaxDefaults(TInvoiceBatchRules::TaxAnswer::NoTax);
+    rules.Lines()[s("ACCT")].setText(s("01-01-4200"));
+    rules.PostLine();
+    const QString code = rules.NextSavedCode();
+    {
+        ui::ScopedScriptedPrompter script({s("yes"), s("ok")}); // a new saved batch; the save dialog's OK
+        QTest::mouseClick(form.findChild<QPushButton *>(s("bbnSave")), Qt::LeftButton);
+        EXPECT_EQ(script->remaining(), 0);
+    }
+    EXPECT_EQ(con().scalar(s("SELECT [DESC] FROM RBTCHHD WHERE BATCH = :B"), {{s("B"), code}}).toString(), s("Quarterly service"));
+    {
+        ui::ScopedScriptedPrompter script({s("pick ") + code});
+        QTest::mouseClick(form.findChild<QPushButton *>(s("bbnLoad")), Qt::LeftButton);
+        EXPECT_EQ(script->remaining(), 0);
+    }
+    auto *invoices = form.findChild<ui::DBGrid *>(s("dbgBatch"));
+    EXPECT_EQ(invoices->model()->rowCount(), 2) << "the invoice and its recalled copy";
+    EXPECT_EQ(rules.InvoicesTotal(), db::Money(160));
+    EXPECT_TRUE(form.findChild<QPushButton *>(s("btnOK"))->isEnabled()) << "the recalled lines add up";
 }
 
 } // namespace

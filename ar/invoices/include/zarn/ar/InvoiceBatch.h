@@ -79,6 +79,7 @@ private:
 
     std::unique_ptr<TInvoiceBatchRules> rules_;
     bool canClose_ = false;
+    bool askingTax_ = false;
     ui::DBGrid *invGrid_ = nullptr;
     ui::DBGrid *lineGrid_ = nullptr;
     QLabel *lblInvoices_ = nullptr, *lblAvailable_ = nullptr, *lblRemaining_ = nullptr, *lblCustomer_ = nullptr,
