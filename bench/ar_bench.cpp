@@ -258,6 +258,18 @@ int main(int argc, char **argv)
         return 0;
     }
     const ar::ARAgingBounds bounds = ar::ARAgingBoundsOf(con, period);
+    // "latecharges" times the late-charge batch alone.
+    if (argc > 1 && QByteArray(argv[1]) == "latecharges") {
+        bench::printRepetitions(3);
+        double smallLate = 0;
+        int filled = 0;
+        for (const int customers : {10000, 100000}) {
+            fill(con, filled + 1, customers, bounds.s0);
+            filled = customers;
+            report("latecharges", customers, lateCharges(*sys, 3), smallLate);
+        }
+        return 0;
+    }
 
     constexpr int kRuns = 3; // a run at 100,000 customers writes 100,000 rows
     bench::printRepetitions(kRuns);

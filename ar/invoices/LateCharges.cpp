@@ -50,36 +50,54 @@ QString GenerateLateCharges(TdmSys &sys, const QString &userName, const QDate &t
     const QString defaultTerms =
         con.scalar(rs("SELECT TOP 1 [DESC] FROM TERMS WHERE [DEFAULT] = TRUE ORDER BY [DESC]")).toString();
 
-    // The unapplied credits of every customer marked LATE, in one pass.
-    QHash<QString, db::Money> credits;
+    // The customers marked LATE, their unapplied credits and what they have
+    // overdue (invoices and late charges due before today): one pass each.
+    struct TCustomer {
+        QString entity, terms;
+        db::Money credit;
+    };
+    QHash<QString, TCustomer> customers;
     {
-        db::Query q(sys.MainCon(), rs("SELECT A.ID, SUM(A.BAL) CREDIT FROM AR A INNER JOIN CUST C ON A.ID = C.ID "
-                                      "WHERE C.LATE = TRUE AND A.[TYPE] = 'UN' AND A.BAL > 0 GROUP BY A.ID"));
+        db::Query q(sys.MainCon(), rs("SELECT ID, ENTITY, TERMS FROM CUST WHERE LATE = TRUE"));
         q.open();
         for (; !q.eof(); q.next())
-            credits.insert(q[rs("ID")].asString(), q[rs("CREDIT")].asMoney());
+            customers.insert(q[rs("ID")].asString(), {q[rs("ENTITY")].asString(), q[rs("TERMS")].asString(), {}});
     }
-    // What each of them has overdue: invoices and late charges due before today.
+    {
+        db::Query q(sys.MainCon(), rs("SELECT A.ID, SUM(A.BAL) CREDIT FROM AR A WHERE A.[TYPE] = 'UN' AND A.BAL > 0 "
+                                      "AND A.ID IN (SELECT C.ID FROM CUST C WHERE C.LATE = TRUE) GROUP BY A.ID"));
+        q.open();
+        for (; !q.eof(); q.next())
+            if (auto c = customers.find(q[rs("ID")].asString()); c != customers.end())
+                c->credit = q[rs("CREDIT")].asMoney();
+    }
     QList<TCharge> charges;
     {
         db::Query q(sys.MainCon(),
-                    rs("SELECT A.ID, C.ENTITY, C.TERMS, SUM(A.BAL) OVERDUE FROM AR A INNER JOIN CUST C ON A.ID = C.ID "
-                       "WHERE C.LATE = TRUE AND A.[TYPE] IN ('IN', 'LC') AND A.BAL <> 0 AND A.Due IS NOT NULL "
-                       "AND A.Due < :Today GROUP BY A.ID, C.ENTITY, C.TERMS ORDER BY A.ID"));
+                    rs("SELECT A.ID, SUM(A.BAL) OVERDUE FROM AR A WHERE A.[TYPE] IN ('IN', 'LC') AND A.BAL <> 0 "
+                       "AND A.Due IS NOT NULL AND A.Due < :Today AND A.ID IN (SELECT C.ID FROM CUST C WHERE C.LATE = TRUE) "
+                       "GROUP BY A.ID ORDER BY A.ID"));
         q.setParam(rs("Today"), today);
         q.open();
         for (; !q.eof(); q.next()) {
             const QString id = q[rs("ID")].asString();
-            const db::Money net = q[rs("OVERDUE")].asMoney() - credits.value(id);
+            const TCustomer c = customers.value(id);
+            const db::Money net = q[rs("OVERDUE")].asMoney() - c.credit;
             const db::Money charge = net.multipliedBy(rate.toDouble()).rounded(2);
             // A charge of 0.00 would never post: only charges above it are written.
             if (charge < minimum || charge <= db::Money())
                 continue;
-            const QString entity = q[rs("ENTITY")].asString();
-            const QString terms = q[rs("TERMS")].asString();
-            charges.append({id, entity.trimmed().isEmpty() ? defaultEntity : entity,
-                            terms.trimmed().isEmpty() ? defaultTerms : terms, charge});
+            charges.append({id, c.entity.trimmed().isEmpty() ? defaultEntity : c.entity,
+                            c.terms.trimmed().isEmpty() ? defaultTerms : c.terms, charge});
         }
+    }
+    // The terms, read once.
+    QHash<QString, std::pair<int, int>> terms;
+    {
+        db::Query t(sys.MainCon(), rs("SELECT [DESC], Mode, Day FROM TERMS"));
+        t.open();
+        for (; !t.eof(); t.next())
+            terms.insert(t[rs("DESC")].asString(), {int(t[rs("Mode")].asInteger()), int(t[rs("Day")].asInteger())});
     }
     if (charges.isEmpty())
         return {};
@@ -102,43 +120,47 @@ QString GenerateLateCharges(TdmSys &sys, const QString &userName, const QDate &t
     con.execute(rs("INSERT INTO BATCHTTL (BATCH, [DATE], PERIOD, BATCHTYPE, TOTAL, DEBITS, CREDITS, CLOSING, PRNJRNL) "
                    "VALUES (:B, :D, :P, 'AR', :T, :T, :T, FALSE, FALSE)"),
                 {{rs("B"), batch}, {rs("D"), today}, {rs("P"), s[rs("ARPERIOD")].asString()}, {rs("T"), QVariant::fromValue(total)}});
+    // Prepared once, run for every charge.
+    db::Query doc(sys.MainCon(),
+                  rs("INSERT INTO ARBATCH (BATCH, ID, ENTITY, REFERENCE, [DATE], [DESC], [TYPE], AMT, BAL, INVNO, Due, ListOrder) "
+                     "VALUES (:B, :I, :E, :R, :D, :X, 'LC', :A, :A, :N, :U, :L)"));
+    db::Query line(sys.MainCon(),
+                   rs("INSERT INTO ARBTCHDT (REFERENCE, ACCT, [DATE], AMOUNT, BATCH, [DESC], TAXCODE, USERNAME, SOURCE, ListOrder) "
+                      "VALUES (:R, :C, :D, :A, :B, :X, :T, :U, 'AR', 1)"));
     for (int i = 0; i < charges.size(); ++i) {
         const TCharge &c = charges[i];
         const QString ref = NumberText(refs[size_t(i)], 6);
         QDate due;
-        if (!c.terms.trimmed().isEmpty()) {
-            db::Query t(sys.MainCon(), rs("SELECT Mode, Day FROM TERMS WHERE [DESC] = :D"));
-            t.setParam(rs("D"), c.terms);
-            t.open();
-            if (!t.isEmpty())
-                due = TermsDueDate(int(t[rs("Mode")].asInteger()), int(t[rs("Day")].asInteger()), today, {});
-        }
+        if (const auto found = terms.constFind(c.terms); !c.terms.trimmed().isEmpty() && found != terms.constEnd())
+            due = TermsDueDate(found->first, found->second, today, {});
         const QVariant amount = QVariant::fromValue(c.amount);
-        con.execute(rs("INSERT INTO ARBATCH (BATCH, ID, ENTITY, REFERENCE, [DATE], [DESC], [TYPE], AMT, BAL, INVNO, Due, ListOrder) "
-                       "VALUES (:B, :I, :E, :R, :D, :X, 'LC', :A, :A, :N, :U, :L)"),
-                    {{rs("B"), batch},
-                     {rs("I"), c.id},
-                     {rs("E"), multiAcct ? QVariant(c.entity) : QVariant()},
-                     {rs("R"), ref},
-                     {rs("D"), today},
-                     {rs("X"), description},
-                     {rs("A"), amount},
-                     {rs("N"), RightAligned(rs("LC") + ref.trimmed(), 8, true)},
-                     {rs("U"), due.isValid() ? QVariant(due) : QVariant()},
-                     {rs("L"), i + 1}});
+        const db::Params docValues{{rs("B"), batch},
+                                   {rs("I"), c.id},
+                                   {rs("E"), multiAcct ? QVariant(c.entity) : QVariant()},
+                                   {rs("R"), ref},
+                                   {rs("D"), today},
+                                   {rs("X"), description},
+                                   {rs("A"), amount},
+                                   {rs("N"), RightAligned(rs("LC") + ref.trimmed(), 8, true)},
+                                   {rs("U"), due.isValid() ? QVariant(due) : QVariant()},
+                                   {rs("L"), i + 1}};
+        for (auto v = docValues.cbegin(); v != docValues.cend(); ++v)
+            doc.setParam(v.key(), v.value());
+        doc.execSql();
         const QString acct = placeholder ? BuildFullAccount(layout, c.entity, CostCentreOfAccount(layout, lateAcct),
                                                             AccountOfAccount(layout, lateAcct))
                                          : lateAcct;
-        con.execute(rs("INSERT INTO ARBTCHDT (REFERENCE, ACCT, [DATE], AMOUNT, BATCH, [DESC], TAXCODE, USERNAME, SOURCE, ListOrder) "
-                       "VALUES (:R, :C, :D, :A, :B, :X, :T, :U, 'AR', 1)"),
-                    {{rs("R"), ref},
-                     {rs("C"), acct},
-                     {rs("D"), today},
-                     {rs("A"), amount},
-                     {rs("B"), batch},
-                     {rs("X"), (rs("To Record ") + description).left(40)},
-                     {rs("T"), zeroCode},
-                     {rs("U"), userName.left(10)}});
+        const db::Params lineValues{{rs("R"), ref},
+                                    {rs("C"), acct},
+                                    {rs("D"), today},
+                                    {rs("A"), amount},
+                                    {rs("B"), batch},
+                                    {rs("X"), (rs("To Record ") + description).left(40)},
+                                    {rs("T"), zeroCode},
+                                    {rs("U"), userName.left(10)}};
+        for (auto v = lineValues.cbegin(); v != lineValues.cend(); ++v)
+            line.setParam(v.key(), v.value());
+        line.execSql();
     }
     if (beforeCommit)
         beforeCommit();
