@@ -170,5 +170,53 @@ TEST_F(InvoiceWindows, SaveBatchKeepsTheInvoicesAndRecallBatchBringsThemIntoTheO
     EXPECT_TRUE(form.findChild<QPushButton *>(s("btnOK"))->isEnabled()) << "the recalled lines add up";
 }
 
+TEST_F(InvoiceWindows, KillBatchAsksTwiceAndOnlyTwoYesesRemoveTheBatch)
+{
+    TfrmInvoiceBatch form(*dm, s("NEW"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString batch = form.Rules().Batch();
+    const auto headers = [&] {
+        return con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), batch}}).toInt();
+    };
+    auto *kill = form.findChild<QPushButton *>(s("btnKill"));
+    for (const QStringList &answers : {QStringList{s("no")}, QStringList{s("yes"), s("no")}}) {
+        ui::ScopedScriptedPrompter script(answers);
+        QTest::mouseClick(kill, Qt::LeftButton);
+        EXPECT_EQ(script->remaining(), 0);
+        EXPECT_EQ(headers(), 1);
+        EXPECT_TRUE(form.isVisible());
+    }
+    ui::ScopedScriptedPrompter script({s("yes"), s("yes")});
+    QTest::mouseClick(kill, Qt::LeftButton);
+    ASSERT_EQ(script->records().size(), 2);
+    EXPECT_EQ(script->records()[0].number, 5183);
+    EXPECT_EQ(script->records()[1].number, 5184);
+    EXPECT_EQ(headers(), 0);
+    EXPECT_FALSE(form.isVisible()) << "a killed batch closes its window";
+}
+
+TEST_F(InvoiceWindows, PickOnTheInvoiceNumberOffersTheCustomersPostedDocuments)
+{
+    db::Query doc(dm->MainCon(), s("SELECT TOP 1 O.NUMBER, O.ID FROM OE O INNER JOIN JOBS J ON O.JOBNO = J.JOBNO "
+                                   "WHERE O.POSTED = TRUE AND O.TYPE IN ('I','C') ORDER BY O.NUMBER"));
+    doc.open();
+    ASSERT_FALSE(doc.isEmpty()) << "the demo shop has posted order-entry invoices";
+    const QString number = doc[s("NUMBER")].asString();
+    TfrmInvoiceBatch form(*dm, s("NEW"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Rules().AddInvoice();
+    form.Rules().Invoices()[s("ID")].setText(doc[s("ID")].asString());
+    auto *invoices = form.findChild<ui::DBGrid *>(s("dbgBatch"));
+    invoices->setFocus();
+    invoices->setCurrentIndex(invoices->model()->index(0, 1));
+    ui::ScopedScriptedPrompter script({s("pick ") + number.trimmed()});
+    QTest::mouseClick(form.findChild<QPushButton *>(s("btnPick")), Qt::LeftButton);
+    EXPECT_EQ(script->remaining(), 0);
+    EXPECT_EQ(form.Rules().Invoices()[s("INVNO")].asString().trimmed(), number.trimmed());
+    form.Rules().CancelInvoice();
+}
+
 } // namespace
 } // namespace zarn::ar::windowtest
