@@ -5,15 +5,16 @@
 // "name: seconds" for each size and "recompute: 10000 100000 ratio".
 // The receivables and payables agings of the server procedures are timed
 // over the same parties (each customer also a vendor with ten payables
-// rows): "araging: ..." and "apaging: ..." likewise. Then each figure
-// beside its floor on SQLite's own C interface (CInterface.h) as
-// "name: ours floor ratio": the recompute's reads, the same aging of each
-// customer's rows and its balance row written in a unit of its own, as ours
-// writes it; the payment batch opened as its rows and total read, merged as
-// one update.
+// rows): "araging: ..." and "apaging: ..." likewise, and a late-charge
+// batch over every customer: "latecharges: ...". Then each figure beside
+// its floor on SQLite's own C interface (CInterface.h) as "name: ours floor
+// ratio": the recompute's reads, the same aging of each customer's rows and
+// its balance row written in a unit of its own, as ours writes it; the
+// payment batch opened as its rows and total read, merged as one update.
 #include "BestOf.h"
 #include "CInterface.h"
 #include "DatasetCommand.h"
+#include "zarn/ar/LateCharges.h"
 #include "zarn/ar/PaymentRules.h"
 #include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/TblSys.h"
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -316,6 +319,33 @@ void floorAging(bench::CFloor &c, bool payables)
     }
 }
 
+// One late-charge run over every customer (all marked LATE, their invoices
+// and late charges due before today), best of `runs`; each run's batch is
+// removed again, untimed.
+double lateCharges(TdmSys &sys, int runs)
+{
+    db::Connection &con = *sys.MainCon();
+    con.execute(QStringLiteral("UPDATE CUST SET LATE = TRUE"));
+    con.execute(QStringLiteral("UPDATE AR SET Due = :D WHERE \"TYPE\" IN ('IN', 'LC')"),
+                {{QStringLiteral("D"), QDate::currentDate().addDays(-1)}});
+    con.execute(QStringLiteral("UPDATE Sys SET ARLATEFEE = 2, LATEFEEMIN = 0"));
+    double best = -1;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const QString batch = ar::GenerateLateCharges(sys, QStringLiteral("BENCH"), QDate::currentDate());
+        const double took = bench::seconds(t);
+        best = best < 0 ? took : std::min(best, took);
+        db::Transaction tx(con);
+        const db::Params b{{QStringLiteral("B"), batch}};
+        con.execute(QStringLiteral("DELETE FROM ARBTCHDT WHERE BATCH = :B"), b);
+        con.execute(QStringLiteral("DELETE FROM ARBATCH WHERE BATCH = :B"), b);
+        con.execute(QStringLiteral("DELETE FROM BATCHTTL WHERE BATCH = :B"), b);
+        tx.commit();
+    }
+    return best;
+}
+
 void report(const char *name, int parties, double best, double &small)
 {
     std::printf("%s %d parties: %.3f s\n", name, parties, best);
@@ -347,10 +377,22 @@ int main(int argc, char **argv)
         return 0;
     }
     const ar::ARAgingBounds bounds = ar::ARAgingBoundsOf(con, period);
+    // "latecharges" times the late-charge batch alone.
+    if (argc > 1 && QByteArray(argv[1]) == "latecharges") {
+        bench::printRepetitions(3);
+        double smallLate = 0;
+        int filled = 0;
+        for (const int customers : {10000, 100000}) {
+            fill(con, filled + 1, customers, bounds.s0);
+            filled = customers;
+            report("latecharges", customers, lateCharges(*sys, 3), smallLate);
+        }
+        return 0;
+    }
 
     constexpr int kRuns = 3; // a run at 100,000 customers writes 100,000 rows
     bench::printRepetitions(kRuns);
-    double small = 0, smallAR = 0, smallAP = 0;
+    double small = 0, smallAR = 0, smallAP = 0, smallLate = 0;
     int filled = 0;
     for (const int customers : {10000, 100000}) {
         fill(con, filled + 1, customers, bounds.s0);
@@ -379,6 +421,7 @@ int main(int argc, char **argv)
             const double apFloor = bench::bestOf([&] { floorAging(cfloor, true); }, kRuns);
             std::printf("apaging %d parties: %.4f %.4f %.1f\n", customers, apaging, apFloor, apaging / apFloor);
         }
+        report("latecharges", customers, lateCharges(*sys, kRuns), smallLate);
     }
     benchPaymentBatches(*sys, opt.path, period);
     return 0;

@@ -1,4 +1,5 @@
-// Saved (recurring) batches of every ledger: the header with its reminder.
+// Saved (recurring) batches of every ledger: the header with its reminder,
+// and the invoices of the payables and receivables ones.
 
 #include "zarn/db/Schema.h"
 
@@ -20,6 +21,26 @@ static void declareRecurringBatchTables(SchemaRegistry &r)
                {"Before", SmallInt},      // days of warning, 0 to 7
            },
            {{"PK_BATCH", {"BATCH"}, true}}});
+
+    // One row per invoice of a saved batch, under its header's BATCH. The
+    // payables form writes DUEDATE and DISCOUNT, the receivables form BAL;
+    // REFERENCE links the saved lines (RABTCHDT, SVARBTCHDT).
+    r.add({"RBATCH",
+           {
+               {"BATCH", String, 10},
+               {"REFERENCE", String, 6},
+               {"ID", String, 6},
+               {"ENTITY", String, 4},
+               {"INVNO", String, 8},
+               {"DESC", String, 40},
+               {"DATE", Date},
+               {"DUEDATE", Date},
+               {"AMT", Money},
+               {"DISCOUNT", Money},
+               {"TYPE", String, 2},
+               {"BAL", Money},
+           },
+           {{"FK_BATCH", {"BATCH"}}, {"FK_REFERENCE", {"REFERENCE"}}}});
 }
 
 ZARN_REGISTER_TABLES(declareRecurringBatchTables)

@@ -130,26 +130,9 @@ THeaderRow headerRow(db::Connection &con, const QString &batch)
 
 } // namespace
 
-int NextListOrder(db::Connection &con, const QString &table, const QString &parentField, const QVariant &parent)
-{
-    const db::TableDef *def = db::SchemaRegistry::instance().find(table);
-    if (!def || !def->field(parentField) || !def->field(rs("ListOrder")))
-        throw db::DbError(QStringLiteral("%1.%2 cannot be numbered.").arg(table, parentField));
-    return con.scalar(QStringLiteral("SELECT IFNULL(MAX(ListOrder), 0) FROM %1 WHERE %2 = :P").arg(table, parentField),
-                      {{rs("P"), parent}})
-               .toInt() +
-           1;
-}
-
 bool IsPaymentMethodKey(QChar key)
 {
     return QStringLiteral("ACDEFRT").contains(key.toUpper());
-}
-
-QString RightAligned(const QString &typed, int width, bool upper)
-{
-    const QString t = upper ? typed.trimmed().toUpper() : typed.trimmed();
-    return t.isEmpty() ? QString() : t.rightJustified(width, QLatin1Char(' '), true);
 }
 
 // ---- the batch ---------------------------------------------------------------------
@@ -181,15 +164,6 @@ QString TPaymentBatchRules::Period() const
 bool TPaymentBatchRules::InCurrentPeriod() const
 {
     return Period() == sys_.Sys()[rs("ARPERIOD")].asString();
-}
-
-QDate DateInPeriod(const QDate &date, const QDate &start, const QDate &end, const QDate &today)
-{
-    if (date.isValid() && date >= start && date <= end)
-        return date;
-    if (today >= end)
-        return end;
-    return today > start ? today : start;
 }
 
 void TPaymentBatchRules::Open(const QString &batch)
@@ -683,40 +657,10 @@ void TPaymentBatchRules::Reorder(Move m)
         return;
     const int l = (*payments_)[rs("ListOrder")].asInteger();
     const QString r = (*payments_)[rs("REFERENCE")].asString();
-    const db::Params key{{rs("B"), batch_}, {rs("L"), l}, {rs("R"), r}};
-    db::Connection &con = Con();
     {
-        db::Transaction tx(con);
-        switch (m) {
-        case Move::First:
-            if (l == 1)
-                return;
-            con.execute(rs("UPDATE Payments SET ListOrder = ListOrder + 1 WHERE Batch = :B AND ListOrder < :L"), key);
-            con.execute(rs("UPDATE Payments SET ListOrder = 1 WHERE Reference = :R"), key);
-            break;
-        case Move::Last: {
-            const int max = MaxListOrder();
-            if (max <= 0 || max == l)
-                return;
-            con.execute(rs("UPDATE Payments SET ListOrder = ListOrder - 1 WHERE Batch = :B AND ListOrder > :L"), key);
-            con.execute(rs("UPDATE Payments SET ListOrder = :M WHERE Reference = :R"), {{rs("M"), max}, {rs("R"), r}});
-            break;
-        }
-        case Move::Next:
-        case Move::Prior: {
-            const QVariant other =
-                con.scalar(m == Move::Next ? rs("SELECT MIN(ListOrder) FROM Payments WHERE Batch = :B AND ListOrder > :L")
-                                           : rs("SELECT MAX(ListOrder) FROM Payments WHERE Batch = :B AND ListOrder < :L"),
-                           key);
-            if (other.isNull())
-                return;
-            const int n = other.toInt();
-            con.execute(rs("UPDATE Payments SET ListOrder = :L WHERE Batch = :B AND ListOrder = :N"),
-                        {{rs("L"), l}, {rs("B"), batch_}, {rs("N"), n}});
-            con.execute(rs("UPDATE Payments SET ListOrder = :N WHERE Reference = :R"), {{rs("N"), n}, {rs("R"), r}});
-            break;
-        }
-        }
+        db::Transaction tx(Con());
+        if (!MoveInList(Con(), rs("PAYMENTS"), rs("BATCH"), batch_, rs("REFERENCE"), r, l, m))
+            return;
         commit(tx);
     }
     refreshPayments(r);
@@ -725,50 +669,27 @@ void TPaymentBatchRules::Reorder(Move m)
 bool TPaymentBatchRules::Find(FindBy by, const QString &text, bool again)
 {
     payments_->checkBrowseMode();
-    const QString wanted = text.trimmed().toUpper();
-    QDate date;
-    db::Money amount;
-    if (by == FindBy::Date) {
-        date = QDate::fromString(text.trimmed(), db::shortDateFormat());
-        if (!date.isValid())
-            throw EZarnException(6023, {}, {db::shortDateFormat().toUpper()});
-    } else if (by == FindBy::Amount) {
-        const auto m = db::typedMoney(text.trimmed());
-        if (!m)
-            throw EZarnException(6087);
-        amount = cents(*m);
-    }
+    const TFindValue wanted = ReadFindText(text, by == FindBy::Date     ? FindKind::Date
+                                                 : by == FindBy::Amount ? FindKind::Amount
+                                                                        : FindKind::Text);
     const auto matches = [&](db::DataSet &ds) {
         const auto contains = [&](const char *field) {
-            return ds[QLatin1String(field)].asString().toUpper().contains(wanted);
+            return ds[QLatin1String(field)].asString().toUpper().contains(wanted.text);
         };
         switch (by) {
         case FindBy::Customer: return contains("ID");
         case FindBy::Name: return contains("Cust_DSP");
         case FindBy::Method: return contains("PayMethod");
         case FindBy::Receipt: return contains("CHECK");
-        case FindBy::Date: return ds[rs("DATE")].asDate() == date;
-        case FindBy::Amount: return cents(ds[rs("AMOUNT")].asMoney()) == amount;
+        case FindBy::Date: return ds[rs("DATE")].asDate() == wanted.date;
+        case FindBy::Amount: return cents(ds[rs("AMOUNT")].asMoney()) == wanted.amount;
         }
         return false;
     };
     CheckCanLeavePayment();
     deleting_ = true; // passing over payments is no leaving of the current one
     const auto done = qScopeGuard([this] { deleting_ = false; });
-    const db::Bookmark start = payments_->bookmark();
-    if (again)
-        payments_->next();
-    else
-        payments_->first();
-    if (!(again && payments_->eof())) {
-        for (; !payments_->eof(); payments_->next())
-            if (matches(*payments_))
-                return true;
-        if (!payments_->isEmpty() && matches(*payments_))
-            return true;
-    }
-    payments_->gotoBookmark(start);
-    return false;
+    return FindRow(*payments_, again, matches);
 }
 
 void TPaymentBatchRules::ChangeAmount(db::Money amount)

@@ -51,6 +51,22 @@ static void declareReceivablesBatchTables(SchemaRegistry &r)
            },
            {{"FK_REFERENCE", {"REFERENCE"}}, {"LISTORDER", {"REFERENCE", "ListOrder"}}, {"FK_BATCH", {"BATCH"}}}});
 
+    // The lines of a saved invoice (RBATCH) of a saved AR batch, by its
+    // REFERENCE. BATCH holds the whole saved code ("AR" and eight digits).
+    r.add({"SVARBTCHDT",
+           {
+               {"REFERENCE", String, 6},
+               {"BATCH", String, 10},
+               {"DATE", Date},
+               {"AMOUNT", Money},
+               {"DESC", String, 40},
+               {"ACCT", String, 40},
+               {"SOURCE", String, 2},
+               {"TAXCODE", String, 3},
+               {"ListOrder", Integer},
+           },
+           {{"FK_REFERENCE", {"REFERENCE"}}}});
+
     // Payments received in payment batches not posted yet.
     r.add({"PAYMENTS",
            {

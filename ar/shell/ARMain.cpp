@@ -5,6 +5,8 @@
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ap/UpdatePd.h"
 #include "zarn/ar/ARDisp.h"
+#include "zarn/ar/InvoiceBatch.h"
+#include "zarn/ar/LateCharges.h"
 #include "zarn/ar/PaymentBatch.h"
 #include "zarn/ar/ActDtRpt.h"
 #include "zarn/ar/SalesAgingRpt.h"
@@ -66,6 +68,10 @@ void InstallARRoutines()
     RegisterShellRoutine(QStringLiteral("ShowMergePaymentBatches"), std::function<void()>(&ShowMergePaymentBatches));
     SetPaymentAccountDetailCall([](const QString &id) { ShowAccountDetail(id); });
     RegisterShellRoutine(QStringLiteral("ShowMemoBatch"), std::function<void()>([] { ap::OpenDrCrMemos(true); }));
+    // Invoice batches: the batch window, asked for through "Select Batch".
+    RegisterShellRoutine(QStringLiteral("ShowInvoiceBatch"), std::function<void()>(&EditARInvoiceBatch));
+    SetInvoiceAccountDetailCall([](const QString &id) { ShowAccountDetail(id); });
+    RegisterShellRoutine(QStringLiteral("ShowLateChargeBatch"), std::function<void()>(&ShowLateChargeBatch));
 }
 
 TfrmARMain::TfrmARMain(QWidget *parent) : TModuleMainWindow(arMap(), QStringLiteral("Accounts Receivable"), parent)

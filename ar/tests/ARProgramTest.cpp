@@ -49,6 +49,16 @@ protected:
     ARProgramOnShop() : ARProgram(test::ShopDataset::Kind::Shop) {}
     QVariant value(const QString &sql) { return con->scalar(sql); }
     QVariant value(const QString &sql, const QString &b) { return con->scalar(sql, {{QStringLiteral("B"), b}}); }
+    // The batch's header can be taken: no session holds it (PostgreSQL frees
+    // an ended program's locks a moment after it has gone).
+    void expectHeaderFree(const QString &batch)
+    {
+        const qint64 recNo = con->scalar(QStringLiteral("SELECT %1 FROM BATCHTTL WHERE BATCH = :B").arg(QLatin1String(db::RecNoColumn)),
+                                         {{QStringLiteral("B"), batch}})
+                                 .toLongLong();
+        ASSERT_GT(recNo, 0);
+        test::waitUntilRowIsFree(*con, QStringLiteral("BATCHTTL"), recNo);
+    }
     // Runs the program for the administrator with `script`, the printer
     // writing to a PDF file; the text of that file, laid out as printed.
     QString printed(const QStringList &script, Run &r)
@@ -256,11 +266,7 @@ TEST_F(ARPaymentBatchProgram, QuitWithTheWindowOpenKeepsThePaymentsAndNoLock)
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), {{QStringLiteral("B"), batch}})
                   .toInt(),
               2);
-    const qint64 recNo = con->scalar(QStringLiteral("SELECT %1 FROM BATCHTTL WHERE BATCH = :B").arg(QLatin1String(db::RecNoColumn)),
-                                     {{QStringLiteral("B"), batch}})
-                             .toLongLong();
-    ASSERT_GT(recNo, 0);
-    test::waitUntilRowIsFree(*con, QStringLiteral("BATCHTTL"), recNo); // the header is free again
+    expectHeaderFree(batch);
 }
 
 // Tried as a new user would: a new batch with its control total, a cheque
@@ -439,11 +445,83 @@ TEST_F(ARPaymentBatchProgram, QuitWhileANewBatchIsTypedKeepsWhatWasStoredAndFree
                                  b)
                          .toDouble(),
                      30.0);
-    const qint64 recNo =
-        con->scalar(QStringLiteral("SELECT %1 FROM BATCHTTL WHERE BATCH = :B").arg(QLatin1String(db::RecNoColumn)), b)
-            .toLongLong();
-    ASSERT_GT(recNo, 0);
-    test::waitUntilRowIsFree(*con, QStringLiteral("BATCHTTL"), recNo); // the header is free again
+    expectHeaderFree(batch);
+}
+
+// As a new user would: a new invoice batch, customer 1004's sundry charge
+// of 112.50 split by "Tax Defaults", its income account from the account
+// picker, OK; then "Post Invoice Batches" > "&Selective" posts it into the
+// ledger with its general-ledger lines. Another run generates the demo's
+// late charge.
+TEST_F(ARProgramOnShop, ANewInvoiceIsSplitByTheTaxQuestionGivenItsIncomeAccountAndPosted)
+{
+    const QString income = value(QStringLiteral("SELECT TOP 1 ACCT FROM ACCT WHERE ACCT LIKE '%-4200' ORDER BY ACCT")).toString();
+    ASSERT_FALSE(income.isEmpty());
+    const QStringList typed{
+        QStringLiteral("do mnuInvEditBatch"), QStringLiteral("do bbnNew"),
+        QStringLiteral("focus edtTotal"), QStringLiteral("type 112.50"), QStringLiteral("key Return"),
+        QStringLiteral("do btnAdd"),
+        QStringLiteral("text 1004"),         // the customer
+        QStringLiteral("text SC112"),        // the invoice number
+        QStringLiteral("text"),              // the batch's date
+        QStringLiteral("text Sundry charge"),
+        QStringLiteral("text 112.50"),       // stored; the lines begin with the question
+        QStringLiteral("do bbnGST2"),        // "Tax Defaults": the tax line and the rest
+        QStringLiteral("do btnPick"),        // the rest's income account
+        QStringLiteral("pick ") + income,
+        QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
+        QStringLiteral("text"),              // Enter on the tax code stores it; a next invoice is started
+        QStringLiteral("do btnDelete"),      // and dropped
+        QStringLiteral("do btnOK"),          // the total matches: no question
+        QStringLiteral("quit")};
+    const Run entered = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), typed);
+    ASSERT_EQ(entered.exitCode, 0) << qPrintable(entered.log.join(QLatin1Char('\n')) + entered.errors);
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM ARBATCH WHERE INVNO = '   SC112'")).toString();
+    ASSERT_FALSE(batch.isEmpty()) << qPrintable(entered.log.join(QLatin1Char('\n')));
+    const db::Params b{{QStringLiteral("B"), batch}};
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM ARBTCHDT WHERE BATCH = :B"), b).toInt(), 2);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT ACCT FROM ARBTCHDT WHERE BATCH = :B AND ListOrder = 2"), b).toString(), income);
+
+    const Run posted = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                           {QStringLiteral("do mnuPostSelective"), QStringLiteral("pick ") + batch, QStringLiteral("yes"),
+                            QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(posted.exitCode, 0) << qPrintable(posted.log.join(QLatin1Char('\n')) + posted.errors);
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT AMT FROM AR WHERE INVNO = '   SC112'")).toDouble(), 112.5)
+        << qPrintable(posted.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BATCH = :B"), b).toInt(), 3);
+
+    // The demo's late payer is charged 2 % of 500.00 less 100.00 on account.
+    const Run late = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                         {QStringLiteral("do mnuInvLateCharges"), QStringLiteral("do bbnOK"), QStringLiteral("quit")});
+    EXPECT_EQ(late.exitCode, 0) << qPrintable(late.log.join(QLatin1Char('\n')) + late.errors);
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT AMT FROM ARBATCH WHERE [TYPE] = 'LC' AND ID = '  1090'")).toDouble(), 8.0)
+        << qPrintable(late.log.join(QLatin1Char('\n')));
+}
+
+// The program ended while an invoice is typed: the stored invoice and its
+// line stay, the half-typed one is gone, and the header is free again.
+TEST_F(ARProgramOnShop, QuitWhileAnInvoiceIsTypedKeepsWhatWasStoredAndFreesTheHeader)
+{
+    const QString income = value(QStringLiteral("SELECT TOP 1 ACCT FROM ACCT WHERE ACCT LIKE '%-4200' ORDER BY ACCT")).toString();
+    const QStringList typed{QStringLiteral("do mnuInvEditBatch"), QStringLiteral("do bbnNew"),
+                            QStringLiteral("do btnAdd"),
+                            QStringLiteral("text 1004"), QStringLiteral("text QT1"), QStringLiteral("text"),
+                            QStringLiteral("text Quit test"), QStringLiteral("text 40"),
+                            QStringLiteral("key Return"),      // "Tax Defaults": Enter is no tax
+                            QStringLiteral("text ") + income, QStringLiteral("text"), QStringLiteral("text"),
+                            QStringLiteral("text"),            // stored; a next invoice started
+                            QStringLiteral("text 1005"),       // typed, never stored
+                            QStringLiteral("quit")};
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), typed);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM ARBATCH WHERE INVNO = '     QT1'")).toString();
+    ASSERT_FALSE(batch.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const db::Params b{{QStringLiteral("B"), batch}};
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM ARBATCH WHERE BATCH = :B"), b).toInt(), 1);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT TAXCODE FROM ARBTCHDT WHERE BATCH = :B"), b).toString().trimmed(),
+              value(QStringLiteral("SELECT ID FROM GSTRATES WHERE ZeroDefault = TRUE")).toString().trimmed())
+        << "one line of the whole amount on the zero code";
+    expectHeaderFree(batch);
 }
 
 } // namespace

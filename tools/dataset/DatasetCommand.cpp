@@ -13,6 +13,7 @@
 #include "DemoOETools.h"
 #include "DemoLedgerOpening.h"
 #include "DemoARAdjustments.h"
+#include "DemoARInvoices.h"
 #include "DemoPaymentBatch.h"
 #include "DemoSalesAging.h"
 #include "DemoOEDocuments.h"
@@ -281,6 +282,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoSalesAging(*sys, today);
         AddDemoPaymentBatch(*sys, today);
         AddDemoARAdjustments(*sys, today);
+        AddDemoARInvoices(*sys, today);
         AddDemoOEToolDocuments(*sys, today);
         AddDemoOEPosting(*sys, today);
         AddDemoIPPosting(*sys, today);

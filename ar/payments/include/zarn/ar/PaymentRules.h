@@ -29,6 +29,7 @@
 // target's PRNJRNL, so a changed batch must be verified again. Every typed
 // value reaches SQL as a bound parameter.
 
+#include "zarn/ar/BatchRows.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -47,27 +48,13 @@ class TdmSys;
 
 namespace zarn::ar {
 
-// The next ListOrder of a parent's children: one more than the highest of
-// the rows of `table` whose `parentField` equals `parent` (1 for the first).
-// Shared by the AR batch forms, whose new rows the database does not number.
-int NextListOrder(db::Connection &con, const QString &table, const QString &parentField, const QVariant &parent);
-
-// A batch date for a batch moved into the period from `start` to `end`:
-// `date` when it lies there; else the period's end when `today` is on or
-// after it, `today` when after the start, else the start.
-QDate DateInPeriod(const QDate &date, const QDate &start, const QDate &end, const QDate &today);
-
 // Payment method codes of PAYMENTS.TYPE.
 bool IsPaymentMethodKey(QChar key);
-
-// A customer number, document number or batch code as typed: trimmed,
-// upper-cased where asked, right-aligned to `width`; empty stays empty.
-QString RightAligned(const QString &typed, int width, bool upper = false);
 
 class TPaymentBatchRules : public QObject {
     Q_OBJECT
 public:
-    enum class Move { First, Prior, Next, Last };
+    using Move = ListMove;
     enum class FindBy { Customer, Name, Method, Date, Receipt, Amount };
 
     explicit TPaymentBatchRules(TdmSys &sys, QObject *parent = nullptr);
