@@ -212,23 +212,35 @@ bool TdmIPPostAD::Confirm()
     return askYes(5098, FormatZarnMessage(5098, {LoadZarnResString(40), batch_->Batch().trimmed()}));
 }
 
+bool TdmIPPostAD::toldPostedElsewhere()
+{
+    if (Connection().scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"),
+                            {{QStringLiteral("B"), batch_->Batch()}})
+            .toInt()
+        != 0)
+        return false;
+    DoError(FormatZarnMessage(16030, {batch_->Batch().trimmed()}));
+    return true;
+}
+
 bool TdmIPPostAD::Verify()
 {
     if (batch_->Verify())
         return true;
-    // Stock another program moved by posting this very batch meanwhile fails
-    // the checks: the user is told that, not only what no longer adds up.
-    if (Connection().scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"),
-                            {{QStringLiteral("B"), batch_->Batch()}})
-            .toInt()
-        == 0)
-        DoError(FormatZarnMessage(16030, {batch_->Batch().trimmed()}));
+    toldPostedElsewhere();
     return false;
 }
 
 bool TdmIPPostAD::Post()
 {
-    batch_->Post(Lines());
+    try {
+        batch_->Post(Lines());
+    } catch (const EZarnException &) {
+        // The layers are read as the lines are built, after the checks.
+        if (toldPostedElsewhere())
+            return false;
+        throw;
+    }
     return RunLines();
 }
 

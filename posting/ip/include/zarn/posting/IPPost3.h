@@ -61,6 +61,10 @@ protected:
     void ShowBatchInfo() override;
 
 private:
+    // Says 16030 when another program has posted this very batch since it
+    // was loaded: the stock it moved is why the checks or the layers fail.
+    bool toldPostedElsewhere();
+
     std::unique_ptr<TAdsIPAdjustBatch> batch_;
 };
 
