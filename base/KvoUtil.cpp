@@ -92,6 +92,14 @@ bool ModuleInstalled(int index, const QString &programFolder)
     return isProgramFile(QDir::current().filePath(QString::fromLatin1(m.fallbackPath)));
 }
 
+bool ModuleExeInAppDir(int index, const QString &programFolder)
+{
+    if (index < 0 || index >= kModuleCount)
+        return false;
+    const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    return isProgramFile(QDir(folder).filePath(QString::fromLatin1(kModules[index].program)));
+}
+
 QDate AddWorkingDays(int days, const QDate &from, const NonWorkingDay &isNonWorking)
 {
     auto listed = [&](const QDate &d) { return isNonWorking && isNonWorking(d); };

@@ -50,6 +50,9 @@ int ModuleIndex(const QString &code);
 // else at its fallback path. `programFolder` empty means the folder of the
 // running program.
 bool ModuleInstalled(int index, const QString &programFolder = {});
+// Whether the module's program is in `programFolder` itself (empty: the
+// folder of the running program); its fallback path does not count.
+bool ModuleExeInAppDir(int index, const QString &programFolder = {});
 
 // ---- working days ------------------------------------------------------------
 
