@@ -92,6 +92,92 @@ bool ModuleInstalled(int index, const QString &programFolder)
     return isProgramFile(QDir::current().filePath(QString::fromLatin1(m.fallbackPath)));
 }
 
+bool ModuleExeInAppDir(int index, const QString &programFolder)
+{
+    if (index < 0 || index >= kModuleCount)
+        return false;
+    const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    return isProgramFile(QDir(folder).filePath(QString::fromLatin1(kModules[index].program)));
+}
+
+QString Y2K(const QString &s)
+{
+    const QString t = s.trimmed();
+    if (t < QLatin1String("0"))
+        return QStringLiteral("99");
+    if (t > QLatin1String("9") || t.size() > 1)
+        return s;
+    return QLatin1Char('0') + t;
+}
+
+QString MixedCase(const QString &s)
+{
+    QString out = s.toLower();
+    bool waiting = true; // no letter raised yet in this stretch
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
+        if (c == QLatin1Char(' ')) {
+            waiting = true;
+        } else if (waiting && c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
+            out[i] = c.toUpper();
+            waiting = false;
+        }
+    }
+    return out;
+}
+
+QString ItemMixedCase(const QString &s)
+{
+    QString out = MixedCase(s);
+    for (const char *term : {" TBC", " II", " III", " IV", " VI", " U/C", " F/R", " UC", " CTD", " FR"}) {
+        const QString t = QLatin1String(term);
+        for (qsizetype at = out.indexOf(t, 0, Qt::CaseInsensitive); at >= 0;
+             at = out.indexOf(t, at + t.size(), Qt::CaseInsensitive))
+            out.replace(at, t.size(), t);
+    }
+    return out;
+}
+
+AcctEditMasks SplitAcctEditMask(const QString &editMask, QChar separator, bool entity1st)
+{
+    AcctEditMasks m;
+    QString *target = entity1st ? &m.entity : &m.costCentre;
+    bool escaped = false;
+    bool options = false;
+    for (const QChar c : editMask) {
+        if (options) {
+            m.account += c;
+            m.costCentre += c;
+            m.entity += c;
+        } else if (escaped) {
+            escaped = false;
+            if (c == separator) {
+                if (target == &m.entity && entity1st)
+                    target = &m.costCentre;
+                else if (target == &m.costCentre && !entity1st)
+                    target = &m.entity;
+                else
+                    target = &m.account;
+            } else {
+                *target += QLatin1Char('\\');
+                *target += c;
+            }
+        } else if (c == QLatin1Char('!')) {
+            m.account = m.costCentre = m.entity = QStringLiteral("!");
+        } else if (c == QLatin1Char(';')) {
+            options = true;
+            m.account += c;
+            m.costCentre += c;
+            m.entity += c;
+        } else if (c == QLatin1Char('\\')) {
+            escaped = true;
+        } else {
+            *target += c;
+        }
+    }
+    return m;
+}
+
 QDate AddWorkingDays(int days, const QDate &from, const NonWorkingDay &isNonWorking)
 {
     auto listed = [&](const QDate &d) { return isNonWorking && isNonWorking(d); };

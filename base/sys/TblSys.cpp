@@ -1,8 +1,11 @@
 #include "zarn/base/TblSys.h"
 
+#include "zarn/base/KvoUtil.h"
+
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Errors.h"
+#include "zarn/db/Query.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -256,6 +259,28 @@ bool TdmSys::Entity1st() const { return sysFlag("ENTITY1ST"); }
 QString TdmSys::Locs() const { return sysText("LOCS"); }
 QString TdmSys::GetEditMask() const { return sysText("EDITMASK"); }
 
+void TdmSys::SplitAcctEditMask(QString &acctMask, QString &costCentreMask, QString &entityMask) const
+{
+    const QString separator = AcctSeparator();
+    const AcctEditMasks m = zarn::SplitAcctEditMask(GetEditMask(), separator.isEmpty() ? QChar() : separator.at(0), Entity1st());
+    acctMask = m.account;
+    costCentreMask = m.costCentre;
+    entityMask = m.entity;
+}
+
+QDate TdmSys::DateInPeriod(const QString &period)
+{
+    const QDate today = QDate::currentDate();
+    db::Table &periods = Periods();
+    periods.open();
+    const bool found = periods.indexFields().value(0).compare(QLatin1String("PERIOD"), Qt::CaseInsensitive) == 0
+                           ? periods.findKey({period})
+                           : periods.locate(QStringLiteral("PERIOD"), {period});
+    if (!found)
+        return today;
+    return PeriodDefaultDate(periods[QStringLiteral("START")].asDate(), periods[QStringLiteral("END")].asDate(), today);
+}
+
 QString TdmSys::firstValue(const QString &sql)
 {
     const QVariant v = mainCon_ ? mainCon_->scalar(sql) : QVariant();
@@ -381,6 +406,32 @@ void EditWithRetry(db::Table &table, quint16 seconds)
 qint16 IntToCostPlusType(int value)
 {
     return value == 0 || value == 1 ? qint16(value) : qint16(-1);
+}
+
+QDate PeriodDefaultDate(const QDate &start, const QDate &end, const QDate &today)
+{
+    if (start <= today && today <= end)
+        return today;
+    if (today >= end)
+        return end;
+    return today > start ? today : start;
+}
+
+bool QueryHasRows(const QStringList &lines, const QVariantMap &params)
+{
+    TdmSys *dm = dmSys();
+    if (!dm || !dm->MainCon())
+        return false;
+    try {
+        db::Query q(dm->MainCon());
+        q.setSql(lines.join(QLatin1Char(' ')));
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        return !q.eof();
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 bool IsDateInPeriod(db::Table &periods, const QString &period, const QDate &date)

@@ -169,3 +169,41 @@ TEST(KvoUtil, ModuleTable)
     EXPECT_TRUE(ModuleInstalled(9, dir.path()));
     EXPECT_FALSE(ModuleInstalled(12, dir.path()));
 }
+
+TEST(KvoUtilText, TwoDigitYearsAndMixedCaseFollowTheirRules)
+{
+    const struct {
+        QString (*routine)(const QString &);
+        const char *in, *out;
+    } cases[] = {
+        {&Y2K, "", "99"},          {&Y2K, " ", "99"},       {&Y2K, "5", "05"},
+        {&Y2K, "05", "05"},        {&Y2K, "A", "A"},        {&Y2K, "123", "123"},
+        {&MixedCase, "HELLO WORLD", "Hello World"},          {&MixedCase, "(abc) def", "(Abc) Def"},
+        {&MixedCase, "1st floor", "1St Floor"},              {&ItemMixedCase, "PLANK TBC", "Plank TBC"},
+        {&ItemMixedCase, "STYLE III", "Style III"},          {&ItemMixedCase, "BERBER TBC ROLL ii", "Berber TBC Roll II"},
+        {&ItemMixedCase, "OAK VINYL", "Oak VInyl"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.routine(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
+}
+
+TEST(KvoUtilText, TheAccountEditMaskSplitsIntoItsSegmentsMasks)
+{
+    const struct {
+        const char *mask;
+        bool entity1st;
+        const char *account, *costCentre, *entity;
+    } cases[] = {
+        {"999\\-99\\-9999;1;_", false, "9999;1;_", "999;1;_", "99;1;_"},
+        {"99\\-999\\-9999;1;_", true, "9999;1;_", "999;1;_", "99;1;_"},
+        {"00\\-00\\-0000;1;_", false, "0000;1;_", "00;1;_", "00;1;_"},
+        {"9\\A9\\-99\\-9999", false, "9999", "9\\A9", "99"},
+        {"999\\-9!9\\-9999;0; ", false, "!9999;0; ", "!;0; ", "!9;0; "},
+    };
+    for (const auto &c : cases) {
+        const AcctEditMasks m = SplitAcctEditMask(QLatin1String(c.mask), QLatin1Char('-'), c.entity1st);
+        EXPECT_EQ(m.account, QLatin1String(c.account)) << c.mask;
+        EXPECT_EQ(m.costCentre, QLatin1String(c.costCentre)) << c.mask;
+        EXPECT_EQ(m.entity, QLatin1String(c.entity)) << c.mask;
+    }
+}

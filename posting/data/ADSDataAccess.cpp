@@ -285,12 +285,10 @@ void TdmADSDataAccess::GetPriorPeriod(const QString &Period, QString &Prior, boo
 QDate TdmADSDataAccess::DateInPeriod(const QString &Period)
 {
     const QDate today = QDate::currentDate();
-    if (!periods().findKey({Period}) || IsDateInPeriod(Period, today))
+    if (!periods().findKey({Period}))
         return today;
-    const QDate end = periods()[QStringLiteral("End")].asDate();
-    if (today >= end)
-        return end;
-    return periods()[QStringLiteral("Start")].asDate();
+    // The system data module's rule, so both answer alike.
+    return PeriodDefaultDate(periods()[QStringLiteral("Start")].asDate(), periods()[QStringLiteral("End")].asDate(), today);
 }
 
 // ---- lookups by key ----------------------------------------------------------------------

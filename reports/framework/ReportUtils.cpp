@@ -25,42 +25,6 @@ QString BlankOnZero(const QString &fmt, double value)
     return ZarnFormat(QStringLiteral("%") + fmt, {value});
 }
 
-QString Y2K(const QString &s)
-{
-    const QString t = s.trimmed();
-    if (t < QLatin1String("0"))
-        return QStringLiteral("99");
-    if (t > QLatin1String("9"))
-        return s;
-    if (t.size() > 1)
-        return s;
-    return QLatin1Char('0') + t;
-}
-
-QString MixedCase(const QString &s)
-{
-    QString out = s.toLower();
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out[i];
-        const bool first = i == 0 || out[i - 1] == QLatin1Char(' ');
-        if (first && c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            out[i] = c.toUpper();
-    }
-    return out;
-}
-
-QString ItemMixedCase(const QString &s)
-{
-    QString out = MixedCase(s);
-    for (const char *term : {" TBC", " II", " III", " IV", " VI", " U/C", " F/R", " UC", " CTD", " FR"}) {
-        const QString t = QLatin1String(term);
-        for (qsizetype at = out.indexOf(t, 0, Qt::CaseInsensitive); at >= 0;
-             at = out.indexOf(t, at + t.size(), Qt::CaseInsensitive))
-            out.replace(at, t.size(), t);
-    }
-    return out;
-}
-
 QString DayWithSuffix(int day)
 {
     const char *suffix = "th";

@@ -281,3 +281,59 @@ TEST(TdmSys, CostPlusTypeKeepsOnlyMarkupAndMargin)
     EXPECT_EQ(IntToCostPlusType(2), -1);
     EXPECT_EQ(IntToCostPlusType(-5), -1);
 }
+
+TEST(TdmSys, ThePostingDateOfAPeriodIsTodayOrItsNearestEnd)
+{
+    SysDataset data;
+    const QDate today = QDate::currentDate();
+    const struct {
+        const char *period;
+        QDate start, end, answer;
+    } cases[] = {
+        {"P1", today.addDays(-30), today.addDays(-1), today.addDays(-1)}, // ended yesterday: its end
+        {"P2", today.addDays(1), today.addDays(30), today.addDays(1)},    // starts tomorrow: its start
+        {"P3", today.addDays(-3), today.addDays(3), today},               // today lies in it
+    };
+    for (const auto &c : cases)
+        data.con->execute(QStringLiteral("INSERT INTO Periods (PERIOD, START, \"END\") VALUES (:P, :S, :E)"),
+                          {{QStringLiteral("P"), QLatin1String(c.period)}, {QStringLiteral("S"), c.start}, {QStringLiteral("E"), c.end}});
+    auto dm = TdmSys::Create(data.ds.path());
+    for (const auto &c : cases)
+        EXPECT_EQ(dm->DateInPeriod(QLatin1String(c.period)), c.answer) << c.period;
+    EXPECT_EQ(dm->DateInPeriod(QStringLiteral("NONE")), today) << "a missing period";
+    for (const auto &c : cases)
+        EXPECT_EQ(PeriodDefaultDate(c.start, c.end, today), c.answer) << c.period;
+}
+
+TEST(TdmSys, TheSegmentMasksComeFromTheStoredEditMask)
+{
+    SysDataset data;
+    data.con->execute(QStringLiteral("UPDATE Sys SET EDITMASK = :M, MASKCHAR = '-', ENTITY1ST = FALSE"),
+                      {{QStringLiteral("M"), QStringLiteral("999\\-99\\-9999;1;_")}});
+    auto dm = TdmSys::Create(data.ds.path());
+    QString account, costCentre, entity;
+    dm->SplitAcctEditMask(account, costCentre, entity);
+    EXPECT_EQ(costCentre, QStringLiteral("999;1;_"));
+    EXPECT_EQ(entity, QStringLiteral("99;1;_"));
+    EXPECT_EQ(account, QStringLiteral("9999;1;_"));
+}
+
+TEST(TdmSys, AQueryHasRowsOnlyWhenItRunsAndReturnsOne)
+{
+    SysDataset data;
+    auto dm = TdmSys::Create(data.ds.path());
+    ASSERT_EQ(dmSys(), dm.get());
+    data.con->execute(QStringLiteral("INSERT INTO Periods (PERIOD, START, \"END\") VALUES ('2503', :S, :E)"),
+                      {{QStringLiteral("S"), QDate(2025, 3, 1)}, {QStringLiteral("E"), QDate(2025, 3, 31)}});
+    const struct {
+        QStringList lines;
+        QString period;
+        bool rows;
+    } cases[] = {
+        {{QStringLiteral("SELECT PERIOD FROM Periods"), QStringLiteral("WHERE PERIOD = :P")}, QStringLiteral("2503"), true},
+        {{QStringLiteral("SELECT PERIOD FROM Periods"), QStringLiteral("WHERE PERIOD = :P")}, QStringLiteral("25'04"), false},
+        {{QStringLiteral("SELECT NOSUCH FROM Nowhere WHERE 1 = :P")}, QStringLiteral("1"), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QueryHasRows(c.lines, {{QStringLiteral("P"), c.period}}), c.rows) << qPrintable(c.lines.join(' '));
+}

@@ -50,6 +50,9 @@ int ModuleIndex(const QString &code);
 // else at its fallback path. `programFolder` empty means the folder of the
 // running program.
 bool ModuleInstalled(int index, const QString &programFolder = {});
+// Whether the module's program is in `programFolder` itself (empty: the
+// folder of the running program); its fallback path does not count.
+bool ModuleExeInAppDir(int index, const QString &programFolder = {});
 
 // ---- working days ------------------------------------------------------------
 
@@ -127,6 +130,30 @@ QString EncodePassword(const QString &text);
 bool VerifyPassword(const QString &text, const QString &storedHash);
 // Whether a stored hash was made with weaker settings than today's.
 bool PasswordNeedsRehash(const QString &storedHash);
+
+// ---- text case and masks ----------------------------------------------------
+
+// A two-digit year: "99" for a text that sorts before "0" (a blank one
+// included), the text itself when it sorts after "9" or is two characters or
+// more, else "0" and the trimmed digit.
+QString Y2K(const QString &s);
+// Lower case, then in each stretch that starts the text or follows a blank
+// the first letter a to z in capitals (what comes before it stays: 1st
+// gives 1St, (abc) gives (Abc)).
+QString MixedCase(const QString &s);
+// MixedCase with the item terms (TBC, II, III, IV, VI, U/C, F/R, UC, CTD, FR)
+// after a blank put back in capitals.
+QString ItemMixedCase(const QString &s);
+
+// The edit masks of the three account segments split from the account edit
+// mask, in which the separator is written escaped (a backslash before it):
+// the entity comes first when `entity1st`, else the cost centre; the natural
+// account is last. What follows ";" (the mask's options) goes to all three;
+// a "!" anywhere makes all three "!".
+struct AcctEditMasks {
+    QString account, costCentre, entity;
+};
+AcctEditMasks SplitAcctEditMask(const QString &editMask, QChar separator, bool entity1st);
 
 // ---- names and files -------------------------------------------------------
 

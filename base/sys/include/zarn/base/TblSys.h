@@ -79,6 +79,12 @@ public:
     bool Entity1st() const;
     QString Locs() const;
     QString GetEditMask() const;
+    // EDITMASK split into the three segments' edit masks by MASKCHAR and
+    // ENTITY1ST (SplitAcctEditMask of KvoUtil.h).
+    void SplitAcctEditMask(QString &acctMask, QString &costCentreMask, QString &entityMask) const;
+    // The default date of postings into `period` (PeriodDefaultDate); today
+    // when the period is missing.
+    QDate DateInPeriod(const QString &period);
 
     // Default look-ups; empty text or 0 when no row is marked.
     QString GetDefaultEntity();
@@ -159,6 +165,15 @@ qint16 IntToCostPlusType(int value);
 // (PERIOD, START, END); false when the period is missing. The table's open
 // or closed state is left as it was.
 bool IsDateInPeriod(db::Table &periods, const QString &period, const QDate &date);
+// The one rule for the default date of a posting into the period from
+// `start` to `end`: today while it lies in the period, the end once it is
+// past, else the start.
+QDate PeriodDefaultDate(const QDate &start, const QDate &end, const QDate &today);
+
+// Whether the statement made of `lines` (joined by blanks) returns a row on
+// the program's connection; False when it returns none or cannot run (the
+// failure is not reported). Values reach it bound, through `params`.
+bool QueryHasRows(const QStringList &lines, const QVariantMap &params = {});
 
 // What opening the Sys row settles, for every system data module: an empty
 // DATEFORMAT gets the locale's short date picture (under the 5-second edit

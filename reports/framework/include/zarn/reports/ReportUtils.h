@@ -9,6 +9,13 @@
 #include <QTime>
 #include <QVariant>
 
+namespace zarn {
+// The base kit's (KvoUtil.h), named here without the rest of that header.
+QString Y2K(const QString &s);
+QString MixedCase(const QString &s);
+QString ItemMixedCase(const QString &s);
+} // namespace zarn
+
 namespace zarn::reports {
 
 // S trimmed and centred in `len` characters (the odd blank goes after it),
@@ -17,14 +24,9 @@ QString Center(const QString &s, int len);
 // Empty for 0 or when the value cannot be formatted; else `value` in the
 // number format `fmt`.
 QString BlankOnZero(const QString &fmt, double value);
-// A two-digit year: "99" for a blank year, "0" + a single digit, anything
-// else as it was.
-QString Y2K(const QString &s);
-// Lower case with the first letter and each letter after a blank in capitals.
-QString MixedCase(const QString &s);
-// MixedCase with the item terms (TBC, II, III, IV, VI, U/C, F/R, UC, CTD, FR)
-// put back in capitals.
-QString ItemMixedCase(const QString &s);
+using zarn::ItemMixedCase;
+using zarn::MixedCase;
+using zarn::Y2K;
 // "1st", "2nd", "3rd", "4th" ... "11th", "21st", "22nd".
 QString DayWithSuffix(int day);
 // Each of . / : \ becomes a blank, for file names made from report titles.

@@ -1,0 +1,12 @@
+// kvoad: the Administration program.
+#include "zarn/ad/ADMain.h"
+#include "zarn/base/ModuleStart.h"
+
+int main(int argc, char **argv)
+{
+    return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("AD")), [] {
+        zarn::ad::InstallADReportProvider();
+        zarn::ad::InstallADRoutines();
+        return new zarn::ad::TfrmAdMain;
+    });
+}

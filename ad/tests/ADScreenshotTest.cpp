@@ -1,0 +1,72 @@
+// Renders the Administration main window with its General menu open to a PNG
+// file for a person to look at: $ZARN_SCREENSHOT_DIR, else zarn-ad-screens in
+// the temporary folder.
+
+#include "ADFixture.h"
+
+#include "zarn/base/IniFile.h"
+#include "zarn/base/Settings.h"
+#include "zarn/test/Pictures.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTest>
+
+using namespace zarn;
+
+namespace {
+
+QString shotDir()
+{
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(QStringLiteral("zarn-ad-screens")));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+class ADScreenshot : public adtest::ADFixture {
+protected:
+    ADScreenshot() : ADFixture(test::ShopDataset::Kind::Shop) {}
+};
+
+TEST_F(ADScreenshot, MainWindowWithTheGeneralMenuOpen)
+{
+    // The caption as the start-up makes it, from the settings file naming the demo.
+    QTemporaryDir config;
+    const systest::ScopedEnv env("XDG_CONFIG_HOME", config.path());
+    IniFile ini(GetZarnIniFile());
+    ini.writeString(kIniSetup, kIniDataSet, made.path());
+    ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Demo shop"));
+    const QString caption = OpenIniDataSet(StandardModule(QStringLiteral("AD")).windowCaption());
+    EXPECT_EQ(caption, QStringLiteral("Administration  (DataSet : Demo shop)"));
+
+    const adtest::ScopedRoutines routines;
+    const adtest::ProgramFolders folders(adtest::ProgramFolders::all());
+    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
+    con().setUserName(QStringLiteral("ADMIN"));
+    ad::TfrmAdMain w;
+    w.SetProgramFolder(folders.bin());
+    w.ApplyRights();
+    w.setWindowTitle(caption);
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QMenu *general = w.menu(QStringLiteral("mnuGen"));
+    ASSERT_TRUE(general);
+    const QRect item = w.menuBar()->actionGeometry(general->menuAction());
+    general->popup(w.menuBar()->mapToGlobal(item.bottomLeft()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(general));
+    QPixmap shot = w.grab();
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(w.mapFromGlobal(general->pos()), general->grab());
+    }
+    const QStringList offered = test::enabledItems(*general);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Edit Terms"))) << offered.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("Edit Sales Tax Table")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("Print Vendor List"))) << "no report of ours yet";
+    EXPECT_TRUE(shot.save(QDir(shotDir()).filePath(QStringLiteral("ad-main.png"))));
+    general->hide();
+}
+
+} // namespace
