@@ -3,6 +3,7 @@
 #include "zarn/cm/CMMain.h"
 #include "zarn/cm/ContactEdt.h"
 #include "zarn/cm/CustByDoc.h"
+#include "zarn/cm/EditGroups.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
         zarn::orders::InstallInvoiceEditor();
         zarn::cm::InstallContactCards();
         zarn::cm::InstallCustomerByDocument();
+        zarn::cm::InstallCMTools();
         return new zarn::cm::TfrmCMMain;
     });
 }
