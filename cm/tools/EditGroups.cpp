@@ -6,12 +6,14 @@
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/CMMain.h"
+#include "zarn/cm/QuickCalcForm.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -308,6 +310,15 @@ void InstallCMTools()
         auto *form = new TfrmEditGroups(dmSys()->MainCon());
         QMdiSubWindow *child = main->ShowChildCentred(form);
         main->trackWindow(QStringLiteral("EditGroups"), child);
+    }));
+    RegisterShellRoutine(QStringLiteral("ShowQuickCalc"), std::function<void()>([] {
+        TfrmCMMain *main = CMMain();
+        if (!main)
+            return;
+        QAction *trueCost = main->action(QStringLiteral("mnuTrueCost"));
+        auto *form = new TfrmQuickCalc(*dmSys(), main->UserName(), trueCost && trueCost->isChecked());
+        QMdiSubWindow *child = main->ShowChildCentred(form);
+        main->trackWindow(QStringLiteral("QuickCalc"), child);
     }));
     RegisterShellRoutine(QStringLiteral("ShowDocumentList"), std::function<void()>([] {
         TfrmCMPrefs form(dmSys()->MainCon(), ui::dialogOwner());

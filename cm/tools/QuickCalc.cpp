@@ -430,10 +430,12 @@ void TQuickCalcData::checkCustomer(db::Field &f)
     const QString id = f.asString();
     if (id.trimmed().isEmpty())
         return;
-    const QVariant inactive = cust_->lookup(kId, {id}, QStringLiteral("InActive"));
-    if (!inactive.isValid())
+    db::Query q(con_, QStringLiteral("SELECT InActive FROM CUST WHERE ID = :I"));
+    q.setParam(QStringLiteral("I"), id);
+    q.open();
+    if (q.isEmpty())
         throw EZarnException(6006, {27});
-    if (inactive.toBool())
+    if (q.fieldByName(QStringLiteral("InActive")).asBoolean())
         throw EZarnException(6545);
 }
 
