@@ -1,6 +1,7 @@
 // "Advanced Find" on a dataset made by the dataset command: bound finds,
 // the option rules, and prospect mode.
 #include "zarn/cm/AdvFind.h"
+#include "zarn/cm/ContactEdt.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/test/ShopDataset.h"
 
@@ -107,4 +108,14 @@ TEST_F(AdvFind, ProspectModeReadsProspectNumberAndLookInIsOff)
     EXPECT_FALSE(form.lookIn()->isEnabled());
     EXPECT_EQ(form.fieldList(0)->itemText(1), QStringLiteral("Prospect #"));
     EXPECT_EQ(form.results()->horizontalHeaderItem(0)->text(), QStringLiteral("Prospect #"));
+}
+
+TEST_F(AdvFind, TheCardsListPageOffersAdvancedFindAndTheListCanStandOnAFoundCustomer)
+{
+    cm::TfrmContactEdt card(true, QString());
+    QPushButton *process = card.findChild<QPushButton *>(QStringLiteral("btnProcess"));
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(process->text(), QStringLiteral("Ad&vanced Find"));
+    card.OpenList(QStringLiteral("  5003"));
+    EXPECT_EQ(card.CurrentID(), QStringLiteral("  5003"));
 }
