@@ -159,3 +159,22 @@ TEST_F(EditGroups, ADepartmentOfThreeCustomersIsKeptWith6047AndANoDeletesNothing
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GROUPS")).toInt(), 4);
     EXPECT_FALSE(shown(form).contains(QStringLiteral("100% wool")));
 }
+
+TEST(EditGroupsOnShop, TheDemoShopsBuildersHoldThreeCustomersAndAreKept)
+{
+    test::ShopDataset shop;
+    std::unique_ptr<TdmSys> dm(TdmSys::Create(shop.path()));
+    db::ConnectionPtr con = dm->MainCon();
+    cm::TfrmEditGroups form(con);
+    form.findText()->setText(QStringLiteral("builders"));
+    form.findButton()->click();
+    ScopedScriptedPrompter script({"yes"});
+    try {
+        form.Delete();
+        FAIL() << "deleted";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("This Department is used by 3 Customers and cannot be deleted."));
+    }
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM MACROS")).toInt(), 2);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GROUPS")).toInt(), 3);
+}
