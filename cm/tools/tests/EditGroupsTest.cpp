@@ -178,3 +178,17 @@ TEST(EditGroupsOnShop, TheDemoShopsBuildersHoldThreeCustomersAndAreKept)
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM MACROS")).toInt(), 2);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GROUPS")).toInt(), 3);
 }
+
+TEST(ListDocumentsOnShop, TheLetterDocumentsListShowsEachTemplateByLetterAndTemplateOnly)
+{
+    test::ShopDataset shop;
+    std::unique_ptr<TdmSys> dm(TdmSys::Create(shop.path()));
+    cm::TfrmCMPrefs form(dm->MainCon());
+    QAbstractItemModel *m = form.grid()->model();
+    ASSERT_EQ(m->columnCount(), 2);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Letter"));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Template"));
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("Quote follow-up"));
+    EXPECT_EQ(m->data(m->index(1, 1)).toString(), QStringLiteral("Templates/Enquiry.dotx"));
+}
