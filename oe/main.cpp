@@ -1,5 +1,6 @@
 // kvooe: the Order Entry program.
 #include "zarn/base/ModuleStart.h"
+#include "zarn/cm/CustAging.h"
 #include "zarn/cm/CustByDoc.h"
 #include "zarn/oe/OEMain.h"
 #include "zarn/oe/CPRoutines.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
         zarn::orders::InstallInvoiceEditor();
         zarn::oe::InstallCPRoutines();
         zarn::cm::InstallCustomerByDocument();
+        zarn::cm::InstallCustomerAging();
         zarn::oe::InstallOEToolRoutines();
         return new zarn::oe::TfrmOEMain;
     });

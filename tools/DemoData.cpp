@@ -443,6 +443,15 @@ void addContactManagement(DemoRows &rows, const QDate &today)
                                                {"ADDR1", QString::fromUtf8(p.addr1)}, {"CITY", QString::fromUtf8(p.suburb)}});
         rows.insert(QStringLiteral("CustGrps"), {{owner, id}, {"GROUP", 3}});
     }
+    // The builders' department holds three customers, so it cannot be deleted.
+    for (int n = 0; n < 3; ++n)
+        rows.insert(QStringLiteral("CustGrps"), {{"CUST", customerId(n)}, {"GROUP", 1}});
+    // Letter templates the installation registered.
+    for (const auto &[desc, file] : {std::pair{"Thank you for your enquiry", "Enquiry.dotx"},
+                                     {"Quote follow-up", "QuoteFollowUp.dotx"}})
+        rows.insert(QStringLiteral("MACROS"), {{"DESCRIPT", QLatin1String(desc)},
+                                               {"MacroName", QStringLiteral("Templates/") + QLatin1String(file)},
+                                               {"SavePath", QStringLiteral("Letters")}});
     // A measure booked for the dental centre.
     rows.insert(QStringLiteral("Booking"),
                 {{"ID", QStringLiteral("PB0001")}, {"VENDID", vendorId(int(std::size(Vendors)) - 1)},

@@ -30,6 +30,10 @@ static void declareCustomerDetailTables(SchemaRegistry &r)
            {{"CUST", String, 6}, {"ProspectID", String, 6}, {"GROUP", Integer}},
            {{"FK_CustID", {"CUST"}}, {"FK_ProspectID", {"ProspectID"}}}});
     r.add({"GROUPS", {{"GROUP", Integer}, {"DESCRIPT", String, 30}}, {{"PK_GROUP", {"GROUP"}, true}}});
+    // The letter templates the installation registers; the program only reads them.
+    r.add({"MACROS",
+           {{"DESCRIPT", String, 35}, {"MacroName", String, 256}, {"SavePath", String, 256}},
+           {{"PK_DESCRIPT", {"DESCRIPT"}}}});
 }
 
 ZARN_REGISTER_TABLES(declareCustomerDetailTables)

@@ -3,6 +3,7 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/cm/AdvFind.h"
 #include "zarn/cm/CMMain.h"
 #include "zarn/cm/ContactDialogs.h"
 #include "zarn/cm/CustByDoc.h"
@@ -237,6 +238,14 @@ void TfrmContactEdt::buildList(QWidget *page)
     controls->addWidget(groups_, 1, 1);
     controls->addWidget(exact_, 2, 1);
     controls->addWidget(inactive_, 2, 2);
+    auto *process = new QPushButton(LoadZarnResString(2139), page);
+    process->setObjectName(QStringLiteral("btnProcess"));
+    controls->addWidget(process, 2, 4);
+    connect(process, &QPushButton::clicked, this, [this] {
+        QString id;
+        if (AdvancedFind(id, IsCustomer(), entity_))
+            OpenList(id);
+    });
     listGrid_ = new ui::DBGrid(list_.get(), customer ? QStringLiteral("Customers") : QStringLiteral("Prospects"), page);
     listGrid_->setObjectName(QStringLiteral("grdList"));
     layout->addWidget(listGrid_, 1);

@@ -1047,7 +1047,7 @@ constexpr Text kTexts[] = {
     {5263, "Replace %s with %s? (price note)"},
     {5264, "Replace %s with %s?"},
     {5265, "%s Continue?"},
-    {5266, "%s Details"},
+    {5266, "%s %s Details (%s)"},
     {5267, "%s Balance"},
     {5268, "The margin is below the minimum of %s%%."},
     {5270, "The margin %s%% was approved by %s."},

@@ -398,7 +398,7 @@ const CounterUses kCounterUses[] = {
     {"NEXTCUT", {{"ItemCuts", "CutID"}, {"tracks", "CutID"}, {"IPDet", "CUTID"}}},
     {"IPRESERVE", {{"IPReserve", "RESERVENO"}}},
     {"NEXTBOOKID", {{"Booking", "ID"}}},
-    {"NEXTGROUP", {{"UGROUPS", "ID"}}},
+    {"NEXTGROUP", {{"UGROUPS", "ID"}, {"GROUPS", "GROUP"}}},
     {"NEXTJOBNUM", {{"OE", "JOBNO"}}},
     {"CUSTOMER", {{"CUST", "ID"}, {"PROSPECT", "ID"}}},
 };
@@ -419,7 +419,7 @@ qint64 highestNumberInUse(const ConnectionPtr &con, const CounterUses &c)
         const QString table = QLatin1String(u.table), column = QLatin1String(u.column);
         if (!hasColumn(table, column) || !con->tableExists(table))
             continue;
-        Query q(con, QStringLiteral("SELECT %1 AS N FROM %2 WHERE %1 IS NOT NULL").arg(column, table));
+        Query q(con, QStringLiteral("SELECT [%1] AS N FROM %2 WHERE [%1] IS NOT NULL").arg(column, table));
         q.open();
         for (q.first(); !q.eof(); q.next()) {
             bool ok = false;
