@@ -176,6 +176,9 @@ TfrmDowntime::TfrmDowntime(DowntimeMode mode, int start, int finish, const QDate
     range->addWidget(new QLabel(QStringLiteral("To :"), pnlRange));
     range->addWidget(cbToDate);
     recur->addWidget(pnlRange, 3, 0, 1, 5);
+    // Shown by the rule that needs them.
+    pnlRange->hide();
+    cbFirstLast->hide();
     recur->addWidget(new QLabel(QStringLiteral("Until :"), gbRecur), 4, 0);
     edRecurEndDate = static_cast<QLineEdit *>(named(new QLineEdit(gbRecur), "edRecurEndDate"));
     edRecurEndDate->setReadOnly(true);

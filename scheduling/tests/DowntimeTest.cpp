@@ -3,7 +3,11 @@
 #include "zarn/common/Messages.h"
 #include "zarn/scheduling/Downtime.h"
 #include "zarn/scheduling/GenericToReal.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/ui/Prompt.h"
+
+#include <QLabel>
+#include <QPixmap>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -288,6 +292,55 @@ TEST_F(DowntimeTest, AFailedContinuationLeavesTheBegunRowAsItWas)
     EXPECT_EQ(rows(QStringLiteral("BEGDATE = :B AND ENDDATE = :E AND FINISHTIME = 720 AND DESCRIPT = 'Course'"),
                    {{QStringLiteral("B"), began}, {QStringLiteral("E"), ends}}),
               1);
+}
+
+TEST_F(DowntimeTest, AStoredRuleOfEachKindIsShownInTheEditorAndHeldUnchanged)
+{
+    const QDate from = today.addDays(10), until = today.addDays(200);
+    const struct {
+        const char *name;
+        quint32 word;
+        bool monthly, byDay, byDate;
+        const char *label;
+    } cases[] = {
+        {"weekly", weekly(2, {Mon, Wed}), false, false, false, "Week(s)"},
+        {"monthly-by-day", monthlyNth(5, 3, {Fri}), true, true, false, "Month(s) on"},
+        {"monthly-by-date", monthlyRange(10, 15, 2), true, false, true, "Month(s) from"},
+        {"plain", 0, false, false, false, ""},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString id = QStringLiteral("   5%1").arg(n++, 2, 10, QLatin1Char('0'));
+        addDownTime(id, vend, from, until, 780, 1020, c.word, QStringLiteral("Rule ") + QLatin1String(c.name));
+        form->tblVdowntm().refresh();
+        ui::ScopedScriptedPrompter prompts;
+        auto dlg = editing(id);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dlg->currentWord(), c.word);
+        EXPECT_EQ(dlg->gbRecur->isVisible(), c.word != 0);
+        EXPECT_EQ(dlg->cbStartTime->currentText(), QStringLiteral("13:00"));
+        EXPECT_EQ(dlg->edCompany->text(), QStringLiteral("Layer V1"));
+        if (c.word != 0) {
+            EXPECT_EQ(dlg->rbMonthly->isChecked(), c.monthly);
+            EXPECT_EQ(dlg->cbFirstLast->isVisible(), c.byDay);
+            EXPECT_EQ(dlg->pnlRange->isVisible(), c.byDate);
+            EXPECT_EQ(dlg->lblWeekMonth->text(), QLatin1String(c.label));
+            EXPECT_EQ(dlg->edRecurEndDate->text(), until.toString(db::shortDateFormat()));
+            EXPECT_EQ(dlg->cbRepeat->currentText().toInt(), RecurrenceInterval(c.word));
+        }
+        if (c.byDay) {
+            EXPECT_EQ(dlg->cbFirstLast->currentText(), QStringLiteral("Last"));
+            EXPECT_TRUE(dlg->chbWeekD[5]->isChecked());
+            EXPECT_FALSE(dlg->chbWeekD[0]->isChecked());
+        }
+        if (c.byDate) {
+            EXPECT_EQ(dlg->cbFromDate->currentText(), QStringLiteral("10"));
+            EXPECT_EQ(dlg->cbToDate->currentText(), QStringLiteral("15"));
+        }
+        const QString png = zarn::test::artifactDir() + QStringLiteral("/downtime-%1.png").arg(QLatin1String(c.name));
+        ASSERT_TRUE(dlg->grab().save(png));
+        EXPECT_FALSE(QPixmap(png).isNull());
+    }
 }
 
 TEST_F(DowntimeTest, ABookingPassedUnchangedFromAGenericToARealLayerBlocksTheGenericOne)
