@@ -261,14 +261,15 @@ void NextBookingID(QString &id)
 
 namespace {
 
-// The contractor's rows of `table` that share a day with begin..end: the
-// index on the contractor and the days keeps a long history unread.
+// The contractor's rows of `table` that share a day with begin..end. Read in
+// the order of the contractor's end dates, so the index on them is taken and
+// a long history that ended before `begin` stays unread.
 std::unique_ptr<db::Query> meetingRows(const db::ConnectionPtr &con, const QString &table, const QString &columns, const QDate &begin,
                       const QDate &end, const QString &contractorID)
 {
     auto q = std::make_unique<db::Query>(con, QStringLiteral("SELECT ID, STARTTIME, FINISHTIME, BEGDATE, ENDDATE%1 FROM %2 "
                                     "WHERE VENDID = :V AND ENDDATE >= :B AND BEGDATE <= :E "
-                                    "ORDER BY BEGDATE, ID")
+                                    "ORDER BY ENDDATE, ID")
                                              .arg(columns, table));
     q->setParam(QStringLiteral("V"), contractorID);
     q->setParam(QStringLiteral("B"), begin);
