@@ -58,6 +58,13 @@ static void declareBookingTables(SchemaRegistry &r)
             {"Date", DateTime}},
            {{"PK_RECID", {"RecID"}, true}, {"FK_BKID", {"BKID"}}, {"FK_BKHISTID", {"BKHistID"}}}});
 
+    // The contractors' trades (Vend.DISCIPLINE), each with fifteen lines of
+    // work to do for the scheduler.
+    QList<FieldDef> discipline{{"DISCIPLINE", String, 30}};
+    for (int i = 1; i <= 15; ++i)
+        discipline.append({QStringLiteral("LINE%1").arg(i), String, 20});
+    r.add({"Discpl", discipline, {{"PK_DISCIPLINE", {"DISCIPLINE"}, true}}});
+
     // A contractor's blocked window of each day over BEGDATE..ENDDATE; its ID
     // comes from the booking counter. RECURRING holds the recurrence word
     // (0: every day of the span), for a recurring row BEGDATE the day the
