@@ -653,7 +653,10 @@ void TfrmDowntime::bbnOKClick()
         done = UpdateDownTime();
         break;
     case DowntimeMode::View:
-        break;
+        // Nothing to save: OK closes a view as Cancel would, so that no
+        // caller takes it for a change.
+        reject();
+        return;
     }
     if (done)
         accept();

@@ -343,6 +343,28 @@ TEST_F(DowntimeTest, AStoredRuleOfEachKindIsShownInTheEditorAndHeldUnchanged)
     }
 }
 
+TEST_F(DowntimeTest, DeleteModeRemovesTheCurrentRowAndViewModeChangesNothing)
+{
+    addDownTime(QStringLiteral("   601"), vend, QDate(2020, 3, 2), QDate(2020, 3, 6), 480, 1020, 0);
+    addDownTime(QStringLiteral("   602"), vend, QDate(2020, 4, 2), QDate(2020, 4, 6), 480, 1020, weekly(1, {Mon}));
+    form->tblVdowntm().refresh();
+    ui::ScopedScriptedPrompter prompts;
+    for (const DowntimeMode mode : {DowntimeMode::View, DowntimeMode::Delete}) {
+        ASSERT_TRUE(form->tblVdowntm().locate(QStringLiteral("ID"), {QStringLiteral("   602")}));
+        TfrmDowntime dlg(mode, 480, 1020, QDate(2020, 4, 2), QDate(2020, 4, 6), QStringLiteral("   602"),
+                         QStringLiteral("Off"), weekly(1, {Mon}), *form);
+        dlg.show();
+        EXPECT_FALSE(dlg.cbRecurring->isEnabled());
+        EXPECT_EQ(dlg.windowTitle(), mode == DowntimeMode::View ? QStringLiteral("View Downtime") : QStringLiteral("Delete Downtime"));
+        dlg.bbnOK->click();
+        EXPECT_EQ(dlg.result(), mode == DowntimeMode::View ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_FALSE(dlg.isVisible()) << "OK closes the dialog";
+    }
+    EXPECT_EQ(rows(QStringLiteral("ID = '   602'")), 0);
+    EXPECT_EQ(rows(QStringLiteral("ID = '   601'")), 1);
+    EXPECT_TRUE(prompts->records().isEmpty());
+}
+
 TEST_F(DowntimeTest, ABookingPassedUnchangedFromAGenericToARealLayerBlocksTheGenericOne)
 {
     const QString generic = QStringLiteral("    G1"), real = QStringLiteral("    R1"), notContractor = QStringLiteral("    S1");
