@@ -1,5 +1,9 @@
 #include "zarn/scheduling/EditVendDat.h"
 
+#include "zarn/base/ModuleStart.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/orders/DocumentDependants.h"
+
 namespace zarn::scheduling {
 
 TfrmEditVendDat::TfrmEditVendDat(TVendDatOwner *owner, db::ConnectionPtr con)
@@ -33,6 +37,18 @@ bool TfrmEditVendDat::LocateContractor(const QString &id)
         vdowntm_->close();
     vdowntm_->setRange({contractorID_}, {contractorID_});
     vdowntm_->open();
+    return true;
+}
+
+bool TfrmEditVendDat::MoveBookingToHistory(const QString &id)
+{
+    const db::ConnectionPtr tran = con_->clone();
+    db::Transaction tx(*tran);
+    if (!orders::MoveBookingToHistory(*tran, id, CurrentModuleUser().userName)) {
+        tx.rollback();
+        return false;
+    }
+    tx.commit();
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "SchedulingFixture.h"
 
+#include "zarn/base/ModuleStart.h"
 #include "zarn/scheduling/BookingAct.h"
+#include "zarn/scheduling/EditVendDat.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/ui/Prompt.h"
 
@@ -86,6 +88,38 @@ TEST(NotesEditor, OkReturnsTheMemoAndCancelLeavesTheTextAsItWas)
     TfrmNotesEdt shown(QStringLiteral("Old"), false, QStringLiteral("Work To Do"));
     EXPECT_TRUE(shown.memNotes->isReadOnly());
     EXPECT_EQ(shown.gbNotes->title(), QStringLiteral("Work To Do"));
+}
+
+} // namespace
+} // namespace zarn::scheduling::test
+
+namespace zarn::scheduling::test {
+namespace {
+
+TEST_F(BookingActTest, ADeletedBookingGoesToHistoryWithItsActivityAndOneDeletionRow)
+{
+    SetCurrentModuleUser({QStringLiteral("LAYBOSS"), QStringLiteral("Lay Boss"), QString(), QLatin1Char('5')});
+    addBooking(QStringLiteral("   801"), vend, QDate(2020, 3, 2), QDate(2020, 3, 2), 480, 540);
+    act("   801", nullptr, "A", "Booking added", "LAYBOSS", QDateTime(QDate(2020, 3, 1), QTime(8, 0)));
+    TfrmEditVendDat form;
+    EXPECT_TRUE(form.MoveBookingToHistory(QStringLiteral("   801")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Booking WHERE ID = '   801'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BookingHist WHERE ID = '   801' AND Deleted IS TRUE AND "
+                                    "VENDID = :V AND STARTTIME = 480"),
+                     {{QStringLiteral("V"), vend}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKID IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKHistID = '   801'")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKHistID = '   801' AND TransCode = 'D' AND "
+                                    "[Desc] = 'Booking deleted' AND UserName = 'LAYBOSS'"))
+                  .toInt(),
+              1);
+    EXPECT_FALSE(form.MoveBookingToHistory(QStringLiteral("   801"))) << "once gone, nothing more is written";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct")).toInt(), 2);
+    TfrmBookingAct window(QStringLiteral("   801"), con);
+    ASSERT_EQ(window.grdAct->rowCount(), 2);
+    EXPECT_EQ(window.grdAct->item(0, 1)->text(), QStringLiteral("Booking deleted"));
 }
 
 } // namespace

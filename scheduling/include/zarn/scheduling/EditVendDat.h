@@ -44,6 +44,12 @@ public:
     // The current contractor's down-time rows, by contractor.
     db::Table &tblVdowntm() { return *vdowntm_; }
 
+    // Moves the booking to history in one transaction on a second connection
+    // (the signed-on user's "Booking deleted" row with it); true when
+    // committed, false when no such booking is live. A failure rolls back,
+    // leaving the booking live, and is passed on.
+    bool MoveBookingToHistory(const QString &id);
+
 private:
     TVendDatOwner *owner_;
     db::ConnectionPtr con_;
