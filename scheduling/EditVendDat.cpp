@@ -1,6 +1,7 @@
 #include "zarn/scheduling/EditVendDat.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/db/SqlTranslator.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/DocumentDependants.h"
 
@@ -23,6 +24,48 @@ TfrmEditVendDat::TfrmEditVendDat(TVendDatOwner *owner, db::ConnectionPtr con)
 }
 
 TfrmEditVendDat::~TfrmEditVendDat() = default;
+
+void TfrmEditVendDat::OpenContractors()
+{
+    static const TVendDatOwner defaults;
+    const TVendDatOwner &o = owner_ ? *owner_ : defaults;
+    db::Params params;
+    QStringList sql{QStringLiteral("SELECT ID, Company, Addr1, Addr2, City, State, Zip, FedID, Contact, Phone, Fax, "
+                                   "Discipline, OneTime, Acct, IndividRep, AltPhone, AcnNumber, Color, Email, Contractor, "
+                                   "GenericContractor, Notes, %1 AS SortFld")
+                        .arg(o.OrderChoice() == TVendDatOwner::ByID ? QStringLiteral("UPPER(ID)")
+                                                                    : QStringLiteral("UPPER(Company)")),
+                    QStringLiteral("FROM Vend"), QStringLiteral("WHERE Contractor IS TRUE"),
+                    QStringLiteral("AND Inactive IS NOT TRUE")};
+    const int layers = con_->scalar(QStringLiteral("SELECT NewInvLayers FROM Sys")).toInt();
+    if (!SchedulerProgram && (layers == 1 || layers == 2)) {
+        const QString kind = layers == 1 ? QStringLiteral("GenericContractor IS TRUE")
+                                         : QStringLiteral("GenericContractor IS NOT TRUE");
+        const QString own = o.EditorContractorID();
+        if (!own.isEmpty()) {
+            sql << QStringLiteral("AND ((%1) OR (ID = :OWN))").arg(kind);
+            params.insert(QStringLiteral("OWN"), own);
+        } else {
+            sql << QStringLiteral("AND ") + kind;
+        }
+    }
+    const QString find = o.FindText().trimmed().toUpper();
+    if (!find.isEmpty()) {
+        sql << QStringLiteral("AND UPPER(%1) LIKE :FIND")
+                   .arg(o.FindByChoice() == TVendDatOwner::ByID ? QStringLiteral("ID") : QStringLiteral("Company"));
+        params.insert(QStringLiteral("FIND"), db::likeContains(find));
+    }
+    if (const QStringList d = o.DisciplineFilter(); !d.isEmpty())
+        sql << QStringLiteral("AND Discipline IN (%1)").arg(db::boundList(d, QStringLiteral("DSC"), params));
+    if (const QStringList a = o.AreaFilter(); !a.isEmpty())
+        sql << QStringLiteral("AND Zip IN (%1)").arg(db::boundList(a, QStringLiteral("AREA"), params));
+    sql << QStringLiteral("ORDER BY SortFld");
+    qryVend_ = std::make_unique<db::Query>(con_);
+    qryVend_->setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        qryVend_->setParam(it.key(), it.value());
+    qryVend_->open();
+}
 
 bool TfrmEditVendDat::LocateContractor(const QString &id)
 {

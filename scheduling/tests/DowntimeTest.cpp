@@ -402,3 +402,64 @@ TEST_F(DowntimeTest, ABookingPassedUnchangedFromAGenericToARealLayerBlocksTheGen
 
 } // namespace
 } // namespace zarn::scheduling::test
+
+namespace zarn::scheduling::test {
+namespace {
+
+struct Choices : TVendDatOwner {
+    QString find, own;
+    Choice findBy = ByCompany;
+    QStringList areas, disciplines;
+    Choice FindByChoice() const override { return findBy; }
+    QString FindText() const override { return find; }
+    QStringList AreaFilter() const override { return areas; }
+    QStringList DisciplineFilter() const override { return disciplines; }
+    QString EditorContractorID() const override { return own; }
+};
+
+TEST_F(DowntimeTest, TheContractorListBindsWhatTheEditorAsksFor)
+{
+    addVend(QStringLiteral("    G1"), true, true);
+    addVend(QStringLiteral("    G2"), true, true);
+    addVend(QStringLiteral("    R2"), true, false);
+    addVend(QStringLiteral("    S1"), false, false);
+    con->execute(QStringLiteral("INSERT INTO Vend (ID, COMPANY, CONTRACTOR, ZIP, DISCIPLINE) VALUES "
+                                "('    Q1', 'O''Brien''s Floors', TRUE, 'North', 'Carpet Layer')"));
+    con->execute(QStringLiteral("INSERT INTO Vend (ID, COMPANY, CONTRACTOR, InActive) VALUES ('    X1', 'Gone', TRUE, TRUE)"));
+    const auto listed = [&](Choices &c, int layers, bool scheduler = false) {
+        con->execute(QStringLiteral("UPDATE Sys SET NewInvLayers = :L"), {{QStringLiteral("L"), layers}});
+        TfrmEditVendDat data(&c);
+        data.SchedulerProgram = scheduler;
+        data.OpenContractors();
+        QStringList ids;
+        for (data.qryVend().first(); !data.qryVend().eof(); data.qryVend().next())
+            ids << data.qryVend().fieldByName(QStringLiteral("ID")).asString().trimmed();
+        ids.sort();
+        return ids.join(QLatin1Char(','));
+    };
+    Choices none;
+    EXPECT_EQ(listed(none, 0), QStringLiteral("G1,G2,Q1,R2,V1")) << "active contractors only";
+    Choices quote;
+    quote.find = QStringLiteral("o'brien");
+    EXPECT_EQ(listed(quote, 0), QStringLiteral("Q1")) << "a find with a quote";
+    Choices percent;
+    percent.find = QStringLiteral("%");
+    EXPECT_EQ(listed(percent, 0), QString()) << "a wildcard typed is itself";
+    Choices modal;
+    modal.own = QStringLiteral("    R2");
+    EXPECT_EQ(listed(modal, 1), QStringLiteral("G1,G2,R2")) << "the modal editor's real contractor and every generic one";
+    EXPECT_EQ(listed(none, 1), QStringLiteral("G1,G2"));
+    EXPECT_EQ(listed(none, 2), QStringLiteral("Q1,R2,V1"));
+    EXPECT_EQ(listed(none, 1, true), QStringLiteral("G1,G2,Q1,R2,V1")) << "the Scheduler lists both";
+    Choices filtered;
+    filtered.areas = {QStringLiteral("North"), QStringLiteral("O'Neill")};
+    filtered.disciplines = {QStringLiteral("Carpet Layer")};
+    EXPECT_EQ(listed(filtered, 0), QStringLiteral("Q1"));
+    Choices byId;
+    byId.findBy = TVendDatOwner::ByID;
+    byId.find = QStringLiteral("g");
+    EXPECT_EQ(listed(byId, 0), QStringLiteral("G1,G2"));
+}
+
+} // namespace
+} // namespace zarn::scheduling::test

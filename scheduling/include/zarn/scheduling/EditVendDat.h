@@ -5,18 +5,30 @@
 // editor) through TVendDatOwner.
 
 #include "zarn/db/Connection.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/scheduling/SchUtil.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace zarn::scheduling {
 
-// What a schedule editor tells its data form.
+// What a schedule editor tells its data form when the contractor list
+// opens; a form without an owner takes these defaults.
 class TVendDatOwner {
 public:
     virtual ~TVendDatOwner() = default;
+    enum Choice { ByID = 0, ByCompany = 1 };
+    virtual Choice OrderChoice() const { return ByCompany; }
+    virtual Choice FindByChoice() const { return ByCompany; }
+    virtual QString FindText() const { return {}; }
+    // Empty: any area / any discipline.
+    virtual QStringList AreaFilter() const { return {}; }
+    virtual QStringList DisciplineFilter() const { return {}; }
+    // The modal editor's contractor (empty for the contractor schedule editor).
+    virtual QString EditorContractorID() const { return {}; }
 };
 
 class TfrmEditVendDat {
@@ -34,6 +46,13 @@ public:
     Minutes DayStart = DefaultDayStart;
     Minutes DayFinish = DefaultDayFinish;
     Minutes TimeStep = DefaultTimeStep;
+
+    // The contractors the owner lists: active contractors, generic or real
+    // as the system's NewInvLayers says (the Scheduler program lists both),
+    // found by the owner's find text, within its areas and disciplines.
+    void OpenContractors();
+    db::Query &qryVend() { return *qryVend_; }
+    bool SchedulerProgram = false;
 
     // Makes the contractor with that ID (any letter case) current; false,
     // leaving the current one, when no contractor has it.
@@ -55,6 +74,7 @@ private:
     db::ConnectionPtr con_;
     QString contractorID_, contractorCompany_;
     std::unique_ptr<db::Table> vdowntm_;
+    std::unique_ptr<db::Query> qryVend_;
 };
 
 // The clash tests for the data form's current contractor.
