@@ -460,6 +460,51 @@ void addContactManagement(DemoRows &rows, const QDate &today)
                  {"TODO", QStringLiteral("Measure the waiting room")}, {"Confirmed", true}, {"PaidFor", false}});
 }
 
+// The installer's week: disciplines with their work to do, bookings this
+// week (for the prospects, beside the dental centre's measure), a holiday and
+// every second Friday afternoon for the next two months. Booking and
+// down-time rows share the numbers up to DemoNextBookingID.
+constexpr int DemoNextBookingID = 6;
+
+void addScheduling(DemoRows &rows, const QDate &today)
+{
+    const std::pair<const char *, std::vector<const char *>> disciplines[] = {
+        {"Carpet Layer", {"Uplift old floor", "Lay underlay", "Lay carpet", "Trim and finish"}},
+        {"Measurer", {"Measure rooms", "Check subfloor", "Note door heights"}},
+    };
+    for (const auto &[name, lines] : disciplines) {
+        QVariantMap row{{QStringLiteral("DISCIPLINE"), QLatin1String(name)}};
+        for (int i = 0; i < int(lines.size()); ++i)
+            row.insert(QStringLiteral("LINE%1").arg(i + 1), QLatin1String(lines[size_t(i)]));
+        rows.insert(QStringLiteral("Discpl"), row);
+    }
+    const QString layer = vendorId(Installer);
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const std::tuple<int, int, int, int, const char *> bookings[] = {
+        {1, 0, 480, 720, "Lay lounge carpet"},
+        {2, 1, 780, 1020, "Uplift and lay hallway"},
+        {3, 3, 540, 840, "Lay bedroom carpet"},
+    };
+    for (const auto &[n, day, start, finish, todo] : bookings)
+        rows.insert(QStringLiteral("Booking"),
+                    {{"ID", code(QString::number(n), IdWidth)}, {"VENDID", layer},
+                     {"ProspectID", code(QString::number(cmNumber(n - 1)), IdWidth)},
+                     {"BEGDATE", monday.addDays(day)}, {"ENDDATE", monday.addDays(day)}, {"STARTTIME", start},
+                     {"FINISHTIME", finish}, {"TODO", QLatin1String(todo)}, {"Confirmed", n != 3}, {"PaidFor", false}});
+    const QDate holiday = monday.addDays(14);
+    rows.insert(QStringLiteral("Vdowntm"),
+                {{"ID", code(QStringLiteral("4"), IdWidth)}, {"VENDID", layer}, {"BEGDATE", holiday}, {"ENDDATE", holiday},
+                 {"STARTTIME", 480}, {"FINISHTIME", 1020}, {"RECURRING", 0.0}, {"DESCRIPT", QStringLiteral("Holiday")}});
+    // Fridays (weekday bit 15) every 2 weeks, set by the down-time dialog
+    // (bits 22 and 23).
+    const quint32 fortnightlyFridays = (3u << 22) | (1u << 15) | (2u << 4);
+    const QDate friday = monday.addDays(4);
+    rows.insert(QStringLiteral("Vdowntm"),
+                {{"ID", code(QStringLiteral("5"), IdWidth)}, {"VENDID", layer}, {"BEGDATE", friday},
+                 {"ENDDATE", friday.addDays(56)}, {"STARTTIME", 780}, {"FINISHTIME", 1020},
+                 {"RECURRING", double(fortnightlyFridays)}, {"DESCRIPT", QStringLiteral("Friday afternoon off")}});
+}
+
 enum class Trade { Flooring, Window, Labour, Expense };
 
 struct Item {
@@ -1137,6 +1182,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addVendors(rows);
     addCustomers(rows);
     addContactManagement(rows, today);
+    addScheduling(rows, today);
     addCatalogue(rows);
     addItems(rows);
     addStockActivity(rows, today);
@@ -1185,6 +1231,7 @@ QVariantMap demoSysSettings()
         {QStringLiteral("UseIPDispatches"), true},
         {QStringLiteral("PODAYS"), 7},
         {QStringLiteral("IPRESERVE"), DemoReservation + 1},
+        {QStringLiteral("NEXTBOOKID"), DemoNextBookingID},
         // Generated PDFs and e-mailed documents: folders of the user's own
         // (each print run writes into a folder of its own inside them).
         {QStringLiteral("MailTemp"), demoUserFolder(QStringLiteral("Mail"))},

@@ -1,5 +1,7 @@
 #include "zarn/orders/DocumentDependants.h"
 
+#include <QDateTime>
+
 namespace zarn::orders {
 
 const QList<TDocumentDependant> &DocumentDependants()
@@ -25,6 +27,29 @@ void DeleteDocumentDependants(db::Connection &con, const QString &number, const 
     const db::Params key{{QStringLiteral("N"), number}, {QStringLiteral("T"), type}};
     for (const TDocumentDependant &d : DocumentDependants())
         con.execute(DocumentDependantDelete(d), key);
+}
+
+bool MoveBookingToHistory(db::Connection &con, const QString &id, const QString &userName)
+{
+    const db::Params b{{QStringLiteral("ID"), id}};
+    const int copied = con.execute(QStringLiteral("INSERT INTO BookingHist (ID, VENDID, CUSTID, BEGDATE, ENDDATE, STARTTIME, "
+                                                  "FINISHTIME, NOTE, TODO, OEINV, OEDT, ProspectID, Confirmed, Deleted, PaidFor) "
+                                                  "SELECT ID, VENDID, CUSTID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, NOTE, "
+                                                  "TODO, OEINV, OEDT, ProspectID, Confirmed, TRUE, PaidFor FROM Booking "
+                                                  "WHERE ID = :ID"),
+                                   b);
+    if (copied == 0)
+        return false;
+    con.execute(QStringLiteral("UPDATE BookingAct SET BKHistID = BKID, BKID = NULL WHERE BKID = :ID"), b);
+    con.execute(QStringLiteral("DELETE FROM Booking WHERE ID = :ID"), b);
+    const QDateTime now = QDateTime::currentDateTime();
+    con.execute(QStringLiteral("INSERT INTO BookingAct (BKHistID, [Date], TransCode, [Desc], UserName) "
+                               "VALUES (:ID, :D, 'D', :X, :U)"),
+                {{QStringLiteral("ID"), id},
+                 {QStringLiteral("D"), now.addMSecs(-now.time().msec())},
+                 {QStringLiteral("X"), QStringLiteral("Booking deleted")},
+                 {QStringLiteral("U"), userName.left(10)}});
+    return true;
 }
 
 } // namespace zarn::orders

@@ -41,24 +41,8 @@ void TdmNewInv::moveBookingsToHistory(const QVariant &layDate, const QVariant &l
     for (ids.first(); !ids.eof(); ids.next())
         bookings << text(ids, "ID");
     ids.close();
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    for (const QString &id : bookings) {
-        const db::Params b{{QStringLiteral("ID"), id}};
-        con.execute(QStringLiteral("INSERT INTO BookingHist (ID, VENDID, CUSTID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, NOTE, "
-                                   "TODO, OEINV, OEDT, ProspectID, Confirmed, Deleted, PaidFor) "
-                                   "SELECT ID, VENDID, CUSTID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, NOTE, TODO, OEINV, OEDT, "
-                                   "ProspectID, Confirmed, TRUE, PaidFor FROM Booking WHERE ID = :ID"),
-                    b);
-        con.execute(QStringLiteral("UPDATE BookingAct SET BKHistID = BKID, BKID = NULL WHERE BKID = :ID"), b);
-        con.execute(QStringLiteral("DELETE FROM Booking WHERE ID = :ID"), b);
-        con.execute(QStringLiteral("INSERT INTO BookingAct (BKHistID, [Date], TransCode, [Desc], UserName) "
-                                   "VALUES (:ID, :D, :C, :X, :U)"),
-                    {{QStringLiteral("ID"), id},
-                     {QStringLiteral("D"), QDateTime::fromString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                     {QStringLiteral("C"), QStringLiteral("D")},
-                     {QStringLiteral("X"), QStringLiteral("Booking deleted")},
-                     {QStringLiteral("U"), FUserName.left(10)}});
-    }
+    for (const QString &id : bookings)
+        MoveBookingToHistory(con, id, FUserName);
     QString lines = QStringLiteral("UPDATE OEDet SET ParentVend = NULL, LayDate = NULL, LayTime = NULL "
                                    "WHERE Number = :N AND Type = :T");
     db::Params l = headerKey();

@@ -1159,6 +1159,17 @@ QString translateSql(const QString &oldSql, Dialect dialect, TextColumnTest isTe
     return Translator(oldSql, dialect, isTextColumn).run();
 }
 
+QString boundList(const QStringList &values, const QString &prefix, QVariantMap &params)
+{
+    QStringList places;
+    for (int i = 0; i < values.size(); ++i) {
+        const QString name = prefix + QString::number(i);
+        places << QLatin1Char(':') + name;
+        params.insert(name, values.at(i));
+    }
+    return places.join(QStringLiteral(", "));
+}
+
 QString likeEscape(const QString &text)
 {
     QString out;

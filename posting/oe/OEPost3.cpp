@@ -9,6 +9,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+#include "zarn/db/SqlTranslator.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/picklists/UserDeptSalesPicks.h"
 #include "zarn/posting/DatePeriod.h"
@@ -31,18 +32,6 @@ namespace {
 
 const QString kOEUnposted = QStringLiteral("SELECT O.Number, O.\"Type\" FROM OE O WHERE O.\"Type\" IN ('C', 'I') "
                                            "AND O.Posted = FALSE AND O.Complete = TRUE");
-
-// ":p0, :p1, ..." for the items, each bound as its own value.
-QString boundList(const QStringList &items, const QString &prefix, db::Params &params)
-{
-    QStringList places;
-    for (int i = 0; i < items.size(); ++i) {
-        const QString name = prefix + QString::number(i);
-        places << QLatin1Char(':') + name;
-        params.insert(name, items.at(i));
-    }
-    return places.join(QStringLiteral(", "));
-}
 
 QString dateText(const QDate &d)
 {
@@ -309,7 +298,7 @@ void TdmOEPostPick::FillByDepartments(const QStringList &departments)
                                  "S.SalesMan WHERE O.\"Type\" IN ('C', 'I') AND O.Posted = FALSE AND O.Complete = TRUE");
     db::Params params;
     if (!departments.isEmpty())
-        sql += QStringLiteral(" AND S.Department IN (%1)").arg(boundList(departments, QStringLiteral("d"), params));
+        sql += QStringLiteral(" AND S.Department IN (%1)").arg(db::boundList(departments, QStringLiteral("d"), params));
     fillDocList(sql, params);
 }
 
@@ -336,7 +325,7 @@ bool TdmOEPostPick::Run(int mode)
             QString sql = kOEUnposted;
             db::Params params;
             if (!users.isEmpty())
-                sql += QStringLiteral(" AND O.CmplUser IN (%1)").arg(boundList(users, QStringLiteral("u"), params));
+                sql += QStringLiteral(" AND O.CmplUser IN (%1)").arg(db::boundList(users, QStringLiteral("u"), params));
             fillDocList(sql, params);
         } else {
             cancelled = true;

@@ -29,7 +29,13 @@ static QList<FieldDef> bookingFields()
 
 static void declareBookingTables(SchemaRegistry &r)
 {
-    const QList<IndexDef> indexes{{"PK_ID", {"ID"}, true}, {"FK_VendID", {"VENDID"}}, {"FK_OEINV_OEDT", {"OEINV", "OEDT"}}};
+    // VENDID_BEGDATE and VENDID_ENDDATE let the clash tests read only a
+    // contractor's rows that meet the days asked about.
+    const QList<IndexDef> indexes{{"PK_ID", {"ID"}, true},
+                                  {"FK_VendID", {"VENDID"}},
+                                  {"FK_OEINV_OEDT", {"OEINV", "OEDT"}},
+                                  {"VENDID_BEGDATE", {"VENDID", "BEGDATE"}},
+                                  {"VENDID_ENDDATE", {"VENDID", "ENDDATE"}}};
     // CUSTID or ProspectID is empty; STARTTIME and FINISHTIME are minutes
     // after midnight; OEINV/OEDT name the linked order document.
     r.add({"Booking", bookingFields(), indexes});
@@ -51,6 +57,31 @@ static void declareBookingTables(SchemaRegistry &r)
             {"UserName", String, 10},
             {"Date", DateTime}},
            {{"PK_RECID", {"RecID"}, true}, {"FK_BKID", {"BKID"}}, {"FK_BKHISTID", {"BKHistID"}}}});
+
+    // The contractors' trades (Vend.DISCIPLINE), each with fifteen lines of
+    // work to do for the scheduler.
+    QList<FieldDef> discipline{{"DISCIPLINE", String, 30}};
+    for (int i = 1; i <= 15; ++i)
+        discipline.append({QStringLiteral("LINE%1").arg(i), String, 20});
+    r.add({"Discpl", discipline, {{"PK_DISCIPLINE", {"DISCIPLINE"}, true}}});
+
+    // A contractor's blocked window of each day over BEGDATE..ENDDATE; its ID
+    // comes from the booking counter. RECURRING holds the recurrence word
+    // (0: every day of the span), for a recurring row BEGDATE the day the
+    // rule starts and ENDDATE the last day it may apply.
+    r.add({"Vdowntm",
+           {{"ID", String, 6},
+            {"VENDID", String, 6},
+            {"BEGDATE", Date},
+            {"ENDDATE", Date},
+            {"STARTTIME", SmallInt},
+            {"FINISHTIME", SmallInt},
+            {"RECURRING", Double},
+            {"DESCRIPT", String, 35}},
+           {{"PK_ID", {"ID"}, true},
+            {"FK_VendID", {"VENDID"}},
+            {"VENDID_BEGDATE", {"VENDID", "BEGDATE"}},
+            {"VENDID_ENDDATE", {"VENDID", "ENDDATE"}}}});
 }
 
 ZARN_REGISTER_TABLES(declareBookingTables)

@@ -397,7 +397,7 @@ const CounterUses kCounterUses[] = {
     {"IPPURCHORD", {{"IP", "PONUMBER"}, {"PONOS", "PONO"}}},
     {"NEXTCUT", {{"ItemCuts", "CutID"}, {"tracks", "CutID"}, {"IPDet", "CUTID"}}},
     {"IPRESERVE", {{"IPReserve", "RESERVENO"}}},
-    {"NEXTBOOKID", {{"Booking", "ID"}}},
+    {"NEXTBOOKID", {{"Booking", "ID"}, {"BookingHist", "ID"}, {"Vdowntm", "ID"}}},
     {"NEXTGROUP", {{"UGROUPS", "ID"}, {"GROUPS", "GROUP"}}},
     {"NEXTJOBNUM", {{"OE", "JOBNO"}}},
     {"CUSTOMER", {{"CUST", "ID"}, {"PROSPECT", "ID"}}},

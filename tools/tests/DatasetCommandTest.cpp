@@ -401,6 +401,23 @@ TEST(DatasetCommand, ARestoredCounterStartsAboveTheHighestNumberInUse)
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }
 
+TEST(DatasetCommand, UpgradeAddsTheDownTimeTableAndTheBookingCounterStartsAboveEveryBookingNumber)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = madeFresh(ds);
+    auto con = db::Connection::open(opt.path);
+    con->execDirect(QStringLiteral("DROP TABLE %1").arg(con->quoteIdent(QStringLiteral("Vdowntm"))), QStringLiteral("Vdowntm"));
+    con->execute(QStringLiteral("INSERT INTO Booking (ID, VENDID) VALUES ('    40', '  V1')"));
+    con->execute(QStringLiteral("INSERT INTO BookingHist (ID, VENDID) VALUES ('   977', '  V1')"));
+    con->execute(QStringLiteral("ALTER TABLE Sys DROP COLUMN NEXTBOOKID"));
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    EXPECT_TRUE(changes.contains(QStringLiteral("column Sys.NEXTBOOKID added"))) << changes.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(con->tableExists(QStringLiteral("Vdowntm")));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT NEXTBOOKID FROM Sys")).toLongLong(), 978);
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}
+
 TEST(DatasetCommand, AnAdministratorPasswordLongerThanTheLogOnTakesIsRefused)
 {
     TestDataset ds;

@@ -28,4 +28,11 @@ QString DocumentDependantDelete(const TDocumentDependant &d);
 // transaction; the OE row itself stays for the caller.
 void DeleteDocumentDependants(db::Connection &con, const QString &number, const QString &type);
 
+// Moves the booking `id` to BookingHist marked deleted, its activity rows
+// re-pointed to BKHistID and one "D" "Booking deleted" row added by
+// `userName`, on `con` inside the caller's transaction. False, writing
+// nothing, when no such booking is live. The document's delete and the
+// scheduler's delete of a booking both go through it.
+bool MoveBookingToHistory(db::Connection &con, const QString &id, const QString &userName);
+
 } // namespace zarn::orders

@@ -7,6 +7,8 @@
 // and LOWER change every letter, not only ASCII ones, on both.
 
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 namespace zarn::db {
 
@@ -26,6 +28,10 @@ inline QString likeContains(const QString &text)
 {
     return QLatin1Char('%') + likeEscape(text) + QLatin1Char('%');
 }
+
+// ":<prefix>0, :<prefix>1, ..." for an IN list, each value bound into
+// `params` under its own name.
+QString boundList(const QStringList &values, const QString &prefix, QVariantMap &params);
 
 // The legal name a '#' temporary table name maps to on both backends
 // ("#Temp1" -> "zt_temp1").
