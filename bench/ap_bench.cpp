@@ -1,11 +1,14 @@
 // Payables purge speed: finding the purge candidates among 10,000 and
 // 100,000 invoices (each with its payment; a third still owed, a third paid
-// after the cut-off), against one raw statement that counts the same
-// candidates. Both are one statement, so their ratio should stay near 1 at
-// both sizes. Demo dataset made by the dataset command (SQLite). Prints
-// "name: seconds" per size, then the ratios.
+// after the cut-off), against a floor that fetches the same candidate rows
+// by the same statement through the database's own C interface. Both are one
+// statement read to its end, so their ratio should stay near 1 at both
+// sizes. Demo dataset made by the dataset command (SQLite). Prints
+// "name: ours floor ratio" per size (best of several runs), then how the
+// candidates grow from one size to the next.
 
 #include "BestOf.h"
+#include "CInterface.h"
 #include "DatasetCommand.h"
 #include "zarn/ap/APPurge.h"
 #include "zarn/base/ModuleStart.h"
@@ -46,11 +49,12 @@ void storeInvoices(db::Connection &con, int from, int count)
     tx.commit();
 }
 
-void print(const char *name, int size, double seconds)
-{
-    std::printf("%s %d: %.4f\n", name, size, seconds);
-    std::fflush(stdout);
-}
+// The floor's statement: the candidates' statement as the C interface takes
+// it, the cut-off bound twice.
+const char *const kFloor = "SELECT a.reference FROM ap a WHERE a.type = 'IN' AND a.bal = 0 AND a.\"date\" < ? "
+                           "AND NOT EXISTS (SELECT 1 FROM ap b WHERE b.reference = a.reference "
+                           "AND (b.\"date\" IS NULL OR b.\"date\" >= ? OR b.bal IS NULL OR b.bal <> 0)) "
+                           "ORDER BY a.reference";
 
 } // namespace
 
@@ -70,29 +74,34 @@ int main(int argc, char **argv)
     ui::ScopedScriptedPrompter quiet;
     bench::printRepetitions(kRuns);
 
-    const QString raw = QStringLiteral(
-        "SELECT COUNT(*) FROM AP A WHERE A.\"TYPE\" = 'IN' AND A.BAL = 0 AND A.\"DATE\" < :Cut "
-        "AND NOT EXISTS (SELECT 1 FROM AP B WHERE B.REFERENCE = A.REFERENCE "
-        "AND (B.\"DATE\" IS NULL OR B.\"DATE\" >= :Cut OR B.BAL IS NULL OR B.BAL <> 0))");
-    double found[2] = {}, counted[2] = {};
+    bench::CFloor cfloor(opt.path);
+    const QString cut = kCutOff.toString(Qt::ISODate);
+    double found[2] = {};
     int stored = 0, index = 0;
     for (const int size : {10000, 100000}) {
         storeInvoices(con, stored, size);
         stored = size;
         con.execute(QStringLiteral("ANALYZE"));
-        qsizetype candidates = 0;
-        found[index] = bench::bestOf([&] { candidates = ap::APPurgeCandidates(con, kCutOff).size(); }, kRuns);
-        int rawCount = 0;
-        counted[index] = bench::bestOf([&] { rawCount = con.scalar(raw, {{QStringLiteral("Cut"), kCutOff}}).toInt(); }, kRuns);
-        if (candidates != rawCount || candidates == 0) {
-            std::fprintf(stderr, "candidates %lld, raw count %d\n", static_cast<long long>(candidates), rawCount);
+        QStringList candidates;
+        found[index] = bench::bestOf([&] { candidates = ap::APPurgeCandidates(con, kCutOff); }, kRuns);
+        std::vector<QStringList> rows;
+        const double floor = bench::bestOf([&] {
+            rows.clear();
+            cfloor.run(kFloor, {cut, cut}, &rows);
+        }, kRuns);
+        QStringList fetched;
+        for (const QStringList &row : rows)
+            fetched << row.value(0);
+        if (candidates != fetched || candidates.isEmpty()) {
+            std::fprintf(stderr, "candidates %lld, floor rows %lld\n", static_cast<long long>(candidates.size()),
+                         static_cast<long long>(fetched.size()));
             return 1;
         }
-        print("purge candidates", size, found[index]);
-        print("raw statement", size, counted[index]);
-        std::printf("candidates to raw %d: %.2f\n", size, counted[index] > 0 ? found[index] / counted[index] : 0.0);
+        std::printf("purge candidates %d invoices (%lld found): %.4f %.4f %.2f\n", size,
+                    static_cast<long long>(candidates.size()), found[index], floor, floor > 0 ? found[index] / floor : 0.0);
+        std::fflush(stdout);
         ++index;
     }
-    std::printf("purge candidates ratio: %.2f\n", found[0] > 0 ? found[1] / found[0] : 0.0);
+    std::printf("purge candidates 10000 to 100000: %.4f %.4f %.2f\n", found[0], found[1], found[0] > 0 ? found[1] / found[0] : 0.0);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "zarn/test/ShopDataset.h"
 
 #include "zarn/ap/APMain.h"
+#include "zarn/ap/APPurge.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
@@ -106,6 +107,24 @@ inline QList<int> allMenus()
     for (int i = 1; i < 38; ++i)
         menus << i;
     return menus;
+}
+
+// The purge report's column lines, made for a page 131 wide, each as its
+// trimmed texts joined by "|".
+inline QStringList purgeReportLines(ap::TAPPurgeReport &report)
+{
+    report.DoReport(200, 131);
+    QStringList lines;
+    for (int i = 0; i < report.LineCount(); ++i) {
+        const TRptLine &l = report.Line(i);
+        if (l.kind == TLineType::liColumns) {
+            QStringList texts;
+            for (const QString &t : l.texts)
+                texts << t.trimmed();
+            lines << texts.join(QLatin1Char('|'));
+        }
+    }
+    return lines;
 }
 
 using test::ScopedRoutines;

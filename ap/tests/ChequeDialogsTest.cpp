@@ -21,6 +21,9 @@ class ChequeDialogs : public aptest::APMainFixture {
 protected:
     ChequeDialogs() : APMainFixture(test::ShopDataset::Kind::Shop)
     {
+        // The demo's own payables history set aside: the pick is read
+        // against these rows alone.
+        con().execute(QStringLiteral("DELETE FROM AP"));
         // 2001 owes 100 with 40 to pay in batch C1; 2002 owes 50, nothing
         // to pay; 2003's invoice is paid.
         invoice("C00001", "  2001", 100, 40);

@@ -212,6 +212,8 @@ TEST_F(Journal, TheManualChequeJournalListsTheChequesAndMarksThemJournaledOnOutp
 
 TEST_F(Journal, TheRegisterComparesChequeNumbersAsNumbers)
 {
+    // The demo's own payments set aside: the register totals these alone.
+    con().execute(QStringLiteral("DELETE FROM AP"));
     const QDate day(2026, 11, 3);
     const auto pay = [&](const char *ref, const char *cheque, const char *id, int amt) {
         con().execute(QStringLiteral("INSERT INTO AP (ID, REFERENCE, INVNO, \"TYPE\", \"DATE\", \"DESC\", AMT, BAL, \"CHECK\", CKDATE) "

@@ -69,17 +69,7 @@ TEST_F(Purge, TheReportListsEachInvoiceWithItsRowsAndCountsInvoices)
 {
     ledger();
     ap::TAPPurgeReport report({QStringLiteral("P00001"), QStringLiteral("P00002")}, cutOff);
-    report.DoReport(200, 131);
-    QStringList lines;
-    for (int i = 0; i < report.LineCount(); ++i) {
-        const TRptLine &l = report.Line(i);
-        if (l.kind == TLineType::liColumns) {
-            QStringList texts;
-            for (const QString &t : l.texts)
-                texts << t.trimmed();
-            lines << texts.join(QLatin1Char('|'));
-        }
-    }
+    const QStringList lines = aptest::purgeReportLines(report);
     const QString company = con().scalar(QStringLiteral("SELECT COMPANY FROM VEND WHERE ID = '  2001'")).toString().trimmed();
     const QString customer = con().scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = '  1001'")).toString().trimmed();
     ASSERT_GE(lines.size(), 7) << lines.join(QLatin1Char('\n')).toStdString();

@@ -7,6 +7,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/posting/SQLHelpers.h"
+#include "zarn/statements/APInsertSQL.h"
 #include "zarn/statements/SQLBuilders.h"
 
 namespace zarn::posting {

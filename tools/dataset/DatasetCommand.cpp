@@ -20,6 +20,7 @@
 #include "DemoIPPosting.h"
 #include "DemoOEPosting.h"
 #include "DemoARAging.h"
+#include "DemoAPHistory.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -286,6 +287,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoOEToolDocuments(*sys, today);
         AddDemoOEPosting(*sys, today);
         AddDemoIPPosting(*sys, today);
+        AddDemoAPHistory(*sys, today);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword, today);
         // Rows the Order Entry tools show their work on.

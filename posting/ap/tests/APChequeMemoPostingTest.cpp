@@ -121,7 +121,8 @@ TEST_F(APChequePosting, AnInvoicePaidElsewhereSinceTheRunWasLoadedStopsTheRun)
     EXPECT_EQ(form->Log().constLast().Text, QStringLiteral("SQL Failed."));
     const db::Params b{{QStringLiteral("b"), batch}};
     EXPECT_DOUBLE_EQ(apBal(QStringLiteral("GR0001")), 40);
-    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("\"TYPE\" = 'PA'")), 0);
+    // No payment of the run's invoice (the demo's own history has one of its own).
+    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("\"TYPE\" = 'PA' AND REFERENCE = 'GR0001'")), 0);
     EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = :b"), b), 0);
     EXPECT_EQ(count(QStringLiteral("ChecksHist"), QStringLiteral("BATCH = :b"), b), 0);
     EXPECT_EQ(count(QStringLiteral("CHECKS"), QStringLiteral("BATCH = :b"), b), 1);

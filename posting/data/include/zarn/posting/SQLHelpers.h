@@ -117,16 +117,6 @@ struct TARBtchDtHistInsertValues {
 };
 void ARBtchDtHistInsertSQL(const TARBtchDtHistInsertValues &v, TSQLStatement &Statement);
 
-// AP: ID?, InvNo?, Reference, InvSeq, Desc?, Type, Batch, Entity?, Check?,
-// Date, DueDate#, CKDate#, DatePD#, Bal, Amt, Discount, FullInv, CustID?
-struct TAPInsertValues {
-    QString ID, InvNo, Reference, InvSeq, Desc, Type, Batch, Entity, Check;
-    QDate Date, DueDate, CKDate, DatePD;
-    Money Bal, Amt, Discount, FullInv;
-    QString CustID;
-};
-void APInsertSQL(const TAPInsertValues &v, TSQLStatement &Statement);
-
 // JC: JobNo, CstCtr, Date, Desc? (40), Type, Amt
 struct TJCInsertValues {
     QString JobNo, CstCtr;
