@@ -133,11 +133,11 @@ TfrmDowntime::TfrmDowntime(DowntimeMode mode, int start, int finish, const QDate
     freq->addWidget(rbMonthly);
     rgDayDate = new QGroupBox(QStringLiteral("Specific"), gbRecur);
     rgDayDate->setObjectName(QStringLiteral("rgDayDate"));
-    auto *spec = new QVBoxLayout(rgDayDate);
+    auto *dayOrDate = new QVBoxLayout(rgDayDate);
     rbDay = static_cast<QRadioButton *>(named(new QRadioButton(QStringLiteral("Day"), rgDayDate), "rbDay"));
     rbDate = static_cast<QRadioButton *>(named(new QRadioButton(QStringLiteral("Date"), rgDayDate), "rbDate"));
-    spec->addWidget(rbDay);
-    spec->addWidget(rbDate);
+    dayOrDate->addWidget(rbDay);
+    dayOrDate->addWidget(rbDate);
     recur->addWidget(rgFrequency, 0, 0, 2, 1);
     recur->addWidget(rgDayDate, 0, 1, 2, 1);
     recur->addWidget(new QLabel(QStringLiteral("Every :"), gbRecur), 0, 2);
