@@ -125,4 +125,15 @@ QString RightAligned(const QString &typed, int width, bool upper)
     return t.isEmpty() ? QString() : t.rightJustified(width, QLatin1Char(' '), true);
 }
 
+bool DeleteBatchRows(db::Connection &con, const QString &batch, const QString &rowTable, const QString &detailTable,
+                     const QString &detailKey)
+{
+    const db::Params b{{QStringLiteral("B"), batch}};
+    con.execute(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT REFERENCE FROM %3 WHERE BATCH = :B)")
+                    .arg(detailTable, detailKey, rowTable),
+                b);
+    con.execute(QStringLiteral("DELETE FROM %1 WHERE BATCH = :B").arg(rowTable), b);
+    return con.execute(QStringLiteral("DELETE FROM BATCHTTL WHERE BATCH = :B"), b) == 1;
+}
+
 } // namespace zarn::ar

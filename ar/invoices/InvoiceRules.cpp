@@ -790,10 +790,7 @@ void TInvoiceBatchRules::KillBatch()
     db::Connection &con = Con();
     {
         db::Transaction tx(con);
-        con.execute(rs("DELETE FROM ARBTCHDT WHERE REFERENCE IN (SELECT REFERENCE FROM ARBATCH WHERE BATCH = :B)"),
-                    {{rs("B"), batch_}});
-        con.execute(rs("DELETE FROM ARBATCH WHERE BATCH = :B"), {{rs("B"), batch_}});
-        if (con.execute(rs("DELETE FROM BATCHTTL WHERE BATCH = :B"), {{rs("B"), batch_}}) != 1)
+        if (!DeleteBatchRows(con, batch_, rs("ARBATCH"), rs("ARBTCHDT"), rs("REFERENCE")))
             throw EZarnException(6006, {kBatchLabel});
         commit(tx);
     }

@@ -781,10 +781,7 @@ void TPaymentBatchRules::KillBatch()
     db::Connection &con = Con();
     {
         db::Transaction tx(con);
-        con.execute(rs("DELETE FROM PAYDET WHERE PAYREF IN (SELECT REFERENCE FROM PAYMENTS WHERE BATCH = :B)"),
-                    {{rs("B"), batch_}});
-        con.execute(rs("DELETE FROM PAYMENTS WHERE BATCH = :B"), {{rs("B"), batch_}});
-        if (con.execute(rs("DELETE FROM BATCHTTL WHERE BATCH = :B"), {{rs("B"), batch_}}) != 1)
+        if (!DeleteBatchRows(con, batch_, rs("PAYMENTS"), rs("PAYDET"), rs("PAYREF")))
             throw EZarnException(6006, {kBatchLabel});
         commit(tx);
     }

@@ -42,6 +42,13 @@ TFindValue ReadFindText(const QString &typed, FindKind kind);
 // first that `matches`; false with the position kept when none does.
 bool FindRow(db::DataSet &ds, bool again, const std::function<bool(db::DataSet &)> &matches);
 
+// Deletes a batch's detail rows (those of `detailTable` whose `detailKey`
+// names a REFERENCE of its `rowTable` rows), those rows and its BATCHTTL
+// header. Statements only: the caller holds the unit of work. False when
+// the header was already gone.
+bool DeleteBatchRows(db::Connection &con, const QString &batch, const QString &rowTable, const QString &detailTable,
+                     const QString &detailKey);
+
 // A batch date for a batch moved into the period from `start` to `end`:
 // `date` when it lies there; else the period's end when `today` is on or
 // after it, `today` when after the start, else the start.
