@@ -217,6 +217,35 @@ TEST_F(BookingPostTest, ARefusedPostSaysWhyAndWritesNeitherTheBookingNorItsStage
     }
 }
 
+TEST_F(BookingPostTest, AnOverrunStageIsAskedAboutBeforeTheUnitAndItsDelayIsWrittenOnlyWithTheBooking)
+{
+    for (const bool clash : {true, false}) {
+        SCOPED_TRACE(clash ? "refused for a clash" : "posted");
+        clearSchedule();
+        con->execute(QStringLiteral("DELETE FROM cpDelays"));
+        con->execute(QStringLiteral("DELETE FROM cpDelaysHist"));
+        addOrder(false, false, bookingStage);
+        // The booking stage was planned for one day and began four days ago.
+        con->execute(QStringLiteral("UPDATE CPOEDetails SET SDays = 1, ASDate = :A WHERE ID = :I"),
+                     {{QStringLiteral("A"), today.addDays(-4)}, {QStringLiteral("I"), bookingStage}});
+        if (clash)
+            addBooking(QStringLiteral("   900"), vend, today, today, 660, 720);
+        // The delay dialog's OK (its lists are empty), then any refusal.
+        ui::ScopedScriptedPrompter prompts({QStringLiteral("ok"), QStringLiteral("ok")});
+        TBooking row = booking();
+        EXPECT_EQ(form->PostBooking(row), !clash);
+        EXPECT_EQ(prompts->remaining(), clash ? 0 : 1) << "the delay was asked about once, before the refusal";
+        if (clash) {
+            ASSERT_FALSE(prompts->records().isEmpty());
+            EXPECT_EQ(prompts->records().last().number, 6373);
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM cpDelays")), clash ? 0 : 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM cpDelaysHist")), clash ? 0 : 1);
+        EXPECT_EQ(stageDone(bookingStage), !clash);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Booking WHERE STARTTIME = 600")), clash ? 0 : 1);
+    }
+}
+
 } // namespace post
 } // namespace
 } // namespace zarn::scheduling::test
