@@ -244,6 +244,7 @@ struct Vendor {
     const char *company, *addr1, *suburb, *area, *state, *postCode, *phone, *contact, *email, *gstNo, *account;
     const char *discipline; // an installer's trade; none for a supplier
     int colour;             // booking colour, blue-green-red bytes
+    bool generic = false;   // a generic contractor: a layer to be named later
 };
 
 // Numbered from FirstVendor in this order; items name them by index.
@@ -260,8 +261,13 @@ const Vendor Vendors[] = {
      "export@draperyhouse.example.com.au", "", "5100", nullptr, 0xFFFFFF},
     {"Dave Kereama Flooring Installs", "27 Russell Road", "Manurewa", "Auckland", "", "2102", "021 664 0913", "Dave Kereama",
      "dave.kereama@example.co.nz", "104-556-783", "5200", "Carpet Layer", 0xE6D8AD},
+    {"Mere Tawhiri Measure & Quote", "9 Kowhai Lane", "Mount Roskill", "Auckland", "", "1041", "027 318 4476", "Mere Tawhiri",
+     "mere.tawhiri@example.co.nz", "118-302-455", "5200", "Measurer", 0xB4E6C8},
+    {"Any Available Layer", "", "", "Auckland", "", "", "", "", "", "", "5200", "Carpet Layer", 0xD0D0D0, true},
 };
 constexpr int Installer = 5;
+constexpr int Measurer = 6;
+constexpr int GenericLayer = 7;
 
 void addVendors(DemoRows &rows)
 {
@@ -284,7 +290,7 @@ void addVendors(DemoRows &rows)
                                              {"ONETIME", false},
                                              {"CONTRACTOR", installer},
                                              {"WageContractor", false},
-                                             {"GenericContractor", false},
+                                             {"GenericContractor", v.generic},
                                              {"SERVICE", false},
                                              {"DISCIPLINE", installer ? QLatin1String(v.discipline) : supplier},
                                              {"COST_CODE", installer ? QVariant(QStringLiteral("A")) : QVariant()},
@@ -454,7 +460,7 @@ void addContactManagement(DemoRows &rows, const QDate &today)
                                                {"SavePath", QStringLiteral("Letters")}});
     // A measure booked for the dental centre.
     rows.insert(QStringLiteral("Booking"),
-                {{"ID", QStringLiteral("PB0001")}, {"VENDID", vendorId(int(std::size(Vendors)) - 1)},
+                {{"ID", QStringLiteral("PB0001")}, {"VENDID", vendorId(Measurer)},
                  {"ProspectID", code(QString::number(cmNumber(2)), IdWidth)}, {"BEGDATE", today.addDays(3)},
                  {"ENDDATE", today.addDays(3)}, {"STARTTIME", 540}, {"FINISHTIME", 600},
                  {"TODO", QStringLiteral("Measure the waiting room")}, {"Confirmed", true}, {"PaidFor", false}});
@@ -462,9 +468,10 @@ void addContactManagement(DemoRows &rows, const QDate &today)
 
 // The installer's week: disciplines with their work to do, bookings this
 // week (for the prospects, beside the dental centre's measure), a holiday and
-// every second Friday afternoon for the next two months. Booking and
+// every second Friday afternoon for the next two months; the measurer's
+// visits and a job on the generic layer. Booking and
 // down-time rows share the numbers up to DemoNextBookingID.
-constexpr int DemoNextBookingID = 6;
+constexpr int DemoNextBookingID = 9;
 
 void addScheduling(DemoRows &rows, const QDate &today)
 {
@@ -491,6 +498,20 @@ void addScheduling(DemoRows &rows, const QDate &today)
                      {"ProspectID", code(QString::number(cmNumber(n - 1)), IdWidth)},
                      {"BEGDATE", monday.addDays(day)}, {"ENDDATE", monday.addDays(day)}, {"STARTTIME", start},
                      {"FINISHTIME", finish}, {"TODO", QLatin1String(todo)}, {"Confirmed", n != 3}, {"PaidFor", false}});
+    // The measurer's visits this week, and a job next week waiting for a
+    // layer to be named (on the generic layer).
+    const std::tuple<int, int, int, int, int, const char *> visits[] = {
+        {6, Measurer, 1, 540, 600, "Measure rooms; check subfloor"},
+        {7, Measurer, 3, 840, 900, "Measure hallway and stairs"},
+        {8, GenericLayer, 9, 480, 720, "Lay lounge and hall carpet"},
+    };
+    for (const auto &[n, vendor, day, start, finish, todo] : visits)
+        rows.insert(QStringLiteral("Booking"),
+                    {{"ID", code(QString::number(n), IdWidth)}, {"VENDID", vendorId(vendor)},
+                     {"ProspectID", code(QString::number(cmNumber(n - 6)), IdWidth)},
+                     {"BEGDATE", monday.addDays(day)}, {"ENDDATE", monday.addDays(day)}, {"STARTTIME", start},
+                     {"FINISHTIME", finish}, {"TODO", QLatin1String(todo)}, {"Confirmed", vendor == Measurer},
+                     {"PaidFor", false}});
     const QDate holiday = monday.addDays(14);
     rows.insert(QStringLiteral("Vdowntm"),
                 {{"ID", code(QStringLiteral("4"), IdWidth)}, {"VENDID", layer}, {"BEGDATE", holiday}, {"ENDDATE", holiday},

@@ -2013,6 +2013,8 @@ constexpr Text kTexts[] = {
     {18016, "Booked %s of %s units (%s%%)."},
     {18017, "The begin date has passed. Continue?"},
     {18018, "Move the booking from %s to %s?"},
+    {18030, "This booking was changed by another user meanwhile; it was not saved."},
+    {18031, "The critical path of %s %s was changed by another user meanwhile; the booking was not saved."},
 };
 
 constexpr bool sortedById()

@@ -5,6 +5,9 @@
 #include "zarn/db/Query.h"
 #include "zarn/orders/CPDelayForms.h"
 
+#include <optional>
+#include <utility>
+
 namespace zarn::orders {
 
 namespace {
@@ -19,7 +22,15 @@ namespace {
 
 TdmCPSystemUpdateSQL::TdmCPSystemUpdateSQL(const QString &number, const QString &type, const db::ConnectionPtr &program,
                                            const db::ConnectionPtr &connection, posting::TSQLLines &lines, int stageID)
-    : number_(number), type_(type), con_(connection ? connection : program->clone()), lines_(lines), stageID_(stageID)
+    : TdmCPSystemUpdateSQL(number, type, program, connection, lines, std::vector<int>{stageID})
+{
+}
+
+TdmCPSystemUpdateSQL::TdmCPSystemUpdateSQL(const QString &number, const QString &type, const db::ConnectionPtr &program,
+                                           const db::ConnectionPtr &connection, posting::TSQLLines &lines,
+                                           std::vector<int> stageIDs)
+    : number_(number), type_(type), con_(connection ? connection : program->clone()), lines_(lines),
+      stageIDs_(std::move(stageIDs))
 {
 }
 
@@ -35,53 +46,65 @@ void TdmCPSystemUpdateSQL::Execute()
         raiseForOrder(6118, number_);
     if (oe[QStringLiteral("CP_ID")].asInteger() == 0)
         raiseForOrder(6283, number_);
-    const int current = oe[QStringLiteral("CP_Stage")].isNull() ? 0 : oe[QStringLiteral("CP_Stage")].asInteger();
-    if (current == -1)
-        return;
-    db::Query stage(con_, QStringLiteral("SELECT Complete FROM CPOEDetails WHERE OENumber = :N AND OEDT = :T AND ID = :I"));
-    stage.setParam(QStringLiteral("N"), number_);
-    stage.setParam(QStringLiteral("T"), type_);
-    stage.setParam(QStringLiteral("I"), stageID_);
-    stage.open();
-    if (stage.eof())
-        raiseForOrder(6284, number_);
-    if (stage[QStringLiteral("Complete")].asBoolean())
-        return;
-
-    root_ = std::make_unique<TCPRoot>(con_);
-    root_->Load(number_, type_);
-    if (current == stageID_) {
-        CompleteStage(stageID_);
-    } else {
-        const int from = root_->IndexOf(root_->FindNode(current));
-        const int to = root_->IndexOf(root_->FindNode(stageID_));
-        if (from >= 0 && to >= 0 && from < to) {
-            for (int i = from; i <= to; ++i) {
-                TCPNode *n = root_->GetNode(i);
-                // Branches complete through their last child.
-                if (!n->IsBranch() && !n->Complete())
-                    CompleteStage(n->ID());
+    int current = oe[QStringLiteral("CP_Stage")].isNull() ? 0 : oe[QStringLiteral("CP_Stage")].asInteger();
+    // The current stage each completion leaves; unset while none moved it.
+    std::optional<int> moved;
+    for (const int stageID : stageIDs_) {
+        if (current == -1)
+            break;
+        db::Query stage(con_, QStringLiteral("SELECT Complete FROM CPOEDetails WHERE OENumber = :N AND OEDT = :T AND ID = :I"));
+        stage.setParam(QStringLiteral("N"), number_);
+        stage.setParam(QStringLiteral("T"), type_);
+        stage.setParam(QStringLiteral("I"), stageID);
+        stage.open();
+        if (stage.eof())
+            raiseForOrder(6284, number_);
+        // Once the path is read, an earlier stage of this list may have
+        // completed this one: the path in memory says.
+        const TCPNode *known = root_ ? root_->FindNode(stageID) : nullptr;
+        if (known ? known->Complete() : stage[QStringLiteral("Complete")].asBoolean())
+            continue;
+        if (!root_) {
+            root_ = std::make_unique<TCPRoot>(con_);
+            root_->Load(number_, type_);
+        }
+        if (current == stageID) {
+            CompleteStage(stageID);
+        } else {
+            const int from = root_->IndexOf(root_->FindNode(current));
+            const int to = root_->IndexOf(root_->FindNode(stageID));
+            if (from >= 0 && to >= 0 && from < to) {
+                for (int i = from; i <= to; ++i) {
+                    TCPNode *n = root_->GetNode(i);
+                    // Branches complete through their last child.
+                    if (!n->IsBranch() && !n->Complete())
+                        CompleteStage(n->ID());
+                }
             }
         }
+        const int at = root_->IndexOf(root_->FindNode(stageID));
+        if (at == root_->GetCount() - 1) {
+            moved = -1;
+        } else {
+            for (int i = at + 1; i < root_->GetCount(); ++i) {
+                const TCPNode *n = root_->GetNode(i);
+                if (!n->IsBranch() && !n->Complete()) {
+                    moved = n->ID();
+                    break;
+                }
+            }
+        }
+        if (moved)
+            current = *moved;
     }
+    if (!root_)
+        return;
     for (const posting::TSQLStatement &s : root_->ChangeStatements())
         lines_.AddSQL(s);
-
-    const db::Params doc{{QStringLiteral("N"), number_}, {QStringLiteral("T"), type_}};
-    const int at = root_->IndexOf(root_->FindNode(stageID_));
-    if (at == root_->GetCount() - 1) {
-        lines_.AddSQL(QStringLiteral("UPDATE OE SET CP_Stage = -1 WHERE Number = :N AND Type = :T"), doc);
+    if (!moved)
         return;
-    }
-    for (int i = at + 1; i < root_->GetCount(); ++i) {
-        const TCPNode *n = root_->GetNode(i);
-        if (!n->IsBranch() && !n->Complete()) {
-            db::Params p = doc;
-            p.insert(QStringLiteral("S"), n->ID());
-            lines_.AddSQL(QStringLiteral("UPDATE OE SET CP_Stage = :S WHERE Number = :N AND Type = :T"), p);
-            return;
-        }
-    }
+    lines_.AddSQL(QStringLiteral("UPDATE OE SET CP_Stage = :S WHERE Number = :N AND Type = :T"),
+                  {{QStringLiteral("N"), number_}, {QStringLiteral("T"), type_}, {QStringLiteral("S"), *moved}});
 }
 
 void TdmCPSystemUpdateSQL::CompleteStage(int id)
@@ -98,6 +121,13 @@ void CompleteCPStage(const QString &OENumber, const QString &OEType, const db::C
                      const db::ConnectionPtr &connection, posting::TSQLLines &SQLLines, int StageID)
 {
     TdmCPSystemUpdateSQL dm(OENumber, OEType, program, connection, SQLLines, StageID);
+    dm.Execute();
+}
+
+void CompleteCPStages(const QString &OENumber, const QString &OEType, const db::ConnectionPtr &program,
+                      const db::ConnectionPtr &connection, posting::TSQLLines &SQLLines, const std::vector<int> &StageIDs)
+{
+    TdmCPSystemUpdateSQL dm(OENumber, OEType, program, connection, SQLLines, StageIDs);
     dm.Execute();
 }
 

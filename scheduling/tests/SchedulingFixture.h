@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 inline void PrintTo(const QString &s, std::ostream *os)
 {
@@ -84,6 +85,44 @@ protected:
                       {QStringLiteral("D"), descript}});
     }
     QVariant scalar(const QString &sql, const db::Params &params = {}) { return con->scalar(sql, params); }
+
+    void addContractor(const QString &id, const QString &company)
+    {
+        con->execute(QStringLiteral("INSERT INTO Vend (ID, COMPANY, CONTRACTOR) VALUES (:I, :C, TRUE)"),
+                     {{QStringLiteral("I"), id}, {QStringLiteral("C"), company}});
+    }
+    int count(const QString &sql, const db::Params &params = {}) { return con->scalar(sql, params).toInt(); }
+
+    // A stage of an order's critical path at the top level.
+    struct StageRow {
+        int id, position, event;
+        bool done;
+    };
+    // An order of customer 1001 with a path of `stages`; `current` is its
+    // current stage, begun today.
+    void addStagedOrder(const QString &number, const std::vector<StageRow> &stages, int current)
+    {
+        con->execute(QStringLiteral("INSERT INTO OE (Number, Type, ID, CP_ID, CP_Stage) VALUES (:N, 'O', '  1001', 1, :S)"),
+                     {{QStringLiteral("N"), number}, {QStringLiteral("S"), current}});
+        for (const StageRow &s : stages)
+            con->execute(QStringLiteral("INSERT INTO CPOEDetails (OENumber, OEDT, ID, Parent, Position, SDays, ADays, "
+                                        "Descript, ASDate, Complete, Delayed, SysEvent) "
+                                        "VALUES (:N, 'O', :I, 0, :P, 10, 0, :D, :A, :C, FALSE, :E)"),
+                         {{QStringLiteral("N"), number},
+                          {QStringLiteral("I"), s.id},
+                          {QStringLiteral("P"), s.position},
+                          {QStringLiteral("D"), QStringLiteral("Stage %1").arg(s.id)},
+                          {QStringLiteral("A"), s.id == current ? QVariant(QDate::currentDate())
+                                                                : QVariant(QMetaType(QMetaType::QDate))},
+                          {QStringLiteral("C"), s.done},
+                          {QStringLiteral("E"), s.event}});
+    }
+    // No order, stage, booking, activity or down time left.
+    void clearSchedule()
+    {
+        for (const char *table : {"OE", "CPOEDetails", "Booking", "BookingAct", "Vdowntm"})
+            con->execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    }
 
     zarn::test::ShopDataset ds{zarn::test::ShopDataset::Kind::FirstStart};
     db::ConnectionPtr con;
