@@ -1,0 +1,414 @@
+#include "zarn/ip/AdjustRules.h"
+
+#include "zarn/base/AcctSegments.h"
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/StrUtil.h"
+#include "zarn/base/SysNumbers.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/ItemTypes.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/Errors.h"
+#include "zarn/db/NumberText.h"
+#include "zarn/db/Table.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/picklists/LocationPresetKitPicks.h"
+#include "zarn/ui/Prompt.h"
+
+namespace zarn::ip {
+
+namespace {
+
+constexpr int kItemWidth = 15;
+constexpr int kTextAccount = 82;
+constexpr int kTextItem = 139;
+constexpr int kTextBatchLine = 305;
+constexpr int kTextStockBatch = 324;
+
+QString rs(const char *s)
+{
+    return QString::fromLatin1(s);
+}
+
+Money moneyOf(const QVariant &v)
+{
+    return v.isNull() ? Money() : VariantToMoney(v);
+}
+
+} // namespace
+
+QString ItemKey(const QString &typed)
+{
+    const QString t = typed.trimmed().toUpper();
+    return t.isEmpty() ? QString() : RightJustify(t, kItemWidth);
+}
+
+bool StockPerLocation(bool multiLoc, int type)
+{
+    return multiLoc && (IsStock(type) || IsStockItem(type));
+}
+
+TLineStock ReadLineStock(db::Connection &con, bool multiLoc, const QString &item, int itemLoc)
+{
+    TLineStock s;
+    const QVariantList row = con.row(rs("SELECT TYPE, ONHAND, BinLocation FROM ITEM WHERE ITEM = :K"), {{rs("K"), item}});
+    if (row.isEmpty())
+        return s;
+    s.found = true;
+    s.type = row.value(0).toInt();
+    s.perLocation = StockPerLocation(multiLoc, s.type);
+    db::Params key{{rs("K"), item}};
+    QString pendingSql = rs("SELECT SUM(QTY) TOTAL FROM IPADJUST WHERE ITEM = :K");
+    if (s.perLocation) {
+        key.insert(rs("N"), itemLoc);
+        const QVariantList det =
+            con.row(rs("SELECT Onhand, BinLocation FROM ItemDet WHERE Item = :K AND ItemLoc = :N"), key);
+        s.onHand = moneyOf(det.value(0));
+        s.binLocation = det.value(1).toString();
+        pendingSql += rs(" AND ItemLoc = :N");
+    } else {
+        s.onHand = moneyOf(row.value(1));
+        s.binLocation = row.value(2).toString();
+    }
+    s.pending = moneyOf(con.scalar(pendingSql, key));
+    return s;
+}
+
+void TestAdjustedStock(db::Connection &con, bool multiLoc, const QString &item, int itemLoc, qint64 lineRecNo,
+                       Money newQty)
+{
+    db::Transaction tx(con);
+    const QVariant type = con.scalar(rs("SELECT TYPE FROM ITEM WHERE ITEM = :K"), {{rs("K"), item}});
+    if (!type.isValid())
+        throw EZarnException(6006, {kTextItem});
+    // The stock row is written to before anything is summed: the database
+    // holds it for this unit, so a second workstation testing the same stock
+    // waits here and then sums this unit's line too.
+    if (StockPerLocation(multiLoc, type.toInt()))
+        con.execute(rs("UPDATE ItemDet SET Onhand = Onhand WHERE Item = :K AND ItemLoc = :N"),
+                    {{rs("K"), item}, {rs("N"), itemLoc}});
+    else
+        con.execute(rs("UPDATE ITEM SET ONHAND = ONHAND WHERE ITEM = :K"), {{rs("K"), item}});
+    const TLineStock s = ReadLineStock(con, multiLoc, item, itemLoc);
+    Money old;
+    if (lineRecNo > 0)
+        old = moneyOf(con.scalar(rs("SELECT QTY FROM IPAdjust WHERE zrecno = :R"), {{rs("R"), lineRecNo}}));
+    const Money projected = s.onHand + (s.pending - old + newQty);
+    switch (GetItemType(s.type)) {
+    case itProduct:
+        if (projected > Money())
+            throw EZarnException(6171);
+        break;
+    case itRollStock:
+    case itSample:
+    case itStockItem:
+    case itShortEnd:
+        if (projected < Money())
+            throw EZarnException(6175);
+        break;
+    default:
+        break;
+    }
+    tx.commit();
+}
+
+TAdjustmentRules::TAdjustmentRules(db::DataSet &lines, TdmSys &sys, const QString &batch, const QString &userName)
+    : lines_(&lines), sys_(sys), batch_(batch), userName_(userName)
+{
+    attach();
+}
+
+db::Connection &TAdjustmentRules::Con() const
+{
+    return *sys_.MainCon();
+}
+
+void TAdjustmentRules::attach()
+{
+    db::DataSet &l = *lines_;
+    l.onNewRecord = [this](db::DataSet &ds) {
+        ds[rs("BATCH")].setAsString(batch_);
+        ds[rs("USERNAME")].setAsString(userName_);
+        ds[rs("TRANSCODE")].setAsString(rs("A"));
+        const QVariant date = Con().scalar(rs("SELECT \"DATE\" FROM BATCHTTL WHERE BATCH = :B"), {{rs("B"), batch_}});
+        if (date.isValid())
+            ds[rs("DATE")].setAsDate(date.toDate());
+        if (!lastDesc_.isEmpty())
+            ds[rs("DESC")].setAsString(lastDesc_);
+    };
+    db::Field &item = l[rs("ITEM")];
+    item.onSetText = [](db::Field &f, const QString &text) {
+        const QString key = ItemKey(text);
+        if (key.isEmpty())
+            f.clear();
+        else
+            f.setAsString(key);
+    };
+    item.onValidate = [this](db::Field &f) {
+        if (f.isNull() || f.asString().trimmed().isEmpty())
+            return;
+        const QVariantList row =
+            Con().row(rs("SELECT TYPE, INVACCT FROM ITEM WHERE ITEM = :K"), {{rs("K"), f.asString()}});
+        if (row.isEmpty())
+            throw EZarnException(6006, {kTextItem});
+        const int type = row.value(0).toInt();
+        if (IsNonInventory(type) && !IsKit(type))
+            throw EZarnException(6305);
+        if (IsKit(type))
+            throw EZarnException(6310, {kTextItem, 387});
+        if (AccountOfAccount(row.value(1).toString()).trimmed().isEmpty())
+            throw EZarnException(6105, {121});
+    };
+    item.onChange = [this](db::Field &f) { itemEntered(f); };
+    db::Field &qty = l[rs("QTY")];
+    qty.onSetText = [](db::Field &f, const QString &text) {
+        const QString t = text.trimmed();
+        if (t.isEmpty()) {
+            f.clear();
+            return;
+        }
+        const auto m = db::typedMoney(t);
+        if (!m)
+            throw EZarnException(6097);
+        f.setAsMoney(RoundTo2DP(*m));
+    };
+    l[rs("DATE")].onValidate = [this](db::Field &f) {
+        const QString period = Con().scalar(rs("SELECT PERIOD FROM BATCHTTL WHERE BATCH = :B"), {{rs("B"), batch_}}).toString();
+        if (f.asDate().isValid() && !period.isEmpty() && !IsDateInPeriod(sys_.Periods(), period, f.asDate()))
+            throw EZarnException(6123);
+    };
+    db::Field &acct = l[rs("ACCT")];
+    acct.onValidate = [this](db::Field &f) {
+        const QString a = f.asString();
+        if (a.trimmed().isEmpty())
+            return;
+        const QVariantList row = Con().row(rs("SELECT Header, InvAcct FROM ACCT WHERE Acct = :A"), {{rs("A"), a}});
+        if (row.isEmpty())
+            throw EZarnException(6006, {kTextAccount});
+        if (row.value(0).toBool())
+            throw EZarnException(6062, {kTextAccount});
+        if (row.value(1).toBool())
+            throw EZarnException(6576, {kTextAccount});
+        const QString item = lines_->fieldByName(rs("ITEM")).asString();
+        if (item.trimmed().isEmpty())
+            return;
+        const QVariantList it = Con().row(rs("SELECT INVACCT, ENTITY FROM ITEM WHERE ITEM = :K"), {{rs("K"), item}});
+        if (it.isEmpty())
+            throw EZarnException(6006, {kTextItem});
+        if (AccountOfAccount(it.value(0).toString()) == AccountOfAccount(a))
+            throw EZarnException(6540);
+        const QString entity = it.value(1).toString().trimmed();
+        if (sys_.MultiAcct() && !entity.isEmpty() && EntityOfAccount(a).trimmed() != entity)
+            throw EZarnException(6059, {kTextAccount, kTextItem});
+    };
+    l.beforePost = [this](db::DataSet &ds) {
+        if (!Con().inTransaction()) {
+            // A post the grid starts (leaving the row) is saved as the
+            // editor saves it: in one unit with its stock test.
+            PostLine();
+            throw db::SilentAbort();
+        }
+        checkLine(ds);
+    };
+    l.afterPost = [this](db::DataSet &ds) { lastDesc_ = ds[rs("DESC")].asString(); };
+}
+
+void TAdjustmentRules::itemEntered(db::Field &f)
+{
+    db::DataSet &ds = *lines_;
+    const QString item = f.asString();
+    if (item.trimmed().isEmpty()) {
+        ds[rs("ItemLoc")].clear();
+        return;
+    }
+    const bool multiLoc = sys_.MultiLoc();
+    const QVariantList row = Con().row(rs("SELECT TYPE, INVACCT FROM ITEM WHERE ITEM = :K"), {{rs("K"), item}});
+    const int type = row.value(0).toInt();
+    int loc = 0;
+    if (StockPerLocation(multiLoc, type)) {
+        loc = ds[rs("ItemLoc")].asInteger();
+        if (!loading_) {
+            if (!picklists::CallPickLocation(item, sys_.MainCon(), loc, false))
+                throw db::SilentAbort();
+            ds[rs("ItemLoc")].setAsInteger(loc);
+        }
+    } else if (multiLoc) {
+        ds[rs("ItemLoc")].clear();
+    }
+    const QString inv = row.value(1).toString();
+    const QString shrink = sys_.Sys()[rs("INVSRKACCT")].asString();
+    ds[rs("ACCT")].setAsString(BuildFullAccount(EntityOfAccount(inv), CostCentreOfAccount(inv), AccountOfAccount(shrink)));
+    if (!loading_)
+        ds[rs("QTY")].setAsMoney(-ReadLineStock(Con(), multiLoc, item, loc).onHand);
+}
+
+void TAdjustmentRules::checkLine(db::DataSet &ds)
+{
+    const bool multiLoc = sys_.MultiLoc();
+    const QString item = ds[rs("ITEM")].asString();
+    const QVariant type = item.trimmed().isEmpty()
+                              ? QVariant()
+                              : Con().scalar(rs("SELECT TYPE FROM ITEM WHERE ITEM = :K"), {{rs("K"), item}});
+    QString missing;
+    const auto need = [&](bool failed, int label) {
+        if (failed)
+            missing += QLatin1Char('\r') + LoadZarnResString(label) + QLatin1Char(',');
+    };
+    need(item.trimmed().isEmpty(), kTextItem);
+    need(!ds[rs("DATE")].asDate().isValid(), 4);
+    need(ds[rs("DESC")].asString().trimmed().isEmpty(), 162);
+    need(ds[rs("QTY")].isNull() || ds[rs("QTY")].asMoney().isZero(), 302);
+    need(ds[rs("ACCT")].asString().trimmed().isEmpty(), kTextAccount);
+    need(type.isValid() && StockPerLocation(multiLoc, type.toInt()) && ds[rs("ItemLoc")].asInteger() == 0, 516);
+    if (!missing.isEmpty()) {
+        missing.chop(1);
+        throw EZarnException(6009, {}, {missing + QLatin1Char('.')});
+    }
+    if (!type.isValid())
+        throw EZarnException(6006, {kTextItem});
+    const QString entity = Con().scalar(rs("SELECT ENTITY FROM ITEM WHERE ITEM = :K"), {{rs("K"), item}}).toString().trimmed();
+    if (sys_.MultiAcct() && !entity.isEmpty() && EntityOfAccount(ds[rs("ACCT")].asString()).trimmed() != entity)
+        throw EZarnException(6203, {kTextAccount, kTextItem});
+    const int loc = StockPerLocation(multiLoc, type.toInt()) ? ds[rs("ItemLoc")].asInteger() : 0;
+    const qint64 recNo = ds.state() == db::DataSetState::Edit ? ds.recordNumber() : 0;
+    TestAdjustedStock(Con(), multiLoc, item, loc, recNo, ds[rs("QTY")].asMoney());
+}
+
+void TAdjustmentRules::PostLine()
+{
+    db::DataSet &l = *lines_;
+    if (l.state() == db::DataSetState::Browse || inUnit_)
+        return;
+    inUnit_ = true;
+    try {
+        db::Transaction tx(Con());
+        l.post();
+        tx.commit();
+    } catch (...) {
+        inUnit_ = false;
+        throw;
+    }
+    inUnit_ = false;
+}
+
+bool TAdjustmentRules::DeleteLine(bool ask)
+{
+    db::DataSet &l = *lines_;
+    if (l.state() == db::DataSetState::Insert) {
+        l.cancel();
+        return true;
+    }
+    if (l.isEmpty())
+        return false;
+    if (ask && !killing_ && !ui::confirm(5002, LoadZarnResString(5002, {kTextBatchLine})))
+        return false;
+    if (l.state() == db::DataSetState::Edit)
+        l.cancel();
+    db::Transaction tx(Con());
+    l.deleteRecord();
+    tx.commit();
+    return true;
+}
+
+bool TAdjustmentRules::KillBatch(db::DataSet &header)
+{
+    if (!ui::confirm(5183, LoadZarnResString(5183, {kTextStockBatch})))
+        return false;
+    if (ui::showMessage(ui::MessageKind::Warning, 5184, LoadZarnResString(5184, {kTextStockBatch}),
+                        ui::Button::Yes | ui::Button::No)
+        != ui::Button::Yes)
+        return false;
+    db::DataSet &l = *lines_;
+    if (l.state() != db::DataSetState::Browse)
+        l.cancel();
+    if (header.state() != db::DataSetState::Browse)
+        header.cancel();
+    killing_ = true;
+    try {
+        db::Transaction tx(Con());
+        Con().execute(rs("DELETE FROM IPAdjust WHERE BATCH = :B"), {{rs("B"), batch_}});
+        Con().execute(rs("DELETE FROM BATCHTTL WHERE BATCH = :B"), {{rs("B"), batch_}});
+        tx.commit();
+    } catch (...) {
+        killing_ = false;
+        throw;
+    }
+    killing_ = false;
+    return true;
+}
+
+QString TAdjustmentRules::CloneRoll()
+{
+    db::DataSet &l = *lines_;
+    const QString source = l[rs("ITEM")].asString();
+    const int loc = l[rs("ItemLoc")].asInteger();
+    if (!ui::confirm(14165, LoadZarnResString(14165)))
+        return {};
+    PostLine();
+    if (!Con().scalar(rs("SELECT ITEM FROM ITEM WHERE ITEM = :K"), {{rs("K"), source}}).isValid())
+        throw EZarnException(6006, {kTextItem});
+    // The number first, outside the unit: a failed copy leaves a gap.
+    QString number;
+    do {
+        TSysNumbers numbers(sys_);
+        const double n = numbers.TakeSysNumber(rs("IPSUBGRPNO"), 999999999);
+        number = ItemKey(rs("R") + QString::number(qint64(n)));
+    } while (Con().scalar(rs("SELECT ITEM FROM ITEM WHERE ITEM = :K"), {{rs("K"), number}}).isValid());
+
+    db::Table src(sys_.MainCon(), rs("ITEM"));
+    src.setIndexName(rs("PK_ITEM"));
+    src.open();
+    if (!src.findKey({source}))
+        throw EZarnException(6006, {kTextItem});
+    QVariantMap values;
+    for (const auto &f : src.fields())
+        if (f->kind() == db::FieldKind::Data)
+            values.insert(f->name(), f->value());
+    src.close();
+    values.insert(rs("ITEM"), number);
+    values.insert(rs("ONHAND"), 0.0);
+    for (const char *c : {"ONORDER", "PHYSICAL", "INQTY", "INDATE", "OUTQTY", "OUTDATE", "ADJQTY", "ADJDATE", "MTD_ISSUE",
+                          "MTD_RCPTS", "MTD_ADJ", "YTD_ISSUE", "YTD_RCPTS", "YTD_ADJ", "RESERVED", "PONUMBER", "IPBatch"})
+        values.insert(QLatin1String(c), QVariant());
+    {
+        db::Transaction tx(Con());
+        db::Table dst(sys_.MainCon(), rs("ITEM"));
+        dst.open();
+        dst.append();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            if (db::Field *f = dst.findField(it.key()))
+                f->setValue(it.value());
+        dst.post();
+        if (sys_.MultiLoc() && loc != 0)
+            Con().execute(rs("INSERT INTO ItemDet (Item, ItemLoc, Onhand) VALUES (:K, :N, 0)"),
+                          {{rs("K"), number}, {rs("N"), loc}});
+        tx.commit();
+    }
+    l.append();
+    l[rs("ITEM")].setAsString(number);
+    return number;
+}
+
+void TAdjustmentRules::AddCountedLine(const QString &item, int itemLoc, Money qty, const QString &desc)
+{
+    db::DataSet &l = *lines_;
+    const bool was = loading_;
+    loading_ = true;
+    try {
+        l.append();
+        if (itemLoc != 0)
+            l[rs("ItemLoc")].setAsInteger(itemLoc);
+        l[rs("ITEM")].setAsString(item);
+        l[rs("QTY")].setAsMoney(qty);
+        l[rs("DESC")].setAsString(desc);
+        PostLine();
+    } catch (...) {
+        if (l.state() != db::DataSetState::Browse)
+            l.cancel();
+        loading_ = was;
+        throw;
+    }
+    loading_ = was;
+}
+
+} // namespace zarn::ip

@@ -1,0 +1,108 @@
+#pragma once
+// The rules of quantity adjustment lines (IPAdjust under a BATCHTTL batch of
+// type "IP"), without a window: the values a line shows, its checks, the
+// stock test and the units of work of the batch editor.
+//
+// Contract:
+// - The stock test: projected = on hand + the saved lines of every batch for
+//   the item (at the line's location when stock is kept per location) - the
+//   line's stored quantity + its new quantity. A product (type 0) may not be
+//   left above 0 (6171); roll stock, samples, stock items and short ends may
+//   not go below 0 (6175); other types are not tested.
+// - Saving a line is one unit of work: the stock row (ItemDet at the line's
+//   location when stock is kept per location, else Item) is written to first,
+//   so the database holds it for this unit; then the sums are read and the
+//   line written. Two workstations saving lines of one roll wait for each
+//   other, and the second sums the first's line: they cannot together take
+//   the roll below zero.
+// - Kill deletes every line of the batch and then the batch row, in one
+//   unit; a failure leaves both.
+// - Clone Roll writes the copy of the line's item (and its ItemDet row at
+//   the line's location) in one unit; the number is taken first.
+// - Every refusal is an EZarnException with its message number.
+// - Values reach SQL only bound.
+
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Money.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace zarn {
+class TdmSys;
+}
+
+namespace zarn::ip {
+
+using db::Money;
+
+// Item numbers as typed: trimmed, upper-cased, right-justified to 15.
+QString ItemKey(const QString &typed);
+
+// Whether the stock of an item of `type` is held per location: with
+// MULTILOC, roll stock and stock items are.
+bool StockPerLocation(bool multiLoc, int type);
+
+// The stock a line is tested against, read on `con`.
+struct TLineStock {
+    bool found = false;   // the item exists
+    int type = -1;
+    bool perLocation = false;
+    Money onHand;         // ItemDet.Onhand or Item.ONHAND
+    Money pending;        // the saved lines of every batch
+    QString binLocation;
+};
+TLineStock ReadLineStock(db::Connection &con, bool multiLoc, const QString &item, int itemLoc);
+
+// The stock test inside the caller's unit of work on `con`: takes the stock
+// row, sums and raises 6171 or 6175. `lineRecNo` the stored line being
+// changed (0 for a new one), whose stored quantity is left out.
+void TestAdjustedStock(db::Connection &con, bool multiLoc, const QString &item, int itemLoc, qint64 lineRecNo,
+                       Money newQty);
+
+class TAdjustmentRules : public QObject {
+    Q_OBJECT
+public:
+    // `lines` the batch's IPAdjust rows (a table or live query on the
+    // program's connection), open.
+    TAdjustmentRules(db::DataSet &lines, TdmSys &sys, const QString &batch, const QString &userName);
+
+    const QString &Batch() const { return batch_; }
+    db::Connection &Con() const;
+
+    // Saves the line in edit as one unit of work (checks, stock test, row).
+    void PostLine();
+    // Deletes the current line (asks 5002 naming 305 when `ask`).
+    bool DeleteLine(bool ask);
+    // Kill: the two questions, then every line and the batch row in one
+    // unit; `header` is the batch row held in edit, which is let go first.
+    // True when the batch is gone.
+    bool KillBatch(db::DataSet &header);
+    // Clone Roll of the current line's item: the new item's number.
+    QString CloneRoll();
+
+    // Appends a line with the values a sheet row gives and saves it; a
+    // refusal cancels the line and raises.
+    void AddCountedLine(const QString &item, int itemLoc, Money qty, const QString &desc);
+
+    // The description the next new line takes.
+    QString LastDesc() const { return lastDesc_; }
+    void SetLoading(bool on) { loading_ = on; }
+    bool Loading() const { return loading_; }
+
+private:
+    void attach();
+    void checkLine(db::DataSet &ds);
+    void itemEntered(db::Field &f);
+
+    QPointer<db::DataSet> lines_;
+    TdmSys &sys_;
+    QString batch_, userName_;
+    QString lastDesc_;
+    bool loading_ = false;
+    bool killing_ = false;
+    bool inUnit_ = false;
+};
+
+} // namespace zarn::ip
