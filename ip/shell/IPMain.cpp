@@ -4,6 +4,7 @@
 #include "zarn/base/Posting.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/ip/Adjust.h"
 #include "zarn/ip/IPPosting.h"
 #include "zarn/reports/ZarnReports.h"
 #include "zarn/ui/Prompt.h"
@@ -34,6 +35,7 @@ void InstallIPReportProvider()
 void InstallIPRoutines()
 {
     // The purchasing forms register theirs as they are built.
+    RegisterShellRoutine(QStringLiteral("ShowAdjustmentBatch"), std::function<void()>([] { ShowAdjustments(); }));
 }
 
 TfrmIPMain::TfrmIPMain(QWidget *parent) : TModuleMainWindow(ipMap(), QStringLiteral("Inventory Purchasing"), parent)

@@ -7,13 +7,21 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
+#include "zarn/common/StockTakeSheet.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/db/NumberText.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/picklists/LocationPresetKitPicks.h"
+#include "zarn/sheets/Workbook.h"
 #include "zarn/ui/Prompt.h"
+
+#include <QHash>
+#include <QScopeGuard>
+#include <QSet>
+#include <optional>
 
 namespace zarn::ip {
 
@@ -409,6 +417,86 @@ void TAdjustmentRules::AddCountedLine(const QString &item, int itemLoc, Money qt
         throw;
     }
     loading_ = was;
+}
+
+namespace {
+
+// A quantity cell: a number, or a text that reads as one; nothing else.
+std::optional<Money> sheetNumber(const sheets::Cell &c)
+{
+    if (c.kind() == sheets::CellKind::Number)
+        return RoundTo2DP(Money::fromDouble(c.number()));
+    if (c.kind() == sheets::CellKind::Text)
+        if (const auto m = Money::parse(c.text().trimmed()))
+            return RoundTo2DP(*m);
+    return std::nullopt;
+}
+
+} // namespace
+
+int LoadStockTakeSheet(TAdjustmentRules &rules, TdmSys &sys, const QString &path)
+{
+    const bool multiLoc = sys.MultiLoc();
+    const StockTakeSheetReadColumns at = StockTakeSheetRead(multiLoc);
+    const auto book = sheets::Workbook::open(path);
+    const sheets::Sheet &sheet = book->activeSheet();
+    db::Connection &con = rules.Con();
+    // Every item of the shop once, not one look-up per row.
+    QHash<QString, int> types;
+    {
+        db::Query q(con.shared_from_this(), rs("SELECT ITEM, TYPE FROM ITEM"));
+        q.setReadOnly(true);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            types.insert(q[rs("ITEM")].asString(), q[rs("TYPE")].asInteger());
+    }
+    QSet<QString> places;
+    if (multiLoc) {
+        db::Query q(con.shared_from_this(), rs("SELECT Item, ItemLoc FROM ItemDet"));
+        q.setReadOnly(true);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            places.insert(q[rs("Item")].asString() + QLatin1Char('|') + QString::number(q[rs("ItemLoc")].asInteger()));
+    }
+    int added = 0;
+    rules.SetLoading(true);
+    const auto done = qScopeGuard([&rules] { rules.SetLoading(false); });
+    for (int row = 2;; ++row) {
+        const sheets::Cell itemCell = sheet.cell(row, at.item);
+        const QString item = ItemKey(itemCell.valueText());
+        if (item.isEmpty())
+            break;
+        if (!types.contains(item))
+            break;
+        int loc = 0;
+        if (multiLoc) {
+            const QString text = sheet.cell(row, at.location).valueText().trimmed();
+            if (!text.isEmpty() && text != QLatin1String("0")) {
+                bool whole = false;
+                loc = text.toInt(&whole);
+                if (!whole || !places.contains(item + QLatin1Char('|') + QString::number(loc)))
+                    break;
+            }
+        }
+        const sheets::Cell refCell = sheet.cell(row, at.onHand), countCell = sheet.cell(row, at.physical);
+        if (refCell.isEmpty() || countCell.isEmpty())
+            continue;
+        const auto reference = sheetNumber(refCell), counted = sheetNumber(countCell);
+        if (!reference || !counted)
+            continue;
+        if (*reference == *counted || *counted < Money())
+            continue;
+        const int lineLoc = loc != 0 && StockPerLocation(multiLoc, types.value(item)) ? loc : 0;
+        const Money onHand = RoundTo2DP(ReadLineStock(con, multiLoc, item, lineLoc).onHand);
+        try {
+            rules.AddCountedLine(item, lineLoc, *counted - onHand, rs("Stock Take Adjustment"));
+            ++added;
+        } catch (const EZarnException &) {
+            // A refused line leaves its row; the load goes on.
+        } catch (const db::DbError &) {
+        }
+    }
+    return added;
 }
 
 } // namespace zarn::ip

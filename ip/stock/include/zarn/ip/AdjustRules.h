@@ -105,4 +105,13 @@ private:
     bool inUnit_ = false;
 };
 
+// Reads the active sheet of the count workbook at `path` (StockTakeSheet.h)
+// into lines of `rules`, "Stock Take Adjustment", from row 2: an empty item
+// cell, an item that does not exist or (per location) a location that is
+// not one of the item's ends the load, with the lines added so far kept; a
+// row whose quantities are no numbers, or whose line is refused, is passed
+// over. Only numbers are read from the workbook; nothing in it runs. Answers
+// the lines added; a workbook that cannot be read raises SheetError.
+int LoadStockTakeSheet(TAdjustmentRules &rules, TdmSys &sys, const QString &path);
+
 } // namespace zarn::ip
