@@ -1,5 +1,6 @@
 #include "zarn/ip/Adjust.h"
 
+#include "StockForms.h"
 #include "zarn/ip/AdjustRpt.h"
 
 #include "zarn/acctpick/AcctPick.h"
@@ -33,17 +34,7 @@ constexpr int kTextBatch = 215;
 
 TdmSys &sysModule()
 {
-    TdmSys *dm = dmSys();
-    if (!dm)
-        throw EZarnException(6017);
-    return *dm;
-}
-
-QPushButton *button(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
+    return StockSys();
 }
 
 } // namespace
@@ -211,13 +202,13 @@ void TfrmAdjustment::buildForm()
     left->addWidget(lines, 1);
 
     auto *buttons = new QVBoxLayout;
-    bbnOK = button(LoadZarnResString(2000), "bbnOK", this);
-    bbnAdd = button(QStringLiteral("&New"), "bbnAdd", this);
-    bbnDelete = button(LoadZarnResString(2004), "bbnDelete", this);
-    bbnPrint = button(QStringLiteral("&Print"), "bbnPrint", this);
-    bbnLoad = button(QStringLiteral("&Load"), "bbnLoad", this);
-    bbnKill = button(QStringLiteral("&Kill Batch"), "bbnKill", this);
-    bbnHelp = button(LoadZarnResString(2003), "bbnHelp", this);
+    bbnOK = StockButton(LoadZarnResString(2000), "bbnOK", this);
+    bbnAdd = StockButton(QStringLiteral("&New"), "bbnAdd", this);
+    bbnDelete = StockButton(LoadZarnResString(2004), "bbnDelete", this);
+    bbnPrint = StockButton(QStringLiteral("&Print"), "bbnPrint", this);
+    bbnLoad = StockButton(QStringLiteral("&Load"), "bbnLoad", this);
+    bbnKill = StockButton(QStringLiteral("&Kill Batch"), "bbnKill", this);
+    bbnHelp = StockButton(LoadZarnResString(2003), "bbnHelp", this);
     for (QPushButton *b : {bbnOK, bbnAdd, bbnDelete, bbnPrint, bbnLoad, bbnKill, bbnHelp})
         buttons->addWidget(b);
     buttons->addStretch();

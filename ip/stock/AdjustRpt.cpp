@@ -1,5 +1,7 @@
 #include "zarn/ip/AdjustRpt.h"
 
+#include "StockForms.h"
+
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
@@ -9,6 +11,8 @@
 #include "zarn/ui/Prompt.h"
 
 namespace zarn::ip {
+
+struct TAdjustmentReport::Columns : TReportColumns {};
 
 namespace {
 
@@ -44,11 +48,8 @@ TAdjustmentReport::TAdjustmentReport(const QString &batch, bool showCosts) : bat
     Title = QStringLiteral("IP Adjustment Batch Verification Report");
     ShowOptions = false;
     using enum TAlignment;
-    const auto col = [&](const char *caption, int width, TAlignment align) {
-        captions_ << QLatin1String(caption);
-        widths_ << quint8(width);
-        aligns_ << align;
-    };
+    cols_ = std::make_shared<Columns>();
+    const auto col = [this](const char *caption, int width, TAlignment align) { cols_->add(caption, width, align); };
     col("Item #", 15, taRightJustify);
     if (multiLoc_)
         col("Loc.", 5, taLeftJustify);
@@ -60,14 +61,13 @@ TAdjustmentReport::TAdjustmentReport(const QString &batch, bool showCosts) : bat
         col("Value", 12, taRightJustify);
     }
     col("User Name", 25, taLeftJustify);
-    ReportWidth = CalcWidth(widths_);
+    ReportWidth = CalcWidth(cols_->widths);
 }
 
 void TAdjustmentReport::Header()
 {
     TKvoReport::Header();
-    AddCols(widths_, aligns_, captions_, true);
-    AddSeparators(widths_, QString(widths_.size(), QLatin1Char('=')));
+    cols_->addHeadings(*this);
 }
 
 bool TAdjustmentReport::MakeReport()
@@ -75,16 +75,11 @@ bool TAdjustmentReport::MakeReport()
     TdmSys &sys = *dmSys();
     const QString qtyFmt = sys.GetQtyDisplayFormat(), priceFmt = sys.GetPriceDisplayFormat();
     const int valueCol = multiLoc_ ? 6 : 5;
-    const auto valueOnly = [&](const QString &text) {
-        QStringList t;
-        for (int i = 0; i < widths_.size(); ++i)
-            t << (i == valueCol ? text : QString());
-        return t;
-    };
+    const auto valueOnly = [&](const QString &text) { return cols_->only({{valueCol, text}}); };
     const auto ruleUnderValue = [&](QChar c) {
-        QString rule(widths_.size(), QLatin1Char(' '));
+        QString rule(cols_->widths.size(), QLatin1Char(' '));
         rule[valueCol] = c;
-        AddSeparators(widths_, rule);
+        AddSeparators(cols_->widths, rule);
     };
     db::Money grand;
     bool printed = false, totalled = false;
@@ -124,11 +119,11 @@ bool TAdjustmentReport::MakeReport()
                         total += value;
                 }
                 t << q[QStringLiteral("DisplayNM")].asString();
-                AddColsFixedWidths(widths_, aligns_, t);
+                AddColsFixedWidths(cols_->widths, cols_->aligns, t);
             }
             if (showCosts_ && s.totals) {
                 ruleUnderValue(QLatin1Char('-'));
-                AddCols(widths_, aligns_, valueOnly(db::formatValue(db::FieldType::Money, QVariant::fromValue(total), priceFmt)));
+                AddCols(cols_->widths, cols_->aligns, valueOnly(db::formatValue(db::FieldType::Money, QVariant::fromValue(total), priceFmt)));
                 grand += total;
                 totalled = true;
             }
@@ -138,12 +133,17 @@ bool TAdjustmentReport::MakeReport()
         if (showCosts_ && totalled) {
             AddLine(QString());
             ruleUnderValue(QLatin1Char('='));
-            AddCols(widths_, aligns_, valueOnly(db::formatValue(db::FieldType::Money, QVariant::fromValue(grand), priceFmt)));
+            AddCols(cols_->widths, cols_->aligns, valueOnly(db::formatValue(db::FieldType::Money, QVariant::fromValue(grand), priceFmt)));
         }
     } catch (const std::exception &e) {
         throw EZarnException(6005, {}, {QString::fromUtf8(e.what())}, std::current_exception());
     }
     return true;
+}
+
+const TWidths &TAdjustmentReport::Widths() const
+{
+    return cols_->widths;
 }
 
 void PrintAdjustmentReport(const QString &batch)

@@ -102,6 +102,15 @@ protected:
         dm->Sys().refresh();
     }
 
+    // Whether message `number` was shown.
+    bool shown(int number) const
+    {
+        for (const auto &r : prompts->records())
+            if (r.number == number)
+                return true;
+        return false;
+    }
+
     test::ShopDataset ds;
     std::unique_ptr<TdmSys> dm;
     ui::ScopedScriptedPrompter prompts;

@@ -7,6 +7,8 @@
 
 #include "zarn/base/KvoRept.h"
 
+#include <memory>
+
 #include <QString>
 
 namespace zarn::ip {
@@ -18,7 +20,7 @@ public:
     TAdjustmentReport(const QString &batch, bool showCosts);
 
     bool ShowCosts() const { return showCosts_; }
-    const TWidths &Widths() const { return widths_; }
+    const TWidths &Widths() const;
 
 protected:
     void Header() override;
@@ -28,9 +30,9 @@ private:
     QString batch_;
     bool showCosts_ = false;
     bool multiLoc_ = false;
-    TWidths widths_;
-    TAligns aligns_;
-    QStringList captions_;
+    // The columns, the variance or value column, and their headings.
+    struct Columns;
+    std::shared_ptr<Columns> cols_;
 };
 
 // Print: the report through the output dialog, for the logged-on user.
