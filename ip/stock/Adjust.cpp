@@ -208,8 +208,9 @@ void TfrmAdjustment::buildForm()
     bbnPrint = StockButton(QStringLiteral("&Print"), "bbnPrint", this);
     bbnLoad = StockButton(QStringLiteral("&Load"), "bbnLoad", this);
     bbnKill = StockButton(QStringLiteral("&Kill Batch"), "bbnKill", this);
+    bbnPick = StockButton(QStringLiteral("Pick &List"), "bbnPick", this);
     bbnHelp = StockButton(LoadZarnResString(2003), "bbnHelp", this);
-    for (QPushButton *b : {bbnOK, bbnAdd, bbnDelete, bbnPrint, bbnLoad, bbnKill, bbnHelp})
+    for (QPushButton *b : {bbnOK, bbnAdd, bbnDelete, bbnPrint, bbnLoad, bbnKill, bbnPick, bbnHelp})
         buttons->addWidget(b);
     buttons->addStretch();
     root->addLayout(buttons);
@@ -219,6 +220,8 @@ void TfrmAdjustment::buildForm()
     connect(bbnPrint, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actPrint(); }); });
     connect(bbnLoad, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actLoad(); }); });
     connect(bbnKill, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actKill(); }); });
+    connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actPick(); }); });
+    connect(dbgAdjust, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { actPick(); }); });
     // The help file is not part of this program: the button says so.
     bbnHelp->setEnabled(false);
     resize(980, 520);
@@ -299,6 +302,37 @@ void TfrmAdjustment::actCloneRoll()
         return;
     rules_->CloneRoll();
     dbgAdjust->setFocus();
+}
+
+void TfrmAdjustment::actPick()
+{
+    const QModelIndex at = dbgAdjust->currentIndex();
+    const db::Field *field = at.isValid() ? dbgAdjust->dataSetModel()->fieldAt(at.column()) : nullptr;
+    const QString column = field ? field->name() : QString();
+    TdmSys &sys = sysModule();
+    if (column == QLatin1String("ACCT")) {
+        const QString item = tblIPAdjust[QStringLiteral("ITEM")].asString();
+        const QVariantList it = item.trimmed().isEmpty()
+                                    ? QVariantList()
+                                    : sys.MainCon()->row(QStringLiteral("SELECT INVACCT, ENTITY FROM ITEM WHERE ITEM = :K"),
+                                                         {{QStringLiteral("K"), item}});
+        const QString itemEntity = it.value(1).toString().trimmed();
+        const QString entity = sys.MultiAcct() && !itemEntity.isEmpty() ? itemEntity : EntityOfAccount(it.value(0).toString());
+        QString acct;
+        acctpick::PickNonInventoryAcct(tblIPAdjust[QStringLiteral("ACCT")].asString(), entity, acct);
+        if (acct.isEmpty())
+            return;
+        if (tblIPAdjust.state() == db::DataSetState::Browse)
+            tblIPAdjust.edit();
+        tblIPAdjust[QStringLiteral("ACCT")].setAsString(acct);
+    } else if (column == QLatin1String("DATE")) {
+        const auto date = ui::prompter().pickDate(LoadZarnResString(4), tblIPAdjust[QStringLiteral("DATE")].asDate());
+        if (!date)
+            return;
+        if (tblIPAdjust.state() == db::DataSetState::Browse)
+            tblIPAdjust.edit();
+        tblIPAdjust[QStringLiteral("DATE")].setAsDate(*date);
+    }
 }
 
 int TfrmAdjustment::LoadSheet(const QString &path)

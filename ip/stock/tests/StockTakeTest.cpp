@@ -132,12 +132,12 @@ TEST_F(StockTake, TheVarianceReportShowsLocationsWithStockPerLocationAndCostsOnl
     }
 }
 
+// The demo's two ends of rolls: 0.05 m of Tasman, 0.10 m of Aspen; the
+// Aspen roll itself brought down to nothing, which is never listed.
 class CleanUp : public StockFixture {
 protected:
     void SetUp() override
     {
-        con().execute(QStringLiteral("UPDATE ITEM SET ONHAND = 0.05 WHERE ITEM = '    R-TASMAN-01'"));
-        con().execute(QStringLiteral("UPDATE ITEM SET ONHAND = 0.1 WHERE ITEM = '    R-VINOAK-01'"));
         con().execute(QStringLiteral("UPDATE ITEM SET ONHAND = 0 WHERE ITEM = :K"), {{QStringLiteral("K"), kAspenRoll}});
     }
 };
@@ -162,7 +162,7 @@ TEST_F(CleanUp, TheLimitIsCheckedAndTheListHoldsWhatIsAboveNothingAndNotAboveIt)
     QStringList items;
     for (f.qryItem_.first(); !f.qryItem_.eof(); f.qryItem_.next())
         items << f.qryItem_[QStringLiteral("Item")].asString().trimmed();
-    EXPECT_EQ(items, (QStringList{QStringLiteral("R-VINOAK-01"), QStringLiteral("R-TASMAN-01")}));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("R-ASPEN-02"), QStringLiteral("R-TASMAN-02")}));
     EXPECT_TRUE(f.bbnMake->isEnabled());
     f.edLike->setText(QStringLiteral("0.2"));
     EXPECT_FALSE(f.bbnMake->isEnabled()); // a changed limit needs a new Run
@@ -188,21 +188,22 @@ TEST_F(CleanUp, MakeBatchWritesEveryRowOffInOneBatchOrNothing)
     q.setParam(QStringLiteral("B"), batch);
     q.open();
     ASSERT_EQ(q.recordCount(), 2);
-    EXPECT_DOUBLE_EQ(q[QStringLiteral("QTY")].asFloat(), -0.05);
+    EXPECT_EQ(q[QStringLiteral("ITEM")].asString().trimmed(), QStringLiteral("R-ASPEN-02"));
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("QTY")].asFloat(), -0.1);
     EXPECT_EQ(q[QStringLiteral("DESC")].asString(), QStringLiteral("Write Off Roll"));
     q.next();
-    EXPECT_DOUBLE_EQ(q[QStringLiteral("QTY")].asFloat(), -0.1);
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("QTY")].asFloat(), -0.05);
 
-    // The last line (the Tasman roll's) refused by the database: no header,
+    // The last line (the Tasman end's) refused by the database: no header,
     // no line.
     if (ds.isPostgres()) {
-        con().execDirect(QStringLiteral("CREATE FUNCTION refuse_last_line() RETURNS trigger AS $$ BEGIN IF NEW.item = '    R-TASMAN-01' "
+        con().execDirect(QStringLiteral("CREATE FUNCTION refuse_last_line() RETURNS trigger AS $$ BEGIN IF NEW.item = '    R-TASMAN-02' "
                                         "THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"),
                          QStringLiteral("IPAdjust"));
         con().execDirect(QStringLiteral("CREATE TRIGGER refuse_last_line BEFORE INSERT ON ipadjust FOR EACH ROW EXECUTE FUNCTION refuse_last_line()"),
                          QStringLiteral("IPAdjust"));
     } else {
-        con().execDirect(QStringLiteral("CREATE TRIGGER refuse_last_line BEFORE INSERT ON IPAdjust WHEN NEW.ITEM = '    R-TASMAN-01' "
+        con().execDirect(QStringLiteral("CREATE TRIGGER refuse_last_line BEFORE INSERT ON IPAdjust WHEN NEW.ITEM = '    R-TASMAN-02' "
                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
                          QStringLiteral("IPAdjust"));
     }

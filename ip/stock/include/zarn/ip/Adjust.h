@@ -51,6 +51,9 @@ public:
     void actKill();
     void actPrint();
     void actCloneRoll();
+    // Pick List on the grid's current cell: the account through the
+    // non-inventory account pick, the date through the calendar.
+    void actPick();
     // Reads the workbook at `path` into lines; answers the lines added.
     int LoadSheet(const QString &path);
     void actLoad();
@@ -59,7 +62,7 @@ public:
     QLabel *lblMessages = nullptr, *lblOnHand = nullptr;
     ui::DBGrid *dbgAdjust = nullptr;
     QPushButton *bbnOK = nullptr, *bbnAdd = nullptr, *bbnDelete = nullptr, *bbnKill = nullptr, *bbnPrint = nullptr,
-                *bbnLoad = nullptr, *bbnHelp = nullptr;
+                *bbnLoad = nullptr, *bbnPick = nullptr, *bbnHelp = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
