@@ -15,6 +15,7 @@
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/picklists/LocationPresetKitPicks.h"
+#include "zarn/posting/SQLHelpers.h"
 #include "zarn/sheets/Workbook.h"
 #include "zarn/ui/Prompt.h"
 
@@ -120,6 +121,83 @@ void TestAdjustedStock(db::Connection &con, bool multiLoc, const QString &item, 
     tx.commit();
 }
 
+void CheckAdjustItem(db::Connection &con, const QString &item)
+{
+    if (item.trimmed().isEmpty())
+        return;
+    const QVariantList row = con.row(rs("SELECT TYPE, INVACCT FROM ITEM WHERE ITEM = :K"), {{rs("K"), item}});
+    if (row.isEmpty())
+        throw EZarnException(6006, {kTextItem});
+    const int type = row.value(0).toInt();
+    if (IsKit(type))
+        throw EZarnException(6310, {kTextItem, 387});
+    if (IsNonInventory(type))
+        throw EZarnException(6305);
+    if (AccountOfAccount(row.value(1).toString()).trimmed().isEmpty())
+        throw EZarnException(6105, {121});
+}
+
+void CheckAdjustAccount(TdmSys &sys, const QString &acct, const QString &item)
+{
+    if (acct.trimmed().isEmpty())
+        return;
+    db::Connection &con = *sys.MainCon();
+    const QVariantList row = con.row(rs("SELECT Header, InvAcct FROM ACCT WHERE Acct = :A"), {{rs("A"), acct}});
+    if (row.isEmpty())
+        throw EZarnException(6006, {kTextAccount});
+    if (row.value(0).toBool())
+        throw EZarnException(6062, {kTextAccount});
+    if (row.value(1).toBool())
+        throw EZarnException(6576, {kTextAccount});
+    if (item.trimmed().isEmpty())
+        return;
+    const QVariantList it = con.row(rs("SELECT INVACCT, ENTITY FROM ITEM WHERE ITEM = :K"), {{rs("K"), item}});
+    if (it.isEmpty())
+        throw EZarnException(6006, {kTextItem});
+    if (AccountOfAccount(it.value(0).toString()) == AccountOfAccount(acct))
+        throw EZarnException(6540);
+    const QString entity = it.value(1).toString().trimmed();
+    if (sys.MultiAcct() && !entity.isEmpty() && EntityOfAccount(acct).trimmed() != entity)
+        throw EZarnException(6059, {kTextAccount, kTextItem});
+}
+
+QString ShrinkageAccountOf(TdmSys &sys, const QString &invAcct)
+{
+    const QString shrink = sys.Sys()[rs("INVSRKACCT")].asString();
+    return BuildFullAccount(EntityOfAccount(invAcct), CostCentreOfAccount(invAcct), AccountOfAccount(shrink));
+}
+
+void CheckAdjustLine(TdmSys &sys, const TAdjustLine &line)
+{
+    db::Connection &con = *sys.MainCon();
+    const bool multiLoc = sys.MultiLoc();
+    const QVariant type = line.Item.trimmed().isEmpty()
+                              ? QVariant()
+                              : con.scalar(rs("SELECT TYPE FROM ITEM WHERE ITEM = :K"), {{rs("K"), line.Item}});
+    QString missing;
+    const auto need = [&](bool failed, int label) {
+        if (failed)
+            missing += QLatin1Char('\r') + LoadZarnResString(label) + QLatin1Char(',');
+    };
+    need(line.Item.trimmed().isEmpty(), kTextItem);
+    need(!line.Date.isValid(), 4);
+    need(line.Desc.trimmed().isEmpty(), 162);
+    need(line.Qty.isZero(), 302);
+    need(line.Acct.trimmed().isEmpty(), kTextAccount);
+    need(type.isValid() && StockPerLocation(multiLoc, type.toInt()) && line.ItemLoc == 0, 516);
+    if (!missing.isEmpty()) {
+        missing.chop(1);
+        throw EZarnException(6009, {}, {missing + QLatin1Char('.')});
+    }
+    if (!type.isValid())
+        throw EZarnException(6006, {kTextItem});
+    const QString entity = con.scalar(rs("SELECT ENTITY FROM ITEM WHERE ITEM = :K"), {{rs("K"), line.Item}}).toString().trimmed();
+    if (sys.MultiAcct() && !entity.isEmpty() && EntityOfAccount(line.Acct).trimmed() != entity)
+        throw EZarnException(6203, {kTextAccount, kTextItem});
+    const int loc = StockPerLocation(multiLoc, type.toInt()) ? line.ItemLoc : 0;
+    TestAdjustedStock(con, multiLoc, line.Item, loc, line.RecNo, line.Qty);
+}
+
 TAdjustmentRules::TAdjustmentRules(db::DataSet &lines, TdmSys &sys, const QString &batch, const QString &userName)
     : lines_(&lines), sys_(sys), batch_(batch), userName_(userName)
 {
@@ -153,19 +231,8 @@ void TAdjustmentRules::attach()
             f.setAsString(key);
     };
     item.onValidate = [this](db::Field &f) {
-        if (f.isNull() || f.asString().trimmed().isEmpty())
-            return;
-        const QVariantList row =
-            Con().row(rs("SELECT TYPE, INVACCT FROM ITEM WHERE ITEM = :K"), {{rs("K"), f.asString()}});
-        if (row.isEmpty())
-            throw EZarnException(6006, {kTextItem});
-        const int type = row.value(0).toInt();
-        if (IsNonInventory(type) && !IsKit(type))
-            throw EZarnException(6305);
-        if (IsKit(type))
-            throw EZarnException(6310, {kTextItem, 387});
-        if (AccountOfAccount(row.value(1).toString()).trimmed().isEmpty())
-            throw EZarnException(6105, {121});
+        if (!f.isNull())
+            CheckAdjustItem(Con(), f.asString());
     };
     item.onChange = [this](db::Field &f) { itemEntered(f); };
     db::Field &qty = l[rs("QTY")];
@@ -187,27 +254,7 @@ void TAdjustmentRules::attach()
     };
     db::Field &acct = l[rs("ACCT")];
     acct.onValidate = [this](db::Field &f) {
-        const QString a = f.asString();
-        if (a.trimmed().isEmpty())
-            return;
-        const QVariantList row = Con().row(rs("SELECT Header, InvAcct FROM ACCT WHERE Acct = :A"), {{rs("A"), a}});
-        if (row.isEmpty())
-            throw EZarnException(6006, {kTextAccount});
-        if (row.value(0).toBool())
-            throw EZarnException(6062, {kTextAccount});
-        if (row.value(1).toBool())
-            throw EZarnException(6576, {kTextAccount});
-        const QString item = lines_->fieldByName(rs("ITEM")).asString();
-        if (item.trimmed().isEmpty())
-            return;
-        const QVariantList it = Con().row(rs("SELECT INVACCT, ENTITY FROM ITEM WHERE ITEM = :K"), {{rs("K"), item}});
-        if (it.isEmpty())
-            throw EZarnException(6006, {kTextItem});
-        if (AccountOfAccount(it.value(0).toString()) == AccountOfAccount(a))
-            throw EZarnException(6540);
-        const QString entity = it.value(1).toString().trimmed();
-        if (sys_.MultiAcct() && !entity.isEmpty() && EntityOfAccount(a).trimmed() != entity)
-            throw EZarnException(6059, {kTextAccount, kTextItem});
+        CheckAdjustAccount(sys_, f.asString(), lines_->fieldByName(rs("ITEM")).asString());
     };
     l.beforePost = [this](db::DataSet &ds) {
         if (!Con().inTransaction()) {
@@ -243,43 +290,22 @@ void TAdjustmentRules::itemEntered(db::Field &f)
     } else if (multiLoc) {
         ds[rs("ItemLoc")].clear();
     }
-    const QString inv = row.value(1).toString();
-    const QString shrink = sys_.Sys()[rs("INVSRKACCT")].asString();
-    ds[rs("ACCT")].setAsString(BuildFullAccount(EntityOfAccount(inv), CostCentreOfAccount(inv), AccountOfAccount(shrink)));
+    ds[rs("ACCT")].setAsString(ShrinkageAccountOf(sys_, row.value(1).toString()));
     if (!loading_)
         ds[rs("QTY")].setAsMoney(-ReadLineStock(Con(), multiLoc, item, loc).onHand);
 }
 
 void TAdjustmentRules::checkLine(db::DataSet &ds)
 {
-    const bool multiLoc = sys_.MultiLoc();
-    const QString item = ds[rs("ITEM")].asString();
-    const QVariant type = item.trimmed().isEmpty()
-                              ? QVariant()
-                              : Con().scalar(rs("SELECT TYPE FROM ITEM WHERE ITEM = :K"), {{rs("K"), item}});
-    QString missing;
-    const auto need = [&](bool failed, int label) {
-        if (failed)
-            missing += QLatin1Char('\r') + LoadZarnResString(label) + QLatin1Char(',');
-    };
-    need(item.trimmed().isEmpty(), kTextItem);
-    need(!ds[rs("DATE")].asDate().isValid(), 4);
-    need(ds[rs("DESC")].asString().trimmed().isEmpty(), 162);
-    need(ds[rs("QTY")].isNull() || ds[rs("QTY")].asMoney().isZero(), 302);
-    need(ds[rs("ACCT")].asString().trimmed().isEmpty(), kTextAccount);
-    need(type.isValid() && StockPerLocation(multiLoc, type.toInt()) && ds[rs("ItemLoc")].asInteger() == 0, 516);
-    if (!missing.isEmpty()) {
-        missing.chop(1);
-        throw EZarnException(6009, {}, {missing + QLatin1Char('.')});
-    }
-    if (!type.isValid())
-        throw EZarnException(6006, {kTextItem});
-    const QString entity = Con().scalar(rs("SELECT ENTITY FROM ITEM WHERE ITEM = :K"), {{rs("K"), item}}).toString().trimmed();
-    if (sys_.MultiAcct() && !entity.isEmpty() && EntityOfAccount(ds[rs("ACCT")].asString()).trimmed() != entity)
-        throw EZarnException(6203, {kTextAccount, kTextItem});
-    const int loc = StockPerLocation(multiLoc, type.toInt()) ? ds[rs("ItemLoc")].asInteger() : 0;
-    const qint64 recNo = ds.state() == db::DataSetState::Edit ? ds.recordNumber() : 0;
-    TestAdjustedStock(Con(), multiLoc, item, loc, recNo, ds[rs("QTY")].asMoney());
+    TAdjustLine line;
+    line.Item = ds[rs("ITEM")].asString();
+    line.ItemLoc = ds[rs("ItemLoc")].asInteger();
+    line.Date = ds[rs("DATE")].asDate();
+    line.Desc = ds[rs("DESC")].asString();
+    line.Qty = ds[rs("QTY")].isNull() ? Money() : ds[rs("QTY")].asMoney();
+    line.Acct = ds[rs("ACCT")].asString();
+    line.RecNo = ds.state() == db::DataSetState::Edit ? ds.recordNumber() : 0;
+    CheckAdjustLine(sys_, line);
 }
 
 void TAdjustmentRules::PostLine()
@@ -399,24 +425,36 @@ QString TAdjustmentRules::CloneRoll()
 
 void TAdjustmentRules::AddCountedLine(const QString &item, int itemLoc, Money qty, const QString &desc)
 {
-    db::DataSet &l = *lines_;
-    const bool was = loading_;
-    loading_ = true;
-    try {
-        l.append();
-        if (itemLoc != 0)
-            l[rs("ItemLoc")].setAsInteger(itemLoc);
-        l[rs("ITEM")].setAsString(item);
-        l[rs("QTY")].setAsMoney(qty);
-        l[rs("DESC")].setAsString(desc);
-        PostLine();
-    } catch (...) {
-        if (l.state() != db::DataSetState::Browse)
-            l.cancel();
-        loading_ = was;
-        throw;
-    }
-    loading_ = was;
+    db::Connection &con = Con();
+    CheckAdjustItem(con, item);
+    TAdjustLine line;
+    line.Item = item;
+    line.ItemLoc = itemLoc;
+    line.Date = con.scalar(rs("SELECT \"DATE\" FROM BATCHTTL WHERE BATCH = :B"), {{rs("B"), batch_}}).toDate();
+    line.Desc = desc;
+    line.Qty = qty;
+    line.Acct = ShrinkageAccountOf(
+        sys_, con.scalar(rs("SELECT INVACCT FROM ITEM WHERE ITEM = :K"), {{rs("K"), item}}).toString());
+    CheckAdjustAccount(sys_, line.Acct, item);
+    // The line with its stock test, in one unit, written as the editor
+    // writes it.
+    db::Transaction tx(con);
+    CheckAdjustLine(sys_, line);
+    posting::TIPAdjustInsertValues v;
+    v.Batch = batch_;
+    v.Item = item;
+    v.TransCode = rs("A");
+    v.Desc = desc;
+    v.Acct = line.Acct;
+    v.UserName = userName_;
+    v.Qty = qty;
+    v.Date = line.Date;
+    v.ItemLoc = itemLoc;
+    posting::TSQLStatement s;
+    posting::IPAdjustInsertSQL(v, s);
+    con.execute(s.Text, s.Params);
+    tx.commit();
+    lastDesc_ = desc;
 }
 
 namespace {

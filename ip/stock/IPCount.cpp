@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -36,6 +37,26 @@ TdmSys &countSys()
 {
     return StockSys();
 }
+
+// Rows counted in this batch are drawn in red, selected or not.
+class TCountDelegate : public ui::DataGridDelegate {
+public:
+    TCountDelegate(ui::DBGrid *grid, QString batch) : ui::DataGridDelegate(grid), batch_(std::move(batch)) {}
+    int markColumn = -1;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        if (markColumn >= 0 && index.sibling(index.row(), markColumn).data().toString() == batch_) {
+            cell.palette.setColor(QPalette::Text, Qt::red);
+            cell.palette.setColor(QPalette::HighlightedText, QColor(255, 200, 200));
+        }
+        ui::DataGridDelegate::paint(painter, cell, index);
+    }
+
+private:
+    QString batch_;
+};
 
 } // namespace
 
@@ -255,8 +276,17 @@ void TfrmPhysicalCount::reopen()
     if (sys.MultiLoc())
         columns << QStringLiteral("ItemLoc");
     columns << QStringLiteral("OnHand") << QStringLiteral("BinLocation") << QStringLiteral("SupplyLot")
-            << QStringLiteral("LocalRefNo");
+            << QStringLiteral("LocalRefNo") << QStringLiteral("Mark");
     dbgCount->dataSetModel()->setColumns(columns);
+    // The mark decides the colour of its row; it is not shown itself.
+    const int mark = int(columns.size()) - 1;
+    dbgCount->setColumnHidden(mark, true);
+    auto *delegate = new TCountDelegate(dbgCount, Batch());
+    delegate->markColumn = mark;
+    QAbstractItemDelegate *previous = dbgCount->itemDelegate();
+    dbgCount->setItemDelegate(delegate);
+    if (previous)
+        previous->deleteLater();
     showCount();
     refresh();
 }

@@ -25,6 +25,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Money.h"
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -61,6 +62,32 @@ TLineStock ReadLineStock(db::Connection &con, bool multiLoc, const QString &item
 void TestAdjustedStock(db::Connection &con, bool multiLoc, const QString &item, int itemLoc, qint64 lineRecNo,
                        Money newQty);
 
+// The checks of one line, apart from any dataset.
+struct TAdjustLine {
+    QString Item;
+    int ItemLoc = 0;
+    QDate Date;
+    QString Desc;
+    Money Qty;
+    QString Acct;
+    qint64 RecNo = 0; // the stored line being changed; 0 for a new one
+};
+// An entered item: it exists (6006 naming 139), is no kit (6310), is held
+// in stock (6305) and its inventory account has a natural segment (6105).
+void CheckAdjustItem(db::Connection &con, const QString &item);
+// A line's account: it exists (6006 naming 82), is no header (6062) and no
+// inventory account (6576), differs in its natural segment from the item's
+// inventory account (6540) and, with several entities, is of the item's
+// entity (6059).
+void CheckAdjustAccount(TdmSys &sys, const QString &acct, const QString &item);
+// The account a new line of an item is charged to: the entity and cost
+// centre of its inventory account with the natural segment of the shrinkage
+// account.
+QString ShrinkageAccountOf(TdmSys &sys, const QString &invAcct);
+// What is missing (6009 with the list), the entity (6203) and the stock test,
+// inside the caller's unit of work (TestAdjustedStock).
+void CheckAdjustLine(TdmSys &sys, const TAdjustLine &line);
+
 class TAdjustmentRules : public QObject {
     Q_OBJECT
 public:
@@ -82,8 +109,9 @@ public:
     // Clone Roll of the current line's item: the new item's number.
     QString CloneRoll();
 
-    // Appends a line with the values a sheet row gives and saves it; a
-    // refusal cancels the line and raises.
+    // Saves a line with the values a sheet row gives, "A" and the
+    // shrinkage account, under the same checks and stock test as the
+    // editor's lines, in one unit; a refusal writes nothing and raises.
     void AddCountedLine(const QString &item, int itemLoc, Money qty, const QString &desc);
 
     // The description the next new line takes.
