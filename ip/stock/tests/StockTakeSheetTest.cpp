@@ -3,6 +3,7 @@
 #include "StockFixture.h"
 
 #include "zarn/common/StockTakeSheet.h"
+#include "zarn/ip/Adjust.h"
 #include "zarn/db/Query.h"
 
 #include <QTemporaryDir>
@@ -101,6 +102,35 @@ TEST_F(CountSheet, ANumberInTheItemColumnIsThatItemNumber)
     EXPECT_EQ(ip::LoadStockTakeSheet(b.rules(), *dm, path), 1);
     EXPECT_EQ(con().scalar(QStringLiteral("SELECT ITEM FROM IPAdjust WHERE BATCH = :B"), {{QStringLiteral("B"), batch}}).toString(),
               ip::ItemKey(QStringLiteral("123")));
+}
+
+TEST_F(CountSheet, TheEditorsLoadShowsTheNewLinesAndSaysDoneEvenWhenTheLoadStopsEarly)
+{
+    QTemporaryDir dir;
+    // Without stock per location: item in A, reference and count in I and K.
+    const QString path = dir.filePath(QStringLiteral("count.xlsx"));
+    {
+        lxw_workbook *wb = workbook_new(path.toLocal8Bit().constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+        const StockTakeSheetReadColumns at = StockTakeSheetRead(false);
+        worksheet_write_string(ws, 1, lxw_col_t(at.item - 1), "R-ASPEN-01", nullptr);
+        worksheet_write_number(ws, 1, lxw_col_t(at.onHand - 1), 30, nullptr);
+        worksheet_write_number(ws, 1, lxw_col_t(at.physical - 1), 28.5, nullptr);
+        worksheet_write_string(ws, 2, lxw_col_t(at.item - 1), "NOT-AN-ITEM", nullptr);
+        worksheet_write_number(ws, 2, lxw_col_t(at.onHand - 1), 1, nullptr);
+        worksheet_write_number(ws, 2, lxw_col_t(at.physical - 1), 2, nullptr);
+        workbook_close(wb);
+    }
+    const QString batch = newBatch();
+    ip::TfrmAdjustment f(batch, QStringLiteral("ADMIN"));
+    prompts->addAnswers({QStringLiteral("ok")});
+    EXPECT_EQ(f.LoadSheet(path), 1);
+    EXPECT_TRUE(shown(5045));
+    EXPECT_EQ(f.tblIPAdjust.recordCount(), 1);
+    f.tblIPAdjust.first();
+    EXPECT_DOUBLE_EQ(f.tblIPAdjust[QStringLiteral("QTY")].asFloat(), -1.5);
+    EXPECT_EQ(f.tblIPAdjust[QStringLiteral("DESC")].asString(), QStringLiteral("Stock Take Adjustment"));
+    f.actOK();
 }
 
 } // namespace
