@@ -98,8 +98,9 @@ int main(int argc, char **argv)
     const QString invAcct =
         con.scalar(QStringLiteral("SELECT INVACCT FROM ITEM WHERE ITEM = :K"), {{QStringLiteral("K"), RightJustify(QStringLiteral("UND-FOAM10"), 15)}})
             .toString();
+    // No ANALYZE: the programs never run it, so the planner sees the shop as
+    // they leave it.
     storeItems(con, 0, 10000, invAcct);
-    con.execute(QStringLiteral("ANALYZE"));
 
     int batches = 0;
     double load[2] = {};
@@ -133,7 +134,6 @@ int main(int argc, char **argv)
     for (const int size : {10000, 100000}) {
         storeItems(con, stored, size, invAcct);
         stored = size;
-        con.execute(QStringLiteral("ANALYZE"));
         const QString batch = newBatch(con, *sys, ++batches, "PC");
         ip::TStockTake take(*sys, batch, QStringLiteral("ADMIN"));
         open[index] = bench::bestOf([&] { take.OpenList({}); }, kRuns);
