@@ -163,6 +163,8 @@ static void declareItemTables(SchemaRegistry &r)
                {"CommRate", Integer},
                {"TaxableBuy", String, 3},
                {"NoOrdering", Boolean},
+               // The stock-take batch counting the item; null when none.
+               {"IPBatch", String, 8},
            },
            {
                {"PK_ITEM", {"ITEM"}, true},

@@ -164,6 +164,7 @@ constexpr Text kTexts[] = {
     {214, "Periods"},
     {215, "Batch"},
     {216, "Period"},
+    {217, "On-hand limit"},
     {218, "Bank"},
     {219, "Tax Code"},
     {220, "Booking"},

@@ -28,7 +28,8 @@ static void declareAdjustmentTables(SchemaRegistry &r)
                {"ListOrder", AutoInc},
                {"StockKey", Integer},
            },
-           {{"FK_BATCH", {"BATCH"}}, {"FK_ITEM", {"ITEM"}}}});
+           // The stock test sums the pending lines of an item at a location.
+           {{"FK_BATCH", {"BATCH"}}, {"FK_ITEM", {"ITEM"}}, {"FK_ITEM_ITEMLOC", {"ITEM", "ItemLoc"}}}});
     // Cost and BuffCost are changes of the unit costs (signed); Qty is the
     // quantity a split takes off its roll (negative), 0 elsewhere.
     r.add({"IPAdjustV",

@@ -4,6 +4,9 @@
 #include "zarn/base/Posting.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/ip/Adjust.h"
+#include "zarn/ip/IPCount.h"
+#include "zarn/ip/StockUpdate.h"
 #include "zarn/ip/IPPosting.h"
 #include "zarn/reports/ZarnReports.h"
 #include "zarn/ui/Prompt.h"
@@ -34,6 +37,9 @@ void InstallIPReportProvider()
 void InstallIPRoutines()
 {
     // The purchasing forms register theirs as they are built.
+    RegisterShellRoutine(QStringLiteral("ShowAdjustmentBatch"), std::function<void()>([] { ShowAdjustments(); }));
+    RegisterShellRoutine(QStringLiteral("ShowStockTakeBatch"), std::function<void()>([] { ShowPhysicalCount(); }));
+    RegisterShellRoutine(QStringLiteral("ShowStockCleanUp"), std::function<void()>([] { ShowStockCleanUp(); }));
 }
 
 TfrmIPMain::TfrmIPMain(QWidget *parent) : TModuleMainWindow(ipMap(), QStringLiteral("Inventory Purchasing"), parent)

@@ -116,4 +116,39 @@ TEST_F(IPProgramOnShop, PostValueAdjustmentsRevaluesTheDemoRoll)
     EXPECT_EQ(r.log.constLast(), QStringLiteral("info\t5092\tInventory Batch posting completed."));
 }
 
+// Tried as a new user would: a new adjustment batch writing off 2 m of the
+// Aspen roll, saved by OK, then posted by "Post A&djustments"; and the
+// program's Exit with the adjustment window open.
+TEST_F(IPProgramOnShop, ANewUserWritesOffPartOfARollAndPostsIt)
+{
+    const QString roll = QStringLiteral("     R-ASPEN-01");
+    const QString batch = QString::number(con->scalar(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toInt());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {
+                          QStringLiteral("do mnuInvEnterEditAdjustments"),
+                          QStringLiteral("do bbnNew"),
+                          QStringLiteral("do bbnAdd"),
+                          QStringLiteral("type R-ASPEN-01"),
+                          QStringLiteral("key Tab"), // the item taken: its stock and account preset
+                          QStringLiteral("key Tab"), // past the date
+                          QStringLiteral("type Damaged end"),
+                          QStringLiteral("key Tab"),
+                          QStringLiteral("type -2"),
+                          QStringLiteral("key Tab"),
+                          QStringLiteral("do bbnOK"),
+                          QStringLiteral("do PostAdjustments"),
+                          QStringLiteral("pick ") + batch,
+                          QStringLiteral("yes"),
+                          QStringLiteral("ok"),
+                          QStringLiteral("quit"),
+                      });
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), roll}}).toDouble(), 28.0)
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+
+    const Run open = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                         {QStringLiteral("do mnuInvEnterEditAdjustments"), QStringLiteral("do bbnNew"), QStringLiteral("do Exit1")});
+    EXPECT_EQ(open.exitCode, 0) << qPrintable(open.log.join(QLatin1Char('\n')) + open.errors);
+}
+
 } // namespace

@@ -128,9 +128,10 @@ void TaxSummaryInsertSQL(const TTaxSummaryInsertValues &v, TSQLStatement &Statem
         .into(Statement);
 }
 
-void BatchTTLHistInsertSQL(const TBatchTTLHistInsertValues &v, TSQLStatement &Statement)
+// A batch header, open (BatchTTL) or posted (BatchTTLHIst): the same columns.
+static void batchHeaderRow(const char *table, const TBatchTTLHistInsertValues &v, TSQLStatement &Statement)
 {
-    Row("BatchTTLHIst")
+    Row(table)
         .text("Batch", v.Batch)
         .text("BatchType", v.BatchType)
         .text("Period", v.Period)
@@ -142,6 +143,11 @@ void BatchTTLHistInsertSQL(const TBatchTTLHistInsertValues &v, TSQLStatement &St
         .flag("Closing", v.Closing)
         .flag("PrnJrnl", v.PrnJrnl)
         .into(Statement);
+}
+
+void BatchTTLHistInsertSQL(const TBatchTTLHistInsertValues &v, TSQLStatement &Statement)
+{
+    batchHeaderRow("BatchTTLHIst", v, Statement);
 }
 
 void BatchDetHistInsertSQL(const TBatchDetHistInsertValues &v, TSQLStatement &Statement)
@@ -373,6 +379,28 @@ void AddToItemCostSQL(const TAddToItemCostValues &v, TSQLStatement &Statement)
                         {QStringLiteral("Date"), v.Date},
                         {QStringLiteral("Qty"), QVariant::fromValue(v.Qty)},
                         {QStringLiteral("ItemLoc"), v.ItemLoc}};
+}
+
+void BatchTTLInsertSQL(const TBatchTTLInsertValues &v, TSQLStatement &Statement)
+{
+    batchHeaderRow("BatchTTL", v, Statement);
+}
+
+void IPAdjustInsertSQL(const TIPAdjustInsertValues &v, TSQLStatement &Statement)
+{
+    Row("IPAdjust")
+        .text("Batch", v.Batch)
+        .text("Item", v.Item)
+        .text("TransCode", v.TransCode)
+        // Never null: an empty description is written as an empty text.
+        .text("[Desc]", v.Desc.isNull() ? QStringLiteral("") : v.Desc)
+        .text("Acct", v.Acct)
+        .text("UserName", v.UserName)
+        .money("Qty", v.Qty)
+        .date("[Date]", v.Date)
+        .integerIfNotZero("ItemLoc", v.ItemLoc)
+        .integerIfNotZero("StockKey", v.StockKey)
+        .into(Statement);
 }
 
 } // namespace zarn::posting

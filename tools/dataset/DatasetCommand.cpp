@@ -18,6 +18,7 @@
 #include "DemoSalesAging.h"
 #include "DemoOEDocuments.h"
 #include "DemoIPPosting.h"
+#include "DemoStockTake.h"
 #include "DemoOEPosting.h"
 #include "DemoARAging.h"
 #include "DemoAPHistory.h"
@@ -287,6 +288,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoOEToolDocuments(*sys, today);
         AddDemoOEPosting(*sys, today);
         AddDemoIPPosting(*sys, today);
+        AddDemoStockTake(*sys, today);
         AddDemoAPHistory(*sys, today);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword, today);

@@ -333,6 +333,48 @@ QList<Case> cases()
               R"(Number, "Type", JobNo, ID, SalesMan, CostCenter, Terms, DefPOAddr, "Date", Internal, Complete, Posted, Printed, Closed, StockTrans, OnAccount, TaxIncl, UseCostPlus, CostPlusType)",
               {oe.Number, oe.Type, QString(), oe.ID, obrien, QString(), oe.Terms, 0, when, false, false, false, false,
                false, false, false, false, false, 0}};
+    // A batch header of blank description and no totals: the six columns
+    // that are always written, nothing else.
+    TBatchTTLInsertValues hdr;
+    hdr.Batch = QStringLiteral("     703");
+    hdr.BatchType = QStringLiteral("IP");
+    hdr.Period = QStringLiteral("2603");
+    hdr.Desc = QStringLiteral("   ");
+    hdr.Date = when;
+    c << Case{"BatchTTL blank and zero", call(BatchTTLInsertSQL, hdr), "BatchTTL",
+              R"(Batch, BatchType, Period, "Date", Closing, PrnJrnl)", {hdr.Batch, hdr.BatchType, hdr.Period, when, false, false}};
+    TBatchTTLInsertValues full = hdr;
+    full.Batch = QStringLiteral("     704");
+    full.Desc = obrien;
+    full.Total = m(12.5);
+    full.Debits = m(1000.25);
+    full.Credits = m(-3);
+    full.Closing = true;
+    c << Case{"BatchTTL full", call(BatchTTLInsertSQL, full), "BatchTTL",
+              R"(Batch, BatchType, Period, "Desc", "Date", Total, Debits, Credits, Closing, PrnJrnl)",
+              {full.Batch, full.BatchType, full.Period, obrien, when, money(12.5), money(1000.25), money(-3), true, false}};
+
+    // An adjustment line without location or cost layer leaves both out; an
+    // empty description is still written.
+    TIPAdjustInsertValues adj;
+    adj.Batch = QStringLiteral("     703");
+    adj.Item = QStringLiteral("     R-ASPEN-01");
+    adj.TransCode = QStringLiteral("A");
+    adj.Acct = QStringLiteral("01-100-5300");
+    adj.UserName = QStringLiteral("ADMIN");
+    adj.Qty = m(-2.5);
+    adj.Date = when;
+    c << Case{"IPAdjust at item level", call(IPAdjustInsertSQL, adj), "IPAdjust",
+              "Batch, Item, TransCode, [Desc], Acct, UserName, Qty, [Date]",
+              {adj.Batch, adj.Item, adj.TransCode, QString(), adj.Acct, adj.UserName, money(-2.5), when}};
+    TIPAdjustInsertValues at = adj;
+    at.Desc = obrien;
+    at.ItemLoc = 2;
+    at.StockKey = 7;
+    c << Case{"IPAdjust at a location and layer", call(IPAdjustInsertSQL, at), "IPAdjust",
+              "Batch, Item, TransCode, [Desc], Acct, UserName, Qty, [Date], ItemLoc, StockKey",
+              {at.Batch, at.Item, at.TransCode, obrien.left(30), at.Acct, at.UserName, money(-2.5), when, 2, 7}};
+
     return c;
 }
 

@@ -236,4 +236,19 @@ struct TAddToItemCostValues {
 };
 void AddToItemCostSQL(const TAddToItemCostValues &v, TSQLStatement &Statement);
 
+// BatchTTL (the header of an unposted batch): the columns of BatchTTLHIst.
+using TBatchTTLInsertValues = TBatchTTLHistInsertValues;
+void BatchTTLInsertSQL(const TBatchTTLInsertValues &v, TSQLStatement &Statement);
+
+// IPAdjust (one pending stock adjustment line): Batch, Item, TransCode,
+// [Desc] (always, also when empty), Acct, UserName, Qty, [Date], ItemLoc#,
+// StockKey#
+struct TIPAdjustInsertValues {
+    QString Batch, Item, TransCode, Desc, Acct, UserName;
+    Money Qty;
+    QDate Date;
+    qint32 ItemLoc = 0, StockKey = 0;
+};
+void IPAdjustInsertSQL(const TIPAdjustInsertValues &v, TSQLStatement &Statement);
+
 } // namespace zarn::posting

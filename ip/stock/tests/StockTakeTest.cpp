@@ -1,0 +1,221 @@
+// The stock take worked through its form's widgets, its variance report and
+// the stock clean-up.
+#include "StockFixture.h"
+
+#include "zarn/db/Query.h"
+#include "zarn/ip/IPCount.h"
+#include "zarn/ip/StockCleanUp.h"
+#include "zarn/ip/StockUpdate.h"
+#include "zarn/ip/VarianceRpt.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace zarn::iptest {
+namespace {
+
+class StockTake : public StockFixture {
+protected:
+    QList<int> shownNumbers() const
+    {
+        QList<int> n;
+        for (const auto &r : prompts->records())
+            n << r.number;
+        return n;
+    }
+    QString markOf(const QString &item)
+    {
+        return con().scalar(QStringLiteral("SELECT IPBatch FROM ITEM WHERE ITEM = :K"), {{QStringLiteral("K"), item}}).toString();
+    }
+    // Types the count of the roll's row and presses Set.
+    static void count(ip::TfrmPhysicalCount &f, const char *typed)
+    {
+        ASSERT_TRUE(f.Take().List().locate(QStringLiteral("Item"), {kAspenRoll}));
+        f.edNewQty->setText(QLatin1String(typed));
+        f.bbnSet->click();
+    }
+};
+
+TEST_F(StockTake, CountsSetFromTheFormWriteAndTakeBackLinesAndMarks)
+{
+    ip::TfrmPhysicalCount f(QStringLiteral("NEW"), QStringLiteral("ADMIN"));
+    const QString batch = f.Batch();
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT BATCHTYPE FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), batch}}).toString(),
+              QStringLiteral("PC"));
+    ASSERT_TRUE(f.Take().List().locate(QStringLiteral("Item"), {kAspenRoll}));
+    EXPECT_EQ(f.edNewQty->text(), QStringLiteral("30.00")); // moving to the row shows its count
+    EXPECT_FALSE(f.bbnAdjust->isEnabled());
+
+    count(f, "30");
+    EXPECT_EQ(linesOf(batch), 0);
+    EXPECT_TRUE(markOf(kAspenRoll).isEmpty());
+
+    count(f, "27");
+    EXPECT_EQ(linesOf(batch), 1);
+    const QVariantList line = con().row(QStringLiteral("SELECT QTY, \"DESC\", TRANSCODE FROM IPAdjust WHERE BATCH = :B"),
+                                        {{QStringLiteral("B"), batch}});
+    EXPECT_DOUBLE_EQ(line.value(0).toDouble(), -3.0);
+    EXPECT_EQ(line.value(1).toString(), QStringLiteral("Shrinkage"));
+    EXPECT_EQ(markOf(kAspenRoll), batch);
+    EXPECT_TRUE(f.bbnVariation->isEnabled());
+    EXPECT_EQ(f.edNewQty->text(), QStringLiteral("27.00"));
+
+    count(f, "30");
+    EXPECT_EQ(linesOf(batch), 0);
+    EXPECT_TRUE(markOf(kAspenRoll).isEmpty());
+
+    prompts->addAnswers({QStringLiteral("ok")});
+    count(f, "-1");
+    EXPECT_TRUE(shownNumbers().contains(6503));
+    EXPECT_EQ(linesOf(batch), 0);
+}
+
+TEST_F(StockTake, AdjustWaitsForTheVarianceReportAndTurnsTheCountIntoAnAdjustmentBatch)
+{
+    ip::TfrmPhysicalCount f(QStringLiteral("NEW"), QStringLiteral("ADMIN"));
+    const QString batch = f.Batch();
+    count(f, "27");
+    EXPECT_FALSE(f.bbnAdjust->isEnabled());
+    prompts->addAnswers({QStringLiteral("cancel")}); // the output dialog
+    f.bbnVariation->click();
+    EXPECT_TRUE(f.bbnAdjust->isEnabled());
+    count(f, "26");
+    EXPECT_FALSE(f.bbnAdjust->isEnabled()); // a Set after the report
+    prompts->addAnswers({QStringLiteral("cancel"), QStringLiteral("yes"), QStringLiteral("ok")});
+    f.bbnVariation->click();
+    ASSERT_TRUE(f.bbnAdjust->isEnabled());
+    f.bbnAdjust->click();
+    EXPECT_TRUE(shownNumbers().contains(14007));
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT BATCHTYPE FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), batch}}).toString(),
+              QStringLiteral("IP"));
+    EXPECT_TRUE(markOf(kAspenRoll).isEmpty());
+    EXPECT_EQ(linesOf(batch), 1); // the count's line is the adjustment's
+}
+
+TEST_F(StockTake, KillLeavesNoLineOfTheCountPending)
+{
+    ip::TfrmPhysicalCount f(QStringLiteral("NEW"), QStringLiteral("ADMIN"));
+    const QString batch = f.Batch();
+    count(f, "27");
+    ASSERT_EQ(linesOf(batch), 1);
+    prompts->addAnswers({QStringLiteral("yes"), QStringLiteral("yes")});
+    f.bbnKill->click();
+    EXPECT_EQ(linesOf(batch), 0);
+    EXPECT_TRUE(markOf(kAspenRoll).isEmpty());
+    EXPECT_FALSE(con().scalar(QStringLiteral("SELECT BATCH FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), batch}}).isValid());
+}
+
+TEST_F(StockTake, TheVarianceReportShowsLocationsWithStockPerLocationAndCostsOnlyWithTheRight)
+{
+    multiLoc();
+    const QString batch = newBatch(QStringLiteral("PC"));
+    const int loc = con().scalar(QStringLiteral("SELECT ID FROM ItemLocations WHERE DefaultLoc = TRUE")).toInt();
+    con().execute(QStringLiteral("INSERT INTO IPAdjust (BATCH, ITEM, ItemLoc, QTY, \"DESC\", TRANSCODE) VALUES (:B, :K, :N, 2, 'Shrinkage', 'A')"),
+                  {{QStringLiteral("B"), batch}, {QStringLiteral("K"), kAspenRoll}, {QStringLiteral("N"), loc}});
+    for (const bool costs : {true, false}) {
+        SCOPED_TRACE(costs);
+        ip::TVarianceReport r(batch, costs);
+        QStringList expected{QStringLiteral("Item #"), QStringLiteral("Loc."), QStringLiteral("Description"), QStringLiteral("Roll #"),
+                             QStringLiteral("Dye Batch"), QStringLiteral("On Hand"), QStringLiteral("Count"), QStringLiteral("Variance")};
+        if (costs)
+            expected << QStringLiteral("Cost");
+        EXPECT_EQ(r.Captions(), expected);
+        r.DoReport(500, 200);
+        QStringList all;
+        for (int i = 0; i < r.LineCount(); ++i)
+            all << r.Line(i).texts.join(QLatin1Char('|'));
+        const QString text = all.join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QStringLiteral("|30.00|32.00|2.00"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("157.00")), costs) << text.toStdString(); // 2 x 78.50
+    }
+}
+
+// The demo's two ends of rolls: 0.05 m of Tasman, 0.10 m of Aspen; the
+// Aspen roll itself brought down to nothing, which is never listed.
+class CleanUp : public StockFixture {
+protected:
+    void SetUp() override
+    {
+        con().execute(QStringLiteral("UPDATE ITEM SET ONHAND = 0 WHERE ITEM = :K"), {{QStringLiteral("K"), kAspenRoll}});
+    }
+};
+
+TEST_F(CleanUp, TheLimitIsCheckedAndTheListHoldsWhatIsAboveNothingAndNotAboveIt)
+{
+    const struct {
+        const char *typed;
+        int refused;
+    } limits[] = {{"", 6068}, {"abc", 6097}, {"0", 6013}, {"-1", 6013}};
+    for (const auto &l : limits) {
+        SCOPED_TRACE(l.typed);
+        try {
+            ip::CleanUpLimit(QLatin1String(l.typed));
+            ADD_FAILURE() << "taken";
+        } catch (const EZarnException &e) {
+            EXPECT_EQ(e.number(), l.refused);
+        }
+    }
+    ip::TfrmStockUpdate f(QStringLiteral("ADMIN"));
+    f.bbnRun->click();
+    QStringList items;
+    for (f.qryItem_.first(); !f.qryItem_.eof(); f.qryItem_.next())
+        items << f.qryItem_[QStringLiteral("Item")].asString().trimmed();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("R-ASPEN-02"), QStringLiteral("R-TASMAN-02")}));
+    EXPECT_TRUE(f.bbnMake->isEnabled());
+    f.edLike->setText(QStringLiteral("0.2"));
+    EXPECT_FALSE(f.bbnMake->isEnabled()); // a changed limit needs a new Run
+    f.rbStock->setChecked(true);
+    f.edLike->setText(QStringLiteral("0.01"));
+    prompts->addAnswers({QStringLiteral("ok")});
+    f.bbnRun->click();
+    EXPECT_TRUE(shown(6002));
+    EXPECT_FALSE(f.bbnMake->isEnabled());
+}
+
+TEST_F(CleanUp, MakeBatchWritesEveryRowOffInOneBatchOrNothing)
+{
+    ip::TfrmStockUpdate f(QStringLiteral("ADMIN"));
+    f.bbnRun->click();
+    prompts->addAnswers({QStringLiteral("yes")});
+    f.bbnMake->click();
+    const QString batch = f.MadeBatch();
+    ASSERT_FALSE(batch.isEmpty());
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT BATCHTYPE FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), batch}}).toString(),
+              QStringLiteral("IP"));
+    db::Query q(dm->MainCon(), QStringLiteral("SELECT ITEM, QTY, \"DESC\" FROM IPAdjust WHERE BATCH = :B ORDER BY ITEM"));
+    q.setParam(QStringLiteral("B"), batch);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q[QStringLiteral("ITEM")].asString().trimmed(), QStringLiteral("R-ASPEN-02"));
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("QTY")].asFloat(), -0.1);
+    EXPECT_EQ(q[QStringLiteral("DESC")].asString(), QStringLiteral("Write Off Roll"));
+    q.next();
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("QTY")].asFloat(), -0.05);
+
+    // The last line (the Tasman end's) refused by the database: no header,
+    // no line.
+    if (ds.isPostgres()) {
+        con().execDirect(QStringLiteral("CREATE FUNCTION refuse_last_line() RETURNS trigger AS $$ BEGIN IF NEW.item = '    R-TASMAN-02' "
+                                        "THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"),
+                         QStringLiteral("IPAdjust"));
+        con().execDirect(QStringLiteral("CREATE TRIGGER refuse_last_line BEFORE INSERT ON ipadjust FOR EACH ROW EXECUTE FUNCTION refuse_last_line()"),
+                         QStringLiteral("IPAdjust"));
+    } else {
+        con().execDirect(QStringLiteral("CREATE TRIGGER refuse_last_line BEFORE INSERT ON IPAdjust WHEN NEW.ITEM = '    R-TASMAN-02' "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                         QStringLiteral("IPAdjust"));
+    }
+    const int batches = con().scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL")).toInt();
+    const int lines = con().scalar(QStringLiteral("SELECT COUNT(*) FROM IPAdjust")).toInt();
+    f.bbnRun->click();
+    prompts->addAnswers({QStringLiteral("yes"), QStringLiteral("ok")});
+    f.bbnMake->click();
+    EXPECT_TRUE(f.bbnMake->isEnabled()); // nothing made: it may be tried again
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL")).toInt(), batches);
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM IPAdjust")).toInt(), lines);
+}
+
+} // namespace
+} // namespace zarn::iptest
