@@ -81,10 +81,10 @@ TEST_F(ARMain, JournalAndPostingFollowTheBatchesAndTheRights)
         EXPECT_EQ(on(*w, "sbPostB"), c.invPost) << c.what;
         EXPECT_EQ(on(*w, "mnuPayPostPayments"), c.payPost) << c.what;
         EXPECT_EQ(on(*w, "sbPostP"), c.payPost) << c.what;
-        // The journals are reports the program links only when built; their
-        // conditions hold or not all the same.
-        EXPECT_TRUE(!on(*w, "mnuInvPrintBatchJournal") || c.invJournal) << c.what;
-        EXPECT_TRUE(!on(*w, "mnuPayPrtBatchJournal") || c.payJournal) << c.what;
+        EXPECT_EQ(on(*w, "mnuInvPrintBatchJournal"), c.invJournal) << c.what;
+        EXPECT_EQ(on(*w, "sbPrintB"), c.invJournal) << c.what;
+        EXPECT_EQ(on(*w, "mnuPayPrtBatchJournal"), c.payJournal) << c.what;
+        EXPECT_EQ(on(*w, "sbPrintP"), c.payJournal) << c.what;
     }
 }
 
@@ -98,6 +98,34 @@ TEST_F(ARMain, ABatchPrintedMeanwhileIsSeenWhenTheMenuOpens)
     emit w->menu(QStringLiteral("mnuPay"))->aboutToShow();
     EXPECT_TRUE(on(*w, "mnuPayPostPayments"));
     EXPECT_TRUE(on(*w, "mnuInvPostBatches"));
+}
+
+// The journal's mark decides who may post: the state is read again as soon
+// as the journal was output, without waiting for a menu to open.
+TEST_F(ARMain, PrintingThePaymentJournalTurnsPostingOnForAUserWithoutRight32)
+{
+    QTemporaryDir pdfFolder;
+    con().execute(QStringLiteral("UPDATE Sys SET PDFPath = :P"), {{QStringLiteral("P"), pdfFolder.path()}});
+    dm->Sys().refresh();
+    addBatch(QStringLiteral("      P1"), QStringLiteral("PA"), false);
+    addUser(QStringLiteral("CLERK"), QLatin1Char('5'), {6, 8, 9});
+    const auto w = start(QStringLiteral("CLERK"));
+    EXPECT_TRUE(on(*w, "mnuPayPrtBatchJournal"));
+    EXPECT_FALSE(on(*w, "mnuPayPostPayments"));
+    {
+        // Closed without output: still off.
+        ui::ScopedScriptedPrompter p({QStringLiteral("pick P1"), QStringLiteral("cancel")});
+        w->action(QStringLiteral("sbPrintP"))->trigger();
+    }
+    EXPECT_FALSE(on(*w, "mnuPayPostPayments"));
+    {
+        ui::ScopedScriptedPrompter p({QStringLiteral("pick P1"), QStringLiteral("do rbPDF"), QStringLiteral("do bbnPrint"),
+                                      QStringLiteral("ok"), QStringLiteral("no")});
+        w->action(QStringLiteral("mnuPayPrtBatchJournal"))->trigger();
+    }
+    EXPECT_TRUE(on(*w, "mnuPayPostPayments"));
+    EXPECT_TRUE(on(*w, "sbPostP"));
+    EXPECT_EQ(QDir(pdfFolder.path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
 }
 
 TEST_F(ARMain, MemoPostingNeedsTheJournalPrintedOrRight33)

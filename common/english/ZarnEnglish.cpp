@@ -221,6 +221,7 @@ constexpr Text kTexts[] = {
     {284, "Payment Report"},
     {285, "Payment applied to an unposted document"},
     {286, "AR Refund Batch"},
+    {287, "Refund Batch"},
     {288, "Unapplied Amount"},
     {289, "Document"},
     {293, "AR Payment Batch"},
