@@ -70,6 +70,11 @@ std::unique_ptr<db::Table> OpenBatchHeader(TdmSys &sys, const TBatchHeaderOpen &
         if (placed != date.asDate())
             date.setAsDate(placed);
     };
+    // A changed control total is a change to the batch: its journal again.
+    (*h)[hs("TOTAL")].onChange = [h](db::Field &) {
+        if (h->state() == db::DataSetState::Edit)
+            (*h)[hs("PRNJRNL")].setAsBoolean(false);
+    };
     return header;
 }
 

@@ -10,7 +10,6 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QScopeGuard>
-#include <utility>
 
 namespace zarn::ar {
 
@@ -21,18 +20,6 @@ constexpr int kReceivable = 270;
 constexpr int kRefundsLabel = 269;
 
 db::Money cents(db::Money m) { return m.rounded(2); }
-
-// Runs `set` with the field's checks off (values the rules set themselves).
-void unchecked(db::Field &f, const std::function<void()> &set)
-{
-    const auto check = std::exchange(f.onValidate, nullptr);
-    const auto change = std::exchange(f.onChange, nullptr);
-    const auto restore = qScopeGuard([&] {
-        f.onValidate = check;
-        f.onChange = change;
-    });
-    set();
-}
 
 bool refundable(const QString &type)
 {
@@ -50,23 +37,6 @@ db::Money AvailableCredit(const QString &type, db::Money amount, db::Money balan
     if (t == QLatin1String("IN") || t == QLatin1String("LC"))
         return amount >= db::Money() ? amount - balance : -balance;
     return {};
-}
-
-QString RefundCustomerName(db::Connection &con, const QString &id)
-{
-    db::Query q(con.shared_from_this(), rf("SELECT COMPANY, FIRSTNAME, TITLE, BUSRES FROM CUST WHERE ID = :I"));
-    q.setParam(rf("I"), id);
-    q.open();
-    if (q.isEmpty())
-        return {};
-    const QString company = q[rf("COMPANY")].asString().trimmed();
-    if (q[rf("BUSRES")].asBoolean())
-        return company;
-    QStringList parts;
-    for (const QString &p : {q[rf("TITLE")].asString().trimmed(), q[rf("FIRSTNAME")].asString().trimmed(), company})
-        if (!p.isEmpty())
-            parts << p;
-    return parts.join(QLatin1Char(' '));
 }
 
 TRefundBatchRules::TRefundBatchRules(TdmSys &sys, QObject *parent) : QObject(parent), sys_(sys)
@@ -152,7 +122,7 @@ QString TRefundBatchRules::CustomerName() const
     if (!refunds_ || !refunds_->isActive())
         return {};
     const QString id = (*refunds_)[rf("ID")].asString();
-    return id.trimmed().isEmpty() ? QString() : RefundCustomerName(Con(), id);
+    return id.trimmed().isEmpty() ? QString() : BatchCustomerName(Con(), id);
 }
 
 // ---- events ----------------------------------------------------------------------
@@ -210,7 +180,7 @@ void TRefundBatchRules::refundNew(db::DataSet &ds)
     ds[rf("BATCH")].setAsString(batch_);
     if (lastDate_.isValid() && IsDateInPeriod(sys_.Periods(), Period(), lastDate_)) {
         db::Field &date = ds[rf("DATE")];
-        unchecked(date, [&] { date.setAsDate(lastDate_); });
+        SetUnchecked(date, [&] { date.setAsDate(lastDate_); });
     }
 }
 
@@ -281,7 +251,7 @@ void TRefundBatchRules::referenceChanged(db::Field &f)
     ds[rf("INVNO")].setAsString(row.invNo.trimmed().isEmpty() ? row.reference : row.invNo);
     db::Field &amt = ds[rf("AMT")];
     const db::Money left = LeftToRefund(id, row.reference);
-    unchecked(amt, [&] { amt.setAsMoney(left); });
+    SetUnchecked(amt, [&] { amt.setAsMoney(left); });
     emit changed();
 }
 
@@ -318,13 +288,8 @@ void TRefundBatchRules::beforePost(db::DataSet &ds)
         missing << 4;
     if (ds[rf("DESC")].asString().trimmed().isEmpty())
         missing << 162;
-    if (!missing.isEmpty()) {
-        QString list;
-        for (int label : missing)
-            list += QLatin1Char('\r') + LoadZarnResString(label) + QLatin1Char(',');
-        list.back() = QLatin1Char('.');
-        throw EZarnException(6009, {}, {list});
-    }
+    if (!missing.isEmpty())
+        throw EZarnException(6009, {}, {MissingList(missing)});
     // Inside the unit: the ledger row taken first, so that another session
     // refunding it waits, then what is left read again.
     const QString id = ds[rf("ID")].asString();

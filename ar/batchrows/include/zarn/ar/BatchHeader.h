@@ -3,7 +3,7 @@
 // batch is worked on, with the period rules every such form keeps: another
 // period only while the batch holds no rows, only one that exists (6006
 // (153)) and is open (6120); the batch date follows the batch into another
-// period (DateInPeriod). A sum read by a statement is turned into money here
+// period (DateInPeriod); a changed control total clears PRNJRNL. A sum read by a statement is turned into money here
 // too, exact where the backend gives text.
 
 #include "zarn/db/Money.h"

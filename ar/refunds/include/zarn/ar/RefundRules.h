@@ -43,10 +43,6 @@ namespace zarn::ar {
 // (AMT − BAL), or −BAL when it is a credit (AMT < 0); nothing otherwise.
 db::Money AvailableCredit(const QString &type, db::Money amount, db::Money balance);
 
-// A customer's display name: the trimmed company of a business customer,
-// else title, first name and company joined by single blanks.
-QString RefundCustomerName(db::Connection &con, const QString &id);
-
 class TRefundBatchRules : public QObject {
     Q_OBJECT
 public:
