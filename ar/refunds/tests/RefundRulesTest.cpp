@@ -6,6 +6,8 @@
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -217,6 +219,39 @@ TEST_F(RefundBatch, KillBatchRemovesTheRefundsAndTheHeaderInOneUnit)
     r.KillBatch();
     EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM REFUNDS WHERE BATCH = :B"), {{s("B"), batch}}).toInt(), 0);
     EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), batch}}).toInt(), 0);
+}
+
+// Two windows refunding the unapplied payment of 50 at once, each from its
+// own batch: the one that stores second waits for the first and finds what
+// is left again, so the credit is never paid back twice.
+TEST_F(RefundBatch, ARefundStoredMeanwhileInAnotherProcessIsCountedBeforeTheSecondIsStored)
+{
+    const struct {
+        const char *first, *outcome;
+        double total;
+    } cases[] = {{"30", "refused 6189", 30}, {"10", "saved", 40}};
+    int round = 0;
+    for (const auto &c : cases) {
+        con().execute(s("DELETE FROM REFUNDS"));
+        const QString racerBatch = addBatch(qPrintable(s("RA%1").arg(++round)));
+        QProcess racer;
+        test::startRacer(racer, s("zarn_refund_racer"), {made.path(), racerBatch, s("9901"), s("RU0001"), s("30")});
+        {
+            // The first window's unit: the ledger row taken, its refund
+            // stored, then the other window let go while it is open.
+            db::Transaction tx(con());
+            con().execute(s("UPDATE AR SET BAL = BAL WHERE ID = '  9901' AND REFERENCE = 'RU0001'"));
+            con().execute(s("INSERT INTO REFUNDS (BATCH, ID, REFERENCE, INVNO, AMT, [DATE], [DESC], ENTITY) "
+                            "VALUES (:B, '  9901', 'RU0001', '      U1', :A, :D, 'First', 'E001')"),
+                          {{s("B"), addBatch(qPrintable(s("RB%1").arg(round)))}, {s("A"), s(c.first).toDouble()}, {s("D"), inPeriod}});
+            racer.write("go\n");
+            racer.waitForBytesWritten(10000);
+            test::expectWaitingFor(racer, con());
+            tx.commit();
+        }
+        EXPECT_TRUE(test::lastWord(racer).startsWith(QLatin1String(c.outcome))) << c.first;
+        EXPECT_DOUBLE_EQ(con().scalar(s("SELECT SUM(AMT) FROM REFUNDS WHERE REFERENCE = 'RU0001'")).toDouble(), c.total) << c.first;
+    }
 }
 
 TEST(RefundCredit, TheRefundableAmountOfEachKindOfRow)
