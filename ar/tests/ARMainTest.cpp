@@ -47,6 +47,11 @@ TEST_F(ARMain, TheWindowHasSevenButtonsAHiddenOutputMenuAndJobDescriptionsChecke
     EXPECT_FALSE(on(*w, "mnuRptOutstandingBalancesReport"));
     EXPECT_TRUE(on(*w, "mniUpdateBalances"));
     EXPECT_TRUE(on(*w, "mnuGenARPeriod"));
+    // The refund window, the open-payment reports and the journals that
+    // need no batch of a kind are the program's own.
+    for (const char *item : {"mnuIssueRefunds", "PrintRefundBatchJournal1", "mnuPayCRDRJournal", "mnuRptOpenPaymentsAll",
+                             "mnuRptOpenPaymentsBank"})
+        EXPECT_TRUE(on(*w, item)) << item;
 }
 
 TEST_F(ARMain, JournalAndPostingFollowTheBatchesAndTheRights)

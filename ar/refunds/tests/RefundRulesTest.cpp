@@ -210,6 +210,24 @@ TEST_F(RefundBatch, SavingARefundClearsTheJournalMarkAndKeepsAFourCharacterEntit
     EXPECT_FALSE(con().scalar(s("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), {{s("B"), r.Batch()}}).toBool());
 }
 
+TEST_F(RefundBatch, AnotherPeriodPlacesTheDateFromTodayAndOnlyWhileTheBatchHoldsNoRefunds)
+{
+    TRefundBatchRules &r = open("R1");
+    db::Query earlier(dm->MainCon(), s("SELECT PERIOD, [END] FROM PERIODS WHERE [END] < :T AND (CLOSED IS NULL OR CLOSED <> 'Y') "
+                                       "ORDER BY PERIOD"));
+    earlier.setParam(s("T"), QDate::currentDate());
+    earlier.open();
+    ASSERT_FALSE(earlier.isEmpty()) << "the demo keeps open periods before today";
+    // Today lies after the period: its end, whatever date the batch had.
+    r.Header()[s("PERIOD")].setText(earlier[s("PERIOD")].asString());
+    EXPECT_EQ(r.Header()[s("DATE")].asDate(), earlier[s("END")].asDate());
+    r.Header()[s("PERIOD")].setText(period);
+    EXPECT_EQ(r.Header()[s("DATE")].asDate(), QDate::currentDate()) << "today lies in the current period";
+    start("RU0001");
+    ASSERT_EQ(store("5"), 0);
+    EXPECT_EQ(raised([&] { r.Header()[s("PERIOD")].setText(earlier[s("PERIOD")].asString()); }), 6235);
+}
+
 TEST_F(RefundBatch, KillBatchRemovesTheRefundsAndTheHeaderInOneUnit)
 {
     TRefundBatchRules &r = open("R1");
