@@ -5,11 +5,15 @@
 
 #include "zarn/ar/OpenPayments.h"
 
+#include "zarn/base/Print.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -181,6 +185,29 @@ TEST_F(OpenPayments, ABatchWithoutPaymentsPrintsNoGroupAndNoGrandTotal)
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const QString &l) { return l.contains(s("Payments.")) || l.contains(s("Grand Total")); }),
               0)
         << qPrintable(all.join(QLatin1Char('\n')));
+}
+
+// As the PDF output writes it: a totals line longer than its column runs on
+// over the empty columns beside it and is read whole. The first page is also
+// kept as a picture for a person to look at ($ZARN_SCREENSHOT_DIR, else
+// zarn-ar-screens in the temporary folder).
+TEST_F(OpenPayments, ThePdfReadsEachGroupsTotalsWhole)
+{
+    TOpenPaymentsReport report(false);
+    report.Dialog()->SetBatchText(s("96"));
+    QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::temp().filePath(s("zarn-ar-screens"));
+    QDir().mkpath(dir);
+    const QString pdf = QDir(dir).filePath(s("ar-open-payments-all.pdf"));
+    report.SetupPDFWidth(595);
+    ASSERT_TRUE(report.DoReport(60, 132));
+    WriteReportPdf(report, pdf, 1, report.PageCount(), true);
+    const QString text = test::pdfText(pdf);
+    for (const char *line : {"Totals for Credit Card (1)", "Totals for Cheque (2)", "Open Payments (All)", "Grand Total (5)"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << qPrintable(text);
+    QProcess::execute(s("pdftoppm"), {s("-png"), s("-r"), s("80"), s("-f"), s("1"), s("-l"), s("1"), pdf,
+                                      QDir(dir).filePath(s("ar-open-payments-all-page"))});
 }
 
 TEST(CardNumber, OnlyTheLastFourDigitsPrint)
