@@ -343,6 +343,11 @@ bool TfrmRefunds::eventFilter(QObject *watched, QEvent *event)
             run([this] { enterKey(); });
             return true;
         }
+        // The grid's own row delete asks as Delete does.
+        if (e->key() == Qt::Key_Delete && e->modifiers().testFlag(Qt::ControlModifier)) {
+            Delete();
+            return true;
+        }
         // The invoice number is chosen, never typed.
         if (currentField() == QLatin1String("INVNO") && !e->text().isEmpty() && e->text().at(0).isPrint())
             return true;

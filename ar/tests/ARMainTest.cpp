@@ -3,6 +3,8 @@
 
 #include "ARFixture.h"
 
+#include "zarn/ar/Refunds.h"
+
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/Posting.h"
 #include "zarn/base/Settings.h"
@@ -16,6 +18,8 @@
 #include <QTimer>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTableView>
+#include <QTest>
 #include <QToolBar>
 #include <functional>
 
@@ -131,6 +135,32 @@ TEST_F(ARMain, PrintingThePaymentJournalTurnsPostingOnForAUserWithoutRight32)
     EXPECT_TRUE(on(*w, "mnuPayPostPayments"));
     EXPECT_TRUE(on(*w, "sbPostP"));
     EXPECT_EQ(QDir(pdfFolder.path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
+}
+
+// In the refund window a refund goes from the keyboard (Ctrl+Del) only
+// once the user agreed, and the batch's journal is due again.
+TEST_F(ARMain, TheRefundWindowDeletesARefundFromTheKeyboardOnlyWhenAgreed)
+{
+    const QDate day = con().scalar(QStringLiteral("SELECT START FROM PERIODS WHERE PERIOD = (SELECT ARPERIOD FROM Sys)")).toDate();
+    con().execute(QStringLiteral("INSERT INTO Cust (ID, COMPANY, BUSRES, InActive) VALUES ('  1001', 'Kauri Floors', TRUE, FALSE)"));
+    con().execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"TYPE\", AMT, BAL, \"DATE\") VALUES "
+                                 "('  1001', 'R00001', '', 'UN', 45, 45, :D)"),
+                  {{QStringLiteral("D"), day}});
+    addBatch(QStringLiteral("      61"), QStringLiteral("RE"), true);
+    con().execute(QStringLiteral("INSERT INTO REFUNDS (BATCH, ID, REFERENCE, INVNO, AMT, \"DATE\", \"DESC\") "
+                                 "VALUES ('      61', '  1001', 'R00001', 'R00001', 20, :D, 'Paid back')"),
+                  {{QStringLiteral("D"), day}});
+    const auto refunds = [this] { return con().scalar(QStringLiteral("SELECT COUNT(*) FROM REFUNDS")).toInt(); };
+    ar::TfrmRefunds form(*dm, QStringLiteral("61"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *grid = form.findChild<QTableView *>(QStringLiteral("dbgRefunds"));
+    for (const char *answer : {"no", "yes"}) {
+        ui::ScopedScriptedPrompter p({QLatin1String(answer)});
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(refunds(), QLatin1String(answer) == QLatin1String("yes") ? 0 : 1) << answer;
+    }
+    EXPECT_FALSE(con().scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = '      61'")).toBool());
 }
 
 TEST_F(ARMain, MemoPostingNeedsTheJournalPrintedOrRight33)

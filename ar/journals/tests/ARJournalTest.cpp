@@ -170,7 +170,7 @@ TEST_F(ARJournal, APaymentWithThreeAllocationsPrintsFourLinesAndTheTotalSumsOnly
     const QString all = lines.join(QLatin1Char('\n'));
     const qsizetype payment = lines.indexOf(s("9801|Rimu Flooring Ltd|%1|004512|250.00||||").arg(day.toString(db::shortDateFormat())));
     ASSERT_GE(payment, 0) << qPrintable(all);
-    EXPECT_EQ(lines.value(payment + 1), s("|Payment for Payment applied to a posted invoice - AR8001|300.00|300.00|10.00|200.00"));
+    EXPECT_EQ(lines.value(payment + 1), s("|Payment for Posted Invoice - AR8001|300.00|300.00|10.00|200.00"));
     EXPECT_EQ(lines.value(payment + 2), s("|Unapplied Payment for Invoice 9002|||0.00|30.00"));
     EXPECT_EQ(lines.value(payment + 3), s("|Unapplied Payment|||0.00|20.00"));
     EXPECT_TRUE(lines.contains(s("|Batch Total|||10.00|250.00"))) << qPrintable(all);
