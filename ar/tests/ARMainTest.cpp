@@ -163,6 +163,59 @@ TEST_F(ARMain, TheRefundWindowDeletesARefundFromTheKeyboardOnlyWhenAgreed)
     EXPECT_FALSE(con().scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = '      61'")).toBool());
 }
 
+// The refund window is left by OK, which stores a refund still typed (and
+// stays, saying why, when it cannot), or by Kill Batch after both questions.
+TEST_F(ARMain, TheRefundWindowIsLeftByOkOrKillBatchWithWhatIsStored)
+{
+    const QDate day = con().scalar(QStringLiteral("SELECT START FROM PERIODS WHERE PERIOD = (SELECT ARPERIOD FROM Sys)")).toDate();
+    con().execute(QStringLiteral("INSERT INTO Cust (ID, COMPANY, BUSRES, InActive) VALUES ('  1001', 'Kauri Floors', TRUE, FALSE)"));
+    con().execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"TYPE\", AMT, BAL, \"DATE\") VALUES "
+                                 "('  1001', 'R00001', '', 'UN', 45, 45, :D)"),
+                  {{QStringLiteral("D"), day}});
+    const auto count = [this](const char *table) {
+        return con().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BATCH = '      62'").arg(QLatin1String(table))).toInt();
+    };
+    const struct {
+        const char *what;
+        QStringList answers;
+        bool kill, describe, closed;
+        int refunds, headers;
+        QList<int> shown;
+    } cases[] = {
+        {"OK without a description", {QStringLiteral("ok")}, false, false, false, 0, 1, {6009}},
+        {"OK", {}, false, true, true, 1, 1, {}},
+        {"Kill Batch, the warning answered No", {QStringLiteral("yes"), QStringLiteral("no")}, true, true, false, 0, 1, {5183, 5184}},
+        {"Kill Batch", {QStringLiteral("yes"), QStringLiteral("yes")}, true, true, true, 0, 0, {5183, 5184}},
+    };
+    for (const auto &c : cases) {
+        con().execute(QStringLiteral("DELETE FROM REFUNDS"));
+        con().execute(QStringLiteral("DELETE FROM BATCHTTL"));
+        addBatch(QStringLiteral("      62"), QStringLiteral("RE"), false);
+        ar::TfrmRefunds form(*dm, QStringLiteral("62"));
+        form.Add();
+        form.Rules().Refunds()[QStringLiteral("ID")].setText(QStringLiteral("1001"));
+        form.Rules().SetReference(QStringLiteral("R00001"));
+        if (c.describe)
+            form.Rules().Refunds()[QStringLiteral("DESC")].setAsString(QStringLiteral("Paid back"));
+        QList<int> shown;
+        {
+            ui::ScopedScriptedPrompter p(c.answers);
+            if (c.kill)
+                form.KillBatch();
+            else
+                form.Ok();
+            for (const ui::PromptRecord &r : p->records())
+                shown << r.number;
+        }
+        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_EQ(form.result() == QDialog::Accepted, c.closed) << c.what;
+        if (!c.closed)
+            form.Rules().CancelRefund();
+        EXPECT_EQ(count("REFUNDS"), c.refunds) << c.what;
+        EXPECT_EQ(count("BATCHTTL"), c.headers) << c.what;
+    }
+}
+
 TEST_F(ARMain, MemoPostingNeedsTheJournalPrintedOrRight33)
 {
     for (const bool printed : {false, true})
