@@ -30,6 +30,18 @@ namespace {
 
 using ARMain = ARMainFixture;
 
+// Customer 1001 with 45.00 paid on account (reference R00001) on the first
+// day of the AR period, which it answers.
+QDate addUnappliedPayment(db::Connection &con)
+{
+    const QDate day = con.scalar(QStringLiteral("SELECT START FROM PERIODS WHERE PERIOD = (SELECT ARPERIOD FROM Sys)")).toDate();
+    con.execute(QStringLiteral("INSERT INTO Cust (ID, COMPANY, BUSRES, InActive) VALUES ('  1001', 'Kauri Floors', TRUE, FALSE)"));
+    con.execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"TYPE\", AMT, BAL, \"DATE\") VALUES "
+                               "('  1001', 'R00001', '', 'UN', 45, 45, :D)"),
+                {{QStringLiteral("D"), day}});
+    return day;
+}
+
 TEST_F(ARMain, TheWindowHasSevenButtonsAHiddenOutputMenuAndJobDescriptionsChecked)
 {
     addUser(QStringLiteral("CLERK"), QLatin1Char('5'), artest::allMenus());
@@ -141,11 +153,7 @@ TEST_F(ARMain, PrintingThePaymentJournalTurnsPostingOnForAUserWithoutRight32)
 // once the user agreed, and the batch's journal is due again.
 TEST_F(ARMain, TheRefundWindowDeletesARefundFromTheKeyboardOnlyWhenAgreed)
 {
-    const QDate day = con().scalar(QStringLiteral("SELECT START FROM PERIODS WHERE PERIOD = (SELECT ARPERIOD FROM Sys)")).toDate();
-    con().execute(QStringLiteral("INSERT INTO Cust (ID, COMPANY, BUSRES, InActive) VALUES ('  1001', 'Kauri Floors', TRUE, FALSE)"));
-    con().execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"TYPE\", AMT, BAL, \"DATE\") VALUES "
-                                 "('  1001', 'R00001', '', 'UN', 45, 45, :D)"),
-                  {{QStringLiteral("D"), day}});
+    const QDate day = addUnappliedPayment(con());
     addBatch(QStringLiteral("      61"), QStringLiteral("RE"), true);
     con().execute(QStringLiteral("INSERT INTO REFUNDS (BATCH, ID, REFERENCE, INVNO, AMT, \"DATE\", \"DESC\") "
                                  "VALUES ('      61', '  1001', 'R00001', 'R00001', 20, :D, 'Paid back')"),
@@ -167,11 +175,7 @@ TEST_F(ARMain, TheRefundWindowDeletesARefundFromTheKeyboardOnlyWhenAgreed)
 // stays, saying why, when it cannot), or by Kill Batch after both questions.
 TEST_F(ARMain, TheRefundWindowIsLeftByOkOrKillBatchWithWhatIsStored)
 {
-    const QDate day = con().scalar(QStringLiteral("SELECT START FROM PERIODS WHERE PERIOD = (SELECT ARPERIOD FROM Sys)")).toDate();
-    con().execute(QStringLiteral("INSERT INTO Cust (ID, COMPANY, BUSRES, InActive) VALUES ('  1001', 'Kauri Floors', TRUE, FALSE)"));
-    con().execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"TYPE\", AMT, BAL, \"DATE\") VALUES "
-                                 "('  1001', 'R00001', '', 'UN', 45, 45, :D)"),
-                  {{QStringLiteral("D"), day}});
+    addUnappliedPayment(con());
     const auto count = [this](const char *table) {
         return con().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BATCH = '      62'").arg(QLatin1String(table))).toInt();
     };
