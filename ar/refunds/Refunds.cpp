@@ -13,11 +13,13 @@
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +55,8 @@ TfrmRefunds::TfrmRefunds(TdmSys &sys, const QString &batch, QWidget *parent)
 
 TfrmRefunds::~TfrmRefunds()
 {
+    // Focus moves while the window goes, after this part of it is gone.
+    disconnect(focusWatch_);
     try {
         rules_->Close();
     } catch (const std::exception &) {
@@ -161,6 +165,11 @@ void TfrmRefunds::build()
     connect(btnPick_, &QPushButton::clicked, this, &TfrmRefunds::Pick);
     connect(btnAdd_, &QPushButton::clicked, this, &TfrmRefunds::Add);
     connect(btnDelete_, &QPushButton::clicked, this, &TfrmRefunds::Delete);
+    // Pick serves the customer, invoice and date columns and the date and
+    // period edits; it takes no focus, so that it sees where the user is.
+    btnPick_->setFocusPolicy(Qt::NoFocus);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmRefunds::refresh);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TfrmRefunds::refresh);
 }
 
 void TfrmRefunds::run(const std::function<void()> &work)
@@ -187,6 +196,12 @@ void TfrmRefunds::refresh()
         lblPerCheck_->setText(h[rw("PerCheck")].asString());
     }
     lblRefundDate_->setText(any ? q[rw("DATECHECK")].asString() : QString());
+    const QWidget *focus = focusWidget();
+    const QString field = currentField();
+    btnPick_->setEnabled(
+        (focus && (focus->objectName() == QLatin1String("edtDate") || (focus == edtPeriod_ && edtPeriod_->isEnabled()))) ||
+        ((!focus || focus == grid_ || grid_->isAncestorOf(focus)) &&
+         (q.isEmpty() || field == QLatin1String("ID") || field == QLatin1String("INVNO") || field == QLatin1String("DATE"))));
 }
 
 QString TfrmRefunds::currentField() const

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -149,9 +150,10 @@ TEST_F(ARMain, PrintingThePaymentJournalTurnsPostingOnForAUserWithoutRight32)
     EXPECT_EQ(QDir(pdfFolder.path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
 }
 
-// In the refund window a refund goes from the keyboard (Ctrl+Del) only
-// once the user agreed, and the batch's journal is due again.
-TEST_F(ARMain, TheRefundWindowDeletesARefundFromTheKeyboardOnlyWhenAgreed)
+// In the refund window Pick serves the customer, invoice and date columns,
+// and a refund goes from the keyboard (Ctrl+Del) only once the user agreed,
+// the batch's journal due again.
+TEST_F(ARMain, TheRefundWindowPicksInItsThreeColumnsAndDeletesFromTheKeyboardOnlyWhenAgreed)
 {
     const QDate day = addUnappliedPayment(con());
     addBatch(QStringLiteral("      61"), QStringLiteral("RE"), true);
@@ -163,6 +165,15 @@ TEST_F(ARMain, TheRefundWindowDeletesARefundFromTheKeyboardOnlyWhenAgreed)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     auto *grid = form.findChild<QTableView *>(QStringLiteral("dbgRefunds"));
+    // Pick serves the customer, invoice and date columns only.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+    auto *pick = form.findChild<QPushButton *>(QStringLiteral("btnPick"));
+    for (const auto &[column, on] : {std::pair{0, true}, std::pair{1, true}, std::pair{2, false}, std::pair{3, true}, std::pair{4, false}}) {
+        grid->setCurrentIndex(grid->model()->index(0, column));
+        EXPECT_EQ(pick->isEnabled(), on) << column;
+    }
     for (const char *answer : {"no", "yes"}) {
         ui::ScopedScriptedPrompter p({QLatin1String(answer)});
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);

@@ -8,7 +8,8 @@
 // window stays with the error shown) or Kill Batch (5183 then 5184, both
 // naming the refund batch). The close box and Escape go the way of OK.
 // While a refund is edited OK, Kill Batch and Add are off; the period is
-// typed only while the batch holds no refunds.
+// typed only while the batch holds no refunds; Pick serves the customer,
+// invoice and date columns and the date and period edits.
 
 #include "zarn/ar/RefundRules.h"
 #include "zarn/ui/ScriptableInput.h"
@@ -64,6 +65,7 @@ private:
     QLabel *lblCompany_ = nullptr, *lblDateCheck_ = nullptr, *lblPerCheck_ = nullptr, *lblRefundDate_ = nullptr;
     QPushButton *btnOk_ = nullptr, *btnKill_ = nullptr, *btnAdd_ = nullptr, *btnDelete_ = nullptr,
                 *btnPick_ = nullptr;
+    QMetaObject::Connection focusWatch_;
 };
 
 // Asks for a refund batch ("Select Batch", new allowed) and shows its window;
