@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -208,6 +210,27 @@ TEST_F(OpenPayments, ThePdfReadsEachGroupsTotalsWhole)
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << qPrintable(text);
     QProcess::execute(s("pdftoppm"), {s("-png"), s("-r"), s("80"), s("-f"), s("1"), s("-l"), s("1"), pdf,
                                       QDir(dir).filePath(s("ar-open-payments-all-page"))});
+}
+
+// Pick lists the payment batches and serves the batch edit only.
+TEST_F(OpenPayments, PickOffersThePaymentBatchesWhileTheBatchEditHasTheFocus)
+{
+    TfrmPaymentbyTypeBankRpt dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *pick = dialog.findChild<QPushButton *>(s("bbnPick"));
+    auto *ok = dialog.findChild<QPushButton *>(s("bbnOK"));
+    dialog.findChild<QLineEdit *>(s("dbebatch"))->setFocus();
+    EXPECT_TRUE(pick->isEnabled());
+    {
+        ui::ScopedScriptedPrompter p({s("pick 96")});
+        pick->click();
+    }
+    EXPECT_EQ(dialog.Batch(), s("      96"));
+    EXPECT_TRUE(ok->isEnabled());
+    dialog.findChildren<QRadioButton *>().first()->setFocus();
+    EXPECT_FALSE(pick->isEnabled());
 }
 
 TEST(CardNumber, OnlyTheLastFourDigitsPrint)
