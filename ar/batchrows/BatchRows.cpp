@@ -1,9 +1,14 @@
 #include "zarn/ar/BatchRows.h"
 
+#include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/db/NumberText.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+
+#include <QScopeGuard>
+#include <utility>
 
 namespace zarn::ar {
 
@@ -134,6 +139,44 @@ bool DeleteBatchRows(db::Connection &con, const QString &batch, const QString &r
                 b);
     con.execute(QStringLiteral("DELETE FROM %1 WHERE BATCH = :B").arg(rowTable), b);
     return con.execute(QStringLiteral("DELETE FROM BATCHTTL WHERE BATCH = :B"), b) == 1;
+}
+
+QString BatchCustomerName(db::Connection &con, const QString &id)
+{
+    db::Query q(con.shared_from_this(), QStringLiteral("SELECT COMPANY, FIRSTNAME, TITLE, BUSRES FROM CUST WHERE ID = :I"));
+    q.setParam(QStringLiteral("I"), id);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    const QString company = q[QStringLiteral("COMPANY")].asString().trimmed();
+    if (q[QStringLiteral("BUSRES")].asBoolean())
+        return company;
+    QStringList parts;
+    for (const QString &p : {q[QStringLiteral("TITLE")].asString().trimmed(), q[QStringLiteral("FIRSTNAME")].asString().trimmed(), company})
+        if (!p.isEmpty())
+            parts << p;
+    return parts.join(QLatin1Char(' '));
+}
+
+QString MissingList(const QList<int> &labels)
+{
+    QString list;
+    for (int label : labels)
+        list += QLatin1Char('\r') + LoadZarnResString(label) + QLatin1Char(',');
+    if (!list.isEmpty())
+        list.back() = QLatin1Char('.');
+    return list;
+}
+
+void SetUnchecked(db::Field &f, const std::function<void()> &set)
+{
+    const auto check = std::exchange(f.onValidate, nullptr);
+    const auto change = std::exchange(f.onChange, nullptr);
+    const auto restore = qScopeGuard([&] {
+        f.onValidate = check;
+        f.onChange = change;
+    });
+    set();
 }
 
 } // namespace zarn::ar

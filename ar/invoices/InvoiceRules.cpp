@@ -1,6 +1,8 @@
 #include "InvoiceText.h"
 #include "zarn/ar/InvoiceRules.h"
 
+#include "zarn/ar/BatchHeader.h"
+
 #include "zarn/ap/Batch.h"
 #include "zarn/ap/RecurringObj.h"
 #include "zarn/base/AcctSegments.h"
@@ -23,52 +25,12 @@ namespace {
 
 using invtext::moneyOf;
 using invtext::rs;
-const QString kHeaderTable = QStringLiteral("BATCHTTL");
 constexpr int kBatchLabel = 215;
 constexpr int kInvoiceLabel = 7;
 constexpr int kAccountLabel = 82;
 
 db::Money cents(db::Money m) { return m.rounded(2); }
 db::Money absolute(db::Money m) { return m < db::Money() ? -m : m; }
-
-QString customerDisplay(db::Connection &con, const QString &id)
-{
-    db::Query q(con.shared_from_this(), rs("SELECT COMPANY, FIRSTNAME, TITLE, BUSRES FROM CUST WHERE ID = :I"));
-    q.setParam(rs("I"), id);
-    q.open();
-    if (q.isEmpty())
-        return {};
-    const QString company = q[rs("COMPANY")].asString().trimmed();
-    if (q[rs("BUSRES")].asBoolean())
-        return company;
-    QStringList parts;
-    for (const QString &p : {q[rs("TITLE")].asString().trimmed(), q[rs("FIRSTNAME")].asString().trimmed(), company})
-        if (!p.isEmpty())
-            parts << p;
-    return parts.join(QLatin1Char(' '));
-}
-
-QString missingList(const QList<int> &labels)
-{
-    QString list;
-    for (int label : labels)
-        list += QLatin1Char('\r') + LoadZarnResString(label) + QLatin1Char(',');
-    if (!list.isEmpty())
-        list.back() = QLatin1Char('.');
-    return list;
-}
-
-// Runs `set` with the field's checks off (defaults the rules set themselves).
-void setUnchecked(db::Field &f, const std::function<void()> &set)
-{
-    const auto check = std::exchange(f.onValidate, nullptr);
-    const auto change = std::exchange(f.onChange, nullptr);
-    const auto restore = qScopeGuard([&] {
-        f.onValidate = check;
-        f.onChange = change;
-    });
-    set();
-}
 
 } // namespace
 
@@ -176,51 +138,13 @@ void TInvoiceBatchRules::Open(const QString &batch)
     sys_.Sys().refresh();
     multiAcct_ = sys_.Sys()[rs("MULTIACCT")].asBoolean();
     checkTaxSettings();
-    header_ = std::make_unique<db::Table>(sys_.MainCon(), kHeaderTable);
-    header_->setIndexName(rs("PK_BATCH"));
-    new ap::TBatchHeaderRules(*header_, sys_, rs("AR"), rs("AR"));
-    header_->open();
-    if (batch.trimmed().compare(QLatin1String("NEW"), Qt::CaseInsensitive) == 0) {
-        try {
-            header_->append();
-            header_->post();
-        } catch (const std::exception &) {
-            if (header_->state() != db::DataSetState::Browse)
-                header_->cancel();
-            throw EZarnException(6232, {kBatchLabel}, {}, std::current_exception());
-        }
-    } else if (!header_->findKey({RightAligned(batch, 8)})) {
-        throw EZarnException(6006, {kBatchLabel});
-    }
-    sys_.EditRecord(*header_);
+    TBatchHeaderOpen open;
+    open.batch = batch;
+    open.type = rs("AR");
+    open.hasRows = [this] { return invoices_ && invoices_->isActive() && !invoices_->isEmpty(); };
+    open.rowsLabel = 246;
+    header_ = OpenBatchHeader(sys_, open);
     batch_ = (*header_)[rs("BATCH")].asString();
-    (*header_)[rs("PERIOD")].onValidate = [this](db::Field &f) {
-        db::Query q(sys_.MainCon(), rs("SELECT CLOSED FROM PERIODS WHERE PERIOD = :P"));
-        q.setParam(rs("P"), f.asString());
-        q.open();
-        if (q.isEmpty())
-            throw EZarnException(6006, {153});
-        if (q[rs("CLOSED")].asString().trimmed() == QLatin1String("Y"))
-            throw EZarnException(6120);
-        if (invoices_ && invoices_->isActive() && !invoices_->isEmpty())
-            throw EZarnException(6235, {153, 246});
-    };
-    (*header_)[rs("PERIOD")].onChange = [this](db::Field &f) {
-        db::Query q(sys_.MainCon(), rs("SELECT START, [END] FROM PERIODS WHERE PERIOD = :P"));
-        q.setParam(rs("P"), f.asString());
-        q.open();
-        if (q.isEmpty())
-            return;
-        db::Field &date = (*header_)[rs("DATE")];
-        const QDate placed = DateInPeriod(date.isNull() ? QDate() : date.asDate(), q[rs("START")].asDate(),
-                                          q[rs("END")].asDate(), QDate::currentDate());
-        if (placed != date.asDate())
-            date.setAsDate(placed);
-    };
-    (*header_)[rs("TOTAL")].onChange = [this](db::Field &) {
-        if (header_->state() == db::DataSetState::Edit)
-            (*header_)[rs("PRNJRNL")].setAsBoolean(false);
-    };
     defaultTerms_ = Con().scalar(rs("SELECT TOP 1 [DESC] FROM TERMS WHERE [DEFAULT] = TRUE ORDER BY [DESC]")).toString();
     openDataSets();
     if (Con().scalar(rs("SELECT COUNT(*) FROM GSTRATES")).toInt() == 0)
@@ -241,7 +165,7 @@ void TInvoiceBatchRules::openDataSets()
     invoices_->onCalcFields = [this](db::DataSet &ds) {
         const QString id = ds[rs("ID")].asString();
         const bool known = !id.trimmed().isEmpty();
-        ds[rs("Cust_DSP")].setAsString(known ? customerDisplay(Con(), id) : QString());
+        ds[rs("Cust_DSP")].setAsString(known ? BatchCustomerName(Con(), id) : QString());
         ds[rs("Terms")].setAsString(
             known ? Con().scalar(rs("SELECT TERMS FROM CUST WHERE ID = :I"), {{rs("I"), id}}).toString() : QString());
         const QDate date = ds[rs("DATE")].asDate();
@@ -444,7 +368,7 @@ void TInvoiceBatchRules::invoiceNew(db::DataSet &ds)
     const auto done = qScopeGuard([this] { settingDefaults_ = false; });
     ds[rs("BATCH")].setAsString(batch_);
     db::Field &date = ds[rs("DATE")];
-    setUnchecked(date, [&] { date.setAsDate((*header_)[rs("DATE")].asDate()); });
+    SetUnchecked(date, [&] { date.setAsDate((*header_)[rs("DATE")].asDate()); });
     computeDue();
     TSysNumbers(sys_).SetNextReference(ds[rs("REFERENCE")]);
     ds[rs("TYPE")].setAsString(rs("IN"));
@@ -452,7 +376,7 @@ void TInvoiceBatchRules::invoiceNew(db::DataSet &ds)
         ds[rs("DESC")].setAsString(lastDescription_);
     if (!multiAcct_) {
         db::Field &entity = ds[rs("ENTITY")];
-        setUnchecked(entity, [&] {
+        SetUnchecked(entity, [&] {
             entity.setAsString(Con().scalar(rs("SELECT TOP 1 ENTITY FROM ENTITY ORDER BY ENTITY")).toString());
         });
     }
@@ -571,7 +495,7 @@ void TInvoiceBatchRules::invoiceBeforePost(db::DataSet &ds)
     if (ds[rs("AMT")].isNull())
         missing << 6;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {missingList(missing)});
+        throw EZarnException(6009, {}, {MissingList(missing)});
     ds[rs("BAL")].setAsMoney(ds[rs("AMT")].asMoney());
     if (ds.state() == db::DataSetState::Insert) {
         const int next = NextListOrder(Con(), rs("ARBATCH"), rs("BATCH"), batch_);
@@ -940,7 +864,7 @@ void TInvoiceBatchRules::lineBeforePost(db::DataSet &ds)
     if (ds[rs("TAXCODE")].asString().trimmed().isEmpty())
         missing << 219;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {missingList(missing)});
+        throw EZarnException(6009, {}, {MissingList(missing)});
     if (absolute(cents(linesTotal_ + ds[rs("AMOUNT")].asMoney())) > absolute((*invoices_)[rs("AMT")].asMoney()))
         throw EZarnException(6240);
     if (ds.state() == db::DataSetState::Insert)

@@ -1,6 +1,8 @@
 #include "PaymentText.h"
 #include "zarn/ar/PaymentRules.h"
 
+#include "zarn/ar/BatchHeader.h"
+
 #include "zarn/ap/Batch.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
@@ -52,17 +54,6 @@ QString customerDisplay(db::Connection &con, const QString &id)
     return (q[QStringLiteral("BUSRES")].asBoolean() ? company + QLatin1Char(' ') + first
                                                      : first + QLatin1Char(' ') + company)
         .trimmed();
-}
-
-// The names of the missing ones, each on a line of its own, as 6009 lists them.
-QString missingList(const QList<int> &labels)
-{
-    QString list;
-    for (int label : labels)
-        list += QLatin1Char('\r') + LoadZarnResString(label) + QLatin1Char(',');
-    if (!list.isEmpty())
-        list.back() = QLatin1Char('.');
-    return list;
 }
 
 // The record number of a batch header, 0 when there is none.
@@ -170,54 +161,13 @@ void TPaymentBatchRules::Open(const QString &batch)
 {
     sys_.Sys().refresh();
     multiAcct_ = sys_.Sys()[rs("MULTIACCT")].asBoolean();
-    header_ = std::make_unique<db::Table>(sys_.MainCon(), kHeaderTable);
-    header_->setIndexName(rs("PK_BATCH"));
-    new ap::TBatchHeaderRules(*header_, sys_, rs("AR"), rs("PA"));
-    header_->open();
-    if (batch.trimmed().compare(QLatin1String("NEW"), Qt::CaseInsensitive) == 0) {
-        try {
-            header_->append();
-            header_->post();
-        } catch (const std::exception &) {
-            if (header_->state() != db::DataSetState::Browse)
-                header_->cancel();
-            throw EZarnException(6232, {kBatchLabel}, {}, std::current_exception());
-        }
-    } else if (!header_->findKey({RightAligned(batch, 8)})) {
-        throw EZarnException(6006, {kBatchLabel});
-    }
-    sys_.EditRecord(*header_);
+    TBatchHeaderOpen open;
+    open.batch = batch;
+    open.type = rs("PA");
+    open.hasRows = [this] { return payments_ && payments_->isActive() && !payments_->isEmpty(); };
+    open.rowsLabel = kPaymentsLabel;
+    header_ = OpenBatchHeader(sys_, open);
     batch_ = (*header_)[rs("BATCH")].asString();
-    // Another period only while the batch has no payments, and only one
-    // that exists and is open.
-    (*header_)[rs("PERIOD")].onValidate = [this](db::Field &f) {
-        db::Query q(sys_.MainCon(), rs("SELECT CLOSED FROM PERIODS WHERE PERIOD = :P"));
-        q.setParam(rs("P"), f.asString());
-        q.open();
-        if (q.isEmpty())
-            throw EZarnException(6006, {153});
-        if (q[rs("CLOSED")].asString().trimmed() == QLatin1String("Y"))
-            throw EZarnException(6120);
-        if (payments_ && payments_->isActive() && !payments_->isEmpty())
-            throw EZarnException(6235, {153, kPaymentsLabel});
-    };
-    // The batch date follows the batch into another period.
-    (*header_)[rs("PERIOD")].onChange = [this](db::Field &f) {
-        db::Query q(sys_.MainCon(), rs("SELECT START, [END] FROM PERIODS WHERE PERIOD = :P"));
-        q.setParam(rs("P"), f.asString());
-        q.open();
-        if (q.isEmpty())
-            return;
-        db::Field &date = (*header_)[rs("DATE")];
-        const QDate placed = DateInPeriod(date.isNull() ? QDate() : date.asDate(), q[rs("START")].asDate(),
-                                          q[rs("END")].asDate(), QDate::currentDate());
-        if (placed != date.asDate())
-            date.setAsDate(placed);
-    };
-    (*header_)[rs("TOTAL")].onChange = [this](db::Field &) {
-        if (header_->state() == db::DataSetState::Edit)
-            (*header_)[rs("PRNJRNL")].setAsBoolean(false);
-    };
     openDataSets();
 }
 
@@ -485,7 +435,7 @@ void TPaymentBatchRules::paymentBeforePost(db::DataSet &ds)
     if (ds[rs("AMOUNT")].isNull())
         missing << 6;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {missingList(missing)});
+        throw EZarnException(6009, {}, {MissingList(missing)});
     // A card number is kept as its last four digits, as the counter keeps it.
     if (ds[rs("TYPE")].asString() == QLatin1String("R")) {
         const QString acc = ds[rs("ACC")].asString();
@@ -1023,7 +973,7 @@ void TPaymentBatchRules::validateAllocationAmount(db::Field &f)
 void TPaymentBatchRules::allocationBeforePost(db::DataSet &ds)
 {
     if (ds[rs("PDTODAY")].isNull())
-        throw EZarnException(6009, {}, {missingList({6})});
+        throw EZarnException(6009, {}, {MissingList({6})});
     const db::Money amount = ds[rs("PDTODAY")].asMoney();
     const db::Money discount = ds[rs("DISCOUNT")].asMoney();
     if (cents(amount + allocatedByOthers()) > (*payments_)[rs("AMOUNT")].asMoney())

@@ -134,7 +134,8 @@ static void declareReceivablesBatchTables(SchemaRegistry &r)
                {"AMT", Money},
                {"DATE", Date},
                {"DESC", String, 40},
-               {"ENTITY", String, 3},
+               // As wide as the ledger row's, whose entity it copies.
+               {"ENTITY", String, 4},
            },
            {{"FK_BATCH", {"BATCH"}}, {"FK_ID", {"ID"}}}});
 

@@ -5,9 +5,12 @@
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ap/UpdatePd.h"
 #include "zarn/ar/ARDisp.h"
+#include "zarn/ar/ARJournals.h"
 #include "zarn/ar/InvoiceBatch.h"
 #include "zarn/ar/LateCharges.h"
+#include "zarn/ar/OpenPayments.h"
 #include "zarn/ar/PaymentBatch.h"
+#include "zarn/ar/Refunds.h"
 #include "zarn/ar/ActDtRpt.h"
 #include "zarn/ar/SalesAgingRpt.h"
 #include "zarn/ar/UpdateARBalances.h"
@@ -21,6 +24,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
+#include <QScopeGuard>
 
 namespace zarn::ar {
 
@@ -44,6 +48,20 @@ const QString kPaymentsPending = QStringLiteral(
     "made.\r\rAre you really sure you want to change Periods?");
 const QString kBatchesPending =
     QStringLiteral("There are still one or more unposted Batches.\r\rAre you sure you want to change Periods?");
+
+// The journal commands: item, routine and run. A journal's mark decides
+// who may post, so the batch state is read again after each.
+struct TJournalCommand {
+    const char *item, *routine;
+};
+constexpr TJournalCommand kJournalItems[] = {{"mnuInvPrintBatchJournal", "PrintARInvoiceBatchJournal"},
+                                             {"mnuPayPrtBatchJournal", "PrintARPaymentBatchJournal"},
+                                             {"mnuPayCRDRJournal", "PrintARMemoJournal"},
+                                             {"PrintRefundBatchJournal1", "PrintRefundBatchJournal"}};
+const std::pair<const char *, bool (*)()> kJournals[] = {{"PrintARInvoiceBatchJournal", &PrintARInvoiceBatchJournal},
+                                                         {"PrintARPaymentBatchJournal", &PrintARPaymentBatchJournal},
+                                                         {"PrintARMemoJournal", &PrintARMemoJournal},
+                                                         {"PrintRefundBatchJournal", &PrintRefundBatchJournal}};
 
 int countBatches(db::Connection &con, const QString &types)
 {
@@ -72,6 +90,12 @@ void InstallARRoutines()
     RegisterShellRoutine(QStringLiteral("ShowInvoiceBatch"), std::function<void()>(&EditARInvoiceBatch));
     SetInvoiceAccountDetailCall([](const QString &id) { ShowAccountDetail(id); });
     RegisterShellRoutine(QStringLiteral("ShowLateChargeBatch"), std::function<void()>(&ShowLateChargeBatch));
+    // Refund batches, the open-payment reports and the four batch journals.
+    RegisterShellRoutine(QStringLiteral("ShowRefundBatch"), std::function<void()>(&EditRefundBatch));
+    RegisterShellRoutine(QStringLiteral("RunOpenPaymentsAll"), std::function<void()>(&ShowOpenPaymentsAllReport));
+    RegisterShellRoutine(QStringLiteral("RunOpenPaymentsBank"), std::function<void()>(&ShowOpenPaymentsBankReport));
+    for (const auto &[name, print] : kJournals)
+        RegisterShellRoutine(QLatin1String(name), std::function<void()>([print] { print(); }));
 }
 
 TfrmARMain::TfrmARMain(QWidget *parent) : TModuleMainWindow(arMap(), QStringLiteral("Accounts Receivable"), parent)
@@ -113,6 +137,17 @@ void TfrmARMain::setHandlers()
     setHandler(QStringLiteral("PostRefunds1"), [this] { post([] { ap::PostARRefunds(); }); });
     setHandler(QStringLiteral("mnuPayPayBatch"), [this] { enterPaymentBatches(); });
     setHandler(QStringLiteral("mnuGenARPeriod"), [this] { updateARPeriod(); });
+    for (const TJournalCommand &j : kJournalItems) {
+        const QString routine = QLatin1String(j.routine);
+        setHandler(QLatin1String(j.item), [this, routine] {
+            const auto again = qScopeGuard([this] { RefreshBatchState(); });
+            CallShellRoutine<void>(routine);
+        });
+    }
+    setHandler(QStringLiteral("mnuIssueRefunds"), [this] {
+        const auto again = qScopeGuard([this] { RefreshBatchState(); });
+        CallShellRoutine<void>(QStringLiteral("ShowRefundBatch"));
+    });
 }
 
 void TfrmARMain::RefreshBatchState()

@@ -24,7 +24,7 @@ ModuleMenuMap arMenuMap()
         // Invoices
         {"", "mnuInv", "&Invoices", 1, M},
         {"mnuInv", "mnuInvEditBatch", "&Enter/Edit Invoice Batch...", 2, C, "ShowInvoiceBatch"},
-        {"mnuInv", "mnuInvPrintBatchJournal", "&Print Invoice Batch Journal", 3, R, "A/R Invoice Batch Verification Report"},
+        {"mnuInv", "mnuInvPrintBatchJournal", "&Print Invoice Batch Journal", 3, C, "PrintARInvoiceBatchJournal"},
         {"mnuInv", "mnuInvPostBatches", "Post &Invoice Batches", 4, M},
         {"mnuInvPostBatches", "mnuPostSelective", "&Selective", 0, C},
         {"mnuInvPostBatches", "mnuPostAll", "&All", 0, C},
@@ -34,12 +34,12 @@ ModuleMenuMap arMenuMap()
         // Payments and adjustments
         {"", "mnuPay", "Pa&yments/Adjustments", 6, M},
         {"mnuPay", "mnuPayPayBatch", "&Enter/Edit Payment Batches", 7, C, "ShowPaymentBatch"},
-        {"mnuPay", "mnuPayPrtBatchJournal", "Print Payment Batch &Journal", 8, R, "A/R Payment Batch Verification Report"},
+        {"mnuPay", "mnuPayPrtBatchJournal", "Print Payment Batch &Journal", 8, C, "PrintARPaymentBatchJournal"},
         {"mnuPay", "mnuPayPostPayments", "&Post Payments", 9, C},
         {"mnuPay", "mniPaymentsConfirm", "Bank Payments", 39, C, "ShowPaymentConfirm"},
         {"mnuPay", "mniPaymentsMerge", "Merge Payment Batches", 40, C, "ShowMergePaymentBatches"},
         {"mnuPay", "mnuPayCRDRMemos", "Enter &Credit/Debit Memos", 10, C, "ShowMemoBatch", mfSeparator, "Memo"},
-        {"mnuPay", "mnuPayCRDRJournal", "Print &Debit/Credit Journal", 11, R, "A/R Debit / Credit Batch Verification Report"},
+        {"mnuPay", "mnuPayCRDRJournal", "Print &Debit/Credit Journal", 11, C, "PrintARMemoJournal"},
         {"mnuPay", "mnuPayCRDRPost", "P&ost Credit/Debit Memos", 12, C},
         {"mnuPay", "mnuPayUnappliedReport", "&Unapplied Payment Report", 13, R, "Unapplied Payments", mfSeparator},
         {"mnuPay", "mnuPayApply", "&Apply Unapplied Payments", 14, C, "ShowUnappliedPayments"},
@@ -72,7 +72,7 @@ ModuleMenuMap arMenuMap()
         // Refunds
         {"", "Refunds1", "Ref&unds", 26, M},
         {"Refunds1", "mnuIssueRefunds", "&Enter/Edit Refund Batch", 27, C, "ShowRefundBatch"},
-        {"Refunds1", "PrintRefundBatchJournal1", "&Print Refund Batch Journal", 28, R, "A/R Refund Batch Verification Report"},
+        {"Refunds1", "PrintRefundBatchJournal1", "&Print Refund Batch Journal", 28, C, "PrintRefundBatchJournal"},
         {"Refunds1", "PostRefunds1", "P&ost Refunds", 29, C},
 
         // General

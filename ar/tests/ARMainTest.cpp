@@ -3,6 +3,8 @@
 
 #include "ARFixture.h"
 
+#include "zarn/ar/Refunds.h"
+
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/Posting.h"
 #include "zarn/base/Settings.h"
@@ -16,6 +18,9 @@
 #include <QTimer>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QToolBar>
 #include <functional>
 
@@ -25,6 +30,18 @@ using artest::ARMainFixture;
 namespace {
 
 using ARMain = ARMainFixture;
+
+// Customer 1001 with 45.00 paid on account (reference R00001) on the first
+// day of the AR period, which it answers.
+QDate addUnappliedPayment(db::Connection &con)
+{
+    const QDate day = con.scalar(QStringLiteral("SELECT START FROM PERIODS WHERE PERIOD = (SELECT ARPERIOD FROM Sys)")).toDate();
+    con.execute(QStringLiteral("INSERT INTO Cust (ID, COMPANY, BUSRES, InActive) VALUES ('  1001', 'Kauri Floors', TRUE, FALSE)"));
+    con.execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"TYPE\", AMT, BAL, \"DATE\") VALUES "
+                               "('  1001', 'R00001', '', 'UN', 45, 45, :D)"),
+                {{QStringLiteral("D"), day}});
+    return day;
+}
 
 TEST_F(ARMain, TheWindowHasSevenButtonsAHiddenOutputMenuAndJobDescriptionsChecked)
 {
@@ -47,6 +64,11 @@ TEST_F(ARMain, TheWindowHasSevenButtonsAHiddenOutputMenuAndJobDescriptionsChecke
     EXPECT_FALSE(on(*w, "mnuRptOutstandingBalancesReport"));
     EXPECT_TRUE(on(*w, "mniUpdateBalances"));
     EXPECT_TRUE(on(*w, "mnuGenARPeriod"));
+    // The refund window, the open-payment reports and the journals that
+    // need no batch of a kind are the program's own.
+    for (const char *item : {"mnuIssueRefunds", "PrintRefundBatchJournal1", "mnuPayCRDRJournal", "mnuRptOpenPaymentsAll",
+                             "mnuRptOpenPaymentsBank"})
+        EXPECT_TRUE(on(*w, item)) << item;
 }
 
 TEST_F(ARMain, JournalAndPostingFollowTheBatchesAndTheRights)
@@ -81,10 +103,10 @@ TEST_F(ARMain, JournalAndPostingFollowTheBatchesAndTheRights)
         EXPECT_EQ(on(*w, "sbPostB"), c.invPost) << c.what;
         EXPECT_EQ(on(*w, "mnuPayPostPayments"), c.payPost) << c.what;
         EXPECT_EQ(on(*w, "sbPostP"), c.payPost) << c.what;
-        // The journals are reports the program links only when built; their
-        // conditions hold or not all the same.
-        EXPECT_TRUE(!on(*w, "mnuInvPrintBatchJournal") || c.invJournal) << c.what;
-        EXPECT_TRUE(!on(*w, "mnuPayPrtBatchJournal") || c.payJournal) << c.what;
+        EXPECT_EQ(on(*w, "mnuInvPrintBatchJournal"), c.invJournal) << c.what;
+        EXPECT_EQ(on(*w, "sbPrintB"), c.invJournal) << c.what;
+        EXPECT_EQ(on(*w, "mnuPayPrtBatchJournal"), c.payJournal) << c.what;
+        EXPECT_EQ(on(*w, "sbPrintP"), c.payJournal) << c.what;
     }
 }
 
@@ -98,6 +120,115 @@ TEST_F(ARMain, ABatchPrintedMeanwhileIsSeenWhenTheMenuOpens)
     emit w->menu(QStringLiteral("mnuPay"))->aboutToShow();
     EXPECT_TRUE(on(*w, "mnuPayPostPayments"));
     EXPECT_TRUE(on(*w, "mnuInvPostBatches"));
+}
+
+// The journal's mark decides who may post: the state is read again as soon
+// as the journal was output, without waiting for a menu to open.
+TEST_F(ARMain, PrintingThePaymentJournalTurnsPostingOnForAUserWithoutRight32)
+{
+    QTemporaryDir pdfFolder;
+    con().execute(QStringLiteral("UPDATE Sys SET PDFPath = :P"), {{QStringLiteral("P"), pdfFolder.path()}});
+    dm->Sys().refresh();
+    addBatch(QStringLiteral("      P1"), QStringLiteral("PA"), false);
+    addUser(QStringLiteral("CLERK"), QLatin1Char('5'), {6, 8, 9});
+    const auto w = start(QStringLiteral("CLERK"));
+    EXPECT_TRUE(on(*w, "mnuPayPrtBatchJournal"));
+    EXPECT_FALSE(on(*w, "mnuPayPostPayments"));
+    {
+        // Closed without output: still off.
+        ui::ScopedScriptedPrompter p({QStringLiteral("pick P1"), QStringLiteral("cancel")});
+        w->action(QStringLiteral("sbPrintP"))->trigger();
+    }
+    EXPECT_FALSE(on(*w, "mnuPayPostPayments"));
+    {
+        ui::ScopedScriptedPrompter p({QStringLiteral("pick P1"), QStringLiteral("do rbPDF"), QStringLiteral("do bbnPrint"),
+                                      QStringLiteral("ok"), QStringLiteral("no")});
+        w->action(QStringLiteral("mnuPayPrtBatchJournal"))->trigger();
+    }
+    EXPECT_TRUE(on(*w, "mnuPayPostPayments"));
+    EXPECT_TRUE(on(*w, "sbPostP"));
+    EXPECT_EQ(QDir(pdfFolder.path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
+}
+
+// In the refund window Pick serves the customer, invoice and date columns,
+// and a refund goes from the keyboard (Ctrl+Del) only once the user agreed,
+// the batch's journal due again.
+TEST_F(ARMain, TheRefundWindowPicksInItsThreeColumnsAndDeletesFromTheKeyboardOnlyWhenAgreed)
+{
+    const QDate day = addUnappliedPayment(con());
+    addBatch(QStringLiteral("      61"), QStringLiteral("RE"), true);
+    con().execute(QStringLiteral("INSERT INTO REFUNDS (BATCH, ID, REFERENCE, INVNO, AMT, \"DATE\", \"DESC\") "
+                                 "VALUES ('      61', '  1001', 'R00001', 'R00001', 20, :D, 'Paid back')"),
+                  {{QStringLiteral("D"), day}});
+    const auto refunds = [this] { return con().scalar(QStringLiteral("SELECT COUNT(*) FROM REFUNDS")).toInt(); };
+    ar::TfrmRefunds form(*dm, QStringLiteral("61"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *grid = form.findChild<QTableView *>(QStringLiteral("dbgRefunds"));
+    // Pick serves the customer, invoice and date columns only.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+    auto *pick = form.findChild<QPushButton *>(QStringLiteral("btnPick"));
+    for (const auto &[column, on] : {std::pair{0, true}, std::pair{1, true}, std::pair{2, false}, std::pair{3, true}, std::pair{4, false}}) {
+        grid->setCurrentIndex(grid->model()->index(0, column));
+        EXPECT_EQ(pick->isEnabled(), on) << column;
+    }
+    for (const char *answer : {"no", "yes"}) {
+        ui::ScopedScriptedPrompter p({QLatin1String(answer)});
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(refunds(), QLatin1String(answer) == QLatin1String("yes") ? 0 : 1) << answer;
+    }
+    EXPECT_FALSE(con().scalar(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = '      61'")).toBool());
+}
+
+// The refund window is left by OK, which stores a refund still typed (and
+// stays, saying why, when it cannot), or by Kill Batch after both questions.
+TEST_F(ARMain, TheRefundWindowIsLeftByOkOrKillBatchWithWhatIsStored)
+{
+    addUnappliedPayment(con());
+    const auto count = [this](const char *table) {
+        return con().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BATCH = '      62'").arg(QLatin1String(table))).toInt();
+    };
+    const struct {
+        const char *what;
+        QStringList answers;
+        bool kill, describe, closed;
+        int refunds, headers;
+        QList<int> shown;
+    } cases[] = {
+        {"OK without a description", {QStringLiteral("ok")}, false, false, false, 0, 1, {6009}},
+        {"OK", {}, false, true, true, 1, 1, {}},
+        {"Kill Batch, the warning answered No", {QStringLiteral("yes"), QStringLiteral("no")}, true, true, false, 0, 1, {5183, 5184}},
+        {"Kill Batch", {QStringLiteral("yes"), QStringLiteral("yes")}, true, true, true, 0, 0, {5183, 5184}},
+    };
+    for (const auto &c : cases) {
+        con().execute(QStringLiteral("DELETE FROM REFUNDS"));
+        con().execute(QStringLiteral("DELETE FROM BATCHTTL"));
+        addBatch(QStringLiteral("      62"), QStringLiteral("RE"), false);
+        ar::TfrmRefunds form(*dm, QStringLiteral("62"));
+        form.Add();
+        form.Rules().Refunds()[QStringLiteral("ID")].setText(QStringLiteral("1001"));
+        form.Rules().SetReference(QStringLiteral("R00001"));
+        if (c.describe)
+            form.Rules().Refunds()[QStringLiteral("DESC")].setAsString(QStringLiteral("Paid back"));
+        QList<int> shown;
+        {
+            ui::ScopedScriptedPrompter p(c.answers);
+            if (c.kill)
+                form.KillBatch();
+            else
+                form.Ok();
+            for (const ui::PromptRecord &r : p->records())
+                shown << r.number;
+        }
+        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_EQ(form.result() == QDialog::Accepted, c.closed) << c.what;
+        if (!c.closed)
+            form.Rules().CancelRefund();
+        EXPECT_EQ(count("REFUNDS"), c.refunds) << c.what;
+        EXPECT_EQ(count("BATCHTTL"), c.headers) << c.what;
+    }
 }
 
 TEST_F(ARMain, MemoPostingNeedsTheJournalPrintedOrRight33)

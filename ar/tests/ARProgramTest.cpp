@@ -4,11 +4,15 @@
 #include "zarn/test/ModuleProgramTest.h"
 #include "zarn/test/RowHolder.h"
 
+#include "zarn/base/LogonTicket.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+#include "zarn/test/Artifacts.h"
 
 #include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <cmath>
 #include <QProcess>
@@ -522,6 +526,79 @@ TEST_F(ARProgramOnShop, QuitWhileAnInvoiceIsTypedKeepsWhatWasStoredAndFreesTheHe
               value(QStringLiteral("SELECT ID FROM GSTRATES WHERE ZeroDefault = TRUE")).toString().trimmed())
         << "one line of the whole amount on the zero code";
     expectHeaderFree(batch);
+}
+
+// As a new user would: a clerk without the common right 32 prints the
+// counter payment batch's journal to a PDF file; only then does the posting
+// library offer the batch to him, and Post Payments posts it.
+TEST_F(ARProgramOnShop, AClerkPrintsThePaymentJournalToPdfAndThenPostsTheBatch)
+{
+    QTemporaryDir pdfFolder;
+    con->execute(QStringLiteral("UPDATE Sys SET PDFPath = :P"), {{QStringLiteral("P"), pdfFolder.path()}});
+    con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM, ENTITY) VALUES ('CLERK', '5', 'Counter Clerk', 'E1')"));
+    con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('CLERK', 180)"));
+    for (int menu : {6, 7, 8, 9})
+        con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('AR', :M, 180)"), {{QStringLiteral("M"), menu}});
+    // The Accounts Receivable button of the launcher; not the common right 32.
+    con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('QX', 9, 180)"));
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM PAYMENTS WHERE ID = '  1006'")).toString();
+    ASSERT_FALSE(batch.isEmpty());
+    ASSERT_FALSE(value(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), batch).toBool());
+    const Run r = run({QStringLiteral("5"), QStringLiteral("CLERK")},
+                      IssueLogonTicket(*con, QStringLiteral("CLERK"), QStringLiteral("5"), std::chrono::hours(1)),
+                      {QStringLiteral("do mnuPayPrtBatchJournal"), QStringLiteral("pick ") + batch, QStringLiteral("do rbPDF"),
+                       QStringLiteral("do bbnPrint"), QStringLiteral("ok"), QStringLiteral("no"),
+                       QStringLiteral("do mnuPayPostPayments"), QStringLiteral("pick ") + batch, QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const QStringList files = QDir(pdfFolder.path()).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(files.size(), 1) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(test::pdfText(pdfFolder.filePath(files.first())).contains(QStringLiteral("A/R Payment Batch Verification Report")));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), batch).toInt(), 0)
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
+// The demo's unapplied payment of 45.00 refunded in a new refund batch:
+// entered in the refund window, its journal printed, then posted.
+TEST_F(ARProgramOnShop, ARefundBatchIsEnteredJournalledAndPosted)
+{
+    QTemporaryDir pdfFolder;
+    con->execute(QStringLiteral("UPDATE Sys SET PDFPath = :P"), {{QStringLiteral("P"), pdfFolder.path()}});
+    const QString unapplied = value(QStringLiteral("SELECT REFERENCE FROM AR WHERE \"TYPE\" = 'UN' AND \"DESC\" = 'Payment Ref: 004702'")).toString();
+    const QString customer =
+        value(QStringLiteral("SELECT ID FROM AR WHERE REFERENCE = :B AND \"TYPE\" = 'UN'"), unapplied).toString().trimmed();
+    ASSERT_FALSE(customer.isEmpty());
+    const QString demoBatch = value(QStringLiteral("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = 'RE'")).toString();
+    Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                {QStringLiteral("do mnuIssueRefunds"), QStringLiteral("do bbnNew"), QStringLiteral("focus edtDesc"),
+                 QStringLiteral("type Moving-out refunds"), QStringLiteral("do btnAdd"),
+                 QStringLiteral("text ") + customer, QStringLiteral("do btnPick"), QStringLiteral("pick ") + unapplied,
+                 QStringLiteral("focus dbgRefunds"), QStringLiteral("shows 45.00"), QStringLiteral("key Return"), QStringLiteral("key Return"),
+                 QStringLiteral("text Paid back, moved out of town"), QStringLiteral("do btnOK"), QStringLiteral("quit")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const QString batch =
+        con->scalar(QStringLiteral("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = 'RE' AND BATCH <> :B"), {{QStringLiteral("B"), demoBatch}})
+            .toString();
+    ASSERT_FALSE(batch.isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT INVNO FROM REFUNDS WHERE BATCH = :B"), batch).toString().trimmed(), unapplied.trimmed());
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT AMT FROM REFUNDS WHERE BATCH = :B"), batch).toDouble(), 45.0);
+    EXPECT_FALSE(value(QStringLiteral("SELECT PRNJRNL FROM BATCHTTL WHERE BATCH = :B"), batch).toBool());
+    EXPECT_EQ(value(QStringLiteral("SELECT \"DESC\" FROM BATCHTTL WHERE BATCH = :B"), batch).toString(), QStringLiteral("Moving-out refunds"));
+    expectHeaderFree(batch);
+
+    r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+            {QStringLiteral("do PrintRefundBatchJournal1"), QStringLiteral("pick ") + batch, QStringLiteral("do rbPDF"),
+             QStringLiteral("do bbnPrint"), QStringLiteral("ok"), QStringLiteral("no"), QStringLiteral("do PostRefunds1"),
+             QStringLiteral("pick ") + batch, QStringLiteral("yes"), QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const QStringList files = QDir(pdfFolder.path()).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(files.size(), 1) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QString text = test::pdfText(pdfFolder.filePath(files.first()));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Refund (1)"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Paid back, moved out of town"))) << qPrintable(text);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), batch).toInt(), 0)
+        << qPrintable(r.log.join(QLatin1Char('\n')) + r.trace.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BAL FROM AR WHERE REFERENCE = :B AND \"TYPE\" = 'UN'"), unapplied).toDouble(), 0.0);
 }
 
 } // namespace

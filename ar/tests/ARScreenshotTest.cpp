@@ -6,11 +6,16 @@
 
 #include "zarn/ar/ARDisp.h"
 #include "zarn/ar/ActDtRpt.h"
+#include "zarn/ar/OpenPayments.h"
+#include "zarn/ar/Refunds.h"
 #include "zarn/ar/SalesAgingRpt.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/test/Pictures.h"
 
 #include <QTabWidget>
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QDateEdit>
 #include <QDir>
@@ -130,6 +135,49 @@ TEST_F(ARScreenshot, MainWindowAccountDetailAndSalesAging)
     EXPECT_EQ(currentStart->text(), start.toString(currentStart->displayFormat()));
     EXPECT_TRUE(report.Dialog()->grab().save(screenFile("ar-sales-aging.png")));
     std::printf("screenshots in %s\n", qPrintable(QFileInfo(screenFile("x")).path()));
+}
+
+// The refund window with a refund of an unapplied payment, and the two
+// open-payment dialogs with a payment batch typed.
+TEST_F(ARScreenshot, RefundWindowAndOpenPaymentDialogs)
+{
+    addUser(QStringLiteral("SAM"), QLatin1Char('9'), artest::allMenus());
+    const auto w = start(QStringLiteral("SAM"));
+    const QDate day = con().scalar(QStringLiteral("SELECT START FROM PERIODS WHERE PERIOD = (SELECT ARPERIOD FROM Sys)")).toDate();
+    con().execute(QStringLiteral("INSERT INTO Cust (ID, COMPANY, BUSRES, InActive) VALUES ('  1001', 'Kauri Floors', TRUE, FALSE)"));
+    con().execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"TYPE\", AMT, BAL, \"DATE\", ENTITY) VALUES "
+                                 "('  1001', 'R00001', '', 'UN', 45, 45, :D, 'E001')"),
+                  {{QStringLiteral("D"), day}});
+    addBatch(QStringLiteral("      61"), QStringLiteral("RE"), false);
+    addBatch(QStringLiteral("      62"), QStringLiteral("PA"), false);
+    {
+        ar::TfrmRefunds refunds(*dm, QStringLiteral("61"));
+        refunds.Add();
+        refunds.Rules().Refunds()[QStringLiteral("ID")].setText(QStringLiteral("1001"));
+        refunds.Rules().SetReference(QStringLiteral("R00001"));
+        refunds.Rules().Refunds()[QStringLiteral("DESC")].setAsString(QStringLiteral("Paid back on account"));
+        refunds.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&refunds));
+        EXPECT_EQ(refunds.findChild<QLabel *>(QStringLiteral("lblCompany"))->text(), QStringLiteral("Kauri Floors"));
+        // While the refund is edited the window cannot be left.
+        EXPECT_FALSE(refunds.findChild<QPushButton *>(QStringLiteral("btnOK"))->isEnabled());
+        const QStringList cells = test::shownCells(*refunds.findChild<QTableView *>(QStringLiteral("dbgRefunds")));
+        EXPECT_TRUE(cells.contains(QStringLiteral("R00001"))) << cells.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(cells.contains(QStringLiteral("45.00"))) << cells.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(refunds.grab().save(screenFile("ar-refunds.png")));
+        refunds.Rules().PostRefund();
+        EXPECT_TRUE(refunds.findChild<QPushButton *>(QStringLiteral("btnOK"))->isEnabled());
+    }
+    for (const bool bank : {false, true}) {
+        ar::TOpenPaymentsReport report(bank);
+        report.Dialog()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(report.Dialog()));
+        report.Dialog()->findChild<QLineEdit *>(QStringLiteral("dbebatch"))->setText(QStringLiteral("62"));
+        report.Dialog()->SetBatchText(QStringLiteral("62"));
+        EXPECT_TRUE(report.Dialog()->findChild<QPushButton *>(QStringLiteral("bbnOK"))->isEnabled());
+        EXPECT_EQ(report.Dialog()->windowTitle(), bank ? QStringLiteral("Open Payments (Bank)") : QStringLiteral("Open Payments"));
+        EXPECT_TRUE(report.Dialog()->grab().save(screenFile(bank ? "ar-open-payments-bank.png" : "ar-open-payments-all.png")));
+    }
 }
 
 } // namespace

@@ -597,6 +597,24 @@ static void typeMemosByTheirDocument(Connection &con, QStringList &changes)
     changes << QStringLiteral("%1 AR memos given their document's type").arg(memos);
 }
 
+// A refund's entity was kept in 3 characters and cut the ledger row's 4.
+// SQLite keeps text whole; a PostgreSQL column of the old width is widened.
+static void widenRefundEntity(Connection &con, QStringList &changes)
+{
+    if (con.backend() != Backend::PostgreSQL)
+        return;
+    const int width = con.scalar(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                                "WHERE table_name = 'refunds' AND column_name = 'entity' "
+                                                "AND table_schema = current_schema()"))
+                          .toInt();
+    if (width <= 0 || width >= 4)
+        return;
+    con.execDirect(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(4) COLLATE \"C\"")
+                       .arg(con.quoteIdent(QStringLiteral("REFUNDS")), con.quoteIdent(QStringLiteral("ENTITY"))),
+                   QStringLiteral("REFUNDS"));
+    changes << QStringLiteral("column REFUNDS.ENTITY widened");
+}
+
 QStringList upgradeDataset(const QString &path)
 {
     // Looked at first without writing anything: a file that is not ours
@@ -608,6 +626,7 @@ QStringList upgradeDataset(const QString &path)
     QStringList changes;
     retypeAgingPaymentDates(*con, changes);
     changes << SchemaRegistry::instance().upgrade(*con);
+    widenRefundEntity(*con, changes);
     typeMemosByTheirDocument(*con, changes);
     restoreCounters(con, changes);
     hashOverridePassword(*con, changes);

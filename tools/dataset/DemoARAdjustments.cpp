@@ -35,6 +35,7 @@ void AddDemoARAdjustments(TdmSys &sys, const QDate &today)
     TSysNumbers numbers = SysNumbers();
     const QString batch = numbers.NextBatchNumber(8);
     const QString invoice = numbers.NextReference(6);
+    const QString onAccount = numbers.NextReference(6);
 
     db::Transaction tx(con);
     // An invoice posted and paid in full at the start of the period.
@@ -47,6 +48,11 @@ void AddDemoARAdjustments(TdmSys &sys, const QDate &today)
     con.execute(adj("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], AMT, [TYPE], BATCH) "
                   "VALUES (:I, :R, 'AR1009', :D, 'Payment Ref 004611', :A, 'PA', 'DEMO')"),
                 paid);
+    // 45.00 paid on account and never applied: what the refund window
+    // offers to pay back (it has no invoice number, so its reference stands in).
+    con.execute(adj("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], BATCH, ENTITY) "
+                  "VALUES (:I, :R, '', :D, 'Payment Ref: 004702', :A, :A, 'UN', 'DEMO', :N)"),
+                {{adj("I"), customer}, {adj("R"), onAccount}, {adj("D"), start}, {adj("A"), adjMoney(4500)}, {adj("N"), entity}});
     // 30.00 of it paid back: the underlay of one room came back unused.
     con.execute(adj("INSERT INTO BATCHTTL (BATCH, TOTAL, [DATE], BATCHTYPE, PERIOD, CLOSING, PRNJRNL, PRINTED, [DESC]) "
                   "VALUES (:B, 0, :D, 'RE', :P, FALSE, TRUE, TRUE, 'Refunds to customers')"),

@@ -617,3 +617,22 @@ TEST(DatasetCommand, UpgradeGivesTheARMemosTheirDocumentsType)
     EXPECT_EQ(typeOf("UP0009"), QString());
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }
+
+// A refund copies its ledger row's entity of four characters: a dataset
+// that kept three gets the wider column and stores the four whole.
+TEST(DatasetCommand, UpgradeWidensTheRefundEntityToTheLedgerRowsFourCharacters)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = madeFresh(ds);
+    auto con = db::Connection::open(opt.path);
+    const bool pg = con->backend() == db::Backend::PostgreSQL;
+    if (pg) // the width of a dataset made before
+        con->execDirect(QStringLiteral("ALTER TABLE \"refunds\" ALTER COLUMN \"entity\" TYPE VARCHAR(3)"),
+                        QStringLiteral("REFUNDS"));
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    EXPECT_EQ(changes.contains(QStringLiteral("column REFUNDS.ENTITY widened")), pg) << changes.join(QLatin1Char(',')).toStdString();
+    con->execute(QStringLiteral("INSERT INTO REFUNDS (BATCH, ID, REFERENCE, ENTITY) VALUES ('       1', '  1001', 'R00001', 'E123')"));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT ENTITY FROM REFUNDS WHERE REFERENCE = 'R00001'")).toString(), QStringLiteral("E123"));
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}

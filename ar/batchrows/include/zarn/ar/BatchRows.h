@@ -58,4 +58,17 @@ QDate DateInPeriod(const QDate &date, const QDate &start, const QDate &end, cons
 // upper-cased where asked, right-aligned to `width`; empty stays empty.
 QString RightAligned(const QString &typed, int width, bool upper = false);
 
+// A customer's name above a batch's grid: the trimmed company of a business
+// customer, else title, first name and company joined by single blanks;
+// empty for an unknown customer.
+QString BatchCustomerName(db::Connection &con, const QString &id);
+
+// The names of the missing items, each on a line of its own and the last
+// ending in ".", as message 6009 lists them.
+QString MissingList(const QList<int> &labels);
+
+// Runs `set` with the field's checks and change handler off: defaults the
+// rules put in themselves.
+void SetUnchecked(db::Field &f, const std::function<void()> &set);
+
 } // namespace zarn::ar

@@ -9,7 +9,9 @@
 // journal is printed; the payment journal needs a "PA" batch and posting one
 // printed or the common right 32; memo posting needs Sys.ARMEMOPRN or the
 // common right 33. The batch state is read again when the Invoices or
-// Payments menu opens, when the program becomes active and after a posting.
+// Payments menu opens, when the program becomes active, after a posting,
+// after each of the four journals (their marks decide who may post) and
+// after the refund window.
 //
 // Commands whose work belongs to other units run routines registered with
 // the shell (ShellRoutines.h) under these names and signatures:
@@ -20,7 +22,9 @@
 //        ShowAccountDetail(), ShowAccountDetailReport(), ShowSalesAgingReport(),
 //        ShowDepositSlipBank(), ShowDepositSlipOffice(), RunOpenPaymentsAll(),
 //        RunOpenPaymentsBank(), ShowStatementsByCustType(), ShowStatements(),
-//        ShowRefundBatch(), ShowARPurge()
+//        ShowRefundBatch(), ShowARPurge(), PrintARInvoiceBatchJournal(),
+//        PrintARPaymentBatchJournal(), PrintARMemoJournal(),
+//        PrintRefundBatchJournal()
 // The memo form tells the shell it exists with trackWindow("Memo", form),
 // the account-detail enquiry with trackWindow("AccountDetail", form).
 
