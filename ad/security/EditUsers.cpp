@@ -151,7 +151,11 @@ void TfrmEditUsers::LoadList()
     list_->fieldByName(QStringLiteral("InActive")).displayLabel = QStringLiteral("I");
     dbgUsers->bind(list_.get());
     dbgUsers->dataSetModel()->setColumns({kUsersUser, QStringLiteral("DISPLAYNM"), QStringLiteral("ACLEVEL"), QStringLiteral("InActive")});
+    // The name takes the room; the level and the mark keep to their width.
+    dbgUsers->horizontalHeader()->setStretchLastSection(false);
     dbgUsers->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    dbgUsers->setColumnTextWidth(2, fontMetrics().horizontalAdvance(QStringLiteral("00")));
+    dbgUsers->setColumnTextWidth(3, fontMetrics().horizontalAdvance(QStringLiteral("00")));
     updateButtons();
 }
 

@@ -373,6 +373,18 @@ void TfrmGroupAccess::SelectMainMenu(const QString &module, int mainMenu)
     const ModuleNode *n = nodeOf(module);
     gbItems->setText((n ? LoadZarnResString(n->caption) : module) + QStringLiteral(" : ") + node->caption);
     lbDesc->setText(node->description);
+    // The tree stands on the main menu shown.
+    for (int i = 0; i < tvTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = tvTree->topLevelItem(i);
+        for (int c = 0; c < top->childCount(); ++c) {
+            QTreeWidgetItem *child = top->child(c);
+            if (child != tvTree->currentItem() && child->data(0, kModuleRole).toString() == module
+                && child->data(0, kMainMenuRole).toInt() == mainMenu) {
+                top->setExpanded(true);
+                tvTree->setCurrentItem(child);
+            }
+        }
+    }
     showItems();
 }
 

@@ -276,8 +276,12 @@ void TGroupRights::Load(qint64 group)
     for (auto &list : menus_)
         for (MainMenuRights &node : list)
             if (node.caption.isEmpty() && !node.items.isEmpty()) {
-                node.caption = node.items.first().caption;
-                node.description = node.items.first().explanation;
+                // A menu without a row of its own (the Window menu) is named
+                // by the first step of its items' paths ("Window > Tile").
+                const QString path = node.items.first().explanation;
+                const qsizetype step = path.indexOf(QLatin1String(" > "));
+                node.caption = step > 0 ? path.left(step) : node.items.first().caption;
+                node.description = node.caption;
             }
     readGranted();
 }

@@ -53,8 +53,11 @@ TEST_F(ADPostingCall, TheAdjustmentBatchPostsOnlyThroughTheLibraryAndItsExport)
     EXPECT_THROW(ad::CallADChangeRoll(QStringLiteral("ADMIN"), path, QStringLiteral("   W7101"), QStringLiteral("I"),
                                       QStringLiteral("R-ASPEN-01"), 1, 0),
                  EZarnException);
-    // A library without the exports: false, nothing called.
-    SetPostingLibraryFile(test::binDir() + QStringLiteral("/libZarnEnglish.so"));
+    // A library without the exports: false, nothing called. (A copy, so that
+    // loading and freeing it leaves the language library this program uses.)
+    const QString other = made.tempDir() + QStringLiteral("/libNoPostingExports.so");
+    ASSERT_TRUE(QFile::copy(test::binDir() + QStringLiteral("/libZarnEnglish.so"), other));
+    SetPostingLibraryFile(other);
     EXPECT_FALSE(ad::CallIPAdjustmentPosting(batch, QStringLiteral("ADMIN"), path, true));
     EXPECT_FALSE(ad::CallADChangeRoll(QStringLiteral("ADMIN"), path, QStringLiteral("   W7101"), QStringLiteral("I"),
                                       QStringLiteral("R-ASPEN-01"), 1, 0));

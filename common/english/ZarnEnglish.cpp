@@ -149,6 +149,7 @@ constexpr Text kTexts[] = {
     {166, "Step Description"},
     {167, "Critical Path Step"},
     {168, "Discipline"},
+    {169, "Common Rights"},
     {170, "Group"},
     {173, "Template Description"},
     {174, "Line Description"},
