@@ -167,6 +167,7 @@ void TfrmAssignUsers::pageChanging(int index)
     if (pages->widget(index) == tsGroups) {
         user_ = ListedUser();
         if (user_.isEmpty()) {
+            detail::refusePageChange(8115);
             detail::showPageQuietly(pages, page_, switching_);
             return;
         }

@@ -274,8 +274,10 @@ void TfrmEditUsers::pageChanging(int index)
     const auto stay = [this] { detail::showPageQuietly(pages, page_, switching_); };
     if (pages->widget(index) == tsEdit) {
         // Nothing to edit: the list is empty.
-        if (ListedUser().isEmpty() && state_ != State::Insert)
+        if (ListedUser().isEmpty() && state_ != State::Insert) {
+            detail::refusePageChange(8115);
             return stay();
+        }
         if (state_ == State::Browse) {
             const std::optional<UserRow> row = users_.Read(ListedUser());
             if (!row) {

@@ -5,6 +5,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +122,12 @@ inline void showPageQuietly(QTabWidget *pages, int index, bool &switching)
     switching = true;
     pages->setCurrentIndex(index);
     switching = false;
+}
+
+// Tells why a page change was refused.
+inline void refusePageChange(int message)
+{
+    ui::showMessage(ui::MessageKind::Info, message, LoadZarnResString(message));
 }
 
 // A list page: the find box over the grid.

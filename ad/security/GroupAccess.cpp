@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace zarn::ad {
 
@@ -47,7 +48,9 @@ const ModuleNode *nodeOf(const QString &module)
     return nullptr;
 }
 
-// Tree roles: the module code and the main-menu number (-1 on a module node).
+// Tree roles: the module code and the main-menu number (kModuleNode on a
+// module node; the Window menu is numbered -1).
+constexpr int kModuleNode = std::numeric_limits<int>::min();
 constexpr int kModuleRole = Qt::UserRole;
 constexpr int kMainMenuRole = Qt::UserRole + 1;
 constexpr int kDescriptionRole = Qt::UserRole + 2;
@@ -144,7 +147,7 @@ TfrmGroupAccess::TfrmGroupAccess(db::ConnectionPtr con, const QString &programFo
         lbDesc->setText(item->data(0, kDescriptionRole).toString());
         const QString module = item->data(0, kModuleRole).toString();
         const int mainMenu = item->data(0, kMainMenuRole).toInt();
-        if (mainMenu < 0) {
+        if (mainMenu == kModuleNode) {
             gbItems->setText(item->text(0));
             shownModule_.clear();
             shownMainMenu_ = -1;
@@ -191,7 +194,7 @@ void TfrmGroupAccess::buildTree(bool withMenus)
         const QString module = QLatin1String(n.code);
         auto *node = new QTreeWidgetItem(tvTree, {LoadZarnResString(n.caption)});
         node->setData(0, kModuleRole, module);
-        node->setData(0, kMainMenuRole, -1);
+        node->setData(0, kMainMenuRole, kModuleNode);
         const QString description = n.program < 0 ? LoadZarnResString(8105)
                                     : ModuleInstalled(module) ? FormatZarnMessage(8103, {LoadZarnResString(n.caption)})
                                                               : LoadZarnResString(8104);
@@ -331,8 +334,10 @@ void TfrmGroupAccess::pageChanging(int index)
     const auto stay = [this] { detail::showPageQuietly(pages, page_, switching_); };
     if (pages->widget(index) == tsRights) {
         const qint64 group = ListedGroup();
-        if (group < 0 && inserting_ != -2)
+        if (group < 0 && inserting_ != -2) {
+            detail::refusePageChange(8115);
             return stay();
+        }
         edDescription->setText(list_->fieldByName(QStringLiteral("DESCRIPT")).asString().trimmed());
         setWindowTitle(FormatZarnMessage(8093, {edDescription->text()}));
         bbnAdd->setEnabled(false);
@@ -349,7 +354,11 @@ void TfrmGroupAccess::pageChanging(int index)
     } else {
         // Pending changes keep the page until applied; a new group keeps it
         // until it is described.
-        if (rights_.HasPending() || !postDescription())
+        if (rights_.HasPending()) {
+            detail::refusePageChange(8114);
+            return stay();
+        }
+        if (!postDescription())
             return stay();
         inserting_ = -1;
         buildTree(false);

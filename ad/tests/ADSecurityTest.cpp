@@ -293,7 +293,11 @@ TEST_F(GroupRights, ApplyWritesWhatTheTicksEndedAs)
             form.SetItem(menu, granted);
         }
         EXPECT_TRUE(form.bbnApply->isEnabled()) << c.what;
-        EXPECT_FALSE(form.ShowGroups()) << c.what << ": pending changes keep the page";
+        {
+            ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
+            EXPECT_FALSE(form.ShowGroups()) << c.what << ": pending changes keep the page";
+            EXPECT_EQ(numbers(*p), QList<int>{8114}) << c.what;
+        }
         ASSERT_TRUE(form.Apply()) << c.what;
         EXPECT_FALSE(form.bbnApply->isEnabled());
         EXPECT_EQ(held("QX"), c.qx) << c.what;
@@ -383,6 +387,49 @@ TEST_F(GroupRights, AnApplyThatFailsWritesNothingAndKeepsItsChangesPending)
     EXPECT_TRUE(rights.HasPending());
 }
 
+TEST_F(Security, TheRightsTreeTellsWhichProgramsAreInstalledAndGreysTheItemsOfTheOthers)
+{
+    const adtest::ProgramFolders folders({"ad", "ip"});
+    // The custom-reports program in a sibling folder "di" does not count.
+    QDir(folders.bin()).mkpath(QStringLiteral("../di"));
+    QFile(folders.bin() + QStringLiteral("/../di/kvorp")).open(QIODevice::WriteOnly);
+    con().execute(QStringLiteral("INSERT INTO UGROUPS (ID, DESCRIPT) VALUES (40, 'Counter')"));
+    TfrmGroupAccess form(conPtr(), folders.bin());
+    const auto description = [&form](const QString &caption) {
+        for (int i = 0; i < form.tvTree->topLevelItemCount(); ++i)
+            if (form.tvTree->topLevelItem(i)->text(0) == caption)
+                return form.tvTree->topLevelItem(i)->data(0, Qt::UserRole + 2).toString();
+        return QStringLiteral("(no node)");
+    };
+    EXPECT_EQ(description(QStringLiteral("Inventory/Purchasing")), FormatZarnMessage(8103, {QStringLiteral("Inventory/Purchasing")}));
+    EXPECT_EQ(description(QStringLiteral("Order Entry")), LoadZarnResString(8104));
+    EXPECT_EQ(description(QStringLiteral("Reports")), LoadZarnResString(8104));
+    EXPECT_EQ(description(QStringLiteral("Common Rights")), LoadZarnResString(8105));
+    EXPECT_FALSE(form.ModuleInstalled(QStringLiteral("RP")));
+    QDir(folders.bin()).mkpath(QStringLiteral("../rp"));
+    QFile(folders.bin() + QStringLiteral("/../rp/kvorp")).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(form.ModuleInstalled(QStringLiteral("RP")));
+
+    ASSERT_TRUE(form.PositionOn(40));
+    ASSERT_TRUE(form.ShowRights());
+    const struct {
+        const char *module;
+        bool enabled;
+    } cases[] = {{"OE", false}, {"IP", true}, {"AD", true}};
+    for (const auto &c : cases) {
+        const QString module = QLatin1String(c.module);
+        ASSERT_FALSE(form.rights().MainMenus(module).isEmpty()) << c.module;
+        const MainMenuRights &first = form.rights().MainMenus(module).first();
+        form.SelectMainMenu(module, first.mainMenu);
+        const auto items = form.ckbItems->findChildren<QAbstractButton *>();
+        ASSERT_FALSE(items.isEmpty()) << c.module;
+        for (const QAbstractButton *b : items) {
+            EXPECT_EQ(b->isEnabled(), c.enabled) << c.module << " " << qPrintable(b->text());
+            EXPECT_FALSE(b->isChecked()) << "a group without rights shows every item unticked";
+        }
+    }
+}
+
 TEST_F(Security, InactiveUsersAreNotOfferedAndGroupZeroKeepsAMember)
 {
     systest::insertUser(con(), QStringLiteral("GONE"), QStringLiteral("3"), true);
@@ -391,6 +438,21 @@ TEST_F(Security, InactiveUsersAreNotOfferedAndGroupZeroKeepsAMember)
     form.rgOrderby->setCurrentIndex(0);
     EXPECT_TRUE(form.PositionOn(QStringLiteral("KIM")));
     EXPECT_FALSE(form.PositionOn(QStringLiteral("GONE")));
+    // Found by level: only the level-9 users.
+    form.rgFindBy->setCurrentIndex(2);
+    form.edFind->setText(QStringLiteral("9"));
+    form.LoadUsers();
+    EXPECT_TRUE(form.PositionOn(QStringLiteral("ADMIN")));
+    EXPECT_FALSE(form.PositionOn(QStringLiteral("KIM")));
+    // Nothing listed: the Groups page is refused and says why.
+    form.edFind->setText(QStringLiteral("7"));
+    form.LoadUsers();
+    {
+        ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
+        EXPECT_FALSE(form.ShowGroups());
+        EXPECT_EQ(numbers(*p), QList<int>{8115});
+    }
+    form.edFind->clear();
     ASSERT_TRUE(form.PositionOn(QStringLiteral("ADMIN")));
     ASSERT_TRUE(form.ShowGroups());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Assign Groups to : Administrator"));

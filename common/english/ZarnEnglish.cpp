@@ -1693,6 +1693,8 @@ constexpr Text kTexts[] = {
     {8111, "Referral"},
     {8112, "Radio"},
     {8113, "Other"},
+    {8114, "The changes have not been applied: apply them, or take them back, before leaving the rights."},
+    {8115, "The list is empty: there is nothing to open."},
     {8117, "There are pending assignments. Close anyway?"},
     {8118, "Post the assignments?"},
     {8119, "Assignments posted."},
