@@ -50,6 +50,25 @@ QString shownPassword(const ui::ScriptedPrompter &p)
 
 class Security : public adtest::ADFixture {
 protected:
+    // The database refuses every `operation` (INSERT, UPDATE) of `table`
+    // whose row meets `when` (a condition on NEW, in both dialects).
+    void refuse(const QString &table, const QString &operation, const QString &when)
+    {
+        const QString name = QStringLiteral("refuse_") + table.toLower();
+        if (con().backend() == db::Backend::SQLite) {
+            con().execDirect(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                 .arg(name, operation, table, when),
+                             table);
+        } else {
+            con().execDirect(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN IF %2 THEN "
+                                            "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                                 .arg(name, when),
+                             table);
+            con().execDirect(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                                 .arg(name, operation, table.toLower()),
+                             table);
+        }
+    }
     db::ConnectionPtr conPtr() { return dm->MainCon(); }
     int count(const QString &sql, const db::Params &p = {}) { return con().scalar(sql, p).toInt(); }
     QStringList listed(TfrmEditUsers &f)
@@ -230,6 +249,24 @@ TEST_F(Security, TheSalespersonRowsFollowTheUsersMarkAndEntity)
               QStringLiteral("Hemi W."));
 }
 
+// The user's row and his salesperson rows change together or not at all.
+TEST_F(Security, AUsersChangeAndItsSalespersonRowsAreOneUnitOfWork)
+{
+    systest::insertUser(con(), QStringLiteral("HEMI"), QStringLiteral("3"));
+    salesPerson(QStringLiteral("Hemi Walker"), QStringLiteral("HEMI"), QStringLiteral("E1"));
+    refuse(QStringLiteral("SALESMEN"), QStringLiteral("UPDATE"), QStringLiteral("NEW.UserName = 'HEMI'"));
+    TUserAdmin users(conPtr());
+    EXPECT_ANY_THROW(users.ToggleInactive(QStringLiteral("HEMI"), false));
+    const std::optional<UserRow> loaded = users.Read(QStringLiteral("HEMI"));
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->inactive);
+    UserRow moved = *loaded;
+    moved.entity = QStringLiteral("E2");
+    EXPECT_ANY_THROW(users.Save(*loaded, moved));
+    EXPECT_EQ(users.Read(QStringLiteral("HEMI"))->entity, QStringLiteral("E1"));
+    EXPECT_FALSE(con().scalar(QStringLiteral("SELECT DISCONTD FROM SALESMEN WHERE UserName = 'HEMI'")).toBool());
+}
+
 TEST_F(Security, GroupZeroIsNeverDeletedAndADeletedGroupTakesItsRightsAndMembers)
 {
     systest::insertUser(con(), QStringLiteral("CLERK"), QStringLiteral("3"));
@@ -346,18 +383,8 @@ TEST_F(GroupRights, GroupZeroKeepsItsSecurityMenuAndTheAdministrationButton)
 
 TEST_F(GroupRights, AnApplyThatFailsWritesNothingAndKeepsItsChangesPending)
 {
-    // The second right is refused by the database.
-    if (con().backend() == db::Backend::SQLite) {
-        con().execDirect(QStringLiteral("CREATE TRIGGER refuse99 BEFORE INSERT ON LISTS WHEN NEW.MENU = 99 "
-                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-                         QStringLiteral("LISTS"));
-    } else {
-        con().execDirect(QStringLiteral("CREATE FUNCTION refuse99() RETURNS trigger AS $$ BEGIN IF NEW.menu = 99 THEN "
-                                        "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"),
-                         QStringLiteral("LISTS"));
-        con().execDirect(QStringLiteral("CREATE TRIGGER refuse99 BEFORE INSERT ON lists FOR EACH ROW EXECUTE FUNCTION refuse99()"),
-                         QStringLiteral("LISTS"));
-    }
+    // The last right is refused by the database.
+    refuse(QStringLiteral("LISTS"), QStringLiteral("INSERT"), QStringLiteral("NEW.MENU = 99"));
     TGroupRights rights(conPtr());
     rights.Load(40);
     rights.Change(QStringLiteral("OE"), 1, 2, true);
