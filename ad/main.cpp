@@ -1,5 +1,6 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
+#include "zarn/ad/SecurityForms.h"
 #include "zarn/base/ModuleStart.h"
 
 int main(int argc, char **argv)
@@ -7,6 +8,7 @@ int main(int argc, char **argv)
     return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("AD")), [] {
         zarn::ad::InstallADReportProvider();
         zarn::ad::InstallADRoutines();
+        zarn::ad::InstallADSecurity();
         return new zarn::ad::TfrmAdMain;
     });
 }

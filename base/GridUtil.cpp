@@ -2,11 +2,13 @@
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/Prompt.h"
 #include "zarn/ui/TickPaint.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
 #include <QScopeGuard>
@@ -105,6 +107,57 @@ void SetHelpButtonVisible(QAbstractButton *button)
     for (QWidget *w = button->parentWidget(); w && !help; w = w->parentWidget())
         help = w->property("helpContext").toInt() != 0;
     button->setVisible(help);
+}
+
+namespace {
+
+HelpTopicShower &helpTopicShower()
+{
+    static HelpTopicShower shower;
+    return shower;
+}
+
+} // namespace
+
+HelpTopicShower SetHelpTopicShower(HelpTopicShower shower)
+{
+    return std::exchange(helpTopicShower(), std::move(shower));
+}
+
+bool CancelOrHelpPressed(QWidget *control)
+{
+    if (!control)
+        return false;
+    auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    if (!button)
+        return false;
+    bool pressed = button->property("modalResult").toString() == QLatin1String("Cancel")
+                   || control->property("keyEditButton").value<QObject *>() == button;
+    if (button->property("buttonKind").toString() == QLatin1String("Help")) {
+        pressed = true;
+        control->setFocus();
+        for (QWidget *w = button; w; w = w->parentWidget())
+            if (const int context = w->property("HelpContext").toInt()) {
+                if (helpTopicShower())
+                    helpTopicShower()(context);
+                break;
+            }
+    }
+    return pressed;
+}
+
+bool CheckKeyEditOnExit(QLineEdit *edit, db::Field &field, const QString &indexName, const QString &caption,
+                        bool rightAligned)
+{
+    if (!edit || CancelOrHelpPressed(edit))
+        return true;
+    auto *table = dynamic_cast<db::Table *>(&field.dataSet());
+    const bool found = table && FindKeyValues(*table, {{field.name(), edit->text(), rightAligned}}, true, indexName);
+    if (!found) {
+        edit->setFocus();
+        ui::showMessage(ui::MessageKind::Error, -1, QStringLiteral("Invalid ") + caption);
+    }
+    return found;
 }
 
 QRect GetMainFormClientArea()

@@ -1,6 +1,7 @@
 #include "zarn/base/KvoUtil.h"
 
 #include <QByteArray>
+#include <QRandomGenerator>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -46,6 +47,15 @@ bool PasswordNeedsRehash(const QString &storedHash)
     ensureSodium();
     const QByteArray stored = storedHash.toLatin1();
     return crypto_pwhash_str_needs_rehash(stored.constData(), kOpsLimit, kMemLimit) != 0;
+}
+
+QString GeneratePassword()
+{
+    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString pw;
+    for (int i = 0; i < 12; ++i)
+        pw += alphabet.at(int(QRandomGenerator::system()->bounded(alphabet.size())));
+    return pw;
 }
 
 } // namespace zarn

@@ -185,6 +185,7 @@ LogOnUser CheckLogOn(const db::ConnectionPtr &con, const QString &userName, cons
             user.level = level.at(0);
             user.userName = names[QStringLiteral("USERNAME")].asString().left(kUserNameLength);
             user.displayName = names[QStringLiteral("DISPLAYNM")].asString().left(kDisplayNameLength);
+            user.mustChange = names[QStringLiteral("MustChange")].asBoolean();
         }
     }
     closeQuietly(names);
@@ -205,6 +206,7 @@ bool StorePassword(const db::ConnectionPtr &con, const QString &userName, const 
             && VerifyPassword(oldPassword.toUpper(), names[QStringLiteral("PASSWORD")].asString())) {
             names.edit();
             names[QStringLiteral("PASSWORD")].setAsString(EncodePassword(newPassword.toUpper()));
+            names[QStringLiteral("MustChange")].setAsBoolean(false);
             names.post();
             stored = true;
         }

@@ -273,6 +273,10 @@ void TfrmMainMenu::LogOn()
         ApplyRights(kLoggedOff);
         return;
     }
+    // A one-time password opens nothing but the choice of a new one;
+    // declining, or a choice that is not stored, leaves nobody logged on.
+    if (result.mustChange && !chooseNewPassword(result.userName, password))
+        return;
     // The module programs started from here check this ticket.
     if (IsAccessLevel(result.level))
         ticket_ = IssueLogonTicket(*dmSys()->MainCon(), result.userName, QString(result.level), kTicketValidity);
@@ -355,6 +359,24 @@ void TfrmMainMenu::ChangePassword()
         ui::showMessage(ui::MessageKind::Info, 16007, LoadZarnResString(16007));
     else
         ui::showMessage(ui::MessageKind::Warning, 16008, LoadZarnResString(16008));
+}
+
+bool TfrmMainMenu::chooseNewPassword(const QString &userName, const QString &oneTimePassword)
+{
+    ui::showMessage(ui::MessageKind::Info, 16016, LoadZarnResString(16016));
+    const QString newPassword = LogOnPrompt(16005, 16003, true);
+    const QString again = newPassword.isEmpty() ? QString() : LogOnPrompt(16006, 16003, true);
+    bool stored = false;
+    // The one-time password itself is not a choice.
+    if (!again.isEmpty() && newPassword == again && newPassword.toUpper() != oneTimePassword.toUpper() && OpenSysAndNames())
+        stored = StorePassword(dmSys()->MainCon(), userName, oneTimePassword, newPassword);
+    if (stored) {
+        ui::showMessage(ui::MessageKind::Info, 16007, LoadZarnResString(16007));
+        return true;
+    }
+    ui::showMessage(ui::MessageKind::Warning, 16017, LoadZarnResString(16017));
+    ApplyRights(kLoggedOff);
+    return false;
 }
 
 void TfrmMainMenu::ChangeDataSet()

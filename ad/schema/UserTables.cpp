@@ -17,7 +17,9 @@ void declareUserTables(SchemaRegistry &r)
             {QStringLiteral("ACLEVEL"), FieldType::String, 1},
             {QStringLiteral("DISPLAYNM"), FieldType::String, 30},
             {QStringLiteral("ENTITY"), FieldType::String, 4},
-            {QStringLiteral("InActive"), FieldType::Boolean, 0}},
+            {QStringLiteral("InActive"), FieldType::Boolean, 0},
+            // Set with a one-time password: the next log-on must choose a new one.
+            {QStringLiteral("MustChange"), FieldType::Boolean, 0}},
            {{QStringLiteral("PK_USERNAME"), {QStringLiteral("USERNAME")}, true}}});
 
     // Group numbers come from the NEXTGROUP counter, which runs past 32 bits.

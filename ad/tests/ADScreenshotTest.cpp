@@ -4,11 +4,20 @@
 
 #include "ADFixture.h"
 
+#include "zarn/ad/SecurityForms.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/Prompt.h"
+
 #include "zarn/base/IniFile.h"
 #include "zarn/base/Settings.h"
 #include "zarn/test/Pictures.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
@@ -67,6 +76,45 @@ TEST_F(ADScreenshot, MainWindowWithTheGeneralMenuOpen)
     EXPECT_FALSE(offered.contains(QStringLiteral("Print Vendor List"))) << "no report of ours yet";
     EXPECT_TRUE(shot.save(QDir(shotDir()).filePath(QStringLiteral("ad-main.png"))));
     general->hide();
+}
+
+// The users window of the demo on its list, and the group rights of "Sales
+// Counter" on the Order Entry Sales menu, for a person to look at.
+TEST_F(ADScreenshot, UsersAndGroupRightsWindows)
+{
+    const adtest::ProgramFolders folders(adtest::ProgramFolders::all());
+    ad::TfrmEditUsers users(dm->MainCon(), dm->MultiAcct());
+    users.rgOrderBy->setCurrentIndex(0);
+    users.LoadList();
+    users.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&users));
+    const QStringList cells = test::shownCells(*users.dbgUsers);
+    EXPECT_TRUE(cells.contains(QStringLiteral("AROHA"))) << cells.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("Aroha Ngata")));
+    EXPECT_FALSE(cells.contains(QStringLiteral("ADMIN")));
+    EXPECT_EQ(users.bbnInactive->text(), QStringLiteral("Make Inactive"));
+    EXPECT_TRUE(users.grab().save(QDir(shotDir()).filePath(QStringLiteral("ad-users.png"))));
+
+    const qint64 counter = con().scalar(QStringLiteral("SELECT ID FROM UGROUPS WHERE DESCRIPT = 'Sales Counter'")).toLongLong();
+    ad::TfrmGroupAccess groups(dm->MainCon(), folders.bin());
+    groups.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&groups));
+    EXPECT_TRUE(groups.grab().save(QDir(shotDir()).filePath(QStringLiteral("ad-groups-list.png"))));
+    ASSERT_TRUE(groups.PositionOn(counter));
+    ASSERT_TRUE(groups.ShowRights());
+    EXPECT_EQ(groups.windowTitle(), QStringLiteral("Group: Sales Counter"));
+    for (int i = 0; i < groups.tvTree->topLevelItemCount(); ++i)
+        groups.tvTree->topLevelItem(i)->setExpanded(groups.tvTree->topLevelItem(i)->text(0) == QStringLiteral("Order Entry"));
+    groups.SelectMainMenu(QStringLiteral("OE"), 1);
+    auto *entry = groups.ckbItems->findChild<QAbstractButton *>(QStringLiteral("item2"));
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->isChecked());
+    EXPECT_TRUE(entry->isEnabled());
+    EXPECT_EQ(groups.gbItems->text(), QStringLiteral("Order Entry : Sales"));
+    QApplication::processEvents();
+    EXPECT_TRUE(groups.grab().save(QDir(shotDir()).filePath(QStringLiteral("ad-groups-rights.png"))));
+    ui::ScopedScriptedPrompter none;
+    groups.reject();
 }
 
 } // namespace

@@ -6,8 +6,13 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/db/Query.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QMainWindow>
@@ -137,6 +142,68 @@ TEST_F(GridUtilTest, KeyValuesAreFoundAsTheKeysAreStored)
     oe.close();
     EXPECT_TRUE(FindKeyValues(oe, cases[0].keys, true, QStringLiteral("PK_NUMBER_TYPE")));
     EXPECT_FALSE(oe.isActive()) << "a closed table is closed again";
+}
+
+// Leaving an edit of a user name: the text is checked against NAMES unless
+// the focus went to Cancel, to Help (which shows its topic and gives the
+// focus back) or to the edit's own button.
+TEST_F(GridUtilTest, LeavingAKeyEditChecksItsTextUnlessForCancelHelpOrItsOwnButton)
+{
+    QWidget form;
+    form.setProperty("HelpContext", 112);
+    auto *edit = new QLineEdit(&form);
+    auto *other = new QLineEdit(&form);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &form);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &form);
+    cancel->setProperty("modalResult", QStringLiteral("Cancel"));
+    auto *help = new QPushButton(QStringLiteral("Help"), &form);
+    help->setProperty("buttonKind", QStringLiteral("Help"));
+    auto *pick = new QPushButton(QStringLiteral("Pick"), &form);
+    edit->setProperty("keyEditButton", QVariant::fromValue<QObject *>(pick));
+    auto *lay = new QVBoxLayout(&form);
+    for (QWidget *w : std::initializer_list<QWidget *>{edit, other, ok, cancel, help, pick})
+        lay->addWidget(w);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QList<int> topics;
+    const HelpTopicShower before = SetHelpTopicShower([&topics](int context) { topics << context; });
+
+    db::Table names(con, QStringLiteral("NAMES"));
+    names.open();
+    const struct {
+        const char *what;
+        QWidget *to;
+        const char *text;
+        bool passes;
+        bool refocused;
+    } cases[] = {
+        {"a stored user, on to OK", ok, "ADMIN", true, false},
+        {"no such user, on to OK", ok, "NOBODY", false, true},
+        {"no such user, on to another edit", other, "NOBODY", false, true},
+        {"Cancel", cancel, "NOBODY", true, false},
+        {"its own button", pick, "NOBODY", true, false},
+        {"Help", help, "NOBODY", true, true},
+    };
+    for (const auto &c : cases) {
+        edit->setText(QLatin1String(c.text));
+        c.to->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.to) << c.what;
+        ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
+        EXPECT_EQ(CheckKeyEditOnExit(edit, names[QStringLiteral("USERNAME")], QStringLiteral("PK_USERNAME"),
+                                     QStringLiteral("User Name")), c.passes)
+            << c.what;
+        EXPECT_EQ(QApplication::focusWidget() == edit, c.refocused) << c.what;
+        if (c.passes) {
+            EXPECT_TRUE(p->records().isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(p->records().size(), 1) << c.what;
+            EXPECT_EQ(p->records().first().text, QStringLiteral("Invalid User Name"));
+            EXPECT_EQ(p->records().first().kind, ui::MessageKind::Error);
+        }
+    }
+    EXPECT_EQ(topics, QList<int>{112});
+    SetHelpTopicShower(before);
 }
 
 TEST(GridUtil, HelpButtonsShowOnlyUnderAHelpContext)

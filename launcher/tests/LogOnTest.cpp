@@ -1,6 +1,7 @@
 #include "LauncherTestData.h"
 
 #include "zarn/base/LogonTicket.h"
+#include "zarn/common/Messages.h"
 #include "zarn/launcher/LogOn.h"
 #include "zarn/launcher/MainMenu.h"
 #include "zarn/launcher/MessagesWindow.h"
@@ -237,6 +238,62 @@ TEST(TfrmLogOn, OkNeedsText)
     form.edText->setText(QStringLiteral("x"));
     EXPECT_TRUE(form.bbnOK->isEnabled());
     EXPECT_EQ(form.text(), QStringLiteral("x"));
+}
+
+} // namespace
+
+namespace {
+
+// A user given a one-time password by the administrator.
+class OneTimeLogOnTest : public LogOnTest {
+protected:
+    void SetUp() override
+    {
+        LogOnTest::SetUp();
+        data.con->execute(QStringLiteral("UPDATE NAMES SET MustChange = :T WHERE USERNAME = 'SMITH'"),
+                          {{QStringLiteral("T"), true}});
+    }
+    bool mustChange()
+    {
+        return data.con->scalar(QStringLiteral("SELECT MustChange FROM NAMES WHERE USERNAME = 'SMITH'")).toBool();
+    }
+};
+
+// The one-time password opens only the change-password prompts: declined,
+// repeated wrongly or kept as it was, nobody is logged on and the password
+// stays the one-time one; a new password logs on and is the user's from then on.
+TEST_F(OneTimeLogOnTest, AOneTimePasswordLogsOnOnlyOnceANewOneIsChosen)
+{
+    struct Refused {
+        const char *why;
+        QStringList answers;
+    };
+    const Refused refused[] = {
+        {"declined", {QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("ok")}},
+        {"repeated wrongly", {QStringLiteral("ok"), QStringLiteral("text Carpet9"), QStringLiteral("text Carpet8"), QStringLiteral("ok")}},
+        {"the same again", {QStringLiteral("ok"), QStringLiteral("text SECRET"), QStringLiteral("text SECRET"), QStringLiteral("ok")}},
+    };
+    for (const Refused &c : refused) {
+        auto window = logOn(QStringLiteral("smith"), QStringLiteral("secret"), c.answers);
+        EXPECT_EQ(lastMessages, (QStringList{LoadZarnResString(16016), LoadZarnResString(16017)})) << c.why;
+        EXPECT_EQ(window->AccessLevel(), kLoggedOff) << c.why;
+        EXPECT_TRUE(window->LogonTicket().isEmpty()) << c.why;
+        EXPECT_FALSE(window->ModuleButton(9)->isEnabled()) << c.why;
+        EXPECT_TRUE(mustChange()) << c.why;
+        EXPECT_EQ(CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("secret")).level, QLatin1Char('3')) << c.why;
+    }
+
+    auto window = logOn(QStringLiteral("smith"), QStringLiteral("secret"),
+                        {QStringLiteral("ok"), QStringLiteral("text Carpet9"), QStringLiteral("text Carpet9"), QStringLiteral("ok")});
+    EXPECT_EQ(lastMessages, (QStringList{LoadZarnResString(16016), LoadZarnResString(16007)}));
+    EXPECT_EQ(window->AccessLevel(), QLatin1Char('3'));
+    EXPECT_FALSE(window->LogonTicket().isEmpty());
+    EXPECT_TRUE(window->ModuleButton(9)->isEnabled());
+    EXPECT_FALSE(mustChange());
+    EXPECT_EQ(CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("secret")).level, kLoggedOff);
+    const LogOnUser again = CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("carpet9"));
+    EXPECT_EQ(again.level, QLatin1Char('3'));
+    EXPECT_FALSE(again.mustChange);
 }
 
 } // namespace

@@ -403,4 +403,57 @@ void IPAdjustInsertSQL(const TIPAdjustInsertValues &v, TSQLStatement &Statement)
         .into(Statement);
 }
 
+void ItemInsertSQL(const TItemInsertValues &v, TSQLStatement &Statement)
+{
+    Row r("Item");
+    for (const auto &[col, value] : {std::pair{"[Item]", &v.Item}, {"[Desc]", &v.Desc}, {"[Taxable]", &v.Taxable},
+                                     {"[TaxableBuy]", &v.TaxableBuy}, {"[Category]", &v.Category}, {"[Class]", &v.Class},
+                                     {"[Subclass]", &v.Subclass}, {"[UOFMSales]", &v.UOFMSales}, {"[Vendor]", &v.Vendor},
+                                     {"[Desc_A]", &v.Desc_A}, {"[Desc_B]", &v.Desc_B}, {"[Desc_C]", &v.Desc_C},
+                                     {"[Desc_D]", &v.Desc_D}, {"[Desc_E]", &v.Desc_E}, {"[SortKey]", &v.SortKey},
+                                     {"[SortColour]", &v.SortColour}})
+        r.text(col, *value);
+    for (const auto &[col, value] :
+         {std::pair{"[ItemMstr]", &v.ItemMstr}, {"[UOFMOrders]", &v.UOFMOrders}, {"[RevAcct]", &v.RevAcct},
+          {"[InvAcct]", &v.InvAcct}, {"[CosAcct]", &v.CosAcct}, {"[InvAcctS]", &v.InvAcctS}, {"[RevAcctS]", &v.RevAcctS},
+          {"[CosAcctS]", &v.CosAcctS}, {"[UPCCode]", &v.UPCCode}, {"[ParentItem]", &v.ParentItem},
+          {"[AliasName]", &v.AliasName}, {"[AliasLDesc]", &v.AliasLDesc}, {"[AliasNo]", &v.AliasNo},
+          {"[RealName]", &v.RealName}, {"[RealLDesc]", &v.RealLDesc}, {"[RealNo]", &v.RealNo},
+          {"[SupplyRFNo]", &v.SupplyRFNo}, {"[SupplyLot]", &v.SupplyLot}, {"[LocalRefNo]", &v.LocalRefNo},
+          {"[TypeCode1]", &v.TypeCode1}, {"[TypeCode2]", &v.TypeCode2}, {"[TypeCode3]", &v.TypeCode3},
+          {"[ParentVend]", &v.ParentVend}, {"[BinLocation]", &v.BinLocation}, {"[Entity]", &v.Entity},
+          {"[XLPriceLst]", &v.XLPriceLst}, {"[Reminder_T]", &v.Reminder_T}})
+        r.textIfNotBlank(col, *value);
+    r.integer("[Type]", v.Type);
+    // Every price and cost is written, zero too: a new item has them all.
+    for (const auto &[col, value] :
+         {std::pair{"[Factor]", &v.Factor}, {"[Cost]", &v.Cost}, {"[Price]", &v.Price}, {"[Min]", &v.Min},
+          {"[Max]", &v.Max}, {"[Price_A]", &v.Price_A}, {"[Price_B]", &v.Price_B}, {"[Price_C]", &v.Price_C},
+          {"[Price_D]", &v.Price_D}, {"[Price_E]", &v.Price_E}, {"[Cost_A]", &v.Cost_A}, {"[Cost_B]", &v.Cost_B},
+          {"[Cost_C]", &v.Cost_C}, {"[Cost_D]", &v.Cost_D}, {"[Cost_E]", &v.Cost_E}, {"[BuffCost_A]", &v.BuffCost_A},
+          {"[BuffCost_B]", &v.BuffCost_B}, {"[BuffCost_C]", &v.BuffCost_C}, {"[BuffCost_D]", &v.BuffCost_D},
+          {"[BuffCost_E]", &v.BuffCost_E}, {"[BuffCost]", &v.BuffCost}})
+        r.money(col, *value);
+    r.integerIfNotZero("[CommRate]", v.CommRate).moneyIfNotZero("[XLDisCount]", v.XLDisCount);
+    for (const auto &[col, value] : {std::pair{"[Debit]", v.Debit}, {"[PopUp]", v.PopUp}, {"[PayComm]", v.PayComm},
+                                     {"[UseXL]", v.UseXL}, {"[Reminder]", v.Reminder}, {"[CanAppro]", v.CanAppro},
+                                     {"[NoOrdering]", v.NoOrdering}, {"[NoPriceBk]", v.NoPriceBk}})
+        r.flag(col, value);
+    r.into(Statement);
+}
+
+void ItemDetInsertSQL(const TItemDetInsertValues &v, TSQLStatement &Statement)
+{
+    Row r("ItemDet");
+    r.text("Item", v.Item).textIfNotEmpty("BinLocation", v.BinLocation).textIfNotEmpty("PONumber", v.PONumber);
+    r.integer("ItemLoc", v.ItemLoc);
+    for (const auto &[col, value] :
+         {std::pair{"Onhand", &v.Onhand}, {"Physical", &v.Physical}, {"InQty", &v.InQty}, {"OutQty", &v.OutQty},
+          {"AdjQty", &v.AdjQty}, {"MTD_Issue", &v.MTD_Issue}, {"MTD_Rcpts", &v.MTD_Rcpts}, {"MTD_Adj", &v.MTD_Adj},
+          {"YTD_Issue", &v.YTD_Issue}, {"YTD_Rcpts", &v.YTD_Rcpts}, {"YTD_Adj", &v.YTD_Adj}})
+        r.moneyIfNotZero(col, *value);
+    r.dateIfSet("InDate", v.InDate).dateIfSet("OutDate", v.OutDate).dateIfSet("AdjDate", v.AdjDate);
+    r.into(Statement);
+}
+
 } // namespace zarn::posting

@@ -48,7 +48,10 @@ namespace {
 
 constexpr int SchemaVersion = 1;
 const QString AdminUser = QStringLiteral("ADMIN");
-constexpr qint64 AdminGroup = 1;
+// The administrators' group, which the group editors keep from being
+// deleted and emptied.
+constexpr qint64 AdminGroup = 0;
+const QString DemoClerk = QStringLiteral("AROHA");
 // This release's version numbers: major, minor, release, update, SQL number.
 constexpr int Version[5] = {5, 4, 9, 1, 2};
 
@@ -69,12 +72,7 @@ const char *const kCounters[] = {"REFERENCE", "NEXTBATCH", "VENDOR", "CUSTOMER",
 
 QString generatePassword()
 {
-    // Letters and digits that cannot be mistaken for one another.
-    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-    QString pw;
-    for (int i = 0; i < 12; ++i)
-        pw += alphabet.at(int(QRandomGenerator::system()->bounded(alphabet.size())));
-    return pw;
+    return GeneratePassword();
 }
 
 QString sqliteFile(const QString &path)
@@ -216,6 +214,32 @@ void writeAdministrator(const ConnectionPtr &con, const QString &password)
     rights.run(*con);
 }
 
+// The demo's counter clerk: a level-3 user in a group of its own that
+// starts Order Entry and Contact Management and holds their counter items.
+void writeDemoClerk(const ConnectionPtr &con, const QString &password)
+{
+    // The group number from the counter, as the group editor takes one.
+    const qint64 group = con->scalar(QStringLiteral("SELECT NEXTGROUP FROM Sys")).toLongLong();
+    con->execute(QStringLiteral("UPDATE Sys SET NEXTGROUP = :N"), {{QStringLiteral("N"), group + 1}});
+    con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, PASSWORD, ACLEVEL, DISPLAYNM, InActive, MustChange) "
+                                "VALUES (:U, :P, '3', :D, :F, :F)"),
+                 {{QStringLiteral("U"), DemoClerk},
+                  {QStringLiteral("P"), EncodePassword(password.toUpper())},
+                  {QStringLiteral("D"), QStringLiteral("Aroha Ngata")},
+                  {QStringLiteral("F"), false}});
+    con->execute(QStringLiteral("INSERT INTO UGROUPS (ID, DESCRIPT) VALUES (:G, 'Sales Counter')"), {{QStringLiteral("G"), group}});
+    con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES (:U, :G)"),
+                 {{QStringLiteral("U"), DemoClerk}, {QStringLiteral("G"), group}});
+    // The launcher's Contact Management and Order Entry buttons; in Order
+    // Entry the Sales menu, documents and the item query; in Contact
+    // Management the General menu, the cards, documents and the item query.
+    const std::pair<const char *, QList<int>> rights[] = {{"QX", {10, 14}}, {"OE", {1, 2, 5}}, {"CM", {1, 2, 4, 7}}};
+    for (const auto &[module, menus] : rights)
+        for (int menu : menus)
+            con->execute(QStringLiteral("INSERT INTO LISTS (\"GROUP\", MODULE, MENU) VALUES (:G, :M, :N)"),
+                         {{QStringLiteral("G"), group}, {QStringLiteral("M"), QLatin1String(module)}, {QStringLiteral("N"), menu}});
+}
+
 void writeMeta(Connection &con)
 {
     con.execute(QStringLiteral("DELETE FROM ZarnMeta WHERE MetaKey = 'SchemaVersion'"));
@@ -260,8 +284,10 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         writePeriods(con, opt.today);
         writeAdministrator(con, made.adminPassword);
         WriteMenuDesc(*con);
-        if (opt.demo)
+        if (opt.demo) {
             fillDemoData(*con, opt.today);
+            writeDemoClerk(con, made.clerkPassword);
+        }
         tx.commit();
     }
     if (opt.demo) {
@@ -371,6 +397,8 @@ CreateResult createDataset(const CreateOptions &opt)
     if (opt.demo) {
         result.managerUser = orders::DemoManager;
         result.managerPassword = generatePassword();
+        result.clerkUser = DemoClerk;
+        result.clerkPassword = generatePassword();
     }
     if (isServerPath(opt.path))
         fillNewDataset(opt.path, opt, result, true);
@@ -615,6 +643,21 @@ static void widenRefundEntity(Connection &con, QStringList &changes)
     changes << QStringLiteral("column REFUNDS.ENTITY widened");
 }
 
+// The administrators' group was group 1; the group editors keep group 0.
+// When no group 0 exists, group 1 becomes it with its rights and members.
+static void moveAdministratorsToGroupZero(Connection &con, QStringList &changes)
+{
+    const Params none;
+    if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM UGROUPS WHERE ID = 0"), none).toInt() > 0
+        || con.scalar(QStringLiteral("SELECT COUNT(*) FROM UGROUPS WHERE ID = 1"), none).toInt() == 0)
+        return;
+    for (const char *table : {"UGROUPS", "LISTS", "LEVELS"}) {
+        const QString column = QLatin1String(table) == QLatin1String("UGROUPS") ? QStringLiteral("ID") : QStringLiteral("\"GROUP\"");
+        con.execute(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %2 = 1").arg(QLatin1String(table), column));
+    }
+    changes << QStringLiteral("the administrators' group made group 0");
+}
+
 QStringList upgradeDataset(const QString &path)
 {
     // Looked at first without writing anything: a file that is not ours
@@ -630,6 +673,7 @@ QStringList upgradeDataset(const QString &path)
     typeMemosByTheirDocument(*con, changes);
     restoreCounters(con, changes);
     hashOverridePassword(*con, changes);
+    moveAdministratorsToGroupZero(*con, changes);
     if (const int numbered = numberUnorderedLines(*con))
         changes << QStringLiteral("lines of %1 documents put in order").arg(numbered);
     writeMeta(*con);

@@ -26,6 +26,9 @@ struct CreateResult {
     // each demo dataset, like the administrator's.
     QString managerUser;
     QString managerPassword;
+    // The demo shop's counter clerk (level 3, group "Sales Counter").
+    QString clerkUser;
+    QString clerkPassword;
 };
 
 // The schema version this program writes; upgrade steps raise it.

@@ -19,6 +19,8 @@ bool writeLogOnFile(const QString &file, const QString &dataset, const CreateRes
         text += QStringLiteral("Administrator %1, password %2\n").arg(made.adminUser, made.adminPassword);
     if (!made.managerPassword.isEmpty())
         text += QStringLiteral("Demo manager %1, override password %2\n").arg(made.managerUser, made.managerPassword);
+    if (!made.clerkPassword.isEmpty())
+        text += QStringLiteral("Demo clerk %1, password %2\n").arg(made.clerkUser, made.clerkPassword);
     if (text.isEmpty())
         return false;
     text = QStringLiteral("The passwords made with the dataset %1 on %2.\n"

@@ -113,6 +113,9 @@ int main(int argc, char **argv)
             if (!r.managerPassword.isEmpty())
                 out << "Demo manager " << r.managerUser << ", override password " << r.managerPassword
                     << (passwordFile.isEmpty() ? " (shown this once).\n" : ".\n");
+            if (!r.clerkPassword.isEmpty())
+                out << "Demo clerk " << r.clerkUser << ", password " << r.clerkPassword
+                    << (passwordFile.isEmpty() ? " (shown this once).\n" : ".\n");
             if (!passwordFile.isEmpty() && zarn::tools::writeLogOnFile(passwordFile, opt.path, r))
                 out << "The generated passwords are kept in " << passwordFile << " (readable only by you).\n";
             return 0;

@@ -73,6 +73,25 @@ TEST(DatasetCommand, CreatesEverythingAFirstStartNeeds)
                                          "WHERE V.USERNAME = 'ADMIN' AND L.MODULE = 'QX' AND (L.MENU BETWEEN 7 AND 16 OR L.MENU = 25)")),
               11);
     EXPECT_GT(count(*con, QStringLiteral("SELECT COUNT(*) FROM CUST")), 5);
+    // The demo's counter clerk logs on at level 3 in the group "Sales
+    // Counter", which starts Order Entry and Contact Management only.
+    ASSERT_EQ(r.clerkUser, QStringLiteral("AROHA"));
+    ASSERT_EQ(r.clerkPassword.size(), 12);
+    const QVariantList clerk = con->row(QStringLiteral("SELECT ACLEVEL, PASSWORD FROM NAMES WHERE USERNAME = 'AROHA'"));
+    ASSERT_EQ(clerk.size(), 2);
+    EXPECT_EQ(clerk.value(0).toString(), QStringLiteral("3"));
+    EXPECT_TRUE(VerifyPassword(r.clerkPassword, clerk.value(1).toString()));
+    const QString clerkRight = QStringLiteral("SELECT COUNT(*) FROM LEVELS V JOIN UGROUPS G ON G.ID = V.\"GROUP\" "
+                                              "JOIN LISTS L ON L.\"GROUP\" = V.\"GROUP\" WHERE V.USERNAME = 'AROHA' "
+                                              "AND G.DESCRIPT = 'Sales Counter' AND L.MODULE = '%1' AND L.MENU = %2");
+    const struct {
+        const char *module;
+        int menu;
+        int held;
+    } clerkCases[] = {{"QX", 14, 1}, {"QX", 10, 1}, {"QX", 7, 0}, {"QX", 25, 0}, {"OE", 2, 1}, {"CM", 2, 1}, {"AD", 49, 0}};
+    for (const auto &c : clerkCases)
+        EXPECT_EQ(count(*con, clerkRight.arg(QLatin1String(c.module)).arg(c.menu)), c.held) << c.module << " " << c.menu;
+    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE USERNAME = 'AROHA' AND \"GROUP\" = 0")), 0);
     // The demo's PDFs and e-mailed documents go to folders of the user's own
     // data folder, which only the user may enter; never a shared one.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -635,4 +654,39 @@ TEST(DatasetCommand, UpgradeWidensTheRefundEntityToTheLedgerRowsFourCharacters)
     con->execute(QStringLiteral("INSERT INTO REFUNDS (BATCH, ID, REFERENCE, ENTITY) VALUES ('       1', '  1001', 'R00001', 'E123')"));
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT ENTITY FROM REFUNDS WHERE REFERENCE = 'R00001'")).toString(), QStringLiteral("E123"));
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}
+
+// A dataset whose administrators were group 1 gets them as group 0, with
+// their rights and members; a dataset that has a group 0 keeps its groups.
+TEST(DatasetCommand, UpgradeMakesTheAdministratorsGroupZeroWithItsRightsAndMembers)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = madeFresh(ds);
+    auto con = db::Connection::open(opt.path);
+    const int adminRights = count(*con, QStringLiteral("SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 0"));
+    ASSERT_GT(adminRights, 0);
+    // As an earlier program made it.
+    for (const char *sql : {"UPDATE UGROUPS SET ID = 1 WHERE ID = 0", "UPDATE LISTS SET \"GROUP\" = 1 WHERE \"GROUP\" = 0",
+                            "UPDATE LEVELS SET \"GROUP\" = 1 WHERE \"GROUP\" = 0", "UPDATE Sys SET NEXTGROUP = 2"})
+        con->execute(QLatin1String(sql));
+    con->execute(QStringLiteral("INSERT INTO UGROUPS (ID, DESCRIPT) VALUES (7, 'Counter')"));
+    con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('ADMIN', 7)"));
+
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    EXPECT_TRUE(changes.contains(QStringLiteral("the administrators' group made group 0"))) << changes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT DESCRIPT FROM UGROUPS WHERE ID = 0")).toString(), QStringLiteral("Administrators"));
+    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 0")), adminRights);
+    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE USERNAME = 'ADMIN' AND \"GROUP\" = 0")), 1);
+    for (const char *sql : {"SELECT COUNT(*) FROM UGROUPS WHERE ID = 1", "SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 1",
+                            "SELECT COUNT(*) FROM LEVELS WHERE \"GROUP\" = 1"})
+        EXPECT_EQ(count(*con, QLatin1String(sql)), 0) << sql;
+    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE \"GROUP\" = 7")), 1);
+
+    // With a group 0 there, a group 1 made since is an ordinary group.
+    con->execute(QStringLiteral("INSERT INTO UGROUPS (ID, DESCRIPT) VALUES (1, 'Later')"));
+    con->execute(QStringLiteral("INSERT INTO LISTS (\"GROUP\", MODULE, MENU) VALUES (1, 'OE', 2)"));
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT DESCRIPT FROM UGROUPS WHERE ID = 1")).toString(), QStringLiteral("Later"));
+    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 0")), adminRights);
 }

@@ -375,6 +375,76 @@ QList<Case> cases()
               "Batch, Item, TransCode, [Desc], Acct, UserName, Qty, [Date], ItemLoc, StockKey",
               {at.Batch, at.Item, at.TransCode, obrien.left(30), at.Acct, at.UserName, money(-2.5), when, 2, 7}};
 
+
+
+    // A new location row of an item: only the item and the location.
+    TItemDetInsertValues bare;
+    bare.Item = QStringLiteral("GRIPPER-LM");
+    bare.ItemLoc = 7;
+    c << Case{"ItemDet of item and location", call(ItemDetInsertSQL, bare), "ItemDet", "Item, ItemLoc", {bare.Item, 7}};
+    TItemDetInsertValues det = bare;
+    det.ItemLoc = 8;
+    det.BinLocation = QStringLiteral(" ");
+    det.Onhand = m(12.5);
+    det.AdjQty = m(-2);
+    det.InDate = when;
+    c << Case{"ItemDet with stock", call(ItemDetInsertSQL, det), "ItemDet",
+              "Item, BinLocation, ItemLoc, Onhand, AdjQty, InDate", {det.Item, det.BinLocation, 8, money(12.5), money(-2), when}};
+
+    // A new item: every price and cost, zero too; blank optional texts and a
+    // commission rate of 0 left out.
+    TItemInsertValues item;
+    item.Item = QStringLiteral("NEW-O'B-ITEM");
+    item.Desc = obrien;
+    item.Taxable = QStringLiteral("S");
+    item.Class = QStringLiteral("CPT");
+    item.UOFMSales = QStringLiteral("M2");
+    item.UOFMOrders = QStringLiteral("  ");
+    item.Vendor = QStringLiteral("  V001");
+    item.RevAcct = QStringLiteral("01-100-4000");
+    item.Type = 2;
+    item.Factor = m(1);
+    item.Price_A = m(49.95);
+    item.Cost = m(21.1);
+    item.UseXL = true;
+    QStringList columns;
+    QVariantList values;
+    for (const auto &[col, value] :
+         {std::pair{"Item", item.Item}, {"Desc", item.Desc}, {"Taxable", item.Taxable}, {"TaxableBuy", QString()},
+          {"Category", QString()}, {"Class", item.Class}, {"Subclass", QString()}, {"UOFMSales", item.UOFMSales},
+          {"Vendor", item.Vendor}, {"Desc_A", QString()}, {"Desc_B", QString()}, {"Desc_C", QString()},
+          {"Desc_D", QString()}, {"Desc_E", QString()}, {"SortKey", QString()}, {"SortColour", QString()},
+          {"RevAcct", item.RevAcct}}) {
+        columns << QStringLiteral("[%1]").arg(QLatin1String(col));
+        values << value;
+    }
+    columns << QStringLiteral("[Type]");
+    values << 2;
+    for (const auto &[col, value] :
+         {std::pair{"Factor", 1.0}, {"Cost", 21.1}, {"Price", 0.0}, {"Min", 0.0}, {"Max", 0.0}, {"Price_A", 49.95},
+          {"Price_B", 0.0}, {"Price_C", 0.0}, {"Price_D", 0.0}, {"Price_E", 0.0}, {"Cost_A", 0.0}, {"Cost_B", 0.0},
+          {"Cost_C", 0.0}, {"Cost_D", 0.0}, {"Cost_E", 0.0}, {"BuffCost_A", 0.0}, {"BuffCost_B", 0.0},
+          {"BuffCost_C", 0.0}, {"BuffCost_D", 0.0}, {"BuffCost_E", 0.0}, {"BuffCost", 0.0}}) {
+        columns << QStringLiteral("[%1]").arg(QLatin1String(col));
+        values << money(value);
+    }
+    for (const char *flag : {"Debit", "PopUp", "PayComm", "UseXL", "Reminder", "CanAppro", "NoOrdering", "NoPriceBk"}) {
+        columns << QStringLiteral("[%1]").arg(QLatin1String(flag));
+        values << (QLatin1String(flag) == QLatin1String("UseXL"));
+    }
+    static const QByteArray itemColumns = columns.join(QStringLiteral(", ")).toLatin1();
+    c << Case{"Item", call(ItemInsertSQL, item), "Item", itemColumns.constData(), values};
+    item.Item = QStringLiteral("NEW-COMM-ITEM");
+    item.CommRate = 12;
+    item.XLDisCount = m(5);
+    const int afterBuffCost = int(columns.indexOf(QStringLiteral("[BuffCost]"))) + 1;
+    columns.insert(afterBuffCost, QStringLiteral("[XLDisCount]"));
+    columns.insert(afterBuffCost, QStringLiteral("[CommRate]"));
+    values.insert(afterBuffCost, money(5));
+    values.insert(afterBuffCost, 12);
+    values[0] = item.Item;
+    static const QByteArray commColumns = columns.join(QStringLiteral(", ")).toLatin1();
+    c << Case{"Item with a commission rate", call(ItemInsertSQL, item), "Item", commColumns.constData(), values};
     return c;
 }
 

@@ -10,8 +10,10 @@
 #include <QRect>
 #include <QStyledItemDelegate>
 #include <QVariant>
+#include <functional>
 
 class QAbstractButton;
+class QLineEdit;
 class QPainter;
 class QStyleOptionViewItem;
 
@@ -66,6 +68,28 @@ bool FindKeyValues(db::Table &table, const QList<KeyFieldValue> &keys, bool exac
 // Shows the button only when one of its parents has a help context (a
 // non-zero "helpContext" property).
 void SetHelpButtonVisible(QAbstractButton *button);
+
+// ---- leaving a key edit -------------------------------------------------------
+// A button counts as Cancel when its "modalResult" property is "Cancel", as
+// Help when its "buttonKind" property is "Help". A control names the button
+// that may take the focus from it without a check (its Tag) in its
+// "keyEditButton" property (a QObject pointer).
+//
+// Whether `control` is being left for Cancel, Help or its own button: false
+// unless the focus is now on a button. A Help button also takes the focus
+// back to `control` and asks for the help topic of the nearest of the button
+// and its parents with a "HelpContext" (through SetHelpTopicShower).
+bool CancelOrHelpPressed(QWidget *control);
+// How a help topic is shown; none is installed with the programs (no help
+// files), so by default nothing opens. Answers the previous one.
+using HelpTopicShower = std::function<void(int helpContext)>;
+HelpTopicShower SetHelpTopicShower(HelpTopicShower shower);
+// On leaving an edit whose text must be a key of `field`'s table: unless
+// CancelOrHelpPressed, looks the text up exactly (on `indexName` when given);
+// when there is no such row, the focus goes back to the edit and an error
+// box says "Invalid " followed by `caption`. Answers whether the text passed.
+bool CheckKeyEditOnExit(QLineEdit *edit, db::Field &field, const QString &indexName, const QString &caption,
+                        bool rightAligned = false);
 
 // The client area of the program's main window less its tool and status
 // bars: the central part that child windows share.

@@ -130,6 +130,9 @@ QString EncodePassword(const QString &text);
 bool VerifyPassword(const QString &text, const QString &storedHash);
 // Whether a stored hash was made with weaker settings than today's.
 bool PasswordNeedsRehash(const QString &storedHash);
+// A new random password of twelve capitals and digits that cannot be
+// mistaken for one another (no I, O, 0 or 1), from the system's source.
+QString GeneratePassword();
 
 // ---- text case and masks ----------------------------------------------------
 

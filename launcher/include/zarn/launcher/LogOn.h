@@ -54,6 +54,9 @@ struct LogOnUser {
     QChar level = kLoggedOff; // the first character of ACLEVEL; 'X' when refused
     QString userName;         // as stored, at most 10 characters
     QString displayName;      // at most 30 characters
+    // The password was set for one log-on (a new or reset user): a new one
+    // must be chosen before anything else.
+    bool mustChange = false;
     bool loggedOn() const { return level != kLoggedOff; }
 };
 
@@ -74,7 +77,8 @@ LogOnWaitFunction SetLogOnWait(LogOnWaitFunction wait);
 
 // Stores a new password for the user when `oldPassword` is the stored one
 // and the new one is no longer than the log-on takes (kPasswordLength);
-// false (nothing stored) otherwise.
+// false (nothing stored) otherwise. A stored password is the user's own: a
+// one-time password's must-change mark goes with it.
 bool StorePassword(const db::ConnectionPtr &con, const QString &userName, const QString &oldPassword,
                    const QString &newPassword);
 

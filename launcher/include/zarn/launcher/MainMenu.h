@@ -95,6 +95,9 @@ private:
     void buildMenus();
     void buildButtons();
     bool OpenSysAndNames();
+    // The prompts of "&Change Password" for a user logging on with a
+    // one-time password; false (logged off) when no new password is stored.
+    bool chooseNewPassword(const QString &userName, const QString &oneTimePassword);
     void withdrawTicket();
     void showBuildDate();
     void setStatusText(const QString &text);

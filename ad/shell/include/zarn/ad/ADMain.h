@@ -89,6 +89,7 @@ public:
     // Where the module rules look for the other programs (this program's
     // folder unless told otherwise); the rules are decided again.
     void SetProgramFolder(const QString &folder);
+    const QString &ProgramFolder() const { return folder_; }
     // The rights of module AD and the module rules, decided again.
     void ReApplySecurity();
 

@@ -251,4 +251,45 @@ struct TIPAdjustInsertValues {
 };
 void IPAdjustInsertSQL(const TIPAdjustInsertValues &v, TSQLStatement &Statement);
 
+// Item (a new item master row), every column in brackets: [Item], [Desc],
+// [Taxable], [TaxableBuy], [Category], [Class], [Subclass], [UOFMSales],
+// [Vendor], [Desc_A] to [Desc_E], [SortKey], [SortColour]; then ? each of
+// [ItemMstr], [UOFMOrders], [RevAcct], [InvAcct], [CosAcct], [InvAcctS],
+// [RevAcctS], [CosAcctS], [UPCCode], [ParentItem], [AliasName],
+// [AliasLDesc], [AliasNo], [RealName], [RealLDesc], [RealNo], [SupplyRFNo],
+// [SupplyLot], [LocalRefNo], [TypeCode1] to [TypeCode3], [ParentVend],
+// [BinLocation], [Entity], [XLPriceLst], [Reminder_T]; [Type]; every price,
+// cost and buffered cost, [Factor], [Min], [Max] (zero too); [CommRate]#,
+// [XLDisCount]#; the flags [Debit], [PopUp], [PayComm], [UseXL],
+// [Reminder], [CanAppro], [NoOrdering], [NoPriceBk].
+struct TItemInsertValues {
+    QString Item, ItemMstr, Desc, Taxable, TaxableBuy, Category, Class, Subclass, UOFMSales, UOFMOrders, Vendor;
+    QString RevAcct, InvAcct, CosAcct, InvAcctS, RevAcctS, CosAcctS;
+    QString Desc_A, Desc_B, Desc_C, Desc_D, Desc_E;
+    QString UPCCode, ParentItem, AliasName, AliasLDesc, AliasNo, RealName, RealLDesc, RealNo, SupplyRFNo, SupplyLot,
+        LocalRefNo, TypeCode1, TypeCode2, TypeCode3, ParentVend, SortKey, SortColour, BinLocation, Entity, XLPriceLst,
+        Reminder_T;
+    quint8 Type = 0, CommRate = 0;
+    Money Factor, Cost, Price, Min, Max;
+    Money Price_A, Price_B, Price_C, Price_D, Price_E;
+    Money Cost_A, Cost_B, Cost_C, Cost_D, Cost_E;
+    Money BuffCost_A, BuffCost_B, BuffCost_C, BuffCost_D, BuffCost_E, BuffCost;
+    Money XLDisCount;
+    bool Debit = false, PopUp = false, PayComm = false, UseXL = false, Reminder = false, CanAppro = false,
+         NoOrdering = false, NoPriceBk = false;
+};
+void ItemInsertSQL(const TItemInsertValues &v, TSQLStatement &Statement);
+
+// ItemDet (an item's stock at one location): Item, BinLocation!, PONumber!,
+// ItemLoc, Onhand#, Physical#, InQty#, OutQty#, AdjQty#, MTD_Issue#,
+// MTD_Rcpts#, MTD_Adj#, YTD_Issue#, YTD_Rcpts#, YTD_Adj#, InDate#,
+// OutDate#, AdjDate#
+struct TItemDetInsertValues {
+    QString Item, BinLocation, PONumber;
+    qint32 ItemLoc = 0;
+    Money Onhand, Physical, InQty, OutQty, AdjQty, MTD_Issue, MTD_Rcpts, MTD_Adj, YTD_Issue, YTD_Rcpts, YTD_Adj;
+    QDate InDate, OutDate, AdjDate;
+};
+void ItemDetInsertSQL(const TItemDetInsertValues &v, TSQLStatement &Statement);
+
 } // namespace zarn::posting
