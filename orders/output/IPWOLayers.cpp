@@ -2,6 +2,8 @@
 
 #include "zarn/orders/IPWOLayers.h"
 
+#include "OutputLayouts.h"
+
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/Print.h"
@@ -13,6 +15,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/OERaveDocs.h"
+#include "zarn/orders/PurchaseOrderRaise.h"
 #include "zarn/orders/RaveEmail.h"
 #include "zarn/ui/Prompt.h"
 
@@ -35,14 +38,6 @@ using namespace zarn::layout;
 
 namespace {
 
-TdmSys &sysModule()
-{
-    TdmSys *sys = dmSys();
-    if (!sys)
-        throw EZarnException(QStringLiteral("No system data module."));
-    return *sys;
-}
-
 QPushButton *button(int message, const char *name, QWidget *parent)
 {
     auto *b = new QPushButton(LoadZarnResString(message), parent);
@@ -60,16 +55,6 @@ QString windowCaption(int mode)
     case 3: return QStringLiteral("Print Layers Work Order (S/C Prices)");
     default: return QStringLiteral("Print Layers Work Order (Contractor's Default)");
     }
-}
-
-std::optional<double> taxRate(db::Connection &con, const QString &code)
-{
-    if (code.trimmed().isEmpty())
-        return std::nullopt;
-    const QVariant v = con.scalar(QStringLiteral("SELECT RATE FROM GSTRATES WHERE ID = :I"), {{QStringLiteral("I"), code}});
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return v.toDouble();
 }
 
 db::Money fieldMoneyOrZeroOf(const db::Field &f) { return f.isNull() ? db::Money() : f.asMoney(); }
@@ -205,7 +190,7 @@ QString TfrmIPWOLayers::docTypeLetter() const { return rbOrders->isChecked() ? Q
 
 void TfrmIPWOLayers::CheckMailFolder() const
 {
-    const QString mail = sysModule().Sys()[QStringLiteral("MailTemp")].asString().trimmed();
+    const QString mail = PurchaseSysModule().Sys()[QStringLiteral("MailTemp")].asString().trimmed();
     if (mail.isEmpty() || !QDir(mail).exists())
         throw EZarnException(kMailFolderText);
 }
@@ -264,7 +249,7 @@ void TfrmIPWOLayers::bbnPickClick()
                             .arg(t);
     const bool orders = t == QLatin1String("O");
     QVariant picked;
-    if (!PickRecordExRes(sysModule().MainCon(), sql, orders ? QStringLiteral("Order") : QStringLiteral("Invoice"),
+    if (!PickRecordExRes(PurchaseSysModule().MainCon(), sql, orders ? QStringLiteral("Order") : QStringLiteral("Invoice"),
                          QStringLiteral("NUMBER"), picked, 0,
                          {orders ? 3151 : 3036, 3002, 3023, 3072, 3026, 3027},
                          {QStringLiteral("O.NUMBER"), QStringLiteral("O.\"DATE\""), QStringLiteral("O.ID"), QStringLiteral("C.COMPANY")},
@@ -283,12 +268,12 @@ void TfrmIPWOLayers::edInvoiceExit()
         const QString number = RightJustify(typed, 8);
         edInvoice->setText(number);
         const QString type = docTypeLetter();
-        db::Connection &con = *sysModule().MainCon();
+        db::Connection &con = *PurchaseSysModule().MainCon();
         if (!con.scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"),
                         {{QStringLiteral("N"), number}, {QStringLiteral("T"), type}})
                  .toInt())
             throw EZarnException(6006, {type == QLatin1String("O") ? 19 : 7});
-        db::Query q(sysModule().MainCon(),
+        db::Query q(PurchaseSysModule().MainCon(),
                     QStringLiteral("SELECT D.PARENTVEND, V.COMPANY FROM OEDET D LEFT OUTER JOIN VEND V ON V.ID = D.PARENTVEND "
                                    "WHERE D.NUMBER = :N AND D.TYPE = :T AND TRIM(D.PARENTVEND) <> '' "
                                    "GROUP BY D.PARENTVEND, V.COMPANY ORDER BY D.PARENTVEND"));
@@ -361,7 +346,7 @@ void TfrmIPWOLayers::bbnEmailClick()
 
 void TfrmIPWOLayers::FillWorkOrder(const QString &contractor, int kind)
 {
-    TdmSys &sys = sysModule();
+    TdmSys &sys = PurchaseSysModule();
     const db::ConnectionPtr con = sys.MainCon();
     const QString type = docTypeLetter();
     db::Query doc(con, QStringLiteral("SELECT O.ID, O.TYPE, O.NUMBER, O.SALESMAN, O.LAYDATE, O.SHIPTO1, O.SHIPTO2, O.SHIPTO3, "
@@ -436,7 +421,7 @@ void TfrmIPWOLayers::FillWorkOrder(const QString &contractor, int kind)
             unit = kind == 3 ? fieldMoneyOrZeroOf(lines[QStringLiteral("SUBCOST")]) : fieldMoneyOrZeroOf(lines[QStringLiteral("COST")]);
             cost = unit.multipliedBy(qty);
             subtotal += cost;
-            if (const auto rate = taxRate(*con, lines[QStringLiteral("TAXABLE")].asString()))
+            if (const auto rate = PurchaseTaxRate(*con, lines[QStringLiteral("TAXABLE")].asString()))
                 tax += cost.multipliedBy(RoundToXDP(*rate / 100, 4));
         }
         Details.rows << QVariantMap{{QStringLiteral("ID"), contractor},
@@ -461,7 +446,7 @@ void TfrmIPWOLayers::Run()
         ui::showMessage(ui::MessageKind::Error, 6547, LoadZarnResString(6547));
         return;
     }
-    TdmSys &sys = sysModule();
+    TdmSys &sys = PurchaseSysModule();
     const bool email = output_ == 3;
     const QString docName = GetDocName(docTypeLetter());
     QString runFolder;
@@ -588,15 +573,8 @@ void TfrmLayerWOSelect::bbnOKClick()
 
 namespace {
 
-TLayoutFont woFont(double size, bool bold = false)
-{
-    TLayoutFont f;
-    f.size = size;
-    f.bold = bold;
-    return f;
-}
-
-const QString kWOMoneyFmt = QStringLiteral("$#,##0.00");
+using outputlayouts::kMoneyFmt;
+TLayoutFont woFont(double size, bool bold = false) { return outputlayouts::font(size, bold); }
 
 } // namespace
 
@@ -606,17 +584,10 @@ TLayout WOLayersLayout(int kind)
     l.name = WorkOrderReport(kind);
     l.title = QStringLiteral("Layers Work Order");
     const double w = l.PageWidth() - l.marginLeft - l.marginRight;
-    const QString sys = QStringLiteral("rvSys");
     const QString hdr = QStringLiteral("rvWOLayersHeader_");
     const bool prices = kind != 2;
-    l.bands.push_back(Band(
-        TBandKind::PageHeader, 0.9,
-        {DataText(0, 0, 4.2, QStringLiteral("CompanyInfo_CompanyName"), {}, woFont(16, true), TJustify::Left, sys),
-         DataText(0, 0.3, 4.2, QStringLiteral("CompanyInfo_PhoneNumber"), {}, woFont(9), TJustify::Left, sys),
-         Text(4.2, 0, kind == 3 ? QStringLiteral("WORK ORDER (S/C PRICES)") : QStringLiteral("WORK ORDER"), woFont(14, true),
-              TJustify::Right, w - 4.2),
-         PageNumber(4.5, 0.35, w - 4.5, QStringLiteral("Page %p of %c"), woFont(8)),
-         HLine(0, 0.85, w, 0.02)}));
+    l.bands.push_back(outputlayouts::CompanyHeading(
+        w, kind == 3 ? QStringLiteral("WORK ORDER (S/C PRICES)") : QStringLiteral("WORK ORDER"), 14));
     l.bands.push_back(Band(TBandKind::Data, 1.65,
                            {Text(0, 0, QStringLiteral("Contractor"), woFont(8, true)),
                             DataText(0, 0.16, 3.2, QStringLiteral("VendorName"), {}, woFont(10, true)),
@@ -658,9 +629,9 @@ TLayout WOLayersLayout(int kind)
                                            TJustify::Right),
                                   DataText(5.0, 0, 0.35, QStringLiteral("UnitOfMeasure"), {}, woFont(7))};
     if (prices) {
-        TLayoutItem unit = DataText(5.35, 0, 0.75, QStringLiteral("UnitCost"), kWOMoneyFmt, woFont(9), TJustify::Right);
+        TLayoutItem unit = DataText(5.35, 0, 0.75, QStringLiteral("UnitCost"), kMoneyFmt, woFont(9), TJustify::Right);
         unit.showWhen = QStringLiteral("LabourItem");
-        TLayoutItem cost = DataText(6.1, 0, w - 6.15, QStringLiteral("Cost"), kWOMoneyFmt, woFont(9), TJustify::Right);
+        TLayoutItem cost = DataText(6.1, 0, w - 6.15, QStringLiteral("Cost"), kMoneyFmt, woFont(9), TJustify::Right);
         cost.showWhen = QStringLiteral("LabourItem");
         line.push_back(unit);
         line.push_back(cost);
@@ -671,15 +642,8 @@ TLayout WOLayersLayout(int kind)
     lines.detailKeys = QStringList{QStringLiteral("ID")};
     l.bands.push_back(lines);
     if (prices) {
-        TLayoutBand totals = Band(TBandKind::Plain, 0.75,
-                                  {HLine(4.1, 0.05, w - 4.1), Text(4.6, 0.1, QStringLiteral("Subtotal"), woFont(9)),
-                                   DataText(6.1, 0.1, w - 6.15, QStringLiteral("Subtotal"), kWOMoneyFmt, woFont(9), TJustify::Right),
-                                   Text(4.6, 0.28, QStringLiteral("GST"), woFont(9)),
-                                   DataText(6.1, 0.28, w - 6.15, QStringLiteral("GST"), kWOMoneyFmt, woFont(9), TJustify::Right),
-                                   Text(4.6, 0.48, QStringLiteral("Total"), woFont(10, true)),
-                                   DataText(6.1, 0.48, w - 6.15, QStringLiteral("Total"), kWOMoneyFmt, woFont(10, true), TJustify::Right)},
-                                  {}, QStringLiteral("pbTotals"));
-        totals.controller = QStringLiteral("dbHeader");
+        TLayoutBand totals = outputlayouts::TotalsBand(w, QStringLiteral("Subtotal"), QStringLiteral("GST"),
+                                                       QStringLiteral("Total"), QStringLiteral("dbHeader"));
         l.bands.push_back(totals);
     }
     return l;

@@ -2,6 +2,8 @@
 
 #include "zarn/orders/POPrint.h"
 
+#include "OutputLayouts.h"
+
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Print.h"
@@ -202,78 +204,9 @@ void vendorInto(QVariantMap &h, const QVariantMap &v)
 
 } // namespace
 
-void TfrmPOPrint::FillSinglePO()
-{
-    const db::ConnectionPtr con = sys_.MainCon();
-    QVariantMap h;
-    const QVariantMap vend = rowOf(con, QStringLiteral("SELECT * FROM VEND WHERE ID = :I"), {{QStringLiteral("I"), ip_.value(QStringLiteral("ID"))}});
-    vendorInto(h, vend);
-    const QVariantMap oe = rowOf(con, QStringLiteral("SELECT * FROM OE WHERE NUMBER = :N AND TYPE = :T"),
-                                 {{QStringLiteral("N"), ip_.value(QStringLiteral("PONUMBER"))},
-                                  {QStringLiteral("T"), ip_.value(QStringLiteral("POTYPE"))}});
-    h[QStringLiteral("DefaultShipAddr")] = ip_.value(QStringLiteral("SHIPMODE")).toInt();
-    for (int i = 1; i <= 4; ++i)
-        h[QStringLiteral("Cust_ShipTo%1").arg(i)] = oe.value(QStringLiteral("SHIPTO%1").arg(i));
-    h[QStringLiteral("JobNumber")] = str(oe, "JOBNO");
-    h[QStringLiteral("JobDescription")] =
-        con->scalar(QStringLiteral("SELECT [DESC] FROM Jobs WHERE JOBNO = :J"), {{QStringLiteral("J"), str(oe, "JOBNO")}}).toString();
-    if (ip_.value(QStringLiteral("WAREHOUSEID")).toInt() != 0) {
-        const QVariantMap w = rowOf(con, QStringLiteral("SELECT * FROM Warehouse WHERE ID = :I"),
-                                    {{QStringLiteral("I"), ip_.value(QStringLiteral("WAREHOUSEID"))}});
-        h[QStringLiteral("Warehouse_Address1")] = str(w, "ADDR1");
-        h[QStringLiteral("Warehouse_Address2")] = str(w, "ADDR2");
-        h[QStringLiteral("Warehouse_City")] = str(w, "CITY");
-        h[QStringLiteral("Warehouse_State")] = str(w, "STATE");
-        h[QStringLiteral("Warehouse_Area")] = str(w, "ZIP");
-    }
-    h[QStringLiteral("SalesPerson")] = str(oe, "SALESMAN");
-    h[QStringLiteral("Cust_ID")] = str(oe, "ID");
-    h[QStringLiteral("Cust_Company")] =
-        con->scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = :I"), {{QStringLiteral("I"), str(oe, "ID")}}).toString();
-    h[QStringLiteral("PORequiredDate")] = oe.value(QStringLiteral("REQDDATE"));
-    h[QStringLiteral("POType")] = str(ip_, "TYPE");
-    h[QStringLiteral("Vend_ID")] = str(ip_, "ID");
-    h[QStringLiteral("OENumber")] = str(ip_, "PONUMBER");
-    h[QStringLiteral("Number")] = str(ip_, "NUMBER");
-    h[QStringLiteral("PODate")] = ip_.value(QStringLiteral("DATE"));
-    h[QStringLiteral("OEType")] = str(ip_, "POTYPE");
-    h[QStringLiteral("ShowOENumber")] = flag(ip_, "SHOWDOC");
-    h[QStringLiteral("SubTotal")] = QVariant::fromValue(money(ip_, "COST"));
-    h[QStringLiteral("GST")] = QVariant::fromValue(money(ip_, "FEDTAX"));
-    h[QStringLiteral("RaisedBy")] = str(ip_, "DISPLAYNM");
-    h[QStringLiteral("OERequiredDate")] = ip_.value(QStringLiteral("REQUIREDDATE"));
-    h[QStringLiteral("Total")] = QVariant::fromValue(money(ip_, "COST") + money(ip_, "FEDTAX"));
-    h[QStringLiteral("PONotes")] = str(ip_, "COMMENTS");
-    if (!sys_.Sys()[QStringLiteral("UseIPDispatches")].isNull() && sys_.Sys()[QStringLiteral("UseIPDispatches")].asBoolean()) {
-        h[QStringLiteral("ExactDispatchDate")] = flag(ip_, "EXACTDISPATCHDATE");
-        if (!ip_.value(QStringLiteral("DISPATCHDATE")).isNull())
-            h[QStringLiteral("DispatchDate")] = ip_.value(QStringLiteral("DISPATCHDATE"));
-        h[QStringLiteral("DispatchMethodDesc")] = str(ip_, "DISPATCHMETHODDESC");
-    }
-    h[QStringLiteral("RMA")] = flag(ip_, "RMA");
-    Header.rows << h;
-    FillExtras();
-
-    const bool grouped = flag(ip_, "GRPCUTS");
-    const QList<QVariantMap> lines =
-        grouped ? rowsOf(con,
-                         QStringLiteral(
-                             "SELECT COUNT(*) NUM_COUNT, I.ITEM, I.QTY, I.EXTEND, I.COST, I.[DESC], I.Factor, I.UofM, "
-                             "I.RMARoll, I.ForSample, CASE WHEN T.CutID IS NULL THEN 0 ELSE T.CutID END HASTRACK "
-                             "FROM IPDET I LEFT OUTER JOIN Tracks T ON I.CutID = T.CutID "
-                             "WHERE I.NUMBER = :N AND (I.Cancelled IS NULL OR I.Cancelled = FALSE) "
-                             "GROUP BY I.ITEM, I.QTY, I.EXTEND, I.COST, I.[DESC], I.Factor, I.UofM, I.RMARoll, I.ForSample, "
-                             "CASE WHEN T.CutID IS NULL THEN 0 ELSE T.CutID END ORDER BY I.ITEM, I.QTY"),
-                         {{QStringLiteral("N"), str(ip_, "NUMBER")}})
-                : rowsOf(con,
-                         QStringLiteral("SELECT * FROM IPDET WHERE NUMBER = :N AND (Cancelled IS NULL OR Cancelled = FALSE) "
-                                        "ORDER BY RecID"),
-                         {{QStringLiteral("N"), str(ip_, "NUMBER")}});
-    for (const QVariantMap &l : lines)
-        AddLine(Details, l, grouped, false);
-}
-
-void TfrmPOPrint::FillMultiPO()
+// What both kinds of order print at the top: vendor, where it goes, the
+// order's own particulars, totals, notes and dispatch.
+QVariantMap TfrmPOPrint::CommonHeader() const
 {
     const db::ConnectionPtr con = sys_.MainCon();
     QVariantMap h;
@@ -295,9 +228,9 @@ void TfrmPOPrint::FillMultiPO()
     h[QStringLiteral("SubTotal")] = QVariant::fromValue(money(ip_, "COST"));
     h[QStringLiteral("GST")] = QVariant::fromValue(money(ip_, "FEDTAX"));
     h[QStringLiteral("RaisedBy")] = str(ip_, "DISPLAYNM");
-    h[QStringLiteral("ReqdDate")] = ip_.value(QStringLiteral("REQUIREDDATE"));
     h[QStringLiteral("Total")] = QVariant::fromValue(money(ip_, "COST") + money(ip_, "FEDTAX"));
     h[QStringLiteral("PONotes")] = str(ip_, "COMMENTS");
+    // Dispatch details only while the shop uses them, whatever IP holds.
     if (!sys_.Sys()[QStringLiteral("UseIPDispatches")].isNull() && sys_.Sys()[QStringLiteral("UseIPDispatches")].asBoolean()) {
         h[QStringLiteral("ExactDispatchDate")] = flag(ip_, "EXACTDISPATCHDATE");
         if (!ip_.value(QStringLiteral("DISPATCHDATE")).isNull())
@@ -305,12 +238,75 @@ void TfrmPOPrint::FillMultiPO()
         h[QStringLiteral("DispatchMethodDesc")] = str(ip_, "DISPATCHMETHODDESC");
     }
     h[QStringLiteral("RMA")] = flag(ip_, "RMA");
+    return h;
+}
+
+// The customer document's job, customer and salesperson.
+void TfrmPOPrint::DocumentInto(QVariantMap &to, const QVariantMap &oe) const
+{
+    const db::ConnectionPtr con = sys_.MainCon();
+    to[QStringLiteral("JobNumber")] = str(oe, "JOBNO");
+    to[QStringLiteral("JobDescription")] =
+        con->scalar(QStringLiteral("SELECT [DESC] FROM Jobs WHERE JOBNO = :J"), {{QStringLiteral("J"), str(oe, "JOBNO")}}).toString();
+    to[QStringLiteral("SalesPerson")] = str(oe, "SALESMAN");
+    to[QStringLiteral("Cust_ID")] = str(oe, "ID");
+    to[QStringLiteral("Cust_Company")] =
+        con->scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = :I"), {{QStringLiteral("I"), str(oe, "ID")}}).toString();
+}
+
+QVariantMap TfrmPOPrint::DocumentOf(const QVariant &number, const QVariant &type) const
+{
+    return rowOf(sys_.MainCon(), QStringLiteral("SELECT * FROM OE WHERE NUMBER = :N AND TYPE = :T"),
+                 {{QStringLiteral("N"), number}, {QStringLiteral("T"), type}});
+}
+
+void TfrmPOPrint::FillSinglePO()
+{
+    const db::ConnectionPtr con = sys_.MainCon();
+    QVariantMap h = CommonHeader();
+    const QVariantMap oe = DocumentOf(ip_.value(QStringLiteral("PONUMBER")), ip_.value(QStringLiteral("POTYPE")));
+    for (int i = 1; i <= 4; ++i)
+        h[QStringLiteral("Cust_ShipTo%1").arg(i)] = oe.value(QStringLiteral("SHIPTO%1").arg(i));
+    DocumentInto(h, oe);
+    h[QStringLiteral("PORequiredDate")] = oe.value(QStringLiteral("REQDDATE"));
+    h[QStringLiteral("OENumber")] = str(ip_, "PONUMBER");
+    h[QStringLiteral("OEType")] = str(ip_, "POTYPE");
+    h[QStringLiteral("ShowOENumber")] = flag(ip_, "SHOWDOC");
+    h[QStringLiteral("OERequiredDate")] = ip_.value(QStringLiteral("REQUIREDDATE"));
+    Header.rows << h;
+    FillExtras();
+
+    const bool grouped = flag(ip_, "GRPCUTS");
+    const QList<QVariantMap> lines =
+        grouped ? rowsOf(con,
+                         QStringLiteral(
+                             "SELECT COUNT(*) NUM_COUNT, I.ITEM, I.QTY, I.EXTEND, I.COST, I.[DESC], I.Factor, I.UofM, "
+                             "I.RMARoll, I.ForSample, CASE WHEN T.CutID IS NULL THEN 0 ELSE T.CutID END HASTRACK "
+                             "FROM IPDET I LEFT OUTER JOIN Tracks T ON I.CutID = T.CutID "
+                             "WHERE I.NUMBER = :N AND (I.Cancelled IS NULL OR I.Cancelled = FALSE) "
+                             "GROUP BY I.ITEM, I.QTY, I.EXTEND, I.COST, I.[DESC], I.Factor, I.UofM, I.RMARoll, I.ForSample, "
+                             "CASE WHEN T.CutID IS NULL THEN 0 ELSE T.CutID END ORDER BY I.ITEM, I.QTY"),
+                         {{QStringLiteral("N"), str(ip_, "NUMBER")}})
+                : OpenLines();
+    for (const QVariantMap &l : lines)
+        AddLine(Details, l, grouped, false);
+}
+
+QList<QVariantMap> TfrmPOPrint::OpenLines() const
+{
+    return rowsOf(sys_.MainCon(),
+                  QStringLiteral("SELECT * FROM IPDET WHERE NUMBER = :N AND (Cancelled IS NULL OR Cancelled = FALSE) ORDER BY RecID"),
+                  {{QStringLiteral("N"), str(ip_, "NUMBER")}});
+}
+
+void TfrmPOPrint::FillMultiPO()
+{
+    QVariantMap h = CommonHeader();
+    h[QStringLiteral("ReqdDate")] = ip_.value(QStringLiteral("REQUIREDDATE"));
     MultiHeader.rows << h;
     FillExtras();
     // The lines of several documents are never grouped.
-    for (const QVariantMap &l :
-         rowsOf(con, QStringLiteral("SELECT * FROM IPDET WHERE NUMBER = :N AND (Cancelled IS NULL OR Cancelled = FALSE) ORDER BY RecID"),
-                {{QStringLiteral("N"), str(ip_, "NUMBER")}}))
+    for (const QVariantMap &l : OpenLines())
         AddLine(MultiDetails, l, false, true);
 }
 
@@ -349,16 +345,7 @@ void TfrmPOPrint::AddLine(TPrintRows &to, const QVariantMap &line, bool grouped,
     d[QStringLiteral("Number")] = str(ip_, "NUMBER");
     d[QStringLiteral("DetailDescription")] = str(line, "DESC");
     if (multi) {
-        const QVariantMap oe = rowOf(con, QStringLiteral("SELECT * FROM OE WHERE NUMBER = :N AND TYPE = :T"),
-                                     {{QStringLiteral("N"), line.value(QStringLiteral("PONUMBER"))},
-                                      {QStringLiteral("T"), line.value(QStringLiteral("POTYPE"))}});
-        d[QStringLiteral("JobNumber")] = str(oe, "JOBNO");
-        d[QStringLiteral("JobDescription")] =
-            con->scalar(QStringLiteral("SELECT [DESC] FROM Jobs WHERE JOBNO = :J"), {{QStringLiteral("J"), str(oe, "JOBNO")}}).toString();
-        d[QStringLiteral("Cust_ID")] = str(oe, "ID");
-        d[QStringLiteral("Cust_Company")] =
-            con->scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = :I"), {{QStringLiteral("I"), str(oe, "ID")}}).toString();
-        d[QStringLiteral("SalesPerson")] = str(oe, "SALESMAN");
+        DocumentInto(d, DocumentOf(line.value(QStringLiteral("PONUMBER")), line.value(QStringLiteral("POTYPE"))));
         d[QStringLiteral("OEDocNumber")] = str(line, "PONUMBER");
         d[QStringLiteral("OEDocType")] = str(line, "POTYPE");
     } else {
@@ -452,16 +439,9 @@ bool TfrmPOPrint::Execute()
 
 namespace {
 
-const QString kMoneyFmt = QStringLiteral("$#,##0.00");
 const QString kQtyFmt = QStringLiteral("#,##0.00");
-
-TLayoutFont font(double size, bool bold = false)
-{
-    TLayoutFont f;
-    f.size = size;
-    f.bold = bold;
-    return f;
-}
+using outputlayouts::font;
+using outputlayouts::kMoneyFmt;
 
 TLayoutItem shown(TLayoutItem item, const QString &when)
 {
@@ -469,19 +449,10 @@ TLayoutItem shown(TLayoutItem item, const QString &when)
     return item;
 }
 
-// Company, title, number and vendor: the top of both kinds.
+// Company and title, then one header row: the top of both kinds.
 void addTop(TLayout &l, const QString &hdr, double w)
 {
-    const QString sys = QStringLiteral("rvSys");
-    l.bands.push_back(Band(
-        TBandKind::PageHeader, 0.9,
-        {DataText(0, 0, 4.2, QStringLiteral("CompanyInfo_CompanyName"), {}, font(16, true), TJustify::Left, sys),
-         DataText(0, 0.3, 4.2, QStringLiteral("CompanyInfo_Address1"), {}, font(9), TJustify::Left, sys),
-         DataText(0, 0.46, 4.2, QStringLiteral("CompanyInfo_City"), {}, font(9), TJustify::Left, sys),
-         DataText(0, 0.62, 4.2, QStringLiteral("CompanyInfo_PhoneNumber"), {}, font(9), TJustify::Left, sys),
-         Text(4.5, 0, QStringLiteral("PURCHASE ORDER"), font(16, true), TJustify::Right, w - 4.5),
-         PageNumber(4.5, 0.35, w - 4.5, QStringLiteral("Page %p of %c"), font(8)),
-         HLine(0, 0.85, w, 0.02)}));
+    l.bands.push_back(outputlayouts::CompanyHeading(w, QStringLiteral("PURCHASE ORDER"), 16));
     l.bands.push_back(Band(TBandKind::Data, 0, {}, hdr, QStringLiteral("dbHeader")));
 }
 
@@ -506,17 +477,8 @@ void addBottom(TLayout &l, double w)
                                    {DataText(1.2, 0, 3.9, QStringLiteral("Description"), {}, font(9)),
                                     DataText(6.1, 0, w - 6.15, QStringLiteral("Cost"), kMoneyFmt, font(9), TJustify::Right)},
                                    QStringLiteral("rvPOExtra"), QStringLiteral("dbExtras"))));
-    l.bands.push_back(under(
-        Band(TBandKind::Plain, 0.75,
-             {HLine(4.1, 0.05, w - 4.1),
-              Text(4.6, 0.1, QStringLiteral("Subtotal"), font(9)),
-              DataText(6.1, 0.1, w - 6.15, QStringLiteral("SubTotal"), kMoneyFmt, font(9), TJustify::Right),
-              Text(4.6, 0.28, QStringLiteral("GST"), font(9)),
-              DataText(6.1, 0.28, w - 6.15, QStringLiteral("GST"), kMoneyFmt, font(9), TJustify::Right),
-              Text(4.6, 0.48, QStringLiteral("Total"), font(10, true)),
-              DataText(6.1, 0.48, w - 6.15, QStringLiteral("Total"), kMoneyFmt, font(10, true), TJustify::Right)},
-             {}, QStringLiteral("pbTotals")),
-        QStringLiteral("dbHeader")));
+    l.bands.push_back(outputlayouts::TotalsBand(w, QStringLiteral("SubTotal"), QStringLiteral("GST"), QStringLiteral("Total"),
+                                                QStringLiteral("dbHeader")));
     l.bands.push_back(under(Band(TBandKind::Plain, 0.3,
                                  {Text(0, 0.02, QStringLiteral("Notes"), font(8, true)),
                                   Memo(0, 0.16, w, QStringLiteral("PONotes"), font(9))},

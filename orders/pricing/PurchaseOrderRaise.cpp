@@ -44,23 +44,15 @@ namespace zarn::orders {
 
 namespace {
 
-TdmSys &sysModule()
-{
-    TdmSys *sys = dmSys();
-    if (!sys)
-        throw EZarnException(QStringLiteral("No system data module."));
-    return *sys;
-}
-
 bool sysFlag(const char *field)
 {
-    const db::Field &f = sysModule().Sys()[QLatin1String(field)];
+    const db::Field &f = PurchaseSysModule().Sys()[QLatin1String(field)];
     return !f.isNull() && f.asBoolean();
 }
 
 int sysInt(const char *field)
 {
-    const db::Field &f = sysModule().Sys()[QLatin1String(field)];
+    const db::Field &f = PurchaseSysModule().Sys()[QLatin1String(field)];
     return f.isNull() ? 0 : f.asInteger();
 }
 
@@ -72,17 +64,6 @@ QPushButton *button(const QString &caption, const char *name, QWidget *parent)
 }
 
 QString shortDateText(const QDate &d) { return d.toString(db::shortDateFormat()); }
-
-// The tax rate of a code, per cent; none for a blank code or one not found.
-std::optional<double> taxRate(db::Connection &con, const QString &code)
-{
-    if (code.trimmed().isEmpty())
-        return std::nullopt;
-    const QVariant v = con.scalar(QStringLiteral("SELECT RATE FROM GSTRATES WHERE ID = :I"), {{QStringLiteral("I"), code}});
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return v.toDouble();
-}
 
 int kindNameNumber(const QString &docType)
 {
@@ -97,6 +78,24 @@ int kindNameNumber(const QString &docType)
 }
 
 } // namespace
+
+TdmSys &PurchaseSysModule()
+{
+    TdmSys *sys = dmSys();
+    if (!sys)
+        throw EZarnException(QStringLiteral("No system data module."));
+    return *sys;
+}
+
+std::optional<double> PurchaseTaxRate(db::Connection &con, const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
+    const QVariant v = con.scalar(QStringLiteral("SELECT RATE FROM GSTRATES WHERE ID = :I"), {{QStringLiteral("I"), code}});
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toDouble();
+}
 
 QDate DefaultPORequiredDate(const QDate &today, int poDays)
 {
@@ -114,7 +113,7 @@ TfrmPOOptions::TfrmPOOptions(const QString &vendor, QWidget *parent) : QDialog(p
 {
     setObjectName(QStringLiteral("frmPOOptions"));
     setWindowTitle(QStringLiteral("Confirm PO Options"));
-    TdmSys &sys = sysModule();
+    TdmSys &sys = PurchaseSysModule();
     db::Connection &con = *sys.MainCon();
     dateOnly_ = !sysFlag("POOPTPOST");
     useDispatches_ = !dateOnly_ && sysFlag("UseIPDispatches");
@@ -492,7 +491,7 @@ TfrmNewInvPO::TfrmNewInvPO() = default;
 
 bool TfrmNewInvPO::RaisePOs(const QString &docNumber, const QString &customerID, const QString &docType)
 {
-    TdmSys &sys = sysModule();
+    TdmSys &sys = PurchaseSysModule();
     const db::ConnectionPtr conPtr = sys.MainCon();
     db::Connection &con = *conPtr;
     const QList<TCutRow> rows = tickedCuts(conPtr, docNumber, docType);
@@ -564,7 +563,7 @@ bool TfrmNewInvPO::RaisePOs(const QString &docNumber, const QString &customerID,
             e.Acct = x[QStringLiteral("Acct")].asString();
             runBuilt(con, posting::IPDetExtraInsertSQL, e);
             cost += e.Cost;
-            if (const auto rate = taxRate(con, e.Taxable))
+            if (const auto rate = PurchaseTaxRate(con, e.Taxable))
                 tax += RoundTo2DP(e.Cost.multipliedBy(*rate / 100));
         }
         double previousRecord = 0;
@@ -586,7 +585,7 @@ bool TfrmNewInvPO::RaisePOs(const QString &docNumber, const QString &customerID,
             d.Cost = RoundTo2DP(r.cost.multipliedBy(factor));
             d.Extend = RoundTo2DP(d.Cost.multipliedBy(d.Qty));
             d.Taxable = r.lineTaxable.trimmed().isEmpty() ? r.itemTaxable : r.lineTaxable;
-            if (const auto rate = taxRate(con, d.Taxable)) {
+            if (const auto rate = PurchaseTaxRate(con, d.Taxable)) {
                 d.FedTax = RoundTo2DP(d.Cost.multipliedBy(*rate / 100));
                 tax += RoundTo2DP(d.Extend.multipliedBy(*rate / 100));
             }
@@ -663,11 +662,11 @@ TfrmPOCancel::TfrmPOCancel(const QString &docNumber, const QString &docType, dou
 {
     setObjectName(QStringLiteral("frmPOCancel"));
     setWindowTitle(QStringLiteral("Warning"));
-    db::Connection &con = *sysModule().MainCon();
+    db::Connection &con = *PurchaseSysModule().MainCon();
     poNumber_ = con.scalar(QStringLiteral("SELECT PONumber FROM OEDet WHERE Number = :N AND Type = :T AND RecordNo = :R"),
                            {{QStringLiteral("N"), docNumber}, {QStringLiteral("T"), docType}, {QStringLiteral("R"), recordNo}})
                     .toString();
-    db::Query ip(sysModule().MainCon(), QStringLiteral("SELECT ID, PORECEIPT FROM IP WHERE NUMBER = :P"));
+    db::Query ip(PurchaseSysModule().MainCon(), QStringLiteral("SELECT ID, PORECEIPT FROM IP WHERE NUMBER = :P"));
     ip.setParam(QStringLiteral("P"), poNumber_);
     ip.open();
     if (poNumber_.trimmed().isEmpty() || ip.eof())
@@ -734,7 +733,7 @@ void TfrmPOCancel::bbnOKClick()
 {
     if (!bbnOK->isEnabled())
         return;
-    const db::ConnectionPtr conPtr = sysModule().MainCon();
+    const db::ConnectionPtr conPtr = PurchaseSysModule().MainCon();
     db::Connection &con = *conPtr;
     try {
         db::Transaction tx(con);

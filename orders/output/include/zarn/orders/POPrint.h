@@ -67,6 +67,10 @@ private:
     void FillSinglePO();
     void FillMultiPO();
     void FillExtras();
+    QVariantMap CommonHeader() const;
+    void DocumentInto(QVariantMap &to, const QVariantMap &oe) const;
+    QVariantMap DocumentOf(const QVariant &number, const QVariant &type) const;
+    QList<QVariantMap> OpenLines() const;
     void AddLine(TPrintRows &to, const QVariantMap &line, bool grouped, bool multi);
     void Bind(layout::TLayoutRun &run) const;
 

@@ -26,6 +26,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -35,7 +36,20 @@ class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 
+namespace zarn {
+class TdmSys;
+}
+namespace zarn::db {
+class Connection;
+}
+
 namespace zarn::orders {
+
+// Shared by the purchase-order and work-order forms: the program's system
+// data module (raises when there is none), and the rate of a tax code in per
+// cent (none for a blank code or one GSTRATES does not hold).
+TdmSys &PurchaseSysModule();
+std::optional<double> PurchaseTaxRate(db::Connection &con, const QString &code);
 
 // The default required date: today + Sys.PODAYS; a Sunday moves on one day,
 // a Saturday two.
