@@ -118,7 +118,7 @@ const QStringList kLineCols{
     QStringLiteral("TrackWidth"),     QStringLiteral("TrackHeight"),   QStringLiteral("TrackSizes"),
     QStringLiteral("FAKEBLOB"),       QStringLiteral("CutID"),         QStringLiteral("SortColour"),
     QStringLiteral("UOfMSale"),       QStringLiteral("SellCost"),      QStringLiteral("RMARoll"),
-    QStringLiteral("LocalRefNo"),     QStringLiteral("SupplyLot")};
+    QStringLiteral("LocalRefNo"),     QStringLiteral("SupplyLot"),     QStringLiteral("PictureSpace")};
 
 } // namespace
 
@@ -368,7 +368,11 @@ void TfrmPOPrint::AddLine(TPrintRows &to, const QVariantMap &line, bool grouped,
             if (!picture.isNull()) {
                 d[QStringLiteral("TrackWidth")] = picture.width();
                 d[QStringLiteral("TrackHeight")] = picture.height();
-                d[QStringLiteral("FAKEBLOB")] = QString(TrackPictureLines(picture.height()), QChar(13));
+                const int lines = TrackPictureLines(picture.height());
+                d[QStringLiteral("FAKEBLOB")] = QString(lines, QChar(13));
+                // The same height as lines the layout keeps (blank lines
+                // at a memo's end take no room).
+                d[QStringLiteral("PictureSpace")] = QStringList(lines, QString(QChar(0xA0))).join(QChar(13));
                 d[QStringLiteral("TrackBLOB")] = blob;
                 d[QStringLiteral("HasPicture")] = true;
             }
@@ -505,7 +509,7 @@ std::vector<TLayoutItem> lineItems(double w, bool withCuts, bool multi)
     items.push_back(DataText(6.1, 0, w - 6.15, QStringLiteral("Extended"), kMoneyFmt, font(9), TJustify::Right));
     const double below = 0.34;
     // The carriage returns make the band as tall as the picture.
-    items.push_back(shown(Memo(0, below, 0.1, QStringLiteral("FAKEBLOB"), font(8)), QStringLiteral("HasPicture")));
+    items.push_back(shown(Memo(0, below, 0.1, QStringLiteral("PictureSpace"), font(8)), QStringLiteral("HasPicture")));
     items.push_back(shown(Picture(0.55, below, 2.0, 1.0, QStringLiteral("TrackBLOB")), QStringLiteral("HasPicture")));
     items.push_back(shown(Memo(2.7, below, w - 2.7, QStringLiteral("TrackSizes"), font(8)), QStringLiteral("HasPicture")));
     return items;

@@ -677,6 +677,7 @@ TfrmPOCancel::TfrmPOCancel(const QString &docNumber, const QString &docType, dou
     reWarning = new QTextEdit(this);
     reWarning->setObjectName(QStringLiteral("reWarning"));
     reWarning->setReadOnly(true);
+    reWarning->setMinimumHeight(150);
     const auto esc = [](int n) { return LoadZarnResString(n).toHtmlEscaped(); };
     QString html = QStringLiteral("<div align=\"center\" style=\"font-family:Arial\">"
                                   "<span style=\"color:red; font-weight:bold; font-size:14pt\">%1</span><br>"
