@@ -11,6 +11,7 @@
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/PurchaseOrderRaise.h"
 #include "zarn/test/PostingTraceFile.h"
+#include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -372,4 +373,43 @@ TEST_F(PurchaseOrderTest, PrintAndPostMarkEachOrderPrintedAndPostEveryOneEvenAft
     for (const ui::PromptRecord &r : script->records())
         refusals += r.number == 6323;
     EXPECT_EQ(refusals, 2);
+}
+
+TEST_F(PurchaseOrderTest, TwoUsersOrderingTheSameLinesAtOnceOrderEachLineOnce)
+{
+    const QString a1 = item(QStringLiteral("ALPHA"), 0, 0);
+    const QString b1 = item(QStringLiteral("BETA"), 0, 0);
+    for (int round = 0; round < test::raceRounds(3); ++round) {
+        SCOPED_TRACE(round);
+        for (const char *t : {"OEDet", "ItemCuts", "IP", "IPDet"})
+            con->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        line(1, a1, 5, 4);
+        cut(1, a1, 4, vend("VA"), 1101);
+        line(2, b1, 6, 3);
+        cut(2, b1, 3, vend("VB"), 1102);
+        const QStringList args{ds.path(), docNumber, docType, customer};
+        const QStringList outcomes = test::race({{QStringLiteral("zarn_raise_pos_racer"), args},
+                                                 {QStringLiteral("zarn_raise_pos_racer"), args}});
+        ASSERT_EQ(outcomes.size(), 2);
+        EXPECT_EQ(outcomes.count(QStringLiteral("raised")), 1) << outcomes.join(QLatin1Char('\n')).toStdString();
+        for (const QString &o : outcomes) {
+            if (o != QLatin1String("raised")) {
+                EXPECT_TRUE(o.startsWith(QStringLiteral("refused 632"))) << o.toStdString();
+            }
+        }
+        // Each line on one order, each cut ordered once, no order without lines.
+        EXPECT_EQ(orders().size(), 2);
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPDet")).toInt(), 2);
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IP P WHERE NOT EXISTS (SELECT 1 FROM IPDet D WHERE "
+                                             "D.NUMBER = P.NUMBER)"))
+                      .toInt(),
+                  0);
+        for (double r : {1.0, 2.0}) {
+            EXPECT_EQ(status(r), QStringLiteral("U"));
+            EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPDet WHERE NUMBER = :P"),
+                                  {{QStringLiteral("P"), poNumberOf(r)}})
+                          .toInt(),
+                      1);
+        }
+    }
 }
