@@ -10,6 +10,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/IPWOLayers.h"
+#include "zarn/orders/InvType.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/POPrint.h"
 #include "zarn/orders/PurchaseOrderRaise.h"
@@ -457,4 +458,16 @@ TEST_F(WorkOrderTest, EmailWithoutAMailFolderIsRefusedInTheSystemsWords)
     } catch (const EZarnException &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Email Temp path not set correctly. Please set it in the system defaults."));
     }
+}
+
+TEST_F(WorkOrderTest, ThePrintTypesWorkOrderEntryAsksTheKindAndPrintsThatWorkOrderOfTheDocument)
+{
+    ui::ScopedScriptedPrompter script({QStringLiteral("do rgSelect_3"), QStringLiteral("do bbnOK"), // Subcontractor Prices
+                                       QStringLiteral("focus dbgVendors"), QStringLiteral("key Space"),
+                                       QStringLiteral("do bbnOK")});
+    SelectLayersWorkOrder(docNumber, docType, 1);
+    EXPECT_EQ(script->remaining(), 0);
+    const QString text = PdfText(pdf);
+    for (const QString &s : {QStringLiteral("WORK ORDER (S/C PRICES)"), QStringLiteral("Alpha Mills"), QStringLiteral("$25.00")})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
 }
