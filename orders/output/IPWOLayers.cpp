@@ -615,21 +615,21 @@ TLayout WOLayersLayout(int kind)
                             Text(0.05, 1.4, QStringLiteral("Location"), woFont(8, true)),
                             Text(1.5, 1.4, QStringLiteral("Item"), woFont(8, true)),
                             Text(2.6, 1.4, QStringLiteral("Description"), woFont(8, true)),
-                            Text(4.5, 1.4, QStringLiteral("Quantity"), woFont(8, true), TJustify::Right, 0.8)},
+                            Text(4.3, 1.4, QStringLiteral("Quantity"), woFont(8, true), TJustify::Right, 0.75)},
                            hdr, QStringLiteral("dbHeader")));
     if (prices) {
         auto &items = l.bands.back().items;
-        items.push_back(Text(5.35, 1.4, QStringLiteral("Unit"), woFont(8, true), TJustify::Right, 0.75));
+        items.push_back(Text(5.45, 1.4, QStringLiteral("Unit"), woFont(8, true), TJustify::Right, 0.65));
         items.push_back(Text(6.1, 1.4, QStringLiteral("Amount"), woFont(8, true), TJustify::Right, w - 6.15));
     }
     std::vector<TLayoutItem> line{DataText(0.05, 0, 1.4, QStringLiteral("LocationDesc"), {}, woFont(8)),
                                   DataText(1.5, 0, 1.05, QStringLiteral("ItemNumber"), {}, woFont(8)),
-                                  DataText(2.6, 0, 1.9, QStringLiteral("ItemDescription"), {}, woFont(9)),
-                                  DataText(4.5, 0, 0.8, QStringLiteral("Quantity"), QStringLiteral("#,##0.00"), woFont(9),
+                                  DataText(2.6, 0, 1.65, QStringLiteral("ItemDescription"), {}, woFont(9)),
+                                  DataText(4.3, 0, 0.75, QStringLiteral("Quantity"), QStringLiteral("#,##0.00"), woFont(9),
                                            TJustify::Right),
-                                  DataText(5.0, 0, 0.35, QStringLiteral("UnitOfMeasure"), {}, woFont(7))};
+                                  DataText(5.08, 0, 0.35, QStringLiteral("UnitOfMeasure"), {}, woFont(7))};
     if (prices) {
-        TLayoutItem unit = DataText(5.35, 0, 0.75, QStringLiteral("UnitCost"), kMoneyFmt, woFont(9), TJustify::Right);
+        TLayoutItem unit = DataText(5.45, 0, 0.65, QStringLiteral("UnitCost"), kMoneyFmt, woFont(9), TJustify::Right);
         unit.showWhen = QStringLiteral("LabourItem");
         TLayoutItem cost = DataText(6.1, 0, w - 6.15, QStringLiteral("Cost"), kMoneyFmt, woFont(9), TJustify::Right);
         cost.showWhen = QStringLiteral("LabourItem");

@@ -130,3 +130,29 @@ TEST_F(POScreens, TheDemoPurchaseOrdersAsPrinted)
         EXPECT_FALSE(QImage(QDir(shotDir()).filePath(QString::fromLatin1(c.file) + QStringLiteral(".png"))).isNull());
     }
 }
+
+TEST_F(POScreens, TheDemoInvoicesSubcontractWorkOrderAsPrinted)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("wo.pdf"));
+    DeclarePdfPrinter(pdf);
+    {
+        ui::ScopedScriptedPrompter script;
+        TfrmIPWOLayers form(0, QStringLiteral("I"), DemoContractorsInvoice(*con), 1);
+        ASSERT_EQ(form.ContractorCount(), 2);
+        form.ToggleTick(1); // Rangi Floor Fitting, on subcontract prices by default
+        form.Run();
+        EXPECT_EQ(form.ReportsRun, QStringList{kReportWOSubCost});
+    }
+    DeclarePdfPrinter({});
+    const QString text = test::pdfText(pdf);
+    // Six square metres of vinyl laying at the subcontract 12.00.
+    for (const QString &s : {QStringLiteral("Rangi Floor Fitting Ltd"), QStringLiteral("Vinyl laying per m2"), QStringLiteral("$72.00")})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Carpet laying")));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"),
+                                         pdf, QDir(shotDir()).filePath(QStringLiteral("wo-subcost"))});
+    p.waitForFinished(60000);
+    EXPECT_FALSE(QImage(QDir(shotDir()).filePath(QStringLiteral("wo-subcost.png"))).isNull());
+}
