@@ -1,12 +1,14 @@
 // kvoip: the Inventory/Purchasing program.
 #include "zarn/base/ModuleStart.h"
 #include "zarn/ip/IPMain.h"
+#include "zarn/orders/OrderDocumentDialogs.h"
 
 int main(int argc, char **argv)
 {
     return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("IP")), [] {
         zarn::ip::InstallIPReportProvider();
         zarn::ip::InstallIPRoutines();
+        zarn::orders::InstallOrderDocumentDialogs();
         return new zarn::ip::TfrmIPMain;
     });
 }

@@ -1,5 +1,6 @@
-// Set-up tables of purchasing: the ways a vendor dispatches goods and the
-// warehouses a purchase order can ship to.
+// Set-up tables of purchasing: the ways a vendor dispatches goods, the
+// warehouses a purchase order can ship to, and the purchase-order layouts a
+// vendor's POTYPE can name.
 
 #include "zarn/db/Schema.h"
 
@@ -20,6 +21,7 @@ static void declarePurchaseSetupTables(SchemaRegistry &r)
             {"State", String, 5},
             {"Zip", String, 10}},
            {{"PK_ID", {"ID"}, true}}});
+    r.add({"POTypes", {{"TYPE", SmallInt}, {"REPORT", String, 35}}, {{"PK_TYPE", {"TYPE"}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declarePurchaseSetupTables)

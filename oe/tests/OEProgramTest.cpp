@@ -233,6 +233,8 @@ TEST_F(OEProgramOnShop, TwoOrdersBecomeOneInvoiceWithTheDepositAndTheInvoiceIsKi
         QStringLiteral("do actTick"),    QStringLiteral("do bbnOK"), // the deposit
         QStringLiteral("do actKill"),    QStringLiteral("yes"), QStringLiteral("yes"),
         QStringLiteral("text Made by mistake"),
+        // The lines' purchase orders are cancelled with a reason of their own.
+        QStringLiteral("focus mmReason"), QStringLiteral("type Invoice killed"), QStringLiteral("do bbnOK"),
         QStringLiteral("quit"),
     };
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
@@ -244,6 +246,8 @@ TEST_F(OEProgramOnShop, TwoOrdersBecomeOneInvoiceWithTheDepositAndTheInvoiceIsKi
     EXPECT_EQ(killed["TYPE"].toString(), QStringLiteral("I"));
     EXPECT_EQ(killed["REASON"].toString(), QStringLiteral("Made by mistake"));
     EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) AS N FROM OE WHERE ID = '  1007'"))["N"].toInt(), 0);
+    EXPECT_EQ(row(QStringLiteral("SELECT MAX(REASON) AS R FROM OEIPCancel WHERE ID = '  1007'"))["R"].toString(),
+              QStringLiteral("Invoice killed"));
     // The deposit went with the invoice and came back free with its kill:
     // the deposit dialog of the customer's next invoice offers it again, and
     // no deposit points at a document that is gone.

@@ -150,10 +150,17 @@ bool ExecuteDocumentTypeToPrint(TDocType docType, const QString &docNumber)
     return a ? a(docType, docNumber) : false;
 }
 
-int PrintPurchaseOrders(const QString &kind, const QString &poNumber, int mode)
+bool PrintPurchaseOrders(const QString &poKind, const QString &vendorID, const QString &poNumber,
+                         const QString &reserved, bool preview)
 {
     const auto &a = EditorDialogAnswers().printPurchaseOrders;
-    return a ? a(kind, poNumber, mode) : 0;
+    return a ? a(poKind, vendorID, poNumber, reserved, preview) : false;
+}
+
+bool PreviewPurchaseOrders(const QString &poKind, const QString &vendorID, const QString &poNumber,
+                           const QString &reserved)
+{
+    return PrintPurchaseOrders(poKind, vendorID, poNumber, reserved, true);
 }
 
 void ShowPaymentReceipt(const QString &customerID, const QString &docNumber, const QString &docType)

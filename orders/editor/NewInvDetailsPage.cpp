@@ -936,7 +936,10 @@ void TNewInvDetailsPage::AgingSlot()
         m.ProcessPOs();
         return;
     }
-    PrintPurchaseOrders(QStringLiteral("P"), str(m.qryOEDet_, QStringLiteral("PONumber")), 0);
+    const QString po = str(m.qryOEDet_, QStringLiteral("PONumber"));
+    if (PrintPurchaseOrders(QStringLiteral("P"), QString(), po, QString(), false))
+        m.tblOE_.connection().execute(QStringLiteral("UPDATE IP SET PRINTED = TRUE WHERE NUMBER = :P"),
+                                       {{QStringLiteral("P"), po}});
 }
 
 } // namespace zarn::orders

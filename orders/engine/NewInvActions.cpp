@@ -407,7 +407,7 @@ void TdmNewInv::ProcessPOs()
         return;
     con.execute(QStringLiteral("UPDATE OEDet SET POStatus = :Q, PODate = :D WHERE Number = :N AND Type = :T AND POStatus = :S"),
                 {{QStringLiteral("Q"), QStringLiteral("Q")},
-                 {QStringLiteral("D"), options.requiredDate},
+                 {QStringLiteral("D"), options.RequiredDate},
                  {QStringLiteral("N"), text(tblOE_, "NUMBER")},
                  {QStringLiteral("T"), text(tblOE_, "TYPE")},
                  {QStringLiteral("S"), QStringLiteral("T")}});

@@ -6,6 +6,7 @@
 #include "zarn/orders/LineTools.h"
 #include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/OrderEntryDialogs.h"
+#include "zarn/orders/POPrint.h"
 #include "zarn/orders/PricingDialogLink.h"
 #include "zarn/orders/TrackDesigner.h"
 #include "zarn/orders/UnpostedPayments.h"
@@ -23,6 +24,7 @@ void InstallOrderDocumentDialogs()
     InstallInvoiceOptionDialogs();
     InstallLineTools();
     InstallPaymentReceipts();
+    InstallPurchaseOrderOutput();
 }
 
 } // namespace zarn::orders

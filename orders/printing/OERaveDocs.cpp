@@ -62,6 +62,18 @@ QString ReportOfKind(int kind)
     }
 }
 
+QString NewMailRunFolder(const QString &mailTemp)
+{
+    const QString mail = mailTemp.trimmed();
+    if (mail.isEmpty() || !QDir(mail).exists())
+        return {};
+    QTemporaryDir run(QDir(mail).filePath(QStringLiteral("zarn-print-XXXXXX")));
+    if (!run.isValid())
+        return {};
+    run.setAutoRemove(false);
+    return run.path();
+}
+
 bool CheckPrinterForOutput(int output)
 {
     if ((output == poDialog || output == poPrinter) && !PrinterInstalled()) {
@@ -143,16 +155,9 @@ void TfrmOERaveDocs::SetupProject()
     EnsureOEDocLayouts();
     if (output_ != poEmail)
         return;
-    const QString mail = sys_.Sys()[QStringLiteral("MailTemp")].asString().trimmed();
-    if (mail.isEmpty() || !QDir(mail).exists())
+    runFolder_ = NewMailRunFolder(sys_.Sys()[QStringLiteral("MailTemp")].asString());
+    if (runFolder_.isEmpty())
         throw EZarnException(6578);
-    // A folder of this run's own inside the mail folder: two users printing
-    // the same document write different files.
-    QTemporaryDir run(QDir(mail).filePath(QStringLiteral("zarn-print-XXXXXX")));
-    if (!run.isValid())
-        throw EZarnException(6578);
-    run.setAutoRemove(false);
-    runFolder_ = run.path();
     if (selection_ == TOESelection::One)
         outputFile_ = QDir(runFolder_).filePath(RemoveFileNameChars(TypeNameAndNumber(docNumber_)) + QStringLiteral(".pdf"));
 }

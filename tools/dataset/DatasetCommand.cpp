@@ -8,6 +8,7 @@
 #include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/DemoPrintDocuments.h"
 #include "zarn/orders/DemoPayments.h"
+#include "zarn/orders/DemoPurchaseOrders.h"
 #include "zarn/orders/NewInvCopyDoc.h"
 #include "../DemoData.h"
 #include "DemoOETools.h"
@@ -316,6 +317,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoIPPosting(*sys, today);
         AddDemoStockTake(*sys, today);
         AddDemoAPHistory(*sys, today);
+        orders::AddDemoPurchaseOrders(*sys, today);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword, today);
         // Rows the Order Entry tools show their work on.

@@ -369,9 +369,10 @@ TEST_F(DetailsTest, TheAgingSlotProcessesOrReprintsPurchaseOrders)
     page->PageEntered();
     ASSERT_TRUE(page->AgingSlotIsReprint());
     QStringList printed;
-    EditorDialogAnswers().printPurchaseOrders = [&](const QString &kind, const QString &po, int mode) {
-        printed << kind << po.trimmed() << QString::number(mode);
-        return 0;
+    EditorDialogAnswers().printPurchaseOrders = [&](const QString &kind, const QString &, const QString &po,
+                                                    const QString &, bool preview) {
+        printed << kind << po.trimmed() << QString::number(preview);
+        return false;
     };
     page->AgingSlot();
     EXPECT_EQ(printed, (QStringList{QStringLiteral("P"), QStringLiteral("4711"), QStringLiteral("0")}));

@@ -61,8 +61,14 @@ void ExecuteDepositTransfer(const QString &customerID, const QString &docNumber,
 // ---- document output -------------------------------------------------------
 // "Document Type to Print": True when a document was printed.
 bool ExecuteDocumentTypeToPrint(TDocType docType, const QString &docNumber);
-// Prints purchase orders; the number printed (0 when nothing was).
-int PrintPurchaseOrders(const QString &kind, const QString &poNumber, int mode);
+// Prints the purchase order whose number is `poNumber` (kind, vendor and
+// reserved change nothing printed); True when it went to a printer or a
+// file, after which the caller marks it printed. A missing order raises 6006.
+bool PrintPurchaseOrders(const QString &poKind, const QString &vendorID, const QString &poNumber,
+                         const QString &reserved, bool preview);
+// The same to the preview.
+bool PreviewPurchaseOrders(const QString &poKind, const QString &vendorID, const QString &poNumber,
+                           const QString &reserved);
 // "Customer Payment Receipt" for the document.
 void ShowPaymentReceipt(const QString &customerID, const QString &docNumber, const QString &docType);
 
@@ -105,7 +111,9 @@ struct TEditorDialogAnswers {
         convertOrders;
     std::function<void(const QString &customerID, const QString &docNumber, const QString &docType)> depositTransfer;
     std::function<bool(TDocType docType, const QString &docNumber)> documentTypeToPrint;
-    std::function<int(const QString &kind, const QString &poNumber, int mode)> printPurchaseOrders;
+    std::function<bool(const QString &poKind, const QString &vendorID, const QString &poNumber,
+                       const QString &reserved, bool preview)>
+        printPurchaseOrders;
     std::function<void(const QString &customerID, const QString &docNumber, const QString &docType)> paymentReceipt;
     std::function<void(const QString &customerID, const QString &docNumber, const QString &docType, db::Money)>
         custAging;

@@ -81,17 +81,29 @@ private:
 bool ExecuteDeleteOverride(const QString &docType);
 // "Delete Invoice": records the deletion with its reason; True on OK.
 bool ExecuteDeleteDocument(const QString &docNumber, const QString &docType, const QString &userName);
-// The reason for cancelling purchase orders; empty when cancelled.
+// "Reason for Cancelling Purchase Order.": the reason typed (the dialog
+// closes only with one); empty when it could not be asked.
 void AskPOCancelReason(QString &reason);
-// The purchase orders of the line being removed, with a reason box; True on
-// OK. The line is given by its document and record number.
+// "Warning" before a line on a purchase order goes: on OK the purchase order
+// is cancelled with the reason typed and its lines ticked to order again;
+// True on OK. The line is given by its document and record number.
 bool ExecutePOCancelWarning(const QString &docNumber, const QString &docType, double recordNo);
-// "Confirm PO Options": 1 (OK) with the required date the caller reads.
+// "Confirm PO Options": the options of one vendor's purchase order, copied
+// back only on OK (1). Fields the dialog does not set stay zero.
+enum TPOOption { poPrint = 0x01, poPost = 0x02, poShowDocNo = 0x04, poGroupCuts = 0x08, poDateOnly = 0x10 };
 struct TPOOptions {
-    QDate requiredDate;
+    int Flags = 0; // TPOOption bits; poDateOnly alone when only a date was asked
+    QDate RequiredDate;
+    bool ExactDispatchDate = false;
+    QDate DispatchDate;     // the exact day, or the first day of the chosen month
+    qint32 DispatchMethod = 0; // IPDispatchMethods.ID; 0 when dispatches are not in use
+    qint32 ShipMode = 0;       // 0 default address, 1 a warehouse, 2 the customer's ship-to
+    qint32 WareHouseID = 0;    // with ship mode 1
+    bool Has(TPOOption o) const { return (Flags & o) != 0; }
 };
 int ExecutePOOptions(TPOOptions &options, const QString &vendor);
-// Raises and posts the purchase orders of the document's ticked lines.
+// One purchase order per vendor of the ticked lines' cuts, each confirmed
+// with its options; True when the document had a ticked cut to order.
 bool RaisePOsFromLines(const QString &docNumber, const QString &customerId, const QString &docType);
 // "Assign Child Item Quantity": `qty` is what the line needs, `maxQty` what
 // is available; the quantity to assign, 0 when cancelled.

@@ -42,6 +42,12 @@ QString ReportOfKind(int kind);
 // number ("Cost Sheet for "); empty for the customer's own documents.
 QString SubjectOfKind(int kind);
 
+// A folder of one run's own inside the mail folder `mailTemp`, made
+// readable only by its user, so that two users e-mailing the same document
+// never share a file; empty when the mail folder is not set, does not exist
+// or takes no folder. The caller removes it with what it holds.
+QString NewMailRunFolder(const QString &mailTemp);
+
 // Outputs 0 and 2 need an installed printer: without one, message 6547 and
 // False.
 bool CheckPrinterForOutput(int output);
