@@ -12,6 +12,7 @@
 #include "zarn/gl/GSTReturn.h"
 #include "zarn/test/Artifacts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QProcess>
@@ -548,4 +549,60 @@ TEST_F(GSTDemo, TheReturnWindowsTheDetailsDialogAndAPageOfEachReturnRenderedToPn
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     EXPECT_TRUE(d.grab().save(QDir(gstShotDir()).filePath(QStringLiteral("gst-details.png"))));
+}
+
+TEST_F(GSTFixture, TheReturnsEditsTakeOnlyTheirKeysAndRefuseWhatIsNoAmountOrDate)
+{
+    rate("S", "Standard", 12.5);
+    tax("S", "0611", "900", "");
+    tax("S", "0612", "90", "");
+    gl::TfrmGSTReturn w(*dm);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.StartPeriod(), QStringLiteral("0612"));
+
+    // The start period takes digits, "." and "/" only; Pick serves it and
+    // lists the periods with tax summary rows.
+    w.edFrom->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.bbnPick->isEnabled());
+    w.edFrom->clear();
+    QTest::keyClicks(w.edFrom, QStringLiteral("0a6x1-1"));
+    EXPECT_EQ(w.edFrom->text(), QStringLiteral("0611"));
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("pick 0612")});
+        w.bbnPickClick();
+        EXPECT_EQ(w.edFrom->text(), QStringLiteral("0612"));
+    }
+    // The pick's own window took the focus away; the return has it back.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        QLineEdit *edit;
+        const char *typed;
+        int message;
+        const char *box9;
+    } cases[] = {{w.edBox9, "-15", 0, "-15.0000"},  {w.edBox9, "12..5", 6087, "-15.0000"},
+                 {w.edBox9, "", 0, "0.0000"},       {w.edBox13, "1,5", 6087, "0.0000"},
+                 {w.edDue, "31/02/2027", 6023, "0.0000"}, {w.edDue, "01/03/2027", 0, "0.0000"}};
+    for (const auto &c : cases) {
+        c.edit->setFocus();
+        QCoreApplication::processEvents();
+        c.edit->setText(QLatin1String(c.typed));
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        w.edPhone->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(script), c.message ? QList<int>{c.message} : QList<int>{}) << c.typed;
+        EXPECT_EQ(QApplication::focusWidget() == c.edit, c.message != 0) << c.typed;
+        EXPECT_EQ(w.Boxes().box9.toString(4), QLatin1String(c.box9)) << c.typed;
+        // A refused text keeps the field until it is put right.
+        if (c.message)
+            c.edit->setText(c.edit == w.edDue ? QStringLiteral("01/03/2027") : QString());
+    }
+    // Keys that are no part of an amount never reach the adjustment.
+    w.edBox13->setFocus();
+    w.edBox13->clear();
+    QTest::keyClicks(w.edBox13, QStringLiteral("-1a2.5b"));
+    EXPECT_EQ(w.edBox13->text(), QStringLiteral("-12.5"));
 }
