@@ -844,26 +844,32 @@ bool TfrmGSTReturnAU::actOKExecute()
 
 // ---- entry routines -----------------------------------------------------------------------
 
-void ShowGSTReturn()
+namespace {
+
+// Made on the program's system data, shown modally and freed; a window
+// that refuses to open says why.
+template <typename Form>
+void showReturnWindow()
 {
     TdmSys *sys = dmSys();
     if (!sys)
         return;
-    std::unique_ptr<TfrmGSTReturn> form;
-    if (!ui::runGuarded([&] { form = std::make_unique<TfrmGSTReturn>(*sys); }))
+    std::unique_ptr<Form> form;
+    if (!ui::runGuarded([&] { form = std::make_unique<Form>(*sys); }))
         return;
     ui::prompter().runModal(*form);
 }
 
+} // namespace
+
+void ShowGSTReturn()
+{
+    showReturnWindow<TfrmGSTReturn>();
+}
+
 void ShowGSTReturnAU()
 {
-    TdmSys *sys = dmSys();
-    if (!sys)
-        return;
-    std::unique_ptr<TfrmGSTReturnAU> form;
-    if (!ui::runGuarded([&] { form = std::make_unique<TfrmGSTReturnAU>(*sys); }))
-        return;
-    ui::prompter().runModal(*form);
+    showReturnWindow<TfrmGSTReturnAU>();
 }
 
 } // namespace zarn::gl

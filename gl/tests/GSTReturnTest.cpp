@@ -231,6 +231,19 @@ TEST_F(GSTFixture, TheStartPeriodIsRefusedBlankUnknownOrWithoutRowsAndNoTaxSumma
         gl::RunGSTDetails();
         EXPECT_EQ(shown(script), QList<int>{6002});
     }
+    {
+        // The activity statement asks for a printer first, then for a tax summary.
+        DeclarePdfPrinter({});
+        if (!PrinterInstalled()) {
+            ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+            gl::ShowGSTReturnAU();
+            EXPECT_EQ(shown(script), QList<int>{6547});
+        }
+        PdfPrinter printer;
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        gl::ShowGSTReturnAU();
+        EXPECT_EQ(shown(script), QList<int>{6002});
+    }
     rate("S", "Standard", 12.5);
     tax("S", "0611", "100", "");
     gl::TfrmGSTReturn w(*dm);
