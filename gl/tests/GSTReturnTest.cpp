@@ -619,3 +619,32 @@ TEST_F(GSTFixture, TheReturnsEditsTakeOnlyTheirKeysAndRefuseWhatIsNoAmountOrDate
     QTest::keyClicks(w.edBox13, QStringLiteral("-1a2.5b"));
     EXPECT_EQ(w.edBox13->text(), QStringLiteral("-12.5"));
 }
+
+TEST_F(GSTFixture, TheExpensesFollowOnTheSamePageWhenIncomeIsMissingOrEndsOnZero)
+{
+    rate("S", "Standard 15%", 15);
+    tax("S", "0611", "100", "100");
+    const struct {
+        const char *what;
+        bool income;
+        bool newPage;
+    } cases[] = {{"no income lines", false, false}, {"income totalling 0", true, false}};
+    for (const auto &c : cases) {
+        con().execute(QStringLiteral("DELETE FROM GL"));
+        if (c.income) {
+            gl("AR", "0611", "01-01-4000", "Invoice AR1001", "S", "0", "100", 1);
+            gl("AR", "0611", "01-01-4000", "Credit note AR1002", "S", "100", "0", 2);
+        }
+        gl("AP", "0611", "01-01-6000", "Supplier invoice", "S", "40", "0", 3);
+        gl::TfrmGSTDetails dialog(*dm);
+        gl::TGSTDetailsReport report(dialog);
+        ASSERT_TRUE(report.DoReport(60, 132));
+        int expenses = -1;
+        for (int i = 0; i < report.LineCount() && expenses < 0; ++i)
+            if (report.Line(i).texts == QStringList{QStringLiteral("Expenses")})
+                expenses = i;
+        ASSERT_GE(expenses, 0) << c.what;
+        EXPECT_EQ(expenses >= report.LinesPerPage(), c.newPage) << c.what;
+        EXPECT_EQ(report.PageCount(), 1) << c.what;
+    }
+}
