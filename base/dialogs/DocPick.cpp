@@ -643,6 +643,26 @@ QStringList ResStrings(const QList<int> &numbers)
     return texts;
 }
 
+QString ExecuteDocPick(db::ConnectionPtr con, const QString &sql, const QString &groupClause, const QString &caption,
+                       int defaultItem, const QStringList &columnTitles, const QStringList &findCaptions,
+                       const QStringList &findFields, const QString &keyField)
+{
+    DocPickSetup setup;
+    setup.sql = sql;
+    setup.groupSql = groupClause;
+    setup.title = caption;
+    setup.keyFields = keyField;
+    setup.defaultIndex = defaultItem;
+    setup.columnTitles = columnTitles;
+    setup.findFields = findFields;
+    setup.findCaptions = findCaptions;
+    setup.radioCaptions = findCaptions;
+    QVariant result;
+    if (!RunDocPick(std::move(con), setup, result))
+        return {};
+    return result.toString();
+}
+
 bool PickRecordRes(db::ConnectionPtr con, const QString &sql, const QString &title, const QString &keyFields,
                    QVariant &result, int defaultIndex, const QList<int> &columnTitles,
                    const QStringList &findFields, const QList<int> &captions)

@@ -4,6 +4,7 @@
 #include "zarn/gl/GLBatch2.h"
 #include "zarn/gl/GLJournals.h"
 #include "zarn/gl/GLMain.h"
+#include "zarn/gl/GSTReturn.h"
 
 namespace zarn::gl {
 
@@ -13,6 +14,9 @@ void InstallGLRoutines()
     RegisterShellRoutine(QStringLiteral("PrintGeneralJournal"), std::function<bool(QString)>(&PrintGeneralJournal));
     RegisterShellRoutine(QStringLiteral("PrintCashJournal"), std::function<void()>(&PrintCashJournal));
     RegisterShellRoutine(QStringLiteral("PrintPostedBatchReport"), std::function<void()>(&PrintPostedBatchReport));
+    RegisterShellRoutine(QStringLiteral("ShowGSTReturn"), std::function<void()>(&ShowGSTReturn));
+    RegisterShellRoutine(QStringLiteral("ShowGSTReturnAU"), std::function<void()>(&ShowGSTReturnAU));
+    RegisterShellRoutine(QStringLiteral("RunGSTDetails"), std::function<void()>(&RunGSTDetails));
 }
 
 } // namespace zarn::gl

@@ -157,3 +157,54 @@ TEST_F(GLProgram, ANewUserTypesAccountsThroughTheMaskAndExitsWithTheBatchOpen)
 }
 
 } // namespace
+
+// The demo's freight batch posted, then the GST return and its details
+// report printed from the menu, as a new user would.
+TEST_F(GLProgram, ANewUserPostsTheFreightBatchAndPrintsTheGSTReturnAndItsDetails)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("job.pdf"));
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {
+                          QStringLiteral("do mnuEntGenJournal"),
+                          QStringLiteral("pick 4"),
+                          QStringLiteral("do bbnPrint"),
+                          QStringLiteral("do mnuPostSelective"),
+                          QStringLiteral("pick 4"),
+                          QStringLiteral("yes"), // 5097: post it
+                          QStringLiteral("ok"),  // 5092
+                          QStringLiteral("do mniGSTReturn"),
+                          QStringLiteral("do bbnOK"),
+                          QStringLiteral("do bbnPrint"),
+                          QStringLiteral("quit"),
+                      });
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QString period = con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT DEBIT FROM TaxSummary WHERE BATCH = '       4' AND TAXCODE = 'S'"))
+                  .toDouble(),
+              100.0);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT MAX(PERIOD) FROM TaxSummary")).toString(), period);
+    const QString ret = pdfText(pdf);
+    for (const char *shown : {"GST Return", "Box 11", "100.00", "Box 12", "13.04", "Box 15", "-13.04", "Refund due"})
+        EXPECT_TRUE(ret.contains(QLatin1String(shown))) << shown << "\n" << qPrintable(ret);
+
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const Run details = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                            {
+                                QStringLiteral("do mniReportsGSTDetails"),
+                                QStringLiteral("do bbnOK"),
+                                QStringLiteral("do bbnPrint"),
+                                QStringLiteral("quit"),
+                            });
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(details.exitCode, 0) << qPrintable(details.errors) << qPrintable(details.log.join(QLatin1Char('\n')));
+    const QString text = pdfText(pdf);
+    for (const QString &shown : {QStringLiteral("GST Return Details."), QStringLiteral("Coverring : ") + period,
+                                 QStringLiteral("Period of Return : 1 Period"), QStringLiteral("Expenses"),
+                                 QStringLiteral("Freight inwards"), QStringLiteral("Expense Total for : Standard 15%"),
+                                 QStringLiteral("100.00")})
+        EXPECT_TRUE(text.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Income Total"))) << qPrintable(text);
+}

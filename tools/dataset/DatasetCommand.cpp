@@ -23,6 +23,7 @@
 #include "DemoOEPosting.h"
 #include "DemoARAging.h"
 #include "DemoAPHistory.h"
+#include "DemoGSTHistory.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -324,6 +325,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoOETools(sys->MainCon(), today);
         // After every other demo row: the books brought into balance.
         AddDemoLedgerOpening(*sys);
+        // Posted GST of the three periods before the current one.
+        AddDemoGSTHistory(*sys);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
     }

@@ -181,6 +181,13 @@ bool PickRecordUnionRes(db::ConnectionPtr con, const QStringList &sqls, const QS
                         const QString &whereText, const QList<int> &columnTitles, const QStringList &findFields,
                         const QList<int> &captions);
 
+// The record pick with a group clause after the find condition: the key
+// field's value of the chosen row, empty when cancelled; EZarnException
+// 6002 when the SQL has no rows.
+QString ExecuteDocPick(db::ConnectionPtr con, const QString &sql, const QString &groupClause, const QString &caption,
+                       int defaultItem, const QStringList &columnTitles, const QStringList &findCaptions,
+                       const QStringList &findFields, const QString &keyField);
+
 // The texts of message numbers, in order.
 QStringList ResStrings(const QList<int> &numbers);
 
