@@ -264,7 +264,13 @@ TfrmQuickCalc::TfrmQuickCalc(TdmSys &sys, const QString &userName, bool trueCost
     updateState();
 }
 
-TfrmQuickCalc::~TfrmQuickCalc() = default;
+TfrmQuickCalc::~TfrmQuickCalc()
+{
+    // Hiding the window as it goes moves the focus; the data is gone by then.
+    disconnect(qApp, nullptr, this, nullptr);
+    if (grid_->selectionModel())
+        disconnect(grid_->selectionModel(), nullptr, this, nullptr);
+}
 
 void TfrmQuickCalc::useChanged()
 {
@@ -282,6 +288,8 @@ void TfrmQuickCalc::useChanged()
 
 void TfrmQuickCalc::updateState()
 {
+    if (!data_)
+        return;
     db::Table &l = data_->lines();
     const bool editing = l.state() == db::DataSetState::Edit || l.state() == db::DataSetState::Insert;
     const bool lines = !l.isEmpty();
@@ -332,8 +340,9 @@ void TfrmQuickCalc::bindGrid()
 
 QString TfrmQuickCalc::columnField(int column) const
 {
+    // Upper case: a backend may answer the temporary table's names in lower case.
     const db::Field *f = grid_->dataSetModel() ? grid_->dataSetModel()->fieldAt(column) : nullptr;
-    return f ? f->name() : QString();
+    return f ? f->name().toUpper() : QString();
 }
 
 int TfrmQuickCalc::columnOf(const QString &field) const
@@ -514,7 +523,7 @@ QStyleOptionViewItem TQuickCalcCells::cellOption(const QModelIndex &index) const
 
 void TQuickCalcCells::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (form_->columnField(index.column()) != kPicture) {
+    if (form_->columnField(index.column()) != kPicture.toUpper()) {
         ui::DataGridDelegate::paint(painter, option, index);
         return;
     }

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -322,6 +323,9 @@ TEST_F(QuickCalcForm, PrintSendsEachLineAndTheTotalsToThePrinterAndWithoutOneSay
             EXPECT_NE(r.kind, ui::MessageKind::Error) << r.text.toStdString();
     }
     const QString text = test::pdfText(printer.path);
+    // Left for a person to look at.
+    QFile::remove(QDir(test::artifactDir()).filePath(QStringLiteral("quick-calc.pdf")));
+    QFile::copy(printer.path, QDir(test::artifactDir()).filePath(QStringLiteral("quick-calc.pdf")));
     const QStringList rows = text.split(QLatin1Char('\n'));
     const auto row = [&](const QString &what) {
         for (const QString &r : rows)

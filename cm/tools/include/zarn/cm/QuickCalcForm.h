@@ -70,7 +70,8 @@ public:
 
     // Re-decides what may be used: the choice lock and the commands.
     void updateState();
-    // The field of a grid column, and the column of a field (-1: none).
+    // The field of a grid column (upper case), and the column of a field
+    // (any case; -1: none).
     QString columnField(int column) const;
     int columnOf(const QString &field) const;
     // The grid's keys as the user presses them; true when taken.
