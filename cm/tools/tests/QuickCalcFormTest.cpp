@@ -360,3 +360,34 @@ TEST_F(QuickCalcForm, APrintOfCostsCarriesTheCostColumnsAndTheCustomer)
     EXPECT_TRUE(text.simplified().contains(QStringLiteral("Customer : 3001 Harbour Homes")));
     EXPECT_TRUE(text.simplified().contains(QStringLiteral("Total Cost : 63.00")));
 }
+
+TEST_F(QuickCalcForm, InsertOnALineMarksItsPlaceAndTheLineTypedThereTakesIt)
+{
+    ui::ScopedScriptedPrompter script; // nothing may be asked
+    cm::TfrmQuickCalc form(*dm, QStringLiteral("NOBODY"), false);
+    form.show();
+    focus(form.grid());
+    line(form, "wool", "2");
+    line(form, "slate", "1");
+    form.grid()->setCurrentIndex(form.grid()->model()->index(0, form.columnOf(QStringLiteral("QTY"))));
+    QTest::keyClick(form.grid(), Qt::Key_Insert);
+    EXPECT_TRUE(form.data().insertMarked());
+    EXPECT_EQ(form.data().lines().state(), db::DataSetState::Insert);
+    EXPECT_EQ(form.columnField(form.grid()->currentIndex().column()), QStringLiteral("ITEM"));
+    typeIntoCell(form, QStringLiteral("slate"));
+    typeIntoCell(form, QStringLiteral("4"));
+    QTest::keyClick(form.grid(), Qt::Key_Return); // the level's price kept: posted
+    EXPECT_FALSE(form.data().insertMarked());
+    db::Table &l = form.data().lines();
+    ASSERT_EQ(l.state(), db::DataSetState::Insert) << "the next line started";
+    l.cancel();
+    QStringList order;
+    for (l.first(); !l.eof(); l.next())
+        order << QStringLiteral("%1:%2:%3")
+                     .arg(l.fieldByName(QStringLiteral("POSIT")).asInteger())
+                     .arg(l.fieldByName(QStringLiteral("ITEM")).asString().trimmed())
+                     .arg(l.fieldByName(QStringLiteral("QTY")).asMoney().toString(0));
+    EXPECT_EQ(order, (QStringList{"0:SLATE:4", "1:WOOL:2", "2:SLATE:1"}));
+    EXPECT_EQ(cell(form, 0, "ITEM"), QStringLiteral("SLATE"));
+    EXPECT_EQ(cell(form, 1, "ITEM"), QStringLiteral("WOOL"));
+}
