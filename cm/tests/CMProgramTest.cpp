@@ -221,6 +221,8 @@ TEST_F(CMProgramOnShop, AdvancedFindOnTheCardFindsACustomerAndTheListStandsOnIt)
         QStringLiteral("type Customer"), // the company field
         QStringLiteral("do btnFind"),
         QStringLiteral("do btnOK"),
+        QStringLiteral("focus edtFind"),
+        QStringLiteral("shows ") + found["ID"].toString().trimmed(), // found again by its number
         QStringLiteral("focus grdList"),
         QStringLiteral("key Right"), // the name beside the number
         QStringLiteral("shows ") + found["COMPANY"].toString().trimmed(),
