@@ -391,3 +391,28 @@ TEST_F(QuickCalcForm, InsertOnALineMarksItsPlaceAndTheLineTypedThereTakesIt)
     EXPECT_EQ(cell(form, 0, "ITEM"), QStringLiteral("SLATE"));
     EXPECT_EQ(cell(form, 1, "ITEM"), QStringLiteral("WOOL"));
 }
+
+// The tree item pick (a user with its right) starting at an item the tree
+// has no place for says so and leaves the line as it was.
+TEST_F(QuickCalcForm, PickListAtAnItemTheTreeCannotPlaceSaysWhyAndKeepsTheLine)
+{
+    ui::ScopedScriptedPrompter outer; // nothing else may be asked
+    cm::TfrmQuickCalc form(*dm, QStringLiteral("ADMIN"), false);
+    form.show();
+    line(form, "wool", "2");
+    focus(form.grid());
+    form.grid()->setCurrentIndex(form.grid()->model()->index(0, form.columnOf(QStringLiteral("ITEM"))));
+    QApplication::processEvents();
+    ASSERT_TRUE(form.pickButton()->isEnabled());
+    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        form.pickButton()->click();
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records().at(0).number, 6142);
+        EXPECT_EQ(script->records().at(0).kind, ui::MessageKind::Error);
+    }
+    SetCurrentModuleUser({});
+    EXPECT_EQ(cell(form, 0, "ITEM"), QStringLiteral("WOOL"));
+    EXPECT_EQ(form.data().lines().state(), db::DataSetState::Browse);
+}
