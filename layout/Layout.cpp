@@ -54,6 +54,14 @@ TLayoutItem item(TItemKind kind, double x, double y, double width, double height
 
 } // namespace
 
+TLayoutFont Font(double size, bool bold)
+{
+    TLayoutFont f;
+    f.size = size;
+    f.bold = bold;
+    return f;
+}
+
 TLayoutItem Text(double x, double y, const QString &text, const TLayoutFont &font, TJustify justify, double width)
 {
     TLayoutItem i = item(TItemKind::Text, x, y, width, 0);

@@ -245,6 +245,7 @@ struct Vendor {
     const char *discipline; // an installer's trade; none for a supplier
     int colour;             // booking colour, blue-green-red bytes
     bool generic = false;   // a generic contractor: a layer to be named later
+    const char *costCode = "A"; // an installer's cost level for its labour
 };
 
 // Numbered from FirstVendor in this order; items name them by index.
@@ -264,10 +265,16 @@ const Vendor Vendors[] = {
     {"Mere Tawhiri Measure & Quote", "9 Kowhai Lane", "Mount Roskill", "Auckland", "", "1041", "027 318 4476", "Mere Tawhiri",
      "mere.tawhiri@example.co.nz", "118-302-455", "5200", "Measurer", 0xB4E6C8},
     {"Any Available Layer", "", "", "Auckland", "", "", "", "", "", "", "5200", "Carpet Layer", 0xD0D0D0, true},
+    // A tiler on his own rates: his labour costs from the items' C columns.
+    {"Coastline Tiling Contractors", "8 Ash Road", "Wiri", "Auckland", "", "2104", "027 318 4402", "Hemi Walker",
+     "hemi@coastlinetiling.example.co.nz", "118-402-655", "5200", "Carpet Layer", 0xADD8E6, false, "c"},
 };
 constexpr int Installer = 5;
 constexpr int Measurer = 6;
 constexpr int GenericLayer = 7;
+constexpr int Tiler = 8;
+// The tiler's rate under cost code C, in per cent of the standard labour cost.
+constexpr int TilerRatePercent = 80;
 
 void addVendors(DemoRows &rows)
 {
@@ -293,7 +300,7 @@ void addVendors(DemoRows &rows)
                                              {"GenericContractor", v.generic},
                                              {"SERVICE", false},
                                              {"DISCIPLINE", installer ? QLatin1String(v.discipline) : supplier},
-                                             {"COST_CODE", installer ? QVariant(QStringLiteral("A")) : QVariant()},
+                                             {"COST_CODE", installer ? QVariant(QLatin1String(v.costCode)) : QVariant()},
                                              {"LayerWOMode", installer ? QVariant(0) : QVariant()},
                                              {"UNITPERDAY", installer ? QVariant(60) : QVariant()},
                                              {"COLOR", double(v.colour)},
@@ -398,6 +405,10 @@ const CmPerson CmPeople[] = {
     {"Mr", "John", "Smith", false, false, "88 Dominion Road", "Mount Eden", "09 630 4418", ""},
 };
 
+// The group counter after the demo's departments (numbered 1 to 3; the
+// administrators' user group is 1 as well, in its own table).
+constexpr int DemoNextGroup = 4;
+
 int cmNumber(int n)
 {
     return FirstCustomer + int(std::size(Customers)) + n;
@@ -406,6 +417,7 @@ int cmNumber(int n)
 void addContactManagement(DemoRows &rows, const QDate &today)
 {
     const std::pair<const char *, int> groups[] = {{"Builders", 1}, {"Repeat clients", 2}, {"Showroom visitors", 3}};
+    static_assert(std::size(groups) + 1 == DemoNextGroup, "the group counter starts above the demo's departments");
     for (const auto &[desc, number] : groups)
         rows.insert(QStringLiteral("GROUPS"), {{"GROUP", number}, {"DESCRIPT", QLatin1String(desc)}});
     const std::tuple<const char *, const char *, const char *> sources[] = {
@@ -595,6 +607,7 @@ const Item Items[] = {
      Trade::Labour},
     {"LAB-BLINDFIT", "Blind fitting per blind", itLabour, "EACH", Installer, nullptr, "LABOUR", "", 3500, 2000, 0, Trade::Labour},
     {"LAB-MEASURE", "Measure and quote visit", itLabour, "EACH", Installer, nullptr, "LABOUR", "", 4900, 3000, 0, Trade::Labour},
+    {"LAB-TILING", "Tile laying per m2", itLabour, "M2", Tiler, nullptr, "LABOUR", "", 4500, 2800, 0, Trade::Labour},
     // Bought for the business, never sold.
     {"EXP-FREIGHT", "Freight inwards", itExpenseItem, "EACH", 1, nullptr, "EXPENSES", "", 0, 0, 0, Trade::Expense},
 };
@@ -861,8 +874,31 @@ void addItems(DemoRows &rows)
             v.insert(QStringLiteral("COST_") + x, cents(it.cost));
             v.insert(QStringLiteral("BUFFCOST_") + x, cents(buffered));
         }
+        // A contractor on his own cost code has his rate in that level.
+        if (it.type == itLabour && QChar(QLatin1Char(Vendors[it.vendor].costCode[0])).toUpper() == QLatin1Char('C')) {
+            v.insert(QStringLiteral("COST_C"), cents(it.cost * TilerRatePercent / 100));
+            v.insert(QStringLiteral("BUFFCOST_C"), cents(buffered * TilerRatePercent / 100));
+        }
         rows.insert(QStringLiteral("ITEM"), v);
     }
+    // A preset for a lounge: carpet, underlay, gripper and laying.
+    rows.insert(QStringLiteral("Presets"), {{"Descript", QStringLiteral("Lounge carpet, laid")}});
+    const std::tuple<const char *, const char *, double> lounge[] = {
+        {"TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", 6.5},
+        {"UND-RUBBER11", "Rubber Waffle Underlay 11mm", 22},
+        {"GRIPPER-LM", "Gripper Strip per lineal metre", 19},
+        {"LAB-CARPET", "Carpet laying per m2", 22},
+    };
+    int order = 0;
+    for (const auto &[item, desc, qty] : lounge)
+        rows.add(QStringLiteral("INSERT INTO PresetDetails (PresetID, Item, Descript, Qty, PickItem, PickQty, ListOrder) "
+                                "VALUES ((SELECT MAX(PresetID) FROM Presets WHERE Descript = :preset), :item, :desc, :qty, "
+                                "FALSE, FALSE, :ord)"),
+                 {{QStringLiteral("preset"), QStringLiteral("Lounge carpet, laid")},
+                  {QStringLiteral("item"), itemCode(item)},
+                  {QStringLiteral("desc"), QLatin1String(desc)},
+                  {QStringLiteral("qty"), qty},
+                  {QStringLiteral("ord"), ++order}});
     // Stock held per location sits at the default location.
     for (const Item &it : Items)
         if (IsStock(it.type) || IsStockItem(it.type) || IsShortEnd(it.type))
@@ -1247,6 +1283,7 @@ QVariantMap demoSysSettings()
         {QStringLiteral("INVSRKACCT"), account(cc, "5300")},
         {QStringLiteral("CUSTOMER"), cmNumber(int(std::size(CmPeople)))},
         {QStringLiteral("VENDOR"), FirstVendor + int(std::size(Vendors))},
+        {QStringLiteral("NEXTGROUP"), DemoNextGroup},
         {QStringLiteral("IPPURCHORD"), DemoPurchaseOrder + 1 + DemoStatePurchaseOrders},
         // Purchase orders track their dispatches; required a week on.
         {QStringLiteral("UseIPDispatches"), true},

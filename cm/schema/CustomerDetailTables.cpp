@@ -26,10 +26,11 @@ static void declareCustomerDetailTables(SchemaRegistry &r)
                {"COMMENTS", Memo},
            },
            {{"FK_CustID", {"ID"}}, {"FK_ProspectID", {"ProspectID"}}}});
+    // Department numbers come from the NEXTGROUP counter, which runs past 32 bits.
     r.add({"CustGrps",
-           {{"CUST", String, 6}, {"ProspectID", String, 6}, {"GROUP", Integer}},
+           {{"CUST", String, 6}, {"ProspectID", String, 6}, {"GROUP", LargeInt}},
            {{"FK_CustID", {"CUST"}}, {"FK_ProspectID", {"ProspectID"}}}});
-    r.add({"GROUPS", {{"GROUP", Integer}, {"DESCRIPT", String, 30}}, {{"PK_GROUP", {"GROUP"}, true}}});
+    r.add({"GROUPS", {{"GROUP", LargeInt}, {"DESCRIPT", String, 30}}, {{"PK_GROUP", {"GROUP"}, true}}});
     // The letter templates the installation registers; the program only reads them.
     r.add({"MACROS",
            {{"DESCRIPT", String, 35}, {"MacroName", String, 256}, {"SavePath", String, 256}},

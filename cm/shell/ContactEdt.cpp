@@ -220,7 +220,7 @@ void TfrmContactEdt::buildList(QWidget *page)
         q.open();
         for (; !q.eof(); q.next())
             groups_->addItem(q.fieldByName(QStringLiteral("DESCRIPT")).asString().trimmed(),
-                             q.fieldByName(QStringLiteral("GROUP")).asInteger());
+                             q.fieldByName(QStringLiteral("GROUP")).asLargeInt());
     }
     exact_ = new QCheckBox(QStringLiteral("Exact Find"), page);
     exact_->setObjectName(QStringLiteral("cbExact"));
@@ -243,8 +243,12 @@ void TfrmContactEdt::buildList(QWidget *page)
     controls->addWidget(process, 2, 4);
     connect(process, &QPushButton::clicked, this, [this] {
         QString id;
-        if (AdvancedFind(id, IsCustomer(), entity_))
-            OpenList(id);
+        if (!AdvancedFind(id, IsCustomer(), entity_))
+            return;
+        // The list is found again by the number chosen, and stands on it.
+        findBy_->setCurrentIndex(int(CardFindBy::ID));
+        find_->setText(id.trimmed());
+        ui::runGuarded([this, id] { OpenList(id); });
     });
     listGrid_ = new ui::DBGrid(list_.get(), customer ? QStringLiteral("Customers") : QStringLiteral("Prospects"), page);
     listGrid_->setObjectName(QStringLiteral("grdList"));
@@ -282,7 +286,7 @@ CardListFilter TfrmContactEdt::filter() const
     f.orderBy = CardOrderBy(orderBy_->currentIndex());
     f.exact = exact_->isChecked();
     f.inactive = inactive_->isChecked();
-    f.group = groups_->currentData().toInt();
+    f.group = groups_->currentData().toLongLong();
     if (dmSys()->MainCon()->scalar(QStringLiteral("SELECT MULTIACCT FROM Sys")).toBool())
         f.entity = entity_;
     return f;

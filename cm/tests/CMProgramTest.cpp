@@ -9,6 +9,8 @@
 #include "zarn/db/Query.h"
 #include "zarn/test/TestDataset.h"
 
+#include "zarn/test/Artifacts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -145,6 +147,90 @@ TEST_F(CMProgramSeller, ANewCustomersQuoteIsMadeFromSalesAndFoundAgainByDocument
     const Run found = runAsSeller(findIt);
     EXPECT_EQ(found.exitCode, 0) << qPrintable(found.log.join(QLatin1Char('\n'))) << qPrintable(found.errors);
     EXPECT_TRUE(found.log.isEmpty()) << qPrintable(found.log.join(QLatin1Char('\n')));
+}
+
+// A new user's round of the tools on the demo shop: Quick Calc at level B
+// with two items typed into the grid and printed to the PDF printer, a
+// department added in Edit Groups, and the program quit with both windows
+// still open.
+TEST_F(CMProgramOnShop, QuickCalcPrintsTwoItemsAtLevelBAndQuitWithItAndEditGroupsOpenEndsCleanly)
+{
+    QTemporaryDir printer;
+    const QString pdf = printer.filePath(QStringLiteral("printer.pdf"));
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const QStringList script{
+        QStringLiteral("do mniGenQuickCalc"),
+        QStringLiteral("focus cbPriceLevel"),
+        QStringLiteral("key Down"), // level B
+        QStringLiteral("focus dbgItems"),
+        QStringLiteral("key Return"), // the first line
+        QStringLiteral("type lab-tiling"),
+        QStringLiteral("key Return"),
+        QStringLiteral("type 20"),
+        QStringLiteral("key Return"),
+        QStringLiteral("key Return"), // the level's price kept: posted, the next line started
+        QStringLiteral("type und-rubber11"),
+        QStringLiteral("key Return"),
+        QStringLiteral("type 22"),
+        QStringLiteral("key Return"),
+        QStringLiteral("key Return"),
+        QStringLiteral("do btnPrint"),
+        QStringLiteral("do bbnPrint"), // from the preview
+        QStringLiteral("do mnuEdtGrps"),
+        QStringLiteral("do btnAdd"),
+        QStringLiteral("focus edDESCRIPT"),
+        QStringLiteral("type Tilers"),
+        QStringLiteral("do btnOK"),
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QString text = test::pdfText(pdf).simplified();
+    // Level B is 95 per cent of retail: 42.75 a square metre of tiling, 15.68 of underlay.
+    EXPECT_TRUE(text.contains(QStringLiteral("LAB-TILING Tile laying per m2 20.00 42.75 855.00"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("UND-RUBBER11 Rubber Waffle Underlay 11mm 22.00 15.68 344.96"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Price Level : B")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sub Total : 1,199.96"))) << qPrintable(text);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GROUPS WHERE DESCRIPT = 'Tilers'")).toInt(), 1);
+}
+
+// The card's Advanced Find as a new user works it: a company found by part of
+// its name, and the card's list standing on it (its current row the customer's).
+TEST_F(CMProgramOnShop, AdvancedFindOnTheCardFindsACustomerAndTheListStandsOnIt)
+{
+    const QVariantMap found = [&] {
+        // The results come in company order: the first company holding the text.
+        db::Query q(con, QStringLiteral("SELECT ID, COMPANY FROM CUST WHERE UPPER(COMPANY) LIKE '%BUILDERS%' "
+                                        "ORDER BY UPPER(COMPANY)"));
+        q.open();
+        QVariantMap m;
+        if (!q.eof())
+            for (const auto &f : q.fields())
+                m.insert(f->name().toUpper(), f->value());
+        return m;
+    }();
+    ASSERT_FALSE(found.isEmpty());
+    const QStringList script{
+        QStringLiteral("do smnuCustomers"),
+        QStringLiteral("do btnProcess"),
+        QStringLiteral("focus edFind1"),
+        QStringLiteral("type builders"),
+        QStringLiteral("focus cbIn1"),
+        QStringLiteral("type Customer"), // the company field
+        QStringLiteral("do btnFind"),
+        QStringLiteral("do btnOK"),
+        QStringLiteral("focus edtFind"),
+        QStringLiteral("shows ") + found["ID"].toString().trimmed(), // found again by its number
+        QStringLiteral("focus grdList"),
+        QStringLiteral("key Right"), // the name beside the number
+        QStringLiteral("shows ") + found["COMPANY"].toString().trimmed(),
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
 }
 
 } // namespace

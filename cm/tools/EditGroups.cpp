@@ -317,6 +317,7 @@ void InstallCMTools()
             return;
         QAction *trueCost = main->action(QStringLiteral("mnuTrueCost"));
         auto *form = new TfrmQuickCalc(*dmSys(), main->UserName(), trueCost && trueCost->isChecked());
+        form->setEntity(main->UserEntity());
         QMdiSubWindow *child = main->ShowChildCentred(form);
         main->trackWindow(QStringLiteral("QuickCalc"), child);
     }));

@@ -7,7 +7,11 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/orders/OrderDialogs.h"
 #include "zarn/ui/Prompt.h"
+
+#include <QApplication>
+#include <QWidget>
 
 namespace zarn::cm {
 
@@ -141,7 +145,10 @@ void TQuickCalcData::createTables()
     for (const char *name : {"EXTEND", "COSTEXT", "MARGIND", "MARGINP"})
         lines_->addCalculatedField(QLatin1String(name), db::FieldType::Money);
     lines_->addCalculatedField(QStringLiteral("ImgIndex"), db::FieldType::Integer);
-    lines_->onCalcFields = [](db::DataSet &l) {
+    // The header's choice on every line, for the printed columns.
+    lines_->addCalculatedField(QStringLiteral("SHOWCOSTS"), db::FieldType::Boolean);
+    lines_->onCalcFields = [this](db::DataSet &l) {
+        l[QStringLiteral("SHOWCOSTS")].setAsBoolean(header_->fieldByName(QStringLiteral("SHOWCOSTS")).asBoolean());
         const Money qty = l[kQty].asMoney();
         const Money extend = l[kPrice].asMoney().multipliedBy(qty.toDouble());
         const Money costExt = l[kCost].asMoney().multipliedBy(qty.toDouble());
@@ -338,6 +345,22 @@ void TQuickCalcData::itemChanged(db::Field &f)
     const std::optional<double> rate = rateOf(taxCode);
     const bool taxInc = header_->fieldByName(kTaxInc).asBoolean();
 
+    // A price from the item's price list, when it keeps one; its cost then
+    // follows the list's discount unless the cost is asked for.
+    std::optional<Money> listPrice;
+    if (item_.value(QStringLiteral("USEXL")).toBool()) {
+        const Money x = orders::PickExcelPrice(item_.value(QStringLiteral("XLPRICELST")).toString().trimmed(), code,
+                                               item_.value(QStringLiteral("DESC")).toString().trimmed());
+        if (QWidget *w = QApplication::activeWindow())
+            w->raise();
+        if (!x.isZero()) {
+            listPrice = taxInc ? x.multipliedBy(100.0 / (100.0 + rate.value_or(0.0))) : x;
+            if (!item_.value(QStringLiteral("POPUP")).toBool())
+                l[kCost].setAsMoney(listPrice->multipliedBy(
+                    1.0 - moneyOf(item_.value(QStringLiteral("XLDISCOUNT"))).toDouble() / 100.0));
+        }
+    }
+
     // The cost asked for when the item says so.
     if (item_.value(QStringLiteral("POPUP")).toBool()) {
         const bool gross = taxInc && !sys_.Sys().fieldByName(QStringLiteral("EXCLCOST")).asBoolean() && rate;
@@ -368,6 +391,8 @@ void TQuickCalcData::itemChanged(db::Field &f)
     Money price = onSale ? saleMoney(priceField) : itemMoney(priceField);
     if (price.isZero())
         price = itemMoney(QStringLiteral("PRICE"));
+    if (listPrice)
+        price = *listPrice;
     l[kPrice].setAsMoney(price);
     if (taxInc)
         l[kRounding].setAsMoney(QuickCalcGst::itemRounding(price, rate.value_or(0.0)));
@@ -448,11 +473,31 @@ void TQuickCalcData::customerChanged()
         header_->fieldByName(QStringLiteral("PRICE_CODE")).setAsString(code);
     }
     clearLines();
+    emit customerSet(!id.trimmed().isEmpty());
+}
+
+void TQuickCalcData::addPresetLines(const std::vector<PresetLine> &rows)
+{
+    struct Once {
+        TQuickCalcData &d;
+        ~Once()
+        {
+            d.preset_ = false;
+            d.RecalcTotals();
+        }
+    } once{*this};
+    preset_ = true;
+    for (const PresetLine &row : rows) {
+        lines_->append();
+        lines_->fieldByName(kItem).setText(row.item);
+        lines_->fieldByName(kQty).setAsMoney(row.qty);
+        lines_->post();
+    }
 }
 
 void TQuickCalcData::RecalcTotals()
 {
-    if (bulk_)
+    if (bulk_ || preset_)
         return;
     const bool taxInc = header_->fieldByName(kTaxInc).asBoolean();
     Money gross, net, gst, cost;

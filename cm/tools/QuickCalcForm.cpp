@@ -1,16 +1,25 @@
 #include "zarn/cm/QuickCalcForm.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/cm/QuickCalcPrint.h"
+#include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
-#include "zarn/ui/DataControls.h"
+#include "zarn/orders/ItemPick.h"
+#include "zarn/orders/OrderDialogs.h"
+#include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/picklists/LocationPresetKitPicks.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -29,6 +38,49 @@ QPushButton *commandButton(int text, const char *name, QWidget *parent)
     return b;
 }
 
+const QString kLineItem = QStringLiteral("ITEM");
+const QString kLineQty = QStringLiteral("QTY");
+const QString kLinePrice = QStringLiteral("PRICE");
+const QString kLineCost = QStringLiteral("COST");
+const QString kPicture = QStringLiteral("ImgIndex");
+const QString kOnSale = QStringLiteral("ONSALE");
+
+bool editing(const db::DataSet &ds)
+{
+    return ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert;
+}
+
+// The window's own pictures of the item types: a coloured tile with the
+// type's initial, on fuchsia that is drawn transparent.
+std::vector<QPixmap> itemPictures()
+{
+    const std::pair<QColor, char> looks[] = {{QColor(40, 110, 200), 'P'}, {QColor(150, 90, 30), 'R'},
+                                             {QColor(120, 120, 120), 'S'}, {QColor(30, 140, 60), 'L'},
+                                             {QColor(110, 60, 160), 'N'}, {QColor(200, 120, 20), 'I'},
+                                             {QColor(180, 40, 120), 'K'}, {QColor(90, 90, 40), 'E'}};
+    std::vector<QPixmap> out;
+    for (const auto &[colour, letter] : looks) {
+        QImage image(15, 15, QImage::Format_ARGB32);
+        image.fill(QColor(255, 0, 255));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRoundedRect(QRectF(1, 1, 13, 13), 3, 3);
+        QFont f = p.font();
+        f.setPixelSize(10);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, 15, 15), Qt::AlignCenter, QString(QLatin1Char(letter)));
+        p.end();
+        QPixmap pixmap = QPixmap::fromImage(image);
+        pixmap.setMask(pixmap.createMaskFromColor(QColor(255, 0, 255)));
+        out.push_back(pixmap);
+    }
+    return out;
+}
+
 QLabel *amount(QWidget *parent)
 {
     auto *l = new QLabel(parent);
@@ -40,7 +92,7 @@ QLabel *amount(QWidget *parent)
 } // namespace
 
 TfrmQuickCalc::TfrmQuickCalc(TdmSys &sys, const QString &userName, bool trueCosts, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), sys_(sys), pictures_(itemPictures())
 {
     setObjectName(QStringLiteral("frmQuickCalc"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -74,6 +126,7 @@ TfrmQuickCalc::TfrmQuickCalc(TdmSys &sys, const QString &userName, bool trueCost
     customerBox_ = new QGroupBox(QStringLiteral("Customer"), this);
     customer_ = new ui::DBEdit(&data_->header(), QStringLiteral("ID"), QStringLiteral("Customer ID # :"), customerBox_);
     customer_->setObjectName(QStringLiteral("edCustomer"));
+    customer_->installEventFilter(this);
     company_ = new QLabel(customerBox_);
     auto *custLay = new QHBoxLayout(customerBox_);
     custLay->addWidget(ui::buddyLabel(QStringLiteral("Customer ID # :"), customer_, customerBox_));
@@ -90,25 +143,33 @@ TfrmQuickCalc::TfrmQuickCalc(TdmSys &sys, const QString &userName, bool trueCost
 
     auto *items = new QGroupBox(QStringLiteral("Items"), this);
     db::Table &l = data_->lines();
-    for (const auto &f : l.fields())
-        f->visible = false;
-    const std::pair<const char *, int> columns[] = {{"ITEM", 3008}, {"DESC", 3037}, {"QTY", 3038}, {"PRICE", 3086},
-                                                    {"EXTEND", 3040}, {"MARGIND", 3211}, {"MARGINP", 3190}};
-    for (const auto &[name, title] : columns) {
-        db::Field &f = l.fieldByName(QLatin1String(name));
-        f.visible = true;
-        f.displayLabel = LoadZarnResString(title);
-    }
-    l.fieldByName(QStringLiteral("DESC")).readOnly = true;
-    l.fieldByName(QStringLiteral("PRICE")).onGetText = [this](const db::Field &) {
+    const std::pair<const char *, int> titles[] = {{"ITEM", 3008}, {"DESC", 3037}, {"QTY", 3038}, {"PRICE", 3086},
+                                                   {"EXTEND", 3040}, {"MARGIND", 3211}, {"MARGINP", 3190},
+                                                   {"COST", 3188}, {"COSTEXT", 3040}};
+    for (const auto &[name, title] : titles)
+        l.fieldByName(QLatin1String(name)).displayLabel = LoadZarnResString(title);
+    l.fieldByName(kPicture).displayLabel = QStringLiteral(" ");
+    // The stored cost is written by the pricing; the grid only shows it.
+    for (const char *name : {"DESC", "EXTEND", "COSTEXT", "MARGIND", "MARGINP", "ImgIndex"})
+        l.fieldByName(QLatin1String(name)).readOnly = true;
+    l.fieldByName(kLinePrice).onGetText = [this](const db::Field &) {
         return data_->shownPrice().toString(2);
     };
     l.fieldByName(QStringLiteral("EXTEND")).onGetText = [this](const db::Field &) {
         return data_->shownExtension().toString(2);
     };
-    grid_ = new ui::DBGrid(&l, QStringLiteral("Items"), items);
+    for (const char *name : {"COST", "COSTEXT", "MARGIND", "MARGINP"})
+        l.fieldByName(QLatin1String(name)).onGetText = [](const db::Field &f) { return f.asMoney().toString(2); };
+    grid_ = new ui::DBGrid(QStringLiteral("Items"), items);
     grid_->setObjectName(QStringLiteral("dbgItems"));
+    QAbstractItemDelegate *stock = grid_->itemDelegate();
+    cells_ = new TQuickCalcCells(grid_, this);
+    grid_->setItemDelegate(cells_);
+    delete stock;
     grid_->setEditing(true);
+    grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
+    bindGrid();
     auto *itemsLay = new QVBoxLayout(items);
     itemsLay->addWidget(grid_);
 
@@ -138,6 +199,8 @@ TfrmQuickCalc::TfrmQuickCalc(TdmSys &sys, const QString &userName, bool trueCost
     clear_ = commandButton(2033, "btnClear", this);
     print_ = commandButton(2009, "btnPrint", this);
     pick_ = commandButton(2002, "btnPick", this);
+    // Pick List acts on the control that has the focus: the button leaves it there.
+    pick_->setFocusPolicy(Qt::NoFocus);
     help_ = commandButton(2003, "btnHelp", this);
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {ok_, delete_, clear_, print_, pick_, help_})
@@ -153,7 +216,7 @@ TfrmQuickCalc::TfrmQuickCalc(TdmSys &sys, const QString &userName, bool trueCost
     auto *top = new QHBoxLayout(this);
     top->addLayout(left, 1);
     top->addLayout(buttons);
-    resize(720, 520);
+    resize(790, 520);
 
     connect(usePriceLevel_, &QRadioButton::toggled, this, [this] { useChanged(); });
     connect(priceLevel_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -162,12 +225,13 @@ TfrmQuickCalc::TfrmQuickCalc(TdmSys &sys, const QString &userName, bool trueCost
     });
     connect(gstInc_, &QCheckBox::toggled, this, [this](bool on) {
         data_->header().fieldByName(QStringLiteral("TAXINC")).setAsBoolean(on);
-        data_->lines().fieldByName(QStringLiteral("PRICE")).displayLabel = LoadZarnResString(on ? 3186 : 3187);
-        grid_->bind(&data_->lines());
+        data_->lines().fieldByName(kLinePrice).displayLabel = LoadZarnResString(on ? 3186 : 3187);
+        bindGrid();
         showTotals();
     });
     connect(showCosts_, &QCheckBox::toggled, this, [this](bool on) {
         data_->header().fieldByName(QStringLiteral("SHOWCOSTS")).setAsBoolean(on);
+        bindGrid();
         showTotals();
     });
     connect(ok_, &QPushButton::clicked, this, &QWidget::close);
@@ -179,6 +243,10 @@ TfrmQuickCalc::TfrmQuickCalc(TdmSys &sys, const QString &userName, bool trueCost
             ui::showError(e);
         }
     });
+    connect(print_, &QPushButton::clicked, this, &TfrmQuickCalc::print);
+    connect(pick_, &QPushButton::clicked, this, &TfrmQuickCalc::pickList);
+    connect(qApp, &QApplication::focusChanged, this, [this] { updateState(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateState(); });
     connect(data_.get(), &TQuickCalcData::totalsChanged, this, &TfrmQuickCalc::showTotals);
     connect(&data_->lines(), &db::DataSet::stateChanged, this, &TfrmQuickCalc::updateState);
     connect(&data_->lines(), &db::DataSet::dataChanged, this, &TfrmQuickCalc::updateState);
@@ -187,11 +255,22 @@ TfrmQuickCalc::TfrmQuickCalc(TdmSys &sys, const QString &userName, bool trueCost
         gstInc_->setChecked(data_->header().fieldByName(QStringLiteral("TAXINC")).asBoolean());
         updateState();
     });
+    connect(data_.get(), &TQuickCalcData::customerSet, this, [this](bool chosen) {
+        const bool taxInc = data_->header().fieldByName(QStringLiteral("TAXINC")).asBoolean();
+        data_->lines().fieldByName(kLinePrice).displayLabel = LoadZarnResString(!chosen ? 3086 : taxInc ? 3186 : 3187);
+        bindGrid();
+    });
     showTotals();
     updateState();
 }
 
-TfrmQuickCalc::~TfrmQuickCalc() = default;
+TfrmQuickCalc::~TfrmQuickCalc()
+{
+    // Hiding the window as it goes moves the focus; the data is gone by then.
+    disconnect(qApp, nullptr, this, nullptr);
+    if (grid_->selectionModel())
+        disconnect(grid_->selectionModel(), nullptr, this, nullptr);
+}
 
 void TfrmQuickCalc::useChanged()
 {
@@ -209,6 +288,8 @@ void TfrmQuickCalc::useChanged()
 
 void TfrmQuickCalc::updateState()
 {
+    if (!data_)
+        return;
     db::Table &l = data_->lines();
     const bool editing = l.state() == db::DataSetState::Edit || l.state() == db::DataSetState::Insert;
     const bool lines = !l.isEmpty();
@@ -222,8 +303,241 @@ void TfrmQuickCalc::updateState()
     delete_->setText(LoadZarnResString(editing ? 2005 : 2004));
     delete_->setEnabled(lines || editing);
     clear_->setEnabled(lines);
-    // Printing waits for its layout; until then the command stays off.
-    print_->setEnabled(false);
+    print_->setEnabled(lines);
+    pick_->setEnabled(pickAllowed());
+}
+
+bool TfrmQuickCalc::pickAllowed() const
+{
+    if (customer_->hasFocus() && customer_->isEnabled() && customerBox_->isVisible())
+        return true;
+    return grid_->isEnabled() && (grid_->hasFocus() || grid_->viewport()->hasFocus() || grid_->isAncestorOf(QApplication::focusWidget()))
+           && grid_->currentIndex().isValid() && columnField(grid_->currentIndex().column()) == kLineItem;
+}
+
+void TfrmQuickCalc::bindGrid()
+{
+    const bool costs = showCosts_ && showCosts_->isChecked();
+    const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 0;
+    const QString at = grid_->dataSetModel() ? columnField(column) : QString();
+    grid_->bind(&data_->lines());
+    // The Part's order; costs take the price and extension columns.
+    grid_->dataSetModel()->setColumns({kLineItem, kPicture, QStringLiteral("DESC"), kLineQty, costs ? kLineCost : kLinePrice,
+                                       costs ? QStringLiteral("COSTEXT") : QStringLiteral("EXTEND"),
+                                       QStringLiteral("MARGIND"), QStringLiteral("MARGINP"), kOnSale});
+    grid_->setColumnHidden(columnOf(kOnSale), true);
+    grid_->setColumnWidth(columnOf(kPicture), 22);
+    // Room for the whole line across the window; the description takes what is left.
+    const int digit = grid_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    grid_->setColumnTextWidth(0, digit * 12);
+    grid_->setColumnTextWidth(2, digit * 20);
+    for (int c = 3; c < 8; ++c)
+        grid_->setColumnTextWidth(c, digit * 8);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateState(); });
+    if (!at.isEmpty() && columnOf(at) >= 0)
+        focusColumn(at);
+}
+
+QString TfrmQuickCalc::columnField(int column) const
+{
+    // Upper case: a backend may answer the temporary table's names in lower case.
+    const db::Field *f = grid_->dataSetModel() ? grid_->dataSetModel()->fieldAt(column) : nullptr;
+    return f ? f->name().toUpper() : QString();
+}
+
+int TfrmQuickCalc::columnOf(const QString &field) const
+{
+    ui::DataSetModel *m = grid_->dataSetModel();
+    for (int c = 0; m && c < m->columnCount(); ++c)
+        if (m->fieldAt(c) && m->fieldAt(c)->name().compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void TfrmQuickCalc::focusColumn(const QString &field)
+{
+    ui::DataSetModel *m = grid_->dataSetModel();
+    const int column = columnOf(field);
+    if (column < 0)
+        return;
+    int row = m->insertRow() >= 0 ? m->insertRow() : grid_->currentIndex().row();
+    if (row < 0)
+        row = 0;
+    if (row >= m->rowCount())
+        return;
+    grid_->setCurrentIndex(m->index(row, column));
+}
+
+bool TfrmQuickCalc::gridKey(int key)
+{
+    db::Table &l = data_->lines();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (l.isEmpty() && !editing(l)) {
+            l.append();
+            focusColumn(kLineItem);
+            return true;
+        }
+        const QString at = columnField(grid_->currentIndex().column());
+        if (at == kLineItem)
+            focusColumn(kLineQty);
+        else if (at == kLineQty && !showCosts_->isChecked())
+            focusColumn(kLinePrice);
+        else if (at == kLineQty || at == kLinePrice || at == kLineCost)
+            nextLine();
+        else
+            return false;
+        return true;
+    }
+    case Qt::Key_Insert:
+        if (editing(l) || l.isEmpty())
+            return false;
+        data_->markInsert();
+        l.insert();
+        focusColumn(kLineItem);
+        return true;
+    case Qt::Key_F4:
+        addPreset();
+        return true;
+    default: return false;
+    }
+}
+
+void TfrmQuickCalc::nextLine()
+{
+    db::Table &l = data_->lines();
+    if (editing(l))
+        l.post();
+    l.append();
+    focusColumn(kLineItem);
+}
+
+void TfrmQuickCalc::addPreset()
+{
+    db::Table &l = data_->lines();
+    if (editing(l))
+        l.post();
+    int preset = 0;
+    if (!picklists::CallPickItemPreset(sys_.MainCon(), preset))
+        return;
+    orders::TfrmConfigItemPreset dialog(preset);
+    if (dialog.ShowModal() != 1)
+        return;
+    std::vector<TQuickCalcData::PresetLine> rows;
+    for (dialog.First(); !dialog.IsEof(); dialog.Next())
+        if (dialog.IsTicked())
+            rows.push_back({dialog.GetItem(), db::Money::fromDouble(dialog.GetQty()).rounded(2)});
+    data_->addPresetLines(rows);
+    focusColumn(kLineItem);
+}
+
+void TfrmQuickCalc::pickList()
+{
+    ui::runGuarded([this] {
+        if (customer_->hasFocus() && customerBox_->isVisible()) {
+            db::Table &h = data_->header();
+            QString id = h.fieldByName(QStringLiteral("ID")).asString();
+            if (!picklists::CallCustomerPick(sys_.MainCon(), id, sys_.MultiAcct(), entity_, false, false))
+                return;
+            if (h.state() == db::DataSetState::Browse)
+                h.edit();
+            h.fieldByName(QStringLiteral("ID")).setText(id);
+            return;
+        }
+        if (!pickAllowed())
+            return;
+        db::Table &l = data_->lines();
+        QString item;
+        orders::PickItem(l.isEmpty() ? QString() : l.fieldByName(kLineItem).asString().trimmed(),
+                         TItemTypes{itProduct, itRollStock, itLabour, itNonInventory, itStockItem, itShortEnd}, false,
+                         false, QString(), item);
+        if (item.trimmed().isEmpty())
+            return;
+        if (!editing(l)) {
+            if (l.isEmpty())
+                l.append();
+            else
+                l.edit();
+        }
+        l.fieldByName(kLineItem).setText(item);
+        focusColumn(kLineItem);
+    });
+    updateState();
+}
+
+void TfrmQuickCalc::print()
+{
+    ui::runGuarded([this] { PrintQuickCalc(sys_, *data_); });
+    updateState();
+}
+
+bool TfrmQuickCalc::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        bool taken = false;
+        ui::runGuarded([&] { taken = gridKey(key); });
+        updateState();
+        return taken;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick
+        && (watched == customer_ || (watched == grid_->viewport() && pickAllowed()))) {
+        pickList();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+TQuickCalcCells::TQuickCalcCells(ui::DBGrid *grid, TfrmQuickCalc *form) : ui::DataGridDelegate(grid), form_(form) {}
+
+void TQuickCalcCells::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    ui::DataGridDelegate::initStyleOption(option, index);
+    const QString field = form_->columnField(index.column());
+    if (field == kLineItem)
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    const int onSale = form_->columnOf(kOnSale);
+    auto *model = qobject_cast<const ui::DataSetModel *>(index.model());
+    if (model && onSale >= 0 && model->index(index.row(), onSale).data(Qt::EditRole).toBool()) {
+        option->palette.setColor(QPalette::Text, Qt::red);
+        option->palette.setColor(QPalette::WindowText, Qt::red);
+    }
+}
+
+QWidget *TQuickCalcCells::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index) const
+{
+    if (form_->columnField(index.column()) == kLineCost)
+        return nullptr;
+    return ui::DataGridDelegate::createEditor(parent, option, index);
+}
+
+QStyleOptionViewItem TQuickCalcCells::cellOption(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(form_->grid());
+    initStyleOption(&option, index);
+    return option;
+}
+
+void TQuickCalcCells::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (form_->columnField(index.column()) != kPicture.toUpper()) {
+        ui::DataGridDelegate::paint(painter, option, index);
+        return;
+    }
+    const bool selected = option.state.testFlag(QStyle::State_Selected) && form_->grid()->hasFocus();
+    painter->fillRect(option.rect, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+    const QVariant picture = index.data(Qt::EditRole);
+    const int row = index.row();
+    const QString item = index.model()->index(row, form_->columnOf(kLineItem)).data(Qt::EditRole).toString();
+    if (picture.toString().trimmed().isEmpty() || item.trimmed().isEmpty())
+        return;
+    const int n = picture.toInt();
+    if (n < 0 || n > 7)
+        return;
+    painter->drawPixmap(option.rect.left() + 2, option.rect.top() + 2, form_->picture(n));
 }
 
 void TfrmQuickCalc::showTotals()

@@ -342,4 +342,31 @@ TEST_F(OEProgramOnShop, AnInvoiceMadeCompletedAndPostedByScriptReachesTheLedgers
     EXPECT_GT(sums["DR"].toDouble(), 0.0);
 }
 
+// Aging on a posted demo invoice opens the customer's aging: the demo's own
+// aging run made its row, so the view is not refused.
+TEST_F(OEProgramOnShop, AgingOnAPostedDemoInvoiceOpensTheCustomersAgingWithoutRefusal)
+{
+    const QVariantMap invoice = row(QStringLiteral("SELECT O.ID, O.NUMBER FROM OE O WHERE O.TYPE = 'I' AND O.POSTED = TRUE "
+                                                   "AND EXISTS (SELECT 1 FROM ARAGING A WHERE A.ID = O.ID) "
+                                                   "AND EXISTS (SELECT 1 FROM AR R WHERE R.ID = O.ID AND R.INVNO = O.NUMBER) ORDER BY O.NUMBER"));
+    ASSERT_FALSE(invoice.isEmpty()) << "the demo holds an aged, posted invoice";
+    const QStringList script{
+        QStringLiteral("do mnuSalEnt"),
+        QStringLiteral("focus dbedCustID"),
+        QStringLiteral("type ") + invoice["ID"].toString().trimmed(),
+        QStringLiteral("key Return"),
+        QStringLiteral("focus edFind"),
+        QStringLiteral("type ") + invoice["NUMBER"].toString().trimmed(),
+        QStringLiteral("do actFind"),
+        QStringLiteral("do tsHeader"),
+        QStringLiteral("do actAging"), // the open document's aging, off the lines page
+        QStringLiteral("do btnOK"),     // the aging shown, not refused (6006 would be logged)
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
+
 } // namespace

@@ -57,7 +57,7 @@ TdmItemTree::~TdmItemTree()
 {
     CloseSearch();
     // The view outlives the module only as an empty tree.
-    if (tree_->View())
+    if (tree_ && tree_->View())
         tree_->Clear();
 }
 

@@ -301,6 +301,8 @@ QVariant coerceToField(FieldType type, int size, const QVariant &v)
     case FieldType::LargeInt:
         if (v.typeId() == QMetaType::QString)
             return v.toString().trimmed().toLongLong();
+        if (v.userType() == qMetaTypeId<Money>())
+            return qlonglong(v.value<Money>().raw() / Money::Scale);
         return v.toLongLong();
     case FieldType::Double:
         if (v.userType() == qMetaTypeId<Money>())

@@ -663,6 +663,30 @@ static void moveAdministratorsToGroupZero(Connection &con, QStringList &changes)
     changes << QStringLiteral("the administrators' group made group 0");
 }
 
+// Department numbers come from the NEXTGROUP counter, which runs past 32
+// bits: the department columns of an older PostgreSQL dataset are widened to
+// hold it (SQLite's integers hold 64 bits already).
+static void widenDepartmentNumbers(Connection &con, QStringList &changes)
+{
+    if (con.backend() != Backend::PostgreSQL)
+        return;
+    for (const char *table : {"GROUPS", "CustGrps"}) {
+        if (!con.tableExists(QLatin1String(table)))
+            continue;
+        const QString type = con.scalar(QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_name = :T "
+                                                       "AND column_name = 'group' AND table_schema = current_schema()"),
+                                        {{QStringLiteral("T"), QString::fromLatin1(table).toLower()}})
+                                 .toString()
+                                 .toLower();
+        if (type != QLatin1String("integer"))
+            continue;
+        con.execDirect(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE BIGINT")
+                           .arg(con.quoteIdent(QLatin1String(table)), con.quoteIdent(QStringLiteral("GROUP"))),
+                       QLatin1String(table));
+        changes << QStringLiteral("column %1.GROUP widened").arg(QLatin1String(table));
+    }
+}
+
 QStringList upgradeDataset(const QString &path)
 {
     // Looked at first without writing anything: a file that is not ours
@@ -673,6 +697,7 @@ QStringList upgradeDataset(const QString &path)
     checkUpgradable(*con, path);
     QStringList changes;
     retypeAgingPaymentDates(*con, changes);
+    widenDepartmentNumbers(*con, changes);
     changes << SchemaRegistry::instance().upgrade(*con);
     widenRefundEntity(*con, changes);
     typeMemosByTheirDocument(*con, changes);

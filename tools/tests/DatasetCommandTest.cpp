@@ -437,6 +437,35 @@ TEST(DatasetCommand, UpgradeAddsTheDownTimeTableAndTheBookingCounterStartsAboveE
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }
 
+// Departments are numbered by the group counter, which runs past 32 bits:
+// an older dataset's 32-bit department columns are widened and then hold
+// the counter's highest number.
+TEST(DatasetCommand, UpgradeWidensTheDepartmentNumbersToHoldTheGroupCountersRange)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = madeFresh(ds);
+    auto con = db::Connection::open(opt.path);
+    const bool pg = con->backend() == db::Backend::PostgreSQL;
+    if (pg)
+        for (const char *table : {"GROUPS", "CustGrps"})
+            con->execDirect(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE INTEGER")
+                                .arg(con->quoteIdent(QLatin1String(table)), con->quoteIdent(QStringLiteral("GROUP"))),
+                            QLatin1String(table));
+    con->execute(QStringLiteral("INSERT INTO GROUPS (\"GROUP\", DESCRIPT) VALUES (12, 'Builders')"));
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    for (const char *table : {"GROUPS", "CustGrps"})
+        EXPECT_EQ(changes.contains(QStringLiteral("column %1.GROUP widened").arg(QLatin1String(table))), pg)
+            << changes.join(QLatin1Char(',')).toStdString();
+    const qint64 highest = 9999999999999;
+    con->execute(QStringLiteral("INSERT INTO GROUPS (\"GROUP\", DESCRIPT) VALUES (:G, 'Last')"), {{QStringLiteral("G"), highest}});
+    con->execute(QStringLiteral("INSERT INTO CustGrps (CUST, \"GROUP\") VALUES ('  5001', :G)"), {{QStringLiteral("G"), highest}});
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT \"GROUP\" FROM GROUPS WHERE DESCRIPT = 'Last'")).toLongLong(), highest);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT C.\"GROUP\" FROM CustGrps C WHERE C.CUST = '  5001'")).toLongLong(), highest);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT DESCRIPT FROM GROUPS WHERE \"GROUP\" = 12")).toString(), QStringLiteral("Builders"));
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}
+
 TEST(DatasetCommand, AnAdministratorPasswordLongerThanTheLogOnTakesIsRefused)
 {
     TestDataset ds;

@@ -4,6 +4,7 @@
 #include "zarn/cm/CustAging.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
 #include "zarn/test/ShopDataset.h"
 
 #include <QDir>
@@ -79,4 +80,31 @@ TEST_F(CustAging, ACreditEntryOfFiftyShowsMinusFiftyAndMissingRowsAreRefused)
     EXPECT_EQ(refusal("  9999"), QStringLiteral("Customer Aging not found."));
     con->execute(QStringLiteral("INSERT INTO ARAGING (ID, Balance) VALUES ('  4002', 1)"));
     EXPECT_EQ(refusal("  4002"), QStringLiteral("Customer Balance not found."));
+}
+
+// The demo shop ages its receivables when it is made: a posted demo invoice
+// shows its customer's buckets and its own ledger entries.
+TEST(CustAgingOnShop, APostedDemoInvoiceShowsItsCustomersBucketsAndItsEntries)
+{
+    test::ShopDataset made{test::ShopDataset::Kind::Shop};
+    auto dm = TdmSys::Create(made.path());
+    db::ConnectionPtr con = dm->MainCon();
+    db::Query q(con, QStringLiteral("SELECT O.ID, O.NUMBER, A.BALANCE, A.CURRENT FROM OE O "
+                                    "INNER JOIN ARAGING A ON A.ID = O.ID WHERE O.TYPE = 'I' AND O.POSTED = TRUE "
+                                    "AND EXISTS (SELECT 1 FROM AR R WHERE R.ID = O.ID AND R.INVNO = O.NUMBER) ORDER BY O.NUMBER"));
+    q.open();
+    ASSERT_FALSE(q.eof()) << "the demo holds an aged, posted invoice";
+    const auto amount = [](const QString &shown) { return *db::Money::parse(QString(shown).remove(QLatin1Char(','))); };
+    cm::TfrmCustAging form(con, q[QStringLiteral("ID")].asString(), db::Money(), QStringLiteral("I"),
+                           q[QStringLiteral("NUMBER")].asString());
+    form.show();
+    EXPECT_EQ(amount(form.shown(QStringLiteral("Balance :"))), q[QStringLiteral("BALANCE")].asMoney());
+    EXPECT_EQ(amount(form.shown(QStringLiteral("Current :"))), q[QStringLiteral("CURRENT")].asMoney());
+    EXPECT_FALSE(q[QStringLiteral("BALANCE")].asMoney().isZero());
+    EXPECT_TRUE(form.documentBox()->isVisible());
+    ASSERT_GE(form.entries()->rowCount(), 1);
+    EXPECT_EQ(form.entries()->item(0, 2)->text(), QStringLiteral("IN"));
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(QStringLiteral("zarn-screens")));
+    QDir().mkpath(dir);
+    EXPECT_TRUE(form.grab().save(QDir(dir).filePath(QStringLiteral("aging-demo-invoice.png"))));
 }

@@ -5,6 +5,7 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/orders/OrderDialogs.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -230,4 +231,38 @@ TEST_F(QuickCalc, RefusalsSayWhyAndACustomerChangeDeletesEveryLine)
     EXPECT_EQ(h.fieldByName(QStringLiteral("PRICE_CODE")).asString(), QStringLiteral("B"));
     EXPECT_EQ(h.fieldByName(QStringLiteral("COMPANY")).asString(), QStringLiteral("Shop"));
     EXPECT_EQ(h.fieldByName(QStringLiteral("TOTAL")).asMoney(), Money());
+}
+
+// An item kept on a price list takes the price picked from it (without GST
+// when prices include it) and, unless its cost is asked for, the cost the
+// list's discount gives; nothing picked keeps the level's price.
+TEST_F(QuickCalc, APriceListPriceReplacesTheLevelsAndItsDiscountGivesTheCost)
+{
+    con->execute(QStringLiteral("UPDATE ITEM SET USEXL = TRUE, XLPRICELST = 'lists/carpet.xls', XLDISCOUNT = 10 "
+                                "WHERE ITEM = :I"),
+                 {{QStringLiteral("I"), RightJustify(QStringLiteral("CARPET"), 15)}});
+    const struct {
+        bool taxInc;
+        const char *picked, *price, *cost;
+    } cases[] = {
+        {false, "22.00", "22.00", "19.80"},
+        {true, "22.00", "20.00", "18.00"},
+        {false, "0", "11.00", "6.00"}, // nothing picked: level A and its buffered cost
+    };
+    for (const auto &k : cases) {
+        QStringList asked;
+        orders::OrderDialogAnswers().excelPrice = [&](const QString &file, const QString &item, const QString &desc) {
+            asked << file << item.trimmed() << desc;
+            return m(k.picked);
+        };
+        auto c = calc(k.taxInc);
+        db::Table &l = c->lines();
+        l.append();
+        l.fieldByName(QStringLiteral("ITEM")).setText(QStringLiteral("carpet"));
+        orders::OrderDialogAnswers().excelPrice = nullptr;
+        EXPECT_EQ(asked, (QStringList{"lists/carpet.xls", "CARPET", "CARPET item"}));
+        EXPECT_EQ(l.fieldByName(QStringLiteral("PRICE")).asMoney().toString(2), QLatin1String(k.price)) << k.picked << k.taxInc;
+        EXPECT_EQ(l.fieldByName(QStringLiteral("COST")).asMoney().toString(2), QLatin1String(k.cost)) << k.picked << k.taxInc;
+        l.cancel();
+    }
 }

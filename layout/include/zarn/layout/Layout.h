@@ -121,6 +121,9 @@ struct TLayout {
 
 // ---- builders ------------------------------------------------------------------
 
+// The report font at `size` points.
+TLayoutFont Font(double size, bool bold = false);
+
 TLayoutItem Text(double x, double y, const QString &text, const TLayoutFont &font = {},
                  TJustify justify = TJustify::Left, double width = 0);
 TLayoutItem DataText(double x, double y, double width, const QString &field, const QString &format = {},

@@ -35,7 +35,7 @@ struct CardListFilter {
     CardOrderBy orderBy = CardOrderBy::Company;
     bool exact = false;
     bool inactive = false; // customer card: include inactive rows
-    int group = -1;        // -1: all
+    qint64 group = -1;     // -1: all (department numbers run past 32 bits)
     QString entity;        // the user's entity when the system keeps several
 };
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zarn {
 class TdmSys;
@@ -59,11 +60,21 @@ public:
     bool insertMarked() const { return insertMark_.has_value(); }
     // Deletes every line as one operation, then recalculates.
     void clearLines();
+    // A preset's ticked components, each a line priced as typed and posted
+    // at once; the totals follow once, after the last. A line refused stays
+    // in edit with its reason raised, the lines before it kept.
+    struct PresetLine {
+        QString item;
+        db::Money qty;
+    };
+    void addPresetLines(const std::vector<PresetLine> &rows);
     void RecalcTotals();
 
 signals:
     void totalsChanged();
     void linesChanged();
+    // The header's customer was set; `chosen` when it is not blank.
+    void customerSet(bool chosen);
 
 private:
     void createTables();
@@ -84,6 +95,7 @@ private:
     std::optional<int> insertMark_;
     std::optional<int> deletedPosit_;
     bool bulk_ = false;
+    bool preset_ = false;
     bool shifted_ = false;
     // The current line's item and special, read when its code is set.
     QVariantMap item_, sale_;

@@ -17,6 +17,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -111,7 +112,8 @@ private:
     void CloseSearch();
 
     db::ConnectionPtr con_;
-    TLazyTree *tree_;
+    // Owned by the view: gone when the view goes first (a pick form failing as it opens).
+    QPointer<TLazyTree> tree_;
     QTreeWidgetItem *root_ = nullptr;
     QTreeWidgetItem *currentCategory_ = nullptr;
     std::array<QTreeWidgetItem *, 6> remembered_{};
