@@ -75,8 +75,10 @@ TEST(DemoSchedule, TheDemosDataFormListsItsContractorsAndPostsAMeasuresVisitOnly
         listed << q[QStringLiteral("Company")].asString() +
                       (q[QStringLiteral("GenericContractor")].asBoolean() ? QStringLiteral(" (generic)") : QString());
     EXPECT_EQ(listed, (QStringList{QStringLiteral("Any Available Layer (generic)"),
+                                   QStringLiteral("Coastline Tiling Contractors"),
                                    QStringLiteral("Dave Kereama Flooring Installs"),
-                                   QStringLiteral("Mere Tawhiri Measure & Quote")}));
+                                   QStringLiteral("Mere Tawhiri Measure & Quote"),
+                                   QStringLiteral("Rangi Floor Fitting Ltd")}));
 
     const QDate today = QDate::currentDate();
     const QDate tuesday = today.addDays(2 - today.dayOfWeek());
