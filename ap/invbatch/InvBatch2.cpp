@@ -400,9 +400,10 @@ void TfrmInvBatch2::setLineColumns()
         else if (!rules_->VendorContractor() && !rules_->VendorService())
             kind = rs("STOCKPO");
     }
-    if (kind == lineKind_ && lineGrid_->dataSetModel()->columnCount() > 0)
+    if (kind == lineKind_ && lineColumnsSet_)
         return;
     lineKind_ = kind;
+    lineColumnsSet_ = true;
     QList<TColumn> columns{{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, kind.isEmpty() ? 280 : 220}, {rs("AMOUNT"), 3003, 65}};
     if (!kind.isEmpty())
         columns.insert(2, {kind, kind == QLatin1String("JOBNO") ? 3000 : 3035, 55});

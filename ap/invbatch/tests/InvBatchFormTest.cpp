@@ -247,6 +247,11 @@ TEST_F(APInvoiceWindows, TheBatchTaxAndHeldHistoryWindowsAreRenderedForAPersonTo
         QCoreApplication::processEvents();
         EXPECT_EQ(cell(form.InvoiceGrid(), 0, 3).trimmed(), s("UL-5520"));
         EXPECT_EQ(label(&form, "lblTotalInvoices"), s("1,265.00"));
+        ui::DataSetModel *lines = form.LineGrid()->dataSetModel();
+        ASSERT_GE(lines->columnCount(), 3);
+        EXPECT_EQ(lines->fieldAt(0)->name(), s("ACCT"));
+        EXPECT_EQ(lines->fieldAt(1)->name(), s("DESC"));
+        EXPECT_EQ(lines->fieldAt(2)->name(), s("AMOUNT"));
         shoot(&form, s("invoice-batch.png"));
     }
     {

@@ -81,6 +81,7 @@ private:
     bool canClose_ = false;
     bool askingTax_ = false;
     QString lineKind_;
+    bool lineColumnsSet_ = false;
     ui::DBGrid *invGrid_ = nullptr;
     ui::DBGrid *lineGrid_ = nullptr;
     QGroupBox *gbDetails_ = nullptr;
