@@ -830,7 +830,11 @@ void TfrmInvBatch2::Ok()
     run([this] {
         if (rules_->HasLines())
             rules_->Lines().checkBrowseMode();
-        rules_->Invoices().checkBrowseMode();
+        // The row Enter opened after a balanced invoice, left untouched, is no invoice.
+        db::Query &inv = rules_->Invoices();
+        if (inv.state() == db::DataSetState::Insert && inv[rs("ID")].asString().trimmed().isEmpty())
+            rules_->CancelInvoice();
+        inv.checkBrowseMode();
         rules_->CheckCanLeaveInvoice();
         if (!rules_->ConfirmTotals())
             return;

@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace zarn::ap {
 
 namespace {
@@ -292,14 +294,17 @@ void TfrmHeldHistory::openList()
     (*list_)[rs("BAL")].displayFormat = format;
     const struct {
         const char *field;
-        int title;
-    } columns[] = {{"NUMBER", 3119}, {"COMPANY", 3121}, {"HELDON", 3225}, {"BATCH", 3079}, {"INVNO", 3036}, {"BAL", 3076}};
+        int title, width;
+    } columns[] = {{"NUMBER", 3119, 60}, {"COMPANY", 3121, 170}, {"HELDON", 3225, 75},
+                   {"BATCH", 3079, 65},  {"INVNO", 3036, 70},    {"BAL", 3076, 70}};
     QStringList names;
     for (const auto &c : columns) {
         (*list_)[QLatin1String(c.field)].displayLabel = res(c.title);
         names << QLatin1String(c.field);
     }
     dbgList->dataSetModel()->setColumns(names);
+    for (int i = 0; i < int(std::size(columns)); ++i)
+        dbgList->setColumnWidth(i, columns[i].width);
 }
 
 void TfrmHeldHistory::pick()
