@@ -3,6 +3,7 @@
 // by the application being told to quit.
 
 #include "zarn/test/ModuleProgramTest.h"
+#include "zarn/db/Table.h"
 #include "zarn/common/Messages.h"
 
 #include <QFile>
@@ -147,6 +148,24 @@ TEST_F(APProgramOnShop, TheDemoBatchOpensInTheEditorAndItsHeldHistoryIsReached)
                        QStringLiteral("do mniRptHeldHist"), QStringLiteral("ok"), QStringLiteral("do Exit1")});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
     EXPECT_TRUE(r.log.isEmpty()) << "OK with the batch's own total closes at once: " << qPrintable(said(r));
+}
+
+TEST_F(APProgramOnShop, ABatchOpenElsewhereIsRefusedAsLocked)
+{
+    // Another session works on the demo batch: its header is in edit there.
+    db::Table header(con, QStringLiteral("BATCHTTL"));
+    header.setIndexName(QStringLiteral("PK_BATCH"));
+    header.open();
+    ASSERT_TRUE(header.findKey({QStringLiteral("      16")}));
+    header.edit();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvEnterBatch"), QStringLiteral("pick 16"), QStringLiteral("ok"),
+                       QStringLiteral("do Exit1")});
+    header.cancel();
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
+    ASSERT_EQ(r.log.size(), 1) << qPrintable(said(r));
+    EXPECT_TRUE(r.log.first().startsWith(QStringLiteral("error\t"))) << qPrintable(r.log.first());
+    EXPECT_TRUE(r.log.first().contains(QStringLiteral("Record locked"))) << qPrintable(r.log.first());
 }
 
 } // namespace
