@@ -174,6 +174,73 @@ TEST_F(APInvoiceWindows, FindAgainPastTheLastSays6077)
     EXPECT_FALSE(button(&form, "btnFindAgain")->isEnabled());
 }
 
+TEST_F(APInvoiceWindows, ARefusedTypedValueGivesOneRefusalWithOneMessage)
+{
+    TfrmInvBatch2 form(*dm, s("NEW"), true);
+    form.show();
+    form.Rules().AddInvoice();
+    ui::DBGrid *grid = form.InvoiceGrid();
+    ui::DataSetModel *model = grid->dataSetModel();
+    int amt = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldAt(c)->name() == s("AMT"))
+            amt = c;
+    ASSERT_GE(amt, 0);
+    grid->setCurrentIndex(model->index(0, amt));
+    ui::ScopedScriptedPrompter p({s("ok"), s("ok")});
+    EXPECT_FALSE(model->setData(grid->currentIndex(), s("abc"), Qt::EditRole));
+    EXPECT_EQ(numbers(p), QList<int>{6087}) << "the grid applies a refused text once";
+    EXPECT_TRUE(form.Rules().Invoices()[s("AMT")].isNull());
+    EXPECT_TRUE(model->setData(grid->currentIndex(), s("12.5"), Qt::EditRole));
+    EXPECT_EQ(numbers(p), QList<int>{6087});
+}
+
+TEST_F(APInvoiceWindows, UntilTheOrderMatchingIsThereAnOrdinaryInvoiceCannotBeLinked)
+{
+    const auto linked = [&](bool matching, const QStringList &script) {
+        APInvoiceDialogAnswers().manageInvoicePOs =
+            matching ? std::function<bool(const QString &, const QString &, bool)>([](auto &&...) { return false; }) : nullptr;
+        TfrmInvBatch2 form(*dm, s("NEW"), true);
+        form.show();
+        TInvBatchRules &r = form.Rules();
+        r.AddInvoice();
+        db::Query &i = r.Invoices();
+        i[s("ID")].setText(s("2001"));
+        i[s("INVNO")].setText(matching ? s("L-2") : s("L-1"));
+        i[s("DESC")].setText(s("Carpet"));
+        i[s("AMT")].setText(s("115"));
+        r.PostInvoice();
+        ui::ScopedScriptedPrompter p(script);
+        form.EnterLines();
+        APInvoiceDialogAnswers().manageInvoicePOs = nullptr;
+        EXPECT_EQ(p->remaining(), 0);
+        return std::pair{r.Invoices()[s("HasPO")].asBoolean(), r.InvoiceHasLines()};
+    };
+    // Without the matching "Has Purchase Order" is unticked and off: the
+    // tax defaults make the tax lines at once.
+    EXPECT_EQ(linked(false, {s("do bbnStandardGST")}), std::pair(false, true));
+    // With it the box starts ticked: the order pick comes (cancelled here).
+    EXPECT_EQ(linked(true, {s("do bbnStandardGST"), s("cancel")}), std::pair(true, false));
+}
+
+TEST_F(APInvoiceWindows, DetailsAndTheWorkOrderButtonWaitForTheirDialogs)
+{
+    {
+        TfrmInvBatch2 form(*dm, s("16"), true);
+        form.show();
+        EXPECT_FALSE(button(&form, "bbnDetails")->isEnabled());
+        EXPECT_FALSE(button(&form, "bbnWO")->isEnabled());
+    }
+    QString asked;
+    APInvoiceDialogAnswers().showAPInvoices = [&](const QString &vendor) { asked = vendor; };
+    TfrmInvBatch2 form(*dm, s("16"), true);
+    form.show();
+    EXPECT_TRUE(button(&form, "bbnDetails")->isEnabled());
+    button(&form, "bbnDetails")->click();
+    APInvoiceDialogAnswers().showAPInvoices = nullptr;
+    EXPECT_EQ(asked, s("  2003"));
+}
+
 // ---- the tax question -------------------------------------------------------------------------
 
 TEST(APTaxDefaultsDialog, ThePanelAndButtonsFollowTheInvoiceAndRight58)
