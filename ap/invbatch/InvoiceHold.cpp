@@ -295,7 +295,7 @@ void TfrmHeldHistory::openList()
     const struct {
         const char *field;
         int title, width;
-    } columns[] = {{"NUMBER", 3119, 60}, {"COMPANY", 3121, 170}, {"HELDON", 3225, 75},
+    } columns[] = {{"NUMBER", 3119, 60}, {"COMPANY", 3121, 160}, {"HELDON", 3225, 90},
                    {"BATCH", 3079, 65},  {"INVNO", 3036, 70},    {"BAL", 3076, 70}};
     QStringList names;
     for (const auto &c : columns) {
