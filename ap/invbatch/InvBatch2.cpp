@@ -277,7 +277,9 @@ void TfrmInvBatch2::build()
         lineGrid_ = columnGrid(l, rs("dbgDetail"), rs("Details"));
         lineGrid_->installEventFilter(this);
         connect(lineGrid_, &QAbstractItemView::doubleClicked, this, [this] {
-            if (currentFieldName(lineGrid_) != QLatin1String("STOCKPO"))
+            if (currentFieldName(lineGrid_) == QLatin1String("STOCKPO"))
+                StockOrder();
+            else
                 Pick();
         });
         lineLay->addWidget(lineGrid_);
@@ -662,6 +664,27 @@ void TfrmInvBatch2::Pick()
     });
 }
 
+void TfrmInvBatch2::StockOrder()
+{
+    run([this] {
+        const QString vendor = rules_->Invoices()[rs("ID")].asString();
+        rules_->ToggleStockPO([this, &vendor](QString &number) {
+            DocPickSetup setup =
+                genericPick("SELECT DISTINCT P.NUMBER, D.\"DESC\", D.QTY, D.COST, D.EXTEND, D.ITEM FROM IP P "
+                            "INNER JOIN IPDet D ON D.NUMBER = P.NUMBER WHERE P.PORECEIPT = TRUE AND P.CLOSED = TRUE "
+                            "AND ((P.APDOCKET = FALSE) OR (P.APDOCKET IS NULL)) AND ((P.CANCELED = FALSE) OR (P.CANCELED IS NULL)) "
+                            "AND ((P.TYPE IS NULL) OR (P.TYPE = '')) AND (D.QtyRec IS NULL) AND P.ID = :Vendor",
+                            "Stock Purchase Order", "NUMBER", {3035, 3007, 3038, 3039, 3040, 1000}, {rs("P.NUMBER"), rs("D.\"DESC\"")});
+            setup.params = {{rs("Vendor"), vendor}};
+            QVariant picked;
+            if (!RunDocPick(rules_->Sys().MainCon(), setup, picked))
+                return false;
+            number = picked.toString();
+            return true;
+        });
+    });
+}
+
 void TfrmInvBatch2::add()
 {
     run([this] {
@@ -888,8 +911,10 @@ bool TfrmInvBatch2::eventFilter(QObject *watched, QEvent *event)
             });
             return true;
         }
-        if (watched == lineGrid_ && e->key() == Qt::Key_Space && currentFieldName(lineGrid_) == QLatin1String("STOCKPO"))
+        if (watched == lineGrid_ && e->key() == Qt::Key_Space && currentFieldName(lineGrid_) == QLatin1String("STOCKPO")) {
+            StockOrder();
             return true;
+        }
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             run([this, grid, e] { enterKey(grid, e->modifiers().testFlag(Qt::ShiftModifier)); });
             return true;

@@ -1331,7 +1331,7 @@ void TInvBatchRules::checkJob(const QString &job)
                        "INNER JOIN OE O ON O.NUMBER = P.PONUMBER "
                        "WHERE P.PORECEIPT = TRUE AND ((P.APDOCKET = FALSE) OR (P.APDOCKET IS NULL)) "
                        "AND ((P.CANCELED = FALSE) OR (P.CANCELED IS NULL)) AND P.TYPE = 'P' AND O.TYPE IN ('I','O') "
-                       "AND (D.QTYREC IS NULL) AND P.ID = :V AND P.JOBNO = :J"),
+                       "AND (D.QTYREC IS NULL) AND P.ID = :V AND O.JOBNO = :J"),
                     {{rs("V"), vendorId}, {rs("J"), job}})
             .toInt();
     if (onOrder > 0)
@@ -1409,6 +1409,27 @@ void TInvBatchRules::attachLineEvents()
                 throw EZarnException(6237, {1});
         };
     };
+}
+
+void TInvBatchRules::ToggleStockPO(const std::function<bool(QString &)> &pick)
+{
+    if (!lines_ || lines_->isEmpty())
+        return;
+    db::Query &l = *lines_;
+    if (!l[rs("JOBNO")].asString().trimmed().isEmpty())
+        throw EZarnException(6237, {1});
+    if (l.state() == db::DataSetState::Browse)
+        l.edit();
+    if (!l[rs("STOCKPO")].asString().trimmed().isEmpty()) {
+        l[rs("STOCKPO")].clear();
+        return;
+    }
+    QString number;
+    if (!pick || !pick(number) || number.trimmed().isEmpty())
+        return;
+    l[rs("STOCKPO")].setAsString(number.trimmed());
+    // Paid through the goods-received holding account, by the account rules.
+    l[rs("ACCT")].setText(sysAccount("APHoldAcct"));
 }
 
 void TInvBatchRules::lineNew(db::DataSet &ds)

@@ -241,6 +241,33 @@ TEST_F(APInvoiceWindows, DetailsAndTheWorkOrderButtonWaitForTheirDialogs)
     EXPECT_EQ(asked, s("  2003"));
 }
 
+TEST_F(APInvoiceWindows, TheStockOrderPickListsTheVendorsOrders)
+{
+    TfrmInvBatch2 form(*dm, s("NEW"), true);
+    form.show();
+    TInvBatchRules &r = form.Rules();
+    r.AddInvoice();
+    db::Query &i = r.Invoices();
+    i[s("ID")].setText(s("2001"));
+    i[s("INVNO")].setText(s("SP-1"));
+    i[s("DESC")].setText(s("Stock"));
+    i[s("AMT")].setText(s("115"));
+    r.PostInvoice();
+    r.ApplyTaxAnswer(TInvBatchRules::TaxChoice::NoTax, true);
+    r.AddLine();
+    db::Query &l = r.Lines();
+    l[s("ACCT")].setText(s("01-01-5000"));
+    l[s("DESC")].setText(s("Stock"));
+    l[s("AMOUNT")].setText(s("115"));
+    r.PostLine();
+    ui::ScopedScriptedPrompter p({s("cancel")});
+    form.StockOrder();
+    for (const ui::PromptRecord &rec : p->records())
+        EXPECT_NE(rec.kind, ui::MessageKind::Error) << rec.text.toStdString();
+    EXPECT_EQ(p->remaining(), 0) << "the pick was shown";
+    EXPECT_TRUE(l[s("STOCKPO")].asString().trimmed().isEmpty());
+}
+
 // ---- the tax question -------------------------------------------------------------------------
 
 TEST(APTaxDefaultsDialog, ThePanelAndButtonsFollowTheInvoiceAndRight58)

@@ -533,6 +533,40 @@ TEST_F(APInvoiceBatch, ChangeAmountKeepsTheBalanceWithTheAmountAndANegativeOneHa
     EXPECT_EQ(raised([&] { rules->ChangeAmount(m("0")); }), 6238);
 }
 
+TEST_F(APInvoiceBatch, AStockOrderLineGoesThroughTheHoldingAccountAndAJobLineIsChecked)
+{
+    open();
+    invoice(kTasman, "115.00", "ST-1");
+    rules->ApplyTaxAnswer(TInvBatchRules::TaxChoice::NoTax, false);
+    con().execute(s("UPDATE APBatch SET HasPO = TRUE WHERE REFERENCE = :R"), {{s("R"), rules->Invoices()[s("REFERENCE")].asString()}});
+    rules->Invoices().refresh();
+    rules->AddLine();
+    db::Query &l = rules->Lines();
+    l[s("ACCT")].setText(acct("5000"));
+    l[s("DESC")].setText(s("Stock"));
+    l[s("AMOUNT")].setText(s("115"));
+    rules->PostLine();
+    rules->ToggleStockPO([](QString &n) {
+        n = s("PO7001");
+        return true;
+    });
+    EXPECT_EQ(l[s("STOCKPO")].asString(), s("PO7001"));
+    EXPECT_EQ(l[s("ACCT")].asString(), acct("2050")) << "the goods-received holding account";
+    rules->ToggleStockPO({});
+    EXPECT_TRUE(l[s("STOCKPO")].asString().trimmed().isEmpty()) << "a second toggle takes it off";
+    rules->CancelLine();
+    l.edit();
+    QList<int> with;
+    EXPECT_EQ(raised([&] { l[s("JOBNO")].setText(s("NOJOB")); }, &with), 6006) << "no such job";
+    EXPECT_EQ(with, QList<int>{1});
+    con().execute(s("INSERT INTO JOBS (JOBNO, [DESC]) VALUES (' JOB77', 'Fit-out')"));
+    EXPECT_NO_THROW(l[s("JOBNO")].setText(s("job77")));
+    EXPECT_EQ(l[s("JOBNO")].asString(), s(" JOB77"));
+    EXPECT_EQ(raised([&] { rules->ToggleStockPO({}); }, &with), 6237) << "a job line takes no stock order";
+    EXPECT_EQ(with, QList<int>{1});
+    rules->CancelLine();
+}
+
 // ---- order, find, holds -------------------------------------------------------------------
 
 class APInvoiceBatchNoLedger : public APInvoiceBatch {};

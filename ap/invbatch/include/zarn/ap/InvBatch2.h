@@ -53,6 +53,8 @@ public:
     // The lines grid entered: the tax question of an invoice without lines.
     void EnterLines();
     void Pick();
+    // The stock column's double click or Space: the stock order pick.
+    void StockOrder();
 
     void enterText(const QString &text) override;
 

@@ -198,6 +198,10 @@ public:
     void CancelLine();
     // Asks 5002 (263) when `ask`; refuses a discount-account line (6202).
     bool DeleteLine(bool ask = true);
+    // The stock column's toggle on the current line: 6237 (1) when it has a
+    // job; a stock order it has is taken off; else `pick` chooses one, which
+    // the line takes with the holding account.
+    void ToggleStockPO(const std::function<bool(QString &number)> &pick);
     // Deletes every line of the current invoice without asking, in one unit.
     void ClearLines();
     // The tax question's answer on the first entry into the lines of the
