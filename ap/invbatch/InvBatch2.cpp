@@ -22,6 +22,8 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -136,6 +138,13 @@ TfrmInvBatch2::TfrmInvBatch2(TdmSys &sys, const QString &batch, bool generalLedg
     setLineColumns();
     refreshTotals();
     updateCommands();
+    connect(invGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmInvBatch2::updatePick);
+    if (lineGrid_)
+        connect(lineGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmInvBatch2::updatePick);
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (btnPick_ && focusWidget() != btnPick_)
+            updatePick();
+    });
     CenterFormOnScreen(this);
 }
 
@@ -491,6 +500,31 @@ void TfrmInvBatch2::updateCommands()
     if (QAction *act = findChild<QAction *>(rs("mniChangeAmount")))
         act->setEnabled(invBrowse && lineBrowse && !inv.isEmpty());
     btnKillSaved_->setEnabled(atRest);
+    updatePick();
+}
+
+void TfrmInvBatch2::updatePick()
+{
+    // Pick is offered only where there is something to pick from.
+    const QWidget *focus = focusWidget();
+    bool on = false;
+    if (focus && (focus->objectName() == QLatin1String("edtDate") || focus->objectName() == QLatin1String("edtPeriod"))) {
+        on = true;
+    } else if (lineGrid_ && focusedGrid() == lineGrid_) {
+        const QString f = currentFieldName(lineGrid_);
+        on = f == QLatin1String("ACCT") || f == QLatin1String("TAXCODE") ||
+             (f == QLatin1String("JOBNO") && bool(APInvoiceDialogAnswers().pickVendorJobNo));
+        if (on && !rules_->Lines().isEmpty() && rules_->Lines().state() != db::DataSetState::Insert) {
+            // The form's own discount lines and purchase-order lines keep their values.
+            const db::Query &l = rules_->Lines();
+            on = l[rs("IPDetID")].asInteger() == 0 && l[rs("IPDetExtraID")].asInteger() == 0;
+        }
+    } else {
+        const QString f = currentFieldName(invGrid_);
+        on = f.isEmpty() || f == QLatin1String("ID") || f == QLatin1String("DATE") || f == QLatin1String("DUEDATE") ||
+             f == QLatin1String("ENTITY");
+    }
+    btnPick_->setEnabled(on);
 }
 
 ui::DBGrid *TfrmInvBatch2::focusedGrid() const

@@ -268,6 +268,28 @@ TEST_F(APInvoiceWindows, TheStockOrderPickListsTheVendorsOrders)
     EXPECT_TRUE(l[s("STOCKPO")].asString().trimmed().isEmpty());
 }
 
+TEST_F(APInvoiceWindows, PickIsOfferedOnlyWhereThereIsAPick)
+{
+    TfrmInvBatch2 form(*dm, s("16"), true);
+    form.show();
+    ui::DBGrid *inv = form.InvoiceGrid();
+    const auto at = [&](ui::DBGrid *grid, const char *field) {
+        ui::DataSetModel *m = grid->dataSetModel();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->fieldAt(c)->name() == QLatin1String(field))
+                grid->setCurrentIndex(m->index(0, c));
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        return button(&form, "btnPick")->isEnabled();
+    };
+    EXPECT_TRUE(at(inv, "ID"));
+    EXPECT_TRUE(at(inv, "DUEDATE"));
+    EXPECT_FALSE(at(inv, "INVNO"));
+    EXPECT_FALSE(at(inv, "AMT"));
+    EXPECT_TRUE(at(form.LineGrid(), "ACCT"));
+    EXPECT_FALSE(at(form.LineGrid(), "AMOUNT"));
+}
+
 // ---- the tax question -------------------------------------------------------------------------
 
 TEST(APTaxDefaultsDialog, ThePanelAndButtonsFollowTheInvoiceAndRight58)

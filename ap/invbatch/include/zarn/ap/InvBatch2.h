@@ -70,6 +70,7 @@ private:
     void build();
     void refreshTotals();
     void updateCommands();
+    void updatePick();
     void setLineColumns();
     void run(const std::function<void()> &work);
     void add();
