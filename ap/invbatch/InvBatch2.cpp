@@ -918,18 +918,27 @@ bool TfrmInvBatch2::eventFilter(QObject *watched, QEvent *event)
 {
     if (lineGrid_ && watched == lineGrid_ && event->type() == QEvent::FocusIn && rules_->LinesPending())
         QMetaObject::invokeMethod(this, &TfrmInvBatch2::EnterLines, Qt::QueuedConnection);
-    const auto userLeaves = [event] {
+    const auto userLeaves = [this, event] {
         const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        // The form's buttons (Delete, Clear, OK ...) act on the lines themselves.
+        const QWidget *to = QApplication::focusWidget();
+        if (to && isAncestorOf(to) && qobject_cast<const QPushButton *>(to))
+            return false;
         return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
     };
     if (lineGrid_ && watched == lineGrid_ && event->type() == QEvent::FocusOut && userLeaves()) {
         // Leaving the lines stores the one being edited and, unless the form
         // is at work, says when the invoice does not add up.
-        run([this] {
+        bool stay = false;
+        run([this, &stay] {
+            stay = true; // a line that cannot be stored keeps the grid
             rules_->PostLine();
-            if (!rules_->Invoices().isEmpty() && rules_->InvoiceHasLines() && !rules_->Remaining().isZero())
+            stay = !rules_->Invoices().isEmpty() && rules_->InvoiceHasLines() && !rules_->Remaining().isZero();
+            if (stay)
                 ui::showMessage(ui::MessageKind::Error, 6266, LoadZarnResString(6266, {7}));
         });
+        if (stay)
+            QMetaObject::invokeMethod(lineGrid_, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     }
     if (event->type() == QEvent::KeyPress && (watched == invGrid_ || watched == lineGrid_)) {
         auto *grid = static_cast<ui::DBGrid *>(watched);
