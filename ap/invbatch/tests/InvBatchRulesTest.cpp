@@ -567,6 +567,44 @@ TEST_F(APInvoiceBatch, AStockOrderLineGoesThroughTheHoldingAccountAndAJobLineIsC
     rules->CancelLine();
 }
 
+TEST_F(APInvoiceBatch, WithSeveralEntitiesALineTakesTheInvoicesEntity)
+{
+    setSys(s("MULTIACCT = TRUE"));
+    con().execute(s("INSERT INTO ENTITY (ENTITY, [DESC]) VALUES ('02', 'Second shop')"));
+    for (const char *a : {"02-01-5000", "02-01-2210", "02-01-2000", "02-01-2050", "02-01-2220", "02-01-4950"})
+        con().execute(s("INSERT INTO ACCT (ACCT, [DESC], [TYPE], HEADER, InvAcct) VALUES (:A, 'Second', 'CS', FALSE, FALSE)"),
+                      {{s("A"), s(a)}});
+    open();
+    rules->AddInvoice();
+    db::Query &i = rules->Invoices();
+    EXPECT_EQ(i[s("ENTITY")].asString(), s("01")) << "the default entity";
+    i[s("DATE")].setAsDate(start);
+    i[s("ID")].setText(kTasman);
+    i[s("INVNO")].setText(s("ME-1"));
+    i[s("DESC")].setText(s("Second shop's carpet"));
+    i[s("AMT")].setText(s("115"));
+    QList<int> with;
+    EXPECT_EQ(raised([&] { i[s("ENTITY")].setText(s("09")); }, &with), 6006);
+    EXPECT_EQ(with, QList<int>{90});
+    i[s("ENTITY")].setText(s("02"));
+    rules->PostInvoice();
+    rules->ApplyTaxAnswer(TInvBatchRules::TaxChoice::TaxDefaults, false);
+    EXPECT_EQ(lines().value(0).acct, s("01-01-2210")) << "a tax account without the entity placeholder stays as set";
+    db::Query &l = rules->Lines();
+    EXPECT_EQ(l[s("ACCT")].asString(), s("02-01-5000")) << "the vendor's account rebuilt in it";
+    // A typed account is rebuilt in the invoice's entity and must exist there.
+    EXPECT_EQ(raised([&] { l[s("ACCT")].setText(s("01-01-6000")); }, &with), 6006);
+    EXPECT_EQ(with, QList<int>{82});
+    l[s("ACCT")].setText(s("01-01-5000"));
+    EXPECT_EQ(l[s("ACCT")].asString(), s("02-01-5000"));
+    rules->PostLine();
+    EXPECT_TRUE(rules->Remaining().isZero());
+    rules->Invoices().edit();
+    EXPECT_EQ(raised([&] { rules->Invoices()[s("ENTITY")].setText(s("01")); }), 0);
+    rules->PostInvoice();
+    EXPECT_EQ(lines().value(1).acct, s("01-01-5000")) << "the lines follow the invoice's entity";
+}
+
 // ---- order, find, holds -------------------------------------------------------------------
 
 class APInvoiceBatchNoLedger : public APInvoiceBatch {};
