@@ -1226,7 +1226,8 @@ void addAPInvoiceEntry(DemoRows &rows, const QDate &today)
     // Three days of laying, 8:00 to 17:00, at 30.00 an hour: 810.00.
     const QDate monday = today.addDays(1 - today.dayOfWeek());
     rows.insert(QStringLiteral("Booking"),
-                {{"ID", QStringLiteral("PB0090")}, {"VENDID", wage}, {"BEGDATE", monday}, {"ENDDATE", monday.addDays(2)},
+                {{"ID", QStringLiteral("PB0090")}, {"VENDID", wage},
+                 {"ProspectID", code(QString::number(cmNumber(0)), IdWidth)}, {"BEGDATE", monday}, {"ENDDATE", monday.addDays(2)},
                  {"STARTTIME", 480}, {"FINISHTIME", 1020}, {"TODO", QStringLiteral("Lay the showroom extension")},
                  {"Confirmed", true}, {"PaidFor", false}});
 
