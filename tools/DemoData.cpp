@@ -1228,6 +1228,159 @@ void addARHistory(DemoRows &rows)
                          {QStringLiteral("type"), QLatin1String(r.type)}});
 }
 
+// Supplier invoice entry: the withholding, goods-received and prompt-payment
+// discount accounts the batch form checks first, the withholding rate, a
+// supplier with a prompt-payment discount, a wage contractor paid by the hour
+// with a booking to pay, an AP batch waiting for its journal (three invoices,
+// their lines adding up to their balances, one on hold, one with its four
+// prompt-payment entries) and a saved AP batch to recall.
+void addAPInvoiceEntry(DemoRows &rows, const QDate &today)
+{
+    const QString cc = CostCentres[0];
+    struct Acct {
+        const char *natural, *desc, *type, *sysColumn;
+    };
+    for (const Acct &a : {Acct{"2050", "Goods Received Not Invoiced", "LI", "APHoldAcct"},
+                          Acct{"2220", "Withholding Tax Payable", "LI", "WHOLDTAXGL"},
+                          Acct{"4950", "Prompt Payment Discounts", "IN", "APDiscountAcct"}}) {
+        rows.insert(QStringLiteral("ACCT"), {{"Acct", account(cc, a.natural)},
+                                             {"Desc", QLatin1String(a.desc)},
+                                             {"Type", QLatin1String(a.type)},
+                                             {"Class", QStringLiteral("C")},
+                                             {"Header", false},
+                                             {"InvAcct", false}});
+        rows.addNoCheck(QStringLiteral("UPDATE Sys SET %1 = :a").arg(QLatin1String(a.sysColumn)),
+                        {{QStringLiteral("a"), account(cc, a.natural)}});
+    }
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET WHOLDTAXPC = 20"), {});
+    // Southern Cross gives 2.5 % for prompt payment.
+    rows.addNoCheck(QStringLiteral("UPDATE VEND SET PROMPTDISC = 2.5 WHERE ID = :v"), {{QStringLiteral("v"), vendorId(1)}});
+    const QString wage = code(QStringLiteral("2090"), IdWidth);
+    rows.insert(QStringLiteral("VEND"), {{"ID", wage},
+                                         {"COMPANY", QStringLiteral("Rangi Tuhoe Floor Laying")},
+                                         {"ADDR1", QStringLiteral("9 Kowhai Avenue")},
+                                         {"CITY", QStringLiteral("Otahuhu")},
+                                         {"ZIP", QStringLiteral("Auckland")},
+                                         {"ZIPCODE", QStringLiteral("1062")},
+                                         {"PHONE", QStringLiteral("022 417 3380")},
+                                         {"CONTACT", QStringLiteral("Rangi Tuhoe")},
+                                         {"ACCT", account(cc, "5200")},
+                                         {"ONETIME", false},
+                                         {"CONTRACTOR", true},
+                                         {"WageContractor", true},
+                                         {"HourlyRate", cents(3000)},
+                                         {"GenericContractor", false},
+                                         {"SERVICE", false},
+                                         {"DISCIPLINE", QStringLiteral("Carpet Layer")},
+                                         {"COST_CODE", QStringLiteral("A")},
+                                         {"LayerWOMode", 0},
+                                         {"UNITPERDAY", 60},
+                                         {"COLOR", double(0xC0E0C0)},
+                                         {"USEXDATE", false},
+                                         {"PROMPTDISC", 0.0},
+                                         {"InActive", false}});
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET VENDOR = 2091 WHERE VENDOR < 2091"), {});
+    // Three days of laying, 8:00 to 17:00, at 30.00 an hour: 810.00.
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    rows.insert(QStringLiteral("Booking"),
+                {{"ID", QStringLiteral("PB0090")}, {"VENDID", wage},
+                 {"ProspectID", code(QString::number(cmNumber(0)), IdWidth)}, {"BEGDATE", monday}, {"ENDDATE", monday.addDays(2)},
+                 {"STARTTIME", 480}, {"FINISHTIME", 1020}, {"TODO", QStringLiteral("Lay the showroom extension")},
+                 {"Confirmed", true}, {"PaidFor", false}});
+
+    const QString batch = code(QStringLiteral("16"), 8);
+    rows.addNoCheck(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, DEBITS, CREDITS, "
+                                   "CLOSING, PRNJRNL, PRINTED) SELECT :b, 'AP', S.APPERIOD, P.[START], :d, :total, 0, 0, "
+                                   "FALSE, FALSE, FALSE FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                    {{QStringLiteral("b"), batch}, {QStringLiteral("d"), QStringLiteral("Supplier invoices to check")},
+                     {QStringLiteral("total"), cents(126500)}});
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = 17 WHERE NEXTBATCH < 17"), {});
+    struct Inv {
+        int vendor;
+        const char *reference, *invNo, *desc;
+        qint64 amount, discount;
+        int order;
+    };
+    for (const Inv &i : {Inv{2, "DAP011", "UL-5520", "Underlay rolls", 57500, 0, 1},
+                         Inv{1, "DAP012", "SC-229", "Vinyl planks", 46000, 1150, 2},
+                         Inv{3, "DAP013", "AB-118", "Roller blinds", 23000, 0, 3}})
+        rows.addNoCheck(QStringLiteral("INSERT INTO APBatch (BATCH, ID, REFERENCE, INVNO, [DESC], [DATE], DUEDATE, AMT, DISCOUNT, "
+                                       "BAL, [TYPE], ENTITY, FullInv, ListOrder, HasPO) SELECT :b, :id, :ref, :inv, :desc, "
+                                       "P.[START], P.[END], :amt, :disc, :bal, 'IN', '', :amt, :ord, FALSE FROM Sys S "
+                                       "INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                        {{QStringLiteral("b"), batch}, {QStringLiteral("id"), vendorId(i.vendor)},
+                         {QStringLiteral("ref"), QLatin1String(i.reference)}, {QStringLiteral("inv"), QLatin1String(i.invNo)},
+                         {QStringLiteral("desc"), QLatin1String(i.desc)}, {QStringLiteral("amt"), cents(i.amount)},
+                         {QStringLiteral("disc"), cents(i.discount)}, {QStringLiteral("bal"), cents(i.amount - i.discount)},
+                         {QStringLiteral("ord"), i.order}});
+    struct Line {
+        const char *reference, *natural, *desc, *taxCode;
+        qint64 amount;
+        int order;
+    };
+    for (const Line &l : {Line{"DAP011", "2210", "GST for : 01 for Inv : UL-5520", "S", 7500, 1},
+                          Line{"DAP011", "5000", "Underlay rolls", "S", 50000, 2},
+                          Line{"DAP012", "4950", "Prompt Payment Discount for Inv : SC-229", "S", -1000, 1},
+                          Line{"DAP012", "2210", "Prompt Payment Discount for Inv : SC-229", "S", -150, 2},
+                          Line{"DAP012", "2210", "GST for : 01 for Inv : SC-229", "S", 6000, 3},
+                          Line{"DAP012", "5000", "Vinyl planks", "S", 40000, 4},
+                          Line{"DAP013", "2210", "GST for : 01 for Inv : AB-118", "S", 3000, 1},
+                          Line{"DAP013", "5100", "Roller blinds", "S", 20000, 2}})
+        rows.addNoCheck(QStringLiteral("INSERT INTO APBtchDT (REFERENCE, BATCH, [DATE], ACCT, [DESC], AMOUNT, DRCR, TAXCODE, SOURCE, "
+                                       "USERNAME, ListOrder, IPDetID, IPDetExtraID, IsExtraCharge) SELECT :ref, :b, P.[START], "
+                                       ":acct, :desc, :amt, 'D', :tax, 'AP', 'ADMIN', :ord, 0, 0, FALSE FROM Sys S "
+                                       "INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                        {{QStringLiteral("ref"), QLatin1String(l.reference)}, {QStringLiteral("b"), batch},
+                         {QStringLiteral("acct"), account(cc, l.natural)}, {QStringLiteral("desc"), QLatin1String(l.desc)},
+                         {QStringLiteral("amt"), cents(l.amount)}, {QStringLiteral("tax"), QLatin1String(l.taxCode)},
+                         {QStringLiteral("ord"), l.order}});
+    // The discount of 11.50 split at 15 %: 10.00 and its tax 1.50.
+    for (const auto &[natural, amount, drcr, tax] :
+         {std::tuple{"4950", 1000, "D", "S"}, std::tuple{"2000", 1000, "C", ""}, std::tuple{"2210", 150, "D", "S"},
+          std::tuple{"2000", 150, "C", ""}})
+        rows.insert(QStringLiteral("APPromptPay"), {{"AMOUNT", cents(amount)},
+                                                    {"DESC", QStringLiteral("Prompt Payment Discount for Inv : SC-229")},
+                                                    {"REFERENCE", QStringLiteral("DAP012")},
+                                                    {"DRCR", QLatin1String(drcr)},
+                                                    {"ACCT", account(cc, natural)},
+                                                    {"TAXCODE", text(tax)}});
+    rows.insert(QStringLiteral("APHOLD"), {{"REFERENCE", QStringLiteral("DAP013")},
+                                           {"HELDON", today},
+                                           {"HELDBY", QStringLiteral("Administrator")},
+                                           {"REASON", QStringLiteral("Two blinds still to come from the workroom")},
+                                           {"VENDOR", vendorId(3)},
+                                           {"INVNO", QStringLiteral("AB-118")},
+                                           {"BAL", cents(23000)},
+                                           {"BATCH", batch}});
+
+    // The underlay standing order, kept to be recalled each month.
+    rows.insert(QStringLiteral("RBTCHHD"), {{"BATCH", QStringLiteral("AP00000000")},
+                                            {"DESC", QStringLiteral("Monthly underlay standing order")},
+                                            {"UseReminder", false}});
+    rows.insert(QStringLiteral("RBATCH"), {{"BATCH", QStringLiteral("AP00000000")},
+                                           {"REFERENCE", QStringLiteral("DRB001")},
+                                           {"ID", vendorId(2)},
+                                           {"ENTITY", QString()},
+                                           {"INVNO", QStringLiteral("UL-STAND")},
+                                           {"DESC", QStringLiteral("Underlay, standing order")},
+                                           {"DATE", today},
+                                           {"DUEDATE", today},
+                                           {"AMT", cents(11500)},
+                                           {"DISCOUNT", cents(0)},
+                                           {"TYPE", QStringLiteral("IN")}});
+    int order = 0;
+    for (const auto &[natural, desc, amount] : {std::tuple{"2210", "GST for : 01 for Inv : UL-STAND", 1500},
+                                                std::tuple{"5000", "Underlay, standing order", 10000}})
+        rows.insert(QStringLiteral("RABTCHDT"), {{"BATCH", QStringLiteral("AP000000")},
+                                                 {"REFERENCE", QStringLiteral("DRB001")},
+                                                 {"DATE", today},
+                                                 {"AMOUNT", cents(amount)},
+                                                 {"DESC", QLatin1String(desc)},
+                                                 {"ACCT", account(cc, natural)},
+                                                 {"TAXCODE", QStringLiteral("S")},
+                                                 {"ListOrder", ++order}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -1250,6 +1403,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addGLUnprintedJournal(rows);
     addClosedLastYear(rows, today);
     addARHistory(rows);
+    addAPInvoiceEntry(rows, today);
     rows.run(con);
 }
 

@@ -26,6 +26,35 @@ static void declarePayablesPendingTables(SchemaRegistry &r)
            },
            {{"FK_REFERENCE", {"REFERENCE"}}, {"FK_CUSTID", {"CustID"}}}});
 
+    // Released holds, as they stood when released: a customer's keeps CustID
+    // with VENDOR empty.
+    r.add({"APHOLDHIST",
+           {
+               {"REFERENCE", String, 6},
+               {"HELDON", Date},
+               {"HELDBY", String, 30},
+               {"REASON", Memo},
+               {"VENDOR", String, 6},
+               {"INVNO", String, 8},
+               {"BAL", Money},
+               {"BATCH", String, 8},
+               {"CustID", String, 6},
+           },
+           {{"FK_REFERENCE", {"REFERENCE"}}, {"FK_VENDOR", {"VENDOR"}}, {"FK_CUSTID", {"CustID"}}}});
+
+    // The four prompt-payment discount entries of an invoice that balances,
+    // kept under its REFERENCE until the cheque run turns or drops them.
+    r.add({"APPromptPay",
+           {
+               {"AMOUNT", Money},
+               {"DESC", String, 40},
+               {"REFERENCE", String, 6},
+               {"DRCR", String, 1},
+               {"ACCT", String, 40},
+               {"TAXCODE", String, 3},
+           },
+           {{"FK_REFERENCE", {"REFERENCE"}}}});
+
     // Pending debit ("D") and credit ("C") memos on posted AP invoices.
     r.add({"APMemo",
            {

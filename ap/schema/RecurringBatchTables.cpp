@@ -41,6 +41,23 @@ static void declareRecurringBatchTables(SchemaRegistry &r)
                {"BAL", Money},
            },
            {{"FK_BATCH", {"BATCH"}}, {"FK_REFERENCE", {"REFERENCE"}}}});
+
+    // One row per detail line of a saved payables invoice, under the saved
+    // invoice's REFERENCE, in the invoice's line order.
+    r.add({"RABTCHDT",
+           {
+               {"BATCH", String, 8},
+               {"REFERENCE", String, 6},
+               {"DATE", Date},
+               {"AMOUNT", Money},
+               {"DESC", String, 40},
+               {"ACCT", String, 40},
+               {"TAXCODE", String, 3},
+               {"DRCR", String, 1},
+               {"JOBNO", String, 6},
+               {"ListOrder", Integer},
+           },
+           {{"FK_REFERENCE", {"REFERENCE"}}}});
 }
 
 ZARN_REGISTER_TABLES(declareRecurringBatchTables)

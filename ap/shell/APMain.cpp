@@ -5,6 +5,9 @@
 #include "zarn/ap/APPurge.h"
 #include "zarn/ap/ChkChk.h"
 #include "zarn/ap/ChkReg.h"
+#include "zarn/ap/InvBatch2.h"
+#include "zarn/ap/InvoiceDialogs.h"
+#include "zarn/ap/InvoiceHold.h"
 #include "zarn/ap/MemBatch.h"
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ap/UpdatePd.h"
@@ -57,6 +60,9 @@ void InstallAPRoutines()
     RegisterShellRoutine(QStringLiteral("PrintChequeJournalManual"), std::function<void()>([] { PrintChequeJournalManual(); }));
     RegisterShellRoutine(QStringLiteral("PrintCashRequirements"), std::function<void()>([] { PrintCashRequirements(); }));
     RegisterShellRoutine(QStringLiteral("PrintChequeRegister"), std::function<void()>([] { PrintChequeRegister(); }));
+    RegisterShellRoutine(QStringLiteral("OpenInvoiceBatch"), std::function<void()>(&OpenInvoiceBatch));
+    RegisterShellRoutine(QStringLiteral("ShowHeldHistory"), std::function<void()>(&ShowHeldHistory));
+    InstallAPInvoiceDialogs();
 }
 
 TfrmAPMain::TfrmAPMain(QWidget *parent) : TModuleMainWindow(apMap(), QStringLiteral("Accounts Payable"), parent)

@@ -101,14 +101,15 @@ TEST_F(APMain, EveryCommandOfAnotherUnitIsOffUntilItsRoutineIsRegisteredAndRepor
         for (const QString &r : routines)
             if (ShellRoutineRegistered(r))
                 built << r;
-        EXPECT_EQ(built, (QStringList{"PrintAPBatchJournal", "PrintCashRequirements", "PrintChequeJournalPrepared", "PrintChequeJournalManual",
-                                      "OpenDrCrMemos", "PrintAPMemoJournal", "PrintChequeRegister", "OpenAPPurge"}));
+        EXPECT_EQ(built, (QStringList{"OpenInvoiceBatch", "PrintAPBatchJournal", "PrintCashRequirements", "PrintChequeJournalPrepared",
+                                      "PrintChequeJournalManual", "OpenDrCrMemos", "PrintAPMemoJournal", "PrintChequeRegister",
+                                      "ShowHeldHistory", "OpenAPPurge"}));
         for (const MenuItemDef &item : w->menuMap().items)
             if (item.kind == MenuKind::Command && *item.target) {
                 EXPECT_EQ(w->action(QLatin1String(item.name))->isEnabled(), built.contains(QLatin1String(item.target)))
                     << item.name;
             }
-        EXPECT_FALSE(on(*w, "sbBatch"));
+        EXPECT_TRUE(on(*w, "sbBatch")) << "the invoice batch window is built";
         EXPECT_FALSE(on(*w, "sbCheck"));
     }
     const ScopedRoutines registered(routines);

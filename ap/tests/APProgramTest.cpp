@@ -3,6 +3,8 @@
 // by the application being told to quit.
 
 #include "zarn/test/ModuleProgramTest.h"
+#include "zarn/db/Table.h"
+#include "zarn/common/Messages.h"
 
 #include <QFile>
 #include <QProcess>
@@ -100,6 +102,70 @@ TEST_F(APProgramOnShop, OnTheDemoItEndsByExitAndByQuit)
         EXPECT_EQ(r.exitCode, 0) << last << ": " << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
         EXPECT_TRUE(r.log.isEmpty()) << last << ": " << qPrintable(r.log.join(QLatin1Char('\n')));
     }
+}
+
+
+TEST_F(APProgramOnShop, ANewUserEntersABatchPrintsItsJournalAndPostsIt)
+{
+    const QString pdf = made.tempDir() + QStringLiteral("/invoices.pdf");
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const QString next = value(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toString();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvEnterBatch"), QStringLiteral("do bbnNew"), QStringLiteral("focus edtTotal"),
+                       QStringLiteral("type 1125.00"), QStringLiteral("do btnAdd"), QStringLiteral("text 2001"), QStringLiteral("key Return"), QStringLiteral("key Return"),
+                       QStringLiteral("text NI-1125"), QStringLiteral("text Underlay, new stock"), QStringLiteral("text 1125.00"),
+                       QStringLiteral("key Return"), QStringLiteral("do bbnStandardGST"),
+                       // The open line's account, text and amount as offered; the last Enter posts it and
+                       // opens the next invoice, which Delete takes back.
+                       QStringLiteral("focus dbgDetail"), QStringLiteral("key Return"), QStringLiteral("key Return"),
+                       QStringLiteral("key Return"), QStringLiteral("do btnDelete"), QStringLiteral("do btnOK"),
+                       QStringLiteral("do mnuInvBatchJournal"), QStringLiteral("pick ") + next,
+                       QStringLiteral("do bbnPrint"), QStringLiteral("do mnuInvPostBatch"), QStringLiteral("pick ") + next,
+                       QStringLiteral("yes"), QStringLiteral("ok"), QStringLiteral("do Exit1")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
+    EXPECT_FALSE(r.log.contains(QStringLiteral("confirm\t5186\t") + LoadZarnResString(5186)))
+        << "the total typed matches: OK closes at once; " << qPrintable(said(r));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    const QString journal = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(journal.contains(QStringLiteral("NI-1125"))) << qPrintable(journal);
+    EXPECT_TRUE(journal.contains(QStringLiteral("1,125.00")) || journal.contains(QStringLiteral("1125.00"))) << qPrintable(journal);
+    EXPECT_TRUE(r.log.contains(QStringLiteral("info\t5092\tAccounts Payable posting completed."))) << qPrintable(said(r)) << " the log: " << qPrintable(r.log.join(QLatin1Char(10)));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AP WHERE INVNO = 'NI-1125' AND \"TYPE\" = 'IN' AND AMT = 1125")).toInt(), 1);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"),
+                          {{QStringLiteral("B"), next.trimmed().rightJustified(8)}})
+                  .toInt(),
+              0)
+        << "posted batches leave";
+}
+
+TEST_F(APProgramOnShop, TheDemoBatchOpensInTheEditorAndItsHeldHistoryIsReached)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvEnterBatch"), QStringLiteral("pick 16"), QStringLiteral("do btnOK"),
+                       QStringLiteral("do mniRptHeldHist"), QStringLiteral("ok"), QStringLiteral("do Exit1")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
+    EXPECT_TRUE(r.log.isEmpty()) << "OK with the batch's own total closes at once: " << qPrintable(said(r));
+}
+
+TEST_F(APProgramOnShop, ABatchOpenElsewhereIsRefusedAsLocked)
+{
+    // Another session works on the demo batch: its header is in edit there.
+    db::Table header(con, QStringLiteral("BATCHTTL"));
+    header.setIndexName(QStringLiteral("PK_BATCH"));
+    header.open();
+    ASSERT_TRUE(header.findKey({QStringLiteral("      16")}));
+    header.edit();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvEnterBatch"), QStringLiteral("pick 16"), QStringLiteral("ok"),
+                       QStringLiteral("do Exit1")});
+    header.cancel();
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
+    ASSERT_EQ(r.log.size(), 1) << qPrintable(said(r));
+    EXPECT_TRUE(r.log.first().startsWith(QStringLiteral("error\t"))) << qPrintable(r.log.first());
+    EXPECT_TRUE(r.log.first().contains(QStringLiteral("Record locked"))) << qPrintable(r.log.first());
 }
 
 } // namespace

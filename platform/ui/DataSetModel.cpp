@@ -310,6 +310,19 @@ QVariant DataSetModel::valueAt(int row, int column) const
     return r->values.at(f->index());
 }
 
+QVariant DataSetModel::fieldValueAt(int row, const QString &fieldName) const
+{
+    const db::Field *f = ds_ ? ds_->findField(fieldName) : nullptr;
+    if (!f)
+        return {};
+    if (row >= 0 && row == liveRow())
+        return f->value();
+    const auto *r = rowAt(row);
+    if (!r || f->index() >= r->values.size())
+        return {};
+    return r->values.at(f->index());
+}
+
 bool DataSetModel::isCurrentRow(int row) const
 {
     if (!ds_ || row < 0)
@@ -353,6 +366,13 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(isNumeric(f->type()) ? Qt::AlignRight | Qt::AlignVCenter
                                                         : Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (rowColour) {
+            const QColor c = rowColour(*this, index.row());
+            if (c.isValid())
+                return c;
+        }
+        return {};
     default:
         return {};
     }

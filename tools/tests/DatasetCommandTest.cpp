@@ -626,6 +626,26 @@ TEST(DatasetCommand, UpgradeAddsThePayablesBatchAndChequeTablesAndTheMemoReferen
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }
 
+// A dataset made before supplier invoice entry gets the prompt-payment
+// entries, the released holds and the saved invoice lines.
+TEST(DatasetCommand, UpgradeAddsThePromptPaymentHeldHistoryAndSavedLineTables)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = madeFresh(ds);
+    auto con = db::Connection::open(opt.path);
+    for (const char *table : {"APPromptPay", "APHOLDHIST", "RABTCHDT"})
+        con->execDirect(QStringLiteral("DROP TABLE %1").arg(con->quoteIdent(QLatin1String(table))), QLatin1String(table));
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    for (const char *change : {"table APPromptPay created", "table APHOLDHIST created", "table RABTCHDT created"})
+        EXPECT_TRUE(changes.contains(QLatin1String(change))) << change << ": " << changes.join(QLatin1Char(',')).toStdString();
+    con->execute(QStringLiteral("INSERT INTO APHOLDHIST (REFERENCE, CustID, BAL) VALUES ('UP0001', '  1001', 12.5)"));
+    con->execute(QStringLiteral("INSERT INTO RABTCHDT (BATCH, REFERENCE, AMOUNT, ListOrder) VALUES ('AP000000', 'UP0002', 10, 1)"));
+    con->execute(QStringLiteral("INSERT INTO APPromptPay (AMOUNT, REFERENCE, DRCR) VALUES (2.5, 'UP0002', 'D')"));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT CustID FROM APHOLDHIST WHERE REFERENCE = 'UP0001'")).toString(), QStringLiteral("  1001"));
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}
+
 TEST(DatasetCommand, UpgradeGivesTheARMemosTheirDocumentsType)
 {
     TestDataset ds;

@@ -12,6 +12,8 @@
 #include "zarn/db/RowPageCache.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <functional>
 #include <QPointer>
 #include <QStringList>
 #include <stdexcept>
@@ -53,6 +55,11 @@ public:
     db::Bookmark bookmarkAt(int row) const;
     // The stored value of a cell (not formatted).
     QVariant valueAt(int row, int column) const;
+    // The stored value of any field of a row, shown or not.
+    QVariant fieldValueAt(int row, const QString &fieldName) const;
+    // The text colour of a row (an invalid colour: the view's own); the
+    // rule is asked with the model and the row.
+    std::function<QColor(const DataSetModel &, int row)> rowColour;
     // The row being inserted, shown where it will stand; -1 when none.
     int insertRow() const { return insertRow_; }
     // Forgets cached rows and the row count.

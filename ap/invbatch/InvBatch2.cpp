@@ -1,0 +1,1047 @@
+#include "InvText.h"
+#include "zarn/ap/InvBatch2.h"
+
+#include "zarn/acctpick/AcctPick.h"
+#include "zarn/ap/APTaxDefaults.h"
+#include "zarn/ap/Batch.h"
+#include "zarn/ap/InvoiceDialogs.h"
+#include "zarn/ap/InvoiceHold.h"
+#include "zarn/ap/SaveBtch.h"
+#include "zarn/base/Calc.h"
+#include "zarn/base/DocPick.h"
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/ModuleShell.h"
+#include "zarn/base/ModuleStart.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/picklists/BookingInvoiceJobPicks.h"
+#include "zarn/picklists/PurchaseOrderPicks.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zarn::ap {
+
+namespace {
+
+using invtext::res;
+using invtext::rs;
+constexpr int kGeneralLedger = 6;
+constexpr int kJobCosting = 8;
+
+struct TColumn {
+    QString field;
+    int title, width;
+};
+
+ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption)
+{
+    auto *grid = new ui::DBGrid(&ds, caption);
+    grid->setObjectName(name);
+    grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    return grid;
+}
+
+void setColumns(ui::DBGrid *grid, db::DataSet &ds, const QList<TColumn> &columns)
+{
+    QStringList names;
+    for (const TColumn &c : columns) {
+        ds[c.field].displayLabel = res(c.title);
+        names << c.field;
+    }
+    grid->dataSetModel()->setColumns(names);
+    for (int i = 0; i < columns.size(); ++i)
+        grid->setColumnWidth(i, columns[i].width + 24);
+}
+
+DocPickSetup genericPick(const char *sql, const char *title, const char *key, const QList<int> &titles,
+                         const QStringList &fields)
+{
+    DocPickSetup setup;
+    setup.sql = QLatin1String(sql);
+    setup.title = QLatin1String(title);
+    setup.keyFields = QLatin1String(key);
+    setup.columnTitles = ResStrings(titles);
+    setup.findFields = fields;
+    setup.findCaptions = setup.columnTitles;
+    setup.radioCaptions = setup.columnTitles;
+    return setup;
+}
+
+} // namespace
+
+// ---- the answer table -------------------------------------------------------------------
+
+TAPInvoiceDialogAnswers &APInvoiceDialogAnswers()
+{
+    static TAPInvoiceDialogAnswers answers;
+    return answers;
+}
+
+void InstallAPInvoiceDialogs()
+{
+    // The purchase-order matching, work-order, extra-charge, enquiry and job
+    // dialogs are built by their own units, which add themselves here.
+}
+
+// ---- the batch window ---------------------------------------------------------------------
+
+TfrmInvBatch2::TfrmInvBatch2(TdmSys &sys, const QString &batch, bool generalLedger, QWidget *parent)
+    : QDialog(parent), rules_(std::make_unique<TInvBatchRules>(sys, generalLedger))
+{
+    setObjectName(rs("frmInvBatch2"));
+    priceFormat_ = sys.GetPriceDisplayFormat();
+    rules_->SetUserName(CurrentModuleUser().userName);
+    // The due-date warnings carry "do not ask again": the box's Ignore.
+    rules_->DueWarnings().ask = [](int number, const QString &text) {
+        return ui::prompter().message(ui::MessageKind::Warning, number, text, ui::Button::Ok | ui::Button::Ignore,
+                                      {{ui::Button::Ignore, LoadZarnResString(5204)}}) == ui::Button::Ignore;
+    };
+    rules_->Open(batch);
+    build();
+    setWindowTitle(rs("Enter / Edit Invoice Batch : ") + rules_->Batch().trimmed());
+    connect(rules_.get(), &TInvBatchRules::totalsChanged, this, [this] {
+        refreshTotals();
+        updateCommands();
+    });
+    connect(&rules_->Invoices(), &db::DataSet::stateChanged, this, &TfrmInvBatch2::updateCommands);
+    connect(&rules_->Invoices(), &db::DataSet::scrolled, this, [this] {
+        setLineColumns();
+        refreshTotals();
+        updateCommands();
+    });
+    connect(&rules_->Invoices(), &db::DataSet::fieldChanged, this, [this] { setLineColumns(); });
+    if (rules_->HasLines()) {
+        connect(&rules_->Lines(), &db::DataSet::stateChanged, this, &TfrmInvBatch2::updateCommands);
+        connect(&rules_->Lines(), &db::DataSet::dataChanged, this, &TfrmInvBatch2::refreshTotals);
+        connect(&rules_->Lines(), &db::DataSet::scrolled, this, &TfrmInvBatch2::refreshTotals);
+    }
+    setLineColumns();
+    refreshTotals();
+    updateCommands();
+    connect(invGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmInvBatch2::updatePick);
+    if (lineGrid_)
+        connect(lineGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmInvBatch2::updatePick);
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (btnPick_ && focusWidget() != btnPick_)
+            updatePick();
+    });
+    CenterFormOnScreen(this);
+}
+
+TfrmInvBatch2::~TfrmInvBatch2()
+{
+    try {
+        rules_->Close();
+    } catch (const std::exception &) {
+        // what is stored stays; the header's lock goes with the session
+    }
+}
+
+void TfrmInvBatch2::build()
+{
+    const bool gl = rules_->GeneralLedger();
+    auto *top = new QGridLayout(this);
+    auto *header = new QGroupBox(rs("Batch Information"));
+    auto *form = new QFormLayout(header);
+    db::Table &h = rules_->Header();
+    h[rs("TOTAL")].displayFormat = priceFormat_;
+    const struct {
+        const char *label, *field, *caption, *name;
+        bool ledgerOnly;
+    } edits[] = {{"Date :", "DATE", "Date", "edtDate", false},
+                 {"Period :", "PERIOD", "Period", "edtPeriod", true},
+                 {"Total :", "TOTAL", "Total", "edtTotal", false},
+                 {"Desc. :", "DESC", "Desc.", "edtDesc", false}};
+    for (const auto &e : edits) {
+        if (e.ledgerOnly && !gl)
+            continue;
+        auto *edit = new ui::DBEdit(&h, QLatin1String(e.field), QLatin1String(e.caption));
+        edit->setObjectName(QLatin1String(e.name));
+        edit->installEventFilter(this);
+        form->addRow(QLatin1String(e.label), edit);
+    }
+    top->addWidget(header, 0, 0);
+
+    auto *messages = new QGroupBox(rs("Messages"));
+    messages->setObjectName(rs("gbMessages"));
+    auto *ml = new QVBoxLayout(messages);
+    for (QLabel **l : {&lblDateCheck_, &lblPerCheck_}) {
+        *l = new QLabel;
+        (*l)->setStyleSheet(rs("color: #b00000"));
+        ml->addWidget(*l);
+    }
+    lblDateCheck_->setObjectName(rs("lblDateCheck"));
+    lblPerCheck_->setObjectName(rs("lblPerCheck"));
+    messages->setVisible(gl);
+    top->addWidget(messages, 0, 1);
+
+    auto *totals = new QGroupBox(rs("Totals"));
+    auto *tl = new QFormLayout(totals);
+    lblInvoices_ = new QLabel;
+    lblAvailable_ = new QLabel;
+    lblRemaining_ = new QLabel;
+    lblInvoices_->setObjectName(rs("lblTotalInvoices"));
+    lblAvailable_->setObjectName(rs("lblInvoiceTotal"));
+    lblRemaining_->setObjectName(rs("lbRemaining"));
+    tl->addRow(rs("Invoices :"), lblInvoices_);
+    tl->addRow(rs("Available :"), lblAvailable_);
+    QLabel *remainingCaption = ui::addLabeled(tl, rs("Remaining :"), lblRemaining_);
+    remainingCaption->setVisible(gl);
+    lblRemaining_->setVisible(gl);
+    top->addWidget(totals, 0, 2);
+
+    auto *info = new QGroupBox(rs("Info"));
+    auto *il = new QFormLayout(info);
+    lblVendor_ = new QLabel;
+    lblVendor_->setObjectName(rs("lblVendor"));
+    lblAccount_ = new QLabel;
+    lblAccount_->setObjectName(rs("lblAccount"));
+    il->addRow(rs("Vendor :"), lblVendor_);
+    QLabel *accountCaption = ui::addLabeled(il, rs("Account :"), lblAccount_);
+    accountCaption->setVisible(gl);
+    lblAccount_->setVisible(gl);
+    top->addWidget(info, 1, 0, 1, 3);
+
+    // Invoices with the arrows that move the current one.
+    auto *invBox = new QGroupBox(rs("Invoices"));
+    auto *invLay = new QGridLayout(invBox);
+    db::Query &inv = rules_->Invoices();
+    const bool multi = rules_->MultiAcct();
+    QList<TColumn> columns{{rs("ID"), 3015, 46},      {rs("DATE"), 3002, 60},   {rs("DUEDATE"), 3078, 60},
+                           {rs("INVNO"), 3036, 55},   {rs("DESC"), 3007, multi ? 170 : 210},
+                           {rs("AMT"), 3003, 65},     {rs("DISCOUNT"), 3123, 60}};
+    if (multi)
+        columns.insert(1, {rs("ENTITY"), 3006, 40});
+    inv[rs("AMT")].displayFormat = priceFormat_;
+    inv[rs("DISCOUNT")].displayFormat = priceFormat_;
+    invGrid_ = columnGrid(inv, rs("dbgBatch"), rs("Invoices"));
+    setColumns(invGrid_, inv, columns);
+    invGrid_->dataSetModel()->rowColour = [](const ui::DataSetModel &m, int row) {
+        return m.fieldValueAt(row, rs("ONHOLD")).toBool() ? QColor(Qt::red) : QColor();
+    };
+    invGrid_->installEventFilter(this);
+    connect(invGrid_, &QAbstractItemView::doubleClicked, this, [this] { Pick(); });
+    invGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *change = new QAction(rs("Change Amount"), this);
+    change->setObjectName(rs("mniChangeAmount"));
+    connect(change, &QAction::triggered, this, &TfrmInvBatch2::ChangeAmount);
+    invGrid_->addAction(change);
+    invLay->addWidget(invGrid_, 0, 0);
+    ckbPercent_ = new QCheckBox(rs("Show Discount as Percentage"));
+    ckbPercent_->setObjectName(rs("ckbPercent"));
+    connect(ckbPercent_, &QCheckBox::toggled, this, [this](bool on) {
+        rules_->SetPercentView(on);
+        invGrid_->dataSetModel()->reload();
+        invGrid_->viewport()->update();
+    });
+    invLay->addWidget(ckbPercent_, 1, 0);
+    auto *arrowsBox = new QVBoxLayout;
+    const struct {
+        const char *name, *caption;
+        TInvBatchRules::Move move;
+    } arrows[] = {{"sbFirst", "First", TInvBatchRules::Move::First},
+                  {"sbPrior", "Up", TInvBatchRules::Move::Prior},
+                  {"sbNext", "Down", TInvBatchRules::Move::Next},
+                  {"sbLast", "Last", TInvBatchRules::Move::Last}};
+    for (const auto &a : arrows) {
+        auto *b = new QPushButton(QLatin1String(a.caption));
+        b->setObjectName(QLatin1String(a.name));
+        b->setAccessibleName(QLatin1String(a.caption));
+        b->setAutoDefault(false);
+        const auto mv = a.move;
+        connect(b, &QPushButton::clicked, this, [this, mv] { run([this, mv] { rules_->Reorder(mv); }); });
+        arrows_ << b;
+        arrowsBox->addWidget(b);
+    }
+    arrowsBox->addStretch();
+    invLay->addLayout(arrowsBox, 0, 1);
+    top->addWidget(invBox, 2, 0, 1, 3);
+
+    gbDetails_ = new QGroupBox(rs("Details"), this);
+    gbDetails_->setObjectName(rs("gbDetails"));
+    auto *lineLay = new QVBoxLayout(gbDetails_);
+    if (gl) {
+        db::Query &l = rules_->Lines();
+        l[rs("AMOUNT")].displayFormat = priceFormat_;
+        lineGrid_ = columnGrid(l, rs("dbgDetail"), rs("Details"));
+        lineGrid_->installEventFilter(this);
+        connect(lineGrid_, &QAbstractItemView::doubleClicked, this, [this] {
+            if (currentFieldName(lineGrid_) == QLatin1String("STOCKPO"))
+                StockOrder();
+            else
+                Pick();
+        });
+        lineLay->addWidget(lineGrid_);
+        top->addWidget(gbDetails_, 3, 0, 1, 2);
+    } else {
+        gbDetails_->hide();
+    }
+
+    auto *find = new QGroupBox(res(5033));
+    find->setObjectName(rs("gbFind"));
+    auto *fl = new QGridLayout(find);
+    edFind_ = new QLineEdit;
+    edFind_->setObjectName(rs("edFind"));
+    edFind_->setAccessibleName(res(5033));
+    rgFindby_ = new QComboBox;
+    rgFindby_->setObjectName(rs("rgFindby"));
+    rgFindby_->setAccessibleName(res(5034));
+    rgFindby_->addItems({res(3015), res(3016), res(3002), res(3078), res(3036), res(3007), res(3003)});
+    rgFindby_->setCurrentIndex(4);
+    btnFind_ = new QPushButton(res(2007));
+    btnFind_->setObjectName(rs("btnFind"));
+    btnFindAgain_ = new QPushButton(res(2017));
+    btnFindAgain_->setObjectName(rs("btnFindAgain"));
+    fl->addWidget(edFind_, 0, 0, 1, 2);
+    fl->addWidget(new QLabel(res(5034)), 1, 0);
+    fl->addWidget(rgFindby_, 1, 1);
+    fl->addWidget(btnFind_, 2, 0);
+    fl->addWidget(btnFindAgain_, 2, 1);
+    top->addWidget(find, 3, 2);
+    connect(edFind_, &QLineEdit::textChanged, this, [this] {
+        btnFindAgain_->setEnabled(false);
+        updateCommands();
+    });
+    connect(rgFindby_, &QComboBox::currentIndexChanged, this, [this] { edFind_->clear(); });
+    connect(edFind_, &QLineEdit::returnPressed, this, [this] {
+        if (btnFind_->isEnabled())
+            FindInvoice(false);
+    });
+    connect(btnFind_, &QPushButton::clicked, this, [this] { FindInvoice(false); });
+    connect(btnFindAgain_, &QPushButton::clicked, this, [this] { FindInvoice(true); });
+    btnFindAgain_->setEnabled(false);
+
+    auto *buttons = new QGridLayout;
+    const struct {
+        QPushButton **button;
+        const char *name;
+        int caption;
+    } defs[] = {{&btnPick_, "btnPick", 2002},         {&btnAdd_, "btnAdd", 2006},         {&btnDelete_, "btnDelete", 2004},
+                {&btnClear_, "btnClear", 2033},       {&btnHold_, "bbnHold", 2053},       {&btnEditHold_, "bbnEditHold", 2140},
+                {&btnWO_, "bbnWO", 2086},             {&btnDetails_, "bbnDetails", 2129}, {nullptr, "btnHelp", 2003},
+                {&btnSave_, "bbnSave", 2058},         {&btnRecall_, "bbnLoad", 2059},     {&btnKillSaved_, "bbnKillSaved", 2160},
+                {&btnOk_, "btnOK", 2000},             {&btnKill_, "btnKill", 2060}};
+    int i = 0;
+    for (const auto &d : defs) {
+        auto *b = new QPushButton(res(d.caption));
+        b->setObjectName(QLatin1String(d.name));
+        b->setAutoDefault(false);
+        if (d.button)
+            *d.button = b;
+        else
+            b->setEnabled(false); // no help file is installed
+        buttons->addWidget(b, i / 7, i % 7);
+        ++i;
+    }
+    top->addLayout(buttons, 4, 0, 1, 3);
+    btnClear_->setVisible(gl);
+    btnWO_->setVisible(gl);
+    connect(btnOk_, &QPushButton::clicked, this, &TfrmInvBatch2::Ok);
+    connect(btnKill_, &QPushButton::clicked, this, &TfrmInvBatch2::KillBatch);
+    connect(btnPick_, &QPushButton::clicked, this, &TfrmInvBatch2::Pick);
+    connect(btnAdd_, &QPushButton::clicked, this, &TfrmInvBatch2::add);
+    connect(btnDelete_, &QPushButton::clicked, this, &TfrmInvBatch2::remove);
+    connect(btnSave_, &QPushButton::clicked, this, &TfrmInvBatch2::SaveBatch);
+    connect(btnRecall_, &QPushButton::clicked, this, &TfrmInvBatch2::RecallBatch);
+    connect(btnKillSaved_, &QPushButton::clicked, this, &TfrmInvBatch2::DeleteSavedBatch);
+    connect(btnHold_, &QPushButton::clicked, this, &TfrmInvBatch2::Hold);
+    connect(btnEditHold_, &QPushButton::clicked, this, &TfrmInvBatch2::EditHold);
+    connect(btnClear_, &QPushButton::clicked, this, [this] {
+        run([this] {
+            rules_->ClearLines();
+            invGrid_->setFocus();
+            toColumn(invGrid_, rs("AMT"));
+        });
+    });
+    connect(btnWO_, &QPushButton::clicked, this, [this] {
+        run([this] {
+            rules_->PostLine();
+            const QString ref = rules_->Invoices()[rs("REFERENCE")].asString();
+            const qint64 id = rules_->Lines()[rs("DetailID")].asLargeInt();
+            const auto &a = APInvoiceDialogAnswers();
+            if (rules_->VendorContractor())
+                a.checkWorkOrder(ref, id);
+            else
+                a.chargeExtraToCut(ref, id);
+            rules_->Lines().refresh();
+        });
+    });
+    connect(btnDetails_, &QPushButton::clicked, this, [this] {
+        const QString id = rules_->Invoices()[rs("ID")].asString();
+        run([&] { APInvoiceDialogAnswers().showAPInvoices(id); });
+    });
+}
+
+void TfrmInvBatch2::run(const std::function<void()> &work)
+{
+    ui::runGuarded(work);
+    refreshTotals();
+    updateCommands();
+}
+
+void TfrmInvBatch2::setLineColumns()
+{
+    if (!lineGrid_)
+        return;
+    db::Query &inv = rules_->Invoices();
+    QString kind;
+    if (!inv.isEmpty() && inv[rs("HasPO")].asBoolean()) {
+        if (rules_->VendorContractor() && !rules_->FromBooking())
+            kind = rs("JOBNO");
+        else if (!rules_->VendorContractor() && !rules_->VendorService())
+            kind = rs("STOCKPO");
+    }
+    if (kind == lineKind_ && lineColumnsSet_)
+        return;
+    lineKind_ = kind;
+    lineColumnsSet_ = true;
+    QList<TColumn> columns{{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, kind.isEmpty() ? 280 : 220}, {rs("AMOUNT"), 3003, 65}};
+    if (!kind.isEmpty())
+        columns.insert(2, {kind, kind == QLatin1String("JOBNO") ? 3000 : 3035, 55});
+    if (ModuleInstalled(kJobCosting))
+        columns.append({rs("TAXCODE"), 3125, 25});
+    setColumns(lineGrid_, rules_->Lines(), columns);
+}
+
+void TfrmInvBatch2::refreshTotals()
+{
+    if (!lblInvoices_)
+        return;
+    const auto money = [this](db::Money m) {
+        return db::formatValue(db::FieldType::Money, QVariant::fromValue(m.rounded(2)), priceFormat_);
+    };
+    lblInvoices_->setText(money(rules_->InvoicesTotal()));
+    db::Query &inv = rules_->Invoices();
+    if (!inv.isActive())
+        return;
+    const bool any = !(inv.isEmpty() && inv.state() == db::DataSetState::Browse);
+    lblAvailable_->setText(any ? money(rules_->Available()) : QString());
+    lblRemaining_->setText(any ? money(rules_->Remaining()) : QString());
+    lblVendor_->setText(any ? inv[rs("VENDDSP")].asString() : QString());
+    if (rules_->HasLines()) {
+        db::Query &l = rules_->Lines();
+        const bool anyLine = l.isActive() && !(l.isEmpty() && l.state() == db::DataSetState::Browse);
+        lblAccount_->setText(anyLine ? l[rs("ACCTDSP")].asString() : QString());
+    }
+    db::Table &h = rules_->Header();
+    if (h.isActive() && rules_->GeneralLedger()) {
+        lblDateCheck_->setText(h[rs("DateCheck")].asString());
+        lblPerCheck_->setText(h[rs("PerCheck")].asString());
+    }
+}
+
+void TfrmInvBatch2::updateCommands()
+{
+    if (!btnOk_ || !rules_->Invoices().isActive())
+        return;
+    db::Query &inv = rules_->Invoices();
+    const bool gl = rules_->HasLines();
+    const bool invBrowse = inv.state() == db::DataSetState::Browse;
+    const bool lineBrowse = !gl || rules_->Lines().state() == db::DataSetState::Browse;
+    const bool saved = invBrowse && !inv.isEmpty();
+    const bool distributed = invBrowse && lineBrowse && rules_->FullyDistributed() && (inv.isEmpty() || !gl || rules_->InvoiceHasLines());
+    const bool atRest = distributed || (invBrowse && lineBrowse && inv.isEmpty());
+    btnOk_->setEnabled(atRest);
+    btnSave_->setEnabled(atRest);
+    btnRecall_->setEnabled(atRest);
+    // Kill Batch waits for the first stored invoice.
+    btnKill_->setEnabled(atRest && !inv.isEmpty());
+    btnAdd_->setEnabled(invBrowse && lineBrowse);
+    invGrid_->setEnabled(lineBrowse && (distributed || !invBrowse || inv.isEmpty() || !rules_->InvoiceHasLines()));
+    if (lineGrid_) {
+        lineGrid_->setEnabled(invBrowse && !inv.isEmpty());
+        lineGrid_->setStyleSheet(lineGrid_->isEnabled() ? QString() : rs("color: grey"));
+    }
+    btnDelete_->setText(res(invBrowse && lineBrowse ? 2004 : 2005));
+    btnDetails_->setEnabled(APInvoiceDialogAnswers().showAPInvoices && !inv.isEmpty() &&
+                            !inv[rs("ID")].asString().trimmed().isEmpty());
+    const bool held = saved && rules_->CurrentHeld();
+    btnHold_->setText(res(held ? 2054 : 2053));
+    btnHold_->setEnabled(saved && lineBrowse);
+    btnEditHold_->setEnabled(held && lineBrowse);
+    btnClear_->setEnabled(gl && saved && rules_->InvoiceHasLines());
+    bool wo = false;
+    if (gl && saved && !rules_->Lines().isEmpty()) {
+        const db::Query &l = rules_->Lines();
+        const bool job = !l[rs("JOBNO")].asString().trimmed().isEmpty();
+        const bool stock = !l[rs("STOCKPO")].asString().trimmed().isEmpty() && l[rs("IPDetID")].asInteger() != 0;
+        const auto &a = APInvoiceDialogAnswers();
+        wo = (job || stock) && (rules_->VendorContractor() ? bool(a.checkWorkOrder) : bool(a.chargeExtraToCut));
+    }
+    btnWO_->setEnabled(wo);
+    const int order = saved ? inv[rs("ListOrder")].asInteger() : 0;
+    const int highest = saved ? rules_->MaxListOrder() : 0;
+    const bool canMove = distributed && saved;
+    arrows_[0]->setEnabled(canMove && order != 1);
+    arrows_[1]->setEnabled(canMove && order != 1);
+    arrows_[2]->setEnabled(canMove && order != highest);
+    arrows_[3]->setEnabled(canMove && order != highest);
+    btnFind_->setEnabled(invBrowse && lineBrowse && !edFind_->text().trimmed().isEmpty());
+    if (QAction *act = findChild<QAction *>(rs("mniChangeAmount")))
+        act->setEnabled(invBrowse && lineBrowse && !inv.isEmpty());
+    btnKillSaved_->setEnabled(atRest);
+    updatePick();
+}
+
+void TfrmInvBatch2::updatePick()
+{
+    // Pick is offered only where there is something to pick from.
+    const QWidget *focus = focusWidget();
+    bool on = false;
+    if (focus && (focus->objectName() == QLatin1String("edtDate") || focus->objectName() == QLatin1String("edtPeriod"))) {
+        on = true;
+    } else if (lineGrid_ && focusedGrid() == lineGrid_) {
+        const QString f = currentFieldName(lineGrid_);
+        on = f == QLatin1String("ACCT") || f == QLatin1String("TAXCODE") ||
+             (f == QLatin1String("JOBNO") && bool(APInvoiceDialogAnswers().pickVendorJobNo));
+        if (on && !rules_->Lines().isEmpty() && rules_->Lines().state() != db::DataSetState::Insert) {
+            // The form's own discount lines and purchase-order lines keep their values.
+            const db::Query &l = rules_->Lines();
+            on = l[rs("IPDetID")].asInteger() == 0 && l[rs("IPDetExtraID")].asInteger() == 0;
+        }
+    } else {
+        const QString f = currentFieldName(invGrid_);
+        on = f.isEmpty() || f == QLatin1String("ID") || f == QLatin1String("DATE") || f == QLatin1String("DUEDATE") ||
+             f == QLatin1String("ENTITY");
+    }
+    btnPick_->setEnabled(on);
+}
+
+ui::DBGrid *TfrmInvBatch2::focusedGrid() const
+{
+    const QWidget *focus = focusWidget();
+    return lineGrid_ && focus && (focus == lineGrid_ || lineGrid_->isAncestorOf(focus)) ? lineGrid_ : invGrid_;
+}
+
+QString TfrmInvBatch2::currentFieldName(ui::DBGrid *grid) const
+{
+    const db::Field *f = grid->dataSetModel()->fieldAt(grid->currentIndex().column());
+    return f ? f->name() : QString();
+}
+
+void TfrmInvBatch2::toColumn(ui::DBGrid *grid, const QString &field)
+{
+    ui::DataSetModel *model = grid->dataSetModel();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldAt(c) && model->fieldAt(c)->name() == field) {
+            const int row = std::max(0, grid->currentIndex().row());
+            grid->setCurrentIndex(model->index(row, c));
+            return;
+        }
+}
+
+void TfrmInvBatch2::EnterLines()
+{
+    // Asked once: the focus may come back to the lines while it is open.
+    if (askingTax_ || !rules_->HasLines())
+        return;
+    askingTax_ = true;
+    const auto asked = qScopeGuard([this] { askingTax_ = false; });
+    run([this] {
+        if (!rules_->LinesPending())
+            return;
+        int choice = 0;
+        bool hasLink = false;
+        // The matching of an order is a later dialog's: until it is there an
+        // ordinary vendor's invoice cannot be linked.
+        const bool ordinary = !rules_->VendorService() && !rules_->VendorContractor() && !rules_->FromBooking();
+        const bool matching = bool(APInvoiceDialogAnswers().manageInvoicePOs);
+        {
+            TfrmAPTaxDefaults dialog(rules_->VendorService(), rules_->VendorContractor(), rules_->FromBooking(),
+                                     rules_->TaxRight(), ui::dialogOwner());
+            if (ordinary && !matching) {
+                dialog.ckbHasPO->setChecked(false);
+                dialog.ckbHasPO->setEnabled(false);
+            }
+            if (ui::prompter().runModal(dialog) != QDialog::Accepted)
+                return;
+            choice = dialog.Choice();
+            hasLink = dialog.HasLink();
+        }
+        const db::ConnectionPtr con = rules_->Sys().MainCon();
+        const QString vendor = rules_->Invoices()[rs("ID")].asString();
+        QString booking, po;
+        if (hasLink && rules_->FromBooking()) {
+            if (!picklists::CallPickBooking(con, picklists::TBookingPickOps{picklists::TBookingPickOp::boHidePaid,
+                                                                            picklists::TBookingPickOp::boNotInAPBatch},
+                                            vendor, booking))
+                booking.clear();
+        } else if (hasLink && ordinary) {
+            picklists::TPOStates must{picklists::TPOState::poReceipted};
+            picklists::TPOStates not_{picklists::TPOState::poPaid, picklists::TPOState::poCancelled};
+            if (!picklists::CallPickPO(con, must, not_, po, vendor))
+                po.clear();
+        }
+        rules_->ApplyTaxAnswer(TInvBatchRules::TaxChoice(choice), hasLink, booking, po);
+        if (!po.isEmpty() && APInvoiceDialogAnswers().manageInvoicePOs(
+                                 rules_->Invoices()[rs("REFERENCE")].asString(), po, choice == 0)) {
+            rules_->Lines().refresh();
+            if (!rules_->Remaining().isZero())
+                rules_->AddLine();
+        }
+        setLineColumns();
+        lineGrid_->setFocus();
+        toColumn(lineGrid_, rs("ACCT"));
+    });
+}
+
+void TfrmInvBatch2::Pick()
+{
+    run([this] {
+        db::Query &inv = rules_->Invoices();
+        const db::ConnectionPtr con = rules_->Sys().MainCon();
+        const QWidget *focus = focusWidget();
+        db::Table &h = rules_->Header();
+        if (focus && focus->objectName() == QLatin1String("edtDate")) {
+            if (const auto date = ui::prompter().pickDate(res(3002), h[rs("DATE")].asDate()))
+                h[rs("DATE")].setAsDate(*date);
+            return;
+        }
+        if (focus && focus->objectName() == QLatin1String("edtPeriod")) {
+            QVariant picked;
+            if (RunDocPick(con,
+                           genericPick("SELECT P.PERIOD, P.START, P.\"END\" FROM PERIODS P WHERE ((CLOSED <> 'Y') OR (CLOSED IS NULL))",
+                                       "AP Period", "PERIOD", {3054, 3055, 3056}, {rs("PERIOD"), rs("START"), rs("END")}),
+                           picked))
+                h[rs("PERIOD")].setText(picked.toString());
+            return;
+        }
+        ui::DBGrid *grid = focusedGrid();
+        const QString field = currentFieldName(grid);
+        if (grid == lineGrid_) {
+            db::Query &l = rules_->Lines();
+            const auto editLine = [&] {
+                if (l.state() == db::DataSetState::Browse) {
+                    if (l.isEmpty())
+                        rules_->AddLine();
+                    else
+                        l.edit();
+                }
+            };
+            if (field == QLatin1String("ACCT")) {
+                QString acct;
+                acctpick::PickPostingAcct(l[rs("ACCT")].asString(), inv[rs("ENTITY")].asString(), acct);
+                if (acct.isEmpty() || acct == l[rs("ACCT")].asString())
+                    return;
+                editLine();
+                l[rs("ACCT")].setText(acct);
+            } else if (field == QLatin1String("TAXCODE")) {
+                QVariant picked;
+                if (!RunDocPick(con, genericPick("SELECT G.ID, G.TAXDESC, G.RATE FROM GSTRATES G WHERE 0=0", "Tax Rate", "ID",
+                                                 {3127, 3128, 3129}, {rs("ID"), rs("TAXDESC"), rs("RATE")}),
+                                picked))
+                    return;
+                editLine();
+                l[rs("TAXCODE")].setText(picked.toString());
+            } else if (field == QLatin1String("JOBNO")) {
+                const auto &pickJob = APInvoiceDialogAnswers().pickVendorJobNo;
+                QString job;
+                if (!pickJob || !pickJob(inv[rs("ID")].asString(), job))
+                    return;
+                editLine();
+                l[rs("JOBNO")].setText(job);
+            }
+            return;
+        }
+        const auto pickInto = [&](const DocPickSetup &setup, const char *target) {
+            QVariant picked;
+            if (!RunDocPick(con, setup, picked))
+                return;
+            if (inv.state() == db::DataSetState::Browse) {
+                if (inv.isEmpty())
+                    rules_->AddInvoice();
+                else
+                    inv.edit();
+            }
+            inv[QLatin1String(target)].setText(picked.toString());
+        };
+        if (field == QLatin1String("ENTITY")) {
+            pickInto(genericPick("SELECT E.ENTITY, E.\"DESC\" FROM ENTITY E  WHERE 0=0", "Entity", "ENTITY", {3006, 3007},
+                                 {rs("ENTITY"), rs("DESC")}),
+                     "ENTITY");
+            return;
+        }
+        if (field == QLatin1String("DATE") || field == QLatin1String("DUEDATE")) {
+            if (const auto date = ui::prompter().pickDate(res(field == QLatin1String("DATE") ? 3002 : 3078),
+                                                          inv[field].asDate())) {
+                if (inv.state() == db::DataSetState::Browse)
+                    inv.edit();
+                inv[field].setAsDate(*date);
+            }
+            return;
+        }
+        if (field == QLatin1String("ID") || inv.isEmpty()) {
+            pickInto(genericPick("SELECT V.ID, V.COMPANY, V.ACCT, V.CONTRACTOR FROM VEND V WHERE 0=0", "Vendor", "ID",
+                                 {3015, 3016, 3050, 3026}, {rs("ID"), rs("COMPANY")}),
+                     "ID");
+        }
+    });
+}
+
+void TfrmInvBatch2::StockOrder()
+{
+    run([this] {
+        const QString vendor = rules_->Invoices()[rs("ID")].asString();
+        rules_->ToggleStockPO([this, &vendor](QString &number) {
+            DocPickSetup setup =
+                genericPick("SELECT DISTINCT P.NUMBER, D.\"DESC\", D.QTY, D.COST, D.EXTEND, D.ITEM FROM IP P "
+                            "INNER JOIN IPDet D ON D.NUMBER = P.NUMBER WHERE P.PORECEIPT = TRUE AND P.CLOSED = TRUE "
+                            "AND ((P.APDOCKET = FALSE) OR (P.APDOCKET IS NULL)) AND ((P.CANCELED = FALSE) OR (P.CANCELED IS NULL)) "
+                            "AND ((P.TYPE IS NULL) OR (P.TYPE = '')) AND (D.QtyRec IS NULL) AND P.ID = :Vendor",
+                            "Stock Purchase Order", "NUMBER", {3035, 3007, 3038, 3039, 3040, 1000}, {rs("P.NUMBER"), rs("D.\"DESC\"")});
+            setup.params = {{rs("Vendor"), vendor}};
+            QVariant picked;
+            if (!RunDocPick(rules_->Sys().MainCon(), setup, picked))
+                return false;
+            number = picked.toString();
+            return true;
+        });
+    });
+}
+
+void TfrmInvBatch2::add()
+{
+    run([this] {
+        if (focusedGrid() == lineGrid_ && lineGrid_ && !rules_->Invoices().isEmpty()) {
+            rules_->AddLine();
+            lineGrid_->setFocus();
+            toColumn(lineGrid_, rs("ACCT"));
+            return;
+        }
+        rules_->AddInvoice();
+        invGrid_->setFocus();
+        toColumn(invGrid_, rs("ID"));
+    });
+}
+
+void TfrmInvBatch2::remove()
+{
+    run([this] {
+        if (rules_->HasLines() && rules_->Lines().state() != db::DataSetState::Browse) {
+            rules_->CancelLine();
+            return;
+        }
+        if (rules_->Invoices().state() != db::DataSetState::Browse) {
+            rules_->CancelInvoice();
+            return;
+        }
+        if (focusedGrid() == lineGrid_ && lineGrid_)
+            rules_->DeleteLine();
+        else
+            rules_->DeleteInvoice();
+    });
+}
+
+void TfrmInvBatch2::FindInvoice(bool again)
+{
+    run([this, again] {
+        const bool found =
+            rules_->Find(TInvBatchRules::FindBy(rgFindby_->currentIndex()), edFind_->text(), again);
+        btnFindAgain_->setEnabled(found);
+        if (!found)
+            ui::showMessage(ui::MessageKind::Info, 6077, res(6077));
+    });
+}
+
+void TfrmInvBatch2::Hold()
+{
+    run([this] {
+        if (rules_->CurrentHeld())
+            rules_->ReleaseHold([](db::DataSet &holds) { return ReleaseInvoiceHold(holds); });
+        else
+            rules_->HoldInvoice([](db::DataSet &holds) { EditInvoiceHold(holds); });
+        invGrid_->viewport()->update();
+    });
+}
+
+void TfrmInvBatch2::EditHold()
+{
+    run([this] { rules_->EditHold([](db::DataSet &holds) { EditInvoiceHold(holds); }); });
+}
+
+void TfrmInvBatch2::ChangeAmount()
+{
+    run([this] {
+        db::Query &inv = rules_->Invoices();
+        if (inv.isEmpty())
+            return;
+        QString text = db::formatValue(db::FieldType::Money, QVariant::fromValue(inv[rs("AMT")].asMoney()), rs("0.00"));
+        for (;;) {
+            const auto typed = ui::prompter().inputText(5359, LoadZarnResString(5359, {6}), res(6), text);
+            if (!typed)
+                return;
+            text = *typed;
+            if (text.trimmed().isEmpty())
+                continue;
+            const auto amount = db::typedMoney(text.trimmed());
+            if (!amount) {
+                ui::showMessage(ui::MessageKind::Error, 6087, res(6087));
+                continue;
+            }
+            if (amount->rounded(2).isZero()) {
+                ui::showMessage(ui::MessageKind::Error, 6238, LoadZarnResString(6238, {7}));
+                continue;
+            }
+            if (rules_->ChangeAmount(*amount) && lineGrid_) {
+                lineGrid_->setFocus();
+                toColumn(lineGrid_, rs("AMOUNT"));
+            }
+            return;
+        }
+    });
+}
+
+void TfrmInvBatch2::SaveBatch()
+{
+    run([this] {
+        if (rules_->Invoices().isEmpty()) {
+            ui::showMessage(ui::MessageKind::Info, 6239, LoadZarnResString(6239, {246}));
+            return;
+        }
+        rules_->CheckCanSave();
+        const ui::Button answer = ui::showMessage(ui::MessageKind::Confirm, 5189, res(5189),
+                                                  ui::Button::Yes | ui::Button::No | ui::Button::Cancel);
+        if (answer == ui::Button::Yes) {
+            QString description;
+            RecurringBatchReminder reminder;
+            if (SaveRecurringBatchDialog(rs("AP"), description, 3, reminder) != QDialog::Accepted)
+                return;
+            rules_->SaveAsNew({description, reminder.useReminder, reminder.who, reminder.word, reminder.before});
+        } else if (answer == ui::Button::No) {
+            QVariant picked;
+            if (!PickRecordRes(rules_->Sys().MainCon(), rs("SELECT R.BATCH, R.[DESC] FROM RBTCHHD R WHERE UPPER(R.BATCH) LIKE  'AP%'"),
+                               rs("Accounts Payable Batch to Replace."), rs("BATCH"), picked, 0, {3079, 3007},
+                               {rs("BATCH"), rs("DESC")}, {3079, 3007}))
+                return;
+            rules_->ReplaceSaved(picked.toString());
+        }
+    });
+}
+
+void TfrmInvBatch2::RecallBatch()
+{
+    run([this] {
+        QVariant picked;
+        if (!PickRecordRes(rules_->Sys().MainCon(), rs("SELECT R.BATCH, R.[DESC] FROM RBTCHHD R WHERE UPPER(R.BATCH) LIKE  'AP%'"),
+                           rs("Accounts Payable Batch to Load."), rs("BATCH"), picked, 0, {3079, 3007},
+                           {rs("BATCH"), rs("DESC")}, {3079, 3007}))
+            return;
+        rules_->RecallSaved(picked.toString());
+        ui::showMessage(ui::MessageKind::Info, 5191, res(5191));
+    });
+}
+
+void TfrmInvBatch2::DeleteSavedBatch()
+{
+    run([this] {
+        QVariant picked;
+        if (!PickRecordRes(rules_->Sys().MainCon(), rs("SELECT R.BATCH, R.[DESC] FROM RBTCHHD R WHERE UPPER(R.BATCH) LIKE  'AP%'"),
+                           rs("Accounts Payable Batch to Delete."), rs("BATCH"), picked, 0, {3079, 3007},
+                           {rs("BATCH"), rs("DESC")}, {3079, 3007}))
+            return;
+        if (ui::showMessage(ui::MessageKind::Confirm, -1, rs("Are you sure you want to delete this Saved batch?"),
+                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
+            return;
+        rules_->DeleteSaved(picked.toString());
+        ui::showMessage(ui::MessageKind::Info, 5045, res(5045));
+    });
+}
+
+void TfrmInvBatch2::KillBatch()
+{
+    run([this] {
+        if (ui::showMessage(ui::MessageKind::Confirm, 5183, LoadZarnResString(5183, {246}),
+                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
+            return;
+        if (ui::showMessage(ui::MessageKind::Warning, 5184, LoadZarnResString(5184, {246}),
+                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
+            return;
+        rules_->KillBatch();
+        canClose_ = true;
+        accept();
+    });
+}
+
+void TfrmInvBatch2::Ok()
+{
+    run([this] {
+        if (rules_->HasLines())
+            rules_->Lines().checkBrowseMode();
+        // The row Enter opened after a balanced invoice, left untouched, is no invoice.
+        db::Query &inv = rules_->Invoices();
+        if (inv.state() == db::DataSetState::Insert && inv[rs("ID")].asString().trimmed().isEmpty())
+            rules_->CancelInvoice();
+        inv.checkBrowseMode();
+        rules_->CheckCanLeaveInvoice();
+        if (!rules_->ConfirmTotals())
+            return;
+        canClose_ = true;
+        accept();
+    });
+}
+
+void TfrmInvBatch2::closeEvent(QCloseEvent *e)
+{
+    if (canClose_)
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TfrmInvBatch2::reject()
+{
+    if (canClose_)
+        QDialog::reject();
+}
+
+bool TfrmInvBatch2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (lineGrid_ && watched == lineGrid_ && event->type() == QEvent::FocusIn && rules_->LinesPending())
+        QMetaObject::invokeMethod(this, &TfrmInvBatch2::EnterLines, Qt::QueuedConnection);
+    const auto userLeaves = [this, event] {
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        // The form's buttons (Delete, Clear, OK ...) act on the lines themselves.
+        const QWidget *to = QApplication::focusWidget();
+        if (to && isAncestorOf(to) && qobject_cast<const QPushButton *>(to))
+            return false;
+        return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+    };
+    if (lineGrid_ && watched == lineGrid_ && event->type() == QEvent::FocusOut && userLeaves()) {
+        // Leaving the lines stores the one being edited and, unless the form
+        // is at work, says when the invoice does not add up.
+        bool stay = false;
+        run([this, &stay] {
+            stay = true; // a line that cannot be stored keeps the grid
+            rules_->PostLine();
+            stay = !rules_->Invoices().isEmpty() && rules_->InvoiceHasLines() && !rules_->Remaining().isZero();
+            if (stay)
+                ui::showMessage(ui::MessageKind::Error, 6266, LoadZarnResString(6266, {7}));
+        });
+        if (stay)
+            QMetaObject::invokeMethod(lineGrid_, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    }
+    if (event->type() == QEvent::KeyPress && (watched == invGrid_ || watched == lineGrid_)) {
+        auto *grid = static_cast<ui::DBGrid *>(watched);
+        auto *e = static_cast<QKeyEvent *>(event);
+        if (e->key() == Qt::Key_F5) {
+            run([this, grid, e] { CalcGridField(grid, e->key(), e->modifiers(), true, rules_->Sys().MainCon()); });
+            return true;
+        }
+        if (watched == invGrid_ && e->key() == Qt::Key_Insert) {
+            run([this] {
+                rules_->AddInvoice(true);
+                toColumn(invGrid_, rs("ID"));
+            });
+            return true;
+        }
+        if (watched == lineGrid_ && e->key() == Qt::Key_Space && currentFieldName(lineGrid_) == QLatin1String("STOCKPO")) {
+            StockOrder();
+            return true;
+        }
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            run([this, grid, e] { enterKey(grid, e->modifiers().testFlag(Qt::ShiftModifier)); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmInvBatch2::enterKey(ui::DBGrid *grid, bool back)
+{
+    ui::DataSetModel *model = grid->dataSetModel();
+    const int column = std::max(0, grid->currentIndex().column());
+    const auto moveTo = [&](int c) {
+        const int row = std::max(0, grid->currentIndex().row());
+        grid->setCurrentIndex(model->index(row, std::clamp(c, 0, model->columnCount() - 1)));
+    };
+    if (back) {
+        moveTo(column - 1);
+        return;
+    }
+    if (grid == invGrid_) {
+        if (column < model->columnCount() - 1) {
+            moveTo(column + 1);
+            return;
+        }
+        rules_->PostInvoice();
+        if (!lineGrid_) {
+            rules_->AddInvoice();
+            toColumn(invGrid_, rs("ID"));
+            return;
+        }
+        lineGrid_->setFocus();
+        toColumn(lineGrid_, rs("ACCT"));
+        if (rules_->LinesPending())
+            QMetaObject::invokeMethod(this, &TfrmInvBatch2::EnterLines, Qt::QueuedConnection);
+        return;
+    }
+    if (column < model->columnCount() - 1) {
+        moveTo(column + 1);
+        return;
+    }
+    rules_->PostLine();
+    if (!rules_->Remaining().isZero() && rules_->AddLine()) {
+        toColumn(lineGrid_, rs("ACCT"));
+        return;
+    }
+    rules_->AddInvoice();
+    invGrid_->setFocus();
+    toColumn(invGrid_, rs("ID"));
+}
+
+void TfrmInvBatch2::enterText(const QString &text)
+{
+    ui::DBGrid *grid = focusedGrid();
+    if (!grid->isEnabled()) {
+        ui::showMessage(ui::MessageKind::Error, -1, rs("The %1 grid cannot be typed into now.").arg(grid->accessibleName()));
+        return;
+    }
+    grid->setFocus();
+    if (!text.isEmpty() && !grid->dataSetModel()->setData(grid->currentIndex(), text, Qt::EditRole))
+        return; // refused: the message has been shown, the cell stays
+    run([this, grid] { enterKey(grid, false); });
+}
+
+void ShowInvoiceBatch(const QString &batch)
+{
+    TdmSys *sys = dmSys();
+    if (!sys)
+        return;
+    ui::runGuarded([&] {
+        TfrmInvBatch2 form(*sys, batch, ModuleInstalled(kGeneralLedger), ui::dialogOwner());
+        // One batch window at a time: its command stays off while it lives.
+        if (TModuleMainWindow *main = TModuleMainWindow::Current())
+            main->trackWindow(rs("InvoiceBatch"), &form);
+        ui::prompter().runModal(form);
+    });
+}
+
+void OpenInvoiceBatch()
+{
+    const QString batch = SelectBatchOrNew(rs("AP"), true, 0);
+    if (batch.isEmpty())
+        return;
+    ShowInvoiceBatch(batch);
+}
+
+} // namespace zarn::ap
