@@ -266,6 +266,8 @@ const QStringList &moduleCodes()
 
 namespace {
 
+void liftCountersAboveNumbersInUse(const ConnectionPtr &con);
+
 // Everything a new dataset holds, written in one transaction on `path`.
 void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateResult &made, bool server)
 {
@@ -329,6 +331,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoGSTHistory(*sys);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
+        liftCountersAboveNumbersInUse(sys->MainCon());
     }
 }
 
@@ -438,6 +441,7 @@ const CounterUses kCounterUses[] = {
     {"NEXTGROUP", {{"UGROUPS", "ID"}, {"GROUPS", "GROUP"}}},
     {"NEXTJOBNUM", {{"OE", "JOBNO"}}},
     {"CUSTOMER", {{"CUST", "ID"}, {"PROSPECT", "ID"}}},
+    {"VENDOR", {{"VEND", "ID"}}},
 };
 
 bool hasColumn(const QString &table, const QString &column)
@@ -487,6 +491,17 @@ void restoreCounters(const ConnectionPtr &con, const QStringList &changes)
             if (counter == QLatin1String(c.counter))
                 next = highestNumberInUse(con, c) + 1;
         con->execute(QStringLiteral("UPDATE Sys SET %1 = :n WHERE %1 IS NULL").arg(counter), {{QStringLiteral("n"), next}});
+    }
+}
+
+// Each part of the demo numbers its own rows; a counter left at a number
+// another part has used would hand it out again.
+void liftCountersAboveNumbersInUse(const ConnectionPtr &con)
+{
+    for (const CounterUses &c : kCounterUses) {
+        const qint64 next = highestNumberInUse(con, c) + 1;
+        con->execute(QStringLiteral("UPDATE Sys SET %1 = :n WHERE %1 IS NULL OR %1 < :n").arg(QLatin1String(c.counter)),
+                     {{QStringLiteral("n"), next}});
     }
 }
 
