@@ -19,6 +19,7 @@
 #include "DemoOEDocuments.h"
 #include "DemoIPPosting.h"
 #include "DemoStockTake.h"
+#include "DemoStockReserve.h"
 #include "DemoOEPosting.h"
 #include "DemoARAging.h"
 #include "DemoAPHistory.h"
@@ -289,6 +290,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoOEPosting(*sys, today);
         AddDemoIPPosting(*sys, today);
         AddDemoStockTake(*sys, today);
+        AddDemoStockReserve(*sys, today);
         AddDemoAPHistory(*sys, today);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword, today);
