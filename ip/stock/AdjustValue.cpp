@@ -496,6 +496,14 @@ void TfrmAdjustmentValue::buildForm()
         grid->dataSetModel()->setColumns(columns);
         grid->setEditing(true);
         grid->setMinimumWidth(820);
+        for (int c = 0; c < columns.size(); ++c) {
+            const QString &name = columns[c];
+            grid->setColumnTextWidth(c, name == QLatin1String("Desc")     ? 220
+                                        : name == QLatin1String("Acct")   ? 110
+                                        : name == QLatin1String("Item") || name == QLatin1String("NewItem") ? 110
+                                        : name == QLatin1String("ToShortEnd") ? 20
+                                                                          : 80);
+        }
         box->addWidget(grid);
         grids_[p] = grid;
         pgcPages->addTab(page, QLatin1String(captions[p]));
