@@ -6,6 +6,7 @@
 
 #include "zarn/ip/ItemMaintenance.h"
 
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace zarn::iptest {
@@ -162,6 +163,37 @@ TEST_F(ItemMaintenance, TheActivityBrowserOffersOnlyStockKindsThatAreNotDisconti
     for (int r = 0; r < form.grdActivity->rowCount(); ++r)
         received = received || form.grdActivity->item(r, form.grdActivity->columnCount() - 4)->text() == QStringLiteral("Received");
     EXPECT_TRUE(received);
+}
+
+TEST_F(ItemMaintenance, TheCommandsAskFirstAndAFailedPurgeShowsItsErrorAndChangesNothing)
+{
+    // With stock per location the rebuild asks 14139 first; No changes nothing.
+    multiLoc();
+    con().execute(QStringLiteral("UPDATE ITEM SET ONHAND = 99 WHERE ITEM = :K"), {{QStringLiteral("K"), kAspenRoll}});
+    prompts->addAnswers({QStringLiteral("no")});
+    ip::ResyncItemFiles();
+    EXPECT_TRUE(shown(14139));
+    EXPECT_DOUBLE_EQ(totals(kAspenRoll)[0].toDouble(), 99.0);
+    prompts->addAnswers({QStringLiteral("yes")});
+    ip::ResyncItemFiles();
+    EXPECT_DOUBLE_EQ(totals(kAspenRoll)[0].toDouble(),
+                     con().scalar(QStringLiteral("SELECT SUM(Onhand) FROM ItemDet WHERE Item = :K"), {{QStringLiteral("K"), kAspenRoll}}).toDouble());
+
+    // The purge stops on its third statement: the activity it had deleted
+    // is back, the error is shown and "Done." is not.
+    const QDate d = QDate::currentDate().addDays(-90);
+    const int before = con().scalar(QStringLiteral("SELECT COUNT(*) FROM ItemAct WHERE \"DATE\" < :D"), {{QStringLiteral("D"), d}}).toInt();
+    ASSERT_GT(before, 0) << "the demo's old activity";
+    con().execute(QStringLiteral("DROP TABLE IPDetExtra"));
+    ip::TfrmPurgeDocumentFile form;
+    prompts->clearRecords();
+    prompts->addAnswers({QStringLiteral("yes"), QStringLiteral("ok")});
+    form.bbnOK->click();
+    EXPECT_TRUE(shown(14008));
+    EXPECT_FALSE(shown(5045));
+    ASSERT_FALSE(prompts->records().isEmpty());
+    EXPECT_EQ(prompts->records().constLast().kind, ui::MessageKind::Error);
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM ItemAct WHERE \"DATE\" < :D"), {{QStringLiteral("D"), d}}).toInt(), before);
 }
 
 } // namespace
