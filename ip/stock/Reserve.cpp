@@ -611,8 +611,12 @@ void TfrmIPReserve::actDelete()
 
 void TfrmIPReserve::actPick()
 {
+    PickFor(focusWidget());
+}
+
+void TfrmIPReserve::PickFor(QWidget *at)
+{
     TdmSys &sys = StockSys();
-    QWidget *at = focusWidget();
     if (at == dbeItem && adding_) {
         QString item;
         orders::PickItem(row_.Item, TItemTypes{itRollStock}, false, false, QString(), item);

@@ -167,8 +167,19 @@ TEST_F(Reservations, TheWindowSavesANewReservationAfterAnAbandonedEditAndKeepsBo
     EXPECT_TRUE(shown(6304));
     form.dbeQuantity->setText(QStringLiteral("5"));
     emit form.dbeQuantity->editingFinished();
-    form.dbeUser->setText(QStringLiteral("admin"));
+    // An inactive user is refused as typed and as picked; the name stays empty.
+    con().execute(QStringLiteral("INSERT INTO NAMES (USERNAME, DISPLAYNM, ACLEVEL, InActive) VALUES ('OLDHAND', 'Old Hand', '1', TRUE)"));
+    prompts->addAnswers({QStringLiteral("ok")});
+    form.dbeUser->setText(QStringLiteral("oldhand"));
     emit form.dbeUser->editingFinished();
+    EXPECT_TRUE(shown(5386));
+    EXPECT_TRUE(form.dbeUser->text().isEmpty());
+    // The user pick offers active users only; a picked one is checked as typed.
+    prompts->clearRecords();
+    prompts->addAnswers({QStringLiteral("pick ADMIN")});
+    form.PickFor(form.dbeUser);
+    EXPECT_EQ(form.dbeUser->text(), QStringLiteral("ADMIN"));
+    EXPECT_FALSE(shown(5386));
     form.pgcPages->setCurrentIndex(0);
     EXPECT_FALSE(form.Editing());
     EXPECT_EQ(form.grdList->rowCount(), 2);

@@ -103,6 +103,8 @@ public:
     // Delete on the List page (5002 naming 304); abandon on the Detail page.
     void actDelete();
     void actPick();
+    // Pick List for one of the item, expiry and user edits.
+    void PickFor(QWidget *edit);
     void actOK();
     // Saves the row being added or edited; true when nothing is pending.
     void SaveRow();
