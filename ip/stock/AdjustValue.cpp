@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -508,6 +509,7 @@ void TfrmAdjustmentValue::buildForm()
         grids_[p] = grid;
         pgcPages->addTab(page, QLatin1String(captions[p]));
         connect(grid, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { actPick(); }); });
+        grid->installEventFilter(this);
     }
     connect(pgcPages, &QTabWidget::currentChanged, this, [this](int) {
         // Leaving a page saves what is pending; a refusal keeps its page.
@@ -538,6 +540,27 @@ void TfrmAdjustmentValue::buildForm()
     // The help file is not part of this program.
     bbnHelp->setEnabled(false);
     resize(1100, 520);
+}
+
+bool TfrmAdjustmentValue::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *grid = qobject_cast<ui::DBGrid *>(watched);
+        if (grid && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            // Enter goes to the next column; on the last it saves the line
+            // and starts a new one.
+            const QModelIndex at = grid->currentIndex();
+            const int last = grid->model()->columnCount() - 1;
+            if (at.isValid() && at.column() < last) {
+                grid->setCurrentIndex(grid->model()->index(at.row(), at.column() + 1));
+            } else {
+                ui::runGuarded([this] { actAdd(); });
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 TValuePage TfrmAdjustmentValue::ActivePage() const
@@ -627,7 +650,8 @@ void TfrmAdjustmentValue::actAdd()
     rules_[p]->PostLine();
     tables_[p]->append();
     grids_[p]->setFocus();
-    grids_[p]->setCurrentIndex(grids_[p]->model()->index(grids_[p]->currentIndex().row() < 0 ? 0 : grids_[p]->currentIndex().row(), 0));
+    const int row = grids_[p]->dataSetModel()->insertRow();
+    grids_[p]->setCurrentIndex(grids_[p]->model()->index(row >= 0 ? row : std::max(0, grids_[p]->currentIndex().row()), 0));
 }
 
 void TfrmAdjustmentValue::actDelete()

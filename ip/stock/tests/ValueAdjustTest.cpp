@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 
 namespace zarn::iptest {
 namespace {
@@ -168,6 +169,18 @@ TEST_F(ValueAdjustments, TheMissingCostIsListedAndTheAccountAndDateAreChecked)
     EXPECT_EQ(lastShown(), -1);
     EXPECT_EQ(lines(), 1);
     EXPECT_DOUBLE_EQ(stored("Cost"), -1.5);
+    // Enter walks the columns; on the last it saves the line and starts the next.
+    ui::DBGrid *grid = form.Grid(TValuePage::RollStock);
+    form.Lines(TValuePage::RollStock).edit();
+    grid->setCurrentIndex(cell(form, TValuePage::RollStock, "BuffCost"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->dataSetModel()->fieldAt(grid->currentIndex().column())->name(), QStringLiteral("Acct"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(form.Lines(TValuePage::RollStock).state(), db::DataSetState::Insert);
+    EXPECT_EQ(grid->currentIndex().column(), 0);
+    EXPECT_EQ(form.Lines(TValuePage::RollStock)[QStringLiteral("Desc")].asString(), QStringLiteral("Reprice")) << "the page's last description";
+    form.actDelete();
+    EXPECT_EQ(lines(), 1);
     // A line saved by one user is listed in another's window.
     ip::TfrmAdjustmentValue other(QStringLiteral("O'NEIL"));
     EXPECT_EQ(other.Grid(TValuePage::RollStock)->dataSetModel()->rowCount(), 1);
