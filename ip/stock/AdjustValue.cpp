@@ -508,8 +508,12 @@ void TfrmAdjustmentValue::buildForm()
         box->addWidget(grid);
         grids_[p] = grid;
         pgcPages->addTab(page, QLatin1String(captions[p]));
-        connect(grid, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { actPick(); }); });
+        connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
+            if (bbnPick->isEnabled() || pgcPages->currentIndex() == int(TValuePage::RollSplit))
+                ui::runGuarded([this] { actPick(); });
+        });
         grid->installEventFilter(this);
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { refresh(); });
     }
     connect(pgcPages, &QTabWidget::currentChanged, this, [this](int) {
         // Leaving a page saves what is pending; a refusal keeps its page.
@@ -597,6 +601,12 @@ void TfrmAdjustmentValue::refresh()
     const bool browsing = t.state() == db::DataSetState::Browse;
     bbnDelete->setText(browsing ? LoadZarnResString(2004) : LoadZarnResString(2005));
     bbnDelete->setEnabled(!browsing || !t.isEmpty());
+    // Pick List is on only on a column it has a pick for.
+    const QModelIndex at = grids_[p]->currentIndex();
+    const db::Field *field = at.isValid() ? grids_[p]->dataSetModel()->fieldAt(at.column()) : nullptr;
+    const QString column = field ? field->name() : QString();
+    bbnPick->setEnabled(column == QLatin1String("Item") || column == QLatin1String("Date") || column == QLatin1String("Acct")
+                        || (column == QLatin1String("NewLocName") && !t[QStringLiteral("ToShortEnd")].asBoolean()));
     if (t.isEmpty() && browsing) {
         lblInfo->setText(QStringLiteral("Current Item:"));
         return;
@@ -657,8 +667,10 @@ void TfrmAdjustmentValue::actAdd()
 void TfrmAdjustmentValue::actDelete()
 {
     db::Table &t = *tables_[pgcPages->currentIndex()];
+    ui::DBGrid *grid = grids_[pgcPages->currentIndex()];
     if (t.state() != db::DataSetState::Browse) {
         t.cancel();
+        grid->setCurrentIndex(grid->model()->index(std::max(0, grid->currentIndex().row()), 0));
         return;
     }
     if (t.isEmpty())
@@ -666,6 +678,7 @@ void TfrmAdjustmentValue::actDelete()
     if (!ui::confirm(5002, LoadZarnResString(5002, {305})))
         return;
     t.deleteRecord();
+    grid->setCurrentIndex(grid->model()->index(std::max(0, grid->currentIndex().row()), 0));
 }
 
 void TfrmAdjustmentValue::actPick()

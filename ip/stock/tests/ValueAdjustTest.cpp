@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace zarn::iptest {
@@ -169,8 +170,14 @@ TEST_F(ValueAdjustments, TheMissingCostIsListedAndTheAccountAndDateAreChecked)
     EXPECT_EQ(lastShown(), -1);
     EXPECT_EQ(lines(), 1);
     EXPECT_DOUBLE_EQ(stored("Cost"), -1.5);
-    // Enter walks the columns; on the last it saves the line and starts the next.
+    // Pick List is on for the item, date and account columns only.
     ui::DBGrid *grid = form.Grid(TValuePage::RollStock);
+    for (const auto &[column, on] : {std::pair{"Item", true}, std::pair{"Date", true}, std::pair{"Desc", false},
+                                     std::pair{"Cost", false}, std::pair{"Acct", true}}) {
+        grid->setCurrentIndex(cell(form, TValuePage::RollStock, column));
+        EXPECT_EQ(form.bbnPick->isEnabled(), on) << column;
+    }
+    // Enter walks the columns; on the last it saves the line and starts the next.
     form.Lines(TValuePage::RollStock).edit();
     grid->setCurrentIndex(cell(form, TValuePage::RollStock, "BuffCost"));
     QTest::keyClick(grid, Qt::Key_Return);
