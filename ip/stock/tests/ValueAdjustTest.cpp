@@ -224,6 +224,15 @@ TEST_F(ValueAdjustments, AZeroLengthRollIsTakenOnlyWithoutStockAndItsLineHasAnAc
     ASSERT_FALSE(prompts->records().isEmpty());
     EXPECT_EQ(prompts->records().first().text, QStringLiteral("There is still stock for this Item on unposted Order Entry Documents."));
     EXPECT_TRUE(form.Lines(TValuePage::Zero)[QStringLiteral("Item")].asString().trimmed().isEmpty());
+    // A roll with stock on it is no zero-length roll.
+    prompts->clearRecords();
+    type(form, TValuePage::Zero, "Item", QStringLiteral("R-ASPEN-01"));
+    ASSERT_FALSE(prompts->records().isEmpty());
+    EXPECT_EQ(prompts->records().first().text, QStringLiteral("There is still Stock for this Item."));
+    // Neither is a product.
+    prompts->clearRecords();
+    type(form, TValuePage::Zero, "Item", QStringLiteral("ASPEN-OAT"));
+    EXPECT_EQ(lastShown(), 6332);
 }
 
 TEST_F(ValueAdjustments, AStockItemsLineNamesOneCostLayer)
