@@ -5,6 +5,9 @@
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/ip/Adjust.h"
+#include "zarn/ip/AdjustValue.h"
+#include "zarn/ip/ItemMaintenance.h"
+#include "zarn/ip/Reserve.h"
 #include "zarn/ip/IPCount.h"
 #include "zarn/ip/StockUpdate.h"
 #include "zarn/ip/IPPosting.h"
@@ -40,6 +43,13 @@ void InstallIPRoutines()
     RegisterShellRoutine(QStringLiteral("ShowAdjustmentBatch"), std::function<void()>([] { ShowAdjustments(); }));
     RegisterShellRoutine(QStringLiteral("ShowStockTakeBatch"), std::function<void()>([] { ShowPhysicalCount(); }));
     RegisterShellRoutine(QStringLiteral("ShowStockCleanUp"), std::function<void()>([] { ShowStockCleanUp(); }));
+    RegisterShellRoutine(QStringLiteral("ShowReserveStock"), std::function<void()>([] { OpenReservations(); }));
+    RegisterShellRoutine(QStringLiteral("ResyncItemFiles"), std::function<void()>([] { ResyncItemFiles(); }));
+    RegisterShellRoutine(QStringLiteral("ShowItemActivity"), std::function<void()>([] { ShowItemActivity(); }));
+    RegisterShellRoutine(QStringLiteral("ShowPurgeDocumentFiles"), std::function<void()>([] { ShowPurgeDocumentFiles(); }));
+    RegisterShellRoutine(QStringLiteral("PurgeMTDInventoryCount"), std::function<void()>([] { PurgeMTDFigures(); }));
+    RegisterShellRoutine(QStringLiteral("PurgeYTDInventoryCount"), std::function<void()>([] { PurgeYTDFigures(); }));
+    RegisterShellRoutine(QStringLiteral("ShowValueAdjustments"), std::function<void()>([] { OpenValueAdjustments(); }));
 }
 
 TfrmIPMain::TfrmIPMain(QWidget *parent) : TModuleMainWindow(ipMap(), QStringLiteral("Inventory Purchasing"), parent)

@@ -311,15 +311,8 @@ void TfrmAdjustment::actPick()
     const QString column = field ? field->name() : QString();
     TdmSys &sys = sysModule();
     if (column == QLatin1String("ACCT")) {
-        const QString item = tblIPAdjust[QStringLiteral("ITEM")].asString();
-        const QVariantList it = item.trimmed().isEmpty()
-                                    ? QVariantList()
-                                    : sys.MainCon()->row(QStringLiteral("SELECT INVACCT, ENTITY FROM ITEM WHERE ITEM = :K"),
-                                                         {{QStringLiteral("K"), item}});
-        const QString itemEntity = it.value(1).toString().trimmed();
-        const QString entity = sys.MultiAcct() && !itemEntity.isEmpty() ? itemEntity : EntityOfAccount(it.value(0).toString());
-        QString acct;
-        acctpick::PickNonInventoryAcct(tblIPAdjust[QStringLiteral("ACCT")].asString(), entity, acct);
+        const QString acct =
+            PickLineAccount(sys, tblIPAdjust[QStringLiteral("ITEM")].asString(), tblIPAdjust[QStringLiteral("ACCT")].asString());
         if (acct.isEmpty())
             return;
         if (tblIPAdjust.state() == db::DataSetState::Browse)

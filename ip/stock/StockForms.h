@@ -6,7 +6,12 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -23,6 +28,23 @@ QPushButton *StockButton(const QString &caption, const char *name, QWidget *pare
 // The date a new batch of `period` takes: today, or the period's end when
 // today is after it, else its start, when today lies outside it.
 QDate NewBatchDate(TdmSys &sys, const QString &period);
+
+// The order and find controls over a list: the same choices in both boxes;
+// `rebuild` runs on a confirmed find (Enter or Find, which is on only for a
+// text), when the text becomes empty and when the order or the descending
+// box changes; another find-by choice empties the text.
+struct TFindRow {
+    QHBoxLayout *layout = nullptr;
+    QComboBox *order = nullptr, *findBy = nullptr;
+    QCheckBox *descending = nullptr;
+    QLineEdit *find = nullptr;
+    QPushButton *button = nullptr;
+};
+TFindRow StockFindRow(const QStringList &choices, QWidget *parent, const std::function<void()> &rebuild);
+
+// The non-inventory account pick for a line of `item`, in the item's entity
+// under MULTIACCT, else its inventory account's; empty when cancelled.
+QString PickLineAccount(TdmSys &sys, const QString &item, const QString &current);
 
 // The columns of a text report: captions, widths and alignments, and the
 // heading lines every page starts with.

@@ -151,4 +151,48 @@ TEST_F(IPProgramOnShop, ANewUserWritesOffPartOfARollAndPostsIt)
     EXPECT_EQ(open.exitCode, 0) << qPrintable(open.log.join(QLatin1Char('\n')) + open.errors);
 }
 
+// Tried as a new user would: the Aspen roll's cost typed down from 78.50 to
+// 70.00 in "Enter/Edit Value Adjustments", saved by OK, then posted by "Post
+// Value Adjustments": the roll costs 70.00 and the ledger has one pair for
+// it. Exit with the value-adjustment window open ends the program cleanly.
+TEST_F(IPProgramOnShop, ANewUserRevaluesARollAndPostsIt)
+{
+    const QString roll = QStringLiteral("     R-ASPEN-01");
+    // Only the line typed here waits.
+    con->execute(QStringLiteral("DELETE FROM IPAdjustV"));
+    const auto cost = [&] {
+        return con->scalar(QStringLiteral("SELECT COST FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), roll}}).toDouble();
+    };
+    ASSERT_DOUBLE_EQ(cost(), 78.5);
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {
+                          QStringLiteral("do mniInvEnterValueAdjustments"),
+                          QStringLiteral("do bbnAdd"),
+                          QStringLiteral("type R-ASPEN-01"),
+                          QStringLiteral("key Tab"), // the item taken: its account preset
+                          QStringLiteral("key Tab"), // past the date
+                          QStringLiteral("type Price drop"),
+                          QStringLiteral("key Tab"),
+                          QStringLiteral("type 70"),
+                          QStringLiteral("key Tab"),
+                          QStringLiteral("do bbnOK"),
+                          QStringLiteral("do mniInvPostValueAdjustments"),
+                          QStringLiteral("ok"),
+                          QStringLiteral("yes"),
+                          QStringLiteral("ok"),
+                          QStringLiteral("quit"),
+                      });
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(cost(), 70.0) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPAdjustV")).toInt(), 0);
+    const QString b = con->scalar(QStringLiteral("SELECT MAX(BATCH) FROM PstdGLBatch WHERE \"Desc\" = 'Value Adjustment'")).toString();
+    ASSERT_FALSE(b.isEmpty());
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BATCH = :B"), {{QStringLiteral("B"), b}}).toInt(), 2);
+    EXPECT_DOUBLE_EQ(con->scalar(QStringLiteral("SELECT SUM(DEBIT) - SUM(CREDIT) FROM GL WHERE BATCH = :B"), {{QStringLiteral("B"), b}}).toDouble(), 0.0);
+
+    const Run open = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                         {QStringLiteral("do mniInvEnterValueAdjustments"), QStringLiteral("do Exit1")});
+    EXPECT_EQ(open.exitCode, 0) << qPrintable(open.log.join(QLatin1Char('\n')) + open.errors);
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include "DemoOEDocuments.h"
 #include "DemoIPPosting.h"
 #include "DemoStockTake.h"
+#include "DemoStockReserve.h"
 #include "DemoOEPosting.h"
 #include "DemoARAging.h"
 #include "DemoAPHistory.h"
@@ -319,6 +320,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoOEPosting(*sys, today);
         AddDemoIPPosting(*sys, today);
         AddDemoStockTake(*sys, today);
+        AddDemoStockReserve(*sys, today);
         AddDemoAPHistory(*sys, today);
         orders::AddDemoPurchaseOrders(*sys, today);
         // Last: it turns the sales checks on for the shop.
