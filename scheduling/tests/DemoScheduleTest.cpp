@@ -78,7 +78,8 @@ TEST(DemoSchedule, TheDemosDataFormListsItsContractorsAndPostsAMeasuresVisitOnly
                                    QStringLiteral("Coastline Tiling Contractors"),
                                    QStringLiteral("Dave Kereama Flooring Installs"),
                                    QStringLiteral("Mere Tawhiri Measure & Quote"),
-                                   QStringLiteral("Rangi Floor Fitting Ltd")}));
+                                   QStringLiteral("Rangi Floor Fitting Ltd"),
+                                   QStringLiteral("Rangi Tuhoe Floor Laying")}));
 
     const QDate today = QDate::currentDate();
     const QDate tuesday = today.addDays(2 - today.dayOfWeek());
