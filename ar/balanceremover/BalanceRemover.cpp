@@ -27,7 +27,6 @@ QString rf(const char *s) { return QString::fromLatin1(s); }
 
 constexpr int kNotFound = 6006;
 constexpr int kCustomerBalance = 271;
-constexpr int kCurrentARPeriod = 157;
 constexpr int kStageFailed = 10008;
 constexpr int kOpenFailed = 6054;
 constexpr int kWorking = 10003;
@@ -58,7 +57,7 @@ const char *bucketColumn(TBucket b)
 
 } // namespace
 
-TBucket BucketOf(const QString &type, const QDate &date, const TRemoverBounds &b)
+TBucket BucketOf(const QString &type, const QDate &date, const ARAgingBounds &b)
 {
     if (typeOf(type) == QLatin1String("UN"))
         return TBucket::Credit;
@@ -71,34 +70,6 @@ TBucket BucketOf(const QString &type, const QDate &date, const TRemoverBounds &b
     if (date >= b.s2)
         return TBucket::Over60;
     return TBucket::Over90;
-}
-
-TRemoverBounds RemoverBoundsOf(db::Connection &con)
-{
-    const QString period = con.scalar(rf("SELECT ARPERIOD FROM Sys")).toString().trimmed();
-    struct P {
-        QString period;
-        QDate start, end;
-    };
-    std::vector<P> periods;
-    db::Query q(con.shared_from_this());
-    q.setSql(rf("SELECT PERIOD, START, \"END\" FROM PERIODS ORDER BY PERIOD"));
-    q.open();
-    for (; !q.eof(); q.next())
-        periods.push_back({q[rf("PERIOD")].asString().trimmed(), q[rf("START")].asDate(), q[rf("END")].asDate()});
-    const auto at = std::find_if(periods.begin(), periods.end(), [&](const P &p) { return p.period == period; });
-    if (period.isEmpty() || at == periods.end())
-        throw EZarnException(kNotFound, QList<int>{kCurrentARPeriod});
-    // Stepping back in period order; the first period stands for those before it.
-    TRemoverBounds b{at->end, at->start, at->start, at->start};
-    auto back = at;
-    if (back != periods.begin())
-        --back;
-    b.s1 = back->start;
-    if (back != periods.begin())
-        --back;
-    b.s2 = back->start;
-    return b;
 }
 
 std::vector<TClearing> StageClearings(TRemoverStage stage, std::vector<TRemoverRow> &rows)
@@ -187,7 +158,7 @@ std::vector<TRemoverRow> TBalanceRemover::Rows(const QString &id, const QString 
     return out;
 }
 
-void TBalanceRemover::clear(const TRemoverRow &row, db::Money amount, const TRemoverBounds &bounds)
+void TBalanceRemover::clear(const TRemoverRow &row, db::Money amount, const ARAgingBounds &bounds)
 {
     db::Connection &con = *sys_.MainCon();
     // The balance read to decide must still be there.
@@ -228,7 +199,9 @@ int TBalanceRemover::RunStage(TRemoverStage stage, const std::function<bool(int,
     int done = 0;
     try {
         db::Transaction tx(con);
-        const TRemoverBounds bounds = RemoverBoundsOf(con);
+        // Stepping back through every period, as the periods' codes order them.
+        const ARAgingBounds bounds =
+            ARAgingBoundsOf(con, con.scalar(rf("SELECT ARPERIOD FROM Sys")).toString(), true);
         const std::vector<TRemoverDocument> docs = Documents();
         for (const TRemoverDocument &doc : docs) {
             std::vector<TRemoverRow> rows = Rows(doc.id, doc.invNo);

@@ -137,7 +137,7 @@ protected:
 
 TEST(RemoverBucket, EachRowDateAndTypeChoosesItsBucket)
 {
-    const TRemoverBounds b{QDate(2026, 5, 31), QDate(2026, 5, 1), QDate(2026, 4, 1), QDate(2026, 3, 1)};
+    const ARAgingBounds b{QDate(2026, 5, 31), QDate(2026, 5, 1), QDate(2026, 4, 1), QDate(2026, 3, 1)};
     const struct {
         const char *type;
         QDate date;

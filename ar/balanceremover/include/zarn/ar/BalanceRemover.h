@@ -13,6 +13,7 @@
 // finished document and keeps what was done. A row dated after the current
 // period lowers FUTURE by what it clears, like every other bucket.
 
+#include "zarn/ar/ARAgingBounds.h"
 #include "zarn/db/Money.h"
 
 #include <QDate>
@@ -50,14 +51,8 @@ struct TRemoverRow {
 // The aged bucket a cleared row's amount comes off.
 enum class TBucket { Future, Current, Over30, Over60, Over90, Credit };
 
-// Which bucket a row of `type` dated `date` belongs to, for the current
-// period ending `end` and starting `s0`, the two periods before it starting
-// `s1` and `s2`.
-struct TRemoverBounds {
-    QDate end, s0, s1, s2;
-};
-TBucket BucketOf(const QString &type, const QDate &date, const TRemoverBounds &bounds);
-TRemoverBounds RemoverBoundsOf(db::Connection &con);
+// Which bucket a row of `type` dated `date` belongs to.
+TBucket BucketOf(const QString &type, const QDate &date, const ARAgingBounds &bounds);
 
 // One clearing: a row's balance lowered by `amount`.
 struct TClearing {
@@ -83,7 +78,7 @@ public:
     int RunStage(TRemoverStage stage, const std::function<bool(int, int)> &progress = {});
 
 private:
-    void clear(const TRemoverRow &row, db::Money amount, const TRemoverBounds &bounds);
+    void clear(const TRemoverRow &row, db::Money amount, const ARAgingBounds &bounds);
 
     TdmSys &sys_;
 };
