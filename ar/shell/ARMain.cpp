@@ -12,6 +12,7 @@
 #include "zarn/ar/InvoiceBatch.h"
 #include "zarn/ar/LateCharges.h"
 #include "zarn/ar/OpenPayments.h"
+#include "zarn/ar/PaymentConfirm.h"
 #include "zarn/ar/PaymentBatch.h"
 #include "zarn/ar/Refunds.h"
 #include "zarn/ar/Unapplied.h"
@@ -105,6 +106,7 @@ void InstallARRoutines()
     RegisterShellRoutine(QStringLiteral("ShowBalanceWriteOff"), std::function<void()>(&ShowBalanceWriteOff));
     RegisterShellRoutine(QStringLiteral("ShowARPurge"), std::function<void()>(&ShowARPurge));
     RegisterShellRoutine(QStringLiteral("ShowUnappliedPayments"), std::function<void()>(&ShowUnappliedPayments));
+    RegisterShellRoutine(QStringLiteral("ShowPaymentConfirm"), std::function<void()>(&ShowPaymentsInHoldingAccount));
 }
 
 TfrmARMain::TfrmARMain(QWidget *parent) : TModuleMainWindow(arMap(), QStringLiteral("Accounts Receivable"), parent)
