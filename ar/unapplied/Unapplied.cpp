@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zarn::ar {
 
@@ -360,6 +361,10 @@ void TfrmUnapplied::fill()
     };
     rows(dbgUnapplied_, rules_.Payments(), true);
     rows(dbgCharges_, rules_.Charges(), false);
+    // Both grids stay in their amount column.
+    for (QTableWidget *g : {dbgUnapplied_, dbgCharges_})
+        if (g->rowCount() > 0)
+            g->setCurrentCell(std::max(g->currentRow(), 0), kAmountColumn);
     filling_ = false;
     UpdateTotals();
 }
