@@ -4,6 +4,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/Prompt.h"
@@ -229,6 +230,13 @@ int TBalanceRemover::RunStage(TRemoverStage stage, const std::function<bool(int,
 
 // ---- the dialog ------------------------------------------------------------------
 
+// The edits' leaving signals must not reach the rules while the dialog goes.
+TfrmBalRemover::~TfrmBalRemover()
+{
+    for (QWidget *w : findChildren<QWidget *>())
+        w->blockSignals(true);
+}
+
 TfrmBalRemover::TfrmBalRemover(TdmSys &sys, QWidget *parent) : QDialog(parent), sys_(sys), remover_(sys)
 {
     setObjectName(rf("frmBalRemover"));
@@ -311,7 +319,7 @@ void TfrmBalRemover::showDetails()
     dbgDetails_->setRowCount(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
         const TRemoverRow &r = rows[std::size_t(i)];
-        dbgDetails_->setItem(i, 0, new QTableWidgetItem(QLocale().toString(r.date, QLocale::ShortFormat)));
+        dbgDetails_->setItem(i, 0, new QTableWidgetItem(r.date.toString(db::shortDateFormat())));
         dbgDetails_->setItem(i, 1, new QTableWidgetItem(r.desc));
         auto *bal = new QTableWidgetItem(QLocale(QLocale::English).toString(r.bal.toDouble(), 'f', 2));
         bal->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -325,6 +325,13 @@ bool TPaymentsInHoldingRpt::MakeReport()
 
 // ---- the dialog ------------------------------------------------------------------
 
+// The edits' leaving signals must not reach the rules while the dialog goes.
+TfrmPaymentConfirm::~TfrmPaymentConfirm()
+{
+    for (QWidget *w : findChildren<QWidget *>())
+        w->blockSignals(true);
+}
+
 TfrmPaymentConfirm::TfrmPaymentConfirm(TdmSys &sys, const QString &entity, QWidget *parent)
     : QDialog(parent), sys_(sys), rules_(sys, entity)
 {

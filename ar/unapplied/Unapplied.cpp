@@ -239,6 +239,13 @@ bool TUnappliedRules::Apply(const QDate &date)
 
 // ---- the dialog ------------------------------------------------------------------
 
+// The edits' leaving signals must not reach the rules while the dialog goes.
+TfrmUnapplied::~TfrmUnapplied()
+{
+    for (QWidget *w : findChildren<QWidget *>())
+        w->blockSignals(true);
+}
+
 TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), rules_(sys)
 {
     setObjectName(ua("frmUnapplied"));

@@ -158,6 +158,13 @@ int TBalanceWriteOff::MakeBatch(const std::vector<TWriteOffItem> &items, const Q
 
 // ---- the dialog ------------------------------------------------------------------
 
+// The edits' leaving signals must not reach the rules while the dialog goes.
+TfrmBalWriteOff::~TfrmBalWriteOff()
+{
+    for (QWidget *w : findChildren<QWidget *>())
+        w->blockSignals(true);
+}
+
 TfrmBalWriteOff::TfrmBalWriteOff(TdmSys &sys, QWidget *parent) : QDialog(parent), sys_(sys), rules_(sys)
 {
     setObjectName(rf("frmBalWriteOff"));

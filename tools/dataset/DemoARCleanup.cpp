@@ -1,8 +1,11 @@
 #include "DemoARCleanup.h"
 
+#include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Transaction.h"
+
+#include <vector>
 
 namespace zarn::tools {
 
@@ -40,6 +43,11 @@ void AddDemoARCleanup(TdmSys &sys, const QDate &today)
     for (int i = 1; i <= 7; ++i)
         refs << cl("DCL%1").arg(100 + i);
     const QString glBatch = cl("HELD");
+    // The ledger lines' references, outside the unit.
+    TSysNumbers numbers = SysNumbers();
+    std::vector<db::Money> glRefs;
+    for (int i = 0; i < 5; ++i)
+        glRefs.push_back(numbers.NextGLReference());
 
     db::Transaction tx(con);
     const auto row = [&](const QString &id, const QString &ref, const char *invNo, const char *type, qint64 amt,
@@ -85,7 +93,7 @@ void AddDemoARCleanup(TdmSys &sys, const QDate &today)
         } lines[] = {{"A", 1000, "Cash payment"}, {"C", 2000, "Cheque 100432"}, {"R", 3000, "Card payment"},
                      {"", 1250, "Payment, method not given"}};
         qint64 total = 0;
-        double ref = 900000;
+        std::size_t next = 0;
         const auto gl = [&](const QString &id, const char *code, const QString &acct, qint64 debit, qint64 credit,
                             const char *desc) {
             con.execute(cl("INSERT INTO GL (ID, INVC, [DATE], DEBIT, CREDIT, PERIOD, BATCH, [DESC], CLOSING, ACCT, "
@@ -100,7 +108,7 @@ void AddDemoARCleanup(TdmSys &sys, const QDate &today)
                          {cl("B"), glBatch},
                          {cl("X"), QLatin1String(desc)},
                          {cl("A"), acct},
-                         {cl("R"), ++ref}});
+                         {cl("R"), glRefs.at(next++).toDouble()}});
             con.execute(cl("UPDATE Acct SET CURDR = COALESCE(CURDR, 0) + :D, CURCR = COALESCE(CURCR, 0) + :C "
                            "WHERE Acct = :A"),
                         {{cl("D"), clMoney(debit)}, {cl("C"), clMoney(credit)}, {cl("A"), acct}});

@@ -89,6 +89,7 @@ class TfrmBalRemover : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmBalRemover(TdmSys &sys, QWidget *parent = nullptr);
+    ~TfrmBalRemover() override;
 
     void bbnStage1Click() { stage(TRemoverStage::XToMinusX); }
     void bbnStage2Click() { stage(TRemoverStage::PaymentToInvoice); }

@@ -113,6 +113,7 @@ class TfrmPaymentConfirm : public QDialog {
     Q_OBJECT
 public:
     TfrmPaymentConfirm(TdmSys &sys, const QString &entity, QWidget *parent = nullptr);
+    ~TfrmPaymentConfirm() override;
 
     THoldingRules &Rules() { return rules_; }
     void bbnPostClick();

@@ -91,6 +91,7 @@ class TfrmUnapplied : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmUnapplied(TdmSys &sys, QWidget *parent = nullptr);
+    ~TfrmUnapplied() override;
 
     TUnappliedRules &Rules() { return rules_; }
     void medIDExit();

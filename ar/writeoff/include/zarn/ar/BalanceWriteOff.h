@@ -65,6 +65,7 @@ class TfrmBalWriteOff : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmBalWriteOff(TdmSys &sys, QWidget *parent = nullptr);
+    ~TfrmBalWriteOff() override;
 
     void bbnRunClick();
     void bbnMakeClick();
