@@ -284,8 +284,8 @@ TEST_F(BalanceRemover, TwoProgramsRunningTheSameStageClearADocumentOnce)
                         "OVER60 = 1000, OVER90 = 1000, CREDIT = 1000"));
         add("  9901", "  AR5001", {"UN", "75", Cur}, 1);
         add("  9901", "  AR5001", {"IN", "75", Back1}, 2);
-        const QStringList said = test::race({{s("zarn_balanceremover_racer"), {made.path(), s("2")}},
-                                             {s("zarn_balanceremover_racer"), {made.path(), s("2")}}});
+        const QStringList said = test::race({{s("zarn_arcleanup_racer"), {made.path(), s("remover"), s("2")}},
+                                             {s("zarn_arcleanup_racer"), {made.path(), s("remover"), s("2")}}});
         for (const QString &w : said)
             EXPECT_TRUE(w.startsWith(QLatin1String("done")) || w.startsWith(QLatin1String("refused 10008"))) << w.toStdString();
         EXPECT_EQ(balances("  AR5001"), (QStringList{s("0.00"), s("0.00")}));

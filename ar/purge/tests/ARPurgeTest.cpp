@@ -8,6 +8,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -168,6 +169,22 @@ TEST_F(ARPurge, TheDialogAsksBeforePurgingAndNoKeepsEverything)
         dlg.bbnOKClick();
         EXPECT_EQ(p->records()[0].number, 5175);
     }
+}
+
+// Two programs purging the same references at once: each reference goes
+// once, the second program finding it gone inside its own unit.
+TEST_F(ARPurge, TwoProgramsPurgingAtOnceDeleteEachReferenceOnce)
+{
+    const QStringList said = test::race({{s("zarn_arcleanup_racer"), {made.path(), s("purge"), kCut.toString(Qt::ISODate)}},
+                                         {s("zarn_arcleanup_racer"), {made.path(), s("purge"), kCut.toString(Qt::ISODate)}}});
+    ASSERT_EQ(said.size(), 2);
+    int purged = 0;
+    for (const QString &w : said) {
+        ASSERT_TRUE(w.startsWith(QLatin1String("done "))) << w.toStdString();
+        purged += w.mid(5).toInt();
+    }
+    EXPECT_EQ(purged, 4) << qPrintable(said.join(QLatin1Char('|')));
+    EXPECT_EQ(left(), (QStringList{s("PG0002"), s("PG0003"), s("PG0007")}));
 }
 
 } // namespace

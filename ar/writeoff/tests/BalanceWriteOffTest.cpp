@@ -7,6 +7,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -197,6 +198,22 @@ TEST_F(WriteOff, TheDialogListsTicksAndMakesTheBatch)
     }
     EXPECT_EQ(con().scalar(s("SELECT DRCR FROM ARMEMO WHERE REFERENCE = 'WO0002'")).toString(), s("D"));
     EXPECT_EQ(grid->rowCount(), 3);
+}
+
+// Two programs writing off the same items at once: one writes the memos,
+// the other finds them waiting and writes nothing.
+TEST_F(WriteOff, TwoProgramsWritingOffTheSameItemsWriteEachMemoOnce)
+{
+    for (int round = 0; round < test::raceRounds(2); ++round) {
+        con().execute(s("DELETE FROM ARMEMO WHERE [DESC] = 'Raced'"));
+        const QStringList said = test::race({{s("zarn_arcleanup_racer"), {made.path(), s("writeoff"), s("0.01"), account}},
+                                             {s("zarn_arcleanup_racer"), {made.path(), s("writeoff"), s("0.01"), account}}});
+        ASSERT_EQ(said.size(), 2);
+        EXPECT_EQ(said.filter(s("done 4")).size(), 1) << qPrintable(said.join(QLatin1Char('|')));
+        EXPECT_EQ(said.filter(s("refused 6253")).size(), 1) << qPrintable(said.join(QLatin1Char('|')));
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM ARMEMO WHERE [DESC] = 'Raced'")).toInt(), 4);
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(DISTINCT REFERENCE) FROM ARMEMO WHERE [DESC] = 'Raced'")).toInt(), 4);
+    }
 }
 
 } // namespace
