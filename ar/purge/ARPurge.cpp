@@ -83,8 +83,13 @@ int PurgeReferences(db::Connection &con, const QStringList &references, const QD
         for (const QString &ref : references) {
             if (!still.contains(ref))
                 continue;
-            con.execute(pr("DELETE FROM AR WHERE REFERENCE = :R"), {{pr("R"), ref}});
-            ++purged;
+            // Counted only when this unit deleted it: another program's
+            // purge may have taken it first.
+            if (con.execute(pr("DELETE FROM AR WHERE REFERENCE = :R AND NOT EXISTS (SELECT 1 FROM AR B WHERE "
+                               "B.REFERENCE = :R AND (B.\"DATE\" IS NULL OR B.\"DATE\" >= :Cut OR B.BAL IS NULL "
+                               "OR B.BAL <> 0))"),
+                            {{pr("R"), ref}, {pr("Cut"), cutOff}}) > 0)
+                ++purged;
         }
         tx.commit();
     }
