@@ -454,7 +454,7 @@ TfrmPaymentConfirm::TfrmPaymentConfirm(TdmSys &sys, const QString &entity, QWidg
         const QVariantList row = sys_.MainCon()->row(hq("SELECT CLOSED FROM PERIODS WHERE PERIOD = :P"), {{hq("P"), p}});
         if (row.isEmpty())
             ui::showError(EZarnException(kNotFound, {kPeriodLabel}));
-        else if (row.first().toString().trimmed().toUpper() == QLatin1String("Y") || row.first().toBool())
+        else if (row.first().toString().trimmed().toUpper() == QLatin1String("Y"))
             ui::showError(EZarnException(kClosed));
         else
             return;

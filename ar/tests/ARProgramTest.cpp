@@ -620,6 +620,22 @@ TEST_F(ARProgramOnShop, AppliedUnappliedPaymentsLowerTheCreditAndTheInvoiceByThe
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE UNAPPLAMT IS NOT NULL AND UNAPPLAMT <> 0")).toInt(), 0);
 }
 
+// Closing "Unapplied Payments" with equal marks applies them without Post.
+TEST_F(ARProgramOnShop, ClosingUnappliedPaymentsWithEqualMarksAppliesThem)
+{
+    const QString credit = QStringLiteral("SELECT BAL FROM AR WHERE INVNO = '  AR1020' AND \"TYPE\" = 'IN'");
+    const QString invoice = QStringLiteral("SELECT BAL FROM AR WHERE REFERENCE = 'DAR101' AND \"TYPE\" = 'IN'");
+    const double before = value(invoice).toDouble();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuPayApply"), QStringLiteral("focus dbgUnapplied"), QStringLiteral("type 15"),
+                       QStringLiteral("key Return"), QStringLiteral("focus dbgCharges"), QStringLiteral("type 15"),
+                       QStringLiteral("key Return"), QStringLiteral("do bbnOK"), QStringLiteral("yes"), QStringLiteral("ok"),
+                       QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(value(credit).toDouble(), -25.0) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_DOUBLE_EQ(value(invoice).toDouble(), before - 15);
+}
+
 // "Zero AR Balances", "&ALL", Yes: the demo's debit and its reversal cleared.
 TEST_F(ARProgramOnShop, ZeroARBalancesClearsTheDemosDebitAndItsReversal)
 {

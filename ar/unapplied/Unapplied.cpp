@@ -219,7 +219,7 @@ void TUnappliedRules::CheckDate(const QString &text) const
         {{ua("D"), date}});
     if (row.isEmpty())
         throw EZarnException(ua("There are no Accounting Periods set up for this date."));
-    if (row.value(1).toString().trimmed().toUpper() == QLatin1String("Y") || row.value(1).toBool())
+    if (row.value(1).toString().trimmed().toUpper() == QLatin1String("Y"))
         throw EZarnException(
             ua("This date is for a Closed Accounting Period.\rOpen this Accounting Period and then apply the payment."));
 }

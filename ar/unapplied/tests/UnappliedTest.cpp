@@ -151,19 +151,23 @@ TEST_F(Unapplied, ADateMustLieInAnOpenPeriodOtherThanAThirteenth)
 {
     EXPECT_EQ(raised([&] { rules->CheckDate(s("not a date")); }), 6023);
     EXPECT_EQ(raised([&] { rules->CheckDate(QDate(1990, 1, 1).toString(db::shortDateFormat())); }), -1);
-    const QString thirteenth = con().scalar(s("SELECT MIN(PERIOD) FROM PERIODS WHERE PERIOD LIKE '%13'")).toString();
-    if (!thirteenth.isEmpty()) {
-        // A date only a thirteenth period holds counts as having none.
-        const QDate end = con().scalar(s("SELECT [END] FROM PERIODS WHERE PERIOD = :P"), {{s("P"), thirteenth}}).toDate();
-        con().execute(s("UPDATE PERIODS SET START = :D, [END] = :D WHERE PERIOD = :P"),
-                      {{s("D"), QDate(1991, 6, 1)}, {s("P"), thirteenth}});
-        try {
-            rules->CheckDate(QDate(1991, 6, 1).toString(db::shortDateFormat()));
-            ADD_FAILURE() << "a thirteenth period was taken";
-        } catch (const EZarnException &e) {
-            EXPECT_EQ(e.message(), s("There are no Accounting Periods set up for this date."));
-        }
-        (void)end;
+    // A date only a thirteenth period holds counts as having none.
+    con().execute(s("INSERT INTO PERIODS (PERIOD, START, [END], CLOSED) VALUES ('9113', :D, :D, 'N')"),
+                  {{s("D"), QDate(1991, 6, 1)}});
+    try {
+        rules->CheckDate(QDate(1991, 6, 1).toString(db::shortDateFormat()));
+        ADD_FAILURE() << "a thirteenth period was taken";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.message(), s("There are no Accounting Periods set up for this date."));
+    }
+    // The same date in an ordinary period that is closed.
+    con().execute(s("INSERT INTO PERIODS (PERIOD, START, [END], CLOSED) VALUES ('9106', :D, :D, 'Y')"),
+                  {{s("D"), QDate(1991, 6, 1)}});
+    try {
+        rules->CheckDate(QDate(1991, 6, 1).toString(db::shortDateFormat()));
+        ADD_FAILURE() << "a closed period was taken";
+    } catch (const EZarnException &e) {
+        EXPECT_TRUE(e.message().startsWith(s("This date is for a Closed Accounting Period."))) << e.message().toStdString();
     }
     EXPECT_EQ(raised([&] { rules->CheckDate(QDate::currentDate().toString(db::shortDateFormat())); }), 0);
 }
