@@ -13,9 +13,11 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/SqlTranslator.h"
+#include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -423,7 +425,23 @@ TfrmPaymentConfirm::TfrmPaymentConfirm(TdmSys &sys, const QString &entity, QWidg
     connect(button("bbnOK", 2000), &QPushButton::clicked, this, &QDialog::accept);
     bbnPost_ = button("bbnPost", 2035);
     connect(bbnPost_, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPostClick(); }); });
-    button("bbnPick", 2002)->setEnabled(false);
+    QPushButton *pick = button("bbnPick", 2002);
+    pick->setEnabled(false);
+    // The edit it picks for keeps the focus.
+    pick->setFocusPolicy(Qt::NoFocus);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this, pick](QWidget *, QWidget *now) { pick->setEnabled(now == edDate_ || now == edPeriod_); });
+    connect(pick, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            if (edPeriod_->hasFocus()) {
+                QString period = edPeriod_->text();
+                if (picklists::CallPickPeriod(sys_.MainCon(), picklists::PeriodScope::IncludeClosed, period))
+                    edPeriod_->setText(period.trimmed());
+            } else if (const QString picked = PickCalendar1(edDate_->text()); !picked.isEmpty()) {
+                edDate_->setText(picked);
+            }
+        });
+    });
     bbnFind_ = button("bbnFind", 2007);
     connect(bbnFind_, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnFindClick(); }); });
     connect(button("bbnPrint", 2009), &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPrintClick(); }); });

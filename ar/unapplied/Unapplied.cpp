@@ -2,14 +2,20 @@
 
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ar/BatchRows.h"
+#include "zarn/base/ModuleStart.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+#include "zarn/picklists/BookingInvoiceJobPicks.h"
+#include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -148,6 +154,19 @@ void TUnappliedRules::SetChargeMark(int row, const QString &typed)
     storeMark(r, mark);
     r.mark = mark;
     totals();
+}
+
+bool TUnappliedRules::SetPaymentInvoice(int row, const QString &invNo, const QString &docType)
+{
+    TUnappliedRow &r = payments_.at(std::size_t(row));
+    if (r.type.trimmed().toUpper() != QLatin1String("UN"))
+        return false;
+    sys_.MainCon()->execute(ua("UPDATE AR SET INVNO = :N, OEDT = :T WHERE %1 = :R").arg(QLatin1String(db::RecNoColumn)),
+                            {{ua("N"), invNo.isEmpty() ? QVariant() : QVariant(invNo)},
+                             {ua("T"), docType.isEmpty() ? QVariant() : QVariant(docType)},
+                             {ua("R"), r.recNo}});
+    r.invNo = invNo;
+    return true;
 }
 
 void TUnappliedRules::FillPayment(int row)
@@ -317,10 +336,45 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
     bbnPost_ = button("bbnPost", 2035);
     connect(bbnPost_, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPostClick(); }); });
     connect(button("bbnReset", 2031), &QPushButton::clicked, this, &TfrmUnapplied::bbnResetClick);
-    button("bbnPick", 2002)->setEnabled(false);
+    bbnPick_ = button("bbnPick", 2002);
+    bbnPick_->setEnabled(false);
+    // The edit it picks for keeps the focus.
+    bbnPick_->setFocusPolicy(Qt::NoFocus);
+    connect(bbnPick_, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Pick(); }); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        bbnPick_->setEnabled(now == medID_ || now == edDate_);
+    });
     button("bbnHelp", 2003)->setEnabled(false);
     buttons->addStretch(1);
     outer->addLayout(buttons);
+    // The invoice a payment on account is for.
+    dbgUnapplied_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *change = new QAction(ua("Change Invoice Number"), dbgUnapplied_);
+    change->setObjectName(ua("mniChangeInvNo"));
+    auto *clear = new QAction(ua("Clear Invoice Number"), dbgUnapplied_);
+    clear->setObjectName(ua("mniClearInvNo"));
+    dbgUnapplied_->addActions({change, clear});
+    const auto onlyUnapplied = [this, change, clear] {
+        const int row = dbgUnapplied_->currentRow();
+        const bool un = row >= 0 && row < int(rules_.Payments().size()) &&
+                        rules_.Payments()[std::size_t(row)].type.trimmed().toUpper() == QLatin1String("UN");
+        change->setEnabled(un);
+        clear->setEnabled(un);
+    };
+    connect(dbgUnapplied_, &QTableWidget::currentCellChanged, this, onlyUnapplied);
+    connect(change, &QAction::triggered, this, [this] {
+        ui::runGuarded([this] {
+            QString invNo, docType;
+            if (picklists::CallARInvoicePick(dmSys()->MainCon(), {}, RightAligned(rules_.Customer(), 6, true), QString(),
+                                             invNo, docType))
+                rules_.SetPaymentInvoice(dbgUnapplied_->currentRow(), invNo, docType);
+        });
+        fill();
+    });
+    connect(clear, &QAction::triggered, this, [this] {
+        ui::runGuarded([this] { rules_.SetPaymentInvoice(dbgUnapplied_->currentRow(), QString(), QString()); });
+        fill();
+    });
     connect(medID_, &QLineEdit::editingFinished, this, &TfrmUnapplied::medIDExit);
     connect(edDate_, &QLineEdit::editingFinished, this, &TfrmUnapplied::edDateExit);
     connect(edDate_, &QLineEdit::textChanged, this, &TfrmUnapplied::UpdateTotals);
@@ -397,6 +451,23 @@ void TfrmUnapplied::UpdateTotals()
     lblTotalCharges_->setText(money(rules_.TotalCharges()));
     medID_->setEnabled(!rules_.Marking());
     bbnPost_->setEnabled(rules_.CanPost(edDate_->text()));
+}
+
+void TfrmUnapplied::Pick()
+{
+    if (medID_->hasFocus()) {
+        // Leaving the edit chooses the customer as typed; the pick replaces it.
+        QString id = medID_->text();
+        TdmSys &sys = *dmSys();
+        if (picklists::CallCustomerPick(sys.MainCon(), id, sys.MultiAcct(), CurrentModuleUser().entity, false, false)) {
+            medID_->setText(id.trimmed());
+            medIDExit();
+        }
+        return;
+    }
+    const QString picked = PickCalendar1(edDate_->text());
+    if (!picked.isEmpty())
+        edDate_->setText(picked);
 }
 
 void TfrmUnapplied::medIDExit()

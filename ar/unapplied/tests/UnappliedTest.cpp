@@ -172,6 +172,18 @@ TEST_F(Unapplied, ADateMustLieInAnOpenPeriodOtherThanAThirteenth)
     EXPECT_EQ(raised([&] { rules->CheckDate(QDate::currentDate().toString(db::shortDateFormat())); }), 0);
 }
 
+TEST_F(Unapplied, OnlyAPaymentOnAccountTakesAnInvoiceNumber)
+{
+    const int un = row(rules->Payments(), "UA0001"), credit = row(rules->Payments(), "UA0002");
+    EXPECT_TRUE(rules->SetPaymentInvoice(un, s("     003"), s("I")));
+    EXPECT_EQ(con().scalar(s("SELECT INVNO FROM AR WHERE REFERENCE = 'UA0001'")).toString(), s("     003"));
+    EXPECT_EQ(con().scalar(s("SELECT OEDT FROM AR WHERE REFERENCE = 'UA0001'")).toString(), s("I"));
+    EXPECT_FALSE(rules->SetPaymentInvoice(credit, s("     009"), s("I")));
+    EXPECT_EQ(con().scalar(s("SELECT INVNO FROM AR WHERE REFERENCE = 'UA0002'")).toString(), s("     002"));
+    EXPECT_TRUE(rules->SetPaymentInvoice(un, QString(), QString()));
+    EXPECT_TRUE(con().scalar(s("SELECT INVNO FROM AR WHERE REFERENCE = 'UA0001'")).isNull());
+}
+
 // Closing with marks that do not balance asks 10048; No keeps them stored.
 TEST_F(Unapplied, ClosingUnbalancedAsksTheResetAndNoKeepsTheMarks)
 {

@@ -58,6 +58,9 @@ public:
     // Marks as typed (empty clears); raise and keep the old mark.
     void SetPaymentMark(int row, const QString &typed);
     void SetChargeMark(int row, const QString &typed);
+    // The invoice number (and its document type) a payment on account is
+    // for; only an unapplied payment takes one. Empty clears both.
+    bool SetPaymentInvoice(int row, const QString &invNo, const QString &docType);
     void FillPayment(int row);
     void FillCharge(int row);
     void Reset();
@@ -99,6 +102,7 @@ public:
     void bbnPostClick();
     void bbnResetClick();
     void UpdateTotals();
+    void Pick();
 
 protected:
     void done(int r) override;
@@ -112,7 +116,7 @@ private:
     QLabel *lblCompany_ = nullptr, *lblApplied_ = nullptr, *lblTotalPayments_ = nullptr, *lblCharges_ = nullptr,
            *lblTotalCharges_ = nullptr;
     QTableWidget *dbgUnapplied_ = nullptr, *dbgCharges_ = nullptr;
-    QPushButton *bbnPost_ = nullptr;
+    QPushButton *bbnPost_ = nullptr, *bbnPick_ = nullptr;
     bool filling_ = false;
 };
 
