@@ -354,14 +354,7 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
     auto *clear = new QAction(ua("Clear Invoice Number"), dbgUnapplied_);
     clear->setObjectName(ua("mniClearInvNo"));
     dbgUnapplied_->addActions({change, clear});
-    const auto onlyUnapplied = [this, change, clear] {
-        const int row = dbgUnapplied_->currentRow();
-        const bool un = row >= 0 && row < int(rules_.Payments().size()) &&
-                        rules_.Payments()[std::size_t(row)].type.trimmed().toUpper() == QLatin1String("UN");
-        change->setEnabled(un);
-        clear->setEnabled(un);
-    };
-    connect(dbgUnapplied_, &QTableWidget::currentCellChanged, this, onlyUnapplied);
+    connect(dbgUnapplied_, &QTableWidget::currentCellChanged, this, &TfrmUnapplied::enableInvoiceMenu);
     connect(change, &QAction::triggered, this, [this] {
         ui::runGuarded([this] {
             QString invNo, docType;
@@ -427,7 +420,17 @@ void TfrmUnapplied::fill()
         if (g->rowCount() > 0)
             g->setCurrentCell(std::max(g->currentRow(), 0), kAmountColumn);
     filling_ = false;
+    enableInvoiceMenu();
     UpdateTotals();
+}
+
+void TfrmUnapplied::enableInvoiceMenu()
+{
+    const int row = dbgUnapplied_->currentRow();
+    const bool un = row >= 0 && row < int(rules_.Payments().size()) &&
+                    rules_.Payments()[std::size_t(row)].type.trimmed().toUpper() == QLatin1String("UN");
+    for (QAction *a : dbgUnapplied_->actions())
+        a->setEnabled(un);
 }
 
 void TfrmUnapplied::cellEdited(QTableWidget *grid, int row, int column)

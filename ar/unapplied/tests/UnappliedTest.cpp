@@ -9,7 +9,10 @@
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -182,6 +185,34 @@ TEST_F(Unapplied, OnlyAPaymentOnAccountTakesAnInvoiceNumber)
     EXPECT_EQ(con().scalar(s("SELECT INVNO FROM AR WHERE REFERENCE = 'UA0002'")).toString(), s("     002"));
     EXPECT_TRUE(rules->SetPaymentInvoice(un, QString(), QString()));
     EXPECT_TRUE(con().scalar(s("SELECT INVNO FROM AR WHERE REFERENCE = 'UA0001'")).isNull());
+}
+
+// Pick is on while the customer or the date edit has the focus; the
+// invoice-number menu only on a payment on account.
+TEST_F(Unapplied, PickFollowsTheFocusAndTheInvoiceNumberMenuOnlyAPaymentOnAccount)
+{
+    TfrmUnapplied dlg(*dm);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto *id = dlg.findChild<QLineEdit *>(s("medID"));
+    id->setText(s("9901"));
+    dlg.medIDExit();
+    auto *pick = dlg.findChild<QPushButton *>(s("bbnPick"));
+    auto *payments = dlg.findChild<QTableWidget *>(s("dbgUnapplied"));
+    payments->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(pick->isEnabled());
+    for (const char *edit : {"medID", "edDate"}) {
+        dlg.findChild<QLineEdit *>(QLatin1String(edit))->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(pick->isEnabled()) << edit;
+    }
+    auto *change = payments->findChild<QAction *>(s("mniChangeInvNo"));
+    ASSERT_TRUE(change);
+    for (int r = 0; r < payments->rowCount(); ++r) {
+        payments->setCurrentCell(r, 4);
+        EXPECT_EQ(change->isEnabled(), dlg.Rules().Payments()[std::size_t(r)].type == s("UN")) << r;
+    }
 }
 
 // Closing with marks that do not balance asks 10048; No keeps them stored.

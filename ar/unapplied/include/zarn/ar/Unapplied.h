@@ -110,6 +110,7 @@ protected:
 private:
     void fill();
     void cellEdited(QTableWidget *grid, int row, int column);
+    void enableInvoiceMenu();
 
     TUnappliedRules rules_;
     QLineEdit *medID_ = nullptr, *edDate_ = nullptr;
