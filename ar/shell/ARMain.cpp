@@ -6,11 +6,16 @@
 #include "zarn/ap/UpdatePd.h"
 #include "zarn/ar/ARDisp.h"
 #include "zarn/ar/ARJournals.h"
+#include "zarn/ar/BalanceRemover.h"
+#include "zarn/ar/BalanceWriteOff.h"
+#include "zarn/ar/ARPurge.h"
 #include "zarn/ar/InvoiceBatch.h"
 #include "zarn/ar/LateCharges.h"
 #include "zarn/ar/OpenPayments.h"
+#include "zarn/ar/PaymentConfirm.h"
 #include "zarn/ar/PaymentBatch.h"
 #include "zarn/ar/Refunds.h"
+#include "zarn/ar/Unapplied.h"
 #include "zarn/ar/ActDtRpt.h"
 #include "zarn/ar/SalesAgingRpt.h"
 #include "zarn/ar/UpdateARBalances.h"
@@ -96,6 +101,12 @@ void InstallARRoutines()
     RegisterShellRoutine(QStringLiteral("RunOpenPaymentsBank"), std::function<void()>(&ShowOpenPaymentsBankReport));
     for (const auto &[name, print] : kJournals)
         RegisterShellRoutine(QLatin1String(name), std::function<void()>([print] { print(); }));
+    // Clean-up of the ledger: balances that cancel out.
+    RegisterShellRoutine(QStringLiteral("ShowBalanceRemover"), std::function<void()>(&ShowBalanceRemover));
+    RegisterShellRoutine(QStringLiteral("ShowBalanceWriteOff"), std::function<void()>(&ShowBalanceWriteOff));
+    RegisterShellRoutine(QStringLiteral("ShowARPurge"), std::function<void()>(&ShowARPurge));
+    RegisterShellRoutine(QStringLiteral("ShowUnappliedPayments"), std::function<void()>(&ShowUnappliedPayments));
+    RegisterShellRoutine(QStringLiteral("ShowPaymentConfirm"), std::function<void()>(&ShowPaymentsInHoldingAccount));
 }
 
 TfrmARMain::TfrmARMain(QWidget *parent) : TModuleMainWindow(arMap(), QStringLiteral("Accounts Receivable"), parent)

@@ -601,4 +601,53 @@ TEST_F(ARProgramOnShop, ARefundBatchIsEnteredJournalledAndPosted)
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BAL FROM AR WHERE REFERENCE = :B AND \"TYPE\" = 'UN'"), unapplied).toDouble(), 0.0);
 }
 
+// As a new user would: the first customer's credit note and open invoice
+// marked to the same amount in "Unapplied Payments" and applied by "P&ost".
+TEST_F(ARProgramOnShop, AppliedUnappliedPaymentsLowerTheCreditAndTheInvoiceByTheSameAmount)
+{
+    const QString credit = QStringLiteral("SELECT BAL FROM AR WHERE INVNO = '  AR1020' AND \"TYPE\" = 'IN'");
+    const QString invoice = QStringLiteral("SELECT BAL FROM AR WHERE REFERENCE = 'DAR101' AND \"TYPE\" = 'IN'");
+    ASSERT_DOUBLE_EQ(value(credit).toDouble(), -40.0);
+    const double before = value(invoice).toDouble();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuPayApply"), QStringLiteral("focus dbgUnapplied"), QStringLiteral("shows "),
+                       QStringLiteral("type 40"), QStringLiteral("key Return"), QStringLiteral("focus dbgCharges"),
+                       QStringLiteral("type 40"), QStringLiteral("key Return"), QStringLiteral("do bbnPost"),
+                       QStringLiteral("yes"), QStringLiteral("ok"), QStringLiteral("do bbnOK"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(value(credit).toDouble(), 0.0) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_DOUBLE_EQ(value(invoice).toDouble(), before - 40);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE UNAPPLAMT IS NOT NULL AND UNAPPLAMT <> 0")).toInt(), 0);
+}
+
+// Closing "Unapplied Payments" with equal marks applies them without Post.
+TEST_F(ARProgramOnShop, ClosingUnappliedPaymentsWithEqualMarksAppliesThem)
+{
+    const QString credit = QStringLiteral("SELECT BAL FROM AR WHERE INVNO = '  AR1020' AND \"TYPE\" = 'IN'");
+    const QString invoice = QStringLiteral("SELECT BAL FROM AR WHERE REFERENCE = 'DAR101' AND \"TYPE\" = 'IN'");
+    const double before = value(invoice).toDouble();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuPayApply"), QStringLiteral("focus dbgUnapplied"), QStringLiteral("type 15"),
+                       QStringLiteral("key Return"), QStringLiteral("focus dbgCharges"), QStringLiteral("type 15"),
+                       QStringLiteral("key Return"), QStringLiteral("do bbnOK"), QStringLiteral("yes"), QStringLiteral("ok"),
+                       QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(value(credit).toDouble(), -25.0) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_DOUBLE_EQ(value(invoice).toDouble(), before - 15);
+}
+
+// "Zero AR Balances", "&ALL", Yes: the demo's debit and its reversal cleared.
+TEST_F(ARProgramOnShop, ZeroARBalancesClearsTheDemosDebitAndItsReversal)
+{
+    const QString pair = QStringLiteral("SELECT COUNT(*) FROM AR WHERE INVNO = '  AR1022' AND \"TYPE\" = 'DR' AND BAL <> 0");
+    ASSERT_EQ(value(pair).toInt(), 2);
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do ZeroARBalances1"), QStringLiteral("do bbnALL"), QStringLiteral("yes"),
+                       QStringLiteral("ok"), QStringLiteral("do bbnOK"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(value(pair).toInt(), 0) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE INVNO = '  AR1022' AND \"DESC\" = 'AR Balance Removed.'")).toInt(), 2);
+    EXPECT_TRUE(r.log.filter(QStringLiteral("\t10004\t")).size() == 1) << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
 } // namespace

@@ -5,6 +5,11 @@
 #include "ARFixture.h"
 
 #include "zarn/ar/ARDisp.h"
+#include "zarn/ar/ARPurge.h"
+#include "zarn/ar/BalanceRemover.h"
+#include "zarn/ar/BalanceWriteOff.h"
+#include "zarn/ar/PaymentConfirm.h"
+#include "zarn/ar/Unapplied.h"
 #include "zarn/ar/ActDtRpt.h"
 #include "zarn/ar/OpenPayments.h"
 #include "zarn/ar/Refunds.h"
@@ -13,6 +18,7 @@
 #include "zarn/test/Pictures.h"
 
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,6 +183,47 @@ TEST_F(ARScreenshot, RefundWindowAndOpenPaymentDialogs)
         EXPECT_TRUE(report.Dialog()->findChild<QPushButton *>(QStringLiteral("bbnOK"))->isEnabled());
         EXPECT_EQ(report.Dialog()->windowTitle(), bank ? QStringLiteral("Open Payments (Bank)") : QStringLiteral("Open Payments"));
         EXPECT_TRUE(report.Dialog()->grab().save(screenFile(bank ? "ar-open-payments-bank.png" : "ar-open-payments-all.png")));
+    }
+}
+
+// The five clean-up dialogs on the demo shop, each with what the demo gives
+// it to show.
+TEST(ARCleanupScreens, TheFiveCleanupDialogsOnTheDemoShop)
+{
+    test::ShopDataset made{test::ShopDataset::Kind::Shop};
+    const std::unique_ptr<TdmSys> dm = TdmSys::Create(made.path());
+    const auto shoot = [](QDialog &dlg, const char *file) {
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        EXPECT_TRUE(dlg.grab().save(screenFile(file)));
+    };
+    {
+        ar::TfrmUnapplied dlg(*dm);
+        // The first customer: its credit note beside its open invoice.
+        EXPECT_EQ(dlg.findChild<QTableWidget *>(QStringLiteral("dbgUnapplied"))->item(0, 2)->text(), QStringLiteral("40.00"));
+        shoot(dlg, "ar-unapplied.png");
+    }
+    {
+        ar::TfrmPaymentConfirm dlg(*dm, QString());
+        EXPECT_EQ(dlg.findChild<QTableWidget *>(QStringLiteral("dbgGL"))->rowCount(), 4);
+        shoot(dlg, "ar-holding-account.png");
+    }
+    {
+        ar::TfrmBalRemover dlg(*dm);
+        EXPECT_GE(dlg.DocumentCount(), 1);
+        shoot(dlg, "ar-balance-remover.png");
+    }
+    {
+        ar::TfrmBalWriteOff dlg(*dm);
+        dlg.findChild<QLineEdit *>(QStringLiteral("dbedAccount"))->setText(dm->Sys()[QStringLiteral("ARDISCACCT")].asString());
+        ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
+        dlg.bbnRunClick();
+        EXPECT_EQ(dlg.Items().size(), 2u);
+        shoot(dlg, "ar-write-off.png");
+    }
+    {
+        ar::TfrmARPurge dlg;
+        shoot(dlg, "ar-purge.png");
     }
 }
 

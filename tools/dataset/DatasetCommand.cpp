@@ -14,6 +14,7 @@
 #include "DemoOETools.h"
 #include "DemoLedgerOpening.h"
 #include "DemoARAdjustments.h"
+#include "DemoARCleanup.h"
 #include "DemoARInvoices.h"
 #include "DemoPaymentBatch.h"
 #include "DemoSalesAging.h"
@@ -315,6 +316,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoSalesAging(*sys, today);
         AddDemoPaymentBatch(*sys, today);
         AddDemoARAdjustments(*sys, today);
+        AddDemoARCleanup(*sys, today);
         AddDemoARInvoices(*sys, today);
         AddDemoOEToolDocuments(*sys, today);
         AddDemoOEPosting(*sys, today);

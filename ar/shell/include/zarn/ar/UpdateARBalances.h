@@ -11,6 +11,7 @@
 // is read in two passes ordered by customer, not one query per document.
 // A run that fails part way leaves the customers done so far updated.
 
+#include "zarn/ar/ARAgingBounds.h"
 #include "zarn/db/Money.h"
 
 #include <QDate>
@@ -28,16 +29,6 @@ class Connection;
 }
 
 namespace zarn::ar {
-
-// Period boundaries of a run: E the end of the current period, S0 its start,
-// S1 and S2 the starts of the two periods before it (staying at the first
-// period when there are none).
-struct ARAgingBounds {
-    QDate end, s0, s1, s2;
-};
-// `allPeriods` steps back through every period; else the thirteenth
-// periods are passed over.
-ARAgingBounds ARAgingBoundsOf(db::Connection &con, const QString &period, bool allPeriods = false);
 
 struct CustomerARBalance {
     db::Money balance, future, current, over30, over60, over90, credit, bForward;

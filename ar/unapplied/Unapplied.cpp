@@ -1,0 +1,532 @@
+#include "zarn/ar/Unapplied.h"
+
+#include "zarn/ap/PostingClient.h"
+#include "zarn/ar/BatchRows.h"
+#include "zarn/base/ModuleStart.h"
+#include "zarn/base/SmallDialogs.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
+#include "zarn/picklists/BookingInvoiceJobPicks.h"
+#include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace zarn::ar {
+
+namespace {
+
+QString ua(const char *s) { return QString::fromLatin1(s); }
+
+constexpr int kNotFound = 6006, kCustomerLabel = 27, kInactive = 6545;
+constexpr int kNoAmount = 6087, kWrongSign = 6288, kOverBalance = 6289, kPaymentsLabel = 283;
+constexpr int kBadDate = 6023, kNoARPeriod = 6105, kARPeriodLabel = 157, kReset = 10048;
+constexpr int kAmountColumn = 4;
+
+QString money(db::Money m) { return QLocale(QLocale::English).toString(m.toDouble(), 'f', 2); }
+
+std::optional<db::Money> typedAmount(const QString &typed)
+{
+    const QString t = QString(typed).remove(QLatin1Char(',')).trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    const std::optional<db::Money> m = db::Money::parse(t);
+    if (!m)
+        throw EZarnException(kNoAmount);
+    return m->rounded(2);
+}
+
+QDate dateOf(const QString &text) { return QDate::fromString(text.trimmed(), db::shortDateFormat()); }
+
+} // namespace
+
+TUnappliedRules::TUnappliedRules(TdmSys &sys) : sys_(sys) {}
+
+void TUnappliedRules::SetCustomer(const QString &typed)
+{
+    const QString id = RightAligned(typed, 6, true);
+    const QVariantList row =
+        sys_.MainCon()->row(ua("SELECT ID, InActive FROM CUST WHERE ID = :I"), {{ua("I"), id}});
+    if (row.isEmpty())
+        throw EZarnException(kNotFound, {kCustomerLabel});
+    if (customer_ != id) {
+        customer_ = id;
+        Reload();
+    }
+    if (row.value(1).toBool())
+        throw EZarnException(kInactive);
+}
+
+void TUnappliedRules::Reload()
+{
+    payments_.clear();
+    charges_.clear();
+    const auto read = [this](const char *where, std::vector<TUnappliedRow> &into) {
+        db::Query q(sys_.MainCon(), ua("SELECT %1 AS RECNO, \"TYPE\", INVNO, \"DESC\", REFERENCE, \"DATE\", AMT, BAL, "
+                                       "UNAPPLAMT FROM AR WHERE %2 AND ID = :I ORDER BY %1")
+                                        .arg(QLatin1String(db::RecNoColumn), QLatin1String(where)));
+        q.setParam(ua("I"), customer_);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            TUnappliedRow r;
+            r.recNo = q[ua("RECNO")].value().toLongLong();
+            r.type = q[ua("TYPE")].asString();
+            r.invNo = q[ua("INVNO")].asString();
+            r.desc = q[ua("DESC")].asString();
+            r.reference = q[ua("REFERENCE")].asString();
+            r.date = q[ua("DATE")].asDate();
+            r.amt = q[ua("AMT")].asMoney();
+            r.bal = q[ua("BAL")].asMoney();
+            if (!q[ua("UNAPPLAMT")].isNull())
+                r.mark = q[ua("UNAPPLAMT")].asMoney();
+            into.push_back(r);
+        }
+    };
+    if (!customer_.isEmpty()) {
+        read("((\"TYPE\" = 'UN') OR ((\"TYPE\" = 'IN') AND (BAL < 0))) AND BAL <> 0", payments_);
+        read("\"TYPE\" IN ('IN', 'LC') AND BAL > 0", charges_);
+    }
+    totals();
+}
+
+void TUnappliedRules::totals()
+{
+    appliedPayments_ = totalPayments_ = appliedCharges_ = totalCharges_ = {};
+    for (const TUnappliedRow &r : payments_) {
+        const db::Money mark = r.mark.value_or(db::Money());
+        appliedPayments_ += r.negated() ? -mark : mark;
+        totalPayments_ += r.negated() ? -r.bal : r.bal;
+    }
+    for (const TUnappliedRow &r : charges_) {
+        appliedCharges_ += r.mark.value_or(db::Money());
+        totalCharges_ += r.bal;
+    }
+}
+
+void TUnappliedRules::storeMark(const TUnappliedRow &row, const std::optional<db::Money> &mark)
+{
+    sys_.MainCon()->execute(ua("UPDATE AR SET UNAPPLAMT = :M WHERE %1 = :R").arg(QLatin1String(db::RecNoColumn)),
+                            {{ua("M"), mark ? QVariant::fromValue(*mark) : QVariant()}, {ua("R"), row.recNo}});
+}
+
+void TUnappliedRules::SetPaymentMark(int row, const QString &typed)
+{
+    TUnappliedRow &r = payments_.at(std::size_t(row));
+    std::optional<db::Money> mark = typedAmount(typed);
+    // A credit invoice is typed as shown, positive, and stored with its sign.
+    if (mark && r.negated())
+        mark = -*mark;
+    if (mark) {
+        if (r.negated() ? *mark > db::Money() : *mark < db::Money())
+            throw EZarnException(kWrongSign);
+        if (r.negated() ? *mark < r.bal : *mark > r.bal)
+            throw EZarnException(kOverBalance, {kPaymentsLabel});
+    }
+    storeMark(r, mark);
+    r.mark = mark;
+    totals();
+}
+
+void TUnappliedRules::SetChargeMark(int row, const QString &typed)
+{
+    TUnappliedRow &r = charges_.at(std::size_t(row));
+    const std::optional<db::Money> mark = typedAmount(typed);
+    if (mark && *mark < db::Money())
+        throw EZarnException(kWrongSign);
+    if (mark && *mark > r.bal)
+        throw EZarnException(kOverBalance, {kPaymentsLabel});
+    storeMark(r, mark);
+    r.mark = mark;
+    totals();
+}
+
+bool TUnappliedRules::SetPaymentInvoice(int row, const QString &invNo, const QString &docType)
+{
+    TUnappliedRow &r = payments_.at(std::size_t(row));
+    if (r.type.trimmed().toUpper() != QLatin1String("UN"))
+        return false;
+    sys_.MainCon()->execute(ua("UPDATE AR SET INVNO = :N, OEDT = :T WHERE %1 = :R").arg(QLatin1String(db::RecNoColumn)),
+                            {{ua("N"), invNo.isEmpty() ? QVariant() : QVariant(invNo)},
+                             {ua("T"), docType.isEmpty() ? QVariant() : QVariant(docType)},
+                             {ua("R"), r.recNo}});
+    r.invNo = invNo;
+    return true;
+}
+
+void TUnappliedRules::FillPayment(int row)
+{
+    TUnappliedRow &r = payments_.at(std::size_t(row));
+    if (r.mark.value_or(db::Money()).isZero() && !r.bal.isZero()) {
+        storeMark(r, r.bal);
+        r.mark = r.bal;
+        totals();
+    }
+}
+
+void TUnappliedRules::FillCharge(int row)
+{
+    TUnappliedRow &r = charges_.at(std::size_t(row));
+    if (appliedPayments_.isZero() || r.bal.isZero())
+        return;
+    const db::Money left = appliedPayments_ - appliedCharges_ + r.mark.value_or(db::Money());
+    // Nothing left to spread marks nothing.
+    if (left <= db::Money())
+        return;
+    const db::Money mark = left >= r.bal ? r.bal : left;
+    storeMark(r, mark);
+    r.mark = mark;
+    totals();
+}
+
+void TUnappliedRules::Reset()
+{
+    for (auto *side : {&payments_, &charges_})
+        for (TUnappliedRow &r : *side) {
+            if (r.mark)
+                storeMark(r, std::nullopt);
+            r.mark.reset();
+        }
+    totals();
+}
+
+bool TUnappliedRules::CanPost(const QString &dateText) const
+{
+    return Marking() && appliedPayments_ == appliedCharges_ && !dateText.trimmed().isEmpty();
+}
+
+QDate TUnappliedRules::DefaultDate() const
+{
+    const QString period = sys_.Sys()[ua("ARPERIOD")].asString();
+    if (period.trimmed().isEmpty())
+        throw EZarnException(kNoARPeriod, {kARPeriodLabel});
+    const QDate today = QDate::currentDate();
+    if (IsDateInPeriod(sys_.Periods(), period, today))
+        return today;
+    const QVariantList row = sys_.MainCon()->row(ua("SELECT START, \"END\" FROM PERIODS WHERE PERIOD = :P"),
+                                                 {{ua("P"), period}});
+    if (row.isEmpty())
+        return {};
+    const QDate start = row.value(0).toDate(), end = row.value(1).toDate();
+    return today > end ? end : start;
+}
+
+void TUnappliedRules::CheckDate(const QString &text) const
+{
+    if (text.trimmed().isEmpty())
+        return;
+    const QDate date = dateOf(text);
+    if (!date.isValid())
+        throw EZarnException(kBadDate, {}, {db::shortDateFormat().toUpper()});
+    const QVariantList row = sys_.MainCon()->row(
+        ua("SELECT Period, Closed FROM Periods WHERE :D BETWEEN START AND \"END\" AND (NOT Period LIKE '%13')"),
+        {{ua("D"), date}});
+    if (row.isEmpty())
+        throw EZarnException(ua("There are no Accounting Periods set up for this date."));
+    if (row.value(1).toString().trimmed().toUpper() == QLatin1String("Y"))
+        throw EZarnException(
+            ua("This date is for a Closed Accounting Period.\rOpen this Accounting Period and then apply the payment."));
+}
+
+bool TUnappliedRules::Apply(const QDate &date)
+{
+    bool applied = false;
+    try {
+        applied = ap::ApplyARUnapplied(customer_, date);
+    } catch (...) {
+        Reload();
+        throw;
+    }
+    Reload();
+    return applied;
+}
+
+// ---- the dialog ------------------------------------------------------------------
+
+// The edits' leaving signals must not reach the rules while the dialog goes.
+TfrmUnapplied::~TfrmUnapplied()
+{
+    for (QWidget *w : findChildren<QWidget *>())
+        w->blockSignals(true);
+}
+
+TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), rules_(sys)
+{
+    setObjectName(ua("frmUnapplied"));
+    setWindowTitle(ua("Unapplied Payments"));
+    const QDate start = rules_.DefaultDate();
+    auto *outer = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    auto *head = new QFormLayout;
+    medID_ = new QLineEdit(this);
+    medID_->setObjectName(ua("medID"));
+    lblCompany_ = new QLabel(this);
+    lblCompany_->setObjectName(ua("lblCompany"));
+    auto *idRow = new QHBoxLayout;
+    idRow->addWidget(medID_);
+    idRow->addWidget(lblCompany_, 1);
+    head->addRow(LoadZarnResString(kCustomerLabel), idRow);
+    edDate_ = new QLineEdit(start.isValid() ? start.toString(db::shortDateFormat()) : QString(), this);
+    edDate_->setObjectName(ua("edDate"));
+    head->addRow(LoadZarnResString(3002), edDate_);
+    left->addLayout(head);
+    const auto grid = [&](const char *group, const char *name, const char *markTitle, QLabel *&applied, QLabel *&total,
+                          const char *totalText) {
+        auto *box = new QGroupBox(QLatin1String(group), this);
+        auto *lay = new QVBoxLayout(box);
+        applied = new QLabel(box);
+        applied->setObjectName(QLatin1String(name) + ua("Applied"));
+        lay->addWidget(applied, 0, Qt::AlignRight);
+        auto *g = new QTableWidget(0, 5, box);
+        g->setObjectName(QLatin1String(name));
+        g->setHorizontalHeaderLabels({LoadZarnResString(3002), LoadZarnResString(3003), LoadZarnResString(3076),
+                                      LoadZarnResString(3036), QLatin1String(markTitle)});
+        g->verticalHeader()->hide();
+        g->setColumnWidth(3, 53);
+        g->setColumnWidth(4, 94);
+        lay->addWidget(g);
+        total = new QLabel(box);
+        total->setObjectName(QLatin1String(name) + ua("Total"));
+        auto *foot = new QHBoxLayout;
+        foot->addWidget(new QLabel(QLatin1String(totalText), box));
+        foot->addWidget(total);
+        foot->addStretch(1);
+        lay->addLayout(foot);
+        left->addWidget(box);
+        connect(g, &QTableWidget::cellChanged, this, [this, g](int r, int c) { cellEdited(g, r, c); });
+        connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int r, int) {
+            ui::runGuarded([&] {
+                if (g == dbgUnapplied_)
+                    rules_.FillPayment(r);
+                else
+                    rules_.FillCharge(r);
+            });
+            fill();
+        });
+        return g;
+    };
+    dbgUnapplied_ = grid("Payments and Credits", "dbgUnapplied", "Amt To Apply", lblApplied_, lblTotalPayments_,
+                         "Total Payments :");
+    dbgCharges_ = grid("Invoices", "dbgCharges", "To Apply", lblCharges_, lblTotalCharges_, "Total Charges :");
+    outer->addLayout(left, 1);
+    auto *buttons = new QVBoxLayout;
+    const auto button = [&](const char *name, int caption) {
+        auto *b = new QPushButton(LoadZarnResString(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    connect(button("bbnOK", 2000), &QPushButton::clicked, this, &QDialog::accept);
+    bbnPost_ = button("bbnPost", 2035);
+    connect(bbnPost_, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPostClick(); }); });
+    connect(button("bbnReset", 2031), &QPushButton::clicked, this, &TfrmUnapplied::bbnResetClick);
+    bbnPick_ = button("bbnPick", 2002);
+    bbnPick_->setEnabled(false);
+    // The edit it picks for keeps the focus.
+    bbnPick_->setFocusPolicy(Qt::NoFocus);
+    connect(bbnPick_, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Pick(); }); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        bbnPick_->setEnabled(now == medID_ || now == edDate_);
+    });
+    button("bbnHelp", 2003)->setEnabled(false);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    // The invoice a payment on account is for.
+    dbgUnapplied_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *change = new QAction(ua("Change Invoice Number"), dbgUnapplied_);
+    change->setObjectName(ua("mniChangeInvNo"));
+    auto *clear = new QAction(ua("Clear Invoice Number"), dbgUnapplied_);
+    clear->setObjectName(ua("mniClearInvNo"));
+    dbgUnapplied_->addActions({change, clear});
+    connect(dbgUnapplied_, &QTableWidget::currentCellChanged, this, &TfrmUnapplied::enableInvoiceMenu);
+    connect(change, &QAction::triggered, this, [this] {
+        ui::runGuarded([this] {
+            QString invNo, docType;
+            if (picklists::CallARInvoicePick(dmSys()->MainCon(), {}, RightAligned(rules_.Customer(), 6, true), QString(),
+                                             invNo, docType))
+                rules_.SetPaymentInvoice(dbgUnapplied_->currentRow(), invNo, docType);
+        });
+        fill();
+    });
+    connect(clear, &QAction::triggered, this, [this] {
+        ui::runGuarded([this] { rules_.SetPaymentInvoice(dbgUnapplied_->currentRow(), QString(), QString()); });
+        fill();
+    });
+    connect(medID_, &QLineEdit::editingFinished, this, &TfrmUnapplied::medIDExit);
+    connect(edDate_, &QLineEdit::editingFinished, this, &TfrmUnapplied::edDateExit);
+    connect(edDate_, &QLineEdit::textChanged, this, &TfrmUnapplied::UpdateTotals);
+    // The first customer in ID order is current at the start.
+    const QString first = sys.MainCon()->scalar(ua("SELECT MIN(ID) FROM CUST")).toString();
+    if (!first.isEmpty()) {
+        medID_->setText(first.trimmed());
+        try {
+            rules_.SetCustomer(first);
+        } catch (const EZarnException &) {
+            // an inactive first customer still shows its lists
+        }
+    }
+    fill();
+    resize(720, 560);
+}
+
+void TfrmUnapplied::fill()
+{
+    filling_ = true;
+    const auto rows = [](QTableWidget *g, const std::vector<TUnappliedRow> &list, bool paymentSide) {
+        g->setRowCount(int(list.size()));
+        for (int i = 0; i < int(list.size()); ++i) {
+            const TUnappliedRow &r = list[std::size_t(i)];
+            const bool neg = paymentSide && r.negated();
+            const auto shown = [neg](db::Money m) { return money(neg ? -m : m); };
+            QString invNo = r.invNo.trimmed();
+            if (!paymentSide)
+                invNo = r.type.startsWith(QLatin1Char('I')) ? invNo
+                        : r.type.startsWith(QLatin1Char('L')) ? ua("Lt. Chg")
+                                                              : QString();
+            const QStringList cells{r.date.toString(db::shortDateFormat()), shown(r.amt), shown(r.bal), invNo,
+                                    r.mark ? shown(*r.mark) : QString()};
+            for (int c = 0; c < cells.size(); ++c) {
+                auto *item = new QTableWidgetItem(cells[c]);
+                if (c != kAmountColumn)
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                if (c > 0)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                else
+                    item->setTextAlignment(Qt::AlignCenter);
+                g->setItem(i, c, item);
+            }
+        }
+    };
+    rows(dbgUnapplied_, rules_.Payments(), true);
+    rows(dbgCharges_, rules_.Charges(), false);
+    // Both grids stay in their amount column.
+    for (QTableWidget *g : {dbgUnapplied_, dbgCharges_})
+        if (g->rowCount() > 0)
+            g->setCurrentCell(std::max(g->currentRow(), 0), kAmountColumn);
+    filling_ = false;
+    enableInvoiceMenu();
+    UpdateTotals();
+}
+
+void TfrmUnapplied::enableInvoiceMenu()
+{
+    const int row = dbgUnapplied_->currentRow();
+    const bool un = row >= 0 && row < int(rules_.Payments().size()) &&
+                    rules_.Payments()[std::size_t(row)].type.trimmed().toUpper() == QLatin1String("UN");
+    for (QAction *a : dbgUnapplied_->actions())
+        a->setEnabled(un);
+}
+
+void TfrmUnapplied::cellEdited(QTableWidget *grid, int row, int column)
+{
+    if (filling_ || column != kAmountColumn)
+        return;
+    ui::runGuarded([&] {
+        if (grid == dbgUnapplied_)
+            rules_.SetPaymentMark(row, grid->item(row, column)->text());
+        else
+            rules_.SetChargeMark(row, grid->item(row, column)->text());
+    });
+    fill();
+}
+
+void TfrmUnapplied::UpdateTotals()
+{
+    lblApplied_->setText(money(rules_.AppliedPayments()));
+    lblTotalPayments_->setText(money(rules_.TotalPayments()));
+    lblCharges_->setText(money(rules_.AppliedCharges()));
+    lblTotalCharges_->setText(money(rules_.TotalCharges()));
+    medID_->setEnabled(!rules_.Marking());
+    bbnPost_->setEnabled(rules_.CanPost(edDate_->text()));
+}
+
+void TfrmUnapplied::Pick()
+{
+    if (medID_->hasFocus()) {
+        // Leaving the edit chooses the customer as typed; the pick replaces it.
+        QString id = medID_->text();
+        TdmSys &sys = *dmSys();
+        if (picklists::CallCustomerPick(sys.MainCon(), id, sys.MultiAcct(), CurrentModuleUser().entity, false, false)) {
+            medID_->setText(id.trimmed());
+            medIDExit();
+        }
+        return;
+    }
+    const QString picked = PickCalendar1(edDate_->text());
+    if (!picked.isEmpty())
+        edDate_->setText(picked);
+}
+
+void TfrmUnapplied::medIDExit()
+{
+    if (!medID_->isEnabled())
+        return;
+    ui::runGuarded([this] { rules_.SetCustomer(medID_->text()); });
+    medID_->setText(rules_.Customer().trimmed());
+    lblCompany_->setText(rules_.Customer().isEmpty()
+                             ? QString()
+                             : BatchCustomerName(*dmSys()->MainCon(), rules_.Customer()));
+    fill();
+}
+
+void TfrmUnapplied::edDateExit()
+{
+    UpdateTotals();
+    if (!ui::runGuarded([this] { rules_.CheckDate(edDate_->text()); }))
+        edDate_->selectAll();
+}
+
+void TfrmUnapplied::bbnPostClick()
+{
+    const QDate date = dateOf(edDate_->text());
+    if (!date.isValid())
+        throw EZarnException(kBadDate, {}, {db::shortDateFormat().toUpper()});
+    const auto refill = qScopeGuard([this] { fill(); });
+    rules_.Apply(date);
+}
+
+void TfrmUnapplied::bbnResetClick()
+{
+    if (!ui::confirm(kReset, LoadZarnResString(kReset)))
+        return;
+    rules_.Reset();
+    fill();
+}
+
+void TfrmUnapplied::done(int r)
+{
+    if (rules_.AppliedCharges() != rules_.AppliedPayments())
+        bbnResetClick();
+    else if (!rules_.AppliedPayments().isZero())
+        ui::runGuarded([this] { bbnPostClick(); });
+    QDialog::done(r);
+}
+
+void ShowUnappliedPayments()
+{
+    ui::runGuarded([] {
+        TdmSys *sys = dmSys();
+        if (!sys)
+            return;
+        TfrmUnapplied dlg(*sys, ui::dialogOwner());
+        ui::prompter().runModal(dlg);
+    });
+}
+
+} // namespace zarn::ar

@@ -1,0 +1,126 @@
+#pragma once
+// Spreading one customer's unapplied payments and credit-balance invoices
+// over the same customer's open invoices and late charges. The amounts to
+// apply are marks on the ledger rows themselves (AR.UNAPPLAMT), stored as
+// each is typed, so they survive the dialog; the posting library applies
+// them.
+//
+// Contract: a payment-side mark keeps the sign of its row's balance (a
+// credit invoice is shown and typed positive, stored negative); a mark of
+// the wrong sign is refused with 6288, more than the balance with 6289 (283),
+// text that is no amount with 6087; an invoice-side mark below 0 is refused
+// with 6288 too. A quick fill with nothing left to spread marks nothing.
+// Post is on only while the two sides are equal, not zero, and a date is
+// given.
+
+#include "zarn/db/Money.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace zarn {
+class TdmSys;
+}
+
+namespace zarn::ar {
+
+struct TUnappliedRow {
+    qint64 recNo = 0;
+    QString type, invNo, desc, reference;
+    QDate date;
+    db::Money amt, bal;
+    std::optional<db::Money> mark;
+    // A credit-balance invoice on the payment side: shown negated.
+    bool negated() const { return type.trimmed().toUpper() == QLatin1String("IN"); }
+};
+
+class TUnappliedRules {
+public:
+    explicit TUnappliedRules(TdmSys &sys);
+
+    // The customer as typed: 6006 (27) unknown, 6545 inactive (it stays
+    // current and its lists show).
+    void SetCustomer(const QString &typed);
+    QString Customer() const { return customer_; }
+    void Reload();
+
+    const std::vector<TUnappliedRow> &Payments() const { return payments_; }
+    const std::vector<TUnappliedRow> &Charges() const { return charges_; }
+
+    // Marks as typed (empty clears); raise and keep the old mark.
+    void SetPaymentMark(int row, const QString &typed);
+    void SetChargeMark(int row, const QString &typed);
+    // The invoice number (and its document type) a payment on account is
+    // for; only an unapplied payment takes one. Empty clears both.
+    bool SetPaymentInvoice(int row, const QString &invNo, const QString &docType);
+    void FillPayment(int row);
+    void FillCharge(int row);
+    void Reset();
+
+    db::Money AppliedPayments() const { return appliedPayments_; }
+    db::Money TotalPayments() const { return totalPayments_; }
+    db::Money AppliedCharges() const { return appliedCharges_; }
+    db::Money TotalCharges() const { return totalCharges_; }
+    bool Marking() const { return !appliedPayments_.isZero() || !appliedCharges_.isZero(); }
+    bool CanPost(const QString &dateText) const;
+
+    // The default date: today in the current AR period, else its nearer end.
+    QDate DefaultDate() const;
+    // Raises what is wrong with the date: 6023, or the two period texts.
+    void CheckDate(const QString &text) const;
+    // Has the posting library apply the marks; the lists are read again.
+    bool Apply(const QDate &date);
+
+private:
+    void storeMark(const TUnappliedRow &row, const std::optional<db::Money> &mark);
+    void totals();
+
+    TdmSys &sys_;
+    QString customer_;
+    std::vector<TUnappliedRow> payments_, charges_;
+    db::Money appliedPayments_, totalPayments_, appliedCharges_, totalCharges_;
+};
+
+// "Unapplied Payments".
+class TfrmUnapplied : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmUnapplied(TdmSys &sys, QWidget *parent = nullptr);
+    ~TfrmUnapplied() override;
+
+    TUnappliedRules &Rules() { return rules_; }
+    void medIDExit();
+    void edDateExit();
+    void bbnPostClick();
+    void bbnResetClick();
+    void UpdateTotals();
+    void Pick();
+
+protected:
+    void done(int r) override;
+
+private:
+    void fill();
+    void cellEdited(QTableWidget *grid, int row, int column);
+    void enableInvoiceMenu();
+
+    TUnappliedRules rules_;
+    QLineEdit *medID_ = nullptr, *edDate_ = nullptr;
+    QLabel *lblCompany_ = nullptr, *lblApplied_ = nullptr, *lblTotalPayments_ = nullptr, *lblCharges_ = nullptr,
+           *lblTotalCharges_ = nullptr;
+    QTableWidget *dbgUnapplied_ = nullptr, *dbgCharges_ = nullptr;
+    QPushButton *bbnPost_ = nullptr, *bbnPick_ = nullptr;
+    bool filling_ = false;
+};
+
+void ShowUnappliedPayments();
+
+} // namespace zarn::ar

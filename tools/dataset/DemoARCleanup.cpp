@@ -1,0 +1,128 @@
+#include "DemoARCleanup.h"
+
+#include "zarn/base/SysNumbers.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/db/Money.h"
+#include "zarn/db/Transaction.h"
+
+#include <vector>
+
+namespace zarn::tools {
+
+namespace {
+
+QString cl(const char *s) { return QString::fromLatin1(s); }
+QVariant clMoney(qint64 cents) { return QVariant::fromValue(db::Money::fromRaw(cents * 100)); }
+
+} // namespace
+
+void AddDemoARCleanup(TdmSys &sys, const QDate &today)
+{
+    db::Connection &con = *sys.MainCon();
+    const QString period = sys.Sys()[cl("ARPERIOD")].asString();
+    const QDate start = con.scalar(cl("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{cl("P"), period}}).toDate();
+    const QDate end = con.scalar(cl("SELECT [END] FROM PERIODS WHERE PERIOD = :P"), {{cl("P"), period}}).toDate();
+    // The first customer: the one "Unapplied Payments" opens on.
+    const QString first = con.scalar(cl("SELECT MIN(B.CUSTID) FROM CustBal B INNER JOIN CUST C ON C.ID = B.CUSTID")).toString();
+    const QString second = con.scalar(cl("SELECT MIN(B.CUSTID) FROM CustBal B INNER JOIN CUST C ON C.ID = B.CUSTID "
+                                         "WHERE B.CUSTID > :F"),
+                                      {{cl("F"), first}})
+                               .toString();
+    const QString holding = sys.Sys()[cl("ARHOLDACCT")].asString();
+    const QString control = sys.Sys()[cl("ARACCT")].asString();
+    const QString glPeriod = sys.Sys()[cl("GLPERIOD")].asString();
+    if (!start.isValid() || first.isEmpty() || second.isEmpty())
+        return;
+    const QDate day = today < start ? start : today > end ? end : today;
+    const QDate lastYear = QDate(today.year() - 1, 6, 1);
+    const QString entity = con.scalar(cl("SELECT ENTITY FROM CUST WHERE ID = :I"), {{cl("I"), first}}).toString();
+
+    // Fixed references and batch, so the numbers the later demo rows take
+    // stay as they were.
+    QStringList refs;
+    for (int i = 1; i <= 7; ++i)
+        refs << cl("DCL%1").arg(100 + i);
+    const QString glBatch = cl("HELD");
+    // The ledger lines' references, outside the unit.
+    TSysNumbers numbers = SysNumbers();
+    std::vector<db::Money> glRefs;
+    for (int i = 0; i < 5; ++i)
+        glRefs.push_back(numbers.NextGLReference());
+
+    db::Transaction tx(con);
+    const auto row = [&](const QString &id, const QString &ref, const char *invNo, const char *type, qint64 amt,
+                         qint64 bal, const QDate &date, const char *desc) {
+        con.execute(cl("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], BATCH, ENTITY) "
+                       "VALUES (:I, :R, :N, :D, :X, :B, :A, :T, 'DEMO', :E)"),
+                    {{cl("I"), id},
+                     {cl("R"), ref},
+                     {cl("N"), QLatin1String(invNo)},
+                     {cl("D"), date},
+                     {cl("X"), QLatin1String(desc)},
+                     {cl("B"), clMoney(bal)},
+                     {cl("A"), clMoney(amt)},
+                     {cl("T"), QLatin1String(type)},
+                     {cl("E"), entity}});
+    };
+    // A credit note of 40.00 still open: "&Apply Unapplied Payments" sets
+    // it against the customer's open invoice.
+    row(first, refs[0], "  AR1020", "IN", -4000, -4000, day, "Credit note, returned underlay");
+    // A debit of 50.00 and its reversal, both left open on one document.
+    row(first, refs[1], "  AR1022", "IN", 9500, 0, day, "Stair runner fitted");
+    row(first, refs[1], "  AR1022", "DR", 5000, 5000, day, "Fitting surcharge");
+    row(first, refs[1], "  AR1022", "DR", -5000, -5000, day, "Fitting surcharge reversed");
+    // Two cents left: an invoice short by 0.01 and a payment over by 0.01.
+    row(second, refs[2], "  AR1023", "IN", 18000, 1, day, "Vinyl plank, laundry");
+    row(second, refs[2], "  AR1023", "PA", 17999, 0, day, "Payment Ref 004790");
+    row(second, refs[3], "", "UN", 1, 1, day, "Payment Ref: 004791");
+    // Last year's invoices, paid in full: what the purge removes.
+    row(second, refs[4], "  AR0901", "IN", 21000, 0, lastYear, "Carpet tiles, office");
+    row(second, refs[4], "  AR0901", "PA", 21000, 0, lastYear.addDays(20), "Payment Ref 003311");
+    row(second, refs[5], "  AR0902", "IN", 8650, 0, lastYear.addDays(35), "Entrance matting");
+    row(second, refs[5], "  AR0902", "PA", 8000, 0, lastYear.addDays(50), "Payment Ref 003402");
+    row(second, refs[5], "  AR0902", "CR", 650, 0, lastYear.addDays(50), "Discount allowed");
+    row(second, refs[6], "", "LC", 650, 0, lastYear.addDays(40), "Late charge");
+    row(second, refs[6], "", "PA", 650, 0, lastYear.addDays(50), "Payment Ref 003402");
+
+    // Payments posted to the holding account, not yet confirmed as banked.
+    if (!holding.trimmed().isEmpty() && !control.trimmed().isEmpty()) {
+        const struct {
+            const char *code;
+            qint64 cents;
+            const char *desc;
+        } lines[] = {{"A", 1000, "Cash payment"}, {"C", 2000, "Cheque 100432"}, {"R", 3000, "Card payment"},
+                     {"", 1250, "Payment, method not given"}};
+        qint64 total = 0;
+        std::size_t next = 0;
+        const auto gl = [&](const QString &id, const char *code, const QString &acct, qint64 debit, qint64 credit,
+                            const char *desc) {
+            con.execute(cl("INSERT INTO GL (ID, INVC, [DATE], DEBIT, CREDIT, PERIOD, BATCH, [DESC], CLOSING, ACCT, "
+                           "SOURCE, TAXCODE, REF, USERNAME, IntID1) VALUES (:I, :C, :D, :DR, :CR, :P, :B, :X, FALSE, "
+                           ":A, 'AR', '', :R, 'ADMIN', 0)"),
+                        {{cl("I"), id},
+                         {cl("C"), QLatin1String(code)},
+                         {cl("D"), day},
+                         {cl("DR"), clMoney(debit)},
+                         {cl("CR"), clMoney(credit)},
+                         {cl("P"), glPeriod},
+                         {cl("B"), glBatch},
+                         {cl("X"), QLatin1String(desc)},
+                         {cl("A"), acct},
+                         {cl("R"), glRefs.at(next++).toDouble()}});
+            con.execute(cl("UPDATE Acct SET CURDR = COALESCE(CURDR, 0) + :D, CURCR = COALESCE(CURCR, 0) + :C "
+                           "WHERE Acct = :A"),
+                        {{cl("D"), clMoney(debit)}, {cl("C"), clMoney(credit)}, {cl("A"), acct}});
+        };
+        for (const auto &l : lines) {
+            gl(first, l.code, holding, l.cents, 0, l.desc);
+            total += l.cents;
+        }
+        gl(QString(), "", control, 0, total, "Payments received");
+        con.execute(cl("INSERT INTO PstdGLBatch (BATCH, [DESC], SOURCE, PERIOD, TOTAL) VALUES (:B, :D, 'AR', :P, :T)"),
+                    {{cl("B"), glBatch}, {cl("D"), cl("Payments to the holding account")}, {cl("P"), glPeriod},
+                     {cl("T"), clMoney(total)}});
+    }
+    tx.commit();
+}
+
+} // namespace zarn::tools
