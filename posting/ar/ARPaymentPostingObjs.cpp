@@ -5,6 +5,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/posting/ARBuckets.h"
+#include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
 
 #include <QHash>
@@ -168,12 +169,16 @@ void TARPaymentLine::Verify()
             10025, {typeDesc_, id_.trimmed(), ZarnFormat(QStringLiteral("%m"), {M(amount_)})}));
     if (id_.trimmed().isEmpty())
         Fail(6105, {27});
-    std::unique_ptr<TCustomerInfo> customer;
-    if (!da.GetCustomerInfo(id_, customer))
+    TCustomARPaymentBatch::Asked &asked = payBatch()->asked_;
+    const std::optional<TCustomerInfo> &customer = RememberedAnswer(asked.customers, id_, [&] {
+        std::unique_ptr<TCustomerInfo> read;
+        return da.GetCustomerInfo(id_, read) ? std::optional<TCustomerInfo>(*read) : std::nullopt;
+    });
+    if (!customer)
         Fail(6006, {27});
     if (customer->Inactive)
         Fail(6545);
-    if (!da.CustBalExists(id_))
+    if (!RememberedAnswer(asked.balances, id_, [&] { return da.CustBalExists(id_); }))
         Fail(6006, {271});
     if (reference_.trimmed().isEmpty())
         Fail(6105, {230});
@@ -298,6 +303,7 @@ bool TCustomARPaymentBatch::DoVerify()
         Fail(6145, {215});
     if (LineCount() == 0)
         Fail(6226);
+    asked_ = {};
     if (Loaded()) {
         Money stored;
         // Gone since it was loaded: another program has posted or removed it.

@@ -399,7 +399,7 @@ bool TdmADSDataAccess::GLHistExists(const QString &Acct, const QString &Period)
 
 bool TdmADSDataAccess::LocatePeriod(const QString &Period)
 {
-    return periods().findKey({Period});
+    return periodDates(Period) != nullptr;
 }
 
 // ---- accounts and rights -------------------------------------------------------------------------

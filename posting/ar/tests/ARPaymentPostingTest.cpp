@@ -281,6 +281,46 @@ TEST_F(ARPaymentPostingRows, LoadingABatchReadsItsAllocationsInAFixedNumberOfSta
     EXPECT_EQ(counted[50], counted[5]);
 }
 
+// What a run asks of the payments' customer and of the periods is asked
+// once for the run: fifty payments of one customer, each paying an invoice,
+// read the customer, balance and period tables in as many statements as
+// five do, and every invoice is paid.
+TEST_F(ARPaymentPostingRows, ACustomerAndThePeriodsAreAskedOncePerRun)
+{
+    static const QRegularExpression checks(
+        QStringLiteral("^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(CUST|CUSTBAL|PERIODS)[\"\\]]?(\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::map<int, int> counted;
+    int n = 0;
+    for (const int payments : {5, 50}) {
+        const QString batch = QStringLiteral("%1").arg(84000 + payments, 8);
+        header(batch, "PA", 10 * payments);
+        for (int i = 1; i <= payments; ++i) {
+            const QString invoice = QStringLiteral("N%1").arg(++n, 5, 10, QLatin1Char('0'));
+            const QString ref = QStringLiteral("O%1").arg(n, 5, 10, QLatin1Char('0'));
+            posted(C1, invoice, QStringLiteral("NI%1").arg(n), 10);
+            payment(batch, {ref, C1, QStringLiteral("A"), 10}, i);
+            allocation(ref, invoice, QStringLiteral("NI%1").arg(n), 10, 0, true, 1);
+        }
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmARPayPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        bool done = false;
+        {
+            test::WatchedStatements read(
+                checks, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+            controller.Open();
+            done = controller.Loaded() && controller.Execute();
+            counted[payments] = read.count();
+        }
+        ASSERT_TRUE(done) << errorText().toStdString();
+        expectBalancedAndGone(batch);
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'IN' AND REFERENCE LIKE 'N%' AND BAL = 0")), n);
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'PA' AND REFERENCE LIKE 'N%'")), n);
+    }
+    EXPECT_GE(counted[5], 2);
+    EXPECT_EQ(counted[50], counted[5]);
+}
+
 // End to end: the demo's "PA" batch (what the counter payments write)
 // posted through the library as the Accounts Receivable program will call
 // it: the invoice and the customer's balance fall by the amount paid.

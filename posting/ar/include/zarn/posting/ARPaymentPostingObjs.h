@@ -22,6 +22,7 @@
 
 #include <QDate>
 #include <map>
+#include <optional>
 
 namespace zarn::posting {
 
@@ -228,6 +229,12 @@ private:
     QString typeDesc(const QString &type, const char *fallback);
 
     std::unique_ptr<TAREntityList> entityTotals_;
+    // What verifying asks of each payment's customer, asked once per
+    // customer in a run (RunMemo.h): found with its facts, or not found.
+    struct Asked {
+        std::map<QString, std::optional<TCustomerInfo>> customers;
+        std::map<QString, bool> balances;
+    } asked_;
 };
 
 class TAdsARPaymentBatch : public TCustomARPaymentBatch {
