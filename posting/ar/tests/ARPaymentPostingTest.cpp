@@ -36,6 +36,21 @@ protected:
         return count(QStringLiteral("GL"), QStringLiteral("BATCH = :b AND ACCT = :a"),
                      {{QStringLiteral("b"), batch}, {QStringLiteral("a"), acct}});
     }
+    // A stored "PA" batch of `payments` payments of 10 by C1, each paying
+    // a posted invoice of its own in full; the invoices' references start
+    // with `invoiceMark`, the payments' with `paymentMark`, numbered on from `n`.
+    void eachPayingAnInvoice(const QString &batch, int payments, char invoiceMark, char paymentMark, int &n)
+    {
+        header(batch, "PA", 10 * payments);
+        for (int i = 1; i <= payments; ++i) {
+            const QString invoice = QLatin1Char(invoiceMark) + QStringLiteral("%1").arg(++n, 5, 10, QLatin1Char('0'));
+            const QString ref = QLatin1Char(paymentMark) + QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+            const QString invNo = QLatin1Char(invoiceMark) + QStringLiteral("I%1").arg(n);
+            posted(C1, invoice, invNo, 10);
+            payment(batch, {ref, C1, QStringLiteral("A"), 10}, i);
+            allocation(ref, invoice, invNo, 10, 0, true, 1);
+        }
+    }
     void expectBalancedAndGone(const QString &batch)
     {
         const auto [debits, credits] = glSums(batch);
@@ -256,14 +271,7 @@ TEST_F(ARPaymentPostingRows, LoadingABatchReadsItsAllocationsInAFixedNumberOfSta
     int n = 0;
     for (const int payments : {5, 50}) {
         const QString batch = QStringLiteral("%1").arg(83000 + payments, 8);
-        header(batch, "PA", 10 * payments);
-        for (int i = 1; i <= payments; ++i) {
-            const QString invoice = QStringLiteral("L%1").arg(++n, 5, 10, QLatin1Char('0'));
-            const QString ref = QStringLiteral("M%1").arg(n, 5, 10, QLatin1Char('0'));
-            posted(C1, invoice, QStringLiteral("LI%1").arg(n), 10);
-            payment(batch, {ref, C1, QStringLiteral("A"), 10}, i);
-            allocation(ref, invoice, QStringLiteral("LI%1").arg(n), 10, 0, true, 1);
-        }
+        eachPayingAnInvoice(batch, payments, 'L', 'M', n);
         form = std::make_unique<TfrmPostingCommon>();
         TdmARPayPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
         {
@@ -294,14 +302,7 @@ TEST_F(ARPaymentPostingRows, ACustomerAndThePeriodsAreAskedOncePerRun)
     int n = 0;
     for (const int payments : {5, 50}) {
         const QString batch = QStringLiteral("%1").arg(84000 + payments, 8);
-        header(batch, "PA", 10 * payments);
-        for (int i = 1; i <= payments; ++i) {
-            const QString invoice = QStringLiteral("N%1").arg(++n, 5, 10, QLatin1Char('0'));
-            const QString ref = QStringLiteral("O%1").arg(n, 5, 10, QLatin1Char('0'));
-            posted(C1, invoice, QStringLiteral("NI%1").arg(n), 10);
-            payment(batch, {ref, C1, QStringLiteral("A"), 10}, i);
-            allocation(ref, invoice, QStringLiteral("NI%1").arg(n), 10, 0, true, 1);
-        }
+        eachPayingAnInvoice(batch, payments, 'N', 'O', n);
         form = std::make_unique<TfrmPostingCommon>();
         TdmARPayPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
         bool done = false;
