@@ -51,11 +51,12 @@ void AddCustBalBucketSQL(TSQLLines &lines, TdmCustomDataAccess &da, const QStrin
     lines.AddStatusFmt(QStringLiteral("Adjusting Customer : %s's ") + label + QStringLiteral(" by : %m."),
                        {custID.trimmed(), M(amount)});
     const QString op = subtract ? QStringLiteral(" - ") : QStringLiteral(" + ");
-    QString set = QStringLiteral("%1 = ROUND(IFNULL(%1, 0)%2%3, 2)").arg(column, op, Decimal(amount));
+    // The amount bound: a few statement texts for a whole run.
+    QString set = QStringLiteral("%1 = ROUND(IFNULL(%1, 0)%2:Amount, 2)").arg(column, op);
     if (withBalance)
-        set += QStringLiteral(", BALANCE = ROUND(IFNULL(BALANCE, 0)%1%2, 2)").arg(op, Decimal(amount));
+        set += QStringLiteral(", BALANCE = ROUND(IFNULL(BALANCE, 0)%1:Amount, 2)").arg(op);
     lines.AddSQL(QStringLiteral("UPDATE CustBal SET %1 WHERE CustID = :CustID").arg(set),
-                 {{QStringLiteral("CustID"), custID}});
+                 {{QStringLiteral("CustID"), custID}, {QStringLiteral("Amount"), QVariant::fromValue(amount)}});
 }
 
 void AddCustCreditSQL(TSQLLines &lines, const QString &custID, db::Money amount)

@@ -399,10 +399,10 @@ void TCustomARPaymentBatch::postDetail(TSQLLines &lines, const TARPaymentLine &p
         const Money r = info->Bal >= applied ? applied : info->Bal;
         const Money over = applied - r;
         // The row of the type found: a late charge is lowered as an invoice is.
-        lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(Bal - %1, 2) WHERE ID = :ID AND InvNo = :InvNo AND "
-                                    "Reference = :Reference AND \"Type\" = :Type AND ROUND(Bal, 2) >= %1")
-                         .arg(Decimal(r)),
-                     {{QStringLiteral("ID"), payment.ID()},
+        lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(Bal - :Amount, 2) WHERE ID = :ID AND InvNo = :InvNo AND "
+                                    "Reference = :Reference AND \"Type\" = :Type AND ROUND(Bal, 2) >= :Amount"),
+                     {{QStringLiteral("Amount"), QVariant::fromValue(r)},
+                      {QStringLiteral("ID"), payment.ID()},
                       {QStringLiteral("InvNo"), detail.InvNo()},
                       {QStringLiteral("Reference"), detail.ARRef()},
                       {QStringLiteral("Type"), info->DocType}});

@@ -298,11 +298,14 @@ void TCustomGLBatch::accountTotals(TSQLLines &lines, const TGLBatchLine &line, c
         Status(ZarnFormat(QStringLiteral("Increasing Account : %s Debits by : %m."), {acct, money(debit)}));
     if (!credit.isZero())
         Status(ZarnFormat(QStringLiteral("Increasing Account : %s Credits by : %m."), {acct, money(credit)}));
+    // The amount and keys bound: one statement text for every line, prepared once.
     const auto add = [&](const QString &table, const QString &column, Money amount, const QString &where) {
-        lines.AddSQL(QStringLiteral("UPDATE %1 SET %2 = ROUND(IFNULL(%2, 0) + %3, 2) WHERE %4")
-                         .arg(table, column, decimal(amount), where));
+        db::Params p{{QStringLiteral("Amount"), QVariant::fromValue(amount)}, {QStringLiteral("Acct"), acct}};
+        if (table == QLatin1String("GLHist"))
+            p.insert(QStringLiteral("Period"), period);
+        lines.AddSQL(QStringLiteral("UPDATE %1 SET %2 = ROUND(IFNULL(%2, 0) + :Amount, 2) WHERE %3").arg(table, column, where), p);
     };
-    const QString acctWhere = QStringLiteral("Acct = ") + quoted(acct);
+    const QString acctWhere = QStringLiteral("Acct = :Acct");
     if (!debit.isZero())
         add(QStringLiteral("Acct"), dr, debit, acctWhere);
     if (!credit.isZero())
@@ -317,7 +320,7 @@ void TCustomGLBatch::accountTotals(TSQLLines &lines, const TGLBatchLine &line, c
     if (!credit.isZero())
         Status(ZarnFormat(QStringLiteral("Increasing Account : %s in Period %s Credits by : %m."),
                           {acct, period, money(credit)}));
-    const QString histWhere = acctWhere + QStringLiteral(" AND Period = ") + quoted(period);
+    const QString histWhere = acctWhere + QStringLiteral(" AND Period = :Period");
     if (!debit.isZero())
         add(QStringLiteral("GLHist"), dr, debit, histWhere);
     if (!credit.isZero())
