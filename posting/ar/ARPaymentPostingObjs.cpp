@@ -70,7 +70,9 @@ void TPaymentDetail::Verify()
         std::unique_ptr<TARInfo> info;
         if (!da.GetARInfo(p->ID(), invNo_, arRef_, arInvoices | arLateCharges, info))
             Fail(6260);
-        const Money pp = info->Due.isValid() && p->Date() <= info->Due ? da.GetPromptPayTotal(arRef_) : Money();
+        const bool promptPay = info->Due.isValid() && p->Date() <= info->Due &&
+                               static_cast<const TCustomARPaymentBatch &>(batch).MayHavePromptPay(arRef_);
+        const Money pp = promptPay ? da.GetPromptPayTotal(arRef_) : Money();
         if (info->Bal < pdToday_ + discount_ + pp)
             Fail(6256);
         if (multi && info->Entity != p->Entity())
@@ -289,6 +291,23 @@ std::unique_ptr<TBatchDetLine> TCustomARPaymentBatch::LineClass()
     return std::make_unique<TARPaymentLine>(this);
 }
 
+void TCustomARPaymentBatch::readPromptPayReferences()
+{
+    // Which invoices paid hold prompt-payment lines, read at once: most hold
+    // none, and a read per allocation would find nothing thousands of times.
+    QStringList paid;
+    for (int i = 0; i < LineCount(); ++i)
+        for (int d = 0; d < Payment(i)->SubLineCount(); ++d)
+            if (Payment(i)->Detail(d)->FromPosted())
+                paid << Payment(i)->Detail(d)->ARRef();
+    withPromptPay_ = GetDataAccess().PromptPayReferences(paid);
+}
+
+bool TCustomARPaymentBatch::MayHavePromptPay(const QString &arRef) const
+{
+    return !withPromptPay_ || withPromptPay_->contains(arRef);
+}
+
 bool TCustomARPaymentBatch::UserMayPostUnprinted()
 {
     return GetDataAccess().CheckRights(UserName(), 32);
@@ -304,6 +323,7 @@ bool TCustomARPaymentBatch::DoVerify()
     if (LineCount() == 0)
         Fail(6226);
     asked_ = {};
+    readPromptPayReferences();
     if (Loaded()) {
         Money stored;
         // Gone since it was loaded: another program has posted or removed it.
@@ -350,6 +370,7 @@ void TCustomARPaymentBatch::Post(TSQLLines &lines)
     entityTotals_.reset();
     TEntityList ppTotals;
     std::map<QString, TPPBalances> balances;
+    readPromptPayReferences();
     for (int i = 0; i < LineCount(); ++i) {
         const TARPaymentLine &payment = *Payment(i);
         Status(ZarnFormat(QStringLiteral("Processing Payment : %s from Customer : %s for : %m."),
@@ -599,6 +620,8 @@ void TCustomARPaymentBatch::AddPromptPaymentDiscount(TSQLLines &lines, const TPa
                                                      TEntityList &ppTotals, std::map<QString, TPPBalances> &balances)
 {
     if (!detail.FromPosted() || detail.PDToday() <= Money())
+        return;
+    if (!MayHavePromptPay(detail.ARRef()))
         return;
     const TARPaymentLine &payment = *static_cast<const TARPaymentLine *>(detail.Line());
     TdmCustomDataAccess &da = GetDataAccess();

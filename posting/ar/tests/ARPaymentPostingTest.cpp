@@ -289,14 +289,15 @@ TEST_F(ARPaymentPostingRows, LoadingABatchReadsItsAllocationsInAFixedNumberOfSta
     EXPECT_EQ(counted[50], counted[5]);
 }
 
-// What a run asks of the payments' customer and of the periods is asked
-// once for the run: fifty payments of one customer, each paying an invoice,
-// read the customer, balance and period tables in as many statements as
-// five do, and every invoice is paid.
-TEST_F(ARPaymentPostingRows, ACustomerAndThePeriodsAreAskedOncePerRun)
+// What a run asks of the payments' customer, of the periods and of the
+// invoices' prompt-payment lines is asked once for the run: fifty payments
+// of one customer, each paying an invoice, read the customer, balance,
+// period and prompt-payment tables in as many statements as five do, and
+// every invoice is paid.
+TEST_F(ARPaymentPostingRows, ACustomerThePeriodsAndPromptPaymentLinesAreAskedOncePerRun)
 {
     static const QRegularExpression checks(
-        QStringLiteral("^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(CUST|CUSTBAL|PERIODS)[\"\\]]?(\\s|$)"),
+        QStringLiteral("^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(CUST|CUSTBAL|PERIODS|ARPROMPTPAY)[\"\\]]?(\\s|$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     std::map<int, int> counted;
     int n = 0;

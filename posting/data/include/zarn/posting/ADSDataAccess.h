@@ -158,6 +158,7 @@ public:
                               std::vector<TARInvUNLine> *List) override;
     Money GetPromptPayTotal(const QString &Reference) override;
     void GetPromptPayLines(const QString &Reference, std::vector<TPromptPayObj> &List) override;
+    std::optional<QSet<QString>> PromptPayReferences(const QStringList &References) override;
     void CountAPInvoices(const QString &Reference, int &Count) override;
     void GetJobNoOfAPDetail(int DetailID, QString &JobNo) override;
     void GetOrderLinesOfPOLine(int RecID, std::vector<TAPInvOEDetLine> &List) override;
