@@ -644,9 +644,11 @@ double floorAdjustPosting(db::Connection &con, const QString &path, int lines, i
               {batch});
         for (int i = 0; i < lines; ++i) {
             const QString qty = i % 2 == 0 ? QStringLiteral("1") : QStringLiteral("-1");
-            c.run("UPDATE item SET onhand = ROUND(COALESCE(onhand, 0) + ?, 4), mtd_adj = ROUND(COALESCE(mtd_adj, 0) + ?, 4), "
-                  "ytd_adj = ROUND(COALESCE(ytd_adj, 0) + ?, 4), adjqty = ?, adjdate = '2026-01-15' WHERE item = ? "
-                  "AND ROUND(COALESCE(onhand, 0) + ?, 4) >= 0",
+            // The quantities are floating point: PostgreSQL rounds them as numbers.
+            c.run("UPDATE item SET onhand = ROUND(CAST(COALESCE(onhand, 0) + ? AS NUMERIC), 4), "
+                  "mtd_adj = ROUND(CAST(COALESCE(mtd_adj, 0) + ? AS NUMERIC), 4), "
+                  "ytd_adj = ROUND(CAST(COALESCE(ytd_adj, 0) + ? AS NUMERIC), 4), adjqty = ?, adjdate = '2026-01-15' "
+                  "WHERE item = ? AND ROUND(CAST(COALESCE(onhand, 0) + ? AS NUMERIC), 4) >= 0",
                   {qty, qty, qty, qty, item, qty});
             if (i % 2 == 0)
                 c.run("INSERT INTO itemact (item, transcode, \"desc\", \"date\", qty, cost, username, batch) "
