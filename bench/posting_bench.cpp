@@ -15,7 +15,7 @@
 // "adjustments" only the inventory adjustment batches; --only the postings
 // whose names hold one of the words. Prints the count of runs each figure is
 // the best of, then "name: seconds" per size and the ratio, and for each
-// posting but the cheque run and the adjustments "name: ours floor ratio", the floor
+// posting "name: ours floor ratio", the floor
 // inserting the same ledger rows and making the same updates in one
 // transaction on the database's own C interface (CInterface.h). The demo's
 // invoice kept a cent off for the integrity report is left out of the run:
@@ -272,6 +272,32 @@ double floorBest(const QString &path, int &next, const std::function<void(bench:
     return best.seconds();
 }
 
+// The quickest of the runs of `unit` on a batch `store` stores first (not
+// measured), numbered on from `firstBatch`, each run in one transaction;
+// `unit` is given the batch and the rows `storedSql` reads of it (its one
+// placeholder the batch) before the clock starts.
+double floorOnStored(const QString &path, int &next, int firstBatch, const std::function<void(const QString &)> &store,
+                     const char *storedSql,
+                     const std::function<void(bench::CFloor &, const QString &, const std::vector<QStringList> &)> &unit)
+{
+    bench::CFloor c(path);
+    bench::Best best;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString batch = QString::number(firstBatch + ++next).rightJustified(8);
+        store(batch);
+        std::vector<QStringList> stored;
+        if (storedSql)
+            c.run(storedSql, {batch}, &stored);
+        QElapsedTimer t;
+        t.start();
+        c.begin();
+        unit(c, batch, stored);
+        c.commit();
+        best.take(bench::seconds(t));
+    }
+    return best.seconds();
+}
+
 // The floor of an AP invoice batch stored as ours is (not measured): in one
 // transaction per invoice its payables row and history, per line its
 // detail, the line's history and a GL row with its account's total; then
@@ -279,18 +305,11 @@ double floorBest(const QString &path, int &next, const std::function<void(bench:
 // deleted.
 double floorAPInvoices(db::Connection &con, const QString &path, int invoices, int &next, int &reference)
 {
-    bench::CFloor c(path);
-    bench::Best best;
-    for (int run = 0; run < kRuns; ++run) {
-        const QString batch = QString::number(92000000 + ++next).rightJustified(8);
-        storeAPBatch(con, batch, invoices, reference);
-        std::vector<QStringList> stored;
-        c.run("SELECT id, reference, invno FROM apbatch WHERE batch = ? ORDER BY listorder", {batch}, &stored);
-        QElapsedTimer t;
-        t.start();
-        c.begin();
+    const auto store = [&](const QString &batch) { storeAPBatch(con, batch, invoices, reference); };
+    const char *stored = "SELECT id, reference, invno FROM apbatch WHERE batch = ? ORDER BY listorder";
+    return floorOnStored(path, next, 92000000, store, stored, [&](bench::CFloor &c, const QString &batch, const auto &rows) {
         int ref = 0;
-        for (const QStringList &inv : stored) {
+        for (const QStringList &inv : rows) {
             const QString seq = QString::number(++ref);
             c.run("INSERT INTO ap (id, invno, reference, invseq, \"desc\", type, batch, \"date\", duedate, bal, amt, discount, "
                   "fullinv) VALUES (?, ?, ?, ?, 'Bench invoice', 'IN', ?, '2026-01-15', '2026-01-15', 3, 3, 0, 0)",
@@ -320,14 +339,59 @@ double floorAPInvoices(db::Connection &con, const QString &path, int invoices, i
         c.run("DELETE FROM apbtchdt WHERE batch = ?", {batch});
         c.run("DELETE FROM apbatch WHERE batch = ?", {batch});
         c.run("DELETE FROM batchttl WHERE batch = ?", {batch});
-        c.commit();
-        best.take(bench::seconds(t));
-    }
-    return best.seconds();
+    });
 }
 
-// AP invoice batches (beside their floor) and cheque runs of 1,000 and
-// 10,000.
+// The floor of a printed cheque run stored as ours is (not measured): in one
+// transaction per cheque the payment row of its invoice, the invoice paid
+// off, the bank's GL credit with its account's total and history, the
+// cheque's history and its invoice's, and the stored cheque deleted; then
+// the payables control debit with its total and history, the posted
+// batch's header, and the stored batch deleted.
+double floorChequeRun(db::Connection &con, const QString &path, int cheques, int &next, int &reference)
+{
+    const auto store = [&](const QString &batch) { storeChequeRun(con, batch, cheques, reference); };
+    const char *stored = "SELECT zrecno, id, \"check\", invnumbers FROM checks WHERE batch = ? ORDER BY zrecno";
+    return floorOnStored(path, next, 93000000, store, stored, [&](bench::CFloor &c, const QString &batch, const auto &rows) {
+        int ref = 0;
+        for (const QStringList &cheque : rows) {
+            const QString &vendor = cheque[1], &number = cheque[2], &invoice = cheque[3];
+            c.run("INSERT INTO ap (id, invno, reference, invseq, \"desc\", type, batch, \"check\", \"date\", datepd, ckdate, "
+                  "bal, amt) VALUES (?, ?, ?, '', ?, 'PA', ?, ?, '2026-01-15', '2026-01-15', '2026-01-15', 0, 5)",
+                  {vendor, invoice, invoice, QStringLiteral("Cheque #") + number, batch, number});
+            c.run("UPDATE ap SET bal = ROUND(COALESCE(bal, 0) - 5, 2), datepd = '2026-01-15', \"check\" = NULL, "
+                  "ckdate = NULL, mpdtoday = NULL, pdtoday = NULL, ckbatch = NULL WHERE invseq = ? AND type = 'IN' "
+                  "AND ROUND(COALESCE(bal, 0) - 5, 2) >= 0",
+                  {invoice});
+            c.run("INSERT INTO gl (acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
+                  "VALUES ('01-01-1000', ?, ?, 'AP', '0126', 'ADMIN', '2026-01-15', 0, 5, ?, FALSE)",
+                  {batch, QStringLiteral("## Cheque # ") + number, QString::number(next * 100000 + ++ref)});
+            c.run("UPDATE acct SET curcr = ROUND(COALESCE(curcr, 0) + 5, 2) WHERE acct = '01-01-1000'");
+            c.run("INSERT INTO batchdethist (period, batch, \"desc\", acct, source, username, \"date\", debit, credit, reversing, "
+                  "misccash) VALUES ('0126', ?, ?, '01-01-1000', 'AP', 'ADMIN', '2026-01-15', 0, 5, FALSE, FALSE)",
+                  {batch, QStringLiteral("## Cheque # ") + number});
+            c.run("INSERT INTO checkshist (id, \"check\", batch, invnumbers, \"date\", amount, manual) "
+                  "VALUES (?, ?, ?, ?, '2026-01-15', 5, FALSE)",
+                  {vendor, number, batch, invoice});
+            c.run("INSERT INTO checkshistinvs (batch, invseq, pdtoday) VALUES (?, ?, 5)", {batch, invoice});
+            c.run("DELETE FROM checks WHERE zrecno = ?", {cheque[0]});
+        }
+        const QString total = QString::number(5 * cheques);
+        c.run("INSERT INTO gl (acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
+              "VALUES ('01-01-2000', ?, 'Bench cheques', 'AP', '0126', 'ADMIN', '2026-01-15', ?, 0, ?, FALSE)",
+              {batch, total, QString::number(next * 100000 + 99999)});
+        c.run("UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + ?, 2) WHERE acct = '01-01-2000'", {total});
+        c.run("INSERT INTO batchdethist (period, batch, \"desc\", acct, source, username, \"date\", debit, credit, reversing, "
+              "misccash) VALUES ('0126', ?, 'Bench cheques', '01-01-2000', 'AP', 'ADMIN', '2026-01-15', ?, 0, FALSE, FALSE)",
+              {batch, total});
+        c.run("INSERT INTO pstdglbatch (batch, \"desc\", source, period, total) VALUES (?, 'Bench cheques', 'AP', '0126', ?)",
+              {batch, total});
+        c.run("DELETE FROM batchttl WHERE batch = ?", {batch});
+    });
+}
+
+// AP invoice batches and cheque runs of 1,000 and 10,000, each beside its
+// floor.
 void benchPayables(db::Connection &con, const QString &path, int &next)
 {
     con.execute(QStringLiteral("INSERT INTO BankList (BankNo, CshAcct, BankName) VALUES ('9', '01-01-1000', 'Bench bank')"));
@@ -353,6 +417,11 @@ void benchPayables(db::Connection &con, const QString &path, int &next)
     std::printf("APPreparedChequesPosting 1000 cheques: %.4f\n", ck1000);
     std::printf("APPreparedChequesPosting 10000 cheques: %.4f\n", ck10000);
     std::printf("ratio: %.1f\n", ck10000 / ck1000);
+    for (const auto &[size, ours] : {std::pair{1000, ck1000}, std::pair{10000, ck10000}}) {
+        const double floor = floorChequeRun(con, path, size, next, reference);
+        std::printf("APPreparedChequesPosting %d cheques: %.4f %.4f %.1f\n", size, ours, floor, ours / floor);
+    }
+    std::fflush(stdout);
 }
 
 // The floor of a GL journal posting of `lines` lines: in one transaction the
@@ -528,11 +597,13 @@ void storeAdjustBatch(db::Connection &con, const QString &batch, int lines)
     tx.commit();
 }
 
-double timeAdjustPosting(db::Connection &con, const QString &path, int lines, int &next)
+// `posted` is the last batch posted.
+double timeAdjustPosting(db::Connection &con, const QString &path, int lines, int &next, QString &posted)
 {
     bench::Best best;
     for (int run = 0; run < kRuns; ++run) {
         const QString batch = QString::number(80000000 + ++next).rightJustified(8);
+        posted = batch;
         storeAdjustBatch(con, batch, lines);
         ui::ScopedScriptedPrompter answers({QStringLiteral("yes"), QStringLiteral("ok")});
         QElapsedTimer t;
@@ -545,6 +616,48 @@ double timeAdjustPosting(db::Connection &con, const QString &path, int lines, in
         }
     }
     return best.seconds();
+}
+
+// The floor of an adjustment batch stored as ours is (not measured), on the
+// demo's single location with the newest cost layer taken first: in one
+// transaction the batch claimed and its posted header, per line the item's
+// on-hand and adjustment totals (guarded against going below zero), per
+// line adding stock its activity row (a line taking one takes it off the
+// layer the batch added, which writes nothing), and the stored batch
+// deleted. `ours` is a batch our posting posted: when it wrote other rows
+// than these the floor says so.
+double floorAdjustPosting(db::Connection &con, const QString &path, int lines, int &next, const QString &ours)
+{
+    std::vector<QStringList> written;
+    bench::CFloor(path).run("SELECT (SELECT COUNT(*) FROM itemact WHERE batch = ?), (SELECT COUNT(*) FROM gl WHERE batch = ?)", {ours, ours},
+          &written);
+    if (written.at(0) != QStringList{QString::number(lines / 2), QStringLiteral("0")})
+        std::printf("IPAdjustmentPosting floor: ours wrote %s activity and %s GL rows, the floor %d and 0\n",
+                    qPrintable(written[0][0]), qPrintable(written[0][1]), lines / 2);
+    const QString item = RightJustify(QStringLiteral("GRIPPER-LM"), 15);
+    const QString cost = con.scalar(QStringLiteral("SELECT Cost FROM Item WHERE Item = :I"), {{QStringLiteral("I"), item}})
+                             .toString();
+    const auto store = [&](const QString &batch) { storeAdjustBatch(con, batch, lines); };
+    return floorOnStored(path, next, 94000000, store, nullptr, [&](bench::CFloor &c, const QString &batch, const auto &) {
+        c.run("UPDATE batchttl SET prnjrnl = prnjrnl WHERE batch = ?", {batch});
+        c.run("INSERT INTO pstdglbatch (batch, \"desc\", source, period, total) VALUES (?, 'Bench adjustments', 'IP', '0126', 0)",
+              {batch});
+        for (int i = 0; i < lines; ++i) {
+            const QString qty = i % 2 == 0 ? QStringLiteral("1") : QStringLiteral("-1");
+            // The quantities are floating point: PostgreSQL rounds them as numbers.
+            c.run("UPDATE item SET onhand = ROUND(CAST(COALESCE(onhand, 0) + ? AS NUMERIC), 4), "
+                  "mtd_adj = ROUND(CAST(COALESCE(mtd_adj, 0) + ? AS NUMERIC), 4), "
+                  "ytd_adj = ROUND(CAST(COALESCE(ytd_adj, 0) + ? AS NUMERIC), 4), adjqty = ?, adjdate = '2026-01-15' "
+                  "WHERE item = ? AND ROUND(CAST(COALESCE(onhand, 0) + ? AS NUMERIC), 4) >= 0",
+                  {qty, qty, qty, qty, item, qty});
+            if (i % 2 == 0)
+                c.run("INSERT INTO itemact (item, transcode, \"desc\", \"date\", qty, cost, username, batch) "
+                      "VALUES (?, 'A', 'Bench count', '2026-01-15', 1, ?, 'ADMIN', ?)",
+                      {item, cost, batch});
+        }
+        c.run("DELETE FROM ipadjust WHERE batch = ?", {batch});
+        c.run("DELETE FROM batchttl WHERE batch = ?", {batch});
+    });
 }
 
 void leaveOutCentOffInvoice(db::Connection &con)
@@ -607,11 +720,15 @@ int main(int argc, char **argv)
         return 0;
     }
     const auto adjustments = [&] {
-        const double ad1000 = timeAdjustPosting(con, path, 1000, next);
-        const double ad10000 = timeAdjustPosting(con, path, 10000, next);
+        QString posted1000, posted10000;
+        const double ad1000 = timeAdjustPosting(con, path, 1000, next, posted1000);
+        const double ad10000 = timeAdjustPosting(con, path, 10000, next, posted10000);
         std::printf("IPAdjustmentPosting 1000 lines: %.4f\n", ad1000);
         std::printf("IPAdjustmentPosting 10000 lines: %.4f\n", ad10000);
         std::printf("ratio: %.1f\n", ad10000 / ad1000);
+        std::fflush(stdout);
+        reportFloor("IPAdjustmentPosting 1000 lines", ad1000, floorAdjustPosting(con, path, 1000, next, posted1000));
+        reportFloor("IPAdjustmentPosting 10000 lines", ad10000, floorAdjustPosting(con, path, 10000, next, posted10000));
     };
     if (adjustmentsOnly) {
         adjustments();

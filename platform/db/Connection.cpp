@@ -625,11 +625,16 @@ QSqlQuery Connection::prepareNative(const QString &nativeSql, const Params &para
     return q;
 }
 
-// The named placeholders of a statement, outside quoted texts; kept per
-// statement text.
-static const QStringList &placeholderNames(const QString &sql)
+// The named placeholders of a statement, outside quoted texts, by name and
+// as bound (":name"); kept per statement text.
+namespace {
+struct Placeholders {
+    QStringList names, places;
+};
+} // namespace
+static const Placeholders &placeholdersOf(const QString &sql)
 {
-    thread_local std::map<QString, QStringList> known;
+    thread_local std::map<QString, Placeholders> known;
     if (const auto it = known.find(sql); it != known.end())
         return it->second;
     if (known.size() >= kMaxTranslated)
@@ -654,7 +659,10 @@ static const QStringList &placeholderNames(const QString &sql)
             i = end - 1;
         }
     }
-    return known.emplace(sql, names).first->second;
+    QStringList places;
+    for (const QString &name : names)
+        places << QLatin1Char(':') + name;
+    return known.emplace(sql, Placeholders{names, places}).first->second;
 }
 
 QSqlQuery Connection::prepareCached(const QString &nativeSql, const Params &params)
@@ -676,8 +684,11 @@ QSqlQuery Connection::prepareCached(const QString &nativeSql, const Params &para
     QT_WARNING_DISABLE_DEPRECATED
     QSqlQuery q = it->second;
     QT_WARNING_POP
-    for (const QString &name : placeholderNames(nativeSql))
-        q.bindValue(QLatin1Char(':') + name, params.contains(name) ? toDb(backend_, params.value(name)) : QVariant());
+    const Placeholders &places = placeholdersOf(nativeSql);
+    for (qsizetype i = 0; i < places.names.size(); ++i) {
+        const auto value = params.constFind(places.names[i]);
+        q.bindValue(places.places[i], value != params.constEnd() ? toDb(backend_, *value) : QVariant());
+    }
     return q;
 }
 
@@ -828,11 +839,14 @@ bool Connection::changedSince(quint64 step, const QSet<QString> &tables) const
 
 QSet<QString> Connection::tablesNamed(const QString &nativeSql)
 {
-    static const QRegularExpression word(QStringLiteral("[A-Za-z_#$][A-Za-z0-9_#$]*"));
-    QSet<QString> names;
-    for (auto it = word.globalMatch(nativeSql); it.hasNext();)
-        names.insert(it.next().captured(0).toUpper());
-    return names;
+    thread_local TextMemo<QSet<QString>> named;
+    return named.get(nativeSql, [&] {
+        static const QRegularExpression word(QStringLiteral("[A-Za-z_#$][A-Za-z0-9_#$]*"));
+        QSet<QString> names;
+        for (auto it = word.globalMatch(nativeSql); it.hasNext();)
+            names.insert(it.next().captured(0).toUpper());
+        return names;
+    });
 }
 
 QSqlQuery Connection::execDirect(const QString &nativeSql, const QString &contextSql)

@@ -3,6 +3,7 @@
 
 #include <QSqlField>
 #include <QString>
+#include <QHash>
 #include <QVariantList>
 #include <vector>
 #include <sys/types.h>
@@ -20,4 +21,31 @@ void updateByRecNo(Connection &con, const QString &table, const std::vector<Fiel
 void deleteByRecNo(Connection &con, const QString &table, qint64 recNo);
 // The field type of a result column the schema does not declare.
 FieldType fieldTypeOf(const QSqlField &f);
+
+// What is worked out from a statement's text alone (and the declared
+// tables), kept per text on the thread: a run opens the same few statements
+// thousands of times, and reading their text again cost more than running
+// them. Starts again when a table is declared or it holds too many texts.
+template <typename Answer>
+class TextMemo {
+public:
+    template <typename Work>
+    Answer get(const QString &text, const Work &work)
+    {
+        const quint64 generation = SchemaRegistry::instance().generation();
+        if (generation != generation_ || answers_.size() >= kMaxTexts) {
+            answers_.clear();
+            generation_ = generation;
+        }
+        auto it = answers_.constFind(text);
+        if (it == answers_.constEnd())
+            it = answers_.insert(text, work());
+        return *it;
+    }
+
+private:
+    static constexpr qsizetype kMaxTexts = 2000;
+    QHash<QString, Answer> answers_;
+    quint64 generation_ = ~quint64(0);
+};
 } // namespace zarn::db

@@ -95,6 +95,13 @@ bool hasProcedure(const QString &name)
 
 bool parseProcedureCall(const QString &sql, QString &name, QStringList &argTexts)
 {
+    // Every statement passes here: one not starting with EXECUTE is told at
+    // once, without the pattern.
+    qsizetype start = 0;
+    while (start < sql.size() && sql.at(start).isSpace())
+        ++start;
+    if (QStringView(sql).mid(start, 7).compare(QLatin1String("EXECUTE"), Qt::CaseInsensitive) != 0)
+        return false;
     static const QRegularExpression re(
         QStringLiteral("^\\s*EXECUTE\\s+PROCEDURE\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:\\((.*)\\))?\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);

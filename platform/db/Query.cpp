@@ -171,6 +171,25 @@ std::optional<std::vector<std::pair<QString, bool>>> outerOrderColumns(const QSt
     return out;
 }
 
+// The three above, kept per statement text (TextMemo).
+QHash<QString, FieldDef> keptQualifiedColumns(const QString &sql)
+{
+    thread_local TextMemo<QHash<QString, FieldDef>> kept;
+    return kept.get(sql, [&] { return qualifiedColumns(sql); });
+}
+
+std::optional<FieldDef> keptDeclaredField(const QString &sql, const QString &column, const QHash<QString, FieldDef> &qualified)
+{
+    thread_local TextMemo<std::optional<FieldDef>> kept;
+    return kept.get(sql + QChar(0) + column, [&] { return declaredField(sql, column, qualified); });
+}
+
+std::optional<std::vector<std::pair<QString, bool>>> keptOuterOrderColumns(const QString &sql)
+{
+    thread_local TextMemo<std::optional<std::vector<std::pair<QString, bool>>>> kept;
+    return kept.get(sql, [&] { return outerOrderColumns(sql); });
+}
+
 // How two values of an order column compare where every backend orders them
 // alike: numbers, money and dates; nothing for text (collations differ) and nulls.
 std::optional<int> compareOrderValues(const QVariant &a, const QVariant &b)
@@ -424,7 +443,7 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
     defs_.clear();
     recNoCol_ = -1;
     columnMap_.clear();
-    const QHash<QString, FieldDef> qualified = qualifiedColumns(sql_);
+    const QHash<QString, FieldDef> qualified = keptQualifiedColumns(sql_);
     const TableDef *liveDecl = live_ ? SchemaRegistry::instance().find(liveTable_) : nullptr;
     const auto isLiveTableAutoInc = [liveDecl](const QString &column) {
         const FieldDef *f = liveDecl ? liveDecl->field(column) : nullptr;
@@ -441,7 +460,7 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
         if (f.name().compare(QLatin1String(RecNoColumn), Qt::CaseInsensitive) == 0)
             continue;
         FieldDef d{f.name(), fieldTypeOf(f), 0};
-        if (auto decl = declaredField(sql_, f.name(), qualified)) {
+        if (auto decl = keptDeclaredField(sql_, f.name(), qualified)) {
             // A live query's own auto-increment column stays one, so that a
             // new row leaves it to the database; elsewhere it is a number.
             d.type = decl->type == FieldType::AutoInc && !isLiveTableAutoInc(decl->name) ? FieldType::Integer : decl->type;
@@ -455,7 +474,7 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
     }
     dataFields = defs_;
     orderKey_.clear();
-    if (const auto order = outerOrderColumns(nativeSelect())) {
+    if (const auto order = keptOuterOrderColumns(nativeSelect())) {
         for (const auto &[name, descending] : *order) {
             const auto def = std::find_if(defs_.begin(), defs_.end(),
                                           [&](const FieldDef &d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; });

@@ -35,6 +35,7 @@ void SchemaRegistry::add(TableDef def)
     if (tables_.count(key))
         throw DbError(QStringLiteral("Table %1 is declared twice.").arg(def.name));
     tables_.emplace(key, std::move(def));
+    ++generation_;
 }
 
 const TableDef *SchemaRegistry::find(const QString &table) const

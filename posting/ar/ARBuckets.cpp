@@ -7,12 +7,24 @@
 #include "zarn/posting/DataAccess.h"
 #include "zarn/posting/GLPostingObjs.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace zarn::posting {
 
 using namespace arpost;
 
-void AddCustBalBucketSQL(TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount,
-                         const QDate &date, bool subtract, bool checkPeriod, const QDate &movedOn)
+namespace {
+
+// The bucket a move of `date` goes to, and whether BALANCE moves with it;
+// the status line says so.
+struct Bucket {
+    QString column;
+    bool withBalance = true;
+};
+
+Bucket bucketOf(TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount, const QDate &date,
+                bool checkPeriod, const QDate &movedOn)
 {
     QString period;
     da.GetARPeriod(period);
@@ -50,12 +62,62 @@ void AddCustBalBucketSQL(TSQLLines &lines, TdmCustomDataAccess &da, const QStrin
     }
     lines.AddStatusFmt(QStringLiteral("Adjusting Customer : %s's ") + label + QStringLiteral(" by : %m."),
                        {custID.trimmed(), M(amount)});
+    return {column, withBalance};
+}
+
+} // namespace
+
+void AddCustBalBucketSQL(TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount,
+                         const QDate &date, bool subtract, bool checkPeriod, const QDate &movedOn)
+{
+    const Bucket bucket = bucketOf(lines, da, custID, amount, date, checkPeriod, movedOn);
     const QString op = subtract ? QStringLiteral(" - ") : QStringLiteral(" + ");
-    QString set = QStringLiteral("%1 = ROUND(IFNULL(%1, 0)%2%3, 2)").arg(column, op, Decimal(amount));
-    if (withBalance)
-        set += QStringLiteral(", BALANCE = ROUND(IFNULL(BALANCE, 0)%1%2, 2)").arg(op, Decimal(amount));
+    // The amount bound: a few statement texts for a whole run.
+    QString set = QStringLiteral("%1 = ROUND(IFNULL(%1, 0)%2:Amount, 2)").arg(bucket.column, op);
+    if (bucket.withBalance)
+        set += QStringLiteral(", BALANCE = ROUND(IFNULL(BALANCE, 0)%1:Amount, 2)").arg(op);
     lines.AddSQL(QStringLiteral("UPDATE CustBal SET %1 WHERE CustID = :CustID").arg(set),
-                 {{QStringLiteral("CustID"), custID}});
+                 {{QStringLiteral("CustID"), custID}, {QStringLiteral("Amount"), QVariant::fromValue(amount)}});
+}
+
+void TCustBalMoves::Add(TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount,
+                        const QDate &date, bool subtract, bool checkPeriod, const QDate &movedOn)
+{
+    const Bucket bucket = bucketOf(lines, da, custID, amount, date, checkPeriod, movedOn);
+    const auto [at, added] = at_.try_emplace(custID, customers_.size());
+    if (added)
+        customers_.push_back({custID, {}});
+    auto &columns = customers_[at->second].columns;
+    const auto move = [&](const QString &column) {
+        auto it = std::find_if(columns.begin(), columns.end(), [&](const auto &c) { return c.first == column; });
+        if (it == columns.end())
+            it = columns.insert(columns.end(), {column, db::Money()});
+        it->second += subtract ? -amount : amount;
+    };
+    move(bucket.column);
+    if (bucket.withBalance)
+        move(QStringLiteral("BALANCE"));
+}
+
+void TCustBalMoves::Write(TSQLLines &lines)
+{
+    for (const Customer &c : customers_) {
+        QStringList set;
+        db::Params p{{QStringLiteral("CustID"), c.custID}};
+        for (size_t i = 0; i < c.columns.size(); ++i) {
+            const QString amount = QStringLiteral("A%1").arg(i);
+            set << QStringLiteral("%1 = ROUND(IFNULL(%1, 0) + :%2, 2)").arg(c.columns[i].first, amount);
+            p.insert(amount, QVariant::fromValue(c.columns[i].second));
+        }
+        lines.AddSQL(QStringLiteral("UPDATE CustBal SET %1 WHERE CustID = :CustID").arg(set.join(QStringLiteral(", "))), p);
+    }
+    Clear();
+}
+
+void TCustBalMoves::Clear()
+{
+    customers_.clear();
+    at_.clear();
 }
 
 void AddCustCreditSQL(TSQLLines &lines, const QString &custID, db::Money amount)

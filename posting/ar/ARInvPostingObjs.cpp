@@ -306,8 +306,10 @@ void TCustomARBatch::Post(TSQLLines &lines)
     Heading(ZarnFormat(QStringLiteral("Processing AR Invoice Batch # %s."), {Batch().trimmed()}));
     da.AddPostedGLBatchSQL(lines, Batch(), Description(), QStringLiteral("AR"), Period(), Total());
     unBatch_.clear();
+    custBalMoves_.Clear();
     for (int i = 0; i < LineCount(); ++i)
         postDocument(lines, *ARLine(i), i + 1);
+    custBalMoves_.Write(lines);
     addControlGL();
     if (HasGLBatch()) {
         GLBatch().SetSkipPstdGLBatch(true);
@@ -336,7 +338,7 @@ void TCustomARBatch::postDocument(TSQLLines &lines, TARBatchLine &doc, int posit
                     st);
         lines.AddSQL(st);
     }
-    AddCustBalBucketSQL(lines, da, doc.ID(), doc.Bal(), doc.Date(), false, true);
+    custBalMoves_.Add(lines, da, doc.ID(), doc.Bal(), doc.Date(), false, true);
     lines.AddStatusFmt(QStringLiteral("Saving Invoice : %s for Customer # : %s Description : %s."),
                        {invNo, id, doc.Desc()});
     TSQLStatement hist;
@@ -477,7 +479,7 @@ void TCustomARBatch::applyUnapplied(TSQLLines &lines, const TARBatchLine &doc)
                  QStringLiteral("Unapplied Payment Applied"), today, sum, Money(), QString(), QDate()},
                 cr);
     lines.AddSQL(cr);
-    AddCustBalBucketSQL(lines, da, doc.ID(), sum, doc.Date(), true, false, today);
+    custBalMoves_.Add(lines, da, doc.ID(), sum, doc.Date(), true, false, today);
 }
 
 void TCustomARBatch::addControlGL()

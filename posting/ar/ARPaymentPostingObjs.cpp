@@ -5,6 +5,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/posting/ARBuckets.h"
+#include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
 
 #include <QHash>
@@ -69,7 +70,9 @@ void TPaymentDetail::Verify()
         std::unique_ptr<TARInfo> info;
         if (!da.GetARInfo(p->ID(), invNo_, arRef_, arInvoices | arLateCharges, info))
             Fail(6260);
-        const Money pp = info->Due.isValid() && p->Date() <= info->Due ? da.GetPromptPayTotal(arRef_) : Money();
+        const bool promptPay = info->Due.isValid() && p->Date() <= info->Due &&
+                               static_cast<const TCustomARPaymentBatch &>(batch).MayHavePromptPay(arRef_);
+        const Money pp = promptPay ? da.GetPromptPayTotal(arRef_) : Money();
         if (info->Bal < pdToday_ + discount_ + pp)
             Fail(6256);
         if (multi && info->Entity != p->Entity())
@@ -168,12 +171,16 @@ void TARPaymentLine::Verify()
             10025, {typeDesc_, id_.trimmed(), ZarnFormat(QStringLiteral("%m"), {M(amount_)})}));
     if (id_.trimmed().isEmpty())
         Fail(6105, {27});
-    std::unique_ptr<TCustomerInfo> customer;
-    if (!da.GetCustomerInfo(id_, customer))
+    TCustomARPaymentBatch::Asked &asked = payBatch()->asked_;
+    const std::optional<TCustomerInfo> &customer = RememberedAnswer(asked.customers, id_, [&] {
+        std::unique_ptr<TCustomerInfo> read;
+        return da.GetCustomerInfo(id_, read) ? std::optional<TCustomerInfo>(*read) : std::nullopt;
+    });
+    if (!customer)
         Fail(6006, {27});
     if (customer->Inactive)
         Fail(6545);
-    if (!da.CustBalExists(id_))
+    if (!RememberedAnswer(asked.balances, id_, [&] { return da.CustBalExists(id_); }))
         Fail(6006, {271});
     if (reference_.trimmed().isEmpty())
         Fail(6105, {230});
@@ -284,6 +291,23 @@ std::unique_ptr<TBatchDetLine> TCustomARPaymentBatch::LineClass()
     return std::make_unique<TARPaymentLine>(this);
 }
 
+void TCustomARPaymentBatch::readPromptPayReferences()
+{
+    // Which invoices paid hold prompt-payment lines, read at once: most hold
+    // none, and a read per allocation would find nothing thousands of times.
+    QStringList paid;
+    for (int i = 0; i < LineCount(); ++i)
+        for (int d = 0; d < Payment(i)->SubLineCount(); ++d)
+            if (Payment(i)->Detail(d)->FromPosted())
+                paid << Payment(i)->Detail(d)->ARRef();
+    withPromptPay_ = GetDataAccess().PromptPayReferences(paid);
+}
+
+bool TCustomARPaymentBatch::MayHavePromptPay(const QString &arRef) const
+{
+    return !withPromptPay_ || withPromptPay_->contains(arRef);
+}
+
 bool TCustomARPaymentBatch::UserMayPostUnprinted()
 {
     return GetDataAccess().CheckRights(UserName(), 32);
@@ -298,6 +322,8 @@ bool TCustomARPaymentBatch::DoVerify()
         Fail(6145, {215});
     if (LineCount() == 0)
         Fail(6226);
+    asked_ = {};
+    readPromptPayReferences();
     if (Loaded()) {
         Money stored;
         // Gone since it was loaded: another program has posted or removed it.
@@ -344,6 +370,7 @@ void TCustomARPaymentBatch::Post(TSQLLines &lines)
     entityTotals_.reset();
     TEntityList ppTotals;
     std::map<QString, TPPBalances> balances;
+    readPromptPayReferences();
     for (int i = 0; i < LineCount(); ++i) {
         const TARPaymentLine &payment = *Payment(i);
         Status(ZarnFormat(QStringLiteral("Processing Payment : %s from Customer : %s for : %m."),
@@ -393,10 +420,10 @@ void TCustomARPaymentBatch::postDetail(TSQLLines &lines, const TARPaymentLine &p
         const Money r = info->Bal >= applied ? applied : info->Bal;
         const Money over = applied - r;
         // The row of the type found: a late charge is lowered as an invoice is.
-        lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(Bal - %1, 2) WHERE ID = :ID AND InvNo = :InvNo AND "
-                                    "Reference = :Reference AND \"Type\" = :Type AND ROUND(Bal, 2) >= %1")
-                         .arg(Decimal(r)),
-                     {{QStringLiteral("ID"), payment.ID()},
+        lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(Bal - :Amount, 2) WHERE ID = :ID AND InvNo = :InvNo AND "
+                                    "Reference = :Reference AND \"Type\" = :Type AND ROUND(Bal, 2) >= :Amount"),
+                     {{QStringLiteral("Amount"), QVariant::fromValue(r)},
+                      {QStringLiteral("ID"), payment.ID()},
                       {QStringLiteral("InvNo"), detail.InvNo()},
                       {QStringLiteral("Reference"), detail.ARRef()},
                       {QStringLiteral("Type"), info->DocType}});
@@ -593,6 +620,8 @@ void TCustomARPaymentBatch::AddPromptPaymentDiscount(TSQLLines &lines, const TPa
                                                      TEntityList &ppTotals, std::map<QString, TPPBalances> &balances)
 {
     if (!detail.FromPosted() || detail.PDToday() <= Money())
+        return;
+    if (!MayHavePromptPay(detail.ARRef()))
         return;
     const TARPaymentLine &payment = *static_cast<const TARPaymentLine *>(detail.Line());
     TdmCustomDataAccess &da = GetDataAccess();

@@ -238,7 +238,7 @@ bool TdmADSDataAccess::AccountExists(const QString &Acct, bool &Header)
 
 bool TdmADSDataAccess::PeriodExists(const QString &Period)
 {
-    return periods().findKey({Period});
+    return periodDates(Period) != nullptr;
 }
 
 bool TdmADSDataAccess::GetPeriodClosed(const QString &Period, bool &Closed)
@@ -249,46 +249,60 @@ bool TdmADSDataAccess::GetPeriodClosed(const QString &Period, bool &Closed)
     return true;
 }
 
-void TdmADSDataAccess::locatePeriod(const QString &period)
+const TdmADSDataAccess::PeriodDates *TdmADSDataAccess::periodDates(const QString &period)
 {
+    if (const auto it = periodDates_.find(period); it != periodDates_.end())
+        return &it->second;
     if (!periods().findKey({period}))
-        throw EZarnException(6006, {kPeriodText});
+        return nullptr;
+    return &periodDates_.emplace(period, PeriodDates{periods()[QStringLiteral("Start")].asDate(),
+                                                     periods()[QStringLiteral("End")].asDate()})
+                .first->second;
 }
 
 bool TdmADSDataAccess::IsDateInPeriod(const QString &Period, const QDate &Date)
 {
-    locatePeriod(Period);
-    if (periods()[QStringLiteral("Start")].asDate() > Date)
-        return false;
-    return Date <= periods()[QStringLiteral("End")].asDate();
+    const PeriodDates *dates = periodDates(Period);
+    if (!dates)
+        throw EZarnException(6006, {kPeriodText});
+    return dates->start <= Date && Date <= dates->end;
 }
 
 void TdmADSDataAccess::GetPeriodDates(const QString &Period, QDate &Start, QDate &End)
 {
-    locatePeriod(Period);
-    Start = periods()[QStringLiteral("Start")].asDate();
-    End = periods()[QStringLiteral("End")].asDate();
+    const PeriodDates *dates = periodDates(Period);
+    if (!dates)
+        throw EZarnException(6006, {kPeriodText});
+    Start = dates->start;
+    End = dates->end;
 }
 
 void TdmADSDataAccess::GetPriorPeriod(const QString &Period, QString &Prior, bool Skip13)
 {
     Prior.clear();
-    locatePeriod(Period);
+    if (!periodDates(Period))
+        throw EZarnException(6006, {kPeriodText});
+    if (const auto it = priorPeriods_.find({Period, Skip13}); it != priorPeriods_.end()) {
+        Prior = it->second;
+        return;
+    }
     Prior = Period; // the first period has none before it
     // Skip13 walks the periods without the thirteenth (closing) periods.
     const QString sql = Skip13 ? QStringLiteral("SELECT TOP 1 Period FROM Periods WHERE Period < :P "
                                                 "AND Period NOT LIKE '__13' ORDER BY Period DESC")
                                : QStringLiteral("SELECT TOP 1 Period FROM Periods WHERE Period < :P ORDER BY Period DESC");
     firstRow(con_, sql, one("P", Period), [&](db::Query &q) { Prior = str(q, "Period"); });
+    priorPeriods_.emplace(std::pair{Period, Skip13}, Prior);
 }
 
 QDate TdmADSDataAccess::DateInPeriod(const QString &Period)
 {
     const QDate today = QDate::currentDate();
-    if (!periods().findKey({Period}))
+    const PeriodDates *dates = periodDates(Period);
+    if (!dates)
         return today;
     // The system data module's rule, so both answer alike.
-    return PeriodDefaultDate(periods()[QStringLiteral("Start")].asDate(), periods()[QStringLiteral("End")].asDate(), today);
+    return PeriodDefaultDate(dates->start, dates->end, today);
 }
 
 // ---- lookups by key ----------------------------------------------------------------------

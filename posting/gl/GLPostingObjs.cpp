@@ -284,7 +284,7 @@ bool TCustomGLBatch::DoVerify()
     return true;
 }
 
-void TCustomGLBatch::accountTotals(TSQLLines &lines, const TGLBatchLine &line, const QString &rptPdStart)
+void TCustomGLBatch::accountTotals(const TGLBatchLine &line, const QString &rptPdStart)
 {
     const QString period = line.PostingPeriod();
     const QString acct = line.Account().GetFullCode();
@@ -298,15 +298,20 @@ void TCustomGLBatch::accountTotals(TSQLLines &lines, const TGLBatchLine &line, c
         Status(ZarnFormat(QStringLiteral("Increasing Account : %s Debits by : %m."), {acct, money(debit)}));
     if (!credit.isZero())
         Status(ZarnFormat(QStringLiteral("Increasing Account : %s Credits by : %m."), {acct, money(credit)}));
-    const auto add = [&](const QString &table, const QString &column, Money amount, const QString &where) {
-        lines.AddSQL(QStringLiteral("UPDATE %1 SET %2 = ROUND(IFNULL(%2, 0) + %3, 2) WHERE %4")
-                         .arg(table, column, decimal(amount), where));
+    // Summed per account: a run of thousands of lines on a few accounts
+    // updates each account's row once, not once per line (on PostgreSQL a
+    // row changed over and over in one unit costs more each time).
+    const auto add = [&](const QString &table, const QString &column, Money amount, const QString &inPeriod) {
+        const QString key = table + QChar(0x1f) + column + QChar(0x1f) + acct + QChar(0x1f) + inPeriod;
+        const auto [at, added] = accountTotalAt_.try_emplace(key, accountTotals_.size());
+        if (added)
+            accountTotals_.push_back({table, column, acct, inPeriod, Money()});
+        accountTotals_[at->second].amount += amount;
     };
-    const QString acctWhere = QStringLiteral("Acct = ") + quoted(acct);
     if (!debit.isZero())
-        add(QStringLiteral("Acct"), dr, debit, acctWhere);
+        add(QStringLiteral("Acct"), dr, debit, QString());
     if (!credit.isZero())
-        add(QStringLiteral("Acct"), cr, credit, acctWhere);
+        add(QStringLiteral("Acct"), cr, credit, QString());
 
     // The period's snapshot, where there is one.
     if (!histExists(acct, period))
@@ -317,11 +322,27 @@ void TCustomGLBatch::accountTotals(TSQLLines &lines, const TGLBatchLine &line, c
     if (!credit.isZero())
         Status(ZarnFormat(QStringLiteral("Increasing Account : %s in Period %s Credits by : %m."),
                           {acct, period, money(credit)}));
-    const QString histWhere = acctWhere + QStringLiteral(" AND Period = ") + quoted(period);
     if (!debit.isZero())
-        add(QStringLiteral("GLHist"), dr, debit, histWhere);
+        add(QStringLiteral("GLHist"), dr, debit, period);
     if (!credit.isZero())
-        add(QStringLiteral("GLHist"), cr, credit, histWhere);
+        add(QStringLiteral("GLHist"), cr, credit, period);
+}
+
+void TCustomGLBatch::addAccountTotalsSQL(TSQLLines &lines)
+{
+    // The amount and keys bound: a few statement texts for a whole run.
+    for (const AccountTotal &t : accountTotals_) {
+        db::Params p{{QStringLiteral("Amount"), QVariant::fromValue(t.amount)}, {QStringLiteral("Acct"), t.acct}};
+        QString where = QStringLiteral("Acct = :Acct");
+        if (t.table == QLatin1String("GLHist")) {
+            where += QStringLiteral(" AND Period = :Period");
+            p.insert(QStringLiteral("Period"), t.period);
+        }
+        lines.AddSQL(QStringLiteral("UPDATE %1 SET %2 = ROUND(IFNULL(%2, 0) + :Amount, 2) WHERE %3").arg(t.table, t.column, where),
+                     p);
+    }
+    accountTotals_.clear();
+    accountTotalAt_.clear();
 }
 
 bool TCustomGLBatch::histExists(const QString &acct, const QString &period)
@@ -336,6 +357,8 @@ bool TCustomGLBatch::histExists(const QString &acct, const QString &period)
 void TCustomGLBatch::Post(TSQLLines &lines)
 {
     histKnown_.clear();
+    accountTotals_.clear();
+    accountTotalAt_.clear();
     TCustomBatchWList::Post(lines);
     if (Loaded())
         AddStoredBatchClaimSQL(lines, Batch());
@@ -384,7 +407,7 @@ void TCustomGLBatch::Post(TSQLLines &lines)
                          line.IntID1()},
                         gl);
             lines.AddSQL(gl);
-            accountTotals(lines, line, rptPdStart);
+            accountTotals(line, rptPdStart);
         }
         Status(ZarnFormat(QStringLiteral("Saving %s %s line for ID : %s of : %m."),
                           {line.Source(), side, id, money(amount)}));
@@ -395,6 +418,7 @@ void TCustomGLBatch::Post(TSQLLines &lines)
                               hist);
         lines.AddSQL(hist);
     }
+    addAccountTotalsSQL(lines);
 
     if (taxLines_) {
         for (int i = 0; i < taxLines_->Count(); ++i) {

@@ -36,6 +36,21 @@ protected:
         return count(QStringLiteral("GL"), QStringLiteral("BATCH = :b AND ACCT = :a"),
                      {{QStringLiteral("b"), batch}, {QStringLiteral("a"), acct}});
     }
+    // A stored "PA" batch of `payments` payments of 10 by C1, each paying
+    // a posted invoice of its own in full; the invoices' references start
+    // with `invoiceMark`, the payments' with `paymentMark`, numbered on from `n`.
+    void eachPayingAnInvoice(const QString &batch, int payments, char invoiceMark, char paymentMark, int &n)
+    {
+        header(batch, "PA", 10 * payments);
+        for (int i = 1; i <= payments; ++i) {
+            const QString invoice = QLatin1Char(invoiceMark) + QStringLiteral("%1").arg(++n, 5, 10, QLatin1Char('0'));
+            const QString ref = QLatin1Char(paymentMark) + QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+            const QString invNo = QLatin1Char(invoiceMark) + QStringLiteral("I%1").arg(n);
+            posted(C1, invoice, invNo, 10);
+            payment(batch, {ref, C1, QStringLiteral("A"), 10}, i);
+            allocation(ref, invoice, invNo, 10, 0, true, 1);
+        }
+    }
     void expectBalancedAndGone(const QString &batch)
     {
         const auto [debits, credits] = glSums(batch);
@@ -256,14 +271,7 @@ TEST_F(ARPaymentPostingRows, LoadingABatchReadsItsAllocationsInAFixedNumberOfSta
     int n = 0;
     for (const int payments : {5, 50}) {
         const QString batch = QStringLiteral("%1").arg(83000 + payments, 8);
-        header(batch, "PA", 10 * payments);
-        for (int i = 1; i <= payments; ++i) {
-            const QString invoice = QStringLiteral("L%1").arg(++n, 5, 10, QLatin1Char('0'));
-            const QString ref = QStringLiteral("M%1").arg(n, 5, 10, QLatin1Char('0'));
-            posted(C1, invoice, QStringLiteral("LI%1").arg(n), 10);
-            payment(batch, {ref, C1, QStringLiteral("A"), 10}, i);
-            allocation(ref, invoice, QStringLiteral("LI%1").arg(n), 10, 0, true, 1);
-        }
+        eachPayingAnInvoice(batch, payments, 'L', 'M', n);
         form = std::make_unique<TfrmPostingCommon>();
         TdmARPayPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
         {
@@ -276,6 +284,40 @@ TEST_F(ARPaymentPostingRows, LoadingABatchReadsItsAllocationsInAFixedNumberOfSta
         ASSERT_TRUE(controller.Execute()) << errorText().toStdString();
         expectBalancedAndGone(batch);
         EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'PA' AND REFERENCE LIKE 'L%'")), n);
+    }
+    EXPECT_GE(counted[5], 2);
+    EXPECT_EQ(counted[50], counted[5]);
+}
+
+// What a run asks of the payments' customer, of the periods and of the
+// invoices' prompt-payment lines is asked once for the run: fifty payments
+// of one customer, each paying an invoice, read the customer, balance,
+// period and prompt-payment tables in as many statements as five do, and
+// every invoice is paid.
+TEST_F(ARPaymentPostingRows, ACustomerThePeriodsAndPromptPaymentLinesAreAskedOncePerRun)
+{
+    static const QRegularExpression checks(
+        QStringLiteral("^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(CUST|CUSTBAL|PERIODS|ARPROMPTPAY)[\"\\]]?(\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::map<int, int> counted;
+    int n = 0;
+    for (const int payments : {5, 50}) {
+        const QString batch = QStringLiteral("%1").arg(84000 + payments, 8);
+        eachPayingAnInvoice(batch, payments, 'N', 'O', n);
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmARPayPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        bool done = false;
+        {
+            test::WatchedStatements read(
+                checks, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+            controller.Open();
+            done = controller.Loaded() && controller.Execute();
+            counted[payments] = read.count();
+        }
+        ASSERT_TRUE(done) << errorText().toStdString();
+        expectBalancedAndGone(batch);
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'IN' AND REFERENCE LIKE 'N%' AND BAL = 0")), n);
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'PA' AND REFERENCE LIKE 'N%'")), n);
     }
     EXPECT_GE(counted[5], 2);
     EXPECT_EQ(counted[50], counted[5]);

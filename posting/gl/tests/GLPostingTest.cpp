@@ -97,6 +97,19 @@ protected:
     }
 
     // Posts silently on this test's connection; answers the result.
+    // A stored batch of `pairs` pairs of lines of `amount`, a debit of
+    // 01-01-1000 and a credit of 01-01-2000 with tax code E.
+    void storePairs(const QString &batch, int pairs, double amount)
+    {
+        std::vector<Line> lines;
+        for (int i = 0; i < pairs; ++i) {
+            lines.push_back({"01-01-1000", amount, 0, "GL", "E"});
+            lines.push_back({"01-01-2000", 0, amount, "GL", "E"});
+        }
+        db::Transaction tx(*con);
+        store(batch, lines);
+        tx.commit();
+    }
     bool post(const QString &batch)
     {
         form = std::make_unique<TfrmPostingCommon>();
@@ -386,16 +399,7 @@ TEST_F(GLPosting, DatesAccountsAndTaxCodesAreAskedOncePerRun)
     std::map<int, int> reads;
     for (const int pairs : {5, 500}) {
         const QString batch = QStringLiteral("   8%1").arg(pairs, 4, 10, QLatin1Char('0'));
-        std::vector<Line> lines;
-        for (int i = 0; i < pairs; ++i) {
-            lines.push_back({"01-01-1000", 1, 0, "GL", "E"});
-            lines.push_back({"01-01-2000", 0, 1, "GL", "E"});
-        }
-        {
-            db::Transaction tx(*con);
-            store(batch, lines);
-            tx.commit();
-        }
+        storePairs(batch, pairs, 1);
         form = std::make_unique<TfrmPostingCommon>();
         TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
         bool posted = false;
@@ -411,6 +415,43 @@ TEST_F(GLPosting, DatesAccountsAndTaxCodesAreAskedOncePerRun)
     }
     EXPECT_GE(reads[5], 1);
     EXPECT_EQ(reads[500], reads[5]);
+}
+
+// What a batch adds to its accounts is summed per account for the run: a
+// batch of a thousand lines on two accounts updates the accounts' rows in as
+// many statements as one of ten lines does, and the accounts end with every
+// line's amount.
+TEST_F(GLPosting, AccountTotalsAreWrittenOncePerAccountAndRun)
+{
+    static const QRegularExpression updates(QStringLiteral("^\\s*UPDATE\\s+[\"\\[]?(ACCT|GLHIST)[\"\\]]?\\s"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    // The period's or an older one's column, whichever the batch's period adds to.
+    const auto total = [&](const char *acct, const char *side) {
+        return money(QStringLiteral("SELECT COALESCE(Cur%1, 0) + COALESCE(Old%1, 0) FROM Acct WHERE Acct = :A")
+                         .arg(QLatin1String(side)),
+                     {{QStringLiteral("A"), QLatin1String(acct)}});
+    };
+    std::map<int, int> written;
+    for (const int pairs : {5, 500}) {
+        const QString batch = QStringLiteral("   7%1").arg(pairs, 4, 10, QLatin1Char('0'));
+        storePairs(batch, pairs, 1.25);
+        const double debits = total("01-01-1000", "DR"), credits = total("01-01-2000", "CR");
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        bool posted = false;
+        {
+            test::WatchedStatements write(
+                updates, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+            controller.Open();
+            posted = controller.Loaded() && controller.Execute();
+            written[pairs] = write.count();
+        }
+        ASSERT_TRUE(posted) << errors().join(QLatin1Char('\n')).toStdString();
+        EXPECT_DOUBLE_EQ(total("01-01-1000", "DR"), debits + 1.25 * pairs);
+        EXPECT_DOUBLE_EQ(total("01-01-2000", "CR"), credits + 1.25 * pairs);
+    }
+    EXPECT_GE(written[5], 2);
+    EXPECT_EQ(written[500], written[5]);
 }
 
 // The demonstration shop's journal batch balances, is printed and posts.

@@ -72,6 +72,9 @@ public:
     void add(TableDef def);
     const TableDef *find(const QString &table) const;
     QList<const TableDef *> tables() const;
+    // Counts the declarations added so far: what was worked out from the
+    // declared tables holds while it stays the same.
+    quint64 generation() const { return generation_; }
 
     // CREATE TABLE / CREATE INDEX for one table, for the connection's backend.
     void createTable(Connection &con, const TableDef &def) const;
@@ -84,6 +87,7 @@ public:
 
 private:
     std::map<QString, TableDef> tables_; // keyed by upper-case name
+    quint64 generation_ = 0;
 };
 
 // Runs a subsystem's table declarations when the program starts. Declaration

@@ -14,6 +14,8 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
+#include <vector>
 
 namespace zarn::posting {
 
@@ -31,5 +33,27 @@ void AddCustBalBucketSQL(TSQLLines &lines, TdmCustomDataAccess &da, const QStrin
                          const QDate &date, bool subtract, bool checkPeriod, const QDate &movedOn = {});
 // CREDIT of the customer moved by `amount` (negative lowers it).
 void AddCustCreditSQL(TSQLLines &lines, const QString &custID, db::Money amount);
+
+// The bucket moves of a whole run summed per customer and column, for a
+// batch that moves the same customers' buckets document after document: on
+// PostgreSQL a row updated thousands of times in one unit costs more each
+// time. Add chooses the bucket and adds the status line at once, as
+// AddCustBalBucketSQL does; Write appends one UPDATE per customer (in the
+// order first met) with the sums, ending at the same values.
+class TCustBalMoves {
+public:
+    void Add(TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount, const QDate &date,
+             bool subtract, bool checkPeriod, const QDate &movedOn = {});
+    void Write(TSQLLines &lines);
+    void Clear();
+
+private:
+    struct Customer {
+        QString custID;
+        std::vector<std::pair<QString, db::Money>> columns; // in the order first moved
+    };
+    std::vector<Customer> customers_;
+    std::map<QString, size_t> at_;
+};
 
 } // namespace zarn::posting

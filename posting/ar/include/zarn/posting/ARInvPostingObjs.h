@@ -17,6 +17,7 @@
 // carry the sum of the documents, the line GL lines the sum of their lines,
 // which verification holds equal.
 
+#include "zarn/posting/ARBuckets.h"
 #include "zarn/posting/GLPostingObjs.h"
 
 #include <QDate>
@@ -186,6 +187,7 @@ private:
     std::unique_ptr<TEntityList> entityTotals_;
     Money promptPayRate_;
     QString unBatch_; // the batch of the unapplied-payment rows, once per Post
+    TCustBalMoves custBalMoves_; // the customers' bucket moves of one Post
 };
 
 // The AR batch on the database: loads a stored batch; its inner GL batch

@@ -22,6 +22,7 @@
 
 #include <QDate>
 #include <map>
+#include <optional>
 
 namespace zarn::posting {
 
@@ -210,6 +211,9 @@ public:
     void AddPaymentGLLine(const TARPaymentLine &payment, Money perPayment);
     void AddEntityGLLines();
     void AddPromptPaymentGLLines(TEntityList &ppTotals);
+    // Whether the invoice may hold prompt-payment lines: false only for one
+    // the batch's read of them (once per Verify and per Post) did not find.
+    bool MayHavePromptPay(const QString &arRef) const;
 
 protected:
     bool DoVerify() override;
@@ -224,10 +228,20 @@ private:
     // The cash account the payment's money goes to, entity set.
     TAccount cashAccount(const TARPaymentLine &payment);
     void postDetail(TSQLLines &lines, const TARPaymentLine &payment, const TPaymentDetail &detail);
+    void readPromptPayReferences();
     TGLBatchLine *glLine(const QString &account, const QString &entity, const QString &desc);
     QString typeDesc(const QString &type, const char *fallback);
 
     std::unique_ptr<TAREntityList> entityTotals_;
+    // The invoices of the batch with prompt-payment lines, read once per
+    // Post; nothing when the data access cannot tell.
+    std::optional<QSet<QString>> withPromptPay_;
+    // What verifying asks of each payment's customer, asked once per
+    // customer in a run (RunMemo.h): found with its facts, or not found.
+    struct Asked {
+        std::map<QString, std::optional<TCustomerInfo>> customers;
+        std::map<QString, bool> balances;
+    } asked_;
 };
 
 class TAdsARPaymentBatch : public TCustomARPaymentBatch {

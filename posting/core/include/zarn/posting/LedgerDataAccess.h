@@ -16,8 +16,11 @@
 #include "zarn/db/Money.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zarn::posting {
@@ -109,6 +112,10 @@ public:
     // Debit - Credit over the reference's prompt-payment rows; 0 when none.
     virtual Money GetPromptPayTotal(const QString &Reference) { abstract(); }
     virtual void GetPromptPayLines(const QString &Reference, std::vector<TPromptPayObj> &List) { abstract(); }
+    // Which of `References` have prompt-payment rows, read in a few
+    // statements for a whole batch; nothing when this data access cannot
+    // tell, and each is then asked alone.
+    virtual std::optional<QSet<QString>> PromptPayReferences(const QStringList &References) { return std::nullopt; }
     // AP invoice rows (type IN) with the reference.
     virtual void CountAPInvoices(const QString &Reference, int &Count) { abstract(); }
 

@@ -13,7 +13,10 @@
 #include "zarn/db/Connection.h"
 #include "zarn/posting/DataAccess.h"
 
+#include <QDate>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace zarn {
 class TSysNumbers;
@@ -155,6 +158,7 @@ public:
                               std::vector<TARInvUNLine> *List) override;
     Money GetPromptPayTotal(const QString &Reference) override;
     void GetPromptPayLines(const QString &Reference, std::vector<TPromptPayObj> &List) override;
+    std::optional<QSet<QString>> PromptPayReferences(const QStringList &References) override;
     void CountAPInvoices(const QString &Reference, int &Count) override;
     void GetJobNoOfAPDetail(int DetailID, QString &JobNo) override;
     void GetOrderLinesOfPOLine(int RecID, std::vector<TAPInvOEDetLine> &List) override;
@@ -195,12 +199,19 @@ private:
     QString sysText(const char *field);
     bool sysFlag(const char *field);
     TSysNumbers &numbers();
-    // Positions Periods on the period; 6006[153] when it is missing.
-    void locatePeriod(const QString &period);
+    // A period's dates as the run first read them: a batch asks of its
+    // period on every line, and no run moves a period's dates. A period not
+    // found is looked for again next time (the callers raise 6006[153]).
+    struct PeriodDates {
+        QDate start, end;
+    };
+    const PeriodDates *periodDates(const QString &period);
 
     db::ConnectionPtr con_;
     std::unique_ptr<db::Table> sys_, periods_;
     std::unique_ptr<TSysNumbers> numbers_;
+    std::map<QString, PeriodDates> periodDates_;
+    std::map<std::pair<QString, bool>, QString> priorPeriods_; // (period, skip13) -> prior
 };
 
 } // namespace zarn::posting

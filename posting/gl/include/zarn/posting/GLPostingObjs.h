@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <map>
+#include <vector>
 #include <memory>
 
 namespace zarn::posting {
@@ -115,12 +116,23 @@ protected:
 private:
     friend class TGLBatchLine;
     void addTotals(Money debit, Money credit);
-    void accountTotals(TSQLLines &lines, const TGLBatchLine &line, const QString &rptPdStart);
+    void accountTotals(const TGLBatchLine &line, const QString &rptPdStart);
+    // The totals accountTotals gathered, one update per account, column and
+    // period, in the order first met.
+    void addAccountTotalsSQL(TSQLLines &lines);
     // GLHistExists asked once per account and period in one Post.
     bool histExists(const QString &acct, const QString &period);
 
     std::unique_ptr<TTaxLines> taxLines_;
     std::map<std::pair<QString, QString>, bool> histKnown_;
+    // What one Post adds to the accounts: per table, column, account and
+    // period (empty for Acct) the sum of its lines' amounts.
+    struct AccountTotal {
+        QString table, column, acct, period;
+        Money amount;
+    };
+    std::vector<AccountTotal> accountTotals_;
+    std::map<QString, size_t> accountTotalAt_;
     Money creditTotal_, debitTotal_;
     int nextListOrder_ = 1;
     bool skipPstdGLBatch_ = false;
