@@ -477,7 +477,8 @@ void TfrmPrefs::load()
         q.open();
         hadRow_ = !q.eof();
         for (auto &c : controls_) {
-            const QVariant v = hadRow_ ? q[c->column()].value() : QVariant();
+            const db::Field *f = hadRow_ ? q.findField(c->column()) : nullptr;
+            const QVariant v = f && !f->isNull() ? f->value() : QVariant();
             loaded_.insert(c->column(), v);
             c->load(v);
         }
@@ -641,7 +642,11 @@ bool TfrmPrefs::Save()
         // a value the window only normalised gives way to another's change.
         QStringList sets, guards;
         db::Params p;
-        QString changedBy;
+        struct Guard {
+            QString caption, condition;
+            db::Params params;
+        };
+        QList<Guard> typedGuards;
         for (auto &c : controls_) {
             const QString col = c->column();
             const QVariant was = loaded_.value(col);
@@ -654,19 +659,23 @@ bool TfrmPrefs::Save()
                               {{QStringLiteral("V"), c->saved()}});
                 continue;
             }
-            const bool typed = c->editable() || c->kind() == PrefKind::Margin;
-            const QString guard = was.isNull() ? QStringLiteral("%1 IS NULL").arg(ident)
-                                               : QStringLiteral("%1 = :O_%2").arg(ident, col);
+            const bool typed = c->editable() || (c->kind() == PrefKind::Margin && marginEnabled_);
+            // A text stored empty or null reads the same.
+            const bool text = c->saved().typeId() == QMetaType::QString;
+            const QString guard = text ? QStringLiteral("COALESCE(%1, '') = COALESCE(:O_%2, '')").arg(ident, col)
+                                  : was.isNull() ? QStringLiteral("%1 IS NULL").arg(ident)
+                                                 : QStringLiteral("%1 = :O_%2").arg(ident, col);
             db::Params one{{QStringLiteral("N_") + col, c->saved()}};
-            if (!was.isNull())
+            if (text)
+                one.insert(QStringLiteral("O_") + col, was.toString());
+            else if (!was.isNull())
                 one.insert(QStringLiteral("O_") + col, was);
             if (typed) {
                 sets << QStringLiteral("%1 = :N_%2").arg(ident, col);
                 guards << guard;
                 for (auto it = one.cbegin(); it != one.cend(); ++it)
                     p.insert(it.key(), it.value());
-                if (changedBy.isEmpty())
-                    changedBy = QLatin1String(c->def->caption).trimmed();
+                typedGuards.append({QLatin1String(c->def->caption).trimmed(), guard, one});
             } else {
                 con_->execute(QStringLiteral("UPDATE Sys SET %1 = :N_%2 WHERE %3").arg(ident, col, guard), one);
             }
@@ -676,6 +685,17 @@ bool TfrmPrefs::Save()
                                             .arg(sets.join(QStringLiteral(", ")), guards.join(QStringLiteral(" AND "))),
                                         p);
             if (n == 0) {
+                // Name the setting another user changed.
+                QString changedBy;
+                for (const Guard &g : typedGuards) {
+                    db::Params only;
+                    for (auto it = g.params.cbegin(); it != g.params.cend(); ++it)
+                        if (it.key().startsWith(QLatin1String("O_")))
+                            only.insert(it.key(), it.value());
+                    if (changedBy.isEmpty() &&
+                        con_->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys WHERE ") + g.condition, only).toInt() == 0)
+                        changedBy = g.caption;
+                }
                 t.rollback();
                 throw EZarnException(8081, {}, {changedBy});
             }
@@ -690,6 +710,8 @@ void TfrmPrefs::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Saved once: the frame's own close that follows writes nothing again.
+    result_ = 0;
     macros_->close();
     event->accept();
 }
