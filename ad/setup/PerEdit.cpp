@@ -46,6 +46,8 @@ TfrmPerEdit::TfrmPerEdit(db::ConnectionPtr con, const QDate &today, QWidget *par
     dbgPeriods->verticalHeader()->hide();
     dbgPeriods->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgPeriods->installEventFilter(this);
+    dbgPeriods->verticalHeader()->setDefaultSectionSize(19);
+    dbgPeriods->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *group = new QGroupBox(QStringLiteral("Periods"), this);
     auto *gl = new QVBoxLayout(group);
     auto *yearRow = new QHBoxLayout;
@@ -110,7 +112,15 @@ TfrmPerEdit::TfrmPerEdit(db::ConnectionPtr con, const QDate &today, QWidget *par
 
     const int year = FiscalYear(today, yearStart_);
     SetYear(QString::number(year).right(2));
-    resize(430, periodsPerYear_ * 19 + 23 + 60);
+    // The grid as high as the year's rows, as wide as its columns.
+    dbgPeriods->resizeColumnsToContents();
+    int width = 4;
+    for (int c = 0; c < 4; ++c) {
+        dbgPeriods->setColumnWidth(c, dbgPeriods->columnWidth(c) + 12);
+        width += dbgPeriods->columnWidth(c);
+    }
+    dbgPeriods->setFixedSize(width, periodsPerYear_ * 19 + dbgPeriods->horizontalHeader()->sizeHint().height() + 4);
+    adjustSize();
 }
 
 void TfrmPerEdit::SetYear(const QString &yy)

@@ -135,6 +135,7 @@ TfrmReindex2::TfrmReindex2(db::ConnectionPtr con, QWidget *parent) : QDialog(par
     dbgTables->verticalHeader()->hide();
     dbgTables->horizontalHeader()->setStretchLastSection(true);
     dbgTables->setColumnWidth(0, 28);
+    dbgTables->verticalHeader()->setDefaultSectionSize(19);
     QStringList names;
     for (const db::TableDef *def : db::SchemaRegistry::instance().tables())
         if (con_->tableExists(def->name))

@@ -23,6 +23,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -563,6 +564,8 @@ void TfrmPrefs::tabChanging(int index)
             dbgTemplates->dataSetModel()->setColumns({QStringLiteral("DESCRIPT"), QStringLiteral("SavePath")});
             (*macros_)[QStringLiteral("DESCRIPT")].displayLabel = LoadZarnResString(3074);
             (*macros_)[QStringLiteral("SavePath")].displayLabel = LoadZarnResString(3075);
+            // The save path takes the rest of the grid's width.
+            dbgTemplates->horizontalHeader()->setStretchLastSection(true);
         });
     if (name == QLatin1String("tsMessages") && cmbMessage->currentIndex() < 0)
         cmbMessage->setCurrentIndex(0);
