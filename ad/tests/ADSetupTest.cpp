@@ -12,6 +12,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
+#include "zarn/test/Racers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -228,8 +229,15 @@ TEST_F(ADSetup, TheDefaultsWindowShowsNormalisedValuesAndWritesOnlyWhatDiffersKe
     auto *pdfEdit = qobject_cast<QLineEdit *>(w->ControlOf(QStringLiteral("PDFPath")));
     pdfEdit->setText(pdf.path());
     // Another administrator's program changes the period and takes quotes meanwhile.
-    const db::ConnectionPtr other = dm->MainCon()->clone();
-    other->execute(QStringLiteral("UPDATE Sys SET ARPERIOD = '2602', OEQUOTE = 250"));
+    {
+        // Another program moves the period and takes quotes meanwhile.
+        QProcess racer;
+        test::startRacer(racer, QStringLiteral("zarn_ad_setup_racer"), {QStringLiteral("sys"), made.path()});
+        racer.write("go\n");
+        racer.waitForBytesWritten(10000);
+        EXPECT_EQ(test::nextLine(racer), "changed");
+        racer.waitForFinished(60000);
+    }
     EXPECT_TRUE(w->Save());
     EXPECT_TRUE(p->records().isEmpty());
     const struct {
@@ -359,13 +367,14 @@ TEST_F(ADSetup, AReindexSkipsATableAnotherProgramHoldsRebuildsTheNextAndLogsTheE
     QTemporaryDir dir;
     const QString log = QDir(dir.path()).filePath(QStringLiteral("ReIndex.log"));
     // Another program holds a row of the first table.
-    const db::ConnectionPtr other = dm->MainCon()->clone();
-    db::Table groups(other, QStringLiteral("UGROUPS"));
-    groups.open();
-    groups.first();
-    groups.edit();
+    QProcess racer;
+    test::startRacer(racer, QStringLiteral("zarn_ad_setup_racer"),
+                     {QStringLiteral("hold"), made.path(), QStringLiteral("UGROUPS")});
     ReindexTables(con(), {QStringLiteral("UGROUPS"), QStringLiteral("PERIODS")}, false, log);
-    groups.cancel();
+    racer.write("go\n");
+    racer.waitForBytesWritten(10000);
+    EXPECT_EQ(test::nextLine(racer), "released");
+    racer.waitForFinished(60000);
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString text = QString::fromUtf8(f.readAll());
