@@ -411,3 +411,41 @@ TEST_F(ADSetup, NoToTheFirstQuestionDoesNothingAndCancelToTheSecondLeavesOnlyThe
     }
     QDir(folder).removeRecursively();
 }
+
+TEST_F(ADSetup, ThePeriodsWindowClosesAPeriodInRedRecomputesOnTwoYesesAndRefusesTheCurrentOne)
+{
+    setSys(QStringLiteral("YEARSTART = 0, ACCTPDS = 12, ARPERIOD = '2703', APPERIOD = '0000', GLPERIOD = '0000'"));
+    con().execute(QStringLiteral("DELETE FROM PERIODS WHERE PERIOD LIKE '27%'"));
+    addCustomer(QStringLiteral("ZW0001"), 9);
+    con().execute(QStringLiteral("DELETE FROM ARAGING"));
+    con().execute(QStringLiteral("INSERT INTO ARAGING (ID, BALANCE) VALUES ('ZW0001', 300)"));
+    ui::ScopedScriptedPrompter p;
+    TfrmPerEdit w(dm->MainCon(), QDate(2027, 5, 1));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("GL Year 2027"));
+    const struct {
+        int row;
+        QStringList answers;
+        QList<int> shown;
+        bool closed;
+        double balance;
+    } cases[] = {
+        {2, {QStringLiteral("ok")}, {6552}, false, 9},                                   // the AR period
+        {1, {QStringLiteral("no")}, {8026}, true, 9},                                     // closed, not recomputed
+        {1, {}, {}, false, 9},                                                            // reopened, nothing asked
+        {1, {QStringLiteral("yes"), QStringLiteral("yes"), QStringLiteral("ok")}, {8026, 5031, 5032}, true, 300},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        p->clearRecords();
+        p->addAnswers(c.answers);
+        w.dbgPeriods->setCurrentCell(c.row, 1);
+        w.ClosePeriod();
+        EXPECT_EQ(setupNumbers(*p), c.shown);
+        if (c.shown == QList<int>{6552}) {
+            EXPECT_EQ(p->records().first().text, LoadZarnResString(6552, {157}));
+        }
+        EXPECT_EQ(w.dbgPeriods->item(c.row, 1)->foreground().color() == QColor(Qt::red), c.closed);
+        EXPECT_EQ(w.bbnClose->text(), LoadZarnResString(c.closed ? 2014 : 2013));
+        EXPECT_DOUBLE_EQ(balance(QStringLiteral("ZW0001")), c.balance);
+    }
+}
