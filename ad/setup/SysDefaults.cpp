@@ -64,7 +64,16 @@ struct PrefControl {
         c->clear();
         for (int m = 0; m < 1440; m += interval)
             c->addItem(timeText(m));
-        c->setCurrentText(shown);
+        showTime(shown);
+    }
+
+    // A stored time off the interval's steps is still shown as stored.
+    void showTime(const QString &text)
+    {
+        QComboBox *c = combo();
+        if (!text.isEmpty() && c->findText(text) < 0)
+            c->addItem(text);
+        c->setCurrentText(text);
     }
 
     void load(const QVariant &v)
@@ -120,7 +129,7 @@ struct PrefControl {
             break;
         case PrefKind::Time: {
             const int m = v.isNull() ? -1 : v.toInt();
-            combo()->setCurrentText(m >= 0 && m < 1440 ? timeText(m) : QLatin1String(def->items));
+            showTime(m >= 0 && m < 1440 ? timeText(m) : QString::fromLatin1(def->items));
             break;
         }
         case PrefKind::DaysCheck:

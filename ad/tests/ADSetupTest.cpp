@@ -256,9 +256,11 @@ TEST_F(ADSetup, TheDefaultsWindowShowsNormalisedValuesAndWritesOnlyWhatDiffersKe
 
 TEST_F(ADSetup, ATypedValueAnotherAdministratorChangedMeanwhileIsNotOverwritten)
 {
-    setSys(QStringLiteral("YEARSTART = 0, PDFPath = NULL"));
+    setSys(QStringLiteral("YEARSTART = 0, PDFPath = NULL, SDINTERVAL = 60, SDFTIME = 1010"));
     ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
     auto *w = new TfrmPrefs(dm->MainCon());
+    // A finish off the hourly steps shows as stored.
+    EXPECT_EQ(qobject_cast<QComboBox *>(w->ControlOf(QStringLiteral("SDFTIME")))->currentText(), QStringLiteral("16:50"));
     QTemporaryDir mine;
     qobject_cast<QLineEdit *>(w->ControlOf(QStringLiteral("PDFPath")))->setText(mine.path());
     dm->MainCon()->clone()->execute(QStringLiteral("UPDATE Sys SET PDFPath = '/srv/theirs'"));
