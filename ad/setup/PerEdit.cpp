@@ -103,7 +103,7 @@ TfrmPerEdit::TfrmPerEdit(db::ConnectionPtr con, const QDate &today, QWidget *par
         const QString text = dbgPeriods->item(row, column)->text().trimmed();
         const std::optional<QDate> d = text.isEmpty() ? std::optional<QDate>(QDate()) : db::readShortDate(text);
         if (!d) {
-            ui::showMessage(ui::MessageKind::Error, 6007, LoadZarnResString(6007, {4, 4}));
+            ui::showMessage(ui::MessageKind::Error, 6023, FormatZarnMessage(6023, {db::shortDateFormat()}));
             Reload();
             return;
         }

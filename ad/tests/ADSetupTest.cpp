@@ -450,4 +450,27 @@ TEST_F(ADSetup, ThePeriodsWindowClosesAPeriodInRedRecomputesOnTwoYesesAndRefuses
         EXPECT_EQ(w.bbnClose->text(), LoadZarnResString(c.closed ? 2014 : 2013));
         EXPECT_DOUBLE_EQ(balance(QStringLiteral("ZW0001")), c.balance);
     }
+    // Dates typed into the grid: refused ones put the stored date back.
+    const QString f = db::shortDateFormat();
+    const struct {
+        const char *typed;
+        QList<int> shown;
+        QDate start;
+    } typed[] = {
+        {"30/01/2027", {6052}, QDate(2027, 2, 1)},
+        {"xx", {6023}, QDate(2027, 2, 1)},
+        {"31/01/2027", {}, QDate(2027, 1, 31)},
+    };
+    for (const auto &t : typed) {
+        SCOPED_TRACE(t.typed);
+        p->clearRecords();
+        for (int i = 0; i < t.shown.size(); ++i)
+            p->addAnswers({QStringLiteral("ok")});
+        const QString text = QLatin1String(t.typed).contains(QLatin1Char('/'))
+                                 ? QDate::fromString(QLatin1String(t.typed), QStringLiteral("dd/MM/yyyy")).toString(f)
+                                 : QLatin1String(t.typed);
+        w.dbgPeriods->item(1, 1)->setText(text);
+        EXPECT_EQ(setupNumbers(*p), t.shown);
+        EXPECT_EQ(w.dbgPeriods->item(1, 1)->text(), t.start.toString(f));
+    }
 }
