@@ -1,6 +1,7 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/SecurityForms.h"
+#include "zarn/ad/SetupForms.h"
 #include "zarn/base/ModuleStart.h"
 
 int main(int argc, char **argv)
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADReportProvider();
         zarn::ad::InstallADRoutines();
         zarn::ad::InstallADSecurity();
+        zarn::ad::InstallADSetup();
         return new zarn::ad::TfrmAdMain;
     });
 }

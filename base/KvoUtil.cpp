@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <utility>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -436,9 +437,18 @@ int ProgIdVersion(const QString &progId, int from)
     return ok ? v : -1;
 }
 
+namespace {
+int g_wordVersion = 16;
+} // namespace
+
 int GetWordVersion()
 {
-    return -1;
+    return g_wordVersion;
+}
+
+int SetWordVersion(int version)
+{
+    return std::exchange(g_wordVersion, version);
 }
 
 int InstalledExcelVersion()

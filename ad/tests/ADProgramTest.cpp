@@ -2,7 +2,10 @@
 // gates, then on the demo shop a start that ends by Exit and one that ends
 // by the application being told to quit.
 
+#include "zarn/ad/SetupForms.h"
 #include "zarn/test/ModuleProgramTest.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,59 @@ TEST_F(ADProgramOnShop, OnTheDemoItEndsByExitAndByQuit)
         const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), {QLatin1String(last)});
         EXPECT_EQ(r.exitCode, 0) << last << ": " << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
         EXPECT_TRUE(r.log.isEmpty()) << last << ": " << qPrintable(r.log.join(QLatin1Char('\n')));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The set-up tools as a new administrator works them in the program: a PDF
+// folder stored through the defaults window, last month closed in the
+// periods window, and the program ending by Exit and by quit with the
+// periods window still open.
+TEST_F(ADProgramOnShop, TheDefaultsTakeANewPdfFolderAndThePeriodsWindowClosesLastMonth)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET PDFPath = NULL"));
+    const QString pdf = made.tempDir() + QStringLiteral("/pdf-out");
+    QDir().mkpath(pdf);
+    Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                {QStringLiteral("do mnuSysSetDefaults"), QStringLiteral("yes"), QStringLiteral("do tsOutput"),
+                 QStringLiteral("focus edOPPDF"), QStringLiteral("type ") + pdf, QStringLiteral("do actOK"),
+                 QStringLiteral("do Exit1")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT PDFPath FROM Sys")).toString(), pdf);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys")).toInt(), 1);
+
+    // Last month's row of the year the window shows first.
+    const int yearStart = con->scalar(QStringLiteral("SELECT YEARSTART FROM Sys")).toInt();
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const QString yy = QString::number(ad::FiscalYear(QDate::currentDate(), yearStart)).right(2);
+    ad::TPeriods periods(con);
+    if (periods.Year(yy).isEmpty())
+        periods.CreateYearPeriods(yy, yearStart, 12);
+    const QList<ad::TPeriods::Row> rows = periods.Year(yy);
+    int row = -1;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].start <= lastMonth && lastMonth <= rows[i].end)
+            row = i;
+    if (row < 0)
+        GTEST_SKIP() << "last month lies in the year before";
+    con->execute(QStringLiteral("UPDATE PERIODS SET CLOSED = NULL WHERE PERIOD = :P"), {{QStringLiteral("P"), rows[row].period}});
+    con->execute(QStringLiteral("UPDATE Sys SET ARPERIOD = '0000', APPERIOD = '0000', GLPERIOD = '0000'"));
+    for (const char *last : {"do Exit1", "quit"}) {
+        QStringList script{QStringLiteral("do mnuGenPerEdit"), QStringLiteral("focus dbgPeriods")};
+        for (int i = 0; i < row; ++i)
+            script << QStringLiteral("key Down");
+        if (QLatin1String(last) == QLatin1String("do Exit1"))
+            script << QStringLiteral("do bbnClosePeriod") << QStringLiteral("no");
+        script << QLatin1String(last);
+        r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+        EXPECT_EQ(r.exitCode, 0) << last << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT CLOSED FROM PERIODS WHERE PERIOD = :P"), {{QStringLiteral("P"), rows[row].period}})
+                      .toString(),
+                  QStringLiteral("Y"))
+            << last;
     }
 }
 

@@ -5,6 +5,10 @@
 #include "ADFixture.h"
 
 #include "zarn/ad/SecurityForms.h"
+#include "zarn/ad/SetupForms.h"
+#include "zarn/common/Messages.h"
+#include <QLineEdit>
+#include <QTableWidget>
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -115,6 +119,58 @@ TEST_F(ADScreenshot, UsersAndGroupRightsWindows)
     EXPECT_TRUE(groups.grab().save(QDir(shotDir()).filePath(QStringLiteral("ad-groups-rights.png"))));
     ui::ScopedScriptedPrompter none;
     groups.reject();
+}
+
+
+// The defaults window on its GL and Output tabs, the template dialog, the
+// periods of the demo's year and the table choice of the reindex.
+TEST_F(ADScreenshot, SetUpWindows)
+{
+    ui::ScopedScriptedPrompter none;
+    auto *prefs = new ad::TfrmPrefs(dm->MainCon());
+    prefs->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(prefs));
+    prefs->pcMain->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(qobject_cast<QLineEdit *>(prefs->ControlOf(QStringLiteral("CSHACCT")))->text().isEmpty());
+    EXPECT_TRUE(prefs->grab().save(QDir(shotDir()).filePath(QStringLiteral("ad-defaults-gl.png"))));
+    prefs->pcMain->setCurrentIndex(6);
+    QApplication::processEvents();
+    const QStringList letters = test::shownCells(*prefs->dbgTemplates);
+    EXPECT_TRUE(letters.contains(QStringLiteral("Quote follow-up"))) << letters.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prefs->grab().save(QDir(shotDir()).filePath(QStringLiteral("ad-defaults-output.png"))));
+    {
+        ad::TfrmPrefMod dialog(LoadZarnResString(11001), false, prefs->Templates());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_FALSE(dialog.dbeDescript->text().isEmpty());
+        EXPECT_TRUE(dialog.bbnOK->isEnabled());
+        EXPECT_TRUE(dialog.grab().save(QDir(shotDir()).filePath(QStringLiteral("ad-template.png"))));
+        dialog.reject();
+    }
+    prefs->pcMain->setCurrentIndex(9);
+    QApplication::processEvents();
+    EXPECT_TRUE(prefs->grab().save(QDir(shotDir()).filePath(QStringLiteral("ad-defaults-scheduler.png"))));
+    delete prefs;
+
+    auto *periods = new ad::TfrmPerEdit(dm->MainCon(), QDate::currentDate());
+    periods->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(periods));
+    EXPECT_GE(periods->dbgPeriods->rowCount(), 12);
+    EXPECT_TRUE(periods->windowTitle().startsWith(QStringLiteral("GL Year ")));
+    EXPECT_TRUE(periods->grab().save(QDir(shotDir()).filePath(QStringLiteral("ad-periods.png"))));
+    delete periods;
+
+    ad::TfrmReindex2 reindex(dm->MainCon());
+    reindex.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reindex));
+    EXPECT_TRUE(reindex.Ticked().contains(QStringLiteral("PERIODS")));
+    EXPECT_TRUE(reindex.grab().save(QDir(shotDir()).filePath(QStringLiteral("ad-reindex.png"))));
+    reindex.SetAll(false);
+    EXPECT_FALSE(reindex.bbnOK->isEnabled());
+    reindex.Toggle(0);
+    EXPECT_EQ(reindex.Ticked().size(), 1);
+    EXPECT_TRUE(reindex.bbnOK->isEnabled());
 }
 
 } // namespace

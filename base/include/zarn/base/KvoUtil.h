@@ -197,11 +197,13 @@ void BubbleSort(QList<T> &list, Exchange exchange)
 // 1-based character `from`; -1 when there is none.
 int ProgIdVersion(const QString &progId, int from);
 // Installed word-processor and spreadsheet versions. No such registry exists
-// here: documents are written by our own writer, so the word processor
-// answers -1; workbooks are read and written back by our own reader
+// here: letters are written by our own writer from .dotx and .docx
+// templates, so the word processor answers 16 (SetWordVersion sets another
+// answer, -1 for none, and answers the one it replaces); workbooks are read and written back by our own reader
 // (platform/sheets), which serves .xlsx and .xls alike, so the spreadsheet
 // answers 16 (above 11: both file kinds are offered).
 int GetWordVersion();
+int SetWordVersion(int version);
 int InstalledExcelVersion();
 
 // ---- layout ------------------------------------------------------------------

@@ -1,0 +1,47 @@
+// Another program on the dataset while the set-up tools run. Arguments:
+//   hold PATH TABLE   edits the table's first row (holding it) and says
+//                     "ready"; lets go and says "released" at the word
+//   sys PATH          says "ready"; at the word moves the AR period to 2602
+//                     and the next quote to 250; says "changed"
+// A failure says "refused NUMBER MESSAGE".
+
+#include "zarn/db/Table.h"
+#include "zarn/test/RacerProgram.h"
+
+#include <QCoreApplication>
+
+using namespace zarn;
+using zarn::test::describe;
+using zarn::test::say;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const std::unique_ptr<TdmSys> sys = zarn::test::openRacerDataset(args.value(2));
+    if (!sys)
+        return 1;
+    try {
+        if (args.value(1) == QLatin1String("hold")) {
+            db::Table table(sys->MainCon(), args.value(3));
+            table.open();
+            table.first();
+            table.edit();
+            zarn::test::readyThenWaitForGo();
+            table.cancel();
+            say(QStringLiteral("released"));
+            return 0;
+        }
+        if (args.value(1) == QLatin1String("sys")) {
+            zarn::test::readyThenWaitForGo();
+            sys->MainCon()->execute(QStringLiteral("UPDATE Sys SET ARPERIOD = '2602', OEQUOTE = 250"));
+            say(QStringLiteral("changed"));
+            return 0;
+        }
+        say(QStringLiteral("failed unknown words"));
+        return 1;
+    } catch (const std::exception &e) {
+        say(QStringLiteral("refused ") + describe(e));
+        return 1;
+    }
+}
