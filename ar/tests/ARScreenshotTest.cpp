@@ -202,6 +202,17 @@ TEST(ARCleanupScreens, TheFiveCleanupDialogsOnTheDemoShop)
         // The first customer: its credit note beside its open invoice.
         EXPECT_EQ(dlg.findChild<QTableWidget *>(QStringLiteral("dbgUnapplied"))->item(0, 2)->text(), QStringLiteral("40.00"));
         shoot(dlg, "ar-unapplied.png");
+        // Every invoice number shown whole, the widest the grids hold too.
+        for (const char *name : {"dbgUnapplied", "dbgCharges"}) {
+            const QTableWidget *g = dlg.findChild<QTableWidget *>(QLatin1String(name));
+            ASSERT_NE(g, nullptr) << name;
+            for (int r = 0; r < g->rowCount(); ++r) {
+                if (const QTableWidgetItem *it = g->item(r, 3)) {
+                    EXPECT_GE(g->columnWidth(3), g->fontMetrics().horizontalAdvance(it->text()) + 6) << name << " " << r;
+                }
+            }
+            EXPECT_GE(g->columnWidth(3), g->fontMetrics().horizontalAdvance(QString(8, QLatin1Char('0'))));
+        }
     }
     {
         ar::TfrmPaymentConfirm dlg(*dm, QString());

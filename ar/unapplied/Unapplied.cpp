@@ -12,6 +12,7 @@
 #include "zarn/db/Schema.h"
 #include "zarn/picklists/BookingInvoiceJobPicks.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -297,7 +298,12 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
         g->setHorizontalHeaderLabels({LoadZarnResString(3002), LoadZarnResString(3003), LoadZarnResString(3076),
                                       LoadZarnResString(3036), QLatin1String(markTitle)});
         g->verticalHeader()->hide();
-        g->setColumnWidth(3, 53);
+        // The invoice number shown whole at its stored width, and its title too.
+        const db::TableDef *ar = db::SchemaRegistry::instance().find(ua("AR"));
+        const db::FieldDef *invNo = ar ? ar->field(ua("INVNO")) : nullptr;
+        const QFontMetrics fm = g->fontMetrics();
+        g->setColumnWidth(3, std::max({53, ui::textWidthForChars(fm, invNo ? invNo->size : 8) + 12,
+                                       fm.horizontalAdvance(LoadZarnResString(3036)) + 16}));
         g->setColumnWidth(4, 94);
         lay->addWidget(g);
         total = new QLabel(box);
