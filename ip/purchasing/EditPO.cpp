@@ -204,6 +204,9 @@ void TfrmEditPO::buildForm()
     dbgItems->dataSetModel()->setColumns({rs("ITEM"), rs("DESC"), rs("UOfM"), rs("QTY"), rs("ForSample"), rs("COST"),
                                           rs("EXTEND"), rs("Taxable"), rs("Status")});
     dbgItems->setEditing(true);
+    const int lineWidths[] = {110, 260, 50, 70, 20, 70, 80, 45, 20};
+    for (int c = 0; c < 9; ++c)
+        dbgItems->setColumnTextWidth(c, lineWidths[c]);
     ip->addWidget(dbgItems, 1);
     lblFactor = new QLabel(tsItems);
     lblFactor->setObjectName(QStringLiteral("lblFactor"));
@@ -225,6 +228,9 @@ void TfrmEditPO::buildForm()
     dbgExtras->setObjectName(QStringLiteral("dbgExtras"));
     dbgExtras->dataSetModel()->setColumns({rs("Descript"), rs("Acct"), rs("Cost"), rs("Taxable"), rs("Status")});
     dbgExtras->setEditing(true);
+    const int extraWidths[] = {300, 150, 80, 45, 20};
+    for (int c = 0; c < 5; ++c)
+        dbgExtras->setColumnTextWidth(c, extraWidths[c]);
     ep->addWidget(dbgExtras, 1);
     pcMain->addTab(tsExtras, QStringLiteral("Extras"));
 
@@ -354,7 +360,7 @@ void TfrmEditPO::refreshHeader()
     if (r.IP.isEmpty())
         return;
     const QString vend = r.Con()
-                             .scalar(rs("SELECT COMPANY FROM VEND WHERE ID = :V"), {{rs("V"), r.Vendor()}})
+                             .scalar(rs("SELECT COMPANY FROM VEND WHERE ID = :V"), {{rs("V"), r.IP[rs("ID")].asString()}})
                              .toString()
                              .trimmed();
     lblVendor->setText(r.Vendor() + QStringLiteral(" - ") + vend);

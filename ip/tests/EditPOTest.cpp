@@ -14,7 +14,11 @@
 #include "zarn/ip/POFactorPicks.h"
 #include "zarn/picklists/PickListTypes.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include "zarn/ui/DataControls.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -537,6 +541,76 @@ TEST_F(EditPO, AFactorFindThatIsNoNumberIsRefusedAndAFactorFindsItsRows)
     form->edFind->setText(QStringLiteral("4"));
     QTest::keyClick(form->edFind, Qt::Key_Return);
     EXPECT_EQ(rows(), (QStringList{"BOX4"}));
+}
+
+} // namespace
+
+namespace {
+
+// The editor's window on the demonstration shop, as its user sees it.
+class EditPOWindow : public EditPO {
+protected:
+    EditPOWindow() : EditPO(test::ShopDataset::Kind::Shop)
+    {
+        SetCurrentModuleUser({QStringLiteral("BUYER"), QStringLiteral("Buyer"), QStringLiteral("E1"), QLatin1Char('7')});
+    }
+    static void shoot(QWidget &w, const QString &name)
+    {
+        const QString dir = QDir::temp().filePath(QStringLiteral("zarn-editpo"));
+        QDir().mkpath(dir);
+        EXPECT_TRUE(w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"))) << qPrintable(name);
+    }
+};
+
+TEST_F(EditPOWindow, TheDemoOrdersOpenOnEachPageAndTypedNotesAreSavedWhenThePageIsLeftOrTheWindowCloses)
+{
+    ip::TfrmEditPO w;
+    w.resize(900, 560);
+    w.show();
+    shoot(w, QStringLiteral("pos"));
+    EXPECT_GE(w.tvPurchaseOrders->topLevelItemCount(), 6) << "the six state roots";
+    EXPECT_TRUE(w.actNewA->isEnabled()) << "level 7 on the list page";
+    // An unposted stock order of the demo: lines editable, Kill on.
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5002")));
+    EXPECT_EQ(w.pcMain->currentIndex(), int(ip::TfrmEditPO::pgItems));
+    EXPECT_GT(w.dbgItems->model()->rowCount(), 0);
+    EXPECT_TRUE(w.lblVendor->text().startsWith(QStringLiteral("2002 - ")));
+    EXPECT_TRUE(w.actKillA->isEnabled());
+    EXPECT_FALSE(w.actNewA->isEnabled());
+    shoot(w, QStringLiteral("items"));
+    w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgExtras);
+    shoot(w, QStringLiteral("extras"));
+    w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgNotes);
+    w.dbmNotes->setPlainText(QStringLiteral("Deliver to the back door"));
+    shoot(w, QStringLiteral("notes"));
+    // Leaving the page saves what was typed.
+    w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgItems);
+    EXPECT_EQ(ipValue("COMMENTS", "5002").toString(), QStringLiteral("Deliver to the back door"));
+    // Typed and the window closed at once: saved too.
+    w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgNotes);
+    w.dbmNotes->setPlainText(QStringLiteral("Call first"));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(ipValue("COMMENTS", "5002").toString(), QStringLiteral("Call first"));
+}
+
+TEST_F(EditPOWindow, AnUnfinishedLineKeepsTheWindowOpenWithItsReasonAndAPostedOrderOffersCancelLine)
+{
+    ip::TfrmEditPO w;
+    w.show();
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5002")));
+    w.Rules().IPDet.append();
+    w.Rules().IPDet[rs("DESC")].setAsString(QStringLiteral("typed"));
+    {
+        const ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
+        EXPECT_FALSE(w.close());
+        EXPECT_EQ(iptest::IPFixture::shown(p), QList<int>{6009});
+    }
+    EXPECT_EQ(w.Rules().IPDet[rs("DESC")].asString(), QStringLiteral("typed")) << "nothing typed is lost";
+    w.Rules().IPDet.cancel();
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5001")));
+    EXPECT_FALSE(w.actAddA->isEnabled()) << "a posted order's lines are read-only";
+    EXPECT_TRUE(w.actCancelLineA->isEnabled());
+    shoot(w, QStringLiteral("posted"));
 }
 
 } // namespace

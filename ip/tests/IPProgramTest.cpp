@@ -152,3 +152,30 @@ TEST_F(IPProgramOnShop, ANewUserWritesOffPartOfARollAndPostsIt)
 }
 
 } // namespace
+
+namespace {
+
+// The purchase-order editor tried in a real kvoip: a new order for vendor
+// 2001, a note typed on it and the program ended (Exit, then quit) with the
+// editor still open: the order and the note are saved.
+TEST_F(IPProgramOnShop, ANewOrderAndItsTypedNoteOutliveClosingTheProgramWithTheEditorOpen)
+{
+    for (const char *last : {"do Exit1", "quit"}) {
+        SCOPED_TRACE(last);
+        const QString note = QStringLiteral("Ring before delivery ") + QLatin1String(last).right(4);
+        const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                          {QStringLiteral("do mnuInvEnterEditPurchaseOrder"), QStringLiteral("do actNew"),
+                           QStringLiteral("focus cmbMethod"), QStringLiteral("key Down"), QStringLiteral("do bbnOK"),
+                           QStringLiteral("yes"), QStringLiteral("pick 2001"), QStringLiteral("do bbnAutogen"),
+                           QStringLiteral("do tsNotes"), QStringLiteral("focus dbmNotes"), QStringLiteral("type ") + note,
+                           QLatin1String(last)});
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+        const QVariantList order = con->row(QStringLiteral("SELECT ID, POSTED, COMMENTS FROM IP WHERE COMMENTS LIKE :C"),
+                                            {{QStringLiteral("C"), note + QLatin1Char('%')}});
+        ASSERT_EQ(order.size(), 3) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+        EXPECT_EQ(order[0].toString().trimmed(), QStringLiteral("2001"));
+        EXPECT_FALSE(order[1].toBool()) << "under Unposted Orders.";
+    }
+}
+
+} // namespace
