@@ -15,6 +15,8 @@
 #include "zarn/picklists/PickListTypes.h"
 
 #include <QDir>
+#include <QProcess>
+#include "zarn/test/Racers.h"
 #include <QLabel>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -611,6 +613,38 @@ TEST_F(EditPOWindow, AnUnfinishedLineKeepsTheWindowOpenWithItsReasonAndAPostedOr
     EXPECT_FALSE(w.actAddA->isEnabled()) << "a posted order's lines are read-only";
     EXPECT_TRUE(w.actCancelLineA->isEnabled());
     shoot(w, QStringLiteral("posted"));
+}
+
+} // namespace
+
+namespace {
+
+// Two users on one order, as two real programs: while this one holds the
+// order for editing the other is refused and writes nothing; once it is
+// saved, the other may edit it.
+TEST_F(EditPO, ASecondUserCannotEditAnOrderTheFirstHoldsAndCanOnceItIsSaved)
+{
+    newOrder();
+    rules->HoldHeader();
+    rules->IP[rs("COMMENTS")].setAsString(QStringLiteral("first user"));
+    {
+        QProcess racer;
+        test::startRacer(racer, QStringLiteral("zarn_ippo_racer"), {made.path(), QStringLiteral("       PO1")});
+        racer.write("go\n");
+        racer.waitForBytesWritten(10000);
+        const QString said = test::lastWord(racer);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("refused"))) << qPrintable(said);
+    }
+    rules->SaveAll();
+    EXPECT_EQ(ipValue("COMMENTS").toString(), QStringLiteral("first user"));
+    {
+        QProcess racer;
+        test::startRacer(racer, QStringLiteral("zarn_ippo_racer"), {made.path(), QStringLiteral("       PO1")});
+        racer.write("go\n");
+        racer.waitForBytesWritten(10000);
+        EXPECT_EQ(test::lastWord(racer), QStringLiteral("saved"));
+    }
+    EXPECT_EQ(ipValue("COMMENTS").toString(), QStringLiteral("second user"));
 }
 
 } // namespace
