@@ -648,3 +648,80 @@ TEST_F(EditPO, ASecondUserCannotEditAnOrderTheFirstHoldsAndCanOnceItIsSaved)
 }
 
 } // namespace
+
+namespace {
+
+// A customer order's line whose document line has three cuts of 10.
+class EditPOCuts : public EditPO {
+protected:
+    EditPOCuts()
+    {
+        con().execute(rs("INSERT INTO OE (NUMBER, TYPE, SUBTOTAL) VALUES ('    D900', 'O', 300)"));
+        con().execute(rs("INSERT INTO OEDET (NUMBER, TYPE, RECORDNO, ITEM, QTYSHIP, PRICE, EXTEND, COST, TAXABLE, PONUMBER, POSTATUS) "
+                         "VALUES ('    D900', 'O', 1, :I, 30, 10, 300, 6, 'T10', '       PO9', 'U')"),
+                      {{rs("I"), key("ONEF")}});
+        con().execute(rs("INSERT INTO IP (NUMBER, ID, TYPE, PONUMBER, POTYPE, POSTED, CANCELED, CLOSED, PORECEIPT, APDOCKET) "
+                         "VALUES ('       PO9', 'PV1', 'P', '    D900', 'O', TRUE, FALSE, FALSE, FALSE, FALSE)"));
+        for (int cut = 101; cut <= 103; ++cut) {
+            con().execute(rs("INSERT INTO ItemCuts (Type, Number, Item, Quantity, ParentRec, CutID) VALUES ('O', '    D900', :I, 10, 1, :C)"),
+                          {{rs("I"), key("ONEF")}, {rs("C"), cut}});
+            con().execute(rs("INSERT INTO IPDet (NUMBER, TYPE, ITEM, QTY, Factor, COST, EXTEND, Taxable, CANCELLED, PaidFor, CUTID) "
+                             "VALUES ('       PO9', 'P', :I, 10, 1, 6, 60, 'T10', FALSE, FALSE, :C)"),
+                          {{rs("I"), key("ONEF")}, {rs("C"), cut}});
+        }
+        exec("UPDATE ITEM SET ONORDER = 30, ONHAND = 0 WHERE ITEM = :I", key("ONEF"));
+        EXPECT_TRUE(rules->OpenOrder(QStringLiteral("       PO9")));
+        rules->IPDet.refresh();
+        rules->IPDet.first();
+    }
+    double itemValue(const char *f)
+    {
+        return con().scalar(QStringLiteral("SELECT %1 FROM ITEM WHERE ITEM = :I").arg(QLatin1String(f)), {{rs("I"), key("ONEF")}})
+            .toDouble();
+    }
+    int cancelledLines() { return con().scalar(rs("SELECT COUNT(*) FROM IPDet WHERE CANCELLED = TRUE")).toInt(); }
+};
+
+TEST_F(EditPOCuts, YesCancelsEveryLineOfTheDocumentLinesCutsAndTakesItsWholeQuantityOffOrder)
+{
+    const ui::ScopedScriptedPrompter p({QStringLiteral("yes"), QStringLiteral("yes")});
+    EXPECT_TRUE(rules->CancelLine());
+    EXPECT_EQ(iptest::IPFixture::shown(p), (QList<int>{14015, 14017}));
+    EXPECT_EQ(cancelledLines(), 3);
+    EXPECT_DOUBLE_EQ(itemValue("ONORDER"), 0.0);
+    EXPECT_TRUE(con().scalar(rs("SELECT PONUMBER FROM OEDET WHERE NUMBER = '    D900'")).isNull());
+    EXPECT_TRUE(ipValue("CANCELED", "PO9").toBool()) << "no live line is left";
+}
+
+TEST_F(EditPOCuts, NoTakesOneCutOffTheDocumentLineBackIntoStockAndRedoesTheDocumentsTotals)
+{
+    const ui::ScopedScriptedPrompter p({QStringLiteral("yes"), QStringLiteral("no")});
+    EXPECT_TRUE(rules->CancelLine());
+    EXPECT_EQ(cancelledLines(), 1);
+    EXPECT_DOUBLE_EQ(itemValue("ONORDER"), 20.0);
+    EXPECT_DOUBLE_EQ(itemValue("ONHAND"), 10.0);
+    EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT QTYSHIP FROM OEDET WHERE NUMBER = '    D900'")).toDouble(), 20.0);
+    EXPECT_EQ(con().scalar(rs("SELECT COUNT(*) FROM ItemCuts WHERE Number = '    D900'")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT SUBTOTAL FROM OE WHERE NUMBER = '    D900'")).toDouble(), 200.0);
+    EXPECT_FALSE(ipValue("CANCELED", "PO9").toBool());
+    EXPECT_DOUBLE_EQ(ipValue("COST", "PO9").toDouble(), 120.0);
+}
+
+TEST_F(EditPOCuts, CancelInTheThreeButtonBoxAndADeletedDocumentLeaveEverythingAsItWas)
+{
+    {
+        const ui::ScopedScriptedPrompter p({QStringLiteral("yes"), QStringLiteral("cancel")});
+        EXPECT_FALSE(rules->CancelLine());
+    }
+    EXPECT_EQ(cancelledLines(), 0);
+    EXPECT_DOUBLE_EQ(itemValue("ONORDER"), 30.0);
+    exec("DELETE FROM OE");
+    {
+        const ui::ScopedScriptedPrompter p({QStringLiteral("yes")});
+        EXPECT_EQ(refusal([&] { rules->CancelLine(); }), 6316);
+    }
+    EXPECT_EQ(cancelledLines(), 0);
+    EXPECT_DOUBLE_EQ(itemValue("ONORDER"), 30.0);
+}
+
+} // namespace
