@@ -725,3 +725,28 @@ TEST_F(EditPOCuts, CancelInTheThreeButtonBoxAndADeletedDocumentLeaveEverythingAs
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditPO, CancellingTheLastBackOrderedLineOfAReceiptedOrderClosesIt)
+{
+    con().execute(rs("INSERT INTO IP (NUMBER, ID, TYPE, POSTED, CANCELED, CLOSED, PORECEIPT, APDOCKET) "
+                     "VALUES ('       PO8', 'PV1', '', TRUE, FALSE, FALSE, TRUE, FALSE)"));
+    // A line received in full, and one of which 4 of 10 arrived.
+    con().execute(rs("INSERT INTO IPDet (NUMBER, ITEM, QTY, Factor, COST, EXTEND, Taxable, CANCELLED, PaidFor, QtyRec, QtyArrived) "
+                     "VALUES ('       PO8', :I, 5, 1, 2, 10, 'T10', FALSE, FALSE, NULL, 5)"),
+                  {{rs("I"), key("ONEF")}});
+    con().execute(rs("INSERT INTO IPDet (NUMBER, ITEM, QTY, Factor, COST, EXTEND, Taxable, CANCELLED, PaidFor, QtyRec, QtyArrived) "
+                     "VALUES ('       PO8', :I, 10, 1, 2, 20, 'T10', FALSE, FALSE, 4, 4)"),
+                  {{rs("I"), key("ONEF")}});
+    ASSERT_TRUE(rules->OpenOrder(QStringLiteral("       PO8")));
+    rules->IPDet.refresh();
+    rules->IPDet.last();
+    const ui::ScopedScriptedPrompter p({QStringLiteral("yes")});
+    EXPECT_TRUE(rules->CancelLine());
+    EXPECT_TRUE(ipValue("CLOSED", "PO8").toBool());
+    EXPECT_FALSE(ipValue("CANCELED", "PO8").toBool()) << "the received line stays";
+    EXPECT_DOUBLE_EQ(ipValue("COST", "PO8").toDouble(), 10.0);
+}
+
+} // namespace
