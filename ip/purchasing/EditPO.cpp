@@ -197,8 +197,9 @@ void TfrmEditPO::buildForm()
     for (const char *f : {"COST", "EXTEND"})
         lines[QLatin1String(f)].displayFormat = sys.GetPriceDisplayFormat();
     lines[rs("QTY")].displayFormat = sys.GetQtyDisplayFormat();
-    for (const char *f : {"UOfM", "EXTEND", "Status"})
-        lines[QLatin1String(f)].readOnly = true;
+    // The unit and total are the rules' to set (a read-only field refuses
+    // them too); only the status is calculated.
+    lines[rs("Status")].readOnly = true;
     dbgItems = new ui::DBGrid(&lines, QStringLiteral("Items"), tsItems);
     dbgItems->setObjectName(QStringLiteral("dbgItems"));
     dbgItems->dataSetModel()->setColumns({rs("ITEM"), rs("DESC"), rs("UOfM"), rs("QTY"), rs("ForSample"), rs("COST"),

@@ -179,3 +179,32 @@ TEST_F(IPProgramOnShop, ANewOrderAndItsTypedNoteOutliveClosingTheProgramWithTheE
 }
 
 } // namespace
+
+namespace {
+
+// A line typed into the grid as a user would: ASPEN-OAT (its one order
+// factor taken), 30 of it, saved when the Notes page is opened.
+TEST_F(IPProgramOnShop, ALineOfThirtyAspenTypedIntoTheGridIsSavedWithItsFactorCost)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvEnterEditPurchaseOrder"), QStringLiteral("do actNew"),
+                       QStringLiteral("focus cmbMethod"), QStringLiteral("key Down"), QStringLiteral("do bbnOK"),
+                       QStringLiteral("yes"), QStringLiteral("pick 2001"), QStringLiteral("do bbnAutogen"),
+                       QStringLiteral("do actAdd"), QStringLiteral("focus dbgItems"), QStringLiteral("type ASPEN-OAT"),
+                       QStringLiteral("key Tab"), QStringLiteral("key Tab"), QStringLiteral("key Tab"),
+                       QStringLiteral("type 30"), QStringLiteral("key Tab"), QStringLiteral("do tsNotes"),
+                       QStringLiteral("do actOK"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const QVariantList line = con->row(QStringLiteral("SELECT d.QTY, d.COST, d.EXTEND, d.UOfM, h.POSTED FROM IPDet d "
+                                                      "INNER JOIN IP h ON h.NUMBER = d.NUMBER WHERE d.ITEM = :I AND h.ID = :V AND h.POSTED = FALSE "
+                                                      "AND (h.TYPE IS NULL OR h.TYPE = '')"),
+                                       {{QStringLiteral("I"), QStringLiteral("      ASPEN-OAT")}, {QStringLiteral("V"), QStringLiteral("  2001")}});
+    ASSERT_EQ(line.size(), 5) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(line[0].toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(line[1].toDouble(), 78.50);
+    EXPECT_DOUBLE_EQ(line[2].toDouble(), 2355.00);
+    EXPECT_EQ(line[3].toString().trimmed(), QStringLiteral("MTR"));
+    EXPECT_FALSE(line[4].toBool()) << "under Unposted Orders.";
+}
+
+} // namespace
