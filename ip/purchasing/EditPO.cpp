@@ -350,6 +350,10 @@ bool TfrmEditPO::ShowOrder(const QString &number)
     if (!rules_->OpenOrder(number))
         return false;
     newOrder_ = true; // leaving the list is allowed for the order just chosen
+    if (pcMain->currentIndex() == pgItems) {
+        refreshHeader(); // already on the page: no page change shows it
+        RefreshCommands();
+    }
     pcMain->setCurrentIndex(pgItems);
     newOrder_ = false;
     return page_ == pgItems;

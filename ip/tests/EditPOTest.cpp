@@ -612,6 +612,7 @@ TEST_F(EditPOWindow, AnUnfinishedLineKeepsTheWindowOpenWithItsReasonAndAPostedOr
     ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5001")));
     EXPECT_FALSE(w.actAddA->isEnabled()) << "a posted order's lines are read-only";
     EXPECT_TRUE(w.actCancelLineA->isEnabled());
+    EXPECT_EQ(w.lblNumber->text(), QStringLiteral("P.O. # : 5001")) << "the header follows the order shown";
     shoot(w, QStringLiteral("posted"));
 }
 
