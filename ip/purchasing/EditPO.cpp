@@ -186,6 +186,8 @@ void TfrmEditPO::buildForm()
                            std::pair{lblSubTotal, "lblSubTotal"}, std::pair{lblTax, "lblTax"},
                            std::pair{lblTotal, "lblTotal"}, std::pair{lblDates, "lblDates"}})
         l->setObjectName(QLatin1String(name));
+    gbCurrentVendor = g1;
+    gbCurrentVendor->setObjectName(QStringLiteral("gbCurrentVendor"));
     ip->addWidget(g1);
     db::Table &lines = rules_->IPDet;
     const std::pair<const char *, int> lineTitles[] = {{"ITEM", 3008}, {"DESC", 3037}, {"UOfM", 3143},   {"QTY", 3150},
@@ -340,6 +342,14 @@ void TfrmEditPO::pageChanging(int to)
         }
         tvPurchaseOrders->setFocus();
     } else {
+        // The vendor group moves onto the page that shows it.
+        if (to == pgItems || to == pgExtras) {
+            auto *layout = static_cast<QVBoxLayout *>(pcMain->widget(to)->layout());
+            layout->insertWidget(0, gbCurrentVendor);
+            gbCurrentVendor->show();
+        } else {
+            gbCurrentVendor->hide();
+        }
         refreshHeader();
     }
     RefreshCommands();

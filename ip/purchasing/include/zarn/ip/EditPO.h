@@ -79,6 +79,8 @@ public:
     QLabel *lblStatus = nullptr, *lblVendor = nullptr, *lblNumber = nullptr, *lblSubTotal = nullptr, *lblTax = nullptr,
            *lblTotal = nullptr, *lblFactor = nullptr, *lblDates = nullptr;
     ui::DBGrid *dbgItems = nullptr, *dbgExtras = nullptr;
+    // "Current Vendor": shown on the Items and Extras pages.
+    QWidget *gbCurrentVendor = nullptr;
     ui::DBMemo *dbmNotes = nullptr;
     QAction *actOKA = nullptr, *actNewA = nullptr, *actAddA = nullptr, *actDeleteA = nullptr, *actKillA = nullptr,
             *actPrintA = nullptr, *actPickA = nullptr, *actHelpA = nullptr, *actCancelLineA = nullptr,
