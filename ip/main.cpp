@@ -1,5 +1,6 @@
 // kvoip: the Inventory/Purchasing program.
 #include "zarn/base/ModuleStart.h"
+#include "zarn/ip/EditPO.h"
 #include "zarn/ip/IPMain.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
     return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("IP")), [] {
         zarn::ip::InstallIPReportProvider();
         zarn::ip::InstallIPRoutines();
+        zarn::ip::InstallPurchaseOrderEditor();
         zarn::orders::InstallOrderDocumentDialogs();
         return new zarn::ip::TfrmIPMain;
     });

@@ -907,6 +907,34 @@ void addItems(DemoRows &rows)
                      {{QStringLiteral("item"), itemCode(it.code)}, {QStringLiteral("qty"), it.onHand}});
 }
 
+// Order factors of items bought for stock, as the purchase-order editor
+// costs them: ASPEN-OAT with one row (taken without asking), TASMAN-SLATE
+// with two quantity bands of one unit (50 metres and over are cheaper) and
+// a roll unit of 30 metres (so its entry asks which).
+void addOrderFactors(DemoRows &rows)
+{
+    const struct {
+        int id;
+        const char *item, *unit, *desc;
+        double factor, cost, buffCost, minQty, maxQty;
+    } factors[] = {
+        {9001, "ASPEN-OAT", "MTR", "Metre", 1, 78.50, 82.43, 0, 99999},
+        {9002, "TASMAN-SLATE", "MTR", "Metre, under 50", 1, 66.00, 69.30, 0, 49.99},
+        {9003, "TASMAN-SLATE", "MTR", "Metre, 50 and over", 1, 62.00, 65.10, 50, 99999},
+        {9004, "TASMAN-SLATE", "ROLL", "Roll of 30 m", 30, 60.00, 63.00, 0, 99999},
+    };
+    for (const auto &f : factors)
+        rows.insert(QStringLiteral("ItemFactors"), {{"FactorID", f.id},
+                                                     {"Item", itemCode(f.item)},
+                                                     {"UOFM", QLatin1String(f.unit)},
+                                                     {"Descript", QLatin1String(f.desc)},
+                                                     {"Factor", f.factor},
+                                                     {"Cost", f.cost},
+                                                     {"BuffCost", f.buffCost},
+                                                     {"MinQty", f.minQty},
+                                                     {"MaxQty", f.maxQty}});
+}
+
 // Receivables for the Accounts Receivable postings, in the current AR
 // period, journals printed: two posted invoices (in AR and the customers'
 // balances), an AR invoice batch (an invoice with GST and a late charge)
@@ -1395,6 +1423,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addScheduling(rows, today);
     addCatalogue(rows);
     addItems(rows);
+    addOrderFactors(rows);
     addStockActivity(rows, today);
     addPurchaseOrderStates(rows, today);
     addARBatches(rows);

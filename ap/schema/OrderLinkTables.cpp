@@ -39,6 +39,20 @@ static void declareOrderLinkTables(SchemaRegistry &r)
             {"ItemLoc", Integer},
             {"APBatchDetID", Integer}},
            {{"FK_APBATCHDETID", {"APBatchDetID"}}}});
+
+    // Pending corrections of a receipted purchase-order line's extended cost
+    // (DetailID = its IPDet RecID), for the supplier invoice to pick up:
+    // QtyShip +1 raises the cost by Cost, -1 lowers it.
+    r.add({"APBtchDtExtra",
+           {{"NumberFrom", String, 8},
+            {"TypeFrom", String, 1},
+            {"Item", String, 15},
+            {"Descript", String, 35},
+            {"QtyShip", Double},
+            {"Cost", Money},
+            {"DetailID", Integer},
+            {"ItemLoc", Integer}},
+           {{"PK_DETAILID", {"DetailID"}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareOrderLinkTables)

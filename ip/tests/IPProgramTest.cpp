@@ -196,3 +196,59 @@ TEST_F(IPProgramOnShop, ANewUserRevaluesARollAndPostsIt)
 }
 
 } // namespace
+
+namespace {
+
+// The purchase-order editor tried in a real kvoip: a new order for vendor
+// 2001, a note typed on it and the program ended (Exit, then quit) with the
+// editor still open: the order and the note are saved.
+TEST_F(IPProgramOnShop, ANewOrderAndItsTypedNoteOutliveClosingTheProgramWithTheEditorOpen)
+{
+    for (const char *last : {"do Exit1", "quit"}) {
+        SCOPED_TRACE(last);
+        const QString note = QStringLiteral("Ring before delivery ") + QLatin1String(last).right(4);
+        const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                          {QStringLiteral("do mnuInvEnterEditPurchaseOrder"), QStringLiteral("do actNew"),
+                           QStringLiteral("focus cmbMethod"), QStringLiteral("key Down"), QStringLiteral("do bbnOK"),
+                           QStringLiteral("yes"), QStringLiteral("pick 2001"), QStringLiteral("do bbnAutogen"),
+                           QStringLiteral("do tsNotes"), QStringLiteral("focus dbmNotes"), QStringLiteral("type ") + note,
+                           QLatin1String(last)});
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+        const QVariantList order = con->row(QStringLiteral("SELECT ID, POSTED, COMMENTS FROM IP WHERE COMMENTS LIKE :C"),
+                                            {{QStringLiteral("C"), note + QLatin1Char('%')}});
+        ASSERT_EQ(order.size(), 3) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+        EXPECT_EQ(order[0].toString().trimmed(), QStringLiteral("2001"));
+        EXPECT_FALSE(order[1].toBool()) << "under Unposted Orders.";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A line typed into the grid as a user would: ASPEN-OAT (its one order
+// factor taken), 30 of it, saved when the Notes page is opened.
+TEST_F(IPProgramOnShop, ALineOfThirtyAspenTypedIntoTheGridIsSavedWithItsFactorCost)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvEnterEditPurchaseOrder"), QStringLiteral("do actNew"),
+                       QStringLiteral("focus cmbMethod"), QStringLiteral("key Down"), QStringLiteral("do bbnOK"),
+                       QStringLiteral("yes"), QStringLiteral("pick 2001"), QStringLiteral("do bbnAutogen"),
+                       QStringLiteral("do actAdd"), QStringLiteral("focus dbgItems"), QStringLiteral("type ASPEN-OAT"),
+                       QStringLiteral("key Tab"), QStringLiteral("key Tab"), QStringLiteral("key Tab"),
+                       QStringLiteral("type 30"), QStringLiteral("key Tab"), QStringLiteral("do tsNotes"),
+                       QStringLiteral("do actOK"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const QVariantList line = con->row(QStringLiteral("SELECT d.QTY, d.COST, d.EXTEND, d.UOfM, h.POSTED FROM IPDet d "
+                                                      "INNER JOIN IP h ON h.NUMBER = d.NUMBER WHERE d.ITEM = :I AND h.ID = :V AND h.POSTED = FALSE "
+                                                      "AND (h.TYPE IS NULL OR h.TYPE = '')"),
+                                       {{QStringLiteral("I"), QStringLiteral("      ASPEN-OAT")}, {QStringLiteral("V"), QStringLiteral("  2001")}});
+    ASSERT_EQ(line.size(), 5) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(line[0].toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(line[1].toDouble(), 78.50);
+    EXPECT_DOUBLE_EQ(line[2].toDouble(), 2355.00);
+    EXPECT_EQ(line[3].toString().trimmed(), QStringLiteral("MTR"));
+    EXPECT_FALSE(line[4].toBool()) << "under Unposted Orders.";
+}
+
+} // namespace
