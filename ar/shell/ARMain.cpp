@@ -5,6 +5,7 @@
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ap/UpdatePd.h"
 #include "zarn/ar/ARDisp.h"
+#include "zarn/ar/DailyBanking.h"
 #include "zarn/ar/ARJournals.h"
 #include "zarn/ar/InvoiceBatch.h"
 #include "zarn/ar/LateCharges.h"
@@ -13,6 +14,7 @@
 #include "zarn/ar/Refunds.h"
 #include "zarn/ar/ActDtRpt.h"
 #include "zarn/ar/SalesAgingRpt.h"
+#include "zarn/ar/Statements.h"
 #include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
@@ -96,6 +98,12 @@ void InstallARRoutines()
     RegisterShellRoutine(QStringLiteral("RunOpenPaymentsBank"), std::function<void()>(&ShowOpenPaymentsBankReport));
     for (const auto &[name, print] : kJournals)
         RegisterShellRoutine(QLatin1String(name), std::function<void()>([print] { print(); }));
+    // Statements, the daily banking prints and reprinted receipts.
+    RegisterShellRoutine(QStringLiteral("ShowStatements"), std::function<void()>([] { ShowStatements(false); }));
+    RegisterShellRoutine(QStringLiteral("ShowStatementsByCustType"), std::function<void()>([] { ShowStatements(true); }));
+    RegisterShellRoutine(QStringLiteral("ShowDepositSlipBank"), std::function<void()>(&ShowBankDepositSlip));
+    RegisterShellRoutine(QStringLiteral("ShowDepositSlipOffice"), std::function<void()>(&ShowOfficeInfoSlip));
+    RegisterShellRoutine(QStringLiteral("ShowReprintReceipts"), std::function<void()>(&ShowReprintReceipts));
 }
 
 TfrmARMain::TfrmARMain(QWidget *parent) : TModuleMainWindow(arMap(), QStringLiteral("Accounts Receivable"), parent)
