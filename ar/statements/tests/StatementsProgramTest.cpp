@@ -61,11 +61,14 @@ TEST_F(StatementsProgram, ANewUserPostsTheCounterPaymentThenPrintsStatementsTheO
                                     QStringLiteral("quit")},
                                    r);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
-    if (paidOn == QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))) {
-        EXPECT_TRUE(office.contains(QStringLiteral("Office Banking List"))) << qPrintable(office);
-        EXPECT_TRUE(office.contains(company)) << qPrintable(office);
-        EXPECT_TRUE(office.contains(QStringLiteral("20.00"))) << qPrintable(office);
-    }
+    // The demo's counter payment is taken on the day the dataset is made.
+    ASSERT_EQ(paidOn, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(office.contains(QStringLiteral("Office Banking List"))) << qPrintable(office);
+    EXPECT_TRUE(office.contains(company)) << qPrintable(office);
+    EXPECT_TRUE(office.contains(QStringLiteral("20.00"))) << qPrintable(office);
+    // The demo's card payment of today is listed by its last four digits.
+    EXPECT_TRUE(office.contains(QStringLiteral("4242"))) << qPrintable(office);
+    EXPECT_TRUE(office.contains(QStringLiteral("Petty Cash"))) << qPrintable(office);
 
     // Reprint Receipts: found by its receipt number and printed.
     const QString reprinted = printed({QStringLiteral("do mniPaymentsReceipts"), QStringLiteral("do rgFindBy_3"),
