@@ -25,10 +25,22 @@ void AddDemoBanking(TdmSys &sys, const QDate &today)
         for (; !q.eof() && ids.size() < 4; q.next())
             ids << q[t("ID")].asString();
     }
-    if (ids.size() < 4)
+    // The customer banking to its own account has no ledger, document or
+    // payment of its own: what other demo rows post stays on the shop's
+    // cash account.
+    const QString ownCustomer = con.scalar(t("SELECT MAX(C.ID) FROM CUST C WHERE NOT EXISTS (SELECT 1 FROM AR A WHERE A.ID = C.ID) "
+                                             "AND NOT EXISTS (SELECT 1 FROM OE O WHERE O.ID = C.ID) "
+                                             "AND NOT EXISTS (SELECT 1 FROM PAYMENTS P WHERE P.ID = C.ID) "
+                                             "AND NOT EXISTS (SELECT 1 FROM REFUNDS R WHERE R.ID = C.ID)"))
+                                    .toString();
+    if (ownCustomer.isEmpty())
         return;
+    ids.removeAll(ownCustomer);
+    if (ids.size() < 3)
+        return;
+    ids = ids.mid(0, 3) << ownCustomer;
     const QString cash = sys.Sys()[t("CSHACCT")].asString();
-    const QString own = cash.left(cash.size() - 4) + t("1010");
+    const QString own = cash.left(cash.size() - 4) + t("1020");
     db::Transaction tx(con);
     if (con.scalar(t("SELECT COUNT(*) FROM ACCT WHERE Acct = :A"), {{t("A"), own}}).toInt() == 0)
         con.execute(t("INSERT INTO ACCT (Acct, [Desc], [Type], Class, Header, InvAcct) VALUES (:A, 'Bank - Trust Account', 'AS', 'C', FALSE, FALSE)"),

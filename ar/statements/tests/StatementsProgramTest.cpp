@@ -68,7 +68,7 @@ TEST_F(StatementsProgram, ANewUserPostsTheCounterPaymentThenPrintsStatementsTheO
     EXPECT_TRUE(office.contains(QStringLiteral("20.00"))) << qPrintable(office);
     // The demo's card payment of today is listed by its last four digits.
     EXPECT_TRUE(office.contains(QStringLiteral("4242"))) << qPrintable(office);
-    EXPECT_TRUE(office.contains(QStringLiteral("Petty Cash"))) << qPrintable(office);
+    EXPECT_TRUE(office.contains(QStringLiteral("Bank - Trust Account"))) << qPrintable(office);
 
     // Reprint Receipts: found by its receipt number and printed.
     const QString reprinted = printed({QStringLiteral("do mniPaymentsReceipts"), QStringLiteral("do rgFindBy_3"),
