@@ -185,11 +185,14 @@ TfrmReprintReceipts::TfrmReprintReceipts(QWidget *parent) : QDialog(parent)
     QFont bold = dbgPayments->horizontalHeader()->font();
     bold.setBold(true);
     dbgPayments->horizontalHeader()->setFont(bold);
-    dbgPayments->setColumnWidth(0, 60);
-    dbgPayments->setColumnWidth(1, 150);
-    dbgPayments->setColumnWidth(5, 80);
-    dbgPayments->setColumnWidth(6, 110);
-    dbgPayments->setMinimumWidth(760);
+    // Every column in view at once.
+    const int widths[] = {60, 170, 75, 85, 80, 75, 100, 80};
+    int total = 24;
+    for (int c = 0; c < 8; ++c) {
+        dbgPayments->setColumnWidth(c, widths[c]);
+        total += widths[c];
+    }
+    dbgPayments->setMinimumWidth(total);
     pl->addWidget(dbgPayments);
     layout->addWidget(gbPayments, 1);
 
@@ -198,6 +201,7 @@ TfrmReprintReceipts::TfrmReprintReceipts(QWidget *parent) : QDialog(parent)
     auto *fl = new QHBoxLayout(gbFind);
     edFind = new QLineEdit(gbFind);
     edFind->setObjectName(rs("edFind"));
+    edFind->setMinimumWidth(140);
     bbnFind = new QPushButton(LoadZarnResString(2007), gbFind);
     bbnFind->setObjectName(rs("bbnFind"));
     bbnFind->setEnabled(false);

@@ -55,7 +55,7 @@ void AddDemoBanking(TdmSys &sys, const QDate &today)
     } rows[] = {
         {0, "    9701", "BK9701", "DB-1001", "Cash", "", "", "", "", 4500},
         {1, "    9701", "BK9702", "DB-1002", "Cheque", "J Smith", "Queen Street", "ANZ", "", 12000},
-        {2, "    9701", "BK9703", "DB-1003", "Credit Card", "4242", "A Builder", "Visa", "10/2029", 6000},
+        {2, "    9701", "BK9703", "DB-1003", "Card", "4242", "A Builder", "Visa", "10/2029", 6000},
         {3, "    9702", "BK9704", "DB-1004", "Cash", "", "", "", "", 3500},
     };
     for (const auto &r : rows)

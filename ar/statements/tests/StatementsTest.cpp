@@ -37,7 +37,7 @@ protected:
 
     db::Connection &con() { return *dm->MainCon(); }
 
-    void customer(const char *id, const char *company, double balance, double credit = 0, const char *type = "RT",
+    void customer(const char *id, const char *company, double balance, double credit = 0, const char *type = "R",
                   bool custBal = true)
     {
         con().execute(s("INSERT INTO CUST (ID, COMPANY, BUSRES, CUSTTYPE, InActive, ADDR1) VALUES (:I, :C, TRUE, :T, FALSE, '1 Quay St')"),
@@ -116,7 +116,7 @@ TEST_F(Statements, TheSelectionFollowsTheBalanceRulesAndBindsTheKeys)
     customer("  9702", "Bay Carpets", 60);
     customer("  9703", "Credit Co", 10, 150);  // 10 - 150 = -140
     customer("  9704", "Owes Little", 0, 40);  // -40
-    customer("  9705", "O'Brien Tiles", 500, 0, "TR");
+    customer("  9705", "O'Brien Tiles", 500, 0, "T");
     for (const char *id : {"  9701", "  9702", "  9703", "  9704", "  9705"})
         ar(id, "R1", id, "IN", 100, 100, periodEnd);
     const QStringList mine{s("  9701"), s("  9702"), s("  9703"), s("  9704"), s("  9705")};
@@ -150,7 +150,7 @@ TEST_F(Statements, TheSelectionFollowsTheBalanceRulesAndBindsTheKeys)
     EXPECT_TRUE(SelectStatementCustomers(con(), o).isEmpty());
     o.byCustType = true;
     o.allTypes = false;
-    o.custTypes = {s("TR")};
+    o.custTypes = {s("T")};
     EXPECT_EQ(SelectStatementCustomers(con(), o), QStringList{s("  9705")});
     // Ordered by company name: upper-cased.
     o = {};
@@ -350,7 +350,7 @@ TEST_F(DepositSlip, TheBankTakesCashAndChequesTheOfficeEveryMethodByBatchAndAcco
 {
     customer("  9741", "Harbour Rugs", 0);
     customer("  9742", "Own Bank Ltd", 0);
-    bank("  9741", "   AB42", "R1", "Credit Card", 75, day, "4111111111114242", "10/29");
+    bank("  9741", "   AB42", "R1", "Card", 75, day, "4111111111114242", "10/29");
     // Card only on this day: nothing for the bank, listed for the office.
     TSlipSelection sel;
     sel.date = day;
