@@ -430,8 +430,12 @@ int main(int argc, char **argv)
                     rows = ar::PrepareTransactions(con, o, ids, periodEnd).current.size();
                 },
                 3);
-            std::printf("statement rows %zu\n", rows);
-            report("statements", customers, best, smallStatements);
+            std::printf("statements %d customers (%zu rows): %.3f s\n", customers, rows, best);
+            if (customers == 1000)
+                smallStatements = best;
+            else
+                std::printf("statements: %.3f %.3f %.1f\n", smallStatements, best, best / smallStatements);
+            std::fflush(stdout);
         }
         return 0;
     }
