@@ -45,7 +45,7 @@ void AddDemoBanking(TdmSys &sys, const QDate &today)
     if (con.scalar(t("SELECT COUNT(*) FROM ACCT WHERE Acct = :A"), {{t("A"), own}}).toInt() == 0)
         con.execute(t("INSERT INTO ACCT (Acct, [Desc], [Type], Class, Header, InvAcct) VALUES (:A, 'Bank - Trust Account', 'AS', 'C', FALSE, FALSE)"),
                     {{t("A"), own}});
-    con.execute(t("INSERT INTO BankList (BankNo, CshAcct, BankName) VALUES ('02', :A, 'Trust account')"), {{t("A"), own}});
+    con.execute(t("INSERT INTO BankList (BankNo, CshAcct, BankName) VALUES ('02', :A, 'Customer bank')"), {{t("A"), own}});
     con.execute(t("UPDATE Sys SET AllowCustCashAccts = TRUE"));
     con.execute(t("UPDATE CUST SET UseDiffCashAcct = TRUE, CashAcct = '02' WHERE ID = :I"), {{t("I"), ids[3]}});
     const struct {
