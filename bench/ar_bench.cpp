@@ -16,6 +16,7 @@
 #include "DatasetCommand.h"
 #include "zarn/ar/LateCharges.h"
 #include "zarn/ar/PaymentRules.h"
+#include "zarn/ar/Statements.h"
 #include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
@@ -27,6 +28,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 using namespace zarn;
@@ -358,6 +360,39 @@ void report(const char *name, int parties, double best, double &small)
 
 } // namespace
 
+// Customers from..to with ten ledger rows each (five invoices, each paid in
+// part under its reference) and their balance row, for the statements.
+void fillStatements(db::Connection &con, int from, int to, const QDate &day)
+{
+    db::Transaction tx(con);
+    db::Query cust(con.shared_from_this(), QStringLiteral("INSERT INTO CUST (ID, COMPANY, InActive) VALUES (:I, :C, FALSE)"));
+    db::Query bal(con.shared_from_this(), QStringLiteral("INSERT INTO CUSTBAL (CUSTID, BALANCE, CREDIT) VALUES (:I, 500, 0)"));
+    db::Query ar(con.shared_from_this(), QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"TYPE\", AMT, BAL, \"DATE\") "
+                                                         "VALUES (:I, :R, :N, :T, :A, :B, :D)"));
+    for (int i = from; i <= to; ++i) {
+        const QString id = QStringLiteral("%1").arg(i, 6);
+        cust.setParam(QStringLiteral("I"), id);
+        cust.setParam(QStringLiteral("C"), QStringLiteral("Statement %1").arg(i));
+        cust.execSql();
+        bal.setParam(QStringLiteral("I"), id);
+        bal.execSql();
+        for (int k = 0; k < 5; ++k) {
+            const QString ref = QString::number(i, 36) + QString::number(k);
+            for (const auto &[type, amount, left] : {std::tuple{"IN", 100, 60}, std::tuple{"PA", 40, 0}}) {
+                ar.setParam(QStringLiteral("I"), id);
+                ar.setParam(QStringLiteral("R"), ref);
+                ar.setParam(QStringLiteral("N"), QStringLiteral("S") + ref);
+                ar.setParam(QStringLiteral("T"), QLatin1String(type));
+                ar.setParam(QStringLiteral("A"), QVariant::fromValue(db::Money(amount)));
+                ar.setParam(QStringLiteral("B"), QVariant::fromValue(db::Money(left)));
+                ar.setParam(QStringLiteral("D"), day.addDays(-k));
+                ar.execSql();
+            }
+        }
+    }
+    tx.commit();
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -377,6 +412,33 @@ int main(int argc, char **argv)
         return 0;
     }
     const ar::ARAgingBounds bounds = ar::ARAgingBoundsOf(con, period);
+    // "statements" times the transaction statements' preparation alone.
+    if (argc > 1 && QByteArray(argv[1]) == "statements") {
+        bench::printRepetitions(3);
+        const QDate periodEnd = ar::CurrentARPeriodEnd(con);
+        double smallStatements = 0;
+        int filled = 0;
+        for (const int customers : {1000, 10000}) {
+            fillStatements(con, 500000 + filled + 1, 500000 + customers, bounds.s0);
+            filled = customers;
+            ar::TStatementOptions o;
+            o.kind = ar::TStatementKind::Transaction;
+            std::size_t rows = 0;
+            const double best = bench::bestOf(
+                [&] {
+                    const QStringList ids = ar::SelectStatementCustomers(con, o);
+                    rows = ar::PrepareTransactions(con, o, ids, periodEnd).current.size();
+                },
+                3);
+            std::printf("statements %d customers (%zu rows): %.3f s\n", customers, rows, best);
+            if (customers == 1000)
+                smallStatements = best;
+            else
+                std::printf("statements: %.3f %.3f %.1f\n", smallStatements, best, best / smallStatements);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
     // "latecharges" times the late-charge batch alone.
     if (argc > 1 && QByteArray(argv[1]) == "latecharges") {
         bench::printRepetitions(3);

@@ -5,6 +5,7 @@
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ap/UpdatePd.h"
 #include "zarn/ar/ARDisp.h"
+#include "zarn/ar/DailyBanking.h"
 #include "zarn/ar/ARJournals.h"
 #include "zarn/ar/BalanceRemover.h"
 #include "zarn/ar/BalanceWriteOff.h"
@@ -18,6 +19,7 @@
 #include "zarn/ar/Unapplied.h"
 #include "zarn/ar/ActDtRpt.h"
 #include "zarn/ar/SalesAgingRpt.h"
+#include "zarn/ar/Statements.h"
 #include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
@@ -107,6 +109,12 @@ void InstallARRoutines()
     RegisterShellRoutine(QStringLiteral("ShowARPurge"), std::function<void()>(&ShowARPurge));
     RegisterShellRoutine(QStringLiteral("ShowUnappliedPayments"), std::function<void()>(&ShowUnappliedPayments));
     RegisterShellRoutine(QStringLiteral("ShowPaymentConfirm"), std::function<void()>(&ShowPaymentsInHoldingAccount));
+    // Statements, the daily banking prints and reprinted receipts.
+    RegisterShellRoutine(QStringLiteral("ShowStatements"), std::function<void()>([] { ShowStatements(false); }));
+    RegisterShellRoutine(QStringLiteral("ShowStatementsByCustType"), std::function<void()>([] { ShowStatements(true); }));
+    RegisterShellRoutine(QStringLiteral("ShowDepositSlipBank"), std::function<void()>(&ShowBankDepositSlip));
+    RegisterShellRoutine(QStringLiteral("ShowDepositSlipOffice"), std::function<void()>(&ShowOfficeInfoSlip));
+    RegisterShellRoutine(QStringLiteral("ShowReprintReceipts"), std::function<void()>(&ShowReprintReceipts));
 }
 
 TfrmARMain::TfrmARMain(QWidget *parent) : TModuleMainWindow(arMap(), QStringLiteral("Accounts Receivable"), parent)

@@ -663,6 +663,14 @@ QString ExecuteDocPick(db::ConnectionPtr con, const QString &sql, const QString 
     return result.toString();
 }
 
+QString ExecuteDocPickRes(db::ConnectionPtr con, const QString &sql, const QString &groupClause, int caption,
+                          int defaultItem, const QList<int> &columnTitles, const QList<int> &findCaptions,
+                          const QStringList &findFields, const QString &keyField)
+{
+    return ExecuteDocPick(std::move(con), sql, groupClause, LoadZarnResString(caption), defaultItem,
+                          ResStrings(columnTitles), ResStrings(findCaptions), findFields, keyField);
+}
+
 bool PickRecordRes(db::ConnectionPtr con, const QString &sql, const QString &title, const QString &keyFields,
                    QVariant &result, int defaultIndex, const QList<int> &columnTitles,
                    const QStringList &findFields, const QList<int> &captions)

@@ -239,7 +239,9 @@ void TfrmCustMod::UpdateOK()
     const bool named = !edits_.value(QStringLiteral("COMPANY"))->text().trimmed().isEmpty();
     QCheckBox *diff = checks_.value(QStringLiteral("USEDIFFCASHACCT"));
     const bool cashOk = !diff || !diff->isChecked() || (cashAcct_ && !cashAcct_->currentText().trimmed().isEmpty());
-    ok_->setEnabled(named && cashOk);
+    // The cash-account row asks before the buttons are made.
+    if (ok_)
+        ok_->setEnabled(named && cashOk);
 }
 
 QList<int> TfrmCustMod::MissingValues() const

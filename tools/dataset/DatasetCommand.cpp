@@ -26,6 +26,7 @@
 #include "DemoARAging.h"
 #include "DemoAPHistory.h"
 #include "DemoGSTHistory.h"
+#include "DemoBanking.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -333,6 +334,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoLedgerOpening(*sys);
         // Posted GST of the three periods before the current one.
         AddDemoGSTHistory(*sys);
+        // Today's posted payments the banking prints list.
+        AddDemoBanking(*sys, today);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());

@@ -187,6 +187,11 @@ bool PickRecordUnionRes(db::ConnectionPtr con, const QStringList &sqls, const QS
 QString ExecuteDocPick(db::ConnectionPtr con, const QString &sql, const QString &groupClause, const QString &caption,
                        int defaultItem, const QStringList &columnTitles, const QStringList &findCaptions,
                        const QStringList &findFields, const QString &keyField);
+// The same with message numbers for the caption, column titles and find
+// captions.
+QString ExecuteDocPickRes(db::ConnectionPtr con, const QString &sql, const QString &groupClause, int caption,
+                          int defaultItem, const QList<int> &columnTitles, const QList<int> &findCaptions,
+                          const QStringList &findFields, const QString &keyField);
 
 // The texts of message numbers, in order.
 QStringList ResStrings(const QList<int> &numbers);
