@@ -47,4 +47,18 @@ double bestOf(Work &&work, int repetitions = kRepetitions)
     return best.seconds();
 }
 
+// One figure of a sized run: "name size: seconds".
+inline void printSized(const char *name, int size, double seconds)
+{
+    std::printf("%s %d: %.4f\n", name, size, seconds);
+    std::fflush(stdout);
+}
+
+// One figure against its floor: "name: ours floor ours/floor".
+inline void printAgainst(const char *name, double ours, double floor)
+{
+    std::printf("%s: %.4f %.4f %.2f\n", name, ours, floor, floor > 0 ? ours / floor : 0.0);
+    std::fflush(stdout);
+}
+
 } // namespace zarn::bench

@@ -9,15 +9,11 @@
 
 #include "BestOf.h"
 #include "CInterface.h"
-#include "DatasetCommand.h"
+#include "BenchSetup.h"
 #include "zarn/ap/APPurge.h"
-#include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
-#include "zarn/ui/Prompt.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace zarn;
@@ -60,21 +56,10 @@ const char *const kFloor = "SELECT a.reference FROM ap a WHERE a.type = 'IN' AND
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    tools::CreateOptions opt;
-    opt.path = dir.filePath(QStringLiteral("bench.db"));
-    opt.demo = true;
-    opt.adminPassword = QStringLiteral("Bench1");
-    tools::createDataset(opt);
-    auto sys = TdmSys::Create(opt.path);
-    db::Connection &con = *sys->MainCon();
-    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
-    ui::ScopedScriptedPrompter quiet;
-    bench::printRepetitions(kRuns);
+    bench::BenchDataset shop(argc, argv, {.repetitions = kRuns});
+    db::Connection &con = shop.con();
 
-    bench::CFloor cfloor(opt.path);
+    bench::CFloor cfloor(shop.path);
     const QString cut = kCutOff.toString(Qt::ISODate);
     double found[2] = {};
     int stored = 0, index = 0;

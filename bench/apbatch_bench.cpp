@@ -6,16 +6,12 @@
 // to the next. Demo dataset made by the dataset command (SQLite). Prints
 // "name: seconds" per size (best of several runs), then the growth.
 
+#include "BenchSetup.h"
 #include "BestOf.h"
-#include "DatasetCommand.h"
 #include "zarn/ap/InvBatchRules.h"
-#include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
-#include "zarn/ui/Prompt.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace zarn;
@@ -53,19 +49,9 @@ void storeBatch(db::Connection &con, const QString &code, int count, const QStri
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    tools::CreateOptions opt;
-    opt.path = dir.filePath(s("bench.db"));
-    opt.demo = true;
-    opt.adminPassword = s("Bench1");
-    tools::createDataset(opt);
-    auto sys = TdmSys::Create(opt.path);
-    db::Connection &con = *sys->MainCon();
-    SetCurrentModuleUser({s("ADMIN"), s("Administrator"), QString(), QLatin1Char('9')});
-    ui::ScopedScriptedPrompter quiet;
-    bench::printRepetitions(kRuns);
+    bench::BenchDataset shop(argc, argv, {.repetitions = kRuns});
+    auto &sys = shop.sys;
+    db::Connection &con = shop.con();
     const QString period = con.scalar(s("SELECT APPERIOD FROM Sys")).toString();
     const QDate day = con.scalar(s("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{s("P"), period}}).toDate();
     double took[2] = {};

@@ -13,7 +13,7 @@
 // payment batch opened as its rows and total read, merged as one update.
 #include "BestOf.h"
 #include "CInterface.h"
-#include "DatasetCommand.h"
+#include "BenchSetup.h"
 #include "zarn/ar/LateCharges.h"
 #include "zarn/ar/PaymentRules.h"
 #include "zarn/ar/Statements.h"
@@ -22,9 +22,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 
-#include <QApplication>
 #include <QHash>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -395,20 +393,14 @@ void fillStatements(db::Connection &con, int from, int to, const QDate &day)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    tools::CreateOptions opt;
-    opt.path = dir.filePath(QStringLiteral("bench.db"));
-    opt.adminPassword = QStringLiteral("Bench1");
-    tools::createDataset(opt);
-    auto sys = TdmSys::Create(opt.path);
-    db::Connection &con = *sys->MainCon();
+    bench::BenchDataset shop(argc, argv, {.demo = false, .quiet = false, .logOn = false});
+    auto &sys = shop.sys;
+    db::Connection &con = shop.con();
     const QString period = con.scalar(QStringLiteral("SELECT ARPERIOD FROM Sys")).toString();
     // "payments" times the payment batches alone.
     if (argc > 1 && QByteArray(argv[1]) == "payments") {
         bench::printRepetitions(3);
-        benchPaymentBatches(*sys, opt.path, period);
+        benchPaymentBatches(*sys, shop.path, period);
         return 0;
     }
     const ar::ARAgingBounds bounds = ar::ARAgingBoundsOf(con, period);
@@ -463,7 +455,7 @@ int main(int argc, char **argv)
         const double best = bench::bestOf([&] { ar::RecomputeCustomerARBalances(con); }, kRuns);
         std::printf("recompute %d customers: %.3f s\n", customers, best);
         {
-            bench::CFloor cfloor(opt.path);
+            bench::CFloor cfloor(shop.path);
             const double floor = bench::bestOf([&] { floorRecompute(cfloor, bounds); }, kRuns);
             std::printf("recompute %d customers: %.4f %.4f %.1f\n", customers, best, floor, best / floor);
         }
@@ -477,7 +469,7 @@ int main(int argc, char **argv)
         const double apaging = bench::bestOf([&] { age(con, "PrepAPAging", bounds.s0, true); }, kRuns);
         report("apaging", customers, apaging, smallAP);
         {
-            bench::CFloor cfloor(opt.path);
+            bench::CFloor cfloor(shop.path);
             const double arFloor = bench::bestOf([&] { floorAging(cfloor, false); }, kRuns);
             std::printf("araging %d parties: %.4f %.4f %.1f\n", customers, araging, arFloor, araging / arFloor);
             const double apFloor = bench::bestOf([&] { floorAging(cfloor, true); }, kRuns);
@@ -485,6 +477,6 @@ int main(int argc, char **argv)
         }
         report("latecharges", customers, lateCharges(*sys, kRuns), smallLate);
     }
-    benchPaymentBatches(*sys, opt.path, period);
+    benchPaymentBatches(*sys, shop.path, period);
     return 0;
 }

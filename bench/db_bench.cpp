@@ -183,12 +183,6 @@ double oursQueryInsert(const QString &path, int rows)
     return t.nsecsElapsed() / 1e9;
 }
 
-void report(const char *name, double ours, double raw)
-{
-    std::printf("%s: %.4f %.4f %.2f\n", name, ours, raw, raw > 0 ? ours / raw : 0.0);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -227,7 +221,7 @@ int main(int argc, char **argv)
         ours.take(oursOpenRead(big));
         raw.take(rawOpenRead(big));
     }
-    report("open_1m_read_50", ours.seconds(), raw.seconds());
+    zarn::bench::printAgainst("open_1m_read_50", ours.seconds(), raw.seconds());
 
     auto fresh = [&](const char *name) {
         const QString p = dir.filePath(QLatin1String(name));
@@ -235,7 +229,7 @@ int main(int argc, char **argv)
         return p;
     };
     const double rawIns = rawInsert(fresh("raw.db"), insertRows);
-    report("insert_100k_table", oursTableInsert(fresh("table.db"), insertRows), rawIns);
-    report("insert_100k_query", oursQueryInsert(fresh("query.db"), insertRows), rawIns);
+    zarn::bench::printAgainst("insert_100k_table", oursTableInsert(fresh("table.db"), insertRows), rawIns);
+    zarn::bench::printAgainst("insert_100k_query", oursQueryInsert(fresh("query.db"), insertRows), rawIns);
     return 0;
 }

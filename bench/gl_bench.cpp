@@ -5,18 +5,14 @@
 // that reads the same rows. Demo dataset made by the dataset command
 // (SQLite, offscreen). Prints "name: ours raw ratio" in seconds.
 
+#include "BenchSetup.h"
 #include "BestOf.h"
-#include "DatasetCommand.h"
-#include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/gl/GLBatch2.h"
 #include "zarn/gl/GLJournals.h"
-#include "zarn/ui/Prompt.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace zarn;
@@ -86,29 +82,12 @@ void rawRead(db::Connection &con, const QString &sql, const db::Params &p = {})
         (void)q.fields().front()->value();
 }
 
-void print(const char *name, double ours, double raw)
-{
-    std::printf("%s: %.4f %.4f %.2f\n", name, ours, raw, raw > 0 ? ours / raw : 0.0);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    tools::CreateOptions opt;
-    opt.path = dir.filePath(QStringLiteral("bench.db"));
-    opt.demo = true;
-    opt.adminPassword = QStringLiteral("Bench1");
-    tools::createDataset(opt);
-    auto sys = TdmSys::Create(opt.path);
-    db::Connection &con = *sys->MainCon();
-    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
-    ui::ScopedScriptedPrompter quiet;
-    bench::printRepetitions(kRuns);
+    bench::BenchDataset shop(argc, argv, {.repetitions = kRuns});
+    db::Connection &con = shop.con();
 
     int next = 0;
     storeReportedBatch(con);
@@ -131,7 +110,7 @@ int main(int argc, char **argv)
                                             "AND IFNULL(O.ONACCOUNT, FALSE) = FALSE"));
             },
             kRuns);
-        print(size == 10000 ? "cash receipts 10000" : "cash receipts 100000", cashOurs, cashRaw);
+        bench::printAgainst(size == 10000 ? "cash receipts 10000" : "cash receipts 100000", cashOurs, cashRaw);
         const double postedOurs =
             bench::bestOf([] { gl::TPostedBatchReport r(QStringLiteral("   55555")); r.DoReport(60, 200); }, kRuns);
         const double postedRaw = bench::bestOf(
@@ -141,7 +120,7 @@ int main(int argc, char **argv)
                         {{QStringLiteral("B"), QStringLiteral("   55555")}});
             },
             kRuns);
-        print(size == 10000 ? "posted batch 10000" : "posted batch 100000", postedOurs, postedRaw);
+        bench::printAgainst(size == 10000 ? "posted batch 10000" : "posted batch 100000", postedOurs, postedRaw);
     }
 
     const QString batch = QStringLiteral("   77777");
@@ -159,6 +138,6 @@ int main(int argc, char **argv)
             rawRead(con, QStringLiteral("SELECT * FROM BatchDet WHERE Batch = :B ORDER BY ListOrder"), {{QStringLiteral("B"), batch}});
         },
         kRuns);
-    print("batch 10000 lines opened and journalled", openOurs, openRaw);
+    bench::printAgainst("batch 10000 lines opened and journalled", openOurs, openRaw);
     return 0;
 }

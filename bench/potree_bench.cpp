@@ -6,17 +6,13 @@
 // dataset made by the dataset command (SQLite, offscreen). Prints
 // "name: seconds" per size, then "name ratio: 100k/10k".
 
+#include "BenchSetup.h"
 #include "BestOf.h"
-#include "DatasetCommand.h"
-#include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/IPTree.h"
 #include "zarn/statements/IPInsertSQL.h"
-#include "zarn/ui/Prompt.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -66,29 +62,12 @@ void storeOrders(db::Connection &con, int from, int count)
     tx.commit();
 }
 
-void print(const char *name, int size, double seconds)
-{
-    std::printf("%s %d: %.4f\n", name, size, seconds);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    tools::CreateOptions opt;
-    opt.path = dir.filePath(QStringLiteral("bench.db"));
-    opt.demo = true;
-    opt.adminPassword = QStringLiteral("Bench1");
-    tools::createDataset(opt);
-    auto sys = TdmSys::Create(opt.path);
-    db::Connection &con = *sys->MainCon();
-    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
-    ui::ScopedScriptedPrompter quiet;
-    bench::printRepetitions(kRuns);
+    bench::BenchDataset shop(argc, argv, {.repetitions = kRuns});
+    db::Connection &con = shop.con();
 
     addVendors(con);
     {
@@ -138,8 +117,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the opened vendor shows %d orders, not 40\n", shownOrders);
             return 1;
         }
-        print("build", size, build[index]);
-        print("vendor expansion", size, expand[index]);
+        bench::printSized("build", size, build[index]);
+        bench::printSized("vendor expansion", size, expand[index]);
         ++index;
     }
     std::printf("build ratio: %.2f\n", build[0] > 0 ? build[1] / build[0] : 0.0);

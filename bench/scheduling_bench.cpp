@@ -6,14 +6,12 @@
 // dataset command (SQLite). Prints "name years: seconds", then
 // "name ratio: 10y/1y".
 
+#include "BenchSetup.h"
 #include "BestOf.h"
-#include "DatasetCommand.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/scheduling/SchUtil.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace zarn;
@@ -64,16 +62,8 @@ void print(const char *name, int years, double seconds)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    tools::CreateOptions opt;
-    opt.path = dir.filePath(QStringLiteral("bench.db"));
-    opt.adminPassword = QStringLiteral("Bench1");
-    tools::createDataset(opt);
-    auto sys = TdmSys::Create(opt.path);
-    db::Connection &con = *sys->MainCon();
-    bench::printRepetitions(kRuns);
+    bench::BenchDataset shop(argc, argv, {.demo = false, .quiet = false, .logOn = false, .repetitions = kRuns});
+    db::Connection &con = shop.con();
     // Friday afternoons off over the whole history.
     const quint32 fridays = (3u << 22) | (1u << 4) | (1u << 15);
     con.execute(QStringLiteral("INSERT INTO Vdowntm (ID, VENDID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, RECURRING, "

@@ -5,17 +5,13 @@
 // (SQLite, offscreen). Prints "name size: seconds" and "name ratio:
 // large/small".
 
+#include "BenchSetup.h"
 #include "BestOf.h"
-#include "DatasetCommand.h"
-#include "zarn/base/ModuleStart.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/ItemMaintenance.h"
-#include "zarn/ui/Prompt.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
@@ -44,29 +40,13 @@ void storeRolls(db::Connection &con, int from, int count, const QString &invAcct
     tx.commit();
 }
 
-void print(const char *name, int size, double seconds)
-{
-    std::printf("%s %d: %.4f\n", name, size, seconds);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    tools::CreateOptions opt;
-    opt.path = dir.filePath(QStringLiteral("bench.db"));
-    opt.demo = true;
-    opt.adminPassword = QStringLiteral("Bench1");
-    tools::createDataset(opt);
-    auto sys = TdmSys::Create(opt.path);
-    db::Connection &con = *sys->MainCon();
-    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
-    ui::ScopedScriptedPrompter quiet;
-    bench::printRepetitions(kRuns);
+    bench::BenchDataset shop(argc, argv, {.repetitions = kRuns});
+    auto &sys = shop.sys;
+    db::Connection &con = shop.con();
     const QString invAcct =
         con.scalar(QStringLiteral("SELECT INVACCT FROM ITEM WHERE ITEM = :K"), {{QStringLiteral("K"), RightJustify(QStringLiteral("R-ASPEN-01"), 15)}})
             .toString();
@@ -90,8 +70,8 @@ int main(int argc, char **argv)
             const double t = bench::bestOf([&] { ip::ZeroMovementTotals(*sys, false); }, 1);
             zero[index] = run == 0 ? t : std::min(zero[index], t);
         }
-        print("resync", size, resync[index]);
-        print("mtd zeroing", size, zero[index]);
+        bench::printSized("resync", size, resync[index]);
+        bench::printSized("mtd zeroing", size, zero[index]);
         ++index;
     }
     std::printf("resync ratio: %.2f\n", resync[0] > 0 ? resync[1] / resync[0] : 0.0);

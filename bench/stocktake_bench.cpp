@@ -7,19 +7,15 @@
 // dataset made by the dataset command (SQLite, offscreen). Prints
 // "name size: seconds" and "name ratio: large/small".
 
+#include "BenchSetup.h"
 #include "BestOf.h"
-#include "DatasetCommand.h"
-#include "zarn/base/ModuleStart.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/AdjustRules.h"
 #include "zarn/ip/StockTake.h"
-#include "zarn/ui/Prompt.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <xlsxwriter.h>
 
@@ -72,29 +68,13 @@ QString newBatch(db::Connection &con, TdmSys &sys, int n, const char *type)
     return batch;
 }
 
-void print(const char *name, int size, double seconds)
-{
-    std::printf("%s %d: %.4f\n", name, size, seconds);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    tools::CreateOptions opt;
-    opt.path = dir.filePath(QStringLiteral("bench.db"));
-    opt.demo = true;
-    opt.adminPassword = QStringLiteral("Bench1");
-    tools::createDataset(opt);
-    auto sys = TdmSys::Create(opt.path);
-    db::Connection &con = *sys->MainCon();
-    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
-    ui::ScopedScriptedPrompter quiet;
-    bench::printRepetitions(kRuns);
+    bench::BenchDataset shop(argc, argv, {.repetitions = kRuns});
+    auto &sys = shop.sys;
+    db::Connection &con = shop.con();
     const QString invAcct =
         con.scalar(QStringLiteral("SELECT INVACCT FROM ITEM WHERE ITEM = :K"), {{QStringLiteral("K"), RightJustify(QStringLiteral("UND-FOAM10"), 15)}})
             .toString();
@@ -106,7 +86,7 @@ int main(int argc, char **argv)
     double load[2] = {};
     int index = 0;
     for (const int rows : {1000, 10000}) {
-        const QString sheet = writeSheet(dir.filePath(QStringLiteral("count%1.xlsx").arg(rows)), rows);
+        const QString sheet = writeSheet(shop.dir.filePath(QStringLiteral("count%1.xlsx").arg(rows)), rows);
         int added = 0;
         load[index] = bench::bestOf(
             [&] {
@@ -124,7 +104,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "a sheet of %d rows added %d lines\n", rows, added);
             return 1;
         }
-        print("sheet load", rows, load[index]);
+        bench::printSized("sheet load", rows, load[index]);
         ++index;
     }
 
@@ -141,8 +121,8 @@ int main(int argc, char **argv)
         take.List().first();
         int counted = 48;
         set[index] = bench::bestOf([&] { take.Set(db::Money::fromDouble(counted--)); }, kRuns);
-        print("list open", size, open[index]);
-        print("set", size, set[index]);
+        bench::printSized("list open", size, open[index]);
+        bench::printSized("set", size, set[index]);
         ++index;
     }
     std::printf("sheet load ratio: %.2f\n", load[0] > 0 ? load[1] / load[0] : 0.0);

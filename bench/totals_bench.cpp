@@ -6,15 +6,12 @@
 // 50 to 500 lines.
 #include "BestOf.h"
 #include "Floors.h"
-#include "DatasetCommand.h"
+#include "BenchSetup.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/NewInv.h"
-#include "zarn/ui/Prompt.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace zarn;
@@ -79,16 +76,8 @@ double timeTotals(TdmNewInv &dm, const QString &number, const char *name)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::ScopedScriptedPrompter prompts;
-    QTemporaryDir dir;
-    tools::CreateOptions opt;
-    opt.path = dir.filePath(QStringLiteral("bench.db"));
-    opt.demo = true;
-    opt.adminPassword = QStringLiteral("Bench1");
-    tools::createDataset(opt);
-    auto sys = TdmSys::Create(opt.path);
+    bench::BenchDataset shop(argc, argv, {.logOn = false});
+    auto &sys = shop.sys;
     THeadlessEditor editor;
     THeadlessMainWindow mainWindow;
     TdmNewInv dm(*sys, editor, mainWindow);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <initializer_list>
 
 namespace zarn::tools {
 
@@ -935,6 +936,26 @@ void addOrderFactors(DemoRows &rows)
                                                      {"MaxQty", f.maxQty}});
 }
 
+// A system account of the demo: a company ("C") account on cost centre
+// `cc`, named in the system row's column `sysColumn`.
+struct DemoSysAcct {
+    const char *natural, *desc, *type, *sysColumn;
+};
+
+void addSysAccounts(DemoRows &rows, const QString &cc, std::initializer_list<DemoSysAcct> accounts)
+{
+    for (const DemoSysAcct &a : accounts) {
+        rows.insert(QStringLiteral("ACCT"), {{"Acct", account(cc, a.natural)},
+                                             {"Desc", QLatin1String(a.desc)},
+                                             {"Type", QLatin1String(a.type)},
+                                             {"Class", QStringLiteral("C")},
+                                             {"Header", false},
+                                             {"InvAcct", false}});
+        rows.addNoCheck(QStringLiteral("UPDATE Sys SET %1 = :a").arg(QLatin1String(a.sysColumn)),
+                        {{QStringLiteral("a"), account(cc, a.natural)}});
+    }
+}
+
 // Receivables for the Accounts Receivable postings, in the current AR
 // period, journals printed: two posted invoices (in AR and the customers'
 // balances), an AR invoice batch (an invoice with GST and a late charge)
@@ -945,25 +966,11 @@ void addOrderFactors(DemoRows &rows)
 void addARBatches(DemoRows &rows)
 {
     const QString cc = CostCentres[0];
-    struct Acct {
-        const char *natural, *desc, *type;
-        const char *sysColumn;
-    };
-    const Acct accounts[] = {{"1010", "Petty Cash", "AS", "PtyCshAcct"},
-                             {"1150", "AR Holding - Undeposited Funds", "AS", "ARHOLDACCT"},
-                             {"4300", "Late Charges", "IN", "LATEACCT"},
-                             {"4900", "Discounts Given", "IN", "ARDISCACCT"},
-                             {"9990", "Suspense", "AS", "SUSPACCT"}};
-    for (const Acct &a : accounts) {
-        rows.insert(QStringLiteral("ACCT"), {{"Acct", account(cc, a.natural)},
-                                             {"Desc", QLatin1String(a.desc)},
-                                             {"Type", QLatin1String(a.type)},
-                                             {"Class", QStringLiteral("C")},
-                                             {"Header", false},
-                                             {"InvAcct", false}});
-        rows.addNoCheck(QStringLiteral("UPDATE Sys SET %1 = :a").arg(QLatin1String(a.sysColumn)),
-                        {{QStringLiteral("a"), account(cc, a.natural)}});
-    }
+    addSysAccounts(rows, cc, {{"1010", "Petty Cash", "AS", "PtyCshAcct"},
+                              {"1150", "AR Holding - Undeposited Funds", "AS", "ARHOLDACCT"},
+                              {"4300", "Late Charges", "IN", "LATEACCT"},
+                              {"4900", "Discounts Given", "IN", "ARDISCACCT"},
+                              {"9990", "Suspense", "AS", "SUSPACCT"}});
     for (int i = 0; i < 4; ++i)
         rows.addNoCheck(QStringLiteral("INSERT INTO CustBal (CUSTID) SELECT :id WHERE NOT EXISTS "
                                        "(SELECT 1 FROM CustBal WHERE CUSTID = :id)"),
@@ -1068,28 +1075,37 @@ void addARBatches(DemoRows &rows)
     }
 }
 
-// The payables invoice batch ("AP"), journal printed, in the AP period: a
-// supplier's invoice with GST and another taken with a prompt-payment
-// discount.
-void addAPBatch(DemoRows &rows)
+// The header of a payables invoice batch in the AP period, dated at its
+// start.
+void addAPBatchHeader(DemoRows &rows, const QString &batch, const QString &desc, qint64 totalCents, bool journalPrinted)
 {
-    const QString cc = CostCentres[0];
-    const QString batch = code(QStringLiteral("5"), 8);
     rows.addNoCheck(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, DEBITS, CREDITS, "
                                    "CLOSING, PRNJRNL, PRINTED) SELECT :b, 'AP', S.APPERIOD, P.[START], :d, :total, 0, 0, "
-                                   "FALSE, TRUE, FALSE FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
-                    {{QStringLiteral("b"), batch}, {QStringLiteral("d"), QStringLiteral("Supplier invoices")},
-                     {QStringLiteral("total"), cents(34500)}});
-    rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = NEXTBATCH + 1 WHERE EXISTS (SELECT 1 FROM BATCHTTL WHERE BATCH = :b)"),
-                    {{QStringLiteral("b"), batch}});
-    struct Inv {
-        int vendor;
-        const char *reference, *invNo, *desc;
-        qint64 amount, discount;
-        int order;
-    };
-    for (const Inv &i : {Inv{0, "DAP001", "TM-4410", "Carpet, broadloom roll", 23000, 0, 1},
-                         Inv{1, "DAP002", "SC-2207", "Vinyl planks, prompt payment", 11500, 500, 2}})
+                                   "FALSE, :printed, FALSE FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                    {{QStringLiteral("b"), batch}, {QStringLiteral("d"), desc}, {QStringLiteral("total"), cents(totalCents)},
+                     {QStringLiteral("printed"), journalPrinted}});
+}
+
+// An invoice of a demo payables batch, and one of its distribution lines
+// (a debit), in cents.
+struct DemoAPInvoice {
+    int vendor;
+    const char *reference, *invNo, *desc;
+    qint64 amount, discount;
+    int order;
+};
+struct DemoAPLine {
+    const char *reference, *natural, *desc, *taxCode;
+    qint64 amount;
+    int order;
+};
+
+// The invoices of payables batch `batch`, dated in the AP period, then
+// their lines on cost centre `cc`.
+void addAPInvoices(DemoRows &rows, const QString &batch, const QString &cc, std::initializer_list<DemoAPInvoice> invoices,
+                   std::initializer_list<DemoAPLine> lines)
+{
+    for (const DemoAPInvoice &i : invoices)
         rows.addNoCheck(QStringLiteral("INSERT INTO APBatch (BATCH, ID, REFERENCE, INVNO, [DESC], [DATE], DUEDATE, AMT, DISCOUNT, "
                                        "BAL, [TYPE], ENTITY, FullInv, ListOrder, HasPO) SELECT :b, :id, :ref, :inv, :desc, "
                                        "P.[START], P.[END], :amt, :disc, :bal, 'IN', '', :amt, :ord, FALSE FROM Sys S "
@@ -1099,14 +1115,7 @@ void addAPBatch(DemoRows &rows)
                          {QStringLiteral("desc"), QLatin1String(i.desc)}, {QStringLiteral("amt"), cents(i.amount)},
                          {QStringLiteral("disc"), cents(i.discount)}, {QStringLiteral("bal"), cents(i.amount - i.discount)},
                          {QStringLiteral("ord"), i.order}});
-    struct Line {
-        const char *reference, *natural, *desc, *taxCode;
-        qint64 amount;
-        int order;
-    };
-    for (const Line &l : {Line{"DAP001", "5000", "Carpet, broadloom roll", "S", 20000, 1},
-                          Line{"DAP001", "2210", "GST", "S", 3000, 2},
-                          Line{"DAP002", "5000", "Vinyl planks", "E", 11000, 1}})
+    for (const DemoAPLine &l : lines)
         rows.addNoCheck(QStringLiteral("INSERT INTO APBtchDT (REFERENCE, BATCH, [DATE], ACCT, [DESC], AMOUNT, DRCR, TAXCODE, SOURCE, "
                                        "USERNAME, ListOrder, IPDetID, IPDetExtraID, IsExtraCharge) SELECT :ref, :b, P.[START], "
                                        ":acct, :desc, :amt, 'D', :tax, 'AP', 'ADMIN', :ord, 0, 0, FALSE FROM Sys S "
@@ -1115,6 +1124,23 @@ void addAPBatch(DemoRows &rows)
                          {QStringLiteral("acct"), account(cc, l.natural)}, {QStringLiteral("desc"), QLatin1String(l.desc)},
                          {QStringLiteral("amt"), cents(l.amount)}, {QStringLiteral("tax"), QLatin1String(l.taxCode)},
                          {QStringLiteral("ord"), l.order}});
+}
+
+// The payables invoice batch ("AP"), journal printed, in the AP period: a
+// supplier's invoice with GST and another taken with a prompt-payment
+// discount.
+void addAPBatch(DemoRows &rows)
+{
+    const QString cc = CostCentres[0];
+    const QString batch = code(QStringLiteral("5"), 8);
+    addAPBatchHeader(rows, batch, QStringLiteral("Supplier invoices"), 34500, true);
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = NEXTBATCH + 1 WHERE EXISTS (SELECT 1 FROM BATCHTTL WHERE BATCH = :b)"),
+                    {{QStringLiteral("b"), batch}});
+    addAPInvoices(rows, batch, cc, {DemoAPInvoice{0, "DAP001", "TM-4410", "Carpet, broadloom roll", 23000, 0, 1},
+                                    DemoAPInvoice{1, "DAP002", "SC-2207", "Vinyl planks, prompt payment", 11500, 500, 2}},
+                  {DemoAPLine{"DAP001", "5000", "Carpet, broadloom roll", "S", 20000, 1},
+                   DemoAPLine{"DAP001", "2210", "GST", "S", 3000, 2},
+                   DemoAPLine{"DAP002", "5000", "Vinyl planks", "E", 11000, 1}});
 }
 
 // One line of a demo GL batch, in cents.
@@ -1265,21 +1291,9 @@ void addARHistory(DemoRows &rows)
 void addAPInvoiceEntry(DemoRows &rows, const QDate &today)
 {
     const QString cc = CostCentres[0];
-    struct Acct {
-        const char *natural, *desc, *type, *sysColumn;
-    };
-    for (const Acct &a : {Acct{"2050", "Goods Received Not Invoiced", "LI", "APHoldAcct"},
-                          Acct{"2220", "Withholding Tax Payable", "LI", "WHOLDTAXGL"},
-                          Acct{"4950", "Prompt Payment Discounts", "IN", "APDiscountAcct"}}) {
-        rows.insert(QStringLiteral("ACCT"), {{"Acct", account(cc, a.natural)},
-                                             {"Desc", QLatin1String(a.desc)},
-                                             {"Type", QLatin1String(a.type)},
-                                             {"Class", QStringLiteral("C")},
-                                             {"Header", false},
-                                             {"InvAcct", false}});
-        rows.addNoCheck(QStringLiteral("UPDATE Sys SET %1 = :a").arg(QLatin1String(a.sysColumn)),
-                        {{QStringLiteral("a"), account(cc, a.natural)}});
-    }
+    addSysAccounts(rows, cc, {{"2050", "Goods Received Not Invoiced", "LI", "APHoldAcct"},
+                              {"2220", "Withholding Tax Payable", "LI", "WHOLDTAXGL"},
+                              {"4950", "Prompt Payment Discounts", "IN", "APDiscountAcct"}});
     rows.addNoCheck(QStringLiteral("UPDATE Sys SET WHOLDTAXPC = 20"), {});
     // Southern Cross gives 2.5 % for prompt payment.
     rows.addNoCheck(QStringLiteral("UPDATE VEND SET PROMPTDISC = 2.5 WHERE ID = :v"), {{QStringLiteral("v"), vendorId(1)}});
@@ -1317,51 +1331,19 @@ void addAPInvoiceEntry(DemoRows &rows, const QDate &today)
                  {"Confirmed", true}, {"PaidFor", false}});
 
     const QString batch = code(QStringLiteral("16"), 8);
-    rows.addNoCheck(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, DEBITS, CREDITS, "
-                                   "CLOSING, PRNJRNL, PRINTED) SELECT :b, 'AP', S.APPERIOD, P.[START], :d, :total, 0, 0, "
-                                   "FALSE, FALSE, FALSE FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
-                    {{QStringLiteral("b"), batch}, {QStringLiteral("d"), QStringLiteral("Supplier invoices to check")},
-                     {QStringLiteral("total"), cents(126500)}});
+    addAPBatchHeader(rows, batch, QStringLiteral("Supplier invoices to check"), 126500, false);
     rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = 17 WHERE NEXTBATCH < 17"), {});
-    struct Inv {
-        int vendor;
-        const char *reference, *invNo, *desc;
-        qint64 amount, discount;
-        int order;
-    };
-    for (const Inv &i : {Inv{2, "DAP011", "UL-5520", "Underlay rolls", 57500, 0, 1},
-                         Inv{1, "DAP012", "SC-229", "Vinyl planks", 46000, 1150, 2},
-                         Inv{3, "DAP013", "AB-118", "Roller blinds", 23000, 0, 3}})
-        rows.addNoCheck(QStringLiteral("INSERT INTO APBatch (BATCH, ID, REFERENCE, INVNO, [DESC], [DATE], DUEDATE, AMT, DISCOUNT, "
-                                       "BAL, [TYPE], ENTITY, FullInv, ListOrder, HasPO) SELECT :b, :id, :ref, :inv, :desc, "
-                                       "P.[START], P.[END], :amt, :disc, :bal, 'IN', '', :amt, :ord, FALSE FROM Sys S "
-                                       "INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
-                        {{QStringLiteral("b"), batch}, {QStringLiteral("id"), vendorId(i.vendor)},
-                         {QStringLiteral("ref"), QLatin1String(i.reference)}, {QStringLiteral("inv"), QLatin1String(i.invNo)},
-                         {QStringLiteral("desc"), QLatin1String(i.desc)}, {QStringLiteral("amt"), cents(i.amount)},
-                         {QStringLiteral("disc"), cents(i.discount)}, {QStringLiteral("bal"), cents(i.amount - i.discount)},
-                         {QStringLiteral("ord"), i.order}});
-    struct Line {
-        const char *reference, *natural, *desc, *taxCode;
-        qint64 amount;
-        int order;
-    };
-    for (const Line &l : {Line{"DAP011", "2210", "GST for : 01 for Inv : UL-5520", "S", 7500, 1},
-                          Line{"DAP011", "5000", "Underlay rolls", "S", 50000, 2},
-                          Line{"DAP012", "4950", "Prompt Payment Discount for Inv : SC-229", "S", -1000, 1},
-                          Line{"DAP012", "2210", "Prompt Payment Discount for Inv : SC-229", "S", -150, 2},
-                          Line{"DAP012", "2210", "GST for : 01 for Inv : SC-229", "S", 6000, 3},
-                          Line{"DAP012", "5000", "Vinyl planks", "S", 40000, 4},
-                          Line{"DAP013", "2210", "GST for : 01 for Inv : AB-118", "S", 3000, 1},
-                          Line{"DAP013", "5100", "Roller blinds", "S", 20000, 2}})
-        rows.addNoCheck(QStringLiteral("INSERT INTO APBtchDT (REFERENCE, BATCH, [DATE], ACCT, [DESC], AMOUNT, DRCR, TAXCODE, SOURCE, "
-                                       "USERNAME, ListOrder, IPDetID, IPDetExtraID, IsExtraCharge) SELECT :ref, :b, P.[START], "
-                                       ":acct, :desc, :amt, 'D', :tax, 'AP', 'ADMIN', :ord, 0, 0, FALSE FROM Sys S "
-                                       "INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
-                        {{QStringLiteral("ref"), QLatin1String(l.reference)}, {QStringLiteral("b"), batch},
-                         {QStringLiteral("acct"), account(cc, l.natural)}, {QStringLiteral("desc"), QLatin1String(l.desc)},
-                         {QStringLiteral("amt"), cents(l.amount)}, {QStringLiteral("tax"), QLatin1String(l.taxCode)},
-                         {QStringLiteral("ord"), l.order}});
+    addAPInvoices(rows, batch, cc, {DemoAPInvoice{2, "DAP011", "UL-5520", "Underlay rolls", 57500, 0, 1},
+                                    DemoAPInvoice{1, "DAP012", "SC-229", "Vinyl planks", 46000, 1150, 2},
+                                    DemoAPInvoice{3, "DAP013", "AB-118", "Roller blinds", 23000, 0, 3}},
+                  {DemoAPLine{"DAP011", "2210", "GST for : 01 for Inv : UL-5520", "S", 7500, 1},
+                   DemoAPLine{"DAP011", "5000", "Underlay rolls", "S", 50000, 2},
+                   DemoAPLine{"DAP012", "4950", "Prompt Payment Discount for Inv : SC-229", "S", -1000, 1},
+                   DemoAPLine{"DAP012", "2210", "Prompt Payment Discount for Inv : SC-229", "S", -150, 2},
+                   DemoAPLine{"DAP012", "2210", "GST for : 01 for Inv : SC-229", "S", 6000, 3},
+                   DemoAPLine{"DAP012", "5000", "Vinyl planks", "S", 40000, 4},
+                   DemoAPLine{"DAP013", "2210", "GST for : 01 for Inv : AB-118", "S", 3000, 1},
+                   DemoAPLine{"DAP013", "5100", "Roller blinds", "S", 20000, 2}});
     // The discount of 11.50 split at 15 %: 10.00 and its tax 1.50.
     for (const auto &[natural, amount, drcr, tax] :
          {std::tuple{"4950", 1000, "D", "S"}, std::tuple{"2000", 1000, "C", ""}, std::tuple{"2210", 150, "D", "S"},

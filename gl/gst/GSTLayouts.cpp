@@ -37,6 +37,24 @@ TLayoutBand heading(double w, const QString &title)
                  HLine(0, 0.8, w, 0.02)});
 }
 
+double printWidth(const TLayout &l)
+{
+    return l.PageWidth() - l.marginLeft - l.marginRight;
+}
+
+// A return's page: `side` margins left and right, `topBottom` above and
+// below, and the heading band titled as the layout.
+TLayout returnPage(const QString &name, const QString &title, double side, double topBottom)
+{
+    TLayout l;
+    l.name = name;
+    l.title = title;
+    l.marginLeft = l.marginRight = side;
+    l.marginTop = l.marginBottom = topBottom;
+    l.bands.push_back(heading(printWidth(l), title));
+    return l;
+}
+
 // One box: its number, what it holds and the amount.
 void boxLine(std::vector<TLayoutItem> &items, double w, double y, const QString &box, const QString &label,
              const QString &field, bool bold = false)
@@ -49,13 +67,8 @@ void boxLine(std::vector<TLayoutItem> &items, double w, double y, const QString 
 
 TLayout nzLayout(const QString &name)
 {
-    TLayout l;
-    l.name = name;
-    l.title = rs("GST Return");
-    l.marginLeft = l.marginRight = 0.7;
-    l.marginTop = l.marginBottom = 0.6;
-    const double w = l.PageWidth() - l.marginLeft - l.marginRight;
-    l.bands.push_back(heading(w, rs("GST Return")));
+    TLayout l = returnPage(name, rs("GST Return"), 0.7, 0.6);
+    const double w = printWidth(l);
 
     std::vector<TLayoutItem> items{
         Text(0, 0, rs("Period of Return :"), font(9, true)),
@@ -108,13 +121,8 @@ TLayout nzLayout(const QString &name)
 
 TLayout auLayout()
 {
-    TLayout l;
-    l.name = rs("GL_GSTReturn_AU");
-    l.title = rs("Activity Statement");
-    l.marginLeft = l.marginRight = 0.6;
-    l.marginTop = l.marginBottom = 0.5;
-    const double w = l.PageWidth() - l.marginLeft - l.marginRight;
-    l.bands.push_back(heading(w, rs("Activity Statement")));
+    TLayout l = returnPage(rs("GL_GSTReturn_AU"), rs("Activity Statement"), 0.6, 0.5);
+    const double w = printWidth(l);
 
     std::vector<TLayoutItem> items{
         Text(0, 0, rs("Document ID :"), font(9, true)),

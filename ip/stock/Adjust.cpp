@@ -201,7 +201,6 @@ void TfrmAdjustment::buildForm()
     lbox->addWidget(dbgAdjust);
     left->addWidget(lines, 1);
 
-    auto *buttons = new QVBoxLayout;
     bbnOK = StockButton(LoadZarnResString(2000), "bbnOK", this);
     bbnAdd = StockButton(QStringLiteral("&New"), "bbnAdd", this);
     bbnDelete = StockButton(LoadZarnResString(2004), "bbnDelete", this);
@@ -210,17 +209,14 @@ void TfrmAdjustment::buildForm()
     bbnKill = StockButton(QStringLiteral("&Kill Batch"), "bbnKill", this);
     bbnPick = StockButton(QStringLiteral("Pick &List"), "bbnPick", this);
     bbnHelp = StockButton(LoadZarnResString(2003), "bbnHelp", this);
-    for (QPushButton *b : {bbnOK, bbnAdd, bbnDelete, bbnPrint, bbnLoad, bbnKill, bbnPick, bbnHelp})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    root->addLayout(buttons);
-    connect(bbnOK, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actOK(); }); });
-    connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actAdd(); }); });
-    connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actDelete(); }); });
-    connect(bbnPrint, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actPrint(); }); });
-    connect(bbnLoad, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actLoad(); }); });
-    connect(bbnKill, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actKill(); }); });
-    connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actPick(); }); });
+    root->addLayout(StockButtonColumn(this, {{bbnOK, [this] { actOK(); }},
+                                             {bbnAdd, [this] { actAdd(); }},
+                                             {bbnDelete, [this] { actDelete(); }},
+                                             {bbnPrint, [this] { actPrint(); }},
+                                             {bbnLoad, [this] { actLoad(); }},
+                                             {bbnKill, [this] { actKill(); }},
+                                             {bbnPick, [this] { actPick(); }},
+                                             {bbnHelp, {}}}));
     connect(dbgAdjust, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { actPick(); }); });
     // The help file is not part of this program: the button says so.
     bbnHelp->setEnabled(false);

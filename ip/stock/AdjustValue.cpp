@@ -527,20 +527,16 @@ void TfrmAdjustmentValue::buildForm()
         refresh();
     });
 
-    auto *buttons = new QVBoxLayout;
     bbnPick = StockButton(LoadZarnResString(2002), "bbnPick", this);
     bbnOK = StockButton(LoadZarnResString(2000), "bbnOK", this);
     bbnAdd = StockButton(LoadZarnResString(2006), "bbnAdd", this);
     bbnDelete = StockButton(LoadZarnResString(2004), "bbnDelete", this);
     bbnHelp = StockButton(LoadZarnResString(2003), "bbnHelp", this);
-    for (QPushButton *b : {bbnPick, bbnOK, bbnAdd, bbnDelete, bbnHelp})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    root->addLayout(buttons);
-    connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actPick(); }); });
-    connect(bbnOK, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actOK(); }); });
-    connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actAdd(); }); });
-    connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actDelete(); }); });
+    root->addLayout(StockButtonColumn(this, {{bbnPick, [this] { actPick(); }},
+                                             {bbnOK, [this] { actOK(); }},
+                                             {bbnAdd, [this] { actAdd(); }},
+                                             {bbnDelete, [this] { actDelete(); }},
+                                             {bbnHelp, {}}}));
     // The help file is not part of this program.
     bbnHelp->setEnabled(false);
     resize(1100, 520);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace zarn::ip {
 
@@ -28,6 +29,18 @@ QPushButton *StockButton(const QString &caption, const char *name, QWidget *pare
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     return b;
+}
+
+QVBoxLayout *StockButtonColumn(QObject *context, const QList<TStockButton> &buttons)
+{
+    auto *column = new QVBoxLayout;
+    for (const TStockButton &b : buttons) {
+        column->addWidget(b.button);
+        if (b.action)
+            QObject::connect(b.button, &QPushButton::clicked, context, [act = b.action] { ui::runGuarded(act); });
+    }
+    column->addStretch();
+    return column;
 }
 
 QDate NewBatchDate(TdmSys &sys, const QString &period)

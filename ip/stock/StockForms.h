@@ -12,7 +12,9 @@ class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
+class QObject;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace zarn {
@@ -25,6 +27,13 @@ namespace zarn::ip {
 TdmSys &StockSys();
 // A push button with its caption and object name.
 QPushButton *StockButton(const QString &caption, const char *name, QWidget *parent);
+// A form's buttons stacked in order above a stretch; a click on one with an
+// action runs it guarded, so a refusal is shown, never thrown on.
+struct TStockButton {
+    QPushButton *button = nullptr;
+    std::function<void()> action;
+};
+QVBoxLayout *StockButtonColumn(QObject *context, const QList<TStockButton> &buttons);
 // The date a new batch of `period` takes: today, or the period's end when
 // today is after it, else its start, when today lies outside it.
 QDate NewBatchDate(TdmSys &sys, const QString &period);

@@ -10,6 +10,7 @@
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -259,6 +260,29 @@ TEST_F(ValueAdjustments, AStockItemsLineNamesOneCostLayer)
     form.actAdd();
     type(form, TValuePage::StockItems, "Item", QStringLiteral("R-ASPEN-01"));
     EXPECT_EQ(lastShown(), 6332);
+}
+
+TEST_F(ValueAdjustments, TheButtonsStandDownTheSideInOrderAndNewClickedStartsALine)
+{
+    ip::TfrmAdjustmentValue form(QStringLiteral("ADMIN"));
+    QBoxLayout *column = nullptr;
+    for (int i = 0; i < form.layout()->count() && !column; ++i)
+        if (auto *l = qobject_cast<QBoxLayout *>(form.layout()->itemAt(i)->layout()); l && l->indexOf(form.bbnPick) >= 0)
+            column = l;
+    ASSERT_NE(column, nullptr);
+    const QList<QPushButton *> order{form.bbnPick, form.bbnOK, form.bbnAdd, form.bbnDelete, form.bbnHelp};
+    for (int i = 0; i < order.size(); ++i)
+        EXPECT_EQ(column->indexOf(order[i]), i) << order[i]->objectName().toStdString();
+    // The stretch comes last, below the buttons.
+    EXPECT_NE(column->itemAt(column->count() - 1)->spacerItem(), nullptr);
+    EXPECT_FALSE(form.bbnHelp->isEnabled());
+    form.SetActivePage(TValuePage::RollStock);
+    ui::DataSetModel *rows = form.Grid(TValuePage::RollStock)->dataSetModel();
+    const int before = rows->rowCount();
+    ASSERT_TRUE(form.bbnAdd->isEnabled());
+    form.bbnAdd->click();
+    EXPECT_EQ(rows->rowCount(), before + 1);
+    EXPECT_EQ(form.Lines(TValuePage::RollStock).state(), db::DataSetState::Insert);
 }
 
 TEST_F(ValueAdjustments, ASplitTakesAtMostTheRollAndShowsTheValueOfThePiece)
