@@ -498,8 +498,12 @@ TAccount TCustomARPaymentBatch::cashAccount(const TARPaymentLine &payment)
     QString code;
     bool own = false;
     if (da.GetAllowCustCashAccts()) {
-        std::unique_ptr<TCustomerInfo> customer;
-        if (!da.GetCustomerInfo(payment.ID(), customer))
+        // The customer as the verification read it for this run.
+        const std::optional<TCustomerInfo> &customer = RememberedAnswer(asked_.customers, payment.ID(), [&] {
+            std::unique_ptr<TCustomerInfo> read;
+            return da.GetCustomerInfo(payment.ID(), read) ? std::optional<TCustomerInfo>(*read) : std::nullopt;
+        });
+        if (!customer)
             throw EZarnException(6006, {27});
         if (customer->UseDiffCashAcct) {
             if (!da.GetBankCashAccount(customer->CashAcct, code))
