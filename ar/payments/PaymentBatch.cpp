@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ap/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
@@ -99,29 +100,13 @@ QGroupBox *TfrmPaymentBatch::buildHeader()
 
 namespace {
 
-struct TColumn {
-    QString field;
-    int title, width;
-};
+using ap::GridWidth;
+using ap::TGridColumn;
 
-// The grid's columns in order, titled by their numbered texts, `width`
-// pixels of text each.
-ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption, const QList<TColumn> &columns)
+// The grid's columns in order, `width` pixels of text each.
+ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption, const QList<TGridColumn> &columns)
 {
-    auto *grid = new ui::DBGrid(&ds, caption);
-    grid->setObjectName(name);
-    QStringList names;
-    for (const TColumn &c : columns) {
-        ds[c.field].displayLabel = res(c.title);
-        names << c.field;
-    }
-    grid->dataSetModel()->setColumns(names);
-    for (int i = 0; i < columns.size(); ++i)
-        grid->setColumnTextWidth(i, columns[i].width + 24);
-    // Typed into as the cursor reaches a cell; a double-click is the
-    // column's own (Pick, or the hold flag), never an editor.
-    grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    return grid;
+    return ap::EntryGrid(ds, name, caption, columns, GridWidth::Text);
 }
 
 } // namespace
@@ -132,7 +117,7 @@ QGroupBox *TfrmPaymentBatch::buildPayments()
     auto *lay = new QHBoxLayout(box);
     db::Query &p = rules_->Payments();
     const bool multi = rules_->MultiAcct();
-    QList<TColumn> columns{{rs("ID"), 3026, 46},    {rs("PayMethod"), 3134, multi ? 97 : 138},
+    QList<TGridColumn> columns{{rs("ID"), 3026, 46},    {rs("PayMethod"), 3134, multi ? 97 : 138},
                            {rs("DATE"), 3002, 60},  {rs("CHECK"), 3135, 60},
                            {rs("AMOUNT"), 3003, 75}, {rs("HOLD"), 3232, 16}};
     if (multi)
@@ -611,13 +596,7 @@ QString TfrmPaymentBatch::currentFieldName(ui::DBGrid *grid) const
 
 void TfrmPaymentBatch::toColumn(ui::DBGrid *grid, const QString &field)
 {
-    ui::DataSetModel *model = grid->dataSetModel();
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->fieldAt(c) && model->fieldAt(c)->name() == field) {
-            const int row = std::max(0, grid->currentIndex().row());
-            grid->setCurrentIndex(model->index(row, c));
-            return;
-        }
+    ap::ToGridColumn(grid, field);
 }
 
 void TfrmPaymentBatch::enterKey(ui::DBGrid *grid, bool back)

@@ -1,6 +1,7 @@
 #include "zarn/ar/Refunds.h"
 
 #include "zarn/ap/Batch.h"
+#include "zarn/ap/BatchGrid.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
@@ -119,23 +120,10 @@ void TfrmRefunds::build()
     auto *rl = new QVBoxLayout(refunds);
     db::Query &q = rules_->Refunds();
     q[rw("AMT")].displayFormat = money;
-    const struct {
-        const char *field;
-        int title, width;
-    } columns[] = {{"ID", 3026, 44}, {"INVNO", 3036, 56}, {"AMT", 3003, 64}, {"DATE", 3002, 58}, {"DESC", 3007, 210}};
-    QStringList names;
-    for (const auto &c : columns) {
-        q[QLatin1String(c.field)].displayLabel = rn(c.title);
-        names << QLatin1String(c.field);
-    }
-    grid_ = new ui::DBGrid(&q, rw("Refunds"));
-    grid_->setObjectName(rw("dbgRefunds"));
-    grid_->dataSetModel()->setColumns(names);
-    for (int i = 0; i < int(std::size(columns)); ++i)
-        grid_->setColumnWidth(i, columns[i].width + 24);
+    grid_ = ap::EntryGrid(q, rw("dbgRefunds"), rw("Refunds"),
+                          {{rw("ID"), 3026, 44}, {rw("INVNO"), 3036, 56}, {rw("AMT"), 3003, 64}, {rw("DATE"), 3002, 58}, {rw("DESC"), 3007, 210}});
     // The description takes what the grid has left.
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid_->setMinimumSize(560, 220);
     grid_->installEventFilter(this);
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { Pick(); });
@@ -212,13 +200,7 @@ QString TfrmRefunds::currentField() const
 
 void TfrmRefunds::toColumn(const QString &field)
 {
-    ui::DataSetModel *model = grid_->dataSetModel();
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->fieldAt(c) && model->fieldAt(c)->name() == field) {
-            const int row = std::max(0, grid_->currentIndex().row());
-            grid_->setCurrentIndex(model->index(row, c));
-            return;
-        }
+    ap::ToGridColumn(grid_, field);
 }
 
 void TfrmRefunds::Pick()
