@@ -82,7 +82,7 @@ void InstallAPInvoiceDialogs()
 // ---- the batch window ---------------------------------------------------------------------
 
 TfrmInvBatch2::TfrmInvBatch2(TdmSys &sys, const QString &batch, bool generalLedger, QWidget *parent)
-    : QDialog(parent), rules_(std::make_unique<TInvBatchRules>(sys, generalLedger))
+    : TBatchEntryWindow(parent), rules_(std::make_unique<TInvBatchRules>(sys, generalLedger))
 {
     setObjectName(rs("frmInvBatch2"));
     priceFormat_ = sys.GetPriceDisplayFormat();
@@ -509,12 +509,6 @@ ui::DBGrid *TfrmInvBatch2::focusedGrid() const
     return lineGrid_ && focus && (focus == lineGrid_ || lineGrid_->isAncestorOf(focus)) ? lineGrid_ : invGrid_;
 }
 
-QString TfrmInvBatch2::currentFieldName(ui::DBGrid *grid) const
-{
-    const db::Field *f = grid->dataSetModel()->fieldAt(grid->currentIndex().column());
-    return f ? f->name() : QString();
-}
-
 void TfrmInvBatch2::toColumn(ui::DBGrid *grid, const QString &field)
 {
     ToGridColumn(grid, field);
@@ -868,20 +862,6 @@ void TfrmInvBatch2::Ok()
         canClose_ = true;
         accept();
     });
-}
-
-void TfrmInvBatch2::closeEvent(QCloseEvent *e)
-{
-    if (canClose_)
-        e->accept();
-    else
-        e->ignore();
-}
-
-void TfrmInvBatch2::reject()
-{
-    if (canClose_)
-        QDialog::reject();
 }
 
 bool TfrmInvBatch2::eventFilter(QObject *watched, QEvent *event)

@@ -106,7 +106,7 @@ void SetInvoiceAccountDetailCall(std::function<void(const QString &)> call)
 }
 
 TfrmInvoiceBatch::TfrmInvoiceBatch(TdmSys &sys, const QString &batch, QWidget *parent)
-    : QDialog(parent), rules_(std::make_unique<TInvoiceBatchRules>(sys))
+    : ap::TBatchEntryWindow(parent), rules_(std::make_unique<TInvoiceBatchRules>(sys))
 {
     setObjectName(rs("frmInvoiceBatch"));
     priceFormat_ = sys.GetPriceDisplayFormat();
@@ -367,12 +367,6 @@ ui::DBGrid *TfrmInvoiceBatch::focusedGrid() const
 {
     const QWidget *focus = focusWidget();
     return focus && (focus == lineGrid_ || lineGrid_->isAncestorOf(focus)) ? lineGrid_ : invGrid_;
-}
-
-QString TfrmInvoiceBatch::currentFieldName(ui::DBGrid *grid) const
-{
-    const db::Field *f = grid->dataSetModel()->fieldAt(grid->currentIndex().column());
-    return f ? f->name() : QString();
 }
 
 void TfrmInvoiceBatch::toColumn(ui::DBGrid *grid, const QString &field)
@@ -655,20 +649,6 @@ void TfrmInvoiceBatch::Ok()
         canClose_ = true;
         accept();
     });
-}
-
-void TfrmInvoiceBatch::closeEvent(QCloseEvent *e)
-{
-    if (canClose_)
-        e->accept();
-    else
-        e->ignore();
-}
-
-void TfrmInvoiceBatch::reject()
-{
-    if (canClose_)
-        QDialog::reject();
 }
 
 bool TfrmInvoiceBatch::eventFilter(QObject *watched, QEvent *event)

@@ -53,7 +53,7 @@ void SetPaymentAccountDetailCall(std::function<void(const QString &)> call)
 }
 
 TfrmPaymentBatch::TfrmPaymentBatch(TdmSys &sys, const QString &batch, QWidget *parent)
-    : QDialog(parent), rules_(std::make_unique<TPaymentBatchRules>(sys))
+    : ap::TBatchEntryWindow(parent), rules_(std::make_unique<TPaymentBatchRules>(sys))
 {
     setObjectName(rs("frmPaymentBatch"));
     priceFormat_ = sys.GetPriceDisplayFormat();
@@ -519,21 +519,6 @@ void TfrmPaymentBatch::Ok()
     });
 }
 
-void TfrmPaymentBatch::closeEvent(QCloseEvent *e)
-{
-    if (canClose_)
-        e->accept();
-    else
-        e->ignore();
-}
-
-void TfrmPaymentBatch::reject()
-{
-    // Escape and the close box do nothing until OK or Kill Batch.
-    if (canClose_)
-        QDialog::reject();
-}
-
 bool TfrmPaymentBatch::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == payGrid_ || watched == detGrid_)) {
@@ -586,12 +571,6 @@ ui::DBGrid *TfrmPaymentBatch::focusedGrid() const
 {
     const QWidget *focus = focusWidget();
     return focus && (focus == detGrid_ || detGrid_->isAncestorOf(focus)) ? detGrid_ : payGrid_;
-}
-
-QString TfrmPaymentBatch::currentFieldName(ui::DBGrid *grid) const
-{
-    const db::Field *f = grid->dataSetModel()->fieldAt(grid->currentIndex().column());
-    return f ? f->name() : QString();
 }
 
 void TfrmPaymentBatch::toColumn(ui::DBGrid *grid, const QString &field)

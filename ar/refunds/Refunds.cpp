@@ -39,7 +39,7 @@ constexpr int kRefundBatch = 287;
 } // namespace
 
 TfrmRefunds::TfrmRefunds(TdmSys &sys, const QString &batch, QWidget *parent)
-    : QDialog(parent), rules_(std::make_unique<TRefundBatchRules>(sys))
+    : ap::TBatchEntryWindow(parent), rules_(std::make_unique<TRefundBatchRules>(sys))
 {
     setObjectName(rw("frmRefunds"));
     setWindowTitle(rw("Enter / Edit Refund Batch"));
@@ -158,6 +158,11 @@ void TfrmRefunds::build()
     btnPick_->setFocusPolicy(Qt::NoFocus);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmRefunds::refresh);
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TfrmRefunds::refresh);
+}
+
+void TfrmRefunds::closeRefused()
+{
+    Ok();
 }
 
 void TfrmRefunds::run(const std::function<void()> &work)
@@ -312,24 +317,6 @@ void TfrmRefunds::Ok()
         canClose_ = true;
         accept();
     });
-}
-
-void TfrmRefunds::closeEvent(QCloseEvent *e)
-{
-    if (canClose_) {
-        e->accept();
-        return;
-    }
-    e->ignore();
-    Ok();
-}
-
-void TfrmRefunds::reject()
-{
-    if (canClose_)
-        QDialog::reject();
-    else
-        Ok();
 }
 
 bool TfrmRefunds::eventFilter(QObject *watched, QEvent *event)
