@@ -1,9 +1,11 @@
 #include "zarn/ap/BatchWindow.h"
 
 #include "zarn/ui/DataControls.h"
+#include "zarn/common/Messages.h"
 #include "zarn/ui/DataSetModel.h"
 
 #include <QCloseEvent>
+#include <QPushButton>
 
 namespace zarn::ap {
 
@@ -31,6 +33,22 @@ QString TBatchEntryWindow::currentFieldName(ui::DBGrid *grid)
 {
     const db::Field *f = grid->dataSetModel()->fieldAt(grid->currentIndex().column());
     return f ? f->name() : QString();
+}
+
+QList<QPushButton *> BatchButtons(const QList<TBatchButton> &defs)
+{
+    QList<QPushButton *> made;
+    for (const TBatchButton &d : defs) {
+        auto *b = new QPushButton(LoadZarnResString(d.caption));
+        b->setObjectName(QLatin1String(d.name));
+        b->setAutoDefault(false);
+        if (d.button)
+            *d.button = b;
+        else
+            b->setEnabled(false); // no help file is installed
+        made << b;
+    }
+    return made;
 }
 
 } // namespace zarn::ap

@@ -308,27 +308,14 @@ void TfrmInvBatch2::build()
     btnFindAgain_->setEnabled(false);
 
     auto *buttons = new QGridLayout;
-    const struct {
-        QPushButton **button;
-        const char *name;
-        int caption;
-    } defs[] = {{&btnPick_, "btnPick", 2002},         {&btnAdd_, "btnAdd", 2006},         {&btnDelete_, "btnDelete", 2004},
-                {&btnClear_, "btnClear", 2033},       {&btnHold_, "bbnHold", 2053},       {&btnEditHold_, "bbnEditHold", 2140},
-                {&btnWO_, "bbnWO", 2086},             {&btnDetails_, "bbnDetails", 2129}, {nullptr, "btnHelp", 2003},
-                {&btnSave_, "bbnSave", 2058},         {&btnRecall_, "bbnLoad", 2059},     {&btnKillSaved_, "bbnKillSaved", 2160},
-                {&btnOk_, "btnOK", 2000},             {&btnKill_, "btnKill", 2060}};
-    int i = 0;
-    for (const auto &d : defs) {
-        auto *b = new QPushButton(res(d.caption));
-        b->setObjectName(QLatin1String(d.name));
-        b->setAutoDefault(false);
-        if (d.button)
-            *d.button = b;
-        else
-            b->setEnabled(false); // no help file is installed
-        buttons->addWidget(b, i / 7, i % 7);
-        ++i;
-    }
+    const QList<QPushButton *> made = BatchButtons(
+        {{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
+         {&btnClear_, "btnClear", 2033}, {&btnHold_, "bbnHold", 2053}, {&btnEditHold_, "bbnEditHold", 2140},
+         {&btnWO_, "bbnWO", 2086}, {&btnDetails_, "bbnDetails", 2129}, {nullptr, "btnHelp", 2003},
+         {&btnSave_, "bbnSave", 2058}, {&btnRecall_, "bbnLoad", 2059}, {&btnKillSaved_, "bbnKillSaved", 2160},
+         {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060}});
+    for (int i = 0; i < made.size(); ++i)
+        buttons->addWidget(made[i], i / 7, i % 7);
     top->addLayout(buttons, 4, 0, 1, 3);
     btnClear_->setVisible(gl);
     btnWO_->setVisible(gl);

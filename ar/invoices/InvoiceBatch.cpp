@@ -275,23 +275,12 @@ void TfrmInvoiceBatch::build()
     btnFindAgain_->setEnabled(false);
 
     auto *buttons = new QHBoxLayout;
-    const struct {
-        QPushButton **button;
-        const char *name;
-        int caption;
-    } defs[] = {{&btnPick_, "btnPick", 2002},      {&btnAdd_, "btnAdd", 2006},         {&btnDelete_, "btnDelete", 2004},
-                {nullptr, "btnHelp", 2003},        {&btnSave_, "bbnSave", 2058},       {&btnRecall_, "bbnLoad", 2059},
-                {&btnOk_, "btnOK", 2000},          {&btnKill_, "btnKill", 2060},       {&btnDetails_, "bbnDetails", 2129}};
-    for (const auto &d : defs) {
-        auto *b = new QPushButton(res(d.caption));
-        b->setObjectName(QLatin1String(d.name));
-        b->setAutoDefault(false);
-        if (d.button)
-            *d.button = b;
-        else
-            b->setEnabled(false); // no help file is installed
+    const QList<QPushButton *> made = ap::BatchButtons(
+        {{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
+         {nullptr, "btnHelp", 2003}, {&btnSave_, "bbnSave", 2058}, {&btnRecall_, "bbnLoad", 2059},
+         {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060}, {&btnDetails_, "bbnDetails", 2129}});
+    for (QPushButton *b : made)
         buttons->addWidget(b);
-    }
     top->addLayout(buttons, 4, 0, 1, 3);
     connect(btnOk_, &QPushButton::clicked, this, &TfrmInvoiceBatch::Ok);
     connect(btnKill_, &QPushButton::clicked, this, &TfrmInvoiceBatch::KillBatch);

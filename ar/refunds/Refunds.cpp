@@ -131,22 +131,11 @@ void TfrmRefunds::build()
     top->addWidget(refunds, 2, 0, 1, 2);
 
     auto *buttons = new QHBoxLayout;
-    const struct {
-        QPushButton **button;
-        const char *name;
-        int caption;
-    } defs[] = {{&btnPick_, "btnPick", 2002}, {&btnOk_, "btnOK", 2000},     {&btnKill_, "btnKill", 2060},
-                {&btnAdd_, "btnAdd", 2006},   {nullptr, "btnHelp", 2003}, {&btnDelete_, "btnDelete", 2004}};
-    for (const auto &d : defs) {
-        auto *b = new QPushButton(rn(d.caption));
-        b->setObjectName(QLatin1String(d.name));
-        b->setAutoDefault(false);
-        if (d.button)
-            *d.button = b;
-        else
-            b->setEnabled(false); // no help file is installed
+    const QList<QPushButton *> made = ap::BatchButtons(
+        {{&btnPick_, "btnPick", 2002}, {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060},
+         {&btnAdd_, "btnAdd", 2006}, {nullptr, "btnHelp", 2003}, {&btnDelete_, "btnDelete", 2004}});
+    for (QPushButton *b : made)
         buttons->addWidget(b);
-    }
     top->addLayout(buttons, 3, 0, 1, 2);
     connect(btnOk_, &QPushButton::clicked, this, &TfrmRefunds::Ok);
     connect(btnKill_, &QPushButton::clicked, this, &TfrmRefunds::KillBatch);

@@ -7,9 +7,11 @@
 #include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class QCloseEvent;
+class QPushButton;
 
 namespace zarn::ui {
 class DBGrid;
@@ -37,5 +39,16 @@ protected:
     // Set by OK and Kill Batch once the batch may be left.
     bool canClose_ = false;
 };
+
+// A button of a batch window's command row: where it is kept (null for
+// Help, which stays off while no help file is installed), its object name
+// and its numbered caption.
+struct TBatchButton {
+    QPushButton **button;
+    const char *name;
+    int caption;
+};
+// The row's buttons in order, none a default button.
+QList<QPushButton *> BatchButtons(const QList<TBatchButton> &defs);
 
 } // namespace zarn::ap
