@@ -14,4 +14,15 @@ QString TKvoRptNVC::GetFooterStr() const
     return DisplayLabel + QStringLiteral(" : ") + text;
 }
 
+std::unique_ptr<TKvoRptForm> OptionLinesForm(const QList<std::pair<QString, QString>> &lines, QWidget *owner)
+{
+    auto form = std::make_unique<TKvoRptForm>(owner);
+    for (const auto &[label, text] : lines) {
+        auto *line = new TKvoRptNVC(form.get());
+        line->DisplayLabel = label;
+        line->OnGetFooter = [text](QObject *, QString &out) { out = text; };
+    }
+    return form;
+}
+
 } // namespace zarn::reportcontrols

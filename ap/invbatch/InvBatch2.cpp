@@ -17,6 +17,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/BookingInvoiceJobPicks.h"
 #include "zarn/picklists/PurchaseOrderPicks.h"
+#include "zarn/ap/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
@@ -47,31 +48,6 @@ using invtext::res;
 using invtext::rs;
 constexpr int kGeneralLedger = 6;
 constexpr int kJobCosting = 8;
-
-struct TColumn {
-    QString field;
-    int title, width;
-};
-
-ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption)
-{
-    auto *grid = new ui::DBGrid(&ds, caption);
-    grid->setObjectName(name);
-    grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    return grid;
-}
-
-void setColumns(ui::DBGrid *grid, db::DataSet &ds, const QList<TColumn> &columns)
-{
-    QStringList names;
-    for (const TColumn &c : columns) {
-        ds[c.field].displayLabel = res(c.title);
-        names << c.field;
-    }
-    grid->dataSetModel()->setColumns(names);
-    for (int i = 0; i < columns.size(); ++i)
-        grid->setColumnWidth(i, columns[i].width + 24);
-}
 
 DocPickSetup genericPick(const char *sql, const char *title, const char *key, const QList<int> &titles,
                          const QStringList &fields)
@@ -106,7 +82,7 @@ void InstallAPInvoiceDialogs()
 // ---- the batch window ---------------------------------------------------------------------
 
 TfrmInvBatch2::TfrmInvBatch2(TdmSys &sys, const QString &batch, bool generalLedger, QWidget *parent)
-    : QDialog(parent), rules_(std::make_unique<TInvBatchRules>(sys, generalLedger))
+    : TBatchEntryWindow(parent), rules_(std::make_unique<TInvBatchRules>(sys, generalLedger))
 {
     setObjectName(rs("frmInvBatch2"));
     priceFormat_ = sys.GetPriceDisplayFormat();
@@ -227,15 +203,15 @@ void TfrmInvBatch2::build()
     auto *invLay = new QGridLayout(invBox);
     db::Query &inv = rules_->Invoices();
     const bool multi = rules_->MultiAcct();
-    QList<TColumn> columns{{rs("ID"), 3015, 46},      {rs("DATE"), 3002, 60},   {rs("DUEDATE"), 3078, 60},
+    QList<TGridColumn> columns{{rs("ID"), 3015, 46},      {rs("DATE"), 3002, 60},   {rs("DUEDATE"), 3078, 60},
                            {rs("INVNO"), 3036, 55},   {rs("DESC"), 3007, multi ? 170 : 210},
                            {rs("AMT"), 3003, 65},     {rs("DISCOUNT"), 3123, 60}};
     if (multi)
         columns.insert(1, {rs("ENTITY"), 3006, 40});
     inv[rs("AMT")].displayFormat = priceFormat_;
     inv[rs("DISCOUNT")].displayFormat = priceFormat_;
-    invGrid_ = columnGrid(inv, rs("dbgBatch"), rs("Invoices"));
-    setColumns(invGrid_, inv, columns);
+    invGrid_ = EntryGrid(inv, rs("dbgBatch"), rs("Invoices"));
+    SetGridColumns(invGrid_, inv, columns);
     invGrid_->dataSetModel()->rowColour = [](const ui::DataSetModel &m, int row) {
         return m.fieldValueAt(row, rs("ONHOLD")).toBool() ? QColor(Qt::red) : QColor();
     };
@@ -283,7 +259,7 @@ void TfrmInvBatch2::build()
     if (gl) {
         db::Query &l = rules_->Lines();
         l[rs("AMOUNT")].displayFormat = priceFormat_;
-        lineGrid_ = columnGrid(l, rs("dbgDetail"), rs("Details"));
+        lineGrid_ = EntryGrid(l, rs("dbgDetail"), rs("Details"));
         lineGrid_->installEventFilter(this);
         connect(lineGrid_, &QAbstractItemView::doubleClicked, this, [this] {
             if (currentFieldName(lineGrid_) == QLatin1String("STOCKPO"))
@@ -332,27 +308,14 @@ void TfrmInvBatch2::build()
     btnFindAgain_->setEnabled(false);
 
     auto *buttons = new QGridLayout;
-    const struct {
-        QPushButton **button;
-        const char *name;
-        int caption;
-    } defs[] = {{&btnPick_, "btnPick", 2002},         {&btnAdd_, "btnAdd", 2006},         {&btnDelete_, "btnDelete", 2004},
-                {&btnClear_, "btnClear", 2033},       {&btnHold_, "bbnHold", 2053},       {&btnEditHold_, "bbnEditHold", 2140},
-                {&btnWO_, "bbnWO", 2086},             {&btnDetails_, "bbnDetails", 2129}, {nullptr, "btnHelp", 2003},
-                {&btnSave_, "bbnSave", 2058},         {&btnRecall_, "bbnLoad", 2059},     {&btnKillSaved_, "bbnKillSaved", 2160},
-                {&btnOk_, "btnOK", 2000},             {&btnKill_, "btnKill", 2060}};
-    int i = 0;
-    for (const auto &d : defs) {
-        auto *b = new QPushButton(res(d.caption));
-        b->setObjectName(QLatin1String(d.name));
-        b->setAutoDefault(false);
-        if (d.button)
-            *d.button = b;
-        else
-            b->setEnabled(false); // no help file is installed
-        buttons->addWidget(b, i / 7, i % 7);
-        ++i;
-    }
+    const QList<QPushButton *> made = BatchButtons(
+        {{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
+         {&btnClear_, "btnClear", 2033}, {&btnHold_, "bbnHold", 2053}, {&btnEditHold_, "bbnEditHold", 2140},
+         {&btnWO_, "bbnWO", 2086}, {&btnDetails_, "bbnDetails", 2129}, {nullptr, "btnHelp", 2003},
+         {&btnSave_, "bbnSave", 2058}, {&btnRecall_, "bbnLoad", 2059}, {&btnKillSaved_, "bbnKillSaved", 2160},
+         {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060}});
+    for (int i = 0; i < made.size(); ++i)
+        buttons->addWidget(made[i], i / 7, i % 7);
     top->addLayout(buttons, 4, 0, 1, 3);
     btnClear_->setVisible(gl);
     btnWO_->setVisible(gl);
@@ -415,12 +378,12 @@ void TfrmInvBatch2::setLineColumns()
         return;
     lineKind_ = kind;
     lineColumnsSet_ = true;
-    QList<TColumn> columns{{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, kind.isEmpty() ? 280 : 220}, {rs("AMOUNT"), 3003, 65}};
+    QList<TGridColumn> columns{{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, kind.isEmpty() ? 280 : 220}, {rs("AMOUNT"), 3003, 65}};
     if (!kind.isEmpty())
         columns.insert(2, {kind, kind == QLatin1String("JOBNO") ? 3000 : 3035, 55});
     if (ModuleInstalled(kJobCosting))
         columns.append({rs("TAXCODE"), 3125, 25});
-    setColumns(lineGrid_, rules_->Lines(), columns);
+    SetGridColumns(lineGrid_, rules_->Lines(), columns);
 }
 
 void TfrmInvBatch2::refreshTotals()
@@ -533,21 +496,9 @@ ui::DBGrid *TfrmInvBatch2::focusedGrid() const
     return lineGrid_ && focus && (focus == lineGrid_ || lineGrid_->isAncestorOf(focus)) ? lineGrid_ : invGrid_;
 }
 
-QString TfrmInvBatch2::currentFieldName(ui::DBGrid *grid) const
-{
-    const db::Field *f = grid->dataSetModel()->fieldAt(grid->currentIndex().column());
-    return f ? f->name() : QString();
-}
-
 void TfrmInvBatch2::toColumn(ui::DBGrid *grid, const QString &field)
 {
-    ui::DataSetModel *model = grid->dataSetModel();
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->fieldAt(c) && model->fieldAt(c)->name() == field) {
-            const int row = std::max(0, grid->currentIndex().row());
-            grid->setCurrentIndex(model->index(row, c));
-            return;
-        }
+    ToGridColumn(grid, field);
 }
 
 void TfrmInvBatch2::EnterLines()
@@ -900,20 +851,6 @@ void TfrmInvBatch2::Ok()
     });
 }
 
-void TfrmInvBatch2::closeEvent(QCloseEvent *e)
-{
-    if (canClose_)
-        e->accept();
-    else
-        e->ignore();
-}
-
-void TfrmInvBatch2::reject()
-{
-    if (canClose_)
-        QDialog::reject();
-}
-
 bool TfrmInvBatch2::eventFilter(QObject *watched, QEvent *event)
 {
     if (lineGrid_ && watched == lineGrid_ && event->type() == QEvent::FocusIn && rules_->LinesPending())
@@ -1012,13 +949,8 @@ void TfrmInvBatch2::enterKey(ui::DBGrid *grid, bool back)
 void TfrmInvBatch2::enterText(const QString &text)
 {
     ui::DBGrid *grid = focusedGrid();
-    if (!grid->isEnabled()) {
-        ui::showMessage(ui::MessageKind::Error, -1, rs("The %1 grid cannot be typed into now.").arg(grid->accessibleName()));
+    if (!TypeIntoGrid(grid, text))
         return;
-    }
-    grid->setFocus();
-    if (!text.isEmpty() && !grid->dataSetModel()->setData(grid->currentIndex(), text, Qt::EditRole))
-        return; // refused: the message has been shown, the cell stays
     run([this, grid] { enterKey(grid, false); });
 }
 

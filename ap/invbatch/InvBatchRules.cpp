@@ -39,34 +39,6 @@ const char *const kDiscountText = "Prompt Payment Discount for Inv : ";
 const char *const kTaxText = "GST for : ";
 const char *const kWithholdingText = "To W/Holding Tax Account : ";
 
-QString missingList(const QList<int> &labels)
-{
-    QString list;
-    for (int label : labels)
-        list += QLatin1Char('\r') + LoadZarnResString(label) + QLatin1Char(',');
-    if (!list.isEmpty())
-        list.back() = QLatin1Char('.');
-    return list;
-}
-
-// Runs `set` with the field's checks off (values the rules set themselves).
-void setUnchecked(db::Field &f, const std::function<void()> &set)
-{
-    const auto check = std::exchange(f.onValidate, nullptr);
-    const auto change = std::exchange(f.onChange, nullptr);
-    const auto restore = qScopeGuard([&] {
-        f.onValidate = check;
-        f.onChange = change;
-    });
-    set();
-}
-
-QString rightAligned(const QString &typed, int width)
-{
-    const QString t = typed.trimmed().toUpper();
-    return t.isEmpty() ? QString() : t.rightJustified(width, QLatin1Char(' '), true);
-}
-
 db::Money typedAmount(const QString &t)
 {
     const auto m = db::typedMoney(t.trimmed());
@@ -262,11 +234,11 @@ void TInvBatchRules::Open(const QString &batch)
                 if (p.value(2).toString().trimmed() == QLatin1String("Y"))
                     throw EZarnException(6120);
                 db::Field &date = (*header_)[rs("DATE")];
-                setUnchecked(date, [&] {
+                SetUnchecked(date, [&] {
                     date.setAsDate(DefaultBatchDate(p.value(0).toDate(), p.value(1).toDate(), QDate::currentDate()));
                 });
             } else {
-                setUnchecked(period, [&] { period.clear(); });
+                SetUnchecked(period, [&] { period.clear(); });
             }
             header_->post();
         } catch (const std::exception &) {
@@ -274,7 +246,7 @@ void TInvBatchRules::Open(const QString &batch)
                 header_->cancel();
             throw EZarnException(6232, {kBatchLabel}, {}, std::current_exception());
         }
-    } else if (!header_->findKey({rightAligned(batch, 8)})) {
+    } else if (!header_->findKey({RightAligned(batch, 8, true)})) {
         throw EZarnException(6006, {kBatchLabel});
     }
     sys_.EditRecord(*header_);
@@ -303,7 +275,7 @@ void TInvBatchRules::Open(const QString &batch)
         else if (placed < start || placed > end)
             placed = DefaultBatchDate(start, end, today);
         if (placed != date.asDate())
-            setUnchecked(date, [&] { date.setAsDate(placed); });
+            SetUnchecked(date, [&] { date.setAsDate(placed); });
     };
     (*header_)[rs("TOTAL")].onSetText = [](db::Field &f, const QString &t) {
         if (t.trimmed().isEmpty())
@@ -407,10 +379,7 @@ void TInvBatchRules::openDataSets()
         lines_->addCalculatedField(rs("USESTOCK"), db::FieldType::Boolean);
         lines_->onCalcFields = [this](db::DataSet &ds) {
             const QString acct = ds[rs("ACCT")].asString();
-            ds[rs("ACCTDSP")].setAsString(
-                acct.trimmed().isEmpty()
-                    ? QString()
-                    : Con().scalar(rs("SELECT [DESC] FROM ACCT WHERE UPPER(ACCT) = :A"), {{rs("A"), acct.toUpper()}}).toString());
+            ds[rs("ACCTDSP")].setAsString(AccountDescription(Con(), acct));
             ds[rs("USESTOCK")].setAsBoolean(!ds[rs("STOCKPO")].asString().trimmed().isEmpty());
         };
         attachLineEvents();
@@ -426,21 +395,7 @@ void TInvBatchRules::openDataSets()
 
 void TInvBatchRules::Close()
 {
-    if (lines_ && lines_->isActive()) {
-        if (lines_->state() != db::DataSetState::Browse)
-            lines_->cancel();
-        lines_->close();
-    }
-    if (invoices_ && invoices_->isActive()) {
-        if (invoices_->state() != db::DataSetState::Browse)
-            invoices_->cancel();
-        invoices_->close();
-    }
-    if (header_ && header_->isActive()) {
-        if (header_->state() == db::DataSetState::Edit)
-            header_->post();
-        header_->close();
-    }
+    CloseEntrySets({lines_.get(), invoices_.get()}, header_.get());
 }
 
 void TInvBatchRules::commit(db::Transaction &tx)
@@ -594,7 +549,7 @@ void TInvBatchRules::attachInvoiceEvents()
         sumLines();
     };
     p.afterOpen = [this](db::DataSet &ds) {
-        ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(rightAligned(t, 6)); };
+        ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(RightAligned(t, 6, true)); };
         ds[rs("ID")].onValidate = [this](db::Field &f) { validateVendor(f); };
         ds[rs("ID")].onChange = [this](db::Field &f) {
             if (!f.asString().trimmed().isEmpty() && invoices_->state() != db::DataSetState::Browse)
@@ -718,7 +673,7 @@ void TInvBatchRules::computeDue()
     const QDate due = VendorDueDate(inv[rs("DATE")].asDate(), v->defaultDay, v->useXDate, current, warnings_);
     if (due.isValid() && due != current) {
         db::Field &f = inv[rs("DUEDATE")];
-        setUnchecked(f, [&] { f.setAsDate(due); });
+        SetUnchecked(f, [&] { f.setAsDate(due); });
     }
 }
 
@@ -736,7 +691,7 @@ void TInvBatchRules::amountChanged(db::Field &f)
     if (v && v->promptDisc != 0)
         d = cents(f.asMoney().multipliedBy(v->promptDisc / 100.0));
     if (d != discount.asMoney() || discount.isNull())
-        setUnchecked(discount, [&] { discount.setAsMoney(d); });
+        SetUnchecked(discount, [&] { discount.setAsMoney(d); });
 }
 
 void TInvBatchRules::carryDate(const QDate &date)
@@ -772,16 +727,8 @@ void TInvBatchRules::validateEntity(db::Field &f)
     const QString entity = f.asString();
     if (entity.trimmed().isEmpty() || settingDefaults_)
         return;
-    if (Con().scalar(rs("SELECT COUNT(*) FROM ENTITY WHERE ENTITY = :E"), {{rs("E"), entity}}).toInt() == 0)
-        throw EZarnException(6006, {90});
     const AccountLayout layout = AccountLayout::Of(sys_);
-    const QString pattern = BuildFullAccount(layout, entity, QString(layout.cstCtrLen, QLatin1Char('_')),
-                                             QString(layout.acctLen, QLatin1Char('_')));
-    if (Con()
-            .scalar(rs("SELECT COUNT(*) FROM ACCT A WHERE A.ACCT LIKE :P AND ((A.HEADER = FALSE) OR (A.HEADER IS NULL))"),
-                    {{rs("P"), pattern}})
-            .toInt() == 0)
-        throw EZarnException(6488, {261});
+    CheckInvoiceEntity(Con(), layout, entity);
     if (!gl_ || invoices_->state() != db::DataSetState::Edit)
         return;
     // The lines move with the invoice, all of them or none.
@@ -835,14 +782,14 @@ void TInvBatchRules::invoiceBeforePost(db::DataSet &ds)
     if (multiAcct_ && ds[rs("ENTITY")].asString().trimmed().isEmpty())
         missing << 90;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {missingList(missing)});
+        throw EZarnException(6009, {}, {MissingList(missing)});
     if (ds[rs("DUEDATE")].asDate() < ds[rs("DATE")].asDate())
         throw EZarnException(6242, {240, 4});
     // The balance follows every change of the amount or discount: the
     // withholding and a changed amount included, or the lines generated for
     // AMT - DISCOUNT could never balance against it.
     const db::Money amt = cents(ds[rs("AMT")].asMoney());
-    setUnchecked(ds[rs("AMT")], [&] { ds[rs("AMT")].setAsMoney(amt); });
+    SetUnchecked(ds[rs("AMT")], [&] { ds[rs("AMT")].setAsMoney(amt); });
     ds[rs("BAL")].setAsMoney(cents(amt - ds[rs("DISCOUNT")].asMoney()));
     if (ds[rs("FullInv")].isNull() && !gl_)
         ds[rs("FullInv")].setAsMoney(amt);
@@ -867,7 +814,7 @@ void TInvBatchRules::invoiceAfterPost(db::DataSet &ds)
     editingInvoice_ = false;
     insertPending_ = false;
     Con().execute(rs("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{rs("B"), batch_}});
-    setUnchecked((*header_)[rs("PRNJRNL")], [this] { (*header_)[rs("PRNJRNL")].setAsBoolean(false); });
+    SetUnchecked((*header_)[rs("PRNJRNL")], [this] { (*header_)[rs("PRNJRNL")].setAsBoolean(false); });
     emit totalsChanged();
 }
 
@@ -1031,26 +978,8 @@ void TInvBatchRules::Reorder(Move m)
         return;
     {
         db::Transaction tx(Con());
-        const db::Params b{{rs("B"), batch_}, {rs("L"), l}};
-        const db::Params me{{rs("R"), r}};
-        switch (m) {
-        case Move::First:
-            Con().execute(rs("UPDATE APBatch SET ListOrder = ListOrder + 1 WHERE Batch = :B AND ListOrder < :L"), b);
-            Con().execute(rs("UPDATE APBatch SET ListOrder = 1 WHERE Reference = :R"), me);
-            break;
-        case Move::Prior:
-        case Move::Next: {
-            const int other = m == Move::Prior ? l - 1 : l + 1;
-            Con().execute(rs("UPDATE APBatch SET ListOrder = :L WHERE Batch = :B AND ListOrder = :O"),
-                          {{rs("B"), batch_}, {rs("L"), l}, {rs("O"), other}});
-            Con().execute(rs("UPDATE APBatch SET ListOrder = :O WHERE Reference = :R"), {{rs("R"), r}, {rs("O"), other}});
-            break;
-        }
-        case Move::Last:
-            Con().execute(rs("UPDATE APBatch SET ListOrder = ListOrder - 1 WHERE Batch = :B AND ListOrder > :L"), b);
-            Con().execute(rs("UPDATE APBatch SET ListOrder = :H WHERE Reference = :R"), {{rs("R"), r}, {rs("H"), highest}});
-            break;
-        }
+        // Positions here never have gaps: the neighbour is the next number.
+        MoveInList(Con(), rs("APBatch"), rs("Batch"), batch_, rs("Reference"), r, l, m, ListNeighbour::Adjacent);
         Con().execute(rs("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{rs("B"), batch_}});
         commit(tx);
     }
@@ -1399,7 +1328,7 @@ void TInvBatchRules::attachLineEvents()
             if (!generating_ && lineLinked())
                 throw EZarnException(6358);
         };
-        ds[rs("JOBNO")].onSetText = [](db::Field &f, const QString &t) { f.setValue(rightAligned(t, 6)); };
+        ds[rs("JOBNO")].onSetText = [](db::Field &f, const QString &t) { f.setValue(RightAligned(t, 6, true)); };
         ds[rs("JOBNO")].onValidate = [this](db::Field &f) {
             if (!generating_)
                 checkJob(f.asString());
@@ -1459,7 +1388,7 @@ void TInvBatchRules::lineBeforePost(db::DataSet &ds)
     if (ds[rs("TAXCODE")].asString().trimmed().isEmpty())
         missing << 219;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {missingList(missing)});
+        throw EZarnException(6009, {}, {MissingList(missing)});
     if (ds.state() == db::DataSetState::Insert)
         ds[rs("ListOrder")].setAsInteger(
             Con()
@@ -1475,7 +1404,7 @@ void TInvBatchRules::lineAfterPost(db::DataSet &ds)
     linesTotal_ += amount;
     editingLine_ = false;
     Con().execute(rs("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{rs("B"), batch_}});
-    setUnchecked((*header_)[rs("PRNJRNL")], [this] { (*header_)[rs("PRNJRNL")].setAsBoolean(false); });
+    SetUnchecked((*header_)[rs("PRNJRNL")], [this] { (*header_)[rs("PRNJRNL")].setAsBoolean(false); });
     if (!generating_ && invoices_->state() == db::DataSetState::Browse) {
         if (!loading_)
             rebalanceTax(ds[rs("TAXCODE")].asString(), amount, ds.recordNumber());
@@ -1711,7 +1640,7 @@ void TInvBatchRules::openExpenseLine(db::Money amount, const QString &taxCode)
                                                                AccountOfAccount(layout, v->acct))
                                             : v->acct;
             db::Field &f = l[rs("ACCT")];
-            setUnchecked(f, [&] { f.setAsString(acct); });
+            SetUnchecked(f, [&] { f.setAsString(acct); });
         }
     }
     // The open line starts as the kept line: posting it unchanged moves no tax.
@@ -1948,38 +1877,7 @@ void TInvBatchRules::RecallSaved(const QString &code)
     // saved lines are the user's to even out, as after any load.
     if (Con().scalar(rs("SELECT COUNT(*) FROM RBTCHHD WHERE BATCH = :B"), {{rs("B"), code}}).toInt() == 0)
         throw EZarnException(6006, {kBatchLabel});
-    struct TSavedLine {
-        QString acct, desc, taxCode;
-        db::Money amount;
-    };
-    struct TSavedInvoice {
-        QString id, invNo, desc, entity;
-        db::Money amount;
-        QList<TSavedLine> lines;
-    };
-    QList<TSavedInvoice> saved;
-    {
-        db::Query q(sys_.MainCon(), QStringLiteral("SELECT REFERENCE, ID, INVNO, [DESC], AMT, ENTITY FROM RBATCH WHERE BATCH = :B "
-                                                   "ORDER BY %1")
-                                        .arg(QLatin1String(db::RecNoColumn)));
-        q.setParam(rs("B"), code);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            TSavedInvoice s{q[rs("ID")].asString(), q[rs("INVNO")].asString(), q[rs("DESC")].asString(),
-                            q[rs("ENTITY")].asString(), q[rs("AMT")].asMoney(), {}};
-            if (gl_) {
-                db::Query l(sys_.MainCon(), QStringLiteral("SELECT ACCT, [DESC], TAXCODE, AMOUNT FROM RABTCHDT WHERE REFERENCE = :R "
-                                                           "ORDER BY ListOrder, %1")
-                                                .arg(QLatin1String(db::RecNoColumn)));
-                l.setParam(rs("R"), q[rs("REFERENCE")].asString());
-                l.open();
-                for (; !l.eof(); l.next())
-                    s.lines.append({l[rs("ACCT")].asString(), l[rs("DESC")].asString(), l[rs("TAXCODE")].asString(),
-                                    l[rs("AMOUNT")].asMoney()});
-            }
-            saved.append(s);
-        }
-    }
+    const QList<TSavedInvoice> saved = ReadSavedInvoices(sys_.MainCon(), code, gl_ ? rs("RABTCHDT") : QString());
     loading_ = true;
     const auto done = qScopeGuard([this] { loading_ = false; });
     for (const TSavedInvoice &s : std::as_const(saved)) {

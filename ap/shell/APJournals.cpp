@@ -62,13 +62,7 @@ QHash<QString, QString> companies()
 // The option lines of page 1, each a label and its text.
 std::unique_ptr<TKvoRptForm> optionsForm(const QList<std::pair<QString, QString>> &lines)
 {
-    auto form = std::make_unique<TKvoRptForm>(ui::dialogOwner());
-    for (const auto &[label, text] : lines) {
-        auto *line = new reportcontrols::TKvoRptNVC(form.get());
-        line->DisplayLabel = label;
-        line->OnGetFooter = [text](QObject *, QString &out) { out = text; };
-    }
-    return form;
+    return reportcontrols::OptionLinesForm(lines, ui::dialogOwner());
 }
 
 // Runs `make` with the please-wait box; an error becomes 6005.

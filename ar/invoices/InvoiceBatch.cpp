@@ -12,6 +12,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ap/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
@@ -37,32 +38,15 @@ namespace {
 
 using invtext::res;
 using invtext::rs;
+using ap::EntryGrid;
+using ap::TGridColumn;
+using ap::ToGridColumn;
+using ap::TypeIntoGrid;
 
 std::function<void(const QString &)> &accountDetailCall()
 {
     static std::function<void(const QString &)> call;
     return call;
-}
-
-struct TColumn {
-    QString field;
-    int title, width;
-};
-
-ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption, const QList<TColumn> &columns)
-{
-    auto *grid = new ui::DBGrid(&ds, caption);
-    grid->setObjectName(name);
-    QStringList names;
-    for (const TColumn &c : columns) {
-        ds[c.field].displayLabel = res(c.title);
-        names << c.field;
-    }
-    grid->dataSetModel()->setColumns(names);
-    for (int i = 0; i < columns.size(); ++i)
-        grid->setColumnWidth(i, columns[i].width + 24);
-    grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    return grid;
 }
 
 } // namespace
@@ -122,7 +106,7 @@ void SetInvoiceAccountDetailCall(std::function<void(const QString &)> call)
 }
 
 TfrmInvoiceBatch::TfrmInvoiceBatch(TdmSys &sys, const QString &batch, QWidget *parent)
-    : QDialog(parent), rules_(std::make_unique<TInvoiceBatchRules>(sys))
+    : ap::TBatchEntryWindow(parent), rules_(std::make_unique<TInvoiceBatchRules>(sys))
 {
     setObjectName(rs("frmInvoiceBatch"));
     priceFormat_ = sys.GetPriceDisplayFormat();
@@ -210,7 +194,7 @@ void TfrmInvoiceBatch::build()
     auto *invLay = new QHBoxLayout(invBox);
     db::Query &inv = rules_->Invoices();
     const bool multi = rules_->MultiAcct();
-    QList<TColumn> columns{{rs("ID"), 3026, 46},
+    QList<TGridColumn> columns{{rs("ID"), 3026, 46},
                            {rs("INVNO"), 3036, 55},
                            {rs("DATE"), 3002, 60},
                            {rs("DESC"), 3007, multi ? 194 : 235},
@@ -218,7 +202,7 @@ void TfrmInvoiceBatch::build()
     if (multi)
         columns.insert(3, {rs("ENTITY"), 3006, 40});
     inv[rs("AMT")].displayFormat = priceFormat_;
-    invGrid_ = columnGrid(inv, rs("dbgBatch"), rs("Invoices"), columns);
+    invGrid_ = EntryGrid(inv, rs("dbgBatch"), rs("Invoices"), columns);
     invGrid_->installEventFilter(this);
     connect(invGrid_, &QAbstractItemView::doubleClicked, this, [this] { pick(); });
     invGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -252,7 +236,7 @@ void TfrmInvoiceBatch::build()
     auto *lineLay = new QVBoxLayout(lineBox);
     db::Query &l = rules_->Lines();
     l[rs("AMOUNT")].displayFormat = priceFormat_;
-    lineGrid_ = columnGrid(l, rs("dbgDetail"), rs("Details"),
+    lineGrid_ = EntryGrid(l, rs("dbgDetail"), rs("Details"),
                            {{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, 235}, {rs("AMOUNT"), 3003, 65},
                             {rs("TAXCODE"), 3125, 25}});
     lineGrid_->installEventFilter(this);
@@ -291,23 +275,12 @@ void TfrmInvoiceBatch::build()
     btnFindAgain_->setEnabled(false);
 
     auto *buttons = new QHBoxLayout;
-    const struct {
-        QPushButton **button;
-        const char *name;
-        int caption;
-    } defs[] = {{&btnPick_, "btnPick", 2002},      {&btnAdd_, "btnAdd", 2006},         {&btnDelete_, "btnDelete", 2004},
-                {nullptr, "btnHelp", 2003},        {&btnSave_, "bbnSave", 2058},       {&btnRecall_, "bbnLoad", 2059},
-                {&btnOk_, "btnOK", 2000},          {&btnKill_, "btnKill", 2060},       {&btnDetails_, "bbnDetails", 2129}};
-    for (const auto &d : defs) {
-        auto *b = new QPushButton(res(d.caption));
-        b->setObjectName(QLatin1String(d.name));
-        b->setAutoDefault(false);
-        if (d.button)
-            *d.button = b;
-        else
-            b->setEnabled(false); // no help file is installed
+    const QList<QPushButton *> made = ap::BatchButtons(
+        {{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
+         {nullptr, "btnHelp", 2003}, {&btnSave_, "bbnSave", 2058}, {&btnRecall_, "bbnLoad", 2059},
+         {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060}, {&btnDetails_, "bbnDetails", 2129}});
+    for (QPushButton *b : made)
         buttons->addWidget(b);
-    }
     top->addLayout(buttons, 4, 0, 1, 3);
     connect(btnOk_, &QPushButton::clicked, this, &TfrmInvoiceBatch::Ok);
     connect(btnKill_, &QPushButton::clicked, this, &TfrmInvoiceBatch::KillBatch);
@@ -385,21 +358,9 @@ ui::DBGrid *TfrmInvoiceBatch::focusedGrid() const
     return focus && (focus == lineGrid_ || lineGrid_->isAncestorOf(focus)) ? lineGrid_ : invGrid_;
 }
 
-QString TfrmInvoiceBatch::currentFieldName(ui::DBGrid *grid) const
-{
-    const db::Field *f = grid->dataSetModel()->fieldAt(grid->currentIndex().column());
-    return f ? f->name() : QString();
-}
-
 void TfrmInvoiceBatch::toColumn(ui::DBGrid *grid, const QString &field)
 {
-    ui::DataSetModel *model = grid->dataSetModel();
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->fieldAt(c) && model->fieldAt(c)->name() == field) {
-            const int row = std::max(0, grid->currentIndex().row());
-            grid->setCurrentIndex(model->index(row, c));
-            return;
-        }
+    ToGridColumn(grid, field);
 }
 
 void TfrmInvoiceBatch::EnterLines()
@@ -679,20 +640,6 @@ void TfrmInvoiceBatch::Ok()
     });
 }
 
-void TfrmInvoiceBatch::closeEvent(QCloseEvent *e)
-{
-    if (canClose_)
-        e->accept();
-    else
-        e->ignore();
-}
-
-void TfrmInvoiceBatch::reject()
-{
-    if (canClose_)
-        QDialog::reject();
-}
-
 bool TfrmInvoiceBatch::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineGrid_ && event->type() == QEvent::FocusIn && rules_->TaxSplitPending()) {
@@ -760,13 +707,8 @@ void TfrmInvoiceBatch::enterKey(ui::DBGrid *grid, bool back)
 void TfrmInvoiceBatch::enterText(const QString &text)
 {
     ui::DBGrid *grid = focusedGrid();
-    if (!grid->isEnabled()) {
-        ui::showMessage(ui::MessageKind::Error, -1, rs("The %1 grid cannot be typed into now.").arg(grid->accessibleName()));
+    if (!TypeIntoGrid(grid, text))
         return;
-    }
-    grid->setFocus();
-    if (!text.isEmpty() && !grid->dataSetModel()->setData(grid->currentIndex(), text, Qt::EditRole))
-        return; // refused: the message has been shown, the cell stays
     run([this, grid] { enterKey(grid, false); });
 }
 

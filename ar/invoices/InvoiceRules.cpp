@@ -186,10 +186,7 @@ void TInvoiceBatchRules::openDataSets()
     lines_->addCalculatedField(rs("AcctDesc"), db::FieldType::String, 40);
     lines_->onCalcFields = [this](db::DataSet &ds) {
         const QString acct = ds[rs("ACCT")].asString();
-        ds[rs("AcctDesc")].setAsString(
-            acct.trimmed().isEmpty()
-                ? QString()
-                : Con().scalar(rs("SELECT [DESC] FROM ACCT WHERE UPPER(ACCT) = :A"), {{rs("A"), acct.toUpper()}}).toString());
+        ds[rs("AcctDesc")].setAsString(AccountDescription(Con(), acct));
     };
     attachLineEvents();
     try {
@@ -203,21 +200,7 @@ void TInvoiceBatchRules::openDataSets()
 
 void TInvoiceBatchRules::Close()
 {
-    if (lines_ && lines_->isActive()) {
-        if (lines_->state() != db::DataSetState::Browse)
-            lines_->cancel();
-        lines_->close();
-    }
-    if (invoices_ && invoices_->isActive()) {
-        if (invoices_->state() != db::DataSetState::Browse)
-            invoices_->cancel();
-        invoices_->close();
-    }
-    if (header_ && header_->isActive()) {
-        if (header_->state() == db::DataSetState::Edit)
-            header_->post();
-        header_->close();
-    }
+    CloseEntrySets({lines_.get(), invoices_.get()}, header_.get());
 }
 
 void TInvoiceBatchRules::commit(db::Transaction &tx)
@@ -436,16 +419,8 @@ void TInvoiceBatchRules::validateEntity(db::Field &f)
     const QString entity = f.asString();
     if (entity.trimmed().isEmpty())
         return;
-    if (Con().scalar(rs("SELECT COUNT(*) FROM ENTITY WHERE ENTITY = :E"), {{rs("E"), entity}}).toInt() == 0)
-        throw EZarnException(6006, {90});
     const AccountLayout layout = AccountLayout::Of(sys_);
-    const QString pattern = BuildFullAccount(layout, entity, QString(layout.cstCtrLen, QLatin1Char('_')),
-                                             QString(layout.acctLen, QLatin1Char('_')));
-    if (Con()
-            .scalar(rs("SELECT COUNT(*) FROM ACCT A WHERE A.ACCT LIKE :P AND ((A.HEADER = FALSE) OR (A.HEADER IS NULL))"),
-                    {{rs("P"), pattern}})
-            .toInt() == 0)
-        throw EZarnException(6488, {261});
+    CheckInvoiceEntity(Con(), layout, entity);
     if (invoices_->state() != db::DataSetState::Edit)
         return;
     // The lines move with the invoice, all of them or none.
@@ -1039,34 +1014,7 @@ void TInvoiceBatchRules::RecallSaved(const QString &code)
     invoices_->checkBrowseMode();
     if (Con().scalar(rs("SELECT COUNT(*) FROM RBTCHHD WHERE BATCH = :B"), {{rs("B"), code}}).toInt() == 0)
         throw EZarnException(6006, {kBatchLabel});
-    struct TSavedLine {
-        QString acct, desc, taxCode;
-        db::Money amount;
-    };
-    struct TSavedInvoice {
-        QString id, invNo, desc, entity;
-        db::Money amount;
-        QList<TSavedLine> lines;
-    };
-    QList<TSavedInvoice> saved;
-    {
-        db::Query q(sys_.MainCon(), QStringLiteral("SELECT REFERENCE, ID, INVNO, [DESC], AMT, ENTITY FROM RBATCH WHERE BATCH = :B "
-                                                   "ORDER BY %1").arg(QLatin1String(db::RecNoColumn)));
-        q.setParam(rs("B"), code);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            TSavedInvoice s{q[rs("ID")].asString(), q[rs("INVNO")].asString(), q[rs("DESC")].asString(),
-                            q[rs("ENTITY")].asString(), q[rs("AMT")].asMoney(), {}};
-            db::Query l(sys_.MainCon(), QStringLiteral("SELECT ACCT, [DESC], TAXCODE, AMOUNT FROM SVARBTCHDT WHERE REFERENCE = :R "
-                                                       "ORDER BY ListOrder, %1").arg(QLatin1String(db::RecNoColumn)));
-            l.setParam(rs("R"), q[rs("REFERENCE")].asString());
-            l.open();
-            for (; !l.eof(); l.next())
-                s.lines.append({l[rs("ACCT")].asString(), l[rs("DESC")].asString(), l[rs("TAXCODE")].asString(),
-                                l[rs("AMOUNT")].asMoney()});
-            saved.append(s);
-        }
-    }
+    const QList<TSavedInvoice> saved = ReadSavedInvoices(sys_.MainCon(), code, rs("SVARBTCHDT"));
     for (const TSavedInvoice &s : std::as_const(saved)) {
         AddInvoice();
         db::DataSet &inv = *invoices_;

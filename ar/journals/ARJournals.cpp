@@ -67,13 +67,7 @@ QString rowsText(const QString &sql, const QString &batch)
 // The option lines of page 1, each a label and its text.
 std::unique_ptr<TKvoRptForm> optionsForm(const QList<std::pair<QString, QString>> &lines)
 {
-    auto form = std::make_unique<TKvoRptForm>(ui::dialogOwner());
-    for (const auto &[label, value] : lines) {
-        auto *line = new reportcontrols::TKvoRptNVC(form.get());
-        line->DisplayLabel = label;
-        line->OnGetFooter = [value](QObject *, QString &out) { out = value; };
-    }
-    return form;
+    return reportcontrols::OptionLinesForm(lines, ui::dialogOwner());
 }
 
 // The invoice journal's layouts.

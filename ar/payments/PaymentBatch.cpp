@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ap/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
@@ -52,7 +53,7 @@ void SetPaymentAccountDetailCall(std::function<void(const QString &)> call)
 }
 
 TfrmPaymentBatch::TfrmPaymentBatch(TdmSys &sys, const QString &batch, QWidget *parent)
-    : QDialog(parent), rules_(std::make_unique<TPaymentBatchRules>(sys))
+    : ap::TBatchEntryWindow(parent), rules_(std::make_unique<TPaymentBatchRules>(sys))
 {
     setObjectName(rs("frmPaymentBatch"));
     priceFormat_ = sys.GetPriceDisplayFormat();
@@ -99,29 +100,13 @@ QGroupBox *TfrmPaymentBatch::buildHeader()
 
 namespace {
 
-struct TColumn {
-    QString field;
-    int title, width;
-};
+using ap::GridWidth;
+using ap::TGridColumn;
 
-// The grid's columns in order, titled by their numbered texts, `width`
-// pixels of text each.
-ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption, const QList<TColumn> &columns)
+// The grid's columns in order, `width` pixels of text each.
+ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption, const QList<TGridColumn> &columns)
 {
-    auto *grid = new ui::DBGrid(&ds, caption);
-    grid->setObjectName(name);
-    QStringList names;
-    for (const TColumn &c : columns) {
-        ds[c.field].displayLabel = res(c.title);
-        names << c.field;
-    }
-    grid->dataSetModel()->setColumns(names);
-    for (int i = 0; i < columns.size(); ++i)
-        grid->setColumnTextWidth(i, columns[i].width + 24);
-    // Typed into as the cursor reaches a cell; a double-click is the
-    // column's own (Pick, or the hold flag), never an editor.
-    grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    return grid;
+    return ap::EntryGrid(ds, name, caption, columns, GridWidth::Text);
 }
 
 } // namespace
@@ -132,7 +117,7 @@ QGroupBox *TfrmPaymentBatch::buildPayments()
     auto *lay = new QHBoxLayout(box);
     db::Query &p = rules_->Payments();
     const bool multi = rules_->MultiAcct();
-    QList<TColumn> columns{{rs("ID"), 3026, 46},    {rs("PayMethod"), 3134, multi ? 97 : 138},
+    QList<TGridColumn> columns{{rs("ID"), 3026, 46},    {rs("PayMethod"), 3134, multi ? 97 : 138},
                            {rs("DATE"), 3002, 60},  {rs("CHECK"), 3135, 60},
                            {rs("AMOUNT"), 3003, 75}, {rs("HOLD"), 3232, 16}};
     if (multi)
@@ -256,23 +241,12 @@ void TfrmPaymentBatch::build()
     btnFindAgain_->setEnabled(false);
 
     auto *buttons = new QHBoxLayout;
-    const struct {
-        QPushButton **button;
-        const char *name;
-        int caption;
-    } defs[] = {{&btnPick_, "btnPick", 2002},  {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
-                {nullptr, "btnHelp", 2003},    {&btnDoc_, "btnDoc", 2116}, {&btnOk_, "btnOK", 2000},
-                {&btnKill_, "btnKill", 2060},  {&btnDetails_, "btnDetails", 2129}};
-    for (const auto &d : defs) {
-        auto *b = new QPushButton(res(d.caption));
-        b->setObjectName(QLatin1String(d.name));
-        b->setAutoDefault(false);
-        if (d.button)
-            *d.button = b;
-        else
-            b->setEnabled(false); // no help file is installed
+    const QList<QPushButton *> made = ap::BatchButtons(
+        {{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
+         {nullptr, "btnHelp", 2003}, {&btnDoc_, "btnDoc", 2116}, {&btnOk_, "btnOK", 2000},
+         {&btnKill_, "btnKill", 2060}, {&btnDetails_, "btnDetails", 2129}});
+    for (QPushButton *b : made)
         buttons->addWidget(b);
-    }
     top->addLayout(buttons, 4, 0, 1, 3);
     connect(btnOk_, &QPushButton::clicked, this, &TfrmPaymentBatch::Ok);
     connect(btnKill_, &QPushButton::clicked, this, &TfrmPaymentBatch::KillBatch);
@@ -534,21 +508,6 @@ void TfrmPaymentBatch::Ok()
     });
 }
 
-void TfrmPaymentBatch::closeEvent(QCloseEvent *e)
-{
-    if (canClose_)
-        e->accept();
-    else
-        e->ignore();
-}
-
-void TfrmPaymentBatch::reject()
-{
-    // Escape and the close box do nothing until OK or Kill Batch.
-    if (canClose_)
-        QDialog::reject();
-}
-
 bool TfrmPaymentBatch::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == payGrid_ || watched == detGrid_)) {
@@ -603,21 +562,9 @@ ui::DBGrid *TfrmPaymentBatch::focusedGrid() const
     return focus && (focus == detGrid_ || detGrid_->isAncestorOf(focus)) ? detGrid_ : payGrid_;
 }
 
-QString TfrmPaymentBatch::currentFieldName(ui::DBGrid *grid) const
-{
-    const db::Field *f = grid->dataSetModel()->fieldAt(grid->currentIndex().column());
-    return f ? f->name() : QString();
-}
-
 void TfrmPaymentBatch::toColumn(ui::DBGrid *grid, const QString &field)
 {
-    ui::DataSetModel *model = grid->dataSetModel();
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->fieldAt(c) && model->fieldAt(c)->name() == field) {
-            const int row = std::max(0, grid->currentIndex().row());
-            grid->setCurrentIndex(model->index(row, c));
-            return;
-        }
+    ap::ToGridColumn(grid, field);
 }
 
 void TfrmPaymentBatch::enterKey(ui::DBGrid *grid, bool back)

@@ -215,21 +215,7 @@ void TPaymentBatchRules::openDataSets()
 
 void TPaymentBatchRules::Close()
 {
-    if (allocations_ && allocations_->isActive()) {
-        if (allocations_->state() != db::DataSetState::Browse)
-            allocations_->cancel();
-        allocations_->close();
-    }
-    if (payments_ && payments_->isActive()) {
-        if (payments_->state() != db::DataSetState::Browse)
-            payments_->cancel();
-        payments_->close();
-    }
-    if (header_ && header_->isActive()) {
-        if (header_->state() == db::DataSetState::Edit)
-            header_->post();
-        header_->close();
-    }
+    CloseEntrySets({allocations_.get(), payments_.get()}, header_.get());
 }
 
 void TPaymentBatchRules::sumPayments()

@@ -1,6 +1,7 @@
 #include "zarn/ar/Refunds.h"
 
 #include "zarn/ap/Batch.h"
+#include "zarn/ap/BatchGrid.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
@@ -38,7 +39,7 @@ constexpr int kRefundBatch = 287;
 } // namespace
 
 TfrmRefunds::TfrmRefunds(TdmSys &sys, const QString &batch, QWidget *parent)
-    : QDialog(parent), rules_(std::make_unique<TRefundBatchRules>(sys))
+    : ap::TBatchEntryWindow(parent), rules_(std::make_unique<TRefundBatchRules>(sys))
 {
     setObjectName(rw("frmRefunds"));
     setWindowTitle(rw("Enter / Edit Refund Batch"));
@@ -119,23 +120,10 @@ void TfrmRefunds::build()
     auto *rl = new QVBoxLayout(refunds);
     db::Query &q = rules_->Refunds();
     q[rw("AMT")].displayFormat = money;
-    const struct {
-        const char *field;
-        int title, width;
-    } columns[] = {{"ID", 3026, 44}, {"INVNO", 3036, 56}, {"AMT", 3003, 64}, {"DATE", 3002, 58}, {"DESC", 3007, 210}};
-    QStringList names;
-    for (const auto &c : columns) {
-        q[QLatin1String(c.field)].displayLabel = rn(c.title);
-        names << QLatin1String(c.field);
-    }
-    grid_ = new ui::DBGrid(&q, rw("Refunds"));
-    grid_->setObjectName(rw("dbgRefunds"));
-    grid_->dataSetModel()->setColumns(names);
-    for (int i = 0; i < int(std::size(columns)); ++i)
-        grid_->setColumnWidth(i, columns[i].width + 24);
+    grid_ = ap::EntryGrid(q, rw("dbgRefunds"), rw("Refunds"),
+                          {{rw("ID"), 3026, 44}, {rw("INVNO"), 3036, 56}, {rw("AMT"), 3003, 64}, {rw("DATE"), 3002, 58}, {rw("DESC"), 3007, 210}});
     // The description takes what the grid has left.
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid_->setMinimumSize(560, 220);
     grid_->installEventFilter(this);
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { Pick(); });
@@ -143,22 +131,11 @@ void TfrmRefunds::build()
     top->addWidget(refunds, 2, 0, 1, 2);
 
     auto *buttons = new QHBoxLayout;
-    const struct {
-        QPushButton **button;
-        const char *name;
-        int caption;
-    } defs[] = {{&btnPick_, "btnPick", 2002}, {&btnOk_, "btnOK", 2000},     {&btnKill_, "btnKill", 2060},
-                {&btnAdd_, "btnAdd", 2006},   {nullptr, "btnHelp", 2003}, {&btnDelete_, "btnDelete", 2004}};
-    for (const auto &d : defs) {
-        auto *b = new QPushButton(rn(d.caption));
-        b->setObjectName(QLatin1String(d.name));
-        b->setAutoDefault(false);
-        if (d.button)
-            *d.button = b;
-        else
-            b->setEnabled(false); // no help file is installed
+    const QList<QPushButton *> made = ap::BatchButtons(
+        {{&btnPick_, "btnPick", 2002}, {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060},
+         {&btnAdd_, "btnAdd", 2006}, {nullptr, "btnHelp", 2003}, {&btnDelete_, "btnDelete", 2004}});
+    for (QPushButton *b : made)
         buttons->addWidget(b);
-    }
     top->addLayout(buttons, 3, 0, 1, 2);
     connect(btnOk_, &QPushButton::clicked, this, &TfrmRefunds::Ok);
     connect(btnKill_, &QPushButton::clicked, this, &TfrmRefunds::KillBatch);
@@ -170,6 +147,11 @@ void TfrmRefunds::build()
     btnPick_->setFocusPolicy(Qt::NoFocus);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmRefunds::refresh);
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TfrmRefunds::refresh);
+}
+
+void TfrmRefunds::closeRefused()
+{
+    Ok();
 }
 
 void TfrmRefunds::run(const std::function<void()> &work)
@@ -212,13 +194,7 @@ QString TfrmRefunds::currentField() const
 
 void TfrmRefunds::toColumn(const QString &field)
 {
-    ui::DataSetModel *model = grid_->dataSetModel();
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->fieldAt(c) && model->fieldAt(c)->name() == field) {
-            const int row = std::max(0, grid_->currentIndex().row());
-            grid_->setCurrentIndex(model->index(row, c));
-            return;
-        }
+    ap::ToGridColumn(grid_, field);
 }
 
 void TfrmRefunds::Pick()
@@ -330,24 +306,6 @@ void TfrmRefunds::Ok()
         canClose_ = true;
         accept();
     });
-}
-
-void TfrmRefunds::closeEvent(QCloseEvent *e)
-{
-    if (canClose_) {
-        e->accept();
-        return;
-    }
-    e->ignore();
-    Ok();
-}
-
-void TfrmRefunds::reject()
-{
-    if (canClose_)
-        QDialog::reject();
-    else
-        Ok();
 }
 
 bool TfrmRefunds::eventFilter(QObject *watched, QEvent *event)

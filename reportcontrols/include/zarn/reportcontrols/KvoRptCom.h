@@ -9,7 +9,10 @@
 #include <QGroupBox>
 #include <QObject>
 #include <QString>
+#include <QList>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace zarn::reportcontrols {
 
@@ -51,5 +54,9 @@ public:
     TNVCGet OnGetFooter;
     bool Enabled = true;
 };
+
+// A parameter form for a report that asks nothing: page 1's option lines,
+// each a label and its text, owned by `owner`'s window.
+std::unique_ptr<TKvoRptForm> OptionLinesForm(const QList<std::pair<QString, QString>> &lines, QWidget *owner);
 
 } // namespace zarn::reportcontrols

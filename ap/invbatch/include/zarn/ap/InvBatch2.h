@@ -11,7 +11,7 @@
 // period messages, the account description and "Remaining" are not shown.
 
 #include "zarn/ap/InvBatchRules.h"
-#include "zarn/ui/ScriptableInput.h"
+#include "zarn/ap/BatchWindow.h"
 
 #include <QDialog>
 
@@ -30,7 +30,7 @@ namespace zarn::ap {
 
 // A prompt script's `text <value>` types the value into the current cell of
 // the grid that has the focus and presses Enter there.
-class TfrmInvBatch2 : public QDialog, public ui::ScriptableInput {
+class TfrmInvBatch2 : public TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.
@@ -39,7 +39,6 @@ public:
     ~TfrmInvBatch2() override;
 
     TInvBatchRules &Rules() const { return *rules_; }
-    bool CanCloseBatch() const { return canClose_; }
 
     void Ok();
     void KillBatch();
@@ -62,8 +61,6 @@ public:
     ui::DBGrid *LineGrid() const { return lineGrid_; }
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -77,11 +74,9 @@ private:
     void remove();
     void enterKey(ui::DBGrid *grid, bool back);
     ui::DBGrid *focusedGrid() const;
-    QString currentFieldName(ui::DBGrid *grid) const;
     void toColumn(ui::DBGrid *grid, const QString &field);
 
     std::unique_ptr<TInvBatchRules> rules_;
-    bool canClose_ = false;
     bool askingTax_ = false;
     QString lineKind_;
     bool lineColumnsSet_ = false;

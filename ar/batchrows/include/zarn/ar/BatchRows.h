@@ -1,8 +1,9 @@
 #pragma once
-// Helpers every AR batch form shares for the rows it keeps in order: the
-// next position of a parent's children, the date a batch takes in a period,
-// and codes as typed right-aligned the way the ledger keeps them.
+// Helpers every AR batch form shares: the find group, the date a batch takes
+// in a period, a batch's deletion and the customer's name; list positions and
+// typed codes are those of the ledger programs' shared batch rows.
 
+#include "zarn/ap/BatchRows.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Money.h"
@@ -14,19 +15,20 @@
 
 namespace zarn::ar {
 
-// The next ListOrder of a parent's children: one more than the highest of
-// the rows of `table` whose `parentField` equals `parent` (1 for the first).
-// Shared by the AR batch forms, whose new rows the database does not number.
-int NextListOrder(db::Connection &con, const QString &table, const QString &parentField, const QVariant &parent);
-
-// Moves the row of `table` whose `keyField` is `key` (at position `order`
-// among the rows whose `parentField` is `parent`) to the first or last place
-// or past its neighbour; the others close up so positions stay 1 to n.
-// Statements only: the caller holds the unit of work. False when the row is
-// already there.
-enum class ListMove { First, Prior, Next, Last };
-bool MoveInList(db::Connection &con, const QString &table, const QString &parentField, const QVariant &parent,
-                const QString &keyField, const QVariant &key, int order, ListMove move);
+// List positions, typed codes, missing items, unchecked defaults and closing
+// the data sets are the ledger programs' shared batch-row helpers.
+using ap::AccountDescription;
+using ap::CheckInvoiceEntity;
+using ap::CloseEntrySets;
+using ap::ReadSavedInvoices;
+using ap::TSavedInvoice;
+using ap::TSavedLine;
+using ap::ListMove;
+using ap::MissingList;
+using ap::MoveInList;
+using ap::NextListOrder;
+using ap::RightAligned;
+using ap::SetUnchecked;
 
 // The text of a batch form's find group, read as what the chosen column
 // holds: upper-cased text, a date (6023 naming the short date format when it
@@ -54,21 +56,9 @@ bool DeleteBatchRows(db::Connection &con, const QString &batch, const QString &r
 // after it, `today` when after the start, else the start.
 QDate DateInPeriod(const QDate &date, const QDate &start, const QDate &end, const QDate &today);
 
-// A customer number, document number or batch code as typed: trimmed,
-// upper-cased where asked, right-aligned to `width`; empty stays empty.
-QString RightAligned(const QString &typed, int width, bool upper = false);
-
 // A customer's name above a batch's grid: the trimmed company of a business
 // customer, else title, first name and company joined by single blanks;
 // empty for an unknown customer.
 QString BatchCustomerName(db::Connection &con, const QString &id);
-
-// The names of the missing items, each on a line of its own and the last
-// ending in ".", as message 6009 lists them.
-QString MissingList(const QList<int> &labels);
-
-// Runs `set` with the field's checks and change handler off: defaults the
-// rules put in themselves.
-void SetUnchecked(db::Field &f, const std::function<void()> &set);
 
 } // namespace zarn::ar

@@ -8,7 +8,7 @@
 // same close protocol, which keeps what is stored and lets the header go.
 
 #include "zarn/ar/InvoiceRules.h"
-#include "zarn/ui/ScriptableInput.h"
+#include "zarn/ap/BatchWindow.h"
 
 #include <QDialog>
 
@@ -38,7 +38,7 @@ int TaxDefaultsDialog(bool withholding);
 
 // A prompt script's `text <value>` types the value into the current cell
 // of the grid that has the focus and presses Enter there.
-class TfrmInvoiceBatch : public QDialog, public ui::ScriptableInput {
+class TfrmInvoiceBatch : public ap::TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.
@@ -46,7 +46,6 @@ public:
     ~TfrmInvoiceBatch() override;
 
     TInvoiceBatchRules &Rules() const { return *rules_; }
-    bool CanCloseBatch() const { return canClose_; }
 
     void Ok();
     void KillBatch();
@@ -60,8 +59,6 @@ public:
     void enterText(const QString &text) override;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -74,11 +71,9 @@ private:
     void remove();
     void enterKey(ui::DBGrid *grid, bool back);
     ui::DBGrid *focusedGrid() const;
-    QString currentFieldName(ui::DBGrid *grid) const;
     void toColumn(ui::DBGrid *grid, const QString &field);
 
     std::unique_ptr<TInvoiceBatchRules> rules_;
-    bool canClose_ = false;
     bool askingTax_ = false;
     ui::DBGrid *invGrid_ = nullptr;
     ui::DBGrid *lineGrid_ = nullptr;

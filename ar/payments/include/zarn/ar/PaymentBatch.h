@@ -12,7 +12,7 @@
 // which keeps what is stored and lets the header go.
 
 #include "zarn/ar/PaymentRules.h"
-#include "zarn/ui/ScriptableInput.h"
+#include "zarn/ap/BatchWindow.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -37,7 +37,7 @@ namespace zarn::ar {
 // A prompt script's `text <value>` types the value into the current cell
 // of the grid that has the focus and presses Enter there (a bare `text`
 // presses Enter alone), so a scripted run works the grids as a user would.
-class TfrmPaymentBatch : public QDialog, public ui::ScriptableInput {
+class TfrmPaymentBatch : public ap::TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.
@@ -45,7 +45,6 @@ public:
     ~TfrmPaymentBatch() override;
 
     TPaymentBatchRules &Rules() const { return *rules_; }
-    bool CanCloseBatch() const { return canClose_; }
 
     // The commands, as the buttons and the pop-up menu run them.
     void Ok();
@@ -59,8 +58,6 @@ public:
     void enterText(const QString &text) override;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -83,11 +80,9 @@ private:
     void enterKey(ui::DBGrid *grid, bool back);
     void gridDoubleClicked(ui::DBGrid *grid, const QModelIndex &index);
     ui::DBGrid *focusedGrid() const;
-    QString currentFieldName(ui::DBGrid *grid) const;
     void toColumn(ui::DBGrid *grid, const QString &field);
 
     std::unique_ptr<TPaymentBatchRules> rules_;
-    bool canClose_ = false;
     ui::DBGrid *payGrid_ = nullptr;
     ui::DBGrid *detGrid_ = nullptr;
     QLabel *lblPayments_ = nullptr, *lblAvailable_ = nullptr, *lblRemaining_ = nullptr, *lblCustomer_ = nullptr;

@@ -12,7 +12,7 @@
 // invoice and date columns and the date and period edits.
 
 #include "zarn/ar/RefundRules.h"
-#include "zarn/ui/ScriptableInput.h"
+#include "zarn/ap/BatchWindow.h"
 
 #include <QDialog>
 
@@ -28,7 +28,7 @@ namespace zarn::ar {
 
 // A prompt script's `text <value>` types the value into the current cell
 // of the refunds grid and presses Enter there.
-class TfrmRefunds : public QDialog, public ui::ScriptableInput {
+class TfrmRefunds : public ap::TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.
@@ -46,8 +46,7 @@ public:
     void enterText(const QString &text) override;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
-    void reject() override;
+    void closeRefused() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -59,7 +58,6 @@ private:
     void toColumn(const QString &field);
 
     std::unique_ptr<TRefundBatchRules> rules_;
-    bool canClose_ = false;
     ui::DBGrid *grid_ = nullptr;
     ui::DBEdit *edtPeriod_ = nullptr;
     QLabel *lblCompany_ = nullptr, *lblDateCheck_ = nullptr, *lblPerCheck_ = nullptr, *lblRefundDate_ = nullptr;
