@@ -601,8 +601,9 @@ const Item Items[] = {
      Trade::Window},
     {"CUR-PINCH-LND", "Lined Pinch-Pleat Curtains MTM", itNonInventory, "EACH", 4, nullptr, "CURTAINS", "", 89500, 41000, 0,
      Trade::Window},
-    // Priced by the supplier for each order: its cost is typed on the order line.
-    {"CUR-TIEBACK-BR", "Brass Curtain Tie-back, per order", itNonInventory, "EACH", 4, nullptr, "CURTAINS", "", 6500, 0,
+    // Stocked, but priced by the supplier for each order: its cost is typed
+    // on the purchase-order line.
+    {"CUR-TIEBACK-BR", "Brass Curtain Tie-back, per order", itStockItem, "EACH", 4, nullptr, "CURTAINS", "", 6500, 0,
      0, Trade::Window},
     // Work done by the installer.
     {"LAB-CARPET", "Carpet laying per m2", itLabour, "M2", Installer, nullptr, "LABOUR", "", 1400, 900, 0, Trade::Labour},

@@ -351,6 +351,37 @@ TEST_F(EditPOShop, AChargeRefusesAccountsItMustNotUseAndBadCostsAndPresetsStopAt
     EXPECT_EQ(kept, (QStringList{"Freight", "Pallet"}));
 }
 
+// The demo's PopUp tie-back goes on a stock order of its vendor at the cost
+// typed on its line.
+TEST_F(EditPOShop, TheDemosPopUpItemIsOrderedAtTheCostTypedOnItsLine)
+{
+    struct Case {
+        const char *number, *typedCost;
+        double qty;
+        const char *extend;
+    };
+    const Case cases[] = {{"PO1", "12.50", 4, "50.00"}, {"PO2", "3.35", 3, "10.05"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        newOrder(c.number, "  2005");
+        line().append();
+        line()[rs("ITEM")].setText(QStringLiteral("CUR-TIEBACK-BR"));
+        EXPECT_EQ(line()[rs("UOfM")].asString().trimmed(), QStringLiteral("EACH"));
+        EXPECT_TRUE(line()[rs("COST")].isNull() || line()[rs("COST")].asMoney().isZero()) << "no cost of its own";
+        line()[rs("COST")].setAsMoney(m(c.typedCost));
+        line()[rs("QTY")].setAsFloat(c.qty);
+        line().post();
+        const QString po = QString(10 - int(qstrlen(c.number)), QLatin1Char(' ')) + QLatin1String(c.number);
+        const auto saved = [&](const char *f) {
+            return Money::fromDouble(
+                con().scalar(QStringLiteral("SELECT %1 FROM IPDet WHERE NUMBER = :N").arg(QLatin1String(f)), {{rs("N"), po}})
+                    .toDouble());
+        };
+        EXPECT_EQ(saved("COST"), m(c.typedCost));
+        EXPECT_EQ(saved("EXTEND"), m(c.extend));
+    }
+}
+
 TEST_F(EditPO, KillDeletesTheLinesChargesAndHeaderTogetherAndIsRefusedByLevelStateAndKind)
 {
     newOrder();
