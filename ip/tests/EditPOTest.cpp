@@ -724,6 +724,7 @@ TEST_F(EditPOWindow, TheDemosCutOrderAsksWhetherTheWholeLineGoesAndItsArrivedBli
     w.show();
     ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5009")));
     EXPECT_EQ(w.dbgItems->model()->rowCount(), 3) << "one line a cut";
+    shoot(w, QStringLiteral("cuts"));
     EXPECT_TRUE(w.actCancelLineA->isEnabled());
     EXPECT_FALSE(w.actCorrectCostA->isEnabled()) << "nothing has arrived";
     const auto cancelled = [&] {
