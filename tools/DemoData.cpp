@@ -601,6 +601,10 @@ const Item Items[] = {
      Trade::Window},
     {"CUR-PINCH-LND", "Lined Pinch-Pleat Curtains MTM", itNonInventory, "EACH", 4, nullptr, "CURTAINS", "", 89500, 41000, 0,
      Trade::Window},
+    // Stocked, but priced by the supplier for each order: its cost is typed
+    // on the purchase-order line.
+    {"CUR-TIEBACK-BR", "Brass Curtain Tie-back, per order", itStockItem, "EACH", 4, nullptr, "CURTAINS", "", 6500, 0,
+     0, Trade::Window},
     // Work done by the installer.
     {"LAB-CARPET", "Carpet laying per m2", itLabour, "M2", Installer, nullptr, "LABOUR", "", 1400, 900, 0, Trade::Labour},
     {"LAB-VINYL", "Vinyl laying per m2", itLabour, "M2", Installer, nullptr, "LABOUR", "", 2200, 1400, 0, Trade::Labour},
@@ -819,6 +823,117 @@ void addPurchaseOrderStates(DemoRows &rows, const QDate &today)
             line.insert(QStringLiteral("RMARoll"), itemCode("R-VINOAK-01"));
         rows.insert(QStringLiteral("IPDet"), line);
     }
+}
+
+// Orders raised for a customer's document: a posted order whose carpet line
+// was cut three times, each cut on a line of one purchase order (cancelling
+// one asks whether the whole line goes), and a receipted order for its
+// blinds whose cost can still be corrected. The tie-back item is keyed at
+// the supplier's price on the order line.
+constexpr int DemoCutPurchaseOrder = DemoPurchaseOrder + 1 + DemoStatePurchaseOrders;
+constexpr int DemoEditorPurchaseOrders = 2;
+constexpr int DemoCutDocument = 7001;
+
+void addCustomerPurchaseOrders(DemoRows &rows, const QDate &today)
+{
+    rows.add(QStringLiteral("UPDATE ITEM SET POPUP = TRUE WHERE ITEM = :item"), {{QStringLiteral("item"), itemCode("CUR-TIEBACK-BR")}});
+    const QString doc = code(QString::number(DemoCutDocument), 8);
+    rows.insert(QStringLiteral("OE"), {{"NUMBER", doc},
+                                       {"TYPE", QStringLiteral("O")},
+                                       {"ID", customerId(0)},
+                                       {"SALESMAN", QStringLiteral("Hemi Walker")},
+                                       {"DATE", today.addDays(-4)},
+                                       {"POSTED", true},
+                                       {"COMPLETE", false},
+                                       {"PRINTED", true},
+                                       {"CLOSED", false},
+                                       {"ONACCOUNT", false},
+                                       {"INTERNAL", false},
+                                       {"STOCKTRANS", false},
+                                       {"TAXINCL", false},
+                                       {"SUBTOTAL", cents(297000)},
+                                       {"FEDTAX", cents(44550)},
+                                       {"COST", cents(144000)}});
+    const QString cutPO = code(QString::number(DemoCutPurchaseOrder), 10);
+    rows.insert(QStringLiteral("OEDet"), {{"NUMBER", doc},
+                                          {"TYPE", QStringLiteral("O")},
+                                          {"RECORDNO", 1},
+                                          {"ListOrder", 1},
+                                          {"ITEM", itemCode("HARBOUR-NAVY")},
+                                          {"DESC", QStringLiteral("Harbour Nylon Cut Pile 3.66m Navy")},
+                                          {"QTYSHIP", 30.0},
+                                          {"PRICE", cents(9900)},
+                                          {"EXTEND", cents(297000)},
+                                          {"COST", cents(4800)},
+                                          {"TAXABLE", QStringLiteral("S")},
+                                          {"TaxableBuy", QStringLiteral("S")},
+                                          {"PONUMBER", cutPO},
+                                          {"POSTATUS", QStringLiteral("U")}});
+    const struct {
+        int number;
+        int vendor;
+        bool receipted;
+        qint64 cost, tax; // cents, GST at 15 %
+    } orders[DemoEditorPurchaseOrders] = {{DemoCutPurchaseOrder, 0, false, 144000, 21600},
+                                          {DemoCutPurchaseOrder + 1, 3, true, 39000, 5850}};
+    for (const auto &o : orders)
+        rows.insert(QStringLiteral("IP"), {{"NUMBER", code(QString::number(o.number), 10)},
+                                           {"ID", vendorId(o.vendor)},
+                                           {"TYPE", QStringLiteral("P")},
+                                           {"PONUMBER", doc},
+                                           {"POTYPE", QStringLiteral("O")},
+                                           {"DATE", today.addDays(-4)},
+                                           {"RequiredDate", today.addDays(3)},
+                                           {"COST", cents(o.cost)},
+                                           {"FEDTAX", cents(o.tax)},
+                                           {"POSTED", true},
+                                           {"PORECEIPT", o.receipted},
+                                           {"CLOSED", false},
+                                           {"APDOCKET", false},
+                                           {"CANCELED", false},
+                                           {"PRINTED", true},
+                                           {"GRPCUTS", true},
+                                           {"RaisedBy", QStringLiteral("ADMIN")}});
+    const char *const places[] = {"Lounge", "Hall", "Dining room"};
+    for (int cut = 1; cut <= 3; ++cut) {
+        rows.insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("O")},
+                                                 {"LocnDesc", QLatin1String(places[cut - 1])},
+                                                 {"Number", doc},
+                                                 {"Item", itemCode("HARBOUR-NAVY")},
+                                                 {"Quantity", 10.0},
+                                                 {"ParentRec", 1.0},
+                                                 {"CutID", 9100.0 + cut}});
+        rows.insert(QStringLiteral("IPDet"), {{"NUMBER", cutPO},
+                                              {"TYPE", QStringLiteral("P")},
+                                              {"ITEM", itemCode("HARBOUR-NAVY")},
+                                              {"DESC", QStringLiteral("Harbour Nylon Cut Pile 3.66m Navy")},
+                                              {"QTY", 10.0},
+                                              {"COST", cents(4800)},
+                                              {"EXTEND", cents(48000)},
+                                              {"FEDTAX", cents(720)},
+                                              {"Taxable", QStringLiteral("S")},
+                                              {"UOfM", QStringLiteral("MTR")},
+                                              {"Factor", 1.0},
+                                              {"CANCELLED", false},
+                                              {"PaidFor", false},
+                                              {"CUTID", 9100.0 + cut}});
+    }
+    rows.add(QStringLiteral("UPDATE ITEM SET ONORDER = 30 WHERE ITEM = :item"), {{QStringLiteral("item"), itemCode("HARBOUR-NAVY")}});
+    // The blinds arrived; the supplier's invoice is still to come.
+    rows.insert(QStringLiteral("IPDet"), {{"NUMBER", code(QString::number(DemoCutPurchaseOrder + 1), 10)},
+                                          {"TYPE", QStringLiteral("P")},
+                                          {"ITEM", itemCode("BLD-VENET50")},
+                                          {"DESC", QStringLiteral("Venetian Blind 50mm Basswood MTM")},
+                                          {"QTY", 2.0},
+                                          {"COST", cents(19500)},
+                                          {"EXTEND", cents(39000)},
+                                          {"FEDTAX", cents(2925)},
+                                          {"Taxable", QStringLiteral("S")},
+                                          {"UOfM", QStringLiteral("EACH")},
+                                          {"Factor", 1.0},
+                                          {"CANCELLED", false},
+                                          {"PaidFor", false},
+                                          {"QtyArrived", 2.0}});
 }
 
 void addItems(DemoRows &rows)
@@ -1408,6 +1523,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addOrderFactors(rows);
     addStockActivity(rows, today);
     addPurchaseOrderStates(rows, today);
+    addCustomerPurchaseOrders(rows, today);
     addARBatches(rows);
     addAPBatch(rows);
     addGLJournal(rows);
@@ -1449,7 +1565,7 @@ QVariantMap demoSysSettings()
         {QStringLiteral("CUSTOMER"), cmNumber(int(std::size(CmPeople)))},
         {QStringLiteral("VENDOR"), FirstVendor + int(std::size(Vendors))},
         {QStringLiteral("NEXTGROUP"), DemoNextGroup},
-        {QStringLiteral("IPPURCHORD"), DemoPurchaseOrder + 1 + DemoStatePurchaseOrders},
+        {QStringLiteral("IPPURCHORD"), DemoCutPurchaseOrder + DemoEditorPurchaseOrders},
         // Purchase orders track their dispatches; required a week on.
         {QStringLiteral("UseIPDispatches"), true},
         {QStringLiteral("PODAYS"), 7},

@@ -4,9 +4,11 @@
 
 #include "zarn/ip/EditPOCorrectCost.h"
 #include "zarn/ip/IPTree.h"
+#include "zarn/ip/POFactorPicks.h"
 #include "zarn/ip/SetIPDispatchDate.h"
 
 #include "zarn/acctpick/AcctPick.h"
+#include "zarn/base/Calc.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
@@ -28,6 +30,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -207,6 +210,7 @@ void TfrmEditPO::buildForm()
     dbgItems->dataSetModel()->setColumns({rs("ITEM"), rs("DESC"), rs("UOfM"), rs("QTY"), rs("ForSample"), rs("COST"),
                                           rs("EXTEND"), rs("Taxable"), rs("Status")});
     dbgItems->setEditing(true);
+    dbgItems->installEventFilter(this);
     const int lineWidths[] = {110, 260, 50, 70, 20, 70, 80, 45, 20};
     for (int c = 0; c < 9; ++c)
         dbgItems->setColumnTextWidth(c, lineWidths[c]);
@@ -657,6 +661,70 @@ void TfrmEditPO::actFindAgain()
         bbnFindAgain->setEnabled(false);
         ui::showMessage(ui::MessageKind::Info, 6077, LoadZarnResString(6077));
     }
+}
+
+bool TfrmEditPO::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dbgItems && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        bool taken = false;
+        ui::runGuarded([&] { taken = lineGridKey(key->key(), key->modifiers()); });
+        if (taken)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmEditPO::lineGridKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    // The grid's columns, as set when the page was built.
+    enum { cItem, cDesc, cUnit, cQty, cSample, cCost, cExtend, cTax, cStatus };
+    const QModelIndex at = dbgItems->currentIndex();
+    const int column = at.isValid() ? at.column() : cItem;
+    db::Table &lines = rules_->IPDet;
+    const auto goTo = [this](int row, int col) {
+        dbgItems->setCurrentIndex(dbgItems->model()->index(row, col));
+    };
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (column <= cUnit) {
+            goTo(at.row(), cQty);
+        } else if (column <= cSample) {
+            goTo(at.row(), cCost);
+        } else if (rules_->CanAddLine()) {
+            // A new line starts only once the one being typed is saved.
+            if (lines.state() != db::DataSetState::Browse)
+                lines.post();
+            actAdd();
+            goTo(dbgItems->model()->rowCount() - 1, cItem);
+        }
+        return true;
+    }
+    if (key == Qt::Key_Space && column == cSample) {
+        if (!lines.isEmpty() && !rules_->Posted() && rules_->IsStockOrder()) {
+            if (lines.state() == db::DataSetState::Browse)
+                lines.edit();
+            db::Field &sample = lines[QStringLiteral("ForSample")];
+            sample.setAsBoolean(!sample.asBoolean());
+        }
+        return true;
+    }
+    if (key == Qt::Key_F5 && (modifiers & Qt::ShiftModifier) && column == cQty) {
+        // The quantity typed in another of the item's units, converted to the line's.
+        if (lines.isEmpty() || rules_->Posted() || lines[QStringLiteral("ITEM")].asString().trimmed().isEmpty())
+            return true;
+        const double factor = lines[QStringLiteral("Factor")].asFloat();
+        double quantity = lines[QStringLiteral("QTY")].asFloat();
+        if (CallFactorCalc(lines[QStringLiteral("ITEM")].asString(), lines[QStringLiteral("UOfM")].asString(), quantity,
+                           factor == 0 ? 1.0 : factor)) {
+            if (lines.state() == db::DataSetState::Browse)
+                lines.edit();
+            lines[QStringLiteral("QTY")].setAsFloat(quantity);
+        }
+        return true;
+    }
+    if (key == Qt::Key_F5 && !rules_->Posted())
+        return CalcGridField(dbgItems, key, modifiers & ~Qt::ShiftModifier, false);
+    return false;
 }
 
 void TfrmEditPO::closeEvent(QCloseEvent *event)

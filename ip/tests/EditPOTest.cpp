@@ -351,6 +351,37 @@ TEST_F(EditPOShop, AChargeRefusesAccountsItMustNotUseAndBadCostsAndPresetsStopAt
     EXPECT_EQ(kept, (QStringList{"Freight", "Pallet"}));
 }
 
+// The demo's PopUp tie-back goes on a stock order of its vendor at the cost
+// typed on its line.
+TEST_F(EditPOShop, TheDemosPopUpItemIsOrderedAtTheCostTypedOnItsLine)
+{
+    struct Case {
+        const char *number, *typedCost;
+        double qty;
+        const char *extend;
+    };
+    const Case cases[] = {{"PO1", "12.50", 4, "50.00"}, {"PO2", "3.35", 3, "10.05"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        newOrder(c.number, "  2005");
+        line().append();
+        line()[rs("ITEM")].setText(QStringLiteral("CUR-TIEBACK-BR"));
+        EXPECT_EQ(line()[rs("UOfM")].asString().trimmed(), QStringLiteral("EACH"));
+        EXPECT_TRUE(line()[rs("COST")].isNull() || line()[rs("COST")].asMoney().isZero()) << "no cost of its own";
+        line()[rs("COST")].setAsMoney(m(c.typedCost));
+        line()[rs("QTY")].setAsFloat(c.qty);
+        line().post();
+        const QString po = QString(10 - int(qstrlen(c.number)), QLatin1Char(' ')) + QLatin1String(c.number);
+        const auto saved = [&](const char *f) {
+            return Money::fromDouble(
+                con().scalar(QStringLiteral("SELECT %1 FROM IPDet WHERE NUMBER = :N").arg(QLatin1String(f)), {{rs("N"), po}})
+                    .toDouble());
+        };
+        EXPECT_EQ(saved("COST"), m(c.typedCost));
+        EXPECT_EQ(saved("EXTEND"), m(c.extend));
+    }
+}
+
 TEST_F(EditPO, KillDeletesTheLinesChargesAndHeaderTogetherAndIsRefusedByLevelStateAndKind)
 {
     newOrder();
@@ -614,6 +645,107 @@ TEST_F(EditPOWindow, AnUnfinishedLineKeepsTheWindowOpenWithItsReasonAndAPostedOr
     EXPECT_TRUE(w.actCancelLineA->isEnabled());
     EXPECT_EQ(w.lblNumber->text(), QStringLiteral("P.O. # : 5001")) << "the header follows the order shown";
     shoot(w, QStringLiteral("posted"));
+}
+
+// The line grid's keys, pressed on the grid of the demo's unposted stock
+// order: Enter walks to the quantity, then the cost, then a new line; Space
+// on the sample column ticks and unticks it; F5 calculates the field.
+TEST_F(EditPOWindow, EnterWalksTheLineColumnsSpaceTicksTheSampleAndF5CalculatesTheQuantity)
+{
+    ip::TfrmEditPO w;
+    w.show();
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5002")));
+    ui::DBGrid *grid = w.dbgItems;
+    grid->setFocus();
+    QAbstractItemModel *model = grid->model();
+    const int lines = model->rowCount();
+    ASSERT_GT(lines, 0);
+    db::Table &line = w.Rules().IPDet;
+    // column of the cursor before Enter → after (item, description, unit,
+    // quantity, sample, cost)
+    const std::pair<int, int> walks[] = {{0, 3}, {1, 3}, {2, 3}, {3, 5}, {4, 5}};
+    for (const auto &[from, to] : walks) {
+        grid->setCurrentIndex(model->index(0, from));
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->currentIndex().column(), to) << "from column " << from;
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+    }
+
+    grid->setCurrentIndex(model->index(0, 4));
+    const bool sample = line[rs("ForSample")].asBoolean();
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(line[rs("ForSample")].asBoolean(), !sample);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(line[rs("ForSample")].asBoolean(), sample);
+    line.cancel();
+
+    const double qty = line[rs("QTY")].asFloat();
+    grid->setCurrentIndex(model->index(0, 3));
+    {
+        const ui::ScopedScriptedPrompter p(
+            {QStringLiteral("do btnTimes"), QStringLiteral("do btn2"), QStringLiteral("do btnEquals"), QStringLiteral("do btnPut")});
+        QTest::keyClick(grid, Qt::Key_F5);
+    }
+    EXPECT_DOUBLE_EQ(line[rs("QTY")].asFloat(), 2 * qty);
+    EXPECT_DOUBLE_EQ(model->index(0, 3).data(Qt::EditRole).toDouble(), 2 * qty) << "the cell shows the result";
+    {
+        // The factor calculator on Shift+F5, answered Cancel: the quantity stays.
+        const ui::ScopedScriptedPrompter p({QStringLiteral("cancel")});
+        QTest::keyClick(grid, Qt::Key_F5, Qt::ShiftModifier);
+        EXPECT_EQ(p->remaining(), 0) << "the calculator was shown";
+    }
+    EXPECT_DOUBLE_EQ(line[rs("QTY")].asFloat(), 2 * qty);
+    line.cancel();
+
+    // After the cost: a new line, the cursor on its item.
+    grid->setCurrentIndex(model->index(0, 5));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(model->rowCount(), lines + 1);
+    EXPECT_EQ(grid->currentIndex().row(), lines);
+    EXPECT_EQ(grid->currentIndex().column(), 0);
+    line.cancel();
+
+    // A posted order's grid adds no line and ticks nothing.
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5001")));
+    const int posted = model->rowCount();
+    grid->setCurrentIndex(model->index(0, 7));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(model->rowCount(), posted);
+    grid->setCurrentIndex(model->index(0, 4));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(line.state(), db::DataSetState::Browse);
+}
+
+// The demo's orders for a customer's document: the carpet cut three times,
+// each cut a line of one order, and blinds that arrived.
+TEST_F(EditPOWindow, TheDemosCutOrderAsksWhetherTheWholeLineGoesAndItsArrivedBlindsOfferCorrectCost)
+{
+    ip::TfrmEditPO w;
+    w.show();
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5009")));
+    EXPECT_EQ(w.dbgItems->model()->rowCount(), 3) << "one line a cut";
+    shoot(w, QStringLiteral("cuts"));
+    EXPECT_TRUE(w.actCancelLineA->isEnabled());
+    EXPECT_FALSE(w.actCorrectCostA->isEnabled()) << "nothing has arrived";
+    const auto cancelled = [&] {
+        return con().scalar(rs("SELECT COUNT(*) FROM IPDet WHERE NUMBER = '      5009' AND CANCELLED = TRUE")).toInt();
+    };
+    {
+        const ui::ScopedScriptedPrompter p({QStringLiteral("yes"), QStringLiteral("cancel")});
+        w.actCancelLineA->trigger();
+        EXPECT_EQ(iptest::IPFixture::shown(p), (QList<int>{14015, 14017})) << "the cut question follows the confirmation";
+    }
+    EXPECT_EQ(cancelled(), 0);
+    {
+        const ui::ScopedScriptedPrompter p({QStringLiteral("yes"), QStringLiteral("no")});
+        w.actCancelLineA->trigger();
+    }
+    EXPECT_EQ(cancelled(), 1) << "one cut off the document line";
+    EXPECT_EQ(con().scalar(rs("SELECT COUNT(*) FROM ItemCuts WHERE Number = '    7001'")).toInt(), 2);
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5010")));
+    EXPECT_EQ(w.dbgItems->model()->rowCount(), 1);
+    EXPECT_TRUE(w.actCorrectCostA->isEnabled()) << "arrived, no supplier invoice yet";
+    shoot(w, QStringLiteral("arrived"));
 }
 
 } // namespace

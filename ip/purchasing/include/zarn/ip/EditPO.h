@@ -90,9 +90,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildForm();
+    // The line grid's own keys; true when the key was taken.
+    bool lineGridKey(int key, Qt::KeyboardModifiers modifiers);
     void pageChanging(int to);
     void refreshHeader();
     void refreshList();
