@@ -14,16 +14,7 @@
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/ui/Prompt.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHash>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTextEdit>
-#include <QVBoxLayout>
 
 namespace zarn::ap {
 
@@ -37,7 +28,7 @@ QString rs(const char *text)
 
 constexpr int kPayablesTable = 1012;
 constexpr int kReportFailed = 6005;
-constexpr int kNothingToPurge = 5175, kPurgeNow = 5176, kPurging = 5177, kSearching = 5000, kPreparing = 5001;
+constexpr int kPreparing = 5001;
 
 // A reference stays while any of its rows is dated on or after the cut-off
 // or carries a balance (or lacks either).
@@ -58,14 +49,6 @@ const TAligns &aligns()
     static const TAligns a{taRightJustify, taCenter,   taLeftJustify,  taRightJustify, taCenter,
                            taCenter,       taLeftJustify, taRightJustify, taRightJustify};
     return a;
-}
-
-QPushButton *button(const char *name, int caption)
-{
-    auto *b = new QPushButton(LoadZarnResString(caption));
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace purge
@@ -203,106 +186,18 @@ bool RunAPPurgeReport(const QStringList &references, const QDate &cutOff)
     return report.RunReportB();
 }
 
-TfrmAPPurge::TfrmAPPurge(QWidget *parent) : QDialog(parent)
+TfrmAPPurge::TfrmAPPurge(QWidget *parent)
+    : TPurgeDialog({rs("frmAPPurge"), rs("Accounts Payable Invoice Purge"), rs("memWarning")}, parent)
 {
-    setObjectName(rs("frmAPPurge"));
-    setWindowTitle(rs("Accounts Payable Invoice Purge"));
-    memWarning = new QTextEdit;
-    memWarning->setObjectName(rs("memWarning"));
-    memWarning->setReadOnly(true);
-    memWarning->setHtml(rs("<p style=\"color:red; font-family:Arial; font-size:14pt; font-weight:bold\">%1</p>"
-                           "<p style=\"font-family:Arial; font-size:8pt\">%2</p>"
-                           "<p style=\"font-family:Arial; font-size:8pt\"><b>%3</b> %4</p>")
-                            .arg(LoadZarnResString(5171).toHtmlEscaped(), LoadZarnResString(5172).toHtmlEscaped(),
-                                 LoadZarnResString(5173).toHtmlEscaped(), LoadZarnResString(5174).toHtmlEscaped()));
-    memWarning->setMaximumHeight(120);
-    auto *cut = new QGroupBox(rs("Cut Off Date"));
-    auto *cutLay = new QHBoxLayout(cut);
-    edDate = new QLineEdit(QDate(QDate::currentDate().year(), 1, 1).toString(db::shortDateFormat()));
-    edDate->setObjectName(rs("edDate"));
-    auto *label = new QLabel(rs("Date :"));
-    label->setBuddy(edDate);
-    cutLay->addWidget(label);
-    cutLay->addWidget(edDate);
-    auto *options = new QGroupBox(rs("Options"));
-    auto *optLay = new QVBoxLayout(options);
-    ckbShowReport = new QCheckBox(rs("Show Report of Invoices"));
-    ckbShowReport->setObjectName(rs("ckbShowReport"));
-    ckbShowReport->setChecked(true);
-    optLay->addWidget(ckbShowReport);
-    bbnPick = button("bbnPick", 2002);
-    bbnOK = button("bbnOK", 2000);
-    bbnCancel = button("bbnCancel", 2001);
-    bbnHelp = button("bbnHelp", 2003);
-    bbnPick->setEnabled(false);
-    bbnHelp->setEnabled(false);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {bbnPick, bbnOK, bbnCancel, bbnHelp})
-        buttons->addWidget(b);
-    auto *lay = new QVBoxLayout(this);
-    lay->addWidget(memWarning);
-    lay->addWidget(cut);
-    lay->addWidget(options);
-    lay->addLayout(buttons);
-
-    connect(edDate, &QLineEdit::textChanged, this, [this] { bbnOK->setEnabled(!edDate->text().trimmed().isEmpty()); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now != bbnPick)
-            bbnPick->setEnabled(now == edDate);
-    });
-    connect(bbnPick, &QPushButton::clicked, this, [this] {
-        ui::runGuarded([this] {
-            const QDate d = PickCalendar2(edDate->text());
-            if (d.isValid())
-                edDate->setText(d.toString(db::shortDateFormat()));
-        });
-    });
-    connect(bbnOK, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { ok(); }); });
-    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    CenterFormOnScreen(this);
 }
 
-bool TfrmAPPurge::dateValid()
-{
-    if (QDate::fromString(edDate->text().trimmed(), db::shortDateFormat()).isValid())
-        return true;
-    edDate->setFocus();
-    edDate->selectAll();
-    throw EZarnException(6023, {}, {db::shortDateFormat().toUpper()});
-}
+QStringList TfrmAPPurge::Candidates(db::Connection &con, const QDate &cutOff) { return APPurgeCandidates(con, cutOff); }
 
-void TfrmAPPurge::ok()
+void TfrmAPPurge::Report(const QStringList &references, const QDate &cutOff) { RunAPPurgeReport(references, cutOff); }
+
+void TfrmAPPurge::Purge(db::Connection &con, const QStringList &references, const QDate &cutOff)
 {
-    dateValid();
-    const QDate cutOff = QDate::fromString(edDate->text().trimmed(), db::shortDateFormat());
-    db::Connection &con = *dmSys()->MainCon();
-    PleaseWait(LoadZarnResString(kSearching));
-    QStringList refs;
-    try {
-        refs = APPurgeCandidates(con, cutOff);
-    } catch (...) {
-        PleaseWaitEnd();
-        throw;
-    }
-    PleaseWaitEnd();
-    if (refs.isEmpty()) {
-        ui::showMessage(ui::MessageKind::Info, kNothingToPurge, LoadZarnResString(kNothingToPurge));
-        accept();
-        return;
-    }
-    if (ckbShowReport->isChecked())
-        RunAPPurgeReport(refs, cutOff);
-    if (ui::confirm(kPurgeNow, LoadZarnResString(kPurgeNow))) {
-        PleaseWait(LoadZarnResString(kPurging));
-        try {
-            PurgeAPInvoices(con, refs, cutOff);
-        } catch (...) {
-            PleaseWaitEnd();
-            throw;
-        }
-        PleaseWaitEnd();
-    }
-    accept();
+    PurgeAPInvoices(con, references, cutOff);
 }
 
 void OpenAPPurge()

@@ -13,16 +13,7 @@
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/ui/Prompt.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHash>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTextEdit>
-#include <QVBoxLayout>
 
 namespace zarn::ar {
 
@@ -33,7 +24,7 @@ QString pr(const char *text) { return QString::fromLatin1(text); }
 constexpr int kReceivablesTable = 1028;
 constexpr int kInUse = 6115;
 constexpr int kReportFailed = 6005;
-constexpr int kNothingToPurge = 5175, kPurgeNow = 5176, kPurging = 5177, kSearching = 5000, kPreparing = 5001;
+constexpr int kPreparing = 5001;
 
 // Each reference once: one main row of balance 0 before the cut-off is
 // enough, and none of its rows may be dated on or after it or carry a
@@ -194,102 +185,18 @@ bool RunARPurgeReport(const QStringList &references, const QDate &cutOff)
     return report.RunReportB();
 }
 
-TfrmARPurge::TfrmARPurge(QWidget *parent) : QDialog(parent)
+TfrmARPurge::TfrmARPurge(QWidget *parent)
+    : TPurgeDialog({pr("frmARPurge"), pr("Accounts Receivable Invoice Purge"), pr("reWarning"), 130, true, true}, parent)
 {
-    setObjectName(pr("frmARPurge"));
-    setWindowTitle(pr("Accounts Receivable Invoice Purge"));
-    reWarning = new QTextEdit;
-    reWarning->setObjectName(pr("reWarning"));
-    reWarning->setReadOnly(true);
-    reWarning->setHtml(pr("<p style=\"color:red; font-family:Arial; font-size:14pt; font-weight:bold\">%1</p><p></p>"
-                          "<p style=\"font-family:Arial; font-size:8pt\">%2</p>"
-                          "<p style=\"font-family:Arial; font-size:8pt\"><b>%3</b> %4</p>")
-                           .arg(LoadZarnResString(5171).toHtmlEscaped(), LoadZarnResString(5172).toHtmlEscaped(),
-                                LoadZarnResString(5173).toHtmlEscaped(), LoadZarnResString(5174).toHtmlEscaped()));
-    reWarning->setMaximumHeight(130);
-    auto *cut = new QGroupBox(pr("Cut Off Date"));
-    auto *cutRow = new QHBoxLayout(cut);
-    edDate = new QLineEdit(QDate(QDate::currentDate().year(), 1, 1).toString(db::shortDateFormat()));
-    edDate->setObjectName(pr("edDate"));
-    auto *label = new QLabel(pr("Date :"));
-    label->setBuddy(edDate);
-    cutRow->addWidget(label);
-    cutRow->addWidget(edDate);
-    auto *options = new QGroupBox(pr("Options"));
-    auto *optionRows = new QVBoxLayout(options);
-    ckbShowReport = new QCheckBox(pr("Show Report of Invoices"));
-    ckbShowReport->setObjectName(pr("ckbShowReport"));
-    ckbShowReport->setChecked(true);
-    optionRows->addWidget(ckbShowReport);
-    const auto button = [](const char *name, int caption) {
-        auto *b = new QPushButton(LoadZarnResString(caption));
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    bbnPick = button("bbnPick", 2002);
-    bbnOK = button("bbnOK", 2000);
-    bbnCancel = button("bbnCancel", 2001);
-    bbnHelp = button("bbnHelp", 2003);
-    bbnPick->setEnabled(false);
-    bbnHelp->setEnabled(false);
-    auto *side = new QVBoxLayout;
-    for (QPushButton *b : {bbnOK, bbnCancel, bbnPick, bbnHelp})
-        side->addWidget(b);
-    side->addStretch(1);
-    auto *body = new QVBoxLayout;
-    body->addWidget(reWarning);
-    body->addWidget(cut);
-    body->addWidget(options);
-    auto *outer = new QHBoxLayout(this);
-    outer->addLayout(body, 1);
-    outer->addLayout(side);
-
-    connect(edDate, &QLineEdit::textChanged, this, [this] { bbnOK->setEnabled(!edDate->text().trimmed().isEmpty()); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now != bbnPick)
-            bbnPick->setEnabled(now == edDate);
-    });
-    connect(bbnPick, &QPushButton::clicked, this, [this] {
-        ui::runGuarded([this] {
-            const QDate d = PickCalendar2(edDate->text());
-            if (d.isValid())
-                edDate->setText(d.toString(db::shortDateFormat()));
-        });
-    });
-    connect(bbnOK, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnOKClick(); }); });
-    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    CenterFormOnScreen(this);
 }
 
-void TfrmARPurge::bbnOKClick()
+QStringList TfrmARPurge::Candidates(db::Connection &con, const QDate &cutOff) { return ARPurgeCandidates(con, cutOff); }
+
+void TfrmARPurge::Report(const QStringList &references, const QDate &cutOff) { RunARPurgeReport(references, cutOff); }
+
+void TfrmARPurge::Purge(db::Connection &con, const QStringList &references, const QDate &cutOff)
 {
-    const QDate cutOff = QDate::fromString(edDate->text().trimmed(), db::shortDateFormat());
-    if (!cutOff.isValid()) {
-        edDate->setFocus();
-        edDate->selectAll();
-        throw EZarnException(6023, {}, {db::shortDateFormat().toUpper()});
-    }
-    db::Connection &con = *dmSys()->MainCon();
-    QStringList refs;
-    {
-        PleaseWait(LoadZarnResString(kSearching));
-        const auto ended = qScopeGuard([] { PleaseWaitEnd(); });
-        refs = ARPurgeCandidates(con, cutOff);
-    }
-    if (refs.isEmpty()) {
-        ui::showMessage(ui::MessageKind::Info, kNothingToPurge, LoadZarnResString(kNothingToPurge));
-        accept();
-        return;
-    }
-    if (ckbShowReport->isChecked())
-        RunARPurgeReport(refs, cutOff);
-    if (ui::confirm(kPurgeNow, LoadZarnResString(kPurgeNow))) {
-        PleaseWait(LoadZarnResString(kPurging));
-        const auto ended = qScopeGuard([] { PleaseWaitEnd(); });
-        PurgeReferences(con, refs, cutOff);
-    }
-    accept();
+    PurgeReferences(con, references, cutOff);
 }
 
 void ShowARPurge()

@@ -11,16 +11,12 @@
 // transaction the references that are still candidates inside it, and gives
 // the space back.
 
+#include "zarn/ap/PurgeDialog.h"
 #include "zarn/base/KvoRept.h"
 
 #include <QDate>
-#include <QDialog>
 #include <QStringList>
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
 
 namespace zarn::db {
 class Connection;
@@ -50,19 +46,15 @@ private:
     QDate cutOff_;
 };
 
-class TfrmAPPurge : public QDialog {
+class TfrmAPPurge : public TPurgeDialog {
     Q_OBJECT
 public:
     explicit TfrmAPPurge(QWidget *parent = nullptr);
 
-    QTextEdit *memWarning = nullptr;
-    QLineEdit *edDate = nullptr;
-    QCheckBox *ckbShowReport = nullptr;
-    QPushButton *bbnPick = nullptr, *bbnOK = nullptr, *bbnCancel = nullptr, *bbnHelp = nullptr;
-
-private:
-    bool dateValid();
-    void ok();
+protected:
+    QStringList Candidates(db::Connection &con, const QDate &cutOff) override;
+    void Report(const QStringList &references, const QDate &cutOff) override;
+    void Purge(db::Connection &con, const QStringList &references, const QDate &cutOff) override;
 };
 
 // The main menu's entry: the dialog, modally.

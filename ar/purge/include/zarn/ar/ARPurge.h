@@ -12,16 +12,12 @@
 // delete runs in one unit of work that checks each reference again inside
 // it, and the space is given back.
 
+#include "zarn/ap/PurgeDialog.h"
 #include "zarn/base/KvoRept.h"
 
 #include <QDate>
-#include <QDialog>
 #include <QStringList>
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
 
 namespace zarn::db {
 class Connection;
@@ -51,17 +47,15 @@ private:
 // The purge report of the references; true when an output finished.
 bool RunARPurgeReport(const QStringList &references, const QDate &cutOff);
 
-class TfrmARPurge : public QDialog {
+class TfrmARPurge : public ap::TPurgeDialog {
     Q_OBJECT
 public:
     explicit TfrmARPurge(QWidget *parent = nullptr);
 
-    QTextEdit *reWarning = nullptr;
-    QLineEdit *edDate = nullptr;
-    QCheckBox *ckbShowReport = nullptr;
-    QPushButton *bbnPick = nullptr, *bbnOK = nullptr, *bbnCancel = nullptr, *bbnHelp = nullptr;
-
-    void bbnOKClick();
+protected:
+    QStringList Candidates(db::Connection &con, const QDate &cutOff) override;
+    void Report(const QStringList &references, const QDate &cutOff) override;
+    void Purge(db::Connection &con, const QStringList &references, const QDate &cutOff) override;
 };
 
 void ShowARPurge();
