@@ -253,6 +253,25 @@ bool TWizardDM::HasStage(int stage) const
     return makers_.count(stage) > 0 || WizardStageRegistered(stage);
 }
 
+bool TWizardDM::ChoiceAvailable(int choice) const
+{
+    switch (choice) {
+    case rcStock:
+    case rcStockBackOrder:
+        return HasStage(wsStock);
+    case rcMulti:
+    case rcMultiBackOrder:
+        return HasStage(wsMulti);
+    case rcCustomer:
+    case rcCustomerBackOrder:
+        return HasStage(wsCustomer);
+    case rcAny:
+        return HasStage(wsStock) && HasStage(wsCustomer) && HasStage(wsMulti);
+    default:
+        return false;
+    }
+}
+
 std::unique_ptr<TWizardStage> TWizardDM::makeStage(int stage, TWizardData &data)
 {
     const auto own = makers_.find(stage);

@@ -237,6 +237,9 @@ public:
     // Makers for this data module only, in place of the registered ones.
     void SetStageMaker(int stage, TWizardStageMaker maker);
     bool HasStage(int stage) const;
+    // Whether stage-one choice `choice` can go on: its stage two is there
+    // ("Any" needs all three).
+    bool ChoiceAvailable(int choice) const;
     // The stage the loop shows now (for stages that want to know).
     int CurrentStage() const { return stage_; }
 
