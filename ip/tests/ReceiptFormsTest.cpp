@@ -214,9 +214,18 @@ TEST_F(ReceiptForms, TheRollPickHidesEmptyRollsUntilZeroStockIsTickedAndFindsPer
     pick->CallSetSQL();
     EXPECT_EQ(pick->qryList_->recordCount(), all - 1) << "the empty roll hidden";
     pick->ckbZeroStock->setChecked(true);
-    pick->edFind->setText(rs("0%"));
+    const struct {
+        const char *find;
+        qint64 rows;
+    } finds[] = {{"100%", 1}, {"6%M", 0}, {"Y_1", 0}, {"EMPTY", 1}};
+    for (const auto &f : finds) {
+        SCOPED_TRACE(f.find);
+        pick->edFind->setText(QLatin1String(f.find));
+        pick->CallSetSQL();
+        EXPECT_EQ(pick->qryList_->recordCount(), f.rows) << "\"%\" and \"_\" match themselves";
+    }
+    pick->edFind->setText(rs("100%"));
     pick->CallSetSQL();
-    EXPECT_EQ(pick->qryList_->recordCount(), 1) << "only the description with 0%";
     shoot(*pick, rs("receipt-pickroll"));
 }
 

@@ -577,6 +577,37 @@ TEST_F(ReceiptWizard, TwoCustomerLinesSharingARollNameItOnceAndTheReturnEndsAsAR
     }
 }
 
+// ---- the demo shop -------------------------------------------------------------
+
+TEST_F(ReceiptWizard, TheDemoShopHoldsOrdersToReceiveInEveryMode)
+{
+    ValidateReceiptPOForChoice(wiz, poKey("5001"), rcStock, false);
+    ValidateReceiptPOForChoice(wiz, poKey("5011"), rcStock, false);
+    ValidateReceiptPOForChoice(wiz, poKey("5009"), rcCustomer, false);
+    ValidateReceiptPOForChoice(wiz, poKey("5005"), rcStockBackOrder, true);
+    try {
+        ValidateReceiptPOForChoice(wiz, poKey("5008"), rcStock, false);
+        ADD_FAILURE() << "the cancelled order";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6094) << "never posted";
+    }
+    wiz.StageOne.PONumber = poKey("5011");
+    wiz.LoadStockLines();
+    ASSERT_EQ(wiz.StageTwoStock.LineCount(), 1);
+    EXPECT_EQ(wiz.ItemTypeOf(wiz.StageTwoStock.Line(0).Item), 5) << "a stock item";
+    wiz.StageOne.PONumber = poKey("5005");
+    wiz.StageOne.BackOrder = true;
+    wiz.LoadStockLines();
+    ASSERT_EQ(wiz.StageTwoStock.LineCount(), 1);
+    EXPECT_EQ(wiz.StageTwoStock.Line(0).RealQty, Money(15)) << "40 ordered, 25 received";
+    wiz.StageOne.PONumber = poKey("5009");
+    wiz.StageOne.BackOrder = false;
+    wiz.StageOne.POKind = 1;
+    wiz.LoadCustomerLines();
+    ASSERT_EQ(wiz.StageTwoCust.LineCount(), 1);
+    EXPECT_EQ(wiz.StageTwoCust.Line(0).CutCount(), 3);
+}
+
 // ---- one order, one workstation ------------------------------------------------
 
 TEST_F(ReceiptRun, ASecondWorkstationIsRefusedTheOrderThisOneReceivesAndGoesOnOnceItIsLetGo)
