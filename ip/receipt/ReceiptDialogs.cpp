@@ -673,7 +673,13 @@ void TfrmWizardSplitCuts::MoveCuts()
     db::Connection &main = *sys.MainCon();
     // The record number is taken before the unit of work begins.
     const double newRecord = TSysNumbers(sys).NextLineRecordNo(docType_, number_);
-    const QVariantList line = main.row(
+    auto con = main.clone();
+    con->setUserName(ds("Program"));
+    db::Transaction tx(*con);
+    // The line is read inside the unit of work; its update below is guarded
+    // by the quantity read here, so a change made meanwhile elsewhere fails
+    // the split instead of being overwritten.
+    const QVariantList line = con->row(
         ds("SELECT ITEM, \"DESC\", TAXABLE, TaxableBuy, ParentVend, POSTATUS, PONUMBER, DspUnitOfM, RRP, DspFactor, "
            "Discount, ItemLoc, OnSale, SaleDate, Rounding, PRICE, COST, SALESCOST, QTYSHIP FROM OEDET "
            "WHERE NUMBER = :N AND TYPE = :T AND RECORDNO = :R"),
@@ -681,9 +687,6 @@ void TfrmWizardSplitCuts::MoveCuts()
     if (line.isEmpty())
         throw EZarnException(6006, {161});
     const auto money = [](const QVariant &v) { return Money::fromDouble(v.toDouble()); };
-    auto con = main.clone();
-    con->setUserName(ds("Program"));
-    db::Transaction tx(*con);
     Money moved;
     for (int i = 0; i < ticked_.Count(); ++i)
         moved += Money::fromDouble(
@@ -718,15 +721,19 @@ void TfrmWizardSplitCuts::MoveCuts()
     posting::TSQLLines lines;
     lines.AddSQL(insert);
     const Money left = RoundTo2DP(money(line[18]) - moved);
-    lines.AddSQL(ds("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
+    lines.AddSQL(ds("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R "
+                    "AND QtyShip = :Old"),
                  {{ds("Q"), left.toDouble()},
                   {ds("E"), QVariant::fromValue(RoundTo2DP(price.multipliedBy(left.toDouble())))},
                   {ds("N"), number_},
                   {ds("T"), docType_},
-                  {ds("R"), recordNo_}});
+                  {ds("R"), recordNo_},
+                  {ds("Old"), line[18]}});
     for (int i = 0; i < ticked_.Count(); ++i) {
-        lines.AddSQL(ds("UPDATE ItemCuts SET ParentRec = :P WHERE CutID = :C"),
-                     {{ds("P"), newRecord}, {ds("C"), ticked_.Get(i)}});
+        // Only a cut still on the line moves.
+        lines.AddSQL(ds("UPDATE ItemCuts SET ParentRec = :P WHERE CutID = :C AND Number = :N AND Type = :T AND ParentRec = :R"),
+                     {{ds("P"), newRecord}, {ds("C"), ticked_.Get(i)}, {ds("N"), number_}, {ds("T"), docType_},
+                      {ds("R"), recordNo_}});
         // A multi order's line follows its cut onto the new line.
         if (kind_ == QLatin1String("M"))
             lines.AddSQL(ds("UPDATE IPDet SET PORecordNo = :P WHERE CUTID = :C"),

@@ -180,6 +180,8 @@ TfrmWizardStage1::TfrmWizardStage1(TWizardDM &dm, TWizardStageOne &data, QWidget
     bbnNext = button(this, "bbnNext", 2040);
     bbnCancel = button(this, "bbnCancel", 2001);
     bbnPick->setEnabled(false);
+    // Pressing it must not take the focus from the entry it picks for.
+    bbnPick->setFocusPolicy(Qt::NoFocus);
     bbnHelp->setEnabled(false);
     buttons->addWidget(bbnPick);
     buttons->addWidget(bbnClear);

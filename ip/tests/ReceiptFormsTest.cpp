@@ -10,6 +10,7 @@
 #include "zarn/ip/ReceiptWizardForms.h"
 #include "zarn/ui/DataControls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -116,6 +117,28 @@ TEST_F(ReceiptForms, AChoiceWithoutItsStageTwoIsDisabledAndTheBackOrderEntryFoll
     EXPECT_FALSE(w.dbeCustID->isEnabled());
     EXPECT_EQ(w.dbeBackNo->text(), rs("5005"));
     EXPECT_TRUE(w.lblInvDsp->isHidden()) << "no document information for a stock choice";
+}
+
+TEST_F(ReceiptForms, PickFillsTheFocusedEntryFromTheListOfItsChoice)
+{
+    ui::ScopedScriptedPrompter p({rs("pick 5011")});
+    TfrmWizardStage1 w(wiz, wiz.StageOne);
+    w.LoadStage();
+    w.typeChoices[rcStock]->click();
+    EXPECT_FALSE(w.dbeCustID->isEnabled()) << "no customer for a stock receipt";
+    EXPECT_TRUE(w.lblInvDsp->isHidden());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.dbePONO->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w.dbePONO);
+    EXPECT_TRUE(w.bbnPick->isEnabled()) << "on while an entry has the focus";
+    w.bbnPickClick();
+    EXPECT_EQ(w.Source()[rs("PONO")].asString(), key("5011", 10));
+    EXPECT_EQ(w.lblPODsp->text(), rs("5011"));
+    w.bbnClear->click();
+    EXPECT_TRUE(w.Source()[rs("PONO")].isNull());
+    EXPECT_FALSE(w.bbnNext->isEnabled());
 }
 
 TEST_F(ReceiptForms, TheReviewListsTheStockLinesOfTheDemoOrder)
@@ -262,21 +285,33 @@ TEST_F(ReceiptSplitCuts, MovingTwoOfThreeCutsMakesANewLineOfTheirQuantityAndAllT
 
 TEST_F(ReceiptSplitCuts, AFailingStatementSaysSoAndChangesNothing)
 {
-    ui::ScopedScriptedPrompter p({rs("yes"), rs("ok")});
-    TfrmWizardSplitCuts d(nullptr, Money(1), 1, rs("P"), key("7001", 8), rs("O"));
-    d.ToggleCut(0);
-    d.ToggleCut(1);
-    // A cut gone behind the dialog's back: its move changes no row.
-    const double gone = con().scalar(rs("SELECT MIN(CutID) FROM ItemCuts WHERE Number = :N"), {{rs("N"), key("7001", 8)}}).toDouble();
-    con().execute(rs("UPDATE ItemCuts SET Number = 'ELSEWHR' WHERE CutID = :C"), {{rs("C"), gone}});
-    con().execute(rs("UPDATE ItemCuts SET CutID = 99999 WHERE CutID = :C"), {{rs("C"), gone}});
-    d.bbnOKClick();
-    EXPECT_NE(d.result(), QDialog::Accepted) << "stays open";
-    ASSERT_FALSE(p->records().isEmpty());
-    EXPECT_TRUE(p->records().last().text.startsWith(rs("Unable to split Detail line."))) << qPrintable(p->records().last().text);
-    EXPECT_DOUBLE_EQ(qtyShip(), 30.0);
-    EXPECT_EQ(cutsOn(2), 0);
-    EXPECT_EQ(con().scalar(rs("SELECT COUNT(*) FROM OEDET WHERE NUMBER = :N"), {{rs("N"), key("7001", 8)}}).toInt(), 1);
+    // What another program changes behind the open dialog: each makes one
+    // statement of the move change no row.
+    const struct {
+        const char *what, *sql, *undo;
+        double qtyShip;
+    } cases[] = {
+        {"a ticked cut renumbered", "UPDATE ItemCuts SET CutID = 99999 WHERE CutID = 9101",
+         "UPDATE ItemCuts SET CutID = 9101 WHERE CutID = 99999", 30},
+        {"a ticked cut moved to another line", "UPDATE ItemCuts SET ParentRec = 7 WHERE CutID = 9102",
+         "UPDATE ItemCuts SET ParentRec = 1 WHERE CutID = 9102", 30},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::ScopedScriptedPrompter p({rs("yes"), rs("ok")});
+        TfrmWizardSplitCuts d(nullptr, Money(1), 1, rs("P"), key("7001", 8), rs("O"));
+        d.ToggleCut(0);
+        d.ToggleCut(1);
+        con().execute(QLatin1String(c.sql));
+        d.bbnOKClick();
+        EXPECT_NE(d.result(), QDialog::Accepted) << "stays open";
+        ASSERT_FALSE(p->records().isEmpty());
+        EXPECT_TRUE(p->records().last().text.startsWith(rs("Unable to split Detail line."))) << qPrintable(p->records().last().text);
+        EXPECT_DOUBLE_EQ(qtyShip(), c.qtyShip);
+        EXPECT_EQ(cutsOn(2), 0);
+        EXPECT_EQ(con().scalar(rs("SELECT COUNT(*) FROM OEDET WHERE NUMBER = :N"), {{rs("N"), key("7001", 8)}}).toInt(), 1);
+        con().execute(QLatin1String(c.undo));
+    }
 }
 
 TEST_F(ReceiptForms, TheWarningListAsksWhetherToGoOn)
