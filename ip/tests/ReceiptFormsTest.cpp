@@ -141,6 +141,45 @@ TEST_F(ReceiptForms, PickFillsTheFocusedEntryFromTheListOfItsChoice)
     EXPECT_FALSE(w.bbnNext->isEnabled());
 }
 
+// Stage one and the review as the user works them, the stages between
+// scripted: the demo's stock order chosen by typing, the review read, Prev
+// back to stage two, then on to the end.
+TEST_F(ReceiptForms, TheWizardRunsFromTheTypedOrderThroughTheReviewWithTheRealForms)
+{
+    InstallReceiptWizardForms();
+    QStringList trail;
+    struct Scripted : TWizardStage {
+        Scripted(QStringList &trail, QString name, TWizardResult answer) : trail(trail), name(std::move(name)), answer(answer) {}
+        TWizardResult Execute() override
+        {
+            trail << name;
+            return answer;
+        }
+        QStringList &trail;
+        QString name;
+        TWizardResult answer;
+    };
+    wiz.SetStageMaker(wsStock, [&trail](TWizardDM &dm, TWizardData &) {
+        EXPECT_EQ(dm.HeldPO(), key("5001", 10));
+        EXPECT_EQ(dm.StageTwoStock.LineCount(), 1);
+        return std::make_unique<Scripted>(trail, rs("stock"), wrNext);
+    });
+    int receipts = 0;
+    wiz.SetStageMaker(wsReceipt, [&trail, &receipts](TWizardDM &, TWizardData &) {
+        return std::make_unique<Scripted>(trail, rs("receipt"), ++receipts == 1 ? wrDone : wrCancel);
+    });
+    ui::ScopedScriptedPrompter p({rs("do rgType1"), rs("focus dbePONO"), rs("type 5001"), rs("do bbnNext"),
+                                  rs("do bbnPrev"), rs("do bbnNext")});
+    wiz.Run();
+    EXPECT_EQ(trail.join(QLatin1Char(' ')), rs("stock stock receipt"));
+    EXPECT_EQ(wiz.StageOne.TypeChoice, int(rcStock));
+    EXPECT_EQ(wiz.StageOne.PONumber, key("5001", 10));
+    EXPECT_TRUE(wiz.HeldPO().isEmpty());
+    EXPECT_EQ(p->remaining(), 0);
+    RegisterWizardStage(wsSelect, {});
+    RegisterWizardStage(wsReview, {});
+}
+
 TEST_F(ReceiptForms, TheReviewListsTheStockLinesOfTheDemoOrder)
 {
     wiz.StageOne.PONumber = key("5001", 10);
@@ -153,6 +192,16 @@ TEST_F(ReceiptForms, TheReviewListsTheStockLinesOfTheDemoOrder)
     shoot(w, rs("receipt-review"));
     w.bbnPrev->click();
     EXPECT_EQ(w.WizardResult(), wrBack);
+
+    wiz.StageOne.PONumber = key("5009", 10);
+    wiz.StageOne.POKind = 1;
+    wiz.LoadCustomerLines();
+    TfrmWizardStage3 c(wiz, wiz.StageTwoCust);
+    c.LoadStage();
+    ASSERT_GT(c.lbToDo->count(), 3);
+    EXPECT_EQ(c.lbToDo->item(0)->text(), FormatZarnMessage(14077, {rs("Harbour Nylon Cut Pile 3.66m Navy")}));
+    EXPECT_FALSE(c.lbToDo->findItems(FormatZarnMessage(14096, {rs("Roll No # 1")}), Qt::MatchExactly).isEmpty());
+    shoot(c, rs("receipt-review-customer"));
 }
 
 TEST_F(ReceiptForms, TheQuantityDifferenceDialogRefusesWhatItsActionCannotTake)
@@ -281,6 +330,18 @@ TEST_F(ReceiptSplitCuts, MovingTwoOfThreeCutsMakesANewLineOfTheirQuantityAndAllT
     EXPECT_EQ(cutsOn(2), 2);
     EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT QTYSHIP FROM OEDET WHERE NUMBER = :N AND RECORDNO = 2"), {{rs("N"), key("7001", 8)}}).toDouble(),
                      20.0);
+}
+
+TEST_F(ReceiptSplitCuts, OnAMultiOrderThePurchaseOrderLinesOfTheMovedCutsFollowThemToTheNewLine)
+{
+    ui::ScopedScriptedPrompter p({rs("yes")});
+    TfrmWizardSplitCuts d(nullptr, Money(1), 1, rs("M"), key("7001", 8), rs("O"));
+    d.ToggleCut(0);
+    d.bbnOKClick();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(con().scalar(rs("SELECT PORecordNo FROM IPDet WHERE CUTID = 9101")).toInt(), 2);
+    EXPECT_TRUE(con().scalar(rs("SELECT PORecordNo FROM IPDet WHERE CUTID = 9102")).isNull());
+    EXPECT_DOUBLE_EQ(qtyShip(), 20.0);
 }
 
 TEST_F(ReceiptSplitCuts, AFailingStatementSaysSoAndChangesNothing)
