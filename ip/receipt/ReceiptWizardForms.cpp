@@ -119,7 +119,7 @@ TfrmWizardStage1::TfrmWizardStage1(TWizardDM &dm, TWizardStageOne &data, QWidget
     }
     connect(typeButtons, &QButtonGroup::idClicked, this, [this](int id) {
         choice_ = id;
-        rgTypeClick();
+        ui::runGuarded([this] { rgTypeClick(); });
     });
     upper->addWidget(rgType);
 
@@ -190,9 +190,10 @@ TfrmWizardStage1::TfrmWizardStage1(TWizardDM &dm, TWizardStageOne &data, QWidget
     buttons->addWidget(bbnNext);
     buttons->addWidget(bbnCancel);
     top->addLayout(buttons);
-    connect(bbnPick, &QPushButton::clicked, this, &TfrmWizardStage1::bbnPickClick);
-    connect(bbnClear, &QPushButton::clicked, this, &TfrmWizardStage1::bbnClearClick);
-    connect(bbnNext, &QPushButton::clicked, this, &TfrmWizardStage1::bbnNextClick);
+    // A failure (a pick's list, a table) is shown and the stage stays open.
+    connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPickClick(); }); });
+    connect(bbnClear, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnClearClick(); }); });
+    connect(bbnNext, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnNextClick(); }); });
     connect(bbnCancel, &QPushButton::clicked, this, [this] { finish(wrCancel); });
 
     typeChoices[choice_]->setChecked(true);
