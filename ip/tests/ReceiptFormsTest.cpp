@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace zarn;
 using namespace zarn::ip;
@@ -139,6 +140,24 @@ TEST_F(ReceiptForms, PickFillsTheFocusedEntryFromTheListOfItsChoice)
     w.bbnClear->click();
     EXPECT_TRUE(w.Source()[rs("PONO")].isNull());
     EXPECT_FALSE(w.bbnNext->isEnabled());
+
+    // Enter in a filled entry moves on: the customer's to the order entry of
+    // a customer receipt, the order's to Next.
+    w.typeChoices[rcCustomer]->click();
+    QApplication::setActiveWindow(&w);
+    w.dbeCustID->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w.dbeCustID);
+    QTest::keyClicks(w.dbeCustID, rs("1001"));
+    QTest::keyClick(w.dbeCustID, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.dbePONO);
+    EXPECT_EQ(w.Source()[rs("CustID")].asString(), key("1001", 6)) << "stored on leaving";
+    QTest::keyClicks(w.dbePONO, rs("5009"));
+    QTest::keyClick(w.dbePONO, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.bbnNext);
+    EXPECT_EQ(w.Source()[rs("PONO")].asString(), key("5009", 10));
 }
 
 // Stage one and the review as the user works them, the stages between
