@@ -936,6 +936,51 @@ void addCustomerPurchaseOrders(DemoRows &rows, const QDate &today)
                                           {"QtyArrived", 2.0}});
 }
 
+// Orders for the receipt wizard: the customer order above marked as the
+// posting marks it (its document line waits on it, for the customer it was
+// raised for), and a posted stock order of an underlay carried as a stock
+// item, beside the ASPEN-OAT roll order, to receive in full.
+constexpr int DemoReceiptPurchaseOrder = DemoCutPurchaseOrder + DemoEditorPurchaseOrders;
+constexpr int DemoReceiptPurchaseOrders = 1;
+
+void addReceiptPurchaseOrders(DemoRows &rows, const QDate &today)
+{
+    const QString cutPO = code(QString::number(DemoCutPurchaseOrder), 10);
+    rows.add(QStringLiteral("UPDATE OEDet SET POSTATUS = 'P' WHERE PONUMBER = :po"), {{QStringLiteral("po"), cutPO}});
+    rows.add(QStringLiteral("UPDATE IP SET CUSTID = :cust WHERE NUMBER = :po"),
+             {{QStringLiteral("cust"), customerId(0)}, {QStringLiteral("po"), cutPO}});
+    const QString po = code(QString::number(DemoReceiptPurchaseOrder), 10);
+    rows.insert(QStringLiteral("IP"), {{"NUMBER", po},
+                                       {"ID", vendorId(2)},
+                                       {"TYPE", QString()},
+                                       {"DATE", today.addDays(-2)},
+                                       {"RequiredDate", today.addDays(5)},
+                                       {"COST", cents(40 * 820)},
+                                       {"POSTED", true},
+                                       {"PORECEIPT", false},
+                                       {"CLOSED", false},
+                                       {"APDOCKET", false},
+                                       {"CANCELED", false},
+                                       {"PRINTED", true},
+                                       {"GRPCUTS", true},
+                                       {"RaisedBy", QStringLiteral("ADMIN")}});
+    rows.insert(QStringLiteral("IPDet"), {{"NUMBER", po},
+                                          {"TYPE", QString()},
+                                          {"ITEM", itemCode("UND-RUBBER11")},
+                                          {"DESC", QStringLiteral("Rubber Waffle Underlay 11mm")},
+                                          {"QTY", 40.0},
+                                          {"COST", cents(820)},
+                                          {"EXTEND", cents(40 * 820)},
+                                          {"Taxable", QStringLiteral("S")},
+                                          {"UOfM", QStringLiteral("M2")},
+                                          {"Factor", 1.0},
+                                          {"BuffCost", cents(820)},
+                                          {"CANCELLED", false},
+                                          {"PaidFor", false}});
+    rows.add(QStringLiteral("UPDATE ITEM SET ONORDER = 40 WHERE ITEM = :item"),
+             {{QStringLiteral("item"), itemCode("UND-RUBBER11")}});
+}
+
 void addItems(DemoRows &rows)
 {
     const QString cc = CostCentres[0];
@@ -1524,6 +1569,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addStockActivity(rows, today);
     addPurchaseOrderStates(rows, today);
     addCustomerPurchaseOrders(rows, today);
+    addReceiptPurchaseOrders(rows, today);
     addARBatches(rows);
     addAPBatch(rows);
     addGLJournal(rows);
@@ -1565,7 +1611,7 @@ QVariantMap demoSysSettings()
         {QStringLiteral("CUSTOMER"), cmNumber(int(std::size(CmPeople)))},
         {QStringLiteral("VENDOR"), FirstVendor + int(std::size(Vendors))},
         {QStringLiteral("NEXTGROUP"), DemoNextGroup},
-        {QStringLiteral("IPPURCHORD"), DemoCutPurchaseOrder + DemoEditorPurchaseOrders},
+        {QStringLiteral("IPPURCHORD"), DemoCutPurchaseOrder + DemoEditorPurchaseOrders + DemoReceiptPurchaseOrders},
         // Purchase orders track their dispatches; required a week on.
         {QStringLiteral("UseIPDispatches"), true},
         {QStringLiteral("PODAYS"), 7},

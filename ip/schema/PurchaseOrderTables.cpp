@@ -102,6 +102,8 @@ static void declarePurchaseOrderTables(SchemaRegistry &r)
                {"PK_RECID", {"RecID"}, true},
                {"FK_NUMBER", {"NUMBER"}},
                {"FK_ITEM", {"ITEM"}},
+               // The line bought for one cut of an order line.
+               {"FK_CUTID", {"CUTID"}},
            }});
 
     // Extra charges of a purchase order, such as freight.

@@ -1,0 +1,110 @@
+#pragma once
+// The receipt wizard's stage forms: the base every stage form shares, stage
+// one (choosing the purchase order to receive) and the review. Each is made
+// by the run loop with the data module and its stage data, filled by
+// LoadStage, shown modally through the prompt service and read for its
+// result; the close box answers wrCancel.
+//
+// InstallReceiptWizardForms registers stage one and the review with the run
+// loop; the stages two and the receipt are registered by their own units.
+
+#include "zarn/ip/ReceiptWizard.h"
+
+#include <QDialog>
+#include <memory>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace zarn::ui {
+class DBEdit;
+}
+
+namespace zarn::ip {
+
+void InstallReceiptWizardForms();
+
+class TWizardForm : public QDialog, public TWizardStage {
+    Q_OBJECT
+public:
+    TWizardForm(TWizardDM &dm, TWizardData &data, QWidget *parent = nullptr);
+
+    TWizardResult Execute() override;
+    virtual void SaveStage() {}
+    void SetWizardResult(TWizardResult code) { result_ = code; }
+    TWizardResult WizardResult() const { return result_; }
+
+protected:
+    // Sets the result and closes.
+    void finish(TWizardResult code);
+    TWizardDM &dm_;
+    TWizardData &data_;
+
+private:
+    TWizardResult result_ = wrCancel;
+};
+
+class TfrmWizardStage1 : public TWizardForm {
+    Q_OBJECT
+public:
+    TfrmWizardStage1(TWizardDM &dm, TWizardStageOne &data, QWidget *parent = nullptr);
+    ~TfrmWizardStage1() override;
+
+    void LoadStage() override;
+    void SaveStage() override;
+
+    void bbnPickClick();
+    void bbnClearClick();
+    void rgTypeClick();
+    // Writes every entry not yet stored (as leaving it would); false when one
+    // was refused. Then sets wrNext, saves and closes.
+    void bbnNextClick();
+    bool CommitEntries();
+    int Choice() const;
+    db::Table &Source() const { return *tblSource_; }
+
+    QGroupBox *rgType;
+    QButtonGroup *typeButtons;
+    QList<QRadioButton *> typeChoices;
+    ui::DBEdit *dbeCustID, *dbeInvNO, *dbePONO, *dbeBackNo;
+    QGroupBox *gbInfo;
+    QLabel *lblInvDsp, *lblDTDsp, *lblPODsp, *lblVendor, *lblCustomer, *lblSalesPerson;
+    QList<QLabel *> lblShips;
+    QList<QWidget *> docInfo; // the order-document information and its labels
+    QPushButton *bbnPick, *bbnClear, *bbnNext, *bbnCancel, *bbnHelp;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void declareSource();
+    void sourceChanged();
+    void CalcInformation();
+    void EnableNext();
+    void ShowChoice();
+    void setField(const QString &field, const QString &value);
+    QString displayName(const QString &custID);
+    TWizardStageOne &one() const { return static_cast<TWizardStageOne &>(data_); }
+
+    std::unique_ptr<db::Table> tblSource_;
+    QString tempName_;
+    bool knownType_ = false;
+    int choice_ = rcCustomer;
+};
+
+class TfrmWizardStage3 : public TWizardForm {
+    Q_OBJECT
+public:
+    TfrmWizardStage3(TWizardDM &dm, TWizardData &data, QWidget *parent = nullptr);
+    void LoadStage() override;
+
+    QGroupBox *gbChanges;
+    QListWidget *lbToDo;
+    QPushButton *bbnNext, *bbnPrev, *bbnCancel, *bbnHelp;
+};
+
+} // namespace zarn::ip
