@@ -5,6 +5,8 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/Schema.h"
+#include "zarn/db/Table.h"
 #include "zarn/ui/Prompt.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
@@ -224,16 +226,20 @@ void TZarnReportUnit::AddControl(QWidget *control)
 TKvoRptDateRng *TZarnReportUnit::AddDateRange(const QString &name, const QString &caption)
 {
     // The parameter table lives on the dialog's connection for as long as
-    // the dialog does.
+    // the dialog does; declared so that its columns read as dates on every
+    // backend.
     const QString table = GetNextTemp();
-    Connection->execute(QStringLiteral("CREATE TABLE %1 (START Date, [END] Date)").arg(table));
+    auto &schema = db::SchemaRegistry::instance();
+    schema.add({table, {{QStringLiteral("START"), db::FieldType::Date}, {QStringLiteral("END"), db::FieldType::Date}}, {}});
+    schema.createTable(*Connection, *schema.find(table));
     const QDate today = QDate::currentDate();
-    Connection->execute(QStringLiteral("INSERT INTO %1 (START, [END]) VALUES (:S, :E)").arg(table),
-                        {{QStringLiteral("S"), QDate(today.year(), today.month(), 1)}, {QStringLiteral("E"), today}});
-    tblUser_ = new db::Query(Connection, QStringLiteral("SELECT START, [END] FROM %1").arg(table), this);
+    tblUser_ = new db::Table(Connection, table, this);
     tblUser_->setObjectName(QStringLiteral("tblUser_"));
-    tblUser_->setRequestLive(true);
     tblUser_->open();
+    tblUser_->append();
+    tblUser_->fieldByName(QStringLiteral("START")).setAsDate(QDate(today.year(), today.month(), 1));
+    tblUser_->fieldByName(QStringLiteral("END")).setAsDate(today);
+    tblUser_->post();
     tblUser_->edit();
     rptDateRange = new TKvoRptDateRng(pnlForm);
     rptDateRange->setObjectName(name);

@@ -177,7 +177,7 @@ TEST_F(OrderReports, MeasurersListsWaitingQuotesWithTheirPhonesAndTheNoteIn50Cha
 
 // ---- the debtors report --------------------------------------------------------
 
-class DebtorsReport : public OrderReports {
+class SalespersonDebtors : public OrderReports {
 protected:
     void SetUp() override
     {
@@ -229,7 +229,7 @@ protected:
     const QString note35 = QStringLiteral("Call before delivery; side gate key").leftJustified(35, QLatin1Char('-'));
 };
 
-TEST_F(DebtorsReport, DefaultsHandTheProcedureFourGeneratedTablesAllDocumentsAndTheTwoTicks)
+TEST_F(SalespersonDebtors, DefaultsHandTheProcedureFourGeneratedTablesAllDocumentsAndTheTwoTicks)
 {
     QVariantList seen;
     const db::Procedure real = db::findProcedure(QStringLiteral("OEDebtorsReport"));
@@ -273,7 +273,7 @@ TEST_F(DebtorsReport, DefaultsHandTheProcedureFourGeneratedTablesAllDocumentsAnd
     EXPECT_FALSE(text.contains(QStringLiteral("\n") + QString(100, QLatin1Char(' ')).left(10) + QStringLiteral("Z\n")));
 }
 
-TEST_F(DebtorsReport, ChoicesShapeTheReport)
+TEST_F(SalespersonDebtors, ChoicesShapeTheReport)
 {
     {
         SCOPED_TRACE("Unposted ends with the assigned totals");
@@ -308,7 +308,7 @@ TEST_F(DebtorsReport, ChoicesShapeTheReport)
     }
 }
 
-TEST_F(DebtorsReport, OKNeedsAllOrAPickInBothLists)
+TEST_F(SalespersonDebtors, OKNeedsAllOrAPickInBothLists)
 {
     auto form = dialog<TfrmDebtorsRpt2>();
     EXPECT_TRUE(form->pnlButtons->OKEnabled());
@@ -331,7 +331,7 @@ TEST_F(DebtorsReport, OKNeedsAllOrAPickInBothLists)
     }
 }
 
-TEST_F(DebtorsReport, AFailingProcedureShowsItsCodeAndMessageAndPrintsNothing)
+TEST_F(SalespersonDebtors, AFailingProcedureShowsItsCodeAndMessageAndPrintsNothing)
 {
     const db::Procedure real = db::findProcedure(QStringLiteral("OEDebtorsReport"));
     db::registerProcedure(QStringLiteral("OEDebtorsReport"), [](db::Connection &, const QVariantList &) -> db::ProcedureResult {

@@ -15,6 +15,7 @@
 
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/Table.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/reports/ZarnReportBase.h"
 #include "zarn/reports/ZarnReports.h"
@@ -165,7 +166,7 @@ public:
 
     QWidget *pnlForm = nullptr;
     TKvoButtons *pnlButtons = nullptr;
-    db::Query *tblUser_ = nullptr;
+    db::Table *tblUser_ = nullptr;
     TKvoRptDateRng *rptDateRange = nullptr;
     TKvoRptAllCmb *rptEntity = nullptr;
     TKvoRptRadioGroup *rptDateType = nullptr;
