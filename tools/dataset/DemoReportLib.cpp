@@ -28,7 +28,7 @@ void AddDemoReportLib(const db::ConnectionPtr &conPtr, const QDate &today)
     const QString job = QStringLiteral("  7134");
     con.execute(QStringLiteral("INSERT INTO OE (TYPE, NUMBER, ID, [DATE], SALESMAN, STATUS, JOBNO, SHIPTO1, SHIPTO2, "
                                "SHIPTO3, SHIPTO4, SUBTOTAL, FEDTAX, PRINTED, POSTED) VALUES ('Q', :N, :C, :D, 'Hemi Walker', "
-                               "'W', :J, 'Site', '14 Totara Street', 'Riccarton', 'Christchurch', :Z, :Z, TRUE, FALSE)"),
+                               "'W', :J, 'Site', '14 Totara Street', 'Riccarton', 'Christchurch', :Z, :Z, FALSE, FALSE)"),
                 {{QStringLiteral("N"), QLatin1String(kDemoMeasureQuote)},
                  {QStringLiteral("C"), customer},
                  {QStringLiteral("D"), today.addDays(-6)},
@@ -40,7 +40,7 @@ void AddDemoReportLib(const db::ConnectionPtr &conPtr, const QDate &today)
                 {{QStringLiteral("N"), QLatin1String(kDemoMeasureQuote)}, {QStringLiteral("M"), QLatin1String(kDemoMeasureNote)}});
     // A header 0.05 above its one line.
     con.execute(QStringLiteral("INSERT INTO OE (TYPE, NUMBER, ID, [DATE], SALESMAN, STATUS, SUBTOTAL, FEDTAX, PRINTED, POSTED) "
-                               "VALUES ('Q', :N, :C, :D, 'Hemi Walker', 'H', :S, :T, TRUE, FALSE)"),
+                               "VALUES ('Q', :N, :C, :D, 'Hemi Walker', 'H', :S, :T, FALSE, FALSE)"),
                 {{QStringLiteral("N"), QLatin1String(kDemoIntegrityQuote)},
                  {QStringLiteral("C"), customer},
                  {QStringLiteral("D"), today.addDays(-2)},

@@ -1,8 +1,8 @@
 #pragma once
 // Rows the order-entry report units show on the demo shop: a quote waiting
 // to be measured (status W five days ago, a 60-character measure note) and
-// a quote whose header is 0.05 above its lines. Both are marked printed, so
-// that the print runs of quotes stay as they were.
+// a quote whose header is 0.05 above its lines (on purpose: the integrity
+// listing shows it; the demo's own consistency checks leave it out).
 
 #include "zarn/db/Connection.h"
 
