@@ -13,6 +13,7 @@
 #include "zarn/reports/ReportUtils.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -195,6 +196,8 @@ TZarnReportUnit::TZarnReportUnit(db::ConnectionPtr connection, QWidget *owner, c
     panel_->setContentsMargins(4, 4, 4, 4);
     pnlButtons = new TKvoButtons(this);
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
+    // The suite has no help topics yet: a Help button would do nothing.
+    pnlButtons->SetOps(TKvoButtons::btOK | TKvoButtons::btCancel | TKvoButtons::btPick);
     pnlButtons->SetOKCaption(LoadZarnResString(2000));
     pnlButtons->SetCancelCaption(LoadZarnResString(2001));
     pnlButtons->SetPickCaption(LoadZarnResString(2002));
@@ -345,6 +348,12 @@ void TZarnReportUnit::docTypeClicked()
 
 void TZarnReportUnit::FinishLayout()
 {
+    // The group boxes lay their boxes out by hand: the widest caption sets
+    // the panel's width.
+    int widest = 0;
+    for (QAbstractButton *b : pnlForm->findChildren<QAbstractButton *>())
+        widest = std::max(widest, b->sizeHint().width());
+    pnlForm->setMinimumWidth(std::max(220, widest + 40));
     adjustSize();
     CenterFormOnScreen(this);
 }

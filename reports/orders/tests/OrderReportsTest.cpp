@@ -11,6 +11,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QJsonArray>
 #include <QPushButton>
 
@@ -306,6 +307,31 @@ TEST_F(SalespersonDebtors, ChoicesShapeTheReport)
         EXPECT_FALSE(text.contains(QStringLiteral("Salesperson : PAT")));
         EXPECT_FALSE(text.contains(QStringLiteral("Unassigned.")));
     }
+}
+
+TEST_F(SalespersonDebtors, TheDialogShowsItsFourControlsAndButtons)
+{
+    auto form = dialog<TfrmDebtorsRpt2>();
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Salespersons Debtors Report"));
+    for (QWidget *w : std::initializer_list<QWidget *>{form->rptPosted, form->rptOptions, form->rptSalesPerson,
+                                                      form->rptTerms, form->pnlButtons->bbnOK})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(form->pnlButtons->bbnOK->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(form->rptSalesPerson->title(), QStringLiteral("Salespersons"));
+    EXPECT_EQ(form->rptOptions->Ticks(), QStringLiteral("1010"));
+    // Posted hides "All Unposted Invoices", Unposted "Zero Bal Posted Invs".
+    form->rptPosted->Button(1)->click();
+    EXPECT_FALSE(form->rptOptions->CheckBox(2)->isVisible());
+    EXPECT_TRUE(form->rptOptions->CheckBox(1)->isVisible());
+    form->rptPosted->Button(2)->click();
+    EXPECT_FALSE(form->rptOptions->CheckBox(1)->isVisible());
+    EXPECT_TRUE(form->rptOptions->CheckBox(2)->isVisible());
+    form->rptPosted->Button(0)->click();
+    const QString png = QDir(artifactDir()).filePath(QStringLiteral("debtors-dialog.png"));
+    EXPECT_TRUE(form->grab().save(png));
+    form->close();
 }
 
 TEST_F(SalespersonDebtors, OKNeedsAllOrAPickInBothLists)
