@@ -11,7 +11,9 @@
 #include "zarn/test/Artifacts.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -96,6 +98,35 @@ protected:
 };
 
 std::unique_ptr<TKvoReport_Package> TfrmPatternRpt::GetReportClass()
+{
+    return std::make_unique<TPatternRpt>();
+}
+
+// The order-entry standard controls, as the sales reports have them.
+class TfrmOEPatternRpt : public TZarnReportUnit {
+public:
+    TfrmOEPatternRpt(db::ConnectionPtr connection, QWidget *owner, const QString &userName)
+        : TZarnReportUnit(std::move(connection), owner, userName)
+    {
+        using enum TOEStandard;
+        AddOEStandardControls({osDate, osDateType, osDocType, osPosted, osOptions});
+        FinishLayout();
+    }
+    QString Statement() const
+    {
+        TReportSql sql({QStringLiteral("SELECT O.NUMBER FROM OE O"), QStringLiteral("WHERE 0=0")});
+        AndOEStandard(sql, QStringLiteral("O"));
+        QStringList values;
+        for (const QVariant &v : sql.Params())
+            values << v.toString();
+        return sql.Text() + QStringLiteral(" | ") + values.join(QLatin1Char(','));
+    }
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+std::unique_ptr<TKvoReport_Package> TfrmOEPatternRpt::GetReportClass()
 {
     return std::make_unique<TPatternRpt>();
 }
@@ -230,6 +261,70 @@ TEST_F(ReportPattern, EntityComboAndPickedCustomersRestrictTheStatementByBoundVa
     EXPECT_FALSE(text.contains(QStringLiteral("P0000002")));
     EXPECT_EQ(linesWith(text, QStringLiteral("Customers : ")).size(), 1) << "the options block names the pick";
     EXPECT_TRUE(linesWith(text, QStringLiteral("Customers : ")).value(0).contains(QStringLiteral("O'Brien")));
+}
+
+TEST_F(ReportPattern, OrderEntryStandardChoicesEachAddTheirBoundLine)
+{
+    struct Case {
+        const char *what;
+        int dateType, docType, posted;
+        bool completed;
+        QStringList in, out; // parts of the statement and its values
+        bool postedEnabled;
+    };
+    const Case cases[] = {
+        {"defaults", 0, 0, 0, false, {"O.[DATE] BETWEEN", "O.TYPE IN (", "I,C"}, {"POSTED", "LAYDATE"}, true},
+        {"lay date, posted", 1, 0, 1, false, {"O.LAYDATE BETWEEN", "O.POSTED = TRUE"}, {"COMPLETE"}, true},
+        {"required date, unposted, completed", 2, 0, 2, true,
+         {"O.REQDDATE BETWEEN", "O.POSTED IS NULL OR O.POSTED = FALSE", "O.COMPLETE = TRUE"}, {}, true},
+        {"unposted, not completed", 0, 0, 2, false, {"O.COMPLETE IS NULL OR O.COMPLETE = FALSE"}, {}, true},
+        {"quotes are never posted", 0, 1, 1, false, {"Q,M"}, {"POSTED"}, false},
+        {"orders", 0, 2, 0, false, {"O.TYPE IN (", ",O"}, {"POSTED", "I,C"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = TZarnReportBase::Create<TfrmOEPatternRpt>(con, nullptr, QStringLiteral("ADMIN"));
+        form->rptDocType->Button(c.docType)->click();
+        form->rptDateType->Button(c.dateType)->click();
+        form->rptPostedStatus->SetItemIndex(c.posted);
+        form->rptOptions->CheckBox(0)->setChecked(c.completed);
+        EXPECT_EQ(form->rptPostedStatus->isEnabled(), c.postedEnabled);
+        const QString statement = form->Statement();
+        for (const QString &part : c.in)
+            EXPECT_TRUE(statement.contains(part)) << part.toStdString() << " in " << statement.toStdString();
+        for (const QString &part : c.out)
+            EXPECT_FALSE(statement.contains(part)) << part.toStdString() << " in " << statement.toStdString();
+        EXPECT_EQ(statement.count(QLatin1Char(':')), statement.section(QStringLiteral(" | "), 1).count(QLatin1Char(',')) + 1)
+            << "one bound value a place: " << statement.toStdString();
+    }
+}
+
+TEST_F(ReportPattern, MarginsPrintAsFiveStarsWhenTheyDoNotFitAndRightsAreReadOnce)
+{
+    struct Case {
+        double sell, cost;
+        int width;
+        const char *text;
+    };
+    const Case cases[] = {
+        {100, 60, 10, "40.00"},   {0, 60, 10, "0.00"},         {100, 0, 10, "100.00"}, {-100, 0, 10, "-100.00"},
+        {-100, -60, 10, "-40.00"}, {1, 1000, 10, "-99,900.00"}, {1, 1000, 8, "*****"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MarginText(db::Money::fromDouble(c.sell), db::Money::fromDouble(c.cost), DecimalsFormat(2), c.width),
+                  QLatin1String(c.text))
+            << c.sell << " " << c.cost;
+
+    con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('MARGINS', 951)"));
+    for (int menu : {4, 51})
+        con->execute(QStringLiteral("INSERT INTO LISTS (\"GROUP\", MODULE, MENU) VALUES (951, 'QX', :M)"),
+                     {{QStringLiteral("M"), menu}});
+    const TReportRights r = TReportRights::Read(QStringLiteral("margins"), *con);
+    EXPECT_FALSE(r.ShowCosts);
+    EXPECT_TRUE(r.TrueCosts);
+    EXPECT_TRUE(r.Right51);
+    const TReportRights none = TReportRights::Read(QStringLiteral("NOBODY"), *con);
+    EXPECT_FALSE(none.ShowCosts || none.TrueCosts || none.Right51);
 }
 
 TEST_F(ReportPattern, ModeTwinAnswersOKNoDataOrTheDatabasesError)
