@@ -8,6 +8,7 @@
 #include "zarn/db/Procedures.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reports/OrderReports.h"
+#include "zarn/reports/ZarnReports.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -29,6 +30,44 @@ protected:
         return TZarnReportBase::Create<Form>(con, nullptr, QStringLiteral("ADMIN"));
     }
 };
+
+TEST_F(OrderReports, InstallingTheUnitsRegistersEachUnderItsCatalogueEntry)
+{
+    ClearReportRegistrations();
+    InstallReportUnits();
+    struct Case {
+        const char *name, *dialog;
+        TZarnReportCat cat;
+        bool emailRun;
+    };
+    const Case cases[] = {
+        {"Invoice Integrity Listing", "TfrmInvIntegrityRpt", TZarnReportCat::rcOE, false},
+        {"Ready to Post Report", "TfrmReadyToPostRpt", TZarnReportCat::rcOE, false},
+        {"Measurers Report", "TfrmMeasureRpt", TZarnReportCat::rcShared, false},
+        {"Salesperson Debtors Report", "TfrmDebtorsRpt2", TZarnReportCat::rcOE, true},
+        {"Open Purchase Order Report", "TfrmOpenPORpt", TZarnReportCat::rcIP, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(ReportAvailable(QLatin1String(c.name)));
+        // Contact Management's menu names the dialog class.
+        EXPECT_TRUE(ReportAvailable(QLatin1String(c.dialog)));
+        const auto entry = FindReportEntry(QLatin1String(c.dialog));
+        ASSERT_TRUE(entry && entry->DataForm);
+        EXPECT_EQ(entry->Name, QLatin1String(c.name));
+        EXPECT_EQ(entry->ReportCat, c.cat);
+        EXPECT_EQ(bool(entry->EmailReport), c.emailRun);
+    }
+    EXPECT_FALSE(ReportAvailable(QStringLiteral("TfrmNoSuchRpt")));
+    TDefaultList defaults;
+    FindReportEntry(QStringLiteral("Salesperson Debtors Report"))->DataForm->GetReportDefaults(defaults);
+    ASSERT_EQ(defaults.Count(), 4);
+    EXPECT_EQ(defaults.List(0).Name, QStringLiteral("rptPosted"));
+    EXPECT_EQ(defaults.List(1).Name, QStringLiteral("rptSalesPerson"));
+    EXPECT_EQ(defaults.List(2).Name, QStringLiteral("rptTerms"));
+    EXPECT_EQ(defaults.List(3).Name, QStringLiteral("rptOptions"));
+    ClearReportRegistrations();
+}
 
 TEST_F(OrderReports, IntegrityListsDocumentsWhoseHeaderAndLinesDifferByThreeCentsOrMore)
 {
