@@ -363,6 +363,13 @@ void TfrmDebtorsRpt2::rptPostedClick()
     rptOptions->CheckBox(2)->setVisible(i != 1);
 }
 
+void TfrmDebtorsRpt2::LoadFromOptions(const TOptionList &options)
+{
+    TZarnReportUnit::LoadFromOptions(options);
+    rptPostedClick();
+    SetOK();
+}
+
 void TfrmDebtorsRpt2::SetOK()
 {
     const auto usable = [](const TKvoADSRptAllListBox &l) { return l.GetAllChecked() || l.GetCount() > 0; };

@@ -427,9 +427,15 @@ TEST_F(SalespersonDebtors, AFailingProcedureShowsItsCodeAndMessageAndPrintsNothi
     EXPECT_TRUE(sink.message(1).isEmpty());
 
     // With the procedure back, the unattended run mails the report on the
-    // port given.
+    // port given; the saved posted status shows its options as a click does.
     TOptionList options;
     options.Add<TOptionRadioGroup>(QStringLiteral("rptPosted")).ItemIndex = 1;
+    {
+        auto saved = dialog<TfrmDebtorsRpt2>();
+        saved->LoadFromOptions(options);
+        EXPECT_TRUE(saved->rptOptions->CheckBox(2)->isHidden());
+        EXPECT_FALSE(saved->rptOptions->CheckBox(1)->isHidden());
+    }
     {
         ui::ScopedScriptedPrompter script;
         EXPECT_EQ(TfrmDebtorsRpt2::RunReport(con, nullptr, QStringLiteral("ADMIN"), options, mail, error),

@@ -70,6 +70,8 @@ public:
     bool Unattended = false;
 
     int ShowModal() override;
+    // The saved choices, then the options shown as the posted status wants.
+    void LoadFromOptions(const TOptionList &options) override;
 
     QString tblAssigned_, tblUnAssigned_, tblSalesTemp_, tblTermsTemp_;
     TKvoRptRadioGroup *rptPosted;
