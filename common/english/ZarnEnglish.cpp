@@ -1608,6 +1608,7 @@ constexpr Text kTexts[] = {
     {6582, "The issued stock location does not match the line for %s."},
     {6583, "This program does not match the version of the database. Please contact your administrator."},
     {6590, "Nothing was posted."},
+    {6591, "Error Code: %d\nMessage: %s"},
     {6661, "Only access level 9 may mark a document printed."},
     {6662, "You do not have the right to change the document date."},
     {6663, "You do not have the right to change On Account."},

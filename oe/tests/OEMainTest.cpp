@@ -269,6 +269,9 @@ protected:
     {
         reports::ClearReportRegistrations();
         oe::InstallOEReportProvider();
+        // The provider registers the built report units; these tests start
+        // from none.
+        reports::ClearReportRegistrations();
     }
     ~OEReports() override
     {

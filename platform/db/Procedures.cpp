@@ -93,6 +93,12 @@ bool hasProcedure(const QString &name)
     return registry().contains(name.toLower());
 }
 
+Procedure findProcedure(const QString &name)
+{
+    QMutexLocker l(&g_mutex);
+    return registry().value(name.toLower());
+}
+
 bool parseProcedureCall(const QString &sql, QString &name, QStringList &argTexts)
 {
     // Every statement passes here: one not starting with EXECUTE is told at

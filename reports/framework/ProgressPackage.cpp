@@ -97,7 +97,13 @@ int nextId()
 } // namespace
 
 TProgressThread::TProgressThread(const QString &sql, db::ConnectionPtr connection, bool showProgress)
-    : sql_(sql), connection_(std::move(connection)), showProgress_(showProgress), id_(nextId())
+    : TProgressThread(sql, {}, std::move(connection), showProgress)
+{
+}
+
+TProgressThread::TProgressThread(const QString &sql, const db::Params &params, db::ConnectionPtr connection,
+                                 bool showProgress)
+    : sql_(sql), params_(params), connection_(std::move(connection)), showProgress_(showProgress), id_(nextId())
 {
     if (showProgress_)
         ProgressManager().NewForm(id_);
@@ -123,7 +129,7 @@ void TProgressThread::Execute()
     try {
         if (!connection_)
             throw db::DbError(QStringLiteral("The connection is closed."));
-        connection_->execute(sql_);
+        connection_->execute(sql_, params_);
     } catch (const db::DbError &e) {
         errorText_ = e.message();
         errorCode_ = e.code();

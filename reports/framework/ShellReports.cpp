@@ -6,16 +6,14 @@ namespace zarn::reports {
 
 void InstallShellReportProvider()
 {
+    InstallReportUnits();
     SetShellReportProvider({[](const QString &name) { return ReportAvailable(name); },
                             [](const QString &name, QWidget *owner, const QString &userName) {
                                 TdmSys *dm = dmSys();
                                 if (!dm)
                                     return;
-                                std::vector<std::unique_ptr<TZarnReportInfo>> list;
-                                GetReportList(list);
-                                for (const auto &info : list)
-                                    if (info->Name == name)
-                                        info->Run(dm->MainCon(), owner, userName);
+                                if (const auto info = FindReportEntry(name))
+                                    info->Run(dm->MainCon(), owner, userName);
                             }});
 }
 

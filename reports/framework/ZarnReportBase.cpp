@@ -145,9 +145,14 @@ void TZarnReportBase::Construct()
     Report->EmailConnection = Connection;
 }
 
+int TZarnReportBase::ShowModal()
+{
+    return ui::prompter().runModal(*this);
+}
+
 void TZarnReportBase::RunForm(std::unique_ptr<TZarnReportBase> form)
 {
-    if (ui::prompter().runModal(*form) == QDialog::Accepted)
+    if (form->ShowModal() == QDialog::Accepted)
         form->Report->RunReportB();
 }
 

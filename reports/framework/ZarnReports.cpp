@@ -239,8 +239,25 @@ bool RegisterReport(const QString &name, const TZarnReportClass &dialogClass, TR
 
 bool ReportAvailable(const QString &name)
 {
-    const QMutexLocker lock(&registryLock());
-    return registry().contains(name);
+    {
+        const QMutexLocker lock(&registryLock());
+        if (registry().contains(name))
+            return true;
+    }
+    return FindReportEntry(name) && FindReportEntry(name)->DataForm;
+}
+
+std::unique_ptr<TZarnReportInfo> FindReportEntry(const QString &name)
+{
+    std::vector<std::unique_ptr<TZarnReportInfo>> list;
+    GetReportList(list);
+    for (auto &info : list)
+        if (info->Name == name)
+            return std::move(info);
+    for (auto &info : list)
+        if (info->DataForm && info->DataForm->ClassName == name)
+            return std::move(info);
+    return nullptr;
 }
 
 void ClearReportRegistrations()

@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include "DemoOEDocuments.h"
+#include "DemoReportLib.h"
 
 using namespace zarn;
 using namespace zarn::orders;
@@ -26,6 +27,10 @@ TEST_F(EngineTest, TheDemoDocumentsShowTheTotalsOfTheirLines)
         // purpose, for the integrity report to correct.
         if (docs[QStringLiteral("TYPE")].asString() == QLatin1String("I")
             && docs[QStringLiteral("NUMBER")].asString().trimmed() == QLatin1String(tools::kDemoCentOffInvoice))
+            continue;
+        // So does the report library's demo quote, 0.05 above its line.
+        if (docs[QStringLiteral("TYPE")].asString() == QLatin1String("Q")
+            && docs[QStringLiteral("NUMBER")].asString() == QLatin1String(tools::kDemoIntegrityQuote))
             continue;
         const QString type = docs[QStringLiteral("TYPE")].asString();
         kinds << type;

@@ -2,6 +2,7 @@
 // shop would print it: the standard document from the editor's print type
 // dialog to a PDF file.
 #include "../../picks/tests/OutputFixture.h"
+#include "DemoReportLib.h"
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Print.h"
@@ -301,8 +302,11 @@ TEST_F(DemoPrintRun, ThePrintedMoneyOfEveryDemoDocumentAddsUp)
         EXPECT_EQ(*p.subtotal + *p.tax, *p.total) << text.toStdString();
         EXPECT_EQ(-sumOfCents(p.payments), *p.paymentsTotal) << text.toStdString();
         EXPECT_EQ(*p.total - *p.paymentsTotal, *p.balance) << text.toStdString();
-        // Twice the cents apart at most the number of rounded amounts.
-        EXPECT_LE(2 * qAbs(sumOfCents(p.lines) - *p.total), p.lines.size() + 1) << text.toStdString();
+        // Twice the cents apart at most the number of rounded amounts; the
+        // report library's demo quote is 0.05 above its line on purpose.
+        if (number != QLatin1String(tools::kDemoIntegrityQuote)) {
+            EXPECT_LE(2 * qAbs(sumOfCents(p.lines) - *p.total), p.lines.size() + 1) << text.toStdString();
+        }
         int cutRows = 0;
         for (int i = 0; i < p.lines.size(); ++i) {
             if (p.cuts.at(i).isEmpty())

@@ -20,6 +20,9 @@ using Procedure = std::function<ProcedureResult(Connection &con, const QVariantL
 
 void registerProcedure(const QString &name, Procedure proc);
 bool hasProcedure(const QString &name);
+// The procedure registered under `name`; empty when none is (tests put a
+// stand-in in its place and the procedure back afterwards).
+Procedure findProcedure(const QString &name);
 
 // Parses "EXECUTE PROCEDURE name(arg, :param, 'text', 12);" (trailing ';'
 // optional). Answers false when `sql` is no procedure call.

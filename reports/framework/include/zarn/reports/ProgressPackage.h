@@ -58,6 +58,8 @@ class TProgressThread : public QObject {
 public:
     // Made idle; the caller sets OnError and OnTerminate and calls Resume.
     TProgressThread(const QString &sql, db::ConnectionPtr connection, bool showProgress);
+    // The same with the statement's values bound.
+    TProgressThread(const QString &sql, const db::Params &params, db::ConnectionPtr connection, bool showProgress);
     ~TProgressThread() override;
 
     // Starts the statement on the next turn of the event loop. The object
@@ -76,6 +78,7 @@ public:
 
 private:
     QString sql_;
+    db::Params params_;
     db::ConnectionPtr connection_;
     bool showProgress_;
     int id_;

@@ -88,6 +88,10 @@ public:
     static TReportResults RunFormEmail(std::unique_ptr<TZarnReportBase> form, const TOptionList &options,
                                        const TDirectEmailInfo &emailInfo, QString &errorText);
 
+    // The dialog shown modally, as the runs show it; its QDialog result. A
+    // unit without a parameter form answers Accepted without showing one.
+    virtual int ShowModal();
+
     // The defaults of the dialog's parameter controls; the base has none.
     static void GetReportDefaults(TDefaultList &defaults) { defaults.Clear(); }
     // Applies saved values to the controls named by the items; an item that

@@ -47,10 +47,18 @@ void GetReportList(std::vector<std::unique_ptr<TZarnReportInfo>> &list);
 // the catalogue lacks.
 bool RegisterReport(const QString &name, const TZarnReportClass &dialogClass, TReportRoutine report = {},
                     TEmailReportRoutine emailReport = {});
-// Whether the report of catalogue entry `name` is built and registered.
+// Whether the report of catalogue entry `name` (or of the dialog class so
+// named) is built and registered.
 bool ReportAvailable(const QString &name);
 // Forgets every registration (tests).
 void ClearReportRegistrations();
+
+// The entry named `name`, or else the one whose dialog class is named so
+// (some menus name the dialog); null when neither is in the catalogue.
+std::unique_ptr<TZarnReportInfo> FindReportEntry(const QString &name);
+
+// Registers every built report unit under its catalogue entry, once.
+void InstallReportUnits();
 
 // Hands a module program's shell this catalogue: its report commands run
 // their entries on the program's connection, for the logged-on user.

@@ -1,0 +1,205 @@
+// Report library speed: each report unit made on shops of 10,000 and
+// 100,000 order-entry documents, against reading the same rows plainly
+// with one statement. Fresh dataset made by the dataset command (SQLite).
+// Prints "unit size: seconds" for the report and its floor, then per unit
+// "unit: ours floor ratio" at the larger size and "unit growth: ratio"
+// (larger size over smaller). Later report units add their lines to
+// kUnits.
+
+#include "BenchSetup.h"
+#include "BestOf.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/db/Money.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/reports/InventoryReports.h"
+#include "zarn/reports/OrderReports.h"
+
+#include <cstdio>
+#include <functional>
+
+using namespace zarn;
+using namespace zarn::reports;
+
+namespace {
+
+constexpr int kRuns = 3;
+constexpr int kSizes[] = {10000, 100000};
+constexpr int kCustomers = 200;
+
+QVariant money(double v)
+{
+    return QVariant::fromValue(db::Money::fromDouble(v));
+}
+
+QString pad(int n, int width)
+{
+    return QString::number(n).rightJustified(width);
+}
+
+// Documents numbered from `from` to `to` - 1: invoices (every eighth
+// posted, with its receivable), quotes (every fifth waiting to be
+// measured), orders and credit notes, two lines each, every fiftieth 0.05
+// out of balance, every tenth with a note; a purchase order for every tenth.
+void addDocuments(db::Connection &con, int from, int to)
+{
+    db::Transaction tx(con);
+    const QDate today = QDate::currentDate();
+    static const char *const types[] = {"I", "Q", "O", "C"};
+    for (int i = from; i < to; ++i) {
+        const QString type = QLatin1String(types[i % 4]);
+        const QString number = pad(i + 1, 8);
+        const QString customer = pad(1 + i % kCustomers, 6);
+        const QString job = pad(i + 1, 6);
+        const bool posted = type == QLatin1String("I") && i % 8 == 0;
+        const bool waiting = type == QLatin1String("Q") && i % 5 == 1;
+        const double subTotal = i % 50 == 0 ? 100.05 : 100;
+        con.execute(QStringLiteral("INSERT INTO OE (TYPE, NUMBER, ID, [DATE], REQDDATE, SALESMAN, STATUS, JOBNO, POSTED, "
+                                   "COMPLETE, SUBTOTAL, FEDTAX, SHIPTO2, SHIPTO4) VALUES (:T, :N, :C, :D, :D, :S, :W, :J, "
+                                   ":P, FALSE, :ST, :TX, '1 Bench Road', 'Christchurch')"),
+                    {{QStringLiteral("T"), type},
+                     {QStringLiteral("N"), number},
+                     {QStringLiteral("C"), customer},
+                     {QStringLiteral("D"), today.addDays(-(i % 400))},
+                     {QStringLiteral("S"), i % 2 ? QStringLiteral("Hemi Walker") : QStringLiteral("Ana Reid")},
+                     {QStringLiteral("W"), waiting ? QStringLiteral("W") : QStringLiteral("H")},
+                     {QStringLiteral("J"), job},
+                     {QStringLiteral("P"), posted},
+                     {QStringLiteral("ST"), money(subTotal)},
+                     {QStringLiteral("TX"), money(15)}});
+        for (int l = 0; l < 2; ++l)
+            con.execute(QStringLiteral("INSERT INTO OEDet (Type, Number, RecordNo, Item, Extend, POStatus) "
+                                       "VALUES (:T, :N, :R, :I, :E, NULL)"),
+                        {{QStringLiteral("T"), type},
+                         {QStringLiteral("N"), number},
+                         {QStringLiteral("R"), l + 1},
+                         {QStringLiteral("I"), l ? QStringLiteral("B-ROLL") : QStringLiteral("B-LABOUR")},
+                         {QStringLiteral("E"), money(50)}});
+        if (waiting)
+            con.execute(QStringLiteral("INSERT INTO JOBQSTATUS (JOBNO, WSTATUS) VALUES (:J, :D)"),
+                        {{QStringLiteral("J"), job}, {QStringLiteral("D"), today.addDays(-(i % 30))}});
+        if (i % 10 == 0)
+            con.execute(QStringLiteral("INSERT INTO OENOTE (TYPE, NUMBER, COMMENTS, MEASRDESC) VALUES (:T, :N, :M, :M)"),
+                        {{QStringLiteral("T"), type},
+                         {QStringLiteral("N"), number},
+                         {QStringLiteral("M"), QStringLiteral("Measure the lounge and the hall, uplift the old carpet "
+                                                              "and take the stairs back to the boards.")}});
+        if (posted)
+            con.execute(QStringLiteral("INSERT INTO AR (ID, Reference, InvNo, [Date], [Desc], Amt, Bal, Type, OEDT) "
+                                       "VALUES (:C, :N, :N, :D, 'Invoice', :A, :A, 'IN', 'I')"),
+                        {{QStringLiteral("C"), customer},
+                         {QStringLiteral("N"), number},
+                         {QStringLiteral("D"), today.addDays(-(i % 400))},
+                         {QStringLiteral("A"), money(115)}});
+        if (i % 10 == 0)
+            con.execute(QStringLiteral("INSERT INTO IP (NUMBER, ID, [DATE], COST, CLOSED, APDOCKET, CANCELED) "
+                                       "VALUES (:N, '  V001', :D, :C, :CL, FALSE, FALSE)"),
+                        {{QStringLiteral("N"), pad(i + 1, 10)},
+                         {QStringLiteral("D"), today.addDays(-(i % 400))},
+                         {QStringLiteral("C"), money(250)},
+                         {QStringLiteral("CL"), i % 30 == 0}});
+    }
+    tx.commit();
+}
+
+// Reads every field of every row of `sql`.
+void readPlainly(const db::ConnectionPtr &con, const QString &sql)
+{
+    db::Query q(con, sql);
+    q.open();
+    qint64 n = 0;
+    for (; !q.eof(); q.next())
+        for (const auto &f : q.fields())
+            n += f->asString().size();
+    if (n < 0)
+        std::printf("%lld\n", static_cast<long long>(n));
+}
+
+struct Unit {
+    const char *name;
+    std::function<std::unique_ptr<TZarnReportBase>(const db::ConnectionPtr &)> dialog;
+    QString floor; // the same rows, read plainly
+};
+
+// The debtors dialog's report needs its procedure run first.
+std::unique_ptr<TZarnReportBase> builtDebtors(const db::ConnectionPtr &con)
+{
+    auto form = TZarnReportBase::Create<TfrmDebtorsRpt2>(con, nullptr, QStringLiteral("ADMIN"));
+    form->Unattended = true;
+    form->BuildData();
+    while (!form->BuildFailed && !form->tblSalesTemp_.isEmpty())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return form;
+}
+
+template <typename Form>
+std::unique_ptr<TZarnReportBase> plain(const db::ConnectionPtr &con)
+{
+    return TZarnReportBase::Create<Form>(con, nullptr, QStringLiteral("ADMIN"));
+}
+
+const Unit kUnits[] = {
+    {"integrity", plain<TfrmInvIntegrityRpt>,
+     QStringLiteral("SELECT O.NUMBER, O.[DATE], O.TYPE, O.SUBTOTAL, D.EXTEND FROM OE O INNER JOIN OEDET D ON "
+                    "(O.NUMBER = D.NUMBER AND O.TYPE = D.TYPE)")},
+    {"ready to post", plain<TfrmReadyToPostRpt>,
+     QStringLiteral("SELECT O.[DATE], O.ID, O.NUMBER, O.JOBNO, O.SUBTOTAL, O.FEDTAX, O.COMPLETE, C.COMPANY, I.TYPE FROM OE "
+                    "O INNER JOIN OEDET D ON O.NUMBER = D.NUMBER AND O.TYPE = D.TYPE INNER JOIN ITEM I ON D.ITEM = I.ITEM "
+                    "LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE = 'I' AND O.POSTED = FALSE")},
+    {"measurers", plain<TfrmMeasureRpt>,
+     QStringLiteral("SELECT C.COMPANY, C.PHONE, O.NUMBER, O.SALESMAN, O.SHIPTO2, O.SHIPTO4, N.MEASRDESC, J.WSTATUS FROM "
+                    "OE O INNER JOIN CUST C ON O.ID = C.ID INNER JOIN JOBQSTATUS J ON O.JOBNO = J.JOBNO LEFT OUTER JOIN "
+                    "OENOTE N ON O.TYPE = N.TYPE AND O.NUMBER = N.NUMBER WHERE O.TYPE IN ('Q', 'G') AND O.STATUS = 'W'")},
+    {"open purchase orders", plain<TfrmOpenPORpt>,
+     QStringLiteral("SELECT I.ID, I.NUMBER, I.[DATE], I.COST, V.COMPANY FROM IP I LEFT OUTER JOIN VEND V ON V.ID = I.ID "
+                    "WHERE I.CLOSED = TRUE")},
+    {"debtors", builtDebtors,
+     QStringLiteral("SELECT A.ID, A.InvNo, A.Amt, A.Type, O.SALESMAN, O.REQDDATE, C.COMPANY, C.ADDR1, C.PHONE FROM AR A "
+                    "LEFT OUTER JOIN OE O ON O.NUMBER = A.InvNo AND O.TYPE = 'I' LEFT OUTER JOIN CUST C ON C.ID = A.ID "
+                    "UNION ALL SELECT O.ID, O.NUMBER, O.SUBTOTAL, O.TYPE, O.SALESMAN, O.REQDDATE, C.COMPANY, C.ADDR1, "
+                    "C.PHONE FROM OE O LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE IN ('I', 'O', 'C') AND "
+                    "O.POSTED = FALSE")},
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::BenchDataset shop(argc, argv, {.demo = false, .quiet = true, .logOn = true, .repetitions = kRuns});
+    const db::ConnectionPtr con = shop.sys->MainCon();
+    {
+        db::Transaction tx(*con);
+        for (int c = 1; c <= kCustomers; ++c)
+            con->execute(QStringLiteral("INSERT INTO CUST (ID, COMPANY, BUSRES, ADDR1, CITY, PHONE) VALUES (:I, :C, TRUE, "
+                                        "'1 Bench Road', 'Christchurch', '03 555 0101')"),
+                         {{QStringLiteral("I"), pad(c, 6)}, {QStringLiteral("C"), QStringLiteral("Customer %1").arg(c)}});
+        con->execute(QStringLiteral("INSERT INTO ITEM (Item, Type, [Desc]) VALUES ('B-ROLL', 1, 'Roll'), ('B-LABOUR', 0, "
+                                    "'Labour')"));
+        con->execute(QStringLiteral("INSERT INTO VEND (ID, COMPANY) VALUES ('  V001', 'Bench Supplier')"));
+        tx.commit();
+    }
+    constexpr int units = int(std::size(kUnits));
+    double ours[2][units] = {}, floors[2][units] = {};
+    int made = 0;
+    for (int s = 0; s < 2; ++s) {
+        addDocuments(*con, made, kSizes[s]);
+        made = kSizes[s];
+        for (int u = 0; u < units; ++u) {
+            const Unit &unit = kUnits[u];
+            ours[s][u] = bench::bestOf(
+                [&] {
+                    auto form = unit.dialog(con);
+                    form->Writer().DoReport(100, 0);
+                },
+                kRuns);
+            floors[s][u] = bench::bestOf([&] { readPlainly(con, unit.floor); }, kRuns);
+            bench::printSized(unit.name, kSizes[s], ours[s][u]);
+            bench::printSized((std::string(unit.name) + " floor").c_str(), kSizes[s], floors[s][u]);
+        }
+    }
+    for (int u = 0; u < units; ++u) {
+        bench::printAgainst(kUnits[u].name, ours[1][u], floors[1][u]);
+        std::printf("%s growth: %.2f\n", kUnits[u].name, ours[0][u] > 0 ? ours[1][u] / ours[0][u] : 0.0);
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+// Every built report unit, registered under its catalogue entry. Units of
+// later areas add their lines here.
+#include "zarn/reports/InventoryReports.h"
+#include "zarn/reports/OrderReports.h"
+#include "zarn/reports/ZarnReports.h"
+
+namespace zarn::reports {
+
+void InstallReportUnits()
+{
+    const auto plain = [](const char *name, const TZarnReportClass &dialog) {
+        RegisterReport(QLatin1String(name), dialog);
+    };
+    plain("Invoice Integrity Listing", TZarnReportBase::ClassOf<TfrmInvIntegrityRpt>(QStringLiteral("TfrmInvIntegrityRpt")));
+    plain("Ready to Post Report", TZarnReportBase::ClassOf<TfrmReadyToPostRpt>(QStringLiteral("TfrmReadyToPostRpt")));
+    plain("Measurers Report", TZarnReportBase::ClassOf<TfrmMeasureRpt>(QStringLiteral("TfrmMeasureRpt")));
+    plain("Open Purchase Order Report", TZarnReportBase::ClassOf<TfrmOpenPORpt>(QStringLiteral("TfrmOpenPORpt")));
+    // The debtors report runs through the framework's dialog run; its
+    // unattended run is its own, which builds the data first.
+    RegisterReport(QStringLiteral("Salesperson Debtors Report"),
+                   TZarnReportBase::ClassOf<TfrmDebtorsRpt2>(QStringLiteral("TfrmDebtorsRpt2")),
+                   [](db::ConnectionPtr c, QWidget *o, const QString &u) {
+                       TZarnReportBase::RunNormal(TZarnReportBase::ClassOf<TfrmDebtorsRpt2>(QStringLiteral("TfrmDebtorsRpt2")),
+                                                  std::move(c), o, u);
+                   },
+                   &TfrmDebtorsRpt2::RunReport);
+}
+
+} // namespace zarn::reports

@@ -1,0 +1,101 @@
+// The report units as a new user meets them: the programs started on the
+// demo shop, the reports opened from their menus and printed to the PDF
+// printer the environment declares.
+#include "DemoReportLib.h"
+
+#include "zarn/test/Artifacts.h"
+#include "zarn/test/ModuleProgramTest.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+
+namespace {
+
+class ReportPrograms : public ::testing::Test {
+protected:
+    struct Printed {
+        int exitCode = -1;
+        QString text, log;
+    };
+    // `program` run on the demo shop with `script`; what it printed.
+    static Printed print(const QString &program, const QStringList &script)
+    {
+        struct Program : test::ModuleProgramTest {
+            explicit Program(const QString &p) : ModuleProgramTest(p, test::ShopDataset::Kind::Shop) {}
+            void TestBody() override {}
+            Run runAsAdmin(const QStringList &script)
+            {
+                return run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+            }
+        } shop(program);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("printer.pdf"));
+        qputenv("ZARN_PDF_PRINTER", pdf.toLocal8Bit());
+        const auto r = shop.runAsAdmin(script);
+        qunsetenv("ZARN_PDF_PRINTER");
+        Printed p;
+        p.exitCode = r.exitCode;
+        p.log = r.log.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.errors;
+        if (QFile::exists(pdf))
+            p.text = test::pdfText(pdf);
+        return p;
+    }
+};
+
+TEST_F(ReportPrograms, MeasurersReportGoesStraightToTheOutputDialogAndListsTheDemoQuote)
+{
+    const QString note = QLatin1String(tools::kDemoMeasureNote);
+    for (const auto &[program, menu] : {std::pair{"kvooe", "mniRepMeasurers"}, std::pair{"kvocm", "mnuRptMeasurers"}}) {
+        SCOPED_TRACE(program);
+        const Printed p = print(QLatin1String(program),
+                                {QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+        EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+        EXPECT_TRUE(p.text.contains(QStringLiteral("Measurers Report"))) << p.text.toStdString() << p.log.toStdString();
+        EXPECT_TRUE(p.text.contains(QLatin1String(tools::kDemoMeasureQuote).trimmed()));
+        EXPECT_TRUE(p.text.contains(note.left(50).trimmed())) << p.text.toStdString();
+        EXPECT_TRUE(p.text.contains(note.mid(50))) << "the rest of the note on a line of its own";
+        // The address column holds 35 characters.
+        EXPECT_TRUE(p.text.contains(QStringLiteral("14 Totara Street Riccarton Christch ")));
+    }
+}
+
+TEST_F(ReportPrograms, DebtorsReportOKPrintsAPagePerSalesperson)
+{
+    const Printed p = print(QStringLiteral("kvooe"), {QStringLiteral("do mniRepDebtors"), QStringLiteral("do bbnOK"),
+                                                       QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Salesperson Debtors Report"))) << p.log.toStdString();
+    EXPECT_GE(p.text.count(QStringLiteral("Salesperson : ")), 1) << p.text.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Assigned Totals")));
+}
+
+TEST_F(ReportPrograms, QuittingWithTheDebtorsDialogOpenEndsCleanly)
+{
+    const Printed p = print(QStringLiteral("kvooe"), {QStringLiteral("do mniRepDebtors"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.isEmpty());
+}
+
+TEST_F(ReportPrograms, ReportsWithoutADialogPrintFromTheirMenus)
+{
+    struct Case {
+        const char *program, *menu, *title, *demoRow;
+    };
+    const Case cases[] = {
+        {"kvooe", "InvoiceIntegrityReport1", "Invoice Integrity Listing +/- $0.02", tools::kDemoIntegrityQuote},
+        {"kvooe", "mniRepReadyToPost", "Ready to Post Report", "Grand Total"},
+        {"kvoip", "mnuRptOpenPurchaseOrderReport", "Open Purchase Order Report", "Vendor"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.menu);
+        const Printed p = print(QLatin1String(c.program), {QStringLiteral("do ") + QLatin1String(c.menu),
+                                                            QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+        EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+        EXPECT_TRUE(p.text.contains(QLatin1String(c.title))) << p.text.toStdString() << p.log.toStdString();
+        EXPECT_TRUE(p.text.contains(QLatin1String(c.demoRow).trimmed())) << p.text.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// Rows the order-entry report units show on the demo shop: a quote waiting
+// to be measured (status W five days ago, a 60-character measure note) and
+// a quote whose header is 0.05 above its lines (on purpose: the integrity
+// listing shows it; the demo's own consistency checks leave it out).
+
+#include "zarn/db/Connection.h"
+
+#include <QDate>
+
+namespace zarn::tools {
+
+// The two quotes' numbers and the measure note.
+inline constexpr const char *kDemoMeasureQuote = "    7134";
+inline constexpr const char *kDemoIntegrityQuote = "    7135";
+inline constexpr const char *kDemoMeasureNote = "Measure lounge and hall; uplift old carpet first; 2 stairs!!";
+
+void AddDemoReportLib(const db::ConnectionPtr &con, const QDate &today);
+
+} // namespace zarn::tools
