@@ -152,7 +152,7 @@ TfrmBooking::TfrmBooking(BookingMode mode, int start, int finish, const QDate &b
     dbgOEDet->setColumnWidth(ColItem, 64);
     dbgOEDet->setColumnWidth(ColImage, 16);
     dbgOEDet->setColumnWidth(ColDesc, 141);
-    dbgOEDet->setColumnWidth(ColLayer, 50);
+    dbgOEDet->setColumnWidth(ColLayer, 72);
     dbgOEDet->setColumnWidth(ColTick, 36);
     dbgOEDet->horizontalHeader()->setSectionResizeMode(ColDesc, QHeaderView::Stretch);
     dbgOEDet->installEventFilter(this);
