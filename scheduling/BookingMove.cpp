@@ -208,9 +208,9 @@ TfrmMoveBooking::TfrmMoveBooking(const QString &contractorID, const QStringList 
             columns_.push_back({v[QStringLiteral("ID")].asString(), v[QStringLiteral("COMPANY")].asString(), {}});
     sgBookings->setRowCount(int(slots_.size()) + 1);
     sgBookings->setColumnCount(int(columns_.size()) + 1);
-    sgBookings->setColumnWidth(0, 72);
+    sgBookings->setColumnWidth(0, 100);
     for (int c = 1; c <= int(columns_.size()); ++c) {
-        sgBookings->setColumnWidth(c, 56);
+        sgBookings->setColumnWidth(c, 84);
         auto *h = new QTableWidgetItem(columns_[size_t(c - 1)].Company);
         h->setBackground(palette().button());
         sgBookings->setItem(0, c, h);
