@@ -534,6 +534,7 @@ TfrmFindBooking::TfrmFindBooking(bool history, QWidget *parent) : QDialog(parent
     dbgBookings->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgBookings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgBookings->setMinimumWidth(500);
+    dbgBookings->setMinimumHeight(200);
     left->addWidget(dbgBookings);
     gbInfo = new QGroupBox(QStringLiteral("Information"), this);
     auto *info = new QGridLayout(gbInfo);
@@ -554,6 +555,8 @@ TfrmFindBooking::TfrmFindBooking(bool history, QWidget *parent) : QDialog(parent
     memTodo = new QPlainTextEdit(gbInfo);
     memNote->setReadOnly(true);
     memTodo->setReadOnly(true);
+    memNote->setMaximumHeight(70);
+    memTodo->setMaximumHeight(70);
     info->addWidget(new QLabel(QStringLiteral("Contractor :"), gbInfo), 0, 0);
     info->addWidget(lblContractor, 0, 1);
     info->addWidget(new QLabel(QStringLiteral("Phone :"), gbInfo), 1, 0);
