@@ -565,8 +565,8 @@ void addLaidBookings(DemoRows &rows, const QDate &today)
                                        {"COMPLETE", false},      {"PRINTED", false},
                                        {"CLOSED", false},        {"ONACCOUNT", true},
                                        {"INTERNAL", false},      {"STOCKTRANS", false},
-                                       {"TAXINCL", false},       {"SUBTOTAL", cents(226000)},
-                                       {"FEDTAX", cents(33900)}, {"COST", cents(124000)},
+                                       {"TAXINCL", false},       {"SUBTOTAL", cents(234800)},
+                                       {"FEDTAX", cents(35220)}, {"COST", cents(129600)},
                                        {"LAYDATE", layDay},      {"SHIPTO1", QStringLiteral("14 Kowhai Street")}});
     const struct {
         int rec;
