@@ -450,5 +450,60 @@ TEST_F(BookingDialogTest, TheAddDialogExpandedShowsTheCustomerTheDocumentAndItsL
     EXPECT_EQ(dlg->bbnMoreLess->text(), LoadZarnResString(2038));
 }
 
+TEST_F(BookingDialogTest, TheWorkLoadComparesTheDaysLaidQuantityWithTheContractorsUnits)
+{
+    struct Case {
+        const char *name;
+        int units;
+        double laid;
+        int number;
+    } cases[] = {{"no units set", 0, 0, 18014}, {"within the day", 20, 5, 18016}, {"overbooked", 20, 25, 18015}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        con->execute(QStringLiteral("UPDATE Vend SET UNITPERDAY = :U WHERE ID = :V"),
+                     {{QStringLiteral("U"), c.units}, {QStringLiteral("V"), vend}});
+        con->execute(QStringLiteral("UPDATE OEDet SET QtyShip = :Q, QtyOrder = :Q WHERE RecordNo = 2"),
+                     {{QStringLiteral("Q"), c.laid}});
+        lay(2, vend, day, 600);
+        ui::ScopedScriptedPrompter prompts({QStringLiteral("ok")});
+        auto dlg = adding();
+        dlg->bbnWorkload->click();
+        ASSERT_EQ(promptNumbers(prompts), QList<int>{c.number}) << promptTexts(prompts).toStdString();
+        if (c.number == 18015) {
+            EXPECT_EQ(prompts->records().front().text,
+                      QStringLiteral("Booked 25.00 of 20.00 units (125.00%). The contractor is overbooked."));
+        }
+    }
+}
+
+TEST_F(BookingDialogTest, TheSchedulerRecalculatesARepricedDocumentAndOffersTheLayersWorkOrder)
+{
+    form->SchedulerProgram = true;
+    con->execute(QStringLiteral("UPDATE OEDet SET Price = 100, Extend = 100"));
+    struct Case {
+        const char *name;
+        int line;
+    } cases[] = {{"stock only, nothing re-priced", 1}, {"labour re-priced", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearSchedule();
+        addOrder(order, customer, false);
+        con->execute(QStringLiteral("UPDATE OEDet SET ParentVend = NULL, LayDate = NULL, LayTime = NULL, Cost = 1"));
+        ui::ScopedScriptedPrompter prompts({QStringLiteral("no")});
+        auto dlg = adding();
+        ASSERT_TRUE(dlg->enterDocument(order));
+        dlg->toggleLine(c.line);
+        dlg->bbnOK->click();
+        ASSERT_EQ(dlg->result(), QDialog::Accepted) << promptTexts(prompts).toStdString();
+        EXPECT_EQ(promptNumbers(prompts), QList<int>{18013});
+        const double cost = scalar(QStringLiteral("SELECT SUBTOTAL FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), order}}).toDouble();
+        if (c.line == 0) {
+            EXPECT_GT(cost, 6) << "the stored totals follow the re-priced labour";
+        } else {
+            EXPECT_EQ(cost, 0) << "not recalculated";
+        }
+    }
+}
+
 } // namespace
 } // namespace zarn::scheduling::test

@@ -122,7 +122,7 @@ protected:
                                     "Cost, SalesCost) VALUES (:N, 'O', :R, :P, :I, :I, 1, 1, 1, 1)"),
                      {{QStringLiteral("N"), number},
                       {QStringLiteral("R"), rec},
-                      {QStringLiteral("P"), parent},
+                      {QStringLiteral("P"), parent ? QVariant(parent) : QVariant(QMetaType(QMetaType::Double))},
                       {QStringLiteral("I"), item}});
     }
     // A line laid by the contractor at that day and start.
