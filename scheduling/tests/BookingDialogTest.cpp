@@ -450,6 +450,33 @@ TEST_F(BookingDialogTest, TheAddDialogExpandedShowsTheCustomerTheDocumentAndItsL
     EXPECT_EQ(dlg->bbnMoreLess->text(), LoadZarnResString(2038));
 }
 
+TEST_F(BookingDialogTest, AProspectsBookingTakesNoDocumentAndAConfirmedOneCanBeUnconfirmed)
+{
+    ui::ScopedScriptedPrompter prompts({QStringLiteral("yes"), QStringLiteral("yes")});
+    auto dlg = adding(600, 660, QString());
+    dlg->rbProspect->click();
+    EXPECT_EQ(dlg->bbnNew->text(), LoadZarnResString(2088));
+    EXPECT_EQ(dlg->lblCustID->text(), QStringLiteral("Prospect # :"));
+    ASSERT_TRUE(dlg->enterCustomer(prospect));
+    EXPECT_FALSE(dlg->edNumber->isEnabled()) << "a prospect has no documents";
+    EXPECT_EQ(dlg->lblCompany->text(), QStringLiteral("SMITH"));
+    dlg->bbnOK->click();
+    ASSERT_EQ(dlg->result(), QDialog::Accepted) << promptTexts(prompts).toStdString();
+    const QString id = scalar(QStringLiteral("SELECT ID FROM Booking WHERE ProspectID = :P"), {{QStringLiteral("P"), prospect}}).toString();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT CUSTID FROM Booking WHERE ID = :I"), {{QStringLiteral("I"), id}}).isNull());
+    con->execute(QStringLiteral("UPDATE Booking SET Confirmed = TRUE WHERE ID = :I"), {{QStringLiteral("I"), id}});
+    form->tblBooking().refresh();
+    ASSERT_TRUE(form->tblBooking().locate(QStringLiteral("ID"), {id}));
+    TfrmBooking edit(BookingMode::Edit, 600, 660, day, day, prospect, id, QString(), QString(), false, false, *form);
+    edit.show();
+    EXPECT_EQ(edit.bbnConfirm->text(), QStringLiteral("Unconfirm"));
+    edit.bbnConfirm->click();
+    EXPECT_FALSE(scalar(QStringLiteral("SELECT Confirmed FROM Booking WHERE ID = :I"), {{QStringLiteral("I"), id}}).toBool());
+    EXPECT_EQ(activities(id, QStringLiteral("U")), 1);
+    EXPECT_EQ(edit.bbnConfirm->text(), QStringLiteral("Confirm"));
+}
+
 TEST_F(BookingDialogTest, TheWorkLoadComparesTheDaysLaidQuantityWithTheContractorsUnits)
 {
     struct Case {
