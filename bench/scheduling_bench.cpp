@@ -2,7 +2,9 @@
 // contractor with 1 and with 10 years of bookings (two a working day) and
 // down time (a day off each month, Friday afternoons all along). The week
 // tested lies at the end of the history and meets the same rows at both
-// sizes, so both tests should cost the same. Fresh dataset made by the
+// sizes, so both tests should cost the same. The free-contractor search
+// asks the same of 50 contractors with a booking every working day: one
+// statement for the day, whatever their past. Fresh dataset made by the
 // dataset command (SQLite). Prints "name years: seconds", then
 // "name ratio: 10y/1y".
 
@@ -10,6 +12,7 @@
 #include "BestOf.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/scheduling/BookingSearch.h"
 #include "zarn/scheduling/SchUtil.h"
 
 #include <cstdio>
@@ -52,6 +55,31 @@ void storeYears(db::Connection &con, int firstYear, int untilYear)
     tx.commit();
 }
 
+constexpr int kContractors = 50;
+QStringList contractors()
+{
+    QStringList ids{kVend};
+    for (int v = 2; v <= kContractors; ++v)
+        ids << QStringLiteral("V%1").arg(v).rightJustified(6);
+    return ids;
+}
+
+// The other contractors' years: one booking every working day.
+void storeOthers(db::Connection &con, int firstYear, int untilYear)
+{
+    db::Transaction tx(con);
+    const QStringList ids = contractors();
+    for (QDate d(firstYear, 1, 1); d.year() < untilYear; d = d.addDays(1)) {
+        if (d.dayOfWeek() > 5)
+            continue;
+        for (int v = 1; v < ids.size(); ++v)
+            con.execute(QStringLiteral("INSERT INTO Booking (ID, VENDID, CUSTID, BEGDATE, ENDDATE, STARTTIME, "
+                                       "FINISHTIME) VALUES (:I, :V, '  1001', :D, :D, 540, 660)"),
+                        {{QStringLiteral("I"), id()}, {QStringLiteral("V"), ids.at(v)}, {QStringLiteral("D"), d}});
+    }
+    tx.commit();
+}
+
 void print(const char *name, int years, double seconds)
 {
     std::printf("%s %dy: %.4f\n", name, years, seconds);
@@ -76,10 +104,14 @@ int main(int argc, char **argv)
     // The week tested: Monday to Friday before the last days off; 17:00 to
     // 18:00 meets nothing, so every row that meets the days is read.
     const QDate from(2030, 12, 16), to(2030, 12, 20);
-    double booking[2] = {}, downTime[2] = {};
+    for (const QString &v : contractors())
+        con.execute(QStringLiteral("INSERT INTO Vend (ID, COMPANY, CONTRACTOR) VALUES (:I, :I, TRUE)"),
+                    {{QStringLiteral("I"), v}});
+    double booking[2] = {}, downTime[2] = {}, free[2] = {};
     int index = 0;
     for (const int years : {1, 10}) {
         storeYears(con, 2031 - years, index == 0 ? 2031 : 2030);
+        storeOthers(con, 2031 - years, index == 0 ? 2031 : 2030);
         con.execute(QStringLiteral("ANALYZE"));
         QString message;
         bool clash = false;
@@ -95,15 +127,24 @@ int main(int argc, char **argv)
                     clash |= scheduling::VendorDownTimeClash(1020, 1080, message, from, to, QString(), kVend);
             },
             kRuns);
-        if (clash) {
+        int listed = 0;
+        free[index] = bench::bestOf(
+            [&] {
+                for (int i = 0; i < kCallsPerRun / 10; ++i)
+                    listed = int(scheduling::FreeContractors(con, contractors(), from.addDays(2), 1020, 1080).size());
+            },
+            kRuns);
+        if (clash || listed != kContractors) {
             std::fprintf(stderr, "the tested week clashes\n");
             return 1;
         }
         print("booking clash", years, booking[index]);
         print("down-time clash", years, downTime[index]);
+        print("free-contractor search", years, free[index]);
         ++index;
     }
     std::printf("booking clash ratio: %.2f\n", booking[1] / booking[0]);
     std::printf("down-time clash ratio: %.2f\n", downTime[1] / downTime[0]);
+    std::printf("free-contractor search ratio: %.2f\n", free[1] / free[0]);
     return 0;
 }

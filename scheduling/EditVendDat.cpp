@@ -404,7 +404,8 @@ std::vector<int> TfrmEditVendDat::BookingStages(const TBooking &row, const TBook
     return stages;
 }
 
-bool TfrmEditVendDat::PostBooking(TBooking &row, const TBooking *before, const TBookingActivity &activity)
+bool TfrmEditVendDat::PostBooking(TBooking &row, const TBooking *before, const TBookingActivity &activity,
+                                  const TAlsoWrite &alsoWrite)
 {
     const db::ConnectionPtr tran = con_->clone();
     // 1. The stages, with their delay questions, before anything is written.
@@ -490,6 +491,8 @@ bool TfrmEditVendDat::PostBooking(TBooking &row, const TBooking *before, const T
             }
             posting::RunSQLLines(stageLines, *tran);
         }
+        if (alsoWrite)
+            alsoWrite(tran, posted);
         tx.commit();
     } catch (const std::exception &e) {
         ui::showError(e);

@@ -7,6 +7,7 @@
 #include "zarn/db/StatementList.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -537,6 +538,87 @@ void addScheduling(DemoRows &rows, const QDate &today)
                 {{"ID", code(QStringLiteral("5"), IdWidth)}, {"VENDID", layer}, {"BEGDATE", friday},
                  {"ENDDATE", friday.addDays(56)}, {"STARTTIME", 780}, {"FINISHTIME", 1020},
                  {"RECURRING", double(fortnightlyFridays)}, {"DESCRIPT", QStringLiteral("Friday afternoon off")}});
+}
+
+// An order whose lines the layer lays at a booking next Tuesday: labour
+// priced at the layer's cost letter and the carpet itself; the measurer's
+// visit for the same order the Monday before, and a booking of the
+// customer that a user deleted, in history. The booking IDs are not
+// numbers, so the booking counter stays where the week leaves it.
+constexpr int DemoLaidDocument = 7101;
+
+void addLaidBookings(DemoRows &rows, const QDate &today)
+{
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const QDate layDay = monday.addDays(8);
+    const QString doc = code(QString::number(DemoLaidDocument), 8);
+    const QString layer = vendorId(Installer);
+    const QString cust = customerId(1);
+    rows.add(QStringLiteral("UPDATE ITEM SET COST_A = 14, COST_B = 13, COST_C = 12, COST_D = 11, COST_E = 10, "
+                            "BUFFCOST_A = 15, BUFFCOST_B = 14, BUFFCOST_C = 13, BUFFCOST_D = 12, BUFFCOST_E = 11 "
+                            "WHERE ITEM = :item"),
+             {{QStringLiteral("item"), itemCode("LAB-CARPET")}});
+    rows.add(QStringLiteral("UPDATE Vend SET COST_CODE = 'B' WHERE ID = :id"), {{QStringLiteral("id"), layer}});
+    rows.insert(QStringLiteral("OE"), {{"NUMBER", doc},          {"TYPE", QStringLiteral("O")},
+                                       {"ID", cust},             {"SALESMAN", QStringLiteral("Hemi Walker")},
+                                       {"DATE", today.addDays(-2)}, {"POSTED", false},
+                                       {"COMPLETE", false},      {"PRINTED", false},
+                                       {"CLOSED", false},        {"ONACCOUNT", true},
+                                       {"INTERNAL", false},      {"STOCKTRANS", false},
+                                       {"TAXINCL", false},       {"SUBTOTAL", cents(234800)},
+                                       {"FEDTAX", cents(35220)}, {"COST", cents(129600)},
+                                       {"LAYDATE", layDay},      {"SHIPTO1", QStringLiteral("14 Kowhai Street")}});
+    const struct {
+        int rec;
+        const char *item, *desc;
+        double qty;
+        qint64 price, cost;
+        bool laid;
+    } lines[] = {{1, "HARBOUR-NAVY", "Harbour Nylon Cut Pile 3.66m Navy", 20, 9900, 4800, true},
+                 {2, "LAB-CARPET", "Carpet laying per m2", 20, 1400, 1400, true},
+                 {3, "LAB-VINYL", "Vinyl laying per m2", 4, 2200, 1400, false}};
+    for (const auto &l : lines) {
+        QVariantMap line{{"NUMBER", doc},
+                         {"TYPE", QStringLiteral("O")},
+                         {"RECORDNO", l.rec},
+                         {"ListOrder", l.rec},
+                         {"ITEM", itemCode(l.item)},
+                         {"DESC", QLatin1String(l.desc)},
+                         {"QTYORDER", l.qty},
+                         {"QTYSHIP", l.qty},
+                         {"PRICE", cents(l.price)},
+                         {"EXTEND", cents(qint64(l.price * l.qty))},
+                         {"COST", cents(l.cost)},
+                         {"SalesCost", cents(l.cost)},
+                         {"TAXABLE", QStringLiteral("S")}};
+        if (l.laid) {
+            line.insert(QStringLiteral("ParentVend"), layer);
+            line.insert(QStringLiteral("LayDate"), layDay);
+            line.insert(QStringLiteral("LayTime"), 480);
+        }
+        rows.insert(QStringLiteral("OEDet"), line);
+    }
+    rows.insert(QStringLiteral("OENOTE"), {{"NUMBER", doc}, {"TYPE", QStringLiteral("O")},
+                                           {"LayDesc", QStringLiteral("Uplift old floor\r\nLay underlay\r\nLay carpet")}});
+    rows.insert(QStringLiteral("Booking"),
+                {{"ID", QStringLiteral("LB0001")}, {"VENDID", layer}, {"CUSTID", cust}, {"BEGDATE", layDay},
+                 {"ENDDATE", layDay}, {"STARTTIME", 480}, {"FINISHTIME", 720},
+                 {"TODO", QStringLiteral("Uplift old floor\r\nLay underlay\r\nLay carpet")}, {"OEINV", doc},
+                 {"OEDT", QStringLiteral("O")}, {"Confirmed", false}, {"PaidFor", false}});
+    rows.insert(QStringLiteral("Booking"),
+                {{"ID", QStringLiteral("LB0002")}, {"VENDID", vendorId(Measurer)}, {"CUSTID", cust},
+                 {"BEGDATE", monday.addDays(7)}, {"ENDDATE", monday.addDays(7)}, {"STARTTIME", 540}, {"FINISHTIME", 600},
+                 {"TODO", QStringLiteral("Check subfloor")}, {"OEINV", doc}, {"OEDT", QStringLiteral("O")},
+                 {"Confirmed", true}, {"PaidFor", false}});
+    rows.insert(QStringLiteral("BookingHist"),
+                {{"ID", QStringLiteral("LH0001")}, {"VENDID", layer}, {"CUSTID", cust}, {"BEGDATE", monday.addDays(2)},
+                 {"ENDDATE", monday.addDays(2)}, {"STARTTIME", 780}, {"FINISHTIME", 900},
+                 {"TODO", QStringLiteral("Lay carpet")}, {"Confirmed", false}, {"Deleted", true}, {"PaidFor", false}});
+    rows.insert(QStringLiteral("BookingAct"), {{"BKHistID", QStringLiteral("LH0001")},
+                                               {"Date", QDateTime(today.addDays(-1), QTime(9, 30))},
+                                               {"TransCode", QStringLiteral("D")},
+                                               {"Desc", QStringLiteral("Booking deleted")},
+                                               {"UserName", QStringLiteral("ADMIN")}});
 }
 
 enum class Trade { Flooring, Window, Labour, Expense };
@@ -1570,6 +1652,8 @@ void fillDemoData(Connection &con, const QDate &today)
     addPurchaseOrderStates(rows, today);
     addCustomerPurchaseOrders(rows, today);
     addReceiptPurchaseOrders(rows, today);
+
+    addLaidBookings(rows, today);
     addARBatches(rows);
     addAPBatch(rows);
     addGLJournal(rows);

@@ -100,6 +100,49 @@ TEST_F(SchedulingRace, TwoProgramsChangingOneDownTimeRowAtOnceKeepOneChangeAndTh
     }
 }
 
+TEST_F(SchedulingRace, TwoProgramsSavingTheBookingDialogForOneContractorSlotSaveOneAndTheOtherWritesNothing)
+{
+    con->execute(QStringLiteral("INSERT INTO CUST (ID, COMPANY) VALUES ('  1001', 'JONES')"));
+    con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, TYPE, COST_A, BUFFCOST_A) VALUES ('LAB1', 3, 10, 11)"));
+    addContractor(QStringLiteral("    V2"), QStringLiteral("Layer V2"));
+    addContractor(QStringLiteral("    V3"), QStringLiteral("Layer V3"));
+    con->execute(QStringLiteral("UPDATE Vend SET DISCIPLINE = 'Carpet Layer'"));
+    const int rounds = zarn::test::raceRounds(3);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        clearSchedule();
+        con->execute(QStringLiteral("DELETE FROM OEDet"));
+        con->execute(QStringLiteral("DELETE FROM OENOTE"));
+        con->execute(QStringLiteral("INSERT INTO OE (Number, Type, ID) VALUES (:N, 'O', '  1001')"), {{QStringLiteral("N"), order}});
+        con->execute(QStringLiteral("INSERT INTO OEDet (Number, Type, RecordNo, ParentRec, Item) VALUES (:N, 'O', 1, 0, 'LAB1')"),
+                     {{QStringLiteral("N"), order}});
+        const QStringList book{QStringLiteral("dialog"), ds.path(), vend, day.toString(Qt::ISODate), QStringLiteral("600"),
+                               QStringLiteral("660")};
+        const QStringList said = zarn::test::race({{racer, book}, {racer, book}});
+        const QString all = said.join(QLatin1String(" | "));
+        EXPECT_EQ(refusals(said, QStringLiteral("posted")), 1) << all.toStdString();
+        EXPECT_EQ(refusals(said, QStringLiteral("refused 6373 ")), 1) << all.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Booking")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE TransCode = 'A'")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OENOTE")), 1) << "one note, from the one saved";
+
+        // Two moves of two contractors' bookings onto one free slot of V2.
+        clearSchedule();
+        addBooking(NextBookingID(con), vend, day, day, 600, 660);
+        addBooking(NextBookingID(con), QStringLiteral("    V3"), day, day, 600, 660);
+        const auto moving = [&](const QString &from) {
+            return QStringList{QStringLiteral("move"), ds.path(), from, day.toString(Qt::ISODate), QStringLiteral("600"),
+                               QStringLiteral("    V2")};
+        };
+        const QStringList moved = zarn::test::race({{racer, moving(vend)}, {racer, moving(QStringLiteral("    V3"))}});
+        const QString both = moved.join(QLatin1String(" | "));
+        EXPECT_EQ(refusals(moved, QStringLiteral("posted")), 1) << both.toStdString();
+        EXPECT_EQ(refusals(moved, QStringLiteral("refused 6373 ")), 1) << both.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Booking WHERE VENDID = '    V2'")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE TransCode = 'M'")), 1);
+    }
+}
+
 } // namespace race
 } // namespace
 } // namespace zarn::scheduling::test

@@ -7,7 +7,12 @@
 //   zarn_scheduling_racer book PATH CONTRACTOR DATE START FINISH
 //   zarn_scheduling_racer confirm PATH BOOKING
 //   zarn_scheduling_racer downtime PATH CONTRACTOR ROW FINISH
+//   zarn_scheduling_racer dialog PATH CONTRACTOR DATE START FINISH (the
+//   booking dialog's OK, laying the order's lines, for customer 1001)
+//   zarn_scheduling_racer move PATH CONTRACTOR DATE START TO-CONTRACTOR
 
+#include "zarn/scheduling/Booking.h"
+#include "zarn/scheduling/BookingMove.h"
 #include "zarn/scheduling/Downtime.h"
 #include "zarn/scheduling/EditVendDat.h"
 #include "zarn/test/RacerProgram.h"
@@ -95,6 +100,55 @@ int downtime(TfrmEditVendDat &form, ui::ScopedScriptedPrompter &prompts, const Q
     return 0;
 }
 
+int dialog(TfrmEditVendDat &form, ui::ScopedScriptedPrompter &prompts, const QStringList &args)
+{
+    if (!form.LocateContractor(args.value(3))) {
+        say(QStringLiteral("failed no contractor ") + args.value(3));
+        return 1;
+    }
+    const QDate day = QDate::fromString(args.value(4), Qt::ISODate);
+    TfrmBooking dlg(BookingMode::Add, args.value(5).toInt(), args.value(6).toInt(), day, day, QStringLiteral("  1001"),
+                    QString(), QString(), QString(), true, true, form);
+    dlg.show();
+    if (!dlg.enterDocument(QStringLiteral("7002"))) {
+        say(QStringLiteral("failed no document"));
+        return 1;
+    }
+    dlg.mniAllClick();
+    zarn::test::readyThenWaitForGo();
+    dlg.bbnOK->click();
+    if (dlg.result() == QDialog::Accepted)
+        say(QStringLiteral("posted"));
+    else
+        sayRefusal(prompts);
+    return 0;
+}
+
+int move(TfrmEditVendDat &form, ui::ScopedScriptedPrompter &prompts, const QStringList &args)
+{
+    const QDate day = QDate::fromString(args.value(4), Qt::ISODate);
+    TfrmMoveBooking dlg(args.value(3), {}, form, args.value(5).toInt(), day, day);
+    dlg.show();
+    int column = -1;
+    for (size_t c = 0; c < dlg.VendorColumns().size(); ++c)
+        if (dlg.VendorColumns()[c].ID == args.value(6))
+            column = int(c) + 1;
+    dlg.bbnPlaceBooking->click();
+    dlg.hover(column, dlg.PlaceStartRow, dlg.PlaceStartTop);
+    dlg.clickGrid();
+    if (!dlg.bbnOK->isEnabled()) {
+        say(QStringLiteral("failed no place"));
+        return 1;
+    }
+    zarn::test::readyThenWaitForGo();
+    dlg.bbnOK->click();
+    if (dlg.result() == QDialog::Accepted)
+        say(QStringLiteral("posted"));
+    else
+        sayRefusal(prompts);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -116,7 +170,11 @@ int main(int argc, char **argv)
             return confirm(form, prompts, args);
         if (what == QLatin1String("downtime"))
             return downtime(form, prompts, args);
-        say(QStringLiteral("failed usage: book|confirm|downtime PATH ..."));
+        if (what == QLatin1String("dialog"))
+            return dialog(form, prompts, args);
+        if (what == QLatin1String("move"))
+            return move(form, prompts, args);
+        say(QStringLiteral("failed usage: book|confirm|downtime|dialog|move PATH ..."));
         return 2;
     } catch (const std::exception &e) {
         say(QStringLiteral("failed ") + describe(e));

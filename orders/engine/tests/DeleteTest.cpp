@@ -82,7 +82,8 @@ TEST_F(DeleteTest, SeveralLinesGoWithoutQuestionsYetTheirBookingsAndStockAreReco
     dm->DeleteChosenLines(chosen);
     EXPECT_EQ(lineCount(), 0);
     EXPECT_TRUE((*prompts)->records().isEmpty());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Booking WHERE ProspectID IS NULL")).toInt(), 0);
+    // The document's own bookings: the demo books other customers' orders.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Booking WHERE ProspectID IS NULL AND OEINV = :N AND OEDT = :T")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BookingHist WHERE ID = 'B1' AND Deleted = TRUE")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKHistID = 'B1' AND BKID IS NULL")).toInt(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT [Desc] FROM BookingAct WHERE BKHistID = 'B1' AND TransCode = 'D'")).toString(),
@@ -144,7 +145,7 @@ TEST_F(DeleteTest, NoToTheBookingQuestionChangesNothing)
     (*prompts)->addAnswers({QStringLiteral("yes"), QStringLiteral("no")});
     EXPECT_FALSE(dm->DeleteDocument());
     EXPECT_EQ(lineCount(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Booking WHERE ProspectID IS NULL")).toInt(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Booking WHERE ProspectID IS NULL AND OEINV = :N AND OEDT = :T")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T")), 1);
 }
 

@@ -138,8 +138,12 @@ public:
     // the unit the contractor is claimed, the days are tested again for
     // clashes, a change is written only over the row as it was read and the
     // stages only while still open. True when committed; otherwise the
-    // reason was shown and nothing was written.
-    bool PostBooking(TBooking &row, const TBooking *before = nullptr, const TBookingActivity &activity = {});
+    // reason was shown and nothing was written. `alsoWrite` runs inside the
+    // unit after the booking row (the posted row, numbered), for the rows a
+    // booking carries with it: the document's note, its laid lines.
+    using TAlsoWrite = std::function<void(const db::ConnectionPtr &tran, const TBooking &posted)>;
+    bool PostBooking(TBooking &row, const TBooking *before = nullptr, const TBookingActivity &activity = {},
+                     const TAlsoWrite &alsoWrite = {});
 
     // Moves the booking to history in one transaction on a second connection
     // (the signed-on user's "Booking deleted" row with it); true when
