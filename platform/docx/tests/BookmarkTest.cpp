@@ -1,0 +1,144 @@
+// Bookmarks of a template: found without regard to case, typed over, left
+// out when absent, deleted with their text kept, and added over what was just
+// typed; read back by python-docx and as XML.
+#include "DocxFixtures.h"
+
+#include <zarn/docx/Document.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zarn::docx;
+using namespace zarn::docx::test;
+
+namespace {
+
+// Paragraph texts (line breaks as "\n") and, per bookmark, the text between
+// its start and its end, as python-docx's element tree holds them.
+const char *kDump = R"(
+import json, sys
+W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
+d = docx.Document(sys.argv[1])
+body = d.element.body
+open_marks, texts = {}, {}
+for el in body.iter():
+    if el.tag == W + 'bookmarkStart':
+        open_marks[el.get(W + 'id')] = el.get(W + 'name')
+        texts[el.get(W + 'name')] = ''
+    elif el.tag == W + 'bookmarkEnd':
+        open_marks.pop(el.get(W + 'id'), None)
+    elif el.tag == W + 't':
+        for name in open_marks.values():
+            texts[name] += el.text or ''
+    elif el.tag == W + 'br':
+        for name in open_marks.values():
+            texts[name] += '\n'
+print(json.dumps({'paragraphs': [p.text for p in d.paragraphs], 'bookmarks': texts}))
+)";
+
+QJsonObject dump(const QString &path)
+{
+    return QJsonDocument::fromJson(RunPython(QStringLiteral("docx"), QString::fromLatin1(kDump), {path}).toUtf8()).object();
+}
+
+class DocxBookmarks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        templatePath_ = dir_.filePath(QStringLiteral("Quote letter.dotx"));
+        WriteTemplate(templatePath_, BookmarkParagraph(QStringLiteral("Header_addr_1"), 1, QStringLiteral("ADDRESS"))
+                                         + BookmarkParagraph(QStringLiteral("FirstName_1"), 2, QStringLiteral("FIRST"),
+                                                             QStringLiteral("Dear "))
+                                         + Paragraph(QStringLiteral("Thank you for your enquiry."))
+                                         + BookmarkParagraph(QStringLiteral("FirstName_3"), 3, QStringLiteral("FIRST"),
+                                                             QStringLiteral("Regards to ")));
+    }
+    QTemporaryDir dir_;
+    QString templatePath_;
+};
+
+TEST_F(DocxBookmarks, AreFoundWithoutCaseTypedOverMarkedAgainAndDeletedWithTheirTextKept)
+{
+    auto doc = Document::FromTemplate(templatePath_);
+    Selection &sel = doc->selection();
+
+    ASSERT_TRUE(doc->SelectBookmark(QStringLiteral("header_addr_1")));
+    EXPECT_EQ(sel.Text(), QStringLiteral("ADDRESS"));
+    sel.TypeText(QStringLiteral("12 Kauri Road\vPapanui"));
+    EXPECT_EQ(doc->BookmarkText(QStringLiteral("Header_addr_1")), QStringLiteral("12 Kauri Road\vPapanui"));
+
+    // An absent copy answers false and leaves the insertion point where it was.
+    const int before = sel.Start();
+    EXPECT_FALSE(doc->SelectBookmark(QStringLiteral("FirstName_2")));
+    EXPECT_EQ(sel.Start(), before);
+    EXPECT_EQ(sel.End(), before);
+
+    // Typed text is marked again under a name of its own.
+    ASSERT_TRUE(doc->SelectBookmark(QStringLiteral("FirstName_1")));
+    const int start = sel.Start();
+    sel.TypeText(QStringLiteral("Aroha"));
+    EXPECT_EQ(sel.Start(), start + 5);
+    sel.SetStart(start);
+    EXPECT_EQ(sel.Text(), QStringLiteral("Aroha"));
+    doc->AddBookmark(QStringLiteral("FirstNameQ1234"));
+    ASSERT_TRUE(doc->SelectBookmark(QStringLiteral("firstname_3")));
+    sel.TypeText(QStringLiteral("Aroha"));
+
+    doc->DeleteBookmark(QStringLiteral("Header_addr_1"));
+    doc->DeleteBookmark(QStringLiteral("No_such_bookmark"));
+    EXPECT_FALSE(doc->BookmarkExists(QStringLiteral("HEADER_ADDR_1")));
+
+    const QString letter = dir_.filePath(QStringLiteral("Quote 1234.docx"));
+    doc->SaveAs(letter);
+
+    const QJsonObject seen = dump(letter);
+    const QJsonArray paragraphs = seen[QStringLiteral("paragraphs")].toArray();
+    ASSERT_EQ(paragraphs.size(), 4);
+    EXPECT_EQ(paragraphs[0].toString(), QStringLiteral("12 Kauri Road\nPapanui"));
+    EXPECT_EQ(paragraphs[1].toString(), QStringLiteral("Dear Aroha"));
+    EXPECT_EQ(paragraphs[2].toString(), QStringLiteral("Thank you for your enquiry."));
+    EXPECT_EQ(paragraphs[3].toString(), QStringLiteral("Regards to Aroha"));
+    const QJsonObject bookmarks = seen[QStringLiteral("bookmarks")].toObject();
+    EXPECT_FALSE(bookmarks.contains(QStringLiteral("Header_addr_1")));
+    EXPECT_EQ(bookmarks[QStringLiteral("FirstNameQ1234")].toString(), QStringLiteral("Aroha"));
+    EXPECT_EQ(bookmarks[QStringLiteral("FirstName_1")].toString(), QStringLiteral("Aroha"));
+
+    // As XML: the address is one paragraph with one line break; the letter's
+    // content type is a document's.
+    const QString xml = QString::fromUtf8(ZipMember(letter, QStringLiteral("word/document.xml")));
+    const qsizetype firstEnd = xml.indexOf(QStringLiteral("</w:p>"));
+    EXPECT_EQ(xml.left(firstEnd).count(QStringLiteral("<w:br/>")), 1);
+    EXPECT_TRUE(QString::fromUtf8(ZipMember(letter, QStringLiteral("[Content_Types].xml")))
+                    .contains(QStringLiteral("wordprocessingml.document.main+xml")));
+    EXPECT_FALSE(QString::fromUtf8(ZipMember(letter, QStringLiteral("[Content_Types].xml")))
+                     .contains(QStringLiteral("template.main+xml")));
+}
+
+TEST_F(DocxBookmarks, NamesStayUniqueAndANameAddedAgainMoves)
+{
+    auto doc = Document::FromTemplate(templatePath_);
+    Selection &sel = doc->selection();
+    ASSERT_TRUE(doc->SelectBookmark(QStringLiteral("FirstName_1")));
+    doc->AddBookmark(QStringLiteral("Mark"));
+    ASSERT_TRUE(doc->SelectBookmark(QStringLiteral("FirstName_3")));
+    doc->AddBookmark(QStringLiteral("MARK"));
+    EXPECT_EQ(doc->BookmarkNames().filter(QStringLiteral("mark"), Qt::CaseInsensitive), QStringList{QStringLiteral("MARK")});
+    ASSERT_TRUE(doc->SelectBookmark(QStringLiteral("mark")));
+    EXPECT_EQ(sel.Text(), QStringLiteral("FIRST"));
+    EXPECT_EQ(doc->BookmarkText(QStringLiteral("FirstName_3")), QStringLiteral("FIRST"));
+    // A name no word processor takes is refused, saying why.
+    try {
+        doc->AddBookmark(QStringLiteral("<w:p>"));
+        ADD_FAILURE() << "a bad name was taken";
+    } catch (const DocxError &e) {
+        EXPECT_EQ(e.kind(), DocxError::Kind::Usage);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("<w:p>")));
+    }
+}
+
+} // namespace
