@@ -27,6 +27,7 @@
 #include "DemoAPHistory.h"
 #include "DemoGSTHistory.h"
 #include "DemoBanking.h"
+#include "DemoLetterTemplates.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -313,6 +314,9 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         // beside a dataset file (a server's dataset: a folder of the user's).
         orders::AddDemoLineOptions(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
                                                                             : demoUserFolder(QStringLiteral("Price lists")));
+        // The letter templates beside the dataset, as the price workbook.
+        AddDemoLetterTemplates(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
+                                                                      : demoUserFolder(QStringLiteral("Letter templates")));
         orders::AddDemoPayments(*sys, today);
         AddDemoSalesAging(*sys, today);
         AddDemoPaymentBatch(*sys, today);
