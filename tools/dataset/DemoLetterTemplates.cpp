@@ -13,7 +13,7 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-// A paragraph of text, bookmarks (as {name}) and their placeholder texts.
+// A paragraph of text and bookmarks ({name}, holding the placeholder "[name]").
 QString paragraph(const QString &spec, int &id, bool bold = false)
 {
     QString out = s("<w:p>");
@@ -27,10 +27,15 @@ QString paragraph(const QString &spec, int &id, bool bold = false)
         if (open < 0)
             break;
         const qsizetype close = spec.indexOf(u'}', open);
-        const QString name = spec.mid(open + 1, close - open - 1);
-        out += s("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/><w:r>%3<w:t>[%2]</w:t></w:r><w:bookmarkEnd w:id=\"%1\"/>")
-                   .arg(id++)
-                   .arg(name, rPr);
+        QString name = spec.mid(open + 1, close - open - 1);
+        // "{name:}" marks a place without a placeholder text.
+        const bool empty = name.endsWith(u':');
+        if (empty)
+            name.chop(1);
+        out += s("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>").arg(id).arg(name);
+        if (!empty)
+            out += s("<w:r>%1<w:t>[%2]</w:t></w:r>").arg(rPr, name);
+        out += s("<w:bookmarkEnd w:id=\"%1\"/>").arg(id++);
         at = close + 1;
     }
     return out + s("</w:p>");
@@ -54,7 +59,7 @@ void AddDemoLetterTemplates(db::Connection &con, const QString &folder)
     dir.mkpath(s("Letters"));
     const QString letters = dir.filePath(s("Letters"));
     docx::TemplatePackage enquiry;
-    enquiry.bodyXml = body({s("{top}{Header_Name}"), s("{Header_addr_1}"), s("{Header_addr_2}"), s("{Header_addr_3}"), QString(),
+    enquiry.bodyXml = body({s("{top:}{Header_Name}"), s("{Header_addr_1}"), s("{Header_addr_2}"), s("{Header_addr_3}"), QString(),
                             s("Dear {FirstName_1},"), QString(),
                             s("Thank you for your enquiry about our floor coverings and window furnishings. "
                               "We would be glad to measure and quote at a time that suits you."),
@@ -62,7 +67,7 @@ void AddDemoLetterTemplates(db::Connection &con, const QString &folder)
     docx::TemplatePackage followUp;
     followUp.firstHeaderXml = s("<w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr>"
                                 "<w:t>Tarrowdale Floors &amp; Blinds</w:t></w:r></w:p>");
-    followUp.bodyXml = body({s("{top}{Header_Name}"), s("{Header_addr_1}"), s("{Header_addr_2}"), QString(),
+    followUp.bodyXml = body({s("{top:}{Header_Name}"), s("{Header_addr_1}"), s("{Header_addr_2}"), QString(),
                              s("Dear {FirstName_1},"), QString(),
                              s("Thank you for the chance to quote (our {DocType_1} {Header_Quote}) for your home:"),
                              s("{ITEMS}"), s("{Summary}"), QString(), s("Total: {Footer_Total}"),

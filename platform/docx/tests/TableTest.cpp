@@ -4,7 +4,10 @@
 #include "DocxFixtures.h"
 
 #include <zarn/docx/Document.h>
+#include <zarn/test/Artifacts.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -148,7 +151,9 @@ TEST(DocxTables, AnItemTableGetsItsRowsCellByCellWithWidthsIndentAndNoBorders)
     doc->AddBookmark(QStringLiteral("ItemsQ1234"));
     EXPECT_TRUE(doc->BookmarkText(QStringLiteral("ItemsQ1234")).startsWith(QStringLiteral("Quote # 1234 - Lounge\r")));
 
-    const QString letter = dir.filePath(QStringLiteral("Quote 1234.docx"));
+    // Kept for a person to open in a word processor.
+    const QString letter = QDir(zarn::test::artifactDir()).filePath(QStringLiteral("Quote 1234.docx"));
+    QFile::remove(letter);
     doc->SaveAs(letter);
     const QJsonObject seen =
         QJsonDocument::fromJson(RunPython(QStringLiteral("docx"), QString::fromLatin1(kDump), {letter}).toUtf8()).object();
