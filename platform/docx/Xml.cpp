@@ -79,6 +79,8 @@ NodePtr MakeNode(const QString &name, std::vector<std::pair<QString, QString>> a
 
 namespace {
 
+constexpr size_t kMaxDepth = 256;
+
 bool keepsSpace(const QString &name)
 {
     return name.endsWith(QLatin1StringView(":t")) || name == QLatin1StringView("t")
@@ -104,6 +106,10 @@ NodePtr ParseXml(const QByteArray &data, const std::function<void(DocxError::Kin
             refuse(DocxError::Kind::Dtd, QStringLiteral("uses an entity, which documents never need"));
             break;
         case QXmlStreamReader::StartElement: {
+            // Deeper than any word processor writes: a hostile file that
+            // would exhaust the stack of every walk over the tree.
+            if (stack.size() >= kMaxDepth)
+                refuse(DocxError::Kind::Damaged, QStringLiteral("nests its elements deeper than %1 levels").arg(kMaxDepth));
             auto n = std::make_shared<Node>();
             n->name = r.qualifiedName().toString();
             for (const auto &d : r.namespaceDeclarations())

@@ -100,6 +100,12 @@ TEST(DocxBadFiles, EachGivesOneErrorNamingTheFileAndNothingIsWritten)
         {"broken.dotx",
          [&](const QString &p) { withDocument(p, "<w:document xmlns:w=\"x\"><w:body><w:p></w:body>"); },
          DocxError::Kind::Damaged},
+        {"deep.dotx",
+         [&](const QString &p) {
+             withDocument(p, "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+                                 + QByteArray(100000, 'x').replace("x", "<w:p>").left(5 * 100000) + "</w:body></w:document>");
+         },
+         DocxError::Kind::Damaged},
         {"missing.dotx", [](const QString &) {}, DocxError::Kind::NotFound},
     };
     for (const BadFile &c : cases) {

@@ -115,6 +115,20 @@ TEST_F(DocxBookmarks, AreFoundWithoutCaseTypedOverMarkedAgainAndDeletedWithTheir
     EXPECT_EQ(xml.left(firstEnd).count(QStringLiteral("<w:br/>")), 1);
     EXPECT_TRUE(QString::fromUtf8(ZipMember(letter, QStringLiteral("[Content_Types].xml")))
                     .contains(QStringLiteral("wordprocessingml.document.main+xml")));
+
+    // A remerge opens the letter, types over the marked text and marks it
+    // again under the same name, then saves in place.
+    auto again = Document::Open(letter);
+    ASSERT_TRUE(again->SelectBookmark(QStringLiteral("firstnameq1234")));
+    const int at = again->selection().Start();
+    again->selection().TypeText(QStringLiteral("Hemi"));
+    again->selection().SetStart(at);
+    again->AddBookmark(QStringLiteral("FirstNameQ1234"));
+    again->Save();
+    auto remerged = Document::Open(letter);
+    EXPECT_EQ(remerged->BookmarkText(QStringLiteral("FirstNameQ1234")), QStringLiteral("Hemi"));
+    EXPECT_EQ(remerged->BookmarkNames().filter(QStringLiteral("FirstNameQ1234")).size(), 1);
+    EXPECT_EQ(remerged->ParagraphText(2), QStringLiteral("Dear Hemi"));
     EXPECT_FALSE(QString::fromUtf8(ZipMember(letter, QStringLiteral("[Content_Types].xml")))
                      .contains(QStringLiteral("template.main+xml")));
 }

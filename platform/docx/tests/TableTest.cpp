@@ -86,6 +86,9 @@ TEST(DocxTables, AnItemTableGetsItsRowsCellByCellWithWidthsIndentAndNoBorders)
 
     Table table = doc->AddTable(7, 2);
     ASSERT_TRUE(sel.InTable());
+    // Positions count as the word processor counts: the title and its
+    // paragraph mark lie before the first cell.
+    EXPECT_EQ(sel.Start(), start + 22);
     table.SetLeftIndent(-40);
     table.SetBordersEnabled(false);
     for (int c = 0; c < 7; ++c)
