@@ -23,6 +23,8 @@ void WriteTemplate(const QString &path, const QString &bodyXml, const TemplateOp
     spec.bodyXml = bodyXml;
     spec.firstHeaderXml = options.firstHeader;
     spec.members = options.extra;
+    spec.overrides = options.overrides;
+    spec.relationships = options.relationships;
     switch (options.kind) {
     case TemplateOptions::Kind::Template: spec.kind = TemplatePackage::Kind::Template; break;
     case TemplateOptions::Kind::Document: spec.kind = TemplatePackage::Kind::Document; break;
@@ -39,9 +41,9 @@ void WriteTemplate(const QString &path, const QString &bodyXml, const TemplateOp
              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
              "<Relationship Id=\"rId1\" Type=\"http://schemas.microsoft.com/office/2006/relationships/wordVbaData\" "
              "Target=\"vbaData.xml\"/></Relationships>"}};
-        spec.overrides = {{QStringLiteral("word/vbaProject.bin"), QStringLiteral("application/vnd.ms-office.vbaProject")},
+        spec.overrides += {{QStringLiteral("word/vbaProject.bin"), QStringLiteral("application/vnd.ms-office.vbaProject")},
                           {QStringLiteral("word/vbaData.xml"), QStringLiteral("application/vnd.ms-word.vbaData+xml")}};
-        spec.relationships = {{QStringLiteral("rId3"), QStringLiteral("http://schemas.microsoft.com/office/2006/relationships/vbaProject"),
+        spec.relationships += {{QStringLiteral("rId3"), QStringLiteral("http://schemas.microsoft.com/office/2006/relationships/vbaProject"),
                                QStringLiteral("vbaProject.bin")}};
         break;
     }

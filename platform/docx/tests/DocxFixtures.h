@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <tuple>
+
 namespace zarn::docx::test {
 
 using zarn::test::RunPython;
@@ -19,8 +21,11 @@ struct TemplateOptions {
     Kind kind = Kind::Template;
     // A first-page header part (with titlePg set) holding this paragraph XML.
     QString firstHeader;
-    // Extra members, name then bytes.
+    // Extra members (name, bytes), their content types (part, type) and the
+    // main document's relationships to them (id, type, target).
     QList<QPair<QString, QByteArray>> extra;
+    QList<QPair<QString, QString>> overrides;
+    QList<std::tuple<QString, QString, QString>> relationships;
 };
 
 // Writes a package whose body holds `bodyXml` (paragraphs and tables in the

@@ -6,6 +6,7 @@
 #include <zarn/docx/Document.h>
 #include <zarn/test/Artifacts.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -30,13 +31,15 @@ for s in d.sections:
     pg = s._sectPr.find(W + 'pgNumType')
     sections.append({'start': pg.get(W + 'start') if pg is not None else None,
                      'titlePg': s.different_first_page_header_footer})
+stamps = [d.part.related_parts[b.get('{http://schemas.openxmlformats.org/officeDocument/2006/relationships}embed')].blob
+          for b in d.element.body.iter('{http://schemas.openxmlformats.org/drawingml/2006/main}blip')]
 hdr = d.sections[0].first_page_header
 pics = hdr._element.xpath('.//pic:pic')
 types = sorted(rel.target_part.content_type for rel in hdr.part.rels.values() if 'image' in rel.reltype)
 names = [b.get(W + 'name') for b in d.element.body.iter(W + 'bookmarkStart')]
 print(json.dumps({'sections': sections, 'paragraphs': [p.text for p in d.paragraphs],
                   'headerAlign': int(hdr.paragraphs[0].alignment) if hdr.paragraphs[0].alignment is not None else -1,
-                  'pictures': len(pics), 'pictureTypes': types, 'bookmarks': names,
+                  'pictures': len(pics), 'stamps': [len(b) for b in stamps], 'pictureTypes': types, 'bookmarks': names,
                   'tables': [[[c.text for c in r.cells] for r in t.rows] for t in d.tables]}))
 )";
 
@@ -84,8 +87,31 @@ TEST(DocxSections, EachLetterIsASectionNumberedFromOneWithTheTemplatesBookmarksO
         "<w:bookmarkEnd w:id=\"7\"/></w:p></w:tc>"
         "<w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/></w:tcPr><w:p/></w:tc>"
         "<w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr><w:p/></w:tc></w:tr></w:tbl>");
+    // A picture in the body (the shop's stamp), which comes along with each
+    // inserted copy of the template.
+    QImage stamp(30, 30, QImage::Format_RGB32);
+    stamp.fill(Qt::darkGreen);
+    QByteArray stampPng;
+    {
+        QBuffer buffer(&stampPng);
+        buffer.open(QIODevice::WriteOnly);
+        stamp.save(&buffer, "PNG");
+    }
+    options.extra = {{QStringLiteral("word/media/stamp.png"), stampPng}};
+    options.relationships = {{QStringLiteral("rId9"), QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image"),
+                              QStringLiteral("media/stamp.png")}};
+    options.overrides = {{QStringLiteral("word/media/stamp.png"), QStringLiteral("image/png")}};
+    const QString stampRun = QStringLiteral(
+        "<w:p><w:r><w:drawing><wp:inline xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
+        "<wp:extent cx=\"285750\" cy=\"285750\"/><wp:docPr id=\"1\" name=\"Stamp\"/>"
+        "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+        "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+        "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"stamp.png\"/>"
+        "<pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"rId9\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+        "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"285750\" cy=\"285750\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"
+        "</pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>");
     WriteTemplate(tpl,
-                  BookmarkParagraph(QStringLiteral("HEADER_NAME"), 1, QStringLiteral("NAME"))
+                  stampRun + BookmarkParagraph(QStringLiteral("HEADER_NAME"), 1, QStringLiteral("NAME"))
                       + BookmarkParagraph(QStringLiteral("HEADER_BILLTO_1"), 2, QStringLiteral("ADDRESS"))
                       + Paragraph(QStringLiteral("These specials end soon:")) + itemsTable
                       + BookmarkParagraph(QStringLiteral("SalesPerson"), 3, QString(), QStringLiteral("Your salesperson: ")),
@@ -136,9 +162,12 @@ TEST(DocxSections, EachLetterIsASectionNumberedFromOneWithTheTemplatesBookmarksO
     EXPECT_EQ(sections[1].toObject()[QStringLiteral("start")].toString(), QStringLiteral("1"));
     EXPECT_TRUE(sections[0].toObject()[QStringLiteral("titlePg")].toBool());
     EXPECT_TRUE(sections[1].toObject()[QStringLiteral("titlePg")].toBool());
+    // Each letter's stamp refers to the one stamp picture of the package.
+    EXPECT_EQ(seen[QStringLiteral("stamps")].toArray(), (QJsonArray{stampPng.size(), stampPng.size()}));
+    EXPECT_EQ(ZipNames(letters).filter(QStringLiteral("stamp")), QStringList{QStringLiteral("word/media/stamp.png")});
     const QStringList expected = {
-        QStringLiteral("Moana Tipene"),  QStringLiteral("4 Rata Street"), QStringLiteral("These specials end soon:"),
-        QStringLiteral("Your salesperson: SAM"), QStringLiteral("Wiremu Hohaia"), QStringLiteral("88 Tawa Lane"),
+        QString(), QStringLiteral("Moana Tipene"),  QStringLiteral("4 Rata Street"), QStringLiteral("These specials end soon:"),
+        QStringLiteral("Your salesperson: SAM"), QString(), QStringLiteral("Wiremu Hohaia"), QStringLiteral("88 Tawa Lane"),
         QStringLiteral("These specials end soon:"), QStringLiteral("Your salesperson: ALEX"),
     };
     QStringList paragraphs;
@@ -159,8 +188,8 @@ TEST(DocxSections, EachLetterIsASectionNumberedFromOneWithTheTemplatesBookmarksO
     auto again = Document::Open(letters);
     const QStringList ours = again->ParagraphTexts();
     EXPECT_EQ(again->ParagraphCount(), ours.size());
-    EXPECT_EQ(ours.first(), QStringLiteral("Moana Tipene"));
-    EXPECT_EQ(ours.mid(3, 6), (QStringList{QStringLiteral("Q1201"), QStringLiteral("Berber loop carpet"),
+    EXPECT_EQ(ours[1], QStringLiteral("Moana Tipene"));
+    EXPECT_EQ(ours.mid(4, 6), (QStringList{QStringLiteral("Q1201"), QStringLiteral("Berber loop carpet"),
                                            QStringLiteral("24/12/2026"), QStringLiteral("Q1202"), QStringLiteral("Vinyl plank"),
                                            QStringLiteral("27/12/2026")}));
     EXPECT_EQ(again->ParagraphText(again->ParagraphCount()), QStringLiteral("Your salesperson: ALEX"));
