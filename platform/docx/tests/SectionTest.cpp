@@ -6,7 +6,6 @@
 #include <zarn/docx/Document.h>
 #include <zarn/test/Artifacts.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -89,14 +88,7 @@ TEST(DocxSections, EachLetterIsASectionNumberedFromOneWithTheTemplatesBookmarksO
         "<w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr><w:p/></w:tc></w:tr></w:tbl>");
     // A picture in the body (the shop's stamp), which comes along with each
     // inserted copy of the template.
-    QImage stamp(30, 30, QImage::Format_RGB32);
-    stamp.fill(Qt::darkGreen);
-    QByteArray stampPng;
-    {
-        QBuffer buffer(&stampPng);
-        buffer.open(QIODevice::WriteOnly);
-        stamp.save(&buffer, "PNG");
-    }
+    const QByteArray stampPng = FileBytes(picture(dir.filePath(QStringLiteral("stamp.png")), "PNG", Qt::darkGreen));
     options.extra = {{QStringLiteral("word/media/stamp.png"), stampPng}};
     options.relationships = {{QStringLiteral("rId9"), QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image"),
                               QStringLiteral("media/stamp.png")}};
