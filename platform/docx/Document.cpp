@@ -3,12 +3,15 @@
 
 #include "Edit.h"
 
+#include <zarn/docx/TemplateMaker.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QTemporaryFile>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -375,6 +378,24 @@ std::unique_ptr<Document> Document::FromTemplate(const QString &templatePath, co
     return doc;
 }
 
+std::unique_ptr<Document> Document::New(const Limits &limits)
+{
+    auto blank = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("zarn-blank-XXXXXX.docx")));
+    if (!blank->open())
+        throw DocxError(DocxError::Kind::WriteFailed, blank->fileName(),
+                        QStringLiteral("A new document cannot be started: %1.").arg(blank->errorString()));
+    blank->close();
+    TemplatePackage spec;
+    spec.kind = TemplatePackage::Kind::Document;
+    spec.bodyXml = QStringLiteral("<w:p/>");
+    if (!WriteTemplatePackage(blank->fileName(), spec))
+        throw DocxError(DocxError::Kind::WriteFailed, blank->fileName(),
+                        QStringLiteral("A new document cannot be started: %1 cannot be written.").arg(blank->fileName()));
+    auto doc = FromTemplate(blank->fileName(), limits);
+    doc->d_->blank = std::move(blank);
+    return doc;
+}
+
 std::unique_ptr<Document> Document::Open(const QString &path, const Limits &limits)
 {
     auto doc = FromTemplate(path, limits);
@@ -404,6 +425,14 @@ bool Document::SelectBookmark(const QString &name)
         return false;
     d_->start = Point{f.sp, f.si + 1, 0};
     d_->end = f.ep ? Point{f.ep, f.ei, 0} : d_->start;
+    return true;
+}
+
+bool Document::GoToBookmark(const QString &name)
+{
+    if (!SelectBookmark(name))
+        return false;
+    d_->end = d_->start;
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QTemporaryFile;
 class QXmlStreamWriter;
 
 namespace zarn::docx {
@@ -128,6 +129,8 @@ struct DocumentData {
     DocumentData();
     ~DocumentData();
     std::unique_ptr<Editor> editor;
+    // The empty package a document without a template starts from.
+    std::unique_ptr<QTemporaryFile> blank;
     QString sourcePath; // the package read (template or document)
     QString fullName;   // where it was opened from or last saved
     Limits limits;

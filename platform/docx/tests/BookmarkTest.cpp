@@ -145,6 +145,13 @@ TEST_F(DocxBookmarks, NamesStayUniqueAndANameAddedAgainMoves)
     ASSERT_TRUE(doc->SelectBookmark(QStringLiteral("mark")));
     EXPECT_EQ(sel.Text(), QStringLiteral("FIRST"));
     EXPECT_EQ(doc->BookmarkText(QStringLiteral("FirstName_3")), QStringLiteral("FIRST"));
+    // GoTo puts the insertion point at the bookmark's start.
+    ASSERT_TRUE(doc->GoToBookmark(QStringLiteral("FIRSTNAME_1")));
+    EXPECT_EQ(sel.Start(), sel.End());
+    EXPECT_TRUE(sel.Text().isEmpty());
+    sel.TypeText(QStringLiteral("Ms "));
+    EXPECT_EQ(doc->ParagraphText(2), QStringLiteral("Dear Ms FIRST"));
+    EXPECT_FALSE(doc->GoToBookmark(QStringLiteral("TOP")));
     // A name no word processor takes is refused, saying why.
     try {
         doc->AddBookmark(QStringLiteral("<w:p>"));

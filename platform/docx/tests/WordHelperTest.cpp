@@ -83,6 +83,24 @@ TEST(DocxWordHelper, FillsALetterFromItsTemplateAndVisibleHandsTheSavedFileToThe
     EXPECT_EQ(saved->TableAt(1).CellText(3, 2), QStringLiteral("3"));
 }
 
+TEST(DocxWordHelper, ANewDocumentWithoutTemplateTakesTheWritersLinesAsParagraphs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto doc = Document::New();
+    const QStringList lines = {QStringLiteral("Quote Q1234 for the Tipene family"), QString(), QStringLiteral("Lounge\t12.5 m2")};
+    for (const QString &line : lines)
+        doc->selection().TypeText(line + u'\r');
+    const QString path = dir.filePath(QStringLiteral("TempDoc.docx"));
+    doc->SaveAs(path);
+    const QString seen = RunPython(QStringLiteral("docx"), QStringLiteral(R"(
+import sys
+for p in docx.Document(sys.argv[1]).paragraphs:
+    print(repr(p.text))
+)"), {path});
+    EXPECT_EQ(seen, QStringLiteral("'Quote Q1234 for the Tipene family'\n''\n'Lounge\\t12.5 m2'\n''\n"));
+}
+
 TEST(DocxWordHelper, UnderAPromptScriptShowingALetterLaunchesNothingAndIsLogged)
 {
     QTemporaryDir dir;

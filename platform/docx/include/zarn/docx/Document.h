@@ -127,6 +127,8 @@ public:
     // Documents.Add(Template): a new document from a .dotx, .dotm, .docx or
     // .docm file, its content type turned to a document's, macros left out.
     static std::unique_ptr<Document> FromTemplate(const QString &templatePath, const Limits &limits = {});
+    // FileNew without a template: an empty document of one A4 page.
+    static std::unique_ptr<Document> New(const Limits &limits = {});
     // Documents.Open: an existing document to change and save in place.
     static std::unique_ptr<Document> Open(const QString &path, const Limits &limits = {});
     ~Document();
@@ -143,6 +145,9 @@ public:
     bool SelectBookmark(const QString &name);
     // The bookmark goes, its text stays; nothing when absent.
     void DeleteBookmark(const QString &name);
+    // GoTo(What = bookmark, Name): the insertion point at the bookmark's
+    // start; false (selection untouched) when absent.
+    bool GoToBookmark(const QString &name);
     // Bookmarks.Add(name, Selection.Range); a bookmark of that name elsewhere moves here.
     void AddBookmark(const QString &name);
     QStringList BookmarkNames() const;
