@@ -162,4 +162,43 @@ TEST_F(DocxBookmarks, NamesStayUniqueAndANameAddedAgainMoves)
     }
 }
 
+TEST(DocxBookmarkBlocks, ABookmarkOverSeveralParagraphsIsTypedOverAsOneAndOneCrossingATableIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tpl = dir.filePath(QStringLiteral("Notes.dotx"));
+    WriteTemplate(tpl, QStringLiteral("<w:p><w:r><w:t>Notes:</w:t></w:r></w:p>"
+                                      "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"PrintNotes\"/><w:r><w:t>Line one</w:t></w:r></w:p>"
+                                      "<w:p><w:r><w:t>Line two</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>"
+                                      "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"Across\"/><w:r><w:t>Before</w:t></w:r></w:p>"
+                                      "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Cell</w:t></w:r><w:bookmarkEnd w:id=\"2\"/></w:p></w:tc></w:tr></w:tbl>")
+                           + Paragraph(QStringLiteral("Regards")));
+    auto doc = Document::FromTemplate(tpl);
+    Selection &sel = doc->selection();
+    ASSERT_TRUE(doc->SelectBookmark(QStringLiteral("printnotes")));
+    EXPECT_EQ(sel.Text(), QStringLiteral("Line one\rLine two"));
+    EXPECT_EQ(sel.End() - sel.Start(), 17);
+    sel.TypeText(QStringLiteral("Deliver after 2 pm\rCall first"));
+    EXPECT_EQ(doc->BookmarkText(QStringLiteral("PrintNotes")), QStringLiteral("Deliver after 2 pm\rCall first"));
+    EXPECT_EQ(doc->ParagraphTexts(), (QStringList{QStringLiteral("Notes:"), QStringLiteral("Deliver after 2 pm"),
+                                                  QStringLiteral("Call first"), QStringLiteral("Before"), QStringLiteral("Cell"),
+                                                  QStringLiteral("Regards")}));
+    ASSERT_TRUE(doc->SelectBookmark(QStringLiteral("Across")));
+    try {
+        sel.TypeText(QStringLiteral("x"));
+        ADD_FAILURE() << "typed over a table's edge";
+    } catch (const DocxError &e) {
+        EXPECT_EQ(e.kind(), DocxError::Kind::Usage);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("table")));
+    }
+    EXPECT_EQ(doc->ParagraphTexts().mid(3), (QStringList{QStringLiteral("Before"), QStringLiteral("Cell"), QStringLiteral("Regards")}));
+    const QString letter = dir.filePath(QStringLiteral("Notes.docx"));
+    doc->SaveAs(letter);
+    const QString seen = RunPython(QStringLiteral("docx"), QStringLiteral(R"(
+import sys
+print('|'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs))
+)"), {letter});
+    EXPECT_EQ(seen.trimmed(), QStringLiteral("Notes:|Deliver after 2 pm|Call first|Before|Regards"));
+}
+
 } // namespace
