@@ -1652,7 +1652,6 @@ void fillDemoData(Connection &con, const QDate &today)
     addPurchaseOrderStates(rows, today);
     addCustomerPurchaseOrders(rows, today);
     addReceiptPurchaseOrders(rows, today);
-
     addLaidBookings(rows, today);
     addARBatches(rows);
     addAPBatch(rows);

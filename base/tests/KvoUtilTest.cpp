@@ -139,6 +139,8 @@ TEST(KvoUtil, TextsAndLayout)
     EXPECT_EQ(ProgIdVersion(QStringLiteral("Word.Application"), 18), -1);
     // The workbook reader serves both file kinds, as a version above 11 does.
     EXPECT_EQ(InstalledExcelVersion(), 16);
+    // Letters are written by our own .docx writer: callers name them "docx".
+    EXPECT_EQ(GetWordVersion(), 16);
     EXPECT_EQ(SpreadButtonLefts(400, {75, 75, 75}), (QList<int>{63, 163, 263}));
     EXPECT_EQ(CenteredTopLeft(QSize(200, 100), QRect(0, 0, 1000, 500)), QPoint(400, 200));
     EXPECT_EQ(CenteredTopLeft(QSize(300, 100), QRect(0, 0, 200, 500), true), QPoint(0, 200));

@@ -3,6 +3,7 @@
 // the .xls reader and the write-back) share inside the library.
 
 #include <zarn/sheets/Workbook.h>
+#include <zarn/package/Package.h>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -144,8 +145,7 @@ struct WorkbookData {
     QString generalCode = QStringLiteral("General");
 
     // .xlsx
-    zip *archive = nullptr;
-    qint64 bytesRead = 0;
+    std::unique_ptr<package::Package> archive;
     qint64 fileSize = 0;
     QDateTime fileModified;
     // .xls
@@ -213,14 +213,8 @@ private:
 // across from the range's first cell holds it: relative references move.
 QString ShiftFormula(const QString &formula, int rows, int columns);
 
-// Package member names: a relationship target resolved against the folder
-// of the part that holds it.
-QString ResolvePartName(const QString &sourcePart, const QString &target);
 // Texts in workbook XML escape characters XML cannot hold as _xHHHH_.
 QString DecodeXmlEscapes(const QString &text);
 QString EncodeXmlEscapes(const QString &text);
-
-// Called between the finished temporary file and the rename (tests).
-void RunBeforeRenameHook(const QString &temporaryPath);
 
 } // namespace zarn::sheets

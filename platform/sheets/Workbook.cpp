@@ -527,20 +527,6 @@ void Workbook::save()
 
 // ---- shared helpers ------------------------------------------------------------------
 
-QString ResolvePartName(const QString &sourcePart, const QString &target)
-{
-    QString t = target;
-    t.replace(u'\\', u'/');
-    if (t.startsWith(u'/'))
-        return QDir::cleanPath(t.mid(1));
-    const qsizetype slash = sourcePart.lastIndexOf(u'/');
-    const QString folder = slash < 0 ? QString() : sourcePart.left(slash + 1);
-    QString joined = QDir::cleanPath(folder + t);
-    while (joined.startsWith(QStringLiteral("../")))
-        joined = joined.mid(3);
-    return joined;
-}
-
 QString DecodeXmlEscapes(const QString &text)
 {
     if (!text.contains(QStringLiteral("_x")))
@@ -689,23 +675,10 @@ QString ShiftFormula(const QString &formula, int rows, int columns)
     return out;
 }
 
-namespace {
-std::function<void(const QString &)> &beforeRenameHook()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
-} // namespace
-
 void SetBeforeRenameHook(std::function<void(const QString &)> hook)
 {
-    beforeRenameHook() = std::move(hook);
-}
-
-void RunBeforeRenameHook(const QString &temporaryPath)
-{
-    if (beforeRenameHook())
-        beforeRenameHook()(temporaryPath);
+    // One hook for every package save: the workbook's and the documents'.
+    package::SetBeforeRenameHook(std::move(hook));
 }
 
 } // namespace zarn::sheets

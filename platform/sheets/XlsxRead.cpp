@@ -20,118 +20,55 @@ namespace zarn::sheets {
 
 WorkbookData::~WorkbookData()
 {
-    if (archive)
-        zip_discard(archive);
     if (xlsHandle)
         freexl_close(xlsHandle);
 }
 
 void WorkbookData::openPackage()
 {
-    const QFileInfo info(path);
-    fileSize = info.size();
-    fileModified = info.lastModified();
-    int error = 0;
-    archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!archive) {
-        if (error == ZIP_ER_MEMORY)
-            fail(SheetError::Kind::TooLarge,
-                 QStringLiteral("The workbook %1 is too large to read.").arg(shownPath()));
-        if (error == ZIP_ER_OPEN || error == ZIP_ER_READ)
-            fail(SheetError::Kind::NotFound,
-                 QStringLiteral("The workbook %1 cannot be opened.").arg(shownPath()));
-        // The file starts as a zip but its directory is missing or does
-        // not match its members: cut short or damaged.
-        fail(SheetError::Kind::Damaged,
-             QStringLiteral("The workbook %1 is damaged or incomplete (it may have been cut short while "
-                            "copying).")
-                 .arg(shownPath()));
-    }
-    const zip_int64_t entries = zip_get_num_entries(archive, 0);
-    if (entries > limits.maxEntries)
-        fail(SheetError::Kind::TooLarge,
-             QStringLiteral("The workbook %1 has too many parts to read (%2).").arg(shownPath()).arg(entries));
+    package::Caps caps;
+    caps.maxPartBytes = limits.maxPartBytes;
+    caps.maxTotalBytes = limits.maxTotalBytes;
+    caps.maxEntries = limits.maxEntries;
+    caps.maxRatio = limits.maxRatio;
+    caps.ratioFreeBytes = limits.ratioFreeBytes;
+    archive = std::make_unique<package::Package>(
+        path, QStringLiteral("workbook"), shownPath(), caps, [this](package::Failure failure, const QString &message) {
+            switch (failure) {
+            case package::Failure::NotFound: fail(SheetError::Kind::NotFound, message);
+            case package::Failure::Damaged: fail(SheetError::Kind::Damaged, message);
+            case package::Failure::Encrypted: fail(SheetError::Kind::Encrypted, message);
+            case package::Failure::TooLarge: fail(SheetError::Kind::TooLarge, message);
+            case package::Failure::WriteFailed: fail(SheetError::Kind::WriteFailed, message);
+            }
+            fail(SheetError::Kind::Damaged, message);
+        });
+    fileSize = archive->fileSize();
+    fileModified = archive->fileModified();
 }
 
 bool WorkbookData::hasPart(const QString &name) const
 {
-    return zip_name_locate(archive, name.toUtf8().constData(), 0) >= 0;
+    return archive->has(name);
 }
 
 zip_file_t *WorkbookData::openPart(const QString &name, qint64 &size)
 {
-    const QByteArray utf8 = name.toUtf8();
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(archive, utf8.constData(), 0, &st) != 0)
-        fail(SheetError::Kind::Damaged,
-             QStringLiteral("The workbook %1 is damaged: its part %2 is missing.").arg(shownPath(), name));
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-        fail(SheetError::Kind::Encrypted,
-             QStringLiteral("The workbook %1 is protected by a password; save a copy without the password "
-                            "and open that.")
-                 .arg(shownPath()));
-    size = qint64(st.size);
-    const qint64 packed = qint64(st.comp_size);
-    auto tooLarge = [&](const QString &why) {
-        fail(SheetError::Kind::TooLarge,
-             QStringLiteral("The workbook %1 is not read: its part %2 %3.").arg(shownPath(), name, why));
-    };
-    if (size > limits.maxPartBytes)
-        tooLarge(QStringLiteral("unpacks to %1 MB, more than the %2 MB allowed")
-                     .arg(size >> 20)
-                     .arg(limits.maxPartBytes >> 20));
-    if (bytesRead + size > limits.maxTotalBytes)
-        tooLarge(QStringLiteral("would take the workbook past %1 MB unpacked").arg(limits.maxTotalBytes >> 20));
-    if (size > limits.ratioFreeBytes && double(size) > limits.maxRatio * double(std::max<qint64>(packed, 1)))
-        tooLarge(QStringLiteral("unpacks %1 times its packed size, as a zip bomb does")
-                     .arg(qint64(double(size) / double(std::max<qint64>(packed, 1)))));
-    zip_file_t *file = zip_fopen(archive, utf8.constData(), 0);
-    if (!file) {
-        const int code = zip_error_code_zip(zip_get_error(archive));
-        if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP)
-            fail(SheetError::Kind::Encrypted,
-                 QStringLiteral("The workbook %1 is protected by a password; save a copy without the "
-                                "password and open that.")
-                     .arg(shownPath()));
-        fail(SheetError::Kind::Damaged,
-             QStringLiteral("The workbook %1 is damaged: its part %2 cannot be unpacked.").arg(shownPath(), name));
-    }
-    bytesRead += size;
-    return file;
+    return archive->open(name, size);
 }
 
 namespace {
 
 [[noreturn]] void failShort(const WorkbookData &d, const QString &name)
 {
-    d.fail(SheetError::Kind::Damaged,
-           QStringLiteral("The workbook %1 is damaged or incomplete: its part %2 cannot be unpacked whole.")
-               .arg(d.shownPath(), name));
+    d.archive->failShort(name);
 }
 
 } // namespace
 
 QByteArray WorkbookData::readPart(const QString &name)
 {
-    qint64 size = 0;
-    zip_file_t *file = openPart(name, size);
-    QByteArray data;
-    data.resize(size);
-    qint64 got = 0;
-    while (got < size) {
-        const zip_int64_t n = zip_fread(file, data.data() + got, zip_uint64_t(size - got));
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    // One byte more than declared would mean the directory lies about the size.
-    char extra;
-    const zip_int64_t more = got == size ? zip_fread(file, &extra, 1) : 0;
-    zip_fclose(file);
-    if (got != size || more != 0)
-        failShort(*this, name);
-    return data;
+    return archive->read(name);
 }
 
 PartStream::PartStream(WorkbookData &book, const QString &part) : book_(book), part_(part)
@@ -234,7 +171,7 @@ QHash<QString, Relationship> readRelationships(WorkbookData &d, const QString &s
             rel.type = a.value(QLatin1StringView("Type")).toString();
             rel.external = a.value(QLatin1StringView("TargetMode")).compare(u"External", Qt::CaseInsensitive) == 0;
             rel.target = rel.external ? a.value(QLatin1StringView("Target")).toString()
-                                      : ResolvePartName(sourcePart, a.value(QLatin1StringView("Target")).toString());
+                                      : package::ResolvePartName(sourcePart, a.value(QLatin1StringView("Target")).toString());
             rels.insert(a.value(QLatin1StringView("Id")).toString(), rel);
         }
     }

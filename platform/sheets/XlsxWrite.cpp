@@ -403,83 +403,12 @@ void WorkbookData::saveXlsx()
              QStringLiteral("The workbook %1 was not saved (%2); it is as it was before.").arg(shownPath(), why));
     };
 
-    // A link is followed: the file it names is the one replaced.
-    const QFileInfo target(before.canonicalFilePath());
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.~") + target.fileName()
-                             + QStringLiteral(".XXXXXX"));
-    temporary.setAutoRemove(true);
-    if (!temporary.open())
-        writeFailed(temporary.errorString());
-    {
-        QFile source(path);
-        if (!source.open(QIODevice::ReadOnly))
-            writeFailed(source.errorString());
-        char buffer[1 << 16];
-        for (;;) {
-            const qint64 n = source.read(buffer, sizeof buffer);
-            if (n < 0)
-                writeFailed(source.errorString());
-            if (n == 0)
-                break;
-            if (temporary.write(buffer, n) != n)
-                writeFailed(temporary.errorString());
-        }
-    }
-    temporary.close();
-    const QString temporaryPath = temporary.fileName();
-    const QByteArray temporaryName = QFile::encodeName(temporaryPath);
-
-    int error = 0;
-    zip_t *out = zip_open(temporaryName.constData(), 0, &error);
-    if (!out)
-        writeFailed(QStringLiteral("the copy cannot be opened, error %1").arg(error));
-    auto zipFailed = [&](const QString &what) {
-        const QString why = what + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(out));
-        zip_discard(out);
-        writeFailed(why);
-    };
-    for (const auto &[name, data] : replaced) {
-        const zip_int64_t index = zip_name_locate(out, name.toUtf8().constData(), 0);
-        zip_source_t *src = zip_source_buffer(out, data.constData(), zip_uint64_t(data.size()), 0);
-        if (index < 0 || !src)
-            zipFailed(name);
-        if (zip_file_replace(out, zip_uint64_t(index), src, ZIP_FL_ENC_UTF_8) != 0) {
-            zip_source_free(src);
-            zipFailed(name);
-        }
-        zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
-    }
-    for (const QString &name : removedParts) {
-        const zip_int64_t index = zip_name_locate(out, name.toUtf8().constData(), 0);
-        if (index >= 0 && zip_delete(out, zip_uint64_t(index)) != 0)
-            zipFailed(name);
-    }
-    if (zip_close(out) != 0)
-        zipFailed(QStringLiteral("writing"));
-
-    const int fd = ::open(temporaryName.constData(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        writeFailed(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    ::close(fd);
-    QFile::setPermissions(temporaryPath, QFile::permissions(target.filePath()));
-    try {
-        RunBeforeRenameHook(temporaryPath);
-    } catch (const SheetError &) {
-        throw;
-    } catch (const std::exception &e) {
-        writeFailed(QString::fromLocal8Bit(e.what()));
-    }
-    if (std::rename(temporaryName.constData(), QFile::encodeName(target.filePath()).constData()) != 0)
-        writeFailed(QString::fromLocal8Bit(std::strerror(errno)));
+    package::SaveCopy(path, path, replaced, removedParts, writeFailed);
 
     // Read on from the saved file.
-    zip_discard(archive);
-    archive = nullptr;
-    bytesRead = 0;
-    openPackage();
+    archive->reopen();
+    fileSize = archive->fileSize();
+    fileModified = archive->fileModified();
     if (removedParts.contains(calcChainPart))
         calcChainPart.clear();
 }

@@ -28,6 +28,7 @@
 #include "DemoGSTHistory.h"
 #include "DemoBanking.h"
 #include "DemoReportLib.h"
+#include "DemoLetterTemplates.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -314,6 +315,9 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         // beside a dataset file (a server's dataset: a folder of the user's).
         orders::AddDemoLineOptions(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
                                                                             : demoUserFolder(QStringLiteral("Price lists")));
+        // The letter templates beside the dataset, as the price workbook.
+        AddDemoLetterTemplates(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
+                                                                      : demoUserFolder(QStringLiteral("Letter templates")));
         orders::AddDemoPayments(*sys, today);
         AddDemoSalesAging(*sys, today);
         AddDemoPaymentBatch(*sys, today);

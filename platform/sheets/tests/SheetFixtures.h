@@ -3,6 +3,8 @@
 // xlwt and openpyxl where a test needs another maker or an independent
 // reader), and small tools to look inside a package.
 
+#include <zarn/test/Python.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -29,10 +31,8 @@ void ReplaceZipMember(const QString &path, const QString &name, const QByteArray
 
 QByteArray FileBytes(const QString &path);
 
-// Runs python3 with `script` (module `module` imported first) and `args`;
-// answers what it printed. Fails the running test when python3 or the module
-// is missing (scripts/install-deps installs them).
-QString RunPython(const QString &module, const QString &script, const QStringList &args = {});
+// python3 with a module, as every reader test runs it.
+using zarn::test::RunPython;
 
 // A compound file as a password-protected .xlsx is stored: the streams
 // EncryptionInfo and EncryptedPackage.
