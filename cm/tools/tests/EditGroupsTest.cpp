@@ -9,6 +9,7 @@
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -190,5 +191,8 @@ TEST(ListDocumentsOnShop, TheLetterDocumentsListShowsEachTemplateByLetterAndTemp
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Template"));
     ASSERT_EQ(m->rowCount(), 2);
     EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("Quote follow-up"));
-    EXPECT_EQ(m->data(m->index(1, 1)).toString(), QStringLiteral("Templates/Enquiry.dotx"));
+    // The demo writes its templates beside the dataset and stores where it put them.
+    const QString stored = m->data(m->index(1, 1)).toString();
+    EXPECT_TRUE(stored.endsWith(QStringLiteral("Templates/Enquiry.dotx"))) << stored.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(stored)) << stored.toStdString();
 }

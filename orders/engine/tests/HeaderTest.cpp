@@ -160,15 +160,18 @@ TEST_P(NumberInUse, AnAutomaticNumberStoredAlreadyGivesWayAtTheSave)
     const TDocType kind = GetParam();
     const char *counter = kind == dtInvoice ? "OEINVOICE" : "OEORDER";
     makeModules();
-    setSys(QLatin1String(counter), 7100);
-    for (int n : {7100, 7101})
+    // Start above every number the shop holds already, whatever the demo grows to.
+    // Numbers are stored right-justified, so the greatest string is the greatest number.
+    const int base = scalar(QStringLiteral("SELECT MAX(NUMBER) FROM OE")).toString().trimmed().toInt() + 100;
+    setSys(QLatin1String(counter), base);
+    for (int n : {base, base + 1})
         exec(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID) VALUES (:N, :T, :C)"),
              {{QStringLiteral("N"), RightJustify(QString::number(n), 8)}, {QStringLiteral("T"), sDocType(kind)},
               {QStringLiteral("C"), cust("TBUS")}});
     newDocument(kind, cust("TBUS"));
-    EXPECT_EQ(number(), RightJustify(QStringLiteral("7102"), 8));
+    EXPECT_EQ(number(), RightJustify(QString::number(base + 2), 8));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"), doc()).toInt(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM Sys").arg(QLatin1String(counter))).toInt(), 7103);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM Sys").arg(QLatin1String(counter))).toInt(), base + 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NumberInUse, ::testing::Values(dtInvoice, dtOrder));
