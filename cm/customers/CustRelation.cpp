@@ -147,10 +147,8 @@ TDMCustRelation::TDMCustRelation(QTreeWidget *tree, db::ConnectionPtr con, const
     connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { ui::runGuarded([&] { expand(item); }); });
 }
 
-TDMCustRelation::~TDMCustRelation()
-{
-    tree_->disconnect(this);
-}
+// The tree's connection goes with whichever of the two goes first.
+TDMCustRelation::~TDMCustRelation() = default;
 
 RelationNode TDMCustRelation::kind(const QTreeWidgetItem *item)
 {
