@@ -62,12 +62,16 @@ QString str(const db::DataSet &d, const char *name)
     return d[QLatin1String(name)].asString();
 }
 
-void label(db::DataSet &ds, const char *field, int text, const QString &format = {})
+// A column's title, display format and width in characters (0: as wide as
+// its values).
+void label(db::DataSet &ds, const char *field, int text, const QString &format = {}, int width = 0)
 {
     if (db::Field *f = ds.findField(QLatin1String(field))) {
         f->displayLabel = LoadZarnResString(text);
         if (!format.isEmpty())
             f->displayFormat = format;
+        if (width > 0)
+            f->displayWidth = width;
     }
 }
 
@@ -566,12 +570,14 @@ void TfrmContactEdt::buildAccountPage(QWidget *page)
     owed_->setObjectName(QStringLiteral("lbOwed"));
     owed_->setAccessibleName(QStringLiteral("Outstanding Balance"));
     top->addWidget(owed_);
+    top->addSpacing(8);
     l->addLayout(top);
     auto *middle = new QHBoxLayout;
     auto *grid = makeGrid(accounts_.get(), QStringLiteral("AR"), QStringLiteral("grdAR"), page);
     grids_.insert(int(CardPage::AR), grid);
-    middle->addWidget(grid, 1);
+    middle->addWidget(grid, 3);
     agingBox_ = new QGroupBox(QStringLiteral("Aging Detail"), page);
+    agingBox_->setMaximumWidth(340);
     agingBox_->setObjectName(QStringLiteral("gbAging"));
     auto *al = new QGridLayout(agingBox_);
     al->addWidget(new QLabel(QStringLiteral("Data Current Through Last Aging Report"), agingBox_), 0, 0, 1, 4);
@@ -587,6 +593,7 @@ void TfrmContactEdt::buildAccountPage(QWidget *page)
         value->setObjectName(QStringLiteral("lbAging") + QLatin1String(item[1]));
         value->setAccessibleName(QString::fromLatin1(item[0]).remove(QStringLiteral(" :")));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("9,999.99")));
         al->addWidget(value, row, col + 1);
         agingValues_.insert(QLatin1String(item[1]), value);
         col += 2;
@@ -939,12 +946,19 @@ void TfrmContactEdt::openAccounts()
         accounts_->setSql(CardAccountsSql(AccountShow(accountShow_->currentIndex())));
         accounts_->setParam(QStringLiteral("ID"), id);
         accounts_->open();
-        label(*accounts_, "INVNO", 3036);
-        label(*accounts_, "DT", 3002, db::shortDateFormat());
-        label(*accounts_, "DSP", 3007);
-        label(*accounts_, "BAL", 3076, money);
-        label(*accounts_, "DEBIT", 3080, money);
-        label(*accounts_, "CREDIT", 3081, money);
+        label(*accounts_, "INVNO", 3036, {}, 9);
+        label(*accounts_, "DT", 3002, db::shortDateFormat(), 10);
+        // The union's date can come back as text: it shows as a date all the same.
+        if (db::Field *dt = accounts_->findField(QStringLiteral("DT")))
+            dt->onGetText = [](const db::Field &f) {
+                const QVariant v = f.value();
+                const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
+                return d.isValid() ? d.toString(db::shortDateFormat()) : v.toString();
+            };
+        label(*accounts_, "DSP", 3007, {}, 26);
+        label(*accounts_, "BAL", 3076, money, 10);
+        label(*accounts_, "DEBIT", 3080, money, 10);
+        label(*accounts_, "CREDIT", 3081, money, 10);
         grids_.value(int(CardPage::AR))
             ->dataSetModel()
             ->setColumns({QStringLiteral("INVNO"), QStringLiteral("DT"), QStringLiteral("DSP"), QStringLiteral("BAL"),
@@ -965,6 +979,8 @@ void TfrmContactEdt::openAccounts()
     const bool balance = custBal_->isActive() && !custBal_->isEmpty();
     if (balance)
         owed_->setText(moneyText(*custBal_, "BALANCE"));
+    else if (aged)
+        owed_->setText(moneyText(*aging_, "BALANCE"));
     for (auto it = agingValues_.begin(); it != agingValues_.end(); ++it) {
         const QString key = it.key();
         QString text;
@@ -976,6 +992,9 @@ void TfrmContactEdt::openAccounts()
                 text = moneyText(*aging_, key.toLatin1().constData());
         } else if (balance) {
             text = moneyText(*custBal_, key.toLatin1().constData());
+        } else if (aged && aging_->findField(key)) {
+            // No balance row: the figures of the last aging.
+            text = moneyText(*aging_, key.toLatin1().constData());
         }
         it.value()->setText(text);
     }
@@ -993,16 +1012,16 @@ void TfrmContactEdt::openDocuments()
         documents_->setParam(QStringLiteral("Entity"), entity_);
     documents_->open();
     const QString money = dmSys()->GetPriceDisplayFormat();
-    label(*documents_, "DT_DSP", 3022);
-    label(*documents_, "DATE", 3002, db::shortDateFormat());
-    label(*documents_, "NUMBER", 3021);
-    label(*documents_, "JOBNO", 3000);
-    label(*documents_, "SALESMAN", 3082);
-    label(*documents_, "INVTOTAL", 3023, money);
-    label(*documents_, "POSTED", 3072);
-    label(*documents_, "MESSAGES", 3174);
-    label(*documents_, "COMPLAINTS", 3175);
-    label(*documents_, "HASIMAGE", 3224);
+    label(*documents_, "DT_DSP", 3022, {}, 12);
+    label(*documents_, "DATE", 3002, db::shortDateFormat(), 10);
+    label(*documents_, "NUMBER", 3021, {}, 8);
+    label(*documents_, "JOBNO", 3000, {}, 6);
+    label(*documents_, "SALESMAN", 3082, {}, 14);
+    label(*documents_, "INVTOTAL", 3023, money, 10);
+    label(*documents_, "POSTED", 3072, {}, 5);
+    label(*documents_, "MESSAGES", 3174, {}, 7);
+    label(*documents_, "COMPLAINTS", 3175, {}, 8);
+    label(*documents_, "HASIMAGE", 3224, {}, 5);
     grids_.value(int(CardPage::OE))
         ->dataSetModel()
         ->setColumns({QStringLiteral("DT_DSP"), QStringLiteral("DATE"), QStringLiteral("NUMBER"), QStringLiteral("JOBNO"),
@@ -1020,13 +1039,13 @@ void TfrmContactEdt::openPurchaseOrders()
     if (byEntity)
         purchaseOrders_->setParam(QStringLiteral("Entity"), entity_);
     purchaseOrders_->open();
-    label(*purchaseOrders_, "DATE", 3002, db::shortDateFormat());
-    label(*purchaseOrders_, "DT_DSP", 3022);
-    label(*purchaseOrders_, "PONUMBER", 3021);
-    label(*purchaseOrders_, "NUMBER", 3035);
+    label(*purchaseOrders_, "DATE", 3002, db::shortDateFormat(), 10);
+    label(*purchaseOrders_, "DT_DSP", 3022, {}, 10);
+    label(*purchaseOrders_, "PONUMBER", 3021, {}, 8);
+    label(*purchaseOrders_, "NUMBER", 3035, {}, 10);
     label(*purchaseOrders_, "COMPANY", 3069);
-    label(*purchaseOrders_, "POCost", 3039, dmSys()->GetPriceDisplayFormat());
-    label(*purchaseOrders_, "PORECEIPT", 3176);
+    label(*purchaseOrders_, "POCost", 3039, dmSys()->GetPriceDisplayFormat(), 10);
+    label(*purchaseOrders_, "PORECEIPT", 3176, {}, 7);
     ui::DBGrid *grid = grids_.value(int(CardPage::IP));
     grid->dataSetModel()->setColumns({QStringLiteral("DATE"), QStringLiteral("DT_DSP"), QStringLiteral("PONUMBER"),
                                       QStringLiteral("NUMBER"), QStringLiteral("COMPANY"), QStringLiteral("POCost"),
@@ -1047,12 +1066,12 @@ void TfrmContactEdt::openMessages()
     if (oneUser)
         messages_->setParam(QStringLiteral("User"), c.user->currentData().toString().toUpper());
     messages_->open();
-    label(*messages_, "DOC_DSP2", 3021);
-    label(*messages_, "TO_DSP", 3177);
-    label(*messages_, "FROM_DSP", 3178);
-    label(*messages_, "CREATEDATE", 3002, db::shortDateFormat());
-    label(*messages_, "CREATETIME", 3172);
-    label(*messages_, "ACTION", 3179);
+    label(*messages_, "DOC_DSP2", 3021, {}, 10);
+    label(*messages_, "TO_DSP", 3177, {}, 14);
+    label(*messages_, "FROM_DSP", 3178, {}, 14);
+    label(*messages_, "CREATEDATE", 3002, db::shortDateFormat(), 10);
+    label(*messages_, "CREATETIME", 3172, {}, 5);
+    label(*messages_, "ACTION", 3179, {}, 30);
     grids_.value(int(CardPage::Messages))
         ->dataSetModel()
         ->setColumns({QStringLiteral("DOC_DSP2"), QStringLiteral("TO_DSP"), QStringLiteral("FROM_DSP"), QStringLiteral("CREATEDATE"),
@@ -1071,11 +1090,11 @@ void TfrmContactEdt::openComplaints()
     if (oneUser)
         complaints_->setParam(QStringLiteral("User"), c.user->currentData().toString().toUpper());
     complaints_->open();
-    label(*complaints_, "DOC_DSP2", 3021);
-    label(*complaints_, "ACTIONBY_DSP", 3181);
-    label(*complaints_, "RAISEDBY_DSP", 3180);
-    label(*complaints_, "DATE_RAISE", 3112, db::shortDateFormat());
-    label(*complaints_, "DATE_ACTIO", 3113, db::shortDateFormat());
+    label(*complaints_, "DOC_DSP2", 3021, {}, 10);
+    label(*complaints_, "ACTIONBY_DSP", 3181, {}, 16);
+    label(*complaints_, "RAISEDBY_DSP", 3180, {}, 16);
+    label(*complaints_, "DATE_RAISE", 3112, db::shortDateFormat(), 10);
+    label(*complaints_, "DATE_ACTIO", 3113, db::shortDateFormat(), 10);
     if (db::Field *cost = complaints_->findField(QStringLiteral("ESTCOST")))
         cost->displayFormat = QStringLiteral("#,##0.00");
     grids_.value(int(CardPage::Complaints))

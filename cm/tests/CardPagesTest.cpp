@@ -38,6 +38,15 @@ using cm::CardPage;
 
 namespace {
 
+// The texts of one column of a grid, row by row.
+QStringList column(ui::DBGrid *grid, int col)
+{
+    QStringList out;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        out << grid->model()->index(r, col).data().toString();
+    return out;
+}
+
 // ---- the button rule, as the table of pages gives it ------------------------
 
 TEST(CardButtonRule, EachPageTurnsOnItsOwnButtonsAndTheCustomerListNeverDeletes)
@@ -174,13 +183,6 @@ protected:
         for (int i = 0; i < card.pages()->count(); ++i)
             t << card.pages()->tabText(i);
         return t;
-    }
-    static QStringList column(ui::DBGrid *grid, int col)
-    {
-        QStringList out;
-        for (int r = 0; r < grid->model()->rowCount(); ++r)
-            out << grid->model()->index(r, col).data().toString();
-        return out;
     }
     void stand(cm::TfrmContactEdt &card, const char *id)
     {
@@ -550,6 +552,103 @@ TEST_F(CardPages, ARelatedCustomerWithOnlyOrdersOpensOnFiveTypesAndSplitsOrdersB
     EXPECT_TRUE(form.infoPanel()->isVisibleTo(&form));
     EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lbNUMBERDSP"))->text(), QStringLiteral("O0000031"));
     EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lbTYPEDSP"))->text(), LoadZarnResString(19) + QStringLiteral(" :"));
+}
+
+} // namespace
+
+namespace {
+
+// The demo shop's property manager on the card, every page as a new user
+// finds it (and, with ZARN_SHOT_DIR set, each page rendered to a picture).
+class CardOnShop : public ::testing::Test {
+protected:
+    CardOnShop() : dm(TdmSys::Create(made.path())), con(dm->MainCon())
+    {
+        SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
+    }
+    ~CardOnShop() override { SetCurrentModuleUser({}); }
+
+    static void shoot(QWidget &w, const QString &name)
+    {
+        if (qEnvironmentVariableIsEmpty("ZARN_SHOT_DIR"))
+            return;
+        w.grab().save(qEnvironmentVariable("ZARN_SHOT_DIR") + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    test::ShopDataset made{test::ShopDataset::Kind::Shop};
+    std::unique_ptr<TdmSys> dm;
+    db::ConnectionPtr con;
+};
+
+TEST_F(CardOnShop, TheDemoCustomerShowsItsAccountDocumentsPlanMessagesComplaintAndRelatedCustomer)
+{
+    cm::TfrmContactEdt card(true, QString());
+    card.resize(900, 460);
+    card.show();
+    card.OpenList(QStringLiteral("  1007"));
+    ASSERT_EQ(card.CurrentID(), QStringLiteral("  1007"));
+    shoot(card, QStringLiteral("card-list"));
+    const auto rows = [](ui::DBGrid *g) { return g->model()->rowCount(); };
+    ASSERT_TRUE(card.ShowPage(CardPage::AR));
+    EXPECT_EQ(rows(card.grid(CardPage::AR)), 7);
+    EXPECT_TRUE(card.agingBox()->isVisible());
+    shoot(card, QStringLiteral("card-ar"));
+    ASSERT_TRUE(card.ShowPage(CardPage::OE));
+    ASSERT_EQ(rows(card.grid(CardPage::OE)), 2);
+    EXPECT_TRUE(card.documents()[QStringLiteral("HASIMAGE")].asBoolean());
+    EXPECT_EQ(card.documents()[QStringLiteral("MESSAGES")].asString(), QStringLiteral("x"));
+    EXPECT_EQ(card.documents()[QStringLiteral("COMPLAINTS")].asString(), QStringLiteral("x"));
+    EXPECT_EQ(card.button(QStringLiteral("btnConvert"))->text(), LoadZarnResString(2132));
+    shoot(card, QStringLiteral("card-oe"));
+    // Its one purchase order has no supplier yet: the page lists those
+    // raised from a supplier (the builder down the list has one).
+    ASSERT_TRUE(card.ShowPage(CardPage::IP));
+    EXPECT_EQ(rows(card.grid(CardPage::IP)), 0);
+    ASSERT_TRUE(card.ShowPage(CardPage::Notes));
+    EXPECT_TRUE(card.notesMemo()->toPlainText().contains(QStringLiteral("Michelle Tan")));
+    shoot(card, QStringLiteral("card-notes"));
+    ASSERT_TRUE(card.ShowPage(CardPage::Groups));
+    EXPECT_EQ(rows(card.grid(CardPage::Groups)), 3);
+    shoot(card, QStringLiteral("card-groups"));
+    ASSERT_TRUE(card.ShowPage(CardPage::Messages));
+    EXPECT_EQ(rows(card.grid(CardPage::Messages)), 2);
+    shoot(card, QStringLiteral("card-messages"));
+    ASSERT_TRUE(card.ShowPage(CardPage::Complaints));
+    EXPECT_EQ(rows(card.grid(CardPage::Complaints)), 1);
+    shoot(card, QStringLiteral("card-complaints"));
+    ASSERT_TRUE(card.ShowPage(CardPage::Samples));
+    shoot(card, QStringLiteral("card-samples"));
+    for (CardPage p : {CardPage::Contacts, CardPage::Addresses, CardPage::Lead}) {
+        ASSERT_TRUE(card.ShowPage(p));
+        shoot(card, QStringLiteral("card-") + cm::CardPageCaption(p).toLower());
+    }
+    ASSERT_TRUE(card.ShowPage(CardPage::List));
+    card.OpenList(QStringLiteral("  1008"));
+    ASSERT_TRUE(card.ShowPage(CardPage::IP));
+    EXPECT_EQ(rows(card.grid(CardPage::IP)), 1);
+    EXPECT_EQ(column(card.grid(CardPage::IP), 4), QStringList{QStringLiteral("Tasman Carpet Mills Ltd")});
+    shoot(card, QStringLiteral("card-ip"));
+    // The builder holds the demo's unposted credit note.
+    ASSERT_TRUE(card.ShowPage(CardPage::List));
+    card.OpenList(QStringLiteral("  1006"));
+    ASSERT_TRUE(card.ShowPage(CardPage::AR));
+    EXPECT_TRUE(column(card.grid(CardPage::AR), 2).contains(LoadZarnResString(11004)));
+
+    cm::TfrmCustomerRelations relations(QStringLiteral("  1007"));
+    relations.show();
+    ASSERT_EQ(relations.tree()->topLevelItemCount(), 1);
+    QTreeWidgetItem *builder = relations.tree()->topLevelItem(0);
+    EXPECT_TRUE(builder->text(0).startsWith(QStringLiteral("1006 - ")));
+    builder->setExpanded(true);
+    for (int i = 0; i < builder->childCount(); ++i)
+        builder->child(i)->setExpanded(true);
+    if (QTreeWidgetItem *orders = builder->child(2); orders && orders->childCount() > 0) {
+        orders->child(0)->setExpanded(true);
+        if (orders->child(0)->childCount() > 0)
+            relations.Select(orders->child(0)->child(0));
+    }
+    shoot(relations, QStringLiteral("customer-relations"));
+    EXPECT_EQ(builder->childCount(), 5);
 }
 
 } // namespace

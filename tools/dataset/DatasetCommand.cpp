@@ -27,6 +27,7 @@
 #include "DemoAPHistory.h"
 #include "DemoGSTHistory.h"
 #include "DemoBanking.h"
+#include "DemoCustomerCard.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -336,6 +337,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoGSTHistory(*sys);
         // Today's posted payments the banking prints list.
         AddDemoBanking(*sys, today);
+        // The customer card's messages, complaint, plan and related customer.
+        AddDemoCustomerCard(sys->MainCon(), today);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());
