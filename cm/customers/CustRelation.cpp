@@ -90,8 +90,10 @@ void LinkCustomers(db::Connection &con, const QString &customer, const QString &
 {
     const db::Params p{{QStringLiteral("C"), customer}, {QStringLiteral("R"), other}};
     db::Transaction tx(con);
-    // Asked inside the unit that writes: a link made meanwhile is seen here
-    // (and the unique index refuses the second of two at the same moment).
+    // The lower number's customer is held first: two links of the same pair
+    // made at once meet there, and the second, let through once the first
+    // has committed, finds the first one's rows below.
+    con.execute(QStringLiteral("UPDATE CUST SET ID = ID WHERE ID = :F"), {{QStringLiteral("F"), qMin(customer, other)}});
     if (con.scalar(QStringLiteral("SELECT 1 FROM CustRelate WHERE CUSTID = :C AND RELATED = :R"), p).isValid())
         throw EZarnException(6433, {}, {other.trimmed()});
     con.execute(QStringLiteral("INSERT INTO CustRelate (CUSTID, RELATED) VALUES (:C, :R)"), p);
