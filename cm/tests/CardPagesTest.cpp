@@ -512,6 +512,36 @@ TEST_F(CardPages, ALinkShowsBothWaysIsRemovedFromEitherSideAndIsNotMadeTwice)
     ASSERT_TRUE(data.DeleteCustomer(QStringLiteral("  1603")));
     EXPECT_EQ(links(), 2);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CustRelate WHERE CUSTID = '  1603' OR RELATED = '  1603'")).toInt(), 0);
+    // A prospect deleted takes a balance row left under its number.
+    con->execute(QStringLiteral("INSERT INTO CustBal (CUSTID) VALUES ('  1604')"));
+    cm::TdmContEdit prospects(con, false);
+    answers->addAnswers({QStringLiteral("yes")});
+    ASSERT_TRUE(prospects.DeleteCustomer(QStringLiteral("  1604")));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = '  1604'")).toInt(), 0);
+}
+
+TEST_F(CardPages, ShowBalPutsTheBalanceInThePhonesPlaceAndAGroupTickedComesBackToTheSameRow)
+{
+    con->execute(QStringLiteral("INSERT INTO GROUPS (\"GROUP\", DESCRIPT) VALUES (7, 'Trade'), (8, 'Retail')"));
+    con->execute(QStringLiteral("INSERT INTO CustGrps (CUST, \"GROUP\") VALUES ('  1601', 7), ('  1602', 7)"));
+    cm::TfrmContactEdt card(true, QString());
+    auto *grid = card.findChild<ui::DBGrid *>(QStringLiteral("grdList"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->model()->headerData(4, Qt::Horizontal).toString(), LoadZarnResString(3045));
+    card.showBalance()->setChecked(true);
+    EXPECT_EQ(grid->model()->headerData(4, Qt::Horizontal).toString(), LoadZarnResString(3076));
+    EXPECT_EQ(column(grid, 4).value(0), QStringLiteral("55.00"));
+    card.showBalance()->setChecked(false);
+    card.groups()->setCurrentIndex(card.groups()->findText(QStringLiteral("Trade")));
+    ASSERT_EQ(card.list().recordCount(), 2);
+    stand(card, "  1602");
+    ASSERT_TRUE(card.ShowPage(CardPage::Groups));
+    ASSERT_TRUE(card.groupRows().locate(QStringLiteral("GROUP"), {8}));
+    card.ToggleGroup();
+    EXPECT_TRUE(card.dm().InGroup(QStringLiteral("  1602"), 8));
+    EXPECT_TRUE(card.groupRows()[QStringLiteral("TICKED")].asBoolean());
+    ASSERT_TRUE(card.ShowPage(CardPage::List));
+    EXPECT_EQ(card.CurrentID(), QStringLiteral("  1602"));
 }
 
 TEST_F(CardPages, ARelatedCustomerWithOnlyOrdersOpensOnFiveTypesAndSplitsOrdersByAge)
