@@ -18,6 +18,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -392,6 +393,35 @@ TEST_F(CardPages, APlanIsStoredAsPngOrPdfViewedInItsViewerAndRemoved)
     EXPECT_EQ(card.button(QStringLiteral("btnConvert"))->text(), LoadZarnResString(2131));
 }
 
+TEST_F(CardPages, AUserOfOneEntitySeesOnlyThatEntitysDocumentsAndPurchaseOrders)
+{
+    document("  1601", "O", "O0000041", 10, false);
+    document("  1601", "O", "O0000042", 20, false);
+    con->execute(QStringLiteral("UPDATE OE SET ENTITY = '01' WHERE NUMBER = 'O0000041'"));
+    con->execute(QStringLiteral("UPDATE OE SET ENTITY = '02' WHERE NUMBER = 'O0000042'"));
+    con->execute(QStringLiteral("INSERT INTO VEND (ID, COMPANY) VALUES ('  V001', 'Tufted Mills')"));
+    for (const char *po : {"O0000041", "O0000042"})
+        con->execute(QStringLiteral("INSERT INTO IP (NUMBER, ID, PONUMBER, POTYPE, CUSTID, \"DATE\", COST, FEDTAX) "
+                                    "VALUES (:P, '  V001', :N, 'O', '  1601', :D, 10, 1)"),
+                     {{QStringLiteral("P"), QStringLiteral("P") + QLatin1String(po).right(4)}, {QStringLiteral("N"), QLatin1String(po)},
+                      {QStringLiteral("D"), QDate::currentDate()}});
+    const struct {
+        bool multi;
+        const char *entity;
+        int rows;
+    } cases[] = {{false, "01", 2}, {true, "01", 1}, {true, "", 2}};
+    for (const auto &c : cases) {
+        con->execute(QStringLiteral("UPDATE Sys SET MULTIACCT = :M"), {{QStringLiteral("M"), c.multi}});
+        cm::TfrmContactEdt card(true, QLatin1String(c.entity));
+        stand(card, "  1601");
+        ASSERT_TRUE(card.ShowPage(CardPage::OE));
+        EXPECT_EQ(card.grid(CardPage::OE)->model()->rowCount(), c.rows) << c.multi << c.entity;
+        ASSERT_TRUE(card.ShowPage(CardPage::IP));
+        EXPECT_EQ(card.grid(CardPage::IP)->model()->rowCount(), c.rows) << c.multi << c.entity;
+        EXPECT_DOUBLE_EQ(card.purchaseOrders()[QStringLiteral("POCost")].asMoney().toDouble(), 11.0);
+    }
+}
+
 TEST_F(CardPages, AMessageComesFromTheUserAndItsCompletionWithFollowUpAnswersTheSenderOnce)
 {
     cm::TfrmContactEdt card(true, QString());
@@ -443,6 +473,31 @@ TEST_F(CardPages, AMessageComesFromTheUserAndItsCompletionWithFollowUpAnswersThe
         EXPECT_EQ(count("1=1"), before);
         EXPECT_EQ(con->scalar(QStringLiteral("SELECT COMPTIME FROM PENDING WHERE ACTION = 'Call back'")), moment);
     }
+}
+
+TEST_F(CardPages, CompletedAndOneUserListsOnlyTheCompletedMessagesToThatUserInAnyCase)
+{
+    const auto message = [&](const char *to, bool complete, const char *action) {
+        con->execute(QStringLiteral("INSERT INTO PENDING (\"TO\", \"FROM\", ACTION, CUSTID, COMPLETE, CREATEDATE, CREATETIME) "
+                                    "VALUES (:T, 'CLERK', :A, '  1601', :C, :D, '10:00')"),
+                     {{QStringLiteral("T"), QLatin1String(to)}, {QStringLiteral("A"), QLatin1String(action)},
+                      {QStringLiteral("C"), complete}, {QStringLiteral("D"), QDate::currentDate()}});
+    };
+    message("boss", true, "Done for the boss");
+    message("BOSS", false, "Open for the boss");
+    message("CLERK", true, "Done for the clerk");
+    cm::TfrmContactEdt card(true, QString());
+    stand(card, "  1601");
+    ASSERT_TRUE(card.ShowPage(CardPage::Messages));
+    ui::DBGrid *grid = card.grid(CardPage::Messages);
+    EXPECT_EQ(column(grid, 5), QStringList{QStringLiteral("Open for the boss")});
+    card.findChild<QComboBox *>(QStringLiteral("cbMessageStatus"))->setCurrentIndex(1);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    auto *user = card.findChild<QComboBox *>(QStringLiteral("cbMessageUser"));
+    card.findChild<QCheckBox *>(QStringLiteral("cbMessageAllUsers"))->setChecked(false);
+    user->setCurrentIndex(user->findData(QStringLiteral("BOSS")));
+    EXPECT_EQ(column(grid, 5), QStringList{QStringLiteral("Done for the boss")});
+    EXPECT_EQ(column(grid, 1), QStringList{QStringLiteral("Boss")});
 }
 
 TEST_F(CardPages, AComplaintsActionByDateMayNotBePastAndAnEmptyOnePasses)
