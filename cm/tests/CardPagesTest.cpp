@@ -14,6 +14,7 @@
 #include "zarn/cm/CustRelation.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/orders/InvoiceEditor.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -597,6 +598,29 @@ TEST_F(CardPages, ShowBalPutsTheBalanceInThePhonesPlaceAndAGroupTickedComesBackT
     EXPECT_TRUE(card.groupRows()[QStringLiteral("TICKED")].asBoolean());
     ASSERT_TRUE(card.ShowPage(CardPage::List));
     EXPECT_EQ(card.CurrentID(), QStringLiteral("  1602"));
+}
+
+TEST_F(CardPages, SalesInTheRelationsOpensANewInvoiceForTheRelatedCustomer)
+{
+    cm::LinkCustomers(*con, QStringLiteral("  1601"), QStringLiteral("  1603"));
+    QStringList opened;
+    orders::SetDocumentEditorFactory([&](bool viewOnly, const QString &customer, const QString &number, const QString &type) -> QWidget * {
+        opened << QStringLiteral("%1 %2 [%3] %4").arg(viewOnly).arg(customer, number, type);
+        return nullptr;
+    });
+    const auto reset = qScopeGuard([] { orders::SetDocumentEditorFactory({}); });
+    {
+        ui::ScopedScriptedPrompter answers({QStringLiteral("do bbnSales")});
+        cm::ShowCustomerRelations(QStringLiteral("  1601"));
+    }
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().startsWith(QStringLiteral("0   1603 []"))) << opened.first().toStdString();
+    // OK does nothing more.
+    {
+        ui::ScopedScriptedPrompter answers({QStringLiteral("do bbnOK")});
+        cm::ShowCustomerRelations(QStringLiteral("  1601"));
+    }
+    EXPECT_EQ(opened.size(), 1);
 }
 
 TEST_F(CardPages, ARelatedCustomerWithOnlyOrdersOpensOnFiveTypesAndSplitsOrdersByAge)
