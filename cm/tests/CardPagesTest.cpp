@@ -718,6 +718,8 @@ TEST_F(CardOnShop, TheDemoCustomerShowsItsAccountDocumentsPlanMessagesComplaintA
     shoot(card, QStringLiteral("card-notes"));
     ASSERT_TRUE(card.ShowPage(CardPage::Groups));
     EXPECT_EQ(rows(card.grid(CardPage::Groups)), 3);
+    ASSERT_TRUE(card.groupRows().locate(QStringLiteral("DESCRIPT"), {QStringLiteral("Repeat clients")}));
+    EXPECT_TRUE(card.groupRows()[QStringLiteral("TICKED")].asBoolean());
     shoot(card, QStringLiteral("card-groups"));
     ASSERT_TRUE(card.ShowPage(CardPage::Messages));
     EXPECT_EQ(rows(card.grid(CardPage::Messages)), 2);

@@ -103,6 +103,8 @@ void AddDemoCustomerCard(const db::ConnectionPtr &conPtr, const QDate &today)
         con.execute(QStringLiteral("INSERT INTO CustRelate (CUSTID, RELATED) VALUES (:A, :B)"), link);
         con.execute(QStringLiteral("INSERT INTO CustRelate (CUSTID, RELATED) VALUES (:B, :A)"), link);
     }
+    // A repeat client: its groups page shows the tick.
+    con.execute(QStringLiteral("INSERT INTO CustGrps (CUST, \"GROUP\") VALUES (:C, 2)"), {{QStringLiteral("C"), customer}});
     con.execute(QStringLiteral("UPDATE CUST SET NOTES = :N WHERE ID = :C"),
                 {{QStringLiteral("C"), customer},
                  {QStringLiteral("N"), QStringLiteral("Body corporate of 12 units; Michelle Tan signs off every order.\n"

@@ -2,7 +2,7 @@
 // Demo rows that show every page of the customer card on one customer, the
 // property manager (ledger rows, an aging row and two orders): two messages
 // about it (one asking for a follow-up), a complaint, a floor plan on its
-// first order, and a link to
+// first order, membership of the repeat clients, and a link to
 // the builder, whose documents of every kind (an unposted credit note among
 // them) show in the relations tree.
 
