@@ -526,6 +526,19 @@ TEST_F(CardPages, AComplaintsActionByDateMayNotBePastAndAnEmptyOnePasses)
     db::Query read(con, QStringLiteral("SELECT ESTCOST FROM COMP"));
     read.open();
     EXPECT_EQ(read[QStringLiteral("ESTCOST")].asMoney(), db::Money::fromRaw(123456)) << "an exact amount";
+    // A completed one edited, then a new one completed: the new one is stamped.
+    con->execute(QStringLiteral("UPDATE COMP SET DATE_COMP = :D"), {{QStringLiteral("D"), QDate(2020, 1, 1)}});
+    card.findChild<QComboBox *>(QStringLiteral("cbComplaintStatus"))->setCurrentIndex(1);
+    ASSERT_EQ(c.recordCount(), 1);
+    c.edit();
+    c[QStringLiteral("NATURE")].setAsString(QStringLiteral("Looked at again"));
+    c.post();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT DATE_COMP FROM COMP")).toDate(), QDate(2020, 1, 1)) << "kept";
+    c.append();
+    c[QStringLiteral("CUSTID")].setAsString(QStringLiteral("  1601"));
+    c[QStringLiteral("COMPLETED")].setAsBoolean(true);
+    c.post();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM COMP WHERE DATE_COMP = :D"), {{QStringLiteral("D"), QDate::currentDate()}}).toInt(), 1);
 }
 
 TEST_F(CardPages, ALinkShowsBothWaysIsRemovedFromEitherSideAndIsNotMadeTwice)
