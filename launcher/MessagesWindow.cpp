@@ -26,11 +26,6 @@ constexpr int kRefreshMs = 300000;
 const QString kOpenMessages = QStringLiteral("AND ((P.COMPLETE = FALSE) OR (P.COMPLETE IS NULL))");
 const QString kCompletedMessages = QStringLiteral("AND (P.COMPLETE = TRUE)");
 
-QString str(const db::DataSet &ds, const char *field)
-{
-    return ds.fieldByName(QLatin1String(field)).asString();
-}
-
 void label(db::DataSet &ds, const char *field, const QString &caption, int width, const QString &format = {})
 {
     if (db::Field *f = ds.findField(QLatin1String(field))) {
@@ -75,41 +70,14 @@ TfrmMessages::TfrmMessages(db::ConnectionPtr con, const QString &userName, QChar
                                        QStringLiteral("WHERE ((C.COMPLETED = FALSE) OR (C.COMPLETED IS NULL))"),
                                        QStringLiteral("AND UPPER(C.ACTIONBY) = :User")});
     qryComplaints_->setParam(QStringLiteral("User"), userName_.toUpper());
-    for (const char *name : {"ACTIONBY_DSP", "RAISEDBY_DSP", "CUST_DSP"})
-        qryComplaints_->addCalculatedField(QLatin1String(name), db::FieldType::String, 35);
-    qryComplaints_->addCalculatedField(QStringLiteral("DOC_DSP"), db::FieldType::String, 30);
-    qryComplaints_->addCalculatedField(QStringLiteral("DOC_DSP2"), db::FieldType::String, 8);
-    qryComplaints_->addCalculatedField(QStringLiteral("DSP"), db::FieldType::String, 1);
-    for (int i = 1; i <= 6; ++i)
-        qryComplaints_->addCalculatedField(QStringLiteral("SHIPTO%1").arg(i), db::FieldType::String, 35);
-    qryComplaints_->onCalcFields = [this](db::DataSet &d) {
-        d[QStringLiteral("ACTIONBY_DSP")].setAsString(names_.displayName(str(d, "ACTIONBY")));
-        d[QStringLiteral("RAISEDBY_DSP")].setAsString(names_.displayName(str(d, "RAISEDBY")));
-        d[QStringLiteral("CUST_DSP")].setAsString(cm::CustomerDisplayName(d.connection(), QStringLiteral("CUST"), str(d, "CUSTID")));
-        d[QStringLiteral("DSP")].setAsString(QStringLiteral("x"));
-        const QString number = str(d, "DOCNO").trimmed();
-        if (number.isEmpty())
-            return;
-        d[QStringLiteral("DOC_DSP")].setAsString(cm::DocumentCaption(str(d, "DT"), number));
-        d[QStringLiteral("DOC_DSP2")].setAsString(str(d, "DT").trimmed() + QStringLiteral(" : ") + number);
-        if (GetDocType(str(d, "DT")) == dtNone)
-            return;
-        db::Query oe(d.connectionPtr(), QStringLiteral("SELECT SHIPTO1, SHIPTO2, SHIPTO3, SHIPTO4, SHIPTO5, SHIPTO6 FROM OE "
-                                                       "WHERE NUMBER = :Number AND TYPE = :Type"));
-        oe.setParam(QStringLiteral("Number"), str(d, "DOCNO"));
-        oe.setParam(QStringLiteral("Type"), str(d, "DT"));
-        oe.open();
-        if (!oe.isEmpty())
-            for (int i = 1; i <= 6; ++i)
-                d[QStringLiteral("SHIPTO%1").arg(i)].setAsString(oe[QStringLiteral("SHIPTO%1").arg(i)].asString());
-        oe.close();
-    };
-    qryComplaints_->beforeEdit = [this](db::DataSet &d) { complaintWasCompleted_ = d[QStringLiteral("COMPLETED")].asBoolean(); };
-    qryComplaints_->beforePost = [this](db::DataSet &d) {
-        if (!complaintWasCompleted_ && d[QStringLiteral("COMPLETED")].asBoolean())
-            d[QStringLiteral("DATE_COMP")].setAsDate(QDate::currentDate());
-    };
     qryComplaints_->afterOpen = [this](db::DataSet &) { setUpComplaintFields(); };
+    cm::AddComplaintRules(*qryComplaints_, names_);
+    // The list's mark column: every complaint listed is an open one.
+    qryComplaints_->addCalculatedField(QStringLiteral("DSP"), db::FieldType::String, 1);
+    qryComplaints_->onCalcFields = [calc = qryComplaints_->onCalcFields](db::DataSet &d) {
+        d[QStringLiteral("DSP")].setAsString(QStringLiteral("x"));
+        calc(d);
+    };
 
     auto *view = menuBar()->addMenu(QStringLiteral("V&iew"));
     mniCompleted = view->addAction(QStringLiteral("Completed Messages"));

@@ -1,11 +1,16 @@
 #include "zarn/cm/Complaints.h"
 
+#include "zarn/cm/PendingRules.h"
+#include "zarn/common/DocTypes.h"
 #include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -164,6 +169,64 @@ void TfrmComplaints::storeRow()
 {
     ds_[QStringLiteral("REASON")].setAsInteger(cmbReason->currentIndex());
     ds_.post();
+}
+
+void AddComplaintRules(db::DataSet &ds, const TUserNames &names)
+{
+    const auto str = [](const db::DataSet &d, const char *field) { return d[QLatin1String(field)].asString(); };
+    for (const char *name : {"ACTIONBY_DSP", "RAISEDBY_DSP", "CUST_DSP"})
+        ds.addCalculatedField(QLatin1String(name), db::FieldType::String, 35);
+    ds.addCalculatedField(QStringLiteral("DOC_DSP"), db::FieldType::String, 30);
+    ds.addCalculatedField(QStringLiteral("DOC_DSP2"), db::FieldType::String, 12);
+    for (int i = 1; i <= 6; ++i)
+        ds.addCalculatedField(QStringLiteral("SHIPTO%1").arg(i), db::FieldType::String, 35);
+    ds.onCalcFields = [&names, str](db::DataSet &d) {
+        d[QStringLiteral("ACTIONBY_DSP")].setAsString(names.displayName(str(d, "ACTIONBY")));
+        d[QStringLiteral("RAISEDBY_DSP")].setAsString(names.displayName(str(d, "RAISEDBY")));
+        d[QStringLiteral("CUST_DSP")].setAsString(CustomerDisplayName(d.connection(), QStringLiteral("CUST"), str(d, "CUSTID")));
+        const QString number = str(d, "DOCNO").trimmed();
+        if (number.isEmpty())
+            return;
+        d[QStringLiteral("DOC_DSP")].setAsString(DocumentCaption(str(d, "DT"), number));
+        d[QStringLiteral("DOC_DSP2")].setAsString(str(d, "DT").trimmed() + QStringLiteral(" : ") + number);
+        if (GetDocType(str(d, "DT")) == dtNone)
+            return;
+        db::Query oe(d.connectionPtr(), QStringLiteral("SELECT SHIPTO1, SHIPTO2, SHIPTO3, SHIPTO4, SHIPTO5, SHIPTO6 FROM OE "
+                                                       "WHERE NUMBER = :Number AND TYPE = :Type"));
+        oe.setParam(QStringLiteral("Number"), str(d, "DOCNO"));
+        oe.setParam(QStringLiteral("Type"), str(d, "DT"));
+        oe.open();
+        if (!oe.isEmpty())
+            for (int i = 1; i <= 6; ++i)
+                d[QStringLiteral("SHIPTO%1").arg(i)].setAsString(oe[QStringLiteral("SHIPTO%1").arg(i)].asString());
+        oe.close();
+    };
+    // Whether the row being edited was complete when its edit began; a new
+    // row never was.
+    auto wasCompleted = std::make_shared<bool>(false);
+    ds.onNewRecord = [wasCompleted](db::DataSet &d) {
+        *wasCompleted = false;
+        d[QStringLiteral("DATE_RAISE")].setAsDate(QDate::currentDate());
+        d[QStringLiteral("COMPLETED")].setAsBoolean(false);
+        d[QStringLiteral("ESTCOST")].setAsMoney(db::Money());
+    };
+    ds.beforeEdit = [wasCompleted](db::DataSet &d) { *wasCompleted = d[QStringLiteral("COMPLETED")].asBoolean(); };
+    ds.beforePost = [wasCompleted](db::DataSet &d) {
+        if (d.state() == db::DataSetState::Insert)
+            *wasCompleted = false;
+        if (!*wasCompleted && d[QStringLiteral("COMPLETED")].asBoolean())
+            d[QStringLiteral("DATE_COMP")].setAsDate(QDate::currentDate());
+    };
+    // The fields are made at each opening; what the caller does after an
+    // opening still runs.
+    ds.afterOpen = [prior = ds.afterOpen](db::DataSet &d) {
+        d[QStringLiteral("DATE_ACTIO")].onValidate = [](db::Field &f) {
+            if (!f.isNull() && f.asDate().isValid() && f.asDate() < QDate::currentDate())
+                throw EZarnException(6321, {4});
+        };
+        if (prior)
+            prior(d);
+    };
 }
 
 } // namespace zarn::cm

@@ -132,7 +132,7 @@ void TdmContEdit::CheckZip(const QString &zip) const
         throw EZarnException(6006, {97});
 }
 
-bool TdmContEdit::InGroup(const QString &id, int group) const
+bool TdmContEdit::InGroup(const QString &id, qint64 group) const
 {
     return con_->scalar(QStringLiteral("SELECT 1 FROM CustGrps WHERE %1 = :ID AND \"GROUP\" = :G")
                             .arg(OwnerColumn(QStringLiteral("CustGrps"))),
@@ -140,7 +140,7 @@ bool TdmContEdit::InGroup(const QString &id, int group) const
         .isValid();
 }
 
-void TdmContEdit::ToggleGroup(const QString &id, int group)
+void TdmContEdit::ToggleGroup(const QString &id, qint64 group)
 {
     const QString owner = OwnerColumn(QStringLiteral("CustGrps"));
     db::Transaction tx(*con_);
@@ -182,8 +182,11 @@ bool TdmContEdit::DeleteCustomer(const QString &id)
     if (con_->execute(QStringLiteral("UPDATE %1 SET ID = ID WHERE ID = :ID").arg(NamesTable()), idParam(id)) != 1)
         throw EZarnException(6006, {KindWord()});
     CheckReferences(id);
+    // Customers and prospects share one number counter, so a balance row of
+    // this number is this row's whichever kind it is.
+    con_->execute(QStringLiteral("DELETE FROM CustBal WHERE CUSTID = :ID"), idParam(id));
     if (isCustomer_)
-        con_->execute(QStringLiteral("DELETE FROM CustBal WHERE CUSTID = :ID"), idParam(id));
+        con_->execute(QStringLiteral("DELETE FROM CustRelate WHERE CUSTID = :ID OR RELATED = :ID"), idParam(id));
     for (const char *table : kOwnedTables)
         con_->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :ID").arg(QLatin1String(table), OwnerColumn(QLatin1String(table))),
                       idParam(id));

@@ -28,7 +28,7 @@ static void declareComplaintSampleTables(SchemaRegistry &r)
                {"REASON_EXT", String, 40},
                {"NOTES", Memo},
                {"ADMINNOTES", Memo},
-               {"ESTCOST", Double},
+               {"ESTCOST", Money},
            },
            {{"FK_DOCNO_DT", {"CUSTID", "DT", "DOCNO"}}, {"FK_ACTIONBY", {"ACTIONBY"}}}});
 

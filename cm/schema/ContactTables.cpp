@@ -28,6 +28,10 @@ static void declareContactTables(SchemaRegistry &r)
                {"CUSTID_CONTACT", {"ID", "CONTACT"}},
                {"PROSPECTID_CONTACT", {"ProspectID", "CONTACT"}},
            }});
+    // Customers linked to customers: a link is kept as two rows, one each way.
+    r.add({"CustRelate",
+           {{"CUSTID", String, 6}, {"RELATED", String, 6}},
+           {{"PK_CUSTID_RELATED", {"CUSTID", "RELATED"}, true}, {"FK_CUSTID", {"CUSTID"}}}});
 }
 
 ZARN_REGISTER_TABLES(declareContactTables)

@@ -233,4 +233,56 @@ TEST_F(CMProgramOnShop, AdvancedFindOnTheCardFindsACustomerAndTheListStandsOnIt)
     EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
 }
 
+// The demo's property manager worked through its card as a new user would:
+// its account, the plan of its first order, a second customer linked to it,
+// its notes printed, and the program quit while more notes are being typed.
+TEST_F(CMProgramOnShop, TheDemoCustomersCardShowsItsAccountAndPlanLinksACustomerAndPrintsAndKeepsItsNotes)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("notes.pdf"));
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const QStringList script{
+        QStringLiteral("do smnuCustomers"),
+        QStringLiteral("focus edtFind"),
+        QStringLiteral("type waitemata"),
+        QStringLiteral("key Return"),
+        QStringLiteral("do tsAR"),
+        QStringLiteral("focus grdAR"),
+        QStringLiteral("shows AH7001"), // the oldest ledger row first
+        QStringLiteral("do tsOE"),
+        QStringLiteral("focus grdOE"),
+        QStringLiteral("do mniViewPlan"),
+        QStringLiteral("do btnOK"), // the plan viewer
+        QStringLiteral("do tsList"),
+        QStringLiteral("do btnRelated"),
+        QStringLiteral("do bbnNew"),
+        QStringLiteral("pick 1001"),
+        QStringLiteral("do bbnOK"), // the relations
+        QStringLiteral("do tsNotes"),
+        QStringLiteral("focus dbmNotes"),
+        QStringLiteral("type Ring before the install."),
+        QStringLiteral("do btnProcess"),
+        QStringLiteral("do bbnPrint"),
+        QStringLiteral("focus dbmNotes"),
+        QStringLiteral("type Keys at reception."),
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM CustRelate WHERE (CUSTID = '  1007' AND RELATED = '  1001') "
+                                         "OR (CUSTID = '  1001' AND RELATED = '  1007')"))
+                  .toInt(),
+              2);
+    const QString notes = con->scalar(QStringLiteral("SELECT NOTES FROM CUST WHERE ID = '  1007'")).toString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Ring before the install."))) << qPrintable(notes);
+    EXPECT_TRUE(notes.contains(QStringLiteral("Keys at reception."))) << qPrintable(notes);
+    EXPECT_TRUE(notes.contains(QStringLiteral(" - ADMIN"))) << qPrintable(notes);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Customer Notes"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Ring before the install."))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("1007 - Waitemata Property Management Ltd"))) << qPrintable(text);
+}
+
 } // namespace

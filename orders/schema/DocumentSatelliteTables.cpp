@@ -37,6 +37,7 @@ static void declareNoteTables(SchemaRegistry &r)
                {"SETTEXT", Memo},
                {"TERMS", Memo},
                {"IMAGE", Blob},
+               {"PlanIsPDF", Boolean}, // IMAGE holds a PDF, not a picture
            },
            {{"FK_NUMBER_TYPE", {"NUMBER", "TYPE"}}}});
 }

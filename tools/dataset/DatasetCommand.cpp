@@ -29,6 +29,7 @@
 #include "DemoBanking.h"
 #include "DemoReportLib.h"
 #include "DemoLetterTemplates.h"
+#include "DemoCustomerCard.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -343,6 +344,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoBanking(*sys, today);
         // A quote awaiting measure and one out of balance with its lines.
         AddDemoReportLib(sys->MainCon(), today);
+        // The customer card's messages, complaint, plan and related customer.
+        AddDemoCustomerCard(sys->MainCon(), today);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());
@@ -716,6 +719,39 @@ static void widenDepartmentNumbers(Connection &con, QStringList &changes)
     }
 }
 
+// A complaint's estimated cost was kept as a floating-point number; it is
+// an amount of money. The column becomes exact, each value rounded to the
+// cent's hundredth.
+static void makeComplaintCostMoney(Connection &con, QStringList &changes)
+{
+    if (!con.tableExists(QStringLiteral("COMP")))
+        return;
+    const bool pg = con.backend() == Backend::PostgreSQL;
+    const QString type =
+        con.scalar(pg ? QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_name = 'comp' "
+                                       "AND column_name = 'estcost' AND table_schema = current_schema()")
+                      : QStringLiteral("SELECT type FROM pragma_table_info('COMP') WHERE lower(name) = 'estcost'"))
+            .toString()
+            .toLower();
+    if (type.isEmpty() || type.startsWith(QLatin1String("numeric")))
+        return;
+    const QString table = con.quoteIdent(QStringLiteral("COMP")), column = con.quoteIdent(QStringLiteral("ESTCOST"));
+    if (pg) {
+        con.execDirect(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE NUMERIC(19,4) USING ROUND(%2::numeric, 4)")
+                           .arg(table, column),
+                       QStringLiteral("COMP"));
+    } else {
+        // SQLite keeps a column's type: the values move to a new column that
+        // takes the old one's name.
+        const QString moved = con.quoteIdent(QStringLiteral("ESTCOST_MONEY"));
+        con.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 NUMERIC(19,4)").arg(table, moved), QStringLiteral("COMP"));
+        con.execDirect(QStringLiteral("UPDATE %1 SET %2 = ROUND(%3, 4)").arg(table, moved, column), QStringLiteral("COMP"));
+        con.execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column), QStringLiteral("COMP"));
+        con.execDirect(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(table, moved, column), QStringLiteral("COMP"));
+    }
+    changes << QStringLiteral("column COMP.ESTCOST made a money column");
+}
+
 QStringList upgradeDataset(const QString &path)
 {
     // Looked at first without writing anything: a file that is not ours
@@ -727,6 +763,7 @@ QStringList upgradeDataset(const QString &path)
     QStringList changes;
     retypeAgingPaymentDates(*con, changes);
     widenDepartmentNumbers(*con, changes);
+    makeComplaintCostMoney(*con, changes);
     changes << SchemaRegistry::instance().upgrade(*con);
     widenRefundEntity(*con, changes);
     typeMemosByTheirDocument(*con, changes);

@@ -466,6 +466,34 @@ TEST(DatasetCommand, UpgradeWidensTheDepartmentNumbersToHoldTheGroupCountersRang
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }
 
+// An older dataset kept a complaint's estimated cost as a floating-point
+// number and had no plan mark on the document notes and no customer links.
+TEST(DatasetCommand, UpgradeMakesTheComplaintCostMoneyAndAddsThePlanMarkAndTheCustomerLinks)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = madeFresh(ds);
+    auto con = db::Connection::open(opt.path);
+    const bool pg = con->backend() == db::Backend::PostgreSQL;
+    const QString comp = con->quoteIdent(QStringLiteral("COMP")), cost = con->quoteIdent(QStringLiteral("ESTCOST"));
+    con->execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(comp, cost), QStringLiteral("COMP"));
+    con->execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(comp, cost, pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL")),
+                    QStringLiteral("COMP"));
+    con->execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                        .arg(con->quoteIdent(QStringLiteral("OENOTE")), con->quoteIdent(QStringLiteral("PlanIsPDF"))),
+                    QStringLiteral("OENOTE"));
+    con->execDirect(QStringLiteral("DROP TABLE %1").arg(con->quoteIdent(QStringLiteral("CustRelate"))), QStringLiteral("CustRelate"));
+    con->execute(QStringLiteral("INSERT INTO COMP (CUSTID, ESTCOST) VALUES ('  5001', 12.3456)"));
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    EXPECT_TRUE(changes.contains(QStringLiteral("column COMP.ESTCOST made a money column"))) << changes.join(QLatin1Char(',')).toStdString();
+    db::Query cost12(con, QStringLiteral("SELECT ESTCOST FROM COMP WHERE CUSTID = '  5001'"));
+    cost12.open();
+    EXPECT_EQ(cost12[QStringLiteral("ESTCOST")].asMoney(), db::Money::fromRaw(123456));
+    con->execute(QStringLiteral("INSERT INTO OENOTE (TYPE, NUMBER, PlanIsPDF) VALUES ('O', '       1', :T)"), {{QStringLiteral("T"), true}});
+    con->execute(QStringLiteral("INSERT INTO CustRelate (CUSTID, RELATED) VALUES ('  5001', '  5002')"));
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}
+
 TEST(DatasetCommand, AnAdministratorPasswordLongerThanTheLogOnTakesIsRefused)
 {
     TestDataset ds;

@@ -145,5 +145,25 @@ TEST_F(CustomerDeleteRace, WhicheverUnitHoldsTheCustomerFirstTheOtherWaitsAndIsR
     }
 }
 
+// Two programs linking the same two customers at once, from either side:
+// one links them, the other is told they are linked already, and the link
+// is its two rows, never more.
+TEST_F(CustomerDeleteRace, TwoProgramsLinkingTheSamePairAtOnceMakeOneLink)
+{
+    const int rounds = zarn::test::raceRounds(4);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const QString a = newCustomer(200 + 2 * round), b = newCustomer(201 + 2 * round);
+        dm.reset();
+        sys.reset();
+        const QStringList said = zarn::test::race({{kDeleter, {QStringLiteral("link"), path, a, b}},
+                                                   {kDeleter, {QStringLiteral("link"), path, b, a}}});
+        const QString all = said.join(QLatin1Char('|'));
+        EXPECT_EQ(said.count(QStringLiteral("linked")), 1) << all.toStdString();
+        EXPECT_EQ(said.filter(QStringLiteral("refused 6433")).size(), 1) << all.toStdString();
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT COUNT(*) FROM CustRelate WHERE CUSTID = :C OR RELATED = :C"), a), 2);
+    }
+}
+
 } // namespace
 } // namespace zarn::orders::test

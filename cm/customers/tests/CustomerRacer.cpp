@@ -3,9 +3,12 @@
 // PATH ID. It says "ready", waits for a line on its input (so that every
 // program starts at once), answers Yes to the question and says what became
 // of the delete: "deleted", "kept" or "refused NUMBER MESSAGE"; "waiting" on
-// SQLite once it waits for another program's write.
+// SQLite once it waits for another program's write. With the arguments
+// link PATH ID OTHER it links the two customers instead: "linked" or
+// "refused NUMBER MESSAGE".
 
 #include "zarn/cm/ContEditDM.h"
+#include "zarn/cm/CustRelation.h"
 #include "zarn/test/RacerProgram.h"
 #include "zarn/ui/Prompt.h"
 
@@ -18,7 +21,10 @@ using zarn::test::say;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool link = args.value(1) == QLatin1String("link");
+    if (link)
+        args.removeAt(1);
     ui::ScopedScriptedPrompter prompts({QStringLiteral("yes")});
     const std::unique_ptr<TdmSys> sys = zarn::test::openRacerDataset(args.value(1));
     if (!sys)
@@ -26,6 +32,11 @@ int main(int argc, char **argv)
     cm::TdmContEdit customers(sys->MainCon(), true);
     zarn::test::readyThenWaitForGo();
     try {
+        if (link) {
+            cm::LinkCustomers(*sys->MainCon(), args.value(2), args.value(3));
+            say(QStringLiteral("linked"));
+            return 0;
+        }
         say(customers.DeleteCustomer(args.value(2)) ? QStringLiteral("deleted") : QStringLiteral("kept"));
         return 0;
     } catch (const std::exception &e) {

@@ -23,6 +23,8 @@ class PendingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // These tests count every message: the shop's own are set aside.
+        con->execute(QStringLiteral("DELETE FROM PENDING"));
         con->execute(QStringLiteral("UPDATE NAMES SET DISPLAYNM = 'ADMIN Display' WHERE USERNAME = 'ADMIN'"));
         con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, DISPLAYNM) VALUES ('SMITH', 'SMITH Display')"));
         names.load(*con);

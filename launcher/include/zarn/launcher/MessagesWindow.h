@@ -61,7 +61,6 @@ private:
     cm::TUserNames names_;
     std::unique_ptr<db::Query> qryMessages_;
     std::unique_ptr<db::Query> qryComplaints_;
-    bool complaintWasCompleted_ = false;
 };
 
 } // namespace zarn::launcher

@@ -50,4 +50,13 @@ private:
     QList<QWidget *> details_;
 };
 
+// The rules every list of complaints applies to its live query over COMP:
+// the display fields the editor shows (RAISEDBY_DSP, ACTIONBY_DSP, CUST_DSP,
+// DOC_DSP, DOC_DSP2, SHIPTO1 to SHIPTO6), the completion date stamped when a
+// complaint that was open is posted complete, and the action-by date, which
+// must not lie before today (6321 with 4; empty passes). A new complaint is
+// raised today, open, with no estimated cost. `names` must outlive `ds`.
+class TUserNames;
+void AddComplaintRules(db::DataSet &ds, const TUserNames &names);
+
 } // namespace zarn::cm

@@ -44,14 +44,15 @@ public:
     void CheckZip(const QString &zip) const;
 
     // Adds or removes the membership of `id` in `group`.
-    void ToggleGroup(const QString &id, int group);
-    bool InGroup(const QString &id, int group) const;
+    void ToggleGroup(const QString &id, qint64 group);
+    bool InGroup(const QString &id, qint64 group) const;
 
     // Asks 5002 first (false on anything but Yes); runs the reference checks
     // (EZarnException 6047: kind, count, the using table's word) and deletes
     // the row with everything hanging under it in one unit of work, which
     // holds the row before the checks so that no document saved for it at the
     // same moment slips past them; 6006 (the kind) when it is gone already.
+    // A customer's links to other customers go both ways with it.
     bool DeleteCustomer(const QString &id);
     // The checks alone (no question, nothing deleted).
     void CheckReferences(const QString &id) const;
