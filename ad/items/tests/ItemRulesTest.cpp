@@ -8,6 +8,7 @@
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/schema/ItemNumberColumns.h"
 #include "zarn/db/Schema.h"
+#include "zarn/test/Artifacts.h"
 
 #include <QDir>
 #include <QFile>
@@ -485,6 +486,43 @@ TEST_F(ItemRulesTest, TheNumberColumnListNamesEveryDeclaredColumnThatHoldsAnItem
                 continue;
             EXPECT_TRUE(listed.contains(name)) << name.toStdString() << " names an item but is not in the list";
         }
+}
+
+} // namespace
+} // namespace zarn::ad::test
+
+namespace zarn::ad::test {
+namespace {
+
+TEST_F(ItemRulesTest, TheNumberDialogShowsItsCaptionsAndTakesATypedNumberAsTheItemFileStoresIt)
+{
+    const QString taken = newItem(itProduct, QStringLiteral("BB-HELD"));
+    TfrmNewItemNo dlg(itRollStock, sys->MainCon());
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("New Item Number"));
+    EXPECT_EQ(dlg.lbMessage->text(), QStringLiteral("Please enter the new Item Number"));
+    EXPECT_EQ(dlg.lbItemNumber->text(), QStringLiteral("Item Number :"));
+    EXPECT_EQ(dlg.bbnAutogen->text(), QStringLiteral("&Autogen"));
+    EXPECT_EQ(dlg.edItemNumber->maxLength(), 15);
+    EXPECT_TRUE(dlg.bbnOK->isVisible());
+    EXPECT_FALSE(dlg.bbnOK->isEnabled());
+    dlg.grab().save(QDir(zarn::test::artifactDir()).filePath(QStringLiteral("NewItemNumber.png")));
+
+    // A number in use: 6004, and the dialog stays open with the text selected.
+    prompter->addAnswers({QStringLiteral("ok")});
+    prompter->clearRecords();
+    dlg.edItemNumber->setText(QStringLiteral("bb-held"));
+    dlg.bbnOK->click();
+    ASSERT_EQ(prompter->records().size(), 1);
+    EXPECT_EQ(prompter->records().first().number, 6004);
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.edItemNumber->text(), key(taken));
+    // A free one, typed in lower case, is taken upper-cased and right-justified.
+    dlg.edItemNumber->setText(QStringLiteral(" r77 "));
+    dlg.bbnOK->click();
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dlg.ItemNo(), key(QStringLiteral("R77")));
 }
 
 } // namespace
