@@ -26,6 +26,7 @@ ItemNumberSource ItemNumberSourceOf(int itemType)
     case itProduct:
     case itLabour:
     case itNonInventory:
+    case itExpenseItem: // as the save numbers them
         return {counters::Item, ""};
     case itStockItem:
         return {counters::Item, "R"};
@@ -37,7 +38,7 @@ ItemNumberSource ItemNumberSourceOf(int itemType)
         return {counters::SubGroup, "Z"};
     case itShortEnd:
         return {counters::SubGroup, "S"};
-    default: // expense items, and any other type
+    default: // any other type
         return {counters::SubGroup, ""};
     }
 }

@@ -447,7 +447,8 @@ TEST_F(ItemRulesTest, AutogenTakesTheTypesCounterUntilANumberIsFree)
         {itShortEnd, "IPSUBGRPNO", 7, nullptr, "S7", 8},
         {itStockItem, "IPITEMNO", 800, nullptr, "R800", 801},
         {itProduct, "IPITEMNO", 800, nullptr, "800", 801},
-        {itExpenseItem, "IPSUBGRPNO", 9, nullptr, "9", 10},
+        // Expense items from IPITEMNO, as the save numbers them.
+        {itExpenseItem, "IPITEMNO", 9, nullptr, "9", 10},
         {itKit, "NEXTKIT", 12, nullptr, "12", 13},
     };
     for (const Case &c : cases) {

@@ -8,9 +8,9 @@
 // 6004 (123), the dialog staying open; the number of the item being
 // renumbered passes, so that its caller can say why it is no new number.
 // Autogen takes counter values until a
-// number is free: IPITEMNO for products, labour, non-inventory and stock
-// items ("R"), NEXTKIT for kits, IPSUBGRPNO for rolls ("R"), samples ("Z"),
-// short ends ("S"), expense items and any other type. A script answers it
+// number is free: IPITEMNO for products, labour, non-inventory, expense and
+// stock items ("R"), NEXTKIT for kits, IPSUBGRPNO for rolls ("R"), samples
+// ("Z"), short ends ("S") and any other type. A script answers it
 // with `text <number>`, or `do bbnAutogen` and then `ok`.
 
 #include "zarn/base/SysNumbers.h"
