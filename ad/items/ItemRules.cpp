@@ -382,8 +382,12 @@ void TItemRules::templateChanged(db::Field &f, TTemplateField field)
     // start cascades of their own.
     expanding_ = true;
     const auto done = qScopeGuard([this] { expanding_ = false; });
-    ExpandTemplate(*template_, field, values, [&ds](TTemplateField target, const QString &value) {
-        ds[QLatin1String(TemplateColumns(target).itemColumn)].setAsString(value);
+    ExpandTemplate(*template_, field, values, [&ds, &values](TTemplateField target, const QString &value) {
+        db::Field &column = ds[QLatin1String(TemplateColumns(target).itemColumn)];
+        column.setAsString(value);
+        // What the column holds (cut, trailing blanks gone) is what the
+        // masks built from it read.
+        values[target] = column.asString();
     });
 }
 

@@ -528,3 +528,47 @@ TEST_F(ItemRulesTest, TheNumberDialogShowsItsCaptionsAndTakesATypedNumberAsTheIt
 
 } // namespace
 } // namespace zarn::ad::test
+
+namespace zarn::ad::test {
+namespace {
+
+TEST_F(ItemRulesTest, TheTemplateInForceRewritesTheColumnsBuiltFromAChangedOne)
+{
+    con().execute(QStringLiteral("INSERT INTO ItemTmpl (ID, TEMPLATE, \"DESC\", DESCCASE, ALIASNAME, ANAMECASE, ALIASDESC, "
+                                 "ADESCCASE) VALUES ('    77', 'Ring', '<%FAMILY%> <%ALIASNAME%>', 0, '<%DESC%>', 2, "
+                                 "'<%DESC%> loop', 1)"));
+    struct Case {
+        const char *what;
+        QString templateId;
+        bool building;
+        const char *desc, *aliasName, *aliasDesc; // after the family is typed
+    };
+    const std::vector<Case> cases = {
+        // "Plain" typed first made the alias name PLAIN; the family then
+        // rebuilds the description from both, and the alias name and alias
+        // description from it; the ring back to the description ends there.
+        {"a template", QStringLiteral("77"), false, "Twist Plain", "TWIST PLAIN", "twist plain loop"},
+        {"no template", QString(), false, "Plain", nullptr, nullptr},
+        {"while building", QStringLiteral("77"), true, "Plain", nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        dm->SetTemplateID(c.templateId);
+        dm->Building = c.building;
+        item().append();
+        item()["DESC"].setAsString(QStringLiteral("Plain"));
+        item()["SORTKEY"].setText(QStringLiteral("twist"));
+        EXPECT_EQ(item()["DESC"].asString(), QLatin1String(c.desc)) << c.what;
+        if (c.aliasName) {
+            EXPECT_EQ(item()["ALIASNAME"].asString(), QLatin1String(c.aliasName)) << c.what;
+            EXPECT_EQ(item()["ALIASLDESC"].asString(), QLatin1String(c.aliasDesc)) << c.what;
+        } else {
+            EXPECT_TRUE(item()["ALIASNAME"].isNull()) << c.what;
+            EXPECT_TRUE(item()["ALIASLDESC"].isNull()) << c.what;
+        }
+        item().cancel();
+    }
+    dm->Building = false;
+}
+
+} // namespace
+} // namespace zarn::ad::test
