@@ -572,3 +572,62 @@ TEST_F(ItemRulesTest, TheTemplateInForceRewritesTheColumnsBuiltFromAChangedOne)
 
 } // namespace
 } // namespace zarn::ad::test
+
+namespace zarn::ad::test {
+namespace {
+
+TEST_F(ItemRulesTest, ASaveThatFailsAfterTheRowLeavesNothingWritten)
+{
+    setSys("IPITEMNO", 900);
+    const double factors = sysNumber("NEXTFACTOR");
+    item().append();
+    fill(itProduct);
+    // The default factor's insert fails after the item row is written.
+    con().watchStatements([](const QString &sql) {
+        if (sql.contains(QLatin1String("INSERT INTO"), Qt::CaseInsensitive) && sql.contains(QLatin1String("itemfactors"), Qt::CaseInsensitive))
+            throw db::DbError(QStringLiteral("disk full"));
+    });
+    EXPECT_THROW(dm->Post(), db::DbError);
+    con().watchStatements({});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE ITEM = :I"), QStringLiteral("900")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ItemFactors WHERE Item = :I"), QStringLiteral("900")), 0);
+    EXPECT_EQ(sysNumber("IPITEMNO"), 900) << "the number went back with the unit";
+    EXPECT_EQ(sysNumber("NEXTFACTOR"), factors);
+    EXPECT_TRUE(prompter->records().isEmpty()) << "no saved box for a save that did not happen";
+}
+
+TEST_F(ItemRulesTest, FactorsAreCopiedOnlyBetweenTwoProductsOrStockItems)
+{
+    const QString source = newItem(itProduct, QStringLiteral("BB-SRC"));
+    con().execute(QStringLiteral("INSERT INTO ItemFactors (FactorID, Item, UOFM, Factor, Cost, BuffCost, Descript, QtyType, "
+                                 "MinQty, MaxQty) VALUES (99001, :I, 'ROLL', 30, 55, 57, 'Roll of 30', 1, 0, 999)"),
+                  {{QStringLiteral("I"), key(source)}});
+    const QString stockItem = newItem(itStockItem, QStringLiteral("BB-STK"));
+    const QString roll = newItem(itRollStock, QStringLiteral("BB-ROLL"));
+    struct Case {
+        QString target;
+        int factorsAfter;
+    };
+    for (const Case &c : std::vector<Case>{{stockItem, 2}, {roll, 0}, {source, 2}}) {
+        dm->CopyItemFactors(source, c.target);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ItemFactors WHERE Item = :I"), c.target), c.factorsAfter)
+            << c.target.toStdString();
+    }
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM ItemFactors WHERE Item = :I AND Descript = 'Roll of 30' AND "
+                                          "Factor = 30 AND QtyType = 1 AND MaxQty = 999 AND FactorID <> 99001"),
+                           {{QStringLiteral("I"), key(stockItem)}})
+                  .toInt(),
+              1);
+    // A product made from a source takes the source's factors, not a default.
+    dm->CopyFactorsFromSource = true;
+    dm->SourceItem = source;
+    const QString copy = newItem(itProduct, QStringLiteral("BB-COPY"));
+    EXPECT_FALSE(dm->CopyFactorsFromSource) << "cleared by the save";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ItemFactors WHERE Item = :I"), copy), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ItemFactors WHERE Item = :I AND Descript = 'Default' AND Cost = 40"),
+                    copy),
+              1) << "the source's own default comes along";
+}
+
+} // namespace
+} // namespace zarn::ad::test
