@@ -631,3 +631,52 @@ TEST_F(ItemRulesTest, FactorsAreCopiedOnlyBetweenTwoProductsOrStockItems)
 
 } // namespace
 } // namespace zarn::ad::test
+
+namespace zarn::ad::test {
+namespace {
+
+TEST_F(ItemRulesTest, ASampleWithAnEntityTakesTypedAccountsUnderItWhenAccountsAreHeldPerEntity)
+{
+    setSys("MULTIACCT", true);
+    con().execute(QStringLiteral("INSERT INTO ACCT (Acct, \"Desc\", \"Type\", Header, InvAcct) VALUES ('02-01-4000', "
+                                 "'Sales - Floor Coverings (02)', 'IN', FALSE, FALSE)"));
+    item().append();
+    item()["TYPE"].setAsInteger(itSample);
+    item()["ENTITY"].setAsString(QStringLiteral("02"));
+    item()["REVACCT"].setText(acct("4000"));
+    EXPECT_EQ(item()["REVACCT"].asString(), QStringLiteral("02-01-4000"));
+    // A product keeps what was typed.
+    item()["TYPE"].setAsInteger(itProduct);
+    item()["REVACCT"].setText(acct("4000"));
+    EXPECT_EQ(item()["REVACCT"].asString(), acct("4000"));
+    // All three segments empty clears it.
+    item()["REVACCT"].setText(QStringLiteral("  -  -    "));
+    EXPECT_TRUE(item()["REVACCT"].isNull());
+    item().cancel();
+}
+
+TEST_F(ItemRulesTest, ASamplesPriceUpdateThatFailsIsShownAndTheProductStaysSaved)
+{
+    const QString product = newItem(itProduct, QStringLiteral("BB-PRICED"));
+    const QString sample = newItem(itSample, {}, product);
+    ASSERT_TRUE(dm->FindItem(product));
+    item().edit();
+    item()["PRICE_A"].setText(QStringLiteral("99"));
+    con().watchStatements([](const QString &sql) {
+        if (sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) && sql.contains(QLatin1String("BUFFCOST_E"), Qt::CaseInsensitive) &&
+            sql.contains(QLatin1String("PARENTITEM"), Qt::CaseInsensitive))
+            throw db::DbError(QStringLiteral("disk full"));
+    });
+    prompter->addAnswers({QStringLiteral("ok")});
+    prompter->clearRecords();
+    dm->Post();
+    con().watchStatements({});
+    ASSERT_EQ(prompter->records().size(), 1);
+    EXPECT_EQ(prompter->records().first().number, 6078);
+    EXPECT_TRUE(prompter->records().first().text.contains(QLatin1String("disk full")));
+    EXPECT_EQ(itemValue(product, "PRICE_A").toDouble(), 99.0);
+    EXPECT_EQ(itemValue(sample, "PRICE_A").toDouble(), 90.0);
+}
+
+} // namespace
+} // namespace zarn::ad::test
