@@ -10,6 +10,8 @@
 #include "zarn/db/Table.h"
 #include "zarn/ui/Prompt.h"
 
+#include <algorithm>
+
 namespace zarn {
 
 namespace {
@@ -79,11 +81,16 @@ double TSysNumbers::TakeSysNumber(const QString &field, double max)
         return *value;
     // An empty counter, one at its limit, or Sys in edit elsewhere: the row
     // edited under the record-lock retry, which waits for the holder.
+    return takeLocked(field, max, [](double held) { return held; });
+}
+
+double TSysNumbers::takeLocked(const QString &field, double max, const std::function<double(double)> &handOut)
+{
     db::Table &table = sys();
     db::Field &counter = table.fieldByName(field);
     LockSys();
     try {
-        const double value = counter.isNull() ? 0 : counter.asFloat();
+        const double value = handOut(counter.isNull() ? 0 : counter.asFloat());
         counter.setAsFloat(value >= max ? 1 : value + 1);
         table.post();
         return value;
@@ -286,7 +293,11 @@ double TSysNumbers::NextLineRecordNo(const QString &type, const QString &number)
 
 qint64 TSysNumbers::NextFactorID()
 {
-    return con_->scalar(QStringLiteral("SELECT MAX(FactorID) FROM ItemFactors")).toLongLong() + 1;
+    return qint64(takeLocked(QLatin1String(counters::FactorID.field), counters::FactorID.limit, [this](double held) {
+        // Read under the lock: a factor another program wrote is seen here.
+        const double above = con_->scalar(QStringLiteral("SELECT MAX(FactorID) FROM ItemFactors")).toDouble() + 1;
+        return std::max({1.0, held, above});
+    }));
 }
 
 } // namespace zarn

@@ -900,13 +900,15 @@ int Connection::execute(const QString &sql, const Params &params)
     return n;
 }
 
-bool Connection::executeIgnoringError(const QString &sql, const Params &params)
+bool Connection::executeIgnoringError(const QString &sql, const Params &params, QString *error)
 {
     if (!inTransaction()) {
         try {
             execute(sql, params);
             return true;
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            if (error)
+                *error = e.message();
             return false;
         }
     }
@@ -916,7 +918,9 @@ bool Connection::executeIgnoringError(const QString &sql, const Params &params)
         execute(sql, params);
         sp.exec(QStringLiteral("RELEASE SAVEPOINT zarn_ignore"));
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message();
         sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zarn_ignore"));
         sp.exec(QStringLiteral("RELEASE SAVEPOINT zarn_ignore"));
         noteChange(); // what the failed statement wrote is undone

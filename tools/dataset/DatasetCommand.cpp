@@ -20,6 +20,7 @@
 #include "DemoSalesAging.h"
 #include "DemoOEDocuments.h"
 #include "DemoIPPosting.h"
+#include "DemoItemFile.h"
 #include "DemoStockTake.h"
 #include "DemoStockReserve.h"
 #include "DemoOEPosting.h"
@@ -76,7 +77,7 @@ ZARN_REGISTER_TABLES(declareMetaTable)
 const char *const kCounters[] = {"REFERENCE", "NEXTBATCH", "VENDOR", "CUSTOMER", "ITEM", "OEQUOTE", "OEORDER", "OEINVOICE",
                                  "OEBKORDER", "OECREDIT", "IPRECEIPT", "IPPURCHORD", "CHECKNO", "NEXTKIT", "NEXTJOBNUM",
                                  "NEXTAPPNUM", "NEXTGROUP", "NXTRECEIPT", "NEXTCUT", "NEXTBOOKID", "NEXTGLREF", "IPSUBGRPNO",
-                                 "IPITEMNO", "NextOEDetRecNo"};
+                                 "IPITEMNO", "NextOEDetRecNo", "NEXTFACTOR"};
 
 QString generatePassword()
 {
@@ -331,6 +332,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoStockTake(*sys, today);
         AddDemoStockReserve(*sys, today);
         AddDemoAPHistory(*sys, today);
+        // An item made through the item file's save, under a description template.
+        AddDemoItemFile(*sys);
         orders::AddDemoPurchaseOrders(*sys, today);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword, today);
@@ -459,6 +462,7 @@ const CounterUses kCounterUses[] = {
     {"NEXTJOBNUM", {{"OE", "JOBNO"}}},
     {"CUSTOMER", {{"CUST", "ID"}, {"PROSPECT", "ID"}}},
     {"VENDOR", {{"VEND", "ID"}}},
+    {"NEXTFACTOR", {{"ItemFactors", "FactorID"}}},
 };
 
 bool hasColumn(const QString &table, const QString &column)

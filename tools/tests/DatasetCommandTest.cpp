@@ -405,10 +405,11 @@ TEST(DatasetCommand, ARestoredCounterStartsAboveTheHighestNumberInUse)
     auto con = db::Connection::open(opt.path);
     con->execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID) VALUES ('    9041', 'Q', 'X')"));
     con->execute(QStringLiteral("INSERT INTO UGROUPS (ID, DESCRIPT) VALUES (77, 'G')"));
+    con->execute(QStringLiteral("INSERT INTO ItemFactors (FactorID, Item, Descript) VALUES (77777, 'X', 'Default')"));
     const struct {
         const char *counter;
         qint64 next;
-    } cases[] = {{"OEQUOTE", 9042}, {"OEINVOICE", 9042}, {"NEXTGROUP", 78}};
+    } cases[] = {{"OEQUOTE", 9042}, {"OEINVOICE", 9042}, {"NEXTGROUP", 78}, {"NEXTFACTOR", 77778}};
     for (const auto &c : cases)
         con->execute(QStringLiteral("ALTER TABLE Sys DROP COLUMN %1").arg(QLatin1String(c.counter)));
     const QStringList changes = tools::upgradeDataset(opt.path);

@@ -48,6 +48,8 @@ void declareSysTables(SchemaRegistry &r)
         {"MININVMGN", D}, {"WHOLDTAXPC", D}, {"COMMMRGN", D}, {"WHOLDPC", D}, {"NEXTGROUP", D},
         {"NXTRECEIPT", D}, {"NEXTCUT", D}, {"NEXTBOOKID", D}, {"NEXTGLREF", D}, {"IPSUBGRPNO", D},
         {"IPITEMNO", D}, {"NextOEDetRecNo", D}, {"ARPromptPayDiscount", D},
+        // the next FactorID of ItemFactors
+        {"NEXTFACTOR", D},
         // 16-bit integers
         {"QTYDEC", I16}, {"PRCDEC", I16}, {"ACCTPDS", I16}, {"INVVALUE", I16}, {"DEFPOADDR", I16},
         {"SCPI1", I16}, {"SCPI2", I16}, {"SCPI3", I16}, {"ICPI1", I16}, {"ICPI2", I16}, {"ICPI3", I16},

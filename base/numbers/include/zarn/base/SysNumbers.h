@@ -59,6 +59,8 @@ inline constexpr SysCounter Item{"IPITEMNO", 999999999999999};
 inline constexpr SysCounter SubGroup{"IPSUBGRPNO", 99999999999999};
 inline constexpr SysCounter GLReference{"NEXTGLREF", 9999999999999};
 inline constexpr SysCounter Reserve{"IPRESERVE", 9999999};
+// Order factors are keyed by a 32-bit FactorID.
+inline constexpr SysCounter FactorID{"NEXTFACTOR", 2147483647};
 inline constexpr int CPIDLimit = 32767; // NEXTCP, a 16-bit counter
 } // namespace counters
 
@@ -150,7 +152,9 @@ public:
 
     // The next RecordNo for a new line of the document: its highest + 1, or 1.
     double NextLineRecordNo(const QString &type, const QString &number);
-    // The highest FactorID of ItemFactors + 1, or 1.
+    // The next FactorID from the NEXTFACTOR counter, taken under the Sys
+    // row's lock so that two programs never take one number; never below the
+    // highest FactorID of ItemFactors + 1 (rows written without the counter).
     qint64 NextFactorID();
 
 private:
@@ -158,6 +162,9 @@ private:
     bool sysFlag(const char *field);
     QString takeText(const SysCounter &c, int len);
     double take(const SysCounter &c);
+    // The counter edited under the record-lock retry: `handOut` turns what it
+    // held into the number handed out; the next one is stored.
+    double takeLocked(const QString &field, double max, const std::function<double(double)> &handOut);
     bool exists(const QString &sql, const QString &value);
     // Takes counters or typed numbers until one is not in use.
     QString nextUnused(bool automatic, const SysCounter &c, int len, int wordNumber,

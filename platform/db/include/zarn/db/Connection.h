@@ -88,8 +88,9 @@ public:
     // rows it changed (for a procedure, the rows it reports).
     int execute(const QString &sql, const Params &params = {});
     // Runs a statement whose failure is to be ignored inside a transaction
-    // (a savepoint around it); answers false when it failed.
-    bool executeIgnoringError(const QString &sql, const Params &params = {});
+    // (a savepoint around it); answers false when it failed, with the
+    // database's message in `error` when one is given.
+    bool executeIgnoringError(const QString &sql, const Params &params = {}, QString *error = nullptr);
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString &sql, const Params &params = {});
     // Every column of the first row, or an empty list (no procedure calls).
