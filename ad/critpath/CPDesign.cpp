@@ -69,7 +69,8 @@ int TCPDesign::CreateTemplate(db::ConnectionPtr con, const QString &name)
         master.setIndexName(QStringLiteral("PK_ID"));
         master.open();
         master.append();
-        const int id = TSysNumbers(con).NextCPID(master.fieldByName(QStringLiteral("ID")));
+        const int id = FreeTemplateId(con);
+        master.fieldByName(QStringLiteral("ID")).setValue(id);
         master.fieldByName(QStringLiteral("DESCRIPT")).setValue(name.trimmed());
         master.fieldByName(QStringLiteral("NEXTCHILD")).setValue(0);
         master.post();
@@ -80,6 +81,25 @@ int TCPDesign::CreateTemplate(db::ConnectionPtr con, const QString &name)
     } catch (const std::exception &e) {
         throw EZarnException(6099, {}, {LoadZarnResString(163), QString::fromUtf8(e.what())}, std::current_exception());
     }
+}
+
+int TCPDesign::FreeTemplateId(db::ConnectionPtr con)
+{
+    // A number the counter gives that a template already holds (rows made
+    // without the counter, or the counter wrapped) is passed over.
+    db::Transaction tx(*con);
+    db::Table scratch(con, QStringLiteral("CPMMaster"));
+    scratch.open();
+    scratch.append();
+    int id = 0;
+    for (int tries = 0; tries < kStepIdLimit; ++tries) {
+        id = TSysNumbers(con).NextCPID(scratch.fieldByName(QStringLiteral("ID")));
+        if (con->scalar(QStringLiteral("SELECT COUNT(*) FROM CPMMaster WHERE ID = :I"), P({{"I", id}})).toInt() == 0)
+            break;
+    }
+    scratch.cancel();
+    tx.commit();
+    return id;
 }
 
 void TCPDesign::DeleteTemplate(db::ConnectionPtr con, int templateId)

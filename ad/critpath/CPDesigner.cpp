@@ -51,14 +51,14 @@ TfrmCPDesigner::TfrmCPDesigner(db::ConnectionPtr con, QWidget *parent) : QDialog
     master_ = std::make_unique<db::Table>(con_, QStringLiteral("CPMMaster"));
     master_->setIndexName(QStringLiteral("PK_ID"));
     master_->onNewRecord = [this](db::DataSet &ds) {
-        TSysNumbers(con_).NextCPID(ds.fieldByName(QStringLiteral("ID")));
+        ds.fieldByName(QStringLiteral("ID")).setValue(TCPDesign::FreeTemplateId(con_));
         ds.fieldByName(QStringLiteral("NEXTCHILD")).setValue(0);
     };
     master_->beforePost = [this](db::DataSet &ds) {
         if (ds.fieldByName(QStringLiteral("DESCRIPT")).asString().trimmed().isEmpty())
             throw EZarnException(6009, {}, {QStringLiteral("\r") + LoadZarnResString(166) + QStringLiteral(".")});
         if (ds.fieldByName(QStringLiteral("ID")).asInteger() == 0)
-            TSysNumbers(con_).NextCPID(ds.fieldByName(QStringLiteral("ID")));
+            ds.fieldByName(QStringLiteral("ID")).setValue(TCPDesign::FreeTemplateId(con_));
     };
     master_->open();
     for (const auto &f : master_->fields())

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
@@ -54,7 +55,9 @@ TfrmCalander::TfrmCalander(db::ConnectionPtr con, const QDate &shown, QWidget *p
     Calander->verticalHeader()->hide();
     Calander->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Calander->setSelectionMode(QAbstractItemView::NoSelection);
-    Calander->setFocusPolicy(Qt::NoFocus);
+    // The keyboard works it too: the arrows move, the space bar switches.
+    Calander->setFocusPolicy(Qt::StrongFocus);
+    Calander->installEventFilter(this);
     Calander->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Calander->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Calander->viewport()->installEventFilter(this);
@@ -121,6 +124,13 @@ void TfrmCalander::ShowMonth()
         const int day = DayOf(cell);
         Calander->item(cell / 7, cell % 7)->setText(day ? QString::number(day) : QString());
     }
+    if (!DayOf(keyCell_)) {
+        const int day = std::min(shown_.day(), first.daysInMonth());
+        for (int cell = 7; cell < 49; ++cell)
+            if (DayOf(cell) == day)
+                keyCell_ = cell;
+    }
+    Calander->setCurrentCell(keyCell_ / 7, keyCell_ % 7);
     marked_.clear();
     db::Query q(con_, QStringLiteral("SELECT D.UNUSED FROM NONWORKING D WHERE D.UNUSED BETWEEN :F AND :L"));
     q.setParam(QStringLiteral("F"), first);
@@ -136,6 +146,7 @@ void TfrmCalander::MoveView(int step, bool years)
     // From the 1st, so that a short next month is never skipped.
     const QDate first(shown_.year(), shown_.month(), 1);
     shown_ = years ? first.addYears(step) : first.addMonths(step);
+    keyCell_ = -1;
     ShowMonth();
 }
 
@@ -219,6 +230,20 @@ void TfrmCalander::paintCells()
 
 bool TfrmCalander::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Calander && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int move = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : key == Qt::Key_Up ? -7 : key == Qt::Key_Down ? 7 : 0;
+        if (move && DayOf(keyCell_ + move)) {
+            keyCell_ += move;
+            Calander->setCurrentCell(keyCell_ / 7, keyCell_ % 7);
+            return true;
+        }
+        if (key == Qt::Key_Space) {
+            ToggleDay(keyCell_);
+            return true;
+        }
+        return move != 0;
+    }
     if (watched != Calander->viewport())
         return QDialog::eventFilter(watched, event);
     const auto cellAt = [this](const QPoint &pos) {

@@ -6,6 +6,7 @@
 #include "ADFixture.h"
 
 #include "zarn/ad/SetupEditor.h"
+#include "zarn/base/EditFields.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/ui/DataControls.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -435,6 +437,79 @@ TEST_F(SetupTables, AFinanceRateOnADocumentIsKeptWith6047NamingTheRate)
         EXPECT_EQ(e.args().value(0).toString(), LoadZarnResString(406));
         EXPECT_EQ(e.args().value(2).toString(), LoadZarnResString(94));
     }
+}
+
+TEST_F(SetupTables, AnEditorsMenuItemIsOffWhileItsWindowIsOpenAndStatesOpenOneMoreWindowEachTime)
+{
+    addUser(QStringLiteral("CLERK"), allMenus());
+    InstallADSetupTables();
+    const adtest::ScopedRoutines routines;
+    const adtest::ProgramFolders folders(adtest::ProgramFolders::all());
+    const auto w = start(QStringLiteral("CLERK"), folders.bin());
+    const auto windows = [&](const char *name) {
+        int n = 0;
+        for (QMdiSubWindow *sub : w->findChildren<QMdiSubWindow *>())
+            if (sub->widget() && sub->widget()->objectName() == QLatin1String(name))
+                ++n;
+        return n;
+    };
+    ASSERT_TRUE(on(*w, "mnuGenArea"));
+    w->action(QStringLiteral("mnuGenArea"))->trigger();
+    EXPECT_EQ(windows("frmEditArea"), 1);
+    EXPECT_FALSE(on(*w, "mnuGenArea"));
+    w->action(QStringLiteral("mniGenEditState"))->trigger();
+    w->action(QStringLiteral("mniGenEditState"))->trigger();
+    EXPECT_EQ(windows("frmEditStates"), 2);
+    EXPECT_TRUE(on(*w, "mniGenEditState"));
+    for (QMdiSubWindow *sub : w->findChildren<QMdiSubWindow *>())
+        if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmEditArea"))
+            sub->widget()->close();
+    // The form goes, then its frame.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows("frmEditArea"), 0);
+    EXPECT_TRUE(on(*w, "mnuGenArea"));
+    for (const TSetupMember &m : SetupMembers())
+        UnregisterShellRoutine(m.routine);
+    for (const char *r : {"ShowCPDesigner", "ShowNonWorkingDays", "OpenDisciplines"})
+        UnregisterShellRoutine(QLatin1String(r));
+}
+
+TEST_F(SetupTables, TheTermsEditorAndItsFieldEditorShowTheirLabelsTickAndModePick)
+{
+    exec(QStringLiteral("DELETE FROM TERMS"));
+    exec(QStringLiteral("INSERT INTO TERMS (\"DESC\", \"DEFAULT\", Mode, Day) VALUES ('20th of Following Month', :T, 1, 20)"),
+         {{QStringLiteral("T"), true}});
+    exec(QStringLiteral("INSERT INTO TERMS (\"DESC\", \"DEFAULT\", Mode, Day) VALUES ('Cash on Completion', :F, 0, 0)"),
+         {{QStringLiteral("F"), false}});
+    auto ed = open("TfrmEditTerms");
+    ed->resize(560, 420);
+    ed->show();
+    EXPECT_EQ(ed->windowTitle(), QStringLiteral("Edit ") + LoadZarnResString(67));
+    EXPECT_EQ(column(*ed, LoadZarnResString(3007)), (QStringList{"20th of Following Month", "Cash on Completion"}));
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(QStringLiteral("zarn-screens")));
+    QDir().mkpath(dir);
+    EXPECT_TRUE(ed->grab().save(QDir(dir).filePath(QStringLiteral("edit-terms.png"))));
+    {
+        ScopedScriptedPrompter script({"do btnCancel"});
+        ed->Edit();
+        EXPECT_EQ(script->remaining(), 0);
+    }
+    EXPECT_EQ(ed->table().state(), db::DataSetState::Browse);
+    ed->table().edit();
+    TfrmEditFields fields(ed->table(), LoadZarnResString(67), 0, {});
+    fields.show();
+    auto *mode = qobject_cast<QComboBox *>(fields.controlFor(QStringLiteral("ModeDSP")));
+    ASSERT_NE(mode, nullptr);
+    QStringList modes;
+    for (int i = 0; i < mode->count(); ++i)
+        modes << mode->itemText(i);
+    EXPECT_TRUE(modes.contains(QStringLiteral("Nth of Next Month"))) << modes.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(mode->currentText(), QStringLiteral("Nth of Next Month"));
+    EXPECT_NE(fields.controlFor(QStringLiteral("LONGDESC")), nullptr);
+    EXPECT_EQ(fields.controlFor(QStringLiteral("Mode")), nullptr);
+    EXPECT_TRUE(fields.grab().save(QDir(dir).filePath(QStringLiteral("edit-terms-fields.png"))));
+    fields.reject();
 }
 
 } // namespace setuptablestest

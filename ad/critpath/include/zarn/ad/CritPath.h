@@ -68,6 +68,8 @@ public:
     // A new template named `name` (6098 with 162 when blank; 6099 with 163
     // and the database's text when it cannot be added); answers its ID.
     static int CreateTemplate(db::ConnectionPtr con, const QString &name);
+    // The next template number from the counter that no template holds.
+    static int FreeTemplateId(db::ConnectionPtr con);
     // The template and every step of it, in one unit.
     static void DeleteTemplate(db::ConnectionPtr con, int templateId);
 
@@ -219,6 +221,7 @@ private:
     QDate shown_;
     QList<QDate> marked_;
     int anchor_ = -1, current_ = -1;
+    int keyCell_ = -1; // the cell the keyboard stands on
 };
 
 void ShowNonWorkingDays(db::ConnectionPtr con);
