@@ -12,6 +12,7 @@
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
+#include "zarn/test/Racers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -510,6 +512,60 @@ TEST_F(SetupTables, TheTermsEditorAndItsFieldEditorShowTheirLabelsTickAndModePic
     EXPECT_EQ(fields.controlFor(QStringLiteral("Mode")), nullptr);
     EXPECT_TRUE(fields.grab().save(QDir(dir).filePath(QStringLiteral("edit-terms-fields.png"))));
     fields.reject();
+}
+
+TEST_F(SetupTables, ARowAnotherWorkstationEditsIsReportedAsLockedByItsHolderAndEditsOnceReleased)
+{
+    exec(QStringLiteral("DELETE FROM AREA"));
+    exec(QStringLiteral("INSERT INTO AREA (ZIP) VALUES ('Hillside')"));
+    auto ed = open("TfrmEditArea");
+    QProcess racer;
+    test::startRacer(racer, QStringLiteral("zarn_ad_setup_racer"), {QStringLiteral("hold"), made.path(), QStringLiteral("AREA")});
+    try {
+        ed->Edit();
+        FAIL() << "edited a held row";
+    } catch (const EZarnException &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Record locked by"))) << e.what();
+    }
+    EXPECT_EQ(ed->table().state(), db::DataSetState::Browse);
+    racer.write("go\n");
+    racer.waitForBytesWritten(10000);
+    EXPECT_EQ(test::nextLine(racer), "released");
+    racer.waitForFinished(60000);
+    ScopedScriptedPrompter script({"focus edZIP", "type  West", "do btnOK"});
+    ed->show();
+    ed->Edit();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AREA WHERE ZIP LIKE 'Hillside%West'")), 1);
+}
+
+TEST_F(SetupTables, TwoWorkstationsAddingAPurchaseOrderTypeTogetherGetTheSameNumberAndTheSecondStoreIsRefused)
+{
+    exec(QStringLiteral("DELETE FROM POTypes"));
+    exec(QStringLiteral("INSERT INTO POTypes (TYPE, \"DESC\", REPORT) VALUES (1, 'Stock', 'PO')"));
+    auto ed = open("TfrmEditPOTypes");
+    ed->table().append();
+    ASSERT_EQ(ed->table().fieldByName(QStringLiteral("TYPE")).asInteger(), 2);
+    ed->table().fieldByName(QStringLiteral("DESC")).setValue(QStringLiteral("Customer"));
+    ed->table().fieldByName(QStringLiteral("REPORT")).setValue(QStringLiteral("CUSTPO"));
+    QProcess racer;
+    test::startRacer(racer, QStringLiteral("zarn_ad_setup_racer"),
+                     {QStringLiteral("run"), made.path(),
+                      QStringLiteral("INSERT INTO POTypes (TYPE, \"DESC\", REPORT) VALUES (2, 'Other desk', 'PO')")});
+    racer.write("go\n");
+    racer.waitForBytesWritten(10000);
+    EXPECT_EQ(test::nextLine(racer), "changed");
+    racer.waitForFinished(60000);
+    try {
+        ed->table().post();
+        FAIL() << "stored";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6004);
+        EXPECT_EQ(e.inserted(), QList<int>{3236});
+    }
+    ed->table().cancel();
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT \"DESC\" FROM POTypes WHERE TYPE = 2")).toString().trimmed(),
+              QStringLiteral("Other desk"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM POTypes")), 2);
 }
 
 } // namespace setuptablestest
