@@ -269,6 +269,28 @@ TEST_F(SetupTables, PercentagesAreTypedAsNumbersFromNoughtToAHundredAndARefusedT
         EXPECT_DOUBLE_EQ(rate.asFloat(), c.kept) << c.typed;
     }
     ed->table().cancel();
+    // Editing the description writes the three columns only.
+    exec(QStringLiteral("UPDATE GSTRates SET TaxDefault = :T"), {{QStringLiteral("T"), true}});
+    ed->table().edit();
+    ed->table().fieldByName(QStringLiteral("TAXDESC")).setValue(QStringLiteral("GST 15%"));
+    ed->table().post();
+    EXPECT_TRUE(con().scalar(QStringLiteral("SELECT TaxDefault FROM GSTRates WHERE ID = 'S'")).toBool());
+    EXPECT_EQ(column(*ed, LoadZarnResString(3128)), QStringList{"GST 15%"});
+}
+
+TEST_F(SetupTables, IntegerKeyedMembersStandOnTheNumberTheDatabaseGave)
+{
+    for (const char *form : {"TfrmEditIPDispatchMethods", "TfrmEditWordExtra"}) {
+        auto ed = open(form);
+        const QString desc = ed->member().fields.first().name;
+        ed->table().append();
+        ed->table().fieldByName(desc).setValue(QStringLiteral("Courier"));
+        ed->table().post();
+        const qint64 id = con().scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(ed->member().table)).toLongLong();
+        EXPECT_GT(id, 0) << form;
+        EXPECT_EQ(ed->list().fieldByName(QStringLiteral("ID")).asLargeInt(), id) << form;
+        EXPECT_EQ(ed->list().fieldByName(desc).asString().trimmed(), QStringLiteral("Courier")) << form;
+    }
 }
 
 TEST_F(SetupTables, CommissionBandsFindAndSortAsNumbersAndASecondBandOfTwentyIsRefused)
