@@ -367,6 +367,34 @@ TEST_F(SetupTables, AnItemTypesClassChangeIsRefusedWhileItemsHoldItAndADeleteSea
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ITEMTYPE WHERE TYPE = 'ZZ'")), 0);
 }
 
+TEST_F(SetupTables, LeadSourcesShowTheirKindNamesFilterByKindAndOrderByTheStoredCode)
+{
+    exec(QStringLiteral("DELETE FROM CUSTLEAD"));
+    exec(QStringLiteral("DELETE FROM LEADSRCE"));
+    const struct {
+        const char *lead, *code, *desc;
+    } rows[] = {{"WEB", "4", "Web site"}, {"NEW", "1", "Newspaper"}, {"TV", "3", "Television"}, {"REF", "2", "Referral"}};
+    for (const auto &r : rows)
+        exec(QStringLiteral("INSERT INTO LEADSRCE (LEAD, LEADCODE, LEADDESC) VALUES (:L, :C, :D)"),
+             {{"L", QLatin1String(r.lead)}, {"C", QLatin1String(r.code)}, {"D", QLatin1String(r.desc)}});
+    auto ed = open("TfrmEditLeadSources");
+    EXPECT_EQ(ed->windowTitle(), QStringLiteral("Edit Lead Sources"));
+    EXPECT_EQ(ed->gbAvailable->title(), QStringLiteral("Available ") + LoadZarnResString(343));
+    ed->orderBy->button(1)->click();
+    EXPECT_EQ(column(*ed, LoadZarnResString(3096)), (QStringList{"NEW", "REF", "TV", "WEB"}));
+    EXPECT_EQ(column(*ed, LoadZarnResString(3097)),
+              (QStringList{LoadZarnResString(8110), LoadZarnResString(8112), LoadZarnResString(8111), LoadZarnResString(8113)}));
+    auto *kind = ed->findChild<QComboBox *>(QStringLiteral("cmbType"));
+    ASSERT_NE(kind, nullptr);
+    kind->setCurrentIndex(2);
+    EXPECT_EQ(column(*ed, LoadZarnResString(3096)), QStringList{"REF"});
+    ed->findBy->button(1)->click(); // by description
+    find(*ed, QStringLiteral("tele"));
+    EXPECT_TRUE(ed->list().isEmpty()); // the filter and the find combine
+    kind->setCurrentIndex(0);
+    EXPECT_EQ(column(*ed, LoadZarnResString(3096)), QStringList{"TV"});
+}
+
 TEST_F(SetupTables, StoringADefaultTermLeavesItTheOnlyDefaultInTheSameUnit)
 {
     exec(QStringLiteral("DELETE FROM TERMS"));
