@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zarn::ad {
@@ -215,16 +216,26 @@ void TfrmSetupEditor::openTables()
             endUnit(false);
             throw;
         }
+        // A write the database refuses after the checks never reaches the
+        // after-post step; its unit is given up as soon as control returns,
+        // not held while the refusal is shown.
+        QTimer::singleShot(0, this, [this] {
+            if (!inAfterPost_)
+                endUnit(false);
+        });
     };
     table_->afterPost = [this](db::DataSet &ds) {
         QVariant key = ds.fieldByName(m_.keyField).value();
         storedKey = QVariant();
+        inAfterPost_ = true;
         try {
             if (rules_)
                 rules_->stored(*this, ds);
             endUnit(true);
+            inAfterPost_ = false;
         } catch (...) {
             // The row and what the rules wrote with it are gone again.
+            inAfterPost_ = false;
             endUnit(false);
             table_->refresh();
             throw;

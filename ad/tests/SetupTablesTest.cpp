@@ -207,6 +207,28 @@ TEST_F(SetupTables, TheFieldEditorRefusesMissingValuesInTheMembersOrderAndDuplic
     EXPECT_TRUE(ed->bbnEdit->isEnabled());
 }
 
+TEST_F(SetupTables, AWriteTheDatabaseRefusesAfterTheChecksGivesUpItsUnitAndTheRowCanBeMended)
+{
+    exec(QStringLiteral("DELETE FROM Location"));
+    exec(QStringLiteral("INSERT INTO Location (LOCN, \"DESC\") VALUES ('RACK', 'Rack A')"));
+    auto ed = open("TfrmEditLoction");
+    ed->table().append();
+    ed->table().fieldByName(QStringLiteral("LOCN")).setValue(QStringLiteral("R2"));
+    // The name is unique too, which the code's duplicate check does not ask.
+    ed->table().fieldByName(QStringLiteral("DESC")).setValue(QStringLiteral("Rack A"));
+    EXPECT_ANY_THROW(ed->table().post());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(con().inTransaction());
+    // Another workstation writes meanwhile.
+    auto other = dm->MainCon()->clone();
+    other->execute(QStringLiteral("INSERT INTO Location (LOCN, \"DESC\") VALUES ('FLOOR', 'Shop floor')"));
+    ASSERT_EQ(ed->table().state(), db::DataSetState::Insert);
+    ed->table().fieldByName(QStringLiteral("DESC")).setValue(QStringLiteral("Rack B"));
+    ed->table().post();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Location")), 3);
+    EXPECT_EQ(ed->list().fieldByName(QStringLiteral("LOCN")).asString().trimmed(), QStringLiteral("R2"));
+}
+
 TEST_F(SetupTables, AnEmptyTableOffersOnlyAddAndItsFirstRowIsSelectedOnceStored)
 {
     exec(QStringLiteral("DELETE FROM CHANNEL"));

@@ -211,6 +211,7 @@ private:
     std::unique_ptr<db::Query> list_;
     std::unique_ptr<db::Table> table_;
     std::optional<db::Transaction> unit_;
+    bool inAfterPost_ = false;
     QHBoxLayout *optionsRow_ = nullptr;
     QStringList lastSql_;
 };
