@@ -1,6 +1,7 @@
 // The "Critical Path Designer": the templates on one page, the tree of the
 // current template's steps on the other. Every change is written at once.
 #include "zarn/ad/CritPath.h"
+#include "zarn/ad/SetupParts.h"
 
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
@@ -150,7 +151,7 @@ TfrmCPDesigner::TfrmCPDesigner(db::ConnectionPtr con, QWidget *parent) : QDialog
         if (filling_ || page == page_)
             return;
         bool ok = false;
-        guarded([&] { ok = ShowPage(page); });
+        RunShowingRefusal([&] { ok = ShowPage(page); });
         if (!ok) {
             filling_ = true;
             pages->setCurrentIndex(page_);
@@ -158,17 +159,17 @@ TfrmCPDesigner::TfrmCPDesigner(db::ConnectionPtr con, QWidget *parent) : QDialog
         }
     });
     connect(bbnOK, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(bbnAdd, &QPushButton::clicked, this, [this] { guarded([this] { page_ == 0 ? AddTemplate() : Add(); }); });
-    connect(bbnDelete, &QPushButton::clicked, this, [this] { guarded([this] { Delete(); }); });
-    connect(bbnUp, &QPushButton::clicked, this, [this] { guarded([this] { Move(0); }); });
-    connect(bbnDown, &QPushButton::clicked, this, [this] { guarded([this] { Move(1); }); });
-    connect(bbnLeft, &QPushButton::clicked, this, [this] { guarded([this] { Move(2); }); });
-    connect(bbnRight, &QPushButton::clicked, this, [this] { guarded([this] { Move(3); }); });
+    connect(bbnAdd, &QPushButton::clicked, this, [this] { RunShowingRefusal([this] { page_ == 0 ? AddTemplate() : Add(); }); });
+    connect(bbnDelete, &QPushButton::clicked, this, [this] { RunShowingRefusal([this] { Delete(); }); });
+    connect(bbnUp, &QPushButton::clicked, this, [this] { RunShowingRefusal([this] { Move(0); }); });
+    connect(bbnDown, &QPushButton::clicked, this, [this] { RunShowingRefusal([this] { Move(1); }); });
+    connect(bbnLeft, &QPushButton::clicked, this, [this] { RunShowingRefusal([this] { Move(2); }); });
+    connect(bbnRight, &QPushButton::clicked, this, [this] { RunShowingRefusal([this] { Move(3); }); });
     connect(tvSteps, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *now, QTreeWidgetItem *before) {
         if (filling_ || !now)
             return;
         bool ok = false;
-        guarded([&] { ok = StoreStep(); });
+        RunShowingRefusal([&] { ok = StoreStep(); });
         if (!ok) {
             filling_ = true;
             tvSteps->setCurrentItem(before);
@@ -192,22 +193,12 @@ TfrmCPDesigner::TfrmCPDesigner(db::ConnectionPtr con, QWidget *parent) : QDialog
         if (!filling_)
             dirty_ = true;
     };
-    connect(edDescript, &QLineEdit::editingFinished, this, [this] { guarded([this] { StoreStep(); }); });
-    connect(edDays, &QLineEdit::editingFinished, this, [this] { guarded([this] { StoreStep(); }); });
+    connect(edDescript, &QLineEdit::editingFinished, this, [this] { RunShowingRefusal([this] { StoreStep(); }); });
+    connect(edDays, &QLineEdit::editingFinished, this, [this] { RunShowingRefusal([this] { StoreStep(); }); });
     updateButtons();
 }
 
 TfrmCPDesigner::~TfrmCPDesigner() = default;
-
-void TfrmCPDesigner::guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const db::SilentAbort &) {
-    } catch (const std::exception &e) {
-        ui::showError(e);
-    }
-}
 
 bool TfrmCPDesigner::ShowPage(int page)
 {

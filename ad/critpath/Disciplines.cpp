@@ -1,6 +1,7 @@
 // "Enter / Edit Disciplines": the trades of the contractors, each with its
 // fifteen lines of work to do. Names are unique without regard to case.
 #include "zarn/ad/CritPath.h"
+#include "zarn/ad/SetupParts.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
@@ -29,13 +30,6 @@ namespace zarn::ad {
 namespace {
 
 const QString kDiscipline = QStringLiteral("DISCIPLINE");
-
-QPushButton *disciplineButton(int text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(LoadZarnResString(text), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 bool changing(const db::DataSet &ds)
 {
@@ -76,7 +70,7 @@ TfrmDiscipline::TfrmDiscipline(db::ConnectionPtr con, QWidget *parent) : QWidget
     auto *findBox = new QGroupBox(LoadZarnResString(5033), listPage);
     edFind = new QLineEdit(findBox);
     edFind->setObjectName(QStringLiteral("edFind"));
-    bbnFind = disciplineButton(2007, "bbnFind", findBox);
+    bbnFind = SetupButton(2007, "bbnFind", findBox);
     bbnFind->setEnabled(false);
     auto *findBy = new QGroupBox(LoadZarnResString(5034), findBox);
     auto *findByItem = new QRadioButton(LoadZarnResString(3042), findBy);
@@ -123,10 +117,10 @@ TfrmDiscipline::TfrmDiscipline(db::ConnectionPtr con, QWidget *parent) : QWidget
     el->setRowStretch(9, 1);
     pages->addTab(editPage, QStringLiteral("Edit"));
 
-    bbnOK = disciplineButton(2000, "bbnOK", this);
-    bbnAdd = disciplineButton(2006, "bbnAdd", this);
-    bbnDelete = disciplineButton(2004, "bbnDelete", this);
-    bbnHelp = disciplineButton(2003, "bbnHelp", this);
+    bbnOK = SetupButton(2000, "bbnOK", this);
+    bbnAdd = SetupButton(2006, "bbnAdd", this);
+    bbnDelete = SetupButton(2004, "bbnDelete", this);
+    bbnHelp = SetupButton(2003, "bbnHelp", this);
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {bbnOK, bbnAdd, bbnDelete, bbnHelp})
         buttons->addWidget(b);
@@ -136,34 +130,25 @@ TfrmDiscipline::TfrmDiscipline(db::ConnectionPtr con, QWidget *parent) : QWidget
     top->addLayout(buttons);
     resize(476, 360);
 
-    connect(edFind, &QLineEdit::textChanged, this, [this](const QString &text) {
-        bbnFind->setEnabled(!text.trimmed().isEmpty());
-        if (text.isEmpty())
-            guarded([this] { RefreshList(); });
-    });
-    connect(edFind, &QLineEdit::returnPressed, this, [this] {
-        if (bbnFind->isEnabled())
-            guarded([this] { RefreshList(); });
-    });
-    connect(bbnFind, &QPushButton::clicked, this, [this] { guarded([this] { RefreshList(); }); });
+    WireFindBox(edFind, bbnFind, [this] { RefreshList(); });
     connect(findByItem, &QRadioButton::clicked, edFind, &QLineEdit::clear);
-    connect(orderByItem, &QRadioButton::clicked, this, [this] { guarded([this] { RefreshList(); }); });
-    connect(ckbDesc, &QCheckBox::toggled, this, [this] { guarded([this] { RefreshList(); }); });
+    connect(orderByItem, &QRadioButton::clicked, this, [this] { RunShowingRefusal([this] { RefreshList(); }); });
+    connect(ckbDesc, &QCheckBox::toggled, this, [this] { RunShowingRefusal([this] { RefreshList(); }); });
     connect(pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == page_)
             return;
         bool ok = false;
-        guarded([&] { ok = ShowPage(page); });
+        RunShowingRefusal([&] { ok = ShowPage(page); });
         if (!ok) {
             const QSignalBlocker block(pages);
             pages->setCurrentIndex(page_);
         }
     });
-    connect(grdList, &QAbstractItemView::doubleClicked, this, [this] { guarded([this] { ShowPage(1); }); });
+    connect(grdList, &QAbstractItemView::doubleClicked, this, [this] { RunShowingRefusal([this] { ShowPage(1); }); });
     connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
-    connect(bbnAdd, &QPushButton::clicked, this, [this] { guarded([this] { Add(); }); });
+    connect(bbnAdd, &QPushButton::clicked, this, [this] { RunShowingRefusal([this] { Add(); }); });
     connect(bbnDelete, &QPushButton::clicked, this, [this] {
-        guarded([this] {
+        RunShowingRefusal([this] {
             if (page_ == 0) {
                 Delete();
                 return;
@@ -185,16 +170,6 @@ TfrmDiscipline::~TfrmDiscipline()
 {
     if (table_ && changing(*table_))
         table_->cancel();
-}
-
-void TfrmDiscipline::guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const db::SilentAbort &) {
-    } catch (const std::exception &e) {
-        ui::showError(e);
-    }
 }
 
 bool TfrmDiscipline::IsProtected(const QString &name) const

@@ -1,5 +1,6 @@
 // The one list-and-edit window every set-up table member is shown in.
 #include "zarn/ad/SetupEditor.h"
+#include "zarn/ad/SetupParts.h"
 
 #include "zarn/base/EditFields.h"
 #include "zarn/base/KvoUtil.h"
@@ -31,13 +32,6 @@ namespace {
 bool changing(const db::DataSet &ds)
 {
     return ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert;
-}
-
-QPushButton *button(int text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(LoadZarnResString(text), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
 }
 
 QGroupBox *radioGroup(int caption, const char *name, const QList<int> &items, QButtonGroup *&group, QWidget *parent)
@@ -117,7 +111,7 @@ void TfrmSetupEditor::build()
     gbFind->setObjectName(QStringLiteral("gbFind"));
     edFind = new QLineEdit(gbFind);
     edFind->setObjectName(QStringLiteral("edFind"));
-    bbnFind = button(2007, "bbnFind", gbFind);
+    bbnFind = SetupButton(2007, "bbnFind", gbFind);
     bbnFind->setEnabled(false);
     rgFindBy = radioGroup(5034, "rgFindBy", findCaptions, findBy, gbFind);
     rgOrderBy = radioGroup(5035, "rgOrderBy", orderCaptions, orderBy, gbFind);
@@ -142,11 +136,11 @@ void TfrmSetupEditor::build()
 
     auto *pnlButtons = new QWidget(this);
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
-    bbnOK = button(2000, "bbnOK", pnlButtons);
-    bbnEdit = button(2027, "bbnEdit", pnlButtons);
-    bbnAdd = button(2006, "bbnAdd", pnlButtons);
-    bbnDelete = button(2004, "bbnDelete", pnlButtons);
-    bbnHelp = button(2003, "bbnHelp", pnlButtons);
+    bbnOK = SetupButton(2000, "bbnOK", pnlButtons);
+    bbnEdit = SetupButton(2027, "bbnEdit", pnlButtons);
+    bbnAdd = SetupButton(2006, "bbnAdd", pnlButtons);
+    bbnDelete = SetupButton(2004, "bbnDelete", pnlButtons);
+    bbnHelp = SetupButton(2003, "bbnHelp", pnlButtons);
     bbnAdd->setVisible(m_.canAdd);
     bbnDelete->setVisible(m_.canDelete);
     bbnEdit->setEnabled(false);
@@ -166,16 +160,7 @@ void TfrmSetupEditor::build()
     top->addWidget(pnlButtons);
     resize(520, 420);
 
-    connect(edFind, &QLineEdit::textChanged, this, [this](const QString &text) {
-        bbnFind->setEnabled(!text.trimmed().isEmpty());
-        if (text.isEmpty())
-            guarded([this] { RefreshList(); });
-    });
-    connect(edFind, &QLineEdit::returnPressed, this, [this] {
-        if (bbnFind->isEnabled())
-            guarded([this] { RefreshList(); });
-    });
-    connect(bbnFind, &QPushButton::clicked, this, [this] { guarded([this] { RefreshList(); }); });
+    WireFindBox(edFind, bbnFind, [this] { RefreshList(); });
     connect(findBy, &QButtonGroup::idClicked, edFind, &QLineEdit::clear);
     connect(orderBy, &QButtonGroup::idClicked, this, [this] { guarded([this] { RefreshList(); }); });
     connect(ckbDesc, &QCheckBox::toggled, this, [this] { guarded([this] { RefreshList(); }); });
@@ -189,13 +174,7 @@ void TfrmSetupEditor::build()
 
 void TfrmSetupEditor::guarded(const std::function<void()> &action)
 {
-    try {
-        action();
-    } catch (const db::SilentAbort &) {
-    } catch (const std::exception &e) {
-        lastRefusal = QString::fromUtf8(e.what());
-        ui::showError(e);
-    }
+    RunShowingRefusal(action, &lastRefusal);
 }
 
 void TfrmSetupEditor::openTables()

@@ -170,7 +170,6 @@ private:
     void showSelection();
     void updateButtons();
     QTreeWidgetItem *itemOf(int id) const;
-    void guarded(const std::function<void()> &work);
 
     db::ConnectionPtr con_;
     std::unique_ptr<db::Table> master_;
@@ -259,7 +258,6 @@ private:
     void followList();
     void updateButtons();
     void checkName(db::DataSet &ds);
-    void guarded(const std::function<void()> &work);
     db::ConnectionPtr con_;
     std::unique_ptr<db::Query> list_;
     std::unique_ptr<db::Table> table_;
