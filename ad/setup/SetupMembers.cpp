@@ -357,6 +357,34 @@ TSetupMember twoColumn(const char *form, const char *routine, const char *table,
     return m;
 }
 
+// A member whose rows are each of a fixed kind: key, kind code (picked by
+// its name, DSP) and description; the window keeps its form's caption.
+TSetupMember kinded(const char *form, const char *caption, const char *table, const char *index, const char *alias, const char *key,
+                    const char *code, const char *desc, int keyCaption, int kindCaption, int descCaption, int item)
+{
+    TSetupMember m;
+    m.form = QLatin1String(form);
+    m.routine = QStringLiteral("Show") + m.form.mid(4);
+    m.kind = m.form.mid(4);
+    m.table = QLatin1String(table);
+    m.index = QLatin1String(index);
+    m.keyField = QLatin1String(key);
+    const QString a = QLatin1String(alias) + QLatin1Char('.');
+    m.keyColumn = a + m.keyField;
+    m.select = {m.keyColumn, a + QLatin1String(code), a + QLatin1String(desc)};
+    m.from = QStringLiteral("FROM %1 %2").arg(m.table, QLatin1String(alias));
+    m.gridColumns = {m.keyField, "DSP", QLatin1String(desc)};
+    m.orders = {{keyCaption, QStringLiteral("UPPER(%1)").arg(m.select[0])},
+                {kindCaption, QStringLiteral("UPPER(%1)").arg(m.select[1])},
+                {descCaption, QStringLiteral("UPPER(%1)").arg(m.select[2])}};
+    m.finds = {{keyCaption, m.select[0]}, {descCaption, m.select[2]}};
+    m.fixedCaption = QLatin1String(caption);
+    m.itemText = item;
+    m.fields = {F(key, keyCaption), F(code, kindCaption, false), F(desc, descCaption), F("DSP", kindCaption)};
+    m.duplicateArg = item;
+    return m;
+}
+
 std::vector<TSetupMember> makeMembers()
 {
     std::vector<TSetupMember> all;
@@ -542,25 +570,9 @@ std::vector<TSetupMember> makeMembers()
         all.push_back(m);
     }
     {
-        TSetupMember m;
-        m.form = "TfrmEditItemTypes";
-        m.routine = "ShowEditItemTypes";
-        m.kind = "EditItemTypes";
-        m.table = "ITEMTYPE";
-        m.index = "PK_TYPE";
-        m.keyField = "TYPE";
-        m.keyColumn = "I.TYPE";
-        m.select = {"I.TYPE", "I.TYPECODE", "I.TYPEDESC"};
-        m.from = "FROM ITEMTYPE I";
-        m.gridColumns = {"TYPE", "DSP", "TYPEDESC"};
-        m.orders = {{3216, "UPPER(I.TYPE)"}, {3217, "UPPER(I.TYPECODE)"}, {3218, "UPPER(I.TYPEDESC)"}};
-        m.finds = {{3216, "I.TYPE"}, {3218, "I.TYPEDESC"}};
-        m.fixedCaption = "Edit Item Types";
+        TSetupMember m = kinded("TfrmEditItemTypes", "Edit Item Types", "ITEMTYPE", "PK_TYPE", "I", "TYPE", "TYPECODE", "TYPEDESC", 3216, 3217, 3218, 396);
         m.fixedListCaption = "Available Item Types";
-        m.itemText = 396;
-        m.fields = {F("TYPE", 3216), F("TYPECODE", 3217, false), F("TYPEDESC", 3218), F("DSP", 3217)};
         m.required = {{"TYPE", 397}, {"TYPEDESC", 399}, {"TYPECODE", 398}};
-        m.duplicateArg = 396;
         m.rules = [] { return std::make_unique<TKindRules>(true); };
         all.push_back(m);
     }
@@ -674,25 +686,9 @@ std::vector<TSetupMember> makeMembers()
         all.push_back(m);
     }
     {
-        TSetupMember m;
-        m.form = "TfrmEditLeadSources";
-        m.routine = "ShowEditLeadSources";
-        m.kind = "EditLeadSources";
-        m.table = "LEADSRCE";
-        m.index = "PK_LEAD";
-        m.keyField = "LEAD";
-        m.keyColumn = "L.LEAD";
-        m.select = {"L.LEAD", "L.LEADCODE", "L.LEADDESC"};
-        m.from = "FROM LEADSRCE L";
-        m.gridColumns = {"LEAD", "DSP", "LEADDESC"};
-        m.orders = {{3096, "UPPER(L.LEAD)"}, {3097, "UPPER(L.LEADCODE)"}, {3218, "UPPER(L.LEADDESC)"}};
-        m.finds = {{3096, "L.LEAD"}, {3218, "L.LEADDESC"}};
-        m.fixedCaption = "Edit Lead Sources";
+        TSetupMember m = kinded("TfrmEditLeadSources", "Edit Lead Sources", "LEADSRCE", "PK_LEAD", "L", "LEAD", "LEADCODE", "LEADDESC", 3096, 3097, 3218, 343);
         m.captionText = 343;
-        m.itemText = 343;
-        m.fields = {F("LEAD", 3096), F("LEADCODE", 3097, false), F("LEADDESC", 3218), F("DSP", 3097)};
         m.required = {{"LEAD", 209}, {"LEADCODE", 210}, {"LEADDESC", 211}};
-        m.duplicateArg = 343;
         m.references = refs({{"CUSTLEAD", "LEADCODE", 390}});
         m.rules = [] { return std::make_unique<TKindRules>(false); };
         all.push_back(m);
