@@ -1,6 +1,7 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/SecurityForms.h"
+#include "zarn/ad/SetupEditor.h"
 #include "zarn/ad/SetupForms.h"
 #include "zarn/base/ModuleStart.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADRoutines();
         zarn::ad::InstallADSecurity();
         zarn::ad::InstallADSetup();
+        zarn::ad::InstallADSetupTables();
         return new zarn::ad::TfrmAdMain;
     });
 }

@@ -1633,6 +1633,53 @@ void addAPInvoiceEntry(DemoRows &rows, const QDate &today)
                                                  {"ListOrder", ++order}});
 }
 
+namespace {
+
+// The set-up tables' demo rows: an area two customers use (the area editor
+// refuses to delete it), the system events a critical-path step may stand
+// for, and next month's public holidays in the non-working days.
+QList<QDate> publicHolidaysOf(int year, int month)
+{
+    const auto nthMonday = [&](int n) {
+        QDate d(year, month, 1);
+        while (d.dayOfWeek() != Qt::Monday)
+            d = d.addDays(1);
+        return d.addDays(7 * (n - 1));
+    };
+    switch (month) {
+    case 1: return {QDate(year, 1, 1), QDate(year, 1, 2)};
+    case 2: return {QDate(year, 2, 6)};
+    case 4: return {QDate(year, 4, 25)};
+    case 6: return {nthMonday(1)};
+    case 10: return {nthMonday(4)};
+    case 12: return {QDate(year, 12, 25), QDate(year, 12, 26)};
+    default: return {};
+    }
+}
+
+void addSetupTableRows(DemoRows &rows, const QDate &today)
+{
+    rows.insert(QStringLiteral("AREA"), {{"ZIP", QStringLiteral("North Shore")}});
+    rows.add(QStringLiteral("UPDATE CUST SET ZIP = 'North Shore' WHERE ID IN (:A, :B)"),
+             {{QStringLiteral("A"), customerId(6)}, {QStringLiteral("B"), customerId(9)}});
+    // The events the programs raise, in the order they come.
+    const struct {
+        int id, days;
+        const char *name;
+    } events[] = {{1, 1, "Quote accepted"},   {2, 1, "Deposit received"},  {3, 2, "Purchase order placed"},
+                  {4, 3, "All products ordered"}, {5, 5, "Stock received"}, {6, 5, "Non-stock goods received"},
+                  {7, 1, "Installation booked"}, {8, 2, "Booking confirmed"}};
+    int pos = 0;
+    for (const auto &e : events)
+        rows.insert(QStringLiteral("CPSysEvents"),
+                    {{"ID", e.id}, {"POS", ++pos}, {"DESCRIPT", QLatin1String(e.name)}, {"DAYS", e.days}});
+    const QDate next = QDate(today.year(), today.month(), 1).addMonths(1);
+    for (const QDate &d : publicHolidaysOf(next.year(), next.month()))
+        rows.insert(QStringLiteral("NONWORKING"), {{"UNUSED", d}});
+}
+
+} // namespace
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -1660,6 +1707,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addClosedLastYear(rows, today);
     addARHistory(rows);
     addAPInvoiceEntry(rows, today);
+    addSetupTableRows(rows, today);
     rows.run(con);
 }
 

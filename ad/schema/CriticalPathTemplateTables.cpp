@@ -36,4 +36,15 @@ static void declareCriticalPathTemplateTables(SchemaRegistry &r)
 
 ZARN_REGISTER_TABLES(declareCriticalPathTemplateTables)
 
+// The system events a template step may stand for, in the order (POS) the
+// programs raise them; DAYS is a new step's length.
+static void declareCriticalPathEventTables(SchemaRegistry &r)
+{
+    r.add({"CPSysEvents",
+           {{"ID", SmallInt}, {"POS", SmallInt}, {"DESCRIPT", String, 35}, {"DAYS", SmallInt}},
+           {{"PK_ID", {"ID"}, true}}});
+}
+
+ZARN_REGISTER_TABLES(declareCriticalPathEventTables)
+
 } // namespace zarn::ad

@@ -54,8 +54,13 @@ static void declareItemSetupTables(SchemaRegistry &r)
            },
            {{"PK_ID", {"ID"}, true}}});
 
-    // Where cut pieces are kept.
-    r.add({"Location", {{"DESC", String, 30}}, {{"PK_DESC", {"DESC"}, true}}});
+    // Where cut pieces are kept: a short code and its name.
+    r.add({"Location", {{"DESC", String, 30}, {"LOCN", String, 10}}, {{"PK_DESC", {"DESC"}, true}, {"PK_LOCN", {"LOCN"}, true}}});
+    // The item types, each of class "1" to "3": an item holds one type of
+    // each class in its column TYPECODE1 to TYPECODE3.
+    r.add({"ITEMTYPE",
+           {{"TYPE", String, 3}, {"TYPECODE", String, 1}, {"TYPEDESC", String, 15}},
+           {{"PK_TYPE", {"TYPE"}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareItemSetupTables)

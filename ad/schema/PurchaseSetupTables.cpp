@@ -21,7 +21,7 @@ static void declarePurchaseSetupTables(SchemaRegistry &r)
             {"State", String, 5},
             {"Zip", String, 10}},
            {{"PK_ID", {"ID"}, true}}});
-    r.add({"POTypes", {{"TYPE", SmallInt}, {"REPORT", String, 35}}, {{"PK_TYPE", {"TYPE"}, true}}});
+    r.add({"POTypes", {{"TYPE", SmallInt}, {"REPORT", String, 35}, {"DESC", String, 35}}, {{"PK_TYPE", {"TYPE"}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declarePurchaseSetupTables)

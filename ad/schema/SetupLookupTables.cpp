@@ -32,6 +32,11 @@ static void declareSetupLookupTables(SchemaRegistry &r)
            {{"KEY", Double}, {"NAME", String, 50}, {"PERCENT", Double}},
            {{"PK_KEY", {"KEY"}, true}}});
 
+    // The natures a complaint is recorded with.
+    r.add({"COMPNAT", {{"DESCRIPT", String, 30}}, {{"PK_DESCRIPT", {"DESCRIPT"}, true}}});
+    // Extra texts a quote's Word merge can add.
+    r.add({"QuoteMergeExtra", {{"ID", AutoInc}, {"Descript", String, 35}, {"ExtraText", Memo}}, {{"PK_ID", {"ID"}, true}}});
+
     // The competitors a lost job is recorded against.
     r.add({"COMPETITOR", {{"COMPETITOR", String, 30}}, {{"PK_COMPETITOR", {"COMPETITOR"}, true}}});
 }

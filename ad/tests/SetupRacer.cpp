@@ -3,6 +3,8 @@
 //                     "ready"; lets go and says "released" at the word
 //   sys PATH          says "ready"; at the word moves the AR period to 2602
 //                     and the next quote to 250; says "changed"
+//   run PATH SQL      says "ready"; at the word runs the statement; says
+//                     "changed"
 // A failure says "refused NUMBER MESSAGE".
 
 #include "zarn/db/Table.h"
@@ -35,6 +37,12 @@ int main(int argc, char **argv)
         if (args.value(1) == QLatin1String("sys")) {
             zarn::test::readyThenWaitForGo();
             sys->MainCon()->execute(QStringLiteral("UPDATE Sys SET ARPERIOD = '2602', OEQUOTE = 250"));
+            say(QStringLiteral("changed"));
+            return 0;
+        }
+        if (args.value(1) == QLatin1String("run")) {
+            zarn::test::readyThenWaitForGo();
+            sys->MainCon()->execute(args.value(3));
             say(QStringLiteral("changed"));
             return 0;
         }

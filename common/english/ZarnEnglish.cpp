@@ -430,6 +430,7 @@ constexpr Text kTexts[] = {
     {571, "Post Code"},
     {572, "User"},
     {573, "Word Extra"},
+    {574, "Word Extras"},
     {575, "Document"},
     {576, "Short End"},
     {578, "Purchase Order Extras"},

@@ -684,6 +684,29 @@ static void widenRefundEntity(Connection &con, QStringList &changes)
     changes << QStringLiteral("column REFUNDS.ENTITY widened");
 }
 
+// Cut locations held their name alone; each gets a short code of its own,
+// the first ten letters of its name in capitals, numbered when taken.
+static void codeCutLocations(Connection &con, QStringList &changes)
+{
+    Query rows(con.shared_from_this(), QStringLiteral("SELECT zrecno AS RN, \"DESC\" FROM Location WHERE LOCN IS NULL OR LOCN = ''"));
+    rows.open();
+    QList<std::pair<qint64, QString>> todo;
+    for (rows.first(); !rows.eof(); rows.next())
+        todo.append({rows.fieldByName(QStringLiteral("RN")).asLargeInt(), rows.fieldByName(QStringLiteral("DESC")).asString()});
+    rows.close();
+    for (const auto &[recNo, desc] : todo) {
+        const QString base = desc.trimmed().toUpper().left(10);
+        QString code = base.isEmpty() ? QStringLiteral("LOC") : base;
+        for (int n = 2; con.scalar(QStringLiteral("SELECT COUNT(*) FROM Location WHERE LOCN = :C"), {{QStringLiteral("C"), code}}).toInt() > 0; ++n) {
+            const QString suffix = QString::number(n);
+            code = (base.isEmpty() ? QStringLiteral("LOC") : base).left(10 - suffix.size()) + suffix;
+        }
+        con.execute(QStringLiteral("UPDATE Location SET LOCN = :C WHERE zrecno = :R"), {{QStringLiteral("C"), code}, {QStringLiteral("R"), recNo}});
+    }
+    if (!todo.isEmpty())
+        changes << QStringLiteral("%1 cut locations given a code").arg(todo.size());
+}
+
 // The administrators' group was group 1; the group editors keep group 0.
 // When no group 0 exists, group 1 becomes it with its rights and members.
 static void moveAdministratorsToGroupZero(Connection &con, QStringList &changes)
@@ -770,6 +793,7 @@ QStringList upgradeDataset(const QString &path)
     makeComplaintCostMoney(*con, changes);
     changes << SchemaRegistry::instance().upgrade(*con);
     widenRefundEntity(*con, changes);
+    codeCutLocations(*con, changes);
     typeMemosByTheirDocument(*con, changes);
     restoreCounters(con, changes);
     hashOverridePassword(*con, changes);

@@ -768,3 +768,32 @@ TEST(DatasetCommand, UpgradeMakesTheAdministratorsGroupZeroWithItsRightsAndMembe
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT DESCRIPT FROM UGROUPS WHERE ID = 1")).toString(), QStringLiteral("Later"));
     EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 0")), adminRights);
 }
+
+// Cut locations kept their name alone; the upgrade adds the short code and
+// gives each location one, unique, from its name.
+TEST(DatasetCommand, UpgradeGivesEveryCutLocationAShortCodeOfItsOwn)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = madeFresh(ds);
+    auto con = db::Connection::open(opt.path);
+    con->execDirect(QStringLiteral("DROP TABLE %1").arg(con->quoteIdent(QStringLiteral("Location"))), QStringLiteral("Location"));
+    const db::TableDef old{QStringLiteral("Location"),
+                           {{QStringLiteral("DESC"), db::FieldType::String, 30}},
+                           {{QStringLiteral("PK_DESC"), {QStringLiteral("DESC")}, true}}};
+    for (const QString &sql : db::createTableSql(old, con->backend() == db::Backend::PostgreSQL))
+        con->execDirect(sql, QStringLiteral("Location"));
+    for (const char *name : {"Shop floor", "Showroom left", "Showroom lower"})
+        con->execute(QStringLiteral("INSERT INTO Location (\"DESC\") VALUES (:D)"), {{QStringLiteral("D"), QLatin1String(name)}});
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    EXPECT_TRUE(changes.contains(QStringLiteral("3 cut locations given a code"))) << changes.join(QLatin1Char(',')).toStdString();
+    const struct {
+        const char *name, *code;
+    } cases[] = {{"Shop floor", "SHOP FLOOR"}, {"Showroom left", "SHOWROOM L"}, {"Showroom lower", "SHOWROOM 2"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT LOCN FROM Location WHERE \"DESC\" = :D"), {{QStringLiteral("D"), QLatin1String(c.name)}})
+                      .toString()
+                      .trimmed(),
+                  QLatin1String(c.code));
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}

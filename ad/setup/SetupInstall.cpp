@@ -1,0 +1,47 @@
+// The menu routines of the set-up table editors, the critical path
+// designer, the non-working days and the disciplines.
+#include "zarn/ad/ADMain.h"
+#include "zarn/ad/CritPath.h"
+#include "zarn/ad/SetupEditor.h"
+
+#include "zarn/base/ShellRoutines.h"
+#include "zarn/base/TblSys.h"
+
+#include <QMdiSubWindow>
+
+namespace zarn::ad {
+
+void InstallADSetupTables()
+{
+    for (const TSetupMember &m : SetupMembers()) {
+        const TSetupMember *member = &m;
+        RegisterShellRoutine(m.routine, std::function<void()>([member] {
+            TfrmAdMain *main = TfrmAdMain::Instance();
+            TdmSys *dm = dmSys();
+            if (!main || !dm)
+                return;
+            auto *form = new TfrmSetupEditor(*member, dm->MainCon());
+            QMdiSubWindow *child = main->ShowChildCentred(form);
+            if (!member->kind.isEmpty())
+                main->trackWindow(member->kind, child);
+        }));
+    }
+    RegisterShellRoutine(QStringLiteral("ShowCPDesigner"), std::function<void()>([] {
+        if (TdmSys *dm = dmSys())
+            ShowCPDesigner(dm->MainCon());
+    }));
+    RegisterShellRoutine(QStringLiteral("ShowNonWorkingDays"), std::function<void()>([] {
+        if (TdmSys *dm = dmSys())
+            ShowNonWorkingDays(dm->MainCon());
+    }));
+    RegisterShellRoutine(QStringLiteral("OpenDisciplines"), std::function<void()>([] {
+        TfrmAdMain *main = TfrmAdMain::Instance();
+        TdmSys *dm = dmSys();
+        if (!main || !dm)
+            return;
+        auto *form = OpenDisciplines(dm->MainCon());
+        main->trackWindow(QStringLiteral("Discipline"), main->ShowChildCentred(form));
+    }));
+}
+
+} // namespace zarn::ad
