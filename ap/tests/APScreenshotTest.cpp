@@ -59,7 +59,7 @@ TEST_F(APScreenshot, MainWindowWithTheChequesMenuOpen)
     const QStringList offered = test::enabledItems(*cheques);
     for (const char *item : {"Enter Credit/Debit Memos", "Print CR/DR Journals", "Post Credit/Debit Memos"})
         EXPECT_TRUE(offered.contains(QLatin1String(item))) << item << ": " << offered.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(offered.contains(QStringLiteral("Cheque Preparation")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Cheque Preparation"))) << "cheque preparation is built";
     EXPECT_TRUE(shot.save(screenFile("ap-main.png")));
     cheques->hide();
 }

@@ -195,6 +195,7 @@ constexpr Text kTexts[] = {
     {250, "Cheque Journal"},
     {251, "Cash Account"},
     {252, "AR Control Account"},
+    {253, "Cheque Batch"},
     {254, "Note"},
     {256, "GST Account"},
     {257, "Withholding Tax Account"},
