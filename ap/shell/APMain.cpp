@@ -65,8 +65,16 @@ void InstallAPRoutines()
     RegisterShellRoutine(QStringLiteral("PrintChequeRegister"), std::function<void()>([] { PrintChequeRegister(); }));
     RegisterShellRoutine(QStringLiteral("OpenInvoiceBatch"), std::function<void()>(&OpenInvoiceBatch));
     RegisterShellRoutine(QStringLiteral("ShowHeldHistory"), std::function<void()>(&ShowHeldHistory));
-    RegisterShellRoutine(QStringLiteral("ChequePreparation"), std::function<void()>(&ChequePreparation));
-    RegisterShellRoutine(QStringLiteral("PrintChequeBatch"), std::function<void()>([] { PrintChequeBatch(false, nullptr); }));
+    // The cheque commands follow what the preparation and the print run leave.
+    const auto thenRefresh = [](void (*work)()) {
+        return std::function<void()>([work] {
+            work();
+            if (TfrmAPMain *main = TfrmAPMain::Instance())
+                main->RefreshBatchState();
+        });
+    };
+    RegisterShellRoutine(QStringLiteral("ChequePreparation"), thenRefresh(&ChequePreparation));
+    RegisterShellRoutine(QStringLiteral("PrintChequeBatch"), thenRefresh([] { PrintChequeBatch(false, nullptr); }));
     RegisterShellRoutine(QStringLiteral("ReprintCheques"), std::function<void()>(&ReprintCheques));
     RegisterShellRoutine(QStringLiteral("VoidCheques"), std::function<void()>(&VoidCheques));
     RegisterShellRoutine(QStringLiteral("ReprintRemittancesFromHistory"), std::function<void()>(&ReprintRemittancesFromHistory));

@@ -37,7 +37,8 @@ protected:
 
 TEST_F(APScreenshot, MainWindowWithTheChequesMenuOpen)
 {
-    const aptest::ScopedRoutines registered({QStringLiteral("OpenDrCrMemos"), QStringLiteral("PrintAPMemoJournal")});
+    const aptest::ScopedRoutines registered({QStringLiteral("OpenDrCrMemos"), QStringLiteral("PrintAPMemoJournal"),
+                                             QStringLiteral("ChequePreparation")});
     con().execute(QStringLiteral("UPDATE Sys SET APMEMOPRN = :P"), {{QStringLiteral("P"), true}});
     SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
     con().setUserName(QStringLiteral("ADMIN"));

@@ -25,6 +25,7 @@
 #include "DemoOEPosting.h"
 #include "DemoARAging.h"
 #include "DemoAPHistory.h"
+#include "DemoChequeRun.h"
 #include "DemoGSTHistory.h"
 #include "DemoBanking.h"
 
@@ -325,6 +326,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoStockTake(*sys, today);
         AddDemoStockReserve(*sys, today);
         AddDemoAPHistory(*sys, today);
+        AddDemoChequeRun(*sys, today);
         orders::AddDemoPurchaseOrders(*sys, today);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword, today);
