@@ -13,11 +13,13 @@
 #include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/PdfPrinter.h"
+#include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -508,6 +510,57 @@ TEST_F(ChequePrintRun, VoidAndReprintMarksCountAndReprintRenumbersOnlyTheMarked)
     EXPECT_EQ(numbersByPayee(batch), (QStringList{qs("9002=1001"), qs("9001=1003"), qs("9003=1004"), qs("2001=5000")}));
     EXPECT_EQ(value(qs("SELECT COUNT(*) FROM CHECKS WHERE REPRINT IS TRUE")).toInt(), 0);
     EXPECT_TRUE(value(qs("SELECT PRINTED FROM BATCHTTL WHERE BATCH = :B"), {{qs("B"), batch}}).toBool());
+}
+
+} // namespace
+
+namespace {
+
+// Two print runs of two batches on one bank account, each a program of its
+// own: a run holds the account from before its number dialog to its end, so
+// the other is refused naming the holder, or runs after it; no number is
+// ever given to two cheques, and the account ends after the last one used.
+TEST_F(ChequePrintRun, TwoProgramsRunningOnOneAccountNeverPrintTheSameNumber)
+{
+    addInvoice(qs("R00001"), qs("  9001"), 10);
+    addInvoice(qs("R00002"), qs("  9002"), 20);
+    addInvoice(qs("R00003"), qs("  9003"), 30);
+    addInvoice(qs("R00004"), qs("  9001"), 40);
+    const QString first = qs("     791"), second = qs("     792");
+    for (const QString &b : {first, second})
+        addChequeBatch(b);
+    for (int round = 0; round < test::raceRounds(2); ++round) {
+        SCOPED_TRACE(round);
+        con().execute(qs("UPDATE CHECKS SET \"CHECK\" = NULL"));
+        con().execute(qs("DELETE FROM CHECKS"));
+        con().execute(qs("UPDATE AP SET PDTODAY = BAL, CKBATCH = :B WHERE REFERENCE IN ('R00001', 'R00002')"), {{qs("B"), first}});
+        con().execute(qs("UPDATE AP SET PDTODAY = BAL, CKBATCH = :B WHERE REFERENCE IN ('R00003', 'R00004')"), {{qs("B"), second}});
+        ap::BuildChequeRows(con(), first, false);
+        ap::BuildChequeRows(con(), second, false);
+        con().execute(qs("UPDATE BANKLIST SET CHECKNO = 1001, INUSE = FALSE"));
+        const QStringList said = test::race({{qs("zarn_ap_cheque_racer"), {made.path(), first, qs("01"), qs("1500")}},
+                                             {qs("zarn_ap_cheque_racer"), {made.path(), second, qs("01"), qs("1500")}}});
+        int printed = 0;
+        for (const QString &s : said) {
+            if (s.startsWith(qs("printed ")))
+                ++printed;
+            else
+                EXPECT_TRUE(s.startsWith(qs("refused ")) && s.contains(qs("Record locked by "))) << qPrintable(s);
+        }
+        EXPECT_GE(printed, 1) << qPrintable(said.join(QLatin1Char('|')));
+        const QStringList numbers = [&] {
+            QStringList l;
+            db::Query q(dm->MainCon(), qs("SELECT \"CHECK\" FROM CHECKS WHERE \"CHECK\" IS NOT NULL AND \"CHECK\" <> ''"));
+            q.open();
+            for (; !q.eof(); q.next())
+                l << q[qs("CHECK")].asString().trimmed();
+            return l;
+        }();
+        EXPECT_EQ(numbers.size(), printed * 2) << qPrintable(said.join(QLatin1Char('|')));
+        EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size()) << qPrintable(numbers.join(QLatin1Char(',')));
+        EXPECT_EQ(checkNo(), 1001.0 + numbers.size());
+        EXPECT_FALSE(value(qs("SELECT INUSE FROM BANKLIST WHERE BANKNO = '01'")).toBool());
+    }
 }
 
 } // namespace

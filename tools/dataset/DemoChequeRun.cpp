@@ -52,7 +52,7 @@ void AddDemoChequeRun(TdmSys &sys, const QDate &today)
     posting::RunSQLLines(lines, con);
     for (const auto &[acct, amount, drcr] : {std::tuple{discountAcct, 2300, "D"}, std::tuple{control, 2300, "C"}})
         con.execute(cq("INSERT INTO APPromptPay (AMOUNT, \"DESC\", REFERENCE, DRCR, ACCT, TAXCODE) "
-                       "VALUES (:A, 'Prompt Payment Discount for Inv : SC-20501', :R, :D, :C, NULL)"),
+                       "VALUES (:A, 'Prompt Payment Discount for Inv SC-20501', :R, :D, :C, NULL)"),
                     {{cq("A"), QVariant::fromValue(cqMoney(amount))},
                      {cq("R"), cq(DemoChequeDiscountInvoice)},
                      {cq("D"), cq(drcr)},
