@@ -501,6 +501,15 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
             (cust.trimmed().isEmpty() ? vendors_.value(d[prs("ID")].asString()) : customers_.value(cust)).left(25));
         d[prs("OnHold")].setAsBoolean(held_.contains(d[prs("REFERENCE")].asString()));
     };
+    // Labels and formats on every open: a find opens the query again.
+    qryAP_->afterOpen = [this](db::DataSet &d) {
+        const QString price = sys_.GetPriceDisplayFormat();
+        for (auto [field, label] : {std::pair{"DUEDATE", 3078}, {"INVNO", 3036}, {"BAL", 3076}, {"PDTODAY", 3117},
+                                    {"ID", 3015}, {"CustID", 3026}, {"Vendor", customer_ ? 3027 : 3016}})
+            d[QLatin1String(field)].displayLabel = LoadZarnResString(label);
+        for (const char *field : {"BAL", "PDTODAY", "AMT"})
+            d[QLatin1String(field)].displayFormat = price;
+    };
     qryAP_->beforeEdit = [this](db::DataSet &) { beforeEdit(); };
     qryAP_->beforePost = [this](db::DataSet &) { beforePost(); };
     qryAP_->beforeInsert = [](db::DataSet &) { throw db::SilentAbort(); };
@@ -562,7 +571,7 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(head);
     lay->addLayout(body);
-    resize(760, 460);
+    resize(900, 480);
 
     loadNames();
     loadHolds();
@@ -588,6 +597,7 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
         bbnHold->setEnabled(true);
         bbnEditHold->setEnabled(held);
     });
+    emit qryAP_->scrolled();
     connect(dbgInvoices, &QAbstractItemView::doubleClicked, this, [this] { SelectCurrent(); });
     connect(edFind, &QLineEdit::textChanged, this, [this](const QString &t) {
         bbnFind->setEnabled(!t.trimmed().isEmpty());

@@ -65,6 +65,9 @@ TfrmChkReprn::TfrmChkReprn(TdmSys &sys, const QString &batch, bool voidMode, QWi
     cheques_->beforeInsert = [](db::DataSet &) { throw db::SilentAbort(); };
     cheques_->open();
 
+    for (auto [field, label] : {std::pair{"DATE", 3002}, {"CHECK", 3118}, {"AMOUNT", 3003}, {"VENDOR", 3016}})
+        (*cheques_)[QLatin1String(field)].displayLabel = LoadZarnResString(label);
+    (*cheques_)[rrs("AMOUNT")].displayFormat = sys_.GetPriceDisplayFormat();
     dbgCheques = new ui::DBGrid(rrs("Cheques"));
     dbgCheques->setObjectName(rrs("dbgCheques"));
     dbgCheques->bind(cheques_.get());
@@ -97,7 +100,7 @@ TfrmChkReprn::TfrmChkReprn(TdmSys &sys, const QString &batch, bool voidMode, QWi
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(body);
     lay->addWidget(lblStatus);
-    resize(560, 360);
+    resize(720, 360);
     count();
     connect(dbgCheques, &QAbstractItemView::doubleClicked, this, [this] { Toggle(); });
     connect(bbnAll, &QPushButton::clicked, this, [this] { SelectAll(); });
