@@ -423,6 +423,7 @@ TEST_F(ChequePrintRun, RefusalsOfTheRunSayWhyAndLeaveTheBatchUnmarked)
     const Case cases[] = {
         // Three cheques from 999998 would pass six digits.
         {"past six digits", 999998, {qs("pick 01"), qs("do bbnOK"), qs("ok"), qs("do bbnCancel")}, true, {224}, 999998},
+        {"a seven-digit start", 1000000, {qs("pick 01"), qs("do bbnOK"), qs("ok"), qs("do bbnCancel")}, true, {224}, 1000000},
         {"no to the question", 1001, {qs("pick 01"), qs("do bbnOK"), qs("no"), qs("ok")}, true, {9007, 5045}, 1001},
         {"no printer", 1001, {qs("pick 01"), qs("do bbnOK"), qs("yes"), qs("ok")}, false, {9007, 6547}, 1004},
     };
