@@ -11,6 +11,8 @@
 #include "zarn/ap/ChequeWords.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/PdfPrinter.h"
 #include "zarn/test/Racers.h"
@@ -562,6 +564,32 @@ TEST_F(ChequePrintRun, TwoProgramsRunningOnOneAccountNeverPrintTheSameNumber)
         EXPECT_EQ(checkNo(), 1001.0 + numbers.size());
         EXPECT_FALSE(value(qs("SELECT INUSE FROM BANKLIST WHERE BANKNO = '01'")).toBool());
     }
+}
+
+} // namespace
+
+namespace {
+
+// A dataset from before the cheque run keeps its bank accounts and gains the
+// columns the print run needs.
+TEST(ChequeBankUpgrade, AnOldBankListGainsTheChequeColumnsAndKeepsItsRows)
+{
+    test::TestDataset old;
+    const db::ConnectionPtr con = old.connect();
+    con->execute(qs("CREATE TABLE BankList (BankNo CHAR(2), CshAcct CHAR(40), BankName CHAR(30))"));
+    con->execute(qs("INSERT INTO BankList (BankNo, CshAcct, BankName) VALUES ('01', '1000', 'Kept Bank')"));
+    db::Transaction tx(*con);
+    const QStringList changes = db::SchemaRegistry::instance().upgrade(*con);
+    tx.commit();
+    for (const char *column : {"BANKBRANCH", "BANKADDR", "BANKCODE", "BANKENCD", "CHECKNO", "LASERCKS", "INUSE"})
+        EXPECT_TRUE(changes.contains(qs("column BankList.") + QLatin1String(column) + qs(" added"))) << column;
+    db::Table bank(con, qs("BANKLIST"));
+    bank.setIndexName(qs("PK_BANKNO"));
+    bank.open();
+    ASSERT_TRUE(bank.findKey({qs("01")}));
+    EXPECT_EQ(bank[qs("BANKNAME")].asString(), qs("Kept Bank"));
+    EXPECT_TRUE(bank[qs("CHECKNO")].isNull());
+    EXPECT_FALSE(bank[qs("INUSE")].asBoolean());
 }
 
 } // namespace
