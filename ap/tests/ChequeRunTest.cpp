@@ -461,6 +461,28 @@ TEST_F(ChequePrintRun, ASecondRunOnTheAccountIsRefusedNamingTheHolder)
     other->unlockRecord(qs("BANKLIST"), rec);
 }
 
+TEST_F(ChequePrintRun, RemittancesReprintFromHistoryWithTheirOwnNumbersAndWhatEachPaid)
+{
+    addInvoice(qs("Y00001"), qs("  9002"), 80);
+    con().execute(qs("INSERT INTO PstdGLBatch (BATCH, \"DESC\", SOURCE, PERIOD, TOTAL) VALUES ('    4401', 'Cheques', 'AP', '2612', 50)"));
+    con().execute(qs("INSERT INTO ChecksHist (ID, \"CHECK\", BATCH, InvNumbers, \"DATE\", AMOUNT, \"MANUAL\") "
+                     "VALUES ('  9002', '   777', '    4401', 'Y00001', :D, 50, FALSE)"),
+                  {{qs("D"), QDate(2026, 3, 4)}});
+    con().execute(qs("INSERT INTO ChecksHistInvs (Batch, InvSeq, PDToday) VALUES ('    4401', 'Y00001', 50)"));
+    test::ScopedPdfPrinter printer;
+    ui::ScopedScriptedPrompter answers;
+    ap::TfrmChkPrn run(*dm, qs("    4401"), false, nullptr, true);
+    ASSERT_TRUE(run.Run());
+    EXPECT_TRUE(answers->records().isEmpty()) << "no question before a history reprint";
+    ASSERT_EQ(run.Headers().size(), 1u);
+    EXPECT_EQ(run.Headers()[0].cheque, qs("777"));
+    EXPECT_EQ(run.Headers()[0].date, QDate(2026, 3, 4));
+    ASSERT_EQ(run.Details().size(), 1u);
+    EXPECT_EQ(run.Details()[0].invPaid, db::Money(50));
+    EXPECT_EQ(checkNo(), 1001.0) << "nothing is written";
+    EXPECT_TRUE(test::pdfText(printer.path).contains(qs("Alpha Carpets")));
+}
+
 TEST_F(ChequePrintRun, AnInvoiceThatVanishedAddsNoDetailRow)
 {
     const QString batch = prepared();
