@@ -16,7 +16,9 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -509,6 +511,11 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
             d[QLatin1String(field)].displayLabel = LoadZarnResString(label);
         for (const char *field : {"BAL", "PDTODAY", "AMT"})
             d[QLatin1String(field)].displayFormat = price;
+        // The grid edits To Pay only (the batch mark follows it, unseen).
+        for (const auto &f : d.fields())
+            f->readOnly = f->name().compare(QLatin1String("PDTODAY"), Qt::CaseInsensitive) != 0 &&
+                          f->name().compare(QLatin1String("CKBATCH"), Qt::CaseInsensitive) != 0 &&
+                          f->kind() == db::FieldKind::Data;
     };
     qryAP_->beforeEdit = [this](db::DataSet &) { beforeEdit(); };
     qryAP_->beforePost = [this](db::DataSet &) { beforePost(); };
@@ -577,6 +584,27 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
     loadHolds();
     refresh();
     dbgInvoices->bind(qryAP_.get());
+    dbgInvoices->setEditing(true);
+    // All and None on the grid's popup; Find By beside the find text.
+    mnuAll = new QAction(this);
+    mnuAll->setObjectName(prs("mnuAll"));
+    mnuNone = new QAction(prs("None"), this);
+    mnuNone->setObjectName(prs("mnuNone"));
+    mnuAll->setText(prs("All"));
+    dbgInvoices->setContextMenuPolicy(Qt::ActionsContextMenu);
+    dbgInvoices->addAction(mnuAll);
+    dbgInvoices->addAction(mnuNone);
+    addAction(mnuAll);
+    addAction(mnuNone);
+    connect(mnuAll, &QAction::triggered, this, [this] { SelectAll(); });
+    connect(mnuNone, &QAction::triggered, this, [this] { SelectNone(); });
+    cbFindBy = new QComboBox;
+    cbFindBy->setObjectName(prs("cbFindBy"));
+    cbFindBy->addItems({LoadZarnResString(3078), LoadZarnResString(customer_ ? 3026 : 3015), LoadZarnResString(3036),
+                        LoadZarnResString(3076)});
+    cbFindBy->setCurrentIndex(2);
+    findLay->insertWidget(0, cbFindBy);
+    connect(cbFindBy, &QComboBox::currentIndexChanged, this, [this](int by) { SetFind(by, {}); });
     dbgInvoices->dataSetModel()->setColumns(
         {prs("DUEDATE"), customer_ ? prs("CustID") : prs("ID"), prs("Vendor"), prs("INVNO"), prs("BAL"), prs("PDTODAY")});
     dbgInvoices->dataSetModel()->rowColour = [this](const ui::DataSetModel &m, int row) {
@@ -611,8 +639,17 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
     connect(bbnHold, &QPushButton::clicked, this, [this] { HoldClick(); });
     connect(bbnEditHold, &QPushButton::clicked, this, [this] { editHold(false); });
     connect(bbnChgDue, &QPushButton::clicked, this, [this] {
-        if (!qryAP_->isEmpty())
-            EditInvoiceInfo(*qryAP_, false, 13);
+        if (qryAP_->isEmpty())
+            return;
+        // The due date is written through the dialog only, never in the grid.
+        db::Field &due = (*qryAP_)[prs("DUEDATE")];
+        due.readOnly = false;
+        bypass_ = true;
+        const auto back = qScopeGuard([this, &due] {
+            due.readOnly = true;
+            bypass_ = false;
+        });
+        EditInvoiceInfo(*qryAP_, false, 13);
     });
 }
 
@@ -713,6 +750,10 @@ void TfrmChkPrep::showCounts()
     lblTotal->setText(ZarnFormat(prs("%m"), {prepMoney(total_)}));
     lblToPay->setText(QString::number(listed_));
     lblSelected->setText(QString::number(selected_));
+    if (mnuAll) {
+        mnuNone->setEnabled(selected_ > 0);
+        mnuAll->setEnabled(selected_ < listed_);
+    }
 }
 
 void TfrmChkPrep::applyStart(TChqStart start)
@@ -759,9 +800,12 @@ void TfrmChkPrep::payListed(bool balance)
 
 void TfrmChkPrep::beforeEdit()
 {
-    if (loading_ || bypass_)
+    if (loading_)
         return;
     const db::DataSet &q = *qryAP_;
+    before_ = q[prs("PDTODAY")].asMoney();
+    if (bypass_)
+        return;
     // Read again: a manual cheque may have been entered since the list was read.
     const QVariant manual = sys_.MainCon()->scalar(prs("SELECT MPDTODAY FROM AP WHERE REFERENCE = :R AND \"TYPE\" = 'IN'"),
                                                    {{prs("R"), q[prs("REFERENCE")].asString()}});

@@ -209,6 +209,15 @@ TEST_F(ChequeRun, ToPayFollowsTheBalanceRulesToTheCent)
             EXPECT_TRUE(stored.isNull() || stored.toDouble() == 0) << c.ref;
         }
     }
+    // The due date changes through its dialog, the amount to pay kept.
+    ASSERT_TRUE(form.Locate(qs("P00001")));
+    answers->clearRecords();
+    answers->addAnswers({qs("do bbnOK")});
+    form.bbnChgDue->click();
+    EXPECT_TRUE(shown(*answers).isEmpty());
+    EXPECT_EQ(form.Invoices().state(), db::DataSetState::Browse);
+    EXPECT_DOUBLE_EQ(value(qs("SELECT PDTODAY FROM AP WHERE REFERENCE = 'P00001'")).toDouble(), 0.0);
+    EXPECT_EQ(form.Selected(), 1);
     // The credit alone leaves the sum below zero: OK is refused and stays.
     answers->clearRecords();
     EXPECT_FALSE(form.OKClick());

@@ -25,6 +25,8 @@
 #include <memory>
 #include <optional>
 
+class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -141,6 +143,8 @@ public:
     ui::DBGrid *dbgInvoices;
     QLabel *lblTotal, *lblToPay, *lblSelected, *lblInvNo, *lblDate, *lblAmt, *lblDesc;
     QLineEdit *edFind;
+    QComboBox *cbFindBy = nullptr;
+    QAction *mnuAll = nullptr, *mnuNone = nullptr;
     QPushButton *bbnFind, *bbnOK, *bbnCancel, *bbnChgDue, *bbnHold, *bbnEditHold, *bbnHelp;
 
 private:
