@@ -10,6 +10,7 @@
 #include "zarn/ap/ChequeReprint.h"
 #include "zarn/ap/ChequeWords.h"
 #include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
@@ -353,6 +354,24 @@ TEST_F(ChequeRun, TheSetUpRefusesPayeesWithoutInvoicesKeepsAPrintedBatchsPeriodA
     EXPECT_EQ(value(qs("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{qs("B"), batch}}).toInt(), 0);
     EXPECT_EQ(value(qs("SELECT COUNT(*) FROM CHECKS WHERE BATCH = :B"), {{qs("B"), batch}}).toInt(), 0);
     EXPECT_EQ(value(qs("SELECT COUNT(*) FROM AP WHERE CKBATCH = :B OR PDTODAY <> 0"), {{qs("B"), batch}}).toInt(), 0);
+}
+
+TEST_F(ChequeRun, ABatchBeingPreparedElsewhereIsRefusedAsInUse)
+{
+    addInvoice(qs("U00001"), qs("  9001"), 30);
+    const QString batch = qs("     782");
+    addChequeBatch(batch);
+    ui::ScopedScriptedPrompter answers;
+    ap::TfrmChkPrep mine(*dm, qs("  9001"), ap::TChqStart::Unchanged, false, batch);
+    const std::unique_ptr<TdmSys> other = TdmSys::Create(made.path());
+    try {
+        ap::TfrmChkPrep theirs(*other, qs("  9001"), ap::TChqStart::Unchanged, false, batch);
+        ADD_FAILURE() << "the batch was opened twice";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6156);
+        EXPECT_TRUE(e.message().contains(qs("782"))) << qPrintable(e.message());
+    }
+    EXPECT_THROW(ap::TfrmChkPrepSU(*other, batch), EZarnException);
 }
 
 class ChequePrintRun : public ChequeRun {
