@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QScopeGuard>
+#include <QDateTime>
 
 namespace zarn::ap {
 

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <mutex>
+#include <algorithm>
+#include <QScopeGuard>
 
 namespace zarn::ap {
 

@@ -24,6 +24,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <optional>
+#include <tuple>
 
 using namespace zarn;
 

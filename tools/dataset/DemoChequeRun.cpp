@@ -5,6 +5,8 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/statements/APInsertSQL.h"
 
+#include <tuple>
+
 namespace zarn::tools {
 
 namespace {
