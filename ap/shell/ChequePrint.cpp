@@ -473,7 +473,9 @@ void TfrmChkPrn::runLayout(const QString &name)
 {
     ensureChequeLayouts();
     layout::TLayoutRun run(&sys_);
-    run.SetDestination(layout::TLayoutDestination::Printer);
+    // The output dialog opens on the printer.
+    run.SetDestination(layout::TLayoutDestination::Dialog);
+    run.SetDefaultMode(TPrintMode::pmPrinter);
     if (bank_ && bank_->isActive() && !bank_->isEmpty())
         run.SetConnection(kChqBank, *bank_,
                           {{crs("BANKNAME"), crs("BankName")},

@@ -180,7 +180,8 @@ TEST_F(APProgramOnShop, ANewUserPreparesPrintsJournalsAndPostsAChequeRun)
                               QStringLiteral("focus edID"), QStringLiteral("type 2004"), QStringLiteral("do bbnOK"),
                               QStringLiteral("do bbnOK"), QStringLiteral("do bbnCancel"),
                               QStringLiteral("do mnuChkChkPrt"), QStringLiteral("pick ") + next, QStringLiteral("pick 01"),
-                              QStringLiteral("do bbnOK"), QStringLiteral("yes"), QStringLiteral("quit")});
+                              QStringLiteral("do bbnOK"), QStringLiteral("yes"), QStringLiteral("do bbnPrint"),
+                              QStringLiteral("do Exit1")});
     EXPECT_EQ(prepared.exitCode, 0) << qPrintable(said(prepared));
     const QString printed = test::pdfText(pdf);
     EXPECT_TRUE(printed.contains(QStringLiteral("Aotea Blinds & Awnings Ltd"))) << qPrintable(printed);

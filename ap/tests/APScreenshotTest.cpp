@@ -144,7 +144,8 @@ TEST_F(APScreenshot, ChequeRunWindowsAndARemittancePage)
 
     test::ScopedPdfPrinter printer;
     {
-        ui::ScopedScriptedPrompter run({QStringLiteral("pick 01"), QStringLiteral("do bbnOK"), QStringLiteral("yes")});
+        ui::ScopedScriptedPrompter run({QStringLiteral("pick 01"), QStringLiteral("do bbnOK"), QStringLiteral("yes"),
+                                         QStringLiteral("do bbnPrint")});
         ASSERT_TRUE(ap::ReprintChequeBatch(false, batch));
     }
     auto *reprint = new ap::TfrmChkReprn(*dm, batch, false);

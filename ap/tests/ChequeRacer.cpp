@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <utility>
 
@@ -24,8 +25,8 @@ using zarn::test::say;
 
 namespace {
 
-// The number dialog is confirmed after the hold; 9007 is answered Yes; every
-// other message OK, its text kept.
+// The number dialog is confirmed after the hold, the output dialog prints;
+// 9007 is answered Yes; every other message OK, its text kept.
 class RunPrompter : public ui::ScriptedPrompter {
 public:
     explicit RunPrompter(int holdMs) : holdMs_(holdMs) {}
@@ -48,6 +49,12 @@ protected:
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             numbers->OKClick();
             return numbers->result();
+        }
+        // The output dialog prints.
+        if (auto *print = dialog.findChild<QPushButton *>(QStringLiteral("bbnPrint"))) {
+            dialog.show();
+            print->click();
+            return dialog.result();
         }
         return QDialog::Rejected;
     }

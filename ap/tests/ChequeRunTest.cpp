@@ -408,7 +408,7 @@ TEST_F(ChequePrintRun, ChequesAreNumberedByPayeeNameAndTheRemittancePdfShowsPaye
 {
     const QString batch = prepared();
     test::ScopedPdfPrinter printer;
-    ui::ScopedScriptedPrompter answers({qs("do bbnOK"), qs("yes")});
+    ui::ScopedScriptedPrompter answers({qs("do bbnOK"), qs("yes"), qs("do bbnPrint")});
     ap::TfrmChkPrn run(*dm, batch, false);
     ASSERT_TRUE(run.Run(qs("01")));
     EXPECT_EQ(numbersByPayee(batch), (QStringList{qs("9002=1001"), qs("9003=1002"), qs("9001=1003")}));
@@ -429,7 +429,7 @@ TEST_F(ChequePrintRun, SameNumberPrefixesEveryChequeAndKeepsTheAccountsNumber)
     const QString batch = prepared();
     con().execute(qs("UPDATE BANKLIST SET BANKENCD = 'T0001 A777'"));
     test::ScopedPdfPrinter printer;
-    ui::ScopedScriptedPrompter answers({qs("do ckSame"), qs("do bbnOK"), qs("yes")});
+    ui::ScopedScriptedPrompter answers({qs("do ckSame"), qs("do bbnOK"), qs("yes"), qs("do bbnPrint")});
     ap::TfrmChkPrn run(*dm, batch, false);
     ASSERT_TRUE(run.Run(qs("01")));
     EXPECT_EQ(numbersByPayee(batch), (QStringList{qs("9001=1001"), qs("9002=1001"), qs("9003=1001")}));
@@ -500,7 +500,7 @@ TEST_F(ChequePrintRun, RemittancesReprintFromHistoryWithTheirOwnNumbersAndWhatEa
                   {{qs("D"), QDate(2026, 3, 4)}});
     con().execute(qs("INSERT INTO ChecksHistInvs (Batch, InvSeq, PDToday) VALUES ('    4401', 'Y00001', 50)"));
     test::ScopedPdfPrinter printer;
-    ui::ScopedScriptedPrompter answers;
+    ui::ScopedScriptedPrompter answers({qs("do bbnPrint")});
     ap::TfrmChkPrn run(*dm, qs("    4401"), false, nullptr, true);
     ASSERT_TRUE(run.Run());
     EXPECT_TRUE(answers->records().isEmpty()) << "no question before a history reprint";
@@ -518,7 +518,7 @@ TEST_F(ChequePrintRun, AnInvoiceThatVanishedAddsNoDetailRow)
     const QString batch = prepared();
     con().execute(qs("DELETE FROM AP WHERE REFERENCE = 'R00003'"));
     test::ScopedPdfPrinter printer;
-    ui::ScopedScriptedPrompter answers({qs("do bbnOK"), qs("yes")});
+    ui::ScopedScriptedPrompter answers({qs("do bbnOK"), qs("yes"), qs("do bbnPrint")});
     ap::TfrmChkPrn run(*dm, batch, false);
     ASSERT_TRUE(run.Run(qs("01")));
     EXPECT_EQ(run.Headers().size(), 3u);
@@ -532,7 +532,7 @@ TEST_F(ChequePrintRun, VoidAndReprintMarksCountAndReprintRenumbersOnlyTheMarked)
     const QString batch = prepared();
     {
         test::ScopedPdfPrinter printer;
-        ui::ScopedScriptedPrompter answers({qs("pick 01"), qs("do bbnOK"), qs("yes")});
+        ui::ScopedScriptedPrompter answers({qs("pick 01"), qs("do bbnOK"), qs("yes"), qs("do bbnPrint")});
         ASSERT_TRUE(ap::ReprintChequeBatch(false, batch));
     }
     addCheque(batch, qs("  5000"), true);
@@ -560,7 +560,7 @@ TEST_F(ChequePrintRun, VoidAndReprintMarksCountAndReprintRenumbersOnlyTheMarked)
     r->Toggle();
     EXPECT_TRUE(r->bbnOK->isEnabled());
     test::ScopedPdfPrinter printer;
-    ui::ScopedScriptedPrompter answers({qs("pick 01"), qs("do bbnOK"), qs("yes")});
+    ui::ScopedScriptedPrompter answers({qs("pick 01"), qs("do bbnOK"), qs("yes"), qs("do bbnPrint")});
     r->OKClick();
     EXPECT_EQ(numbersByPayee(batch), (QStringList{qs("9002=1001"), qs("9001=1003"), qs("9003=1004"), qs("2001=5000")}));
     EXPECT_EQ(value(qs("SELECT COUNT(*) FROM CHECKS WHERE REPRINT IS TRUE")).toInt(), 0);
