@@ -358,6 +358,36 @@ TEST_F(ChequeRun, TheSetUpRefusesPayeesWithoutInvoicesKeepsAPrintedBatchsPeriodA
     EXPECT_EQ(value(qs("SELECT COUNT(*) FROM AP WHERE CKBATCH = :B OR PDTODAY <> 0"), {{qs("B"), batch}}).toInt(), 0);
 }
 
+TEST_F(ChequeRun, HoldTakesTheInvoiceOutOfTheRunAndReleaseGivesItBack)
+{
+    addInvoice(qs("K00001"), qs("  9003"), 45);
+    const QString batch = qs("     783");
+    addChequeBatch(batch);
+    addUser(qs("CLERK"), {});
+    SetCurrentModuleUser({qs("CLERK"), qs("CLERK Shown"), qs("E1"), QLatin1Char('5')});
+    ui::ScopedScriptedPrompter answers({qs("text Awaiting credit"), qs("ok")});
+    ap::TfrmChkPrep form(*dm, qs("  9003"), ap::TChqStart::BalanceDue, false, batch);
+    ASSERT_TRUE(form.Locate(qs("K00001")));
+    EXPECT_EQ(form.Selected(), 1);
+    form.HoldClick();
+    EXPECT_EQ(value(qs("SELECT HELDBY FROM APHOLD WHERE REFERENCE = 'K00001'")).toString(), qs("CLERK Shown"));
+    EXPECT_EQ(value(qs("SELECT VENDOR FROM APHOLD WHERE REFERENCE = 'K00001'")).toString(), qs("  9003"));
+    EXPECT_TRUE(value(qs("SELECT PDTODAY FROM AP WHERE REFERENCE = 'K00001'")).isNull());
+    EXPECT_TRUE(form.OnHold(qs("K00001")));
+    EXPECT_EQ(form.Selected(), 0);
+    EXPECT_EQ(form.bbnHold->text(), LoadZarnResString(2053)) << "the buttons wait for the next row";
+    EXPECT_FALSE(form.bbnHold->isEnabled());
+    answers->addAnswers({qs("ok"), qs("yes")});
+    form.Invoices().first();
+    emit form.Invoices().scrolled();
+    EXPECT_EQ(form.bbnHold->text(), LoadZarnResString(2054));
+    form.HoldClick();
+    EXPECT_EQ(value(qs("SELECT COUNT(*) FROM APHOLD WHERE REFERENCE = 'K00001'")).toInt(), 0);
+    EXPECT_EQ(value(qs("SELECT COUNT(*) FROM APHOLDHIST WHERE REFERENCE = 'K00001'")).toInt(), 1);
+    EXPECT_FALSE(form.OnHold(qs("K00001")));
+    SetCurrentModuleUser({});
+}
+
 TEST_F(ChequeRun, ABatchBeingPreparedElsewhereIsRefusedAsInUse)
 {
     addInvoice(qs("U00001"), qs("  9001"), 30);
