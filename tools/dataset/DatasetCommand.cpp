@@ -325,8 +325,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoIPPosting(*sys, today);
         AddDemoStockTake(*sys, today);
         AddDemoStockReserve(*sys, today);
-        AddDemoAPHistory(*sys, today);
         AddDemoChequeRun(*sys, today);
+        AddDemoAPHistory(*sys, today);
         orders::AddDemoPurchaseOrders(*sys, today);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword, today);
