@@ -1768,7 +1768,7 @@ constexpr Text kTexts[] = {
     {9003, "Building cheques, please wait..."},
     {9004, "Selecting all invoices, please wait..."},
     {9005, "Clearing all invoices, please wait..."},
-    {9006, "The discount date has passed. Take the discount anyway?"},
+    {9006, "The discount date has passed. Remove the discount from this invoice?"},
     {9007, "Print remittances now?"},
     {9008, "Cheque Batch"},
     {9027, "Checking invoice %s %s %s"},
