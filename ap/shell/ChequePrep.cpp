@@ -998,7 +998,11 @@ void TfrmChkPrep::SelectAll()
     for (const QString &ref : expired)
         if (Locate(ref))
             ExpireDiscount();
-    payListed(true);
+    {
+        PleaseWait(LoadZarnResString(9004));
+        const auto waited = qScopeGuard([] { PleaseWaitEnd(); });
+        payListed(true);
+    }
     changed_ = true;
     bbnCancel->setEnabled(false);
     q.refresh();
@@ -1009,7 +1013,11 @@ void TfrmChkPrep::SelectAll()
 
 void TfrmChkPrep::SelectNone()
 {
-    payListed(false);
+    {
+        PleaseWait(LoadZarnResString(9005));
+        const auto waited = qScopeGuard([] { PleaseWaitEnd(); });
+        payListed(false);
+    }
     changed_ = true;
     bbnCancel->setEnabled(false);
     qryAP_->refresh();
@@ -1129,6 +1137,8 @@ bool TfrmChkPrep::close(bool ok)
         return false;
     }
     if (ok && !ui::runGuarded([&] {
+            PleaseWait(LoadZarnResString(9003));
+            const auto waited = qScopeGuard([] { PleaseWaitEnd(); });
             sys_.Sys().refresh();
             BuildChequeRows(*sys_.MainCon(), batch_, sys_.Sys()[prs("LASERCKS")].asBoolean(), header_.get());
         }))
