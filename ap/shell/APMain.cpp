@@ -3,6 +3,9 @@
 #include "zarn/ap/Batch.h"
 #include "zarn/ap/APJournals.h"
 #include "zarn/ap/APPurge.h"
+#include "zarn/ap/ChequePrep.h"
+#include "zarn/ap/ChequePrint.h"
+#include "zarn/ap/ChequeReprint.h"
 #include "zarn/ap/ChkChk.h"
 #include "zarn/ap/ChkReg.h"
 #include "zarn/ap/InvBatch2.h"
@@ -62,6 +65,19 @@ void InstallAPRoutines()
     RegisterShellRoutine(QStringLiteral("PrintChequeRegister"), std::function<void()>([] { PrintChequeRegister(); }));
     RegisterShellRoutine(QStringLiteral("OpenInvoiceBatch"), std::function<void()>(&OpenInvoiceBatch));
     RegisterShellRoutine(QStringLiteral("ShowHeldHistory"), std::function<void()>(&ShowHeldHistory));
+    // The cheque commands follow what the preparation and the print run leave.
+    const auto thenRefresh = [](void (*work)()) {
+        return std::function<void()>([work] {
+            work();
+            if (TfrmAPMain *main = TfrmAPMain::Instance())
+                main->RefreshBatchState();
+        });
+    };
+    RegisterShellRoutine(QStringLiteral("ChequePreparation"), thenRefresh(&ChequePreparation));
+    RegisterShellRoutine(QStringLiteral("PrintChequeBatch"), thenRefresh([] { PrintChequeBatch(false, nullptr); }));
+    RegisterShellRoutine(QStringLiteral("ReprintCheques"), std::function<void()>(&ReprintCheques));
+    RegisterShellRoutine(QStringLiteral("VoidCheques"), std::function<void()>(&VoidCheques));
+    RegisterShellRoutine(QStringLiteral("ReprintRemittancesFromHistory"), std::function<void()>(&ReprintRemittancesFromHistory));
     InstallAPInvoiceDialogs();
 }
 

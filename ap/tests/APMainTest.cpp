@@ -101,16 +101,17 @@ TEST_F(APMain, EveryCommandOfAnotherUnitIsOffUntilItsRoutineIsRegisteredAndRepor
         for (const QString &r : routines)
             if (ShellRoutineRegistered(r))
                 built << r;
-        EXPECT_EQ(built, (QStringList{"OpenInvoiceBatch", "PrintAPBatchJournal", "PrintCashRequirements", "PrintChequeJournalPrepared",
-                                      "PrintChequeJournalManual", "OpenDrCrMemos", "PrintAPMemoJournal", "PrintChequeRegister",
-                                      "ShowHeldHistory", "OpenAPPurge"}));
+        EXPECT_EQ(built, (QStringList{"OpenInvoiceBatch", "PrintAPBatchJournal", "ChequePreparation", "PrintCashRequirements",
+                                      "PrintChequeBatch", "ReprintCheques", "VoidCheques", "PrintChequeJournalPrepared",
+                                      "PrintChequeJournalManual", "ReprintRemittancesFromHistory", "OpenDrCrMemos",
+                                      "PrintAPMemoJournal", "PrintChequeRegister", "ShowHeldHistory", "OpenAPPurge"}));
         for (const MenuItemDef &item : w->menuMap().items)
             if (item.kind == MenuKind::Command && *item.target) {
                 EXPECT_EQ(w->action(QLatin1String(item.name))->isEnabled(), built.contains(QLatin1String(item.target)))
                     << item.name;
             }
         EXPECT_TRUE(on(*w, "sbBatch")) << "the invoice batch window is built";
-        EXPECT_FALSE(on(*w, "sbCheck"));
+        EXPECT_TRUE(on(*w, "sbCheck")) << "cheque preparation is built";
     }
     const ScopedRoutines registered(routines);
     const auto w = start(QStringLiteral("CLERK"));

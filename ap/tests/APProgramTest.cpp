@@ -5,6 +5,7 @@
 #include "zarn/test/ModuleProgramTest.h"
 #include "zarn/db/Table.h"
 #include "zarn/common/Messages.h"
+#include "zarn/test/Artifacts.h"
 
 #include <QFile>
 #include <QProcess>
@@ -166,6 +167,44 @@ TEST_F(APProgramOnShop, ABatchOpenElsewhereIsRefusedAsLocked)
     ASSERT_EQ(r.log.size(), 1) << qPrintable(said(r));
     EXPECT_TRUE(r.log.first().startsWith(QStringLiteral("error\t"))) << qPrintable(r.log.first());
     EXPECT_TRUE(r.log.first().contains(QStringLiteral("Record locked"))) << qPrintable(r.log.first());
+}
+
+
+TEST_F(APProgramOnShop, ANewUserPreparesPrintsJournalsAndPostsAChequeRun)
+{
+    const QString pdf = made.tempDir() + QStringLiteral("/cheques.pdf");
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const QString next = value(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toString().trimmed();
+    const Run prepared = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                             {QStringLiteral("do mnuChkPrep"), QStringLiteral("do bbnNew"), QStringLiteral("do rbBalanceDue"),
+                              QStringLiteral("focus edID"), QStringLiteral("type 2004"), QStringLiteral("do bbnOK"),
+                              QStringLiteral("do bbnOK"), QStringLiteral("do bbnCancel"),
+                              QStringLiteral("do mnuChkChkPrt"), QStringLiteral("pick ") + next, QStringLiteral("pick 01"),
+                              QStringLiteral("do bbnOK"), QStringLiteral("yes"), QStringLiteral("do bbnPrint"),
+                              QStringLiteral("do Exit1")});
+    EXPECT_EQ(prepared.exitCode, 0) << qPrintable(said(prepared));
+    const QString printed = test::pdfText(pdf);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Aotea Blinds & Awnings Ltd"))) << qPrintable(printed);
+    EXPECT_TRUE(printed.contains(QStringLiteral("$632.50"))) << qPrintable(printed);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Six Hundred Thirty-Two Dollars and 50 Cents Only"))) << qPrintable(printed);
+    EXPECT_TRUE(printed.contains(QStringLiteral("AB-134"))) << qPrintable(printed);
+    EXPECT_EQ(value(QStringLiteral("SELECT CHECKNO FROM BANKLIST WHERE BANKNO = '01'")).toInt(), 1002);
+
+    const Run posted = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                           {QStringLiteral("do mniChequeJournalPrep"), QStringLiteral("pick ") + next,
+                            QStringLiteral("do bbnPrint"), QStringLiteral("do mniChequePostPrep"),
+                            QStringLiteral("pick ") + next,
+                            QStringLiteral("pick ") + value(QStringLiteral("SELECT CSHACCT FROM BANKLIST WHERE BANKNO = '01'")).toString(),
+                            QStringLiteral("yes"), QStringLiteral("no"),
+                            QStringLiteral("ok"),
+                            QStringLiteral("do Exit1")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(posted.exitCode, 0) << qPrintable(said(posted));
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("Cheque Journal (Prepared Cheques)"))) << qPrintable(said(posted));
+    EXPECT_TRUE(posted.log.contains(QStringLiteral("info\t5092\t") + LoadZarnResString(5092, {249})))
+        << qPrintable(said(posted));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ChecksHist WHERE \"CHECK\" = '  1001'")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BAL FROM AP WHERE REFERENCE = 'DCQ001' AND \"TYPE\" = 'IN'")).toDouble(), 0.0);
 }
 
 } // namespace

@@ -4,13 +4,22 @@
 
 #include "APFixture.h"
 
+#include "zarn/ap/ChequePrep.h"
+#include "zarn/ap/ChequePrint.h"
+#include "zarn/ap/ChequeReprint.h"
 #include "zarn/ap/MemBatch.h"
 #include "zarn/ap/MemoEdit.h"
+#include "zarn/test/Artifacts.h"
+#include "zarn/test/PdfPrinter.h"
 #include "zarn/test/Pictures.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
 #include <QTableWidget>
 
 #include <QDir>
@@ -37,7 +46,8 @@ protected:
 
 TEST_F(APScreenshot, MainWindowWithTheChequesMenuOpen)
 {
-    const aptest::ScopedRoutines registered({QStringLiteral("OpenDrCrMemos"), QStringLiteral("PrintAPMemoJournal")});
+    const aptest::ScopedRoutines registered({QStringLiteral("OpenDrCrMemos"), QStringLiteral("PrintAPMemoJournal"),
+                                             QStringLiteral("ChequePreparation")});
     con().execute(QStringLiteral("UPDATE Sys SET APMEMOPRN = :P"), {{QStringLiteral("P"), true}});
     SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
     con().setUserName(QStringLiteral("ADMIN"));
@@ -59,7 +69,7 @@ TEST_F(APScreenshot, MainWindowWithTheChequesMenuOpen)
     const QStringList offered = test::enabledItems(*cheques);
     for (const char *item : {"Enter Credit/Debit Memos", "Print CR/DR Journals", "Post Credit/Debit Memos"})
         EXPECT_TRUE(offered.contains(QLatin1String(item))) << item << ": " << offered.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(offered.contains(QStringLiteral("Cheque Preparation")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Cheque Preparation"))) << "cheque preparation is built";
     EXPECT_TRUE(shot.save(screenFile("ap-main.png")));
     cheques->hide();
 }
@@ -91,6 +101,68 @@ TEST_F(APScreenshot, MemoWindowWithAMemoAndTheMemoDialog)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     EXPECT_EQ(d.lblNewBal->text(), QStringLiteral("60.00"));
     EXPECT_TRUE(d.grab().save(screenFile("ap-memo-edit.png")));
+}
+
+} // namespace
+
+namespace {
+
+// The cheque run's windows on the demo shop: the set-up, the preparation of
+// Aotea Blinds' invoices at their balances, the number dialog, the reprint
+// window of the printed batch and the first remittance page.
+TEST_F(APScreenshot, ChequeRunWindowsAndARemittancePage)
+{
+    const QString aotea = con().scalar(QStringLiteral("SELECT ID FROM VEND WHERE COMPANY = 'Aotea Blinds & Awnings Ltd'")).toString();
+    ui::ScopedScriptedPrompter answers(QStringList(10, QStringLiteral("ok")));
+    QString batch;
+    {
+        ap::TfrmChkPrepSU su(*dm, QStringLiteral("NEW"));
+        batch = su.Batch();
+        ASSERT_TRUE(su.SetID(aotea.trimmed()));
+        su.rbBalanceDue->setChecked(true);
+        su.show();
+        EXPECT_TRUE(su.grab().save(screenFile("ap-cheque-setup.png")));
+        EXPECT_EQ(su.edID->text(), aotea.trimmed());
+        ASSERT_TRUE(su.OKClick());
+    }
+    {
+        ap::TfrmChkPrep form(*dm, aotea, ap::TChqStart::BalanceDue, false, batch);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(form.lblSelected->text(), QStringLiteral("2"));
+        EXPECT_EQ(form.dbgInvoices->model()->rowCount(), 2);
+        EXPECT_TRUE(form.dbgInvoices->model()->index(0, 2).data().toString().startsWith(QStringLiteral("Aotea Blinds")));
+        EXPECT_TRUE(form.grab().save(screenFile("ap-cheque-preparation.png")));
+        ASSERT_TRUE(form.OKClick());
+    }
+    ap::TfrmCkNumDateDc numbers(1001, QDate::currentDate(), 1);
+    numbers.ckSame->setChecked(true);
+    numbers.show();
+    EXPECT_TRUE(numbers.edPrefix->isVisible());
+    EXPECT_TRUE(numbers.grab().save(screenFile("ap-cheque-number.png")));
+    numbers.hide();
+
+    test::ScopedPdfPrinter printer;
+    {
+        ui::ScopedScriptedPrompter run({QStringLiteral("pick 01"), QStringLiteral("do bbnOK"), QStringLiteral("yes"),
+                                         QStringLiteral("do bbnPrint")});
+        ASSERT_TRUE(ap::ReprintChequeBatch(false, batch));
+    }
+    auto *reprint = new ap::TfrmChkReprn(*dm, batch, false);
+    reprint->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reprint));
+    reprint->Toggle();
+    EXPECT_TRUE(reprint->lblStatus->text().startsWith(QStringLiteral("1 cheque(s) selected")));
+    EXPECT_TRUE(reprint->grab().save(screenFile("ap-cheque-reprint.png")));
+    reprint->reject();
+
+    QProcess page;
+    page.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                            printer.path, screenFile("ap-cheque-remittance")});
+    ASSERT_TRUE(page.waitForFinished(60000));
+    EXPECT_TRUE(QFile::exists(screenFile("ap-cheque-remittance-1.png")));
+    EXPECT_TRUE(test::pdfText(printer.path).contains(QStringLiteral("Remittance Advice")));
 }
 
 } // namespace

@@ -40,7 +40,13 @@ static void declareGLTables(SchemaRegistry &r)
 
     // The shop's bank (cheque) accounts, each with the cash account it posts to.
     r.add({"BankList",
-           {{"BankNo", String, 2}, {"CshAcct", String, 40}, {"BankName", String, 30}},
+           {{"BankNo", String, 2}, {"CshAcct", String, 40}, {"BankName", String, 30},
+            // What a cheque of the account prints: the branch, its address,
+            // the routing code and the encoding line ("CCCCCC" where the
+            // cheque number goes); the next cheque number; laser forms; and
+            // the mark of a print run using the account.
+            {"BANKBRANCH", String, 30}, {"BANKADDR", String, 30}, {"BANKCODE", String, 25},
+            {"BANKENCD", String, 56}, {"CHECKNO", Double}, {"LASERCKS", Boolean}, {"INUSE", Boolean}},
            {{"PK_BANKNO", {"BankNo"}, true}}});
 
     // The lines of a saved (recurring) batch; its header is the RBTCHHD row

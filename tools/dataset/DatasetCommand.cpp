@@ -26,6 +26,7 @@
 #include "DemoOEPosting.h"
 #include "DemoARAging.h"
 #include "DemoAPHistory.h"
+#include "DemoChequeRun.h"
 #include "DemoGSTHistory.h"
 #include "DemoBanking.h"
 #include "DemoReportLib.h"
@@ -331,6 +332,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoIPPosting(*sys, today);
         AddDemoStockTake(*sys, today);
         AddDemoStockReserve(*sys, today);
+        AddDemoChequeRun(*sys, today);
         AddDemoAPHistory(*sys, today);
         // An item made through the item file's save, under a description template.
         AddDemoItemFile(*sys);

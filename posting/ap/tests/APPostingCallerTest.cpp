@@ -199,8 +199,8 @@ TEST_F(APPostingCaller, SelectChequeAccountFindsLiterally)
     auto form = picklists::TDocPickBase::Create<TfrmPickBankAcct>(con);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Select Cheque Account"));
     EXPECT_EQ(form->gbList->title(), QStringLiteral("Available Cheque Accounts"));
-    // With the demo's own bank of a customer's cash account.
-    EXPECT_EQ(form->qryList_->recordCount(), 3);
+    // With the demo's own banks: the cheque account and a customer's cash account.
+    EXPECT_EQ(form->qryList_->recordCount(), 4);
     const QString dir = qEnvironmentVariable("ZARN_PNG_DIR");
     if (!dir.isEmpty()) {
         form->show();
@@ -210,7 +210,7 @@ TEST_F(APPostingCaller, SelectChequeAccountFindsLiterally)
         const char *find;
         int rows;
     };
-    for (const Case &c : {Case{"%", 1}, Case{"_", 0}, Case{"trust", 1}, Case{"", 3}}) {
+    for (const Case &c : {Case{"%", 1}, Case{"_", 0}, Case{"trust", 1}, Case{"", 4}}) {
         SCOPED_TRACE(c.find);
         form->edFind->setText(QLatin1String(c.find));
         form->CallSetSQL();
