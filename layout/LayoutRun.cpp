@@ -6,6 +6,9 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace zarn::layout {
 
 namespace {
@@ -16,6 +19,34 @@ bool printedBy(TPrintMode mode)
 {
     return mode == TPrintMode::pmPrinter || mode == TPrintMode::pmPDF;
 }
+
+// A window whose close ends the program.
+bool endingWindowShown()
+{
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->parentWidget() && w->testAttribute(Qt::WA_QuitOnClose))
+            return true;
+    return false;
+}
+
+// The unseen output takes events while it works (its boxes paint and take
+// Cancel), so the program's last window may be closed meanwhile; the status
+// box the output shows after that withdraws the program's end. The end is
+// given back once the output is over, however it ended.
+class EndKeptAcrossOutput {
+public:
+    EndKeptAcrossOutput() : shown_(endingWindowShown()) {}
+    ~EndKeptAcrossOutput()
+    {
+        if (shown_ && !endingWindowShown() && QGuiApplication::quitOnLastWindowClosed())
+            QCoreApplication::quit();
+    }
+    EndKeptAcrossOutput(const EndKeptAcrossOutput &) = delete;
+    EndKeptAcrossOutput &operator=(const EndKeptAcrossOutput &) = delete;
+
+private:
+    const bool shown_;
+};
 
 } // namespace
 
@@ -92,6 +123,7 @@ bool TLayoutRun::send(TLayoutDocument &document)
     case TLayoutDestination::Printer:
     case TLayoutDestination::Preview: {
         // The output dialog drives the printing, unseen.
+        const EndKeptAcrossOutput keptEnd;
         TfrmPrint output(document, TPrintMode::pmPrinter, ui::dialogOwner());
         output.Initialise();
         if (destination_ == TLayoutDestination::Preview) {

@@ -105,32 +105,37 @@ TEST_F(OEPurchaseOrderProgram, ProcessPOOrdersTheDemoOrdersTickedLinesFromBothVe
     EXPECT_TRUE(summary) << qPrintable(r.log.join(QLatin1Char('\n')));
 }
 
-TEST_F(CMWorkOrderProgram, TheStdPricesWorkOrderOfTheDemoInvoiceGoesToTheDeclaredPrinter)
+// Ended both ways a run ends: the script's quit, and File > E&xit as a user
+// ends it after printing through the unseen output dialog.
+TEST_F(CMWorkOrderProgram, TheStdPricesWorkOrderOfTheDemoInvoiceGoesToTheDeclaredPrinterAndTheProgramEndsByQuitOrExit)
 {
     const QString number = orders::DemoContractorsInvoice(*con);
     ASSERT_FALSE(number.isEmpty());
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("printer.pdf"));
-    qputenv("ZARN_PDF_PRINTER", pdf.toLocal8Bit());
-    const QStringList script{
-        QStringLiteral("do mnuRptLayersStd"),
-        QStringLiteral("focus edInvoice"),
-        QStringLiteral("type ") + number.trimmed(),
-        QStringLiteral("key Return"),
-        QStringLiteral("focus dbgVendors"),
-        QStringLiteral("key Space"),   // the first contractor
-        QStringLiteral("do bbnOK"),
-        QStringLiteral("do bbnPrint"), // "Output Options": to the printer
-        QStringLiteral("quit"),
-    };
-    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
-    qunsetenv("ZARN_PDF_PRINTER");
-    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
-    const QString text = pdfText(pdf);
-    for (const QString &s : {QStringLiteral("WORK ORDER"), QStringLiteral("Dave Kereama Flooring Installs"),
-                             QStringLiteral("Carpet laying per m2"), number.trimmed()})
-        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Rangi Floor Fitting")));
+    for (const QString &ending : {QStringLiteral("quit"), QStringLiteral("do Exit1")}) {
+        SCOPED_TRACE(ending.toStdString());
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("printer.pdf"));
+        qputenv("ZARN_PDF_PRINTER", pdf.toLocal8Bit());
+        const QStringList script{
+            QStringLiteral("do mnuRptLayersStd"),
+            QStringLiteral("focus edInvoice"),
+            QStringLiteral("type ") + number.trimmed(),
+            QStringLiteral("key Return"),
+            QStringLiteral("focus dbgVendors"),
+            QStringLiteral("key Space"),   // the first contractor
+            QStringLiteral("do bbnOK"),
+            QStringLiteral("do bbnPrint"), // "Output Options": to the printer
+            ending,
+        };
+        const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+        qunsetenv("ZARN_PDF_PRINTER");
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+        const QString text = pdfText(pdf);
+        for (const QString &s : {QStringLiteral("WORK ORDER"), QStringLiteral("Dave Kereama Flooring Installs"),
+                                 QStringLiteral("Carpet laying per m2"), number.trimmed()})
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Rangi Floor Fitting")));
+    }
 }
 
 } // namespace
