@@ -1,10 +1,8 @@
 // The sales reports as a new user meets them: Order Entry started on the
 // demo shop, the reports opened from its menus and printed to the PDF
 // printer the environment declares.
-#include "zarn/test/Artifacts.h"
-#include "zarn/test/ModuleProgramTest.h"
+#include "ProgramPrint.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -13,32 +11,8 @@ namespace {
 
 class SalesPrograms : public ::testing::Test {
 protected:
-    struct Printed {
-        int exitCode = -1;
-        QString text, log;
-    };
-    static Printed print(const QStringList &script)
-    {
-        struct Program : test::ModuleProgramTest {
-            Program() : ModuleProgramTest(QStringLiteral("kvooe"), test::ShopDataset::Kind::Shop) {}
-            void TestBody() override {}
-            Run runAsAdmin(const QStringList &script)
-            {
-                return run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
-            }
-        } shop;
-        QTemporaryDir out;
-        const QString pdf = out.filePath(QStringLiteral("printer.pdf"));
-        qputenv("ZARN_PDF_PRINTER", pdf.toLocal8Bit());
-        const auto r = shop.runAsAdmin(script);
-        qunsetenv("ZARN_PDF_PRINTER");
-        Printed p;
-        p.exitCode = r.exitCode;
-        p.log = r.log.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.errors;
-        if (QFile::exists(pdf))
-            p.text = test::pdfText(pdf);
-        return p;
-    }
+    using Printed = test::Printed;
+    static Printed print(const QStringList &script) { return test::printFromProgram(QStringLiteral("kvooe"), script); }
 };
 
 TEST_F(SalesPrograms, SalesAnalysisAndCommissionDetailPrintTheDemosRowsFromTheirMenus)
