@@ -282,6 +282,7 @@ void TfrmAnalyseProducts::GetReportDefaults(TDefaultList &defaults)
     AddPickDefault(defaults, QStringLiteral("rptProducts"), 125, 365,
                    QStringLiteral("SELECT I.SORTKEY FROM ITEM I WHERE I.DiscontD = FALSE"), QStringLiteral("SortKey"),
                    QStringLiteral("SortKey"), {{QStringLiteral("I.SortKey"), 3162}}, 0);
+    AddEntityDefault(defaults);
 }
 
 std::unique_ptr<TKvoReport_Package> TfrmAnalyseProducts::GetReportClass()

@@ -218,6 +218,7 @@ void TfrmAnalyseSales::GetReportDefaults(TDefaultList &defaults)
     using enum TOEStandard;
     AddOEStandard(defaults, {osDate, osDateType, osDocType, osPosted, osOptions});
     AddItemClassDefault(defaults);
+    AddEntityDefault(defaults);
 }
 
 std::unique_ptr<TKvoReport_Package> TfrmAnalyseSales::GetReportClass()

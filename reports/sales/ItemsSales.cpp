@@ -287,6 +287,7 @@ void TfrmItemsSales::GetReportDefaults(TDefaultList &defaults)
     auto &items = defaults.Add<TDefaultItemRadioGroup>(QStringLiteral("rptItemOrder"), QStringLiteral("Order Items By"));
     items.SetLines({QStringLiteral("Item #"), QStringLiteral("Description")});
     items.ItemIndex = 1;
+    AddEntityDefault(defaults);
 }
 
 std::unique_ptr<TKvoReport_Package> TfrmItemsSales::GetReportClass()

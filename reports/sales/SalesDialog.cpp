@@ -86,6 +86,16 @@ void AddSalesPersonDefault(TDefaultList &defaults)
                    {{QStringLiteral("SalesMan"), 3018}, {QStringLiteral("Department"), 3019}}, 0);
 }
 
+void AddEntityDefault(TDefaultList &defaults)
+{
+    auto &e = defaults.Add<TDefaultItemAllCombo>(QStringLiteral("rptEntity"), LoadZarnResString(90));
+    e.OnlyMultiAcct = true;
+    e.AllCaption = LoadZarnResString(81);
+    e.AllChecked = true;
+    e.SetMode(TComboMode::cmTable);
+    e.TableInfo = {QStringLiteral("Entity"), QStringLiteral("Desc"), QStringLiteral("Entity"), QStringLiteral("PK_Entity")};
+}
+
 TSalesReportDialog::TSalesReportDialog(db::ConnectionPtr connection, QWidget *owner, const QString &userName)
     : TZarnReportUnit(std::move(connection), owner, userName)
 {

@@ -7,6 +7,7 @@
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/SalesReports.h"
+#include "zarn/reports/ZarnReports.h"
 #include "zarn/test/Artifacts.h"
 
 #include <QCheckBox>
@@ -172,6 +173,46 @@ TEST_F(SalesReports, EachDialogChecksItsDatesFollowsTheDocumentTypeAndNeedsEvery
             EXPECT_TRUE(f->KvoRptNVC1->GetFooterStr().endsWith(LoadZarnResString(text))) << f->KvoRptNVC1->GetFooterStr().toStdString();
         }
     }
+}
+
+TEST_F(SalesReports, EachUnitIsRegisteredUnderItsEntryWithTheSavedDefaultsOfItsControls)
+{
+    ClearReportRegistrations();
+    InstallReportUnits();
+    struct Case {
+        const char *entry, *dialog;
+        QStringList defaults; // besides the order-entry standard ones
+    };
+    const QStringList standard{QStringLiteral("rptDateRange"), QStringLiteral("rptDateType"), QStringLiteral("rptDocType"),
+                               QStringLiteral("rptPostedStatus"), QStringLiteral("rptOptions")};
+    const Case cases[] = {
+        {"Sales Analysis", "TfrmAnalyseSales", standard + QStringList{QStringLiteral("rptItemClass"), QStringLiteral("rptEntity")}},
+        {"Analyse Products Report", "TfrmAnalyseProducts",
+         standard + QStringList{QStringLiteral("rptItemClass"), QStringLiteral("rptVendors"), QStringLiteral("rptProducts"),
+                                QStringLiteral("rptEntity")}},
+        {"Item Sales Report", "TfrmItemsSales",
+         standard + QStringList{QStringLiteral("rptOrderBy"), QStringLiteral("rptItems"), QStringLiteral("rptSalesPerson"),
+                                QStringLiteral("rptItemOrder"), QStringLiteral("rptEntity")}},
+        {"Commission Detail Report", "TfrmCommRptDet", {QStringLiteral("rptDates"), QStringLiteral("rptSalesPerson")}},
+        {"Commission Summary Report", "TfrmCommRptSumm", {QStringLiteral("rptDates"), QStringLiteral("rptSalesPerson")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        const auto entry = FindReportEntry(QLatin1String(c.dialog));
+        ASSERT_TRUE(entry && entry->DataForm);
+        EXPECT_EQ(entry->Name, QLatin1String(c.entry));
+        EXPECT_EQ(entry->ReportCat, TZarnReportCat::rcOE);
+        TDefaultList defaults;
+        entry->DataForm->GetReportDefaults(defaults);
+        QStringList names;
+        for (int i = 0; i < defaults.Count(); ++i)
+            names << defaults.List(i).Name;
+        EXPECT_EQ(names, c.defaults);
+        if (names.contains(QStringLiteral("rptEntity"))) {
+            EXPECT_TRUE(defaults.List(int(names.indexOf(QStringLiteral("rptEntity")))).OnlyMultiAcct);
+        }
+    }
+    ClearReportRegistrations();
 }
 
 TEST_F(SalesReports, AnalysisSumsFamiliesByClassWithTheUsersCostsAndLeavesKitLinesOut)

@@ -28,6 +28,8 @@ void AddPickDefault(TDefaultList &defaults, const QString &name, int caption, in
                     const QString &key, const QString &desc, const QList<std::pair<QString, int>> &fields, int index);
 void AddItemClassDefault(TDefaultList &defaults);
 void AddSalesPersonDefault(TDefaultList &defaults);
+// The entity all-combo, only where several entities are kept.
+void AddEntityDefault(TDefaultList &defaults);
 
 // The dialog of a sales report: the order-entry choices, the entity combo,
 // the all-lists that must each allow something before OK, and the costs
