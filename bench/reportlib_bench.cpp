@@ -14,6 +14,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/OrderReports.h"
+#include "zarn/reports/SalesReports.h"
 
 #include <cstdio>
 #include <functional>
@@ -106,6 +107,11 @@ void addDocuments(db::Connection &con, int from, int to)
 void readPlainly(const db::ConnectionPtr &con, const QString &sql)
 {
     db::Query q(con, sql);
+    // A floor over a report's default dates: from the first of the month.
+    if (sql.contains(QLatin1String(":FROM"))) {
+        const QDate today = QDate::currentDate();
+        q.setParam(QStringLiteral("FROM"), QDate(today.year(), today.month(), 1));
+    }
     q.open();
     qint64 n = 0;
     for (; !q.eof(); q.next())
@@ -159,6 +165,10 @@ const Unit kUnits[] = {
                     "UNION ALL SELECT O.ID, O.NUMBER, O.SUBTOTAL, O.TYPE, O.SALESMAN, O.REQDDATE, C.COMPANY, C.ADDR1, "
                     "C.PHONE FROM OE O LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE IN ('I', 'O', 'C') AND "
                     "O.POSTED = FALSE")},
+    {"item sales", plain<TfrmItemsSales>,
+     QStringLiteral("SELECT D.TYPE, D.NUMBER, D.QTYSHIP, D.EXTEND, D.COST, O.ID, O.SALESMAN, O.[DATE], C.COMPANY FROM OEDET "
+                    "D INNER JOIN OE O ON O.NUMBER = D.NUMBER AND O.TYPE = D.TYPE LEFT OUTER JOIN CUST C ON C.ID = O.ID "
+                    "WHERE D.ITEM = 'B-LABOUR' AND O.TYPE IN ('I', 'C') AND O.[DATE] >= :FROM")},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // later areas add their lines here.
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/OrderReports.h"
+#include "zarn/reports/SalesReports.h"
 #include "zarn/reports/ZarnReports.h"
 
 namespace zarn::reports {
@@ -15,6 +16,11 @@ void InstallReportUnits()
     plain("Ready to Post Report", TZarnReportBase::ClassOf<TfrmReadyToPostRpt>(QStringLiteral("TfrmReadyToPostRpt")));
     plain("Measurers Report", TZarnReportBase::ClassOf<TfrmMeasureRpt>(QStringLiteral("TfrmMeasureRpt")));
     plain("Open Purchase Order Report", TZarnReportBase::ClassOf<TfrmOpenPORpt>(QStringLiteral("TfrmOpenPORpt")));
+    plain("Sales Analysis", TZarnReportBase::ClassOf<TfrmAnalyseSales>(QStringLiteral("TfrmAnalyseSales")));
+    plain("Analyse Products Report", TZarnReportBase::ClassOf<TfrmAnalyseProducts>(QStringLiteral("TfrmAnalyseProducts")));
+    plain("Item Sales Report", TZarnReportBase::ClassOf<TfrmItemsSales>(QStringLiteral("TfrmItemsSales")));
+    plain("Commission Detail Report", TZarnReportBase::ClassOf<TfrmCommRptDet>(QStringLiteral("TfrmCommRptDet")));
+    plain("Commission Summary Report", TZarnReportBase::ClassOf<TfrmCommRptSumm>(QStringLiteral("TfrmCommRptSumm")));
     // The debtors report runs through the framework's dialog run; its
     // unattended run is its own, which builds the data first.
     RegisterReport(QStringLiteral("Salesperson Debtors Report"),

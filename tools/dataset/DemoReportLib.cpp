@@ -50,6 +50,18 @@ void AddDemoReportLib(const db::ConnectionPtr &conPtr, const QDate &today)
                                "VALUES ('Q', :N, 1, 1, :I, 'Lounge carpet', :E)"),
                 {{QStringLiteral("N"), QLatin1String(kDemoIntegrityQuote)}, {QStringLiteral("I"), item},
                  {QStringLiteral("E"), reportMoney(412.50)}});
+    // A commission paid three days ago, beside the unpaid ones, on the
+    // latest posted invoice: the commission reports list it by its payment.
+    const QString paidOn = con.scalar(QStringLiteral("SELECT MAX(NUMBER) FROM OE WHERE TYPE = 'I' AND POSTED = TRUE")).toString();
+    if (!paidOn.isEmpty())
+        con.execute(QStringLiteral("INSERT INTO Commissn (SalesMan, ID, NUMBER, DOCTYPE, PAID, Amount, Cost, Commission, Bal, "
+                                   "LastAmt, LastPaid, PostDate) SELECT SALESMAN, ID, NUMBER, TYPE, TRUE, SUBTOTAL, :C, :M, "
+                                   ":Z, :M, :P, :P FROM OE WHERE TYPE = 'I' AND NUMBER = :N"),
+                    {{QStringLiteral("N"), paidOn},
+                     {QStringLiteral("C"), reportMoney(kDemoPaidCommissionCost)},
+                     {QStringLiteral("M"), reportMoney(kDemoPaidCommission)},
+                     {QStringLiteral("Z"), reportMoney(0)},
+                     {QStringLiteral("P"), today.addDays(-3)}});
     tx.commit();
 }
 

@@ -13,6 +13,9 @@ namespace zarn::tools {
 // The two quotes' numbers and the measure note.
 inline constexpr const char *kDemoMeasureQuote = "    7134";
 inline constexpr const char *kDemoIntegrityQuote = "    7135";
+// The paid commission row: its cost and the commission paid.
+inline constexpr double kDemoPaidCommissionCost = 905.00;
+inline constexpr double kDemoPaidCommission = 52.70;
 inline constexpr const char *kDemoMeasureNote = "Measure lounge and hall; uplift old carpet first; 2 stairs!!";
 
 void AddDemoReportLib(const db::ConnectionPtr &con, const QDate &today);

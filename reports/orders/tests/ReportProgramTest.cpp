@@ -3,10 +3,8 @@
 // printer the environment declares.
 #include "DemoReportLib.h"
 
-#include "zarn/test/Artifacts.h"
-#include "zarn/test/ModuleProgramTest.h"
+#include "ProgramPrint.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -15,32 +13,11 @@ namespace {
 
 class ReportPrograms : public ::testing::Test {
 protected:
-    struct Printed {
-        int exitCode = -1;
-        QString text, log;
-    };
+    using Printed = test::Printed;
     // `program` run on the demo shop with `script`; what it printed.
     static Printed print(const QString &program, const QStringList &script)
     {
-        struct Program : test::ModuleProgramTest {
-            explicit Program(const QString &p) : ModuleProgramTest(p, test::ShopDataset::Kind::Shop) {}
-            void TestBody() override {}
-            Run runAsAdmin(const QStringList &script)
-            {
-                return run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
-            }
-        } shop(program);
-        QTemporaryDir out;
-        const QString pdf = out.filePath(QStringLiteral("printer.pdf"));
-        qputenv("ZARN_PDF_PRINTER", pdf.toLocal8Bit());
-        const auto r = shop.runAsAdmin(script);
-        qunsetenv("ZARN_PDF_PRINTER");
-        Printed p;
-        p.exitCode = r.exitCode;
-        p.log = r.log.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.errors;
-        if (QFile::exists(pdf))
-            p.text = test::pdfText(pdf);
-        return p;
+        return test::printFromProgram(program, script);
     }
 };
 

@@ -68,6 +68,8 @@ public:
     // The picked keys, only when its "All" box is clear and it is shown.
     void AndList(const QString &expr, const TKvoADSRptAllListBox &list);
     void Add(const QString &line) { lines_ << line; }
+    // A value bound for a condition the unit writes itself: its name.
+    QString Bind(const QVariant &value) { return bind(value); }
 
     QString Text() const { return lines_.join(QLatin1Char('\n')); }
     const db::Params &Params() const { return params_; }
@@ -128,6 +130,10 @@ protected:
         return static_cast<D &>(*Form());
     }
 };
+
+// A database all-list named `name` with the pick dialog's numbered
+// captions (find by, find, order by, descending, the buttons, the wait).
+TKvoADSRptAllListBox *NewReportAllList(QWidget *parent, const QString &name);
 
 // An amount of `field` (`fmt`), a date in the short date format.
 QString FieldMoney(const db::Field &field, const QString &fmt);

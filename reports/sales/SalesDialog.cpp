@@ -1,0 +1,231 @@
+// What the sales report dialogs share: the order-entry choices as every
+// sales report offers them, the all-lists and the OK rule over them, the
+// cost rights and the document selection.
+#include "zarn/reports/SalesReports.h"
+
+#include "zarn/base/ModuleStart.h"
+#include "zarn/common/ItemTypes.h"
+#include "zarn/common/Messages.h"
+#include "zarn/reportcontrols/KvoRptAllPickADS.h"
+#include "zarn/reportcontrols/KvoRptCom.h"
+#include "zarn/reports/ReportUtils.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+namespace zarn::reports {
+
+namespace {
+
+db::Money percentOf(db::Money part, db::Money whole)
+{
+    return db::Money::fromDouble(part.toDouble() / whole.toDouble() * 100.0);
+}
+
+} // namespace
+
+db::Money SalesMargin(db::Money sales, db::Money cost, bool round)
+{
+    if (sales == db::Money())
+        return {};
+    db::Money m = percentOf(sales - cost, sales);
+    if (sales < db::Money())
+        m = -m;
+    return round ? m.rounded(2) : m;
+}
+
+db::Money ProductMargin(db::Money sales, db::Money cost)
+{
+    if (sales - cost == db::Money())
+        return {};
+    if (cost == db::Money())
+        return db::Money(100);
+    if (sales > db::Money())
+        return percentOf(sales - cost, sales);
+    return {};
+}
+
+QString ItemSalesMargin(db::Money sales, db::Money cost)
+{
+    if (sales == db::Money() || cost == db::Money())
+        return QStringLiteral("***");
+    return QString::number(percentOf(sales - cost, sales).toDouble(), 'f', 2) + QStringLiteral(" %");
+}
+
+void AddPickDefault(TDefaultList &defaults, const QString &name, int caption, int allCaption, const QString &sql,
+                    const QString &key, const QString &desc, const QList<std::pair<QString, int>> &fields, int index)
+{
+    auto &p = defaults.Add<TDefaultItemAllPick>(name, LoadZarnResString(caption));
+    p.SQL = sql;
+    p.AllChecked = true;
+    p.AllCaption = LoadZarnResString(allCaption);
+    p.KeyField = key;
+    p.DescriptioField = desc;
+    for (const auto &[field, text] : fields) {
+        const QString column = field.section(QLatin1Char('.'), -1).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        p.FindByFields.Add(field, LoadZarnResString(text));
+        p.OrderByFields.Add(field, LoadZarnResString(text));
+        p.DisplayFields.Add(column, LoadZarnResString(text));
+    }
+    p.PickOrderIndex = index;
+    p.PickFindIndex = index;
+}
+
+void AddItemClassDefault(TDefaultList &defaults)
+{
+    AddPickDefault(defaults, QStringLiteral("rptItemClass"), 140, 140,
+                   QStringLiteral("SELECT I.CLASS, I.CLASSDESC FROM ITEMCLASS I WHERE 0=0"), QStringLiteral("Class"),
+                   QStringLiteral("ClassDesc"), {{QStringLiteral("I.Class"), 3145}, {QStringLiteral("I.ClassDesc"), 3007}}, 1);
+}
+
+void AddSalesPersonDefault(TDefaultList &defaults)
+{
+    AddPickDefault(defaults, QStringLiteral("rptSalesPerson"), 59, 59,
+                   QStringLiteral("SELECT SALESMAN, DEPARTMENT FROM SALESMEN WHERE ((DISCONTD = FALSE) OR (DISCONTD IS NULL))"),
+                   QStringLiteral("SalesMan"), QStringLiteral("SalesMan"),
+                   {{QStringLiteral("SalesMan"), 3018}, {QStringLiteral("Department"), 3019}}, 0);
+}
+
+void AddEntityDefault(TDefaultList &defaults)
+{
+    auto &e = defaults.Add<TDefaultItemAllCombo>(QStringLiteral("rptEntity"), LoadZarnResString(90));
+    e.OnlyMultiAcct = true;
+    e.AllCaption = LoadZarnResString(81);
+    e.AllChecked = true;
+    e.SetMode(TComboMode::cmTable);
+    e.TableInfo = {QStringLiteral("Entity"), QStringLiteral("Desc"), QStringLiteral("Entity"), QStringLiteral("PK_Entity")};
+}
+
+TSalesReportDialog::TSalesReportDialog(db::ConnectionPtr connection, QWidget *owner, const QString &userName)
+    : TZarnReportUnit(std::move(connection), owner, userName)
+{
+}
+
+void TSalesReportDialog::AddDocumentChoices()
+{
+    using enum TOEStandard;
+    AddOEStandardControls({osDate, osDateType, osDocType, osPosted, osOptions});
+    rptDateRange->DisplayFormat = QStringLiteral("dd MMMM yyyy");
+    // The framework's own click first, then the resets every sales report
+    // makes: Creation chosen again, "Completed" only for Unposted.
+    auto framework = rptDocType->OnClick;
+    rptDocType->OnClick = [this, framework](QObject *sender) {
+        if (framework)
+            framework(sender);
+        documentTypeClicked();
+    };
+    rptPostedStatus->OnClick = [this](QObject *) { postedStatusClicked(); };
+    postedStatusClicked();
+}
+
+void TSalesReportDialog::documentTypeClicked()
+{
+    rptDateType->SetItemIndex(0);
+    postedStatusClicked();
+}
+
+void TSalesReportDialog::postedStatusClicked()
+{
+    const bool unposted = rptPostedStatus->isEnabled() && rptPostedStatus->ItemIndex() == 2;
+    rptOptions->CheckBox(0)->setChecked(false);
+    rptOptions->SetMyEnabled(unposted);
+    rptOptions->setVisible(unposted);
+}
+
+TKvoADSRptAllListBox *TSalesReportDialog::AddAllList(const QString &name, int caption, int allCaption, int label)
+{
+    auto *box = NewReportAllList(pnlForm, name);
+    box->setTitle(LoadZarnResString(caption));
+    box->SetAllCaption(LoadZarnResString(allCaption));
+    box->PickCaption = LoadZarnResString(caption);
+    box->DisplayLabel = LoadZarnResString(label);
+    box->OnChange = [this](QObject *) { SetOK(); };
+    AddControl(box);
+    return box;
+}
+
+TKvoADSRptAllListBox *TSalesReportDialog::AddItemClassList()
+{
+    auto *box = AddAllList(QStringLiteral("rptItemClass"), 140, 57, 57);
+    box->SetSQL({QStringLiteral("SELECT I.CLASS, I.CLASSDESC"), QStringLiteral("FROM ITEMCLASS I"),
+                 QStringLiteral("WHERE 0=0")});
+    box->SetKeyField(QStringLiteral("CLASS"));
+    box->SetDescField(QStringLiteral("CLASSDESC"));
+    for (const auto &[field, text] : {std::pair{"I.CLASS", 3145}, std::pair{"I.CLASSDESC", 3007}}) {
+        box->FindByFields.Add(QLatin1String(field), LoadZarnResString(text));
+        box->OrderByFields.Add(QLatin1String(field), LoadZarnResString(text));
+        box->DisplayFields.Add(QLatin1String(field).mid(2), LoadZarnResString(text));
+    }
+    return box;
+}
+
+TKvoADSRptAllListBox *TSalesReportDialog::AddSalesPersonList()
+{
+    auto *box = AddAllList(QStringLiteral("rptSalesPerson"), 59, 59, 344);
+    box->SetSQL({QStringLiteral("SELECT S.SALESMAN, S.DEPARTMENT"), QStringLiteral("FROM SALESMEN S"),
+                 QStringLiteral("WHERE ((S.DISCONTD = FALSE) OR (S.DISCONTD IS NULL))")});
+    box->SetKeyField(QStringLiteral("SALESMAN"));
+    box->SetDescField(QStringLiteral("SALESMAN"));
+    box->FindByFields.Add(QStringLiteral("S.SALESMAN"), LoadZarnResString(3025));
+    box->FindByFields.Add(QStringLiteral("S.DEPARTMENT"), LoadZarnResString(3019));
+    box->OrderByFields.Add(QStringLiteral("S.SALESMAN"), LoadZarnResString(3025));
+    box->OrderByFields.Add(QStringLiteral("S.DEPARTMENT"), LoadZarnResString(3019));
+    box->DisplayFields.Add(QStringLiteral("SALESMAN"), LoadZarnResString(3082));
+    box->DisplayFields.Add(QStringLiteral("DEPARTMENT"), LoadZarnResString(3019));
+    return box;
+}
+
+void TSalesReportDialog::AddCostsLine(const QString &name, const QString &label)
+{
+    KvoRptNVC1 = new reportcontrols::TKvoRptNVC(this);
+    KvoRptNVC1->setObjectName(name);
+    KvoRptNVC1->DisplayLabel = label;
+    KvoRptNVC1->OnGetFooter = [this](QObject *, QString &text) {
+        text = LoadZarnResString(TrueCostRight() ? 5072 : 5073);
+    };
+}
+
+bool TSalesReportDialog::CostRight() const
+{
+    return CheckRights(UserName, 3, *Connection);
+}
+
+bool TSalesReportDialog::TrueCostRight() const
+{
+    return CheckRights(UserName, 4, *Connection);
+}
+
+QString TSalesReportDialog::QtyColumn(const QString &alias) const
+{
+    return alias + (Quotes() ? QStringLiteral(".QTYORDER") : QStringLiteral(".QTYSHIP"));
+}
+
+void TSalesReportDialog::AndDocuments(TReportSql &sql, const QString &alias, const QString &itemAlias) const
+{
+    AndOEStandard(sql, alias);
+    AndEntity(sql, alias + QStringLiteral(".ENTITY"));
+    // Kit lines never count: their parts are lines of their own.
+    sql.And(itemAlias + QStringLiteral(".TYPE <> ") + ITToString(6));
+}
+
+void TSalesReportDialog::SetOK()
+{
+    bool usable = true;
+    for (const TKvoADSRptAllListBox *list : findChildren<TKvoADSRptAllListBox *>())
+        usable = usable && (list->GetAllChecked() || list->GetCount() > 0);
+    pnlButtons->SetOK(usable);
+}
+
+void TSalesReportDialog::LoadFromOptions(const TOptionList &options)
+{
+    TZarnReportUnit::LoadFromOptions(options);
+    SetOK();
+}
+
+void TSalesReportDialog::bbnOKClick()
+{
+    if (pnlButtons->OKEnabled())
+        PressOK();
+}
+
+} // namespace zarn::reports
