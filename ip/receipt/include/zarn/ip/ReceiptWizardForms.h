@@ -107,4 +107,29 @@ public:
     QPushButton *bbnNext, *bbnPrev, *bbnCancel, *bbnHelp;
 };
 
+// Stage four: writes the receipt while it is shown (TReceiptRun) and lists
+// the progress; afterwards only "Done" and "Run Again" lead on. While the
+// list runs both buttons and the close box are off.
+class TfrmWizardStage4 : public TWizardForm {
+    Q_OBJECT
+public:
+    TfrmWizardStage4(TWizardDM &dm, TWizardData &data, QWidget *parent = nullptr);
+    // Builds and runs the receipt (once per showing); false when it failed.
+    bool FormShow();
+    bool Running() const { return running_; }
+    bool Succeeded() const { return succeeded_; }
+
+    QGroupBox *gbProgress;
+    QListWidget *lbToDo;
+    QPushButton *bbnDone, *bbnRunAgain, *bbnHelp;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    bool started_ = false, running_ = false, succeeded_ = false;
+};
+
 } // namespace zarn::ip

@@ -1,0 +1,206 @@
+// The receipt of a stock order on the demo shop: how the order closes, the
+// new rolls with their ledger rows, and a receipt that fails on its last
+// statement leaving every table as it was.
+
+#include "IPFixture.h"
+#include "ReceiptKeys.h"
+
+#include "zarn/common/Messages.h"
+#include "zarn/db/Query.h"
+#include "zarn/ip/ReceiptStage4.h"
+#include "zarn/ip/ReceiptWizard.h"
+
+using namespace zarn;
+using namespace zarn::ip;
+
+namespace receiptruntest {
+
+using iptest::itemKey;
+using iptest::poKey;
+using iptest::rs;
+
+class ReceiptStock : public iptest::IPFixture {
+protected:
+    ReceiptStock() : IPFixture(test::ShopDataset::Kind::Shop), wiz(*dm)
+    {
+        con().setUserName(rs("ADMIN"));
+        wiz.StageOne.PONumber = poKey("5001");
+        wiz.StageOne.POKind = 0;
+        wiz.LoadStockLines();
+    }
+    TWizardStageTwoStock::TIPLine &line() { return wiz.StageTwoStock.Line(0); }
+    // The line received as rolls of these quantities.
+    void rolls(const QList<double> &qtys)
+    {
+        TWizardStageTwoStock::TIPLine &l = line();
+        const TWizardStageTwoStock::TIPDetRoll first = l.Roll(0);
+        l.Rolls.clear();
+        for (double q : qtys) {
+            TWizardStageTwoStock::TIPDetRoll &r = l.Roll(l.AddRoll());
+            r = first;
+            r.Qty = Money::fromDouble(q);
+            r.RealQty = Money::fromDouble(q);
+            r.Roll = rs("SR-") + QString::number(q);
+        }
+    }
+    bool run()
+    {
+        progress.clear();
+        TReceiptRun r(wiz);
+        const bool ok = r.Run([this](const QString &t) { progress << t; });
+        error = r.Error();
+        return ok;
+    }
+    QVariant value(const QString &sql, const db::Params &p = {}) { return con().scalar(sql, p); }
+    double onOrder() { return value(rs("SELECT ONORDER FROM ITEM WHERE ITEM = :I"), {{rs("I"), itemKey("ASPEN-OAT")}}).toDouble(); }
+    int count(const QString &table, const QString &where = rs("1 = 1"))
+    {
+        return value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
+    }
+
+    TWizardDM wiz;
+    QStringList progress;
+    QString error;
+};
+
+TEST_F(ReceiptStock, TheOrderClosesOnlyWhenEveryLineArrivedInFullOrHadItsBalanceCancelled)
+{
+    const struct Case {
+        const char *name;
+        bool diff;
+        TDiffAction action;
+        double arrived;
+        QVariant qtyRec; // null: nothing outstanding
+        bool closed;
+        int closingMessage;
+        double onOrderDrop;
+    } cases[] = {
+        {"all in full", false, daNone, 30, QVariant(), true, 14067, 30},
+        {"keep on order 3 of 30", true, daKeepOnOrder, 3, 3.0, false, 14068, 3},
+        {"cancel balance 7 of 30", true, daCancelChangeCost, 7, QVariant(), true, 14067, 30},
+        {"not arrived", true, daNotArrived, 0, 0.0, false, 14068, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh demo each time.
+        test::ShopDataset fresh(test::ShopDataset::Kind::Shop);
+        auto sys = TdmSys::Create(fresh.path());
+        sys->MainCon()->setUserName(rs("ADMIN"));
+        TWizardDM w(*sys);
+        w.StageOne.PONumber = poKey("5001");
+        w.LoadStockLines();
+        TWizardStageTwoStock::TIPLine &l = w.StageTwoStock.Line(0);
+        l.DiffArrived = c.diff;
+        l.DiffAction = c.action;
+        l.DiffQty = Money::fromDouble(c.arrived);
+        if (c.action == daNotArrived)
+            l.Rolls.clear();
+        else
+            l.Roll(0).Qty = l.Roll(0).RealQty = Money::fromDouble(c.arrived);
+        db::Connection &k = *sys->MainCon();
+        const double before = k.scalar(rs("SELECT ONORDER FROM ITEM WHERE ITEM = :I"), {{rs("I"), itemKey("ASPEN-OAT")}}).toDouble();
+        QStringList shown;
+        TReceiptRun r(w);
+        ASSERT_TRUE(r.Run([&](const QString &t) { shown << t; })) << r.Error().toStdString();
+        const QVariantList ip = k.row(rs("SELECT PORECEIPT, CLOSED FROM IP WHERE NUMBER = :N"), {{rs("N"), poKey("5001")}});
+        EXPECT_TRUE(ip[0].toBool());
+        EXPECT_EQ(ip[1].toBool(), c.closed);
+        const QVariant qtyRec = k.scalar(rs("SELECT QTYREC FROM IPDet WHERE NUMBER = :N"), {{rs("N"), poKey("5001")}});
+        EXPECT_EQ(qtyRec.isNull(), c.qtyRec.isNull());
+        if (!c.qtyRec.isNull()) {
+            EXPECT_DOUBLE_EQ(qtyRec.toDouble(), c.qtyRec.toDouble());
+        }
+        EXPECT_EQ(shown.last(), FormatZarnMessage(c.closingMessage));
+        const double after = k.scalar(rs("SELECT ONORDER FROM ITEM WHERE ITEM = :I"), {{rs("I"), itemKey("ASPEN-OAT")}}).toDouble();
+        EXPECT_DOUBLE_EQ(before - after, c.onOrderDrop);
+    }
+}
+
+TEST_F(ReceiptStock, ThreeRollsOfAProductBecomeThreeRollItemsEachWithItsLedgerPair)
+{
+    rolls({10, 12, 8});
+    const int glBefore = count(rs("GL"));
+    ASSERT_TRUE(run()) << error.toStdString();
+    db::Query q(conPtr(), rs("SELECT ITEM, TYPE, ONHAND, LOCALREFNO FROM ITEM WHERE PARENTITEM = :P AND ITEM LIKE :R ORDER BY ITEM"));
+    q.setParam(rs("P"), itemKey("ASPEN-OAT"));
+    q.setParam(rs("R"), rs("%R%"));
+    q.open();
+    QList<double> onHand;
+    QStringList keys;
+    for (q.first(); !q.eof(); q.next()) {
+        if (!q[rs("ITEM")].asString().trimmed().startsWith(QLatin1Char('R')) || q[rs("LOCALREFNO")].asString().isEmpty()
+            || !q[rs("LOCALREFNO")].asString().startsWith(rs("SR-")))
+            continue;
+        EXPECT_EQ(q[rs("TYPE")].asInteger(), 1);
+        keys << q[rs("ITEM")].asString();
+        onHand << q[rs("ONHAND")].asFloat();
+    }
+    ASSERT_EQ(keys.size(), 3);
+    std::sort(onHand.begin(), onHand.end());
+    EXPECT_EQ(onHand, (QList<double>{8, 10, 12}));
+    EXPECT_EQ(count(rs("GL")) - glBefore, 6);
+    const QString hold = value(rs("SELECT APHoldAcct FROM Sys")).toString();
+    EXPECT_EQ(count(rs("GL"), QStringLiteral("BATCH = '%1' AND CREDIT > 0 AND ACCT = '%2'").arg(ReceiptBatchOf(value(rs("SELECT PERIOD FROM GL WHERE SOURCE = 'IP' ORDER BY REF DESC")).toString()), hold)), 3);
+    EXPECT_EQ(value(rs("SELECT SUM(DEBIT) FROM GL WHERE SOURCE = 'IP'")).toDouble(),
+              value(rs("SELECT SUM(CREDIT) FROM GL WHERE SOURCE = 'IP'")).toDouble());
+    EXPECT_DOUBLE_EQ(value(rs("SELECT SUM(DEBIT) FROM GL WHERE SOURCE = 'IP'")).toDouble(), 30 * 78.50);
+    EXPECT_EQ(count(rs("PstdGLBatch"), rs("SOURCE = 'IP'")), 1);
+    // Ordered cost: the order line keeps its cost.
+    EXPECT_FALSE(progress.contains(rs("Updating PO Details...")));
+    EXPECT_EQ(count(rs("ItemAct"), rs("TRANSCODE = 'R'")) >= 3, true);
+}
+
+TEST_F(ReceiptStock, AReceiptRefusedOnItsLastStatementChangesNoTableAndSaysWhy)
+{
+    const QString name = rs("refuse_ip");
+    if (con().backend() == db::Backend::SQLite) {
+        con().execDirect(rs("CREATE TRIGGER refuse_ip BEFORE UPDATE ON IP WHEN NEW.PORECEIPT = 1 AND OLD.PORECEIPT = 0 "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                         rs("IP"));
+    } else {
+        con().execDirect(rs("CREATE FUNCTION refuse_ip() RETURNS trigger AS $$ BEGIN IF NEW.poreceipt AND NOT OLD.poreceipt "
+                            "THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"),
+                         rs("IP"));
+        con().execDirect(rs("CREATE TRIGGER refuse_ip BEFORE UPDATE ON ip FOR EACH ROW EXECUTE FUNCTION refuse_ip()"), rs("IP"));
+    }
+    const int items = count(rs("ITEM")), gl = count(rs("GL")), acts = count(rs("ItemAct")), batches = count(rs("PstdGLBatch"));
+    const double before = onOrder();
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(error.contains(rs("refused"))) << error.toStdString();
+    EXPECT_EQ(count(rs("ITEM")), items);
+    EXPECT_EQ(count(rs("GL")), gl);
+    EXPECT_EQ(count(rs("ItemAct")), acts);
+    EXPECT_EQ(count(rs("PstdGLBatch")), batches);
+    EXPECT_DOUBLE_EQ(onOrder(), before);
+    EXPECT_FALSE(value(rs("SELECT PORECEIPT FROM IP WHERE NUMBER = :N"), {{rs("N"), poKey("5001")}}).toBool());
+    ASSERT_GE(progress.size(), 6);
+    const QStringList tail = progress.mid(progress.size() - 6);
+    EXPECT_EQ(tail[0], rs("-------------------------------------"));
+    EXPECT_EQ(tail[1], FormatZarnMessage(14069));
+    EXPECT_EQ(tail[3], FormatZarnMessage(14070));
+    EXPECT_TRUE(tail[4].contains(rs("refused")));
+    EXPECT_EQ(tail[5], FormatZarnMessage(14072));
+    Q_UNUSED(name);
+}
+
+TEST_F(ReceiptStock, AnOrderReceivedElsewhereSinceItWasLoadedIsRefusedWithNothingWritten)
+{
+    // Another workstation (the lock bypassed) received part of the line.
+    con().execute(rs("UPDATE IPDet SET QTYREC = 5 WHERE NUMBER = :N"), {{rs("N"), poKey("5001")}});
+    const int items = count(rs("ITEM"));
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(error.contains(rs("5001"))) << error.toStdString();
+    EXPECT_EQ(count(rs("ITEM")), items);
+    EXPECT_EQ(progress.last(), FormatZarnMessage(14072));
+}
+
+TEST_F(ReceiptStock, ADayWithoutAPeriodEndsTheReceiptBeforeAnythingIsWritten)
+{
+    con().execute(rs("DELETE FROM PERIODS"));
+    const int items = count(rs("ITEM"));
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(error.startsWith(rs("There is no Period set up for the date "))) << error.toStdString();
+    EXPECT_EQ(count(rs("ITEM")), items);
+}
+
+} // namespace receiptruntest
