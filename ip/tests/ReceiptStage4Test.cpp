@@ -9,6 +9,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/ip/ReceiptStage4.h"
 #include "zarn/ip/ReceiptWizard.h"
+#include "zarn/test/Racers.h"
 
 using namespace zarn;
 using namespace zarn::ip;
@@ -201,6 +202,50 @@ TEST_F(ReceiptStock, ADayWithoutAPeriodEndsTheReceiptBeforeAnythingIsWritten)
     EXPECT_FALSE(run());
     EXPECT_TRUE(error.startsWith(rs("There is no Period set up for the date "))) << error.toStdString();
     EXPECT_EQ(count(rs("ITEM")), items);
+}
+
+// Two workstations receiving at once, each a real process on the dataset.
+TEST_F(ReceiptStock, TwoOrdersOfOneProductReceivedAtOnceBothCommitIntoOnePeriodBatch)
+{
+    // A second stock order of the same product, as the demo's 5001.
+    con().execute(rs("INSERT INTO IP (NUMBER, ID, TYPE, POSTED, PORECEIPT, CLOSED, CANCELED) "
+                     "SELECT :N, ID, TYPE, POSTED, PORECEIPT, CLOSED, CANCELED FROM IP WHERE NUMBER = :F"),
+                  {{rs("N"), poKey("5901")}, {rs("F"), poKey("5001")}});
+    con().execute(rs("INSERT INTO IPDet (NUMBER, ITEM, \"DESC\", QTY, COST, EXTEND, Taxable, UOfM, Factor, CANCELLED, PaidFor) "
+                     "SELECT :N, ITEM, \"DESC\", QTY, COST, EXTEND, Taxable, UOfM, Factor, CANCELLED, PaidFor FROM IPDet "
+                     "WHERE NUMBER = :F"),
+                  {{rs("N"), poKey("5901")}, {rs("F"), poKey("5001")}});
+    con().execute(rs("UPDATE ITEM SET ONORDER = ONORDER + 30 WHERE ITEM = :I"), {{rs("I"), itemKey("ASPEN-OAT")}});
+    const double before = onOrder();
+    ASSERT_EQ(count(rs("PstdGLBatch"), rs("SOURCE = 'IP'")), 0);
+    const QStringList said = test::race({{rs("zarn_ipreceipt_racer"), {made.path(), poKey("5001"), rs("receive")}},
+                                         {rs("zarn_ipreceipt_racer"), {made.path(), poKey("5901"), rs("receive")}}});
+    EXPECT_EQ(said, (QStringList{rs("received"), rs("received")}));
+    EXPECT_DOUBLE_EQ(before - onOrder(), 60);
+    EXPECT_EQ(count(rs("ITEM"), QStringLiteral("PARENTITEM = '%1' AND TYPE = 1 AND ONHAND = 30 AND PONUMBER IN ('%2', '%3')")
+                                    .arg(itemKey("ASPEN-OAT"), poKey("5001"), poKey("5901"))),
+              2);
+    EXPECT_EQ(count(rs("PstdGLBatch"), rs("SOURCE = 'IP'")), 1);
+    EXPECT_EQ(count(rs("GL"), rs("SOURCE = 'IP'")), 4);
+    EXPECT_DOUBLE_EQ(value(rs("SELECT SUM(DEBIT) FROM GL WHERE SOURCE = 'IP'")).toDouble(),
+                     value(rs("SELECT SUM(CREDIT) FROM GL WHERE SOURCE = 'IP'")).toDouble());
+    EXPECT_EQ(count(rs("IP"), QStringLiteral("NUMBER IN ('%1', '%2') AND CLOSED = TRUE").arg(poKey("5001"), poKey("5901"))), 2);
+}
+
+TEST_F(ReceiptStock, OneOrderReceivedByTwoWorkstationsAtOnceIsReceivedOnce)
+{
+    const double before = onOrder();
+    const QStringList said = test::race({{rs("zarn_ipreceipt_racer"), {made.path(), poKey("5001"), rs("receive")}},
+                                         {rs("zarn_ipreceipt_racer"), {made.path(), poKey("5001"), rs("receive")}}});
+    EXPECT_EQ(said.count(rs("received")), 1) << qPrintable(said.join(rs(" | ")));
+    ASSERT_EQ(said.size(), 2);
+    const QString other = said[0] == rs("received") ? said[1] : said[0];
+    EXPECT_TRUE(other.startsWith(rs("refused ")) && other.contains(rs("5001"))) << qPrintable(other);
+    EXPECT_DOUBLE_EQ(before - onOrder(), 30);
+    EXPECT_EQ(count(rs("ITEM"), QStringLiteral("PARENTITEM = '%1' AND TYPE = 1 AND PONUMBER = '%2'")
+                                    .arg(itemKey("ASPEN-OAT"), poKey("5001"))),
+              1);
+    EXPECT_EQ(count(rs("GL"), rs("SOURCE = 'IP'")), 2);
 }
 
 } // namespace receiptruntest
