@@ -75,6 +75,9 @@ void InstallReceiptWizardForms()
     });
     RegisterWizardStage(wsReview,
                         [](TWizardDM &dm, TWizardData &data) { return std::make_unique<TfrmWizardStage3>(dm, data); });
+    RegisterWizardStage(wsStock, [](TWizardDM &dm, TWizardData &data) {
+        return std::make_unique<TfrmWizardStage2Stock>(dm, static_cast<TWizardStageTwoStock &>(data));
+    });
     RegisterWizardStage(wsReceipt,
                         [](TWizardDM &dm, TWizardData &data) { return std::make_unique<TfrmWizardStage4>(dm, data); });
 }

@@ -9,6 +9,13 @@
 #include "zarn/db/Query.h"
 #include "zarn/ip/ReceiptStage4.h"
 #include "zarn/ip/ReceiptWizard.h"
+#include "zarn/ip/ReceiptWizardForms.h"
+#include "zarn/ui/DataControls.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
 #include "zarn/test/Racers.h"
 
 using namespace zarn;
@@ -246,6 +253,103 @@ TEST_F(ReceiptStock, OneOrderReceivedByTwoWorkstationsAtOnceIsReceivedOnce)
                                     .arg(itemKey("ASPEN-OAT"), poKey("5001"))),
               1);
     EXPECT_EQ(count(rs("GL"), rs("SOURCE = 'IP'")), 2);
+}
+
+void shootStage(QWidget &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(rs("zarn-ip-screens")));
+    QDir().mkpath(dir);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QDir(dir).filePath(name + rs(".png"))));
+}
+
+// Stage two of a stock order, worked through its widgets.
+TEST_F(ReceiptStock, StageTwoKeepsNextOffWhileNothingArrivesAndAWarningAnsweredNoKeepsTheStage)
+{
+    // Every line "Hasn't Arrived yet": Next stays off.
+    line().DiffArrived = true;
+    line().DiffAction = daNotArrived;
+    line().Rolls.clear();
+    {
+        TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+        w.LoadStage();
+        EXPECT_FALSE(w.bbnNext->isEnabled());
+        EXPECT_TRUE(w.ckbDiff->isChecked());
+        EXPECT_EQ(w.lblReason->text(), FormatZarnMessage(14037).trimmed());
+    }
+    wiz.LoadStockLines();
+    rolls({10, 20});
+    ui::ScopedScriptedPrompter p({rs("no"), rs("yes")});
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.LoadStage();
+    EXPECT_TRUE(w.bbnNext->isEnabled());
+    EXPECT_FALSE(w.ckbAssign->isEnabled()) << "two rolls cannot go onto one item";
+    EXPECT_EQ(w.lblRolls->text(), rs("Rolls : 2"));
+    EXPECT_EQ(w.grdRolls->dataSetModel()->rowCount(), 2);
+    shootStage(w, rs("receipt-stage2-stock"));
+    // No docket, no bins or dye batches: warned; No stays.
+    w.bbnNextClick();
+    EXPECT_EQ(w.WizardResult(), wrCancel);
+    EXPECT_TRUE(w.isVisible()) << "the stage stays open";
+    // Yes goes on with the typed docket saved back.
+    w.Lines().edit();
+    w.Lines()[rs("Docket")].setAsString(rs("DK-77"));
+    w.Lines().post();
+    w.bbnNextClick();
+    EXPECT_EQ(w.WizardResult(), wrNext);
+    EXPECT_EQ(wiz.StageTwoStock.Line(0).Docket, rs("DK-77"));
+    EXPECT_EQ(wiz.StageTwoStock.Line(0).RollCount(), 2);
+    EXPECT_EQ(wiz.StageTwoStock.Line(0).Roll(1).Qty, Money::fromDouble(20));
+}
+
+TEST_F(ReceiptStock, StageTwoRefusesACostThatIsNoAmountOrNotAbovezero)
+{
+    ui::ScopedScriptedPrompter p;
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.LoadStage();
+    db::Table &r = w.Rolls();
+    r.first();
+    const struct {
+        const char *typed;
+        int refusal;
+    } cases[] = {{"abc", 6097}, {"0", 6068}, {"-3", 6068}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        r.edit();
+        try {
+            r[rs("TrueCost")].setText(QLatin1String(c.typed));
+            ADD_FAILURE() << "accepted";
+        } catch (const EZarnException &e) {
+            EXPECT_EQ(e.number(), c.refusal);
+        }
+        r.cancel();
+    }
+    r.edit();
+    r[rs("TrueCost")].setText(rs("12.345"));
+    EXPECT_EQ(r[rs("TrueCost")].asMoney(), Money::fromDouble(12.35));
+    r.cancel();
+}
+
+TEST_F(ReceiptStock, TheReceiptStageListsTheRunAndOffersDoneAndRunAgain)
+{
+    ui::ScopedScriptedPrompter p({rs("ok")});
+    {
+        TfrmWizardStage4 w(wiz, wiz.StageTwoStock);
+        EXPECT_TRUE(w.FormShow());
+        EXPECT_TRUE(w.bbnDone->isEnabled());
+        EXPECT_TRUE(w.bbnRunAgain->isEnabled());
+        ASSERT_GT(w.lbToDo->count(), 3);
+        EXPECT_EQ(w.lbToDo->item(w.lbToDo->count() - 1)->text(), FormatZarnMessage(14067));
+        shootStage(w, rs("receipt-stage4-done"));
+    }
+    // Run again on what is now received: refused, said in a box and listed.
+    TfrmWizardStage4 again(wiz, wiz.StageTwoStock);
+    EXPECT_FALSE(again.FormShow());
+    EXPECT_EQ(again.lbToDo->item(again.lbToDo->count() - 1)->text(), FormatZarnMessage(14072));
+    ASSERT_FALSE(p->records().isEmpty());
+    EXPECT_EQ(p->records().last().number, 6341);
+    shootStage(again, rs("receipt-stage4-failed"));
 }
 
 } // namespace receiptruntest
