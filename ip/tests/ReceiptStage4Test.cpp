@@ -352,4 +352,129 @@ TEST_F(ReceiptStock, TheReceiptStageListsTheRunAndOffersDoneAndRunAgain)
     shootStage(again, rs("receipt-stage4-failed"));
 }
 
+// What a new roll or sample item of the demo's Aspen line is made of, by the
+// product's settings and the line's kind.
+TEST_F(ReceiptStock, ANewItemTakesItsKindPricesAndClassFromTheProductAndTheLine)
+{
+    const struct Case {
+        const char *name;
+        const char *setup; // run on the product first; null: nothing
+        bool sample;
+        double cost;
+        const char *prefix;
+        int type;
+        double price;
+        const char *priceDesc; // null: the product's own
+        bool locationRow;
+    } cases[] = {
+        {"a roll", nullptr, false, 78.50, "R", 1, -1, nullptr, false},
+        {"a sample", nullptr, true, 78.50, "Z", 2, -1, nullptr, false},
+        {"Excel pricing", "UPDATE ITEM SET USEXL = TRUE, XLDISCOUNT = 25 WHERE ITEM = :I", false, 30.00, "R", 1, 40.00,
+         "Excel Pricing", false},
+        {"special costing", "UPDATE ITEM SET POPUP = TRUE WHERE ITEM = :I", false, 78.50, "R", 1, 0.00, "Special Costing",
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ShopDataset fresh(test::ShopDataset::Kind::Shop);
+        auto sys = TdmSys::Create(fresh.path());
+        db::Connection &k = *sys->MainCon();
+        k.setUserName(rs("ADMIN"));
+        if (c.setup)
+            k.execute(QLatin1String(c.setup), {{rs("I"), itemKey("ASPEN-OAT")}});
+        TWizardDM w(*sys);
+        w.StageOne.PONumber = poKey("5001");
+        w.LoadStockLines();
+        TWizardStageTwoStock::TIPLine &l = w.StageTwoStock.Line(0);
+        l.ToSample = c.sample;
+        l.Roll(0).TrueCost = Money::fromDouble(c.cost);
+        l.Roll(0).SampleClass = rs("SMP");
+        l.Roll(0).SampleCat = rs("CAR");
+        TReceiptRun r(w);
+        ASSERT_TRUE(r.Run([](const QString &) {})) << r.Error().toStdString();
+        const QVariantList made = k.row(
+            rs("SELECT ITEM, TYPE, PRICE, PRICE_A, PRICE_E, DESC_A, DESC_E, CLASS, CATEGORY, ONHAND, COST FROM ITEM "
+               "WHERE PARENTITEM = :P AND PONUMBER = :N"),
+            {{rs("P"), itemKey("ASPEN-OAT")}, {rs("N"), poKey("5001")}});
+        ASSERT_FALSE(made.isEmpty());
+        EXPECT_TRUE(made[0].toString().trimmed().startsWith(QLatin1String(c.prefix))) << qPrintable(made[0].toString());
+        EXPECT_EQ(made[0].toString().size(), 15) << "right-justified in the item column";
+        EXPECT_EQ(made[1].toInt(), c.type);
+        EXPECT_DOUBLE_EQ(made[9].toDouble(), 30);
+        EXPECT_DOUBLE_EQ(made[10].toDouble(), c.cost);
+        if (c.price >= 0) {
+            for (int i : {2, 3, 4})
+                EXPECT_DOUBLE_EQ(made[i].toDouble(), c.price);
+            EXPECT_EQ(made[5].toString(), QLatin1String(c.priceDesc));
+            EXPECT_EQ(made[6].toString(), QLatin1String(c.priceDesc));
+        }
+        if (c.sample) {
+            EXPECT_EQ(made[7].toString(), rs("SMP"));
+            EXPECT_EQ(made[8].toString(), rs("CAR"));
+        }
+        EXPECT_EQ(k.scalar(rs("SELECT COUNT(*) FROM ItemDet WHERE ITEM = :I"), {{rs("I"), made[0]}}).toInt() > 0, c.locationRow);
+    }
+}
+
+TEST_F(ReceiptStock, AProductSettingThatCannotBeBookedEndsTheReceiptBeforeAnythingIsWritten)
+{
+    const struct Case {
+        const char *name;
+        const char *setup;
+        const char *said;
+    } cases[] = {
+        {"Excel discount of 100", "UPDATE ITEM SET USEXL = TRUE, XLDISCOUNT = 100 WHERE ITEM = :I", "ASPEN-OAT"},
+        {"inventory account of the AP hold account",
+         "UPDATE ITEM SET INVACCTS = (SELECT APHoldAcct FROM Sys) WHERE ITEM = :I", "must not be the"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ShopDataset fresh(test::ShopDataset::Kind::Shop);
+        auto sys = TdmSys::Create(fresh.path());
+        db::Connection &k = *sys->MainCon();
+        k.setUserName(rs("ADMIN"));
+        k.execute(QLatin1String(c.setup), {{rs("I"), itemKey("ASPEN-OAT")}});
+        TWizardDM w(*sys);
+        w.StageOne.PONumber = poKey("5001");
+        w.LoadStockLines();
+        const int items = k.scalar(rs("SELECT COUNT(*) FROM ITEM")).toInt();
+        TReceiptRun r(w);
+        EXPECT_FALSE(r.Run([](const QString &) {}));
+        EXPECT_TRUE(r.Error().contains(QLatin1String(c.said))) << r.Error().toStdString();
+        EXPECT_EQ(k.scalar(rs("SELECT COUNT(*) FROM ITEM")).toInt(), items);
+        EXPECT_FALSE(k.scalar(rs("SELECT PORECEIPT FROM IP WHERE NUMBER = :N"), {{rs("N"), poKey("5001")}}).toBool());
+    }
+}
+
+TEST_F(ReceiptStock, AStockItemTakesBothRollsWithALayerEachAndTheLastRollsCost)
+{
+    TWizardDM w(*dm);
+    w.StageOne.PONumber = poKey("5011");
+    w.LoadStockLines();
+    ASSERT_EQ(w.StageTwoStock.LineCount(), 1);
+    TWizardStageTwoStock::TIPLine &l = w.StageTwoStock.Line(0);
+    const double onHand = value(rs("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{rs("I"), itemKey("UND-RUBBER11")}}).toDouble();
+    const double oldCost = value(rs("SELECT COST FROM IPDet WHERE RECID = :R"), {{rs("R"), l.IPDetID}}).toDouble();
+    const TWizardStageTwoStock::TIPDetRoll first = l.Roll(0);
+    l.Rolls.clear();
+    for (const auto &[qty, cost] : {std::pair{15.0, 8.00}, std::pair{25.0, 8.50}}) {
+        TWizardStageTwoStock::TIPDetRoll &r = l.Roll(l.AddRoll());
+        r = first;
+        r.Qty = r.RealQty = Money::fromDouble(qty);
+        r.TrueCost = Money::fromDouble(cost);
+    }
+    const int items = count(rs("ITEM"));
+    TReceiptRun run(w);
+    QStringList shown;
+    ASSERT_TRUE(run.Run([&](const QString &t) { shown << t; })) << run.Error().toStdString();
+    EXPECT_EQ(count(rs("ITEM")), items) << "no new item for a stock item";
+    EXPECT_DOUBLE_EQ(value(rs("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{rs("I"), itemKey("UND-RUBBER11")}}).toDouble(),
+                     onHand + 40);
+    EXPECT_DOUBLE_EQ(value(rs("SELECT COST FROM ITEM WHERE ITEM = :I"), {{rs("I"), itemKey("UND-RUBBER11")}}).toDouble(), 8.50);
+    EXPECT_EQ(count(rs("ItemCost"), QStringLiteral("ITEM = '%1' AND IPDETID = %2").arg(itemKey("UND-RUBBER11")).arg(l.IPDetID)), 2);
+    EXPECT_TRUE(shown.contains(rs("Updating PO Details...")));
+    EXPECT_DOUBLE_EQ(value(rs("SELECT OLDCOST FROM IPDet WHERE RECID = :R"), {{rs("R"), l.IPDetID}}).toDouble(), oldCost)
+        << "the cost from before the receipt";
+}
+
 } // namespace receiptruntest
