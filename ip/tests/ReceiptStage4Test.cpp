@@ -27,6 +27,24 @@ using iptest::itemKey;
 using iptest::poKey;
 using iptest::rs;
 
+// A demo shop of its own, `setup` run on the Aspen product first, with the
+// Aspen stock order loaded as stage two leaves it untouched.
+struct FreshAspen {
+    explicit FreshAspen(const char *setup = nullptr)
+        : made(test::ShopDataset::Kind::Shop), sys(TdmSys::Create(made.path())), k(*sys->MainCon()), w(*sys)
+    {
+        k.setUserName(rs("ADMIN"));
+        if (setup)
+            k.execute(QLatin1String(setup), {{rs("I"), itemKey("ASPEN-OAT")}});
+        w.StageOne.PONumber = poKey("5001");
+        w.LoadStockLines();
+    }
+    test::ShopDataset made;
+    std::unique_ptr<TdmSys> sys;
+    db::Connection &k;
+    TWizardDM w;
+};
+
 class ReceiptStock : public iptest::IPFixture {
 protected:
     ReceiptStock() : IPFixture(test::ShopDataset::Kind::Shop), wiz(*dm)
@@ -91,12 +109,8 @@ TEST_F(ReceiptStock, TheOrderClosesOnlyWhenEveryLineArrivedInFullOrHadItsBalance
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // A fresh demo each time.
-        test::ShopDataset fresh(test::ShopDataset::Kind::Shop);
-        auto sys = TdmSys::Create(fresh.path());
-        sys->MainCon()->setUserName(rs("ADMIN"));
-        TWizardDM w(*sys);
-        w.StageOne.PONumber = poKey("5001");
-        w.LoadStockLines();
+        FreshAspen fresh;
+        TWizardDM &w = fresh.w;
         TWizardStageTwoStock::TIPLine &l = w.StageTwoStock.Line(0);
         l.DiffArrived = c.diff;
         l.DiffAction = c.action;
@@ -105,7 +119,7 @@ TEST_F(ReceiptStock, TheOrderClosesOnlyWhenEveryLineArrivedInFullOrHadItsBalance
             l.Rolls.clear();
         else
             l.Roll(0).Qty = l.Roll(0).RealQty = Money::fromDouble(c.arrived);
-        db::Connection &k = *sys->MainCon();
+        db::Connection &k = fresh.k;
         const double before = k.scalar(rs("SELECT ONORDER FROM ITEM WHERE ITEM = :I"), {{rs("I"), itemKey("ASPEN-OAT")}}).toDouble();
         QStringList shown;
         TReceiptRun r(w);
@@ -376,15 +390,9 @@ TEST_F(ReceiptStock, ANewItemTakesItsKindPricesAndClassFromTheProductAndTheLine)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        test::ShopDataset fresh(test::ShopDataset::Kind::Shop);
-        auto sys = TdmSys::Create(fresh.path());
-        db::Connection &k = *sys->MainCon();
-        k.setUserName(rs("ADMIN"));
-        if (c.setup)
-            k.execute(QLatin1String(c.setup), {{rs("I"), itemKey("ASPEN-OAT")}});
-        TWizardDM w(*sys);
-        w.StageOne.PONumber = poKey("5001");
-        w.LoadStockLines();
+        FreshAspen fresh(c.setup);
+        db::Connection &k = fresh.k;
+        TWizardDM &w = fresh.w;
         TWizardStageTwoStock::TIPLine &l = w.StageTwoStock.Line(0);
         l.ToSample = c.sample;
         l.Roll(0).TrueCost = Money::fromDouble(c.cost);
@@ -429,14 +437,9 @@ TEST_F(ReceiptStock, AProductSettingThatCannotBeBookedEndsTheReceiptBeforeAnythi
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        test::ShopDataset fresh(test::ShopDataset::Kind::Shop);
-        auto sys = TdmSys::Create(fresh.path());
-        db::Connection &k = *sys->MainCon();
-        k.setUserName(rs("ADMIN"));
-        k.execute(QLatin1String(c.setup), {{rs("I"), itemKey("ASPEN-OAT")}});
-        TWizardDM w(*sys);
-        w.StageOne.PONumber = poKey("5001");
-        w.LoadStockLines();
+        FreshAspen fresh(c.setup);
+        db::Connection &k = fresh.k;
+        TWizardDM &w = fresh.w;
         const int items = k.scalar(rs("SELECT COUNT(*) FROM ITEM")).toInt();
         TReceiptRun r(w);
         EXPECT_FALSE(r.Run([](const QString &) {}));
