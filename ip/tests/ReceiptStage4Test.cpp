@@ -480,4 +480,39 @@ TEST_F(ReceiptStock, AStockItemTakesBothRollsWithALayerEachAndTheLastRollsCost)
         << "the cost from before the receipt";
 }
 
+TEST_F(ReceiptStock, ThirtyReceivedAsTwentyEightWithTheCostChangedSplitsIntoRollsAtTheNewUnitCost)
+{
+    ui::ScopedScriptedPrompter p({rs("do rgAction3"), rs("focus edNew"), rs("type 28"), rs("do bbnOK"),
+                                  rs("focus edQty"), rs("key Ctrl+A"), rs("type 10"), rs("key Tab"), rs("do bbnAdd"),
+                                  rs("focus edQty"), rs("key Ctrl+A"), rs("type 18"), rs("key Tab"), rs("do bbnOK"),
+                                  rs("do bbnCancel")});
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.LoadStage();
+    w.ckbDiff->setChecked(true);
+    w.ckbDiffClick();
+    EXPECT_EQ(p->remaining(), 1);
+    EXPECT_TRUE(w.ckbDiff->isChecked());
+    EXPECT_EQ(w.lblRolls->text(), rs("Rolls : 2"));
+    const double unit = db::roundHalfAway(line().Extend.toDouble() / 28.0, 2);
+    db::Table &r = w.Rolls();
+    QList<double> qtys;
+    for (r.first(); !r.eof(); r.next()) {
+        qtys << r[rs("Qty")].asFloat();
+        EXPECT_DOUBLE_EQ(r[rs("TrueCost")].asFloat(), unit);
+        EXPECT_DOUBLE_EQ(r[rs("BuffCost")].asFloat(), unit);
+    }
+    EXPECT_EQ(qtys, (QList<double>{10, 18}));
+    EXPECT_EQ(w.Lines()[rs("DiffAction")].asInteger(), int(daCancelChangeCost));
+    EXPECT_FALSE(w.ckbAssign->isEnabled());
+
+    // Unticked, the full quantity is split again; Cancel keeps the box ticked
+    // and the two rolls.
+    w.ckbDiff->setChecked(false);
+    w.ckbDiffClick();
+    EXPECT_EQ(p->remaining(), 0);
+    EXPECT_TRUE(w.ckbDiff->isChecked());
+    EXPECT_EQ(w.lblRolls->text(), rs("Rolls : 2"));
+    EXPECT_TRUE(w.Lines()[rs("DiffArrived")].asBoolean());
+}
+
 } // namespace receiptruntest
