@@ -515,4 +515,30 @@ TEST_F(ReceiptStock, ThirtyReceivedAsTwentyEightWithTheCostChangedSplitsIntoRoll
     EXPECT_TRUE(w.Lines()[rs("DiffArrived")].asBoolean());
 }
 
+TEST_F(ReceiptStock, AnExpenseLineWritesOnlyWhatArrivedOnTheOrderLine)
+{
+    con().execute(rs("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, UOFMSALES, ONHAND, ONORDER) VALUES (:I, 'Freight', 7, 'EACH', 0, 1)"),
+                  {{rs("I"), itemKey("RS-FREIGHT")}});
+    con().execute(rs("INSERT INTO IPDet (NUMBER, ITEM, \"DESC\", QTY, COST, EXTEND, Taxable, UOfM, Factor, CANCELLED, PaidFor) "
+                     "VALUES (:N, :I, 'Freight', 1, 25, 25, 'S', 'EACH', 1, FALSE, FALSE)"),
+                  {{rs("N"), poKey("5001")}, {rs("I"), itemKey("RS-FREIGHT")}});
+    wiz.LoadStockLines();
+    ASSERT_EQ(wiz.StageTwoStock.LineCount(), 2);
+    const int gl = count(rs("GL"));
+    ASSERT_TRUE(run()) << error.toStdString();
+    const QVariantList d = con().row(rs("SELECT QTYREC, QTYARRIVED FROM IPDet WHERE NUMBER = :N AND ITEM = :I"),
+                                     {{rs("N"), poKey("5001")}, {rs("I"), itemKey("RS-FREIGHT")}});
+    ASSERT_EQ(d.size(), 2);
+    EXPECT_TRUE(d[0].isNull());
+    EXPECT_DOUBLE_EQ(d[1].toDouble(), 1);
+    const QVariantList item = con().row(rs("SELECT ONHAND, ONORDER FROM ITEM WHERE ITEM = :I"), {{rs("I"), itemKey("RS-FREIGHT")}});
+    EXPECT_DOUBLE_EQ(item[0].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(item[1].toDouble(), 1);
+    EXPECT_EQ(count(rs("ItemAct"), QStringLiteral("ITEM = '%1'").arg(itemKey("RS-FREIGHT"))), 0);
+    EXPECT_EQ(count(rs("GL"), QStringLiteral("ID = '%1'").arg(itemKey("RS-FREIGHT"))), 0);
+    EXPECT_EQ(count(rs("GL")) - gl, 2) << "only the Aspen roll's pair";
+    // The order's totals now hold both lines.
+    EXPECT_DOUBLE_EQ(value(rs("SELECT COST FROM IP WHERE NUMBER = :N"), {{rs("N"), poKey("5001")}}).toDouble(), 30 * 78.50 + 25);
+}
+
 } // namespace receiptruntest
