@@ -541,4 +541,24 @@ TEST_F(ReceiptStock, AnExpenseLineWritesOnlyWhatArrivedOnTheOrderLine)
     EXPECT_DOUBLE_EQ(value(rs("SELECT COST FROM IP WHERE NUMBER = :N"), {{rs("N"), poKey("5001")}}).toDouble(), 30 * 78.50 + 25);
 }
 
+TEST_F(ReceiptStock, AStockItemLineKeepsItsOneRollWhenAnotherQuantityArrives)
+{
+    TWizardDM w5(*dm);
+    w5.StageOne.PONumber = poKey("5011");
+    w5.LoadStockLines();
+    ui::ScopedScriptedPrompter p({rs("do rgAction4"), rs("focus edNew"), rs("key Ctrl+A"), rs("type 45"), rs("key Tab"),
+                                  rs("do bbnOK")});
+    TfrmWizardStage2Stock w(w5, w5.StageTwoStock);
+    w.LoadStage();
+    w.ckbDiff->setChecked(true);
+    w.ckbDiffClick();
+    EXPECT_EQ(p->remaining(), 0) << "no split asked for";
+    EXPECT_EQ(w.lblRolls->text(), rs("Rolls : 1"));
+    db::Table &r = w.Rolls();
+    r.first();
+    ASSERT_FALSE(r.eof());
+    EXPECT_DOUBLE_EQ(r[rs("Qty")].asFloat(), 45);
+    EXPECT_EQ(w.lblReason->text(), FormatZarnMessage(14075));
+}
+
 } // namespace receiptruntest
