@@ -1447,6 +1447,7 @@ constexpr Text kTexts[] = {
     {6337, "This purchase order has not been received yet."},
     {6338, "This purchase order is closed."},
     {6341, "The receipt failed: %s"},
+    {6342, "The Excel discount of item %s is 100 or more; its prices cannot be made."},
     {6344, "This purchase order has no lines."},
     {6345, "There is not enough %s on hand."},
     {6346, "The %s could not be updated: %s"},

@@ -756,34 +756,11 @@ int TEditPORules::AddPresets()
 
 TEditPORules::TTotals TEditPORules::ComputeTotals()
 {
-    TTotals t;
     if (IP.isEmpty())
-        return t;
+        return {};
     // Read from the stored rows: the grids keep their places and do not
     // repaint.
-    const db::Params n{{rs("N"), Number()}};
-    db::Query lines(sys_.MainCon());
-    lines.setSql(rs("SELECT EXTEND, Taxable FROM IPDet WHERE NUMBER = :N AND (CANCELLED IS NULL OR CANCELLED = FALSE)"));
-    lines.setParam(rs("N"), Number());
-    lines.open();
-    for (lines.first(); !lines.eof(); lines.next()) {
-        const Money e = moneyOf(lines[rs("EXTEND")]);
-        t.subTotal += e;
-        if (const auto rate = orders::PurchaseTaxRate(Con(), lines[rs("Taxable")].asString()))
-            t.tax += RoundTo2DP(e.multipliedBy(*rate / 100.0));
-    }
-    db::Query extras(sys_.MainCon());
-    extras.setSql(rs("SELECT Cost, Taxable FROM IPDetExtra WHERE Number = :N AND (Cancelled IS NULL OR Cancelled = FALSE)"));
-    extras.setParam(rs("N"), Number());
-    extras.open();
-    for (extras.first(); !extras.eof(); extras.next()) {
-        const Money c = moneyOf(extras[rs("Cost")]);
-        t.subTotal += c;
-        if (const auto rate = orders::PurchaseTaxRate(Con(), extras[rs("Taxable")].asString()))
-            t.tax += RoundTo2DP(c.multipliedBy(*rate / 100.0));
-    }
-    Q_UNUSED(n);
-    return t;
+    return ComputePOTotals(Con(), Number());
 }
 
 void TEditPORules::RecalcTotals()

@@ -2,6 +2,7 @@
 // check, postings and the run loop.
 
 #include "zarn/ip/ReceiptWizard.h"
+#include "zarn/ip/ReceiptStage4.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/common/DocTypes.h"
@@ -424,6 +425,7 @@ void TWizardDM::LoadStockLines()
     TWizardStageTwoStock &s = StageTwoStock;
     s.Clear();
     const QString po = StageOne.PONumber;
+    LoadedOrderState = TReceiptRun::OrderState(MainCon(), po);
     const QVariantList ip = MainCon().row(rs("SELECT ID FROM IP WHERE NUMBER = :N"), {{rs("N"), po}});
     if (ip.isEmpty())
         return;

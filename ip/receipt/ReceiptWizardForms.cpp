@@ -1,6 +1,10 @@
 // The receipt wizard's stage-form base, stage one and the review.
 
 #include "zarn/ip/ReceiptWizardForms.h"
+#include "zarn/ip/ReceiptStage4.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/StrUtil.h"
@@ -71,6 +75,11 @@ void InstallReceiptWizardForms()
     });
     RegisterWizardStage(wsReview,
                         [](TWizardDM &dm, TWizardData &data) { return std::make_unique<TfrmWizardStage3>(dm, data); });
+    RegisterWizardStage(wsStock, [](TWizardDM &dm, TWizardData &data) {
+        return std::make_unique<TfrmWizardStage2Stock>(dm, static_cast<TWizardStageTwoStock &>(data));
+    });
+    RegisterWizardStage(wsReceipt,
+                        [](TWizardDM &dm, TWizardData &data) { return std::make_unique<TfrmWizardStage4>(dm, data); });
 }
 
 // ---- the base ------------------------------------------------------------------
@@ -612,6 +621,91 @@ void TfrmWizardStage3::LoadStage()
         lines = ReviewLines(dm_, *stock);
     for (const TReviewLine &l : lines)
         lbToDo->addItem(l.text);
+}
+
+} // namespace zarn::ip
+
+namespace zarn::ip {
+
+// ---- stage four ----------------------------------------------------------------
+
+TfrmWizardStage4::TfrmWizardStage4(TWizardDM &dm, TWizardData &data, QWidget *parent) : TWizardForm(dm, data, parent)
+{
+    setObjectName(fs("frmWizardStage4"));
+    setWindowTitle(fs("IP Receipting Wizard - Receipting Stock In..."));
+    auto *top = new QVBoxLayout(this);
+    top->setContentsMargins(4, 4, 4, 4);
+    gbProgress = new QGroupBox(fs("Progress"), this);
+    gbProgress->setObjectName(fs("gbProgress"));
+    auto *inner = new QVBoxLayout(gbProgress);
+    lbToDo = new QListWidget(gbProgress);
+    lbToDo->setObjectName(fs("lbToDo"));
+    lbToDo->setAccessibleName(gbProgress->title());
+    lbToDo->setMinimumSize(480, 360);
+    inner->addWidget(lbToDo);
+    top->addWidget(gbProgress);
+    auto *buttons = new QHBoxLayout;
+    bbnHelp = button(this, "bbnHelp", 2003);
+    bbnHelp->setEnabled(false);
+    bbnDone = button(this, "bbnDone", 2100);
+    bbnRunAgain = button(this, "bbnRunAgain", 2081);
+    buttons->addWidget(bbnHelp);
+    buttons->addStretch();
+    buttons->addWidget(bbnRunAgain);
+    buttons->addWidget(bbnDone);
+    top->addLayout(buttons);
+    connect(bbnDone, &QPushButton::clicked, this, [this] { finish(wrDone); });
+    connect(bbnRunAgain, &QPushButton::clicked, this, [this] { finish(wrRunAgain); });
+    // Closed by its frame before the receipt ran, the wizard leaves.
+    SetWizardResult(wrDone);
+    adjustSize();
+    CenterFormOnScreen(this);
+}
+
+void TfrmWizardStage4::showEvent(QShowEvent *event)
+{
+    TWizardForm::showEvent(event);
+    if (!started_) {
+        started_ = true;
+        FormShow();
+    }
+}
+
+void TfrmWizardStage4::closeEvent(QCloseEvent *event)
+{
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    TWizardForm::closeEvent(event);
+}
+
+void TfrmWizardStage4::reject()
+{
+    // The close box leaves the wizard once the receipt is over, as "Done".
+    if (!running_)
+        finish(wrDone);
+}
+
+bool TfrmWizardStage4::FormShow()
+{
+    started_ = true;
+    running_ = true;
+    bbnDone->setEnabled(false);
+    bbnRunAgain->setEnabled(false);
+    lbToDo->clear();
+    TReceiptRun run(dm_);
+    succeeded_ = run.Run([this](const QString &text) {
+        lbToDo->addItem(text);
+        lbToDo->scrollToBottom();
+        QCoreApplication::processEvents();
+    });
+    running_ = false;
+    bbnDone->setEnabled(true);
+    bbnRunAgain->setEnabled(true);
+    if (!succeeded_)
+        ui::showError(EZarnException(6341, {}, {run.Error()}));
+    return succeeded_;
 }
 
 } // namespace zarn::ip

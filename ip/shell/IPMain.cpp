@@ -1,4 +1,5 @@
 #include "zarn/ip/IPMain.h"
+#include "zarn/ip/ReceiptWizardForms.h"
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Posting.h"
@@ -50,6 +51,15 @@ void InstallIPRoutines()
     RegisterShellRoutine(QStringLiteral("PurgeMTDInventoryCount"), std::function<void()>([] { PurgeMTDFigures(); }));
     RegisterShellRoutine(QStringLiteral("PurgeYTDInventoryCount"), std::function<void()>([] { PurgeYTDFigures(); }));
     RegisterShellRoutine(QStringLiteral("ShowValueAdjustments"), std::function<void()>([] { OpenValueAdjustments(); }));
+    RegisterShellRoutine(QStringLiteral("RunReceiptWizard"), std::function<void()>([] {
+        InstallReceiptWizardForms();
+        // The button stays off while a wizard runs; the menu item stays on.
+        QWidget running;
+        if (TfrmIPMain *w = TfrmIPMain::Instance())
+            w->trackWindow(QStringLiteral("Wizard"), &running);
+        TWizardDM wizard(*dmSys());
+        wizard.Run();
+    }));
 }
 
 TfrmIPMain::TfrmIPMain(QWidget *parent) : TModuleMainWindow(ipMap(), QStringLiteral("Inventory Purchasing"), parent)

@@ -251,4 +251,43 @@ TEST_F(IPProgramOnShop, ALineOfThirtyAspenTypedIntoTheGridIsSavedWithItsFactorCo
     EXPECT_FALSE(line[4].toBool()) << "under Unposted Orders.";
 }
 
+// Tried as a new user would: "Receipt in Stock" on the demo's Aspen order,
+// thirty metres as its one roll. The warnings of the roll details are
+// answered Yes, the review and the receipt go on, Done leaves. A new roll
+// of thirty stands on the product and the order is closed. Quit with the
+// wizard at stage two writes nothing and ends cleanly.
+TEST_F(IPProgramOnShop, ANewUserReceivesTheAspenOrderAsOneRoll)
+{
+    const QString po = QStringLiteral("      5001");
+    const Run left = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                         {QStringLiteral("do mniWizard"), QStringLiteral("do rgType1"), QStringLiteral("focus dbePONO"),
+                          QStringLiteral("type 5001"), QStringLiteral("do bbnNext"), QStringLiteral("quit")});
+    EXPECT_EQ(left.exitCode, 0) << qPrintable(left.log.join(QLatin1Char('\n')) + left.errors);
+    EXPECT_FALSE(con->scalar(QStringLiteral("SELECT PORECEIPT FROM IP WHERE NUMBER = :N"), {{QStringLiteral("N"), po}}).toBool());
+
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {
+                          QStringLiteral("do mniWizard"),
+                          QStringLiteral("do rgType1"),
+                          QStringLiteral("focus dbePONO"),
+                          QStringLiteral("type 5001"),
+                          QStringLiteral("do bbnNext"),
+                          QStringLiteral("do bbnNext"), // the roll details as loaded
+                          QStringLiteral("yes"),        // no docket, bin or dye batch: go on
+                          QStringLiteral("do bbnNext"), // the review
+                          QStringLiteral("do bbnDone"),
+                          QStringLiteral("quit"),
+                      });
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const QVariantList ip = con->row(QStringLiteral("SELECT PORECEIPT, CLOSED FROM IP WHERE NUMBER = :N"), {{QStringLiteral("N"), po}});
+    ASSERT_EQ(ip.size(), 2);
+    EXPECT_TRUE(ip[0].toBool()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(ip[1].toBool());
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE PARENTITEM = :P AND TYPE = 1 AND ONHAND = 30 "
+                                         "AND PONUMBER = :N AND ITEM LIKE :R"),
+                          {{QStringLiteral("P"), QStringLiteral("      ASPEN-OAT")}, {QStringLiteral("N"), po}, {QStringLiteral("R"), QStringLiteral("%R%")}})
+                  .toInt(),
+              1);
+}
+
 } // namespace

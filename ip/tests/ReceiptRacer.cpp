@@ -5,8 +5,13 @@
 // "held 1" when its stage two came up (the order was its own), "refused"
 // and the message shown when stage one came back instead, or "failed" and
 // what escaped.
+//   zarn_ipreceipt_racer PATH NUMBER receive
+// loads the stock order's stage two as received in full (without holding
+// the order, as a workstation that got past the hold would), says "ready",
+// waits, writes the receipt and ends with "received" or "refused" and why.
 
 #include "zarn/common/ZarnException.h"
+#include "zarn/ip/ReceiptStage4.h"
 #include "zarn/ip/ReceiptWizard.h"
 #include "zarn/test/RacerProgram.h"
 #include "zarn/ui/Prompt.h"
@@ -38,6 +43,18 @@ int main(int argc, char **argv)
         return 1;
     ui::ScopedScriptedPrompter prompts({QStringLiteral("ok")});
     TWizardDM wiz(*sys);
+    if (args.value(3) == QLatin1String("receive")) {
+        sys->MainCon()->setUserName(QStringLiteral("RACER"));
+        wiz.StageOne.PONumber = args.value(2);
+        wiz.LoadStockLines();
+        test::readyThenWaitForGo();
+        TReceiptRun run(wiz);
+        if (run.Run([](const QString &) {}))
+            test::say(QStringLiteral("received"));
+        else
+            test::say(QStringLiteral("refused ") + run.Error());
+        return 0;
+    }
     int shown = 0;
     wiz.SetStageMaker(wsSelect, [&](TWizardDM &dm, TWizardData &) {
         return std::make_unique<Stage>([&]() {

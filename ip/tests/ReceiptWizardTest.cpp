@@ -4,6 +4,7 @@
 // hold on the order against a second workstation.
 
 #include "IPFixture.h"
+#include "ReceiptKeys.h"
 
 #include "zarn/common/Messages.h"
 #include "zarn/ip/ReceiptWizard.h"
@@ -17,22 +18,10 @@ using namespace zarn::ip;
 
 namespace receipttest {
 
-QString rs(const char *s)
-{
-    return QLatin1String(s);
-}
-QString itemKey(const char *code)
-{
-    return QString::fromLatin1(code).rightJustified(15, QLatin1Char(' '));
-}
-QString poKey(const char *number)
-{
-    return QString::fromLatin1(number).rightJustified(10, QLatin1Char(' '));
-}
-QString docKey(const char *number)
-{
-    return QString::fromLatin1(number).rightJustified(8, QLatin1Char(' '));
-}
+using iptest::docKey;
+using iptest::itemKey;
+using iptest::poKey;
+using iptest::rs;
 
 class ReceiptWizard : public iptest::IPFixture {
 protected:

@@ -28,6 +28,7 @@
 
 #include "zarn/db/Money.h"
 #include "zarn/db/Table.h"
+#include "zarn/ip/POTotals.h"
 #include "zarn/statements/IPStates.h"
 
 #include <QDate>
@@ -150,9 +151,7 @@ public:
     int AddPresets();
 
     // ---- totals ----
-    struct TTotals {
-        Money subTotal, tax;
-    };
+    using TTotals = TPOTotals;
     TTotals ComputeTotals();
     // Writes COST and FEDTAX of the header.
     void RecalcTotals();

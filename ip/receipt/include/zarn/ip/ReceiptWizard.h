@@ -262,6 +262,9 @@ public:
 
     TWizardStageOne StageOne;
     TWizardStageTwoStock StageTwoStock;
+    // The order as the stock stage two was loaded from it (TReceiptRun's
+    // OrderState): the receipt confirms it inside its unit of work.
+    QString LoadedOrderState;
     TWizardStageTwoCust StageTwoCust;
 
 private:

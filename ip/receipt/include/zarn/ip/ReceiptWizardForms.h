@@ -9,11 +9,13 @@
 // loop; the stages two and the receipt are registered by their own units.
 
 #include "zarn/ip/ReceiptWizard.h"
+#include "zarn/db/Table.h"
 
 #include <QDialog>
 #include <memory>
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -22,6 +24,7 @@ class QRadioButton;
 
 namespace zarn::ui {
 class DBEdit;
+class DBGrid;
 }
 
 namespace zarn::ip {
@@ -105,6 +108,81 @@ public:
     QGroupBox *gbChanges;
     QListWidget *lbToDo;
     QPushButton *bbnNext, *bbnPrev, *bbnCancel, *bbnHelp;
+};
+
+// Stage two of a stock order: the lines to receive and the rolls each
+// arrives as, in two temporary tables; writes nothing to the database.
+class TfrmWizardStage2Stock : public TWizardForm {
+    Q_OBJECT
+public:
+    TfrmWizardStage2Stock(TWizardDM &dm, TWizardStageTwoStock &data, QWidget *parent = nullptr);
+    ~TfrmWizardStage2Stock() override;
+
+    void LoadStage() override;
+    void SaveStage() override;
+    // The handlers, public so tests press them as a user would.
+    void ckbDiffClick();
+    void ckbAssignClick();
+    void bbnNextClick();
+    // "Split Roll" of the roll grid.
+    void mniSplitClick();
+    bool SplitAllowed();
+    // Moves to the line with this index (0-based) as a click in the grid.
+    void GoToLine(int index);
+    int NotArrived() const { return notArrived_; }
+
+    db::Table &Lines() const { return *tblIPDet_; }
+    db::Table &Rolls() const { return *tblRolls_; }
+
+    QGroupBox *gbLines, *gbRolls;
+    ui::DBGrid *grdLines, *grdRolls;
+    QLabel *lblQtyDisplay, *lblReason, *lblFactor, *lblRolls, *lblDocket, *lblAssignItem;
+    QCheckBox *ckbDiff, *ckbAssign;
+    ui::DBEdit *edDocket;
+    QPushButton *bbnPick, *bbnNext, *bbnPrev, *bbnCancel, *bbnHelp;
+
+private:
+    void declareTables();
+    void dataChange();
+    void refreshRolls();
+    int rollCount();
+    int lineType();
+    bool applyDifference(Money qty, int code);
+    void replaceRolls(const QList<Money> &pieces, int code);
+    void enableNext();
+    void afterDifference();
+    TWizardStageTwoStock &two() const { return static_cast<TWizardStageTwoStock &>(data_); }
+
+    std::unique_ptr<db::Table> tblIPDet_, tblRolls_;
+    QString linesName_, rollsName_;
+    int notArrived_ = 0;
+    bool internal_ = false;
+    qint64 currentLine_ = -1;
+};
+
+// Stage four: writes the receipt while it is shown (TReceiptRun) and lists
+// the progress; afterwards only "Done" and "Run Again" lead on. While the
+// list runs both buttons and the close box are off.
+class TfrmWizardStage4 : public TWizardForm {
+    Q_OBJECT
+public:
+    TfrmWizardStage4(TWizardDM &dm, TWizardData &data, QWidget *parent = nullptr);
+    // Builds and runs the receipt (once per showing); false when it failed.
+    bool FormShow();
+    bool Running() const { return running_; }
+    bool Succeeded() const { return succeeded_; }
+
+    QGroupBox *gbProgress;
+    QListWidget *lbToDo;
+    QPushButton *bbnDone, *bbnRunAgain, *bbnHelp;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    bool started_ = false, running_ = false, succeeded_ = false;
 };
 
 } // namespace zarn::ip
