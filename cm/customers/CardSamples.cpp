@@ -147,14 +147,16 @@ db::Money TSampleRules::SamplePrice(const SampleItem &item, const QString &price
     if (level < QLatin1Char('A') || level > QLatin1Char('E'))
         level = QLatin1Char('A');
     const QString column = QStringLiteral("PRICE_") + level;
+    // An item that names no parent is priced as itself.
+    const QString parentKey = item.parent.trimmed().isEmpty() ? item.item : item.parent;
     const QVariantList parent =
-        con_.row(QStringLiteral("SELECT ITEM, %1 FROM ITEM WHERE ITEM = :I").arg(column), {{kI, SampleItemKey(item.parent)}});
+        con_.row(QStringLiteral("SELECT ITEM, %1 FROM ITEM WHERE ITEM = :I").arg(column), {{kI, SampleItemKey(parentKey)}});
     if (parent.isEmpty())
         throw EZarnException(6006, {347});
     const QVariant special = con_.scalar(QStringLiteral("SELECT S.%1 FROM SALE S WHERE :D BETWEEN S.STARTDT AND S.ENDDT "
                                                         "AND TRIM(S.ITEM) = :I")
                                              .arg(column),
-                                         {{QStringLiteral("D"), dateOut}, {kI, item.parent.trimmed()}});
+                                         {{QStringLiteral("D"), dateOut}, {kI, parentKey.trimmed()}});
     const QVariant price = special.isValid() ? special : parent.value(1);
     return db::coerceToField(db::FieldType::Money, 0, price).value<db::Money>();
 }

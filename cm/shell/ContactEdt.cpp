@@ -401,6 +401,7 @@ TfrmContactEdt::TfrmContactEdt(bool isCustomer, const QString &entity, QWidget *
 
 TfrmContactEdt::~TfrmContactEdt()
 {
+    closing_ = true;
     // A row still being typed is kept.
     ui::runGuarded([this] {
         postNames();
@@ -419,6 +420,7 @@ TfrmContactEdt::~TfrmContactEdt()
 
 void TfrmContactEdt::closeEvent(QCloseEvent *e)
 {
+    closing_ = true;
     ui::runGuarded([this] { postNames(); });
     QWidget::closeEvent(e);
 }

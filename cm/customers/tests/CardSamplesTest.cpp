@@ -259,6 +259,10 @@ TEST_F(CardSamples, ThePriceFollowsTheLevelTheSpecialOfTheDayAndTheTax)
     cm::SampleItem orphan = board;
     orphan.parent = QStringLiteral("GONE");
     EXPECT_EQ(raisedBy([&] { rules.SamplePrice(orphan, {}, day); }), 6006);
+    // An item naming no parent is priced as itself.
+    cm::SampleItem rug = *rules.FindItem(QStringLiteral("RUG"));
+    rug.parent.clear();
+    EXPECT_EQ(rules.SamplePrice(rug, QStringLiteral("C"), day), db::Money::fromDouble(80));
 
     const std::optional<double> rate = rules.ShownRate(QStringLiteral("BOARD"), true);
     ASSERT_TRUE(rate);

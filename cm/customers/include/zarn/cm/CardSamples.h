@@ -80,7 +80,8 @@ public:
 
     // The price of a loan of `item` to a customer of `priceCode` on `dateOut`
     // (the parent item's special price of the day, else its price of the
-    // level); 6006 (347) when the parent item is not there.
+    // level; an item naming no parent is its own); 6006 (347) when the
+    // parent item is not there.
     db::Money SamplePrice(const SampleItem &item, const QString &priceCode, const QDate &dateOut) const;
 
     // The tax rate a tax-inclusive customer sees on the item; none when the

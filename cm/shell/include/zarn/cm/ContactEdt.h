@@ -207,6 +207,7 @@ private:
     void endIssue();
     void postSample();
     void typeSampleItem(db::Field &f, const QString &text);
+    void checkSampleItem(db::Field &f, const QString &text);
 
     TdmContEdit dm_;
     QString entity_;
@@ -218,6 +219,7 @@ private:
     QComboBox *salesperson_ = nullptr;
     QCheckBox *showPrices_ = nullptr;
     bool issuing_ = false;
+    bool closing_ = false;
     TUserNames userNames_;
     QTabWidget *pages_ = nullptr;
     QLineEdit *find_ = nullptr;
