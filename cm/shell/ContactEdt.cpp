@@ -829,8 +829,12 @@ void TfrmContactEdt::setupSamples()
         show("Due", 3183, false);
         show("DateReturn", 3184, true);
         show("Lost", 3185, true);
-        for (const char *date : {"DateOut", "Due", "DateReturn"})
+        for (const char *date : {"DateOut", "Due", "DateReturn"}) {
             d[QLatin1String(date)].displayFormat = db::shortDateFormat();
+            d[QLatin1String(date)].displayWidth = 10;
+        }
+        d[QStringLiteral("DateReturn")].displayWidth = 13; // room for its title
+        d[QStringLiteral("Lost")].displayWidth = 4;
         d[QStringLiteral("Item")].displayWidth = 15;
         d[QStringLiteral("Desc")].displayWidth = 30;
         db::Field &price = d[QStringLiteral("Price")];
