@@ -224,4 +224,38 @@ TEST_F(CardSamplesPage, DocketsAreAskedOfTheRegisteredRoutinesAndARowWithoutOneS
     EXPECT_EQ(asked, (QStringList{QStringLiteral("print 1701 1 1"), QStringLiteral("reprint 1701 501"), QStringLiteral("return 1701")}));
 }
 
+TEST_F(CardSamplesPage, ThePickListOffersTheSamplesOfTheUsersEntityAndAnotherEntitysItemIsRefused)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET MULTIACCT = TRUE"));
+    con->execute(QStringLiteral("UPDATE CUST SET ENTITY = 'E1'"));
+    con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, ONHAND, PARENTITEM, PRICE_A, ENTITY) VALUES "
+                                "(:A, 'Board of another entity', 2, 0, :A, 5, 'E2'), (:B, 'Tile board', 2, 0, :B, 6, NULL)"),
+                 {{QStringLiteral("A"), QStringLiteral("BOARD").rightJustified(15)},
+                  {QStringLiteral("B"), QStringLiteral("TILEB").rightJustified(15)}});
+    cm::TfrmContactEdt card(true, QStringLiteral("E1"));
+    stand(card, "  1701");
+    card.salesperson()->setCurrentIndex(1);
+    card.Issue();
+    ASSERT_TRUE(on(card, "btnPickList"));
+    {
+        ui::ScopedScriptedPrompter answers({QStringLiteral("pick BOARD")});
+        EXPECT_ANY_THROW(card.PickList()) << "another entity's board is not offered";
+    }
+    {
+        ui::ScopedScriptedPrompter answers({QStringLiteral("pick TILEB")});
+        card.PickList();
+    }
+    EXPECT_EQ(card.samples()[QStringLiteral("Item")].asString(), QStringLiteral("TILEB").rightJustified(15));
+    EXPECT_EQ(card.samples()[QStringLiteral("Desc")].asString(), QStringLiteral("Tile board"));
+    EXPECT_EQ(card.samples()[QStringLiteral("Price")].asMoney(), db::Money::fromDouble(6));
+    try {
+        card.samples()[QStringLiteral("Item")].setText(QStringLiteral("board"));
+        ADD_FAILURE() << "another entity's item was taken";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6108);
+    }
+    card.Issue();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE TRIM(Item) = 'TILEB'")).toInt(), 1);
+}
+
 } // namespace
