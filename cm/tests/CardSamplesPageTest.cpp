@@ -16,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
@@ -256,6 +258,28 @@ TEST_F(CardSamplesPage, ThePickListOffersTheSamplesOfTheUsersEntityAndAnotherEnt
     }
     card.Issue();
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE TRIM(Item) = 'TILEB'")).toInt(), 1);
+}
+
+TEST_F(CardSamplesPage, EnterStoresTheRowAndBeginsTheNextAndLeavingThePageEndsTheIssue)
+{
+    cm::TfrmContactEdt card(true, QString());
+    stand(card, "  1701");
+    card.salesperson()->setCurrentIndex(1);
+    card.Issue();
+    ui::DBGrid *grid = card.grid(CardPage::Samples);
+    card.samples()[QStringLiteral("Item")].setText(QStringLiteral("rug"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &enter);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  1701'")).toInt(), 1);
+    EXPECT_EQ(card.samples().state(), db::DataSetState::Insert) << "the next row begun";
+    EXPECT_EQ(rugs(), 2);
+    card.samples()[QStringLiteral("Item")].setText(QStringLiteral("RUG"));
+    ASSERT_TRUE(card.ShowPage(CardPage::Notes));
+    EXPECT_FALSE(card.Issuing());
+    EXPECT_EQ(card.button(QStringLiteral("btnIssue"))->text(), LoadZarnResString(2097));
+    EXPECT_TRUE(card.salesperson()->isEnabled());
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  1701'")).toInt(), 2);
+    EXPECT_EQ(rugs(), 1);
 }
 
 } // namespace
