@@ -196,6 +196,11 @@ TEST_F(CardSamplesPage, DocketsAreAskedOfTheRegisteredRoutinesAndARowWithoutOneS
         return true;
     };
     cm::CardAnswers().showReturnSamples = [&](const QString &id, bool) { asked << QStringLiteral("return ") + id.trimmed(); };
+    cm::CardAnswers().showProcessSamples = [&](const QString &id, const QString &seller) {
+        asked << QStringLiteral("process %1 %2").arg(id.trimmed(), seller);
+    };
+    // Samples are processed where sample items keep stock.
+    con->execute(QStringLiteral("UPDATE Sys SET INVSAMPLE = TRUE"));
     con->execute(QStringLiteral("INSERT INTO SAMPLEIO (ID, Item, \"Desc\", DateOut, Due, Price, ApproDockt, Lost) VALUES "
                                 "('  1701', :I, 'Wool rug', :D, :D, 10, '     501', FALSE), "
                                 "('  1701', :I, 'Wool rug', :D, :D, 10, NULL, FALSE)"),
@@ -223,7 +228,19 @@ TEST_F(CardSamplesPage, DocketsAreAskedOfTheRegisteredRoutinesAndARowWithoutOneS
         EXPECT_EQ(answers->records().at(0).number, 6387);
     }
     card.Return();
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("print 1701 1 1"), QStringLiteral("reprint 1701 501"), QStringLiteral("return 1701")}));
+    EXPECT_TRUE(on(card, "btnProcess"));
+    EXPECT_EQ(card.button(QStringLiteral("btnProcess"))->text(), LoadZarnResString(2094));
+    try {
+        card.Process();
+        ADD_FAILURE() << "processed without a salesperson";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6360);
+        EXPECT_EQ(e.inserted(), QList<int>{344});
+    }
+    card.salesperson()->setCurrentIndex(1);
+    card.Process();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("print 1701 1 1"), QStringLiteral("reprint 1701 501"), QStringLiteral("return 1701"),
+                                  QStringLiteral("process 1701 Sam Seller")}));
 }
 
 TEST_F(CardSamplesPage, ThePickListOffersTheSamplesOfTheUsersEntityAndAnotherEntitysItemIsRefused)
