@@ -44,7 +44,7 @@ static void declareComplaintSampleTables(SchemaRegistry &r)
                {"DateReturn", Date}, // null while the loan is out
                {"Salesman", String, 30},
                {"Company", String, 35},
-               {"Price", Double},
+               {"Price", Money}, // stored without tax
                {"ApproDockt", String, 8},
                {"ApproDate", Date},
                {"Lost", Boolean},

@@ -75,9 +75,10 @@ CardButtons CardButtonRule(const CardState &s)
         b.editOn = s.pageRows;
         break;
     case CardPage::Samples:
-        // The samples page's actions come with its own work; until then its
-        // buttons stay off rather than do nothing.
+        b.editOn = b.deleteOn = s.pageRows;
+        b.processOn = s.customer && s.invSample && s.processRegistered;
         b.processCaption = 2094;
+        b.pickListOn = s.samplePick;
         break;
     }
     return b;

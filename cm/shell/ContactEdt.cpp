@@ -1,9 +1,11 @@
 #include "zarn/cm/ContactEdt.h"
 
+#include "zarn/base/DocPick.h"
 #include "zarn/base/GridUtil.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/PdfView.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
@@ -21,10 +23,12 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Errors.h"
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/InvoiceEditor.h"
 #include "zarn/orders/OERaveDocs.h"
+#include "zarn/picklists/LocationPresetKitPicks.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -43,6 +47,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
@@ -134,6 +139,15 @@ private:
     ui::DBGrid *grid_;
 };
 
+// A value the program writes into a field the user may not type into.
+void setKept(db::Field &f, const QVariant &v)
+{
+    const bool readOnly = f.readOnly;
+    f.readOnly = false;
+    const auto back = qScopeGuard([&f, readOnly] { f.readOnly = readOnly; });
+    f.setValue(v);
+}
+
 ui::DBGrid *makeGrid(db::DataSet *ds, const QString &caption, const QString &name, QWidget *page)
 {
     auto *grid = new ui::DBGrid(ds, caption, page);
@@ -163,6 +177,30 @@ void RunReminderMerge(const QString &customerID, const QString &contact, const Q
 {
     if (const auto &a = CardAnswers().runReminderMerge)
         a(customerID, contact, macroName, isCustomer, savePath);
+}
+
+bool PrintApproDocket(const QString &ownerID, bool isCustomer, bool showPrices)
+{
+    const auto &a = CardAnswers().printApproDocket;
+    return a && a(ownerID, isCustomer, showPrices);
+}
+
+bool ReprintApproDocket(const QString &ownerID, const QString &docket, bool isCustomer, bool showPrices)
+{
+    const auto &a = CardAnswers().reprintApproDocket;
+    return a && a(ownerID, docket, isCustomer, showPrices);
+}
+
+void ShowReturnSamples(const QString &ownerID, bool isCustomer)
+{
+    if (const auto &a = CardAnswers().showReturnSamples)
+        a(ownerID, isCustomer);
+}
+
+void ShowProcessSamples(const QString &ownerID, const QString &salesperson)
+{
+    if (const auto &a = CardAnswers().showProcessSamples)
+        a(ownerID, salesperson);
 }
 
 QString CardNotesStamp(const QDateTime &moment, const QString &userName)
@@ -288,10 +326,11 @@ TfrmContactEdt::TfrmContactEdt(bool isCustomer, const QString &entity, QWidget *
     complaints_ = std::make_unique<db::Query>(con);
     complaints_->setRequestLive(true);
     AddComplaintRules(*complaints_, userNames_);
-    samples_ = std::make_unique<db::Query>(
-        con, isCustomer ? QStringLiteral("SELECT ITEM, \"DESC\", DATEOUT, DUE, DATERETURN FROM SAMPLEIO WHERE ID = :ID ORDER BY DATEOUT")
-                        : QStringLiteral("SELECT ITEM, \"DESC\", DATEOUT, DUE, DATERETURN FROM SAMPLEIO WHERE ProspectID = :ID "
-                                         "ORDER BY DATEOUT"));
+    sampleRules_ = std::make_unique<TSampleRules>(*con, SampleSettings::Read(*con, entity_));
+    samples_ = std::make_unique<TSampleTable>(con, *sampleRules_);
+    samples_->setIndexName(isCustomer ? QStringLiteral("FK_CUSTID") : QStringLiteral("FK_ProspectID"));
+    samples_->setMasterSource(list_.get(), QStringLiteral("ID"), isCustomer ? QStringLiteral("ID") : QStringLiteral("ProspectID"));
+    setupSamples();
 
     auto *layout = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);
@@ -320,10 +359,11 @@ TfrmContactEdt::TfrmContactEdt(bool isCustomer, const QString &entity, QWidget *
     addButton(QStringLiteral("btnRelated"), 2096, &TfrmContactEdt::Related);
     addButton(QStringLiteral("btnProcess"), 2139, &TfrmContactEdt::Process);
     addButton(QStringLiteral("bbnCustByDoc"), 2116, &TfrmContactEdt::CustByDoc);
-    // The pick list has no action on the card yet: it stays off.
+    // The pick list serves the samples page while a row is typed.
     auto *pick = new QPushButton(LoadZarnResString(2002), this);
     pick->setObjectName(QStringLiteral("btnPickList"));
     pick->setEnabled(false);
+    connect(pick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { PickList(); }); });
     buttons->addWidget(pick);
     buttons_.insert(pick->objectName(), pick);
     buttons->addStretch();
@@ -361,11 +401,13 @@ TfrmContactEdt::TfrmContactEdt(bool isCustomer, const QString &entity, QWidget *
 
 TfrmContactEdt::~TfrmContactEdt()
 {
+    closing_ = true;
     // A row still being typed is kept.
     ui::runGuarded([this] {
         postNames();
         if (messages_->state() == db::DataSetState::Edit || messages_->state() == db::DataSetState::Insert)
             PostPending(*messages_);
+        postSample();
     });
     // The grids watch the datasets: they go first, then the details, which
     // follow the list.
@@ -378,6 +420,7 @@ TfrmContactEdt::~TfrmContactEdt()
 
 void TfrmContactEdt::closeEvent(QCloseEvent *e)
 {
+    closing_ = true;
     ui::runGuarded([this] { postNames(); });
     QWidget::closeEvent(e);
 }
@@ -720,9 +763,292 @@ void TfrmContactEdt::buildMessagePage(QWidget *page, bool complaints)
 void TfrmContactEdt::buildSamplesPage(QWidget *page)
 {
     auto *l = static_cast<QVBoxLayout *>(page->layout());
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Salesperson :"), page));
+    salesperson_ = new QComboBox(page);
+    salesperson_->setObjectName(QStringLiteral("cbSalesperson"));
+    salesperson_->setMinimumWidth(180);
+    top->addWidget(salesperson_);
+    const auto addButton = [&](const char *name, int caption, void (TfrmContactEdt::*action)()) {
+        auto *b = new QPushButton(LoadZarnResString(caption), page);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, [this, action] { ui::runGuarded([this, action] { (this->*action)(); }); });
+        top->addWidget(b);
+        buttons_.insert(b->objectName(), b);
+    };
+    addButton("btnIssue", 2097, &TfrmContactEdt::Issue);
+    addButton("btnAppro", 2099, &TfrmContactEdt::Appro);
+    addButton("btnReturn", 2098, &TfrmContactEdt::Return);
+    showPrices_ = new QCheckBox(QStringLiteral("Show Prices :"), page);
+    showPrices_->setObjectName(QStringLiteral("ckbShowPrices"));
+    showPrices_->setLayoutDirection(Qt::RightToLeft);
+    showPrices_->setChecked(sampleRules_->settings().showPrices);
+    top->addWidget(showPrices_);
+    top->addStretch();
+    l->addLayout(top);
     auto *grid = makeGrid(samples_.get(), QStringLiteral("Samples"), QStringLiteral("grdSamples"), page);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grids_.insert(int(CardPage::Samples), grid);
     l->addWidget(grid, 1);
+    grid->installEventFilter(this);
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { SamplesDoubleClick(); }); });
+    connect(samples_.get(), &db::DataSet::stateChanged, this, [this] { updateButtons(); });
+    connect(samples_.get(), &db::DataSet::scrolled, this, [this] { updateButtons(); });
+    connect(samples_.get(), &db::DataSet::dataChanged, this, [this] { updateButtons(); });
+
+    // The salespeople still selling, of the user's entity (or none) when the
+    // system keeps several.
+    salesperson_->addItem(QStringLiteral("* No SalesPerson *"));
+    const SampleSettings &set = sampleRules_->settings();
+    const bool byEntity = set.multiAcct && !set.entity.isEmpty();
+    db::Query people(dm_.con().shared_from_this(),
+                     QStringLiteral("SELECT SALESMAN FROM SALESMEN WHERE (DISCONTD IS NULL OR DISCONTD = FALSE)%1 ORDER BY SALESMAN")
+                         .arg(byEntity ? QStringLiteral(" AND (ENTITY = :E OR ENTITY IS NULL OR ENTITY = '')") : QString()));
+    if (byEntity)
+        people.setParam(QStringLiteral("E"), set.entity);
+    people.open();
+    for (; !people.eof(); people.next())
+        salesperson_->addItem(people[QStringLiteral("SALESMAN")].asString().trimmed());
+}
+
+void TfrmContactEdt::setupSamples()
+{
+    samples_->afterOpen = [this](db::DataSet &d) {
+        for (const auto &f : d.fields())
+            f->visible = false;
+        const auto show = [&d](const char *field, int text, bool readOnly) {
+            db::Field &f = d[QLatin1String(field)];
+            f.visible = true;
+            f.displayLabel = LoadZarnResString(text);
+            f.readOnly = readOnly;
+        };
+        show("Item", 3008, false);
+        show("Desc", 3007, false);
+        show("Price", 3187, sampleRules_->settings().invSample);
+        show("DateOut", 3182, true);
+        show("Due", 3183, false);
+        show("DateReturn", 3184, true);
+        show("Lost", 3185, true);
+        for (const char *date : {"DateOut", "Due", "DateReturn"}) {
+            d[QLatin1String(date)].displayFormat = db::shortDateFormat();
+            d[QLatin1String(date)].displayWidth = 10;
+        }
+        d[QStringLiteral("DateReturn")].displayWidth = 13; // room for its title
+        d[QStringLiteral("Lost")].displayWidth = 4;
+        d[QStringLiteral("Item")].displayWidth = 15;
+        d[QStringLiteral("Desc")].displayWidth = 30;
+        db::Field &price = d[QStringLiteral("Price")];
+        price.displayFormat = dmSys()->GetPriceDisplayFormat();
+        price.displayWidth = 12;
+        const auto rate = [this](const db::DataSet &row) {
+            const db::Field *taxInc = names_->findField(QStringLiteral("TAXINC"));
+            return sampleRules_->ShownRate(row[QStringLiteral("Item")].asString(), taxInc && taxInc->asBoolean());
+        };
+        price.onGetText = [rate](const db::Field &f) {
+            const db::DataSet &row = f.dataSet();
+            if (row[QStringLiteral("Item")].asString().trimmed().isEmpty() || f.isNull())
+                return QString();
+            return db::formatValue(db::FieldType::Money, QVariant::fromValue(TSampleRules::ShownPrice(f.asMoney(), rate(row))),
+                                   f.displayFormat);
+        };
+        price.onSetText = [rate](db::Field &f, const QString &text) {
+            f.setAsMoney(TSampleRules::StoredPrice(text, rate(f.dataSet())));
+        };
+        d[QStringLiteral("Item")].onSetText = [this](db::Field &f, const QString &text) { typeSampleItem(f, text); };
+        d[QStringLiteral("Due")].onValidate = [](db::Field &f) {
+            CheckSampleDue((f.dataSet())[QStringLiteral("DateOut")].asDate(), f.asDate());
+        };
+    };
+    samples_->onNewRecord = [this](db::DataSet &d) {
+        const QDate today = QDate::currentDate();
+        setKept(d[QStringLiteral("Lost")], false);
+        d[IsCustomer() ? QStringLiteral("ID") : QStringLiteral("ProspectID")].setAsString(str(*names_, "ID"));
+        setKept(d[QStringLiteral("DateOut")], today);
+        d[QStringLiteral("Company")].setAsString(str(*names_, "COMPANY"));
+        d[QStringLiteral("Salesman")].setAsString(salesperson_ && salesperson_->currentIndex() > 0 ? salesperson_->currentText()
+                                                                                                   : QString());
+        d[QStringLiteral("Due")].setAsDate(SampleDueDate(today, sampleRules_->settings().samDays));
+    };
+    samples_->beforePost = [](db::DataSet &d) {
+        CheckSampleFilled(d[QStringLiteral("Item")].asString(), d[QStringLiteral("Desc")].asString(),
+                          d[QStringLiteral("Price")].value());
+    };
+    // A returned loan is history: it is not edited.
+    samples_->beforeEdit = [](db::DataSet &d) {
+        if (!d[QStringLiteral("DateReturn")].isNull())
+            throw db::SilentAbort();
+    };
+    samples_->beforeDelete = [](db::DataSet &) {
+        if (!ui::confirm(5002, FormatZarnMessage(5002, QList<int>{137}, QVariantList{})))
+            throw db::SilentAbort();
+    };
+}
+
+void TfrmContactEdt::typeSampleItem(db::Field &f, const QString &text)
+{
+    db::DataSet &d = f.dataSet();
+    const QString key = SampleItemKey(text);
+    if (key.isEmpty()) {
+        if (d.state() == db::DataSetState::Insert)
+            d.cancel();
+        else
+            f.clear();
+        return;
+    }
+    int loc = d[QStringLiteral("ItemLoc")].asInteger();
+    const db::ConnectionPtr con = dm_.con().shared_from_this();
+    const std::optional<SampleItem> item = sampleRules_->CheckItem(
+        key, loc, [con](const QString &it, int &l) { return picklists::CallPickLocation(it, con, l, false); });
+    if (!item)
+        return;
+    f.setValue(item->item);
+    if (sampleRules_->ByLocation(item->type))
+        d[QStringLiteral("ItemLoc")].setAsInteger(loc);
+    d[QStringLiteral("Desc")].setAsString(item->desc);
+    QDate out = d[QStringLiteral("DateOut")].asDate();
+    if (!out.isValid())
+        out = QDate::currentDate();
+    setKept(d[QStringLiteral("Price")], QVariant::fromValue(sampleRules_->SamplePrice(*item, str(*names_, "PRICE_CODE"), out)));
+}
+
+void TfrmContactEdt::openSamples()
+{
+    if (!samples_->isActive())
+        samples_->open();
+    else
+        samples_->refresh();
+    if (ui::DBGrid *grid = grids_.value(int(CardPage::Samples))) {
+        const db::Field *taxInc = names_->findField(QStringLiteral("TAXINC"));
+        (*samples_)[QStringLiteral("Price")].displayLabel = LoadZarnResString(taxInc && taxInc->asBoolean() ? 3186 : 3187);
+        grid->dataSetModel()->setColumns({QStringLiteral("Item"), QStringLiteral("Desc"), QStringLiteral("Price"),
+                                          QStringLiteral("DateOut"), QStringLiteral("Due"), QStringLiteral("DateReturn"),
+                                          QStringLiteral("Lost")});
+    }
+}
+
+void TfrmContactEdt::Issue()
+{
+    if (issuing_) {
+        endIssue();
+        return;
+    }
+    const db::Field *inactive = names_->findField(QStringLiteral("InActive"));
+    CheckSampleIssue(salesperson_->currentIndex() > 0 ? salesperson_->currentText() : QString(),
+                     inactive && inactive->asBoolean());
+    issuing_ = true;
+    salesperson_->setEnabled(false);
+    ui::DBGrid *grid = grids_.value(int(CardPage::Samples));
+    grid->setEditing(true);
+    buttons_.value(QStringLiteral("btnIssue"))->setText(LoadZarnResString(2100));
+    samples_->append();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), 0));
+    updateButtons();
+}
+
+void TfrmContactEdt::postSample()
+{
+    if (samples_->state() != db::DataSetState::Edit && samples_->state() != db::DataSetState::Insert)
+        return;
+    // A new row left without an item is no loan.
+    if (samples_->state() == db::DataSetState::Insert && str(*samples_, "Item").trimmed().isEmpty()) {
+        samples_->cancel();
+        return;
+    }
+    try {
+        samples_->post();
+    } catch (...) {
+        samples_->cancel();
+        throw;
+    }
+}
+
+void TfrmContactEdt::endIssue()
+{
+    const auto back = [this] {
+        issuing_ = false;
+        salesperson_->setEnabled(true);
+        grids_.value(int(CardPage::Samples))->setEditing(false);
+        buttons_.value(QStringLiteral("btnIssue"))->setText(LoadZarnResString(2097));
+        updateButtons();
+    };
+    try {
+        postSample();
+    } catch (...) {
+        back();
+        throw;
+    }
+    back();
+}
+
+void TfrmContactEdt::Appro()
+{
+    if (!PrintApproDocket(CurrentID(), IsCustomer(), showPrices_->isChecked()))
+        ui::showMessage(ui::MessageKind::Error, 6388, LoadZarnResString(6388));
+    samples_->refresh();
+}
+
+void TfrmContactEdt::Return()
+{
+    ShowReturnSamples(CurrentID(), IsCustomer());
+    samples_->refresh();
+}
+
+void TfrmContactEdt::SamplesDoubleClick()
+{
+    if (buttons_.value(QStringLiteral("btnPickList"))->isEnabled()) {
+        PickList();
+        return;
+    }
+    if (!pageRows(CardPage::Samples))
+        return;
+    const QString docket = str(*samples_, "ApproDockt").trimmed();
+    if (docket.isEmpty()) {
+        ui::showMessage(ui::MessageKind::Error, 6387, LoadZarnResString(6387));
+        return;
+    }
+    if (!ReprintApproDocket(CurrentID(), docket, IsCustomer(), showPrices_->isChecked()))
+        ui::showMessage(ui::MessageKind::Error, 6388, LoadZarnResString(6388));
+}
+
+void TfrmContactEdt::PickList()
+{
+    if (currentPage() != CardPage::Samples ||
+        (samples_->state() != db::DataSetState::Edit && samples_->state() != db::DataSetState::Insert))
+        return;
+    ui::DBGrid *grid = grids_.value(int(CardPage::Samples));
+    const db::Field *column = grid->dataSetModel()->fieldAt(grid->currentIndex().column());
+    if (column && column->name().compare(QLatin1String("Due"), Qt::CaseInsensitive) == 0) {
+        PickCalendar((*samples_)[QStringLiteral("Due")]);
+        return;
+    }
+    // The sample items, and the others lent on approval while any are on hand.
+    const SampleSettings &set = sampleRules_->settings();
+    DocPickSetup pick;
+    pick.sql = QStringLiteral("SELECT I.ITEM, I.\"DESC\", TRIM(I.SORTKEY) FAM, I.SORTKEY, TRIM(I.SORTCOLOUR) COL, I.SORTCOLOUR");
+    if (set.invSample)
+        pick.sql += QStringLiteral(", I.ONHAND FROM ITEM I WHERE (I.TYPE = :T OR I.CANAPPRO = TRUE) AND I.ONHAND > 0");
+    else
+        pick.sql += QStringLiteral(" FROM ITEM I WHERE (I.TYPE = :T OR I.CANAPPRO = TRUE) AND ((I.TYPE = :T) OR "
+                                   "(I.TYPE <> :T AND I.ONHAND > 0))");
+    pick.params.insert(QStringLiteral("T"), 2);
+    if (set.multiAcct && !set.entity.isEmpty()) {
+        pick.sql += QStringLiteral(" AND ((ENTITY = :E) OR (Entity IS NULL))");
+        pick.params.insert(QStringLiteral("E"), set.entity);
+    }
+    pick.title = LoadZarnResString(144);
+    pick.keyFields = QStringLiteral("ITEM");
+    pick.defaultIndex = set.invSample ? 0 : 1;
+    for (int t : set.invSample ? QList<int>{3008, 3037, 3162, 3162, 3067, 3067, 3087} : QList<int>{3008, 3037, 3162, 3162, 3067, 3067})
+        pick.columnTitles << LoadZarnResString(t);
+    pick.findFields = {QStringLiteral("I.ITEM"), QStringLiteral("I.\"DESC\""), QStringLiteral("I.SORTKEY"), QStringLiteral("I.SORTCOLOUR")};
+    for (int t : {3008, 3037, 3162, 3067})
+        pick.findCaptions << LoadZarnResString(t);
+    pick.radioCaptions = pick.findCaptions;
+    pick.hiddenFields = {QStringLiteral("SORTKEY"), QStringLiteral("SORTCOLOUR")};
+    QVariant picked;
+    if (RunDocPick(dm_.con().shared_from_this(), pick, picked))
+        (*samples_)[QStringLiteral("Item")].setText(picked.toString());
 }
 
 CardListFilter TfrmContactEdt::filter() const
@@ -852,6 +1178,12 @@ bool TfrmContactEdt::enterPage(CardPage from, CardPage to)
         return false;
     if (from == CardPage::Notes)
         postNames();
+    if (from == CardPage::Samples) {
+        if (issuing_)
+            endIssue();
+        else
+            postSample();
+    }
     const bool customer = IsCustomer();
     if ((to == CardPage::Addresses || to == CardPage::Lead || to == CardPage::Notes || to == CardPage::Samples) &&
         !locateNames(CurrentID()))
@@ -892,9 +1224,7 @@ bool TfrmContactEdt::enterPage(CardPage from, CardPage to)
         openComplaints();
         break;
     case CardPage::Samples:
-        samples_->close();
-        samples_->setParam(QStringLiteral("ID"), CurrentID());
-        samples_->open();
+        openSamples();
         break;
     case CardPage::List:
         if (groupsChanged_ && groupsChoice_->currentData().toLongLong() >= 0)
@@ -1161,6 +1491,10 @@ void TfrmContactEdt::updateButtons()
     s.editorOpen = editorOpen_;
     s.letterRegistered = bool(CardAnswers().pickLetterTemplate) && bool(CardAnswers().runReminderMerge);
     s.previousLetter = letterOn_;
+    s.invSample = sampleRules_->settings().invSample;
+    s.processRegistered = bool(CardAnswers().showProcessSamples);
+    s.samplePick = s.page == CardPage::Samples &&
+                   (samples_->state() == db::DataSetState::Edit || samples_->state() == db::DataSetState::Insert);
     const CardButtons b = CardButtonRule(s);
     letterOn_ = b.letterOn;
     const auto set = [this](const char *name, bool on) { buttons_.value(QLatin1String(name))->setEnabled(on); };
@@ -1174,6 +1508,8 @@ void TfrmContactEdt::updateButtons()
     set("btnProcess", b.processOn);
     set("bbnCustByDoc", b.custByDocOn);
     set("btnPickList", b.pickListOn);
+    set("btnAppro", bool(CardAnswers().printApproDocket) && s.listRows);
+    set("btnReturn", bool(CardAnswers().showReturnSamples) && s.listRows);
     buttons_.value(QStringLiteral("btnConvert"))->setText(LoadZarnResString(b.convertCaption));
     buttons_.value(QStringLiteral("btnProcess"))->setText(LoadZarnResString(b.processCaption));
 }
@@ -1224,6 +1560,18 @@ bool TfrmContactEdt::eventFilter(QObject *watched, QEvent *event)
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
         ui::runGuarded([this] { ToggleGroup(); });
         return true;
+    }
+    // Enter on a new sample with its item typed stores it and begins the next.
+    if (watched == grids_.value(int(CardPage::Samples)) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && samples_->state() == db::DataSetState::Insert &&
+            !str(*samples_, "Item").trimmed().isEmpty()) {
+            ui::runGuarded([this] {
+                samples_->post();
+                samples_->append();
+            });
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -1375,6 +1723,15 @@ void TfrmContactEdt::Edit()
     case CardPage::Complaints:
         editRow(true, false);
         return;
+    case CardPage::Samples: {
+        ui::DBGrid *grid = grids_.value(int(CardPage::Samples));
+        samples_->edit();
+        if (samples_->state() == db::DataSetState::Edit) {
+            grid->setEditing(true);
+            grid->setFocus();
+        }
+        return;
+    }
     default:
         return;
     }
@@ -1402,6 +1759,11 @@ void TfrmContactEdt::Delete()
     case CardPage::Lead:
         if (dm_.DeleteDetail(QStringLiteral("CUSTLEAD"), leads_->recordNumber(), 343))
             leads_->refresh();
+        break;
+    case CardPage::Samples:
+        if (!pageRows(CardPage::Samples))
+            return;
+        samples_->deleteRecord();
         break;
     default:
         // Messages and complaints are never deleted here.
@@ -1475,6 +1837,12 @@ void TfrmContactEdt::Process()
         Print_bRun(report);
         return;
     }
+    case CardPage::Samples:
+        if (salesperson_->currentIndex() <= 0)
+            throw EZarnException(6360, {344});
+        ShowProcessSamples(CurrentID(), salesperson_->currentText());
+        samples_->refresh();
+        return;
     default:
         return;
     }

@@ -285,4 +285,47 @@ TEST_F(CMProgramOnShop, TheDemoCustomersCardShowsItsAccountAndPlanLinksACustomer
     EXPECT_TRUE(text.contains(QStringLiteral("1007 - Waitemata Property Management Ltd"))) << qPrintable(text);
 }
 
+// A sample lent to the demo's property manager as a new user would: the
+// salesperson chosen, Issue, an item typed, Done; then a second one typed
+// and the program quit before it is stored: the card stores it as it closes.
+TEST_F(CMProgramOnShop, ASampleIssuedFromTheDemoCustomersCardTakesItsUnitAndOneTypedAsTheProgramQuitsIsKept)
+{
+    const auto laminate = [this] {
+        return con->scalar(QStringLiteral("SELECT ONHAND FROM ITEM WHERE TRIM(ITEM) = 'LAM-OAK8'")).toDouble();
+    };
+    const double before = laminate();
+    const QStringList script{
+        QStringLiteral("do smnuCustomers"),
+        QStringLiteral("focus edtFind"),
+        QStringLiteral("type waitemata"),
+        QStringLiteral("key Return"),
+        QStringLiteral("do tsSamples"),
+        QStringLiteral("focus cbSalesperson"),
+        QStringLiteral("key Down"),
+        QStringLiteral("do btnIssue"),
+        QStringLiteral("key F2"), // the item cell opens
+        QStringLiteral("type LAM-OAK8"),
+        QStringLiteral("key Return"),
+        QStringLiteral("do btnIssue"), // Done
+        QStringLiteral("do btnIssue"),
+        QStringLiteral("key F2"),
+        QStringLiteral("type z-aspen-oat"),
+        QStringLiteral("key Return"), // typed, not yet stored
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  1007' AND TRIM(Item) = 'LAM-OAK8' "
+                                         "AND DateReturn IS NULL"))
+                  .toInt(),
+              2)
+        << "the demo's and the new one";
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  1007' AND TRIM(Item) = 'Z-ASPEN-OAT'")).toInt(),
+              2);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Salesman FROM SAMPLEIO WHERE ID = '  1007' ORDER BY RecordID DESC")).toString(),
+              QStringLiteral("Hemi Walker"));
+    EXPECT_EQ(laminate(), before - 1);
+}
+
 } // namespace

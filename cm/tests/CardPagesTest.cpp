@@ -79,7 +79,8 @@ TEST(CardButtonRule, EachPageTurnsOnItsOwnButtonsAndTheCustomerListNeverDeletes)
         {true, CardPage::Messages, true, "NE.......", 2012, 2139},
         {true, CardPage::Messages, false, "N........", 2012, 2139},
         {true, CardPage::Complaints, true, "NE.......", 2012, 2139},
-        {true, CardPage::Samples, true, ".........", 2012, 2094},
+        {true, CardPage::Samples, true, ".ED......", 2012, 2094},
+        {true, CardPage::Samples, false, ".........", 2012, 2094},
     };
     for (const Case &c : cases) {
         cm::CardState s;
@@ -112,6 +113,23 @@ TEST(CardButtonRule, EachPageTurnsOnItsOwnButtonsAndTheCustomerListNeverDeletes)
     s.page = CardPage::OE;
     s.documentPlan = true;
     EXPECT_EQ(cm::CardButtonRule(s).convertCaption, 2132);
+    // The samples' Process: on the customer card with sample stock kept and
+    // the process dialog registered; Pick List while a row is typed.
+    s.page = CardPage::Samples;
+    const struct {
+        bool customer, invSample, registered, typing, process, pick;
+    } samples[] = {{true, true, true, false, true, false},
+                   {true, false, true, false, false, false},
+                   {true, true, false, true, false, true},
+                   {false, true, true, false, false, false}};
+    for (const auto &c : samples) {
+        s.customer = c.customer;
+        s.invSample = c.invSample;
+        s.processRegistered = c.registered;
+        s.samplePick = c.typing;
+        EXPECT_EQ(cm::CardButtonRule(s).processOn, c.process);
+        EXPECT_EQ(cm::CardButtonRule(s).pickListOn, c.pick);
+    }
 }
 
 TEST(CustNoteRpt, ANoteLineWithoutBlanksIsCutAtEightyAndWordsStayWhole)
@@ -741,6 +759,14 @@ TEST_F(CardOnShop, TheDemoCustomerShowsItsAccountDocumentsPlanMessagesComplaintA
     EXPECT_EQ(rows(card.grid(CardPage::Complaints)), 1);
     shoot(card, QStringLiteral("card-complaints"));
     ASSERT_TRUE(card.ShowPage(CardPage::Samples));
+    // Two samples out, the laminate on a docket.
+    ASSERT_EQ(rows(card.grid(CardPage::Samples)), 2);
+    QStringList lent = column(card.grid(CardPage::Samples), 0);
+    for (QString &item : lent)
+        item = item.trimmed();
+    lent.sort();
+    EXPECT_EQ(lent, (QStringList{QStringLiteral("LAM-OAK8"), QStringLiteral("Z-ASPEN-OAT")}));
+    ASSERT_TRUE(card.samples().locate(QStringLiteral("ApproDockt"), {QStringLiteral("     101")}));
     shoot(card, QStringLiteral("card-samples"));
     for (CardPage p : {CardPage::Contacts, CardPage::Addresses, CardPage::Lead}) {
         ASSERT_TRUE(card.ShowPage(p));

@@ -351,6 +351,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoReportLib(sys->MainCon(), today);
         // The customer card's messages, complaint, plan and related customer.
         AddDemoCustomerCard(sys->MainCon(), today);
+        // Two samples out with the card's customer, one on a docket.
+        AddDemoCardSamples(sys->MainCon(), today);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());
@@ -748,37 +750,44 @@ static void widenDepartmentNumbers(Connection &con, QStringList &changes)
     }
 }
 
-// A complaint's estimated cost was kept as a floating-point number; it is
-// an amount of money. The column becomes exact, each value rounded to the
-// cent's hundredth.
-static void makeComplaintCostMoney(Connection &con, QStringList &changes)
+// Amounts that were kept as floating-point numbers become exact money
+// columns, each value rounded to the cent's hundredth.
+static void makeColumnMoney(Connection &con, const QString &tableName, const QString &columnName, QStringList &changes)
 {
-    if (!con.tableExists(QStringLiteral("COMP")))
+    if (!con.tableExists(tableName))
         return;
     const bool pg = con.backend() == Backend::PostgreSQL;
     const QString type =
-        con.scalar(pg ? QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_name = 'comp' "
-                                       "AND column_name = 'estcost' AND table_schema = current_schema()")
-                      : QStringLiteral("SELECT type FROM pragma_table_info('COMP') WHERE lower(name) = 'estcost'"))
+        con.scalar(pg ? QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_name = :T "
+                                       "AND column_name = :C AND table_schema = current_schema()")
+                      : QStringLiteral("SELECT type FROM pragma_table_info(:T) WHERE lower(name) = :C"),
+                   {{QStringLiteral("T"), pg ? tableName.toLower() : tableName}, {QStringLiteral("C"), columnName.toLower()}})
             .toString()
             .toLower();
     if (type.isEmpty() || type.startsWith(QLatin1String("numeric")))
         return;
-    const QString table = con.quoteIdent(QStringLiteral("COMP")), column = con.quoteIdent(QStringLiteral("ESTCOST"));
+    const QString table = con.quoteIdent(tableName), column = con.quoteIdent(columnName);
     if (pg) {
         con.execDirect(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE NUMERIC(19,4) USING ROUND(%2::numeric, 4)")
                            .arg(table, column),
-                       QStringLiteral("COMP"));
+                       tableName);
     } else {
         // SQLite keeps a column's type: the values move to a new column that
         // takes the old one's name.
-        const QString moved = con.quoteIdent(QStringLiteral("ESTCOST_MONEY"));
-        con.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 NUMERIC(19,4)").arg(table, moved), QStringLiteral("COMP"));
-        con.execDirect(QStringLiteral("UPDATE %1 SET %2 = ROUND(%3, 4)").arg(table, moved, column), QStringLiteral("COMP"));
-        con.execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column), QStringLiteral("COMP"));
-        con.execDirect(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(table, moved, column), QStringLiteral("COMP"));
+        const QString moved = con.quoteIdent(columnName + QStringLiteral("_MONEY"));
+        con.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 NUMERIC(19,4)").arg(table, moved), tableName);
+        con.execDirect(QStringLiteral("UPDATE %1 SET %2 = ROUND(%3, 4)").arg(table, moved, column), tableName);
+        con.execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column), tableName);
+        con.execDirect(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(table, moved, column), tableName);
     }
-    changes << QStringLiteral("column COMP.ESTCOST made a money column");
+    changes << QStringLiteral("column %1.%2 made a money column").arg(tableName, columnName);
+}
+
+// A complaint's estimated cost and a sample loan's price are amounts.
+static void makeComplaintCostMoney(Connection &con, QStringList &changes)
+{
+    makeColumnMoney(con, QStringLiteral("COMP"), QStringLiteral("ESTCOST"), changes);
+    makeColumnMoney(con, QStringLiteral("SAMPLEIO"), QStringLiteral("Price"), changes);
 }
 
 QStringList upgradeDataset(const QString &path)

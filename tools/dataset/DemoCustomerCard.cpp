@@ -112,4 +112,35 @@ void AddDemoCustomerCard(const db::ConnectionPtr &conPtr, const QDate &today)
     tx.commit();
 }
 
+void AddDemoCardSamples(const db::ConnectionPtr &conPtr, const QDate &today)
+{
+    db::Connection &con = *conPtr;
+    const QString customer = DemoCardCustomer();
+    const QString company =
+        con.scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = :C"), {{QStringLiteral("C"), customer}}).toString();
+    if (company.isEmpty())
+        return;
+    const auto key = [](const char *item) { return QString::fromLatin1(item).rightJustified(15); };
+    db::Transaction tx(con);
+    const auto lend = [&](const char *item, int daysAgo, const char *docket, double price, bool takesStock) {
+        const QDate out = today.addDays(-daysAgo);
+        QDate due = out.addDays(7);
+        if (due.dayOfWeek() >= Qt::Saturday)
+            due = due.addDays(8 - due.dayOfWeek());
+        con.execute(QStringLiteral("INSERT INTO SAMPLEIO (ID, Item, \"Desc\", DateOut, Due, Company, Salesman, Price, ApproDockt, "
+                                   "ApproDate, Lost) SELECT :C, ITEM, \"DESC\", :O, :D, :N, 'Hemi Walker', :P, :K, :A, :No FROM ITEM "
+                                   "WHERE ITEM = :I"),
+                    {{QStringLiteral("C"), customer}, {QStringLiteral("I"), key(item)}, {QStringLiteral("O"), out},
+                     {QStringLiteral("D"), due}, {QStringLiteral("N"), company},
+                     {QStringLiteral("P"), QVariant::fromValue(db::Money::fromDouble(price))},
+                     {QStringLiteral("K"), docket ? QVariant(QString::fromLatin1(docket).rightJustified(8)) : QVariant()},
+                     {QStringLiteral("A"), docket ? QVariant(out) : QVariant()}, {QStringLiteral("No"), false}});
+        if (takesStock)
+            con.execute(QStringLiteral("UPDATE ITEM SET ONHAND = ONHAND - 1 WHERE ITEM = :I"), {{QStringLiteral("I"), key(item)}});
+    };
+    lend("Z-ASPEN-OAT", 2, nullptr, 25, false);
+    lend("LAM-OAK8", 5, "101", 79.90, true);
+    tx.commit();
+}
+
 } // namespace zarn::tools

@@ -19,4 +19,10 @@ QString DemoRelatedCustomer();
 
 void AddDemoCustomerCard(const db::ConnectionPtr &con, const QDate &today);
 
+// Two samples out with the card's customer, taken from stock as the card
+// takes them: a sample board (a sample item, which keeps no stock) and a box
+// of laminate (one box fewer on hand), the laminate printed on an appro
+// docket.
+void AddDemoCardSamples(const db::ConnectionPtr &con, const QDate &today);
+
 } // namespace zarn::tools

@@ -495,6 +495,26 @@ TEST(DatasetCommand, UpgradeMakesTheComplaintCostMoneyAndAddsThePlanMarkAndTheCu
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }
 
+TEST(DatasetCommand, UpgradeMakesTheSampleLoansPriceMoney)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = madeFresh(ds);
+    auto con = db::Connection::open(opt.path);
+    const bool pg = con->backend() == db::Backend::PostgreSQL;
+    const QString loans = con->quoteIdent(QStringLiteral("SAMPLEIO")), price = con->quoteIdent(QStringLiteral("Price"));
+    con->execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(loans, price), QStringLiteral("SAMPLEIO"));
+    con->execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(loans, price, pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL")),
+                    QStringLiteral("SAMPLEIO"));
+    con->execute(QStringLiteral("INSERT INTO SAMPLEIO (ID, Price) VALUES ('  5001', 99.95)"));
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    EXPECT_TRUE(changes.contains(QStringLiteral("column SAMPLEIO.Price made a money column"))) << changes.join(QLatin1Char(',')).toStdString();
+    db::Query loan(con, QStringLiteral("SELECT Price FROM SAMPLEIO WHERE ID = '  5001'"));
+    loan.open();
+    EXPECT_EQ(loan[QStringLiteral("Price")].asMoney(), db::Money::fromRaw(999500));
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}
+
 TEST(DatasetCommand, AnAdministratorPasswordLongerThanTheLogOnTakesIsRefused)
 {
     TestDataset ds;

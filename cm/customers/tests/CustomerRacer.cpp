@@ -5,8 +5,10 @@
 // of the delete: "deleted", "kept" or "refused NUMBER MESSAGE"; "waiting" on
 // SQLite once it waits for another program's write. With the arguments
 // link PATH ID OTHER it links the two customers instead: "linked" or
-// "refused NUMBER MESSAGE".
+// "refused NUMBER MESSAGE". With sample PATH ID ITEM it lends the item to
+// the customer: "issued" or "refused NUMBER MESSAGE".
 
+#include "zarn/cm/CardSamples.h"
 #include "zarn/cm/ContEditDM.h"
 #include "zarn/cm/CustRelation.h"
 #include "zarn/test/RacerProgram.h"
@@ -23,7 +25,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     const bool link = args.value(1) == QLatin1String("link");
-    if (link)
+    const bool sample = args.value(1) == QLatin1String("sample");
+    if (link || sample)
         args.removeAt(1);
     ui::ScopedScriptedPrompter prompts({QStringLiteral("yes")});
     const std::unique_ptr<TdmSys> sys = zarn::test::openRacerDataset(args.value(1));
@@ -32,6 +35,12 @@ int main(int argc, char **argv)
     cm::TdmContEdit customers(sys->MainCon(), true);
     zarn::test::readyThenWaitForGo();
     try {
+        if (sample) {
+            const cm::TSampleRules rules(*sys->MainCon(), cm::SampleSettings::Read(*sys->MainCon(), {}));
+            cm::IssueSample(*sys->MainCon(), rules, args.value(2), args.value(3), QStringLiteral("Racer"));
+            say(QStringLiteral("issued"));
+            return 0;
+        }
         if (link) {
             cm::LinkCustomers(*sys->MainCon(), args.value(2), args.value(3));
             say(QStringLiteral("linked"));

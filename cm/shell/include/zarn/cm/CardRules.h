@@ -25,6 +25,9 @@ struct CardState {
     bool editorOpen = false;    // a document editor is open already
     bool letterRegistered = false; // the letter routines are registered
     bool previousLetter = false;   // Letter before the change: kept where the rule leaves it
+    bool invSample = false;          // "Samples": sample items keep stock
+    bool processRegistered = false;  // "Samples": the process dialog is registered
+    bool samplePick = false;         // "Samples": a row is being typed
 };
 
 struct CardButtons {

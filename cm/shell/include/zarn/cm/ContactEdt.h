@@ -8,6 +8,7 @@
 // and Process, are decided by CardButtonRule (CardRules.h).
 
 #include "zarn/cm/CardRules.h"
+#include "zarn/cm/CardSamples.h"
 #include "zarn/cm/ContEditDM.h"
 #include "zarn/cm/PendingRules.h"
 #include "zarn/db/Query.h"
@@ -61,11 +62,23 @@ struct TCardAnswers {
     std::function<void(const QString &customerID, const QString &contact, const QString &macroName, bool isCustomer,
                        const QString &savePath)>
         runReminderMerge;
+    // The samples work's dialogs: the appro docket of the outstanding
+    // samples, one docket again, returning and processing samples. Until
+    // they are registered, Appro, Return and Process stay off on the
+    // samples page and the routines answer as cancelled.
+    std::function<bool(const QString &ownerID, bool isCustomer, bool showPrices)> printApproDocket;
+    std::function<bool(const QString &ownerID, const QString &docket, bool isCustomer, bool showPrices)> reprintApproDocket;
+    std::function<void(const QString &ownerID, bool isCustomer)> showReturnSamples;
+    std::function<void(const QString &ownerID, const QString &salesperson)> showProcessSamples;
 };
 TCardAnswers &CardAnswers();
 bool PickLetterTemplate(QString &macroName, QString &savePath);
 void RunReminderMerge(const QString &customerID, const QString &contact, const QString &macroName, bool isCustomer,
                       const QString &savePath);
+bool PrintApproDocket(const QString &ownerID, bool isCustomer, bool showPrices);
+bool ReprintApproDocket(const QString &ownerID, const QString &docket, bool isCustomer, bool showPrices);
+void ShowReturnSamples(const QString &ownerID, bool isCustomer);
+void ShowProcessSamples(const QString &ownerID, const QString &salesperson);
 
 // A notes stamp: the date, two blanks, the time, " - " and the user name
 // upper-cased.
@@ -93,6 +106,8 @@ public:
     db::Query &messages() { return *messages_; }
     db::Query &complaints() { return *complaints_; }
     db::Query &groupRows() { return *groups_; }
+    TSampleTable &samples() { return *samples_; }
+    const TSampleRules &sampleRules() const { return *sampleRules_; }
 
     // Rebuilds and reopens the list; keeps the row of `id` current when given.
     void OpenList(const QString &id = {});
@@ -139,6 +154,18 @@ public:
     // The notes memo was entered: the stamp is written.
     void EnterNotes();
 
+    // "Samples": issuing begins or ends; the docket of the outstanding
+    // samples; returning them; the grid's double-click; the pick list of
+    // the item or the due date.
+    void Issue();
+    void Appro();
+    void Return();
+    void SamplesDoubleClick();
+    void PickList();
+    bool Issuing() const { return issuing_; }
+    QComboBox *salesperson() const { return salesperson_; }
+    QCheckBox *showPrices() const { return showPrices_; }
+
     // Sales waits while a document editor is open.
     void SetEditorOpen(bool open);
 
@@ -175,13 +202,24 @@ private:
     CardPage pageAt(int index) const;
     bool multiAccount() const;
     void editRow(bool complaint, bool isNew);
+    void setupSamples();
+    void openSamples();
+    void endIssue();
+    void postSample();
+    void typeSampleItem(db::Field &f, const QString &text);
+    void checkSampleItem(db::Field &f, const QString &text);
 
     TdmContEdit dm_;
     QString entity_;
     std::unique_ptr<db::Query> list_;
     std::unique_ptr<db::Table> names_, contacts_, shipTo_, leads_;
-    std::unique_ptr<db::Query> groups_, accounts_, aging_, custBal_, documents_, purchaseOrders_, messages_, complaints_,
-        samples_;
+    std::unique_ptr<db::Query> groups_, accounts_, aging_, custBal_, documents_, purchaseOrders_, messages_, complaints_;
+    std::unique_ptr<TSampleRules> sampleRules_;
+    std::unique_ptr<TSampleTable> samples_;
+    QComboBox *salesperson_ = nullptr;
+    QCheckBox *showPrices_ = nullptr;
+    bool issuing_ = false;
+    bool closing_ = false;
     TUserNames userNames_;
     QTabWidget *pages_ = nullptr;
     QLineEdit *find_ = nullptr;
