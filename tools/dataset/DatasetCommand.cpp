@@ -13,6 +13,7 @@
 #include "../DemoData.h"
 #include "DemoOETools.h"
 #include "DemoLedgerOpening.h"
+#include "DemoCashRec.h"
 #include "DemoARAdjustments.h"
 #include "DemoARCleanup.h"
 #include "DemoARInvoices.h"
@@ -349,6 +350,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoReportLib(sys->MainCon(), today);
         // The customer card's messages, complaint, plan and related customer.
         AddDemoCustomerCard(sys->MainCon(), today);
+        // The bank reconciliation's open rows and last year's for the close.
+        AddDemoCashRec(*sys, today);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());

@@ -1,0 +1,358 @@
+// The "Reconcile Cash Account" window: the statement's figures above, the
+// open deposits and withdrawals below, each tick written to the ledger row
+// at once. The figures come from TChkRecData, so what a list shows (a find)
+// never changes them.
+#include "zarn/gl/ChkRec.h"
+#include "zarn/gl/ChkRecWindow.h"
+
+#include "zarn/base/AcctSegments.h"
+#include "zarn/base/DocPick.h"
+#include "zarn/base/ModuleShell.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Format.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
+#include "zarn/gl/GLMain.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zarn::gl {
+
+using db::Money;
+
+namespace {
+
+QString rs(const char *s) { return QString::fromLatin1(s); }
+QString res(int n) { return LoadZarnResString(n); }
+
+QString moneyText(Money m)
+{
+    TdmSys *dm = dmSys();
+    return db::formatValue(db::FieldType::Money, QVariant::fromValue(m),
+                           dm ? dm->GetPriceDisplayFormat() : rs(",0.00"));
+}
+
+enum Column { ColDate, ColBatch, ColDesc, ColAmount, ColQuery, ColTicked, ColumnCount };
+
+} // namespace
+
+struct TfrmChkRec::List {
+    bool deposits = true;
+    QTableWidget *grid = nullptr;
+    QLineEdit *find = nullptr;
+    QPushButton *findButton = nullptr;
+    QRadioButton *byDate = nullptr, *byBatch = nullptr, *byAmount = nullptr;
+    QLabel *flagged = nullptr;
+    QList<double> refs;
+};
+
+QString ChooseCashAccount(const db::ConnectionPtr &con, const QString &userEntity)
+{
+    QVariant bank;
+    if (!PickRecordRes(con, rs("SELECT B.BANKNO, B.CSHACCT, B.BANKNAME FROM BANKLIST B WHERE 0=0"), rs("Cheque Account"),
+                       rs("BANKNO"), bank, 2, {3107, 3108, 3109}, {rs("B.BANKNO"), rs("B.CSHACCT"), rs("B.BANKNAME")},
+                       {3107, 3108, 3109}))
+        return {};
+    const QVariantList row =
+        con->row(rs("SELECT CSHACCT FROM BANKLIST WHERE BANKNO = :B"), {{rs("B"), bank.toString()}});
+    if (row.isEmpty())
+        throw EZarnException(6006, {297});
+    const QString acct = row.value(0).toString();
+    if (!EntityOfAccount(acct).toUpper().startsWith(QLatin1Char('E')))
+        return acct;
+    QString entity = userEntity;
+    if (entity.trimmed().isEmpty()) {
+        QVariant chosen;
+        if (!PickRecordRes(con, rs("SELECT E.ENTITY, E.\"DESC\" FROM ENTITY E WHERE 0=0"), res(90), rs("ENTITY"), chosen,
+                           1, {3006, 3007}, {rs("E.ENTITY"), rs("E.\"DESC\"")}, {3006, 3007}))
+            return {};
+        entity = chosen.toString();
+    }
+    return BuildFullAccount(entity, CostCentreOfAccount(acct), AccountOfAccount(acct));
+}
+
+TfrmChkRec::TfrmChkRec(db::ConnectionPtr con, const QString &cashAcct, QWidget *parent)
+    : QWidget(parent), con_(con), data_(std::make_unique<TChkRecData>(con, cashAcct, QDate::currentDate()))
+{
+    setObjectName(rs("frmChkRec"));
+    setWindowTitle(rs("Reconcile Cheque Account : ") + cashAcct);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *top = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    top->addLayout(left, 1);
+
+    auto *stmt = new QGroupBox(rs("Statement Detail"), this);
+    auto *g = new QGridLayout(stmt);
+    dbeBalance = new QLineEdit(stmt);
+    dbeBalance->setObjectName(rs("dbeBalance"));
+    dbeDate = new QDateEdit(QDate::currentDate(), stmt);
+    dbeDate->setObjectName(rs("dbeDate"));
+    dbeDate->setCalendarPopup(true);
+    auto value = [&](const char *name) {
+        auto *l = new QLabel(stmt);
+        l->setObjectName(rs(name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(110);
+        return l;
+    };
+    lbAcctBal = value("lbAcctBal");
+    lbVariance = value("lbVariance");
+    lbDebits = value("lbDebits");
+    lbCredits = value("lbCredits");
+    g->addWidget(new QLabel(rs("Statement Balance :"), stmt), 0, 0);
+    g->addWidget(dbeBalance, 0, 1);
+    g->addWidget(new QLabel(rs("Statement Date :"), stmt), 1, 0);
+    g->addWidget(dbeDate, 1, 1);
+    g->addWidget(new QLabel(rs("Account Balance :"), stmt), 0, 2);
+    g->addWidget(lbAcctBal, 0, 3);
+    g->addWidget(new QLabel(rs("Variance :"), stmt), 1, 2);
+    g->addWidget(lbVariance, 1, 3);
+    g->addWidget(new QLabel(rs("Open Deposits :"), stmt), 0, 4);
+    g->addWidget(lbDebits, 0, 5);
+    g->addWidget(new QLabel(rs("Open Withdrawals :"), stmt), 1, 4);
+    g->addWidget(lbCredits, 1, 5);
+    left->addWidget(stmt);
+
+    deposits_ = makeList(true, left);
+    withdrawals_ = makeList(false, left);
+
+    auto *buttons = new QVBoxLayout;
+    top->addLayout(buttons);
+    auto button = [&](const char *name, int text) {
+        auto *b = new QPushButton(res(text), this);
+        b->setObjectName(rs(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    bbnOK = button("bbnOK", 2000);
+    bbnCancel = button("bbnCancel", 2001);
+    bbnAdjust = button("bbnAdjust", 2068);
+    bbnPrint = button("bbnPrint", 2009);
+    bbnPost = button("bbnPost", 2035);
+    bbnRefresh = button("bbnRefresh", 2067);
+    buttons->addStretch();
+    // The adjustment dialog is not part of this program yet.
+    bbnAdjust->setEnabled(false);
+    bbnPrint->setEnabled(false);
+
+    connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
+    connect(bbnCancel, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnCancelClick(); }); });
+    connect(bbnPost, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPostClick(); }); });
+    connect(bbnRefresh, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Refresh(); }); });
+    connect(dbeBalance, &QLineEdit::editingFinished, this, [this] {
+        const auto m = Money::parse(dbeBalance->text().remove(QLatin1Char(',')).trimmed());
+        data_->SetBankBalance(m ? *m : Money());
+        showSummary();
+    });
+    connect(dbeDate, &QDateEdit::dateChanged, this, [this](QDate d) {
+        ui::runGuarded([this, d] {
+            data_->SetStatementDate(d);
+            Refresh();
+        });
+    });
+    Refresh();
+}
+
+TfrmChkRec::~TfrmChkRec() = default;
+
+std::unique_ptr<TfrmChkRec::List> TfrmChkRec::makeList(bool deposits, QVBoxLayout *into)
+{
+    auto l = std::make_unique<List>();
+    l->deposits = deposits;
+    auto *box = new QGroupBox(deposits ? rs("Deposits") : rs("Withdrawals"), this);
+    auto *h = new QHBoxLayout(box);
+    auto *v = new QVBoxLayout;
+    h->addLayout(v, 1);
+    l->grid = new QTableWidget(0, ColumnCount, box);
+    l->grid->setObjectName(deposits ? rs("dbgDeposits") : rs("dbgWithdrawals"));
+    l->grid->setHorizontalHeaderLabels({res(3002), res(3079), res(3007), res(3003), rs("?"), rs("T")});
+    l->grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->grid->verticalHeader()->hide();
+    l->grid->setColumnWidth(ColDesc, 262);
+    l->grid->setColumnWidth(ColQuery, 16);
+    l->grid->setColumnWidth(ColTicked, 16);
+    v->addWidget(l->grid);
+    l->flagged = new QLabel(box);
+    l->flagged->setObjectName(deposits ? rs("lbQueryDeposits") : rs("lbQueryWithDrawals"));
+    v->addWidget(l->flagged);
+    auto *side = new QVBoxLayout;
+    h->addLayout(side);
+    auto *findBox = new QGroupBox(res(5033), box);
+    auto *fh = new QHBoxLayout(findBox);
+    l->find = new QLineEdit(findBox);
+    l->find->setObjectName(deposits ? rs("edFindDeposit") : rs("edFindWithDrawal"));
+    l->findButton = new QPushButton(res(2007), findBox);
+    l->findButton->setObjectName(deposits ? rs("bbnFindDeposit") : rs("bbnFindWithDrawal"));
+    l->findButton->setEnabled(false);
+    fh->addWidget(l->find);
+    fh->addWidget(l->findButton);
+    side->addWidget(findBox);
+    auto *by = new QGroupBox(rs("Find By"), box);
+    auto *bv = new QVBoxLayout(by);
+    l->byDate = new QRadioButton(res(3002), by);
+    l->byBatch = new QRadioButton(res(3079), by);
+    l->byAmount = new QRadioButton(res(3003), by);
+    l->byAmount->setChecked(true);
+    bv->addWidget(l->byDate);
+    bv->addWidget(l->byBatch);
+    bv->addWidget(l->byAmount);
+    side->addWidget(by);
+    side->addStretch();
+    into->addWidget(box, 1);
+
+    List *raw = l.get();
+    connect(l->grid, &QTableWidget::cellDoubleClicked, this,
+            [this, raw](int row, int) { ui::runGuarded([this, raw, row] { toggleTick(*raw, row); }); });
+    connect(l->find, &QLineEdit::textChanged, this, [this, raw](const QString &t) {
+        raw->findButton->setEnabled(!t.trimmed().isEmpty());
+        if (t.trimmed().isEmpty())
+            ui::runGuarded([this, raw] { search(*raw); });
+    });
+    connect(l->find, &QLineEdit::returnPressed, this, [this, raw] {
+        if (raw->findButton->isEnabled())
+            raw->findButton->click();
+    });
+    connect(l->findButton, &QPushButton::clicked, this, [this, raw] { ui::runGuarded([this, raw] { search(*raw); }); });
+    for (QRadioButton *r : {l->byDate, l->byBatch, l->byAmount})
+        connect(r, &QRadioButton::toggled, this, [raw](bool on) {
+            if (on)
+                raw->find->clear();
+        });
+    return l;
+}
+
+void TfrmChkRec::search(List &l)
+{
+    const QString text = l.find->text().trimmed();
+    QString sql = ChkRecListSql(l.deposits);
+    db::Params p{{rs("A"), data_->CashAcct()}, {rs("D"), data_->StatementDate()}};
+    const QString amountCol = l.deposits ? rs("G.DEBIT") : rs("G.CREDIT");
+    if (!text.isEmpty()) {
+        if (l.byDate->isChecked()) {
+            const QDate d = QLocale().toDate(text, QLocale::ShortFormat);
+            if (!d.isValid())
+                throw EZarnException(6023, {}, {QLocale().dateFormat(QLocale::ShortFormat).toUpper()});
+            sql += rs("AND G.\"DATE\" = :F ");
+            p.insert(rs("F"), d);
+        } else if (l.byBatch->isChecked()) {
+            sql += rs("AND UPPER(G.BATCH) = :F ");
+            p.insert(rs("F"), text.toUpper().rightJustified(8, QLatin1Char(' ')));
+        } else if (const auto m = Money::parse(QString(text).remove(QLatin1Char(',')))) {
+            sql += rs("AND ") + amountCol + rs(" = :F ");
+            p.insert(rs("F"), QVariant::fromValue(*m));
+        }
+        // A text that is no amount lists every row, as an unknown condition would.
+    }
+    sql += rs("ORDER BY G.\"DATE\", G.BATCH, G.REF");
+    l.refs.clear();
+    l.grid->setRowCount(0);
+    db::Query q(con_, sql);
+    for (auto it = p.cbegin(); it != p.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+    int row = 0;
+    for (; !q.eof(); q.next(), ++row) {
+        l.grid->insertRow(row);
+        const Money amount = q[l.deposits ? rs("DEBIT") : rs("CREDIT")].asMoney();
+        auto cell = [&](int col, const QString &t, Qt::Alignment a) {
+            auto *item = new QTableWidgetItem(t);
+            item->setTextAlignment(a | Qt::AlignVCenter);
+            l.grid->setItem(row, col, item);
+        };
+        cell(ColDate, QLocale().toString(q[rs("DATE")].asDate(), QLocale::ShortFormat), Qt::AlignHCenter);
+        cell(ColBatch, q[rs("BATCH")].asString(), Qt::AlignRight);
+        cell(ColDesc, q[rs("DESC")].asString(), Qt::AlignLeft);
+        // A negative amount shows blank; it counts in the totals all the same.
+        cell(ColAmount, amount > Money() ? moneyText(amount) : QString(), Qt::AlignRight);
+        cell(ColQuery, QString(), Qt::AlignHCenter);
+        cell(ColTicked, q[rs("CURREC")].asString() == rs("X") ? QString(QChar(0x2713)) : QString(), Qt::AlignHCenter);
+        l.refs << q[rs("REF")].asFloat();
+    }
+    l.flagged->setText(moneyText(Money()));
+}
+
+void TfrmChkRec::toggleTick(List &l, int row)
+{
+    if (row < 0 || row >= l.refs.size())
+        return;
+    const bool ticked = data_->ToggleTick(l.refs.at(row));
+    l.grid->item(row, ColTicked)->setText(ticked ? QString(QChar(0x2713)) : QString());
+    showSummary();
+}
+
+void TfrmChkRec::showSummary()
+{
+    const TRecSummary &s = data_->Summary();
+    lbAcctBal->setText(moneyText(s.acctBal));
+    lbVariance->setText(moneyText(s.variance));
+    lbDebits->setText(moneyText(s.debits));
+    lbCredits->setText(moneyText(s.credits));
+}
+
+void TfrmChkRec::Refresh()
+{
+    search(*deposits_);
+    search(*withdrawals_);
+    data_->Recalc();
+    showSummary();
+}
+
+void TfrmChkRec::bbnPostClick()
+{
+    if (ui::showMessage(ui::MessageKind::Confirm, 13052, res(13052), ui::Button::Ok | ui::Button::Cancel) !=
+        ui::Button::Ok)
+        return;
+    data_->Post();
+    ui::showMessage(ui::MessageKind::Info, 5045, res(5045));
+    Refresh();
+}
+
+void TfrmChkRec::bbnCancelClick()
+{
+    if (ui::showMessage(ui::MessageKind::Confirm, 13053, res(13053), ui::Button::Ok | ui::Button::Cancel) !=
+        ui::Button::Ok)
+        return;
+    data_->CancelTicks();
+    close();
+}
+
+int TfrmChkRec::RowCount(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->grid->rowCount(); }
+QTableWidget *TfrmChkRec::Grid(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->grid; }
+QLineEdit *TfrmChkRec::FindEdit(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->find; }
+QPushButton *TfrmChkRec::FindButton(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->findButton; }
+
+void ShowChkRec()
+{
+    ui::runGuarded([] {
+        TdmSys *dm = dmSys();
+        if (!dm)
+            throw EZarnException(6017);
+        TfrmGLMain *main = TfrmGLMain::Instance();
+        const QString acct = ChooseCashAccount(dm->MainCon(), main ? main->FUserEntity : QString());
+        if (acct.trimmed().isEmpty())
+            throw EZarnException(6299);
+        auto *form = new TfrmChkRec(dm->MainCon(), acct);
+        if (auto *shell = TModuleMainWindow::Current()) {
+            shell->AddChildWindow(form);
+            shell->trackWindow(rs("ChkRec"), form);
+        }
+        form->show();
+    });
+}
+
+} // namespace zarn::gl
