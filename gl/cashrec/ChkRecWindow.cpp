@@ -3,7 +3,9 @@
 // at once. The figures come from TChkRecData, so what a list shows (a find)
 // never changes them.
 #include "zarn/gl/ChkRec.h"
+#include "zarn/gl/ChkRecReport.h"
 #include "zarn/gl/ChkRecWindow.h"
+#include "zarn/gl/GLAdjust.h"
 
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/DocPick.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -145,13 +148,26 @@ TfrmChkRec::TfrmChkRec(db::ConnectionPtr con, const QString &cashAcct, QWidget *
     bbnPost = button("bbnPost", 2035);
     bbnRefresh = button("bbnRefresh", 2067);
     buttons->addStretch();
-    // The adjustment dialog is not part of this program yet.
-    bbnAdjust->setEnabled(false);
-    bbnPrint->setEnabled(false);
 
     connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
     connect(bbnCancel, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnCancelClick(); }); });
     connect(bbnPost, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPostClick(); }); });
+    connect(bbnAdjust, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            if (!CreateGLAdjustment(data_->CashAcct()))
+                return;
+            deposits_->find->clear();
+            withdrawals_->find->clear();
+            Refresh();
+        });
+    });
+    connect(bbnPrint, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            const bool reconciledOnly = ui::confirm(13059, res(13059));
+            TChkRecReport report(con_, data_->CashAcct(), data_->StatementDate(), data_->Summary(), reconciledOnly);
+            report.RunReportB();
+        });
+    });
     connect(bbnRefresh, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Refresh(); }); });
     connect(dbeBalance, &QLineEdit::editingFinished, this, [this] {
         const auto m = Money::parse(dbeBalance->text().remove(QLatin1Char(',')).trimmed());
@@ -218,6 +234,12 @@ std::unique_ptr<TfrmChkRec::List> TfrmChkRec::makeList(bool deposits, QVBoxLayou
     List *raw = l.get();
     connect(l->grid, &QTableWidget::cellDoubleClicked, this,
             [this, raw](int row, int) { ui::runGuarded([this, raw, row] { toggleTick(*raw, row); }); });
+    // Return ticks the current row as a double-click does.
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto *tick = new QShortcut(QKeySequence(key), l->grid, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(tick, &QShortcut::activated, this,
+                [this, raw] { ui::runGuarded([this, raw] { toggleTick(*raw, raw->grid->currentRow()); }); });
+    }
     connect(l->find, &QLineEdit::textChanged, this, [this, raw](const QString &t) {
         raw->findButton->setEnabled(!t.trimmed().isEmpty());
         if (t.trimmed().isEmpty())

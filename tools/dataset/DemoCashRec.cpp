@@ -67,6 +67,23 @@ void AddDemoCashRec(TdmSys &sys, const QDate &today)
                          {recText("C"), false}});
         }
     }
+    // Each batch in the posted-batch register, as a posting leaves it.
+    const struct {
+        const char *batch, *desc, *source;
+        bool lastYear;
+        qint64 cents;
+    } batches[] = {
+        {kDemoRecDepositBatch, "Banked deposits", "AR", false, 204325},
+        {kDemoRecChequeBatch, "AP cheques", "AP", false, 80900},
+        {kDemoLastYearBatch, "Last year's trading", "GL", true, 800000},
+    };
+    for (const auto &b : batches)
+        con.execute(recText("INSERT INTO PstdGLBatch (BATCH, \"DESC\", SOURCE, PERIOD, TOTAL) VALUES (:B, :X, :S, :P, :T)"),
+                    {{recText("B"), recText(b.batch)},
+                     {recText("X"), recText(b.desc)},
+                     {recText("S"), recText(b.source)},
+                     {recText("P"), b.lastYear ? lastYear : period},
+                     {recText("T"), QVariant::fromValue(db::Money::fromRaw(b.cents * (db::Money::Scale / 100)))}});
     // Last year's bank rows were reconciled then.
     con.execute(recText("UPDATE GL SET REC = 'X' WHERE BATCH = :B AND ACCT = :A"),
                 {{recText("B"), recText(kDemoLastYearBatch)}, {recText("A"), cash}});
