@@ -24,7 +24,7 @@ Money asMoney(const QVariant &v) { return v.isNull() ? Money() : Money::fromDoub
 
 QString ChkRecListSql(bool deposits)
 {
-    return rs("SELECT G.REF, G.\"DATE\", G.BATCH, G.\"DESC\", G.DEBIT, G.CREDIT, G.CURREC ") + rs(kOpenRows) +
+    return rs("SELECT G.REF, G.\"DATE\", G.BATCH, G.\"DESC\", G.DEBIT, G.CREDIT, G.CURREC, G.SOURCE ") + rs(kOpenRows) +
            (deposits ? rs("AND G.DEBIT <> 0 ") : rs("AND G.CREDIT <> 0 "));
 }
 

@@ -2,6 +2,7 @@
 // open deposits and withdrawals below, each tick written to the ledger row
 // at once. The figures come from TChkRecData, so what a list shows (a find)
 // never changes them.
+#include "zarn/gl/BatchHistory.h"
 #include "zarn/gl/ChkRec.h"
 #include "zarn/gl/ChkRecReport.h"
 #include "zarn/gl/ChkRecWindow.h"
@@ -60,6 +61,7 @@ struct TfrmChkRec::List {
     QRadioButton *byDate = nullptr, *byBatch = nullptr, *byAmount = nullptr;
     QLabel *flagged = nullptr;
     QList<double> refs;
+    QStringList batches, sources;
 };
 
 QString ChooseCashAccount(const db::ConnectionPtr &con, const QString &userEntity)
@@ -147,6 +149,8 @@ TfrmChkRec::TfrmChkRec(db::ConnectionPtr con, const QString &cashAcct, QWidget *
     bbnPrint = button("bbnPrint", 2009);
     bbnPost = button("bbnPost", 2035);
     bbnRefresh = button("bbnRefresh", 2067);
+    bbnDetails = button("bbnDetails", 2148);
+    bbnChequeDetails = button("bbnChequeDetails", 2149);
     buttons->addStretch();
 
     connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
@@ -168,6 +172,18 @@ TfrmChkRec::TfrmChkRec(db::ConnectionPtr con, const QString &cashAcct, QWidget *
             report.RunReportB();
         });
     });
+    connect(bbnDetails, &QPushButton::clicked, this, [this] {
+        const int row = deposits_->grid->currentRow();
+        if (row >= 0 && row < deposits_->batches.size())
+            ShowPaymentBatchHistory(deposits_->batches.at(row));
+    });
+    connect(bbnChequeDetails, &QPushButton::clicked, this, [this] {
+        const int row = withdrawals_->grid->currentRow();
+        if (row >= 0 && row < withdrawals_->batches.size())
+            ShowChequeBatchHistory(withdrawals_->batches.at(row));
+    });
+    for (List *l : {deposits_.get(), withdrawals_.get()})
+        connect(l->grid, &QTableWidget::currentCellChanged, this, [this] { UpdateDrillDowns(); });
     connect(bbnRefresh, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Refresh(); }); });
     connect(dbeBalance, &QLineEdit::editingFinished, this, [this] {
         const auto m = Money::parse(dbeBalance->text().remove(QLatin1Char(',')).trimmed());
@@ -282,6 +298,8 @@ void TfrmChkRec::search(List &l)
     }
     sql += rs("ORDER BY G.\"DATE\", G.BATCH, G.REF");
     l.refs.clear();
+    l.batches.clear();
+    l.sources.clear();
     l.grid->setRowCount(0);
     db::Query q(con_, sql);
     for (auto it = p.cbegin(); it != p.cend(); ++it)
@@ -304,8 +322,11 @@ void TfrmChkRec::search(List &l)
         cell(ColQuery, QString(), Qt::AlignHCenter);
         cell(ColTicked, q[rs("CURREC")].asString() == rs("X") ? QString(QChar(0x2713)) : QString(), Qt::AlignHCenter);
         l.refs << q[rs("REF")].asFloat();
+        l.batches << q[rs("BATCH")].asString();
+        l.sources << q[rs("SOURCE")].asString();
     }
     l.flagged->setText(moneyText(Money()));
+    UpdateDrillDowns();
 }
 
 void TfrmChkRec::toggleTick(List &l, int row)
@@ -315,6 +336,23 @@ void TfrmChkRec::toggleTick(List &l, int row)
     const bool ticked = data_->ToggleTick(l.refs.at(row));
     l.grid->item(row, ColTicked)->setText(ticked ? QString(QChar(0x2713)) : QString());
     showSummary();
+}
+
+// Details: a deposit's batch of banked payments; Cheque Details: a
+// withdrawal's AP batch.
+void TfrmChkRec::UpdateDrillDowns()
+{
+    if (!bbnDetails || !deposits_ || !withdrawals_)
+        return;
+    const int d = deposits_->grid->currentRow();
+    const QString depositBatch = d >= 0 && d < deposits_->batches.size() ? deposits_->batches.at(d) : QString();
+    bbnDetails->setEnabled(!depositBatch.trimmed().isEmpty() &&
+                           con_->scalar(rs("SELECT COUNT(*) FROM Banking WHERE BATCH = :B"), {{rs("B"), depositBatch}})
+                                   .toInt() > 0);
+    const int w = withdrawals_->grid->currentRow();
+    const bool cheque = w >= 0 && w < withdrawals_->batches.size() && !withdrawals_->batches.at(w).trimmed().isEmpty() &&
+                        withdrawals_->sources.at(w).trimmed() == rs("AP");
+    bbnChequeDetails->setEnabled(cheque);
 }
 
 void TfrmChkRec::showSummary()

@@ -195,6 +195,13 @@ TEST_F(ChkRecDemo, TheReconciliationWindowOnTheDemoBankShowsItsOpenDepositsAndCh
     for (int r = 0; r < w.RowCount(false); ++r)
         cheques << w.Grid(false)->item(r, 2)->text();
     EXPECT_TRUE(cheques.contains(rs("Cheque 000452 Installer"))) << cheques.join(rs("|")).toStdString();
+    // Cheque Details follows an AP row; Details a deposit whose batch was banked.
+    w.Grid(false)->setCurrentCell(int(cheques.indexOf(rs("Cheque 000452 Installer"))), 0);
+    EXPECT_TRUE(w.bbnChequeDetails->isEnabled());
+    w.Grid(false)->setCurrentCell(int(cheques.indexOf(rs("Freight paid from bank"))), 0);
+    EXPECT_FALSE(w.bbnChequeDetails->isEnabled());
+    w.Grid(true)->setCurrentCell(int(descs.indexOf(rs("Banked deposits - counter"))), 0);
+    EXPECT_FALSE(w.bbnDetails->isEnabled());
     const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(rs("zarn-gl-screens")));
     QDir().mkpath(dir);
     EXPECT_TRUE(w.grab().save(QDir(dir).filePath(rs("gl-cash-reconciliation.png"))));

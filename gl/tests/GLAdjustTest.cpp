@@ -7,6 +7,9 @@
 #include "zarn/db/Query.h"
 #include "zarn/gl/GLAdjust.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSqlQuery>
 
@@ -144,6 +147,31 @@ TEST_F(GLAdjust, AFailureAfterTheFirstRowLeavesNoRow)
     }
     EXPECT_THROW(gl::WriteGLAdjustment(dm->MainCon(), entry("115.00", true, "T15"), rs("ADMIN")), std::exception);
     EXPECT_EQ(scalar(rs("SELECT COUNT(*) FROM GL")).toInt(), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GLAdjust, TheDialogsEntryIsWhatItsControlsShow)
+{
+    gl::TfrmGLAdjust d(dm->MainCon(), cash, rs("ADMIN"));
+    d.dbeDesc->setText(rs("Bank fees"));
+    emit d.dbeDesc->editingFinished();
+    d.dbeAmount->setText(rs("1,115.00"));
+    d.cbDC->setCurrentIndex(1);
+    d.cmbGST->setCurrentIndex(d.cmbGST->findData(rs("T15")));
+    d.dbeAcct2->setText(offset);
+    const gl::TGLAdjustment a = d.Entry();
+    EXPECT_EQ(a.desc2, rs("Bank fees"));
+    EXPECT_EQ(a.amount, m("1115.00"));
+    EXPECT_TRUE(a.withdrawal);
+    EXPECT_EQ(a.taxCode, rs("T15"));
+    EXPECT_EQ(a.period, period);
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(rs("zarn-gl-screens")));
+    QDir().mkpath(dir);
+    d.show();
+    EXPECT_TRUE(d.grab().save(QDir(dir).filePath(rs("gl-adjustment.png"))));
 }
 
 } // namespace

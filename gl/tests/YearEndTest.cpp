@@ -61,7 +61,7 @@ protected:
     {
         QStringList out;
         db::Query q(dm->MainCon(), rs("SELECT ACCT, DEBIT, CREDIT, \"DESC\", PERIOD, \"DATE\" FROM BatchDet "
-                                      "WHERE TRIM(BATCH) = :B ORDER BY ACCT, DEBIT"));
+                                      "WHERE TRIM(BATCH) = :B ORDER BY ACCT, COALESCE(DEBIT, 0)"));
         q.setParam(rs("B"), batch);
         q.open();
         for (; !q.eof(); q.next()) {

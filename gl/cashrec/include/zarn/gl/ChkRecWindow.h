@@ -43,7 +43,9 @@ public:
     QDateEdit *dbeDate = nullptr;
     QLabel *lbAcctBal = nullptr, *lbVariance = nullptr, *lbDebits = nullptr, *lbCredits = nullptr;
     QPushButton *bbnOK = nullptr, *bbnCancel = nullptr, *bbnAdjust = nullptr, *bbnPrint = nullptr,
-                *bbnPost = nullptr, *bbnRefresh = nullptr;
+                *bbnPost = nullptr, *bbnRefresh = nullptr, *bbnDetails = nullptr, *bbnChequeDetails = nullptr;
+    // The drill-downs' buttons for the current rows.
+    void UpdateDrillDowns();
 
 private:
     struct List;
