@@ -30,7 +30,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace zarn::gl {
@@ -51,11 +52,78 @@ QString moneyText(Money m)
 
 enum Column { ColDate, ColBatch, ColDesc, ColAmount, ColQuery, ColTicked, ColumnCount };
 
+// One list's rows as read, shown by the view without an item per cell.
+// Dates and amounts are formatted when painted, not when read.
+struct Shown {
+    QDate date;
+    QString batch, desc;
+    Money amount;
+    bool ticked = false;
+};
+
+class ListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    std::vector<Shown> rows;
+    QStringList titles;
+    QString format;
+
+    void reset(std::vector<Shown> r)
+    {
+        beginResetModel();
+        rows = std::move(r);
+        endResetModel();
+    }
+    void setTicked(int row, bool ticked)
+    {
+        rows[size_t(row)].ticked = ticked;
+        emit dataChanged(index(row, ColTicked), index(row, ColTicked));
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (!i.isValid() || i.row() >= int(rows.size()))
+            return {};
+        if (role == Qt::TextAlignmentRole) {
+            static const Qt::Alignment aligns[ColumnCount] = {Qt::AlignHCenter, Qt::AlignRight, Qt::AlignLeft,
+                                                              Qt::AlignRight, Qt::AlignHCenter, Qt::AlignHCenter};
+            return QVariant::fromValue(aligns[i.column()] | Qt::AlignVCenter);
+        }
+        if (role != Qt::DisplayRole)
+            return {};
+        const Shown &r = rows[size_t(i.row())];
+        switch (i.column()) {
+        case ColDate:
+            return QLocale().toString(r.date, QLocale::ShortFormat);
+        case ColBatch:
+            return r.batch;
+        case ColDesc:
+            return r.desc;
+        case ColAmount:
+            // A negative amount shows blank; it counts in the totals all the same.
+            return r.amount > Money() ? db::formatValue(db::FieldType::Money, QVariant::fromValue(r.amount), format)
+                                      : QString();
+        case ColTicked:
+            return r.ticked ? QString(QChar(0x2713)) : QString();
+        default:
+            return QString();
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < titles.size())
+            return titles.at(section);
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+};
+
 } // namespace
 
 struct TfrmChkRec::List {
     bool deposits = true;
-    QTableWidget *grid = nullptr;
+    QTableView *grid = nullptr;
+    ListModel *model = nullptr;
     QLineEdit *find = nullptr;
     QPushButton *findButton = nullptr;
     QRadioButton *byDate = nullptr, *byBatch = nullptr, *byAmount = nullptr;
@@ -173,17 +241,17 @@ TfrmChkRec::TfrmChkRec(db::ConnectionPtr con, const QString &cashAcct, QWidget *
         });
     });
     connect(bbnDetails, &QPushButton::clicked, this, [this] {
-        const int row = deposits_->grid->currentRow();
+        const int row = deposits_->grid->currentIndex().row();
         if (row >= 0 && row < deposits_->batches.size())
             ShowPaymentBatchHistory(deposits_->batches.at(row));
     });
     connect(bbnChequeDetails, &QPushButton::clicked, this, [this] {
-        const int row = withdrawals_->grid->currentRow();
+        const int row = withdrawals_->grid->currentIndex().row();
         if (row >= 0 && row < withdrawals_->batches.size())
             ShowChequeBatchHistory(withdrawals_->batches.at(row));
     });
     for (List *l : {deposits_.get(), withdrawals_.get()})
-        connect(l->grid, &QTableWidget::currentCellChanged, this, [this] { UpdateDrillDowns(); });
+        connect(l->grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateDrillDowns(); });
     connect(bbnRefresh, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Refresh(); }); });
     connect(dbeBalance, &QLineEdit::editingFinished, this, [this] {
         const auto m = Money::parse(dbeBalance->text().remove(QLatin1Char(',')).trimmed());
@@ -209,9 +277,11 @@ std::unique_ptr<TfrmChkRec::List> TfrmChkRec::makeList(bool deposits, QVBoxLayou
     auto *h = new QHBoxLayout(box);
     auto *v = new QVBoxLayout;
     h->addLayout(v, 1);
-    l->grid = new QTableWidget(0, ColumnCount, box);
+    l->grid = new QTableView(box);
     l->grid->setObjectName(deposits ? rs("dbgDeposits") : rs("dbgWithdrawals"));
-    l->grid->setHorizontalHeaderLabels({res(3002), res(3079), res(3007), res(3003), rs("?"), rs("T")});
+    l->model = new ListModel(l->grid);
+    l->model->titles = {res(3002), res(3079), res(3007), res(3003), rs("?"), rs("T")};
+    l->grid->setModel(l->model);
     l->grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     l->grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->grid->verticalHeader()->hide();
@@ -248,13 +318,13 @@ std::unique_ptr<TfrmChkRec::List> TfrmChkRec::makeList(bool deposits, QVBoxLayou
     into->addWidget(box, 1);
 
     List *raw = l.get();
-    connect(l->grid, &QTableWidget::cellDoubleClicked, this,
-            [this, raw](int row, int) { ui::runGuarded([this, raw, row] { toggleTick(*raw, row); }); });
+    connect(l->grid, &QTableView::doubleClicked, this,
+            [this, raw](const QModelIndex &i) { ui::runGuarded([this, raw, row = i.row()] { toggleTick(*raw, row); }); });
     // Return ticks the current row as a double-click does.
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto *tick = new QShortcut(QKeySequence(key), l->grid, nullptr, nullptr, Qt::WidgetShortcut);
         connect(tick, &QShortcut::activated, this,
-                [this, raw] { ui::runGuarded([this, raw] { toggleTick(*raw, raw->grid->currentRow()); }); });
+                [this, raw] { ui::runGuarded([this, raw] { toggleTick(*raw, raw->grid->currentIndex().row()); }); });
     }
     connect(l->find, &QLineEdit::textChanged, this, [this, raw](const QString &t) {
         raw->findButton->setEnabled(!t.trimmed().isEmpty());
@@ -300,31 +370,26 @@ void TfrmChkRec::search(List &l)
     l.refs.clear();
     l.batches.clear();
     l.sources.clear();
-    l.grid->setRowCount(0);
     db::Query q(con_, sql);
     for (auto it = p.cbegin(); it != p.cend(); ++it)
         q.setParam(it.key(), it.value());
     q.open();
-    int row = 0;
-    for (; !q.eof(); q.next(), ++row) {
-        l.grid->insertRow(row);
-        const Money amount = q[l.deposits ? rs("DEBIT") : rs("CREDIT")].asMoney();
-        auto cell = [&](int col, const QString &t, Qt::Alignment a) {
-            auto *item = new QTableWidgetItem(t);
-            item->setTextAlignment(a | Qt::AlignVCenter);
-            l.grid->setItem(row, col, item);
-        };
-        cell(ColDate, QLocale().toString(q[rs("DATE")].asDate(), QLocale::ShortFormat), Qt::AlignHCenter);
-        cell(ColBatch, q[rs("BATCH")].asString(), Qt::AlignRight);
-        cell(ColDesc, q[rs("DESC")].asString(), Qt::AlignLeft);
-        // A negative amount shows blank; it counts in the totals all the same.
-        cell(ColAmount, amount > Money() ? moneyText(amount) : QString(), Qt::AlignRight);
-        cell(ColQuery, QString(), Qt::AlignHCenter);
-        cell(ColTicked, q[rs("CURREC")].asString() == rs("X") ? QString(QChar(0x2713)) : QString(), Qt::AlignHCenter);
-        l.refs << q[rs("REF")].asFloat();
-        l.batches << q[rs("BATCH")].asString();
-        l.sources << q[rs("SOURCE")].asString();
+    // Read once, then filled in one go with the painting held: the list of a
+    // busy account runs to many thousands of rows.
+    std::vector<Shown> shown;
+    TdmSys *dm = dmSys();
+    l.model->format = dm ? dm->GetPriceDisplayFormat() : rs(",0.00");
+    const QString fRef = rs("REF"), fDate = rs("DATE"), fBatch = rs("BATCH"), fDesc = rs("DESC"),
+                  fAmount = l.deposits ? rs("DEBIT") : rs("CREDIT"), fCurRec = rs("CURREC"), fSource = rs("SOURCE"),
+                  x = rs("X");
+    for (; !q.eof(); q.next()) {
+        shown.push_back({q[fDate].asDate(), q[fBatch].asString(), q[fDesc].asString(), q[fAmount].asMoney(),
+                         q[fCurRec].asString() == x});
+        l.refs << q[fRef].asFloat();
+        l.batches << shown.back().batch;
+        l.sources << q[fSource].asString();
     }
+    l.model->reset(std::move(shown));
     l.flagged->setText(moneyText(Money()));
     UpdateDrillDowns();
 }
@@ -334,7 +399,7 @@ void TfrmChkRec::toggleTick(List &l, int row)
     if (row < 0 || row >= l.refs.size())
         return;
     const bool ticked = data_->ToggleTick(l.refs.at(row));
-    l.grid->item(row, ColTicked)->setText(ticked ? QString(QChar(0x2713)) : QString());
+    l.model->setTicked(row, ticked);
     showSummary();
 }
 
@@ -344,12 +409,12 @@ void TfrmChkRec::UpdateDrillDowns()
 {
     if (!bbnDetails || !deposits_ || !withdrawals_)
         return;
-    const int d = deposits_->grid->currentRow();
+    const int d = deposits_->grid->currentIndex().row();
     const QString depositBatch = d >= 0 && d < deposits_->batches.size() ? deposits_->batches.at(d) : QString();
     bbnDetails->setEnabled(!depositBatch.trimmed().isEmpty() &&
                            con_->scalar(rs("SELECT COUNT(*) FROM Banking WHERE BATCH = :B"), {{rs("B"), depositBatch}})
                                    .toInt() > 0);
-    const int w = withdrawals_->grid->currentRow();
+    const int w = withdrawals_->grid->currentIndex().row();
     const bool cheque = w >= 0 && w < withdrawals_->batches.size() && !withdrawals_->batches.at(w).trimmed().isEmpty() &&
                         withdrawals_->sources.at(w).trimmed() == rs("AP");
     bbnChequeDetails->setEnabled(cheque);
@@ -391,8 +456,18 @@ void TfrmChkRec::bbnCancelClick()
     close();
 }
 
-int TfrmChkRec::RowCount(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->grid->rowCount(); }
-QTableWidget *TfrmChkRec::Grid(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->grid; }
+int TfrmChkRec::RowCount(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->model->rowCount(); }
+QTableView *TfrmChkRec::Grid(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->grid; }
+QString TfrmChkRec::Cell(bool deposits, int row, int column) const
+{
+    const ListModel *m = (deposits ? deposits_ : withdrawals_)->model;
+    return m->data(m->index(row, column), Qt::DisplayRole).toString();
+}
+void TfrmChkRec::SetCurrentRow(bool deposits, int row)
+{
+    List &l = *(deposits ? deposits_ : withdrawals_);
+    l.grid->setCurrentIndex(l.model->index(row, 0));
+}
 QLineEdit *TfrmChkRec::FindEdit(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->find; }
 QPushButton *TfrmChkRec::FindButton(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->findButton; }
 

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace zarn;
 using gltest::GLFixture;
@@ -153,7 +153,7 @@ TEST_F(ChkRec, TheWindowListsOpenRowsAndAFindLeavesTheTotals)
     EXPECT_EQ(w.lbCredits->text(), rs("340.25"));
     QStringList amounts;
     for (int r = 0; r < w.RowCount(true); ++r)
-        amounts << w.Grid(true)->item(r, 3)->text();
+        amounts << w.Cell(true, r, 3);
     EXPECT_EQ(amounts, (QStringList{rs("100.00"), rs("250.50"), QString()}));
 
     w.FindEdit(true)->setText(rs("250.50"));
@@ -162,10 +162,10 @@ TEST_F(ChkRec, TheWindowListsOpenRowsAndAFindLeavesTheTotals)
     EXPECT_EQ(w.lbDebits->text(), rs("330.50"));
 
     // A double-click ticks the shown row.
-    emit w.Grid(true)->cellDoubleClicked(0, 0);
+    emit w.Grid(true)->doubleClicked(w.Grid(true)->model()->index(0, 0));
     EXPECT_EQ(curRec(2), rs("X"));
     EXPECT_EQ(w.lbDebits->text(), rs("80.00"));
-    EXPECT_FALSE(w.Grid(true)->item(0, 5)->text().isEmpty());
+    EXPECT_FALSE(w.Cell(true, 0, 5).isEmpty());
 
     w.FindEdit(true)->clear();
     EXPECT_EQ(w.RowCount(true), 3);
@@ -189,18 +189,18 @@ TEST_F(ChkRecDemo, TheReconciliationWindowOnTheDemoBankShowsItsOpenDepositsAndCh
     w.show();
     QStringList descs;
     for (int r = 0; r < w.RowCount(true); ++r)
-        descs << w.Grid(true)->item(r, 2)->text();
+        descs << w.Cell(true, r, 2);
     EXPECT_TRUE(descs.contains(rs("Banked deposits - counter"))) << descs.join(rs("|")).toStdString();
     QStringList cheques;
     for (int r = 0; r < w.RowCount(false); ++r)
-        cheques << w.Grid(false)->item(r, 2)->text();
+        cheques << w.Cell(false, r, 2);
     EXPECT_TRUE(cheques.contains(rs("Cheque 000452 Installer"))) << cheques.join(rs("|")).toStdString();
     // Cheque Details follows an AP row; Details a deposit whose batch was banked.
-    w.Grid(false)->setCurrentCell(int(cheques.indexOf(rs("Cheque 000452 Installer"))), 0);
+    w.SetCurrentRow(false, int(cheques.indexOf(rs("Cheque 000452 Installer"))));
     EXPECT_TRUE(w.bbnChequeDetails->isEnabled());
-    w.Grid(false)->setCurrentCell(int(cheques.indexOf(rs("Freight paid from bank"))), 0);
+    w.SetCurrentRow(false, int(cheques.indexOf(rs("Freight paid from bank"))));
     EXPECT_FALSE(w.bbnChequeDetails->isEnabled());
-    w.Grid(true)->setCurrentCell(int(descs.indexOf(rs("Banked deposits - counter"))), 0);
+    w.SetCurrentRow(true, int(descs.indexOf(rs("Banked deposits - counter"))));
     EXPECT_FALSE(w.bbnDetails->isEnabled());
     const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(rs("zarn-gl-screens")));
     QDir().mkpath(dir);

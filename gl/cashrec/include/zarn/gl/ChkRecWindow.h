@@ -11,7 +11,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QVBoxLayout;
 
 namespace zarn::gl {
@@ -35,7 +35,10 @@ public:
     void bbnCancelClick();
 
     int RowCount(bool deposits) const;
-    QTableWidget *Grid(bool deposits) const;
+    QTableView *Grid(bool deposits) const;
+    // The text a list shows in a cell; the current row of a list.
+    QString Cell(bool deposits, int row, int column) const;
+    void SetCurrentRow(bool deposits, int row);
     QLineEdit *FindEdit(bool deposits) const;
     QPushButton *FindButton(bool deposits) const;
 
