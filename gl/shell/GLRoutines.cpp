@@ -1,6 +1,7 @@
 // The routines the General Ledger program's own units build, registered for
 // its commands.
 #include "zarn/base/ShellRoutines.h"
+#include "zarn/gl/ChequeRecReport.h"
 #include "zarn/gl/ChkRec.h"
 #include "zarn/gl/GLBatch2.h"
 #include "zarn/gl/GLJournals.h"
@@ -20,6 +21,7 @@ void InstallGLRoutines()
     RegisterShellRoutine(QStringLiteral("ShowGSTReturnAU"), std::function<void()>(&ShowGSTReturnAU));
     RegisterShellRoutine(QStringLiteral("RunGSTDetails"), std::function<void()>(&RunGSTDetails));
     RegisterShellRoutine(QStringLiteral("ShowChkRec"), std::function<void()>(&ShowChkRec));
+    RegisterShellRoutine(QStringLiteral("RunChequeRecReport"), std::function<void()>(&RunChequeRecReport));
     RegisterShellRoutine(QStringLiteral("RunYearEndClose"), std::function<void()>(&RunYearEndClose));
     RegisterShellRoutine(QStringLiteral("RunYearEndUndo"), std::function<void()>(&RunYearEndUndo));
     RegisterShellRoutine(QStringLiteral("RunYearEndPurge"), std::function<void()>(&RunYearEndPurge));
