@@ -9,6 +9,7 @@
 #include "zarn/posting/SQLHelpers.h"
 
 #include <QDate>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -205,6 +206,19 @@ TEST_F(ChkRecDemo, TheReconciliationWindowOnTheDemoBankShowsItsOpenDepositsAndCh
     const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(rs("zarn-gl-screens")));
     QDir().mkpath(dir);
     EXPECT_TRUE(w.grab().save(QDir(dir).filePath(rs("gl-cash-reconciliation.png"))));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChkRecDemo, NoBankChosenSays6299AndOpensNoWindow)
+{
+    ui::ScopedScriptedPrompter p({rs("cancel"), rs("ok")});
+    gl::ShowChkRec();
+    EXPECT_TRUE(shown(p).contains(6299)) << shown(p).size();
+    for (QWidget *w : QApplication::allWidgets())
+        EXPECT_EQ(qobject_cast<gl::TfrmChkRec *>(w), nullptr);
 }
 
 } // namespace
