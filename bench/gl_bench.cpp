@@ -2,7 +2,8 @@
 // 10,000 and 100,000 posted documents (ledger rows of other batches and
 // posted invoices the reports must not read), and a 10,000-line journal
 // batch opened in the batch window and journalled, each against the raw SQL
-// that reads the same rows. Demo dataset made by the dataset command
+// that reads the same rows; and the cash account reconciliation opened over
+// 100,000 open rows of its account and posted. Demo dataset made by the dataset command
 // (SQLite, offscreen). Prints "name: ours raw ratio" in seconds.
 
 #include "BenchSetup.h"
@@ -10,6 +11,8 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/gl/ChkRec.h"
+#include "zarn/gl/ChkRecWindow.h"
 #include "zarn/gl/GLBatch2.h"
 #include "zarn/gl/GLJournals.h"
 
@@ -139,5 +142,47 @@ int main(int argc, char **argv)
         },
         kRuns);
     bench::printAgainst("batch 10000 lines opened and journalled", openOurs, openRaw);
+
+    // 100,000 open rows of a cash account of its own, half deposits, half
+    // withdrawals, every one ticked; not measured.
+    const QString cash = QStringLiteral("BENCH-CASH");
+    const QDate day(2026, 1, 15);
+    {
+        db::Transaction tx(con);
+        con.execute(QStringLiteral("INSERT INTO ACCT (ACCT, \"DESC\", \"TYPE\", BEGDR, BEGCR) VALUES (:A, 'Bench bank', 'BA', 0, 0)"),
+                    {{QStringLiteral("A"), cash}});
+        for (int i = 0; i < 100000; ++i)
+            con.execute(QStringLiteral("INSERT INTO GL (ACCT, BATCH, \"DESC\", SOURCE, PERIOD, \"DATE\", DEBIT, CREDIT, REF, CURREC) "
+                                       "VALUES (:A, :B, 'Bench row', 'GL', '2601', :D, :DR, :CR, :R, 'X')"),
+                        {{QStringLiteral("A"), cash},
+                         {QStringLiteral("B"), QString::number(80000000 + i / 50).rightJustified(8)},
+                         {QStringLiteral("D"), day},
+                         {QStringLiteral("DR"), i % 2 ? 0.0 : 10.0 + i % 7},
+                         {QStringLiteral("CR"), i % 2 ? 5.0 + i % 3 : 0.0},
+                         {QStringLiteral("R"), 900000000.0 + i}});
+        tx.commit();
+    }
+    const double recOurs = bench::bestOf([&] { gl::TfrmChkRec w(shop.con().shared_from_this(), cash); }, kRuns);
+    const double recRaw = bench::bestOf(
+        [&] {
+            const db::Params p{{QStringLiteral("A"), cash}, {QStringLiteral("D"), QDate::currentDate()}};
+            rawRead(con, gl::ChkRecListSql(true), p);
+            rawRead(con, gl::ChkRecListSql(false), p);
+        },
+        kRuns);
+    bench::printAgainst("reconciliation 100000 open rows opened", recOurs, recRaw);
+    const auto reset = [&] {
+        con.execute(QStringLiteral("UPDATE GL SET REC = NULL WHERE ACCT = :A"), {{QStringLiteral("A"), cash}});
+    };
+    gl::TChkRecData data(shop.con().shared_from_this(), cash, QDate::currentDate());
+    const double postOurs = bench::bestOf([&] { reset(); data.Post(); }, kRuns);
+    const double postRaw = bench::bestOf(
+        [&] {
+            reset();
+            con.execute(QStringLiteral("UPDATE GL SET REC = CURREC WHERE REC IS NULL AND ACCT = :A AND CURREC = 'X'"),
+                        {{QStringLiteral("A"), cash}});
+        },
+        kRuns);
+    bench::printAgainst("reconciliation 100000 ticked rows posted", postOurs, postRaw);
     return 0;
 }

@@ -1,10 +1,13 @@
 // The routines the General Ledger program's own units build, registered for
 // its commands.
 #include "zarn/base/ShellRoutines.h"
+#include "zarn/gl/ChequeRecReport.h"
+#include "zarn/gl/ChkRec.h"
 #include "zarn/gl/GLBatch2.h"
 #include "zarn/gl/GLJournals.h"
 #include "zarn/gl/GLMain.h"
 #include "zarn/gl/GSTReturn.h"
+#include "zarn/gl/YearEnd.h"
 
 namespace zarn::gl {
 
@@ -17,6 +20,11 @@ void InstallGLRoutines()
     RegisterShellRoutine(QStringLiteral("ShowGSTReturn"), std::function<void()>(&ShowGSTReturn));
     RegisterShellRoutine(QStringLiteral("ShowGSTReturnAU"), std::function<void()>(&ShowGSTReturnAU));
     RegisterShellRoutine(QStringLiteral("RunGSTDetails"), std::function<void()>(&RunGSTDetails));
+    RegisterShellRoutine(QStringLiteral("ShowChkRec"), std::function<void()>(&ShowChkRec));
+    RegisterShellRoutine(QStringLiteral("RunChequeRecReport"), std::function<void()>(&RunChequeRecReport));
+    RegisterShellRoutine(QStringLiteral("RunYearEndClose"), std::function<void()>(&RunYearEndClose));
+    RegisterShellRoutine(QStringLiteral("RunYearEndUndo"), std::function<void()>(&RunYearEndUndo));
+    RegisterShellRoutine(QStringLiteral("RunYearEndPurge"), std::function<void()>(&RunYearEndPurge));
 }
 
 } // namespace zarn::gl

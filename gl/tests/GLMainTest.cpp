@@ -96,7 +96,8 @@ TEST_F(GLMain, ReportItemsFollowTheCatalogueAndOtherCommandsTheirRoutines)
     // Built by later work: off until their routines are registered.
     EXPECT_FALSE(on(*w, "mnuRepTrialBal"));
     EXPECT_FALSE(on(*w, "mnuGenInitBudgetFile"));
-    EXPECT_FALSE(on(*w, "mnuYrEClose"));
+    // Built: on once the user may.
+    EXPECT_TRUE(on(*w, "mnuYrEClose"));
     RegisterShellRoutine(QStringLiteral("RunTrialBalance"), std::function<void()>([] {}));
     w->RefreshCommands();
     EXPECT_TRUE(on(*w, "mnuRepTrialBal"));

@@ -13,6 +13,7 @@
 #include "../DemoData.h"
 #include "DemoOETools.h"
 #include "DemoLedgerOpening.h"
+#include "DemoCashRec.h"
 #include "DemoARAdjustments.h"
 #include "DemoARCleanup.h"
 #include "DemoARInvoices.h"
@@ -353,6 +354,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoCustomerCard(sys->MainCon(), today);
         // Two samples out with the card's customer, one on a docket.
         AddDemoCardSamples(sys->MainCon(), today);
+        // The bank reconciliation's open rows and last year's for the close.
+        AddDemoCashRec(*sys, today);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());

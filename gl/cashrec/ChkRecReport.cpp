@@ -1,0 +1,134 @@
+// The reconciliation window's own print: the cleared and open deposits and
+// withdrawals up to the statement date, and the lines that lead from the
+// statement balance to the GL balance.
+#include "zarn/gl/ChkRecReport.h"
+
+#include "zarn/base/TblSys.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace zarn::gl {
+
+using db::Money;
+using enum TAlignment;
+
+namespace {
+
+QString rs(const char *s) { return QString::fromLatin1(s); }
+
+const TWidths kWidths{10, 35, 14, 14};
+const TAligns kAligns{taCenter, taLeftJustify, taRightJustify, taRightJustify};
+
+QString moneyText(Money m)
+{
+    TdmSys *dm = dmSys();
+    return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), dm ? dm->GetPriceDisplayFormat() : rs(",0.00"));
+}
+
+} // namespace
+
+TChkRecReport::TChkRecReport(db::ConnectionPtr con, QString cashAcct, QDate statementDate, TRecSummary summary,
+                             bool reconciledOnly)
+    : con_(std::move(con)), cashAcct_(std::move(cashAcct)), stmtDate_(statementDate), sum_(summary),
+      reconciledOnly_(reconciledOnly)
+{
+    Title = rs("Reconciliation Report");
+    ReportWidth = CalcWidth(kWidths);
+    // The statement's figures are printed by the body on page 1.
+    ShowOptions = false;
+}
+
+void TChkRecReport::Header()
+{
+    TKvoReport::Header();
+    AddColsFixedWidths(kWidths, kAligns, {rs("Date"), rs("Description"), rs("Deposits"), rs("Withdrawals")}, true);
+    AddSeparators(kWidths, rs("===="));
+}
+
+Money TChkRecReport::PrintSection(const QString &title, const std::vector<Item> &items, bool &printed)
+{
+    if (items.empty())
+        return Money();
+    if (printed)
+        AddLine(QString());
+    printed = true;
+    AddLine(title);
+    Money debit, credit;
+    for (const Item &i : items) {
+        AddColsFixedWidths(kWidths, kAligns,
+                           {QLocale().toString(i.date, QLocale::ShortFormat), i.desc.left(35),
+                            i.debit.isZero() ? QString() : moneyText(i.debit),
+                            i.credit.isZero() ? QString() : moneyText(i.credit)});
+        debit += i.debit;
+        credit += i.credit;
+    }
+    AddSeparators(kWidths, rs("  --"));
+    AddColsFixedWidths(kWidths, kAligns, {QString(), QString(), moneyText(debit), moneyText(credit)});
+    return debit - credit;
+}
+
+bool TChkRecReport::MakeReport()
+{
+    try {
+        std::vector<Item> clearedDeposits, clearedWithdrawals, openDeposits, openWithdrawals;
+        db::Query q(con_, rs("SELECT G.\"DATE\", G.\"DESC\", G.DEBIT, G.CREDIT, G.CURREC FROM GL G "
+                             "WHERE G.REC IS NULL AND G.ACCT = :A AND G.\"DATE\" <= :D ORDER BY G.REF"));
+        q.setParam(rs("A"), cashAcct_);
+        q.setParam(rs("D"), stmtDate_);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const Item i{q[rs("DATE")].asDate(), q[rs("DESC")].asString(), q[rs("DEBIT")].asMoney(),
+                         q[rs("CREDIT")].asMoney()};
+            const bool ticked = q[rs("CURREC")].asString() == rs("X");
+            const bool deposit = !i.debit.isZero();
+            (ticked ? (deposit ? clearedDeposits : clearedWithdrawals) : (deposit ? openDeposits : openWithdrawals))
+                .push_back(i);
+        }
+        for (auto *list : {&clearedDeposits, &clearedWithdrawals, &openDeposits, &openWithdrawals})
+            std::stable_sort(list->begin(), list->end(), [](const Item &a, const Item &b) { return a.date < b.date; });
+
+        auto param = [&](const QString &label, const QString &value) { AddLine(label + rs(" : ") + value); };
+        param(rs("Statement Date"), QLocale().toString(stmtDate_, rs("dddd dd 'of' MMMM yyyy")));
+        param(rs("Account"), cashAcct_);
+        param(rs("Statement Balance"), rs("$ ") + moneyText(sum_.bankBal));
+        param(rs("Account Balance"), rs("$ ") + moneyText(sum_.acctBal));
+        param(rs("Open Deposits"), rs("$ ") + moneyText(sum_.debits));
+        param(rs("Open Withdrawals"), rs("$ ") + moneyText(sum_.credits));
+        param(rs("Variance"), rs("$ ") + moneyText(sum_.variance));
+        param(rs("Showing"), reconciledOnly_ ? rs("Reconciled Ony") : rs("All"));
+        AddLine(QString());
+
+        bool printed = false;
+        PrintSection(rs("Cleared Deposits"), clearedDeposits, printed);
+        PrintSection(rs("Cleared Withdrawals"), clearedWithdrawals, printed);
+        Money openDep, openWd;
+        if (!reconciledOnly_) {
+            openDep = PrintSection(rs("Open Deposits"), openDeposits, printed);
+            openWd = PrintSection(rs("Open Withdrawals"), openWithdrawals, printed);
+        }
+        if (printed) {
+            AddLine(QString());
+            AddSeparators({quint8(std::min(ReportWidth, 255))}, rs("-"));
+            AddLine(QString());
+        }
+        auto closing = [&](const char *text, Money m) {
+            AddColsFixedWidths(kWidths, kAligns, {QString(), rs(text), QString(), moneyText(m)});
+        };
+        closing("Statement Balance", sum_.bankBal);
+        closing("Deduct Open Deposits", openDep);
+        closing("Add Open WithDrawals", openWd);
+        closing("GL Balance", sum_.acctBal);
+        return true;
+    } catch (const EZarnException &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw EZarnException(6005, {}, {QString::fromUtf8(e.what())}, std::current_exception());
+    }
+}
+
+} // namespace zarn::gl

@@ -1,0 +1,65 @@
+#pragma once
+// The "Reconcile Cash Account" window, an MDI child of the GL program, one
+// at a time (its command is off while it is open).
+
+#include "zarn/db/Connection.h"
+
+#include <QWidget>
+#include <memory>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+
+namespace zarn::gl {
+
+class TChkRecData;
+
+// The bank's cash account, the user's entity put in for a placeholder;
+// empty when the user chose no bank (or no entity). 6006 (297) for a bank
+// that is gone.
+QString ChooseCashAccount(const db::ConnectionPtr &con, const QString &userEntity);
+
+class TfrmChkRec : public QWidget {
+    Q_OBJECT
+public:
+    TfrmChkRec(db::ConnectionPtr con, const QString &cashAcct, QWidget *parent = nullptr);
+    ~TfrmChkRec() override;
+
+    TChkRecData &Data() { return *data_; }
+    void Refresh();
+    void bbnPostClick();
+    void bbnCancelClick();
+
+    int RowCount(bool deposits) const;
+    QTableView *Grid(bool deposits) const;
+    // The text a list shows in a cell; the current row of a list.
+    QString Cell(bool deposits, int row, int column) const;
+    void SetCurrentRow(bool deposits, int row);
+    QLineEdit *FindEdit(bool deposits) const;
+    QPushButton *FindButton(bool deposits) const;
+
+    QLineEdit *dbeBalance = nullptr;
+    QDateEdit *dbeDate = nullptr;
+    QLabel *lbAcctBal = nullptr, *lbVariance = nullptr, *lbDebits = nullptr, *lbCredits = nullptr;
+    QPushButton *bbnOK = nullptr, *bbnCancel = nullptr, *bbnAdjust = nullptr, *bbnPrint = nullptr,
+                *bbnPost = nullptr, *bbnRefresh = nullptr, *bbnDetails = nullptr, *bbnChequeDetails = nullptr;
+    // The drill-downs' buttons for the current rows.
+    void UpdateDrillDowns();
+
+private:
+    struct List;
+    std::unique_ptr<List> makeList(bool deposits, QVBoxLayout *into);
+    void search(List &l);
+    void toggleTick(List &l, int row);
+    void showSummary();
+
+    db::ConnectionPtr con_;
+    std::unique_ptr<TChkRecData> data_;
+    std::unique_ptr<List> deposits_, withdrawals_;
+};
+
+} // namespace zarn::gl

@@ -1,0 +1,65 @@
+// kvogl as a process on the demo shop, as a new user reconciles the bank
+// and closes last year.
+
+#include "zarn/test/ModuleProgramTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace zarn;
+
+namespace {
+
+QString rs(const char *s) { return QString::fromLatin1(s); }
+
+class CashRecProgram : public test::ModuleProgramTest {
+protected:
+    CashRecProgram() : ModuleProgramTest(rs("kvogl"), test::ShopDataset::Kind::Shop) {}
+    int reconciled()
+    {
+        return con->scalar(rs("SELECT COUNT(*) FROM GL WHERE REC = 'X' AND BATCH IN ('    9801', '    9802')")).toInt();
+    }
+    int ticked()
+    {
+        return con->scalar(rs("SELECT COUNT(*) FROM GL WHERE CURREC = 'X' AND REC IS NULL")).toInt();
+    }
+};
+
+TEST_F(CashRecProgram, ANewUserTicksAndPostsTheDemoBankThenCreatesTheClosingBatch)
+{
+    const Run r = run({rs("9"), rs("ADMIN")}, issueTicket(),
+                      {
+                          rs("do mnuChkRec"),
+                          rs("pick 01"),
+                          rs("focus dbgDeposits"),
+                          rs("key Return"),
+                          rs("do bbnPost"),
+                          rs("ok"), // 13052
+                          rs("ok"), // 5045
+                          rs("do mnuYrEClose"),
+                          rs("yes"), // 13040
+                          rs("ok"),  // 13041
+                          rs("quit"),
+                      });
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QString log = r.log.join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(rs("\t13052\t"))) << qPrintable(log);
+    EXPECT_TRUE(log.contains(rs("\t5045\t"))) << qPrintable(log);
+    EXPECT_TRUE(log.contains(rs("\t13041\t"))) << qPrintable(log);
+    EXPECT_GE(con->scalar(rs("SELECT COUNT(*) FROM GL WHERE REC = 'X' AND ACCT IN (SELECT CSHACCT FROM BANKLIST "
+                             "WHERE BANKNO = '01') AND BATCH <> '    9803'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(con->scalar(rs("SELECT COUNT(*) FROM BATCHTTL WHERE CLOSING = :T"), {{rs("T"), true}}).toInt(), 1);
+}
+
+TEST_F(CashRecProgram, QuittingWithTheReconciliationOpenKeepsItsTicks)
+{
+    const int before = ticked();
+    const Run r = run({rs("9"), rs("ADMIN")}, issueTicket(),
+                      {rs("do mnuChkRec"), rs("pick 01"), rs("focus dbgDeposits"), rs("key Return"), rs("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(ticked(), before + 1);
+    EXPECT_EQ(reconciled(), 0);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// The cash account reconciliation report: which rows each choice lists,
+// the totals after the last row, and the range checks.
+
+#include "GLFixture.h"
+
+#include "zarn/gl/ChequeRecReport.h"
+#include "zarn/posting/SQLHelpers.h"
+
+using namespace zarn;
+using db::Money;
+
+namespace {
+
+QString rs(const char *s) { return QString::fromLatin1(s); }
+
+class ChequeRecReport : public gltest::GLFixture {
+protected:
+    void SetUp() override
+    {
+        con().execute(rs("INSERT INTO ACCT (ACCT, \"DESC\", \"TYPE\") VALUES ('T-BANK', 'Test bank', 'BA')"));
+        row(1, "X", 100, 0, "2601");
+        row(2, nullptr, 0, 40, "2601");
+        row(3, "", 25, 0, "2602");
+    }
+    void row(int ref, const char *rec, int debit, int credit, const char *period)
+    {
+        posting::TGLInsertValues v;
+        v.Acct = rs("T-BANK");
+        v.Batch = QStringLiteral("%1").arg(600 + ref, 8);
+        v.Desc = QStringLiteral("Row %1").arg(ref);
+        v.Source = rs("GL");
+        v.Period = rs(period);
+        v.UserName = rs("ADMIN");
+        v.Date = QDate(2026, 1, 10 + ref);
+        v.Debit = Money(debit);
+        v.Credit = Money(credit);
+        v.Ref = Money(ref);
+        posting::TSQLStatement s;
+        posting::GLInsertSQL(v, s);
+        con().execute(s.Text, s.Params);
+        if (rec)
+            con().execute(rs("UPDATE GL SET REC = :R WHERE ACCT = 'T-BANK' AND REF = :F"), {{rs("R"), rs(rec)}, {rs("F"), ref}});
+    }
+    gl::TChequeRecParams params(gl::TChequeRecParams::Show show)
+    {
+        gl::TChequeRecParams p;
+        p.cashAcct = rs("T-BANK");
+        p.show = show;
+        p.start = QDate(2026, 1, 1);
+        p.end = QDate(2026, 1, 31);
+        return p;
+    }
+    static QStringList lines(const TKvoReport &r)
+    {
+        QStringList out;
+        for (int i = 0; i < r.LineCount(); ++i)
+            out << r.Line(i).texts.join(QLatin1Char('|'));
+        return out;
+    }
+};
+
+TEST_F(ChequeRecReport, EachChoiceListsItsRowsAndTheTotalsFollowTheLast)
+{
+    struct Case {
+        gl::TChequeRecParams::Show show;
+        QStringList rows;
+        const char *debit, *credit;
+    } cases[] = {
+        {gl::TChequeRecParams::All, {rs("Row 1"), rs("Row 2"), rs("Row 3")}, "125.00", "40.00"},
+        {gl::TChequeRecParams::Reconciled, {rs("Row 1")}, "100.00", "0.00"},
+        // Null and empty marks are both unreconciled.
+        {gl::TChequeRecParams::Unreconciled, {rs("Row 2"), rs("Row 3")}, "25.00", "40.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.show));
+        gl::TChequeRecReport r(dm->MainCon(), params(c.show));
+        ASSERT_TRUE(r.DoReport(60, 132));
+        const QStringList all = lines(r);
+        QStringList rows;
+        for (const QString &l : all)
+            if (l.contains(rs("|Row ")))
+                rows << l.section(QLatin1Char('|'), 5, 5).trimmed();
+        EXPECT_EQ(rows, c.rows);
+        const QString last = all.last();
+        EXPECT_TRUE(last.contains(rs(c.debit)) && last.contains(rs(c.credit))) << last.toStdString();
+        const bool marked = std::any_of(all.begin(), all.end(), [](const QString &l) { return l.contains(rs("|*|")); });
+        EXPECT_EQ(marked, c.show != gl::TChequeRecParams::Unreconciled);
+    }
+    gl::TChequeRecParams none = params(gl::TChequeRecParams::All);
+    none.start = none.end = QDate(2025, 1, 1);
+    gl::TChequeRecReport empty(dm->MainCon(), none);
+    EXPECT_FALSE(empty.DoReport(60, 132));
+}
+
+TEST_F(ChequeRecReport, RangesAreCheckedAndEqualBoundsPass)
+{
+    gl::TChequeRecParams p = params(gl::TChequeRecParams::All);
+    p.byPeriod = true;
+    struct Case {
+        const char *start, *end;
+        int refused;
+    } cases[] = {{"2602", "2601", 6007}, {"2601", "2601", 0}, {"", "2601", 6042}, {"2601", "", 6042}, {"9950", "9951", 6006}};
+    for (const Case &c : cases) {
+        p.startPeriod = rs(c.start);
+        p.endPeriod = rs(c.end);
+        EXPECT_EQ(refused([&] { gl::CheckChequeRecParams(dm->MainCon(), p); }), c.refused) << c.start << "-" << c.end;
+    }
+    p.byPeriod = false;
+    p.start = QDate(2026, 2, 1);
+    p.end = QDate(2026, 1, 1);
+    EXPECT_EQ(refused([&] { gl::CheckChequeRecParams(dm->MainCon(), p); }), 6007);
+    p.end = p.start;
+    EXPECT_EQ(refused([&] { gl::CheckChequeRecParams(dm->MainCon(), p); }), 0);
+    // By period the report lists the period's rows.
+    p.byPeriod = true;
+    p.startPeriod = p.endPeriod = rs("2602");
+    gl::TChequeRecReport r(dm->MainCon(), p);
+    ASSERT_TRUE(r.DoReport(60, 132));
+    EXPECT_TRUE(lines(r).join(rs("\n")).contains(rs("Row 3")));
+}
+
+} // namespace

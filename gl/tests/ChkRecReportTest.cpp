@@ -1,0 +1,72 @@
+// The reconciliation window's print: its sections and closing lines.
+
+#include "GLFixture.h"
+
+#include "zarn/gl/ChkRec.h"
+#include "zarn/gl/ChkRecReport.h"
+
+using namespace zarn;
+using db::Money;
+
+namespace {
+
+QString rs(const char *s) { return QString::fromLatin1(s); }
+
+using ChkRecPrint = gltest::GLFixture;
+
+QStringList lineTexts(const TKvoReport &r)
+{
+    QStringList out;
+    for (int i = 0; i < r.LineCount(); ++i)
+        out << r.Line(i).texts.join(QLatin1Char('|'));
+    return out;
+}
+
+// The amount of the closing line `label`, as printed.
+QString closing(const QStringList &lines, const QString &label)
+{
+    for (const QString &l : lines)
+        if (l.contains(label)) {
+            const QStringList cols = l.split(QLatin1Char('|'));
+            return cols.last().trimmed();
+        }
+    return rs("(missing)");
+}
+
+TEST_F(ChkRecPrint, TheClosingLinesLeadFromTheStatementToTheLedgerAndReconciledOnlyLeavesOutTheOpenRows)
+{
+    const QString cash = scalar(rs("SELECT CSHACCT FROM BANKLIST WHERE BANKNO = '01'")).toString();
+    gl::TChkRecData d(dm->MainCon(), cash, QDate::currentDate());
+    d.SetBankBalance(Money(1000));
+    d.Recalc();
+    // Tick the first cheque of the demo's AP batch.
+    const double ref = scalar(rs("SELECT MIN(REF) FROM GL WHERE ACCT = :A AND BATCH = '    9802'"), {{rs("A"), cash}}).toDouble();
+    d.ToggleTick(ref);
+
+    struct Case {
+        bool reconciledOnly;
+        bool openSections;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reconciledOnly);
+        gl::TChkRecReport r(dm->MainCon(), cash, QDate::currentDate(), d.Summary(), c.reconciledOnly);
+        ASSERT_TRUE(r.DoReport(60, 132));
+        const QStringList lines = lineTexts(r);
+        const QString all = lines.join(QLatin1Char('\n'));
+        EXPECT_EQ(all.contains(rs("Cleared Withdrawals")), true) << all.toStdString();
+        EXPECT_EQ(lines.contains(rs("Open Deposits")), c.openSections) << lines.filter(rs("Open Deposits")).join(rs("/")).toStdString();
+        EXPECT_EQ(all.contains(rs("Reconciled Ony")), c.reconciledOnly);
+        EXPECT_EQ(closing(lines, rs("Statement Balance|")), rs("1,000.00"));
+        const QString deduct = closing(lines, rs("Deduct Open Deposits")), add = closing(lines, rs("Add Open WithDrawals"));
+        if (c.openSections) {
+            EXPECT_FALSE(deduct.startsWith(QLatin1Char('-'))) << deduct.toStdString();
+            EXPECT_NE(deduct, rs("0.00"));
+            EXPECT_TRUE(add.startsWith(QLatin1Char('-'))) << add.toStdString();
+        } else {
+            EXPECT_EQ(deduct, rs("0.00"));
+            EXPECT_EQ(add, rs("0.00"));
+        }
+    }
+}
+
+} // namespace
