@@ -195,11 +195,7 @@ TfrmEditItemFactorsDetails::TfrmEditItemFactorsDetails(TFactorLine &line, TFacto
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
     // The row's rule shown without filling its defaults.
-    const int rule = line.qtyType;
-    lbMinQty->setVisible(rule == fqRange || rule == fqGreaterThan);
-    edMinQty->setVisible(lbMinQty->isVisible());
-    lbMaxQty->setVisible(rule == fqRange || rule == fqLessThan);
-    edMaxQty->setVisible(lbMaxQty->isVisible());
+    showBounds(line.qtyType);
     connect(cbQtyType, &QComboBox::currentIndexChanged, this, &TfrmEditItemFactorsDetails::setRule);
 }
 
@@ -209,11 +205,18 @@ void TfrmEditItemFactorsDetails::setRule(int qtyType)
     SetFactorRuleDefaults(l, qtyType);
     edMinQty->setText(shown(l.minQty));
     edMaxQty->setText(shown(l.maxQty));
-    lbMinQty->setVisible(qtyType == fqRange || qtyType == fqGreaterThan);
-    edMinQty->setVisible(lbMinQty->isVisible());
-    lbMaxQty->setVisible(qtyType == fqRange || qtyType == fqLessThan);
-    edMaxQty->setVisible(lbMaxQty->isVisible());
+    showBounds(qtyType);
     adjustSize();
+}
+
+void TfrmEditItemFactorsDetails::showBounds(int qtyType)
+{
+    const bool min = qtyType == fqRange || qtyType == fqGreaterThan;
+    const bool max = qtyType == fqRange || qtyType == fqLessThan;
+    lbMinQty->setVisible(min);
+    edMinQty->setVisible(min);
+    lbMaxQty->setVisible(max);
+    edMaxQty->setVisible(max);
 }
 
 void TfrmEditItemFactorsDetails::accept()
@@ -223,7 +226,7 @@ void TfrmEditItemFactorsDetails::accept()
         l.uofm = edUOFM->text().trimmed();
         l.descript = edDescript->text().trimmed();
         l.factor = numberOf(edFactor);
-        if (edCost->isVisibleTo(this)) {
+        if (!edCost->isHidden()) {
             l.cost = numberOf(edCost);
             l.buffCost = numberOf(edBuffCost);
         }

@@ -49,6 +49,7 @@ public:
     QPushButton *bbnOK, *bbnCancel, *bbnHelp;
 
 private:
+    void showBounds(int qtyType);
     TFactorLine &line_;
     std::function<void(TFactorLine &)> store_;
 };
