@@ -759,6 +759,11 @@ void TfrmChangeStockParent::Pick()
 
 void TfrmChangeStockParent::accept()
 {
+    // Codes typed but not yet left are checked as leaving them would.
+    if (edStock->text().trimmed() != child_.trimmed() && !setChild(edStock->text()))
+        return;
+    if (edParent->text().trimmed() != parent_.trimmed() && !setParent(edParent->text()))
+        return;
     if (child_.isEmpty() || parent_.isEmpty())
         return;
     if (!ui::confirm(8459, LoadZarnResString(8459, {what_ == TStockWhat::RollStock ? 143 : 144})))
