@@ -75,6 +75,16 @@ QString likeText(const QString &find)
 
 void checkLineAlone(TFactorTable table, const TFactorLine &line)
 {
+    // The field rules first, as the fields refuse a typed value when set.
+    CheckFactorPositive(line.factor);
+    if (table == TFactorTable::ItemFactors) {
+        CheckFactorPositive(line.cost);
+        CheckFactorPositive(line.buffCost);
+    }
+    if (!empty(line.minQty))
+        CheckFactorBound(line.minQty);
+    if (!empty(line.maxQty))
+        CheckFactorBound(line.maxQty);
     QString missing;
     if (line.uofm.trimmed().isEmpty())
         missingText(missing, 207);
@@ -108,15 +118,6 @@ void checkLineAlone(TFactorTable table, const TFactorLine &line)
     }
     if (!missing.isEmpty())
         raiseMissing(missing);
-    CheckFactorPositive(line.factor);
-    if (table == TFactorTable::ItemFactors) {
-        CheckFactorPositive(line.cost);
-        CheckFactorPositive(line.buffCost);
-    }
-    if (!empty(line.minQty))
-        CheckFactorBound(line.minQty);
-    if (!empty(line.maxQty))
-        CheckFactorBound(line.maxQty);
     if (line.maxQty.toDouble() < line.minQty.toDouble())
         throw EZarnException(s("Minimum Quantity must be less then the Maximum Quantity."));
 }

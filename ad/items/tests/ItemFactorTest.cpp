@@ -15,12 +15,12 @@ protected:
         return key(newItem(itProduct, {}, {}, family));
     }
 
-    TFactorLine factor(const QString &itemKey, double f, int rule, QVariant min, QVariant max)
+    TFactorLine factor(const QString &itemKey, QVariant f, int rule, QVariant min, QVariant max)
     {
         TFactorLine l;
         l.item = itemKey;
         l.uofm = QStringLiteral("ROLL");
-        l.descript = QStringLiteral("Roll of ") + QString::number(f);
+        l.descript = QStringLiteral("Roll of ") + f.toString();
         l.factor = f;
         l.cost = 40.0;
         l.buffCost = 42.0;
@@ -73,7 +73,8 @@ TEST_F(ItemFactorTest, FactorRowsAreRefusedOrStoredAsTheTableOfCasesSays)
     };
     const QList<Case> cases = {
         {"unknown item", [&] { return factor(key("NOSUCH"), 5, fqRange, 30.0, 40.0); }, QStringLiteral("6006")},
-        {"factor 0", [&] { return factor(p, 0.0, fqAny, {}, {}); }, QStringLiteral("6009")},
+        {"factor 0", [&] { return factor(p, 0.0, fqAny, {}, {}); }, QStringLiteral("6406")},
+        {"factor empty", [&] { return factor(p, QVariant(), fqAny, {}, {}); }, QStringLiteral("6009")},
         {"negative factor", [&] { return factor(p, -2, fqAny, {}, {}); }, QStringLiteral("6406")},
         {"negative bound", [&] { return factor(p, 7, fqRange, -1.0, 10.0); }, QStringLiteral("6503")},
         {"max below min", [&] { return factor(p, 7, fqRange, 10.0, 5.0); }, kMinMax},
@@ -172,7 +173,7 @@ TEST_F(ItemFactorTest, PresetLinesOverlapOnlyWithinOneFactorAndALoadReplacesTheF
     const QString q = product(QStringLiteral("TWIST"));
     con().execute(QStringLiteral("UPDATE ITEM SET Cost_A = 0 WHERE ITEM = :I"), {{"I", q}});
     ASSERT_EQ(factors(q), 1);
-    EXPECT_EQ(refusal([&] { LoadFactorPreset(*sys, q, preset); }), 6009);
+    EXPECT_EQ(refusal([&] { LoadFactorPreset(*sys, q, preset); }), 6406);
     EXPECT_EQ(factors(q), 1);
     EXPECT_EQ(con().scalar(QStringLiteral("SELECT Descript FROM ItemFactors WHERE Item = :I"), {{"I", q}}).toString(),
               QStringLiteral("Default"));
