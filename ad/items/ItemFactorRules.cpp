@@ -7,6 +7,8 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Errors.h"
+#include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
 
 #include <QStringList>
@@ -425,6 +427,44 @@ void CheckLocationsOnClose(db::Connection &con)
     unit.commit();
 }
 
+TRowLock::TRowLock(db::Connection &con, const QString &table, const QString &keyColumn, const QVariant &key,
+                   int refusal, const QList<int> &refusalTexts)
+    : con_(con), table_(table)
+{
+    recNo_ = con.scalar(s("SELECT %1 FROM %2 WHERE %3 = :K").arg(QLatin1String(db::RecNoColumn), table, keyColumn),
+                        {{s("K"), key}})
+                 .toLongLong();
+    if (recNo_ == 0)
+        return;
+    try {
+        con.lockRecord(table, recNo_);
+    } catch (const db::RecordLockedError &) {
+        const qint64 held = recNo_;
+        recNo_ = 0;
+        if (refusal)
+            throw EZarnException(refusal, refusalTexts, {}, std::current_exception());
+        QString login;
+        try {
+            login = con.lockOwner(table, held).osLogin;
+        } catch (const db::DbError &) {
+            // an unknown holder is named as empty
+        }
+        throw EZarnException(s("Record locked by %s\rPlease try again later."), QVariantList{login},
+                             std::current_exception());
+    }
+}
+
+TRowLock::~TRowLock()
+{
+    if (recNo_ == 0)
+        return;
+    try {
+        con_.unlockRecord(table_, recNo_);
+    } catch (...) {
+        // the session's locks go with it in any case
+    }
+}
+
 QString StockCodeAsTyped(const QString &typed)
 {
     const QString t = typed.trimmed().toUpper();
@@ -470,6 +510,8 @@ void ChangeStockParent(db::Connection &con, TStockWhat what, const QString &chil
         throw EZarnException(6006, {499});
     if (con.row(s("SELECT TYPE FROM ITEM WHERE ITEM = :I"), {{s("I"), child}}).isEmpty())
         throw EZarnException(6006, {504});
+    // The child's row is held while it changes, as an edit would hold it.
+    TRowLock held(con, s("ITEM"), s("ITEM"), child, 6095, {504});
     CheckStockChild(con, what, child);
     CheckStockParent(con, child, parent);
     if (what == TStockWhat::RollStock)

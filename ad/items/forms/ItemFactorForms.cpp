@@ -349,6 +349,7 @@ void TfrmEditItemFactor::Edit()
     if (list_->isEmpty())
         return;
     TFactorLine l = current();
+    TRowLock held(*sys_.MainCon(), QStringLiteral("ItemFactors"), QStringLiteral("FactorID"), l.id);
     if (EditFactorDetails(l, TFactorTable::ItemFactors, t(208), false,
                           [&](TFactorLine &row) { StoreItemFactor(sys_, row); }, salesUnit_)) {
         RefreshList();
@@ -575,6 +576,7 @@ void TfrmEditItemFactorPresets::Edit()
     l.qtyType = lines_->fieldByName(QStringLiteral("QtyType")).value().toInt();
     l.minQty = lines_->fieldByName(QStringLiteral("MinQty")).value();
     l.maxQty = lines_->fieldByName(QStringLiteral("MaxQty")).value();
+    TRowLock held(*sys_.MainCon(), QStringLiteral("ItemFactorPresetDetails"), QStringLiteral("ID"), l.id);
     if (EditFactorDetails(l, TFactorTable::PresetLines, t(523), false,
                           [this](TFactorLine &row) { StorePresetLine(*sys_.MainCon(), row); }))
         RefreshLines();
@@ -913,6 +915,7 @@ void TfrmEditItemLocations::Edit()
     loc.shortName = list_->fieldByName(QStringLiteral("ShortName")).value().toString();
     loc.fullName = list_->fieldByName(QStringLiteral("FullName")).value().toString();
     loc.defaultLoc = list_->fieldByName(QStringLiteral("DefaultLoc")).value().toBool();
+    TRowLock held(*con_, QStringLiteral("ItemLocations"), QStringLiteral("ID"), loc.id);
     if (editLocation(loc, false)) {
         RefreshList();
         list_->locate(QStringLiteral("ID"), {loc.id});

@@ -261,3 +261,36 @@ TEST_F(ItemFactorTest, AMovedRollTakesItsNewParentsFilingAndASampleKeepsItsOwn)
 }
 
 } // namespace zarn::ad::test
+
+namespace zarn::ad::test {
+
+TEST_F(ItemFactorTest, ARowHeldByAnotherWorkstationIsRefusedNamingItsHolder)
+{
+    const QString parent = newItem(itProduct);
+    const QString other = key(newItem(itProduct, {}, {}, QStringLiteral("TWIST")));
+    const QString roll = key(newItem(itRollStock, {}, parent));
+    const qint64 whse = con().scalar(QStringLiteral("SELECT ID FROM ItemLocations WHERE ShortName = 'WHSE'")).toLongLong();
+
+    auto second = sys->MainCon()->clone();
+    const auto recNo = [&](const char *table, const char *column, const QVariant &k) {
+        return second->scalar(QStringLiteral("SELECT zrecno FROM %1 WHERE %2 = :K").arg(QLatin1String(table), QLatin1String(column)),
+                              {{"K", k}})
+            .toLongLong();
+    };
+    second->lockRecord(QStringLiteral("ItemLocations"), recNo("ItemLocations", "ID", whse));
+    second->lockRecord(QStringLiteral("ITEM"), recNo("ITEM", "ITEM", roll));
+
+    EZarnException caught(0);
+    refusal([&] { TRowLock held(con(), QStringLiteral("ItemLocations"), QStringLiteral("ID"), whse); }, &caught);
+    EXPECT_TRUE(caught.message().startsWith(QStringLiteral("Record locked by "))) << qPrintable(caught.message());
+    EXPECT_EQ(refusal([&] { ChangeStockParent(con(), TStockWhat::RollStock, roll, other); }, &caught), 6095);
+    EXPECT_EQ(caught.inserted(), QList<int>{504});
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT PARENTITEM FROM ITEM WHERE ITEM = :I"), {{"I", roll}}).toString(), key(parent));
+
+    // Let go, the same change goes through.
+    second->unlockRecord(QStringLiteral("ITEM"), recNo("ITEM", "ITEM", roll));
+    ChangeStockParent(con(), TStockWhat::RollStock, roll, other);
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT PARENTITEM FROM ITEM WHERE ITEM = :I"), {{"I", roll}}).toString(), other);
+}
+
+} // namespace zarn::ad::test

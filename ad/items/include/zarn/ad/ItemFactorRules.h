@@ -101,6 +101,24 @@ void DeleteLocation(db::Connection &con, qint64 id);
 // Default Location".
 void CheckLocationsOnClose(db::Connection &con);
 
+// The record lock an edit holds on one row, found by its key, until it is
+// stored or given up; a row another workstation holds is refused with
+// "Record locked by <login>" naming the holder (or with `refusal` when one
+// is given).
+class TRowLock {
+public:
+    TRowLock(db::Connection &con, const QString &table, const QString &keyColumn, const QVariant &key,
+             int refusal = 0, const QList<int> &refusalTexts = {});
+    ~TRowLock();
+    TRowLock(const TRowLock &) = delete;
+    TRowLock &operator=(const TRowLock &) = delete;
+
+private:
+    db::Connection &con_;
+    QString table_;
+    qint64 recNo_ = 0;
+};
+
 // A stock item's parent.
 enum class TStockWhat { RollStock = 0, Samples = 1 };
 // The child's code as typed: trimmed, upper-cased, right-justified to 15;
