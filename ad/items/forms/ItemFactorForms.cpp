@@ -187,6 +187,7 @@ TfrmEditItemFactorsDetails::TfrmEditItemFactorsDetails(TFactorLine &line, TFacto
     bbnOK = button(2000, this, "bbnOK");
     bbnCancel = button(2001, this, "bbnCancel");
     bbnHelp = button(2003, this, "bbnHelp");
+    bbnHelp->setEnabled(false); // no help file is installed
     buttons->addStretch();
     buttons->addWidget(bbnOK);
     buttons->addWidget(bbnCancel);
@@ -274,6 +275,7 @@ TfrmEditItemFactor::TfrmEditItemFactor(TdmSys &sys, const QString &item, QWidget
     bbnLoad = new QPushButton(QStringLiteral("Load Preset"), this);
     bbnLoad->setObjectName(QStringLiteral("bbnLoad"));
     bbnHelp = button(2003, this, "bbnHelp");
+    bbnHelp->setEnabled(false); // no help file is installed
     for (QPushButton *b : {bbnOK, bbnAdd, bbnEdit, bbnDelete, bbnLoad, bbnHelp})
         buttons->addWidget(b);
     v->addLayout(buttons);
@@ -437,6 +439,7 @@ TfrmEditItemFactorPresets::TfrmEditItemFactorPresets(TdmSys &sys, QWidget *paren
     bbnDelete = button(2004, this, "bbnDelete");
     bbnCancel = button(2005, this, "bbnCancel");
     bbnHelp = button(2003, this, "bbnHelp");
+    bbnHelp->setEnabled(false); // no help file is installed
     for (QPushButton *b : {bbnOK, bbnAdd, bbnEdit, bbnDelete, bbnCancel, bbnHelp})
         buttons->addWidget(b);
     v->addLayout(buttons);
@@ -667,6 +670,7 @@ TfrmChangeStockParent::TfrmChangeStockParent(db::ConnectionPtr con, QWidget *par
     bbnOK = button(2000, this, "bbnOK");
     bbnCancel = button(2001, this, "bbnCancel");
     bbnHelp = button(2003, this, "bbnHelp");
+    bbnHelp->setEnabled(false); // no help file is installed
     for (QPushButton *b : {bbnPick, bbnOK, bbnCancel, bbnHelp})
         buttons->addWidget(b);
     v->addLayout(buttons);
@@ -814,6 +818,7 @@ TfrmEditItemLocations::TfrmEditItemLocations(db::ConnectionPtr con, QWidget *par
     bbnEdit = button(2027, this, "bbnEdit");
     bbnDelete = button(2004, this, "bbnDelete");
     bbnHelp = button(2003, this, "bbnHelp");
+    bbnHelp->setEnabled(false); // no help file is installed
     for (QPushButton *b : {bbnOK, bbnAdd, bbnEdit, bbnDelete, bbnHelp})
         buttons->addWidget(b);
     v->addLayout(buttons);
