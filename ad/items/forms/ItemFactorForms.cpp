@@ -522,6 +522,7 @@ void TfrmEditItemFactorPresets::showPage(int page)
             pages->setCurrentIndex(1);
             return;
         }
+        presetLock_.reset();
         RefreshList();
         list_->locate(QStringLiteral("ID"), {preset_});
     } else if (!editing_) {
@@ -529,7 +530,17 @@ void TfrmEditItemFactorPresets::showPage(int page)
             pages->setCurrentIndex(0);
             return;
         }
-        preset_ = list_->fieldByName(QStringLiteral("ID")).value().toLongLong();
+        const qint64 id = list_->fieldByName(QStringLiteral("ID")).value().toLongLong();
+        if (!ui::runGuarded([&] {
+                presetLock_ = std::make_unique<TRowLock>(*sys_.MainCon(), QStringLiteral("ItemFactorPresets"),
+                                                         QStringLiteral("ID"), id);
+            })) {
+            pages->blockSignals(true);
+            pages->setCurrentIndex(0);
+            pages->blockSignals(false);
+            return;
+        }
+        preset_ = id;
         edDescription->setText(list_->fieldByName(QStringLiteral("Description")).value().toString());
         editing_ = true;
         RefreshLines();

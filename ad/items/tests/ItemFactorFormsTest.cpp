@@ -4,6 +4,7 @@
 
 #include "DemoFactorPreset.h"
 #include "zarn/ad/ItemFactorForms.h"
+#include "zarn/db/Errors.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/ui/DataControls.h"
@@ -178,6 +179,35 @@ TEST_F(ItemFactorFormsTest, TheParentDialogRefusesThePresentParentAndSwitchingWh
     prompter->addAnswers({QStringLiteral("ok")});
     EXPECT_FALSE(dlg.setChild(roll));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("6332")});
+}
+
+} // namespace zarn::ad::test
+
+namespace zarn::ad::test {
+
+TEST_F(ItemFactorFormsTest, APresetAnotherWorkstationHoldsIsNotOpenedAndItsHolderIsNamed)
+{
+    const qint64 preset = demoPreset();
+    auto second = sys->MainCon()->clone();
+    const qint64 recNo = second->scalar(QStringLiteral("SELECT zrecno FROM ItemFactorPresets WHERE ID = :P"), {{"P", preset}})
+                             .toLongLong();
+    second->lockRecord(QStringLiteral("ItemFactorPresets"), recNo);
+    TfrmEditItemFactorPresets form(*sys);
+    prompter->addAnswers({QStringLiteral("ok")});
+    form.pages->setCurrentIndex(1);
+    const QStringList seen = shown();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("Record locked by "))) << qPrintable(seen[0]);
+    EXPECT_EQ(form.pages->currentIndex(), 0);
+    second->unlockRecord(QStringLiteral("ItemFactorPresets"), recNo);
+    form.pages->setCurrentIndex(1);
+    EXPECT_EQ(form.pages->currentIndex(), 1);
+    EXPECT_EQ(form.edDescription->text(), QLatin1String(tools::kDemoFactorPresetName));
+    // The other workstation cannot take it now.
+    EXPECT_THROW(second->lockRecord(QStringLiteral("ItemFactorPresets"), recNo), db::RecordLockedError);
+    form.pages->setCurrentIndex(0);
+    second->lockRecord(QStringLiteral("ItemFactorPresets"), recNo);
+    second->unlockRecord(QStringLiteral("ItemFactorPresets"), recNo);
 }
 
 } // namespace zarn::ad::test

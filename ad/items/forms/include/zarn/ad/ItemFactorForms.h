@@ -129,6 +129,8 @@ private:
     void showPage(int page);
     TdmSys &sys_;
     std::unique_ptr<db::Query> list_, lines_;
+    // An existing preset's row is held while its page is open.
+    std::unique_ptr<TRowLock> presetLock_;
     qint64 preset_ = 0;
     bool editing_ = false;
     bool inserting_ = false;
