@@ -70,6 +70,16 @@ int overlapping(db::Connection &con, TFactorTable table, const TFactorLine &line
         .toInt();
 }
 
+// Writes the owner's row to itself inside the caller's unit: its write lock
+// makes stores of one owner's rows wait for each other. False when there is
+// no such row.
+bool holdOwner(db::Connection &con, TFactorTable table, const QVariant &owner)
+{
+    return table == TFactorTable::ItemFactors
+               ? con.execute(s("UPDATE ITEM SET ITEM = ITEM WHERE ITEM = :O"), {{s("O"), owner}}) > 0
+               : con.execute(s("UPDATE ItemFactorPresets SET Description = Description WHERE ID = :O"), {{s("O"), owner}}) > 0;
+}
+
 QString likeText(const QString &find)
 {
     return QLatin1Char('%') + find.trimmed().toUpper() + QLatin1Char('%');
@@ -193,6 +203,10 @@ qint64 StoreItemFactor(TdmSys &sys, TFactorLine line)
 {
     db::Connection &con = *sys.MainCon();
     db::Transaction unit(con);
+    // The item's row is written first so that two workstations storing
+    // factors of one item take turns: the overlap each reads is the other's
+    // committed row.
+    holdOwner(con, TFactorTable::ItemFactors, line.item);
     CheckFactorItem(con, line.item);
     CheckFactorLine(con, TFactorTable::ItemFactors, line);
     const db::Params values{{s("I"), line.item},         {s("U"), line.uofm},
@@ -220,7 +234,7 @@ qint64 StoreItemFactor(TdmSys &sys, TFactorLine line)
 qint64 StorePresetLine(db::Connection &con, TFactorLine line)
 {
     db::Transaction unit(con);
-    if (!con.scalar(s("SELECT COUNT(*) FROM ItemFactorPresets WHERE ID = :P"), {{s("P"), line.preset}}).toInt())
+    if (!holdOwner(con, TFactorTable::PresetLines, line.preset))
         throw EZarnException(6006, {523});
     CheckFactorLine(con, TFactorTable::PresetLines, line);
     db::Params p{{s("P"), line.preset},          {s("U"), line.uofm},
@@ -249,6 +263,7 @@ bool LoadFactorPreset(TdmSys &sys, const QString &item, qint64 presetId)
     db::Transaction unit(con);
     if (!con.scalar(s("SELECT COUNT(*) FROM ItemFactorPresets WHERE ID = :P"), {{s("P"), presetId}}).toInt())
         return false;
+    holdOwner(con, TFactorTable::ItemFactors, item);
     CheckFactorItem(con, item);
     const QVariantList costs = con.row(s("SELECT Cost_A, BuffCost_A FROM ITEM WHERE ITEM = :I"), {{s("I"), item}});
     // Read every line and check it, and all of them against each other, before
@@ -362,16 +377,20 @@ qint64 StoreLocation(db::Connection &con, const TLocation &loc)
     if (id == 0) {
         con.execute(s("INSERT INTO ItemLocations (ShortName, FullName, DefaultLoc) VALUES (:S, :N, :D)"), p);
         id = con.scalar(s("SELECT MAX(ID) FROM ItemLocations")).toLongLong();
-    } else {
+    } else if (!con.scalar(s("SELECT COUNT(*) FROM ItemLocations WHERE ID = :ID"), {{s("ID"), id}}).toInt()) {
+        throw EZarnException(6006, {516});
+    }
+    // The one default: every row's flag in one statement of the same unit,
+    // so that two workstations naming two defaults at once take the rows in
+    // one order and the later one wins whole.
+    if (loc.defaultLoc)
+        con.execute(s("UPDATE ItemLocations SET DefaultLoc = CASE WHEN ID = :ID THEN TRUE ELSE FALSE END"),
+                    {{s("ID"), id}});
+    if (loc.id != 0) {
         db::Params u = p;
         u.insert(s("ID"), id);
-        if (con.execute(s("UPDATE ItemLocations SET ShortName = :S, FullName = :N, DefaultLoc = :D WHERE ID = :ID"), u) ==
-            0)
-            throw EZarnException(6006, {516});
+        con.execute(s("UPDATE ItemLocations SET ShortName = :S, FullName = :N, DefaultLoc = :D WHERE ID = :ID"), u);
     }
-    // The one default: the others' flags go in the same unit as the row.
-    if (loc.defaultLoc)
-        con.execute(s("UPDATE ItemLocations SET DefaultLoc = :F WHERE ID <> :ID"), {{s("F"), false}, {s("ID"), id}});
     unit.commit();
     return id;
 }
