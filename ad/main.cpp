@@ -1,5 +1,6 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
+#include "zarn/ad/ItemFactorForms.h"
 #include "zarn/ad/SecurityForms.h"
 #include "zarn/ad/SetupEditor.h"
 #include "zarn/ad/SetupForms.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADSecurity();
         zarn::ad::InstallADSetup();
         zarn::ad::InstallADSetupTables();
+        zarn::ad::InstallADItemForms();
         return new zarn::ad::TfrmAdMain;
     });
 }

@@ -51,6 +51,21 @@ static void declarePresetKitTables(SchemaRegistry &r)
            {{"FK_KITID", {"KitID"}}, {"PK_KITID_ITEM", {"KitID", "Item"}, true}}});
 
     r.add({"ItemFactorPresets", {{"ID", AutoInc}, {"Description", String, 50}}, {{"PK_ID", {"ID"}, true}}});
+
+    // The lines of an order factor preset: the factors an item takes when the
+    // preset is loaded, without costs.
+    r.add({"ItemFactorPresetDetails",
+           {
+               {"PresetID", Integer},
+               {"ID", AutoInc},
+               {"UOFM", String, 6},
+               {"Factor", Double},
+               {"Descript", String, 35},
+               {"QtyType", SmallInt},
+               {"MinQty", Double},
+               {"MaxQty", Double},
+           },
+           {{"FK_PRESETID", {"PresetID"}}, {"PK_ID", {"ID"}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declarePresetKitTables)

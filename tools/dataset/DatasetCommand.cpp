@@ -22,6 +22,7 @@
 #include "DemoOEDocuments.h"
 #include "DemoIPPosting.h"
 #include "DemoItemFile.h"
+#include "DemoFactorPreset.h"
 #include "DemoStockTake.h"
 #include "DemoStockReserve.h"
 #include "DemoOEPosting.h"
@@ -337,6 +338,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoAPHistory(*sys, today);
         // An item made through the item file's save, under a description template.
         AddDemoItemFile(*sys);
+        AddDemoFactorPreset(*sys->MainCon());
         orders::AddDemoPurchaseOrders(*sys, today);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword, today);

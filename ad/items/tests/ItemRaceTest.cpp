@@ -49,3 +49,27 @@ TEST_F(ItemRaceTest, TwoWorkstationsRenumberingToOneNumberGiveItToOne)
 
 } // namespace
 } // namespace zarn::ad::test
+
+namespace zarn::ad::test {
+namespace {
+
+class ItemFactorRaceTest : public ItemFixture {};
+
+TEST_F(ItemFactorRaceTest, TwoWorkstationsAddingOverlappingFactorsOfOneItemStoreOnlyOne)
+{
+    const int rounds = zarn::test::raceRounds(2);
+    for (int round = 0; round < rounds; ++round) {
+        const QString item = key(newItem(itProduct, QStringLiteral("FR-%1").arg(round)));
+        const QStringList results =
+            zarn::test::race({{QStringLiteral("zarn_aditems_factorracer"), {made.path(), item, QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("10")}},
+                              {QStringLiteral("zarn_aditems_factorracer"), {made.path(), item, QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("20")}}});
+        ASSERT_EQ(results.size(), 2);
+        EXPECT_EQ(results.count(QStringLiteral("stored")), 1) << results.join(QLatin1String(" | ")).toStdString();
+        EXPECT_EQ(results.count(QStringLiteral("refused There is an overlap with the Quantity range selected.")), 1)
+            << results.join(QLatin1String(" | ")).toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ItemFactors WHERE Item = :I AND Factor = 5"), item.trimmed()), 1);
+    }
+}
+
+} // namespace
+} // namespace zarn::ad::test
