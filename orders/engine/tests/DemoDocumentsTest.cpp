@@ -58,9 +58,10 @@ TEST_F(EngineTest, TheDemoDocumentsShowTheTotalsOfTheirLines)
     // The kit line's components were made with its installer.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Type = 'O' AND ParentRec IS NOT NULL "
                                     "AND ParentVend IS NOT NULL")).toInt(), 2);
-    // Every stock item's layers hold its stock.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM I WHERE I.TYPE = 5 AND I.ONHAND > 0 AND ABS(I.ONHAND - "
-                                    "(SELECT SUM(C.Qty) FROM ItemCost C WHERE C.Item = I.ITEM)) > 0.001"))
+    // Every stock item's layers hold its stock, a unit out on loan as a sample still among them.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM I WHERE I.TYPE = 5 AND I.ONHAND > 0 AND ABS(I.ONHAND "
+                                    "+ (SELECT COUNT(*) FROM SAMPLEIO S WHERE S.Item = I.ITEM AND S.DateReturn IS NULL) "
+                                    "- (SELECT SUM(C.Qty) FROM ItemCost C WHERE C.Item = I.ITEM)) > 0.001"))
                   .toInt(),
               0);
 }
