@@ -717,6 +717,7 @@ std::vector<TSetupMember> makeMembers()
         m.rules = [] { return std::make_unique<TPOTypeRules>(); };
         all.push_back(m);
     }
+    AddAccountMembers(all);
     return all;
 }
 

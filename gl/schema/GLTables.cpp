@@ -40,7 +40,10 @@ static void declareGLTables(SchemaRegistry &r)
 
     // The shop's bank (cheque) accounts, each with the cash account it posts to.
     r.add({"BankList",
-           {{"BankNo", String, 2}, {"CshAcct", String, 40}, {"BankName", String, 30}},
+           {{"BankNo", String, 2}, {"CshAcct", String, 40}, {"BankName", String, 30},
+            // The cheque run's next number and the laser cheque's bank details.
+            {"BANKBRANCH", String, 30}, {"BANKADDR", String, 30}, {"BANKCODE", String, 25}, {"BANKENCD", String, 56},
+            {"CHECKNO", Double}, {"LASERCKS", Boolean}, {"INUSE", Boolean}},
            {{"PK_BANKNO", {"BankNo"}, true}}});
 
     // The lines of a saved (recurring) batch; its header is the RBTCHHD row

@@ -50,6 +50,7 @@ enum class FindKind {
     Like,    // UPPER(column) LIKE '%TEXT%', the text's own wildcards kept
     Number,  // column = the number typed
     Integer, // column = the whole number typed
+    WholeOrRefused, // as Integer, but a text that is no whole number is refused (6097)
 };
 
 struct TSetupFind {
@@ -144,6 +145,9 @@ public:
     // member's table of references.
     virtual void checkDelete(TfrmSetupEditor &, db::DataSet &) {}
 };
+
+// The members whose tables hold ledger accounts (presets, banks, extras).
+void AddAccountMembers(std::vector<TSetupMember> &all);
 
 // Every member, in menu order.
 const std::vector<TSetupMember> &SetupMembers();

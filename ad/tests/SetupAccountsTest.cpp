@@ -1,0 +1,294 @@
+// The set-up tables that name ledger accounts (presets, bank accounts,
+// purchase-order extras) and the set-text templates' line order, on the
+// demonstration shop's dataset: the rows stored and the refusals given.
+
+#include "ADFixture.h"
+
+#include "zarn/ad/SetupAccounts.h"
+#include "zarn/ad/SetupEditor.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/Money.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace zarn;
+using namespace zarn::ad;
+using zarn::ui::ScopedScriptedPrompter;
+
+namespace setupaccountstest {
+
+QString s(const char *t) { return QLatin1String(t); }
+
+class SetupAccounts : public adtest::ADFixture {
+protected:
+    SetupAccounts() : ADFixture(test::ShopDataset::Kind::Shop) {}
+    std::unique_ptr<TfrmSetupEditor> open(const char *form)
+    {
+        const TSetupMember *m = FindSetupMember(QLatin1String(form));
+        EXPECT_NE(m, nullptr) << form;
+        auto ed = std::make_unique<TfrmSetupEditor>(*m, dm->MainCon());
+        ed->setAttribute(Qt::WA_DeleteOnClose, false);
+        return ed;
+    }
+    void exec(const QString &sql, const db::Params &p = {}) { con().execute(sql, p); }
+    QVariant scalar(const QString &sql, const db::Params &p = {}) { return con().scalar(sql, p); }
+    // The message number a step is refused with; 0 when it passes.
+    static int refusal(const std::function<void()> &step, QString *message = nullptr)
+    {
+        try {
+            step();
+        } catch (const EZarnException &e) {
+            if (message)
+                *message = e.message();
+            return e.number();
+        }
+        return 0;
+    }
+    void addAccount(const char *code, bool header = false, bool inventory = false)
+    {
+        exec(s("INSERT INTO ACCT (ACCT, \"Desc\", HEADER, InvAcct) VALUES (:A, 'Test account', :H, :I)"),
+             {{s("A"), QLatin1String(code)}, {s("H"), header}, {s("I"), inventory}});
+    }
+    void setMultiAcct(bool on)
+    {
+        dm->Sys().edit();
+        dm->Sys().fieldByName(s("MULTIACCT")).setValue(on);
+        dm->Sys().post();
+    }
+};
+
+TEST_F(SetupAccounts, APresetIsNumberedFromTheRowCountAndKeepsOnlyTheAccountsItsKindUses)
+{
+    for (const char *id : {"     1", "     2", "     4"})
+        exec(s("INSERT INTO AcctPSet (ID, DESCRIPT, TYPE) VALUES (:I, 'P', 1)"), {{s("I"), QLatin1String(id)}});
+    EXPECT_EQ(NextPresetId(con()), s("     5"));
+    addAccount("01-01-9100", true);
+
+    auto ed = open("TfrmEditAcctPreSets");
+    EXPECT_EQ(ed->windowTitle(), s("Edit ") + LoadZarnResString(509));
+    db::Table &t = ed->table();
+    t.append();
+    EXPECT_EQ(t.fieldByName(s("ID")).asString(), s("     5"));
+    EXPECT_EQ(t.fieldByName(s("TYPE")).displayText(), s("Products"));
+    // Each account as typed: what it is refused with.
+    const struct {
+        const char *field, *code;
+        int refused;
+    } accounts[] = {{"REVACCT", "01-01-9999", 6006}, {"REVACCT", "01-01-9100", 6062}, {"REVACCT", "01-01-    ", 0},
+                    {"REVACCT", "01-01-4000", 0},    {"COSACCT", "01-01-5000", 0},    {"INVACCT", "01-01-1300", 0},
+                    {"REVACCTS", "01-01-4000", 0},   {"COSACCTS", "01-01-5000", 0},   {"INVACCTS", "01-01-1300", 0}};
+    for (const auto &a : accounts) {
+        QString message;
+        EXPECT_EQ(refusal([&] { t.fieldByName(QLatin1String(a.field)).setValue(QLatin1String(a.code)); }, &message),
+                  a.refused)
+            << a.field << " " << a.code;
+        if (a.refused == 6006) {
+            EXPECT_TRUE(message.contains(LoadZarnResString(121))) << message.toStdString();
+        }
+    }
+    t.fieldByName(s("DESCRIPT")).setValue(s("Carpet accounts"));
+    // Products turned Expense Items: only the cost-of-sale account is kept.
+    t.fieldByName(s("TYPE")).setText(s("Expense Items"));
+    t.post();
+    const QVariantList row = con().row(
+        s("SELECT TYPE, REVACCT, COSACCT, INVACCT, REVACCTS, COSACCTS, INVACCTS FROM AcctPSet WHERE ID = '     5'"));
+    ASSERT_EQ(row.size(), 7);
+    EXPECT_EQ(row[0].toInt(), 3);
+    EXPECT_EQ(row[2].toString(), s("01-01-5000"));
+    for (int i : {1, 3, 4, 5, 6})
+        EXPECT_TRUE(row[i].toString().isEmpty()) << i;
+
+    // A blank natural segment passes the field, then is missing where the
+    // kind needs it, in the kind's order.
+    const struct {
+        int kind;
+        QStringList missing;
+    } kinds[] = {{0, {"Revenue Account", "Cost of Sales Account", "Inventory Account", "Secondary Revenue Account"}},
+                 {1, {"Revenue Account", "Cost of Sales Account", "Inventory Account"}},
+                 {2, {"Revenue Account"}},
+                 {3, {"Cost of Sales Account"}}};
+    for (const auto &k : kinds) {
+        t.append();
+        t.fieldByName(s("DESCRIPT")).setValue(s("Blank"));
+        t.fieldByName(s("TYPE")).setValue(k.kind);
+        for (const char *f : {"REVACCT", "COSACCT", "INVACCT", "REVACCTS", "COSACCTS", "INVACCTS"})
+            t.fieldByName(QLatin1String(f)).setValue(s("01-01-    "));
+        QString message;
+        EXPECT_EQ(refusal([&] { t.post(); }, &message), 6009) << k.kind;
+        for (const QString &m : k.missing)
+            EXPECT_TRUE(message.contains(m)) << k.kind << " " << m.toStdString() << " in " << message.toStdString();
+        EXPECT_EQ(message.contains(LoadZarnResString(119)), k.kind != 3) << message.toStdString();
+        t.cancel();
+    }
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM AcctPSet")).toInt(), 4);
+}
+
+TEST_F(SetupAccounts, ABankTakesTheLargestNumberPlusOneAndItsPlaceholderAccountMustStandInEveryEntity)
+{
+    exec(s("DELETE FROM BANKLIST"));
+    for (const char *no : {" 1", " 3"})
+        exec(s("INSERT INTO BANKLIST (BANKNO, CSHACCT, BANKNAME) VALUES (:N, '01-01-1000', 'Bank')"),
+             {{s("N"), QLatin1String(no)}});
+    auto ed = open("TfrmViewAcctsDlg");
+    EXPECT_EQ(ed->windowTitle(), s("Edit Bank Accounts"));
+    db::Table &t = ed->table();
+    t.append();
+    EXPECT_EQ(t.fieldByName(s("BANKNO")).asString(), s(" 4"));
+    EXPECT_FALSE(t.fieldByName(s("LASERCKS")).asBoolean());
+    db::Field &cash = t.fieldByName(s("CSHACCT"));
+
+    // One entity: an "E" entity segment is an ordinary account.
+    setMultiAcct(false);
+    EXPECT_EQ(refusal([&] { cash.setText(s("EE-01-1000")); }), 6006);
+    cash.setText(s("01-01-1000"));
+    cash.setText(s("01-01-    "));
+    EXPECT_EQ(cash.asString(), s("01-01-1000")) << "a blank natural segment keeps the previous account";
+
+    // Two entities: the placeholder must name a posting account in each.
+    setMultiAcct(true);
+    exec(s("INSERT INTO ENTITY (ENTITY, \"DESC\") VALUES ('02', 'Second Showroom Ltd')"));
+    QString message;
+    EXPECT_EQ(refusal([&] { cash.setText(s("e1-01-1000")); }, &message), 6108);
+    EXPECT_TRUE(message.contains(s("Second Showroom Ltd"))) << message.toStdString();
+    EXPECT_EQ(cash.asString(), s("01-01-1000"));
+    addAccount("02-01-1000");
+    cash.setText(s("e1-01-1000"));
+    EXPECT_EQ(cash.asString(), s("EE-01-1000"));
+    t.fieldByName(s("BANKNAME")).setValue(s("Laser Bank"));
+    t.post();
+    EXPECT_EQ(scalar(s("SELECT CSHACCT FROM BANKLIST WHERE BANKNO = ' 4'")).toString(), s("EE-01-1000"));
+
+    // Past 99 the number is refused, not cut.
+    exec(s("INSERT INTO BANKLIST (BANKNO, CSHACCT, BANKNAME) VALUES ('99', '01-01-1000', 'Last')"));
+    ed->RefreshList();
+    EXPECT_EQ(refusal([&] { t.append(); }, &message), 6014);
+    EXPECT_TRUE(message.contains(s("99"))) << message.toStdString();
+    if (t.state() == db::DataSetState::Insert)
+        t.cancel();
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM BANKLIST")).toInt(), 4);
+}
+
+TEST_F(SetupAccounts, AnExtrasAccountCostAndVendorAreCheckedAsTypedAndItsFindByNumberRefusesLetters)
+{
+    addAccount("01-01-9100", true);
+    addAccount("01-01-1250", false, true);
+    exec(s("UPDATE VEND SET InActive = :T WHERE ID = '  2002'"), {{s("T"), true}});
+    auto ed = open("TfrmEditIPDetExtraMaster");
+    db::Table &t = ed->table();
+    t.append();
+    const struct {
+        const char *field, *typed;
+        int refused;
+        const char *stored;
+    } cases[] = {
+        {"Cost", "12.345", 0, "12.35"},      {"Cost", "0", 6198, "12.35"},     {"Cost", "-5", 6198, "12.35"},
+        {"Cost", "abc", 6097, "12.35"},      {"Acct", "01-01-9999", 6006, ""}, {"Acct", "01-01-9100", 6062, ""},
+        {"Acct", "01-01-1250", 6576, ""},    {"Acct", "01-01-1000", 6202, ""}, {"Acct", "01-01-6000", 0, "01-01-6000"},
+        {"VendID", " 2002 ", 6564, ""},      {"VendID", "zz9", 6006, ""},      {"VendID", " 2001 ", 0, "  2001"},
+    };
+    for (const auto &c : cases) {
+        db::Field &f = t.fieldByName(QLatin1String(c.field));
+        QString message;
+        EXPECT_EQ(refusal([&] { f.setText(QLatin1String(c.typed)); }, &message), c.refused) << c.field << " " << c.typed;
+        if (c.refused == 6202) {
+            EXPECT_TRUE(message.contains(LoadZarnResString(251))) << message.toStdString();
+        }
+        const QString stored = QLatin1String(c.field) == s("Cost")
+                                   ? QString::number(f.asMoney().toDouble(), 'f', 2)
+                                   : f.asString();
+        if (QLatin1String(c.field) != s("Acct") || c.refused == 0) {
+            EXPECT_EQ(stored, QLatin1String(c.stored)) << c.field << " " << c.typed;
+        }
+    }
+    t.fieldByName(s("Cost")).clear();
+    QString message;
+    EXPECT_EQ(refusal([&] { t.post(); }, &message), 6009);
+    const QStringList order = {LoadZarnResString(162), LoadZarnResString(316), LoadZarnResString(219)};
+    int at = -1;
+    for (const QString &m : order) {
+        const int i = message.indexOf(m);
+        EXPECT_GT(i, at) << m.toStdString() << " in " << message.toStdString();
+        at = i;
+    }
+    t.cancel();
+
+    exec(s("INSERT INTO IPDetExtraMaster (Descript, Cost, Taxable, Acct) VALUES ('Pallet charge', 25, 'S', '01-01-6000')"));
+    ed->RefreshList();
+    ed->show();
+    ScopedScriptedPrompter script({"ok"});
+    ed->findBy->button(1)->click();
+    ed->edFind->setText(s("1a"));
+    ed->bbnFind->click();
+    QList<int> shown;
+    for (const auto &r : script->records())
+        shown << r.number;
+    EXPECT_EQ(shown, QList<int>{6097});
+    ed->edFind->clear();
+    ed->findBy->button(0)->click();
+    ed->edFind->setText(s("pallet"));
+    ed->bbnFind->click();
+    ASSERT_EQ(ed->list().recordCount(), 1);
+    EXPECT_TRUE(ed->list().fieldByName(s("Company")).asString().isEmpty());
+}
+
+TEST_F(SetupAccounts, TemplateLinesKeepOneRunOfOrdersThroughAddsMovesAndDeletes)
+{
+    exec(s("INSERT INTO SetTextTemplates (Descript) VALUES ('Order lines')"));
+    const qint64 t = scalar(s("SELECT MAX(ID) FROM SetTextTemplates")).toLongLong();
+    TSetTextLines lines(con());
+    QList<qint64> ids;
+    for (const char *d : {"A", "B", "C", "D", "E"})
+        ids << lines.AddLine(t, QLatin1String(d), QLatin1String(d));
+    auto orders = [&] {
+        QStringList out;
+        for (qint64 id : lines.LineIds(t))
+            out << scalar(s("SELECT Descript FROM SetTextTemplatesLines WHERE ID = :I"), {{s("I"), id}}).toString();
+        return out.join(QString());
+    };
+    auto order = [&](qint64 id) {
+        return scalar(s("SELECT \"Order\" FROM SetTextTemplatesLines WHERE ID = :I"), {{s("I"), id}}).toInt();
+    };
+    EXPECT_EQ(orders(), s("ABCDE"));
+    const struct {
+        int line;
+        TLineMove move;
+        const char *after;
+    } moves[] = {{2, TLineMove::First, "CABDE"}, {2, TLineMove::First, "CABDE"}, {3, TLineMove::Last, "CABED"},
+                 {3, TLineMove::Last, "CABED"},  {0, TLineMove::Forward, "CBAED"}, {4, TLineMove::Back, "CBEAD"},
+                 {1, TLineMove::Back, "BCEAD"}};
+    for (const auto &m : moves) {
+        lines.MoveLine(ids[m.line], m.move);
+        EXPECT_EQ(orders(), QLatin1String(m.after));
+    }
+    for (int i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(order(lines.LineIds(t)[i]), i + 1);
+
+    // A deleted line takes its options and its successors move up; the next
+    // line comes after the highest.
+    const qint64 o1 = lines.AddOption(ids[2], s("red"));
+    const qint64 o2 = lines.AddOption(ids[2], s("blue"));
+    lines.SetChecked(o1, true);
+    lines.SetChecked(o2, true);
+    EXPECT_FALSE(scalar(s("SELECT Checked FROM SetTextTemplatesOps WHERE ID = :I"), {{s("I"), o1}}).toBool());
+    EXPECT_TRUE(scalar(s("SELECT Checked FROM SetTextTemplatesOps WHERE ID = :I"), {{s("I"), o2}}).toBool());
+    lines.DeleteLine(ids[2]);
+    EXPECT_EQ(orders(), s("BEAD"));
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM SetTextTemplatesOps WHERE LineID = :L"), {{s("L"), ids[2]}}).toInt(), 0);
+    const qint64 f = lines.AddLine(t, s("F"), s("F"));
+    EXPECT_EQ(order(f), 5);
+    EXPECT_EQ(orders(), s("BEADF"));
+    lines.AddOption(f, s("green"));
+    lines.DeleteTemplate(t);
+    for (const char *table : {"SetTextTemplates", "SetTextTemplatesLines", "SetTextTemplatesOps"})
+        EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM %1 WHERE %2 = :T")
+                             .arg(QLatin1String(table), QLatin1String(table) == s("SetTextTemplates") ? s("ID") : s("TemplateID")),
+                         {{s("T"), t}})
+                      .toInt(),
+                  0)
+            << table;
+}
+
+} // namespace setupaccountstest
