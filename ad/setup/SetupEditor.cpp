@@ -353,6 +353,8 @@ void TfrmSetupEditor::updateButtons()
     bbnAdd->setEnabled(m_.canAdd && browsing);
     bbnEdit->setEnabled(browsing && rows);
     bbnDelete->setEnabled(m_.canDelete && browsing && rows);
+    if (rules_)
+        rules_->buttonsUpdated(*this);
 }
 
 void TfrmSetupEditor::checkRow(db::DataSet &ds)
@@ -381,7 +383,7 @@ void TfrmSetupEditor::checkRow(db::DataSet &ds)
 
 void TfrmSetupEditor::editRow()
 {
-    ShowEditFields(*table_, LoadZarnResString(m_.itemText));
+    ShowEditFields(*table_, LoadZarnResString(m_.itemText), m_.picks);
     if (changing(*table_))
         table_->cancel();
     updateButtons();

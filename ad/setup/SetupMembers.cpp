@@ -718,6 +718,7 @@ std::vector<TSetupMember> makeMembers()
         all.push_back(m);
     }
     AddAccountMembers(all);
+    AddJobMembers(all);
     return all;
 }
 

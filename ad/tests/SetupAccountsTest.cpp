@@ -291,4 +291,119 @@ TEST_F(SetupAccounts, TemplateLinesKeepOneRunOfOrdersThroughAddsMovesAndDeletes)
             << table;
 }
 
+TEST_F(SetupAccounts, AJobIsKeptWhileADocumentNamesItAndItsEntriesGoOnlyWithItsPurgeInOneUnit)
+{
+    auto ed = open("TfrmEditJobs");
+    db::Table &t = ed->table();
+    t.append();
+    t.fieldByName(s("JOBNO")).setText(s(" 12 "));
+    t.fieldByName(s("DESC")).setValue(s("Shop fit"));
+    t.post();
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JOBS WHERE JOBNO = '    12'")).toInt(), 1);
+    ed->edFind->setText(s("12"));
+    ed->bbnFind->click();
+    ASSERT_EQ(ed->list().recordCount(), 1);
+    EXPECT_EQ(ed->list().fieldByName(s("JOBNO")).displayText(), s("12"));
+
+    // Named by one document: kept with 6047 naming the document table.
+    exec(s("UPDATE OE SET JOBNO = '    12' WHERE zrecno = (SELECT MIN(zrecno) FROM OE)"));
+    {
+        ScopedScriptedPrompter script({"yes"});
+        try {
+            ed->Delete();
+            ADD_FAILURE() << "deleted";
+        } catch (const EZarnException &e) {
+            EXPECT_EQ(e.number(), 6047);
+            EXPECT_EQ(e.args().value(0).toString(), LoadZarnResString(152));
+            EXPECT_EQ(e.args().value(1).toString(), s("1"));
+            EXPECT_EQ(e.args().value(2).toString(), LoadZarnResString(94));
+        }
+    }
+    exec(s("UPDATE OE SET JOBNO = NULL WHERE JOBNO = '    12'"));
+    // Job-costing entries: Purge in place of Delete.
+    QPushButton *purge = ed->findChild<QPushButton *>(s("bbnPurge"));
+    ASSERT_NE(purge, nullptr);
+    EXPECT_TRUE(ed->bbnDelete->isEnabled());
+    EXPECT_FALSE(purge->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        exec(s("INSERT INTO JC (JOBNO) VALUES ('    12')"));
+    ed->RefreshList();
+    ASSERT_EQ(ed->list().recordCount(), 1);
+    EXPECT_EQ(ed->table().state(), db::DataSetState::Browse);
+    EXPECT_FALSE(ed->bbnDelete->isEnabled());
+    EXPECT_TRUE(purge->isEnabled());
+    // A failure part-way keeps the job and every entry.
+    EXPECT_THROW(PurgeJob(con(), s("    12"), [] { throw std::runtime_error("forced"); }), std::runtime_error);
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JC WHERE JOBNO = '    12'")).toInt(), 3);
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JOBS WHERE JOBNO = '    12'")).toInt(), 1);
+    {
+        ScopedScriptedPrompter script({"yes"});
+        purge->click();
+    }
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JC WHERE JOBNO = '    12'")).toInt(), 0);
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JOBS WHERE JOBNO = '    12'")).toInt(), 0);
+}
+
+TEST_F(SetupAccounts, CommissionRatesAndWarehousesCheckTheirValuesAndTheRowsThatPointToThem)
+{
+    auto rates = open("TfrmEditItemComm");
+    db::Table &r = rates->table();
+    r.append();
+    db::Field &bonus = r.fieldByName(s("BonusRate"));
+    const struct {
+        const char *typed;
+        int refused;
+        double kept;
+    } cases[] = {{"100", 0, 100}, {"100.01", 6014, 100}, {"-1", 6198, 100}, {"abc", 6087, 100}, {"12.5", 0, 12.5}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(refusal([&] { bonus.setText(QLatin1String(c.typed)); }), c.refused) << c.typed;
+        EXPECT_DOUBLE_EQ(bonus.asFloat(), c.kept) << c.typed;
+    }
+    r.fieldByName(s("Descript")).setValue(s("Three items"));
+    r.fieldByName(s("BonusMax")).setText(s("50"));
+    QString message;
+    EXPECT_EQ(refusal([&] { r.post(); }, &message), 6009);
+    EXPECT_TRUE(message.contains(LoadZarnResString(3256))) << message.toStdString();
+    r.fieldByName(s("Base")).setText(s("1.5"));
+    r.post();
+    const qint64 id = scalar(s("SELECT MAX(ID) FROM ItemComm")).toLongLong();
+    exec(s("UPDATE Item SET CommRate = NULL WHERE CommRate = :R"), {{s("R"), id}});
+    for (int i = 0; i < 3; ++i)
+        exec(s("INSERT INTO Item (ITEM, CommRate) VALUES (:I, :R)"), {{s("I"), QStringLiteral("RATE%1").arg(i)}, {s("R"), id}});
+    ASSERT_EQ(scalar(s("SELECT COUNT(*) FROM Item WHERE CommRate = :R"), {{s("R"), id}}).toInt(), 3);
+    rates->findBy->button(1)->click();
+    rates->edFind->setText(s("Three"));
+    rates->bbnFind->click();
+    ASSERT_EQ(rates->list().recordCount(), 1);
+    {
+        ScopedScriptedPrompter script({"yes"});
+        try {
+            rates->Delete();
+            ADD_FAILURE() << "deleted";
+        } catch (const EZarnException &e) {
+            EXPECT_EQ(e.number(), 6047);
+            EXPECT_EQ(e.args().value(0).toString(), LoadZarnResString(532));
+            EXPECT_EQ(e.args().value(1).toString(), s("3"));
+            EXPECT_EQ(e.args().value(2).toString(), LoadZarnResString(1000));
+        }
+    }
+
+    auto houses = open("TfrmEditWareHouse");
+    EXPECT_EQ(houses->member().picks.size(), 3);
+    EXPECT_EQ(houses->member().picks[1].sql, s("SELECT S.Suburb FROM Suburb S WHERE 0=0"));
+    db::Table &w = houses->table();
+    w.append();
+    db::Field &city = w.fieldByName(s("City"));
+    EXPECT_EQ(refusal([&] { city.setText(s("Atlantis")); }, &message), 6006);
+    EXPECT_TRUE(message.contains(LoadZarnResString(96))) << message.toStdString();
+    exec(s("INSERT INTO Suburb (Suburb) VALUES ('Penrose')"));
+    const QString suburb = s("Penrose");
+    ASSERT_FALSE(suburb.isEmpty());
+    city.setText(suburb);
+    EXPECT_EQ(city.asString(), suburb);
+    city.setText(s("  "));
+    EXPECT_TRUE(city.isNull());
+    w.cancel();
+}
+
 } // namespace setupaccountstest
