@@ -719,6 +719,7 @@ std::vector<TSetupMember> makeMembers()
     }
     AddAccountMembers(all);
     AddJobMembers(all);
+    AddPeopleMembers(all);
     return all;
 }
 

@@ -11,6 +11,7 @@
 #include "zarn/db/Money.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -404,6 +405,135 @@ TEST_F(SetupAccounts, CommissionRatesAndWarehousesCheckTheirValuesAndTheRowsThat
     city.setText(s("  "));
     EXPECT_TRUE(city.isNull());
     w.cancel();
+}
+
+TEST_F(SetupAccounts, AnItemClassTakesAnActiveContractorAndItsRrpAdditionOnlyWhileUsed)
+{
+    const struct {
+        const char *id;
+        bool inactive, service, contractor;
+    } vendors[] = {{"    12", false, false, true}, {"    13", true, false, false}, {"    14", false, true, true}, {"    15", false, false, false}};
+    for (const auto &v : vendors)
+        exec(s("INSERT INTO VEND (ID, COMPANY, InActive, SERVICE, CONTRACTOR) VALUES (:I, 'V', :A, :S, :C)"),
+             {{s("I"), QLatin1String(v.id)}, {s("A"), v.inactive}, {s("S"), v.service}, {s("C"), v.contractor}});
+    auto ed = open("TfrmEditItemClass");
+    EXPECT_EQ(ed->windowTitle(), s("Edit ") + LoadZarnResString(140));
+    db::Table &t = ed->table();
+    t.append();
+    db::Field &vendor = t.fieldByName(s("VENDOR"));
+    const struct {
+        const char *typed;
+        int refused;
+    } contractors[] = {{"13", 6564}, {"14", 6110}, {"15", 6332}, {"99", 6006}, {"12", 0}};
+    for (const auto &c : contractors)
+        EXPECT_EQ(refusal([&] { vendor.setText(QLatin1String(c.typed)); }), c.refused) << c.typed;
+    EXPECT_EQ(vendor.asString(), s("    12"));
+    t.fieldByName(s("MAINPROD")).setValue(true);
+    t.fieldByName(s("SECPROD")).setValue(true);
+    EXPECT_FALSE(t.fieldByName(s("MAINPROD")).asBoolean());
+    t.fieldByName(s("MAINPROD")).setValue(true);
+    EXPECT_FALSE(t.fieldByName(s("SECPROD")).asBoolean());
+    t.fieldByName(s("CLASS")).setValue(s("ZQX"));
+    t.fieldByName(s("CLASSDESC")).setValue(s("Test class"));
+    t.fieldByName(s("UseRRP")).setValue(true);
+    const struct {
+        double amount;
+        bool kind;
+        const char *refusal;
+    } rrp[] = {{0, true, "RRP Amount."}, {5, false, "RRP Type."}, {-5, true, "Please enter a RRP Amount greater then zero."}};
+    for (const auto &r : rrp) {
+        t.fieldByName(s("RRPAmt")).setValue(r.amount);
+        if (r.kind)
+            t.fieldByName(s("RRPType")).setText(s("Dollar"));
+        else
+            t.fieldByName(s("RRPType")).clear();
+        QString message;
+        refusal([&] { t.post(); }, &message);
+        EXPECT_TRUE(message.endsWith(QLatin1String(r.refusal))) << message.toStdString();
+    }
+    t.fieldByName(s("UseRRP")).setValue(false);
+    t.post();
+    const QVariantList row = con().row(s("SELECT RRPAmt, RRPType, MAINPROD, SECPROD FROM ITEMCLASS WHERE CLASS = 'ZQX'"));
+    ASSERT_EQ(row.size(), 4);
+    EXPECT_TRUE(row[0].isNull());
+    EXPECT_TRUE(row[1].isNull());
+    EXPECT_TRUE(row[2].toBool());
+    EXPECT_FALSE(row[3].toBool());
+
+    // One template and three items: the template's count is named first.
+    exec(s("INSERT INTO INVTEMPD (CLASS) VALUES ('ZQX')"));
+    for (int i = 0; i < 3; ++i)
+        exec(s("INSERT INTO ITEM (ITEM, CLASS) VALUES (:I, 'ZQX')"), {{s("I"), QStringLiteral("CLS%1").arg(i)}});
+    ed->findBy->button(0)->click();
+    ed->edFind->setText(s("ZQX"));
+    ed->bbnFind->click();
+    ASSERT_EQ(ed->list().recordCount(), 1);
+    ScopedScriptedPrompter script({"yes"});
+    try {
+        ed->Delete();
+        ADD_FAILURE() << "deleted";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6047);
+        EXPECT_EQ(e.args().value(0).toString(), LoadZarnResString(57));
+        EXPECT_EQ(e.args().value(1).toString(), s("1"));
+        EXPECT_EQ(e.args().value(2).toString(), LoadZarnResString(395));
+    }
+}
+
+TEST_F(SetupAccounts, ASalesPersonTakesTheEntityAndInactiveFlagOfANewUserOnlyAndIsNeverDeleted)
+{
+    for (const auto &c : {std::pair{"CABBDCRD", 0}, std::pair{"CABBDCR", 6065},
+                          std::pair{"CABBDCXD", 6063}, std::pair{"CEBBDCRD", 6064}, std::pair{"", 0}})
+        EXPECT_EQ(refusal([&] { CheckSalesCommissionFormat(QLatin1String(c.first)); }), c.second) << c.first;
+    systest::insertUser(con(), s("clerk2"), s("5"), true);
+    exec(s("UPDATE NAMES SET ENTITY = 'E2' WHERE USERNAME = 'clerk2'"));
+    exec(s("INSERT INTO SALESMEN (SALESMAN, DISCONTD) VALUES ('Gone Person', :T)"), {{s("T"), true}});
+    exec(s("INSERT INTO SALESMEN (SALESMAN) VALUES ('Empty Flag')"));
+
+    auto ed = open("TfrmEditSls");
+    EXPECT_EQ(ed->windowTitle(), s("Edit Sales People"));
+    EXPECT_FALSE(ed->bbnDelete->isVisible() && ed->bbnDelete->isEnabled());
+    auto listed = [&] {
+        QStringList out;
+        for (ed->list().first(); !ed->list().eof(); ed->list().next())
+            out << ed->list().fieldByName(s("SALESMAN")).asString();
+        return out;
+    };
+    EXPECT_FALSE(listed().contains(s("Gone Person")));
+    EXPECT_TRUE(listed().contains(s("Empty Flag")));
+    ed->findChild<QCheckBox *>(s("ckbInactive"))->setChecked(true);
+    EXPECT_TRUE(listed().contains(s("Gone Person")));
+
+    db::Table &t = ed->table();
+    t.append();
+    t.fieldByName(s("SALESMAN")).setValue(s("New Seller"));
+    t.fieldByName(s("COMS")).setText(s("C_B_D_R_"));
+    EXPECT_TRUE(t.fieldByName(s("COMS")).isNull());
+    QString message;
+    EXPECT_EQ(refusal([&] { t.post(); }, &message), 6009);
+    EXPECT_TRUE(message.contains(LoadZarnResString(572))) << message.toStdString();
+    t.fieldByName(s("SALESMAN")).setValue(s("Empty Flag"));
+    t.fieldByName(s("UserName")).setValue(s("clerk2"));
+    EXPECT_EQ(refusal([&] { t.post(); }), 6004);
+    t.fieldByName(s("SALESMAN")).setValue(s("New Seller"));
+    t.post();
+    QVariantList row = con().row(s("SELECT ENTITY, DISCONTD FROM SALESMEN WHERE SALESMAN = 'New Seller'"));
+    ASSERT_EQ(row.size(), 2);
+    EXPECT_EQ(row[0].toString(), s("E2"));
+    EXPECT_TRUE(row[1].toBool());
+    // The same user again: the row's own entity and flag stay.
+    exec(s("UPDATE SALESMEN SET ENTITY = 'E9', DISCONTD = :F WHERE SALESMAN = 'New Seller'"), {{s("F"), false}});
+    ed->RefreshList();
+    ASSERT_TRUE(t.locate(s("SALESMAN"), {s("New Seller")}));
+    t.refresh();
+    ASSERT_TRUE(t.locate(s("SALESMAN"), {s("New Seller")}));
+    dm->EditRecord(t);
+    t.fieldByName(s("TITLE")).setValue(s("Manager"));
+    t.post();
+    row = con().row(s("SELECT ENTITY, DISCONTD, TITLE FROM SALESMEN WHERE SALESMAN = 'New Seller'"));
+    EXPECT_EQ(row.value(0).toString(), s("E9"));
+    EXPECT_FALSE(row.value(1).toBool());
+    EXPECT_EQ(row.value(2).toString(), s("Manager"));
 }
 
 } // namespace setupaccountstest

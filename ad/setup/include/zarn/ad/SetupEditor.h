@@ -153,6 +153,11 @@ public:
 
 // The members whose tables hold ledger accounts (presets, banks, extras).
 void AddAccountMembers(std::vector<TSetupMember> &all);
+// Item classes and sales people.
+void AddPeopleMembers(std::vector<TSetupMember> &all);
+// A sales person's commission format: empty, or "C?B?D?R?" with columns
+// A to D (6065 length, 6063 fixed letter, 6064 column).
+void CheckSalesCommissionFormat(const QString &coms);
 // Jobs, item commission rates and warehouses.
 void AddJobMembers(std::vector<TSetupMember> &all);
 // A job with its job-costing entries, in one unit: refused with 6047 while
