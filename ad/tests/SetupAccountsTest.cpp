@@ -6,12 +6,15 @@
 
 #include "zarn/ad/SetupAccounts.h"
 #include "zarn/ad/SetupEditor.h"
+#include "zarn/ad/SetupWindows.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Money.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -534,6 +537,33 @@ TEST_F(SetupAccounts, ASalesPersonTakesTheEntityAndInactiveFlagOfANewUserOnlyAnd
     EXPECT_EQ(row.value(0).toString(), s("E9"));
     EXPECT_FALSE(row.value(1).toBool());
     EXPECT_EQ(row.value(2).toString(), s("Manager"));
+}
+
+TEST_F(SetupAccounts, APaymentTypeDoubleClickedTwiceIsAsItWasAndItsGridAddsAndRemovesNothing)
+{
+    exec(s("DELETE FROM PAYOPS"));
+    exec(s("INSERT INTO PAYOPS (TYPE, \"DESC\", UseHolding) VALUES ('C', 'Cheque', :F)"), {{s("F"), false}});
+    exec(s("INSERT INTO PAYOPS (TYPE, \"DESC\", UseHolding) VALUES ('R', 'Credit Card', :F)"), {{s("F"), false}});
+    TfrmEditPaymentTypes w(dm->MainCon());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    const QModelIndex cell = w.grid->model()->index(0, 0);
+    auto held = [&] { return scalar(s("SELECT UseHolding FROM PAYOPS WHERE TYPE = 'C'")).toBool(); };
+    emit w.grid->doubleClicked(cell);
+    EXPECT_TRUE(held());
+    emit w.grid->doubleClicked(cell);
+    EXPECT_FALSE(held());
+    ScopedScriptedPrompter script;
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, Qt::Key_Insert);
+    QTest::keyClick(w.grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM PAYOPS")).toInt(), 2);
+    EXPECT_EQ(w.table().state(), db::DataSetState::Browse);
+    EXPECT_TRUE(script->records().isEmpty());
+    QTest::keyClick(w.grid, Qt::Key_Space);
+    EXPECT_TRUE(held());
+    EXPECT_EQ(w.grid->model()->headerData(1, Qt::Horizontal).toString(), s("H"));
+    w.grab().save(QDir::temp().filePath(s("edit-payment-types.png")));
 }
 
 } // namespace setupaccountstest
