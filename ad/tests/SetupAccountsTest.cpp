@@ -66,6 +66,7 @@ protected:
 
 TEST_F(SetupAccounts, APresetIsNumberedFromTheRowCountAndKeepsOnlyTheAccountsItsKindUses)
 {
+    exec(s("DELETE FROM AcctPSet"));
     for (const char *id : {"     1", "     2", "     4"})
         exec(s("INSERT INTO AcctPSet (ID, DESCRIPT, TYPE) VALUES (:I, 'P', 1)"), {{s("I"), QLatin1String(id)}});
     EXPECT_EQ(NextPresetId(con()), s("     5"));
@@ -297,6 +298,10 @@ TEST_F(SetupAccounts, TemplateLinesKeepOneRunOfOrdersThroughAddsMovesAndDeletes)
 
 TEST_F(SetupAccounts, AJobIsKeptWhileADocumentNamesItAndItsEntriesGoOnlyWithItsPurgeInOneUnit)
 {
+    // The demo's job carries job-costing entries: Purge, not Delete.
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JC WHERE JOBNO = '   501'")).toInt(), 3);
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM BANKLIST WHERE LASERCKS = :T"), {{s("T"), true}}).toInt(), 1);
+    EXPECT_GE(scalar(s("SELECT COUNT(*) FROM IPDetExtraMaster")).toInt(), 1);
     auto ed = open("TfrmEditJobs");
     db::Table &t = ed->table();
     t.append();
