@@ -43,6 +43,14 @@ void InstallADSetupTables()
         auto *form = new TfrmEditPaymentTypes(dm->MainCon());
         main->trackWindow(QStringLiteral("EditPaymentTypes"), main->ShowChildCentred(form));
     }));
+    RegisterShellRoutine(QStringLiteral("ShowEditSetTextTemplates"), std::function<void()>([] {
+        TfrmAdMain *main = TfrmAdMain::Instance();
+        TdmSys *dm = dmSys();
+        if (!main || !dm)
+            return;
+        auto *form = new TfrmEditSetTextTemplates(dm->MainCon());
+        main->trackWindow(QStringLiteral("EditSetTextTemplates"), main->ShowChildCentred(form));
+    }));
     RegisterShellRoutine(QStringLiteral("OpenDisciplines"), std::function<void()>([] {
         TfrmAdMain *main = TfrmAdMain::Instance();
         TdmSys *dm = dmSys();

@@ -571,4 +571,45 @@ TEST_F(SetupAccounts, APaymentTypeDoubleClickedTwiceIsAsItWasAndItsGridAddsAndRe
     w.grab().save(QDir::temp().filePath(s("edit-payment-types.png")));
 }
 
+TEST_F(SetupAccounts, TheTemplatesWindowBuildsATemplateOfThreeLinesAndMovesTheLastFirst)
+{
+    TfrmEditSetTextTemplates w(dm->MainCon());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    w.bbnAdd->click();
+    EXPECT_EQ(w.pages->currentIndex(), 1);
+    // A blank description is refused when the line is added.
+    {
+        ScopedScriptedPrompter script({"ok"});
+        w.bbnAdd->click();
+        EXPECT_EQ(script->records().value(0).number, 6009);
+    }
+    w.edTemplate->setText(s("Window blinds"));
+    for (const char *d : {"Blind", "Fitting", "Finish"}) {
+        w.pages->setCurrentIndex(1);
+        w.bbnAdd->click();
+        ASSERT_EQ(w.pages->currentIndex(), 2);
+        w.edLine->setText(QLatin1String(d));
+        if (QLatin1String(d) == s("Finish")) {
+            ScopedScriptedPrompter script({"ok"});
+            w.pages->setCurrentIndex(1);
+            EXPECT_TRUE(w.lastRefusal.contains(s("Text."))) << w.lastRefusal.toStdString();
+            EXPECT_EQ(w.pages->currentIndex(), 2);
+        }
+        w.mmText->setPlainText(QLatin1String(d) + s(" <Option>"));
+        w.pages->setCurrentIndex(1);
+    }
+    const qint64 t = scalar(s("SELECT ID FROM SetTextTemplates WHERE Descript = 'Window blinds'")).toLongLong();
+    ASSERT_GT(t, 0);
+    ASSERT_EQ(w.lines().recordCount(), 3);
+    w.lines().last();
+    w.bbnFirst->click();
+    QStringList order;
+    for (qint64 id : TSetTextLines(con()).LineIds(t))
+        order << scalar(s("SELECT Descript FROM SetTextTemplatesLines WHERE ID = :I"), {{s("I"), id}}).toString();
+    EXPECT_EQ(order, (QStringList{s("Finish"), s("Blind"), s("Fitting")}));
+    EXPECT_EQ(w.grdLines->model()->data(w.grdLines->model()->index(0, 0)).toString(), s("Finish"));
+    w.grab().save(QDir::temp().filePath(s("edit-set-text-templates.png")));
+}
+
 } // namespace setupaccountstest

@@ -3,13 +3,18 @@
 // whose one changeable value is whether payments of a type are held.
 
 #include "zarn/db/Connection.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 
 #include <QWidget>
 #include <memory>
 
+class QCheckBox;
 class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace zarn::ui {
 class DBGrid;
@@ -38,6 +43,60 @@ protected:
 private:
     db::ConnectionPtr con_;
     std::unique_ptr<db::Table> table_;
+};
+
+// The set-text templates, their lines in order and the lines' options, on
+// three pages. Every change of lines goes through TSetTextLines (one unit
+// each); a template's description is stored through its table.
+class TfrmEditSetTextTemplates : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmEditSetTextTemplates(db::ConnectionPtr con, QWidget *parent = nullptr);
+    ~TfrmEditSetTextTemplates() override;
+
+    void RefreshList();
+    // By page: a template, a line, an option (asked for by name).
+    void Add();
+    void Delete();
+    // Stores the page's pending change; false (shown) when refused.
+    bool StorePending();
+    void MoveLine(int how); // TLineMove
+    void ToggleOption();
+    void InsertOption();
+    void ShowPage(int page);
+    qint64 currentTemplate() const;
+    qint64 currentLine() const;
+
+    db::Table &templates() const { return *templates_; }
+    db::Query &lines() const { return *lines_; }
+    db::Query &options() const { return *options_; }
+
+    QTabWidget *pages;
+    QLineEdit *edFind, *edTemplate, *edLine;
+    QPlainTextEdit *mmText;
+    QCheckBox *ckbDesc;
+    ui::DBGrid *grdTemplates, *grdLines, *grdOptions;
+    QPushButton *bbnClose, *bbnAdd, *bbnDelete, *bbnInsertOption, *bbnFind;
+    QPushButton *bbnFirst, *bbnBack, *bbnForward, *bbnLast;
+    QString lastRefusal;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void readLines();
+    void readOptions();
+    void loadLine();
+    void updateButtons();
+    void guarded(const std::function<void()> &action);
+    void setPage(int page);
+
+    db::ConnectionPtr con_;
+    std::unique_ptr<db::Table> templates_;
+    std::unique_ptr<db::Query> lines_, options_;
+    qint64 editingLine_ = -1; // -1: none; 0: a new line
+    bool loading_ = false;
+    int shownPage_ = 0;
 };
 
 } // namespace zarn::ad
