@@ -3,6 +3,10 @@
 // addition) and sales people (commission format, the log-on user whose
 // entity and inactive flag they take).
 #include "zarn/ad/SetupEditor.h"
+#include "zarn/ad/SetupParts.h"
+#include "zarn/ad/SetupWindows.h"
+
+#include "zarn/base/Print.h"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
@@ -10,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace zarn::ad {
 
@@ -156,6 +162,19 @@ public:
                 f.setValue(v);
         };
         coms.onValidate = [](db::Field &f) { checkCommissionFormat(f.asString()); };
+        if (!print_) {
+            print_ = new QPushButton(LoadZarnResString(2009), ed.bbnHelp->parentWidget());
+            print_->setObjectName(pm("bbnPrint"));
+            if (auto *lay = qobject_cast<QVBoxLayout *>(ed.bbnHelp->parentWidget()->layout()))
+                lay->insertWidget(lay->indexOf(ed.bbnHelp) + 1, print_);
+            db::ConnectionPtr shared = ed.connectionPtr();
+            QObject::connect(print_, &QPushButton::clicked, &ed, [shared] {
+                RunShowingRefusal([shared] {
+                    TSalesPersonListing report(shared, dmSys() && dmSys()->MultiAcct());
+                    Print_bRun(report);
+                });
+            });
+        }
         db::Connection *con = &ed.connection();
         t.fieldByName(pm("COSTCENTER")).onValidate = [con](db::Field &f) {
             if (f.asString().trimmed().isEmpty())
@@ -198,6 +217,7 @@ public:
 
 private:
     QCheckBox *inactive_ = nullptr;
+    QPushButton *print_ = nullptr;
     QString userAtEdit_;
     bool isNew_ = false;
 };

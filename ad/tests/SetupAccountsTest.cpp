@@ -612,4 +612,23 @@ TEST_F(SetupAccounts, TheTemplatesWindowBuildsATemplateOfThreeLinesAndMovesTheLa
     w.grab().save(QDir::temp().filePath(s("edit-set-text-templates.png")));
 }
 
+TEST_F(SetupAccounts, TheSalesPersonListingIsEightyThreeWideOrNinetyNineWithEntitiesAndLeavesInactiveOnesOut)
+{
+    exec(s("INSERT INTO SALESMEN (SALESMAN, TITLE, COSTCENTER, DISCONTD) VALUES ('Zed Active', 'Rep', '01', :F)"), {{s("F"), false}});
+    exec(s("INSERT INTO SALESMEN (SALESMAN, TITLE, COSTCENTER, DISCONTD) VALUES ('Zed Gone', 'Rep', '01', :T)"), {{s("T"), true}});
+    for (const bool entities : {false, true}) {
+        TSalesPersonListing report(dm->MainCon(), entities);
+        EXPECT_EQ(report.ReportWidth, entities ? 99 : 83);
+        EXPECT_EQ(report.Widths().size(), entities ? 5 : 4);
+        ASSERT_TRUE(report.DoReport(60, report.ReportWidth));
+        QString all;
+        for (int i = 0; i < report.LineCount(); ++i)
+            all += report.Line(i).texts.join(QLatin1Char('|')) + QLatin1Char('\n');
+        EXPECT_TRUE(all.contains(s("Zed Active"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(s("Retail Showroom")));
+        EXPECT_FALSE(all.contains(s("Zed Gone")));
+        EXPECT_EQ(all.contains(s("Entity")), entities);
+    }
+}
+
 } // namespace setupaccountstest

@@ -2,6 +2,7 @@
 // Set-up windows that are not list-and-edit editors: the payment types,
 // whose one changeable value is whether payments of a type are held.
 
+#include "zarn/base/KvoRept.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -97,6 +98,24 @@ private:
     qint64 editingLine_ = -1; // -1: none; 0: a new line
     bool loading_ = false;
     int shownPage_ = 0;
+};
+
+// "Sales Person Listing": the active sales people by name, with their
+// cost centre's description and, with several entities, their entity's.
+class TSalesPersonListing : public TKvoReport {
+public:
+    TSalesPersonListing(db::ConnectionPtr con, bool withEntity);
+    const TWidths &Widths() const { return widths_; }
+
+protected:
+    void Header() override;
+    bool MakeReport() override;
+
+private:
+    db::ConnectionPtr con_;
+    bool withEntity_;
+    TWidths widths_;
+    TAligns aligns_;
 };
 
 } // namespace zarn::ad
