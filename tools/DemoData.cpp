@@ -1678,6 +1678,41 @@ void addSetupTableRows(DemoRows &rows, const QDate &today)
         rows.insert(QStringLiteral("NONWORKING"), {{"UNUSED", d}});
 }
 
+// A job with job-costing entries (Purge offers to take them along), the
+// laser-cheque bank and an account preset.
+void addSetupEditorRows(DemoRows &rows, const QDate &today)
+{
+    rows.insert(QStringLiteral("JOBS"), {{"JOBNO", code(QStringLiteral("501"), IdWidth)}, {"DESC", QStringLiteral("Harbour View apartments")}});
+    const struct {
+        const char *desc, *type;
+        double amount;
+    } entries[] = {{"Site survey", "EX", 180.0}, {"Scaffold hire", "EX", 420.0}, {"Variation income", "IN", 650.0}};
+    for (const auto &e : entries)
+        rows.insert(QStringLiteral("JC"), {{"JOBNO", code(QStringLiteral("501"), IdWidth)},
+                                          {"CSTCTR", CostCentres[1]},
+                                          {"DATE", today.addDays(-7)},
+                                          {"DESC", QLatin1String(e.desc)},
+                                          {"TYPE", QLatin1String(e.type)},
+                                          {"AMT", e.amount},
+                                          {"PRINTED", false}});
+    rows.insert(QStringLiteral("BANKLIST"), {{"BANKNO", QStringLiteral(" 1")},
+                                             {"CSHACCT", account(CostCentres[0], "1000")},
+                                             {"BANKNAME", QStringLiteral("Harbour Bank")},
+                                             {"BANKBRANCH", QStringLiteral("Newmarket")},
+                                             {"BANKADDR", QStringLiteral("Auckland 1023")},
+                                             {"BANKCODE", QStringLiteral("12-3100")},
+                                             {"BANKENCD", QStringLiteral("CCCCCC< :123100: 0456789<")},
+                                             {"CHECKNO", 100251.0},
+                                             {"LASERCKS", true},
+                                             {"INUSE", false}});
+    rows.insert(QStringLiteral("AcctPSet"), {{"ID", code(QStringLiteral("1"), IdWidth)},
+                                             {"DESCRIPT", QStringLiteral("Floor coverings stock")},
+                                             {"TYPE", 1},
+                                             {"REVACCT", account(CostCentres[0], "4000")},
+                                             {"COSACCT", account(CostCentres[0], "5000")},
+                                             {"INVACCT", account(CostCentres[0], "1300")}});
+}
+
 } // namespace
 
 void fillDemoData(Connection &con, const QDate &today)
@@ -1708,6 +1743,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addARHistory(rows);
     addAPInvoiceEntry(rows, today);
     addSetupTableRows(rows, today);
+    addSetupEditorRows(rows, today);
     rows.run(con);
 }
 

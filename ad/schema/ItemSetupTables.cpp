@@ -54,6 +54,22 @@ static void declareItemSetupTables(SchemaRegistry &r)
            },
            {{"PK_ID", {"ID"}, true}}});
 
+    // A named set of ledger accounts for one kind of item (TYPE 0 products,
+    // 1 stock, 2 non-inventory, 3 expense items); ID right-aligned in six.
+    r.add({"AcctPSet",
+           {
+               {"ID", String, 6},
+               {"DESCRIPT", String, 35},
+               {"TYPE", SmallInt},
+               {"REVACCT", String, 40},
+               {"COSACCT", String, 40},
+               {"INVACCT", String, 40},
+               {"REVACCTS", String, 40},
+               {"COSACCTS", String, 40},
+               {"INVACCTS", String, 40},
+           },
+           {{"PK_ID", {"ID"}, true}}});
+
     // Where cut pieces are kept: a short code and its name.
     r.add({"Location", {{"DESC", String, 30}, {"LOCN", String, 10}}, {{"PK_DESC", {"DESC"}, true}, {"PK_LOCN", {"LOCN"}, true}}});
     // The item types, each of class "1" to "3": an item holds one type of

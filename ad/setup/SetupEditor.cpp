@@ -277,11 +277,13 @@ void TfrmSetupEditor::RefreshList()
             bool ok = false;
             const double number = QLocale::c().toDouble(text, &ok);
             const bool whole = ok && number == double(qint64(number));
-            if (!ok || (f.kind == FindKind::Integer && !whole)) {
+            if (f.kind == FindKind::WholeOrRefused && !whole)
+                throw EZarnException(6097);
+            if (!ok || (f.kind != FindKind::Number && !whole)) {
                 conditions << QStringLiteral("AND 0=1");
             } else {
                 conditions << QStringLiteral("AND %1 = :FIND").arg(f.column);
-                params.insert(QStringLiteral("FIND"), f.kind == FindKind::Integer ? QVariant(qint64(number))
+                params.insert(QStringLiteral("FIND"), f.kind != FindKind::Number ? QVariant(qint64(number))
                                                                                   : QVariant(number));
             }
         }
@@ -351,6 +353,8 @@ void TfrmSetupEditor::updateButtons()
     bbnAdd->setEnabled(m_.canAdd && browsing);
     bbnEdit->setEnabled(browsing && rows);
     bbnDelete->setEnabled(m_.canDelete && browsing && rows);
+    if (rules_)
+        rules_->buttonsUpdated(*this);
 }
 
 void TfrmSetupEditor::checkRow(db::DataSet &ds)
@@ -379,7 +383,7 @@ void TfrmSetupEditor::checkRow(db::DataSet &ds)
 
 void TfrmSetupEditor::editRow()
 {
-    ShowEditFields(*table_, LoadZarnResString(m_.itemText));
+    ShowEditFields(*table_, LoadZarnResString(m_.itemText), m_.picks);
     if (changing(*table_))
         table_->cancel();
     updateButtons();

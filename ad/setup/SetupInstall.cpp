@@ -3,6 +3,7 @@
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/CritPath.h"
 #include "zarn/ad/SetupEditor.h"
+#include "zarn/ad/SetupWindows.h"
 
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
@@ -33,6 +34,22 @@ void InstallADSetupTables()
     RegisterShellRoutine(QStringLiteral("ShowNonWorkingDays"), std::function<void()>([] {
         if (TdmSys *dm = dmSys())
             ShowNonWorkingDays(dm->MainCon());
+    }));
+    RegisterShellRoutine(QStringLiteral("ShowEditPaymentTypes"), std::function<void()>([] {
+        TfrmAdMain *main = TfrmAdMain::Instance();
+        TdmSys *dm = dmSys();
+        if (!main || !dm)
+            return;
+        auto *form = new TfrmEditPaymentTypes(dm->MainCon());
+        main->trackWindow(QStringLiteral("EditPaymentTypes"), main->ShowChildCentred(form));
+    }));
+    RegisterShellRoutine(QStringLiteral("ShowEditSetTextTemplates"), std::function<void()>([] {
+        TfrmAdMain *main = TfrmAdMain::Instance();
+        TdmSys *dm = dmSys();
+        if (!main || !dm)
+            return;
+        auto *form = new TfrmEditSetTextTemplates(dm->MainCon());
+        main->trackWindow(QStringLiteral("EditSetTextTemplates"), main->ShowChildCentred(form));
     }));
     RegisterShellRoutine(QStringLiteral("OpenDisciplines"), std::function<void()>([] {
         TfrmAdMain *main = TfrmAdMain::Instance();

@@ -717,6 +717,9 @@ std::vector<TSetupMember> makeMembers()
         m.rules = [] { return std::make_unique<TPOTypeRules>(); };
         all.push_back(m);
     }
+    AddAccountMembers(all);
+    AddJobMembers(all);
+    AddPeopleMembers(all);
     return all;
 }
 

@@ -14,6 +14,7 @@
 // holds the row's record lock until it is stored or cancelled, so a second
 // workstation is told who holds it.
 
+#include "zarn/base/EditFields.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -50,6 +51,7 @@ enum class FindKind {
     Like,    // UPPER(column) LIKE '%TEXT%', the text's own wildcards kept
     Number,  // column = the number typed
     Integer, // column = the whole number typed
+    WholeOrRefused, // as Integer, but a text that is no whole number is refused (6097)
 };
 
 struct TSetupFind {
@@ -118,6 +120,8 @@ struct TSetupMember {
     bool numericKey = false;
     // Refused adds and deletes wrapped as 6543 / 6169 with the item text.
     bool wrapFailures = false;
+    // Pick lists the field editor offers for Add and Edit.
+    QList<TEditFieldPick> picks;
     // The member's own rules; none for a plain member.
     std::function<std::unique_ptr<class TSetupRules>()> rules;
 };
@@ -143,7 +147,23 @@ public:
     // Reference checks of its own, inside the delete's unit, after the
     // member's table of references.
     virtual void checkDelete(TfrmSetupEditor &, db::DataSet &) {}
+    // After the editor set its buttons: buttons of the member's own.
+    virtual void buttonsUpdated(TfrmSetupEditor &) {}
 };
+
+// The members whose tables hold ledger accounts (presets, banks, extras).
+void AddAccountMembers(std::vector<TSetupMember> &all);
+// Item classes and sales people.
+void AddPeopleMembers(std::vector<TSetupMember> &all);
+// A sales person's commission format: empty, or "C?B?D?R?" with columns
+// A to D (6065 length, 6063 fixed letter, 6064 column).
+void CheckSalesCommissionFormat(const QString &coms);
+// Jobs, item commission rates and warehouses.
+void AddJobMembers(std::vector<TSetupMember> &all);
+// A job with its job-costing entries, in one unit: refused with 6047 while
+// an AP batch line, a document or a job status names it. `afterEntries`
+// runs between the entries' delete and the job's (a failure there keeps all).
+void PurgeJob(db::Connection &con, const QString &jobNo, const std::function<void()> &afterEntries = {});
 
 // Every member, in menu order.
 const std::vector<TSetupMember> &SetupMembers();

@@ -1,0 +1,406 @@
+// The set-text templates window: a list of templates, a template's lines in
+// their order with the four moves, and a line's text and options.
+#include "zarn/ad/SetupAccounts.h"
+#include "zarn/ad/SetupParts.h"
+#include "zarn/ad/SetupWindows.h"
+
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Query.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zarn::ad {
+
+namespace {
+
+QString st(const char *t) { return QLatin1String(t); }
+
+QGroupBox *boxed(const QString &title, QWidget *inner, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    (new QVBoxLayout(box))->addWidget(inner);
+    return box;
+}
+
+} // namespace
+
+TfrmEditSetTextTemplates::TfrmEditSetTextTemplates(db::ConnectionPtr con, QWidget *parent)
+    : QWidget(parent), con_(std::move(con)), templates_(std::make_unique<db::Table>(con_, st("SetTextTemplates"))),
+      lines_(std::make_unique<db::Query>(con_)), options_(std::make_unique<db::Query>(con_))
+{
+    setObjectName(st("frmEditSetTextTemplates"));
+    setWindowTitle(st("Edit Set Text Templates"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    templates_->setIndexName(st("PK_ID"));
+    templates_->beforePost = [](db::DataSet &ds) {
+        if (ds.fieldByName(st("Descript")).asString().trimmed().isEmpty())
+            throw EZarnException(6009, {}, {QStringLiteral("\r") + LoadZarnResString(162) + QLatin1Char('.')});
+    };
+    templates_->open();
+    templates_->fieldByName(st("ID")).visible = false;
+    templates_->fieldByName(st("Descript")).displayLabel = LoadZarnResString(3007);
+
+    pages = new QTabWidget(this);
+    // List.
+    auto *listPage = new QWidget;
+    edFind = new QLineEdit(listPage);
+    edFind->setObjectName(st("edFind"));
+    bbnFind = SetupButton(2007, "bbnFind", listPage);
+    ckbDesc = new QCheckBox(LoadZarnResString(5036), listPage);
+    auto *findBox = new QGroupBox(LoadZarnResString(5033), listPage);
+    auto *fl = new QHBoxLayout(findBox);
+    fl->addWidget(edFind, 1);
+    fl->addWidget(bbnFind);
+    fl->addWidget(ckbDesc);
+    grdTemplates = new ui::DBGrid(templates_.get(), st("Templates"), listPage);
+    grdTemplates->setObjectName(st("grdTemplates"));
+    grdTemplates->horizontalHeader()->setStretchLastSection(true);
+    auto *ll = new QVBoxLayout(listPage);
+    ll->addWidget(boxed(st("Templates"), grdTemplates, listPage), 1);
+    ll->addWidget(findBox);
+    pages->addTab(listPage, st("List"));
+    // Details.
+    auto *detailPage = new QWidget;
+    edTemplate = new QLineEdit(detailPage);
+    edTemplate->setObjectName(st("edTemplate"));
+    edTemplate->setMaxLength(50);
+    grdLines = new ui::DBGrid(lines_.get(), st("Lines"), detailPage);
+    grdLines->setObjectName(st("grdLines"));
+    grdLines->horizontalHeader()->setStretchLastSection(true);
+    bbnFirst = new QPushButton(st("|<"), detailPage);
+    bbnBack = new QPushButton(st("<"), detailPage);
+    bbnForward = new QPushButton(st(">"), detailPage);
+    bbnLast = new QPushButton(st(">|"), detailPage);
+    auto *moves = new QVBoxLayout;
+    for (QPushButton *b : {bbnFirst, bbnBack, bbnForward, bbnLast})
+        moves->addWidget(b);
+    moves->addStretch();
+    auto *linesBox = new QGroupBox(st("Lines"), detailPage);
+    auto *lb = new QHBoxLayout(linesBox);
+    lb->addWidget(grdLines, 1);
+    lb->addLayout(moves);
+    auto *dl = new QVBoxLayout(detailPage);
+    dl->addWidget(boxed(st("Description"), edTemplate, detailPage));
+    dl->addWidget(linesBox, 1);
+    pages->addTab(detailPage, st("Details"));
+    // Line details.
+    auto *linePage = new QWidget;
+    edLine = new QLineEdit(linePage);
+    edLine->setObjectName(st("edLine"));
+    edLine->setMaxLength(50);
+    mmText = new QPlainTextEdit(linePage);
+    mmText->setObjectName(st("mmText"));
+    grdOptions = new ui::DBGrid(options_.get(), st("Options"), linePage);
+    grdOptions->setObjectName(st("grdOptions"));
+    grdOptions->horizontalHeader()->setStretchLastSection(true);
+    auto *pl = new QVBoxLayout(linePage);
+    pl->addWidget(boxed(st("Description"), edLine, linePage));
+    pl->addWidget(boxed(st("Text"), mmText, linePage), 1);
+    pl->addWidget(boxed(st("Options"), grdOptions, linePage), 1);
+    pages->addTab(linePage, st("Line Details"));
+
+    bbnClose = SetupButton(2156, "bbnClose", this);
+    bbnAdd = SetupButton(2006, "bbnAdd", this);
+    bbnDelete = SetupButton(2004, "bbnDelete", this);
+    bbnInsertOption = new QPushButton(st("Insert Option"), this);
+    bbnInsertOption->setObjectName(st("bbnInsertOption"));
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {bbnClose, bbnAdd, bbnDelete, bbnInsertOption})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto *top = new QHBoxLayout(this);
+    top->addWidget(pages, 1);
+    top->addLayout(buttons);
+    resize(620, 460);
+
+    WireFindBox(edFind, bbnFind, [this] { RefreshList(); });
+    connect(ckbDesc, &QCheckBox::toggled, this, [this] { guarded([this] { RefreshList(); }); });
+    connect(bbnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(bbnAdd, &QPushButton::clicked, this, [this] { guarded([this] { Add(); }); });
+    connect(bbnDelete, &QPushButton::clicked, this, [this] { guarded([this] { Delete(); }); });
+    connect(bbnInsertOption, &QPushButton::clicked, this, [this] { guarded([this] { InsertOption(); }); });
+    const std::pair<QPushButton *, TLineMove> moveButtons[] = {
+        {bbnFirst, TLineMove::First}, {bbnBack, TLineMove::Back}, {bbnForward, TLineMove::Forward}, {bbnLast, TLineMove::Last}};
+    for (const auto &[b, how] : moveButtons)
+        connect(b, &QPushButton::clicked, this, [this, how] { guarded([this, how] { MoveLine(int(how)); }); });
+    connect(grdOptions, &QAbstractItemView::doubleClicked, this, [this] { guarded([this] { ToggleOption(); }); });
+    connect(grdLines, &QAbstractItemView::doubleClicked, this, [this] { guarded([this] { ShowPage(2); }); });
+    connect(pages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (loading_)
+            return;
+        guarded([this, page] { ShowPage(page); });
+    });
+    connect(templates_.get(), &db::DataSet::scrolled, this, [this] {
+        if (!loading_)
+            guarded([this] { readLines(); });
+    });
+    connect(lines_.get(), &db::DataSet::scrolled, this, [this] {
+        if (!loading_)
+            guarded([this] {
+                readOptions();
+                updateButtons();
+            });
+    });
+    RefreshList();
+}
+
+TfrmEditSetTextTemplates::~TfrmEditSetTextTemplates() = default;
+
+void TfrmEditSetTextTemplates::guarded(const std::function<void()> &action) { RunShowingRefusal(action, &lastRefusal); }
+
+void TfrmEditSetTextTemplates::RefreshList()
+{
+    // The find compares in the program: the typed text never reaches SQL.
+    const QString text = edFind->text().trimmed().toUpper();
+    templates_->setFiltered(false);
+    if (!text.isEmpty()) {
+        templates_->setFilterCallback(
+            [text](db::DataSet &ds) { return ds.fieldByName(st("Descript")).asString().toUpper().contains(text); });
+        templates_->setFiltered(true);
+    }
+    templates_->first();
+    readLines();
+}
+
+qint64 TfrmEditSetTextTemplates::currentTemplate() const
+{
+    return templates_->isActive() && !templates_->isEmpty() && templates_->state() != db::DataSetState::Insert
+               ? templates_->fieldByName(st("ID")).asLargeInt()
+               : 0;
+}
+
+qint64 TfrmEditSetTextTemplates::currentLine() const
+{
+    return lines_->isActive() && !lines_->isEmpty() ? lines_->fieldByName(st("ID")).asLargeInt() : 0;
+}
+
+void TfrmEditSetTextTemplates::readLines()
+{
+    const bool was = loading_;
+    loading_ = true;
+    lines_->close();
+    lines_->setSql(st("SELECT ID, Descript, \"Order\" FROM SetTextTemplatesLines WHERE TemplateID = :T "
+                      "AND \"Order\" BETWEEN 0 AND 99999 ORDER BY \"Order\""));
+    lines_->setParam(st("T"), currentTemplate());
+    lines_->open();
+    lines_->fieldByName(st("ID")).visible = false;
+    lines_->fieldByName(st("Order")).visible = false;
+    lines_->fieldByName(st("Descript")).displayLabel = LoadZarnResString(3007);
+    edTemplate->setText(templates_->isActive() && !templates_->isEmpty() ? templates_->fieldByName(st("Descript")).asString() : QString());
+    loading_ = was;
+    readOptions();
+    pages->setTabVisible(2, pages->currentIndex() == 2 || (currentTemplate() && !lines_->isEmpty()));
+    updateButtons();
+}
+
+void TfrmEditSetTextTemplates::readOptions()
+{
+    const bool was = loading_;
+    loading_ = true;
+    options_->close();
+    options_->setSql(st("SELECT ID, Descript, Checked FROM SetTextTemplatesOps WHERE LineID = :L ORDER BY ID"));
+    options_->setParam(st("L"), editingLine_ > 0 ? editingLine_ : currentLine());
+    options_->open();
+    options_->fieldByName(st("ID")).visible = false;
+    options_->fieldByName(st("Descript")).displayLabel = LoadZarnResString(3007);
+    loading_ = was;
+}
+
+void TfrmEditSetTextTemplates::loadLine()
+{
+    const qint64 id = currentLine();
+    editingLine_ = id;
+    const QVariantList row = con_->row(st("SELECT Descript, \"Text\" FROM SetTextTemplatesLines WHERE ID = :L"), {{st("L"), id}});
+    edLine->setText(row.value(0).toString());
+    mmText->setPlainText(row.value(1).toString());
+    readOptions();
+}
+
+bool TfrmEditSetTextTemplates::StorePending()
+{
+    try {
+        // The template's description first: lines hang on its number.
+        if (shownPage_ >= 1 && templates_->isActive()) {
+            const QString typed = edTemplate->text();
+            const bool changed = templates_->state() == db::DataSetState::Insert ||
+                                 (!templates_->isEmpty() && templates_->fieldByName(st("Descript")).asString() != typed);
+            if (changed) {
+                if (templates_->state() == db::DataSetState::Browse)
+                    templates_->edit();
+                templates_->fieldByName(st("Descript")).setValue(typed);
+                templates_->post();
+            }
+        }
+        if (shownPage_ == 2 && editingLine_ >= 0) {
+            QString missing;
+            if (edLine->text().trimmed().isEmpty())
+                missing += QStringLiteral("\r") + LoadZarnResString(162) + QLatin1Char(',');
+            if (mmText->toPlainText().trimmed().isEmpty())
+                missing += st("\rText,");
+            if (!missing.isEmpty()) {
+                missing.back() = QLatin1Char('.');
+                throw EZarnException(6009, {}, {missing});
+            }
+            TSetTextLines lines(*con_);
+            if (editingLine_ == 0)
+                editingLine_ = lines.AddLine(currentTemplate(), edLine->text(), mmText->toPlainText());
+            else
+                con_->execute(st("UPDATE SetTextTemplatesLines SET Descript = :D, \"Text\" = :X WHERE ID = :L"),
+                              {{st("D"), edLine->text()}, {st("X"), mmText->toPlainText()}, {st("L"), editingLine_}});
+        }
+        return true;
+    } catch (const std::exception &) {
+        RunShowingRefusal([] { throw; }, &lastRefusal);
+        return false;
+    }
+}
+
+void TfrmEditSetTextTemplates::ShowPage(int page)
+{
+    // The tab bar has moved already: stand on the page left while its
+    // change is stored, and stay there when the store is refused.
+    setPage(shownPage_);
+    if (page != 0 && templates_->isEmpty() && templates_->state() != db::DataSetState::Insert)
+        page = 0;
+    if (page == shownPage_ || !StorePending())
+        return;
+    setPage(page);
+    if (page == 2) {
+        loadLine();
+    } else {
+        editingLine_ = -1;
+        readLines();
+    }
+    updateButtons();
+}
+
+void TfrmEditSetTextTemplates::setPage(int page)
+{
+    loading_ = true;
+    pages->setCurrentIndex(page);
+    shownPage_ = page;
+    loading_ = false;
+}
+
+void TfrmEditSetTextTemplates::Add()
+{
+    switch (pages->currentIndex()) {
+    case 0:
+        templates_->append();
+        edTemplate->clear();
+        setPage(1);
+        readLines();
+        edTemplate->setFocus();
+        break;
+    case 1:
+        if (!StorePending())
+            return;
+        editingLine_ = 0;
+        edLine->clear();
+        mmText->clear();
+        pages->setTabVisible(2, true);
+        setPage(2);
+        readOptions();
+        edLine->setFocus();
+        break;
+    default: {
+        if (!StorePending())
+            return;
+        const std::optional<QString> name = ui::prompter().inputText(-1, st("Options"), st("Option Description"));
+        if (!name || name->trimmed().isEmpty())
+            return;
+        TSetTextLines(*con_).AddOption(editingLine_, *name);
+        readOptions();
+    }
+    }
+    updateButtons();
+}
+
+void TfrmEditSetTextTemplates::Delete()
+{
+    switch (pages->currentIndex()) {
+    case 0:
+        if (!currentTemplate() || !ui::confirm(5002, LoadZarnResString(5002, {}).arg(st("Set Text Template"))))
+            return;
+        TSetTextLines(*con_).DeleteTemplate(currentTemplate());
+        templates_->refresh();
+        readLines();
+        break;
+    case 1:
+        if (!currentLine() || !ui::confirm(5002, LoadZarnResString(5002, {}).arg(st("Detail Line"))))
+            return;
+        TSetTextLines(*con_).DeleteLine(currentLine());
+        readLines();
+        break;
+    default:
+        if (options_->isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {}).arg(st("Line Option"))))
+            return;
+        con_->execute(st("DELETE FROM SetTextTemplatesOps WHERE ID = :O"), {{st("O"), options_->fieldByName(st("ID")).asLargeInt()}});
+        readOptions();
+    }
+    updateButtons();
+}
+
+void TfrmEditSetTextTemplates::MoveLine(int how)
+{
+    const qint64 id = currentLine();
+    if (!id)
+        return;
+    TSetTextLines(*con_).MoveLine(id, TLineMove(how));
+    readLines();
+    lines_->locate(st("ID"), {id});
+}
+
+void TfrmEditSetTextTemplates::ToggleOption()
+{
+    if (options_->isEmpty())
+        return;
+    const qint64 id = options_->fieldByName(st("ID")).asLargeInt();
+    TSetTextLines(*con_).SetChecked(id, !options_->fieldByName(st("Checked")).asBoolean());
+    readOptions();
+    options_->locate(st("ID"), {id});
+}
+
+void TfrmEditSetTextTemplates::InsertOption()
+{
+    if (pages->currentIndex() == 2)
+        mmText->insertPlainText(st("<Option>"));
+}
+
+void TfrmEditSetTextTemplates::updateButtons()
+{
+    const int page = pages->currentIndex();
+    bbnInsertOption->setEnabled(page == 2);
+    bbnDelete->setEnabled(page == 0 ? currentTemplate() != 0 : page == 1 ? currentLine() != 0 : !options_->isEmpty());
+    grdLines->setEnabled(!edTemplate->text().trimmed().isEmpty());
+    const qint64 p = lines_->isActive() && !lines_->isEmpty() ? lines_->recNo() : 0;
+    const qint64 n = lines_->isActive() ? lines_->recordCount() : 0;
+    bbnFirst->setEnabled(page == 1 && p > 1);
+    bbnBack->setEnabled(page == 1 && p > 1);
+    bbnForward->setEnabled(page == 1 && p > 0 && p < n);
+    bbnLast->setEnabled(page == 1 && p > 0 && p < n);
+}
+
+void TfrmEditSetTextTemplates::closeEvent(QCloseEvent *event)
+{
+    if (!StorePending()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace zarn::ad

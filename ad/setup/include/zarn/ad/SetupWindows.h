@@ -1,0 +1,121 @@
+#pragma once
+// Set-up windows that are not list-and-edit editors: the payment types,
+// whose one changeable value is whether payments of a type are held.
+
+#include "zarn/base/KvoRept.h"
+#include "zarn/db/Connection.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Table.h"
+
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace zarn::ui {
+class DBGrid;
+}
+
+namespace zarn::ad {
+
+class TfrmEditPaymentTypes : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmEditPaymentTypes(db::ConnectionPtr con, QWidget *parent = nullptr);
+    ~TfrmEditPaymentTypes() override;
+
+    // Switches the current type's UseHolding and stores it at once; nothing
+    // while the table is empty.
+    void ToggleHolding();
+    db::Table &table() const { return *table_; }
+
+    QGroupBox *gbTypes;
+    ui::DBGrid *grid;
+    QPushButton *bbnOK, *bbnHelp;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    db::ConnectionPtr con_;
+    std::unique_ptr<db::Table> table_;
+};
+
+// The set-text templates, their lines in order and the lines' options, on
+// three pages. Every change of lines goes through TSetTextLines (one unit
+// each); a template's description is stored through its table.
+class TfrmEditSetTextTemplates : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmEditSetTextTemplates(db::ConnectionPtr con, QWidget *parent = nullptr);
+    ~TfrmEditSetTextTemplates() override;
+
+    void RefreshList();
+    // By page: a template, a line, an option (asked for by name).
+    void Add();
+    void Delete();
+    // Stores the page's pending change; false (shown) when refused.
+    bool StorePending();
+    void MoveLine(int how); // TLineMove
+    void ToggleOption();
+    void InsertOption();
+    void ShowPage(int page);
+    qint64 currentTemplate() const;
+    qint64 currentLine() const;
+
+    db::Table &templates() const { return *templates_; }
+    db::Query &lines() const { return *lines_; }
+    db::Query &options() const { return *options_; }
+
+    QTabWidget *pages;
+    QLineEdit *edFind, *edTemplate, *edLine;
+    QPlainTextEdit *mmText;
+    QCheckBox *ckbDesc;
+    ui::DBGrid *grdTemplates, *grdLines, *grdOptions;
+    QPushButton *bbnClose, *bbnAdd, *bbnDelete, *bbnInsertOption, *bbnFind;
+    QPushButton *bbnFirst, *bbnBack, *bbnForward, *bbnLast;
+    QString lastRefusal;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void readLines();
+    void readOptions();
+    void loadLine();
+    void updateButtons();
+    void guarded(const std::function<void()> &action);
+    void setPage(int page);
+
+    db::ConnectionPtr con_;
+    std::unique_ptr<db::Table> templates_;
+    std::unique_ptr<db::Query> lines_, options_;
+    qint64 editingLine_ = -1; // -1: none; 0: a new line
+    bool loading_ = false;
+    int shownPage_ = 0;
+};
+
+// "Sales Person Listing": the active sales people by name, with their
+// cost centre's description and, with several entities, their entity's.
+class TSalesPersonListing : public TKvoReport {
+public:
+    TSalesPersonListing(db::ConnectionPtr con, bool withEntity);
+    const TWidths &Widths() const { return widths_; }
+
+protected:
+    void Header() override;
+    bool MakeReport() override;
+
+private:
+    db::ConnectionPtr con_;
+    bool withEntity_;
+    TWidths widths_;
+    TAligns aligns_;
+};
+
+} // namespace zarn::ad
