@@ -92,7 +92,8 @@ TfrmBatchHistory::TfrmBatchHistory(db::ConnectionPtr con, Kind kind, const QStri
         aligns = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
                   Qt::AlignLeft,  Qt::AlignRight, Qt::AlignHCenter, Qt::AlignRight};
         db::Query q(con, rs("SELECT B.ID, C.COMPANY, B.PAYMETHOD, B.\"TYPE\", B.RECEIPT, B.OEDT, B.INVNO, B.\"DATE\", "
-                            "B.AMT FROM Banking B LEFT JOIN CUST C ON C.ID = B.ID WHERE B.BATCH = :B"));
+                            "B.AMT FROM Banking B LEFT JOIN CUST C ON C.ID = B.ID WHERE B.BATCH = :B "
+                            "ORDER BY B.zrecno")); // as entered, the same on every backend
         q.setParam(rs("B"), batch);
         q.open();
         for (; !q.eof(); q.next()) {
@@ -107,7 +108,8 @@ TfrmBatchHistory::TfrmBatchHistory(db::ConnectionPtr con, Kind kind, const QStri
                   Qt::AlignRight,   Qt::AlignHCenter, Qt::AlignRight};
         db::Query q(con, rs("SELECT A.ID, A.CustID, A.INVNO, A.\"DATE\", A.\"CHECK\", A.CKDATE, A.AMT, V.COMPANY AS VCOMPANY, "
                             "C.COMPANY AS CCOMPANY, C.BUSRES, C.TITLE, C.FIRSTNAME FROM AP A "
-                            "LEFT JOIN VEND V ON V.ID = A.ID LEFT JOIN CUST C ON C.ID = A.CustID WHERE A.BATCH = :B"));
+                            "LEFT JOIN VEND V ON V.ID = A.ID LEFT JOIN CUST C ON C.ID = A.CustID WHERE A.BATCH = :B "
+                            "ORDER BY A.zrecno"));
         q.setParam(rs("B"), batch);
         q.open();
         for (; !q.eof(); q.next()) {

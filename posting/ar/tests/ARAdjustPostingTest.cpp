@@ -415,7 +415,8 @@ TEST_F(ARPaymentConfirm, NothingTickedToConfirmIsRefused)
     exec(QStringLiteral("UPDATE GL SET CURREC = NULL WHERE BATCH = 'HELD'"));
     EXPECT_FALSE(confirm({true, true, true, true, true}));
     EXPECT_EQ(errorText(), message(6226));
-    EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("REC = 'X'")), 0);
+    // Nothing of the held batch is confirmed (the demo's bank has reconciled rows of its own).
+    EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = 'HELD' AND REC = 'X'")), 0);
 }
 
 // ---- through the library, as the AR program calls it ----------------------------------------
