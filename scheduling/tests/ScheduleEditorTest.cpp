@@ -5,6 +5,7 @@
 #include "zarn/base/Settings.h"
 #include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/scheduling/WorkLoadCheck.h"
+#include "zarn/test/Artifacts.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -388,6 +389,35 @@ TEST_F(ScheduleEditorTest, TheWorkLoadShowsNoUnitsFullAndOverloadedContractors)
     w.edDateChange();
     EXPECT_FALSE(w.bbnPrint->isEnabled());
     EXPECT_EQ(w.sgWorkLoads->item(1, 2)->text().toDouble(), 0.0);
+}
+
+TEST_F(ScheduleEditorTest, BothViewsTheDownTimePageAndTheWorkLoadsShowWhatWasBooked)
+{
+    const QDate day = nextWeekday(Wed);
+    book(vend, day, 540, 660, false);
+    book(vend2, day, 600, 720, false);
+    addDownTime(NextBookingID(con), vend, day.addDays(1), day.addDays(1), 780, 900, 0, QStringLiteral("Dentist"));
+    auto e = editor();
+    e->resize(900, 520);
+    e->show();
+    const int col = WeekdayOf(day) - 1;
+    EXPECT_EQ(text(e->sagSchedule, 1, col), QStringLiteral("JONES"));
+    EXPECT_EQ(text(e->sagSchedule, 5, col + 1), QStringLiteral("Dentist"));
+    const QString dir = zarn::test::artifactDir();
+    ASSERT_TRUE(e->grab().save(dir + QStringLiteral("/schedule-week.png")));
+    e->SetViewBy(true);
+    EXPECT_EQ(text(e->sagSchedule, 2, e->ColumnOfVendor(vend2) - 1), QStringLiteral("JONES"));
+    ASSERT_TRUE(e->grab().save(dir + QStringLiteral("/schedule-vendor.png")));
+    e->showPage(2);
+    EXPECT_EQ(text(e->sagDowntime, 5, col + 1), QStringLiteral("Dentist"));
+    ASSERT_TRUE(e->grab().save(dir + QStringLiteral("/schedule-downtime.png")));
+    lay(2, vend, day, 540);
+    TfrmCheckWorkLoads w(vend + QLatin1Char(';') + vend2);
+    w.SetDate(day);
+    ui::ScopedScriptedPrompter p(QStringList{});
+    w.bbnCheckClick();
+    w.show();
+    ASSERT_TRUE(w.grab().save(dir + QStringLiteral("/check-workloads.png")));
 }
 
 } // namespace
