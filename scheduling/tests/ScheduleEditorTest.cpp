@@ -420,4 +420,67 @@ TEST_F(ScheduleEditorTest, BothViewsTheDownTimePageAndTheWorkLoadsShowWhatWasBoo
     ASSERT_TRUE(w.grab().save(dir + QStringLiteral("/check-workloads.png")));
 }
 
+TEST_F(ScheduleEditorTest, TheModalEditorOpensOnTheDocumentsBookingAndChoosesOnlyItsOwn)
+{
+    const QDate day = nextWeekday(Wed);
+    const QString own = book(vend, day, 540, 600, true, day.addDays(2));
+    const QString others = book(vend, day, 660, 720, false);
+    con->execute(QStringLiteral("UPDATE Booking SET OEINV = :N, OEDT = 'O' WHERE ID = :I"),
+                 {{QStringLiteral("N"), othersOrder}, {QStringLiteral("I"), others}});
+    const auto open = [&](const QDate &layDate) {
+        auto w = std::make_unique<TfrmEditVendNrm>(true, vend, customer, order, QStringLiteral("Inv # : 5001;Desc : Hall"),
+                                                   layDate, QStringLiteral("O"));
+        TScheduleEditor *e = w->editor;
+        e->dialogs.booking = [this](BookingMode mode, int, int, const QDate &b, const QDate &, const QString &,
+                                    const QString &ownID, const QString &, const QString &, QString &summary, bool, bool,
+                                    TfrmEditVendDat &) {
+            answers.push_back({mode, ownID, b});
+            summary = QStringLiteral("summary");
+            return true;
+        };
+        e->LastMouseX = 100;
+        e->LastMouseY = 40;
+        return w;
+    };
+    con->execute(QStringLiteral("UPDATE Sys SET NewInvLayers = 2"));
+    // No lay date: the running booking's end date; a lay date wins.
+    EXPECT_EQ(open(QDate())->editor->ScheduleDate, day.addDays(2));
+    EXPECT_EQ(open(day.addDays(7))->editor->ScheduleDate, day.addDays(7));
+    const int col = WeekdayOf(day) - 1;
+    {
+        auto w = open(day);
+        ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
+        w->editor->sagSchedule->setCurrentCell(3, col); // the other document's booking
+        w->editor->sagScheduleDblClick();
+        EXPECT_EQ(promptNumbers(p), QList<int>{6371});
+        EXPECT_TRUE(answers.empty());
+        w->editor->sagSchedule->setCurrentCell(1, col); // this document's
+        w->editor->sagScheduleDblClick();
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers.front().mode, BookingMode::View);
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_EQ(w->editor->BookingSummary, QStringLiteral("summary"));
+        (void)own;
+    }
+    {
+        // OK without a booking action answers nothing.
+        auto w = open(day);
+        w->editor->bbnOK->click();
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_EQ(w->editor->BookingSummary, QString());
+    }
+    // Generic contractors only: a real one is not booked here.
+    con->execute(QStringLiteral("UPDATE Sys SET NewInvLayers = 1"));
+    answers.clear();
+    auto w = open(day);
+    w->editor->showPage(1);
+    EXPECT_FALSE(w->editor->bbnAdd->isEnabled());
+    EXPECT_FALSE(w->editor->bbnDelete->isEnabled());
+    ui::ScopedScriptedPrompter p(QStringList{});
+    w->editor->sagSchedule->setCurrentCell(6, col);
+    w->editor->sagScheduleDblClick();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(promptNumbers(p).isEmpty());
+}
+
 } // namespace
