@@ -46,4 +46,13 @@ TEST_F(SDProgram, QuitWithAScheduleEditorOpenEndsCleanly)
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors);
 }
 
+TEST_F(SDProgram, HistoryAndLookupBookingsOpenFromTheToolsMenu)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniToolsHistory"), QStringLiteral("do bbnCancel"),
+                       QStringLiteral("do sbLookUpBookings"), QStringLiteral("do bbnCancel"),
+                       QStringLiteral("do mniLookupBookings"), QStringLiteral("do bbnCancel"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors);
+}
+
 } // namespace
