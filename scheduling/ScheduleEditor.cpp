@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 namespace zarn::scheduling {
@@ -654,14 +655,26 @@ void TScheduleEditor::FillSchedule()
                                "O.NUMBER AS ONUMBER, O.SALESMAN, O.SHIPTO1, O.SHIPTO2, O.SHIPTO3, O.SHIPTO4, O.SHIPTO5, "
                                "O.SHIPTO6, O.JOBNO, O.COMPLETE FROM Booking B LEFT JOIN CUST C ON C.ID = B.CUSTID "
                                "LEFT JOIN PROSPECT P ON P.ID = B.ProspectID LEFT JOIN OE O ON O.NUMBER = B.OEINV AND "
-                               "O.TYPE = B.OEDT WHERE B.VENDID IN (%1) AND B.ENDDATE >= :W1 AND B.BEGDATE <= :W7 "
-                               "ORDER BY B.ID")
+                               "O.TYPE = B.OEDT WHERE B.VENDID IN (%1) AND B.ENDDATE >= :W1")
                     .arg(in));
+    // Only the end date bounds the statement: the contractor's end-date
+    // index then reads the shown days and later ones, never the history;
+    // bookings that begin after the shown days are passed over here.
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.setParam(it.key(), it.value());
+        if (it.key() != QLatin1String("W7"))
+            q.setParam(it.key(), it.value());
     q.open();
     std::map<QString, std::pair<QString, QString>> products;
+    struct Band {
+        TCellBooking b;
+        QString shortText, hint;
+        QColor color;
+        Qt::BrushStyle style;
+    };
+    std::vector<Band> bands;
     for (; !q.eof(); q.next()) {
+        if (q[QStringLiteral("BEGDATE")].asDate() > w7)
+            continue;
         TCellBooking b;
         b.ID = q[QStringLiteral("ID")].asString();
         b.VendID = q[QStringLiteral("VENDID")].asString();
@@ -674,7 +687,6 @@ void TScheduleEditor::FillSchedule()
         b.OEInv = q[QStringLiteral("OEINV")].asString();
         b.OEDT = q[QStringLiteral("OEDT")].asString();
         b.PaidFor = q[QStringLiteral("PaidFor")].asBoolean();
-        shown_.push_back(b);
         const QString note = q[QStringLiteral("NOTE")].asString();
         Qt::BrushStyle style = Qt::SolidPattern;
         QString shortText, hint;
@@ -745,14 +757,23 @@ void TScheduleEditor::FillSchedule()
         else if (!note.isEmpty())
             hint += crlf + QStringLiteral("Notes     : ") + QLatin1Char('\r') + note;
         const QColor color = colors.count(b.VendID) ? colors[b.VendID] : DefaultBookingColor;
+        bands.push_back({b, shortText, hint, color, style});
+    }
+    // Painted in booking order, so that the later booking wins shared cells.
+    std::stable_sort(bands.begin(), bands.end(), [](const Band &x, const Band &y) { return x.b.ID < y.b.ID; });
+    for (const Band &band : bands) {
+        const TCellBooking &b = band.b;
+        shown_.push_back(b);
         if (vendorView) {
             const int col = ColumnOfVendor(b.VendID);
             if (col > 0)
-                paintBand(sagSchedule, ScheduleSlots, col, b.Start, b.Finish, shortText, color, style, hint);
+                paintBand(sagSchedule, ScheduleSlots, col, b.Start, b.Finish, band.shortText, band.color, band.style,
+                          band.hint);
         } else {
             const int from = ColumnOfDate(ScheduleColumns, b.BegDate), to = ColumnOfDate(ScheduleColumns, b.EndDate);
             for (int c = from; c >= 1 && c <= to; ++c)
-                paintBand(sagSchedule, ScheduleSlots, c, b.Start, b.Finish, shortText, color, style, hint);
+                paintBand(sagSchedule, ScheduleSlots, c, b.Start, b.Finish, band.shortText, band.color, band.style,
+                          band.hint);
         }
     }
     paintDownTime(sagSchedule, ScheduleSlots, ScheduleColumns, vendorView);
@@ -776,13 +797,16 @@ void TScheduleEditor::paintDownTime(QTableWidget *grid, const std::vector<TTimeS
     const QDate w1 = columns.front().ColDate, w7 = columns.back().ColDate;
     db::Params params{{QStringLiteral("W1"), w1}, {QStringLiteral("W7"), w7}};
     db::Query q(form_->MainCon(), QStringLiteral("SELECT ID, VENDID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, RECURRING, "
-                                                 "DESCRIPT FROM Vdowntm WHERE VENDID IN (%1) AND ENDDATE >= :W1 AND "
-                                                 "BEGDATE <= :W7 ORDER BY ID")
+                                                 "DESCRIPT FROM Vdowntm WHERE VENDID IN (%1) AND ENDDATE >= :W1 "
+                                                 "ORDER BY VENDID, ENDDATE, ID")
                                       .arg(db::boundList(vendors, QStringLiteral("V"), params)));
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.setParam(it.key(), it.value());
+        if (it.key() != QLatin1String("W7"))
+            q.setParam(it.key(), it.value());
     q.open();
     for (; !q.eof(); q.next()) {
+        if (q[QStringLiteral("BEGDATE")].asDate() > w7)
+            continue;
         ShownDownTime d;
         d.VendID = q[QStringLiteral("VENDID")].asString();
         d.row.ID = q[QStringLiteral("ID")].asString();
