@@ -483,4 +483,19 @@ TEST_F(ScheduleEditorTest, TheModalEditorOpensOnTheDocumentsBookingAndChoosesOnl
     EXPECT_TRUE(promptNumbers(p).isEmpty());
 }
 
+TEST_F(ScheduleEditorTest, AVendorViewFillReadsOnlyTheShownDaysBookings)
+{
+    const QDate day = nextWeekday(Wed);
+    for (int d = 1; d <= 300; ++d)
+        book(vend2, day.addDays(-d - 400), 600, 660, false);
+    book(vend2, day, 600, 660, false);
+    auto e = editor();
+    e->SetViewBy(true);
+    const db::ConnectionPtr &c = e->dataForm().MainCon();
+    const quint64 rows = c->rowsRead();
+    e->FillSchedule();
+    EXPECT_LT(c->rowsRead() - rows, 20u);
+    EXPECT_EQ(text(e->sagSchedule, 2, e->ColumnOfVendor(vend2) - 1), QStringLiteral("JONES"));
+}
+
 } // namespace
