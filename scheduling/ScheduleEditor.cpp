@@ -7,6 +7,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/EditorDialogs.h"
+#include "zarn/scheduling/BookingAct.h"
 #include "zarn/scheduling/BookingMove.h"
 #include "zarn/scheduling/BookingSearch.h"
 #include "zarn/scheduling/WorkLoadCheck.h"
@@ -306,7 +307,22 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
     ppmiView = viewMenu->menuAction();
     ppmiView->setObjectName(QStringLiteral("ppmiView"));
     ppmiViewBkng = act(viewMenu, QStringLiteral("&Booking"), "ppmiViewBkng");
+    QAction *details = act(viewMenu, QStringLiteral("Details"), modal_ ? "mniViewDetails" : "mniVewiDetails");
     ppmiViewNote = act(viewMenu, QStringLiteral("&Notes"), "ppmiViewNote");
+    connect(details, &QAction::triggered, this, [this] {
+        TCellBooking b;
+        if (bookingUnderCell(b) && !b.OEInv.trimmed().isEmpty() && !b.OEDT.trimmed().isEmpty())
+            ShowOEDetails(b.OEInv, b.OEDT, false);
+    });
+    connect(ppmiViewNote, &QAction::triggered, this, [this] {
+        TCellBooking b;
+        if (!bookingUnderCell(b))
+            return;
+        QString note = form_->MainCon()
+                           ->scalar(QStringLiteral("SELECT NOTE FROM Booking WHERE ID = :I"), {{QStringLiteral("I"), b.ID}})
+                           .toString();
+        ShowNotesEditor(note, QStringLiteral("Notes :"), false);
+    });
     connect(ppmiAddBkng, &QAction::triggered, this, [this] { ppmiAddBkngClick(); });
     connect(ppmiDeleteBkng, &QAction::triggered, this, [this] { ppmiDeleteBkngClick(); });
     connect(ppmiEditBkng, &QAction::triggered, this, [this] { ppmiEditBkngClick(); });
@@ -1497,7 +1513,7 @@ void ShowEditVendors(bool isCustomer, const QString &contractorID, const QString
 {
     result.clear();
     TfrmEditVendNrm w(isCustomer, contractorID, custID, docNumber, workToDo, layDate, docType, ui::dialogOwner());
-    if (w.exec() == QDialog::Accepted)
+    if (ui::prompter().runModal(w) == QDialog::Accepted)
         result = w.editor->BookingSummary;
 }
 

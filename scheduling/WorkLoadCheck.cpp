@@ -294,7 +294,7 @@ void ShowCheckWorkLoads(const QString &contractors, const QDate &date)
 {
     TfrmCheckWorkLoads w(contractors, ui::dialogOwner());
     w.SetDate(date);
-    w.exec();
+    ui::prompter().runModal(w);
 }
 
 TfrmViewOEDetails::TfrmViewOEDetails(const QString &number, const QString &type, bool showCost, QWidget *parent)
@@ -342,7 +342,7 @@ TfrmViewOEDetails::TfrmViewOEDetails(const QString &number, const QString &type,
 void ShowOEDetails(const QString &number, const QString &type, bool showCost)
 {
     TfrmViewOEDetails w(number, type, showCost, ui::dialogOwner());
-    w.exec();
+    ui::prompter().runModal(w);
 }
 
 } // namespace zarn::scheduling
