@@ -13,8 +13,10 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/scheduling/BookingSearch.h"
+#include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/scheduling/SchUtil.h"
 
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace zarn;
@@ -107,7 +109,10 @@ int main(int argc, char **argv)
     for (const QString &v : contractors())
         con.execute(QStringLiteral("INSERT INTO Vend (ID, COMPANY, CONTRACTOR) VALUES (:I, :I, TRUE)"),
                     {{QStringLiteral("I"), v}});
-    double booking[2] = {}, downTime[2] = {}, free[2] = {};
+    double booking[2] = {}, downTime[2] = {}, free[2] = {}, fill[2] = {};
+    // The schedule editor keeps its filters in a settings file of its own here.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     int index = 0;
     for (const int years : {1, 10}) {
         storeYears(con, 2031 - years, index == 0 ? 2031 : 2030);
@@ -134,17 +139,30 @@ int main(int argc, char **argv)
                     listed = int(scheduling::FreeContractors(con, contractors(), from.addDays(2), 1020, 1080).size());
             },
             kRuns);
-        if (clash || listed != kContractors) {
+        // The Vendor view of one day over every contractor.
+        scheduling::TScheduleEditor editor;
+        editor.SetViewBy(true);
+        editor.SetScheduleDate(from.addDays(2));
+        editor.showPage(1);
+        fill[index] = bench::bestOf(
+            [&] {
+                for (int i = 0; i < kCallsPerRun / 10; ++i)
+                    editor.FillSchedule();
+            },
+            kRuns);
+        if (clash || listed != kContractors || int(editor.ScheduleColumns.size()) != kContractors) {
             std::fprintf(stderr, "the tested week clashes\n");
             return 1;
         }
         print("booking clash", years, booking[index]);
         print("down-time clash", years, downTime[index]);
         print("free-contractor search", years, free[index]);
+        print("vendor-view fill", years, fill[index]);
         ++index;
     }
     std::printf("booking clash ratio: %.2f\n", booking[1] / booking[0]);
     std::printf("down-time clash ratio: %.2f\n", downTime[1] / downTime[0]);
     std::printf("free-contractor search ratio: %.2f\n", free[1] / free[0]);
+    std::printf("vendor-view fill ratio: %.2f\n", fill[1] / fill[0]);
     return 0;
 }

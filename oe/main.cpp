@@ -7,6 +7,7 @@
 #include "zarn/oe/OEToolRoutines.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
+#include "zarn/scheduling/ScheduleEditor.h"
 
 int main(int argc, char **argv)
 {
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
         zarn::oe::InstallOEReportProvider();
         zarn::orders::InstallOrderDocumentDialogs();
         zarn::orders::InstallInvoiceEditor();
+        zarn::scheduling::InstallScheduleEditors();
         zarn::oe::InstallCPRoutines();
         zarn::cm::InstallCustomerByDocument();
         zarn::cm::InstallCustomerAging();

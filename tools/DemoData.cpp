@@ -1735,6 +1735,9 @@ void fillDemoData(Connection &con, const QDate &today)
     addCustomerPurchaseOrders(rows, today);
     addReceiptPurchaseOrders(rows, today);
     addLaidBookings(rows, today);
+    // A document line's installer pick opens the schedule editor on real
+    // contractors.
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET NewInvLayers = 2"), {});
     addARBatches(rows);
     addAPBatch(rows);
     addGLJournal(rows);

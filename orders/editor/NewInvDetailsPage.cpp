@@ -759,11 +759,12 @@ void TNewInvDetailsPage::scheduleInstaller(const QString &summary)
     db::Query &l = m.qryOEDet_;
     const QStringList fields = summary.split(QLatin1Char(';'));
     const QString installer = fields.value(0).trimmed();
-    const QString dateText = fields.value(3).trimmed();
+    // The booking's summary: ID, company, begin and end date, start and finish.
+    const QString dateText = fields.value(2).trimmed();
     std::optional<QDate> date = db::readShortDate(dateText);
     if (!date)
         date = QDate::fromString(dateText, Qt::ISODate);
-    const int time = TimeTextToMinutes(fields.value(6));
+    const int time = TimeTextToMinutes(fields.value(4));
     const QString old = str(l, kParentVend).trimmed();
     m.SetLineInstaller(installer);
     l[QStringLiteral("LayDate")].setAsDate(date && date->isValid() ? *date : QDate());

@@ -403,7 +403,9 @@ TEST_F(DetailsTest, ANewInstallerFromTheScheduleMovesEveryLineOfTheOldOne)
                                             const QString &text, const QString &) {
         EXPECT_EQ(mode, 1);
         EXPECT_TRUE(text.startsWith(QStringLiteral("Inv # : ")));
-        return QStringLiteral("NEWI;x;y;%1;a;b;09:30").arg(day.toString(db::shortDateFormat()));
+        // The booking dialog's summary: the begin date third, the start fifth.
+        return QStringLiteral("NEWI;New Installer;%1;%2;09:30;11:00")
+            .arg(day.toString(db::shortDateFormat()), day.addDays(1).toString(db::shortDateFormat()));
     };
     (*prompts)->addAnswers({QStringLiteral("no"), QStringLiteral("yes")}); // 5232 lay date, 5383 other lines
     goToLine(1);

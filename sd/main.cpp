@@ -1,0 +1,13 @@
+// kvosd: the Scheduler program.
+#include "zarn/base/ModuleStart.h"
+#include "zarn/orders/POPrint.h"
+#include "zarn/sd/SDMain.h"
+
+int main(int argc, char **argv)
+{
+    return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("SD")), [] {
+        zarn::sd::InstallSDRoutines();
+        zarn::orders::InstallPurchaseOrderOutput();
+        return new zarn::sd::TfrmSDMain;
+    });
+}

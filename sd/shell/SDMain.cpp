@@ -1,0 +1,80 @@
+#include "zarn/sd/SDMain.h"
+
+#include "zarn/base/ModuleStart.h"
+#include "zarn/base/ShellRoutines.h"
+#include "zarn/reports/ZarnReports.h"
+#include "zarn/scheduling/BookingSearch.h"
+#include "zarn/scheduling/ScheduleEditor.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
+
+namespace zarn::sd {
+
+namespace {
+
+const ModuleMenuMap &sdMap()
+{
+    static const ModuleMenuMap none;
+    const ModuleMenuMap *map = FindMenuMap(QStringLiteral("SD"));
+    return map ? *map : none;
+}
+
+TfrmSDMain *g_main = nullptr;
+
+} // namespace
+
+void InstallSDRoutines()
+{
+    reports::InstallShellReportProvider();
+    RegisterShellRoutine(QStringLiteral("ShowScheduleEditor"), std::function<void()>([] {
+                             if (g_main)
+                                 g_main->OpenScheduleEditor();
+                         }));
+    RegisterShellRoutine(QStringLiteral("ShowBookingHistory"), std::function<void()>(scheduling::ShowBookingHistory));
+    RegisterShellRoutine(QStringLiteral("ShowLookupBookings"), std::function<void()>(scheduling::ShowLookupBookings));
+}
+
+TfrmSDMain::TfrmSDMain(QWidget *parent) : TModuleMainWindow(sdMap(), QStringLiteral("Scheduler"), parent)
+{
+    setObjectName(QStringLiteral("frmSDMain"));
+    const ModuleUser &user = CurrentModuleUser();
+    FUserName = user.userName;
+    UserEntity = user.entity;
+    g_main = this;
+    // Lookup Bookings' button stays off while its window is shown.
+    setHandler(QStringLiteral("mniLookupBookings"), [this] {
+        QAction *b = action(QStringLiteral("sbLookUpBookings"));
+        if (b)
+            b->setEnabled(false);
+        const auto back = qScopeGuard([this] { RefreshCommands(); });
+        CallShellRoutine<void>(QStringLiteral("ShowLookupBookings"));
+    });
+    const std::pair<const char *, int> layers[] = {{"mniReportsLWOVendor", 0},
+                                                   {"mniReportsLWOStdPrices", 1},
+                                                   {"mniReportsLWONoPrices", 2},
+                                                   {"mniReportsLWOSubContractor", 3}};
+    for (const auto &[name, mode] : layers)
+        setHandler(QLatin1String(name), [mode] { CallShellRoutine<void, int>(QStringLiteral("ExecuteLayersWorkOrder"), mode); });
+}
+
+TfrmSDMain::~TfrmSDMain()
+{
+    DestroyChildren();
+    if (g_main == this)
+        g_main = nullptr;
+}
+
+QWidget *TfrmSDMain::OpenScheduleEditor()
+{
+    if (QWidget *open = trackedWindow(kEditVend))
+        return open;
+    auto *editor = new scheduling::TfrmEditVendMdi;
+    AddChildWindow(editor);
+    trackWindow(kEditVend, editor);
+    editor->show();
+    return editor;
+}
+
+} // namespace zarn::sd
