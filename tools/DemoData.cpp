@@ -1695,16 +1695,6 @@ void addSetupEditorRows(DemoRows &rows, const QDate &today)
                                           {"TYPE", QLatin1String(e.type)},
                                           {"AMT", e.amount},
                                           {"PRINTED", false}});
-    rows.insert(QStringLiteral("BANKLIST"), {{"BANKNO", QStringLiteral(" 1")},
-                                             {"CSHACCT", account(CostCentres[0], "1000")},
-                                             {"BANKNAME", QStringLiteral("Harbour Bank")},
-                                             {"BANKBRANCH", QStringLiteral("Newmarket")},
-                                             {"BANKADDR", QStringLiteral("Auckland 1023")},
-                                             {"BANKCODE", QStringLiteral("12-3100")},
-                                             {"BANKENCD", QStringLiteral("CCCCCC< :123100: 0456789<")},
-                                             {"CHECKNO", 100251.0},
-                                             {"LASERCKS", true},
-                                             {"INUSE", false}});
     rows.insert(QStringLiteral("AcctPSet"), {{"ID", code(QStringLiteral("1"), IdWidth)},
                                              {"DESCRIPT", QStringLiteral("Floor coverings stock")},
                                              {"TYPE", 1},

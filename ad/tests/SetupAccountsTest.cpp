@@ -300,7 +300,7 @@ TEST_F(SetupAccounts, AJobIsKeptWhileADocumentNamesItAndItsEntriesGoOnlyWithItsP
 {
     // The demo's job carries job-costing entries: Purge, not Delete.
     EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JC WHERE JOBNO = '   501'")).toInt(), 3);
-    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM BANKLIST WHERE LASERCKS = :T"), {{s("T"), true}}).toInt(), 1);
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM BANKLIST WHERE CHECKNO > 0")).toInt(), 1); // the cheque account
     EXPECT_GE(scalar(s("SELECT COUNT(*) FROM IPDetExtraMaster")).toInt(), 1);
     auto ed = open("TfrmEditJobs");
     db::Table &t = ed->table();
