@@ -6,6 +6,7 @@
 
 #include "zarn/gl/ChkRec.h"
 #include "zarn/gl/ChkRecWindow.h"
+#include "zarn/gl/GLMain.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/common/Messages.h"
@@ -266,8 +267,14 @@ TEST_F(ChkRec, PayConfOpensThePaymentsInTheHoldingAccountAndReadsTheListsAgain)
         EXPECT_EQ(w.lbDebits->text(), rs("375.50"));
     }
     UnregisterShellRoutine(name);
+    {
+        gl::TfrmChkRec w(dm->MainCon(), rs("T-CASH"));
+        EXPECT_FALSE(w.bbnPayConf->isEnabled());
+    }
+    // The GL program registers the receivables' own dialog.
+    gl::InstallGLRoutines();
     gl::TfrmChkRec w(dm->MainCon(), rs("T-CASH"));
-    EXPECT_FALSE(w.bbnPayConf->isEnabled());
+    EXPECT_TRUE(w.bbnPayConf->isEnabled());
 }
 
 // A bulk tick is one unit guarded row by row: a row another window ticked
