@@ -83,6 +83,19 @@ bool TChkRecData::ToggleTick(double ref)
     return changed > 0 ? !ticked : ticked;
 }
 
+int TChkRecData::SetTicks(const QList<double> &refs, bool tick)
+{
+    db::Transaction tx(*con_);
+    const QString sql = rs("UPDATE GL SET CURREC = :N WHERE REF = :R AND ACCT = :A AND REC IS NULL AND ") +
+                        (tick ? rs("(CURREC IS NULL OR CURREC <> 'X')") : rs("CURREC = 'X'"));
+    int n = 0;
+    for (double ref : refs)
+        n += con_->execute(sql, {{rs("N"), tick ? rs("X") : rs(" ")}, {rs("R"), ref}, {rs("A"), cashAcct_}});
+    tx.commit();
+    Recalc();
+    return n;
+}
+
 int TChkRecData::Post()
 {
     db::Transaction tx(*con_);

@@ -11,6 +11,7 @@
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleShell.h"
+#include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
@@ -29,7 +30,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QShortcut>
+#include <QAction>
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -59,6 +62,7 @@ struct Shown {
     QString batch, desc;
     Money amount;
     bool ticked = false;
+    bool flagged = false;
 };
 
 class ListModel : public QAbstractTableModel {
@@ -78,6 +82,11 @@ public:
     {
         rows[size_t(row)].ticked = ticked;
         emit dataChanged(index(row, ColTicked), index(row, ColTicked));
+    }
+    void setFlagged(int row, bool flagged)
+    {
+        rows[size_t(row)].flagged = flagged;
+        emit dataChanged(index(row, ColQuery), index(row, ColQuery));
     }
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
@@ -106,6 +115,8 @@ public:
                                       : QString();
         case ColTicked:
             return r.ticked ? QString(QChar(0x2713)) : QString();
+        case ColQuery:
+            return r.flagged ? QString(QChar(0x2713)) : QString();
         default:
             return QString();
         }
@@ -128,6 +139,9 @@ struct TfrmChkRec::List {
     QPushButton *findButton = nullptr;
     QRadioButton *byDate = nullptr, *byBatch = nullptr, *byAmount = nullptr;
     QLabel *flagged = nullptr;
+    // The user's private query marks (by REF) and their total; never stored.
+    QSet<double> flags;
+    Money flaggedTotal;
     QList<double> refs;
     QStringList batches, sources;
 };
@@ -219,6 +233,10 @@ TfrmChkRec::TfrmChkRec(db::ConnectionPtr con, const QString &cashAcct, QWidget *
     bbnRefresh = button("bbnRefresh", 2067);
     bbnDetails = button("bbnDetails", 2148);
     bbnChequeDetails = button("bbnChequeDetails", 2149);
+    bbnPayConf = button("bbnPayConf", 2142);
+    // The payments in the holding account come from the receivables' unit,
+    // registered by the program; the button is off where it is not.
+    bbnPayConf->setEnabled(ShellRoutineRegistered(rs("ShowPaymentsInHoldingAccount")));
     buttons->addStretch();
 
     connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
@@ -252,6 +270,13 @@ TfrmChkRec::TfrmChkRec(db::ConnectionPtr con, const QString &cashAcct, QWidget *
     });
     for (List *l : {deposits_.get(), withdrawals_.get()})
         connect(l->grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateDrillDowns(); });
+    connect(bbnPayConf, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            CallShellRoutine(rs("ShowPaymentsInHoldingAccount"));
+            // Confirming payments can post deposits to this account.
+            Refresh();
+        });
+    });
     connect(bbnRefresh, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Refresh(); }); });
     connect(dbeBalance, &QLineEdit::editingFinished, this, [this] {
         const auto m = Money::parse(dbeBalance->text().remove(QLatin1Char(',')).trimmed());
@@ -326,6 +351,21 @@ std::unique_ptr<TfrmChkRec::List> TfrmChkRec::makeList(bool deposits, QVBoxLayou
         connect(tick, &QShortcut::activated, this,
                 [this, raw] { ui::runGuarded([this, raw] { toggleTick(*raw, raw->grid->currentIndex().row()); }); });
     }
+    // Space flags or unflags the current row.
+    auto *flag = new QShortcut(QKeySequence(Qt::Key_Space), l->grid, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(flag, &QShortcut::activated, this, [this, raw] { toggleFlag(*raw, raw->grid->currentIndex().row()); });
+    l->grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const QString prefix = deposits ? rs("mniDeposits") : rs("mniWithdrawals");
+    auto item = [&](const char *name, const char *text, std::function<void()> run) {
+        auto *a = new QAction(rs(text), l->grid);
+        a->setObjectName(prefix + rs(name));
+        l->grid->addAction(a);
+        connect(a, &QAction::triggered, this, [run = std::move(run)] { ui::runGuarded(run); });
+    };
+    item("All", "All", [this, raw] { tickAll(*raw, true); });
+    item("None", "None", [this, raw] { tickAll(*raw, false); });
+    item("AllFlagged", "Move Flagged", [this, raw] { moveFlagged(*raw); });
+    item("ClearFlags", "Clear Flags", [this, raw] { clearFlags(*raw); });
     connect(l->find, &QLineEdit::textChanged, this, [this, raw](const QString &t) {
         raw->findButton->setEnabled(!t.trimmed().isEmpty());
         if (t.trimmed().isEmpty())
@@ -344,7 +384,7 @@ std::unique_ptr<TfrmChkRec::List> TfrmChkRec::makeList(bool deposits, QVBoxLayou
     return l;
 }
 
-void TfrmChkRec::search(List &l)
+void TfrmChkRec::search(List &l, bool keepFlags)
 {
     const QString text = l.find->text().trimmed();
     QString sql = ChkRecListSql(l.deposits);
@@ -367,6 +407,10 @@ void TfrmChkRec::search(List &l)
         // A text that is no amount lists every row, as an unknown condition would.
     }
     sql += rs("ORDER BY G.\"DATE\", G.BATCH, G.REF");
+    const int current = l.grid->currentIndex().row();
+    if (!keepFlags)
+        l.flags.clear();
+    l.flaggedTotal = Money();
     l.refs.clear();
     l.batches.clear();
     l.sources.clear();
@@ -386,11 +430,22 @@ void TfrmChkRec::search(List &l)
         shown.push_back({q[fDate].asDate(), q[fBatch].asString(), q[fDesc].asString(), q[fAmount].asMoney(),
                          q[fCurRec].asString() == x});
         l.refs << q[fRef].asFloat();
+        // A flag on a row the list no longer holds is dropped with it.
+        shown.back().flagged = l.flags.contains(l.refs.back());
+        if (shown.back().flagged)
+            l.flaggedTotal += shown.back().amount;
         l.batches << shown.back().batch;
         l.sources << q[fSource].asString();
     }
+    QSet<double> kept;
+    for (int i = 0; i < l.refs.size(); ++i)
+        if (shown[size_t(i)].flagged)
+            kept.insert(l.refs.at(i));
+    l.flags = kept;
     l.model->reset(std::move(shown));
-    l.flagged->setText(moneyText(Money()));
+    if (keepFlags && current >= 0 && current < l.model->rowCount())
+        l.grid->setCurrentIndex(l.model->index(current, 0));
+    l.flagged->setText(moneyText(l.flaggedTotal));
     UpdateDrillDowns();
 }
 
@@ -401,6 +456,59 @@ void TfrmChkRec::toggleTick(List &l, int row)
     const bool ticked = data_->ToggleTick(l.refs.at(row));
     l.model->setTicked(row, ticked);
     showSummary();
+}
+
+void TfrmChkRec::toggleFlag(List &l, int row)
+{
+    if (row < 0 || row >= l.refs.size())
+        return;
+    const double ref = l.refs.at(row);
+    const Money amount = l.model->rows[size_t(row)].amount;
+    const bool flagged = !l.flags.contains(ref);
+    if (flagged) {
+        l.flags.insert(ref);
+        l.flaggedTotal += amount;
+    } else {
+        l.flags.remove(ref);
+        l.flaggedTotal -= amount;
+    }
+    l.model->setFlagged(row, flagged);
+    l.flagged->setText(moneyText(l.flaggedTotal));
+}
+
+// All ticks every listed row, None unticks them; the rows are those the list
+// shows, the figures those of the whole account.
+void TfrmChkRec::tickAll(List &l, bool tick)
+{
+    if (l.refs.isEmpty())
+        return;
+    data_->SetTicks(l.refs, tick);
+    search(l, true);
+    showSummary();
+}
+
+// The flagged rows are ticked (one already ticked stays so) and unflagged.
+void TfrmChkRec::moveFlagged(List &l)
+{
+    QList<double> flagged;
+    for (double ref : l.refs)
+        if (l.flags.contains(ref))
+            flagged << ref;
+    if (!flagged.isEmpty())
+        data_->SetTicks(flagged, true);
+    l.flags.clear();
+    search(l, true);
+    showSummary();
+}
+
+void TfrmChkRec::clearFlags(List &l)
+{
+    l.flags.clear();
+    l.flaggedTotal = Money();
+    for (int r = 0; r < l.model->rowCount(); ++r)
+        if (l.model->rows[size_t(r)].flagged)
+            l.model->setFlagged(r, false);
+    l.flagged->setText(moneyText(Money()));
 }
 
 // Details: a deposit's batch of banked payments; Cheque Details: a
@@ -431,8 +539,9 @@ void TfrmChkRec::showSummary()
 
 void TfrmChkRec::Refresh()
 {
-    search(*deposits_);
-    search(*withdrawals_);
+    // Rows read again; the flags on rows still listed stay.
+    search(*deposits_, true);
+    search(*withdrawals_, true);
     data_->Recalc();
     showSummary();
 }
@@ -469,6 +578,14 @@ void TfrmChkRec::SetCurrentRow(bool deposits, int row)
     l.grid->setCurrentIndex(l.model->index(row, 0));
 }
 QLineEdit *TfrmChkRec::FindEdit(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->find; }
+QAction *TfrmChkRec::PopupItem(bool deposits, const QString &text) const
+{
+    for (QAction *a : Grid(deposits)->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+QString TfrmChkRec::FlaggedText(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->flagged->text(); }
 QPushButton *TfrmChkRec::FindButton(bool deposits) const { return (deposits ? deposits_ : withdrawals_)->findButton; }
 
 void ShowChkRec()

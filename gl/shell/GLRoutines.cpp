@@ -1,5 +1,6 @@
 // The routines the General Ledger program's own units build, registered for
 // its commands.
+#include "zarn/ar/PaymentConfirm.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/gl/ChequeRecReport.h"
 #include "zarn/gl/ChkRec.h"
@@ -21,6 +22,9 @@ void InstallGLRoutines()
     RegisterShellRoutine(QStringLiteral("ShowGSTReturnAU"), std::function<void()>(&ShowGSTReturnAU));
     RegisterShellRoutine(QStringLiteral("RunGSTDetails"), std::function<void()>(&RunGSTDetails));
     RegisterShellRoutine(QStringLiteral("ShowChkRec"), std::function<void()>(&ShowChkRec));
+    // The reconciliation's Pay Conf button opens it.
+    RegisterShellRoutine(QStringLiteral("ShowPaymentsInHoldingAccount"),
+                         std::function<void()>(&ar::ShowPaymentsInHoldingAccount));
     RegisterShellRoutine(QStringLiteral("RunChequeRecReport"), std::function<void()>(&RunChequeRecReport));
     RegisterShellRoutine(QStringLiteral("RunYearEndClose"), std::function<void()>(&RunYearEndClose));
     RegisterShellRoutine(QStringLiteral("RunYearEndUndo"), std::function<void()>(&RunYearEndUndo));

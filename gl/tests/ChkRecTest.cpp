@@ -6,7 +6,10 @@
 
 #include "zarn/gl/ChkRec.h"
 #include "zarn/gl/ChkRecWindow.h"
+#include "zarn/gl/GLMain.h"
 #include "zarn/posting/SQLHelpers.h"
+#include "zarn/base/ShellRoutines.h"
+#include "zarn/common/Messages.h"
 
 #include <QDate>
 #include <QApplication>
@@ -16,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QAction>
+#include <QShortcut>
 
 using namespace zarn;
 using gltest::GLFixture;
@@ -170,6 +175,119 @@ TEST_F(ChkRec, TheWindowListsOpenRowsAndAFindLeavesTheTotals)
 
     w.FindEdit(true)->clear();
     EXPECT_EQ(w.RowCount(true), 3);
+}
+
+// Flags are the user's own marks: Space sets and clears them and sums them
+// under the list; Move Flagged ticks the flagged rows not yet ticked (a
+// ticked one is only unflagged); All and None tick and untick the rows the
+// list shows, in the ledger, while the figures stay those of the account.
+TEST_F(ChkRec, FlagsSumUnderTheListAndMoveFlaggedAllAndNoneTickTheListedRows)
+{
+    gl::TfrmChkRec w(dm->MainCon(), rs("T-CASH"));
+    w.dbeDate->setDate(kStatement);
+    ASSERT_EQ(w.RowCount(true), 3); // refs 1, 2, 3 by date
+    auto space = [&](int row) {
+        w.SetCurrentRow(true, row);
+        for (QShortcut *sc : w.Grid(true)->findChildren<QShortcut *>())
+            if (sc->key() == QKeySequence(Qt::Key_Space))
+                emit sc->activated();
+    };
+    auto menu = [&](const char *text) {
+        QAction *a = w.PopupItem(true, rs(text));
+        ASSERT_NE(a, nullptr) << text;
+        a->trigger();
+    };
+    auto column = [&](int col) {
+        QString marks;
+        for (int r = 0; r < w.RowCount(true); ++r)
+            marks += w.Cell(true, r, col).isEmpty() ? QLatin1Char('-') : QLatin1Char('x');
+        return marks;
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        const char *flags, *ticks, *flagged, *openDeposits, *curRecs;
+    } steps[] = {
+        {"space on 100.00", [&] { space(0); }, "x--", "---", "100.00", "330.50", "   "},
+        {"space on -20.00", [&] { space(2); }, "x-x", "---", "80.00", "330.50", "   "},
+        {"tick 100.00", [&] { emit w.Grid(true)->doubleClicked(w.Grid(true)->model()->index(0, 0)); }, "x-x", "x--",
+         "80.00", "230.50", "X  "},
+        {"move flagged", [&] { menu("Move Flagged"); }, "---", "x-x", "0.00", "250.50", "X X"},
+        {"space on 250.50", [&] { space(1); }, "-x-", "x-x", "250.50", "250.50", "X X"},
+        {"clear flags", [&] { menu("Clear Flags"); }, "---", "x-x", "0.00", "250.50", "X X"},
+        {"all", [&] { menu("All"); }, "---", "xxx", "0.00", "0.00", "XXX"},
+        {"none", [&] { menu("None"); }, "---", "---", "0.00", "330.50", "   "},
+        {"find 250.50, all", [&] {
+             w.FindEdit(true)->setText(rs("250.50"));
+             w.FindButton(true)->click();
+             menu("All");
+         }, "-", "x", "0.00", "80.00", " X "},
+    };
+    for (const Step &s : steps) {
+        s.act();
+        EXPECT_EQ(column(4), rs(s.flags)) << s.what;
+        EXPECT_EQ(column(5), rs(s.ticks)) << s.what;
+        EXPECT_EQ(w.FlaggedText(true), rs(s.flagged)) << s.what;
+        EXPECT_EQ(w.lbDebits->text(), rs(s.openDeposits)) << s.what;
+        QString stored;
+        for (int ref : {1, 2, 3})
+            stored += curRec(ref) == rs("X") ? QLatin1Char('X') : QLatin1Char(' ');
+        EXPECT_EQ(stored, rs(s.curRecs)) << s.what;
+    }
+    // The withdrawals keep flags of their own.
+    EXPECT_EQ(w.FlaggedText(false), rs("0.00"));
+}
+
+// Pay Conf opens the payments in the holding account (a stand-in here that
+// confirms a payment onto the bank) and reads the lists again; where the
+// program has no such routine the button is off.
+TEST_F(ChkRec, PayConfOpensThePaymentsInTheHoldingAccountAndReadsTheListsAgain)
+{
+    const QString name = rs("ShowPaymentsInHoldingAccount");
+    int opened = 0;
+    RegisterShellRoutine(name, std::function<void()>([&] {
+        ++opened;
+        row(8, "45.00", "0", -1);
+    }));
+    struct Unregister {
+        QString n;
+        ~Unregister() { UnregisterShellRoutine(n); }
+    } unregister{name};
+    {
+        gl::TfrmChkRec w(dm->MainCon(), rs("T-CASH"));
+        w.dbeDate->setDate(kStatement);
+        ASSERT_NE(w.bbnPayConf, nullptr);
+        EXPECT_EQ(w.bbnPayConf->text(), LoadZarnResString(2142));
+        EXPECT_TRUE(w.bbnPayConf->isEnabled());
+        EXPECT_EQ(w.RowCount(true), 3);
+        w.bbnPayConf->click();
+        EXPECT_EQ(opened, 1);
+        ASSERT_EQ(w.RowCount(true), 4);
+        EXPECT_EQ(w.Cell(true, 3, 3), rs("45.00"));
+        EXPECT_EQ(w.lbDebits->text(), rs("375.50"));
+    }
+    UnregisterShellRoutine(name);
+    {
+        gl::TfrmChkRec w(dm->MainCon(), rs("T-CASH"));
+        EXPECT_FALSE(w.bbnPayConf->isEnabled());
+    }
+    // The GL program registers the receivables' own dialog.
+    gl::InstallGLRoutines();
+    gl::TfrmChkRec w(dm->MainCon(), rs("T-CASH"));
+    EXPECT_TRUE(w.bbnPayConf->isEnabled());
+}
+
+// A bulk tick is one unit guarded row by row: a row another window ticked
+// meanwhile is not counted twice, and the figures stay right.
+TEST_F(ChkRec, AllSkipsARowAnotherWindowTickedMeanwhile)
+{
+    gl::TChkRecData d = data();
+    auto other = dm->MainCon()->clone();
+    other->execute(rs("UPDATE GL SET CURREC = 'X' WHERE REF = 2 AND ACCT = 'T-CASH'"));
+    EXPECT_EQ(d.SetTicks({1, 2, 3}, true), 2);
+    EXPECT_EQ(d.Summary().debits, m("0.00"));
+    EXPECT_EQ(d.SetTicks({1, 2, 3}, false), 3);
+    EXPECT_EQ(d.Summary().debits, m("330.50"));
 }
 
 } // namespace

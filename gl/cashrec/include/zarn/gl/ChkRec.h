@@ -17,6 +17,7 @@
 #include "zarn/db/Money.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace zarn::gl {
@@ -43,6 +44,10 @@ public:
     // Ticks an unticked row and unticks a ticked one (by its REF); answers
     // whether it is ticked now. The open totals and the variance follow.
     bool ToggleTick(double ref);
+    // Ticks (or unticks) every row of `refs` in one unit of work, each row
+    // guarded on its state, so a row another window already set is left as
+    // it is; answers how many rows changed. The figures follow.
+    int SetTicks(const QList<double> &refs, bool tick);
     // Marks the ticked rows reconciled; answers how many.
     int Post();
     // Clears the ticks of the open rows up to the statement date.

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -41,20 +42,30 @@ public:
     void SetCurrentRow(bool deposits, int row);
     QLineEdit *FindEdit(bool deposits) const;
     QPushButton *FindButton(bool deposits) const;
+    // A list's pop-up item by its text ("All", "None", "Move Flagged",
+    // "Clear Flags"); the flagged total under a list.
+    QAction *PopupItem(bool deposits, const QString &text) const;
+    QString FlaggedText(bool deposits) const;
 
     QLineEdit *dbeBalance = nullptr;
     QDateEdit *dbeDate = nullptr;
     QLabel *lbAcctBal = nullptr, *lbVariance = nullptr, *lbDebits = nullptr, *lbCredits = nullptr;
     QPushButton *bbnOK = nullptr, *bbnCancel = nullptr, *bbnAdjust = nullptr, *bbnPrint = nullptr,
-                *bbnPost = nullptr, *bbnRefresh = nullptr, *bbnDetails = nullptr, *bbnChequeDetails = nullptr;
+                *bbnPost = nullptr, *bbnRefresh = nullptr, *bbnDetails = nullptr, *bbnChequeDetails = nullptr,
+                *bbnPayConf = nullptr;
     // The drill-downs' buttons for the current rows.
     void UpdateDrillDowns();
 
 private:
     struct List;
     std::unique_ptr<List> makeList(bool deposits, QVBoxLayout *into);
-    void search(List &l);
+    // Reads the list's rows anew; a new find drops the flags.
+    void search(List &l, bool keepFlags = false);
     void toggleTick(List &l, int row);
+    void toggleFlag(List &l, int row);
+    void tickAll(List &l, bool tick);
+    void moveFlagged(List &l);
+    void clearFlags(List &l);
     void showSummary();
 
     db::ConnectionPtr con_;
