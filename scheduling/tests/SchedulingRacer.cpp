@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace zarn;
 using namespace zarn::scheduling;
@@ -30,13 +31,13 @@ using zarn::test::say;
 namespace {
 
 // What the racer's refusal said.
-void sayRefusal(ui::ScopedScriptedPrompter &prompts)
+void sayRefusal(const ui::ScriptedPrompter &prompts)
 {
-    if (prompts->records().isEmpty()) {
+    if (prompts.records().isEmpty()) {
         say(QStringLiteral("refused (nothing shown)"));
         return;
     }
-    const ui::PromptRecord &r = prompts->records().last();
+    const ui::PromptRecord &r = prompts.records().last();
     say(QStringLiteral("refused %1 %2").arg(r.number).arg(r.text));
 }
 
@@ -50,7 +51,7 @@ int book(TfrmEditVendDat &form, ui::ScopedScriptedPrompter &prompts, const QStri
     if (form.PostBooking(row, nullptr, {QStringLiteral("A"), QStringLiteral("Booking added")}))
         say(QStringLiteral("posted ") + row.ID);
     else
-        sayRefusal(prompts);
+        sayRefusal(*prompts);
     return 0;
 }
 
@@ -67,7 +68,7 @@ int confirm(TfrmEditVendDat &form, ui::ScopedScriptedPrompter &prompts, const QS
     if (form.PostBooking(row, &*before, {QStringLiteral("C"), QStringLiteral("Booking confirmed")}))
         say(QStringLiteral("posted ") + row.ID);
     else
-        sayRefusal(prompts);
+        sayRefusal(*prompts);
     return 0;
 }
 
@@ -96,12 +97,32 @@ int downtime(TfrmEditVendDat &form, ui::ScopedScriptedPrompter &prompts, const Q
     if (dlg.result() == QDialog::Accepted)
         say(QStringLiteral("saved"));
     else
-        sayRefusal(prompts);
+        sayRefusal(*prompts);
     return 0;
 }
 
-int dialog(TfrmEditVendDat &form, ui::ScopedScriptedPrompter &prompts, const QStringList &args)
+// The program that comes second may already see the first one's booking
+// before it saves, and is then asked whether to book the order again: it
+// says Yes, so that the save itself must refuse the taken slot.
+class YesToQuestions : public ui::ScriptedPrompter {
+public:
+    using ui::ScriptedPrompter::ScriptedPrompter;
+
+protected:
+    ui::Button doMessage(ui::MessageKind kind, int number, const QString &text, ui::Buttons buttons) override
+    {
+        if (buttons.testFlag(ui::Button::Yes))
+            return ui::Button::Yes;
+        return ui::ScriptedPrompter::doMessage(kind, number, text, buttons);
+    }
+};
+
+int dialog(TfrmEditVendDat &form, ui::ScopedScriptedPrompter &, const QStringList &args)
 {
+    auto own = std::make_unique<YesToQuestions>(QStringList{QStringLiteral("ok")});
+    YesToQuestions *answers = own.get();
+    std::unique_ptr<ui::Prompter> before = ui::setPrompter(std::move(own));
+    const auto restore = qScopeGuard([&] { ui::setPrompter(std::move(before)); });
     if (!form.LocateContractor(args.value(3))) {
         say(QStringLiteral("failed no contractor ") + args.value(3));
         return 1;
@@ -120,7 +141,7 @@ int dialog(TfrmEditVendDat &form, ui::ScopedScriptedPrompter &prompts, const QSt
     if (dlg.result() == QDialog::Accepted)
         say(QStringLiteral("posted"));
     else
-        sayRefusal(prompts);
+        sayRefusal(*answers);
     return 0;
 }
 
@@ -145,7 +166,7 @@ int move(TfrmEditVendDat &form, ui::ScopedScriptedPrompter &prompts, const QStri
     if (dlg.result() == QDialog::Accepted)
         say(QStringLiteral("posted"));
     else
-        sayRefusal(prompts);
+        sayRefusal(*prompts);
     return 0;
 }
 
