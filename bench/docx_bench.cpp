@@ -56,11 +56,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString tpl = dir.filePath(QStringLiteral("Quote.dotx"));
-    TemplatePackage spec;
-    spec.bodyXml = QStringLiteral("<w:p><w:r><w:t>Our quote:</w:t></w:r></w:p>"
+    TemplatePackage package;
+    package.bodyXml = QStringLiteral("<w:p><w:r><w:t>Our quote:</w:t></w:r></w:p>"
                                   "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"ITEMS\"/><w:r><w:t>ITEMS</w:t></w:r>"
                                   "<w:bookmarkEnd w:id=\"1\"/></w:p><w:p><w:r><w:t>Yours faithfully</w:t></w:r></w:p>");
-    if (!WriteTemplatePackage(tpl, spec)) {
+    if (!WriteTemplatePackage(tpl, package)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(tpl));
         return 1;
     }

@@ -20,7 +20,7 @@ QString acs(const char *t) { return QLatin1String(t); }
 
 QString acText(const db::DataSet &ds, const char *field) { return ds.fieldByName(acs(field)).asString(); }
 
-// The 6009 list of Part-style missing values: each text on its own line,
+// The 6009 list of missing values: each text on its own line,
 // comma-separated, the last comma a full stop.
 void raiseMissing(const QStringList &names)
 {

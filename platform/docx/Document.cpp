@@ -385,10 +385,10 @@ std::unique_ptr<Document> Document::New(const Limits &limits)
         throw DocxError(DocxError::Kind::WriteFailed, blank->fileName(),
                         QStringLiteral("A new document cannot be started: %1.").arg(blank->errorString()));
     blank->close();
-    TemplatePackage spec;
-    spec.kind = TemplatePackage::Kind::Document;
-    spec.bodyXml = QStringLiteral("<w:p/>");
-    if (!WriteTemplatePackage(blank->fileName(), spec))
+    TemplatePackage package;
+    package.kind = TemplatePackage::Kind::Document;
+    package.bodyXml = QStringLiteral("<w:p/>");
+    if (!WriteTemplatePackage(blank->fileName(), package))
         throw DocxError(DocxError::Kind::WriteFailed, blank->fileName(),
                         QStringLiteral("A new document cannot be started: %1 cannot be written.").arg(blank->fileName()));
     auto doc = FromTemplate(blank->fileName(), limits);

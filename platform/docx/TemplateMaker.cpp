@@ -48,7 +48,7 @@ QByteArray TemplateStylesXml()
           "</w:styles>";
 }
 
-bool WriteTemplatePackage(const QString &path, const TemplatePackage &spec)
+bool WriteTemplatePackage(const QString &path, const TemplatePackage &package)
 {
     QFile::remove(path);
     int error = 0;
@@ -56,11 +56,11 @@ bool WriteTemplatePackage(const QString &path, const TemplatePackage &spec)
     if (!z)
         return false;
     const char *mainType = "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml";
-    if (spec.kind == TemplatePackage::Kind::MacroTemplate)
+    if (package.kind == TemplatePackage::Kind::MacroTemplate)
         mainType = "application/vnd.ms-word.template.macroEnabledTemplate.main+xml";
-    if (spec.kind == TemplatePackage::Kind::Document)
+    if (package.kind == TemplatePackage::Kind::Document)
         mainType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
-    const bool header = !spec.firstHeaderXml.isEmpty();
+    const bool header = !package.firstHeaderXml.isEmpty();
     QByteArray types = QByteArray(kXml)
         + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
@@ -72,7 +72,7 @@ bool WriteTemplatePackage(const QString &path, const TemplatePackage &spec)
     if (header)
         types += "<Override PartName=\"/word/header1.xml\" "
                  "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/>";
-    for (const auto &[part, type] : spec.overrides)
+    for (const auto &[part, type] : package.overrides)
         types += "<Override PartName=\"/" + escaped(part) + "\" ContentType=\"" + escaped(type) + "\"/>";
     types += "</Types>";
     QByteArray rels = QByteArray(kXml)
@@ -82,7 +82,7 @@ bool WriteTemplatePackage(const QString &path, const TemplatePackage &spec)
     if (header)
         rels += "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" "
                 "Target=\"header1.xml\"/>";
-    for (const auto &[id, type, target] : spec.relationships)
+    for (const auto &[id, type, target] : package.relationships)
         rels += "<Relationship Id=\"" + escaped(id) + "\" Type=\"" + escaped(type) + "\" Target=\"" + escaped(target) + "\"/>";
     rels += "</Relationships>";
     QByteArray sect = "<w:sectPr>";
@@ -104,13 +104,13 @@ bool WriteTemplatePackage(const QString &path, const TemplatePackage &spec)
         && add(z, QStringLiteral("word/styles.xml"), TemplateStylesXml())
         && add(z, QStringLiteral("word/document.xml"),
                QByteArray(kXml) + "<w:document xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR + "\"><w:body>"
-                   + spec.bodyXml.toUtf8() + sect + "</w:body></w:document>");
+                   + package.bodyXml.toUtf8() + sect + "</w:body></w:document>");
     if (header)
         ok = ok
             && add(z, QStringLiteral("word/header1.xml"),
-                   QByteArray(kXml) + "<w:hdr xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR + "\">" + spec.firstHeaderXml.toUtf8()
+                   QByteArray(kXml) + "<w:hdr xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR + "\">" + package.firstHeaderXml.toUtf8()
                        + "</w:hdr>");
-    for (const auto &[name, data] : spec.members)
+    for (const auto &[name, data] : package.members)
         ok = ok && add(z, name, data);
     if (!ok) {
         zip_discard(z);

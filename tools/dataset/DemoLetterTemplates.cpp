@@ -14,20 +14,20 @@ QString s(const char *text)
 }
 
 // A paragraph of text and bookmarks ({name}, holding the placeholder "[name]").
-QString paragraph(const QString &spec, int &id, bool bold = false)
+QString paragraph(const QString &package, int &id, bool bold = false)
 {
     QString out = s("<w:p>");
     const QString rPr = bold ? s("<w:rPr><w:b/></w:rPr>") : QString();
     qsizetype at = 0;
-    while (at < spec.size()) {
-        const qsizetype open = spec.indexOf(u'{', at);
-        const QString text = spec.mid(at, open < 0 ? -1 : open - at);
+    while (at < package.size()) {
+        const qsizetype open = package.indexOf(u'{', at);
+        const QString text = package.mid(at, open < 0 ? -1 : open - at);
         if (!text.isEmpty())
             out += s("<w:r>") + rPr + s("<w:t xml:space=\"preserve\">") + text.toHtmlEscaped() + s("</w:t></w:r>");
         if (open < 0)
             break;
-        const qsizetype close = spec.indexOf(u'}', open);
-        QString name = spec.mid(open + 1, close - open - 1);
+        const qsizetype close = package.indexOf(u'}', open);
+        QString name = package.mid(open + 1, close - open - 1);
         // "{name:}" marks a place without a placeholder text.
         const bool empty = name.endsWith(u':');
         if (empty)
@@ -73,10 +73,10 @@ void AddDemoLetterTemplates(db::Connection &con, const QString &folder)
                              s("{ITEMS}"), s("{Summary}"), QString(), s("Total: {Footer_Total}"),
                              s("Our quotes hold for 30 days. Please call {Salesperson} on {Header_Phone} with any question."),
                              QString(), s("Kind regards,"), s("{Footer_sales}")});
-    for (const auto &[desc, file, spec] : {std::tuple{"Thank you for your enquiry", "Enquiry.dotx", &enquiry},
+    for (const auto &[desc, file, package] : {std::tuple{"Thank you for your enquiry", "Enquiry.dotx", &enquiry},
                                            std::tuple{"Quote follow-up", "QuoteFollowUp.dotx", &followUp}}) {
         const QString path = dir.filePath(s("Templates/") + QLatin1String(file));
-        if (docx::WriteTemplatePackage(path, *spec))
+        if (docx::WriteTemplatePackage(path, *package))
             con.execute(s("UPDATE MACROS SET MacroName = :M, SavePath = :S WHERE DESCRIPT = :D"),
                         {{s("M"), path}, {s("S"), letters}, {s("D"), QLatin1String(desc)}});
     }

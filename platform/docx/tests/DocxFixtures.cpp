@@ -19,19 +19,19 @@ QByteArray StylesXml()
 
 void WriteTemplate(const QString &path, const QString &bodyXml, const TemplateOptions &options)
 {
-    TemplatePackage spec;
-    spec.bodyXml = bodyXml;
-    spec.firstHeaderXml = options.firstHeader;
-    spec.members = options.extra;
-    spec.overrides = options.overrides;
-    spec.relationships = options.relationships;
+    TemplatePackage package;
+    package.bodyXml = bodyXml;
+    package.firstHeaderXml = options.firstHeader;
+    package.members = options.extra;
+    package.overrides = options.overrides;
+    package.relationships = options.relationships;
     switch (options.kind) {
-    case TemplateOptions::Kind::Template: spec.kind = TemplatePackage::Kind::Template; break;
-    case TemplateOptions::Kind::Document: spec.kind = TemplatePackage::Kind::Document; break;
+    case TemplateOptions::Kind::Template: package.kind = TemplatePackage::Kind::Template; break;
+    case TemplateOptions::Kind::Document: package.kind = TemplatePackage::Kind::Document; break;
     case TemplateOptions::Kind::MacroTemplate:
         // Code that must never reach a letter, wired in as a word processor does.
-        spec.kind = TemplatePackage::Kind::MacroTemplate;
-        spec.members += {
+        package.kind = TemplatePackage::Kind::MacroTemplate;
+        package.members += {
             {QStringLiteral("word/vbaProject.bin"), QByteArray("VBA-MACRO-CODE Sub AutoOpen() Shell \"calc\" End Sub")},
             {QStringLiteral("word/vbaData.xml"),
              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -41,13 +41,13 @@ void WriteTemplate(const QString &path, const QString &bodyXml, const TemplateOp
              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
              "<Relationship Id=\"rId1\" Type=\"http://schemas.microsoft.com/office/2006/relationships/wordVbaData\" "
              "Target=\"vbaData.xml\"/></Relationships>"}};
-        spec.overrides += {{QStringLiteral("word/vbaProject.bin"), QStringLiteral("application/vnd.ms-office.vbaProject")},
+        package.overrides += {{QStringLiteral("word/vbaProject.bin"), QStringLiteral("application/vnd.ms-office.vbaProject")},
                           {QStringLiteral("word/vbaData.xml"), QStringLiteral("application/vnd.ms-word.vbaData+xml")}};
-        spec.relationships += {{QStringLiteral("rId3"), QStringLiteral("http://schemas.microsoft.com/office/2006/relationships/vbaProject"),
+        package.relationships += {{QStringLiteral("rId3"), QStringLiteral("http://schemas.microsoft.com/office/2006/relationships/vbaProject"),
                                QStringLiteral("vbaProject.bin")}};
         break;
     }
-    ASSERT_TRUE(WriteTemplatePackage(path, spec));
+    ASSERT_TRUE(WriteTemplatePackage(path, package));
 }
 
 QString Paragraph(const QString &text)

@@ -26,7 +26,7 @@ struct TemplatePackage {
 };
 
 // Writes the package; false when the file cannot be written.
-bool WriteTemplatePackage(const QString &path, const TemplatePackage &spec);
+bool WriteTemplatePackage(const QString &path, const TemplatePackage &package);
 
 // The styles part every such package carries.
 QByteArray TemplateStylesXml();
