@@ -19,6 +19,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/gl/GLMain.h"
+#include "zarn/gl/GLWidgets.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDateEdit>
@@ -46,12 +47,7 @@ namespace {
 QString rs(const char *s) { return QString::fromLatin1(s); }
 QString res(int n) { return LoadZarnResString(n); }
 
-QString moneyText(Money m)
-{
-    TdmSys *dm = dmSys();
-    return db::formatValue(db::FieldType::Money, QVariant::fromValue(m),
-                           dm ? dm->GetPriceDisplayFormat() : rs(",0.00"));
-}
+QString moneyText(Money m) { return GLMoneyText(m); }
 
 enum Column { ColDate, ColBatch, ColDesc, ColAmount, ColQuery, ColTicked, ColumnCount };
 
@@ -219,12 +215,7 @@ TfrmChkRec::TfrmChkRec(db::ConnectionPtr con, const QString &cashAcct, QWidget *
 
     auto *buttons = new QVBoxLayout;
     top->addLayout(buttons);
-    auto button = [&](const char *name, int text) {
-        auto *b = new QPushButton(res(text), this);
-        b->setObjectName(rs(name));
-        buttons->addWidget(b);
-        return b;
-    };
+    auto button = [&](const char *name, int text) { return AddColumnButton(this, buttons, name, text); };
     bbnOK = button("bbnOK", 2000);
     bbnCancel = button("bbnCancel", 2001);
     bbnAdjust = button("bbnAdjust", 2068);
