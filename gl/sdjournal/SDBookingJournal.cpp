@@ -401,7 +401,7 @@ TfrmSDBookingJournal::TfrmSDBookingJournal(db::ConnectionPtr con, const QString 
     connect(bbnOK, &QPushButton::clicked, this, [this] { actOKExecute(); });
     connect(bbnCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actPickExecute(); }); });
-    connect(qApp, &QApplication::focusChanged, this, [this] { updateActions(); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] { updateActions(); });
 
     for (QDateEdit *e : {edStart, edEnd})
         connect(e, &QDateEdit::dateChanged, this, [this] {
@@ -438,7 +438,15 @@ TfrmSDBookingJournal::TfrmSDBookingJournal(db::ConnectionPtr con, const QString 
     reload();
 }
 
-TfrmSDBookingJournal::~TfrmSDBookingJournal() = default;
+TfrmSDBookingJournal::~TfrmSDBookingJournal()
+{
+    // The children go before this object's connections do, and focus and
+    // editing signals fire while they are deleted: nothing may reach the
+    // handlers of a window that is half gone.
+    disconnect(focusWatch_);
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
 
 void TfrmSDBookingJournal::commitEdit(QLineEdit *edit, const std::function<void(const QString &)> &set)
 {

@@ -62,4 +62,41 @@ TEST_F(CashRecProgram, QuittingWithTheReconciliationOpenKeepsItsTicks)
     EXPECT_EQ(reconciled(), 0);
 }
 
+// The demo's laying invoice moved to the suspense account as a new user
+// does it: the command, two typed accounts, a description, Space on the
+// invoice's row, OK, Yes.
+TEST_F(CashRecProgram, ANewUserMovesTheDemoLayingInvoiceToSuspenseByABookingJournal)
+{
+    const Run r = run({rs("9"), rs("ADMIN")}, issueTicket(),
+                      {
+                          rs("do mniEntrySDBooking"),
+                          rs("focus edFromAcct"),
+                          rs("type 01-01-5200"),
+                          rs("focus edToAcct"),
+                          rs("type 01-01-9990"),
+                          rs("focus edBatchDesc"),
+                          rs("type Laying to suspense"),
+                          rs("focus dbgGL"),
+                          // The demo's AP cheque comes first, then the laying invoice.
+                          rs("key Down"),
+                          rs("key Space"),
+                          rs("do bbnOK"),
+                          rs("yes"), // the question
+                          rs("ok"),  // the batch's number
+                          rs("quit"),
+                      });
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QString log = r.log.join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(rs("\t18302\t"))) << qPrintable(log);
+    const QString batch =
+        con->scalar(rs("SELECT BATCH FROM BATCHTTL WHERE \"DESC\" = 'Laying to suspense' AND BATCHTYPE = 'GL'")).toString();
+    ASSERT_FALSE(batch.isEmpty()) << qPrintable(log);
+    EXPECT_EQ(con->scalar(rs("SELECT COUNT(*) FROM BatchDet WHERE BATCH = :B AND INVC = 'BJ0001' AND ((ACCT = '01-01-5200' "
+                             "AND CREDIT = 250) OR (ACCT = '01-01-9990' AND DEBIT = 250))"),
+                          {{rs("B"), batch}})
+                  .toInt(),
+              2);
+    EXPECT_EQ(con->scalar(rs("SELECT COUNT(*) FROM BatchDet WHERE BATCH = :B"), {{rs("B"), batch}}).toInt(), 2);
+}
+
 } // namespace

@@ -139,6 +139,7 @@ private:
     TSDJournalDetails details_;
     QString created_;
     bool committing_ = false;
+    QMetaObject::Connection focusWatch_;
 };
 
 // The menu command: the window as a child of the main window.
