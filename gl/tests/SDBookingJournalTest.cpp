@@ -322,7 +322,7 @@ TEST_F(SDBookingJournal, AFailedRunWritesNothingAndKeepsTheWindowAndItsTicks)
 
 TEST_F(SDBookingJournal, TheDemosPaidBookingsShowTheirDetailsAndTheirMoveIsPrintedInTheGeneralJournal)
 {
-    const QString costs = scalar(rs("SELECT DISTINCT ACCT FROM GL WHERE BATCH = '    9804' AND DEBIT > 0")).toString();
+    const QString costs = scalar(rs("SELECT ACCT FROM GL WHERE BATCH = '    9804' AND INVC = 'BJ0001' AND DEBIT > 0")).toString();
     const QString suspense = scalar(rs("SELECT SUSPACCT FROM Sys")).toString();
     ASSERT_FALSE(costs.isEmpty());
     auto w = std::make_unique<gl::TfrmSDBookingJournal>(dm->MainCon(), rs("ADMIN"));
@@ -403,7 +403,7 @@ TEST_F(SDBookingJournal, TheCommandIsOnOnceRegisteredAndItsWindowRendersReadably
     gl::InstallGLRoutines();
     EXPECT_TRUE(ShellRoutineRegistered(rs("ShowSDBookingJournals")));
 
-    const QString costs = scalar(rs("SELECT DISTINCT ACCT FROM GL WHERE BATCH = '    9804' AND DEBIT > 0")).toString();
+    const QString costs = scalar(rs("SELECT ACCT FROM GL WHERE BATCH = '    9804' AND INVC = 'BJ0001' AND DEBIT > 0")).toString();
     gl::TfrmSDBookingJournal w(dm->MainCon(), rs("ADMIN"));
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.SetFromAcct(costs);

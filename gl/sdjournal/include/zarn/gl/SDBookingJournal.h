@@ -17,7 +17,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/posting/SQLHelpers.h"
 
 #include <QDate>
 #include <QSet>
