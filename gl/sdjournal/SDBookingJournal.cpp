@@ -21,6 +21,7 @@
 #include "zarn/gl/GLWidgets.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/posting/SQLHelpers.h"
+#include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAbstractTableModel>
@@ -63,6 +64,14 @@ enum Column { ColDate, ColDebit, ColCredit, ColBatch, ColDesc, ColTicked, Column
 
 // A zero amount shows blank.
 QString moneyText(Money m) { return m.isZero() ? QString() : GLMoneyText(m); }
+
+// What an edit holds: a masked account's value, else the text.
+QString editValue(const QLineEdit *e)
+{
+    if (const auto *m = qobject_cast<const ui::MaskEdit *>(e))
+        return m->value().trimmed();
+    return e->text().trimmed();
+}
 
 QString bookingDate(const QDate &d) { return QLocale().toString(d, rs("dddd dd 'of' MMMM yyyy")); }
 QString minutesText(int minutes) { return QTime(0, 0).addSecs(minutes * 60).toString(rs("HH:mm")); }
@@ -320,8 +329,18 @@ TfrmSDBookingJournal::TfrmSDBookingJournal(db::ConnectionPtr con, const QString 
     auto *accounts = new QGroupBox(rs("Accounts"), this);
     accounts->setObjectName(rs("gbAccounts"));
     auto *af = new QFormLayout(accounts);
-    edFromAcct = lineEdit(accounts, "edFromAcct", 40);
-    edToAcct = lineEdit(accounts, "edToAcct", 40);
+    auto acctEdit = [&](const char *name) {
+        auto *e = new ui::MaskEdit(accounts);
+        e->setObjectName(rs(name));
+        if (TdmSys *dm = dmSys())
+            e->setEditMask(dm->GetEditMask());
+        if (!e->isMasked())
+            e->setMaxLength(40);
+        e->installEventFilter(this);
+        return e;
+    };
+    edFromAcct = acctEdit("edFromAcct");
+    edToAcct = acctEdit("edToAcct");
     af->addRow(rs("From :"), edFromAcct);
     af->addRow(rs("To :"), edToAcct);
     settings->addWidget(accounts);
@@ -431,7 +450,7 @@ TfrmSDBookingJournal::TfrmSDBookingJournal(db::ConnectionPtr con, const QString 
         batchDesc_ = t;
         updateActions();
     });
-    for (QLineEdit *e : {edFromAcct, edToAcct, edBatchDate, edBatchPeriod})
+    for (QLineEdit *e : std::initializer_list<QLineEdit *>{edFromAcct, edToAcct, edBatchDate, edBatchPeriod})
         connect(e, &QLineEdit::textChanged, this, [this] { updateActions(); });
 
     showSettings();
@@ -453,7 +472,7 @@ void TfrmSDBookingJournal::commitEdit(QLineEdit *edit, const std::function<void(
     if (committing_)
         return;
     committing_ = true;
-    const bool ok = ui::runGuarded([&] { set(edit->text().trimmed()); });
+    const bool ok = ui::runGuarded([&] { set(editValue(edit)); });
     committing_ = false;
     if (!ok)
         showSettings();
@@ -465,8 +484,8 @@ void TfrmSDBookingJournal::showSettings()
     committing_ = true;
     edStart->setDate(start_);
     edEnd->setDate(end_);
-    edFromAcct->setText(fromAcct_);
-    edToAcct->setText(toAcct_);
+    edFromAcct->setValue(fromAcct_);
+    edToAcct->setValue(toAcct_);
     edBatchPeriod->setText(batchPeriod_);
     edBatchDate->setText(batchDate_.isValid() ? batchDate_.toString(db::shortDateFormat()) : QString());
     if (edBatchDesc->text() != batchDesc_)
@@ -581,8 +600,8 @@ void TfrmSDBookingJournal::updateActions()
         return;
     // The edits' texts decide, as typed, before they are stored.
     TSDJournalBatch typed = Batch();
-    typed.fromAcct = edFromAcct->text();
-    typed.toAcct = edToAcct->text();
+    typed.fromAcct = editValue(edFromAcct);
+    typed.toAcct = editValue(edToAcct);
     typed.period = edBatchPeriod->text();
     typed.desc = edBatchDesc->text();
     if (edBatchDate->text().trimmed().isEmpty())
@@ -634,7 +653,7 @@ void TfrmSDBookingJournal::TickAll(bool tick)
 bool TfrmSDBookingJournal::actOKExecute()
 {
     // What the edits hold is stored (and checked) first.
-    for (QLineEdit *e : {edFromAcct, edToAcct, edBatchPeriod, edBatchDate})
+    for (QLineEdit *e : std::initializer_list<QLineEdit *>{edFromAcct, edToAcct, edBatchPeriod, edBatchDate})
         if (e->isModified() || e->hasFocus())
             emit e->editingFinished();
     updateActions();
@@ -673,7 +692,7 @@ void TfrmSDBookingJournal::actPickExecute()
     }
     if (focus == edFromAcct || focus == edToAcct) {
         QString acct;
-        const QString current = focus == edFromAcct ? edFromAcct->text().trimmed() : edToAcct->text().trimmed();
+        const QString current = editValue(focus == edFromAcct ? edFromAcct : edToAcct);
         acctpick::PickPostingAcct(current, QString(), acct);
         if (acct.trimmed().isEmpty() || acct == current)
             return;

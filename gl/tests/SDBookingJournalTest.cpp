@@ -15,6 +15,7 @@
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/Readable.h"
+#include "zarn/ui/MaskEdit.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -168,25 +169,27 @@ TEST_F(SDBookingJournal, AnAccountThatMayNotTakeTheMoveIsRefusedAndTheFieldKeeps
         {rs("01-01-9999"), 6006, {82}},  {rs("01-01-5999"), 6062, {82}}, {rs("01-01-1300"), 6576, {82}},
         {apControl, 6202, {82}},         {suspense, 0, {}},              {kTo, 0, {}},
     };
-    using EditOf = QLineEdit *gl::TfrmSDBookingJournal::*;
+    using EditOf = ui::MaskEdit *gl::TfrmSDBookingJournal::*;
     for (EditOf edit : {&gl::TfrmSDBookingJournal::edFromAcct, &gl::TfrmSDBookingJournal::edToAcct})
         for (const auto &c : cases) {
             SCOPED_TRACE(c.acct.toStdString());
             auto w = window();
-            QLineEdit *e = (*w).*edit;
-            e->setText(kFrom);
+            ui::MaskEdit *e = (*w).*edit;
+            // The shop's account mask is on the field.
+            EXPECT_TRUE(e->isMasked());
+            e->setValue(kFrom);
             ui::ScopedScriptedPrompter first;
             emit e->editingFinished();
-            ASSERT_EQ(e->text(), kFrom);
+            ASSERT_EQ(e->value(), kFrom);
             ui::ScopedScriptedPrompter p({rs("ok")});
-            e->setText(c.acct);
+            e->setValue(c.acct);
             emit e->editingFinished();
             if (c.refused == 0) {
-                EXPECT_EQ(e->text(), c.acct);
+                EXPECT_EQ(e->value(), c.acct);
                 EXPECT_EQ(p->records().size(), 0);
                 continue;
             }
-            EXPECT_EQ(e->text(), kFrom);
+            EXPECT_EQ(e->value(), kFrom);
             ASSERT_EQ(p->records().size(), 1);
             EXPECT_EQ(p->records().at(0).number, c.refused);
             if (c.refused == 6202) {

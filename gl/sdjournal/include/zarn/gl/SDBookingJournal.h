@@ -31,6 +31,10 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
+namespace zarn::ui {
+class MaskEdit;
+}
+
 namespace zarn::gl {
 
 // One payables row of the from-account, as listed.
@@ -110,8 +114,9 @@ public:
     const QString &CreatedBatch() const { return created_; }
 
     QDateEdit *edStart = nullptr, *edEnd = nullptr;
-    QLineEdit *edFromAcct = nullptr, *edToAcct = nullptr, *edBatchDate = nullptr, *edBatchPeriod = nullptr,
-              *edBatchDesc = nullptr;
+    // The accounts follow the shop's account edit mask.
+    ui::MaskEdit *edFromAcct = nullptr, *edToAcct = nullptr;
+    QLineEdit *edBatchDate = nullptr, *edBatchPeriod = nullptr, *edBatchDesc = nullptr;
     QLabel *lblContractor = nullptr, *lblBookingDates = nullptr, *lblBookingTimes = nullptr, *lblBookingDoc = nullptr;
     QTableView *dbgGL = nullptr;
     QPushButton *bbnOK = nullptr, *bbnCancel = nullptr, *bbnPick = nullptr;
