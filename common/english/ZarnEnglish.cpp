@@ -2064,6 +2064,11 @@ constexpr Text kTexts[] = {
     {18018, "Move the booking from %s to %s?"},
     {18030, "This booking was changed by another user meanwhile; it was not saved."},
     {18031, "The critical path of %s %s was changed by another user meanwhile; the booking was not saved."},
+    {18300, "Are you sure you want to add a Journal for the selected lines?"},
+    {18301, "Unable to create Journal Batch."},
+    {18302, "Created Journal Batch # : %s.\rThis Batch can now be printed and posted."},
+    {18303, "SQL Failed to update any lines.\rSQL : %s."},
+    {18304, "Date is not in the selected Period.\rAre you sure you want to use it?"},
 };
 
 constexpr bool sortedById()

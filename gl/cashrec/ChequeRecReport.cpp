@@ -2,6 +2,7 @@
 #include "zarn/gl/ChequeRecReport.h"
 
 #include "zarn/base/TblSys.h"
+#include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
@@ -74,8 +75,17 @@ TChequeRecReport::TChequeRecReport(db::ConnectionPtr con, TChequeRecParams param
 {
     Title = rs("Cash Account Reconciliation Report");
     ReportWidth = CalcWidth(kWidths);
-    // The parameters are printed by the body on page 1.
-    ShowOptions = false;
+    // The parameters are page 1's options block, under the title; the
+    // range shown is the one used.
+    QList<std::pair<QString, QString>> options{{rs("Showing"), rs(showText(p_.show))},
+                                               {rs("Range Used"), p_.byPeriod ? rs("Period") : rs("Date")}};
+    if (p_.byPeriod)
+        options.append({rs("Period Range"), p_.startPeriod.trimmed() + rs(" to ") + p_.endPeriod.trimmed()});
+    else
+        options.append({rs("Date Range"), QLocale().toString(p_.start, rs("d MMMM yyyy")) + rs(" to ") +
+                                              QLocale().toString(p_.end, rs("d MMMM yyyy"))});
+    options.append({rs("Cash Account"), p_.cashAcct});
+    AdoptForm(reportcontrols::OptionLinesForm(options, nullptr));
 }
 
 void TChequeRecReport::Header()
@@ -113,17 +123,6 @@ bool TChequeRecReport::MakeReport()
         q.open();
         if (q.eof())
             return false;
-
-        auto param = [&](const QString &label, const QString &value) { AddLine(label + rs(" : ") + value); };
-        param(rs("Showing"), rs(showText(p_.show)));
-        param(rs("Range Used"), p_.byPeriod ? rs("Period") : rs("Date"));
-        if (p_.byPeriod)
-            param(rs("Period Range"), p_.startPeriod.trimmed() + rs(" to ") + p_.endPeriod.trimmed());
-        else
-            param(rs("Date Range"), QLocale().toString(p_.start, rs("d MMMM yyyy")) + rs(" to ") +
-                                        QLocale().toString(p_.end, rs("d MMMM yyyy")));
-        param(rs("Cash Account"), p_.cashAcct);
-        AddLine(QString());
 
         Money debit, credit;
         for (; !q.eof(); q.next()) {

@@ -4,6 +4,7 @@
 #include "zarn/gl/ChkRecReport.h"
 
 #include "zarn/base/TblSys.h"
+#include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
@@ -39,8 +40,18 @@ TChkRecReport::TChkRecReport(db::ConnectionPtr con, QString cashAcct, QDate stat
 {
     Title = rs("Reconciliation Report");
     ReportWidth = CalcWidth(kWidths);
-    // The statement's figures are printed by the body on page 1.
-    ShowOptions = false;
+    // The statement's figures are page 1's options block, under the title.
+    const QString dollars = rs("$ ");
+    AdoptForm(reportcontrols::OptionLinesForm(
+        {{rs("Statement Date"), QLocale().toString(stmtDate_, rs("dddd dd 'of' MMMM yyyy"))},
+         {rs("Account"), cashAcct_},
+         {rs("Statement Balance"), dollars + moneyText(sum_.bankBal)},
+         {rs("Account Balance"), dollars + moneyText(sum_.acctBal)},
+         {rs("Open Deposits"), dollars + moneyText(sum_.debits)},
+         {rs("Open Withdrawals"), dollars + moneyText(sum_.credits)},
+         {rs("Variance"), dollars + moneyText(sum_.variance)},
+         {rs("Showing"), reconciledOnly_ ? rs("Reconciled Ony") : rs("All")}},
+        nullptr));
 }
 
 void TChkRecReport::Header()
@@ -91,17 +102,6 @@ bool TChkRecReport::MakeReport()
         }
         for (auto *list : {&clearedDeposits, &clearedWithdrawals, &openDeposits, &openWithdrawals})
             std::stable_sort(list->begin(), list->end(), [](const Item &a, const Item &b) { return a.date < b.date; });
-
-        auto param = [&](const QString &label, const QString &value) { AddLine(label + rs(" : ") + value); };
-        param(rs("Statement Date"), QLocale().toString(stmtDate_, rs("dddd dd 'of' MMMM yyyy")));
-        param(rs("Account"), cashAcct_);
-        param(rs("Statement Balance"), rs("$ ") + moneyText(sum_.bankBal));
-        param(rs("Account Balance"), rs("$ ") + moneyText(sum_.acctBal));
-        param(rs("Open Deposits"), rs("$ ") + moneyText(sum_.debits));
-        param(rs("Open Withdrawals"), rs("$ ") + moneyText(sum_.credits));
-        param(rs("Variance"), rs("$ ") + moneyText(sum_.variance));
-        param(rs("Showing"), reconciledOnly_ ? rs("Reconciled Ony") : rs("All"));
-        AddLine(QString());
 
         bool printed = false;
         PrintSection(rs("Cleared Deposits"), clearedDeposits, printed);

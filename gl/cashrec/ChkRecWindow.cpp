@@ -12,6 +12,7 @@
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/ShellRoutines.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
@@ -19,9 +20,12 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/gl/GLMain.h"
+#include "zarn/gl/GLWidgets.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,12 +50,7 @@ namespace {
 QString rs(const char *s) { return QString::fromLatin1(s); }
 QString res(int n) { return LoadZarnResString(n); }
 
-QString moneyText(Money m)
-{
-    TdmSys *dm = dmSys();
-    return db::formatValue(db::FieldType::Money, QVariant::fromValue(m),
-                           dm ? dm->GetPriceDisplayFormat() : rs(",0.00"));
-}
+QString moneyText(Money m) { return GLMoneyText(m); }
 
 enum Column { ColDate, ColBatch, ColDesc, ColAmount, ColQuery, ColTicked, ColumnCount };
 
@@ -219,15 +218,15 @@ TfrmChkRec::TfrmChkRec(db::ConnectionPtr con, const QString &cashAcct, QWidget *
 
     auto *buttons = new QVBoxLayout;
     top->addLayout(buttons);
-    auto button = [&](const char *name, int text) {
-        auto *b = new QPushButton(res(text), this);
-        b->setObjectName(rs(name));
-        buttons->addWidget(b);
-        return b;
-    };
+    auto button = [&](const char *name, int text) { return AddColumnButton(this, buttons, name, text); };
     bbnOK = button("bbnOK", 2000);
     bbnCancel = button("bbnCancel", 2001);
     bbnAdjust = button("bbnAdjust", 2068);
+    bbnPick = button("bbnPick", 2002);
+    // The pick serves the statement date while it has the focus, so the
+    // button must not take the focus itself.
+    bbnPick->setFocusPolicy(Qt::NoFocus);
+    bbnPick->setEnabled(false);
     bbnPrint = button("bbnPrint", 2009);
     bbnPost = button("bbnPost", 2035);
     bbnRefresh = button("bbnRefresh", 2067);
@@ -278,6 +277,13 @@ TfrmChkRec::TfrmChkRec(db::ConnectionPtr con, const QString &cashAcct, QWidget *
         });
     });
     connect(bbnRefresh, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Refresh(); }); });
+    connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPickClick(); }); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        bbnPick->setEnabled(now && (now == dbeDate || dbeDate->isAncestorOf(now)));
+    });
+    // A double-click on the date picks it too.
+    for (QLineEdit *inner : dbeDate->findChildren<QLineEdit *>())
+        inner->installEventFilter(this);
     connect(dbeBalance, &QLineEdit::editingFinished, this, [this] {
         const auto m = Money::parse(dbeBalance->text().remove(QLatin1Char(',')).trimmed());
         data_->SetBankBalance(m ? *m : Money());
@@ -292,7 +298,32 @@ TfrmChkRec::TfrmChkRec(db::ConnectionPtr con, const QString &cashAcct, QWidget *
     Refresh();
 }
 
-TfrmChkRec::~TfrmChkRec() = default;
+TfrmChkRec::~TfrmChkRec()
+{
+    // The children go before this object's connections do, and focus and
+    // editing signals fire while they are deleted: nothing may reach the
+    // handlers of a window that is half gone.
+    disconnect(focusWatch_);
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
+
+void TfrmChkRec::bbnPickClick()
+{
+    const QString picked = PickCalendar1(dbeDate->date().toString(db::shortDateFormat()));
+    if (const auto d = db::readShortDate(picked))
+        dbeDate->setDate(*d);
+}
+
+bool TfrmChkRec::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        dbeDate->setFocus(Qt::MouseFocusReason);
+        ui::runGuarded([this] { bbnPickClick(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 std::unique_ptr<TfrmChkRec::List> TfrmChkRec::makeList(bool deposits, QVBoxLayout *into)
 {

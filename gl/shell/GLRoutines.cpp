@@ -8,6 +8,7 @@
 #include "zarn/gl/GLJournals.h"
 #include "zarn/gl/GLMain.h"
 #include "zarn/gl/GSTReturn.h"
+#include "zarn/gl/SDBookingJournal.h"
 #include "zarn/gl/YearEnd.h"
 
 namespace zarn::gl {
@@ -29,6 +30,7 @@ void InstallGLRoutines()
     RegisterShellRoutine(QStringLiteral("RunYearEndClose"), std::function<void()>(&RunYearEndClose));
     RegisterShellRoutine(QStringLiteral("RunYearEndUndo"), std::function<void()>(&RunYearEndUndo));
     RegisterShellRoutine(QStringLiteral("RunYearEndPurge"), std::function<void()>(&RunYearEndPurge));
+    RegisterShellRoutine(QStringLiteral("ShowSDBookingJournals"), std::function<void()>(&ShowSDBookingJournals));
 }
 
 } // namespace zarn::gl

@@ -92,6 +92,41 @@ TEST_F(ChequeRecReport, EachChoiceListsItsRowsAndTheTotalsFollowTheLast)
     EXPECT_FALSE(empty.DoReport(60, 132));
 }
 
+TEST_F(ChequeRecReport, TheChoicesArePageOnesOptionsBlockAboveTheColumnTitles)
+{
+    gl::TChequeRecParams byPeriod = params(gl::TChequeRecParams::Reconciled);
+    byPeriod.byPeriod = true;
+    byPeriod.startPeriod = rs("2601");
+    byPeriod.endPeriod = rs("2602");
+    const struct {
+        gl::TChequeRecParams p;
+        QStringList options;
+    } cases[] = {
+        {params(gl::TChequeRecParams::All),
+         {rs("    Showing : All"), rs("    Range Used : Date"), rs("    Date Range : 1 January 2026 to 31 January 2026"),
+          rs("    Cash Account : T-BANK")}},
+        {byPeriod,
+         {rs("    Showing : Reconciled"), rs("    Range Used : Period"), rs("    Period Range : 2601 to 2602"),
+          rs("    Cash Account : T-BANK")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options.join(QLatin1Char('/')).toStdString());
+        gl::TChequeRecReport r(dm->MainCon(), c.p);
+        ASSERT_TRUE(r.DoReport(60, 132));
+        const QStringList all = lines(r);
+        const qsizetype at = all.indexOf(rs("Options"));
+        ASSERT_GE(at, 0) << all.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(all.mid(at + 1, c.options.size()), c.options);
+        // A rule closes the block; the column titles follow it.
+        EXPECT_EQ(all.value(at + 1 + c.options.size()), rs("-"));
+        const qsizetype titles =
+            std::find_if(all.begin(), all.end(), [](const QString &l) { return l.contains(rs("ID #|")); }) - all.begin();
+        EXPECT_GT(titles, at + c.options.size());
+        // The body does not print them again.
+        EXPECT_EQ(all.filter(rs("Cash Account :")).size(), 1);
+    }
+}
+
 TEST_F(ChequeRecReport, RangesAreCheckedAndEqualBoundsPass)
 {
     gl::TChequeRecParams p = params(gl::TChequeRecParams::All);

@@ -56,6 +56,20 @@ TEST_F(ChkRecPrint, TheClosingLinesLeadFromTheStatementToTheLedgerAndReconciledO
         EXPECT_EQ(all.contains(rs("Cleared Withdrawals")), true) << all.toStdString();
         EXPECT_EQ(lines.contains(rs("Open Deposits")), c.openSections) << lines.filter(rs("Open Deposits")).join(rs("/")).toStdString();
         EXPECT_EQ(all.contains(rs("Reconciled Ony")), c.reconciledOnly);
+        // The statement's figures are page 1's options block, above the
+        // column titles and closed by a rule.
+        const qsizetype at = lines.indexOf(rs("Options"));
+        ASSERT_GE(at, 0) << all.toStdString();
+        const QStringList labels{rs("Statement Date"), rs("Account"), rs("Statement Balance"), rs("Account Balance"),
+                                 rs("Open Deposits"), rs("Open Withdrawals"), rs("Variance"), rs("Showing")};
+        for (int i = 0; i < labels.size(); ++i)
+            EXPECT_TRUE(lines.value(at + 1 + i).startsWith(rs("    ") + labels.at(i) + rs(" : "))) << lines.value(at + 1 + i).toStdString();
+        EXPECT_EQ(lines.value(at + 1).mid(21), QLocale().toString(QDate::currentDate(), rs("dddd dd 'of' MMMM yyyy")));
+        EXPECT_EQ(lines.value(at + 3), rs("    Statement Balance : $ 1,000.00"));
+        EXPECT_EQ(lines.value(at + 8), c.reconciledOnly ? rs("    Showing : Reconciled Ony") : rs("    Showing : All"));
+        EXPECT_EQ(lines.value(at + 9), rs("-")); // the rule across the report
+        EXPECT_GT(lines.indexOf(rs("Date|Description|Deposits|Withdrawals")), at + 9)
+            << all.toStdString();
         EXPECT_EQ(closing(lines, rs("Statement Balance|")), rs("1,000.00"));
         const QString deduct = closing(lines, rs("Deduct Open Deposits")), add = closing(lines, rs("Add Open WithDrawals"));
         if (c.openSections) {

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QAction>
 #include <QShortcut>
+#include <QTest>
 
 using namespace zarn;
 using gltest::GLFixture;
@@ -175,6 +176,51 @@ TEST_F(ChkRec, TheWindowListsOpenRowsAndAFindLeavesTheTotals)
 
     w.FindEdit(true)->clear();
     EXPECT_EQ(w.RowCount(true), 3);
+}
+
+// Pick serves the statement date only while it has the focus; the picked
+// date is the statement date and the lists and figures follow it.
+TEST_F(ChkRec, PickOpensTheCalendarForTheStatementDateAndTheListsFollowIt)
+{
+    gl::TfrmChkRec w(dm->MainCon(), rs("T-CASH"));
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.dbeDate->setDate(kStatement);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_NE(w.bbnPick, nullptr);
+    EXPECT_EQ(w.bbnPick->text(), LoadZarnResString(2002));
+    w.dbeBalance->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.bbnPick->isEnabled());
+    w.dbeDate->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.bbnPick->isEnabled());
+    ASSERT_EQ(w.RowCount(true), 3);
+    const struct {
+        const char *answer;
+        QDate date;
+        int deposits;
+        const char *open;
+    } cases[] = {
+        // Back before the second deposit: only the first stays open.
+        {"date 2026-03-27", kStatement.addDays(-4), 1, "100.00"},
+        // Cancelled: the date stays.
+        {"cancel", kStatement.addDays(-4), 1, "100.00"},
+        // Past the later deposit: it is listed and counted too.
+        {"date 2026-04-10", kStatement.addDays(10), 4, "405.50"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        ui::ScopedScriptedPrompter p({rs(c.answer)});
+        w.bbnPick->click();
+        EXPECT_EQ(p->remaining(), 0);
+        EXPECT_EQ(w.dbeDate->date(), c.date);
+        EXPECT_EQ(w.Data().StatementDate(), c.date);
+        EXPECT_EQ(w.RowCount(true), c.deposits);
+        EXPECT_EQ(w.lbDebits->text(), rs(c.open));
+        EXPECT_TRUE(w.dbeDate->hasFocus());
+    }
 }
 
 // Flags are the user's own marks: Space sets and clears them and sums them

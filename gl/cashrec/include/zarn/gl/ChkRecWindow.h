@@ -34,6 +34,8 @@ public:
     void Refresh();
     void bbnPostClick();
     void bbnCancelClick();
+    // "Select Date" for the statement date; the lists and figures follow.
+    void bbnPickClick();
 
     int RowCount(bool deposits) const;
     QTableView *Grid(bool deposits) const;
@@ -52,9 +54,12 @@ public:
     QLabel *lbAcctBal = nullptr, *lbVariance = nullptr, *lbDebits = nullptr, *lbCredits = nullptr;
     QPushButton *bbnOK = nullptr, *bbnCancel = nullptr, *bbnAdjust = nullptr, *bbnPrint = nullptr,
                 *bbnPost = nullptr, *bbnRefresh = nullptr, *bbnDetails = nullptr, *bbnChequeDetails = nullptr,
-                *bbnPayConf = nullptr;
+                *bbnPayConf = nullptr, *bbnPick = nullptr;
     // The drill-downs' buttons for the current rows.
     void UpdateDrillDowns();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct List;
@@ -71,6 +76,7 @@ private:
     db::ConnectionPtr con_;
     std::unique_ptr<TChkRecData> data_;
     std::unique_ptr<List> deposits_, withdrawals_;
+    QMetaObject::Connection focusWatch_;
 };
 
 } // namespace zarn::gl

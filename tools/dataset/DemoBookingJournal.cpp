@@ -1,0 +1,97 @@
+#include "DemoBookingJournal.h"
+
+#include "zarn/base/SysNumbers.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/db/Money.h"
+#include "zarn/db/Transaction.h"
+
+namespace zarn::tools {
+
+namespace {
+
+QString bjText(const char *s) { return QString::fromLatin1(s); }
+
+} // namespace
+
+void AddDemoBookingJournal(TdmSys &sys, const QDate &today)
+{
+    db::Connection &con = *sys.MainCon();
+    const QVariantList s = con.row(bjText("SELECT APACCT, GLPERIOD FROM Sys"));
+    const QString apAcct = s.value(0).toString();
+    const QString period = s.value(1).toString();
+    // The laying job's contractor and customer, and the measurer.
+    const QVariantList laid = con.row(bjText("SELECT VENDID, CUSTID FROM Booking WHERE ID = 'LB0001'"));
+    // The paid job's document: the shop's first invoice (the laid order's
+    // own bookings are the layer's and the measurer's only).
+    const QVariantList invoice = con.row(bjText("SELECT NUMBER, \"TYPE\" FROM OE WHERE \"TYPE\" = 'I' ORDER BY NUMBER"));
+    const QVariantList measure = con.row(bjText("SELECT VENDID FROM Booking WHERE ID = 'LB0002'"));
+    if (apAcct.trimmed().isEmpty() || laid.isEmpty() || measure.isEmpty())
+        return;
+    // The contract installers' account beside the payables control.
+    const QString costs = apAcct.left(apAcct.size() - 4) + bjText("5200");
+    const QString installer = laid.value(0).toString(), measurer = measure.value(0).toString();
+
+    db::Transaction tx(con);
+    const struct {
+        const char *id;
+        const QString &vend;
+        int begin, end, start, finish;
+        bool withDocument;
+        const char *todo;
+    } bookings[] = {{kDemoPaidLaying, installer, -6, -5, 480, 1020, true, "Lay lounge and hall carpet"},
+                    {kDemoPaidMeasure, measurer, -4, -4, 540, 600, false, "Measure bedrooms"}};
+    for (const auto &b : bookings)
+        con.execute(bjText("INSERT INTO Booking (ID, VENDID, CUSTID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, TODO, OEINV, "
+                           "OEDT, Confirmed, PaidFor) VALUES (:I, :V, :C, :B, :E, :S, :F, :T, :N, :D, :Y, :Y)"),
+                    {{bjText("I"), bjText(b.id)},
+                     {bjText("V"), b.vend},
+                     {bjText("C"), laid.value(1)},
+                     {bjText("B"), today.addDays(b.begin)},
+                     {bjText("E"), today.addDays(b.end)},
+                     {bjText("S"), b.start},
+                     {bjText("F"), b.finish},
+                     {bjText("T"), bjText(b.todo)},
+                     {bjText("N"), b.withDocument ? invoice.value(0) : QVariant(QString())},
+                     {bjText("D"), b.withDocument ? invoice.value(1) : QVariant(QString())},
+                     {bjText("Y"), true}});
+
+    TSysNumbers numbers(sys.MainCon());
+    const struct {
+        const QString &vend;
+        const char *invc, *desc;
+        int days;
+        qint64 cents; // > 0 an invoice (cost debited), < 0 a credit note
+    } rows[] = {
+        {installer, kDemoPaidLaying, "Laying invoice - lounge and hall", -3, 25000},
+        {measurer, kDemoPaidMeasure, "Measure fee - bedrooms", -2, 10000},
+        {installer, "CN0118", "Credit note - unused underlay", -1, -4000},
+    };
+    for (const auto &r : rows) {
+        const db::Money amount = db::Money::fromRaw((r.cents < 0 ? -r.cents : r.cents) * (db::Money::Scale / 100));
+        for (int side = 0; side < 2; ++side) {
+            // The cost account's side and the payables control's opposite one.
+            const bool debit = (side == 0) == (r.cents > 0);
+            con.execute(bjText("INSERT INTO GL (ID, ACCT, INVC, BATCH, \"DESC\", SOURCE, PERIOD, USERNAME, \"DATE\", DEBIT, "
+                               "CREDIT, REF, CLOSING) VALUES (:V, :A, :N, :B, :X, 'AP', :P, 'ADMIN', :D, :DR, :CR, :R, :C)"),
+                        {{bjText("V"), r.vend},
+                         {bjText("A"), side == 0 ? costs : apAcct},
+                         {bjText("N"), bjText(r.invc)},
+                         {bjText("B"), bjText(kDemoJournalBatch)},
+                         {bjText("X"), bjText(r.desc)},
+                         {bjText("P"), period},
+                         {bjText("D"), today.addDays(r.days)},
+                         {bjText("DR"), QVariant::fromValue(debit ? amount : db::Money())},
+                         {bjText("CR"), QVariant::fromValue(debit ? db::Money() : amount)},
+                         {bjText("R"), QVariant::fromValue(numbers.NextGLReference())},
+                         {bjText("C"), false}});
+        }
+    }
+    con.execute(bjText("INSERT INTO PstdGLBatch (BATCH, \"DESC\", SOURCE, PERIOD, TOTAL) VALUES (:B, 'Contractor invoices', "
+                       "'AP', :P, :T)"),
+                {{bjText("B"), bjText(kDemoJournalBatch)},
+                 {bjText("P"), period},
+                 {bjText("T"), QVariant::fromValue(db::Money::fromRaw(39000 * (db::Money::Scale / 100)))}});
+    tx.commit();
+}
+
+} // namespace zarn::tools
