@@ -37,6 +37,12 @@ QGroupBox *boxed(const QString &title, QWidget *inner, QWidget *parent)
 
 } // namespace
 
+std::function<void(db::ConnectionPtr, qint64)> &SetTextPreview()
+{
+    static std::function<void(db::ConnectionPtr, qint64)> routine;
+    return routine;
+}
+
 TfrmEditSetTextTemplates::TfrmEditSetTextTemplates(db::ConnectionPtr con, QWidget *parent)
     : QWidget(parent), con_(std::move(con)), templates_(std::make_unique<db::Table>(con_, st("SetTextTemplates"))),
       lines_(std::make_unique<db::Query>(con_)), options_(std::make_unique<db::Query>(con_))
@@ -117,8 +123,10 @@ TfrmEditSetTextTemplates::TfrmEditSetTextTemplates(db::ConnectionPtr con, QWidge
     bbnDelete = SetupButton(2004, "bbnDelete", this);
     bbnInsertOption = new QPushButton(st("Insert Option"), this);
     bbnInsertOption->setObjectName(st("bbnInsertOption"));
+    bbnPreview = new QPushButton(st("Preview"), this);
+    bbnPreview->setObjectName(st("bbnPreview"));
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {bbnClose, bbnAdd, bbnDelete, bbnInsertOption})
+    for (QPushButton *b : {bbnClose, bbnAdd, bbnDelete, bbnInsertOption, bbnPreview})
         buttons->addWidget(b);
     buttons->addStretch();
     auto *top = new QHBoxLayout(this);
@@ -132,6 +140,7 @@ TfrmEditSetTextTemplates::TfrmEditSetTextTemplates(db::ConnectionPtr con, QWidge
     connect(bbnAdd, &QPushButton::clicked, this, [this] { guarded([this] { Add(); }); });
     connect(bbnDelete, &QPushButton::clicked, this, [this] { guarded([this] { Delete(); }); });
     connect(bbnInsertOption, &QPushButton::clicked, this, [this] { guarded([this] { InsertOption(); }); });
+    connect(bbnPreview, &QPushButton::clicked, this, [this] { guarded([this] { Preview(); }); });
     const std::pair<QPushButton *, TLineMove> moveButtons[] = {
         {bbnFirst, TLineMove::First}, {bbnBack, TLineMove::Back}, {bbnForward, TLineMove::Forward}, {bbnLast, TLineMove::Last}};
     for (const auto &[b, how] : moveButtons)
@@ -380,10 +389,26 @@ void TfrmEditSetTextTemplates::InsertOption()
         mmText->insertPlainText(st("<Option>"));
 }
 
+void TfrmEditSetTextTemplates::Preview()
+{
+    const qint64 id = currentTemplate();
+    if (!SetTextPreview() || !id || !StorePending())
+        return;
+    // What was stored shows in the lines' grid as well.
+    if (shownPage_ == 2)
+        loadLine();
+    SetTextPreview()(con_, id);
+    updateButtons();
+}
+
 void TfrmEditSetTextTemplates::updateButtons()
 {
     const int page = pages->currentIndex();
     bbnInsertOption->setEnabled(page == 2);
+    const bool hasLines = currentTemplate() && con_->scalar(st("SELECT COUNT(*) FROM SetTextTemplatesLines WHERE TemplateID = :T"),
+                                                            {{st("T"), currentTemplate()}})
+                                                       .toLongLong() > 0;
+    bbnPreview->setEnabled(SetTextPreview() && hasLines);
     bbnDelete->setEnabled(page == 0 ? currentTemplate() != 0 : page == 1 ? currentLine() != 0 : !options_->isEmpty());
     grdLines->setEnabled(!edTemplate->text().trimmed().isEmpty());
     const qint64 p = lines_->isActive() && !lines_->isEmpty() ? lines_->recNo() : 0;

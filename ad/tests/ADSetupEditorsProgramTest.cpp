@@ -3,7 +3,10 @@
 // one line made while the sales people window is open, and the program
 // told to quit with both windows still open.
 
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,41 @@ TEST_F(ADSetupEditorsProgram, ATemplateLineIsStoredAndQuitEndsWithTheSalesPeople
                           {{QStringLiteral("T"), t}})
                   .toInt(),
               1);
+}
+
+TEST_F(ADSetupEditorsProgram, ASalesPersonAddedForTheClerkTakesHerEntityAndIsPrintedInTheListing)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("sales.pdf"));
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {
+                          QStringLiteral("do mnuGenSalesStaff"),
+                          QStringLiteral("do bbnAdd"),
+                          QStringLiteral("focus edSALESMAN"),
+                          QStringLiteral("type Tama Ngata"),
+                          QStringLiteral("focus edTITLE"),
+                          QStringLiteral("type Showroom Clerk"),
+                          QStringLiteral("focus edUserName"),
+                          QStringLiteral("type AROHA"),
+                          QStringLiteral("ok"),
+                          QStringLiteral("do bbnPrint"),
+                          QStringLiteral("ok"), // the listing's print dialog
+                          QStringLiteral("quit"),
+                      });
+    qunsetenv("ZARN_PDF_PRINTER");
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QVariantList row = con->row(QStringLiteral("SELECT S.ENTITY, N.ENTITY, S.DISCONTD, S.COSTCENTER FROM SALESMEN S "
+                                                     "JOIN NAMES N ON N.USERNAME = S.UserName WHERE S.SALESMAN = 'Tama Ngata'"));
+    ASSERT_EQ(row.size(), 4) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(row[0].toString(), row[1].toString());
+    EXPECT_FALSE(row[0].toString().trimmed().isEmpty());
+    EXPECT_FALSE(row[2].toBool());
+    EXPECT_FALSE(row[3].toString().trimmed().isEmpty());
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Sales Person Listing"))) << qPrintable(text);
+    for (const char *line : {"Showroom Clerk", "Tama Ngata", "Hemi Walker"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << qPrintable(text);
 }
 
 } // namespace

@@ -10,12 +10,15 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Money.h"
+#include "zarn/orders/SetTextViewer.h"
+#include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QTest>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace zarn;
@@ -294,6 +297,89 @@ TEST_F(SetupAccounts, TemplateLinesKeepOneRunOfOrdersThroughAddsMovesAndDeletes)
                       .toInt(),
                   0)
             << table;
+}
+
+TEST_F(SetupAccounts, TwoProgramsAddingAndMovingLinesOfOneTemplateAtOnceLeaveOneRunOfOrders)
+{
+    exec(s("INSERT INTO SetTextTemplates (Descript) VALUES ('Raced lines')"));
+    const qint64 t = scalar(s("SELECT MAX(ID) FROM SetTextTemplates")).toLongLong();
+    TSetTextLines lines(con());
+    QList<qint64> ids;
+    for (const char *d : {"A", "B", "C", "D", "E"})
+        ids << lines.AddLine(t, QLatin1String(d), QLatin1String(d));
+    const QString racer = s("zarn_ad_setup_racer");
+    const auto orders = [&] {
+        QList<int> out;
+        db::Query q(dm->MainCon(), s("SELECT \"Order\" FROM SetTextTemplatesLines WHERE TemplateID = :T ORDER BY \"Order\""));
+        q.setParam(s("T"), t);
+        for (q.open(); !q.eof(); q.next())
+            out << q.fieldByName(s("Order")).asInteger();
+        return out;
+    };
+    for (int round = 0; round < test::raceRounds(3); ++round) {
+        SCOPED_TRACE(round);
+        // Two lines added at once: each after the other's, never both at the same place.
+        const int before = orders().size();
+        const QStringList added = test::race({{racer, {s("addline"), made.path(), QString::number(t), s("X")}},
+                                              {racer, {s("addline"), made.path(), QString::number(t), s("Y")}}});
+        QStringList expected{QStringLiteral("added %1").arg(before + 1), QStringLiteral("added %1").arg(before + 2)};
+        QStringList got = added;
+        got.sort();
+        EXPECT_EQ(got, expected) << added.join(QLatin1Char('|')).toStdString();
+        // Two moves at once: the third to first and the fifth to last.
+        const QList<qint64> now = lines.LineIds(t);
+        const QStringList moved = test::race({{racer, {s("moveline"), made.path(), QString::number(now[2]), s("0")}},
+                                              {racer, {s("moveline"), made.path(), QString::number(now[4]), s("3")}}});
+        EXPECT_EQ(moved, (QStringList{s("moved"), s("moved")}));
+        QList<int> run;
+        for (int i = 1; i <= before + 2; ++i)
+            run << i;
+        EXPECT_EQ(orders(), run);
+        EXPECT_EQ(lines.LineIds(t).first(), now[2]);
+        EXPECT_EQ(lines.LineIds(t).last(), now[4]);
+    }
+}
+
+TEST_F(SetupAccounts, PreviewShowsTheStoredTemplateInTheViewerWhichJoinsTickedLinesIntoSentences)
+{
+    exec(s("INSERT INTO SetTextTemplates (Descript) VALUES ('Preview lines')"));
+    const qint64 t = scalar(s("SELECT MAX(ID) FROM SetTextTemplates")).toLongLong();
+    TSetTextLines lines(con());
+    const qint64 x = lines.AddLine(t, s("First"), s("Carpet in <Option>"));
+    lines.AddLine(t, s("Second"), s("Underlay laid,"));
+    lines.AddLine(t, s("Third"), s("Seams taped."));
+    lines.SetChecked(lines.AddOption(x, s("wool")), true);
+    lines.AddOption(x, s("nylon"));
+
+    TfrmEditSetTextTemplates w(dm->MainCon());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    ASSERT_TRUE(w.templates().locate(s("ID"), {t}));
+    // Off until the program registers the viewer.
+    auto saved = SetTextPreview();
+    SetTextPreview() = nullptr;
+    w.ShowPage(0);
+    EXPECT_FALSE(w.bbnPreview->isEnabled());
+    QStringList shown;
+    qint64 previewed = 0;
+    SetTextPreview() = [&](db::ConnectionPtr c, qint64 id) {
+        previewed = id;
+        orders::TfrmSetTextViewer viewer(c, int(id), true);
+        EXPECT_FALSE(viewer.bbnCancel()->isVisibleTo(&viewer)) << "view only";
+        shown << viewer.GetText();
+        // The first line unticked: only the rest is joined.
+        viewer.Options().first()->checkBox()->click();
+        shown << viewer.GetText();
+    };
+    w.ShowPage(1);
+    ASSERT_TRUE(w.bbnPreview->isEnabled());
+    w.bbnPreview->click();
+    SetTextPreview() = saved;
+    EXPECT_EQ(previewed, t);
+    ASSERT_EQ(shown.size(), 2);
+    // A comma-ended phrase is followed by a blank only; a full stop ends the sentence.
+    EXPECT_EQ(shown[0].trimmed(), s("Carpet in wool, Underlay laid, Seams taped."));
+    EXPECT_EQ(shown[1].trimmed(), s("Underlay laid, Seams taped."));
 }
 
 TEST_F(SetupAccounts, AJobIsKeptWhileADocumentNamesItAndItsEntriesGoOnlyWithItsPurgeInOneUnit)

@@ -8,6 +8,7 @@
 #include "zarn/db/Table.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -46,6 +47,11 @@ private:
     std::unique_ptr<db::Table> table_;
 };
 
+// The set-text viewer, view only, over one template: the order areas build
+// it and the program that links them registers it here. Unset, the
+// templates window keeps its Preview button off.
+std::function<void(db::ConnectionPtr, qint64 templateId)> &SetTextPreview();
+
 // The set-text templates, their lines in order and the lines' options, on
 // three pages. Every change of lines goes through TSetTextLines (one unit
 // each); a template's description is stored through its table.
@@ -64,6 +70,8 @@ public:
     void MoveLine(int how); // TLineMove
     void ToggleOption();
     void InsertOption();
+    // Stores the pending changes and shows the template in the viewer.
+    void Preview();
     void ShowPage(int page);
     qint64 currentTemplate() const;
     qint64 currentLine() const;
@@ -77,7 +85,7 @@ public:
     QPlainTextEdit *mmText;
     QCheckBox *ckbDesc;
     ui::DBGrid *grdTemplates, *grdLines, *grdOptions;
-    QPushButton *bbnClose, *bbnAdd, *bbnDelete, *bbnInsertOption, *bbnFind;
+    QPushButton *bbnClose, *bbnAdd, *bbnDelete, *bbnInsertOption, *bbnPreview, *bbnFind;
     QPushButton *bbnFirst, *bbnBack, *bbnForward, *bbnLast;
     QString lastRefusal;
 
