@@ -11,11 +11,14 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Money.h"
 #include "zarn/orders/SetTextViewer.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/Racers.h"
+#include "zarn/base/Print.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -715,6 +718,30 @@ TEST_F(SetupAccounts, TheSalesPersonListingIsEightyThreeWideOrNinetyNineWithEnti
         EXPECT_FALSE(all.contains(s("Zed Gone")));
         EXPECT_EQ(all.contains(s("Entity")), entities);
     }
+}
+
+TEST_F(SetupAccounts, TheSalesWindowsPrintButtonPutsTheActiveSalesPeopleOnTheListingsPdfPages)
+{
+    exec(s("INSERT INTO SALESMEN (SALESMAN, TITLE, COSTCENTER, DISCONTD) VALUES ('Zed Active', 'Rep', '01', :F)"), {{s("F"), false}});
+    exec(s("INSERT INTO SALESMEN (SALESMAN, TITLE, COSTCENTER, DISCONTD) VALUES ('Zed Gone', 'Rep', '01', :T)"), {{s("T"), true}});
+    QTemporaryDir out;
+    const QString pdf = out.filePath(s("sales.pdf"));
+    DeclarePdfPrinter(pdf);
+    auto ed = open("TfrmEditSls");
+    ed->show();
+    auto *print = ed->findChild<QPushButton *>(s("bbnPrint"));
+    ASSERT_NE(print, nullptr);
+    {
+        ScopedScriptedPrompter script({"do bbnPrint"});
+        print->click();
+        EXPECT_EQ(script->remaining(), 0);
+    }
+    DeclarePdfPrinter(QString());
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(s("Sales Person Listing"))) << text.toStdString();
+    for (const char *shown : {"Zed Active", "Hemi Walker", "Retail Showroom", "Cost Centre"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << text.toStdString();
+    EXPECT_FALSE(text.contains(s("Zed Gone"))) << text.toStdString();
 }
 
 } // namespace setupaccountstest
