@@ -448,15 +448,26 @@ TfrmEditAcctPreSetDetails::TfrmEditAcctPreSetDetails(QWidget *owner, db::DataSet
     setWindowTitle(sd("Edit ") + LoadZarnResString(509));
     gbPreset = group(sd("Preset"), "gbPreset", this);
     QGridLayout *p = gridOf(gbPreset);
-    edID = addEdit(p, 0, sd("ID"), LoadZarnResString(3241));
+    edID = addEdit(p, 0, sd("ID"), LoadZarnResString(3241) + sd(" :"));
     edID->setEnabled(false);
-    edDesc = addEdit(p, 1, sd("DESCRIPT"), LoadZarnResString(3242));
-    cmbType = new ui::DBComboBox(&table, sd("TYPE"), sd("Type :"), gbPreset);
+    edDesc = addEdit(p, 1, sd("DESCRIPT"), LoadZarnResString(3242) + sd(" :"));
+    // The kind is chosen by its text; the field keeps its number.
+    cmbType = new QComboBox(gbPreset);
     cmbType->setObjectName(sd("cmbType"));
-    cmbType->setEditable(false);
     for (int k = 0; k < 4; ++k)
         cmbType->addItem(PresetKindText(k));
-    cmbType->setCurrentText(PresetKindText(table.fieldByName(sd("TYPE")).asInteger()));
+    cmbType->setCurrentIndex(table.fieldByName(sd("TYPE")).asInteger());
+    connect(cmbType, &QComboBox::activated, this, [this](int index) {
+        if (ds_.fieldByName(sd("TYPE")).asInteger() == index)
+            return;
+        try {
+            if (!changing(ds_))
+                ds_.edit();
+            ds_.fieldByName(sd("TYPE")).setText(PresetKindText(index));
+        } catch (const std::exception &e) {
+            ui::showError(e);
+        }
+    });
     p->addWidget(ui::buddyLabel(sd("Type :"), cmbType, gbPreset), 2, 0, Qt::AlignRight | Qt::AlignVCenter);
     p->addWidget(cmbType, 2, 1);
     QList<QWidget *> groups{gbPreset};
@@ -490,6 +501,8 @@ TfrmEditAcctPreSetDetails::TfrmEditAcctPreSetDetails(QWidget *owner, db::DataSet
 void TfrmEditAcctPreSetDetails::followKind()
 {
     const int kind = ds_.fieldByName(sd("TYPE")).asInteger();
+    if (cmbType->currentIndex() != kind)
+        cmbType->setCurrentIndex(kind);
     bool changed = false;
     for (int k = 0; k < 4; ++k) {
         changed = changed || gbKinds[k]->isVisibleTo(this) != (k == kind);

@@ -4,6 +4,8 @@
 
 #include "ADFixture.h"
 
+#include "zarn/test/Artifacts.h"
+
 #include "zarn/ad/SetupDialogs.h"
 #include "zarn/ad/SetupEditor.h"
 #include "zarn/common/Messages.h"
@@ -86,6 +88,10 @@ TEST_F(SetupEditorDialogs, AnItemClassDialogGathersTheClassAndRrpGapsInOneListAn
         EXPECT_FALSE(form.cmbKind->isVisibleTo(&form));
         EXPECT_FALSE(form.lblAmount->isVisibleTo(&form));
         EXPECT_FALSE(form.bbnPick->isEnabled());
+        form.ckbUseRRP->click();
+        form.show();
+        EXPECT_TRUE(form.grab().save(test::artifactDir() + s("/item-class-details.png")));
+        form.ckbUseRRP->click();
         form.accept();
     }
     const QVariantList after = con().row(s("SELECT UseRRP, RRPAmt, RRPType FROM ITEMCLASS WHERE CLASS = 'ZQY'"));
@@ -121,6 +127,8 @@ TEST_F(SetupEditorDialogs, AChequeAccountDialogShowsTheBankDetailsOnlyForLaserCh
         EXPECT_EQ(ruler[1].left(2), s("65"));
         EXPECT_EQ(ruler[1].right(1), s("1"));
         EXPECT_EQ(form.edMICR->maxLength(), 56);
+        form.show();
+        EXPECT_TRUE(form.grab().save(test::artifactDir() + s("/cheque-account.png")));
         t.fieldByName(s("BANKBRANCH")).setValue(s("Queen Street"));
         form.ckbLaser->click();
         EXPECT_FALSE(form.gbBank->isVisibleTo(&form));
@@ -171,6 +179,8 @@ TEST_F(SetupEditorDialogs, AnExtraDialogNamesItsAccountAndVendorAndACancelledAdd
         EXPECT_EQ(form.lblVendor->text(), scalar(s("SELECT Company FROM VEND WHERE ID = '  2001'")).toString());
         EXPECT_FALSE(form.lblVendor->text().isEmpty());
         EXPECT_GT(form.cmbTax->count(), 0);
+        form.show();
+        EXPECT_TRUE(form.grab().save(test::artifactDir() + s("/extra-details.png")));
         form.reject();
     }
     {
@@ -205,6 +215,8 @@ TEST_F(SetupEditorDialogs, APresetDialogShowsOnlyItsKindsAccountsAndPicksCostOfS
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(form.gbKinds[k]->isVisibleTo(&form), k == 3) << k;
         EXPECT_EQ(form.gbKinds[3]->title(), s("Expense Item Account"));
+        form.show();
+        EXPECT_TRUE(form.grab().save(test::artifactDir() + s("/preset-details.png")));
         t.fieldByName(s("COSACCT")).setValue(s("01-01-5000"));
         EXPECT_EQ(form.findChild<QLabel *>(s("lblCOSACCT3"))->text(),
                   scalar(s("SELECT \"Desc\" FROM ACCT WHERE ACCT = '01-01-5000'")).toString());
