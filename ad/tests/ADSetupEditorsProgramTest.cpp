@@ -70,4 +70,41 @@ TEST_F(ADSetupEditorsProgram, ASalesPersonAddedForTheClerkInTheFieldEditorIsStor
     EXPECT_FALSE(row[3].toString().trimmed().isEmpty());
 }
 
+TEST_F(ADSetupEditorsProgram, TheSalesWindowsAddIsTheOneInFrontWhileTheTemplatesWindowHoldsAPendingLine)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {
+                          QStringLiteral("do mniGenEditSetText"),
+                          QStringLiteral("do bbnAdd"),
+                          QStringLiteral("focus edTemplate"),
+                          QStringLiteral("type Bathroom notes"),
+                          QStringLiteral("do bbnAdd"),
+                          QStringLiteral("focus edLine"),
+                          QStringLiteral("type Floor"),
+                          QStringLiteral("focus mmText"),
+                          QStringLiteral("type Tiles laid on <Option>"),
+                          QStringLiteral("do mnuGenSalesStaff"),
+                          QStringLiteral("do bbnAdd"),
+                          QStringLiteral("focus edSALESMAN"),
+                          QStringLiteral("type Tama Ngata"),
+                          QStringLiteral("focus edUserName"),
+                          QStringLiteral("type AROHA"),
+                          QStringLiteral("ok"),
+                          QStringLiteral("quit"),
+                      });
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    // Add of the window in front: the sales person, not an option of the line.
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SALESMEN WHERE SALESMAN = 'Tama Ngata'")).toInt(), 1)
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SetTextTemplatesLines L JOIN SetTextTemplates T ON T.ID = L.TemplateID "
+                                         "WHERE T.Descript = 'Bathroom notes' AND L.Descript = 'Floor'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SetTextTemplatesOps")).toInt(),
+              con->scalar(QStringLiteral("SELECT COUNT(*) FROM SetTextTemplatesOps O JOIN SetTextTemplates T ON T.ID = O.TemplateID "
+                                         "WHERE T.Descript <> 'Bathroom notes'"))
+                  .toInt());
+}
+
 } // namespace
