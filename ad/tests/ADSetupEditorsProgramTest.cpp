@@ -15,24 +15,22 @@ namespace {
 class ADSetupEditorsProgram : public test::ModuleProgramTest {
 protected:
     ADSetupEditorsProgram() : ModuleProgramTest(QStringLiteral("kvoad"), test::ShopDataset::Kind::Shop) {}
+    // A template "Bathroom notes" with its line "Floor" typed, left open on
+    // the line's page.
+    static QStringList templateWithOpenLine()
+    {
+        return {
+            QStringLiteral("do mniGenEditSetText"), QStringLiteral("do bbnAdd"),  QStringLiteral("focus edTemplate"),
+            QStringLiteral("type Bathroom notes"),  QStringLiteral("do bbnAdd"),  QStringLiteral("focus edLine"),
+            QStringLiteral("type Floor"),           QStringLiteral("focus mmText"), QStringLiteral("type Tiles laid on <Option>"),
+        };
+    }
 };
 
 TEST_F(ADSetupEditorsProgram, ATemplateLineIsStoredAndQuitEndsWithTheSalesPeopleAndTemplatesWindowsOpen)
 {
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
-                      {
-                          QStringLiteral("do mniGenEditSetText"),
-                          QStringLiteral("do bbnAdd"),
-                          QStringLiteral("focus edTemplate"),
-                          QStringLiteral("type Bathroom notes"),
-                          QStringLiteral("do bbnAdd"),
-                          QStringLiteral("focus edLine"),
-                          QStringLiteral("type Floor"),
-                          QStringLiteral("focus mmText"),
-                          QStringLiteral("type Tiles laid on <Option>"),
-                          QStringLiteral("do mnuGenSalesStaff"),
-                          QStringLiteral("quit"),
-                      });
+                      templateWithOpenLine() + QStringList{QStringLiteral("do mnuGenSalesStaff"), QStringLiteral("quit")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
     const qint64 t = con->scalar(QStringLiteral("SELECT ID FROM SetTextTemplates WHERE Descript = 'Bathroom notes'")).toLongLong();
     ASSERT_GT(t, 0) << qPrintable(r.log.join(QLatin1Char('\n')));
@@ -73,16 +71,7 @@ TEST_F(ADSetupEditorsProgram, ASalesPersonAddedForTheClerkInTheFieldEditorIsStor
 TEST_F(ADSetupEditorsProgram, TheSalesWindowsAddIsTheOneInFrontWhileTheTemplatesWindowHoldsAPendingLine)
 {
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
-                      {
-                          QStringLiteral("do mniGenEditSetText"),
-                          QStringLiteral("do bbnAdd"),
-                          QStringLiteral("focus edTemplate"),
-                          QStringLiteral("type Bathroom notes"),
-                          QStringLiteral("do bbnAdd"),
-                          QStringLiteral("focus edLine"),
-                          QStringLiteral("type Floor"),
-                          QStringLiteral("focus mmText"),
-                          QStringLiteral("type Tiles laid on <Option>"),
+                      templateWithOpenLine() + QStringList{
                           QStringLiteral("do mnuGenSalesStaff"),
                           QStringLiteral("do bbnAdd"),
                           QStringLiteral("focus edSALESMAN"),
