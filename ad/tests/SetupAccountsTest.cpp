@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QLineEdit>
@@ -357,7 +358,7 @@ TEST_F(SetupAccounts, PreviewShowsTheStoredTemplateInTheViewerWhichJoinsTickedLi
     TfrmEditSetTextTemplates w(dm->MainCon());
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.show();
-    ASSERT_TRUE(w.templates().locate(s("ID"), {t}));
+    ASSERT_TRUE(w.list().locate(s("ID"), {t}));
     // Off until the program registers the viewer.
     auto saved = SetTextPreview();
     SetTextPreview() = nullptr;
@@ -667,13 +668,20 @@ TEST_F(SetupAccounts, TheTemplatesWindowBuildsATemplateOfThreeLinesAndMovesTheLa
     w.show();
     w.bbnAdd->click();
     EXPECT_EQ(w.pages->currentIndex(), 1);
-    // A blank description is refused when the line is added.
+    // A blank description offers no line to add and is refused when the
+    // page is left.
+    EXPECT_FALSE(w.bbnAdd->isEnabled());
+    EXPECT_FALSE(w.bbnClose->isEnabled());
+    EXPECT_EQ(w.bbnDelete->text(), LoadZarnResString(2005));
     {
         ScopedScriptedPrompter script({"ok"});
-        w.bbnAdd->click();
+        w.pages->setCurrentIndex(0);
         EXPECT_EQ(script->records().value(0).number, 6009);
+        EXPECT_EQ(w.pages->currentIndex(), 1);
     }
     w.edTemplate->setText(s("Window blinds"));
+    EXPECT_TRUE(w.bbnAdd->isEnabled());
+    EXPECT_TRUE(w.bbnClose->isEnabled());
     for (const char *d : {"Blind", "Fitting", "Finish"}) {
         w.pages->setCurrentIndex(1);
         w.bbnAdd->click();
@@ -699,6 +707,73 @@ TEST_F(SetupAccounts, TheTemplatesWindowBuildsATemplateOfThreeLinesAndMovesTheLa
     EXPECT_EQ(order, (QStringList{s("Finish"), s("Blind"), s("Fitting")}));
     EXPECT_EQ(w.grdLines->model()->data(w.grdLines->model()->index(0, 0)).toString(), s("Finish"));
     w.grab().save(QDir::temp().filePath(s("edit-set-text-templates.png")));
+}
+
+TEST_F(SetupAccounts, TheTemplatesListIsByDescriptionDownwardsOnRequestAndItsButtonsFollowWhatIsBeingChanged)
+{
+    for (const char *d : {"Zulu notes", "alpha notes"})
+        exec(s("INSERT INTO SetTextTemplates (Descript) VALUES (:D)"), {{s("D"), QLatin1String(d)}});
+    const qint64 demo = scalar(s("SELECT MIN(T.ID) FROM SetTextTemplates T WHERE EXISTS "
+                                 "(SELECT 1 FROM SetTextTemplatesLines L WHERE L.TemplateID = T.ID)"))
+                            .toLongLong();
+    ASSERT_GT(demo, 0) << "the demo's template with lines";
+    TfrmEditSetTextTemplates w(dm->MainCon());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    const auto shown = [&] {
+        QStringList out;
+        for (w.list().first(); !w.list().eof(); w.list().next())
+            out << w.list().fieldByName(s("Descript")).asString();
+        w.list().first();
+        return out;
+    };
+    QStringList byName = shown();
+    ASSERT_GE(byName.size(), 3);
+    EXPECT_EQ(byName.first(), s("alpha notes"));
+    EXPECT_EQ(byName.last(), s("Zulu notes"));
+    w.ckbDesc->click();
+    QStringList down = shown();
+    std::reverse(down.begin(), down.end());
+    EXPECT_EQ(down, byName);
+    w.edFind->setText(s("ulu"));
+    w.bbnFind->click();
+    EXPECT_EQ(shown(), QStringList{s("Zulu notes")});
+    w.edFind->clear();
+    EXPECT_EQ(shown().size(), byName.size());
+
+    // The list page: Close on, the line page's tab hidden though the template has lines.
+    ASSERT_TRUE(w.list().locate(s("ID"), {demo}));
+    EXPECT_TRUE(w.bbnClose->isEnabled());
+    EXPECT_FALSE(w.pages->isTabVisible(2));
+    // Details: Delete turns Cancel while the description differs, and Cancel puts it back.
+    w.ShowPage(1);
+    const QString stored = w.edTemplate->text();
+    EXPECT_EQ(w.bbnDelete->text(), LoadZarnResString(2004));
+    EXPECT_TRUE(w.pages->isTabVisible(2));
+    w.edTemplate->setText(stored + s(" changed"));
+    EXPECT_EQ(w.bbnDelete->text(), LoadZarnResString(2005));
+    w.bbnDelete->click();
+    EXPECT_EQ(w.edTemplate->text(), stored);
+    EXPECT_EQ(w.bbnDelete->text(), LoadZarnResString(2004));
+    // Line details: Insert Option only after the text box was entered; a
+    // blank text turns Add and Close off.
+    w.ShowPage(2);
+    const QString text = w.mmText->toPlainText();
+    EXPECT_FALSE(w.bbnInsertOption->isEnabled());
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w.mmText, &in);
+    ASSERT_TRUE(w.bbnInsertOption->isEnabled());
+    w.bbnInsertOption->click();
+    EXPECT_TRUE(w.mmText->toPlainText().contains(s("<Option>")));
+    EXPECT_EQ(w.bbnDelete->text(), LoadZarnResString(2005));
+    w.bbnDelete->click();
+    EXPECT_EQ(w.mmText->toPlainText(), text);
+    w.mmText->clear();
+    EXPECT_FALSE(w.bbnAdd->isEnabled());
+    EXPECT_FALSE(w.bbnClose->isEnabled());
+    w.mmText->setPlainText(text);
+    EXPECT_TRUE(w.bbnClose->isEnabled());
+    EXPECT_TRUE(w.bbnAdd->isEnabled());
 }
 
 TEST_F(SetupAccounts, TheSalesPersonListingIsEightyThreeWideOrNinetyNineWithEntitiesAndLeavesInactiveOnesOut)

@@ -77,6 +77,8 @@ public:
     qint64 currentLine() const;
 
     db::Table &templates() const { return *templates_; }
+    // The listed templates, by description; the template table follows it.
+    db::Query &list() const { return *list_; }
     db::Query &lines() const { return *lines_; }
     db::Query &options() const { return *options_; }
 
@@ -91,8 +93,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void followList();
+    // Whether the template's description or the line differs from what is
+    // stored (or is new).
+    bool templateChanging() const;
+    bool lineChanging() const;
+    // The Delete button's Cancel: the page's pending change given up.
+    void CancelPending();
     void readLines();
     void readOptions();
     void loadLine();
@@ -102,8 +112,10 @@ private:
 
     db::ConnectionPtr con_;
     std::unique_ptr<db::Table> templates_;
-    std::unique_ptr<db::Query> lines_, options_;
+    std::unique_ptr<db::Query> list_, lines_, options_;
     qint64 editingLine_ = -1; // -1: none; 0: a new line
+    QString loadedLine_, loadedText_;
+    QObject *lastEntered_ = nullptr;
     bool loading_ = false;
     int shownPage_ = 0;
 };
