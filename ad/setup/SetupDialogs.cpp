@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -530,6 +531,94 @@ void TfrmEditAcctPreSetDetails::pick(const QString &field)
         acctpick::PickInventoryAcct(start, QString(), chosen);
     if (!chosen.trimmed().isEmpty())
         storePicked(ds_, field, chosen);
+}
+
+// ---- sales people --------------------------------------------------------------
+
+namespace {
+
+ui::DBLookupCombo *listCombo(db::DataSet &table, const char *field, db::Query &list, const char *key, const char *shown,
+                             const QString &label, QGridLayout *grid, int line)
+{
+    auto *combo = new ui::DBLookupCombo(label, grid->parentWidget());
+    combo->setObjectName(sd("cmb") + QLatin1String(field));
+    combo->bind(&table, QLatin1String(field));
+    combo->setListSource(&list, QLatin1String(key), QLatin1String(shown));
+    grid->addWidget(ui::buddyLabel(label, combo, grid->parentWidget()), line, 0, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(combo, line, 1);
+    return combo;
+}
+
+} // namespace
+
+TfrmEditSlsDetails::TfrmEditSlsDetails(QWidget *owner, db::DataSet &table) : TSetupDetails(table, owner)
+{
+    setObjectName(sd("frmEditSlsDetails"));
+    setWindowTitle(sd("Edit Sales People"));
+    bbnPick->setVisible(false);
+    db::ConnectionPtr con = table.connectionPtr();
+    departments_ = std::make_unique<db::Query>(con, sd("SELECT DEPARTMENT FROM DEPT ORDER BY DEPARTMENT"));
+    costCentres_ = std::make_unique<db::Query>(con, sd("SELECT CSTCTR, \"DESC\" FROM CSTCTR ORDER BY CSTCTR"));
+    users_ = std::make_unique<db::Query>(con, sd("SELECT n.UserName FROM Names n ORDER BY n.UserName"));
+    for (db::Query *q : {departments_.get(), costCentres_.get(), users_.get()})
+        q->open();
+    gbDetails = group(sd("Details"), "gbDetails", this);
+    QGridLayout *g = gridOf(gbDetails);
+    edName = addEdit(g, 0, sd("SALESMAN"), sd("Name :"));
+    cmbDepartment = listCombo(table, "DEPARTMENT", *departments_, "DEPARTMENT", "DEPARTMENT", sd("Department :"), g, 1);
+    cmbDepartment->setAllowNull(true);
+    edTitle = addEdit(g, 2, sd("TITLE"), sd("Title :"));
+    edComs = addEdit(g, 3, sd("COMS"), sd("Commission :"));
+    lblComs = qobject_cast<QLabel *>(g->itemAtPosition(3, 0)->widget());
+    auto *legend = new QLabel(sd("Commission Format C?B?D?R? where:-\nC = Commercial\nB = Builder\n"
+                                 "D = Domestic (New)\nR = Domestic (Refurb)\n? = Commission column A-D"),
+                              gbDetails);
+    legend->setObjectName(sd("lblComsFormat"));
+    g->addWidget(legend, 4, 1);
+    cmbCostCentre = listCombo(table, "COSTCENTER", *costCentres_, "CSTCTR", "DESC", sd("Cost Centre :"), g, 5);
+    edExtension = addEdit(g, 6, sd("EXTENSION"), sd("Extension :"));
+    edEmail = addEdit(g, 7, sd("EMAIL"), sd("Email :"));
+    cmbUser = listCombo(table, "UserName", *users_, "UserName", "UserName", sd("Zarn User :"), g, 8);
+    ckbEarnsComm = addCheck(g, 9, sd("EarnsComm"), sd("Earns Comm. :"));
+    ckbInactive = addCheck(g, 10, sd("DISCONTD"), sd("Inactive :"));
+    connect(ckbEarnsComm, &QCheckBox::toggled, this, &TfrmEditSlsDetails::followEarnsComm);
+    finish({gbDetails});
+    followEarnsComm();
+}
+
+TfrmEditSlsDetails::~TfrmEditSlsDetails()
+{
+    for (ui::DBLookupCombo *c : {cmbDepartment, cmbCostCentre, cmbUser})
+        c->setListSource(nullptr, {}, {});
+}
+
+void TfrmEditSlsDetails::followEarnsComm()
+{
+    lblComs->setEnabled(ckbEarnsComm->isChecked());
+    edComs->setEnabled(ckbEarnsComm->isChecked());
+}
+
+bool TfrmEditSlsDetails::eventFilter(QObject *watched, QEvent *event)
+{
+    // The commission columns take A to D only (a to d as capitals).
+    if (watched == edComs && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape ||
+                             key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab ||
+                             key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+        if (!control) {
+            const QChar c = text.isEmpty() ? QChar() : text.at(0).toUpper();
+            if (c != QLatin1Char('.') && (c < QLatin1Char('A') || c > QLatin1Char('D')))
+                return true;
+            if (text.at(0) != c) {
+                QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers(), QString(c));
+                QCoreApplication::sendEvent(edComs, &upper);
+                return true;
+            }
+        }
+    }
+    return TSetupDetails::eventFilter(watched, event);
 }
 
 } // namespace zarn::ad

@@ -12,6 +12,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -219,6 +220,12 @@ public:
                                 p);
     }
     void checkDelete(TfrmSetupEditor &, db::DataSet &) override { throw db::SilentAbort(); }
+    bool showDetails(TfrmSetupEditor &ed) override
+    {
+        TfrmEditSlsDetails form(ui::dialogOwner(), ed.table());
+        ui::prompter().runModal(form);
+        return true;
+    }
 
 private:
     QCheckBox *inactive_ = nullptr;

@@ -41,7 +41,7 @@ TEST_F(ADSetupEditorsProgram, ATemplateLineIsStoredAndQuitEndsWithTheSalesPeople
               1);
 }
 
-TEST_F(ADSetupEditorsProgram, ASalesPersonAddedForTheClerkInTheFieldEditorIsStoredWithHerEntity)
+TEST_F(ADSetupEditorsProgram, ASalesPersonAddedForTheClerkInItsDetailsDialogIsStoredWithHerEntity)
 {
     // The clerk works for the demo's entity; her sales person takes it.
     con->execute(QStringLiteral("UPDATE NAMES SET ENTITY = (SELECT MIN(ENTITY) FROM ENTITY) WHERE USERNAME = 'AROHA'"));
@@ -53,7 +53,7 @@ TEST_F(ADSetupEditorsProgram, ASalesPersonAddedForTheClerkInTheFieldEditorIsStor
                           QStringLiteral("type Tama Ngata"),
                           QStringLiteral("focus edTITLE"),
                           QStringLiteral("type Showroom Clerk"),
-                          QStringLiteral("focus edUserName"),
+                          QStringLiteral("focus cmbUserName"),
                           QStringLiteral("type AROHA"),
                           QStringLiteral("ok"),
                           QStringLiteral("quit"),
@@ -76,7 +76,7 @@ TEST_F(ADSetupEditorsProgram, TheSalesWindowsAddIsTheOneInFrontWhileTheTemplates
                           QStringLiteral("do bbnAdd"),
                           QStringLiteral("focus edSALESMAN"),
                           QStringLiteral("type Tama Ngata"),
-                          QStringLiteral("focus edUserName"),
+                          QStringLiteral("focus cmbUserName"),
                           QStringLiteral("type AROHA"),
                           QStringLiteral("ok"),
                           QStringLiteral("quit"),

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using namespace zarn;
 using namespace zarn::ad;
@@ -235,6 +236,34 @@ TEST_F(SetupEditorDialogs, APresetDialogShowsOnlyItsKindsAccountsAndPicksCostOfS
     EXPECT_EQ(row[1].toString(), s("01-01-5000"));
     EXPECT_TRUE(row[2].toString().isEmpty());
     EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM ACCT WHERE ACCT = '01-01-5000' AND \"TYPE\" = 'CS'")).toInt(), 1);
+}
+
+TEST_F(SetupEditorDialogs, ASalesPersonDialogOpensTheCommissionOnlyWhileEarningAndTakesColumnLettersAToD)
+{
+    auto ed = open("TfrmEditSls");
+    db::Table &t = ed->table();
+    t.append();
+    TfrmEditSlsDetails form(nullptr, t);
+    form.show();
+    EXPECT_FALSE(form.bbnPick->isVisibleTo(&form));
+    EXPECT_EQ(form.cmbUser->count(), scalar(s("SELECT COUNT(*) FROM NAMES")).toInt());
+    EXPECT_EQ(form.cmbCostCentre->currentText(),
+              scalar(s("SELECT \"DESC\" FROM CSTCTR WHERE CSTCTR = :C"), {{s("C"), t.fieldByName(s("COSTCENTER")).asString()}})
+                  .toString());
+    EXPECT_FALSE(form.cmbCostCentre->currentText().isEmpty());
+    EXPECT_FALSE(form.edComs->isEnabled());
+    form.ckbEarnsComm->click();
+    ASSERT_TRUE(form.edComs->isEnabled());
+    form.edComs->setFocus();
+    form.edComs->setCursorPosition(0);
+    QTest::keyClicks(form.edComs, s("axbE"));
+    const QString typed = form.edComs->text();
+    EXPECT_EQ(typed.left(4), s("CABB")) << typed.toStdString();
+    EXPECT_FALSE(typed.contains(QLatin1Char('X'))) << typed.toStdString();
+    EXPECT_FALSE(typed.contains(QLatin1Char('E'))) << typed.toStdString();
+    EXPECT_TRUE(form.grab().save(test::artifactDir() + s("/sales-person-details.png")));
+    form.reject();
+    EXPECT_EQ(t.state(), db::DataSetState::Browse);
 }
 
 } // namespace setupdialogstest

@@ -149,4 +149,28 @@ private:
     QList<QPair<QLabel *, QString>> names_;
 };
 
+// A sales person's details, in place of the list's Edit page: department,
+// cost centre and log-on user chosen from lists, the commission format
+// typed through its mask and open only while the person earns commission.
+class TfrmEditSlsDetails : public TSetupDetails {
+    Q_OBJECT
+public:
+    TfrmEditSlsDetails(QWidget *owner, db::DataSet &table);
+    ~TfrmEditSlsDetails() override;
+
+    QGroupBox *gbDetails;
+    ui::DBEdit *edName, *edTitle, *edComs, *edExtension, *edEmail;
+    ui::DBLookupCombo *cmbDepartment, *cmbCostCentre, *cmbUser;
+    ui::DBCheckBox *ckbEarnsComm, *ckbInactive;
+    QLabel *lblComs;
+
+protected:
+    void pick(const QString &) override {}
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followEarnsComm();
+    std::unique_ptr<db::Query> departments_, costCentres_, users_;
+};
+
 } // namespace zarn::ad
