@@ -266,4 +266,33 @@ TEST_F(SetupEditorDialogs, ASalesPersonDialogOpensTheCommissionOnlyWhileEarningA
     EXPECT_EQ(t.state(), db::DataSetState::Browse);
 }
 
+TEST_F(SetupEditorDialogs, TheVendorPicksPutAContractorOnAClassAndASupplierOnAnExtra)
+{
+    const QString contractor =
+        scalar(s("SELECT MIN(ID) FROM VEND WHERE CONTRACTOR = :T AND (InActive IS NULL OR InActive = :F) "
+                 "AND (SERVICE IS NULL OR SERVICE = :F)"),
+               {{s("T"), true}, {s("F"), false}})
+            .toString();
+    ASSERT_FALSE(contractor.trimmed().isEmpty()) << "the demo's contractors";
+    con().execute(s("DELETE FROM ITEMCLASS WHERE CLASS = 'ZQV'"));
+    auto classes = open("TfrmEditItemClass");
+    {
+        ScopedScriptedPrompter script({"focus edCLASS", "type ZQV", "focus edCLASSDESC", "type Vinyl planks", "focus edVENDOR",
+                                       "do btnPick", QStringLiteral("pick ") + contractor.trimmed(), "do btnOK"});
+        classes->Add();
+        EXPECT_TRUE(errors(script).isEmpty()) << errors(script).join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(scalar(s("SELECT VENDOR FROM ITEMCLASS WHERE CLASS = 'ZQV'")).toString(), contractor);
+
+    auto extras = open("TfrmEditIPDetExtraMaster");
+    {
+        ScopedScriptedPrompter script({"focus edDescript", "type Pallet return", "focus edCost", "type 8", "focus edAcct",
+                                       "type 01-01-6000", "focus cmbTaxable", "key Down", "focus edVendID", "do btnPick",
+                                       "pick 2001", "do btnOK"});
+        extras->Add();
+        EXPECT_TRUE(errors(script).isEmpty()) << errors(script).join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(scalar(s("SELECT VendID FROM IPDetExtraMaster WHERE Descript = 'Pallet return'")).toString(), s("  2001"));
+}
+
 } // namespace setupdialogstest
