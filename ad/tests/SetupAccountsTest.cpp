@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFocusEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QLineEdit>
@@ -441,6 +442,23 @@ TEST_F(SetupAccounts, AJobIsKeptWhileADocumentNamesItAndItsEntriesGoOnlyWithItsP
     }
     EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JC WHERE JOBNO = '    12'")).toInt(), 0);
     EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JOBS WHERE JOBNO = '    12'")).toInt(), 0);
+}
+
+TEST_F(SetupAccounts, AnotherProgramChangingTheJobWhilePurgeRunsWaitsAndThenFindsItGone)
+{
+    ASSERT_GT(scalar(s("SELECT COUNT(*) FROM JC WHERE JOBNO = '   501'")).toInt(), 0) << "the demo job's entries";
+    QProcess racer;
+    test::startRacer(racer, s("zarn_ad_setup_racer"),
+                     {s("update"), made.path(), s("UPDATE JOBS SET \"DESC\" = 'Renamed' WHERE JOBNO = '   501'")});
+    PurgeJob(con(), s("   501"), [&] {
+        // The entries are gone inside the unit; the other program waits for it.
+        racer.write("go\n");
+        racer.waitForBytesWritten(10000);
+        test::expectWaitingFor(racer, con());
+    });
+    EXPECT_EQ(test::lastWord(racer), s("updated 0"));
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JOBS WHERE JOBNO = '   501'")).toInt(), 0);
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JC WHERE JOBNO = '   501'")).toInt(), 0);
 }
 
 TEST_F(SetupAccounts, CommissionRatesAndWarehousesCheckTheirValuesAndTheRowsThatPointToThem)

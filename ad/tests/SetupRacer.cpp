@@ -8,6 +8,9 @@
 //   addline PATH TEMPLATE TEXT
 //                     says "ready"; at the word adds a set-text line to the
 //                     template; says "added ORDER"
+//   update PATH SQL   says "ready"; at the word runs the statement, saying
+//                     "waiting" when it waits for another program's write;
+//                     says "updated ROWS"
 //   moveline PATH LINE HOW
 //                     says "ready"; at the word moves the line (0 first,
 //                     3 last); says "moved"
@@ -60,6 +63,12 @@ int main(int argc, char **argv)
                 sys->MainCon()
                     ->scalar(QStringLiteral("SELECT \"Order\" FROM SetTextTemplatesLines WHERE ID = :L"), {{QStringLiteral("L"), id}})
                     .toString());
+            return 0;
+        }
+        if (args.value(1) == QLatin1String("update")) {
+            zarn::test::sayWhenWaiting();
+            zarn::test::readyThenWaitForGo();
+            say(QStringLiteral("updated ") + QString::number(sys->MainCon()->execute(args.value(3))));
             return 0;
         }
         if (args.value(1) == QLatin1String("moveline")) {
