@@ -96,4 +96,15 @@ TEST_F(ADSetupEditorsProgram, TheSalesWindowsAddIsTheOneInFrontWhileTheTemplates
                   .toInt());
 }
 
+TEST_F(ADSetupEditorsProgram, PreviewInTheRealProgramShowsTheDemoTemplateInTheSetTextViewer)
+{
+    // The viewer is a form of its own: without it the script's "ok" would
+    // find the program idle, and a Preview left off could not be pressed.
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniGenEditSetText"), QStringLiteral("do bbnPreview"), QStringLiteral("ok"),
+                       QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
 } // namespace
