@@ -4,7 +4,10 @@
 #include "zarn/ad/SecurityForms.h"
 #include "zarn/ad/SetupEditor.h"
 #include "zarn/ad/SetupForms.h"
+#include "zarn/ad/SetupWindows.h"
 #include "zarn/base/ModuleStart.h"
+#include "zarn/orders/SetTextViewer.h"
+#include "zarn/ui/Prompt.h"
 
 int main(int argc, char **argv)
 {
@@ -15,6 +18,11 @@ int main(int argc, char **argv)
         zarn::ad::InstallADSetup();
         zarn::ad::InstallADSetupTables();
         zarn::ad::InstallADItemForms();
+        // The templates window previews through the order areas' viewer.
+        zarn::ad::SetTextPreview() = [](zarn::db::ConnectionPtr con, qint64 id) {
+            zarn::orders::TfrmSetTextViewer viewer(con, int(id), true, zarn::ui::dialogOwner());
+            zarn::ui::prompter().runModal(viewer);
+        };
         return new zarn::ad::TfrmAdMain;
     });
 }

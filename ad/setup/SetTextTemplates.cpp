@@ -37,9 +37,16 @@ QGroupBox *boxed(const QString &title, QWidget *inner, QWidget *parent)
 
 } // namespace
 
+std::function<void(db::ConnectionPtr, qint64)> &SetTextPreview()
+{
+    static std::function<void(db::ConnectionPtr, qint64)> routine;
+    return routine;
+}
+
 TfrmEditSetTextTemplates::TfrmEditSetTextTemplates(db::ConnectionPtr con, QWidget *parent)
     : QWidget(parent), con_(std::move(con)), templates_(std::make_unique<db::Table>(con_, st("SetTextTemplates"))),
-      lines_(std::make_unique<db::Query>(con_)), options_(std::make_unique<db::Query>(con_))
+      list_(std::make_unique<db::Query>(con_)), lines_(std::make_unique<db::Query>(con_)),
+      options_(std::make_unique<db::Query>(con_))
 {
     setObjectName(st("frmEditSetTextTemplates"));
     setWindowTitle(st("Edit Set Text Templates"));
@@ -48,6 +55,11 @@ TfrmEditSetTextTemplates::TfrmEditSetTextTemplates(db::ConnectionPtr con, QWidge
     templates_->beforePost = [](db::DataSet &ds) {
         if (ds.fieldByName(st("Descript")).asString().trimmed().isEmpty())
             throw EZarnException(6009, {}, {QStringLiteral("\r") + LoadZarnResString(162) + QLatin1Char('.')});
+    };
+    templates_->afterPost = [this](db::DataSet &ds) {
+        const QVariant id = ds.fieldByName(st("ID")).value();
+        RefreshList();
+        list_->locate(st("ID"), {id});
     };
     templates_->open();
     templates_->fieldByName(st("ID")).visible = false;
@@ -65,7 +77,7 @@ TfrmEditSetTextTemplates::TfrmEditSetTextTemplates(db::ConnectionPtr con, QWidge
     fl->addWidget(edFind, 1);
     fl->addWidget(bbnFind);
     fl->addWidget(ckbDesc);
-    grdTemplates = new ui::DBGrid(templates_.get(), st("Templates"), listPage);
+    grdTemplates = new ui::DBGrid(st("Templates"), listPage);
     grdTemplates->setObjectName(st("grdTemplates"));
     grdTemplates->horizontalHeader()->setStretchLastSection(true);
     auto *ll = new QVBoxLayout(listPage);
@@ -117,8 +129,10 @@ TfrmEditSetTextTemplates::TfrmEditSetTextTemplates(db::ConnectionPtr con, QWidge
     bbnDelete = SetupButton(2004, "bbnDelete", this);
     bbnInsertOption = new QPushButton(st("Insert Option"), this);
     bbnInsertOption->setObjectName(st("bbnInsertOption"));
+    bbnPreview = new QPushButton(st("Preview"), this);
+    bbnPreview->setObjectName(st("bbnPreview"));
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {bbnClose, bbnAdd, bbnDelete, bbnInsertOption})
+    for (QPushButton *b : {bbnClose, bbnAdd, bbnDelete, bbnInsertOption, bbnPreview})
         buttons->addWidget(b);
     buttons->addStretch();
     auto *top = new QHBoxLayout(this);
@@ -132,6 +146,7 @@ TfrmEditSetTextTemplates::TfrmEditSetTextTemplates(db::ConnectionPtr con, QWidge
     connect(bbnAdd, &QPushButton::clicked, this, [this] { guarded([this] { Add(); }); });
     connect(bbnDelete, &QPushButton::clicked, this, [this] { guarded([this] { Delete(); }); });
     connect(bbnInsertOption, &QPushButton::clicked, this, [this] { guarded([this] { InsertOption(); }); });
+    connect(bbnPreview, &QPushButton::clicked, this, [this] { guarded([this] { Preview(); }); });
     const std::pair<QPushButton *, TLineMove> moveButtons[] = {
         {bbnFirst, TLineMove::First}, {bbnBack, TLineMove::Back}, {bbnForward, TLineMove::Forward}, {bbnLast, TLineMove::Last}};
     for (const auto &[b, how] : moveButtons)
@@ -143,10 +158,16 @@ TfrmEditSetTextTemplates::TfrmEditSetTextTemplates(db::ConnectionPtr con, QWidge
             return;
         guarded([this, page] { ShowPage(page); });
     });
-    connect(templates_.get(), &db::DataSet::scrolled, this, [this] {
+    connect(list_.get(), &db::DataSet::scrolled, this, [this] {
         if (!loading_)
-            guarded([this] { readLines(); });
+            guarded([this] { followList(); });
     });
+    // What the user last entered on the line's page decides Insert Option.
+    for (QWidget *w : {static_cast<QWidget *>(edLine), static_cast<QWidget *>(mmText), static_cast<QWidget *>(grdOptions)})
+        w->installEventFilter(this);
+    connect(edTemplate, &QLineEdit::textChanged, this, [this] { updateButtons(); });
+    connect(edLine, &QLineEdit::textChanged, this, [this] { updateButtons(); });
+    connect(mmText, &QPlainTextEdit::textChanged, this, [this] { updateButtons(); });
     connect(lines_.get(), &db::DataSet::scrolled, this, [this] {
         if (!loading_)
             guarded([this] {
@@ -163,22 +184,47 @@ void TfrmEditSetTextTemplates::guarded(const std::function<void()> &action) { Ru
 
 void TfrmEditSetTextTemplates::RefreshList()
 {
-    // The find compares in the program: the typed text never reaches SQL.
     const QString text = edFind->text().trimmed().toUpper();
-    templates_->setFiltered(false);
-    if (!text.isEmpty()) {
-        templates_->setFilterCallback(
-            [text](db::DataSet &ds) { return ds.fieldByName(st("Descript")).asString().toUpper().contains(text); });
-        templates_->setFiltered(true);
+    const QStringList head{st("SELECT ID, Descript, UPPER(Descript) SortFld"), st("FROM SetTextTemplates")};
+    const QString order = ckbDesc->isChecked() ? st("ORDER BY SortFld DESC") : st("ORDER BY SortFld");
+    const bool was = loading_;
+    loading_ = true;
+    list_->close();
+    list_->clearParams();
+    if (text.isEmpty()) {
+        list_->setSql(head + QStringList{order});
+    } else {
+        // Bound as typed: "%" and "_" keep their LIKE meaning.
+        list_->setSql(head + QStringList{st("WHERE UPPER(Descript) LIKE :FIND"), order});
+        list_->setParam(st("FIND"), QLatin1Char('%') + text + QLatin1Char('%'));
     }
-    templates_->first();
+    try {
+        list_->open();
+    } catch (const std::exception &) {
+        list_->close();
+        list_->clearParams();
+        list_->setSql(head + QStringList{order});
+        list_->open();
+    }
+    list_->fieldByName(st("ID")).visible = false;
+    list_->fieldByName(st("SortFld")).visible = false;
+    list_->fieldByName(st("Descript")).displayLabel = LoadZarnResString(3007);
+    grdTemplates->bind(list_.get());
+    loading_ = was;
+    followList();
+}
+
+void TfrmEditSetTextTemplates::followList()
+{
+    if (templates_->state() == db::DataSetState::Browse && !list_->isEmpty())
+        templates_->locate(st("ID"), {list_->fieldByName(st("ID")).value()});
     readLines();
 }
 
 qint64 TfrmEditSetTextTemplates::currentTemplate() const
 {
-    return templates_->isActive() && !templates_->isEmpty() && templates_->state() != db::DataSetState::Insert
-               ? templates_->fieldByName(st("ID")).asLargeInt()
+    return list_->isActive() && !list_->isEmpty() && templates_->state() != db::DataSetState::Insert
+               ? list_->fieldByName(st("ID")).asLargeInt()
                : 0;
 }
 
@@ -199,10 +245,13 @@ void TfrmEditSetTextTemplates::readLines()
     lines_->fieldByName(st("ID")).visible = false;
     lines_->fieldByName(st("Order")).visible = false;
     lines_->fieldByName(st("Descript")).displayLabel = LoadZarnResString(3007);
-    edTemplate->setText(templates_->isActive() && !templates_->isEmpty() ? templates_->fieldByName(st("Descript")).asString() : QString());
+    if (templates_->state() != db::DataSetState::Insert)
+        edTemplate->setText(currentTemplate() ? list_->fieldByName(st("Descript")).asString() : QString());
     loading_ = was;
     readOptions();
-    pages->setTabVisible(2, pages->currentIndex() == 2 || (currentTemplate() && !lines_->isEmpty()));
+    // Hidden on the list and while the template has no line.
+    const int page = pages->currentIndex();
+    pages->setTabVisible(2, page == 2 || (page != 0 && currentTemplate() && !lines_->isEmpty()));
     updateButtons();
 }
 
@@ -224,8 +273,10 @@ void TfrmEditSetTextTemplates::loadLine()
     const qint64 id = currentLine();
     editingLine_ = id;
     const QVariantList row = con_->row(st("SELECT Descript, \"Text\" FROM SetTextTemplatesLines WHERE ID = :L"), {{st("L"), id}});
-    edLine->setText(row.value(0).toString());
-    mmText->setPlainText(row.value(1).toString());
+    loadedLine_ = row.value(0).toString();
+    loadedText_ = row.value(1).toString();
+    edLine->setText(loadedLine_);
+    mmText->setPlainText(loadedText_);
     readOptions();
 }
 
@@ -260,6 +311,8 @@ bool TfrmEditSetTextTemplates::StorePending()
             else
                 con_->execute(st("UPDATE SetTextTemplatesLines SET Descript = :D, \"Text\" = :X WHERE ID = :L"),
                               {{st("D"), edLine->text()}, {st("X"), mmText->toPlainText()}, {st("L"), editingLine_}});
+            loadedLine_ = edLine->text();
+            loadedText_ = mmText->toPlainText();
         }
         return true;
     } catch (const std::exception &) {
@@ -289,6 +342,8 @@ void TfrmEditSetTextTemplates::ShowPage(int page)
 
 void TfrmEditSetTextTemplates::setPage(int page)
 {
+    if (page != shownPage_)
+        lastEntered_ = nullptr;
     loading_ = true;
     pages->setCurrentIndex(page);
     shownPage_ = page;
@@ -309,6 +364,8 @@ void TfrmEditSetTextTemplates::Add()
         if (!StorePending())
             return;
         editingLine_ = 0;
+        loadedLine_.clear();
+        loadedText_.clear();
         edLine->clear();
         mmText->clear();
         pages->setTabVisible(2, true);
@@ -331,13 +388,18 @@ void TfrmEditSetTextTemplates::Add()
 
 void TfrmEditSetTextTemplates::Delete()
 {
+    // While the page's row is being changed the button is its Cancel.
+    if ((pages->currentIndex() == 1 && templateChanging()) || (pages->currentIndex() == 2 && lineChanging())) {
+        CancelPending();
+        return;
+    }
     switch (pages->currentIndex()) {
     case 0:
         if (!currentTemplate() || !ui::confirm(5002, LoadZarnResString(5002, {}).arg(st("Set Text Template"))))
             return;
         TSetTextLines(*con_).DeleteTemplate(currentTemplate());
         templates_->refresh();
-        readLines();
+        RefreshList();
         break;
     case 1:
         if (!currentLine() || !ui::confirm(5002, LoadZarnResString(5002, {}).arg(st("Detail Line"))))
@@ -376,16 +438,90 @@ void TfrmEditSetTextTemplates::ToggleOption()
 
 void TfrmEditSetTextTemplates::InsertOption()
 {
-    if (pages->currentIndex() == 2)
-        mmText->insertPlainText(st("<Option>"));
+    if (pages->currentIndex() != 2)
+        return;
+    // At the caret, in place of a selection.
+    mmText->insertPlainText(st("<Option>"));
+    mmText->setFocus();
+}
+
+bool TfrmEditSetTextTemplates::templateChanging() const
+{
+    if (templates_->state() == db::DataSetState::Insert)
+        return true;
+    return currentTemplate() && edTemplate->text() != list_->fieldByName(st("Descript")).asString();
+}
+
+bool TfrmEditSetTextTemplates::lineChanging() const
+{
+    return editingLine_ == 0 || (editingLine_ > 0 && (edLine->text() != loadedLine_ || mmText->toPlainText() != loadedText_));
+}
+
+void TfrmEditSetTextTemplates::CancelPending()
+{
+    if (pages->currentIndex() == 2) {
+        const bool wasNew = editingLine_ == 0;
+        edLine->setText(loadedLine_);
+        mmText->setPlainText(loadedText_);
+        if (wasNew) {
+            editingLine_ = -1;
+            setPage(1);
+            readLines();
+        }
+    } else if (pages->currentIndex() == 1) {
+        if (templates_->state() == db::DataSetState::Insert) {
+            templates_->cancel();
+            setPage(0);
+            followList();
+        } else {
+            edTemplate->setText(list_->fieldByName(st("Descript")).asString());
+        }
+    }
+    updateButtons();
+}
+
+bool TfrmEditSetTextTemplates::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        lastEntered_ = watched;
+        updateButtons();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmEditSetTextTemplates::Preview()
+{
+    const qint64 id = currentTemplate();
+    if (!SetTextPreview() || !id || !StorePending())
+        return;
+    // What was stored shows in the lines' grid as well.
+    if (shownPage_ == 2)
+        loadLine();
+    SetTextPreview()(con_, id);
+    updateButtons();
 }
 
 void TfrmEditSetTextTemplates::updateButtons()
 {
     const int page = pages->currentIndex();
-    bbnInsertOption->setEnabled(page == 2);
-    bbnDelete->setEnabled(page == 0 ? currentTemplate() != 0 : page == 1 ? currentLine() != 0 : !options_->isEmpty());
-    grdLines->setEnabled(!edTemplate->text().trimmed().isEmpty());
+    const bool templateNamed = !edTemplate->text().trimmed().isEmpty();
+    const bool lineFilled = !edLine->text().trimmed().isEmpty() && !mmText->toPlainText().trimmed().isEmpty();
+    bbnInsertOption->setEnabled(page == 2 && lastEntered_ == mmText);
+    const bool hasLines = currentTemplate() && con_->scalar(st("SELECT COUNT(*) FROM SetTextTemplatesLines WHERE TemplateID = :T"),
+                                                            {{st("T"), currentTemplate()}})
+                                                       .toLongLong() > 0;
+    bbnPreview->setEnabled(SetTextPreview() && hasLines);
+    const bool cancels = (page == 1 && templateChanging()) || (page == 2 && lineChanging());
+    bbnDelete->setText(LoadZarnResString(cancels ? 2005 : 2004));
+    bbnDelete->setEnabled(cancels || (page == 0   ? currentTemplate() != 0
+                                      : page == 1 ? currentLine() != 0
+                                                  : !options_->isEmpty()));
+    bbnAdd->setEnabled(page == 0 ? templates_->isActive()
+                       : page == 1 ? lines_->isActive() && templateNamed
+                                   : options_->isActive() && lineFilled);
+    bbnClose->setEnabled(page == 0 || (page == 1 && (!templateChanging() || templateNamed)) ||
+                         (page == 2 && (!lineChanging() || lineFilled)));
+    grdLines->setEnabled(templateNamed);
     const qint64 p = lines_->isActive() && !lines_->isEmpty() ? lines_->recNo() : 0;
     const qint64 n = lines_->isActive() ? lines_->recordCount() : 0;
     bbnFirst->setEnabled(page == 1 && p > 1);

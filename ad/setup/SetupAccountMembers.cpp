@@ -1,12 +1,14 @@
 // The set-up members whose rows name ledger accounts: account presets, the
 // bank accounts cheques are written on and the purchase-order extras.
 #include "zarn/ad/SetupAccounts.h"
+#include "zarn/ad/SetupDialogs.h"
 #include "zarn/ad/SetupEditor.h"
 
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/ui/Prompt.h"
 
 namespace zarn::ad {
 
@@ -63,6 +65,12 @@ public:
             setGiven(ds.fieldByName(amS("ID")), NextPresetId(ed.connection()));
         CheckPresetRow(ds);
     }
+    bool showDetails(TfrmSetupEditor &ed) override
+    {
+        TfrmEditAcctPreSetDetails form(ui::dialogOwner(), ed.table());
+        ui::prompter().runModal(form);
+        return true;
+    }
 };
 
 class TBankRules : public TSetupRules {
@@ -97,6 +105,12 @@ public:
             const QString missing = QStringLiteral("\r") + LoadZarnResString(82) + QLatin1Char('.');
             throw EZarnException(6009, {}, {missing});
         }
+    }
+    bool showDetails(TfrmSetupEditor &ed) override
+    {
+        TfrmEditChequeAcct form(ui::dialogOwner(), ed.table());
+        ui::prompter().runModal(form);
+        return true;
     }
 };
 
@@ -135,6 +149,12 @@ public:
         vend.onValidate = [con](db::Field &f) { CheckExtraVendor(*con, f.asString()); };
     }
     void check(TfrmSetupEditor &, db::DataSet &ds) override { CheckExtraRow(ds); }
+    bool showDetails(TfrmSetupEditor &ed) override
+    {
+        TfrmEditIPDetExtraMasterDetails form(ui::dialogOwner(), ed.table(), LoadZarnResString(578));
+        ui::prompter().runModal(form);
+        return true;
+    }
 };
 
 } // namespace

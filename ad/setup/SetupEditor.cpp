@@ -363,27 +363,34 @@ void TfrmSetupEditor::checkRow(db::DataSet &ds)
     for (const TSetupRequired &r : m_.required)
         if (ds.fieldByName(r.field).asString().trimmed().isEmpty())
             missing += QStringLiteral("\r") + LoadZarnResString(r.text) + QLatin1Char(',');
+    if (rules_)
+        rules_->missing(*this, ds, missing);
     if (!missing.isEmpty()) {
         missing.back() = QLatin1Char('.');
         throw EZarnException(6009, {}, {missing});
     }
-    if (m_.duplicateCheck) {
-        QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :K").arg(m_.table, m_.keyColumn.section(QLatin1Char('.'), -1));
-        db::Params params{{QStringLiteral("K"), ds.fieldByName(m_.keyField).value()}};
-        if (ds.state() == db::DataSetState::Edit) {
-            sql += QStringLiteral(" AND %1 <> :R").arg(QLatin1String(db::RecNoColumn));
-            params.insert(QStringLiteral("R"), ds.recordNumber());
-        }
-        if (con_->scalar(sql, params).toLongLong() > 0)
-            throw EZarnException(6004, {m_.duplicateArg ? m_.duplicateArg : m_.itemText});
-    }
+    if (m_.duplicateCheck)
+        CheckDuplicate(ds);
     if (rules_)
         rules_->check(*this, ds);
 }
 
+void TfrmSetupEditor::CheckDuplicate(db::DataSet &ds)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :K").arg(m_.table, m_.keyColumn.section(QLatin1Char('.'), -1));
+    db::Params params{{QStringLiteral("K"), ds.fieldByName(m_.keyField).value()}};
+    if (ds.state() == db::DataSetState::Edit) {
+        sql += QStringLiteral(" AND %1 <> :R").arg(QLatin1String(db::RecNoColumn));
+        params.insert(QStringLiteral("R"), ds.recordNumber());
+    }
+    if (con_->scalar(sql, params).toLongLong() > 0)
+        throw EZarnException(6004, {m_.duplicateArg ? m_.duplicateArg : m_.itemText});
+}
+
 void TfrmSetupEditor::editRow()
 {
-    ShowEditFields(*table_, LoadZarnResString(m_.itemText), m_.picks);
+    if (!rules_ || !rules_->showDetails(*this))
+        ShowEditFields(*table_, LoadZarnResString(m_.itemText), m_.picks);
     if (changing(*table_))
         table_->cancel();
     updateButtons();

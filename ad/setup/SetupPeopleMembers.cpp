@@ -2,6 +2,7 @@
 // (the contractor who installs them, main or secondary products, the RRP
 // addition) and sales people (commission format, the log-on user whose
 // entity and inactive flag they take).
+#include "zarn/ad/SetupDialogs.h"
 #include "zarn/ad/SetupEditor.h"
 #include "zarn/ad/SetupParts.h"
 #include "zarn/ad/SetupWindows.h"
@@ -11,6 +12,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -91,26 +93,30 @@ public:
     }
 };
 
-// The class's own missing values come after the frame's required ones, in
-// the same message.
+// The class's own missing values join the frame's required ones in one
+// list; the negative amount is refused before the duplicate class.
 class TItemClassRequired : public TItemClassRules {
 public:
+    void missing(TfrmSetupEditor &, db::DataSet &ds, QString &list) override
+    {
+        if (!ds.fieldByName(pm("UseRRP")).asBoolean())
+            return;
+        const db::Field &amt = ds.fieldByName(pm("RRPAmt"));
+        const db::Field &kind = ds.fieldByName(pm("RRPType"));
+        if (amt.isNull() || amt.asFloat() == 0)
+            list += pm("\rRRP Amount,");
+        if (kind.isNull() || kind.asInteger() == -1)
+            list += pm("\rRRP Type,");
+    }
     void check(TfrmSetupEditor &ed, db::DataSet &ds) override
     {
-        if (ds.fieldByName(pm("UseRRP")).asBoolean()) {
-            QString missing;
-            const db::Field &amt = ds.fieldByName(pm("RRPAmt"));
-            const db::Field &kind = ds.fieldByName(pm("RRPType"));
-            if (amt.isNull() || amt.asFloat() == 0)
-                missing += pm("\rRRP Amount,");
-            if (kind.isNull() || kind.asInteger() == -1)
-                missing += pm("\rRRP Type,");
-            if (!missing.isEmpty()) {
-                missing.back() = QLatin1Char('.');
-                throw EZarnException(6009, {}, {missing});
-            }
-        }
         TItemClassRules::check(ed, ds);
+        ed.CheckDuplicate(ds);
+    }
+    bool showDetails(TfrmSetupEditor &ed) override
+    {
+        ShowItemClassDetails(ed.table());
+        return true;
     }
 };
 
@@ -214,6 +220,12 @@ public:
                                 p);
     }
     void checkDelete(TfrmSetupEditor &, db::DataSet &) override { throw db::SilentAbort(); }
+    bool showDetails(TfrmSetupEditor &ed) override
+    {
+        TfrmEditSlsDetails form(ui::dialogOwner(), ed.table());
+        ui::prompter().runModal(form);
+        return true;
+    }
 
 private:
     QCheckBox *inactive_ = nullptr;
@@ -254,6 +266,7 @@ void AddPeopleMembers(std::vector<TSetupMember> &all)
                     peopleField("RRPType", 0, "Percentage or Dollar :")};
         m.required = {{"CLASS", 57}, {"CLASSDESC", 162}};
         m.duplicateArg = 57;
+        m.duplicateCheck = false; // tested after the amount (the class's rules)
         m.references = QList<TSetupReference>{{"INVTEMPD", "CLASS", 395}, {"ITEM", "CLASS", 50}};
         m.rules = [] { return std::make_unique<TItemClassRequired>(); };
         all.push_back(m);

@@ -10,12 +10,20 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Money.h"
+#include "zarn/orders/SetTextViewer.h"
+#include "zarn/test/Artifacts.h"
+#include "zarn/test/Racers.h"
+#include "zarn/base/Print.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFocusEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace zarn;
@@ -296,6 +304,89 @@ TEST_F(SetupAccounts, TemplateLinesKeepOneRunOfOrdersThroughAddsMovesAndDeletes)
             << table;
 }
 
+TEST_F(SetupAccounts, TwoProgramsAddingAndMovingLinesOfOneTemplateAtOnceLeaveOneRunOfOrders)
+{
+    exec(s("INSERT INTO SetTextTemplates (Descript) VALUES ('Raced lines')"));
+    const qint64 t = scalar(s("SELECT MAX(ID) FROM SetTextTemplates")).toLongLong();
+    TSetTextLines lines(con());
+    QList<qint64> ids;
+    for (const char *d : {"A", "B", "C", "D", "E"})
+        ids << lines.AddLine(t, QLatin1String(d), QLatin1String(d));
+    const QString racer = s("zarn_ad_setup_racer");
+    const auto orders = [&] {
+        QList<int> out;
+        db::Query q(dm->MainCon(), s("SELECT \"Order\" FROM SetTextTemplatesLines WHERE TemplateID = :T ORDER BY \"Order\""));
+        q.setParam(s("T"), t);
+        for (q.open(); !q.eof(); q.next())
+            out << q.fieldByName(s("Order")).asInteger();
+        return out;
+    };
+    for (int round = 0; round < test::raceRounds(3); ++round) {
+        SCOPED_TRACE(round);
+        // Two lines added at once: each after the other's, never both at the same place.
+        const int before = orders().size();
+        const QStringList added = test::race({{racer, {s("addline"), made.path(), QString::number(t), s("X")}},
+                                              {racer, {s("addline"), made.path(), QString::number(t), s("Y")}}});
+        QStringList expected{QStringLiteral("added %1").arg(before + 1), QStringLiteral("added %1").arg(before + 2)};
+        QStringList got = added;
+        got.sort();
+        EXPECT_EQ(got, expected) << added.join(QLatin1Char('|')).toStdString();
+        // Two moves at once: the third to first and the fifth to last.
+        const QList<qint64> now = lines.LineIds(t);
+        const QStringList moved = test::race({{racer, {s("moveline"), made.path(), QString::number(now[2]), s("0")}},
+                                              {racer, {s("moveline"), made.path(), QString::number(now[4]), s("3")}}});
+        EXPECT_EQ(moved, (QStringList{s("moved"), s("moved")}));
+        QList<int> run;
+        for (int i = 1; i <= before + 2; ++i)
+            run << i;
+        EXPECT_EQ(orders(), run);
+        EXPECT_EQ(lines.LineIds(t).first(), now[2]);
+        EXPECT_EQ(lines.LineIds(t).last(), now[4]);
+    }
+}
+
+TEST_F(SetupAccounts, PreviewShowsTheStoredTemplateInTheViewerWhichJoinsTickedLinesIntoSentences)
+{
+    exec(s("INSERT INTO SetTextTemplates (Descript) VALUES ('Preview lines')"));
+    const qint64 t = scalar(s("SELECT MAX(ID) FROM SetTextTemplates")).toLongLong();
+    TSetTextLines lines(con());
+    const qint64 x = lines.AddLine(t, s("First"), s("Carpet in <Option>"));
+    lines.AddLine(t, s("Second"), s("Underlay laid,"));
+    lines.AddLine(t, s("Third"), s("Seams taped."));
+    lines.SetChecked(lines.AddOption(x, s("wool")), true);
+    lines.AddOption(x, s("nylon"));
+
+    TfrmEditSetTextTemplates w(dm->MainCon());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    ASSERT_TRUE(w.list().locate(s("ID"), {t}));
+    // Off until the program registers the viewer.
+    auto saved = SetTextPreview();
+    SetTextPreview() = nullptr;
+    w.ShowPage(0);
+    EXPECT_FALSE(w.bbnPreview->isEnabled());
+    QStringList shown;
+    qint64 previewed = 0;
+    SetTextPreview() = [&](db::ConnectionPtr c, qint64 id) {
+        previewed = id;
+        orders::TfrmSetTextViewer viewer(c, int(id), true);
+        EXPECT_FALSE(viewer.bbnCancel()->isVisibleTo(&viewer)) << "view only";
+        shown << viewer.GetText();
+        // The first line unticked: only the rest is joined.
+        viewer.Options().first()->checkBox()->click();
+        shown << viewer.GetText();
+    };
+    w.ShowPage(1);
+    ASSERT_TRUE(w.bbnPreview->isEnabled());
+    w.bbnPreview->click();
+    SetTextPreview() = saved;
+    EXPECT_EQ(previewed, t);
+    ASSERT_EQ(shown.size(), 2);
+    // A comma-ended phrase is followed by a blank only; a full stop ends the sentence.
+    EXPECT_EQ(shown[0].trimmed(), s("Carpet in wool, Underlay laid, Seams taped."));
+    EXPECT_EQ(shown[1].trimmed(), s("Underlay laid, Seams taped."));
+}
+
 TEST_F(SetupAccounts, AJobIsKeptWhileADocumentNamesItAndItsEntriesGoOnlyWithItsPurgeInOneUnit)
 {
     // The demo's job carries job-costing entries: Purge, not Delete.
@@ -351,6 +442,23 @@ TEST_F(SetupAccounts, AJobIsKeptWhileADocumentNamesItAndItsEntriesGoOnlyWithItsP
     }
     EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JC WHERE JOBNO = '    12'")).toInt(), 0);
     EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JOBS WHERE JOBNO = '    12'")).toInt(), 0);
+}
+
+TEST_F(SetupAccounts, AnotherProgramChangingTheJobWhilePurgeRunsWaitsAndThenFindsItGone)
+{
+    ASSERT_GT(scalar(s("SELECT COUNT(*) FROM JC WHERE JOBNO = '   501'")).toInt(), 0) << "the demo job's entries";
+    QProcess racer;
+    test::startRacer(racer, s("zarn_ad_setup_racer"),
+                     {s("update"), made.path(), s("UPDATE JOBS SET \"DESC\" = 'Renamed' WHERE JOBNO = '   501'")});
+    PurgeJob(con(), s("   501"), [&] {
+        // The entries are gone inside the unit; the other program waits for it.
+        racer.write("go\n");
+        racer.waitForBytesWritten(10000);
+        test::expectWaitingFor(racer, con());
+    });
+    EXPECT_EQ(test::lastWord(racer), s("updated 0"));
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JOBS WHERE JOBNO = '   501'")).toInt(), 0);
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM JC WHERE JOBNO = '   501'")).toInt(), 0);
 }
 
 TEST_F(SetupAccounts, CommissionRatesAndWarehousesCheckTheirValuesAndTheRowsThatPointToThem)
@@ -578,13 +686,20 @@ TEST_F(SetupAccounts, TheTemplatesWindowBuildsATemplateOfThreeLinesAndMovesTheLa
     w.show();
     w.bbnAdd->click();
     EXPECT_EQ(w.pages->currentIndex(), 1);
-    // A blank description is refused when the line is added.
+    // A blank description offers no line to add and is refused when the
+    // page is left.
+    EXPECT_FALSE(w.bbnAdd->isEnabled());
+    EXPECT_FALSE(w.bbnClose->isEnabled());
+    EXPECT_EQ(w.bbnDelete->text(), LoadZarnResString(2005));
     {
         ScopedScriptedPrompter script({"ok"});
-        w.bbnAdd->click();
+        w.pages->setCurrentIndex(0);
         EXPECT_EQ(script->records().value(0).number, 6009);
+        EXPECT_EQ(w.pages->currentIndex(), 1);
     }
     w.edTemplate->setText(s("Window blinds"));
+    EXPECT_TRUE(w.bbnAdd->isEnabled());
+    EXPECT_TRUE(w.bbnClose->isEnabled());
     for (const char *d : {"Blind", "Fitting", "Finish"}) {
         w.pages->setCurrentIndex(1);
         w.bbnAdd->click();
@@ -612,6 +727,73 @@ TEST_F(SetupAccounts, TheTemplatesWindowBuildsATemplateOfThreeLinesAndMovesTheLa
     w.grab().save(QDir::temp().filePath(s("edit-set-text-templates.png")));
 }
 
+TEST_F(SetupAccounts, TheTemplatesListIsByDescriptionDownwardsOnRequestAndItsButtonsFollowWhatIsBeingChanged)
+{
+    for (const char *d : {"Zulu notes", "alpha notes"})
+        exec(s("INSERT INTO SetTextTemplates (Descript) VALUES (:D)"), {{s("D"), QLatin1String(d)}});
+    const qint64 demo = scalar(s("SELECT MIN(T.ID) FROM SetTextTemplates T WHERE EXISTS "
+                                 "(SELECT 1 FROM SetTextTemplatesLines L WHERE L.TemplateID = T.ID)"))
+                            .toLongLong();
+    ASSERT_GT(demo, 0) << "the demo's template with lines";
+    TfrmEditSetTextTemplates w(dm->MainCon());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    const auto shown = [&] {
+        QStringList out;
+        for (w.list().first(); !w.list().eof(); w.list().next())
+            out << w.list().fieldByName(s("Descript")).asString();
+        w.list().first();
+        return out;
+    };
+    QStringList byName = shown();
+    ASSERT_GE(byName.size(), 3);
+    EXPECT_EQ(byName.first(), s("alpha notes"));
+    EXPECT_EQ(byName.last(), s("Zulu notes"));
+    w.ckbDesc->click();
+    QStringList down = shown();
+    std::reverse(down.begin(), down.end());
+    EXPECT_EQ(down, byName);
+    w.edFind->setText(s("ulu"));
+    w.bbnFind->click();
+    EXPECT_EQ(shown(), QStringList{s("Zulu notes")});
+    w.edFind->clear();
+    EXPECT_EQ(shown().size(), byName.size());
+
+    // The list page: Close on, the line page's tab hidden though the template has lines.
+    ASSERT_TRUE(w.list().locate(s("ID"), {demo}));
+    EXPECT_TRUE(w.bbnClose->isEnabled());
+    EXPECT_FALSE(w.pages->isTabVisible(2));
+    // Details: Delete turns Cancel while the description differs, and Cancel puts it back.
+    w.ShowPage(1);
+    const QString stored = w.edTemplate->text();
+    EXPECT_EQ(w.bbnDelete->text(), LoadZarnResString(2004));
+    EXPECT_TRUE(w.pages->isTabVisible(2));
+    w.edTemplate->setText(stored + s(" changed"));
+    EXPECT_EQ(w.bbnDelete->text(), LoadZarnResString(2005));
+    w.bbnDelete->click();
+    EXPECT_EQ(w.edTemplate->text(), stored);
+    EXPECT_EQ(w.bbnDelete->text(), LoadZarnResString(2004));
+    // Line details: Insert Option only after the text box was entered; a
+    // blank text turns Add and Close off.
+    w.ShowPage(2);
+    const QString text = w.mmText->toPlainText();
+    EXPECT_FALSE(w.bbnInsertOption->isEnabled());
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w.mmText, &in);
+    ASSERT_TRUE(w.bbnInsertOption->isEnabled());
+    w.bbnInsertOption->click();
+    EXPECT_TRUE(w.mmText->toPlainText().contains(s("<Option>")));
+    EXPECT_EQ(w.bbnDelete->text(), LoadZarnResString(2005));
+    w.bbnDelete->click();
+    EXPECT_EQ(w.mmText->toPlainText(), text);
+    w.mmText->clear();
+    EXPECT_FALSE(w.bbnAdd->isEnabled());
+    EXPECT_FALSE(w.bbnClose->isEnabled());
+    w.mmText->setPlainText(text);
+    EXPECT_TRUE(w.bbnClose->isEnabled());
+    EXPECT_TRUE(w.bbnAdd->isEnabled());
+}
+
 TEST_F(SetupAccounts, TheSalesPersonListingIsEightyThreeWideOrNinetyNineWithEntitiesAndLeavesInactiveOnesOut)
 {
     exec(s("INSERT INTO SALESMEN (SALESMAN, TITLE, COSTCENTER, DISCONTD) VALUES ('Zed Active', 'Rep', '01', :F)"), {{s("F"), false}});
@@ -629,6 +811,30 @@ TEST_F(SetupAccounts, TheSalesPersonListingIsEightyThreeWideOrNinetyNineWithEnti
         EXPECT_FALSE(all.contains(s("Zed Gone")));
         EXPECT_EQ(all.contains(s("Entity")), entities);
     }
+}
+
+TEST_F(SetupAccounts, TheSalesWindowsPrintButtonPutsTheActiveSalesPeopleOnTheListingsPdfPages)
+{
+    exec(s("INSERT INTO SALESMEN (SALESMAN, TITLE, COSTCENTER, DISCONTD) VALUES ('Zed Active', 'Rep', '01', :F)"), {{s("F"), false}});
+    exec(s("INSERT INTO SALESMEN (SALESMAN, TITLE, COSTCENTER, DISCONTD) VALUES ('Zed Gone', 'Rep', '01', :T)"), {{s("T"), true}});
+    QTemporaryDir out;
+    const QString pdf = out.filePath(s("sales.pdf"));
+    DeclarePdfPrinter(pdf);
+    auto ed = open("TfrmEditSls");
+    ed->show();
+    auto *print = ed->findChild<QPushButton *>(s("bbnPrint"));
+    ASSERT_NE(print, nullptr);
+    {
+        ScopedScriptedPrompter script({"do bbnPrint"});
+        print->click();
+        EXPECT_EQ(script->remaining(), 0);
+    }
+    DeclarePdfPrinter(QString());
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(s("Sales Person Listing"))) << text.toStdString();
+    for (const char *shown : {"Zed Active", "Hemi Walker", "Retail Showroom", "Cost Centre"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << text.toStdString();
+    EXPECT_FALSE(text.contains(s("Zed Gone"))) << text.toStdString();
 }
 
 } // namespace setupaccountstest

@@ -5,8 +5,18 @@
 //                     and the next quote to 250; says "changed"
 //   run PATH SQL      says "ready"; at the word runs the statement; says
 //                     "changed"
+//   addline PATH TEMPLATE TEXT
+//                     says "ready"; at the word adds a set-text line to the
+//                     template; says "added ORDER"
+//   update PATH SQL   says "ready"; at the word runs the statement, saying
+//                     "waiting" when it waits for another program's write;
+//                     says "updated ROWS"
+//   moveline PATH LINE HOW
+//                     says "ready"; at the word moves the line (0 first,
+//                     3 last); says "moved"
 // A failure says "refused NUMBER MESSAGE".
 
+#include "zarn/ad/SetupAccounts.h"
 #include "zarn/db/Table.h"
 #include "zarn/test/RacerProgram.h"
 
@@ -44,6 +54,27 @@ int main(int argc, char **argv)
             zarn::test::readyThenWaitForGo();
             sys->MainCon()->execute(args.value(3));
             say(QStringLiteral("changed"));
+            return 0;
+        }
+        if (args.value(1) == QLatin1String("addline")) {
+            zarn::test::readyThenWaitForGo();
+            const qint64 id = ad::TSetTextLines(*sys->MainCon()).AddLine(args.value(3).toLongLong(), args.value(4), args.value(4));
+            say(QStringLiteral("added ") +
+                sys->MainCon()
+                    ->scalar(QStringLiteral("SELECT \"Order\" FROM SetTextTemplatesLines WHERE ID = :L"), {{QStringLiteral("L"), id}})
+                    .toString());
+            return 0;
+        }
+        if (args.value(1) == QLatin1String("update")) {
+            zarn::test::sayWhenWaiting();
+            zarn::test::readyThenWaitForGo();
+            say(QStringLiteral("updated ") + QString::number(sys->MainCon()->execute(args.value(3))));
+            return 0;
+        }
+        if (args.value(1) == QLatin1String("moveline")) {
+            zarn::test::readyThenWaitForGo();
+            ad::TSetTextLines(*sys->MainCon()).MoveLine(args.value(3).toLongLong(), ad::TLineMove(args.value(4).toInt()));
+            say(QStringLiteral("moved"));
             return 0;
         }
         say(QStringLiteral("failed unknown words"));

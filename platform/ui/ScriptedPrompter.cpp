@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -303,7 +305,15 @@ QObject *ScriptedPrompter::findTarget(QWidget *scope, const QString &objectName,
                     return a;
         return nullptr;
     };
-    QObject *target = findIn(scope);
+    // In a window of child windows the one in front is the one a user
+    // works: its buttons come before a same-named button of another child.
+    QObject *target = nullptr;
+    if (scope)
+        for (QMdiArea *area : scope->findChildren<QMdiArea *>())
+            if (QMdiSubWindow *front = area->activeSubWindow(); front && !target)
+                target = findIn(front);
+    if (!target)
+        target = findIn(scope);
     if (!target)
         for (QWidget *top : QApplication::topLevelWidgets())
             if (top != scope && top->isVisible() && (target = findIn(top)))

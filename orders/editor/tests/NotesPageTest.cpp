@@ -4,7 +4,9 @@
 #include "NewDocFixture.h"
 
 #include "zarn/orders/DocNoteRpt.h"
+#include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/NewInvNotesPage.h"
+#include "zarn/orders/SetTextViewer.h"
 #include "zarn/ui/DataControls.h"
 
 #include <QComboBox>
@@ -230,6 +232,28 @@ TEST_F(NotesTest, PrintOnTheNotesPagePostsTheNotesAndOffersTheNotesReport)
     EXPECT_TRUE(p.PrintPage()) << "the page prints itself, not the document";
     EXPECT_EQ((*prompts)->remaining(), 0) << "the output dialog was shown";
     EXPECT_EQ(scalar(QStringLiteral("SELECT TERMS FROM OENOTE WHERE NUMBER = :N"), {{QStringLiteral("N"), docNo("TQ1")}}).toString(), QStringLiteral("Net 20"));
+}
+
+TEST_F(NotesTest, LoadFromTemplateOffersANewSetTextTemplateAndAddsItsComposedText)
+{
+    TNewInvNotesPage &p = page();
+    p.SetNoteType(1);
+    // Stored as the Administration program's templates window stores one.
+    exec(QStringLiteral("INSERT INTO SetTextTemplates (Descript) VALUES ('Bathroom notes')"));
+    const qint64 t = scalar(QStringLiteral("SELECT MAX(ID) FROM SetTextTemplates")).toLongLong();
+    exec(QStringLiteral("INSERT INTO SetTextTemplatesLines (TemplateID, Descript, \"Order\", \"Text\") "
+                        "VALUES (:T, 'Floor', 1, 'Tiles laid on <Option>.')"),
+         {{QStringLiteral("T"), t}});
+    const qint64 line = scalar(QStringLiteral("SELECT MAX(ID) FROM SetTextTemplatesLines")).toLongLong();
+    exec(QStringLiteral("INSERT INTO SetTextTemplatesOps (TemplateID, LineID, Descript, Checked) VALUES (:T, :L, 'the wet area floor', :C)"),
+         {{QStringLiteral("T"), t}, {QStringLiteral("L"), line}, {QStringLiteral("C"), true}});
+    const auto saved = EditorDialogAnswers().setTextTemplate;
+    EditorDialogAnswers().setTextTemplate = ExecuteSetTextTemplateDialog;
+    (*prompts)->addAnswers({QStringLiteral("pick ") + QString::number(t), QStringLiteral("ok")});
+    p.LoadFromTemplate();
+    EditorDialogAnswers().setTextTemplate = saved;
+    EXPECT_EQ((*prompts)->remaining(), 0);
+    EXPECT_TRUE(p.NotesText().contains(QStringLiteral("Tiles laid on the wet area floor."))) << p.NotesText().toStdString();
 }
 
 TEST_F(NotesTest, AViewingEditorRefusesNoteEditsAPostedDocumentOpenedToWorkOnDoesNot)

@@ -149,6 +149,12 @@ public:
     virtual void checkDelete(TfrmSetupEditor &, db::DataSet &) {}
     // After the editor set its buttons: buttons of the member's own.
     virtual void buttonsUpdated(TfrmSetupEditor &) {}
+    // Add and Edit through the member's own dialog over the row in edit or
+    // insert state; false leaves them to the field editor.
+    virtual bool showDetails(TfrmSetupEditor &) { return false; }
+    // Missing values of the member's own ("\rText,"), gathered into the one
+    // 6009 list after the required ones.
+    virtual void missing(TfrmSetupEditor &, db::DataSet &, QString &) {}
 };
 
 // The members whose tables hold ledger accounts (presets, banks, extras).
@@ -191,6 +197,9 @@ public:
     bool StorePending();
     // The list positioned on the row whose key equals `key`.
     bool ShowKey(const QVariant &key);
+    // 6004 when another row holds the row's key (members that test it after
+    // checks of their own).
+    void CheckDuplicate(db::DataSet &ds);
 
     db::Query &list() const { return *list_; }
     db::Table &table() const { return *table_; }

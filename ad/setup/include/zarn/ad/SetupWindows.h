@@ -8,6 +8,7 @@
 #include "zarn/db/Table.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -46,6 +47,11 @@ private:
     std::unique_ptr<db::Table> table_;
 };
 
+// The set-text viewer, view only, over one template: the order areas build
+// it and the program that links them registers it here. Unset, the
+// templates window keeps its Preview button off.
+std::function<void(db::ConnectionPtr, qint64 templateId)> &SetTextPreview();
+
 // The set-text templates, their lines in order and the lines' options, on
 // three pages. Every change of lines goes through TSetTextLines (one unit
 // each); a template's description is stored through its table.
@@ -64,11 +70,15 @@ public:
     void MoveLine(int how); // TLineMove
     void ToggleOption();
     void InsertOption();
+    // Stores the pending changes and shows the template in the viewer.
+    void Preview();
     void ShowPage(int page);
     qint64 currentTemplate() const;
     qint64 currentLine() const;
 
     db::Table &templates() const { return *templates_; }
+    // The listed templates, by description; the template table follows it.
+    db::Query &list() const { return *list_; }
     db::Query &lines() const { return *lines_; }
     db::Query &options() const { return *options_; }
 
@@ -77,14 +87,22 @@ public:
     QPlainTextEdit *mmText;
     QCheckBox *ckbDesc;
     ui::DBGrid *grdTemplates, *grdLines, *grdOptions;
-    QPushButton *bbnClose, *bbnAdd, *bbnDelete, *bbnInsertOption, *bbnFind;
+    QPushButton *bbnClose, *bbnAdd, *bbnDelete, *bbnInsertOption, *bbnPreview, *bbnFind;
     QPushButton *bbnFirst, *bbnBack, *bbnForward, *bbnLast;
     QString lastRefusal;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void followList();
+    // Whether the template's description or the line differs from what is
+    // stored (or is new).
+    bool templateChanging() const;
+    bool lineChanging() const;
+    // The Delete button's Cancel: the page's pending change given up.
+    void CancelPending();
     void readLines();
     void readOptions();
     void loadLine();
@@ -94,8 +112,10 @@ private:
 
     db::ConnectionPtr con_;
     std::unique_ptr<db::Table> templates_;
-    std::unique_ptr<db::Query> lines_, options_;
+    std::unique_ptr<db::Query> list_, lines_, options_;
     qint64 editingLine_ = -1; // -1: none; 0: a new line
+    QString loadedLine_, loadedText_;
+    QObject *lastEntered_ = nullptr;
     bool loading_ = false;
     int shownPage_ = 0;
 };
