@@ -21,6 +21,7 @@
 #include "DemoSalesAging.h"
 #include "DemoOEDocuments.h"
 #include "DemoIPPosting.h"
+#include "DemoStockReturns.h"
 #include "DemoItemFile.h"
 #include "DemoFactorPreset.h"
 #include "DemoStockTake.h"
@@ -332,6 +333,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoOEToolDocuments(*sys, today);
         AddDemoOEPosting(*sys, today);
         AddDemoIPPosting(*sys, today);
+        AddDemoStockReturns(*sys, today);
         AddDemoStockTake(*sys, today);
         AddDemoStockReserve(*sys, today);
         AddDemoChequeRun(*sys, today);

@@ -1,0 +1,64 @@
+// "Request RMA" and "Stock Wastage" tried in a real kvoip on the demo shop,
+// as a new user would.
+
+#include "zarn/test/ModuleProgramTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace zarn;
+
+namespace {
+
+class ReturnsProgram : public test::ModuleProgramTest {
+protected:
+    ReturnsProgram() : ModuleProgramTest(QStringLiteral("kvoip"), test::ShopDataset::Kind::Shop) {}
+    QVariant value(const QString &sql, const db::Params &p = {}) { return con->scalar(sql, p); }
+};
+
+// The received customer order found in the purchase-order editor, "Request
+// RMA" on its Items page, its one roll ticked (Space on Tick) with 3 rolls
+// to return, OK: the dispatch dialog, the counter's RMA number and the
+// counter's invoice number taken, the adjustment batch posted, No to
+// printing. Then "Stock Wastage" opened and the program left by Exit.
+TEST_F(ReturnsProgram, ANewUserReturnsTheCustomerOrdersRollAndLeavesWithStockWastageOpen)
+{
+    const QString po = value(QStringLiteral("SELECT NUMBER FROM IP WHERE COMMENTS LIKE 'Returnable: Tasman%'")).toString();
+    ASSERT_FALSE(po.isEmpty());
+    const QString roll = QStringLiteral("    R-TASMAN-01");
+    const double onHand = value(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), roll}}).toDouble();
+    const int ips = value(QStringLiteral("SELECT COUNT(*) FROM IP WHERE RMA = TRUE")).toInt();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvEnterEditPurchaseOrder"), QStringLiteral("focus edFind"),
+                       QStringLiteral("type ") + po.trimmed(), QStringLiteral("do bbnFind"), QStringLiteral("do tsItems"),
+                       QStringLiteral("do actRMA"), QStringLiteral("focus dbgLines"), QStringLiteral("key End"),
+                       QStringLiteral("key Space"),
+                       QStringLiteral("key Left"), QStringLiteral("type 3"), QStringLiteral("key Return"),
+                       QStringLiteral("do bbnOK"),
+                       QStringLiteral("do bbnOK"),        // the dispatch dates as proposed
+                       QStringLiteral("do bbnAutogen"),   // the RMA number from the counter
+                       QStringLiteral("do bbnAutoGen"),   // the invoice number from the counter
+                       QStringLiteral("yes"),             // post the batch
+                       QStringLiteral("ok"),              // posted
+                       QStringLiteral("no"),              // no print
+                       QStringLiteral("do mniInventoryStockWastage"), QStringLiteral("do Exit1")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const QString log = r.log.join(QLatin1Char('\n'));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM IP WHERE RMA = TRUE")).toInt(), ips + 1) << qPrintable(log + r.errors);
+    const QString rma = value(QStringLiteral("SELECT NUMBER FROM IP WHERE RMAPONo = :P"), {{QStringLiteral("P"), po}}).toString();
+    ASSERT_FALSE(rma.isEmpty()) << qPrintable(log);
+    const QString invoice = value(QStringLiteral("SELECT PONUMBER FROM IP WHERE NUMBER = :N"), {{QStringLiteral("N"), rma}}).toString();
+    EXPECT_TRUE(log.contains(QStringLiteral("RMA # : ") + rma.trimmed())) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("Invoice # : ") + invoice.trimmed())) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("Credit # : "))) << qPrintable(log);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE NUMBER = :N AND \"TYPE\" = 'I' AND QTYSHIP = 30"),
+                    {{QStringLiteral("N"), invoice}})
+                  .toInt(),
+              1);
+    // The batch is posted: its header gone, the roll out again (in by the
+    // credit, out by the adjustment).
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE \"DESC\" = 'RMA Returned Stock'")).toInt(), 0) << qPrintable(log);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), roll}}).toDouble(), onHand);
+    EXPECT_TRUE(log.contains(QStringLiteral("Inventory Adjustment posting completed."))) << qPrintable(log);
+}
+
+} // namespace
