@@ -151,8 +151,14 @@ void TfrmReturns::showCurrent()
 
 void TfrmReturns::toggleTick()
 {
+    const QModelIndex at = dbgLines->currentIndex();
     ui::runGuarded([this] { rules_->ToggleTick(); });
-    dbgLines->dataSetModel()->reload();
+    // A line left in edit shows its buffer already; a reload would lose it.
+    if (rules_->Lines().state() == db::DataSetState::Browse)
+        dbgLines->dataSetModel()->reload();
+    // The cell stays where the user ticked.
+    if (at.isValid())
+        dbgLines->setCurrentIndex(dbgLines->model()->index(at.row(), at.column()));
     RefreshCommands();
 }
 

@@ -537,7 +537,10 @@ void TfrmStockReturns::ToggleTick()
         ticks_.removeAll(rec);
     else
         ticks_ << rec;
+    const QModelIndex at = dbgDetails->currentIndex();
     dbgDetails->dataSetModel()->reload();
+    if (at.isValid())
+        dbgDetails->setCurrentIndex(dbgDetails->model()->index(at.row(), at.column()));
     RefreshCommands();
 }
 

@@ -28,13 +28,14 @@ TEST_F(ReturnsProgram, ANewUserReturnsTheCustomerOrdersRollAndLeavesWithStockWas
     const double onHand = value(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), roll}}).toDouble();
     const int ips = value(QStringLiteral("SELECT COUNT(*) FROM IP WHERE RMA = TRUE")).toInt();
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
-                      {QStringLiteral("do mnuInvEnterEditPurchaseOrder"), QStringLiteral("focus edFind"),
+                      {QStringLiteral("do mnuInvEnterEditPurchaseOrder"), QStringLiteral("do rbFind1"), QStringLiteral("focus edFind"),
                        QStringLiteral("type ") + po.trimmed(), QStringLiteral("do bbnFind"), QStringLiteral("do tsItems"),
                        QStringLiteral("do actRMA"), QStringLiteral("focus dbgLines"), QStringLiteral("key End"),
                        QStringLiteral("key Space"),
-                       QStringLiteral("key Left"), QStringLiteral("type 3"), QStringLiteral("key Return"),
+                       QStringLiteral("key Left"), QStringLiteral("type 3"), QStringLiteral("key Tab"), QStringLiteral("key Left"), QStringLiteral("shows 3.00"),
                        QStringLiteral("do bbnOK"),
-                       QStringLiteral("do bbnOK"),        // the dispatch dates as proposed
+                       QStringLiteral("focus cmbMethod"), QStringLiteral("key Down"),
+                       QStringLiteral("do bbnOK"),        // road freight, the dates as proposed
                        QStringLiteral("do bbnAutogen"),   // the RMA number from the counter
                        QStringLiteral("do bbnAutoGen"),   // the invoice number from the counter
                        QStringLiteral("yes"),             // post the batch
