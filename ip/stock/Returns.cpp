@@ -155,7 +155,7 @@ void TReturnsRules::setWritable(bool on)
 {
     // Only the return quantity is the user's; the form writes the rest.
     for (const auto &f : lines_->fields())
-        if (f->kind() == db::FieldKind::Data && f->name() != QLatin1String("ReturnQty"))
+        if (f->kind() == db::FieldKind::Data && f->name().compare(QLatin1String("ReturnQty"), Qt::CaseInsensitive) != 0)
             f->readOnly = !on;
 }
 

@@ -119,7 +119,7 @@ TfrmReturns::TfrmReturns(const QString &poNumber, QWidget *parent) : QDialog(par
 
     connect(dbgLines, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         const db::Field *f = dbgLines->dataSetModel()->fieldAt(index.column());
-        if (f && f->name() == QLatin1String("Tick"))
+        if (f && f->name().compare(QLatin1String("Tick"), Qt::CaseInsensitive) == 0)
             toggleTick();
     });
     dbgLines->installEventFilter(this);
@@ -168,7 +168,7 @@ bool TfrmReturns::eventFilter(QObject *watched, QEvent *event)
     if (watched == dbgLines && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
         const db::Field *f = dbgLines->dataSetModel()->fieldAt(dbgLines->currentIndex().column());
-        if (f && f->name() == QLatin1String("Tick")) {
+        if (f && f->name().compare(QLatin1String("Tick"), Qt::CaseInsensitive) == 0) {
             toggleTick();
             return true;
         }

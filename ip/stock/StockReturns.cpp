@@ -244,7 +244,7 @@ TfrmStockReturns::TfrmStockReturns(QWidget *parent)
     });
     connect(dbgDetails, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         const db::Field *f = dbgDetails->dataSetModel() ? dbgDetails->dataSetModel()->fieldAt(index.column()) : nullptr;
-        if (f && f->name() == QLatin1String("Ticked"))
+        if (f && f->name().compare(QLatin1String("Ticked"), Qt::CaseInsensitive) == 0)
             ToggleTick();
     });
     connect(qApp, &QApplication::focusChanged, this, [this] { RefreshCommands(); });
@@ -666,7 +666,7 @@ bool TfrmStockReturns::eventFilter(QObject *watched, QEvent *event)
     if (watched == dbgDetails && event->type() == QEvent::KeyPress && lines_) {
         auto *key = static_cast<QKeyEvent *>(event);
         const db::Field *f = dbgDetails->dataSetModel() ? dbgDetails->dataSetModel()->fieldAt(dbgDetails->currentIndex().column()) : nullptr;
-        if (key->key() == Qt::Key_Space && f && f->name() == QLatin1String("Ticked")) {
+        if (key->key() == Qt::Key_Space && f && f->name().compare(QLatin1String("Ticked"), Qt::CaseInsensitive) == 0) {
             ToggleTick();
             return true;
         }

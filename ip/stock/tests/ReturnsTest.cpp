@@ -5,6 +5,7 @@
 #include "StockFixture.h"
 
 #include "zarn/base/KvoUtil.h"
+#include "zarn/base/ModuleStart.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 
@@ -391,6 +392,42 @@ TEST_F(Returns, ATakenRMANumberIsRefusedAndAskedAgain)
         EXPECT_EQ(script->records()[0].text, QStringLiteral("This Purchase Order/RMA Number already exists."));
     }
     EXPECT_EQ(r->TakeRMANumber(QStringLiteral("rma77")), QStringLiteral("     RMA77"));
+}
+
+} // namespace
+} // namespace zarn::iptest
+
+namespace zarn::iptest {
+namespace {
+
+// OK as the user meets it: the dispatch dates, the counter's RMA and
+// invoice numbers, then a statement that fails: "SQL Failed" is shown,
+// nothing is posted and the form stays open with its tick.
+TEST_F(Returns, AFailedRunOnOKShowsSQLFailedPostsNothingAndKeepsTheFormOpen)
+{
+    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
+    const int batches = count(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL"));
+    const int rmas = count(QStringLiteral("SELECT COUNT(*) FROM IP WHERE RMA = TRUE"));
+    ip::TfrmReturns form(keys.customerPO);
+    form.show();
+    tick(form.Rules(), kTasmanRoll, 3);
+    form.RefreshCommands();
+    ASSERT_TRUE(form.bbnOK->isEnabled());
+    form.Rules().onListBuilt = [](posting::TSQLLines &lines) {
+        lines.AddSQL(QStringLiteral("UPDATE IP SET POSTED = TRUE WHERE NUMBER = :N"), {{QStringLiteral("N"), QStringLiteral("NO SUCH")}});
+    };
+    ui::ScopedScriptedPrompter script({QStringLiteral("focus cmbMethod"), QStringLiteral("key Down"), QStringLiteral("do bbnOK"),
+                                       QStringLiteral("do bbnAutogen"), QStringLiteral("do bbnAutoGen"), QStringLiteral("ok")});
+    form.bbnOK->click();
+    EXPECT_EQ(script->remaining(), 0);
+    ASSERT_FALSE(script->records().isEmpty());
+    EXPECT_EQ(script->records().constLast().kind, ui::MessageKind::Error);
+    EXPECT_TRUE(script->records().constLast().text.startsWith(QStringLiteral("SQL Failed"))) << qPrintable(script->records().constLast().text);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Rules().TickCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL")), batches);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IP WHERE RMA = TRUE")), rmas);
 }
 
 } // namespace
