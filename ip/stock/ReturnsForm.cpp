@@ -125,7 +125,7 @@ TfrmReturns::TfrmReturns(const QString &poNumber, QWidget *parent) : QDialog(par
     dbgLines->installEventFilter(this);
     connect(&l, &db::DataSet::scrolled, this, [this] { showCurrent(); });
     connect(&l, &db::DataSet::stateChanged, this, [this] { RefreshCommands(); });
-    const std::map<QString, int> widths{{rf("Item"), 110},   {rf("ItemType"), 85}, {rf("ShortName"), 70}, {rf("Desc"), 160},
+    const std::map<QString, int> widths{{rf("Item"), 110},   {rf("ItemType"), 85}, {rf("ShortName"), 70}, {rf("Desc"), 250},
                                         {rf("UofM"), 40},    {rf("Qty"), 60},      {rf("Cost"), 60},      {rf("Extend"), 70},
                                         {rf("ReturnQty"), 60}, {rf("Tick"), 30}};
     for (int c = 0; c < columns.size(); ++c)

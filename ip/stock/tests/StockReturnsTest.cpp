@@ -191,6 +191,11 @@ TEST_F(StockWastage, TheDocketOfTheTickedLinesGoesToThePrinter)
     EXPECT_EQ(f.Ticks().size(), 2);
     f.actPrint();
     const QString all = test::pdfText(printer.path);
+    // Kept for a person to look at, beside the window pictures.
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(QStringLiteral("zarn-ip-stock-screens")));
+    QDir().mkpath(dir);
+    QFile::remove(QDir(dir).filePath(QStringLiteral("ip-layers-docket.pdf")));
+    QFile::copy(printer.path, QDir(dir).filePath(QStringLiteral("ip-layers-docket.pdf")));
     EXPECT_TRUE(all.contains(QStringLiteral("R-ASPEN-01")));
     EXPECT_TRUE(all.contains(QStringLiteral("4.25"))) << "8.5 taken in halves" << qPrintable(all);
     f.actNone();
