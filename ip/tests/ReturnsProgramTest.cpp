@@ -1,7 +1,11 @@
 // "Request RMA" and "Stock Wastage" tried in a real kvoip on the demo shop,
 // as a new user would.
 
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,41 @@ TEST_F(ReturnsProgram, ANewUserReturnsTheCustomerOrdersRollAndLeavesWithStockWas
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE \"DESC\" = 'RMA Returned Stock'")).toInt(), 0) << qPrintable(log);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), roll}}).toDouble(), onHand);
     EXPECT_TRUE(log.contains(QStringLiteral("Inventory Adjustment posting completed."))) << qPrintable(log);
+}
+
+} // namespace
+
+namespace {
+
+// The multi order's Aspen roll returned, Yes to printing the RMA: the order
+// goes to the printer (a PDF file here) with its number on it.
+TEST_F(ReturnsProgram, YesToThePrintQuestionPrintsTheRMAOrder)
+{
+    const QString po = value(QStringLiteral("SELECT NUMBER FROM IP WHERE COMMENTS = 'Returnable: rolls for two customers'")).toString();
+    ASSERT_FALSE(po.isEmpty());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printer.pdf"));
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvEnterEditPurchaseOrder"), QStringLiteral("do rbFind1"), QStringLiteral("focus edFind"),
+                       QStringLiteral("type ") + po.trimmed(), QStringLiteral("do bbnFind"), QStringLiteral("do tsItems"),
+                       QStringLiteral("do actRMA"), QStringLiteral("focus dbgLines"), QStringLiteral("key End"),
+                       QStringLiteral("key Space"), QStringLiteral("key Left"), QStringLiteral("type 2"), QStringLiteral("key Tab"),
+                       QStringLiteral("do bbnOK"), QStringLiteral("focus cmbMethod"), QStringLiteral("key Down"),
+                       QStringLiteral("do bbnOK"), QStringLiteral("do bbnAutogen"), QStringLiteral("do bbnAutoGen"),
+                       QStringLiteral("yes"), QStringLiteral("ok"),
+                       QStringLiteral("yes"), // print the RMA
+                       QStringLiteral("do bbnPrint"), // on the printer
+                       QStringLiteral("quit")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    const QString log = r.log.join(QLatin1Char('\n'));
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(log + r.errors);
+    const QString rma = value(QStringLiteral("SELECT NUMBER FROM IP WHERE RMAPONo = :P"), {{QStringLiteral("P"), po}}).toString();
+    ASSERT_FALSE(rma.isEmpty()) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("Invoices # : "))) << qPrintable(log);
+    ASSERT_TRUE(QFile::exists(pdf)) << qPrintable(log);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(rma.trimmed())) << qPrintable(text);
 }
 
 } // namespace
