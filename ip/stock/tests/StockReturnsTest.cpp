@@ -166,6 +166,9 @@ TEST_F(StockWastage, PostingMarksTheDocumentStockReturnedAndALabourOnlyOnePostsA
     EXPECT_TRUE(f.Ticks().isEmpty());
     EXPECT_TRUE(f.CanPost());
     EXPECT_FALSE(f.CanPrint());
+    ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
+    EXPECT_TRUE(f.actPost());
+    EXPECT_TRUE(con().scalar(QStringLiteral("SELECT StockReturned FROM OE WHERE NUMBER = '   L7001' AND \"TYPE\" = 'I'")).toBool());
 }
 
 TEST_F(StockWastage, TheDocketOfTheTickedLinesGoesToThePrinter)
