@@ -3,6 +3,7 @@
 
 #include "StockForms.h"
 
+#include "zarn/base/Calc.h"
 #include "zarn/base/GridUtil.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleShell.h"
@@ -17,6 +18,7 @@
 #include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/ip/IPPosting.h"
+#include "zarn/ip/POFactorPicks.h"
 #include "zarn/layout/Layout.h"
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/orders/OrderDialogs.h"
@@ -460,6 +462,15 @@ void TfrmStockReturns::showHeader()
     lblTotal->setText(sw("Total : ") + db::formatValue(db::FieldType::Money, QVariant::fromValue(total), sys_.GetPriceDisplayFormat()));
 }
 
+int TfrmStockReturns::columnOf(const QString &field) const
+{
+    ui::DataSetModel *m = dbgDetails->dataSetModel();
+    for (int c = 0; m && c < m->columnCount(); ++c)
+        if (m->fieldAt(c) && m->fieldAt(c)->name().compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
 int TfrmStockReturns::missingCount(const char *field) const
 {
     return sys_.MainCon()
@@ -668,6 +679,36 @@ bool TfrmStockReturns::eventFilter(QObject *watched, QEvent *event)
         const db::Field *f = dbgDetails->dataSetModel() ? dbgDetails->dataSetModel()->fieldAt(dbgDetails->currentIndex().column()) : nullptr;
         if (key->key() == Qt::Key_Space && f && f->name().compare(QLatin1String("Ticked"), Qt::CaseInsensitive) == 0) {
             ToggleTick();
+            return true;
+        }
+        const bool quantity = f
+                              && (f->name().compare(QLatin1String("ActualTaken"), Qt::CaseInsensitive) == 0
+                                  || f->name().compare(QLatin1String("ActualReturned"), Qt::CaseInsensitive) == 0);
+        const QModelIndex at = dbgDetails->currentIndex();
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter goes to the taken quantity, and from a quantity to the next line.
+            const int taken = columnOf(sw("ActualTaken"));
+            if (quantity)
+                dbgDetails->setCurrentIndex(dbgDetails->model()->index(std::min(at.row() + 1, dbgDetails->model()->rowCount() - 1), at.column()));
+            else if (taken >= 0)
+                dbgDetails->setCurrentIndex(dbgDetails->model()->index(at.row(), taken));
+            return true;
+        }
+        if (key->key() == Qt::Key_F5 && quantity) {
+            ui::runGuarded([&] {
+                if (key->modifiers() & Qt::ShiftModifier) {
+                    // The factor calculator: a quantity in another unit of the item.
+                    db::Table &l = *lines_;
+                    double q = 0;
+                    if (CallFactorCalc(l[sw("Item")].asString(), l[sw("DspUnitOfM")].asString(), q, dspFactor(l))) {
+                        if (l.state() == db::DataSetState::Browse)
+                            l.edit();
+                        l[f->name()].setAsFloat(q);
+                    }
+                } else {
+                    CalcGridField(dbgDetails, key->key(), key->modifiers(), true, sys_.MainCon());
+                }
+            });
             return true;
         }
     }

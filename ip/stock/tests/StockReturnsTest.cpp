@@ -242,3 +242,33 @@ TEST_F(StockWastage, TheReturnsFormAndTheWastageWindowRenderedOffscreen)
 
 } // namespace
 } // namespace zarn::iptest
+
+namespace zarn::iptest {
+namespace {
+
+// Enter in another column goes to the taken quantity; from a quantity to
+// the same column of the next line.
+TEST_F(StockWastage, EnterMovesToTheTakenQuantityAndThenDownTheLines)
+{
+    ip::TfrmStockReturns f;
+    ASSERT_TRUE(f.ChooseDocument(invoice, true));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ui::DataSetModel *m = f.dbgDetails->dataSetModel();
+    int taken = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->fieldAt(c)->name() == QLatin1String("ActualTaken"))
+            taken = c;
+    ASSERT_GE(taken, 0);
+    f.dbgDetails->setFocus();
+    f.dbgDetails->setCurrentIndex(m->index(0, 0));
+    QTest::keyClick(f.dbgDetails, Qt::Key_Return);
+    EXPECT_EQ(f.dbgDetails->currentIndex().column(), taken);
+    EXPECT_EQ(f.dbgDetails->currentIndex().row(), 0);
+    QTest::keyClick(f.dbgDetails, Qt::Key_Return);
+    EXPECT_EQ(f.dbgDetails->currentIndex().column(), taken);
+    EXPECT_EQ(f.dbgDetails->currentIndex().row(), 1);
+}
+
+} // namespace
+} // namespace zarn::iptest

@@ -97,6 +97,7 @@ private:
     void openLines();
     void showHeader();
     int missingCount(const char *field) const;
+    int columnOf(const QString &field) const;
 
     TdmSys &sys_;
     QString userName_;
