@@ -432,3 +432,29 @@ TEST_F(Returns, AFailedRunOnOKShowsSQLFailedPostsNothingAndKeepsTheFormOpen)
 
 } // namespace
 } // namespace zarn::iptest
+
+namespace zarn::iptest {
+namespace {
+
+// The customer order the purchase order served is gone: refused before
+// anything is written.
+TEST_F(Returns, AMissingCustomerOrderIsRefusedBeforeAnythingIsWritten)
+{
+    autoInvoiceNumbers();
+    auto r = rules(keys.customerPO);
+    tick(*r, kTasmanRoll, 1);
+    con().execute(QStringLiteral("UPDATE OE SET NUMBER = 'GONE0001' WHERE NUMBER = :N AND \"TYPE\" = 'O'"), {{QStringLiteral("N"), keys.order}});
+    const int docs = count(QStringLiteral("SELECT COUNT(*) FROM OE")), ips = count(QStringLiteral("SELECT COUNT(*) FROM IP"));
+    try {
+        r->Run(dispatch(), rma(*r));
+        ADD_FAILURE() << "ran";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6006);
+        EXPECT_EQ(e.message(), QStringLiteral("Original Invoice not found."));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE")), docs);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IP")), ips);
+}
+
+} // namespace
+} // namespace zarn::iptest
