@@ -458,3 +458,40 @@ TEST_F(Returns, AMissingCustomerOrderIsRefusedBeforeAnythingIsWritten)
 
 } // namespace
 } // namespace zarn::iptest
+
+namespace zarn::iptest {
+namespace {
+
+// With stock kept per location: a received roll offers what its location
+// holds, the location shows, and a customer's roll comes back into its
+// location's row as well as the item's.
+TEST_F(Returns, WithSeveralLocationsTheLinesAndTheStockFollowTheLocation)
+{
+    autoInvoiceNumbers();
+    multiLoc();
+    con().execute(QStringLiteral("UPDATE Receipted SET ItemLoc = 1 WHERE PONumber = :P"), {{QStringLiteral("P"), keys.stockPO}});
+    con().execute(QStringLiteral("UPDATE ItemDet SET Onhand = 6 WHERE Item = '     R-ASPEN-01' AND ItemLoc = 1"));
+    {
+        auto r = rules(keys.stockPO);
+        ASSERT_TRUE(r->Lines().locate(QStringLiteral("Item"), {QStringLiteral("     R-ASPEN-01")}));
+        EXPECT_EQ(r->Lines()[QStringLiteral("Qty")].asMoney(), qty(6)) << "the location holds 6 of the 10 received";
+        EXPECT_EQ(r->Lines()[QStringLiteral("ShortName")].asString(), QStringLiteral("SHOW"));
+    }
+    con().execute(QStringLiteral("UPDATE OEDet SET ItemLoc = 1 WHERE NUMBER = :N AND \"TYPE\" = 'O'"), {{QStringLiteral("N"), keys.order}});
+    const auto detail = [&] {
+        return value(QStringLiteral("SELECT Onhand FROM ItemDet WHERE Item = :I AND ItemLoc = 1"), {{QStringLiteral("I"), kTasmanRoll}});
+    };
+    const double before = detail();
+    auto r = rules(keys.customerPO);
+    tick(*r, kTasmanRoll, 1);
+    const ip::TReturnResult made = r->Run(dispatch(), rma(*r));
+    EXPECT_DOUBLE_EQ(detail(), before + 10);
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT ItemLoc FROM IPAdjust WHERE BATCH = :B"), {{QStringLiteral("B"), made.Batch}}).toInt(), 1);
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT ItemLoc FROM OEDet WHERE NUMBER = :N AND \"TYPE\" = 'C'"),
+                           {{QStringLiteral("N"), made.Credits.first()}})
+                  .toInt(),
+              1);
+}
+
+} // namespace
+} // namespace zarn::iptest
