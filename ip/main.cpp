@@ -2,6 +2,7 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/ip/EditPO.h"
 #include "zarn/ip/IPMain.h"
+#include "zarn/ip/Returns.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
 
 int main(int argc, char **argv)
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
         zarn::ip::InstallIPReportProvider();
         zarn::ip::InstallIPRoutines();
         zarn::ip::InstallPurchaseOrderEditor();
+        zarn::ip::InstallStockReturns();
         zarn::orders::InstallOrderDocumentDialogs();
         return new zarn::ip::TfrmIPMain;
     });

@@ -122,6 +122,7 @@ void TfrmEditPO::buildForm()
     const int kinds[] = {0, 6, 1, 2, 3, 4};
     for (int i = 0; i < 6; ++i) {
         auto *b = new QRadioButton(QLatin1String(choices[i]), findBy);
+        b->setObjectName(QStringLiteral("rbFind%1").arg(kinds[i]));
         rgFind->addButton(b, kinds[i]);
         fb->addWidget(b, i / 3, i % 3);
     }

@@ -22,6 +22,7 @@
 #include "DemoSalesAging.h"
 #include "DemoOEDocuments.h"
 #include "DemoIPPosting.h"
+#include "DemoStockReturns.h"
 #include "DemoItemFile.h"
 #include "DemoFactorPreset.h"
 #include "DemoStockTake.h"
@@ -333,6 +334,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoOEToolDocuments(*sys, today);
         AddDemoOEPosting(*sys, today);
         AddDemoIPPosting(*sys, today);
+        AddDemoStockReturns(*sys, today);
         AddDemoStockTake(*sys, today);
         AddDemoStockReserve(*sys, today);
         AddDemoChequeRun(*sys, today);
