@@ -130,7 +130,7 @@ private:
     void SumPeriods(const QString &realStart, const QString &realEnd)
     {
         progress_.Grow(con_.scalar(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt());
-        const QString sql = QStringLiteral("SELECT G.ACCT, G.CREDIT, G.DEBIT, G.PERIOD, P.REALPERIOD "
+        const QString sql = QStringLiteral("SELECT G.ACCT, G.CREDIT, G.DEBIT, P.PERIOD, P.REALPERIOD "
                                            "FROM GL G LEFT OUTER JOIN PERIODS P ON G.PERIOD = P.PERIOD ORDER BY G.ACCT");
         QSqlQuery q = con_.prepareNative(con_.translate(sql));
         con_.execNative(q, sql);
@@ -147,8 +147,11 @@ private:
             if (gathered.empty() || gathered.back().acct != acct)
                 gathered.push_back({acct, {}});
             Gathered &g = gathered.back();
-            // A period missing from PERIODS has no real form and counts before the range.
-            const QString real = q.value(4).toString();
+            // A period missing from PERIODS has no real form and counts before
+            // the range; a period whose row lacks it is read as the inputs are.
+            QString real = q.value(4).toString().trimmed();
+            if (real.isEmpty() && !q.value(3).isNull())
+                real = RealPeriod(q.value(3).toString());
             if (real < realStart) {
                 g.sums[0] += MoneyOf(q.value(2));
                 g.sums[1] += MoneyOf(q.value(1));

@@ -215,17 +215,19 @@ TfrmAcctDetails::TfrmAcctDetails(db::ConnectionPtr con, QWidget *parent) : QDial
     auto *dv = new QVBoxLayout(details);
     dbgDetails = new QTableWidget(0, 8, details);
     dbgDetails->setObjectName(rs("dbgDetails"));
+    dbgDetails->setAccessibleName(rs("Details"));
     dbgDetails->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgDetails->verticalHeader()->hide();
+    dbgDetails->setWordWrap(false);
     QStringList titles;
     for (int n : {3119, 3021, 3054, 3079, 3002, 3007, 3080, 3081})
         titles << LoadZarnResString(n);
     dbgDetails->setHorizontalHeaderLabels(titles);
-    const int widths[] = {70, 60, 46, 48, 60, 150, 80, 80};
+    const int widths[] = {70, 60, 50, 70, 90, 200, 80, 80};
     for (int i = 0; i < 8; ++i)
         dbgDetails->setColumnWidth(i, widths[i]);
-    dbgDetails->setMinimumSize(680, 260);
+    dbgDetails->setMinimumSize(760, 260);
     dv->addWidget(dbgDetails);
     left->addWidget(details);
     const GLButtons b = AddButtonColumn(this, h, {GLButton::Pick, GLButton::OK, GLButton::Help});

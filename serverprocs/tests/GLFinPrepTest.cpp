@@ -137,6 +137,12 @@ TEST_F(GLFinPrep, PeriodsFrom90OnAreTheNineteenHundredsAndAPeriodWithoutARowCoun
         EXPECT_EQ(sums("01-01-2000"), qs(c.of2000));
         EXPECT_EQ(sums("01-01-3000"), qs(c.of3000));
     }
+    // A period whose row has no real form is read as the inputs are.
+    period("8902", "");
+    acct("01-01-4000");
+    gl("01-01-4000", "8902", 40);
+    prep("8901", "8902");
+    EXPECT_EQ(sums("01-01-4000"), qs("0/0/40/0"));
     // A start after the end (2089 to 1990) leaves every current sum at zero.
     prep("8901", "9001");
     EXPECT_EQ(sums("01-01-1000"), qs("0/0/0/0"));

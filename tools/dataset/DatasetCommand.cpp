@@ -14,6 +14,7 @@
 #include "DemoOETools.h"
 #include "DemoLedgerOpening.h"
 #include "DemoCashRec.h"
+#include "DemoGLReports.h"
 #include "DemoARAdjustments.h"
 #include "DemoARCleanup.h"
 #include "DemoARInvoices.h"
@@ -358,6 +359,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoCardSamples(sys->MainCon(), today);
         // The bank reconciliation's open rows and last year's for the close.
         AddDemoCashRec(*sys, today);
+        // Header accounts above the chart, the budget, the statements prepared.
+        AddDemoGLReports(*sys);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());
