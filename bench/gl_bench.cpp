@@ -89,6 +89,16 @@ void rawRead(db::Connection &con, const QString &sql, const db::Params &p = {})
         (void)q.fields().front()->value();
 }
 
+// The same, every column of every row read.
+void rawReadAll(db::Connection &con, const QString &sql)
+{
+    db::Query q(con.shared_from_this(), sql);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        for (const auto &f : q.fields())
+            (void)f->value();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -251,7 +261,7 @@ int main(int argc, char **argv)
         kRuns);
     const double tbRaw = bench::bestOf(
         [&] {
-            rawRead(con, QStringLiteral("SELECT A.ACCT, A.\"DESC\", A.BEGDR, A.BEGCR, A.CURDR, A.CURCR, A.OLDDR, A.OLDCR FROM ACCT A "
+            rawReadAll(con, QStringLiteral("SELECT A.ACCT, A.\"DESC\", A.BEGDR, A.BEGCR, A.CURDR, A.CURCR, A.OLDDR, A.OLDCR FROM ACCT A "
                                         "WHERE ((A.HEADER = FALSE) OR (A.HEADER IS NULL)) ORDER BY A.ACCT"));
         },
         kRuns);

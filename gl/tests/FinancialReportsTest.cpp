@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -123,6 +124,28 @@ TEST_F(FinancialReports, ThePreparationAsksForARangeRefusesAnInvertedOneAndLeave
             EXPECT_EQ(form.LastPercent(), 100);
         }
     }
+}
+
+TEST_F(FinancialReports, WhileThePreparationRunsTheDialogDoesNotClose)
+{
+    ui::ScopedScriptedPrompter p;
+    gl::TfrmFinPrepDlg2 form(dm->MainCon());
+    form.dbeStart->setText(glPeriod());
+    form.dbeEnd->setText(glPeriod());
+    form.show();
+    // Fired while the progress box is painted during the run.
+    bool running = false, visible = false;
+    QTimer::singleShot(0, &form, [&] {
+        running = form.Running();
+        form.reject();
+        form.close();
+        visible = form.isVisible();
+    });
+    form.bbnOKClick();
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.LastPercent(), 100);
 }
 
 TEST_F(FinancialReports, AFailedPreparationShowsTheProceduresMessageAndTheDialogStays)

@@ -29,10 +29,16 @@ namespace {
 
 QString rs(const char *s) { return QString::fromLatin1(s); }
 
+// The money format of the report being made, read once per report.
+thread_local QString t_format;
+
 QString amountText(Money m)
 {
-    TdmSys *dm = dmSys();
-    return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), dm ? dm->GetPriceDisplayFormat() : rs(",0.00"));
+    if (t_format.isEmpty()) {
+        TdmSys *dm = dmSys();
+        return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), dm ? dm->GetPriceDisplayFormat() : rs(",0.00"));
+    }
+    return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), t_format);
 }
 
 QStringList amountTexts(const TAmountSet &a)
@@ -86,12 +92,16 @@ void NetPair(Money &debit, Money &credit)
     }
 }
 
+namespace {
+
+QString combinedKey(const QString &costCentre, const QString &account) { return costCentre + QChar(0) + account; }
+
+} // namespace
+
 TCombinedLine *FindCombinedLine(TCombinedList &list, const QString &costCentre, const QString &account)
 {
-    for (TCombinedLine &l : list)
-        if (l.costCentre == costCentre && l.account == account)
-            return &l;
-    return nullptr;
+    const auto it = list.byKey.constFind(combinedKey(costCentre, account));
+    return it == list.byKey.constEnd() ? nullptr : &list.lines[*it];
 }
 
 void AddCombinedLine(TCombinedList &list, const AccountLayout &layout, const QString &acct, const QString &desc,
@@ -100,8 +110,9 @@ void AddCombinedLine(TCombinedList &list, const AccountLayout &layout, const QSt
     const QString cc = CostCentreOfAccount(layout, acct).left(4), account = AccountOfAccount(layout, acct).left(36);
     TCombinedLine *line = FindCombinedLine(list, cc, account);
     if (!line) {
-        list.push_back({cc, account, desc.left(30), {}});
-        line = &list.back();
+        list.byKey.insert(combinedKey(cc, account), list.lines.size());
+        list.lines.push_back({cc, account, desc.left(30), {}});
+        line = &list.lines.back();
     }
     AddAmountSet(line->amounts, amounts);
 }
@@ -274,8 +285,8 @@ TRpt::TRpt(db::ConnectionPtr con, TTrialBalanceParams params, QDate startDate, Q
     : con_(std::move(con)), p_(std::move(params)), start_(startDate), end_(endDate)
 {
     Title = rs("Trial Balance");
-    const int length = con_->scalar(rs("SELECT LENGTH FROM Sys")).toInt();
-    ReportWidth = p_.showHeaders ? CalcWidth(kRollUpWidths) : CalcWidth(flatWidths(length));
+    length_ = con_->scalar(rs("SELECT LENGTH FROM Sys")).toInt();
+    ReportWidth = p_.showHeaders ? CalcWidth(kRollUpWidths) : CalcWidth(flatWidths(length_));
     // The dates and periods are printed by the body on page 1.
     ShowOptions = false;
 }
@@ -288,7 +299,7 @@ void TRpt::Header()
                            {rs("Account"), rs("Debits"), rs("Credits"), rs("YTD Debits"), rs("YTD Credits")}, true);
         AddSeparators(kRollUpWidths, rs("====="));
     } else {
-        const TWidths w = flatWidths(con_->scalar(rs("SELECT LENGTH FROM Sys")).toInt());
+        const TWidths w = flatWidths(length_);
         AddColsFixedWidths(w, kFlatAligns,
                            {rs("Account #"), rs("Descripton"), rs("Debits"), rs("Credits"), rs("YTD Debits"), rs("YTD Credits")},
                            true);
@@ -309,6 +320,8 @@ void TRpt::PrintOptions(const Sys &sys)
 bool TRpt::MakeReport()
 {
     TCombinedList combined;
+    TdmSys *dm = dmSys();
+    t_format = dm ? dm->GetPriceDisplayFormat() : rs(",0.00");
     try {
         PleaseWait(LoadZarnResString(5000));
         const Sys sys = readSys(*con_);
@@ -346,25 +359,28 @@ bool TRpt::PrintFlatBalance(const Sys &sys, TCombinedList &combined)
         FillOut();
         return false;
     }
-    QString entity = EntityOfAccount(sys.layout, q[rs("ACCT")].asString());
+    // The fields once; each row's values are read through them.
+    db::Field &fAcct = q[rs("ACCT")], &fDesc = q[rs("DESC")], &fBegDR = q[rs("BEGDR")], &fBegCR = q[rs("BEGCR")],
+              &fOldDR = q[rs("OLDDR")], &fOldCR = q[rs("OLDCR")], &fCurDR = q[rs("CURDR")], &fCurCR = q[rs("CURCR")];
+    QString entity = EntityOfAccount(sys.layout, fAcct.asString());
     if (sections) {
         AddLine(rs("Details for : ") + sys.entities.value(entity));
         AddLine(QString());
     }
     while (!q.eof()) {
-        const QString acct = q[rs("ACCT")].asString();
-        const Money curDR = q[rs("CURDR")].asMoney(), curCR = q[rs("CURCR")].asMoney();
-        const TAmountSet a = accountAmounts(q[rs("BEGDR")].asMoney(), q[rs("BEGCR")].asMoney(), q[rs("OLDDR")].asMoney(),
-                                            q[rs("OLDCR")].asMoney(), curDR, curCR);
+        const QString acct = fAcct.asString();
+        const Money curDR = fCurDR.asMoney(), curCR = fCurCR.asMoney();
+        const TAmountSet a = accountAmounts(fBegDR.asMoney(), fBegCR.asMoney(), fOldDR.asMoney(), fOldCR.asMoney(), curDR, curCR);
         const bool skip = sys.suppress && a.ytdDR == Money() && a.ytdCR == Money() && curDR == Money() && curCR == Money();
         if (!skip) {
-            AddColsFixedWidths(w, kFlatAligns, QStringList{acct, q[rs("DESC")].asString()} + amountTexts(a));
-            AddCombinedLine(combined, sys.layout, acct, q[rs("DESC")].asString(), a);
+            const QString desc = fDesc.asString();
+            AddColsFixedWidths(w, kFlatAligns, QStringList{acct, desc} + amountTexts(a));
+            AddCombinedLine(combined, sys.layout, acct, desc, a);
             AddAmountSet(section, a);
             AddAmountSet(grand, a);
         }
         q.next();
-        const QString next = q.eof() ? QString() : EntityOfAccount(sys.layout, q[rs("ACCT")].asString());
+        const QString next = q.eof() ? QString() : EntityOfAccount(sys.layout, fAcct.asString());
         if (sections && (q.eof() || next != entity)) {
             AddSeparators(w, rs("  ----"));
             AddColsFixedWidths(w, kFlatAligns,
@@ -399,11 +415,14 @@ bool TRpt::PrintRolledUpBalance(const Sys &sys, TCombinedList &combined)
     QStringList order;
     db::Query q(con_, rs("SELECT ACCT, \"DESC\", PARENT, HEADER, BEGDR, BEGCR, OLDDR, OLDCR, CURDR, CURCR FROM ACCT ORDER BY ACCT"));
     q.open();
+    db::Field &fAcct = q[rs("ACCT")], &fDesc = q[rs("DESC")], &fParent = q[rs("PARENT")], &fHeader = q[rs("HEADER")],
+              &fBegDR = q[rs("BEGDR")], &fBegCR = q[rs("BEGCR")], &fOldDR = q[rs("OLDDR")], &fOldCR = q[rs("OLDCR")],
+              &fCurDR = q[rs("CURDR")], &fCurCR = q[rs("CURCR")];
     for (q.first(); !q.eof(); q.next()) {
-        const QString acct = q[rs("ACCT")].asString();
-        chart.insert(acct, {q[rs("PARENT")].asString().trimmed(), q[rs("DESC")].asString(), q[rs("HEADER")].asBoolean(),
-                            accountAmounts(q[rs("BEGDR")].asMoney(), q[rs("BEGCR")].asMoney(), q[rs("OLDDR")].asMoney(),
-                                           q[rs("OLDCR")].asMoney(), q[rs("CURDR")].asMoney(), q[rs("CURCR")].asMoney())});
+        const QString acct = fAcct.asString();
+        chart.insert(acct, {fParent.asString().trimmed(), fDesc.asString(), fHeader.asBoolean(),
+                            accountAmounts(fBegDR.asMoney(), fBegCR.asMoney(), fOldDR.asMoney(), fOldCR.asMoney(),
+                                           fCurDR.asMoney(), fCurCR.asMoney())});
         order << acct;
     }
     const TRollUpAcct::LookUp lookUp = [&chart](const QString &acct, QString &parent, bool &header, QString &desc) {
@@ -465,10 +484,11 @@ void TRpt::PrintCombinedEntities(const Sys &sys, TCombinedList &combined)
     FillOut();
     AddLine(rs("Combined Entities"));
     AddLine(QString());
-    std::stable_sort(combined.begin(), combined.end(),
+    std::stable_sort(combined.lines.begin(), combined.lines.end(),
                      [](const TCombinedLine &a, const TCombinedLine &b) { return a.desc.toUpper() < b.desc.toUpper(); });
+    combined.byKey.clear();
     const TWidths w = flatWidths(sys.length);
-    for (TCombinedLine l : combined) {
+    for (TCombinedLine l : combined.lines) {
         NetPair(l.amounts.curDR, l.amounts.curCR);
         NetPair(l.amounts.ytdDR, l.amounts.ytdCR);
         const QString key = l.costCentre + sys.maskChar + l.account;

@@ -36,7 +36,12 @@ struct TCombinedLine {
     QString costCentre, account, desc;
     TAmountSet amounts;
 };
-using TCombinedList = std::vector<TCombinedLine>;
+// The lines in the order they were made, found by their two segments.
+struct TCombinedList {
+    std::vector<TCombinedLine> lines;
+    QHash<QString, size_t> byKey;
+    bool empty() const { return lines.empty(); }
+};
 void AddCombinedLine(TCombinedList &list, const AccountLayout &layout, const QString &acct, const QString &desc,
                      const TAmountSet &amounts);
 TCombinedLine *FindCombinedLine(TCombinedList &list, const QString &costCentre, const QString &account);
@@ -114,6 +119,7 @@ private:
     db::ConnectionPtr con_;
     TTrialBalanceParams p_;
     QDate start_, end_;
+    int length_ = 0;
 };
 
 } // namespace trialbal
