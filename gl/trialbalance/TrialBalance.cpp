@@ -29,8 +29,9 @@ namespace {
 
 QString rs(const char *s) { return QString::fromLatin1(s); }
 
-// The money format of the report being made, read once per report.
-thread_local QString t_format;
+// The money format of the report being made, read once per report, and
+// its zero: netting leaves one amount of every pair at zero.
+thread_local QString t_format, t_zero;
 
 QString amountText(Money m)
 {
@@ -38,6 +39,8 @@ QString amountText(Money m)
         TdmSys *dm = dmSys();
         return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), dm ? dm->GetPriceDisplayFormat() : rs(",0.00"));
     }
+    if (m == Money())
+        return t_zero;
     return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), t_format);
 }
 
@@ -322,6 +325,7 @@ bool TRpt::MakeReport()
     TCombinedList combined;
     TdmSys *dm = dmSys();
     t_format = dm ? dm->GetPriceDisplayFormat() : rs(",0.00");
+    t_zero = db::formatValue(db::FieldType::Money, QVariant::fromValue(Money()), t_format);
     try {
         PleaseWait(LoadZarnResString(5000));
         const Sys sys = readSys(*con_);
