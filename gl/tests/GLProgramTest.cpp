@@ -3,6 +3,7 @@
 // freight batch's journal printed, the batch posted and its posted report.
 
 #include "zarn/db/Query.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
 
 #include <QDir>
@@ -215,8 +216,9 @@ TEST_F(GLProgram, ANewUserPostsTheFreightBatchAndPrintsTheGSTReturnAndItsDetails
 // shows under its heading, three deep, when the headers are shown.
 TEST_F(GLProgram, ANewUserPreparesTheCurrentPeriodAndPrintsTheTrialBalance)
 {
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("job.pdf"));
+    // Left for a person to look at.
+    const QString pdf = QDir(test::artifactDir()).filePath(QStringLiteral("gl-trialbalance.pdf"));
+    const QString treePdf = QDir(test::artifactDir()).filePath(QStringLiteral("gl-trialbalance-headers.pdf"));
     const QString freight = con->scalar(QStringLiteral("SELECT ACCT FROM BatchDet WHERE BATCH = '       4' AND DEBIT = 100")).toString();
     ASSERT_FALSE(freight.isEmpty());
     const QStringList prepareAndPrint{
@@ -235,14 +237,14 @@ TEST_F(GLProgram, ANewUserPreparesTheCurrentPeriodAndPrintsTheTrialBalance)
         return QString();
     };
     // A run of the program as the administrator, what it prints going to `pdf`.
-    const auto printed = [&](const QStringList &script) {
-        qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const auto printed = [&](const QStringList &script, const QString &to) {
+        qputenv("ZARN_PDF_PRINTER", to.toUtf8());
         const Run done = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
         qunsetenv("ZARN_PDF_PRINTER");
         EXPECT_EQ(done.exitCode, 0) << qPrintable(done.errors) << qPrintable(done.log.join(QLatin1Char('\n')));
-        return pdfText(pdf);
+        return pdfText(to);
     };
-    const QString earlier = freightDebits(printed(prepareAndPrint));
+    const QString earlier = freightDebits(printed(prepareAndPrint, pdf));
     const QStringList postFirst = QStringList{
                                       QStringLiteral("do mnuEntGenJournal"),
                                       QStringLiteral("pick 4"),
@@ -253,7 +255,7 @@ TEST_F(GLProgram, ANewUserPreparesTheCurrentPeriodAndPrintsTheTrialBalance)
                                       QStringLiteral("ok"),  // 5092
                                   } +
                                   prepareAndPrint;
-    const QString text = printed(postFirst);
+    const QString text = printed(postFirst, pdf);
     const QString period = con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString();
     EXPECT_EQ(con->row(QStringLiteral("SELECT RPTPDSTART, RPTPDEND FROM Sys")), (QVariantList{period, period}));
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Progress")).toInt(), 0);
@@ -265,7 +267,8 @@ TEST_F(GLProgram, ANewUserPreparesTheCurrentPeriodAndPrintsTheTrialBalance)
 
     // With the headers: the freight account under its heading, three deep.
     const QString rolled = printed({QStringLiteral("do mnuRepTrialBal"), QStringLiteral("do chkShowHeaders"),
-                                    QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+                                    QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")},
+                                   treePdf);
     // Indents do not survive the PDF's text: the tree's own test reads them.
     for (const char *heading : {"01-01-8000 Profit and Loss", "01-01-8300 Overheads", "01-01-8310 Freight and Delivery"})
         EXPECT_TRUE(rolled.contains(QLatin1String(heading))) << heading << "\n" << qPrintable(rolled);
