@@ -6,7 +6,8 @@
 // GLHist and copies of both roll-ups. GL is read once, in account order, and
 // each account is written with one update; the roll-ups are worked out in
 // memory and written row by row. The whole run is one unit of work, so a
-// failure (a broken parent chain, say) leaves every table as it was.
+// failure (a broken parent chain, say) leaves every table as it was, and
+// runs from two connections follow one another.
 
 #include "Aging.h"
 #include "zarn/serverprocs/ProcedureFrame.h"
@@ -66,6 +67,9 @@ public:
     void Prepare()
     {
         const bool single = startPD_ == endPD_;
+        // The first write of the unit: it holds the system row until the
+        // commit, so a second run started meanwhile waits here and then
+        // rebuilds from what this one left, never beside it.
         con_.execute(QStringLiteral("UPDATE Sys SET RPTPDSTART = :S, RPTPDEND = :E"),
                      {{QStringLiteral("S"), startPD_}, {QStringLiteral("E"), endPD_}});
         progress_.Start(single ? 8 : 5);

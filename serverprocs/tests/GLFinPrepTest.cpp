@@ -7,6 +7,7 @@
 #include "zarn/db/Errors.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/test/Racers.h"
 #include "zarn/db/Query.h"
 
 namespace zarn::aep::test {
@@ -226,6 +227,33 @@ TEST_F(GLFinPrep, TheYearAgoOpeningComesFromTheFirstPeriodOfTheYearAgoRange)
     prep("0802", "0802");
     EXPECT_EQ(value("ACCT", "OLDDRYA", "01-01-1000"), 110.0);
     EXPECT_EQ(value("ACCT", "CURDRYA", "01-01-1000"), 12.0);
+}
+
+// Two programs preparing at once: each run rebuilds the roll-ups whole, one
+// after the other, so no top-level account is ever summed twice.
+TEST_F(GLFinPrep, TwoPreparationsAtOnceLeaveEachTopLevelAccountOnce)
+{
+    period("2601");
+    acct("01-01-6000");
+    acct("02-01-6000");
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray child = QStringLiteral("01-01-6%1").arg(100 + i).toLatin1();
+        acct(child.constData(), "01-01-6000");
+        gl(child.constData(), "2601", 1);
+    }
+    gl("02-01-6000", "2601", 2);
+    const int rounds = zarn::test::raceRounds(5);
+    const QStringList args{ds.path(), qs("2601"), qs("2601"), QString::number(rounds)};
+    const QStringList results = zarn::test::race({{qs("zarn_serverprocs_finprep_racer"), args},
+                                                  {qs("zarn_serverprocs_finprep_racer"), args}});
+    for (const QString &r : results)
+        EXPECT_EQ(r, qs("done"));
+    EXPECT_EQ(accounts("AcctSum"), (QStringList{qs("01-01-6000"), qs("02-01-6000")}));
+    EXPECT_EQ(value("AcctSum", "CURDR", "01-01-6000"), 40.0);
+    EXPECT_EQ(accounts("AcctTTL"), QStringList{qs("EE-CC-6000")});
+    EXPECT_EQ(value("AcctTTL", "CURDR", "EE-CC-6000"), 42.0);
+    EXPECT_EQ(count(qs("SELECT COUNT(*) FROM AcctSumHist WHERE [Year] = '26' AND PD = '01'")), 2);
+    EXPECT_EQ(count(qs("SELECT COUNT(*) FROM GLHist WHERE PERIOD = '2601'")), 42);
 }
 
 // A dataset from before the preparation gains its tables and the budget.
