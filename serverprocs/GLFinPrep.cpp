@@ -67,9 +67,10 @@ public:
     void Prepare()
     {
         const bool single = startPD_ == endPD_;
-        // The first write of the unit: it holds the system row until the
-        // commit, so a second run started meanwhile waits here and then
-        // rebuilds from what this one left, never beside it.
+        // The first writes of the unit (the system row, then every account)
+        // hold their rows until the commit, so a second run started
+        // meanwhile waits here and then rebuilds from what this one left,
+        // never beside it.
         con_.execute(QStringLiteral("UPDATE Sys SET RPTPDSTART = :S, RPTPDEND = :E"),
                      {{QStringLiteral("S"), startPD_}, {QStringLiteral("E"), endPD_}});
         progress_.Start(single ? 8 : 5);
