@@ -135,8 +135,11 @@ TEST_F(FinancialReports, WhileThePreparationRunsTheDialogDoesNotClose)
     form.show();
     // Fired while the progress box is painted during the run.
     bool running = false, visible = false;
+    QVariantList during;
     QTimer::singleShot(0, &form, [&] {
         running = form.Running();
+        // The run's own Progress row, as the procedure keeps it.
+        during = con().row(rs("SELECT COUNT(*), MAX([Max]) FROM Progress"));
         form.reject();
         form.close();
         visible = form.isVisible();
@@ -144,6 +147,10 @@ TEST_F(FinancialReports, WhileThePreparationRunsTheDialogDoesNotClose)
     form.bbnOKClick();
     EXPECT_TRUE(running);
     EXPECT_TRUE(visible);
+    ASSERT_EQ(during.size(), 2);
+    EXPECT_EQ(during[0].toInt(), 1);
+    EXPECT_GE(during[1].toInt(), 8); // eight steps at least, and the passes announced
+    EXPECT_EQ(scalar(rs("SELECT COUNT(*) FROM Progress")).toInt(), 0);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.LastPercent(), 100);
 }
