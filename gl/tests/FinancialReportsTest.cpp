@@ -264,6 +264,30 @@ TEST_F(FinancialReports, TheRolledUpTrialBalanceHangsAccountsUnderHeadersOfLater
     EXPECT_EQ(lineOf(all, rs("Grand Total")), (QStringList{rs("Grand Total"), rs("43.00"), rs("0.00"), rs("43.00"), rs("0.00")}));
 }
 
+TEST_F(FinancialReports, RolledUpWithSeveralEntitiesEachTreeHasItsTotalAndTheEntitiesCombine)
+{
+    chart();
+    con().execute(rs("INSERT INTO Entity (ENTITY, \"DESC\") VALUES ('02', 'Second Shop')"));
+    con().execute(rs("UPDATE Sys SET MULTIACCT = TRUE"));
+    acct("01-01-4000", "Sales here", false, "01-01-8000", {0, 0, 0, 0, 0, 25});
+    acct("01-01-8000", "Income here", true);
+    acct("02-01-4000", "Sales there", false, "", {0, 0, 0, 0, 0, 15});
+    gl::TTrialBalanceParams p;
+    p.showHeaders = true;
+    const QStringList all = trialBalance(p);
+    const QString text = all.join(rs("\n"));
+    EXPECT_TRUE(text.contains(rs("Entity : Second Shop"))) << qPrintable(text);
+    QStringList totals;
+    for (const QString &l : all)
+        if (l.section(QLatin1Char('|'), 0, 0).trimmed() == rs("Total") || l.startsWith(rs("Grand Total")))
+            totals << l.section(QLatin1Char('|'), 0, 0).trimmed() + rs(" ") + l.section(QLatin1Char('|'), 2, 2).trimmed();
+    EXPECT_EQ(totals, (QStringList{rs("Total 25.00"), rs("Total 15.00"), rs("Grand Total 40.00")}));
+    // The combined page: both 4000s on one line, the header on its own.
+    const QString combined = text.mid(text.indexOf(rs("Combined Entities")));
+    EXPECT_TRUE(lineOf(combined.split(rs("\n")), rs("01-4000 Sales here")).contains(rs("40.00"))) << qPrintable(combined);
+    EXPECT_TRUE(lineOf(combined.split(rs("\n")), rs("01-8000 Income here")).contains(rs("25.00"))) << qPrintable(combined);
+}
+
 TEST_F(FinancialReports, TheTrialBalanceNeedsBothReportingPeriods)
 {
     struct Case {
