@@ -3,7 +3,10 @@
 // posted invoices the reports must not read), and a 10,000-line journal
 // batch opened in the batch window and journalled, each against the raw SQL
 // that reads the same rows; and the cash account reconciliation opened over
-// 100,000 open rows of its account and posted. Demo dataset made by the dataset command
+// 100,000 open rows of its account and posted; the financial statement
+// preparation over 100,000 and 1,000,000 ledger rows on 1,000 accounts (its
+// growth between the two), and the trial balance of 10,000 accounts flat
+// and rolled up against the raw read of their sums. Demo dataset made by the dataset command
 // (SQLite, offscreen). Prints "name: ours raw ratio" in seconds.
 
 #include "BenchSetup.h"
@@ -15,6 +18,7 @@
 #include "zarn/gl/ChkRecWindow.h"
 #include "zarn/gl/GLBatch2.h"
 #include "zarn/gl/GLJournals.h"
+#include "zarn/gl/TrialBalance.h"
 
 #include <cstdio>
 
@@ -83,6 +87,16 @@ void rawRead(db::Connection &con, const QString &sql, const db::Params &p = {})
     q.open();
     for (q.first(); !q.eof(); q.next())
         (void)q.fields().front()->value();
+}
+
+// The same, every column of every row read.
+void rawReadAll(db::Connection &con, const QString &sql)
+{
+    db::Query q(con.shared_from_this(), sql);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        for (const auto &f : q.fields())
+            (void)f->value();
 }
 
 } // namespace
@@ -184,5 +198,82 @@ int main(int argc, char **argv)
         },
         kRuns);
     bench::printAgainst("reconciliation 100000 ticked rows posted", postOurs, postRaw);
+
+    // A chart of 1,000 accounts under 10 headings and ledger rows spread
+    // over them and the year's periods; not measured.
+    const QString period = con.scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString();
+    QStringList periods;
+    {
+        db::Query q(shop.con().shared_from_this(), QStringLiteral("SELECT PERIOD FROM PERIODS ORDER BY PERIOD"));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            periods << q[QStringLiteral("PERIOD")].asString();
+    }
+    const auto chart = [&](int accounts) {
+        db::Transaction tx(con);
+        con.execute(QStringLiteral("DELETE FROM ACCT"));
+        for (int h = 0; h < 10; ++h)
+            con.execute(QStringLiteral("INSERT INTO ACCT (ACCT, \"DESC\", HEADER, PARENT) VALUES (:A, 'Bench heading', TRUE, '')"),
+                        {{QStringLiteral("A"), QStringLiteral("01-99-%1").arg(9000 + h)}});
+        for (int i = 0; i < accounts; ++i)
+            con.execute(QStringLiteral("INSERT INTO ACCT (ACCT, \"DESC\", HEADER, PARENT, BEGDR, BEGCR, OLDDR, OLDCR, CURDR, CURCR) "
+                                       "VALUES (:A, 'Bench account', FALSE, :P, 10, 0, 5, 2, :C, 1)"),
+                        {{QStringLiteral("A"), QStringLiteral("%1-%2-%3").arg(i / 5000 + 1, 2, 10, QLatin1Char('0')).arg(i / 1000 % 5 + 1, 2, 10, QLatin1Char('0')).arg(1000 + i % 1000)},
+                         {QStringLiteral("P"), QStringLiteral("01-99-%1").arg(9000 + i % 10)},
+                         {QStringLiteral("C"), i % 7}});
+        tx.commit();
+    };
+    chart(1000);
+    con.execute(QStringLiteral("DELETE FROM GL"));
+    int rows = 0;
+    const auto ledger = [&](int upTo) {
+        db::Transaction tx(con);
+        for (; rows < upTo; ++rows)
+            con.execute(QStringLiteral("INSERT INTO GL (ACCT, PERIOD, DEBIT, CREDIT, SOURCE, BATCH) VALUES (:A, :P, :D, 0, 'GL', '    1')"),
+                        {{QStringLiteral("A"), QStringLiteral("01-%1-%2").arg(rows / 1000 % 5 + 1, 2, 10, QLatin1Char('0')).arg(1000 + rows % 1000)},
+                         {QStringLiteral("P"), periods.isEmpty() ? period : periods[rows % periods.size()]},
+                         {QStringLiteral("D"), 1.25}});
+        tx.commit();
+    };
+    const auto prepare = [&] {
+        con.execute(QStringLiteral("EXECUTE PROCEDURE GLFinPrep(:S, :E, 0)"), {{QStringLiteral("S"), period}, {QStringLiteral("E"), period}});
+    };
+    ledger(100000);
+    const double prep100k = bench::bestOf(prepare, kRuns);
+    const double raw100k = bench::bestOf(
+        [&] { rawRead(con, QStringLiteral("SELECT G.ACCT, G.CREDIT, G.DEBIT, G.PERIOD FROM GL G ORDER BY G.ACCT")); }, kRuns);
+    bench::printAgainst("statements prepared, 100000 ledger rows", prep100k, raw100k);
+    ledger(1000000);
+    const double prep1m = bench::bestOf(prepare, kRuns);
+    const double raw1m = bench::bestOf(
+        [&] { rawRead(con, QStringLiteral("SELECT G.ACCT, G.CREDIT, G.DEBIT, G.PERIOD FROM GL G ORDER BY G.ACCT")); }, kRuns);
+    bench::printAgainst("statements prepared, 1000000 ledger rows", prep1m, raw1m);
+    bench::printAgainst("statements prepared, growth 1000000 / 100000", prep1m, prep100k);
+
+    chart(10000);
+    con.execute(QStringLiteral("UPDATE Sys SET RPTPDSTART = :P, RPTPDEND = :P"), {{QStringLiteral("P"), period}});
+    const QDate from = con.scalar(QStringLiteral("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{QStringLiteral("P"), period}}).toDate();
+    const double flatOurs = bench::bestOf(
+        [&] {
+            gl::trialbal::TRpt r(shop.con().shared_from_this(), {}, from, from);
+            r.DoReport(60, 200);
+        },
+        kRuns);
+    const double tbRaw = bench::bestOf(
+        [&] {
+            rawReadAll(con, QStringLiteral("SELECT A.ACCT, A.\"DESC\", A.BEGDR, A.BEGCR, A.CURDR, A.CURCR, A.OLDDR, A.OLDCR FROM ACCT A "
+                                        "WHERE ((A.HEADER = FALSE) OR (A.HEADER IS NULL)) ORDER BY A.ACCT"));
+        },
+        kRuns);
+    bench::printAgainst("trial balance 10000 accounts", flatOurs, tbRaw);
+    const double treeOurs = bench::bestOf(
+        [&] {
+            gl::TTrialBalanceParams p;
+            p.showHeaders = true;
+            gl::trialbal::TRpt r(shop.con().shared_from_this(), p, from, from);
+            r.DoReport(60, 200);
+        },
+        kRuns);
+    bench::printAgainst("trial balance 10000 accounts rolled up", treeOurs, tbRaw);
     return 0;
 }

@@ -181,6 +181,20 @@ void ProgressRow::Step()
     Write();
 }
 
+void ProgressRow::Grow(int rows)
+{
+    max_ += rows;
+    Write();
+}
+
+void ProgressRow::Advance(int steps)
+{
+    if (steps == 0)
+        return;
+    current_ += steps;
+    Write();
+}
+
 void ProgressRow::Write()
 {
     if (found_)

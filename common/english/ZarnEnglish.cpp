@@ -1878,6 +1878,7 @@ constexpr Text kTexts[] = {
     {13057, "Reverse this journal?"},
     {13058, "Reversing, please wait..."},
     {13059, "Print the reconciliation?"},
+    {13090, "The financial reports could not be prepared: %s"},
     {14000, "Receipt"},
     {14001, "Create purchase orders automatically for items below their minimum?"},
     {14002, "Creating purchase orders, please wait..."},

@@ -49,6 +49,30 @@ static void declareGLTables(SchemaRegistry &r)
             {"BANKENCD", String, 56}, {"CHECKNO", Double}, {"LASERCKS", Boolean}, {"INUSE", Boolean}},
            {{"PK_BANKNO", {"BankNo"}, true}}});
 
+    // The financial statements' roll-ups, rebuilt by every preparation: each
+    // top-level account with the sums of every account below it (AcctSum),
+    // and those summed across entities and cost centres by natural account
+    // (AcctTTL); the history copies keep a single period's roll-ups by its
+    // year and period number.
+    const QList<FieldDef> sums{{"Acct", String, 40},  {"Desc", String, 30},   {"Type", String, 2},     {"Class", String, 1},
+                               {"BdgtCat", String, 2}, {"Parent", String, 40}, {"BegDR", Money},        {"BegCR", Money},
+                               {"OldDR", Money},       {"OldCR", Money},       {"CurDR", Money},        {"CurCR", Money},
+                               {"OldDRYA", Money},     {"OldCRYA", Money},     {"CurDRYA", Money},      {"CurCRYA", Money}};
+    r.add({"AcctSum", sums, {{"ACCT", {"Acct"}}}});
+    r.add({"AcctTTL", sums, {{"ACCT", {"Acct"}}}});
+    QList<FieldDef> history{{"Year", String, 2}, {"PD", String, 2}};
+    history += sums;
+    r.add({"AcctSumHist", history, {{"YEARPD", {"Year", "PD", "Acct"}}}});
+    r.add({"AcctTTLHist", history, {{"YEARPD", {"Year", "PD", "Acct"}}}});
+
+    // One year's budget by period number for every account with a budget
+    // category ("IN" income, "EX" expense); PD13 only counts in a year of
+    // thirteen periods.
+    QList<FieldDef> budget{{"ACCT", String, 40}, {"BDGTCAT", String, 2}};
+    for (int pd = 1; pd <= 13; ++pd)
+        budget.append({QStringLiteral("PD%1").arg(pd), Money});
+    r.add({"BUDGET", budget, {{"FK_ACCT", {"ACCT"}}}});
+
     // The lines of a saved (recurring) batch; its header is the RBTCHHD row
     // of the same BATCH ("GL" and eight digits for the general ledger).
     r.add({"RBTCHDT",

@@ -93,15 +93,19 @@ TEST_F(GLMain, ReportItemsFollowTheCatalogueAndOtherCommandsTheirRoutines)
     EXPECT_EQ(on(*w, "mnuRepGenLed"), reports::ReportAvailable(QStringLiteral("General Ledger")));
     EXPECT_EQ(on(*w, "mnuRepBalSht"), reports::ReportAvailable(QStringLiteral("Balance Sheet")));
     EXPECT_TRUE(on(*w, "PostedBatchReport1"));
-    // Built by later work: off until their routines are registered.
-    EXPECT_FALSE(on(*w, "mnuRepTrialBal"));
-    EXPECT_FALSE(on(*w, "mnuGenInitBudgetFile"));
     // Built: on once the user may.
     EXPECT_TRUE(on(*w, "mnuYrEClose"));
+    EXPECT_TRUE(on(*w, "mnuRepTrialBal"));
+    EXPECT_TRUE(on(*w, "mnuGenInitBudgetFile"));
+    // A command is off while no routine is registered for it.
+    UnregisterShellRoutine(QStringLiteral("RunTrialBalance"));
+    w->RefreshCommands();
+    EXPECT_FALSE(on(*w, "mnuRepTrialBal"));
     RegisterShellRoutine(QStringLiteral("RunTrialBalance"), std::function<void()>([] {}));
     w->RefreshCommands();
     EXPECT_TRUE(on(*w, "mnuRepTrialBal"));
     UnregisterShellRoutine(QStringLiteral("RunTrialBalance"));
+    gl::InstallGLRoutines();
 }
 
 TEST_F(GLMain, TheUserComesFromTheTicketsNamesRow)

@@ -3,6 +3,7 @@
 // freight batch's journal printed, the batch posted and its posted report.
 
 #include "zarn/db/Query.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
 
 #include <QDir>
@@ -207,4 +208,73 @@ TEST_F(GLProgram, ANewUserPostsTheFreightBatchAndPrintsTheGSTReturnAndItsDetails
                                  QStringLiteral("100.00")})
         EXPECT_TRUE(text.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("Income Total"))) << qPrintable(text);
+}
+
+// The statements prepared for the current period and the trial balance
+// printed, before and after the demo's freight batch is posted, as a new
+// user would: the freight account's line grows by the batch's 100.00, and
+// shows under its heading, three deep, when the headers are shown.
+TEST_F(GLProgram, ANewUserPreparesTheCurrentPeriodAndPrintsTheTrialBalance)
+{
+    // Left for a person to look at.
+    const QString pdf = QDir(test::artifactDir()).filePath(QStringLiteral("gl-trialbalance.pdf"));
+    const QString treePdf = QDir(test::artifactDir()).filePath(QStringLiteral("gl-trialbalance-headers.pdf"));
+    const QString freight = con->scalar(QStringLiteral("SELECT ACCT FROM BatchDet WHERE BATCH = '       4' AND DEBIT = 100")).toString();
+    ASSERT_FALSE(freight.isEmpty());
+    const QStringList prepareAndPrint{
+        QStringLiteral("do mnuRepPrep"),
+        QStringLiteral("do bbnOK"), // one period: no question
+        QStringLiteral("do mnuRepTrialBal"),
+        QStringLiteral("do bbnOK"),
+        QStringLiteral("do bbnPrint"),
+        QStringLiteral("quit"),
+    };
+    // The freight account's line of the printed trial balance: its debits.
+    const auto freightDebits = [&](const QString &text) {
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (line.contains(freight) && line.contains(QStringLiteral("Freight Inwards")))
+                return line.simplified().section(QLatin1Char(' '), 3, 3);
+        return QString();
+    };
+    // A run of the program as the administrator, what it prints going to `pdf`.
+    const auto printed = [&](const QStringList &script, const QString &to) {
+        qputenv("ZARN_PDF_PRINTER", to.toUtf8());
+        const Run done = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+        qunsetenv("ZARN_PDF_PRINTER");
+        EXPECT_EQ(done.exitCode, 0) << qPrintable(done.errors) << qPrintable(done.log.join(QLatin1Char('\n')));
+        return pdfText(to);
+    };
+    const QString earlier = freightDebits(printed(prepareAndPrint, pdf));
+    const QStringList postFirst = QStringList{
+                                      QStringLiteral("do mnuEntGenJournal"),
+                                      QStringLiteral("pick 4"),
+                                      QStringLiteral("do bbnPrint"),
+                                      QStringLiteral("do mnuPostSelective"),
+                                      QStringLiteral("pick 4"),
+                                      QStringLiteral("yes"), // 5097: post it
+                                      QStringLiteral("ok"),  // 5092
+                                  } +
+                                  prepareAndPrint;
+    const QString text = printed(postFirst, pdf);
+    const QString period = con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString();
+    EXPECT_EQ(con->row(QStringLiteral("SELECT RPTPDSTART, RPTPDEND FROM Sys")), (QVariantList{period, period}));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Progress")).toInt(), 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("Trial Balance"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Descripton"))) << qPrintable(text);
+    QString later = freightDebits(text);
+    const double grown = QString(later).remove(QLatin1Char(',')).toDouble() - QString(earlier).remove(QLatin1Char(',')).toDouble();
+    EXPECT_DOUBLE_EQ(grown, 100.0) << qPrintable(earlier) << " then " << qPrintable(later) << "\n" << qPrintable(text);
+
+    // With the headers: the freight account under its heading, three deep.
+    const QString rolled = printed({QStringLiteral("do mnuRepTrialBal"), QStringLiteral("do chkShowHeaders"),
+                                    QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")},
+                                   treePdf);
+    // Indents do not survive the PDF's text: the tree's own test reads them.
+    for (const char *heading : {"01-01-8000 Profit and Loss", "01-01-8300 Overheads", "01-01-8310 Freight and Delivery"})
+        EXPECT_TRUE(rolled.contains(QLatin1String(heading))) << heading << "\n" << qPrintable(rolled);
+    bool under = false;
+    for (const QString &line : rolled.split(QLatin1Char('\n')))
+        if (line.contains(freight + QStringLiteral(" Freight Inwards")) && line.contains(later))
+            under = true;
+    EXPECT_TRUE(under) << qPrintable(later) << "\n" << qPrintable(rolled);
 }

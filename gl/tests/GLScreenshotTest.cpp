@@ -1,10 +1,15 @@
-// Renders the General Ledger main window with its Entry menu open, and the
-// demo freight batch in the batch window, to PNG files for a person to look
-// at: $ZARN_SCREENSHOT_DIR, else zarn-gl-screens in the temporary folder.
+// Renders the General Ledger main window with its Entry menu open, the
+// demo freight batch in the batch window and the financial reports'
+// dialogs to PNG files for a person to look at: $ZARN_SCREENSHOT_DIR, else
+// zarn-gl-screens in the temporary folder.
 
 #include "GLFixture.h"
 
 #include "zarn/gl/GLBatch2.h"
+#include "zarn/gl/TrialBalance.h"
+#include "zarn/gl/LedgerEnquiries.h"
+#include "zarn/gl/FinPrep.h"
+#include "zarn/gl/Budgets.h"
 #include "zarn/gl/GLMain.h"
 #include "zarn/test/Pictures.h"
 #include "zarn/test/Readable.h"
@@ -13,6 +18,9 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QTableWidget>
+#include <QLineEdit>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -158,6 +166,54 @@ TEST_F(GLScreenshot, MaskedEditsAndAnAccountTypedIntoTheBatchGrid)
     EXPECT_EQ(w.lblAcctDsp->text(), w.qryAcct.lookup(QStringLiteral("Acct"), {w.qryBatchDet[QStringLiteral("ACCT")].asString()},
                                                       QStringLiteral("Desc"))
                                          .toString());
+}
+
+// The financial reports' dialogs, each control named for a screen reader.
+class FinancialScreens : public gltest::GLFixture {
+protected:
+    void shoot(QWidget &w, const char *file)
+    {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(test::listed(test::unnamedControls(&w)), "") << file;
+        EXPECT_TRUE(w.grab().save(QDir(shotDir()).filePath(QLatin1String(file))));
+    }
+};
+
+TEST_F(FinancialScreens, TheDialogsOfTheFinancialReports)
+{
+    ui::ScopedScriptedPrompter p;
+    const QString period = glPeriod();
+    {
+        gl::TfrmFinPrepDlg2 w(dm->MainCon());
+        // The demo's statements are prepared for the current period.
+        EXPECT_EQ(w.dbeStart->text(), period);
+        EXPECT_EQ(w.dbeEnd->text(), period);
+        EXPECT_TRUE(w.bbnOK->isEnabled());
+        shoot(w, "gl-finprep.png");
+    }
+    {
+        gl::TfrmTrialBalanceRpt w(dm->MainCon());
+        EXPECT_FALSE(w.chkShowHeaders->isChecked());
+        shoot(w, "gl-trialbalance.png");
+    }
+    {
+        gl::TfrmEditBudget w(dm->MainCon());
+        // The demo's budget is initialised: its first account, no amounts.
+        EXPECT_FALSE(w.CurrentAccount().isEmpty());
+        EXPECT_EQ(w.lblTotal->text(), QStringLiteral("0.00"));
+        shoot(w, "gl-budget.png");
+    }
+    {
+        gl::TfrmSubRpt w;
+        shoot(w, "gl-subledger.png");
+    }
+    {
+        gl::TfrmAcctDetails w(dm->MainCon());
+        const QString freight = scalar(QStringLiteral("SELECT MIN(ACCT) FROM GL WHERE PERIOD = :P"), {{QStringLiteral("P"), period}}).toString();
+        w.SetAccount(freight);
+        shoot(w, "gl-accountdetails.png");
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "DemoLedgerOpening.h"
 #include "DemoCashRec.h"
 #include "DemoBookingJournal.h"
+#include "DemoGLReports.h"
 #include "DemoARAdjustments.h"
 #include "DemoARCleanup.h"
 #include "DemoARInvoices.h"
@@ -363,6 +364,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoCashRec(*sys, today);
         // Paid bookings' contractor invoices to move by a booking journal.
         AddDemoBookingJournal(*sys, today);
+        // Header accounts above the chart, the budget, the statements prepared.
+        AddDemoGLReports(*sys);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());

@@ -3,6 +3,7 @@
 
 #include "zarn/acctpick/AcctPick.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/db/Query.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -67,7 +68,18 @@ TEST_F(AcctPick, ANullHeaderIsAPostingAccount)
     EXPECT_TRUE(listed(posting).contains(QStringLiteral("01-01-6000")));
     EXPECT_FALSE(listed(posting).contains(QStringLiteral("01-01-1000")));
     TfrmAcctPick header(1, QString(), QString(), QString(), false);
-    EXPECT_EQ(listed(header), QStringList{QStringLiteral("01-01-1000")});
+    // The header pick lists exactly the header accounts: the demo's own
+    // headings and the one made a header here.
+    QStringList headers;
+    db::Query q(con().shared_from_this(), QStringLiteral("SELECT Acct FROM ACCT WHERE Header = TRUE ORDER BY Acct"));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        headers << q[QStringLiteral("Acct")].asString();
+    EXPECT_TRUE(headers.contains(QStringLiteral("01-01-1000")));
+    EXPECT_FALSE(headers.contains(QStringLiteral("01-01-6000")));
+    QStringList shown = listed(header);
+    shown.sort();
+    EXPECT_EQ(shown, headers);
 }
 
 TEST_F(AcctPick, OfTypeHidesTheTypeBoxAndListsThatTypeOnly)

@@ -75,6 +75,10 @@ public:
     void Start(int max);
     // Current + 1.
     void Step();
+    // A pass over `rows` rows announced: Max + rows.
+    void Grow(int rows);
+    // `steps` steps at once (a pass's rows in blocks): Current + steps.
+    void Advance(int steps);
     // Whether a Progress row is kept up to date: the caller is watching it
     // from another connection.
     bool Reports() const { return found_; }
