@@ -1,4 +1,5 @@
 #include "zarn/gl/GLDialogs.h"
+#include "zarn/gl/GLWidgets.h"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
@@ -22,10 +23,8 @@ GLButtons AddButtonColumn(QDialog *dialog, QBoxLayout *row, const QList<GLButton
             int caption;
         } kinds[] = {{&b.pick, "bbnPick", 2002}, {&b.ok, "bbnOK", 2000}, {&b.cancel, "bbnCancel", 2001}, {&b.help, "bbnHelp", 2003}};
         const auto &k = kinds[int(w)];
-        *k.slot = new QPushButton(LoadZarnResString(k.caption), dialog);
-        (*k.slot)->setObjectName(QLatin1String(k.name));
+        *k.slot = AddColumnButton(dialog, column, k.name, k.caption);
         (*k.slot)->setAutoDefault(false);
-        column->addWidget(*k.slot);
     }
     column->addStretch();
     row->addLayout(column);
