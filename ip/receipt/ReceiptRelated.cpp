@@ -98,7 +98,7 @@ TfrmWizard3RelatedItems::TfrmWizard3RelatedItems(TdmSys &sys, const QString &doc
     grdRelated = new ui::DBGrid(qryRelated_.get(), ri("Related Items"), this);
     grdRelated->setObjectName(ri("grdRelated"));
     grdRelated->dataSetModel()->setColumns({ri("ITEM"), ri("DESC"), ri("QTY")});
-    grdRelated->setMinimumSize(480, 160);
+    grdRelated->setMinimumSize(600, 160);
     top->addWidget(grdRelated);
     auto *buttons = new QHBoxLayout;
     bbnHelp = riButton(this, "bbnHelp", 2003);
@@ -139,6 +139,9 @@ void TfrmWizard3RelatedItems::openRelated()
     (*qryRelated_)[ri("DESC")].displayLabel = LoadZarnResString(3007);
     (*qryRelated_)[ri("QTY")].displayLabel = LoadZarnResString(3038);
     (*qryRelated_)[ri("QTY")].displayFormat = sys_.GetPriceDisplayFormat();
+    (*qryRelated_)[ri("ITEM")].displayWidth = 15;
+    (*qryRelated_)[ri("DESC")].displayWidth = 30;
+    (*qryRelated_)[ri("QTY")].displayWidth = 10;
     qryRelated_->first();
 }
 

@@ -212,11 +212,11 @@ TfrmWizardStage2Cust::TfrmWizardStage2Cust(TWizardDM &dm, TWizardStageTwoCust &d
     connect(tblOEDet_.get(), &db::DataSet::scrolled, this, [this] { lineChanged(); });
     connect(tblCuts_.get(), &db::DataSet::scrolled, this, [this] { cutChanged(); });
     if (kind.stretch) {
-        grdLines->horizontalHeader()->setStretchLastSection(false);
-        grdLines->horizontalHeader()->setSectionResizeMode(int(cols.indexOf(c2("Description"))), QHeaderView::Stretch);
+        // The cuts' description takes what their grid has left.
+        grdCuts->horizontalHeader()->setStretchLastSection(false);
         grdCuts->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     }
-    resize(860, 600);
+    resize(kind.documentColumns ? 1000 : 900, 600);
     CenterFormOnScreen(this);
 }
 
@@ -273,6 +273,12 @@ void TfrmWizardStage2Cust::declareTables()
         l[c2(m)].displayFormat = priceFmt;
     lockLineFields(true);
     l[c2("AssignItem")].onGetText = [](const db::Field &f) { return f.asString().trimmed(); };
+    // The arrived mark reads as a tick.
+    l[c2("Arrived")].onGetText = [](const db::Field &f) { return f.asBoolean() ? QStringLiteral("\u2714") : QString(); };
+    for (const auto &[name, width] : {std::pair{"Type", 3}, std::pair{"Number", 8}, std::pair{"Item", 15},
+                                      std::pair{"Description", 30}, std::pair{"Arrived", 3}, std::pair{"WorkingQty", 10},
+                                      std::pair{"BuffCost", 11}, std::pair{"Cost", 11}, std::pair{"ExtCost", 12}})
+        l[c2(name)].displayWidth = width;
     for (const auto &[name, label] : {std::pair{"Cost", 128}, std::pair{"BuffCost", 129}}) {
         const int what = label;
         l[c2(name)].onSetText = [what](db::Field &field, const QString &text) { SetWizardCostText(field, text, what, false); };
@@ -314,6 +320,7 @@ void TfrmWizardStage2Cust::declareTables()
     c[c2("DSP_QtyOrder")].displayLabel = c2("Qty Order");
     c[c2("DSP_QtySale")].displayLabel = c2("Qty Ship");
     c[c2("Description")].displayLabel = LoadZarnResString(3007);
+    c[c2("Description")].displayWidth = 30;
     for (const char *q : {"DSP_QtyOrder", "DSP_QtySale"})
         c[c2(q)].displayFormat = qtyFmt;
     c.beforeInsert = [this](db::DataSet &) {
@@ -524,6 +531,7 @@ void TfrmWizardStage2Cust::lineChanged()
     edLocation->setVisible(located);
     lblEntity->setVisible(!stockItem && sys.MultiAcct());
     edEntity->setVisible(!stockItem && sys.MultiAcct());
+    bbnPick->setEnabled(located || (!stockItem && sys.MultiAcct()));
     {
         const QSignalBlocker a(ckbCustAssign), b(ckbUseSeperate);
         ckbCustAssign->setChecked(l[c2("AssignToItem")].asBoolean());

@@ -346,6 +346,36 @@ TEST(ReceiptCustomer, AnOrderHeldByAnotherSessionStopsTheReceiptWithNothingWritt
     holder.waitForFinished();
 }
 
+TEST(ReceiptCustomer, WithLocationsASecondLocationOfTheSharedRollGetsOnlyItsOwnLocationRow)
+{
+    Shop s;
+    s.k.execute(rs("UPDATE Sys SET MULTILOC = TRUE"));
+    s.sys->Sys().refresh();
+    s.customerOrder({{"HARBOUR-NAVY", 99, 48, {3}}, {"HARBOUR-NAVY", 99, 48, {5}}});
+    const QList<int> locs = [&] {
+        QList<int> ids;
+        db::Query q(s.k.shared_from_this(), rs("SELECT ID FROM ItemLocations ORDER BY ID"));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            ids << q[rs("ID")].asInteger();
+        return ids;
+    }();
+    ASSERT_GE(locs.size(), 2);
+    s.w.StageTwoCust.Line(0).ItemLoc = locs[0];
+    s.w.StageTwoCust.Line(1).ItemLoc = locs[1];
+    ASSERT_TRUE(s.run()) << s.error.toStdString();
+    EXPECT_EQ(s.count(rs("ITEM"), rs("PONUMBER = :N AND TYPE = 1"), {{rs("N"), s.po}}), 1) << "no second INSERT INTO ITEM";
+    const QString roll = s.newRoll();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(s.count(rs("ItemDet"), rs("ITEM = :I AND ITEMLOC = :L"), {{rs("I"), roll}, {rs("L"), locs[i]}}), 1);
+    EXPECT_EQ(s.count(rs("ItemDet"), rs("ITEM = :I"), {{rs("I"), roll}}), 2);
+    // Each line's cuts come off the roll at its own location.
+    EXPECT_DOUBLE_EQ(s.value(rs("SELECT ONHAND FROM ItemDet WHERE ITEM = :I AND ITEMLOC = :L"), {{rs("I"), roll}, {rs("L"), locs[1]}})
+                         .toDouble(),
+                     0);
+    EXPECT_EQ(s.k.scalar(rs("SELECT ITEMLOC FROM OEDet WHERE NUMBER = :N AND RECORDNO = 2"), {{rs("N"), s.doc}}).toInt(), locs[1]);
+}
+
 // A multi order over three documents of two salespeople.
 struct MultiShop : Shop {
     MultiShop()
@@ -557,6 +587,25 @@ TEST(ReceiptStageTwoCust, SplitCutWritesThePiecesAtOnceWithTheirFactor)
     for (w.Cuts().first(); !w.Cuts().eof(); w.Cuts().next())
         ++shown;
     EXPECT_EQ(shown, 3);
+}
+
+TEST(ReceiptStageTwoCust, SplitCutOfACutThatIsGoneSaysSoAndChangesNothing)
+{
+    Shop s;
+    s.customerOrder({{"HARBOUR-NAVY", 40, 12, {10}}});
+    TfrmWizardStage2Cust w(s.w, s.w.StageTwoCust);
+    w.LoadStage();
+    s.k.execute(rs("DELETE FROM ItemCuts WHERE CUTID = 70001"));
+    ui::ScopedScriptedPrompter p({rs("focus edQty"), rs("key Ctrl+A"), rs("type 6"), rs("key Tab"), rs("do bbnAdd"),
+                                  rs("focus edQty"), rs("key Ctrl+A"), rs("type 4"), rs("key Tab"), rs("do bbnOK")});
+    try {
+        w.mniSplitClick();
+        ADD_FAILURE() << "split";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.message(), rs("Cut not found."));
+    }
+    EXPECT_EQ(s.count(rs("IPDet"), rs("NUMBER = :N"), {{rs("N"), s.po}}), 1);
+    EXPECT_DOUBLE_EQ(s.value(rs("SELECT QTY FROM IPDet WHERE NUMBER = :N"), {{rs("N"), s.po}}).toDouble(), 10);
 }
 
 // Related items: the demo order's underlay-free product line without a
