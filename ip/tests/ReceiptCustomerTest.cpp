@@ -376,6 +376,30 @@ TEST(ReceiptCustomer, WithLocationsASecondLocationOfTheSharedRollGetsOnlyItsOwnL
     EXPECT_EQ(s.k.scalar(rs("SELECT ITEMLOC FROM OEDet WHERE NUMBER = :N AND RECORDNO = 2"), {{rs("N"), s.doc}}).toInt(), locs[1]);
 }
 
+TEST(ReceiptCustomer, OrderTotalsThatCannotBeWrittenFailTheWholeReceipt)
+{
+    Shop s;
+    s.customerOrder({{"HARBOUR-NAVY", 99, 48, {3, 4}}});
+    if (s.k.backend() == db::Backend::SQLite) {
+        s.k.execDirect(rs("CREATE TRIGGER refuse_oe BEFORE UPDATE ON OE BEGIN SELECT RAISE(ABORT, 'totals refused'); END"), rs("OE"));
+    } else {
+        s.k.execDirect(rs("CREATE FUNCTION refuse_oe() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'totals refused'; END $$ "
+                          "LANGUAGE plpgsql"),
+                       rs("OE"));
+        s.k.execDirect(rs("CREATE TRIGGER refuse_oe BEFORE UPDATE ON oe FOR EACH ROW EXECUTE FUNCTION refuse_oe()"), rs("OE"));
+    }
+    const int items = s.count(rs("ITEM"), rs("1 = 1")), gl = s.count(rs("GL"), rs("1 = 1"));
+    EXPECT_FALSE(s.run());
+    EXPECT_TRUE(s.error.startsWith(rs("Failed to Update OE Totals."))) << s.error.toStdString();
+    EXPECT_TRUE(s.error.contains(rs("totals refused"))) << s.error.toStdString();
+    EXPECT_EQ(s.count(rs("ITEM"), rs("1 = 1")), items);
+    EXPECT_EQ(s.count(rs("GL"), rs("1 = 1")), gl);
+    EXPECT_EQ(s.oeLine(1)[3].toString(), rs("P"));
+    EXPECT_FALSE(s.value(rs("SELECT PORECEIPT FROM IP WHERE NUMBER = :N"), {{rs("N"), s.po}}).toBool());
+    EXPECT_EQ(s.count(rs("PENDING"), rs("ACTION = 'Purchase Order Receipted'")), 0);
+    EXPECT_EQ(s.progress.last(), FormatZarnMessage(14072));
+}
+
 // A multi order over three documents of two salespeople.
 struct MultiShop : Shop {
     MultiShop()
@@ -606,6 +630,31 @@ TEST(ReceiptStageTwoCust, SplitCutOfACutThatIsGoneSaysSoAndChangesNothing)
     }
     EXPECT_EQ(s.count(rs("IPDet"), rs("NUMBER = :N"), {{rs("N"), s.po}}), 1);
     EXPECT_DOUBLE_EQ(s.value(rs("SELECT QTY FROM IPDet WHERE NUMBER = :N"), {{rs("N"), s.po}}).toDouble(), 10);
+}
+
+TEST(ReceiptStageTwoCust, SplitLineIsOfferedOnlyForAnArrivedProductLineOfSeveralCuts)
+{
+    Shop s;
+    s.customerOrder({{"HARBOUR-NAVY", 99, 48, {3, 4}}, {"HARBOUR-NAVY", 99, 48, {5}}, {"UND-RUBBER11", 15, 8.2, {2, 6}}});
+    TfrmWizardStage2Cust w(s.w, s.w.StageTwoCust);
+    w.LoadStage();
+    const struct {
+        const char *name;
+        int line;
+        bool arrived, offered;
+    } cases[] = {
+        {"two cuts of a product", 0, true, true},
+        {"one cut", 1, true, false},
+        {"a stock item", 2, true, false},
+        {"two cuts, not arrived", 0, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.GoToLine(c.line);
+        if (w.Lines()[rs("Arrived")].asBoolean() != c.arrived)
+            w.ToggleArrived();
+        EXPECT_EQ(w.actSplitOELine->isEnabled(), c.offered);
+    }
 }
 
 // Related items: the demo order's underlay-free product line without a
