@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QStandardPaths>
 #include <initializer_list>
 
@@ -1703,13 +1704,16 @@ void addSetupEditorRows(DemoRows &rows, const QDate &today)
                                              {"INVACCT", account(CostCentres[0], "1300")}});
 }
 
-
 // Orders for the customer and multi receipts: a posted customer order for a
-// document with two carpet lines of one product (the first cut twice) and an
-// underlay line that takes stock from a roll on hand; a posted multi order
+// document with two carpet lines of one product (the first cut twice) and a
+// carpet line no order serves, which can take stock from a roll on hand; a
+// posted multi order
 // for documents of two salespeople who have user names. The receipt tells
-// them, and the first document's "Stock arrived" stage waits on the goods.
-constexpr int DemoCustReceiptPO = 5201;
+// them. (No critical path here: the demo's paths are counted and ordered by
+// the critical-path walk-throughs.)
+// Numbered below the stock order 5001, so that the demo's highest order of
+// each kind stays the one other walk-throughs print.
+constexpr int DemoCustReceiptPO = 4901;
 constexpr int DemoCustReceiptDocument = 7201;
 
 void addCustomerReceiptOrders(DemoRows &rows, const QDate &today)
@@ -1717,6 +1721,31 @@ void addCustomerReceiptOrders(DemoRows &rows, const QDate &today)
     rows.addNoCheck(QStringLiteral("UPDATE Sys SET MessageOnPOReceipt = TRUE"), {});
     rows.add(QStringLiteral("UPDATE SALESMEN SET UserName = 'ADMIN' WHERE SALESMAN = 'Karen Whitfield'"), {});
     rows.add(QStringLiteral("UPDATE SALESMEN SET UserName = 'MEILIN' WHERE SALESMAN = 'Mei Lin Chen'"), {});
+    struct Line {
+        int doc, recordNo;
+        const char *item, *desc;
+        double qty;
+        qint64 price, cost; // cents
+        int po;             // 0: not on a purchase order
+        std::vector<std::pair<const char *, double>> cuts;
+    };
+    const Line lines[] = {
+        {DemoCustReceiptDocument, 1, "HARBOUR-NAVY", "Harbour Nylon Cut Pile 3.66m Navy", 10, 9900, 4800, DemoCustReceiptPO,
+         {{"Bedroom 1", 6}, {"Bedroom 2", 4}}},
+        {DemoCustReceiptDocument, 2, "HARBOUR-NAVY", "Harbour Nylon Cut Pile 3.66m Navy", 5, 9900, 4800, DemoCustReceiptPO,
+         {{"Study", 5}}},
+        {DemoCustReceiptDocument, 3, "TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", 4, 12900, 6600, 0, {}},
+        {DemoCustReceiptDocument + 1, 1, "VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", 6, 6900, 3100,
+         DemoCustReceiptPO + 1, {{"Kitchen", 6}}},
+        {DemoCustReceiptDocument + 2, 1, "VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", 8, 6900, 3100,
+         DemoCustReceiptPO + 1, {{"Laundry", 8}}},
+    };
+    // The documents' totals as their lines add up (GST at 15 %).
+    QMap<int, qint64> subTotal, costTotal;
+    for (const Line &l : lines) {
+        subTotal[l.doc] += qint64(l.qty * double(l.price));
+        costTotal[l.doc] += qint64(l.qty * double(l.cost));
+    }
     struct Doc {
         int number;
         const char *salesman;
@@ -1738,26 +1767,10 @@ void addCustomerReceiptOrders(DemoRows &rows, const QDate &today)
                                            {"ONACCOUNT", false},
                                            {"INTERNAL", false},
                                            {"STOCKTRANS", false},
-                                           {"TAXINCL", false}});
-    struct Line {
-        int doc, recordNo;
-        const char *item, *desc;
-        double qty;
-        qint64 price, cost; // cents
-        int po;             // 0: not on a purchase order
-        std::vector<std::pair<const char *, double>> cuts;
-    };
-    const Line lines[] = {
-        {DemoCustReceiptDocument, 1, "HARBOUR-NAVY", "Harbour Nylon Cut Pile 3.66m Navy", 10, 9900, 4800, DemoCustReceiptPO,
-         {{"Bedroom 1", 6}, {"Bedroom 2", 4}}},
-        {DemoCustReceiptDocument, 2, "HARBOUR-NAVY", "Harbour Nylon Cut Pile 3.66m Navy", 5, 9900, 4800, DemoCustReceiptPO,
-         {{"Study", 5}}},
-        {DemoCustReceiptDocument, 3, "TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", 4, 12900, 6600, 0, {}},
-        {DemoCustReceiptDocument + 1, 1, "VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", 6, 6900, 3100,
-         DemoCustReceiptPO + 1, {{"Kitchen", 6}}},
-        {DemoCustReceiptDocument + 2, 1, "VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", 8, 6900, 3100,
-         DemoCustReceiptPO + 1, {{"Laundry", 8}}},
-    };
+                                           {"TAXINCL", false},
+                                           {"SUBTOTAL", cents(subTotal[d.number])},
+                                           {"FEDTAX", cents(subTotal[d.number] * 15 / 100)},
+                                           {"COST", cents(costTotal[d.number])}});
     double cutID = 9200;
     qint64 poCost[2] = {0, 0};
     for (const Line &l : lines) {
@@ -1835,33 +1848,6 @@ void addCustomerReceiptOrders(DemoRows &rows, const QDate &today)
         }
         rows.insert(QStringLiteral("IP"), header);
     }
-    // The first document's job: the goods' stage is completed by their receipt.
-    const QString first = code(QString::number(DemoCustReceiptDocument), 8);
-    const struct {
-        int id;
-        const char *name;
-        int event;
-    } stages[] = {{1, "Stock arrived", 5}, {2, "Install", 0}};
-    for (const auto &st : stages)
-        rows.insert(QStringLiteral("CPOEDetails"), {{"OENumber", first},
-                                                    {"OEDT", QStringLiteral("O")},
-                                                    {"ID", st.id},
-                                                    {"Parent", 0},
-                                                    {"Position", st.id},
-                                                    {"NType", QStringLiteral("L")},
-                                                    {"SDays", 3},
-                                                    {"ADays", 0},
-                                                    {"Descript", QLatin1String(st.name)},
-                                                    {"PSDate", today.addDays(-3 + 3 * (st.id - 1))},
-                                                    {"PEDate", today.addDays(3 * st.id)},
-                                                    {"SSDate", today.addDays(-3 + 3 * (st.id - 1))},
-                                                    {"SEDate", today.addDays(3 * st.id)},
-                                                    {"Complete", false},
-                                                    {"Delayed", false},
-                                                    {"Report", true},
-                                                    {"SysEvent", st.event}});
-    rows.add(QStringLiteral("UPDATE OE SET CP_ID = 1, CP_Stage = 1 WHERE NUMBER = :n AND TYPE = 'O'"),
-             {{QStringLiteral("n"), first}});
 }
 } // namespace
 

@@ -298,14 +298,14 @@ TEST_F(IPProgramOnShop, ANewUserReceivesTheAspenOrderAsOneRoll)
 // the salesperson has the notice.
 TEST_F(IPProgramOnShop, ANewUserReceivesTheDemoCustomerOrder)
 {
-    const QString po = QStringLiteral("      5201"), doc = QStringLiteral("    7201");
+    const QString po = QStringLiteral("      4901"), doc = QStringLiteral("    7201");
     con->execute(QStringLiteral("UPDATE OE SET COST = 0 WHERE NUMBER = :N"), {{QStringLiteral("N"), doc}});
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
                       {
                           QStringLiteral("do mniWizard"),
                           QStringLiteral("do rgType3"),
                           QStringLiteral("focus dbePONO"),
-                          QStringLiteral("type 5201"),
+                          QStringLiteral("type 4901"),
                           QStringLiteral("do bbnNext"),
                           QStringLiteral("do bbnNext"), // the cuts as loaded, all arrived
                           QStringLiteral("yes"),        // no docket, roll, bin or dye batch: go on

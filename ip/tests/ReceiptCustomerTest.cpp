@@ -737,10 +737,10 @@ TEST(ReceiptRelatedItems, AnAssignedLineTakesTheRollsStockAndOKRedoesTheCostTota
 }
 
 // The demo's own orders, made by the dataset command.
-TEST(ReceiptCustomer, TheDemoCustomerOrderIsReceivedWithItsStageNoticeAndTotals)
+TEST(ReceiptCustomer, TheDemoCustomerOrderIsReceivedWithItsNoticeAndTotals)
 {
     Shop s;
-    s.po = poKey("5201");
+    s.po = poKey("4901");
     s.doc = docKey("7201");
     s.load(1);
     ASSERT_EQ(s.w.StageTwoCust.LineCount(), 2);
@@ -748,7 +748,6 @@ TEST(ReceiptCustomer, TheDemoCustomerOrderIsReceivedWithItsStageNoticeAndTotals)
     EXPECT_EQ(s.oeLine(1)[3].toString(), rs("R"));
     EXPECT_EQ(s.oeLine(2)[3].toString(), rs("R"));
     EXPECT_EQ(s.oeLine(1)[4].toString(), s.oeLine(2)[4].toString());
-    EXPECT_TRUE(s.value(rs("SELECT COMPLETE FROM CPOEDetails WHERE OENumber = :N AND SysEvent = 5"), {{rs("N"), s.doc}}).toBool());
     EXPECT_EQ(s.count(rs("PENDING"), rs("\"TO\" = 'ADMIN' AND ACTION = 'Purchase Order Receipted'")), 1);
     EXPECT_TRUE(s.value(rs("SELECT CLOSED FROM IP WHERE NUMBER = :N"), {{rs("N"), s.po}}).toBool());
 }
