@@ -657,6 +657,23 @@ TEST(ReceiptStageTwoCust, SplitLineIsOfferedOnlyForAnArrivedProductLineOfSeveral
     }
 }
 
+TEST(ReceiptStageTwoCust, AMultiStageShowsAnExtraAddedToTheInvoiceAsTheCustomerStageDoes)
+{
+    MultiShop s;
+    ui::ScopedScriptedPrompter p({rs("do rgAction8"), rs("focus edNew"), rs("key Ctrl+A"), rs("type 9"), rs("key Tab"),
+                                  rs("do bbnOK")});
+    TfrmWizardStage2Multi w(s.w, s.w.StageTwoCust);
+    w.LoadStage();
+    EXPECT_EQ(w.grdLines->dataSetModel()->columnCount(), 9) << "the document's type and number in front";
+    w.ckbCustDiff->setChecked(true);
+    w.ckbCustDiffClick();
+    EXPECT_EQ(p->remaining(), 0);
+    EXPECT_EQ(w.lblReason->text(), FormatZarnMessage(14076));
+    // 9 for 6 at 31.00: the line's cost spread over what came.
+    EXPECT_DOUBLE_EQ(w.Lines()[rs("WorkingQty")].asFloat(), 9);
+    EXPECT_DOUBLE_EQ(w.Lines()[rs("Cost")].asFloat(), db::roundHalfAway(31.0 * 6 / 9, 2));
+}
+
 // Related items: the demo order's underlay-free product line without a
 // purchase order.
 struct Related : Shop {
