@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QStandardPaths>
 #include <initializer_list>
 
@@ -1703,6 +1704,151 @@ void addSetupEditorRows(DemoRows &rows, const QDate &today)
                                              {"INVACCT", account(CostCentres[0], "1300")}});
 }
 
+// Orders for the customer and multi receipts: a posted customer order for a
+// document with two carpet lines of one product (the first cut twice) and a
+// carpet line no order serves, which can take stock from a roll on hand; a
+// posted multi order
+// for documents of two salespeople who have user names. The receipt tells
+// them. (No critical path here: the demo's paths are counted and ordered by
+// the critical-path walk-throughs.)
+// Numbered below the stock order 5001, so that the demo's highest order of
+// each kind stays the one other walk-throughs print.
+constexpr int DemoCustReceiptPO = 4901;
+constexpr int DemoCustReceiptDocument = 7201;
+
+void addCustomerReceiptOrders(DemoRows &rows, const QDate &today)
+{
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET MessageOnPOReceipt = TRUE"), {});
+    rows.add(QStringLiteral("UPDATE SALESMEN SET UserName = 'ADMIN' WHERE SALESMAN = 'Karen Whitfield'"), {});
+    rows.add(QStringLiteral("UPDATE SALESMEN SET UserName = 'MEILIN' WHERE SALESMAN = 'Mei Lin Chen'"), {});
+    struct Line {
+        int doc, recordNo;
+        const char *item, *desc;
+        double qty;
+        qint64 price, cost; // cents
+        int po;             // 0: not on a purchase order
+        std::vector<std::pair<const char *, double>> cuts;
+    };
+    const Line lines[] = {
+        {DemoCustReceiptDocument, 1, "HARBOUR-NAVY", "Harbour Nylon Cut Pile 3.66m Navy", 10, 9900, 4800, DemoCustReceiptPO,
+         {{"Bedroom 1", 6}, {"Bedroom 2", 4}}},
+        {DemoCustReceiptDocument, 2, "HARBOUR-NAVY", "Harbour Nylon Cut Pile 3.66m Navy", 5, 9900, 4800, DemoCustReceiptPO,
+         {{"Study", 5}}},
+        {DemoCustReceiptDocument, 3, "TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", 4, 12900, 6600, 0, {}},
+        {DemoCustReceiptDocument + 1, 1, "VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", 6, 6900, 3100,
+         DemoCustReceiptPO + 1, {{"Kitchen", 6}}},
+        {DemoCustReceiptDocument + 2, 1, "VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", 8, 6900, 3100,
+         DemoCustReceiptPO + 1, {{"Laundry", 8}}},
+    };
+    // The documents' totals as their lines add up (GST at 15 %).
+    QMap<int, qint64> subTotal, costTotal;
+    for (const Line &l : lines) {
+        subTotal[l.doc] += qint64(l.qty * double(l.price));
+        costTotal[l.doc] += qint64(l.qty * double(l.cost));
+    }
+    struct Doc {
+        int number;
+        const char *salesman;
+        int customer;
+    };
+    const Doc docs[] = {{DemoCustReceiptDocument, "Karen Whitfield", 1},
+                        {DemoCustReceiptDocument + 1, "Karen Whitfield", 2},
+                        {DemoCustReceiptDocument + 2, "Mei Lin Chen", 3}};
+    for (const Doc &d : docs)
+        rows.insert(QStringLiteral("OE"), {{"NUMBER", code(QString::number(d.number), 8)},
+                                           {"TYPE", QStringLiteral("O")},
+                                           {"ID", customerId(d.customer)},
+                                           {"SALESMAN", QLatin1String(d.salesman)},
+                                           {"DATE", today.addDays(-3)},
+                                           {"POSTED", true},
+                                           {"COMPLETE", false},
+                                           {"PRINTED", true},
+                                           {"CLOSED", false},
+                                           {"ONACCOUNT", false},
+                                           {"INTERNAL", false},
+                                           {"STOCKTRANS", false},
+                                           {"TAXINCL", false},
+                                           {"SUBTOTAL", cents(subTotal[d.number])},
+                                           {"FEDTAX", cents(subTotal[d.number] * 15 / 100)},
+                                           {"COST", cents(costTotal[d.number])}});
+    double cutID = 9200;
+    qint64 poCost[2] = {0, 0};
+    for (const Line &l : lines) {
+        const QString doc = code(QString::number(l.doc), 8);
+        QVariantMap d{{"NUMBER", doc},
+                      {"TYPE", QStringLiteral("O")},
+                      {"RECORDNO", l.recordNo},
+                      {"ListOrder", l.recordNo},
+                      {"ITEM", itemCode(l.item)},
+                      {"DESC", QLatin1String(l.desc)},
+                      {"QTYSHIP", l.qty},
+                      {"PRICE", cents(l.price)},
+                      {"EXTEND", cents(qint64(l.qty * double(l.price)))},
+                      {"COST", cents(l.cost)},
+                      {"SALESCOST", cents(l.cost)},
+                      {"TAXABLE", QStringLiteral("S")},
+                      {"TaxableBuy", QStringLiteral("S")}};
+        if (l.po != 0) {
+            d.insert(QStringLiteral("PONUMBER"), code(QString::number(l.po), 10));
+            d.insert(QStringLiteral("POSTATUS"), QStringLiteral("P"));
+        }
+        rows.insert(QStringLiteral("OEDet"), d);
+        for (const auto &[place, qty] : l.cuts) {
+            cutID += 1;
+            rows.insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("O")},
+                                                     {"LocnDesc", QLatin1String(place)},
+                                                     {"Number", doc},
+                                                     {"Item", itemCode(l.item)},
+                                                     {"Quantity", qty},
+                                                     {"ParentRec", double(l.recordNo)},
+                                                     {"CutID", cutID}});
+            const bool multi = l.po != DemoCustReceiptPO;
+            poCost[multi ? 1 : 0] += qint64(qty * double(l.cost));
+            rows.insert(QStringLiteral("IPDet"), {{"NUMBER", code(QString::number(l.po), 10)},
+                                                  {"TYPE", QLatin1String(multi ? "M" : "P")},
+                                                  {"ITEM", itemCode(l.item)},
+                                                  {"DESC", QLatin1String(l.desc)},
+                                                  {"QTY", qty},
+                                                  {"COST", cents(l.cost)},
+                                                  {"EXTEND", cents(qint64(qty * double(l.cost)))},
+                                                  {"FEDTAX", cents(l.cost * 15 / 100)},
+                                                  {"Taxable", QStringLiteral("S")},
+                                                  {"UOfM", QStringLiteral("MTR")},
+                                                  {"Factor", 1.0},
+                                                  {"BuffCost", cents(l.cost)},
+                                                  {"CANCELLED", false},
+                                                  {"PaidFor", false},
+                                                  {"CUTID", cutID},
+                                                  {"PONumber", doc},
+                                                  {"POType", QStringLiteral("O")}});
+            rows.add(QStringLiteral("UPDATE ITEM SET ONORDER = COALESCE(ONORDER, 0) + :q WHERE ITEM = :item"),
+                     {{QStringLiteral("q"), qty}, {QStringLiteral("item"), itemCode(l.item)}});
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        QVariantMap header{{"NUMBER", code(QString::number(DemoCustReceiptPO + i), 10)},
+                           {"ID", vendorId(i == 0 ? 0 : 1)},
+                           {"TYPE", QLatin1String(i == 0 ? "P" : "M")},
+                           {"DATE", today.addDays(-3)},
+                           {"RequiredDate", today.addDays(4)},
+                           {"COST", cents(poCost[i])},
+                           {"FEDTAX", cents(poCost[i] * 15 / 100)},
+                           {"POSTED", true},
+                           {"PORECEIPT", false},
+                           {"CLOSED", false},
+                           {"APDOCKET", false},
+                           {"CANCELED", false},
+                           {"PRINTED", true},
+                           {"GRPCUTS", true},
+                           {"RaisedBy", QStringLiteral("ADMIN")}};
+        if (i == 0) {
+            header.insert(QStringLiteral("PONUMBER"), code(QString::number(DemoCustReceiptDocument), 8));
+            header.insert(QStringLiteral("POTYPE"), QStringLiteral("O"));
+            header.insert(QStringLiteral("CUSTID"), customerId(1));
+        }
+        rows.insert(QStringLiteral("IP"), header);
+    }
+}
 } // namespace
 
 void fillDemoData(Connection &con, const QDate &today)
@@ -1737,6 +1883,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addAPInvoiceEntry(rows, today);
     addSetupTableRows(rows, today);
     addSetupEditorRows(rows, today);
+    addCustomerReceiptOrders(rows, today);
     rows.run(con);
 }
 

@@ -31,15 +31,12 @@ QString s2(const char *s)
 
 Money s2Money(const db::Field &f)
 {
-    return f.isNull() ? Money() : f.asMoney();
+    return FieldMoney(f);
 }
 
 QPushButton *s2Button(QWidget *parent, const char *name, int caption)
 {
-    auto *b = new QPushButton(LoadZarnResString(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+    return WizardButton(parent, name, caption);
 }
 
 // The roll quantities are read-only to the user; the form itself writes
@@ -56,6 +53,35 @@ struct TRollQtyWritable {
 };
 
 } // namespace
+
+QPushButton *WizardButton(QWidget *parent, const char *name, int caption)
+{
+    auto *b = new QPushButton(LoadZarnResString(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+Money FieldMoney(const db::Field &f)
+{
+    return f.isNull() ? Money() : f.asMoney();
+}
+
+void SetWizardCostText(db::Field &field, const QString &text, int label, bool round2)
+{
+    if (text.trimmed().isEmpty()) {
+        field.clear();
+        return;
+    }
+    bool ok = false;
+    const double v = QLocale().toDouble(text.trimmed(), &ok);
+    const double c = ok ? v : text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw EZarnException(6097);
+    if (c <= 0)
+        throw EZarnException(6068, {}, {s2("postive amount"), LoadZarnResString(label)});
+    field.setAsMoney(round2 ? RoundTo2DP(Money::fromDouble(c)) : Money::fromDouble(c));
+}
 
 TfrmWizardStage2Stock::TfrmWizardStage2Stock(TWizardDM &dm, TWizardStageTwoStock &data, QWidget *parent)
     : TWizardForm(dm, data, parent)
@@ -204,20 +230,7 @@ void TfrmWizardStage2Stock::declareTables()
         db::Field &f = r[s2(name)];
         f.displayFormat = sys.GetPriceDisplayFormat();
         const int what = label;
-        f.onSetText = [what](db::Field &field, const QString &text) {
-            if (text.trimmed().isEmpty()) {
-                field.clear();
-                return;
-            }
-            bool ok = false;
-            const double v = QLocale().toDouble(text.trimmed(), &ok);
-            const double c = ok ? v : text.trimmed().toDouble(&ok);
-            if (!ok)
-                throw EZarnException(6097);
-            if (c <= 0)
-                throw EZarnException(6068, {}, {s2("postive amount"), LoadZarnResString(what)});
-            field.setAsMoney(RoundTo2DP(Money::fromDouble(c)));
-        };
+        f.onSetText = [what](db::Field &field, const QString &text) { SetWizardCostText(field, text, what, true); };
     }
     r[s2("Entity")].onValidate = [this](db::Field &f) {
         if (f.asString().trimmed().isEmpty())

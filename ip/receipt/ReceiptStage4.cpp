@@ -1,6 +1,7 @@
 // The receipt of a stock order: the list of statements and its run.
 
 #include "zarn/ip/ReceiptStage4.h"
+#include "ReceiptInternal.h"
 
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/KvoUtil.h"
@@ -24,74 +25,7 @@ namespace zarn::ip {
 using posting::TSQLLine;
 using posting::TSQLLines;
 
-namespace {
-
-QString receiptErrorText(const std::exception &e)
-{
-    if (const auto *z = dynamic_cast<const EZarnException *>(&e))
-        return z->message();
-    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
-
-QString r4(const char *s)
-{
-    return QLatin1String(s);
-}
-
-
-// SQLSTATE packed six bits a character, as the data layer reports it.
-int packedState(const char *state)
-{
-    int packed = 0;
-    for (int i = 0; state[i]; ++i)
-        packed |= ((state[i] - '0') & 0x3F) << (6 * i);
-    return packed;
-}
-
-// A clash the server settles by refusing one side: a deadlock, a
-// serialisation failure, or (PostgreSQL) a key the other receipt inserted
-// after this one looked. Run again, the list sees what the other committed.
-bool worthRerun(const std::exception &e)
-{
-    const auto *db = dynamic_cast<const db::DbError *>(&e);
-    if (!db)
-        return false;
-    const int code = db->code();
-    if (code == 0)
-        return false;
-    if (code == packedState("40P01") || code == packedState("40001") || code == packedState("23505"))
-        return true;
-    const int primary = code & 0xFF;
-    return code < 0x10000 && (primary == 5 || primary == 6); // SQLite busy / locked
-}
-
-struct TReceiptItemRow {
-    QVariantMap v;
-    QString s(const char *name) const { return v.value(QString::fromLatin1(name).toUpper()).toString(); }
-    Money m(const char *name) const { return Money::fromDouble(v.value(QString::fromLatin1(name).toUpper()).toDouble()); }
-    bool b(const char *name) const { return v.value(QString::fromLatin1(name).toUpper()).toBool(); }
-    QVariant raw(const char *name) const { return v.value(QString::fromLatin1(name).toUpper()); }
-};
-
-// The item row by key on `con`; empty when there is none.
-TReceiptItemRow receiptItemRow(db::Connection &con, const QString &item)
-{
-    TReceiptItemRow p;
-    db::Query q(con.shared_from_this(), r4("SELECT * FROM ITEM WHERE ITEM = :I"));
-    q.setParam(r4("I"), item);
-    q.setReadOnly(true);
-    q.open();
-    q.first();
-    if (q.eof())
-        return p;
-    for (const auto &f : q.fields())
-        p.v.insert(f->name().toUpper(), f->value());
-    return p;
-}
-
-} // namespace
+using namespace receiptdetail;
 
 QString ReceiptBatchOf(const QString &period)
 {
@@ -490,6 +424,8 @@ void TReceiptRun::fail(const QString &text, const std::function<void(const QStri
 
 bool TReceiptRun::Run(const std::function<void(const QString &)> &progress)
 {
+    if (dm_.StageOne.POKind == 1 || dm_.StageOne.POKind == 2)
+        return runCustomer(progress);
     const TWizardStageTwoStock &data = dm_.StageTwoStock;
     const QString po = data.PONumber;
     TSQLLines lines;
@@ -510,8 +446,14 @@ bool TReceiptRun::Run(const std::function<void(const QString &)> &progress)
     }
     auto con = dm_.MainCon().clone();
     con->setUserName(r4("Program"));
+    // The totals run after the order's own lines.
+    return runUnit(con, po, lines, lines.Count() - 2, {}, progress);
+}
+
+bool TReceiptRun::runUnit(const db::ConnectionPtr &con, const QString &po, const TSQLLines &lines, int totalsAfter,
+                          const std::function<void()> &beforeCommit, const std::function<void(const QString &)> &progress)
+{
     for (int attempt = 1;; ++attempt) {
-        QStringList shown;
         try {
             db::Transaction tx(*con);
             // Claim the order's row first: a second receipt of the same order
@@ -519,9 +461,8 @@ bool TReceiptRun::Run(const std::function<void(const QString &)> &progress)
             if (con->execute(r4("UPDATE IP SET PORECEIPT = PORECEIPT WHERE NUMBER = :N"), {{r4("N"), po}}) != 1
                 || OrderState(*con, po) != dm_.LoadedOrderState)
                 throw EZarnException(8081, {}, {r4("Purchase Order # : ") + po.trimmed()});
-            const int totalsAt = lines.Count() - 2; // the totals run after the order's own lines
             posting::RunSQLLines(lines, *con, [&](int i) {
-                if (i == totalsAt) {
+                if (i == totalsAfter) {
                     const TPOTotals t = ComputePOTotals(*con, po);
                     con->execute(r4("UPDATE IP SET Cost = :C, FedTax = :T WHERE Number = :N"),
                                  {{r4("C"), QVariant::fromValue(t.subTotal)},
@@ -529,11 +470,11 @@ bool TReceiptRun::Run(const std::function<void(const QString &)> &progress)
                                   {r4("N"), po}});
                 }
                 const TSQLLine &l = lines.Line(i);
-                if (l.Kind() != TSQLLine::Statement) {
-                    shown << l.Text();
+                if (l.Kind() != TSQLLine::Statement)
                     progress(l.Text());
-                }
             });
+            if (beforeCommit)
+                beforeCommit();
             tx.commit();
             return true;
         } catch (const std::exception &e) {

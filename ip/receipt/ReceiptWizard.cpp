@@ -475,6 +475,7 @@ void TWizardDM::LoadCustomerLines()
     TWizardStageTwoCust &s = StageTwoCust;
     s.Clear();
     const QString po = StageOne.PONumber;
+    LoadedOrderState = TReceiptRun::OrderState(MainCon(), po);
     const QVariantList ip = MainCon().row(rs("SELECT ID, RMA FROM IP WHERE NUMBER = :N"), {{rs("N"), po}});
     if (ip.isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "zarn/ip/ReceiptWizardForms.h"
 #include "zarn/ip/ReceiptStage4.h"
+#include "zarn/ip/ReceiptRelated.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -80,6 +81,7 @@ void InstallReceiptWizardForms()
     });
     RegisterWizardStage(wsReceipt,
                         [](TWizardDM &dm, TWizardData &data) { return std::make_unique<TfrmWizardStage4>(dm, data); });
+    InstallCustomerReceiptStages();
 }
 
 // ---- the base ------------------------------------------------------------------
@@ -705,6 +707,12 @@ bool TfrmWizardStage4::FormShow()
     bbnRunAgain->setEnabled(true);
     if (!succeeded_)
         ui::showError(EZarnException(6341, {}, {run.Error()}));
+    else if (dm_.StageOne.POKind == 1 && !run.Documents().isEmpty()) {
+        // The order's other product lines can now take stock of their own.
+        const QString doc = run.Documents().first();
+        AssignRelatedStock(dm_.Sys(), doc.section(QLatin1Char(';'), 1), doc.section(QLatin1Char(';'), 0, 0),
+                           run.ArrivedRecordNos());
+    }
     return succeeded_;
 }
 

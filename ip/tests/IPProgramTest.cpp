@@ -290,4 +290,42 @@ TEST_F(IPProgramOnShop, ANewUserReceivesTheAspenOrderAsOneRoll)
               1);
 }
 
+// Tried as a new user would: "Receipt in Stock" on the demo's customer
+// order, everything arrived. The warnings of the roll details are answered
+// Yes, the review goes on; after the receipt each received line offers the
+// order's underlay-free carpet line for stock, left alone with OK. The
+// order's lines stand received on one new roll, its totals are redone and
+// the salesperson has the notice.
+TEST_F(IPProgramOnShop, ANewUserReceivesTheDemoCustomerOrder)
+{
+    const QString po = QStringLiteral("      4901"), doc = QStringLiteral("    7201");
+    con->execute(QStringLiteral("UPDATE OE SET COST = 0 WHERE NUMBER = :N"), {{QStringLiteral("N"), doc}});
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {
+                          QStringLiteral("do mniWizard"),
+                          QStringLiteral("do rgType3"),
+                          QStringLiteral("focus dbePONO"),
+                          QStringLiteral("type 4901"),
+                          QStringLiteral("do bbnNext"),
+                          QStringLiteral("do bbnNext"), // the cuts as loaded, all arrived
+                          QStringLiteral("yes"),        // no docket, roll, bin or dye batch: go on
+                          QStringLiteral("do bbnNext"), // the review
+                          QStringLiteral("do bbnOK"),   // related items of the first line
+                          QStringLiteral("do bbnOK"),   // and of the second
+                          QStringLiteral("do bbnDone"),
+                          QStringLiteral("quit"),
+                      });
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_TRUE(con->scalar(QStringLiteral("SELECT PORECEIPT FROM IP WHERE NUMBER = :N"), {{QStringLiteral("N"), po}}).toBool())
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE NUMBER = :N AND POSTATUS = 'R'"), {{QStringLiteral("N"), doc}})
+                  .toInt(),
+              2);
+    EXPECT_GT(con->scalar(QStringLiteral("SELECT COST FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), doc}}).toDouble(), 0)
+        << "the order's totals are redone";
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PENDING WHERE \"TO\" = 'ADMIN' AND ACTION = 'Purchase Order Receipted'"))
+                  .toInt(),
+              1);
+}
+
 } // namespace

@@ -29,6 +29,23 @@
 
 namespace zarn::ip {
 
+// One line of a receipt notice: the receiving item, the order line's
+// description, the order document and the quantity received (sales units).
+struct TMSgInfo {
+    QString Number, Type, Item, Desc;
+    Money Qty;
+};
+// The notice lines of one salesperson.
+using TMSgInfoList = QList<TMSgInfo>;
+// A line of the same item gets the quantity added; else a new line.
+void AddNoticeLine(TMSgInfoList &list, const QString &item, const QString &desc, const QString &number, Money qty,
+                   const QString &type);
+// The notice text of a receipt of `poNumber` listing `list`.
+QString ReceiptNoticeText(const QString &poNumber, const TMSgInfoList &list, const QString &qtyFormat);
+// Appends the notice row for `toUser` (bound values), from the receiving user.
+void AddReceiptNotice(posting::TSQLLines &lines, const QString &toUser, const QString &fromUser,
+                      const QString &poNumber, const TMSgInfoList &list, const QString &qtyFormat);
+
 class TReceiptRun {
 public:
     explicit TReceiptRun(TWizardDM &dm);
@@ -43,6 +60,30 @@ public:
 
     // The builders, public for tests.
     void ReceiptStockOrder(const TWizardStageTwoStock &data, posting::TSQLLines &lines);
+    // A customer order's (one document) or a multi order's (each line's own
+    // document) cuts received onto rolls and taken off for the order lines.
+    void ReceiptCustomerOrder(TWizardStageTwoCust &data, posting::TSQLLines &lines);
+    void ReceiptMultiOrder(TWizardStageTwoCust &data, posting::TSQLLines &lines);
+    // Appends the copy of an order line (QtyShip 0) and answers its record
+    // number: the document's next one plus `offset`, which then grows.
+    double CopyOrderLine(posting::TSQLLines &lines, const QString &number, int &offset, double recordNo,
+                         const QString &type);
+    // Keeps the rest of a cut on order: the cut and its PO line now hold
+    // what arrived; a new cut on the copy and a new PO line hold the rest.
+    void SplitCutBackOrder(qint64 ipDetID, posting::TSQLLines &lines, double factor, Money rest, Money arrived,
+                           double cutID, double newRecordNo);
+    // The order line received: its cost, roll and status "R".
+    void AssignOrderLine(posting::TSQLLines &lines, const TWizardStageTwoCust::TOELine &line, const QString &item,
+                         bool withLocation);
+    // Event 5 (and 6) stages of an order document that this receipt
+    // completes.
+    void CompleteOrderStages(const QString &oeNumber, const QString &oeType, posting::TSQLLines &lines);
+    // The order documents the receipt touched ("Number;Type"), in the order
+    // of their first received cut, and the arrived lines' record numbers.
+    QStringList Documents() const { return documents_; }
+    QList<double> ArrivedRecordNos() const { return arrivedRecs_; }
+    // Notices of the receipt, by salesperson code in the order first met.
+    const QList<QPair<QString, TMSgInfoList>> &Notices() const { return notices_; }
     // Appends the statements that make a new roll ("R…") or sample ("Z…")
     // item of `product`; answers its key, `invAcct` its inventory account.
     QString CreateRollItem(posting::TSQLLines &lines, QString &invAcct, const QString &product, bool sample, int itemLoc,
@@ -62,6 +103,13 @@ public:
     static QString OrderState(db::Connection &con, const QString &poNumber);
 
 private:
+    void receiptCuts(TWizardStageTwoCust &data, posting::TSQLLines &lines, bool multi);
+    bool runCustomer(const std::function<void(const QString &)> &progress);
+    // Runs the list in one unit of work on `con` after claiming the order
+    // (rerun on a clash the server settled); the PO totals are written after
+    // line `totalsAfter`, `beforeCommit` runs last inside the unit.
+    bool runUnit(const db::ConnectionPtr &con, const QString &po, const posting::TSQLLines &lines, int totalsAfter,
+                 const std::function<void()> &beforeCommit, const std::function<void(const QString &)> &progress);
     void costCheck(posting::TSQLLines &lines, qint64 ipDetID, Money unitCost, double factor,
                    QMap<qint64, Money> &current);
     void fail(const QString &text, const std::function<void(const QString &)> &progress);
@@ -72,6 +120,13 @@ private:
     bool haveGL_ = false;
     bool closePO_ = true;
     QString error_;
+    QStringList documents_;
+    QList<double> arrivedRecs_;
+    QList<QPair<QString, TMSgInfoList>> notices_;
+    bool collectNotices_ = false;
+    QString orderNumber_, orderType_;
+    QMap<qint64, Money> changedCosts_;
+    int copies_ = 0;
 };
 
 // "IP" followed by the trimmed period, right-justified in eight characters.

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <memory>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -30,6 +31,16 @@ class DBGrid;
 namespace zarn::ip {
 
 void InstallReceiptWizardForms();
+
+// What the stage forms share: a button with a language text, a field's
+// amount (0 when empty) and the rule of a typed cost: blank clears it, an
+// amount above 0 is stored (rounded to two decimals with `round2`), letters
+// are refused with 6097 and anything else with 6068 naming text `label`.
+QPushButton *WizardButton(QWidget *parent, const char *name, int caption);
+Money FieldMoney(const db::Field &f);
+void SetWizardCostText(db::Field &field, const QString &text, int label, bool round2);
+// Registers the stages two of customer and multi orders.
+void InstallCustomerReceiptStages();
 
 class TWizardForm : public QDialog, public TWizardStage {
     Q_OBJECT
@@ -158,6 +169,98 @@ private:
     int notArrived_ = 0;
     bool internal_ = false;
     qint64 currentLine_ = -1;
+};
+
+// Stage two of a customer or a multi order: the order lines waiting on the
+// purchase order, each with its cuts, in two temporary tables. Only Split
+// Cut and Split Line write, at once, each in a unit of work of its own.
+class TfrmWizardStage2Cust : public TWizardForm {
+    Q_OBJECT
+public:
+    TfrmWizardStage2Cust(TWizardDM &dm, TWizardStageTwoCust &data, QWidget *parent = nullptr, bool multi = false);
+    ~TfrmWizardStage2Cust() override;
+
+    void LoadStage() override;
+    void SaveStage() override;
+    // The handlers, public so tests press them as a user would.
+    void ToggleArrived(); // a double click on the Arrived column
+    void ckbCustDiffClick();
+    void ckbCustAssignClick();
+    void ckbUseSeperateClick();
+    void bbnNextClick();
+    void mniSplitClick();
+    bool SplitCutAllowed();
+    void actSplitOELineExecute();
+    bool SplitLineAllowed();
+    // Moves to the line / cut with this index (0-based) as a click would.
+    void GoToLine(int index);
+    void GoToCut(int index);
+    bool Multi() const { return multi_; }
+    int CutsPresent() const { return present_; }
+
+    db::Table &Lines() const { return *tblOEDet_; }
+    db::Table &Cuts() const { return *tblCuts_; }
+
+    QGroupBox *gbLines, *gbCuts, *gbDetails;
+    ui::DBGrid *grdLines, *grdCuts;
+    QLabel *lblQtyDisplay, *lblReason, *lblAssignItem;
+    QLabel *lblDocket, *lblRoll, *lblDyeBatch, *lblBinLoc, *lblEntity, *lblLocation;
+    ui::DBEdit *edDocket, *edRoll, *edDyeBatch, *edBinLoc, *edEntity, *edLocation;
+    QCheckBox *ckbCustDiff, *ckbCustAssign, *ckbUseSeperate;
+    QPushButton *bbnPick, *bbnNext, *bbnPrev, *bbnCancel, *bbnHelp;
+    QAction *actSplitOELine, *mniSplit;
+
+private:
+    void declareTables();
+    void lineChanged();
+    void cutChanged();
+    void showLineState();
+    void refreshCuts();
+    void resetCuts(bool arrived);
+    void applyCostRule(int reason);
+    void enableNext();
+    void splitCut(const QList<Money> &pieces);
+    void reloadAt(const QString &number, const QString &type, double recordNo);
+    int lineType();
+    void lockLineFields(bool locked);
+    // The form's own writes to the line's read-only fields, while it lives.
+    struct TLineWritable {
+        explicit TLineWritable(TfrmWizardStage2Cust &f) : f_(f)
+        {
+            if (f_.writers_++ == 0)
+                f_.lockLineFields(false);
+        }
+        ~TLineWritable()
+        {
+            if (--f_.writers_ == 0)
+                f_.lockLineFields(true);
+        }
+        TfrmWizardStage2Cust &f_;
+    };
+    int writers_ = 0;
+    TWizardStageTwoCust &two() const { return static_cast<TWizardStageTwoCust &>(data_); }
+
+    std::unique_ptr<db::Table> tblOEDet_, tblCuts_;
+    QString linesName_, cutsName_;
+    bool multi_ = false;
+    int internal_ = 0;
+    int present_ = 0;
+    QString currentNumber_, currentType_;
+    double currentRec_ = -1;
+    bool keepTexts_ = false;
+    struct {
+        bool BackOrder = false, Multi = false, RMA = false;
+        QString PONumber, Vendor;
+    } kept_;
+};
+
+class TfrmWizardStage2Multi : public TfrmWizardStage2Cust {
+    Q_OBJECT
+public:
+    TfrmWizardStage2Multi(TWizardDM &dm, TWizardStageTwoCust &data, QWidget *parent = nullptr)
+        : TfrmWizardStage2Cust(dm, data, parent, true)
+    {
+    }
 };
 
 // Stage four: writes the receipt while it is shown (TReceiptRun) and lists
