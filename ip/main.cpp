@@ -1,5 +1,6 @@
 // kvoip: the Inventory/Purchasing program.
 #include "zarn/base/ModuleStart.h"
+#include "zarn/ip/BulkPOs.h"
 #include "zarn/ip/EditPO.h"
 #include "zarn/ip/IPMain.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
         zarn::ip::InstallIPReportProvider();
         zarn::ip::InstallIPRoutines();
         zarn::ip::InstallPurchaseOrderEditor();
+        zarn::ip::InstallBulkPurchaseOrders();
         zarn::orders::InstallOrderDocumentDialogs();
         return new zarn::ip::TfrmIPMain;
     });
