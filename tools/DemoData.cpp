@@ -1705,6 +1705,86 @@ void addSetupEditorRows(DemoRows &rows, const QDate &today)
 
 } // namespace
 
+// Bulk purchase orders: two items of two vendors below their minimum (the
+// ASPEN-OAT product held as its roll, the underlay stock item the demo's
+// orders reserve), an order whose lines wait as stock requests ("Q") for
+// two vendors (TASMAN-SLATE cut three ways, which R-TASMAN-01 can serve
+// from stock, and a bay track with a note for its order), and notices to the
+// salesperson when multi orders are raised.
+constexpr int DemoRequestDocument = 7301;
+
+void addBulkPurchaseOrders(DemoRows &rows, const QDate &today)
+{
+    rows.add(QStringLiteral("UPDATE ITEM SET \"MIN\" = 100, \"MAX\" = 150 WHERE ITEM = :item"),
+             {{QStringLiteral("item"), itemCode("ASPEN-OAT")}});
+    rows.add(QStringLiteral("UPDATE ITEM SET \"MIN\" = 400, \"MAX\" = 600 WHERE ITEM = :item"),
+             {{QStringLiteral("item"), itemCode("UND-RUBBER11")}});
+    rows.add(QStringLiteral("UPDATE Sys SET MessageOnMultiOrder = TRUE"), {});
+    rows.add(QStringLiteral("UPDATE SALESMEN SET UserName = 'ADMIN' WHERE SALESMAN = 'Karen Whitfield'"), {});
+    const QString doc = code(QString::number(DemoRequestDocument), 8);
+    rows.insert(QStringLiteral("OE"), {{"NUMBER", doc},
+                                       {"TYPE", QStringLiteral("O")},
+                                       {"ID", customerId(2)},
+                                       {"SALESMAN", QStringLiteral("Karen Whitfield")},
+                                       {"DATE", today.addDays(-2)},
+                                       {"POSTED", false},
+                                       {"COMPLETE", false},
+                                       {"PRINTED", false},
+                                       {"CLOSED", false},
+                                       {"ONACCOUNT", false},
+                                       {"INTERNAL", false},
+                                       {"STOCKTRANS", false},
+                                       {"TAXINCL", false},
+                                       {"SUBTOTAL", cents(199800)},
+                                       {"FEDTAX", cents(29970)},
+                                       {"COST", cents(92400)}});
+    const struct {
+        int record;
+        const char *item, *desc, *unit;
+        double qty;
+        qint64 price, cost;
+    } lines[] = {{1, "TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", "MTR", 12, 12900, 6600},
+                 {2, "TRACK-BAY", "Bendable Bay Curtain Track per m", "MTR", 4.5, 9980, 3520}};
+    for (const auto &l : lines)
+        rows.insert(QStringLiteral("OEDet"), {{"NUMBER", doc},
+                                              {"TYPE", QStringLiteral("O")},
+                                              {"RECORDNO", l.record},
+                                              {"ListOrder", l.record},
+                                              {"ITEM", itemCode(l.item)},
+                                              {"DESC", QLatin1String(l.desc)},
+                                              {"QTYORDER", l.qty},
+                                              {"QTYSHIP", l.qty},
+                                              {"PRICE", cents(l.price)},
+                                              {"EXTEND", cents(qint64(l.price * l.qty))},
+                                              {"COST", cents(l.cost)},
+                                              {"SALESCOST", cents(l.cost)},
+                                              {"TAXABLE", QStringLiteral("S")},
+                                              {"TaxableBuy", QStringLiteral("S")},
+                                              {"PODATE", today.addDays(10)},
+                                              {"POSTATUS", QStringLiteral("Q")}});
+    const char *const rooms[] = {"Bedroom 1", "Bedroom 2", "Hall"};
+    for (int cut = 1; cut <= 3; ++cut)
+        rows.insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("O")},
+                                                 {"LocnDesc", QLatin1String(rooms[cut - 1])},
+                                                 {"Number", doc},
+                                                 {"Item", itemCode("TASMAN-SLATE")},
+                                                 {"Quantity", 4.0},
+                                                 {"ParentRec", 1.0},
+                                                 {"CutID", 9300.0 + cut}});
+    rows.insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("O")},
+                                             {"LocnDesc", QStringLiteral("Lounge bay")},
+                                             {"Number", doc},
+                                             {"Item", itemCode("TRACK-BAY")},
+                                             {"Quantity", 4.5},
+                                             {"ParentRec", 2.0},
+                                             {"CutID", 9304.0}});
+    rows.insert(QStringLiteral("OEDTNote"), {{"Type", QStringLiteral("O")},
+                                             {"Number", doc},
+                                             {"Item", itemCode("TRACK-BAY")},
+                                             {"ParentRec", 2.0},
+                                             {"PODesc", QStringLiteral("Bend to the bay's template, three segments")}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -1737,6 +1817,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addAPInvoiceEntry(rows, today);
     addSetupTableRows(rows, today);
     addSetupEditorRows(rows, today);
+    addBulkPurchaseOrders(rows, today);
     rows.run(con);
 }
 

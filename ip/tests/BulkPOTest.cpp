@@ -755,3 +755,29 @@ TEST_F(MultiStock, ClosingWithLinesAsksAndNoKeepsTheWindow)
 
 } // namespace
 } // namespace bulkpotest
+
+namespace bulkpotest {
+namespace {
+
+class BulkPOOnShop : public iptest::IPFixture {
+protected:
+    BulkPOOnShop() : IPFixture(test::ShopDataset::Kind::Shop) {}
+};
+
+// The demo shop as the dataset command makes it: a product held as a roll
+// and an underlay its orders reserve, of two vendors, below their minimum;
+// and an order's two requests of two vendors, one of them cut three ways.
+TEST_F(BulkPOOnShop, TheDemoShopHasItemsBelowMinimumAndRequestsOfTwoVendors)
+{
+    const QList<ip::TAutoCandidate> rows = ip::AutoPOCandidates(con());
+    QStringList items;
+    for (const auto &r : rows)
+        items << r.item.trimmed() + QLatin1Char('/') + r.vendor.trimmed();
+    EXPECT_EQ(items, (QStringList{rs("ASPEN-OAT/2001"), rs("UND-RUBBER11/2003")}));
+    const QList<ip::TRequestRow> requests = ip::LoadRequests(con(), ip::TRequestFilter{});
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_NE(requests[0].vendor, requests[1].vendor);
+}
+
+} // namespace
+} // namespace bulkpotest
