@@ -1719,7 +1719,7 @@ void addBulkPurchaseOrders(DemoRows &rows, const QDate &today)
              {{QStringLiteral("item"), itemCode("ASPEN-OAT")}});
     rows.add(QStringLiteral("UPDATE ITEM SET \"MIN\" = 400, \"MAX\" = 600 WHERE ITEM = :item"),
              {{QStringLiteral("item"), itemCode("UND-RUBBER11")}});
-    rows.add(QStringLiteral("UPDATE Sys SET MessageOnMultiOrder = TRUE"), {});
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET MessageOnMultiOrder = TRUE"), {});
     rows.add(QStringLiteral("UPDATE SALESMEN SET UserName = 'ADMIN' WHERE SALESMAN = 'Karen Whitfield'"), {});
     const QString doc = code(QString::number(DemoRequestDocument), 8);
     rows.insert(QStringLiteral("OE"), {{"NUMBER", doc},

@@ -203,6 +203,7 @@ TfrmAutoGenerate::TfrmAutoGenerate(QWidget *parent) : QDialog(parent), ask_(Defa
     vendRow->addWidget(new QLabel(ra("Vendor # :"), gbItems));
     lblVendor = new QLabel(gbItems);
     lblVendor->setObjectName(ra("lblVendor"));
+    lblVendor->setMinimumWidth(60);
     vendRow->addWidget(lblVendor);
     vendRow->addSpacing(20);
     vendRow->addWidget(new QLabel(ra("Company :"), gbItems));

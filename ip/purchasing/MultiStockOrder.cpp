@@ -109,7 +109,9 @@ void TMultiStockRules::attach()
             const TPOItemFacts facts = EnterPOItem(*sys_.MainCon(), itemAsk_, line, f.asString());
             line[rs2("Desc")].setAsString(facts.desc.left(32));
             line[rs2("Taxable")].setAsString(facts.taxableBuy);
-            line[rs2("Vendor")].setAsString(facts.vendor);
+            // The vendor's key as stored, leading blanks and all.
+            line[rs2("Vendor")].setAsString(
+                sys_.MainCon()->scalar(rs2("SELECT VENDOR FROM ITEM WHERE ITEM = :I"), {{rs2("I"), facts.item}}).toString());
         } catch (...) {
             inCost_ = was;
             throw;
@@ -178,11 +180,12 @@ void TMultiStockRules::attach()
                                                                it[0].toString());
         }
         ds[rs2("FactorDisplay")].setAsString(text);
-        const QString vendor = ds[rs2("Vendor")].asString().trimmed();
+        const QString stored = ds[rs2("Vendor")].asString();
+        const QString vendor = stored.trimmed();
         const QString company =
             vendor.isEmpty()
                 ? QString()
-                : sys_.MainCon()->scalar(rs2("SELECT Company FROM VEND WHERE ID = :V"), {{rs2("V"), vendor}}).toString();
+                : sys_.MainCon()->scalar(rs2("SELECT Company FROM VEND WHERE ID = :V"), {{rs2("V"), stored}}).toString();
         ds[rs2("VendDSP")].setAsString(vendor.isEmpty() ? QString() : QStringLiteral("%1 - %2").arg(vendor, company));
     };
 }
@@ -389,6 +392,7 @@ TfrmMultiStockOrder::TfrmMultiStockOrder(QWidget *parent) : QWidget(parent)
     lblFactor->setObjectName(rs2("lblFactor"));
     lblVendor = new QLabel(group);
     lblVendor->setObjectName(rs2("lblVendor"));
+    lblVendor->setMinimumWidth(260);
     info->addWidget(lblFactor, 1);
     info->addWidget(lblVendor);
     gl->addLayout(info);

@@ -14,9 +14,11 @@
 #include "zarn/ip/ProcessRequests.h"
 
 #include <QAction>
+#include <QDir>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -777,6 +779,65 @@ TEST_F(BulkPOOnShop, TheDemoShopHasItemsBelowMinimumAndRequestsOfTwoVendors)
     const QList<ip::TRequestRow> requests = ip::LoadRequests(con(), ip::TRequestFilter{});
     ASSERT_EQ(requests.size(), 2);
     EXPECT_NE(requests[0].vendor, requests[1].vendor);
+}
+
+
+// The windows rendered on the demo shop to PNG files for a person to look
+// at: $ZARN_SCREENSHOT_DIR, else zarn-ip-screens in the temporary folder.
+TEST_F(BulkPOOnShop, TheBulkWindowsRenderOnTheDemoShop)
+{
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(rs("zarn-ip-screens")));
+    QDir().mkpath(dir);
+    SetCurrentModuleUser({rs("ADMIN"), rs("Administrator"), rs("E1"), QLatin1Char('9')});
+    ui::ScopedScriptedPrompter p;
+    {
+        ip::TfrmAutoGenerate form;
+        form.show();
+        EXPECT_TRUE(form.grab().save(QDir(dir).filePath(rs("bulk-auto-classes.png"))));
+        form.bbnOKClick();
+        EXPECT_EQ(form.dbgList->rowCount(), 2);
+        EXPECT_EQ(form.dbgList->item(0, 0)->text(), rs("ASPEN-OAT"));
+        EXPECT_TRUE(form.grab().save(QDir(dir).filePath(rs("bulk-auto-list.png"))));
+    }
+    {
+        ip::TfrmProcessRequests w;
+        w.show();
+        EXPECT_EQ(w.dbgRequests->rowCount(), 2);
+        w.dbgRequests->setCurrentCell(0, 0);
+        w.ToggleCurrent();
+        EXPECT_EQ(w.lblSelected->text(), rs("1"));
+        EXPECT_TRUE(w.grab().save(QDir(dir).filePath(rs("bulk-requests.png"))));
+    }
+    {
+        ip::TfrmMultiStockOrder w;
+        w.show();
+        db::Table &t = w.Rules().Details();
+        t.append();
+        t[rs("Item")].setText(rs("ASPEN-OAT"));
+        t[rs("Qty")].setText(rs("60"));
+        t.post();
+        w.RefreshCommands();
+        EXPECT_EQ(t[rs("Vendor")].asString(), rs("  2001")) << "the vendor's key as stored";
+        EXPECT_EQ(w.lblVendor->text(), rs("2001 - Tasman Carpet Mills Ltd"));
+        EXPECT_TRUE(w.grab().save(QDir(dir).filePath(rs("bulk-multistock.png"))));
+        t.deleteRecord();
+    }
+    {
+        ip::TfrmCustPO d;
+        d.show();
+        d.edDocument->setText(rs("7301"));
+        d.rgSource->button(1)->setChecked(true);
+        EXPECT_TRUE(d.ValidateDocument());
+        EXPECT_TRUE(d.grab().save(QDir(dir).filePath(rs("bulk-custpo.png"))));
+    }
+    {
+        const QString po = con().scalar(rs("SELECT MIN(NUMBER) FROM IP")).toString();
+        ip::TfrmNewPOs d({po});
+        d.show();
+        EXPECT_EQ(d.lbPOs->count(), 1);
+        EXPECT_TRUE(d.grab().save(QDir(dir).filePath(rs("bulk-newpos.png"))));
+    }
+    EXPECT_TRUE(p->records().isEmpty());
 }
 
 } // namespace
