@@ -64,4 +64,39 @@ TEST_F(BulkPOProgram, ExitWithAMultipleStockOrderLineTypedAsksFirst)
     EXPECT_EQ(asked.size(), 2) << qPrintable(log(r));
 }
 
+// The demo's order 1 has a KAURI-SAND line cut in two: chosen in "Select
+// Invoice" as an order, its cut line is marked and raised as a customer
+// purchase order, the options answered as the order program's are.
+TEST_F(BulkPOProgram, AnOrdersCutLinesAreMarkedAndRaisedAsACustomerPurchaseOrder)
+{
+    const QString number = QStringLiteral("       1");
+    const int before = con->scalar(QStringLiteral("SELECT COUNT(*) FROM IP WHERE PONUMBER = :N AND POTYPE = 'O'"),
+                                   {{QStringLiteral("N"), number}})
+                           .toInt();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvGeneratePOfromCutOrder"), QStringLiteral("do rbOrder"),
+                       QStringLiteral("focus edDocument"), QStringLiteral("type 1"), QStringLiteral("key Tab"),
+                       QStringLiteral("do bbnOK"),
+                       // The carpet mill's options: a dispatch method chosen, then OK.
+                       QStringLiteral("focus cmbMethod"), QStringLiteral("key Down"), QStringLiteral("do bbnOK"),
+                       QStringLiteral("cancel"),        // no extra charges
+                       QStringLiteral("do bbnAutogen"), // the next purchase-order number
+                       QStringLiteral("ok"),            // no printer here: told, not printed
+                       QStringLiteral("ok"),            // the orders raised
+                       QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(log(r));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IP WHERE PONUMBER = :N AND POTYPE = 'O'"),
+                          {{QStringLiteral("N"), number}})
+                  .toInt(),
+              before + 1)
+        << qPrintable(log(r));
+    // Marked "T" for the raise, which took it on to its purchase order.
+    const QString status =
+        con->scalar(QStringLiteral("SELECT POStatus FROM OEDet WHERE Number = :N AND Type = 'O' AND RecordNo = 1"),
+                    {{QStringLiteral("N"), number}})
+            .toString();
+    EXPECT_FALSE(status.isEmpty() || status == QStringLiteral("T")) << qPrintable(status + log(r));
+    EXPECT_TRUE(r.log.last().contains(QStringLiteral("Purchase orders raised:"))) << qPrintable(log(r));
+}
+
 } // namespace
