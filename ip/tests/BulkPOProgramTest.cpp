@@ -99,4 +99,16 @@ TEST_F(BulkPOProgram, AnOrdersCutLinesAreMarkedAndRaisedAsACustomerPurchaseOrder
     EXPECT_TRUE(r.log.last().contains(QStringLiteral("Purchase orders raised:"))) << qPrintable(log(r));
 }
 
+// An order whose lines wait as stock requests has no cut line to mark: 6319.
+TEST_F(BulkPOProgram, ADocumentWithoutCutLinesToMarkIsTold6319)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvGeneratePOfromCutOrder"), QStringLiteral("do rbOrder"),
+                       QStringLiteral("focus edDocument"), QStringLiteral("type 7301"), QStringLiteral("key Tab"),
+                       QStringLiteral("do bbnOK"), QStringLiteral("ok"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(log(r));
+    ASSERT_FALSE(r.log.isEmpty()) << qPrintable(log(r));
+    EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("error\t6319\t"))) << qPrintable(log(r));
+}
+
 } // namespace

@@ -737,6 +737,28 @@ TEST_F(MultiStock, AFailingInsertMakesNoOrderAndKeepsTheLines)
     EXPECT_EQ(rules->Details().recordCount(), 2);
 }
 
+TEST_F(MultiStock, APrintingFailureAfterTheCommitIsShownAsItselfAndTheOrdersStay)
+{
+    // Make's question, the list of orders made, the print question, the failure.
+    ui::ScopedScriptedPrompter p({rs("yes"), rs("ok"), rs("yes"), rs("ok")});
+    ip::TfrmMultiStockOrder w;
+    w.Rules().Ask() = ask;
+    w.Rules().ItemAsk().orderFactor = rules->ItemAsk().orderFactor;
+    w.printOrder = [](const QString &, const QString &) -> bool { throw EZarnException(QStringLiteral("The printer jammed.")); };
+    db::Table &t = w.Rules().Details();
+    t.append();
+    t[rs("Item")].setText(rs("ATWO"));
+    t[rs("Qty")].setText(rs("2"));
+    t.post();
+    w.RefreshCommands();
+    ASSERT_TRUE(w.actMake->isEnabled());
+    w.actMake->trigger();
+    ASSERT_FALSE(p->records().isEmpty());
+    EXPECT_EQ(p->records().last().text, rs("The printer jammed."));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP"), 1);
+    EXPECT_TRUE(t.isEmpty());
+}
+
 TEST_F(MultiStock, ClosingWithLinesAsksAndNoKeepsTheWindow)
 {
     ui::ScopedScriptedPrompter p({rs("no"), rs("yes")});
