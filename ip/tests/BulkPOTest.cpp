@@ -12,6 +12,7 @@
 #include "zarn/ip/MakePOs.h"
 #include "zarn/ip/MultiStockOrder.h"
 #include "zarn/ip/ProcessRequests.h"
+#include "zarn/test/Racers.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -608,9 +610,13 @@ TEST_F(RequestWindow, AssignStockIsRefusedOrRolledBackWithNothingWritten)
     exec("UPDATE OEDet SET QtyShip = 6 WHERE RecordNo = 1 AND Number = '     401'");
     w.LoadRequests();
     w.dbgRequests->setCurrentCell(rowOf(w, k("401", "O", 1)), 0);
+    // Another workstation (a process of its own) takes 5 of the roll's 8.
     w.beforeAssignUnit = [this] {
-        auto other = con().clone();
-        other->execute(rs("UPDATE ITEM SET ONHAND = 3 WHERE ITEM = :I"), {{rs("I"), key("PIECE")}});
+        QProcess racer;
+        test::startRacer(racer, rs("zarn_iproll_racer"), {made.path(), key("PIECE"), rs("5")});
+        racer.write("go\n");
+        racer.waitForBytesWritten(10000);
+        EXPECT_EQ(test::lastWord(racer), rs("taken"));
     };
     p->clearRecords();
     w.actAssignStock->trigger();
@@ -619,6 +625,8 @@ TEST_F(RequestWindow, AssignStockIsRefusedOrRolledBackWithNothingWritten)
     EXPECT_EQ(lineValue("POStatus", "401", "O", 1), rs("Q"));
     EXPECT_EQ(lineValue("Item", "401", "O", 1), key("BITEM"));
     EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{rs("I"), key("BITEM")}}).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{rs("I"), key("PIECE")}}).toDouble(), 3)
+        << "the other workstation's take stands";
     // Undisturbed, it moves the stock, takes the roll and leaves the list.
     w.beforeAssignUnit = {};
     exec("UPDATE ITEM SET ONHAND = 8 WHERE ITEM = '          PIECE'");
