@@ -553,6 +553,7 @@ void TfrmProcessRequests::actOrderExecute()
     TdmMakePOs dm(BulkSys(), ticked_, d, CurrentModuleUser().userName);
     dm.Ask().extras = ask_.extras;
     dm.Ask().number = ask_.number;
+    dm.beforeExecute = beforeOrderExecute;
     QStringList made;
     dm.Run(made);
     ticked_.clear();

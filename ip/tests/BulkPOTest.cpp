@@ -573,6 +573,30 @@ TEST_F(RequestWindow, TicksSurviveReorderingAndFindAndSelectedCountsHiddenOnes)
     EXPECT_EQ(w.dbgRequests->rowCount(), 4) << "emptying the find text reloaded the whole list first";
 }
 
+TEST_F(RequestWindow, AFailedOrderKeepsTheTicksAndASuccessfulOneClearsThem)
+{
+    // 14168 asked, the failure told; then 14168 again and the orders listed.
+    ui::ScopedScriptedPrompter p({rs("yes"), rs("ok"), rs("yes"), rs("ok")});
+    ip::TfrmProcessRequests w;
+    w.Ask() = ask;
+    tick(w, k("400", "O", 1));
+    tick(w, k("400", "O", 2));
+    w.beforeOrderExecute = [](posting::TSQLLines &lines) {
+        lines.AddSQL(rs("UPDATE OEDet SET POStatus = 'X' WHERE Number = 'NOWHERE'"));
+    };
+    w.actOrder->trigger();
+    ASSERT_EQ(p->records().size(), 2);
+    EXPECT_EQ(p->records().last().text.section(QLatin1Char('\n'), 0, 0), rs("Error making Purchase Orders."));
+    EXPECT_EQ(w.Ticked().size(), 2);
+    EXPECT_EQ(w.lblSelected->text(), rs("2"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP"), 0);
+    w.beforeOrderExecute = {};
+    w.actOrder->trigger();
+    EXPECT_TRUE(w.Ticked().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP WHERE TYPE = 'M'"), 2);
+    EXPECT_EQ(w.dbgRequests->rowCount(), 2) << "the ordered requests leave the list";
+}
+
 TEST_F(RequestWindow, ClearWithdrawsTheTickedRequests)
 {
     ui::ScopedScriptedPrompter p({rs("yes")});

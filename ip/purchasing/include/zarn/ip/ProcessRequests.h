@@ -84,6 +84,8 @@ public:
     // The roll pick (PickStockItemToAssign), replaceable by tests.
     std::function<bool(const QString &item, QString &piece, int &location)> pickPiece;
     std::function<void()> beforeAssignUnit;
+    // Test seam: handed to the multi-order maker (TdmMakePOs::beforeExecute).
+    std::function<void(posting::TSQLLines &)> beforeOrderExecute;
 
     const QStringList &Ticked() const { return ticked_; }
     const QList<TRequestRow> &Rows() const { return rows_; }
