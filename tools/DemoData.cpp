@@ -1709,7 +1709,7 @@ void addSetupEditorRows(DemoRows &rows, const QDate &today)
 // ASPEN-OAT product held as its roll, the underlay stock item the demo's
 // orders reserve), an order whose lines wait as stock requests ("Q") for
 // two vendors (TASMAN-SLATE cut three ways, which R-TASMAN-01 can serve
-// from stock, and a bay track with a note for its order), and notices to the
+// from stock, and cushion vinyl with a note for its order), and notices to the
 // salesperson when multi orders are raised.
 constexpr int DemoRequestDocument = 7301;
 
@@ -1735,16 +1735,16 @@ void addBulkPurchaseOrders(DemoRows &rows, const QDate &today)
                                        {"INTERNAL", false},
                                        {"STOCKTRANS", false},
                                        {"TAXINCL", false},
-                                       {"SUBTOTAL", cents(199800)},
-                                       {"FEDTAX", cents(29970)},
-                                       {"COST", cents(92400)}});
+                                       {"SUBTOTAL", cents(185850)},
+                                       {"FEDTAX", cents(27878)},
+                                       {"COST", cents(93150)}});
     const struct {
         int record;
         const char *item, *desc, *unit;
         double qty;
         qint64 price, cost;
     } lines[] = {{1, "TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", "MTR", 12, 12900, 6600},
-                 {2, "TRACK-BAY", "Bendable Bay Curtain Track per m", "MTR", 4.5, 9980, 3520}};
+                 {2, "VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", "MTR", 4.5, 6900, 3100}};
     for (const auto &l : lines)
         rows.insert(QStringLiteral("OEDet"), {{"NUMBER", doc},
                                               {"TYPE", QStringLiteral("O")},
@@ -1772,17 +1772,17 @@ void addBulkPurchaseOrders(DemoRows &rows, const QDate &today)
                                                  {"ParentRec", 1.0},
                                                  {"CutID", 9300.0 + cut}});
     rows.insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("O")},
-                                             {"LocnDesc", QStringLiteral("Lounge bay")},
+                                             {"LocnDesc", QStringLiteral("Laundry")},
                                              {"Number", doc},
-                                             {"Item", itemCode("TRACK-BAY")},
+                                             {"Item", itemCode("VIN-NATOAK")},
                                              {"Quantity", 4.5},
                                              {"ParentRec", 2.0},
                                              {"CutID", 9304.0}});
     rows.insert(QStringLiteral("OEDTNote"), {{"Type", QStringLiteral("O")},
                                              {"Number", doc},
-                                             {"Item", itemCode("TRACK-BAY")},
+                                             {"Item", itemCode("VIN-NATOAK")},
                                              {"ParentRec", 2.0},
-                                             {"PODesc", QStringLiteral("Bend to the bay's template, three segments")}});
+                                             {"PODesc", QStringLiteral("Cut from one roll: no join across the doorway")}});
 }
 
 void fillDemoData(Connection &con, const QDate &today)
