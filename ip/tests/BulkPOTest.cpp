@@ -472,6 +472,22 @@ TEST_F(Requests, VendorsBAAndBMakeTwoMultiOrdersAFirstWithBsLinesInTickOrder)
     EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT FEDTAX FROM IP WHERE NUMBER = :N"), {{rs("N"), made[1]}}).toDouble(), 1.8);
 }
 
+TEST_F(Requests, AFactorOfZeroCountsAsOneForTheQuantityAndTheUnitCost)
+{
+    item("ZEROF", "VA", 0, 0, 5);
+    document("402", "O", "C1");
+    line("402", "O", 1, "ZEROF", 3, "Q", 2.0);
+    cut("402", "O", 1, 3, 601);
+    auto m = maker({k("402", "O", 1)});
+    QStringList made;
+    ASSERT_TRUE(m->Run(made));
+    const QVariantList d = con().row(rs("SELECT QTY, COST, EXTEND FROM IPDET WHERE NUMBER = :N"), {{rs("N"), made.value(0)}});
+    ASSERT_FALSE(d.isEmpty());
+    EXPECT_DOUBLE_EQ(d[0].toDouble(), 3);
+    EXPECT_DOUBLE_EQ(d[1].toDouble(), 2.0) << "not a zero-cost line";
+    EXPECT_DOUBLE_EQ(d[2].toDouble(), 6.0);
+}
+
 TEST_F(Requests, OneNoticePerSalespersonSumsItsCutsAndNamesTheActingUser)
 {
     auto m = maker({k("400", "O", 1), k("401", "O", 1)});
