@@ -158,7 +158,9 @@ void ClearRequests(db::Connection &con, const QStringList &keys)
     db::Transaction tx(con);
     for (const QString &key : keys) {
         const RequestKeyParts k = splitRequestKey(key);
-        con.execute(rq("UPDATE OEDet SET POStatus = NULL WHERE Number = :N AND Type = :T AND RecordNo = :R"),
+        // Only while it is still a request: one ordered meanwhile keeps its mark.
+        con.execute(rq("UPDATE OEDet SET POStatus = NULL WHERE Number = :N AND Type = :T AND RecordNo = :R "
+                       "AND POStatus = 'Q'"),
                     {{rq("N"), k.number}, {rq("T"), k.type}, {rq("R"), k.recordNo}});
     }
     tx.commit();

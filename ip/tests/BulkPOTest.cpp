@@ -620,11 +620,14 @@ TEST_F(RequestWindow, ClearWithdrawsTheTickedRequests)
     tick(w, k("400", "O", 1));
     tick(w, k("400", "O", 2));
     tick(w, k("401", "O", 1));
+    // Another buyer orders one of them meanwhile: its mark stays.
+    exec("UPDATE OEDet SET POStatus = 'U', PONumber = '      99' WHERE Number = '     401' AND RecordNo = 1");
     w.actClear->trigger();
     EXPECT_EQ(iptest::IPFixture::shown(p), (QList<int>{14166}));
     EXPECT_EQ(w.dbgRequests->rowCount(), 1);
     EXPECT_TRUE(w.Ticked().isEmpty());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OEDet WHERE POStatus IS NULL"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OEDet WHERE POStatus IS NULL"), 2);
+    EXPECT_EQ(lineValue("POStatus", "401", "O", 1), rs("U"));
 }
 
 TEST_F(RequestWindow, AssignStockIsRefusedOrRolledBackWithNothingWritten)

@@ -12,7 +12,8 @@
 //   counts every tick, also of rows the find hides.
 // - Find by required date with a text that is no date: 6023, list unchanged.
 //   Find texts and the class enter the query bound.
-// - Clear withdraws the ticked requests in one unit of work.
+// - Clear withdraws the ticked requests in one unit of work, each only while
+//   it is still a request.
 // - Assign Stock (only for kind 0 products): the roll and location picked,
 //   6006 (160, 516) or 6349 when gone, 6345 when the roll holds less than
 //   the request, checked before anything is written; then the stock moves,
@@ -66,7 +67,8 @@ struct TRequestRow {
 };
 QList<TRequestRow> LoadRequests(db::Connection &con, const TRequestFilter &f);
 
-// Withdraws the requests (POStatus NULL), all or none.
+// Withdraws the requests (POStatus NULL), all or none; a line that is no
+// longer a request (ordered meanwhile) is left as it is.
 void ClearRequests(db::Connection &con, const QStringList &keys);
 
 // Gives the request the roll `piece` (at `location` with multi-location
