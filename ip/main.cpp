@@ -1,5 +1,6 @@
 // kvoip: the Inventory/Purchasing program.
 #include "zarn/base/ModuleStart.h"
+#include "zarn/ip/BulkPOs.h"
 #include "zarn/ip/EditPO.h"
 #include "zarn/ip/IPMain.h"
 #include "zarn/ip/Returns.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
         zarn::ip::InstallIPRoutines();
         zarn::ip::InstallPurchaseOrderEditor();
         zarn::ip::InstallStockReturns();
+        zarn::ip::InstallBulkPurchaseOrders();
         zarn::orders::InstallOrderDocumentDialogs();
         return new zarn::ip::TfrmIPMain;
     });

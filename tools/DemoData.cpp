@@ -1851,6 +1851,86 @@ void addCustomerReceiptOrders(DemoRows &rows, const QDate &today)
 }
 } // namespace
 
+// Bulk purchase orders: two items of two vendors below their minimum (the
+// ASPEN-OAT product held as its roll, the underlay stock item the demo's
+// orders reserve), an order whose lines wait as stock requests ("Q") for
+// two vendors (TASMAN-SLATE cut three ways, which R-TASMAN-01 can serve
+// from stock, and cushion vinyl with a note for its order), and notices to the
+// salesperson when multi orders are raised.
+constexpr int DemoRequestDocument = 7301;
+
+void addBulkPurchaseOrders(DemoRows &rows, const QDate &today)
+{
+    rows.add(QStringLiteral("UPDATE ITEM SET \"MIN\" = 100, \"MAX\" = 150 WHERE ITEM = :item"),
+             {{QStringLiteral("item"), itemCode("ASPEN-OAT")}});
+    rows.add(QStringLiteral("UPDATE ITEM SET \"MIN\" = 400, \"MAX\" = 600 WHERE ITEM = :item"),
+             {{QStringLiteral("item"), itemCode("UND-RUBBER11")}});
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET MessageOnMultiOrder = TRUE"), {});
+    rows.add(QStringLiteral("UPDATE SALESMEN SET UserName = 'ADMIN' WHERE SALESMAN = 'Karen Whitfield'"), {});
+    const QString doc = code(QString::number(DemoRequestDocument), 8);
+    rows.insert(QStringLiteral("OE"), {{"NUMBER", doc},
+                                       {"TYPE", QStringLiteral("O")},
+                                       {"ID", customerId(2)},
+                                       {"SALESMAN", QStringLiteral("Karen Whitfield")},
+                                       {"DATE", today.addDays(-2)},
+                                       {"POSTED", false},
+                                       {"COMPLETE", false},
+                                       {"PRINTED", false},
+                                       {"CLOSED", false},
+                                       {"ONACCOUNT", false},
+                                       {"INTERNAL", false},
+                                       {"STOCKTRANS", false},
+                                       {"TAXINCL", false},
+                                       {"SUBTOTAL", cents(185850)},
+                                       {"FEDTAX", cents(27878)},
+                                       {"COST", cents(93150)}});
+    const struct {
+        int record;
+        const char *item, *desc, *unit;
+        double qty;
+        qint64 price, cost;
+    } lines[] = {{1, "TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", "MTR", 12, 12900, 6600},
+                 {2, "VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", "MTR", 4.5, 6900, 3100}};
+    for (const auto &l : lines)
+        rows.insert(QStringLiteral("OEDet"), {{"NUMBER", doc},
+                                              {"TYPE", QStringLiteral("O")},
+                                              {"RECORDNO", l.record},
+                                              {"ListOrder", l.record},
+                                              {"ITEM", itemCode(l.item)},
+                                              {"DESC", QLatin1String(l.desc)},
+                                              {"QTYORDER", l.qty},
+                                              {"QTYSHIP", l.qty},
+                                              {"PRICE", cents(l.price)},
+                                              {"EXTEND", cents(qint64(l.price * l.qty))},
+                                              {"COST", cents(l.cost)},
+                                              {"SALESCOST", cents(l.cost)},
+                                              {"TAXABLE", QStringLiteral("S")},
+                                              {"TaxableBuy", QStringLiteral("S")},
+                                              {"PODATE", today.addDays(10)},
+                                              {"POSTATUS", QStringLiteral("Q")}});
+    const char *const rooms[] = {"Bedroom 1", "Bedroom 2", "Hall"};
+    for (int cut = 1; cut <= 3; ++cut)
+        rows.insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("O")},
+                                                 {"LocnDesc", QLatin1String(rooms[cut - 1])},
+                                                 {"Number", doc},
+                                                 {"Item", itemCode("TASMAN-SLATE")},
+                                                 {"Quantity", 4.0},
+                                                 {"ParentRec", 1.0},
+                                                 {"CutID", 9300.0 + cut}});
+    rows.insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("O")},
+                                             {"LocnDesc", QStringLiteral("Laundry")},
+                                             {"Number", doc},
+                                             {"Item", itemCode("VIN-NATOAK")},
+                                             {"Quantity", 4.5},
+                                             {"ParentRec", 2.0},
+                                             {"CutID", 9304.0}});
+    rows.insert(QStringLiteral("OEDTNote"), {{"Type", QStringLiteral("O")},
+                                             {"Number", doc},
+                                             {"Item", itemCode("VIN-NATOAK")},
+                                             {"ParentRec", 2.0},
+                                             {"PODesc", QStringLiteral("Cut from one roll: no join across the doorway")}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -1884,6 +1964,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addSetupTableRows(rows, today);
     addSetupEditorRows(rows, today);
     addCustomerReceiptOrders(rows, today);
+    addBulkPurchaseOrders(rows, today);
     rows.run(con);
 }
 

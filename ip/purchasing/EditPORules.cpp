@@ -452,16 +452,17 @@ void TEditPORules::RaiseNewOrder(const TNewOrder &o, const QString &number)
 
 // ---- lines -----------------------------------------------------------------
 
-void TEditPORules::EnterItem(db::DataSet &line, const QString &typed)
+TPOItemFacts EnterPOItem(db::Connection &con, const TEditPOAsk &ask, db::DataSet &line, const QString &typed,
+                         const std::function<void(const QString &vendor)> &vendorCheck)
 {
     const QString item = itemKey(typed);
-    const ItemRow r = readItem(Con(), item);
+    const ItemRow r = readItem(con, item);
     if (!r.found)
         throw EZarnException(6006, {139});
     if (r.discontinued)
         throw EZarnException(6356, {139});
-    if (r.vendor != Vendor())
-        throw EZarnException(6309);
+    if (vendorCheck)
+        vendorCheck(r.vendor);
     const std::pair<bool (*)(int), int> kinds[] = {{&IsStock, 143},        {&IsSample, 144}, {&IsLabour, 145},
                                                    {&IsNonInvProduct, 146}, {&IsKit, 387},    {&IsShortEnd, 576}};
     for (const auto &[is, text] : kinds)
@@ -470,57 +471,46 @@ void TEditPORules::EnterItem(db::DataSet &line, const QString &typed)
     if (r.noOrdering)
         throw EZarnException(6579);
 
-    const bool wasInCost = inCost_;
-    inCost_ = true; // one cost change at the end, with every value in place
-    try {
-        if (IsExpenseItem(r.type)) {
-            line[rs("Factor")].setAsFloat(r.factor);
-            line[rs("UOfM")].setAsString(r.unitOrders);
-            line[rs("BuffCost")].setAsMoney(r.buffCostA);
-            line[rs("COST")].setAsMoney(RoundTo2DP(r.costA.multipliedBy(r.factor)));
-        } else if (r.popUp) {
-            line[rs("Factor")].setAsFloat(r.factor);
-            line[rs("UOfM")].setAsString(r.unitOrders);
-        } else if (r.useXL) {
-            line[rs("Factor")].setAsFloat(r.factor);
-            line[rs("UOfM")].setAsString(r.unitOrders);
-            Money price = ask_.excelPrice(r.xlFile, item, r.desc);
-            price = price - price.multipliedBy(r.xlDiscount / 100.0);
-            line[rs("BuffCost")].setAsMoney(price);
-            line[rs("COST")].setAsMoney(RoundTo2DP(price.multipliedBy(r.factor)));
-        } else {
-            const QVariantList ids = [&] {
-                QVariantList out;
-                db::Table factors(sys_.MainCon(), rs("ItemFactors"));
-                factors.setIndexName(rs("FK_Item"));
-                factors.open();
-                factors.setRange({item}, {item});
-                for (factors.first(); !factors.eof(); factors.next())
-                    out << factors[rs("FactorID")].value();
-                return out;
-            }();
-            int id = 0;
-            if (ids.size() == 1)
-                id = ids.first().toInt();
-            else if (!ask_.orderFactor(item, id))
-                throw db::SilentAbort(); // the entry is dropped without a word
-            applyFactorRow(line, id);
-        }
-        line[rs("DESC")].setAsString(r.desc);
-        line[rs("Taxable")].setAsString(r.taxableBuy);
-        line[rs("ForSample")].setAsBoolean(false);
-    } catch (...) {
-        inCost_ = wasInCost;
-        throw;
+    if (IsExpenseItem(r.type)) {
+        line[rs("Factor")].setAsFloat(r.factor);
+        line[rs("UOfM")].setAsString(r.unitOrders);
+        line[rs("BuffCost")].setAsMoney(r.buffCostA);
+        line[rs("COST")].setAsMoney(RoundTo2DP(r.costA.multipliedBy(r.factor)));
+    } else if (r.popUp) {
+        line[rs("Factor")].setAsFloat(r.factor);
+        line[rs("UOfM")].setAsString(r.unitOrders);
+    } else if (r.useXL) {
+        line[rs("Factor")].setAsFloat(r.factor);
+        line[rs("UOfM")].setAsString(r.unitOrders);
+        Money price = ask.excelPrice(r.xlFile, item, r.desc);
+        price = price - price.multipliedBy(r.xlDiscount / 100.0);
+        line[rs("BuffCost")].setAsMoney(price);
+        line[rs("COST")].setAsMoney(RoundTo2DP(price.multipliedBy(r.factor)));
+    } else {
+        const QVariantList ids = [&] {
+            QVariantList out;
+            db::Table factors(con.shared_from_this(), rs("ItemFactors"));
+            factors.setIndexName(rs("FK_Item"));
+            factors.open();
+            factors.setRange({item}, {item});
+            for (factors.first(); !factors.eof(); factors.next())
+                out << factors[rs("FactorID")].value();
+            return out;
+        }();
+        int id = 0;
+        if (ids.size() == 1)
+            id = ids.first().toInt();
+        else if (!ask.orderFactor(item, id))
+            throw db::SilentAbort(); // the entry is dropped without a word
+        ApplyPOFactorRow(con, line, id);
     }
-    inCost_ = wasInCost;
-    CostChanged(line, false);
+    return {item, r.vendor, r.desc, r.taxableBuy, usesFactor(r)};
 }
 
-void TEditPORules::applyFactorRow(db::DataSet &line, int factorId)
+void ApplyPOFactorRow(db::Connection &con, db::DataSet &line, int factorId)
 {
-    const QVariantList f = Con().row(rs("SELECT Item, Factor, UOFM, BuffCost, Cost FROM ItemFactors WHERE FactorID = :F"),
-                                     {{rs("F"), factorId}});
+    const QVariantList f = con.row(rs("SELECT Item, Factor, UOFM, BuffCost, Cost FROM ItemFactors WHERE FactorID = :F"),
+                                   {{rs("F"), factorId}});
     if (f.isEmpty())
         throw EZarnException(6006, {208});
     if (itemKey(f[0].toString()) != itemKey(line[rs("ITEM")].asString()))
@@ -530,6 +520,50 @@ void TEditPORules::applyFactorRow(db::DataSet &line, int factorId)
     line[rs("BuffCost")].setAsMoney(Money::fromDouble(f[3].toDouble()));
     line[rs("COST")].setAsMoney(RoundTo2DP(Money::fromDouble(f[4].toDouble()).multipliedBy(f[1].toDouble())));
 }
+
+bool POItemUsesFactor(db::Connection &con, const QString &item) { return usesFactor(readItem(con, item)); }
+
+QString POItemKey(const QString &typed) { return itemKey(typed); }
+
+std::optional<TPOQtyBand> POQuantityBand(db::Connection &con, const QString &item, double factor, double qty)
+{
+    QList<TPOQtyBand> rows;
+    db::Query q(con.shared_from_this());
+    q.setSql(rs("SELECT Factor, UOFM, BuffCost, Cost FROM ItemFactors WHERE Item = :I AND Factor = :F "
+                "AND :Q BETWEEN MinQty AND MaxQty"));
+    q.setParam(rs("I"), item);
+    q.setParam(rs("F"), factor);
+    q.setParam(rs("Q"), qty);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        rows << TPOQtyBand{numberOf(q[rs("Factor")]), q[rs("UOFM")].asString(), moneyOf(q[rs("BuffCost")]),
+                           moneyOf(q[rs("Cost")])};
+    if (rows.size() != 1)
+        return std::nullopt;
+    return rows.first();
+}
+
+void TEditPORules::EnterItem(db::DataSet &line, const QString &typed)
+{
+    const bool wasInCost = inCost_;
+    inCost_ = true; // one cost change at the end, with every value in place
+    try {
+        const TPOItemFacts facts = EnterPOItem(Con(), ask_, line, typed, [this](const QString &vendor) {
+            if (vendor != Vendor())
+                throw EZarnException(6309);
+        });
+        line[rs("DESC")].setAsString(facts.desc);
+        line[rs("Taxable")].setAsString(facts.taxableBuy);
+        line[rs("ForSample")].setAsBoolean(false);
+    } catch (...) {
+        inCost_ = wasInCost;
+        throw;
+    }
+    inCost_ = wasInCost;
+    CostChanged(line, false);
+}
+
+void TEditPORules::applyFactorRow(db::DataSet &line, int factorId) { ApplyPOFactorRow(Con(), line, factorId); }
 
 void TEditPORules::CostChanged(db::DataSet &line, bool qtyChanged)
 {
@@ -545,27 +579,9 @@ void TEditPORules::CostChanged(db::DataSet &line, bool qtyChanged)
         const QString item = line[rs("ITEM")].asString();
         const double factor = numberOf(line[rs("Factor")]);
         if (qtyChanged && factor != 0 && qty != 0 && !item.trimmed().isEmpty() && usesFactor(readItem(Con(), item))) {
-            struct Band {
-                double factor;
-                QString unit;
-                Money buff, cost;
-            };
-            const QList<Band> rows = [&] {
-                QList<Band> out;
-                db::Query q(sys_.MainCon());
-                q.setSql(rs("SELECT Factor, UOFM, BuffCost, Cost FROM ItemFactors WHERE Item = :I AND Factor = :F "
-                            "AND :Q BETWEEN MinQty AND MaxQty"));
-                q.setParam(rs("I"), item);
-                q.setParam(rs("F"), factor);
-                q.setParam(rs("Q"), qty);
-                q.open();
-                for (q.first(); !q.eof(); q.next())
-                    out << Band{numberOf(q[rs("Factor")]), q[rs("UOFM")].asString(), moneyOf(q[rs("BuffCost")]),
-                                moneyOf(q[rs("Cost")])};
-                return out;
-            }();
-            if (rows.size() == 1) {
-                const Band &b = rows.first();
+            const std::optional<TPOQtyBand> band = POQuantityBand(Con(), item, factor, qty);
+            if (band) {
+                const TPOQtyBand &b = *band;
                 line[rs("BuffCost")].setAsMoney(b.buff);
                 line[rs("UOfM")].setAsString(b.unit);
                 const Money newCost = RoundTo2DP(b.cost.multipliedBy(b.factor));

@@ -59,6 +59,32 @@ struct TEditPOAsk {
 // Required date of a new order: today + PODAYS, weekend to Monday.
 QDate NewPORequiredDate(const QDate &today, int poDays);
 
+// The item entry every stock-order line form shares (the editor's lines and
+// the multiple stock order's list): the item checked in the contract's order
+// (`vendorCheck`, when given, after the discontinued test, with the item's
+// vendor) and the line's Factor, UOfM, BuffCost and COST filled from its
+// ordering rule. Description, tax code and vendor are the caller's to set.
+struct TPOItemFacts {
+    QString item, vendor, desc, taxableBuy;
+    bool usesFactor = false;
+};
+TPOItemFacts EnterPOItem(db::Connection &con, const TEditPOAsk &ask, db::DataSet &line, const QString &typed,
+                         const std::function<void(const QString &vendor)> &vendorCheck = {});
+// Factor, UOfM, BuffCost and COST from an order-factor row of the line's item
+// (6006 naming 208 when gone, "Factor is not for this Item." otherwise).
+void ApplyPOFactorRow(db::Connection &con, db::DataSet &line, int factorId);
+// True when the item's lines are costed from its factor rows.
+bool POItemUsesFactor(db::Connection &con, const QString &item);
+// An item number as typed: trimmed, upper-cased, right-justified to 15.
+QString POItemKey(const QString &typed);
+// The one factor row whose quantity band holds `qty`, none when not exactly one.
+struct TPOQtyBand {
+    double factor = 0;
+    QString unit;
+    Money buff, cost;
+};
+std::optional<TPOQtyBand> POQuantityBand(db::Connection &con, const QString &item, double factor, double qty);
+
 class TEditPORules : public QObject {
     Q_OBJECT
 public:
