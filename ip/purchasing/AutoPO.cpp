@@ -220,6 +220,9 @@ TfrmAutoGenerate::TfrmAutoGenerate(QWidget *parent) : QDialog(parent), ask_(Defa
     dbgList->setHorizontalHeaderLabels({LoadZarnResString(3008), ra(" "), LoadZarnResString(3037), ra("Min."), ra("Max."),
                                         LoadZarnResString(3087), LoadZarnResString(3157), ra("Reservered"), ra("Adding"),
                                         LoadZarnResString(3202)});
+    // The figures take what they show, the description the rest, so the
+    // tick column stays in sight at the window's size.
+    dbgList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     dbgList->horizontalHeader()->setSectionResizeMode(acDesc, QHeaderView::Stretch);
     dbgList->verticalHeader()->hide();
     dbgList->setContextMenuPolicy(Qt::CustomContextMenu);

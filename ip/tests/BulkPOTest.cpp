@@ -15,7 +15,9 @@
 #include "zarn/test/Racers.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
@@ -870,6 +872,12 @@ TEST_F(BulkPOOnShop, TheBulkWindowsRenderOnTheDemoShop)
         form.bbnOKClick();
         EXPECT_EQ(form.dbgList->rowCount(), 2);
         EXPECT_EQ(form.dbgList->item(0, 0)->text(), rs("ASPEN-OAT"));
+        QCoreApplication::processEvents();
+        // Every column, the tick last, inside the list's visible width.
+        const QHeaderView *h = form.dbgList->horizontalHeader();
+        const int last = form.dbgList->columnCount() - 1;
+        EXPECT_LE(h->sectionViewportPosition(last) + h->sectionSize(last), form.dbgList->viewport()->width());
+        EXPECT_GE(h->sectionSize(0), form.dbgList->fontMetrics().horizontalAdvance(rs("UND-RUBBER11")));
         EXPECT_TRUE(form.grab().save(QDir(dir).filePath(rs("bulk-auto-list.png"))));
     }
     {
