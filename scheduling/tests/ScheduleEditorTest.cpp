@@ -2,14 +2,20 @@
 // guards of its actions and the modal editor's answers to a document line.
 #include "BookingFixture.h"
 
+#include "zarn/base/Print.h"
 #include "zarn/base/Settings.h"
+#include "zarn/scheduling/BookingAct.h"
 #include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/scheduling/WorkLoadCheck.h"
 #include "zarn/test/Artifacts.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QHeaderView>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -75,6 +81,40 @@ protected:
     }
     std::vector<Answer> answers;
     bool answerOK = true;
+};
+
+// Answers from a script and reads the memo editor and the document lines
+// window as the user sees them; `meanwhile` runs while the memo is open.
+class MemoReader : public ui::ScriptedPrompter {
+public:
+    using ui::ScriptedPrompter::ScriptedPrompter;
+    QString caption, shown;
+    bool readOnly = false;
+    QStringList heads, lines;
+    std::function<void()> meanwhile;
+
+protected:
+    int doRunModal(QDialog &dialog) override
+    {
+        if (auto *memo = qobject_cast<TfrmNotesEdt *>(&dialog)) {
+            caption = memo->gbNotes->title();
+            shown = memo->memNotes->toPlainText();
+            readOnly = memo->memNotes->isReadOnly();
+            if (meanwhile)
+                meanwhile();
+        }
+        if (auto *details = qobject_cast<TfrmViewOEDetails *>(&dialog)) {
+            for (int c = 0; c < details->dbgDetails->columnCount(); ++c)
+                heads << details->dbgDetails->horizontalHeaderItem(c)->text();
+            for (int r = 0; r < details->dbgDetails->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < details->dbgDetails->columnCount(); ++c)
+                    cells << (details->dbgDetails->item(r, c) ? details->dbgDetails->item(r, c)->text() : QString());
+                lines << cells.join(QLatin1Char('|'));
+            }
+        }
+        return ui::ScriptedPrompter::doRunModal(dialog);
+    }
 };
 
 TEST_F(ScheduleEditorTest, TheTimeRowsFollowTheSchedulerDayAndItsHalfHourDisplay)
@@ -384,6 +424,37 @@ TEST_F(ScheduleEditorTest, TheWorkLoadShowsNoUnitsFullAndOverloadedContractors)
     EXPECT_TRUE(body.at(0).endsWith(QStringLiteral("|0.00|"))) << qPrintable(body.at(0));
     EXPECT_TRUE(body.at(1).endsWith(QStringLiteral("|100.00|"))) << qPrintable(body.at(1));
     EXPECT_TRUE(body.at(2).endsWith(QStringLiteral("|200.00|*"))) << qPrintable(body.at(2));
+    {
+        // Printed from the window's Print, read back from the PDF.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("workload.pdf"));
+        DeclarePdfPrinter(pdf);
+        const auto undeclare = qScopeGuard([] { DeclarePdfPrinter(QString()); });
+        ui::ScopedScriptedPrompter printing({QStringLiteral("do bbnPrint")});
+        w.bbnPrint->click();
+        EXPECT_EQ(printing->remaining(), 0);
+        const QString printed = zarn::test::pdfText(pdf);
+        EXPECT_TRUE(printed.contains(QStringLiteral("Vendor Workload."))) << printed.toStdString();
+        const struct {
+            QString id;
+            QString ends;
+        } rows[] = {{generic.trimmed(), QStringLiteral("0.00")},
+                    {vend.trimmed(), QStringLiteral("100.00")},
+                    {vend2.trimmed(), QStringLiteral("200.00 *")}};
+        for (const auto &row : rows) {
+            const QRegularExpression line(QStringLiteral("^\\s*%1\\b.*\\s%2\\s*$")
+                                              .arg(QRegularExpression::escape(row.id),
+                                                   QRegularExpression::escape(row.ends).replace(QStringLiteral("\\ "),
+                                                                                                QStringLiteral("\\s+"))),
+                                          QRegularExpression::MultilineOption);
+            EXPECT_TRUE(line.match(printed).hasMatch()) << row.id.toStdString() << "\n" << printed.toStdString();
+        }
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\s*%1\\b.*\\*\\s*$").arg(QRegularExpression::escape(vend.trimmed())),
+                                        QRegularExpression::MultilineOption)
+                         .match(printed)
+                         .hasMatch())
+            << "a full contractor is not marked";
+    }
     // A new date clears the loads and Print waits for another check.
     w.edDate->setText(QStringLiteral("x"));
     w.edDateChange();
@@ -496,6 +567,166 @@ TEST_F(ScheduleEditorTest, AVendorViewFillReadsOnlyTheShownDaysBookings)
     e->FillSchedule();
     EXPECT_LT(c->rowsRead() - rows, 20u);
     EXPECT_EQ(text(e->sagSchedule, 2, e->ColumnOfVendor(vend2) - 1), QStringLiteral("JONES"));
+}
+
+
+TEST_F(ScheduleEditorTest, TheBookingsNotesAndWorkToDoAreShownAndTypedInTheMemoAndStoredOverWhatItOpenedWith)
+{
+    const QDate day = nextWeekday(Wed);
+    const QString id = book(vend, day, 540, 600, true);
+    const int col = WeekdayOf(day) - 1;
+    const struct {
+        const char *action;
+        QString column, caption;
+        bool editable;
+        QStringList script;
+        bool otherWriterMeanwhile;
+        QString stored;
+        QList<int> said;
+    } cases[] = {
+        {"ppmiViewNote", QStringLiteral("NOTE"), QStringLiteral("Notes :"), false, {QStringLiteral("ok")}, false,
+         QStringLiteral("Ring first"), {}},
+        {"ppmiViewTodo", QStringLiteral("TODO"), QStringLiteral("Work to Do :"), false, {QStringLiteral("ok")}, false,
+         QStringLiteral("Lift old carpet"), {}},
+        {"ppmiEditNote", QStringLiteral("NOTE"), QStringLiteral("Edit Notes :"), true,
+         {QStringLiteral("text Key under the mat"), QStringLiteral("ok")}, false, QStringLiteral("Key under the mat"), {}},
+        {"ppmiEditTodo", QStringLiteral("TODO"), QStringLiteral("Edit Work to Do :"), true,
+         {QStringLiteral("text Lay underlay"), QStringLiteral("ok")}, false, QStringLiteral("Lay underlay"), {}},
+        {"ppmiEditNote", QStringLiteral("NOTE"), QStringLiteral("Edit Notes :"), true,
+         {QStringLiteral("text Key under the mat"), QStringLiteral("cancel")}, false, QStringLiteral("Ring first"), {}},
+        // Another session changed the note while the memo was open: its text stays.
+        {"ppmiEditNote", QStringLiteral("NOTE"), QStringLiteral("Edit Notes :"), true,
+         {QStringLiteral("text Key under the mat"), QStringLiteral("ok"), QStringLiteral("ok")}, true,
+         QStringLiteral("Changed elsewhere"), {8081}},
+    };
+    for (const auto &c : cases) {
+        con->execute(QStringLiteral("UPDATE Booking SET NOTE = 'Ring first', TODO = 'Lift old carpet' WHERE ID = :I"),
+                     {{QStringLiteral("I"), id}});
+        auto e = editor();
+        e->sagSchedule->setCurrentCell(1, col);
+        auto reader = std::make_unique<MemoReader>(c.script);
+        MemoReader *seen = reader.get();
+        if (c.otherWriterMeanwhile)
+            seen->meanwhile = [this, id] {
+                ds.connect()->execute(QStringLiteral("UPDATE Booking SET NOTE = 'Changed elsewhere' WHERE ID = :I"),
+                                      {{QStringLiteral("I"), id}});
+            };
+        std::unique_ptr<ui::Prompter> previous = ui::setPrompter(std::move(reader));
+        const auto restore = qScopeGuard([&] { ui::setPrompter(std::move(previous)); });
+        e->ppmActionBkngPopup();
+        ASSERT_TRUE(e->ppmiEdit->isEnabled());
+        QAction *a = e->findChild<QAction *>(QLatin1String(c.action));
+        ASSERT_NE(a, nullptr) << c.action;
+        a->trigger();
+        EXPECT_EQ(seen->caption, c.caption) << c.action;
+        EXPECT_EQ(seen->shown, c.column == QStringLiteral("NOTE") ? QStringLiteral("Ring first")
+                                                                  : QStringLiteral("Lift old carpet"))
+            << c.action;
+        EXPECT_EQ(seen->readOnly, !c.editable) << c.action;
+        EXPECT_EQ(seen->remaining(), 0) << c.action;
+        QList<int> said;
+        for (const ui::PromptRecord &r : seen->records())
+            if (r.number > 0)
+                said << r.number;
+        EXPECT_EQ(said, c.said) << c.action;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM Booking WHERE ID = :I").arg(c.column), {{QStringLiteral("I"), id}})
+                      .toString(),
+                  c.stored)
+            << c.action;
+    }
+}
+
+TEST_F(ScheduleEditorTest, TheDocumentLinesOfABookingAreListedWithoutCosts)
+{
+    const QDate day = nextWeekday(Wed);
+    book(vend, day, 540, 600, true);
+    const int col = WeekdayOf(day) - 1;
+    auto e = editor();
+    e->sagSchedule->setCurrentCell(1, col);
+    auto reader = std::make_unique<MemoReader>(QStringList{QStringLiteral("ok")});
+    MemoReader *seen = reader.get();
+    std::unique_ptr<ui::Prompter> previous = ui::setPrompter(std::move(reader));
+    const auto restore = qScopeGuard([&] { ui::setPrompter(std::move(previous)); });
+    QAction *details = e->findChild<QAction *>(QStringLiteral("mniVewiDetails"));
+    ASSERT_NE(details, nullptr);
+    details->trigger();
+    EXPECT_EQ(seen->heads, (QStringList{LoadZarnResString(3008), LoadZarnResString(3007), LoadZarnResString(3152),
+                                        LoadZarnResString(3038)}));
+    // The order's top-level lines: item, description, installer, quantity;
+    // the kit's component is not one of them.
+    QStringList items;
+    for (const QString &l : seen->lines) {
+        const QStringList cells = l.split(QLatin1Char('|'));
+        ASSERT_EQ(cells.size(), 4) << l.toStdString();
+        EXPECT_EQ(cells.at(1), cells.at(0));
+        EXPECT_EQ(cells.at(3).toDouble(), 1.0) << l.toStdString();
+        items << cells.at(0);
+    }
+    items.sort();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("CARPET"), QStringLiteral("KIT1"), QStringLiteral("LAB1"),
+                                  QStringLiteral("LAB1"), QStringLiteral("LABPOP")}));
+}
+
+TEST_F(ScheduleEditorTest, TheAreaAndDisciplinePicksNarrowTheContractorsAndBackspaceSetsAnyAgain)
+{
+    QTemporaryDir config;
+    const QByteArray was = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const auto back = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", was); });
+    con->execute(QStringLiteral("INSERT INTO Discpl (DISCIPLINE) VALUES ('Tiler')"));
+    con->execute(QStringLiteral("UPDATE Vend SET DISCIPLINE = 'Tiler' WHERE ID = :I"), {{QStringLiteral("I"), vend2}});
+    con->execute(QStringLiteral("INSERT INTO AREA (ZIP) VALUES ('6011')"));
+    con->execute(QStringLiteral("INSERT INTO AREA (ZIP) VALUES ('6012')"));
+    con->execute(QStringLiteral("UPDATE Vend SET ZIP = '6011' WHERE ID = :I"), {{QStringLiteral("I"), vend}});
+    TScheduleEditor e;
+    const auto listed = [&e] {
+        QStringList ids;
+        for (int r = 0; r < e.dbgVend->rowCount(); ++r)
+            ids << e.dbgVend->item(r, 0)->text().trimmed();
+        ids.sort();
+        return ids;
+    };
+    const QStringList all = listed();
+    ASSERT_TRUE(all.contains(vend.trimmed()) && all.contains(vend2.trimmed())) << all.join(QLatin1Char(',')).toStdString();
+    const auto focus = [](QWidget *w, QEvent::Type t) {
+        QFocusEvent f(t);
+        QCoreApplication::sendEvent(w, &f);
+    };
+    EXPECT_FALSE(e.bbnPick->isEnabled());
+    const struct {
+        QLineEdit *box;
+        QString pick; // empty: Backspace instead
+        QString shows;
+        QStringList listed;
+    } steps[] = {
+        {e.edDisciplineL, QStringLiteral("Tiler"), QStringLiteral("Tiler"), {vend2.trimmed()}},
+        // The pick opens with the chosen one ticked: two chosen read "Various".
+        {e.edDisciplineL, QStringLiteral("Carpet Layer"), QStringLiteral("Various"), all},
+        {e.edDisciplineL, QString(), QStringLiteral("Any"), all},
+        {e.edAreaL, QStringLiteral("6011"), QStringLiteral("6011"), {vend.trimmed()}},
+        {e.edDisciplineL, QStringLiteral("Tiler"), QStringLiteral("Tiler"), {}},
+        {e.edAreaL, QString(), QStringLiteral("Any"), {vend2.trimmed()}},
+    };
+    for (const auto &s : steps) {
+        focus(s.box, QEvent::FocusIn);
+        ASSERT_TRUE(e.bbnPick->isEnabled());
+        if (s.pick.isEmpty()) {
+            QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QCoreApplication::sendEvent(s.box, &bs);
+        } else {
+            ui::ScopedScriptedPrompter p({QStringLiteral("pick ") + s.pick});
+            e.bbnPick->click();
+            EXPECT_EQ(p->remaining(), 0) << s.pick.toStdString();
+        }
+        EXPECT_EQ(s.box->text(), s.shows) << s.pick.toStdString();
+        EXPECT_EQ(listed(), s.listed) << s.shows.toStdString();
+        focus(s.box, QEvent::FocusOut);
+        EXPECT_FALSE(e.bbnPick->isEnabled());
+    }
+    // Typing in a filter box changes nothing.
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(e.edDisciplineL, &typed);
+    EXPECT_EQ(e.edDisciplineL->text(), QStringLiteral("Tiler"));
 }
 
 } // namespace
