@@ -4,10 +4,12 @@
 
 #include "zarn/base/Print.h"
 #include "zarn/base/Settings.h"
+#include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/scheduling/BookingAct.h"
 #include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/scheduling/WorkLoadCheck.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/ui/DataControls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -100,6 +102,7 @@ protected:
             caption = memo->gbNotes->title();
             shown = memo->memNotes->toPlainText();
             readOnly = memo->memNotes->isReadOnly();
+            memo->grab().save(zarn::test::artifactDir() + QStringLiteral("/booking-memo-%1.png").arg(readOnly ? 1 : 2));
             if (meanwhile)
                 meanwhile();
         }
@@ -112,6 +115,13 @@ protected:
                     cells << (details->dbgDetails->item(r, c) ? details->dbgDetails->item(r, c)->text() : QString());
                 lines << cells.join(QLatin1Char('|'));
             }
+            details->grab().save(zarn::test::artifactDir() + QStringLiteral("/booking-details.png"));
+        }
+        if (auto *pick = qobject_cast<reportcontrols::TfrmKvoADSRptAllListPick *>(&dialog)) {
+            caption = pick->windowTitle();
+            for (int r = 0; r < pick->dbgAvail->model()->rowCount(); ++r)
+                lines << pick->dbgAvail->model()->index(r, 0).data().toString().trimmed();
+            pick->grab().save(zarn::test::artifactDir() + QStringLiteral("/schedule-filter-pick.png"));
         }
         return ui::ScriptedPrompter::doRunModal(dialog);
     }
@@ -674,6 +684,7 @@ TEST_F(ScheduleEditorTest, TheAreaAndDisciplinePicksNarrowTheContractorsAndBacks
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     const auto back = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", was); });
     con->execute(QStringLiteral("INSERT INTO Discpl (DISCIPLINE) VALUES ('Tiler')"));
+    con->execute(QStringLiteral("INSERT INTO Discpl (DISCIPLINE) VALUES ('Accounts Payable')"));
     con->execute(QStringLiteral("UPDATE Vend SET DISCIPLINE = 'Tiler' WHERE ID = :I"), {{QStringLiteral("I"), vend2}});
     con->execute(QStringLiteral("INSERT INTO AREA (ZIP) VALUES ('6011')"));
     con->execute(QStringLiteral("INSERT INTO AREA (ZIP) VALUES ('6012')"));
@@ -714,9 +725,19 @@ TEST_F(ScheduleEditorTest, TheAreaAndDisciplinePicksNarrowTheContractorsAndBacks
             QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
             QCoreApplication::sendEvent(s.box, &bs);
         } else {
-            ui::ScopedScriptedPrompter p({QStringLiteral("pick ") + s.pick});
+            auto reader = std::make_unique<MemoReader>(QStringList{QStringLiteral("pick ") + s.pick});
+            MemoReader *seen = reader.get();
+            std::unique_ptr<ui::Prompter> previous = ui::setPrompter(std::move(reader));
+            const auto restore = qScopeGuard([&] { ui::setPrompter(std::move(previous)); });
             e.bbnPick->click();
-            EXPECT_EQ(p->remaining(), 0) << s.pick.toStdString();
+            EXPECT_EQ(seen->remaining(), 0) << s.pick.toStdString();
+            // The pick offers the table's rows, never the ledger's own discipline.
+            const QStringList offered = s.box == e.edAreaL
+                                            ? QStringList{QStringLiteral("6011"), QStringLiteral("6012")}
+                                            : QStringList{QStringLiteral("Carpet Layer"), QStringLiteral("Tiler")};
+            QStringList rows = seen->lines;
+            rows.sort();
+            EXPECT_EQ(rows, offered) << seen->caption.toStdString();
         }
         EXPECT_EQ(s.box->text(), s.shows) << s.pick.toStdString();
         EXPECT_EQ(listed(), s.listed) << s.shows.toStdString();
