@@ -380,35 +380,15 @@ TEST_F(OEProgramOnShop, TheDemoOrdersInstallerPickChoosesTheLayersBookingInTheSc
     ASSERT_FALSE(booking.isEmpty()) << "the demo's layer booking of the order";
     const QString customer =
         con->scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = '  1002'")).toString().trimmed();
-    const QStringList script = OpenDocument(QStringLiteral("1002"), QStringLiteral("7101")) + QStringList{
-        QStringLiteral("do tsDetails"),
-        QStringLiteral("focus dbgOEDet"),
-        QStringLiteral("key Down"),
-        QStringLiteral("key Down"),
-        QStringLiteral("shows LAB-VINYL"),
-        QStringLiteral("key Right"),
-        QStringLiteral("key Right"),
-        QStringLiteral("key Right"),
-        QStringLiteral("key Right"),
-        QStringLiteral("key Right"),
-        QStringLiteral("shows "), // the installer column, empty yet
-        QStringLiteral("do actPick"),
-        QStringLiteral("focus edFind"),
-        QStringLiteral("type Kereama"),
-        QStringLiteral("key Return"),
-        QStringLiteral("focus dbgVend"),
-        QStringLiteral("key Return"), // its Schedule page
-        QStringLiteral("do sbnFFwdS"),
-        QStringLiteral("focus sagSchedule"),
-        QStringLiteral("key Right"),
-        QStringLiteral("key Right"),
-        QStringLiteral("shows ") + customer, // the layer's booking of this order
-        QStringLiteral("key Return"),        // chosen: the booking shown
-        QStringLiteral("do bbnOK"),
-        QStringLiteral("no"), // 5383: the other lines keep their installer
-        QStringLiteral("do actOK"),
-        QStringLiteral("quit"),
-    };
+    // The booking's week counted from the Sunday of this one.
+    const std::optional<QDate> read = db::readShortDate(booking["BEGDATE"].toString());
+    ASSERT_TRUE(read) << booking["BEGDATE"].toString().toStdString();
+    const QDate day = *read;
+    const auto sunday = [](const QDate &d) { return d.addDays(-(d.dayOfWeek() % 7)); };
+    const int weeks = int(sunday(QDate::currentDate()).daysTo(sunday(day)) / 7);
+    const QStringList script = OpenDocument(QStringLiteral("1002"), QStringLiteral("7101"))
+                               + test::DemoOrderInstallerPickScript(customer, weeks, day.dayOfWeek() % 7)
+                               + QStringList{QStringLiteral("quit")};
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
     const QVariantMap line = row(QStringLiteral("SELECT ParentVend, LayDate, LayTime FROM OEDet WHERE NUMBER = '    7101' "
