@@ -750,4 +750,49 @@ TEST_F(ScheduleEditorTest, TheAreaAndDisciplinePicksNarrowTheContractorsAndBacks
     EXPECT_EQ(e.edDisciplineL->text(), QStringLiteral("Tiler"));
 }
 
+TEST_F(ScheduleEditorTest, TheModalEditorsWorkToDoTakesTheDocumentsListAndClosesWithOKOnlyForTheDocumentsCustomer)
+{
+    const QDate day = nextWeekday(Wed);
+    const QString own = book(vend, day, 540, 600, true);
+    const QString others = book(vend, day, 660, 720, false);
+    con->execute(QStringLiteral("UPDATE Booking SET TODO = 'Lift old carpet' WHERE ID = :I"), {{QStringLiteral("I"), own}});
+    con->execute(QStringLiteral("UPDATE Booking SET CUSTID = :C WHERE ID = :I"),
+                 {{QStringLiteral("C"), otherCustomer}, {QStringLiteral("I"), others}});
+    con->execute(QStringLiteral("UPDATE Sys SET NewInvLayers = 2"));
+    const int col = WeekdayOf(day) - 1;
+    const struct {
+        int row;
+        bool notes;
+        QString caption, shown;
+        QList<int> said;
+        bool closed;
+        QString todo;
+    } cases[] = {
+        {1, false, QStringLiteral("Edit Work to Do :"), QStringLiteral("Lift old carpet\nInv # : 5001\nDesc : Hall"), {}, true,
+         QStringLiteral("Lift old carpet\nInv # : 5001\nDesc : Hall")},
+        // Another customer's booking is not changed from this document.
+        {3, true, QString(), QString(), {6372}, false, QStringLiteral("Lift old carpet")},
+    };
+    for (const auto &c : cases) {
+        con->execute(QStringLiteral("UPDATE Booking SET TODO = 'Lift old carpet' WHERE ID = :I"), {{QStringLiteral("I"), own}});
+        TfrmEditVendNrm w(true, vend, customer, order, QStringLiteral("Inv # : 5001;Desc : Hall"), day, QStringLiteral("O"));
+        w.editor->sagSchedule->setCurrentCell(c.row, col);
+        auto reader = std::make_unique<MemoReader>(QStringList{QStringLiteral("ok")});
+        MemoReader *seen = reader.get();
+        std::unique_ptr<ui::Prompter> previous = ui::setPrompter(std::move(reader));
+        const auto restore = qScopeGuard([&] { ui::setPrompter(std::move(previous)); });
+        w.editor->ppmiEditTextClick(c.notes);
+        EXPECT_EQ(seen->caption, c.caption) << c.row;
+        EXPECT_EQ(seen->shown, c.shown) << c.row;
+        QList<int> said;
+        for (const ui::PromptRecord &r : seen->records())
+            if (r.number > 0)
+                said << r.number;
+        EXPECT_EQ(said, c.said) << c.row;
+        EXPECT_EQ(w.result() == QDialog::Accepted, c.closed) << c.row;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT TODO FROM Booking WHERE ID = :I"), {{QStringLiteral("I"), own}}).toString(), c.todo)
+            << c.row;
+    }
+}
+
 } // namespace
