@@ -183,10 +183,31 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
     dbgVend->setSelectionMode(QAbstractItemView::SingleSelection);
     lv->addWidget(dbgVend, 1);
     auto *findRow = new QHBoxLayout;
+    auto *findBox = new QGroupBox(QStringLiteral("Find"));
+    auto *fl = new QHBoxLayout(findBox);
     edFind = new QLineEdit;
     edFind->setObjectName(QStringLiteral("edFind"));
-    findRow->addWidget(new QLabel(QStringLiteral("Find")));
-    findRow->addWidget(edFind);
+    bbnFind = button(this, LoadZarnResString(2007), "bbnFind");
+    bbnFind->setEnabled(false);
+    fl->addWidget(edFind);
+    fl->addWidget(bbnFind);
+    findRow->addWidget(findBox, 1);
+    // "Find By" and "Order By", each ID or Company, both starting at Company.
+    const auto choice = [&findRow](const QString &title, const char *idName, const char *companyName) {
+        auto *box = new QGroupBox(title);
+        auto *bl = new QHBoxLayout(box);
+        auto *byID = new QRadioButton(QStringLiteral("ID"));
+        byID->setObjectName(QLatin1String(idName));
+        auto *byCompany = new QRadioButton(QStringLiteral("Company"));
+        byCompany->setObjectName(QLatin1String(companyName));
+        byCompany->setChecked(true);
+        bl->addWidget(byID);
+        bl->addWidget(byCompany);
+        findRow->addWidget(box);
+        return byID;
+    };
+    rbFindByID = choice(QStringLiteral("Find By"), "rbFindByID", "rbFindByCompany");
+    rbOrderByID = choice(QStringLiteral("Order By"), "rbOrderByID", "rbOrderByCompany");
     lv->addLayout(findRow);
     pcScheduler->addTab(tsList, QStringLiteral("&List"));
 
@@ -294,15 +315,16 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
         box->PickCaption = caption;
         box->SetAllCaption(caption);
         reportcontrols::SetPickTexts(*box);
+        box->GatheringDataMsg = LoadZarnResString(5000);
         box->SetAllChecked(true);
         return box;
     };
     rptArea = filterList("rptArea", {QStringLiteral("SELECT A.ZIP FROM AREA A WHERE 0=0")}, QStringLiteral("ZIP"),
-                         QStringLiteral("A.ZIP"), QStringLiteral("Area"), QStringLiteral("Area"));
+                         QStringLiteral("A.ZIP"), LoadZarnResString(3041), QStringLiteral("Area"));
     rptDisciplines = filterList("rptDisciplines",
                                 {QStringLiteral("SELECT D.DISCIPLINE"), QStringLiteral("FROM DISCPL D"),
                                  QStringLiteral("WHERE UPPER(D.DISCIPLINE) <> 'ACCOUNTS PAYABLE'")},
-                                QStringLiteral("DISCIPLINE"), QStringLiteral("D.DISCIPLINE"), QStringLiteral("Discipline"),
+                                QStringLiteral("DISCIPLINE"), QStringLiteral("D.DISCIPLINE"), LoadZarnResString(3042),
                                 QStringLiteral("Disciplines"));
     for (QWidget *w : {static_cast<QWidget *>(edAreaL), static_cast<QWidget *>(edDisciplineL),
                        static_cast<QWidget *>(edSchDateS), static_cast<QWidget *>(edSchDateD)})
@@ -424,11 +446,19 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
         if (dbgVend->rowCount() > 0)
             showPage(1);
     });
-    connect(edFind, &QLineEdit::returnPressed, this, [this] { ReloadVendors(); });
+    connect(edFind, &QLineEdit::returnPressed, this, [this] {
+        if (bbnFind->isEnabled())
+            ReloadVendors();
+    });
     connect(edFind, &QLineEdit::textChanged, this, [this](const QString &text) {
+        bbnFind->setEnabled(!text.trimmed().isEmpty());
         if (text.trimmed().isEmpty())
             ReloadVendors();
     });
+    connect(bbnFind, &QPushButton::clicked, this, [this] { ReloadVendors(); });
+    // A new find column starts from an empty find; a new order reopens the list.
+    connect(rbFindByID, &QRadioButton::toggled, this, [this] { edFind->clear(); });
+    connect(rbOrderByID, &QRadioButton::toggled, this, [this] { ReloadVendors(); });
     connect(pcScheduler, &QTabWidget::currentChanged, this, [this](int page) { showPage(page); });
 
     ScheduleDate = QDate::currentDate();
@@ -491,6 +521,16 @@ void TScheduleEditor::ShowContractor(const QString &company)
 QString TScheduleEditor::FindText() const
 {
     return edFind ? edFind->text() : QString();
+}
+
+TVendDatOwner::Choice TScheduleEditor::FindByChoice() const
+{
+    return rbFindByID && rbFindByID->isChecked() ? ByID : ByCompany;
+}
+
+TVendDatOwner::Choice TScheduleEditor::OrderChoice() const
+{
+    return rbOrderByID && rbOrderByID->isChecked() ? ByID : ByCompany;
 }
 
 void TScheduleEditor::ReloadVendors()

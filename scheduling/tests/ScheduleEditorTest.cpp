@@ -76,6 +76,14 @@ protected:
         const QTableWidgetItem *it = g->item(row, col);
         return it && it->data(kRoleColor).isValid() ? it->data(kRoleColor).value<QColor>() : QColor(Qt::white);
     }
+    // The IDs the contractor list shows, in its order.
+    static QStringList listedContractors(const TScheduleEditor &e)
+    {
+        QStringList ids;
+        for (int r = 0; r < e.dbgVend->rowCount(); ++r)
+            ids << e.dbgVend->item(r, 0)->text().trimmed();
+        return ids;
+    }
     static QString text(QTableWidget *g, int row, int col)
     {
         const QTableWidgetItem *it = g->item(row, col);
@@ -691,9 +699,7 @@ TEST_F(ScheduleEditorTest, TheAreaAndDisciplinePicksNarrowTheContractorsAndBacks
     con->execute(QStringLiteral("UPDATE Vend SET ZIP = '6011' WHERE ID = :I"), {{QStringLiteral("I"), vend}});
     TScheduleEditor e;
     const auto listed = [&e] {
-        QStringList ids;
-        for (int r = 0; r < e.dbgVend->rowCount(); ++r)
-            ids << e.dbgVend->item(r, 0)->text().trimmed();
+        QStringList ids = listedContractors(e);
         ids.sort();
         return ids;
     };
@@ -793,6 +799,43 @@ TEST_F(ScheduleEditorTest, TheModalEditorsWorkToDoTakesTheDocumentsListAndCloses
         EXPECT_EQ(scalar(QStringLiteral("SELECT TODO FROM Booking WHERE ID = :I"), {{QStringLiteral("I"), own}}).toString(), c.todo)
             << c.row;
     }
+}
+
+TEST_F(ScheduleEditorTest, TheFindNarrowsTheContractorsByCompanyOrIdAndTheListFollowsTheOrderChosen)
+{
+    QTemporaryDir config;
+    const QByteArray was = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const auto back = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", was); });
+    con->execute(QStringLiteral("UPDATE Vend SET COMPANY = 'Zed Layer' WHERE ID = :I"), {{QStringLiteral("I"), generic}});
+    TScheduleEditor e;
+    const auto listed = [&e] { return listedContractors(e); };
+    const auto enter = [](QWidget *w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &press);
+    };
+    const QString v1 = vend.trimmed(), v2 = vend2.trimmed(), g1 = generic.trimmed();
+    EXPECT_EQ(listed(), (QStringList{v1, v2, g1})) << "by company at first";
+    EXPECT_FALSE(e.bbnFind->isEnabled());
+    e.edFind->setText(QStringLiteral("two"));
+    EXPECT_TRUE(e.bbnFind->isEnabled());
+    EXPECT_EQ(listed(), (QStringList{v1, v2, g1})) << "typing alone does not find";
+    e.bbnFind->click();
+    EXPECT_EQ(listed(), QStringList{v2});
+    EXPECT_EQ(e.edVendorL->text(), QStringLiteral("Layer Two")) << "the list stands on what it shows";
+    e.edFind->clear();
+    EXPECT_FALSE(e.bbnFind->isEnabled());
+    EXPECT_EQ(listed(), (QStringList{v1, v2, g1})) << "an emptied find reopens at once";
+    e.edFind->setText(QStringLiteral("g1"));
+    e.rbFindByID->click();
+    EXPECT_EQ(e.edFind->text(), QString()) << "a new find column starts empty";
+    e.edFind->setText(QStringLiteral("g1"));
+    enter(e.edFind);
+    EXPECT_EQ(listed(), QStringList{g1});
+    e.rbOrderByID->click();
+    EXPECT_EQ(listed(), QStringList{g1}) << "the order keeps the find";
+    e.edFind->clear();
+    EXPECT_EQ(listed(), (QStringList{g1, v1, v2}));
 }
 
 } // namespace

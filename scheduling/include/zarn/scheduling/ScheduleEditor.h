@@ -94,8 +94,11 @@ public:
 
     // TVendDatOwner
     QStringList AreaFilter() const override { return areas_; }
-    // The find box narrows the list by company.
+    // The find box narrows the list by ID or company; the list is ordered
+    // by either.
     QString FindText() const override;
+    Choice FindByChoice() const override;
+    Choice OrderChoice() const override;
     QStringList DisciplineFilter() const override { return disciplines_; }
     QString EditorContractorID() const override { return docVendID_; }
     void ShowContractor(const QString &company) override;
@@ -170,7 +173,8 @@ public:
     QWidget *tsList, *tsSchedule, *tsDownTime;
     QLineEdit *edAreaL, *edDisciplineL, *edVendorL, *edFind = nullptr, *edSchDateS, *edSchDateD;
     QTableWidget *dbgVend, *sagSchedule, *sagDowntime;
-    QRadioButton *rbWeek, *rbVendor;
+    QRadioButton *rbWeek, *rbVendor, *rbFindByID = nullptr, *rbOrderByID = nullptr;
+    QPushButton *bbnFind = nullptr;
     QLabel *lbSchdDate, *lbNotes;
     QPushButton *bbnOK, *bbnAdd, *bbnDelete, *bbnPick, *bbnFindBooking, *bbnCheckLoad, *bbnHelp;
     QMenu *ppmActionBkng, *ppmActionDtm;
