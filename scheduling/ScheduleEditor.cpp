@@ -1027,7 +1027,11 @@ void TScheduleEditor::bbnPickClick()
     reportcontrols::TKvoADSRptAllListBox &box = areas ? *rptArea : *rptDisciplines;
     const QStringList before = areas ? areas_ : disciplines_;
     // The pick opens with the chosen entries ticked and answers the new choice.
-    box.SetAllChecked(false);
+    // Unticking "all" by hand opens the pick by itself: not here, once is enough.
+    {
+        const QSignalBlocker quiet(box.ckAll);
+        box.SetAllChecked(false);
+    }
     box.Clear();
     for (const QString &key : before)
         box.AddItem(key, key);

@@ -698,6 +698,7 @@ TEST_F(ScheduleEditorTest, TheAreaAndDisciplinePicksNarrowTheContractorsAndBacks
     con->execute(QStringLiteral("INSERT INTO AREA (ZIP) VALUES ('6012')"));
     con->execute(QStringLiteral("UPDATE Vend SET ZIP = '6011' WHERE ID = :I"), {{QStringLiteral("I"), vend}});
     TScheduleEditor e;
+    e.show(); // shown, as a user sees it: one pick per Pick
     const auto listed = [&e] {
         QStringList ids = listedContractors(e);
         ids.sort();

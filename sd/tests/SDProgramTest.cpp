@@ -136,4 +136,32 @@ TEST_F(SDProgram, ANewUserBooksMovesAndDeletesAnInstallerBookingAndFindsItInHist
     EXPECT_TRUE(acts.contains(QStringLiteral("D Booking deleted"))) << qPrintable(acts.join(QLatin1Char('\n')));
 }
 
+// The discipline filter picked in the list pick narrows the contractors and
+// is there again at the next start: the program keeps it in the settings
+// file when it ends.
+TEST_F(SDProgram, APickedDisciplineNarrowsTheListAndIsKeptForTheNextStart)
+{
+    const QStringList script{
+        QStringLiteral("do mniScheduler"),
+        QStringLiteral("focus edDisciplineL"),
+        QStringLiteral("do bbnPick"),
+        QStringLiteral("pick Measurer"),
+        QStringLiteral("focus dbgVend"),
+        QStringLiteral("shows ") + QStringLiteral("  2007"), // the measurer alone
+        QStringLiteral("do bbnOK"),                           // the editor closed
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const IniFile ini(config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI"));
+    const auto kept = ini.readSectionValues(QStringLiteral("SchedulerDisciplines"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().second, QStringLiteral("Measurer"));
+    // Started again, the box reads it before anything is picked.
+    const Run again = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                          {QStringLiteral("do mniScheduler"), QStringLiteral("focus edDisciplineL"),
+                           QStringLiteral("shows Measurer"), QStringLiteral("quit")});
+    EXPECT_EQ(again.exitCode, 0) << qPrintable(again.errors);
+}
+
 } // namespace
