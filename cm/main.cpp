@@ -4,9 +4,12 @@
 #include "zarn/cm/ContactEdt.h"
 #include "zarn/cm/CustAging.h"
 #include "zarn/cm/CustByDoc.h"
+#include "zarn/cm/CustMod.h"
 #include "zarn/cm/EditGroups.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
+#include "zarn/scheduling/Booking.h"
+#include "zarn/scheduling/ScheduleEditor.h"
 
 int main(int argc, char **argv)
 {
@@ -14,6 +17,9 @@ int main(int argc, char **argv)
         zarn::cm::InstallCMReportProvider();
         zarn::orders::InstallOrderDocumentDialogs();
         zarn::orders::InstallInvoiceEditor();
+        // The customer card's documents pick their installers in the schedule.
+        zarn::scheduling::InstallScheduleEditors();
+        zarn::scheduling::SetNewBookingContact(zarn::cm::NewCustomerOrProspect);
         zarn::cm::InstallContactCards();
         zarn::cm::InstallCustomerByDocument();
         zarn::cm::InstallCustomerAging();

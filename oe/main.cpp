@@ -2,11 +2,13 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/cm/CustAging.h"
 #include "zarn/cm/CustByDoc.h"
+#include "zarn/cm/CustMod.h"
 #include "zarn/oe/OEMain.h"
 #include "zarn/oe/CPRoutines.h"
 #include "zarn/oe/OEToolRoutines.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
+#include "zarn/scheduling/Booking.h"
 #include "zarn/scheduling/ScheduleEditor.h"
 
 int main(int argc, char **argv)
@@ -16,6 +18,7 @@ int main(int argc, char **argv)
         zarn::orders::InstallOrderDocumentDialogs();
         zarn::orders::InstallInvoiceEditor();
         zarn::scheduling::InstallScheduleEditors();
+        zarn::scheduling::SetNewBookingContact(zarn::cm::NewCustomerOrProspect);
         zarn::oe::InstallCPRoutines();
         zarn::cm::InstallCustomerByDocument();
         zarn::cm::InstallCustomerAging();

@@ -6,8 +6,6 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
-#include "zarn/cm/ContEditDM.h"
-#include "zarn/cm/CustMod.h"
 #include "zarn/common/DocTypes.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
@@ -48,6 +46,12 @@ TShowMeasurerMerge &measurerMerge()
     return merge;
 }
 
+TNewBookingContact &newBookingContact()
+{
+    static TNewBookingContact make;
+    return make;
+}
+
 QString shortDate(const QDate &d)
 {
     return d.toString(db::shortDateFormat());
@@ -78,6 +82,16 @@ void SetShowMeasurerMerge(TShowMeasurerMerge merge)
 bool MeasurerMergeRegistered()
 {
     return bool(measurerMerge());
+}
+
+void SetNewBookingContact(TNewBookingContact make)
+{
+    newBookingContact() = std::move(make);
+}
+
+bool NewBookingContactRegistered()
+{
+    return bool(newBookingContact());
 }
 
 TfrmBooking::TfrmBooking(BookingMode mode, int start, int finish, const QDate &begDate, const QDate &endDate,
@@ -345,6 +359,8 @@ TfrmBooking::TfrmBooking(BookingMode mode, int start, int finish, const QDate &b
         }
         break;
     }
+    if (!NewBookingContactRegistered())
+        bbnNew->setEnabled(false);
     // 5. From now on dates are checked.
     w.post();
     w.edit();
@@ -1114,43 +1130,12 @@ void TfrmBooking::bbnPickClick()
 void TfrmBooking::bbnNewClick()
 {
     const int word = isCustomer() ? 27 : 28;
+    if (!NewBookingContactRegistered())
+        throw EZarnException(6006, {word});
     if (!ui::confirm(5040, FormatZarnMessage(5040, QList<int>{word}, QVariantList{})))
         return;
-    const db::ConnectionPtr &con = form_.MainCon();
-    const QString table = isCustomer() ? QStringLiteral("CUST") : QStringLiteral("PROSPECT");
-    db::Table names(con, table);
-    names.setIndexName(QStringLiteral("PK_ID"));
-    names.open();
-    names.append();
-    TdmSys *sys = dmSys();
-    QString entity;
-    if (sys && sys->MultiAcct())
-        entity = con->scalar(QStringLiteral("SELECT ENTITY FROM NAMES WHERE USERNAME = :U"),
-                             {{QStringLiteral("U"), CurrentModuleUser().userName}})
-                     .toString();
-    const cm::TdmContEdit dm(con, isCustomer());
-    const QVariantMap defaults = dm.NewRowDefaults(entity);
-    for (auto it = defaults.begin(); it != defaults.end(); ++it)
-        if (names.findField(it.key()))
-            names.fieldByName(it.key()).setValue(it.value());
-    if (!sys)
-        throw EZarnException(6006, {27});
-    TSysNumbers(*sys).SetNextCustomerNumber(names.fieldByName(QStringLiteral("ID")));
-    const QString id = names.fieldByName(QStringLiteral("ID")).asString();
-    names.fieldByName(QStringLiteral("CITY")).onValidate = [&dm](db::Field &f) { dm.CheckCity(f.asString()); };
-    names.fieldByName(QStringLiteral("STATE")).onValidate = [&dm](db::Field &f) { dm.CheckState(f.asString()); };
-    names.fieldByName(QStringLiteral("ZIP")).onValidate = [&dm](db::Field &f) { dm.CheckZip(f.asString()); };
-    bool stored = false;
-    {
-        cm::TfrmCustMod edit(names, QStringLiteral("New ") + LoadZarnResString(word) + QStringLiteral("."), isCustomer(), this);
-        // The balance row of a new customer is stored in the same unit.
-        if (isCustomer())
-            edit.setAlsoStore([con, id] {
-                con->execute(QStringLiteral("INSERT INTO CustBal (CUSTID) VALUES (:ID)"), {{QStringLiteral("ID"), id}});
-            });
-        stored = ui::prompter().runModal(edit) == QDialog::Accepted;
-    }
-    if (!stored)
+    const QString id = newBookingContact()(form_.MainCon(), isCustomer(), this);
+    if (id.isEmpty())
         return;
     if (isCustomer())
         form_.tblCust().refresh();

@@ -18,11 +18,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -163,6 +165,13 @@ TfrmMoveBooking::TfrmMoveBooking(const QString &contractorID, const QStringList 
     sgBookings->viewport()->setMouseTracking(true);
     sgBookings->viewport()->setCursor(Qt::CrossCursor);
     sgBookings->viewport()->installEventFilter(this);
+    // Placed from the keyboard as well: the arrow keys move the booking's
+    // place, Enter puts it there.
+    sgBookings->installEventFilter(this);
+    connect(sgBookings, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+        if (Placing && !Placed)
+            hover(col, row, true);
+    });
     gridBox->addWidget(sgBookings);
     outer->addWidget(gbBookings);
 
@@ -453,6 +462,18 @@ void TfrmMoveBooking::bbnPlaceBookingClick()
     Placing = true;
     Placed = false;
     bbnOK->setEnabled(false);
+    // The keyboard's place starts at the booking's own contractor and start.
+    for (size_t c = 0; c < columns_.size(); ++c)
+        if (columns_[c].ID == origVendID_) {
+            bool top = true;
+            const int row = StartRowOf(origStart_, top);
+            if (row < 1)
+                break;
+            const QSignalBlocker block(sgBookings);
+            sgBookings->setCurrentCell(row, int(c) + 1);
+            hover(int(c) + 1, row, top);
+            break;
+        }
 }
 
 void TfrmMoveBooking::clickGrid()
@@ -519,6 +540,13 @@ void TfrmMoveBooking::paintGrid()
 
 bool TfrmMoveBooking::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == sgBookings && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            clickGrid();
+            return true;
+        }
+    }
     if (watched == sgBookings->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();

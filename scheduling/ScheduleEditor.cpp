@@ -1,15 +1,19 @@
 #include "zarn/scheduling/ScheduleEditor.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/Settings.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/EditorDialogs.h"
+#include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/scheduling/BookingAct.h"
 #include "zarn/scheduling/BookingMove.h"
 #include "zarn/scheduling/BookingSearch.h"
+#include "zarn/scheduling/SchUtil.h"
 #include "zarn/scheduling/WorkLoadCheck.h"
 #include "zarn/ui/Prompt.h"
 
@@ -18,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -178,10 +183,31 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
     dbgVend->setSelectionMode(QAbstractItemView::SingleSelection);
     lv->addWidget(dbgVend, 1);
     auto *findRow = new QHBoxLayout;
+    auto *findBox = new QGroupBox(QStringLiteral("Find"));
+    auto *fl = new QHBoxLayout(findBox);
     edFind = new QLineEdit;
     edFind->setObjectName(QStringLiteral("edFind"));
-    findRow->addWidget(new QLabel(QStringLiteral("Find")));
-    findRow->addWidget(edFind);
+    bbnFind = button(this, LoadZarnResString(2007), "bbnFind");
+    bbnFind->setEnabled(false);
+    fl->addWidget(edFind);
+    fl->addWidget(bbnFind);
+    findRow->addWidget(findBox, 1);
+    // "Find By" and "Order By", each ID or Company, both starting at Company.
+    const auto choice = [&findRow](const QString &title, const char *idName, const char *companyName) {
+        auto *box = new QGroupBox(title);
+        auto *bl = new QHBoxLayout(box);
+        auto *byID = new QRadioButton(QStringLiteral("ID"));
+        byID->setObjectName(QLatin1String(idName));
+        auto *byCompany = new QRadioButton(QStringLiteral("Company"));
+        byCompany->setObjectName(QLatin1String(companyName));
+        byCompany->setChecked(true);
+        bl->addWidget(byID);
+        bl->addWidget(byCompany);
+        findRow->addWidget(box);
+        return byID;
+    };
+    rbFindByID = choice(QStringLiteral("Find By"), "rbFindByID", "rbFindByCompany");
+    rbOrderByID = choice(QStringLiteral("Order By"), "rbOrderByID", "rbOrderByCompany");
     lv->addLayout(findRow);
     pcScheduler->addTab(tsList, QStringLiteral("&List"));
 
@@ -270,6 +296,39 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
     connect(bbnAdd, &QPushButton::clicked, this, [this] { bbnAddClick(); });
     connect(bbnDelete, &QPushButton::clicked, this, [this] { bbnDeleteClick(); });
     connect(bbnCheckLoad, &QPushButton::clicked, this, [this] { bbnCheckLoadClick(); });
+    // It must not take the focus from the box it picks for.
+    bbnPick->setFocusPolicy(Qt::NoFocus);
+    connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPickClick(); }); });
+    const auto filterList = [this](const char *name, const QStringList &sql, const QString &field, const QString &column,
+                                   const QString &described, const QString &caption) {
+        auto *box = new reportcontrols::TKvoADSRptAllListBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->hide();
+        box->SetSQL(sql);
+        box->SetADSConnection(form_->MainCon());
+        box->Loaded();
+        box->SetKeyField(field);
+        box->SetDescField(field);
+        box->DisplayFields.Add(field, described);
+        box->FindByFields.Add(column, described);
+        box->OrderByFields.Add(column, described);
+        box->PickCaption = caption;
+        box->SetAllCaption(caption);
+        reportcontrols::SetPickTexts(*box);
+        box->GatheringDataMsg = LoadZarnResString(5000);
+        box->SetAllChecked(true);
+        return box;
+    };
+    rptArea = filterList("rptArea", {QStringLiteral("SELECT A.ZIP FROM AREA A WHERE 0=0")}, QStringLiteral("ZIP"),
+                         QStringLiteral("A.ZIP"), LoadZarnResString(3041), QStringLiteral("Area"));
+    rptDisciplines = filterList("rptDisciplines",
+                                {QStringLiteral("SELECT D.DISCIPLINE"), QStringLiteral("FROM DISCPL D"),
+                                 QStringLiteral("WHERE UPPER(D.DISCIPLINE) <> 'ACCOUNTS PAYABLE'")},
+                                QStringLiteral("DISCIPLINE"), QStringLiteral("D.DISCIPLINE"), LoadZarnResString(3042),
+                                QStringLiteral("Disciplines"));
+    for (QWidget *w : {static_cast<QWidget *>(edAreaL), static_cast<QWidget *>(edDisciplineL),
+                       static_cast<QWidget *>(edSchDateS), static_cast<QWidget *>(edSchDateD)})
+        w->installEventFilter(this);
     connect(bbnOK, &QPushButton::clicked, this, [this] {
         if (modal_ && closeWithOK)
             closeWithOK();
@@ -303,26 +362,26 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
     mniMoveBooking = act(edit, QStringLiteral("&Move"), "mniMoveBooking");
     mniMoveBooking->setVisible(!modal_);
     ppmiEditNote = act(edit, QStringLiteral("&Notes"), "ppmiEditNote");
+    ppmiEditTodo = act(edit, QStringLiteral("&Work to do"), "ppmiEditTodo");
     QMenu *viewMenu = ppmActionBkng->addMenu(QStringLiteral("&View "));
     ppmiView = viewMenu->menuAction();
     ppmiView->setObjectName(QStringLiteral("ppmiView"));
     ppmiViewBkng = act(viewMenu, QStringLiteral("&Booking"), "ppmiViewBkng");
     QAction *details = act(viewMenu, QStringLiteral("Details"), modal_ ? "mniViewDetails" : "mniVewiDetails");
     ppmiViewNote = act(viewMenu, QStringLiteral("&Notes"), "ppmiViewNote");
+    ppmiViewTodo = act(viewMenu, QStringLiteral("&Work to do"), "ppmiViewTodo");
+    mniViewDetails = details;
     connect(details, &QAction::triggered, this, [this] {
-        TCellBooking b;
-        if (bookingUnderCell(b) && !b.OEInv.trimmed().isEmpty() && !b.OEDT.trimmed().isEmpty())
-            ShowOEDetails(b.OEInv, b.OEDT, false);
+        ui::runGuarded([this] {
+            TCellBooking b;
+            if (bookingUnderCell(b) && !b.OEInv.trimmed().isEmpty() && !b.OEDT.trimmed().isEmpty())
+                ShowOEDetails(b.OEInv, b.OEDT, false);
+        });
     });
-    connect(ppmiViewNote, &QAction::triggered, this, [this] {
-        TCellBooking b;
-        if (!bookingUnderCell(b))
-            return;
-        QString note = form_->MainCon()
-                           ->scalar(QStringLiteral("SELECT NOTE FROM Booking WHERE ID = :I"), {{QStringLiteral("I"), b.ID}})
-                           .toString();
-        ShowNotesEditor(note, QStringLiteral("Notes :"), false);
-    });
+    connect(ppmiViewNote, &QAction::triggered, this, [this] { ui::runGuarded([this] { ppmiViewTextClick(true); }); });
+    connect(ppmiViewTodo, &QAction::triggered, this, [this] { ui::runGuarded([this] { ppmiViewTextClick(false); }); });
+    connect(ppmiEditNote, &QAction::triggered, this, [this] { ui::runGuarded([this] { ppmiEditTextClick(true); }); });
+    connect(ppmiEditTodo, &QAction::triggered, this, [this] { ui::runGuarded([this] { ppmiEditTextClick(false); }); });
     connect(ppmiAddBkng, &QAction::triggered, this, [this] { ppmiAddBkngClick(); });
     connect(ppmiDeleteBkng, &QAction::triggered, this, [this] { ppmiDeleteBkngClick(); });
     connect(ppmiEditBkng, &QAction::triggered, this, [this] { ppmiEditBkngClick(); });
@@ -354,6 +413,9 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
             sagDowntime->setCurrentCell(i.row(), i.column());
         ppmActionDtm->popup(sagDowntime->viewport()->mapToGlobal(pos));
     });
+    // Enter on a cell or a contractor works as their double click.
+    sagSchedule->installEventFilter(this);
+    dbgVend->installEventFilter(this);
     connect(sagSchedule, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
         LastMouseX = 89 + 1;
         LastMouseY = 17;
@@ -384,7 +446,19 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
         if (dbgVend->rowCount() > 0)
             showPage(1);
     });
-    connect(edFind, &QLineEdit::returnPressed, this, [this] { ReloadVendors(); });
+    connect(edFind, &QLineEdit::returnPressed, this, [this] {
+        if (bbnFind->isEnabled())
+            ReloadVendors();
+    });
+    connect(edFind, &QLineEdit::textChanged, this, [this](const QString &text) {
+        bbnFind->setEnabled(!text.trimmed().isEmpty());
+        if (text.trimmed().isEmpty())
+            ReloadVendors();
+    });
+    connect(bbnFind, &QPushButton::clicked, this, [this] { ReloadVendors(); });
+    // A new find column starts from an empty find; a new order reopens the list.
+    connect(rbFindByID, &QRadioButton::toggled, this, [this] { edFind->clear(); });
+    connect(rbOrderByID, &QRadioButton::toggled, this, [this] { ReloadVendors(); });
     connect(pcScheduler, &QTabWidget::currentChanged, this, [this](int page) { showPage(page); });
 
     ScheduleDate = QDate::currentDate();
@@ -444,6 +518,21 @@ void TScheduleEditor::ShowContractor(const QString &company)
     setWindowTitle(company.isEmpty() ? QStringLiteral("Edit Schedule") : QStringLiteral("Edit Schedule - ") + company);
 }
 
+QString TScheduleEditor::FindText() const
+{
+    return edFind ? edFind->text() : QString();
+}
+
+TVendDatOwner::Choice TScheduleEditor::FindByChoice() const
+{
+    return rbFindByID && rbFindByID->isChecked() ? ByID : ByCompany;
+}
+
+TVendDatOwner::Choice TScheduleEditor::OrderChoice() const
+{
+    return rbOrderByID && rbOrderByID->isChecked() ? ByID : ByCompany;
+}
+
 void TScheduleEditor::ReloadVendors()
 {
     const QString was = form_->ContractorID();
@@ -484,7 +573,8 @@ void TScheduleEditor::fillList()
             currentRow = r;
     }
     form_->SetLoading(false);
-    if (currentRow < 0 && dbgVend->rowCount() > 0 && current.isEmpty())
+    // A contractor the list no longer shows gives way to its first one.
+    if (currentRow < 0 && dbgVend->rowCount() > 0)
         currentRow = 0;
     if (currentRow >= 0) {
         dbgVend->setCurrentCell(currentRow, 0);
@@ -891,6 +981,69 @@ void TScheduleEditor::SetViewBy(bool vendorView)
     FillSchedule();
 }
 
+bool TScheduleEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool pickBox = watched == edAreaL || watched == edDisciplineL || watched == edSchDateS || watched == edSchDateD;
+    if (pickBox && event->type() == QEvent::FocusIn) {
+        pickFor_ = static_cast<QWidget *>(watched);
+        bbnPick->setEnabled(true);
+    } else if (pickBox && event->type() == QEvent::FocusOut) {
+        bbnPick->setEnabled(false);
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == edAreaL || watched == edDisciplineL) {
+            // The boxes take no typing; Backspace sets the filter back to "Any".
+            if (key == Qt::Key_Backspace)
+                watched == edAreaL ? SetAreas({}) : SetDisciplines({});
+            return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+        }
+        if (watched == sagSchedule && enter) {
+            LastMouseX = 89 + 1;
+            LastMouseY = 17;
+            ui::runGuarded([this] { sagScheduleDblClick(); });
+            return true;
+        }
+        if (watched == dbgVend && enter) {
+            if (dbgVend->rowCount() > 0)
+                showPage(1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TScheduleEditor::bbnPickClick()
+{
+    if (pickFor_ == edSchDateS || pickFor_ == edSchDateD) {
+        const QString picked = PickCalendar1(static_cast<QLineEdit *>(pickFor_)->text());
+        if (const std::optional<QDate> d = db::readShortDate(picked); !picked.isEmpty() && d)
+            SetScheduleDate(*d);
+        return;
+    }
+    if (pickFor_ != edAreaL && pickFor_ != edDisciplineL)
+        return;
+    const bool areas = pickFor_ == edAreaL;
+    reportcontrols::TKvoADSRptAllListBox &box = areas ? *rptArea : *rptDisciplines;
+    const QStringList before = areas ? areas_ : disciplines_;
+    // The pick opens with the chosen entries ticked and answers the new choice.
+    // Unticking "all" by hand opens the pick by itself: not here, once is enough.
+    {
+        const QSignalBlocker quiet(box.ckAll);
+        box.SetAllChecked(false);
+    }
+    box.Clear();
+    for (const QString &key : before)
+        box.AddItem(key, key);
+    box.CallPick();
+    QStringList keys;
+    for (int i = 0; i < box.GetCount(); ++i)
+        keys << box.GetKeyValue(i);
+    if (keys == before)
+        return;
+    areas ? SetAreas(keys) : SetDisciplines(keys);
+}
+
 void TScheduleEditor::showSummary(QLineEdit *box, const QStringList &keys)
 {
     box->setText(keys.isEmpty() ? QStringLiteral("Any") : keys.size() == 1 ? keys.first() : QStringLiteral("Various"));
@@ -1205,16 +1358,8 @@ void TScheduleEditor::ppmiEditBkngClick()
     TCellBooking b;
     if (!bookingUnderCell(b))
         return;
-    if (modal_) {
-        if (b.EndDate < QDate::currentDate()) {
-            ui::showMessage(ui::MessageKind::Error, 6368, LoadZarnResString(6368, {337}));
-            return;
-        }
-        if (b.PartyID != DocCustID) {
-            ui::showMessage(ui::MessageKind::Error, 6372, LoadZarnResString(6372));
-            return;
-        }
-    }
+    if (!mayChangeForDocument(b))
+        return;
     QString summary;
     if (dialogs.booking(BookingMode::Edit, b.Start, b.Finish, b.BegDate, b.EndDate, b.PartyID, b.ID,
                         modal_ ? DocToDo : QString(), modal_ ? DocNumber : QString(), summary, false, b.IsCustomer,
@@ -1222,6 +1367,72 @@ void TScheduleEditor::ppmiEditBkngClick()
         BookingSummary = summary;
         refill();
     }
+}
+
+bool TScheduleEditor::mayChangeForDocument(const TCellBooking &b)
+{
+    if (!modal_)
+        return true;
+    if (b.EndDate < QDate::currentDate()) {
+        ui::showMessage(ui::MessageKind::Error, 6368, LoadZarnResString(6368, {337}));
+        return false;
+    }
+    if (b.PartyID != DocCustID) {
+        ui::showMessage(ui::MessageKind::Error, 6372, LoadZarnResString(6372));
+        return false;
+    }
+    return true;
+}
+
+QString TScheduleEditor::bookingText(const QString &id, bool notes) const
+{
+    return form_->MainCon()
+        ->scalar(notes ? QStringLiteral("SELECT NOTE FROM Booking WHERE ID = :I")
+                       : QStringLiteral("SELECT TODO FROM Booking WHERE ID = :I"),
+                 {{QStringLiteral("I"), id}})
+        .toString();
+}
+
+void TScheduleEditor::ppmiEditTextClick(bool notes)
+{
+    TCellBooking b;
+    if (!bookingUnderCell(b) || !mayChangeForDocument(b))
+        return;
+    const QString before = bookingText(b.ID, notes);
+    QString text = before;
+    // The document's own work list follows the booking's in the modal editor.
+    if (!notes && modal_ && !DocToDo.isEmpty()) {
+        QString lines;
+        SemicolonsToLines(text, DocToDo, lines);
+        text = lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    }
+    if (!ShowNotesEditor(text, notes ? QStringLiteral("Edit Notes :") : QStringLiteral("Edit Work to Do :"), true))
+        return;
+    {
+        const db::ConnectionPtr tran = form_->MainCon()->clone();
+        db::Transaction tx(*tran);
+        // Stored only over the text the editor opened with: a change made
+        // meanwhile elsewhere, or a deleted booking, is not overwritten.
+        const QString sql = notes ? QStringLiteral("UPDATE Booking SET NOTE = :T WHERE ID = :I AND COALESCE(NOTE, '') = :B")
+                                  : QStringLiteral("UPDATE Booking SET TODO = :T WHERE ID = :I AND COALESCE(TODO, '') = :B");
+        if (tran->execute(sql, {{QStringLiteral("T"), text}, {QStringLiteral("I"), b.ID}, {QStringLiteral("B"), before}}) != 1)
+            throw EZarnException(8081, {337});
+        tx.commit();
+    }
+    if (!notes && modal_ && closeWithOK) {
+        closeWithOK();
+        return;
+    }
+    refill();
+}
+
+void TScheduleEditor::ppmiViewTextClick(bool notes)
+{
+    TCellBooking b;
+    if (!bookingUnderCell(b))
+        return;
+    QString text = bookingText(b.ID, notes);
+    ShowNotesEditor(text, notes ? QStringLiteral("Notes :") : QStringLiteral("Work to Do :"), false);
 }
 
 void TScheduleEditor::ppmiViewBkngClick()

@@ -1,12 +1,15 @@
 // kvosd: the Scheduler program.
 #include "zarn/base/ModuleStart.h"
+#include "zarn/cm/CustMod.h"
 #include "zarn/orders/POPrint.h"
+#include "zarn/scheduling/Booking.h"
 #include "zarn/sd/SDMain.h"
 
 int main(int argc, char **argv)
 {
     return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("SD")), [] {
         zarn::sd::InstallSDRoutines();
+        zarn::scheduling::SetNewBookingContact(zarn::cm::NewCustomerOrProspect);
         zarn::orders::InstallPurchaseOrderOutput();
         return new zarn::sd::TfrmSDMain;
     });

@@ -560,6 +560,10 @@ void addLaidBookings(DemoRows &rows, const QDate &today)
                             "WHERE ITEM = :item"),
              {{QStringLiteral("item"), itemCode("LAB-CARPET")}});
     rows.add(QStringLiteral("UPDATE Vend SET COST_CODE = 'B' WHERE ID = :id"), {{QStringLiteral("id"), layer}});
+    // Its own job, so that the document editor's find and tree reach it,
+    // and a cost centre, so that it saves.
+    const QString job = code(QStringLiteral("4503"), IdWidth);
+    rows.insert(QStringLiteral("JOBS"), {{"JOBNO", job}, {"DESC", QStringLiteral("Kowhai Street carpet")}});
     rows.insert(QStringLiteral("OE"), {{"NUMBER", doc},          {"TYPE", QStringLiteral("O")},
                                        {"ID", cust},             {"SALESMAN", QStringLiteral("Hemi Walker")},
                                        {"DATE", today.addDays(-2)}, {"POSTED", false},
@@ -568,7 +572,8 @@ void addLaidBookings(DemoRows &rows, const QDate &today)
                                        {"INTERNAL", false},      {"STOCKTRANS", false},
                                        {"TAXINCL", false},       {"SUBTOTAL", cents(234800)},
                                        {"FEDTAX", cents(35220)}, {"COST", cents(129600)},
-                                       {"LAYDATE", layDay},      {"SHIPTO1", QStringLiteral("14 Kowhai Street")}});
+                                       {"LAYDATE", layDay},      {"SHIPTO1", QStringLiteral("14 Kowhai Street")},
+                                       {"JOBNO", job},           {"COSTCENTER", CostCentres[2]}});
     const struct {
         int rec;
         const char *item, *desc;

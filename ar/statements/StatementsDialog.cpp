@@ -238,14 +238,7 @@ namespace {
 
 void setPickTexts(reportcontrols::TKvoADSRptAllListBox *box)
 {
-    box->OKButtonCaption = LoadZarnResString(2000);
-    box->CancelButtonCaption = LoadZarnResString(2001);
-    box->HelpButtonCaption = LoadZarnResString(2003);
-    box->FindButtonCaption = LoadZarnResString(2007);
-    box->FindByCaption = LoadZarnResString(5034);
-    box->OrderByCaption = LoadZarnResString(5035);
-    box->FindCaption = LoadZarnResString(5033);
-    box->DescendingCaption = LoadZarnResString(5036);
+    reportcontrols::SetPickTexts(*box);
 }
 
 const QStringList kFormCustomerSql{rs("SELECT DISTINCT C.ID, C.COMPANY, C.ADDR1, C.PHONE"),

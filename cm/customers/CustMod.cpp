@@ -1,12 +1,16 @@
 #include "zarn/cm/CustMod.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/SysNumbers.h"
+#include "zarn/base/TblSys.h"
 #include "zarn/cm/AddressPickList.h"
+#include "zarn/cm/ContEditDM.h"
 #include "zarn/cm/DupCust.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+#include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
@@ -36,6 +40,40 @@ QString MissingValuesText(const QList<int> &items)
     if (!list.isEmpty())
         list[list.size() - 1] = QLatin1Char('.');
     return list;
+}
+
+QString NewCustomerOrProspect(const db::ConnectionPtr &con, bool isCustomer, QWidget *parent)
+{
+    const int word = isCustomer ? 27 : 28;
+    TdmSys *sys = dmSys();
+    if (!sys)
+        throw EZarnException(6006, {27});
+    db::Table names(con, isCustomer ? QStringLiteral("CUST") : QStringLiteral("PROSPECT"));
+    names.setIndexName(QStringLiteral("PK_ID"));
+    names.open();
+    names.append();
+    QString entity;
+    if (sys->MultiAcct())
+        entity = con->scalar(QStringLiteral("SELECT ENTITY FROM NAMES WHERE USERNAME = :U"),
+                             {{QStringLiteral("U"), CurrentModuleUser().userName}})
+                     .toString();
+    const TdmContEdit dm(con, isCustomer);
+    const QVariantMap defaults = dm.NewRowDefaults(entity);
+    for (auto it = defaults.begin(); it != defaults.end(); ++it)
+        if (names.findField(it.key()))
+            names.fieldByName(it.key()).setValue(it.value());
+    TSysNumbers(*sys).SetNextCustomerNumber(names.fieldByName(QStringLiteral("ID")));
+    const QString id = names.fieldByName(QStringLiteral("ID")).asString();
+    names.fieldByName(QStringLiteral("CITY")).onValidate = [&dm](db::Field &f) { dm.CheckCity(f.asString()); };
+    names.fieldByName(QStringLiteral("STATE")).onValidate = [&dm](db::Field &f) { dm.CheckState(f.asString()); };
+    names.fieldByName(QStringLiteral("ZIP")).onValidate = [&dm](db::Field &f) { dm.CheckZip(f.asString()); };
+    TfrmCustMod edit(names, QStringLiteral("New ") + LoadZarnResString(word) + QStringLiteral("."), isCustomer, parent);
+    // The balance row of a new customer is stored in the same unit.
+    if (isCustomer)
+        edit.setAlsoStore([con, id] {
+            con->execute(QStringLiteral("INSERT INTO CustBal (CUSTID) VALUES (:ID)"), {{QStringLiteral("ID"), id}});
+        });
+    return ui::prompter().runModal(edit) == QDialog::Accepted ? id : QString();
 }
 
 TfrmCustMod::TfrmCustMod(db::DataSet &ds, const QString &caption, bool isCustomer, QWidget *parent)

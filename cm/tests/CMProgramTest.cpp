@@ -328,4 +328,29 @@ TEST_F(CMProgramOnShop, ASampleIssuedFromTheDemoCustomersCardTakesItsUnitAndOneT
     EXPECT_EQ(laminate(), before - 1);
 }
 
+// The customer card's documents edit their installers in the schedule too:
+// the demo order found by document opens in the editor, and its vinyl line's
+// installer pick chooses the layer's booking in "Edit Schedule".
+TEST_F(CMProgramOnShop, TheDemoOrderOpenedFromTheCardPicksItsInstallerInTheSchedule)
+{
+    const QString customer =
+        con->scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = '  1002'")).toString().trimmed();
+    const QDate day = con->scalar(QStringLiteral("SELECT BEGDATE FROM Booking WHERE ID = 'LB0001'")).toDate();
+    ASSERT_TRUE(day.isValid()) << "the demo's layer booking of the order";
+    const auto sunday = [](const QDate &d) { return d.addDays(-(d.dayOfWeek() % 7)); };
+    const int weeks = int(sunday(QDate::currentDate()).daysTo(sunday(day)) / 7);
+    const QStringList script = QStringList{QStringLiteral("do smnuCustomers"), QStringLiteral("do bbnCustByDoc"),
+                                           QStringLiteral("pick O;7101")}
+                               + test::DemoOrderInstallerPickScript(customer, weeks, day.dayOfWeek() % 7)
+                               + QStringList{QStringLiteral("quit")};
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    const QVariantList line = con->row(QStringLiteral("SELECT ParentVend, LayDate, LayTime FROM OEDet WHERE NUMBER = '    7101' "
+                                                      "AND TYPE = 'O' AND RECORDNO = 3"));
+    ASSERT_EQ(line.size(), 3);
+    EXPECT_EQ(line.at(0).toString(), QStringLiteral("  2006"));
+    EXPECT_EQ(line.at(1).toDate(), day);
+    EXPECT_EQ(line.at(2).toInt(), 480);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace zarn;
 using namespace zarn::launcher;
@@ -170,11 +171,15 @@ TEST_F(ModuleLaunch, NoClosingWhileAModuleOfTheSessionRuns)
     EXPECT_TRUE(allowed.isAccepted());
 }
 
-// The launcher's Inventory/Purchasing button, in the folder of the suite's
-// own programs, on the demo shop made by the dataset command: the program
-// opens its main window for the user who logged on and ends by its Exit,
-// having shown nothing.
-TEST(ModuleLaunchOnDemo, TheInventoryButtonOpensItsProgramOnTheDemoShop)
+namespace {
+
+// A module button of the launcher, in the folder of the suite's own
+// programs, on the demo shop made by the dataset command, logged on as the
+// demo's administrator: the program is the suite's own, it runs `script`
+// and ends, having shown nothing, once `ran` (asked of the settings file)
+// holds.
+void launchOnDemo(const QString &code, const QString &button, const QString &program, const QByteArray &script,
+                  const std::function<bool()> &ran)
 {
     const test::ShopDataset demo(test::ShopDataset::Kind::Shop);
     QTemporaryDir config, runtime, scratch;
@@ -185,9 +190,9 @@ TEST(ModuleLaunchOnDemo, TheInventoryButtonOpensItsProgramOnTheDemoShop)
     const QString scriptFile = scratch.filePath(QStringLiteral("script"));
     const QString logFile = scratch.filePath(QStringLiteral("prompts"));
     {
-        QFile script(scriptFile);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("do Exit1\n");
+        QFile f(scriptFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(script);
     }
     const ScopedEnv scriptEnv{"ZARN_PROMPT_SCRIPT", scriptFile};
     const ScopedEnv logEnv{"ZARN_PROMPT_LOG", logFile};
@@ -201,26 +206,47 @@ TEST(ModuleLaunchOnDemo, TheInventoryButtonOpensItsProgramOnTheDemoShop)
     p->setLogFile({}); // the log is the module's
     window.LogOn();
     ASSERT_EQ(window.AccessLevel(), QLatin1Char('9'));
-    auto *button = window.findChild<QToolButton *>(QStringLiteral("bbnModuleIP"));
-    ASSERT_TRUE(button);
-    ASSERT_TRUE(button->isEnabled());
-    EXPECT_EQ(ModuleProgramPath(ModuleIndex(QStringLiteral("IP")), test::binDir()),
-              QDir(test::binDir()).filePath(QStringLiteral("kvoip")));
-    button->click();
+    auto *start = window.findChild<QToolButton *>(button);
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(start->isEnabled());
+    EXPECT_EQ(ModuleProgramPath(ModuleIndex(code), test::binDir()), QDir(test::binDir()).filePath(program));
+    start->click();
 
-    // Its main window keeps its place when it closes: then it has run.
-    const QString placed = FormPositionKey(QStringLiteral("kvoip"), QStringLiteral("MAIN"));
-    bool ran = false;
-    for (int i = 0; i < 600 && !ran; ++i) {
-        ran = !ZarnIni().readString(kIniWindows, placed).isEmpty();
-        if (!ran)
+    bool done = false;
+    for (int i = 0; i < 600 && !done; ++i) {
+        done = ran();
+        if (!done)
             QTest::qWait(100);
     }
-    EXPECT_TRUE(ran) << "kvoip opened and closed its main window";
+    EXPECT_TRUE(done) << qPrintable(program) << " ran its script";
     QStringList list;
-    for (int i = 0; i < 100 && IsProcessRunning(QStringLiteral("kvoip"), list); ++i) {
+    for (int i = 0; i < 100 && IsProcessRunning(program, list); ++i) {
         QTest::qWait(100);
         list.clear();
     }
     EXPECT_FALSE(QFile::exists(logFile)) << "the program showed a message";
+}
+
+} // namespace
+
+// The launcher's Inventory/Purchasing button: the program opens its main
+// window for the user who logged on and ends by its Exit.
+TEST(ModuleLaunchOnDemo, TheInventoryButtonOpensItsProgramOnTheDemoShop)
+{
+    // Its main window keeps its place when it closes: then it has run.
+    launchOnDemo(QStringLiteral("IP"), QStringLiteral("bbnModuleIP"), QStringLiteral("kvoip"), "do Exit1\n", [] {
+        return !ZarnIni().readString(kIniWindows, FormPositionKey(QStringLiteral("kvoip"), QStringLiteral("MAIN"))).isEmpty();
+    });
+}
+
+// The launcher's Scheduler button: "Scheduler" opens the schedule editor,
+// a discipline is picked and the editor closed, which keeps the filter in
+// the settings file; then the program ends.
+TEST(ModuleLaunchOnDemo, TheSchedulerButtonOpensTheScheduleEditorOnTheDemoShop)
+{
+    launchOnDemo(QStringLiteral("SD"), QStringLiteral("bbnModulePS"), QStringLiteral("kvosd"),
+                 "do mniScheduler\nfocus edDisciplineL\ndo bbnPick\npick Measurer\ndo bbnOK\nquit\n", [] {
+                     const auto kept = ZarnIni().readSectionValues(QStringLiteral("SchedulerDisciplines"));
+                     return kept.size() == 1 && kept.first().second == QStringLiteral("Measurer");
+                 });
 }

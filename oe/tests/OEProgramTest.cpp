@@ -64,6 +64,14 @@ class OEProgramOnShop : public OEProgram {
 protected:
     OEProgramOnShop() : OEProgram(test::ShopDataset::Kind::Shop) {}
 
+    // Sales entry for the customer, the document found by its number and
+    // opened.
+    static QStringList OpenDocument(const QString &customer, const QString &number)
+    {
+        return {QStringLiteral("do mnuSalEnt"), QStringLiteral("focus dbedCustID"), QStringLiteral("type ") + customer,
+                QStringLiteral("key Return"),  QStringLiteral("focus edFind"),     QStringLiteral("type ") + number,
+                QStringLiteral("key Return")};
+    }
     // The first row's columns (as text) by upper-case name; empty when there
     // is none.
     QVariantMap row(const QString &sql, const QVariantMap &params = {})
@@ -160,14 +168,7 @@ TEST_F(OEProgramOnShop, ATrackLayoutIsDrawnOnACutAndShownAgain)
     const QVariantMap cut = row(QStringLiteral("SELECT Number, CutID FROM ItemCuts WHERE Item LIKE '%TRACK-BAY' "
                                                "AND CutID = (SELECT MAX(CutID) FROM ItemCuts WHERE Item LIKE '%TRACK-BAY')"));
     ASSERT_FALSE(cut.isEmpty()) << "the demo shop has no track order";
-    const QStringList script{
-        QStringLiteral("do mnuSalEnt"),
-        QStringLiteral("focus dbedCustID"),
-        QStringLiteral("type 1002"),
-        QStringLiteral("key Return"),
-        QStringLiteral("focus edFind"),
-        QStringLiteral("type ") + cut["NUMBER"].toString().trimmed(),
-        QStringLiteral("key Return"),
+    const QStringList script = OpenDocument(QStringLiteral("1002"), cut["NUMBER"].toString().trimmed()) + QStringList{
         QStringLiteral("do tsDetails"),
         QStringLiteral("do tsCuts"),
         QStringLiteral("focus dbgItemCuts"),
@@ -368,5 +369,37 @@ TEST_F(OEProgramOnShop, AgingOnAPostedDemoInvoiceOpensTheCustomersAgingWithoutRe
     EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
 }
 
+
+// The demo order's vinyl line has no installer yet: its installer pick opens
+// "Edit Schedule" (the demo's NewInvLayers 2), where the layer's booking of
+// the order next week is chosen with Enter; the line then holds the layer,
+// the booking's day and its start.
+TEST_F(OEProgramOnShop, TheDemoOrdersInstallerPickChoosesTheLayersBookingInTheSchedule)
+{
+    const QVariantMap booking = row(QStringLiteral("SELECT VENDID, BEGDATE, STARTTIME FROM Booking WHERE ID = 'LB0001'"));
+    ASSERT_FALSE(booking.isEmpty()) << "the demo's layer booking of the order";
+    const QString customer =
+        con->scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = '  1002'")).toString().trimmed();
+    // The booking's week counted from the Sunday of this one.
+    const std::optional<QDate> read = db::readShortDate(booking["BEGDATE"].toString());
+    ASSERT_TRUE(read) << booking["BEGDATE"].toString().toStdString();
+    const QDate day = *read;
+    const auto sunday = [](const QDate &d) { return d.addDays(-(d.dayOfWeek() % 7)); };
+    const int weeks = int(sunday(QDate::currentDate()).daysTo(sunday(day)) / 7);
+    const QStringList script = OpenDocument(QStringLiteral("1002"), QStringLiteral("7101"))
+                               + test::DemoOrderInstallerPickScript(customer, weeks, day.dayOfWeek() % 7)
+                               + QStringList{QStringLiteral("quit")};
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    const QVariantMap line = row(QStringLiteral("SELECT ParentVend, LayDate, LayTime FROM OEDet WHERE NUMBER = '    7101' "
+                                                "AND TYPE = 'O' AND RECORDNO = 3"));
+    EXPECT_EQ(line["PARENTVEND"].toString(), booking["VENDID"].toString());
+    EXPECT_EQ(line["LAYDATE"].toString(), booking["BEGDATE"].toString());
+    EXPECT_EQ(line["LAYTIME"].toString(), booking["STARTTIME"].toString());
+    QStringList asked;
+    for (const QString &l : r.log)
+        asked << l.section(QLatin1Char('\t'), 1, 1);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("5383")}) << qPrintable(r.log.join(QLatin1Char('\n')));
+}
 
 } // namespace

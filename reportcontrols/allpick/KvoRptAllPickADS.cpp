@@ -1,5 +1,6 @@
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 
+#include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/db/Query.h"
@@ -518,6 +519,18 @@ void TfrmKvoADSRptAllListPick::done(int result)
     if (result == Accepted && !ui::runGuarded([this] { fillListBox(); }))
         return;
     QDialog::done(result);
+}
+
+void SetPickTexts(TKvoADSRptAllListBox &listBox)
+{
+    listBox.OKButtonCaption = LoadZarnResString(2000);
+    listBox.CancelButtonCaption = LoadZarnResString(2001);
+    listBox.HelpButtonCaption = LoadZarnResString(2003);
+    listBox.FindButtonCaption = LoadZarnResString(2007);
+    listBox.FindByCaption = LoadZarnResString(5034);
+    listBox.OrderByCaption = LoadZarnResString(5035);
+    listBox.FindCaption = LoadZarnResString(5033);
+    listBox.DescendingCaption = LoadZarnResString(5036);
 }
 
 void Run(QWidget *owner, TKvoADSRptAllListBox &listBox)

@@ -1,11 +1,13 @@
 #include "BookingFixture.h"
 
+#include "zarn/cm/CustMod.h"
 #include "zarn/common/Messages.h"
 #include "zarn/scheduling/Booking.h"
 #include "zarn/scheduling/LabourPrice.h"
 #include "zarn/test/Artifacts.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -413,8 +415,17 @@ TEST_F(BookingDialogTest, ANewCustomerMadeInTheDialogGetsItsBalanceRowAndTheUser
     con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, ENTITY) VALUES ('CLERK', 'E2')"));
     SetCurrentModuleUser({QStringLiteral("CLERK"), QStringLiteral("Clerk"), QStringLiteral("E2"), QLatin1Char('5')});
     con->execute(QStringLiteral("INSERT INTO TERMS (\"DESC\", \"DEFAULT\") VALUES ('Net 20th', TRUE)"));
+    {
+        // Until the contact card is registered the dialog's New stays off.
+        ui::ScopedScriptedPrompter none;
+        auto off = adding(600, 660, QString());
+        EXPECT_FALSE(off->bbnNew->isEnabled());
+    }
+    SetNewBookingContact(cm::NewCustomerOrProspect);
+    const auto unregister = qScopeGuard([] { SetNewBookingContact({}); });
     ui::ScopedScriptedPrompter prompts({QStringLiteral("yes"), QStringLiteral("text HARBOUR FLOORS")});
     auto dlg = adding(600, 660, QString());
+    ASSERT_TRUE(dlg->bbnNew->isEnabled());
     dlg->bbnNew->click();
     const QString id = dlg->workingRow()[QStringLiteral("ID")].asString();
     ASSERT_FALSE(id.trimmed().isEmpty()) << promptTexts(prompts).toStdString();

@@ -2,14 +2,22 @@
 // guards of its actions and the modal editor's answers to a document line.
 #include "BookingFixture.h"
 
+#include "zarn/base/Print.h"
 #include "zarn/base/Settings.h"
+#include "zarn/reportcontrols/KvoRptAllPickADS.h"
+#include "zarn/scheduling/BookingAct.h"
 #include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/scheduling/WorkLoadCheck.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/ui/DataControls.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QHeaderView>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -68,6 +76,14 @@ protected:
         const QTableWidgetItem *it = g->item(row, col);
         return it && it->data(kRoleColor).isValid() ? it->data(kRoleColor).value<QColor>() : QColor(Qt::white);
     }
+    // The IDs the contractor list shows, in its order.
+    static QStringList listedContractors(const TScheduleEditor &e)
+    {
+        QStringList ids;
+        for (int r = 0; r < e.dbgVend->rowCount(); ++r)
+            ids << e.dbgVend->item(r, 0)->text().trimmed();
+        return ids;
+    }
     static QString text(QTableWidget *g, int row, int col)
     {
         const QTableWidgetItem *it = g->item(row, col);
@@ -75,6 +91,48 @@ protected:
     }
     std::vector<Answer> answers;
     bool answerOK = true;
+};
+
+// Answers from a script and reads the memo editor and the document lines
+// window as the user sees them; `meanwhile` runs while the memo is open.
+class MemoReader : public ui::ScriptedPrompter {
+public:
+    using ui::ScriptedPrompter::ScriptedPrompter;
+    QString caption, shown;
+    bool readOnly = false;
+    QStringList heads, lines;
+    std::function<void()> meanwhile;
+
+protected:
+    int doRunModal(QDialog &dialog) override
+    {
+        if (auto *memo = qobject_cast<TfrmNotesEdt *>(&dialog)) {
+            caption = memo->gbNotes->title();
+            shown = memo->memNotes->toPlainText();
+            readOnly = memo->memNotes->isReadOnly();
+            memo->grab().save(zarn::test::artifactDir() + QStringLiteral("/booking-memo-%1.png").arg(readOnly ? 1 : 2));
+            if (meanwhile)
+                meanwhile();
+        }
+        if (auto *details = qobject_cast<TfrmViewOEDetails *>(&dialog)) {
+            for (int c = 0; c < details->dbgDetails->columnCount(); ++c)
+                heads << details->dbgDetails->horizontalHeaderItem(c)->text();
+            for (int r = 0; r < details->dbgDetails->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < details->dbgDetails->columnCount(); ++c)
+                    cells << (details->dbgDetails->item(r, c) ? details->dbgDetails->item(r, c)->text() : QString());
+                lines << cells.join(QLatin1Char('|'));
+            }
+            details->grab().save(zarn::test::artifactDir() + QStringLiteral("/booking-details.png"));
+        }
+        if (auto *pick = qobject_cast<reportcontrols::TfrmKvoADSRptAllListPick *>(&dialog)) {
+            caption = pick->windowTitle();
+            for (int r = 0; r < pick->dbgAvail->model()->rowCount(); ++r)
+                lines << pick->dbgAvail->model()->index(r, 0).data().toString().trimmed();
+            pick->grab().save(zarn::test::artifactDir() + QStringLiteral("/schedule-filter-pick.png"));
+        }
+        return ui::ScriptedPrompter::doRunModal(dialog);
+    }
 };
 
 TEST_F(ScheduleEditorTest, TheTimeRowsFollowTheSchedulerDayAndItsHalfHourDisplay)
@@ -384,6 +442,37 @@ TEST_F(ScheduleEditorTest, TheWorkLoadShowsNoUnitsFullAndOverloadedContractors)
     EXPECT_TRUE(body.at(0).endsWith(QStringLiteral("|0.00|"))) << qPrintable(body.at(0));
     EXPECT_TRUE(body.at(1).endsWith(QStringLiteral("|100.00|"))) << qPrintable(body.at(1));
     EXPECT_TRUE(body.at(2).endsWith(QStringLiteral("|200.00|*"))) << qPrintable(body.at(2));
+    {
+        // Printed from the window's Print, read back from the PDF.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("workload.pdf"));
+        DeclarePdfPrinter(pdf);
+        const auto undeclare = qScopeGuard([] { DeclarePdfPrinter(QString()); });
+        ui::ScopedScriptedPrompter printing({QStringLiteral("do bbnPrint")});
+        w.bbnPrint->click();
+        EXPECT_EQ(printing->remaining(), 0);
+        const QString printed = zarn::test::pdfText(pdf);
+        EXPECT_TRUE(printed.contains(QStringLiteral("Vendor Workload."))) << printed.toStdString();
+        const struct {
+            QString id;
+            QString ends;
+        } rows[] = {{generic.trimmed(), QStringLiteral("0.00")},
+                    {vend.trimmed(), QStringLiteral("100.00")},
+                    {vend2.trimmed(), QStringLiteral("200.00 *")}};
+        for (const auto &row : rows) {
+            const QRegularExpression line(QStringLiteral("^\\s*%1\\b.*\\s%2\\s*$")
+                                              .arg(QRegularExpression::escape(row.id),
+                                                   QRegularExpression::escape(row.ends).replace(QStringLiteral("\\ "),
+                                                                                                QStringLiteral("\\s+"))),
+                                          QRegularExpression::MultilineOption);
+            EXPECT_TRUE(line.match(printed).hasMatch()) << row.id.toStdString() << "\n" << printed.toStdString();
+        }
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\s*%1\\b.*\\*\\s*$").arg(QRegularExpression::escape(vend.trimmed())),
+                                        QRegularExpression::MultilineOption)
+                         .match(printed)
+                         .hasMatch())
+            << "a full contractor is not marked";
+    }
     // A new date clears the loads and Print waits for another check.
     w.edDate->setText(QStringLiteral("x"));
     w.edDateChange();
@@ -496,6 +585,258 @@ TEST_F(ScheduleEditorTest, AVendorViewFillReadsOnlyTheShownDaysBookings)
     e->FillSchedule();
     EXPECT_LT(c->rowsRead() - rows, 20u);
     EXPECT_EQ(text(e->sagSchedule, 2, e->ColumnOfVendor(vend2) - 1), QStringLiteral("JONES"));
+}
+
+
+TEST_F(ScheduleEditorTest, TheBookingsNotesAndWorkToDoAreShownAndTypedInTheMemoAndStoredOverWhatItOpenedWith)
+{
+    const QDate day = nextWeekday(Wed);
+    const QString id = book(vend, day, 540, 600, true);
+    const int col = WeekdayOf(day) - 1;
+    const struct {
+        const char *action;
+        QString column, caption;
+        bool editable;
+        QStringList script;
+        bool otherWriterMeanwhile;
+        QString stored;
+        QList<int> said;
+    } cases[] = {
+        {"ppmiViewNote", QStringLiteral("NOTE"), QStringLiteral("Notes :"), false, {QStringLiteral("ok")}, false,
+         QStringLiteral("Ring first"), {}},
+        {"ppmiViewTodo", QStringLiteral("TODO"), QStringLiteral("Work to Do :"), false, {QStringLiteral("ok")}, false,
+         QStringLiteral("Lift old carpet"), {}},
+        {"ppmiEditNote", QStringLiteral("NOTE"), QStringLiteral("Edit Notes :"), true,
+         {QStringLiteral("text Key under the mat"), QStringLiteral("ok")}, false, QStringLiteral("Key under the mat"), {}},
+        {"ppmiEditTodo", QStringLiteral("TODO"), QStringLiteral("Edit Work to Do :"), true,
+         {QStringLiteral("text Lay underlay"), QStringLiteral("ok")}, false, QStringLiteral("Lay underlay"), {}},
+        {"ppmiEditNote", QStringLiteral("NOTE"), QStringLiteral("Edit Notes :"), true,
+         {QStringLiteral("text Key under the mat"), QStringLiteral("cancel")}, false, QStringLiteral("Ring first"), {}},
+        // Another session changed the note while the memo was open: its text stays.
+        {"ppmiEditNote", QStringLiteral("NOTE"), QStringLiteral("Edit Notes :"), true,
+         {QStringLiteral("text Key under the mat"), QStringLiteral("ok"), QStringLiteral("ok")}, true,
+         QStringLiteral("Changed elsewhere"), {8081}},
+    };
+    for (const auto &c : cases) {
+        con->execute(QStringLiteral("UPDATE Booking SET NOTE = 'Ring first', TODO = 'Lift old carpet' WHERE ID = :I"),
+                     {{QStringLiteral("I"), id}});
+        auto e = editor();
+        e->sagSchedule->setCurrentCell(1, col);
+        auto reader = std::make_unique<MemoReader>(c.script);
+        MemoReader *seen = reader.get();
+        if (c.otherWriterMeanwhile)
+            seen->meanwhile = [this, id] {
+                ds.connect()->execute(QStringLiteral("UPDATE Booking SET NOTE = 'Changed elsewhere' WHERE ID = :I"),
+                                      {{QStringLiteral("I"), id}});
+            };
+        std::unique_ptr<ui::Prompter> previous = ui::setPrompter(std::move(reader));
+        const auto restore = qScopeGuard([&] { ui::setPrompter(std::move(previous)); });
+        e->ppmActionBkngPopup();
+        ASSERT_TRUE(e->ppmiEdit->isEnabled());
+        QAction *a = e->findChild<QAction *>(QLatin1String(c.action));
+        ASSERT_NE(a, nullptr) << c.action;
+        a->trigger();
+        EXPECT_EQ(seen->caption, c.caption) << c.action;
+        EXPECT_EQ(seen->shown, c.column == QStringLiteral("NOTE") ? QStringLiteral("Ring first")
+                                                                  : QStringLiteral("Lift old carpet"))
+            << c.action;
+        EXPECT_EQ(seen->readOnly, !c.editable) << c.action;
+        EXPECT_EQ(seen->remaining(), 0) << c.action;
+        QList<int> said;
+        for (const ui::PromptRecord &r : seen->records())
+            if (r.number > 0)
+                said << r.number;
+        EXPECT_EQ(said, c.said) << c.action;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM Booking WHERE ID = :I").arg(c.column), {{QStringLiteral("I"), id}})
+                      .toString(),
+                  c.stored)
+            << c.action;
+    }
+}
+
+TEST_F(ScheduleEditorTest, TheDocumentLinesOfABookingAreListedWithoutCosts)
+{
+    const QDate day = nextWeekday(Wed);
+    book(vend, day, 540, 600, true);
+    const int col = WeekdayOf(day) - 1;
+    auto e = editor();
+    e->sagSchedule->setCurrentCell(1, col);
+    auto reader = std::make_unique<MemoReader>(QStringList{QStringLiteral("ok")});
+    MemoReader *seen = reader.get();
+    std::unique_ptr<ui::Prompter> previous = ui::setPrompter(std::move(reader));
+    const auto restore = qScopeGuard([&] { ui::setPrompter(std::move(previous)); });
+    QAction *details = e->findChild<QAction *>(QStringLiteral("mniVewiDetails"));
+    ASSERT_NE(details, nullptr);
+    details->trigger();
+    EXPECT_EQ(seen->heads, (QStringList{LoadZarnResString(3008), LoadZarnResString(3007), LoadZarnResString(3152),
+                                        LoadZarnResString(3038)}));
+    // The order's top-level lines: item, description, installer, quantity;
+    // the kit's component is not one of them.
+    QStringList items;
+    for (const QString &l : seen->lines) {
+        const QStringList cells = l.split(QLatin1Char('|'));
+        ASSERT_EQ(cells.size(), 4) << l.toStdString();
+        EXPECT_EQ(cells.at(1), cells.at(0));
+        EXPECT_EQ(cells.at(3).toDouble(), 1.0) << l.toStdString();
+        items << cells.at(0);
+    }
+    items.sort();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("CARPET"), QStringLiteral("KIT1"), QStringLiteral("LAB1"),
+                                  QStringLiteral("LAB1"), QStringLiteral("LABPOP")}));
+}
+
+TEST_F(ScheduleEditorTest, TheAreaAndDisciplinePicksNarrowTheContractorsAndBackspaceSetsAnyAgain)
+{
+    QTemporaryDir config;
+    const QByteArray was = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const auto back = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", was); });
+    con->execute(QStringLiteral("INSERT INTO Discpl (DISCIPLINE) VALUES ('Tiler')"));
+    con->execute(QStringLiteral("INSERT INTO Discpl (DISCIPLINE) VALUES ('Accounts Payable')"));
+    con->execute(QStringLiteral("UPDATE Vend SET DISCIPLINE = 'Tiler' WHERE ID = :I"), {{QStringLiteral("I"), vend2}});
+    con->execute(QStringLiteral("INSERT INTO AREA (ZIP) VALUES ('6011')"));
+    con->execute(QStringLiteral("INSERT INTO AREA (ZIP) VALUES ('6012')"));
+    con->execute(QStringLiteral("UPDATE Vend SET ZIP = '6011' WHERE ID = :I"), {{QStringLiteral("I"), vend}});
+    TScheduleEditor e;
+    e.show(); // shown, as a user sees it: one pick per Pick
+    const auto listed = [&e] {
+        QStringList ids = listedContractors(e);
+        ids.sort();
+        return ids;
+    };
+    const QStringList all = listed();
+    ASSERT_TRUE(all.contains(vend.trimmed()) && all.contains(vend2.trimmed())) << all.join(QLatin1Char(',')).toStdString();
+    const auto focus = [](QWidget *w, QEvent::Type t) {
+        QFocusEvent f(t);
+        QCoreApplication::sendEvent(w, &f);
+    };
+    EXPECT_FALSE(e.bbnPick->isEnabled());
+    const struct {
+        QLineEdit *box;
+        QString pick; // empty: Backspace instead
+        QString shows;
+        QStringList listed;
+    } steps[] = {
+        {e.edDisciplineL, QStringLiteral("Tiler"), QStringLiteral("Tiler"), {vend2.trimmed()}},
+        // The pick opens with the chosen one ticked: two chosen read "Various".
+        {e.edDisciplineL, QStringLiteral("Carpet Layer"), QStringLiteral("Various"), all},
+        {e.edDisciplineL, QString(), QStringLiteral("Any"), all},
+        {e.edAreaL, QStringLiteral("6011"), QStringLiteral("6011"), {vend.trimmed()}},
+        {e.edDisciplineL, QStringLiteral("Tiler"), QStringLiteral("Tiler"), {}},
+        {e.edAreaL, QString(), QStringLiteral("Any"), {vend2.trimmed()}},
+    };
+    for (const auto &s : steps) {
+        focus(s.box, QEvent::FocusIn);
+        ASSERT_TRUE(e.bbnPick->isEnabled());
+        if (s.pick.isEmpty()) {
+            QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QCoreApplication::sendEvent(s.box, &bs);
+        } else {
+            auto reader = std::make_unique<MemoReader>(QStringList{QStringLiteral("pick ") + s.pick});
+            MemoReader *seen = reader.get();
+            std::unique_ptr<ui::Prompter> previous = ui::setPrompter(std::move(reader));
+            const auto restore = qScopeGuard([&] { ui::setPrompter(std::move(previous)); });
+            e.bbnPick->click();
+            EXPECT_EQ(seen->remaining(), 0) << s.pick.toStdString();
+            // The pick offers the table's rows, never the ledger's own discipline.
+            const QStringList offered = s.box == e.edAreaL
+                                            ? QStringList{QStringLiteral("6011"), QStringLiteral("6012")}
+                                            : QStringList{QStringLiteral("Carpet Layer"), QStringLiteral("Tiler")};
+            QStringList rows = seen->lines;
+            rows.sort();
+            EXPECT_EQ(rows, offered) << seen->caption.toStdString();
+        }
+        EXPECT_EQ(s.box->text(), s.shows) << s.pick.toStdString();
+        EXPECT_EQ(listed(), s.listed) << s.shows.toStdString();
+        focus(s.box, QEvent::FocusOut);
+        EXPECT_FALSE(e.bbnPick->isEnabled());
+    }
+    // Typing in a filter box changes nothing.
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(e.edDisciplineL, &typed);
+    EXPECT_EQ(e.edDisciplineL->text(), QStringLiteral("Tiler"));
+}
+
+TEST_F(ScheduleEditorTest, TheModalEditorsWorkToDoTakesTheDocumentsListAndClosesWithOKOnlyForTheDocumentsCustomer)
+{
+    const QDate day = nextWeekday(Wed);
+    const QString own = book(vend, day, 540, 600, true);
+    const QString others = book(vend, day, 660, 720, false);
+    con->execute(QStringLiteral("UPDATE Booking SET TODO = 'Lift old carpet' WHERE ID = :I"), {{QStringLiteral("I"), own}});
+    con->execute(QStringLiteral("UPDATE Booking SET CUSTID = :C WHERE ID = :I"),
+                 {{QStringLiteral("C"), otherCustomer}, {QStringLiteral("I"), others}});
+    con->execute(QStringLiteral("UPDATE Sys SET NewInvLayers = 2"));
+    const int col = WeekdayOf(day) - 1;
+    const struct {
+        int row;
+        bool notes;
+        QString caption, shown;
+        QList<int> said;
+        bool closed;
+        QString todo;
+    } cases[] = {
+        {1, false, QStringLiteral("Edit Work to Do :"), QStringLiteral("Lift old carpet\nInv # : 5001\nDesc : Hall"), {}, true,
+         QStringLiteral("Lift old carpet\nInv # : 5001\nDesc : Hall")},
+        // Another customer's booking is not changed from this document.
+        {3, true, QString(), QString(), {6372}, false, QStringLiteral("Lift old carpet")},
+    };
+    for (const auto &c : cases) {
+        con->execute(QStringLiteral("UPDATE Booking SET TODO = 'Lift old carpet' WHERE ID = :I"), {{QStringLiteral("I"), own}});
+        TfrmEditVendNrm w(true, vend, customer, order, QStringLiteral("Inv # : 5001;Desc : Hall"), day, QStringLiteral("O"));
+        w.editor->sagSchedule->setCurrentCell(c.row, col);
+        auto reader = std::make_unique<MemoReader>(QStringList{QStringLiteral("ok")});
+        MemoReader *seen = reader.get();
+        std::unique_ptr<ui::Prompter> previous = ui::setPrompter(std::move(reader));
+        const auto restore = qScopeGuard([&] { ui::setPrompter(std::move(previous)); });
+        w.editor->ppmiEditTextClick(c.notes);
+        EXPECT_EQ(seen->caption, c.caption) << c.row;
+        EXPECT_EQ(seen->shown, c.shown) << c.row;
+        QList<int> said;
+        for (const ui::PromptRecord &r : seen->records())
+            if (r.number > 0)
+                said << r.number;
+        EXPECT_EQ(said, c.said) << c.row;
+        EXPECT_EQ(w.result() == QDialog::Accepted, c.closed) << c.row;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT TODO FROM Booking WHERE ID = :I"), {{QStringLiteral("I"), own}}).toString(), c.todo)
+            << c.row;
+    }
+}
+
+TEST_F(ScheduleEditorTest, TheFindNarrowsTheContractorsByCompanyOrIdAndTheListFollowsTheOrderChosen)
+{
+    QTemporaryDir config;
+    const QByteArray was = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const auto back = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", was); });
+    con->execute(QStringLiteral("UPDATE Vend SET COMPANY = 'Zed Layer' WHERE ID = :I"), {{QStringLiteral("I"), generic}});
+    TScheduleEditor e;
+    const auto listed = [&e] { return listedContractors(e); };
+    const auto enter = [](QWidget *w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &press);
+    };
+    const QString v1 = vend.trimmed(), v2 = vend2.trimmed(), g1 = generic.trimmed();
+    EXPECT_EQ(listed(), (QStringList{v1, v2, g1})) << "by company at first";
+    EXPECT_FALSE(e.bbnFind->isEnabled());
+    e.edFind->setText(QStringLiteral("two"));
+    EXPECT_TRUE(e.bbnFind->isEnabled());
+    EXPECT_EQ(listed(), (QStringList{v1, v2, g1})) << "typing alone does not find";
+    e.bbnFind->click();
+    EXPECT_EQ(listed(), QStringList{v2});
+    EXPECT_EQ(e.edVendorL->text(), QStringLiteral("Layer Two")) << "the list stands on what it shows";
+    e.edFind->clear();
+    EXPECT_FALSE(e.bbnFind->isEnabled());
+    EXPECT_EQ(listed(), (QStringList{v1, v2, g1})) << "an emptied find reopens at once";
+    e.edFind->setText(QStringLiteral("g1"));
+    e.rbFindByID->click();
+    EXPECT_EQ(e.edFind->text(), QString()) << "a new find column starts empty";
+    e.edFind->setText(QStringLiteral("g1"));
+    enter(e.edFind);
+    EXPECT_EQ(listed(), QStringList{g1});
+    e.rbOrderByID->click();
+    EXPECT_EQ(listed(), QStringList{g1}) << "the order keeps the find";
+    e.edFind->clear();
+    EXPECT_EQ(listed(), (QStringList{g1, v1, v2}));
 }
 
 } // namespace

@@ -143,6 +143,28 @@ TEST_F(SchedulingRace, TwoProgramsSavingTheBookingDialogForOneContractorSlotSave
     }
 }
 
+TEST_F(SchedulingRace, TwoProgramsTypingOneBookingsNotesAtOnceKeepOneAndTheOtherIsToldWhy)
+{
+    const int rounds = zarn::test::raceRounds(3);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        clearSchedule();
+        const QString id = NextBookingID(con);
+        addBooking(id, vend, day, day, 600, 720);
+        con->execute(QStringLiteral("UPDATE Booking SET NOTE = 'Ring first' WHERE ID = :I"), {{QStringLiteral("I"), id}});
+        const auto typing = [&](const QString &text) {
+            return QStringList{QStringLiteral("note"), ds.path(), vend, id, text, day.toString(Qt::ISODate)};
+        };
+        const QStringList said =
+            zarn::test::race({{racer, typing(QStringLiteral("Key under the mat"))}, {racer, typing(QStringLiteral("Dog in yard"))}});
+        const QString all = said.join(QLatin1String(" | "));
+        ASSERT_EQ(refusals(said, QStringLiteral("saved")), 1) << all.toStdString();
+        EXPECT_EQ(refusals(said, QStringLiteral("refused 8081 ")), 1) << all.toStdString();
+        const QString kept = said.at(0) == QLatin1String("saved") ? QStringLiteral("Key under the mat") : QStringLiteral("Dog in yard");
+        EXPECT_EQ(scalar(QStringLiteral("SELECT NOTE FROM Booking WHERE ID = :I"), {{QStringLiteral("I"), id}}).toString(), kept);
+    }
+}
+
 } // namespace race
 } // namespace
 } // namespace zarn::scheduling::test

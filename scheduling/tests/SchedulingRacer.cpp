@@ -10,11 +10,15 @@
 //   zarn_scheduling_racer dialog PATH CONTRACTOR DATE START FINISH (the
 //   booking dialog's OK, laying the order's lines, for customer 1001)
 //   zarn_scheduling_racer move PATH CONTRACTOR DATE START TO-CONTRACTOR
+//   zarn_scheduling_racer note PATH CONTRACTOR BOOKING TEXT (the schedule
+//   editor's "&Edit " > "&Notes", the memo typed and its OK waited for)
 
 #include "zarn/scheduling/Booking.h"
 #include "zarn/scheduling/BookingMove.h"
 #include "zarn/scheduling/Downtime.h"
 #include "zarn/scheduling/EditVendDat.h"
+#include "zarn/scheduling/BookingAct.h"
+#include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/test/RacerProgram.h"
 #include "zarn/ui/Prompt.h"
 
@@ -22,6 +26,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableWidget>
+#include <QTemporaryDir>
 
 using namespace zarn;
 using namespace zarn::scheduling;
@@ -170,6 +176,59 @@ int move(TfrmEditVendDat &form, ui::ScopedScriptedPrompter &prompts, const QStri
     return 0;
 }
 
+// Types the memo, says ready once it is open with the text read, and
+// presses its OK when let go.
+class MemoTypist : public ui::ScriptedPrompter {
+public:
+    explicit MemoTypist(QString text) : ui::ScriptedPrompter({QStringLiteral("ok")}), text_(std::move(text)) {}
+
+protected:
+    int doRunModal(QDialog &dialog) override
+    {
+        if (auto *memo = qobject_cast<TfrmNotesEdt *>(&dialog)) {
+            memo->enterText(text_);
+            zarn::test::readyThenWaitForGo();
+            return QDialog::Accepted;
+        }
+        return ui::ScriptedPrompter::doRunModal(dialog);
+    }
+
+private:
+    QString text_;
+};
+
+int note(const QStringList &args)
+{
+    auto own = std::make_unique<MemoTypist>(args.value(5));
+    std::unique_ptr<ui::Prompter> before = ui::setPrompter(std::move(own));
+    const auto restore = qScopeGuard([&] { ui::setPrompter(std::move(before)); });
+    const QDate day = QDate::fromString(args.value(6), Qt::ISODate);
+    // The editor keeps its filters in the settings file: one of its own.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    TScheduleEditor editor;
+    editor.ShowContractorDay(args.value(3), day);
+    // The cell the booking stands in.
+    TCellBooking found;
+    for (int r = 0; r < editor.sagSchedule->rowCount() && found.ID != args.value(4); ++r)
+        for (int c = 0; c < editor.sagSchedule->columnCount() && found.ID != args.value(4); ++c) {
+            editor.sagSchedule->setCurrentCell(r, c);
+            if (!editor.FindCellBooking(found))
+                found = {};
+        }
+    if (found.ID != args.value(4)) {
+        say(QStringLiteral("failed no booking ") + args.value(4));
+        return 1;
+    }
+    try {
+        editor.ppmiEditTextClick(true);
+        say(QStringLiteral("saved"));
+    } catch (const EZarnException &e) {
+        say(QStringLiteral("refused ") + describe(e));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -195,7 +254,9 @@ int main(int argc, char **argv)
             return dialog(form, prompts, args);
         if (what == QLatin1String("move"))
             return move(form, prompts, args);
-        say(QStringLiteral("failed usage: book|confirm|downtime|dialog|move PATH ..."));
+        if (what == QLatin1String("note"))
+            return note(args);
+        say(QStringLiteral("failed usage: book|confirm|downtime|dialog|move|note PATH ..."));
         return 2;
     } catch (const std::exception &e) {
         say(QStringLiteral("failed ") + describe(e));

@@ -1,6 +1,7 @@
 // kvosd as a process: its start-up gates, the user's menus and the one
 // schedule editor at a time, on a dataset made by the dataset command.
 
+#include "zarn/db/Query.h"
 #include "zarn/test/ModuleProgramTest.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,114 @@ TEST_F(SDProgram, HistoryAndLookupBookingsOpenFromTheToolsMenu)
                        QStringLiteral("do sbLookUpBookings"), QStringLiteral("do bbnCancel"),
                        QStringLiteral("do mniLookupBookings"), QStringLiteral("do bbnCancel"), QStringLiteral("quit")});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors);
+}
+
+// As a new user would: the installer's week after next on the Schedule page,
+// a free cell booked for a demo customer with Enter, the booking moved a day
+// on with the keyboard, then deleted and found again in History.
+TEST_F(SDProgram, ANewUserBooksMovesAndDeletesAnInstallerBookingAndFindsItInHistory)
+{
+    const int before = con->scalar(QStringLiteral("SELECT COUNT(*) FROM Booking")).toInt();
+    // The week after next from its Sunday: booked on the Wednesday, moved
+    // to the Thursday at the same start, then deleted into history.
+    QDate sunday = QDate::currentDate().addDays(14);
+    sunday = sunday.addDays(-(sunday.dayOfWeek() % 7));
+    const QDate thursday = sunday.addDays(4);
+    const QString company =
+        con->scalar(QStringLiteral("SELECT UPPER(COMPANY) FROM CUST WHERE ID = '  1002'")).toString().trimmed();
+    const QStringList script{
+        QStringLiteral("do mniScheduler"),
+        QStringLiteral("focus edFind"),
+        QStringLiteral("type Kereama"),
+        QStringLiteral("key Return"),
+        QStringLiteral("focus dbgVend"),
+        QStringLiteral("key Return"), // the Schedule page
+        QStringLiteral("do sbnFFwdS"),
+        QStringLiteral("do sbnFFwdS"),
+        QStringLiteral("focus sagSchedule"),
+        QStringLiteral("key Right"),
+        QStringLiteral("key Right"),
+        QStringLiteral("key Right"), // Wednesday, the day's first slot
+        QStringLiteral("key Return"),
+        QStringLiteral("focus edCustID"),
+        QStringLiteral("type 1002"),
+        QStringLiteral("key Tab"),
+        QStringLiteral("do bbnOK"),
+        QStringLiteral("do mniMoveBooking"),
+        QStringLiteral("do spFowardDay"),
+        QStringLiteral("do bbnPlaceBooking"),
+        QStringLiteral("focus sgBookings"),
+        QStringLiteral("key Return"),
+        QStringLiteral("do bbnOK"),
+        QStringLiteral("focus sagSchedule"),
+        QStringLiteral("key Right"), // Thursday, where it went
+        QStringLiteral("do ppmiDeleteBkng"),
+        QStringLiteral("do bbnOK"),
+        QStringLiteral("yes"), // 5002
+        QStringLiteral("do mniToolsHistory"),
+        QStringLiteral("focus dbgBookings"),
+        QStringLiteral("shows Dave Kereama Flooring Installs"), // the latest booking first
+        QStringLiteral("key Right"),
+        QStringLiteral("shows ") + company,
+        QStringLiteral("key Right"),
+        QStringLiteral("shows ") + thursday.toString(QStringLiteral("dd/MM/yyyy")),
+        QStringLiteral("key Right"),
+        QStringLiteral("shows ") + QString(QChar(0x2714)), // deleted
+        QStringLiteral("do bbnCancel"),
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Booking")).toInt(), before);
+    db::Query hist(con, QStringLiteral("SELECT ID, VENDID, BEGDATE, STARTTIME, FINISHTIME FROM BookingHist WHERE CUSTID = '  1002' "
+                                       "AND Deleted = TRUE AND ID <> 'LH0001'"));
+    hist.open();
+    ASSERT_FALSE(hist.eof()) << "no deleted booking of the customer in history";
+    const QString id = hist[QStringLiteral("ID")].asString();
+    EXPECT_EQ(hist[QStringLiteral("VENDID")].asString(), QStringLiteral("  2006"));
+    EXPECT_EQ(hist[QStringLiteral("BEGDATE")].asDate(), sunday.addDays(4));
+    EXPECT_EQ(hist[QStringLiteral("STARTTIME")].asInteger(), 480);
+    hist.next();
+    EXPECT_TRUE(hist.eof());
+    QStringList acts;
+    db::Query a(con, QStringLiteral("SELECT TransCode, \"Desc\" FROM BookingAct WHERE BKHistID = :I ORDER BY \"Date\", TransCode"));
+    a.setParam(QStringLiteral("I"), id);
+    for (a.open(); !a.eof(); a.next())
+        acts << a[QStringLiteral("TransCode")].asString().trimmed() + QLatin1Char(' ') + a[QStringLiteral("Desc")].asString();
+    const QString moved = QStringLiteral("E Moved from %1 08:00 to %2 08:00")
+                              .arg(sunday.addDays(3).toString(QStringLiteral("dd/MM/yyyy")),
+                                   sunday.addDays(4).toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(acts.contains(QStringLiteral("A Booking added"))) << qPrintable(acts.join(QLatin1Char('\n')));
+    EXPECT_TRUE(acts.contains(moved)) << qPrintable(acts.join(QLatin1Char('\n')));
+    EXPECT_TRUE(acts.contains(QStringLiteral("D Booking deleted"))) << qPrintable(acts.join(QLatin1Char('\n')));
+}
+
+// The discipline filter picked in the list pick narrows the contractors and
+// is there again at the next start: the program keeps it in the settings
+// file when it ends.
+TEST_F(SDProgram, APickedDisciplineNarrowsTheListAndIsKeptForTheNextStart)
+{
+    const QStringList script{
+        QStringLiteral("do mniScheduler"),
+        QStringLiteral("focus edDisciplineL"),
+        QStringLiteral("do bbnPick"),
+        QStringLiteral("pick Measurer"),
+        QStringLiteral("focus dbgVend"),
+        QStringLiteral("shows ") + QStringLiteral("  2007"), // the measurer alone
+        QStringLiteral("do bbnOK"),                           // the editor closed
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const IniFile ini(config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI"));
+    const auto kept = ini.readSectionValues(QStringLiteral("SchedulerDisciplines"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().second, QStringLiteral("Measurer"));
+    // Started again, the box reads it before anything is picked.
+    const Run again = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                          {QStringLiteral("do mniScheduler"), QStringLiteral("focus edDisciplineL"),
+                           QStringLiteral("shows Measurer"), QStringLiteral("quit")});
+    EXPECT_EQ(again.exitCode, 0) << qPrintable(again.errors);
 }
 
 } // namespace

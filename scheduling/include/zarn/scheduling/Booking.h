@@ -37,6 +37,13 @@ using TShowMeasurerMerge = std::function<void(const QString &custID, const QStri
 void SetShowMeasurerMerge(TShowMeasurerMerge merge);
 bool MeasurerMergeRegistered();
 
+// Makes a new customer (True) or prospect in the contact library's card and
+// gives its number, empty when cancelled. The programs that link that
+// library register it; until then the dialog's New stays off.
+using TNewBookingContact = std::function<QString(const db::ConnectionPtr &con, bool customer, QWidget *parent)>;
+void SetNewBookingContact(TNewBookingContact make);
+bool NewBookingContactRegistered();
+
 // One top-level line of the linked document, as the lines group lists it.
 struct TBookingLine {
     double RecordNo = 0;

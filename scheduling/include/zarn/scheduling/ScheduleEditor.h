@@ -28,6 +28,10 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+
+namespace zarn::reportcontrols {
+class TKvoADSRptAllListBox;
+}
 class QTableWidget;
 class QTimer;
 
@@ -90,6 +94,11 @@ public:
 
     // TVendDatOwner
     QStringList AreaFilter() const override { return areas_; }
+    // The find box narrows the list by ID or company; the list is ordered
+    // by either.
+    QString FindText() const override;
+    Choice FindByChoice() const override;
+    Choice OrderChoice() const override;
     QStringList DisciplineFilter() const override { return disciplines_; }
     QString EditorContractorID() const override { return docVendID_; }
     void ShowContractor(const QString &company) override;
@@ -132,6 +141,12 @@ public:
     void ppmiDeleteBkngClick();
     void ppmiEditBkngClick();
     void ppmiViewBkngClick();
+    // "&Edit " > "&Notes" / "&Work to do": the booking's NOTE or TODO typed
+    // in the memo editor and stored in a unit of its own, only while the
+    // text is still the one the editor opened with.
+    void ppmiEditTextClick(bool notes);
+    // "&View " > "&Notes" / "&Work to do", read-only.
+    void ppmiViewTextClick(bool notes);
     void mniMoveBookingClick();
     void sagScheduleMouseUp(int x, int y);
     void sagScheduleDblClick();
@@ -142,6 +157,9 @@ public:
     void bbnAddClick();
     void bbnDeleteClick();
     void bbnCheckLoadClick();
+    // Pick: the area or discipline filter in the shared "all" list pick, a
+    // date box in the calendar; for the box that last had the focus.
+    void bbnPickClick();
     void tmRefreshTimer();
     void showPage(int page);
 
@@ -153,15 +171,21 @@ public:
 
     QTabWidget *pcScheduler;
     QWidget *tsList, *tsSchedule, *tsDownTime;
-    QLineEdit *edAreaL, *edDisciplineL, *edVendorL, *edFind, *edSchDateS, *edSchDateD;
+    QLineEdit *edAreaL, *edDisciplineL, *edVendorL, *edFind = nullptr, *edSchDateS, *edSchDateD;
     QTableWidget *dbgVend, *sagSchedule, *sagDowntime;
-    QRadioButton *rbWeek, *rbVendor;
+    QRadioButton *rbWeek, *rbVendor, *rbFindByID = nullptr, *rbOrderByID = nullptr;
+    QPushButton *bbnFind = nullptr;
     QLabel *lbSchdDate, *lbNotes;
     QPushButton *bbnOK, *bbnAdd, *bbnDelete, *bbnPick, *bbnFindBooking, *bbnCheckLoad, *bbnHelp;
     QMenu *ppmActionBkng, *ppmActionDtm;
     QAction *ppmiAddBkng, *ppmiDeleteBkng, *ppmiEdit, *ppmiEditBkng, *mniMoveBooking, *ppmiEditNote, *ppmiView,
-        *ppmiViewBkng, *ppmiViewNote;
+        *ppmiViewBkng, *ppmiViewNote, *ppmiEditTodo = nullptr, *ppmiViewTodo = nullptr, *mniViewDetails = nullptr;
     QTimer *tmRefresh = nullptr;
+    // The filter lists the pick dialogs run on (never shown themselves).
+    reportcontrols::TKvoADSRptAllListBox *rptArea = nullptr, *rptDisciplines = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillList();
@@ -173,6 +197,9 @@ private:
     bool needContractor();
     // The booking or down time under the current cell; 6367 when none.
     bool bookingUnderCell(TCellBooking &b);
+    // The modal editor's change guards: not ended, and the document's party.
+    bool mayChangeForDocument(const TCellBooking &b);
+    QString bookingText(const QString &id, bool notes) const;
     bool downTimeUnderCell(TCellDownTime &d);
     void refill();
     void deleteBooking(const TCellBooking &b);
@@ -183,6 +210,7 @@ private:
     void showSummary(QLineEdit *box, const QStringList &keys);
 
     bool modal_;
+    QWidget *pickFor_ = nullptr;
     QString docVendID_;
     QStringList areas_, disciplines_;
     std::unique_ptr<TfrmEditVendDat> form_;

@@ -6,6 +6,7 @@
 // first address line runs the duplicate check.
 
 #include "zarn/cm/RowEditor.h"
+#include "zarn/db/Connection.h"
 #include "zarn/ui/ScriptableInput.h"
 
 #include <functional>
@@ -30,6 +31,12 @@ class TAddressPickList;
 // The required-value list of message 6009 (each item on its own line with a
 // comma, the last comma a full stop); empty when nothing is missing.
 QString MissingValuesText(const QList<int> &items);
+
+// A new customer (True) or prospect typed into the card on a table of its
+// own: the user's defaults (the entity of the user's NAMES row) and the next
+// number, a customer's balance row stored in the same unit. The number when
+// stored, empty when cancelled. The booking dialog's New opens it.
+QString NewCustomerOrProspect(const db::ConnectionPtr &con, bool isCustomer, QWidget *parent = nullptr);
 
 // A script answers it with `text <company>`: the company typed, then OK.
 class TfrmCustMod : public TRowEditor, public ui::ScriptableInput {

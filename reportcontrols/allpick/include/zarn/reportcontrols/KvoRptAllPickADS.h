@@ -160,6 +160,9 @@ private:
 // Shows the pick for `listBox` modally and frees it.
 void Run(QWidget *owner, TKvoADSRptAllListBox &listBox);
 
+// The pick's buttons and find and order captions in the user's language.
+void SetPickTexts(TKvoADSRptAllListBox &listBox);
+
 // The small box shown while the pick queries.
 class TfrmADSPlsWaitRpt : public QDialog {
     Q_OBJECT

@@ -52,6 +52,38 @@ inline QStringList WholeQuoteScript()
     };
 }
 
+// The script lines that give the demo order's vinyl line (its third, no
+// installer yet) the layer's booking of the order, in the open document
+// editor: the installer pick opens "Edit Schedule", the layer is found and
+// its Schedule page shown, `weeksAhead` weeks on the booking's cell (the
+// `weekday`-th column from Sunday, the day's first slot) shows `customer`
+// and Enter chooses it; No to changing the other lines, then OK.
+inline QStringList DemoOrderInstallerPickScript(const QString &customer, int weeksAhead, int weekday)
+{
+    QStringList lines{
+        QStringLiteral("do tsDetails"),
+        QStringLiteral("focus dbgOEDet"),
+        QStringLiteral("key Down"),
+        QStringLiteral("key Down"),
+        QStringLiteral("shows LAB-VINYL"),
+    };
+    for (int i = 0; i < 5; ++i)
+        lines << QStringLiteral("key Right");
+    lines << QStringLiteral("shows ") // the installer column, empty yet
+          << QStringLiteral("do actPick") << QStringLiteral("focus edFind") << QStringLiteral("type Kereama")
+          << QStringLiteral("key Return") << QStringLiteral("focus dbgVend")
+          << QStringLiteral("key Return"); // its Schedule page
+    for (int i = 0; i < weeksAhead; ++i)
+        lines << QStringLiteral("do sbnFFwdS");
+    lines << QStringLiteral("focus sagSchedule");
+    for (int i = 0; i < weekday; ++i)
+        lines << QStringLiteral("key Right");
+    lines << QStringLiteral("shows ") + customer << QStringLiteral("key Return") // chosen: the booking shown
+          << QStringLiteral("do bbnOK") << QStringLiteral("no") // 5383: the other lines keep theirs
+          << QStringLiteral("do actOK");
+    return lines;
+}
+
 class ModuleProgramTest : public ::testing::Test {
 protected:
     explicit ModuleProgramTest(QString program, ShopDataset::Kind kind = ShopDataset::Kind::FirstStart)
