@@ -150,6 +150,28 @@ TEST_F(CashRecProgram, TheReconciliationPrintsAndTheClosingBatchsJournalPrintsLi
     EXPECT_TRUE(con->scalar(rs("SELECT PRNJRNL FROM BATCHTTL WHERE TRIM(BATCH) = :B AND CLOSING = :T"),
                             {{rs("B"), closing}, {rs("T"), true}})
                     .toBool());
+
+    // The batch falls in last year's final period, which the demo keeps
+    // closed: opened again (as the period editor's toggle does), the
+    // ordinary posting takes it and marks the year for its purge.
+    EXPECT_EQ(con->scalar(rs("SELECT P.CLOSED FROM PERIODS P INNER JOIN BATCHTTL T ON T.PERIOD = P.PERIOD WHERE TRIM(T.BATCH) = :B"),
+                          {{rs("B"), closing}})
+                  .toString(),
+              rs("Y"));
+    con->execute(rs("UPDATE PERIODS SET CLOSED = NULL WHERE PERIOD = (SELECT PERIOD FROM BATCHTTL WHERE TRIM(BATCH) = :B)"),
+                 {{rs("B"), closing}});
+    const Run posted = run({rs("9"), rs("ADMIN")}, issueTicket(),
+                           {
+                               rs("do mnuPostSelective"),
+                               rs("pick ") + closing,
+                               rs("yes"), // 5097
+                               rs("ok"),  // 5092
+                               rs("quit"),
+                           });
+    EXPECT_EQ(posted.exitCode, 0) << qPrintable(posted.errors) << qPrintable(posted.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(posted.log.contains(rs("info\t5092\tGeneral Ledger posting completed.")))
+        << qPrintable(posted.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(con->scalar(rs("SELECT REINIT FROM Sys")).toBool());
 }
 
 } // namespace
