@@ -16,8 +16,8 @@ using namespace zarn;
 
 namespace {
 
-QString s(const char *t) { return QString::fromUtf8(t); }
-db::Money m(const char *t) { return *db::Money::parse(QString::fromLatin1(t)); }
+QString et(const char *t) { return QString::fromUtf8(t); }
+db::Money em(const char *t) { return *db::Money::parse(QString::fromLatin1(t)); }
 
 int raisedNumber(const std::function<void()> &call, QString *text = nullptr)
 {
@@ -33,16 +33,16 @@ int raisedNumber(const std::function<void()> &call, QString *text = nullptr)
 
 TEST(EFTFields, TheFieldRoutinesCutStripAndCountAsTheBankReadsThem)
 {
-    EXPECT_EQ(ap::StripCommas(s("Smith, Jones, Ltd")), s("Smith Jones Ltd"));
-    EXPECT_EQ(ap::EFTField(s("Tasman Carpet Mills  Limited"), 20), s("Tasman Carpet Mills"));
-    EXPECT_EQ(ap::EFTField(s("  Kauri, Floors "), 12), s("Kauri Floo")) << "cut first, then trimmed";
-    EXPECT_EQ(ap::DigitsOnly(s("12-3456-7890123-00")), s("123456789012300"));
+    EXPECT_EQ(ap::StripCommas(et("Smith, Jones, Ltd")), et("Smith Jones Ltd"));
+    EXPECT_EQ(ap::EFTField(et("Tasman Carpet Mills  Limited"), 20), et("Tasman Carpet Mills"));
+    EXPECT_EQ(ap::EFTField(et("  Kauri, Floors "), 12), et("Kauri Floo")) << "cut first, then trimmed";
+    EXPECT_EQ(ap::DigitsOnly(et("12-3456-7890123-00")), et("123456789012300"));
     const struct {
         const char *amount;
         qint64 cents;
     } money[] = {{"1234.5", 123450}, {"0.999", 99}, {"0.01", 1}, {"100", 10000}, {"-0.999", -99}};
     for (const auto &c : money)
-        EXPECT_EQ(ap::CurrencyToCents(m(c.amount)), c.cents) << c.amount;
+        EXPECT_EQ(ap::CurrencyToCents(em(c.amount)), c.cents) << c.amount;
     const struct {
         qint64 total;
         const char *text;
@@ -50,19 +50,19 @@ TEST(EFTFields, TheFieldRoutinesCutStripAndCountAsTheBankReadsThem)
     for (const auto &c : hashes)
         EXPECT_EQ(ap::FormatHashTotal(c.total), QLatin1String(c.text)) << c.total;
     qint64 hash = 0;
-    ap::AddAccountHash(hash, s("12-3456-7890123-00"));
+    ap::AddAccountHash(hash, et("12-3456-7890123-00"));
     EXPECT_EQ(hash, 34567890123);
-    ap::AddAccountHash(hash, s("123"));
+    ap::AddAccountHash(hash, et("123"));
     EXPECT_EQ(hash, 34567890123 + 3) << "a short account adds what it has after its first two digits";
-    EXPECT_EQ(raisedNumber([&] { ap::AddAccountHash(hash, s("1-2")); }), 17300);
-    EXPECT_EQ(ap::ToWindows1252(s("Café €5 – ok ✓")), QByteArray("Caf\xe9 \x80" "5 \x96 ok ?"));
+    EXPECT_EQ(raisedNumber([&] { ap::AddAccountHash(hash, et("1-2")); }), 17300);
+    EXPECT_EQ(ap::ToWindows1252(et("Café €5 – ok ✓")), QByteArray("Caf\xe9 \x80" "5 \x96 ok ?"));
 }
 
 class EFTExport : public aptest::APMainFixture {
 protected:
     EFTExport() : APMainFixture(test::ShopDataset::Kind::Shop)
     {
-        con().execute(s("UPDATE Sys SET BANKENCD = '03-0123-', BANKCODE = 'Kiwi Bank, Queen Street Branch'"));
+        con().execute(et("UPDATE Sys SET BANKENCD = '03-0123-', BANKCODE = 'Kiwi Bank, Queen Street Branch'"));
         addBatch("  4101", {{"  2001", "Tasman Carpet Mills  Limited", "12-3456-7890123-00", "1234.5"},
                             {"  2002", "Southern Cross, Flooring", "01-0002-0000003-01", "0.999"}});
     }
@@ -72,23 +72,23 @@ protected:
     };
     void addBatch(const char *batch, std::initializer_list<Pay> pays)
     {
-        con().execute(s("INSERT INTO PstdGLBatch (BATCH, \"DESC\", SOURCE, PERIOD) VALUES (:B, 'Cheques', 'AP', '2612')"),
-                      {{s("B"), QLatin1String(batch)}});
+        con().execute(et("INSERT INTO PstdGLBatch (BATCH, \"DESC\", SOURCE, PERIOD) VALUES (:B, 'Cheques', 'AP', '2612')"),
+                      {{et("B"), QLatin1String(batch)}});
         for (const Pay &p : pays)
-            con().execute(s("INSERT INTO EFTDetails (BATCH, VENDID, COMPANY, POSTED, AMOUNT, BANKACCT, BANKREF, SMTPRT, "
+            con().execute(et("INSERT INTO EFTDetails (BATCH, VENDID, COMPANY, POSTED, AMOUNT, BANKACCT, BANKREF, SMTPRT, "
                             "SMTREF) VALUES (:B, :V, :C, :D, :A, :K, 'CODE, 1', 'Particulars', 'Ref 7')"),
-                          {{s("B"), QLatin1String(batch)},
-                           {s("V"), QLatin1String(p.vendor)},
-                           {s("C"), QString::fromUtf8(p.company)},
-                           {s("D"), QDate(2026, 12, 18)},
-                           {s("A"), QVariant::fromValue(m(p.amount))},
-                           {s("K"), QLatin1String(p.account)}});
+                          {{et("B"), QLatin1String(batch)},
+                           {et("V"), QLatin1String(p.vendor)},
+                           {et("C"), QString::fromUtf8(p.company)},
+                           {et("D"), QDate(2026, 12, 18)},
+                           {et("A"), QVariant::fromValue(em(p.amount))},
+                           {et("K"), QLatin1String(p.account)}});
     }
     int unprocessed(const char *batch)
     {
         return con()
-            .scalar(s("SELECT COUNT(*) FROM EFTDetails WHERE BATCH = :B AND (Processed IS NULL OR Processed = FALSE)"),
-                    {{s("B"), QLatin1String(batch)}})
+            .scalar(et("SELECT COUNT(*) FROM EFTDetails WHERE BATCH = :B AND (Processed IS NULL OR Processed = FALSE)"),
+                    {{et("B"), QLatin1String(batch)}})
             .toInt();
     }
     static QByteArray read(const QString &path)
@@ -113,30 +113,30 @@ protected:
 TEST_F(EFTExport, TheDirectLinkFileHasNineUnquotedFieldsAndCrLfLines)
 {
     ap::TdmEFTtoDirectLink dm(con().shared_from_this());
-    const QString path = dir.filePath(s("pay"));
+    const QString path = dir.filePath(et("pay"));
     bool written = false;
-    const auto asked = exportAs(dm, {s("pick   4101"), s("file ") + path, s("ok")}, &written);
+    const auto asked = exportAs(dm, {et("pick   4101"), et("file ") + path, et("ok")}, &written);
     ASSERT_TRUE(written);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.last().number, 5045);
-    EXPECT_EQ(read(path + s(".txt")),
+    EXPECT_EQ(read(path + et(".txt")),
               QByteArray("1234.50,12-3456-7890123-00,Tasman Carpet Mills  Limited,  4101,  2001,  4101,Ref 7,CODE 1,"
                          "Particulars\r\n"
                          "1.00,01-0002-0000003-01,Southern Cross Flooring,  4101,  2002,  4101,Ref 7,CODE 1,Particulars\r\n"));
     EXPECT_EQ(unprocessed("  4101"), 0);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{s("pay.txt")}) << "no file left beside it";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{et("pay.txt")}) << "no file left beside it";
 }
 
 TEST_F(EFTExport, ThePCBankingFileHasHeaderPaymentsAndAControlRecord)
 {
     ap::TdmEFTtoPCBanking dm(con().shared_from_this());
-    dm.Batch = s("  4101");
+    dm.Batch = et("  4101");
     dm.Today = QDate(2026, 12, 19);
-    const QString path = dir.filePath(s("pay"));
+    const QString path = dir.filePath(et("pay"));
     bool written = false;
-    exportAs(dm, {s("file ") + path, s("ok")}, &written);
+    exportAs(dm, {et("file ") + path, et("ok")}, &written);
     ASSERT_TRUE(written);
-    EXPECT_EQ(read(path + s(".afi")),
+    EXPECT_EQ(read(path + et(".afi")),
               QByteArray("1,,,,030123,7,261219,261219,\r\n"
                          "2,123456789012300,50,123450,Tasman Carpet Mills,Ref 7,CODE 1,,Ref 7,Kiwi Bank Queen Stre,,"
                          "CREDITORS,4101\r\n"
@@ -162,15 +162,15 @@ TEST_F(EFTExport, NamesAreCheckedAndEndedByTheFormatsExtension)
         {false, "june.TXT", "june.TXT", nullptr},
     };
     for (const auto &c : cases) {
-        con().execute(s("UPDATE EFTDetails SET Processed = FALSE"));
+        con().execute(et("UPDATE EFTDetails SET Processed = FALSE"));
         std::unique_ptr<ap::TdmEFTtoBase> dm;
         if (c.pcBanking)
             dm = std::make_unique<ap::TdmEFTtoPCBanking>(con().shared_from_this());
         else
             dm = std::make_unique<ap::TdmEFTtoDirectLink>(con().shared_from_this());
-        dm->Batch = s("  4101");
+        dm->Batch = et("  4101");
         bool written = false;
-        const auto asked = exportAs(*dm, {s("file ") + dir.filePath(QLatin1String(c.chosen)), s("ok")}, &written);
+        const auto asked = exportAs(*dm, {et("file ") + dir.filePath(QLatin1String(c.chosen)), et("ok")}, &written);
         EXPECT_EQ(written, c.file != nullptr) << c.chosen;
         if (c.file) {
             EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(c.file)))) << c.chosen;
@@ -181,27 +181,27 @@ TEST_F(EFTExport, NamesAreCheckedAndEndedByTheFormatsExtension)
             EXPECT_EQ(unprocessed("  4101"), 2) << c.chosen;
         }
     }
-    EXPECT_FALSE(QFile::exists(dir.filePath(s("payments.afi"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(et("payments.afi"))));
 }
 
 TEST_F(EFTExport, AnExistingFileIsReplacedOnlyOnYes)
 {
-    const QString path = dir.filePath(s("june.txt"));
+    const QString path = dir.filePath(et("june.txt"));
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("earlier");
     }
     ap::TdmEFTtoDirectLink dm(con().shared_from_this());
-    dm.Batch = s("  4101");
+    dm.Batch = et("  4101");
     bool written = true;
-    auto asked = exportAs(dm, {s("file ") + path, s("no")}, &written);
+    auto asked = exportAs(dm, {et("file ") + path, et("no")}, &written);
     EXPECT_FALSE(written);
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked.last().number, 5366);
     EXPECT_EQ(read(path), QByteArray("earlier"));
     EXPECT_EQ(unprocessed("  4101"), 2);
-    asked = exportAs(dm, {s("file ") + path, s("yes"), s("ok")}, &written);
+    asked = exportAs(dm, {et("file ") + path, et("yes"), et("ok")}, &written);
     EXPECT_TRUE(written);
     EXPECT_TRUE(read(path).startsWith("1234.50,"));
 }
@@ -216,13 +216,13 @@ TEST_F(EFTExport, AnAccountOfFewerThanThreeDigitsRefusesTheBatchBeforeAnyByteIsW
             dm = std::make_unique<ap::TdmEFTtoPCBanking>(con().shared_from_this());
         else
             dm = std::make_unique<ap::TdmEFTtoDirectLink>(con().shared_from_this());
-        dm->Batch = s("  4102");
+        dm->Batch = et("  4102");
         bool written = true;
-        const auto asked = exportAs(*dm, {s("file ") + dir.filePath(s("b2")), s("ok")}, &written);
+        const auto asked = exportAs(*dm, {et("file ") + dir.filePath(et("b2")), et("ok")}, &written);
         EXPECT_FALSE(written) << pcBanking;
         ASSERT_EQ(asked.size(), 2) << pcBanking;
         EXPECT_EQ(asked.last().number, 17300) << pcBanking;
-        EXPECT_TRUE(asked.last().text.contains(s("\"12\""))) << qPrintable(asked.last().text);
+        EXPECT_TRUE(asked.last().text.contains(et("\"12\""))) << qPrintable(asked.last().text);
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << pcBanking;
         EXPECT_EQ(unprocessed("  4102"), 2) << pcBanking;
     }
@@ -231,26 +231,26 @@ TEST_F(EFTExport, AnAccountOfFewerThanThreeDigitsRefusesTheBatchBeforeAnyByteIsW
 TEST_F(EFTExport, ABatchWithoutPaymentsIsRefusedAndAnExportedOneIsNotOfferedAgain)
 {
     ap::TdmEFTtoDirectLink none(con().shared_from_this());
-    none.Batch = s("  4999");
-    const auto asked = exportAs(none, {s("file ") + dir.filePath(s("x")), s("ok")});
+    none.Batch = et("  4999");
+    const auto asked = exportAs(none, {et("file ") + dir.filePath(et("x")), et("ok")});
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked.last().number, 6006);
-    EXPECT_FALSE(QFile::exists(dir.filePath(s("x.txt"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(et("x.txt"))));
 
     const auto offered = [this] {
-        ui::ScopedScriptedPrompter p({s("pick   4101")});
+        ui::ScopedScriptedPrompter p({et("pick   4101")});
         QString batch;
         try {
-            return picklists::CallEFTBatchPick(con().shared_from_this(), batch) && batch == s("  4101");
+            return picklists::CallEFTBatchPick(con().shared_from_this(), batch) && batch == et("  4101");
         } catch (const ui::PromptScriptError &) {
             return false;
         }
     };
     EXPECT_TRUE(offered());
     ap::TdmEFTtoDirectLink dm(con().shared_from_this());
-    dm.Batch = s("  4101");
+    dm.Batch = et("  4101");
     bool written = false;
-    exportAs(dm, {s("file ") + dir.filePath(s("done")), s("ok")}, &written);
+    exportAs(dm, {et("file ") + dir.filePath(et("done")), et("ok")}, &written);
     ASSERT_TRUE(written);
     EXPECT_FALSE(offered());
 }
