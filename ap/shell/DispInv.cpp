@@ -284,19 +284,20 @@ void TfrmDispInv::BuildList()
         if (vendor_.isEmpty() && by != TInvoiceFind::PurchaseOrder)
             params.insert(di("G"), value);
     }
-    QString sql = vendor_.isEmpty() ? vendor + di(" UNION ALL ") + customer : vendor;
+    // The two parts ordered as one list: by the columns of the list itself.
+    QString sql = di("SELECT * FROM (%1) L").arg(vendor_.isEmpty() ? vendor + di(" UNION ALL ") + customer : vendor);
     switch (order()) {
     case TInvoiceOrder::Number:
-        sql += di(" ORDER BY ID, CustID");
+        sql += di(" ORDER BY L.ID, L.CustID");
         break;
     case TInvoiceOrder::Invoice:
-        sql += di(" ORDER BY InvNo");
+        sql += di(" ORDER BY L.InvNo");
         break;
     case TInvoiceOrder::Date:
-        sql += di(" ORDER BY \"Date\"");
+        sql += di(" ORDER BY L.\"Date\"");
         break;
     case TInvoiceOrder::DueDate:
-        sql += di(" ORDER BY DueDate");
+        sql += di(" ORDER BY L.DueDate");
         break;
     }
     if (ckDescending && ckDescending->isChecked())
