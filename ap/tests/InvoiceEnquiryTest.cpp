@@ -65,31 +65,32 @@ protected:
 
 TEST_F(InvoiceEnquiry, FindsTakeTheirTextAsItselfAndThePurchaseOrderFindMeetsNoCustomer)
 {
+    ui::ScopedScriptedPrompter none;
     ap::TfrmDispInv f(*dm, QString());
     EXPECT_EQ(listed(f), (QStringList{qt("IE0003"), qt("IE0002"), qt("IE0001")})) << "ordered by vendor, then customer";
     const struct {
         ap::TInvoiceFind by;
-        const char *text;
+        QString text;
         QStringList refs;
     } cases[] = {
-        {ap::TInvoiceFind::PurchaseOrder, "P", {qt("IE0002")}},
-        {ap::TInvoiceFind::PurchaseOrder, "4471", {qt("IE0002")}},
-        {ap::TInvoiceFind::Invoice, "100%", {qt("IE0001")}},
-        {ap::TInvoiceFind::Invoice, "%", {qt("IE0001")}},
-        {ap::TInvoiceFind::Invoice, "_", {}},
-        {ap::TInvoiceFind::Description, "50%", {qt("IE0001")}},
-        {ap::TInvoiceFind::Description, "refund", {qt("IE0003")}},
-        {ap::TInvoiceFind::Name, "o'b", {}},
-        {ap::TInvoiceFind::Number, "1003", {qt("IE0003")}},
-        {ap::TInvoiceFind::Date, QDate(2026, 11, 5).toString(db::shortDateFormat()).toLatin1().constData(),
+        {ap::TInvoiceFind::PurchaseOrder, qt("P"), {qt("IE0002")}},
+        {ap::TInvoiceFind::PurchaseOrder, qt("4471"), {qt("IE0002")}},
+        {ap::TInvoiceFind::Invoice, qt("100%"), {qt("IE0001")}},
+        {ap::TInvoiceFind::Invoice, qt("%"), {qt("IE0001")}},
+        {ap::TInvoiceFind::Invoice, qt("_"), {}},
+        {ap::TInvoiceFind::Description, qt("50%"), {qt("IE0001")}},
+        {ap::TInvoiceFind::Description, qt("refund"), {qt("IE0003")}},
+        {ap::TInvoiceFind::Name, qt("o'b"), {}},
+        {ap::TInvoiceFind::Number, qt("1003"), {qt("IE0003")}},
+        {ap::TInvoiceFind::Date, QDate(2026, 11, 5).toString(db::shortDateFormat()),
          {qt("IE0003"), qt("IE0002"), qt("IE0001")}},
     };
     for (const auto &c : cases) {
-        find(f, c.by, QLatin1String(c.text));
+        find(f, c.by, c.text);
         QStringList got = listed(f), want = c.refs;
         got.sort();
         want.sort();
-        EXPECT_EQ(got, want) << int(c.by) << " " << c.text;
+        EXPECT_EQ(got, want) << int(c.by) << " " << qPrintable(c.text);
     }
 }
 
