@@ -288,7 +288,8 @@ void TfrmDispInv::BuildList()
     QString sql = di("SELECT * FROM (%1) L").arg(vendor_.isEmpty() ? vendor + di(" UNION ALL ") + customer : vendor);
     switch (order()) {
     case TInvoiceOrder::Number:
-        sql += di(" ORDER BY L.ID, L.CustID");
+        // An empty number first on both backends.
+        sql += di(" ORDER BY COALESCE(L.ID, ''), COALESCE(L.CustID, '')");
         break;
     case TInvoiceOrder::Invoice:
         sql += di(" ORDER BY L.InvNo");

@@ -62,7 +62,7 @@ class EFTExport : public aptest::APMainFixture {
 protected:
     EFTExport() : APMainFixture(test::ShopDataset::Kind::Shop)
     {
-        con().execute(et("UPDATE Sys SET BANKENCD = '03-0123-', BANKCODE = 'Kiwi Bank, Queen Street Branch'"));
+        con().execute(et("UPDATE Sys SET BANKENCD = '03-0123-', BANKCODE = 'Kiwi Bank, Queen Street'"));
         addBatch("  4101", {{"  2001", "Tasman Carpet Mills  Limited", "12-3456-7890123-00", "1234.5"},
                             {"  2002", "Southern Cross, Flooring", "01-0002-0000003-01", "0.999"}});
     }

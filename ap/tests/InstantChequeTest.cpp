@@ -32,7 +32,7 @@ class InstantCheque : public aptest::APMainFixture {
 protected:
     InstantCheque() : APMainFixture(test::ShopDataset::Kind::Shop)
     {
-        con().execute(it("INSERT INTO GSTRates (ID, TAXDESC, RATE, TaxDefault) VALUES ('T', 'Twelve and a half', 12.5, FALSE)"));
+        con().execute(it("INSERT INTO GSTRates (ID, TAXDESC, RATE, TaxDefault) VALUES ('T', 'Twelve and half', 12.5, FALSE)"));
         expense = con().scalar(it("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'COS - Floor Coverings' AND HEADER = FALSE")).toString();
         cash = con().scalar(it("SELECT CSHACCT FROM BANKLIST WHERE BANKNO = '01'")).toString();
         taxAcct = con().scalar(it("SELECT FEDTXACCT FROM Sys")).toString();
