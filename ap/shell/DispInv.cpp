@@ -75,15 +75,17 @@ TfrmDispInv::TfrmDispInv(TdmSys &sys, const QString &vendorID, QWidget *parent)
 
     qryHistory_ = std::make_unique<db::Query>(sys.MainCon());
     qryHistory_->addCalculatedField(di("DispAmt"), db::FieldType::Money);
-    // Credits and payments read as positive amounts beside their invoice.
+    // Credits and payments read as positive amounts beside their invoice,
+    // whichever sign the posting that wrote them gave them.
     qryHistory_->onCalcFields = [](db::DataSet &d) {
         const QString type = d[di("TYPE")].asString().trimmed().toUpper();
+        const db::Money amt = d[di("AMT")].asMoney();
         if (type.isEmpty())
             d[di("DispAmt")].clear();
         else if (type.startsWith(QLatin1Char('C')) || type.startsWith(QLatin1Char('P')))
-            d[di("DispAmt")].setAsMoney(-d[di("AMT")].asMoney());
+            d[di("DispAmt")].setAsMoney(amt < db::Money() ? -amt : amt);
         else
-            d[di("DispAmt")].setAsMoney(d[di("AMT")].asMoney());
+            d[di("DispAmt")].setAsMoney(amt);
     };
     qryHistory_->afterOpen = [price](db::DataSet &d) {
         for (auto [field, label] : {std::pair{"TYPE", 3084}, {"DATE", 3002}, {"DESC", 3007}, {"DispAmt", 3003}})

@@ -35,10 +35,8 @@ class ApplyCredits : public aptest::APMainFixture {
 protected:
     ApplyCredits() : APMainFixture(test::ShopDataset::Kind::Shop)
     {
-        // Drapery House: a credit of 100 against invoices of 60 and 70.
-        row("  2005", "", "AC0001", "-100", "Credit note 7");
-        row("  2005", "", "AC0002", "60", "Curtain track");
-        row("  2005", "", "AC0003", "70", "Pelmets");
+        // The demo's Drapery House: a credit of 100 against invoices of 60
+        // and 70 (DAP201 to DAP203).
         con().execute(ct("INSERT INTO CUST (ID, COMPANY, FIRSTNAME, TITLE, BUSRES, ENTITY, InActive) "
                          "VALUES ('  9950', 'Gone Away Ltd', 'Ana', 'Ms', FALSE, 'E001', TRUE)"));
         row("", "  9950", "AC0004", "-15", "Refund reversed");
@@ -77,11 +75,11 @@ TEST_F(ApplyCredits, DoubleClicksSpreadACreditOf100As60And40)
     ASSERT_EQ(r.Credits().size(), 1u);
     ASSERT_EQ(r.Invoices().size(), 2u);
     r.FillCredit(0);
-    r.FillInvoice(rowOf(r.Invoices(), "AC0002"));
-    r.FillInvoice(rowOf(r.Invoices(), "AC0003"));
-    EXPECT_EQ(db::Money::fromDouble(toApply("AC0001").toDouble()), cm("-100"));
-    EXPECT_EQ(db::Money::fromDouble(toApply("AC0002").toDouble()), cm("60"));
-    EXPECT_EQ(db::Money::fromDouble(toApply("AC0003").toDouble()), cm("40"));
+    r.FillInvoice(rowOf(r.Invoices(), "DAP202"));
+    r.FillInvoice(rowOf(r.Invoices(), "DAP203"));
+    EXPECT_EQ(db::Money::fromDouble(toApply("DAP201").toDouble()), cm("-100"));
+    EXPECT_EQ(db::Money::fromDouble(toApply("DAP202").toDouble()), cm("60"));
+    EXPECT_EQ(db::Money::fromDouble(toApply("DAP203").toDouble()), cm("40"));
     EXPECT_TRUE(r.CanPost());
 }
 
@@ -89,7 +87,7 @@ TEST_F(ApplyCredits, EachMarkIsCheckedForItsSignAndTheBalance)
 {
     ap::TApplyCreditsRules r(*dm);
     r.SetID(ct("2005"));
-    const int credit = 0, first = rowOf(r.Invoices(), "AC0002");
+    const int credit = 0, first = rowOf(r.Invoices(), "DAP202");
     const struct {
         bool creditSide;
         const char *typed;
@@ -108,7 +106,7 @@ TEST_F(ApplyCredits, EachMarkIsCheckedForItsSignAndTheBalance)
                 r.SetInvoiceMark(first, QLatin1String(c.typed));
         });
         EXPECT_EQ(number, c.refused) << c.typed;
-        const QVariant v = toApply(c.creditSide ? "AC0001" : "AC0002");
+        const QVariant v = toApply(c.creditSide ? "DAP201" : "DAP202");
         if (c.stored)
             EXPECT_EQ(db::Money::fromDouble(v.toDouble()), cm(c.stored)) << c.typed;
         else
@@ -120,7 +118,7 @@ TEST_F(ApplyCredits, PostIsOnOnlyWhileTheCreditsAreBelowZeroAndBalancedToTheCent
 {
     ap::TApplyCreditsRules r(*dm);
     r.SetID(ct("2005"));
-    const int a = rowOf(r.Invoices(), "AC0002"), b = rowOf(r.Invoices(), "AC0003");
+    const int a = rowOf(r.Invoices(), "DAP202"), b = rowOf(r.Invoices(), "DAP203");
     const struct {
         const char *credit, *first, *second;
         bool post;
@@ -151,7 +149,7 @@ TEST_F(ApplyCredits, TheDialogShowsCreditsPositiveAndKeepsTheMarksWhenClosedAndR
         EXPECT_FALSE(dlg.bbnPost->isEnabled());
         EXPECT_FALSE(dlg.bbnReset->isEnabled());
         dlg.dbgCredits->item(0, 4)->setText(ct("25"));
-        EXPECT_EQ(db::Money::fromDouble(toApply("AC0001").toDouble()), cm("-25"));
+        EXPECT_EQ(db::Money::fromDouble(toApply("DAP201").toDouble()), cm("-25"));
         dlg.dbgInvoices->item(0, 4)->setText(ct("25"));
         EXPECT_EQ(dlg.lblCreditApply->text(), ct("25.00"));
         EXPECT_EQ(dlg.lblInvoiceApply->text(), ct("25.00"));
@@ -171,7 +169,7 @@ TEST_F(ApplyCredits, TheDialogShowsCreditsPositiveAndKeepsTheMarksWhenClosedAndR
         ui::ScopedScriptedPrompter p({ct("yes")});
         again.bbnReset->click();
     }
-    EXPECT_TRUE(toApply("AC0001").isNull());
+    EXPECT_TRUE(toApply("DAP201").isNull());
     EXPECT_FALSE(again.bbnReset->isEnabled());
 }
 

@@ -34,7 +34,7 @@ protected:
     void invoice(const char *ref, const char *bal, const char *pdToday, const char *ckBatch)
     {
         con().execute(mt("INSERT INTO AP (ID, REFERENCE, INVNO, \"TYPE\", \"DATE\", DUEDATE, \"DESC\", AMT, BAL, ENTITY, "
-                         "INVSEQ, PDTODAY, CKBATCH) VALUES ('  2005', :R, :N, 'IN', :D, :D, 'Drapes', :B, :B, '', :S, :P, :K)"),
+                         "INVSEQ, PDTODAY, CKBATCH) VALUES ('  2008', :R, :N, 'IN', :D, :D, 'Drapes', :B, :B, '', :S, :P, :K)"),
                       {{mt("R"), QLatin1String(ref)},
                        {mt("N"), mt(ref).right(4).rightJustified(8)},
                        {mt("D"), QDate(2026, 11, 20)},
@@ -82,7 +82,7 @@ TEST_F(ManualCheques, TwoInvoicesOnOneHandChequeGiveTwoRowsOfOneNumber)
     r.SetEntry(rowOf(r, "MC0001"), mt("4411"), day, mm("100"));
     r.SetEntry(rowOf(r, "MC0002"), mt("4411"), day, mm("200"));
     r.BuildManualCheques();
-    EXPECT_EQ(manualRows(), (QStringList{mt("   APMAN|2005|4411|100.00|8C0001"), mt("   APMAN|2005|4411|200.00|8C0002")}))
+    EXPECT_EQ(manualRows(), (QStringList{mt("   APMAN|2008|4411|100.00|8C0001"), mt("   APMAN|2008|4411|200.00|8C0002")}))
         << "the earlier manual row is gone";
     const QVariantList header = con().row(mt("SELECT BATCHTYPE, \"DESC\", PERIOD FROM BATCHTTL WHERE BATCH = '   APMAN'"));
     ASSERT_FALSE(header.isEmpty());
@@ -141,7 +141,7 @@ TEST_F(ManualCheques, APreparedInvoiceTakesNoEntryAndOneInAChequeBatchIsNotListe
 TEST_F(ManualCheques, TheIDFindTakesItsTextAsItselfAndABadDueDateIsRefused)
 {
     ap::TManChkRules r(*dm);
-    r.RefreshInvoices(ap::TManualFind::ID, mt("2005"));
+    r.RefreshInvoices(ap::TManualFind::ID, mt("2008"));
     EXPECT_EQ(r.Invoices().size(), 3u);
     r.RefreshInvoices(ap::TManualFind::ID, mt("%"));
     EXPECT_TRUE(r.Invoices().empty()) << "a % matches only itself";
@@ -174,7 +174,7 @@ TEST_F(ManualCheques, AnEntryTypedInTheWindowIsDatedTodayAndPostedByOK)
     EXPECT_EQ(w->dbeCKDate->text(), QDate::currentDate().toString(db::shortDateFormat()));
     w->dbeMPDToday->setText(mt("250"));
     w->bbnOKClick();
-    EXPECT_EQ(manualRows(), QStringList{mt("   APMAN|2005|5150|250.00|8C0002")});
+    EXPECT_EQ(manualRows(), QStringList{mt("   APMAN|2008|5150|250.00|8C0002")});
 }
 
 } // namespace
