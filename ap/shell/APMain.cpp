@@ -90,7 +90,7 @@ void InstallAPRoutines()
     RegisterShellRoutine(QStringLiteral("EFTBatchReport"), std::function<void()>(&EFTBatchReport));
     RegisterShellRoutine(QStringLiteral("ShowApplyCredits"), std::function<void()>(&ShowApplyCredits));
     RegisterShellRoutine(QStringLiteral("ShowAPInvoices"), std::function<void()>([] { ShowAPInvoices(); }));
-    RegisterShellRoutine(QStringLiteral("ShowManualCheques"), thenRefresh(&ShowManualCheques));
+    RegisterShellRoutine(QStringLiteral("ShowManualCheques"), std::function<void()>(&ShowManualCheques));
     InstallAPInvoiceDialogs();
     // The invoice batch's Details button opens the enquiry on its vendor.
     APInvoiceDialogAnswers().showAPInvoices = [](const QString &vendor) { ShowAPInvoices(vendor); };

@@ -1,5 +1,6 @@
 #include "zarn/ap/ManChk.h"
 
+#include "zarn/ap/APMain.h"
 #include "zarn/ap/ChequeDialogs.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/SmallDialogs.h"
@@ -475,6 +476,11 @@ void ShowManualCheques()
     ui::runGuarded([&] {
         auto *form = new TfrmManChk(*sys);
         if (TModuleMainWindow *main = TModuleMainWindow::Current()) {
+            // The cheque commands follow the rows the window leaves.
+            QObject::connect(form, &QObject::destroyed, main, [] {
+                if (TfrmAPMain *ap = TfrmAPMain::Instance())
+                    ap->RefreshBatchState();
+            });
             main->trackWindow(mc("ManualCheque"), form);
             main->ShowChildCentred(form);
         } else {

@@ -49,7 +49,7 @@ protected:
                        {ct("C"), *customer ? QVariant(QLatin1String(customer)) : QVariant()},
                        {ct("R"), QLatin1String(ref)},
                        {ct("N"), ct(ref).right(4).rightJustified(8)},
-                       {ct("T"), QLatin1String(*amount == '-' ? "CR" : "IN")},
+                       {ct("T"), ct("IN")},
                        {ct("D"), QDate(2026, 11, 2)},
                        {ct("X"), QLatin1String(desc)},
                        {ct("A"), QVariant::fromValue(cm(amount))},

@@ -40,7 +40,7 @@ QString AddDemoAPCredits(TdmSys &sys, const QDate &today)
         lines.AddSQL(st);
     };
     const QDate noted = today.addDays(-8);
-    add({drapery, dc("DH-CN18"), dc(DemoAPCreditNote), seq(), dc("Credit note, faded curtain stock"), dc("CR"), dc("DEMO"),
+    add({drapery, dc("DH-CN18"), dc(DemoAPCreditNote), seq(), dc("Credit note, faded curtain stock"), dc("IN"), dc("DEMO"),
          {}, {}, noted, noted.addDays(30), {}, {}, dcMoney(-10000), dcMoney(-10000), {}, dcMoney(-10000), {}});
     add({drapery, dc("DH-4410"), dc(DemoAPCreditInvoices[0]), seq(), dc("Curtain track, 6 sets"), dc("IN"), dc("DEMO"), {},
          {}, noted.addDays(-10), noted.addDays(20), {}, {}, dcMoney(6000), dcMoney(6000), {}, dcMoney(6000), {}});
