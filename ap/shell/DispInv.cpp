@@ -195,9 +195,12 @@ TfrmDispInv::TfrmDispInv(TdmSys &sys, const QString &vendorID, QWidget *parent)
         {di("DSP_ID"), di("InvNo"), di("StockPO"), di("Date"), di("DueDate"), di("Amt"), di("Bal")});
     dbgHistory->bind(qryHistory_.get());
     dbgHistory->dataSetModel()->setColumns({di("TYPE"), di("DATE"), di("DESC"), di("DispAmt")});
-    for (auto [column, width] : {std::pair{0, 47}, {2, 50}, {3, 58}, {4, 58}, {5, 65}, {6, 65}})
+    // A date shown whole in the font the grid has.
+    const int date =
+        std::max(58, dbgInvoices->fontMetrics().horizontalAdvance(QDate(2026, 12, 28).toString(db::shortDateFormat())) + 20);
+    for (auto [column, width] : {std::pair{0, 47}, {2, 50}, {3, date}, {4, date}, {5, 65}, {6, 65}})
         dbgInvoices->setColumnTextWidth(column, width);
-    for (auto [column, width] : {std::pair{0, 34}, {1, 58}, {2, 212}, {3, 86}})
+    for (auto [column, width] : {std::pair{0, 34}, {1, date}, {2, 212}, {3, 86}})
         dbgHistory->setColumnTextWidth(column, width);
     showCurrent();
     resize(720, 620);
