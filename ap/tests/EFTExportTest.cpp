@@ -3,6 +3,7 @@
 
 #include "APFixture.h"
 
+#include "zarn/ap/EFTBatchRpt.h"
 #include "zarn/ap/EFTExport.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
@@ -253,6 +254,48 @@ TEST_F(EFTExport, ABatchWithoutPaymentsIsRefusedAndAnExportedOneIsNotOfferedAgai
     exportAs(dm, {et("file ") + dir.filePath(et("done")), et("ok")}, &written);
     ASSERT_TRUE(written);
     EXPECT_FALSE(offered());
+}
+
+
+// The batch report's lines as the engine lays them out, trimmed, one text
+// per line (columns joined by "|").
+QStringList reportLines(ap::TEFTBatchReport &report)
+{
+    report.DoReport(500, 97);
+    QStringList lines;
+    for (int i = 0; i < report.LineCount(); ++i) {
+        const TRptLine &l = report.Line(i);
+        QStringList texts;
+        for (const QString &t : l.texts)
+            texts << t.trimmed();
+        const QString line = texts.join(QLatin1Char('|'));
+        if (l.kind != TLineType::liSeparators && !line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+TEST_F(EFTExport, TheBatchReportTotalsEachVendorEvenWhenTwoShareACompanyName)
+{
+    addBatch("  4103", {{"  2006", "Kauri Floors", "01-0002-0000003-01", "10"},
+                        {"  2002", "kauri floors", "01-0002-0000004-01", "20"},
+                        {"  2002", "kauri floors", "01-0002-0000004-01", "5"},
+                        {"  2001", "Aotea Blinds", "12-3456-7890123-00", "7.5"}});
+    ap::TEFTBatchReport report(et("  4103"));
+    EXPECT_EQ(report.Title, et("Electronic Funds Transfer Batch Report."));
+    const QStringList lines = reportLines(report);
+    QStringList body;
+    for (const QString &l : lines)
+        if (l.startsWith(et("Vendor :")) || l.startsWith(et("Total for :")) || l.startsWith(et("Grand Total")))
+            body << l;
+    EXPECT_EQ(body, (QStringList{et("Vendor : 2001 - Aotea Blinds"), et("Total for : 2001 - Aotea Blinds|7.50"),
+                                 et("Vendor : 2002 - kauri floors"), et("Total for : 2002 - kauri floors|25.00"),
+                                 et("Vendor : 2006 - Kauri Floors"), et("Total for : 2006 - Kauri Floors|10.00"),
+                                 et("Grand Total|42.50")}))
+        << qPrintable(lines.join(QLatin1Char('\n')));
+    EXPECT_TRUE(lines.contains(QDate(2026, 12, 18).toString(db::shortDateFormat()) +
+                               et("|01-0002-0000004-01|CODE, 1|Particulars|Ref 7|20.00")))
+        << qPrintable(lines.join(QLatin1Char('\n')));
 }
 
 } // namespace
