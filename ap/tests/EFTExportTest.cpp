@@ -7,6 +7,7 @@
 #include "zarn/ap/EFTExport.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
+#include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDir>
@@ -296,6 +297,31 @@ TEST_F(EFTExport, TheBatchReportTotalsEachVendorEvenWhenTwoShareACompanyName)
     EXPECT_TRUE(lines.contains(QDate(2026, 12, 18).toString(db::shortDateFormat()) +
                                et("|01-0002-0000004-01|CODE, 1|Particulars|Ref 7|20.00")))
         << qPrintable(lines.join(QLatin1Char('\n')));
+}
+
+
+// Two programs export one batch at once, each to a file of its own: one
+// writes its file and marks the batch, the other is told the batch was
+// exported meanwhile and leaves no file.
+TEST_F(EFTExport, TwoProgramsExportingOneBatchWriteOneFile)
+{
+    for (int round = 0; round < test::raceRounds(2); ++round) {
+        SCOPED_TRACE(round);
+        con().execute(et("UPDATE EFTDetails SET Processed = FALSE"));
+        const QString a = dir.filePath(et("a%1").arg(round)), b = dir.filePath(et("b%1").arg(round));
+        const QStringList said = test::race({{et("zarn_ap_eft_racer"), {made.path(), et("  4101"), a}},
+                                             {et("zarn_ap_eft_racer"), {made.path(), et("  4101"), b}}});
+        int written = 0;
+        for (const QString &line : said) {
+            if (line == et("written"))
+                ++written;
+            else
+                EXPECT_TRUE(line.startsWith(et("refused ")) && line.contains(et("exported by another user"))) << qPrintable(line);
+        }
+        EXPECT_EQ(written, 1) << qPrintable(said.join(QLatin1Char('|')));
+        EXPECT_EQ(int(QFile::exists(a + et(".txt"))) + int(QFile::exists(b + et(".txt"))), 1);
+        EXPECT_EQ(unprocessed("  4101"), 0);
+    }
 }
 
 } // namespace
