@@ -314,12 +314,13 @@ TfrmManChk::TfrmManChk(TdmSys &sys, QWidget *parent) : QWidget(parent), rules_(s
     connect(dbgInvoices, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
         if (filling_)
             return;
-        if (pending_ && previous >= 0 && !PostEntry()) {
-            filling_ = true;
-            dbgInvoices->setCurrentCell(previous, 0);
-            filling_ = false;
+        // A pending entry is posted first; refused, the row stays current.
+        const bool posted = !pending_ || previous < 0 || PostEntry();
+        filling_ = true;
+        dbgInvoices->setCurrentCell(posted ? row : previous, 0);
+        filling_ = false;
+        if (!posted)
             return;
-        }
         current_ = row;
         showCurrent();
     });

@@ -177,4 +177,37 @@ TEST_F(ManualCheques, AnEntryTypedInTheWindowIsDatedTodayAndPostedByOK)
     EXPECT_EQ(manualRows(), QStringList{mt("   APMAN|2008|5150|250.00|8C0002")});
 }
 
+
+TEST_F(ManualCheques, MovingToAnotherInvoicePostsThePendingEntryAndARefusedOneKeepsTheRow)
+{
+    auto *w = new ap::TfrmManChk(*dm);
+    w->show();
+    int first = -1, second = -1;
+    for (int i = 0; i < int(w->Rules().Invoices().size()); ++i) {
+        if (w->Rules().Invoices()[std::size_t(i)].reference == mt("MC0001"))
+            first = i;
+        if (w->Rules().Invoices()[std::size_t(i)].reference == mt("MC0002"))
+            second = i;
+    }
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    w->dbgInvoices->setCurrentCell(first, 0);
+    w->dbeMPDToday->setText(mt("500"));
+    Q_EMIT w->dbeMPDToday->textEdited(w->dbeMPDToday->text());
+    {
+        ui::ScopedScriptedPrompter p({mt("ok")});
+        w->dbgInvoices->setCurrentCell(second, 0);
+        ASSERT_EQ(p->records().size(), 1);
+        EXPECT_EQ(p->records()[0].number, 6189);
+    }
+    EXPECT_EQ(w->dbgInvoices->currentRow(), first) << "refused: the row stays";
+    w->dbeMPDToday->setText(mt("100"));
+    Q_EMIT w->dbeMPDToday->textEdited(w->dbeMPDToday->text());
+    w->dbgInvoices->setCurrentCell(second, 0);
+    EXPECT_EQ(w->dbgInvoices->currentRow(), second);
+    EXPECT_EQ(w->dbeMPDToday->text(), QString()) << "the new row's own entry shows";
+    EXPECT_DOUBLE_EQ(con().scalar(mt("SELECT MPDToday FROM AP WHERE REFERENCE = 'MC0001'")).toDouble(), 100.0);
+    w->close();
+}
+
 } // namespace
