@@ -218,4 +218,30 @@ TEST_F(InstantCheque, CancellingTheBankPickClosesTheDialogWritingNothing)
     EXPECT_EQ(count("GL"), gl);
 }
 
+
+TEST_F(InstantCheque, WithSeveralEntitiesTheTaxAndBankLinesTakeTheExpenseAccountsEntity)
+{
+    con().execute(it("UPDATE Sys SET MULTIACCT = TRUE"));
+    con().execute(it("INSERT INTO ACCT (ACCT, \"DESC\", HEADER) VALUES ('02-01-5000', 'COS - Branch two', FALSE)"));
+    ap::TInstChkRules r(*dm);
+    ap::TInstantEntry e;
+    e.vendor = it("  2004");
+    e.desc = it("Branch blinds");
+    e.amount = db::Money(115);
+    e.acct2 = it("02-01-5000");
+    e.taxCode = it("S");
+    ap::TInstantCheque cheque;
+    cheque.cashAccount = cash;
+    cheque.chequeNumber = it("1001");
+    const std::vector<ap::TInstantGLLine> lines = r.GLLines(e, cheque);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].acct, it("02-01-5000"));
+    EXPECT_EQ(lines[0].debit, db::Money(100));
+    EXPECT_EQ(lines[1].acct, it("02-01-2200")) << "the tax account " << qPrintable(taxAcct) << " in entity 02";
+    EXPECT_EQ(lines[1].desc, it("GST for : 02 for : Branch blinds"));
+    EXPECT_EQ(lines[1].debit, db::Money(15));
+    EXPECT_EQ(lines[2].acct, it("02-01-1000")) << "the bank account " << qPrintable(cash) << " in entity 02";
+    EXPECT_EQ(lines[2].credit, db::Money(115));
+}
+
 } // namespace
