@@ -2,6 +2,7 @@
 
 #include "zarn/ap/BatchRows.h"
 #include "zarn/ap/PostingClient.h"
+#include "zarn/base/Calc.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
@@ -24,6 +25,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -305,6 +307,16 @@ TfrmApplyCredits::TfrmApplyCredits(TdmSys &sys, QWidget *parent) : QDialog(paren
                     rules_.FillInvoice(r);
             });
             fill();
+        });
+        // F5 opens the calculator on the amount to apply; its result is typed.
+        auto *calc = new QShortcut(QKeySequence(Qt::Key_F5), g, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(calc, &QShortcut::activated, this, [this, g] {
+            const int r = g->currentRow();
+            if (r < 0 || !g->item(r, kAcMarkColumn))
+                return;
+            QString result;
+            if (CalcCellText(g->item(r, kAcMarkColumn)->text(), true, result))
+                g->item(r, kAcMarkColumn)->setText(result);
         });
         connect(g, &QTableWidget::currentCellChanged, this, [this, g](int r, int c) {
             // The amount to apply is the one column a user edits.

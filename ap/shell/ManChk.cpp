@@ -2,6 +2,7 @@
 
 #include "zarn/ap/APMain.h"
 #include "zarn/ap/ChequeDialogs.h"
+#include "zarn/base/Calc.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/StrUtil.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -283,6 +285,15 @@ TfrmManChk::TfrmManChk(TdmSys &sys, QWidget *parent) : QWidget(parent), rules_(s
 
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { bbnPick->setEnabled(now == dbeCKDate); });
+    // F5 in the amount opens the calculator on it; its result is the entry.
+    auto *calc = new QShortcut(QKeySequence(Qt::Key_F5), dbeMPDToday, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(calc, &QShortcut::activated, this, [this] {
+        QString result;
+        if (!CalcCellText(dbeMPDToday->text(), true, result))
+            return;
+        startEdit();
+        dbeMPDToday->setText(result);
+    });
     connect(bbnPick, &QPushButton::clicked, this, [this] {
         const QString picked = PickCalendar1(dbeCKDate->text());
         if (!picked.isEmpty()) {

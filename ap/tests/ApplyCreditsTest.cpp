@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace zarn;
 
@@ -193,6 +194,24 @@ TEST_F(ApplyCredits, NeitherVendorsNorCustomersStopsTheDialog)
     ap::ShowApplyCredits();
     ASSERT_EQ(p->records().size(), 1);
     EXPECT_EQ(p->records()[0].number, 6219);
+}
+
+TEST_F(ApplyCredits, F5OpensTheCalculatorOnTheAmountAndItsResultIsStored)
+{
+    ap::TfrmApplyCredits dlg(*dm);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.edID->setText(ct("2005"));
+    dlg.edIDExit();
+    dlg.dbgCredits->setFocus();
+    dlg.dbgCredits->setCurrentCell(0, 4);
+    {
+        ui::ScopedScriptedPrompter p({ct("do btn4"), ct("do btn0"), ct("do btnPut")});
+        QTest::keyClick(dlg.dbgCredits, Qt::Key_F5);
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    EXPECT_EQ(db::Money::fromDouble(toApply("DAP201").toDouble()), cm("-40"));
+    EXPECT_EQ(dlg.lblCreditApply->text(), ct("40.00"));
 }
 
 // Post goes through the posting library, which needs the launcher's log-on:
