@@ -36,21 +36,10 @@ namespace applycr {
 QString ac(const char *s) { return QString::fromLatin1(s); }
 
 constexpr int kAcNotFound = 6006, kAcVendorText = 29, kAcCustomerText = 27, kAcInactive = 6545, kAcNone = 6219;
-constexpr int kAcNoAmount = 6087, kAcWrongSign = 6198, kAcOverBalance = 6189, kAcReset = 9031, kAcChanged = 17303;
+constexpr int kAcWrongSign = 6198, kAcOverBalance = 6189, kAcReset = 9031, kAcChanged = 17303;
 constexpr int kAcMarkColumn = 4;
 
 QString acShown(db::Money m) { return QLocale(QLocale::English).toString(m.toDouble(), 'f', 2); }
-
-std::optional<db::Money> acTypedAmount(const QString &typed)
-{
-    const QString t = QString(typed).remove(QLatin1Char(',')).trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    const std::optional<db::Money> m = db::Money::parse(t);
-    if (!m)
-        throw EZarnException(kAcNoAmount);
-    return m->rounded(2);
-}
 
 } // namespace applycr
 
@@ -172,7 +161,7 @@ void TApplyCreditsRules::store(TCreditRow &row, const std::optional<Money> &mark
 void TApplyCreditsRules::SetCreditMark(int row, const QString &typed)
 {
     TCreditRow &r = credits_.at(std::size_t(row));
-    std::optional<Money> mark = acTypedAmount(typed);
+    std::optional<Money> mark = TypedAmount(typed);
     // Typed as shown, positive; stored with the credit's sign.
     if (mark)
         mark = -*mark;
@@ -188,7 +177,7 @@ void TApplyCreditsRules::SetCreditMark(int row, const QString &typed)
 void TApplyCreditsRules::SetInvoiceMark(int row, const QString &typed)
 {
     TCreditRow &r = invoices_.at(std::size_t(row));
-    const std::optional<Money> mark = acTypedAmount(typed);
+    const std::optional<Money> mark = TypedAmount(typed);
     if (mark && !mark->isZero()) {
         if (*mark < Money())
             throw EZarnException(kAcWrongSign);
