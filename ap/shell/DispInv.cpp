@@ -188,11 +188,13 @@ TfrmDispInv::TfrmDispInv(TdmSys &sys, const QString &vendorID, QWidget *parent)
         connect(b, &QAbstractButton::clicked, this, &TfrmDispInv::Search);
     connect(ckDescending, &QCheckBox::clicked, this, &TfrmDispInv::Search);
 
-    ui::runGuarded([this] { BuildList(); });
+    // Bound before the list opens, so that its rows are counted as they are
+    // read: the first screen costs only its own rows.
     dbgInvoices->bind(qryInvoices_.get());
     dbgInvoices->dataSetModel()->setCountAsRead(true);
     dbgInvoices->dataSetModel()->setColumns(
         {di("DSP_ID"), di("InvNo"), di("StockPO"), di("Date"), di("DueDate"), di("Amt"), di("Bal")});
+    ui::runGuarded([this] { BuildList(); });
     dbgHistory->bind(qryHistory_.get());
     dbgHistory->dataSetModel()->setColumns({di("TYPE"), di("DATE"), di("DESC"), di("DispAmt")});
     // A date shown whole in the font the grid has.
