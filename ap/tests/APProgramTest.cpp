@@ -296,4 +296,22 @@ TEST_F(APProgramOnShop, EFTToDirectLinkWritesTheDemoBatchAndMarksItExported)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM EFTDetails WHERE Processed IS NULL OR Processed = FALSE")).toInt(), 0);
 }
 
+TEST_F(APProgramOnShop, TheEFTBatchReportOfTheDemoBatchTotalsItsVendor)
+{
+    const QString batch = value(QStringLiteral("SELECT MIN(BATCH) FROM EFTDetails")).toString();
+    ASSERT_FALSE(batch.isEmpty());
+    const QString pdf = made.tempDir() + QStringLiteral("/eft.pdf");
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniReportsEFT"), QStringLiteral("pick ") + batch.trimmed(),
+                       QStringLiteral("do bbnPrint"), QStringLiteral("do Exit1")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Electronic Funds Transfer Batch Report."))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Vendor : 2003 - Comfortstep Underlays Ltd"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Grand Total"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("540.00"))) << qPrintable(text);
+}
+
 } // namespace
