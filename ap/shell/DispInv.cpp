@@ -250,7 +250,7 @@ void TfrmDispInv::BuildList()
     const QString fallback = vendor_.isEmpty() ? vendor + di(" UNION ALL ") + customer : vendor;
     if (!text.isEmpty()) {
         const QString like = db::likeContains(text);
-        // The customer part has its own name for the value: each part binds its own.
+        // The customers' half of the list binds the value under a name of its own.
         const auto condition = [&](const QString &column, const char *name) {
             return dateValue.isValid() ? di(" AND %1 = :%2").arg(column, QLatin1String(name))
                                        : di(" AND UPPER(%1) LIKE :%2").arg(column, QLatin1String(name));
@@ -291,7 +291,7 @@ void TfrmDispInv::BuildList()
         if (vendor_.isEmpty() && by != TInvoiceFind::PurchaseOrder)
             params.insert(di("G"), value);
     }
-    // The two parts ordered as one list: by the columns of the list itself.
+    // Vendors' and customers' invoices ordered as one list, by its own columns.
     QString sql = di("SELECT * FROM (%1) L").arg(vendor_.isEmpty() ? vendor + di(" UNION ALL ") + customer : vendor);
     switch (order()) {
     case TInvoiceOrder::Number:
