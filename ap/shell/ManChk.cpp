@@ -161,19 +161,25 @@ void TManChkRules::BuildManualCheques()
     const QString batch = RightJustify(kMcManualBatch, 8);
     PleaseWait(LoadZarnResString(kMcPleaseWait));
     const auto done = qScopeGuard([] { PleaseWaitEnd(); });
+    sys_.Sys().refresh();
+    const QString period = sys_.Sys()[mc("APPERIOD")].asString();
+    // The header is made once; a second program making it at the same time
+    // is refused by its key and finds this one's.
+    if (con.row(mc("SELECT BATCH FROM BATCHTTL WHERE BATCH = :B"), {{mc("B"), batch}}).isEmpty())
+        con.executeIgnoringError(mc("INSERT INTO BATCHTTL (BATCH, \"DATE\", \"DESC\", BATCHTYPE, PERIOD) VALUES (:B, :D, "
+                                    "'AP Manual Cheques', 'MC', :P)"),
+                                 {{mc("B"), batch}, {mc("D"), QDate::currentDate()}, {mc("P"), period}});
     db::Transaction tx(con);
+    // The header stepped on before anything else: a second rebuild at the
+    // same time waits here for this one to end, and then deletes the rows
+    // this one wrote instead of adding to them.
+    con.execute(mc("UPDATE BATCHTTL SET BATCH = BATCH WHERE BATCH = :B"), {{mc("B"), batch}});
     con.execute(mc("DELETE FROM CHECKS WHERE \"MANUAL\" = TRUE"));
     // Read inside the unit of work: what is written is what is stored now.
     db::Query q(sys_.MainCon(), mc(kMcSelect).arg(QLatin1String(db::RecNoColumn)) +
                                     mc(" AND A.MPDToday > 0 AND (A.MPDToday <= A.Bal) ORDER BY %1")
                                         .arg(QLatin1String(db::RecNoColumn)));
     q.open();
-    if (con.row(mc("SELECT BATCH FROM BATCHTTL WHERE BATCH = :B"), {{mc("B"), batch}}).isEmpty()) {
-        sys_.Sys().refresh();
-        con.execute(mc("INSERT INTO BATCHTTL (BATCH, \"DATE\", \"DESC\", BATCHTYPE, PERIOD) VALUES (:B, :D, "
-                       "'AP Manual Cheques', 'MC', :P)"),
-                    {{mc("B"), batch}, {mc("D"), QDate::currentDate()}, {mc("P"), sys_.Sys()[mc("APPERIOD")].asString()}});
-    }
     for (; !q.eof(); q.next()) {
         const QString id = q[mc("ID")].asString();
         const bool customer = id.trimmed().isEmpty();

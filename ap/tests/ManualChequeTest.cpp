@@ -6,6 +6,7 @@
 #include "zarn/ap/ManChk.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QLabel>
@@ -208,6 +209,26 @@ TEST_F(ManualCheques, MovingToAnotherInvoicePostsThePendingEntryAndARefusedOneKe
     EXPECT_EQ(w->dbeMPDToday->text(), QString()) << "the new row's own entry shows";
     EXPECT_DOUBLE_EQ(con().scalar(mt("SELECT MPDToday FROM AP WHERE REFERENCE = 'MC0001'")).toDouble(), 100.0);
     w->close();
+}
+
+// Two programs rebuilding the manual cheque rows at once leave one row per
+// entry: the second waits for the first and deletes its rows before writing.
+TEST_F(ManualCheques, TwoProgramsRebuildingAtOnceLeaveOneRowPerEntry)
+{
+    ap::TManChkRules r(*dm);
+    r.RefreshInvoices();
+    r.SetEntry(rowOf(r, "MC0001"), mt("4411"), QDate(2026, 12, 10), mm("100"));
+    r.SetEntry(rowOf(r, "MC0002"), mt("4412"), QDate(2026, 12, 10), mm("200"));
+    for (int round = 0; round < test::raceRounds(2); ++round) {
+        SCOPED_TRACE(round);
+        const QStringList said = test::race({{mt("zarn_ap_manchk_racer"), {made.path()}},
+                                             {mt("zarn_ap_manchk_racer"), {made.path()}}});
+        for (const QString &line : said)
+            EXPECT_EQ(line, mt("built")) << qPrintable(said.join(QLatin1Char('|')));
+        EXPECT_EQ(manualRows(), (QStringList{mt("   APMAN|2008|4411|100.00|8C0001"), mt("   APMAN|2008|4412|200.00|8C0002")}))
+            << qPrintable(said.join(QLatin1Char('|')));
+        EXPECT_EQ(con().scalar(mt("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = '   APMAN'")).toInt(), 1);
+    }
 }
 
 } // namespace
