@@ -188,14 +188,17 @@ TEST_F(APScreenshot, ApplyCreditsInvoiceDetailManualChequeAndInstantCheque)
         ap::TfrmApplyCredits dlg(*dm);
         dlg.edID->setText(QStringLiteral("2005"));
         dlg.edIDExit();
-        dlg.Rules().FillCredit(0);
-        dlg.Rules().FillInvoice(0);
-        dlg.Rules().Reload();
-        dlg.edIDExit();
-        dlg.UpdateTotals();
         ASSERT_EQ(dlg.dbgCredits->rowCount(), 1);
+        ASSERT_EQ(dlg.dbgInvoices->rowCount(), 2);
+        // As a user types them: the whole credit, 60 and 40 of the invoices.
+        dlg.dbgCredits->item(0, 4)->setText(QStringLiteral("100"));
+        dlg.dbgInvoices->item(0, 4)->setText(QStringLiteral("60"));
+        dlg.dbgInvoices->item(1, 4)->setText(QStringLiteral("40"));
+        dlg.dbgInvoices->setFocus();
         save(dlg, "ap-apply-credits.png");
         EXPECT_EQ(dlg.dbgCredits->item(0, 2)->text(), QStringLiteral("100.00"));
+        EXPECT_EQ(dlg.dbgInvoices->item(1, 4)->text(), QStringLiteral("40.00"));
+        EXPECT_TRUE(dlg.bbnPost->isEnabled());
     }
     {
         ap::TfrmDispInv dlg(*dm, QString());
