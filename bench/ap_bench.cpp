@@ -6,11 +6,20 @@
 // sizes. Demo dataset made by the dataset command (SQLite). Prints
 // "name: ours floor ratio" per size (best of several runs), then how the
 // candidates grow from one size to the next.
+//
+// Then the invoice enquiry over the same invoices, each with its posted
+// line history (every fifth naming a purchase order): the window's first
+// screen (its list opened and the rows in view read, the rest left to the
+// scrolling) against the floor fetching the same first rows of the same
+// statement; the ratio should stay near 1 and not grow with the size.
 
 #include "BestOf.h"
 #include "CInterface.h"
 #include "BenchSetup.h"
 #include "zarn/ap/APPurge.h"
+#include "zarn/ap/DispInv.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/DataSetModel.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 
@@ -52,6 +61,31 @@ const char *const kFloor = "SELECT a.reference FROM ap a WHERE a.type = 'IN' AND
                            "AND (b.\"date\" IS NULL OR b.\"date\" >= ? OR b.bal IS NULL OR b.bal <> 0)) "
                            "ORDER BY a.reference";
 
+// Each invoice's posted lines: one, every fifth with a purchase order.
+void storeLineHistory(db::Connection &con, int from, int count)
+{
+    db::Transaction tx(con);
+    for (int n = from; n < count; ++n) {
+        const QString ref = QStringLiteral("B%1").arg(n, 5, 36, QLatin1Char('0')).toUpper();
+        con.execute(QStringLiteral("INSERT INTO APBTCHDTHIST (REFERENCE, AMOUNT, STOCKPO, \"DESC\") VALUES (:R, 100, :P, 'Bench')"),
+                    {{QStringLiteral("R"), ref},
+                     {QStringLiteral("P"), n % 5 == 0 ? QVariant(QStringLiteral("PO%1").arg(n)) : QVariant()}});
+    }
+    tx.commit();
+}
+
+constexpr int kScreenRows = 30;
+
+// The enquiry's list statement for every vendor and customer, its first
+// screen of rows.
+const char *const kEnquiryFloor =
+    "SELECT * FROM (SELECT DISTINCT a.id, a.custid, a.reference, a.invno, h.stockpo, a.\"date\", a.duedate, a.\"desc\", "
+    "a.amt, a.bal, v.company FROM ap a INNER JOIN vend v ON a.id = v.id LEFT OUTER JOIN apbtchdthist h "
+    "ON a.reference = h.reference AND (NOT h.stockpo IS NULL) WHERE a.type = 'IN' UNION ALL "
+    "SELECT a.id, a.custid, a.reference, a.invno, '' stockpo, a.\"date\", a.duedate, a.\"desc\", a.amt, a.bal, "
+    "c.company FROM ap a INNER JOIN cust c ON a.custid = c.id WHERE a.type = 'IN') l "
+    "ORDER BY COALESCE(l.id, ''), COALESCE(l.custid, '') LIMIT 30";
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,5 +122,38 @@ int main(int argc, char **argv)
         ++index;
     }
     std::printf("purge candidates 10000 to 100000: %.4f %.4f %.2f\n", found[0], found[1], found[0] > 0 ? found[1] / found[0] : 0.0);
+
+    double screens[2] = {};
+    int lines = 0;
+    index = 0;
+    for (const int size : {10000, 100000}) {
+        storeLineHistory(con, lines, size);
+        lines = size;
+        con.execute(QStringLiteral("ANALYZE"));
+        int shown = 0;
+        screens[index] = bench::bestOf([&] {
+            ap::TfrmDispInv window(*shop.sys, QString());
+            ui::DataSetModel *model = window.dbgInvoices->dataSetModel();
+            shown = 0;
+            for (int r = 0; r < kScreenRows && r < model->rowCount(); ++r, ++shown)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    model->data(model->index(r, c));
+        }, kRuns);
+        std::vector<QStringList> rows;
+        const double floor = bench::bestOf([&] {
+            rows.clear();
+            cfloor.run(kEnquiryFloor, {}, &rows);
+        }, kRuns);
+        if (shown != kScreenRows || int(rows.size()) != kScreenRows) {
+            std::fprintf(stderr, "screen rows %d, floor rows %lld\n", shown, static_cast<long long>(rows.size()));
+            return 1;
+        }
+        std::printf("invoice enquiry first screen %d invoices: %.4f %.4f %.2f\n", size, screens[index], floor,
+                    floor > 0 ? screens[index] / floor : 0.0);
+        std::fflush(stdout);
+        ++index;
+    }
+    std::printf("invoice enquiry 10000 to 100000: %.4f %.4f %.2f\n", screens[0], screens[1],
+                screens[0] > 0 ? screens[1] / screens[0] : 0.0);
     return 0;
 }

@@ -89,6 +89,17 @@ QString RightAligned(const QString &typed, int width, bool upper)
     return t.isEmpty() ? QString() : t.rightJustified(width, QLatin1Char(' '), true);
 }
 
+std::optional<db::Money> TypedAmount(const QString &typed)
+{
+    const QString t = QString(typed).remove(QLatin1Char(',')).trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    const std::optional<db::Money> m = db::Money::parse(t);
+    if (!m)
+        throw EZarnException(6087);
+    return m->rounded(2);
+}
+
 QString MissingList(const QList<int> &labels)
 {
     QString list;

@@ -1,5 +1,6 @@
 #include "zarn/ap/APMain.h"
 
+#include "zarn/ap/ApplyCredits.h"
 #include "zarn/ap/Batch.h"
 #include "zarn/ap/APJournals.h"
 #include "zarn/ap/APPurge.h"
@@ -8,9 +9,14 @@
 #include "zarn/ap/ChequeReprint.h"
 #include "zarn/ap/ChkChk.h"
 #include "zarn/ap/ChkReg.h"
+#include "zarn/ap/DispInv.h"
+#include "zarn/ap/EFTBatchRpt.h"
+#include "zarn/ap/EFTExport.h"
+#include "zarn/ap/InstChk.h"
 #include "zarn/ap/InvBatch2.h"
 #include "zarn/ap/InvoiceDialogs.h"
 #include "zarn/ap/InvoiceHold.h"
+#include "zarn/ap/ManChk.h"
 #include "zarn/ap/MemBatch.h"
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ap/UpdatePd.h"
@@ -78,7 +84,16 @@ void InstallAPRoutines()
     RegisterShellRoutine(QStringLiteral("ReprintCheques"), std::function<void()>(&ReprintCheques));
     RegisterShellRoutine(QStringLiteral("VoidCheques"), std::function<void()>(&VoidCheques));
     RegisterShellRoutine(QStringLiteral("ReprintRemittancesFromHistory"), std::function<void()>(&ReprintRemittancesFromHistory));
+    RegisterShellRoutine(QStringLiteral("ExportEFTDirectLink"), std::function<void()>(&ExportEFTDirectLink));
+    RegisterShellRoutine(QStringLiteral("ExportEFTPCBanking"), std::function<void()>(&ExportEFTPCBanking));
+    RegisterShellRoutine(QStringLiteral("ShowInstantCheque"), std::function<void()>(&ShowInstantCheque));
+    RegisterShellRoutine(QStringLiteral("EFTBatchReport"), std::function<void()>(&EFTBatchReport));
+    RegisterShellRoutine(QStringLiteral("ShowApplyCredits"), std::function<void()>(&ShowApplyCredits));
+    RegisterShellRoutine(QStringLiteral("ShowAPInvoices"), std::function<void()>([] { ShowAPInvoices(); }));
+    RegisterShellRoutine(QStringLiteral("ShowManualCheques"), std::function<void()>(&ShowManualCheques));
     InstallAPInvoiceDialogs();
+    // The invoice batch's Details button opens the enquiry on its vendor.
+    APInvoiceDialogAnswers().showAPInvoices = [](const QString &vendor) { ShowAPInvoices(vendor); };
 }
 
 TfrmAPMain::TfrmAPMain(QWidget *parent) : TModuleMainWindow(apMap(), QStringLiteral("Accounts Payable"), parent)

@@ -102,9 +102,11 @@ TEST_F(APMain, EveryCommandOfAnotherUnitIsOffUntilItsRoutineIsRegisteredAndRepor
             if (ShellRoutineRegistered(r))
                 built << r;
         EXPECT_EQ(built, (QStringList{"OpenInvoiceBatch", "PrintAPBatchJournal", "ChequePreparation", "PrintCashRequirements",
-                                      "PrintChequeBatch", "ReprintCheques", "VoidCheques", "PrintChequeJournalPrepared",
-                                      "PrintChequeJournalManual", "ReprintRemittancesFromHistory", "OpenDrCrMemos",
-                                      "PrintAPMemoJournal", "PrintChequeRegister", "ShowHeldHistory", "OpenAPPurge"}));
+                                      "PrintChequeBatch", "ReprintCheques", "ShowManualCheques", "VoidCheques",
+                                      "PrintChequeJournalPrepared", "PrintChequeJournalManual", "ExportEFTDirectLink",
+                                      "ExportEFTPCBanking", "ReprintRemittancesFromHistory", "ShowInstantCheque",
+                                      "OpenDrCrMemos", "PrintAPMemoJournal", "PrintChequeRegister", "ShowApplyCredits",
+                                      "ShowAPInvoices", "EFTBatchReport", "ShowHeldHistory", "OpenAPPurge"}));
         for (const MenuItemDef &item : w->menuMap().items)
             if (item.kind == MenuKind::Command && *item.target) {
                 EXPECT_EQ(w->action(QLatin1String(item.name))->isEnabled(), built.contains(QLatin1String(item.target)))

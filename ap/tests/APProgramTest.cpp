@@ -207,4 +207,111 @@ TEST_F(APProgramOnShop, ANewUserPreparesPrintsJournalsAndPostsAChequeRun)
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BAL FROM AP WHERE REFERENCE = 'DCQ001' AND \"TYPE\" = 'IN'")).toDouble(), 0.0);
 }
 
+
+// The payables a new user sets off and pays outside the cheque run, on the
+// demo's own rows.
+TEST_F(APProgramOnShop, ANewUserAppliesTheDemoCreditToItsTwoInvoicesAndPostsIt)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniChkApplyCredits"), QStringLiteral("focus edID"), QStringLiteral("key Ctrl+A"),
+                       QStringLiteral("type 2005"), QStringLiteral("key Tab"), QStringLiteral("focus dbgCredits"),
+                       QStringLiteral("type 100"), QStringLiteral("key Return"), QStringLiteral("focus dbgInvoices"),
+                       QStringLiteral("type 60"), QStringLiteral("key Return"), QStringLiteral("key Down"),
+                       QStringLiteral("type 40"), QStringLiteral("key Return"), QStringLiteral("do bbnPost"),
+                       QStringLiteral("yes"), QStringLiteral("ok"), QStringLiteral("do bbnOK"), QStringLiteral("do Exit1")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
+    const auto bal = [this](const char *ref) {
+        return value(QStringLiteral("SELECT BAL FROM AP WHERE REFERENCE = '%1' AND \"TYPE\" IN ('IN', 'CR')")
+                         .arg(QLatin1String(ref)))
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(bal("DAP201"), 0.0) << qPrintable(said(r));
+    EXPECT_DOUBLE_EQ(bal("DAP202"), 0.0);
+    EXPECT_DOUBLE_EQ(bal("DAP203"), 30.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AP WHERE ToApply IS NOT NULL AND ToApply <> 0")).toInt(), 0);
+}
+
+TEST_F(APProgramOnShop, AManualChequeIsEnteredJournaledAndPostedIntoABatchOfItsOwn)
+{
+    const QString pdf = made.tempDir() + QStringLiteral("/manual.pdf");
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuChkManual"), QStringLiteral("focus edFind"), QStringLiteral("type 2005"),
+                       QStringLiteral("key Return"), QStringLiteral("focus dbeCheck"), QStringLiteral("type 4321"),
+                       QStringLiteral("focus dbeMPDToday"), QStringLiteral("type 60"), QStringLiteral("do bbnOK"),
+                       QStringLiteral("do mniChequeJournalManual"), QStringLiteral("do bbnPrint"),
+                       QStringLiteral("do mniChequePostManual"),
+                       QStringLiteral("pick ") + value(QStringLiteral("SELECT CSHACCT FROM BANKLIST WHERE BANKNO = '01'")).toString(),
+                       QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("ok"), QStringLiteral("do Exit1")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r)) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("4321"))) << qPrintable(said(r)) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BAL FROM AP WHERE REFERENCE = 'DAP202' AND \"TYPE\" = 'IN'")).toDouble(), 0.0)
+        << qPrintable(said(r));
+    const QString batch = value(QStringLiteral("SELECT BATCH FROM ChecksHist WHERE \"CHECK\" = '  4321'")).toString();
+    EXPECT_FALSE(batch.isEmpty()) << qPrintable(said(r));
+    EXPECT_NE(batch.trimmed(), QStringLiteral("APMAN"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE \"MANUAL\" = TRUE")).toInt(), 0);
+}
+
+TEST_F(APProgramOnShop, AnInstantChequeIsPrintedToPdfAndWritesItsThreeGLRows)
+{
+    const QString pdf = made.tempDir() + QStringLiteral("/instant.pdf");
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const QString expense = value(QStringLiteral("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'COS - Floor Coverings'")).toString();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do InstantCheck1"), QStringLiteral("focus edVend"), QStringLiteral("type 2004"),
+                       QStringLiteral("focus edDesc"), QStringLiteral("type Awning call-out"), QStringLiteral("focus edAmount"),
+                       QStringLiteral("type 115.00"), QStringLiteral("focus edAcct2"), QStringLiteral("type ") + expense,
+                       QStringLiteral("focus edDesc"), QStringLiteral("do bbnOK"), QStringLiteral("pick 01"),
+                       QStringLiteral("do bbnOK"), QStringLiteral("yes"), QStringLiteral("do bbnPrint"), QStringLiteral("ok"),
+                       QStringLiteral("do Exit1")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("Aotea Blinds & Awnings Ltd"))) << qPrintable(said(r));
+    const QString batch = value(QStringLiteral("SELECT MAX(BATCH) FROM PstdGLBatch WHERE \"DESC\" = 'AP Instant Cheque'")).toString();
+    ASSERT_FALSE(batch.isEmpty()) << qPrintable(said(r));
+    const QVariantList gl = con->row(QStringLiteral("SELECT COUNT(*), SUM(DEBIT), SUM(CREDIT) FROM GL WHERE BATCH = :B"),
+                                     {{QStringLiteral("B"), batch}});
+    EXPECT_EQ(gl.value(0).toInt(), 3);
+    EXPECT_DOUBLE_EQ(gl.value(1).toDouble(), 115.0) << "100.00 and its 15.00 of tax";
+    EXPECT_DOUBLE_EQ(gl.value(2).toDouble(), 115.0);
+}
+
+TEST_F(APProgramOnShop, EFTToDirectLinkWritesTheDemoBatchAndMarksItExported)
+{
+    const QString batch =
+        value(QStringLiteral("SELECT MIN(BATCH) FROM EFTDetails WHERE Processed IS NULL OR Processed = FALSE")).toString();
+    ASSERT_FALSE(batch.isEmpty());
+    const QString file = made.tempDir() + QStringLiteral("/payments");
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniEFTToDirectLink1"), QStringLiteral("pick ") + batch.trimmed(),
+                       QStringLiteral("file ") + file, QStringLiteral("ok"), QStringLiteral("do Exit1")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
+    QFile written(file + QStringLiteral(".txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << qPrintable(said(r));
+    EXPECT_EQ(written.readAll(), QByteArrayLiteral("540.00,12-3456-7890123-00,Comfortstep Underlays Ltd,") +
+                                     batch.toLatin1() + QByteArrayLiteral(",  2003,") + batch.toLatin1() +
+                                     QByteArrayLiteral(",CU-7815,UNDERLAYS,Tarrowdale Flooring\r\n"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM EFTDetails WHERE Processed IS NULL OR Processed = FALSE")).toInt(), 0);
+}
+
+TEST_F(APProgramOnShop, TheEFTBatchReportOfTheDemoBatchTotalsItsVendor)
+{
+    const QString batch = value(QStringLiteral("SELECT MIN(BATCH) FROM EFTDetails")).toString();
+    ASSERT_FALSE(batch.isEmpty());
+    const QString pdf = made.tempDir() + QStringLiteral("/eft.pdf");
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniReportsEFT"), QStringLiteral("pick ") + batch.trimmed(),
+                       QStringLiteral("do bbnPrint"), QStringLiteral("do Exit1")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Electronic Funds Transfer Batch Report."))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Vendor : 2003 - Comfortstep Underlays Ltd"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Grand Total"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("540.00"))) << qPrintable(text);
+}
+
 } // namespace

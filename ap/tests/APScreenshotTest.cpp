@@ -4,7 +4,11 @@
 
 #include "APFixture.h"
 
+#include "zarn/ap/ApplyCredits.h"
 #include "zarn/ap/ChequePrep.h"
+#include "zarn/ap/DispInv.h"
+#include "zarn/ap/InstChk.h"
+#include "zarn/ap/ManChk.h"
 #include "zarn/ap/ChequePrint.h"
 #include "zarn/ap/ChequeReprint.h"
 #include "zarn/ap/MemBatch.h"
@@ -12,6 +16,8 @@
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/PdfPrinter.h"
 #include "zarn/test/Pictures.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QLabel>
@@ -22,6 +28,7 @@
 #include <QProcess>
 #include <QTableWidget>
 
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -163,6 +170,61 @@ TEST_F(APScreenshot, ChequeRunWindowsAndARemittancePage)
     ASSERT_TRUE(page.waitForFinished(60000));
     EXPECT_TRUE(QFile::exists(screenFile("ap-cheque-remittance-1.png")));
     EXPECT_TRUE(test::pdfText(printer.path).contains(QStringLiteral("Remittance Advice")));
+}
+
+
+// The four windows of setting off and paying outside the cheque run, on the
+// demo's own rows, each saved for a person to look at.
+TEST_F(APScreenshot, ApplyCreditsInvoiceDetailManualChequeAndInstantCheque)
+{
+    SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
+    const auto save = [](QWidget &w, const char *file) {
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(screenFile(file))) << file;
+    };
+    {
+        ap::TfrmApplyCredits dlg(*dm);
+        dlg.edID->setText(QStringLiteral("2005"));
+        dlg.edIDExit();
+        ASSERT_EQ(dlg.dbgCredits->rowCount(), 1);
+        ASSERT_EQ(dlg.dbgInvoices->rowCount(), 2);
+        // As a user types them: the whole credit, 60 and 40 of the invoices.
+        dlg.dbgCredits->item(0, 4)->setText(QStringLiteral("100"));
+        dlg.dbgInvoices->item(0, 4)->setText(QStringLiteral("60"));
+        dlg.dbgInvoices->item(1, 4)->setText(QStringLiteral("40"));
+        dlg.dbgInvoices->setFocus();
+        save(dlg, "ap-apply-credits.png");
+        EXPECT_EQ(dlg.dbgCredits->item(0, 2)->text(), QStringLiteral("100.00"));
+        EXPECT_EQ(dlg.dbgInvoices->item(1, 4)->text(), QStringLiteral("40.00"));
+        EXPECT_TRUE(dlg.bbnPost->isEnabled());
+    }
+    {
+        ap::TfrmDispInv dlg(*dm, QString());
+        ASSERT_TRUE(dlg.Invoices().locate(QStringLiteral("Reference"), {QStringLiteral("DAP101")}));
+        save(dlg, "ap-invoice-detail.png");
+        EXPECT_EQ(dlg.dbgHistory->dataSetModel()->rowCount(), 2) << "the invoice and its credit note";
+    }
+    {
+        auto *w = new ap::TfrmManChk(*dm);
+        w->dbeCheck->setText(QStringLiteral("4321"));
+        save(*w, "ap-manual-cheques.png");
+        EXPECT_GT(w->dbgInvoices->rowCount(), 3);
+        w->deleteLater();
+    }
+    {
+        ap::TfrmInstChk dlg(*dm);
+        dlg.edVend->setText(QStringLiteral("2004"));
+        Q_EMIT dlg.edVend->editingFinished();
+        dlg.edDesc->setText(QStringLiteral("Awning call-out"));
+        dlg.edAmount->setText(QStringLiteral("115.00"));
+        dlg.edAcct2->setText(con().scalar(QStringLiteral("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'COS - Floor Coverings'")).toString());
+        Q_EMIT dlg.edAcct2->editingFinished();
+        save(dlg, "ap-instant-cheque.png");
+        EXPECT_EQ(dlg.lblVend->text(), QStringLiteral("Aotea Blinds & Awnings Ltd"));
+        EXPECT_EQ(dlg.lblAcct->text(), QStringLiteral("COS - Floor Coverings"));
+    }
 }
 
 } // namespace

@@ -36,22 +36,11 @@ namespace {
 QString ua(const char *s) { return QString::fromLatin1(s); }
 
 constexpr int kNotFound = 6006, kCustomerLabel = 27, kInactive = 6545;
-constexpr int kNoAmount = 6087, kWrongSign = 6288, kOverBalance = 6289, kPaymentsLabel = 283;
+constexpr int kWrongSign = 6288, kOverBalance = 6289, kPaymentsLabel = 283;
 constexpr int kBadDate = 6023, kNoARPeriod = 6105, kARPeriodLabel = 157, kReset = 10048;
 constexpr int kAmountColumn = 4;
 
 QString money(db::Money m) { return QLocale(QLocale::English).toString(m.toDouble(), 'f', 2); }
-
-std::optional<db::Money> typedAmount(const QString &typed)
-{
-    const QString t = QString(typed).remove(QLatin1Char(',')).trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    const std::optional<db::Money> m = db::Money::parse(t);
-    if (!m)
-        throw EZarnException(kNoAmount);
-    return m->rounded(2);
-}
 
 QDate dateOf(const QString &text) { return QDate::fromString(text.trimmed(), db::shortDateFormat()); }
 
@@ -129,7 +118,7 @@ void TUnappliedRules::storeMark(const TUnappliedRow &row, const std::optional<db
 void TUnappliedRules::SetPaymentMark(int row, const QString &typed)
 {
     TUnappliedRow &r = payments_.at(std::size_t(row));
-    std::optional<db::Money> mark = typedAmount(typed);
+    std::optional<db::Money> mark = ap::TypedAmount(typed);
     // A credit invoice is typed as shown, positive, and stored with its sign.
     if (mark && r.negated())
         mark = -*mark;
@@ -147,7 +136,7 @@ void TUnappliedRules::SetPaymentMark(int row, const QString &typed)
 void TUnappliedRules::SetChargeMark(int row, const QString &typed)
 {
     TUnappliedRow &r = charges_.at(std::size_t(row));
-    const std::optional<db::Money> mark = typedAmount(typed);
+    const std::optional<db::Money> mark = ap::TypedAmount(typed);
     if (mark && *mark < db::Money())
         throw EZarnException(kWrongSign);
     if (mark && *mark > r.bal)

@@ -32,6 +32,7 @@
 #include "DemoARAging.h"
 #include "DemoAPHistory.h"
 #include "DemoChequeRun.h"
+#include "DemoAPCredits.h"
 #include "DemoGSTHistory.h"
 #include "DemoBanking.h"
 #include "DemoReportLib.h"
@@ -340,6 +341,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoStockReserve(*sys, today);
         AddDemoChequeRun(*sys, today);
         AddDemoAPHistory(*sys, today);
+        AddDemoAPCredits(*sys, today);
         // An item made through the item file's save, under a description template.
         AddDemoItemFile(*sys);
         AddDemoFactorPreset(*sys->MainCon());

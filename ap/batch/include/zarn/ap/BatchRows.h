@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace zarn::ap {
 
@@ -37,6 +38,11 @@ bool MoveInList(db::Connection &con, const QString &table, const QString &parent
 // A customer, vendor or document number or batch code as typed: trimmed,
 // upper-cased where asked, right-aligned to `width`; empty stays empty.
 QString RightAligned(const QString &typed, int width, bool upper = false);
+
+// An amount as typed into a grid cell or edit: thousands commas dropped,
+// rounded to two decimals; blank gives none; text that is no amount raises
+// 6087.
+std::optional<db::Money> TypedAmount(const QString &typed);
 
 // The names of the missing items, each on a line of its own and the last
 // ending in ".", as message 6009 lists them.

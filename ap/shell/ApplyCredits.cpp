@@ -1,0 +1,477 @@
+#include "zarn/ap/ApplyCredits.h"
+
+#include "zarn/ap/BatchRows.h"
+#include "zarn/ap/PostingClient.h"
+#include "zarn/base/Calc.h"
+#include "zarn/base/DocPick.h"
+#include "zarn/base/ModuleStart.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Query.h"
+#include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zarn::ap {
+
+namespace applycr {
+
+QString ac(const char *s) { return QString::fromLatin1(s); }
+
+constexpr int kAcNotFound = 6006, kAcVendorText = 29, kAcCustomerText = 27, kAcInactive = 6545, kAcNone = 6219;
+constexpr int kAcWrongSign = 6198, kAcOverBalance = 6189, kAcReset = 9031, kAcChanged = 17303;
+constexpr int kAcMarkColumn = 4;
+
+QString acShown(db::Money m) { return QLocale(QLocale::English).toString(m.toDouble(), 'f', 2); }
+
+} // namespace applycr
+
+using namespace applycr;
+using db::Money;
+
+TApplyCreditsRules::TApplyCreditsRules(TdmSys &sys) : sys_(sys)
+{
+    db::Connection &con = *sys_.MainCon();
+    const bool vendors = con.scalar(ac("SELECT COUNT(*) FROM VEND")).toInt() > 0;
+    if (!vendors && con.scalar(ac("SELECT COUNT(*) FROM CUST")).toInt() == 0)
+        throw EZarnException(kAcNone);
+    customers_ = !vendors;
+}
+
+void TApplyCreditsRules::SetCustomers(bool customers)
+{
+    customers_ = customers;
+    id_.clear();
+    company_.clear();
+    const QString first =
+        sys_.MainCon()->scalar(customers ? ac("SELECT MIN(ID) FROM CUST") : ac("SELECT MIN(ID) FROM VEND")).toString();
+    try {
+        SetID(first);
+    } catch (const EZarnException &) {
+        // an inactive first customer is not taken; its lists stay empty
+        Reload();
+    }
+}
+
+void TApplyCreditsRules::SetID(const QString &typed)
+{
+    const QString id = typed.trimmed().isEmpty() ? QString() : RightAligned(typed, 6, true);
+    company_.clear();
+    if (id.isEmpty()) {
+        id_.clear();
+        Reload();
+        return;
+    }
+    const QVariantList row =
+        sys_.MainCon()->row(customers_ ? ac("SELECT COMPANY, InActive FROM CUST WHERE ID = :I")
+                                       : ac("SELECT COMPANY, FALSE FROM VEND WHERE ID = :I"),
+                            {{ac("I"), id}});
+    if (row.isEmpty())
+        throw EZarnException(kAcNotFound, {customers_ ? kAcCustomerText : kAcVendorText});
+    if (customers_ && row.value(1).toBool())
+        throw EZarnException(kAcInactive);
+    id_ = id;
+    company_ = row.value(0).toString();
+    Reload();
+}
+
+void TApplyCreditsRules::Reload()
+{
+    credits_.clear();
+    invoices_.clear();
+    const auto read = [this](const char *sign, std::vector<TCreditRow> &into) {
+        db::Query q(sys_.MainCon(),
+                    ac("SELECT %1 AS RECNO, A.ID, A.Reference, A.InvNo, A.\"Date\", A.\"Desc\", A.Bal, A.Amt, A.Entity, "
+                       "A.InvSeq, A.ToApply FROM AP A WHERE Bal <> 0 AND Amt %2 0 AND %3 = :I ORDER BY A.\"Date\", %1")
+                        .arg(QLatin1String(db::RecNoColumn), QLatin1String(sign),
+                             customers_ ? ac("A.CustID") : ac("A.ID")));
+        q.setParam(ac("I"), id_);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            TCreditRow r;
+            r.recNo = q[ac("RECNO")].value().toLongLong();
+            r.id = q[ac("ID")].asString();
+            r.reference = q[ac("Reference")].asString();
+            r.invNo = q[ac("InvNo")].asString();
+            r.date = q[ac("Date")].asDate();
+            r.desc = q[ac("Desc")].asString();
+            r.bal = q[ac("Bal")].asMoney();
+            r.amt = q[ac("Amt")].asMoney();
+            r.entity = q[ac("Entity")].asString();
+            r.invSeq = q[ac("InvSeq")].asString();
+            if (!q[ac("ToApply")].isNull())
+                r.toApply = q[ac("ToApply")].asMoney();
+            into.push_back(r);
+        }
+    };
+    if (!id_.isEmpty()) {
+        read("<", credits_);
+        read(">", invoices_);
+    }
+    totals();
+}
+
+void TApplyCreditsRules::totals()
+{
+    creditSum_ = invoiceSum_ = creditTotal_ = invoiceTotal_ = {};
+    for (const TCreditRow &r : credits_) {
+        creditSum_ += r.toApply.value_or(Money());
+        creditTotal_ += r.bal;
+    }
+    for (const TCreditRow &r : invoices_) {
+        invoiceSum_ += r.toApply.value_or(Money());
+        invoiceTotal_ += r.bal;
+    }
+}
+
+void TApplyCreditsRules::store(TCreditRow &row, const std::optional<Money> &mark)
+{
+    // Only while the row still has the balance the mark was checked against.
+    const int changed = sys_.MainCon()->execute(
+        ac("UPDATE AP SET ToApply = :M WHERE %1 = :R AND Bal = :B").arg(QLatin1String(db::RecNoColumn)),
+        {{ac("M"), mark ? QVariant::fromValue(*mark) : QVariant()},
+         {ac("R"), row.recNo},
+         {ac("B"), QVariant::fromValue(row.bal)}});
+    if (changed != 1) {
+        const QString invNo = row.invNo.trimmed();
+        Reload();
+        throw EZarnException(kAcChanged, {}, {invNo});
+    }
+    row.toApply = mark;
+    totals();
+}
+
+void TApplyCreditsRules::SetCreditMark(int row, const QString &typed)
+{
+    TCreditRow &r = credits_.at(std::size_t(row));
+    std::optional<Money> mark = TypedAmount(typed);
+    // Typed as shown, positive; stored with the credit's sign.
+    if (mark)
+        mark = -*mark;
+    if (mark && !mark->isZero()) {
+        if (*mark > Money())
+            throw EZarnException(kAcWrongSign);
+        if (r.bal > *mark)
+            throw EZarnException(kAcOverBalance);
+    }
+    store(r, mark);
+}
+
+void TApplyCreditsRules::SetInvoiceMark(int row, const QString &typed)
+{
+    TCreditRow &r = invoices_.at(std::size_t(row));
+    const std::optional<Money> mark = TypedAmount(typed);
+    if (mark && !mark->isZero()) {
+        if (*mark < Money())
+            throw EZarnException(kAcWrongSign);
+        if (*mark > r.bal)
+            throw EZarnException(kAcOverBalance);
+    }
+    store(r, mark);
+}
+
+void TApplyCreditsRules::FillCredit(int row)
+{
+    TCreditRow &r = credits_.at(std::size_t(row));
+    store(r, r.bal);
+}
+
+void TApplyCreditsRules::FillInvoice(int row)
+{
+    TCreditRow &r = invoices_.at(std::size_t(row));
+    const Money left = -creditSum_ - (invoiceSum_ - r.toApply.value_or(Money()));
+    const Money mark = left >= r.bal ? r.bal : left;
+    if (mark < Money())
+        throw EZarnException(kAcWrongSign);
+    store(r, mark);
+}
+
+void TApplyCreditsRules::Reset()
+{
+    for (auto *side : {&credits_, &invoices_})
+        for (TCreditRow &r : *side)
+            if (!r.toApply.value_or(Money()).isZero())
+                store(r, std::nullopt);
+    totals();
+}
+
+bool TApplyCreditsRules::CanPost() const
+{
+    return creditSum_.rounded(2) < Money() && invoiceSum_.rounded(2) == (-creditSum_).rounded(2);
+}
+
+bool TApplyCreditsRules::Post()
+{
+    if (!ApplyAPCredits(id_, customers_))
+        return false;
+    Reload();
+    return true;
+}
+
+// ---- the dialog ------------------------------------------------------------------
+
+TfrmApplyCredits::~TfrmApplyCredits()
+{
+    // The edits' leaving signals must not reach the rules while the dialog goes.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->blockSignals(true);
+}
+
+TfrmApplyCredits::TfrmApplyCredits(TdmSys &sys, QWidget *parent) : QDialog(parent), rules_(sys)
+{
+    setObjectName(ac("frmApplyCredits"));
+    setWindowTitle(ac("Apply Credits"));
+    auto *outer = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    gbSelect = new QGroupBox(ac("Select"), this);
+    auto *select = new QHBoxLayout(gbSelect);
+    rbVendors = new QRadioButton(ac("Vendors"), gbSelect);
+    rbVendors->setObjectName(ac("rbVendors"));
+    rbCustomers = new QRadioButton(ac("Customers"), gbSelect);
+    rbCustomers->setObjectName(ac("rbCustomers"));
+    auto *group = new QButtonGroup(this);
+    group->addButton(rbVendors);
+    group->addButton(rbCustomers);
+    select->addWidget(rbVendors);
+    select->addWidget(rbCustomers);
+    edID = new QLineEdit(gbSelect);
+    edID->setObjectName(ac("edID"));
+    edID->setMaxLength(6);
+    select->addSpacing(12);
+    select->addWidget(edID);
+    lblCompany = new QLabel(gbSelect);
+    lblCompany->setObjectName(ac("lblCompany"));
+    select->addWidget(lblCompany, 1);
+    left->addWidget(gbSelect);
+    const auto grid = [&](const char *title, const char *name, const char *totalText, QLabel *&total, QLabel *&apply,
+                          QLabel *&desc) {
+        auto *box = new QGroupBox(QLatin1String(title), this);
+        auto *lay = new QVBoxLayout(box);
+        auto *g = new QTableWidget(0, 5, box);
+        g->setObjectName(QLatin1String(name));
+        g->setHorizontalHeaderLabels({LoadZarnResString(3002), LoadZarnResString(3003), LoadZarnResString(3076),
+                                      LoadZarnResString(3036), LoadZarnResString(3117)});
+        g->verticalHeader()->hide();
+        g->setSelectionBehavior(QAbstractItemView::SelectItems);
+        g->setColumnWidth(1, 71);
+        g->setColumnWidth(2, 71);
+        g->setColumnWidth(3, std::max(62, ui::textWidthForChars(g->fontMetrics(), 8) + 12));
+        g->setColumnWidth(4, 86);
+        lay->addWidget(g);
+        desc = new QLabel(box);
+        desc->setObjectName(QLatin1String(name) + ac("Desc"));
+        lay->addWidget(desc);
+        auto *foot = new QFormLayout;
+        total = new QLabel(box);
+        total->setObjectName(QLatin1String(name) + ac("Total"));
+        apply = new QLabel(box);
+        apply->setObjectName(QLatin1String(name) + ac("Apply"));
+        foot->addRow(QLatin1String(totalText), total);
+        foot->addRow(ac("To Apply :"), apply);
+        lay->addLayout(foot);
+        left->addWidget(box);
+        connect(g, &QTableWidget::cellChanged, this, [this, g](int r, int c) { cellEdited(g, r, c); });
+        connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int r, int) {
+            ui::runGuarded([&] {
+                if (g == dbgCredits)
+                    rules_.FillCredit(r);
+                else
+                    rules_.FillInvoice(r);
+            });
+            fill();
+        });
+        // F5 opens the calculator on the amount to apply; its result is typed.
+        auto *calc = new QShortcut(QKeySequence(Qt::Key_F5), g, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(calc, &QShortcut::activated, this, [this, g] {
+            const int r = g->currentRow();
+            if (r < 0 || !g->item(r, kAcMarkColumn))
+                return;
+            QString result;
+            if (CalcCellText(g->item(r, kAcMarkColumn)->text(), true, result))
+                g->item(r, kAcMarkColumn)->setText(result);
+        });
+        connect(g, &QTableWidget::currentCellChanged, this, [this, g](int r, int c) {
+            // The amount to apply is the one column a user edits.
+            if (!filling_ && r >= 0 && c != kAcMarkColumn)
+                g->setCurrentCell(r, kAcMarkColumn);
+            showDescriptions();
+        });
+        return g;
+    };
+    dbgCredits = grid("Credits", "dbgCredits", "Credit Total :", lblCreditTotal, lblCreditApply, lblCreditDesc);
+    dbgInvoices = grid("Invoices", "dbgInvoices", "Invoice Total :", lblInvoiceTotal, lblInvoiceApply, lblInvoiceDesc);
+    outer->addLayout(left, 1);
+    auto *buttons = new QVBoxLayout;
+    const auto button = [&](const char *name, int caption) {
+        auto *b = new QPushButton(LoadZarnResString(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    bbnOK = button("bbnOK", 2000);
+    connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
+    bbnPost = button("bbnPost", 2035);
+    connect(bbnPost, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] { rules_.Post(); });
+        fill();
+    });
+    bbnReset = button("bbnReset", 2031);
+    connect(bbnReset, &QPushButton::clicked, this, [this] {
+        if (!ui::confirm(kAcReset, LoadZarnResString(kAcReset)))
+            return;
+        ui::runGuarded([this] { rules_.Reset(); });
+        fill();
+    });
+    bbnPick = button("bbnPick", 2002);
+    bbnPick->setEnabled(false);
+    bbnPick->setFocusPolicy(Qt::NoFocus);
+    connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { pick(); }); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { bbnPick->setEnabled(now == edID); });
+    bbnHelp = button("bbnHelp", 2003);
+    bbnHelp->setEnabled(false);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    connect(edID, &QLineEdit::editingFinished, this, &TfrmApplyCredits::edIDExit);
+    const auto choose = [this](bool customers) {
+        gbSelect->setTitle(LoadZarnResString(customers ? kAcCustomerText : kAcVendorText));
+        rules_.SetCustomers(customers);
+        edID->setText(rules_.ID().trimmed());
+        lblCompany->setText(rules_.Company().trimmed());
+        fill();
+    };
+    (rules_.Customers() ? rbCustomers : rbVendors)->setChecked(true);
+    choose(rules_.Customers());
+    connect(rbVendors, &QRadioButton::toggled, this, [choose](bool on) {
+        if (on)
+            choose(false);
+    });
+    connect(rbCustomers, &QRadioButton::toggled, this, [choose](bool on) {
+        if (on)
+            choose(true);
+    });
+    resize(640, 600);
+}
+
+void TfrmApplyCredits::fill()
+{
+    filling_ = true;
+    const auto rows = [](QTableWidget *g, const std::vector<TCreditRow> &list, bool credits) {
+        g->setRowCount(int(list.size()));
+        for (int i = 0; i < int(list.size()); ++i) {
+            const TCreditRow &r = list[std::size_t(i)];
+            // Credits read as positive amounts.
+            const auto money = [credits](Money m) { return acShown(credits ? -m : m); };
+            const Money mark = r.toApply.value_or(Money());
+            const QStringList cells{r.date.toString(db::shortDateFormat()), money(r.amt), money(r.bal), r.invNo.trimmed(),
+                                    mark.isZero() ? QString() : money(mark)};
+            for (int c = 0; c < cells.size(); ++c) {
+                auto *item = new QTableWidgetItem(cells[c]);
+                if (c != kAcMarkColumn)
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                item->setTextAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+                g->setItem(i, c, item);
+            }
+        }
+        if (g->rowCount() > 0)
+            g->setCurrentCell(std::clamp(g->currentRow(), 0, g->rowCount() - 1), kAcMarkColumn);
+    };
+    rows(dbgCredits, rules_.Credits(), true);
+    rows(dbgInvoices, rules_.Invoices(), false);
+    filling_ = false;
+    showDescriptions();
+    UpdateTotals();
+}
+
+void TfrmApplyCredits::showDescriptions()
+{
+    const auto desc = [this](QTableWidget *g, const std::vector<TCreditRow> &list, QLabel *label) {
+        const int r = g->currentRow();
+        label->setVisible(!rules_.ID().isEmpty());
+        label->setText(r >= 0 && r < int(list.size()) ? list[std::size_t(r)].desc.trimmed() : QString());
+    };
+    desc(dbgCredits, rules_.Credits(), lblCreditDesc);
+    desc(dbgInvoices, rules_.Invoices(), lblInvoiceDesc);
+}
+
+void TfrmApplyCredits::cellEdited(QTableWidget *grid, int row, int column)
+{
+    if (filling_ || column != kAcMarkColumn)
+        return;
+    ui::runGuarded([&] {
+        if (grid == dbgCredits)
+            rules_.SetCreditMark(row, grid->item(row, column)->text());
+        else
+            rules_.SetInvoiceMark(row, grid->item(row, column)->text());
+    });
+    fill();
+}
+
+void TfrmApplyCredits::UpdateTotals()
+{
+    lblCreditTotal->setText(acShown(-rules_.CreditTotal()));
+    lblCreditApply->setText(acShown(-rules_.CreditSum()));
+    lblInvoiceTotal->setText(acShown(rules_.InvoiceTotal()));
+    lblInvoiceApply->setText(acShown(rules_.InvoiceSum()));
+    bbnPost->setEnabled(rules_.CanPost());
+    bbnReset->setEnabled(rules_.CanReset());
+}
+
+void TfrmApplyCredits::pick()
+{
+    TdmSys &sys = *dmSys();
+    if (rules_.Customers()) {
+        QString id = edID->text();
+        if (!picklists::CallCustomerPick(sys.MainCon(), id, sys.MultiAcct(), CurrentModuleUser().entity, false, false))
+            return;
+        edID->setText(id.trimmed());
+    } else {
+        QVariant picked;
+        if (!PickRecordRes(sys.MainCon(), ac("SELECT V.ID, V.COMPANY FROM VEND V WHERE 0=0"), ac("Vendor"), ac("ID"),
+                           picked, 0, {3015, 3016}, {ac("V.ID"), ac("V.COMPANY")}, {3015, 3016}))
+            return;
+        edID->setText(picked.toString().trimmed());
+    }
+    edIDExit();
+}
+
+void TfrmApplyCredits::edIDExit()
+{
+    if (RightAligned(edID->text(), 6, true) == rules_.ID() && !rules_.ID().isEmpty())
+        return;
+    ui::runGuarded([this] { rules_.SetID(edID->text()); });
+    edID->setText(rules_.ID().trimmed());
+    lblCompany->setText(rules_.Company().trimmed());
+    fill();
+}
+
+void ShowApplyCredits()
+{
+    ui::runGuarded([] {
+        TdmSys *sys = dmSys();
+        if (!sys)
+            return;
+        TfrmApplyCredits dlg(*sys, ui::dialogOwner());
+        ui::prompter().runModal(dlg);
+    });
+}
+
+} // namespace zarn::ap

@@ -1,0 +1,234 @@
+// Manual cheques on a demo shop: entries on open invoices and their checks,
+// the invoices offered, and the rebuild of the manual cheque rows.
+
+#include "APFixture.h"
+
+#include "zarn/ap/ManChk.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
+#include "zarn/test/Racers.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using namespace zarn;
+
+namespace {
+
+QString mt(const char *t) { return QString::fromLatin1(t); }
+db::Money mm(const char *t) { return *db::Money::parse(QString::fromLatin1(t)); }
+
+class ManualCheques : public aptest::APMainFixture {
+protected:
+    ManualCheques() : APMainFixture(test::ShopDataset::Kind::Shop)
+    {
+        invoice("MC0001", "100", "0", nullptr);
+        invoice("MC0002", "250", "0", nullptr);
+        invoice("MC0003", "80", "80", nullptr);   // prepared in a cheque run
+        invoice("MC0004", "90", "0", "    77");   // taken into cheque batch 77
+        // A manual cheque row left by an earlier entry.
+        con().execute(mt("INSERT INTO CHECKS (BATCH, ID, \"CHECK\", AMOUNT, \"MANUAL\") VALUES ('   APMAN', '  2001', "
+                         "'   999', 5, TRUE)"));
+    }
+    void invoice(const char *ref, const char *bal, const char *pdToday, const char *ckBatch)
+    {
+        con().execute(mt("INSERT INTO AP (ID, REFERENCE, INVNO, \"TYPE\", \"DATE\", DUEDATE, \"DESC\", AMT, BAL, ENTITY, "
+                         "INVSEQ, PDTODAY, CKBATCH) VALUES ('  2008', :R, :N, 'IN', :D, :D, 'Drapes', :B, :B, '', :S, :P, :K)"),
+                      {{mt("R"), QLatin1String(ref)},
+                       {mt("N"), mt(ref).right(4).rightJustified(8)},
+                       {mt("D"), QDate(2026, 11, 20)},
+                       {mt("B"), QVariant::fromValue(mm(bal))},
+                       {mt("S"), mt("8") + mt(ref).right(5)},
+                       {mt("P"), QVariant::fromValue(mm(pdToday))},
+                       {mt("K"), ckBatch ? QVariant(QLatin1String(ckBatch)) : QVariant()}});
+    }
+    static int rowOf(const ap::TManChkRules &r, const char *ref)
+    {
+        for (int i = 0; i < int(r.Invoices().size()); ++i)
+            if (r.Invoices()[std::size_t(i)].reference == QLatin1String(ref))
+                return i;
+        return -1;
+    }
+    QStringList manualRows()
+    {
+        db::Query q(dm->MainCon(), mt("SELECT BATCH, ID, \"CHECK\", AMOUNT, INVNUMBERS FROM CHECKS WHERE \"MANUAL\" = TRUE "
+                                      "ORDER BY INVNUMBERS"));
+        q.open();
+        QStringList rows;
+        for (; !q.eof(); q.next())
+            rows << QStringList{q[mt("BATCH")].asString(), q[mt("ID")].asString().trimmed(),
+                                q[mt("CHECK")].asString().trimmed(), q[mt("AMOUNT")].asMoney().toString(2),
+                                q[mt("INVNUMBERS")].asString()}
+                        .join(QLatin1Char('|'));
+        return rows;
+    }
+    static int refused(const std::function<void()> &call)
+    {
+        try {
+            call();
+        } catch (const EZarnException &e) {
+            return e.number();
+        }
+        return 0;
+    }
+};
+
+TEST_F(ManualCheques, TwoInvoicesOnOneHandChequeGiveTwoRowsOfOneNumber)
+{
+    ap::TManChkRules r(*dm);
+    r.RefreshInvoices();
+    const QDate day(2026, 12, 10);
+    r.SetEntry(rowOf(r, "MC0001"), mt("4411"), day, mm("100"));
+    r.SetEntry(rowOf(r, "MC0002"), mt("4411"), day, mm("200"));
+    r.BuildManualCheques();
+    EXPECT_EQ(manualRows(), (QStringList{mt("   APMAN|2008|4411|100.00|8C0001"), mt("   APMAN|2008|4411|200.00|8C0002")}))
+        << "the earlier manual row is gone";
+    const QVariantList header = con().row(mt("SELECT BATCHTYPE, \"DESC\", PERIOD FROM BATCHTTL WHERE BATCH = '   APMAN'"));
+    ASSERT_FALSE(header.isEmpty());
+    EXPECT_EQ(header.value(0).toString(), mt("MC"));
+    EXPECT_EQ(header.value(1).toString(), mt("AP Manual Cheques"));
+    EXPECT_EQ(header.value(2).toString(), con().scalar(mt("SELECT APPERIOD FROM Sys")).toString());
+}
+
+TEST_F(ManualCheques, AnEntryIsCheckedAgainstTheBalanceAndZeroClearsIt)
+{
+    ap::TManChkRules r(*dm);
+    r.RefreshInvoices();
+    const int row = rowOf(r, "MC0001");
+    const QDate day(2026, 12, 10);
+    const struct {
+        const char *amount;
+        int refused;
+        const char *stored, *check;
+    } cases[] = {{"100.01", 6189, nullptr, nullptr}, {"-1", 6190, nullptr, nullptr}, {"40", 0, "40", "4412"},
+                 {"0", 0, nullptr, nullptr}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(refused([&] { r.SetEntry(row, mt("4412"), day, mm(c.amount)); }), c.refused) << c.amount;
+        const QVariantList v =
+            con().row(mt("SELECT MPDToday, \"Check\", CKDate FROM AP WHERE REFERENCE = 'MC0001'"));
+        if (c.stored) {
+            EXPECT_EQ(db::Money::fromDouble(v.value(0).toDouble()), mm(c.stored)) << c.amount;
+            EXPECT_EQ(v.value(1).toString().trimmed(), QLatin1String(c.check)) << c.amount;
+            EXPECT_EQ(v.value(2).toDate(), day) << c.amount;
+        } else {
+            EXPECT_TRUE(v.value(0).isNull()) << c.amount;
+            EXPECT_TRUE(v.value(1).isNull() || v.value(1).toString().trimmed().isEmpty()) << c.amount;
+            EXPECT_TRUE(v.value(2).isNull()) << c.amount;
+        }
+    }
+}
+
+TEST_F(ManualCheques, APreparedInvoiceTakesNoEntryAndOneInAChequeBatchIsNotListed)
+{
+    ap::TManChkRules r(*dm);
+    r.RefreshInvoices();
+    EXPECT_EQ(rowOf(r, "MC0004"), -1);
+    ASSERT_GE(rowOf(r, "MC0003"), 0);
+    ap::TfrmManChk w(*dm);
+    for (int i = 0; i < w.dbgInvoices->rowCount(); ++i)
+        if (w.Rules().Invoices()[std::size_t(i)].reference == mt("MC0003")) {
+            w.dbgInvoices->setCurrentCell(i, 0);
+            EXPECT_TRUE(w.lblCantEnter->isVisibleTo(&w));
+            EXPECT_EQ(w.lblCantEnter->text(), mt("Can't Enter A Manual Check Against This Invoice"));
+        } else if (w.Rules().Invoices()[std::size_t(i)].reference == mt("MC0001")) {
+            w.dbgInvoices->setCurrentCell(i, 0);
+            EXPECT_FALSE(w.lblCantEnter->isVisibleTo(&w));
+            EXPECT_TRUE(w.dbeMPDToday->isVisibleTo(&w));
+        }
+}
+
+TEST_F(ManualCheques, TheIDFindTakesItsTextAsItselfAndABadDueDateIsRefused)
+{
+    ap::TManChkRules r(*dm);
+    r.RefreshInvoices(ap::TManualFind::ID, mt("2008"));
+    EXPECT_EQ(r.Invoices().size(), 3u);
+    r.RefreshInvoices(ap::TManualFind::ID, mt("%"));
+    EXPECT_TRUE(r.Invoices().empty()) << "a % matches only itself";
+    r.RefreshInvoices(ap::TManualFind::Balance, mt("250"));
+    ASSERT_EQ(r.Invoices().size(), 1u);
+    EXPECT_EQ(r.Invoices()[0].reference, mt("MC0002"));
+    EXPECT_EQ(refused([&] { r.RefreshInvoices(ap::TManualFind::Due, mt("xx")); }), 6023);
+}
+
+TEST_F(ManualCheques, TheWindowsOKWithNoEntriesLeavesNoManualRows)
+{
+    auto *w = new ap::TfrmManChk(*dm);
+    w->show();
+    w->bbnOKClick();
+    EXPECT_TRUE(manualRows().isEmpty());
+}
+
+TEST_F(ManualCheques, AnEntryTypedInTheWindowIsDatedTodayAndPostedByOK)
+{
+    auto *w = new ap::TfrmManChk(*dm);
+    w->show();
+    int row = -1;
+    for (int i = 0; i < int(w->Rules().Invoices().size()); ++i)
+        if (w->Rules().Invoices()[std::size_t(i)].reference == mt("MC0002"))
+            row = i;
+    ASSERT_GE(row, 0);
+    w->dbgInvoices->setCurrentCell(row, 0);
+    w->dbeCheck->setText(mt("5150"));
+    Q_EMIT w->dbeCheck->textEdited(w->dbeCheck->text());
+    EXPECT_EQ(w->dbeCKDate->text(), QDate::currentDate().toString(db::shortDateFormat()));
+    w->dbeMPDToday->setText(mt("250"));
+    w->bbnOKClick();
+    EXPECT_EQ(manualRows(), QStringList{mt("   APMAN|2008|5150|250.00|8C0002")});
+}
+
+
+TEST_F(ManualCheques, MovingToAnotherInvoicePostsThePendingEntryAndARefusedOneKeepsTheRow)
+{
+    auto *w = new ap::TfrmManChk(*dm);
+    w->show();
+    int first = -1, second = -1;
+    for (int i = 0; i < int(w->Rules().Invoices().size()); ++i) {
+        if (w->Rules().Invoices()[std::size_t(i)].reference == mt("MC0001"))
+            first = i;
+        if (w->Rules().Invoices()[std::size_t(i)].reference == mt("MC0002"))
+            second = i;
+    }
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    w->dbgInvoices->setCurrentCell(first, 0);
+    w->dbeMPDToday->setText(mt("500"));
+    Q_EMIT w->dbeMPDToday->textEdited(w->dbeMPDToday->text());
+    {
+        ui::ScopedScriptedPrompter p({mt("ok")});
+        w->dbgInvoices->setCurrentCell(second, 0);
+        ASSERT_EQ(p->records().size(), 1);
+        EXPECT_EQ(p->records()[0].number, 6189);
+    }
+    EXPECT_EQ(w->dbgInvoices->currentRow(), first) << "refused: the row stays";
+    w->dbeMPDToday->setText(mt("100"));
+    Q_EMIT w->dbeMPDToday->textEdited(w->dbeMPDToday->text());
+    w->dbgInvoices->setCurrentCell(second, 0);
+    EXPECT_EQ(w->dbgInvoices->currentRow(), second);
+    EXPECT_EQ(w->dbeMPDToday->text(), QString()) << "the new row's own entry shows";
+    EXPECT_DOUBLE_EQ(con().scalar(mt("SELECT MPDToday FROM AP WHERE REFERENCE = 'MC0001'")).toDouble(), 100.0);
+    w->close();
+}
+
+// Two programs rebuilding the manual cheque rows at once leave one row per
+// entry: the second waits for the first and deletes its rows before writing.
+TEST_F(ManualCheques, TwoProgramsRebuildingAtOnceLeaveOneRowPerEntry)
+{
+    ap::TManChkRules r(*dm);
+    r.RefreshInvoices();
+    r.SetEntry(rowOf(r, "MC0001"), mt("4411"), QDate(2026, 12, 10), mm("100"));
+    r.SetEntry(rowOf(r, "MC0002"), mt("4412"), QDate(2026, 12, 10), mm("200"));
+    for (int round = 0; round < test::raceRounds(2); ++round) {
+        SCOPED_TRACE(round);
+        const QStringList said = test::race({{mt("zarn_ap_manchk_racer"), {made.path()}},
+                                             {mt("zarn_ap_manchk_racer"), {made.path()}}});
+        for (const QString &line : said)
+            EXPECT_EQ(line, mt("built")) << qPrintable(said.join(QLatin1Char('|')));
+        EXPECT_EQ(manualRows(), (QStringList{mt("   APMAN|2008|4411|100.00|8C0001"), mt("   APMAN|2008|4412|200.00|8C0002")}))
+            << qPrintable(said.join(QLatin1Char('|')));
+        EXPECT_EQ(con().scalar(mt("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = '   APMAN'")).toInt(), 1);
+    }
+}
+
+} // namespace
