@@ -12,6 +12,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/scheduling/BookingMove.h"
+#include "zarn/scheduling/FilterPicks.h"
 #include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/scheduling/SchUtil.h"
 #include "zarn/ui/Prompt.h"
@@ -47,7 +48,7 @@ const QColor kUnconfirmed(255, 236, 236);
 
 QString summary(const QStringList &keys)
 {
-    return keys.isEmpty() ? QStringLiteral("Any") : keys.size() == 1 ? keys.first() : QStringLiteral("Various");
+    return scheduling::FilterSummary(keys);
 }
 
 // "a IN (:p0, :p1, ...)" with the keys bound, so that a quote in a code is
@@ -169,33 +170,8 @@ TfrmWeekView::TfrmWeekView(QWidget *parent) : QWidget(parent), con_(scheduling::
     grid->addLayout(buttons, 0, 1, 2, 1);
     grid->setRowStretch(1, 1);
 
-    const auto filterList = [this](const char *name, const QStringList &sql, const QString &field, const QString &column,
-                                   const QString &described, const QString &caption) {
-        auto *box = new reportcontrols::TKvoADSRptAllListBox(this);
-        box->setObjectName(QLatin1String(name));
-        box->hide();
-        box->SetSQL(sql);
-        box->SetADSConnection(con_);
-        box->Loaded();
-        box->SetKeyField(field);
-        box->SetDescField(field);
-        box->DisplayFields.Add(field, described);
-        box->FindByFields.Add(column, described);
-        box->OrderByFields.Add(column, described);
-        box->PickCaption = caption;
-        box->SetAllCaption(caption);
-        reportcontrols::SetPickTexts(*box);
-        box->GatheringDataMsg = LoadZarnResString(5000);
-        box->SetAllChecked(true);
-        return box;
-    };
-    rptDisciplines = filterList("rptDisciplines",
-                                {QStringLiteral("SELECT D.DISCIPLINE"), QStringLiteral("FROM DISCPL D"),
-                                 QStringLiteral("WHERE UPPER(D.DISCIPLINE) <> 'ACCOUNTS PAYABLE'")},
-                                QStringLiteral("DISCIPLINE"), QStringLiteral("D.DISCIPLINE"), LoadZarnResString(3042),
-                                QStringLiteral("Disciplines"));
-    rptArea = filterList("rptArea", {QStringLiteral("SELECT A.ZIP FROM AREA A WHERE 0=0")}, QStringLiteral("ZIP"),
-                         QStringLiteral("A.ZIP"), LoadZarnResString(3041), QStringLiteral("Area"));
+    rptDisciplines = scheduling::MakeFilterPick(this, con_, false);
+    rptArea = scheduling::MakeFilterPick(this, con_, true);
 
     // The scheduler's day, read once.
     db::Query sys(con_, QStringLiteral("SELECT SDSTIME, SDFTIME FROM Sys"));
@@ -281,30 +257,16 @@ TfrmWeekView::~TfrmWeekView()
 
 void TfrmWeekView::loadFilters()
 {
-    const IniFile ini = ZarnIni();
-    const auto read = [&](const QString &section, const QString &sql) {
-        QStringList keys;
-        for (const auto &[name, value] : ini.readSectionValues(section))
-            if (con_->scalar(sql, {{QStringLiteral("K"), value}}).toInt() > 0 && !keys.contains(value))
-                keys << value;
-        return keys;
-    };
-    disciplines_ = read(kDisciplines, QStringLiteral("SELECT COUNT(*) FROM DISCPL WHERE DISCIPLINE = :K"));
-    areas_ = read(kAreas, QStringLiteral("SELECT COUNT(*) FROM AREA WHERE ZIP = :K"));
+    disciplines_ = scheduling::ReadFilterKeys(con_, kDisciplines, false);
+    areas_ = scheduling::ReadFilterKeys(con_, kAreas, true);
     edDiscipline->setText(summary(disciplines_));
     edArea->setText(summary(areas_));
 }
 
 void TfrmWeekView::saveFilters()
 {
-    IniFile ini = ZarnIni();
-    const auto write = [&](const QString &section, const QStringList &keys) {
-        ini.eraseSection(section);
-        for (int i = 0; i < keys.size(); ++i)
-            ini.writeString(section, QString::number(i), keys.at(i));
-    };
-    write(kDisciplines, disciplines_);
-    write(kAreas, areas_);
+    scheduling::WriteFilterKeys(kDisciplines, disciplines_);
+    scheduling::WriteFilterKeys(kAreas, areas_);
 }
 
 void TfrmWeekView::SetDisciplines(const QStringList &keys)
@@ -696,19 +658,13 @@ void TfrmWeekView::pickFilter(bool areas)
 {
     reportcontrols::TKvoADSRptAllListBox &box = areas ? *rptArea : *rptDisciplines;
     const QStringList before = areas ? areas_ : disciplines_;
-    {
-        const QSignalBlocker quiet(box.ckAll);
-        box.SetAllChecked(false);
-    }
-    box.Clear();
-    for (const QString &key : before)
-        box.AddItem(key, key);
-    box.CallPick();
-    QStringList keys;
-    for (int i = 0; i < box.GetCount(); ++i)
-        keys << box.GetKeyValue(i);
-    if (keys == before)
+    const QStringList keys = scheduling::PickFilterKeys(box, before);
+    if (keys == before) {
+        // "Various" that stays "Various" changes no text: rebuild directly.
+        if (keys.size() > 1)
+            RebuildContractors();
         return;
+    }
     areas ? SetAreas(keys) : SetDisciplines(keys);
 }
 
