@@ -287,7 +287,9 @@ void TfrmBookingList::fillGrid()
         sgBookings->setRowHeight(r, h + 4);
     }
     shownRow_ = 0;
-    ShowDetails(sgBookings->currentRow() + 1 > 0 ? sgBookings->currentRow() + 1 : 1);
+    if (sgBookings->currentRow() < 0)
+        sgBookings->setCurrentCell(0, 0); // shows its details
+    ShowDetails(sgBookings->currentRow() + 1);
 }
 
 void TfrmBookingList::ShowDetails(int row)

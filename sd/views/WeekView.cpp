@@ -18,6 +18,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -220,6 +221,13 @@ TfrmWeekView::TfrmWeekView(QWidget *parent) : QWidget(parent), con_(scheduling::
     connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPickClick(); }); });
     for (QWidget *w : {static_cast<QWidget *>(edDate), static_cast<QWidget *>(edArea), static_cast<QWidget *>(edDiscipline)})
         w->installEventFilter(this);
+    sgData->installEventFilter(this);
+    // With the keys: Space takes up the cell's booking, the arrows carry it,
+    // Return drops it and Escape puts it back.
+    connect(sgData, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        if (FDragging)
+            DragOver(row, col);
+    });
 
     openBooking = [](const QString &id) {
         if (auto *editor = FindOrCreateScheduleEditor())
@@ -303,6 +311,10 @@ void TfrmWeekView::RebuildContractors()
     for (; !q.eof(); q.next())
         FWeeks.push_back(std::make_unique<TVendWeek>(q[QStringLiteral("ID")].asString(), con_));
     sgData->setRowCount(FWeeks.empty() ? 2 : int(FWeeks.size()) + 1);
+    for (int r = 0; r < int(FWeeks.size()); ++r)
+        sgData->setItem(r + 1, 0, new QTableWidgetItem(FWeeks[size_t(r)]->Company));
+    // The keys start from the first contractor's Sunday.
+    sgData->setCurrentCell(1, 1);
     SetWeekDate(QDate::currentDate());
     ReloadWeeks();
 }
@@ -683,6 +695,38 @@ void TfrmWeekView::bbnPickClick()
 
 bool TfrmWeekView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == sgData) {
+        if (event->type() != QEvent::KeyPress)
+            return QWidget::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int row = sgData->currentRow(), col = sgData->currentColumn();
+        if (key == Qt::Key_Space && !FDragging) {
+            // The cell's first booking that can move.
+            if (row >= 1 && col >= 1 && row <= int(FWeeks.size())) {
+                const TVendDay &day = FWeeks[size_t(row - 1)]->GetDay(col - 1);
+                const double p = double(sgData->columnWidth(col)) / double(FDayFinish - FDayStart);
+                for (int i = 0; i < day.Count() && !FDragging; ++i) {
+                    const TVendBooking &it = day.GetItem(i);
+                    const int x = int(std::ceil((it.StartTime - FDayStart) * p)) + 1;
+                    if (!it.IsDownTime && itemAt(row, col, x, false) == &it)
+                        BeginDrag(row, col, x);
+                }
+                if (FDragging)
+                    DragOver(row, col);
+            }
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FDragging) {
+            ui::runGuarded([&] { Drop(row, col); });
+            EndDrag();
+            return true;
+        }
+        if (key == Qt::Key_Escape && FDragging) {
+            EndDrag();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn) {
         pickFor_ = static_cast<QWidget *>(watched);
         bbnPick->setEnabled(true);
