@@ -6,6 +6,7 @@
 #include "zarn/scheduling/BookingSearch.h"
 #include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/sd/BookingList.h"
+#include "zarn/sd/CompareDisciplines.h"
 #include "zarn/sd/WeekView.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@ void InstallSDRoutines()
     RegisterShellRoutine(QStringLiteral("ShowLookupBookings"), std::function<void()>(scheduling::ShowLookupBookings));
     RegisterShellRoutine(QStringLiteral("ShowWeekView"), std::function<void()>(ShowWeekView));
     RegisterShellRoutine(QStringLiteral("ShowBookingList"), std::function<void()>(ShowBookingList));
+    RegisterShellRoutine(QStringLiteral("ShowCompareDisciplines"), std::function<void()>(ShowCompareDisciplines));
 }
 
 TfrmSDMain::TfrmSDMain(QWidget *parent) : TModuleMainWindow(sdMap(), QStringLiteral("Scheduler"), parent)

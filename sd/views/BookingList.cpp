@@ -71,15 +71,7 @@ TfrmBookingList::TfrmBookingList(QWidget *parent) : QWidget(parent), con_(schedu
     edDate = new QLineEdit;
     edDate->setObjectName(QStringLiteral("edDate"));
     edDate->setFixedWidth(80);
-    const auto flat = [](const char *name, const char *text, const char *hint) {
-        auto *b = new QToolButton;
-        b->setObjectName(QLatin1String(name));
-        b->setText(QLatin1String(text));
-        b->setToolTip(QLatin1String(hint));
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
+    const auto flat = FlatButton;
     sbBackWeek = flat("actBackWeek", "<<", "Prev Week");
     sbBackDay = flat("actBacDay", "<", "Prev Day");
     sbForwardDay = flat("actForwardDay", ">", "Next Day");
@@ -357,15 +349,7 @@ bool TfrmBookingList::eventFilter(QObject *watched, QEvent *event)
 
 void ShowBookingList()
 {
-    TModuleMainWindow *main = TModuleMainWindow::Current();
-    if (main && main->trackedWindow(kBookingListKind))
-        return;
-    auto *w = new TfrmBookingList;
-    if (main) {
-        main->AddChildWindow(w);
-        main->trackWindow(kBookingListKind, w);
-    }
-    w->show();
+    ShowTrackedChild<TfrmBookingList>(kBookingListKind);
 }
 
 } // namespace zarn::sd

@@ -76,6 +76,84 @@ QString joinNonEmpty(const QStringList &parts)
 
 } // namespace
 
+void ReadSchedulerDay(const db::ConnectionPtr &con, int &dayStart, int &dayFinish)
+{
+    dayStart = scheduling::DefaultDayStart;
+    dayFinish = scheduling::DefaultDayFinish;
+    db::Query sys(con, QStringLiteral("SELECT SDSTIME, SDFTIME FROM Sys"));
+    sys.open();
+    if (sys.eof() || sys[QStringLiteral("SDSTIME")].isNull() || sys[QStringLiteral("SDFTIME")].isNull())
+        return;
+    const int s = sys[QStringLiteral("SDSTIME")].asInteger(), f = sys[QStringLiteral("SDFTIME")].asInteger();
+    if (f > s) {
+        dayStart = s;
+        dayFinish = f;
+    }
+}
+
+std::optional<QDate> CheckDateBox(QLineEdit *box)
+{
+    const QString text = box->text().trimmed();
+    const auto refuse = [box](int number, const QString &message) {
+        box->setFocus();
+        box->selectAll();
+        ui::prompter().message(ui::MessageKind::Error, number, message);
+        return std::optional<QDate>();
+    };
+    if (text.isEmpty())
+        return refuse(6068, FormatZarnMessage(6068, {4}, {}));
+    const std::optional<QDate> d = db::readShortDate(text);
+    if (!d)
+        return refuse(6023, FormatZarnMessage(6023, {db::shortDateFormat().toUpper()}));
+    return d;
+}
+
+QVBoxLayout *ViewButtons(QPushButton *&ok, QPushButton *&update, QPushButton *&pick, QPushButton *&help)
+{
+    const std::pair<QPushButton *&, std::pair<const char *, int>> made[] = {
+        {ok, {"bbnOK", 2000}}, {update, {"bbnUpdate", 2128}}, {pick, {"bbnPick", 2002}}, {help, {"bbnHelp", 2003}}};
+    auto *buttons = new QVBoxLayout;
+    for (const auto &[b, what] : made) {
+        b = new QPushButton(LoadZarnResString(what.second));
+        b->setObjectName(QLatin1String(what.first));
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    pick->setEnabled(false);
+    pick->setFocusPolicy(Qt::NoFocus);
+    return buttons;
+}
+
+QToolButton *FlatButton(const char *name, const char *text, const char *hint)
+{
+    auto *b = new QToolButton;
+    b->setObjectName(QLatin1String(name));
+    b->setText(QLatin1String(text));
+    b->setToolTip(QLatin1String(hint));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+bool PickBoxEvent(QObject *watched, QEvent *event, QWidget *&pickFor, QPushButton *pick, QWidget *dateBox,
+                  const std::function<void()> &dateExit)
+{
+    if (event->type() == QEvent::FocusIn) {
+        pickFor = static_cast<QWidget *>(watched);
+        pick->setEnabled(true);
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == dateBox)
+            ui::runGuarded(dateExit);
+        else
+            pick->setEnabled(false);
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        pickFor = static_cast<QWidget *>(watched);
+        pick->click();
+        return true;
+    }
+    return false;
+}
+
 scheduling::TfrmEditVendMdi *FindOrCreateScheduleEditor()
 {
     TModuleMainWindow *main = TModuleMainWindow::Current();
@@ -104,19 +182,10 @@ TfrmWeekView::TfrmWeekView(QWidget *parent) : QWidget(parent), con_(scheduling::
     edDate->setObjectName(QStringLiteral("edDate"));
     edDate->setFixedWidth(80);
     dl->addWidget(edDate);
-    sbnRwndS = new QToolButton;
-    sbnRwndS->setObjectName(QStringLiteral("sbnRwndS"));
-    sbnRwndS->setText(QStringLiteral("<"));
-    sbnRwndS->setToolTip(QStringLiteral("Prev Day"));
-    sbnFwdS = new QToolButton;
-    sbnFwdS->setObjectName(QStringLiteral("sbnFwdS"));
-    sbnFwdS->setText(QStringLiteral(">"));
-    sbnFwdS->setToolTip(QStringLiteral("Next Day"));
-    for (QToolButton *b : {sbnRwndS, sbnFwdS}) {
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        dl->addWidget(b);
-    }
+    sbnRwndS = FlatButton("sbnRwndS", "<", "Prev Day");
+    sbnFwdS = FlatButton("sbnFwdS", ">", "Next Day");
+    dl->addWidget(sbnRwndS);
+    dl->addWidget(sbnFwdS);
     dl->addSpacing(12);
     dl->addWidget(new QLabel(QStringLiteral("Area :")));
     edArea = new QLineEdit(QStringLiteral("Any"));
@@ -150,20 +219,7 @@ TfrmWeekView::TfrmWeekView(QWidget *parent) : QWidget(parent), con_(scheduling::
     sgData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bl->addWidget(sgData);
 
-    auto *buttons = new QVBoxLayout;
-    bbnOK = new QPushButton(LoadZarnResString(2000));
-    bbnUpdate = new QPushButton(LoadZarnResString(2128));
-    bbnPick = new QPushButton(LoadZarnResString(2002));
-    bbnHelp = new QPushButton(LoadZarnResString(2003));
-    bbnOK->setObjectName(QStringLiteral("bbnOK"));
-    bbnUpdate->setObjectName(QStringLiteral("bbnUpdate"));
-    bbnPick->setObjectName(QStringLiteral("bbnPick"));
-    bbnHelp->setObjectName(QStringLiteral("bbnHelp"));
-    bbnPick->setEnabled(false);
-    bbnPick->setFocusPolicy(Qt::NoFocus);
-    for (QPushButton *b : {bbnOK, bbnUpdate, bbnPick, bbnHelp})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    QVBoxLayout *buttons = ViewButtons(bbnOK, bbnUpdate, bbnPick, bbnHelp);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(gbDate, 0, 0);
@@ -175,18 +231,7 @@ TfrmWeekView::TfrmWeekView(QWidget *parent) : QWidget(parent), con_(scheduling::
     rptArea = scheduling::MakeFilterPick(this, con_, true);
 
     // The scheduler's day, read once.
-    db::Query sys(con_, QStringLiteral("SELECT SDSTIME, SDFTIME FROM Sys"));
-    sys.open();
-    if (!sys.eof()) {
-        FDayStart = sys[QStringLiteral("SDSTIME")].isNull() ? scheduling::DefaultDayStart
-                                                             : sys[QStringLiteral("SDSTIME")].asInteger();
-        FDayFinish = sys[QStringLiteral("SDFTIME")].isNull() ? scheduling::DefaultDayFinish
-                                                              : sys[QStringLiteral("SDFTIME")].asInteger();
-    }
-    if (FDayFinish <= FDayStart) {
-        FDayStart = scheduling::DefaultDayStart;
-        FDayFinish = scheduling::DefaultDayFinish;
-    }
+    ReadSchedulerDay(con_, FDayStart, FDayFinish);
 
     FInfo = new TfrmWeekViewInfo(this);
     FInfo->hide();
@@ -341,10 +386,38 @@ void TfrmWeekView::ReloadWeeks()
     FDateEdited = false;
 }
 
+std::pair<int, int> BarSpanIn(const TVendBooking &item, int left, int right, int dayStart, int dayFinish)
+{
+    const double p = double(right - left) / double(dayFinish - dayStart);
+    return {left + int((item.StartTime - dayStart) * p), left + int((item.FinishTime - dayStart) * p)};
+}
+
+void DrawBookingBar(QPainter &p, const QRect &cell, const TVendBooking &item, int dayStart, int dayFinish, bool dragBar,
+                    bool dropAllowed)
+{
+    const auto [l, r] = BarSpanIn(item, cell.left(), cell.left() + cell.width(), dayStart, dayFinish);
+    const QRect bar(QPoint(l, cell.top() + 4), QPoint(r - 1, cell.top() + cell.height() - 5));
+    const QColor colour = item.IsDownTime ? kDownTime : item.Confirmed ? kConfirmed : kUnconfirmed;
+    if (!dragBar) {
+        p.setPen(colour.darker(180));
+        p.setBrush(colour);
+        p.drawRect(bar.adjusted(0, 0, -1, -1));
+        return;
+    }
+    if (dropAllowed) {
+        p.setPen(QPen(colour.darker(180), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(bar.adjusted(0, 0, -1, -1));
+        return;
+    }
+    p.setPen(QColor(Qt::red).darker(180));
+    p.setBrush(QBrush(Qt::red, Qt::DiagCrossPattern));
+    p.drawRect(bar.adjusted(0, 0, -1, -1));
+}
+
 std::pair<int, int> TfrmWeekView::BarSpan(const TVendBooking &item, int left, int right) const
 {
-    const double p = double(right - left) / double(FDayFinish - FDayStart);
-    return {left + int((item.StartTime - FDayStart) * p), left + int((item.FinishTime - FDayStart) * p)};
+    return BarSpanIn(item, left, right, FDayStart, FDayFinish);
 }
 
 int TfrmWeekView::MinuteAt(int x, int left, int right) const
@@ -354,24 +427,7 @@ int TfrmWeekView::MinuteAt(int x, int left, int right) const
 
 void TfrmWeekView::drawBar(QPainter &p, const QRect &cell, const TVendBooking &item, bool dragBar)
 {
-    const auto [l, r] = BarSpan(item, cell.left(), cell.left() + cell.width());
-    const QRect bar(QPoint(l, cell.top() + 4), QPoint(r - 1, cell.top() + cell.height() - 5));
-    const QColor colour = item.IsDownTime ? kDownTime : item.Confirmed ? kConfirmed : kUnconfirmed;
-    if (!dragBar) {
-        p.setPen(colour.darker(180));
-        p.setBrush(colour);
-        p.drawRect(bar.adjusted(0, 0, -1, -1));
-        return;
-    }
-    if (FDropAllowed) {
-        p.setPen(QPen(colour.darker(180), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(bar.adjusted(0, 0, -1, -1));
-        return;
-    }
-    p.setPen(QColor(Qt::red).darker(180));
-    p.setBrush(QBrush(Qt::red, Qt::DiagCrossPattern));
-    p.drawRect(bar.adjusted(0, 0, -1, -1));
+    DrawBookingBar(p, cell, item, FDayStart, FDayFinish, dragBar, FDropAllowed);
 }
 
 void TfrmWeekView::drawCell(QPainter &p, const QRect &r, int row, int col)
@@ -423,24 +479,19 @@ const TVendBooking *TfrmWeekView::itemAt(int row, int col, int x, bool bookingsO
     return nullptr;
 }
 
-void TfrmWeekView::HoverAt(int row, int col, int x, const QPoint &at)
+void ShowItemInfo(TfrmWeekViewInfo &info, const db::ConnectionPtr &con, const TVendBooking &item, const QPoint &at)
 {
-    if (FInfo->isVisible())
-        return;
-    const TVendBooking *it = itemAt(row, col, x, false);
-    if (!it)
-        return;
-    if (it->IsDownTime) {
-        db::Query d(con_, QStringLiteral("SELECT STARTTIME, FINISHTIME, DESCRIPT FROM Vdowntm WHERE ID = :I"));
-        d.setParam(QStringLiteral("I"), it->ID);
+    if (item.IsDownTime) {
+        db::Query d(con, QStringLiteral("SELECT STARTTIME, FINISHTIME, DESCRIPT FROM Vdowntm WHERE ID = :I"));
+        d.setParam(QStringLiteral("I"), item.ID);
         d.open();
         if (!d.eof())
-            FInfo->ShowDownTimeInfo(d[QStringLiteral("STARTTIME")].asInteger(), d[QStringLiteral("FINISHTIME")].asInteger(),
+            info.ShowDownTimeInfo(d[QStringLiteral("STARTTIME")].asInteger(), d[QStringLiteral("FINISHTIME")].asInteger(),
                                     at, d[QStringLiteral("DESCRIPT")].asString());
         return;
     }
-    db::Query b(con_, QStringLiteral("SELECT STARTTIME, FINISHTIME, CUSTID, PROSPECTID, OEINV, OEDT FROM Booking WHERE ID = :I"));
-    b.setParam(QStringLiteral("I"), it->ID);
+    db::Query b(con, QStringLiteral("SELECT STARTTIME, FINISHTIME, CUSTID, PROSPECTID, OEINV, OEDT FROM Booking WHERE ID = :I"));
+    b.setParam(QStringLiteral("I"), item.ID);
     b.open();
     if (b.eof())
         return;
@@ -449,7 +500,7 @@ void TfrmWeekView::HoverAt(int row, int col, int x, const QPoint &at)
     const bool isCustomer = !b[QStringLiteral("CUSTID")].isNull() && !cust.trimmed().isEmpty();
     QString id, name, a1, a2, a3;
     if (isCustomer || !prospect.trimmed().isEmpty()) {
-        db::Query c(con_, QStringLiteral("SELECT ID, COMPANY, FIRSTNAME, TITLE, BUSRES, ADDR1, ADDR2, CITY, ZIP, STATE FROM %1 "
+        db::Query c(con, QStringLiteral("SELECT ID, COMPANY, FIRSTNAME, TITLE, BUSRES, ADDR1, ADDR2, CITY, ZIP, STATE FROM %1 "
                                          "WHERE ID = :I")
                               .arg(isCustomer ? QStringLiteral("CUST") : QStringLiteral("PROSPECT")));
         c.setParam(QStringLiteral("I"), isCustomer ? cust : prospect);
@@ -471,7 +522,7 @@ void TfrmWeekView::HoverAt(int row, int col, int x, const QPoint &at)
         QStringList shipTo;
         QString job;
         if (GetDocType(dt) != dtNone) {
-            db::Query o(con_, QStringLiteral("SELECT SHIPTO1, SHIPTO2, SHIPTO3, SHIPTO4, SHIPTO5, SHIPTO6, JOBNO FROM OE "
+            db::Query o(con, QStringLiteral("SELECT SHIPTO1, SHIPTO2, SHIPTO3, SHIPTO4, SHIPTO5, SHIPTO6, JOBNO FROM OE "
                                              "WHERE NUMBER = :N AND TYPE = :T"));
             o.setParam(QStringLiteral("N"), inv);
             o.setParam(QStringLiteral("T"), dt);
@@ -482,10 +533,20 @@ void TfrmWeekView::HoverAt(int row, int col, int x, const QPoint &at)
                 job = o[QStringLiteral("JOBNO")].asString();
             }
         }
-        FInfo->ShowDocBookingInfo(start, finish, at, id, name, dt, inv, job, shipTo);
+        info.ShowDocBookingInfo(start, finish, at, id, name, dt, inv, job, shipTo);
     } else {
-        FInfo->ShowBookingInfo(start, finish, at, isCustomer, id, name, a1, a2, a3);
+        info.ShowBookingInfo(start, finish, at, isCustomer, id, name, a1, a2, a3);
     }
+}
+
+void TfrmWeekView::HoverAt(int row, int col, int x, const QPoint &at)
+{
+    if (FInfo->isVisible())
+        return;
+    const TVendBooking *it = itemAt(row, col, x, false);
+    if (!it)
+        return;
+    ShowItemInfo(*FInfo, con_, *it, at);
 }
 
 void TfrmWeekView::OpenAt(int row, int col, int x)
@@ -523,16 +584,7 @@ bool TfrmWeekView::DragOver(int row, int col)
     bool accept = false;
     if (row >= 1 && col >= 1 && col <= 7 && row <= int(FWeeks.size())) {
         accept = true;
-        const TVendDay &day = FWeeks[size_t(row - 1)]->GetDay(col - 1);
-        const int s = FDragItem->StartTime, f = FDragItem->FinishTime;
-        for (int i = 0; i < day.Count() && accept; ++i) {
-            const TVendBooking &it = day.GetItem(i);
-            if (!it.IsDownTime && it.ID == FDragItem->ID)
-                accept = false;
-            else if ((s < it.StartTime && it.StartTime < f) || (s < it.FinishTime && it.FinishTime < f) ||
-                     (it.StartTime <= s && f <= it.FinishTime))
-                accept = false;
-        }
+        accept = DropFits(FWeeks[size_t(row - 1)]->GetDay(col - 1), *FDragItem);
         FDragRow = row;
         FDragCol = col;
     }
@@ -540,6 +592,21 @@ bool TfrmWeekView::DragOver(int row, int col)
     if (oldRow != FDragRow || oldCol != FDragCol || true)
         sgData->viewport()->update();
     return accept;
+}
+
+bool DropFits(const TVendDay &day, const TVendBooking &dragged)
+{
+    const int s = dragged.StartTime, f = dragged.FinishTime;
+    for (int i = 0; i < day.Count(); ++i) {
+        const TVendBooking &it = day.GetItem(i);
+        if (!it.IsDownTime && it.ID == dragged.ID)
+            return false; // its own place
+        // Touching ends are allowed; down time and bookings count alike.
+        if ((s < it.StartTime && it.StartTime < f) || (s < it.FinishTime && it.FinishTime < f) ||
+            (it.StartTime <= s && f <= it.FinishTime))
+            return false;
+    }
+    return true;
 }
 
 void TfrmWeekView::EndDrag()
@@ -550,18 +617,13 @@ void TfrmWeekView::EndDrag()
     sgData->viewport()->update();
 }
 
-void TfrmWeekView::Drop(int row, int col)
+bool MoveDroppedBooking(const db::ConnectionPtr &con, const QString &fromCompany, const QString &toVend,
+                        const QString &toCompany, const QString &id, const QDate &toDate,
+                        const std::function<void(db::Connection &)> &beforeCommit)
 {
-    if (!FDragItem || !FDragWeek || row < 1 || col < 1 || col > 7 || row > int(FWeeks.size()))
-        return;
-    if (!DragOver(row, col))
-        return; // the hatched bar said why
-    const TVendWeek &target = *FWeeks[size_t(row - 1)];
-    const QDate T = target.GetDay(col - 1).Date();
-    const QString from = FDragWeek->VendID, fromCompany = FDragWeek->Company, id = FDragItem->ID;
-    if (!ui::confirm(18018, FormatZarnMessage(18018, {fromCompany, target.Company})))
-        return;
-    db::Query b(con_, QStringLiteral("SELECT VENDID, CUSTID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, OEINV, OEDT "
+    if (!ui::confirm(18018, FormatZarnMessage(18018, {fromCompany, toCompany})))
+        return false;
+    db::Query b(con, QStringLiteral("SELECT VENDID, CUSTID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, OEINV, OEDT "
                                      "FROM Booking WHERE ID = :I"));
     b.setParam(QStringLiteral("I"), id);
     b.open();
@@ -570,26 +632,26 @@ void TfrmWeekView::Drop(int row, int col)
     scheduling::BookingMovePlan plan;
     plan.ID = id;
     plan.FromVend = b[QStringLiteral("VENDID")].asString();
-    plan.ToVend = target.VendID;
+    plan.ToVend = toVend;
     plan.CustID = b[QStringLiteral("CUSTID")].asString();
     plan.OEInv = b[QStringLiteral("OEINV")].asString();
     plan.OEDT = b[QStringLiteral("OEDT")].asString();
     plan.FromDate = b[QStringLiteral("BEGDATE")].asDate();
-    plan.ToDate = T;
+    plan.ToDate = toDate.isValid() ? toDate : plan.FromDate;
     plan.FromStart = b[QStringLiteral("STARTTIME")].asInteger();
     plan.FromFinish = b[QStringLiteral("FINISHTIME")].asInteger();
     plan.ToStart = plan.FromStart;
     plan.RequireLines = false;
     b.close();
     QString message;
-    if (scheduling::VendorBookingClash(plan.FromStart, plan.FromFinish, message, T, T, id, plan.ToVend, con_) ||
-        scheduling::VendorDownTimeClash(plan.FromStart, plan.FromFinish, message, T, T, id, plan.ToVend, con_))
+    if (scheduling::VendorBookingClash(plan.FromStart, plan.FromFinish, message, plan.ToDate, plan.ToDate, id, plan.ToVend, con) ||
+        scheduling::VendorDownTimeClash(plan.FromStart, plan.FromFinish, message, plan.ToDate, plan.ToDate, id, plan.ToVend, con))
         throw EZarnException(message);
     bool clash = false;
     try {
         // The move runs on a connection of its own, without a log-in, so
         // that its writes commit or roll back together.
-        const db::ConnectionPtr mover = con_->clone();
+        const db::ConnectionPtr mover = con->clone();
         mover->setUserName(QStringLiteral("Program"));
         scheduling::WriteBookingMove(mover, plan, clash, beforeCommit);
     } catch (...) {
@@ -597,6 +659,19 @@ void TfrmWeekView::Drop(int row, int col)
             throw;
         throw EZarnException(QStringLiteral("Failed to move Booking."), std::current_exception());
     }
+    return true;
+}
+
+void TfrmWeekView::Drop(int row, int col)
+{
+    if (!FDragItem || !FDragWeek || row < 1 || col < 1 || col > 7 || row > int(FWeeks.size()))
+        return;
+    if (!DragOver(row, col))
+        return; // the hatched bar said why
+    const TVendWeek &target = *FWeeks[size_t(row - 1)];
+    const QDate T = target.GetDay(col - 1).Date();
+    if (!MoveDroppedBooking(con_, FDragWeek->Company, target.VendID, target.Company, FDragItem->ID, T, beforeCommit))
+        return;
     FDragItem.reset();
     EndDrag();
     ReloadWeeks();
@@ -646,24 +721,11 @@ void TfrmWeekView::gridMouseUp(int x, int y)
 void TfrmWeekView::edDateExit()
 {
     bbnPick->setEnabled(false);
-    const QString text = edDate->text().trimmed();
-    const auto refuse = [this](int number, const QString &message) {
-        edDate->setFocus();
-        edDate->selectAll();
-        ui::prompter().message(ui::MessageKind::Error, number, message);
-    };
-    if (text.isEmpty()) {
-        refuse(6068, FormatZarnMessage(6068, {4}, {}));
-        return;
+    if (const std::optional<QDate> d = CheckDateBox(edDate)) {
+        SetWeekDate(*d);
+        if (FDateEdited)
+            ReloadWeeks();
     }
-    const std::optional<QDate> d = db::readShortDate(text);
-    if (!d) {
-        refuse(6023, FormatZarnMessage(6023, {db::shortDateFormat().toUpper()}));
-        return;
-    }
-    SetWeekDate(*d);
-    if (FDateEdited)
-        ReloadWeeks();
 }
 
 void TfrmWeekView::pickFilter(bool areas)
@@ -727,19 +789,9 @@ bool TfrmWeekView::eventFilter(QObject *watched, QEvent *event)
         }
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::FocusIn) {
-        pickFor_ = static_cast<QWidget *>(watched);
-        bbnPick->setEnabled(true);
-    } else if (event->type() == QEvent::FocusOut) {
-        if (watched == edDate)
-            ui::runGuarded([this] { edDateExit(); });
-        else
-            bbnPick->setEnabled(false);
-    } else if (event->type() == QEvent::MouseButtonDblClick) {
-        pickFor_ = static_cast<QWidget *>(watched);
-        ui::runGuarded([this] { bbnPickClick(); });
+    if (PickBoxEvent(watched, event, pickFor_, bbnPick, edDate, [this] { edDateExit(); }))
         return true;
-    } else if (event->type() == QEvent::KeyPress && (watched == edArea || watched == edDiscipline)) {
+    if (event->type() == QEvent::KeyPress && (watched == edArea || watched == edDiscipline)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         // The boxes take no typing; Backspace sets the filter back to "Any".
         if (key == Qt::Key_Backspace)
@@ -751,15 +803,7 @@ bool TfrmWeekView::eventFilter(QObject *watched, QEvent *event)
 
 void ShowWeekView()
 {
-    TModuleMainWindow *main = TModuleMainWindow::Current();
-    if (main && main->trackedWindow(kWeekViewKind))
-        return;
-    auto *w = new TfrmWeekView;
-    if (main) {
-        main->AddChildWindow(w);
-        main->trackWindow(kWeekViewKind, w);
-    }
-    w->show();
+    ShowTrackedChild<TfrmWeekView>(kWeekViewKind);
 }
 
 } // namespace zarn::sd

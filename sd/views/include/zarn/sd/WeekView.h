@@ -6,6 +6,7 @@
 // contractor or day is moved, with the lines its contractor lays, in one
 // unit of work.
 
+#include "zarn/base/ModuleShell.h"
 #include "zarn/db/Connection.h"
 #include "zarn/sd/WeekViewInfo.h"
 #include "zarn/sd/WeekViewTypes.h"
@@ -16,10 +17,14 @@
 #include <functional>
 #include <optional>
 
+class QEvent;
 class QGroupBox;
+class QPainter;
+class QRect;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace zarn::reportcontrols {
 class TKvoADSRptAllListBox;
@@ -118,6 +123,57 @@ private:
     bool FDropAllowed = false;
     QWidget *pickFor_ = nullptr;
 };
+
+// What the week view and the discipline comparison share: a bar's span and
+// drawing, whether a dragged booking fits a day, and the drop's move.
+std::pair<int, int> BarSpanIn(const TVendBooking &item, int left, int right, int dayStart, int dayFinish);
+void DrawBookingBar(QPainter &p, const QRect &cell, const TVendBooking &item, int dayStart, int dayFinish, bool dragBar,
+                    bool dropAllowed);
+bool DropFits(const TVendDay &day, const TVendBooking &dragged);
+// The details of the item at screen point `at` (nothing for down time
+// without a description).
+void ShowItemInfo(TfrmWeekViewInfo &info, const db::ConnectionPtr &con, const TVendBooking &item, const QPoint &at);
+// Asks 18018, checks the target again (6006, the clash tests) and moves the
+// booking to `toVend` on `toDate` (its own day when invalid) in one unit on a
+// connection of its own; false when the user declined. A failure inside
+// raises "Failed to move Booking." with its cause; nothing is changed.
+bool MoveDroppedBooking(const db::ConnectionPtr &con, const QString &fromCompany, const QString &toVend,
+                        const QString &toCompany, const QString &id, const QDate &toDate,
+                        const std::function<void(db::Connection &)> &beforeCommit);
+
+// The scheduler's working day (SDSTIME to SDFTIME), 08:00 to 17:00 when
+// unset or empty.
+void ReadSchedulerDay(const db::ConnectionPtr &con, int &dayStart, int &dayFinish);
+// The date in a date box left by the user: an empty box (6068) or a text
+// that is no date (6023) is refused with the focus back in the box.
+std::optional<QDate> CheckDateBox(QLineEdit *box);
+// OK, Update, Pick (off until a box is entered) and Help, captioned by
+// number, in a column.
+QVBoxLayout *ViewButtons(QPushButton *&ok, QPushButton *&update, QPushButton *&pick, QPushButton *&help);
+
+// A flat navigation button.
+QToolButton *FlatButton(const char *name, const char *text, const char *hint);
+// The pick boxes' focus protocol: entering one enables Pick and makes it the
+// box Pick serves, leaving the date box checks it (`dateExit`), leaving
+// another disables Pick, a double click picks. True when the event is used.
+bool PickBoxEvent(QObject *watched, QEvent *event, QWidget *&pickFor, QPushButton *pick, QWidget *dateBox,
+                  const std::function<void()> &dateExit);
+
+// Shows the one window of `kind` as a child of the program's main window
+// (none while it is open).
+template <typename Window>
+void ShowTrackedChild(const QString &kind)
+{
+    TModuleMainWindow *main = TModuleMainWindow::Current();
+    if (main && main->trackedWindow(kind))
+        return;
+    auto *w = new Window;
+    if (main) {
+        main->AddChildWindow(w);
+        main->trackWindow(kind, w);
+    }
+    w->show();
+}
 
 // The program's "Week View" command: one window, shown as a child of the
 // program's main window.
