@@ -4,6 +4,8 @@
 #include "zarn/db/Query.h"
 #include "zarn/scheduling/SchUtil.h"
 
+#include <algorithm>
+
 namespace zarn::sd {
 
 namespace {
@@ -20,24 +22,6 @@ QString contractorCompany(const db::ConnectionPtr &con, const QString &vendID)
     if (!v[QStringLiteral("CONTRACTOR")].asBoolean())
         throw EZarnException(6332, {29, 45});
     return v[QStringLiteral("COMPANY")].asString();
-}
-
-// Every row of the contractor that meets first..last: only those are read,
-// so a reload costs what the shown days hold, not the contractor's history.
-template <typename Each>
-void readRows(const db::ConnectionPtr &con, const QString &vendID, const QDate &first, const QDate &last, bool downTime, Each each)
-{
-    db::Query q(con, downTime ? QStringLiteral("SELECT ID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, RECURRING FROM Vdowntm "
-                                               "WHERE VENDID = :V AND BEGDATE <= :L AND ENDDATE >= :F ORDER BY ID")
-                              : QStringLiteral("SELECT ID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, CONFIRMED, PAIDFOR "
-                                               "FROM Booking WHERE VENDID = :V AND BEGDATE <= :L AND ENDDATE >= :F "
-                                               "ORDER BY ID"));
-    q.setParam(QStringLiteral("V"), vendID);
-    q.setParam(QStringLiteral("F"), first);
-    q.setParam(QStringLiteral("L"), last);
-    q.open();
-    for (; !q.eof(); q.next())
-        each(q);
 }
 
 struct Row {
@@ -60,6 +44,29 @@ Row rowOf(db::Query &q, bool downTime)
     r.paidFor = !downTime && q[QStringLiteral("PAIDFOR")].asBoolean();
     r.word = downTime ? quint32(q[QStringLiteral("RECURRING")].asInteger()) : 0;
     return r;
+}
+
+// Every row of the contractor that meets first..last: only those are read,
+// so a reload costs what the shown days hold, not the contractor's history
+// (read in end-date order, so the contractor's end-date index is taken; the
+// caller lays them in ID order).
+std::vector<Row> readRows(const db::ConnectionPtr &con, const QString &vendID, const QDate &first, const QDate &last,
+                          bool downTime)
+{
+    db::Query q(con, downTime ? QStringLiteral("SELECT ID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, RECURRING FROM Vdowntm "
+                                               "WHERE VENDID = :V AND ENDDATE >= :F AND BEGDATE <= :L ORDER BY ENDDATE, ID")
+                              : QStringLiteral("SELECT ID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, CONFIRMED, PAIDFOR "
+                                               "FROM Booking WHERE VENDID = :V AND ENDDATE >= :F AND BEGDATE <= :L "
+                                               "ORDER BY ENDDATE, ID"));
+    q.setParam(QStringLiteral("V"), vendID);
+    q.setParam(QStringLiteral("F"), first);
+    q.setParam(QStringLiteral("L"), last);
+    q.open();
+    std::vector<Row> rows;
+    for (; !q.eof(); q.next())
+        rows.push_back(rowOf(q, downTime));
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &x, const Row &y) { return x.id < y.id; });
+    return rows;
 }
 
 // Whether the row is laid on the day: inside its span and, for down time,
@@ -142,12 +149,10 @@ void TVendWeek::Load(const QDate &date)
     SetStartDate(date);
     const QDate last = date.addDays(6);
     for (const bool downTime : {false, true})
-        readRows(con_, VendID, date, last, downTime, [&](db::Query &q) {
-            const Row r = rowOf(q, downTime);
+        for (const Row &r : readRows(con_, VendID, date, last, downTime))
             for (auto &d : days_)
                 if (laidOn(r, d->Date(), downTime))
                     addRow(*d, r, downTime);
-        });
 }
 
 TVendSingleDay::TVendSingleDay(const QString &vendID, const db::ConnectionPtr &con)
@@ -166,11 +171,9 @@ void TVendSingleDay::Load(const QDate &date)
 {
     SetDate(date);
     for (const bool downTime : {false, true})
-        readRows(con_, VendID, date, date, downTime, [&](db::Query &q) {
-            const Row r = rowOf(q, downTime);
+        for (const Row &r : readRows(con_, VendID, date, date, downTime))
             if (laidOn(r, date, downTime))
                 addRow(*day_, r, downTime);
-        });
 }
 
 } // namespace zarn::sd
