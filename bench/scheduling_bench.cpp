@@ -15,6 +15,7 @@
 #include "zarn/scheduling/BookingSearch.h"
 #include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/scheduling/SchUtil.h"
+#include "zarn/sd/WeekView.h"
 
 #include <QTemporaryDir>
 #include <cstdio>
@@ -109,7 +110,7 @@ int main(int argc, char **argv)
     for (const QString &v : contractors())
         con.execute(QStringLiteral("INSERT INTO Vend (ID, COMPANY, CONTRACTOR) VALUES (:I, :I, TRUE)"),
                     {{QStringLiteral("I"), v}});
-    double booking[2] = {}, downTime[2] = {}, free[2] = {}, fill[2] = {};
+    double booking[2] = {}, downTime[2] = {}, free[2] = {}, fill[2] = {}, week[2] = {};
     // The schedule editor keeps its filters in a settings file of its own here.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
@@ -150,7 +151,17 @@ int main(int argc, char **argv)
                     editor.FillSchedule();
             },
             kRuns);
-        if (clash || listed != kContractors || int(editor.ScheduleColumns.size()) != kContractors) {
+        // The week view's reload of every contractor's week.
+        sd::TfrmWeekView weekView;
+        weekView.SetWeekDate(from);
+        week[index] = bench::bestOf(
+            [&] {
+                for (int i = 0; i < kCallsPerRun / 10; ++i)
+                    weekView.ReloadWeeks();
+            },
+            kRuns);
+        if (clash || listed != kContractors || int(editor.ScheduleColumns.size()) != kContractors ||
+            int(weekView.Weeks().size()) != kContractors) {
             std::fprintf(stderr, "the tested week clashes\n");
             return 1;
         }
@@ -158,11 +169,13 @@ int main(int argc, char **argv)
         print("down-time clash", years, downTime[index]);
         print("free-contractor search", years, free[index]);
         print("vendor-view fill", years, fill[index]);
+        print("week-view reload", years, week[index]);
         ++index;
     }
     std::printf("booking clash ratio: %.2f\n", booking[1] / booking[0]);
     std::printf("down-time clash ratio: %.2f\n", downTime[1] / downTime[0]);
     std::printf("free-contractor search ratio: %.2f\n", free[1] / free[0]);
     std::printf("vendor-view fill ratio: %.2f\n", fill[1] / fill[0]);
+    std::printf("week-view reload ratio: %.2f\n", week[1] / week[0]);
     return 0;
 }

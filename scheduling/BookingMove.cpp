@@ -577,89 +577,19 @@ void TfrmMoveBooking::bbnOKClick()
         throw EZarnException(6373);
     bool clash = false;
     try {
-        db::Transaction tx(*dbMove_);
-        // Claiming both contractors makes two moves onto one of them run one
-        // after the other; the clash tests then see the other's booking.
-        for (const QString &v : {origVendID_, nv})
-            dbMove_->execute(QStringLiteral("UPDATE Vend SET ID = ID WHERE ID = :V"), {{QStringLiteral("V"), v}});
-        if (VendorBookingClash(ns, nf, message, nd, nd, own, nv, dbMove_) ||
-            VendorDownTimeClash(ns, nf, message, nd, nd, QString(), nv, dbMove_)) {
-            clash = true;
-            throw EZarnException(6373);
-        }
-        // 4. The lines laid at the booking's place follow it.
-        if (!oeInv_.trimmed().isEmpty()) {
-            const db::Params doc{{QStringLiteral("N"), oeInv_}, {QStringLiteral("T"), oeDT_}};
-            if (oeDT_.trimmed().isEmpty() ||
-                dbMove_->scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), doc).toInt() == 0)
-                throw EZarnException(QString());
-            db::Query lines(dbMove_, QStringLiteral("SELECT RecordNo, Item FROM OEDet WHERE Number = :N AND Type = :T "
-                                                    "AND ParentVend = :V AND LayDate = :D AND LayTime = :S"));
-            lines.setParam(QStringLiteral("N"), oeInv_);
-            lines.setParam(QStringLiteral("T"), oeDT_);
-            lines.setParam(QStringLiteral("V"), origVendID_);
-            lines.setParam(QStringLiteral("D"), origDate_);
-            lines.setParam(QStringLiteral("S"), origStart_);
-            lines.open();
-            std::vector<std::pair<double, QString>> laid;
-            for (; !lines.eof(); lines.next())
-                laid.emplace_back(lines[QStringLiteral("RecordNo")].asFloat(), lines[QStringLiteral("Item")].asString());
-            lines.close();
-            bool priced = false;
-            for (const auto &[rec, item] : laid) {
-                dbMove_->execute(QStringLiteral("UPDATE OEDet SET ParentVend = :V, LayDate = :D, LayTime = :S "
-                                                "WHERE Number = :N AND Type = :T AND RecordNo = :R"),
-                                 {{QStringLiteral("V"), nv},
-                                  {QStringLiteral("D"), nd},
-                                  {QStringLiteral("S"), ns},
-                                  {QStringLiteral("N"), oeInv_},
-                                  {QStringLiteral("T"), oeDT_},
-                                  {QStringLiteral("R"), rec}});
-                priced = PriceLaidLine(*dbMove_, oeInv_, oeDT_, rec, item, nv, custID_) || priced;
-            }
-            if (priced)
-                orders::RecalcDocumentTotalsOn(dbMove_, oeInv_, oeDT_, false);
-        }
-        // 5. The booking, only over the row as it was read.
-        const int written = dbMove_->execute(
-            QStringLiteral("UPDATE Booking SET VENDID = :V, BEGDATE = :D, ENDDATE = :D, STARTTIME = :S, FINISHTIME = :F "
-                           "WHERE ID = :I AND VENDID = :OV AND BEGDATE = :OD AND ENDDATE = :OD AND STARTTIME = :OS "
-                           "AND FINISHTIME = :OF"),
-            {{QStringLiteral("V"), nv},
-             {QStringLiteral("D"), nd},
-             {QStringLiteral("S"), ns},
-             {QStringLiteral("F"), nf},
-             {QStringLiteral("I"), movedID_},
-             {QStringLiteral("OV"), origVendID_},
-             {QStringLiteral("OD"), origDate_},
-             {QStringLiteral("OS"), origStart_},
-             {QStringLiteral("OF"), origStart_ + duration_}});
-        if (written != 1)
-            throw EZarnException(18030);
-        const auto activity = [this](const QString &code, const QString &desc) {
-            dbMove_->execute(QStringLiteral("INSERT INTO BookingAct (BKID, [Date], TransCode, [Desc], UserName) "
-                                            "VALUES (:I, :D, :T, :X, :U)"),
-                             {{QStringLiteral("I"), movedID_},
-                              {QStringLiteral("D"), QDateTime::currentDateTime()},
-                              {QStringLiteral("T"), code},
-                              {QStringLiteral("X"), desc},
-                              {QStringLiteral("U"), CurrentModuleUser().userName}});
-        };
-        // 6., 7.
-        if (vendChanged)
-            activity(QStringLiteral("M"),
-                     QStringLiteral("Vendor changed from %1 to %2.").arg(origVendID_.trimmed(), nv.trimmed()));
-        if (nd != origDate_ || ns != origStart_)
-            activity(QStringLiteral("E"), QStringLiteral("Moved from %1 %2 to %3 %4")
-                                              .arg(moveDay(origDate_), MinutesText(origStart_), moveDay(nd), MinutesText(ns)));
-        // 8. A generic contractor's slot stays blocked.
-        TBookingTimes oldTimes, newTimes;
-        SetGenericBookingRecord(quint16(origStart_), quint16(origStart_ + duration_), oldTimes, origDate_, origDate_);
-        SetGenericBookingRecord(quint16(ns), quint16(nf), newTimes, nd, nd);
-        TdmGenericToReal::AddGenericDownTime(dbMove_, origVendID_, nv, oldTimes, newTimes);
-        if (beforeCommit)
-            beforeCommit(*dbMove_);
-        tx.commit();
+        BookingMovePlan plan;
+        plan.ID = movedID_;
+        plan.FromVend = origVendID_;
+        plan.ToVend = nv;
+        plan.CustID = custID_;
+        plan.OEInv = oeInv_;
+        plan.OEDT = oeDT_;
+        plan.FromDate = origDate_;
+        plan.ToDate = nd;
+        plan.FromStart = origStart_;
+        plan.FromFinish = origStart_ + duration_;
+        plan.ToStart = ns;
+        WriteBookingMove(dbMove_, plan, clash, beforeCommit);
     } catch (const EZarnException &e) {
         if (clash)
             throw;
@@ -668,6 +598,100 @@ void TfrmMoveBooking::bbnOKClick()
         throw EZarnException(6317, {337}, {QString::fromUtf8(e.what())});
     }
     accept();
+}
+
+void WriteBookingMove(const db::ConnectionPtr &con, const BookingMovePlan &p, bool &clash,
+                      const std::function<void(db::Connection &)> &beforeCommit)
+{
+    const int ns = p.ToStart, nf = p.ToStart + (p.FromFinish - p.FromStart);
+    const QString nv = p.ToVend;
+    const QDate nd = p.ToDate;
+    const bool vendChanged = nv != p.FromVend;
+    const QString own = vendChanged ? QString() : p.ID;
+    QString message;
+    db::Transaction tx(*con);
+    // Claiming both contractors makes two moves onto one of them run one
+    // after the other; the clash tests then see the other's booking.
+    for (const QString &v : {p.FromVend, nv})
+        con->execute(QStringLiteral("UPDATE Vend SET ID = ID WHERE ID = :V"), {{QStringLiteral("V"), v}});
+    if (VendorBookingClash(ns, nf, message, nd, nd, own, nv, con) ||
+        VendorDownTimeClash(ns, nf, message, nd, nd, QString(), nv, con)) {
+        clash = true;
+        throw EZarnException(6373);
+    }
+    // 4. The lines laid at the booking's place follow it.
+    if (!p.OEInv.trimmed().isEmpty()) {
+        const db::Params doc{{QStringLiteral("N"), p.OEInv}, {QStringLiteral("T"), p.OEDT}};
+        if (p.RequireLines && (p.OEDT.trimmed().isEmpty() ||
+            con->scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), doc).toInt() == 0))
+            throw EZarnException(QString());
+        db::Query lines(con, QStringLiteral("SELECT RecordNo, Item FROM OEDet WHERE Number = :N AND Type = :T "
+                                                "AND ParentVend = :V AND LayDate = :D AND LayTime = :S"));
+        lines.setParam(QStringLiteral("N"), p.OEInv);
+        lines.setParam(QStringLiteral("T"), p.OEDT);
+        lines.setParam(QStringLiteral("V"), p.FromVend);
+        lines.setParam(QStringLiteral("D"), p.FromDate);
+        lines.setParam(QStringLiteral("S"), p.FromStart);
+        lines.open();
+        std::vector<std::pair<double, QString>> laid;
+        for (; !lines.eof(); lines.next())
+            laid.emplace_back(lines[QStringLiteral("RecordNo")].asFloat(), lines[QStringLiteral("Item")].asString());
+        lines.close();
+        bool priced = false;
+        for (const auto &[rec, item] : laid) {
+            con->execute(QStringLiteral("UPDATE OEDet SET ParentVend = :V, LayDate = :D, LayTime = :S "
+                                            "WHERE Number = :N AND Type = :T AND RecordNo = :R"),
+                             {{QStringLiteral("V"), nv},
+                              {QStringLiteral("D"), nd},
+                              {QStringLiteral("S"), ns},
+                              {QStringLiteral("N"), p.OEInv},
+                              {QStringLiteral("T"), p.OEDT},
+                              {QStringLiteral("R"), rec}});
+            priced = PriceLaidLine(*con, p.OEInv, p.OEDT, rec, item, nv, p.CustID) || priced;
+        }
+        if (priced)
+            orders::RecalcDocumentTotalsOn(con, p.OEInv, p.OEDT, false);
+    }
+    // 5. The booking, only over the row as it was read.
+    const int written = con->execute(
+        QStringLiteral("UPDATE Booking SET VENDID = :V, BEGDATE = :D, ENDDATE = :D, STARTTIME = :S, FINISHTIME = :F "
+                       "WHERE ID = :I AND VENDID = :OV AND BEGDATE = :OD AND ENDDATE = :OD AND STARTTIME = :OS "
+                       "AND FINISHTIME = :OF"),
+        {{QStringLiteral("V"), nv},
+         {QStringLiteral("D"), nd},
+         {QStringLiteral("S"), ns},
+         {QStringLiteral("F"), nf},
+         {QStringLiteral("I"), p.ID},
+         {QStringLiteral("OV"), p.FromVend},
+         {QStringLiteral("OD"), p.FromDate},
+         {QStringLiteral("OS"), p.FromStart},
+         {QStringLiteral("OF"), p.FromFinish}});
+    if (written != 1)
+        throw EZarnException(18030);
+    const auto activity = [&con, &p](const QString &code, const QString &desc) {
+        con->execute(QStringLiteral("INSERT INTO BookingAct (BKID, [Date], TransCode, [Desc], UserName) "
+                                        "VALUES (:I, :D, :T, :X, :U)"),
+                         {{QStringLiteral("I"), p.ID},
+                          {QStringLiteral("D"), QDateTime::currentDateTime()},
+                          {QStringLiteral("T"), code},
+                          {QStringLiteral("X"), desc},
+                          {QStringLiteral("U"), CurrentModuleUser().userName}});
+    };
+    // 6., 7.
+    if (vendChanged)
+        activity(QStringLiteral("M"),
+                 QStringLiteral("Vendor changed from %1 to %2.").arg(p.FromVend.trimmed(), nv.trimmed()));
+    if (nd != p.FromDate || ns != p.FromStart)
+        activity(QStringLiteral("E"), QStringLiteral("Moved from %1 %2 to %3 %4")
+                                          .arg(moveDay(p.FromDate), MinutesText(p.FromStart), moveDay(nd), MinutesText(ns)));
+    // 8. A generic contractor's slot stays blocked.
+    TBookingTimes oldTimes, newTimes;
+    SetGenericBookingRecord(quint16(p.FromStart), quint16(p.FromFinish), oldTimes, p.FromDate, p.FromDate);
+    SetGenericBookingRecord(quint16(ns), quint16(nf), newTimes, nd, nd);
+    TdmGenericToReal::AddGenericDownTime(con, p.FromVend, nv, oldTimes, newTimes);
+    if (beforeCommit)
+        beforeCommit(*con);
+    tx.commit();
 }
 
 bool ShowMoveBooking(const QString &contractorID, int start, TfrmEditVendDat &form, const QStringList &disciplines,

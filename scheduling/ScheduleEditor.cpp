@@ -1,4 +1,5 @@
 #include "zarn/scheduling/ScheduleEditor.h"
+#include "zarn/scheduling/FilterPicks.h"
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SmallDialogs.h"
@@ -299,33 +300,8 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
     // It must not take the focus from the box it picks for.
     bbnPick->setFocusPolicy(Qt::NoFocus);
     connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPickClick(); }); });
-    const auto filterList = [this](const char *name, const QStringList &sql, const QString &field, const QString &column,
-                                   const QString &described, const QString &caption) {
-        auto *box = new reportcontrols::TKvoADSRptAllListBox(this);
-        box->setObjectName(QLatin1String(name));
-        box->hide();
-        box->SetSQL(sql);
-        box->SetADSConnection(form_->MainCon());
-        box->Loaded();
-        box->SetKeyField(field);
-        box->SetDescField(field);
-        box->DisplayFields.Add(field, described);
-        box->FindByFields.Add(column, described);
-        box->OrderByFields.Add(column, described);
-        box->PickCaption = caption;
-        box->SetAllCaption(caption);
-        reportcontrols::SetPickTexts(*box);
-        box->GatheringDataMsg = LoadZarnResString(5000);
-        box->SetAllChecked(true);
-        return box;
-    };
-    rptArea = filterList("rptArea", {QStringLiteral("SELECT A.ZIP FROM AREA A WHERE 0=0")}, QStringLiteral("ZIP"),
-                         QStringLiteral("A.ZIP"), LoadZarnResString(3041), QStringLiteral("Area"));
-    rptDisciplines = filterList("rptDisciplines",
-                                {QStringLiteral("SELECT D.DISCIPLINE"), QStringLiteral("FROM DISCPL D"),
-                                 QStringLiteral("WHERE UPPER(D.DISCIPLINE) <> 'ACCOUNTS PAYABLE'")},
-                                QStringLiteral("DISCIPLINE"), QStringLiteral("D.DISCIPLINE"), LoadZarnResString(3042),
-                                QStringLiteral("Disciplines"));
+    rptArea = MakeFilterPick(this, form_->MainCon(), true);
+    rptDisciplines = MakeFilterPick(this, form_->MainCon(), false);
     for (QWidget *w : {static_cast<QWidget *>(edAreaL), static_cast<QWidget *>(edDisciplineL),
                        static_cast<QWidget *>(edSchDateS), static_cast<QWidget *>(edSchDateD)})
         w->installEventFilter(this);
@@ -1026,19 +1002,7 @@ void TScheduleEditor::bbnPickClick()
     const bool areas = pickFor_ == edAreaL;
     reportcontrols::TKvoADSRptAllListBox &box = areas ? *rptArea : *rptDisciplines;
     const QStringList before = areas ? areas_ : disciplines_;
-    // The pick opens with the chosen entries ticked and answers the new choice.
-    // Unticking "all" by hand opens the pick by itself: not here, once is enough.
-    {
-        const QSignalBlocker quiet(box.ckAll);
-        box.SetAllChecked(false);
-    }
-    box.Clear();
-    for (const QString &key : before)
-        box.AddItem(key, key);
-    box.CallPick();
-    QStringList keys;
-    for (int i = 0; i < box.GetCount(); ++i)
-        keys << box.GetKeyValue(i);
+    const QStringList keys = PickFilterKeys(box, before);
     if (keys == before)
         return;
     areas ? SetAreas(keys) : SetDisciplines(keys);
@@ -1046,7 +1010,7 @@ void TScheduleEditor::bbnPickClick()
 
 void TScheduleEditor::showSummary(QLineEdit *box, const QStringList &keys)
 {
-    box->setText(keys.isEmpty() ? QStringLiteral("Any") : keys.size() == 1 ? keys.first() : QStringLiteral("Various"));
+    box->setText(FilterSummary(keys));
 }
 
 void TScheduleEditor::SetDisciplines(const QStringList &keys)
@@ -1069,16 +1033,8 @@ void TScheduleEditor::SetAreas(const QStringList &keys)
 
 void TScheduleEditor::loadFilters()
 {
-    const IniFile ini = ZarnIni();
-    const auto read = [&](const QString &section, const QString &sql) {
-        QStringList keys;
-        for (const auto &[name, value] : ini.readSectionValues(section))
-            if (form_->MainCon()->scalar(sql, {{QStringLiteral("K"), value}}).toInt() > 0 && !keys.contains(value))
-                keys << value;
-        return keys;
-    };
-    disciplines_ = read(kSchedulerDisciplines, QStringLiteral("SELECT COUNT(*) FROM DISCPL WHERE DISCIPLINE = :K"));
-    areas_ = read(kSchedulerAreas, QStringLiteral("SELECT COUNT(*) FROM AREA WHERE ZIP = :K"));
+    disciplines_ = ReadFilterKeys(form_->MainCon(), kSchedulerDisciplines, false);
+    areas_ = ReadFilterKeys(form_->MainCon(), kSchedulerAreas, true);
     showSummary(edDisciplineL, disciplines_);
     showSummary(edAreaL, areas_);
     if (!disciplines_.isEmpty() || !areas_.isEmpty())
@@ -1087,14 +1043,8 @@ void TScheduleEditor::loadFilters()
 
 void TScheduleEditor::saveFilters()
 {
-    IniFile ini = ZarnIni();
-    const auto write = [&](const QString &section, const QStringList &keys) {
-        ini.eraseSection(section);
-        for (int i = 0; i < keys.size(); ++i)
-            ini.writeString(section, QString::number(i), keys.at(i));
-    };
-    write(kSchedulerDisciplines, disciplines_);
-    write(kSchedulerAreas, areas_);
+    WriteFilterKeys(kSchedulerDisciplines, disciplines_);
+    WriteFilterKeys(kSchedulerAreas, areas_);
 }
 
 void TScheduleEditor::showPage(int page)

@@ -541,6 +541,30 @@ void addScheduling(DemoRows &rows, const QDate &today)
                  {"RECURRING", double(fortnightlyFridays)}, {"DESCRIPT", QStringLiteral("Friday afternoon off")}});
 }
 
+// The tiler's weeks for the week view: a job over three days next week, a
+// paid-for regrout and a prospect's entrance this week (a single day that can
+// be dragged to the carpet layer, who is free that morning).
+void addWeekViewBookings(DemoRows &rows, const QDate &today)
+{
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const QString tiler = vendorId(Tiler);
+    rows.insert(QStringLiteral("Booking"),
+                {{"ID", QStringLiteral("WV0001")}, {"VENDID", tiler}, {"CUSTID", customerId(2)},
+                 {"BEGDATE", monday.addDays(7)}, {"ENDDATE", monday.addDays(9)}, {"STARTTIME", 480},
+                 {"FINISHTIME", 720}, {"TODO", QStringLiteral("Tile the bathroom and laundry")}, {"Confirmed", true},
+                 {"PaidFor", false}});
+    rows.insert(QStringLiteral("Booking"),
+                {{"ID", QStringLiteral("WV0002")}, {"VENDID", tiler}, {"CUSTID", customerId(1)},
+                 {"BEGDATE", monday.addDays(3)}, {"ENDDATE", monday.addDays(3)}, {"STARTTIME", 600},
+                 {"FINISHTIME", 720}, {"TODO", QStringLiteral("Regrout the kitchen splashback")}, {"Confirmed", true},
+                 {"PaidFor", true}});
+    rows.insert(QStringLiteral("Booking"),
+                {{"ID", QStringLiteral("WV0003")}, {"VENDID", tiler},
+                 {"ProspectID", code(QString::number(cmNumber(1)), IdWidth)}, {"BEGDATE", monday.addDays(1)},
+                 {"ENDDATE", monday.addDays(1)}, {"STARTTIME", 540}, {"FINISHTIME", 660},
+                 {"TODO", QStringLiteral("Lay the entrance tiles")}, {"Confirmed", false}, {"PaidFor", false}});
+}
+
 // An order whose lines the layer lays at a booking next Tuesday: labour
 // priced at the layer's cost letter and the carpet itself; the measurer's
 // visit for the same order the Monday before, and a booking of the
@@ -1956,6 +1980,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addCustomerPurchaseOrders(rows, today);
     addReceiptPurchaseOrders(rows, today);
     addLaidBookings(rows, today);
+    addWeekViewBookings(rows, today);
     // A document line's installer pick opens the schedule editor on real
     // contractors.
     rows.addNoCheck(QStringLiteral("UPDATE Sys SET NewInvLayers = 2"), {});

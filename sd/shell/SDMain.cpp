@@ -5,6 +5,9 @@
 #include "zarn/reports/ZarnReports.h"
 #include "zarn/scheduling/BookingSearch.h"
 #include "zarn/scheduling/ScheduleEditor.h"
+#include "zarn/sd/BookingList.h"
+#include "zarn/sd/CompareDisciplines.h"
+#include "zarn/sd/WeekView.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -34,6 +37,9 @@ void InstallSDRoutines()
                          }));
     RegisterShellRoutine(QStringLiteral("ShowBookingHistory"), std::function<void()>(scheduling::ShowBookingHistory));
     RegisterShellRoutine(QStringLiteral("ShowLookupBookings"), std::function<void()>(scheduling::ShowLookupBookings));
+    RegisterShellRoutine(QStringLiteral("ShowWeekView"), std::function<void()>(ShowWeekView));
+    RegisterShellRoutine(QStringLiteral("ShowBookingList"), std::function<void()>(ShowBookingList));
+    RegisterShellRoutine(QStringLiteral("ShowCompareDisciplines"), std::function<void()>(ShowCompareDisciplines));
 }
 
 TfrmSDMain::TfrmSDMain(QWidget *parent) : TModuleMainWindow(sdMap(), QStringLiteral("Scheduler"), parent)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 using namespace zarn;
 
 namespace {
@@ -165,3 +169,71 @@ TEST_F(SDProgram, APickedDisciplineNarrowsTheListAndIsKeptForTheNextStart)
 }
 
 } // namespace
+
+// As a new user would: the Week View, the tiler's prospect booking of this
+// Tuesday carried with the keys to the carpet layer and confirmed; the
+// Booking List on a day of next week's three-day job lists it; quitting with
+// the week view open ends cleanly.
+TEST_F(SDProgram, ANewUserDragsABookingToAnotherInstallerInTheWeekViewAndListsTheThreeDayJob)
+{
+    // The grid's rows: the active contractors by upper-cased company.
+    QStringList rows;
+    db::Query v(con, QStringLiteral("SELECT ID FROM Vend WHERE CONTRACTOR IS TRUE AND INACTIVE IS NOT TRUE "
+                                    "ORDER BY UPPER(COMPANY), ID"));
+    for (v.open(); !v.eof(); v.next())
+        rows << v[QStringLiteral("ID")].asString();
+    const QString tiler = QStringLiteral("  2009"), layer = QStringLiteral("  2006");
+    ASSERT_TRUE(rows.contains(tiler) && rows.contains(layer));
+    QStringList script{QStringLiteral("do sbWeekView"), QStringLiteral("focus sgData")};
+    for (int i = 0; i < rows.indexOf(tiler); ++i)
+        script << QStringLiteral("key Down");
+    script << QStringLiteral("key Right") << QStringLiteral("key Right") // Tuesday
+           << QStringLiteral("key Space");
+    const int steps = rows.indexOf(layer) - rows.indexOf(tiler);
+    for (int i = 0; i < std::abs(steps); ++i)
+        script << (steps > 0 ? QStringLiteral("key Down") : QStringLiteral("key Up"));
+    script << QStringLiteral("key Return") << QStringLiteral("yes"); // 18018
+    // Next week's Tuesday, the middle day of the tiler's job.
+    const QDate today = QDate::currentDate();
+    const QDate tuesday = today.addDays(1 - today.dayOfWeek()).addDays(8);
+    script << QStringLiteral("do sbBookingList");
+    const int days = int(today.daysTo(tuesday));
+    for (int i = 0; i < days / 7; ++i)
+        script << QStringLiteral("do actForwardWeek");
+    for (int i = 0; i < days % 7; ++i)
+        script << QStringLiteral("do actForwardDay");
+    // The list's first row: the names of that day's bookings, upper-cased in order.
+    std::vector<std::pair<QString, QString>> names; // customer, contractor
+    db::Query b(con, QStringLiteral("SELECT C.COMPANY, C.TITLE, C.FIRSTNAME, C.BUSRES, V.COMPANY AS VC FROM Booking B "
+                                    "JOIN CUST C ON C.ID = B.CUSTID JOIN Vend V ON V.ID = B.VENDID "
+                                    "WHERE B.BEGDATE <= :D AND B.ENDDATE >= :D UNION ALL "
+                                    "SELECT P.COMPANY, P.TITLE, P.FIRSTNAME, P.BUSRES, V.COMPANY AS VC FROM Booking B "
+                                    "JOIN PROSPECT P ON P.ID = B.PROSPECTID JOIN Vend V ON V.ID = B.VENDID "
+                                    "WHERE B.CUSTID IS NULL AND B.BEGDATE <= :D AND B.ENDDATE >= :D"));
+    b.setParam(QStringLiteral("D"), tuesday);
+    for (b.open(); !b.eof(); b.next()) {
+        QStringList parts;
+        if (!b[QStringLiteral("BUSRES")].asBoolean())
+            parts << b[QStringLiteral("TITLE")].asString().trimmed() << b[QStringLiteral("FIRSTNAME")].asString().trimmed();
+        parts << b[QStringLiteral("COMPANY")].asString().trimmed();
+        parts.removeAll(QString());
+        names.emplace_back(parts.join(QLatin1Char(' ')), b[QStringLiteral("VC")].asString());
+    }
+    std::stable_sort(names.begin(), names.end(), [](const auto &x, const auto &y) { return x.first.toUpper() < y.first.toUpper(); });
+    ASSERT_FALSE(names.empty());
+    const auto tilerRow = std::find_if(names.begin(), names.end(), [](const auto &n) {
+        return n.second == QStringLiteral("Coastline Tiling Contractors");
+    });
+    ASSERT_NE(tilerRow, names.end()) << "the tiler's three-day job meets that day";
+    script << QStringLiteral("focus sgBookings") << QStringLiteral("key Right");
+    for (auto it = names.begin(); it != tilerRow; ++it)
+        script << QStringLiteral("key Down");
+    script << QStringLiteral("shows Coastline Tiling Contractors");
+    script << QStringLiteral("quit");
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT VENDID FROM Booking WHERE ID = 'WV0003'")).toString(), layer);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKID = 'WV0003' AND TransCode = 'M'")).toInt(), 1);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKID = 'WV0003' AND TransCode = 'E'")).toInt(), 0);
+    EXPECT_TRUE(r.log.join(QLatin1Char('\n')).contains(QStringLiteral("18018"))) << qPrintable(r.log.join(QLatin1Char('\n')));
+}

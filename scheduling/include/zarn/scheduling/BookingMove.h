@@ -99,6 +99,26 @@ private:
     std::vector<int> slots_;
 };
 
+// One move of a single-day booking: from its contractor, day and start to
+// another (its length kept).
+struct BookingMovePlan {
+    QString ID, FromVend, ToVend, CustID, OEInv, OEDT;
+    QDate FromDate, ToDate;
+    int FromStart = 0, FromFinish = 0, ToStart = 0;
+    // The dialog refuses a linked document without lines; a drop moves
+    // whatever lines there are.
+    bool RequireLines = true;
+};
+
+// Writes the move in one unit on `con`: the target contractor checked again
+// inside it, the lines laid at the booking's place moved and re-priced, the
+// document's totals, the booking (only over the row as it was read), the
+// 'M' and 'E' activity rows and a generic contractor's down time. A clash
+// found inside sets `clash` and raises 6373; any failure leaves the data as
+// it was. `beforeCommit` runs last inside the unit.
+void WriteBookingMove(const db::ConnectionPtr &con, const BookingMovePlan &plan, bool &clash,
+                      const std::function<void(db::Connection &)> &beforeCommit = {});
+
 // Shows the dialog for the contractor's booking that starts at `start` on
 // its day; true when it closed with OK. Errors of the opening (6381, 6383,
 // a missing contractor or booking) reach the caller.
