@@ -1945,11 +1945,11 @@ void addTransferItems(DemoRows &rows)
 {
     const QString cc = CostCentres[0];
     rows.addNoCheck(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], BATCH) "
-                                   "SELECT :id, 'TR9001', '', P.[START], 'Payment on account, wrong customer', 8500, "
-                                   "8500, 'UN', 'DEMO' FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
-                    {{QStringLiteral("id"), customerId(2)}});
-    rows.addNoCheck(QStringLiteral("UPDATE CustBal SET CREDIT = IFNULL(CREDIT, 0) + 8500 WHERE CUSTID = :id"),
-                    {{QStringLiteral("id"), customerId(2)}});
+                                   "SELECT :id, 'TR9001', '', P.[START], 'Payment on account, wrong customer', :amt, "
+                                   ":amt, 'UN', 'DEMO' FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
+                    {{QStringLiteral("id"), customerId(2)}, {QStringLiteral("amt"), cents(8500)}});
+    rows.addNoCheck(QStringLiteral("UPDATE CustBal SET CREDIT = IFNULL(CREDIT, 0) + :amt WHERE CUSTID = :id"),
+                    {{QStringLiteral("id"), customerId(2)}, {QStringLiteral("amt"), cents(8500)}});
     struct APRow {
         int vendor;
         const char *reference, *invNo, *type, *desc;

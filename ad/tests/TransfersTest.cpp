@@ -6,6 +6,14 @@
 #include "zarn/ad/Transfers.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 
 namespace zarn::adtest {
 namespace {
@@ -378,6 +386,103 @@ TEST_F(APTransfersTest, APaymentMovesOnlyWhenBothInvoicesCanTakeIt)
         EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT BAL FROM AP WHERE REFERENCE = '   602' AND TYPE = 'IN'")).toDouble(),
                          c.toBal - c.pay);
     }
+}
+
+// ---- the dialogs on the demo shop -------------------------------------------
+
+class TransferDialogsTest : public ADFixture {
+protected:
+    TransferDialogsTest() : ADFixture(test::ShopDataset::Kind::Shop) {}
+    template <class T> static T *child(QDialog &d, const char *name)
+    {
+        T *w = d.findChild<T *>(rs(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    static void enter(QDialog &d, const char *name, const QString &text)
+    {
+        QLineEdit *e = child<QLineEdit>(d, name);
+        e->setText(text);
+        emit e->editingFinished();
+    }
+    static QString shot(const char *file)
+    {
+        const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(rs("zarn-ad-screens")));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(rs(file));
+    }
+    int count(const char *sql) { return con().scalar(rs(sql)).toInt(); }
+};
+
+TEST_F(TransferDialogsTest, TheDemoUnappliedPaymentMovesToAnotherCustomerThroughTheDialog)
+{
+    std::unique_ptr<QDialog> d = ad::MakeTransferDialog(rs("AR"));
+    EXPECT_EQ(d->windowTitle(), rs("Accounts Receivable Customer Transfer."));
+    child<QRadioButton>(*d, "rbWhat2")->setChecked(true);
+    enter(*d, "dbeFrom", rs("1003"));
+    enter(*d, "dbeTo", rs("1004"));
+    QTableWidget *ar = child<QTableWidget>(*d, "dbgAR");
+    ASSERT_EQ(ar->rowCount(), 1);
+    EXPECT_EQ(ar->item(0, 3)->text(), rs("Payment on account, wrong customer"));
+    QPushButton *ok = child<QPushButton>(*d, "btnOK");
+    EXPECT_FALSE(ok->isEnabled());
+    emit ar->cellDoubleClicked(0, 0);
+    EXPECT_TRUE(ok->isEnabled());
+    d->resize(900, 640);
+    EXPECT_TRUE(d->grab().save(shot("ad-ar-transfer.png")));
+    {
+        // No to the question keeps the dialog open, its tick kept.
+        ui::ScopedScriptedPrompter no({rs("no")});
+        ok->click();
+        EXPECT_EQ(no->records().first().number, 8095);
+        EXPECT_TRUE(ok->isEnabled());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AR WHERE REFERENCE = 'TR9001' AND BAL = 85"), 1);
+    }
+    ui::ScopedScriptedPrompter yes({rs("yes"), rs("no"), rs("ok")});
+    ok->click();
+    EXPECT_EQ(yes->records().last().number, 5045);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AR WHERE ID = '  1004' AND TYPE = 'UN' AND BAL = 85"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AR WHERE REFERENCE = 'TR9001' AND BAL = 0"), 1);
+}
+
+TEST_F(TransferDialogsTest, TheDemoSupplierInvoiceOffersItsRowsAndGLLinesAndRefusesThePartPaidOne)
+{
+    std::unique_ptr<QDialog> d = ad::MakeTransferDialog(rs("AP"));
+    enter(*d, "dbeFrom", rs("2001"));
+    enter(*d, "dbeTo", rs("2002"));
+    {
+        ui::ScopedScriptedPrompter shown({rs("ok")});
+        enter(*d, "dbeInv", rs("TR-1002"));
+        EXPECT_EQ(shown->records().first().number, 6092);
+    }
+    enter(*d, "dbeInv", rs("TR-1001"));
+    QTableWidget *ap = child<QTableWidget>(*d, "dbgAp"), *gl = child<QTableWidget>(*d, "dbgGL");
+    ASSERT_EQ(ap->rowCount(), 1);
+    ASSERT_EQ(gl->rowCount(), 2);
+    QPushButton *ok = child<QPushButton>(*d, "btnOK");
+    emit ap->cellDoubleClicked(0, 0);
+    emit gl->cellDoubleClicked(0, 0);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(child<QLabel>(*d, "lbBalance")->text(), LoadZarnResString(5044));
+    emit gl->cellDoubleClicked(1, 0);
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_TRUE(child<QLabel>(*d, "lbBalance")->text().isEmpty());
+    EXPECT_TRUE(d->grab().save(shot("ad-ap-transfer.png")));
+    ui::ScopedScriptedPrompter yes({rs("yes"), rs("no"), rs("ok")});
+    ok->click();
+    EXPECT_EQ(yes->records().last().number, 5045);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AP WHERE ID = '  2002' AND INVNO = 'TR-1001' AND BAL = 150"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM GL WHERE ID = '  2002' AND INVC = 'TR-1001'"), 2);
+}
+
+TEST_F(TransferDialogsTest, TheSameVendorOnBothSidesIsRefused)
+{
+    std::unique_ptr<QDialog> d = ad::MakeTransferDialog(rs("Pay"));
+    enter(*d, "dbeFrom", rs("2001"));
+    ui::ScopedScriptedPrompter shown({rs("ok")});
+    enter(*d, "dbeTo", rs("2001"));
+    EXPECT_EQ(shown->records().first().number, 6088);
+    EXPECT_TRUE(child<QLineEdit>(*d, "dbeTo")->text().isEmpty());
 }
 
 } // namespace

@@ -280,7 +280,6 @@ public:
                         whatChosen(TransferWhat(i));
                 });
             }
-            whats_[0]->setChecked(true);
             form->addWidget(what, 3, 0, 1, 3);
         }
         docBox_ = box(ft("Documents"), docGrid_ = new TickGrid(ft("dbgOE"), {3070, 3021, 3072, 3082, 3002, 3023, 3083}, this));
@@ -297,6 +296,9 @@ public:
         connect(docGrid_, &QTableWidget::currentCellChanged, this, [this] { updateOK(); });
         arBox_->setVisible(mode == TransferMode::Receivables);
         glBox_->setVisible(mode == TransferMode::Receivables);
+        // "OE Invoices" is the first choice, once the grids it lays out exist.
+        if (whats_[0])
+            whats_[0]->setChecked(true);
         resize(900, 640);
     }
 
@@ -515,7 +517,8 @@ private:
     }
     void invEntered()
     {
-        const QString n = inv_->text().trimmed().isEmpty() ? QString() : RightJustify(inv_->text().trimmed().toUpper(), 8);
+        // A supplier's own invoice number: taken as typed, blanks trimmed.
+        const QString n = inv_->text().trimmed();
         if (n == invValue_)
             return;
         if (!n.isEmpty() && !guarded([&] { CheckAPTransferInvoice(*dmSys()->MainCon(), from.value, n); })) {
