@@ -6,6 +6,7 @@
 #include "zarn/ad/Transfers.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDialog>
@@ -386,6 +387,35 @@ TEST_F(APTransfersTest, APaymentMovesOnlyWhenBothInvoicesCanTakeIt)
         EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT BAL FROM AP WHERE REFERENCE = '   602' AND TYPE = 'IN'")).toDouble(),
                          c.toBal - c.pay);
     }
+}
+
+TEST_F(APTransfersTest, AnInvoiceRowHeldByAnotherProgramRefusesThePaymentMoveAndChangesNothing)
+{
+    ex("DELETE FROM AP");
+    // The To invoice first: the other program holds the table's first row,
+    // the last of the three this move puts into edit.
+    ex("INSERT INTO AP (REFERENCE, ID, TYPE, INVNO, AMT, BAL) VALUES ('   702', ' VEN2', 'IN', '    T1', 100, 100)");
+    ex("INSERT INTO AP (REFERENCE, ID, TYPE, INVNO, AMT, BAL) VALUES ('   701', ' VEN1', 'IN', '    F1', 100, 60)");
+    ex("INSERT INTO AP (REFERENCE, ID, TYPE, INVNO, AMT, BAL) VALUES ('   701', ' VEN1', 'PA', '    F1', 40, 0)");
+    QProcess racer;
+    test::startRacer(racer, rs("zarn_ad_setup_racer"), {rs("hold"), made.path(), rs("AP")});
+    try {
+        ad::RunPaymentTransfer(con(), rs("   701"), rs("   702"));
+        ADD_FAILURE() << "moved while a row was held";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6034);
+        EXPECT_EQ(e.inserted(), QList<int>{35});
+    }
+    racer.write("go\n");
+    racer.waitForBytesWritten(10000);
+    EXPECT_EQ(test::nextLine(racer), "released");
+    racer.waitForFinished(60000);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AP WHERE REFERENCE = '   701' AND TYPE = 'PA' AND ID = ' VEN1'"), 1);
+    EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT BAL FROM AP WHERE REFERENCE = '   701' AND TYPE = 'IN'")).toDouble(), 60);
+    EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT BAL FROM AP WHERE REFERENCE = '   702'")).toDouble(), 100);
+    // Let go, the same move goes through.
+    ad::RunPaymentTransfer(con(), rs("   701"), rs("   702"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AP WHERE REFERENCE = '   702' AND TYPE = 'PA'"), 1);
 }
 
 // ---- the dialogs on the demo shop -------------------------------------------
