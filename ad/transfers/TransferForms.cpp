@@ -73,6 +73,8 @@ public:
         }
         resizeColumnsToContents();
         setEnabled(!rows.empty());
+        if (!rows.empty())
+            setCurrentCell(0, 0);
     }
     void toggle(int row)
     {
