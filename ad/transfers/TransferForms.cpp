@@ -3,6 +3,7 @@
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/Transfers.h"
 
+#include "zarn/base/DocPick.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
@@ -144,6 +145,8 @@ public:
         cancel->setObjectName(ft("btnCancel"));
         pick = new QPushButton(LoadZarnResString(2002), this);
         pick->setObjectName(ft("btnPick"));
+        // The pick is for the edit that has the focus: the button never takes it.
+        pick->setFocusPolicy(Qt::NoFocus);
         buttons->addWidget(ok);
         buttons->addWidget(cancel);
         buttons->addWidget(pick);
@@ -424,9 +427,39 @@ private:
             TransferDialog::pickClicked();
             return;
         }
-        // The number is typed; the document pick of the order areas is
-        // not reachable from here.
-        ui::showMessage(ui::MessageKind::Info, 6091, ZarnFormat(LoadZarnResString(6091, {26, 27}), {}));
+        // The From customer is one already checked against Cust; it enters
+        // the pick's text with its quotes doubled, as the pick takes no
+        // bound values.
+        const QString f = ft("'") + AddQuotes(from.value) + ft("'");
+        QVariant picked;
+        bool chosen = false;
+        guarded([&] {
+            if (mode_ == TransferMode::Receivables && what_ == TransferWhat::ARInvoices) {
+                chosen = PickRecordExRes(dmSys()->MainCon(),
+                                         ft("SELECT A.INVNO, A.\"DATE\", A.\"DESC\", A.BAL FROM AR A WHERE TYPE = 'IN' AND "
+                                            "NOT (A.\"DESC\" LIKE 'Order Entry %') AND A.BAL = A.AMT AND A.ID = ") + f,
+                                         ft("Accounts Receivable Invoice."), ft("INVNO"), picked, 2,
+                                         {3036, 3002, 3007, 3076},
+                                         {ft("A.INVNO"), ft("A.\"DATE\""), ft("A.\"DESC\""), ft("A.BAL")},
+                                         {3036, 3002, 3085, 3076}, {3036, 3002, 3085, 3076});
+                return;
+            }
+            const QString types = mode_ == TransferMode::Quotes   ? ft(" AND (O.TYPE = 'G' OR O.TYPE = 'Q')")
+                                  : mode_ == TransferMode::Orders ? ft(" AND O.TYPE = 'O' ")
+                                                                  : ft(" AND (O.TYPE = 'I' OR O.TYPE = 'C')");
+            chosen = PickRecordExRes(dmSys()->MainCon(),
+                                     ft("SELECT O.TYPE, O.NUMBER, O.SALESMAN, O.\"DATE\", O.SUBTOTAL + O.FEDTAX TOTAL, "
+                                        "O.SHIPTO1, O.POSTED FROM OE O WHERE O.ID = ") + f + types,
+                                     ft("Document Number."), ft("NUMBER"), picked, 1,
+                                     {3022, 3021, 3082, 3002, 3024, 3083, 3072},
+                                     {ft("O.TYPE"), ft("O.NUMBER"), ft("O.SALESMAN"), ft("O.\"DATE\""), ft("O.SHIPTO1"),
+                                      ft("O.POSTED")},
+                                     {3022, 3021, 3025, 3002, 3083, 3072}, {3022, 3021, 3025, 3002, 3083, 3072});
+        });
+        if (chosen && !picked.toString().trimmed().isEmpty()) {
+            number_->setText(picked.toString());
+            numberEntered();
+        }
     }
     void okClicked() override
     {
@@ -564,6 +597,52 @@ private:
             balance_->setText(LoadZarnResString(5044));
         ok->setEnabled(APTransferOK(!from.value.isEmpty() && !to.value.isEmpty() && !invValue_.isEmpty(),
                                     int(apGrid_->ticks.size()), int(glGrid_->ticks.size()), apTotal, glTotal));
+    }
+    // From: only active vendors with an untouched invoice; To: any active
+    // vendor; the invoice: the From vendor's untouched ones.
+    void pickClicked() override
+    {
+        const QList<int> vendCols{3015, 3016, 3017, 3065};
+        const QStringList vendFind{ft("ID"), ft("COMPANY"), ft("ADDR1"), ft("PHONE")};
+        QString picked;
+        Party *target = nullptr;
+        guarded([&] {
+            if (inv_->hasFocus()) {
+                QVariant v;
+                if (PickRecordRes(dmSys()->MainCon(),
+                                  ft("SELECT P.INVNO, P.\"DATE\", P.\"DESC\", P.BAL, P.DUEDATE FROM AP P WHERE P.BAL = P.AMT "
+                                     "AND P.ID = '") + AddQuotes(from.value) + ft("'"),
+                                  ft("Invoice Number."), ft("INVNO"), v, 2, {3036, 3002, 3007, 3076, 3077},
+                                  {ft("P.INVNO"), ft("P.\"DATE\""), ft("P.\"DESC\""), ft("P.BAL"), ft("P.\"DUEDATE\"")},
+                                  {3036, 3002, 3007, 3076, 3077}))
+                    picked = v.toString();
+                return;
+            }
+            if (to.edit->hasFocus()) {
+                target = &to;
+                QVariant v;
+                if (PickRecordRes(dmSys()->MainCon(),
+                                  ft("SELECT V.ID, V.COMPANY, V.ADDR1 ,V.PHONE FROM VEND V WHERE V.InActive = FALSE"),
+                                  ft("Vendor."), ft("ID"), v, 1, vendCols, vendFind, vendCols))
+                    picked = v.toString();
+                return;
+            }
+            target = &from;
+            picked = ExecuteDocPick(dmSys()->MainCon(),
+                                    ft("SELECT V.ID, V.COMPANY, V.ADDR1 ,V.PHONE FROM VEND V INNER JOIN AP P ON V.ID = P.ID "
+                                       "WHERE P.BAL = P.AMT AND V.InActive = FALSE"),
+                                    ft("GROUP BY V.ID, V.COMPANY, V.ADDR1, V.PHONE"), ft("Vendor."), 1,
+                                    ResStrings(vendCols), ResStrings(vendCols), vendFind, ft("ID"));
+        });
+        if (picked.trimmed().isEmpty())
+            return;
+        if (!target) {
+            inv_->setText(picked);
+            invEntered();
+            return;
+        }
+        target->edit->setText(picked);
+        partyEntered(target->edit);
     }
     void okClicked() override
     {
