@@ -9,6 +9,7 @@
 #include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,6 +202,30 @@ TEST_F(TransfersTest, AGroupWithoutGroupRowsFailsAndMovesNothing)
     ad::TransferJournal j;
     EXPECT_THROW(runAR(in, j), EZarnException);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OE WHERE NUMBER = '     G1' AND ID = ' FROM1'"), 1);
+}
+
+TEST_F(TransfersTest, AQuoteGroupMovesItsMemberQuotesItsGroupRowsAndItself)
+{
+    for (const char *n : {"     G2", "     Q21", "     Q22"})
+        ex("INSERT INTO OE (ID, TYPE, NUMBER, SUBTOTAL, FEDTAX, POSTED) VALUES (' FROM1', :T, :N, 10, 0, :F)",
+           {{"T", rs(n).trimmed().left(1)}, {"N", rs(n)}, {"F", false}});
+    for (const char *q : {"     Q21", "     Q22"})
+        ex("INSERT INTO OEQuoteGrps (PARENT, QUOTE, CUSTOMER, ParentType, QuoteType) VALUES ('     G2', :Q, ' FROM1', 'G', "
+           "'Q')",
+           {{"Q", rs(q)}});
+    ad::ARTransferInput in;
+    in.mode = TransferMode::Quotes;
+    in.from = rs(" FROM1");
+    in.to = rs("   TO1");
+    in.docs = ad::LoadTransferDocs(con(), in.mode, in.from, rs("     G2"));
+    ASSERT_EQ(in.docs.size(), 1u);
+    ad::TransferJournal j;
+    runAR(in, j);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OE WHERE ID = '   TO1' AND NUMBER IN ('     G2', '     Q21', '     Q22')"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OEQuoteGrps WHERE PARENT = '     G2' AND CUSTOMER = '   TO1'"), 2);
+    // Quotes carry no work in progress and no journal.
+    EXPECT_DOUBLE_EQ(bal("   TO1", "WIP"), 0);
+    EXPECT_TRUE(j.empty());
 }
 
 struct OKCase {
@@ -497,6 +522,13 @@ TEST_F(TransferDialogsTest, TheDemoSupplierInvoiceOffersItsRowsAndGLLinesAndRefu
     emit gl->cellDoubleClicked(1, 0);
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_TRUE(child<QLabel>(*d, "lbBalance")->text().isEmpty());
+    // "Select None" and "Select All" on the GL grid: OK follows the totals.
+    d->findChild<QAction *>(rs("dbgGLNone"))->trigger();
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(gl->item(0, gl->columnCount() - 1)->text().isEmpty());
+    d->findChild<QAction *>(rs("dbgGLAll"))->trigger();
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_FALSE(gl->item(1, gl->columnCount() - 1)->text().isEmpty());
     EXPECT_TRUE(d->grab().save(shot("ad-ap-transfer.png")));
     ui::ScopedScriptedPrompter yes({rs("yes"), rs("no"), rs("ok")});
     ok->click();

@@ -15,6 +15,7 @@
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -62,6 +63,27 @@ public:
         verticalHeader()->hide();
         horizontalHeader()->setStretchLastSection(false);
         connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { toggle(row); });
+        // The pop-up: every row ticked, or none.
+        setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto *all = new QAction(ft("Select &All"), this);
+        all->setObjectName(name + ft("All"));
+        auto *none = new QAction(ft("Select &None"), this);
+        none->setObjectName(name + ft("None"));
+        addAction(all);
+        addAction(none);
+        connect(all, &QAction::triggered, this, [this] { tickAll(true); });
+        connect(none, &QAction::triggered, this, [this] { tickAll(false); });
+    }
+    void tickAll(bool on)
+    {
+        ticks.clear();
+        for (int r = 0; r < rowCount(); ++r) {
+            if (on)
+                ticks.insert(r);
+            item(r, columnCount() - 1)->setText(on ? QString(QChar(0x2713)) : QString());
+        }
+        if (onToggle)
+            onToggle();
     }
     void fill(const std::vector<QStringList> &rows)
     {
