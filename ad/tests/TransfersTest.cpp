@@ -530,9 +530,21 @@ TEST_F(TransferDialogsTest, TheDemoSupplierInvoiceOffersItsRowsAndGLLinesAndRefu
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_FALSE(gl->item(1, gl->columnCount() - 1)->text().isEmpty());
     EXPECT_TRUE(d->grab().save(shot("ad-ap-transfer.png")));
+    {
+        // No to the question: the dialog stays open, every tick kept.
+        ui::ScopedScriptedPrompter no({rs("no")});
+        ok->click();
+        EXPECT_EQ(no->records().first().number, 8095);
+        EXPECT_EQ(ap->item(0, ap->columnCount() - 1)->text(), QString(QChar(0x2713)));
+        EXPECT_TRUE(ok->isEnabled());
+    }
+    // No to the journal: transferred, and nothing printed (no output dialog asked).
     ui::ScopedScriptedPrompter yes({rs("yes"), rs("no"), rs("ok")});
     ok->click();
+    ASSERT_EQ(yes->records().size(), 3);
+    EXPECT_EQ(yes->records().at(1).number, 8096);
     EXPECT_EQ(yes->records().last().number, 5045);
+    EXPECT_EQ(yes->remaining(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM AP WHERE ID = '  2002' AND INVNO = 'TR-1001' AND BAL = 150"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM GL WHERE ID = '  2002' AND INVC = 'TR-1001'"), 2);
 }
