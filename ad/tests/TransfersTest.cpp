@@ -204,6 +204,50 @@ TEST_F(TransfersTest, AGroupWithoutGroupRowsFailsAndMovesNothing)
     EXPECT_EQ(count("SELECT COUNT(*) FROM OE WHERE NUMBER = '     G1' AND ID = ' FROM1'"), 1);
 }
 
+TEST_F(TransfersTest, APostedInvoiceMovesWithItsReceivableAndGLLinesButNoWorkInProgress)
+{
+    ex("INSERT INTO OE (ID, TYPE, NUMBER, SUBTOTAL, FEDTAX, POSTED) VALUES (' FROM1', 'I', '    I300', 100, 10, :T)",
+       {{"T", true}});
+    arRow(" FROM1", "   300", "    I300", "IN", {2026, 3, 10}, 110);
+    ex("INSERT INTO GL (ID, INVC, \"DATE\", DEBIT, CREDIT, PERIOD, BATCH, \"DESC\", ACCT, SOURCE, REF) VALUES "
+       "(' FROM1', '    I300', :D, 0, 100, '2603', '       1', 'Sales', '4000', 'OE', 5001)",
+       {{"D", QDate(2026, 3, 10)}});
+    ex("INSERT INTO GL (ID, INVC, \"DATE\", DEBIT, CREDIT, PERIOD, BATCH, \"DESC\", ACCT, SOURCE, REF) VALUES "
+       "(' FROM1', '    I300', :D, 0, 10, '2603', '       1', 'GST', '2210', 'OE', 5002)",
+       {{"D", QDate(2026, 3, 10)}});
+    ad::ARTransferInput in;
+    in.from = rs(" FROM1");
+    in.to = rs("   TO1");
+    in.docs = ad::LoadTransferDocs(con(), TransferMode::Receivables, in.from, rs("    I300"));
+    in.ar = ad::LoadTransferARRows(con(), TransferWhat::OEInvoices, in.from, rs("    I300"));
+    in.gl = ad::LoadTransferGLRows(con(), in.from, rs("    I300"));
+    ASSERT_EQ(in.docs.size(), 1u);
+    ASSERT_EQ(in.ar.size(), 1u);
+    ASSERT_EQ(in.gl.size(), 2u);
+    ad::TransferTicks t;
+    t.fromSet = t.toSet = t.numberSet = true;
+    t.docs = 1;
+    t.ar = 1;
+    t.gl = 2;
+    t.docTotal = in.docs[0].Total();
+    t.arTotal = in.ar[0].Bal;
+    t.glTotal = in.gl[0].Credit + in.gl[1].Credit;
+    t.currentPosted = true;
+    EXPECT_TRUE(ad::ARTransferOK(TransferMode::Receivables, TransferWhat::OEInvoices, t).ok);
+    ad::TransferJournal j;
+    runAR(in, j);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OE WHERE NUMBER = '    I300' AND ID = '   TO1'"), 1);
+    EXPECT_DOUBLE_EQ(bal("   TO1", "WIP"), 0);
+    EXPECT_DOUBLE_EQ(bal("   TO1", "CURRENT"), 110);
+    EXPECT_DOUBLE_EQ(bal(" FROM1", "BALANCE"), -110);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AR WHERE ID = ' FROM1' AND TYPE = 'CR' AND AMT = 110"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AR WHERE ID = '   TO1' AND TYPE = 'IN' AND BAL = 110"), 1);
+    // Each GL line reversed for the From customer and copied for the To one.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM GL WHERE ID = ' FROM1' AND BATCH = :B AND DEBIT = 100", {{"B", j.Batch}}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM GL WHERE ID = '   TO1' AND BATCH = :B AND CREDIT = 100", {{"B", j.Batch}}), 1);
+    EXPECT_EQ(j.GL.size(), 4u);
+}
+
 TEST_F(TransfersTest, AQuoteGroupMovesItsMemberQuotesItsGroupRowsAndItself)
 {
     for (const char *n : {"     G2", "     Q21", "     Q22"})
