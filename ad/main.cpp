@@ -5,6 +5,7 @@
 #include "zarn/ad/SetupEditor.h"
 #include "zarn/ad/SetupForms.h"
 #include "zarn/ad/SetupWindows.h"
+#include "zarn/ad/Transfers.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/orders/SetTextViewer.h"
 #include "zarn/ui/Prompt.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADSetup();
         zarn::ad::InstallADSetupTables();
         zarn::ad::InstallADItemForms();
+        zarn::ad::InstallADTransfers();
         // The templates window previews through the order areas' viewer.
         zarn::ad::SetTextPreview() = [](zarn::db::ConnectionPtr con, qint64 id) {
             zarn::orders::TfrmSetTextViewer viewer(con, int(id), true, zarn::ui::dialogOwner());

@@ -1960,6 +1960,54 @@ void addBulkPurchaseOrders(DemoRows &rows, const QDate &today)
                                              {"PODesc", QStringLiteral("Cut from one roll: no join across the doorway")}});
 }
 
+// What the ledger transfers of the Administration program move: an
+// unapplied payment of customer 2, an untouched supplier invoice of vendor 0
+// with the GL lines that posted it, and a part-paid invoice of vendor 0 whose
+// payment can move to an open invoice of vendor 1; all dated in the current
+// periods.
+void addTransferItems(DemoRows &rows)
+{
+    const QString cc = CostCentres[0];
+    rows.addNoCheck(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], BATCH) "
+                                   "SELECT :id, 'TR9001', '', P.[START], 'Payment on account, wrong customer', :amt, "
+                                   ":amt, 'UN', 'DEMO' FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
+                    {{QStringLiteral("id"), customerId(2)}, {QStringLiteral("amt"), cents(8500)}});
+    rows.addNoCheck(QStringLiteral("UPDATE CustBal SET CREDIT = IFNULL(CREDIT, 0) + :amt WHERE CUSTID = :id"),
+                    {{QStringLiteral("id"), customerId(2)}, {QStringLiteral("amt"), cents(8500)}});
+    struct APRow {
+        int vendor;
+        const char *reference, *invNo, *type, *desc;
+        qint64 amount, balance;
+    };
+    const APRow ap[] = {
+        {0, "TRV001", "TR-1001", "IN", "Underlay, booked to the wrong supplier", 15000, 15000},
+        {0, "TRV002", "TR-1002", "IN", "Grippers and trims", 10000, 6000},
+        {0, "TRV002", "TR-1002", "PA", "Cheque, meant for another supplier", 4000, 0},
+        {1, "TRV003", "SC-3003", "IN", "Vinyl adhesive", 8000, 8000},
+    };
+    for (const APRow &r : ap)
+        rows.addNoCheck(QStringLiteral("INSERT INTO AP (REFERENCE, ID, [TYPE], INVNO, [DATE], DUEDATE, [DESC], AMT, BAL, "
+                                       "DISCOUNT, FullInv, INVSEQ, BATCH, ENTITY) SELECT :ref, :id, :type, :inv, P.[START], "
+                                       "P.[END], :desc, :amt, :bal, 0, :amt, :ref, 'DEMO', '' FROM Sys S INNER JOIN PERIODS P "
+                                       "ON P.PERIOD = S.APPERIOD"),
+                        {{QStringLiteral("ref"), QLatin1String(r.reference)}, {QStringLiteral("id"), vendorId(r.vendor)},
+                         {QStringLiteral("type"), QLatin1String(r.type)}, {QStringLiteral("inv"), QLatin1String(r.invNo)},
+                         {QStringLiteral("desc"), QLatin1String(r.desc)}, {QStringLiteral("amt"), cents(r.amount)},
+                         {QStringLiteral("bal"), cents(r.balance)}});
+    const struct {
+        const char *natural;
+        qint64 amount;
+        int ref;
+    } gl[] = {{"5000", 12000, 1}, {"2210", 3000, 2}};
+    for (const auto &g : gl)
+        rows.addNoCheck(QStringLiteral("INSERT INTO GL (ID, INVC, [DATE], DEBIT, PERIOD, BATCH, [DESC], CLOSING, ACCT, SOURCE, "
+                                       "REF, USERNAME) SELECT :id, 'TR-1001', P.[START], :amt, S.APPERIOD, 'DEMO', "
+                                       "'Underlay, booked to the wrong supplier', FALSE, :acct, 'AP', 990000 + :r, 'ADMIN' "
+                                       "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                        {{QStringLiteral("id"), vendorId(0)}, {QStringLiteral("amt"), cents(g.amount)},
+                         {QStringLiteral("acct"), account(cc, g.natural)}, {QStringLiteral("r"), g.ref}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -1995,6 +2043,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addSetupEditorRows(rows, today);
     addCustomerReceiptOrders(rows, today);
     addBulkPurchaseOrders(rows, today);
+    addTransferItems(rows);
     rows.run(con);
 }
 

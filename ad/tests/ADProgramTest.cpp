@@ -3,7 +3,10 @@
 // by the application being told to quit.
 
 #include "zarn/ad/SetupForms.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
+
+#include <QTemporaryDir>
 
 #include <QDir>
 
@@ -105,6 +108,34 @@ TEST_F(ADProgramOnShop, TheDefaultsTakeANewPdfFolderAndThePeriodsWindowClosesLas
                   QStringLiteral("Y"))
             << last;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The customer transfer as a new administrator works it in the program: the
+// demo's unapplied payment moved to another customer, the journal printed
+// to PDF after the transfer holds both customers.
+TEST_F(ADProgramOnShop, TheDemoUnappliedPaymentMovesToAnotherCustomerAndItsJournalPrints)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("journal.pdf"));
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do ARCustomerTransfer1"), QStringLiteral("yes"), QStringLiteral("do rbWhat2"),
+                       QStringLiteral("focus dbeFrom"), QStringLiteral("type 1003"), QStringLiteral("focus dbeTo"),
+                       QStringLiteral("type 1004"), QStringLiteral("focus dbgAR"), QStringLiteral("key Space"),
+                       QStringLiteral("do btnOK"), QStringLiteral("yes"), QStringLiteral("yes"), QStringLiteral("ok"),
+                       QStringLiteral("key Return"), QStringLiteral("do Exit1")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(r.log.join(QLatin1Char('\n')).contains(QStringLiteral("\t5045\t"))) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM AR WHERE ID = '  1004' AND TYPE = 'UN' AND BAL = 85")).toInt(), 1);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Accounts Receivable Transfer Transaction Journal"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("1003")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1004")));
 }
 
 } // namespace

@@ -1712,7 +1712,7 @@ constexpr Text kTexts[] = {
     {8092, "New Group"},
     {8093, "Group: %s"},
     {8094, "Transfer %s balances between ledgers? This cannot be undone."},
-    {8095, "Close the transfer window?"},
+    {8095, "Transfer the ticked items from %s to %s?"},
     {8096, "Create a journal for the transfer?"},
     {8097, "New Template"},
     {8098, "&User Step"},
