@@ -1998,14 +1998,25 @@ void addTransferItems(DemoRows &rows)
         const char *natural;
         qint64 amount;
         int ref;
-    } gl[] = {{"5000", 12000, 1}, {"2210", 3000, 2}};
+        bool credit;
+    } gl[] = {{"5000", 12000, 0, false}, {"2210", 3000, 1, false}, {"2000", 15000, 2, true}};
+    // The invoice's posting balances against the payables control (a batch
+    // line of its own, naming no vendor), its references taken from the
+    // counter as the posting takes them.
     for (const auto &g : gl)
-        rows.addNoCheck(QStringLiteral("INSERT INTO GL (ID, INVC, [DATE], DEBIT, PERIOD, BATCH, [DESC], CLOSING, ACCT, SOURCE, "
-                                       "REF, USERNAME) SELECT :id, 'TR-1001', P.[START], :amt, S.APPERIOD, 'DEMO', "
-                                       "'Underlay, booked to the wrong supplier', FALSE, :acct, 'AP', 990000 + :r, 'ADMIN' "
+        rows.addNoCheck(QStringLiteral("INSERT INTO GL (ID, INVC, [DATE], DEBIT, CREDIT, PERIOD, BATCH, [DESC], CLOSING, ACCT, "
+                                       "SOURCE, REF, USERNAME) SELECT :id, :inv, P.[START], :dr, :cr, S.APPERIOD, 'DEMO', "
+                                       "'Underlay, booked to the wrong supplier', FALSE, :acct, 'AP', S.NEXTGLREF + :r, 'ADMIN' "
                                        "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
-                        {{QStringLiteral("id"), vendorId(0)}, {QStringLiteral("amt"), cents(g.amount)},
+                        {{QStringLiteral("id"), g.credit ? QString() : vendorId(0)},
+                         {QStringLiteral("inv"), g.credit ? QString() : QStringLiteral("TR-1001")},
+                         {QStringLiteral("dr"), g.credit ? cents(0) : cents(g.amount)},
+                         {QStringLiteral("cr"), g.credit ? cents(g.amount) : cents(0)},
                          {QStringLiteral("acct"), account(cc, g.natural)}, {QStringLiteral("r"), g.ref}});
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTGLREF = NEXTGLREF + 3"), {});
+    rows.addNoCheck(QStringLiteral("INSERT INTO PstdGLBatch (BATCH, [DESC], SOURCE, PERIOD, TOTAL) SELECT 'DEMO', "
+                                   "'Supplier invoices', 'AP', S.APPERIOD, :t FROM Sys S"),
+                    {{QStringLiteral("t"), cents(15000)}});
 }
 
 void fillDemoData(Connection &con, const QDate &today)

@@ -95,7 +95,8 @@ TEST_F(APScreenshot, MemoWindowWithAMemoAndTheMemoDialog)
     ap::TfrmMemo w(false);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_EQ(w.dbgItems->rowCount(), 3);
+    // The three above and whatever the demo holds of the vendor's, listed after them.
+    ASSERT_EQ(w.dbgItems->rowCount(), con().scalar(QStringLiteral("SELECT COUNT(*) FROM AP WHERE ID = '  2001'")).toInt());
     EXPECT_EQ(w.dbgItems->item(1, 0)->foreground().color(), QColor(Qt::red));
     EXPECT_FALSE(w.lblCompany->text().isEmpty());
     EXPECT_TRUE(w.grab().save(screenFile("ap-memos.png")));
