@@ -1,0 +1,82 @@
+#pragma once
+// Corrections to data already posted: a posted batch moved to another open
+// period, a posted cheque batch re-dated within its period, and the invoice
+// an unapplied receipt names changed or cleared. Each refusal is an
+// EZarnException with its message number; each change is one unit of work.
+
+#include "zarn/db/Connection.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace zarn::ad {
+
+// ---- Moving a posted batch --------------------------------------------
+
+struct PostedBatch {
+    QString batch, period, source;
+    QDate date;
+};
+
+// A from- or to-period as typed: right-aligned in 4. Empty is accepted.
+// Refusals: 6006 (153) not a period, 6120 closed, 6088 (214) same as `other`.
+QString CheckMovePeriod(const db::ConnectionPtr &con, const QString &typed, const QString &other);
+// The batch as typed, right-aligned in 8, checked against the posted
+// batches: 6006 (215) not posted, 6006 (216) its period unknown, 6121 its
+// period closed, 6122 not in `fromPeriod`.
+PostedBatch CheckMoveBatch(const db::ConnectionPtr &con, const QString &typed, const QString &fromPeriod);
+// 6123 when `date` lies outside the to-period.
+void CheckMoveDate(const db::ConnectionPtr &con, const QString &toPeriod, const QDate &date);
+// The last day of a period; invalid when it is unknown.
+QDate PeriodEnd(const db::ConnectionPtr &con, const QString &period);
+
+struct MoveResult {
+    QString source;
+    QStringList companions; // order-entry batches moved along with an AR batch
+};
+// Rewrites period and date of the batch's posted rows in one unit of work.
+// An AR batch also carries the order-entry batch that holds the ledger rows
+// of its invoices (its item activity stays), re-dates their documents'
+// required dates when order entry uses receivables, and the customers'
+// balances are recomputed afterwards.
+MoveResult MovePostedBatch(const db::ConnectionPtr &con, const QString &batch, const QString &toPeriod, const QDate &date);
+
+// ---- Cheque batch dates -------------------------------------------------
+
+struct ChequeBatch {
+    QString batch, period;
+    QDate date;
+};
+// The typed batch upper-cased and right-aligned in 8, found among the posted
+// payment batches, else 6006 (215).
+ChequeBatch FindChequeBatch(const db::ConnectionPtr &con, const QString &typed);
+// Refuses a date outside the batch's period.
+void CheckChequeDate(const db::ConnectionPtr &con, const ChequeBatch &batch, const QDate &date);
+// Every AP and GL row of the batch gets `date`; the period stays.
+void ChangeChequeBatchDate(const db::ConnectionPtr &con, const ChequeBatch &batch, const QDate &date);
+
+// ---- Invoice number of an unapplied payment ----------------------------
+
+enum class PaymentFind { Date, InvNo, Desc, Amt };
+
+struct UnappliedPayment {
+    QDate date;
+    double amt = 0, bal = 0;
+    QString invNo, oedt, desc, reference;
+};
+// The customer ID as typed: trimmed, upper-cased, right-aligned in 6.
+QString PaymentCustomerID(const QString &typed);
+// A customer's receipts not yet applied (balance not zero), found and
+// ordered as asked. Refusals: 6023 not a date, 6097 not a number.
+QList<UnappliedPayment> LoadUnappliedPayments(const db::ConnectionPtr &con, const QString &custID, PaymentFind findBy,
+                                              const QString &findText, PaymentFind orderBy, bool descending);
+void ChangePaymentInvoice(const db::ConnectionPtr &con, const QString &custID, const QString &reference, const QString &invNo,
+                          const QString &oedt);
+void ClearPaymentInvoice(const db::ConnectionPtr &con, const QString &custID, const QString &reference);
+
+// The routines of the Maintenance menu.
+void InstallADMaint();
+
+} // namespace zarn::ad
