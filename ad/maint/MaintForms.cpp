@@ -365,7 +365,9 @@ TfrmARUNInvNoChange::TfrmARUNInvNoChange(db::ConnectionPtr con, QWidget *parent)
     dbgUN->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgUN->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgUN->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgUN->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     dbgUN->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    dbgUN->horizontalHeader()->setMinimumSectionSize(60);
     dbgUN->setContextMenuPolicy(Qt::ActionsContextMenu);
     bbnOK = button(this, "bbnOK", LoadZarnResString(2000));
     bbnFind = button(this, "bbnFind", LoadZarnResString(2007));
@@ -394,7 +396,7 @@ TfrmARUNInvNoChange::TfrmARUNInvNoChange(db::ConnectionPtr con, QWidget *parent)
     auto *top = new QHBoxLayout(this);
     top->addLayout(left, 1);
     top->addLayout(buttons);
-    resize(640, 420);
+    resize(760, 420);
 
     connect(edCustID, &QLineEdit::textChanged, lblName, &QLabel::clear);
     onLeave(edCustID, [this] { edCustIDExit(); });

@@ -10,6 +10,8 @@
 #include "zarn/db/Query.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -304,6 +306,82 @@ TEST_F(PostedCorrections, ThePaymentWindowShowsTheCustomersPaymentsAndClearIsOff
     form.dbgUN->setCurrentCell(row, 1);
     EXPECT_TRUE(form.bbnChange->isEnabled());
     EXPECT_FALSE(form.bbnClear->isEnabled());
+}
+
+} // namespace zarn::adtest
+
+namespace zarn::adtest {
+
+namespace {
+
+QString shotDir()
+{
+    const QString dir =
+        qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(QStringLiteral("zarn-ad-screens")));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+bool shoot(QWidget &w, const char *name)
+{
+    w.resize(w.sizeHint().expandedTo(QSize(qMax(420, w.width()), 180)));
+    w.show();
+    QApplication::processEvents();
+    return w.grab().save(QDir(shotDir()).filePath(QLatin1String(name)));
+}
+
+} // namespace
+
+TEST_F(PostedCorrections, TheDemoShopsPostedJournalMovesAndItsChequeBatchTakesAnotherDay)
+{
+    const QString gj = RightJustify(s("GJDEMO"), 8);
+    const QString from = con().scalar(s("SELECT MIN(Period) FROM GL WHERE Batch = :B"), {{s("B"), gj}}).toString();
+    ASSERT_FALSE(from.isEmpty()) << "the demo shop has a posted journal";
+    // Another open period of the demo shop to move it to.
+    const QString to = con()
+                           .scalar(s("SELECT MIN(PERIOD) FROM PERIODS WHERE PERIOD <> :P AND "
+                                     "(CLOSED IS NULL OR CLOSED = '')"),
+                                   {{s("P"), from}})
+                           .toString();
+    ASSERT_FALSE(to.isEmpty());
+    ui::ScopedScriptedPrompter prompts({s("yes"), s("ok")});
+    TfrmBatchMover mover(conp());
+    ASSERT_TRUE(mover.SetFrom(from));
+    ASSERT_TRUE(mover.SetTo(to));
+    ASSERT_TRUE(mover.SetBatch(s("gjdemo")));
+    EXPECT_TRUE(shoot(mover, "move-posted-batch.png"));
+    mover.bbnOKClick();
+    EXPECT_EQ(con().scalar(s("SELECT MIN(Period) FROM GL WHERE Batch = :B"), {{s("B"), gj}}).toString(), to);
+    EXPECT_EQ(con().scalar(s("SELECT Period FROM PstdGLBatch WHERE Batch = :B"), {{s("B"), gj}}).toString(), to);
+
+    const ChequeBatch chq = FindChequeBatch(conp(), s("chqdemo"));
+    const QDate next = chq.date.addDays(1);
+    prompts->addAnswers({s("yes"), s("ok")});
+    TfrmChequeDateMaint dates(conp());
+    dates.edBatch->setText(s("chqdemo"));
+    ASSERT_TRUE(dates.edBatchExit());
+    dates.edNewDate->setText(next.toString(db::shortDateFormat()));
+    EXPECT_TRUE(dates.bbnOK->isEnabled());
+    EXPECT_TRUE(shoot(dates, "cheque-batch-dates.png"));
+    dates.actOKExecute();
+    EXPECT_EQ(prompts->records().last().number, 5045);
+    EXPECT_EQ(con().scalar(s("SELECT MIN([Date]) FROM AP WHERE Batch = :B"), {{s("B"), chq.batch}}).toDate(), next);
+    EXPECT_EQ(con().scalar(s("SELECT MAX([Date]) FROM GL WHERE Batch = :B"), {{s("B"), chq.batch}}).toDate(), next);
+}
+
+TEST_F(PostedCorrections, TheDemoShopsPaymentNamingAnInvoiceIsListedWithItsInvoice)
+{
+    const QString id = con().scalar(s("SELECT ID FROM AR WHERE Reference = 'AH7003' AND Type = 'UN'")).toString();
+    ASSERT_FALSE(id.isEmpty());
+    ui::ScopedScriptedPrompter prompts;
+    TfrmARUNInvNoChange form(conp());
+    form.edCustID->setText(id.trimmed());
+    form.edCustIDExit();
+    QStringList invoices;
+    for (int r = 0; r < form.dbgUN->rowCount(); ++r)
+        invoices << form.dbgUN->item(r, 1)->text();
+    EXPECT_TRUE(invoices.contains(s("AH7002"))) << invoices.join(s(",")).toStdString();
+    EXPECT_TRUE(shoot(form, "ar-change-payment-invoice.png"));
 }
 
 } // namespace zarn::adtest
