@@ -5,6 +5,7 @@
 
 #include "zarn/ad/MaintForms.h"
 #include "zarn/ad/PostedCorrections.h"
+#include "zarn/base/AcctSegments.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
@@ -382,6 +383,106 @@ TEST_F(PostedCorrections, TheDemoShopsPaymentNamingAnInvoiceIsListedWithItsInvoi
         invoices << form.dbgUN->item(r, 1)->text();
     EXPECT_TRUE(invoices.contains(s("AH7002"))) << invoices.join(s(",")).toStdString();
     EXPECT_TRUE(shoot(form, "ar-change-payment-invoice.png"));
+}
+
+} // namespace zarn::adtest
+
+namespace zarn::adtest {
+
+class MissingJobNumbers : public PostedCorrections {
+protected:
+    MissingJobNumbers()
+    {
+        vendor("NJ1", "Layers Ltd", false, true);
+        vendor("NJ2", "Stock Supplies", false, false);
+        vendor("NJ3", "Phone Company", true, false);
+        const QString tax = con().scalar(s("SELECT FEDTXACCTI FROM Sys")).toString();
+        invoice("NJ1", "RF1", "INV-A", {"5200", "5300"}, tax);
+        invoice("NJ2", "RF2", "INV-B", {"5400", "5500"}, tax);
+    }
+    void vendor(const char *id, const char *company, bool service, bool contractor)
+    {
+        con().execute(s("INSERT INTO Vend (ID, COMPANY, SERVICE, Contractor) VALUES (:ID, :C, :S, :K)"),
+                      {{s("ID"), RightJustify(s(id), 6)}, {s("C"), s(company)}, {s("S"), service}, {s("K"), contractor}});
+    }
+    QString acct(const char *natural)
+    {
+        return BuildFullAccount(s("01"), s("01"), s(natural));
+    }
+    void invoice(const char *vend, const char *ref, const char *inv, std::initializer_list<const char *> naturals,
+                 const QString &taxAcct)
+    {
+        con().execute(s("INSERT INTO APBatchHist (ID, InvNo, Reference, [Desc], Type, Batch, Entity, [Date], Amt) "
+                        "VALUES (:ID, :I, :R, 'Goods', 'IN', 'APB1', '01', :D, 100)"),
+                      {{s("ID"), RightJustify(s(vend), 6)}, {s("I"), s(inv)}, {s("R"), s(ref)}, {s("D"), d(2099, 1, 3)}});
+        QStringList accts;
+        for (const char *n : naturals)
+            accts << acct(n);
+        accts << taxAcct;
+        for (const QString &a : accts)
+            con().execute(s("INSERT INTO APBtchDTHist (Reference, Batch, Acct, Amount, [Desc], [Date], JobNo, StockPO) "
+                            "VALUES (:R, 'APB1', :A, 40, 'line', :D, '', NULL)"),
+                          {{s("R"), s(ref)}, {s("A"), a}, {s("D"), d(2099, 1, 3)}});
+    }
+    void stockOrder(const char *po)
+    {
+        con().execute(s("INSERT INTO IP (Number, APDocket) VALUES (:P, FALSE)"), {{s("P"), s(po)}});
+        con().execute(s("INSERT INTO IPDet (Number, PaidFor) VALUES (:P, FALSE)"), {{s("P"), s(po)}});
+        con().execute(s("INSERT INTO OEDet (Number, Type, PONumber, POStatus) VALUES ('NJDOC', 'O', :P, 'C')"),
+                      {{s("P"), s(po)}});
+    }
+    int count(const char *sql, const db::Params &p = {}) { return con().scalar(s(sql), p).toInt(); }
+};
+
+TEST_F(MissingJobNumbers, ContractorsLinesTakeJobsEachOnItsOwnLineAndTaxLinesAreHidden)
+{
+    EXPECT_EQ(refusal([&] { CheckNoJobVendor(conp(), s("nj3")); }), 6110);
+    EXPECT_EQ(refusal([&] { CheckNoJobVendor(conp(), s("NOPE")); }), 6006);
+    const NoJobVendor v = CheckNoJobVendor(conp(), s("nj1"));
+    EXPECT_TRUE(v.contractor);
+    EXPECT_FALSE(CheckNoJobVendor(conp(), s("NJ2")).contractor);
+    const QList<NoJobPurchase> rows =
+        LoadNoJobPurchases(conp(), v.id, PurchaseFind::InvNo, QString(), PurchaseFind::InvNo, false);
+    ASSERT_EQ(rows.size(), 2) << "the tax line is left out";
+    QMap<qint64, JobAssignment> jobs;
+    jobs.insert(rows.at(0).recNo, {s("J1"), QString()});
+    jobs.insert(rows.at(1).recNo, {s("J2"), QString()});
+    PostJobAssignments(conp(), rows, jobs, s("ADMIN"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM JC WHERE JobNo IN ('J1', 'J2') AND Type = 'EX'"), 2);
+    EXPECT_EQ(con().scalar(s("SELECT JobNo FROM APBtchDTHist WHERE Acct = :A"), {{s("A"), rows.at(0).acct}}).toString(),
+              s("J1"));
+    EXPECT_EQ(con().scalar(s("SELECT JobNo FROM APBtchDTHist WHERE Acct = :A"), {{s("A"), rows.at(1).acct}}).toString(),
+              s("J2"));
+    EXPECT_TRUE(LoadNoJobPurchases(conp(), v.id, PurchaseFind::InvNo, QString(), PurchaseFind::InvNo, false).isEmpty());
+}
+
+TEST_F(MissingJobNumbers, OneStockOrderOnTwoLinesRollsTheWholePostBack)
+{
+    stockOrder("PO77");
+    const QList<NoJobPurchase> rows =
+        LoadNoJobPurchases(conp(), RightJustify(s("NJ2"), 6), PurchaseFind::InvNo, QString(), PurchaseFind::InvNo, false);
+    ASSERT_EQ(rows.size(), 2);
+    QMap<qint64, JobAssignment> pos;
+    pos.insert(rows.at(0).recNo, {QString(), s("PO77")});
+    pos.insert(rows.at(1).recNo, {QString(), s("PO77")});
+    const int gl = count("SELECT COUNT(*) FROM GL");
+    EXPECT_EQ(refusalText([&] { PostJobAssignments(conp(), rows, pos, s("ADMIN")); }),
+              s("There was an error in the Transfer. Changes have been rolled back."));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM APBtchDTHist WHERE StockPO = 'PO77'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IPDet WHERE Number = 'PO77' AND PaidFor = TRUE"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM GL"), gl);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PstdGLBatch WHERE Batch LIKE '%AP%' AND [Desc] = 'Correct AP Holding Account.'"),
+              0);
+
+    // After the rolled-back post that would have opened the holding batch,
+    // the next post opens it and succeeds.
+    pos.remove(rows.at(1).recNo);
+    PostJobAssignments(conp(), rows, pos, s("ADMIN"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM APBtchDTHist WHERE StockPO = 'PO77'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP WHERE Number = 'PO77' AND APDocket = TRUE"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OEDet WHERE PONumber = 'PO77' AND POStatus = 'Z'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PstdGLBatch WHERE [Desc] = 'Correct AP Holding Account.'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM GL WHERE InvC = 'INV-B' AND Source = 'AP'"), 2);
 }
 
 } // namespace zarn::adtest

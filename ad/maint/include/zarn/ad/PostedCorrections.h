@@ -5,9 +5,11 @@
 // EZarnException with its message number; each change is one unit of work.
 
 #include "zarn/db/Connection.h"
+#include "zarn/db/Money.h"
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -78,5 +80,44 @@ void ClearPaymentInvoice(const db::ConnectionPtr &con, const QString &custID, co
 
 // The routines of the Maintenance menu.
 void InstallADMaint();
+
+} // namespace zarn::ad
+
+namespace zarn::ad {
+
+// ---- Missing job numbers ------------------------------------------------
+
+struct NoJobVendor {
+    QString id, company;
+    bool contractor = false;
+};
+// The typed vendor upper-cased and right-aligned in 6: 6006 (29) not a
+// vendor, 6110 a service vendor.
+NoJobVendor CheckNoJobVendor(const db::ConnectionPtr &con, const QString &typed);
+
+// One posted supplier-invoice line without a job or stock order; `recNo`
+// names the line itself.
+struct NoJobPurchase {
+    qint64 recNo = 0;
+    QString id, batch, invNo, desc, acct, reference, entity;
+    QDate date;
+    db::Money amount;
+};
+enum class PurchaseFind { InvNo, Date, Desc };
+// The vendor's lines, tax lines left out. Refusal: 6023 a date find that is
+// not a date.
+QList<NoJobPurchase> LoadNoJobPurchases(const db::ConnectionPtr &con, const QString &vendorID, PurchaseFind findBy,
+                                        const QString &findText, PurchaseFind orderBy, bool descending);
+
+struct JobAssignment {
+    QString jobNo, stockPO; // one of them
+};
+// Writes the assignments as one unit of work: job costs, the listed lines'
+// job or stock order, the stock orders' lines and receipts, and the moves
+// from the AP holding account posted to a batch of the AP period. Any
+// failure rolls everything back and is raised as "There was an error in the
+// Transfer. Changes have been rolled back.".
+void PostJobAssignments(const db::ConnectionPtr &con, const QList<NoJobPurchase> &rows,
+                        const QMap<qint64, JobAssignment> &assignments, const QString &userName);
 
 } // namespace zarn::ad
