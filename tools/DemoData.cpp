@@ -1938,8 +1938,8 @@ void addBulkPurchaseOrders(DemoRows &rows, const QDate &today)
 
 // Posted rows to correct from the Administration program: a posted journal
 // batch ("GJDEMO") to move to another period, a posted cheque batch
-// ("CHQDEMO") to give another day of its period, and an unapplied payment
-// that names an invoice.
+// ("CHQDEMO") to give another day of its period, an unapplied payment
+// that names an invoice and a contractor's posted line without a job.
 void addPostedCorrections(DemoRows &rows)
 {
     const QString cc = CostCentres[0];
@@ -1973,6 +1973,16 @@ void addPostedCorrections(DemoRows &rows)
                                    "SELECT :id, 'AH7003', 'AH7002', 'I', P.[START], 'Deposit for blinds', -6000/100.0, "
                                    "-6000/100.0, 'UN', 'DEMO' FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
                     {{QStringLiteral("id"), customerId(6)}});
+    // A posted invoice of the floor-laying contractor whose labour line was
+    // posted without a job.
+    rows.addNoCheck(QStringLiteral("INSERT INTO APBatchHist (ID, INVNO, REFERENCE, [DESC], [TYPE], BATCH, ENTITY, [DATE], "
+                                   "BAL, AMT) SELECT :v, 'RT-311', 'NJ0001', 'Laying, Parata job', 'IN', 'APNJDEMO', "
+                                   ":e, P.[START], 0, 320 FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                    {{QStringLiteral("v"), code(QStringLiteral("2090"), IdWidth)}, {QStringLiteral("e"), Entity}});
+    rows.addNoCheck(QStringLiteral("INSERT INTO APBtchDTHist ([DATE], AMOUNT, [DESC], REFERENCE, BATCH, JOBNO, ACCT, SOURCE) "
+                                   "SELECT P.[START], 320, 'Laying labour', 'NJ0001', 'APNJDEMO', '', :a, 'AP' "
+                                   "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                    {{QStringLiteral("a"), account(cc, "5200")}});
 }
 
 void fillDemoData(Connection &con, const QDate &today)

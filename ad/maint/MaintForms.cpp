@@ -13,6 +13,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/picklists/OrderDocumentPicks.h"
+#include "zarn/picklists/PurchaseOrderPicks.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/Prompt.h"
 
@@ -537,6 +538,164 @@ void TfrmARUNInvNoChange::actClearExecute()
     });
 }
 
+// ---- Assign Missing Job Numbers -----------------------------------------
+
+TfrmNoJobPurchasesMaint::TfrmNoJobPurchasesMaint(db::ConnectionPtr con, const QString &userName, QWidget *parent)
+    : QDialog(parent), con_(std::move(con)), userName_(userName)
+{
+    setObjectName(f("frmNoJobPurchasesMaint"));
+    setWindowTitle(f("Assign Missing Job Numbers"));
+    edVendor = edit(this, "edVendor");
+    lblCompany = new QLabel(this);
+    lblCompany->setObjectName(f("lblCompany"));
+    dbgData = new QTableWidget(0, 5, this);
+    dbgData->setObjectName(f("dbgData"));
+    dbgData->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgData->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgData->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    dbgData->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    bbnOK = button(this, "bbnOK", LoadZarnResString(2000));
+    bbnPick = button(this, "bbnPick", LoadZarnResString(2002));
+    bbnPick->setFocusPolicy(Qt::NoFocus);
+    bbnPost = button(this, "bbnPost", LoadZarnResString(2035));
+    bbnClear = button(this, "bbnClear", LoadZarnResString(2033));
+    bbnClearAll = button(this, "bbnClearAll", LoadZarnResString(2034));
+    auto *vend = new QHBoxLayout;
+    vend->addWidget(new QLabel(LoadZarnResString(29), this));
+    vend->addWidget(edVendor);
+    vend->addWidget(lblCompany, 1);
+    auto *left = new QVBoxLayout;
+    left->addLayout(vend);
+    left->addWidget(dbgData, 1);
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {bbnOK, bbnPick, bbnPost, bbnClear, bbnClearAll})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto *top = new QHBoxLayout(this);
+    top->addLayout(left, 1);
+    top->addLayout(buttons);
+    resize(760, 380);
+    onLeave(edVendor, [this] { SetVendor(edVendor->text()); });
+    connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbnPost, &QPushButton::clicked, this, &TfrmNoJobPurchasesMaint::bbnPostClick);
+    connect(bbnClear, &QPushButton::clicked, this, &TfrmNoJobPurchasesMaint::bbnClearClick);
+    connect(bbnClearAll, &QPushButton::clicked, this, [this] {
+        if (ui::showMessage(ui::MessageKind::Confirm, 5048, ZarnFormat(LoadZarnResString(5048), {LoadZarnResString(213)}),
+                            ui::Button::Yes | ui::Button::No) == ui::Button::No)
+            return;
+        pending_.clear();
+        showRows();
+    });
+    connect(dbgData, &QTableWidget::currentCellChanged, this, [this] { showRows(); });
+    const auto pick = [this] {
+        if (!vendor_ || dbgData->currentRow() < 0)
+            return;
+        QString value;
+        using picklists::TPOState;
+        const bool picked = vendor_->contractor
+                                ? picklists::CallPickOEJob(con_, value)
+                                : picklists::CallPickPO(con_, picklists::TPOStates{TPOState::poClosed},
+                                                        picklists::TPOStates{TPOState::poPaid}, value, vendor_->id);
+        if (picked && !value.trimmed().isEmpty())
+            Assign(value);
+    };
+    connect(bbnPick, &QPushButton::clicked, this, pick);
+    connect(dbgData, &QTableWidget::cellDoubleClicked, this, pick);
+    showRows();
+}
+
+bool TfrmNoJobPurchasesMaint::SetVendor(const QString &typed)
+{
+    edVendor->setModified(false);
+    std::optional<NoJobVendor> found;
+    if (!typed.trimmed().isEmpty() && !ui::runGuarded([&] { found = CheckNoJobVendor(con_, typed); })) {
+        edVendor->setText(vendor_ ? vendor_->id.trimmed() : QString());
+        return false;
+    }
+    vendor_ = found;
+    edVendor->setText(vendor_ ? vendor_->id.trimmed() : QString());
+    lblCompany->setText(vendor_ ? vendor_->company : QString());
+    dbgData->setHorizontalHeaderLabels({LoadZarnResString(3036), LoadZarnResString(3002), LoadZarnResString(3007),
+                                        LoadZarnResString(3003),
+                                        LoadZarnResString(vendor_ && vendor_->contractor ? 3000 : 3035)});
+    reload();
+    return true;
+}
+
+void TfrmNoJobPurchasesMaint::reload()
+{
+    // Every reload discards what is pending.
+    pending_.clear();
+    rows_.clear();
+    if (vendor_)
+        ui::runGuarded([this] {
+            rows_ = LoadNoJobPurchases(con_, vendor_->id, PurchaseFind::InvNo, QString(), PurchaseFind::InvNo, false);
+        });
+    showRows();
+}
+
+void TfrmNoJobPurchasesMaint::showRows()
+{
+    const QSignalBlocker block(dbgData);
+    const int current = dbgData->currentRow();
+    dbgData->setRowCount(int(rows_.size()));
+    for (int r = 0; r < rows_.size(); ++r) {
+        const NoJobPurchase &p = rows_.at(r);
+        const JobAssignment a = pending_.value(p.recNo);
+        const QStringList cells{p.invNo.trimmed(), dateText(p.date), p.desc, QString::number(p.amount.toDouble(), 'f', 2),
+                                vendor_ && vendor_->contractor ? a.jobNo : a.stockPO};
+        for (int c = 0; c < cells.size(); ++c)
+            dbgData->setItem(r, c, new QTableWidgetItem(cells.at(c)));
+    }
+    if (!rows_.isEmpty())
+        dbgData->setCurrentCell(qBound(0, current, int(rows_.size()) - 1), 4);
+    bbnPost->setEnabled(!pending_.isEmpty());
+    bbnClearAll->setEnabled(!pending_.isEmpty());
+    const int r = dbgData->currentRow();
+    bbnClear->setEnabled(r >= 0 && r < rows_.size() && pending_.contains(rows_.at(r).recNo));
+    bbnPick->setEnabled(vendor_.has_value() && !rows_.isEmpty());
+}
+
+void TfrmNoJobPurchasesMaint::Assign(const QString &value)
+{
+    const int r = dbgData->currentRow();
+    if (!vendor_ || r < 0 || r >= rows_.size())
+        return;
+    // A job replaces a pending stock order and the other way round.
+    pending_.insert(rows_.at(r).recNo, vendor_->contractor ? JobAssignment{value, QString()}
+                                                           : JobAssignment{QString(), value});
+    showRows();
+}
+
+void TfrmNoJobPurchasesMaint::bbnClearClick()
+{
+    const int r = dbgData->currentRow();
+    if (r >= 0 && r < rows_.size())
+        pending_.remove(rows_.at(r).recNo);
+    showRows();
+}
+
+void TfrmNoJobPurchasesMaint::bbnPostClick()
+{
+    if (pending_.isEmpty() || ui::showMessage(ui::MessageKind::Confirm, 8118, LoadZarnResString(8118),
+                                              ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
+        return;
+    const bool ok = ui::runGuarded([this] { PostJobAssignments(con_, rows_, pending_, userName_); });
+    if (ok)
+        ui::showMessage(ui::MessageKind::Info, 5045, LoadZarnResString(5045));
+    reload(); // pending assignments go after a failure too
+}
+
+void TfrmNoJobPurchasesMaint::done(int r)
+{
+    if (!pending_.isEmpty() &&
+        ui::showMessage(ui::MessageKind::Confirm, 8117, LoadZarnResString(8117), ui::Button::Yes | ui::Button::No) !=
+            ui::Button::Yes)
+        return;
+    QDialog::done(r);
+}
+
 // ---- The menu routines ----------------------------------------------------
 
 void InstallADMaint()
@@ -552,6 +711,14 @@ void InstallADMaint()
             TfrmChequeDateMaint form(dm->MainCon(), ui::dialogOwner());
             ui::prompter().runModal(form);
         }
+    }));
+    RegisterShellRoutine(f("ShowMissingJobNumbers"), std::function<void()>([] {
+        TdmSys *dm = dmSys();
+        if (!dm)
+            return;
+        TfrmAdMain *main = TfrmAdMain::Instance();
+        TfrmNoJobPurchasesMaint form(dm->MainCon(), main ? main->UserName : QString(), ui::dialogOwner());
+        ui::prompter().runModal(form);
     }));
     RegisterShellRoutine(f("ShowARUNInvNoChange"), std::function<void()>([] {
         TfrmAdMain *main = TfrmAdMain::Instance();

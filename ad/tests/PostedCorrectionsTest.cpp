@@ -7,6 +7,7 @@
 #include "zarn/ad/PostedCorrections.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/StrUtil.h"
+#include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/ui/Prompt.h"
@@ -449,9 +450,13 @@ TEST_F(MissingJobNumbers, ContractorsLinesTakeJobsEachOnItsOwnLineAndTaxLinesAre
     jobs.insert(rows.at(1).recNo, {s("J2"), QString()});
     PostJobAssignments(conp(), rows, jobs, s("ADMIN"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM JC WHERE JobNo IN ('J1', 'J2') AND Type = 'EX'"), 2);
-    EXPECT_EQ(con().scalar(s("SELECT JobNo FROM APBtchDTHist WHERE Acct = :A"), {{s("A"), rows.at(0).acct}}).toString(),
+    EXPECT_EQ(con().scalar(s("SELECT JobNo FROM APBtchDTHist WHERE Acct = :A AND Reference = :R"),
+                           {{s("A"), rows.at(0).acct}, {s("R"), rows.at(0).reference}})
+                  .toString(),
               s("J1"));
-    EXPECT_EQ(con().scalar(s("SELECT JobNo FROM APBtchDTHist WHERE Acct = :A"), {{s("A"), rows.at(1).acct}}).toString(),
+    EXPECT_EQ(con().scalar(s("SELECT JobNo FROM APBtchDTHist WHERE Acct = :A AND Reference = :R"),
+                           {{s("A"), rows.at(1).acct}, {s("R"), rows.at(1).reference}})
+                  .toString(),
               s("J2"));
     EXPECT_TRUE(LoadNoJobPurchases(conp(), v.id, PurchaseFind::InvNo, QString(), PurchaseFind::InvNo, false).isEmpty());
 }
@@ -483,6 +488,51 @@ TEST_F(MissingJobNumbers, OneStockOrderOnTwoLinesRollsTheWholePostBack)
     EXPECT_EQ(count("SELECT COUNT(*) FROM OEDet WHERE PONumber = 'PO77' AND POStatus = 'Z'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PstdGLBatch WHERE [Desc] = 'Correct AP Holding Account.'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM GL WHERE InvC = 'INV-B' AND Source = 'AP'"), 2);
+}
+
+} // namespace zarn::adtest
+
+namespace zarn::adtest {
+
+TEST_F(MissingJobNumbers, TheDialogAsksBeforeClosingWithAssignmentsPendingAndPostsThem)
+{
+    ui::ScopedScriptedPrompter prompts({s("ok")});
+    TfrmNoJobPurchasesMaint form(conp(), s("ADMIN"));
+    EXPECT_FALSE(form.SetVendor(s("nj3")));
+    EXPECT_EQ(prompts->records().last().number, 6110);
+    ASSERT_TRUE(form.SetVendor(s("nj1")));
+    ASSERT_EQ(form.dbgData->rowCount(), 2);
+    EXPECT_EQ(form.dbgData->horizontalHeaderItem(4)->text(), LoadZarnResString(3000));
+    form.dbgData->setCurrentCell(1, 4);
+    form.Assign(s("J9"));
+    EXPECT_EQ(form.dbgData->item(1, 4)->text(), s("J9"));
+    EXPECT_TRUE(form.bbnPost->isEnabled());
+    EXPECT_TRUE(shoot(form, "assign-missing-job-numbers.png"));
+    prompts->addAnswers({s("no")});
+    form.reject();
+    EXPECT_EQ(prompts->records().last().number, 8117);
+    EXPECT_TRUE(form.isVisible()) << "No keeps the dialog";
+    prompts->addAnswers({s("yes"), s("ok")});
+    form.bbnPostClick();
+    EXPECT_EQ(prompts->records().last().number, 5045);
+    EXPECT_EQ(form.dbgData->rowCount(), 1);
+    EXPECT_EQ(form.PendingCount(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM APBtchDTHist WHERE JobNo = 'J9'"), 1);
+}
+
+} // namespace zarn::adtest
+
+namespace zarn::adtest {
+
+TEST_F(PostedCorrections, TheDemoShopsContractorLineWithoutAJobIsListed)
+{
+    const NoJobVendor v = CheckNoJobVendor(conp(), s("2090"));
+    EXPECT_TRUE(v.contractor);
+    QStringList invoices;
+    for (const NoJobPurchase &p :
+         LoadNoJobPurchases(conp(), v.id, PurchaseFind::InvNo, s("rt-3"), PurchaseFind::InvNo, false))
+        invoices << p.invNo.trimmed();
+    EXPECT_EQ(invoices, QStringList{s("RT-311")});
 }
 
 } // namespace zarn::adtest

@@ -88,4 +88,36 @@ private:
     QList<UnappliedPayment> rows_;
 };
 
+// Assign Missing Job Numbers: the vendor's lines without a job or stock
+// order; assignments stay pending until Post.
+class TfrmNoJobPurchasesMaint : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmNoJobPurchasesMaint(db::ConnectionPtr con, const QString &userName, QWidget *parent = nullptr);
+
+    bool SetVendor(const QString &typed);
+    // The current row's pending job (contractor) or stock order.
+    void Assign(const QString &value);
+    void bbnClearClick();
+    void bbnPostClick();
+    int PendingCount() const { return int(pending_.size()); }
+
+    QLineEdit *edVendor;
+    QLabel *lblCompany;
+    QTableWidget *dbgData;
+    QPushButton *bbnOK, *bbnPick, *bbnPost, *bbnClear, *bbnClearAll;
+
+protected:
+    void done(int r) override;
+
+private:
+    void reload();
+    void showRows();
+    db::ConnectionPtr con_;
+    QString userName_;
+    std::optional<NoJobVendor> vendor_;
+    QList<NoJobPurchase> rows_;
+    QMap<qint64, JobAssignment> pending_;
+};
+
 } // namespace zarn::ad
