@@ -536,3 +536,22 @@ TEST_F(PostedCorrections, TheDemoShopsContractorLineWithoutAJobIsListed)
 }
 
 } // namespace zarn::adtest
+
+namespace zarn::adtest {
+
+TEST_F(PostedCorrections, AnsweringNoClosesTheMoverWithoutAChange)
+{
+    gl("GJ1", "GJ", "9901", d(2099, 1, 10));
+    ui::ScopedScriptedPrompter prompts({s("no")});
+    TfrmBatchMover form(conp());
+    ASSERT_TRUE(form.SetFrom(s("9901")));
+    ASSERT_TRUE(form.SetTo(s("9902")));
+    ASSERT_TRUE(form.SetBatch(s("GJ1")));
+    form.bbnOKClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts->records().size(), 1);
+    EXPECT_EQ(periodOf("GL", "GJ1"), s("9901"));
+    EXPECT_EQ(dateOf("GL", "GJ1"), d(2099, 1, 10));
+}
+
+} // namespace zarn::adtest
