@@ -1,6 +1,7 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/ItemFactorForms.h"
+#include "zarn/ad/PostedCorrections.h"
 #include "zarn/ad/SecurityForms.h"
 #include "zarn/ad/SetupEditor.h"
 #include "zarn/ad/SetupForms.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADRoutines();
         zarn::ad::InstallADSecurity();
         zarn::ad::InstallADSetup();
+        zarn::ad::InstallADMaint();
         zarn::ad::InstallADSetupTables();
         zarn::ad::InstallADItemForms();
         zarn::ad::InstallADTransfers();

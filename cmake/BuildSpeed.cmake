@@ -53,6 +53,7 @@ set(ZARN_UNITY_SKIP
   ar/shell/ARMenuMap.cpp  # C, K, M, R, W: also in oe/shell/OEMenuMap.cpp
   testsupport/TestMain.cpp  # its main() must stay an object of its own: bench programs link the test datasets without it
   orders/engine/tests/EngineFixture.cpp  # its file-local m() makes the pricing tests' m() calls ambiguous
+  ar/balances/UpdateARBalances.cpp  # kNotFound, kCurrentARPeriod: also in ar/balances/ARAgingBounds.cpp
 )
 
 # Targets kept out of the unity build whole, each with its reason.

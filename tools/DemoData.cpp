@@ -2019,6 +2019,55 @@ void addTransferItems(DemoRows &rows)
                     {{QStringLiteral("t"), cents(15000)}});
 }
 
+// Posted rows to correct from the Administration program: a posted journal
+// batch ("GJDEMO") to move to another period, a posted cheque batch
+// ("CHQDEMO") to give another day of its period, an unapplied payment
+// that names an invoice and a contractor's posted line without a job.
+void addPostedCorrections(DemoRows &rows)
+{
+    const QString cc = CostCentres[0];
+    const auto posted = [&](const char *number, const char *source, const char *periodField, const char *natural,
+                            qint64 centsValue, bool debit) {
+        Params p{{QStringLiteral("b"), code(QLatin1String(number), 8)},
+                 {QStringLiteral("src"), QLatin1String(source)},
+                 {QStringLiteral("acct"), account(cc, natural)},
+                 {QStringLiteral("dr"), cents(debit ? centsValue : 0)},
+                 {QStringLiteral("cr"), cents(debit ? 0 : centsValue)}};
+        rows.addNoCheck(QStringLiteral("INSERT INTO GL (ID, INVC, [DATE], DEBIT, CREDIT, PERIOD, BATCH, [DESC], CLOSING, "
+                                       "ACCT, SOURCE, REF, USERNAME) SELECT '', '', P.[START], :dr, :cr, P.PERIOD, :b, "
+                                       "'Posted for correction', FALSE, :acct, :src, "
+                                       "(SELECT COALESCE(MAX(G.REF), 0) + 1 FROM GL G), 'ADMIN' FROM Sys S "
+                                       "INNER JOIN PERIODS P ON P.PERIOD = S.%1")
+                            .arg(QLatin1String(periodField)),
+                        p);
+    };
+    posted("GJDEMO", "GJ", "GLPERIOD", "6000", 4200, true);
+    posted("GJDEMO", "GJ", "GLPERIOD", "1000", 4200, false);
+    rows.addNoCheck(QStringLiteral("INSERT INTO PstdGLBatch (BATCH, [DESC], SOURCE, PERIOD, TOTAL) SELECT :b, "
+                                   "'Posted journal', 'GJ', S.GLPERIOD, 42 FROM Sys S"),
+                    {{QStringLiteral("b"), code(QStringLiteral("GJDEMO"), 8)}});
+    posted("CHQDEMO", "AP", "APPERIOD", "2000", 15000, true);
+    posted("CHQDEMO", "AP", "APPERIOD", "1000", 15000, false);
+    rows.addNoCheck(QStringLiteral("INSERT INTO AP (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], BATCH) "
+                                   "SELECT :v, 'CQ0001', '', P.[START], 'Cheque 1001', 0, 150, 'PA', :b FROM Sys S "
+                                   "INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                    {{QStringLiteral("v"), vendorId(1)}, {QStringLiteral("b"), code(QStringLiteral("CHQDEMO"), 8)}});
+    rows.addNoCheck(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, OEDT, [DATE], [DESC], BAL, AMT, [TYPE], BATCH) "
+                                   "SELECT :id, 'AH7003', 'AH7002', 'I', P.[START], 'Deposit for blinds', -6000/100.0, "
+                                   "-6000/100.0, 'UN', 'DEMO' FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
+                    {{QStringLiteral("id"), customerId(6)}});
+    // A posted invoice of the floor-laying contractor whose labour line was
+    // posted without a job.
+    rows.addNoCheck(QStringLiteral("INSERT INTO APBatchHist (ID, INVNO, REFERENCE, [DESC], [TYPE], BATCH, ENTITY, [DATE], "
+                                   "BAL, AMT) SELECT :v, 'RT-311', 'NJ0001', 'Laying, Parata job', 'IN', 'APNJDEMO', "
+                                   ":e, P.[START], 0, 320 FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                    {{QStringLiteral("v"), code(QStringLiteral("2090"), IdWidth)}, {QStringLiteral("e"), Entity}});
+    rows.addNoCheck(QStringLiteral("INSERT INTO APBtchDTHist ([DATE], AMOUNT, [DESC], REFERENCE, BATCH, JOBNO, ACCT, SOURCE) "
+                                   "SELECT P.[START], 320, 'Laying labour', 'NJ0001', 'APNJDEMO', '', :a, 'AP' "
+                                   "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                    {{QStringLiteral("a"), account(cc, "5200")}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2055,6 +2104,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addCustomerReceiptOrders(rows, today);
     addBulkPurchaseOrders(rows, today);
     addTransferItems(rows);
+    addPostedCorrections(rows);
     rows.run(con);
 }
 
