@@ -2035,11 +2035,12 @@ void addPostedCorrections(DemoRows &rows)
                  {QStringLiteral("cr"), cents(debit ? 0 : centsValue)}};
         rows.addNoCheck(QStringLiteral("INSERT INTO GL (ID, INVC, [DATE], DEBIT, CREDIT, PERIOD, BATCH, [DESC], CLOSING, "
                                        "ACCT, SOURCE, REF, USERNAME) SELECT '', '', P.[START], :dr, :cr, P.PERIOD, :b, "
-                                       "'Posted for correction', FALSE, :acct, :src, "
-                                       "(SELECT COALESCE(MAX(G.REF), 0) + 1 FROM GL G), 'ADMIN' FROM Sys S "
+                                       "'Posted for correction', FALSE, :acct, :src, S.NEXTGLREF, 'ADMIN' FROM Sys S "
                                        "INNER JOIN PERIODS P ON P.PERIOD = S.%1")
                             .arg(QLatin1String(periodField)),
                         p);
+        // The reference taken from the counter, as the posting takes it.
+        rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTGLREF = NEXTGLREF + 1"), {});
     };
     posted("GJDEMO", "GJ", "GLPERIOD", "6000", 4200, true);
     posted("GJDEMO", "GJ", "GLPERIOD", "1000", 4200, false);
@@ -2052,10 +2053,13 @@ void addPostedCorrections(DemoRows &rows)
                                    "SELECT :v, 'CQ0001', '', P.[START], 'Cheque 1001', 0, 150, 'PA', :b FROM Sys S "
                                    "INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
                     {{QStringLiteral("v"), vendorId(1)}, {QStringLiteral("b"), code(QStringLiteral("CHQDEMO"), 8)}});
+    rows.addNoCheck(QStringLiteral("INSERT INTO PstdGLBatch (BATCH, [DESC], SOURCE, PERIOD, TOTAL) SELECT :b, "
+                                   "'Posted cheques', 'AP', S.APPERIOD, 150 FROM Sys S"),
+                    {{QStringLiteral("b"), code(QStringLiteral("CHQDEMO"), 8)}});
     rows.addNoCheck(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, OEDT, [DATE], [DESC], BAL, AMT, [TYPE], BATCH) "
-                                   "SELECT :id, 'AH7003', 'AH7002', 'I', P.[START], 'Deposit for blinds', -6000/100.0, "
+                                   "SELECT :id, 'AH7003', '       1', 'I', P.[START], 'Deposit for blinds', -6000/100.0, "
                                    "-6000/100.0, 'UN', 'DEMO' FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
-                    {{QStringLiteral("id"), customerId(6)}});
+                    {{QStringLiteral("id"), customerId(5)}});
     // A posted invoice of the floor-laying contractor whose labour line was
     // posted without a job.
     rows.addNoCheck(QStringLiteral("INSERT INTO APBatchHist (ID, INVNO, REFERENCE, [DESC], [TYPE], BATCH, ENTITY, [DATE], "
