@@ -1936,6 +1936,29 @@ void addBulkPurchaseOrders(DemoRows &rows, const QDate &today)
                                              {"PODesc", QStringLiteral("Cut from one roll: no join across the doorway")}});
 }
 
+// Receipts whose roll labels wait to print: two of one roll on the received
+// Aspen order (one label of both), and one already printed.
+void addStockLabelReceipts(DemoRows &rows)
+{
+    const QString aspenPO = code(QString::number(DemoPurchaseOrder + 5), 10);
+    const QString tasmanPO = code(QString::number(DemoPurchaseOrder + 4), 10);
+    for (double q : {4.0, 6.0})
+        rows.insert(QStringLiteral("Receipted"), {{"Item", itemCode("R-ASPEN-01")},
+                                                  {"PONumber", aspenPO},
+                                                  {"Qty", q},
+                                                  {"ItemLoc", 0},
+                                                  {"OENumber", QString()},
+                                                  {"OEType", QString()},
+                                                  {"LABELPRNT", false}});
+    rows.insert(QStringLiteral("Receipted"), {{"Item", itemCode("R-TASMAN-01")},
+                                              {"PONumber", tasmanPO},
+                                              {"Qty", 25.0},
+                                              {"ItemLoc", 0},
+                                              {"OENumber", QString()},
+                                              {"OEType", QString()},
+                                              {"LABELPRNT", true}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -1970,6 +1993,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addSetupEditorRows(rows, today);
     addCustomerReceiptOrders(rows, today);
     addBulkPurchaseOrders(rows, today);
+    addStockLabelReceipts(rows);
     rows.run(con);
 }
 

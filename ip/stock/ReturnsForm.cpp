@@ -1,5 +1,6 @@
 // "Request RMA": the dialog over the return's lines.
 #include "zarn/ip/Returns.h"
+#include "zarn/ip/StockLabels.h"
 
 #include "StockForms.h"
 
@@ -49,6 +50,7 @@ void InstallStockReturns()
     RegisterShellRoutine(rf("ExecuteReturnsForOrder"),
                          std::function<void(QString)>([](QString number) { ExecuteReturnsForOrder(number); }));
     RegisterShellRoutine(rf("ShowStockWastage"), std::function<void()>([] { ShowStockWastage(); }));
+    InstallStockLabels();
 }
 
 void ExecuteReturnsForOrder(const QString &number)
