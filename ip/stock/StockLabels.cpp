@@ -406,6 +406,16 @@ QList<TStockLabel> BuildStockLabels(TdmSys &sys, const QList<TStockLabelRow> &ro
     return labels;
 }
 
+namespace {
+
+// An empty text bound as text, so that it meets COALESCE(..., '') and not NULL.
+QString nonNull(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+} // namespace
+
 int MarkStockLabelsPrinted(db::Connection &con, const QList<TStockLabel> &labels)
 {
     // Only the receipts the labels were made of; a receipt of the same roll
@@ -419,8 +429,8 @@ int MarkStockLabelsPrinted(db::Connection &con, const QList<TStockLabel> &labels
                                  "AND COALESCE(OENumber, '') = :N AND COALESCE(OEType, '') = :T "
                                  "AND (:BYLOC = FALSE OR COALESCE(ItemLoc, 0) = :L) AND ((LABELPRNT = FALSE) OR (LABELPRNT IS NULL))"),
                               {{sl("ITEM"), l.item},
-                               {sl("N"), l.oeNumber},
-                               {sl("T"), l.oeType},
+                               {sl("N"), nonNull(l.oeNumber)},
+                               {sl("T"), nonNull(l.oeType)},
                                {sl("BYLOC"), l.byLocation},
                                {sl("L"), l.itemLoc}});
     }

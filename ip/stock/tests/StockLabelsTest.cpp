@@ -100,6 +100,15 @@ TEST_F(StockLabelsTest, MarkingPrintedTouchesOnlyTheReceiptsBehindTheLabelsInOne
     const QList<TStockLabelRow> printed = ReadStockLabelRows(con(), c);
     ASSERT_EQ(printed.size(), 1);
     EXPECT_DOUBLE_EQ(printed.first().qty, 5);
+    // A stock order's receipt names no document: its label marks it too.
+    receipt(kAspenRoll, 1, QString());
+    QList<TStockLabel> stock;
+    for (const TStockLabel &l : labelsOf(TLabelShow::Unprinted))
+        if (l.oeNumber.isEmpty())
+            stock << l;
+    ASSERT_EQ(stock.size(), 1);
+    EXPECT_EQ(MarkStockLabelsPrinted(con(), stock), 1);
+    EXPECT_EQ(unprinted(s("  T5002")), 1);
 }
 
 TEST_F(StockLabelsTest, AFindTextIsBoundSoAQuoteInItStillListsItsRows)
