@@ -641,7 +641,7 @@ TfrmStockLabels::TfrmStockLabels(TdmSys &sys, const QString &userName, QWidget *
         bbnOK->setEnabled(false);
         ui::runGuarded([this] { Rebuild(); });
     });
-    resize(1000, 560);
+    resize(1120, 560);
     Rebuild();
 }
 
@@ -692,6 +692,12 @@ void TfrmStockLabels::Rebuild()
     if (db::Field *f = qryStock_->findField(sl("QTY")))
         f->displayFormat = sys_.GetQtyDisplayFormat();
     dbgStock->dataSetModel()->setColumns(columns);
+    // Narrow enough that the tick column stays in sight.
+    const QMap<QString, int> widths{{sl("ITEM"), 100}, {sl("ShortName"), 45}, {sl("DESC"), 250}, {sl("QTY"), 60},
+                                    {sl("SUPPLYRFNO"), 70}, {sl("LOCALREFNO"), 80}, {sl("SUPPLYLOT"), 70},
+                                    {sl("BinLocation"), 40}, {sl("TICKED"), 20}};
+    for (int c = 0; c < columns.size(); ++c)
+        dbgStock->setColumnTextWidth(c, widths.value(columns.at(c), 60));
     showNotes();
 }
 

@@ -3,6 +3,7 @@
 #include "StockFixture.h"
 
 #include "zarn/base/Print.h"
+#include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/ip/StockLabels.h"
 #include "zarn/test/Artifacts.h"
@@ -180,8 +181,9 @@ TEST_F(StockLabelsTest, TheDialogPrintsTheTickedRollsLabelAndMarksOnlyItsReceipt
             EXPECT_EQ(unprinted(s("  T5001")), 2);
         }
     }
-    QTemporaryDir out;
-    const QString pdf = out.filePath(s("labels.pdf"));
+    // Left where a person can look at the label page.
+    const QString pdf = test::artifactDir() + s("/stock-labels.pdf");
+    QFile::remove(pdf);
     DeclarePdfPrinter(pdf);
     {
         TfrmStockLabels form(*dm, s("ADMIN"));
@@ -210,6 +212,34 @@ TEST_F(StockLabelsTest, TheDialogPrintsTheTickedRollsLabelAndMarksOnlyItsReceipt
     const QString text = test::pdfText(pdf);
     for (const char *shown : {"R-ASPEN-01", "5.00", "2.00, 3.00", "Harbour Flooring", "Mere Tane", "Harbour refit", "TM1"})
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+}
+
+} // namespace
+} // namespace zarn::iptest
+
+namespace zarn::iptest {
+namespace {
+
+TEST_F(StockLabelsTest, TheDialogListsTheUnprintedRollOnceAndShowsItTickedWithItsNotes)
+{
+    receipt(kAspenRoll, 2, s("  T5001"));
+    receipt(kAspenRoll, 3, s("  T5001"));
+    TfrmStockLabels form(*dm, s("ADMIN"));
+    form.show();
+    ASSERT_EQ(form.dbgStock->model()->rowCount(), 1);
+    form.ToggleCurrent();
+    const QAbstractItemModel &m = *form.dbgStock->model();
+    QStringList titles;
+    for (int c = 0; c < m.columnCount(); ++c)
+        titles << m.headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(m.index(0, 0).data().toString().trimmed(), s("R-ASPEN-01"));
+    EXPECT_TRUE(form.dbgStock->dataSetModel()->fieldValueAt(0, s("TICKED")).toBool());
+    EXPECT_DOUBLE_EQ(form.dbgStock->dataSetModel()->fieldValueAt(0, s("QTY")).toDouble(), 5);
+    EXPECT_EQ(titles.size(), 8) << titles.join(s("|")).toStdString();
+    EXPECT_TRUE(titles.contains(LoadZarnResString(3114))) << titles.join(s("|")).toStdString();
+    EXPECT_TRUE(form.mmoNotes->toPlainText().contains(s("Purchase Order : TM1")));
+    const QString png = test::artifactDir() + s("/stock-labels.png");
+    EXPECT_TRUE(form.grab().save(png));
 }
 
 } // namespace
