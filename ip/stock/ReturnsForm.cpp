@@ -1,5 +1,6 @@
 // "Request RMA": the dialog over the return's lines.
 #include "zarn/ip/Returns.h"
+#include "zarn/ip/ReturnedStock.h"
 #include "zarn/ip/StockLabels.h"
 
 #include "StockForms.h"
@@ -51,6 +52,7 @@ void InstallStockReturns()
                          std::function<void(QString)>([](QString number) { ExecuteReturnsForOrder(number); }));
     RegisterShellRoutine(rf("ShowStockWastage"), std::function<void()>([] { ShowStockWastage(); }));
     InstallStockLabels();
+    InstallReturnStock();
 }
 
 void ExecuteReturnsForOrder(const QString &number)
