@@ -1938,7 +1938,7 @@ void addBulkPurchaseOrders(DemoRows &rows, const QDate &today)
 
 // Receipts whose roll labels wait to print: two of one roll on the received
 // Aspen order (one label of both), and one already printed.
-void addStockLabelReceipts(DemoRows &rows)
+void addStockLabelReceipts(DemoRows &rows, const QDate &today)
 {
     const QString aspenPO = code(QString::number(DemoPurchaseOrder + 5), 10);
     const QString tasmanPO = code(QString::number(DemoPurchaseOrder + 4), 10);
@@ -1957,6 +1957,17 @@ void addStockLabelReceipts(DemoRows &rows)
                                               {"OENumber", QString()},
                                               {"OEType", QString()},
                                               {"LABELPRNT", true}});
+    // A roll cut deleted from an order, waiting to be put back in stock.
+    rows.insert(QStringLiteral("DelStock"), {{"ITEM", itemCode("R-ASPEN-01")},
+                                             {"DELDATE", today.addDays(-3)},
+                                             {"OEDT", QStringLiteral("O")},
+                                             {"OEDOC", QStringLiteral("  900001")},
+                                             {"OEDTDESC", QStringLiteral("Aspen Wool Loop cut")},
+                                             {"QTY", 3.5},
+                                             {"PONO", aspenPO},
+                                             {"USERNAME", QStringLiteral("ADMIN")},
+                                             {"KEY", 900.0},
+                                             {"RETURNED", false}});
 }
 
 void fillDemoData(Connection &con, const QDate &today)
@@ -1993,7 +2004,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addSetupEditorRows(rows, today);
     addCustomerReceiptOrders(rows, today);
     addBulkPurchaseOrders(rows, today);
-    addStockLabelReceipts(rows);
+    addStockLabelReceipts(rows, today);
     rows.run(con);
 }
 

@@ -106,6 +106,44 @@ int MarkStockReturned(db::Connection &con, const QList<double> &keys, const QStr
     return marked;
 }
 
+TReturnedStockReport::TReturnedStockReport(QList<QStringList> rows) : rows_(std::move(rows))
+{
+    Title = rs("Return Stock");
+    ShowOptions = false;
+    SetOrientation(TKvoReportOrientation::roLandscape);
+    using enum TAlignment;
+    const std::tuple<const char *, int, TAlignment> cols[] = {
+        {"Item #", 15, taRightJustify}, {"Description", 25, taLeftJustify}, {"Quantity", 12, taRightJustify},
+        {"Date", 10, taCenter},         {"T", 1, taCenter},                {"Doc. #", 8, taRightJustify},
+        {"P.O. #", 10, taRightJustify}, {"S", 1, taCenter},                {"User", 25, taLeftJustify}};
+    for (const auto &[caption, width, align] : cols) {
+        captions_ << QLatin1String(caption);
+        widths_ << width;
+        aligns_ << align;
+    }
+    ReportWidth = CalcWidth(widths_);
+}
+
+void TReturnedStockReport::Header()
+{
+    TKvoReport::Header();
+    TAligns centred;
+    for (int i = 0; i < widths_.size(); ++i)
+        centred << TAlignment::taCenter;
+    AddColsFixedWidths(widths_, centred, captions_);
+    AddSeparators(widths_, QString(widths_.size(), QLatin1Char('=')));
+}
+
+bool TReturnedStockReport::MakeReport()
+{
+    for (const QStringList &row : rows_)
+        AddColsFixedWidths(widths_, aligns_, row);
+    // Nothing to list still prints the page with its headings.
+    if (rows_.isEmpty())
+        AddLine(QString());
+    return true;
+}
+
 void InstallReturnStock()
 {
     RegisterShellRoutine(rs("ShowReturnStock"), std::function<void()>([] { ShowReturnStock(); }));
@@ -160,11 +198,10 @@ TfrmReturnedStock::TfrmReturnedStock(TdmSys &sys, const QString &userName, QWidg
     bbnReport = StockButton(LoadZarnResString(2118), "bbnReport", this);
     bbnHelp = StockButton(LoadZarnResString(2003), "bbnHelp", this);
     bbnOK->setEnabled(false);
-    // The printed list is not built yet; no help pages are installed.
-    bbnReport->setEnabled(false);
+    // No help pages are installed.
     bbnHelp->setEnabled(false);
     root->addLayout(StockButtonColumn(this, {{bbnOK, [this] { MarkTicked(); }}, {bbnCancel, [this] { reject(); }},
-                                             {bbnReport, {}}, {bbnHelp, {}}}));
+                                             {bbnReport, [this] { PrintReport(); }}, {bbnHelp, {}}}));
     resize(1120, 520);
     Search();
 }
@@ -222,6 +259,37 @@ void TfrmReturnedStock::MarkTicked()
         keys << k.toDouble();
     MarkStockReturned(*sys_.MainCon(), keys, userName_, QDate::currentDate());
     accept();
+}
+
+QList<QStringList> TfrmReturnedStock::ReportRows(bool all)
+{
+    QList<QStringList> rows;
+    db::DataSet &q = *qryData_;
+    const db::Bookmark at = q.bookmark();
+    for (q.first(); !q.eof(); q.next()) {
+        if (!all && !q[rs("TICKED")].asBoolean())
+            continue;
+        rows << QStringList{q[rs("ITEM")].asString().trimmed(), q[rs("OEDTDESC")].asString(), q[rs("QTY")].displayText(),
+                            q[rs("DELDATE")].displayText(), q[rs("OEDT")].asString(), q[rs("OEDOC")].asString().trimmed(),
+                            q[rs("PONO")].asString().trimmed(), q[rs("POSTATUS")].asString(), q[rs("DSP_NAME")].asString()};
+    }
+    q.first();
+    if (q.bookmarkValid(at))
+        q.gotoBookmark(at);
+    return rows;
+}
+
+void TfrmReturnedStock::PrintReport()
+{
+    constexpr int kAllOrSelected = 5373;
+    const ui::Button answer = ui::prompter().message(ui::MessageKind::Confirm, kAllOrSelected, LoadZarnResString(kAllOrSelected),
+                                                     ui::Button::Yes | ui::Button::No,
+                                                     {{ui::Button::Yes, LoadZarnResString(2151)}, {ui::Button::No, LoadZarnResString(2152)}});
+    const bool all = answer == ui::Button::Yes;
+    edFind->clear(); // the find row searches again without its text
+    Search();
+    TReturnedStockReport report(ReportRows(all));
+    report.RunReportB();
 }
 
 bool TfrmReturnedStock::eventFilter(QObject *watched, QEvent *event)

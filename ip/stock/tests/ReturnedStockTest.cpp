@@ -29,12 +29,12 @@ protected:
         struct Order {
             const char *number;
             bool posted, received, closed;
-        } orders[] = {{"  RS-CLOSED", true, true, true}, {"  RS-BACK", true, true, false}};
+        } orders[] = {{" RS-CLOSED", true, true, true}, {"  RS-BACK", true, true, false}};
         for (const Order &o : orders)
             con().execute(r("INSERT INTO IP (NUMBER, ID, TYPE, POSTED, PORECEIPT, CLOSED, CANCELED, APDOCKET) "
                             "VALUES (:N, 'V1', '', :P, :R, :C, FALSE, FALSE)"),
                           {{r("N"), QLatin1String(o.number)}, {r("P"), o.posted}, {r("R"), o.received}, {r("C"), o.closed}});
-        line(1, "Closed after receipt", "  RS-CLOSED");
+        line(1, "Closed after receipt", " RS-CLOSED");
         line(2, "Receipted only", "  RS-BACK");
         line(3, "No purchase order", "");
         line(4, "O'Neill offcut", "");
@@ -130,6 +130,44 @@ TEST_F(ReturnedStockTest, AFindTextIsBoundAndABadDateIsRefusedWith6023)
     EXPECT_EQ(MarkStockReturned(con(), {4}, r("ADMIN"), QDate::currentDate()), 1);
     EXPECT_EQ(MarkStockReturned(con(), {4}, r("KIM"), QDate::currentDate()), 0);
     EXPECT_EQ(con().scalar(r("SELECT RETUSER FROM DelStock WHERE \"KEY\" = 4")).toString(), r("ADMIN"));
+}
+
+} // namespace
+} // namespace zarn::iptest
+
+namespace zarn::iptest {
+namespace {
+
+QStringList reportText(TKvoReport &rep)
+{
+    rep.DoReport(500, 200);
+    QStringList out;
+    for (int i = 0; i < rep.LineCount(); ++i)
+        out << rep.Line(i).texts.join(QLatin1Char('|'));
+    return out;
+}
+
+TEST_F(ReturnedStockTest, TheReportOfTheSelectedWithNothingTickedHasItsHeadingsOnlyAndOfAllEveryListedRecord)
+{
+    TfrmReturnedStock form(*dm, r("ADMIN"));
+    struct Case {
+        bool all;
+        int records;
+    } cases[] = {{false, 0}, {true, 4}};
+    for (const Case &c : cases) {
+        TReturnedStockReport rep(form.ReportRows(c.all));
+        const QStringList lines = reportText(rep);
+        const auto count = [&](const QString &what) {
+            return int(std::count_if(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(what); }));
+        };
+        EXPECT_GE(count(r("Item #|Description|Quantity|Date|T|Doc. #|P.O. #|S|User")), 1) << lines.join(r("\n")).toStdString();
+        EXPECT_EQ(count(r("R-ASPEN-01|")), c.records) << lines.join(r("\n")).toStdString();
+        EXPECT_EQ(count(r("|Closed after receipt|")), c.all ? 1 : 0);
+    }
+    const QStringList closed = form.ReportRows(true).value(rowOf(form, r("Closed after receipt")));
+    ASSERT_EQ(closed.size(), 9);
+    EXPECT_EQ(closed.at(7), r("R"));
+    EXPECT_EQ(closed.at(6), r("RS-CLOSED"));
 }
 
 } // namespace

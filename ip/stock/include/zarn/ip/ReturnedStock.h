@@ -11,6 +11,8 @@
 //   receipt, "B" receipted only, "P" posted; empty without a purchase order.
 // - Marking skips rows gone or marked meanwhile and commits whole.
 
+#include "zarn/base/KvoRept.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QList>
@@ -58,6 +60,22 @@ QString ReturnedStockPOStatus(bool posted, bool cancelled, bool apDocket, bool c
 // Marks the records of `keys` returned today by `user`, in one unit; answers the rows marked.
 int MarkStockReturned(db::Connection &con, const QList<double> &keys, const QString &user, const QDate &today);
 
+// The printed list: one line per record, as the list shows it.
+class TReturnedStockReport : public TKvoReport {
+public:
+    explicit TReturnedStockReport(QList<QStringList> rows);
+
+protected:
+    void Header() override;
+    bool MakeReport() override;
+
+private:
+    QList<QStringList> rows_;
+    TWidths widths_;
+    TAligns aligns_;
+    QStringList captions_;
+};
+
 class TfrmReturnedStock : public QDialog {
     Q_OBJECT
 public:
@@ -68,6 +86,10 @@ public:
     void ToggleCurrent();
     // OK: asks 14164; Yes marks the ticked records and closes.
     void MarkTicked();
+    // The report's lines: every listed record, or only the ticked ones.
+    QList<QStringList> ReportRows(bool all);
+    // Report: asks 5373 (All / Selected), empties the find text, prints.
+    void PrintReport();
 
     QComboBox *rgFindBy = nullptr, *rgOrderBy = nullptr;
     QCheckBox *ckbDesc = nullptr;
