@@ -6,7 +6,18 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/base/ShellRoutines.h"
 #include "zarn/db/Query.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <map>
 
@@ -267,6 +278,101 @@ bool TDispatchReport::MakeReport()
         throw EZarnException(6005, {}, {QString::fromUtf8(e.what())}, std::current_exception());
     }
     return true;
+}
+
+TfrmDispatchReport::TfrmDispatchReport(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(dr("frmDispatchReport"));
+    setWindowTitle(dr("Dispatch Report"));
+    auto *root = new QVBoxLayout(this);
+    auto *type = new QHBoxLayout;
+    rbExact = new QRadioButton(dr("Exact"), this);
+    rbExact->setObjectName(dr("rbExact"));
+    rbApproximate = new QRadioButton(dr("Approximate "), this);
+    rbApproximate->setObjectName(dr("rbApproximate"));
+    rbExact->setChecked(true);
+    type->addWidget(rbExact);
+    type->addWidget(rbApproximate);
+    type->addStretch();
+    root->addLayout(type);
+    auto *form = new QFormLayout;
+    const QDate today = QDate::currentDate();
+    edStart = new QDateEdit(QDate(today.year(), today.month(), 1), this);
+    edStart->setObjectName(dr("edStart"));
+    edEnd = new QDateEdit(today, this);
+    edEnd->setObjectName(dr("edEnd"));
+    for (QDateEdit *e : {edStart, edEnd}) {
+        e->setDisplayFormat(dr("d/MM/yyyy"));
+        e->setCalendarPopup(true);
+    }
+    form->addRow(dr("Start :"), edStart);
+    form->addRow(dr("End :"), edEnd);
+    rptStatues = new QComboBox(this);
+    rptStatues->setObjectName(dr("rptStatues"));
+    rptStatues->addItems({dr("All"), dr("Unposted"), dr("Posted"), dr("Receipted"), dr("On Back Order"), dr("Closed"), dr("Cancelled")});
+    form->addRow(dr("Status"), rptStatues);
+    ckbDatePerPage = new QCheckBox(dr("One Date Per Page"), this);
+    ckbDatePerPage->setObjectName(dr("ckbDatePerPage"));
+    form->addRow(LoadZarnResString(5021), ckbDatePerPage);
+    root->addLayout(form);
+    // Approximate dates name months: only the month of each date counts.
+    connect(rbApproximate, &QRadioButton::toggled, this, [this](bool on) {
+        for (QDateEdit *e : {edStart, edEnd})
+            e->setDisplayFormat(on ? dr("MMMM yyyy") : dr("d/MM/yyyy"));
+    });
+    auto *buttons = new QHBoxLayout;
+    bbnOK = new QPushButton(LoadZarnResString(2000), this);
+    bbnOK->setObjectName(dr("bbnOK"));
+    bbnCancel = new QPushButton(LoadZarnResString(2001), this);
+    bbnCancel->setObjectName(dr("bbnCancel"));
+    buttons->addStretch();
+    buttons->addWidget(bbnOK);
+    buttons->addWidget(bbnCancel);
+    root->addLayout(buttons);
+    connect(bbnOK, &QPushButton::clicked, this, [this] { Accept(); });
+    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TDispatchChoice TfrmDispatchReport::Choice() const
+{
+    TDispatchChoice c;
+    c.approximate = rbApproximate->isChecked();
+    c.start = edStart->date();
+    c.end = edEnd->date();
+    if (c.approximate) {
+        c.start = QDate(c.start.year(), c.start.month(), 1);
+        c.end = QDate(c.end.year(), c.end.month(), 1);
+    }
+    c.status = rptStatues->currentIndex();
+    c.datePerPage = ckbDatePerPage->isChecked();
+    const QString user = CurrentModuleUser().userName;
+    c.showCosts = !user.isEmpty() && CheckRights(user, 3);
+    return c;
+}
+
+bool TfrmDispatchReport::Accept()
+{
+    const TDispatchChoice c = Choice();
+    if (c.end < c.start) {
+        ui::showMessage(ui::MessageKind::Error, 6043, LoadZarnResString(6043, {4, 4}));
+        return false;
+    }
+    accept();
+    return true;
+}
+
+void RunDispatchReport()
+{
+    TfrmDispatchReport form(ui::dialogOwner());
+    if (ui::prompter().runModal(form) != QDialog::Accepted)
+        return;
+    TDispatchReport report(form.Choice());
+    report.RunReportB();
+}
+
+void InstallDispatchReport()
+{
+    RegisterShellRoutine(dr("RunDispatchReport"), std::function<void()>([] { RunDispatchReport(); }));
 }
 
 } // namespace zarn::ip

@@ -1,4 +1,5 @@
 #include "zarn/ip/POPrintRuns.h"
+#include "zarn/ip/DispatchReport.h"
 
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleStart.h"
@@ -49,6 +50,7 @@ void PrintAllPurchaseOrders()
 void InstallPurchaseOrderRuns()
 {
     RegisterShellRoutine(QStringLiteral("PrintAllPurchaseOrders"), std::function<void()>([] { PrintAllPurchaseOrders(); }));
+    InstallDispatchReport();
 }
 
 } // namespace zarn::ip

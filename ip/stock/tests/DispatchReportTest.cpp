@@ -139,3 +139,38 @@ TEST_F(DispatchReportTest, AnApproximateMonthSelectsItsOrdersAndNamesTheMonthAnd
 
 } // namespace
 } // namespace zarn::iptest
+
+#include "zarn/test/Artifacts.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace zarn::iptest {
+namespace {
+
+TEST_F(DispatchReportTest, TheDialogRefusesAnEndBeforeTheStartWith6043AndStaysOpen)
+{
+    ip::TfrmDispatchReport form;
+    form.show();
+    form.edStart->setDate(QDate(2030, 3, 10));
+    form.edEnd->setDate(QDate(2030, 3, 1));
+    {
+        ui::ScopedScriptedPrompter script({d("ok")});
+        EXPECT_FALSE(form.Accept());
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records().first().number, 6043);
+        EXPECT_EQ(script->records().first().text, d("The end Date must be after the start Date."));
+    }
+    EXPECT_TRUE(form.isVisible());
+    form.rbApproximate->setChecked(true);
+    const ip::TDispatchChoice c = form.Choice();
+    EXPECT_TRUE(c.approximate);
+    EXPECT_EQ(c.start, QDate(2030, 3, 1));
+    EXPECT_EQ(c.end, QDate(2030, 3, 1));
+    EXPECT_TRUE(form.Accept());
+    EXPECT_TRUE(form.grab().save(test::artifactDir() + d("/dispatch-report.png")));
+}
+
+} // namespace
+} // namespace zarn::iptest

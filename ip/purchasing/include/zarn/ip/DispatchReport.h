@@ -7,8 +7,15 @@
 #include "zarn/base/KvoRept.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QList>
 #include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace zarn::ip {
 
@@ -42,5 +49,27 @@ private:
     TAligns aligns_;
     QStringList titles_;
 };
+
+// The report's choices ("Dispatch Report"): exact dates or approximate
+// months, the status, one date per page. OK refuses an end before the start
+// (6043) and stays open.
+class TfrmDispatchReport : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmDispatchReport(QWidget *parent = nullptr);
+    // OK: true and closes when the choices hold.
+    bool Accept();
+    TDispatchChoice Choice() const;
+
+    QRadioButton *rbExact = nullptr, *rbApproximate = nullptr;
+    QDateEdit *edStart = nullptr, *edEnd = nullptr;
+    QComboBox *rptStatues = nullptr;
+    QCheckBox *ckbDatePerPage = nullptr;
+    QPushButton *bbnOK = nullptr, *bbnCancel = nullptr;
+};
+
+// The command: the dialog, then the report through the print dialog.
+void RunDispatchReport();
+void InstallDispatchReport();
 
 } // namespace zarn::ip
