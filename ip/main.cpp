@@ -3,6 +3,7 @@
 #include "zarn/ip/BulkPOs.h"
 #include "zarn/ip/EditPO.h"
 #include "zarn/ip/IPMain.h"
+#include "zarn/ip/POPrintRuns.h"
 #include "zarn/ip/Returns.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
         zarn::ip::InstallIPRoutines();
         zarn::ip::InstallPurchaseOrderEditor();
         zarn::ip::InstallStockReturns();
+        zarn::ip::InstallPurchaseOrderRuns();
         zarn::ip::InstallBulkPurchaseOrders();
         zarn::orders::InstallOrderDocumentDialogs();
         return new zarn::ip::TfrmIPMain;

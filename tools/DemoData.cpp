@@ -2072,6 +2072,40 @@ void addPostedCorrections(DemoRows &rows)
                     {{QStringLiteral("a"), account(cc, "5200")}});
 }
 
+// Receipts whose roll labels wait to print: two of one roll on the received
+// Aspen order (one label of both), and one already printed.
+void addStockLabelReceipts(DemoRows &rows, const QDate &today)
+{
+    const QString aspenPO = code(QString::number(DemoPurchaseOrder + 5), 10);
+    const QString tasmanPO = code(QString::number(DemoPurchaseOrder + 4), 10);
+    for (double q : {4.0, 6.0})
+        rows.insert(QStringLiteral("Receipted"), {{"Item", itemCode("R-ASPEN-01")},
+                                                  {"PONumber", aspenPO},
+                                                  {"Qty", q},
+                                                  {"ItemLoc", 0},
+                                                  {"OENumber", QString()},
+                                                  {"OEType", QString()},
+                                                  {"LABELPRNT", false}});
+    rows.insert(QStringLiteral("Receipted"), {{"Item", itemCode("R-TASMAN-01")},
+                                              {"PONumber", tasmanPO},
+                                              {"Qty", 25.0},
+                                              {"ItemLoc", 0},
+                                              {"OENumber", QString()},
+                                              {"OEType", QString()},
+                                              {"LABELPRNT", true}});
+    // A roll cut deleted from an order, waiting to be put back in stock.
+    rows.insert(QStringLiteral("DelStock"), {{"ITEM", itemCode("R-ASPEN-01")},
+                                             {"DELDATE", today.addDays(-3)},
+                                             {"OEDT", QStringLiteral("O")},
+                                             {"OEDOC", QStringLiteral("  900001")},
+                                             {"OEDTDESC", QStringLiteral("Aspen Wool Loop cut")},
+                                             {"QTY", 3.5},
+                                             {"PONO", aspenPO},
+                                             {"USERNAME", QStringLiteral("ADMIN")},
+                                             {"KEY", 900.0},
+                                             {"RETURNED", false}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2109,6 +2143,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addBulkPurchaseOrders(rows, today);
     addTransferItems(rows);
     addPostedCorrections(rows);
+    addStockLabelReceipts(rows, today);
     rows.run(con);
 }
 

@@ -20,7 +20,9 @@ static void declareReceiptTables(SchemaRegistry &r)
             {"OENumber", String, 8},
             {"OEType", String, 1},
             {"OERecordNo", Double},
-            {"IPDetID", Integer}},
+            {"IPDetID", Integer},
+            // Set once the receipt's roll label went to a printer or a file.
+            {"LABELPRNT", Boolean}},
            {{"FK_PONUMBER", {"PONumber"}}, {"FK_IPDETID", {"IPDetID"}}}});
 }
 

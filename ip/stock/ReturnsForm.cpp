@@ -1,5 +1,7 @@
 // "Request RMA": the dialog over the return's lines.
 #include "zarn/ip/Returns.h"
+#include "zarn/ip/ReturnedStock.h"
+#include "zarn/ip/StockLabels.h"
 
 #include "StockForms.h"
 
@@ -49,6 +51,8 @@ void InstallStockReturns()
     RegisterShellRoutine(rf("ExecuteReturnsForOrder"),
                          std::function<void(QString)>([](QString number) { ExecuteReturnsForOrder(number); }));
     RegisterShellRoutine(rf("ShowStockWastage"), std::function<void()>([] { ShowStockWastage(); }));
+    InstallStockLabels();
+    InstallReturnStock();
 }
 
 void ExecuteReturnsForOrder(const QString &number)

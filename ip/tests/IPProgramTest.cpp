@@ -2,7 +2,10 @@
 // gates, then on the demo shop a start that ends by Exit and one that ends
 // by the application being told to quit.
 
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -328,4 +331,61 @@ TEST_F(IPProgramOnShop, ANewUserReceivesTheDemoCustomerOrder)
               1);
 }
 
+// Tried as a new user would, with the printer writing a PDF: "Stock Labels"
+// with the demo's unprinted Aspen receipts ticked by space prints one label
+// of both to the printer and marks them; the printed Tasman receipt is not
+// listed and stays as it was.
+TEST_F(IPProgramOnShop, ANewUserPrintsTheDemoRollsLabelToThePrinterAndItsReceiptsAreMarked)
+{
+    // Every unprinted receipt of the roll with no order document is behind the one label.
+    const int aspen = con->scalar(QStringLiteral("SELECT COUNT(*) FROM Receipted WHERE ITEM = '     R-ASPEN-01'")).toInt();
+    ASSERT_GE(aspen, 2);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("labels.pdf"));
+    qputenv("ZARN_PDF_PRINTER", pdf.toLocal8Bit());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniInventoryStockLabels"), QStringLiteral("focus dbgStock"), QStringLiteral("key Space"),
+                       QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Receipted WHERE ITEM = '     R-ASPEN-01' AND LABELPRNT = TRUE")).toInt(), aspen)
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Receipted WHERE LABELPRNT = TRUE")).toInt(), aspen + 1);
+    const QString text = test::pdfText(pdf);
+    for (const char *shown : {"R-ASPEN-01", "Aspen Wool Loop", "4.00, 6.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+}
+
+// Tried as a new user would: "Pr&int All Purchase Orders", the vendor of the
+// demo's unposted orders picked, each layout sent to the printer: the orders
+// are in the PDF and still unposted and unprinted.
+TEST_F(IPProgramOnShop, ANewUserPrintsAllUnpostedOrdersOfTheDemoVendorAndNothingIsMarked)
+{
+    const QString vendor = con->scalar(QStringLiteral("SELECT MIN(ID) FROM IP WHERE POSTED IS NOT TRUE AND CANCELED IS NOT TRUE")).toString();
+    ASSERT_FALSE(vendor.isEmpty());
+    const QVariantList kinds = con->row(QStringLiteral("SELECT SUM(CASE WHEN TYPE = 'M' THEN 1 ELSE 0 END), COUNT(*), MIN(NUMBER) FROM IP "
+                                                       "WHERE ID = :V AND POSTED IS NOT TRUE AND CANCELED IS NOT TRUE"),
+                                        {{QStringLiteral("V"), vendor}});
+    const int multi = kinds.value(0).toInt(), all = kinds.value(1).toInt();
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("orders.pdf"));
+    qputenv("ZARN_PDF_PRINTER", pdf.toLocal8Bit());
+    QStringList script{QStringLiteral("do mnuInvPrintAllPurchaseOrders"), QStringLiteral("pick ") + vendor.trimmed()};
+    if (all > multi)
+        script << QStringLiteral("do bbnPrint");
+    if (multi > 0)
+        script << QStringLiteral("do bbnPrint");
+    script << QStringLiteral("quit");
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("PURCHASE ORDER"))) << text.toStdString() << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IP WHERE ID = :V AND POSTED IS NOT TRUE AND CANCELED IS NOT TRUE"),
+                          {{QStringLiteral("V"), vendor}})
+                  .toInt(),
+              all);
+}
+
 } // namespace
+

@@ -12,6 +12,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/statements/IPStates.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QImage>
@@ -125,14 +126,45 @@ const QStringList kLineCols{
 // ---- the form ---------------------------------------------------------------------
 
 TfrmPOPrint::TfrmPOPrint(TdmSys &sys, const QString &poNumber, bool preview)
-    : sys_(sys), poNumber_(poNumber), preview_(preview)
+    : TfrmPOPrint(sys, QStringList{poNumber}, preview)
+{
+}
+
+namespace {
+
+QVariantMap orderRow(TdmSys &sys, const QString &poNumber)
+{
+    return rowOf(sys.MainCon(),
+                 QStringLiteral("SELECT P.*, M.Description DISPATCHMETHODDESC, N.DISPLAYNM FROM (IP P LEFT OUTER JOIN "
+                                "IPDispatchMethods M ON M.ID = P.DispatchMethod) LEFT OUTER JOIN NAMES N ON "
+                                "N.USERNAME = P.RaisedBy WHERE P.NUMBER = :P"),
+                 {{QStringLiteral("P"), poNumber}});
+}
+
+} // namespace
+
+std::unique_ptr<TfrmPOPrint> TfrmPOPrint::CreateForVendor(TdmSys &sys, const QString &vendorId)
+{
+    // The vendor's unposted orders in the order of their state index: by
+    // type going down, then date going down.
+    db::Query q(sys.MainCon());
+    q.setSql(QStringLiteral("SELECT NUMBER FROM IP WHERE ID = :V AND %1 ORDER BY TYPE DESC, \"DATE\" DESC, NUMBER")
+                 .arg(posting::IPStateCondition(posting::ipsUnposted)));
+    q.setParam(QStringLiteral("V"), vendorId);
+    q.open();
+    QStringList orders;
+    for (q.first(); !q.eof(); q.next())
+        orders << q[QStringLiteral("NUMBER")].asString();
+    if (orders.isEmpty())
+        throw EZarnException(6306);
+    return std::unique_ptr<TfrmPOPrint>(new TfrmPOPrint(sys, orders, false));
+}
+
+TfrmPOPrint::TfrmPOPrint(TdmSys &sys, const QStringList &orders, bool preview)
+    : sys_(sys), poNumber_(orders.value(0)), orders_(orders), preview_(preview)
 {
     EnsurePOLayouts();
-    ip_ = rowOf(sys_.MainCon(),
-                QStringLiteral("SELECT P.*, M.Description DISPATCHMETHODDESC, N.DISPLAYNM FROM (IP P LEFT OUTER JOIN "
-                               "IPDispatchMethods M ON M.ID = P.DispatchMethod) LEFT OUTER JOIN NAMES N ON "
-                               "N.USERNAME = P.RaisedBy WHERE P.NUMBER = :P"),
-                {{QStringLiteral("P"), poNumber}});
+    ip_ = orderRow(sys_, poNumber_);
     if (ip_.isEmpty())
         throw EZarnException(6006, {9});
     Header.columns = kVendorCols + kWarehouseCols
@@ -178,10 +210,20 @@ void TfrmPOPrint::OpenData()
     MultiHeader.rows.clear();
     MultiDetails.rows.clear();
     Extras.rows.clear();
-    if (str(ip_, "TYPE").trimmed() == QLatin1String("M"))
-        FillMultiPO();
-    else
-        FillSinglePO();
+    // A vendor run lays every order into the same rows; each order's lines
+    // meet their header by its number.
+    for (const QString &number : orders_) {
+        if (number != poNumber_ || ip_.isEmpty()) {
+            ip_ = orderRow(sys_, number);
+            poNumber_ = number;
+        }
+        if (ip_.isEmpty())
+            continue;
+        if (str(ip_, "TYPE").trimmed() == QLatin1String("M"))
+            FillMultiPO();
+        else
+            FillSinglePO();
+    }
 }
 
 namespace {

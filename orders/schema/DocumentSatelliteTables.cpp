@@ -191,6 +191,10 @@ static void declareStockAndCommissionTables(SchemaRegistry &r)
                {"USERNAME", String, 30},
                {"KEY", Double},
                {"ItemLoc", Integer},
+               // Set when the piece went back to stock.
+               {"RETURNED", Boolean},
+               {"RETDATE", Date},
+               {"RETUSER", String, 30},
            },
            {{"KEY", {"KEY"}}}});
 

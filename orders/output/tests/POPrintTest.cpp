@@ -471,3 +471,33 @@ TEST_F(WorkOrderTest, ThePrintTypesWorkOrderEntryAsksTheKindAndPrintsThatWorkOrd
     for (const QString &s : {QStringLiteral("WORK ORDER (S/C PRICES)"), QStringLiteral("Alpha Mills"), QStringLiteral("$25.00")})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
 }
+
+TEST_F(POPrintTest, AVendorRunPrintsItsStockAndMultiOrdersEachInItsOwnLayoutAndMarksNothing)
+{
+    const QString multi = QStringLiteral("PO2").rightJustified(10);
+    insert(QStringLiteral("IP"), {{"NUMBER", multi}, {"ID", vend("VA")}, {"TYPE", QStringLiteral("M")},
+                                  {"DATE", QDate::currentDate()}, {"COST", 40.0}, {"PRINTED", false}});
+    insert(QStringLiteral("IPDet"), {{"NUMBER", multi}, {"TYPE", QStringLiteral("M")}, {"ITEM", wool},
+                                     {"DESC", QStringLiteral("Multi wool line")}, {"QTY", 4.0}, {"COST", 10.0},
+                                     {"EXTEND", 40.0}, {"Factor", 3.0}, {"CANCELLED", false}});
+    con->execute(QStringLiteral("UPDATE IP SET PRINTED = FALSE"));
+    std::unique_ptr<TfrmPOPrint> form = TfrmPOPrint::CreateForVendor(*dm, vend("VA"));
+    EXPECT_EQ(form->Orders().size(), 2);
+    {
+        QFile::remove(pdf);
+        ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint"), QStringLiteral("do bbnPrint")});
+        EXPECT_TRUE(form->Execute());
+    }
+    EXPECT_EQ(form->ReportsRun, (QStringList{kReportPurchaseOrder, kReportPurchaseOrderMulti}));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Multi wool line"))) << text.toStdString();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IP WHERE PRINTED = TRUE OR POSTED = TRUE")).toInt(), 0);
+    // Once both are posted there is nothing left to print for the vendor.
+    con->execute(QStringLiteral("UPDATE IP SET POSTED = TRUE"));
+    try {
+        TfrmPOPrint::CreateForVendor(*dm, vend("VA"));
+        ADD_FAILURE() << "a vendor without unposted orders must be refused";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6306);
+    }
+}

@@ -50,6 +50,12 @@ public:
     // Raises 6006 (purchase order) when there is no such purchase order.
     TfrmPOPrint(TdmSys &sys, const QString &poNumber, bool preview);
     ~TfrmPOPrint();
+    // All unposted orders of the vendor in one run, stock and customer
+    // orders in one layout and multi orders in the other; nothing is marked
+    // printed. None: 6306.
+    static std::unique_ptr<TfrmPOPrint> CreateForVendor(TdmSys &sys, const QString &vendorId);
+    // The orders the run prints.
+    const QStringList &Orders() const { return orders_; }
 
     // Prepares the rows and runs the layout(s); true when they went to a
     // printer or a file.
@@ -64,6 +70,7 @@ public:
     QStringList ReportsRun;
 
 private:
+    TfrmPOPrint(TdmSys &sys, const QStringList &orders, bool preview);
     void FillSinglePO();
     void FillMultiPO();
     void FillExtras();
@@ -76,6 +83,7 @@ private:
 
     TdmSys &sys_;
     QString poNumber_;
+    QStringList orders_;
     bool preview_;
     bool printed_ = false;
     QVariantMap ip_; // the purchase order's row
