@@ -135,6 +135,22 @@ TEST_F(POMatching, OnlyOpenUnmatchedLinesAreOfferedWithArrivedQuantityAndCost)
     EXPECT_EQ(r->Lines()[1].extend, m("10.00"));
 }
 
+TEST_F(POMatching, TheDemoSuppliersReceiptedOrderOffersItsArrivedLinesAndOKWritesThem)
+{
+    TManagePORules r(*dm, reference, s("      5006"), false, s("POCLERK"));
+    ASSERT_FALSE(r.Lines().isEmpty());
+    const auto &l = r.Lines().first();
+    EXPECT_EQ(l.item.trimmed(), s("ASPEN-OAT"));
+    EXPECT_EQ(l.extend, m("785.00")) << "78.50 x 10 arrived";
+    EXPECT_EQ(l.acct, hold) << "a stocked product waits on the hold account";
+    r.AllLines();
+    r.Ok();
+    const auto w = written();
+    ASSERT_GE(w.size(), 2);
+    EXPECT_EQ(w.last().ipDet, l.recId);
+    EXPECT_EQ(w.last().amount, m("785.00"));
+}
+
 TEST_F(POMatching, AccountsArePresetByItemKind)
 {
     line("POT-NONINV", "1.00", 1.0);
