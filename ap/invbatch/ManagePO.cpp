@@ -530,7 +530,7 @@ public:
         for (int r = 0; r < ls.size(); ++r) {
             const auto &l = ls[r];
             const QStringList t{l.number.trimmed(), l.item.trimmed(), l.desc.trimmed(), l.acct,
-                                QString::number(l.qty), l.extend.toString(), l.selected ? rs("\u2714") : QString()};
+                                QString::number(l.qty), l.extend.toString(), l.selected ? QString(QChar(0x2714)) : QString()};
             for (int c = 0; c < t.size(); ++c)
                 lines_->setItem(r, c, cell(t[c], c == 3 && rules_.LineAcctEditable(r)));
         }
@@ -539,7 +539,7 @@ public:
         for (int r = 0; r < xs.size(); ++r) {
             const auto &x = xs[r];
             const QStringList t{x.number.trimmed(), x.descript.trimmed(), x.acct, x.cost.toString(),
-                                x.selected ? rs("\u2714") : QString()};
+                                x.selected ? QString(QChar(0x2714)) : QString()};
             for (int c = 0; c < t.size(); ++c)
                 extras_->setItem(r, c, cell(t[c], c == 2));
         }
@@ -559,7 +559,8 @@ private:
             captions << LoadZarnResString(t);
         g->setHorizontalHeaderLabels(captions);
         g->setContextMenuPolicy(Qt::CustomContextMenu);
-        g->horizontalHeader()->setStretchLastSection(false);
+        // The description takes what the other columns leave.
+        g->horizontalHeader()->setSectionResizeMode(titles.indexOf(3007), QHeaderView::Stretch);
         return g;
     }
     void menu(QTableWidget *g, std::function<void()> all, std::function<void()> none)
@@ -587,12 +588,17 @@ private:
 
 } // namespace
 
+std::unique_ptr<QDialog> MakeManagePODialog(TManagePORules &rules, QWidget *parent)
+{
+    return std::make_unique<TfrmInvBatchManagePO>(rules, parent);
+}
+
 bool ManageInvoicePOs(const QString &reference, const QString &poNumber, bool hasTax)
 {
     TdmSys &sys = *dmSys();
     TManagePORules rules(sys, reference, poNumber, hasTax, CurrentModuleUser().userName);
-    TfrmInvBatchManagePO dialog(rules, ui::dialogOwner());
-    return ui::prompter().runModal(dialog) == QDialog::Accepted;
+    const auto dialog = MakeManagePODialog(rules, ui::dialogOwner());
+    return ui::prompter().runModal(*dialog) == QDialog::Accepted;
 }
 
 } // namespace zarn::ap

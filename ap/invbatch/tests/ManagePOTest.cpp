@@ -12,6 +12,10 @@
 #include "zarn/db/Query.h"
 #include "zarn/test/ShopDataset.h"
 
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -149,6 +153,26 @@ TEST_F(POMatching, TheDemoSuppliersReceiptedOrderOffersItsArrivedLinesAndOKWrite
     ASSERT_GE(w.size(), 2);
     EXPECT_EQ(w.last().ipDet, l.recId);
     EXPECT_EQ(w.last().amount, m("785.00"));
+}
+
+TEST_F(POMatching, TheWindowShowsTheOrdersLinesAndTurnsOKOnWithATick)
+{
+    TManagePORules r(*dm, reference, s("      5006"), false, s("POCLERK"));
+    const auto dialog = MakeManagePODialog(r);
+    auto *grid = dialog->findChild<QTableWidget *>(s("grdLines"));
+    auto *ok = dialog->findChild<QPushButton *>(s("btnOK"));
+    ASSERT_TRUE(grid && ok);
+    EXPECT_EQ(dialog->windowTitle(), s("Manage P.O.s"));
+    ASSERT_GE(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 1)->text(), s("ASPEN-OAT"));
+    EXPECT_EQ(grid->item(0, 5)->text(), s("785.00"));
+    EXPECT_FALSE(ok->isEnabled());
+    emit grid->cellDoubleClicked(0, 6);
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_FALSE(grid->item(0, 6)->text().isEmpty()) << "the tick is shown";
+    dialog->resize(900, 560);
+    const QString png = QDir::temp().filePath(s("ManagePOs.png"));
+    EXPECT_TRUE(dialog->grab().save(png));
 }
 
 TEST_F(POMatching, AccountsArePresetByItemKind)

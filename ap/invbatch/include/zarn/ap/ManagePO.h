@@ -19,6 +19,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
 
 namespace zarn {
 class TdmSys;
@@ -101,6 +105,9 @@ private:
     QList<int> lineOrder_, extraOrder_; // ticked rows in tick order
     QSet<QString> checkedLineAccts_, checkedExtraAccts_;
 };
+
+// The "Manage P.O.s" window on `rules`, not yet shown.
+std::unique_ptr<QDialog> MakeManagePODialog(TManagePORules &rules, QWidget *parent = nullptr);
 
 // The "Manage P.O.s" dialog on invoice `reference`; true after OK.
 bool ManageInvoicePOs(const QString &reference, const QString &poNumber, bool hasTax);
