@@ -260,6 +260,44 @@ TEST_F(POMatching, OKWritesTaxLinesAndExtrasAndCarriesPendingCorrections)
               7.5);
 }
 
+TEST_F(POMatching, TheTaxAndDiscountLinesFollowRight58AndTheTaxAnswer)
+{
+    line("POT-PRODUCT", "100.00", 1.0);
+    con().execute(s("UPDATE Item SET Taxable = NULL WHERE ITEM = 'POT-PRODUCT'"));
+    con().execute(s("UPDATE IPDet SET Taxable = 'ZZ' WHERE NUMBER = :N"), {{s("N"), kPO}});
+    const struct {
+        bool right, hasTax;
+        const char *discount;
+        QList<db::Money> amounts;
+    } cases[] = {
+        // Without 58 a code giving no tax writes no tax line.
+        {false, true, "0", {m("100.00")}},
+        // With 58 and the tax defaults: one line from the invoice amount 550 at 10%.
+        {true, true, "0", {m("50.00"), m("100.00")}},
+        {true, false, "0", {m("100.00")}},
+        // A discount of 11.00: 1.00 tax, 10.00 without.
+        {true, false, "11.00", {m("-10.00"), m("-1.00"), m("100.00")}},
+    };
+    for (const auto &c : cases) {
+        con().execute(s("DELETE FROM APBtchDT WHERE REFERENCE = :R"), {{s("R"), reference}});
+        con().execute(s("DELETE FROM LEVELS WHERE USERNAME = 'POCLERK'"));
+        if (c.right) {
+            con().execute(s("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('POCLERK', 959)"));
+            con().execute(s("DELETE FROM LISTS WHERE \"GROUP\" = 959"));
+            con().execute(s("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('QX', 58, 959)"));
+        }
+        con().execute(s("UPDATE APBatch SET DISCOUNT = :D WHERE REFERENCE = :R"),
+                      {{s("D"), s(c.discount)}, {s("R"), reference}});
+        const auto r = open(c.hasTax);
+        r->AllLines();
+        r->Ok();
+        QList<db::Money> got;
+        for (const TWritten &w : written())
+            got << w.amount;
+        EXPECT_EQ(got, c.amounts) << c.right << c.hasTax << c.discount;
+    }
+}
+
 TEST_F(POMatching, AFailureOnTheLastWriteLeavesTheInvoiceAsItWas)
 {
     line("POT-PRODUCT", "100.00", 1.0);
