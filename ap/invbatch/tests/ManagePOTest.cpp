@@ -10,6 +10,8 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/test/ShopDataset.h"
 
 #include <QDialog>
@@ -173,6 +175,19 @@ TEST_F(POMatching, TheWindowShowsTheOrdersLinesAndTurnsOKOnWithATick)
     dialog->resize(900, 560);
     const QString png = QDir::temp().filePath(s("ManagePOs.png"));
     EXPECT_TRUE(dialog->grab().save(png));
+}
+
+TEST_F(POMatching, TheLinkItemsAreIndexedByInvoiceAndAnOlderDatasetGetsTheIndexOnUpgrade)
+{
+    EXPECT_EQ(con().indexFields(s("APBtchDtOEDet"), s("FK_NUMBER_TYPE")), (QStringList{s("Number"), s("Type")}));
+    con().execute(s("DROP INDEX APBtchDtOEDet_FK_NUMBER_TYPE"));
+    QStringList changes;
+    {
+        db::Transaction tx(con());
+        changes = db::SchemaRegistry::instance().upgrade(con());
+        tx.commit();
+    }
+    EXPECT_EQ(changes.filter(s("FK_NUMBER_TYPE")).size(), 1) << changes.join(s("; ")).toStdString();
 }
 
 TEST_F(POMatching, AccountsArePresetByItemKind)
