@@ -9,6 +9,18 @@
 #include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/common/DocTypes.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace zarn::ap {
 
@@ -96,7 +108,7 @@ void TCutChargeRules::ToggleExtra(int row)
 bool TCutChargeRules::CanAdd(const QString &typed) const
 {
     const auto v = db::typedMoney(typed.trimmed());
-    if (!v || *v <= db::Money())
+    if (!HasCut() || !v || *v <= db::Money())
         return false;
     const db::Money d = cents(*v) - cutExtend_;
     const db::Money avail = Available();
@@ -155,6 +167,110 @@ void TCutChargeRules::Clear()
     tx.commit();
     readCurrent();
     readUsed();
+}
+
+// ---- the dialog -----------------------------------------------------------------------
+
+namespace {
+
+class TfrmPOExtraCharges : public QDialog {
+public:
+    TfrmPOExtraCharges(TCutChargeRules &rules, QWidget *parent) : QDialog(parent), rules_(rules)
+    {
+        setObjectName(rs("frmPOExtraCharges"));
+        setWindowTitle(rs("Purchase Order Extra Charges"));
+        auto *top = new QVBoxLayout(this);
+        top->addWidget(new QLabel(rs("Extra charges to Include")));
+        grid_ = new QTableWidget(0, 4);
+        grid_->setObjectName(rs("grdCharges"));
+        grid_->setHorizontalHeaderLabels({LoadZarnResString(3007), LoadZarnResString(3050), LoadZarnResString(3003), rs("T")});
+        grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        top->addWidget(grid_);
+        auto *form = new QFormLayout;
+        form->addRow(new QLabel(rs("Cut # :")), new QLabel(rules.CutNumber().trimmed()));
+        for (QLabel **l : {&extra_, &used_, &available_, &current_})
+            *l = new QLabel;
+        current_->setObjectName(rs("lblCurrent"));
+        available_->setObjectName(rs("lblAvailable"));
+        form->addRow(rs("Extra :"), extra_);
+        form->addRow(rs("Used :"), used_);
+        form->addRow(rs("Available :"), available_);
+        form->addRow(rs("Current :"), current_);
+        edit_ = new QLineEdit;
+        edit_->setObjectName(rs("edtNewExtend"));
+        form->addRow(rs("New Extend :"), edit_);
+        top->addLayout(form);
+        auto *buttons = new QDialogButtonBox;
+        add_ = buttons->addButton(LoadZarnResString(2083), QDialogButtonBox::ActionRole);
+        add_->setObjectName(rs("btnAdd"));
+        clear_ = buttons->addButton(LoadZarnResString(2033), QDialogButtonBox::ActionRole);
+        clear_->setObjectName(rs("btnClear"));
+        auto *ok = buttons->addButton(LoadZarnResString(2000), QDialogButtonBox::AcceptRole);
+        ok->setObjectName(rs("btnOK"));
+        top->addWidget(buttons);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        connect(edit_, &QLineEdit::textChanged, this, [this] { refresh(); });
+        connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
+            ui::runGuarded([&] { rules_.ToggleExtra(r); });
+            refresh();
+        });
+        connect(add_, &QPushButton::clicked, this, [this] {
+            if (!ui::confirm(-1, rs("Are you sure you want to add an Extra Charge to this Cut?")))
+                return;
+            ui::runGuarded([&] { rules_.Add(edit_->text()); });
+            refresh();
+        });
+        connect(clear_, &QPushButton::clicked, this, [this] {
+            if (!ui::confirm(-1, rs("Are you sure you want to clear this Extra Charge?")))
+                return;
+            ui::runGuarded([&] { rules_.Clear(); });
+            refresh();
+        });
+        refresh();
+        resize(620, 420);
+    }
+
+    void refresh()
+    {
+        const auto &ls = rules_.Lines();
+        grid_->setRowCount(int(ls.size()));
+        for (int r = 0; r < ls.size(); ++r) {
+            const QStringList t{ls[r].desc.trimmed(), ls[r].acct, ls[r].amount.toString(),
+                                ls[r].extra ? QString(QChar(0x2714)) : QString()};
+            for (int c = 0; c < t.size(); ++c) {
+                auto *i = new QTableWidgetItem(t[c]);
+                i->setFlags(i->flags() & ~Qt::ItemIsEditable);
+                grid_->setItem(r, c, i);
+            }
+        }
+        extra_->setText(rules_.Extra().toString());
+        used_->setText(rules_.Used().toString());
+        available_->setText(rules_.Available().toString());
+        current_->setText(rules_.HasCharge() ? (rules_.CutExtend() + rules_.Current()).toString() : rs("(None)"));
+        add_->setEnabled(rules_.CanAdd(edit_->text()));
+        clear_->setEnabled(rules_.HasCharge());
+    }
+
+private:
+    TCutChargeRules &rules_;
+    QTableWidget *grid_ = nullptr;
+    QLabel *extra_ = nullptr, *used_ = nullptr, *available_ = nullptr, *current_ = nullptr;
+    QLineEdit *edit_ = nullptr;
+    QPushButton *add_ = nullptr, *clear_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<QDialog> MakePOExtraChargesDialog(TCutChargeRules &rules, QWidget *parent)
+{
+    return std::make_unique<TfrmPOExtraCharges>(rules, parent);
+}
+
+void ChargeExtraToCut(const QString &reference, qint64 detailId)
+{
+    TCutChargeRules rules(*dmSys(), reference, detailId);
+    const auto dialog = MakePOExtraChargesDialog(rules, ui::dialogOwner());
+    ui::prompter().runModal(*dialog);
 }
 
 } // namespace zarn::ap

@@ -6,6 +6,7 @@
 #include "zarn/ap/Batch.h"
 #include "zarn/ap/InvoiceDialogs.h"
 #include "zarn/ap/InvoiceHold.h"
+#include "zarn/ap/CutCharge.h"
 #include "zarn/ap/ManagePO.h"
 #include "zarn/ap/SaveBtch.h"
 #include "zarn/base/Calc.h"
@@ -76,9 +77,10 @@ TAPInvoiceDialogAnswers &APInvoiceDialogAnswers()
 
 void InstallAPInvoiceDialogs()
 {
-    // The work-order, extra-charge, enquiry and job dialogs are built by
-    // their own units, which add themselves here.
+    // The work-order, enquiry and job dialogs are built by their own units,
+    // which add themselves here.
     APInvoiceDialogAnswers().manageInvoicePOs = ManageInvoicePOs;
+    APInvoiceDialogAnswers().chargeExtraToCut = ChargeExtraToCut;
 }
 
 // ---- the batch window ---------------------------------------------------------------------

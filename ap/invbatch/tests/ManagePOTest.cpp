@@ -16,6 +16,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -397,6 +399,26 @@ TEST_F(CutCharge, TheNewExtendBecomesTheLinesSignedChargeAndASecondAddReplacesIt
                            {{s("R"), reference}})
                   .toInt(),
               1);
+}
+
+TEST_F(CutCharge, TheWindowTurnsAddOnForAFittingExtendAndShowsTheCharge)
+{
+    TCutChargeRules r(*dm, reference, detail);
+    const auto dialog = MakePOExtraChargesDialog(r);
+    auto *edit = dialog->findChild<QLineEdit *>(s("edtNewExtend"));
+    auto *add = dialog->findChild<QPushButton *>(s("btnAdd"));
+    auto *current = dialog->findChild<QLabel *>(s("lblCurrent"));
+    ASSERT_TRUE(edit && add && current);
+    EXPECT_EQ(current->text(), s("(None)"));
+    edit->setText(s("100.01"));
+    EXPECT_FALSE(add->isEnabled()) << "nothing marked as extra charge";
+    edit->setText(s("100.00"));
+    EXPECT_TRUE(add->isEnabled());
+    ASSERT_TRUE(r.Add(edit->text()));
+    static_cast<QLineEdit *>(edit)->setText(s("100"));
+    EXPECT_EQ(current->text(), s("100.00"));
+    const QString png = QDir::temp().filePath(s("POExtraCharges.png"));
+    EXPECT_TRUE(dialog->grab().save(png));
 }
 
 TEST_F(CutCharge, ClearWithoutAChargeIsRefusedWith6006AndClearLeavesTheHeader)

@@ -10,6 +10,11 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
+#include <memory>
+
+class QDialog;
+class QWidget;
 
 namespace zarn {
 class TdmSys;
@@ -64,5 +69,10 @@ private:
     bool hasCharge_ = false;
     QList<TChargeLine> lines_;
 };
+
+// The "Purchase Order Extra Charges" window on `rules`, not yet shown.
+std::unique_ptr<QDialog> MakePOExtraChargesDialog(TCutChargeRules &rules, QWidget *parent = nullptr);
+// The dialog on invoice `reference`'s detail line `detailId`.
+void ChargeExtraToCut(const QString &reference, qint64 detailId);
 
 } // namespace zarn::ap
