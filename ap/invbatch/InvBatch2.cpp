@@ -6,6 +6,8 @@
 #include "zarn/ap/Batch.h"
 #include "zarn/ap/InvoiceDialogs.h"
 #include "zarn/ap/InvoiceHold.h"
+#include "zarn/ap/CutCharge.h"
+#include "zarn/ap/ManagePO.h"
 #include "zarn/ap/SaveBtch.h"
 #include "zarn/base/Calc.h"
 #include "zarn/base/DocPick.h"
@@ -75,8 +77,10 @@ TAPInvoiceDialogAnswers &APInvoiceDialogAnswers()
 
 void InstallAPInvoiceDialogs()
 {
-    // The purchase-order matching, work-order, extra-charge, enquiry and job
-    // dialogs are built by their own units, which add themselves here.
+    // The work-order, enquiry and job dialogs are built by their own units,
+    // which add themselves here.
+    APInvoiceDialogAnswers().manageInvoicePOs = ManageInvoicePOs;
+    APInvoiceDialogAnswers().chargeExtraToCut = ChargeExtraToCut;
 }
 
 // ---- the batch window ---------------------------------------------------------------------

@@ -38,7 +38,9 @@ static void declareOrderLinkTables(SchemaRegistry &r)
             {"Batch", String, 8},
             {"ItemLoc", Integer},
             {"APBatchDetID", Integer}},
-           {{"FK_APBATCHDETID", {"APBatchDetID"}}}});
+           // FK_NUMBER_TYPE: the posting reads a link header's items by it;
+           // older datasets get it from the upgrade's missing indexes.
+           {{"FK_APBATCHDETID", {"APBatchDetID"}}, {"FK_NUMBER_TYPE", {"Number", "Type"}}}});
 
     // Pending corrections of a receipted purchase-order line's extended cost
     // (DetailID = its IPDet RecID), for the supplier invoice to pick up:

@@ -765,6 +765,10 @@ void TCustomAPBatch::postLine(TSQLLines &lines, const TAPBatchLine &inv, const T
 
 void TCustomAPBatch::postCharge(TSQLLines &lines, const TAPInvExtraChargeLine &charge)
 {
+    // A header whose charges were all cleared is no invoice: posting it
+    // would bill the customer nothing and pay commission on it.
+    if (charge.DetailCount() == 0)
+        return;
     TdmCustomDataAccess &da = GetDataAccess();
     std::unique_ptr<TOEInfo> source;
     if (!da.GetOEInfo(charge.TypeFrom, charge.NumberFrom, source) || !source)

@@ -26,7 +26,7 @@ struct TAPInvoiceDialogAnswers {
 TAPInvoiceDialogAnswers &APInvoiceDialogAnswers();
 
 // Fills the table with the dialogs this program holds; called by kvoap at
-// start. Today none of them is built, so every entry stays empty.
+// start: the purchase-order matching today; the others stay empty.
 void InstallAPInvoiceDialogs();
 
 } // namespace zarn::ap
