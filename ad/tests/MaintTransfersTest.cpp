@@ -11,6 +11,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -499,6 +500,50 @@ TEST_F(MaintChangeProduct, TheRealCallReachesTheTraceLibraryOrSaysTheLibraryIsMi
     form.mniChangeRollClick();
     ASSERT_FALSE(script->records().isEmpty());
     EXPECT_EQ(script->records().last().text, s("Zarn Posting DLL not found."));
+}
+
+TEST_F(MaintTransfers, TheDemoShopsQuoteGroupCopiesWithBothMembersAndItsSampleMovesShownInTheDialogs)
+{
+    const QString group = con().scalar(s("SELECT MIN(NUMBER) FROM OE WHERE ID = '  1006' AND TYPE = 'G'")).toString();
+    ASSERT_FALSE(group.isEmpty());
+    const QStringList made = CopyQuoteGroup(dm->MainCon(), s("  1006"), s("  T902"), group);
+    ASSERT_EQ(made.size(), 3);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM OEQuoteGrps WHERE PARENT = :P AND ParentType = 'G' AND QuoteType = 'M'"),
+                    {{s("P"), made[0]}}),
+              2);
+    EXPECT_GT(count(s("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = 'M'"), {{s("N"), made[1]}}), 0);
+
+    // The dialogs as the user sees them, with the demo's customers entered.
+    const QString dir = QDir::temp().filePath(s("zarn-ad-screens"));
+    QDir().mkpath(dir);
+    TfrmCopyQuoteGroup copy(dm->MainCon());
+    copy.show();
+    enter(copy.dbeFrom, s("1006"));
+    enter(copy.dbeTo, s("t902"));
+    enter(copy.dbeInv, group);
+    EXPECT_TRUE(copy.bbnOK->isEnabled());
+    EXPECT_TRUE(copy.grab().save(QDir(dir).filePath(s("ad-copy-quotes.png"))));
+    TfrmTransferSamples samples(dm->MainCon());
+    samples.show();
+    enter(samples.dbedFrom, s("1007"));
+    enter(samples.dbedTo, s("t902"));
+    ASSERT_GE(samples.dbgSamples->rowCount(), 2);
+    samples.Toggle(0);
+    EXPECT_TRUE(samples.bbnOK->isEnabled());
+    EXPECT_TRUE(samples.grab().save(QDir(dir).filePath(s("ad-transfer-samples.png"))));
+    ScopedScriptedPrompter script({"yes", "ok"});
+    samples.bbnOKClick();
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  T902'")), 1);
+    TfrmTransferPO po(dm->MainCon());
+    po.show();
+    EXPECT_TRUE(po.grab().save(QDir(dir).filePath(s("ad-transfer-po.png"))));
+    const QString invoice =
+        con().scalar(s("SELECT MIN(NUMBER) FROM OE WHERE TYPE = 'I' AND POSTED = TRUE")).toString();
+    TfrmChangeProduct change(dm->MainCon(), nullptr, [](auto &&...) { return false; });
+    change.show();
+    enter(change.dbeInvNo, invoice);
+    EXPECT_GT(change.dbgOEDet->rowCount(), 0);
+    EXPECT_TRUE(change.grab().save(QDir(dir).filePath(s("ad-change-product.png"))));
 }
 
 } // namespace mainttransferstest

@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -79,8 +80,10 @@ bool checked(QLineEdit *e, QString &stored, const std::function<void(const QStri
     try {
         check(v);
     } catch (const std::exception &ex) {
-        ui::showError(ex);
+        // The edit shows its stored value before the box takes the focus, so
+        // the focus leaving it does not check the refused text again.
         e->setText(stored);
+        ui::showError(ex);
         return false;
     }
     stored = v;
@@ -185,6 +188,7 @@ TfrmCopyQuoteGroup::TfrmCopyQuoteGroup(db::ConnectionPtr con, QWidget *parent) :
         connect(e, &QLineEdit::editingFinished, this, [this, e] { acceptEdit(e); });
     }
     trackPickFocus(this, {dbeFrom, dbeTo, dbeInv}, bbnPick, picked_);
+    connect(dbeInv, &QLineEdit::textChanged, this, &TfrmCopyQuoteGroup::UpdateCopyOK);
     connect(bbnPick, &QPushButton::clicked, this, &TfrmCopyQuoteGroup::bbnPickClick);
     connect(bbnOK, &QPushButton::clicked, this, &TfrmCopyQuoteGroup::bbnOKClick);
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -219,7 +223,8 @@ bool TfrmCopyQuoteGroup::acceptEdit(QLineEdit *e)
 void TfrmCopyQuoteGroup::UpdateCopyOK()
 {
     dbeInv->setEnabled(!from_.isEmpty());
-    bbnOK->setEnabled(!from_.isEmpty() && !to_.isEmpty() && (!dbeInv->isVisible() || !inv_.isEmpty()));
+    // The number counts as soon as it is typed; OK checks it before copying.
+    bbnOK->setEnabled(!from_.isEmpty() && !to_.isEmpty() && (!dbeInv->isVisible() || !entered(dbeInv).isEmpty()));
 }
 
 void TfrmCopyQuoteGroup::bbnPickClick()
@@ -247,6 +252,8 @@ void TfrmCopyQuoteGroup::bbnPickClick()
 
 void TfrmCopyQuoteGroup::bbnOKClick()
 {
+    if (!acceptEdit(dbeTo) || !acceptEdit(dbeInv) || inv_.isEmpty())
+        return;
     if (ui::showMessage(ui::MessageKind::Confirm, 8139, LoadZarnResString(8139), ui::Button::Yes | ui::Button::No) !=
         ui::Button::Yes)
         return;
@@ -299,11 +306,7 @@ TfrmTransferSamples::TfrmTransferSamples(db::ConnectionPtr con, QWidget *parent)
         connect(e, &QLineEdit::editingFinished, this, [this, e] { acceptEdit(e); });
     trackPickFocus(this, {dbedFrom, dbedTo}, bbnPick, picked_);
     connect(dbgSamples, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Toggle(row); });
-    auto *space = new QAction(dbgSamples);
-    space->setShortcut(Qt::Key_Space);
-    space->setShortcutContext(Qt::WidgetShortcut);
-    dbgSamples->addAction(space);
-    connect(space, &QAction::triggered, this, [this] { Toggle(dbgSamples->currentRow()); });
+    dbgSamples->installEventFilter(this);
     connect(bbnPick, &QPushButton::clicked, this, &TfrmTransferSamples::bbnPickClick);
     connect(bbnOK, &QPushButton::clicked, this, &TfrmTransferSamples::bbnOKClick);
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -362,6 +365,19 @@ void TfrmTransferSamples::loadSamples()
             dbgSamples->setItem(row, col, item);
         }
     }
+    if (row > 0)
+        dbgSamples->setCurrentCell(0, 0);
+}
+
+bool TfrmTransferSamples::eventFilter(QObject *watched, QEvent *event)
+{
+    // The space key ticks as a double click does.
+    if (watched == dbgSamples && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        Toggle(dbgSamples->currentRow());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmTransferSamples::Toggle(int row)
@@ -395,6 +411,8 @@ void TfrmTransferSamples::bbnPickClick()
 
 void TfrmTransferSamples::bbnOKClick()
 {
+    if (!acceptEdit(dbedTo) || from_.isEmpty() || to_.isEmpty() || ticks_.isEmpty())
+        return;
     const QString text = FormatZarnMessage(8141, {lblFromDsp->text(), lblToDsp->text()});
     if (ui::showMessage(ui::MessageKind::Confirm, 8141, text, ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
         return;

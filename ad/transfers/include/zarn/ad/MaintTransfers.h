@@ -94,6 +94,9 @@ public:
     void bbnOKClick();
     void bbnPickClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool acceptEdit(QLineEdit *edit);
     void loadSamples();
