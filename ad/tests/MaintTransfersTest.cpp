@@ -278,7 +278,7 @@ TEST_F(MaintSamples, AFailedMoveLeavesEverySampleUnderFromAndTheDialogSaysNoDone
     enter(form.dbedTo, s("t902"));
     EXPECT_FALSE(form.bbnOK->isEnabled());
     form.Toggle(0);
-    EXPECT_EQ(form.dbgSamples->item(0, 7)->text(), s("\u2714"));
+    EXPECT_EQ(form.dbgSamples->item(0, 7)->text(), QString(QChar(0x2714)));
     EXPECT_TRUE(form.bbnOK->isEnabled());
     // Another program moves the sample away first: the move keeps nothing half done.
     con().execute(s("UPDATE SAMPLEIO SET ID = '  T903'"));

@@ -167,6 +167,9 @@ TfrmCopyQuoteGroup::TfrmCopyQuoteGroup(db::ConnectionPtr con, QWidget *parent) :
     dbeInv = edit("dbeInv", 8, box);
     lblFromDsp = new QLabel(box);
     lblToDsp = new QLabel(box);
+    for (QLabel *l : {lblFromDsp, lblToDsp})
+        l->setMinimumWidth(240);
+    dbeInv->setMaximumWidth(110);
     auto pair = [box](QLineEdit *e, QLabel *l) {
         auto *h = new QHBoxLayout;
         h->addWidget(e);
@@ -292,7 +295,12 @@ TfrmTransferSamples::TfrmTransferSamples(db::ConnectionPtr con, QWidget *parent)
     dbgSamples->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgSamples->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgSamples->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    dbgSamples->setMinimumSize(620, 220);
+    dbgSamples->setWordWrap(false);
+    dbgSamples->verticalHeader()->hide();
+    for (auto [col, width] : {std::pair{0, 110}, std::pair{2, 70}, std::pair{3, 95}, std::pair{4, 105},
+                              std::pair{5, 95}, std::pair{6, 50}, std::pair{7, 60}})
+        dbgSamples->setColumnWidth(col, width);
+    dbgSamples->setMinimumSize(820, 220);
     bl->addWidget(dbgSamples);
     bbnOK = button("bbnOK", 2000, this);
     bbnCancel = button("bbnCancel", 2001, this);
@@ -356,7 +364,7 @@ void TfrmTransferSamples::loadSamples()
         const QStringList cells{q[sl("Item")].value().toString(), q[sl("Desc")].value().toString(),
                                 QString::number(q[sl("Price")].asFloat(), 'f', 2), date("DateOut"),
                                 date("DateReturn"), date("Due"), q[sl("Lost")].value().toBool() ? sl("Yes") : sl("No"),
-                                ticks_.contains(id) ? sl("\u2714") : QString()};
+                                ticks_.contains(id) ? QString(QChar(0x2714)) : QString()};
         for (int col = 0; col < cells.size(); ++col) {
             auto *item = new QTableWidgetItem(cells[col]);
             item->setData(Qt::UserRole, id);
@@ -389,7 +397,7 @@ void TfrmTransferSamples::Toggle(int row)
         ticks_.removeAll(id);
     else
         ticks_.append(id);
-    dbgSamples->item(row, 7)->setText(ticks_.contains(id) ? sl("\u2714") : QString());
+    dbgSamples->item(row, 7)->setText(ticks_.contains(id) ? QString(QChar(0x2714)) : QString());
     updateOK();
 }
 
@@ -552,7 +560,11 @@ TfrmChangeProduct::TfrmChangeProduct(db::ConnectionPtr con, QWidget *parent, Cha
     dbgOEDet->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgOEDet->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     dbgOEDet->setColumnHidden(1, !(dmSys() && dmSys()->MultiLoc()));
+    dbgOEDet->setWordWrap(false);
+    dbgOEDet->verticalHeader()->hide();
     dbgOEDet->setMinimumSize(620, 220);
+    dbeCustomer->setMaximumWidth(90);
+    dbeInvNo->setMaximumWidth(110);
     bl->addWidget(dbgOEDet);
     pmuAssign = new QMenu(this);
     mniChangeRoll = pmuAssign->addAction(sl("Change &Roll"));
