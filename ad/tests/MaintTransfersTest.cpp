@@ -8,6 +8,7 @@
 #include "zarn/ad/MaintTransfers.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/test/PostingTraceFile.h"
+#include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>
@@ -306,6 +307,24 @@ TEST_F(MaintSamples, ASampleMovedThroughTheDialogGoesUnderToAfterYes)
     EXPECT_EQ(script->records().last().number, 5045);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  T902' AND Company = 'Lund'")), 1);
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(MaintSamples, TwoProgramsMovingOneSampleAtOnceLeaveItUnderExactlyOneCustomer)
+{
+    for (int round = 0; round < test::raceRounds(3); ++round) {
+        const qint64 id = sample(s("  T901"), "S-RACE", QVariant());
+        const QString rec = QString::number(id);
+        const QStringList said =
+            test::race({{s("zarn_ad_setup_racer"), {s("samples"), made.path(), s("  T901"), s("  T902"), rec}},
+                        {s("zarn_ad_setup_racer"), {s("samples"), made.path(), s("  T901"), s("  T903"), rec}}});
+        EXPECT_EQ(said.count(s("moved 1")), 1) << said.join(s(" / ")).toStdString();
+        for (const QString &w : said)
+            EXPECT_TRUE(w == s("moved 1") || w == s("moved 0") || w.startsWith(s("refused")))
+                << w.toStdString();
+        EXPECT_EQ(count(s("SELECT COUNT(*) FROM SAMPLEIO WHERE Item = 'S-RACE'")), 1);
+        EXPECT_EQ(count(s("SELECT COUNT(*) FROM SAMPLEIO WHERE Item = 'S-RACE' AND ID = '  T901'")), 0);
+        con().execute(s("DELETE FROM SAMPLEIO WHERE Item = 'S-RACE'"));
+    }
 }
 
 class MaintPurchaseOrders : public MaintTransfers {
