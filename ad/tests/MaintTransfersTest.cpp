@@ -491,11 +491,21 @@ TEST_F(MaintChangeProduct, ChangeRollCallsThePostingLibraryWithTheLineAndLocatio
         form.mniChangeRollClick();
     }
     ASSERT_EQ(calls.size(), 1);
+    {
+        ScopedScriptedPrompter script({"cancel"});
+        form.mniReplaceWithClick();
+        EXPECT_EQ(calls.size(), 1); // nothing picked, nothing called
+    }
     EXPECT_EQ(calls[0].number, s("   IZ901"));
     EXPECT_EQ(calls[0].type, s("I"));
     EXPECT_EQ(calls[0].item, s("ZR-2"));
     EXPECT_EQ(calls[0].rec, 4);
     EXPECT_EQ(calls[0].loc, 0);
+    // A customer typed afterwards clears the invoice and its lines.
+    enter(form.dbeCustomer, s("t902"));
+    EXPECT_TRUE(form.dbeInvNo->text().isEmpty());
+    EXPECT_EQ(form.dbgOEDet->rowCount(), 0);
+    EXPECT_EQ(form.lblCompany->text(), s("Lund"));
 }
 
 TEST_F(MaintChangeProduct, TheRealCallReachesTheTraceLibraryOrSaysTheLibraryIsMissing)
