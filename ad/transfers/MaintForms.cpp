@@ -495,7 +495,9 @@ void TfrmTransferPO::actPickExecute()
         return;
     QString value;
     if (picked_ == dbedPO) {
-        if (!picklists::CallPickPO(con_, {}, {picklists::TPOState::poCancelled}, value, QString()))
+        // Orders with an AP docket or cancelled are not offered.
+        const picklists::TPOStates excluded{picklists::TPOState::poPaid, picklists::TPOState::poCancelled};
+        if (!picklists::CallPickPO(con_, {}, excluded, value, QString()))
             return;
     } else {
         value = vend_;
