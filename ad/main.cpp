@@ -2,6 +2,7 @@
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/ItemFactorForms.h"
 #include "zarn/ad/PostedCorrections.h"
+#include "zarn/ad/MaintTransfers.h"
 #include "zarn/ad/SecurityForms.h"
 #include "zarn/ad/SetupEditor.h"
 #include "zarn/ad/SetupForms.h"
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADSetupTables();
         zarn::ad::InstallADItemForms();
         zarn::ad::InstallADTransfers();
+        zarn::ad::InstallADMaintTransfers();
         // The templates window previews through the order areas' viewer.
         zarn::ad::SetTextPreview() = [](zarn::db::ConnectionPtr con, qint64 id) {
             zarn::orders::TfrmSetTextViewer viewer(con, int(id), true, zarn::ui::dialogOwner());

@@ -14,8 +14,12 @@
 //   moveline PATH LINE HOW
 //                     says "ready"; at the word moves the line (0 first,
 //                     3 last); says "moved"
+//   samples PATH FROM TO RECORDID
+//                     says "ready"; at the word moves the issued sample;
+//                     says "moved N"
 // A failure says "refused NUMBER MESSAGE".
 
+#include "zarn/ad/MaintTransfers.h"
 #include "zarn/ad/SetupAccounts.h"
 #include "zarn/db/Table.h"
 #include "zarn/test/RacerProgram.h"
@@ -69,6 +73,13 @@ int main(int argc, char **argv)
             zarn::test::sayWhenWaiting();
             zarn::test::readyThenWaitForGo();
             say(QStringLiteral("updated ") + QString::number(sys->MainCon()->execute(args.value(3))));
+            return 0;
+        }
+        if (args.value(1) == QLatin1String("samples")) {
+            zarn::test::sayWhenWaiting();
+            zarn::test::readyThenWaitForGo();
+            const int n = ad::MoveSamples(sys->MainCon(), args.value(3), args.value(4), {args.value(5).toLongLong()});
+            say(QStringLiteral("moved ") + QString::number(n));
             return 0;
         }
         if (args.value(1) == QLatin1String("moveline")) {
