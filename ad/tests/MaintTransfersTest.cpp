@@ -7,6 +7,7 @@
 
 #include "zarn/ad/MaintTransfers.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
 #include "zarn/test/PostingTraceFile.h"
 #include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
