@@ -115,7 +115,8 @@ TEST_F(APProgramOnShop, ANewUserEntersABatchPrintsItsJournalAndPostsIt)
                       {QStringLiteral("do mnuInvEnterBatch"), QStringLiteral("do bbnNew"), QStringLiteral("focus edtTotal"),
                        QStringLiteral("type 1125.00"), QStringLiteral("do btnAdd"), QStringLiteral("text 2001"), QStringLiteral("key Return"), QStringLiteral("key Return"),
                        QStringLiteral("text NI-1125"), QStringLiteral("text Underlay, new stock"), QStringLiteral("text 1125.00"),
-                       QStringLiteral("key Return"), QStringLiteral("do bbnStandardGST"),
+                       // No purchase order behind this invoice: the box is unticked first.
+                       QStringLiteral("key Return"), QStringLiteral("do ckbHasPO"), QStringLiteral("do bbnStandardGST"),
                        // The open line's account, text and amount as offered; the last Enter posts it and
                        // opens the next invoice, which Delete takes back.
                        QStringLiteral("focus dbgDetail"), QStringLiteral("key Return"), QStringLiteral("key Return"),

@@ -33,12 +33,12 @@ protected:
         periodStart = con().scalar(QStringLiteral("SELECT P.START FROM PERIODS P INNER JOIN Sys S ON P.PERIOD = S.APPERIOD")).toDate();
     }
 
-    // A posted AP row of vendor 2001 (or customer `customer`).
+    // A posted AP row of vendor 2009 (or customer `customer`).
     void addAP(const QString &reference, const QString &type, int balance, const QString &customer = {})
     {
         con().execute(QStringLiteral("INSERT INTO AP (ID, CUSTID, REFERENCE, INVNO, \"TYPE\", \"DATE\", \"DESC\", AMT, BAL, ENTITY) "
                                      "VALUES (:ID, :C, :R, :N, :T, :D, 'Carpet', :A, :B, :E)"),
-                      {{QStringLiteral("ID"), customer.isEmpty() ? QStringLiteral("  2001") : QString()},
+                      {{QStringLiteral("ID"), customer.isEmpty() ? QStringLiteral("  2009") : QString()},
                        {QStringLiteral("C"), customer},
                        {QStringLiteral("R"), reference},
                        {QStringLiteral("N"), QStringLiteral("  INV") + reference.right(3)},
@@ -92,7 +92,7 @@ TEST(MemoNewBalance, CreditsLowerInvoicesAndRaiseUnappliedPayments)
 TEST_F(Memo, TheDialogShowsTheNewBalanceAsTheAmountAndTypeChange)
 {
     ap::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
-                       QStringLiteral("  2001"));
+                       QStringLiteral("  2009"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit Debit/Credit Memo"));
     EXPECT_EQ(d.cbMemoType->currentText(), QStringLiteral("Credit"));
     d.edAmount->setText(QStringLiteral("40"));
@@ -116,7 +116,7 @@ TEST_F(Memo, AnEmptyMemoIsRefusedListingWhatIsMissingAndTheAccountOnlyWhileShown
 {
     for (const bool shown : {true, false}) {
         ap::TfrmMemoEdit d(shown, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
-                           QStringLiteral("  2001"));
+                           QStringLiteral("  2009"));
         EXPECT_EQ(d.edAcct->isVisibleTo(&d), shown);
         ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
         d.bbnOK->click();
@@ -151,7 +151,7 @@ TEST_F(Memo, ADateOutsideThePeriodAndAnInventoryHeaderOrUnknownAccountAreRefused
     };
     for (const Case &c : cases) {
         ap::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
-                           QStringLiteral("  2001"));
+                           QStringLiteral("  2009"));
         d.edDate->setDate(c.date);
         d.edAcct->setValue(c.acct);
         d.edAmount->setText(QStringLiteral("40"));
@@ -172,7 +172,7 @@ TEST_F(Memo, ASavedMemoIsStoredAndClearsThePrintedFlagOfItsLedger)
         con().execute(QStringLiteral("UPDATE Sys SET APMEMOPRN = TRUE, ARMEMOPRN = TRUE"));
         ap::TfrmMemoEdit d(true, receivables, QStringLiteral("X00001"), entity, receivables ? QStringLiteral("IN") : QString(),
                            db::Money(100), false, receivables ? QStringLiteral("  1001") : QString(),
-                           receivables ? QString() : QStringLiteral("  2001"));
+                           receivables ? QString() : QStringLiteral("  2009"));
         d.edDate->setDate(periodStart);
         d.edAcct->setValue(postingAcct);
         d.edAmount->setText(QStringLiteral("40"));
@@ -185,7 +185,7 @@ TEST_F(Memo, ASavedMemoIsStoredAndClearsThePrintedFlagOfItsLedger)
         EXPECT_EQ(con().scalar(QStringLiteral("SELECT AMT FROM %1 WHERE REFERENCE = 'X00001'").arg(table)).toDouble(), 40.0);
         EXPECT_EQ(con().scalar(QStringLiteral("SELECT DRCR FROM %1 WHERE REFERENCE = 'X00001'").arg(table)).toString(), QStringLiteral("C"));
         EXPECT_EQ(con().scalar(QStringLiteral("SELECT ID FROM %1 WHERE REFERENCE = 'X00001'").arg(table)).toString(),
-                  receivables ? QStringLiteral("  1001") : QStringLiteral("  2001"));
+                  receivables ? QStringLiteral("  1001") : QStringLiteral("  2009"));
         EXPECT_FALSE(flag(flagName)) << flagName;
         EXPECT_TRUE(flag(receivables ? "APMEMOPRN" : "ARMEMOPRN")) << "the other ledger's flag stays";
     }
@@ -197,8 +197,8 @@ TEST_F(Memo, TheWindowFindsATypedVendorAndTakesMemosOnInvoicesOnly)
     addAP(QStringLiteral("T00002"), QStringLiteral("PA"), -50);
     addAP(QStringLiteral("T00003"), QStringLiteral("CR"), -20);
     ap::TfrmMemo w(false);
-    ASSERT_TRUE(w.enterCode(QStringLiteral("2001")));
-    EXPECT_EQ(w.code(), QStringLiteral("  2001"));
+    ASSERT_TRUE(w.enterCode(QStringLiteral("2009")));
+    EXPECT_EQ(w.code(), QStringLiteral("  2009"));
     EXPECT_FALSE(w.lblCompany->text().isEmpty());
     ASSERT_EQ(w.items().size(), 3u);
     for (int r = 0; r < 3; ++r) {
@@ -214,7 +214,7 @@ TEST_F(Memo, TheWindowFindsATypedVendorAndTakesMemosOnInvoicesOnly)
     EXPECT_FALSE(w.enterCode(QStringLiteral("999999")));
     ASSERT_EQ(script->records().size(), 1);
     EXPECT_EQ(script->records().first().text, QStringLiteral("Vendor not found."));
-    EXPECT_EQ(w.code(), QStringLiteral("  2001"));
+    EXPECT_EQ(w.code(), QStringLiteral("  2009"));
 }
 
 TEST_F(Memo, TheWindowOpensOnTheFirstVendorWithItsFirstItemChosen)
@@ -232,7 +232,7 @@ TEST_F(Memo, TheInvoiceNumberOfAnInvoiceIsChangedFromTheGridsPopUp)
     addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
     addAP(QStringLiteral("T00002"), QStringLiteral("PA"), -50);
     ap::TfrmMemo w(false);
-    ASSERT_TRUE(w.enterCode(QStringLiteral("2001")));
+    ASSERT_TRUE(w.enterCode(QStringLiteral("2009")));
     ASSERT_TRUE(w.mniChangeInvNo);
     for (int r = 0; r < 2; ++r) {
         w.setCurrentRow(r);
@@ -249,7 +249,7 @@ TEST_F(Memo, AMemoAddedInTheWindowShowsRedAndTurnsAddOffAndEditAndDeleteOn)
 {
     addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
     ap::TfrmMemo w(false);
-    ASSERT_TRUE(w.enterCode(QStringLiteral("2001")));
+    ASSERT_TRUE(w.enterCode(QStringLiteral("2009")));
     w.setCurrentRow(0);
     ui::ScopedScriptedPrompter script({QStringLiteral("focus dbeAcct"), QStringLiteral("type ") + postingAcct,
                                        QStringLiteral("focus dbeAmount"), QStringLiteral("type 40"),
