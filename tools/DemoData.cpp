@@ -72,6 +72,17 @@ QVariant cents(qint64 c)
     return QVariant::fromValue(Money::fromRaw(c * 100));
 }
 
+// An order's header as the order editor stores one: printed once posted,
+// every other flag off; callers add what their order has besides.
+QVariantMap orderHeader(const QString &number, const QString &customer, const QString &salesman, const QDate &date,
+                        bool posted, qint64 subTotal, qint64 tax, qint64 cost)
+{
+    return {{"NUMBER", number},    {"TYPE", QStringLiteral("O")}, {"ID", customer},       {"SALESMAN", salesman},
+            {"DATE", date},        {"POSTED", posted},            {"COMPLETE", false},    {"PRINTED", posted},
+            {"CLOSED", false},     {"ONACCOUNT", false},          {"INTERNAL", false},    {"STOCKTRANS", false},
+            {"TAXINCL", false},    {"SUBTOTAL", cents(subTotal)}, {"FEDTAX", cents(tax)}, {"COST", cents(cost)}};
+}
+
 // A price level as a percentage of the retail price, to the cent.
 QVariant level(qint64 retailCents, int percent)
 {
@@ -192,16 +203,18 @@ void addAccounts(DemoRows &rows)
 
 void addSalesPeople(DemoRows &rows)
 {
+    // The user name lets the receipt and order notices reach the person.
     struct Person {
-        const char *name, *title, *coms, *ext, *email;
+        const char *name, *title, *coms, *ext, *email, *user;
         int costCentre;
         bool earnsComm;
     };
-    for (const Person &p : {Person{"Karen Whitfield", "Showroom Manager", "", "201", "karen@tarrowdale.example.co.nz", 0, false},
-                            Person{"Hemi Walker", "Flooring Consultant", "CABBDCRC", "204", "hemi@tarrowdale.example.co.nz", 0, true},
-                            Person{"Mei Lin Chen", "Window Furnishings Consultant", "CBBBDARA", "205",
-                                   "meilin@tarrowdale.example.co.nz", 0, true},
-                            Person{"Josh Patterson", "Commercial Sales", "CABADBRB", "210", "josh@tarrowdale.example.co.nz", 1, true}})
+    for (const Person &p :
+         {Person{"Karen Whitfield", "Showroom Manager", "", "201", "karen@tarrowdale.example.co.nz", "ADMIN", 0, false},
+          Person{"Hemi Walker", "Flooring Consultant", "CABBDCRC", "204", "hemi@tarrowdale.example.co.nz", "", 0, true},
+          Person{"Mei Lin Chen", "Window Furnishings Consultant", "CBBBDARA", "205", "meilin@tarrowdale.example.co.nz",
+                 "MEILIN", 0, true},
+          Person{"Josh Patterson", "Commercial Sales", "CABADBRB", "210", "josh@tarrowdale.example.co.nz", "", 1, true}})
         rows.insert(QStringLiteral("SALESMEN"), {{"SALESMAN", QLatin1String(p.name)},
                                                  {"TITLE", QLatin1String(p.title)},
                                                  {"COMS", text(p.coms)},
@@ -210,7 +223,8 @@ void addSalesPeople(DemoRows &rows)
                                                  {"EXTENSION", QLatin1String(p.ext)},
                                                  {"EMAIL", QLatin1String(p.email)},
                                                  {"COSTCENTER", CostCentres[p.costCentre]},
-                                                 {"EarnsComm", p.earnsComm}});
+                                                 {"EarnsComm", p.earnsComm},
+                                                 {"UserName", text(p.user)}});
 }
 
 // Commission bands: the percent each rate column pays from a whole margin
@@ -588,16 +602,13 @@ void addLaidBookings(DemoRows &rows, const QDate &today)
     // and a cost centre, so that it saves.
     const QString job = code(QStringLiteral("4503"), IdWidth);
     rows.insert(QStringLiteral("JOBS"), {{"JOBNO", job}, {"DESC", QStringLiteral("Kowhai Street carpet")}});
-    rows.insert(QStringLiteral("OE"), {{"NUMBER", doc},          {"TYPE", QStringLiteral("O")},
-                                       {"ID", cust},             {"SALESMAN", QStringLiteral("Hemi Walker")},
-                                       {"DATE", today.addDays(-2)}, {"POSTED", false},
-                                       {"COMPLETE", false},      {"PRINTED", false},
-                                       {"CLOSED", false},        {"ONACCOUNT", true},
-                                       {"INTERNAL", false},      {"STOCKTRANS", false},
-                                       {"TAXINCL", false},       {"SUBTOTAL", cents(234800)},
-                                       {"FEDTAX", cents(35220)}, {"COST", cents(129600)},
-                                       {"LAYDATE", layDay},      {"SHIPTO1", QStringLiteral("14 Kowhai Street")},
-                                       {"JOBNO", job},           {"COSTCENTER", CostCentres[2]}});
+    QVariantMap laid = orderHeader(doc, cust, QStringLiteral("Hemi Walker"), today.addDays(-2), false, 234800, 35220, 129600);
+    laid.insert(QStringLiteral("ONACCOUNT"), true);
+    laid.insert(QStringLiteral("LAYDATE"), layDay);
+    laid.insert(QStringLiteral("SHIPTO1"), QStringLiteral("14 Kowhai Street"));
+    laid.insert(QStringLiteral("JOBNO"), job);
+    laid.insert(QStringLiteral("COSTCENTER"), CostCentres[2]);
+    rows.insert(QStringLiteral("OE"), laid);
     const struct {
         int rec;
         const char *item, *desc;
@@ -950,22 +961,8 @@ void addCustomerPurchaseOrders(DemoRows &rows, const QDate &today)
 {
     rows.add(QStringLiteral("UPDATE ITEM SET POPUP = TRUE WHERE ITEM = :item"), {{QStringLiteral("item"), itemCode("CUR-TIEBACK-BR")}});
     const QString doc = code(QString::number(DemoCutDocument), 8);
-    rows.insert(QStringLiteral("OE"), {{"NUMBER", doc},
-                                       {"TYPE", QStringLiteral("O")},
-                                       {"ID", customerId(0)},
-                                       {"SALESMAN", QStringLiteral("Hemi Walker")},
-                                       {"DATE", today.addDays(-4)},
-                                       {"POSTED", true},
-                                       {"COMPLETE", false},
-                                       {"PRINTED", true},
-                                       {"CLOSED", false},
-                                       {"ONACCOUNT", false},
-                                       {"INTERNAL", false},
-                                       {"STOCKTRANS", false},
-                                       {"TAXINCL", false},
-                                       {"SUBTOTAL", cents(297000)},
-                                       {"FEDTAX", cents(44550)},
-                                       {"COST", cents(144000)}});
+    rows.insert(QStringLiteral("OE"),
+                orderHeader(doc, customerId(0), QStringLiteral("Hemi Walker"), today.addDays(-4), true, 297000, 44550, 144000));
     const QString cutPO = code(QString::number(DemoCutPurchaseOrder), 10);
     rows.insert(QStringLiteral("OEDet"), {{"NUMBER", doc},
                                           {"TYPE", QStringLiteral("O")},
@@ -1748,8 +1745,6 @@ constexpr int DemoCustReceiptDocument = 7201;
 void addCustomerReceiptOrders(DemoRows &rows, const QDate &today)
 {
     rows.addNoCheck(QStringLiteral("UPDATE Sys SET MessageOnPOReceipt = TRUE"), {});
-    rows.add(QStringLiteral("UPDATE SALESMEN SET UserName = 'ADMIN' WHERE SALESMAN = 'Karen Whitfield'"), {});
-    rows.add(QStringLiteral("UPDATE SALESMEN SET UserName = 'MEILIN' WHERE SALESMAN = 'Mei Lin Chen'"), {});
     struct Line {
         int doc, recordNo;
         const char *item, *desc;
@@ -1784,22 +1779,9 @@ void addCustomerReceiptOrders(DemoRows &rows, const QDate &today)
                         {DemoCustReceiptDocument + 1, "Karen Whitfield", 2},
                         {DemoCustReceiptDocument + 2, "Mei Lin Chen", 3}};
     for (const Doc &d : docs)
-        rows.insert(QStringLiteral("OE"), {{"NUMBER", code(QString::number(d.number), 8)},
-                                           {"TYPE", QStringLiteral("O")},
-                                           {"ID", customerId(d.customer)},
-                                           {"SALESMAN", QLatin1String(d.salesman)},
-                                           {"DATE", today.addDays(-3)},
-                                           {"POSTED", true},
-                                           {"COMPLETE", false},
-                                           {"PRINTED", true},
-                                           {"CLOSED", false},
-                                           {"ONACCOUNT", false},
-                                           {"INTERNAL", false},
-                                           {"STOCKTRANS", false},
-                                           {"TAXINCL", false},
-                                           {"SUBTOTAL", cents(subTotal[d.number])},
-                                           {"FEDTAX", cents(subTotal[d.number] * 15 / 100)},
-                                           {"COST", cents(costTotal[d.number])}});
+        rows.insert(QStringLiteral("OE"), orderHeader(code(QString::number(d.number), 8), customerId(d.customer),
+                                                      QLatin1String(d.salesman), today.addDays(-3), true, subTotal[d.number],
+                                                      subTotal[d.number] * 15 / 100, costTotal[d.number]));
     double cutID = 9200;
     qint64 poCost[2] = {0, 0};
     for (const Line &l : lines) {
@@ -1895,24 +1877,9 @@ void addBulkPurchaseOrders(DemoRows &rows, const QDate &today)
     rows.add(QStringLiteral("UPDATE ITEM SET \"MIN\" = 400, \"MAX\" = 600 WHERE ITEM = :item"),
              {{QStringLiteral("item"), itemCode("UND-RUBBER11")}});
     rows.addNoCheck(QStringLiteral("UPDATE Sys SET MessageOnMultiOrder = TRUE"), {});
-    rows.add(QStringLiteral("UPDATE SALESMEN SET UserName = 'ADMIN' WHERE SALESMAN = 'Karen Whitfield'"), {});
     const QString doc = code(QString::number(DemoRequestDocument), 8);
-    rows.insert(QStringLiteral("OE"), {{"NUMBER", doc},
-                                       {"TYPE", QStringLiteral("O")},
-                                       {"ID", customerId(2)},
-                                       {"SALESMAN", QStringLiteral("Karen Whitfield")},
-                                       {"DATE", today.addDays(-2)},
-                                       {"POSTED", false},
-                                       {"COMPLETE", false},
-                                       {"PRINTED", false},
-                                       {"CLOSED", false},
-                                       {"ONACCOUNT", false},
-                                       {"INTERNAL", false},
-                                       {"STOCKTRANS", false},
-                                       {"TAXINCL", false},
-                                       {"SUBTOTAL", cents(185850)},
-                                       {"FEDTAX", cents(27878)},
-                                       {"COST", cents(93150)}});
+    rows.insert(QStringLiteral("OE"),
+                orderHeader(doc, customerId(2), QStringLiteral("Karen Whitfield"), today.addDays(-2), false, 185850, 27878, 93150));
     const struct {
         int record;
         const char *item, *desc, *unit;
