@@ -1,8 +1,11 @@
 // The maintenance moves as a new user meets them, in the real
 // Administration program driven by a script: the demo's quote group copied
-// to another customer, and one of the demo's lent samples moved.
+// to another customer, and one of the demo's lent samples moved; the copy
+// moved on by the quote transfer and opened in Order Entry.
 
 #include "zarn/test/ModuleProgramTest.h"
+
+#include "zarn/base/StrUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +17,20 @@ class ADMaintMovesProgram : public test::ModuleProgramTest {
 protected:
     ADMaintMovesProgram() : ModuleProgramTest(QStringLiteral("kvoad"), test::ShopDataset::Kind::Shop) {}
     int count(const QString &sql) { return con->scalar(sql).toInt(); }
+    // "Copy Quotes": the builder's group 3 to customer 1002, Yes to 8139, OK to 5045.
+    static QStringList CopyDemoGroupTo1002()
+    {
+        return {QStringLiteral("do mniMaintenaceCopyQuotes"), QStringLiteral("focus dbeFrom"), QStringLiteral("type 1006"),
+                QStringLiteral("focus dbeTo"), QStringLiteral("type 1002"), QStringLiteral("focus dbeInv"),
+                QStringLiteral("type 3"), QStringLiteral("do bbnOK"), QStringLiteral("yes"), QStringLiteral("ok")};
+    }
 };
 
 TEST_F(ADMaintMovesProgram, TheDemoQuoteGroupIsCopiedAndADemoSampleMovedAfterYesWithDoneEachTime)
 {
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE ID = '  1002'"));
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
-                      {
-                          QStringLiteral("do mniMaintenaceCopyQuotes"),
-                          QStringLiteral("focus dbeFrom"),
-                          QStringLiteral("type 1006"),
-                          QStringLiteral("focus dbeTo"),
-                          QStringLiteral("type 1002"),
-                          QStringLiteral("focus dbeInv"),
-                          QStringLiteral("type 3"),
-                          QStringLiteral("do bbnOK"),
-                          QStringLiteral("yes"),
-                          QStringLiteral("ok"),
+                      CopyDemoGroupTo1002() + QStringList{
                           QStringLiteral("do mniMaintTransferSamples"),
                           QStringLiteral("focus dbedFrom"),
                           QStringLiteral("type 1007"),
@@ -50,6 +50,77 @@ TEST_F(ADMaintMovesProgram, TheDemoQuoteGroupIsCopiedAndADemoSampleMovedAfterYes
               2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  1002'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  1007'")), 1);
+}
+
+// The copied group is a group the quote transfer moves: copied from the
+// builder to one customer, moved on to a third, and Order Entry finds and
+// opens it among the third customer's documents.
+TEST_F(ADMaintMovesProgram, ACopiedGroupMovedOnByTheQuoteTransferOpensInOrderEntryUnderTheThirdCustomer)
+{
+    ASSERT_FALSE(con->scalar(QStringLiteral("SELECT InActive FROM CUST WHERE ID = '  1003'")).toBool());
+    // The copy takes the next quote numbers, the group first.
+    const QString group = QString::number(con->scalar(QStringLiteral("SELECT OEQUOTE FROM Sys")).toInt());
+    // The copy's delivery name: a household's first name and name, a business's name.
+    const QVariantList to = con->row(QStringLiteral("SELECT FIRSTNAME, COMPANY, BUSRES FROM CUST WHERE ID = '  1002'"));
+    ASSERT_EQ(to.size(), 3);
+    const QString shipTo = to[2].toBool() ? to[1].toString().trimmed()
+                                          : (to[0].toString().trimmed() + QLatin1Char(' ') + to[1].toString().trimmed()).trimmed();
+    const Run moved = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                          CopyDemoGroupTo1002() + QStringList{
+                              QStringLiteral("do OEQuoteTransfer1"),
+                              QStringLiteral("yes"), // 8094: it cannot be undone
+                              QStringLiteral("focus dbeFrom"),
+                              QStringLiteral("type 1002"),
+                              QStringLiteral("focus dbeTo"),
+                              QStringLiteral("type 1003"),
+                              QStringLiteral("focus dbeInv"),
+                              QStringLiteral("type ") + group,
+                              QStringLiteral("key Return"),
+                              QStringLiteral("focus dbgOE"),
+                              QStringLiteral("key Space"),
+                              QStringLiteral("do btnOK"),
+                              QStringLiteral("yes"), // 8095
+                              QStringLiteral("ok"),  // 5045
+                              QStringLiteral("quit"),
+                          });
+    ASSERT_EQ(moved.exitCode, 0) << qPrintable(moved.errors) << qPrintable(moved.log.join(QLatin1Char('\n')));
+    QStringList said;
+    for (const QString &l : moved.log)
+        said << l.section(QLatin1Char('\t'), 1, 1);
+    EXPECT_EQ(said, (QStringList{QStringLiteral("8139"), QStringLiteral("5045"), QStringLiteral("8094"), QStringLiteral("8095"),
+                                 QStringLiteral("5045")}))
+        << qPrintable(moved.log.join(QLatin1Char('\n')));
+    const QString number = RightJustify(group, 8);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT ID FROM OE WHERE NUMBER = :N AND TYPE = 'G'"), {{QStringLiteral("N"), number}})
+                  .toString(),
+              QStringLiteral("  1003"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE O JOIN OEQuoteGrps G ON G.QUOTE = O.NUMBER AND O.TYPE = "
+                                   "G.QuoteType WHERE G.PARENT = '") + number + QStringLiteral("' AND O.ID = '  1003' "
+                                   "AND G.CUSTOMER = '  1003'")),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE ID = '  1002' AND NUMBER >= '") + number +
+                    QStringLiteral("' AND TYPE IN ('G', 'M')")),
+              0);
+
+    // Order Entry: the third customer's documents, the group found by its
+    // number and opened; its header shows the copy's delivery name.
+    const Run opened = runProgram(QStringLiteral("kvooe"), {QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                                  {
+                                      QStringLiteral("do mnuSalEnt"),
+                                      QStringLiteral("focus dbedCustID"),
+                                      QStringLiteral("type 1003"),
+                                      QStringLiteral("key Return"),
+                                      QStringLiteral("focus edFind"),
+                                      QStringLiteral("type ") + group,
+                                      QStringLiteral("do actFind"),
+                                      QStringLiteral("do tsHeader"),
+                                      QStringLiteral("focus dbeShipTo1"),
+                                      QStringLiteral("shows ") + shipTo,
+                                      QStringLiteral("do actOK"),
+                                      QStringLiteral("quit"),
+                                  });
+    EXPECT_EQ(opened.exitCode, 0) << qPrintable(opened.errors) << qPrintable(opened.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(opened.log.isEmpty()) << qPrintable(opened.log.join(QLatin1Char('\n')));
 }
 
 } // namespace

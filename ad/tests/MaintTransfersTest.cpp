@@ -6,13 +6,18 @@
 #include "ADFixture.h"
 
 #include "zarn/ad/MaintTransfers.h"
+#include "zarn/ad/Transfers.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/orders/NewInvItemPicture.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/PostingTraceFile.h"
 #include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
 
+#include "zarn/base/StrUtil.h"
+
 #include <QDate>
+#include <QSet>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,6 +145,41 @@ TEST_F(MaintTransfers, ACopiedGroupGetsNewQuoteNumbersAndGroupRowsOfItsKindsForT
     EXPECT_EQ(docs(s("  T901")), 3);
 }
 
+// The copy's group rows are what the quote transfer reads: the copied group
+// moves on to a third customer whole, members and group rows with it, and
+// the original group stays where it was.
+TEST_F(MaintTransfers, TheQuoteTransferMovesACopiedGroupOnToAThirdCustomerWithItsMembers)
+{
+    group();
+    const QStringList made = CopyQuoteGroup(dm->MainCon(), s("  T901"), s("  T902"), s("  QG9001"));
+    ASSERT_EQ(made.size(), 3);
+    ARTransferInput in;
+    in.mode = TransferMode::Quotes;
+    in.from = s("  T902");
+    in.to = s("  T903");
+    in.docs = LoadTransferDocs(con(), in.mode, in.from, made[0]);
+    ASSERT_EQ(in.docs.size(), 1u);
+    EXPECT_EQ(in.docs[0].Type, s("G"));
+    posting::TSQLLines lines;
+    TransferJournal journal;
+    BuildARTransfer(*dm, in, lines, journal);
+    RunTransferLines(lines, con());
+    db::Query q(dm->MainCon(), s("SELECT NUMBER, TYPE, ID FROM OE WHERE NUMBER IN (:A, :B, :C) ORDER BY NUMBER"));
+    q.setParam(s("A"), made[0]);
+    q.setParam(s("B"), made[1]);
+    q.setParam(s("C"), made[2]);
+    q.open();
+    QStringList got;
+    for (q.first(); !q.eof(); q.next())
+        got << q[s("TYPE")].asString() + QLatin1Char('@') + q[s("ID")].asString().trimmed();
+    EXPECT_EQ(got, (QStringList{s("G@T903"), s("M@T903"), s("M@T903")}));
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM OEQuoteGrps WHERE PARENT = :P AND CUSTOMER = '  T903'"), {{s("P"), made[0]}}),
+              2);
+    EXPECT_EQ(docs(s("  T902")), 0);
+    EXPECT_EQ(docs(s("  T901")), 3);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM OEQuoteGrps WHERE PARENT = '  QG9001' AND CUSTOMER = '  T901'")), 3);
+}
+
 TEST_F(MaintTransfers, TheCopyTakesTheGroupForANumberHeldTwiceAndTheSecondAddressLineForABusiness)
 {
     group();
@@ -209,6 +249,48 @@ TEST_F(MaintTransfers, CopyQuotesAsksFirstCopiesOnYesAndSaysDone)
         asked << r.number;
     EXPECT_EQ(asked, (QList<int>{8139, 8139, 5045}));
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// Two programs copying the same group at once: each copy that says so is
+// whole, with quote numbers of its own; one that fails leaves nothing.
+TEST_F(MaintTransfers, TwoProgramsCopyingOneGroupAtOnceMakeWholeCopiesWithNumbersOfTheirOwn)
+{
+    group();
+    for (int round = 0; round < test::raceRounds(3); ++round) {
+        const int before = count(s("SELECT COUNT(*) FROM OE"));
+        const QStringList said =
+            test::race({{s("zarn_ad_setup_racer"), {s("copy"), made.path(), s("  T901"), s("  T902"), s("  QG9001")}},
+                        {s("zarn_ad_setup_racer"), {s("copy"), made.path(), s("  T901"), s("  T903"), s("  QG9001")}}});
+        QStringList numbers;
+        int copies = 0;
+        for (int i = 0; i < said.size(); ++i) {
+            const QString &w = said[i];
+            if (w.startsWith(s("refused")))
+                continue;
+            ASSERT_TRUE(w.startsWith(s("copied "))) << w.toStdString();
+            ++copies;
+            const QStringList copy = w.mid(7).split(QLatin1Char(','));
+            ASSERT_EQ(copy.size(), 3) << w.toStdString();
+            const QString to = i == 0 ? s("  T902") : s("  T903");
+            const QString parent = RightJustify(copy[0], 8);
+            EXPECT_EQ(count(s("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'G' AND ID = :C"),
+                            {{s("N"), parent}, {s("C"), to}}),
+                      1);
+            for (int m = 1; m < 3; ++m)
+                EXPECT_EQ(count(s("SELECT COUNT(*) FROM OEQuoteGrps G JOIN OE O ON O.NUMBER = G.QUOTE AND O.TYPE = 'M' "
+                                  "WHERE G.PARENT = :P AND G.QUOTE = :Q AND G.CUSTOMER = :C AND O.ID = :C"),
+                                {{s("P"), parent}, {s("Q"), RightJustify(copy[m], 8)}, {s("C"), to}}),
+                          1)
+                    << w.toStdString();
+            numbers << copy;
+        }
+        EXPECT_GE(copies, 1) << said.join(s(" / ")).toStdString();
+        EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size())
+            << said.join(s(" / ")).toStdString();
+        EXPECT_EQ(count(s("SELECT COUNT(*) FROM OE")), before + 3 * copies) << said.join(s(" / ")).toStdString();
+        con().execute(s("DELETE FROM OEQuoteGrps WHERE PARENT <> '  QG9001'"));
+        con().execute(s("DELETE FROM OE WHERE ID IN ('  T902', '  T903')"));
+    }
 }
 
 class MaintSamples : public MaintTransfers {
@@ -441,6 +523,35 @@ TEST_F(MaintPurchaseOrders, TypeOneItemsFollowTheOrderAndAFailedItemUpdateLeaves
     EXPECT_EQ(script->records().first().number, 6553);
 }
 
+// Two programs giving one order to two vendors at once: however they run,
+// the order and its roll items end under the same vendor, one that said so.
+TEST_F(MaintPurchaseOrders, TwoProgramsMovingOneOrderAtOnceLeaveItsItemsWithItsVendor)
+{
+    po(s("    PZ9020"));
+    item("ROLL-R1", 1, s("    PZ9020"));
+    item("ROLL-R2", 1, s("    PZ9020"));
+    for (int round = 0; round < test::raceRounds(3); ++round) {
+        con().execute(s("UPDATE IP SET ID = '  V901' WHERE NUMBER = '    PZ9020'"));
+        con().execute(s("UPDATE ITEM SET VENDOR = '  V901' WHERE PONUMBER = '    PZ9020'"));
+        const QStringList said =
+            test::race({{s("zarn_ad_setup_racer"), {s("po"), made.path(), s("    PZ9020"), s("  V902")}},
+                        {s("zarn_ad_setup_racer"), {s("po"), made.path(), s("    PZ9020"), s("  V901")}}});
+        for (const QString &w : said)
+            EXPECT_TRUE(w == s("moved") || w.startsWith(s("refused"))) << w.toStdString();
+        const QString vendor = vendorOf(s("    PZ9020"));
+        EXPECT_EQ(count(s("SELECT COUNT(*) FROM ITEM WHERE PONUMBER = '    PZ9020' AND VENDOR = :V"), {{s("V"), vendor}}),
+                  2)
+            << said.join(s(" / ")).toStdString();
+        // The vendor it ends with is one a program gave it (the second
+        // program's V901 can only win after the first moved it away).
+        if (vendor == s("  V902"))
+            EXPECT_EQ(said[0], s("moved")) << said.join(s(" / ")).toStdString();
+        else
+            EXPECT_TRUE(said[1] == s("moved") || said[0].startsWith(s("refused")))
+                << said.join(s(" / ")).toStdString();
+    }
+}
+
 class MaintChangeProduct : public MaintTransfers {
 protected:
     MaintChangeProduct()
@@ -530,6 +641,97 @@ TEST_F(MaintChangeProduct, TheRealCallReachesTheTraceLibraryOrSaysTheLibraryIsMi
     form.mniChangeRollClick();
     ASSERT_FALSE(script->records().isEmpty());
     EXPECT_EQ(script->records().last().text, s("Zarn Posting DLL not found."));
+}
+
+// What a Change Roll or Replace With hands the posting library, with stock
+// held by location and without, picks answered or cancelled on the way.
+TEST_F(MaintChangeProduct, BothCommandsSendThePickedItemAndWithStockByLocationThePickedLocation)
+{
+    const int show = con().scalar(s("SELECT ID FROM ItemLocations WHERE ShortName = 'SHOW'")).toInt();
+    const int whse = con().scalar(s("SELECT ID FROM ItemLocations WHERE ShortName = 'WHSE'")).toInt();
+    ASSERT_NE(show, whse);
+    con().execute(s("INSERT INTO ItemDet (Item, ItemLoc, OnHand) VALUES ('ZR-1', :S, 10), ('ZR-2', :W, 5)"),
+                  {{s("S"), show}, {s("W"), whse}});
+    con().execute(s("UPDATE OEDet SET ItemLoc = :S WHERE Number = '   IZ901' AND RecordNo = 4"), {{s("S"), show}});
+    // The list picker of the items: a user without the tree picker's right.
+    SetCurrentModuleUser({s("ZPICKER"), s("Z Picker"), s("E1"), QLatin1Char('5')});
+    struct Case {
+        const char *name;
+        bool byLocation;
+        bool replace;
+        QStringList answers;
+        QString called; // "item/location", empty when nothing is called
+    };
+    const QString w = QString::number(whse);
+    const Case cases[] = {
+        {"roll, one stock", false, false, {s("pick ZR-2")}, s("ZR-2/0")},
+        {"roll by location", true, false, {s("pick ZR-2")}, s("ZR-2/") + w},
+        {"roll by location cancelled", true, false, {s("cancel")}, QString()},
+        {"replace, one stock", false, true, {s("pick ZR-2")}, s("ZR-2/0")},
+        {"replace by location", true, true, {s("pick ZR-2"), s("pick ") + w}, s("ZR-2/") + w},
+        {"replace, location cancelled", true, true, {s("pick ZR-2"), s("cancel")}, QString()},
+        {"replace, item cancelled", true, true, {s("cancel")}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        con().execute(s("UPDATE Sys SET MULTILOC = :M"), {{s("M"), c.byLocation}});
+        dm->Sys().refresh();
+        QStringList calls;
+        TfrmChangeProduct form(dm->MainCon(), nullptr,
+                               [&](const QString &n, const QString &t, const QString &i, int r, int l) {
+                                   EXPECT_EQ(n, s("   IZ901"));
+                                   EXPECT_EQ(t, s("I"));
+                                   EXPECT_EQ(r, 4);
+                                   calls << i.trimmed() + QLatin1Char('/') + QString::number(l);
+                                   return true;
+                               });
+        form.show();
+        enter(form.dbeInvNo, s("iz901"));
+        ASSERT_EQ(form.dbgOEDet->rowCount(), 2);
+        // The location column only where stock is held by location.
+        EXPECT_EQ(form.dbgOEDet->isColumnHidden(2), !c.byLocation);
+        EXPECT_EQ(form.dbgOEDet->item(0, 2)->text(), s("SHOW"));
+        form.SelectLine(0);
+        ScopedScriptedPrompter script(c.answers);
+        if (c.replace)
+            form.mniReplaceWithClick();
+        else
+            form.mniChangeRollClick();
+        EXPECT_EQ(calls, c.called.isEmpty() ? QStringList() : QStringList{c.called});
+        for (const auto &r : script->records())
+            EXPECT_LE(r.number, 0) << "no message on the way: " << r.text.toStdString();
+    }
+}
+
+// Each line shows the picture of its item's kind beside the item number;
+// a line without an item shows none.
+TEST_F(MaintChangeProduct, EachLineShowsThePictureOfItsItemsKind)
+{
+    con().execute(s("INSERT INTO OEDet (Type, Number, RecordNo, ListOrder, Item, [Desc]) VALUES "
+                    "('I', '   IZ901', 6, 3, '', 'Note line')"));
+    TfrmChangeProduct form(dm->MainCon(), nullptr, [](auto &&...) { return false; });
+    form.resize(900, 400);
+    form.show();
+    enter(form.dbeInvNo, s("iz901"));
+    ASSERT_EQ(form.dbgOEDet->rowCount(), 3);
+    EXPECT_EQ(form.dbgOEDet->horizontalHeaderItem(1)->text().trimmed(), QString());
+    EXPECT_EQ(form.dbgOEDet->columnWidth(1), 16);
+    EXPECT_EQ((QList<int>{form.PictureOf(0), form.PictureOf(1), form.PictureOf(2)}), (QList<int>{1, 3, -1}));
+    // Drawn: the roll's picture in its cell, the labour line's its own, the
+    // note line's cell left plain.
+    form.dbgOEDet->clearSelection();
+    form.dbgOEDet->setCurrentItem(nullptr);
+    const QImage shot = form.dbgOEDet->viewport()->grab().toImage();
+    const auto at = [&](int row) {
+        const QRect r = form.dbgOEDet->visualItemRect(form.dbgOEDet->item(row, 1));
+        return shot.pixelColor(r.left() + 1 + 2, r.top() + 2 + 7);
+    };
+    const QColor roll = orders::ItemPicture(1).toImage().pixelColor(2, 7);
+    const QColor labour = orders::ItemPicture(3).toImage().pixelColor(2, 7);
+    EXPECT_EQ(at(0), roll);
+    EXPECT_EQ(at(1), labour);
+    EXPECT_NE(at(2), roll);
+    EXPECT_NE(at(2), labour);
 }
 
 TEST_F(MaintTransfers, TheDemoShopsQuoteGroupCopiesWithBothMembersAndItsSampleMovesShownInTheDialogs)

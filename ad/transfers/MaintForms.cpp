@@ -11,8 +11,10 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/ItemPick.h"
+#include "zarn/orders/NewInvItemPicture.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/picklists/ItemPicks.h"
 #include "zarn/picklists/LocationPresetKitPicks.h"
@@ -141,6 +143,12 @@ void trackPickFocus(QDialog *dialog, const QList<QLineEdit *> &edits, QPushButto
             pick->setEnabled(false);
         }
     });
+}
+
+// A quantity or amount in the format the system data sets for it.
+QString shown(const QVariant &v, const QString &format)
+{
+    return db::formatValue(db::FieldType::Double, QVariant(v.toDouble()), format);
 }
 
 QHBoxLayout *buttonsRow(const QList<QPushButton *> &buttons)
@@ -552,16 +560,23 @@ TfrmChangeProduct::TfrmChangeProduct(db::ConnectionPtr con, QWidget *parent, Cha
     form->addRow(sl("Invoice :"), dbeInvNo);
     auto *box = new QGroupBox(sl("OE Detail Lines"), this);
     auto *bl = new QVBoxLayout(box);
-    dbgOEDet = new QTableWidget(0, 6, box);
+    dbgOEDet = new QTableWidget(0, 7, box);
     dbgOEDet->setObjectName(sl("dbgOEDet"));
     QStringList titles;
-    for (int m : {3008, 3131, 3037, 3038, 3086, 3040})
-        titles << LoadZarnResString(m);
+    for (int m : {3008, 0, 3131, 3037, 3038, 3086, 3040})
+        titles << (m ? LoadZarnResString(m) : sl(" "));
     dbgOEDet->setHorizontalHeaderLabels(titles);
     dbgOEDet->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgOEDet->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgOEDet->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    dbgOEDet->setColumnHidden(1, !(dmSys() && dmSys()->MultiLoc()));
+    dbgOEDet->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    // The kind of each line's item, as a 15 x 15 picture beside its number.
+    dbgOEDet->setItemDelegateForColumn(1, new orders::TItemPictureDelegate(dbgOEDet, [this](int row) {
+        return PictureOf(row);
+    }));
+    dbgOEDet->horizontalHeader()->setMinimumSectionSize(16);
+    dbgOEDet->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    dbgOEDet->setColumnWidth(1, 16);
+    dbgOEDet->setColumnHidden(2, !(dmSys() && dmSys()->MultiLoc()));
     dbgOEDet->setWordWrap(false);
     dbgOEDet->verticalHeader()->hide();
     dbgOEDet->setMinimumSize(620, 220);
@@ -650,6 +665,9 @@ void TfrmChangeProduct::LoadLines()
                             "WHERE D.Type = 'I' AND D.Number = :N ORDER BY D.ListOrder, D.RecordNo"));
         q.setParam(sl("N"), invoice_);
         q.open();
+        TdmSys *dm = dmSys();
+        const QString qtyFormat = dm ? dm->GetQtyDisplayFormat() : sl(",0.00");
+        const QString priceFormat = dm ? dm->GetPriceDisplayFormat() : sl(",0.00");
         for (q.first(); !q.eof(); q.next()) {
             const int row = dbgOEDet->rowCount();
             dbgOEDet->insertRow(row);
@@ -658,14 +676,15 @@ void TfrmChangeProduct::LoadLines()
                    q[sl("RecordNo")].value().toInt()};
             lines_ << l;
             const QStringList cells{l.item,
+                                    QString(),
                                     q[sl("ShortName")].value().toString(),
                                     q[sl("Desc")].value().toString(),
-                                    QString::number(q[sl("QtyShip")].asFloat(), 'f', 2),
-                                    QString::number(q[sl("Price")].asFloat(), 'f', 2),
-                                    QString::number(q[sl("Extend")].asFloat(), 'f', 2)};
+                                    shown(q[sl("QtyShip")].value(), qtyFormat),
+                                    shown(q[sl("Price")].value(), priceFormat),
+                                    shown(q[sl("Extend")].value(), priceFormat)};
             for (int col = 0; col < cells.size(); ++col) {
                 auto *item = new QTableWidgetItem(cells[col]);
-                if (col == 0 || col >= 3)
+                if (col == 0 || col >= 4)
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 dbgOEDet->setItem(row, col, item);
             }
@@ -674,6 +693,15 @@ void TfrmChangeProduct::LoadLines()
     if (!lines_.isEmpty())
         dbgOEDet->setCurrentCell(0, 0);
     lineChanged();
+}
+
+int TfrmChangeProduct::PictureOf(int row) const
+{
+    if (row < 0 || row >= lines_.size() || lines_[row].item.trimmed().isEmpty())
+        return -1;
+    // A kind without a picture of its own shows the first one.
+    const int index = lines_[row].itemType.isEmpty() ? -1 : orders::ItemPictureIndex(lines_[row].itemType.toInt());
+    return index < 0 ? 0 : index;
 }
 
 void TfrmChangeProduct::SelectLine(int row)

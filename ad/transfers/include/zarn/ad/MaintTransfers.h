@@ -164,6 +164,8 @@ public:
     QAction *mniReplaceWith = nullptr;
     void LoadLines();
     void SelectLine(int row);
+    // The item-kind picture of a line (-1: none, the line has no item).
+    int PictureOf(int row) const;
     void mniChangeRollClick();
     void mniReplaceWithClick();
     void bbnPickClick();
