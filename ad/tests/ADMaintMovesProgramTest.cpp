@@ -6,6 +6,7 @@
 #include "zarn/test/ModuleProgramTest.h"
 
 #include "zarn/base/StrUtil.h"
+#include "zarn/db/Connection.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,72 @@ TEST_F(ADMaintMovesProgram, ACopiedGroupMovedOnByTheQuoteTransferOpensInOrderEnt
                                   });
     EXPECT_EQ(opened.exitCode, 0) << qPrintable(opened.errors) << qPrintable(opened.log.join(QLatin1Char('\n')));
     EXPECT_TRUE(opened.log.isEmpty()) << qPrintable(opened.log.join(QLatin1Char('\n')));
+}
+
+// Every edit of the four dialogs filled through its Pick button, as a user
+// who knows no numbers would: the picked group is copied, the picked sample
+// moved, the picked order given to the picked vendor, and the picked posted
+// invoice's lines shown, with and without a customer to narrow the pick.
+TEST_F(ADMaintMovesProgram, EveryEditOfTheFourDialogsIsFilledByItsPickAndThePickedChoicesMove)
+{
+    const auto one = [&](const QString &sql, const db::Params &params = {}) { return con->scalar(sql, params).toString(); };
+    const QString group = one(QStringLiteral("SELECT MIN(NUMBER) FROM OE WHERE ID = '  1006' AND TYPE = 'G'")).trimmed();
+    ASSERT_FALSE(group.isEmpty());
+    // An order that may move, and another active supplier of goods for it.
+    const db::Params no{{QStringLiteral("F"), false}, {QStringLiteral("K"), 5}};
+    const QString order =
+        one(QStringLiteral("SELECT MIN(P.NUMBER) FROM IP P WHERE (P.CANCELED IS NULL OR P.CANCELED = :F) AND "
+                           "(P.APDOCKET IS NULL OR P.APDOCKET = :F) AND NOT EXISTS (SELECT 1 FROM APBtchDT A WHERE "
+                           "A.STOCKPO = P.NUMBER) AND NOT EXISTS (SELECT 1 FROM IPDet D JOIN ITEM I ON I.ITEM = D.Item "
+                           "WHERE D.Number = P.NUMBER AND I.TYPE = :K)"),
+            no);
+    ASSERT_FALSE(order.isEmpty());
+    const QString was = one(QStringLiteral("SELECT ID FROM IP WHERE NUMBER = :N"), {{QStringLiteral("N"), order}});
+    const QString vendor =
+        one(QStringLiteral("SELECT MIN(ID) FROM VEND WHERE ID <> :W AND (CONTRACTOR IS NULL OR CONTRACTOR = :F) AND "
+                           "(SERVICE IS NULL OR SERVICE = :F) AND (InActive IS NULL OR InActive = :F)"),
+            {{QStringLiteral("W"), was}, {QStringLiteral("F"), false}});
+    ASSERT_FALSE(vendor.isEmpty());
+    const QString invoice = one(QStringLiteral("SELECT MIN(NUMBER) FROM OE WHERE TYPE = 'I' AND POSTED = :T"),
+                                {{QStringLiteral("T"), true}});
+    ASSERT_FALSE(invoice.isEmpty());
+    const QString customer =
+        one(QStringLiteral("SELECT ID FROM OE WHERE TYPE = 'I' AND NUMBER = :N"), {{QStringLiteral("N"), invoice}});
+    const QString firstItem = one(QStringLiteral("SELECT Item FROM OEDet WHERE Type = 'I' AND Number = :N ORDER BY "
+                                                 "ListOrder, RecordNo LIMIT 1"),
+                                  {{QStringLiteral("N"), invoice}});
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE ID = '  1002'"));
+    const auto picked = [](const char *edit, const char *button, const QString &key) {
+        return QStringList{QStringLiteral("focus ") + QLatin1String(edit), QStringLiteral("do ") + QLatin1String(button),
+                           QStringLiteral("pick ") + key.trimmed()};
+    };
+    QStringList script{QStringLiteral("do mniMaintenaceCopyQuotes")};
+    script << picked("dbeFrom", "bbnPick", QStringLiteral("1006")) << picked("dbeTo", "bbnPick", QStringLiteral("1002"))
+           << picked("dbeInv", "bbnPick", group) << QStringLiteral("do bbnOK") << QStringLiteral("yes")
+           << QStringLiteral("ok");
+    script << QStringLiteral("do mniMaintTransferSamples") << picked("dbedFrom", "bbnPick", QStringLiteral("1007"))
+           << picked("dbedTo", "bbnPick", QStringLiteral("1002")) << QStringLiteral("focus dbgSamples")
+           << QStringLiteral("key Space") << QStringLiteral("do bbnOK") << QStringLiteral("yes") << QStringLiteral("ok");
+    script << QStringLiteral("do mniMaintTransferPO") << picked("dbedPO", "actPick", order)
+           << picked("dbedVend", "actPick", vendor) << QStringLiteral("do actOK") << QStringLiteral("yes")
+           << QStringLiteral("ok");
+    script << QStringLiteral("do mniChangeProduct") << picked("dbeCustomer", "bbnPick", customer)
+           << picked("dbeInvNo", "bbnPick", invoice) << QStringLiteral("focus dbgOEDet")
+           << QStringLiteral("shows ") + firstItem.trimmed() << QStringLiteral("do bbnOK");
+    script << QStringLiteral("do mniChangeProduct") << picked("dbeInvNo", "bbnPick", invoice)
+           << QStringLiteral("focus dbgOEDet") << QStringLiteral("shows ") + firstItem.trimmed()
+           << QStringLiteral("do bbnOK") << QStringLiteral("quit");
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    QStringList said;
+    for (const QString &l : r.log)
+        said << l.section(QLatin1Char('\t'), 1, 1);
+    EXPECT_EQ(said, (QStringList{QStringLiteral("8139"), QStringLiteral("5045"), QStringLiteral("8141"),
+                                 QStringLiteral("5045"), QStringLiteral("8464"), QStringLiteral("5045")}))
+        << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE ID = '  1002'")), before + 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  1002'")), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT ID FROM IP WHERE NUMBER = :N"), {{QStringLiteral("N"), order}}), vendor);
 }
 
 } // namespace

@@ -675,7 +675,7 @@ void TfrmChangeProduct::LoadLines()
                    q[sl("ITEMTYPE")].value().isNull() ? QString() : q[sl("ITEMTYPE")].value().toString(),
                    q[sl("RecordNo")].value().toInt()};
             lines_ << l;
-            const QStringList cells{l.item,
+            const QStringList cells{l.item.trimmed(),
                                     QString(),
                                     q[sl("ShortName")].value().toString(),
                                     q[sl("Desc")].value().toString(),
