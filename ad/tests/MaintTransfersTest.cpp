@@ -774,8 +774,26 @@ TEST_F(MaintTransfers, TheDemoShopsQuoteGroupCopiesWithBothMembersAndItsSampleMo
     TfrmChangeProduct change(dm->MainCon(), nullptr, [](auto &&...) { return false; });
     change.show();
     enter(change.dbeInvNo, invoice);
-    EXPECT_GT(change.dbgOEDet->rowCount(), 0);
+    ASSERT_GT(change.dbgOEDet->rowCount(), 0);
+    // The first line as stored: its number, quantity, price and amount.
+    const QVariantList line = con().row(s("SELECT Item, QtyShip, Price, Extend FROM OEDet WHERE Type = 'I' AND Number = "
+                                          ":N ORDER BY ListOrder, RecordNo LIMIT 1"),
+                                        {{s("N"), invoice}});
+    ASSERT_EQ(line.size(), 4);
+    EXPECT_EQ(change.dbgOEDet->item(0, 0)->text(), line[0].toString().trimmed());
+    for (int col : {1, 2, 3})
+        EXPECT_TRUE(change.dbgOEDet->item(0, col + 3)->text().contains(QString::number(line[col].toDouble(), 'f', 2)))
+            << change.dbgOEDet->item(0, col + 3)->text().toStdString() << " for " << line[col].toDouble();
+    EXPECT_GT(line[2].toDouble(), 0);
     EXPECT_TRUE(change.grab().save(QDir(dir).filePath(s("ad-change-product.png"))));
+    // With stock held by location the lines name their location.
+    con().execute(s("UPDATE Sys SET MULTILOC = :T"), {{s("T"), true}});
+    dm->Sys().refresh();
+    TfrmChangeProduct byLocation(dm->MainCon(), nullptr, [](auto &&...) { return false; });
+    byLocation.show();
+    enter(byLocation.dbeInvNo, invoice);
+    EXPECT_FALSE(byLocation.dbgOEDet->isColumnHidden(2));
+    EXPECT_TRUE(byLocation.grab().save(QDir(dir).filePath(s("ad-change-product-by-location.png"))));
 }
 
 } // namespace mainttransferstest

@@ -146,9 +146,9 @@ void trackPickFocus(QDialog *dialog, const QList<QLineEdit *> &edits, QPushButto
 }
 
 // A quantity or amount in the format the system data sets for it.
-QString shown(const QVariant &v, const QString &format)
+QString shown(double v, const QString &format)
 {
-    return db::formatValue(db::FieldType::Double, QVariant(v.toDouble()), format);
+    return db::formatValue(db::FieldType::Double, QVariant(v), format);
 }
 
 QHBoxLayout *buttonsRow(const QList<QPushButton *> &buttons)
@@ -577,6 +577,9 @@ TfrmChangeProduct::TfrmChangeProduct(db::ConnectionPtr con, QWidget *parent, Cha
     dbgOEDet->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     dbgOEDet->setColumnWidth(1, 16);
     dbgOEDet->setColumnHidden(2, !(dmSys() && dmSys()->MultiLoc()));
+    // A location's short name is five letters; the numbers need no more than this.
+    for (auto [col, width] : {std::pair{0, 110}, std::pair{2, 64}, std::pair{4, 80}, std::pair{5, 80}, std::pair{6, 90}})
+        dbgOEDet->setColumnWidth(col, width);
     dbgOEDet->setWordWrap(false);
     dbgOEDet->verticalHeader()->hide();
     dbgOEDet->setMinimumSize(620, 220);
@@ -679,9 +682,9 @@ void TfrmChangeProduct::LoadLines()
                                     QString(),
                                     q[sl("ShortName")].value().toString(),
                                     q[sl("Desc")].value().toString(),
-                                    shown(q[sl("QtyShip")].value(), qtyFormat),
-                                    shown(q[sl("Price")].value(), priceFormat),
-                                    shown(q[sl("Extend")].value(), priceFormat)};
+                                    shown(q[sl("QtyShip")].asFloat(), qtyFormat),
+                                    shown(q[sl("Price")].asFloat(), priceFormat),
+                                    shown(q[sl("Extend")].asFloat(), priceFormat)};
             for (int col = 0; col < cells.size(); ++col) {
                 auto *item = new QTableWidgetItem(cells[col]);
                 if (col == 0 || col >= 4)
