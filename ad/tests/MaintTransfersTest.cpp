@@ -347,6 +347,12 @@ TEST_F(MaintSamples, AFailedMoveLeavesEverySampleUnderFromAndTheDialogSaysNoDone
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  T901'")), 2);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  T902'")), 0);
     EXPECT_EQ(numberOf([&] { MoveSamples(dm->MainCon(), s("  T901"), s("  T901"), {a}); }), 6088);
+    try {
+        MoveSamples(dm->MainCon(), s("  T901"), s("  T901"), {a});
+        ADD_FAILURE() << "the same customer twice was let through";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.inserted(), QList<int>{27}); // "customer" named in the refusal
+    }
 
     // The dialog: OK only with From, To and a tick; the same customer refused.
     TfrmTransferSamples form(dm->MainCon());
