@@ -682,13 +682,17 @@ TEST_F(MaintChangeProduct, BothCommandsSendThePickedItemAndWithStockByLocationTh
         SCOPED_TRACE(c.name);
         con().execute(s("UPDATE Sys SET MULTILOC = :M"), {{s("M"), c.byLocation}});
         dm->Sys().refresh();
+        con().execute(s("UPDATE OEDet SET Item = 'ZR-1' WHERE Number = '   IZ901' AND RecordNo = 4"));
         QStringList calls;
+        // Stands for the posting library: it changes the line and says so.
         TfrmChangeProduct form(dm->MainCon(), nullptr,
                                [&](const QString &n, const QString &t, const QString &i, int r, int l) {
                                    EXPECT_EQ(n, s("   IZ901"));
                                    EXPECT_EQ(t, s("I"));
                                    EXPECT_EQ(r, 4);
                                    calls << i.trimmed() + QLatin1Char('/') + QString::number(l);
+                                   con().execute(s("UPDATE OEDet SET Item = :I WHERE Number = :N AND RecordNo = :R"),
+                                                 {{s("I"), i}, {s("N"), n}, {s("R"), r}});
                                    return true;
                                });
         form.show();
@@ -704,9 +708,45 @@ TEST_F(MaintChangeProduct, BothCommandsSendThePickedItemAndWithStockByLocationTh
         else
             form.mniChangeRollClick();
         EXPECT_EQ(calls, c.called.isEmpty() ? QStringList() : QStringList{c.called});
+        // A change the library made shows at once.
+        EXPECT_EQ(form.dbgOEDet->item(0, 0)->text(), c.called.isEmpty() ? s("ZR-1") : s("ZR-2"));
         for (const auto &r : script->records())
             EXPECT_LE(r.number, 0) << "no message on the way: " << r.text.toStdString();
     }
+}
+
+// A line whose item was deleted after the lines were read: Change Roll
+// says the item is gone and calls nothing; a library that changed nothing
+// leaves the grid as it was.
+TEST_F(MaintChangeProduct, AGoneItemIsRefusedAndAnUnchangedLineLeavesTheGridAsItWas)
+{
+    int calls = 0;
+    TfrmChangeProduct form(dm->MainCon(), nullptr, [&](auto &&...) {
+        ++calls;
+        return false;
+    });
+    form.show();
+    enter(form.dbeInvNo, s("iz901"));
+    form.SelectLine(0);
+    {
+        ScopedScriptedPrompter script({"pick ZR-2"});
+        form.mniChangeRollClick();
+        EXPECT_EQ(calls, 1);
+    }
+    // Not refreshed: a line changed meanwhile by someone else still shows as read.
+    con().execute(s("UPDATE OEDet SET [Desc] = 'Changed elsewhere' WHERE Number = '   IZ901' AND RecordNo = 4"));
+    {
+        ScopedScriptedPrompter script({"pick ZR-2"});
+        form.mniChangeRollClick();
+        EXPECT_EQ(calls, 2);
+    }
+    EXPECT_EQ(form.dbgOEDet->item(0, 3)->text(), s("Roll one"));
+    con().execute(s("DELETE FROM ITEM WHERE ITEM = 'ZR-1'"));
+    ScopedScriptedPrompter script({"ok"});
+    form.mniChangeRollClick();
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records().first().number, 6006);
 }
 
 // Each line shows the picture of its item's kind beside the item number;

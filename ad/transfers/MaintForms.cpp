@@ -596,7 +596,7 @@ TfrmChangeProduct::TfrmChangeProduct(db::ConnectionPtr con, QWidget *parent, Cha
     bbnPick = button("bbnPick", 2002, this);
     bbnOK = button("bbnOK", 2000, this);
     auto *help = button("bbnHelp", 2003, this);
-    help->setEnabled(false);
+    help->setEnabled(false); // no help file is installed
     auto *side = new QVBoxLayout;
     side->addWidget(bbnPick);
     side->addWidget(bbnOK);
