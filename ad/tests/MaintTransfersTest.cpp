@@ -18,7 +18,11 @@
 
 #include <QDate>
 #include <QSet>
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -747,6 +751,64 @@ TEST_F(MaintChangeProduct, AGoneItemIsRefusedAndAnUnchangedLineLeavesTheGridAsIt
     EXPECT_EQ(calls, 2);
     ASSERT_EQ(script->records().size(), 1);
     EXPECT_EQ(script->records().first().number, 6006);
+}
+
+// A double click in an edit of any of the four dialogs picks for it as the
+// Pick button does; in the copy, Enter keeps an entry and goes on to the
+// next edit, and a refused entry keeps the focus.
+TEST_F(MaintChangeProduct, ADoubleClickInAnEditPicksForItAndEnterMovesOnInTheCopy)
+{
+    group();
+    const QString vendor = con().scalar(s("SELECT MIN(ID) FROM VEND WHERE (SERVICE IS NULL OR SERVICE = :F) AND "
+                                          "(CONTRACTOR IS NULL OR CONTRACTOR = :F) AND (InActive IS NULL OR InActive = :F)"),
+                                        {{s("F"), false}})
+                               .toString();
+    ASSERT_FALSE(vendor.isEmpty());
+    const auto doubleClick = [](QLineEdit *e, const QString &answer) {
+        ScopedScriptedPrompter script({answer});
+        e->setFocus();
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), e->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e, &click);
+        return e->text();
+    };
+    TfrmCopyQuoteGroup copy(dm->MainCon());
+    copy.show();
+    copy.activateWindow();
+    EXPECT_EQ(doubleClick(copy.dbeFrom, s("pick T901")), s("  T901"));
+    EXPECT_EQ(copy.lblFromDsp->text(), s("Harbour Tiles"));
+    EXPECT_EQ(doubleClick(copy.dbeInv, s("pick QG9001")), s("  QG9001"));
+    TfrmTransferSamples samples(dm->MainCon());
+    samples.show();
+    EXPECT_EQ(doubleClick(samples.dbedTo, s("pick T902")), s("  T902"));
+    EXPECT_EQ(samples.lblToDsp->text(), s("Lund"));
+    TfrmTransferPO po(dm->MainCon());
+    po.show();
+    EXPECT_EQ(doubleClick(po.dbedVend, s("pick ") + vendor.trimmed()), vendor);
+    TfrmChangeProduct change(dm->MainCon(), nullptr, [](auto &&...) { return false; });
+    change.show();
+    EXPECT_EQ(doubleClick(change.dbeInvNo, s("pick IZ901")), s("   IZ901"));
+    EXPECT_EQ(change.dbgOEDet->rowCount(), 2);
+
+    // Enter in the copy: on to To; a refused To keeps the focus.
+    TfrmCopyQuoteGroup typed(dm->MainCon());
+    typed.show();
+    typed.activateWindow();
+    QApplication::processEvents();
+    const auto enterIn = [](QLineEdit *e, const QString &text) {
+        e->setFocus();
+        e->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(e, &enter);
+    };
+    enterIn(typed.dbeFrom, s("t901"));
+    EXPECT_EQ(typed.dbeFrom->text(), s("  T901"));
+    EXPECT_EQ(QApplication::focusWidget(), typed.dbeTo);
+    ScopedScriptedPrompter script({"ok"});
+    enterIn(typed.dbeTo, s("t999"));
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records().first().number, 6006);
+    EXPECT_EQ(QApplication::focusWidget(), typed.dbeTo);
 }
 
 // Each line shows the picture of its item's kind beside the item number;

@@ -151,6 +151,47 @@ QString shown(double v, const QString &format)
     return db::formatValue(db::FieldType::Double, QVariant(v), format);
 }
 
+// A double click in one of the edits picks for it, as the Pick button does.
+class PickOnDoubleClick : public QObject {
+public:
+    PickOnDoubleClick(QObject *parent, std::function<void(QLineEdit *)> pick) : QObject(parent), pick_(std::move(pick)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *e = qobject_cast<QLineEdit *>(watched);
+        if (e && event->type() == QEvent::MouseButtonDblClick && e->isEnabled()) {
+            pick_(e);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QLineEdit *)> pick_;
+};
+
+void pickOnDoubleClick(QDialog *dialog, const QList<QLineEdit *> &edits, QLineEdit *&picked,
+                       const std::function<void()> &pick)
+{
+    auto *filter = new PickOnDoubleClick(dialog, [&picked, pick](QLineEdit *e) {
+        picked = e;
+        pick();
+    });
+    for (QLineEdit *e : edits)
+        e->installEventFilter(filter);
+}
+
+// Enter in an edit keeps the entry and goes on to the next control, as Tab
+// does; a refused entry keeps the focus.
+void enterMovesOn(QLineEdit *e, const std::function<bool()> &accept)
+{
+    QObject::connect(e, &QLineEdit::returnPressed, e, [e, accept] {
+        if (!accept())
+            return;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(e, &tab);
+    });
+}
+
 QHBoxLayout *buttonsRow(const QList<QPushButton *> &buttons)
 {
     auto *row = new QHBoxLayout;
@@ -199,6 +240,9 @@ TfrmCopyQuoteGroup::TfrmCopyQuoteGroup(db::ConnectionPtr con, QWidget *parent) :
         connect(e, &QLineEdit::editingFinished, this, [this, e] { acceptEdit(e); });
     }
     trackPickFocus(this, {dbeFrom, dbeTo, dbeInv}, bbnPick, picked_);
+    pickOnDoubleClick(this, {dbeFrom, dbeTo, dbeInv}, picked_, [this] { bbnPickClick(); });
+    for (QLineEdit *e : {dbeFrom, dbeTo, dbeInv})
+        enterMovesOn(e, [this, e] { return acceptEdit(e); });
     connect(dbeInv, &QLineEdit::textChanged, this, &TfrmCopyQuoteGroup::UpdateCopyOK);
     connect(bbnPick, &QPushButton::clicked, this, &TfrmCopyQuoteGroup::bbnPickClick);
     connect(bbnOK, &QPushButton::clicked, this, &TfrmCopyQuoteGroup::bbnOKClick);
@@ -321,6 +365,7 @@ TfrmTransferSamples::TfrmTransferSamples(db::ConnectionPtr con, QWidget *parent)
     for (QLineEdit *e : {dbedFrom, dbedTo})
         connect(e, &QLineEdit::editingFinished, this, [this, e] { acceptEdit(e); });
     trackPickFocus(this, {dbedFrom, dbedTo}, bbnPick, picked_);
+    pickOnDoubleClick(this, {dbedFrom, dbedTo}, picked_, [this] { bbnPickClick(); });
     connect(dbgSamples, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Toggle(row); });
     dbgSamples->installEventFilter(this);
     connect(bbnPick, &QPushButton::clicked, this, &TfrmTransferSamples::bbnPickClick);
@@ -475,6 +520,7 @@ TfrmTransferPO::TfrmTransferPO(db::ConnectionPtr con, QWidget *parent) : QDialog
         connect(e, &QLineEdit::textChanged, this, &TfrmTransferPO::updateOK);
     }
     trackPickFocus(this, {dbedPO, dbedVend}, btnPick, picked_);
+    pickOnDoubleClick(this, {dbedPO, dbedVend}, picked_, [this] { actPickExecute(); });
     connect(btnPick, &QPushButton::clicked, this, &TfrmTransferPO::actPickExecute);
     connect(btnOK, &QPushButton::clicked, this, &TfrmTransferPO::actOKExecute);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -612,6 +658,7 @@ TfrmChangeProduct::TfrmChangeProduct(db::ConnectionPtr con, QWidget *parent, Cha
     for (QLineEdit *e : {dbeCustomer, dbeInvNo})
         connect(e, &QLineEdit::editingFinished, this, [this, e] { acceptEdit(e); });
     trackPickFocus(this, {dbeCustomer, dbeInvNo}, bbnPick, picked_);
+    pickOnDoubleClick(this, {dbeCustomer, dbeInvNo}, picked_, [this] { bbnPickClick(); });
     dbgOEDet->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbgOEDet, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (!lines_.isEmpty())
