@@ -7,6 +7,7 @@
 
 #include "zarn/ad/MaintTransfers.h"
 #include "zarn/ad/Transfers.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/NewInvItemPicture.h"
 #include "zarn/db/Query.h"
@@ -394,12 +395,33 @@ TEST_F(MaintSamples, ASampleMovedThroughTheDialogGoesUnderToAfterYes)
     form.dbedTo->setText(s("t902"));
     emit form.dbedTo->editingFinished();
     form.Toggle(0);
+    // While it moves the wait box says so; it is gone before anything else is told.
+    QStringList waiting;
+    form.MoveStep = [&](const QString &) {
+        waiting << (PleaseWaitBox() ? PleaseWaitBox()->lblStatus->text() : s("no box"));
+    };
     ScopedScriptedPrompter script({"yes", "ok"});
     form.bbnOKClick();
     EXPECT_EQ(script->records().first().text, s("Move the records from Harbour Tiles to Lund?"));
     EXPECT_EQ(script->records().last().number, 5045);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  T902' AND Company = 'Lund'")), 1);
     EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(waiting, QStringList{s("Processing samples, please wait...")});
+    EXPECT_EQ(PleaseWaitBox(), nullptr);
+    // A move that fails: the box closes, the refusal is told, no 5045.
+    sample(s("  T901"), "S-ASH", QVariant());
+    TfrmTransferSamples failing(dm->MainCon());
+    failing.show();
+    enter(failing.dbedFrom, s("t901"));
+    enter(failing.dbedTo, s("t902"));
+    failing.Toggle(0);
+    failing.MoveStep = [](const QString &) { throw EZarnException(6006, {27}); };
+    script->addAnswers({"yes", "ok"});
+    failing.bbnOKClick();
+    EXPECT_EQ(PleaseWaitBox(), nullptr);
+    EXPECT_EQ(script->records().last().number, 6006);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  T901'")), 1);
+    EXPECT_NE(failing.result(), QDialog::Accepted);
 }
 
 TEST_F(MaintSamples, TwoProgramsMovingOneSampleAtOnceLeaveItUnderExactlyOneCustomer)

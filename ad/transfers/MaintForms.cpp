@@ -5,6 +5,7 @@
 #include "zarn/ad/MaintTransfers.h"
 
 #include "zarn/base/DocPick.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
@@ -406,6 +407,7 @@ void TfrmTransferSamples::loadSamples()
     q.setParam(sl("ID"), from_);
     q.open();
     const QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
+    const QString priceFormat = dmSys() ? dmSys()->GetPriceDisplayFormat() : sl(",0.00");
     int row = 0;
     for (q.first(); !q.eof(); q.next(), ++row) {
         dbgSamples->insertRow(row);
@@ -415,7 +417,7 @@ void TfrmTransferSamples::loadSamples()
             return d.isValid() && d.year() > 1900 ? d.toString(dateFormat) : QString();
         };
         const QStringList cells{q[sl("Item")].value().toString(), q[sl("Desc")].value().toString(),
-                                QString::number(q[sl("Price")].asFloat(), 'f', 2), date("DateOut"),
+                                shown(q[sl("Price")].asFloat(), priceFormat), date("DateOut"),
                                 date("DateReturn"), date("Due"), q[sl("Lost")].value().toBool() ? sl("Yes") : sl("No"),
                                 ticks_.contains(id) ? QString(QChar(0x2714)) : QString()};
         for (int col = 0; col < cells.size(); ++col) {
@@ -423,6 +425,8 @@ void TfrmTransferSamples::loadSamples()
             item->setData(Qt::UserRole, id);
             if (col >= 6)
                 item->setTextAlignment(Qt::AlignCenter);
+            else if (col == 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             dbgSamples->setItem(row, col, item);
         }
     }
@@ -478,8 +482,17 @@ void TfrmTransferSamples::bbnOKClick()
     if (ui::showMessage(ui::MessageKind::Confirm, 8141, text, ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
         return;
     dbgSamples->setEnabled(false);
-    // Done is told only once the move has been kept.
-    const bool moved = ui::runGuarded([this] { MoveSamples(con_, from_, to_, ticks_); });
+    // The wait box goes before any refusal is shown; done is told only once
+    // the move has been kept.
+    std::exception_ptr failure;
+    PleaseWait(LoadZarnResString(5365));
+    try {
+        MoveSamples(con_, from_, to_, ticks_, MoveStep);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    PleaseWaitEnd();
+    const bool moved = !failure || ui::runGuarded([&] { std::rethrow_exception(failure); });
     dbgSamples->setEnabled(true);
     if (!moved) {
         loadSamples();

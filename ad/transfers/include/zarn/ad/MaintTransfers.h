@@ -90,6 +90,8 @@ public:
     QPushButton *bbnCancel = nullptr;
     QPushButton *bbnPick = nullptr;
     const QList<qint64> &Ticks() const { return ticks_; }
+    // Called inside the move after each sample (a test's look at the wait box).
+    UnitStep MoveStep;
     void Toggle(int row);
     void bbnOKClick();
     void bbnPickClick();
