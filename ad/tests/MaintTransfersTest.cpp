@@ -6,14 +6,24 @@
 #include "ADFixture.h"
 
 #include "zarn/ad/MaintTransfers.h"
+#include "zarn/ad/Transfers.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/orders/NewInvItemPicture.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/PostingTraceFile.h"
 #include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
 
+#include "zarn/base/StrUtil.h"
+
 #include <QDate>
+#include <QSet>
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -140,6 +150,41 @@ TEST_F(MaintTransfers, ACopiedGroupGetsNewQuoteNumbersAndGroupRowsOfItsKindsForT
     EXPECT_EQ(docs(s("  T901")), 3);
 }
 
+// The copy's group rows are what the quote transfer reads: the copied group
+// moves on to a third customer whole, members and group rows with it, and
+// the original group stays where it was.
+TEST_F(MaintTransfers, TheQuoteTransferMovesACopiedGroupOnToAThirdCustomerWithItsMembers)
+{
+    group();
+    const QStringList made = CopyQuoteGroup(dm->MainCon(), s("  T901"), s("  T902"), s("  QG9001"));
+    ASSERT_EQ(made.size(), 3);
+    ARTransferInput in;
+    in.mode = TransferMode::Quotes;
+    in.from = s("  T902");
+    in.to = s("  T903");
+    in.docs = LoadTransferDocs(con(), in.mode, in.from, made[0]);
+    ASSERT_EQ(in.docs.size(), 1u);
+    EXPECT_EQ(in.docs[0].Type, s("G"));
+    posting::TSQLLines lines;
+    TransferJournal journal;
+    BuildARTransfer(*dm, in, lines, journal);
+    RunTransferLines(lines, con());
+    db::Query q(dm->MainCon(), s("SELECT NUMBER, TYPE, ID FROM OE WHERE NUMBER IN (:A, :B, :C) ORDER BY NUMBER"));
+    q.setParam(s("A"), made[0]);
+    q.setParam(s("B"), made[1]);
+    q.setParam(s("C"), made[2]);
+    q.open();
+    QStringList got;
+    for (q.first(); !q.eof(); q.next())
+        got << q[s("TYPE")].asString() + QLatin1Char('@') + q[s("ID")].asString().trimmed();
+    EXPECT_EQ(got, (QStringList{s("G@T903"), s("M@T903"), s("M@T903")}));
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM OEQuoteGrps WHERE PARENT = :P AND CUSTOMER = '  T903'"), {{s("P"), made[0]}}),
+              2);
+    EXPECT_EQ(docs(s("  T902")), 0);
+    EXPECT_EQ(docs(s("  T901")), 3);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM OEQuoteGrps WHERE PARENT = '  QG9001' AND CUSTOMER = '  T901'")), 3);
+}
+
 TEST_F(MaintTransfers, TheCopyTakesTheGroupForANumberHeldTwiceAndTheSecondAddressLineForABusiness)
 {
     group();
@@ -211,6 +256,48 @@ TEST_F(MaintTransfers, CopyQuotesAsksFirstCopiesOnYesAndSaysDone)
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+// Two programs copying the same group at once: each copy that says so is
+// whole, with quote numbers of its own; one that fails leaves nothing.
+TEST_F(MaintTransfers, TwoProgramsCopyingOneGroupAtOnceMakeWholeCopiesWithNumbersOfTheirOwn)
+{
+    group();
+    for (int round = 0; round < test::raceRounds(3); ++round) {
+        const int before = count(s("SELECT COUNT(*) FROM OE"));
+        const QStringList said =
+            test::race({{s("zarn_ad_setup_racer"), {s("copy"), made.path(), s("  T901"), s("  T902"), s("  QG9001")}},
+                        {s("zarn_ad_setup_racer"), {s("copy"), made.path(), s("  T901"), s("  T903"), s("  QG9001")}}});
+        QStringList numbers;
+        int copies = 0;
+        for (int i = 0; i < said.size(); ++i) {
+            const QString &w = said[i];
+            if (w.startsWith(s("refused")))
+                continue;
+            ASSERT_TRUE(w.startsWith(s("copied "))) << w.toStdString();
+            ++copies;
+            const QStringList copy = w.mid(7).split(QLatin1Char(','));
+            ASSERT_EQ(copy.size(), 3) << w.toStdString();
+            const QString to = i == 0 ? s("  T902") : s("  T903");
+            const QString parent = RightJustify(copy[0], 8);
+            EXPECT_EQ(count(s("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'G' AND ID = :C"),
+                            {{s("N"), parent}, {s("C"), to}}),
+                      1);
+            for (int m = 1; m < 3; ++m)
+                EXPECT_EQ(count(s("SELECT COUNT(*) FROM OEQuoteGrps G JOIN OE O ON O.NUMBER = G.QUOTE AND O.TYPE = 'M' "
+                                  "WHERE G.PARENT = :P AND G.QUOTE = :Q AND G.CUSTOMER = :C AND O.ID = :C"),
+                                {{s("P"), parent}, {s("Q"), RightJustify(copy[m], 8)}, {s("C"), to}}),
+                          1)
+                    << w.toStdString();
+            numbers << copy;
+        }
+        EXPECT_GE(copies, 1) << said.join(s(" / ")).toStdString();
+        EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size())
+            << said.join(s(" / ")).toStdString();
+        EXPECT_EQ(count(s("SELECT COUNT(*) FROM OE")), before + 3 * copies) << said.join(s(" / ")).toStdString();
+        con().execute(s("DELETE FROM OEQuoteGrps WHERE PARENT <> '  QG9001'"));
+        con().execute(s("DELETE FROM OE WHERE ID IN ('  T902', '  T903')"));
+    }
+}
+
 class MaintSamples : public MaintTransfers {
 protected:
     qint64 sample(const QString &cust, const char *item, const QVariant &returned)
@@ -265,6 +352,12 @@ TEST_F(MaintSamples, AFailedMoveLeavesEverySampleUnderFromAndTheDialogSaysNoDone
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  T901'")), 2);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  T902'")), 0);
     EXPECT_EQ(numberOf([&] { MoveSamples(dm->MainCon(), s("  T901"), s("  T901"), {a}); }), 6088);
+    try {
+        MoveSamples(dm->MainCon(), s("  T901"), s("  T901"), {a});
+        ADD_FAILURE() << "the same customer twice was let through";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.inserted(), QList<int>{27}); // "customer" named in the refusal
+    }
 
     // The dialog: OK only with From, To and a tick; the same customer refused.
     TfrmTransferSamples form(dm->MainCon());
@@ -302,12 +395,33 @@ TEST_F(MaintSamples, ASampleMovedThroughTheDialogGoesUnderToAfterYes)
     form.dbedTo->setText(s("t902"));
     emit form.dbedTo->editingFinished();
     form.Toggle(0);
+    // While it moves the wait box says so; it is gone before anything else is told.
+    QStringList waiting;
+    form.MoveStep = [&](const QString &) {
+        waiting << (PleaseWaitBox() ? PleaseWaitBox()->lblStatus->text() : s("no box"));
+    };
     ScopedScriptedPrompter script({"yes", "ok"});
     form.bbnOKClick();
     EXPECT_EQ(script->records().first().text, s("Move the records from Harbour Tiles to Lund?"));
     EXPECT_EQ(script->records().last().number, 5045);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  T902' AND Company = 'Lund'")), 1);
     EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(waiting, QStringList{s("Processing samples, please wait...")});
+    EXPECT_EQ(PleaseWaitBox(), nullptr);
+    // A move that fails: the box closes, the refusal is told, no 5045.
+    sample(s("  T901"), "S-ASH", QVariant());
+    TfrmTransferSamples failing(dm->MainCon());
+    failing.show();
+    enter(failing.dbedFrom, s("t901"));
+    enter(failing.dbedTo, s("t902"));
+    failing.Toggle(0);
+    failing.MoveStep = [](const QString &) { throw EZarnException(6006, {27}); };
+    script->addAnswers({"yes", "ok"});
+    failing.bbnOKClick();
+    EXPECT_EQ(PleaseWaitBox(), nullptr);
+    EXPECT_EQ(script->records().last().number, 6006);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  T901'")), 1);
+    EXPECT_NE(failing.result(), QDialog::Accepted);
 }
 
 TEST_F(MaintSamples, TwoProgramsMovingOneSampleAtOnceLeaveItUnderExactlyOneCustomer)
@@ -441,6 +555,35 @@ TEST_F(MaintPurchaseOrders, TypeOneItemsFollowTheOrderAndAFailedItemUpdateLeaves
     EXPECT_EQ(script->records().first().number, 6553);
 }
 
+// Two programs giving one order to two vendors at once: however they run,
+// the order and its roll items end under the same vendor, one that said so.
+TEST_F(MaintPurchaseOrders, TwoProgramsMovingOneOrderAtOnceLeaveItsItemsWithItsVendor)
+{
+    po(s("    PZ9020"));
+    item("ROLL-R1", 1, s("    PZ9020"));
+    item("ROLL-R2", 1, s("    PZ9020"));
+    for (int round = 0; round < test::raceRounds(3); ++round) {
+        con().execute(s("UPDATE IP SET ID = '  V901' WHERE NUMBER = '    PZ9020'"));
+        con().execute(s("UPDATE ITEM SET VENDOR = '  V901' WHERE PONUMBER = '    PZ9020'"));
+        const QStringList said =
+            test::race({{s("zarn_ad_setup_racer"), {s("po"), made.path(), s("    PZ9020"), s("  V902")}},
+                        {s("zarn_ad_setup_racer"), {s("po"), made.path(), s("    PZ9020"), s("  V901")}}});
+        for (const QString &w : said)
+            EXPECT_TRUE(w == s("moved") || w.startsWith(s("refused"))) << w.toStdString();
+        const QString vendor = vendorOf(s("    PZ9020"));
+        EXPECT_EQ(count(s("SELECT COUNT(*) FROM ITEM WHERE PONUMBER = '    PZ9020' AND VENDOR = :V"), {{s("V"), vendor}}),
+                  2)
+            << said.join(s(" / ")).toStdString();
+        // The vendor it ends with is one a program gave it (the second
+        // program's V901 can only win after the first moved it away).
+        if (vendor == s("  V902"))
+            EXPECT_EQ(said[0], s("moved")) << said.join(s(" / ")).toStdString();
+        else
+            EXPECT_TRUE(said[1] == s("moved") || said[0].startsWith(s("refused")))
+                << said.join(s(" / ")).toStdString();
+    }
+}
+
 class MaintChangeProduct : public MaintTransfers {
 protected:
     MaintChangeProduct()
@@ -532,6 +675,195 @@ TEST_F(MaintChangeProduct, TheRealCallReachesTheTraceLibraryOrSaysTheLibraryIsMi
     EXPECT_EQ(script->records().last().text, s("Zarn Posting DLL not found."));
 }
 
+// What a Change Roll or Replace With hands the posting library, with stock
+// held by location and without, picks answered or cancelled on the way.
+TEST_F(MaintChangeProduct, BothCommandsSendThePickedItemAndWithStockByLocationThePickedLocation)
+{
+    const int show = con().scalar(s("SELECT ID FROM ItemLocations WHERE ShortName = 'SHOW'")).toInt();
+    const int whse = con().scalar(s("SELECT ID FROM ItemLocations WHERE ShortName = 'WHSE'")).toInt();
+    ASSERT_NE(show, whse);
+    con().execute(s("INSERT INTO ItemDet (Item, ItemLoc, OnHand) VALUES ('ZR-1', :S, 10), ('ZR-2', :W, 5)"),
+                  {{s("S"), show}, {s("W"), whse}});
+    con().execute(s("UPDATE OEDet SET ItemLoc = :S WHERE Number = '   IZ901' AND RecordNo = 4"), {{s("S"), show}});
+    // The list picker of the items: a user without the tree picker's right.
+    SetCurrentModuleUser({s("ZPICKER"), s("Z Picker"), s("E1"), QLatin1Char('5')});
+    struct Case {
+        const char *name;
+        bool byLocation;
+        bool replace;
+        QStringList answers;
+        QString called; // "item/location", empty when nothing is called
+    };
+    const QString w = QString::number(whse);
+    const Case cases[] = {
+        {"roll, one stock", false, false, {s("pick ZR-2")}, s("ZR-2/0")},
+        {"roll by location", true, false, {s("pick ZR-2")}, s("ZR-2/") + w},
+        {"roll by location cancelled", true, false, {s("cancel")}, QString()},
+        {"replace, one stock", false, true, {s("pick ZR-2")}, s("ZR-2/0")},
+        {"replace by location", true, true, {s("pick ZR-2"), s("pick ") + w}, s("ZR-2/") + w},
+        {"replace, location cancelled", true, true, {s("pick ZR-2"), s("cancel")}, QString()},
+        {"replace, item cancelled", true, true, {s("cancel")}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        con().execute(s("UPDATE Sys SET MULTILOC = :M"), {{s("M"), c.byLocation}});
+        dm->Sys().refresh();
+        con().execute(s("UPDATE OEDet SET Item = 'ZR-1' WHERE Number = '   IZ901' AND RecordNo = 4"));
+        QStringList calls;
+        // Stands for the posting library: it changes the line and says so.
+        TfrmChangeProduct form(dm->MainCon(), nullptr,
+                               [&](const QString &n, const QString &t, const QString &i, int r, int l) {
+                                   EXPECT_EQ(n, s("   IZ901"));
+                                   EXPECT_EQ(t, s("I"));
+                                   EXPECT_EQ(r, 4);
+                                   calls << i.trimmed() + QLatin1Char('/') + QString::number(l);
+                                   con().execute(s("UPDATE OEDet SET Item = :I WHERE Number = :N AND RecordNo = :R"),
+                                                 {{s("I"), i}, {s("N"), n}, {s("R"), r}});
+                                   return true;
+                               });
+        form.show();
+        enter(form.dbeInvNo, s("iz901"));
+        ASSERT_EQ(form.dbgOEDet->rowCount(), 2);
+        // The location column only where stock is held by location.
+        EXPECT_EQ(form.dbgOEDet->isColumnHidden(2), !c.byLocation);
+        EXPECT_EQ(form.dbgOEDet->item(0, 2)->text(), s("SHOW"));
+        form.SelectLine(0);
+        ScopedScriptedPrompter script(c.answers);
+        if (c.replace)
+            form.mniReplaceWithClick();
+        else
+            form.mniChangeRollClick();
+        EXPECT_EQ(calls, c.called.isEmpty() ? QStringList() : QStringList{c.called});
+        // A change the library made shows at once.
+        EXPECT_EQ(form.dbgOEDet->item(0, 0)->text(), c.called.isEmpty() ? s("ZR-1") : s("ZR-2"));
+        for (const auto &r : script->records())
+            EXPECT_LE(r.number, 0) << "no message on the way: " << r.text.toStdString();
+    }
+}
+
+// A line whose item was deleted after the lines were read: Change Roll
+// says the item is gone and calls nothing; a library that changed nothing
+// leaves the grid as it was.
+TEST_F(MaintChangeProduct, AGoneItemIsRefusedAndAnUnchangedLineLeavesTheGridAsItWas)
+{
+    int calls = 0;
+    TfrmChangeProduct form(dm->MainCon(), nullptr, [&](auto &&...) {
+        ++calls;
+        return false;
+    });
+    form.show();
+    enter(form.dbeInvNo, s("iz901"));
+    form.SelectLine(0);
+    {
+        ScopedScriptedPrompter script({"pick ZR-2"});
+        form.mniChangeRollClick();
+        EXPECT_EQ(calls, 1);
+    }
+    // Not refreshed: a line changed meanwhile by someone else still shows as read.
+    con().execute(s("UPDATE OEDet SET [Desc] = 'Changed elsewhere' WHERE Number = '   IZ901' AND RecordNo = 4"));
+    {
+        ScopedScriptedPrompter script({"pick ZR-2"});
+        form.mniChangeRollClick();
+        EXPECT_EQ(calls, 2);
+    }
+    EXPECT_EQ(form.dbgOEDet->item(0, 3)->text(), s("Roll one"));
+    con().execute(s("DELETE FROM ITEM WHERE ITEM = 'ZR-1'"));
+    ScopedScriptedPrompter script({"ok"});
+    form.mniChangeRollClick();
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records().first().number, 6006);
+}
+
+// A double click in an edit of any of the four dialogs picks for it as the
+// Pick button does; in the copy, Enter keeps an entry and goes on to the
+// next edit, and a refused entry keeps the focus.
+TEST_F(MaintChangeProduct, ADoubleClickInAnEditPicksForItAndEnterMovesOnInTheCopy)
+{
+    group();
+    const QString vendor = con().scalar(s("SELECT MIN(ID) FROM VEND WHERE (SERVICE IS NULL OR SERVICE = :F) AND "
+                                          "(CONTRACTOR IS NULL OR CONTRACTOR = :F) AND (InActive IS NULL OR InActive = :F)"),
+                                        {{s("F"), false}})
+                               .toString();
+    ASSERT_FALSE(vendor.isEmpty());
+    const auto doubleClick = [](QLineEdit *e, const QString &answer) {
+        ScopedScriptedPrompter script({answer});
+        e->setFocus();
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), e->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e, &click);
+        return e->text();
+    };
+    TfrmCopyQuoteGroup copy(dm->MainCon());
+    copy.show();
+    copy.activateWindow();
+    EXPECT_EQ(doubleClick(copy.dbeFrom, s("pick T901")), s("  T901"));
+    EXPECT_EQ(copy.lblFromDsp->text(), s("Harbour Tiles"));
+    EXPECT_EQ(doubleClick(copy.dbeInv, s("pick QG9001")), s("  QG9001"));
+    TfrmTransferSamples samples(dm->MainCon());
+    samples.show();
+    EXPECT_EQ(doubleClick(samples.dbedTo, s("pick T902")), s("  T902"));
+    EXPECT_EQ(samples.lblToDsp->text(), s("Lund"));
+    TfrmTransferPO po(dm->MainCon());
+    po.show();
+    EXPECT_EQ(doubleClick(po.dbedVend, s("pick ") + vendor.trimmed()), vendor);
+    TfrmChangeProduct change(dm->MainCon(), nullptr, [](auto &&...) { return false; });
+    change.show();
+    EXPECT_EQ(doubleClick(change.dbeInvNo, s("pick IZ901")), s("   IZ901"));
+    EXPECT_EQ(change.dbgOEDet->rowCount(), 2);
+
+    // Enter in the copy: on to To; a refused To keeps the focus.
+    TfrmCopyQuoteGroup typed(dm->MainCon());
+    typed.show();
+    typed.activateWindow();
+    QApplication::processEvents();
+    const auto enterIn = [](QLineEdit *e, const QString &text) {
+        e->setFocus();
+        e->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(e, &enter);
+    };
+    enterIn(typed.dbeFrom, s("t901"));
+    EXPECT_EQ(typed.dbeFrom->text(), s("  T901"));
+    EXPECT_EQ(QApplication::focusWidget(), typed.dbeTo);
+    ScopedScriptedPrompter script({"ok"});
+    enterIn(typed.dbeTo, s("t999"));
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records().first().number, 6006);
+    EXPECT_EQ(QApplication::focusWidget(), typed.dbeTo);
+}
+
+// Each line shows the picture of its item's kind beside the item number;
+// a line without an item shows none.
+TEST_F(MaintChangeProduct, EachLineShowsThePictureOfItsItemsKind)
+{
+    con().execute(s("INSERT INTO OEDet (Type, Number, RecordNo, ListOrder, Item, [Desc]) VALUES "
+                    "('I', '   IZ901', 6, 3, '', 'Note line')"));
+    TfrmChangeProduct form(dm->MainCon(), nullptr, [](auto &&...) { return false; });
+    form.resize(900, 400);
+    form.show();
+    enter(form.dbeInvNo, s("iz901"));
+    ASSERT_EQ(form.dbgOEDet->rowCount(), 3);
+    EXPECT_EQ(form.dbgOEDet->horizontalHeaderItem(1)->text().trimmed(), QString());
+    EXPECT_EQ(form.dbgOEDet->columnWidth(1), 16);
+    EXPECT_EQ((QList<int>{form.PictureOf(0), form.PictureOf(1), form.PictureOf(2)}), (QList<int>{1, 3, -1}));
+    // Drawn: the roll's picture in its cell, the labour line's its own, the
+    // note line's cell left plain.
+    form.dbgOEDet->clearSelection();
+    form.dbgOEDet->setCurrentItem(nullptr);
+    const QImage shot = form.dbgOEDet->viewport()->grab().toImage();
+    const auto at = [&](int row) {
+        const QRect r = form.dbgOEDet->visualItemRect(form.dbgOEDet->item(row, 1));
+        return shot.pixelColor(r.left() + 1 + 2, r.top() + 2 + 7);
+    };
+    const QColor roll = orders::ItemPicture(1).toImage().pixelColor(2, 7);
+    const QColor labour = orders::ItemPicture(3).toImage().pixelColor(2, 7);
+    EXPECT_EQ(at(0), roll);
+    EXPECT_EQ(at(1), labour);
+    EXPECT_NE(at(2), roll);
+    EXPECT_NE(at(2), labour);
+}
+
 TEST_F(MaintTransfers, TheDemoShopsQuoteGroupCopiesWithBothMembersAndItsSampleMovesShownInTheDialogs)
 {
     const QString group = con().scalar(s("SELECT MIN(NUMBER) FROM OE WHERE ID = '  1006' AND TYPE = 'G'")).toString();
@@ -572,8 +904,26 @@ TEST_F(MaintTransfers, TheDemoShopsQuoteGroupCopiesWithBothMembersAndItsSampleMo
     TfrmChangeProduct change(dm->MainCon(), nullptr, [](auto &&...) { return false; });
     change.show();
     enter(change.dbeInvNo, invoice);
-    EXPECT_GT(change.dbgOEDet->rowCount(), 0);
+    ASSERT_GT(change.dbgOEDet->rowCount(), 0);
+    // The first line as stored: its number, quantity, price and amount.
+    const QVariantList line = con().row(s("SELECT Item, QtyShip, Price, Extend FROM OEDet WHERE Type = 'I' AND Number = "
+                                          ":N ORDER BY ListOrder, RecordNo LIMIT 1"),
+                                        {{s("N"), invoice}});
+    ASSERT_EQ(line.size(), 4);
+    EXPECT_EQ(change.dbgOEDet->item(0, 0)->text(), line[0].toString().trimmed());
+    for (int col : {1, 2, 3})
+        EXPECT_TRUE(change.dbgOEDet->item(0, col + 3)->text().contains(QString::number(line[col].toDouble(), 'f', 2)))
+            << change.dbgOEDet->item(0, col + 3)->text().toStdString() << " for " << line[col].toDouble();
+    EXPECT_GT(line[2].toDouble(), 0);
     EXPECT_TRUE(change.grab().save(QDir(dir).filePath(s("ad-change-product.png"))));
+    // With stock held by location the lines name their location.
+    con().execute(s("UPDATE Sys SET MULTILOC = :T"), {{s("T"), true}});
+    dm->Sys().refresh();
+    TfrmChangeProduct byLocation(dm->MainCon(), nullptr, [](auto &&...) { return false; });
+    byLocation.show();
+    enter(byLocation.dbeInvNo, invoice);
+    EXPECT_FALSE(byLocation.dbgOEDet->isColumnHidden(2));
+    EXPECT_TRUE(byLocation.grab().save(QDir(dir).filePath(s("ad-change-product-by-location.png"))));
 }
 
 } // namespace mainttransferstest

@@ -17,6 +17,12 @@
 //   samples PATH FROM TO RECORDID
 //                     says "ready"; at the word moves the issued sample;
 //                     says "moved N"
+//   copy PATH FROM TO NUMBER
+//                     says "ready"; at the word copies the quote (or group);
+//                     says "copied" and the new numbers
+//   po PATH NUMBER VENDOR
+//                     says "ready"; at the word gives the purchase order to
+//                     the vendor; says "moved"
 // A failure says "refused NUMBER MESSAGE".
 
 #include "zarn/ad/MaintTransfers.h"
@@ -80,6 +86,23 @@ int main(int argc, char **argv)
             zarn::test::readyThenWaitForGo();
             const int n = ad::MoveSamples(sys->MainCon(), args.value(3), args.value(4), {args.value(5).toLongLong()});
             say(QStringLiteral("moved ") + QString::number(n));
+            return 0;
+        }
+        if (args.value(1) == QLatin1String("copy")) {
+            zarn::test::sayWhenWaiting();
+            zarn::test::readyThenWaitForGo();
+            const QStringList made = ad::CopyQuoteGroup(sys->MainCon(), args.value(3), args.value(4), args.value(5));
+            QStringList numbers;
+            for (const QString &n : made)
+                numbers << n.trimmed();
+            say(QStringLiteral("copied ") + numbers.join(QLatin1Char(',')));
+            return 0;
+        }
+        if (args.value(1) == QLatin1String("po")) {
+            zarn::test::sayWhenWaiting();
+            zarn::test::readyThenWaitForGo();
+            ad::TransferPurchaseOrder(sys->MainCon(), args.value(3), args.value(4));
+            say(QStringLiteral("moved"));
             return 0;
         }
         if (args.value(1) == QLatin1String("moveline")) {

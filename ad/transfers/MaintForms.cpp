@@ -5,14 +5,17 @@
 #include "zarn/ad/MaintTransfers.h"
 
 #include "zarn/base/DocPick.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/ItemPick.h"
+#include "zarn/orders/NewInvItemPicture.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/picklists/ItemPicks.h"
 #include "zarn/picklists/LocationPresetKitPicks.h"
@@ -143,6 +146,53 @@ void trackPickFocus(QDialog *dialog, const QList<QLineEdit *> &edits, QPushButto
     });
 }
 
+// A quantity or amount in the format the system data sets for it.
+QString shown(double v, const QString &format)
+{
+    return db::formatValue(db::FieldType::Double, QVariant(v), format);
+}
+
+// A double click in one of the edits picks for it, as the Pick button does.
+class PickOnDoubleClick : public QObject {
+public:
+    PickOnDoubleClick(QObject *parent, std::function<void(QLineEdit *)> pick) : QObject(parent), pick_(std::move(pick)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *e = qobject_cast<QLineEdit *>(watched);
+        if (e && event->type() == QEvent::MouseButtonDblClick && e->isEnabled()) {
+            pick_(e);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QLineEdit *)> pick_;
+};
+
+void pickOnDoubleClick(QDialog *dialog, const QList<QLineEdit *> &edits, QLineEdit *&picked,
+                       const std::function<void()> &pick)
+{
+    auto *filter = new PickOnDoubleClick(dialog, [&picked, pick](QLineEdit *e) {
+        picked = e;
+        pick();
+    });
+    for (QLineEdit *e : edits)
+        e->installEventFilter(filter);
+}
+
+// Enter in an edit keeps the entry and goes on to the next control, as Tab
+// does; a refused entry keeps the focus.
+void enterMovesOn(QLineEdit *e, const std::function<bool()> &accept)
+{
+    QObject::connect(e, &QLineEdit::returnPressed, e, [e, accept] {
+        if (!accept())
+            return;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(e, &tab);
+    });
+}
+
 QHBoxLayout *buttonsRow(const QList<QPushButton *> &buttons)
 {
     auto *row = new QHBoxLayout;
@@ -191,6 +241,9 @@ TfrmCopyQuoteGroup::TfrmCopyQuoteGroup(db::ConnectionPtr con, QWidget *parent) :
         connect(e, &QLineEdit::editingFinished, this, [this, e] { acceptEdit(e); });
     }
     trackPickFocus(this, {dbeFrom, dbeTo, dbeInv}, bbnPick, picked_);
+    pickOnDoubleClick(this, {dbeFrom, dbeTo, dbeInv}, picked_, [this] { bbnPickClick(); });
+    for (QLineEdit *e : {dbeFrom, dbeTo, dbeInv})
+        enterMovesOn(e, [this, e] { return acceptEdit(e); });
     connect(dbeInv, &QLineEdit::textChanged, this, &TfrmCopyQuoteGroup::UpdateCopyOK);
     connect(bbnPick, &QPushButton::clicked, this, &TfrmCopyQuoteGroup::bbnPickClick);
     connect(bbnOK, &QPushButton::clicked, this, &TfrmCopyQuoteGroup::bbnOKClick);
@@ -313,6 +366,7 @@ TfrmTransferSamples::TfrmTransferSamples(db::ConnectionPtr con, QWidget *parent)
     for (QLineEdit *e : {dbedFrom, dbedTo})
         connect(e, &QLineEdit::editingFinished, this, [this, e] { acceptEdit(e); });
     trackPickFocus(this, {dbedFrom, dbedTo}, bbnPick, picked_);
+    pickOnDoubleClick(this, {dbedFrom, dbedTo}, picked_, [this] { bbnPickClick(); });
     connect(dbgSamples, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Toggle(row); });
     dbgSamples->installEventFilter(this);
     connect(bbnPick, &QPushButton::clicked, this, &TfrmTransferSamples::bbnPickClick);
@@ -353,6 +407,7 @@ void TfrmTransferSamples::loadSamples()
     q.setParam(sl("ID"), from_);
     q.open();
     const QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
+    const QString priceFormat = dmSys() ? dmSys()->GetPriceDisplayFormat() : sl(",0.00");
     int row = 0;
     for (q.first(); !q.eof(); q.next(), ++row) {
         dbgSamples->insertRow(row);
@@ -362,7 +417,7 @@ void TfrmTransferSamples::loadSamples()
             return d.isValid() && d.year() > 1900 ? d.toString(dateFormat) : QString();
         };
         const QStringList cells{q[sl("Item")].value().toString(), q[sl("Desc")].value().toString(),
-                                QString::number(q[sl("Price")].asFloat(), 'f', 2), date("DateOut"),
+                                shown(q[sl("Price")].asFloat(), priceFormat), date("DateOut"),
                                 date("DateReturn"), date("Due"), q[sl("Lost")].value().toBool() ? sl("Yes") : sl("No"),
                                 ticks_.contains(id) ? QString(QChar(0x2714)) : QString()};
         for (int col = 0; col < cells.size(); ++col) {
@@ -370,6 +425,8 @@ void TfrmTransferSamples::loadSamples()
             item->setData(Qt::UserRole, id);
             if (col >= 6)
                 item->setTextAlignment(Qt::AlignCenter);
+            else if (col == 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             dbgSamples->setItem(row, col, item);
         }
     }
@@ -425,8 +482,17 @@ void TfrmTransferSamples::bbnOKClick()
     if (ui::showMessage(ui::MessageKind::Confirm, 8141, text, ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
         return;
     dbgSamples->setEnabled(false);
-    // Done is told only once the move has been kept.
-    const bool moved = ui::runGuarded([this] { MoveSamples(con_, from_, to_, ticks_); });
+    // The wait box goes before any refusal is shown; done is told only once
+    // the move has been kept.
+    std::exception_ptr failure;
+    PleaseWait(LoadZarnResString(5365));
+    try {
+        MoveSamples(con_, from_, to_, ticks_, MoveStep);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    PleaseWaitEnd();
+    const bool moved = !failure || ui::runGuarded([&] { std::rethrow_exception(failure); });
     dbgSamples->setEnabled(true);
     if (!moved) {
         loadSamples();
@@ -467,6 +533,7 @@ TfrmTransferPO::TfrmTransferPO(db::ConnectionPtr con, QWidget *parent) : QDialog
         connect(e, &QLineEdit::textChanged, this, &TfrmTransferPO::updateOK);
     }
     trackPickFocus(this, {dbedPO, dbedVend}, btnPick, picked_);
+    pickOnDoubleClick(this, {dbedPO, dbedVend}, picked_, [this] { actPickExecute(); });
     connect(btnPick, &QPushButton::clicked, this, &TfrmTransferPO::actPickExecute);
     connect(btnOK, &QPushButton::clicked, this, &TfrmTransferPO::actOKExecute);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -552,16 +619,26 @@ TfrmChangeProduct::TfrmChangeProduct(db::ConnectionPtr con, QWidget *parent, Cha
     form->addRow(sl("Invoice :"), dbeInvNo);
     auto *box = new QGroupBox(sl("OE Detail Lines"), this);
     auto *bl = new QVBoxLayout(box);
-    dbgOEDet = new QTableWidget(0, 6, box);
+    dbgOEDet = new QTableWidget(0, 7, box);
     dbgOEDet->setObjectName(sl("dbgOEDet"));
     QStringList titles;
-    for (int m : {3008, 3131, 3037, 3038, 3086, 3040})
-        titles << LoadZarnResString(m);
+    for (int m : {3008, 0, 3131, 3037, 3038, 3086, 3040})
+        titles << (m ? LoadZarnResString(m) : sl(" "));
     dbgOEDet->setHorizontalHeaderLabels(titles);
     dbgOEDet->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgOEDet->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgOEDet->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    dbgOEDet->setColumnHidden(1, !(dmSys() && dmSys()->MultiLoc()));
+    dbgOEDet->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    // The kind of each line's item, as a 15 x 15 picture beside its number.
+    dbgOEDet->setItemDelegateForColumn(1, new orders::TItemPictureDelegate(dbgOEDet, [this](int row) {
+        return PictureOf(row);
+    }));
+    dbgOEDet->horizontalHeader()->setMinimumSectionSize(16);
+    dbgOEDet->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    dbgOEDet->setColumnWidth(1, 16);
+    dbgOEDet->setColumnHidden(2, !(dmSys() && dmSys()->MultiLoc()));
+    // A location's short name is five letters; the numbers need no more than this.
+    for (auto [col, width] : {std::pair{0, 110}, std::pair{2, 64}, std::pair{4, 80}, std::pair{5, 80}, std::pair{6, 90}})
+        dbgOEDet->setColumnWidth(col, width);
     dbgOEDet->setWordWrap(false);
     dbgOEDet->verticalHeader()->hide();
     dbgOEDet->setMinimumSize(620, 220);
@@ -578,7 +655,7 @@ TfrmChangeProduct::TfrmChangeProduct(db::ConnectionPtr con, QWidget *parent, Cha
     bbnPick = button("bbnPick", 2002, this);
     bbnOK = button("bbnOK", 2000, this);
     auto *help = button("bbnHelp", 2003, this);
-    help->setEnabled(false);
+    help->setEnabled(false); // no help file is installed
     auto *side = new QVBoxLayout;
     side->addWidget(bbnPick);
     side->addWidget(bbnOK);
@@ -594,6 +671,7 @@ TfrmChangeProduct::TfrmChangeProduct(db::ConnectionPtr con, QWidget *parent, Cha
     for (QLineEdit *e : {dbeCustomer, dbeInvNo})
         connect(e, &QLineEdit::editingFinished, this, [this, e] { acceptEdit(e); });
     trackPickFocus(this, {dbeCustomer, dbeInvNo}, bbnPick, picked_);
+    pickOnDoubleClick(this, {dbeCustomer, dbeInvNo}, picked_, [this] { bbnPickClick(); });
     dbgOEDet->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbgOEDet, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (!lines_.isEmpty())
@@ -650,6 +728,9 @@ void TfrmChangeProduct::LoadLines()
                             "WHERE D.Type = 'I' AND D.Number = :N ORDER BY D.ListOrder, D.RecordNo"));
         q.setParam(sl("N"), invoice_);
         q.open();
+        TdmSys *dm = dmSys();
+        const QString qtyFormat = dm ? dm->GetQtyDisplayFormat() : sl(",0.00");
+        const QString priceFormat = dm ? dm->GetPriceDisplayFormat() : sl(",0.00");
         for (q.first(); !q.eof(); q.next()) {
             const int row = dbgOEDet->rowCount();
             dbgOEDet->insertRow(row);
@@ -657,15 +738,16 @@ void TfrmChangeProduct::LoadLines()
                    q[sl("ITEMTYPE")].value().isNull() ? QString() : q[sl("ITEMTYPE")].value().toString(),
                    q[sl("RecordNo")].value().toInt()};
             lines_ << l;
-            const QStringList cells{l.item,
+            const QStringList cells{l.item.trimmed(),
+                                    QString(),
                                     q[sl("ShortName")].value().toString(),
                                     q[sl("Desc")].value().toString(),
-                                    QString::number(q[sl("QtyShip")].asFloat(), 'f', 2),
-                                    QString::number(q[sl("Price")].asFloat(), 'f', 2),
-                                    QString::number(q[sl("Extend")].asFloat(), 'f', 2)};
+                                    shown(q[sl("QtyShip")].asFloat(), qtyFormat),
+                                    shown(q[sl("Price")].asFloat(), priceFormat),
+                                    shown(q[sl("Extend")].asFloat(), priceFormat)};
             for (int col = 0; col < cells.size(); ++col) {
                 auto *item = new QTableWidgetItem(cells[col]);
-                if (col == 0 || col >= 3)
+                if (col == 0 || col >= 4)
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 dbgOEDet->setItem(row, col, item);
             }
@@ -674,6 +756,15 @@ void TfrmChangeProduct::LoadLines()
     if (!lines_.isEmpty())
         dbgOEDet->setCurrentCell(0, 0);
     lineChanged();
+}
+
+int TfrmChangeProduct::PictureOf(int row) const
+{
+    if (row < 0 || row >= lines_.size() || lines_[row].item.trimmed().isEmpty())
+        return -1;
+    // A kind without a picture of its own shows the first one.
+    const int index = lines_[row].itemType.isEmpty() ? -1 : orders::ItemPictureIndex(lines_[row].itemType.toInt());
+    return index < 0 ? 0 : index;
 }
 
 void TfrmChangeProduct::SelectLine(int row)

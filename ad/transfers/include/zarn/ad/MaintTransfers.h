@@ -90,6 +90,8 @@ public:
     QPushButton *bbnCancel = nullptr;
     QPushButton *bbnPick = nullptr;
     const QList<qint64> &Ticks() const { return ticks_; }
+    // Called inside the move after each sample (a test's look at the wait box).
+    UnitStep MoveStep;
     void Toggle(int row);
     void bbnOKClick();
     void bbnPickClick();
@@ -164,6 +166,8 @@ public:
     QAction *mniReplaceWith = nullptr;
     void LoadLines();
     void SelectLine(int row);
+    // The item-kind picture of a line (-1: none, the line has no item).
+    int PictureOf(int row) const;
     void mniChangeRollClick();
     void mniReplaceWithClick();
     void bbnPickClick();
