@@ -603,5 +603,45 @@ TEST_F(TransferDialogsTest, TheSameVendorOnBothSidesIsRefused)
     EXPECT_TRUE(child<QLineEdit>(*d, "dbeTo")->text().isEmpty());
 }
 
+
+// The picks worked as a user does: focus an edit, press Pick, choose a row.
+TEST_F(TransferDialogsTest, ThePicksServeTheFocusedEditAndOfferOnlyTheFromVendorsUntouchedInvoices)
+{
+    {
+        std::unique_ptr<QDialog> d = ad::MakeTransferDialog(rs("AP"));
+        EXPECT_FALSE(child<QPushButton>(*d, "btnPick")->isEnabled()) << "Pick waits for an edit";
+        ui::ScopedScriptedPrompter script({rs("focus dbeFrom"), rs("do btnPick"), rs("pick 2001"), rs("focus dbeTo"),
+                                           rs("do btnPick"), rs("pick 2002"), rs("focus dbeInv"), rs("do btnPick"),
+                                           rs("pick TR-1001"), rs("do btnCancel")});
+        ui::prompter().runModal(*d);
+        EXPECT_EQ(script->remaining(), 0);
+        EXPECT_EQ(child<QLineEdit>(*d, "dbeFrom")->text().trimmed(), rs("2001"));
+        EXPECT_EQ(child<QLineEdit>(*d, "dbeTo")->text().trimmed(), rs("2002"));
+        EXPECT_EQ(child<QTableWidget>(*d, "dbgAp")->rowCount(), 1);
+        EXPECT_EQ(child<QTableWidget>(*d, "dbgGL")->rowCount(), 2);
+    }
+    {
+        // A part-paid invoice is not offered.
+        std::unique_ptr<QDialog> d = ad::MakeTransferDialog(rs("AP"));
+        enter(*d, "dbeFrom", rs("2001"));
+        enter(*d, "dbeTo", rs("2002"));
+        ui::ScopedScriptedPrompter script({rs("focus dbeInv"), rs("do btnPick"), rs("pick TR-1002")});
+        EXPECT_THROW(ui::prompter().runModal(*d), ui::PromptScriptError);
+    }
+    {
+        // The customer transfer: From and To each by the pick, the payment
+        // then listed.
+        std::unique_ptr<QDialog> d = ad::MakeTransferDialog(rs("AR"));
+        child<QRadioButton>(*d, "rbWhat2")->setChecked(true);
+        ui::ScopedScriptedPrompter script({rs("focus dbeFrom"), rs("do btnPick"), rs("pick 1003"), rs("focus dbeTo"),
+                                           rs("do btnPick"), rs("pick 1004"), rs("do btnCancel")});
+        ui::prompter().runModal(*d);
+        EXPECT_EQ(script->remaining(), 0);
+        QTableWidget *ar = child<QTableWidget>(*d, "dbgAR");
+        ASSERT_EQ(ar->rowCount(), 1);
+        EXPECT_EQ(ar->item(0, 3)->text(), rs("Payment on account, wrong customer"));
+    }
+}
+
 } // namespace
 } // namespace zarn::adtest
