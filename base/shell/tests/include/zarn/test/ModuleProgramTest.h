@@ -106,6 +106,13 @@ protected:
 
     Run run(const QStringList &arguments, const QString &ticket, const QStringList &script)
     {
+        return runProgram(program_, arguments, ticket, script);
+    }
+
+    // Another program of the suite on the same dataset, as when a user goes
+    // on in it to see what the first one did.
+    Run runProgram(const QString &program, const QStringList &arguments, const QString &ticket, const QStringList &script)
+    {
         const QString scriptFile = made.tempDir() + QStringLiteral("/script.txt");
         const QString logFile = made.tempDir() + QStringLiteral("/prompts.log");
         const QString traceFile = made.tempDir() + QStringLiteral("/trace.txt");
@@ -129,7 +136,7 @@ protected:
             HandLogonTicket(env, ticket);
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QDir(binDir()).filePath(program_), arguments);
+        p.start(QDir(binDir()).filePath(program), arguments);
         Run r;
         if (!p.waitForFinished(120000)) {
             p.kill();
