@@ -677,6 +677,19 @@ TEST_F(PostedCorrections, ChangeOffersOnlyTheCustomersInvoicesAndOrdersAndStaysO
         EXPECT_EQ(con().scalar(s("SELECT OEDT FROM AR WHERE ID = :ID AND Reference = 'PQ1'"), {{s("ID"), a}}).toString(),
                   s(c.letter));
     }
+    // The choice groups: both start on the invoice number; Order By amount
+    // with Descending lists the largest amount first.
+    EXPECT_EQ(form.rgFind->Items().size(), 4);
+    EXPECT_EQ(form.rgFind->ItemIndex(), 1);
+    con().execute(s("INSERT INTO AR (ID, Reference, Type, InvNo, [Desc], [Date], Amt, Bal) "
+                    "VALUES (:ID, 'PQ2', 'UN', '', 'larger payment', :D, 900, 900)"),
+                  {{s("ID"), a}, {s("D"), d(2099, 1, 6)}});
+    form.rgOrder->SetItemIndex(3);
+    form.cbDescending->setChecked(true);
+    ASSERT_GE(form.dbgUN->rowCount(), 2);
+    EXPECT_EQ(form.dbgUN->item(0, 2)->text(), s("larger payment"));
+    for (int r = 1; r < form.dbgUN->rowCount(); ++r)
+        EXPECT_GE(form.dbgUN->item(r - 1, 3)->text().toDouble(), form.dbgUN->item(r, 3)->text().toDouble());
 }
 
 TEST_F(MissingJobNumbers, TheJobPickOffersTheVendorsJobsAndThePostCostsTheLineToItsCostCentre)

@@ -4,6 +4,7 @@
 #include "ADFixture.h"
 
 #include "zarn/ad/Transfers.h"
+#include "zarn/base/StrUtil.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/test/Racers.h"
@@ -640,6 +641,35 @@ TEST_F(TransferDialogsTest, ThePicksServeTheFocusedEditAndOfferOnlyTheFromVendor
         QTableWidget *ar = child<QTableWidget>(*d, "dbgAR");
         ASSERT_EQ(ar->rowCount(), 1);
         EXPECT_EQ(ar->item(0, 3)->text(), rs("Payment on account, wrong customer"));
+    }
+}
+
+TEST_F(TransferDialogsTest, TheOrderNumberPickOffersOnlyTheFromCustomersOrders)
+{
+    const auto doc = [&](const char *number, const char *type, const char *cust) {
+        con().execute(rs("INSERT INTO OE (NUMBER, TYPE, ID, SALESMAN, SUBTOTAL, FEDTAX, SHIPTO1, POSTED) "
+                         "VALUES (:N, :T, :C, 'HW', 100, 15, 'Hall', FALSE)"),
+                      {{rs("N"), RightJustify(rs(number), 8)}, {rs("T"), rs(type)}, {rs("C"), RightJustify(rs(cust), 6)}});
+    };
+    doc("77001", "O", "1003");
+    doc("77002", "Q", "1003");
+    doc("77003", "O", "1004");
+    struct Case {
+        const char *key;
+        bool offered;
+    } cases[] = {{"77002", false /* a quote */}, {"77003", false /* the To customer's */}, {"77001", true}};
+    for (const Case &c : cases) {
+        std::unique_ptr<QDialog> d = ad::MakeTransferDialog(rs("Orders"));
+        enter(*d, "dbeFrom", rs("1003"));
+        enter(*d, "dbeTo", rs("1004"));
+        ui::ScopedScriptedPrompter script({rs("focus dbeInv"), rs("do btnPick"), rs("pick ") + rs(c.key), rs("do btnCancel")});
+        if (!c.offered) {
+            EXPECT_THROW(ui::prompter().runModal(*d), ui::PromptScriptError) << c.key;
+            continue;
+        }
+        ui::prompter().runModal(*d);
+        EXPECT_EQ(child<QLineEdit>(*d, "dbeInv")->text().trimmed(), rs(c.key));
+        EXPECT_EQ(child<QTableWidget>(*d, "dbgOE")->rowCount(), 1);
     }
 }
 
