@@ -222,6 +222,52 @@ QString TfrmPickOEJob::GetJobNo() const
     return FieldText(QStringLiteral("JobNo"));
 }
 
+// ---- the jobs a vendor supplied ------------------------------------------------
+
+TfrmPickJobNo::TfrmPickJobNo(db::ConnectionPtr conn, const QString &vendor)
+    : TDocPickBase(std::move(conn)), vendor_(vendor)
+{
+    setObjectName(QStringLiteral("TfrmPickJobNo"));
+    SetShowIfEmpty(true);
+}
+
+void TfrmPickJobNo::SetUpColumns()
+{
+    ApplyDesign({Msg(152), Msg(426), QStringLiteral("JobNo"),
+                 {{QStringLiteral("ID"), 0, Right},
+                  {QStringLiteral("Company")},
+                  {QStringLiteral("Number"), 0, Right},
+                  {QStringLiteral("JobNo"), 0, Right},
+                  {QStringLiteral("Type"), 16, Centre},
+                  {QStringLiteral("Desc")}},
+                 {{QStringLiteral("ID"), Msg(3026)},
+                  {QStringLiteral("Company"), Msg(3027)},
+                  {QStringLiteral("Number"), Msg(3021)},
+                  {QStringLiteral("JobNo"), Msg(3000)},
+                  {QStringLiteral("Type"), Msg(3147)},
+                  {QStringLiteral("Desc"), Msg(3001)}},
+                 {Choice(3026, "C.ID", "UPPER(C.ID)"), Choice(3027, "C.Company", "UPPER(C.Company)"),
+                  Choice(3021, "O.Number", "UPPER(O.Number)"), Choice(3000, "J.JobNo", "UPPER(J.JobNo)"),
+                  Choice(3001, "J.[Desc]", "UPPER(J.[Desc])")},
+                 1});
+}
+
+void TfrmPickJobNo::SetSQL()
+{
+    PickStatement st(QStringLiteral("SELECT DISTINCT C.ID, C.Company, O.Number, O.Type, J.JobNo, J.[Desc], "),
+                     {QStringLiteral("FROM OE O INNER JOIN OEDet D ON (O.Number = D.Number AND O.Type = D.Type)"),
+                      QStringLiteral("  INNER JOIN Cust C ON O.ID = C.ID"),
+                      QStringLiteral("  INNER JOIN Jobs J ON O.JobNo = J.JobNo"),
+                      QStringLiteral("WHERE D.ParentVend = :Vendor"), QStringLiteral("AND O.Type IN ('I', 'O')")});
+    st.params.insert(QStringLiteral("Vendor"), vendor_);
+    OpenStatement(st);
+}
+
+QString TfrmPickJobNo::GetJobNo() const
+{
+    return FieldText(QStringLiteral("JobNo"));
+}
+
 // ---- calls ----------------------------------------------------------------------
 
 bool CallPickOEDoc(const db::ConnectionPtr &conn, const QString &custID, TDocTypes docTypes, TOEDocOptions mustOpts,
@@ -268,6 +314,11 @@ bool CallPickOEMemberOfGroup(const db::ConnectionPtr &conn, const QString &custo
 bool CallPickOEJob(const db::ConnectionPtr &conn, QString &jobNo)
 {
     return pickText<TfrmPickOEJob>(jobNo, &TfrmPickOEJob::GetJobNo, conn);
+}
+
+bool PickVendorJobNo(const db::ConnectionPtr &conn, const QString &vendor, QString &jobNo)
+{
+    return pickText<TfrmPickJobNo>(jobNo, &TfrmPickJobNo::GetJobNo, conn, vendor);
 }
 
 } // namespace zarn::picklists

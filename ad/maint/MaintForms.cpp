@@ -3,7 +3,9 @@
 
 #include "zarn/ad/ADMain.h"
 #include "zarn/ar/UpdateARBalances.h"
+#include "zarn/base/DocPick.h"
 #include "zarn/base/ShellRoutines.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/DocTypes.h"
@@ -13,15 +15,20 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/picklists/OrderDocumentPicks.h"
+#include "zarn/picklists/PickListTypes.h"
 #include "zarn/picklists/PurchaseOrderPicks.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -49,6 +56,17 @@ QLineEdit *edit(QWidget *owner, const char *name)
     auto *e = new QLineEdit(owner);
     e->setObjectName(QLatin1String(name));
     return e;
+}
+
+// A titled group of choices, starting on the first.
+picklists::TPickRadioGroup *radioGroup(QWidget *owner, const char *name, const QString &title, const QStringList &items)
+{
+    auto *g = new picklists::TPickRadioGroup(owner);
+    g->setObjectName(QLatin1String(name));
+    g->setTitle(title);
+    g->SetItems(items);
+    g->SetItemIndex(0);
+    return g;
 }
 
 // An edit whose leaving runs `leave` once per change of its text.
@@ -110,14 +128,60 @@ TfrmBatchMover::TfrmBatchMover(db::ConnectionPtr con, QWidget *parent) : QDialog
     onLeave(edDate, [this] { SetDate(edDate->text()); });
     connect(bbnOK, &QPushButton::clicked, this, &TfrmBatchMover::bbnOKClick);
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bbnPick, &QPushButton::clicked, this, [this] {
-        QString batch;
-        if (edBatch->hasFocus() && picklists::CallPickPostedBatch(con_, batch))
-            SetBatch(batch);
-    });
-    for (QLineEdit *e : {edFrom, edTo, edBatch, edDate})
+    connect(bbnPick, &QPushButton::clicked, this, &TfrmBatchMover::bbnPickClick);
+    for (QLineEdit *e : {edFrom, edTo, edBatch, edDate}) {
         connect(e, &QLineEdit::textChanged, this, &TfrmBatchMover::updateOK);
+        e->installEventFilter(this);
+    }
     updateOK();
+}
+
+// Pick serves the edit that has the focus; a double click on an edit picks
+// for it as well.
+bool TfrmBatchMover::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        bbnPick->setEnabled(event->type() == QEvent::FocusIn);
+    else if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QLineEdit *>(watched)) {
+        static_cast<QLineEdit *>(watched)->setFocus();
+        bbnPickClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmBatchMover::bbnPickClick()
+{
+    ui::runGuarded([this] {
+        QString picked;
+        if (edFrom->hasFocus() || edTo->hasFocus()) {
+            QLineEdit *e = edFrom->hasFocus() ? edFrom : edTo;
+            if (picklists::CallPickPeriod(con_, picklists::PeriodScope::OpenOnly, picked) && !picked.trimmed().isEmpty()) {
+                e->setText(picked.trimmed());
+                e == edFrom ? SetFrom(picked) : SetTo(picked);
+            }
+        } else if (edBatch->hasFocus()) {
+            // The from-period's batches, read afresh, with their totals.
+            picked = ExecuteDocPick(
+                con_,
+                QStringLiteral("SELECT G.[Date], G.Batch, G.Source, SUM(G.Debit) DEBIT, SUM(G.Credit) CREDIT FROM GL G "
+                               "WHERE TRIM(G.Period) = '%1'")
+                    .arg(AddQuotes(from_.trimmed())),
+                QStringLiteral("GROUP BY G.Batch, G.Source, G.[Date]"), f("General Ledger Batch"), 1,
+                ResStrings({3002, 3079, 3099, 3080, 3081}), ResStrings({3002, 3079, 3099}), {QStringLiteral("G.[Date]"), QStringLiteral("G.Batch"), QStringLiteral("G.Source")},
+                QStringLiteral("BATCH"));
+            if (!picked.trimmed().isEmpty()) {
+                edBatch->setText(picked.trimmed());
+                SetBatch(picked);
+            }
+        } else if (edDate->hasFocus()) {
+            picked = PickCalendar1(edDate->text());
+            if (!picked.isEmpty()) {
+                edDate->setText(picked);
+                SetDate(picked);
+            }
+        }
+    });
 }
 
 // Runs `accept`; a refusal is shown and the edit gets its old value back.
@@ -349,14 +413,10 @@ TfrmARUNInvNoChange::TfrmARUNInvNoChange(db::ConnectionPtr con, QWidget *parent)
     lblName->setObjectName(f("lblName"));
     const QStringList items{LoadZarnResString(3002), LoadZarnResString(3036), LoadZarnResString(3007),
                             LoadZarnResString(3003)};
-    rgFind = new QComboBox(this);
-    rgFind->setObjectName(f("rgFind"));
-    rgFind->addItems(items);
-    rgFind->setCurrentIndex(1);
-    rgOrder = new QComboBox(this);
-    rgOrder->setObjectName(f("rgOrder"));
-    rgOrder->addItems(items);
-    rgOrder->setCurrentIndex(1);
+    rgFind = radioGroup(this, "rgFind", LoadZarnResString(5034), items);
+    rgFind->SetItemIndex(1);
+    rgOrder = radioGroup(this, "rgOrder", LoadZarnResString(5035), items);
+    rgOrder->SetItemIndex(1);
     cbDescending = new QCheckBox(LoadZarnResString(5036), this);
     cbDescending->setObjectName(f("cbDescending"));
     dbgUN = new QTableWidget(0, 5, this);
@@ -381,14 +441,18 @@ TfrmARUNInvNoChange::TfrmARUNInvNoChange(db::ConnectionPtr con, QWidget *parent)
     cust->addWidget(new QLabel(LoadZarnResString(27), this));
     cust->addWidget(edCustID);
     cust->addWidget(lblName, 1);
-    auto *find = new QFormLayout;
-    find->addRow(LoadZarnResString(5033), edFind);
-    find->addRow(LoadZarnResString(5034), rgFind);
-    find->addRow(LoadZarnResString(5035), rgOrder);
-    find->addRow(QString(), cbDescending);
+    auto *gbFind = new QGroupBox(LoadZarnResString(5033), this);
+    auto *findText = new QVBoxLayout;
+    findText->addWidget(edFind);
+    findText->addWidget(cbDescending);
+    findText->addStretch();
+    auto *find = new QHBoxLayout(gbFind);
+    find->addLayout(findText, 1);
+    find->addWidget(rgFind);
+    find->addWidget(rgOrder);
     auto *left = new QVBoxLayout;
     left->addLayout(cust);
-    left->addLayout(find);
+    left->addWidget(gbFind);
     left->addWidget(dbgUN, 1);
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {bbnOK, bbnFind, bbnPick, bbnChange, bbnClear})
@@ -408,8 +472,8 @@ TfrmARUNInvNoChange::TfrmARUNInvNoChange(db::ConnectionPtr con, QWidget *parent)
         updateActions();
     });
     connect(bbnFind, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { LoadPayments(); }); });
-    connect(rgFind, &QComboBox::currentIndexChanged, edFind, &QLineEdit::clear);
-    connect(rgOrder, &QComboBox::currentIndexChanged, this, [this] { ui::runGuarded([this] { LoadPayments(); }); });
+    connect(rgFind, &picklists::TPickRadioGroup::clicked, edFind, &QLineEdit::clear);
+    connect(rgOrder, &picklists::TPickRadioGroup::clicked, this, [this] { ui::runGuarded([this] { LoadPayments(); }); });
     connect(cbDescending, &QCheckBox::toggled, this, [this] { ui::runGuarded([this] { LoadPayments(); }); });
     connect(dbgUN, &QTableWidget::currentCellChanged, this, &TfrmARUNInvNoChange::updateActions);
     connect(bbnChange, &QPushButton::clicked, this, &TfrmARUNInvNoChange::actChangeExecute);
@@ -424,7 +488,22 @@ TfrmARUNInvNoChange::TfrmARUNInvNoChange(db::ConnectionPtr con, QWidget *parent)
             dbgUN->setFocus();
         }
     });
+    // Pick serves the customer edit only, while it has the focus.
+    bbnPick->setEnabled(false);
+    edCustID->installEventFilter(this);
     updateActions();
+}
+
+bool TfrmARUNInvNoChange::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edCustID && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        bbnPick->setEnabled(event->type() == QEvent::FocusIn);
+    else if (watched == edCustID && event->type() == QEvent::MouseButtonDblClick) {
+        edCustID->setFocus();
+        bbnPick->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmARUNInvNoChange::edCustIDExit()
@@ -459,8 +538,8 @@ void TfrmARUNInvNoChange::LoadPayments()
     const QString keep = Current() ? Current()->reference : QString();
     rows_.clear();
     if (!custID_.isEmpty())
-        rows_ = LoadUnappliedPayments(con_, custID_, PaymentFind(rgFind->currentIndex()), edFind->text(),
-                                      PaymentFind(rgOrder->currentIndex()), cbDescending->isChecked());
+        rows_ = LoadUnappliedPayments(con_, custID_, PaymentFind(rgFind->ItemIndex()), edFind->text(),
+                                      PaymentFind(rgOrder->ItemIndex()), cbDescending->isChecked());
     showRows(keep);
 }
 
@@ -515,8 +594,8 @@ void TfrmARUNInvNoChange::actChangeExecute()
     const QString reference = Current()->reference;
     ui::runGuarded([&] {
         ChangePaymentInvoice(con_, custID_, reference, number, sDocType(type));
-        rows_ = LoadUnappliedPayments(con_, custID_, PaymentFind(rgFind->currentIndex()), edFind->text(),
-                                      PaymentFind(rgOrder->currentIndex()), cbDescending->isChecked());
+        rows_ = LoadUnappliedPayments(con_, custID_, PaymentFind(rgFind->ItemIndex()), edFind->text(),
+                                      PaymentFind(rgOrder->ItemIndex()), cbDescending->isChecked());
         showRows(reference);
     });
 }
@@ -532,8 +611,8 @@ void TfrmARUNInvNoChange::actClearExecute()
     const QString reference = Current()->reference;
     ui::runGuarded([&] {
         ClearPaymentInvoice(con_, custID_, reference);
-        rows_ = LoadUnappliedPayments(con_, custID_, PaymentFind(rgFind->currentIndex()), edFind->text(),
-                                      PaymentFind(rgOrder->currentIndex()), cbDescending->isChecked());
+        rows_ = LoadUnappliedPayments(con_, custID_, PaymentFind(rgFind->ItemIndex()), edFind->text(),
+                                      PaymentFind(rgOrder->ItemIndex()), cbDescending->isChecked());
         showRows(reference);
     });
 }
@@ -561,6 +640,13 @@ TfrmNoJobPurchasesMaint::TfrmNoJobPurchasesMaint(db::ConnectionPtr con, const QS
     bbnPost = button(this, "bbnPost", LoadZarnResString(2035));
     bbnClear = button(this, "bbnClear", LoadZarnResString(2033));
     bbnClearAll = button(this, "bbnClearAll", LoadZarnResString(2034));
+    edFind = edit(this, "edFind");
+    bbnFind = button(this, "bbnFind", LoadZarnResString(2007));
+    const QStringList items{LoadZarnResString(3036), LoadZarnResString(3002), LoadZarnResString(3007)};
+    rgFindBy = radioGroup(this, "rgFindBy", LoadZarnResString(5034), items);
+    rgOrderBy = radioGroup(this, "rgOrderBy", LoadZarnResString(5035), items);
+    cbDescending = new QCheckBox(LoadZarnResString(5036), this);
+    cbDescending->setObjectName(f("cbDescending"));
     auto *vend = new QHBoxLayout;
     vend->addWidget(new QLabel(LoadZarnResString(29), this));
     vend->addWidget(edVendor);
@@ -568,14 +654,23 @@ TfrmNoJobPurchasesMaint::TfrmNoJobPurchasesMaint(db::ConnectionPtr con, const QS
     auto *left = new QVBoxLayout;
     left->addLayout(vend);
     left->addWidget(dbgData, 1);
+    auto *gbFind = new QGroupBox(LoadZarnResString(5033), this);
+    auto *findLayout = new QVBoxLayout(gbFind);
+    findLayout->addWidget(edFind);
+    findLayout->addWidget(bbnFind);
+    findLayout->addWidget(rgFindBy);
+    findLayout->addWidget(rgOrderBy);
+    findLayout->addWidget(cbDescending);
+    findLayout->addStretch();
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {bbnOK, bbnPick, bbnPost, bbnClear, bbnClearAll})
         buttons->addWidget(b);
     buttons->addStretch();
     auto *top = new QHBoxLayout(this);
     top->addLayout(left, 1);
+    top->addWidget(gbFind);
     top->addLayout(buttons);
-    resize(760, 380);
+    resize(900, 400);
     onLeave(edVendor, [this] { SetVendor(edVendor->text()); });
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbnPost, &QPushButton::clicked, this, &TfrmNoJobPurchasesMaint::bbnPostClick);
@@ -588,21 +683,90 @@ TfrmNoJobPurchasesMaint::TfrmNoJobPurchasesMaint(db::ConnectionPtr con, const QS
         showRows();
     });
     connect(dbgData, &QTableWidget::currentCellChanged, this, [this] { showRows(); });
-    const auto pick = [this] {
+    // A finished find text, another order or direction reload the list; a
+    // find text emptied reloads at once, another Find By column empties it.
+    connect(edFind, &QLineEdit::textChanged, this, [this](const QString &t) {
+        bbnFind->setEnabled(!t.trimmed().isEmpty());
+        if (t.trimmed().isEmpty())
+            reload();
+    });
+    connect(bbnFind, &QPushButton::clicked, this, &TfrmNoJobPurchasesMaint::reload);
+    connect(rgFindBy, &picklists::TPickRadioGroup::clicked, this, [this] {
+        if (edFind->text().isEmpty())
+            reload();
+        else
+            edFind->clear();
+    });
+    connect(rgOrderBy, &picklists::TPickRadioGroup::clicked, this, &TfrmNoJobPurchasesMaint::reload);
+    connect(cbDescending, &QCheckBox::toggled, this, &TfrmNoJobPurchasesMaint::reload);
+    bbnFind->setEnabled(false);
+    connect(bbnPick, &QPushButton::clicked, this, &TfrmNoJobPurchasesMaint::bbnPickClick);
+    connect(dbgData, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (bbnPick->isEnabled())
+            bbnPickClick();
+    });
+    edVendor->installEventFilter(this);
+    edFind->installEventFilter(this);
+    dbgData->installEventFilter(this);
+    showRows();
+}
+
+bool TfrmNoJobPurchasesMaint::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        updatePick();
+    else if (event->type() == QEvent::KeyPress && (watched == edVendor || watched == edFind)) {
+        // Enter never closes the dialog here: the vendor edit hands on the
+        // focus, the find box finds.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == edVendor)
+                focusNextChild();
+            else if (bbnFind->isEnabled())
+                reload();
+            return true;
+        }
+    }
+    else if (watched == edVendor && event->type() == QEvent::MouseButtonDblClick) {
+        edVendor->setFocus();
+        bbnPickClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Pick serves the vendor edit while it has the focus, and the grid's
+// assignment column while the list holds rows.
+void TfrmNoJobPurchasesMaint::updatePick()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    bbnPick->setEnabled(focus == edVendor || (focus == dbgData && vendor_ && !rows_.isEmpty()));
+}
+
+void TfrmNoJobPurchasesMaint::bbnPickClick()
+{
+    ui::runGuarded([this] {
+        QString value;
+        if (edVendor->hasFocus()) {
+            QVariant picked;
+            if (PickRecordRes(con_, f("SELECT V.ID, V.COMPANY FROM VEND V WHERE ((V.SERVICE IS NULL) OR (V.SERVICE = FALSE))"),
+                              f("Vendor"), f("ID"), picked, 1, {3015, 3016}, {f("V.ID"), f("V.COMPANY")}, {3015, 3016}) &&
+                !picked.toString().trimmed().isEmpty()) {
+                edVendor->setText(picked.toString().trimmed());
+                SetVendor(picked.toString());
+            }
+            return;
+        }
         if (!vendor_ || dbgData->currentRow() < 0)
             return;
-        QString value;
         using picklists::TPOState;
         const bool picked = vendor_->contractor
-                                ? picklists::CallPickOEJob(con_, value)
+                                ? picklists::PickVendorJobNo(con_, vendor_->id, value)
                                 : picklists::CallPickPO(con_, picklists::TPOStates{TPOState::poClosed},
                                                         picklists::TPOStates{TPOState::poPaid}, value, vendor_->id);
         if (picked && !value.trimmed().isEmpty())
             Assign(value);
-    };
-    connect(bbnPick, &QPushButton::clicked, this, pick);
-    connect(dbgData, &QTableWidget::cellDoubleClicked, this, pick);
-    showRows();
+    });
 }
 
 bool TfrmNoJobPurchasesMaint::SetVendor(const QString &typed)
@@ -630,7 +794,8 @@ void TfrmNoJobPurchasesMaint::reload()
     rows_.clear();
     if (vendor_)
         ui::runGuarded([this] {
-            rows_ = LoadNoJobPurchases(con_, vendor_->id, PurchaseFind::InvNo, QString(), PurchaseFind::InvNo, false);
+            rows_ = LoadNoJobPurchases(con_, vendor_->id, PurchaseFind(rgFindBy->ItemIndex()), edFind->text(),
+                                       PurchaseFind(rgOrderBy->ItemIndex()), cbDescending->isChecked());
         });
     showRows();
 }
@@ -654,7 +819,7 @@ void TfrmNoJobPurchasesMaint::showRows()
     bbnClearAll->setEnabled(!pending_.isEmpty());
     const int r = dbgData->currentRow();
     bbnClear->setEnabled(r >= 0 && r < rows_.size() && pending_.contains(rows_.at(r).recNo));
-    bbnPick->setEnabled(vendor_.has_value() && !rows_.isEmpty());
+    updatePick();
 }
 
 void TfrmNoJobPurchasesMaint::Assign(const QString &value)

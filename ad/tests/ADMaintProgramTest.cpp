@@ -4,7 +4,10 @@
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,21 @@ TEST_F(ADMaintProgram, TheDemoJournalMovesToAnotherPeriodAndTheChequeBatchTakesA
                  s("yes"), s("ok"), s("do Exit1")});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
     EXPECT_EQ(con->scalar(s("SELECT MIN(Period) FROM GL WHERE Batch = :B"), {{s("B"), gj}}).toString(), to);
+    {
+        // General Ledger's posted batch report shows the batch in its new period.
+        QTemporaryDir out;
+        const QString pdf = out.filePath(s("posted-batch.pdf"));
+        qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+        const Run gl = runProgram(s("kvogl"), {s("9"), s("ADMIN")}, issueTicket(),
+                                  {s("do PostedBatchReport1"), s("pick GJDEMO"), s("do bbnPrint"), s("quit")});
+        qunsetenv("ZARN_PDF_PRINTER");
+        EXPECT_EQ(gl.exitCode, 0) << qPrintable(gl.errors) << qPrintable(gl.log.join(QLatin1Char('\n')));
+        const QString report = test::pdfText(pdf).simplified();
+        EXPECT_TRUE(report.contains(s("General Ledger Posted Batch Report"))) << qPrintable(report);
+        EXPECT_TRUE(report.contains(s("GJDEMO"))) << qPrintable(report);
+        EXPECT_TRUE(report.contains(s("Batch Period ") + to.trimmed()) || report.contains(s("Batch Period : ") + to.trimmed()))
+            << qPrintable(report);
+    }
 
     const QString chq = RightJustify(s("CHQDEMO"), 8);
     const QDate old = con->scalar(s("SELECT MIN([Date]) FROM GL WHERE Batch = :B"), {{s("B"), chq}}).toDate();

@@ -3,6 +3,7 @@
 // by the application being told to quit.
 
 #include "zarn/ad/SetupForms.h"
+#include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
 
@@ -136,6 +137,64 @@ TEST_F(ADProgramOnShop, TheDemoUnappliedPaymentMovesToAnotherCustomerAndItsJourn
     EXPECT_TRUE(text.contains(QStringLiteral("Accounts Receivable Transfer Transaction Journal"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("1003")));
     EXPECT_TRUE(text.contains(QStringLiteral("1004")));
+
+    // Accounts Receivable's account detail of the new customer lists the payment.
+    const QStringList refs = [&] {
+        QStringList out;
+        db::Query q(con, QStringLiteral("SELECT REFERENCE, [DESC] FROM AR WHERE ID = '  1004' ORDER BY [DATE], REFERENCE"));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            out << q[QStringLiteral("DESC")].asString().trimmed();
+        return out;
+    }();
+    // The moved payment carries the transfer's description.
+    const QString moved = QStringLiteral("Transfer Payment on account, wrong cust");
+    const int at = int(refs.indexOf(moved));
+    ASSERT_GE(at, 0) << qPrintable(refs.join(QLatin1Char(',')));
+    QStringList script{QStringLiteral("do mnuRptAcctDtlDisp"), QStringLiteral("focus edID"), QStringLiteral("key Ctrl+A"), QStringLiteral("type 1004"),
+                       QStringLiteral("key Tab"), QStringLiteral("focus dbgDetail"), QStringLiteral("key Ctrl+Home")};
+    for (int i = 0; i < at; ++i)
+        script << QStringLiteral("key Down");
+    script << QStringLiteral("key Right") << QStringLiteral("key Right")
+           << QStringLiteral("shows ") + moved << QStringLiteral("ok") << QStringLiteral("quit");
+    const Run ar = runProgram(QStringLiteral("kvoar"), {QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(ar.exitCode, 0) << qPrintable(ar.errors) << qPrintable(refs.join(QLatin1Char('|')));
+}
+
+} // namespace
+
+namespace {
+
+// The supplier invoice transfer as a new administrator works it in the
+// program: the demo's untouched invoice with both its ledger lines ticked,
+// the journal printed to PDF after the transfer names its batch and both
+// sides.
+TEST_F(ADProgramOnShop, TheDemoSupplierInvoiceMovesToAnotherVendorAndItsJournalNamesTheBatch)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("ap-journal.pdf"));
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniAPTransfer"), QStringLiteral("yes"), QStringLiteral("focus dbeFrom"),
+                       QStringLiteral("type 2001"), QStringLiteral("focus dbeTo"), QStringLiteral("type 2002"),
+                       QStringLiteral("focus dbeInv"), QStringLiteral("type TR-1001"), QStringLiteral("key Tab"), QStringLiteral("focus dbgAp"),
+                       QStringLiteral("key Space"), QStringLiteral("focus dbgGL"), QStringLiteral("key Space"),
+                       QStringLiteral("key Down"), QStringLiteral("key Space"), QStringLiteral("do btnOK"),
+                       QStringLiteral("yes"), QStringLiteral("yes"), QStringLiteral("ok"), QStringLiteral("key Return"),
+                       QStringLiteral("do Exit1")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(r.log.join(QLatin1Char('\n')).contains(QStringLiteral("\t5045\t"))) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM AP WHERE ID = '  2002' AND INVNO = 'TR-1001' AND BAL = 150")).toInt(), 1);
+    const QString batch =
+        con->scalar(QStringLiteral("SELECT MAX(BATCH) FROM GL WHERE ID = '  2002' AND INVC = 'TR-1001'")).toString().trimmed();
+    ASSERT_FALSE(batch.isEmpty());
+    const QString text = test::pdfText(pdf);
+    for (const QString &shown : {QStringLiteral("Accounts Payable Transfer Transaction Journal"), QStringLiteral("Batch Number"),
+                                 batch, QStringLiteral("Accounts Payable transactions."),
+                                 QStringLiteral("General Ledger transactions."), QStringLiteral("TR-1001"),
+                                 QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("CR")})
+        EXPECT_TRUE(text.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(text);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include "zarn/ad/MaintForms.h"
 #include "zarn/ad/PostedCorrections.h"
+#include "zarn/ar/UpdateARBalances.h"
+#include "zarn/picklists/OrderDocumentPicks.h"
+#include "zarn/picklists/PickListTypes.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/Messages.h"
@@ -13,6 +16,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -552,6 +556,270 @@ TEST_F(PostedCorrections, AnsweringNoClosesTheMoverWithoutAChange)
     EXPECT_EQ(prompts->records().size(), 1);
     EXPECT_EQ(periodOf("GL", "GJ1"), s("9901"));
     EXPECT_EQ(dateOf("GL", "GJ1"), d(2099, 1, 10));
+}
+
+} // namespace zarn::adtest
+
+namespace zarn::adtest {
+
+// The picks of the corrections, worked through their windows as a user does:
+// focus an edit, press Pick, choose a row.
+
+TEST_F(PostedCorrections, TheMoversPicksOfferOpenPeriodsTheFromPeriodsBatchesAndACalendarDate)
+{
+    gl("GJ1", "GJ", "9901", d(2099, 1, 10));
+    gl("GJ2", "GJ", "9902", d(2099, 2, 10));
+    {
+        ui::ScopedScriptedPrompter prompts({s("focus edFrom"), s("do bbnPick"), s("pick 9901"), s("focus edTo"),
+                                            s("do bbnPick"), s("pick 9902"), s("focus edBatch"), s("do bbnPick"),
+                                            s("pick GJ1"), s("focus edDate"), s("do bbnPick"), s("date 2099-02-14"),
+                                            s("do bbnOK"), s("yes"), s("ok")});
+        TfrmBatchMover form(conp());
+        EXPECT_FALSE(form.bbnPick->isEnabled()) << "Pick waits for an edit";
+        ui::prompter().runModal(form);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(prompts->remaining(), 0);
+    }
+    EXPECT_EQ(periodOf("GL", "GJ1"), s("9902"));
+    EXPECT_EQ(dateOf("GL", "GJ1"), d(2099, 2, 14));
+    EXPECT_EQ(periodOf("GL", "GJ2"), s("9902"));
+    EXPECT_EQ(dateOf("GL", "GJ2"), d(2099, 2, 10)) << "the batch not picked stays";
+
+    // What the picks do not offer: a closed period, another period's batch.
+    struct Case {
+        const char *edit, *key, *why;
+    } cases[] = {{"edTo", "9903", "a closed period"}, {"edBatch", "GJ1", "a batch of another period"}};
+    for (const Case &c : cases) {
+        ui::ScopedScriptedPrompter prompts(
+            {s("focus ") + s(c.edit), s("do bbnPick"), s("pick ") + s(c.key)});
+        TfrmBatchMover form(conp());
+        ASSERT_TRUE(form.SetFrom(s("9901")));
+        EXPECT_THROW(ui::prompter().runModal(form), ui::PromptScriptError) << c.why;
+    }
+}
+
+TEST_F(PostedCorrections, AMovedReceivablesBatchLeavesItsCustomersBalancesRecomputed)
+{
+    // A new customer with one invoice of 10 dated in the AR period: current.
+    const QString arPeriod = con().scalar(s("SELECT ARPERIOD FROM Sys")).toString();
+    const QDate inPeriod =
+        con().scalar(s("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{s("P"), arPeriod}}).toDate();
+    ASSERT_TRUE(inPeriod.isValid());
+    const QString cust = RightJustify(s("ZZB1"), 6);
+    con().execute(s("INSERT INTO Cust (ID, Company) VALUES (:ID, 'Balance Moves Ltd')"), {{s("ID"), cust}});
+    gl("5100", "AR", arPeriod.toLatin1().constData(), inPeriod, "INV88");
+    con().execute(s("INSERT INTO AR (ID, Reference, Batch, Type, InvNo, OEDT, [Date], Amt, Bal) "
+                    "VALUES (:ID, 'R88', :B, 'IN', 'INV88', 'I', :D, 10, 10)"),
+                  {{s("ID"), cust}, {s("B"), RightJustify(s("5100"), 8)}, {s("D"), inPeriod}});
+    ar::RecomputeCustomerARBalances(con());
+    const auto bucket = [&](const char *column) {
+        return con()
+            .scalar(QStringLiteral("SELECT %1 FROM CustBal WHERE CUSTID = :ID").arg(QLatin1String(column)),
+                    {{s("ID"), cust}})
+            .toDouble();
+    };
+    ASSERT_DOUBLE_EQ(bucket("\"CURRENT\""), 10);
+    ASSERT_DOUBLE_EQ(bucket("FUTURE"), 0);
+    // Moved to a period after the AR period: the invoice now lies in the future.
+    MovePostedBatch(conp(), s("5100"), s("9902"), d(2099, 2, 5));
+    EXPECT_DOUBLE_EQ(bucket("\"CURRENT\""), 0);
+    EXPECT_DOUBLE_EQ(bucket("FUTURE"), 10);
+}
+
+TEST_F(PostedCorrections, ChangeOffersOnlyTheCustomersInvoicesAndOrdersAndStaysOnThePayment)
+{
+    const QString a = con().scalar(s("SELECT MIN(ID) FROM Cust")).toString();
+    const QString b = con().scalar(s("SELECT MAX(ID) FROM Cust")).toString();
+    ASSERT_NE(a, b);
+    con().execute(s("INSERT INTO Jobs (JobNo, [Desc]) VALUES ('JP1', 'Payment picks')"));
+    struct Doc {
+        const char *number, *type;
+        bool ofB, internal;
+    } docs[] = {{"PCI1", "I", false, false}, {"PCO1", "O", false, false}, {"PCQ1", "Q", false, false},
+                {"PCN1", "I", false, true},  {"PCB1", "I", true, false}};
+    for (const Doc &doc : docs)
+        con().execute(s("INSERT INTO OE (Number, Type, ID, JobNo, Internal) VALUES (:N, :T, :ID, 'JP1', :I)"),
+                      {{s("N"), s(doc.number)}, {s("T"), s(doc.type)}, {s("ID"), doc.ofB ? b : a},
+                       {s("I"), doc.internal}});
+    con().execute(s("INSERT INTO AR (ID, Reference, Type, InvNo, [Desc], [Date], Amt, Bal) "
+                    "VALUES (:ID, 'PQ1', 'UN', '', 'picked payment', :D, 9, 9)"),
+                  {{s("ID"), a}, {s("D"), d(2099, 1, 5)}});
+    ui::ScopedScriptedPrompter prompts;
+    TfrmARUNInvNoChange form(conp());
+    form.edCustID->setText(a.trimmed());
+    form.edCustIDExit();
+    const auto selectPayment = [&] {
+        for (int r = 0; r < form.dbgUN->rowCount(); ++r)
+            if (form.dbgUN->item(r, 2)->text() == s("picked payment"))
+                form.dbgUN->setCurrentCell(r, 1);
+        return form.Current() && form.Current()->reference == s("PQ1");
+    };
+    struct Case {
+        const char *key;
+        const char *letter; // empty: not offered
+    } cases[] = {{"PCQ1", "", /* a quote */}, {"PCN1", "" /* internal */}, {"PCB1", "" /* another customer's */},
+                 {"PCI1", "I"},           {"PCO1", "O"}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(selectPayment()) << c.key;
+        // Another row first, so that staying on the payment is seen.
+        form.dbgUN->setCurrentCell(form.dbgUN->currentRow() == 0 ? form.dbgUN->rowCount() - 1 : 0, 1);
+        ASSERT_TRUE(selectPayment());
+        prompts->addAnswers({s("yes"), s("pick ") + s(c.key)});
+        if (!*c.letter) {
+            EXPECT_THROW(form.actChangeExecute(), ui::PromptScriptError) << c.key << " is not offered";
+            continue;
+        }
+        form.actChangeExecute();
+        ASSERT_NE(form.Current(), nullptr);
+        EXPECT_EQ(form.Current()->reference, s("PQ1")) << "the grid stays on the payment";
+        EXPECT_EQ(form.dbgUN->item(form.dbgUN->currentRow(), 1)->text().trimmed(), s(c.key));
+        EXPECT_EQ(form.Current()->oedt, s(c.letter));
+        EXPECT_EQ(con().scalar(s("SELECT OEDT FROM AR WHERE ID = :ID AND Reference = 'PQ1'"), {{s("ID"), a}}).toString(),
+                  s(c.letter));
+    }
+    // The choice groups: both start on the invoice number; Order By amount
+    // with Descending lists the largest amount first.
+    EXPECT_EQ(form.rgFind->Items().size(), 4);
+    EXPECT_EQ(form.rgFind->ItemIndex(), 1);
+    con().execute(s("INSERT INTO AR (ID, Reference, Type, InvNo, [Desc], [Date], Amt, Bal) "
+                    "VALUES (:ID, 'PQ2', 'UN', '', 'larger payment', :D, 900, 900)"),
+                  {{s("ID"), a}, {s("D"), d(2099, 1, 6)}});
+    form.rgOrder->SetItemIndex(3);
+    form.cbDescending->setChecked(true);
+    ASSERT_GE(form.dbgUN->rowCount(), 2);
+    EXPECT_EQ(form.dbgUN->item(0, 2)->text(), s("larger payment"));
+    for (int r = 1; r < form.dbgUN->rowCount(); ++r)
+        EXPECT_GE(form.dbgUN->item(r - 1, 3)->text().toDouble(), form.dbgUN->item(r, 3)->text().toDouble());
+}
+
+TEST_F(MissingJobNumbers, TheJobPickOffersTheVendorsJobsAndThePostCostsTheLineToItsCostCentre)
+{
+    const QString cust = con().scalar(s("SELECT MIN(ID) FROM Cust")).toString();
+    const auto job = [&](const char *vend, const char *jobNo, const char *doc) {
+        con().execute(s("INSERT INTO Jobs (JobNo, [Desc]) VALUES (:J, 'Vendor job')"), {{s("J"), s(jobNo)}});
+        con().execute(s("INSERT INTO OE (Number, Type, ID, JobNo) VALUES (:N, 'O', :ID, :J)"),
+                      {{s("N"), s(doc)}, {s("ID"), cust}, {s("J"), s(jobNo)}});
+        con().execute(s("INSERT INTO OEDet (Number, Type, ParentVend) VALUES (:N, 'O', :V)"),
+                      {{s("N"), s(doc)}, {s("V"), RightJustify(s(vend), 6)}});
+    };
+    job("NJ1", "JV100", "NJDOC1");
+    job("NJ2", "JV200", "NJDOC2");
+    {
+        auto pick = picklists::TDocPickBase::Create<picklists::TfrmPickJobNo>(conp(), RightJustify(s("NJ1"), 6));
+        EXPECT_TRUE(pick->selectKey(s("JV100")));
+        EXPECT_FALSE(pick->selectKey(s("JV200"))) << "a job of documents another vendor supplied";
+    }
+    // A contractor's line on entity 02 and cost centre 07.
+    const QString acct = BuildFullAccount(s("02"), s("07"), s("5600"));
+    con().execute(s("INSERT INTO APBatchHist (ID, InvNo, Reference, [Desc], Type, Batch, Entity, [Date], Amt) "
+                    "VALUES (:ID, 'INV-C', 'RF9', 'Fitting', 'IN', 'APB1', '02', :D, 30)"),
+                  {{s("ID"), RightJustify(s("NJ1"), 6)}, {s("D"), d(2099, 1, 4)}});
+    con().execute(s("INSERT INTO APBtchDTHist (Reference, Batch, Acct, Amount, [Desc], [Date], JobNo, StockPO) "
+                    "VALUES ('RF9', 'APB1', :A, 30, 'fitting', :D, NULL, NULL)"),
+                  {{s("A"), acct}, {s("D"), d(2099, 1, 4)}});
+    {
+        // The vendor by its pick, the line by the find box, the job by its pick.
+        ui::ScopedScriptedPrompter prompts({s("focus edVendor"), s("do bbnPick"), s("pick NJ1"), s("focus edFind"),
+                                            s("type inv-c"), s("key Return"), s("focus dbgData"), s("do bbnPick"),
+                                            s("pick JV100"), s("do bbnPost"), s("yes"), s("ok"), s("do bbnOK")});
+        TfrmNoJobPurchasesMaint form(conp(), s("ADMIN"));
+        ui::prompter().runModal(form);
+        EXPECT_EQ(prompts->remaining(), 0);
+        EXPECT_EQ(prompts->records().last().number, 5045);
+    }
+    EXPECT_EQ(con().scalar(s("SELECT JobNo FROM APBtchDTHist WHERE Reference = 'RF9'")).toString().trimmed(), s("JV100"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM APBtchDTHist WHERE Reference = 'RF1' AND JobNo = 'JV100'"), 0)
+        << "the other invoice's lines keep no job";
+    const bool entityFirst = con().scalar(s("SELECT ENTITY1ST FROM Sys")).toBool();
+    const QString mask = con().scalar(s("SELECT MASKCHAR FROM Sys")).toString().left(1);
+    EXPECT_EQ(con().scalar(s("SELECT CstCtr FROM JC WHERE JobNo = 'JV100'")).toString().trimmed(),
+              entityFirst ? s("02") + mask + s("07") : s("07") + mask + s("02"));
+    EXPECT_DOUBLE_EQ(con().scalar(s("SELECT Amt FROM JC WHERE JobNo = 'JV100'")).toDouble(), 30);
+
+    // The vendor pick leaves service vendors out.
+    ui::ScopedScriptedPrompter prompts({s("focus edVendor"), s("do bbnPick"), s("pick NJ3")});
+    TfrmNoJobPurchasesMaint form(conp(), s("ADMIN"));
+    EXPECT_THROW(ui::prompter().runModal(form), ui::PromptScriptError);
+}
+
+TEST_F(MissingJobNumbers, TheStockOrderPickOffersTheVendorsClosedUnpaidOrdersAndThePostTakesOne)
+{
+    stockOrder("PONJ1");
+    stockOrder("PONJ2");
+    stockOrder("PONJ3");
+    // Closed and not yet paid; closed and paid; another vendor's.
+    con().execute(s("UPDATE IP SET ID = :V, Closed = TRUE WHERE Number IN ('PONJ1', 'PONJ2')"),
+                  {{s("V"), RightJustify(s("NJ2"), 6)}});
+    con().execute(s("UPDATE IP SET APDocket = TRUE WHERE Number = 'PONJ2'"));
+    con().execute(s("UPDATE IP SET ID = :V, Closed = TRUE WHERE Number = 'PONJ3'"), {{s("V"), RightJustify(s("NJ1"), 6)}});
+    for (const char *key : {"PONJ2", "PONJ3"}) {
+        ui::ScopedScriptedPrompter prompts({s("focus dbgData"), s("do bbnPick"), s("pick ") + s(key)});
+        TfrmNoJobPurchasesMaint form(conp(), s("ADMIN"));
+        ASSERT_TRUE(form.SetVendor(s("nj2")));
+        EXPECT_EQ(form.dbgData->horizontalHeaderItem(4)->text(), LoadZarnResString(3035));
+        EXPECT_THROW(ui::prompter().runModal(form), ui::PromptScriptError) << key << " is not offered";
+    }
+    ui::ScopedScriptedPrompter prompts({s("focus dbgData"), s("do bbnPick"), s("pick PONJ1"), s("do bbnPost"), s("yes"),
+                                        s("ok"), s("do bbnOK")});
+    TfrmNoJobPurchasesMaint form(conp(), s("ADMIN"));
+    ASSERT_TRUE(form.SetVendor(s("nj2")));
+    // The list ordered by date, newest first, still shows the vendor's lines.
+    form.rgOrderBy->SetItemIndex(1);
+    form.cbDescending->setChecked(true);
+    ASSERT_EQ(form.dbgData->rowCount(), 2);
+    ui::prompter().runModal(form);
+    EXPECT_EQ(prompts->remaining(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM APBtchDTHist WHERE StockPO = 'PONJ1'"), 1);
+    EXPECT_EQ(con().scalar(s("SELECT POStatus FROM OEDet WHERE PONumber = 'PONJ1'")).toString(), s("Z"));
+    EXPECT_TRUE(con().scalar(s("SELECT APDocket FROM IP WHERE Number = 'PONJ1'")).toBool());
+}
+
+TEST_F(MissingJobNumbers, TheFindBoxNarrowsAndOrdersTheVendorsLines)
+{
+    // Two invoices of the contractor, a day apart, of different descriptions.
+    con().execute(s("INSERT INTO APBatchHist (ID, InvNo, Reference, [Desc], Type, Batch, Entity, [Date], Amt) "
+                    "VALUES (:ID, 'INV-Z', 'RF8', 'Adhesive', 'IN', 'APB1', '01', :D, 30)"),
+                  {{s("ID"), RightJustify(s("NJ1"), 6)}, {s("D"), d(2099, 1, 9)}});
+    con().execute(s("INSERT INTO APBtchDTHist (Reference, Batch, Acct, Amount, [Desc], [Date]) "
+                    "VALUES ('RF8', 'APB1', :A, 30, 'underlay', :D)"),
+                  {{s("A"), acct("5200")}, {s("D"), d(2099, 1, 9)}});
+    ui::ScopedScriptedPrompter prompts({s("ok")});
+    TfrmNoJobPurchasesMaint form(conp(), s("ADMIN"));
+    ASSERT_TRUE(form.SetVendor(s("nj1")));
+    const auto invoices = [&] {
+        QStringList out;
+        for (int r = 0; r < form.dbgData->rowCount(); ++r)
+            out << form.dbgData->item(r, 0)->text();
+        return out.join(s(","));
+    };
+    EXPECT_EQ(invoices(), s("INV-A,INV-A,INV-Z"));
+    const QString day = QDate(2099, 1, 9).toString(db::shortDateFormat());
+    struct Case {
+        int findBy, orderBy;
+        bool descending;
+        QString text;
+        const char *expected;
+    } cases[] = {
+        {0, 0, false, s("inv-z"), "INV-Z"},              // invoice number, typed in lower case
+        {2, 0, false, s("adhes"), "INV-Z"},              // description
+        {1, 0, false, day, "INV-Z"},                     // date
+        {0, 1, true, QString(), "INV-Z,INV-A,INV-A"},    // by date, newest first
+        {0, 1, false, QString(), "INV-A,INV-A,INV-Z"},   // by date
+        {0, 2, false, QString(), "INV-Z,INV-A,INV-A"},   // by description: Adhesive before Goods
+    };
+    for (const Case &c : cases) {
+        form.rgFindBy->SetItemIndex(c.findBy);
+        form.rgOrderBy->SetItemIndex(c.orderBy);
+        form.cbDescending->setChecked(c.descending);
+        form.edFind->setText(c.text);
+        form.reload();
+        EXPECT_EQ(invoices(), s(c.expected)) << c.text.toStdString() << " " << c.orderBy;
+    }
+    // A date find that is not a date says so.
+    form.rgFindBy->SetItemIndex(1);
+    form.edFind->setText(s("soon"));
+    form.reload();
+    EXPECT_EQ(prompts->records().last().number, 6023);
 }
 
 } // namespace zarn::adtest

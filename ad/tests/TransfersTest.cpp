@@ -4,6 +4,7 @@
 #include "ADFixture.h"
 
 #include "zarn/ad/Transfers.h"
+#include "zarn/base/StrUtil.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/test/Racers.h"
@@ -601,6 +602,75 @@ TEST_F(TransferDialogsTest, TheSameVendorOnBothSidesIsRefused)
     enter(*d, "dbeTo", rs("2001"));
     EXPECT_EQ(shown->records().first().number, 6088);
     EXPECT_TRUE(child<QLineEdit>(*d, "dbeTo")->text().isEmpty());
+}
+
+
+// The picks worked as a user does: focus an edit, press Pick, choose a row.
+TEST_F(TransferDialogsTest, ThePicksServeTheFocusedEditAndOfferOnlyTheFromVendorsUntouchedInvoices)
+{
+    {
+        std::unique_ptr<QDialog> d = ad::MakeTransferDialog(rs("AP"));
+        EXPECT_FALSE(child<QPushButton>(*d, "btnPick")->isEnabled()) << "Pick waits for an edit";
+        ui::ScopedScriptedPrompter script({rs("focus dbeFrom"), rs("do btnPick"), rs("pick 2001"), rs("focus dbeTo"),
+                                           rs("do btnPick"), rs("pick 2002"), rs("focus dbeInv"), rs("do btnPick"),
+                                           rs("pick TR-1001"), rs("do btnCancel")});
+        ui::prompter().runModal(*d);
+        EXPECT_EQ(script->remaining(), 0);
+        EXPECT_EQ(child<QLineEdit>(*d, "dbeFrom")->text().trimmed(), rs("2001"));
+        EXPECT_EQ(child<QLineEdit>(*d, "dbeTo")->text().trimmed(), rs("2002"));
+        EXPECT_EQ(child<QTableWidget>(*d, "dbgAp")->rowCount(), 1);
+        EXPECT_EQ(child<QTableWidget>(*d, "dbgGL")->rowCount(), 2);
+    }
+    {
+        // A part-paid invoice is not offered.
+        std::unique_ptr<QDialog> d = ad::MakeTransferDialog(rs("AP"));
+        enter(*d, "dbeFrom", rs("2001"));
+        enter(*d, "dbeTo", rs("2002"));
+        ui::ScopedScriptedPrompter script({rs("focus dbeInv"), rs("do btnPick"), rs("pick TR-1002")});
+        EXPECT_THROW(ui::prompter().runModal(*d), ui::PromptScriptError);
+    }
+    {
+        // The customer transfer: From and To each by the pick, the payment
+        // then listed.
+        std::unique_ptr<QDialog> d = ad::MakeTransferDialog(rs("AR"));
+        child<QRadioButton>(*d, "rbWhat2")->setChecked(true);
+        ui::ScopedScriptedPrompter script({rs("focus dbeFrom"), rs("do btnPick"), rs("pick 1003"), rs("focus dbeTo"),
+                                           rs("do btnPick"), rs("pick 1004"), rs("do btnCancel")});
+        ui::prompter().runModal(*d);
+        EXPECT_EQ(script->remaining(), 0);
+        QTableWidget *ar = child<QTableWidget>(*d, "dbgAR");
+        ASSERT_EQ(ar->rowCount(), 1);
+        EXPECT_EQ(ar->item(0, 3)->text(), rs("Payment on account, wrong customer"));
+    }
+}
+
+TEST_F(TransferDialogsTest, TheOrderNumberPickOffersOnlyTheFromCustomersOrders)
+{
+    const auto doc = [&](const char *number, const char *type, const char *cust) {
+        con().execute(rs("INSERT INTO OE (NUMBER, TYPE, ID, SALESMAN, SUBTOTAL, FEDTAX, SHIPTO1, POSTED) "
+                         "VALUES (:N, :T, :C, 'HW', 100, 15, 'Hall', FALSE)"),
+                      {{rs("N"), RightJustify(rs(number), 8)}, {rs("T"), rs(type)}, {rs("C"), RightJustify(rs(cust), 6)}});
+    };
+    doc("77001", "O", "1003");
+    doc("77002", "Q", "1003");
+    doc("77003", "O", "1004");
+    struct Case {
+        const char *key;
+        bool offered;
+    } cases[] = {{"77002", false /* a quote */}, {"77003", false /* the To customer's */}, {"77001", true}};
+    for (const Case &c : cases) {
+        std::unique_ptr<QDialog> d = ad::MakeTransferDialog(rs("Orders"));
+        enter(*d, "dbeFrom", rs("1003"));
+        enter(*d, "dbeTo", rs("1004"));
+        ui::ScopedScriptedPrompter script({rs("focus dbeInv"), rs("do btnPick"), rs("pick ") + rs(c.key), rs("do btnCancel")});
+        if (!c.offered) {
+            EXPECT_THROW(ui::prompter().runModal(*d), ui::PromptScriptError) << c.key;
+            continue;
+        }
+        ui::prompter().runModal(*d);
+        EXPECT_EQ(child<QLineEdit>(*d, "dbeInv")->text().trimmed(), rs(c.key));
+        EXPECT_EQ(child<QTableWidget>(*d, "dbgOE")->rowCount(), 1);
+    }
 }
 
 } // namespace

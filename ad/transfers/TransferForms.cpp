@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QGridLayout>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -176,9 +177,27 @@ public:
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         connect(ok, &QPushButton::clicked, this, [this] { okClicked(); });
         connect(pick, &QPushButton::clicked, this, [this] { pickClicked(); });
+        pick->setEnabled(false);
     }
 
 protected:
+    // Pick serves the edit that has the focus: it is on only while one of
+    // these edits has it, and a double click on one picks for it.
+    void pickServes(QLineEdit *e) { e->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(watched)) {
+            if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+                pick->setEnabled(event->type() == QEvent::FocusIn);
+            else if (event->type() == QEvent::MouseButtonDblClick && e->isEnabled()) {
+                e->setFocus();
+                pickClicked();
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+
     Party party(const QString &name, const QString &label, int row)
     {
         auto *e = new QLineEdit(this);
@@ -189,6 +208,7 @@ protected:
         form->addWidget(e, row, 1);
         form->addWidget(n, row, 2);
         connect(e, &QLineEdit::editingFinished, this, [this, e] { partyEntered(e); });
+        pickServes(e);
         return {e, n, {}};
     }
     // The company of an active customer or vendor, else the refusal.
@@ -293,6 +313,7 @@ public:
         form->addWidget(numberLabel_, 2, 0);
         form->addWidget(number_, 2, 1);
         connect(number_, &QLineEdit::editingFinished, this, [this] { numberEntered(); });
+        pickServes(number_);
         if (mode == TransferMode::Receivables) {
             auto *what = new QGroupBox(ft("What"), this);
             what->setObjectName(ft("rgWhat"));
@@ -541,6 +562,7 @@ public:
         inv_->setEnabled(false);
         form->addWidget(new QLabel(ft("Invoice :"), this), 2, 0);
         form->addWidget(inv_, 2, 1);
+        pickServes(inv_);
         balance_ = new QLabel(this);
         balance_->setObjectName(ft("lbBalance"));
         balance_->setStyleSheet(ft("color: red"));

@@ -106,4 +106,23 @@ bool CallPickOEMemberOfGroup(const db::ConnectionPtr &conn, const QString &custo
 // JobNo is emptied first.
 bool CallPickOEJob(const db::ConnectionPtr &conn, QString &jobNo);
 
+// The jobs of the customers' invoices and orders whose lines a vendor
+// supplied (ParentVend), with customer and document; the list is shown even
+// when it is empty.
+class TfrmPickJobNo : public TDocPickBase {
+    Q_OBJECT
+public:
+    TfrmPickJobNo(db::ConnectionPtr conn, const QString &vendor);
+    QString GetJobNo() const;
+
+protected:
+    void SetUpColumns() override;
+    void SetSQL() override;
+
+private:
+    QString vendor_;
+};
+// JobNo is emptied first.
+bool PickVendorJobNo(const db::ConnectionPtr &conn, const QString &vendor, QString &jobNo);
+
 } // namespace zarn::picklists

@@ -15,6 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace zarn::picklists {
+class TPickRadioGroup;
+}
+
 namespace zarn::ad {
 
 class TfrmBatchMover : public QDialog {
@@ -29,10 +33,16 @@ public:
     bool SetBatch(const QString &typed);
     bool SetDate(const QString &typed);
     void bbnOKClick();
+    // Picks for the focused edit: an open period, a batch of the
+    // from-period, or a date from the calendar.
+    void bbnPickClick();
 
     QLineEdit *edFrom, *edTo, *edBatch, *edDate;
     QLabel *lblBatch, *lblDate, *lblOldDate;
     QPushButton *bbnOK, *bbnCancel, *bbnPick;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateOK();
@@ -75,10 +85,13 @@ public:
 
     QLineEdit *edCustID, *edFind;
     QLabel *lblName;
-    QComboBox *rgFind, *rgOrder;
+    picklists::TPickRadioGroup *rgFind, *rgOrder;
     QCheckBox *cbDescending;
     QTableWidget *dbgUN;
     QPushButton *bbnOK, *bbnFind, *bbnPick, *bbnChange, *bbnClear;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateActions();
@@ -102,16 +115,26 @@ public:
     void bbnPostClick();
     int PendingCount() const { return int(pending_.size()); }
 
-    QLineEdit *edVendor;
+    // Picks a vendor for the vendor edit, or a job (contractor) or stock
+    // order for the current row when the grid has the focus.
+    void bbnPickClick();
+    // Loads the vendor's lines by the find and order choices; pending
+    // assignments are dropped.
+    void reload();
+
+    QLineEdit *edVendor, *edFind;
     QLabel *lblCompany;
     QTableWidget *dbgData;
-    QPushButton *bbnOK, *bbnPick, *bbnPost, *bbnClear, *bbnClearAll;
+    picklists::TPickRadioGroup *rgFindBy, *rgOrderBy;
+    QCheckBox *cbDescending;
+    QPushButton *bbnOK, *bbnPick, *bbnPost, *bbnClear, *bbnClearAll, *bbnFind;
 
 protected:
     void done(int r) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void reload();
+    void updatePick();
     void showRows();
     db::ConnectionPtr con_;
     QString userName_;
