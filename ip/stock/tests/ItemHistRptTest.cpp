@@ -3,6 +3,9 @@
 #include "StockFixture.h"
 
 #include "zarn/ip/ItemHistRpt.h"
+#include "zarn/test/Artifacts.h"
+
+#include <QFile>
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -219,6 +222,22 @@ TEST_F(ItemHistRptTest, TheDialogTakesOnlyAProductAndKeepsTheFocusOnARefusal)
         form.show();
         form.grab().save(qEnvironmentVariable("ZARN_ARTEFACTS") + h("/item-history-dialog.png"));
     }
+}
+
+TEST_F(ItemHistRptTest, TheDemosAspenProductListsItsRollOnHandAndItsPurchaseOrders)
+{
+    TItemHistReport r(kAspen, h("Aspen Wool Loop 3.66m Oatmeal"));
+    r.DoReport(60, 250);
+    QStringList lines;
+    for (int i = 0; i < r.LineCount(); ++i)
+        lines << r.Line(i).texts.join(QLatin1Char('|'));
+    const QList<QStringList> onHand = section(lines, h("Onhand Stock."));
+    ASSERT_GE(onHand.size(), 2) << lines.join(h("\n")).toStdString();
+    EXPECT_EQ(onHand.first().value(0), kAspenRoll.trimmed());
+    EXPECT_FALSE(section(lines, h("Closed Stock Purchase Orders")).isEmpty()) << lines.join(h("\n")).toStdString();
+    QFile out(test::artifactDir() + h("/item-history-aspen.txt"));
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.write(lines.join(h("\n")).toUtf8());
 }
 
 } // namespace
