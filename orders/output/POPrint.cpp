@@ -527,6 +527,9 @@ bool TfrmPOPrint::EmailOrders()
     for (const QString &number : all) {
         orders_ = QStringList{number};
         OpenDataWaiting();
+        // An order gone since the run began is told, not skipped.
+        if (ip_.isEmpty())
+            throw EZarnException(6006, {136});
         for (const TPrintRows *header : {&Header, &MultiHeader}) {
             if (header->rows.isEmpty())
                 continue;

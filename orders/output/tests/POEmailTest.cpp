@@ -161,6 +161,22 @@ TEST_F(POEmailTest, NothingToMailAndAMissingMailFolderAreRefusedWithTheirMessage
     EXPECT_TRUE(form->EmailFiles.isEmpty());
     EXPECT_EQ(sink.message(1), QJsonObject());
 
+    // An order deleted once the run has begun is told by name of its kind.
+    setSys(QStringLiteral("MailTemp"), mail.path());
+    reloadSys();
+    std::unique_ptr<TfrmPOPrint> again = TfrmPOPrint::CreateForEmail(*dm);
+    con->execute(QStringLiteral("DELETE FROM IP WHERE NUMBER = :N"), {{QStringLiteral("N"), poNo("PO2")}});
+    try {
+        ui::ScopedScriptedPrompter script;
+        again->EmailOrders();
+        ADD_FAILURE() << "a vanished order must be told";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6006);
+        EXPECT_EQ(e.message(), QStringLiteral("Purchase Order not found."));
+    }
+    EXPECT_EQ(sink.message(1), QJsonObject()) << "nothing sent";
+    EXPECT_TRUE(QDir(mail.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
     con->execute(QStringLiteral("UPDATE VEND SET EMAIL = ' ' WHERE ID <> :V"), {{QStringLiteral("V"), vend("VC")}});
     con->execute(QStringLiteral("UPDATE IP SET POSTED = TRUE WHERE ID = :V"), {{QStringLiteral("V"), vend("VC")}});
     try {
