@@ -167,6 +167,13 @@ QString ConcatWithSeperator(const QStringList &parts, const QString &sep)
     return result;
 }
 
+QString CustomerReportName(const QString &company, const QString &title, const QString &first, bool business)
+{
+    if (business)
+        return company.trimmed();
+    return ConcatWithSeperator(QStringList{title.trimmed(), first.trimmed(), company.trimmed()}, QStringLiteral(" "));
+}
+
 QString StripThousandSeparators(const QString &s, const QLocale &locale)
 {
     QString r = s;

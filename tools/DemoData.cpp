@@ -2073,6 +2073,49 @@ void addStockLabelReceipts(DemoRows &rows, const QDate &today)
                                              {"RETURNED", false}});
 }
 
+// An unposted multi order of the vendor with the unposted stock order, both
+// e-mailed by the e-mail run (the vendor has an address): its line is for
+// the cut document's customer. Dispatch is due next month, approximately.
+constexpr int DemoEmailMultiPO = 4951;
+
+void addEmailPurchaseOrders(DemoRows &rows, const QDate &today)
+{
+    const QString po = code(QString::number(DemoEmailMultiPO), 10);
+    const QDate nextMonth = QDate(today.year(), today.month(), 1).addMonths(1);
+    rows.insert(QStringLiteral("IP"), {{"NUMBER", po},
+                                       {"ID", vendorId(1)},
+                                       {"TYPE", QStringLiteral("M")},
+                                       {"DATE", today},
+                                       {"RequiredDate", today.addDays(7)},
+                                       {"COST", cents(6 * 3100)},
+                                       {"POSTED", false},
+                                       {"PORECEIPT", false},
+                                       {"CLOSED", false},
+                                       {"APDOCKET", false},
+                                       {"CANCELED", false},
+                                       {"PRINTED", false},
+                                       {"GRPCUTS", true},
+                                       {"RaisedBy", QStringLiteral("ADMIN")},
+                                       {"ExactDispatchDate", false},
+                                       {"DispatchDate", nextMonth},
+                                       {"DispatchMethod", 2},
+                                       {"ShipMode", 0}});
+    rows.insert(QStringLiteral("IPDet"), {{"NUMBER", po},
+                                          {"TYPE", QStringLiteral("M")},
+                                          {"ITEM", itemCode("VIN-NATOAK")},
+                                          {"DESC", QStringLiteral("Cushion Vinyl 3.66m Natural Oak")},
+                                          {"QTY", 6.0},
+                                          {"COST", cents(3100)},
+                                          {"EXTEND", cents(6 * 3100)},
+                                          {"Taxable", QStringLiteral("S")},
+                                          {"UOfM", QStringLiteral("MTR")},
+                                          {"Factor", 1.0},
+                                          {"CANCELLED", false},
+                                          {"PONumber", code(QString::number(DemoCutDocument), 8)},
+                                          {"POType", QStringLiteral("O")},
+                                          {"QtyArrived", 0.0}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2111,6 +2154,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addTransferItems(rows);
     addPostedCorrections(rows);
     addStockLabelReceipts(rows, today);
+    addEmailPurchaseOrders(rows, today);
     rows.run(con);
 }
 

@@ -10,13 +10,23 @@
 #include "zarn/db/Query.h"
 #include "zarn/ui/Prompt.h"
 
+#include "zarn/base/SmallDialogs.h"
+#include "zarn/db/Schema.h"
+#include "zarn/db/Table.h"
+#include "zarn/reportcontrols/KvoRptAllPickADS.h"
+#include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/reportcontrols/KvoRptDate.h"
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <map>
@@ -32,12 +42,6 @@ QString dr(const char *s)
 
 constexpr int kLabelWidth = 184, kAmountWidth = 12;
 
-QString custName(const QString &company, const QString &title, const QString &first, bool business)
-{
-    if (business)
-        return company.trimmed();
-    return ConcatWithSeperator(QStringList{title.trimmed(), first.trimmed(), company.trimmed()}, QStringLiteral(" "));
-}
 
 } // namespace
 
@@ -162,7 +166,7 @@ bool TDispatchReport::MakeReport()
         db::Query cust(con.shared_from_this(), dr("SELECT ID, Company, Title, FirstName, BusRes FROM Cust"));
         cust.open();
         for (cust.first(); !cust.eof(); cust.next())
-            customers[cust[dr("ID")].asString()] = custName(cust[dr("Company")].asString(), cust[dr("Title")].asString(),
+            customers[cust[dr("ID")].asString()] = CustomerReportName(cust[dr("Company")].asString(), cust[dr("Title")].asString(),
                                                            cust[dr("FirstName")].asString(), cust[dr("BusRes")].asBoolean());
 
         const TWidths totalW{kLabelWidth, kAmountWidth};
@@ -282,68 +286,268 @@ bool TDispatchReport::MakeReport()
 
 TfrmDispatchReport::TfrmDispatchReport(QWidget *parent) : QDialog(parent)
 {
+    using namespace reportcontrols;
     setObjectName(dr("frmDispatchReport"));
     setWindowTitle(dr("Dispatch Report"));
-    auto *root = new QVBoxLayout(this);
-    auto *type = new QHBoxLayout;
-    rbExact = new QRadioButton(dr("Exact"), this);
-    rbExact->setObjectName(dr("rbExact"));
-    rbApproximate = new QRadioButton(dr("Approximate "), this);
-    rbApproximate->setObjectName(dr("rbApproximate"));
-    rbExact->setChecked(true);
-    type->addWidget(rbExact);
-    type->addWidget(rbApproximate);
-    type->addStretch();
-    root->addLayout(type);
-    auto *form = new QFormLayout;
+    TdmSys *sys = dmSys();
+    if (!sys)
+        throw EZarnException(6017);
+    const db::ConnectionPtr con = sys->MainCon();
+
+    // The parameter row: a temporary table of the connection under a name
+    // of its own, declared so that its columns read as dates on every backend.
+    tableName_ = sys->NextTempTableName();
+    auto &schema = db::SchemaRegistry::instance();
+    if (!schema.find(tableName_))
+        schema.add({tableName_, {{dr("Start"), db::FieldType::Date}, {dr("End"), db::FieldType::Date}}, {}});
+    if (con->tableExists(tableName_))
+        con->execute(dr("DELETE FROM %1").arg(tableName_));
+    else
+        schema.createTable(*con, *schema.find(tableName_));
+    tblUser_ = std::make_unique<db::Table>(con, tableName_);
+    tblUser_->open();
+    tblUser_->append();
     const QDate today = QDate::currentDate();
-    edStart = new QDateEdit(QDate(today.year(), today.month(), 1), this);
-    edStart->setObjectName(dr("edStart"));
-    edEnd = new QDateEdit(today, this);
-    edEnd->setObjectName(dr("edEnd"));
-    for (QDateEdit *e : {edStart, edEnd}) {
-        e->setDisplayFormat(dr("d/MM/yyyy"));
-        e->setCalendarPopup(true);
-    }
-    form->addRow(dr("Start :"), edStart);
-    form->addRow(dr("End :"), edEnd);
-    rptStatues = new QComboBox(this);
+    (*tblUser_)[dr("Start")].setAsDate(QDate(today.year(), today.month(), 1));
+    (*tblUser_)[dr("End")].setAsDate(today);
+    tblUser_->post();
+    tblUser_->edit();
+
+    auto *root = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    rptDateType = new TKvoRptRadioGroup(this);
+    rptDateType->setObjectName(dr("rptDateType"));
+    rptDateType->DisplayLabel = dr("Date Type");
+    rptDateType->setTitle(dr("Date Type"));
+    rptDateType->SetItems({dr("Exact"), dr("Approximate ")});
+    rptDateType->SetItemIndex(0);
+    left->addWidget(rptDateType);
+
+    rptDates = new TKvoRptDateRng(this);
+    rptDates->setObjectName(dr("rptDates"));
+    rptDates->DisplayLabel = dr("Date Range");
+    rptDates->setTitle(dr("Date Range"));
+    rptDates->SetDS(tblUser_.get());
+    rptDates->SetStartFld(dr("Start"));
+    rptDates->SetEndFld(dr("End"));
+    rptDates->DisplayFormat = dr("dddd, d MMMM yyyy");
+    rptDates->SetEditFormat(dr("d/MM/yyyy"));
+    left->addWidget(rptDates);
+
+    gbApproximate = new QGroupBox(dr("Approximate Date Range"), this);
+    gbApproximate->setObjectName(dr("gbApproximate"));
+    auto *approx = new QFormLayout(gbApproximate);
+    QStringList months;
+    for (int t = 5192; t <= 5203; ++t)
+        months << LoadZarnResString(t);
+    const auto monthRow = [&](const char *label, const char *monthName, const char *yearName, QComboBox *&month,
+                              QLineEdit *&year) {
+        month = new QComboBox(gbApproximate);
+        month->setObjectName(QLatin1String(monthName));
+        month->addItems(months);
+        month->setCurrentIndex(today.month() - 1);
+        year = new QLineEdit(QString::number(today.year()), gbApproximate);
+        year->setObjectName(QLatin1String(yearName));
+        year->setMaxLength(6);
+        // Digits, a point (refused on leaving when it makes no whole number).
+        year->setValidator(new QRegularExpressionValidator(QRegularExpression(dr("[0-9.]*")), year));
+        year->installEventFilter(this);
+        auto *row = new QHBoxLayout;
+        row->addWidget(month);
+        row->addWidget(year);
+        approx->addRow(QLatin1String(label), row);
+        connect(month, &QComboBox::currentIndexChanged, this, [this] { SetOK(); });
+        connect(year, &QLineEdit::textChanged, this, [this] { SetOK(); });
+    };
+    monthRow("Start :", "cmbMonthStart", "edYearStart", cmbMonthStart, edYearStart);
+    monthRow("End :", "cmbMonthEnd", "edYearEnd", cmbMonthEnd, edYearEnd);
+    gbApproximate->setVisible(false);
+    left->addWidget(gbApproximate);
+
+    rptStatues = new TKvoRptRadioGroup(this);
     rptStatues->setObjectName(dr("rptStatues"));
-    rptStatues->addItems({dr("All"), dr("Unposted"), dr("Posted"), dr("Receipted"), dr("On Back Order"), dr("Closed"), dr("Cancelled")});
-    form->addRow(dr("Status"), rptStatues);
-    ckbDatePerPage = new QCheckBox(dr("One Date Per Page"), this);
+    rptStatues->DisplayLabel = dr("Status");
+    rptStatues->setTitle(dr("Status"));
+    rptStatues->SetColumns(2);
+    rptStatues->SetItems({dr("All"), dr("Unposted"), dr("Posted"), dr("Receipted"), dr("On Back Order"), dr("Closed"), dr("Cancelled")});
+    rptStatues->SetItemIndex(0);
+    left->addWidget(rptStatues);
+
+    auto *options = new QGroupBox(LoadZarnResString(5021), this);
+    options->setObjectName(dr("rptOptions"));
+    auto *optionsLayout = new QVBoxLayout(options);
+    ckbDatePerPage = new QCheckBox(dr("One Date Per Page"), options);
     ckbDatePerPage->setObjectName(dr("ckbDatePerPage"));
-    form->addRow(LoadZarnResString(5021), ckbDatePerPage);
-    root->addLayout(form);
-    // Approximate dates name months: only the month of each date counts.
-    connect(rbApproximate, &QRadioButton::toggled, this, [this](bool on) {
-        for (QDateEdit *e : {edStart, edEnd})
-            e->setDisplayFormat(on ? dr("MMMM yyyy") : dr("d/MM/yyyy"));
-    });
-    auto *buttons = new QHBoxLayout;
-    bbnOK = new QPushButton(LoadZarnResString(2000), this);
-    bbnOK->setObjectName(dr("bbnOK"));
-    bbnCancel = new QPushButton(LoadZarnResString(2001), this);
-    bbnCancel->setObjectName(dr("bbnCancel"));
+    optionsLayout->addWidget(ckbDatePerPage);
+    left->addWidget(options);
+    left->addStretch();
+    root->addLayout(left);
+
+    rptDispatchMethod = new TKvoADSRptAllListBox(this);
+    rptDispatchMethod->setObjectName(dr("rptDispatchMethod"));
+    rptDispatchMethod->DisplayLabel = LoadZarnResString(525);
+    rptDispatchMethod->setTitle(LoadZarnResString(526));
+    rptDispatchMethod->SetSQL({dr("SELECT ID, Description "), dr("FROM IPDispatchMethods"), dr("WHERE 0=0")});
+    rptDispatchMethod->SetADSConnection(con);
+    rptDispatchMethod->Loaded();
+    rptDispatchMethod->SetKeyField(dr("ID"));
+    rptDispatchMethod->SetDescField(dr("Description"));
+    for (const auto &[column, text] : {std::pair{"ID", 3119}, {"Description", 3007}}) {
+        const QString caption = LoadZarnResString(text);
+        rptDispatchMethod->DisplayFields.Add(QLatin1String(column), caption);
+        rptDispatchMethod->FindByFields.Add(QLatin1String(column), caption);
+        rptDispatchMethod->OrderByFields.Add(QLatin1String(column), caption);
+    }
+    rptDispatchMethod->PickCaption = LoadZarnResString(526);
+    rptDispatchMethod->SetAllCaption(LoadZarnResString(526));
+    rptDispatchMethod->OKButtonCaption = LoadZarnResString(2000);
+    rptDispatchMethod->CancelButtonCaption = LoadZarnResString(2001);
+    rptDispatchMethod->HelpButtonCaption = LoadZarnResString(2003);
+    rptDispatchMethod->FindButtonCaption = LoadZarnResString(2007);
+    rptDispatchMethod->FindCaption = LoadZarnResString(5033);
+    rptDispatchMethod->FindByCaption = LoadZarnResString(5034);
+    rptDispatchMethod->OrderByCaption = LoadZarnResString(5035);
+    rptDispatchMethod->DescendingCaption = LoadZarnResString(5036);
+    rptDispatchMethod->GatheringDataMsg = LoadZarnResString(5000);
+    rptDispatchMethod->SetAllChecked(true);
+    // Wide enough for its "All" caption.
+    rptDispatchMethod->setMinimumWidth(rptDispatchMethod->fontMetrics().horizontalAdvance(rptDispatchMethod->ckAll->text()) + 60);
+    root->addWidget(rptDispatchMethod, 0, Qt::AlignTop);
+
+    auto *buttons = new QVBoxLayout;
+    const auto button = [this](int text, const char *name) {
+        auto *b = new QPushButton(LoadZarnResString(text), this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    bbnPick = button(2002, "bbnPick");
+    // It must not take the focus from the edit or list it picks for.
+    bbnPick->setFocusPolicy(Qt::NoFocus);
+    bbnPick->setEnabled(false);
+    bbnOK = button(2000, "bbnOK");
+    bbnOK->setDefault(true);
+    bbnCancel = button(2001, "bbnCancel");
+    bbnHelp = button(2003, "bbnHelp");
+    bbnHelp->setEnabled(false); // no help pages are shipped
+    for (QPushButton *b : {bbnPick, bbnOK, bbnCancel, bbnHelp})
+        buttons->addWidget(b);
     buttons->addStretch();
-    buttons->addWidget(bbnOK);
-    buttons->addWidget(bbnCancel);
     root->addLayout(buttons);
+
+    for (int i = 0; i < 2; ++i)
+        if (QAbstractButton *b = rptDateType->Button(i))
+            connect(b, &QAbstractButton::toggled, this, [this] { rptDateTypeClick(); });
+    rptDates->OnPick = [this](TKvoRptDateRng *, TActiveDate which) {
+        ui::runGuarded([&] { PickCalendar((*tblUser_)[which == TActiveDate::adStart ? dr("Start") : dr("End")]); });
+    };
+    const auto enablePick = [this](QObject *) { bbnPick->setEnabled(true); };
+    const auto disablePick = [this](QObject *) { bbnPick->setEnabled(false); };
+    rptDates->OnStartEnter = rptDates->OnEndEnter = enablePick;
+    rptDates->OnStartExit = rptDates->OnEndExit = disablePick;
+    rptDates->OnStartDblClick = [this](QObject *) { rptDates->OnPick(rptDates, TActiveDate::adStart); };
+    rptDates->OnEndDblClick = [this](QObject *) { rptDates->OnPick(rptDates, TActiveDate::adEnd); };
+    rptDispatchMethod->OnEnablePick = enablePick;
+    rptDispatchMethod->OnDisablePick = disablePick;
+    rptDispatchMethod->OnChange = [this](QObject *) { SetOK(); };
+    connect(bbnPick, &QPushButton::clicked, this, [this] { bbnPickClick(); });
     connect(bbnOK, &QPushButton::clicked, this, [this] { Accept(); });
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetOK();
+    adjustSize();
+    CenterFormOnScreen(this);
+}
+
+TfrmDispatchReport::~TfrmDispatchReport()
+{
+    try {
+        rptDates->SetDS(nullptr);
+        const db::ConnectionPtr con = tblUser_->connectionPtr();
+        tblUser_.reset();
+        con->execute(dr("DROP TABLE %1").arg(tableName_));
+    } catch (const std::exception &) {
+        // The table goes with its connection anyway.
+    }
+}
+
+bool TfrmDispatchReport::Approximate() const { return rptDateType->ItemIndex() == 1; }
+
+void TfrmDispatchReport::rptDateTypeClick()
+{
+    const bool approximate = Approximate();
+    rptDates->setVisible(!approximate);
+    gbApproximate->setVisible(approximate);
+    SetOK();
+}
+
+void TfrmDispatchReport::SetOK()
+{
+    bool ok = rptDispatchMethod->GetAllChecked() || rptDispatchMethod->GetCount() > 0;
+    if (Approximate())
+        ok = ok && cmbMonthStart->currentIndex() >= 0 && cmbMonthEnd->currentIndex() >= 0
+             && !edYearStart->text().trimmed().isEmpty() && !edYearEnd->text().trimmed().isEmpty();
+    bbnOK->setEnabled(ok);
+}
+
+bool TfrmDispatchReport::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == edYearStart || watched == edYearEnd) && event->type() == QEvent::FocusOut && !checkingYear_)
+        YearExit(static_cast<QLineEdit *>(watched));
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmDispatchReport::YearExit(QLineEdit *edit)
+{
+    const QString text = edit->text().trimmed();
+    bool whole = true;
+    if (!text.isEmpty())
+        text.toInt(&whole);
+    if (whole)
+        return true;
+    ui::showMessage(ui::MessageKind::Error, 6097, LoadZarnResString(6097));
+    checkingYear_ = true;
+    edit->setFocus();
+    edit->selectAll();
+    checkingYear_ = false;
+    return false;
+}
+
+void TfrmDispatchReport::bbnPickClick()
+{
+    if (rptDates->EditActive())
+        rptDates->CallPick();
+    else if (rptDispatchMethod->GetFocused())
+        ui::runGuarded([this] { rptDispatchMethod->CallPick(); });
+}
+
+void TfrmDispatchReport::SetDates(const QDate &start, const QDate &end)
+{
+    (*tblUser_)[dr("Start")].setAsDate(start);
+    (*tblUser_)[dr("End")].setAsDate(end);
+}
+
+QDate TfrmDispatchReport::Start() const { return (*tblUser_)[dr("Start")].asDate(); }
+QDate TfrmDispatchReport::End() const { return (*tblUser_)[dr("End")].asDate(); }
+
+QDate TfrmDispatchReport::MonthStart(const QComboBox *month, const QLineEdit *year) const
+{
+    return QDate(year->text().trimmed().toInt(), month->currentIndex() + 1, 1);
 }
 
 TDispatchChoice TfrmDispatchReport::Choice() const
 {
     TDispatchChoice c;
-    c.approximate = rbApproximate->isChecked();
-    c.start = edStart->date();
-    c.end = edEnd->date();
+    c.approximate = Approximate();
     if (c.approximate) {
-        c.start = QDate(c.start.year(), c.start.month(), 1);
-        c.end = QDate(c.end.year(), c.end.month(), 1);
+        c.start = MonthStart(cmbMonthStart, edYearStart);
+        c.end = MonthStart(cmbMonthEnd, edYearEnd);
+    } else {
+        c.start = Start();
+        c.end = End();
     }
-    c.status = rptStatues->currentIndex();
+    c.status = rptStatues->ItemIndex();
+    if (!rptDispatchMethod->GetAllChecked())
+        for (int i = 0; i < rptDispatchMethod->GetCount(); ++i)
+            c.methods << rptDispatchMethod->GetKeyValue(i).toInt();
     c.datePerPage = ckbDatePerPage->isChecked();
     const QString user = CurrentModuleUser().userName;
     c.showCosts = !user.isEmpty() && CheckRights(user, 3);
@@ -352,10 +556,26 @@ TDispatchChoice TfrmDispatchReport::Choice() const
 
 bool TfrmDispatchReport::Accept()
 {
-    const TDispatchChoice c = Choice();
-    if (c.end < c.start) {
-        ui::showMessage(ui::MessageKind::Error, 6043, LoadZarnResString(6043, {4, 4}));
+    const auto refuse = [](int number, const QList<int> &inserted) {
+        ui::showMessage(ui::MessageKind::Error, number, LoadZarnResString(number, inserted));
         return false;
+    };
+    if (Approximate()) {
+        for (QLineEdit *year : {edYearStart, edYearEnd})
+            if (!YearExit(year))
+                return false;
+    } else {
+        bool read = true;
+        for (const auto which : {reportcontrols::TActiveDate::adStart, reportcontrols::TActiveDate::adEnd})
+            read = read && ui::runGuarded([&] { rptDates->CommitEdit(which); });
+        if (!read)
+            return false;
+        if (!Start().isValid())
+            return refuse(6042, {32});
+        if (!End().isValid())
+            return refuse(6042, {33});
+        if (End() < Start())
+            return refuse(6043, {4, 4});
     }
     accept();
     return true;

@@ -47,9 +47,17 @@ void PrintAllPurchaseOrders()
     PrintVendorPurchaseOrders(vendor.toString());
 }
 
+void EmailUnpostedPurchaseOrders()
+{
+    std::unique_ptr<orders::TfrmPOPrint> form = orders::TfrmPOPrint::CreateForEmail(runSys());
+    form->EmailOrders();
+}
+
 void InstallPurchaseOrderRuns()
 {
     RegisterShellRoutine(QStringLiteral("PrintAllPurchaseOrders"), std::function<void()>([] { PrintAllPurchaseOrders(); }));
+    RegisterShellRoutine(QStringLiteral("EmailUnpostedPurchaseOrders"),
+                         std::function<void()>([] { EmailUnpostedPurchaseOrders(); }));
     InstallDispatchReport();
 }
 

@@ -1,4 +1,5 @@
 // "Request RMA": the dialog over the return's lines.
+#include "zarn/ip/ItemHistRpt.h"
 #include "zarn/ip/Returns.h"
 #include "zarn/ip/ReturnedStock.h"
 #include "zarn/ip/StockLabels.h"
@@ -53,6 +54,7 @@ void InstallStockReturns()
     RegisterShellRoutine(rf("ShowStockWastage"), std::function<void()>([] { ShowStockWastage(); }));
     InstallStockLabels();
     InstallReturnStock();
+    InstallItemHistoryReport();
 }
 
 void ExecuteReturnsForOrder(const QString &number)

@@ -2,9 +2,15 @@
 // gates, then on the demo shop a start that ends by Exit and one that ends
 // by the application being told to quit.
 
+#include "SmtpSink.h"
+
+#include "zarn/base/VemailSetup.h"
+#include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -385,6 +391,49 @@ TEST_F(IPProgramOnShop, ANewUserPrintsAllUnpostedOrdersOfTheDemoVendorAndNothing
                           {{QStringLiteral("V"), vendor}})
                   .toInt(),
               all);
+}
+
+// Tried as a new user would: "Email Purchase Orders" on the demo, every
+// e-mail sent from the batch, No to posting them: each unposted order of a
+// vendor with an address went to that vendor as "PO <number>.pdf", and none
+// is posted.
+TEST_F(IPProgramOnShop, ANewUserEmailsTheDemosUnpostedOrdersAndLeavesThemUnpostedOnNo)
+{
+    test::SmtpSink sink;
+    ASSERT_TRUE(sink.error().isEmpty()) << sink.error().toStdString();
+    {
+        // The settings file the program reads: its own configuration folder.
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const bool written = base::WriteSmtpSettings({sink.host(), QStringLiteral("Shop <shop@shop.example>")});
+        qputenv("XDG_CONFIG_HOME", saved);
+        ASSERT_TRUE(written);
+    }
+    QTemporaryDir mail;
+    con->execute(QStringLiteral("UPDATE Sys SET MailTemp = :M"), {{QStringLiteral("M"), mail.path()}});
+    const QString unposted = QStringLiteral("FROM IP I INNER JOIN VEND V ON V.ID = I.ID WHERE I.POSTED IS NOT TRUE AND "
+                                            "I.CANCELED IS NOT TRUE AND TRIM(V.EMAIL) <> ''");
+    QStringList orders;
+    {
+        db::Query q(con, QStringLiteral("SELECT I.NUMBER ") + unposted + QStringLiteral(" ORDER BY I.ID, I.NUMBER"));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            orders << q[QStringLiteral("NUMBER")].asString().trimmed();
+    }
+    ASSERT_GE(orders.size(), 2);
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniEmailPO"), QStringLiteral("do bbnSendAll"), QStringLiteral("yes"),
+                       QStringLiteral("no"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    for (int n = 1; n <= orders.size(); ++n) {
+        const QJsonObject m = sink.message(n);
+        ASSERT_FALSE(m.isEmpty()) << n << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+        EXPECT_EQ(m[QStringLiteral("subject")].toString(), QStringLiteral("Purchase Order # : ") + orders[n - 1]);
+        EXPECT_EQ(m[QStringLiteral("attachments")].toArray().at(0)[QStringLiteral("filename")].toString(),
+                  QStringLiteral("PO ") + orders[n - 1] + QStringLiteral(".pdf"));
+    }
+    EXPECT_TRUE(sink.message(int(orders.size()) + 1).isEmpty());
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) ") + unposted).toInt(), orders.size()) << "No posts nothing";
 }
 
 } // namespace

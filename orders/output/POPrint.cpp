@@ -6,16 +6,22 @@
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/Posting.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/orders/OERaveDocs.h"
+#include "zarn/orders/RaveEmail.h"
 #include "zarn/statements/IPStates.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QDir>
+#include <QHash>
 #include <QImage>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace zarn::orders {
@@ -157,6 +163,21 @@ std::unique_ptr<TfrmPOPrint> TfrmPOPrint::CreateForVendor(TdmSys &sys, const QSt
         orders << q[QStringLiteral("NUMBER")].asString();
     if (orders.isEmpty())
         throw EZarnException(6306);
+    return std::unique_ptr<TfrmPOPrint>(new TfrmPOPrint(sys, orders, false));
+}
+
+std::unique_ptr<TfrmPOPrint> TfrmPOPrint::CreateForEmail(TdmSys &sys)
+{
+    db::Query q(sys.MainCon());
+    q.setSql(QStringLiteral("SELECT I.NUMBER FROM IP I INNER JOIN VEND V ON I.ID = V.ID WHERE %1 AND "
+                            "V.EMAIL IS NOT NULL AND TRIM(V.EMAIL) <> '' ORDER BY I.ID, I.NUMBER")
+                 .arg(posting::IPStateCondition(posting::ipsUnposted, QStringLiteral("I"))));
+    q.open();
+    QStringList orders;
+    for (q.first(); !q.eof(); q.next())
+        orders << q[QStringLiteral("NUMBER")].asString();
+    if (orders.isEmpty())
+        throw EZarnException(6554);
     return std::unique_ptr<TfrmPOPrint>(new TfrmPOPrint(sys, orders, false));
 }
 
@@ -450,7 +471,7 @@ void TfrmPOPrint::Bind(layout::TLayoutRun &run) const
     run.SetConnection(QStringLiteral("rvPOExtra"), Extras.Source());
 }
 
-bool TfrmPOPrint::Execute()
+void TfrmPOPrint::OpenDataWaiting()
 {
     PleaseWait(LoadZarnResString(5000));
     try {
@@ -460,6 +481,11 @@ bool TfrmPOPrint::Execute()
         throw;
     }
     PleaseWaitEnd();
+}
+
+bool TfrmPOPrint::Execute()
+{
+    OpenDataWaiting();
     printed_ = false;
     ReportsRun.clear();
     for (const TPrintRows *header : {&Header, &MultiHeader}) {
@@ -479,6 +505,88 @@ bool TfrmPOPrint::Execute()
         printed_ = printed_ || (run.Printed() && !preview_);
     }
     return printed_;
+}
+
+bool TfrmPOPrint::EmailOrders()
+{
+    EmailFiles.clear();
+    SentOrders.clear();
+    PostedOrders.clear();
+    ReportsRun.clear();
+    printed_ = false;
+    const QString runFolder = NewMailRunFolder(sys_.Sys()[QStringLiteral("MailTemp")].asString());
+    if (runFolder.isEmpty())
+        throw EZarnException(6578);
+    // The batch goes before the folder so that the files it still holds are
+    // deleted first.
+    const auto removeFolder = qScopeGuard([&] { QDir(runFolder).removeRecursively(); });
+    std::unique_ptr<TfrmRaveEmail> batch(NewEmailBatch());
+    const QStringList all = orders_;
+    const auto restore = qScopeGuard([&] { orders_ = all; });
+    QHash<QString, QString> orderOfFile;
+    for (const QString &number : all) {
+        orders_ = QStringList{number};
+        OpenDataWaiting();
+        // An order gone since the run began is told, not skipped.
+        if (ip_.isEmpty())
+            throw EZarnException(6006, {136});
+        for (const TPrintRows *header : {&Header, &MultiHeader}) {
+            if (header->rows.isEmpty())
+                continue;
+            const QString file = QDir(runFolder).filePath(
+                RemoveFileNameChars(QStringLiteral("PO ") + number.trimmed()) + QStringLiteral(".pdf"));
+            layout::TLayoutRun run(&sys_);
+            Bind(run);
+            run.SetDestination(TLayoutDestination::File);
+            run.SetOutputFile(file);
+            const QString report = ReportFor(*header);
+            ReportsRun << report;
+            run.Execute(report);
+            if (!run.Printed())
+                continue;
+            printed_ = true;
+            EmailFiles << file;
+            orderOfFile.insert(file, number);
+            batch->AddEmail(file, QStringLiteral("Purchase Order # : ") + number.trimmed(), str(ip_, "ID"), epkVendor);
+        }
+    }
+    if (!printed_)
+        return false;
+    batch->ShowBatch();
+    for (const QString &file : batch->SentFiles())
+        SentOrders << orderOfFile.value(file);
+    // Only what went out is offered for posting.
+    if (!SentOrders.isEmpty() && ui::confirm(5361, LoadZarnResString(5361)))
+        PostEmailedOrders();
+    return true;
+}
+
+void TfrmPOPrint::PostEmailedOrders()
+{
+    PostedOrders.clear();
+    std::function<bool(const QString &)> post = PostOrder;
+    if (!post)
+        post = [this](const QString &number) {
+            return PostPurchaseOrder(number, CurrentModuleUser().userName, sys_.MainCon()->path(), true);
+        };
+    const auto tell = [this] {
+        if (PostedOrders.isEmpty())
+            return;
+        QStringList trimmed;
+        for (const QString &n : PostedOrders)
+            trimmed << n.trimmed();
+        const QString list = trimmed.join(QStringLiteral(", ")) + QLatin1Char('.');
+        ui::showMessage(ui::MessageKind::Info, 5360, FormatZarnMessage(5360, {list}));
+    };
+    try {
+        for (const QString &number : SentOrders)
+            if (post(number))
+                PostedOrders << number;
+    } catch (...) {
+        tell();
+        throw;
+    }
+    tell();
 }
 
 // ---- layouts ---------------------------------------------------------------------

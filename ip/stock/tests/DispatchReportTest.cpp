@@ -137,14 +137,52 @@ TEST_F(DispatchReportTest, AnApproximateMonthSelectsItsOrdersAndNamesTheMonthAnd
     EXPECT_EQ(params.value(d("START")).toDate(), QDate(2030, 1, 1));
 }
 
+TEST_F(DispatchReportTest, AMultiOrderLineShowsItsOwnDocumentsCustomerAndAStockOrderNone)
+{
+    con().execute(d("INSERT INTO CUST (ID, COMPANY, TITLE, FIRSTNAME, BUSRES) VALUES ('  DC01', 'Reed', 'Mr', 'Tom', FALSE)"));
+    con().execute(d("INSERT INTO CUST (ID, COMPANY, BUSRES) VALUES ('  DC02', 'Wharf Interiors', TRUE)"));
+    con().execute(d("INSERT INTO OE (NUMBER, [TYPE], ID) VALUES ('  D0001', 'O', '  DC01')"));
+    con().execute(d("INSERT INTO OE (NUMBER, [TYPE], ID) VALUES ('  D0002', 'I', '  DC02')"));
+    order(d("  DR6"), vb, QDate(2030, 1, 12), true, d("M"));
+    const struct {
+        const char *doc, *type, *desc;
+    } lines[] = {{"  D0001", "O", "For Reed"}, {"  D0002", "I", "For Wharf"}};
+    for (const auto &l : lines)
+        con().execute(d("INSERT INTO IPDet (NUMBER, TYPE, ITEM, [DESC], QTY, COST, PONumber, POType) "
+                        "VALUES ('  DR6', 'M', :I, :D, 1, 1, :P, :T)"),
+                      {{d("I"), kAspenRoll}, {d("D"), QLatin1String(l.desc)}, {d("P"), QLatin1String(l.doc)},
+                       {d("T"), QLatin1String(l.type)}});
+    TDispatchReport r(exact(true));
+    const QStringList out = textOf(r);
+    const auto row = [&](const QString &what) {
+        for (const QString &l : out)
+            if (l.contains(what))
+                return l.split(QLatin1Char('|'));
+        return QStringList();
+    };
+    const struct {
+        const char *line, *custId, *customer;
+    } cases[] = {{"For Reed", "DC01", "Mr Tom Reed"}, {"For Wharf", "DC02", "Wharf Interiors"}, {"DR1|", "", ""}};
+    for (const auto &c : cases) {
+        const QStringList cols = row(QLatin1String(c.line));
+        ASSERT_EQ(cols.size(), 14) << c.line << "\n" << out.join(d("\n")).toStdString();
+        EXPECT_EQ(cols[5].trimmed(), QLatin1String(c.custId)) << c.line;
+        EXPECT_EQ(cols[6].trimmed(), QLatin1String(c.customer)) << c.line;
+    }
+}
+
 } // namespace
 } // namespace zarn::iptest
 
+#include "zarn/reportcontrols/KvoRptAllPickADS.h"
+#include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/test/Artifacts.h"
 
-#include <QDateEdit>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace zarn::iptest {
 namespace {
@@ -153,23 +191,84 @@ TEST_F(DispatchReportTest, TheDialogRefusesAnEndBeforeTheStartWith6043AndStaysOp
 {
     ip::TfrmDispatchReport form;
     form.show();
-    form.edStart->setDate(QDate(2030, 3, 10));
-    form.edEnd->setDate(QDate(2030, 3, 1));
+    EXPECT_TRUE(form.rptDates->isVisible());
+    EXPECT_FALSE(form.gbApproximate->isVisible());
+    EXPECT_TRUE(form.rptDispatchMethod->GetAllChecked()) << "All ticked at start";
+    EXPECT_FALSE(form.bbnPick->isEnabled());
+    // Typed dates, read back as leaving the edits does.
+    const struct {
+        const char *start, *end;
+        int message;
+        const char *text;
+    } cases[] = {{"10/03/2030", "1/03/2030", 6043, "The end Date must be after the start Date."},
+                 {"", "1/03/2030", 6042, "Please enter the Start Date."},
+                 {"1/03/2030", "", 6042, "Please enter the End Date."}};
+    for (const auto &c : cases) {
+        form.SetDates(QDate(2030, 1, 1), QDate(2030, 12, 31));
+        form.rptDates->edStart->setText(QLatin1String(c.start));
+        form.rptDates->edEnd->setText(QLatin1String(c.end));
+        ui::ScopedScriptedPrompter script({d("ok")});
+        EXPECT_FALSE(form.Accept()) << c.start << " " << c.end;
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records().first().number, c.message);
+        EXPECT_EQ(script->records().first().text, QLatin1String(c.text));
+        EXPECT_TRUE(form.isVisible());
+    }
+    // Approximate: the month group instead of the dates; a year that is no
+    // whole number is refused and OK waits for both years.
+    form.rptDateType->SetItemIndex(1);
+    form.rptDateTypeClick();
+    EXPECT_FALSE(form.rptDates->isVisible());
+    EXPECT_TRUE(form.gbApproximate->isVisible());
+    EXPECT_EQ(form.cmbMonthStart->count(), 12);
+    EXPECT_EQ(form.cmbMonthStart->itemText(2), d("March"));
+    form.cmbMonthStart->setCurrentIndex(2);
+    form.cmbMonthEnd->setCurrentIndex(2);
+    form.edYearEnd->clear();
+    EXPECT_FALSE(form.bbnOK->isEnabled());
+    form.edYearEnd->setText(d("2030"));
+    EXPECT_TRUE(form.bbnOK->isEnabled());
+    form.edYearStart->setText(d("20.30"));
     {
         ui::ScopedScriptedPrompter script({d("ok")});
         EXPECT_FALSE(form.Accept());
         ASSERT_EQ(script->records().size(), 1);
-        EXPECT_EQ(script->records().first().number, 6043);
-        EXPECT_EQ(script->records().first().text, d("The end Date must be after the start Date."));
+        EXPECT_EQ(script->records().first().number, 6097);
+        EXPECT_EQ(form.edYearStart->selectedText(), d("20.30"));
     }
-    EXPECT_TRUE(form.isVisible());
-    form.rbApproximate->setChecked(true);
+    form.edYearStart->setText(d("2030"));
     const ip::TDispatchChoice c = form.Choice();
     EXPECT_TRUE(c.approximate);
     EXPECT_EQ(c.start, QDate(2030, 3, 1));
     EXPECT_EQ(c.end, QDate(2030, 3, 1));
-    EXPECT_TRUE(form.Accept());
+    EXPECT_TRUE(c.methods.isEmpty());
     EXPECT_TRUE(form.grab().save(test::artifactDir() + d("/dispatch-report.png")));
+    EXPECT_TRUE(form.Accept());
+}
+
+TEST_F(DispatchReportTest, PickedDispatchMethodsSelectOnlyTheirOrdersAndNoneLeavesOKOff)
+{
+    const int road = con().scalar(d("SELECT MIN(ID) FROM IPDispatchMethods")).toInt();
+    const int courier = con().scalar(d("SELECT MAX(ID) FROM IPDispatchMethods")).toInt();
+    ASSERT_NE(road, courier);
+    con().execute(d("UPDATE IP SET DispatchMethod = :M WHERE NUMBER = '  DR1'"), {{d("M"), courier}});
+    con().execute(d("UPDATE IP SET DispatchMethod = :M WHERE NUMBER IN ('  DR2', '  DR3')"), {{d("M"), road}});
+    ip::TfrmDispatchReport form;
+    form.SetDates(QDate(2030, 1, 1), QDate(2030, 1, 31));
+    form.rptDispatchMethod->SetAllChecked(false);
+    form.rptDispatchMethod->Clear();
+    form.SetOK();
+    EXPECT_FALSE(form.bbnOK->isEnabled()) << "neither All nor a method";
+    form.rptDispatchMethod->AddItem(d("Courier"), QString::number(courier));
+    form.SetOK();
+    EXPECT_TRUE(form.bbnOK->isEnabled());
+    const ip::TDispatchChoice c = form.Choice();
+    EXPECT_EQ(c.methods, QList<int>{courier});
+    TDispatchReport r(c);
+    const QStringList lines = textOf(r);
+    EXPECT_EQ(count(lines, d("DR1|")), 1) << lines.join(d("\n")).toStdString();
+    EXPECT_EQ(count(lines, d("DR2|")), 0);
+    EXPECT_EQ(count(lines, d("DR3|")), 0);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // status, ticked and marked returned in one unit.
 #include "StockFixture.h"
 
+#include "zarn/test/Artifacts.h"
+
 #include "zarn/db/Query.h"
 #include "zarn/ip/ReturnedStock.h"
 #include "zarn/ui/DataControls.h"
@@ -81,6 +83,8 @@ TEST_F(ReturnedStockTest, TheListShowsEachRecordsPurchaseOrderStatusAndTheTicked
         form.dbgData->setCurrentIndex(form.dbgData->model()->index(rowOf(form, QLatin1String(desc)), 0));
         form.ToggleCurrent();
     }
+    form.show();
+    EXPECT_TRUE(form.grab().save(test::artifactDir() + r("/returned-stock.png")));
     {
         ui::ScopedScriptedPrompter script({r("no")});
         form.MarkTicked();

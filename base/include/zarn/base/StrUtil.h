@@ -44,6 +44,9 @@ QString SplitAtLength(QString &s, int len, bool stopAtCR);
 QString ConcatWithSeperator(const QString &a, const QString &b, const QString &sep);
 // Folds the parts left to right, so empty parts and their separators drop out.
 QString ConcatWithSeperator(const QStringList &parts, const QString &sep);
+// A customer as reports name it: a business by its company; a person by
+// title, first name and company joined by single blanks, empty parts left out.
+QString CustomerReportName(const QString &company, const QString &title, const QString &first, bool business);
 
 // S without the locale's thousands separators.
 QString StripThousandSeparators(const QString &s, const QLocale &locale = QLocale());

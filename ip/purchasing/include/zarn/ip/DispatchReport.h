@@ -10,12 +10,22 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class QGroupBox;
+class QLineEdit;
 class QPushButton;
-class QRadioButton;
+
+namespace zarn::db {
+class Table;
+}
+namespace zarn::reportcontrols {
+class TKvoADSRptAllListBox;
+class TKvoRptDateRng;
+class TKvoRptRadioGroup;
+} // namespace zarn::reportcontrols
 
 namespace zarn::ip {
 
@@ -50,22 +60,51 @@ private:
     QStringList titles_;
 };
 
-// The report's choices ("Dispatch Report"): exact dates or approximate
-// months, the status, one date per page. OK refuses an end before the start
-// (6043) and stays open.
+// The report's choices ("Dispatch Report"): exact dates (a range of the
+// dialog's own parameter row, with the calendar pick) or approximate months
+// (month lists and year edits), the status, the dispatch methods (All or
+// those picked) and one date per page. Refusals (6042, 6043, 6097) keep it
+// open.
 class TfrmDispatchReport : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmDispatchReport(QWidget *parent = nullptr);
+    ~TfrmDispatchReport() override;
     // OK: true and closes when the choices hold.
     bool Accept();
     TDispatchChoice Choice() const;
+    bool Approximate() const;
+    // "Exact" shows the date range, "Approximate " the month group.
+    void rptDateTypeClick();
+    // OK while All is ticked or a method is picked and, for approximate
+    // months, both years are filled in.
+    void SetOK();
+    // Leaving a year edit: a non-blank year must be a whole number (6097).
+    bool YearExit(QLineEdit *edit);
+    // Pick: the calendar for the focused date, or the method pick list.
+    void bbnPickClick();
+    void SetDates(const QDate &start, const QDate &end);
 
-    QRadioButton *rbExact = nullptr, *rbApproximate = nullptr;
-    QDateEdit *edStart = nullptr, *edEnd = nullptr;
-    QComboBox *rptStatues = nullptr;
+    reportcontrols::TKvoRptRadioGroup *rptDateType = nullptr, *rptStatues = nullptr;
+    reportcontrols::TKvoRptDateRng *rptDates = nullptr;
+    reportcontrols::TKvoADSRptAllListBox *rptDispatchMethod = nullptr;
+    QGroupBox *gbApproximate = nullptr;
+    QComboBox *cmbMonthStart = nullptr, *cmbMonthEnd = nullptr;
+    QLineEdit *edYearStart = nullptr, *edYearEnd = nullptr;
     QCheckBox *ckbDatePerPage = nullptr;
-    QPushButton *bbnOK = nullptr, *bbnCancel = nullptr;
+    QPushButton *bbnPick = nullptr, *bbnOK = nullptr, *bbnCancel = nullptr, *bbnHelp = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QDate Start() const;
+    QDate End() const;
+    QDate MonthStart(const QComboBox *month, const QLineEdit *year) const;
+
+    std::unique_ptr<db::Table> tblUser_;
+    QString tableName_;
+    bool checkingYear_ = false;
 };
 
 // The command: the dialog, then the report through the print dialog.

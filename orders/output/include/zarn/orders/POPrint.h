@@ -54,6 +54,9 @@ public:
     // orders in one layout and multi orders in the other; nothing is marked
     // printed. None: 6306.
     static std::unique_ptr<TfrmPOPrint> CreateForVendor(TdmSys &sys, const QString &vendorId);
+    // Every unposted order whose vendor has an e-mail address, each printed
+    // on its own. None: 6554.
+    static std::unique_ptr<TfrmPOPrint> CreateForEmail(TdmSys &sys);
     // The orders the run prints.
     const QStringList &Orders() const { return orders_; }
 
@@ -61,6 +64,25 @@ public:
     // printer or a file.
     bool Execute();
     void OpenData();
+    // OpenData under the wait text.
+    void OpenDataWaiting();
+
+    // The e-mail run: each order's PDF, "PO " and its number, in a folder
+    // of this run inside Sys.MailTemp (missing: 6578), one e-mail each to its
+    // vendor in the batch dialog; then, when any went out, 5361 and on Yes
+    // the orders whose e-mails went out are posted. True when at least one
+    // document was produced.
+    bool EmailOrders();
+    // Posts the orders whose e-mails went out, one by one; the posted ones
+    // are told in 5360. An order that fails stays unposted; an exception ends
+    // the walk after the ones posted so far are told.
+    void PostEmailedOrders();
+    // How one order is posted; empty: the posting library, silently, for
+    // the program's user on the main connection.
+    std::function<bool(const QString &number)> PostOrder;
+    // What the last e-mail run did: each order's file, the orders whose
+    // e-mails went out, and those of them that were posted.
+    QStringList EmailFiles, SentOrders, PostedOrders;
 
     // The report run for the standard, or the multi-document, rows.
     QString ReportFor(const TPrintRows &header) const;
