@@ -1290,6 +1290,7 @@ constexpr Text kTexts[] = {
     {6124, "The update failed: %s"},
     {6128, "The first day may not be before today."},
     {6129, "The last day must be after today."},
+    {6131, "A report holds at most %d columns."},
     {6132, "Please choose one of the listed names."},
     {6133, "Please choose the table columns first."},
     {6134, "Please choose the report columns first."},
