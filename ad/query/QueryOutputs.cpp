@@ -308,9 +308,12 @@ TfrmOutput_Table::TfrmOutput_Table(db::Query *query, TfrmSQTableOps *options, QW
     for (int i = 0; i < names.size(); ++i) {
         db::FieldDef fd;
         fd.name = names[i];
-        if (const db::Field *field = model->fieldAt(i)) {
+        if (db::Field *field = model->fieldAt(i)) {
             fd.type = field->type();
             fd.size = field->size();
+            // Titled as declared, whatever case the backend answers in.
+            if (field->displayLabel.isEmpty())
+                field->displayLabel = names[i];
         }
         for (const db::FieldDef &d : offered)
             if (d.name.compare(fd.name, Qt::CaseInsensitive) == 0)

@@ -7,6 +7,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace zarn;
@@ -206,6 +207,47 @@ TEST_F(SalesDetail, ThePrintedReportNamesTheItemAndItsVendor)
     EXPECT_TRUE(text.contains(s("SD-1 - Sales Detail Rug"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(s("Aotea Blinds"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(s(" Custo"))) << qPrintable(text);
+}
+
+} // namespace
+
+namespace {
+
+class SalesDetailOnShop : public querytest::QueryFixture {};
+
+TEST_F(SalesDetailOnShop, TheDemoItemShowsThreePurchaseGroupsEveryKindOfDocumentAndThisMonthsMovements)
+{
+    salesdetail::TRpt r(dm->MainCon(), s("ASPEN-OAT"));
+    ASSERT_TRUE(r.DoReport(60, 127));
+    QStringList all;
+    QSet<QString> types;
+    bool orderPart = false;
+    for (int i = 0; i < r.LineCount(); ++i) {
+        const TRptLine &l = r.Line(i);
+        QStringList texts;
+        for (const QString &t : l.texts)
+            texts << t.trimmed();
+        all << texts.join(QLatin1Char('|'));
+        if (l.kind == TLineType::liColumns && l.texts.size() == 8 && orderPart)
+            types << texts.first();
+        if (texts.contains(s("Customer")))
+            orderPart = true;
+    }
+    int groups = 0;
+    for (int heading = 5053; heading <= 5056; ++heading)
+        groups += all.contains(LoadZarnResString(heading));
+    EXPECT_GE(groups, 3) << qPrintable(all.join(QLatin1Char('\n')));
+    for (const char *t : {"Q", "M", "O", "I"})
+        EXPECT_TRUE(types.contains(s(t))) << t << qPrintable(all.join(QLatin1Char('\n')));
+    const QString fmt = dm->GetQtyDisplayFormat();
+    const auto qty = [&fmt](double v) { return db::formatValue(db::FieldType::Double, v, fmt); };
+    EXPECT_TRUE(all.contains(s("MTD Receipts : ") + qty(30))) << qPrintable(all.join(QLatin1Char('\n')));
+    EXPECT_TRUE(all.contains(s("MTD Issued : ") + qty(12.5)));
+    EXPECT_TRUE(all.contains(s("MTD Adjustments : ") + qty(-0.5)));
+    bool received = false;
+    for (const QString &l : all)
+        received = received || l.startsWith(s("Last Receipt : ") + qty(30) + s(" on "));
+    EXPECT_TRUE(received);
 }
 
 } // namespace
