@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
@@ -291,6 +292,7 @@ TfrmOutput_Table::TfrmOutput_Table(db::Query *query, TfrmSQTableOps *options, QW
     dbgResults->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     dbgResults->verticalHeader()->hide();
+    dbgResults->verticalHeader()->setDefaultSectionSize(dbgResults->fontMetrics().height() + 6);
     gl->addWidget(dbgResults);
     lay->addWidget(gbResults);
     auto *panel = new QVBoxLayout;
@@ -328,7 +330,9 @@ TfrmOutput_Table::TfrmOutput_Table(db::Query *query, TfrmSQTableOps *options, QW
         int sum = 0;
         for (int i = 0; i < names.size(); ++i)
             sum += dbgResults->columnWidth(i) + 1;
-        dbgResults->setFixedWidth(sum + 2 * dbgResults->frameWidth());
+        // Room for the rows' scroll bar, so no column hides under it.
+        dbgResults->setFixedWidth(sum + 2 * dbgResults->frameWidth() +
+                                  dbgResults->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         gbResults->setFixedWidth(dbgResults->width() + 8);
         return panelWidth + gbResults->width() + 8 + 4;
     };
