@@ -4,6 +4,7 @@
 
 #include "zarn/ad/SalesDetail.h"
 #include "zarn/base/Print.h"
+#include "zarn/base/ShellRoutines.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
 
@@ -248,6 +249,45 @@ TEST_F(SalesDetailOnShop, TheDemoItemShowsThreePurchaseGroupsEveryKindOfDocument
     for (const QString &l : all)
         received = received || l.startsWith(s("Last Receipt : ") + qty(30) + s(" on "));
     EXPECT_TRUE(received);
+}
+
+} // namespace
+
+namespace {
+
+class SalesDetailRoutine : public querytest::QueryFixture {
+protected:
+    ~SalesDetailRoutine() override
+    {
+        UnregisterShellRoutine(s("RunSalesDetailReport"));
+        UnregisterShellRoutine(s("ShowSuperQuery"));
+    }
+};
+
+TEST_F(SalesDetailRoutine, TheItemWindowsPrintRunsTheRegisteredReportAndAnUnknownItemSays6006)
+{
+    EXPECT_FALSE(ShellRoutineRegistered(s("RunSalesDetailReport")));
+    InstallADQuery();
+    ASSERT_TRUE(ShellRoutineRegistered(s("RunSalesDetailReport")));
+    EXPECT_TRUE(ShellRoutineRegistered(s("ShowSuperQuery")));
+    QTemporaryDir out;
+    const QString pdf = out.filePath(s("item.pdf"));
+    DeclarePdfPrinter(pdf);
+    {
+        ui::ScopedScriptedPrompter p({"do bbnPrint"});
+        CallShellRoutine<void>(s("RunSalesDetailReport"), s("ASPEN-OAT"));
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    {
+        ui::ScopedScriptedPrompter p({"ok"});
+        CallShellRoutine<void>(s("RunSalesDetailReport"), s("NO-SUCH-ITEM"));
+        EXPECT_EQ(querytest::QueryFixture::numbers(*p), QList<int>{6006});
+    }
+    DeclarePdfPrinter(QString());
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(s("Sales Detail Report."))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(s("ASPEN-OAT - Aspen Wool Loop"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(s("Tasman Carpet Mills Ltd"))) << qPrintable(text);
 }
 
 } // namespace
