@@ -629,6 +629,7 @@ bool TfrmSQMain::eventFilter(QObject *watched, QEvent *event)
     const bool date = box == edDate1 || box == edDate2;
     const bool time = box == edTime1 || box == edTime2;
     if (event->type() == QEvent::KeyPress) {
+        refusedOnLeave_ = false;
         const auto *ke = static_cast<QKeyEvent *>(event);
         const QString t = ke->text();
         if (t.size() == 1 && t[0].isPrint() && (number || date || time)) {
@@ -647,9 +648,14 @@ bool TfrmSQMain::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut) {
         const QWidget *now = QApplication::focusWidget();
         if (now != bbnCancel && box->isVisible() && !checking_) {
+            // The box finishes losing the focus first, so that taking it
+            // back keeps its text selected.
+            box->event(event);
             checking_ = true;
-            leaveBox(box);
+            if (!leaveBox(box))
+                refusedOnLeave_ = now == bbnOK;
             checking_ = false;
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -747,6 +753,10 @@ void TfrmSQMain::ShowReportOptions()
 
 void TfrmSQMain::RunQuery()
 {
+    if (refusedOnLeave_) {
+        refusedOnLeave_ = false;
+        return;
+    }
     // The focus leaving a value box for OK checks it first.
     if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         box && box->window() == this && box->isVisible())

@@ -4,7 +4,9 @@
 
 #include "zarn/db/Query.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -241,6 +243,38 @@ TEST_F(SQForms, BracketsAreOfferedFromThreeConditionsAndFollowRemovalButNotMoves
     EXPECT_EQ(f->CurrentIndex(), -1);
     EXPECT_TRUE(f->gbString->isHidden());
     EXPECT_EQ(f->lbAvailable->findItems(s("CITY"), Qt::MatchExactly).size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class SQFocus : public querytest::QueryFixture {};
+
+TEST_F(SQFocus, ANumberBoxTakesOnlyDigitsTypedAndLeftForOkWithPastedTextSays6097Once)
+{
+    TfrmSQMain f(dm->MainCon(), s("CustBal"));
+    f.show();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    f.lbAvailable->setCurrentItem(f.lbAvailable->findItems(s("BALANCE"), Qt::MatchExactly).first());
+    f.bbnAdd->click();
+    f.lbSearching->setCurrentRow(0);
+    f.edNum1->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(f.edNum1, s("1a2-.5"));
+    EXPECT_EQ(f.edNum1->text(), s("12.5"));
+    f.edNum1->setText(s("abc")); // pasted
+    {
+        ui::ScopedScriptedPrompter p({"ok"});
+        f.bbnOK->setFocus();
+        QCoreApplication::processEvents();
+        f.bbnOK->click();
+        EXPECT_EQ(querytest::QueryFixture::numbers(*p), QList<int>{6097});
+    }
+    EXPECT_EQ(QApplication::focusWidget(), f.edNum1);
+    EXPECT_EQ(f.edNum1->selectedText(), s("abc"));
+    EXPECT_FALSE(f.Query().isActive());
 }
 
 } // namespace

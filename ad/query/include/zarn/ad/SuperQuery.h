@@ -245,6 +245,8 @@ private:
     int current_ = -1;
     bool loading_ = false;
     bool checking_ = false;
+    // A box refused its text as the focus left it for OK: that press runs nothing.
+    bool refusedOnLeave_ = false;
     QPointer<TfrmSQTableOps> tableOps_;
     QPointer<TfrmReportOps> reportOps_;
     std::unique_ptr<db::Query> query_;
