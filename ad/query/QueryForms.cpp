@@ -109,6 +109,15 @@ void checkRadio(const QList<QRadioButton *> &group, int index)
 
 } // namespace
 
+QPushButton *SQHelpButton(QWidget *form, int topic)
+{
+    form->setProperty("HelpContext", topic);
+    auto *b = formButton("bbnHelp", LoadZarnResString(2003), form);
+    b->setProperty("buttonKind", f("Help"));
+    b->setEnabled(false); // no help file is installed
+    return b;
+}
+
 // ---- table choice -------------------------------------------------------------
 
 TfrmSQTable::TfrmSQTable(QWidget *parent) : QDialog(parent)
@@ -135,6 +144,7 @@ TfrmSQTable::TfrmSQTable(QWidget *parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(bbnOK);
     buttons->addWidget(bbnCancel);
+    buttons->addWidget(SQHelpButton(this, 100));
     lay->addLayout(buttons);
     bbnOK->setEnabled(false);
     connect(cbTables, &QComboBox::currentTextChanged, this,
@@ -191,6 +201,7 @@ TfrmSQBracket::TfrmSQBracket(const QStringList &fields, QWidget *parent) : QDial
     buttons->addStretch();
     buttons->addWidget(bbnOK);
     buttons->addWidget(bbnCancel);
+    buttons->addWidget(SQHelpButton(this, 300));
     lay->addLayout(buttons);
     bbnOK->setEnabled(false);
     connect(lbFields, &QListWidget::currentRowChanged, this, [this](int row) { bbnOK->setEnabled(row >= 0); });
@@ -363,6 +374,7 @@ TfrmSQMain::TfrmSQMain(db::ConnectionPtr con, const QString &table, QWidget *par
     buttons->addStretch();
     buttons->addWidget(bbnOK);
     buttons->addWidget(bbnCancel);
+    buttons->addWidget(SQHelpButton(this, 200));
     lay->addLayout(buttons, 3, 2);
 
     // The value boxes check their text as the focus leaves them.

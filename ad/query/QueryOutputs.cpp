@@ -185,18 +185,19 @@ TSQColumnChoice::TSQColumnChoice(QWidget *owner, const QString &table, const cha
     connect(lbSelected, &QListWidget::itemDoubleClicked, this, [this] { bbnRemove->click(); });
 }
 
-void TSQColumnChoice::placeOK()
+void TSQColumnChoice::placeOK(int helpTopic)
 {
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bbnOK);
+    buttons->addWidget(SQHelpButton(this, helpTopic));
     layout_->addLayout(buttons);
 }
 
 TfrmSQTableOps::TfrmSQTableOps(QWidget *owner, const QString &table)
     : TSQColumnChoice(owner, table, "frmSQTableOps", o("Super Query - Table Options"))
 {
-    placeOK();
+    placeOK(400);
     for (const db::FieldDef &fd : fields())
         lbAvailable->addItem(fd.name);
     connect(lbAvailable, &QListWidget::currentRowChanged, this, [this] { updateButtons(); });
@@ -298,6 +299,7 @@ TfrmOutput_Table::TfrmOutput_Table(db::Query *query, TfrmSQTableOps *options, QW
     auto *panel = new QVBoxLayout;
     bbnOK = opsButton("bbnOK", LoadZarnResString(2000), this);
     panel->addWidget(bbnOK);
+    panel->addWidget(SQHelpButton(this, 400));
     panel->addStretch();
     lay->addLayout(panel);
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -423,7 +425,7 @@ TfrmReportOps::TfrmReportOps(const QString &table, QWidget *owner)
     il->addWidget(lblRemaining);
     lay->addWidget(info);
 
-    placeOK();
+    placeOK(500);
 
     for (const db::FieldDef &fd : fields()) {
         TReportOps r;

@@ -24,8 +24,12 @@ namespace {
 
 class SQScreens : public querytest::QueryFixture {
 protected:
-    static void save(QWidget &w, const char *name)
+    static void save(QWidget &w, const char *name, int helpTopic)
     {
+        EXPECT_EQ(w.property("HelpContext").toInt(), helpTopic) << name;
+        const auto *help = w.findChild<QPushButton *>(s("bbnHelp"));
+        ASSERT_NE(help, nullptr) << name;
+        EXPECT_FALSE(help->isEnabled()) << name; // no help file is installed
         w.show();
         QCoreApplication::processEvents();
         const QImage image = w.grab().toImage();
@@ -40,7 +44,7 @@ TEST_F(SQScreens, EveryWindowOfTheBuilderIsDrawnWithItsControls)
     TfrmSQTable table;
     table.cbTables->setCurrentIndex(table.cbTables->findText(s("CUST")));
     EXPECT_TRUE(table.bbnOK->isEnabled());
-    save(table, "sq-table-choice");
+    save(table, "sq-table-choice", 100);
 
     TfrmSQMain f(dm->MainCon(), s("CUST"));
     for (const char *field : {"COMPANY", "CITY", "CONVERTED"}) {
@@ -65,18 +69,18 @@ TEST_F(SQScreens, EveryWindowOfTheBuilderIsDrawnWithItsControls)
     EXPECT_FALSE(f.edDate2->isHidden());
     EXPECT_TRUE(f.edTime1->isHidden());
     EXPECT_TRUE(f.mmLayout->toPlainText().contains(s(") AND"))) << qPrintable(f.mmLayout->toPlainText());
-    save(f, "sq-setup");
+    save(f, "sq-setup", 200);
 
     TfrmSQBracket bracket({s("CITY"), s("CONVERTED")});
     bracket.lbFields->setCurrentRow(0);
-    save(bracket, "sq-bracket-partner");
+    save(bracket, "sq-bracket-partner", 300);
 
     TfrmSQTableOps tops(nullptr, s("CUST"));
     for (const char *field : {"ID", "COMPANY", "CITY"}) {
         tops.lbAvailable->setCurrentItem(tops.lbAvailable->findItems(s(field), Qt::MatchExactly).first());
         tops.bbnAdd->click();
     }
-    save(tops, "sq-table-options");
+    save(tops, "sq-table-options", 400);
 
     TfrmReportOps rops(s("CUST"), nullptr);
     for (const char *field : {"ID", "COMPANY"}) {
@@ -86,13 +90,13 @@ TEST_F(SQScreens, EveryWindowOfTheBuilderIsDrawnWithItsControls)
     rops.lbSelected->setCurrentRow(1);
     rops.edReportTitle->setText(s("Tile customers"));
     EXPECT_EQ(rops.lblRemaining->text(), s("87"));
-    save(rops, "sq-report-options");
+    save(rops, "sq-report-options", 500);
 
     db::Query q(dm->MainCon(), s("SELECT * FROM CUST"));
     q.setProperty(kSQTable, s("CUST"));
     TfrmOutput_Table out(&q, &tops);
     EXPECT_GT(out.dbgResults->model()->rowCount(), 3);
-    save(out, "sq-table-output");
+    save(out, "sq-table-output", 400);
 }
 
 } // namespace

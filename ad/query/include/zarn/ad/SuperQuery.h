@@ -152,6 +152,10 @@ QList<db::FieldDef> SQOfferedFields(const QString &table);
 
 // ---- the windows -------------------------------------------------------------
 
+// A window's Help button ("bbnHelp") for its topic; off, as no help file is
+// installed with the programs.
+QPushButton *SQHelpButton(QWidget *form, int topic);
+
 class TfrmSQTableOps;
 class TfrmReportOps;
 
@@ -279,9 +283,9 @@ public:
 protected:
     // Lists every usable field of the table (none: message 6139).
     TSQColumnChoice(QWidget *owner, const QString &table, const char *name, const QString &title);
-    // The form's layout, the "Fields" group in it; OK goes last.
+    // The form's layout, the "Fields" group in it; OK and Help go last.
     QVBoxLayout *formLayout() const { return layout_; }
-    void placeOK();
+    void placeOK(int helpTopic);
     const QList<db::FieldDef> &fields() const { return fields_; }
 
 private:
