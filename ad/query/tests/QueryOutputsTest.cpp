@@ -119,6 +119,17 @@ TEST_F(SQOutputs, NoMoreThanTwentyEightColumnsCanBeChosen)
     EXPECT_FALSE(ops.bbnAdd->isEnabled());
     ops.bbnAdd->click();
     EXPECT_EQ(ops.FieldCount(), kSQMaxReportColumns);
+    // Should a 29th column reach the list another way, the report refuses it.
+    ops.lbSelected->addItem(ops.lbAvailable->takeItem(0));
+    ASSERT_EQ(ops.FieldCount(), kSQMaxReportColumns + 1);
+    db::Query q(dm->MainCon(), s("SELECT * FROM CUST"));
+    try {
+        sqrpt::TRpt r(&q, &ops);
+        ADD_FAILURE() << "made";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6131);
+        EXPECT_TRUE(e.message().contains(s("28"))) << qPrintable(e.message());
+    }
 }
 
 TEST_F(SQOutputs, TheReportCutsLongTitlesToTheirColumnsAndPrintsTheStatementOnPageOne)
