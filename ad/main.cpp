@@ -7,6 +7,7 @@
 #include "zarn/ad/SetupEditor.h"
 #include "zarn/ad/SetupForms.h"
 #include "zarn/ad/SetupWindows.h"
+#include "zarn/ad/SuperQuery.h"
 #include "zarn/ad/Transfers.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/orders/SetTextViewer.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADItemForms();
         zarn::ad::InstallADTransfers();
         zarn::ad::InstallADMaintTransfers();
+        zarn::ad::InstallADQuery();
         // The templates window previews through the order areas' viewer.
         zarn::ad::SetTextPreview() = [](zarn::db::ConnectionPtr con, qint64 id) {
             zarn::orders::TfrmSetTextViewer viewer(con, int(id), true, zarn::ui::dialogOwner());

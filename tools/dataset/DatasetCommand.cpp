@@ -27,6 +27,7 @@
 #include "DemoItemFile.h"
 #include "DemoFactorPreset.h"
 #include "DemoStockTake.h"
+#include "DemoSalesDetail.h"
 #include "DemoStockReserve.h"
 #include "DemoOEPosting.h"
 #include "DemoARAging.h"
@@ -368,6 +369,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoBookingJournal(*sys, today);
         // Header accounts above the chart, the budget, the statements prepared.
         AddDemoGLReports(*sys);
+        // The sales detail report's item moved this month.
+        AddDemoSalesDetail(*sys, today);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());
