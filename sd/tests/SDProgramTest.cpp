@@ -4,6 +4,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/test/ModuleProgramTest.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -236,4 +237,71 @@ TEST_F(SDProgram, ANewUserDragsABookingToAnotherInstallerInTheWeekViewAndListsTh
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKID = 'WV0003' AND TransCode = 'M'")).toInt(), 1);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKID = 'WV0003' AND TransCode = 'E'")).toInt(), 0);
     EXPECT_TRUE(r.log.join(QLatin1Char('\n')).contains(QStringLiteral("18018"))) << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
+// As a new user would: the customers with bookings since the start of last
+// month exported and read back; last month's finished jobs purged to
+// history while this week's stay; the e-mail window open when the program
+// is quit.
+TEST_F(SDProgram, ANewUserExportsCustomersPurgesLastMonthAndQuitsWithTheEmailWindowOpen)
+{
+    const QDate today = QDate::currentDate();
+    const QDate lastMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const QDate upTo = qMin(lastMonth.addMonths(1).addDays(-1), monday.addDays(-1));
+    const QString file = config.path() + QStringLiteral("/ruvo");
+    const QStringList script{
+        QStringLiteral("do sbCustToRuvo"),
+        QStringLiteral("focus edStart"),
+        QStringLiteral("key Ctrl+A"),
+        QStringLiteral("type ") + lastMonth.toString(QStringLiteral("d/MM/yyyy")),
+        QStringLiteral("focus edFileName"),
+        QStringLiteral("type ") + file,
+        QStringLiteral("focus edEnd"),
+        QStringLiteral("do actOK"),
+        QStringLiteral("ok"), // 5045
+        QStringLiteral("do mniToolsPurge"),
+        QStringLiteral("focus edDate"),
+        QStringLiteral("key Ctrl+A"),
+        QStringLiteral("type ") + upTo.toString(QStringLiteral("dd/MM/yyyy")),
+        QStringLiteral("do bbnOK"),
+        QStringLiteral("yes"), // 18012
+        QStringLiteral("do btnVemail"),
+        QStringLiteral("quit"),
+    };
+    QStringList due;
+    db::Query q(con, QStringLiteral("SELECT ID FROM Booking WHERE ENDDATE <= :D ORDER BY ID"));
+    q.setParam(QStringLiteral("D"), upTo);
+    for (q.open(); !q.eof(); q.next())
+        due << q[QStringLiteral("ID")].asString();
+    ASSERT_TRUE(due.contains(QStringLiteral("PM0001"))) << "last month's measure is due";
+    const int live = con->scalar(QStringLiteral("SELECT COUNT(*) FROM Booking")).toInt();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    // The file, read back: one element a customer of last month's and this
+    // month's bookings.
+    QFile xml(file + QStringLiteral(".xml"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly)) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QString text = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\"?><customerdatabase><customer id=")));
+    for (const char *id : {"PM0001", "PM0003"}) {
+        const QString cust = con->scalar(QStringLiteral("SELECT CUSTID FROM BookingHist WHERE ID = :I"),
+                                         {{QStringLiteral("I"), QLatin1String(id)}})
+                                 .toString();
+        EXPECT_EQ(text.count(QStringLiteral("<customer id=\"%1\">").arg(cust)), 1) << id;
+    }
+    for (const QString &id : due) {
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingHist WHERE ID = :I"), {{QStringLiteral("I"), id}}).toInt(),
+                  1)
+            << qPrintable(id);
+        if (id.startsWith(QLatin1String("PM"))) {
+            EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKHistID = :I AND BKID IS NULL"),
+                                  {{QStringLiteral("I"), id}})
+                          .toInt(),
+                      1)
+                << "its activity follows it: " << qPrintable(id);
+        }
+    }
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Booking")).toInt(), live - int(due.size()));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Booking WHERE ID = 'WV0003'")).toInt(), 1) << "this week's live";
 }
