@@ -8,6 +8,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/scheduling/Downtime.h"
+#include "zarn/scheduling/RecurrenceRule.h"
 #include "zarn/scheduling/SchUtil.h"
 #include "zarn/ui/Prompt.h"
 
@@ -321,6 +322,10 @@ TfrmMultiRecurringDownTime::TfrmMultiRecurringDownTime(QWidget *parent)
     // The rule: the dialog's own bits, weekly from Sunday.
     word_ = PutBits(0, 3, 22, 2);
     weekdays_ = GetBits(word_, 10, 7);
+    rule_ = std::make_unique<TRecurrenceRuleEditor>(
+        TRecurrenceRuleEditor::Controls{rbWeekly, rbMonthly, rbDay, rbDate, rgDayDate, lblWeekMonth, cbRepeat, cbFirstLast,
+                                        cbFromDate, cbToDate, chbWeekD, pnlRange},
+        word_, weekdays_, [] { return true; }, [this] { defaultUntil(); });
     connect(rbWeekly, &QRadioButton::clicked, this, [this] { rgFrequencyClick(); });
     connect(rbMonthly, &QRadioButton::clicked, this, [this] { rgFrequencyClick(); });
     connect(rbDay, &QRadioButton::clicked, this, [this] { rgDayDateClick(); });
@@ -342,124 +347,42 @@ TfrmMultiRecurringDownTime::TfrmMultiRecurringDownTime(QWidget *parent)
     updateOK();
 }
 
-void TfrmMultiRecurringDownTime::putBits(quint32 value, int first, int count)
-{
-    word_ = PutBits(word_, value, first, count);
-}
-
-void TfrmMultiRecurringDownTime::fillRepeat(int count)
-{
-    const QSignalBlocker quiet(cbRepeat);
-    cbRepeat->clear();
-    for (int i = 1; i <= count; ++i)
-        cbRepeat->addItem(QString::number(i));
-    cbRepeat->setCurrentIndex(0);
-    putBits(1, 4, 6);
-}
-
-void TfrmMultiRecurringDownTime::resetWeekdays()
-{
-    for (QCheckBox *c : chbWeekD) {
-        const QSignalBlocker quiet(c);
-        c->setChecked(false);
-    }
-    putBits(0, 10, 7);
-    weekdays_ = 0;
-    chbWeekD[0]->setChecked(true);
-    chbWeekDClick(0);
-    weekdays_ = GetBits(word_, 10, 7);
-}
-
 void TfrmMultiRecurringDownTime::rgFrequencyClick()
 {
-    if (rbWeekly->isChecked()) {
-        rgDayDate->setEnabled(false);
-        lblWeekMonth->setText(LoadZarnResString(18006));
-        cbFirstLast->hide();
-        pnlRange->hide();
-        for (QCheckBox *c : chbWeekD)
-            c->show();
-        putBits(0, 0, 1);
-        putBits(0, 1, 3);
-        putBits(0, 17, 5);
-        resetWeekdays();
-        fillRepeat(52);
-    } else {
-        rgDayDate->setEnabled(true);
-        putBits(1, 0, 1);
-        rbDay->setChecked(true);
-        rgDayDateClick();
-        fillRepeat(12);
-    }
-    defaultUntil();
+    rule_->FrequencyClick();
 }
 
 void TfrmMultiRecurringDownTime::rgDayDateClick()
 {
-    if (rbDay->isChecked()) {
-        lblWeekMonth->setText(LoadZarnResString(18007));
-        cbFirstLast->show();
-        cbFirstLast->setCurrentIndex(0);
-        putBits(1, 1, 3);
-        pnlRange->hide();
-        for (QCheckBox *c : chbWeekD)
-            c->show();
-        resetWeekdays();
-        putBits(0, 17, 5);
-    } else {
-        lblWeekMonth->setText(LoadZarnResString(18008));
-        cbFirstLast->hide();
-        pnlRange->show();
-        for (QCheckBox *c : chbWeekD)
-            c->hide();
-        putBits(RangeOfDays, 1, 3);
-        cbFromDate->setCurrentIndex(0);
-        cbToDate->setCurrentIndex(0);
-        putBits(1, 10, 7);
-        putBits(1, 17, 5);
-    }
-    defaultUntil();
+    rule_->DayDateClick();
 }
 
 void TfrmMultiRecurringDownTime::cbRepeatChange()
 {
-    putBits(quint32(cbRepeat->currentIndex() + 1), 4, 6);
-    defaultUntil();
+    rule_->RepeatChange();
 }
 
 void TfrmMultiRecurringDownTime::cbFirstLastChange()
 {
-    putBits(quint32(cbFirstLast->currentIndex() + 1), 1, 3);
-    defaultUntil();
+    rule_->FirstLastChange();
 }
 
 void TfrmMultiRecurringDownTime::chbWeekDClick(int tag)
 {
-    if (chbWeekD[tag]->isChecked())
-        weekdays_ |= 1u << tag;
-    else
-        weekdays_ &= ~(1u << tag);
-    putBits(weekdays_, 10, 7);
-    defaultUntil();
+    rule_->WeekdayClick(tag);
 }
 
 void TfrmMultiRecurringDownTime::cbFromDateChange()
 {
-    if (cbToDate->currentIndex() < cbFromDate->currentIndex())
-        cbToDate->setCurrentIndex(cbFromDate->currentIndex());
-    putBits(quint32(cbFromDate->currentIndex() + 1), 10, 7);
-    putBits(quint32(cbToDate->currentIndex() + 1), 17, 5);
-    defaultUntil();
+    rule_->FromDateChange();
 }
 
 void TfrmMultiRecurringDownTime::cbToDateChange()
 {
-    if (cbToDate->currentIndex() < cbFromDate->currentIndex())
-        cbFromDate->setCurrentIndex(cbToDate->currentIndex());
-    putBits(quint32(cbToDate->currentIndex() + 1), 17, 5);
-    putBits(quint32(cbFromDate->currentIndex() + 1), 10, 7);
-    defaultUntil();
+    rule_->ToDateChange();
 }
+
+TfrmMultiRecurringDownTime::~TfrmMultiRecurringDownTime() = default;
 
 void TfrmMultiRecurringDownTime::defaultUntil()
 {

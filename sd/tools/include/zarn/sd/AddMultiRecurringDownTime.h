@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +20,10 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QAction;
+
+namespace zarn::scheduling {
+class TRecurrenceRuleEditor;
+}
 
 namespace zarn::sd {
 
@@ -53,6 +58,7 @@ class TfrmMultiRecurringDownTime : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmMultiRecurringDownTime(QWidget *parent = nullptr);
+    ~TfrmMultiRecurringDownTime() override;
 
     bool CanAdd() const;
     TMultiDownTime Request() const;
@@ -92,10 +98,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void putBits(quint32 value, int first, int count);
-    void resetWeekdays();
     void defaultUntil();
-    void fillRepeat(int count);
     void showTicks();
     void updateOK();
     bool readDate(QLineEdit *box, QDate &into);
@@ -108,6 +111,7 @@ private:
     quint32 weekdays_ = 0; // bit 0 Sunday
     bool quiet_ = false;
     QLineEdit *pickTarget_ = nullptr;
+    std::unique_ptr<scheduling::TRecurrenceRuleEditor> rule_;
 };
 
 // The program's "Add Multiple Down Time" command.
