@@ -1,5 +1,7 @@
 #include "zarn/sd/AddMultiRecurringDownTime.h"
 
+#include "DialogButtons.h"
+
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/common/Messages.h"
@@ -278,29 +280,20 @@ TfrmMultiRecurringDownTime::TfrmMultiRecurringDownTime(QWidget *parent)
         dbgContractors->setItem(r, 2, tick);
     }
 
-    const auto button = [this](int text, const char *name) { return named(new QPushButton(LoadZarnResString(text), this), name); };
-    bbnOK = button(2000, "actOK");
-    bbnCancel = button(2001, "bbnCancel");
-    bbnHelp = button(2003, "bbnHelp");
-    bbnPick = button(2002, "bbnPick");
-    bbnPick->setEnabled(false);
-    bbnPick->setFocusPolicy(Qt::NoFocus);
-    connect(bbnOK, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actOKExecute(); }); });
-    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPickClick(); }); });
+    const TDialogButtons buttons = MakeDialogButtons(this, "actOK", [this] { actOKExecute(); }, [this] { bbnPickClick(); });
+    bbnOK = buttons.ok;
+    bbnCancel = buttons.cancel;
+    bbnHelp = buttons.help;
+    bbnPick = buttons.pick;
 
     auto *left = new QVBoxLayout;
     left->addWidget(info);
     left->addWidget(recur);
     left->addWidget(contractors, 1);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {bbnOK, bbnCancel, bbnHelp, bbnPick})
-        buttons->addWidget(b);
-    buttons->addStretch();
     auto *main = new QHBoxLayout(this);
     main->setContentsMargins(4, 4, 4, 4);
     main->addLayout(left, 1);
-    main->addLayout(buttons);
+    main->addLayout(buttons.column);
 
     // Dates and the scheduler day.
     begDate_ = endDate_ = QDate::currentDate();

@@ -1,5 +1,7 @@
 #include "zarn/sd/PurgeToHistory.h"
 
+#include "DialogButtons.h"
+
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/common/Messages.h"
@@ -61,28 +63,15 @@ TfrmPurgeToHistory::TfrmPurgeToHistory(QWidget *parent) : QDialog(parent)
     auto *row = new QHBoxLayout(info);
     row->addWidget(new QLabel(QStringLiteral("Date :")));
     row->addWidget(edDate);
-    const auto button = [this](int text, const char *name) {
-        auto *b = new QPushButton(LoadZarnResString(text), this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    bbnOK = button(2000, "bbnOK");
-    bbnCancel = button(2001, "bbnCancel");
-    bbnHelp = button(2003, "bbnHelp");
-    bbnPick = button(2002, "bbnPick");
-    bbnPick->setEnabled(false);
-    bbnPick->setFocusPolicy(Qt::NoFocus);
-    connect(bbnOK, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnOKClick(); }); });
-    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bbnPick, &QPushButton::clicked, this, [this] { bbnPickClick(); });
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {bbnOK, bbnCancel, bbnHelp, bbnPick})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    const TDialogButtons buttons = MakeDialogButtons(this, "bbnOK", [this] { bbnOKClick(); }, [this] { bbnPickClick(); });
+    bbnOK = buttons.ok;
+    bbnCancel = buttons.cancel;
+    bbnHelp = buttons.help;
+    bbnPick = buttons.pick;
     auto *main = new QHBoxLayout(this);
     main->setContentsMargins(4, 4, 4, 4);
     main->addWidget(info, 1);
-    main->addLayout(buttons);
+    main->addLayout(buttons.column);
     date_ = QDate::currentDate().addDays(-30);
     edDate->setText(date_.toString(db::shortDateFormat()));
     CenterFormOnScreen(this);
