@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -277,6 +279,7 @@ TfrmVemail::TfrmVemail(const QDate &start, QWidget *parent) : QDialog(parent), c
     middle->addWidget(lbVemails);
     middle->addLayout(fields, 1);
     auto *main = new QVBoxLayout(this);
+    main->setMenuBar(makeMenus());
     main->addLayout(bar);
     main->addLayout(span);
     main->addLayout(middle, 1);
@@ -293,6 +296,39 @@ TfrmVemail::TfrmVemail(const QDate &start, QWidget *parent) : QDialog(parent), c
 TfrmVemail::~TfrmVemail()
 {
     base::WriteSmtpSettings(smtp_);
+}
+
+QMenuBar *TfrmVemail::makeMenus()
+{
+    auto *menus = new QMenuBar(this);
+    // Each entry does what its button does.
+    const auto entry = [this](QMenu *menu, const QString &text, const QKeySequence &keys, QPushButton *button) {
+        QAction *a = menu->addAction(text);
+        a->setShortcut(keys);
+        connect(a, &QAction::triggered, button, &QPushButton::click);
+        return a;
+    };
+    QMenu *file = menus->addMenu(QStringLiteral("&File"));
+    entry(file, QStringLiteral("Create &New"), QKeySequence(Qt::CTRL | Qt::Key_N), btnCreate);
+    entry(file, QStringLiteral("&Send"), QKeySequence(Qt::CTRL | Qt::Key_S), btnSend);
+    entry(file, QStringLiteral("Send &All"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), btnSendAll);
+    file->addSeparator();
+    QAction *del = entry(file, QStringLiteral("&Delete"), QKeySequence(Qt::CTRL | Qt::Key_D), btnDelete);
+    QAction *delAll = entry(file, QStringLiteral("Delete &All"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), btnDeleteAll);
+    file->addSeparator();
+    entry(file, QStringLiteral("&Setup"), {}, btnSetup);
+    entry(file, QStringLiteral("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_X), btnExit);
+    QMenu *dates = menus->addMenu(QStringLiteral("Working &Date"));
+    connect(dates->addAction(QStringLiteral("&Start")), &QAction::triggered, this, [this] { PickWorkingDate(true); });
+    connect(dates->addAction(QStringLiteral("&End")), &QAction::triggered, this, [this] { PickWorkingDate(false); });
+    QMenu *help = menus->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("&Contents")); // no help file to open
+    connect(help->addAction(QStringLiteral("&About")), &QAction::triggered, this, [] { ShowModuleAbout(); });
+    // The list's pop-up.
+    lbVemails->setContextMenuPolicy(Qt::ActionsContextMenu);
+    lbVemails->addAction(del);
+    lbVemails->addAction(delAll);
+    return menus;
 }
 
 void TfrmVemail::SetWorkingSpan(const QDate &start, const QDate &end)

@@ -16,6 +16,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -83,6 +84,7 @@ protected:
 private:
     // Sends the shown e-mail; true when the server took it.
     bool sendShown();
+    QMenuBar *makeMenus();
     void removeSelected();
     void storeRecipient();
 
