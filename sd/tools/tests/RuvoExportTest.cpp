@@ -7,6 +7,7 @@
 #include "zarn/test/Artifacts.h"
 
 #include <QFile>
+#include "zarn/reportcontrols/KvoRptDate.h"
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -154,6 +155,25 @@ TEST_F(RuvoExport, TheDialogRefusesATextFileAndWritesTheFileAfterTheRangeIsCheck
     }
     dialog.edFileName->setText(dir.filePath(QStringLiteral("month")));
     EXPECT_TRUE(dialog.CanExport());
+    // Dates that cannot make a range keep the dialog open with the reason.
+    const QString today = QDate::currentDate().toString(QStringLiteral("d/MM/yyyy"));
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("d/MM/yyyy"));
+    const struct {
+        QString start, end;
+        int number;
+    } refused[] = {{QString(), today, 6042}, {today, QString(), 6042}, {today, yesterday, 6007}};
+    for (const auto &r : refused) {
+        dialog.rptDates->edStart->setText(r.start);
+        dialog.rptDates->edEnd->setText(r.end);
+        ui::ScopedScriptedPrompter prompts({QStringLiteral("ok")});
+        ui::runGuarded([&] { dialog.ExportCustomers(); });
+        EXPECT_EQ(promptNumbers(prompts), QList<int>{r.number}) << qPrintable(r.start + QLatin1Char('-') + r.end);
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("month.xml"))));
+    }
+    dialog.rptDates->edStart->setText(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1)
+                                          .toString(QStringLiteral("d/MM/yyyy")));
+    dialog.rptDates->edEnd->setText(today);
     ui::ScopedScriptedPrompter prompts({QStringLiteral("ok")});
     dialog.ExportCustomers();
     EXPECT_EQ(promptNumbers(prompts), QList<int>{5045});

@@ -157,6 +157,34 @@ TEST_F(Vemail, SendingRefusesWithoutRecipientOrServerAndThenReachesTheServer)
         << qPrintable(QJsonDocument(m).toJson());
 }
 
+TEST_F(Vemail, SendAllSendsEveryListedEmailInTurnAndATypedOneGoesWithoutAList)
+{
+    con->execute(QStringLiteral("UPDATE Vend SET EMAIL = 'two@layers.example' WHERE ID = :V"), {{QStringLiteral("V"), vend2}});
+    book(vend, start, 540, 600, false);
+    book(vend2, start.addDays(1), 600, 660, false);
+    zarn::test::SmtpSink sink;
+    ASSERT_TRUE(sink.error().isEmpty()) << qPrintable(sink.error());
+    TfrmVemail window(start);
+    window.SetSmtp({sink.host(), QStringLiteral("office@shop.example")});
+    window.actCreateExecute();
+    ASSERT_EQ(window.lbVemails->count(), 2);
+    window.actSendAllExecute();
+    EXPECT_EQ(window.lbVemails->count(), 0);
+    QStringList to;
+    for (int n = 1; n <= 2; ++n)
+        to << zarn::test::strings(sink.message(n)[QStringLiteral("to")]);
+    EXPECT_EQ(to, (QStringList{QStringLiteral("one@layers.example"), QStringLiteral("two@layers.example")}));
+    EXPECT_TRUE(sink.message(2)[QStringLiteral("body")].toString().contains(QStringLiteral("Layer Two - bookings for ")));
+    // Nothing listed: what is typed is sent, and the fields empty after.
+    window.MemoTo->setPlainText(QStringLiteral("three@layers.example"));
+    window.edSubject->setText(QStringLiteral("Gate code"));
+    window.MemoBody->setPlainText(QStringLiteral("The gate code is 1234."));
+    window.actSendExecute();
+    EXPECT_EQ(zarn::test::strings(sink.message(3)[QStringLiteral("to")]), QStringList{QStringLiteral("three@layers.example")});
+    EXPECT_TRUE(window.MemoTo->toPlainText().isEmpty());
+    EXPECT_TRUE(window.MemoBody->toPlainText().isEmpty());
+}
+
 TEST_F(Vemail, ALineBreakInTheSubjectIsRefusedBeforeAnythingIsSent)
 {
     try {
