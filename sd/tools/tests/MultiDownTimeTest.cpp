@@ -158,4 +158,19 @@ TEST_F(MultiDownTime, TheDialogTicksWithSpaceFindsTheDefaultEndAndNamesTheClash)
               1);
 }
 
+TEST_F(MultiDownTime, AStartNotBeforeTheFinishOrAFinishNotAfterTheStartIsPutBackWithTheReason)
+{
+    TfrmMultiRecurringDownTime dialog;
+    ui::ScopedScriptedPrompter prompts({QStringLiteral("ok"), QStringLiteral("ok")});
+    dialog.cbStartTime->setCurrentIndex(dialog.cbStartTime->findText(QStringLiteral("17:00")));
+    dialog.cbStartTimeChange();
+    EXPECT_EQ(dialog.cbStartTime->currentText(), QStringLiteral("16:00")) << "one entry before the finish";
+    dialog.cbFinishTime->setCurrentIndex(dialog.cbFinishTime->findText(QStringLiteral("08:00")));
+    dialog.cbFinishTimeChange();
+    EXPECT_EQ(dialog.cbFinishTime->currentText(), QStringLiteral("17:00")) << "one entry after the start";
+    EXPECT_EQ(promptNumbers(prompts), (QList<int>{6007, 6043}));
+    EXPECT_EQ(dialog.Request().StartTime, 960);
+    EXPECT_EQ(dialog.Request().FinishTime, 1020);
+}
+
 } // namespace

@@ -185,6 +185,26 @@ TEST_F(Vemail, SendAllSendsEveryListedEmailInTurnAndATypedOneGoesWithoutAList)
     EXPECT_TRUE(window.MemoBody->toPlainText().isEmpty());
 }
 
+TEST_F(Vemail, CreateWithoutAMailFolderSays6376AndWithOneThatCannotBeMade6377)
+{
+    book(vend, start, 540, 600, false);
+    QFile blocker(mail.filePath(QStringLiteral("plain-file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct {
+        QString folder;
+        int number;
+    } cases[] = {{QString(), 6376}, {mail.filePath(QStringLiteral("plain-file/inner")), 6377}};
+    for (const auto &c : cases) {
+        con->execute(QStringLiteral("UPDATE Sys SET MailTemp = :M"), {{QStringLiteral("M"), c.folder}});
+        TfrmVemail window(start);
+        ui::ScopedScriptedPrompter prompts({QStringLiteral("ok")});
+        ui::runGuarded([&] { window.actCreateExecute(); });
+        EXPECT_EQ(promptNumbers(prompts), QList<int>{c.number}) << promptTexts(prompts).toStdString();
+        EXPECT_EQ(window.lbVemails->count(), 0);
+    }
+}
+
 TEST_F(Vemail, ALineBreakInTheSubjectIsRefusedBeforeAnythingIsSent)
 {
     try {
