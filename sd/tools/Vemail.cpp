@@ -13,6 +13,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -151,7 +152,8 @@ QList<TVemail> CreateVendorEmails(const db::ConnectionPtr &con, const QDate &sta
 }
 
 void SendVemail(const base::SmtpSettings &smtp, const QStringList &to, const QStringList &cc, const QString &subject,
-                const QString &body, const std::function<void(const QString &)> &status)
+                const QString &body, const std::function<void(const QString &)> &status,
+                const std::function<void(qint64 sent, qint64 total)> &progress)
 {
     QStringList recipients, copies;
     for (const QString &t : to)
@@ -174,7 +176,13 @@ void SendVemail(const base::SmtpSettings &smtp, const QStringList &to, const QSt
     base::CheckMailMessage(m);
     base::MailEvents events;
     events.status = status;
+    events.progress = progress;
     base::SendMail(m, events);
+}
+
+QString TransferText(qint64 sent, qint64 total)
+{
+    return total > 0 ? FormatZarnMessage(5223, {sent, total}) : FormatZarnMessage(5222, {sent});
 }
 
 // ---- the window ------------------------------------------------------------------------------
@@ -401,8 +409,19 @@ bool TfrmVemail::sendShown()
         throw EZarnException(6378);
     const int at = lbVemails->currentRow();
     QString body = MemoBody->toPlainText();
-    SendVemail(smtp_, memoLines(MemoTo), memoLines(MemoCC), edSubject->text(), body.replace(QLatin1Char('\n'), QStringLiteral("\r\n")),
-               [this](const QString &line) { MemoServerStatus->appendPlainText(line); });
+    ProgressShown.clear();
+    const auto done = qScopeGuard([this] { lblProgress->clear(); });
+    SendVemail(
+        smtp_, memoLines(MemoTo), memoLines(MemoCC), edSubject->text(), body.replace(QLatin1Char('\n'), QStringLiteral("\r\n")),
+        [this](const QString &line) { MemoServerStatus->appendPlainText(line); },
+        [this](qint64 sent, qint64 total) {
+            const QString text = TransferText(sent, total);
+            if (text == lblProgress->text())
+                return;
+            lblProgress->setText(text);
+            ProgressShown << text;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     // The disconnect after a completed send removes the e-mail.
     if (emails_.isEmpty() || at < 0) {
         MemoTo->clear();

@@ -12,6 +12,8 @@
 #include "zarn/test/Artifacts.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -151,6 +153,15 @@ TEST_F(Vemail, SendingRefusesWithoutRecipientOrServerAndThenReachesTheServer)
     window.MemoCC->setPlainText(QStringLiteral("boss@shop.example"));
     window.actSendExecute();
     EXPECT_EQ(window.lbVemails->count(), 0) << "a sent e-mail leaves the list";
+    ASSERT_FALSE(window.ProgressShown.isEmpty()) << "the transfer was shown";
+    // The whole is not known before a message of parts is sent: 5222 with
+    // the bytes sent, else 5223 with both.
+    const QRegularExpression sent(QStringLiteral("^([1-9]\\d*)( of \\1)? records$"));
+    EXPECT_TRUE(sent.match(window.ProgressShown.last()).hasMatch()) << qPrintable(window.ProgressShown.join(" | "));
+    EXPECT_EQ(TransferText(10, 0), QStringLiteral("10 records"));
+    EXPECT_EQ(TransferText(10, 40), QStringLiteral("10 of 40 records"));
+    EXPECT_TRUE(window.lblProgress->text().isEmpty()) << "emptied after the transfer";
+    EXPECT_GT(window.MemoServerStatus->toPlainText().count(QLatin1Char('\n')), 2) << "the conversation is logged";
     const QJsonObject m = sink.message(1);
     EXPECT_EQ(zarn::test::strings(m[QStringLiteral("to")]), QStringList{QStringLiteral("one@layers.example")});
     EXPECT_TRUE(m[QStringLiteral("body")].toString().contains(QStringLiteral("Layer One - bookings for ")))

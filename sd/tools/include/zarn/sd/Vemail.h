@@ -46,7 +46,12 @@ QList<TVemail> CreateVendorEmails(const db::ConnectionPtr &con, const QDate &sta
 // sender set up raises 6378; addresses and subject must hold no line break.
 // `status` is told each line of the conversation.
 void SendVemail(const base::SmtpSettings &smtp, const QStringList &to, const QStringList &cc, const QString &subject,
-                const QString &body, const std::function<void(const QString &)> &status = {});
+                const QString &body, const std::function<void(const QString &)> &status = {},
+                const std::function<void(qint64 sent, qint64 total)> &progress = {});
+
+// The status panel's text for a transfer: 5223 with the bytes sent and the
+// whole, 5222 with the bytes sent while the whole is not known.
+QString TransferText(qint64 sent, qint64 total);
 
 class TfrmVemail : public QDialog {
     Q_OBJECT
@@ -76,6 +81,8 @@ public:
     QLineEdit *edSubject, *edWorkingStart, *edWorkingEnd;
     QCheckBox *ckbIncDetails;
     QLabel *lblProgress;
+    // Every text the status panel showed during the last send.
+    QStringList ProgressShown;
     QPushButton *btnCreate, *btnSend, *btnSendAll, *btnDelete, *btnDeleteAll, *btnSetup, *btnExit;
 
 protected:
