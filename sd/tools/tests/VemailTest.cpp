@@ -12,6 +12,7 @@
 #include "zarn/test/Artifacts.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QFileInfo>
@@ -214,6 +215,30 @@ TEST_F(Vemail, CreateWithoutAMailFolderSays6376AndWithOneThatCannotBeMade6377)
         EXPECT_EQ(promptNumbers(prompts), QList<int>{c.number}) << promptTexts(prompts).toStdString();
         EXPECT_EQ(window.lbVemails->count(), 0);
     }
+}
+
+TEST_F(Vemail, APickedWorkingDateIsTakenACancelledPickGivesTodayAndEnterMovesToTheCopies)
+{
+    TfrmVemail window(start);
+    EXPECT_EQ(window.edWorkingStart->text(), d(start));
+    EXPECT_EQ(window.edWorkingEnd->text(), d(start.addDays(1)));
+    {
+        ui::ScopedScriptedPrompter prompts({QStringLiteral("date ") + start.addDays(4).toString(Qt::ISODate)});
+        window.PickWorkingDate(false);
+    }
+    EXPECT_EQ(window.WorkingEnd(), start.addDays(4));
+    {
+        ui::ScopedScriptedPrompter prompts({QStringLiteral("cancel")});
+        window.PickWorkingDate(true);
+    }
+    EXPECT_EQ(window.WorkingStart(), QDate::currentDate());
+    EXPECT_EQ(window.edWorkingStart->text(), d(QDate::currentDate()));
+    window.show();
+    window.MemoTo->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.MemoTo, &enter);
+    EXPECT_TRUE(window.MemoTo->toPlainText().isEmpty()) << "the key is swallowed";
+    EXPECT_EQ(window.focusWidget(), window.MemoCC);
 }
 
 TEST_F(Vemail, ALineBreakInTheSubjectIsRefusedBeforeAnythingIsSent)
