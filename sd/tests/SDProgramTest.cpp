@@ -305,3 +305,30 @@ TEST_F(SDProgram, ANewUserExportsCustomersPurgesLastMonthAndQuitsWithTheEmailWin
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Booking")).toInt(), live - int(due.size()));
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Booking WHERE ID = 'WV0003'")).toInt(), 1) << "this week's live";
 }
+
+// As a new user would: Add Multiple Down Time with its first contractor
+// ticked with Space, Sundays for two weeks from today by default.
+TEST_F(SDProgram, ANewUserGivesTheFirstContractorSundaysOffFromTheToolBar)
+{
+    const QString first = con->scalar(QStringLiteral("SELECT MIN(ID) FROM Vend WHERE CONTRACTOR IS TRUE")).toString();
+    const QStringList script{
+        QStringLiteral("do sbMulti"),
+        QStringLiteral("focus edDesc"),
+        QStringLiteral("type Family days"),
+        QStringLiteral("focus dbgContractors"),
+        QStringLiteral("key Space"),
+        QStringLiteral("do actOK"),
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QVariantList row = con->row(QStringLiteral("SELECT VENDID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, RECURRING "
+                                                     "FROM Vdowntm WHERE DESCRIPT = 'Family days'"));
+    ASSERT_FALSE(row.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(row.at(0).toString(), first);
+    EXPECT_EQ(row.at(1).toDate(), today);
+    EXPECT_EQ(row.at(2).toDate(), today.addDays(-(today.dayOfWeek() % 7)).addDays(7)) << "the Sunday a week on";
+    EXPECT_EQ(quint32(row.at(5).toDouble()), (3u << 22) | (1u << 4) | (1u << 10)) << "weekly on Sunday";
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Vdowntm WHERE DESCRIPT = 'Family days'")).toInt(), 1);
+}
