@@ -1,4 +1,5 @@
 #include "zarn/scheduling/Downtime.h"
+#include "zarn/scheduling/RecurrenceRule.h"
 
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/common/Messages.h"
@@ -201,6 +202,10 @@ TfrmDowntime::TfrmDowntime(DowntimeMode mode, int start, int finish, const QDate
     connect(cbStartTime, &QComboBox::activated, this, [this] { cbStartTimeChange(); });
     connect(cbFinishTime, &QComboBox::activated, this, [this] { cbFinishTimeChange(); });
     connect(cbRecurring, &QCheckBox::clicked, this, [this] { cbRecurringClick(); });
+    rule_ = std::make_unique<TRecurrenceRuleEditor>(
+        TRecurrenceRuleEditor::Controls{rbWeekly, rbMonthly, rbDay, rbDate, rgDayDate, lblWeekMonth, cbRepeat, cbFirstLast,
+                                        cbFromDate, cbToDate, chbWeekD, pnlRange},
+        word_, weekdays_, [this] { return RecurrenceChangeAllowed(); }, [this] { defaultUntil(); });
     connect(rbWeekly, &QRadioButton::clicked, this, [this] { rgFrequencyClick(); });
     connect(rbMonthly, &QRadioButton::clicked, this, [this] { rgFrequencyClick(); });
     connect(rbDay, &QRadioButton::clicked, this, [this] { rgDayDateClick(); });
@@ -266,13 +271,6 @@ void TfrmDowntime::fitWindow()
     adjustSize();
 }
 
-void TfrmDowntime::fillRepeat(int count)
-{
-    cbRepeat->clear();
-    for (int i = 1; i <= count; ++i)
-        cbRepeat->addItem(QString::number(i));
-}
-
 void TfrmDowntime::showUntil(const QDate &d)
 {
     edRecurEndDate->setText(dateText(d));
@@ -323,110 +321,42 @@ bool TfrmDowntime::RecurrenceChangeAllowed()
 
 void TfrmDowntime::rgFrequencyClick()
 {
-    if (!RecurrenceChangeAllowed())
-        return;
-    if (!rbMonthly->isChecked()) {
-        rbWeekly->setChecked(true);
-        rgDayDate->setEnabled(false);
-        lblWeekMonth->setText(LoadZarnResString(18006));
-        cbFirstLast->hide();
-        word_ = ClearBit(word_, 0);
-        if (rbDate->isChecked())
-            pnlRange->hide();
-        resetWeekdays();
-        fillRepeat(52);
-    } else {
-        rgDayDate->setEnabled(true);
-        word_ = SetBit(word_, 0);
-        rbDay->setChecked(true);
-        rgDayDateClick();
-        fillRepeat(12);
-    }
-    cbRepeat->setCurrentIndex(0);
-    putBits(1, 4, 6);
+    rule_->FrequencyClick();
 }
 
 void TfrmDowntime::rgDayDateClick()
 {
-    if (!RecurrenceChangeAllowed())
-        return;
-    if (!rbDate->isChecked()) {
-        lblWeekMonth->setText(LoadZarnResString(18007));
-        cbFirstLast->show();
-        pnlRange->hide();
-        cbFirstLast->setCurrentIndex(0);
-        putBits(1, 1, 3);
-        resetWeekdays();
-        putBits(0, 17, 5);
-    } else {
-        lblWeekMonth->setText(LoadZarnResString(18008));
-        cbFirstLast->hide();
-        pnlRange->show();
-        putBits(RangeOfDays, 1, 3);
-        cbFromDate->setCurrentIndex(0);
-        putBits(1, 10, 7);
-        cbToDate->setCurrentIndex(0);
-        putBits(1, 17, 5);
-    }
-    defaultUntil();
+    rule_->DayDateClick();
 }
 
 void TfrmDowntime::cbRepeatChange()
 {
-    if (!RecurrenceChangeAllowed())
-        return;
-    putBits(quint32(cbRepeat->currentText().toInt()), 4, 6);
-    defaultUntil();
+    rule_->RepeatChange();
 }
 
 void TfrmDowntime::chbWeekDClick(int tag)
 {
-    if (!RecurrenceChangeAllowed())
-        return;
-    weekdays_ = chbWeekD[tag]->isChecked() ? SetBit(weekdays_, tag) : ClearBit(weekdays_, tag);
-    putBits(weekdays_, 10, 7);
-    defaultUntil();
+    rule_->WeekdayClick(tag);
 }
 
 void TfrmDowntime::cbFirstLastChange()
 {
-    if (!RecurrenceChangeAllowed())
-        return;
-    putBits(quint32(cbFirstLast->currentIndex() + 1), 1, 3);
-    defaultUntil();
+    rule_->FirstLastChange();
 }
 
 void TfrmDowntime::cbFromDateChange()
 {
-    if (!RecurrenceChangeAllowed())
-        return;
-    if (cbToDate->currentIndex() < cbFromDate->currentIndex())
-        cbToDate->setCurrentIndex(cbFromDate->currentIndex());
-    putBits(quint32(cbFromDate->currentIndex() + 1), 10, 7);
-    putBits(quint32(cbToDate->currentIndex() + 1), 17, 5);
-    defaultUntil();
+    rule_->FromDateChange();
 }
 
 void TfrmDowntime::cbToDateChange()
 {
-    if (!RecurrenceChangeAllowed())
-        return;
-    if (cbToDate->currentIndex() < cbFromDate->currentIndex())
-        cbFromDate->setCurrentIndex(cbToDate->currentIndex());
-    putBits(quint32(cbToDate->currentIndex() + 1), 17, 5);
-    putBits(quint32(cbFromDate->currentIndex() + 1), 10, 7);
-    defaultUntil();
+    rule_->ToDateChange();
 }
 
 void TfrmDowntime::resetWeekdays()
 {
-    for (QCheckBox *box : chbWeekD)
-        box->setChecked(false);
-    putBits(0, 10, 7);
-    weekdays_ = 0;
-    chbWeekD[0]->setChecked(true);
-    chbWeekDClick(0);
-    weekdays_ = GetBits(word_, 10, 7);
+    rule_->ResetWeekdays();
 }
 
 void TfrmDowntime::resetRule()

@@ -662,6 +662,32 @@ void addLaidBookings(DemoRows &rows, const QDate &today)
                                                {"UserName", QStringLiteral("ADMIN")}});
 }
 
+// Last month's finished jobs, still live, for the purge to history: a
+// measure and an installation of two customers, each with its activity.
+void addLastMonthsBookings(DemoRows &rows, const QDate &today)
+{
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    const struct {
+        const char *id;
+        int vendor, customer, day, start, finish;
+        const char *todo;
+    } jobs[] = {{"PM0001", Measurer, 3, 4, 540, 600, "Measure the lounge"},
+                {"PM0002", Installer, 3, 11, 480, 720, "Lay the lounge carpet"},
+                {"PM0003", Installer, 4, 18, 780, 1020, "Lay the bedroom carpet"}};
+    for (const auto &j : jobs) {
+        const QDate day = first.addDays(j.day);
+        rows.insert(QStringLiteral("Booking"),
+                    {{"ID", QLatin1String(j.id)}, {"VENDID", vendorId(j.vendor)}, {"CUSTID", customerId(j.customer)},
+                     {"BEGDATE", day}, {"ENDDATE", day}, {"STARTTIME", j.start}, {"FINISHTIME", j.finish},
+                     {"TODO", QLatin1String(j.todo)}, {"Confirmed", true}, {"PaidFor", true}});
+        rows.insert(QStringLiteral("BookingAct"), {{"BKID", QLatin1String(j.id)},
+                                                   {"Date", QDateTime(day.addDays(-7), QTime(10, 0))},
+                                                   {"TransCode", QStringLiteral("A")},
+                                                   {"Desc", QStringLiteral("Booking added")},
+                                                   {"UserName", QStringLiteral("ADMIN")}});
+    }
+}
+
 enum class Trade { Flooring, Window, Labour, Expense };
 
 struct Item {
@@ -2137,6 +2163,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addReceiptPurchaseOrders(rows, today);
     addLaidBookings(rows, today);
     addWeekViewBookings(rows, today);
+    addLastMonthsBookings(rows, today);
     // A document line's installer pick opens the schedule editor on real
     // contractors.
     rows.addNoCheck(QStringLiteral("UPDATE Sys SET NewInvLayers = 2"), {});

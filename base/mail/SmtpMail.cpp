@@ -207,6 +207,14 @@ struct Conversation {
     }
 };
 
+// The transfer's progress, passed on as bytes sent of the whole.
+int progressCallback(void *data, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded)
+{
+    const auto *events = static_cast<const MailEvents *>(data);
+    events->progress(qint64(uploaded), qint64(uploadTotal));
+    return 0;
+}
+
 int debugCallback(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
     auto *conv = static_cast<Conversation *>(user);
@@ -438,6 +446,11 @@ void SendMail(const MailMessage &message, const MailEvents &events)
         check(curl_mime_encoder(part, "base64"));
     }
     check(curl_easy_setopt(c, CURLOPT_MIMEPOST, tr.mime));
+    if (events.progress) {
+        check(curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progressCallback));
+        check(curl_easy_setopt(c, CURLOPT_XFERINFODATA, &events));
+        check(curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L));
+    }
 
     const CURLcode rc = curl_easy_perform(c);
     if (rc != CURLE_OK) {

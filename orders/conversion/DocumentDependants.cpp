@@ -29,19 +29,26 @@ void DeleteDocumentDependants(db::Connection &con, const QString &number, const 
         con.execute(DocumentDependantDelete(d), key);
 }
 
-bool MoveBookingToHistory(db::Connection &con, const QString &id, const QString &userName)
+bool MoveBookingRowToHistory(db::Connection &con, const QString &id, bool deleted)
 {
     const db::Params b{{QStringLiteral("ID"), id}};
     const int copied = con.execute(QStringLiteral("INSERT INTO BookingHist (ID, VENDID, CUSTID, BEGDATE, ENDDATE, STARTTIME, "
                                                   "FINISHTIME, NOTE, TODO, OEINV, OEDT, ProspectID, Confirmed, Deleted, PaidFor) "
                                                   "SELECT ID, VENDID, CUSTID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, NOTE, "
-                                                  "TODO, OEINV, OEDT, ProspectID, Confirmed, TRUE, PaidFor FROM Booking "
+                                                  "TODO, OEINV, OEDT, ProspectID, Confirmed, :DL, PaidFor FROM Booking "
                                                   "WHERE ID = :ID"),
-                                   b);
+                                   {{QStringLiteral("ID"), id}, {QStringLiteral("DL"), deleted}});
     if (copied == 0)
         return false;
     con.execute(QStringLiteral("UPDATE BookingAct SET BKHistID = BKID, BKID = NULL WHERE BKID = :ID"), b);
     con.execute(QStringLiteral("DELETE FROM Booking WHERE ID = :ID"), b);
+    return true;
+}
+
+bool MoveBookingToHistory(db::Connection &con, const QString &id, const QString &userName)
+{
+    if (!MoveBookingRowToHistory(con, id, true))
+        return false;
     const QDateTime now = QDateTime::currentDateTime();
     con.execute(QStringLiteral("INSERT INTO BookingAct (BKHistID, [Date], TransCode, [Desc], UserName) "
                                "VALUES (:ID, :D, 'D', :X, :U)"),

@@ -8,6 +8,10 @@
 #include "zarn/sd/BookingList.h"
 #include "zarn/sd/CompareDisciplines.h"
 #include "zarn/sd/WeekView.h"
+#include "zarn/sd/AddMultiRecurringDownTime.h"
+#include "zarn/sd/ExportToRuvo.h"
+#include "zarn/sd/PurgeToHistory.h"
+#include "zarn/sd/Vemail.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -40,6 +44,11 @@ void InstallSDRoutines()
     RegisterShellRoutine(QStringLiteral("ShowWeekView"), std::function<void()>(ShowWeekView));
     RegisterShellRoutine(QStringLiteral("ShowBookingList"), std::function<void()>(ShowBookingList));
     RegisterShellRoutine(QStringLiteral("ShowCompareDisciplines"), std::function<void()>(ShowCompareDisciplines));
+    RegisterShellRoutine(QStringLiteral("ShowMultiRecurringDownTime"), std::function<void()>(AddMultiRecurringDownTime));
+    RegisterShellRoutine(QStringLiteral("EmailContractorBookings"),
+                         std::function<void()>([] { EmailContractorBookings(); }));
+    RegisterShellRoutine(QStringLiteral("ShowPurgeBookings"), std::function<void()>(PurgeBookingsToHistory));
+    RegisterShellRoutine(QStringLiteral("ShowExportToRuvo"), std::function<void()>(ShowExportToRuvo));
 }
 
 TfrmSDMain::TfrmSDMain(QWidget *parent) : TModuleMainWindow(sdMap(), QStringLiteral("Scheduler"), parent)

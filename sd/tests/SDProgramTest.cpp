@@ -4,6 +4,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/test/ModuleProgramTest.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -236,4 +237,98 @@ TEST_F(SDProgram, ANewUserDragsABookingToAnotherInstallerInTheWeekViewAndListsTh
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKID = 'WV0003' AND TransCode = 'M'")).toInt(), 1);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKID = 'WV0003' AND TransCode = 'E'")).toInt(), 0);
     EXPECT_TRUE(r.log.join(QLatin1Char('\n')).contains(QStringLiteral("18018"))) << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
+// As a new user would: the customers with bookings since the start of last
+// month exported and read back; last month's finished jobs purged to
+// history while this week's stay; the e-mail window open when the program
+// is quit.
+TEST_F(SDProgram, ANewUserExportsCustomersPurgesLastMonthAndQuitsWithTheEmailWindowOpen)
+{
+    const QDate today = QDate::currentDate();
+    const QDate lastMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const QDate upTo = qMin(lastMonth.addMonths(1).addDays(-1), monday.addDays(-1));
+    const QString file = config.path() + QStringLiteral("/ruvo");
+    const QStringList script{
+        QStringLiteral("do sbCustToRuvo"),
+        QStringLiteral("focus edStart"),
+        QStringLiteral("key Ctrl+A"),
+        QStringLiteral("type ") + lastMonth.toString(QStringLiteral("d/MM/yyyy")),
+        QStringLiteral("focus edFileName"),
+        QStringLiteral("type ") + file,
+        QStringLiteral("focus edEnd"),
+        QStringLiteral("do actOK"),
+        QStringLiteral("ok"), // 5045
+        QStringLiteral("do mniToolsPurge"),
+        QStringLiteral("focus edDate"),
+        QStringLiteral("key Ctrl+A"),
+        QStringLiteral("type ") + upTo.toString(QStringLiteral("dd/MM/yyyy")),
+        QStringLiteral("do bbnOK"),
+        QStringLiteral("yes"), // 18012
+        QStringLiteral("do btnVemail"),
+        QStringLiteral("quit"),
+    };
+    QStringList due;
+    db::Query q(con, QStringLiteral("SELECT ID FROM Booking WHERE ENDDATE <= :D ORDER BY ID"));
+    q.setParam(QStringLiteral("D"), upTo);
+    for (q.open(); !q.eof(); q.next())
+        due << q[QStringLiteral("ID")].asString();
+    ASSERT_TRUE(due.contains(QStringLiteral("PM0001"))) << "last month's measure is due";
+    const int live = con->scalar(QStringLiteral("SELECT COUNT(*) FROM Booking")).toInt();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    // The file, read back: one element a customer of last month's and this
+    // month's bookings.
+    QFile xml(file + QStringLiteral(".xml"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly)) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QString text = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\"?><customerdatabase><customer id=")));
+    for (const char *id : {"PM0001", "PM0003"}) {
+        const QString cust = con->scalar(QStringLiteral("SELECT CUSTID FROM BookingHist WHERE ID = :I"),
+                                         {{QStringLiteral("I"), QLatin1String(id)}})
+                                 .toString();
+        EXPECT_EQ(text.count(QStringLiteral("<customer id=\"%1\">").arg(cust)), 1) << id;
+    }
+    for (const QString &id : due) {
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingHist WHERE ID = :I"), {{QStringLiteral("I"), id}}).toInt(),
+                  1)
+            << qPrintable(id);
+        if (id.startsWith(QLatin1String("PM"))) {
+            EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKHistID = :I AND BKID IS NULL"),
+                                  {{QStringLiteral("I"), id}})
+                          .toInt(),
+                      1)
+                << "its activity follows it: " << qPrintable(id);
+        }
+    }
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Booking")).toInt(), live - int(due.size()));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Booking WHERE ID = 'WV0003'")).toInt(), 1) << "this week's live";
+}
+
+// As a new user would: Add Multiple Down Time with its first contractor
+// ticked with Space, Sundays for two weeks from today by default.
+TEST_F(SDProgram, ANewUserGivesTheFirstContractorSundaysOffFromTheToolBar)
+{
+    const QString first = con->scalar(QStringLiteral("SELECT MIN(ID) FROM Vend WHERE CONTRACTOR IS TRUE")).toString();
+    const QStringList script{
+        QStringLiteral("do sbMulti"),
+        QStringLiteral("focus edDesc"),
+        QStringLiteral("type Family days"),
+        QStringLiteral("focus dbgContractors"),
+        QStringLiteral("key Space"),
+        QStringLiteral("do actOK"),
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QVariantList row = con->row(QStringLiteral("SELECT VENDID, BEGDATE, ENDDATE, STARTTIME, FINISHTIME, RECURRING "
+                                                     "FROM Vdowntm WHERE DESCRIPT = 'Family days'"));
+    ASSERT_FALSE(row.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(row.at(0).toString(), first);
+    EXPECT_EQ(row.at(1).toDate(), today);
+    EXPECT_EQ(row.at(2).toDate(), today.addDays(-(today.dayOfWeek() % 7)).addDays(7)) << "the Sunday a week on";
+    EXPECT_EQ(quint32(row.at(5).toDouble()), (3u << 22) | (1u << 4) | (1u << 10)) << "weekly on Sunday";
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Vdowntm WHERE DESCRIPT = 'Family days'")).toInt(), 1);
 }

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPair>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -20,6 +21,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace zarn::scheduling {
+
+class TRecurrenceRuleEditor;
 
 enum class DowntimeMode { Add = 0, Delete = 1, Edit = 2, View = 3 };
 
@@ -86,7 +89,6 @@ private:
     void resetRule();
     void showStoredRule();
     void defaultUntil();
-    void fillRepeat(int count);
     void showUntil(const QDate &d);
     QDate readDate(QLineEdit *box);
     void selectTime(QComboBox *combo, int minutes);
@@ -109,6 +111,7 @@ private:
     bool showingStored_ = false;
     QList<QPair<QDate, QDate>> occurrences_;
     QLineEdit *pickTarget_ = nullptr;
+    std::unique_ptr<TRecurrenceRuleEditor> rule_;
 };
 
 // Shows the dialog modally; true when it closed with OK. A start of 0 takes

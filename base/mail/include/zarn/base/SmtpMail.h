@@ -54,6 +54,9 @@ void CheckMailMessage(const MailMessage &message);
 struct MailEvents {
     std::function<void(const QString &)> status; // each line of the conversation
     std::function<void()> workEnd;               // the message was accepted
+    // Bytes of the message sent so far and in all (0 while not known),
+    // told as the transfer goes.
+    std::function<void(qint64 sent, qint64 total)> progress;
 };
 
 // Checks, connects, sends, disconnects. Raises MailError on any failure.

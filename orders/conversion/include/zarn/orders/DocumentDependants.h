@@ -35,4 +35,10 @@ void DeleteDocumentDependants(db::Connection &con, const QString &number, const 
 // scheduler's delete of a booking both go through it.
 bool MoveBookingToHistory(db::Connection &con, const QString &id, const QString &userName);
 
+// The row moves of a booking into BookingHist (marked deleted or not) with
+// its activity rows re-pointed, on `con` inside the caller's transaction and
+// without an activity row of its own. False, writing nothing, when no such
+// booking is live.
+bool MoveBookingRowToHistory(db::Connection &con, const QString &id, bool deleted);
+
 } // namespace zarn::orders
