@@ -9,6 +9,7 @@
 #include "zarn/ap/CutCharge.h"
 #include "zarn/ap/ManagePO.h"
 #include "zarn/ap/SaveBtch.h"
+#include "zarn/ap/WorkOrderCheck.h"
 #include "zarn/base/Calc.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
@@ -81,6 +82,7 @@ void InstallAPInvoiceDialogs()
     // which add themselves here.
     APInvoiceDialogAnswers().manageInvoicePOs = ManageInvoicePOs;
     APInvoiceDialogAnswers().chargeExtraToCut = ChargeExtraToCut;
+    APInvoiceDialogAnswers().checkWorkOrder = CheckWorkOrder;
 }
 
 // ---- the batch window ---------------------------------------------------------------------

@@ -359,6 +359,8 @@ void TManagePORules::Ok()
     for (int row : extraOrder_)
         addTax(extras_[row].taxable, extras_[row].exFed);
 
+    if (beforeUnit)
+        beforeUnit();
     db::Transaction tx(con);
     con.execute(rs("DELETE FROM APBtchDT WHERE REFERENCE = :R"), {{rs("R"), reference_}});
     db::Table t(sys_.MainCon(), rs("APBtchDT"));
@@ -427,7 +429,7 @@ void TManagePORules::Ok()
         // Taken once: a pending row another session already carried over
         // leaves nothing to delete, and this unit must not write it twice.
         if (con.execute(rs("DELETE FROM APBtchDtExtra WHERE DetailID = :D"), {{rs("D"), l.recId}}) != 1)
-            throw EZarnException(6006, {kPOAcctLabel});
+            throw EZarnException(8081, {}, {rs("The cost correction of ") + l.item.trimmed()});
     }
     for (int row : extraOrder_) {
         const TExtra &x = extras_[row];

@@ -20,26 +20,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include "InvTestText.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace zarn::ap::pomatch {
 namespace {
 
-QString s(const char *t) { return QString::fromLatin1(t); }
-db::Money m(const char *t) { return *db::Money::parse(QString::fromLatin1(t)); }
-
-int raisedPO(const std::function<void()> &call, QList<int> *inserted = nullptr)
-{
-    try {
-        call();
-    } catch (const EZarnException &e) {
-        if (inserted)
-            *inserted = e.inserted();
-        return e.number();
-    }
-    return 0;
-}
+using invtest::m;
+using invtest::raised;
+using invtest::s;
 
 const QString kVendor = s("  2001");
 const QString kPO = s("    PO9101");
@@ -212,7 +203,7 @@ TEST_F(POMatching, AnExpenseItemOnTheAPControlAccountStopsTheOpeningWith6202)
                   {{s("A"), dm->Sys()[s("APACCT")].asString()}});
     line("POT-EXPENSE", "1.00", 1.0);
     QList<int> with;
-    EXPECT_EQ(raisedPO([&] { open(); }, &with), 6202);
+    EXPECT_EQ(raised([&] { open(); }, &with), 6202);
     EXPECT_EQ(with, (QList<int>{82, 35}));
 }
 
@@ -226,7 +217,7 @@ TEST_F(POMatching, TickedRowWithoutAccountIsRefusedWith6105AndNothingIsWritten)
     r->ToggleLine(0);
     EXPECT_TRUE(r->CanOk());
     QList<int> with;
-    EXPECT_EQ(raisedPO([&] { r->Ok(); }, &with), 6105);
+    EXPECT_EQ(raised([&] { r->Ok(); }, &with), 6105);
     EXPECT_EQ(with, QList<int>{82});
     ASSERT_EQ(written().size(), 1) << "the invoice's lines are as they were";
     EXPECT_EQ(written()[0].amount, m("1.00"));
@@ -329,12 +320,32 @@ TEST_F(POMatching, AFailureOnTheLastWriteLeavesTheInvoiceAsItWas)
     EXPECT_EQ(w[0].amount, m("3.00"));
 }
 
+TEST_F(POMatching, ACorrectionAnotherSessionCarriedOverMeanwhileIsRefusedAndNothingIsWritten)
+{
+    const qint64 l1 = line("POT-PRODUCT", "100.00", 1.0);
+    con().execute(s("INSERT INTO APBtchDtExtra (NumberFrom, TypeFrom, Item, Descript, QtyShip, Cost, DetailID) "
+                    "VALUES ('  DEMO01', 'O', 'POT-PRODUCT', 'Cost correction', 1, 7.5, :D)"),
+                  {{s("D"), l1}});
+    const auto r = open();
+    r->ToggleLine(0);
+    r->beforeUnit = [&] { con().execute(s("DELETE FROM APBtchDtExtra WHERE DetailID = :D"), {{s("D"), l1}}); };
+    try {
+        r->Ok();
+        ADD_FAILURE() << "written twice";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 8081);
+        EXPECT_TRUE(e.message().contains(s("cost correction of POT-PRODUCT"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBtchDtOE WHERE APBatchRef = :R"), {{s("R"), reference}}).toInt(), 0);
+}
+
 TEST_F(POMatching, AnExtraOnAnInventoryAccountStopsTheOpeningWith6576)
 {
     const QString inventory = con().scalar(s("SELECT MIN(INVACCT) FROM ITEM WHERE INVACCT IS NOT NULL AND INVACCT <> ''")).toString();
     ASSERT_FALSE(inventory.isEmpty());
     extra("Freight", "5.00", inventory);
-    EXPECT_EQ(raisedPO([&] { open(); }), 6576);
+    EXPECT_EQ(raised([&] { open(); }), 6576);
 }
 
 } // namespace
@@ -424,7 +435,7 @@ TEST_F(CutCharge, TheWindowTurnsAddOnForAFittingExtendAndShowsTheCharge)
 TEST_F(CutCharge, ClearWithoutAChargeIsRefusedWith6006AndClearLeavesTheHeader)
 {
     TCutChargeRules r(*dm, reference, detail);
-    EXPECT_EQ(raisedPO([&] { r.Clear(); }), 6006);
+    EXPECT_EQ(raised([&] { r.Clear(); }), 6006);
     ASSERT_TRUE(r.Add(s("100.00")));
     EXPECT_TRUE(r.HasCharge());
     r.Clear();

@@ -82,6 +82,9 @@ public:
 
     // Test seam: runs inside OK's unit of work before it commits.
     std::function<void()> beforeCommit;
+    // Tests: runs after OK has read what it writes, before its unit begins
+    // (where another session may act).
+    std::function<void()> beforeUnit;
 
 private:
     QString typed(const QString &text) const;
