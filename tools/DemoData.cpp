@@ -1692,8 +1692,8 @@ void addInvoiceOrderCharges(DemoRows &rows)
     rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = 18 WHERE NEXTBATCH < 18"), {});
     addAPInvoices(rows, batch, cc, {DemoAPInvoice{Installer, "DAP014", "HW-4503", "Carpet laying, Kowhai Street", 30000, 0, 1}},
                   {DemoAPLine{"DAP014", "5200", "Carpet laying, Kowhai Street", "E", 30000, 1}});
-    rows.add(QStringLiteral("UPDATE APBatch SET HasPO = TRUE WHERE REFERENCE = 'DAP014'"), {});
-    rows.add(QStringLiteral("UPDATE APBtchDT SET JOBNO = :job WHERE REFERENCE = 'DAP014'"),
+    rows.addNoCheck(QStringLiteral("UPDATE APBatch SET HasPO = TRUE WHERE REFERENCE = 'DAP014'"), {});
+    rows.addNoCheck(QStringLiteral("UPDATE APBtchDT SET JOBNO = :job WHERE REFERENCE = 'DAP014'"),
              {{QStringLiteral("job"), code(QStringLiteral("4503"), IdWidth)}});
 }
 

@@ -63,7 +63,7 @@ db::Money TWorkOrderRules::TCharge::Total() const
 }
 
 TWorkOrderRules::TWorkOrderRules(TdmSys &sys, const QString &reference, qint64 detailId)
-    : sys_(sys), reference_(reference), detailId_(detailId)
+    : sys_(sys), detailId_(detailId)
 {
     db::Connection &con = *sys_.MainCon();
     const QVariantList inv = con.row(rs("SELECT A.BATCH, A.ID, V.COMPANY FROM APBatch A LEFT JOIN Vend V ON V.ID = A.ID "
@@ -314,10 +314,12 @@ void TWorkOrderRules::write(const QList<TCharge> &rows)
                  .toString()
                  .isEmpty())
             throw EZarnException(8081, {}, {res(3036) + QLatin1Char(' ') + d.number.trimmed()});
-        con.execute(rs("INSERT INTO APBtchDtOE (Number, Type, NumberFrom, TypeFrom, Batch, APBatchRef, APDetailID) "
-                       "VALUES (:X, 'I', :N, :T, :B, :R, :D)"),
+        // Tied to the invoice line only: the posting reads a header with an
+        // invoice reference as a charge of the whole invoice.
+        con.execute(rs("INSERT INTO APBtchDtOE (Number, Type, NumberFrom, TypeFrom, Batch, APDetailID) "
+                       "VALUES (:X, 'I', :N, :T, :B, :D)"),
                     {{rs("X"), number}, {rs("N"), d.number}, {rs("T"), d.type}, {rs("B"), batch_},
-                     {rs("R"), reference_}, {rs("D"), detailId_}});
+                     {rs("D"), detailId_}});
     } else {
         // The header's rows are replaced as a whole: the header is locked
         // first, and what is stored must still be what this window shows.

@@ -150,6 +150,33 @@ TEST_F(POMatching, TheDemoSuppliersReceiptedOrderOffersItsArrivedLinesAndOKWrite
     EXPECT_EQ(w.last().amount, m("785.00"));
 }
 
+TEST_F(POMatching, TheDemoBlindsOrderOffersItsFreightAndCarriesItsCostCorrection)
+{
+    const QString blinds = con().scalar(s("SELECT MIN(NUMBER) FROM IPDet WHERE ITEM = '    BLD-VENET50' AND QtyArrived > 0")).toString();
+    ASSERT_FALSE(blinds.isEmpty());
+    TManagePORules r(*dm, reference, blinds, false, s("POCLERK"));
+    ASSERT_EQ(r.Lines().size(), 1);
+    EXPECT_EQ(r.Lines()[0].extend, m("390.00"));
+    ASSERT_EQ(r.Extras().size(), 1);
+    EXPECT_EQ(r.Extras()[0].cost, m("45.00"));
+    if (r.Lines()[0].acct.isEmpty())
+        r.SetLineAcct(0, expense);
+    r.AllLines();
+    r.ToggleExtra(0);
+    r.Ok();
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBtchDtExtra")).toInt(), 0) << "the demo's correction is carried over";
+    const QVariantList link = con().row(s("SELECT D.Cost, D.Ship, H.NumberFrom FROM APBtchDtOEDet D INNER JOIN APBtchDtOE H "
+                                          "ON H.Number = D.Number AND H.Type = D.Type WHERE H.APBatchRef = :R"),
+                                        {{s("R"), reference}});
+    ASSERT_FALSE(link.isEmpty());
+    EXPECT_DOUBLE_EQ(link.value(0).toDouble(), 12.5);
+    EXPECT_EQ(link.value(2).toString(), s("    7001"));
+    QList<db::Money> amounts;
+    for (const TWritten &w : written())
+        amounts << w.amount;
+    EXPECT_TRUE(amounts.contains(m("390.00")) && amounts.contains(m("45.00")));
+}
+
 TEST_F(POMatching, TheWindowShowsTheOrdersLinesAndTurnsOKOnWithATick)
 {
     TManagePORules r(*dm, reference, s("      5006"), false, s("POCLERK"));

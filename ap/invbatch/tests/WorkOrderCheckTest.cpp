@@ -99,6 +99,22 @@ TEST_F(WorkOrderCheck, TheJobsOrderGivesTheWorkOrderTotalOfTheLabourHeLays)
     EXPECT_EQ(r->ContractorId(), contractor);
 }
 
+TEST_F(WorkOrderCheck, TheDemoInstallersInvoiceIsTwentyAboveHisWorkOrder)
+{
+    const qint64 line = con().scalar(s("SELECT MIN(DetailID) FROM APBtchDT WHERE REFERENCE = 'DAP014'")).toLongLong();
+    ASSERT_NE(line, 0);
+    TWorkOrderRules r(*dm, s("DAP014"), line);
+    EXPECT_EQ(r.ContractorId(), contractor);
+    EXPECT_EQ(r.JobDesc().trimmed(), s("Kowhai Street carpet"));
+    EXPECT_EQ(r.Amount(), m("300.00"));
+    EXPECT_EQ(r.WorkOrderTotal(), m("280.00"));
+    EXPECT_TRUE(r.ChargesOn());
+    r.SetCurrentLine(1);
+    r.Adjust(s("300.00"));
+    EXPECT_TRUE(r.Difference().isZero());
+    EXPECT_TRUE(r.OkOn());
+}
+
 TEST_F(WorkOrderCheck, TheChargesGridAndOKFollowTheDifference)
 {
     const struct {
@@ -195,6 +211,8 @@ TEST_F(WorkOrderCheck, AdjustRecordsTheCorrectionOfTheLabourLine)
     EXPECT_EQ(row.value(1).toString(), contractor);
     EXPECT_EQ(row.value(2).toString(), s("  WOTEST"));
     EXPECT_EQ(row.value(3).toString(), s("I"));
+    EXPECT_TRUE(row.value(4).isNull() || row.value(4).toString().trimmed().isEmpty())
+        << "a charge of the line, not of the whole invoice";
     EXPECT_EQ(row.value(5).toString(), kOrder);
     EXPECT_TRUE(r->OkOn());
 }

@@ -105,7 +105,7 @@ private:
     void write(const QList<TCharge> &rows);
 
     TdmSys &sys_;
-    QString reference_, batch_;
+    QString batch_;
     qint64 detailId_;
     QString contractor_, contractorName_, jobNo_, jobDesc_;
     db::Money amount_, workOrder_;
