@@ -12,6 +12,10 @@
 #include "zarn/db/Query.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
+#include "zarn/posting/APPost3.h"
+#include "zarn/posting/PostingCommon.h"
+#include "zarn/ap/CutCharge.h"
+#include "zarn/ap/ManagePO.h"
 
 #include <QDialog>
 #include <QDir>
@@ -297,6 +301,123 @@ TEST_F(WorkOrderCheck, TheWindowGreysTheCarpetAndKeepsOKOffUntilTheChargesBalanc
     ok->click();
     EXPECT_FALSE(dialog->isVisible()) << "the untouched new row is dropped and the charges balance";
     EXPECT_EQ(chargeRows(), 2);
+}
+
+// The demo's installer invoice and a blinds invoice matched to its order,
+// posted as the payables program posts a batch.
+class ChargePosting : public WorkOrderCheck {
+protected:
+    bool postBatch(const QString &batch)
+    {
+        form = std::make_unique<posting::TfrmPostingCommon>();
+        posting::TdmAPInvPost controller(batch, s("ADMIN"), made.path(), true, form.get(), dm->MainCon());
+        controller.Open();
+        return controller.Loaded() && controller.Execute();
+    }
+    QString errors() const
+    {
+        QStringList out;
+        for (const auto &l : form->Log())
+            if (l.Kind == posting::TLine::Error)
+                out << l.Text;
+        return out.join(s(" | "));
+    }
+    // The customer invoice a link header became: its lines' items and
+    // extends, and its cost total.
+    struct TMade {
+        QStringList items;
+        QList<db::Money> extends;
+        db::Money cost;
+        int headers = 0;
+    };
+    TMade made_(const QString &number)
+    {
+        TMade out;
+        out.headers = con().scalar(s("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), {{s("N"), number}}).toInt();
+        out.cost = db::Money::fromDouble(
+            con().scalar(s("SELECT Cost FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), {{s("N"), number}}).toDouble());
+        db::Query q(dm->MainCon(), s("SELECT ITEM, QTYSHIP, COST FROM OEDet WHERE NUMBER = :N AND TYPE = 'I' ORDER BY RECORDNO"));
+        q.setParam(s("N"), number);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            out.items << q[s("ITEM")].asString().trimmed();
+            out.extends << q[s("COST")].asMoney().multipliedBy(q[s("QTYSHIP")].asFloat()).rounded(2);
+        }
+        return out;
+    }
+    std::unique_ptr<posting::TfrmPostingCommon> form;
+};
+
+TEST_F(ChargePosting, ACutChargeAndAWorkOrderChargeBecomeInvoicesWithTheirCostsAndAnEmptiedHeaderNone)
+{
+    const QString batch = s("      17");
+    const qint64 line = con().scalar(s("SELECT MIN(DetailID) FROM APBtchDT WHERE REFERENCE = 'DAP014'")).toLongLong();
+    TWorkOrderRules r(*dm, s("DAP014"), line);
+    r.SetCurrentLine(1);
+    r.Adjust(s("290.00"));
+    charge(r, "1", "10.00");
+    ASSERT_TRUE(r.OkOn());
+    const QString number = con().scalar(s("SELECT Number FROM APBtchDtOE WHERE APDetailID = :D"), {{s("D"), line}}).toString();
+    // A header whose charges were all cleared.
+    con().execute(s("INSERT INTO APBtchDtOE (Number, Type, NumberFrom, TypeFrom, Batch, APDetailID) "
+                    "VALUES ('EMPTY001', 'I', :N, 'O', :B, :D)"),
+                  {{s("N"), kOrder}, {s("B"), batch}, {s("D"), line}});
+    // The blinds of customer order 7001, cut from its second line, on a
+    // supplier invoice in the same batch: matched to their purchase order
+    // (with its freight and the pending correction of 12.50), then the cut
+    // charged 20.00 in all out of the freight.
+    const QString doc = s("    7001"), blindsItem = s("    BLD-VENET50");
+    const QVariantList blinds = con().row(s("SELECT NUMBER, RecID FROM IPDet WHERE ITEM = :I AND QtyArrived > 0"),
+                                          {{s("I"), blindsItem}});
+    ASSERT_FALSE(blinds.isEmpty());
+    con().execute(s("INSERT INTO OEDet (NUMBER, TYPE, RECORDNO, ITEM, [DESC], QTYSHIP, COST) "
+                    "VALUES (:N, 'O', 9, :I, 'Venetian blinds', 2, 195)"),
+                  {{s("N"), doc}, {s("I"), blindsItem}});
+    con().execute(s("INSERT INTO ItemCuts (Type, Number, Item, Quantity, ParentRec, CutID) VALUES ('O', :N, :I, 2, 9, 9931)"),
+                  {{s("N"), doc}, {s("I"), blindsItem}});
+    con().execute(s("UPDATE IPDet SET CUTID = 9931 WHERE RecID = :R"), {{s("R"), blinds.value(1)}});
+    const QString supplier = con().scalar(s("SELECT VENDOR FROM ITEM WHERE ITEM = :I"), {{s("I"), blindsItem}}).toString();
+    con().execute(s("INSERT INTO APBatch (BATCH, ID, REFERENCE, INVNO, [DESC], [DATE], DUEDATE, AMT, DISCOUNT, BAL, [TYPE], "
+                    "ENTITY, FullInv, ListOrder, HasPO) SELECT BATCH, :V, 'WOT002', 'BL-77', 'Blinds', [DATE], DUEDATE, "
+                    "500, 0, 500, 'IN', '', 500, 2, TRUE FROM APBatch WHERE REFERENCE = 'DAP014'"),
+                  {{s("V"), supplier}});
+    TManagePORules po(*dm, s("WOT002"), blinds.value(0).toString(), false, s("ADMIN"));
+    ASSERT_EQ(po.Lines().size(), 1);
+    if (po.Lines()[0].acct.isEmpty())
+        po.SetLineAcct(0, con().scalar(s("SELECT ACCT FROM VEND WHERE ID = :V"), {{s("V"), supplier}}).toString());
+    po.AllLines();
+    po.AllExtras();
+    po.Ok();
+    const double total = con().scalar(s("SELECT SUM(AMOUNT) FROM APBtchDT WHERE REFERENCE = 'WOT002'")).toDouble();
+    con().execute(s("UPDATE APBatch SET AMT = :T, BAL = :T, FullInv = :T WHERE REFERENCE = 'WOT002'"), {{s("T"), total}});
+    con().execute(s("UPDATE BATCHTTL SET TOTAL = TOTAL + :T WHERE BATCH = :B"), {{s("T"), total}, {s("B"), batch}});
+    const qint64 blindsLine = con().scalar(s("SELECT DetailID FROM APBtchDT WHERE REFERENCE = 'WOT002' AND IPDetID = :R"),
+                                           {{s("R"), blinds.value(1)}})
+                                  .toLongLong();
+    TCutChargeRules cut(*dm, s("WOT002"), blindsLine);
+    ASSERT_EQ(cut.CutExtend(), m("390.00"));
+    for (int i = 0; i < cut.Lines().size(); ++i)
+        if (cut.Lines()[i].amount == m("45.00"))
+            cut.ToggleExtra(i);
+    EXPECT_EQ(cut.Current(), m("12.50")) << "the carried correction is the line's charge so far";
+    ASSERT_TRUE(cut.CanAdd(s("410.00")));
+    ASSERT_TRUE(cut.Add(s("410.00")));
+    const QString cutNumber = con().scalar(s("SELECT Number FROM APBtchDtOE WHERE APBatchRef = 'WOT002'")).toString();
+
+    ASSERT_TRUE(postBatch(batch)) << errors().toStdString();
+    const TMade cutInvoice = made_(cutNumber);
+    EXPECT_EQ(cutInvoice.headers, 1);
+    EXPECT_EQ(cutInvoice.items, QStringList{s("BLD-VENET50")}) << "the cut's new charge took the correction's place";
+    EXPECT_EQ(cutInvoice.extends, QList<db::Money>{m("20.00")});
+    EXPECT_EQ(cutInvoice.cost, m("20.00"));
+    EXPECT_EQ(con().scalar(s("SELECT TYPE FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), {{s("N"), cutNumber}}).toString(), s("I"));
+    const TMade got = made_(number);
+    EXPECT_EQ(got.headers, 1);
+    EXPECT_EQ(got.items, (QStringList{s("LAB-CARPET"), s("LAB-CARPET")}));
+    EXPECT_EQ(got.extends, (QList<db::Money>{m("10.00"), m("10.00")}));
+    EXPECT_EQ(got.cost, m("20.00")) << "the charges' cost total";
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM OE WHERE NUMBER = 'EMPTY001'")).toInt(), 0) << "no invoice of nothing";
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBtchDtOE WHERE Batch = :B"), {{s("B"), batch}}).toInt(), 0);
 }
 
 } // namespace
