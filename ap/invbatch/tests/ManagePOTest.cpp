@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include "zarn/ui/Prompt.h"
 #include "InvTestText.h"
 
 #include <gtest/gtest.h>
@@ -457,6 +459,35 @@ TEST_F(CutCharge, TheWindowTurnsAddOnForAFittingExtendAndShowsTheCharge)
     EXPECT_EQ(current->text(), s("100.00"));
     const QString png = QDir::temp().filePath(s("POExtraCharges.png"));
     EXPECT_TRUE(dialog->grab().save(png));
+}
+
+TEST_F(CutCharge, TheNewExtendTakesDigitsOnlyAndF5AndEnterWorkItAsTheButtonsDo)
+{
+    TCutChargeRules r(*dm, reference, detail);
+    const auto dialog = MakePOExtraChargesDialog(r);
+    dialog->show();
+    auto *edit = dialog->findChild<QLineEdit *>(s("edtNewExtend"));
+    auto *document = dialog->findChild<QLabel *>(s("lblDocument"));
+    ASSERT_TRUE(edit && document);
+    EXPECT_EQ(document->text(), s("Order # :")) << "the cut's document by name";
+    QTest::keyClicks(edit, s("5a0-x,"));
+    EXPECT_EQ(edit->text(), s("50"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, s("0.0"));
+    EXPECT_EQ(edit->text(), s("50.0"));
+    {
+        ui::ScopedScriptedPrompter p({s("do btnTimes"), s("do btn2"), s("do btnEquals"), s("do btnPut")});
+        QTest::keyClick(edit, Qt::Key_F5);
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    EXPECT_EQ(edit->text(), s("100.00")) << "the calculator's result in the price format";
+    {
+        ui::ScopedScriptedPrompter p({s("yes")});
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(p->remaining(), 0) << "Enter asks as Add does";
+    }
+    EXPECT_FALSE(charge().isEmpty());
+    EXPECT_DOUBLE_EQ(charge().value(0).toDouble(), 1.0);
 }
 
 TEST_F(CutCharge, ClearWithoutAChargeIsRefusedWith6006AndClearLeavesTheHeader)
