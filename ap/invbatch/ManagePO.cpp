@@ -1,6 +1,7 @@
 #include "InvText.h"
 #include "zarn/ap/ManagePO.h"
 
+#include "zarn/acctpick/AcctPick.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SysNumbers.h"
@@ -13,6 +14,7 @@
 
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -477,6 +479,16 @@ public:
         ok_->setObjectName(rs("btnOK"));
         auto *cancel = buttons->addButton(LoadZarnResString(2001), QDialogButtonBox::RejectRole);
         cancel->setObjectName(rs("btnCancel"));
+        pick_ = buttons->addButton(LoadZarnResString(2002), QDialogButtonBox::ActionRole);
+        pick_->setObjectName(rs("btnPick"));
+        pick_->setAutoDefault(false);
+        connect(pick_, &QPushButton::clicked, this, [this] { pick(); });
+        for (QTableWidget *g : {lines_, extras_})
+            connect(g, &QTableWidget::currentCellChanged, this, [this] { updatePick(); });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now != pick_)
+                updatePick();
+        });
         // Details shows the customer order's lines: its dialog is not in this
         // program yet, so the button stays off.
         auto *details = buttons->addButton(LoadZarnResString(2129), QDialogButtonBox::ActionRole);
@@ -492,14 +504,19 @@ public:
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         menu(lines_, [this] { rules_.AllLines(); }, [this] { rules_.NoLines(); });
         menu(extras_, [this] { rules_.AllExtras(); }, [this] { rules_.NoExtras(); });
+        // A double click on the tick toggles it, elsewhere it runs Pick.
         connect(lines_, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
             if (c == 6)
                 rules_.ToggleLine(r);
+            else if (pickable())
+                pick();
             refresh();
         });
         connect(extras_, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
             if (c == 4)
                 rules_.ToggleExtra(r);
+            else if (pickable())
+                pick();
             refresh();
         });
         connect(lines_, &QTableWidget::cellChanged, this, [this](int r, int c) {
@@ -551,7 +568,44 @@ public:
         filling_ = false;
     }
 
+    // Pick: on the account cell of a line whose account is the user's to
+    // give, or of any extra, in the grid that has the focus.
+    bool pickable() const
+    {
+        if (lines_->hasFocus() && lines_->currentColumn() == 3)
+            return lines_->currentRow() >= 0 && rules_.LineAcctEditable(lines_->currentRow());
+        return extras_->hasFocus() && extras_->currentColumn() == 2 && extras_->currentRow() >= 0;
+    }
+    void updatePick()
+    {
+        if (pick_)
+            pick_->setEnabled(pickable());
+    }
+
 private:
+    void pick()
+    {
+        const bool line = lines_->hasFocus();
+        QTableWidget *g = line ? lines_ : extras_;
+        const int row = g->currentRow();
+        if (row < 0)
+            return;
+        const QString now = line ? rules_.Lines()[row].acct : rules_.Extras()[row].acct;
+        QString acct;
+        acctpick::PickPostingAcct(now, rules_.Entity(), acct);
+        if (acct.isEmpty())
+            return;
+        ui::runGuarded([&] {
+            if (line)
+                rules_.SetLineAcct(row, acct);
+            else
+                rules_.SetExtraAcct(row, acct);
+        });
+        refresh();
+        g->setFocus();
+        g->setCurrentCell(row, line ? 3 : 2);
+    }
+
     QTableWidget *grid(const QString &name, const QList<int> &titles)
     {
         auto *g = new QTableWidget(0, int(titles.size()));
@@ -584,7 +638,7 @@ private:
     TManagePORules &rules_;
     QTableWidget *lines_ = nullptr, *extras_ = nullptr;
     QLabel *remaining_ = nullptr, *totals_ = nullptr;
-    QPushButton *ok_ = nullptr;
+    QPushButton *ok_ = nullptr, *pick_ = nullptr;
     bool filling_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/test/ShopDataset.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -197,6 +198,47 @@ TEST_F(POMatching, TheWindowShowsTheOrdersLinesAndTurnsOKOnWithATick)
     dialog->resize(900, 560);
     const QString png = QDir::temp().filePath(s("ManagePOs.png"));
     EXPECT_TRUE(dialog->grab().save(png));
+}
+
+TEST_F(POMatching, PickOffersAnAccountOnlyWhereTheUserGivesOneAndStoresThePickedAccount)
+{
+    line("POT-NONINV", "5.00", 2.0);
+    line("POT-PRODUCT", "1.00", 1.0);
+    extra("Freight", "5.00", expense);
+    const auto r = open();
+    const auto dialog = MakeManagePODialog(*r);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    auto *lines = dialog->findChild<QTableWidget *>(s("grdLines"));
+    auto *extras = dialog->findChild<QTableWidget *>(s("grdExtras"));
+    auto *pick = dialog->findChild<QPushButton *>(s("btnPick"));
+    ASSERT_TRUE(lines && extras && pick);
+    const struct {
+        QTableWidget *grid;
+        int row, col;
+        bool on;
+        const char *what;
+    } cases[] = {{lines, 0, 3, true, "a non-inventory line's account"},
+                 {lines, 1, 3, false, "a stocked product's account"},
+                 {lines, 0, 2, false, "a description"},
+                 {extras, 0, 2, true, "an extra's account"}};
+    for (const auto &c : cases) {
+        c.grid->setFocus();
+        c.grid->setCurrentCell(c.row, c.col);
+        QApplication::processEvents();
+        EXPECT_EQ(pick->isEnabled(), c.on) << c.what;
+    }
+    lines->setFocus();
+    lines->setCurrentCell(0, 3);
+    QApplication::processEvents();
+    ASSERT_TRUE(pick->isEnabled());
+    {
+        ui::ScopedScriptedPrompter p({s("pick ") + expense});
+        pick->click();
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    EXPECT_EQ(r->Lines()[0].acct, expense);
+    EXPECT_EQ(lines->item(0, 3)->text(), expense);
 }
 
 TEST_F(POMatching, TheLinkItemsAreIndexedByInvoiceAndAnOlderDatasetGetsTheIndexOnUpgrade)

@@ -56,6 +56,8 @@ public:
     const QList<TExtra> &Extras() const { return extras_; }
     QString VendorText() const { return vendorText_; }
     QString InvNo() const { return invNo_.trimmed(); }
+    // The invoice's entity, which an account pick offers.
+    QString Entity() const { return entity_; }
     db::Money Amount() const { return amt_; }
     db::Money Discount() const { return discount_; }
     db::Money Remaining() const { return bal_ - allocated_; }
