@@ -96,7 +96,10 @@ QString TManagePORules::natural(const QString &acct) const
 
 QString TManagePORules::substituted(const QString &acct) const
 {
-    return SubstituteEntity(AccountLayout::Of(sys_), acct, entity_);
+    auto found = substituted_.find(acct);
+    if (found == substituted_.end())
+        found = substituted_.insert(acct, SubstituteEntity(AccountLayout::Of(sys_), acct, entity_));
+    return *found;
 }
 
 QString TManagePORules::typed(const QString &text) const
@@ -158,8 +161,12 @@ db::Money TManagePORules::taxOf(const QString &code, db::Money amount)
 {
     if (code.trimmed().isEmpty())
         return {};
-    const QVariant rate =
-        sys_.MainCon()->scalar(rs("SELECT RATE FROM GSTRATES WHERE ID = :I"), {{rs("I"), code.trimmed()}});
+    // Read once per code: a large order repeats one or two.
+    auto found = rates_.find(code.trimmed());
+    if (found == rates_.end())
+        found = rates_.insert(code.trimmed(), sys_.MainCon()->scalar(rs("SELECT RATE FROM GSTRATES WHERE ID = :I"),
+                                                                      {{rs("I"), code.trimmed()}}));
+    const QVariant rate = *found;
     if (rate.isNull())
         return {};
     return cents(amount.multipliedBy(rate.toDouble() * 0.01));

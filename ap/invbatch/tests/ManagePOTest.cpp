@@ -243,15 +243,23 @@ TEST_F(POMatching, PickOffersAnAccountOnlyWhereTheUserGivesOneAndStoresThePicked
 
 TEST_F(POMatching, TheLinkItemsAreIndexedByInvoiceAndAnOlderDatasetGetsTheIndexOnUpgrade)
 {
-    EXPECT_EQ(con().indexFields(s("APBtchDtOEDet"), s("FK_NUMBER_TYPE")), (QStringList{s("Number"), s("Type")}));
-    con().execute(s("DROP INDEX APBtchDtOEDet_FK_NUMBER_TYPE"));
-    QStringList changes;
-    {
-        db::Transaction tx(con());
-        changes = db::SchemaRegistry::instance().upgrade(con());
-        tx.commit();
+    const struct {
+        const char *table, *index;
+        QStringList fields;
+    } cases[] = {{"APBtchDtOEDet", "FK_NUMBER_TYPE", {s("Number"), s("Type")}},
+                 {"APBtchDT", "FK_IPDETID", {s("IPDetID")}}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(con().indexFields(s(c.table), s(c.index)), c.fields) << c.index;
+        con().execute(s("DROP INDEX %1_%2").arg(s(c.table), s(c.index)));
+        QStringList changes;
+        {
+            db::Transaction tx(con());
+            changes = db::SchemaRegistry::instance().upgrade(con());
+            tx.commit();
+        }
+        EXPECT_EQ(changes.filter(s(c.index)).size(), 1) << changes.join(s("; ")).toStdString();
+        EXPECT_EQ(con().indexFields(s(c.table), s(c.index)), c.fields) << c.index;
     }
-    EXPECT_EQ(changes.filter(s("FK_NUMBER_TYPE")).size(), 1) << changes.join(s("; ")).toStdString();
 }
 
 TEST_F(POMatching, AccountsArePresetByItemKind)

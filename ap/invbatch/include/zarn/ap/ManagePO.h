@@ -14,10 +14,12 @@
 #include "zarn/db/Money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -109,6 +111,8 @@ private:
     QList<TExtra> extras_;
     QList<int> lineOrder_, extraOrder_; // ticked rows in tick order
     QSet<QString> checkedLineAccts_, checkedExtraAccts_;
+    QHash<QString, QVariant> rates_;
+    mutable QHash<QString, QString> substituted_;
 };
 
 // The "Manage P.O.s" window on `rules`, not yet shown.
