@@ -352,7 +352,7 @@ void TfrmInvBatch2::build()
                 a.checkWorkOrder(ref, id);
             else
                 a.chargeExtraToCut(ref, id);
-            rules_->Lines().refresh();
+            rules_->LinesRewritten();
         });
     });
     connect(btnDetails_, &QPushButton::clicked, this, [this] {
@@ -552,7 +552,7 @@ void TfrmInvBatch2::EnterLines()
         rules_->ApplyTaxAnswer(TInvBatchRules::TaxChoice(choice), hasLink, booking, po);
         if (!po.isEmpty() && APInvoiceDialogAnswers().manageInvoicePOs(
                                  rules_->Invoices()[rs("REFERENCE")].asString(), po, choice == 0)) {
-            rules_->Lines().refresh();
+            rules_->LinesRewritten();
             if (!rules_->Remaining().isZero())
                 rules_->AddLine();
         }

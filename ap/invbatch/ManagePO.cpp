@@ -14,6 +14,7 @@
 
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -509,8 +510,8 @@ public:
             });
         });
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        menu(lines_, [this] { rules_.AllLines(); }, [this] { rules_.NoLines(); });
-        menu(extras_, [this] { rules_.AllExtras(); }, [this] { rules_.NoExtras(); });
+        menu(lines_, "mniLines", [this] { rules_.AllLines(); }, [this] { rules_.NoLines(); });
+        menu(extras_, "mniExtras", [this] { rules_.AllExtras(); }, [this] { rules_.NoExtras(); });
         // A double click on the tick toggles it, elsewhere it runs Pick.
         connect(lines_, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
             if (c == 6)
@@ -626,18 +627,28 @@ private:
         g->horizontalHeader()->setSectionResizeMode(titles.indexOf(3007), QHeaderView::Stretch);
         return g;
     }
-    void menu(QTableWidget *g, std::function<void()> all, std::function<void()> none)
+    // The grid's pop-up "All" and "None": actions of the grid, named
+    // `prefix` + All / None, so that the keyboard and scripts reach them too.
+    void menu(QTableWidget *g, const char *prefix, std::function<void()> all, std::function<void()> none)
     {
-        connect(g, &QWidget::customContextMenuRequested, this, [this, g, all, none](const QPoint &at) {
+        auto *allAct = new QAction(rs("All"), g);
+        allAct->setObjectName(QLatin1String(prefix) + rs("All"));
+        auto *noneAct = new QAction(rs("None"), g);
+        noneAct->setObjectName(QLatin1String(prefix) + rs("None"));
+        connect(allAct, &QAction::triggered, this, [this, all] {
+            all();
+            refresh();
+        });
+        connect(noneAct, &QAction::triggered, this, [this, none] {
+            none();
+            refresh();
+        });
+        g->addAction(allAct);
+        g->addAction(noneAct);
+        connect(g, &QWidget::customContextMenuRequested, this, [g, allAct, noneAct](const QPoint &at) {
             QMenu m;
-            m.addAction(rs("All"), this, [this, all] {
-                all();
-                refresh();
-            });
-            m.addAction(rs("None"), this, [this, none] {
-                none();
-                refresh();
-            });
+            m.addAction(allAct);
+            m.addAction(noneAct);
             m.exec(g->viewport()->mapToGlobal(at));
         });
     }
