@@ -574,6 +574,7 @@ public:
         totals_->setText(QString::number(rules_.TickedQty()) + rs("   ") + rules_.TickedExtend().toString());
         ok_->setEnabled(rules_.CanOk());
         filling_ = false;
+        updatePick();
     }
 
     // Pick: on the account cell of a line whose account is the user's to

@@ -192,6 +192,9 @@ TEST_F(POMatching, TheWindowShowsTheOrdersLinesAndTurnsOKOnWithATick)
     EXPECT_EQ(grid->item(0, 1)->text(), s("ASPEN-OAT"));
     EXPECT_EQ(grid->item(0, 5)->text(), s("785.00"));
     EXPECT_FALSE(ok->isEnabled());
+    auto *pick = dialog->findChild<QPushButton *>(s("btnPick"));
+    ASSERT_TRUE(pick);
+    EXPECT_FALSE(pick->isEnabled()) << "no account cell of a line without one in focus";
     emit grid->cellDoubleClicked(0, 6);
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_FALSE(grid->item(0, 6)->text().isEmpty()) << "the tick is shown";
