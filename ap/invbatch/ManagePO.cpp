@@ -87,7 +87,12 @@ TManagePORules::TManagePORules(TdmSys &sys, const QString &reference, const QStr
         if (!po.trimmed().isEmpty() && !poNumbers_.contains(po))
             poNumbers_ << po;
     }
-    load();
+    try {
+        load();
+    } catch (...) {
+        dropWorkTables();
+        throw;
+    }
 }
 
 QString TManagePORules::natural(const QString &acct) const
@@ -173,8 +178,68 @@ db::Money TManagePORules::taxOf(const QString &code, db::Money amount)
     return cents(amount.multipliedBy(rate.toDouble() * 0.01));
 }
 
+TManagePORules::~TManagePORules() { dropWorkTables(); }
+
+void TManagePORules::dropWorkTables()
+{
+    for (QString *t : {&linesTable_, &extrasTable_})
+        if (!t->isEmpty()) {
+            sys_.MainCon()->executeIgnoringError(rs("DROP TABLE %1").arg(*t));
+            t->clear();
+        }
+}
+
+void TManagePORules::makeWorkTables()
+{
+    db::Connection &con = *sys_.MainCon();
+    linesTable_ = sys_.NextTempTableName();
+    con.execute(rs("CREATE TABLE %1 ([Type] Char(1), [Number] Char(10), [Item] Char(15), [Extend] Money, [Cost] Money, "
+                   "[Desc] Char(35), [Qty] Double, [FedTax] Money, [Taxable] Char(3), [Acct] Char(40), [RecID] Integer, "
+                   "[POType] Char(1), [PONumber] Char(8), [Selected] Logical)")
+                    .arg(linesTable_));
+    extrasTable_ = sys_.NextTempTableName();
+    con.execute(rs("CREATE TABLE %1 ([Number] Char(10), [Descript] Char(32), [Cost] Money, [Taxable] Char(3), "
+                   "[Acct] Char(40), [RecID] Integer, [Selected] Logical)")
+                    .arg(extrasTable_));
+}
+
+void TManagePORules::storeRows()
+{
+    // One statement, bound anew for each row.
+    const QString sql = rs("INSERT INTO %1 ([Type], [Number], [Item], [Extend], [Cost], [Desc], [Qty], [FedTax], [Taxable], "
+                           "[Acct], [RecID], [POType], [PONumber], [Selected]) "
+                           "VALUES (:T, :N, :I, :E, :C, :D, :Q, :F, :X, :A, :R, :PT, :PN, FALSE)")
+                            .arg(linesTable_);
+    for (const TLine &l : lines_)
+        sys_.MainCon()->execute(sql, {{rs("T"), l.type}, {rs("N"), l.number}, {rs("I"), l.item},
+                                      {rs("E"), QVariant::fromValue(l.extend)}, {rs("C"), QVariant::fromValue(l.cost)},
+                                      {rs("D"), l.desc.left(35)}, {rs("Q"), l.qty}, {rs("F"), QVariant::fromValue(l.exFed)},
+                                      {rs("X"), l.taxable}, {rs("A"), l.acct}, {rs("R"), l.recId}, {rs("PT"), l.poType},
+                                      {rs("PN"), l.poNumber.left(8)}});
+    for (const TExtra &x : extras_)
+        storeRow(x);
+}
+
+void TManagePORules::storeRow(const TExtra &x)
+{
+    sys_.MainCon()->execute(rs("INSERT INTO %1 ([Number], [Descript], [Cost], [Taxable], [Acct], [RecID], [Selected]) "
+                               "VALUES (:N, :D, :C, :X, :A, :R, FALSE)")
+                                .arg(extrasTable_),
+                            {{rs("N"), x.number}, {rs("D"), x.descript.left(32)}, {rs("C"), QVariant::fromValue(x.cost)},
+                             {rs("X"), x.taxable}, {rs("A"), x.acct}, {rs("R"), x.recId}});
+}
+
+void TManagePORules::markRow(const QString &table, qint64 recId, const char *field, const QVariant &value)
+{
+    sys_.MainCon()->execute(rs("UPDATE %1 SET [%2] = :V WHERE [RecID] = :R").arg(table, QLatin1String(field)),
+                            {{rs("V"), value}, {rs("R"), recId}});
+}
+
 void TManagePORules::load()
 {
+    makeWorkTables();
+    // The rows go in as one unit: a large order's thousand rows at once.
+    db::Transaction fill(*sys_.MainCon());
     db::Params p;
     const QString list = poNumbers_.isEmpty() ? QString() : poBoundList(poNumbers_, p);
     // Empty flags count as false: such a line is open, as the order's state
@@ -235,11 +300,14 @@ void TManagePORules::load()
         x.exFed = taxOf(x.taxable, x.cost);
         extras_ << x;
     }
+    storeRows();
+    fill.commit();
 }
 
 void TManagePORules::ToggleLine(int row)
 {
     TLine &l = lines_[row];
+    markRow(linesTable_, l.recId, "Selected", !l.selected);
     l.selected = !l.selected;
     const db::Money amount = l.extend + l.exFed;
     if (l.selected) {
@@ -258,6 +326,7 @@ void TManagePORules::ToggleLine(int row)
 void TManagePORules::ToggleExtra(int row)
 {
     TExtra &x = extras_[row];
+    markRow(extrasTable_, x.recId, "Selected", !x.selected);
     x.selected = !x.selected;
     if (x.selected) {
         extraOrder_ << row;
@@ -307,6 +376,7 @@ void TManagePORules::SetLineAcct(int row, const QString &text)
 {
     const QString acct = text.trimmed().isEmpty() ? QString() : typed(text);
     checkLineAcct(acct, lines_[row].itemType);
+    markRow(linesTable_, lines_[row].recId, "Acct", acct);
     lines_[row].acct = acct;
 }
 
@@ -314,6 +384,7 @@ void TManagePORules::SetExtraAcct(int row, const QString &text)
 {
     const QString acct = text.trimmed().isEmpty() ? QString() : typed(text);
     checkExtraAcct(acct);
+    markRow(extrasTable_, extras_[row].recId, "Acct", acct);
     extras_[row].acct = acct;
 }
 

@@ -137,6 +137,35 @@ TEST_F(POMatching, OnlyOpenUnmatchedLinesAreOfferedWithArrivedQuantityAndCost)
     EXPECT_EQ(r->Lines()[1].extend, m("10.00"));
 }
 
+TEST_F(POMatching, TheWorkTablesHoldTheOfferedRowsWithTheirTicksAndAccountsAndGoWithTheWindow)
+{
+    line("POT-NONINV", "5.00", 2.0);
+    line("POT-PRODUCT", "1.00", 1.0);
+    extra("Freight", "5.00", expense);
+    auto r = open();
+    const QString lines = r->LinesTable(), extras = r->ExtrasTable();
+    EXPECT_TRUE(lines.startsWith(s("#Temp")) && extras.startsWith(s("#Temp")) && lines != extras);
+    const auto count = [&](const QString &table, const char *where) {
+        return con().scalar(s("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, s(where))).toInt();
+    };
+    EXPECT_EQ(count(lines, "1 = 1"), 2);
+    EXPECT_EQ(count(extras, "1 = 1"), 1);
+    EXPECT_EQ(count(lines, "[Extend] = 10 AND [Qty] = 2"), 1) << "what the grid shows";
+    r->ToggleLine(0);
+    r->SetLineAcct(0, expense);
+    r->ToggleExtra(0);
+    EXPECT_EQ(count(lines, "[Selected] = TRUE"), 1);
+    EXPECT_EQ(con().scalar(s("SELECT [Acct] FROM %1 WHERE [RecID] = :R").arg(lines), {{s("R"), r->Lines()[0].recId}})
+                  .toString()
+                  .trimmed(),
+              expense.trimmed());
+    EXPECT_EQ(count(extras, "[Selected] = TRUE"), 1);
+    r->NoLines();
+    EXPECT_EQ(count(lines, "[Selected] = TRUE"), 0);
+    r.reset();
+    EXPECT_FALSE(con().executeIgnoringError(s("SELECT COUNT(*) FROM %1").arg(lines))) << "gone with the window";
+}
+
 TEST_F(POMatching, TheDemoSuppliersReceiptedOrderOffersItsArrivedLinesAndOKWritesThem)
 {
     TManagePORules r(*dm, reference, s("      5006"), false, s("POCLERK"));

@@ -53,6 +53,17 @@ public:
     // checks raises that check's message.
     TManagePORules(TdmSys &sys, const QString &reference, const QString &poNumber, bool hasTax,
                    const QString &userName);
+    // Drops the work tables.
+    ~TManagePORules();
+    TManagePORules(const TManagePORules &) = delete;
+    TManagePORules &operator=(const TManagePORules &) = delete;
+
+    // The work tables the grids show, temporary tables of this connection
+    // named by the system's counter: rows are appended only while the
+    // window loads; ticks and accounts are kept in them as they change, and
+    // nothing here inserts or deletes a row later.
+    QString LinesTable() const { return linesTable_; }
+    QString ExtrasTable() const { return extrasTable_; }
 
     const QList<TLine> &Lines() const { return lines_; }
     const QList<TExtra> &Extras() const { return extras_; }
@@ -99,6 +110,11 @@ private:
     void checkExists(const QString &acct);
     db::Money taxOf(const QString &code, db::Money amount);
     void load();
+    void makeWorkTables();
+    void dropWorkTables();
+    void storeRows();
+    void storeRow(const TExtra &x);
+    void markRow(const QString &table, qint64 recId, const char *field, const QVariant &value);
 
     TdmSys &sys_;
     QString reference_, userName_, vendorText_, invNo_, batch_, entity_;
@@ -113,6 +129,7 @@ private:
     QSet<QString> checkedLineAccts_, checkedExtraAccts_;
     QHash<QString, QVariant> rates_;
     mutable QHash<QString, QString> substituted_;
+    QString linesTable_, extrasTable_;
 };
 
 // The "Manage P.O.s" window on `rules`, not yet shown.
