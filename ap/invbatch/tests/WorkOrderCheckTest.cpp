@@ -119,6 +119,25 @@ TEST_F(WorkOrderCheck, TheDemoInstallersInvoiceIsTwentyAboveHisWorkOrder)
     EXPECT_TRUE(r.OkOn());
 }
 
+TEST_F(WorkOrderCheck, PickLabourItemAnswersThePickedLabourItemAndNothingOnCancel)
+{
+    SetCurrentModuleUser({s("ADMIN"), s("Administrator"), QString(), QLatin1Char('9')});
+    QString item = s("stale");
+    {
+        ui::ScopedScriptedPrompter p({s("cancel")});
+        PickLabourItem(QString(), item);
+        EXPECT_EQ(p->remaining(), 0) << "the picker was shown";
+    }
+    EXPECT_TRUE(item.isEmpty());
+    {
+        ui::ScopedScriptedPrompter p({s("pick ") + kLabour.trimmed()});
+        PickLabourItem(QString(), item);
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    EXPECT_EQ(item, kLabour);
+    SetCurrentModuleUser({});
+}
+
 TEST_F(WorkOrderCheck, TheChargesGridAndOKFollowTheDifference)
 {
     const struct {
