@@ -10,6 +10,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 #include "zarn/posting/APPost3.h"
@@ -270,6 +271,28 @@ TEST_F(WorkOrderCheck, AnotherSessionsChangeMeanwhileIsRefusedAndNothingIsWritte
     r->SetCost(s("15"));
     EXPECT_EQ(raised([&] { r->Post(); }), 8081);
     EXPECT_EQ(chargeRows(), 1);
+}
+
+TEST_F(WorkOrderCheck, TwoWorkstationsPostingARowOnOneLineAtOnceKeepOnlyTheOneThatWasFirst)
+{
+    const int rounds = zarn::test::raceRounds(2);
+    for (int round = 0; round < rounds; ++round) {
+        const auto r = open("300.00");
+        charge(*r, "1", "5.00");
+        const QString id = QString::number(detail);
+        const QStringList results = zarn::test::race({{s("zarn_wocharge_racer"), {made.path(), s("WOT001"), id, s("7")}},
+                                                      {s("zarn_wocharge_racer"), {made.path(), s("WOT001"), id, s("8")}}});
+        ASSERT_EQ(results.size(), 2);
+        EXPECT_EQ(results.count(s("posted")), 1) << results.join(s(" | ")).toStdString();
+        EXPECT_EQ(results.count(s("refused 8081")), 1) << results.join(s(" | ")).toStdString();
+        EXPECT_EQ(chargeRows(), 2) << "the first row and the winner's, none lost or doubled";
+        const double winner = results.first() == QLatin1String("posted") ? 7 : 8;
+        EXPECT_DOUBLE_EQ(con().scalar(s("SELECT SUM(D.Cost) FROM APBtchDtOEDet D INNER JOIN APBtchDtOE H ON H.Number = D.Number "
+                                        "AND H.Type = D.Type WHERE H.APDetailID = :D"),
+                                      {{s("D"), detail}})
+                             .toDouble(),
+                         5 + winner);
+    }
 }
 
 TEST_F(WorkOrderCheck, TheWindowGreysTheCarpetAndKeepsOKOffUntilTheChargesBalance)
