@@ -12,6 +12,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 
 #include <QApplication>
@@ -449,6 +450,35 @@ TEST_F(POMatching, ACorrectionAnotherSessionCarriedOverMeanwhileIsRefusedAndNoth
     }
     EXPECT_TRUE(written().isEmpty());
     EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBtchDtOE WHERE APBatchRef = :R"), {{s("R"), reference}}).toInt(), 0);
+}
+
+TEST_F(POMatching, TwoWorkstationsMatchingOneOrderAtOnceCarryItsCorrectionOnce)
+{
+    const int rounds = zarn::test::raceRounds(2);
+    for (int round = 0; round < rounds; ++round) {
+        con().execute(s("DELETE FROM IPDet WHERE NUMBER = :N"), {{s("N"), kPO}});
+        const qint64 l1 = line("POT-PRODUCT", "100.00", 1.0);
+        con().execute(s("INSERT INTO APBtchDtExtra (NumberFrom, TypeFrom, Item, Descript, QtyShip, Cost, DetailID) "
+                        "VALUES ('  DEMO01', 'O', 'POT-PRODUCT', 'Cost correction', 1, 7.5, :D)"),
+                      {{s("D"), l1}});
+        const QString other = QStringLiteral("POR%1").arg(round, 3, 10, QLatin1Char('0'));
+        con().execute(s("INSERT INTO APBatch (REFERENCE, BATCH, ID, INVNO, AMT, BAL, DISCOUNT) "
+                        "SELECT :O, BATCH, ID, 'SUP-78', AMT, BAL, 0 FROM APBatch WHERE REFERENCE = :R"),
+                      {{s("O"), other}, {s("R"), reference}});
+        const QStringList results =
+            zarn::test::race({{s("zarn_pomatch_racer"), {made.path(), reference, kPO, s("POCLERK")}},
+                              {s("zarn_pomatch_racer"), {made.path(), other, kPO, s("POCLERK")}}});
+        ASSERT_EQ(results.size(), 2);
+        EXPECT_EQ(results.count(s("matched")), 1) << results.join(s(" | ")).toStdString();
+        EXPECT_EQ(results.count(s("refused 8081")), 1) << results.join(s(" | ")).toStdString();
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBtchDT WHERE IPDetID = :D"), {{s("D"), l1}}).toInt(), 1)
+            << "the line on one invoice only";
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBtchDtOEDet WHERE Cost = 7.5 AND Item = 'POT-PRODUCT'")).toInt(),
+                  round + 1)
+            << "the correction carried once";
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBtchDtExtra WHERE DetailID = :D"), {{s("D"), l1}}).toInt(), 0);
+        con().execute(s("DELETE FROM APBtchDT WHERE IPDetID = :D"), {{s("D"), l1}});
+    }
 }
 
 TEST_F(POMatching, AnExtraOnAnInventoryAccountStopsTheOpeningWith6576)
