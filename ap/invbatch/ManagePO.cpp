@@ -444,6 +444,19 @@ void TManagePORules::Ok()
         beforeUnit();
     db::Transaction tx(con);
     con.execute(rs("DELETE FROM APBtchDT WHERE REFERENCE = :R"), {{rs("R"), reference_}});
+    // What the window offered is checked again: each ticked order line and
+    // extra is locked, and one another invoice took meanwhile is refused.
+    const auto stillFree = [&](const char *table, const char *link, qint64 recId, const QString &what) {
+        con.execute(rs("UPDATE %1 SET PaidFor = PaidFor WHERE RecID = :D").arg(QLatin1String(table)), {{rs("D"), recId}});
+        if (con.scalar(rs("SELECT COUNT(*) FROM APBtchDT WHERE %1 = :D").arg(QLatin1String(link)), {{rs("D"), recId}})
+                .toInt() > 0)
+            throw EZarnException(8081, {}, {what});
+    };
+    for (int row : lineOrder_)
+        stillFree("IPDet", "IPDetID", lines_[row].recId, rs("Purchase order line ") + lines_[row].item.trimmed());
+    for (int row : extraOrder_)
+        stillFree("IPDetExtra", "IPDetExtraID", extras_[row].recId,
+                  rs("Purchase order extra ") + extras_[row].descript.trimmed());
     db::Table t(sys_.MainCon(), rs("APBtchDT"));
     t.open();
     const auto write = [&](const QString &acct, const QString &desc, db::Money amount, const QString &taxCode,
