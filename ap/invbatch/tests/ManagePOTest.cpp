@@ -606,6 +606,11 @@ TEST_F(CutCharge, ClearWithoutAChargeIsRefusedWith6006AndClearLeavesTheHeader)
 {
     TCutChargeRules r(*dm, reference, detail);
     EXPECT_EQ(raised([&] { r.Clear(); }), 6006);
+    try {
+        r.Clear();
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.message(), s("Extra Charge not found."));
+    }
     ASSERT_TRUE(r.Add(s("100.00")));
     EXPECT_TRUE(r.HasCharge());
     r.Clear();
