@@ -1688,6 +1688,45 @@ void addAPInvoiceEntry(DemoRows &rows, const QDate &today)
 
 namespace {
 
+// What a supplier's invoice meets when it is matched to a purchase order:
+// the receipted blinds order of the customer order above carries a freight
+// charge and a cost correction the order editor left for the invoice; and
+// the installer's invoice for laying the Kowhai Street carpet, 20.00 above
+// the 280.00 of labour his order allows him, waits in a batch of its own
+// for its work order to be checked.
+void addInvoiceOrderCharges(DemoRows &rows)
+{
+    const QString cc = CostCentres[0];
+    const QString blinds = code(QString::number(DemoCutPurchaseOrder + 1), 10);
+    rows.insert(QStringLiteral("IPDetExtra"), {{"Number", blinds},
+                                               {"Descript", QStringLiteral("Freight from the workroom")},
+                                               {"Cost", cents(4500)},
+                                               {"Taxable", QStringLiteral("S")},
+                                               {"Acct", account(cc, "6000")},
+                                               {"PaidFor", false},
+                                               {"Cancelled", false}});
+    rows.add(QStringLiteral("INSERT INTO APBtchDtExtra (NumberFrom, TypeFrom, Item, Descript, QtyShip, Cost, DetailID) "
+                            "SELECT :doc, 'O', ITEM, 'Blind cost correction', 1, :cost, RecID FROM IPDet "
+                            "WHERE NUMBER = :po AND ITEM = :item"),
+             {{QStringLiteral("doc"), code(QString::number(DemoCutDocument), 8)},
+              {QStringLiteral("cost"), cents(1250)},
+              {QStringLiteral("po"), blinds},
+              {QStringLiteral("item"), itemCode("BLD-VENET50")}});
+
+    const QString batch = code(QStringLiteral("17"), 8);
+    addAPBatchHeader(rows, batch, QStringLiteral("Installer invoices"), 30000, false);
+    rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTBATCH = 18 WHERE NEXTBATCH < 18"), {});
+    addAPInvoices(rows, batch, cc, {DemoAPInvoice{Installer, "DAP014", "HW-4503", "Carpet laying, Kowhai Street", 30000, 0, 1}},
+                  {DemoAPLine{"DAP014", "5200", "Carpet laying, Kowhai Street", "E", 30000, 1}});
+    rows.addNoCheck(QStringLiteral("UPDATE APBatch SET HasPO = TRUE WHERE REFERENCE = 'DAP014'"), {});
+    rows.addNoCheck(QStringLiteral("UPDATE APBtchDT SET JOBNO = :job WHERE REFERENCE = 'DAP014'"),
+             {{QStringLiteral("job"), code(QStringLiteral("4503"), IdWidth)}});
+}
+
+} // namespace
+
+namespace {
+
 // The set-up tables' demo rows: an area two customers use (the area editor
 // refuses to delete it), the system events a critical-path step may stand
 // for, and next month's public holidays in the non-working days.
@@ -2174,6 +2213,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addClosedLastYear(rows, today);
     addARHistory(rows);
     addAPInvoiceEntry(rows, today);
+    addInvoiceOrderCharges(rows);
     addSetupTableRows(rows, today);
     addSetupEditorRows(rows, today);
     addCustomerReceiptOrders(rows, today);

@@ -2,6 +2,7 @@
 #include "zarn/ap/CutCharge.h"
 
 #include "zarn/base/AcctSegments.h"
+#include "zarn/base/Calc.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ItemTypes.h"
@@ -16,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,7 +189,11 @@ public:
         grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         top->addWidget(grid_);
         auto *form = new QFormLayout;
-        form->addRow(new QLabel(rs("Cut # :")), new QLabel(rules.CutNumber().trimmed()));
+        // The cut's document: "Order # :" and the like.
+        const QString docName = rules.HasCut() ? GetDocName(rules.CutType()) : QString();
+        auto *docLabel = new QLabel(docName.isEmpty() ? rs("Cut # :") : docName + rs(" # :"));
+        docLabel->setObjectName(rs("lblDocument"));
+        form->addRow(docLabel, new QLabel(rules.CutNumber().trimmed()));
         for (QLabel **l : {&extra_, &used_, &available_, &current_})
             *l = new QLabel;
         current_->setObjectName(rs("lblCurrent"));
@@ -198,6 +204,7 @@ public:
         form->addRow(rs("Current :"), current_);
         edit_ = new QLineEdit;
         edit_->setObjectName(rs("edtNewExtend"));
+        edit_->installEventFilter(this);
         form->addRow(rs("New Extend :"), edit_);
         top->addLayout(form);
         auto *buttons = new QDialogButtonBox;
@@ -214,12 +221,7 @@ public:
             ui::runGuarded([&] { rules_.ToggleExtra(r); });
             refresh();
         });
-        connect(add_, &QPushButton::clicked, this, [this] {
-            if (!ui::confirm(-1, rs("Are you sure you want to add an Extra Charge to this Cut?")))
-                return;
-            ui::runGuarded([&] { rules_.Add(edit_->text()); });
-            refresh();
-        });
+        connect(add_, &QPushButton::clicked, this, [this] { add(); });
         connect(clear_, &QPushButton::clicked, this, [this] {
             if (!ui::confirm(-1, rs("Are you sure you want to clear this Extra Charge?")))
                 return;
@@ -228,6 +230,40 @@ public:
         });
         refresh();
         resize(620, 420);
+    }
+
+    void add()
+    {
+        if (!ui::confirm(-1, rs("Are you sure you want to add an Extra Charge to this Cut?")))
+            return;
+        ui::runGuarded([&] { rules_.Add(edit_->text()); });
+        refresh();
+    }
+
+    // The new extend takes digits and "." only; Enter adds, F5 brings the
+    // calculator and puts its result in the price format.
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o != edit_ || e->type() != QEvent::KeyPress)
+            return QDialog::eventFilter(o, e);
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (add_->isEnabled())
+                add();
+            return true;
+        }
+        if (k->key() == Qt::Key_F5) {
+            QString result;
+            if (CalcCellText(edit_->text(), true, result, rules_.Sys().MainCon()))
+                if (const auto v = db::typedMoney(result))
+                    edit_->setText(db::formatValue(db::FieldType::Money, QVariant::fromValue(*v),
+                                                   rules_.Sys().GetPriceFormat()));
+            return true;
+        }
+        const QString t = k->text();
+        if (k->key() == Qt::Key_Backspace || t.isEmpty() || !t.at(0).isPrint())
+            return false;
+        return !(t.size() == 1 && (t.at(0).isDigit() || t.at(0) == QLatin1Char('.')));
     }
 
     void refresh()

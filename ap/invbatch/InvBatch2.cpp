@@ -9,6 +9,7 @@
 #include "zarn/ap/CutCharge.h"
 #include "zarn/ap/ManagePO.h"
 #include "zarn/ap/SaveBtch.h"
+#include "zarn/ap/WorkOrderCheck.h"
 #include "zarn/base/Calc.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
@@ -81,6 +82,7 @@ void InstallAPInvoiceDialogs()
     // which add themselves here.
     APInvoiceDialogAnswers().manageInvoicePOs = ManageInvoicePOs;
     APInvoiceDialogAnswers().chargeExtraToCut = ChargeExtraToCut;
+    APInvoiceDialogAnswers().checkWorkOrder = CheckWorkOrder;
 }
 
 // ---- the batch window ---------------------------------------------------------------------
@@ -350,7 +352,7 @@ void TfrmInvBatch2::build()
                 a.checkWorkOrder(ref, id);
             else
                 a.chargeExtraToCut(ref, id);
-            rules_->Lines().refresh();
+            rules_->LinesRewritten();
         });
     });
     connect(btnDetails_, &QPushButton::clicked, this, [this] {
@@ -550,7 +552,7 @@ void TfrmInvBatch2::EnterLines()
         rules_->ApplyTaxAnswer(TInvBatchRules::TaxChoice(choice), hasLink, booking, po);
         if (!po.isEmpty() && APInvoiceDialogAnswers().manageInvoicePOs(
                                  rules_->Invoices()[rs("REFERENCE")].asString(), po, choice == 0)) {
-            rules_->Lines().refresh();
+            rules_->LinesRewritten();
             if (!rules_->Remaining().isZero())
                 rules_->AddLine();
         }

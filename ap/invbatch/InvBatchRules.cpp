@@ -424,6 +424,13 @@ void TInvBatchRules::sumInvoices()
     emit totalsChanged();
 }
 
+void TInvBatchRules::LinesRewritten()
+{
+    if (lines_)
+        lines_->refresh();
+    sumLines();
+}
+
 void TInvBatchRules::sumLines()
 {
     linesTotal_ = {};

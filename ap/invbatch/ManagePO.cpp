@@ -1,6 +1,7 @@
 #include "InvText.h"
 #include "zarn/ap/ManagePO.h"
 
+#include "zarn/acctpick/AcctPick.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SysNumbers.h"
@@ -13,6 +14,8 @@
 
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -84,7 +87,12 @@ TManagePORules::TManagePORules(TdmSys &sys, const QString &reference, const QStr
         if (!po.trimmed().isEmpty() && !poNumbers_.contains(po))
             poNumbers_ << po;
     }
-    load();
+    try {
+        load();
+    } catch (...) {
+        dropWorkTables();
+        throw;
+    }
 }
 
 QString TManagePORules::natural(const QString &acct) const
@@ -94,7 +102,10 @@ QString TManagePORules::natural(const QString &acct) const
 
 QString TManagePORules::substituted(const QString &acct) const
 {
-    return SubstituteEntity(AccountLayout::Of(sys_), acct, entity_);
+    auto found = substituted_.find(acct);
+    if (found == substituted_.end())
+        found = substituted_.insert(acct, SubstituteEntity(AccountLayout::Of(sys_), acct, entity_));
+    return *found;
 }
 
 QString TManagePORules::typed(const QString &text) const
@@ -156,15 +167,79 @@ db::Money TManagePORules::taxOf(const QString &code, db::Money amount)
 {
     if (code.trimmed().isEmpty())
         return {};
-    const QVariant rate =
-        sys_.MainCon()->scalar(rs("SELECT RATE FROM GSTRATES WHERE ID = :I"), {{rs("I"), code.trimmed()}});
+    // Read once per code: a large order repeats one or two.
+    auto found = rates_.find(code.trimmed());
+    if (found == rates_.end())
+        found = rates_.insert(code.trimmed(), sys_.MainCon()->scalar(rs("SELECT RATE FROM GSTRATES WHERE ID = :I"),
+                                                                      {{rs("I"), code.trimmed()}}));
+    const QVariant rate = *found;
     if (rate.isNull())
         return {};
     return cents(amount.multipliedBy(rate.toDouble() * 0.01));
 }
 
+TManagePORules::~TManagePORules() { dropWorkTables(); }
+
+void TManagePORules::dropWorkTables()
+{
+    for (QString *t : {&linesTable_, &extrasTable_})
+        if (!t->isEmpty()) {
+            sys_.MainCon()->executeIgnoringError(rs("DROP TABLE %1").arg(*t));
+            t->clear();
+        }
+}
+
+void TManagePORules::makeWorkTables()
+{
+    db::Connection &con = *sys_.MainCon();
+    linesTable_ = sys_.NextTempTableName();
+    con.execute(rs("CREATE TABLE %1 ([Type] Char(1), [Number] Char(10), [Item] Char(15), [Extend] Money, [Cost] Money, "
+                   "[Desc] Char(35), [Qty] Double, [FedTax] Money, [Taxable] Char(3), [Acct] Char(40), [RecID] Integer, "
+                   "[POType] Char(1), [PONumber] Char(8), [Selected] Logical)")
+                    .arg(linesTable_));
+    extrasTable_ = sys_.NextTempTableName();
+    con.execute(rs("CREATE TABLE %1 ([Number] Char(10), [Descript] Char(32), [Cost] Money, [Taxable] Char(3), "
+                   "[Acct] Char(40), [RecID] Integer, [Selected] Logical)")
+                    .arg(extrasTable_));
+}
+
+void TManagePORules::storeRows()
+{
+    // One statement, bound anew for each row.
+    const QString sql = rs("INSERT INTO %1 ([Type], [Number], [Item], [Extend], [Cost], [Desc], [Qty], [FedTax], [Taxable], "
+                           "[Acct], [RecID], [POType], [PONumber], [Selected]) "
+                           "VALUES (:T, :N, :I, :E, :C, :D, :Q, :F, :X, :A, :R, :PT, :PN, FALSE)")
+                            .arg(linesTable_);
+    for (const TLine &l : lines_)
+        sys_.MainCon()->execute(sql, {{rs("T"), l.type}, {rs("N"), l.number}, {rs("I"), l.item},
+                                      {rs("E"), QVariant::fromValue(l.extend)}, {rs("C"), QVariant::fromValue(l.cost)},
+                                      {rs("D"), l.desc.left(35)}, {rs("Q"), l.qty}, {rs("F"), QVariant::fromValue(l.exFed)},
+                                      {rs("X"), l.taxable}, {rs("A"), l.acct}, {rs("R"), l.recId}, {rs("PT"), l.poType},
+                                      {rs("PN"), l.poNumber.left(8)}});
+    for (const TExtra &x : extras_)
+        storeRow(x);
+}
+
+void TManagePORules::storeRow(const TExtra &x)
+{
+    sys_.MainCon()->execute(rs("INSERT INTO %1 ([Number], [Descript], [Cost], [Taxable], [Acct], [RecID], [Selected]) "
+                               "VALUES (:N, :D, :C, :X, :A, :R, FALSE)")
+                                .arg(extrasTable_),
+                            {{rs("N"), x.number}, {rs("D"), x.descript.left(32)}, {rs("C"), QVariant::fromValue(x.cost)},
+                             {rs("X"), x.taxable}, {rs("A"), x.acct}, {rs("R"), x.recId}});
+}
+
+void TManagePORules::markRow(const QString &table, qint64 recId, const char *field, const QVariant &value)
+{
+    sys_.MainCon()->execute(rs("UPDATE %1 SET [%2] = :V WHERE [RecID] = :R").arg(table, QLatin1String(field)),
+                            {{rs("V"), value}, {rs("R"), recId}});
+}
+
 void TManagePORules::load()
 {
+    makeWorkTables();
+    // The rows go in as one unit: a large order's thousand rows at once.
+    db::Transaction fill(*sys_.MainCon());
     db::Params p;
     const QString list = poNumbers_.isEmpty() ? QString() : poBoundList(poNumbers_, p);
     // Empty flags count as false: such a line is open, as the order's state
@@ -225,11 +300,14 @@ void TManagePORules::load()
         x.exFed = taxOf(x.taxable, x.cost);
         extras_ << x;
     }
+    storeRows();
+    fill.commit();
 }
 
 void TManagePORules::ToggleLine(int row)
 {
     TLine &l = lines_[row];
+    markRow(linesTable_, l.recId, "Selected", !l.selected);
     l.selected = !l.selected;
     const db::Money amount = l.extend + l.exFed;
     if (l.selected) {
@@ -248,6 +326,7 @@ void TManagePORules::ToggleLine(int row)
 void TManagePORules::ToggleExtra(int row)
 {
     TExtra &x = extras_[row];
+    markRow(extrasTable_, x.recId, "Selected", !x.selected);
     x.selected = !x.selected;
     if (x.selected) {
         extraOrder_ << row;
@@ -297,6 +376,7 @@ void TManagePORules::SetLineAcct(int row, const QString &text)
 {
     const QString acct = text.trimmed().isEmpty() ? QString() : typed(text);
     checkLineAcct(acct, lines_[row].itemType);
+    markRow(linesTable_, lines_[row].recId, "Acct", acct);
     lines_[row].acct = acct;
 }
 
@@ -304,6 +384,7 @@ void TManagePORules::SetExtraAcct(int row, const QString &text)
 {
     const QString acct = text.trimmed().isEmpty() ? QString() : typed(text);
     checkExtraAcct(acct);
+    markRow(extrasTable_, extras_[row].recId, "Acct", acct);
     extras_[row].acct = acct;
 }
 
@@ -359,8 +440,23 @@ void TManagePORules::Ok()
     for (int row : extraOrder_)
         addTax(extras_[row].taxable, extras_[row].exFed);
 
+    if (beforeUnit)
+        beforeUnit();
     db::Transaction tx(con);
     con.execute(rs("DELETE FROM APBtchDT WHERE REFERENCE = :R"), {{rs("R"), reference_}});
+    // What the window offered is checked again: each ticked order line and
+    // extra is locked, and one another invoice took meanwhile is refused.
+    const auto stillFree = [&](const char *table, const char *link, qint64 recId, const QString &what) {
+        con.execute(rs("UPDATE %1 SET PaidFor = PaidFor WHERE RecID = :D").arg(QLatin1String(table)), {{rs("D"), recId}});
+        if (con.scalar(rs("SELECT COUNT(*) FROM APBtchDT WHERE %1 = :D").arg(QLatin1String(link)), {{rs("D"), recId}})
+                .toInt() > 0)
+            throw EZarnException(8081, {}, {what});
+    };
+    for (int row : lineOrder_)
+        stillFree("IPDet", "IPDetID", lines_[row].recId, rs("Purchase order line ") + lines_[row].item.trimmed());
+    for (int row : extraOrder_)
+        stillFree("IPDetExtra", "IPDetExtraID", extras_[row].recId,
+                  rs("Purchase order extra ") + extras_[row].descript.trimmed());
     db::Table t(sys_.MainCon(), rs("APBtchDT"));
     t.open();
     const auto write = [&](const QString &acct, const QString &desc, db::Money amount, const QString &taxCode,
@@ -427,7 +523,7 @@ void TManagePORules::Ok()
         // Taken once: a pending row another session already carried over
         // leaves nothing to delete, and this unit must not write it twice.
         if (con.execute(rs("DELETE FROM APBtchDtExtra WHERE DetailID = :D"), {{rs("D"), l.recId}}) != 1)
-            throw EZarnException(6006, {kPOAcctLabel});
+            throw EZarnException(8081, {}, {rs("The cost correction of ") + l.item.trimmed()});
     }
     for (int row : extraOrder_) {
         const TExtra &x = extras_[row];
@@ -475,6 +571,16 @@ public:
         ok_->setObjectName(rs("btnOK"));
         auto *cancel = buttons->addButton(LoadZarnResString(2001), QDialogButtonBox::RejectRole);
         cancel->setObjectName(rs("btnCancel"));
+        pick_ = buttons->addButton(LoadZarnResString(2002), QDialogButtonBox::ActionRole);
+        pick_->setObjectName(rs("btnPick"));
+        pick_->setAutoDefault(false);
+        connect(pick_, &QPushButton::clicked, this, [this] { pick(); });
+        for (QTableWidget *g : {lines_, extras_})
+            connect(g, &QTableWidget::currentCellChanged, this, [this] { updatePick(); });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now != pick_)
+                updatePick();
+        });
         // Details shows the customer order's lines: its dialog is not in this
         // program yet, so the button stays off.
         auto *details = buttons->addButton(LoadZarnResString(2129), QDialogButtonBox::ActionRole);
@@ -488,16 +594,21 @@ public:
             });
         });
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        menu(lines_, [this] { rules_.AllLines(); }, [this] { rules_.NoLines(); });
-        menu(extras_, [this] { rules_.AllExtras(); }, [this] { rules_.NoExtras(); });
+        menu(lines_, "mniLines", [this] { rules_.AllLines(); }, [this] { rules_.NoLines(); });
+        menu(extras_, "mniExtras", [this] { rules_.AllExtras(); }, [this] { rules_.NoExtras(); });
+        // A double click on the tick toggles it, elsewhere it runs Pick.
         connect(lines_, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
             if (c == 6)
                 rules_.ToggleLine(r);
+            else if (pickable())
+                pick();
             refresh();
         });
         connect(extras_, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
             if (c == 4)
                 rules_.ToggleExtra(r);
+            else if (pickable())
+                pick();
             refresh();
         });
         connect(lines_, &QTableWidget::cellChanged, this, [this](int r, int c) {
@@ -547,9 +658,47 @@ public:
         totals_->setText(QString::number(rules_.TickedQty()) + rs("   ") + rules_.TickedExtend().toString());
         ok_->setEnabled(rules_.CanOk());
         filling_ = false;
+        updatePick();
+    }
+
+    // Pick: on the account cell of a line whose account is the user's to
+    // give, or of any extra, in the grid that has the focus.
+    bool pickable() const
+    {
+        if (lines_->hasFocus() && lines_->currentColumn() == 3)
+            return lines_->currentRow() >= 0 && rules_.LineAcctEditable(lines_->currentRow());
+        return extras_->hasFocus() && extras_->currentColumn() == 2 && extras_->currentRow() >= 0;
+    }
+    void updatePick()
+    {
+        if (pick_)
+            pick_->setEnabled(pickable());
     }
 
 private:
+    void pick()
+    {
+        const bool line = lines_->hasFocus();
+        QTableWidget *g = line ? lines_ : extras_;
+        const int row = g->currentRow();
+        if (row < 0)
+            return;
+        const QString now = line ? rules_.Lines()[row].acct : rules_.Extras()[row].acct;
+        QString acct;
+        acctpick::PickPostingAcct(now, rules_.Entity(), acct);
+        if (acct.isEmpty())
+            return;
+        ui::runGuarded([&] {
+            if (line)
+                rules_.SetLineAcct(row, acct);
+            else
+                rules_.SetExtraAcct(row, acct);
+        });
+        refresh();
+        g->setFocus();
+        g->setCurrentCell(row, line ? 3 : 2);
+    }
+
     QTableWidget *grid(const QString &name, const QList<int> &titles)
     {
         auto *g = new QTableWidget(0, int(titles.size()));
@@ -563,18 +712,28 @@ private:
         g->horizontalHeader()->setSectionResizeMode(titles.indexOf(3007), QHeaderView::Stretch);
         return g;
     }
-    void menu(QTableWidget *g, std::function<void()> all, std::function<void()> none)
+    // The grid's pop-up "All" and "None": actions of the grid, named
+    // `prefix` + All / None, so that the keyboard and scripts reach them too.
+    void menu(QTableWidget *g, const char *prefix, std::function<void()> all, std::function<void()> none)
     {
-        connect(g, &QWidget::customContextMenuRequested, this, [this, g, all, none](const QPoint &at) {
+        auto *allAct = new QAction(rs("All"), g);
+        allAct->setObjectName(QLatin1String(prefix) + rs("All"));
+        auto *noneAct = new QAction(rs("None"), g);
+        noneAct->setObjectName(QLatin1String(prefix) + rs("None"));
+        connect(allAct, &QAction::triggered, this, [this, all] {
+            all();
+            refresh();
+        });
+        connect(noneAct, &QAction::triggered, this, [this, none] {
+            none();
+            refresh();
+        });
+        g->addAction(allAct);
+        g->addAction(noneAct);
+        connect(g, &QWidget::customContextMenuRequested, this, [g, allAct, noneAct](const QPoint &at) {
             QMenu m;
-            m.addAction(rs("All"), this, [this, all] {
-                all();
-                refresh();
-            });
-            m.addAction(rs("None"), this, [this, none] {
-                none();
-                refresh();
-            });
+            m.addAction(allAct);
+            m.addAction(noneAct);
             m.exec(g->viewport()->mapToGlobal(at));
         });
     }
@@ -582,7 +741,7 @@ private:
     TManagePORules &rules_;
     QTableWidget *lines_ = nullptr, *extras_ = nullptr;
     QLabel *remaining_ = nullptr, *totals_ = nullptr;
-    QPushButton *ok_ = nullptr;
+    QPushButton *ok_ = nullptr, *pick_ = nullptr;
     bool filling_ = false;
 };
 

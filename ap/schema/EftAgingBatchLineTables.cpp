@@ -76,7 +76,10 @@ static void declareEftAgingBatchLineTables(SchemaRegistry &r)
             {"FK_REFERENCE", {"REFERENCE"}},
             {"LISTORDER", {"ListOrder"}},
             {"FK_STOCKPO", {"STOCKPO"}},
-            {"FK_BOOKINGID", {"BookingID"}}}});
+            {"FK_BOOKINGID", {"BookingID"}},
+            // The purchase-order matching leaves out lines already on an
+            // invoice by this one.
+            {"FK_IPDETID", {"IPDetID"}}}});
 }
 
 ZARN_REGISTER_TABLES(declareEftAgingBatchLineTables)

@@ -209,6 +209,52 @@ TEST_F(APProgramOnShop, ANewUserPreparesPrintsJournalsAndPostsAChequeRun)
 }
 
 
+// A new user's supplier invoice for the demo's receipted carpet order: the
+// tax defaults with "Has Purchase Order", the order picked, its lines
+// ticked in "Manage P.O.s" and written to the invoice; then the installer's
+// invoice of the demo checked against his work order and the difference
+// recorded as a cost correction.
+TEST_F(APProgramOnShop, ANewUserMatchesAnInvoiceToTheDemoOrderAndChecksTheInstallersWorkOrder)
+{
+    const QString next = value(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toString().trimmed();
+    const Run matched = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                            {QStringLiteral("do mnuInvEnterBatch"), QStringLiteral("do bbnNew"), QStringLiteral("focus edtTotal"),
+                             QStringLiteral("type 902.75"), QStringLiteral("do btnAdd"), QStringLiteral("text 2001"),
+                             QStringLiteral("key Return"), QStringLiteral("key Return"), QStringLiteral("text AS-5006"),
+                             QStringLiteral("text Aspen carpet"), QStringLiteral("text 902.75"), QStringLiteral("key Return"),
+                             QStringLiteral("do bbnStandardGST"), QStringLiteral("pick 5006"), QStringLiteral("do mniLinesAll"),
+                             QStringLiteral("do btnOK"), QStringLiteral("do btnOK"), QStringLiteral("do Exit1")});
+    EXPECT_EQ(matched.exitCode, 0) << qPrintable(said(matched));
+    const QString batch = next.rightJustified(8);
+    const QString reference =
+        con->scalar(QStringLiteral("SELECT REFERENCE FROM APBatch WHERE INVNO = 'AS-5006'")).toString();
+    ASSERT_FALSE(reference.isEmpty()) << qPrintable(said(matched));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM APBtchDT WHERE REFERENCE = :R AND AMOUNT = 785 AND IPDetID > 0"),
+                          {{QStringLiteral("R"), reference}})
+                  .toInt(),
+              1)
+        << "the order's arrived line: " << qPrintable(said(matched));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT SUM(AMOUNT) FROM APBtchDT WHERE REFERENCE = :R"), {{QStringLiteral("R"), reference}})
+                  .toDouble(),
+              902.75)
+        << "with its tax the whole invoice";
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), batch}}).toInt(), 1);
+
+    const Run checked = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                            {QStringLiteral("do mnuInvEnterBatch"), QStringLiteral("pick 17"), QStringLiteral("focus dbgDetail"),
+                             QStringLiteral("do bbnWO"), QStringLiteral("focus grdWorkOrder"), QStringLiteral("key Down"),
+                             QStringLiteral("do btnAdjust"), QStringLiteral("text 300"), QStringLiteral("do bbnAutoGen"),
+                             QStringLiteral("do btnOK"), QStringLiteral("do btnOK"), QStringLiteral("do Exit1")});
+    EXPECT_EQ(checked.exitCode, 0) << qPrintable(said(checked));
+    const QVariantList row = con->row(QStringLiteral("SELECT D.Ship, D.Cost, D.Item FROM APBtchDtOEDet D INNER JOIN APBtchDtOE H "
+                                                     "ON H.Number = D.Number AND H.Type = D.Type INNER JOIN APBtchDT L "
+                                                     "ON L.DetailID = H.APDetailID WHERE L.REFERENCE = 'DAP014'"));
+    ASSERT_FALSE(row.isEmpty()) << qPrintable(said(checked));
+    EXPECT_DOUBLE_EQ(row.value(0).toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(row.value(1).toDouble(), 20.0) << "300.00 for the laying the order prices at 280.00";
+    EXPECT_EQ(row.value(2).toString().trimmed(), QStringLiteral("LAB-CARPET"));
+}
+
 // The payables a new user sets off and pays outside the cheque run, on the
 // demo's own rows.
 TEST_F(APProgramOnShop, ANewUserAppliesTheDemoCreditToItsTwoInvoicesAndPostsIt)

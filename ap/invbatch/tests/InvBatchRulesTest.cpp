@@ -15,26 +15,17 @@
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
+#include "InvTestText.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace zarn::ap {
 namespace {
 
-QString s(const char *t) { return QString::fromLatin1(t); }
-db::Money m(const char *t) { return *db::Money::parse(QString::fromLatin1(t)); }
-
-int raised(const std::function<void()> &call, QList<int> *inserted = nullptr)
-{
-    try {
-        call();
-    } catch (const EZarnException &e) {
-        if (inserted)
-            *inserted = e.inserted();
-        return e.number();
-    }
-    return 0;
-}
+using invtest::m;
+using invtest::raised;
+using invtest::s;
 
 QString raisedText(const std::function<void()> &call)
 {

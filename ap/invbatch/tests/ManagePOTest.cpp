@@ -12,34 +12,29 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include "zarn/ui/Prompt.h"
+#include "InvTestText.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace zarn::ap::pomatch {
 namespace {
 
-QString s(const char *t) { return QString::fromLatin1(t); }
-db::Money m(const char *t) { return *db::Money::parse(QString::fromLatin1(t)); }
-
-int raisedPO(const std::function<void()> &call, QList<int> *inserted = nullptr)
-{
-    try {
-        call();
-    } catch (const EZarnException &e) {
-        if (inserted)
-            *inserted = e.inserted();
-        return e.number();
-    }
-    return 0;
-}
+using invtest::m;
+using invtest::raised;
+using invtest::s;
 
 const QString kVendor = s("  2001");
 const QString kPO = s("    PO9101");
@@ -143,6 +138,35 @@ TEST_F(POMatching, OnlyOpenUnmatchedLinesAreOfferedWithArrivedQuantityAndCost)
     EXPECT_EQ(r->Lines()[1].extend, m("10.00"));
 }
 
+TEST_F(POMatching, TheWorkTablesHoldTheOfferedRowsWithTheirTicksAndAccountsAndGoWithTheWindow)
+{
+    line("POT-NONINV", "5.00", 2.0);
+    line("POT-PRODUCT", "1.00", 1.0);
+    extra("Freight", "5.00", expense);
+    auto r = open();
+    const QString lines = r->LinesTable(), extras = r->ExtrasTable();
+    EXPECT_TRUE(lines.startsWith(s("#Temp")) && extras.startsWith(s("#Temp")) && lines != extras);
+    const auto count = [&](const QString &table, const char *where) {
+        return con().scalar(s("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, s(where))).toInt();
+    };
+    EXPECT_EQ(count(lines, "1 = 1"), 2);
+    EXPECT_EQ(count(extras, "1 = 1"), 1);
+    EXPECT_EQ(count(lines, "[Extend] = 10 AND [Qty] = 2"), 1) << "what the grid shows";
+    r->ToggleLine(0);
+    r->SetLineAcct(0, expense);
+    r->ToggleExtra(0);
+    EXPECT_EQ(count(lines, "[Selected] = TRUE"), 1);
+    EXPECT_EQ(con().scalar(s("SELECT [Acct] FROM %1 WHERE [RecID] = :R").arg(lines), {{s("R"), r->Lines()[0].recId}})
+                  .toString()
+                  .trimmed(),
+              expense.trimmed());
+    EXPECT_EQ(count(extras, "[Selected] = TRUE"), 1);
+    r->NoLines();
+    EXPECT_EQ(count(lines, "[Selected] = TRUE"), 0);
+    r.reset();
+    EXPECT_FALSE(con().executeIgnoringError(s("SELECT COUNT(*) FROM %1").arg(lines))) << "gone with the window";
+}
+
 TEST_F(POMatching, TheDemoSuppliersReceiptedOrderOffersItsArrivedLinesAndOKWritesThem)
 {
     TManagePORules r(*dm, reference, s("      5006"), false, s("POCLERK"));
@@ -159,6 +183,33 @@ TEST_F(POMatching, TheDemoSuppliersReceiptedOrderOffersItsArrivedLinesAndOKWrite
     EXPECT_EQ(w.last().amount, m("785.00"));
 }
 
+TEST_F(POMatching, TheDemoBlindsOrderOffersItsFreightAndCarriesItsCostCorrection)
+{
+    const QString blinds = con().scalar(s("SELECT MIN(NUMBER) FROM IPDet WHERE ITEM = '    BLD-VENET50' AND QtyArrived > 0")).toString();
+    ASSERT_FALSE(blinds.isEmpty());
+    TManagePORules r(*dm, reference, blinds, false, s("POCLERK"));
+    ASSERT_EQ(r.Lines().size(), 1);
+    EXPECT_EQ(r.Lines()[0].extend, m("390.00"));
+    ASSERT_EQ(r.Extras().size(), 1);
+    EXPECT_EQ(r.Extras()[0].cost, m("45.00"));
+    if (r.Lines()[0].acct.isEmpty())
+        r.SetLineAcct(0, expense);
+    r.AllLines();
+    r.ToggleExtra(0);
+    r.Ok();
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBtchDtExtra")).toInt(), 0) << "the demo's correction is carried over";
+    const QVariantList link = con().row(s("SELECT D.Cost, D.Ship, H.NumberFrom FROM APBtchDtOEDet D INNER JOIN APBtchDtOE H "
+                                          "ON H.Number = D.Number AND H.Type = D.Type WHERE H.APBatchRef = :R"),
+                                        {{s("R"), reference}});
+    ASSERT_FALSE(link.isEmpty());
+    EXPECT_DOUBLE_EQ(link.value(0).toDouble(), 12.5);
+    EXPECT_EQ(link.value(2).toString(), s("    7001"));
+    QList<db::Money> amounts;
+    for (const TWritten &w : written())
+        amounts << w.amount;
+    EXPECT_TRUE(amounts.contains(m("390.00")) && amounts.contains(m("45.00")));
+}
+
 TEST_F(POMatching, TheWindowShowsTheOrdersLinesAndTurnsOKOnWithATick)
 {
     TManagePORules r(*dm, reference, s("      5006"), false, s("POCLERK"));
@@ -171,6 +222,9 @@ TEST_F(POMatching, TheWindowShowsTheOrdersLinesAndTurnsOKOnWithATick)
     EXPECT_EQ(grid->item(0, 1)->text(), s("ASPEN-OAT"));
     EXPECT_EQ(grid->item(0, 5)->text(), s("785.00"));
     EXPECT_FALSE(ok->isEnabled());
+    auto *pick = dialog->findChild<QPushButton *>(s("btnPick"));
+    ASSERT_TRUE(pick);
+    EXPECT_FALSE(pick->isEnabled()) << "no account cell of a line without one in focus";
     emit grid->cellDoubleClicked(0, 6);
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_FALSE(grid->item(0, 6)->text().isEmpty()) << "the tick is shown";
@@ -179,17 +233,66 @@ TEST_F(POMatching, TheWindowShowsTheOrdersLinesAndTurnsOKOnWithATick)
     EXPECT_TRUE(dialog->grab().save(png));
 }
 
+TEST_F(POMatching, PickOffersAnAccountOnlyWhereTheUserGivesOneAndStoresThePickedAccount)
+{
+    line("POT-NONINV", "5.00", 2.0);
+    line("POT-PRODUCT", "1.00", 1.0);
+    extra("Freight", "5.00", expense);
+    const auto r = open();
+    const auto dialog = MakeManagePODialog(*r);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    auto *lines = dialog->findChild<QTableWidget *>(s("grdLines"));
+    auto *extras = dialog->findChild<QTableWidget *>(s("grdExtras"));
+    auto *pick = dialog->findChild<QPushButton *>(s("btnPick"));
+    ASSERT_TRUE(lines && extras && pick);
+    const struct {
+        QTableWidget *grid;
+        int row, col;
+        bool on;
+        const char *what;
+    } cases[] = {{lines, 0, 3, true, "a non-inventory line's account"},
+                 {lines, 1, 3, false, "a stocked product's account"},
+                 {lines, 0, 2, false, "a description"},
+                 {extras, 0, 2, true, "an extra's account"}};
+    for (const auto &c : cases) {
+        c.grid->setFocus();
+        c.grid->setCurrentCell(c.row, c.col);
+        QApplication::processEvents();
+        EXPECT_EQ(pick->isEnabled(), c.on) << c.what;
+    }
+    lines->setFocus();
+    lines->setCurrentCell(0, 3);
+    QApplication::processEvents();
+    ASSERT_TRUE(pick->isEnabled());
+    {
+        ui::ScopedScriptedPrompter p({s("pick ") + expense});
+        pick->click();
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    EXPECT_EQ(r->Lines()[0].acct, expense);
+    EXPECT_EQ(lines->item(0, 3)->text(), expense);
+}
+
 TEST_F(POMatching, TheLinkItemsAreIndexedByInvoiceAndAnOlderDatasetGetsTheIndexOnUpgrade)
 {
-    EXPECT_EQ(con().indexFields(s("APBtchDtOEDet"), s("FK_NUMBER_TYPE")), (QStringList{s("Number"), s("Type")}));
-    con().execute(s("DROP INDEX APBtchDtOEDet_FK_NUMBER_TYPE"));
-    QStringList changes;
-    {
-        db::Transaction tx(con());
-        changes = db::SchemaRegistry::instance().upgrade(con());
-        tx.commit();
+    const struct {
+        const char *table, *index;
+        QStringList fields;
+    } cases[] = {{"APBtchDtOEDet", "FK_NUMBER_TYPE", {s("Number"), s("Type")}},
+                 {"APBtchDT", "FK_IPDETID", {s("IPDetID")}}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(con().indexFields(s(c.table), s(c.index)), c.fields) << c.index;
+        con().execute(s("DROP INDEX %1_%2").arg(s(c.table), s(c.index)));
+        QStringList changes;
+        {
+            db::Transaction tx(con());
+            changes = db::SchemaRegistry::instance().upgrade(con());
+            tx.commit();
+        }
+        EXPECT_EQ(changes.filter(s(c.index)).size(), 1) << changes.join(s("; ")).toStdString();
+        EXPECT_EQ(con().indexFields(s(c.table), s(c.index)), c.fields) << c.index;
     }
-    EXPECT_EQ(changes.filter(s("FK_NUMBER_TYPE")).size(), 1) << changes.join(s("; ")).toStdString();
 }
 
 TEST_F(POMatching, AccountsArePresetByItemKind)
@@ -212,7 +315,7 @@ TEST_F(POMatching, AnExpenseItemOnTheAPControlAccountStopsTheOpeningWith6202)
                   {{s("A"), dm->Sys()[s("APACCT")].asString()}});
     line("POT-EXPENSE", "1.00", 1.0);
     QList<int> with;
-    EXPECT_EQ(raisedPO([&] { open(); }, &with), 6202);
+    EXPECT_EQ(raised([&] { open(); }, &with), 6202);
     EXPECT_EQ(with, (QList<int>{82, 35}));
 }
 
@@ -226,7 +329,7 @@ TEST_F(POMatching, TickedRowWithoutAccountIsRefusedWith6105AndNothingIsWritten)
     r->ToggleLine(0);
     EXPECT_TRUE(r->CanOk());
     QList<int> with;
-    EXPECT_EQ(raisedPO([&] { r->Ok(); }, &with), 6105);
+    EXPECT_EQ(raised([&] { r->Ok(); }, &with), 6105);
     EXPECT_EQ(with, QList<int>{82});
     ASSERT_EQ(written().size(), 1) << "the invoice's lines are as they were";
     EXPECT_EQ(written()[0].amount, m("1.00"));
@@ -329,12 +432,61 @@ TEST_F(POMatching, AFailureOnTheLastWriteLeavesTheInvoiceAsItWas)
     EXPECT_EQ(w[0].amount, m("3.00"));
 }
 
+TEST_F(POMatching, ACorrectionAnotherSessionCarriedOverMeanwhileIsRefusedAndNothingIsWritten)
+{
+    const qint64 l1 = line("POT-PRODUCT", "100.00", 1.0);
+    con().execute(s("INSERT INTO APBtchDtExtra (NumberFrom, TypeFrom, Item, Descript, QtyShip, Cost, DetailID) "
+                    "VALUES ('  DEMO01', 'O', 'POT-PRODUCT', 'Cost correction', 1, 7.5, :D)"),
+                  {{s("D"), l1}});
+    const auto r = open();
+    r->ToggleLine(0);
+    r->beforeUnit = [&] { con().execute(s("DELETE FROM APBtchDtExtra WHERE DetailID = :D"), {{s("D"), l1}}); };
+    try {
+        r->Ok();
+        ADD_FAILURE() << "written twice";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 8081);
+        EXPECT_TRUE(e.message().contains(s("cost correction of POT-PRODUCT"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBtchDtOE WHERE APBatchRef = :R"), {{s("R"), reference}}).toInt(), 0);
+}
+
+TEST_F(POMatching, TwoWorkstationsMatchingOneOrderAtOnceCarryItsCorrectionOnce)
+{
+    const int rounds = zarn::test::raceRounds(2);
+    for (int round = 0; round < rounds; ++round) {
+        con().execute(s("DELETE FROM IPDet WHERE NUMBER = :N"), {{s("N"), kPO}});
+        const qint64 l1 = line("POT-PRODUCT", "100.00", 1.0);
+        con().execute(s("INSERT INTO APBtchDtExtra (NumberFrom, TypeFrom, Item, Descript, QtyShip, Cost, DetailID) "
+                        "VALUES ('  DEMO01', 'O', 'POT-PRODUCT', 'Cost correction', 1, 7.5, :D)"),
+                      {{s("D"), l1}});
+        const QString other = QStringLiteral("POR%1").arg(round, 3, 10, QLatin1Char('0'));
+        con().execute(s("INSERT INTO APBatch (REFERENCE, BATCH, ID, INVNO, AMT, BAL, DISCOUNT) "
+                        "SELECT :O, BATCH, ID, 'SUP-78', AMT, BAL, 0 FROM APBatch WHERE REFERENCE = :R"),
+                      {{s("O"), other}, {s("R"), reference}});
+        const QStringList results =
+            zarn::test::race({{s("zarn_pomatch_racer"), {made.path(), reference, kPO, s("POCLERK")}},
+                              {s("zarn_pomatch_racer"), {made.path(), other, kPO, s("POCLERK")}}});
+        ASSERT_EQ(results.size(), 2);
+        EXPECT_EQ(results.count(s("matched")), 1) << results.join(s(" | ")).toStdString();
+        EXPECT_EQ(results.count(s("refused 8081")), 1) << results.join(s(" | ")).toStdString();
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBtchDT WHERE IPDetID = :D"), {{s("D"), l1}}).toInt(), 1)
+            << "the line on one invoice only";
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBtchDtOEDet WHERE Cost = 7.5 AND Item = 'POT-PRODUCT'")).toInt(),
+                  round + 1)
+            << "the correction carried once";
+        EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBtchDtExtra WHERE DetailID = :D"), {{s("D"), l1}}).toInt(), 0);
+        con().execute(s("DELETE FROM APBtchDT WHERE IPDetID = :D"), {{s("D"), l1}});
+    }
+}
+
 TEST_F(POMatching, AnExtraOnAnInventoryAccountStopsTheOpeningWith6576)
 {
     const QString inventory = con().scalar(s("SELECT MIN(INVACCT) FROM ITEM WHERE INVACCT IS NOT NULL AND INVACCT <> ''")).toString();
     ASSERT_FALSE(inventory.isEmpty());
     extra("Freight", "5.00", inventory);
-    EXPECT_EQ(raisedPO([&] { open(); }), 6576);
+    EXPECT_EQ(raised([&] { open(); }), 6576);
 }
 
 } // namespace
@@ -421,10 +573,44 @@ TEST_F(CutCharge, TheWindowTurnsAddOnForAFittingExtendAndShowsTheCharge)
     EXPECT_TRUE(dialog->grab().save(png));
 }
 
+TEST_F(CutCharge, TheNewExtendTakesDigitsOnlyAndF5AndEnterWorkItAsTheButtonsDo)
+{
+    TCutChargeRules r(*dm, reference, detail);
+    const auto dialog = MakePOExtraChargesDialog(r);
+    dialog->show();
+    auto *edit = dialog->findChild<QLineEdit *>(s("edtNewExtend"));
+    auto *document = dialog->findChild<QLabel *>(s("lblDocument"));
+    ASSERT_TRUE(edit && document);
+    EXPECT_EQ(document->text(), s("Order # :")) << "the cut's document by name";
+    QTest::keyClicks(edit, s("5a0-x,"));
+    EXPECT_EQ(edit->text(), s("50"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, s("0.0"));
+    EXPECT_EQ(edit->text(), s("50.0"));
+    {
+        ui::ScopedScriptedPrompter p({s("do btnTimes"), s("do btn2"), s("do btnEquals"), s("do btnPut")});
+        QTest::keyClick(edit, Qt::Key_F5);
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    EXPECT_EQ(edit->text(), s("100.00")) << "the calculator's result in the price format";
+    {
+        ui::ScopedScriptedPrompter p({s("yes")});
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(p->remaining(), 0) << "Enter asks as Add does";
+    }
+    EXPECT_FALSE(charge().isEmpty());
+    EXPECT_DOUBLE_EQ(charge().value(0).toDouble(), 1.0);
+}
+
 TEST_F(CutCharge, ClearWithoutAChargeIsRefusedWith6006AndClearLeavesTheHeader)
 {
     TCutChargeRules r(*dm, reference, detail);
-    EXPECT_EQ(raisedPO([&] { r.Clear(); }), 6006);
+    EXPECT_EQ(raised([&] { r.Clear(); }), 6006);
+    try {
+        r.Clear();
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.message(), s("Extra Charge not found."));
+    }
     ASSERT_TRUE(r.Add(s("100.00")));
     EXPECT_TRUE(r.HasCharge());
     r.Clear();

@@ -33,6 +33,7 @@ public:
 
     TCutChargeRules(TdmSys &sys, const QString &reference, qint64 detailId);
 
+    TdmSys &Sys() const { return sys_; }
     bool HasCut() const { return !cutNumber_.isEmpty(); }
     QString CutType() const { return cutType_; }
     QString CutNumber() const { return cutNumber_; }

@@ -190,6 +190,9 @@ public:
     bool ReleaseHold(const std::function<bool(db::DataSet &)> &release = {});
     // Reads the holds of the batch again.
     void RefreshHolds();
+    // After a dialog rewrote the current invoice's lines: they are read
+    // again and summed, so that what remains to distribute is current.
+    void LinesRewritten();
 
     // ---- lines
     // Appends a line; false (nothing done) while the invoice is fully

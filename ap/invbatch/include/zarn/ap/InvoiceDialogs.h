@@ -26,7 +26,8 @@ struct TAPInvoiceDialogAnswers {
 TAPInvoiceDialogAnswers &APInvoiceDialogAnswers();
 
 // Fills the table with the dialogs this program holds; called by kvoap at
-// start: the purchase-order matching today; the others stay empty.
+// start: the purchase-order matching, the work-order check and the cut
+// charges; the enquiry and the job pick stay empty.
 void InstallAPInvoiceDialogs();
 
 } // namespace zarn::ap

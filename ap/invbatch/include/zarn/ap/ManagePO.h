@@ -14,10 +14,12 @@
 #include "zarn/db/Money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -51,11 +53,24 @@ public:
     // checks raises that check's message.
     TManagePORules(TdmSys &sys, const QString &reference, const QString &poNumber, bool hasTax,
                    const QString &userName);
+    // Drops the work tables.
+    ~TManagePORules();
+    TManagePORules(const TManagePORules &) = delete;
+    TManagePORules &operator=(const TManagePORules &) = delete;
+
+    // The work tables the grids show, temporary tables of this connection
+    // named by the system's counter: rows are appended only while the
+    // window loads; ticks and accounts are kept in them as they change, and
+    // nothing here inserts or deletes a row later.
+    QString LinesTable() const { return linesTable_; }
+    QString ExtrasTable() const { return extrasTable_; }
 
     const QList<TLine> &Lines() const { return lines_; }
     const QList<TExtra> &Extras() const { return extras_; }
     QString VendorText() const { return vendorText_; }
     QString InvNo() const { return invNo_.trimmed(); }
+    // The invoice's entity, which an account pick offers.
+    QString Entity() const { return entity_; }
     db::Money Amount() const { return amt_; }
     db::Money Discount() const { return discount_; }
     db::Money Remaining() const { return bal_ - allocated_; }
@@ -82,6 +97,9 @@ public:
 
     // Test seam: runs inside OK's unit of work before it commits.
     std::function<void()> beforeCommit;
+    // Tests: runs after OK has read what it writes, before its unit begins
+    // (where another session may act).
+    std::function<void()> beforeUnit;
 
 private:
     QString typed(const QString &text) const;
@@ -92,6 +110,11 @@ private:
     void checkExists(const QString &acct);
     db::Money taxOf(const QString &code, db::Money amount);
     void load();
+    void makeWorkTables();
+    void dropWorkTables();
+    void storeRows();
+    void storeRow(const TExtra &x);
+    void markRow(const QString &table, qint64 recId, const char *field, const QVariant &value);
 
     TdmSys &sys_;
     QString reference_, userName_, vendorText_, invNo_, batch_, entity_;
@@ -104,6 +127,9 @@ private:
     QList<TExtra> extras_;
     QList<int> lineOrder_, extraOrder_; // ticked rows in tick order
     QSet<QString> checkedLineAccts_, checkedExtraAccts_;
+    QHash<QString, QVariant> rates_;
+    mutable QHash<QString, QString> substituted_;
+    QString linesTable_, extrasTable_;
 };
 
 // The "Manage P.O.s" window on `rules`, not yet shown.
