@@ -174,6 +174,8 @@ static void declareItemTables(SchemaRegistry &r)
                // Unique when present; the item rules test it, so blanks may repeat.
                {"UPCCODE", {"UPCCODE"}},
                {"ITEMMSTR", {"ITEMMSTR"}},
+               // The kit editor reads its kits by number.
+               {"KITS", {"ITEM"}},
            }});
 
     // Stock of an item at one stock location.
