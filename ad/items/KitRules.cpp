@@ -803,9 +803,9 @@ TItemTemplate ReadItemTemplate(db::Connection &con, const QString &id)
     TItemTemplate t;
     QStringList cols;
     for (int f = 0; f < kTemplateFieldCount; ++f) {
-        cols << QLatin1String(TemplateColumns(TTemplateField(f)).maskColumn);
+        cols << s("[%1]").arg(QLatin1String(TemplateColumns(TTemplateField(f)).maskColumn));
         const char *c = TemplateColumns(TTemplateField(f)).caseColumn;
-        cols << (c ? QLatin1String(c) : s("NULL"));
+        cols << (c ? s("[%1]").arg(QLatin1String(c)) : s("NULL"));
     }
     // Column names from the template field table, never typed text.
     const QVariantList r =
@@ -840,14 +840,14 @@ void StoreItemTemplate(db::Connection &con, const QString &id, const QString &na
         const TemplateFieldColumns &c = TemplateColumns(TTemplateField(f));
         const QString mk = s("M%1").arg(f);
         p.insert(mk, blank(t.masks[f]) ? QVariant() : QVariant(t.masks[f]));
-        sets << s("%1 = :%2").arg(QLatin1String(c.maskColumn), mk);
-        cols << QLatin1String(c.maskColumn);
+        sets << s("[%1] = :%2").arg(QLatin1String(c.maskColumn), mk);
+        cols << s("[%1]").arg(QLatin1String(c.maskColumn));
         vals << QLatin1Char(':') + mk;
         if (c.caseColumn) {
             const QString ck = s("C%1").arg(f);
             p.insert(ck, t.cases[f]);
-            sets << s("%1 = :%2").arg(QLatin1String(c.caseColumn), ck);
-            cols << QLatin1String(c.caseColumn);
+            sets << s("[%1] = :%2").arg(QLatin1String(c.caseColumn), ck);
+            cols << s("[%1]").arg(QLatin1String(c.caseColumn));
             vals << QLatin1Char(':') + ck;
         }
     }

@@ -23,6 +23,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -60,6 +62,14 @@ void hideFields(db::Query &q, std::initializer_list<const char *> fields)
         q.fieldByName(L(f)).visible = false;
 }
 
+// Column widths in digits, so that a line's quantity and marks show beside
+// its description.
+void widths(db::Query &q, std::initializer_list<std::pair<const char *, int>> fields)
+{
+    for (const auto &[name, digits] : fields)
+        q.fieldByName(QLatin1String(name)).displayWidth = digits;
+}
+
 QString typed(const QString &text, int width)
 {
     return ItemKeyEntry(text, width);
@@ -92,6 +102,14 @@ void choose(QComboBox *cb, const QString &code)
     cb->setCurrentIndex(i < 0 ? 0 : i);
 }
 
+// A window just opened is the one worked in, in front of the others.
+QMdiSubWindow *inFront(QMdiSubWindow *child)
+{
+    if (child && child->mdiArea())
+        child->mdiArea()->setActiveSubWindow(child);
+    return child;
+}
+
 // The tab change happens without running its page rules.
 void quietly(QTabWidget *pages, int page)
 {
@@ -105,11 +123,14 @@ void quietly(QTabWidget *pages, int page)
 void ShowItemTypeIcons(ui::DBGrid &grid, db::Query &q)
 {
     db::Field &type = q.fieldByName(L("TYPE"));
-    type.displayLabel = QString();
+    type.displayLabel = QStringLiteral(" "); // a picture column, no title
     type.onGetText = [](const db::Field &) { return QString(); };
     ui::DataSetModel *model = grid.dataSetModel();
     if (!model)
         return;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldAt(c) == &type)
+            grid.setColumnWidth(c, 28);
     model->cellDecoration = [](const ui::DataSetModel &m, int row, int column) -> QVariant {
         const db::Field *f = m.fieldAt(column);
         if (!f || f->name().compare(L("TYPE"), Qt::CaseInsensitive) != 0)
@@ -299,10 +320,11 @@ void TfrmLineOptions::RefreshList()
     label(*list_, "Item", t(3008));
     label(*list_, "Descr", t(3037));
     label(*list_, "Default", L("D"));
+    widths(*list_, {{"Item", 12}, {"Descr", 24}, {"Default", 2}});
     grid->bind(list_.get());
     ShowItemTypeIcons(*grid, *list_);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); },
-            Qt::UniqueConnection);
+    disconnect(rowMoved_);
+    rowMoved_ = connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
     updateButtons();
 }
 
@@ -380,8 +402,11 @@ TfrmEditKits::TfrmEditKits(TdmSys &sys, QWidget *parent) : QWidget(parent), sys_
     auto *v = new QVBoxLayout(this);
     pages = new QTabWidget(this);
     tsList = new QWidget;
+    tsList->setObjectName(L("tsList"));
     tsEdit = new QWidget;
+    tsEdit->setObjectName(L("tsEdit"));
     tsDetails = new QWidget;
+    tsDetails->setObjectName(L("tsDetails"));
     pages->addTab(tsList, L("&List"));
     pages->addTab(tsEdit, L("&Edit"));
     pages->addTab(tsDetails, L("&Details"));
@@ -561,6 +586,7 @@ void TfrmEditKits::RefreshLines()
     label(*lines_, "PickItem", L("I"));
     label(*lines_, "PickQty", L("Q"));
     lines_->fieldByName(L("Qty")).displayFormat = L("0.00");
+    widths(*lines_, {{"ITEM", 12}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
     gridLines->bind(lines_.get());
     ShowItemTypeIcons(*gridLines, *lines_);
     updateButtons();
@@ -828,7 +854,7 @@ void OpenKits()
     TdmSys *dm = dmSys();
     if (!main || !dm)
         return;
-    main->trackWindow(L("EditKits"), main->ShowChildCentred(new TfrmEditKits(*dm)));
+    main->trackWindow(L("EditKits"), inFront(main->ShowChildCentred(new TfrmEditKits(*dm))));
 }
 
 // ================================================================ item presets
@@ -841,7 +867,9 @@ TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent)
     auto *v = new QVBoxLayout(this);
     pages = new QTabWidget(this);
     tsList = new QWidget;
+    tsList->setObjectName(L("tsList"));
     tsDetails = new QWidget;
+    tsDetails->setObjectName(L("tsDetails"));
     pages->addTab(tsList, L("List"));
     pages->addTab(tsDetails, L("Details"));
     v->addWidget(pages);
@@ -952,10 +980,12 @@ void TfrmItemPresets::RefreshLines()
     label(*lines_, "PickItem", L("I"));
     label(*lines_, "PickQty", L("Q"));
     lines_->fieldByName(L("Qty")).displayFormat = L("0.00");
+    widths(*lines_, {{"Item", 12}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
     gridLines->bind(lines_.get());
     ShowItemTypeIcons(*gridLines, *lines_);
-    connect(gridLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); },
-            Qt::UniqueConnection);
+    disconnect(rowMoved_);
+    rowMoved_ =
+        connect(gridLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
     updateButtons();
 }
 
@@ -1142,7 +1172,9 @@ TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget 
     auto *v = new QVBoxLayout(this);
     pages = new QTabWidget(this);
     tsTemplates = new QWidget;
+    tsTemplates->setObjectName(L("tsTemplates"));
     tsDetails = new QWidget;
+    tsDetails->setObjectName(L("tsDetails"));
     pages->addTab(tsTemplates, L("Templates"));
     pages->addTab(tsDetails, L("Details"));
     v->addWidget(pages);
@@ -1479,7 +1511,9 @@ TfrmItemTemplate::TfrmItemTemplate(db::ConnectionPtr con, QWidget *parent) : QWi
     auto *v = new QVBoxLayout(this);
     pages = new QTabWidget(this);
     tsList = new QWidget;
+    tsList->setObjectName(L("tsList"));
     tsDetails = new QWidget;
+    tsDetails->setObjectName(L("tsDetails"));
     pages->addTab(tsList, L("List"));
     pages->addTab(tsDetails, L("Details"));
     v->addWidget(pages);
@@ -1776,7 +1810,7 @@ void InstallADKitForms()
         TModuleMainWindow *main = TModuleMainWindow::Current();
         TdmSys *dm = dmSys();
         if (main && dm)
-            main->ShowChildCentred(new TfrmItemPresets(*dm));
+            inFront(main->ShowChildCentred(new TfrmItemPresets(*dm)));
     }));
     RegisterShellRoutine(L("ShowInvTemplateControls"), std::function<void()>([] { ShowInvTemplateControls(); }));
     RegisterShellRoutine(L("ShowItemTemplate"), std::function<void()>([] {
@@ -1784,7 +1818,7 @@ void InstallADKitForms()
         TdmSys *dm = dmSys();
         if (!main || !dm)
             return;
-        main->trackWindow(L("ItemTemplate"), main->ShowChildCentred(new TfrmItemTemplate(dm->MainCon())));
+        main->trackWindow(L("ItemTemplate"), inFront(main->ShowChildCentred(new TfrmItemTemplate(dm->MainCon()))));
     }));
 }
 

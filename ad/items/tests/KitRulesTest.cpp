@@ -524,3 +524,41 @@ TEST_F(KitRulesTest, ItemTemplatesTakeTheNextFreeIdAndOfferOnlyPlaceholdersThatM
 
 } // namespace
 } // namespace zarn::ad::test
+
+#include "zarn/test/Racers.h"
+
+namespace zarn::ad::test {
+namespace {
+
+class KitRaceTest : public KitRulesTest {};
+
+TEST_F(KitRaceTest, TwoWorkstationsAddingLinesToOnePresetGiveThemDistinctOrdersAndOneOptionIsStoredOnce)
+{
+    const QString lab = makeItem("R-LAB", itLabour);
+    const QString non = makeItem("R-NON", itNonInventory);
+    const QString kitNo = newKit();
+    const int rounds = zarn::test::raceRounds(2);
+    for (int round = 0; round < rounds; ++round) {
+        const qint64 preset = StoreItemPreset(con(), 0, QStringLiteral("Raced %1").arg(round));
+        const QStringList lines = zarn::test::race(
+            {{QStringLiteral("zarn_aditems_kitracer"), {made.path(), QStringLiteral("line"), QString::number(preset), lab}},
+             {QStringLiteral("zarn_aditems_kitracer"), {made.path(), QStringLiteral("line"), QString::number(preset), non}}});
+        EXPECT_EQ(lines, (QStringList{QStringLiteral("stored"), QStringLiteral("stored")}));
+        EXPECT_EQ(scalarInt(QStringLiteral("SELECT COUNT(DISTINCT ListOrder) FROM PresetDetails WHERE PresetID = :P"),
+                            {{"P", preset}}),
+                  2);
+        EXPECT_EQ(MaxListOrder(con(), preset), 2);
+
+        const qint64 line = kitLine(kitNo, lab, true);
+        const QStringList options = zarn::test::race(
+            {{QStringLiteral("zarn_aditems_kitracer"), {made.path(), QStringLiteral("option"), QString::number(line), non}},
+             {QStringLiteral("zarn_aditems_kitracer"), {made.path(), QStringLiteral("option"), QString::number(line), non}}});
+        EXPECT_EQ(options.count(QStringLiteral("stored")), 1) << options.join(QLatin1String(" | ")).toStdString();
+        EXPECT_EQ(options.count(QStringLiteral("refused This Item already exists.")), 1)
+            << options.join(QLatin1String(" | ")).toStdString();
+        EXPECT_EQ(kitOptions(line), (QStringList{QStringLiteral("R-LAB:D"), QStringLiteral("R-NON")}));
+    }
+}
+
+} // namespace
+} // namespace zarn::ad::test

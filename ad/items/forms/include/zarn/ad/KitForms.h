@@ -94,6 +94,7 @@ private:
     TOptionList kind_;
     qint64 lineId_;
     std::unique_ptr<db::Query> list_;
+    QMetaObject::Connection rowMoved_; // the grid's row moves redraw the buttons
 };
 
 void ShowKitOptions(qint64 kitLineId);
@@ -198,6 +199,7 @@ private:
     TdmSys &sys_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> presetLock_;
+    QMetaObject::Connection rowMoved_; // the lines grid's row moves redraw the arrows
     qint64 preset_ = 0;
     bool inserting_ = false;
     bool dirty_ = false;
