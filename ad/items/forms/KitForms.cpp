@@ -320,7 +320,7 @@ void TfrmLineOptions::RefreshList()
     label(*list_, "Item", t(3008));
     label(*list_, "Descr", t(3037));
     label(*list_, "Default", L("D"));
-    widths(*list_, {{"Item", 12}, {"Descr", 24}, {"Default", 2}});
+    widths(*list_, {{"Item", 15}, {"Descr", 24}, {"Default", 2}});
     grid->bind(list_.get());
     ShowItemTypeIcons(*grid, *list_);
     disconnect(rowMoved_);
@@ -586,9 +586,12 @@ void TfrmEditKits::RefreshLines()
     label(*lines_, "PickItem", L("I"));
     label(*lines_, "PickQty", L("Q"));
     lines_->fieldByName(L("Qty")).displayFormat = L("0.00");
-    widths(*lines_, {{"ITEM", 12}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
+    widths(*lines_, {{"ITEM", 15}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
     gridLines->bind(lines_.get());
     ShowItemTypeIcons(*gridLines, *lines_);
+    disconnect(rowMoved_);
+    rowMoved_ =
+        connect(gridLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
     updateButtons();
 }
 
@@ -707,6 +710,8 @@ void TfrmEditKits::updateButtons()
     bbnDelete->setText(page == 1 && editingKit() ? t(2005) : t(2004));
     bbnRenumber->setEnabled(page == 1 && !inserting_);
     bbnOptions->setEnabled(page == 2 && linesAny && lines_->fieldByName(L("PickItem")).value().toBool());
+    if (auto *edit = findChild<QPushButton *>(L("bbnEditLine")))
+        edit->setEnabled(page == 2 && linesAny);
     edItem->setEnabled(inserting_);
     bbnPick->setEnabled(edVendor->hasFocus());
 }
@@ -980,7 +985,7 @@ void TfrmItemPresets::RefreshLines()
     label(*lines_, "PickItem", L("I"));
     label(*lines_, "PickQty", L("Q"));
     lines_->fieldByName(L("Qty")).displayFormat = L("0.00");
-    widths(*lines_, {{"Item", 12}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
+    widths(*lines_, {{"Item", 15}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
     gridLines->bind(lines_.get());
     ShowItemTypeIcons(*gridLines, *lines_);
     disconnect(rowMoved_);
@@ -998,6 +1003,8 @@ void TfrmItemPresets::updateButtons()
     bbnDelete->setEnabled(details ? linesAny : listAny);
     bbnCancel->setEnabled(dirty_ || inserting_);
     bbnOption->setEnabled(linesAny && lines_->fieldByName(L("PickItem")).value().toBool());
+    if (auto *edit = findChild<QPushButton *>(L("bbnEditLine")))
+        edit->setEnabled(linesAny);
     const int order = linesAny ? lines_->fieldByName(L("ListOrder")).value().toInt() : 0;
     const int top = linesAny ? MaxListOrder(*sys_.MainCon(), preset_) : 0;
     bbnFirst->setEnabled(linesAny && order != 1);
@@ -1269,6 +1276,8 @@ void TfrmInvTemplateControls::updateButtons()
     bbnDelete->setEnabled(details ? (linesAny || dirty_ || inserting_) : listAny);
     bbnDelete->setText(details && (dirty_ || inserting_) ? t(2005) : t(2004));
     bbnCopy->setEnabled(!details && listAny);
+    if (auto *edit = findChild<QPushButton *>(L("bbnEditLine")))
+        edit->setEnabled(linesAny);
 }
 
 bool TfrmInvTemplateControls::PostTemplate()

@@ -3,6 +3,7 @@
 // and rendered offscreen.
 #include "ItemFixture.h"
 
+#include "DemoKits.h"
 #include "zarn/ad/KitForms.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
@@ -303,6 +304,51 @@ TEST_F(KitFormsTest, AKitOrPresetAnotherWorkstationHoldsIsNotOpenedAndItsHolderI
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].startsWith(QStringLiteral("Record locked by "))) << said[0].toStdString();
     EXPECT_EQ(presets.pages->currentIndex(), 0);
+}
+
+TEST_F(KitFormsTest, TheDemoShopsStairKitListsItsLinesAndItsPickedLineOffersTwoUnderlays)
+{
+    const QString kitNo = con()
+                              .scalar(QStringLiteral("SELECT ITEM FROM ITEM WHERE [DESC] = :D AND TYPE = 6"),
+                                      {{"D", QLatin1String(tools::kDemoKitName)}})
+                              .toString();
+    ASSERT_FALSE(kitNo.trimmed().isEmpty());
+    TfrmEditKits form(*sys);
+    form.edFind->setText(QStringLiteral("stair"));
+    form.bbnFind->click();
+    ASSERT_EQ(form.grid->model()->rowCount(), 1);
+    EXPECT_EQ(cell(form.grid, 0, LoadZarnResString(3037)), QLatin1String(tools::kDemoKitName));
+    form.pages->setCurrentIndex(1);
+    EXPECT_EQ(form.edDesc->text(), QLatin1String(tools::kDemoKitName));
+    EXPECT_EQ(form.cbClass->currentData().toString().trimmed(), QStringLiteral("UND"));
+    save(form, "DemoKitEdit.png");
+    form.pages->setCurrentIndex(2);
+    ASSERT_EQ(form.gridLines->model()->rowCount(), 3);
+    EXPECT_EQ(cell(form.gridLines, 2, LoadZarnResString(3008)), QStringLiteral("UND-FOAM10"));
+    form.gridLines->setCurrentIndex(form.gridLines->model()->index(2, 1));
+    EXPECT_TRUE(form.bbnOptions->isEnabled());
+    save(form, "DemoKit.png");
+    TfrmLineOptions options(sys->MainCon(), TOptionList::Kit, form.lines().fieldByName(QStringLiteral("ID")).value().toLongLong());
+    ASSERT_EQ(options.grid->model()->rowCount(), 2);
+    QStringList items;
+    for (int r = 0; r < 2; ++r)
+        items << cell(options.grid, r, LoadZarnResString(3008));
+    items.sort();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("UND-FOAM10"), QStringLiteral("UND-RUBBER11")}));
+    save(options, "DemoKitOptions.png");
+    // The preset and the template stand in their windows' lists.
+    TfrmItemPresets presets(*sys);
+    presets.edFind->setText(QLatin1String(tools::kDemoItemPresetName));
+    presets.bbnFind->click();
+    ASSERT_EQ(presets.grid->model()->rowCount(), 1);
+    presets.pages->setCurrentIndex(1);
+    EXPECT_EQ(presets.gridLines->model()->rowCount(), 3);
+    TfrmInvTemplateControls templates(sys->MainCon());
+    templates.edFind->setText(QLatin1String(tools::kDemoInvTemplateName));
+    templates.bbnFind->click();
+    ASSERT_EQ(templates.grid->model()->rowCount(), 1);
+    templates.pages->setCurrentIndex(1);
+    EXPECT_EQ(templates.gridLines->model()->rowCount(), 2);
 }
 
 } // namespace

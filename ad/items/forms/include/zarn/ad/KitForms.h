@@ -150,6 +150,7 @@ private:
     TdmSys &sys_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> kitLock_;
+    QMetaObject::Connection rowMoved_; // the lines grid's row moves redraw the buttons
     QString kit_;
     bool inserting_ = false;
     bool dirty_ = false;
