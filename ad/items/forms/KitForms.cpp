@@ -23,6 +23,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -440,6 +442,22 @@ TfrmEditKits::TfrmEditKits(TdmSys &sys, QWidget *parent) : QWidget(parent), sys_
     edUOFMSales = edit("edUOFMSales", 6);
     edFamily = edit("edFamily", 35);
     edColour = edit("edColour", 35);
+    // Family, colour and UPC are typed in upper case; family and UPC take
+    // only the characters their codes are made of.
+    const auto upperCase = [this](QLineEdit *e) {
+        connect(e, &QLineEdit::textEdited, this, [e](const QString &text) {
+            if (text != text.toUpper()) {
+                const int at = e->cursorPosition();
+                e->setText(text.toUpper());
+                e->setCursorPosition(at);
+            }
+        });
+    };
+    upperCase(edFamily);
+    upperCase(edColour);
+    upperCase(edUPC);
+    edFamily->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[ ().0-9A-Za-z]*")), edFamily));
+    edUPC->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[.0-9A-Za-z]*")), edUPC));
     lbVendorName = new QLabel(tsEdit);
     lbVendorName->setObjectName(L("lbVendorName"));
     ckbDiscontd = new QCheckBox(tsEdit);

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace zarn::ad::test {
 
@@ -76,6 +77,10 @@ TEST_F(KitFormsTest, AKitIsMadeWithANumberFromItsCounterItsLinesShowTheirTypesAn
     ASSERT_EQ(form.pages->currentIndex(), 1);
     EXPECT_TRUE(form.edItem->isEnabled());
     EXPECT_EQ(form.bbnDelete->text(), LoadZarnResString(2005));
+    // Family and UPC take their own characters only, in upper case.
+    form.edUPC->setFocus();
+    QTest::keyClicks(form.edUPC, QStringLiteral("ab-1.2"));
+    EXPECT_EQ(form.edUPC->text(), QStringLiteral("AB1.2"));
     fillKit(form);
     ASSERT_TRUE(form.PostKit()) << shown().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(form.currentKit(), key(QStringLiteral("880")));
