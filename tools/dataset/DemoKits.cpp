@@ -20,6 +20,9 @@ void AddDemoKits(TdmSys &sys)
 {
     db::Connection &con = *sys.MainCon();
     ad::TKit kit;
+    // A number of its own, beside the demo's other kits (a blank one would
+    // take NEXTKIT, as the editor's Add does).
+    kit.item = code("KIT-STAIRS");
     kit.desc = QLatin1String(kDemoKitName);
     kit.vendor = con.scalar(QStringLiteral("SELECT MIN(ID) FROM VEND WHERE COALESCE(SERVICE, :F) = :F AND "
                                            "COALESCE(InActive, :F) = :F"),

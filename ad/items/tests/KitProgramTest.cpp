@@ -68,7 +68,12 @@ protected:
 
 TEST_F(KitProgram, AKitOfALabourAndAStockItemLineIsNumberedFromTheCounterAndATemplateIsAddedThenQuit)
 {
-    const qint64 next = con->scalar(QStringLiteral("SELECT NEXTKIT FROM Sys")).toLongLong();
+    // The counter's value, passing over numbers items have already.
+    qint64 next = con->scalar(QStringLiteral("SELECT NEXTKIT FROM Sys")).toLongLong();
+    while (con->scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE ITEM = :I"),
+                       {{QStringLiteral("I"), RightJustify(QString::number(next), 15)}})
+               .toInt() > 0)
+        ++next;
     const Run r = runBesideOE(kitAndTemplate(QStringLiteral("quit")));
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')))
                              << qPrintable(r.trace.join(QLatin1Char('\n')));
