@@ -1282,6 +1282,7 @@ void TfrmInvTemplateControls::RefreshLines()
     label(*lines_, "USEPICK", t(3095));
     label(*lines_, "DEFAULT", t(3093));
     label(*lines_, "CLASS", L("Class"));
+    widths(*lines_, {{"DESC", 30}, {"USEPICK", 2}, {"DEFAULT", 15}, {"CLASS", 5}});
     gridLines->bind(lines_.get());
     updateButtons();
 }
