@@ -522,6 +522,41 @@ TEST_F(KitRulesTest, ItemTemplatesTakeTheNextFreeIdAndOfferOnlyPlaceholdersThatM
     EXPECT_EQ(q.fieldByName(QStringLiteral("TEMPLATE")).value().toString(), QStringLiteral("Tom's range"));
 }
 
+TEST_F(KitRulesTest, EveryListFindsATextWithAQuoteAsTypedAndBreaksNothing)
+{
+    TKit k = kit();
+    k.desc = QStringLiteral("Tom's stair kit");
+    StoreKit(*sys, k, true, false);
+    StoreItemPreset(con(), 0, QStringLiteral("Tom's preset"));
+    StoreInvTemplate(con(), 0, QStringLiteral("Tom's template"));
+    struct Case {
+        const char *what;
+        TListQuery query;
+        const char *column;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"kits by description", KitListQuery(false, QStringLiteral("tom's"), false, false), "DESC", "Tom's stair kit"},
+        {"kits by number", KitListQuery(true, QStringLiteral("'; DROP"), true, true), nullptr, nullptr},
+        {"presets", ItemPresetListQuery(QStringLiteral("tom's"), false), "Descript", "Tom's preset"},
+        {"invoice templates", InvTemplateListQuery(QStringLiteral("tom's"), true), "DESC", "Tom's template"},
+    };
+    for (const Case &c : cases) {
+        db::Query q(sys->MainCon());
+        q.setSql(c.query.sql);
+        for (auto it = c.query.params.begin(); it != c.query.params.end(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        if (!c.column) {
+            EXPECT_TRUE(q.isEmpty()) << c.what;
+            continue;
+        }
+        ASSERT_FALSE(q.isEmpty()) << c.what;
+        EXPECT_EQ(q.fieldByName(QLatin1String(c.column)).value().toString(), QLatin1String(c.expected)) << c.what;
+        EXPECT_FALSE(c.query.sql.contains(QLatin1Char('\''))) << c.what;
+    }
+}
+
 } // namespace
 } // namespace zarn::ad::test
 
