@@ -17,6 +17,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -110,6 +111,26 @@ QMdiSubWindow *inFront(QMdiSubWindow *child)
     if (child && child->mdiArea())
         child->mdiArea()->setActiveSubWindow(child);
     return child;
+}
+
+// The mark ("PickItem" or "PickQty") a lines grid column shows; null for
+// any other column.
+const char *flagAt(ui::DBGrid &grid, int column)
+{
+    const db::Field *f = grid.dataSetModel() ? grid.dataSetModel()->fieldAt(column) : nullptr;
+    if (!f)
+        return nullptr;
+    for (const char *flag : {"PickItem", "PickQty"})
+        if (f->name().compare(QLatin1String(flag), Qt::CaseInsensitive) == 0)
+            return flag;
+    return nullptr;
+}
+
+// A blank typed on the "I" or "Q" column of a lines grid.
+bool spaceOnFlag(QEvent *event, ui::DBGrid &grid)
+{
+    return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space &&
+           flagAt(grid, grid.currentIndex().column());
 }
 
 // The tab change happens without running its page rules.
@@ -504,7 +525,14 @@ TfrmEditKits::TfrmEditKits(TdmSys &sys, QWidget *parent) : QWidget(parent), sys_
     gridLines->setObjectName(L("grdLines"));
     gl->addWidget(gridLines);
     dv->addWidget(gbLines);
-    connect(gridLines, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { EditLine(); }); });
+    // A double click on "I" or "Q" turns the mark over; elsewhere it opens the line.
+    connect(gridLines, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
+        ui::runGuarded([this, at] {
+            if (!ToggleLineFlag(at.column()))
+                EditLine();
+        });
+    });
+    gridLines->installEventFilter(this);
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
@@ -572,7 +600,34 @@ bool TfrmEditKits::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edVendor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         bbnPick->setEnabled(event->type() == QEvent::FocusIn);
+    if (watched == gridLines && spaceOnFlag(event, *gridLines)) {
+        ui::runGuarded([this] { ToggleLineFlag(gridLines->currentIndex().column()); });
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmEditKits::ToggleLineFlag(int column)
+{
+    const char *flag = flagAt(*gridLines, column);
+    if (!flag || lines_->isEmpty())
+        return false;
+    db::Connection &con = *sys_.MainCon();
+    TKitLine line;
+    line.id = lines_->fieldByName(L("ID")).value().toLongLong();
+    line.kitNo = kit_;
+    line.item = lines_->fieldByName(L("ITEM")).value().toString();
+    line.qty = lines_->fieldByName(L("Qty")).value();
+    line.descript = lines_->fieldByName(L("Descript")).value().toString();
+    line.pickItem = lines_->fieldByName(L("PickItem")).value().toBool();
+    line.pickQty = lines_->fieldByName(L("PickQty")).value().toBool();
+    (qstrcmp(flag, "PickItem") == 0 ? line.pickItem : line.pickQty) ^= true;
+    TRowLock held(con, L("KITS"), L("ID"), line.id);
+    StoreKitLine(con, line);
+    RefreshLines();
+    lines_->locate(L("ID"), {line.id});
+    updateButtons();
+    return true;
 }
 
 void TfrmEditKits::RefreshList()
@@ -940,7 +995,13 @@ TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent)
     arrows->addStretch();
     ll->addLayout(arrows);
     dv->addWidget(gbLines);
-    connect(gridLines, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { EditLine(); }); });
+    connect(gridLines, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
+        ui::runGuarded([this, at] {
+            if (!ToggleLineFlag(at.column()))
+                EditLine();
+        });
+    });
+    gridLines->installEventFilter(this);
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
@@ -1175,6 +1236,38 @@ void TfrmItemPresets::AddOption()
     if (lines_->isEmpty() || !lines_->fieldByName(L("PickItem")).value().toBool())
         return;
     ShowPresetOptions(lines_->fieldByName(L("LineID")).value().toLongLong());
+}
+
+bool TfrmItemPresets::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == gridLines && spaceOnFlag(event, *gridLines)) {
+        ui::runGuarded([this] { ToggleLineFlag(gridLines->currentIndex().column()); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmItemPresets::ToggleLineFlag(int column)
+{
+    const char *flag = flagAt(*gridLines, column);
+    if (!flag || lines_->isEmpty())
+        return false;
+    db::Connection &con = *sys_.MainCon();
+    TPresetLine line;
+    line.presetId = preset_;
+    line.lineId = lines_->fieldByName(L("LineID")).value().toLongLong();
+    line.item = lines_->fieldByName(L("Item")).value().toString();
+    line.qty = lines_->fieldByName(L("Qty")).value();
+    line.descript = lines_->fieldByName(L("Descript")).value().toString();
+    line.pickItem = lines_->fieldByName(L("PickItem")).value().toBool();
+    line.pickQty = lines_->fieldByName(L("PickQty")).value().toBool();
+    (qstrcmp(flag, "PickItem") == 0 ? line.pickItem : line.pickQty) ^= true;
+    TRowLock held(con, L("PresetDetails"), L("LineID"), line.lineId);
+    StoreItemPresetLine(con, line);
+    RefreshLines();
+    lines_->locate(L("LineID"), {line.lineId});
+    updateButtons();
+    return true;
 }
 
 void TfrmItemPresets::closeEvent(QCloseEvent *event)

@@ -110,6 +110,23 @@ TEST_F(KitFormsTest, AKitIsMadeWithANumberFromItsCounterItsLinesShowTheirTypesAn
     ASSERT_GE(typeColumn, 0);
     EXPECT_FALSE(form.gridLines->model()->data(form.gridLines->model()->index(0, typeColumn), Qt::DecorationRole).isNull());
     EXPECT_TRUE(cell(form.gridLines, 0, QString()).isEmpty());
+    // A blank on "I" marks the labour line: its item becomes its default
+    // option; a double click there takes the mark and the option away.
+    const auto defaults = [&](qint64 id) {
+        return con().scalar(QStringLiteral("SELECT COUNT(*) FROM KitDetails WHERE KitID = :L AND [Default] = :T"),
+                            {{"L", id}, {"T", true}})
+            .toInt();
+    };
+    const qint64 labourLine = form.lines().fieldByName(QStringLiteral("ID")).value().toLongLong();
+    form.gridLines->setCurrentIndex(form.gridLines->model()->index(0, column(form.gridLines, QStringLiteral("I"))));
+    QTest::keyClick(form.gridLines, Qt::Key_Space);
+    EXPECT_EQ(cell(form.gridLines, 0, LoadZarnResString(3008)), QStringLiteral("F-LAB"));
+    EXPECT_TRUE(form.lines().fieldByName(QStringLiteral("PickItem")).value().toBool());
+    EXPECT_EQ(defaults(labourLine), 1);
+    EXPECT_TRUE(form.bbnOptions->isEnabled());
+    EXPECT_TRUE(form.ToggleLineFlag(column(form.gridLines, QStringLiteral("I"))));
+    EXPECT_EQ(defaults(labourLine), 0);
+    EXPECT_FALSE(form.ToggleLineFlag(column(form.gridLines, LoadZarnResString(3037))));
     save(form, "Kits.png");
 
     // Discontinued ticked, Yes to the question, then Cancel: no part changes.

@@ -116,6 +116,9 @@ public:
     void Renumber();
     void AddOptions();
     void EditLine();
+    // The "I" or "Q" mark of the current line turned over and saved; false
+    // when `column` shows neither.
+    bool ToggleLineFlag(int column);
     // Saves the kit being edited or inserted; false (shown) when refused.
     bool PostKit();
     // The click on "Discontinued :" (the box already changed).
@@ -177,6 +180,7 @@ public:
     void EditLine();
     void Move(TLineMove move);
     void AddOption();
+    bool ToggleLineFlag(int column);
     bool PostPreset();
     qint64 currentPreset() const { return preset_; }
     db::Query &list() const { return *list_; }
@@ -192,6 +196,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showPage(int page);
