@@ -1603,6 +1603,13 @@ void TfrmInvTemplateControls::Copy()
     RefreshList();
 }
 
+void TfrmInvTemplateControls::accept()
+{
+    if (!PostTemplate())
+        return;
+    QDialog::accept();
+}
+
 void TfrmInvTemplateControls::reject()
 {
     if (!PostTemplate())
@@ -1618,7 +1625,6 @@ void ShowInvTemplateControls()
     ui::runGuarded([&] {
         TfrmInvTemplateControls dlg(dm->MainCon());
         ui::prompter().runModal(dlg);
-        dlg.PostTemplate();
     });
 }
 

@@ -102,6 +102,26 @@ TEST_F(KitProgram, ExitEndsTheProgramWithTheKitAndTemplateWindowsOpen)
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE [DESC] = 'Stair kit' AND TYPE = 6")).toInt(), 1);
 }
 
+TEST_F(KitProgram, APresetAndAnInvoiceTemplateAreAddedThroughTheirMenus)
+{
+    const Run r = runBesideOE({
+        QStringLiteral("do mnuTemplates"),
+        QStringLiteral("do bbnAdd"),
+        QStringLiteral("focus edDescription"),
+        QStringLiteral("type Landing"),
+        QStringLiteral("ok"),
+        QStringLiteral("do mniItemPresets"),
+        QStringLiteral("do bbnAdd"),
+        QStringLiteral("focus edDescription"),
+        QStringLiteral("type Landing set"),
+        QStringLiteral("do tsList"),
+        QStringLiteral("quit"),
+    });
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM InvTempM WHERE [DESC] = 'Landing'")).toInt(), 1);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Presets WHERE Descript = 'Landing set'")).toInt(), 1);
+}
+
 class KitPickProgram : public test::ModuleProgramTest {
 protected:
     KitPickProgram() : ModuleProgramTest(QStringLiteral("kvooe"), test::ShopDataset::Kind::Shop) {}

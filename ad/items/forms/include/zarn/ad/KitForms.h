@@ -229,6 +229,8 @@ public:
     double currentTemplate() const { return key_; }
     db::Query &list() const { return *list_; }
     db::Query &lines() const { return *lines_; }
+    // OK and Cancel save a pending template first; a refusal keeps the dialog.
+    void accept() override;
     void reject() override;
 
     QTabWidget *pages;
