@@ -861,7 +861,10 @@ void TfrmEditKits::Delete()
     if (page == 2 && !lines_->isEmpty()) {
         if (!ui::confirm(5002, LoadZarnResString(5002, {139})))
             return;
-        DeleteKitLine(con, lines_->fieldByName(L("ID")).value().toLongLong());
+        const qint64 id = lines_->fieldByName(L("ID")).value().toLongLong();
+        // A line another workstation has open is not deleted under it.
+        TRowLock held(con, L("KITS"), L("ID"), id);
+        DeleteKitLine(con, id);
         RefreshLines();
     }
 }
@@ -1201,7 +1204,9 @@ void TfrmItemPresets::Delete()
     }
     if (lines_->isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {263})))
         return;
-    DeleteItemPresetLine(con, lines_->fieldByName(L("LineID")).value().toLongLong());
+    const qint64 id = lines_->fieldByName(L("LineID")).value().toLongLong();
+    TRowLock held(con, L("PresetDetails"), L("LineID"), id);
+    DeleteItemPresetLine(con, id);
     RefreshLines();
 }
 
@@ -1591,7 +1596,9 @@ void TfrmInvTemplateControls::Delete()
     }
     if (lines_->isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {172})))
         return;
-    DeleteInvTemplateLine(*con_, lines_->fieldByName(L("DK")).value().toDouble());
+    const double dk = lines_->fieldByName(L("DK")).value().toDouble();
+    TRowLock held(*con_, L("InvTempD"), L("DK"), dk);
+    DeleteInvTemplateLine(*con_, dk);
     RefreshLines();
 }
 

@@ -318,6 +318,26 @@ TEST_F(KitFormsTest, AKitOrPresetAnotherWorkstationHoldsIsNotOpenedAndItsHolderI
     EXPECT_TRUE(said[0].startsWith(QStringLiteral("Record locked by "))) << said[0].toStdString();
     EXPECT_EQ(kits.pages->currentIndex(), 0);
 
+    // A line held elsewhere is not deleted: its holder is named.
+    second->unlockRecord(QStringLiteral("ITEM"), second->scalar(QStringLiteral("SELECT zrecno FROM ITEM WHERE ITEM = :K"),
+                                                                {{"K", kitNo}})
+                                                     .toLongLong());
+    TKitLine line;
+    line.kitNo = kitNo;
+    line.item = makeItem("H-LAB", itLabour);
+    line.qty = 1.0;
+    line.descript = QStringLiteral("Held line");
+    const qint64 lineId = StoreKitLine(con(), line);
+    hold("KITS", "ID", lineId);
+    kits.pages->setCurrentIndex(2);
+    ASSERT_EQ(kits.pages->currentIndex(), 2);
+    prompter->addAnswers({QStringLiteral("yes"), QStringLiteral("ok")});
+    kits.bbnDelete->click();
+    said = shown();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[1].startsWith(QStringLiteral("Record locked by "))) << said[1].toStdString();
+    EXPECT_EQ(kits.gridLines->model()->rowCount(), 1);
+
     TfrmItemPresets presets(*sys);
     ASSERT_TRUE(presets.list().locate(QStringLiteral("PresetID"), {preset}));
     prompter->addAnswers({QStringLiteral("ok")});
