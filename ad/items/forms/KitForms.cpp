@@ -133,6 +133,13 @@ bool spaceOnFlag(QEvent *event, ui::DBGrid &grid)
            flagAt(grid, grid.currentIndex().column());
 }
 
+// The item types an option list's Pick offers.
+TItemTypes pickTypes(TOptionList list)
+{
+    return list == TOptionList::Kit ? TItemTypes{itLabour, itNonInventory, itStockItem}
+                                    : TItemTypes{itProduct, itLabour, itNonInventory, itStockItem, itKit};
+}
+
 // The tab change happens without running its page rules.
 void quietly(QTabWidget *pages, int page)
 {
@@ -331,6 +338,17 @@ TfrmLineOptions::TfrmLineOptions(db::ConnectionPtr con, TOptionList list, qint64
     connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Delete(); }); });
     connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Pick(); }); });
     connect(edItem, &QLineEdit::returnPressed, this, [this] { ui::runGuarded([this] { Add(); }); });
+    // A double click on an ordinary option picks another item in its place.
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
+        ui::runGuarded([this] {
+            if (list_->isEmpty() || list_->fieldByName(L("Default")).value().toBool())
+                return;
+            QString picked;
+            orders::PickItem(list_->fieldByName(L("Item")).value().toString(), pickTypes(kind_), false, true, {}, picked);
+            if (!picked.isEmpty())
+                ChangeOption(picked);
+        });
+    });
     RefreshList();
     resize(480, 320);
 }
@@ -380,12 +398,23 @@ void TfrmLineOptions::Delete()
     RefreshList();
 }
 
+bool TfrmLineOptions::ChangeOption(const QString &item)
+{
+    // The default option is the line's own item: it is not put into editing.
+    if (list_->isEmpty() || list_->fieldByName(L("Default")).value().toBool())
+        return false;
+    const QString code = typed(item, 15);
+    StoreOption(*con_, kind_, lineId_, list_->fieldByName(L("Item")).value().toString(), code);
+    RefreshList();
+    list_->locate(L("Item"), {code});
+    updateButtons();
+    return true;
+}
+
 void TfrmLineOptions::Pick()
 {
-    const TItemTypes types = kind_ == TOptionList::Kit ? TItemTypes{itLabour, itNonInventory, itStockItem}
-                                                       : TItemTypes{itProduct, itLabour, itNonInventory, itStockItem, itKit};
     QString picked;
-    orders::PickItem(typed(edItem->text(), 15), types, false, true, {}, picked);
+    orders::PickItem(typed(edItem->text(), 15), pickTypes(kind_), false, true, {}, picked);
     if (picked.isEmpty())
         return;
     edItem->setText(picked.trimmed());

@@ -166,9 +166,16 @@ TEST_F(KitFormsTest, AKitIsMadeWithANumberFromItsCounterItsLinesShowTheirTypesAn
     options.bbnAdd->click();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("6310")});
     ASSERT_EQ(options.grid->model()->rowCount(), 2);
-    options.list().locate(QStringLiteral("Item"), {key(QStringLiteral("F-EXP"))});
-    options.RefreshList();
-    options.list().locate(QStringLiteral("Item"), {key(QStringLiteral("F-EXP"))});
+    // An ordinary option takes another item; the default does not.
+    ASSERT_TRUE(options.list().locate(QStringLiteral("Item"), {key(QStringLiteral("F-EXP"))}));
+    EXPECT_TRUE(options.ChangeOption(makeItem("F-NON", itNonInventory).trimmed()));
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM KitDetails WHERE KitID = :L AND Item = :I"),
+                           {{"L", pick}, {"I", key(QStringLiteral("F-NON"))}})
+                  .toInt(),
+              1);
+    ASSERT_TRUE(options.list().locate(QStringLiteral("Item"), {stock}));
+    EXPECT_FALSE(options.ChangeOption(QStringLiteral("F-NON")));
+    options.list().locate(QStringLiteral("Item"), {key(QStringLiteral("F-NON"))});
     save(options, "KitOptions.png");
 
     // A line deleted meanwhile: 6006, and no dialog.

@@ -81,6 +81,9 @@ public:
     void Add();
     void Delete();
     void Pick();
+    // The current option given another item; false (nothing changed) for
+    // the default option.
+    bool ChangeOption(const QString &item);
     db::Query &list() const { return *list_; }
 
     QGroupBox *gbOptions;
