@@ -1,6 +1,7 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/ItemFactorForms.h"
+#include "zarn/ad/KitForms.h"
 #include "zarn/ad/PostedCorrections.h"
 #include "zarn/ad/MaintTransfers.h"
 #include "zarn/ad/SecurityForms.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADMaint();
         zarn::ad::InstallADSetupTables();
         zarn::ad::InstallADItemForms();
+        zarn::ad::InstallADKitForms();
         zarn::ad::InstallADTransfers();
         zarn::ad::InstallADMaintTransfers();
         zarn::ad::InstallADQuery();

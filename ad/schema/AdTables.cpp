@@ -174,6 +174,9 @@ static void declareItemTables(SchemaRegistry &r)
                // Unique when present; the item rules test it, so blanks may repeat.
                {"UPCCODE", {"UPCCODE"}},
                {"ITEMMSTR", {"ITEMMSTR"}},
+               // The kit editor reads its kits by number: the kits only, so
+               // that the item file's other readers keep to PK_ITEM.
+               {"KITS", {"ITEM"}, false, {}, "TYPE = 6"},
            }});
 
     // Stock of an item at one stock location.

@@ -15,10 +15,13 @@ const ItemNumberColumn kColumns[] = {
     {"IPReserve", "ITEM"},
     {"SALE", "ITEM"},
     // Kits and presets.
+    {"KITS", "KITNO"},
     {"KITS", "ITEM"},
     {"KitDetails", "Item"},
     {"PresetDetails", "Item"},
     {"PresetOptions", "Item"},
+    // Invoice templates' default items.
+    {"InvTempD", "DEFAULT"},
     // Order documents and their satellites.
     {"OEDet", "Item"},
     {"OEDTNote", "Item"},

@@ -373,6 +373,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
                 return c;
         }
         return {};
+    case Qt::DecorationRole:
+        return cellDecoration ? cellDecoration(*this, index.row(), index.column()) : QVariant();
     default:
         return {};
     }

@@ -26,6 +26,7 @@
 #include "DemoStockReturns.h"
 #include "DemoItemFile.h"
 #include "DemoFactorPreset.h"
+#include "DemoKits.h"
 #include "DemoStockTake.h"
 #include "DemoSalesDetail.h"
 #include "DemoStockReserve.h"
@@ -346,6 +347,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         // An item made through the item file's save, under a description template.
         AddDemoItemFile(*sys);
         AddDemoFactorPreset(*sys->MainCon());
+        AddDemoKits(*sys);
         orders::AddDemoPurchaseOrders(*sys, today);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword, today);

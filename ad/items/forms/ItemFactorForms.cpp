@@ -1,5 +1,7 @@
 #include "zarn/ad/ItemFactorForms.h"
 
+#include "FormParts.h"
+
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/SmallDialogs.h"
@@ -32,17 +34,11 @@ namespace zarn::ad {
 
 namespace {
 
-QString t(int number)
-{
-    return LoadZarnResString(number);
-}
-
-QPushButton *button(int number, QWidget *parent, const char *name)
-{
-    auto *b = new QPushButton(t(number), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using forms::button;
+using forms::findGroup;
+using forms::openList;
+using forms::t;
+using forms::wireFind;
 
 QVariant numberOf(const QLineEdit *e)
 {
@@ -59,74 +55,6 @@ QVariant numberOf(const QLineEdit *e)
 QString shown(const QVariant &v)
 {
     return v.isNull() || !v.isValid() ? QString() : QString::number(v.toDouble(), 'g', 12);
-}
-
-void openList(db::Query &q, const TListQuery &lq)
-{
-    q.close();
-    q.clearParams();
-    q.setSql(lq.sql);
-    for (auto it = lq.params.begin(); it != lq.params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.open();
-}
-
-// The find group shared by the three lists: find text, Find, the find-by and
-// order-by choices and the descending box.
-QGroupBox *findGroup(QWidget *parent, QLineEdit *&edFind, QPushButton *&bbnFind, QComboBox *&cbFindBy,
-                     QComboBox *&cbOrderBy, QCheckBox *&ckbDesc, const QStringList &choices, int defaultChoice)
-{
-    auto *g = new QGroupBox(t(5033), parent);
-    auto *l = new QFormLayout(g);
-    auto *row = new QHBoxLayout;
-    edFind = new QLineEdit(g);
-    edFind->setObjectName(QStringLiteral("edFind"));
-    bbnFind = button(2007, g, "bbnFind");
-    row->addWidget(edFind);
-    row->addWidget(bbnFind);
-    l->addRow(row);
-    cbFindBy = new QComboBox(g);
-    cbFindBy->setObjectName(QStringLiteral("cbFindBy"));
-    cbOrderBy = new QComboBox(g);
-    cbOrderBy->setObjectName(QStringLiteral("cbOrderBy"));
-    if (choices.size() > 1) {
-        cbFindBy->addItems(choices);
-        cbOrderBy->addItems(choices);
-        cbFindBy->setCurrentIndex(defaultChoice);
-        cbOrderBy->setCurrentIndex(defaultChoice);
-        l->addRow(t(5034), cbFindBy);
-        l->addRow(t(5035), cbOrderBy);
-    } else {
-        cbFindBy->hide();
-        cbOrderBy->hide();
-    }
-    ckbDesc = new QCheckBox(t(5036), g);
-    ckbDesc->setObjectName(QStringLiteral("ckbDesc"));
-    l->addRow(ckbDesc);
-    return g;
-}
-
-// Wires the find group's rules: clearing the text refreshes, a new find-by
-// clears the text, order and descending refresh, Enter and Find find.
-template <class Refresh>
-void wireFind(QObject *owner, QLineEdit *edFind, QPushButton *bbnFind, QComboBox *cbFindBy, QComboBox *cbOrderBy,
-              QCheckBox *ckbDesc, Refresh refresh)
-{
-    const auto guarded = [refresh] { ui::runGuarded(refresh); };
-    QObject::connect(edFind, &QLineEdit::textChanged, owner, [edFind, bbnFind, guarded] {
-        bbnFind->setEnabled(!edFind->text().trimmed().isEmpty());
-        if (edFind->text().isEmpty())
-            guarded();
-    });
-    QObject::connect(edFind, &QLineEdit::returnPressed, owner, [bbnFind, guarded] {
-        if (bbnFind->isEnabled())
-            guarded();
-    });
-    QObject::connect(bbnFind, &QPushButton::clicked, owner, guarded);
-    QObject::connect(cbFindBy, &QComboBox::currentIndexChanged, owner, [edFind] { edFind->clear(); });
-    QObject::connect(cbOrderBy, &QComboBox::currentIndexChanged, owner, guarded);
-    QObject::connect(ckbDesc, &QCheckBox::toggled, owner, guarded);
-    bbnFind->setEnabled(false);
 }
 
 const QStringList kRules = {QStringLiteral("Any"), QStringLiteral("Less Than"), QStringLiteral("Range"),

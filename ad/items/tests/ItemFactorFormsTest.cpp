@@ -40,20 +40,6 @@ protected:
             out << q.fieldByName(QLatin1String(field)).value().toString().trimmed();
         return out;
     }
-    // The texts the prompter showed, numbered ones by their number.
-    QStringList shown()
-    {
-        QStringList out;
-        for (const ui::PromptRecord &r : prompter->records())
-            out << (r.number > 0 ? QString::number(r.number) : r.text);
-        prompter->clearRecords();
-        return out;
-    }
-    void save(QWidget &w, const char *name)
-    {
-        w.show();
-        w.grab().save(QDir(zarn::test::artifactDir()).filePath(QLatin1String(name)));
-    }
 };
 
 TEST_F(ItemFactorFormsTest, TheFactorEditorShowsTheDemoProductsFactorsAndTheDemoPresetLoadsIntoIt)

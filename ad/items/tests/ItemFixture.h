@@ -9,9 +9,12 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Table.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -135,6 +138,22 @@ protected:
         } catch (const db::SilentAbort &) {
             return -1;
         }
+    }
+
+    // The texts the prompter showed, numbered ones by their number.
+    QStringList shown()
+    {
+        QStringList out;
+        for (const ui::PromptRecord &r : prompter->records())
+            out << (r.number > 0 ? QString::number(r.number) : r.text);
+        prompter->clearRecords();
+        return out;
+    }
+    // The window rendered offscreen into the test artifacts.
+    static void save(QWidget &w, const char *name)
+    {
+        w.show();
+        w.grab().save(QDir(zarn::test::artifactDir()).filePath(QLatin1String(name)));
     }
 
     zarn::test::ShopDataset made;

@@ -3,40 +3,17 @@
 // location made the default, a demo roll moved under another product, and
 // the program ended by Exit and by quit with the preset editor open.
 
-#include "zarn/test/ModuleProgramTest.h"
+#include "AdminProgramFixture.h"
 
 #include "zarn/db/Connection.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zarn;
 
 namespace {
 
-class ItemFormsProgram : public test::ModuleProgramTest {
-protected:
-    ItemFormsProgram() : ModuleProgramTest(QStringLiteral("kvoad"), test::ShopDataset::Kind::Shop) {}
-
-    // The Item menu needs Order Entry installed: a stand-in beside the
-    // working folder.
-    Run runBesideOE(const QStringList &script)
-    {
-        QTemporaryDir stand;
-        QDir(stand.path()).mkpath(QStringLiteral("bin"));
-        QDir(stand.path()).mkpath(QStringLiteral("oe"));
-        QFile standIn(stand.path() + QStringLiteral("/oe/kvooe"));
-        EXPECT_TRUE(standIn.open(QIODevice::WriteOnly));
-        standIn.close();
-        const QString was = QDir::currentPath();
-        QDir::setCurrent(stand.path() + QStringLiteral("/bin"));
-        Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
-        QDir::setCurrent(was);
-        return r;
-    }
-};
+class ItemFormsProgram : public test::AdminProgramBesideOE {};
 
 TEST_F(ItemFormsProgram, APresetOfTwoLinesANewDefaultLocationAndAMovedRollAreMadeThroughTheMenus)
 {

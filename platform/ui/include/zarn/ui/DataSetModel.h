@@ -60,6 +60,9 @@ public:
     // The text colour of a row (an invalid colour: the view's own); the
     // rule is asked with the model and the row.
     std::function<QColor(const DataSetModel &, int row)> rowColour;
+    // The picture of a cell (an invalid value: none); asked with the model,
+    // the row and the column.
+    std::function<QVariant(const DataSetModel &, int row, int column)> cellDecoration;
     // The row being inserted, shown where it will stand; -1 when none.
     int insertRow() const { return insertRow_; }
     // Forgets cached rows and the row count.

@@ -1,0 +1,1988 @@
+#include "zarn/ad/KitForms.h"
+
+#include "FormParts.h"
+#include "zarn/ad/ItemDetDM.h"
+#include "zarn/ad/NewItemNo.h"
+#include "zarn/base/ModuleShell.h"
+#include "zarn/base/ShellRoutines.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
+#include "zarn/orders/ItemPick.h"
+#include "zarn/orders/ItemPictures.h"
+#include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zarn::ad {
+
+using forms::button;
+using forms::findGroup;
+using forms::openList;
+using forms::t;
+using forms::wireFind;
+
+namespace {
+
+QString L(const char *text)
+{
+    return QLatin1String(text);
+}
+
+QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+void label(db::Query &q, const char *field, const QString &caption)
+{
+    q.fieldByName(L(field)).displayLabel = caption;
+}
+
+void hideFields(db::Query &q, std::initializer_list<const char *> fields)
+{
+    for (const char *f : fields)
+        q.fieldByName(L(f)).visible = false;
+}
+
+// Column widths in digits, so that a line's quantity and marks show beside
+// its description.
+void widths(db::Query &q, std::initializer_list<std::pair<const char *, int>> fields)
+{
+    for (const auto &[name, digits] : fields)
+        q.fieldByName(QLatin1String(name)).displayWidth = digits;
+}
+
+QString typed(const QString &text, int width)
+{
+    return ItemKeyEntry(text, width);
+}
+
+QString shownQty(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() ? QString() : QString::number(v.toDouble(), 'f', 2);
+}
+
+// A look-up choice over a table's code and description; the first entry is
+// empty.
+void fillChoice(QComboBox *cb, const db::ConnectionPtr &con, const QString &sql)
+{
+    cb->clear();
+    cb->addItem(QString(), QString());
+    db::Query q(con);
+    q.setSql(sql);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const QString code = q.fields().at(0)->value().toString();
+        const QString text = q.fields().at(1)->value().toString().trimmed();
+        cb->addItem(text.isEmpty() ? code.trimmed() : text, code);
+    }
+}
+
+void choose(QComboBox *cb, const QString &code)
+{
+    const int i = cb->findData(code);
+    cb->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+// A window just opened is the one worked in, in front of the others.
+QMdiSubWindow *inFront(QMdiSubWindow *child)
+{
+    if (child && child->mdiArea())
+        child->mdiArea()->setActiveSubWindow(child);
+    return child;
+}
+
+// The mark ("PickItem" or "PickQty") a lines grid column shows; null for
+// any other column.
+const char *flagAt(ui::DBGrid &grid, int column)
+{
+    const db::Field *f = grid.dataSetModel() ? grid.dataSetModel()->fieldAt(column) : nullptr;
+    if (!f)
+        return nullptr;
+    for (const char *flag : {"PickItem", "PickQty"})
+        if (f->name().compare(QLatin1String(flag), Qt::CaseInsensitive) == 0)
+            return flag;
+    return nullptr;
+}
+
+// A blank typed on the "I" or "Q" column of a lines grid.
+bool spaceOnFlag(QEvent *event, ui::DBGrid &grid)
+{
+    return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space &&
+           flagAt(grid, grid.currentIndex().column());
+}
+
+// The item types an option list's Pick offers.
+TItemTypes pickTypes(TOptionList list)
+{
+    return list == TOptionList::Kit ? TItemTypes{itLabour, itNonInventory, itStockItem}
+                                    : TItemTypes{itProduct, itLabour, itNonInventory, itStockItem, itKit};
+}
+
+// The tab change happens without running its page rules.
+void quietly(QTabWidget *pages, int page)
+{
+    pages->blockSignals(true);
+    pages->setCurrentIndex(page);
+    pages->blockSignals(false);
+}
+
+} // namespace
+
+void ShowItemTypeIcons(ui::DBGrid &grid, db::Query &q)
+{
+    db::Field &type = q.fieldByName(L("TYPE"));
+    type.displayLabel = QStringLiteral(" "); // a picture column, no title
+    type.onGetText = [](const db::Field &) { return QString(); };
+    ui::DataSetModel *model = grid.dataSetModel();
+    if (!model)
+        return;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldAt(c) == &type)
+            grid.setColumnWidth(c, 28);
+    model->cellDecoration = [](const ui::DataSetModel &m, int row, int column) -> QVariant {
+        const db::Field *f = m.fieldAt(column);
+        if (!f || f->name().compare(L("TYPE"), Qt::CaseInsensitive) != 0)
+            return {};
+        const QVariant v = m.valueAt(row, column);
+        if (v.isNull() || v.toInt() < 0 || v.toInt() > itKit)
+            return {};
+        return QIcon(orders::ItemPicture(v.toInt(), 0, 16));
+    };
+}
+
+namespace {
+
+TfrmEditItemLine::Rules kitLineRules(db::Connection &con)
+{
+    TfrmEditItemLine::Rules rules;
+    rules.checkItem = [&con](const QString &item) { return CheckKitLineItem(con, item); };
+    rules.qty = [](const QString &text) { return KitQtyAsTyped(text); };
+    rules.pickTypes = TItemTypes{itLabour, itNonInventory, itStockItem};
+    return rules;
+}
+
+TfrmEditItemLine::Rules presetLineRules(db::Connection &con)
+{
+    TfrmEditItemLine::Rules rules;
+    rules.checkItem = [&con](const QString &item) { return CheckPresetLineItem(con, item); };
+    rules.qty = [](const QString &text) { return PresetQtyAsTyped(text); };
+    rules.pickTypes = TItemTypes{itProduct, itLabour, itNonInventory, itStockItem, itKit};
+    return rules;
+}
+
+// The line dialog over a kit line or a preset line: filled from the current
+// row of `from` (or empty for a new line), stored through `store`. True
+// after OK, `line` then holding what was stored.
+template <class Line>
+bool runItemLine(const QString &caption, TfrmEditItemLine::Rules rules, Line &line, db::Query *from,
+                 const char *itemField, const QString &newQty, const std::function<void(Line &)> &store)
+{
+    TfrmEditItemLine *dlgp = nullptr;
+    rules.store = [&] {
+        Line l = line;
+        l.item = dlgp->item;
+        l.qty = dlgp->qty;
+        l.descript = dlgp->edDescript->text().trimmed();
+        l.pickItem = dlgp->ckbPickItem->isChecked();
+        l.pickQty = dlgp->ckbPickQty->isChecked();
+        store(l);
+        line = l;
+    };
+    TfrmEditItemLine dlg(caption, rules);
+    dlgp = &dlg;
+    if (from) {
+        dlg.item = from->fieldByName(QLatin1String(itemField)).value().toString();
+        dlg.edItem->setText(dlg.item.trimmed());
+        dlg.edDescript->setText(from->fieldByName(L("Descript")).value().toString().trimmed());
+        dlg.edQty->setText(shownQty(from->fieldByName(L("Qty")).value()));
+        dlg.ckbPickItem->setChecked(from->fieldByName(L("PickItem")).value().toBool());
+        dlg.ckbPickQty->setChecked(from->fieldByName(L("PickQty")).value().toBool());
+    } else {
+        dlg.edQty->setText(newQty);
+    }
+    return ui::prompter().runModal(dlg) == QDialog::Accepted;
+}
+
+} // namespace
+
+// ================================================================ line dialog
+
+TfrmEditItemLine::TfrmEditItemLine(const QString &caption, Rules rules, QWidget *parent)
+    : QDialog(parent), rules_(std::move(rules))
+{
+    setObjectName(L("TfrmEditItemLine"));
+    setWindowTitle(caption);
+    auto *v = new QVBoxLayout(this);
+    auto *g = new QGroupBox(caption, this);
+    auto *f = new QFormLayout(g);
+    edItem = new QLineEdit(g);
+    edItem->setObjectName(L("edLineItem"));
+    edDescript = new QLineEdit(g);
+    edDescript->setObjectName(L("edLineDescript"));
+    edDescript->setMaxLength(35);
+    edQty = new QLineEdit(g);
+    edQty->setObjectName(L("edLineQty"));
+    ckbPickItem = new QCheckBox(L("I"), g);
+    ckbPickItem->setObjectName(L("ckbPickItem"));
+    ckbPickQty = new QCheckBox(L("Q"), g);
+    ckbPickQty->setObjectName(L("ckbPickQty"));
+    f->addRow(t(3008) + L(" :"), edItem);
+    f->addRow(t(3037) + L(" :"), edDescript);
+    f->addRow(t(3038) + L(" :"), edQty);
+    auto *picks = new QHBoxLayout;
+    picks->addWidget(ckbPickItem);
+    picks->addWidget(ckbPickQty);
+    f->addRow(picks);
+    v->addWidget(g);
+    bbnPick = button(2002, this, "bbnLinePick");
+    bbnOK = button(2000, this, "bbnLineOK");
+    bbnCancel = button(2001, this, "bbnLineCancel");
+    v->addLayout(buttonRow({bbnPick, bbnOK, bbnCancel}));
+    bbnPick->setFocusPolicy(Qt::NoFocus);
+    connect(edItem, &QLineEdit::editingFinished, this, [this] {
+        if (edItem->text().trimmed() != item.trimmed())
+            setItem(edItem->text());
+    });
+    connect(bbnPick, &QPushButton::clicked, this, &TfrmEditItemLine::Pick);
+    connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TfrmEditItemLine::setItem(const QString &text)
+{
+    const QString code = typed(text, 15);
+    QString desc;
+    const bool ok = ui::runGuarded([&] { desc = rules_.checkItem(code); });
+    if (ok) {
+        item = code;
+        if (!code.isEmpty())
+            edDescript->setText(desc.trimmed());
+    }
+    edItem->setText(item.trimmed());
+    return ok;
+}
+
+void TfrmEditItemLine::Pick()
+{
+    QString picked;
+    orders::PickItem(item, rules_.pickTypes, false, true, {}, picked);
+    if (!picked.isEmpty())
+        setItem(picked);
+}
+
+void TfrmEditItemLine::accept()
+{
+    if (edItem->text().trimmed() != item.trimmed() && !setItem(edItem->text()))
+        return;
+    const bool stored = ui::runGuarded([this] {
+        qty = rules_.qty(edQty->text());
+        rules_.store();
+    });
+    if (stored)
+        QDialog::accept();
+}
+
+// ================================================================ options
+
+TfrmLineOptions::TfrmLineOptions(db::ConnectionPtr con, TOptionList list, qint64 lineId, QWidget *parent)
+    : QDialog(parent), con_(std::move(con)), kind_(list), lineId_(lineId)
+{
+    const QString caption = OptionListCaption(*con_, list, lineId);
+    const bool kit = list == TOptionList::Kit;
+    setObjectName(kit ? L("TfrmKitDetails") : L("TfrmPresetDetails"));
+    setWindowTitle(caption);
+    auto *v = new QVBoxLayout(this);
+    gbOptions = new QGroupBox(kit ? L("Kit Options") : L("Preset Options"), this);
+    auto *gl = new QVBoxLayout(gbOptions);
+    list_ = std::make_unique<db::Query>(con_);
+    grid = new ui::DBGrid(list_.get(), gbOptions->title(), gbOptions);
+    grid->setObjectName(L("grdOptions"));
+    gl->addWidget(grid);
+    auto *entry = new QFormLayout;
+    edItem = new QLineEdit(gbOptions);
+    edItem->setObjectName(L("edOptionItem"));
+    entry->addRow(t(3008) + L(" :"), edItem);
+    gl->addLayout(entry);
+    v->addWidget(gbOptions);
+    bbnPick = button(2002, this, "bbnPick");
+    bbnOK = button(2000, this, "bbnOK");
+    bbnAdd = button(2006, this, "bbnAdd");
+    bbnDelete = button(2004, this, "bbnDelete");
+    bbnHelp = button(2003, this, "bbnHelp");
+    bbnHelp->setEnabled(false); // no help file is installed
+    v->addLayout(buttonRow({bbnPick, bbnOK, bbnAdd, bbnDelete, bbnHelp}));
+    connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Add(); }); });
+    connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Delete(); }); });
+    connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Pick(); }); });
+    connect(edItem, &QLineEdit::returnPressed, this, [this] { ui::runGuarded([this] { Add(); }); });
+    // A double click on an ordinary option picks another item in its place.
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
+        ui::runGuarded([this] {
+            if (list_->isEmpty() || list_->fieldByName(L("Default")).value().toBool())
+                return;
+            QString picked;
+            orders::PickItem(list_->fieldByName(L("Item")).value().toString(), pickTypes(kind_), false, true, {}, picked);
+            if (!picked.isEmpty())
+                ChangeOption(picked);
+        });
+    });
+    RefreshList();
+    resize(480, 320);
+}
+
+TfrmLineOptions::~TfrmLineOptions() = default;
+
+void TfrmLineOptions::RefreshList()
+{
+    openList(*list_, OptionListQuery(kind_, lineId_));
+    label(*list_, "Item", t(3008));
+    label(*list_, "Descr", t(3037));
+    label(*list_, "Default", L("D"));
+    widths(*list_, {{"Item", 15}, {"Descr", 24}, {"Default", 2}});
+    grid->bind(list_.get());
+    ShowItemTypeIcons(*grid, *list_);
+    disconnect(rowMoved_);
+    rowMoved_ = connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
+    updateButtons();
+}
+
+void TfrmLineOptions::updateButtons()
+{
+    const bool any = list_->isActive() && !list_->isEmpty();
+    // The default option is the line's own item: never deleted here.
+    bbnDelete->setEnabled(any && !list_->fieldByName(L("Default")).value().toBool());
+}
+
+void TfrmLineOptions::Add()
+{
+    const QString item = typed(edItem->text(), 15);
+    StoreOption(*con_, kind_, lineId_, QString(), item);
+    edItem->clear();
+    RefreshList();
+    list_->locate(L("Item"), {item});
+    updateButtons();
+}
+
+void TfrmLineOptions::Delete()
+{
+    if (list_->isEmpty() || list_->fieldByName(L("Default")).value().toBool())
+        return;
+    const QString what = kind_ == TOptionList::Kit ? L("Kit Option") : L("Option");
+    if (ui::showMessage(ui::MessageKind::Warning, 5002, FormatZarnMessage(5002, {what}),
+                        ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
+        return;
+    DeleteOption(*con_, kind_, lineId_, list_->fieldByName(L("Item")).value().toString());
+    RefreshList();
+}
+
+bool TfrmLineOptions::ChangeOption(const QString &item)
+{
+    // The default option is the line's own item: it is not put into editing.
+    if (list_->isEmpty() || list_->fieldByName(L("Default")).value().toBool())
+        return false;
+    const QString code = typed(item, 15);
+    StoreOption(*con_, kind_, lineId_, list_->fieldByName(L("Item")).value().toString(), code);
+    RefreshList();
+    list_->locate(L("Item"), {code});
+    updateButtons();
+    return true;
+}
+
+void TfrmLineOptions::Pick()
+{
+    QString picked;
+    orders::PickItem(typed(edItem->text(), 15), pickTypes(kind_), false, true, {}, picked);
+    if (picked.isEmpty())
+        return;
+    edItem->setText(picked.trimmed());
+    Add();
+}
+
+namespace {
+void showOptions(TOptionList list, qint64 lineId)
+{
+    TdmSys *dm = dmSys();
+    if (!dm)
+        return;
+    ui::runGuarded([&] {
+        TfrmLineOptions dlg(dm->MainCon(), list, lineId);
+        ui::prompter().runModal(dlg);
+    });
+}
+} // namespace
+
+void ShowKitOptions(qint64 kitLineId)
+{
+    showOptions(TOptionList::Kit, kitLineId);
+}
+
+void ShowPresetOptions(qint64 lineId)
+{
+    showOptions(TOptionList::Preset, lineId);
+}
+
+// ================================================================ kits
+
+TfrmEditKits::TfrmEditKits(TdmSys &sys, QWidget *parent) : QWidget(parent), sys_(sys)
+{
+    setObjectName(L("TfrmEditKits"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(L("Edit Kits"));
+    auto *v = new QVBoxLayout(this);
+    pages = new QTabWidget(this);
+    tsList = new QWidget;
+    tsList->setObjectName(L("tsList"));
+    tsEdit = new QWidget;
+    tsEdit->setObjectName(L("tsEdit"));
+    tsDetails = new QWidget;
+    tsDetails->setObjectName(L("tsDetails"));
+    pages->addTab(tsList, L("&List"));
+    pages->addTab(tsEdit, L("&Edit"));
+    pages->addTab(tsDetails, L("&Details"));
+    v->addWidget(pages);
+
+    auto *lv = new QVBoxLayout(tsList);
+    list_ = std::make_unique<db::Query>(sys.MainCon());
+    grid = new ui::DBGrid(list_.get(), t(512), tsList);
+    grid->setObjectName(L("grdList"));
+    lv->addWidget(grid);
+    lv->addWidget(findGroup(tsList, edFind, bbnFind, cbFindBy, cbOrderBy, ckbDesc, {t(3008), t(3085)}, 1));
+    wireFind(this, edFind, bbnFind, cbFindBy, cbOrderBy, ckbDesc, [this] { RefreshList(); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { pages->setCurrentIndex(1); });
+
+    auto *ef = new QFormLayout(tsEdit);
+    const auto edit = [this](const char *name, int width) {
+        auto *e = new QLineEdit(tsEdit);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(width);
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (!loading_)
+                dirty_ = true;
+            updateButtons();
+        });
+        return e;
+    };
+    edItem = edit("edItem", 15);
+    edDesc = edit("edDesc", 35);
+    edVendor = edit("edVendor", 6);
+    edUPC = edit("edUPC", 13);
+    edUOFMSales = edit("edUOFMSales", 6);
+    edFamily = edit("edFamily", 35);
+    edColour = edit("edColour", 35);
+    // Family, colour and UPC are typed in upper case; family and UPC take
+    // only the characters their codes are made of.
+    const auto upperCase = [this](QLineEdit *e) {
+        connect(e, &QLineEdit::textEdited, this, [e](const QString &text) {
+            if (text != text.toUpper()) {
+                const int at = e->cursorPosition();
+                e->setText(text.toUpper());
+                e->setCursorPosition(at);
+            }
+        });
+    };
+    upperCase(edFamily);
+    upperCase(edColour);
+    upperCase(edUPC);
+    edFamily->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[ ().0-9A-Za-z]*")), edFamily));
+    edUPC->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[.0-9A-Za-z]*")), edUPC));
+    lbVendorName = new QLabel(tsEdit);
+    lbVendorName->setObjectName(L("lbVendorName"));
+    ckbDiscontd = new QCheckBox(tsEdit);
+    ckbDiscontd->setObjectName(L("ckbDiscontd"));
+    ef->addRow(L("Kit Number :"), edItem);
+    ef->addRow(L("Description :"), edDesc);
+    auto *vendorRow = new QHBoxLayout;
+    vendorRow->addWidget(edVendor);
+    vendorRow->addWidget(lbVendorName, 1);
+    ef->addRow(L("Vendor :"), vendorRow);
+    ef->addRow(L("UPC :"), edUPC);
+    ef->addRow(L("Unit Of Sales :"), edUOFMSales);
+    ef->addRow(L("Discontinued :"), ckbDiscontd);
+    auto *grouping = new QGroupBox(L("Grouping"), tsEdit);
+    auto *gf = new QFormLayout(grouping);
+    const auto choice = [this, grouping](const char *name) {
+        auto *cb = new QComboBox(grouping);
+        cb->setObjectName(QLatin1String(name));
+        connect(cb, &QComboBox::activated, this, [this] {
+            if (!loading_)
+                dirty_ = true;
+            updateButtons();
+        });
+        return cb;
+    };
+    cbCategory = choice("cbCategory");
+    cbClass = choice("cbClass");
+    cbSubClass = choice("cbSubClass");
+    fillChoice(cbCategory, sys.MainCon(), L("SELECT CatID, Descript FROM ItemCat ORDER BY Descript"));
+    fillChoice(cbClass, sys.MainCon(), L("SELECT CLASS, CLASSDESC FROM ITEMCLASS ORDER BY CLASSDESC"));
+    fillChoice(cbSubClass, sys.MainCon(), L("SELECT SUBCLASS, CLASSDESC FROM SUBCLASS ORDER BY CLASSDESC"));
+    gf->addRow(L("Category :"), cbCategory);
+    gf->addRow(L("Class :"), cbClass);
+    gf->addRow(L("Subclass :"), cbSubClass);
+    gf->addRow(L("Family :"), edFamily);
+    gf->addRow(L("Colour :"), edColour);
+    ef->addRow(grouping);
+
+    auto *dv = new QVBoxLayout(tsDetails);
+    auto *gbLines = new QGroupBox(L("Item in Kit"), tsDetails);
+    auto *gl = new QVBoxLayout(gbLines);
+    lines_ = std::make_unique<db::Query>(sys.MainCon());
+    gridLines = new ui::DBGrid(lines_.get(), gbLines->title(), gbLines);
+    gridLines->setObjectName(L("grdLines"));
+    gl->addWidget(gridLines);
+    dv->addWidget(gbLines);
+    // A double click on "I" or "Q" turns the mark over; elsewhere it opens the line.
+    connect(gridLines, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
+        ui::runGuarded([this, at] {
+            if (!ToggleLineFlag(at.column()))
+                EditLine();
+        });
+    });
+    gridLines->installEventFilter(this);
+
+    bbnPick = button(2002, this, "bbnPick");
+    bbnOK = button(2000, this, "bbnOK");
+    bbnAdd = button(2006, this, "bbnAdd");
+    bbnHelp = button(2003, this, "bbnHelp");
+    bbnHelp->setEnabled(false); // no help file is installed
+    bbnDelete = button(2004, this, "bbnDelete");
+    bbnRenumber = button(2150, this, "bbnRenumber");
+    bbnOptions = new QPushButton(L("Add Options"), this);
+    bbnOptions->setObjectName(L("bbnOptions"));
+    auto *editLine = new QPushButton(t(2027), this);
+    editLine->setObjectName(L("bbnEditLine"));
+    v->addLayout(buttonRow({bbnPick, bbnOK, bbnAdd, editLine, bbnDelete, bbnRenumber, bbnOptions, bbnHelp}));
+    bbnPick->setFocusPolicy(Qt::NoFocus);
+    connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
+    connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Add(); }); });
+    connect(editLine, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { EditLine(); }); });
+    connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Delete(); }); });
+    connect(bbnRenumber, &QPushButton::clicked, this, [this] { Renumber(); });
+    connect(bbnOptions, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { AddOptions(); }); });
+    connect(bbnPick, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            QString picked = typed(edVendor->text(), 6);
+            if (picklists::CallVendorPick(sys_.MainCon(), picked, picklists::TVendorWhat::vwAll)) {
+                edVendor->setText(picked.trimmed());
+                dirty_ = true;
+                edVendor->setFocus();
+            }
+        });
+    });
+    connect(ckbDiscontd, &QCheckBox::clicked, this, [this] { DiscontinuedClicked(); });
+    connect(edVendor, &QLineEdit::editingFinished, this, [this] {
+        ui::runGuarded([this] {
+            const QString v = typed(edVendor->text(), 6);
+            lbVendorName->clear();
+            try {
+                CheckKitVendor(*sys_.MainCon(), v);
+            } catch (...) {
+                edVendor->clear();
+                throw;
+            }
+            lbVendorName->setText(
+                sys_.MainCon()->scalar(L("SELECT COMPANY FROM VEND WHERE ID = :V"), {{L("V"), v}}).toString());
+        });
+    });
+    connect(edItem, &QLineEdit::editingFinished, this, [this] {
+        if (!inserting_)
+            return;
+        const QString n = typed(edItem->text(), 15);
+        if (!ui::runGuarded([&] { CheckNewKitNumber(*sys_.MainCon(), n); }))
+            edItem->clear();
+        else
+            edItem->setText(n.trimmed());
+    });
+    edVendor->installEventFilter(this);
+    connect(pages, &QTabWidget::currentChanged, this, [this](int page) { showPage(page); });
+    RefreshList();
+    edFind->setFocus();
+    resize(640, 440);
+}
+
+TfrmEditKits::~TfrmEditKits() = default;
+
+bool TfrmEditKits::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edVendor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        bbnPick->setEnabled(event->type() == QEvent::FocusIn);
+    if (watched == gridLines && spaceOnFlag(event, *gridLines)) {
+        ui::runGuarded([this] { ToggleLineFlag(gridLines->currentIndex().column()); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmEditKits::ToggleLineFlag(int column)
+{
+    const char *flag = flagAt(*gridLines, column);
+    if (!flag || lines_->isEmpty())
+        return false;
+    db::Connection &con = *sys_.MainCon();
+    TKitLine line;
+    line.id = lines_->fieldByName(L("ID")).value().toLongLong();
+    line.kitNo = kit_;
+    line.item = lines_->fieldByName(L("ITEM")).value().toString();
+    line.qty = lines_->fieldByName(L("Qty")).value();
+    line.descript = lines_->fieldByName(L("Descript")).value().toString();
+    line.pickItem = lines_->fieldByName(L("PickItem")).value().toBool();
+    line.pickQty = lines_->fieldByName(L("PickQty")).value().toBool();
+    (qstrcmp(flag, "PickItem") == 0 ? line.pickItem : line.pickQty) ^= true;
+    TRowLock held(con, L("KITS"), L("ID"), line.id);
+    StoreKitLine(con, line);
+    RefreshLines();
+    lines_->locate(L("ID"), {line.id});
+    updateButtons();
+    return true;
+}
+
+void TfrmEditKits::RefreshList()
+{
+    openList(*list_, KitListQuery(cbFindBy->currentIndex() == 0, edFind->text(), cbOrderBy->currentIndex() == 0,
+                                  ckbDesc->isChecked()));
+    hideFields(*list_, {"SORTFLD"});
+    label(*list_, "ITEM", t(3008));
+    label(*list_, "DESC", t(3037));
+    grid->bind(list_.get());
+    if (!kit_.isEmpty())
+        list_->locate(L("ITEM"), {kit_});
+    updateButtons();
+}
+
+void TfrmEditKits::RefreshLines()
+{
+    lines_->close();
+    lines_->clearParams();
+    lines_->setSql(L("SELECT K.ID, K.ITEM, I.TYPE, K.Descript, I.UOFMSALES, K.Qty, K.PickItem, K.PickQty FROM KITS K "
+                     "LEFT JOIN ITEM I ON I.ITEM = K.ITEM WHERE K.KITNO = :K ORDER BY K.ID"));
+    lines_->setParam(L("K"), kit_);
+    lines_->open();
+    hideFields(*lines_, {"ID"});
+    label(*lines_, "ITEM", t(3008));
+    label(*lines_, "Descript", t(3037));
+    label(*lines_, "UOFMSALES", t(3143));
+    label(*lines_, "Qty", t(3038));
+    label(*lines_, "PickItem", L("I"));
+    label(*lines_, "PickQty", L("Q"));
+    lines_->fieldByName(L("Qty")).displayFormat = L("0.00");
+    widths(*lines_, {{"ITEM", 15}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
+    gridLines->bind(lines_.get());
+    ShowItemTypeIcons(*gridLines, *lines_);
+    disconnect(rowMoved_);
+    rowMoved_ =
+        connect(gridLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
+    updateButtons();
+}
+
+void TfrmEditKits::loadKit(const QString &item)
+{
+    loading_ = true;
+    const TKit k = item.isEmpty() ? TKit{} : ReadKit(*sys_.MainCon(), item);
+    kit_ = k.item;
+    edItem->setText(k.item.trimmed());
+    edDesc->setText(k.desc.trimmed());
+    edVendor->setText(k.vendor.trimmed());
+    lbVendorName->setText(k.vendor.isEmpty() ? QString()
+                                             : sys_.MainCon()
+                                                   ->scalar(L("SELECT COMPANY FROM VEND WHERE ID = :V"), {{L("V"), k.vendor}})
+                                                   .toString());
+    edUPC->setText(k.upc.trimmed());
+    edUOFMSales->setText(k.uofmSales.trimmed());
+    ckbDiscontd->setChecked(k.discontinued);
+    choose(cbCategory, k.category);
+    choose(cbClass, k.cls);
+    choose(cbSubClass, k.subClass);
+    edFamily->setText(k.family.trimmed());
+    edColour->setText(k.colour.trimmed());
+    dirty_ = false;
+    passDiscontinued_ = false;
+    loading_ = false;
+    updateButtons();
+}
+
+TKit TfrmEditKits::fields() const
+{
+    TKit k;
+    k.item = inserting_ ? typed(edItem->text(), 15) : kit_;
+    k.desc = edDesc->text().trimmed();
+    k.vendor = typed(edVendor->text(), 6);
+    k.upc = edUPC->text().trimmed().toUpper();
+    k.uofmSales = edUOFMSales->text().trimmed();
+    k.discontinued = ckbDiscontd->isChecked();
+    k.category = cbCategory->currentData().toString();
+    k.cls = cbClass->currentData().toString();
+    k.subClass = cbSubClass->currentData().toString();
+    k.family = edFamily->text().trimmed().toUpper();
+    k.colour = edColour->text().trimmed().toUpper();
+    return k;
+}
+
+bool TfrmEditKits::PostKit()
+{
+    if (!editingKit())
+        return true;
+    return ui::runGuarded([this] {
+        TKit k = fields();
+        StoreKit(sys_, k, inserting_, passDiscontinued_);
+        const bool wasNew = inserting_;
+        inserting_ = dirty_ = passDiscontinued_ = false;
+        kit_ = k.item;
+        edItem->setText(kit_.trimmed());
+        if (wasNew)
+            kitLock_ = std::make_unique<TRowLock>(*sys_.MainCon(), L("ITEM"), L("ITEM"), kit_);
+        updateButtons();
+    });
+}
+
+void TfrmEditKits::setPage(int page)
+{
+    quietly(pages, page);
+    updateButtons();
+}
+
+void TfrmEditKits::showPage(int page)
+{
+    if (page == 0) {
+        if (!PostKit()) {
+            setPage(1);
+            return;
+        }
+        kitLock_.reset();
+        RefreshList();
+        edFind->setFocus();
+        return;
+    }
+    if (!kitLock_ && !inserting_) {
+        // Leaving the list opens the kit of its current row, held.
+        if (list_->isEmpty()) {
+            setPage(0);
+            return;
+        }
+        const QString item = list_->fieldByName(L("ITEM")).value().toString();
+        if (!ui::runGuarded([&] {
+                kitLock_ = std::make_unique<TRowLock>(*sys_.MainCon(), L("ITEM"), L("ITEM"), item);
+                loadKit(item);
+            })) {
+            kitLock_.reset();
+            setPage(0);
+            return;
+        }
+    }
+    if (page == 2) {
+        if (!PostKit()) {
+            setPage(1);
+            return;
+        }
+        RefreshLines();
+    } else {
+        cbClass->setFocus();
+    }
+    updateButtons();
+}
+
+void TfrmEditKits::updateButtons()
+{
+    const int page = pages->currentIndex();
+    const bool linesAny = lines_->isActive() && !lines_->isEmpty();
+    bbnAdd->setEnabled(page != 1);
+    bbnDelete->setEnabled(page == 1 || (page == 2 && linesAny));
+    bbnDelete->setText(page == 1 && editingKit() ? t(2005) : t(2004));
+    bbnRenumber->setEnabled(page == 1 && !inserting_);
+    bbnOptions->setEnabled(page == 2 && linesAny && lines_->fieldByName(L("PickItem")).value().toBool());
+    if (auto *edit = findChild<QPushButton *>(L("bbnEditLine")))
+        edit->setEnabled(page == 2 && linesAny);
+    edItem->setEnabled(inserting_);
+    bbnPick->setEnabled(edVendor->hasFocus());
+}
+
+void TfrmEditKits::Add()
+{
+    if (pages->currentIndex() == 0) {
+        kitLock_.reset();
+        loadKit(QString());
+        inserting_ = true;
+        setPage(1);
+        edItem->setEnabled(true);
+        edItem->setFocus();
+        updateButtons();
+        return;
+    }
+    if (pages->currentIndex() != 2 || kit_.isEmpty())
+        return;
+    TKitLine line;
+    line.kitNo = kit_;
+    db::Connection &con = *sys_.MainCon();
+    if (runItemLine<TKitLine>(t(387), kitLineRules(con), line, nullptr, "ITEM", QStringLiteral("1.00"),
+                              [&con](TKitLine &l) { StoreKitLine(con, l); })) {
+        RefreshLines();
+        lines_->locate(L("ID"), {line.id});
+        updateButtons();
+    }
+}
+
+void TfrmEditKits::EditLine()
+{
+    if (pages->currentIndex() != 2 || lines_->isEmpty())
+        return;
+    db::Connection &con = *sys_.MainCon();
+    TKitLine line;
+    line.id = lines_->fieldByName(L("ID")).value().toLongLong();
+    line.kitNo = kit_;
+    TRowLock held(con, L("KITS"), L("ID"), line.id);
+    if (runItemLine<TKitLine>(t(387), kitLineRules(con), line, lines_.get(), "ITEM", {},
+                              [&con](TKitLine &l) { StoreKitLine(con, l); })) {
+        RefreshLines();
+        lines_->locate(L("ID"), {line.id});
+        updateButtons();
+    }
+}
+
+void TfrmEditKits::Delete()
+{
+    db::Connection &con = *sys_.MainCon();
+    const int page = pages->currentIndex();
+    if (page == 1 && editingKit()) {
+        // Cancel: the kit as stored, or no kit at all for a new one.
+        const bool wasNew = inserting_;
+        inserting_ = false;
+        loadKit(wasNew ? QString() : kit_);
+        if (wasNew) {
+            kitLock_.reset();
+            setPage(0);
+            RefreshList();
+        }
+        updateButtons();
+        return;
+    }
+    if (page == 1) {
+        if (!ui::confirm(5002, LoadZarnResString(5002, {387})))
+            return;
+        DeleteKit(con, kit_);
+        kitLock_.reset();
+        kit_.clear();
+        setPage(0);
+        RefreshList();
+        return;
+    }
+    if (page == 2 && !lines_->isEmpty()) {
+        if (!ui::confirm(5002, LoadZarnResString(5002, {139})))
+            return;
+        const qint64 id = lines_->fieldByName(L("ID")).value().toLongLong();
+        // A line another workstation has open is not deleted under it.
+        TRowLock held(con, L("KITS"), L("ID"), id);
+        DeleteKitLine(con, id);
+        RefreshLines();
+    }
+}
+
+void TfrmEditKits::DiscontinuedClicked()
+{
+    if (loading_)
+        return;
+    dirty_ = true;
+    // The components follow only when the kit is saved, in its unit of work;
+    // a cancel leaves them as they are.
+    const int question = ckbDiscontd->isChecked() ? 8136 : 8137;
+    passDiscontinued_ = ui::confirm(question, LoadZarnResString(question));
+    updateButtons();
+}
+
+void TfrmEditKits::Renumber()
+{
+    if (!ui::confirm(8458, LoadZarnResString(8458)))
+        return;
+    if (!PostKit())
+        return;
+    for (;;) {
+        QString answer;
+        if (!AskNewItemNo(itKit, answer, kit_))
+            return;
+        const QString to = typed(answer, 15);
+        try {
+            RenumberKit(*sys_.MainCon(), kit_, to);
+        } catch (const EZarnException &e) {
+            if (e.number() == 6532 || e.number() == 6004) {
+                ui::showError(e);
+                continue;
+            }
+            ui::showError(EZarnException(6533, {}, {e.message()}));
+            return;
+        } catch (const std::exception &e) {
+            ui::showError(EZarnException(6533, {}, {QString::fromUtf8(e.what())}));
+            return;
+        }
+        kit_ = to;
+        loadKit(kit_);
+        RefreshLines();
+        return;
+    }
+}
+
+void TfrmEditKits::AddOptions()
+{
+    if (lines_->isEmpty() || !lines_->fieldByName(L("PickItem")).value().toBool())
+        return;
+    ShowKitOptions(lines_->fieldByName(L("ID")).value().toLongLong());
+}
+
+void TfrmEditKits::closeEvent(QCloseEvent *event)
+{
+    if (!PostKit()) {
+        event->ignore();
+        return;
+    }
+    kitLock_.reset();
+    QWidget::closeEvent(event);
+}
+
+void OpenKits()
+{
+    TModuleMainWindow *main = TModuleMainWindow::Current();
+    TdmSys *dm = dmSys();
+    if (!main || !dm)
+        return;
+    main->trackWindow(L("EditKits"), inFront(main->ShowChildCentred(new TfrmEditKits(*dm))));
+}
+
+// ================================================================ item presets
+
+TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent), sys_(sys)
+{
+    setObjectName(L("TfrmItemPresets"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(L("Item Presets"));
+    auto *v = new QVBoxLayout(this);
+    pages = new QTabWidget(this);
+    tsList = new QWidget;
+    tsList->setObjectName(L("tsList"));
+    tsDetails = new QWidget;
+    tsDetails->setObjectName(L("tsDetails"));
+    pages->addTab(tsList, L("List"));
+    pages->addTab(tsDetails, L("Details"));
+    v->addWidget(pages);
+
+    auto *lv = new QVBoxLayout(tsList);
+    auto *gbAvailable = new QGroupBox(L("Available Presets"), tsList);
+    auto *al = new QVBoxLayout(gbAvailable);
+    list_ = std::make_unique<db::Query>(sys.MainCon());
+    grid = new ui::DBGrid(list_.get(), gbAvailable->title(), gbAvailable);
+    grid->setObjectName(L("grdList"));
+    al->addWidget(grid);
+    lv->addWidget(gbAvailable);
+    QComboBox *findBy = nullptr, *orderBy = nullptr;
+    lv->addWidget(findGroup(tsList, edFind, bbnFind, findBy, orderBy, ckbDesc, {t(3007)}, 0));
+    wireFind(this, edFind, bbnFind, findBy, orderBy, ckbDesc, [this] { RefreshList(); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { pages->setCurrentIndex(1); });
+
+    auto *dv = new QVBoxLayout(tsDetails);
+    auto *gbDetails = new QGroupBox(L("Details"), tsDetails);
+    auto *df = new QFormLayout(gbDetails);
+    edDescription = new QLineEdit(gbDetails);
+    edDescription->setObjectName(L("edDescription"));
+    edDescription->setMaxLength(35);
+    df->addRow(L("Description :"), edDescription);
+    dv->addWidget(gbDetails);
+    auto *gbLines = new QGroupBox(L("Detail Lines"), tsDetails);
+    auto *ll = new QHBoxLayout(gbLines);
+    lines_ = std::make_unique<db::Query>(sys.MainCon());
+    gridLines = new ui::DBGrid(lines_.get(), gbLines->title(), gbLines);
+    gridLines->setObjectName(L("grdLines"));
+    ll->addWidget(gridLines);
+    auto *arrows = new QVBoxLayout;
+    const auto arrow = [this](const char *name, const char *text) {
+        auto *b = new QPushButton(QLatin1String(text), this);
+        b->setObjectName(QLatin1String(name));
+        b->setMaximumWidth(36);
+        return b;
+    };
+    bbnFirst = arrow("bbnFirst", "|<");
+    bbnUp = arrow("bbnUp", "<");
+    bbnDown = arrow("bbnDown", ">");
+    bbnLast = arrow("bbnLast", ">|");
+    for (QPushButton *b : {bbnFirst, bbnUp, bbnDown, bbnLast})
+        arrows->addWidget(b);
+    arrows->addStretch();
+    ll->addLayout(arrows);
+    dv->addWidget(gbLines);
+    connect(gridLines, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
+        ui::runGuarded([this, at] {
+            if (!ToggleLineFlag(at.column()))
+                EditLine();
+        });
+    });
+    gridLines->installEventFilter(this);
+
+    bbnPick = button(2002, this, "bbnPick");
+    bbnOK = button(2000, this, "bbnOK");
+    bbnAdd = button(2006, this, "bbnAdd");
+    bbnDelete = button(2004, this, "bbnDelete");
+    bbnOption = new QPushButton(L("Add Option"), this);
+    bbnOption->setObjectName(L("bbnOption"));
+    bbnHelp = button(2003, this, "bbnHelp");
+    bbnHelp->setEnabled(false); // no help file is installed
+    bbnCancel = button(2005, this, "bbnCancel");
+    auto *editLine = new QPushButton(t(2027), this);
+    editLine->setObjectName(L("bbnEditLine"));
+    v->addLayout(buttonRow({bbnPick, bbnOK, bbnAdd, editLine, bbnDelete, bbnOption, bbnHelp, bbnCancel}));
+    bbnPick->setEnabled(false); // items are picked in the line dialog
+    connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
+    connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Add(); }); });
+    connect(editLine, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { EditLine(); }); });
+    connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Delete(); }); });
+    connect(bbnCancel, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Cancel(); }); });
+    connect(bbnOption, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { AddOption(); }); });
+    connect(bbnFirst, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Move(TLineMove::First); }); });
+    connect(bbnUp, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Move(TLineMove::Up); }); });
+    connect(bbnDown, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Move(TLineMove::Down); }); });
+    connect(bbnLast, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Move(TLineMove::Last); }); });
+    connect(edDescription, &QLineEdit::textEdited, this, [this] {
+        dirty_ = true;
+        updateButtons();
+    });
+    connect(pages, &QTabWidget::currentChanged, this, [this](int page) { showPage(page); });
+    RefreshList();
+    resize(600, 440);
+}
+
+TfrmItemPresets::~TfrmItemPresets() = default;
+
+void TfrmItemPresets::RefreshList()
+{
+    openList(*list_, ItemPresetListQuery(edFind->text(), ckbDesc->isChecked()));
+    hideFields(*list_, {"PresetID", "SORTFLD"});
+    label(*list_, "Descript", t(3007));
+    grid->bind(list_.get());
+    if (preset_)
+        list_->locate(L("PresetID"), {preset_});
+    updateButtons();
+}
+
+void TfrmItemPresets::RefreshLines()
+{
+    lines_->close();
+    lines_->clearParams();
+    lines_->setSql(L("SELECT P.LineID, P.Item, I.TYPE, P.Descript, I.UOFMSALES, P.Qty, P.PickItem, P.PickQty, P.ListOrder "
+                     "FROM PresetDetails P LEFT JOIN ITEM I ON I.ITEM = P.Item WHERE P.PresetID = :P ORDER BY P.ListOrder"));
+    lines_->setParam(L("P"), preset_);
+    lines_->open();
+    hideFields(*lines_, {"LineID", "ListOrder"});
+    label(*lines_, "Item", t(3008));
+    label(*lines_, "Descript", t(3007));
+    label(*lines_, "UOFMSALES", t(3143));
+    label(*lines_, "Qty", t(3038));
+    label(*lines_, "PickItem", L("I"));
+    label(*lines_, "PickQty", L("Q"));
+    lines_->fieldByName(L("Qty")).displayFormat = L("0.00");
+    widths(*lines_, {{"Item", 15}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
+    gridLines->bind(lines_.get());
+    ShowItemTypeIcons(*gridLines, *lines_);
+    disconnect(rowMoved_);
+    rowMoved_ =
+        connect(gridLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
+    updateButtons();
+}
+
+void TfrmItemPresets::updateButtons()
+{
+    const bool details = pages->currentIndex() == 1;
+    const bool listAny = list_->isActive() && !list_->isEmpty();
+    const bool linesAny = details && lines_->isActive() && !lines_->isEmpty();
+    bbnAdd->setEnabled(!details || !edDescription->text().trimmed().isEmpty());
+    bbnDelete->setEnabled(details ? linesAny : listAny);
+    bbnCancel->setEnabled(dirty_ || inserting_);
+    bbnOption->setEnabled(linesAny && lines_->fieldByName(L("PickItem")).value().toBool());
+    if (auto *edit = findChild<QPushButton *>(L("bbnEditLine")))
+        edit->setEnabled(linesAny);
+    const int order = linesAny ? lines_->fieldByName(L("ListOrder")).value().toInt() : 0;
+    const int top = linesAny ? MaxListOrder(*sys_.MainCon(), preset_) : 0;
+    bbnFirst->setEnabled(linesAny && order != 1);
+    bbnUp->setEnabled(linesAny && order != 1);
+    bbnDown->setEnabled(linesAny && order != top);
+    bbnLast->setEnabled(linesAny && order != top);
+}
+
+bool TfrmItemPresets::PostPreset()
+{
+    if (!dirty_ && !inserting_)
+        return true;
+    return ui::runGuarded([this] {
+        const bool wasNew = inserting_;
+        preset_ = StoreItemPreset(*sys_.MainCon(), inserting_ ? 0 : preset_, edDescription->text().trimmed());
+        inserting_ = dirty_ = false;
+        if (wasNew)
+            presetLock_ = std::make_unique<TRowLock>(*sys_.MainCon(), L("Presets"), L("PresetID"), preset_);
+        updateButtons();
+    });
+}
+
+void TfrmItemPresets::setPage(int page)
+{
+    quietly(pages, page);
+    updateButtons();
+}
+
+void TfrmItemPresets::showPage(int page)
+{
+    if (page == 0) {
+        if (!PostPreset()) {
+            setPage(1);
+            return;
+        }
+        presetLock_.reset();
+        RefreshList();
+        return;
+    }
+    if (inserting_ || presetLock_)
+        return;
+    if (list_->isEmpty()) {
+        setPage(0);
+        return;
+    }
+    const qint64 id = list_->fieldByName(L("PresetID")).value().toLongLong();
+    if (!ui::runGuarded([&] { presetLock_ = std::make_unique<TRowLock>(*sys_.MainCon(), L("Presets"), L("PresetID"), id); })) {
+        setPage(0);
+        return;
+    }
+    preset_ = id;
+    edDescription->setText(list_->fieldByName(L("Descript")).value().toString().trimmed());
+    dirty_ = false;
+    RefreshLines();
+}
+
+void TfrmItemPresets::Add()
+{
+    if (pages->currentIndex() == 0) {
+        presetLock_.reset();
+        inserting_ = true;
+        preset_ = 0;
+        edDescription->clear();
+        setPage(1);
+        RefreshLines();
+        edDescription->setFocus();
+        updateButtons();
+        return;
+    }
+    if (!PostPreset())
+        return;
+    db::Connection &con = *sys_.MainCon();
+    TPresetLine line;
+    line.presetId = preset_;
+    if (runItemLine<TPresetLine>(t(508), presetLineRules(con), line, nullptr, "Item", {},
+                                 [&con](TPresetLine &l) { StoreItemPresetLine(con, l); })) {
+        RefreshLines();
+        lines_->locate(L("LineID"), {line.lineId});
+        updateButtons();
+    }
+}
+
+void TfrmItemPresets::EditLine()
+{
+    if (pages->currentIndex() != 1 || lines_->isEmpty())
+        return;
+    db::Connection &con = *sys_.MainCon();
+    TPresetLine line;
+    line.presetId = preset_;
+    line.lineId = lines_->fieldByName(L("LineID")).value().toLongLong();
+    TRowLock held(con, L("PresetDetails"), L("LineID"), line.lineId);
+    if (runItemLine<TPresetLine>(t(508), presetLineRules(con), line, lines_.get(), "Item", {},
+                                 [&con](TPresetLine &l) { StoreItemPresetLine(con, l); })) {
+        RefreshLines();
+        lines_->locate(L("LineID"), {line.lineId});
+        updateButtons();
+    }
+}
+
+void TfrmItemPresets::Delete()
+{
+    db::Connection &con = *sys_.MainCon();
+    if (pages->currentIndex() == 0) {
+        if (list_->isEmpty())
+            return;
+        if (ui::showMessage(ui::MessageKind::Confirm, 5002, FormatZarnMessage(5002, {L("Item Preset")}),
+                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
+            return;
+        const qint64 id = list_->fieldByName(L("PresetID")).value().toLongLong();
+        TRowLock held(con, L("Presets"), L("PresetID"), id);
+        DeleteItemPreset(con, id);
+        preset_ = 0;
+        RefreshList();
+        return;
+    }
+    if (lines_->isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {263})))
+        return;
+    const qint64 id = lines_->fieldByName(L("LineID")).value().toLongLong();
+    TRowLock held(con, L("PresetDetails"), L("LineID"), id);
+    DeleteItemPresetLine(con, id);
+    RefreshLines();
+}
+
+void TfrmItemPresets::Cancel()
+{
+    const bool wasNew = inserting_;
+    inserting_ = dirty_ = false;
+    if (wasNew) {
+        setPage(0);
+        RefreshList();
+        return;
+    }
+    if (preset_)
+        edDescription->setText(
+            sys_.MainCon()->scalar(L("SELECT Descript FROM Presets WHERE PresetID = :P"), {{L("P"), preset_}}).toString());
+    updateButtons();
+}
+
+void TfrmItemPresets::Move(TLineMove move)
+{
+    if (lines_->isEmpty())
+        return;
+    const qint64 id = lines_->fieldByName(L("LineID")).value().toLongLong();
+    MovePresetLine(*sys_.MainCon(), id, move);
+    RefreshLines();
+    lines_->locate(L("LineID"), {id});
+    updateButtons();
+}
+
+void TfrmItemPresets::AddOption()
+{
+    if (lines_->isEmpty() || !lines_->fieldByName(L("PickItem")).value().toBool())
+        return;
+    ShowPresetOptions(lines_->fieldByName(L("LineID")).value().toLongLong());
+}
+
+bool TfrmItemPresets::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == gridLines && spaceOnFlag(event, *gridLines)) {
+        ui::runGuarded([this] { ToggleLineFlag(gridLines->currentIndex().column()); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmItemPresets::ToggleLineFlag(int column)
+{
+    const char *flag = flagAt(*gridLines, column);
+    if (!flag || lines_->isEmpty())
+        return false;
+    db::Connection &con = *sys_.MainCon();
+    TPresetLine line;
+    line.presetId = preset_;
+    line.lineId = lines_->fieldByName(L("LineID")).value().toLongLong();
+    line.item = lines_->fieldByName(L("Item")).value().toString();
+    line.qty = lines_->fieldByName(L("Qty")).value();
+    line.descript = lines_->fieldByName(L("Descript")).value().toString();
+    line.pickItem = lines_->fieldByName(L("PickItem")).value().toBool();
+    line.pickQty = lines_->fieldByName(L("PickQty")).value().toBool();
+    (qstrcmp(flag, "PickItem") == 0 ? line.pickItem : line.pickQty) ^= true;
+    TRowLock held(con, L("PresetDetails"), L("LineID"), line.lineId);
+    StoreItemPresetLine(con, line);
+    RefreshLines();
+    lines_->locate(L("LineID"), {line.lineId});
+    updateButtons();
+    return true;
+}
+
+void TfrmItemPresets::closeEvent(QCloseEvent *event)
+{
+    if (!PostPreset()) {
+        event->ignore();
+        return;
+    }
+    presetLock_.reset();
+    QWidget::closeEvent(event);
+}
+
+// ================================================================ invoice templates
+
+TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget *parent)
+    : QDialog(parent), con_(std::move(con))
+{
+    setObjectName(L("TfrmInvTemplateControls"));
+    setWindowTitle(L("Invoice Template Controls"));
+    auto *v = new QVBoxLayout(this);
+    pages = new QTabWidget(this);
+    tsTemplates = new QWidget;
+    tsTemplates->setObjectName(L("tsTemplates"));
+    tsDetails = new QWidget;
+    tsDetails->setObjectName(L("tsDetails"));
+    pages->addTab(tsTemplates, L("Templates"));
+    pages->addTab(tsDetails, L("Details"));
+    v->addWidget(pages);
+
+    auto *lv = new QVBoxLayout(tsTemplates);
+    list_ = std::make_unique<db::Query>(con_);
+    grid = new ui::DBGrid(list_.get(), t(395), tsTemplates);
+    grid->setObjectName(L("grdList"));
+    lv->addWidget(grid);
+    QComboBox *findBy = nullptr, *orderBy = nullptr;
+    lv->addWidget(findGroup(tsTemplates, edFind, bbnFind, findBy, orderBy, ckbDesc, {t(3091)}, 0));
+    wireFind(this, edFind, bbnFind, findBy, orderBy, ckbDesc, [this] { RefreshList(); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { pages->setCurrentIndex(1); });
+
+    auto *dv = new QVBoxLayout(tsDetails);
+    auto *gbDesc = new QGroupBox(L("Template Description"), tsDetails);
+    auto *df = new QFormLayout(gbDesc);
+    edDescription = new QLineEdit(gbDesc);
+    edDescription->setObjectName(L("edDescription"));
+    edDescription->setMaxLength(50);
+    df->addRow(L("Description : "), edDescription);
+    dv->addWidget(gbDesc);
+    auto *gbLines = new QGroupBox(L("Details"), tsDetails);
+    auto *ll = new QVBoxLayout(gbLines);
+    lines_ = std::make_unique<db::Query>(con_);
+    gridLines = new ui::DBGrid(lines_.get(), gbLines->title(), gbLines);
+    gridLines->setObjectName(L("grdLines"));
+    ll->addWidget(gridLines);
+    dv->addWidget(gbLines);
+    connect(gridLines, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { EditLine(); }); });
+
+    bbnPick = button(2002, this, "bbnPick");
+    bbnOK = button(2000, this, "bbnOK");
+    bbnDelete = button(2004, this, "bbnDelete");
+    bbnHelp = button(2003, this, "bbnHelp");
+    bbnHelp->setEnabled(false); // no help file is installed
+    bbnCopy = button(2030, this, "bbnCopy");
+    bbnAdd = button(2006, this, "bbnAdd");
+    auto *editLine = new QPushButton(t(2027), this);
+    editLine->setObjectName(L("bbnEditLine"));
+    v->addLayout(buttonRow({bbnPick, bbnOK, bbnDelete, bbnHelp, bbnCopy, bbnAdd, editLine}));
+    bbnPick->setEnabled(false); // items are picked in the line dialog
+    connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Add(); }); });
+    connect(editLine, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { EditLine(); }); });
+    connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Delete(); }); });
+    connect(bbnCopy, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Copy(); }); });
+    connect(edDescription, &QLineEdit::textEdited, this, [this] {
+        dirty_ = true;
+        updateButtons();
+    });
+    connect(pages, &QTabWidget::currentChanged, this, [this](int page) { showPage(page); });
+    RefreshList();
+    edFind->setFocus();
+    resize(560, 400);
+}
+
+TfrmInvTemplateControls::~TfrmInvTemplateControls() = default;
+
+void TfrmInvTemplateControls::RefreshList()
+{
+    openList(*list_, InvTemplateListQuery(edFind->text(), ckbDesc->isChecked()));
+    hideFields(*list_, {"KEY", "SORTFLD"});
+    label(*list_, "DESC", L("Description"));
+    grid->bind(list_.get());
+    if (key_ != 0)
+        list_->locate(L("KEY"), {key_});
+    updateButtons();
+}
+
+void TfrmInvTemplateControls::RefreshLines()
+{
+    lines_->close();
+    lines_->clearParams();
+    lines_->setSql(L("SELECT DK, [DESC], USEPICK, [DEFAULT], CLASS FROM InvTempD WHERE [KEY] = :K ORDER BY DK"));
+    lines_->setParam(L("K"), key_);
+    lines_->open();
+    hideFields(*lines_, {"DK"});
+    label(*lines_, "DESC", L("Description"));
+    label(*lines_, "USEPICK", t(3095));
+    label(*lines_, "DEFAULT", t(3093));
+    label(*lines_, "CLASS", L("Class"));
+    widths(*lines_, {{"DESC", 30}, {"USEPICK", 2}, {"DEFAULT", 15}, {"CLASS", 5}});
+    gridLines->bind(lines_.get());
+    updateButtons();
+}
+
+void TfrmInvTemplateControls::updateButtons()
+{
+    const bool details = pages->currentIndex() == 1;
+    const bool listAny = list_->isActive() && !list_->isEmpty();
+    const bool linesAny = details && lines_->isActive() && !lines_->isEmpty();
+    bbnDelete->setEnabled(details ? (linesAny || dirty_ || inserting_) : listAny);
+    bbnDelete->setText(details && (dirty_ || inserting_) ? t(2005) : t(2004));
+    bbnCopy->setEnabled(!details && listAny);
+    if (auto *edit = findChild<QPushButton *>(L("bbnEditLine")))
+        edit->setEnabled(linesAny);
+}
+
+bool TfrmInvTemplateControls::PostTemplate()
+{
+    if (!dirty_ && !inserting_)
+        return true;
+    return ui::runGuarded([this] {
+        const bool wasNew = inserting_;
+        key_ = StoreInvTemplate(*con_, inserting_ ? 0 : key_, edDescription->text().trimmed());
+        inserting_ = dirty_ = false;
+        if (wasNew)
+            templateLock_ = std::make_unique<TRowLock>(*con_, L("InvTempM"), L("KEY"), key_);
+        updateButtons();
+    });
+}
+
+void TfrmInvTemplateControls::setPage(int page)
+{
+    quietly(pages, page);
+    updateButtons();
+}
+
+void TfrmInvTemplateControls::showPage(int page)
+{
+    if (page == 0) {
+        if (!PostTemplate()) {
+            setPage(1);
+            return;
+        }
+        templateLock_.reset();
+        RefreshList();
+        return;
+    }
+    if (inserting_ || templateLock_)
+        return;
+    if (list_->isEmpty()) {
+        setPage(0);
+        return;
+    }
+    const double key = list_->fieldByName(L("KEY")).value().toDouble();
+    if (!ui::runGuarded([&] { templateLock_ = std::make_unique<TRowLock>(*con_, L("InvTempM"), L("KEY"), key); })) {
+        setPage(0);
+        return;
+    }
+    key_ = key;
+    edDescription->setText(list_->fieldByName(L("DESC")).value().toString().trimmed());
+    dirty_ = false;
+    RefreshLines();
+}
+
+bool TfrmInvTemplateControls::editLine(TInvTemplateLine &line, bool inserting)
+{
+    QDialog dlg;
+    dlg.setObjectName(L("TfrmInvTemplateLine"));
+    dlg.setWindowTitle(t(172));
+    auto *v = new QVBoxLayout(&dlg);
+    auto *g = new QGroupBox(t(172), &dlg);
+    auto *f = new QFormLayout(g);
+    auto *edDesc = new QLineEdit(line.desc, g);
+    edDesc->setObjectName(L("edLineDesc"));
+    edDesc->setMaxLength(50);
+    auto *ckbPick = new QCheckBox(t(3095), g);
+    ckbPick->setObjectName(L("ckbUsePick"));
+    ckbPick->setChecked(line.usePick);
+    auto *edDefault = new QLineEdit(line.defaultItem.trimmed(), g);
+    edDefault->setObjectName(L("edDefault"));
+    auto *cbClass = new QComboBox(g);
+    cbClass->setObjectName(L("cbLineClass"));
+    fillChoice(cbClass, con_, L("SELECT CLASS, CLASS FROM ITEMCLASS ORDER BY CLASS"));
+    choose(cbClass, line.cls);
+    f->addRow(L("Description :"), edDesc);
+    f->addRow(QString(), ckbPick);
+    f->addRow(t(3093) + L(" :"), edDefault);
+    f->addRow(L("Class :"), cbClass);
+    v->addWidget(g);
+    auto *pick = button(2002, &dlg, "bbnLinePick");
+    auto *ok = button(2000, &dlg, "bbnLineOK");
+    auto *cancel = button(2001, &dlg, "bbnLineCancel");
+    pick->setFocusPolicy(Qt::NoFocus);
+    v->addLayout(buttonRow({pick, ok, cancel}));
+    QString item = line.defaultItem;
+    const auto setDefault = [&](const QString &text) {
+        const QString code = typed(text, 15);
+        QString cls;
+        const bool accepted = ui::runGuarded([&] { cls = CheckInvTemplateDefault(*con_, code, ckbPick->isChecked()); });
+        if (accepted) {
+            item = code;
+            if (!cls.isEmpty())
+                choose(cbClass, cls);
+        }
+        edDefault->setText(item.trimmed());
+        return accepted;
+    };
+    const auto pickState = [&] {
+        // With "P" the item is picked when the template is used.
+        pick->setEnabled(!ckbPick->isChecked());
+        edDefault->setReadOnly(ckbPick->isChecked());
+    };
+    pickState();
+    QObject::connect(ckbPick, &QCheckBox::toggled, &dlg, pickState);
+    QObject::connect(edDefault, &QLineEdit::editingFinished, &dlg, [&] {
+        if (edDefault->text().trimmed() != item.trimmed())
+            setDefault(edDefault->text());
+    });
+    QObject::connect(pick, &QPushButton::clicked, &dlg, [&] {
+        QString picked;
+        orders::PickItem(item, TItemTypes{itProduct, itLabour, itNonInventory, itStockItem, itKit}, false, true, {}, picked);
+        if (!picked.isEmpty())
+            setDefault(picked);
+    });
+    QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    TInvTemplateLine edited = line;
+    QObject::connect(ok, &QPushButton::clicked, &dlg, [&] {
+        if (edDefault->text().trimmed() != item.trimmed() && !setDefault(edDefault->text()))
+            return;
+        edited.desc = edDesc->text().trimmed();
+        edited.usePick = ckbPick->isChecked();
+        edited.defaultItem = item;
+        edited.cls = cbClass->currentData().toString();
+        if (ui::runGuarded([&] { StoreInvTemplateLine(*con_, edited); }))
+            dlg.accept();
+    });
+    Q_UNUSED(inserting);
+    if (ui::prompter().runModal(dlg) != QDialog::Accepted)
+        return false;
+    line = edited;
+    return true;
+}
+
+void TfrmInvTemplateControls::Add()
+{
+    if (pages->currentIndex() == 0) {
+        templateLock_.reset();
+        inserting_ = true;
+        key_ = 0;
+        edDescription->clear();
+        setPage(1);
+        RefreshLines();
+        edDescription->setFocus();
+        updateButtons();
+        return;
+    }
+    // A template still being made is saved first, so the line has its key.
+    if (!PostTemplate())
+        return;
+    TInvTemplateLine line;
+    line.key = key_;
+    if (editLine(line, true)) {
+        RefreshLines();
+        lines_->locate(L("DK"), {line.dk});
+        updateButtons();
+    }
+}
+
+void TfrmInvTemplateControls::EditLine()
+{
+    if (pages->currentIndex() != 1 || lines_->isEmpty())
+        return;
+    TInvTemplateLine line;
+    line.key = key_;
+    line.dk = lines_->fieldByName(L("DK")).value().toDouble();
+    line.desc = lines_->fieldByName(L("DESC")).value().toString().trimmed();
+    line.usePick = lines_->fieldByName(L("USEPICK")).value().toBool();
+    line.defaultItem = lines_->fieldByName(L("DEFAULT")).value().toString();
+    line.cls = lines_->fieldByName(L("CLASS")).value().toString();
+    TRowLock held(*con_, L("InvTempD"), L("DK"), line.dk);
+    if (editLine(line, false)) {
+        RefreshLines();
+        lines_->locate(L("DK"), {line.dk});
+        updateButtons();
+    }
+}
+
+void TfrmInvTemplateControls::Delete()
+{
+    const bool details = pages->currentIndex() == 1;
+    if (details && (dirty_ || inserting_)) {
+        const bool wasNew = inserting_;
+        inserting_ = dirty_ = false;
+        if (wasNew) {
+            setPage(0);
+            RefreshList();
+        } else {
+            edDescription->setText(
+                con_->scalar(L("SELECT [DESC] FROM InvTempM WHERE [KEY] = :K"), {{L("K"), key_}}).toString().trimmed());
+        }
+        updateButtons();
+        return;
+    }
+    if (!details) {
+        if (list_->isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {154})))
+            return;
+        const double key = list_->fieldByName(L("KEY")).value().toDouble();
+        TRowLock held(*con_, L("InvTempM"), L("KEY"), key);
+        DeleteInvTemplate(*con_, key);
+        key_ = 0;
+        RefreshList();
+        return;
+    }
+    if (lines_->isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {172})))
+        return;
+    const double dk = lines_->fieldByName(L("DK")).value().toDouble();
+    TRowLock held(*con_, L("InvTempD"), L("DK"), dk);
+    DeleteInvTemplateLine(*con_, dk);
+    RefreshLines();
+}
+
+void TfrmInvTemplateControls::Copy()
+{
+    if (list_->isEmpty() || !ui::confirm(5047, LoadZarnResString(5047, {154})))
+        return;
+    key_ = CopyInvTemplate(*con_, list_->fieldByName(L("KEY")).value().toDouble());
+    RefreshList();
+}
+
+void TfrmInvTemplateControls::accept()
+{
+    if (!PostTemplate())
+        return;
+    QDialog::accept();
+}
+
+void TfrmInvTemplateControls::reject()
+{
+    if (!PostTemplate())
+        return;
+    QDialog::reject();
+}
+
+void ShowInvTemplateControls()
+{
+    TdmSys *dm = dmSys();
+    if (!dm)
+        return;
+    ui::runGuarded([&] {
+        TfrmInvTemplateControls dlg(dm->MainCon());
+        ui::prompter().runModal(dlg);
+    });
+}
+
+// ================================================================ item templates
+
+TfrmItemTemplate::TfrmItemTemplate(db::ConnectionPtr con, QWidget *parent) : QWidget(parent), con_(std::move(con))
+{
+    setObjectName(L("TfrmItemTemplate"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(L("Edit ") + t(507));
+    auto *v = new QVBoxLayout(this);
+    pages = new QTabWidget(this);
+    tsList = new QWidget;
+    tsList->setObjectName(L("tsList"));
+    tsDetails = new QWidget;
+    tsDetails->setObjectName(L("tsDetails"));
+    pages->addTab(tsList, L("List"));
+    pages->addTab(tsDetails, L("Details"));
+    v->addWidget(pages);
+
+    auto *lv = new QVBoxLayout(tsList);
+    auto *gbAvailable = new QGroupBox(L("Available ") + t(507), tsList);
+    auto *al = new QVBoxLayout(gbAvailable);
+    list_ = std::make_unique<db::Query>(con_);
+    grid = new ui::DBGrid(list_.get(), gbAvailable->title(), gbAvailable);
+    grid->setObjectName(L("grdList"));
+    al->addWidget(grid);
+    lv->addWidget(gbAvailable);
+    lv->addWidget(findGroup(tsList, edFind, bbnFind, cbFindBy, cbOrderBy, ckbDesc, {t(3239), t(3240)}, 1));
+    wireFind(this, edFind, bbnFind, cbFindBy, cbOrderBy, ckbDesc, [this] { RefreshList(); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { pages->setCurrentIndex(1); });
+
+    auto *dv = new QHBoxLayout(tsDetails);
+    auto *left = new QVBoxLayout;
+    auto *gbTemplate = new QGroupBox(L("Template"), tsDetails);
+    auto *tf = new QFormLayout(gbTemplate);
+    edID = new QLineEdit(gbTemplate);
+    edID->setObjectName(L("edID"));
+    edID->setReadOnly(true);
+    edName = new QLineEdit(gbTemplate);
+    edName->setObjectName(L("edName"));
+    edName->setMaxLength(32);
+    tf->addRow(L("ID # :"), edID);
+    tf->addRow(L("Name :"), edName);
+    left->addWidget(gbTemplate);
+    auto *gbMasks = new QGroupBox(L("Field Masks"), tsDetails);
+    auto *mg = new QGridLayout(gbMasks);
+    static const char *const labels[] = {"Description :", "Family :",     "Colour :",    "Alias Name :", "Alias Desc. :",
+                                         "Alias No. :",   "Real Name :",  "Real Desc. :", "Real No. :"};
+    static const char *const names[] = {"edDesc",     "edFamily",   "edColour",   "edAliasName", "edAliasDesc",
+                                        "edAliasNo",  "edRealName", "edRealDesc", "edRealNo"};
+    for (int f = 0; f < kTemplateFieldCount; ++f) {
+        mg->addWidget(new QLabel(QLatin1String(labels[f]), gbMasks), f, 0);
+        auto *e = new QLineEdit(gbMasks);
+        e->setObjectName(QLatin1String(names[f]));
+        e->setMaxLength(254);
+        e->installEventFilter(this);
+        edMasks[f] = e;
+        mg->addWidget(e, f, 1);
+        connect(e, &QLineEdit::editingFinished, this, [this, f] {
+            if (edMasks[f]->text() != masks_[f])
+                setMask(TTemplateField(f), edMasks[f]->text());
+        });
+        if (TemplateColumns(TTemplateField(f)).caseColumn) {
+            auto *cb = new QComboBox(gbMasks);
+            cb->setObjectName(QLatin1String(names[f]) + L("Case"));
+            cb->addItems({L("Mixed Case"), L("Lower Case"), L("Upper Case")});
+            connect(cb, &QComboBox::activated, this, [this] {
+                dirty_ = true;
+                updateButtons();
+            });
+            cbCases[f] = cb;
+            mg->addWidget(cb, f, 2);
+        }
+    }
+    left->addWidget(gbMasks);
+    dv->addLayout(left, 3);
+    gbAddTo = new QGroupBox(L("Add to "), tsDetails);
+    auto *av = new QVBoxLayout(gbAddTo);
+    lbFields = new QListWidget(gbAddTo);
+    lbFields->setObjectName(L("lbFields"));
+    av->addWidget(lbFields);
+    bbnAddField = new QPushButton(L("Add"), gbAddTo);
+    bbnAddField->setObjectName(L("bbnAddField"));
+    av->addWidget(bbnAddField);
+    dv->addWidget(gbAddTo, 1);
+    connect(bbnAddField, &QPushButton::clicked, this, [this] { AddField(); });
+    connect(lbFields, &QListWidget::itemDoubleClicked, this, [this] { AddField(); });
+    connect(lbFields, &QListWidget::currentRowChanged, this, [this] { updateButtons(); });
+    connect(edName, &QLineEdit::textEdited, this, [this] {
+        dirty_ = true;
+        updateButtons();
+    });
+
+    bbnOK = button(2000, this, "bbnOK");
+    bbnAdd = button(2006, this, "bbnAdd");
+    bbnDelete = button(2004, this, "bbnDelete");
+    bbnHelp = button(2003, this, "bbnHelp");
+    bbnHelp->setEnabled(false); // no help file is installed
+    v->addLayout(buttonRow({bbnOK, bbnAdd, bbnDelete, bbnHelp}));
+    connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
+    connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Add(); }); });
+    connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Delete(); }); });
+    connect(pages, &QTabWidget::currentChanged, this, [this](int page) { showPage(page); });
+    RefreshList();
+    resize(760, 460);
+}
+
+TfrmItemTemplate::~TfrmItemTemplate() = default;
+
+bool TfrmItemTemplate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        for (int f = 0; f < kTemplateFieldCount; ++f)
+            if (watched == edMasks[f])
+                setTarget(TTemplateField(f));
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmItemTemplate::RefreshList()
+{
+    openList(*list_, ItemTemplateListQuery(cbFindBy->currentIndex() == 0, edFind->text(), cbOrderBy->currentIndex() == 0,
+                                           ckbDesc->isChecked()));
+    hideFields(*list_, {"SORTFLD"});
+    label(*list_, "ID", t(3239));
+    label(*list_, "TEMPLATE", t(3240));
+    grid->bind(list_.get());
+    if (!id_.isEmpty())
+        list_->locate(L("ID"), {id_});
+    updateButtons();
+}
+
+TItemTemplate TfrmItemTemplate::edited() const
+{
+    TItemTemplate tm;
+    for (int f = 0; f < kTemplateFieldCount; ++f) {
+        tm.masks[f] = masks_[f];
+        tm.cases[f] = cbCases[f] ? cbCases[f]->currentIndex() : 0;
+    }
+    return tm;
+}
+
+void TfrmItemTemplate::load(const QString &id)
+{
+    loading_ = true;
+    const TItemTemplate tm = id.isEmpty() ? TItemTemplate{} : ReadItemTemplate(*con_, id);
+    id_ = id;
+    edID->setText(id.trimmed());
+    edName->setText(id.isEmpty() ? QString()
+                                 : con_->scalar(L("SELECT TEMPLATE FROM ItemTmpl WHERE ID = :I"), {{L("I"), id}}).toString());
+    for (int f = 0; f < kTemplateFieldCount; ++f) {
+        masks_[f] = tm.masks[f];
+        edMasks[f]->setText(tm.masks[f]);
+        if (cbCases[f])
+            cbCases[f]->setCurrentIndex(tm.cases[f] == tcLower ? 1 : tm.cases[f] == tcUpper ? 2 : 0);
+    }
+    target_ = -1;
+    lbFields->clear();
+    gbAddTo->setTitle(L("Add to "));
+    dirty_ = false;
+    loading_ = false;
+    updateButtons();
+}
+
+void TfrmItemTemplate::setTarget(TTemplateField field)
+{
+    target_ = field;
+    gbAddTo->setTitle(L("Add to ") + TemplateFieldName(field));
+    lbFields->clear();
+    lbFields->addItems(OfferedPlaceholders(edited(), field));
+    updateButtons();
+}
+
+bool TfrmItemTemplate::setMask(TTemplateField field, const QString &text)
+{
+    const bool ok = ui::runGuarded([&] { CheckTemplateMask(edited(), field, text); });
+    if (ok) {
+        masks_[field] = text;
+        dirty_ = true;
+    }
+    edMasks[field]->setText(masks_[field]);
+    if (target_ >= 0)
+        setTarget(TTemplateField(target_));
+    updateButtons();
+    return ok;
+}
+
+void TfrmItemTemplate::AddField()
+{
+    if (target_ < 0 || !lbFields->currentItem())
+        return;
+    const TTemplateField f = TemplateFieldFromName(lbFields->currentItem()->text());
+    if (f >= kTemplateFieldCount)
+        return;
+    setMask(TTemplateField(target_), AddPlaceholder(masks_[target_], f));
+}
+
+void TfrmItemTemplate::updateButtons()
+{
+    const bool details = pages->currentIndex() == 1;
+    const bool listAny = list_->isActive() && !list_->isEmpty();
+    bbnAdd->setEnabled(!details);
+    bbnDelete->setEnabled(details ? (dirty_ || inserting_) : listAny);
+    bbnDelete->setText(details ? t(2005) : t(2004));
+    bbnAddField->setEnabled(target_ >= 0 && lbFields->currentItem());
+}
+
+bool TfrmItemTemplate::PostTemplate()
+{
+    if (!dirty_ && !inserting_)
+        return true;
+    // A mask typed but not yet left counts as entered.
+    for (int f = 0; f < kTemplateFieldCount; ++f)
+        if (edMasks[f]->text() != masks_[f] && !setMask(TTemplateField(f), edMasks[f]->text()))
+            return false;
+    return ui::runGuarded([this] {
+        StoreItemTemplate(*con_, id_, edName->text().trimmed(), edited(), inserting_);
+        const bool wasNew = inserting_;
+        inserting_ = dirty_ = false;
+        if (wasNew)
+            templateLock_ = std::make_unique<TRowLock>(*con_, L("ItemTmpl"), L("ID"), id_);
+        updateButtons();
+    });
+}
+
+void TfrmItemTemplate::setPage(int page)
+{
+    quietly(pages, page);
+    updateButtons();
+}
+
+void TfrmItemTemplate::showPage(int page)
+{
+    if (page == 0) {
+        if (!PostTemplate()) {
+            setPage(1);
+            return;
+        }
+        templateLock_.reset();
+        RefreshList();
+        return;
+    }
+    if (inserting_ || templateLock_)
+        return;
+    if (list_->isEmpty()) {
+        setPage(0);
+        return;
+    }
+    const QString id = list_->fieldByName(L("ID")).value().toString();
+    if (!ui::runGuarded([&] {
+            templateLock_ = std::make_unique<TRowLock>(*con_, L("ItemTmpl"), L("ID"), id);
+            load(id);
+        })) {
+        templateLock_.reset();
+        setPage(0);
+    }
+}
+
+void TfrmItemTemplate::Add()
+{
+    templateLock_.reset();
+    load(QString());
+    id_ = NextItemTemplateID(*con_);
+    edID->setText(id_.trimmed());
+    inserting_ = true;
+    setPage(1);
+    edName->setFocus();
+}
+
+void TfrmItemTemplate::Delete()
+{
+    if (pages->currentIndex() == 1) {
+        // Cancel: the template as stored, or back to the list for a new one.
+        const bool wasNew = inserting_;
+        inserting_ = false;
+        if (wasNew) {
+            load(QString());
+            setPage(0);
+            RefreshList();
+        } else {
+            load(id_);
+        }
+        return;
+    }
+    if (list_->isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {506})))
+        return;
+    const QString id = list_->fieldByName(L("ID")).value().toString();
+    TRowLock held(*con_, L("ItemTmpl"), L("ID"), id);
+    DeleteItemTemplate(*con_, id);
+    id_.clear();
+    RefreshList();
+}
+
+void TfrmItemTemplate::closeEvent(QCloseEvent *event)
+{
+    if (!PostTemplate()) {
+        event->ignore();
+        return;
+    }
+    templateLock_.reset();
+    QWidget::closeEvent(event);
+}
+
+// ================================================================ commands
+
+void InstallADKitForms()
+{
+    RegisterShellRoutine(L("OpenKits"), std::function<void()>([] { OpenKits(); }));
+    RegisterShellRoutine(L("ShowItemPresets"), std::function<void()>([] {
+        TModuleMainWindow *main = TModuleMainWindow::Current();
+        TdmSys *dm = dmSys();
+        if (main && dm)
+            inFront(main->ShowChildCentred(new TfrmItemPresets(*dm)));
+    }));
+    RegisterShellRoutine(L("ShowInvTemplateControls"), std::function<void()>([] { ShowInvTemplateControls(); }));
+    RegisterShellRoutine(L("ShowItemTemplate"), std::function<void()>([] {
+        TModuleMainWindow *main = TModuleMainWindow::Current();
+        TdmSys *dm = dmSys();
+        if (!main || !dm)
+            return;
+        main->trackWindow(L("ItemTemplate"), inFront(main->ShowChildCentred(new TfrmItemTemplate(dm->MainCon()))));
+    }));
+}
+
+} // namespace zarn::ad

@@ -1,0 +1,404 @@
+// The windows of kits, their line options, item presets, invoice templates
+// and item description templates on the demo shop, driven as a user would
+// and rendered offscreen.
+#include "ItemFixture.h"
+
+#include "DemoKits.h"
+#include "zarn/ad/KitForms.h"
+#include "zarn/common/Messages.h"
+#include "zarn/db/Query.h"
+#include "zarn/test/Artifacts.h"
+#include "zarn/ui/DataControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace zarn::ad::test {
+
+class KitFormsTest : public ItemFixture {
+protected:
+    QString makeItem(const char *number, int type)
+    {
+        const QString no = key(QLatin1String(number));
+        con().execute(QStringLiteral("INSERT INTO ITEM (ITEM, [DESC], TYPE, DISCONTD, CLASS, UOFMSALES) "
+                                     "VALUES (:I, :D, :T, :F, 'CPT', 'EA')"),
+                      {{"I", no}, {"D", QStringLiteral("Part ") + QLatin1String(number)}, {"T", type}, {"F", false}});
+        return no;
+    }
+    // The column of a grid whose title is `title`; -1 when none.
+    static int column(ui::DBGrid *g, const QString &title)
+    {
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->model()->headerData(c, Qt::Horizontal).toString().trimmed() == title)
+                return c;
+        return -1;
+    }
+    static QString cell(ui::DBGrid *g, int row, const QString &title)
+    {
+        return g->model()->data(g->model()->index(row, column(g, title))).toString().trimmed();
+    }
+    bool discontinued(const QString &item)
+    {
+        return con().scalar(QStringLiteral("SELECT DISCONTD FROM ITEM WHERE ITEM = :I"), {{"I", item}}).toBool();
+    }
+    // Fills the kit's edit page as a user would.
+    void fillKit(TfrmEditKits &form)
+    {
+        form.edDesc->setText(QStringLiteral("Stair nosing kit"));
+        form.edVendor->setText(QStringLiteral("2001"));
+        form.edUOFMSales->setText(QStringLiteral("EA"));
+        form.cbCategory->setCurrentIndex(form.cbCategory->findData(QStringLiteral("FLR")));
+        form.cbClass->setCurrentIndex(form.cbClass->findData(QStringLiteral("CPT")));
+        form.cbSubClass->setCurrentIndex(form.cbSubClass->findData(QStringLiteral("WOL")));
+        form.edFamily->setText(QStringLiteral("STAIR"));
+        form.edColour->setText(QStringLiteral("ANY"));
+        emit form.edDesc->textEdited(form.edDesc->text());
+    }
+};
+
+namespace {
+
+TEST_F(KitFormsTest, AKitIsMadeWithANumberFromItsCounterItsLinesShowTheirTypesAndADiscontinueCancelledChangesNoPart)
+{
+    setSys("NEXTKIT", 880);
+    const QString lab = makeItem("F-LAB", itLabour);
+    const QString stock = makeItem("F-STOCK", itStockItem);
+    TfrmEditKits form(*sys);
+    EXPECT_EQ(form.pages->currentIndex(), 0);
+    EXPECT_FALSE(form.bbnRenumber->isEnabled());
+    form.Add();
+    ASSERT_EQ(form.pages->currentIndex(), 1);
+    EXPECT_TRUE(form.edItem->isEnabled());
+    EXPECT_EQ(form.bbnDelete->text(), LoadZarnResString(2005));
+    // Family and UPC take their own characters only, in upper case.
+    form.edUPC->setFocus();
+    QTest::keyClicks(form.edUPC, QStringLiteral("ab-1.2"));
+    EXPECT_EQ(form.edUPC->text(), QStringLiteral("AB1.2"));
+    fillKit(form);
+    ASSERT_TRUE(form.PostKit()) << shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form.currentKit(), key(QStringLiteral("880")));
+    EXPECT_EQ(form.edItem->text(), QStringLiteral("880"));
+    EXPECT_FALSE(form.edItem->isEnabled());
+    EXPECT_TRUE(form.bbnRenumber->isEnabled());
+
+    TKitLine l;
+    l.kitNo = form.currentKit();
+    l.item = lab;
+    l.qty = 2.0;
+    l.descript = QStringLiteral("Fitting");
+    StoreKitLine(con(), l);
+    l.id = 0;
+    l.item = stock;
+    l.qty = 1.0;
+    l.pickItem = true;
+    l.descript = QStringLiteral("Nosing");
+    const qint64 pick = StoreKitLine(con(), l);
+    form.pages->setCurrentIndex(2);
+    ASSERT_EQ(form.gridLines->model()->rowCount(), 2);
+    EXPECT_EQ(cell(form.gridLines, 0, LoadZarnResString(3008)), QStringLiteral("F-LAB"));
+    EXPECT_EQ(cell(form.gridLines, 0, LoadZarnResString(3038)), QStringLiteral("2.00"));
+    EXPECT_EQ(cell(form.gridLines, 1, LoadZarnResString(3143)), QStringLiteral("EA"));
+    // The type column shows a picture and no text.
+    const int typeColumn = column(form.gridLines, QString());
+    ASSERT_GE(typeColumn, 0);
+    EXPECT_FALSE(form.gridLines->model()->data(form.gridLines->model()->index(0, typeColumn), Qt::DecorationRole).isNull());
+    EXPECT_TRUE(cell(form.gridLines, 0, QString()).isEmpty());
+    // A blank on "I" marks the labour line: its item becomes its default
+    // option; a double click there takes the mark and the option away.
+    const auto defaults = [&](qint64 id) {
+        return con().scalar(QStringLiteral("SELECT COUNT(*) FROM KitDetails WHERE KitID = :L AND [Default] = :T"),
+                            {{"L", id}, {"T", true}})
+            .toInt();
+    };
+    const qint64 labourLine = form.lines().fieldByName(QStringLiteral("ID")).value().toLongLong();
+    form.gridLines->setCurrentIndex(form.gridLines->model()->index(0, column(form.gridLines, QStringLiteral("I"))));
+    QTest::keyClick(form.gridLines, Qt::Key_Space);
+    EXPECT_EQ(cell(form.gridLines, 0, LoadZarnResString(3008)), QStringLiteral("F-LAB"));
+    EXPECT_TRUE(form.lines().fieldByName(QStringLiteral("PickItem")).value().toBool());
+    EXPECT_EQ(defaults(labourLine), 1);
+    EXPECT_TRUE(form.bbnOptions->isEnabled());
+    EXPECT_TRUE(form.ToggleLineFlag(column(form.gridLines, QStringLiteral("I"))));
+    EXPECT_EQ(defaults(labourLine), 0);
+    EXPECT_FALSE(form.ToggleLineFlag(column(form.gridLines, LoadZarnResString(3037))));
+    save(form, "Kits.png");
+
+    // Discontinued ticked, Yes to the question, then Cancel: no part changes.
+    form.pages->setCurrentIndex(1);
+    prompter->addAnswers({QStringLiteral("yes")});
+    form.ckbDiscontd->click();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("8136")});
+    EXPECT_EQ(form.bbnDelete->text(), LoadZarnResString(2005));
+    form.Delete();
+    EXPECT_FALSE(form.ckbDiscontd->isChecked());
+    EXPECT_FALSE(discontinued(lab));
+    EXPECT_FALSE(discontinued(stock));
+    EXPECT_FALSE(discontinued(form.currentKit()));
+    // The same with a save: the parts follow.
+    prompter->addAnswers({QStringLiteral("yes")});
+    form.ckbDiscontd->click();
+    ASSERT_TRUE(form.PostKit());
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("8136")});
+    EXPECT_TRUE(discontinued(lab));
+    EXPECT_TRUE(discontinued(stock));
+
+    // The options of the picked line: its item the default, ticked.
+    TfrmLineOptions options(sys->MainCon(), TOptionList::Kit, pick);
+    EXPECT_EQ(options.windowTitle(), QStringLiteral("Options for Kit line : Nosing"));
+    EXPECT_EQ(options.gbOptions->title(), QStringLiteral("Kit Options"));
+    ASSERT_EQ(options.grid->model()->rowCount(), 1);
+    const int d = column(options.grid, QStringLiteral("D"));
+    ASSERT_GE(d, 0);
+    EXPECT_TRUE(options.grid->model()->data(options.grid->model()->index(0, d), Qt::EditRole).toBool());
+    EXPECT_FALSE(options.bbnDelete->isEnabled());
+    // An expense item is taken; a product is refused and shown.
+    options.edItem->setText(makeItem("F-EXP", itExpenseItem).trimmed());
+    options.bbnAdd->click();
+    makeItem("F-PROD", itProduct);
+    options.edItem->setText(QStringLiteral("f-prod"));
+    prompter->addAnswers({QStringLiteral("ok")});
+    options.bbnAdd->click();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("6310")});
+    ASSERT_EQ(options.grid->model()->rowCount(), 2);
+    // An ordinary option takes another item; the default does not.
+    ASSERT_TRUE(options.list().locate(QStringLiteral("Item"), {key(QStringLiteral("F-EXP"))}));
+    EXPECT_TRUE(options.ChangeOption(makeItem("F-NON", itNonInventory).trimmed()));
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM KitDetails WHERE KitID = :L AND Item = :I"),
+                           {{"L", pick}, {"I", key(QStringLiteral("F-NON"))}})
+                  .toInt(),
+              1);
+    ASSERT_TRUE(options.list().locate(QStringLiteral("Item"), {stock}));
+    EXPECT_FALSE(options.ChangeOption(QStringLiteral("F-NON")));
+    options.list().locate(QStringLiteral("Item"), {key(QStringLiteral("F-NON"))});
+    save(options, "KitOptions.png");
+
+    // A line deleted meanwhile: 6006, and no dialog.
+    DeleteKitLine(con(), pick);
+    prompter->addAnswers({QStringLiteral("ok")});
+    ShowKitOptions(pick);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("6006")});
+
+    // Renumbering to its own number is refused and asked again; Cancel ends.
+    prompter->addAnswers({QStringLiteral("yes"), QStringLiteral("text 880"), QStringLiteral("ok"), QStringLiteral("ok"),
+                          QStringLiteral("cancel")});
+    form.Renumber();
+    const QStringList asked = shown();
+    EXPECT_EQ(asked.value(0), QStringLiteral("8458"));
+    EXPECT_TRUE(asked.contains(QStringLiteral("6532"))) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form.currentKit(), key(QStringLiteral("880")));
+}
+
+TEST_F(KitFormsTest, APresetsLinesMoveByTheArrowsAndTheFirstLineCannotMoveUp)
+{
+    const QString a = makeItem("G-A", itProduct), b = makeItem("G-B", itLabour), c = makeItem("G-C", itKit);
+    TfrmItemPresets form(*sys);
+    form.Add();
+    ASSERT_EQ(form.pages->currentIndex(), 1);
+    EXPECT_FALSE(form.bbnAdd->isEnabled());
+    form.edDescription->setText(QStringLiteral("Lounge"));
+    emit form.edDescription->textEdited(form.edDescription->text());
+    ASSERT_TRUE(form.PostPreset());
+    for (const QString &item : {a, b, c}) {
+        TPresetLine l;
+        l.presetId = form.currentPreset();
+        l.item = item;
+        l.descript = QStringLiteral("Line ") + item.trimmed();
+        l.qty = 1.0;
+        StoreItemPresetLine(con(), l);
+    }
+    form.RefreshLines();
+    ASSERT_EQ(form.gridLines->model()->rowCount(), 3);
+    EXPECT_FALSE(form.bbnFirst->isEnabled());
+    EXPECT_FALSE(form.bbnUp->isEnabled());
+    EXPECT_TRUE(form.bbnDown->isEnabled());
+    form.gridLines->setCurrentIndex(form.gridLines->model()->index(2, 1));
+    EXPECT_TRUE(form.bbnFirst->isEnabled());
+    EXPECT_FALSE(form.bbnDown->isEnabled());
+    form.bbnFirst->click();
+    EXPECT_EQ(cell(form.gridLines, 0, LoadZarnResString(3008)), QStringLiteral("G-C"));
+    EXPECT_EQ(cell(form.gridLines, 1, LoadZarnResString(3008)), QStringLiteral("G-A"));
+    EXPECT_EQ(cell(form.gridLines, 2, LoadZarnResString(3008)), QStringLiteral("G-B"));
+    save(form, "ItemPresets.png");
+    form.pages->setCurrentIndex(0);
+    EXPECT_GE(form.grid->model()->rowCount(), 1);
+}
+
+TEST_F(KitFormsTest, TheItemTemplateWindowOffersSafePlaceholdersAddsThemAndRefusesACircle)
+{
+    TfrmItemTemplate form(sys->MainCon());
+    form.Add();
+    ASSERT_EQ(form.pages->currentIndex(), 1);
+    EXPECT_EQ(form.edID->text(), NextItemTemplateID(con()).trimmed());
+    form.edName->setText(QStringLiteral("Family first"));
+    emit form.edName->textEdited(form.edName->text());
+    const auto offered = [&] {
+        QStringList out;
+        for (int i = 0; i < form.lbFields->count(); ++i)
+            out << form.lbFields->item(i)->text();
+        return out;
+    };
+    form.setTarget(tfFamily);
+    EXPECT_EQ(form.gbAddTo->title(), QStringLiteral("Add to Family"));
+    EXPECT_FALSE(offered().contains(QStringLiteral("Family")));
+    EXPECT_TRUE(offered().contains(QStringLiteral("Description")));
+    form.setTarget(tfDesc);
+    form.lbFields->setCurrentRow(int(offered().indexOf(QStringLiteral("Family"))));
+    form.bbnAddField->click();
+    EXPECT_EQ(form.edMasks[tfDesc]->text(), QStringLiteral("<%FAMILY%>"));
+    form.lbFields->setCurrentRow(int(offered().indexOf(QStringLiteral("Colour"))));
+    form.bbnAddField->click();
+    EXPECT_EQ(form.edMasks[tfDesc]->text(), QStringLiteral("<%FAMILY%> <%COLOUR%>"));
+    form.setTarget(tfFamily);
+    EXPECT_FALSE(offered().contains(QStringLiteral("Description")));
+    prompter->addAnswers({QStringLiteral("ok")});
+    EXPECT_FALSE(form.setMask(tfFamily, QStringLiteral("<%DESC%>")));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("6524")});
+    EXPECT_TRUE(form.edMasks[tfFamily]->text().isEmpty());
+    save(form, "ItemTemplate.png");
+    ASSERT_TRUE(form.PostTemplate());
+    EXPECT_EQ(ReadItemTemplate(con(), RightJustify(form.edID->text(), 6)).masks[tfDesc],
+              QStringLiteral("<%FAMILY%> <%COLOUR%>"));
+}
+
+TEST_F(KitFormsTest, AnInvoiceTemplateIsMadeAndCopiedThroughItsDialog)
+{
+    TfrmInvTemplateControls dlg(sys->MainCon());
+    const int before = dlg.grid->model()->rowCount();
+    dlg.Add();
+    ASSERT_EQ(dlg.pages->currentIndex(), 1);
+    dlg.edDescription->setText(QStringLiteral("Hallway"));
+    emit dlg.edDescription->textEdited(dlg.edDescription->text());
+    ASSERT_TRUE(dlg.PostTemplate());
+    TInvTemplateLine l;
+    l.key = dlg.currentTemplate();
+    l.desc = QStringLiteral("Carpet");
+    l.usePick = true;
+    l.cls = QStringLiteral("CPT");
+    StoreInvTemplateLine(con(), l);
+    dlg.RefreshLines();
+    EXPECT_EQ(cell(dlg.gridLines, 0, QStringLiteral("Description")), QStringLiteral("Carpet"));
+    save(dlg, "InvTemplates.png");
+    dlg.pages->setCurrentIndex(0);
+    EXPECT_EQ(dlg.grid->model()->rowCount(), before + 1);
+    dlg.list().locate(QStringLiteral("KEY"), {l.key});
+    prompter->addAnswers({QStringLiteral("yes")});
+    dlg.bbnCopy->click();
+    EXPECT_EQ(dlg.grid->model()->rowCount(), before + 2);
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM InvTempM WHERE [DESC] = 'Copy of Hallway'")).toInt(), 1);
+}
+
+TEST_F(KitFormsTest, AKitOrPresetAnotherWorkstationHoldsIsNotOpenedAndItsHolderIsNamed)
+{
+    TKit k;
+    k.desc = QStringLiteral("Held kit");
+    k.vendor = RightJustify(QStringLiteral("2001"), 6);
+    k.uofmSales = QStringLiteral("EA");
+    k.category = QStringLiteral("FLR");
+    k.cls = QStringLiteral("CPT");
+    k.subClass = QStringLiteral("WOL");
+    k.family = QStringLiteral("HELD");
+    k.colour = QStringLiteral("ANY");
+    const QString kitNo = StoreKit(*sys, k, true, false);
+    const qint64 preset = StoreItemPreset(con(), 0, QStringLiteral("Held preset"));
+    auto second = sys->MainCon()->clone();
+    const auto hold = [&](const char *table, const char *column, const QVariant &v) {
+        second->lockRecord(QLatin1String(table),
+                           second->scalar(QStringLiteral("SELECT zrecno FROM %1 WHERE %2 = :K").arg(QLatin1String(table), QLatin1String(column)),
+                                          {{"K", v}})
+                               .toLongLong());
+    };
+    hold("ITEM", "ITEM", kitNo);
+    hold("Presets", "PresetID", preset);
+
+    TfrmEditKits kits(*sys);
+    ASSERT_TRUE(kits.list().locate(QStringLiteral("ITEM"), {kitNo}));
+    prompter->addAnswers({QStringLiteral("ok")});
+    kits.pages->setCurrentIndex(1);
+    QStringList said = shown();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Record locked by "))) << said[0].toStdString();
+    EXPECT_EQ(kits.pages->currentIndex(), 0);
+
+    // A line held elsewhere is not deleted: its holder is named.
+    second->unlockRecord(QStringLiteral("ITEM"), second->scalar(QStringLiteral("SELECT zrecno FROM ITEM WHERE ITEM = :K"),
+                                                                {{"K", kitNo}})
+                                                     .toLongLong());
+    TKitLine line;
+    line.kitNo = kitNo;
+    line.item = makeItem("H-LAB", itLabour);
+    line.qty = 1.0;
+    line.descript = QStringLiteral("Held line");
+    const qint64 lineId = StoreKitLine(con(), line);
+    hold("KITS", "ID", lineId);
+    kits.pages->setCurrentIndex(2);
+    ASSERT_EQ(kits.pages->currentIndex(), 2);
+    prompter->addAnswers({QStringLiteral("yes"), QStringLiteral("ok")});
+    kits.bbnDelete->click();
+    said = shown();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[1].startsWith(QStringLiteral("Record locked by "))) << said[1].toStdString();
+    EXPECT_EQ(kits.gridLines->model()->rowCount(), 1);
+
+    TfrmItemPresets presets(*sys);
+    ASSERT_TRUE(presets.list().locate(QStringLiteral("PresetID"), {preset}));
+    prompter->addAnswers({QStringLiteral("ok")});
+    presets.pages->setCurrentIndex(1);
+    said = shown();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Record locked by "))) << said[0].toStdString();
+    EXPECT_EQ(presets.pages->currentIndex(), 0);
+}
+
+TEST_F(KitFormsTest, TheDemoShopsStairKitListsItsLinesAndItsPickedLineOffersTwoUnderlays)
+{
+    const QString kitNo = con()
+                              .scalar(QStringLiteral("SELECT ITEM FROM ITEM WHERE [DESC] = :D AND TYPE = 6"),
+                                      {{"D", QLatin1String(tools::kDemoKitName)}})
+                              .toString();
+    ASSERT_FALSE(kitNo.trimmed().isEmpty());
+    TfrmEditKits form(*sys);
+    form.edFind->setText(QStringLiteral("stair"));
+    form.bbnFind->click();
+    ASSERT_EQ(form.grid->model()->rowCount(), 1);
+    EXPECT_EQ(cell(form.grid, 0, LoadZarnResString(3037)), QLatin1String(tools::kDemoKitName));
+    form.pages->setCurrentIndex(1);
+    EXPECT_EQ(form.edDesc->text(), QLatin1String(tools::kDemoKitName));
+    EXPECT_EQ(form.cbClass->currentData().toString().trimmed(), QStringLiteral("UND"));
+    save(form, "DemoKitEdit.png");
+    form.pages->setCurrentIndex(2);
+    ASSERT_EQ(form.gridLines->model()->rowCount(), 3);
+    EXPECT_EQ(cell(form.gridLines, 2, LoadZarnResString(3008)), QStringLiteral("UND-FOAM10"));
+    form.gridLines->setCurrentIndex(form.gridLines->model()->index(2, 1));
+    EXPECT_TRUE(form.bbnOptions->isEnabled());
+    save(form, "DemoKit.png");
+    TfrmLineOptions options(sys->MainCon(), TOptionList::Kit, form.lines().fieldByName(QStringLiteral("ID")).value().toLongLong());
+    ASSERT_EQ(options.grid->model()->rowCount(), 2);
+    QStringList items;
+    for (int r = 0; r < 2; ++r)
+        items << cell(options.grid, r, LoadZarnResString(3008));
+    items.sort();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("UND-FOAM10"), QStringLiteral("UND-RUBBER11")}));
+    save(options, "DemoKitOptions.png");
+    // The preset and the template stand in their windows' lists.
+    TfrmItemPresets presets(*sys);
+    presets.edFind->setText(QLatin1String(tools::kDemoItemPresetName));
+    presets.bbnFind->click();
+    ASSERT_EQ(presets.grid->model()->rowCount(), 1);
+    presets.pages->setCurrentIndex(1);
+    EXPECT_EQ(presets.gridLines->model()->rowCount(), 3);
+    TfrmInvTemplateControls templates(sys->MainCon());
+    templates.edFind->setText(QLatin1String(tools::kDemoInvTemplateName));
+    templates.bbnFind->click();
+    ASSERT_EQ(templates.grid->model()->rowCount(), 1);
+    templates.pages->setCurrentIndex(1);
+    EXPECT_EQ(templates.gridLines->model()->rowCount(), 2);
+}
+
+} // namespace
+} // namespace zarn::ad::test
