@@ -45,7 +45,17 @@ QDate dateOf(const QVariant &v)
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
-QString shortDateFormat() { return QLocale().dateFormat(QLocale::ShortFormat); }
+// The short date format with the full year, so that a typed date never
+// lands in another century.
+QString shortDateFormat()
+{
+    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!f.contains(s("yyyy")))
+        f.replace(s("yy"), s("yyyy"));
+    return f;
+}
+
+QDate typedDate(const QString &text) { return QLocale().toDate(text.trimmed(), shortDateFormat()); }
 
 } // namespace
 
@@ -182,7 +192,7 @@ TfrmBulkInactive::TfrmBulkInactive(Kind kind, db::ConnectionPtr con, QWidget *pa
     gbCutOff = new QGroupBox(s("Cut off Date"), this);
     auto *dateRow = new QHBoxLayout(gbCutOff);
     dateRow->addWidget(new QLabel(s("Date :"), gbCutOff));
-    edtDate = new QLineEdit(QLocale().toString(QDate::currentDate().addDays(-365), QLocale::ShortFormat), gbCutOff);
+    edtDate = new QLineEdit(QLocale().toString(QDate::currentDate().addDays(-365), shortDateFormat()), gbCutOff);
     edtDate->setObjectName(s("edtDate"));
     dateRow->addWidget(edtDate);
     bbnPick = new QPushButton(LoadZarnResString(2002), gbCutOff);
@@ -253,21 +263,21 @@ std::unique_ptr<TdmBulkMaster> TfrmBulkInactive::makeModule() const
 
 bool TfrmBulkInactive::dateValid() const
 {
-    return QLocale().toDate(edtDate->text().trimmed(), QLocale::ShortFormat).isValid();
+    return typedDate(edtDate->text()).isValid();
 }
 
 void TfrmBulkInactive::bbnPickClick()
 {
-    const QDate current = QLocale().toDate(edtDate->text().trimmed(), QLocale::ShortFormat);
+    const QDate current = typedDate(edtDate->text());
     if (const std::optional<QDate> d = ui::prompter().pickDate(s("Cut off Date"), current))
-        edtDate->setText(QLocale().toString(*d, QLocale::ShortFormat));
+        edtDate->setText(QLocale().toString(*d, shortDateFormat()));
 }
 
 void TfrmBulkInactive::bbnGetClick()
 {
     if (Running())
         return;
-    const QDate cutOff = QLocale().toDate(edtDate->text().trimmed(), QLocale::ShortFormat);
+    const QDate cutOff = typedDate(edtDate->text());
     if (!cutOff.isValid())
         throw EZarnException(6023, {}, {shortDateFormat().toUpper()});
     // A cancelled loader may still be reading: this run starts after it.
