@@ -57,6 +57,23 @@ QString shortDateFormat()
 
 QDate typedDate(const QString &text) { return QLocale().toDate(text.trimmed(), shortDateFormat()); }
 
+// Opens the module's connection, trying again for a while: the loader and
+// eight workers log on at the same moment, and a busy dataset may refuse
+// some of them at first.
+void connectModule(TdmBulkMaster &dm, const std::atomic<bool> &stop)
+{
+    for (int attempt = 0;; ++attempt) {
+        try {
+            dm.con();
+            return;
+        } catch (const std::exception &) {
+            if (attempt >= 40 || stop)
+                throw;
+            QThread::msleep(50);
+        }
+    }
+}
+
 } // namespace
 
 // ---- data modules -----------------------------------------------------------
@@ -127,6 +144,7 @@ void TBulkInactiveLoadTh::run()
 {
     try {
         const std::unique_ptr<TdmBulkMaster> dm = make_();
+        connectModule(*dm, stop_);
         db::Connection &c = dm->con();
         db::Query q(c.clone(), dm->LoadSql());
         q.open();
@@ -151,32 +169,45 @@ TBulkInactiveTh::TBulkInactiveTh(std::shared_ptr<BulkLists> lists, BulkModuleFac
 
 void TBulkInactiveTh::run()
 {
+    std::unique_ptr<TdmBulkMaster> dm;
     try {
-        const std::unique_ptr<TdmBulkMaster> dm = make_();
+        dm = make_();
         dm->SetCutOffDate(cutOff_);
-        while (!stop_ && !isInterruptionRequested()) {
-            std::optional<BulkLoadRecord> rec;
-            {
-                QMutexLocker lock(&lists_->inputLock);
-                if (lists_->input.empty()) {
-                    if (lists_->loaderDone)
-                        break;
-                    // An idle worker looks again when the loader adds a
-                    // record, at the latest after half a second.
-                    lists_->inputAdded.wait(&lists_->inputLock, 500);
-                    continue;
-                }
-                rec = std::move(lists_->input.front());
-                lists_->input.pop_front();
+        connectModule(*dm, stop_);
+    } catch (const std::exception &e) {
+        // This worker ends; the others take the records.
+        QMutexLocker lock(&lists_->resultLock);
+        if (lists_->failure.isEmpty())
+            lists_->failure = QString::fromUtf8(e.what());
+        return;
+    }
+    while (!stop_ && !isInterruptionRequested()) {
+        std::optional<BulkLoadRecord> rec;
+        {
+            QMutexLocker lock(&lists_->inputLock);
+            if (lists_->input.empty()) {
+                if (lists_->loaderDone)
+                    break;
+                // An idle worker looks again when the loader adds a record,
+                // at the latest after half a second.
+                lists_->inputAdded.wait(&lists_->inputLock, 500);
+                continue;
             }
+            rec = std::move(lists_->input.front());
+            lists_->input.pop_front();
+        }
+        try {
             if (dm->CanMakeInactive(rec->id, rec->lastDate)) {
                 QMutexLocker lock(&lists_->resultLock);
                 lists_->results << rec->id;
             }
-            ++lists_->processed;
+        } catch (const std::exception &e) {
+            QMutexLocker lock(&lists_->resultLock);
+            ++lists_->failed;
+            if (lists_->failure.isEmpty())
+                lists_->failure = QString::fromUtf8(e.what());
         }
-    } catch (const std::exception &) {
-        // A worker whose connection fails ends; what it found stays listed.
+        ++lists_->processed;
     }
 }
 
@@ -219,9 +250,11 @@ TfrmBulkInactive::TfrmBulkInactive(Kind kind, db::ConnectionPtr con, QWidget *pa
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     bbnOK = new QPushButton(LoadZarnResString(2000), this);
-    bbnOK->setObjectName(s("bbnOK"));
+    // Names of their own: the editors and the progress box have an OK and a
+    // Cancel too.
+    bbnOK->setObjectName(s("bbnBulkOK"));
     bbnCancel = new QPushButton(LoadZarnResString(2001), this);
-    bbnCancel->setObjectName(s("bbnCancel"));
+    bbnCancel->setObjectName(s("bbnBulkCancel"));
     buttons->addWidget(bbnOK);
     buttons->addWidget(bbnCancel);
     top->addLayout(buttons);
@@ -341,10 +374,18 @@ void TfrmBulkInactive::finishRun()
     timer_->stop();
     started_ = false;
     QStringList found;
+    int failed = 0;
+    QString failure, loaderError;
     {
         QMutexLocker lock(&lists_->resultLock);
         found = lists_->results;
         lists_->results.clear();
+        failed = lists_->failed;
+        failure = lists_->failure;
+    }
+    {
+        QMutexLocker lock(&lists_->inputLock);
+        loaderError = lists_->loaderError;
     }
     found.sort();
     dbgResult->setRowCount(0);
@@ -367,6 +408,11 @@ void TfrmBulkInactive::finishRun()
     edtDate->setEnabled(true);
     dbgResult->setEnabled(true);
     UpdateButtons();
+    // What could not be read or checked is said, not silently left out.
+    if (!loaderError.isEmpty())
+        ui::showMessage(ui::MessageKind::Error, 6049, FormatZarnMessage(6049, {loaderError}));
+    else if (failed > 0)
+        ui::showMessage(ui::MessageKind::Error, 6049, FormatZarnMessage(6049, {failure}));
 }
 
 bool TfrmBulkInactive::WaitForRun(int ms)

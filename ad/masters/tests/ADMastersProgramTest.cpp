@@ -34,14 +34,14 @@ TEST_F(ADMastersProgram, ACustomerAddedInTheEditorIsListedByContactManagementAnd
                           QStringLiteral("do tsList"),
                           QStringLiteral("do mniCustBulkInactive"),
                           QStringLiteral("do bbnGet"),
-                          QStringLiteral("focus bbnOK"), // waits for the run to end
-                          QStringLiteral("key Space"),
+                          QStringLiteral("focus bbnBulkOK"), // waits for the run to end
+                          QStringLiteral("do bbnBulkOK"),
                           QStringLiteral("yes"), // 8471
                           QStringLiteral("do mnuGenVendEdit"),
                           QStringLiteral("do mnuGenCustEdit"),
                           QStringLiteral("quit"),
                       });
-    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors);
     const QString id = value(QStringLiteral("SELECT ID FROM CUST WHERE COMPANY = 'Wren Interiors'")).toString();
     ASSERT_EQ(id.size(), 6);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = '%1'").arg(id)).toInt(), 1);
@@ -66,7 +66,7 @@ TEST_F(ADMastersProgram, TheDemoWalkInWithASurnameIsConvertedWithItsContact)
                           QStringLiteral("ok"),  // 8025
                           QStringLiteral("quit"),
                       });
-    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors);
     EXPECT_EQ(value(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = '  7001'")).toString(), QStringLiteral("Petrie"));
     EXPECT_EQ(value(QStringLiteral("SELECT CONTACT FROM CONTACT WHERE ID = '  7001'")).toString(),
               QStringLiteral("Rhona Petrie"));

@@ -50,6 +50,10 @@ struct BulkLists {
     std::atomic<int> processed{0};
     std::atomic<bool> loaderDone{false};
     QString loaderError; // under inputLock
+    // Records a worker could not check (its database refused): not listed,
+    // and the first cause is reported when the run ends. Under resultLock.
+    int failed = 0;
+    QString failure;
 };
 
 // The data module of one thread: its own connection, opened on first use in
