@@ -254,8 +254,11 @@ void TfrmMasterEdit::setupList(const QStringList &findItems, const QStringList &
             pgcMain->setCurrentIndex(1);
     });
     connect(pgcMain, &QTabWidget::currentChanged, this, [this, was = 0](int now) mutable {
-        if (loading_)
+        if (loading_) {
+            // Moved by the window itself (Add, a refused change): no save.
+            was = now;
             return;
+        }
         const auto back = [&] {
             loading_ = true;
             pgcMain->setCurrentIndex(was);

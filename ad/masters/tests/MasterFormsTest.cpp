@@ -1,0 +1,188 @@
+// The customer and vendor editors, the walk-in window and the bulk tool as
+// their user sees them on the demo shop: what the lists show, a save refused
+// and then made, a field refused as entered, the inactive toggle from the
+// list. Each window is also rendered to a PNG file for a person to look at:
+// $ZARN_SCREENSHOT_DIR, else zarn-ad-screens in the temporary folder.
+
+#include "../../tests/ADFixture.h"
+
+#include "zarn/ad/BulkInactive.h"
+#include "zarn/ad/MasterForms.h"
+#include "zarn/common/Messages.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+using namespace zarn;
+using namespace zarn::ad;
+using zarn::ui::ScopedScriptedPrompter;
+
+namespace masterformstest {
+
+QString s(const char *t) { return QLatin1String(t); }
+
+QString shotDir()
+{
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(s("zarn-ad-screens")));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void shoot(QWidget &w, const char *name)
+{
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QDir(shotDir()).filePath(QLatin1String(name))));
+}
+
+class MasterForms : public adtest::ADFixture {
+protected:
+    MasterForms() : ADFixture(test::ShopDataset::Kind::Shop) {}
+    static QStringList column(const QTableWidget *grid, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            out << grid->item(r, c)->text();
+        return out;
+    }
+    static int rowOf(const QTableWidget *grid, const QString &id)
+    {
+        return int(column(grid, 0).indexOf(id));
+    }
+    QVariant value(const QString &sql) { return con().scalar(sql); }
+};
+
+TEST_F(MasterForms, TheCustomerEditorListsFindsRefusesAnIncompleteSaveAndSavesANewCustomer)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    EXPECT_EQ(w.windowTitle(), s("Edit Customers"));
+    EXPECT_GE(rowOf(w.dbgList, s("7101")), 0);
+    w.edtFind->setText(s("quiet"));
+    w.cbFindBy->setCurrentIndex(1);
+    w.bbnFind->click();
+    ASSERT_EQ(w.dbgList->rowCount(), 1);
+    EXPECT_EQ(w.dbgList->item(0, 1)->text(), s("Quiet Lane Motel"));
+    w.edtFind->clear();
+    shoot(w, "edit-customers-list.png");
+
+    w.bbnAddClick();
+    EXPECT_EQ(w.pgcMain->currentIndex(), 1);
+    EXPECT_TRUE(w.edit(s("ID"))->isEnabled());
+    w.choice(s("TERMS"))->setCurrentIndex(-1);
+    {
+        ScopedScriptedPrompter answers({s("ok")});
+        w.pgcMain->setCurrentIndex(0);
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_EQ(answers->records()[0].number, 6009);
+        EXPECT_EQ(answers->records()[0].text, FormatZarnMessage(6009, {s("\nCompany,\nTerms,\nPost Code.")}))
+            << "the administrator holds right 59";
+    }
+    // The refused save keeps the page.
+    EXPECT_EQ(w.pgcMain->currentIndex(), 1);
+    w.edit(s("COMPANY"))->setText(s("Kauri Joinery"));
+    w.edit(s("ZIPCODE"))->setText(s("8011"));
+    w.choice(s("TERMS"))->setCurrentIndex(0);
+    w.edit(s("ID"))->setText(s("kj1"));
+    shoot(w, "edit-customers-edit.png");
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(w.pgcMain->currentIndex(), 0);
+    EXPECT_EQ(value(s("SELECT COMPANY FROM CUST WHERE ID = '   KJ1'")).toString(), s("Kauri Joinery"));
+    EXPECT_EQ(value(s("SELECT COUNT(*) FROM CustBal WHERE CUSTID = '   KJ1'")).toInt(), 1);
+    EXPECT_EQ(w.CurrentId(), s("   KJ1"));
+}
+
+TEST_F(MasterForms, TheIdleDemoCustomerIsMadeInactiveFromTheListAndActiveAgain)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7101")), 0);
+    EXPECT_EQ(w.bbnInactive->text(), s("Make Inactive"));
+    {
+        ScopedScriptedPrompter answers({s("yes")});
+        w.bbnInactiveClick();
+        EXPECT_EQ(answers->records().value(0).number, 8461);
+    }
+    EXPECT_TRUE(value(s("SELECT InActive FROM CUST WHERE ID = '  7101'")).toBool());
+    EXPECT_LT(rowOf(w.dbgList, s("7101")), 0);
+    w.cbInactive->click();
+    const int row = rowOf(w.dbgList, s("7101"));
+    ASSERT_GE(row, 0);
+    w.dbgList->setCurrentCell(row, 0);
+    EXPECT_EQ(w.bbnInactive->text(), s("Make Active"));
+    {
+        ScopedScriptedPrompter answers({s("yes")});
+        w.bbnInactiveClick();
+        EXPECT_EQ(answers->records().value(0).number, 8460);
+    }
+    EXPECT_FALSE(value(s("SELECT InActive FROM CUST WHERE ID = '  7101'")).toBool());
+}
+
+TEST_F(MasterForms, TheVendorEditorRefusesABadBankAccountAsEnteredAndKeepsTheGoodOne)
+{
+    TfrmEditVend w(*dm, dm->MainCon(), s("ADMIN"));
+    EXPECT_EQ(w.windowTitle(), s("Edit Vendors"));
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7202")), 0);
+    w.pgcMain->setCurrentIndex(1);
+    EXPECT_EQ(w.windowTitle(), s("Edit Vendor : 7202 - Harbour Underlay Direct"));
+    QLineEdit *eft = w.edit(s("EFTACCT"));
+    EXPECT_EQ(eft->text(), s("01-0001-0000010-000"));
+    eft->setText(s("01-0001-0000011-000"));
+    eft->setModified(true);
+    {
+        ScopedScriptedPrompter answers({s("ok")});
+        emit eft->editingFinished();
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_EQ(answers->records()[0].text, s("Account Number is not valid."));
+    }
+    EXPECT_EQ(eft->text(), s("01-0001-0000010-000"));
+    w.pgcMain->setCurrentIndex(3);
+    shoot(w, "edit-vendors-banking.png");
+    w.pgcMain->setCurrentIndex(2);
+    shoot(w, "edit-vendors-other.png");
+}
+
+TEST_F(MasterForms, TheWalkInWindowListsTheDemoWalkInsAndConvertsTheChosenOne)
+{
+    TfrmConvCust w(dm->MainCon());
+    EXPECT_EQ(column(w.dbgList, 1), (QStringList{s("Petrie"), s("Cash Sale Counter")}));
+    shoot(w, "convert-walk-ins.png");
+    w.dbgList->setCurrentCell(1, 0);
+    {
+        ScopedScriptedPrompter answers({s("yes"), s("ok")});
+        w.bbnConvertClick();
+    }
+    EXPECT_EQ(column(w.dbgList, 1), QStringList{s("Petrie")});
+    EXPECT_EQ(value(s("SELECT COUNT(*) FROM CONTACT WHERE ID = '  7002'")).toInt(), 0);
+    EXPECT_EQ(value(s("SELECT COUNT(*) FROM CustBal WHERE CUSTID = '  7002'")).toInt(), 1);
+}
+
+TEST_F(MasterForms, TheBulkCustomerToolListsTheIdleDemoCustomer)
+{
+    TfrmBulkCustInactive w(dm->MainCon());
+    w.bbnGetClick();
+    ASSERT_TRUE(w.WaitForRun(60000));
+    QStringList ids;
+    for (int r = 0; r < w.dbgResult->rowCount(); ++r)
+        ids << w.dbgResult->item(r, 0)->text();
+    EXPECT_TRUE(ids.contains(s("  7101")));
+    shoot(w, "bulk-customer-inactive.png");
+    TfrmBulkVendInactive v(dm->MainCon());
+    v.bbnGetClick();
+    ASSERT_TRUE(v.WaitForRun(60000));
+    ids.clear();
+    for (int r = 0; r < v.dbgResult->rowCount(); ++r)
+        ids << v.dbgResult->item(r, 0)->text();
+    EXPECT_TRUE(ids.contains(s("  7201")));
+    EXPECT_FALSE(ids.contains(s("  7202")));
+    shoot(v, "bulk-vendor-inactive.png");
+}
+
+} // namespace masterformstest
