@@ -196,6 +196,7 @@ void TfrmMasterEdit::setupList(const QStringList &findItems, const QStringList &
     auto *findRow = new QHBoxLayout;
     edtFind = new QLineEdit(page);
     edtFind->setObjectName(s("edtFind"));
+    edtFind->setMinimumWidth(120);
     bbnFind = new QPushButton(msg(2007), page);
     bbnFind->setObjectName(s("bbnFind"));
     bbnFind->setEnabled(false);
@@ -226,6 +227,7 @@ void TfrmMasterEdit::setupList(const QStringList &findItems, const QStringList &
     dbgList->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     dbgList->verticalHeader()->hide();
+    dbgList->setWordWrap(false);
     v->addWidget(dbgList, 1);
     pgcMain->addTab(page, s("List"));
 
