@@ -2102,6 +2102,7 @@ void addMasterFiles(DemoRows &rows, const QDate &today)
                                          {"BUSRES", true},
                                          {"CUSTTYPE", QStringLiteral("C")},
                                          {"ADDR1", QStringLiteral("88 Quiet Lane")},
+                                         {"ZIPCODE", QStringLiteral("8022")},
                                          {"TERMS", QStringLiteral("20th of Following Month")},
                                          {"PRICE_CODE", QStringLiteral("A")},
                                          {"TAXABLE", true},

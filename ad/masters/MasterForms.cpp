@@ -3,6 +3,9 @@
 
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/MasterRules.h"
+#include "zarn/acctpick/AcctPick.h"
+#include "zarn/base/DocPick.h"
+#include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/StrUtil.h"
@@ -15,6 +18,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -178,6 +182,8 @@ TfrmMasterEdit::TfrmMasterEdit(TdmSys &sys, db::ConnectionPtr con, const QString
     bbnPick = new QPushButton(msg(2002), this);
     bbnPick->setObjectName(s("bbnPick"));
     bbnPick->setEnabled(false);
+    // The field keeps the focus while Pick is pressed.
+    bbnPick->setFocusPolicy(Qt::NoFocus);
     for (QPushButton *b : {bbnOK, bbnAdd, bbnDelete, bbnInactive, bbnPick})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -186,6 +192,51 @@ TfrmMasterEdit::TfrmMasterEdit(TdmSys &sys, db::ConnectionPtr con, const QString
     connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnAddClick(); }); });
     connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnDeleteClick(); }); });
     connect(bbnInactive, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnInactiveClick(); }); });
+    connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPickClick(); }); });
+    // Pick is on while a field that has one holds the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        auto *field = qobject_cast<QLineEdit *>(now);
+        if (field && pickers_.contains(field))
+            pickField_ = field;
+        else if (now != bbnPick)
+            pickField_ = nullptr;
+        bbnPick->setEnabled(pickField_ && pickField_->isEnabled());
+    });
+}
+
+void TfrmMasterEdit::pick(const QString &column, Picker picker)
+{
+    QLineEdit *e = edit(column);
+    pickers_.insert(e, std::move(picker));
+    e->installEventFilter(this);
+}
+
+bool TfrmMasterEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        if (field && pickers_.contains(field)) {
+            pickField_ = field;
+            ui::runGuarded([this] { bbnPickClick(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMasterEdit::bbnPickClick()
+{
+    QLineEdit *field = pickField_;
+    if (!field || !pickers_.contains(field))
+        return;
+    const std::optional<QString> picked = pickers_.value(field)(field->text());
+    if (!picked)
+        return;
+    // A picked value is an edit like a typed one.
+    field->setText(*picked);
+    before_[field] = *picked;
+    dirty_ = true;
+    updateCaption();
 }
 
 void TfrmMasterEdit::setupList(const QStringList &findItems, const QStringList &headers)
@@ -738,6 +789,17 @@ TfrmEditCust::TfrmEditCust(TdmSys &sys, db::ConnectionPtr con, const QString &us
             });
         }
     });
+    const auto lookupPick = [this](bool (*call)(const db::ConnectionPtr &, QString &)) {
+        return [this, call](const QString &current) -> std::optional<QString> {
+            QString value = current;
+            if (!call(con_, value))
+                return std::nullopt;
+            return value;
+        };
+    };
+    pick(s("ZIP"), lookupPick(&picklists::CallPickCity));
+    pick(s("CITY"), lookupPick(&picklists::CallPickSuburb));
+    pick(s("STATE"), lookupPick(&picklists::CallPickState));
     connect(edit(s("ADDR1")), &QLineEdit::editingFinished, this, [this] {
         if (inserting_ && edit(s("ADDR1"))->isModified())
             cm::CheckDuplicateCustomers({}, {}, edit(s("ADDR1"))->text());
@@ -879,6 +941,7 @@ TfrmEditVend::TfrmEditVend(TdmSys &sys, db::ConnectionPtr con, const QString &us
     row(o, 0, 0, s("G/L Account :"), s("ACCT"), lineEdit(tsOther, 40));
     edit(s("ACCT"))->setInputMask(sys_.GetEditMask());
     row(o, 1, 0, msg(117) + s(" :"), s("DEFAULTDAY"), lineEdit(tsOther, 3));
+    o->itemAtPosition(1, 0)->widget()->setObjectName(s("lblDefaultDay"));
     row(o, 2, 0, s("Prompt Payment Discount :"), s("PROMPTDISC"), lineEdit(tsOther, 8));
     row(o, 3, 0, s("Purchase Order Type :"), s("POTYPE"),
         lookupChoice(tsOther, *con_, s("SELECT \"DESC\", \"TYPE\" FROM POTypes ORDER BY \"TYPE\"")));
@@ -984,7 +1047,31 @@ TfrmEditVend::TfrmEditVend(TdmSys &sys, db::ConnectionPtr con, const QString &us
     });
     check(s("STATE"), [rules](const QString &t) { rules->CheckState(t); return QVariant(t); });
     check(s("ZIP"), [rules](const QString &t) { rules->CheckZip(t); return QVariant(t); });
+    const auto recordPick = [this](QString sql, const char *caption, const char *key, const char *find, int title) {
+        return [this, sql, caption, key, find, title](const QString &) -> std::optional<QString> {
+            QVariant result;
+            if (!PickRecordRes(con_, sql, QLatin1String(caption), QLatin1String(key), result, 0, {title},
+                               {QLatin1String(find)}, {title}))
+                return std::nullopt;
+            return result.toString();
+        };
+    };
+    pick(s("ACCT"), [](const QString &current) -> std::optional<QString> {
+        QString acct;
+        acctpick::PickPostingAcct(current, QString(), acct);
+        return acct.isEmpty() ? std::nullopt : std::optional<QString>(acct);
+    });
+    pick(s("ZIP"), recordPick(s("SELECT A.ZIP FROM AREA A WHERE 0=0"), "Area", "ZIP", "A.ZIP", 3041));
+    // The placeholder discipline is a text of the catalogue, not a typed
+    // value; its quotes are doubled all the same.
+    pick(s("DISCIPLINE"), recordPick(s("SELECT D.DISCIPLINE FROM DISCPL D WHERE UPPER(D.DISCIPLINE) <> '") +
+                                         msg(5037).toUpper().replace(QLatin1Char('\''), s("''")) + QLatin1Char('\''),
+                                     "Discipline", "DISCIPLINE", "D.DISCIPLINE", 3042));
+    pick(s("CITY"), recordPick(s("SELECT S.SUBURB FROM SUBURB S WHERE 0=0"), "Suburb", "SUBURB", "S.SUBURB", 3064));
+    pick(s("STATE"), recordPick(s("SELECT S.STATE FROM STATE S WHERE 0=0"), "State", "STATE", "S.STATE", 3223));
     connect(box(s("USEXDATE")), &QCheckBox::toggled, this, [this](bool nth) {
+        if (QLabel *label = findChild<QLabel *>(s("lblDefaultDay")))
+            label->setText(msg(nth ? 118 : 117) + s(" :"));
         QLineEdit *days = edit(s("DEFAULTDAY"));
         if (nth && days->text().toInt() > 31) {
             days->setText(s("31"));

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace zarn;
 using namespace zarn::ad;
@@ -98,6 +99,26 @@ TEST_F(MasterForms, TheCustomerEditorListsFindsRefusesAnIncompleteSaveAndSavesAN
     EXPECT_EQ(value(s("SELECT COMPANY FROM CUST WHERE ID = '   KJ1'")).toString(), s("Kauri Joinery"));
     EXPECT_EQ(value(s("SELECT COUNT(*) FROM CustBal WHERE CUSTID = '   KJ1'")).toInt(), 1);
     EXPECT_EQ(w.CurrentId(), s("   KJ1"));
+}
+
+TEST_F(MasterForms, ADoubleClickInTheAreaFieldPicksAnAreaIntoTheEditedCustomer)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.show();
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7101")), 0);
+    w.pgcMain->setCurrentIndex(1);
+    QLineEdit *zip = w.edit(s("ZIP"));
+    {
+        ScopedScriptedPrompter answers({s("pick North Shore")});
+        QTest::mouseDClick(zip, Qt::LeftButton);
+    }
+    EXPECT_EQ(zip->text(), s("North Shore"));
+    EXPECT_TRUE(w.Editing());
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(value(s("SELECT ZIP FROM CUST WHERE ID = '  7101'")).toString(), s("North Shore"));
 }
 
 TEST_F(MasterForms, TheIdleDemoCustomerIsMadeInactiveFromTheListAndActiveAgain)

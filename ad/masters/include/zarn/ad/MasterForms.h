@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -68,6 +69,8 @@ public:
     void bbnAddClick();
     void bbnDeleteClick();
     void bbnInactiveClick();
+    // Pick on the field that has the focus (also a double-click in it).
+    void bbnPickClick();
 
 protected:
     // Per kind.
@@ -89,6 +92,9 @@ protected:
     // A rule run when `column`'s edit is left: it answers the value to show
     // or raises the refusal, which is shown and the old value put back.
     void check(const QString &column, std::function<QVariant(const QString &typed)> rule);
+    // The pick of `column`'s field: the picked value, none on cancel.
+    using Picker = std::function<std::optional<QString>(const QString &current)>;
+    void pick(const QString &column, Picker picker);
     void loadRecord(const QString &id);
     void closeEvent(QCloseEvent *event) override;
     void setupList(const QStringList &findItems, const QStringList &headers);
@@ -106,8 +112,11 @@ protected:
 private:
     void setValue(QWidget *w, const QVariant &v);
     QVariant valueOf(QWidget *w) const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QList<std::pair<QString, QWidget *>> bindings_;
     QHash<QWidget *, QVariant> before_;
+    QHash<QWidget *, Picker> pickers_;
+    QLineEdit *pickField_ = nullptr;
 };
 
 class TfrmEditCust : public TfrmMasterEdit {
