@@ -14,6 +14,7 @@
 #include "zarn/cm/DupCust.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Errors.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/Prompt.h"
@@ -204,6 +205,47 @@ TfrmMasterEdit::TfrmMasterEdit(TdmSys &sys, db::ConnectionPtr con, const QString
     });
 }
 
+TfrmMasterEdit::~TfrmMasterEdit() { releaseLock(); }
+
+bool TfrmMasterEdit::beginEdit()
+{
+    if (inserting_ || lockedRecNo_ || loading_)
+        return true;
+    const QString id = edit(s("ID"))->text();
+    const qint64 recNo =
+        con_->scalar(QStringLiteral("SELECT zrecno FROM %1 WHERE ID = :ID").arg(table()), {{s("ID"), id}}).toLongLong();
+    if (!recNo)
+        return true;
+    try {
+        con_->lockRecord(table(), recNo);
+        lockedRecNo_ = recNo;
+        return true;
+    } catch (const db::RecordLockedError &) {
+        QString login;
+        try {
+            login = con_->lockOwner(table(), recNo).osLogin;
+        } catch (const db::DbError &) {
+            // an unknown holder is named as empty
+        }
+        dirty_ = false;
+        loadRecord(id);
+        ui::showError(EZarnException(s("Record locked by %s\rPlease try again later."), QVariantList{login}));
+        return false;
+    }
+}
+
+void TfrmMasterEdit::releaseLock()
+{
+    if (!lockedRecNo_)
+        return;
+    try {
+        con_->unlockRecord(table(), lockedRecNo_);
+    } catch (const db::DbError &) {
+        // the session's locks go with it in any case
+    }
+    lockedRecNo_ = 0;
+}
+
 void TfrmMasterEdit::pick(const QString &column, Picker picker)
 {
     QLineEdit *e = edit(column);
@@ -230,7 +272,7 @@ void TfrmMasterEdit::bbnPickClick()
     if (!field || !pickers_.contains(field))
         return;
     const std::optional<QString> picked = pickers_.value(field)(field->text());
-    if (!picked)
+    if (!picked || (!dirty_ && !beginEdit()))
         return;
     // A picked value is an edit like a typed one.
     field->setText(*picked);
@@ -344,8 +386,11 @@ void TfrmMasterEdit::bind(const QString &column, QWidget *widget)
     widget->setObjectName(s("dbe") + QString(column).remove(QLatin1Char('_')));
     bindings_.append({column, widget});
     const auto touched = [this] {
-        if (!loading_)
-            dirty_ = true;
+        if (loading_)
+            return;
+        if (!dirty_ && !beginEdit())
+            return;
+        dirty_ = true;
         updateCaption();
     };
     if (auto *e = qobject_cast<QLineEdit *>(widget))
@@ -495,6 +540,7 @@ void TfrmMasterEdit::RefreshList(const QString &positionOn)
 
 void TfrmMasterEdit::loadRecord(const QString &id)
 {
+    releaseLock();
     loading_ = true;
     loaded_.clear();
     db::Query q(con_, QStringLiteral("SELECT * FROM %1 WHERE ID = :ID").arg(table()));

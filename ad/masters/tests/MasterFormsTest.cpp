@@ -9,6 +9,7 @@
 #include "zarn/ad/BulkInactive.h"
 #include "zarn/ad/MasterForms.h"
 #include "zarn/common/Messages.h"
+#include "zarn/db/Errors.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -119,6 +120,37 @@ TEST_F(MasterForms, ADoubleClickInTheAreaFieldPicksAnAreaIntoTheEditedCustomer)
         w.pgcMain->setCurrentIndex(0);
     }
     EXPECT_EQ(value(s("SELECT ZIP FROM CUST WHERE ID = '  7101'")).toString(), s("North Shore"));
+}
+
+TEST_F(MasterForms, ACustomerAnotherUserHoldsIsRefusedWithTheHoldersNameUntilLetGo)
+{
+    const qint64 recNo = value(s("SELECT zrecno FROM CUST WHERE ID = '  7101'")).toLongLong();
+    const db::ConnectionPtr other = dm->MainCon()->clone();
+    other->lockRecord(s("CUST"), recNo);
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.show();
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7101")), 0);
+    w.pgcMain->setCurrentIndex(1);
+    QLineEdit *phone = w.edit(s("PHONE"));
+    {
+        ScopedScriptedPrompter answers({s("ok")});
+        QTest::keyClicks(phone, s("9"));
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_TRUE(answers->records()[0].text.startsWith(s("Record locked by "))) << qPrintable(answers->records()[0].text);
+    }
+    EXPECT_EQ(phone->text(), QString());
+    EXPECT_FALSE(w.Editing());
+    other->unlockRecord(s("CUST"), recNo);
+    QTest::keyClicks(phone, s("03 555 0101"));
+    EXPECT_TRUE(w.Editing());
+    // While this editor holds it, the other session cannot.
+    EXPECT_THROW(other->lockRecord(s("CUST"), recNo), db::RecordLockedError);
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(value(s("SELECT PHONE FROM CUST WHERE ID = '  7101'")).toString(), s("03 555 0101"));
+    EXPECT_NO_THROW(other->lockRecord(s("CUST"), recNo));
 }
 
 TEST_F(MasterForms, TheIdleDemoCustomerIsMadeInactiveFromTheListAndActiveAgain)

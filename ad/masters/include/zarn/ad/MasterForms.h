@@ -38,6 +38,7 @@ class TfrmMasterEdit : public QWidget {
     Q_OBJECT
 public:
     TfrmMasterEdit(TdmSys &sys, db::ConnectionPtr con, const QString &userName, QWidget *parent = nullptr);
+    ~TfrmMasterEdit() override;
 
     QTabWidget *pgcMain = nullptr;
     QLineEdit *edtFind = nullptr;
@@ -96,6 +97,11 @@ protected:
     using Picker = std::function<std::optional<QString>(const QString &current)>;
     void pick(const QString &column, Picker picker);
     void loadRecord(const QString &id);
+    // The first change of a stored record locks its row for this session;
+    // a row another user holds is refused with the holder's name and the
+    // record shown again. False when refused.
+    bool beginEdit();
+    void releaseLock();
     void closeEvent(QCloseEvent *event) override;
     void setupList(const QStringList &findItems, const QStringList &headers);
     void addButtons(QWidget *page);
@@ -117,6 +123,7 @@ private:
     QHash<QWidget *, QVariant> before_;
     QHash<QWidget *, Picker> pickers_;
     QLineEdit *pickField_ = nullptr;
+    qint64 lockedRecNo_ = 0;
 };
 
 class TfrmEditCust : public TfrmMasterEdit {
