@@ -697,6 +697,10 @@ TfrmEditCust::TfrmEditCust(TdmSys &sys, db::ConnectionPtr con, const QString &us
     : TfrmMasterEdit(sys, std::move(con), userName, parent)
 {
     setObjectName(s("frmEditCust"));
+    // With several entities a customer belongs to one: none set up, no editor.
+    const bool entities = sys_.MultiAcct();
+    if (entities && !con_->scalar(s("SELECT 1 FROM ENTITY")).isValid())
+        throw EZarnException(6055, {81});
     setupList({msg(3026), msg(3027), msg(3043), msg(3045)}, {msg(3026), msg(3027), msg(3043), msg(3045), s("I")});
 
     auto *tsEdit = new QWidget(pgcMain);
@@ -746,6 +750,8 @@ TfrmEditCust::TfrmEditCust(TdmSys &sys, db::ConnectionPtr con, const QString &us
         price->addItem(QLatin1String(p), QLatin1String(p));
     row(o, 2, 0, s("Price Code :"), s("PRICE_CODE"), price);
     row(o, 3, 0, s("Company Number :"), s("COMPANYID"), lineEdit(other, 20));
+    if (entities)
+        row(o, 7, 0, s("Entity :"), s("ENTITY"), lookupChoice(other, *con_, s("SELECT \"DESC\", ENTITY FROM ENTITY ORDER BY ENTITY")));
     auto *options = new QGroupBox(s("Options"), other);
     options->setObjectName(s("gbOptions"));
     auto *ob = new QVBoxLayout(options);

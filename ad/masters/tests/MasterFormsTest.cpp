@@ -9,6 +9,7 @@
 #include "zarn/ad/BulkInactive.h"
 #include "zarn/ad/MasterForms.h"
 #include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/ui/Prompt.h"
 
@@ -151,6 +152,25 @@ TEST_F(MasterForms, ACustomerAnotherUserHoldsIsRefusedWithTheHoldersNameUntilLet
     }
     EXPECT_EQ(value(s("SELECT PHONE FROM CUST WHERE ID = '  7101'")).toString(), s("03 555 0101"));
     EXPECT_NO_THROW(other->lockRecord(s("CUST"), recNo));
+}
+
+TEST_F(MasterForms, WithSeveralEntitiesTheCustomerEditorShowsTheEntityAndOpensOnlyWhenOneIsSetUp)
+{
+    con().execute(s("UPDATE Sys SET MULTIACCT = TRUE"));
+    dm = TdmSys::Create(made.path());
+    {
+        TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+        ASSERT_TRUE(w.choice(s("ENTITY")));
+        EXPECT_GE(w.choice(s("ENTITY"))->count(), 1);
+    }
+    con().execute(s("DELETE FROM ENTITY"));
+    try {
+        TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+        ADD_FAILURE() << "opened without an entity";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6055);
+        EXPECT_EQ(e.inserted(), QList<int>{81});
+    }
 }
 
 TEST_F(MasterForms, TheIdleDemoCustomerIsMadeInactiveFromTheListAndActiveAgain)
