@@ -78,7 +78,7 @@ struct DetailGrid {
         grid->setRowCount(0);
         if (id.isEmpty())
             return;
-        db::Query q(con.clone(), QStringLiteral("SELECT zrecno, %1 FROM %2 WHERE %3 = :ID ORDER BY zrecno")
+        db::Query q(con.clone(), QStringLiteral("SELECT zrecno AS RNO, %1 FROM %2 WHERE %3 = :ID ORDER BY zrecno")
                                      .arg(columns.join(s(", ")), table, owner));
         q.setParam(s("ID"), id);
         q.open();
@@ -86,9 +86,9 @@ struct DetailGrid {
             const int r = grid->rowCount();
             grid->insertRow(r);
             for (int c = 0; c < columns.size(); ++c) {
-                auto *item = new QTableWidgetItem(q[columns[c]].value().toString());
+                auto *item = new QTableWidgetItem(q[QString(columns[c]).remove(QLatin1Char('"'))].value().toString());
                 if (c == 0)
-                    item->setData(Qt::UserRole, q[s("zrecno")].value());
+                    item->setData(Qt::UserRole, q[s("RNO")].value());
                 grid->setItem(r, c, item);
             }
         }

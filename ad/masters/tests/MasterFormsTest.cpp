@@ -173,6 +173,67 @@ TEST_F(MasterForms, WithSeveralEntitiesTheCustomerEditorShowsTheEntityAndOpensOn
     }
 }
 
+TEST_F(MasterForms, AContactAddedOnTheContactsPageIsSavedWithTheCustomerAndNeedsAName)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7101")), 0);
+    w.pgcMain->setCurrentIndex(3);
+    w.bbnAdd->click();
+    ASSERT_EQ(w.dbgContacts->rowCount(), 1);
+    {
+        ScopedScriptedPrompter answers({s("ok")});
+        w.pgcMain->setCurrentIndex(0);
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_EQ(answers->records()[0].text, FormatZarnMessage(6009, {s("\nContact Name.")}));
+    }
+    EXPECT_EQ(w.pgcMain->currentIndex(), 3);
+    w.dbgContacts->setItem(0, 0, new QTableWidgetItem(s("Mere Tait")));
+    w.dbgContacts->setItem(0, 2, new QTableWidgetItem(s("03 555 7788")));
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(value(s("SELECT PHONE FROM CONTACT WHERE ID = '  7101' AND CONTACT = 'Mere Tait'")).toString(), s("03 555 7788"));
+}
+
+TEST_F(MasterForms, ACustomersDeliveryAddressesAreListedOnTheShipToPage)
+{
+    const QString id = value(s("SELECT MIN(ID) FROM SHIPTO WHERE ID IS NOT NULL AND ID <> ''")).toString();
+    ASSERT_FALSE(id.isEmpty());
+    const QString desc = value(s("SELECT \"DESC\" FROM SHIPTO WHERE ID = '%1' ORDER BY zrecno").arg(id)).toString();
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, id.trimmed()), 0);
+    w.pgcMain->setCurrentIndex(2);
+    ASSERT_GE(w.dbgShipTo->rowCount(), 1);
+    EXPECT_EQ(w.dbgShipTo->item(0, 0)->text(), desc);
+}
+
+TEST_F(MasterForms, ANewLayerWhoseModeWasNeverChosenIsRefusedAlthoughTheChoiceShowsTheFirstMode)
+{
+    TfrmEditVend w(*dm, dm->MainCon(), s("ADMIN"));
+    w.bbnAddClick();
+    w.edit(s("COMPANY"))->setText(s("Tui Laying Services"));
+    w.edit(s("ZIPCODE"))->setText(s("8011"));
+    w.cbType->setCurrentIndex(1);
+    w.edit(s("DISCIPLINE"))->setText(s("Carpet"));
+    w.choice(s("COST_CODE"))->setCurrentIndex(0);
+    EXPECT_EQ(w.choice(s("LayerWOMode"))->currentText(), s("Standard Prices"));
+    {
+        ScopedScriptedPrompter answers({s("ok")});
+        w.pgcMain->setCurrentIndex(0);
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_EQ(answers->records()[0].text, FormatZarnMessage(6009, {s("\nLayers WO Mode.")}));
+    }
+    w.choice(s("LayerWOMode"))->setCurrentIndex(1);
+    emit w.choice(s("LayerWOMode"))->activated(1);
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(value(s("SELECT LayerWOMode FROM VEND WHERE COMPANY = 'Tui Laying Services'")).toInt(), 1);
+    EXPECT_TRUE(value(s("SELECT CONTRACTOR FROM VEND WHERE COMPANY = 'Tui Laying Services'")).toBool());
+}
+
 TEST_F(MasterForms, TheIdleDemoCustomerIsMadeInactiveFromTheListAndActiveAgain)
 {
     TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
