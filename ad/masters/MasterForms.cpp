@@ -1262,6 +1262,7 @@ TfrmConvCust::TfrmConvCust(db::ConnectionPtr con, QWidget *parent) : QWidget(par
     dbgList->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     dbgList->verticalHeader()->hide();
+    dbgList->setWordWrap(false);
     top->addWidget(dbgList, 1);
     auto *buttons = new QHBoxLayout;
     bbnOK = new QPushButton(msg(2000), this);

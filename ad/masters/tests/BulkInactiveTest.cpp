@@ -187,4 +187,20 @@ TEST_F(BulkInactive, CancelListsWhatWasFoundAndClosingDuringARunStopsTheThreads)
     EXPECT_FALSE(closing.Running());
 }
 
+TEST_F(BulkInactive, ACutOffThatIsNoDateIsRefusedWhenLeftAndGetIsOffWhileItIsBlank)
+{
+    TfrmBulkInactive w(TfrmBulkInactive::Kind::Customers, dm->MainCon());
+    EXPECT_TRUE(w.bbnGet->isEnabled());
+    w.edtDate->setText(s("not a date"));
+    {
+        ScopedScriptedPrompter answers({s("ok")});
+        emit w.edtDate->editingFinished();
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_EQ(answers->records()[0].number, 6023);
+    }
+    w.edtDate->clear();
+    EXPECT_FALSE(w.bbnGet->isEnabled());
+    EXPECT_FALSE(w.bbnOK->isEnabled());
+}
+
 } // namespace bulkinactivetest
