@@ -62,6 +62,34 @@ void raiseMissing(QString list)
 
 void addMissing(QString &list, const QString &what) { list += QLatin1Char('\n') + what + QLatin1Char(','); }
 
+// A value as its column keeps it: a typed text of a numeric column becomes
+// its number (empty: null), so that every backend is given the column's type.
+QVariant asColumn(const db::FieldDef &f, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull() || v.typeId() != QMetaType::QString)
+        return v;
+    const QString t = v.toString().trimmed();
+    using enum db::FieldType;
+    switch (f.type) {
+    case SmallInt:
+    case Integer:
+    case LargeInt:
+        return t.isEmpty() ? QVariant() : QVariant(t.toLongLong());
+    case Double:
+        return t.isEmpty() ? QVariant() : QVariant(t.toDouble());
+    case Money: {
+        if (t.isEmpty())
+            return {};
+        const std::optional<db::Money> m = db::Money::parse(t);
+        return m ? QVariant::fromValue(*m) : QVariant();
+    }
+    case Boolean:
+        return t.isEmpty() ? QVariant() : QVariant(t == s("1") || t.compare(s("true"), Qt::CaseInsensitive) == 0);
+    default:
+        return v;
+    }
+}
+
 // Writes the row's declared columns of `table` (the others are ignored):
 // an insert, or an update of the row of `id`. False when no row was updated.
 bool writeRow(db::Connection &con, const QString &table, const QVariantMap &row, bool inserting, const QString &id)
@@ -83,7 +111,7 @@ bool writeRow(db::Connection &con, const QString &table, const QVariantMap &row,
         cols << con.quoteIdent(f.name);
         marks << QLatin1Char(':') + p;
         sets << con.quoteIdent(f.name) + QStringLiteral(" = :") + p;
-        params.insert(p, v);
+        params.insert(p, asColumn(f, v));
     }
     if (inserting)
         return con.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(s(", ")), marks.join(s(", "))),

@@ -284,9 +284,18 @@ TEST_F(MasterRules, ANewVendorStoresTheDueDayCappedAndGetsTheNextNumber)
     row.insert(s("COMPANY"), s("Pile Supplies"));
     row.insert(s("USEXDATE"), true);
     row.insert(s("DEFAULTDAY"), 45);
+    // Numbers as the editor's fields hold them: typed texts.
+    row.insert(s("PROMPTDISC"), s("2.5"));
+    row.insert(s("UNITPERDAY"), s("40"));
+    row.insert(s("HourlyRate"), s("38.50"));
+    row.insert(s("POTYPE"), s(""));
     const QString id = SaveVendor(dm->MainCon(), row, true, false, false);
     EXPECT_EQ(id.size(), 6);
     EXPECT_EQ(value(s("SELECT DEFAULTDAY FROM VEND WHERE ID = :I"), {{s("I"), id}}).toInt(), 31);
+    EXPECT_DOUBLE_EQ(value(s("SELECT PROMPTDISC FROM VEND WHERE ID = :I"), {{s("I"), id}}).toDouble(), 2.5);
+    EXPECT_EQ(value(s("SELECT UNITPERDAY FROM VEND WHERE ID = :I"), {{s("I"), id}}).toInt(), 40);
+    EXPECT_DOUBLE_EQ(value(s("SELECT HourlyRate FROM VEND WHERE ID = :I"), {{s("I"), id}}).toDouble(), 38.5);
+    EXPECT_TRUE(value(s("SELECT POTYPE FROM VEND WHERE ID = :I"), {{s("I"), id}}).isNull());
 }
 
 TEST_F(MasterRules, AWalkInBecomesACustomerWithABalanceRowAndAContactOnlyWithASurname)
