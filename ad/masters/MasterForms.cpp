@@ -641,7 +641,12 @@ void TfrmMasterEdit::bbnInactiveClick()
         RefreshList(id);
 }
 
-void TfrmMasterEdit::updateCaption() { setWindowTitle(caption(pgcMain->currentIndex() == 0)); }
+void TfrmMasterEdit::updateCaption()
+{
+    setWindowTitle(caption(pgcMain->currentIndex() == 0));
+    // While a record is edited Delete cancels the edit, and says so.
+    bbnDelete->setText(msg(pgcMain->currentIndex() != 0 && Editing() ? 2005 : 2004));
+}
 
 void TfrmMasterEdit::closeEvent(QCloseEvent *event)
 {
@@ -1352,10 +1357,11 @@ namespace {
 
 QWidget *showChild(QWidget *form)
 {
-    TfrmAdMain *main = TfrmAdMain::Instance();
-    if (main)
-        main->AddChildWindow(form);
-    form->show();
+    // Centred in the main window's free client area.
+    if (TfrmAdMain *main = TfrmAdMain::Instance())
+        main->ShowChildCentred(form);
+    else
+        form->show();
     return form;
 }
 
