@@ -103,6 +103,29 @@ TEST_F(MasterForms, TheCustomerEditorListsFindsRefusesAnIncompleteSaveAndSavesAN
     EXPECT_EQ(w.CurrentId(), s("   KJ1"));
 }
 
+TEST_F(MasterForms, ANewCustomersAddressLikeAnExistingOneShowsTheSimilarCustomersWithoutBlocking)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.bbnAddClick();
+    QLineEdit *addr = w.edit(s("ADDR1"));
+    {
+        // The list of similar customers is shown (and closed); nothing else is asked.
+        ScopedScriptedPrompter answers({s("ok")});
+        addr->setText(s("14 Ardmore Rd"));
+        addr->setModified(true);
+        emit addr->editingFinished();
+        EXPECT_EQ(answers->remaining(), 0);
+    }
+    {
+        ScopedScriptedPrompter answers;
+        addr->setText(s("1 Nowhere Crescent"));
+        addr->setModified(true);
+        emit addr->editingFinished();
+    }
+    EXPECT_EQ(addr->text(), s("1 Nowhere Crescent"));
+    EXPECT_TRUE(w.Inserting());
+}
+
 TEST_F(MasterForms, ADoubleClickInTheAreaFieldPicksAnAreaIntoTheEditedCustomer)
 {
     TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
