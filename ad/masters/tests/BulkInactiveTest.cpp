@@ -5,6 +5,7 @@
 #include "../../tests/ADFixture.h"
 
 #include "zarn/ad/BulkInactive.h"
+#include "zarn/common/Messages.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>
@@ -117,6 +118,17 @@ TEST_F(BulkInactive, AVendorIsJudgedByItsOrderLineDateDespiteALaterPurchaseOrder
     EXPECT_TRUE(ids.contains(s("  V801")));
     EXPECT_FALSE(ids.contains(s("  V802")));
     EXPECT_TRUE(ids.contains(s("  V803")));
+    // OK on the first alone makes it inactive; the other stays listed.
+    w->SetAllTicks(false);
+    w->ToggleTick(int(ids.indexOf(s("  V801"))));
+    {
+        ScopedScriptedPrompter answers({s("yes")});
+        w->bbnOKClick();
+        EXPECT_EQ(answers->records().value(0).text, FormatZarnMessage(8471, QList<int>{155}, {}));
+    }
+    EXPECT_TRUE(inactive("VEND", s("  V801")));
+    EXPECT_FALSE(inactive("VEND", s("  V803")));
+    EXPECT_TRUE(listed(*w).contains(s("  V803")));
 }
 
 TEST_F(BulkInactive, OKMakesTheTickedRowsInactiveKeepsTheUntickedListedAndClosesWhenNoneAreLeft)
