@@ -366,6 +366,13 @@ void TfrmMasterEdit::setupList(const QStringList &findItems, const QStringList &
             }
             loadRecord(CurrentId());
         }
+        if (was != 0 && now != 0 && was != now && Editing() &&
+            saveOnPageChange(pgcMain->widget(was), pgcMain->widget(now))) {
+            if (!SavePending()) {
+                back();
+                return;
+            }
+        }
         if (was != 0 && now == 0) {
             const QString id = edit(s("ID"))->text();
             if (!SavePending()) {
@@ -1215,6 +1222,14 @@ QString TfrmEditVend::save(const QVariantMap &edited, bool inserting)
         SaveVendor(con_, row, inserting, CheckRights(userName_, 59, *con_), sysFlag(*con_, "WageLayerFromSD"));
     kVendContacts.save(dbgContacts, *con_, id);
     return id;
+}
+
+bool TfrmEditVend::saveOnPageChange(QWidget *from, QWidget *to) const
+{
+    // A new vendor is saved before its contacts are kept; leaving the
+    // contacts saves them.
+    const auto contacts = [](QWidget *w) { return w && w->objectName() == QLatin1String("tsContacts"); };
+    return (contacts(to) && inserting_) || contacts(from);
 }
 
 bool TfrmEditVend::deleteRecord(const QString &id) { return DeleteVendor(*con_, id); }

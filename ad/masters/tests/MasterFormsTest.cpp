@@ -219,6 +219,22 @@ TEST_F(MasterForms, AContactAddedOnTheContactsPageIsSavedWithTheCustomerAndNeeds
     EXPECT_EQ(value(s("SELECT PHONE FROM CONTACT WHERE ID = '  7101' AND CONTACT = 'Mere Tait'")).toString(), s("03 555 7788"));
 }
 
+TEST_F(MasterForms, LeavingTheEditPageForTheContactsSavesANewCustomerFirst)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.bbnAddClick();
+    w.edit(s("COMPANY"))->setText(s("Matai Flooring"));
+    w.edit(s("ZIPCODE"))->setText(s("8011"));
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(3);
+    }
+    EXPECT_EQ(w.pgcMain->currentIndex(), 3);
+    EXPECT_FALSE(w.Inserting());
+    const QString id = w.edit(s("ID"))->text();
+    EXPECT_EQ(value(s("SELECT COMPANY FROM CUST WHERE ID = '%1'").arg(id)).toString(), s("Matai Flooring"));
+}
+
 TEST_F(MasterForms, ACustomersDeliveryAddressesAreListedOnTheShipToPage)
 {
     const QString id = value(s("SELECT MIN(ID) FROM SHIPTO WHERE ID IS NOT NULL AND ID <> ''")).toString();

@@ -88,6 +88,8 @@ protected:
     virtual bool deleteRecord(const QString &id) = 0;
     virtual bool toggleInactive(const QString &id) = 0;
     virtual void afterLoad() {}
+    // Whether moving between two edit pages saves the pending edit first.
+    virtual bool saveOnPageChange(QWidget *from, QWidget *to) const = 0;
 
     void bind(const QString &column, QWidget *widget);
     // A rule run when `column`'s edit is left: it answers the value to show
@@ -145,6 +147,7 @@ protected:
     bool deleteRecord(const QString &id) override;
     bool toggleInactive(const QString &id) override;
     void afterLoad() override;
+    bool saveOnPageChange(QWidget *, QWidget *) const override { return true; }
 };
 
 class TfrmEditVend : public TfrmMasterEdit {
@@ -166,6 +169,7 @@ protected:
     bool deleteRecord(const QString &id) override;
     bool toggleInactive(const QString &id) override;
     void afterLoad() override;
+    bool saveOnPageChange(QWidget *from, QWidget *to) const override;
 
 private:
     bool layersChosen_ = false;
