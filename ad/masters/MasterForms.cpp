@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -530,6 +531,7 @@ void TfrmMasterEdit::RefreshList(const QString &positionOn)
             for (int c = 0; c < shown.size(); ++c)
                 dbgList->setItem(row, c + 1, cell(shown[c]));
             dbgList->setItem(row, dbgList->columnCount() - 1, tickCell(values.value(inactiveColumn()).toBool()));
+            styleRow(row, values);
             if (!positionOn.isEmpty() && id.trimmed().compare(positionOn.trimmed(), Qt::CaseInsensitive) == 0)
                 dbgList->setCurrentCell(row, 0);
         }
@@ -1188,6 +1190,15 @@ QStringList TfrmEditVend::listTexts(const QVariantList &v) const
 }
 
 int TfrmEditVend::inactiveColumn() const { return 6; }
+
+void TfrmEditVend::styleRow(int row, const QVariantList &values)
+{
+    // Contractors stand out on a light grey.
+    if (!values.value(5).toBool())
+        return;
+    for (int c = 0; c < dbgList->columnCount(); ++c)
+        dbgList->item(row, c)->setBackground(QColor(237, 239, 239));
+}
 
 QString TfrmEditVend::caption(bool list) const
 {

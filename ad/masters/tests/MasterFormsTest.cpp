@@ -302,6 +302,12 @@ TEST_F(MasterForms, TheVendorEditorRefusesABadBankAccountAsEnteredAndKeepsTheGoo
 {
     TfrmEditVend w(*dm, dm->MainCon(), s("ADMIN"));
     EXPECT_EQ(w.windowTitle(), s("Edit Vendors"));
+    shoot(w, "edit-vendors-list.png");
+    // Contractors are listed on a light grey, suppliers not.
+    const QString layer = value(s("SELECT MIN(ID) FROM VEND WHERE CONTRACTOR = TRUE")).toString().trimmed();
+    ASSERT_GE(rowOf(w.dbgList, layer), 0);
+    EXPECT_EQ(w.dbgList->item(rowOf(w.dbgList, layer), 1)->background().color(), QColor(237, 239, 239));
+    EXPECT_NE(w.dbgList->item(rowOf(w.dbgList, s("7202")), 1)->background().color(), QColor(237, 239, 239));
     w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7202")), 0);
     w.pgcMain->setCurrentIndex(1);
     EXPECT_EQ(w.windowTitle(), s("Edit Vendor : 7202 - Harbour Underlay Direct"));

@@ -83,6 +83,8 @@ protected:
     // the value that holds InActive.
     virtual QStringList listTexts(const QVariantList &values) const = 0;
     virtual int inactiveColumn() const = 0;
+    // How a list row is painted; nothing by default.
+    virtual void styleRow(int /*row*/, const QVariantList & /*values*/) {}
     virtual QVariantMap newDefaults() = 0;
     virtual QString save(const QVariantMap &row, bool inserting) = 0;
     virtual bool deleteRecord(const QString &id) = 0;
@@ -164,6 +166,7 @@ protected:
     QString caption(bool list) const override;
     QStringList listTexts(const QVariantList &values) const override;
     int inactiveColumn() const override;
+    void styleRow(int row, const QVariantList &values) override;
     QVariantMap newDefaults() override;
     QString save(const QVariantMap &row, bool inserting) override;
     bool deleteRecord(const QString &id) override;
