@@ -2122,6 +2122,7 @@ void addMasterFiles(DemoRows &rows, const QDate &today)
                                              {"COMPANY", QLatin1String(company)},
                                              {"DISCIPLINE", supplier},
                                              {"ACCT", account(CostCentres[0], "5000")},
+                                             {"ZIPCODE", QStringLiteral("8011")},
                                              {"CONTRACTOR", false},
                                              {"WageContractor", false},
                                              {"GenericContractor", false},

@@ -28,6 +28,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,7 +207,14 @@ TfrmMasterEdit::TfrmMasterEdit(TdmSys &sys, db::ConnectionPtr con, const QString
     });
 }
 
-TfrmMasterEdit::~TfrmMasterEdit() { releaseLock(); }
+TfrmMasterEdit::~TfrmMasterEdit()
+{
+    // The pages go after this: their last signals change nothing, and the
+    // kind's own rules are gone by now.
+    loading_ = true;
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    releaseLock();
+}
 
 bool TfrmMasterEdit::beginEdit()
 {
@@ -220,6 +228,7 @@ bool TfrmMasterEdit::beginEdit()
     try {
         con_->lockRecord(table(), recNo);
         lockedRecNo_ = recNo;
+        lockedTable_ = table();
         return true;
     } catch (const db::RecordLockedError &) {
         QString login;
@@ -240,7 +249,7 @@ void TfrmMasterEdit::releaseLock()
     if (!lockedRecNo_)
         return;
     try {
-        con_->unlockRecord(table(), lockedRecNo_);
+        con_->unlockRecord(lockedTable_, lockedRecNo_);
     } catch (const db::DbError &) {
         // the session's locks go with it in any case
     }
@@ -254,8 +263,32 @@ void TfrmMasterEdit::pick(const QString &column, Picker picker)
     e->installEventFilter(this);
 }
 
+void TfrmMasterEdit::clearOnBackspace(const QString &column, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *w = edit(column) ? static_cast<QWidget *>(edit(column)) : static_cast<QWidget *>(choice(column));
+    clearKeys_.insert(w, modifiers);
+    w->installEventFilter(this);
+}
+
 bool TfrmMasterEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && clearKeys_.contains(w) && key->key() == Qt::Key_Backspace &&
+            key->modifiers() == clearKeys_.value(w)) {
+            if (!dirty_ && !beginEdit())
+                return true;
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                e->clear();
+            else if (auto *c = qobject_cast<QComboBox *>(w))
+                c->setCurrentIndex(-1);
+            before_[w] = QVariant();
+            dirty_ = true;
+            updateCaption();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         auto *field = qobject_cast<QLineEdit *>(watched);
         if (field && pickers_.contains(field)) {
@@ -1128,6 +1161,9 @@ TfrmEditVend::TfrmEditVend(TdmSys &sys, db::ConnectionPtr con, const QString &us
         return acct.isEmpty() ? std::nullopt : std::optional<QString>(acct);
     });
     pick(s("ZIP"), recordPick(s("SELECT A.ZIP FROM AREA A WHERE 0=0"), "Area", "ZIP", "A.ZIP", 3041));
+    clearOnBackspace(s("ACCT"));
+    clearOnBackspace(s("EFTACCT"), Qt::ControlModifier);
+    clearOnBackspace(s("POTYPE"));
     // The placeholder discipline is a text of the catalogue, not a typed
     // value; its quotes are doubled all the same.
     pick(s("DISCIPLINE"), recordPick(s("SELECT D.DISCIPLINE FROM DISCPL D WHERE UPPER(D.DISCIPLINE) <> '") +

@@ -324,6 +324,15 @@ TEST_F(MasterForms, TheVendorEditorRefusesABadBankAccountAsEnteredAndKeepsTheGoo
     EXPECT_EQ(eft->text(), s("01-0001-0000010-000"));
     w.pgcMain->setCurrentIndex(3);
     shoot(w, "edit-vendors-banking.png");
+    // Ctrl+Backspace empties the account, which is then kept empty.
+    QTest::keyClick(eft, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_TRUE(QString(eft->text()).remove(QLatin1Char('-')).trimmed().isEmpty());
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_TRUE(value(s("SELECT EFTACCT FROM VEND WHERE ID = '  7202'")).isNull());
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7202")), 0);
     w.pgcMain->setCurrentIndex(2);
     shoot(w, "edit-vendors-other.png");
 }

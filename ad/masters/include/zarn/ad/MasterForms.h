@@ -100,6 +100,8 @@ protected:
     // The pick of `column`'s field: the picked value, none on cancel.
     using Picker = std::function<std::optional<QString>(const QString &current)>;
     void pick(const QString &column, Picker picker);
+    // Backspace (with `modifiers` held) in `column`'s field empties it.
+    void clearOnBackspace(const QString &column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void loadRecord(const QString &id);
     // The first change of a stored record locks its row for this session;
     // a row another user holds is refused with the holder's name and the
@@ -127,7 +129,9 @@ private:
     QHash<QWidget *, QVariant> before_;
     QHash<QWidget *, Picker> pickers_;
     QLineEdit *pickField_ = nullptr;
+    QHash<QWidget *, Qt::KeyboardModifiers> clearKeys_;
     qint64 lockedRecNo_ = 0;
+    QString lockedTable_;
 };
 
 class TfrmEditCust : public TfrmMasterEdit {
