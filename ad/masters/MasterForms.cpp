@@ -72,7 +72,7 @@ QTableWidgetItem *tickCell(bool on)
 struct DetailGrid {
     QString table, owner;
     QStringList columns;
-    int requiredWord;
+    QList<std::pair<int, int>> required; // column, the word naming it
     int deleteWord;
 
     void load(QTableWidget *grid, db::Connection &con, const QString &id) const
@@ -95,12 +95,25 @@ struct DetailGrid {
             }
         }
     }
+    // The first row lacking a required column: what it lacks, as 6009 lists
+    // it.
     QString missing(QTableWidget *grid) const
     {
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (!grid->item(r, 0) || grid->item(r, 0)->text().trimmed().isEmpty())
-                return QLatin1Char('\n') + msg(requiredWord) + QLatin1Char('.');
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QString list;
+            for (const auto &[column, word] : required)
+                if (!grid->item(r, column) || grid->item(r, column)->text().trimmed().isEmpty())
+                    list += QLatin1Char('\n') + msg(word) + QLatin1Char(',');
+            if (!list.isEmpty()) {
+                list[list.size() - 1] = QLatin1Char('.');
+                return list;
+            }
+        }
         return {};
+    }
+    QString text(QTableWidget *grid, int row, int column) const
+    {
+        return grid->item(row, column) ? grid->item(row, column)->text() : QString();
     }
     void save(QTableWidget *grid, db::Connection &con, const QString &id) const
     {
@@ -145,9 +158,13 @@ struct DetailGrid {
     }
 };
 
-const DetailGrid kCustContacts{s("CONTACT"), s("ID"), {s("CONTACT"), s("TITLE"), s("PHONE"), s("EXT"), s("FAX")}, 101, 103};
-const DetailGrid kCustShipTo{s("SHIPTO"), s("ID"), {s("\"DESC\""), s("COMPANY"), s("ADDR1"), s("ADDR2"), s("CITY"), s("STATE"), s("ZIP")}, 98, 102};
-const DetailGrid kVendContacts{s("VendContacts"), s("ID"), {s("Contact"), s("Title"), s("Phone"), s("Ext"), s("Fax")}, 101, 103};
+const DetailGrid kCustContacts{s("CONTACT"), s("ID"), {s("CONTACT"), s("TITLE"), s("PHONE"), s("EXT"), s("FAX")}, {{0, 101}}, 103};
+const DetailGrid kCustShipTo{s("SHIPTO"),
+                             s("ID"),
+                             {s("\"DESC\""), s("COMPANY"), s("ADDR1"), s("ADDR2"), s("CITY"), s("STATE"), s("ZIP")},
+                             {{0, 98}, {1, 99}, {2, 100}},
+                             102};
+const DetailGrid kVendContacts{s("VendContacts"), s("ID"), {s("Contact"), s("Title"), s("Phone"), s("Ext"), s("Fax")}, {{0, 101}}, 103};
 
 QTableWidget *detailTable(const DetailGrid &d, QWidget *parent, const char *name)
 {
@@ -975,6 +992,14 @@ QString TfrmEditCust::save(const QVariantMap &row, bool inserting)
     const QString missing = kCustShipTo.missing(dbgShipTo) + kCustContacts.missing(dbgContacts);
     if (!missing.isEmpty())
         throw EZarnException(6009, {}, {missing});
+    // A delivery address's suburb, state and area are checked as the
+    // customer's are.
+    const cm::TdmContEdit rules(con_, true);
+    for (int r = 0; r < dbgShipTo->rowCount(); ++r) {
+        rules.CheckCity(kCustShipTo.text(dbgShipTo, r, 4));
+        rules.CheckState(kCustShipTo.text(dbgShipTo, r, 5));
+        rules.CheckZip(kCustShipTo.text(dbgShipTo, r, 6));
+    }
     const QString id = SaveCustomer(con_, row, inserting, CheckRights(userName_, 59, *con_));
     kCustShipTo.save(dbgShipTo, *con_, id);
     kCustContacts.save(dbgContacts, *con_, id);

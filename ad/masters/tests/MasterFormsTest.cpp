@@ -247,6 +247,46 @@ TEST_F(MasterForms, ACustomersDeliveryAddressesAreListedOnTheShipToPage)
     EXPECT_EQ(w.dbgShipTo->item(0, 0)->text(), desc);
 }
 
+TEST_F(MasterForms, ADeliveryAddressNeedsItsDescriptionNameAndAddressAndAKnownSuburb)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7101")), 0);
+    w.pgcMain->setCurrentIndex(2);
+    w.bbnAdd->click();
+    ASSERT_EQ(w.dbgShipTo->rowCount(), 1);
+    EXPECT_EQ(w.dbgShipTo->item(0, 1)->text(), s("Quiet Lane Motel"));
+    w.dbgShipTo->item(0, 1)->setText(QString());
+    struct Case {
+        int column;
+        const char *typed;
+        QString refusal;
+    } cases[] = {
+        {0, "", FormatZarnMessage(6009, {s("\nDescription,\nCompany,\nAddress.")})},
+        {0, "Annex", FormatZarnMessage(6009, {s("\nCompany,\nAddress.")})},
+        {1, "Quiet Lane Annex", FormatZarnMessage(6009, {s("\nAddress.")})},
+        {2, "90 Quiet Lane", QString()},
+        {4, "Nowhere Town", FormatZarnMessage(6006, QList<int>{96}, {})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (*c.typed)
+            w.dbgShipTo->setItem(0, c.column, new QTableWidgetItem(QLatin1String(c.typed)));
+        if (c.refusal.isEmpty())
+            continue;
+        ScopedScriptedPrompter answers({s("ok")});
+        w.pgcMain->setCurrentIndex(0);
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_EQ(answers->records()[0].text, c.refusal);
+        EXPECT_EQ(w.pgcMain->currentIndex(), 2);
+    }
+    w.dbgShipTo->item(0, 4)->setText(QString());
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(value(s("SELECT ADDR1 FROM SHIPTO WHERE ID = '  7101' AND \"DESC\" = 'Annex'")).toString(), s("90 Quiet Lane"));
+}
+
 TEST_F(MasterForms, ANewLayerWhoseModeWasNeverChosenIsRefusedAlthoughTheChoiceShowsTheFirstMode)
 {
     TfrmEditVend w(*dm, dm->MainCon(), s("ADMIN"));
