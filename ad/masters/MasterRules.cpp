@@ -3,6 +3,7 @@
 
 #include "zarn/ad/SetupAccounts.h"
 #include "zarn/base/BankAcctValidate.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/cm/ContEditDM.h"
 #include "zarn/common/Messages.h"
@@ -156,8 +157,16 @@ QString nextFree(const db::ConnectionPtr &con, const SysCounter &counter, const 
     }
 }
 
+// The please-wait box for the length of a scope.
+struct WaitBox {
+    explicit WaitBox(const QString &text) { PleaseWait(text); }
+    ~WaitBox() { PleaseWaitEnd(); }
+    WaitBox(const WaitBox &) = delete;
+    WaitBox &operator=(const WaitBox &) = delete;
+};
+
 bool toggleInactive(db::Connection &con, const QString &table, const QString &id, int kindWord, int askActive,
-                    int askInactive, const std::function<void()> &checks)
+                    int askInactive, int waitText, const std::function<void()> &checks)
 {
     const QVariantList r = con.row(QStringLiteral("SELECT InActive FROM %1 WHERE ID = :ID").arg(table), idParam(id));
     if (r.isEmpty())
@@ -166,6 +175,7 @@ bool toggleInactive(db::Connection &con, const QString &table, const QString &id
     const int ask = inactive ? askActive : askInactive;
     if (!ui::confirm(ask, LoadZarnResString(ask)))
         return false;
+    const WaitBox wait(LoadZarnResString(waitText));
     db::Transaction tx(con);
     holdRow(con, table, id, kindWord);
     const bool now = con.scalar(QStringLiteral("SELECT InActive FROM %1 WHERE ID = :ID").arg(table), idParam(id)).toBool();
@@ -273,7 +283,7 @@ void CheckCustomerCanBeInactive(db::Connection &con, const QString &id)
 
 bool ToggleCustomerInactive(db::Connection &con, const QString &id)
 {
-    return toggleInactive(con, s("CUST"), id, 27, 8460, 8461, [&] { CheckCustomerCanBeInactive(con, id); });
+    return toggleInactive(con, s("CUST"), id, 27, 8460, 8461, 8462, [&] { CheckCustomerCanBeInactive(con, id); });
 }
 
 bool MakeInactiveWhenIdle(db::Connection &con, bool vendor, const QString &id)
@@ -462,7 +472,7 @@ void CheckVendorCanBeInactive(db::Connection &con, const QString &id, VendorDocs
 
 bool ToggleVendorInactive(db::Connection &con, const QString &id)
 {
-    return toggleInactive(con, s("VEND"), id, 29, 8468, 8469, [&] {
+    return toggleInactive(con, s("VEND"), id, 29, 8468, 8469, 8470, [&] {
         const bool contractor = con.scalar(s("SELECT CONTRACTOR FROM VEND WHERE ID = :ID"), idParam(id)).toBool();
         CheckVendorCanBeInactive(con, id, contractor ? VendorDocs::Contractor : VendorDocs::Supplier);
     });
@@ -472,6 +482,7 @@ bool DeleteVendor(db::Connection &con, const QString &id, const MasterStep &st)
 {
     if (!ui::confirm(5002, FormatZarnMessage(5002, QList<int>{29}, QVariantList{})))
         return false;
+    const WaitBox wait(FormatZarnMessage(5014, QList<int>{29}, QVariantList{}));
     db::Transaction tx(con);
     holdRow(con, s("VEND"), id, 29);
     cm::CheckVendorReferences(con, id);
