@@ -2076,7 +2076,7 @@ void addStockLabelReceipts(DemoRows &rows, const QDate &today)
 // The customer and vendor files of the Administration program: two walk-in
 // customers of the counter waiting to be kept (one with a surname, so its
 // conversion adds a contact), a customer and a supplier whose last business
-// was two years ago and who owe and are owed nothing (the bulk inactivation
+// was over a year ago and who owe and are owed nothing (the bulk inactivation
 // tools list them), and a supplier paid by electronic banking.
 void addMasterFiles(DemoRows &rows, const QDate &today)
 {
@@ -2096,7 +2096,8 @@ void addMasterFiles(DemoRows &rows, const QDate &today)
                                            {"ADDR1", QStringLiteral("3 Moorhouse Avenue")},
                                            {"PHONE", QStringLiteral("03 365 0021")},
                                            {"TAXABLE", true}});
-    const QDate idle = today.addYears(-2);
+    // Over a year back, inside the 400 days the demo's dates keep to.
+    const QDate idle = today.addDays(-395);
     rows.insert(QStringLiteral("CUST"), {{"ID", code(QStringLiteral("7101"), IdWidth)},
                                          {"COMPANY", QStringLiteral("Quiet Lane Motel")},
                                          {"BUSRES", true},
@@ -2135,7 +2136,7 @@ void addMasterFiles(DemoRows &rows, const QDate &today)
                                              {"InActive", false}});
     };
     vendor("7201", "Old Mill Rugs", QVariant());
-    // The old supplier's last purchase order, delivered and invoiced long ago.
+    // The old supplier's last purchase order, delivered and invoiced then.
     rows.insert(QStringLiteral("IP"), {{"NUMBER", code(QStringLiteral("90000001"), 10)},
                                        {"ID", code(QStringLiteral("7201"), IdWidth)},
                                        {"DATE", idle},
