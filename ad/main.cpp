@@ -4,6 +4,8 @@
 #include "zarn/ad/KitForms.h"
 #include "zarn/ad/PostedCorrections.h"
 #include "zarn/ad/MaintTransfers.h"
+#include "zarn/ad/BulkInactive.h"
+#include "zarn/ad/MasterForms.h"
 #include "zarn/ad/SecurityForms.h"
 #include "zarn/ad/SetupEditor.h"
 #include "zarn/ad/SetupForms.h"
@@ -28,6 +30,8 @@ int main(int argc, char **argv)
         zarn::ad::InstallADTransfers();
         zarn::ad::InstallADMaintTransfers();
         zarn::ad::InstallADQuery();
+        zarn::ad::InstallADMasters();
+        zarn::ad::InstallADBulkInactive();
         // The templates window previews through the order areas' viewer.
         zarn::ad::SetTextPreview() = [](zarn::db::ConnectionPtr con, qint64 id) {
             zarn::orders::TfrmSetTextViewer viewer(con, int(id), true, zarn::ui::dialogOwner());

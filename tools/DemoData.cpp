@@ -2181,6 +2181,79 @@ void addEmailPurchaseOrders(DemoRows &rows, const QDate &today)
                                           {"QtyArrived", 0.0}});
 }
 
+// The customer and vendor files of the Administration program: two walk-in
+// customers of the counter waiting to be kept (one with a surname, so its
+// conversion adds a contact), a customer and a supplier whose last business
+// was over a year ago and who owe and are owed nothing (the bulk inactivation
+// tools list them), and a supplier paid by electronic banking.
+void addMasterFiles(DemoRows &rows, const QDate &today)
+{
+    rows.insert(QStringLiteral("PSCUST"), {{"ID", code(QStringLiteral("7001"), IdWidth)},
+                                           {"FIRST", QStringLiteral("Rhona")},
+                                           {"LAST", QStringLiteral("Petrie")},
+                                           {"COMPANY", QStringLiteral("Petrie")},
+                                           {"ADDR1", QStringLiteral("14 Selwyn Street")},
+                                           {"CITY", QStringLiteral("Spreydon")},
+                                           {"ZIP", QStringLiteral("Christchurch")},
+                                           {"PHONE", QStringLiteral("03 332 4410")},
+                                           {"TAXABLE", true}});
+    rows.insert(QStringLiteral("PSCUST"), {{"ID", code(QStringLiteral("7002"), IdWidth)},
+                                           {"FIRST", QString()},
+                                           {"LAST", QString()},
+                                           {"COMPANY", QStringLiteral("Cash Sale Counter")},
+                                           {"ADDR1", QStringLiteral("3 Moorhouse Avenue")},
+                                           {"PHONE", QStringLiteral("03 365 0021")},
+                                           {"TAXABLE", true}});
+    // Over a year back, inside the 400 days the demo's dates keep to.
+    const QDate idle = today.addDays(-395);
+    rows.insert(QStringLiteral("CUST"), {{"ID", code(QStringLiteral("7101"), IdWidth)},
+                                         {"COMPANY", QStringLiteral("Quiet Lane Motel")},
+                                         {"BUSRES", true},
+                                         {"CUSTTYPE", QStringLiteral("C")},
+                                         {"ADDR1", QStringLiteral("88 Quiet Lane")},
+                                         {"ZIPCODE", QStringLiteral("8022")},
+                                         {"TERMS", QStringLiteral("20th of Following Month")},
+                                         {"PRICE_CODE", QStringLiteral("A")},
+                                         {"TAXABLE", true},
+                                         {"ONACCOUNT", true},
+                                         {"InActive", false}});
+    rows.insert(QStringLiteral("CustBal"), {{"CUSTID", code(QStringLiteral("7101"), IdWidth)}});
+    rows.insert(QStringLiteral("SAMPLEIO"), {{"ID", code(QStringLiteral("7101"), IdWidth)},
+                                             {"Item", QStringLiteral("SAMPLE-BOARD")},
+                                             {"Desc", QStringLiteral("Carpet sample board")},
+                                             {"DateOut", idle},
+                                             {"DateReturn", idle.addDays(7)},
+                                             {"Company", QStringLiteral("Quiet Lane Motel")},
+                                             {"Lost", false}});
+    const QString supplier = LoadZarnResString(SupplierDiscipline);
+    const auto vendor = [&](const char *id, const char *company, const QVariant &eft) {
+        rows.insert(QStringLiteral("VEND"), {{"ID", code(QLatin1String(id), IdWidth)},
+                                             {"COMPANY", QLatin1String(company)},
+                                             {"DISCIPLINE", supplier},
+                                             {"ACCT", account(CostCentres[0], "5000")},
+                                             {"ZIPCODE", QStringLiteral("8011")},
+                                             {"CONTRACTOR", false},
+                                             {"WageContractor", false},
+                                             {"GenericContractor", false},
+                                             {"COLOR", double(0xFFFFFF)},
+                                             {"DEFAULTDAY", 20},
+                                             {"USEXDATE", true},
+                                             {"EFTACCT", eft},
+                                             {"EFTCODE", eft.isNull() ? QVariant() : QVariant(QStringLiteral("TARROW"))},
+                                             {"EFTSMTREF", eft.isNull() ? QVariant() : QVariant(QStringLiteral("STOCK"))},
+                                             {"InActive", false}});
+    };
+    vendor("7201", "Old Mill Rugs", QVariant());
+    // The old supplier's last purchase order, delivered and invoiced then.
+    rows.insert(QStringLiteral("IP"), {{"NUMBER", code(QStringLiteral("90000001"), 10)},
+                                       {"ID", code(QStringLiteral("7201"), IdWidth)},
+                                       {"DATE", idle},
+                                       {"POSTED", true},
+                                       {"APDOCKET", true},
+                                       {"CANCELED", false}});
+    vendor("7202", "Harbour Underlay Direct", QStringLiteral("01-0001-0000010-000"));
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2222,6 +2295,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addPostedCorrections(rows);
     addStockLabelReceipts(rows, today);
     addEmailPurchaseOrders(rows, today);
+    addMasterFiles(rows, today);
     rows.run(con);
 }
 

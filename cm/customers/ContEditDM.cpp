@@ -15,6 +15,7 @@ struct Check {
     const char *table;
     const char *column;
     int word;
+    const char *extra = ""; // a further condition of the count
 };
 
 // What keeps a customer: the table, its customer column and the word that
@@ -28,6 +29,18 @@ constexpr Check kCustomerChecks[] = {
     {"IP", "CUSTID", 9},          {"OE", "ID", 135},            {"OEIPCancel", "ID", 9},
     {"OEQuoteGrps", "CUSTOMER", 135}, {"Payments", "ID", 282},  {"Pending", "CUSTID", 363},
     {"Refunds", "ID", 286},       {"SampleIO", "ID", 95},       {"Stmt", "ID", 93},
+};
+
+// What keeps a vendor, beside the customer's list: cheques, purchase orders,
+// order lines, items and bookings name it; a recurring batch only when it is
+// a payables one. A down-time row names its vendor in VENDID (its ID is
+// the row's own number).
+constexpr Check kVendorChecks[] = {
+    {"AP", "ID", 234},           {"ITEM", "VENDOR", 50},      {"APBATCH", "ID", 234},
+    {"APMEMO", "ID", 433},       {"BOOKING", "VENDID", 491},  {"CHECKS", "ID", 249},
+    {"IP", "ID", 306},           {"OEDET", "PARENTVEND", 94}, {"OEDET", "POVENDOR", 94},
+    {"Vdowntm", "VENDID", 339},      {"RBATCH", "ID", 492, " AND BATCH LIKE 'AP%'"},
+    {"ITEMCLASS", "VENDOR", 140},
 };
 
 constexpr Check kProspectChecks[] = {
@@ -59,7 +72,26 @@ const char *const kConvertColumns =
     "CompanyID, StmtOBal, StmtODate, SalesCheck, Entity, Email, ApproNotes, Title, ZipCode, TaxInc, AutoComp, "
     "PromptPay, UseDiffCashAcct, CashAcct";
 
+// The first table of the list that still names `id`: 6047 with the kind's
+// word, the count and the table's word.
+void runChecks(db::Connection &con, const Check *begin, const Check *end, int kindWord, const QString &id)
+{
+    for (const Check *c = begin; c != end; ++c) {
+        const int count = con.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :ID%3")
+                                         .arg(QLatin1String(c->table), QLatin1String(c->column), QLatin1String(c->extra)),
+                                     idParam(id))
+                              .toInt();
+        if (count > 0)
+            throw EZarnException(6047, {}, {LoadZarnResString(kindWord), count, LoadZarnResString(c->word)});
+    }
+}
+
 } // namespace
+
+void CheckVendorReferences(db::Connection &con, const QString &id)
+{
+    runChecks(con, std::begin(kVendorChecks), std::end(kVendorChecks), 29, id);
+}
 
 TdmContEdit::TdmContEdit(db::ConnectionPtr con, bool isCustomer) : con_(std::move(con)), isCustomer_(isCustomer) {}
 
@@ -155,20 +187,10 @@ void TdmContEdit::ToggleGroup(const QString &id, qint64 group)
 
 void TdmContEdit::CheckReferences(const QString &id) const
 {
-    const auto run = [&](const Check *begin, const Check *end) {
-        for (const Check *c = begin; c != end; ++c) {
-            const int count = con_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :ID")
-                                               .arg(QLatin1String(c->table), QLatin1String(c->column)),
-                                           idParam(id))
-                                  .toInt();
-            if (count > 0)
-                throw EZarnException(6047, {}, {LoadZarnResString(KindWord()), count, LoadZarnResString(c->word)});
-        }
-    };
     if (isCustomer_)
-        run(std::begin(kCustomerChecks), std::end(kCustomerChecks));
+        runChecks(*con_, std::begin(kCustomerChecks), std::end(kCustomerChecks), KindWord(), id);
     else
-        run(std::begin(kProspectChecks), std::end(kProspectChecks));
+        runChecks(*con_, std::begin(kProspectChecks), std::end(kProspectChecks), KindWord(), id);
 }
 
 bool TdmContEdit::DeleteCustomer(const QString &id)

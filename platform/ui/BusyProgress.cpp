@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QThread>
 
 namespace zarn::ui {
 
@@ -17,6 +18,10 @@ bool showWait(int waitedMs, int limitMs)
 {
     static QPointer<QProgressDialog> box;
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    // A background thread's connection waits without a box: widgets belong
+    // to the program's main thread.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
         return true;
     if (waitedMs < 0) { // the wait is over
         if (box)

@@ -14,6 +14,11 @@
 
 namespace zarn::cm {
 
+// The vendor's reference checks, kept beside the customer's: the first of
+// its twelve tables that still names vendor `id` raises EZarnException 6047
+// (29, the count, the table's word).
+void CheckVendorReferences(db::Connection &con, const QString &id);
+
 class TdmContEdit {
 public:
     // `isCustomer` chooses CUST (true) or PROSPECT (false).

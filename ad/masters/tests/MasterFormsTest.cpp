@@ -1,0 +1,416 @@
+// The customer and vendor editors, the walk-in window and the bulk tool as
+// their user sees them on the demo shop: what the lists show, a save refused
+// and then made, a field refused as entered, the inactive toggle from the
+// list. Each window is also rendered to a PNG file for a person to look at:
+// $ZARN_SCREENSHOT_DIR, else zarn-ad-screens in the temporary folder.
+
+#include "../../tests/ADFixture.h"
+
+#include "zarn/ad/BulkInactive.h"
+#include "zarn/ad/MasterForms.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/Errors.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace zarn;
+using namespace zarn::ad;
+using zarn::ui::ScopedScriptedPrompter;
+
+namespace masterformstest {
+
+QString s(const char *t) { return QLatin1String(t); }
+
+QString shotDir()
+{
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(s("zarn-ad-screens")));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void shoot(QWidget &w, const char *name)
+{
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QDir(shotDir()).filePath(QLatin1String(name))));
+}
+
+class MasterForms : public adtest::ADFixture {
+protected:
+    MasterForms() : ADFixture(test::ShopDataset::Kind::Shop) {}
+    static QStringList column(const QTableWidget *grid, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            out << grid->item(r, c)->text();
+        return out;
+    }
+    static int rowOf(const QTableWidget *grid, const QString &id)
+    {
+        return int(column(grid, 0).indexOf(id));
+    }
+    QVariant value(const QString &sql) { return con().scalar(sql); }
+};
+
+TEST_F(MasterForms, TheCustomerEditorListsFindsRefusesAnIncompleteSaveAndSavesANewCustomer)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    EXPECT_EQ(w.windowTitle(), s("Edit Customers"));
+    EXPECT_GE(rowOf(w.dbgList, s("7101")), 0);
+    w.edtFind->setText(s("quiet"));
+    w.cbFindBy->setCurrentIndex(1);
+    w.bbnFind->click();
+    ASSERT_EQ(w.dbgList->rowCount(), 1);
+    EXPECT_EQ(w.dbgList->item(0, 1)->text(), s("Quiet Lane Motel"));
+    w.edtFind->clear();
+    shoot(w, "edit-customers-list.png");
+
+    w.bbnAddClick();
+    EXPECT_EQ(w.pgcMain->currentIndex(), 1);
+    EXPECT_TRUE(w.edit(s("ID"))->isEnabled());
+    w.choice(s("TERMS"))->setCurrentIndex(-1);
+    {
+        ScopedScriptedPrompter answers({s("ok")});
+        w.pgcMain->setCurrentIndex(0);
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_EQ(answers->records()[0].number, 6009);
+        EXPECT_EQ(answers->records()[0].text, FormatZarnMessage(6009, {s("\nCompany,\nTerms,\nPost Code.")}))
+            << "the administrator holds right 59";
+    }
+    // The refused save keeps the page.
+    EXPECT_EQ(w.pgcMain->currentIndex(), 1);
+    w.edit(s("COMPANY"))->setText(s("Kauri Joinery"));
+    w.edit(s("ZIPCODE"))->setText(s("8011"));
+    w.choice(s("TERMS"))->setCurrentIndex(0);
+    w.edit(s("ID"))->setText(s("kj1"));
+    shoot(w, "edit-customers-edit.png");
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(w.pgcMain->currentIndex(), 0);
+    EXPECT_EQ(value(s("SELECT COMPANY FROM CUST WHERE ID = '   KJ1'")).toString(), s("Kauri Joinery"));
+    EXPECT_EQ(value(s("SELECT COUNT(*) FROM CustBal WHERE CUSTID = '   KJ1'")).toInt(), 1);
+    EXPECT_EQ(w.CurrentId(), s("   KJ1"));
+}
+
+TEST_F(MasterForms, ANewCustomersAddressLikeAnExistingOneShowsTheSimilarCustomersWithoutBlocking)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.bbnAddClick();
+    QLineEdit *addr = w.edit(s("ADDR1"));
+    {
+        // The list of similar customers is shown (and closed); nothing else is asked.
+        ScopedScriptedPrompter answers({s("ok")});
+        addr->setText(s("14 Ardmore Rd"));
+        addr->setModified(true);
+        emit addr->editingFinished();
+        EXPECT_EQ(answers->remaining(), 0);
+    }
+    {
+        ScopedScriptedPrompter answers;
+        addr->setText(s("1 Nowhere Crescent"));
+        addr->setModified(true);
+        emit addr->editingFinished();
+    }
+    EXPECT_EQ(addr->text(), s("1 Nowhere Crescent"));
+    EXPECT_TRUE(w.Inserting());
+}
+
+TEST_F(MasterForms, ADoubleClickInTheAreaFieldPicksAnAreaIntoTheEditedCustomer)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.show();
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7101")), 0);
+    w.pgcMain->setCurrentIndex(1);
+    QLineEdit *zip = w.edit(s("ZIP"));
+    {
+        ScopedScriptedPrompter answers({s("pick North Shore")});
+        QTest::mouseDClick(zip, Qt::LeftButton);
+    }
+    EXPECT_EQ(zip->text(), s("North Shore"));
+    EXPECT_TRUE(w.Editing());
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(value(s("SELECT ZIP FROM CUST WHERE ID = '  7101'")).toString(), s("North Shore"));
+}
+
+TEST_F(MasterForms, ACustomerAnotherUserHoldsIsRefusedWithTheHoldersNameUntilLetGo)
+{
+    const qint64 recNo = value(s("SELECT zrecno FROM CUST WHERE ID = '  7101'")).toLongLong();
+    const db::ConnectionPtr other = dm->MainCon()->clone();
+    other->lockRecord(s("CUST"), recNo);
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.show();
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7101")), 0);
+    w.pgcMain->setCurrentIndex(1);
+    QLineEdit *phone = w.edit(s("PHONE"));
+    {
+        ScopedScriptedPrompter answers({s("ok")});
+        QTest::keyClicks(phone, s("9"));
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_TRUE(answers->records()[0].text.startsWith(s("Record locked by "))) << qPrintable(answers->records()[0].text);
+    }
+    EXPECT_EQ(phone->text(), QString());
+    EXPECT_FALSE(w.Editing());
+    other->unlockRecord(s("CUST"), recNo);
+    QTest::keyClicks(phone, s("03 555 0101"));
+    EXPECT_TRUE(w.Editing());
+    // While this editor holds it, the other session cannot.
+    EXPECT_THROW(other->lockRecord(s("CUST"), recNo), db::RecordLockedError);
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(value(s("SELECT PHONE FROM CUST WHERE ID = '  7101'")).toString(), s("03 555 0101"));
+    EXPECT_NO_THROW(other->lockRecord(s("CUST"), recNo));
+}
+
+TEST_F(MasterForms, WithSeveralEntitiesTheCustomerEditorShowsTheEntityAndOpensOnlyWhenOneIsSetUp)
+{
+    con().execute(s("UPDATE Sys SET MULTIACCT = TRUE"));
+    dm = TdmSys::Create(made.path());
+    {
+        TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+        ASSERT_TRUE(w.choice(s("ENTITY")));
+        EXPECT_GE(w.choice(s("ENTITY"))->count(), 1);
+    }
+    con().execute(s("DELETE FROM ENTITY"));
+    try {
+        TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+        ADD_FAILURE() << "opened without an entity";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6055);
+        EXPECT_EQ(e.inserted(), QList<int>{81});
+    }
+}
+
+TEST_F(MasterForms, AContactAddedOnTheContactsPageIsSavedWithTheCustomerAndNeedsAName)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7101")), 0);
+    w.pgcMain->setCurrentIndex(3);
+    w.bbnAdd->click();
+    ASSERT_EQ(w.dbgContacts->rowCount(), 1);
+    {
+        ScopedScriptedPrompter answers({s("ok")});
+        w.pgcMain->setCurrentIndex(0);
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_EQ(answers->records()[0].text, FormatZarnMessage(6009, {s("\nContact Name.")}));
+    }
+    EXPECT_EQ(w.pgcMain->currentIndex(), 3);
+    w.dbgContacts->setItem(0, 0, new QTableWidgetItem(s("Mere Tait")));
+    w.dbgContacts->setItem(0, 2, new QTableWidgetItem(s("03 555 7788")));
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(value(s("SELECT PHONE FROM CONTACT WHERE ID = '  7101' AND CONTACT = 'Mere Tait'")).toString(), s("03 555 7788"));
+}
+
+TEST_F(MasterForms, LeavingTheEditPageForTheContactsSavesANewCustomerFirst)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.bbnAddClick();
+    w.edit(s("COMPANY"))->setText(s("Matai Flooring"));
+    w.edit(s("ZIPCODE"))->setText(s("8011"));
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(3);
+    }
+    EXPECT_EQ(w.pgcMain->currentIndex(), 3);
+    EXPECT_FALSE(w.Inserting());
+    const QString id = w.edit(s("ID"))->text();
+    EXPECT_EQ(value(s("SELECT COMPANY FROM CUST WHERE ID = '%1'").arg(id)).toString(), s("Matai Flooring"));
+}
+
+TEST_F(MasterForms, ACustomersDeliveryAddressesAreListedOnTheShipToPage)
+{
+    const QString id = value(s("SELECT MIN(ID) FROM SHIPTO WHERE ID IS NOT NULL AND ID <> ''")).toString();
+    ASSERT_FALSE(id.isEmpty());
+    const QString desc = value(s("SELECT \"DESC\" FROM SHIPTO WHERE ID = '%1' ORDER BY zrecno").arg(id)).toString();
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, id.trimmed()), 0);
+    w.pgcMain->setCurrentIndex(2);
+    ASSERT_GE(w.dbgShipTo->rowCount(), 1);
+    EXPECT_EQ(w.dbgShipTo->item(0, 0)->text(), desc);
+}
+
+TEST_F(MasterForms, ADeliveryAddressNeedsItsDescriptionNameAndAddressAndAKnownSuburb)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7101")), 0);
+    w.pgcMain->setCurrentIndex(2);
+    w.bbnAdd->click();
+    ASSERT_EQ(w.dbgShipTo->rowCount(), 1);
+    EXPECT_EQ(w.dbgShipTo->item(0, 1)->text(), s("Quiet Lane Motel"));
+    w.dbgShipTo->item(0, 1)->setText(QString());
+    struct Case {
+        int column;
+        const char *typed;
+        QString refusal;
+    } cases[] = {
+        {0, "", FormatZarnMessage(6009, {s("\nDescription,\nCompany,\nAddress.")})},
+        {0, "Annex", FormatZarnMessage(6009, {s("\nCompany,\nAddress.")})},
+        {1, "Quiet Lane Annex", FormatZarnMessage(6009, {s("\nAddress.")})},
+        {2, "90 Quiet Lane", QString()},
+        {4, "Nowhere Town", FormatZarnMessage(6006, QList<int>{96}, {})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (*c.typed)
+            w.dbgShipTo->setItem(0, c.column, new QTableWidgetItem(QLatin1String(c.typed)));
+        if (c.refusal.isEmpty())
+            continue;
+        ScopedScriptedPrompter answers({s("ok")});
+        w.pgcMain->setCurrentIndex(0);
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_EQ(answers->records()[0].text, c.refusal);
+        EXPECT_EQ(w.pgcMain->currentIndex(), 2);
+    }
+    w.dbgShipTo->item(0, 4)->setText(QString());
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(value(s("SELECT ADDR1 FROM SHIPTO WHERE ID = '  7101' AND \"DESC\" = 'Annex'")).toString(), s("90 Quiet Lane"));
+}
+
+TEST_F(MasterForms, ANewLayerWhoseModeWasNeverChosenIsRefusedAlthoughTheChoiceShowsTheFirstMode)
+{
+    TfrmEditVend w(*dm, dm->MainCon(), s("ADMIN"));
+    w.bbnAddClick();
+    w.edit(s("COMPANY"))->setText(s("Tui Laying Services"));
+    w.edit(s("ZIPCODE"))->setText(s("8011"));
+    w.cbType->setCurrentIndex(1);
+    w.edit(s("DISCIPLINE"))->setText(s("Carpet"));
+    w.choice(s("COST_CODE"))->setCurrentIndex(0);
+    EXPECT_EQ(w.choice(s("LayerWOMode"))->currentText(), s("Standard Prices"));
+    {
+        ScopedScriptedPrompter answers({s("ok")});
+        w.pgcMain->setCurrentIndex(0);
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_EQ(answers->records()[0].text, FormatZarnMessage(6009, {s("\nLayers WO Mode.")}));
+    }
+    w.choice(s("LayerWOMode"))->setCurrentIndex(1);
+    emit w.choice(s("LayerWOMode"))->activated(1);
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(value(s("SELECT LayerWOMode FROM VEND WHERE COMPANY = 'Tui Laying Services'")).toInt(), 1);
+    EXPECT_TRUE(value(s("SELECT CONTRACTOR FROM VEND WHERE COMPANY = 'Tui Laying Services'")).toBool());
+}
+
+TEST_F(MasterForms, TheIdleDemoCustomerIsMadeInactiveFromTheListAndActiveAgain)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7101")), 0);
+    EXPECT_EQ(w.bbnInactive->text(), s("Make Inactive"));
+    {
+        ScopedScriptedPrompter answers({s("yes")});
+        w.bbnInactiveClick();
+        EXPECT_EQ(answers->records().value(0).number, 8461);
+    }
+    EXPECT_TRUE(value(s("SELECT InActive FROM CUST WHERE ID = '  7101'")).toBool());
+    EXPECT_LT(rowOf(w.dbgList, s("7101")), 0);
+    w.cbInactive->click();
+    const int row = rowOf(w.dbgList, s("7101"));
+    ASSERT_GE(row, 0);
+    w.dbgList->setCurrentCell(row, 0);
+    EXPECT_EQ(w.bbnInactive->text(), s("Make Active"));
+    {
+        ScopedScriptedPrompter answers({s("yes")});
+        w.bbnInactiveClick();
+        EXPECT_EQ(answers->records().value(0).number, 8460);
+    }
+    EXPECT_FALSE(value(s("SELECT InActive FROM CUST WHERE ID = '  7101'")).toBool());
+}
+
+TEST_F(MasterForms, TheVendorEditorRefusesABadBankAccountAsEnteredAndKeepsTheGoodOne)
+{
+    TfrmEditVend w(*dm, dm->MainCon(), s("ADMIN"));
+    EXPECT_EQ(w.windowTitle(), s("Edit Vendors"));
+    shoot(w, "edit-vendors-list.png");
+    // Contractors are listed on a light grey, suppliers not.
+    const QString layer = value(s("SELECT MIN(ID) FROM VEND WHERE CONTRACTOR = TRUE")).toString().trimmed();
+    ASSERT_GE(rowOf(w.dbgList, layer), 0);
+    EXPECT_EQ(w.dbgList->item(rowOf(w.dbgList, layer), 1)->background().color(), QColor(237, 239, 239));
+    EXPECT_NE(w.dbgList->item(rowOf(w.dbgList, s("7202")), 1)->background().color(), QColor(237, 239, 239));
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7202")), 0);
+    w.pgcMain->setCurrentIndex(1);
+    EXPECT_EQ(w.windowTitle(), s("Edit Vendor : 7202 - Harbour Underlay Direct"));
+    QLineEdit *eft = w.edit(s("EFTACCT"));
+    EXPECT_EQ(eft->text(), s("01-0001-0000010-000"));
+    eft->setText(s("01-0001-0000011-000"));
+    eft->setModified(true);
+    {
+        ScopedScriptedPrompter answers({s("ok")});
+        emit eft->editingFinished();
+        ASSERT_EQ(answers->records().size(), 1);
+        EXPECT_EQ(answers->records()[0].text, s("Account Number is not valid."));
+    }
+    EXPECT_EQ(eft->text(), s("01-0001-0000010-000"));
+    w.pgcMain->setCurrentIndex(3);
+    shoot(w, "edit-vendors-banking.png");
+    // Ctrl+Backspace empties the account, which is then kept empty.
+    QTest::keyClick(eft, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_TRUE(QString(eft->text()).remove(QLatin1Char('-')).trimmed().isEmpty());
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_TRUE(value(s("SELECT EFTACCT FROM VEND WHERE ID = '  7202'")).isNull());
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7202")), 0);
+    w.pgcMain->setCurrentIndex(2);
+    shoot(w, "edit-vendors-other.png");
+}
+
+TEST_F(MasterForms, TheWalkInWindowListsTheDemoWalkInsAndConvertsTheChosenOne)
+{
+    TfrmConvCust w(dm->MainCon());
+    EXPECT_EQ(column(w.dbgList, 1), (QStringList{s("Petrie"), s("Cash Sale Counter")}));
+    shoot(w, "convert-walk-ins.png");
+    w.dbgList->setCurrentCell(1, 0);
+    {
+        ScopedScriptedPrompter answers({s("yes"), s("ok")});
+        w.bbnConvertClick();
+    }
+    EXPECT_EQ(column(w.dbgList, 1), QStringList{s("Petrie")});
+    EXPECT_EQ(value(s("SELECT COUNT(*) FROM CONTACT WHERE ID = '  7002'")).toInt(), 0);
+    EXPECT_EQ(value(s("SELECT COUNT(*) FROM CustBal WHERE CUSTID = '  7002'")).toInt(), 1);
+}
+
+TEST_F(MasterForms, TheBulkCustomerToolListsTheIdleDemoCustomer)
+{
+    TfrmBulkCustInactive w(dm->MainCon());
+    w.bbnGetClick();
+    ASSERT_TRUE(w.WaitForRun(60000));
+    QStringList ids;
+    for (int r = 0; r < w.dbgResult->rowCount(); ++r)
+        ids << w.dbgResult->item(r, 0)->text();
+    EXPECT_TRUE(ids.contains(s("  7101")));
+    shoot(w, "bulk-customer-inactive.png");
+    TfrmBulkVendInactive v(dm->MainCon());
+    v.bbnGetClick();
+    ASSERT_TRUE(v.WaitForRun(60000));
+    ids.clear();
+    for (int r = 0; r < v.dbgResult->rowCount(); ++r)
+        ids << v.dbgResult->item(r, 0)->text();
+    EXPECT_TRUE(ids.contains(s("  7201")));
+    EXPECT_FALSE(ids.contains(s("  7202")));
+    shoot(v, "bulk-vendor-inactive.png");
+}
+
+} // namespace masterformstest
