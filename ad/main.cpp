@@ -1,5 +1,6 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
+#include "zarn/ad/ItemDetail.h"
 #include "zarn/ad/ItemFactorForms.h"
 #include "zarn/ad/PostedCorrections.h"
 #include "zarn/ad/MaintTransfers.h"
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADMaint();
         zarn::ad::InstallADSetupTables();
         zarn::ad::InstallADItemForms();
+        zarn::ad::InstallADItemDetail();
         zarn::ad::InstallADTransfers();
         zarn::ad::InstallADMaintTransfers();
         // The templates window previews through the order areas' viewer.
