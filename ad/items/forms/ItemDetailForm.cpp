@@ -50,7 +50,7 @@ QString msg(int n)
 }
 
 QGroupBox *radioGroup(const QString &title, const QStringList &entries, QButtonGroup *&group, QWidget *parent,
-                      int columns = 1)
+                      int columns = 1, const QString &name = {})
 {
     auto *box = new QGroupBox(title, parent);
     auto *grid = new QGridLayout(box);
@@ -58,6 +58,8 @@ QGroupBox *radioGroup(const QString &title, const QStringList &entries, QButtonG
     const int rows = (int(entries.size()) + columns - 1) / columns;
     for (int i = 0; i < entries.size(); ++i) {
         auto *b = new QRadioButton(entries.at(i), box);
+        if (!name.isEmpty())
+            b->setObjectName(name + QString::number(i));
         group->addButton(b, i);
         grid->addWidget(b, i % rows, i / rows);
     }
@@ -138,8 +140,10 @@ TfrmItemDetail::TfrmItemDetail(TdmSys &sys, QWidget *parent) : QWidget(parent), 
     v->addWidget(pcMain);
     const QStringList pages{s("Edit"), s("Detail"), s("History"), s("Sales Detail"), s("Availablity")};
     QWidget *pageWidgets[5];
+    const char *const pageNames[] = {"tsEdit", "tsDetail", "tsHistory", "tsSalesDetail", "tsAvailability"};
     for (int i = 0; i < 5; ++i) {
         pageWidgets[i] = new QWidget(pcMain);
+        pageWidgets[i]->setObjectName(QLatin1String(pageNames[i]));
         pcMain->addTab(pageWidgets[i], pages.at(i));
     }
     buildEditPage(pageWidgets[pgEdit]);
@@ -235,6 +239,7 @@ void TfrmItemDetail::buildEditPage(QWidget *page)
         auto *rh = new QHBoxLayout(row);
         rh->setContentsMargins(0, 0, 0, 0);
         auto *value = new QLabel(row);
+        value->setObjectName(s("lbl") + QLatin1String(field));
         rh->addWidget(new QLabel(s(caption), row));
         rh->addWidget(value, 1);
         pf->addRow(row);
@@ -251,9 +256,13 @@ void TfrmItemDetail::buildEditPage(QWidget *page)
     gbFind = new QGroupBox(msg(2007), page);
     auto *fh = new QHBoxLayout(gbFind);
     edFind = new QLineEdit(gbFind);
+    edFind->setObjectName(s("edFind"));
     btnFind = new QPushButton(msg(2007), gbFind);
     btnFindAgain = new QPushButton(msg(2017), gbFind);
     btnNextFamily = new QPushButton(msg(2138), gbFind);
+    btnFind->setObjectName(s("btnFind"));
+    btnFindAgain->setObjectName(s("btnFindAgain"));
+    btnNextFamily->setObjectName(s("btnNextFamily"));
     fh->addWidget(edFind, 1);
     fh->addWidget(btnFind);
     fh->addWidget(btnFindAgain);
@@ -263,9 +272,10 @@ void TfrmItemDetail::buildEditPage(QWidget *page)
     rgFindBy = radioGroup(msg(5034),
                           {s("Item"), s("Description"), s("Roll #"), s("Dye Batch"), s("Docket #"), s("Old #"),
                            s("Full Desc.")},
-                          bgFindBy, page, 2);
-    rgFindType = radioGroup(msg(5038), {s("Starting"), s("Containing"), s("Ending")}, bgFindType, page);
-    rgFindIn = radioGroup(msg(5039), {s("This Cat."), s("All Cat.")}, bgFindIn, page);
+                          bgFindBy, page, 2, s("rbFindBy"));
+    rgFindType = radioGroup(msg(5038), {s("Starting"), s("Containing"), s("Ending")}, bgFindType, page, 1,
+                            s("rbFindType"));
+    rgFindIn = radioGroup(msg(5039), {s("This Cat."), s("All Cat.")}, bgFindIn, page, 1, s("rbFindIn"));
     radios->addWidget(rgFindBy);
     radios->addWidget(rgFindType);
     radios->addWidget(rgFindIn);
@@ -348,6 +358,7 @@ QWidget *TfrmItemDetail::addField(QWidget *box, const char *column, const QStrin
     auto *label = new QLabel(caption, row);
     label->setMinimumWidth(110);
     auto *edit = new ui::DBEdit(&dm_->tblItem_, QLatin1String(column), caption, row);
+    edit->setObjectName(s("ed") + QLatin1String(column));
     edit->setReadOnly(readOnly);
     h->addWidget(label);
     h->addWidget(edit, 1);
@@ -360,6 +371,7 @@ QWidget *TfrmItemDetail::addField(QWidget *box, const char *column, const QStrin
 ui::DBCheckBox *TfrmItemDetail::addCheck(QWidget *box, const char *column, const QString &caption)
 {
     auto *cb = new ui::DBCheckBox(&dm_->tblItem_, QLatin1String(column), caption, box);
+    cb->setObjectName(s("cb") + QLatin1String(column));
     box->layout()->addWidget(cb);
     rows_.insert(QString::fromLatin1(column).toUpper(), cb);
     edits_.insert(QString::fromLatin1(column).toUpper(), cb);
@@ -386,6 +398,7 @@ void TfrmItemDetail::buildDetailPage(QWidget *page)
         new QVBoxLayout(right);
         h->addWidget(left);
         h->addWidget(right);
+        page->setObjectName(s("ts") + QString(title).remove(QLatin1Char(' ')));
         pcDetail->addTab(page, title);
         return std::pair{left, right};
     };
@@ -479,6 +492,7 @@ void TfrmItemDetail::buildDetailPage(QWidget *page)
     cbStretch = new QCheckBox(s("Stretch Image"), image);
     iv->addWidget(lbImage, 1);
     iv->addWidget(cbStretch);
+    image->setObjectName(s("tsImage"));
     pcDetail->addTab(image, s("Image"));
 
     for (const char *level : {"PRICE_", "DESC_", "COST_", "BUFFCOST_"})
@@ -693,8 +707,13 @@ void TfrmItemDetail::buildButtons()
 {
     auto *panel = new QWidget(this);
     auto *h = new QHBoxLayout(panel);
+    int n = 0;
+    const char *const names[] = {"btnNew",     "btnPick",    "btnCancel",  "btnDelete", "btnPrint",
+                                 "btnLoad",    "btnPreset",  "btnConvert", "btnRenumber", "btnDetails",
+                                 "btnFactors", "btnRepair",  "btnLegend",  "btnOK",     "btnHelp"};
     const auto button = [&](const QString &caption) {
         auto *b = new QPushButton(caption, panel);
+        b->setObjectName(QLatin1String(names[n++]));
         h->addWidget(b);
         return b;
     };

@@ -10,6 +10,7 @@
 #include "zarn/ui/DataControls.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
@@ -540,6 +541,45 @@ TEST_F(ItemDetailFixture, TheAvailabilityOfARollHidesOnOrder)
         EXPECT_EQ(w.gbOnOrder->isVisible(), i == product) << i.toStdString();
         EXPECT_GE(w.grdStock->model()->rowCount(), 1) << i.toStdString();
     }
+}
+
+TEST_F(ItemDetailFixture, ThePagesAndTheLegendRenderWithTheirControls)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {19, 22, 23, 24});
+    const QString product = productWithRolls({30, 12});
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(s("zarn-item-detail")));
+    QDir().mkpath(dir);
+    TfrmItemDetail w(*sys);
+    w.resize(1100, 720);
+    w.show();
+    ASSERT_TRUE(w.SelectItem(product));
+    EXPECT_FALSE(w.pnlItemDetails->isHidden());
+    EXPECT_EQ(w.findChild<QLabel *>(s("lblLITEM"))->text(), product);
+    const struct {
+        int page;
+        const char *file;
+    } pages[] = {{TfrmItemDetail::pgEdit, "edit.png"},
+                 {TfrmItemDetail::pgDetail, "detail.png"},
+                 {TfrmItemDetail::pgHistory, "history.png"},
+                 {TfrmItemDetail::pgSalesDetail, "sales.png"},
+                 {TfrmItemDetail::pgAvailability, "availability.png"}};
+    for (const auto &p : pages) {
+        ASSERT_TRUE(w.GoToPage(p.page)) << p.file << asked();
+        const QImage shot = w.grab().toImage();
+        EXPECT_FALSE(shot.isNull()) << p.file;
+        EXPECT_TRUE(shot.save(QDir(dir).filePath(QLatin1String(p.file)))) << p.file;
+    }
+    for (int sub = 1; sub < 4; ++sub) {
+        ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail));
+        w.pcDetail->setCurrentIndex(sub);
+        w.grab().toImage().save(QDir(dir).filePath(s("detail-%1.png").arg(sub)));
+    }
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgEdit));
+    w.ShowLegend();
+    auto *legend = w.findChild<TfrmItemLegend *>();
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(legend->windowTitle(), s("Item Legend"));
+    EXPECT_TRUE(legend->grab().toImage().save(QDir(dir).filePath(s("legend.png"))));
 }
 
 TEST(ItemConvertTargets, EachTypeOffersItsTargets)
