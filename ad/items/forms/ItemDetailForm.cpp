@@ -4,6 +4,7 @@
 #include "zarn/ad/ItemRules.h"
 
 #include "zarn/ad/ItemFactorForms.h"
+#include "zarn/ad/ItemNewDialogs.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleShell.h"
@@ -47,23 +48,6 @@ namespace {
 QString msg(int n)
 {
     return LoadZarnResString(n);
-}
-
-QGroupBox *radioGroup(const QString &title, const QStringList &entries, QButtonGroup *&group, QWidget *parent,
-                      int columns = 1, const QString &name = {})
-{
-    auto *box = new QGroupBox(title, parent);
-    auto *grid = new QGridLayout(box);
-    group = new QButtonGroup(box);
-    const int rows = (int(entries.size()) + columns - 1) / columns;
-    for (int i = 0; i < entries.size(); ++i) {
-        auto *b = new QRadioButton(entries.at(i), box);
-        if (!name.isEmpty())
-            b->setObjectName(name + QString::number(i));
-        group->addButton(b, i);
-        grid->addWidget(b, i % rows, i / rows);
-    }
-    return box;
 }
 
 void check(QButtonGroup *g, int index)
@@ -269,13 +253,13 @@ void TfrmItemDetail::buildEditPage(QWidget *page)
     fh->addWidget(btnNextFamily);
     right->addWidget(gbFind);
     auto *radios = new QHBoxLayout;
-    rgFindBy = radioGroup(msg(5034),
+    rgFindBy = ItemRadioGroup(msg(5034),
                           {s("Item"), s("Description"), s("Roll #"), s("Dye Batch"), s("Docket #"), s("Old #"),
                            s("Full Desc.")},
-                          bgFindBy, page, 2, s("rbFindBy"));
-    rgFindType = radioGroup(msg(5038), {s("Starting"), s("Containing"), s("Ending")}, bgFindType, page, 1,
+                          bgFindBy, page, s("rbFindBy"), 2);
+    rgFindType = ItemRadioGroup(msg(5038), {s("Starting"), s("Containing"), s("Ending")}, bgFindType, page,
                             s("rbFindType"));
-    rgFindIn = radioGroup(msg(5039), {s("This Cat."), s("All Cat.")}, bgFindIn, page, 1, s("rbFindIn"));
+    rgFindIn = ItemRadioGroup(msg(5039), {s("This Cat."), s("All Cat.")}, bgFindIn, page, s("rbFindIn"));
     radios->addWidget(rgFindBy);
     radios->addWidget(rgFindType);
     radios->addWidget(rgFindIn);
@@ -572,11 +556,11 @@ void TfrmItemDetail::buildSalesPage(QWidget *page)
     grdIPHist = new ui::DBGrid(&dm_->qryIPHist_, s("Purchase Order Details"), po);
     pv->addWidget(grdIPHist, 1);
     auto *pr = new QVBoxLayout;
-    pr->addWidget(radioGroup(s("Type"),
+    pr->addWidget(ItemRadioGroup(s("Type"),
                              {s("Customer"), s("Cust B/O"), s("Stock"), s("Stock B/O"), s("Multi "), s("Multi B/O")},
-                             bgIPType, po));
-    pr->addWidget(radioGroup(s("Status"), {s("Unposted"), s("Posted"), s("Receipted"), s("Closed"), s("Cancelled")},
-                             bgIPStatus, po));
+                             bgIPType, po, s("rbIPType")));
+    pr->addWidget(ItemRadioGroup(s("Status"), {s("Unposted"), s("Posted"), s("Receipted"), s("Closed"), s("Cancelled")},
+                             bgIPStatus, po, s("rbIPStatus")));
     pv->addLayout(pr);
     v->addWidget(po);
     auto *oe = new QGroupBox(s("Order Entry Details"), page);
@@ -584,10 +568,10 @@ void TfrmItemDetail::buildSalesPage(QWidget *page)
     grdRollHistory = new ui::DBGrid(&dm_->qryRollHistory_, s("Order Entry Details"), oe);
     ov->addWidget(grdRollHistory, 1);
     auto *orr = new QVBoxLayout;
-    orr->addWidget(radioGroup(s("Doc Type"),
+    orr->addWidget(ItemRadioGroup(s("Doc Type"),
                               {s("Credits"), s("Invoices"), s("Orders"), s("Quotes"), s("All C / I / O")}, bgDocType,
-                              oe));
-    orr->addWidget(radioGroup(s("Status"), {s("Unposted"), s("Posted")}, bgDocStatus, oe));
+                              oe, s("rbDocType")));
+    orr->addWidget(ItemRadioGroup(s("Status"), {s("Unposted"), s("Posted")}, bgDocStatus, oe, s("rbDocStatus")));
     ov->addLayout(orr);
     v->addWidget(oe);
     check(bgIPType, 0);
@@ -667,9 +651,18 @@ void TfrmItemDetail::showAvailability()
     dm_->OpenOnOrder();
     dm_->OpenStock();
     dm_->OpenReserved();
-    if (sys_.MultiLoc() == false)
-        if (db::Field *f = dm_->qryStock_.findField(s("SHORTNAME")))
-            grdStock->setColumnHidden(f->index(), true);
+    // Helper columns of the statements stay out of sight.
+    const auto hide = [](ui::DBGrid *g, db::DataSet &ds, const char *field, bool hidden = true) {
+        if (db::Field *f = ds.findField(QLatin1String(field)))
+            g->setColumnHidden(f->index(), hidden);
+    };
+    hide(grdStock, dm_->qryStock_, "SHORTNAME", !sys_.MultiLoc());
+    hide(grdStock, dm_->qryStock_, "ITEMLOC");
+    hide(grdReserved, dm_->qryReserved_, "ITEMTYPE");
+    for (const char *f : {"PONUMBER", "QTYREC", "QTY", "FACTOR"})
+        hide(grdOnOrder, dm_->qryOnOrder_, f);
+    if (db::Field *f = dm_->qryOnOrder_.findField(s("SALEQTY")))
+        grdOnOrder->model()->setHeaderData(f->index(), Qt::Horizontal, dm_->SalesUnitQtyCaption);
     const bool withOrders = type == itProduct || type == itStockItem;
     gbOnOrder->setVisible(withOrders);
     lbOnOrderFig->setVisible(withOrders);
@@ -801,7 +794,8 @@ void TfrmItemDetail::UpdateActions()
     btnNextFamily->setEnabled(hit);
     const bool tablesFilled = !dm_->tblItemCat_.isEmpty() && !dm_->tblItemClass_.isEmpty() &&
                               !dm_->tblSubClass_.isEmpty() && !dm_->tblVend_.isEmpty() && !dm_->qryAcctLook_.isEmpty();
-    btnNew->setEnabled(onEdit && accessLevel_ > 4 && tablesFilled);
+    // The builders come with the unit that makes items; New waits for them.
+    btnNew->setEnabled(onEdit && accessLevel_ > 4 && tablesFilled && ItemBuilders().Registered());
     btnCancel->setEnabled(onDetail && (st == db::DataSetState::Edit || st == db::DataSetState::Insert));
     btnDelete->setEnabled(onDetail && st != db::DataSetState::Insert);
     btnLoad->setEnabled(onDetail && pcDetail->currentIndex() == 3);
@@ -1261,8 +1255,27 @@ void TfrmItemDetail::deleteItem()
 
 void TfrmItemDetail::NewItem()
 {
-    // The new item dialogs come with the unit that makes items in bulk.
-    ui::showMessage(ui::MessageKind::Info, 2048, msg(2048));
+    if (!btnNew->isEnabled())
+        return;
+    if (!ShowNewItemDialog(this, *dm_))
+        return;
+    const db::DataSetState st = dm_->tblItem_.state();
+    if (st != db::DataSetState::Edit && st != db::DataSetState::Insert) {
+        // A set was made and saved: the tree shows it.
+        tree_->Rebuild();
+        return;
+    }
+    // One new row started: only its Detail page until it is saved.
+    pcMain->setTabVisible(pgDetail, true);
+    pcMain->setTabVisible(pgHistory, false);
+    pcMain->setTabVisible(pgSalesDetail, false);
+    pcMain->setTabVisible(pgAvailability, false);
+    page_ = pgDetail;
+    switching_ = true;
+    pcMain->setCurrentIndex(pgDetail);
+    switching_ = false;
+    ui::runGuarded([this] { enterPage(pgDetail); });
+    UpdateActions();
 }
 
 void TfrmItemDetail::ShowLegend()

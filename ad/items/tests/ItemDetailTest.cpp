@@ -5,6 +5,7 @@
 
 #include "zarn/ad/ItemDetail.h"
 #include "zarn/ad/ItemDetailForm.h"
+#include "zarn/ad/ItemNewDialogs.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/common/Messages.h"
 #include "zarn/ui/DataControls.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -94,6 +97,38 @@ protected:
             parts << v.toString().trimmed();
         return parts.join(QLatin1Char('/'));
     }
+    // Builders that only record what they were handed.
+    struct Recorded {
+        QStringList calls;
+        TNewFamilyInfo family;
+        TNewRollsInfo rolls;
+        TNewSamplesInfo samples;
+    };
+    std::shared_ptr<Recorded> recordBuilders()
+    {
+        auto r = std::make_shared<Recorded>();
+        TItemBuilders &b = ItemBuilders();
+        b.NewBlankItem = [r](TDMItemDet &, int type) { r->calls << s("blank %1").arg(type); };
+        b.NewItemFromExisting = [r](TDMItemDet &, const QString &src, int type, bool copy) {
+            r->calls << s("copy %1 %2 %3").arg(src.trimmed()).arg(type).arg(copy);
+            return true;
+        };
+        b.MakeFamily = [r](TDMItemDet &, const TNewFamilyInfo &i) {
+            r->calls << s("family");
+            r->family = i;
+        };
+        b.MakeRolls = [r](TDMItemDet &, const TNewRollsInfo &i) {
+            r->calls << s("rolls");
+            r->rolls = i;
+        };
+        b.MakeSamples = [r](TDMItemDet &, const TNewSamplesInfo &i) {
+            r->calls << s("samples");
+            r->samples = i;
+        };
+        return r;
+    }
+    void TearDown() override { ItemBuilders() = {}; }
+
     // What was asked so far, for a failure's message.
     std::string asked() const
     {
@@ -297,6 +332,7 @@ TEST_F(ItemDetailFixture, TheRightsHeldDecideFindByAndWhatCostsShow)
 {
     setSys("DEFFINDTYP", 2);
     setSys("DEFFINDIN", 0);
+    const auto recorded = recordBuilders();
     const struct {
         const char *user;
         char level;
@@ -580,6 +616,132 @@ TEST_F(ItemDetailFixture, ThePagesAndTheLegendRenderWithTheirControls)
     ASSERT_TRUE(legend);
     EXPECT_EQ(legend->windowTitle(), s("Item Legend"));
     EXPECT_TRUE(legend->grab().toImage().save(QDir(dir).filePath(s("legend.png"))));
+}
+
+// ------------------------------------------------------------ new dialogs
+
+TEST_F(ItemDetailFixture, NewIsOffUntilTheBuildersAreRegistered)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23});
+    {
+        TfrmItemDetail w(*sys);
+        EXPECT_FALSE(w.btnNew->isEnabled());
+    }
+    const auto recorded = recordBuilders();
+    TfrmItemDetail w(*sys);
+    EXPECT_TRUE(w.btnNew->isEnabled());
+}
+
+TEST_F(ItemDetailFixture, ChoosingSampleMakesSourceExistingAndOkOpensMakeNewSamples)
+{
+    const auto recorded = recordBuilders();
+    TfrmItemDetNewDlg d(*dm, true);
+    bool samplesShown = false;
+    d.showSamples = [&] {
+        samplesShown = true;
+        return true;
+    };
+    d.rgType->button(3)->click();
+    EXPECT_EQ(d.rgSource->checkedId(), 1);
+    EXPECT_FALSE(d.gbSource->isEnabled());
+    EXPECT_TRUE(d.gbSourceItem->isHidden());
+    ASSERT_TRUE(d.bbnOK->isEnabled());
+    d.bbnOK->click();
+    EXPECT_TRUE(samplesShown);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(ItemDetailFixture, WithoutBothCostRightsOnlyAnExistingItemWithCopiedPricesMayBeStarted)
+{
+    const auto recorded = recordBuilders();
+    const QString labour = newItem(itLabour);
+    const struct {
+        bool mayCost;
+        int source, copy;
+        bool ok;
+    } cases[] = {{false, 0, 0, false}, {false, 1, 1, false}, {false, 1, 0, true}, {true, 0, 0, true}, {true, 1, 1, true}};
+    for (const auto &c : cases) {
+        TfrmItemDetNewDlg d(*dm, c.mayCost);
+        d.rgType->button(2)->click(); // Labour
+        d.rgSource->button(c.source)->click();
+        if (c.source == 1) {
+            d.edSourceItem->setText(labour);
+            d.rgCopyPrice->button(c.copy)->click();
+        }
+        EXPECT_EQ(d.bbnOK->isEnabled(), c.ok) << c.mayCost << c.source << c.copy;
+    }
+    TfrmItemDetNewDlg d(*dm, false);
+    d.rgType->button(2)->click();
+    d.rgSource->button(1)->click();
+    d.edSourceItem->setText(labour);
+    d.rgCopyPrice->button(0)->click();
+    prompter->addAnswers({s("yes")});
+    d.bbnOK->click();
+    EXPECT_EQ(recorded->calls, QStringList{s("copy %1 3 1").arg(labour)});
+}
+
+TEST_F(ItemDetailFixture, AFamilyEntryWithAnExistingItemNumberIsRefusedWith6004)
+{
+    const auto recorded = recordBuilders();
+    const QString product = newItem(itProduct);
+    TfrmItemDetNewFamily d(*dm, key(product));
+    d.edColour->setText(s("SAND"));
+    d.edNumber->setText(s("101"));
+    d.edItem->setText(product);
+    EXPECT_EQ(refusal([&] { d.Add(); }), 6004);
+    EXPECT_TRUE(d.entries.isEmpty());
+    d.edItem->setText(s("NEWBERBER"));
+    d.Add();
+    d.edColour->setText(s("STONE"));
+    d.edNumber->setText(s("102"));
+    d.edItem->setText(s("NEWBERBER"));
+    EXPECT_EQ(refusal([&] { d.Add(); }), 6004) << "listed already";
+    d.edItem->clear();
+    d.Add();
+    ASSERT_EQ(d.entries.size(), 2);
+    EXPECT_EQ(d.entries.first().mid(37, 3), s("101"));
+    EXPECT_EQ(d.entries.first().mid(54).trimmed(), s("NEWBERBER"));
+    prompter->addAnswers({s("yes")});
+    d.accept();
+    ASSERT_EQ(recorded->family.Products.size(), 2);
+    EXPECT_EQ(recorded->family.Products.at(0).Item, s("NEWBERBER"));
+    EXPECT_EQ(recorded->family.Products.at(1).Colour, s("STONE"));
+    EXPECT_EQ(recorded->family.SourceItem, key(product));
+}
+
+TEST_F(ItemDetailFixture, ARollQuantityOutsideTwoToAHundredIsRefused)
+{
+    const auto recorded = recordBuilders();
+    const QString product = newItem(itProduct);
+    TfrmItemDetNewStock d(*dm, key(product));
+    const struct {
+        const char *typed;
+        int message;
+    } cases[] = {{"101", 6014}, {"1", 6013}, {"x", 6097}};
+    for (const auto &c : cases) {
+        prompter->clearRecords();
+        d.edQuantity->setText(QLatin1String(c.typed));
+        prompter->addAnswers({s("ok")});
+        EXPECT_FALSE(d.CheckQuantity()) << c.typed;
+        ASSERT_FALSE(prompter->records().isEmpty());
+        EXPECT_EQ(prompter->records().last().number, c.message) << c.typed;
+    }
+    d.edQuantity->setText(s("5"));
+    prompter->addAnswers({s("yes")});
+    d.accept();
+    EXPECT_EQ(recorded->rolls.Quantity, 5);
+    EXPECT_EQ(recorded->rolls.SourceItem, key(product));
+}
+
+TEST_F(ItemDetailFixture, TheSamplesFindIsEmptyUntilClassAndSubclassAreChosen)
+{
+    newItem(itProduct);
+    TfrmItemDetNewSamples d(*dm);
+    EXPECT_EQ(d.grdAvailable->rowCount(), 0);
+    d.cbSelClass->setCurrentIndex(d.cbSelClass->findData(s("CPT")));
+    EXPECT_EQ(d.grdAvailable->rowCount(), 0);
+    d.cbSelSubClass->setCurrentIndex(d.cbSelSubClass->findData(s("WOL")));
+    EXPECT_GT(d.grdAvailable->rowCount(), 0);
 }
 
 TEST(ItemConvertTargets, EachTypeOffersItsTargets)
