@@ -743,6 +743,14 @@ void TfrmItemDetail::buildButtons()
             dm_->ChangeItemNumber())
             ui::showMessage(ui::MessageKind::Info, 5045, msg(5045));
     });
+    connect(btnDetails, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            if (dm_->tblItem_.state() != db::DataSetState::Browse)
+                dm_->Post();
+            sys_.EditRecord(dm_->tblItem_);
+            ItemBuilders().ShowStockViews(*dm_);
+        });
+    });
     connect(btnFactors, &QPushButton::clicked, this, [this] {
         ui::runGuarded([this] {
             if (dm_->tblItem_.state() != db::DataSetState::Browse)
@@ -751,9 +759,8 @@ void TfrmItemDetail::buildButtons()
             ui::prompter().runModal(editor);
         });
     });
-    // The stock views, the print and the help of the item area come with
-    // their own units; until those register, the buttons stay off.
-    btnDetails->setEnabled(false);
+    // The print and the help of the item area come with their own units;
+    // until those register, the buttons stay off.
     btnPrint->setEnabled(false);
     btnHelp->setEnabled(false);
     connect(QApplication::instance(), SIGNAL(focusChanged(QWidget *, QWidget *)), this, SLOT(update()));
@@ -800,7 +807,10 @@ void TfrmItemDetail::UpdateActions()
     btnDelete->setEnabled(onDetail && st != db::DataSetState::Insert);
     btnLoad->setEnabled(onDetail && pcDetail->currentIndex() == 3);
     btnPreset->setEnabled(onDetail && pcDetail->currentIndex() == 2);
-    btnConvert->setEnabled(onDetail && !ConvertTargets(type).isEmpty() && st != db::DataSetState::Insert);
+    btnConvert->setEnabled(onDetail && !ConvertTargets(type).isEmpty() && st != db::DataSetState::Insert &&
+                           bool(ItemBuilders().ChangeItemType));
+    btnDetails->setEnabled(onDetail && bool(ItemBuilders().ShowStockViews) &&
+                           ((sys_.MultiLoc() && IsStock(type)) || IsStockItem(type)));
     btnRenumber->setEnabled(onDetail && st == db::DataSetState::Edit);
     btnFactors->setEnabled(onDetail && pcDetail->currentIndex() == 2 && (type == itProduct || type == itStockItem) &&
                            !cbSpecialCosting->isChecked() && !cbUseExcel->isChecked());
@@ -1220,11 +1230,21 @@ void TfrmItemDetail::convert()
 {
     db::Table &t = dm_->tblItem_;
     quint8 to = 255;
-    if (!SelectConvertType(quint8(t[s("TYPE")].asInteger()), to) || to == 255)
+    if (!ItemBuilders().ChangeItemType || !SelectConvertType(quint8(t[s("TYPE")].asInteger()), to) || to == 255)
         return;
-    // The type changes and the roll to short end come with the unit that
-    // changes items in bulk; until it registers them the choice is refused.
-    throw EZarnException(6006, {139});
+    if (to == itShortEnd && t.state() != db::DataSetState::Browse)
+        dm_->Post();
+    QString made;
+    if (!ItemBuilders().ChangeItemType(*dm_, to, made))
+        return;
+    SetupForItemType(t[s("TYPE")].asInteger(), t[s("ONHAND")].asFloat());
+    if (!made.trimmed().isEmpty()) {
+        ui::showMessage(ui::MessageKind::Info, -1, s("New Short End made.\rItem # %1.").arg(made.trimmed()));
+        tree_->Rebuild();
+        tree_->LocateItem(made);
+    } else {
+        ui::showMessage(ui::MessageKind::Info, 5045, msg(5045));
+    }
 }
 
 void TfrmItemDetail::repair()

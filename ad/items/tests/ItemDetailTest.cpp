@@ -401,7 +401,25 @@ TEST_F(ItemDetailFixture, TheDetailPageLaysOutByTypeAndStock)
     w.SetupForItemType(itProduct, 0);
     EXPECT_FALSE(w.gbProductCosting->isHidden());
     EXPECT_TRUE(shown("POPUP"));
+    // Convert and Details wait for the routines that do their work.
+    ASSERT_TRUE(w.SelectItem(product));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail)) << asked();
+    EXPECT_FALSE(w.btnConvert->isEnabled());
+    EXPECT_TRUE(w.btnRepair->isEnabled());
     (void)roll;
+}
+
+TEST_F(ItemDetailFixture, AtAccessLevelFourTheCostingGroupsAreHidden)
+{
+    actAs(s("ZLOW"), QLatin1Char('4'), {22, 23, 24});
+    newItem(itProduct);
+    TfrmItemDetail w(*sys);
+    w.show();
+    w.SetupForItemType(itProduct, 0);
+    EXPECT_TRUE(w.gbProductCosting->isHidden());
+    EXPECT_TRUE(w.gbStockCosting->isHidden());
+    w.SetupForItemType(itShortEnd, 0);
+    EXPECT_TRUE(w.gbStockCosting->isHidden());
 }
 
 TEST_F(ItemDetailFixture, PriceAWithTheOthersZeroFillsAllFiveAndStopsAtAValue)

@@ -60,6 +60,11 @@ struct TItemBuilders {
     std::function<void(TDMItemDet &, const TNewFamilyInfo &)> MakeFamily;
     std::function<void(TDMItemDet &, const TNewSamplesInfo &)> MakeSamples;
     std::function<void(TDMItemDet &, const TNewRollsInfo &)> MakeRolls;
+    // The type changes of Convert (true when the type changed; a roll to
+    // short end gives the new short end's number in `madeItem`) and the
+    // stock views of Details; each command stays off until its routine is here.
+    std::function<bool(TDMItemDet &, int toType, QString &madeItem)> ChangeItemType;
+    std::function<void(TDMItemDet &)> ShowStockViews;
     bool Registered() const
     {
         return NewBlankItem && NewItemFromExisting && MakeFamily && MakeSamples && MakeRolls;
