@@ -8,6 +8,7 @@
 #include "zarn/ad/ItemNewDialogs.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/common/Messages.h"
+#include "zarn/test/Racers.h"
 #include "zarn/ui/DataControls.h"
 
 #include <QButtonGroup>
@@ -504,6 +505,23 @@ TEST_F(ItemDetailFixture, TheDetailVisitHoldsTheRowAgainstASecondWorkstation)
     ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgEdit)) << asked();
     EXPECT_EQ(refusal([&] { other->EditRecord(second.tblItem_); }), 0);
     second.tblItem_.cancel();
+}
+
+TEST_F(ItemDetailFixture, ASecondWorkstationIsToldWhoHoldsTheRowWhileDetailIsOpen)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    TfrmItemDetail w(*sys);
+    w.show();
+    ASSERT_TRUE(w.SelectItem(product));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail)) << asked();
+    const auto other = [&] {
+        return zarn::test::race({{s("zarn_aditemdetail_racer"), {made.path(), product}}}).value(0);
+    };
+    const QString whileOpen = other();
+    EXPECT_TRUE(whileOpen.startsWith(s("refused Record locked by"))) << whileOpen.toStdString();
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgEdit)) << asked();
+    EXPECT_EQ(other(), s("held"));
 }
 
 TEST_F(ItemDetailFixture, DiscontinuingFollowsWithEmptyRollsAndSamplesOnYesAtTheSaveAndCancelChangesNothing)
