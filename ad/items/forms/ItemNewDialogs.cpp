@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/orders/ItemPick.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QButtonGroup>
@@ -147,6 +148,24 @@ TfrmItemDetNewDlg::TfrmItemDetNewDlg(TDMItemDet &dm, bool mayEnterCosts, QWidget
     connect(edSourceItem, &QLineEdit::editingFinished, this, [this] { CheckSource(); });
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
+    // The pick offers what the new type may start from.
+    connect(bbnPick, &QPushButton::clicked, this, [this] {
+        TItemTypes types{itProduct};
+        switch (NewItemTypeOfEntry(rgType->checkedId())) {
+        case itLabour: types = {itLabour}; break;
+        case itNonInventory: types = {itNonInventory}; break;
+        case itStockItem: types = {itStockItem}; break;
+        case itExpenseItem: types = {itExpenseItem}; break;
+        case itShortEnd: types = {itProduct, itRollStock, itShortEnd}; break;
+        default: break;
+        }
+        QString item = edSourceItem->text();
+        orders::PickItem(edSourceItem->text(), types, false, true, QString(), item);
+        if (item != edSourceItem->text()) {
+            edSourceItem->setText(item);
+            CheckSource();
+        }
+    });
     Layout(false);
 }
 

@@ -652,6 +652,15 @@ TEST_F(ItemDetailFixture, ThePagesAndTheLegendRenderWithTheirControls)
     ASSERT_TRUE(legend);
     EXPECT_EQ(legend->windowTitle(), s("Item Legend"));
     EXPECT_TRUE(legend->grab().toImage().save(QDir(dir).filePath(s("legend.png"))));
+    TfrmItemDetNewDlg newItem(w.DM(), true);
+    newItem.rgType->button(0)->click();
+    newItem.rgSource->button(1)->click();
+    newItem.show();
+    EXPECT_FALSE(newItem.gbMake->isHidden());
+    EXPECT_TRUE(newItem.grab().toImage().save(QDir(dir).filePath(s("new-item.png"))));
+    TfrmItemDetNewSamples samples(w.DM());
+    samples.show();
+    EXPECT_TRUE(samples.grab().toImage().save(QDir(dir).filePath(s("new-samples.png"))));
 }
 
 // ------------------------------------------------------------ new dialogs
