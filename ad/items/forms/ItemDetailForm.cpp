@@ -346,6 +346,14 @@ QWidget *TfrmItemDetail::addField(QWidget *box, const char *column, const QStrin
     edit->setReadOnly(readOnly);
     h->addWidget(label);
     h->addWidget(edit, 1);
+    // An account shows its description beside it, in the same row.
+    const QString desc = QString::fromLatin1(column).toUpper() + s("DESC");
+    if (QString::fromLatin1(column).toUpper().contains(s("ACCT")) && dm_->tblItem_.findField(desc)) {
+        auto *d = new ui::DBEdit(&dm_->tblItem_, desc, caption, row);
+        d->setReadOnly(true);
+        d->setEnabled(false);
+        h->addWidget(d, 1);
+    }
     box->layout()->addWidget(row);
     rows_.insert(QString::fromLatin1(column).toUpper(), row);
     edits_.insert(QString::fromLatin1(column).toUpper(), edit);
@@ -507,6 +515,17 @@ void TfrmItemDetail::buildDetailPage(QWidget *page)
         useExcelShown();
     });
     connect(cbDiscontd, &QCheckBox::clicked, this, [this](bool on) { DiscontinuedClicked(on); });
+    // A new item's old number starts as its number.
+    connect(qobject_cast<QLineEdit *>(FieldEdit(s("ITEM"))), &QLineEdit::editingFinished, this, [this] {
+        db::Table &t = dm_->tblItem_;
+        if ((t.state() == db::DataSetState::Edit || t.state() == db::DataSetState::Insert) &&
+            !t[s("ITEM")].asString().trimmed().isEmpty() && t[s("ITEMMSTR")].asString().trimmed().isEmpty())
+            t[s("ITEMMSTR")].setAsString(t[s("ITEM")].asString());
+    });
+    // The commission rate shows with the box where the shop pays by item.
+    connect(qobject_cast<QCheckBox *>(FieldEdit(s("PAYCOMM"))), &QCheckBox::toggled, this, [this](bool on) {
+        FieldRow(s("CommRate"))->setVisible(on && sys_.Sys()[s("CommMode")].asInteger() == 1);
+    });
     connect(qobject_cast<QCheckBox *>(FieldEdit(s("REMINDER"))), &QCheckBox::toggled, gbReminder,
             &QWidget::setVisible);
     connect(&dm_->tblItem_, &db::DataSet::scrolled, this, [this] {

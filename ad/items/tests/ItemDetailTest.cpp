@@ -410,6 +410,20 @@ TEST_F(ItemDetailFixture, TheDetailPageLaysOutByTypeAndStock)
     (void)roll;
 }
 
+TEST_F(ItemDetailFixture, ANewItemsOldNumberStartsAsItsNumber)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    TfrmItemDetail w(*sys);
+    w.show();
+    w.DM().tblItem_.append();
+    auto *edit = qobject_cast<QLineEdit *>(w.FieldEdit(s("ITEM")));
+    ASSERT_TRUE(edit);
+    w.DM().tblItem_["ITEM"].setText(s("nb-100"));
+    QMetaObject::invokeMethod(edit, "editingFinished");
+    EXPECT_EQ(w.DM().tblItem_["ITEMMSTR"].asString().trimmed(), s("NB-100"));
+    w.DM().tblItem_.cancel();
+}
+
 TEST_F(ItemDetailFixture, AtAccessLevelFourTheCostingGroupsAreHidden)
 {
     actAs(s("ZLOW"), QLatin1Char('4'), {22, 23, 24});
