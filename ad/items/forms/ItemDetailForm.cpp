@@ -346,9 +346,10 @@ QWidget *TfrmItemDetail::addField(QWidget *box, const char *column, const QStrin
     edit->setReadOnly(readOnly);
     h->addWidget(label);
     h->addWidget(edit, 1);
-    // An account shows its description beside it, in the same row.
-    const QString desc = QString::fromLatin1(column).toUpper() + s("DESC");
-    if (QString::fromLatin1(column).toUpper().contains(s("ACCT")) && dm_->tblItem_.findField(desc)) {
+    // An account or the vendor shows its name beside it, in the same row.
+    const QString upper = QString::fromLatin1(column).toUpper();
+    const QString desc = upper == s("VENDOR") ? s("VENDNAME") : upper + s("DESC");
+    if ((upper.contains(s("ACCT")) || upper == s("VENDOR")) && dm_->tblItem_.findField(desc)) {
         auto *d = new ui::DBEdit(&dm_->tblItem_, desc, caption, row);
         d->setReadOnly(true);
         d->setEnabled(false);
@@ -357,6 +358,26 @@ QWidget *TfrmItemDetail::addField(QWidget *box, const char *column, const QStrin
     box->layout()->addWidget(row);
     rows_.insert(QString::fromLatin1(column).toUpper(), row);
     edits_.insert(QString::fromLatin1(column).toUpper(), edit);
+    return row;
+}
+
+QWidget *TfrmItemDetail::addLookup(QWidget *box, const char *column, const QString &caption, db::DataSet &list,
+                                   const char *key, const char *display)
+{
+    auto *row = new QWidget(box);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(caption, row);
+    label->setMinimumWidth(110);
+    auto *combo = new ui::DBLookupCombo(&dm_->tblItem_, QLatin1String(column), caption, row);
+    combo->setObjectName(s("cb") + QLatin1String(column));
+    combo->setListSource(&list, QLatin1String(key), QLatin1String(display));
+    combo->setAllowNull(true);
+    h->addWidget(label);
+    h->addWidget(combo, 1);
+    box->layout()->addWidget(row);
+    rows_.insert(QString::fromLatin1(column).toUpper(), row);
+    edits_.insert(QString::fromLatin1(column).toUpper(), combo);
     return row;
 }
 
@@ -401,7 +422,7 @@ void TfrmItemDetail::buildDetailPage(QWidget *page)
     addField(general, "PARENTITEM", s("Parent :"), true);
     addField(general, "ItemDescription", s(""), true);
     addField(general, "BinLocation", s("Bin Loctn :"));
-    addField(general, "ENTITY", s("Entity :"));
+    addLookup(general, "ENTITY", s("Entity :"), dm_->tblEntity_, "ENTITY", "DESC");
     addField(general, "ITEMMSTR", s("Old # :"));
     addField(general, "UPCCODE", s("UPC :"));
     addCheck(general, "DEBIT", s("Debit :  "));
@@ -411,9 +432,9 @@ void TfrmItemDetail::buildDetailPage(QWidget *page)
     addCheck(general, "NoPriceBk", s("No Price Book Change :"));
     addCheck(general, "NoOrdering", s("No Ordering :"));
     QGroupBox *grouping = group(dr, s("Grouping"));
-    addField(grouping, "Category", s("Category :"));
-    addField(grouping, "CLASS", s("Class :"));
-    addField(grouping, "SUBCLASS", s("Subclass :"));
+    addLookup(grouping, "Category", s("Category :"), dm_->tblItemCat_, "CatID", "Descript");
+    addLookup(grouping, "CLASS", s("Class :"), dm_->tblItemClass_, "CLASS", "CLASSDESC");
+    addLookup(grouping, "SUBCLASS", s("Subclass :"), dm_->tblSubClass_, "SUBCLASS", "CLASSDESC");
     addField(grouping, "SORTKEY", s("Family :"));
     addField(grouping, "SORTCOLOUR", s("Colour :"));
     QGroupBox *vendorRef = group(dr, s("Vendor Reference Details"));
@@ -445,7 +466,7 @@ void TfrmItemDetail::buildDetailPage(QWidget *page)
     addField(other, "PRICE", s("Sales Min :"));
     cbSpecialCosting = addCheck(other, "POPUP", s("Special Costing :"));
     addCheck(other, "PAYCOMM", s("Pay Commission :"));
-    addField(other, "CommRate", s("Comm. Rate :"));
+    addLookup(other, "CommRate", s("Comm. Rate :"), dm_->tblItemComm_, "ID", "Descript");
     gbExcel = group(pl, s("Excel Pricing"));
     cbUseExcel = addCheck(gbExcel, "USEXL", s("Use Excel"));
     addField(gbExcel, "XLPRICELST", s("Excel Price List :"));
@@ -469,8 +490,8 @@ void TfrmItemDetail::buildDetailPage(QWidget *page)
     addField(accts, "COSACCT", s("Cost/Sales :"));
     addField(accts, "INVACCT", s("Inventory :"));
     QGroupBox *tax = group(orr, s("Tax Rates"));
-    addField(tax, "TAXABLE", s("Sell :"));
-    addField(tax, "TaxableBuy", s("Buy :"));
+    addLookup(tax, "TAXABLE", s("Sell :"), dm_->tblGSTRATES_, "ID", "TAXDESC");
+    addLookup(tax, "TaxableBuy", s("Buy :"), dm_->tblGSTRATES_, "ID", "TAXDESC");
     gbStockAccounts = group(orr, s("GL Accounts (Stock Orders)"));
     addField(gbStockAccounts, "REVACCTS", s("Revenue :"));
     addField(gbStockAccounts, "COSACCTS", s("Cost/Sales :"));

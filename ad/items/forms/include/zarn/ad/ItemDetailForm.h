@@ -99,6 +99,8 @@ private:
     void buildAvailabilityPage(QWidget *page);
     void buildButtons();
     QWidget *addField(QWidget *box, const char *column, const QString &caption, bool readOnly = false);
+    QWidget *addLookup(QWidget *box, const char *column, const QString &caption, db::DataSet &list, const char *key,
+                       const char *display);
     ui::DBCheckBox *addCheck(QWidget *box, const char *column, const QString &caption);
     void applyRights();
     void treeClicked();
