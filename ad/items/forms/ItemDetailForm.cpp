@@ -334,18 +334,28 @@ void TfrmItemDetail::Find()
     UpdateActions();
 }
 
-QWidget *TfrmItemDetail::addField(QWidget *box, const char *column, const QString &caption, bool readOnly)
+QHBoxLayout *TfrmItemDetail::addRow(QWidget *box, const char *column, const QString &caption, QWidget *control)
 {
-    auto *row = new QWidget(box);
+    QWidget *row = control->parentWidget();
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     auto *label = new QLabel(caption, row);
     label->setMinimumWidth(110);
+    h->addWidget(label);
+    h->addWidget(control, 1);
+    box->layout()->addWidget(row);
+    rows_.insert(QString::fromLatin1(column).toUpper(), row);
+    edits_.insert(QString::fromLatin1(column).toUpper(), control);
+    return h;
+}
+
+QWidget *TfrmItemDetail::addField(QWidget *box, const char *column, const QString &caption, bool readOnly)
+{
+    auto *row = new QWidget(box);
     auto *edit = new ui::DBEdit(&dm_->tblItem_, QLatin1String(column), caption, row);
     edit->setObjectName(s("ed") + QLatin1String(column));
     edit->setReadOnly(readOnly);
-    h->addWidget(label);
-    h->addWidget(edit, 1);
+    QHBoxLayout *h = addRow(box, column, caption, edit);
     // An account or the vendor shows its name beside it, in the same row.
     const QString upper = QString::fromLatin1(column).toUpper();
     const QString desc = upper == s("VENDOR") ? s("VENDNAME") : upper + s("DESC");
@@ -355,9 +365,6 @@ QWidget *TfrmItemDetail::addField(QWidget *box, const char *column, const QStrin
         d->setEnabled(false);
         h->addWidget(d, 1);
     }
-    box->layout()->addWidget(row);
-    rows_.insert(QString::fromLatin1(column).toUpper(), row);
-    edits_.insert(QString::fromLatin1(column).toUpper(), edit);
     return row;
 }
 
@@ -365,19 +372,11 @@ QWidget *TfrmItemDetail::addLookup(QWidget *box, const char *column, const QStri
                                    const char *key, const char *display)
 {
     auto *row = new QWidget(box);
-    auto *h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(caption, row);
-    label->setMinimumWidth(110);
     auto *combo = new ui::DBLookupCombo(&dm_->tblItem_, QLatin1String(column), caption, row);
     combo->setObjectName(s("cb") + QLatin1String(column));
     combo->setListSource(&list, QLatin1String(key), QLatin1String(display));
     combo->setAllowNull(true);
-    h->addWidget(label);
-    h->addWidget(combo, 1);
-    box->layout()->addWidget(row);
-    rows_.insert(QString::fromLatin1(column).toUpper(), row);
-    edits_.insert(QString::fromLatin1(column).toUpper(), combo);
+    addRow(box, column, caption, combo);
     return row;
 }
 

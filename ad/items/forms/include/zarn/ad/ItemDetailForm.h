@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointer>
 
+class QHBoxLayout;
 class QTabWidget;
 
 namespace zarn::ui {
@@ -99,6 +100,8 @@ private:
     void buildAvailabilityPage(QWidget *page);
     void buildButtons();
     QWidget *addField(QWidget *box, const char *column, const QString &caption, bool readOnly = false);
+    // A row of the label and `control` (made in its row widget) in `box`.
+    QHBoxLayout *addRow(QWidget *box, const char *column, const QString &caption, QWidget *control);
     QWidget *addLookup(QWidget *box, const char *column, const QString &caption, db::DataSet &list, const char *key,
                        const char *display);
     ui::DBCheckBox *addCheck(QWidget *box, const char *column, const QString &caption);
