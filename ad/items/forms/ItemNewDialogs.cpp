@@ -11,7 +11,9 @@
 #include "zarn/orders/ItemPick.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QSet>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -382,7 +384,30 @@ TfrmItemDetNewStock::TfrmItemDetNewStock(TDMItemDet &dm, const QString &source, 
     edQuantity = new QLineEdit(s("2"), details);
     edQuantity->setObjectName(s("edQuantity"));
     f->addRow(s("Quantity :"), edQuantity);
+    cbEntity = new QComboBox(details);
+    if (dm.Sys().MultiAcct()) {
+        fillList(cbEntity, dm.Sys().MainCon(), "SELECT ENTITY, \"DESC\" FROM Entity ORDER BY \"DESC\"");
+        f->addRow(s("Entity :"), cbEntity);
+    } else {
+        cbEntity->hide();
+    }
     v->addWidget(details);
+    // With stock by location the rolls are made at the locations ticked.
+    lbLocations = new QListWidget(this);
+    if (dm.Sys().MultiLoc()) {
+        auto *gbLocations = new QGroupBox(s("Locations"), this);
+        (new QVBoxLayout(gbLocations))->addWidget(lbLocations);
+        db::Query q(dm.Sys().MainCon(), s("SELECT ID, FullName FROM ItemLocations ORDER BY ID"));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            auto *entry = new QListWidgetItem(q[s("FullName")].asString().trimmed(), lbLocations);
+            entry->setData(Qt::UserRole, q[s("ID")].asInteger());
+            entry->setCheckState(Qt::Unchecked);
+        }
+        v->addWidget(gbLocations);
+    } else {
+        lbLocations->hide();
+    }
     QHBoxLayout *h = buttonRow(v);
     bbnOK = new QPushButton(LoadZarnResString(2000), this);
     bbnCancel = new QPushButton(LoadZarnResString(2001), this);
@@ -416,12 +441,22 @@ void TfrmItemDetNewStock::accept()
 {
     if (!CheckQuantity())
         return;
+    // An entity and a location are needed where the shop keeps them.
+    bool ticked = false;
+    for (int i = 0; i < lbLocations->count(); ++i)
+        ticked = ticked || lbLocations->item(i)->checkState() == Qt::Checked;
+    if ((dm_.Sys().MultiAcct() && cbEntity->currentData().toString().isEmpty()) || (dm_.Sys().MultiLoc() && !ticked))
+        return;
     const int q = edQuantity->text().trimmed().toInt();
     if (!ui::confirm(8134, FormatZarnMessage(8134, {q})))
         return;
     TNewRollsInfo info;
     info.SourceItem = source_;
     info.Quantity = q;
+    info.Entity = cbEntity->currentData().toString();
+    for (int i = 0; i < lbLocations->count(); ++i)
+        if (lbLocations->item(i)->checkState() == Qt::Checked)
+            info.Locations << lbLocations->item(i)->data(Qt::UserRole).toInt();
     if (ui::runGuarded([&] { ItemBuilders().MakeRolls(dm_, info); }))
         QDialog::accept();
 }
@@ -494,6 +529,28 @@ TfrmItemDetNewSamples::TfrmItemDetNewSamples(TDMItemDet &dm, QWidget *parent) : 
             grdSelected->setItem(at, c, new QTableWidgetItem(grdAvailable->item(row, 0)->data(Qt::UserRole + c).toString()));
     });
     connect(grdSelected, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdSelected->removeRow(row); });
+    grdSelected->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *addAll = new QAction(s("Add All Products"), grdSelected);
+    auto *removeAll = new QAction(s("Remove All Products"), grdSelected);
+    addAll->setObjectName(s("mniAddAll"));
+    removeAll->setObjectName(s("mniRemoveAll"));
+    grdSelected->addAction(addAll);
+    grdSelected->addAction(removeAll);
+    connect(addAll, &QAction::triggered, this, [this] {
+        QSet<QString> chosen;
+        for (int r = 0; r < grdSelected->rowCount(); ++r)
+            chosen << grdSelected->item(r, 0)->text();
+        for (int r = 0; r < grdAvailable->rowCount(); ++r) {
+            const QTableWidgetItem *a = grdAvailable->item(r, 0);
+            if (chosen.contains(a->data(Qt::UserRole).toString()))
+                continue;
+            const int at = grdSelected->rowCount();
+            grdSelected->insertRow(at);
+            for (int c = 0; c < 3; ++c)
+                grdSelected->setItem(at, c, new QTableWidgetItem(a->data(Qt::UserRole + c).toString()));
+        }
+    });
+    connect(removeAll, &QAction::triggered, this, [this] { grdSelected->setRowCount(0); });
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
     Find();

@@ -11,7 +11,9 @@
 #include "zarn/test/Racers.h"
 #include "zarn/ui/DataControls.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QListWidget>
 #include <QDir>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -801,6 +803,31 @@ TEST_F(ItemDetailFixture, TheSamplesFindIsEmptyUntilClassAndSubclassAreChosen)
     EXPECT_EQ(d.grdAvailable->rowCount(), 0);
     d.cbSelSubClass->setCurrentIndex(d.cbSelSubClass->findData(s("WOL")));
     EXPECT_GT(d.grdAvailable->rowCount(), 0);
+    QAction *addAll = d.findChild<QAction *>(s("mniAddAll"));
+    ASSERT_TRUE(addAll);
+    addAll->trigger();
+    addAll->trigger();
+    EXPECT_EQ(d.grdSelected->rowCount(), d.grdAvailable->rowCount()) << "each product once";
+}
+
+TEST_F(ItemDetailFixture, WithStockByLocationRollsAreMadeAtTheLocationsTicked)
+{
+    const auto recorded = recordBuilders();
+    const QString product = newItem(itProduct);
+    setSys("MULTILOC", true);
+    TfrmItemDetNewStock d(*dm, key(product));
+    ASSERT_GT(d.lbLocations->count(), 0);
+    d.edQuantity->setText(s("3"));
+    d.accept();
+    EXPECT_TRUE(recorded->calls.isEmpty()) << "no location ticked";
+    d.lbLocations->item(0)->setCheckState(Qt::Checked);
+    if (sys->MultiAcct())
+        d.cbEntity->setCurrentIndex(1);
+    prompter->addAnswers({s("yes")});
+    d.accept();
+    ASSERT_EQ(recorded->calls, QStringList{s("rolls")});
+    EXPECT_EQ(recorded->rolls.Locations, QList<int>{d.lbLocations->item(0)->data(Qt::UserRole).toInt()});
+    EXPECT_EQ(recorded->rolls.Quantity, 3);
 }
 
 TEST(ItemConvertTargets, EachTypeOffersItsTargets)

@@ -130,6 +130,8 @@ public:
     bool CheckQuantity();
     void accept() override;
     QLineEdit *edQuantity;
+    QComboBox *cbEntity;
+    QListWidget *lbLocations; // a tick per location, with stock by location
     QPushButton *bbnOK, *bbnCancel;
 
 private:
