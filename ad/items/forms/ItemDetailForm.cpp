@@ -288,10 +288,7 @@ void TfrmItemDetail::buildEditPage(QWidget *page)
         UpdateActions();
     });
     connect(bgFindBy, &QButtonGroup::idClicked, this, [this](int id) { setFindBy(id); });
-    connect(bgFindType, &QButtonGroup::idClicked, this, [this](int id) {
-        if (id == 1 || id == 0 || id == 2)
-            edFind->clear();
-    });
+    connect(bgFindType, &QButtonGroup::idClicked, this, [this](int) { edFind->clear(); });
     connect(bgFindIn, &QButtonGroup::idClicked, this, [this](int) { edFind->clear(); });
     connect(cbZeroStock, &QCheckBox::toggled, this, [this](bool on) {
         tree_->SetShowZeroStock(on);
@@ -802,9 +799,9 @@ void TfrmItemDetail::buildButtons()
     // until those register, the buttons stay off.
     btnPrint->setEnabled(false);
     btnHelp->setEnabled(false);
-    connect(QApplication::instance(), SIGNAL(focusChanged(QWidget *, QWidget *)), this, SLOT(update()));
-    auto *timer = new QObject(this);
-    (void)timer;
+    // Pick acts on the edit that has the focus, so the button takes none.
+    btnPick->setFocusPolicy(Qt::NoFocus);
+    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
     connect(&dm_->tblItem_, &db::DataSet::stateChanged, this, [this] { UpdateActions(); });
 }
 
@@ -854,7 +851,13 @@ void TfrmItemDetail::UpdateActions()
     btnFactors->setEnabled(onDetail && pcDetail->currentIndex() == 2 && (type == itProduct || type == itStockItem) &&
                            !cbSpecialCosting->isChecked() && !cbUseExcel->isChecked());
     btnRepair->setEnabled(onDetail && IsInvProduct(type) && st != db::DataSetState::Insert);
-    btnPick->setEnabled(onDetail);
+    QWidget *f = focusWidget();
+    bool pickable = false;
+    // The account picks come with the account picker's area; until then
+    // Pick serves the vendor and the price list.
+    for (const char *c : {"VENDOR", "XLPRICELST"})
+        pickable = pickable || (f && f == FieldEdit(QLatin1String(c)));
+    btnPick->setEnabled(onDetail && pickable);
 }
 
 void TfrmItemDetail::showDetailTabs(bool shown, bool availability)
@@ -1250,8 +1253,6 @@ void TfrmItemDetail::pick()
             sys_.EditRecord(dm_->tblItem_);
             dm_->tblItem_[s("XLPRICELST")].setAsString(*file);
         }
-    } else {
-        ui::showMessage(ui::MessageKind::Info, 2002, msg(2002));
     }
 }
 

@@ -426,6 +426,24 @@ TEST_F(ItemDetailFixture, ANewItemsOldNumberStartsAsItsNumber)
     w.DM().tblItem_.cancel();
 }
 
+TEST_F(ItemDetailFixture, PickIsOnInTheVendorEditAndOffElsewhere)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    TfrmItemDetail w(*sys);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(w.SelectItem(product));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail)) << asked();
+    w.FieldEdit(s("DESC"))->setFocus();
+    w.UpdateActions();
+    EXPECT_FALSE(w.btnPick->isEnabled());
+    w.FieldEdit(s("VENDOR"))->setFocus();
+    w.UpdateActions();
+    EXPECT_EQ(w.btnPick->isEnabled(), w.focusWidget() == w.FieldEdit(s("VENDOR")));
+    EXPECT_EQ(w.btnPick->focusPolicy(), Qt::NoFocus);
+}
+
 TEST_F(ItemDetailFixture, AtAccessLevelFourTheCostingGroupsAreHidden)
 {
     actAs(s("ZLOW"), QLatin1Char('4'), {22, 23, 24});
