@@ -653,6 +653,14 @@ void TfrmItemDetail::openSalesLists()
         if (dm_->qryIPHist_.isActive())
             if (db::Field *field = dm_->qryIPHist_.findField(QLatin1String(f)))
                 grdIPHist->setColumnHidden(field->index(), !dm_->IPHistCustomerColumns);
+    // Quotes are ordered, not shipped: their quantity column is the other one.
+    const bool quotes = dm_->RollHistDocType == 3;
+    if (db::Field *f = dm_->qryRollHistory_.findField(s("QTYSHIP")))
+        grdRollHistory->setColumnHidden(f->index(), quotes);
+    if (db::Field *f = dm_->qryRollHistory_.findField(s("QTYORDER")))
+        grdRollHistory->setColumnHidden(f->index(), !quotes);
+    if (db::Field *f = dm_->qryIPHist_.findField(s("SALEQTY")))
+        grdIPHist->model()->setHeaderData(f->index(), Qt::Horizontal, dm_->SalesUnitQtyCaption);
 }
 
 void TfrmItemDetail::buildAvailabilityPage(QWidget *page)

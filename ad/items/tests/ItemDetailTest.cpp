@@ -426,6 +426,29 @@ TEST_F(ItemDetailFixture, ANewItemsOldNumberStartsAsItsNumber)
     w.DM().tblItem_.cancel();
 }
 
+TEST_F(ItemDetailFixture, TheSalesDetailShowsTheOrderedQuantityOfQuotesAndTheShippedOneOtherwise)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    documentLine("900031", 'Q', product, 9);
+    TfrmItemDetail w(*sys);
+    w.show();
+    ASSERT_TRUE(w.SelectItem(product));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgSalesDetail)) << asked();
+    const auto hidden = [&](const char *f) {
+        return w.grdRollHistory->isColumnHidden(w.DM().qryRollHistory_[QLatin1String(f)].index());
+    };
+    EXPECT_FALSE(hidden("QTYSHIP"));
+    EXPECT_TRUE(hidden("QTYORDER"));
+    w.bgDocType->button(3)->click();
+    EXPECT_TRUE(hidden("QTYSHIP"));
+    EXPECT_FALSE(hidden("QTYORDER"));
+    EXPECT_EQ(w.DM().qryRollHistory_.recordCount(), 1);
+    w.bgIPType->button(1)->click();
+    EXPECT_EQ(w.bgIPStatus->checkedId(), 2) << "a back order is receipted";
+    EXPECT_FALSE(w.bgIPStatus->button(0)->parentWidget()->isEnabled());
+}
+
 TEST_F(ItemDetailFixture, PickIsOnInTheVendorEditAndOffElsewhere)
 {
     actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
