@@ -1,5 +1,6 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
+#include "zarn/ad/ItemDetail.h"
 #include "zarn/ad/ItemFactorForms.h"
 #include "zarn/ad/KitForms.h"
 #include "zarn/ad/PostedCorrections.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADSetupTables();
         zarn::ad::InstallADItemForms();
         zarn::ad::InstallADKitForms();
+        zarn::ad::InstallADItemDetail();
         zarn::ad::InstallADTransfers();
         zarn::ad::InstallADMaintTransfers();
         zarn::ad::InstallADQuery();

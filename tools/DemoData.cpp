@@ -764,6 +764,10 @@ const Item Items[] = {
     {"LAB-TILING", "Tile laying per m2", itLabour, "M2", Tiler, nullptr, "LABOUR", "", 4500, 2800, 0, Trade::Labour},
     // Bought for the business, never sold.
     {"EXP-FREIGHT", "Freight inwards", itExpenseItem, "EACH", 1, nullptr, "EXPENSES", "", 0, 0, 0, Trade::Expense},
+    // A family of two colours in a class of its own, to regroup in the item
+    // detail window.
+    {"BERBER-SAND", "Berber Loop 4m Sand", itProduct, "MTR", 0, nullptr, "BERBER", "SAND", 8900, 4100, 0, Trade::Flooring},
+    {"BERBER-STONE", "Berber Loop 4m Stone", itProduct, "MTR", 0, nullptr, "BERBER", "STONE", 8900, 4100, 0, Trade::Flooring},
 };
 
 struct ItemAccounts {
@@ -798,6 +802,7 @@ const Grouping Groupings[] = {
     {"LVP-", "FLR", "HRD", "PLK"},     {"TILE-", "FLR", "CPT", "TIL"},  {"GRIPPER", "FLR", "ACC", "GEN"},
     {"TRACK", "WIN", "CUR", "HWR"},    {"BLD-", "WIN", "BLD", "MTM"},   {"CUR-", "WIN", "CUR", "FAB"},
     {"LAB-", "SVC", "LAB", "INS"},     {"EXP-", "OVH", "EXP", "GEN"},
+    {"BERBER-", "FLR", "LOP", "WOL"},
 };
 
 Grouping groupingOf(const char *code)
@@ -816,7 +821,8 @@ void addCatalogue(DemoRows &rows)
         rows.insert(QStringLiteral("ItemCat"), {{"CatID", QLatin1String(c[0])}, {"Descript", QLatin1String(c[1])}});
     const char *const classes[][2] = {{"CPT", "Carpet"},      {"VIN", "Vinyl"},     {"HRD", "Hard Flooring"},
                                       {"UND", "Underlay"},    {"ACC", "Accessories"}, {"BLD", "Blinds"},
-                                      {"CUR", "Curtains"},    {"LAB", "Labour"},    {"EXP", "Expenses"}};
+                                      {"CUR", "Curtains"},    {"LAB", "Labour"},    {"EXP", "Expenses"},
+                                      {"LOP", "Loop Pile"}};
     for (const auto &c : classes)
         rows.insert(QStringLiteral("ITEMCLASS"), {{"CLASS", QLatin1String(c[0])}, {"CLASSDESC", QLatin1String(c[1])}});
     const char *const subclasses[][2] = {{"WOL", "Wool"},     {"NYL", "Nylon"},   {"SHT", "Sheet"},
@@ -1793,6 +1799,24 @@ void addSetupEditorRows(DemoRows &rows, const QDate &today)
                                              {"REVACCT", account(CostCentres[0], "4000")},
                                              {"COSACCT", account(CostCentres[0], "5000")},
                                              {"INVACCT", account(CostCentres[0], "1300")}});
+    // One preset for each of the other groups the item detail window offers.
+    rows.insert(QStringLiteral("AcctPSet"), {{"ID", code(QStringLiteral("2"), IdWidth)},
+                                             {"DESCRIPT", QStringLiteral("Floor coverings products")},
+                                             {"TYPE", 0},
+                                             {"REVACCT", account(CostCentres[0], "4000")},
+                                             {"COSACCT", account(CostCentres[0], "5000")},
+                                             {"INVACCT", account(CostCentres[0], "1300")},
+                                             {"REVACCTS", account(CostCentres[0], "4000")},
+                                             {"COSACCTS", account(CostCentres[0], "5000")},
+                                             {"INVACCTS", account(CostCentres[0], "1300")}});
+    rows.insert(QStringLiteral("AcctPSet"), {{"ID", code(QStringLiteral("3"), IdWidth)},
+                                             {"DESCRIPT", QStringLiteral("Services")},
+                                             {"TYPE", 2},
+                                             {"REVACCT", account(CostCentres[0], "4200")}});
+    rows.insert(QStringLiteral("AcctPSet"), {{"ID", code(QStringLiteral("4"), IdWidth)},
+                                             {"DESCRIPT", QStringLiteral("Expenses")},
+                                             {"TYPE", 3},
+                                             {"COSACCT", account(CostCentres[0], "6000")}});
 }
 
 // Orders for the customer and multi receipts: a posted customer order for a

@@ -51,6 +51,11 @@ TDMItemDet::TDMItemDet(TdmSys &sys, QObject *owner)
       tblItemLoc_(sys.MainCon(), s("ItemLocations")),
       qryAcctLook_(sys.MainCon(),
                    s("SELECT A.ACCT, A.\"DESC\" FROM ACCT A WHERE ((A.HEADER IS NULL) OR (A.HEADER = FALSE))")),
+      qryReserved_(sys.MainCon()),
+      qryOnOrder_(sys.MainCon()),
+      qryStock_(sys.MainCon()),
+      qryRollHistory_(sys.MainCon()),
+      qryIPHist_(sys.MainCon()),
       sys_(sys)
 {
     ask_.newItemNo = [](int itemType, const QString &current, QString &itemNo) {
@@ -70,6 +75,7 @@ TDMItemDet::TDMItemDet(TdmSys &sys, QObject *owner)
     addItemFields();
     openDataSets();
     setFormats();
+    setUpViews();
     rules_ = std::make_unique<TItemRules>(*this);
 }
 

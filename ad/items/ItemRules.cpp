@@ -605,6 +605,7 @@ void TItemRules::afterPost(db::DataSet &ds)
     });
     if (needDefaultFactor_)
         dm_.AddDefaultItemFactor();
+    applyPendingDiscontinue(ds);
     if (dm_.BulkMaking)
         return;
     const int t = itemType(ds);
@@ -622,6 +623,31 @@ void TItemRules::afterPost(db::DataSet &ds)
     treeChanged_ = false;
     if (insertedAtPost_)
         savedInfo_ = FormatZarnMessage(8449, {GetItemTypeName(t), text(ds, "ITEM").trimmed()});
+}
+
+void TItemRules::SetPendingDiscontinue(bool ticked, bool samples)
+{
+    pendingDiscontinue_ = PendingDiscontinue{ticked, samples};
+}
+
+void TItemRules::applyPendingDiscontinue(db::DataSet &ds)
+{
+    if (!pendingDiscontinue_)
+        return;
+    const PendingDiscontinue p = *pendingDiscontinue_;
+    const db::Params item{{s("I"), text(ds, "ITEM")}, {s("D"), p.ticked}};
+    db::Connection &con = dm_.Con();
+    // Rolls with stock keep selling; only the empty ones follow the product.
+    con.execute(s("UPDATE ITEM SET DISCONTD = :D WHERE PARENTITEM = :I AND TYPE = 1 AND COALESCE(ONHAND, 0) = 0"), item);
+    if (p.ticked)
+        con.execute(s("DELETE FROM INVTEMPD WHERE [DEFAULT] = :I"), {{s("I"), text(ds, "ITEM")}});
+    if (p.samples) {
+        if (dm_.Sys().Sys()[s("INVSAMPLE")].asBoolean())
+            con.execute(s("UPDATE ITEM SET DISCONTD = :D, ONHAND = :Q WHERE PARENTITEM = :I AND TYPE = 2"),
+                        {{s("I"), text(ds, "ITEM")}, {s("D"), p.ticked}, {s("Q"), p.ticked ? 0 : 1}});
+        else
+            con.execute(s("UPDATE ITEM SET DISCONTD = :D WHERE PARENTITEM = :I AND TYPE = 2"), item);
+    }
 }
 
 void TItemRules::inUnit(const std::function<void()> &work)
@@ -655,6 +681,8 @@ void TItemRules::Post()
     savedInfo_.clear();
     pricesError_.clear();
     inUnit([this] { dm_.tblItem_.post(); });
+    // Kept through a failed save, so that the next save still carries it.
+    pendingDiscontinue_.reset();
     ShowAfterSave();
 }
 

@@ -141,7 +141,7 @@ QStringList TdmItemTree::FilterLines(db::Params &params, bool typeAndZero) const
     return lines;
 }
 
-QStringList TdmItemTree::PathLines(const Path &p, int depth, db::Params &params) const
+QStringList TdmItemTree::PathLines(const Path &p, int depth, db::Params &params)
 {
     QStringList lines;
     const auto add = [&](const char *column, const char *name, const QString &value) {
@@ -593,6 +593,52 @@ bool TdmItemTree::GotoFound()
                 pending << n->child(i);
     }
     return false;
+}
+
+void ItemTreeKindName(int kind, QString &name)
+{
+    static const char *const names[] = {"Fake", "Category", "Class", "Sub Class", "Letter", "Family", "Colour", "Item"};
+    if (kind >= 0 && kind <= 7)
+        name = QLatin1String(names[kind]);
+}
+
+void TdmItemTree::LocatePath(const QString &category, const QString &cls, const QString &subClass,
+                             const QString &letter, const QString &family, const QString &colour)
+{
+    // Scans a node's children for the key; ends on the last child scanned
+    // (the node itself when it has none), which the checks then refuse.
+    const auto scan = [](QTreeWidgetItem *node, const QString &key) {
+        QTreeWidgetItem *last = node;
+        for (int i = 0; i < node->childCount(); ++i) {
+            last = node->child(i);
+            const TItemNodeData *d = NodeData(last);
+            if (d && d->Key == key)
+                return last;
+        }
+        return last;
+    };
+    const auto check = [](QTreeWidgetItem *node, quint8 kind, const QString *key) {
+        const TItemNodeData *d = NodeData(node);
+        if (!d || d->Kind != kind || (key && d->Key != *key))
+            throw EZarnException(6142);
+    };
+    QTreeWidgetItem *node = scan(root_, category);
+    check(node, inkCategory, &category);
+    tree_->Expand(node);
+    const struct {
+        const QString &key;
+        quint8 kind;
+        bool compared;
+    } steps[] = {{cls, inkClass, true},       {subClass, inkSubClass, true}, {letter, inkLetter, false},
+                 {family, inkFamily, true},   {colour, inkColour, true}};
+    for (const auto &step : steps) {
+        if (step.key.isEmpty())
+            break;
+        node = scan(node, step.key);
+        check(node, step.kind, step.compared ? &step.key : nullptr);
+        tree_->Expand(node);
+    }
+    tree_->SelectNode(node);
 }
 
 } // namespace zarn::orders

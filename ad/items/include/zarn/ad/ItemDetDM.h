@@ -109,7 +109,32 @@ public:
     std::function<void(bool enabled)> setItemNumberEnabled;
     std::function<void()> rebuildTree;
 
+    // The activity views of the current item, each one statement built from
+    // the item (bound) and the window's choices as it opens, with the totals
+    // above summed after it opened. Children of a product come in by
+    // subquery, so a product of a thousand rolls reads as fast as one.
+    db::Query qryReserved_, qryOnOrder_, qryStock_, qryRollHistory_, qryIPHist_;
+    // Purchase history: Type 0 Customer, 1 Cust B/O, 2 Stock, 3 Stock B/O,
+    // 4 Multi, 5 Multi B/O; Status 0 Unposted, 1 Posted, 2 Receipted,
+    // 3 Closed, 4 Cancelled.
+    int IPHistType = 0, IPHistStatus = 1;
+    // Sales history: DocType 0 Credits, 1 Invoices, 2 Orders, 3 Quotes,
+    // 4 All; Status 0 Unposted, 1 Posted (not read for All).
+    int RollHistDocType = 4, RollHistStatus = 0;
+    // What the window's grids show after a view opened.
+    QString OnOrderTotalCaption, SalesUnitQtyCaption;
+    bool IPHistCustomerColumns = true;
+    void OpenReserved();
+    void OpenOnOrder();
+    void OpenStock();
+    void OpenRollHistory();
+    void OpenIPHist();
+    // Recomputes ONHAND and ONORDER of the current item from the documents
+    // after a confirmation; false when the user said No.
+    bool RecalcOnHandOnOrder();
+
 private:
+    void setUpViews();
     void openDataSets();
     void addItemFields();
     void calcItemFields(db::DataSet &ds);

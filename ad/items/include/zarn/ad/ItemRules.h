@@ -54,6 +54,14 @@ public:
     void Delete();
     bool ChangeItemNumber();
 
+    // "Discontinued :" of a product clicked while edited: its empty rolls
+    // follow at the save, its samples too when `samples`, and a discontinued
+    // item stops being the default of template lines; all in the save's
+    // unit of work. Cancel clears it.
+    void SetPendingDiscontinue(bool ticked, bool samples);
+    void ClearPendingDiscontinue() { pendingDiscontinue_.reset(); }
+    bool HasPendingDiscontinue() const { return pendingDiscontinue_.has_value(); }
+
     // Messages a save leaves for after its unit of work: shown by Post.
     void ShowAfterSave();
 
@@ -112,6 +120,12 @@ private:
     // Shown once the unit of work is over.
     QString savedInfo_;
     QString pricesError_;
+    struct PendingDiscontinue {
+        bool ticked = false;
+        bool samples = false;
+    };
+    std::optional<PendingDiscontinue> pendingDiscontinue_;
+    void applyPendingDiscontinue(db::DataSet &ds);
 };
 
 } // namespace zarn::ad

@@ -43,6 +43,15 @@ struct TItemNodeData : TLazyNodeData {
     bool Reserved = false; // an item with an IPReserve row
 };
 
+// The keys of a node's levels; empty where the node lies above that level.
+struct TItemTreePath {
+    QString Category, Class, SubClass, Letter, Family, Colour;
+};
+
+// The name of a node kind in messages ("Category", "Sub Class", ...); any
+// other kind leaves `name` as it was.
+void ItemTreeKindName(int kind, QString &name);
+
 // The letter node of items whose family is blank.
 inline const QString NoSortKeyLetter = QStringLiteral("NS");
 
@@ -73,6 +82,19 @@ public:
     bool FindNextFamily();
     bool LocateItem(const QString &item);
     bool SearchOpen() const { return qrySeacrh_.isActive(); }
+    // Find Again and Next Family are off until the next Search.
+    void CloseSearch();
+    bool HasSearchHit() const { return qrySeacrh_.isActive() && !qrySeacrh_.isEmpty(); }
+    // Opens the tree down to the node of these keys, stopping at the level
+    // above the first empty one; EZarnException 6142 when a level is not
+    // there (filtered out, or gone).
+    void LocatePath(const QString &category, const QString &cls, const QString &subClass, const QString &letter,
+                    const QString &family, const QString &colour);
+    // The keys from the root down to `node`.
+    TItemTreePath PathOf(QTreeWidgetItem *node) const;
+    // The "AND ..." lines (alias I) matching the items under a node of that
+    // path `depth` levels deep (1 category ... 6 colour), values bound.
+    static QStringList PathLines(const TItemTreePath &p, int depth, db::Params &params);
 
     // The click step: finds the current category, then runs OnClick.
     void FindCategoryNode();
@@ -90,14 +112,10 @@ public:
     static QIcon ItemIcon(int typeCode, int overlay);
 
 private:
-    struct Path {
-        QString Category, Class, SubClass, Letter, Family, Colour;
-    };
+    using Path = TItemTreePath;
     void BuildTop();
     void TreeExpanding(QTreeWidgetItem *node);
     void LoadNode(QTreeWidgetItem *node);
-    Path PathOf(QTreeWidgetItem *node) const;
-    QStringList PathLines(const Path &p, int depth, db::Params &params) const;
     QStringList FilterLines(db::Params &params, bool typeAndZero = true) const;
     void BuildSubClasses(QTreeWidgetItem *node, const Path &p);
     void BuildLetters(QTreeWidgetItem *node, const Path &p);
@@ -109,7 +127,6 @@ private:
     bool HasReservation(const QString &item);
     void OpenSearch(const QStringList &sql, const db::Params &params);
     bool GotoFound();
-    void CloseSearch();
 
     db::ConnectionPtr con_;
     // Owned by the view: gone when the view goes first (a pick form failing as it opens).

@@ -1,0 +1,887 @@
+// The item detail window on the demo shop: the activity views and repair,
+// regrouping, rights, the Detail page's layout and cascades, discontinuing,
+// pictures and presets.
+#include "ItemFixture.h"
+
+#include "zarn/ad/ItemDetail.h"
+#include "zarn/ad/ItemDetailForm.h"
+#include "zarn/ad/ItemNewDialogs.h"
+#include "zarn/base/ModuleStart.h"
+#include "zarn/common/Messages.h"
+#include "zarn/test/Racers.h"
+#include "zarn/ui/DataControls.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QListWidget>
+#include <QDir>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace zarn::ad::test {
+namespace {
+
+QString s(const char *t)
+{
+    return QLatin1String(t);
+}
+
+class ItemDetailFixture : public ItemFixture {
+protected:
+    ~ItemDetailFixture() override { SetCurrentModuleUser({}); }
+
+    void exec(const QString &sql, const db::Params &p = {}) { con().execute(sql, p); }
+    void setOnHand(const QString &itemNo, double q)
+    {
+        exec(s("UPDATE ITEM SET ONHAND = :Q WHERE ITEM = :I"), {{s("Q"), q}, {s("I"), key(itemNo)}});
+    }
+    // A user of `level` holding `menus` of the common rights.
+    void actAs(const QString &name, QChar level, const QList<int> &menus)
+    {
+        exec(s("DELETE FROM NAMES WHERE USERNAME = :N"), {{s("N"), name}});
+        exec(s("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM, ENTITY, InActive) VALUES (:N, :L, :N, 'E1', FALSE)"),
+             {{s("N"), name}, {s("L"), QString(level)}});
+        const qint64 group = 700 + ++groups_;
+        exec(s("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES (:U, :G)"), {{s("U"), name}, {s("G"), group}});
+        for (int m : menus)
+            exec(s("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('QX', :M, :G)"), {{s("M"), m}, {s("G"), group}});
+        SetCurrentModuleUser({name, name, s("E1"), level});
+    }
+    void purchaseLine(const char *po, const QString &itemNo, char type, double qty, const QVariant &rec,
+                      double factor, bool receipted)
+    {
+        exec(s("INSERT INTO IP (NUMBER, ID, POSTED, CLOSED, PORECEIPT, CANCELED, APDOCKET) "
+               "VALUES (:N, '  2001', TRUE, FALSE, :R, FALSE, FALSE)"),
+             {{s("N"), RightJustify(QLatin1String(po), 10)}, {s("R"), receipted}});
+        exec(s("INSERT INTO IPDET (NUMBER, ITEM, TYPE, QTY, QTYREC, FACTOR, COST, CANCELLED) "
+               "VALUES (:N, :I, :T, :Q, :R, :F, 10, FALSE)"),
+             {{s("N"), RightJustify(QLatin1String(po), 10)},
+              {s("I"), key(itemNo)},
+              {s("T"), QString(QLatin1Char(type))},
+              {s("Q"), qty},
+              {s("R"), rec},
+              {s("F"), factor}});
+    }
+    void documentLine(const char *number, char type, const QString &itemNo, double qty, bool posted = false)
+    {
+        const QString n = RightJustify(QLatin1String(number), 8), t = QString(QLatin1Char(type));
+        if (con().scalar(s("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = :T"), {{s("N"), n}, {s("T"), t}}).toInt() == 0)
+            exec(s("INSERT INTO OE (TYPE, NUMBER, POSTED, COMPLETE, SHIPTO1) VALUES (:T, :N, :P, FALSE, 'Harbour Homes')"),
+                 {{s("T"), t}, {s("N"), n}, {s("P"), posted}});
+        exec(s("INSERT INTO OEDET (TYPE, NUMBER, ITEM, QTYSHIP) VALUES (:T, :N, :I, :Q)"),
+             {{s("T"), t}, {s("N"), n}, {s("I"), key(itemNo)}, {s("Q"), qty}});
+    }
+    // A product with its rolls, saved through the module.
+    QString productWithRolls(const QList<double> &stock, const QString &family = s("BERBER"))
+    {
+        const QString product = newItem(itProduct, {}, {}, family);
+        for (double q : stock) {
+            const QString roll = newItem(itRollStock, {}, product, family);
+            setOnHand(roll, q);
+        }
+        dm->FindItem(product);
+        return product;
+    }
+    QString grouping(const QString &itemNo)
+    {
+        const QVariantList r = con().row(s("SELECT Category, CLASS, SUBCLASS, SORTKEY, SORTCOLOUR FROM ITEM WHERE ITEM = :I"),
+                                         {{s("I"), key(itemNo)}});
+        QStringList parts;
+        for (const QVariant &v : r)
+            parts << v.toString().trimmed();
+        return parts.join(QLatin1Char('/'));
+    }
+    // Builders that only record what they were handed.
+    struct Recorded {
+        QStringList calls;
+        TNewFamilyInfo family;
+        TNewRollsInfo rolls;
+        TNewSamplesInfo samples;
+    };
+    std::shared_ptr<Recorded> recordBuilders()
+    {
+        auto r = std::make_shared<Recorded>();
+        TItemBuilders &b = ItemBuilders();
+        b.NewBlankItem = [r](TDMItemDet &, int type) { r->calls << s("blank %1").arg(type); };
+        b.NewItemFromExisting = [r](TDMItemDet &, const QString &src, int type, bool copy) {
+            r->calls << s("copy %1 %2 %3").arg(src.trimmed()).arg(type).arg(copy);
+            return true;
+        };
+        b.MakeFamily = [r](TDMItemDet &, const TNewFamilyInfo &i) {
+            r->calls << s("family");
+            r->family = i;
+        };
+        b.MakeRolls = [r](TDMItemDet &, const TNewRollsInfo &i) {
+            r->calls << s("rolls");
+            r->rolls = i;
+        };
+        b.MakeSamples = [r](TDMItemDet &, const TNewSamplesInfo &i) {
+            r->calls << s("samples");
+            r->samples = i;
+        };
+        return r;
+    }
+    void TearDown() override { ItemBuilders() = {}; }
+
+    // What was asked so far, for a failure's message.
+    std::string asked() const
+    {
+        QStringList lines;
+        for (const auto &r : prompter->records())
+            lines << QString::number(r.number) + s(": ") + r.text;
+        return lines.join(QLatin1Char('\n')).toStdString();
+    }
+    int groups_ = 0;
+};
+
+// ------------------------------------------------------------------ views
+
+TEST_F(ItemDetailFixture, TheStockViewLeavesOutEmptyRollsAndTotalsTheRest)
+{
+    const QString product = productWithRolls({30, 0});
+    dm->OpenStock();
+    EXPECT_EQ(dm->qryStock_.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(dm->qryStock_["ONHAND"].asFloat(), 30);
+    EXPECT_DOUBLE_EQ(dm->StockOnHandTotal.toDouble(), 30);
+    (void)product;
+}
+
+TEST_F(ItemDetailFixture, APurchaseLineShowsWhatIsStillToComeByTypeInSalesUnits)
+{
+    const QString product = newItem(itProduct);
+    purchaseLine("PO1", product, 'S', 100, 40, 1, false);
+    purchaseLine("PO2", product, 'P', 100, 40, 1, false);
+    purchaseLine("PO3", product, 'S', 10, QVariant(), 3.6576, false);
+    dm->FindItem(product);
+    const struct {
+        int type;
+        const char *po;
+        double calc;
+    } cases[] = {{2, "PO1", 60}, {0, "PO2", 40}, {2, "PO3", 10}};
+    for (const auto &c : cases) {
+        dm->IPHistType = c.type;
+        dm->IPHistStatus = 1;
+        dm->OpenIPHist();
+        ASSERT_TRUE(dm->qryIPHist_.locate(s("NUMBER"), {RightJustify(QLatin1String(c.po), 10)})) << c.po;
+        EXPECT_DOUBLE_EQ(dm->qryIPHist_["CALCQTY"].asFloat(), c.calc) << c.po;
+        EXPECT_EQ(dm->qryIPHist_["STATUS"].asString(), s("P")) << c.po;
+    }
+    dm->OpenOnOrder();
+    ASSERT_TRUE(dm->qryOnOrder_.locate(s("NUMBER"), {RightJustify(s("PO3"), 10)}));
+    EXPECT_DOUBLE_EQ(dm->qryOnOrder_["SALEQTY"].asFloat(), 36.58);
+    EXPECT_EQ(dm->qryOnOrder_["TYPE"].displayText(), s("S"));
+    EXPECT_NEAR(dm->OnOrderTotal.toDouble(), 60 + 60 + 36.58, 0.001);
+    EXPECT_TRUE(dm->OnOrderTotalCaption.contains(s("3 rows"))) << dm->OnOrderTotalCaption.toStdString();
+}
+
+TEST_F(ItemDetailFixture, ReservedLinesOfARollCountInBothTotalsThoseOfTheProductInTheFirstOnly)
+{
+    const QString product = newItem(itProduct);
+    const QString roll = newItem(itRollStock, {}, product);
+    documentLine("900001", 'O', product, 4);
+    documentLine("900002", 'O', roll, 6);
+    documentLine("900003", 'Q', roll, 50);
+    dm->FindItem(product);
+    dm->OpenReserved();
+    EXPECT_EQ(dm->qryReserved_.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(dm->ReservedTotal.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(dm->ReservedRollTotal.toDouble(), 6);
+}
+
+TEST_F(ItemDetailFixture, TheRepairSetsOnHandToMinusTheUnpostedSalesAndOnOrderToWhatIsOpen)
+{
+    const QString product = newItem(itProduct);
+    documentLine("900011", 'I', product, 2);
+    documentLine("900012", 'I', product, 3);
+    documentLine("900013", 'I', product, 7, true);
+    purchaseLine("PO9", product, 'S', 10, QVariant(), 2, false);
+    dm->FindItem(product);
+    prompter->addAnswers({s("no")});
+    EXPECT_FALSE(dm->RecalcOnHandOnOrder());
+    EXPECT_DOUBLE_EQ(itemValue(product, "ONHAND").toDouble(), 0);
+    prompter->addAnswers({s("yes"), s("ok")});
+    EXPECT_TRUE(dm->RecalcOnHandOnOrder());
+    EXPECT_DOUBLE_EQ(itemValue(product, "ONHAND").toDouble(), -5);
+    EXPECT_DOUBLE_EQ(itemValue(product, "ONORDER").toDouble(), 20);
+}
+
+TEST_F(ItemDetailFixture, TheSalesHistoryFollowsDocTypeAndStatus)
+{
+    const QString product = newItem(itProduct);
+    documentLine("900021", 'I', product, 2);
+    documentLine("900022", 'I', product, 3, true);
+    documentLine("900023", 'Q', product, 9);
+    dm->FindItem(product);
+    const struct {
+        int doc, status;
+        int rows;
+    } cases[] = {{1, 0, 1}, {1, 1, 1}, {3, 0, 1}, {4, 0, 2}, {0, 0, 0}};
+    for (const auto &c : cases) {
+        dm->RollHistDocType = c.doc;
+        dm->RollHistStatus = c.status;
+        dm->OpenRollHistory();
+        EXPECT_EQ(dm->qryRollHistory_.recordCount(), c.rows) << c.doc << "/" << c.status;
+    }
+}
+
+// ------------------------------------------------------------ regrouping
+
+TEST_F(ItemDetailFixture, RegroupingAFamilyMovesAllItsColoursInOneStatementKeepingFamilyAndColour)
+{
+    const QString sand = newItem(itProduct, {}, {}, s("QUARTZ"));
+    item().append();
+    fill(itProduct, {}, s("QUARTZ"), s("STONE"));
+    prompter->addAnswers({s("ok")});
+    dm->Post();
+    const QString stone = dm->CurrentItem();
+    const QString other = newItem(itProduct, {}, {}, s("ZEPHYR"));
+    orders::TItemTreePath source{s("FLR"), s("CPT"), s("WOL"), s("Q"), s("QUARTZ"), {}};
+    orders::TItemTreePath target{s("FLR"), s("HRD"), s("LAM"), {}, {}, {}};
+    EXPECT_EQ(RegroupItems(sys->MainCon(), source, orders::inkFamily, target, orders::inkSubClass), 2);
+    EXPECT_EQ(grouping(sand), s("FLR/HRD/LAM/QUARTZ/SAND"));
+    EXPECT_EQ(grouping(stone), s("FLR/HRD/LAM/QUARTZ/STONE"));
+    EXPECT_EQ(grouping(other), s("FLR/CPT/WOL/ZEPHYR/SAND"));
+    const TRegroupStatement st = RegroupStatement(source, orders::inkFamily, target, orders::inkSubClass);
+    EXPECT_TRUE(st.Sql.startsWith(s("UPDATE Item SET Category = :New1, Class = :New2, SubClass = :New3 WHERE")));
+    EXPECT_FALSE(st.Sql.contains(s("QUARTZ"))) << "values are bound";
+}
+
+TEST_F(ItemDetailFixture, RegroupingALetterOntoAClassMovesThatSubclassesItemsOfTheLetterOnly)
+{
+    const QString berber = newItem(itProduct, {}, {}, s("BERBER"));
+    const QString boucle = newItem(itProduct, {}, {}, s("BOUCLE"));
+    const QString zephyr = newItem(itProduct, {}, {}, s("ZEPHYR"));
+    orders::TItemTreePath source{s("FLR"), s("CPT"), s("WOL"), s("B"), {}, {}};
+    orders::TItemTreePath target{s("FLR"), s("HRD"), {}, {}, {}, {}};
+    RegroupItems(sys->MainCon(), source, orders::inkLetter, target, orders::inkClass);
+    EXPECT_EQ(grouping(berber), s("FLR/HRD/WOL/BERBER/SAND"));
+    EXPECT_EQ(grouping(boucle), s("FLR/HRD/WOL/BOUCLE/SAND"));
+    EXPECT_EQ(grouping(zephyr), s("FLR/CPT/WOL/ZEPHYR/SAND"));
+}
+
+TEST_F(ItemDetailFixture, TheNoFamilyLetterMovesBlankFamiliesNotFamiliesBeginningNS)
+{
+    const QString blank = newItem(itProduct, {}, {}, s("BERBER"));
+    exec(s("UPDATE ITEM SET SORTKEY = NULL WHERE ITEM = :I"), {{s("I"), key(blank)}});
+    const QString nsw = newItem(itProduct, {}, {}, s("NSW WOOL"));
+    orders::TItemTreePath source{s("FLR"), s("CPT"), s("WOL"), orders::NoSortKeyLetter, {}, {}};
+    orders::TItemTreePath target{s("FLR"), s("HRD"), s("LAM"), {}, {}, {}};
+    EXPECT_EQ(RegroupItems(sys->MainCon(), source, orders::inkLetter, target, orders::inkSubClass), 1);
+    EXPECT_EQ(grouping(blank), s("FLR/HRD/LAM//SAND"));
+    EXPECT_EQ(grouping(nsw), s("FLR/CPT/WOL/NSW WOOL/SAND"));
+}
+
+TEST_F(ItemDetailFixture, AFailedRegroupingSaysUnableToUpdateItemsAndChangesNothing)
+{
+    const QString sand = newItem(itProduct, {}, {}, s("BERBER"));
+    RegroupFailPoint() = [](db::Connection &) { throw std::runtime_error("disk full"); };
+    const auto restore = qScopeGuard([] { RegroupFailPoint() = {}; });
+    orders::TItemTreePath source{s("FLR"), s("CPT"), s("WOL"), s("B"), s("BERBER"), {}};
+    orders::TItemTreePath target{s("FLR"), s("HRD"), s("LAM"), {}, {}, {}};
+    EZarnException caught(s(""));
+    refusal([&] { RegroupItems(sys->MainCon(), source, orders::inkFamily, target, orders::inkSubClass); }, &caught);
+    EXPECT_EQ(caught.message(), s("Unable to update Items."));
+    EXPECT_EQ(grouping(sand), s("FLR/CPT/WOL/BERBER/SAND"));
+}
+
+TEST_F(ItemDetailFixture, DroppingAFamilyOnAnotherClassesSubClassShowsItThereAndRefusesLettersItemsAndItself)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {18, 22, 23, 24});
+    const QString sand = newItem(itProduct, {}, {}, s("BERBER"));
+    TfrmItemDetail w(*sys);
+    QTreeWidgetItem *family = w.NodeAt({s("FLR"), s("CPT"), s("WOL"), s("B"), s("BERBER"), {}}, orders::inkFamily);
+    ASSERT_TRUE(family);
+    QTreeWidgetItem *letter = family->parent();
+    QTreeWidgetItem *item = nullptr;
+    ASSERT_TRUE(w.SelectItem(sand));
+    item = w.tvItems->currentItem();
+    family = w.NodeAt({s("FLR"), s("CPT"), s("WOL"), s("B"), s("BERBER"), {}}, orders::inkFamily);
+    letter = family->parent();
+    QTreeWidgetItem *sub = w.NodeAt({s("FLR"), s("HRD"), s("LAM"), {}, {}, {}}, orders::inkSubClass);
+    family = w.NodeAt({s("FLR"), s("CPT"), s("WOL"), s("B"), s("BERBER"), {}}, orders::inkFamily);
+    ASSERT_TRUE(sub && family && letter && item);
+    EXPECT_FALSE(w.CanDrop(family, letter));
+    EXPECT_FALSE(w.CanDrop(family, item));
+    EXPECT_FALSE(w.CanDrop(family, family));
+    ASSERT_TRUE(w.CanDrop(family, sub));
+    prompter->addAnswers({s("no")});
+    w.DropOn(family, sub);
+    EXPECT_EQ(grouping(sand), s("FLR/CPT/WOL/BERBER/SAND"));
+    family = w.NodeAt({s("FLR"), s("CPT"), s("WOL"), s("B"), s("BERBER"), {}}, orders::inkFamily);
+    sub = w.NodeAt({s("FLR"), s("HRD"), s("LAM"), {}, {}, {}}, orders::inkSubClass);
+    family = w.NodeAt({s("FLR"), s("CPT"), s("WOL"), s("B"), s("BERBER"), {}}, orders::inkFamily);
+    prompter->addAnswers({s("yes")});
+    w.DropOn(family, sub);
+    EXPECT_EQ(grouping(sand), s("FLR/HRD/LAM/BERBER/SAND"));
+    const orders::TItemNodeData *shown = orders::TdmItemTree::NodeData(w.tvItems->currentItem());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Kind, orders::inkFamily);
+    EXPECT_EQ(shown->Key, s("BERBER"));
+    EXPECT_EQ(w.Tree().PathOf(w.tvItems->currentItem()).SubClass, s("LAM"));
+}
+
+// ------------------------------------------------------------------ rights
+
+TEST_F(ItemDetailFixture, TheRightsHeldDecideFindByAndWhatCostsShow)
+{
+    setSys("DEFFINDTYP", 2);
+    setSys("DEFFINDIN", 0);
+    const auto recorded = recordBuilders();
+    const struct {
+        const char *user;
+        char level;
+        QList<int> menus;
+        int findBy, findType, findIn;
+        bool newOn, subCost, special;
+    } cases[] = {
+        {"ZNONE", '9', {}, 1, 2, 0, true, false, false},
+        {"ZITEM", '9', {18, 22, 23, 24}, 0, 0, 1, true, true, true},
+        {"ZFULL", '9', {78, 22}, 6, 1, 0, true, false, false},
+        {"ZLOW", '4', {22, 23, 24}, 1, 2, 0, false, true, true},
+    };
+    for (const auto &c : cases) {
+        actAs(QLatin1String(c.user), QLatin1Char(c.level), c.menus);
+        TfrmItemDetail w(*sys);
+        w.show();
+        EXPECT_EQ(w.bgFindBy->checkedId(), c.findBy) << c.user;
+        EXPECT_EQ(w.bgFindType->checkedId(), c.findType) << c.user;
+        EXPECT_EQ(w.bgFindIn->checkedId(), c.findIn) << c.user;
+        EXPECT_EQ(w.btnNew->isEnabled(), c.newOn) << c.user;
+        EXPECT_EQ(w.FieldRow(s("SUBCOST"))->isVisibleTo(&w) || !w.FieldRow(s("SUBCOST"))->isHidden(), c.subCost)
+            << c.user;
+        EXPECT_EQ(w.cbSpecialCosting->isEnabled(), c.special) << c.user;
+        EXPECT_EQ(w.cbUseExcel->isEnabled(), c.special) << c.user;
+    }
+}
+
+TEST_F(ItemDetailFixture, FindingNothingSays6077)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {19});
+    TfrmItemDetail w(*sys);
+    w.bgFindIn->button(1)->click();
+    w.edFind->setText(s("NO SUCH THING"));
+    prompter->addAnswers({s("ok")});
+    w.Find();
+    ASSERT_FALSE(prompter->records().isEmpty());
+    EXPECT_EQ(prompter->records().last().number, 6077);
+    EXPECT_FALSE(w.btnFindAgain->isEnabled());
+}
+
+// --------------------------------------------------------------- detail page
+
+TEST_F(ItemDetailFixture, TheDetailPageLaysOutByTypeAndStock)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    const QString roll = newItem(itRollStock, {}, product);
+    TfrmItemDetail w(*sys);
+    w.show();
+    const auto enabled = [&](const char *c) { return w.FieldEdit(QLatin1String(c))->isEnabled(); };
+    const auto shown = [&](const char *c) { return !w.FieldRow(QLatin1String(c))->isHidden(); };
+    w.SetupForItemType(itRollStock, 12);
+    EXPECT_FALSE(enabled("INVACCT"));
+    EXPECT_FALSE(enabled("ENTITY"));
+    EXPECT_FALSE(enabled("CLASS"));
+    EXPECT_TRUE(shown("PARENTITEM"));
+    w.SetupForItemType(itRollStock, 0);
+    EXPECT_TRUE(enabled("INVACCT"));
+    EXPECT_TRUE(enabled("ENTITY"));
+    w.SetupForItemType(itExpenseItem, 0);
+    EXPECT_FALSE(enabled("PRICE_A"));
+    EXPECT_FALSE(enabled("PRICE"));
+    EXPECT_FALSE(shown("REVACCT"));
+    EXPECT_TRUE(shown("UOFMORDERS"));
+    EXPECT_FALSE(shown("UOFMSALES"));
+    w.SetupForItemType(itProduct, 0);
+    EXPECT_FALSE(w.gbProductCosting->isHidden());
+    EXPECT_TRUE(shown("POPUP"));
+    // Convert and Details wait for the routines that do their work.
+    ASSERT_TRUE(w.SelectItem(product));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail)) << asked();
+    EXPECT_FALSE(w.btnConvert->isEnabled());
+    EXPECT_TRUE(w.btnRepair->isEnabled());
+    (void)roll;
+}
+
+TEST_F(ItemDetailFixture, ANewItemsOldNumberStartsAsItsNumber)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    TfrmItemDetail w(*sys);
+    w.show();
+    w.DM().tblItem_.append();
+    auto *edit = qobject_cast<QLineEdit *>(w.FieldEdit(s("ITEM")));
+    ASSERT_TRUE(edit);
+    w.DM().tblItem_["ITEM"].setText(s("nb-100"));
+    QMetaObject::invokeMethod(edit, "editingFinished");
+    EXPECT_EQ(w.DM().tblItem_["ITEMMSTR"].asString().trimmed(), s("NB-100"));
+    w.DM().tblItem_.cancel();
+}
+
+TEST_F(ItemDetailFixture, TheSalesDetailShowsTheOrderedQuantityOfQuotesAndTheShippedOneOtherwise)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    documentLine("900031", 'Q', product, 9);
+    TfrmItemDetail w(*sys);
+    w.show();
+    ASSERT_TRUE(w.SelectItem(product));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgSalesDetail)) << asked();
+    const auto hidden = [&](const char *f) {
+        return w.grdRollHistory->isColumnHidden(w.DM().qryRollHistory_[QLatin1String(f)].index());
+    };
+    EXPECT_FALSE(hidden("QTYSHIP"));
+    EXPECT_TRUE(hidden("QTYORDER"));
+    w.bgDocType->button(3)->click();
+    EXPECT_TRUE(hidden("QTYSHIP"));
+    EXPECT_FALSE(hidden("QTYORDER"));
+    EXPECT_EQ(w.DM().qryRollHistory_.recordCount(), 1);
+    w.bgIPType->button(1)->click();
+    EXPECT_EQ(w.bgIPStatus->checkedId(), 2) << "a back order is receipted";
+    EXPECT_FALSE(w.bgIPStatus->button(0)->parentWidget()->isEnabled());
+}
+
+TEST_F(ItemDetailFixture, PickIsOnInTheVendorEditAndOffElsewhere)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    TfrmItemDetail w(*sys);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(w.SelectItem(product));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail)) << asked();
+    w.FieldEdit(s("DESC"))->setFocus();
+    w.UpdateActions();
+    EXPECT_FALSE(w.btnPick->isEnabled());
+    w.FieldEdit(s("VENDOR"))->setFocus();
+    w.UpdateActions();
+    EXPECT_EQ(w.btnPick->isEnabled(), w.focusWidget() == w.FieldEdit(s("VENDOR")));
+    EXPECT_EQ(w.btnPick->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(ItemDetailFixture, AtAccessLevelFourTheCostingGroupsAreHidden)
+{
+    actAs(s("ZLOW"), QLatin1Char('4'), {22, 23, 24});
+    newItem(itProduct);
+    TfrmItemDetail w(*sys);
+    w.show();
+    w.SetupForItemType(itProduct, 0);
+    EXPECT_TRUE(w.gbProductCosting->isHidden());
+    EXPECT_TRUE(w.gbStockCosting->isHidden());
+    w.SetupForItemType(itShortEnd, 0);
+    EXPECT_TRUE(w.gbStockCosting->isHidden());
+}
+
+TEST_F(ItemDetailFixture, PriceAWithTheOthersZeroFillsAllFiveAndStopsAtAValue)
+{
+    const QString product = newItem(itProduct);
+    const struct {
+        double b;
+        double c;
+        double expectB, expectC;
+    } cases[] = {{0, 0, 25, 25}, {12, 0, 12, 12}};
+    for (const auto &c : cases) {
+        dm->FindItem(product);
+        sys->EditRecord(item());
+        item()["PRICE_A"].setAsFloat(25);
+        item()["PRICE_B"].setAsFloat(c.b);
+        for (const char *f : {"PRICE_C", "PRICE_D", "PRICE_E"})
+            item()[QLatin1String(f)].setAsFloat(c.c);
+        CascadeLettered(item(), s("PRICE_"), QLatin1Char('A'), false);
+        EXPECT_DOUBLE_EQ(item()["PRICE_B"].asFloat(), c.expectB);
+        EXPECT_DOUBLE_EQ(item()["PRICE_C"].asFloat(), c.expectC);
+        EXPECT_DOUBLE_EQ(item()["PRICE_E"].asFloat(), c.expectC);
+        item().cancel();
+    }
+}
+
+TEST_F(ItemDetailFixture, UseExcelZeroesPricesAndCostsSpecialCostingOnlyCosts)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    for (int box = 0; box < 2; ++box) {
+        TfrmItemDetail w(*sys);
+        w.show();
+        ASSERT_TRUE(w.SelectItem(product));
+        ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail)) << asked();
+        QCheckBox *cb = box == 0 ? static_cast<QCheckBox *>(w.cbUseExcel) : static_cast<QCheckBox *>(w.cbSpecialCosting);
+        cb->click();
+        EXPECT_DOUBLE_EQ(w.DM().tblItem_["COST_A"].asFloat(), 0) << box;
+        EXPECT_DOUBLE_EQ(w.DM().tblItem_["BUFFCOST_E"].asFloat(), 0) << box;
+        EXPECT_DOUBLE_EQ(w.DM().tblItem_["PRICE_A"].asFloat(), box == 0 ? 0 : 90) << box;
+        EXPECT_FALSE(w.FieldEdit(s("COST_A"))->isEnabled()) << box;
+        w.DM().tblItem_.cancel();
+    }
+}
+
+TEST_F(ItemDetailFixture, AMultiLocationRollWithoutStockRowsAsksBeforeLeavingDetailAndNoStays)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    const QString roll = newItem(itRollStock, {}, product);
+    exec(s("DELETE FROM ItemDet WHERE Item = :I"), {{s("I"), key(roll)}});
+    setOnHand(roll, 5);
+    setSys("MULTILOC", true);
+    TfrmItemDetail w(*sys);
+    w.show();
+    ASSERT_TRUE(w.SelectItem(roll));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail)) << asked();
+    prompter->addAnswers({s("no")});
+    EXPECT_FALSE(w.GoToPage(TfrmItemDetail::pgEdit));
+    EXPECT_EQ(w.CurrentPage(), TfrmItemDetail::pgDetail);
+    EXPECT_EQ(prompter->records().last().text,
+              s("There are no Locations set up for this Item.\rAre you sure you want to continue?"));
+    prompter->addAnswers({s("yes")});
+    EXPECT_TRUE(w.GoToPage(TfrmItemDetail::pgEdit));
+}
+
+TEST_F(ItemDetailFixture, TheDetailVisitHoldsTheRowAgainstASecondWorkstation)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    TfrmItemDetail w(*sys);
+    w.show();
+    ASSERT_TRUE(w.SelectItem(product));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail)) << asked();
+    EXPECT_EQ(w.DM().tblItem_.state(), db::DataSetState::Edit);
+    // A second session on the same dataset, as another workstation.
+    auto other = TdmSys::Create(made.path());
+    TDMItemDet second(*other);
+    ASSERT_TRUE(second.FindItem(product));
+    EZarnException caught(s(""));
+    refusal([&] { other->EditRecord(second.tblItem_); }, &caught);
+    EXPECT_TRUE(caught.message().startsWith(s("Record locked by"))) << caught.message().toStdString();
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgEdit)) << asked();
+    EXPECT_EQ(refusal([&] { other->EditRecord(second.tblItem_); }), 0);
+    second.tblItem_.cancel();
+}
+
+TEST_F(ItemDetailFixture, ASecondWorkstationIsToldWhoHoldsTheRowWhileDetailIsOpen)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    TfrmItemDetail w(*sys);
+    w.show();
+    ASSERT_TRUE(w.SelectItem(product));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail)) << asked();
+    const auto other = [&] {
+        return zarn::test::race({{s("zarn_aditemdetail_racer"), {made.path(), product}}}).value(0);
+    };
+    const QString whileOpen = other();
+    EXPECT_TRUE(whileOpen.startsWith(s("refused Record locked by"))) << whileOpen.toStdString();
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgEdit)) << asked();
+    EXPECT_EQ(other(), s("held"));
+}
+
+TEST_F(ItemDetailFixture, DiscontinuingFollowsWithEmptyRollsAndSamplesOnYesAtTheSaveAndCancelChangesNothing)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    const QString empty = newItem(itRollStock, {}, product);
+    const QString stocked = newItem(itRollStock, {}, product);
+    setOnHand(stocked, 20);
+    const QString sample = newItem(itSample, {}, product);
+    const auto discontinued = [&](const QString &i) { return itemValue(i, "DISCONTD").toBool(); };
+    for (const char *answer : {"cancel", "yes"}) {
+        TfrmItemDetail w(*sys);
+        w.show();
+        ASSERT_TRUE(w.SelectItem(product));
+        ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail)) << asked();
+        prompter->addAnswers({s("yes")});
+        w.cbDiscontd->click();
+        EXPECT_FALSE(discontinued(empty)) << "nothing is written at the click";
+        if (QLatin1String(answer) == s("cancel")) {
+            w.btnCancel->click();
+            w.GoToPage(TfrmItemDetail::pgEdit);
+            EXPECT_FALSE(discontinued(product));
+            EXPECT_FALSE(discontinued(empty));
+            EXPECT_FALSE(discontinued(sample));
+        } else {
+            ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgEdit)) << asked();
+            EXPECT_TRUE(discontinued(product));
+            EXPECT_TRUE(discontinued(empty));
+            EXPECT_FALSE(discontinued(stocked));
+            EXPECT_TRUE(discontinued(sample));
+        }
+    }
+}
+
+TEST_F(ItemDetailFixture, PicturesAreStoredAsPngAndOnlyKnownExtensionsLoad)
+{
+    QTemporaryDir dir;
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const struct {
+        const char *name;
+        const char *format;
+        bool stored;
+    } cases[] = {{"a.JPG", "JPG", true}, {"b.jpeg", "JPG", false}, {"c.png", "PNG", true}, {"d.Bmp", "BMP", true}};
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name));
+        ASSERT_TRUE(image.save(path, c.format));
+        const QByteArray png = PictureAsPng(path);
+        EXPECT_EQ(!png.isEmpty(), c.stored) << c.name;
+        if (c.stored) {
+            EXPECT_TRUE(png.startsWith("\x89PNG")) << c.name;
+            EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(8, 6)) << c.name;
+        }
+    }
+}
+
+TEST_F(ItemDetailFixture, APresetCopiesTheAccountsOfItsGroupAndAVanishedOneSays6006)
+{
+    const QString product = newItem(itProduct);
+    exec(s("INSERT INTO ACCTPSET (ID, DESCRIPT, TYPE, REVACCT, COSACCT, INVACCT, REVACCTS, COSACCTS, INVACCTS) "
+           "VALUES ('    P1', 'Rolls', 1, '01-01-4100', '01-01-5100', '01-01-1310', '01-01-4999', '01-01-5999', "
+           "'01-01-1999')"));
+    dm->FindItem(product);
+    EXPECT_EQ(PresetGroup(itRollStock), s("1"));
+    EXPECT_EQ(PresetGroup(itProduct), s("0"));
+    EXPECT_EQ(PresetGroup(itExpenseItem), s("3"));
+    ApplyAccountPreset(*sys, item(), s("    P1"));
+    EXPECT_EQ(item()["REVACCT"].asString().trimmed(), s("01-01-4100"));
+    EXPECT_EQ(item()["COSACCT"].asString().trimmed(), s("01-01-5100"));
+    EXPECT_EQ(item()["INVACCT"].asString().trimmed(), s("01-01-1310"));
+    EXPECT_EQ(item()["REVACCTS"].asString().trimmed(), s("01-01-4000")) << "type 1 leaves stock accounts";
+    item().cancel();
+    EZarnException caught(s(""));
+    EXPECT_EQ(refusal([&] { ApplyAccountPreset(*sys, item(), s("  GONE")); }, &caught), 6006);
+    EXPECT_TRUE(caught.message().contains(LoadZarnResString(508)));
+}
+
+TEST_F(ItemDetailFixture, TheAvailabilityOfARollHidesOnOrder)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = productWithRolls({30});
+    const QString roll = con().scalar(s("SELECT ITEM FROM ITEM WHERE PARENTITEM = :I"), {{s("I"), key(product)}}).toString();
+    for (const QString &i : {product, roll}) {
+        TfrmItemDetail w(*sys);
+        w.show();
+        ASSERT_TRUE(w.SelectItem(i));
+        ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgAvailability));
+        EXPECT_EQ(w.gbOnOrder->isVisible(), i == product) << i.toStdString();
+        EXPECT_GE(w.grdStock->model()->rowCount(), 1) << i.toStdString();
+    }
+}
+
+TEST_F(ItemDetailFixture, ThePagesAndTheLegendRenderWithTheirControls)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {19, 22, 23, 24});
+    const QString product = productWithRolls({30, 12});
+    const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(s("zarn-item-detail")));
+    QDir().mkpath(dir);
+    TfrmItemDetail w(*sys);
+    w.resize(1100, 720);
+    w.show();
+    ASSERT_TRUE(w.SelectItem(product));
+    EXPECT_FALSE(w.pnlItemDetails->isHidden());
+    EXPECT_EQ(w.findChild<QLabel *>(s("lblLITEM"))->text(), product);
+    const struct {
+        int page;
+        const char *file;
+    } pages[] = {{TfrmItemDetail::pgEdit, "edit.png"},
+                 {TfrmItemDetail::pgDetail, "detail.png"},
+                 {TfrmItemDetail::pgHistory, "history.png"},
+                 {TfrmItemDetail::pgSalesDetail, "sales.png"},
+                 {TfrmItemDetail::pgAvailability, "availability.png"}};
+    for (const auto &p : pages) {
+        ASSERT_TRUE(w.GoToPage(p.page)) << p.file << asked();
+        const QImage shot = w.grab().toImage();
+        EXPECT_FALSE(shot.isNull()) << p.file;
+        EXPECT_TRUE(shot.save(QDir(dir).filePath(QLatin1String(p.file)))) << p.file;
+    }
+    for (int sub = 1; sub < 4; ++sub) {
+        ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail));
+        w.pcDetail->setCurrentIndex(sub);
+        w.grab().toImage().save(QDir(dir).filePath(s("detail-%1.png").arg(sub)));
+    }
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgEdit));
+    w.ShowLegend();
+    auto *legend = w.findChild<TfrmItemLegend *>();
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(legend->windowTitle(), s("Item Legend"));
+    EXPECT_TRUE(legend->grab().toImage().save(QDir(dir).filePath(s("legend.png"))));
+    TfrmItemDetNewDlg newItem(w.DM(), true);
+    newItem.rgType->button(0)->click();
+    newItem.rgSource->button(1)->click();
+    newItem.show();
+    EXPECT_FALSE(newItem.gbMake->isHidden());
+    EXPECT_TRUE(newItem.grab().toImage().save(QDir(dir).filePath(s("new-item.png"))));
+    TfrmItemDetNewSamples samples(w.DM());
+    samples.show();
+    EXPECT_TRUE(samples.grab().toImage().save(QDir(dir).filePath(s("new-samples.png"))));
+}
+
+// ------------------------------------------------------------ new dialogs
+
+TEST_F(ItemDetailFixture, NewIsOffUntilTheBuildersAreRegistered)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23});
+    {
+        TfrmItemDetail w(*sys);
+        EXPECT_FALSE(w.btnNew->isEnabled());
+    }
+    const auto recorded = recordBuilders();
+    TfrmItemDetail w(*sys);
+    EXPECT_TRUE(w.btnNew->isEnabled());
+}
+
+TEST_F(ItemDetailFixture, ChoosingSampleMakesSourceExistingAndOkOpensMakeNewSamples)
+{
+    const auto recorded = recordBuilders();
+    TfrmItemDetNewDlg d(*dm, true);
+    bool samplesShown = false;
+    d.showSamples = [&] {
+        samplesShown = true;
+        return true;
+    };
+    d.rgType->button(3)->click();
+    EXPECT_EQ(d.rgSource->checkedId(), 1);
+    EXPECT_FALSE(d.gbSource->isEnabled());
+    EXPECT_TRUE(d.gbSourceItem->isHidden());
+    ASSERT_TRUE(d.bbnOK->isEnabled());
+    d.bbnOK->click();
+    EXPECT_TRUE(samplesShown);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(ItemDetailFixture, WithoutBothCostRightsOnlyAnExistingItemWithCopiedPricesMayBeStarted)
+{
+    const auto recorded = recordBuilders();
+    const QString labour = newItem(itLabour);
+    const struct {
+        bool mayCost;
+        int source, copy;
+        bool ok;
+    } cases[] = {{false, 0, 0, false}, {false, 1, 1, false}, {false, 1, 0, true}, {true, 0, 0, true}, {true, 1, 1, true}};
+    for (const auto &c : cases) {
+        TfrmItemDetNewDlg d(*dm, c.mayCost);
+        d.rgType->button(2)->click(); // Labour
+        d.rgSource->button(c.source)->click();
+        if (c.source == 1) {
+            d.edSourceItem->setText(labour);
+            d.rgCopyPrice->button(c.copy)->click();
+        }
+        EXPECT_EQ(d.bbnOK->isEnabled(), c.ok) << c.mayCost << c.source << c.copy;
+    }
+    TfrmItemDetNewDlg d(*dm, false);
+    d.rgType->button(2)->click();
+    d.rgSource->button(1)->click();
+    d.edSourceItem->setText(labour);
+    d.rgCopyPrice->button(0)->click();
+    prompter->addAnswers({s("yes")});
+    d.bbnOK->click();
+    EXPECT_EQ(recorded->calls, QStringList{s("copy %1 3 1").arg(labour)});
+}
+
+TEST_F(ItemDetailFixture, AFamilyEntryWithAnExistingItemNumberIsRefusedWith6004)
+{
+    const auto recorded = recordBuilders();
+    const QString product = newItem(itProduct);
+    TfrmItemDetNewFamily d(*dm, key(product));
+    d.edColour->setText(s("SAND"));
+    d.edNumber->setText(s("101"));
+    d.edItem->setText(product);
+    EXPECT_EQ(refusal([&] { d.Add(); }), 6004);
+    EXPECT_TRUE(d.entries.isEmpty());
+    d.edItem->setText(s("NEWBERBER"));
+    d.Add();
+    d.edColour->setText(s("STONE"));
+    d.edNumber->setText(s("102"));
+    d.edItem->setText(s("NEWBERBER"));
+    EXPECT_EQ(refusal([&] { d.Add(); }), 6004) << "listed already";
+    d.edItem->clear();
+    d.Add();
+    ASSERT_EQ(d.entries.size(), 2);
+    EXPECT_EQ(d.entries.first().mid(37, 3), s("101"));
+    EXPECT_EQ(d.entries.first().mid(54).trimmed(), s("NEWBERBER"));
+    prompter->addAnswers({s("yes")});
+    d.accept();
+    ASSERT_EQ(recorded->family.Products.size(), 2);
+    EXPECT_EQ(recorded->family.Products.at(0).Item, s("NEWBERBER"));
+    EXPECT_EQ(recorded->family.Products.at(1).Colour, s("STONE"));
+    EXPECT_EQ(recorded->family.SourceItem, key(product));
+}
+
+TEST_F(ItemDetailFixture, ARollQuantityOutsideTwoToAHundredIsRefused)
+{
+    const auto recorded = recordBuilders();
+    const QString product = newItem(itProduct);
+    TfrmItemDetNewStock d(*dm, key(product));
+    const struct {
+        const char *typed;
+        int message;
+    } cases[] = {{"101", 6014}, {"1", 6013}, {"x", 6097}};
+    for (const auto &c : cases) {
+        prompter->clearRecords();
+        d.edQuantity->setText(QLatin1String(c.typed));
+        prompter->addAnswers({s("ok")});
+        EXPECT_FALSE(d.CheckQuantity()) << c.typed;
+        ASSERT_FALSE(prompter->records().isEmpty());
+        EXPECT_EQ(prompter->records().last().number, c.message) << c.typed;
+    }
+    d.edQuantity->setText(s("5"));
+    prompter->addAnswers({s("yes")});
+    d.accept();
+    EXPECT_EQ(recorded->rolls.Quantity, 5);
+    EXPECT_EQ(recorded->rolls.SourceItem, key(product));
+}
+
+TEST_F(ItemDetailFixture, TheSamplesFindIsEmptyUntilClassAndSubclassAreChosen)
+{
+    newItem(itProduct);
+    TfrmItemDetNewSamples d(*dm);
+    EXPECT_EQ(d.grdAvailable->rowCount(), 0);
+    d.cbSelClass->setCurrentIndex(d.cbSelClass->findData(s("CPT")));
+    EXPECT_EQ(d.grdAvailable->rowCount(), 0);
+    d.cbSelSubClass->setCurrentIndex(d.cbSelSubClass->findData(s("WOL")));
+    EXPECT_GT(d.grdAvailable->rowCount(), 0);
+    QAction *addAll = d.findChild<QAction *>(s("mniAddAll"));
+    ASSERT_TRUE(addAll);
+    addAll->trigger();
+    addAll->trigger();
+    EXPECT_EQ(d.grdSelected->rowCount(), d.grdAvailable->rowCount()) << "each product once";
+}
+
+TEST_F(ItemDetailFixture, WithStockByLocationRollsAreMadeAtTheLocationsTicked)
+{
+    const auto recorded = recordBuilders();
+    const QString product = newItem(itProduct);
+    setSys("MULTILOC", true);
+    TfrmItemDetNewStock d(*dm, key(product));
+    ASSERT_GT(d.lbLocations->count(), 0);
+    d.edQuantity->setText(s("3"));
+    d.accept();
+    EXPECT_TRUE(recorded->calls.isEmpty()) << "no location ticked";
+    d.lbLocations->item(0)->setCheckState(Qt::Checked);
+    if (sys->MultiAcct())
+        d.cbEntity->setCurrentIndex(1);
+    prompter->addAnswers({s("yes")});
+    d.accept();
+    ASSERT_EQ(recorded->calls, QStringList{s("rolls")});
+    EXPECT_EQ(recorded->rolls.Locations, QList<int>{d.lbLocations->item(0)->data(Qt::UserRole).toInt()});
+    EXPECT_EQ(recorded->rolls.Quantity, 3);
+}
+
+TEST(ItemConvertTargets, EachTypeOffersItsTargets)
+{
+    EXPECT_EQ(ConvertTargets(itProduct), (QList<int>{itLabour, itNonInventory, itStockItem, itExpenseItem}));
+    EXPECT_EQ(ConvertTargets(itRollStock), (QList<int>{itShortEnd}));
+    EXPECT_TRUE(ConvertTargets(itSample).isEmpty());
+    QString name = s("x");
+    orders::ItemTreeKindName(3, name);
+    EXPECT_EQ(name, s("Sub Class"));
+    orders::ItemTreeKindName(9, name);
+    EXPECT_EQ(name, s("Sub Class"));
+}
+
+} // namespace
+} // namespace zarn::ad::test
