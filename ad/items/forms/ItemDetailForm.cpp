@@ -803,9 +803,11 @@ void TfrmItemDetail::buildButtons()
             ui::prompter().runModal(editor);
         });
     });
-    // The print and the help of the item area come with their own units;
-    // until those register, the buttons stay off.
-    btnPrint->setEnabled(false);
+    // Print is the sales detail report of the item, a routine the query
+    // area registers; there is no help file, so Help stays off.
+    connect(btnPrint, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] { CallShellRoutine<void, QString>(QStringLiteral("RunSalesDetailReport"), dm_->CurrentItem()); });
+    });
     btnHelp->setEnabled(false);
     // Pick acts on the edit that has the focus, so the button takes none.
     btnPick->setFocusPolicy(Qt::NoFocus);
@@ -856,6 +858,7 @@ void TfrmItemDetail::UpdateActions()
     btnDetails->setEnabled(onDetail && bool(ItemBuilders().ShowStockViews) &&
                            ((sys_.MultiLoc() && IsStock(type)) || IsStockItem(type)));
     btnRenumber->setEnabled(onDetail && st == db::DataSetState::Edit);
+    btnPrint->setEnabled(page_ == pgSalesDetail && ShellRoutineRegistered(QStringLiteral("RunSalesDetailReport")));
     btnFactors->setEnabled(onDetail && pcDetail->currentIndex() == 2 && (type == itProduct || type == itStockItem) &&
                            !cbSpecialCosting->isChecked() && !cbUseExcel->isChecked());
     btnRepair->setEnabled(onDetail && IsInvProduct(type) && st != db::DataSetState::Insert);

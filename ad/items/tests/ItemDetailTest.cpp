@@ -7,6 +7,7 @@
 #include "zarn/ad/ItemDetailForm.h"
 #include "zarn/ad/ItemNewDialogs.h"
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/ShellRoutines.h"
 #include "zarn/common/Messages.h"
 #include "zarn/test/Racers.h"
 #include "zarn/ui/DataControls.h"
@@ -447,6 +448,29 @@ TEST_F(ItemDetailFixture, TheSalesDetailShowsTheOrderedQuantityOfQuotesAndTheShi
     w.bgIPType->button(1)->click();
     EXPECT_EQ(w.bgIPStatus->checkedId(), 2) << "a back order is receipted";
     EXPECT_FALSE(w.bgIPStatus->button(0)->parentWidget()->isEnabled());
+}
+
+TEST_F(ItemDetailFixture, PrintOnTheSalesDetailPageRunsTheSalesDetailReportOfTheItemOnceItIsRegistered)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    UnregisterShellRoutine(s("RunSalesDetailReport"));
+    TfrmItemDetail w(*sys);
+    w.show();
+    ASSERT_TRUE(w.SelectItem(product));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgSalesDetail)) << asked();
+    w.UpdateActions();
+    EXPECT_FALSE(w.btnPrint->isEnabled()) << "no report to run";
+    QStringList printed;
+    RegisterShellRoutine(s("RunSalesDetailReport"), std::function<void(QString)>([&](QString item) { printed << item; }));
+    w.UpdateActions();
+    ASSERT_TRUE(w.btnPrint->isEnabled());
+    w.btnPrint->click();
+    EXPECT_EQ(printed, QStringList{w.DM().CurrentItem()});
+    EXPECT_EQ(printed.value(0).trimmed(), product.trimmed());
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgEdit)) << asked();
+    EXPECT_FALSE(w.btnPrint->isEnabled()) << "Print belongs to the sales detail page";
+    UnregisterShellRoutine(s("RunSalesDetailReport"));
 }
 
 TEST_F(ItemDetailFixture, PickIsOnInTheVendorEditAndOffElsewhere)
