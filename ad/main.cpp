@@ -1,5 +1,6 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
+#include "zarn/ad/EditAcct.h"
 #include "zarn/ad/ItemFactorForms.h"
 #include "zarn/ad/PostedCorrections.h"
 #include "zarn/ad/MaintTransfers.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADReportProvider();
         zarn::ad::InstallADRoutines();
         zarn::ad::InstallADSecurity();
+        zarn::ad::InstallADAccounts();
         zarn::ad::InstallADSetup();
         zarn::ad::InstallADMaint();
         zarn::ad::InstallADSetupTables();
