@@ -137,11 +137,16 @@ void CheckCodeUsage(db::Connection &con, const AccountLayout &layout, CodeKind k
             value = p.accounts;
             break;
         case schema::CodeTest::JobCostCentre:
-            sql = cs("SELECT COUNT(*) FROM %1 WHERE [%2] LIKE :V");
+            // Job-costing rows may also hold the cost centre on its own.
+            sql = kind == CodeKind::CostCentre ? cs("SELECT COUNT(*) FROM %1 WHERE [%2] LIKE :V OR [%2] = :C")
+                                               : cs("SELECT COUNT(*) FROM %1 WHERE [%2] LIKE :V");
             value = p.jobCost;
             break;
         }
-        const int n = con.scalar(sql.arg(t, c), {{cs("V"), value}}).toInt();
+        db::Params params{{cs("V"), value}};
+        if (sql.contains(cs(":C")))
+            params.insert(cs("C"), code);
+        const int n = con.scalar(sql.arg(t, c), params).toInt();
         if (n == 0)
             continue;
         if (row.test == schema::CodeTest::SysAccount)
@@ -176,6 +181,8 @@ void RenameCode(db::Connection &con, const AccountLayout &l, CodeKind kind, cons
     }
     renameColumn(con, "JC", "CSTCTR", p.jobCost,
                  [&](const QString &v) { return renamedJobCostCentre(l, kind, v, newCode); });
+    if (kind == CodeKind::CostCentre)
+        con.execute(cs("UPDATE JC SET CSTCTR = :N WHERE CSTCTR = :O"), {{cs("N"), newCode}, {cs("O"), oldCode}});
     for (const char *column : schema::RenameSysColumns())
         renameColumn(con, "SYS", column, p.accounts, rename);
     unit.commit();

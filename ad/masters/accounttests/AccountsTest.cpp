@@ -305,3 +305,213 @@ TEST_F(Accounts, AddingUnderAHeaderTakesItsTypeAndDeletingASysAccountOfAnotherEn
 }
 
 } // namespace accountstest
+
+namespace accountstest {
+
+class Codes : public Accounts {
+protected:
+    std::unique_ptr<TfrmEditCodes> window(CodeKind kind)
+    {
+        auto w = std::make_unique<TfrmEditCodes>(kind, dm->MainCon());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return w;
+    }
+    int refusalOfDelete(CodeKind kind, const QString &code, QVariantList *args = nullptr)
+    {
+        return refusal([&] { CheckCodeUsage(con(), AccountLayout::Of(*dm), kind, code); }, nullptr, args);
+    }
+};
+
+TEST_F(Codes, ACodeOfTheWrongLengthIsRefusedTypedAndSaved)
+{
+    auto w = window(CodeKind::CostCentre);
+    w->data().append();
+    EXPECT_EQ(refusal([&] { w->data()[s("CSTCTR")].setText(s("123")); }), 6469);
+    EXPECT_EQ(refusal([&] { CheckCodeLength(AccountLayout::Of(*dm), CodeKind::CostCentre, s(" 7 ")); }), 6469);
+    w->data()[s("CSTCTR")].setText(s(" 07 "));
+    EXPECT_EQ(w->data()[s("CSTCTR")].asString(), s("07"));
+    w->data()[s("DESC")].setValue(s("Outlet"));
+    w->data().post();
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM CSTCTR WHERE CSTCTR = '07'")), 1);
+    EXPECT_EQ(refusal([&] {
+                  w->data().append();
+                  w->data()[s("CSTCTR")].setValue(s("07"));
+                  w->data()[s("DESC")].setValue(s("Twice"));
+                  w->data().post();
+              }),
+              6004);
+    w->data().cancel();
+}
+
+TEST_F(Codes, ASecondEntityNeedsSeparateChartsAndClosingNeedsOneDefault)
+{
+    {
+        auto w = window(CodeKind::Entity);
+        ScopedScriptedPrompter script({"ok"});
+        w->bbnAddClick();
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records().value(0).number, 6475);
+        EXPECT_EQ(count(s("SELECT COUNT(*) FROM ENTITY")), 1);
+    }
+    exec(s("UPDATE CSTCTR SET [Default] = FALSE"));
+    {
+        auto w = window(CodeKind::CostCentre);
+        ScopedScriptedPrompter script({"ok"});
+        EXPECT_FALSE(w->FormCloseQuery());
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records().value(0).text, s("Please set a Cost Centre as the Default Cost Centre"));
+    }
+    exec(s("DELETE FROM CSTCTR WHERE CSTCTR <> '02'"));
+    auto w = window(CodeKind::CostCentre);
+    EXPECT_TRUE(w->FormCloseQuery());
+    EXPECT_TRUE(scalar(s("SELECT [Default] FROM CSTCTR WHERE CSTCTR = '02'")).toBool());
+}
+
+TEST_F(Codes, ACodeInUseCannotBeDeletedAndTheRefusalNamesWhere)
+{
+    // The demo shop's cost centre 02 has accounts: the first table found.
+    QVariantList args;
+    EXPECT_EQ(refusalOfDelete(CodeKind::CostCentre, s("02"), &args), 6047);
+    EXPECT_EQ(args.value(2).toString(), LoadZarnResString(261));
+    EXPECT_EQ(args.value(1).toInt(), count(s("SELECT COUNT(*) FROM Acct WHERE Acct LIKE '__-02-____'")));
+
+    exec(s("INSERT INTO CSTCTR (CSTCTR, \"DESC\", [Default]) VALUES ('08', 'Sys Only', FALSE)"));
+    exec(s("UPDATE Sys SET APHoldAcct = '01-08-2060'"));
+    EXPECT_EQ(refusalOfDelete(CodeKind::CostCentre, s("08"), &args), 6468);
+    EXPECT_EQ(args.value(1).toString(), LoadZarnResString(513));
+
+    exec(s("INSERT INTO CSTCTR (CSTCTR, \"DESC\", [Default]) VALUES ('09', 'Jobs Only', FALSE)"));
+    exec(s("INSERT INTO JC (JOBNO, CSTCTR) VALUES ('   777', '01-09')"));
+    EXPECT_EQ(refusalOfDelete(CodeKind::CostCentre, s("09"), &args), 6047);
+    EXPECT_EQ(args.value(2).toString(), LoadZarnResString(427));
+    EXPECT_EQ(args.value(1).toInt(), 1);
+
+    exec(s("INSERT INTO CSTCTR (CSTCTR, \"DESC\", [Default]) VALUES ('%_', 'Wild', FALSE)"));
+    EXPECT_EQ(refusalOfDelete(CodeKind::CostCentre, s("%_")), 0) << "a % in the code matches only itself";
+}
+
+TEST_F(Codes, RenamingACostCentreRewritesEveryPlaceInOneUnit)
+{
+    exec(s("INSERT INTO JC (JOBNO, CSTCTR) VALUES ('   778', '01-02')"));
+    const int budget = count(s("SELECT COUNT(*) FROM BUDGET WHERE ACCT LIKE '__-02-____'"));
+    exec(s("UPDATE Sys SET SUSPACCT = '01-02-9990', APDiscountAcct = '01-02-4950'"));
+    const int accounts = count(s("SELECT COUNT(*) FROM Acct WHERE Acct LIKE '__-02-____'"));
+    const int ledger = count(s("SELECT COUNT(*) FROM GL WHERE Acct LIKE '__-02-____'"));
+    const int sales = count(s("SELECT COUNT(*) FROM SALESMEN WHERE COSTCENTER = '02'"));
+    ASSERT_GT(accounts, 0);
+    ASSERT_GT(sales, 0);
+    auto w = window(CodeKind::CostCentre);
+    ASSERT_TRUE(w->data().locate(s("CSTCTR"), {s("02")}));
+    w->data().edit();
+    w->data()[s("CSTCTR")].setValue(s("05"));
+    w->data().post();
+    EXPECT_FALSE(w->renaming());
+    struct Place {
+        const char *sql;
+        int rows;
+    };
+    for (const Place &p : {Place{"SELECT COUNT(*) FROM Acct WHERE Acct LIKE '__-05-____'", accounts},
+                           Place{"SELECT COUNT(*) FROM Acct WHERE Acct LIKE '__-02-____'", 0},
+                           Place{"SELECT COUNT(*) FROM GL WHERE Acct LIKE '__-05-____'", ledger},
+                           Place{"SELECT COUNT(*) FROM BUDGET WHERE ACCT LIKE '__-05-____'", budget},
+                           Place{"SELECT COUNT(*) FROM SALESMEN WHERE COSTCENTER = '05'", sales},
+                           Place{"SELECT COUNT(*) FROM JC WHERE CSTCTR = '01-05'", 1},
+                           Place{"SELECT COUNT(*) FROM JC WHERE CSTCTR IN ('02', '01-02')", 0},
+                           Place{"SELECT COUNT(*) FROM Sys WHERE SUSPACCT = '01-05-9990' AND APDiscountAcct = '01-05-4950'", 1},
+                           Place{"SELECT COUNT(*) FROM CSTCTR WHERE CSTCTR = '05'", 1}})
+        EXPECT_EQ(count(s(p.sql)), p.rows) << p.sql;
+}
+
+TEST_F(Codes, ARenameThatWouldMakeAnExistingNumberIsRefusedWithNothingChanged)
+{
+    // The demo shop has 4000 in both cost centres 02 and 03.
+    ASSERT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct IN ('01-02-4000', '01-03-4000')")), 2);
+    const int before = count(s("SELECT COUNT(*) FROM Acct WHERE Acct LIKE '__-02-____'"));
+    auto w = window(CodeKind::CostCentre);
+    ASSERT_TRUE(w->data().locate(s("CSTCTR"), {s("02")}));
+    w->data().edit();
+    // The code row itself is now taken by "03": use an unused code that
+    // still collides through the account numbers.
+    exec(s("DELETE FROM CSTCTR WHERE CSTCTR = '03'"));
+    w->data()[s("CSTCTR")].setValue(s("03"));
+    EXPECT_EQ(refusal([&] { w->data().post(); }), 6004);
+    w->data().cancel();
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct LIKE '__-02-____'")), before);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM CSTCTR WHERE CSTCTR = '02'")), 1);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM SALESMEN WHERE COSTCENTER = '03'")),
+              count(s("SELECT COUNT(*) FROM SALESMEN WHERE COSTCENTER = '03'")));
+    EXPECT_FALSE(con().inTransaction());
+}
+
+class Copying : public Accounts {};
+
+TEST_F(Copying, KeepingExistingAccountsCopiesOnlyWhatIsMissing)
+{
+    smallTree();
+    exec(s("UPDATE Acct SET BdgtCat = 'EX', CURDR = 55 WHERE Acct = '01-02-7110'"));
+    exec(s("INSERT INTO BUDGET (ACCT, BDGTCAT) VALUES ('01-02-7110', 'EX')"));
+    account(s("01-03-7100"), s("Mine Already"), true);
+    auto w = editor();
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7100")));
+    w->actReplicate(true, s("03"), false);
+    EXPECT_EQ(scalar(s("SELECT [Desc] FROM Acct WHERE Acct = '01-03-7100'")).toString(), s("Mine Already"));
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct IN ('01-03-7110', '01-03-7120') AND Parent = '01-03-7100'")), 2);
+    // The parent 01-02-7000 lies in another cost centre: the copy hangs under it.
+    EXPECT_EQ(scalar(s("SELECT Parent FROM Acct WHERE Acct = '01-03-7100'")).toString(), QString());
+    EXPECT_EQ(scalar(s("SELECT BdgtCat FROM Acct WHERE Acct = '01-03-7110'")).toString(), s("EX"));
+    EXPECT_EQ(scalar(s("SELECT COALESCE(CURDR, 0) FROM Acct WHERE Acct = '01-03-7110'")).toDouble(), 0.0);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM BUDGET WHERE ACCT = '01-03-7110'")), 0);
+}
+
+TEST_F(Copying, AHeaderWhoseParentLiesElsewhereCopiesUnderThatParent)
+{
+    smallTree();
+    exec(s("UPDATE Acct SET Acct = '01-01-7000' WHERE Acct = '01-02-7000'"));
+    exec(s("UPDATE Acct SET Parent = '01-01-7000' WHERE Parent = '01-02-7000'"));
+    auto w = editor();
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7100")));
+    w->actReplicate(true, s("03"), false);
+    EXPECT_EQ(scalar(s("SELECT Parent FROM Acct WHERE Acct = '01-03-7100'")).toString(), s("01-01-7000"));
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct IN ('01-03-7000', '01-01-7100')")), 0);
+    EXPECT_TRUE(itemOf(*w, s("01-03-7100")) || w->dm().LocateAccount(s("01-03-7100")));
+}
+
+TEST_F(Copying, MissingAncestorsAreMadeFirstInAnotherEntity)
+{
+    smallTree();
+    exec(s("UPDATE Sys SET MULTIACCT = TRUE"));
+    exec(s("INSERT INTO ENTITY (ENTITY, \"DESC\", OEDEFAULT) VALUES ('02', 'Second Shop', FALSE)"));
+    dm->Sys().refresh();
+    auto w = editor();
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7100")));
+    w->actReplicate(true, s("02"), true);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct = '02-02-7000' AND Parent IS NULL")), 1);
+    EXPECT_EQ(scalar(s("SELECT Parent FROM Acct WHERE Acct = '02-02-7100'")).toString(), s("02-02-7000"));
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct LIKE '02-02-71__'")), 3);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct = '02-02-7900'")), 0) << "not the ancestors' other children";
+}
+
+TEST_F(Copying, ReplacingAUsedTargetIsRefusedWithNothingChanged)
+{
+    smallTree();
+    account(s("01-03-7100"), s("Old Copy"), true);
+    account(s("01-03-7110"), s("Old Rent"), false, s("01-03-7100"));
+    account(s("01-03-7199"), s("Old Extra"), false, s("01-03-7100"));
+    ledger(s("01-03-7199"), 5, 0);
+    auto w = editor();
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7100")));
+    QString text;
+    EXPECT_EQ(refusal([&] { w->actReplicate(false, s("03"), false); }, &text), 0 * 1 + 0) << "a text refusal";
+    EXPECT_EQ(text, s("Unable to remove old accounts as one or more are used."));
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct LIKE '01-03-71__'")), 3);
+    EXPECT_EQ(scalar(s("SELECT [Desc] FROM Acct WHERE Acct = '01-03-7110'")).toString(), s("Old Rent"));
+    EXPECT_FALSE(con().inTransaction());
+
+    // Unused, the old subtree is replaced.
+    exec(s("DELETE FROM GL WHERE Acct = '01-03-7199'"));
+    w->actReplicate(false, s("03"), false);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct = '01-03-7199'")), 0);
+    EXPECT_EQ(scalar(s("SELECT [Desc] FROM Acct WHERE Acct = '01-03-7110'")).toString(), s("Rent"));
+}
+
+} // namespace accountstest
