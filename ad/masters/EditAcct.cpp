@@ -295,7 +295,14 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
 
 TfrmEditAcct::~TfrmEditAcct()
 {
+    // Asked to stop, the thread ends at its next row; it must not outlive
+    // the program that started it.
     detachThread();
+    for (const QPointer<TAcctThread> &t : started_)
+        if (t) {
+            t->requestStop();
+            t->wait(5000);
+        }
 }
 
 void TfrmEditAcct::detachThread()
@@ -389,6 +396,8 @@ void TfrmEditAcct::ShowAccountInfo(const QString &acct)
             FThread = nullptr;
     });
     FThread = t;
+    started_.removeAll(nullptr);
+    started_ << t;
     t->start();
 }
 

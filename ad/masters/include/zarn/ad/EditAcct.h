@@ -90,6 +90,7 @@ private:
     db::ConnectionPtr con_;
     std::unique_ptr<TdmAcct> FDMAcct;
     QPointer<TAcctThread> FThread;
+    QList<QPointer<TAcctThread>> started_; // waited for when the window goes
     QString FEntity, FOldAcct, FOldParent, FOldType, FOldDesc;
     bool FOldHeader = false;
     RowState state_ = RowState::Browse;
