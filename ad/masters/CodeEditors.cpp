@@ -216,25 +216,26 @@ TfrmEditCodes::TfrmEditCodes(CodeKind kind, db::ConnectionPtr con, QWidget *pare
 
     auto *findGroup = new QGroupBox(LoadZarnResString(5033), this);
     edFind_ = new QLineEdit(findGroup);
-    edFind_->setObjectName(cs("edFind"));
+    edFind_->setObjectName(cs("edFindCode"));
     find_ = new QPushButton(LoadZarnResString(2007), findGroup);
-    byCode_ = new QRadioButton(LoadZarnResString(t.codeLabel), findGroup);
-    byDesc_ = new QRadioButton(LoadZarnResString(3007), findGroup);
+    // Each pair of choices is exclusive within its own group.
+    auto *by = new QGroupBox(LoadZarnResString(5034), findGroup);
+    auto *order = new QGroupBox(LoadZarnResString(5035), findGroup);
+    byCode_ = new QRadioButton(LoadZarnResString(t.codeLabel), by);
+    byDesc_ = new QRadioButton(LoadZarnResString(3007), by);
     byCode_->setChecked(true);
-    orderCode_ = new QRadioButton(LoadZarnResString(t.codeLabel), findGroup);
-    orderDesc_ = new QRadioButton(LoadZarnResString(3007), findGroup);
+    orderCode_ = new QRadioButton(LoadZarnResString(t.codeLabel), order);
+    orderDesc_ = new QRadioButton(LoadZarnResString(3007), order);
     orderCode_->setChecked(true);
-    descending_ = new QCheckBox(LoadZarnResString(5036), findGroup);
+    descending_ = new QCheckBox(LoadZarnResString(5036), order);
     auto *fl = new QVBoxLayout(findGroup);
     auto *findRow = new QHBoxLayout;
     findRow->addWidget(edFind_);
     findRow->addWidget(find_);
     fl->addLayout(findRow);
-    auto *by = new QGroupBox(LoadZarnResString(5034), findGroup);
     auto *byl = new QHBoxLayout(by);
     byl->addWidget(byCode_);
     byl->addWidget(byDesc_);
-    auto *order = new QGroupBox(LoadZarnResString(5035), findGroup);
     auto *ol = new QHBoxLayout(order);
     ol->addWidget(orderCode_);
     ol->addWidget(orderDesc_);
@@ -350,7 +351,7 @@ void TfrmEditCodes::RefreshList()
             select = i;
     }
     if (select >= 0)
-        grid_->selectRow(select);
+        grid_->setCurrentCell(select, 0);
     enableButtons();
 }
 
@@ -433,7 +434,7 @@ void TfrmEditCodes::bbnDeleteClick()
     }
     RefreshList();
     if (grid_->rowCount() > 0)
-        grid_->selectRow(0);
+        grid_->setCurrentCell(0, 0);
 }
 
 void TfrmEditCodes::tblData_BeforePost()

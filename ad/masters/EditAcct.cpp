@@ -214,6 +214,14 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
     connect(findByDesc_, &QRadioButton::toggled, this, [this] { edFind->clear(); });
     connect(btFind, &QPushButton::clicked, this, &TfrmEditAcct::actFind);
     connect(btFindAgain, &QPushButton::clicked, this, &TfrmEditAcct::actFindAgain);
+    connect(cmbCostCenter, &QComboBox::activated, this, [this](int) {
+        if (state_ == RowState::Insert)
+            setCostCentre(chosenCostCentre());
+    });
+    connect(cmbCostCenter, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (state_ == RowState::Insert && cmbCostCenter->hasFocus())
+            setCostCentre(chosenCostCentre());
+    });
     connect(cmbAcct, &QComboBox::editTextChanged, this, [this](const QString &t) {
         if (state_ == RowState::Insert)
             cmbAcctChange(t);
@@ -556,7 +564,10 @@ bool TfrmEditAcct::actEdit()
 
 void TfrmEditAcct::setCostCentre(const QString &code)
 {
-    cmbCostCenter->setCurrentIndex(cmbCostCenter->findData(code));
+    {
+        const QSignalBlocker block(cmbCostCenter);
+        cmbCostCenter->setCurrentIndex(cmbCostCenter->findData(code));
+    }
     const bool on = !FEntity.isEmpty() && cmbCostCenter->currentIndex() >= 0;
     cmbAcct->setEnabled(on);
     cmbAcct->clear();

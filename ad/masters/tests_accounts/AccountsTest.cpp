@@ -14,6 +14,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -512,6 +514,24 @@ TEST_F(Copying, ReplacingAUsedTargetIsRefusedWithNothingChanged)
     w->actReplicate(false, s("03"), false);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct = '01-03-7199'")), 0);
     EXPECT_EQ(scalar(s("SELECT [Desc] FROM Acct WHERE Acct = '01-03-7110'")).toString(), s("Rent"));
+}
+
+} // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Codes, FindingACodeListsItAndOffersItForEditing)
+{
+    auto w = window(CodeKind::CostCentre);
+    auto *find = w->findChild<QLineEdit *>(s("edFindCode"));
+    ASSERT_TRUE(find);
+    find->setText(s("03"));
+    w->RefreshList();
+    ASSERT_EQ(w->grid()->rowCount(), 1);
+    EXPECT_EQ(w->currentCode(), s("03"));
+    auto *edit = w->findChild<QPushButton *>(s("bbnEdit"));
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->isEnabled());
 }
 
 } // namespace accountstest
