@@ -2073,34 +2073,6 @@ void addStockLabelReceipts(DemoRows &rows, const QDate &today)
                                              {"RETURNED", false}});
 }
 
-// A chart-of-accounts group of the workroom: a header with two levels below
-// it and an expense account budgeted as an expense.
-void addChartOfAccountsGroup(DemoRows &rows)
-{
-    const QString cc = CostCentres[2];
-    struct Acct {
-        const char *natural, *desc, *parent, *budget;
-        bool header;
-    };
-    for (const Acct &a : {Acct{"6500", "Workroom Overheads", nullptr, nullptr, true},
-                          Acct{"6510", "Workroom Premises", "6500", nullptr, true},
-                          Acct{"6511", "Workroom Rent", "6510", "EX", false},
-                          Acct{"6512", "Workroom Power", "6510", nullptr, false}}) {
-        QVariantMap row{{"Acct", account(cc, a.natural)},
-                        {"Desc", QLatin1String(a.desc)},
-                        {"Type", QStringLiteral("EX")},
-                        {"Header", a.header},
-                        {"InvAcct", false}};
-        if (a.parent)
-            row.insert(QStringLiteral("Parent"), account(cc, a.parent));
-        if (a.budget)
-            row.insert(QStringLiteral("BdgtCat"), QLatin1String(a.budget));
-        rows.insert(QStringLiteral("ACCT"), row);
-        if (a.budget)
-            rows.insert(QStringLiteral("BUDGET"), {{"ACCT", account(cc, a.natural)}, {"BDGTCAT", QLatin1String(a.budget)}});
-    }
-}
-
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2139,7 +2111,6 @@ void fillDemoData(Connection &con, const QDate &today)
     addTransferItems(rows);
     addPostedCorrections(rows);
     addStockLabelReceipts(rows, today);
-    addChartOfAccountsGroup(rows);
     rows.run(con);
 }
 

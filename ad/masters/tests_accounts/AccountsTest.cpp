@@ -10,6 +10,7 @@
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
@@ -532,6 +533,33 @@ TEST_F(Codes, FindingACodeListsItAndOffersItForEditing)
     auto *edit = w->findChild<QPushButton *>(s("bbnEdit"));
     ASSERT_TRUE(edit);
     EXPECT_TRUE(edit->isEnabled());
+}
+
+} // namespace accountstest
+
+namespace accountstest {
+
+// Both windows as a person sees them, left in the test artifacts.
+TEST_F(Codes, TheChartAndTheCostCentreWindowsRenderWithTheDemoAccounts)
+{
+    auto chart = editor();
+    chart->resize(760, 420);
+    chart->show();
+    ASSERT_TRUE(chart->dm().LocateAccount(s("01-03-6511")));
+    QTRY_VERIFY_WITH_TIMEOUT(chart->thread() == nullptr, 10000);
+    QCoreApplication::processEvents();
+    const QImage tree = chart->grab().toImage();
+    ASSERT_FALSE(tree.isNull());
+    EXPECT_TRUE(tree.save(QDir(test::artifactDir()).filePath(s("ad-chart-of-accounts.png"))));
+    EXPECT_EQ(chart->tree()->currentItem()->text(0), s("01-03-6511 - Workroom Rent"));
+
+    auto centres = window(CodeKind::CostCentre);
+    centres->show();
+    QCoreApplication::processEvents();
+    const QImage list = centres->grab().toImage();
+    EXPECT_TRUE(list.save(QDir(test::artifactDir()).filePath(s("ad-cost-centres.png"))));
+    EXPECT_EQ(centres->grid()->rowCount(), 3);
+    EXPECT_EQ(centres->grid()->item(2, 1)->text(), s("Installation Services"));
 }
 
 } // namespace accountstest
