@@ -14,6 +14,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,7 +81,7 @@ QString renamedJobCostCentre(const AccountLayout &l, CodeKind kind, const QStrin
 // Rewrites each distinct matching value of one column; reads only the rows
 // that match.
 void renameColumn(db::Connection &con, const char *table, const char *column, const QString &pattern,
-                  const std::function<QString(const QString &)> &rename)
+                  const std::function<QString(const QString &)> &rename, const std::function<void()> &afterRow)
 {
     if (!hasColumn(table, column))
         return;
@@ -90,6 +91,8 @@ void renameColumn(db::Connection &con, const char *table, const char *column, co
         const QString old = r.value(0).toString(), renamed = rename(old);
         if (renamed != old)
             con.execute(cs("UPDATE %2 SET [%1] = :N WHERE [%1] = :O").arg(c, t), {{cs("N"), renamed}, {cs("O"), old}});
+        if (afterRow)
+            afterRow();
     }
 }
 
@@ -156,7 +159,7 @@ void CheckCodeUsage(db::Connection &con, const AccountLayout &layout, CodeKind k
 }
 
 void RenameCode(db::Connection &con, const AccountLayout &l, CodeKind kind, const QString &oldCode,
-                const QString &newCode)
+                const QString &newCode, const std::function<void()> &afterRow)
 {
     db::Transaction unit(con);
     const Patterns p = patternsOf(l, kind, oldCode);
@@ -169,9 +172,9 @@ void RenameCode(db::Connection &con, const AccountLayout &l, CodeKind kind, cons
             throw EZarnException(6004, {82});
     }
     for (const schema::RenameColumn &c : schema::RenameAccountColumns())
-        renameColumn(con, c.table, c.column, p.accounts, rename);
+        renameColumn(con, c.table, c.column, p.accounts, rename, afterRow);
     // The tree hangs on Parent: it follows its header's new number.
-    renameColumn(con, "ACCT", "Parent", p.accounts, rename);
+    renameColumn(con, "ACCT", "Parent", p.accounts, rename, afterRow);
     for (const schema::CodeUsageRow &row : schema::CodeUsageRows()) {
         if (row.test != schema::CodeTest::CodeColumn || !(kind == CodeKind::CostCentre ? row.costCentres : row.entities) ||
             !hasColumn(row.table, row.column))
@@ -180,11 +183,11 @@ void RenameCode(db::Connection &con, const AccountLayout &l, CodeKind kind, cons
                     {{cs("N"), newCode}, {cs("O"), oldCode}});
     }
     renameColumn(con, "JC", "CSTCTR", p.jobCost,
-                 [&](const QString &v) { return renamedJobCostCentre(l, kind, v, newCode); });
+                 [&](const QString &v) { return renamedJobCostCentre(l, kind, v, newCode); }, afterRow);
     if (kind == CodeKind::CostCentre)
         con.execute(cs("UPDATE JC SET CSTCTR = :N WHERE CSTCTR = :O"), {{cs("N"), newCode}, {cs("O"), oldCode}});
     for (const char *column : schema::RenameSysColumns())
-        renameColumn(con, "SYS", column, p.accounts, rename);
+        renameColumn(con, "SYS", column, p.accounts, rename, afterRow);
     unit.commit();
 }
 
@@ -478,7 +481,8 @@ void TfrmEditCodes::tblData_AfterPost()
             struct End {
                 ~End() { PleaseWaitEnd(); }
             } end;
-            RenameCode(*con_, layout_, kind_, FOldCode, code);
+            // The window repaints between rows; its controls stay off.
+            RenameCode(*con_, layout_, kind_, FOldCode, code, [] { QCoreApplication::processEvents(); });
             setBusy(false);
         }
         if ((*tblData_)[QLatin1String(t.defaultField)].asBoolean())

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <optional>
 #include <QTreeWidget>
 
 using namespace zarn;
@@ -407,7 +409,15 @@ TEST_F(Codes, RenamingACostCentreRewritesEveryPlaceInOneUnit)
     ASSERT_TRUE(w->data().locate(s("CSTCTR"), {s("02")}));
     w->data().edit();
     w->data()[s("CSTCTR")].setValue(s("05"));
+    // A close asked for while the rename runs is refused.
+    std::optional<bool> closed;
+    QTimer::singleShot(0, w.get(), [&] {
+        closed = w->FormCloseQuery();
+        EXPECT_TRUE(w->renaming());
+    });
     w->data().post();
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_FALSE(*closed);
     EXPECT_FALSE(w->renaming());
     struct Place {
         const char *sql;
@@ -560,6 +570,33 @@ TEST_F(Codes, TheChartAndTheCostCentreWindowsRenderWithTheDemoAccounts)
     EXPECT_TRUE(list.save(QDir(test::artifactDir()).filePath(s("ad-cost-centres.png"))));
     EXPECT_EQ(centres->grid()->rowCount(), 3);
     EXPECT_EQ(centres->grid()->item(2, 1)->text(), s("Installation Services"));
+}
+
+} // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Codes, RenamingAnEntityCarriesAccountsSystemAccountsAndTheCodeColumnsAlong)
+{
+    const int accounts = count(s("SELECT COUNT(*) FROM Acct WHERE Acct LIKE '01-__-____'"));
+    const int customers = count(s("SELECT COUNT(*) FROM CUST WHERE ENTITY = '01'"));
+    ASSERT_GT(customers, 0);
+    auto w = window(CodeKind::Entity);
+    ASSERT_TRUE(w->data().locate(s("ENTITY"), {s("01")}));
+    w->data().edit();
+    w->data()[s("ENTITY")].setValue(s("07"));
+    w->data().post();
+    struct Place {
+        const char *sql;
+        int rows;
+    };
+    for (const Place &p : {Place{"SELECT COUNT(*) FROM Acct WHERE Acct LIKE '07-__-____'", accounts},
+                           Place{"SELECT COUNT(*) FROM Acct WHERE Acct LIKE '01-%'", 0},
+                           Place{"SELECT COUNT(*) FROM Acct WHERE Parent LIKE '01-%'", 0},
+                           Place{"SELECT COUNT(*) FROM CUST WHERE ENTITY = '07'", customers},
+                           Place{"SELECT COUNT(*) FROM Sys WHERE CSHACCT LIKE '07-%' AND APHoldAcct LIKE '07-%'", 1},
+                           Place{"SELECT COUNT(*) FROM ENTITY WHERE ENTITY = '07' AND OEDEFAULT = TRUE", 1}})
+        EXPECT_EQ(count(s(p.sql)), p.rows) << p.sql;
 }
 
 } // namespace accountstest

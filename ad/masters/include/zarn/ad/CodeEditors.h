@@ -10,6 +10,7 @@
 #include "zarn/db/Table.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,8 +47,9 @@ void CheckCodeUsage(db::Connection &con, const AccountLayout &layout, CodeKind k
 // holding the code alone from `oldCode` to `newCode`. Runs inside the
 // caller's unit of work; refused first with 6004 (82) when it would make an
 // account number that exists already.
+// `afterRow` runs after each distinct value rewritten (the window repaints).
 void RenameCode(db::Connection &con, const AccountLayout &layout, CodeKind kind, const QString &oldCode,
-                const QString &newCode);
+                const QString &newCode, const std::function<void()> &afterRow = {});
 // After a row is saved as the default, every other row loses the flag.
 void ClearOtherDefaults(db::Connection &con, CodeKind kind, const QString &code);
 
