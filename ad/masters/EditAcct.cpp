@@ -187,6 +187,8 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
     btAdd = new QPushButton(LoadZarnResString(2006), this);
     btDelete = new QPushButton(LoadZarnResString(2004), this);
     btReplicate = new QPushButton(LoadZarnResString(2015), this);
+    btPick = new QPushButton(LoadZarnResString(2002), this);
+    btPick->setObjectName(es("actPick"));
     auto *buttons = new QVBoxLayout;
     btOK->setObjectName(es("actOK"));
     btAdd->setObjectName(es("actAdd"));
@@ -194,7 +196,7 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
     btReplicate->setObjectName(es("actReplicate"));
     btFind->setObjectName(es("actFind"));
     btFindAgain->setObjectName(es("actFindAgain"));
-    for (QPushButton *b : {btOK, btAdd, btDelete, btReplicate})
+    for (QPushButton *b : {btOK, btAdd, btDelete, btReplicate, btPick})
         buttons->addWidget(b);
     buttons->addStretch();
     auto *main = new QHBoxLayout(this);
@@ -237,6 +239,20 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
         dbtDSPParent->setVisible(on);
         if (!on)
             parent_.clear();
+        enableActions();
+    });
+    // A typed parent is checked when the box is left; Pick offers the headers.
+    connect(dbeParent, &QLineEdit::editingFinished, this, [this] {
+        if (state_ != RowState::Browse && dbeParent->text().trimmed() != parent_)
+            ui::runGuarded([this] { setParent(dbeParent->text().trimmed()); });
+    });
+    connect(btPick, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            QString picked;
+            acctpick::PickHeaderAcct(parent_, FEntity, picked);
+            if (!picked.isEmpty() && picked != parent_)
+                setParent(picked);
+        });
     });
     connect(dbCkbHeader, &QCheckBox::toggled, this, [this](bool on) {
         dbckbInvAcct->setEnabled(!on);
@@ -431,6 +447,7 @@ void TfrmEditAcct::enableActions()
     btDelete->setText(LoadZarnResString(browsing ? 2004 : 2005));
     btDelete->setEnabled(!browsing || (a && a->TreeNode->childCount() == 0));
     btReplicate->setEnabled(browsing && (e || (a && a->Header)));
+    btPick->setEnabled(!browsing && ckbUseParent->isChecked());
 }
 
 void TfrmEditAcct::setFindText(const QString &text, int findBy)

@@ -600,3 +600,29 @@ TEST_F(Codes, RenamingAnEntityCarriesAccountsSystemAccountsAndTheCodeColumnsAlon
 }
 
 } // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Accounts, AParentTypedInTheSummaryBoxIsCheckedWhenTheBoxIsLeft)
+{
+    smallTree();
+    auto w = editor();
+    w->show();
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7110")));
+    ASSERT_TRUE(w->actEdit());
+    auto *parent = w->findChild<QLineEdit *>(s("dbeParent"));
+    ASSERT_TRUE(parent);
+    ScopedScriptedPrompter script({"ok"});
+    parent->setText(s("01-02-7120"));
+    emit parent->editingFinished();
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records().value(0).number, 6057);
+    parent->setText(s("01-02-7900"));
+    emit parent->editingFinished();
+    w->actOK();
+    EXPECT_EQ(scalar(s("SELECT Parent FROM Acct WHERE Acct = '01-02-7110'")).toString(), s("01-02-7900"));
+    ASSERT_TRUE(itemOf(*w, s("01-02-7110")));
+    EXPECT_EQ(itemOf(*w, s("01-02-7110"))->parent()->text(0), s("01-02-7900 - Empty Group"));
+}
+
+} // namespace accountstest

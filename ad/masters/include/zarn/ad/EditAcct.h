@@ -108,7 +108,7 @@ private:
               *dbcBudCat = nullptr;
     QLineEdit *dbeDescription = nullptr, *dbeParent = nullptr;
     QCheckBox *dbCkbHeader = nullptr, *ckbUseParent = nullptr, *dbckbInvAcct = nullptr;
-    QPushButton *btOK = nullptr, *btAdd = nullptr, *btDelete = nullptr, *btReplicate = nullptr;
+    QPushButton *btOK = nullptr, *btAdd = nullptr, *btDelete = nullptr, *btReplicate = nullptr, *btPick = nullptr;
 };
 
 // Opens the window as a child of the Administration main window.
