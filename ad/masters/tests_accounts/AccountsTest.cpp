@@ -562,6 +562,16 @@ TEST_F(Codes, TheChartAndTheCostCentreWindowsRenderWithTheDemoAccounts)
     ASSERT_FALSE(tree.isNull());
     EXPECT_TRUE(tree.save(QDir(test::artifactDir()).filePath(s("ad-chart-of-accounts.png"))));
     EXPECT_EQ(chart->tree()->currentItem()->text(0), s("01-03-6511 - Workroom Rent"));
+    // Adding under the demo header: its details page.
+    ASSERT_TRUE(chart->dm().LocateAccount(s("01-03-6510")));
+    chart->actAdd();
+    chart->setCostCentre(s("03"));
+    chart->setAccountText(s("6513"));
+    chart->setDescription(s("Workroom Water"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(chart->grab().toImage().save(QDir(test::artifactDir()).filePath(s("ad-chart-details.png"))));
+    EXPECT_EQ(chart->typeCode(), s("EX"));
+    chart->actCancel();
 
     auto centres = window(CodeKind::CostCentre);
     centres->show();
