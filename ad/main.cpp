@@ -1,6 +1,7 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/ItemDetail.h"
+#include "zarn/ad/EditAcct.h"
 #include "zarn/ad/ItemFactorForms.h"
 #include "zarn/ad/KitForms.h"
 #include "zarn/ad/PostedCorrections.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADReportProvider();
         zarn::ad::InstallADRoutines();
         zarn::ad::InstallADSecurity();
+        zarn::ad::InstallADAccounts();
         zarn::ad::InstallADSetup();
         zarn::ad::InstallADMaint();
         zarn::ad::InstallADSetupTables();

@@ -16,6 +16,7 @@
 #include "DemoCashRec.h"
 #include "DemoBookingJournal.h"
 #include "DemoGLReports.h"
+#include "DemoChartGroup.h"
 #include "DemoARAdjustments.h"
 #include "DemoARCleanup.h"
 #include "DemoARInvoices.h"
@@ -373,6 +374,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoGLReports(*sys);
         // The sales detail report's item moved this month.
         AddDemoSalesDetail(*sys, today);
+        // The workroom's headers for the chart-of-accounts editor.
+        AddDemoChartGroup(*sys->MainCon());
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());
