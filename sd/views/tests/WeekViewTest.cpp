@@ -1,6 +1,7 @@
 // The Scheduler's week: the model's days, the week view's bars, drags and
 // drops, filters and the hover details.
 #include "BookingFixture.h"
+#include "ConfigHome.h"
 
 #include "zarn/common/ZarnException.h"
 #include "zarn/sd/WeekView.h"
@@ -124,6 +125,10 @@ TEST_F(WeekViewModelTest, ARowThatIsNoContractorOrIsMissingOrAnIndexOutOfRangeIs
 }
 
 class WeekViewTest : public BookingTest {
+    // The view keeps its filters in the user's settings file; each test
+    // starts from none and leaves the real file alone.
+    ScopedConfigHome config_;
+
 protected:
     std::unique_ptr<TfrmWeekView> view(const QDate &day)
     {
