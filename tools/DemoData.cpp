@@ -2142,6 +2142,20 @@ void addEmailPurchaseOrders(DemoRows &rows, const QDate &today)
                                           {"QtyArrived", 0.0}});
 }
 
+// Stock paragraphs for letters about a quote, pasted in from "Document Create".
+void addLetterParagraphs(DemoRows &rows)
+{
+    const char *paragraphs[][2] = {
+        {"Thank you", "Thank you for inviting us to measure your home. The quote below includes underlay, "
+                      "fitting and the removal of your old floor coverings."},
+        {"Deposit", "A deposit of 20% secures your fitting date; the balance is due on the day the work is finished."},
+        {"Warranty", "All our carpets carry the maker's warranty, and we guarantee our fitting for five years."},
+    };
+    for (const auto &p : paragraphs)
+        rows.insert(QStringLiteral("MSGTEXTS"), {{QStringLiteral("SHORTDESC"), QString::fromUtf8(p[0])},
+                                                  {QStringLiteral("TEXT"), QString::fromUtf8(p[1])}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2182,6 +2196,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addPostedCorrections(rows);
     addStockLabelReceipts(rows, today);
     addEmailPurchaseOrders(rows, today);
+    addLetterParagraphs(rows);
     rows.run(con);
 }
 
