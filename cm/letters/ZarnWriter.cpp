@@ -165,6 +165,9 @@ TfrmZarnWP::TfrmZarnWP(QWidget *parent) : QMainWindow(parent)
     const auto action = [this](const QString &name, const QString &text, const QKeySequence &key, void (TfrmZarnWP::*slot)()) {
         auto *a = new QAction(text, this);
         a->setObjectName(name);
+        // The hint the status bar shows in place of its panels while pointed at.
+        QString hint = text;
+        a->setStatusTip(hint.remove(QLatin1Char('&')).remove(s("...")));
         if (!key.isEmpty())
             a->setShortcut(key);
         connect(a, &QAction::triggered, this, [this, slot] { ui::runGuarded([this, slot] { (this->*slot)(); }); });

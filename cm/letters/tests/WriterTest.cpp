@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+#include <QStatusBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -304,4 +305,17 @@ TEST_F(Writer, CopyToWordWritesEachLinesPlainTextIntoANewDocxOfTheUsersOwnAndCle
     EXPECT_EQ(doc->ParagraphTexts(), (QStringList{s("First line"), s("Second\tline"), QString(), s("Last")}));
     EXPECT_EQ(w.ModifiedPanel->text(), QString());
     QFile::remove(shownDocs[0]);
+}
+
+TEST_F(Writer, ACommandsHintTakesTheStatusBarInPlaceOfItsPanelsWhilePointedAt)
+{
+    cm::TfrmZarnWP &w = shown();
+    EXPECT_EQ(w.statusBar()->currentMessage(), QString());
+    EXPECT_EQ(w.PositionPanel->text(), s("Line:   1   Col:   1"));
+    w.actPaste->showStatusText(w.ThePage);
+    EXPECT_EQ(w.statusBar()->currentMessage(), s("Paste"));
+    w.findChild<QAction *>(s("CopytoWord1Click"))->showStatusText(w.ThePage);
+    EXPECT_EQ(w.statusBar()->currentMessage(), s("Copy to Word"));
+    w.statusBar()->clearMessage();
+    EXPECT_EQ(w.statusBar()->currentMessage(), QString());
 }
