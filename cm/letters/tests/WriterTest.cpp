@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -318,4 +319,29 @@ TEST_F(Writer, ACommandsHintTakesTheStatusBarInPlaceOfItsPanelsWhilePointedAt)
     EXPECT_EQ(w.statusBar()->currentMessage(), s("Copy to Word"));
     w.statusBar()->clearMessage();
     EXPECT_EQ(w.statusBar()->currentMessage(), QString());
+}
+
+TEST_F(Writer, DraggingTheFirstIndentMarkerSetsTheIndentsFromWhereItIsLetGo)
+{
+    cm::TfrmZarnWP &w = shown();
+    QWidget *ruler = w.findChild<QWidget *>(s("Ruler"));
+    QWidget *first = w.findChild<QWidget *>(s("FirstInd"));
+    ASSERT_TRUE(ruler && first);
+    const auto send = [&](QEvent::Type type, int rulerX) {
+        const QPointF local(first->width() / 2.0, first->height() / 2.0);
+        const QPointF global = ruler->mapToGlobal(QPointF(rulerX, first->y() + local.y()));
+        QMouseEvent e(type, local, global, Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(first, &e);
+    };
+    send(QEvent::MouseButtonPress, first->x() + 4);
+    send(QEvent::MouseMove, 100);
+    send(QEvent::MouseButtonRelease, 100);
+    // Its centre under x 100: left 96, half width 4; (96 + 4 - 6) * 3/4 = 70.5.
+    const QTextBlockFormat bf = w.ThePage->textCursor().blockFormat();
+    EXPECT_EQ(bf.textIndent(), 70);
+    // The left marker stayed at 59: (59 + 4 - 6) * 3/4 = 42.75, less the first indent.
+    EXPECT_EQ(bf.leftMargin(), 42 - 70);
+    EXPECT_EQ(bf.rightMargin(), 43);
+    EXPECT_EQ(first->x(), int(70 * 4 / 3) + 2);
 }
