@@ -239,8 +239,10 @@ public:
                 st.dest = CharState::Skip;
             else if (word == QLatin1String("par"))
                 flush(true);
-            else if (word == QLatin1String("pard"))
+            else if (word == QLatin1String("pard")) {
                 para_ = ParaState();
+                opened_ = true;
+            }
             else if (word == QLatin1String("plain"))
                 st = CharState{false, false, false, 0, 12, st.dest};
             else if (word == QLatin1String("b"))
@@ -299,8 +301,11 @@ private:
 
     void flush(bool paragraphEnds)
     {
-        if (!paragraphEnds && runs_.empty() && !first_)
+        // At the end only a paragraph begun since the last \par counts (one of
+        // ours, even when empty); a file ending in \par has none left.
+        if (!paragraphEnds && runs_.empty() && !first_ && !opened_)
             return;
+        opened_ = false;
         QTextBlockFormat bf;
         bf.setAlignment(para_.align);
         bf.setTextIndent(para_.fi / 20.0);
@@ -330,6 +335,7 @@ private:
     ParaState para_;
     std::vector<std::pair<QString, QTextCharFormat>> runs_;
     bool first_ = true;
+    bool opened_ = false;
 };
 
 } // namespace

@@ -345,3 +345,16 @@ TEST_F(Writer, DraggingTheFirstIndentMarkerSetsTheIndentsFromWhereItIsLetGo)
     EXPECT_EQ(bf.rightMargin(), 43);
     EXPECT_EQ(first->x(), int(70 * 4 / 3) + 2);
 }
+
+TEST(WriterRichText, EmptyParagraphsTabsBreaksAndOtherAlphabetsComeBackAsWritten)
+{
+    const char *texts[] = {"one\n\nthree", "ends empty\n", "\nstarts empty", "tab\there", "\u00e9t\u00e9 \u20ac5 {x} \\"};
+    for (const char *text : texts) {
+        QTextDocument doc;
+        doc.setPlainText(QString::fromUtf8(text));
+        QTextDocument back;
+        cm::ReadRichText(cm::WriteRichText(doc), back);
+        EXPECT_EQ(back.toPlainText(), QString::fromUtf8(text)) << text;
+        EXPECT_EQ(back.blockCount(), doc.blockCount()) << text;
+    }
+}
