@@ -5,6 +5,7 @@
 #include "zarn/cm/CustAging.h"
 #include "zarn/cm/CustByDoc.h"
 #include "zarn/cm/CustMod.h"
+#include "zarn/cm/DocCreate.h"
 #include "zarn/cm/EditGroups.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
         zarn::cm::InstallCMReportProvider();
         zarn::orders::InstallOrderDocumentDialogs();
         zarn::orders::InstallInvoiceEditor();
+        zarn::cm::InstallDocumentCreate();
         // The customer card's documents pick their installers in the schedule.
         zarn::scheduling::InstallScheduleEditors();
         zarn::scheduling::SetNewBookingContact(zarn::cm::NewCustomerOrProspect);

@@ -3,6 +3,7 @@
 #include "zarn/cm/CustAging.h"
 #include "zarn/cm/CustByDoc.h"
 #include "zarn/cm/CustMod.h"
+#include "zarn/cm/DocCreate.h"
 #include "zarn/oe/OEMain.h"
 #include "zarn/oe/CPRoutines.h"
 #include "zarn/oe/OEToolRoutines.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
         zarn::oe::InstallOEReportProvider();
         zarn::orders::InstallOrderDocumentDialogs();
         zarn::orders::InstallInvoiceEditor();
+        zarn::cm::InstallDocumentCreate();
         zarn::scheduling::InstallScheduleEditors();
         zarn::scheduling::SetNewBookingContact(zarn::cm::NewCustomerOrProspect);
         zarn::oe::InstallCPRoutines();

@@ -2278,6 +2278,20 @@ void addMasterFiles(DemoRows &rows, const QDate &today)
     vendor("7202", "Harbour Underlay Direct", QStringLiteral("01-0001-0000010-000"));
 }
 
+// Stock paragraphs for letters about a quote, pasted in from "Document Create".
+void addLetterParagraphs(DemoRows &rows)
+{
+    const char *paragraphs[][2] = {
+        {"Thank you", "Thank you for inviting us to measure your home. The quote below includes underlay, "
+                      "fitting and the removal of your old floor coverings."},
+        {"Deposit", "A deposit of 20% secures your fitting date; the balance is due on the day the work is finished."},
+        {"Warranty", "All our carpets carry the maker's warranty, and we guarantee our fitting for five years."},
+    };
+    for (const auto &p : paragraphs)
+        rows.insert(QStringLiteral("MSGTEXTS"), {{QStringLiteral("SHORTDESC"), QString::fromUtf8(p[0])},
+                                                  {QStringLiteral("TEXT"), QString::fromUtf8(p[1])}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2320,6 +2334,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addStockLabelReceipts(rows, today);
     addEmailPurchaseOrders(rows, today);
     addMasterFiles(rows, today);
+    addLetterParagraphs(rows);
     rows.run(con);
 }
 

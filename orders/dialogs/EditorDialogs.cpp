@@ -77,9 +77,17 @@ void EndTemplateMode()
         a();
 }
 
-void ShowDocumentCreate(int, const QString &) {}
+void ShowDocumentCreate(int key, const QString &hint)
+{
+    if (const auto &a = EditorDialogAnswers().documentCreate)
+        a(key, hint);
+}
 
-void CloseDocumentCreate() {}
+void CloseDocumentCreate()
+{
+    if (const auto &a = EditorDialogAnswers().closeDocumentCreate)
+        a();
+}
 
 bool ExecuteWhatIf(const QString &docNumber, TDocType docType)
 {

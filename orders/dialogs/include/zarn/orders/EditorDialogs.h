@@ -125,6 +125,8 @@ struct TEditorDialogAnswers {
     std::function<void(const QString &quoteNo, TDocType mode)> quoteGroupToWord;
     // Frees the template window when the template mode ends.
     std::function<void()> endTemplateForm;
+    std::function<void(int key, const QString &hint)> documentCreate;
+    std::function<void()> closeDocumentCreate;
 };
 TEditorDialogAnswers &EditorDialogAnswers();
 
