@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -165,6 +166,54 @@ void wireLinePick(QPushButton *pick, QObject *owner, db::Query &lines, const cha
                 take(picked);
         });
     });
+}
+
+// The name of the field a grid column shows; empty for none.
+QString fieldAtColumn(ui::DBGrid &grid, int column)
+{
+    const db::Field *f = grid.dataSetModel() ? grid.dataSetModel()->fieldAt(column) : nullptr;
+    return f ? f->name() : QString();
+}
+
+// Makes the cell of field `name` on row `row` the current one; false when
+// the grid has no such column.
+bool goToField(ui::DBGrid &grid, int row, const QString &name)
+{
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        if (fieldAtColumn(grid, c).compare(name, Qt::CaseInsensitive) == 0) {
+            grid.setCurrentIndex(grid.model()->index(row, c));
+            return true;
+        }
+    return false;
+}
+
+bool enterKey(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Enter on a lines grid: `jumps` names where some columns lead; from the
+// others the next column is taken, the type icons passed over. False when
+// the current column is `last` or the last one: a new line is next.
+bool enterMovesOn(ui::DBGrid &grid, const QHash<QString, QString> &jumps, const QString &last)
+{
+    const QModelIndex at = grid.currentIndex();
+    if (!at.isValid())
+        return false;
+    const QString here = fieldAtColumn(grid, at.column()).toUpper();
+    if (here == last.toUpper())
+        return false;
+    if (const auto j = jumps.constFind(here); j != jumps.constEnd())
+        return goToField(grid, at.row(), *j);
+    for (int c = at.column() + 1; c < grid.model()->columnCount(); ++c)
+        if (fieldAtColumn(grid, c).compare(QLatin1String("TYPE"), Qt::CaseInsensitive) != 0) {
+            grid.setCurrentIndex(grid.model()->index(at.row(), c));
+            return true;
+        }
+    return false;
 }
 
 // Focus coming to or leaving a grid, which turns a window's Pick on or off.
@@ -683,6 +732,15 @@ bool TfrmEditKits::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == gridLines && spaceOnFlag(event, *gridLines)) {
         ui::runGuarded([this] { ToggleLineFlag(gridLines->currentIndex().column()); });
+        return true;
+    }
+    // Enter goes item, quantity, "I", "Q"; from "Q" or any other column a
+    // new line is next.
+    if (watched == gridLines && enterKey(event)) {
+        const QString here = fieldAtColumn(*gridLines, gridLines->currentIndex().column()).toUpper();
+        const QHash<QString, QString> jumps{{L("ITEM"), L("Qty")}, {L("QTY"), L("PickItem")}, {L("PICKITEM"), L("PickQty")}};
+        if (!jumps.contains(here) || !enterMovesOn(*gridLines, jumps, L("PickQty")))
+            ui::runGuarded([this] { Add(); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -1336,6 +1394,13 @@ bool TfrmItemPresets::eventFilter(QObject *watched, QEvent *event)
         ui::runGuarded([this] { ToggleLineFlag(gridLines->currentIndex().column()); });
         return true;
     }
+    // Enter goes from the item to the description and on column by column;
+    // from "Q" a new line is next.
+    if (watched == gridLines && enterKey(event)) {
+        if (!enterMovesOn(*gridLines, {{L("ITEM"), L("Descript")}}, L("PickQty")))
+            ui::runGuarded([this] { Add(); });
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -1523,6 +1588,18 @@ bool TfrmInvTemplateControls::eventFilter(QObject *watched, QEvent *event)
     if (watched == gridLines && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space && usePickAt(gridLines->currentIndex().column())) {
         ui::runGuarded([this] { ToggleUsePick(gridLines->currentIndex().column()); });
+        return true;
+    }
+    // Enter goes column by column; from the class to the next line's first
+    // column, a new line after the last.
+    if (watched == gridLines && enterKey(event)) {
+        if (!enterMovesOn(*gridLines, {}, L("CLASS"))) {
+            const int row = gridLines->currentIndex().row();
+            if (row + 1 < gridLines->model()->rowCount())
+                goToField(*gridLines, row + 1, L("DESC"));
+            else
+                ui::runGuarded([this] { Add(); });
+        }
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -51,6 +51,23 @@ protected:
     {
         return con().scalar(QStringLiteral("SELECT DISCONTD FROM ITEM WHERE ITEM = :I"), {{"I", item}}).toBool();
     }
+    // A new preset named in its window as a user would, with one line of
+    // `item`; the window shows its lines. Answers the line.
+    TPresetLine presetWithLine(TfrmItemPresets &form, const QString &name, const QString &item, double qty)
+    {
+        form.Add();
+        form.edDescription->setText(name);
+        emit form.edDescription->textEdited(form.edDescription->text());
+        EXPECT_TRUE(form.PostPreset());
+        TPresetLine l;
+        l.presetId = form.currentPreset();
+        l.item = item;
+        l.descript = QStringLiteral("First");
+        l.qty = qty;
+        StoreItemPresetLine(con(), l);
+        form.RefreshLines();
+        return l;
+    }
     // Fills the kit's edit page as a user would.
     void fillKit(TfrmEditKits &form)
     {
@@ -310,17 +327,7 @@ TEST_F(KitFormsTest, PickIsOnOnlyWhileTheItemCellOfAPresetLineOrTheDefaultCellOf
     const QString a = makeItem("P-A", itProduct), b = makeItem("P-B", itLabour);
     con().execute(QStringLiteral("UPDATE ITEM SET CLASS = 'LAB' WHERE ITEM = :I"), {{"I", b}});
     TfrmItemPresets presets(*sys);
-    presets.Add();
-    presets.edDescription->setText(QStringLiteral("Picked"));
-    emit presets.edDescription->textEdited(presets.edDescription->text());
-    ASSERT_TRUE(presets.PostPreset());
-    TPresetLine pl;
-    pl.presetId = presets.currentPreset();
-    pl.item = a;
-    pl.descript = QStringLiteral("First");
-    pl.qty = 2.0;
-    StoreItemPresetLine(con(), pl);
-    presets.RefreshLines();
+    const TPresetLine pl = presetWithLine(presets, QStringLiteral("Picked"), a, 2.0);
     activate(presets);
     struct Case {
         const char *what;
@@ -408,6 +415,74 @@ TEST_F(KitFormsTest, PickIsOnOnlyWhileTheItemCellOfAPresetLineOrTheDefaultCellOf
     EXPECT_EQ(shown(), QStringList{QStringLiteral("6009")});
     EXPECT_TRUE(con().scalar(QStringLiteral("SELECT USEPICK FROM InvTempD WHERE DK = :D"), {{"D", byPick.dk}}).toBool());
     save(dlg, "InvTemplatePick.png");
+}
+
+TEST_F(KitFormsTest, EnterMovesAlongTheLineGridsColumnsAndOnTheLastColumnOpensANewLine)
+{
+    struct Step {
+        QString from, to; // column titles; an empty `to`: a new line is opened
+        int row = 0, toRow = 0;
+    };
+    // Enter from each column, as a user presses it on the grid.
+    const auto walk = [&](ui::DBGrid *g, const char *window, const QList<Step> &steps) {
+        for (const Step &s : steps) {
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(s.row, column(g, s.from)));
+            if (s.to.isEmpty())
+                prompter->addAnswers({QStringLiteral("cancel")});
+            QTest::keyClick(g, Qt::Key_Return);
+            if (s.to.isEmpty()) {
+                EXPECT_EQ(prompter->remaining(), 0) << window << ": no line opened from " << s.from.toStdString();
+            } else {
+                EXPECT_EQ(g->currentIndex().column(), column(g, s.to)) << window << ": from " << s.from.toStdString();
+                EXPECT_EQ(g->currentIndex().row(), s.toRow) << window << ": from " << s.from.toStdString();
+            }
+        }
+    };
+    const QString itemT = LoadZarnResString(3008), descT = LoadZarnResString(3037), unitT = LoadZarnResString(3143),
+                  qtyT = LoadZarnResString(3038), i = QStringLiteral("I"), q = QStringLiteral("Q");
+    const QString lab = makeItem("E-LAB", itLabour);
+
+    TfrmEditKits kits(*sys);
+    kits.Add();
+    fillKit(kits);
+    ASSERT_TRUE(kits.PostKit()) << shown().join(QLatin1Char('|')).toStdString();
+    TKitLine kl;
+    kl.kitNo = kits.currentKit();
+    kl.item = lab;
+    kl.qty = 1.0;
+    kl.descript = QStringLiteral("Fitting");
+    StoreKitLine(con(), kl);
+    kits.pages->setCurrentIndex(2);
+    activate(kits);
+    walk(kits.gridLines, "kit",
+         {{itemT, qtyT}, {qtyT, i}, {i, q}, {q, QString()}, {descT, QString()}});
+
+    TfrmItemPresets presets(*sys);
+    presetWithLine(presets, QStringLiteral("Entered"), lab, 1.0);
+    activate(presets);
+    walk(presets.gridLines, "preset",
+         {{itemT, descT}, {descT, unitT}, {unitT, qtyT}, {qtyT, i}, {i, q}, {q, QString()}});
+
+    TfrmInvTemplateControls dlg(sys->MainCon());
+    dlg.Add();
+    dlg.edDescription->setText(QStringLiteral("Entered template"));
+    emit dlg.edDescription->textEdited(dlg.edDescription->text());
+    ASSERT_TRUE(dlg.PostTemplate());
+    for (const char *d : {"One", "Two"}) {
+        TInvTemplateLine tl;
+        tl.key = dlg.currentTemplate();
+        tl.desc = QLatin1String(d);
+        tl.usePick = true;
+        tl.cls = QStringLiteral("CPT");
+        StoreInvTemplateLine(con(), tl);
+    }
+    dlg.RefreshLines();
+    activate(dlg);
+    const QString p = LoadZarnResString(3095), def = LoadZarnResString(3093), desc = QStringLiteral("Description"),
+                  cls = QStringLiteral("Class");
+    walk(dlg.gridLines, "template",
+         {{desc, p}, {p, def}, {def, cls}, {cls, desc, 0, 1}, {cls, QString(), 1, 1}});
 }
 
 TEST_F(KitFormsTest, ADoubleClickOnTheKitsVendorBoxOpensTheVendorPick)
