@@ -358,7 +358,7 @@ TEST_F(KitFormsTest, PickIsOnOnlyWhileTheItemCellOfAPresetLineOrTheDefaultCellOf
     const QString roll = makeItem("P-ROLL", itRollStock);
     prompter->addAnswers({QStringLiteral("ok")});
     EXPECT_FALSE(ui::runGuarded([&] { presets.PickLineItem(roll); }));
-    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("6310")});
     EXPECT_EQ(cell(presets.gridLines, 0, itemTitle), QStringLiteral("P-B"));
 
     TfrmInvTemplateControls dlg(sys->MainCon());
