@@ -685,16 +685,11 @@ QString CheckInvTemplateDefault(db::Connection &con, const QString &item, bool u
     return row.cls;
 }
 
-double StoreInvTemplateLine(db::Connection &con, TInvTemplateLine &line)
+namespace {
+
+// One try at saving the line; a new line takes the next free DK inside it.
+double storeInvTemplateLineOnce(db::Connection &con, TInvTemplateLine &line, double &tried)
 {
-    Missing missing;
-    if (blank(line.desc))
-        missing.add(174);
-    if (blank(line.defaultItem) && !line.usePick)
-        missing.add(175);
-    if (blank(line.cls))
-        missing.add(176);
-    missing.raiseAny();
     db::Transaction unit(con);
     if (!hold(con, "UPDATE InvTempM SET [DESC] = [DESC] WHERE [KEY] = :K", line.key))
         throw EZarnException(6006, {154});
@@ -705,19 +700,57 @@ double StoreInvTemplateLine(db::Connection &con, TInvTemplateLine &line)
                        {s("I"), blank(line.defaultItem) ? QString() : line.defaultItem},
                        {s("C"), line.cls}};
     if (line.dk == 0) {
-        line.dk = NextInvTemplateKey(con, true);
+        const double dk = NextInvTemplateKey(con, true);
+        tried = dk;
         db::Params n = p;
-        n.insert(s("DK"), line.dk);
+        n.insert(s("DK"), dk);
         con.execute(s("INSERT INTO InvTempD (DK, [KEY], [DESC], USEPICK, [DEFAULT], CLASS) VALUES (:DK, :K, :D, :U, :I, :C)"), n);
-    } else {
-        db::Params u = p;
-        u.insert(s("DK"), line.dk);
-        if (con.execute(s("UPDATE InvTempD SET [DESC] = :D, USEPICK = :U, [DEFAULT] = :I, CLASS = :C WHERE DK = :DK AND [KEY] = :K"),
-                        u) == 0)
-            throw EZarnException(6006, {172});
+        unit.commit();
+        line.dk = dk;
+        return dk;
     }
+    db::Params u = p;
+    u.insert(s("DK"), line.dk);
+    if (con.execute(s("UPDATE InvTempD SET [DESC] = :D, USEPICK = :U, [DEFAULT] = :I, CLASS = :C WHERE DK = :DK AND [KEY] = :K"),
+                    u) == 0)
+        throw EZarnException(6006, {172});
     unit.commit();
     return line.dk;
+}
+
+} // namespace
+
+double StoreInvTemplateLine(db::Connection &con, TInvTemplateLine &line)
+{
+    Missing missing;
+    if (blank(line.desc))
+        missing.add(174);
+    if (blank(line.defaultItem) && !line.usePick)
+        missing.add(175);
+    if (blank(line.cls))
+        missing.add(176);
+    missing.raiseAny();
+    // Line numbers run across all templates, and the template's own row only
+    // makes lines of one template take turns: a line of another template
+    // saved at the same moment can take the number first, and the unique DK
+    // then refuses this insert. Standing alone the unit is tried again with
+    // the next number; inside a caller's unit it cannot be, and says so.
+    const bool alone = !con.inTransaction();
+    const bool isNew = line.dk == 0;
+    for (int attempt = 1;; ++attempt) {
+        double tried = 0;
+        try {
+            return storeInvTemplateLineOnce(con, line, tried);
+        } catch (const db::DbError &) {
+            if (!isNew || tried == 0)
+                throw;
+            if (!alone || attempt >= 5)
+                throw EZarnException(6095, {}, {s("Invoice Template")});
+            // Only a number taken meanwhile is worth another try.
+            if (con.scalar(s("SELECT COUNT(*) FROM InvTempD WHERE DK = :N"), {{s("N"), tried}}).toInt() == 0)
+                throw;
+        }
+    }
 }
 
 void DeleteInvTemplate(db::Connection &con, double key)

@@ -16,10 +16,13 @@
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
+#include <functional>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -124,6 +127,99 @@ const char *flagAt(ui::DBGrid &grid, int column)
         if (f->name().compare(QLatin1String(flag), Qt::CaseInsensitive) == 0)
             return flag;
     return nullptr;
+}
+
+// True while the grid has the focus on a row of its data set with the
+// current cell in the column of field `name`: the cell Pick fills.
+bool workingInColumn(ui::DBGrid &grid, const char *name)
+{
+    const db::Field *f = grid.dataSetModel() ? grid.dataSetModel()->fieldAt(grid.currentIndex().column()) : nullptr;
+    return grid.hasFocus() && grid.currentIndex().isValid() && f &&
+           f->name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// Moves of the grid's current row or column call `moved` (a window's button
+// states); the connections of an earlier binding are dropped first.
+void followCell(ui::DBGrid &grid, QObject *owner, QMetaObject::Connection &row, QMetaObject::Connection &column,
+                const std::function<void()> &moved)
+{
+    QObject::disconnect(row);
+    QObject::disconnect(column);
+    row = QObject::connect(grid.selectionModel(), &QItemSelectionModel::currentRowChanged, owner, moved);
+    column = QObject::connect(grid.selectionModel(), &QItemSelectionModel::currentColumnChanged, owner, moved);
+}
+
+// A lines window's own Pick: the item picker over `types` starting at the
+// current line's `field`; what is chosen goes to `take`. The button does not
+// take the focus from the grid, which would turn it off.
+void wireLinePick(QPushButton *pick, QObject *owner, db::Query &lines, const char *field, const TItemTypes &types,
+                  const std::function<void(const QString &)> &take)
+{
+    pick->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(pick, &QPushButton::clicked, owner, [&lines, field, types, take] {
+        ui::runGuarded([&] {
+            if (lines.isEmpty())
+                return;
+            QString picked;
+            orders::PickItem(lines.fieldByName(QLatin1String(field)).value().toString(), types, false, true, {}, picked);
+            if (!picked.isEmpty())
+                take(picked);
+        });
+    });
+}
+
+// The name of the field a grid column shows; empty for none.
+QString fieldAtColumn(ui::DBGrid &grid, int column)
+{
+    const db::Field *f = grid.dataSetModel() ? grid.dataSetModel()->fieldAt(column) : nullptr;
+    return f ? f->name() : QString();
+}
+
+// Makes the cell of field `name` on row `row` the current one; false when
+// the grid has no such column.
+bool goToField(ui::DBGrid &grid, int row, const QString &name)
+{
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        if (fieldAtColumn(grid, c).compare(name, Qt::CaseInsensitive) == 0) {
+            grid.setCurrentIndex(grid.model()->index(row, c));
+            return true;
+        }
+    return false;
+}
+
+bool enterKey(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Enter on a lines grid: `jumps` names where some columns lead; from the
+// others the next column is taken, the type icons passed over. False when
+// the current column is `last` or the last one: a new line is next.
+bool enterMovesOn(ui::DBGrid &grid, const QHash<QString, QString> &jumps, const QString &last)
+{
+    const QModelIndex at = grid.currentIndex();
+    if (!at.isValid())
+        return false;
+    const QString here = fieldAtColumn(grid, at.column()).toUpper();
+    if (here == last.toUpper())
+        return false;
+    if (const auto j = jumps.constFind(here); j != jumps.constEnd())
+        return goToField(grid, at.row(), *j);
+    for (int c = at.column() + 1; c < grid.model()->columnCount(); ++c)
+        if (fieldAtColumn(grid, c).compare(QLatin1String("TYPE"), Qt::CaseInsensitive) != 0) {
+            grid.setCurrentIndex(grid.model()->index(at.row(), c));
+            return true;
+        }
+    return false;
+}
+
+// Focus coming to or leaving a grid, which turns a window's Pick on or off.
+bool focusMoves(QEvent *event)
+{
+    return event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
 }
 
 // A blank typed on the "I" or "Q" column of a lines grid.
@@ -629,8 +725,22 @@ bool TfrmEditKits::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edVendor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         bbnPick->setEnabled(event->type() == QEvent::FocusIn);
+    // A double click on the vendor box opens the vendor pick, as Pick does.
+    if (watched == edVendor && event->type() == QEvent::MouseButtonDblClick && edVendor->isEnabled()) {
+        emit bbnPick->clicked();
+        return true;
+    }
     if (watched == gridLines && spaceOnFlag(event, *gridLines)) {
         ui::runGuarded([this] { ToggleLineFlag(gridLines->currentIndex().column()); });
+        return true;
+    }
+    // Enter goes item, quantity, "I", "Q"; from "Q" or any other column a
+    // new line is next.
+    if (watched == gridLines && enterKey(event)) {
+        const QString here = fieldAtColumn(*gridLines, gridLines->currentIndex().column()).toUpper();
+        const QHash<QString, QString> jumps{{L("ITEM"), L("Qty")}, {L("QTY"), L("PickItem")}, {L("PICKITEM"), L("PickQty")}};
+        if (!jumps.contains(here) || !enterMovesOn(*gridLines, jumps, L("PickQty")))
+            ui::runGuarded([this] { Add(); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -1047,7 +1157,9 @@ TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent)
     auto *editLine = new QPushButton(t(2027), this);
     editLine->setObjectName(L("bbnEditLine"));
     v->addLayout(buttonRow({bbnPick, bbnOK, bbnAdd, editLine, bbnDelete, bbnOption, bbnHelp, bbnCancel}));
-    bbnPick->setEnabled(false); // items are picked in the line dialog
+    // Pick fills the item cell the grid is on.
+    wireLinePick(bbnPick, this, *lines_, "Item", presetLineRules(*sys_.MainCon()).pickTypes,
+                 [this](const QString &picked) { PickLineItem(picked); });
     connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
     connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Add(); }); });
     connect(editLine, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { EditLine(); }); });
@@ -1099,9 +1211,7 @@ void TfrmItemPresets::RefreshLines()
     widths(*lines_, {{"Item", 15}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
     gridLines->bind(lines_.get());
     ShowItemTypeIcons(*gridLines, *lines_);
-    disconnect(rowMoved_);
-    rowMoved_ =
-        connect(gridLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
+    followCell(*gridLines, this, rowMoved_, columnMoved_, [this] { updateButtons(); });
     updateButtons();
 }
 
@@ -1114,6 +1224,7 @@ void TfrmItemPresets::updateButtons()
     bbnDelete->setEnabled(details ? linesAny : listAny);
     bbnCancel->setEnabled(dirty_ || inserting_);
     bbnOption->setEnabled(linesAny && lines_->fieldByName(L("PickItem")).value().toBool());
+    bbnPick->setEnabled(linesAny && workingInColumn(*gridLines, "Item"));
     if (auto *edit = findChild<QPushButton *>(L("bbnEditLine")))
         edit->setEnabled(linesAny);
     const int order = linesAny ? lines_->fieldByName(L("ListOrder")).value().toInt() : 0;
@@ -1274,8 +1385,20 @@ void TfrmItemPresets::AddOption()
 
 bool TfrmItemPresets::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == gridLines && focusMoves(event)) {
+        const bool r = QWidget::eventFilter(watched, event);
+        updateButtons();
+        return r;
+    }
     if (watched == gridLines && spaceOnFlag(event, *gridLines)) {
         ui::runGuarded([this] { ToggleLineFlag(gridLines->currentIndex().column()); });
+        return true;
+    }
+    // Enter goes from the item to the description and on column by column;
+    // from "Q" a new line is next.
+    if (watched == gridLines && enterKey(event)) {
+        if (!enterMovesOn(*gridLines, {{L("ITEM"), L("Descript")}}, L("PickQty")))
+            ui::runGuarded([this] { Add(); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -1296,6 +1419,31 @@ bool TfrmItemPresets::ToggleLineFlag(int column)
     line.pickItem = lines_->fieldByName(L("PickItem")).value().toBool();
     line.pickQty = lines_->fieldByName(L("PickQty")).value().toBool();
     (qstrcmp(flag, "PickItem") == 0 ? line.pickItem : line.pickQty) ^= true;
+    TRowLock held(con, L("PresetDetails"), L("LineID"), line.lineId);
+    StoreItemPresetLine(con, line);
+    RefreshLines();
+    lines_->locate(L("LineID"), {line.lineId});
+    updateButtons();
+    return true;
+}
+
+bool TfrmItemPresets::PickLineItem(const QString &item)
+{
+    if (lines_->isEmpty() || pages->currentIndex() != 1)
+        return false;
+    db::Connection &con = *sys_.MainCon();
+    TPresetLine line;
+    line.presetId = preset_;
+    line.lineId = lines_->fieldByName(L("LineID")).value().toLongLong();
+    line.item = typed(item, 15);
+    line.qty = lines_->fieldByName(L("Qty")).value();
+    line.descript = lines_->fieldByName(L("Descript")).value().toString();
+    line.pickItem = lines_->fieldByName(L("PickItem")).value().toBool();
+    line.pickQty = lines_->fieldByName(L("PickQty")).value().toBool();
+    // The item's own description comes with it, as when it is typed.
+    const QString desc = CheckPresetLineItem(con, line.item);
+    if (!desc.trimmed().isEmpty())
+        line.descript = desc.trimmed();
     TRowLock held(con, L("PresetDetails"), L("LineID"), line.lineId);
     StoreItemPresetLine(con, line);
     RefreshLines();
@@ -1356,7 +1504,19 @@ TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget 
     gridLines->setObjectName(L("grdLines"));
     ll->addWidget(gridLines);
     dv->addWidget(gbLines);
-    connect(gridLines, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { EditLine(); }); });
+    // A double click on "P" turns it over; on the default item it acts as
+    // Pick while Pick is on; elsewhere it opens the line.
+    connect(gridLines, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
+        ui::runGuarded([this, at] {
+            if (ToggleUsePick(at.column()))
+                return;
+            if (workingInColumn(*gridLines, "DEFAULT") && bbnPick->isEnabled()) {
+                emit bbnPick->clicked();
+                return;
+            }
+            EditLine();
+        });
+    });
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
@@ -1368,7 +1528,10 @@ TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget 
     auto *editLine = new QPushButton(t(2027), this);
     editLine->setObjectName(L("bbnEditLine"));
     v->addLayout(buttonRow({bbnPick, bbnOK, bbnDelete, bbnHelp, bbnCopy, bbnAdd, editLine}));
-    bbnPick->setEnabled(false); // items are picked in the line dialog
+    // Pick fills the default item cell the grid is on.
+    gridLines->installEventFilter(this);
+    wireLinePick(bbnPick, this, *lines_, "DEFAULT", TItemTypes{itProduct, itLabour, itNonInventory, itStockItem, itKit},
+                 [this](const QString &picked) { PickLineDefault(picked); });
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Add(); }); });
     connect(editLine, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { EditLine(); }); });
@@ -1411,7 +1574,87 @@ void TfrmInvTemplateControls::RefreshLines()
     label(*lines_, "CLASS", L("Class"));
     widths(*lines_, {{"DESC", 30}, {"USEPICK", 2}, {"DEFAULT", 15}, {"CLASS", 5}});
     gridLines->bind(lines_.get());
+    followCell(*gridLines, this, cellMoved_, columnMoved_, [this] { updateButtons(); });
     updateButtons();
+}
+
+bool TfrmInvTemplateControls::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == gridLines && focusMoves(event)) {
+        const bool r = QDialog::eventFilter(watched, event);
+        updateButtons();
+        return r;
+    }
+    if (watched == gridLines && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space && usePickAt(gridLines->currentIndex().column())) {
+        ui::runGuarded([this] { ToggleUsePick(gridLines->currentIndex().column()); });
+        return true;
+    }
+    // Enter goes column by column; from the class to the next line's first
+    // column, a new line after the last.
+    if (watched == gridLines && enterKey(event)) {
+        if (!enterMovesOn(*gridLines, {}, L("CLASS"))) {
+            const int row = gridLines->currentIndex().row();
+            if (row + 1 < gridLines->model()->rowCount())
+                goToField(*gridLines, row + 1, L("DESC"));
+            else
+                ui::runGuarded([this] { Add(); });
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmInvTemplateControls::usePickAt(int column) const
+{
+    const db::Field *f = gridLines->dataSetModel() ? gridLines->dataSetModel()->fieldAt(column) : nullptr;
+    return f && f->name().compare(QLatin1String("USEPICK"), Qt::CaseInsensitive) == 0;
+}
+
+bool TfrmInvTemplateControls::ToggleUsePick(int column)
+{
+    if (!usePickAt(column) || lines_->isEmpty())
+        return false;
+    TInvTemplateLine line;
+    line.key = key_;
+    line.dk = lines_->fieldByName(L("DK")).value().toDouble();
+    line.desc = lines_->fieldByName(L("DESC")).value().toString().trimmed();
+    line.usePick = !lines_->fieldByName(L("USEPICK")).value().toBool();
+    line.defaultItem = lines_->fieldByName(L("DEFAULT")).value().toString();
+    line.cls = lines_->fieldByName(L("CLASS")).value().toString();
+    TRowLock held(*con_, L("InvTempD"), L("DK"), line.dk);
+    StoreInvTemplateLine(*con_, line);
+    RefreshLines();
+    lines_->locate(L("DK"), {line.dk});
+    // With "P" the class is what is left to fill; without, the item.
+    const QLatin1String next(line.usePick ? "CLASS" : "DEFAULT");
+    if (ui::DataSetModel *m = gridLines->dataSetModel())
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (const db::Field *f = m->fieldAt(c); f && f->name().compare(next, Qt::CaseInsensitive) == 0)
+                gridLines->setCurrentIndex(gridLines->model()->index(gridLines->currentIndex().row(), c));
+    updateButtons();
+    return true;
+}
+
+bool TfrmInvTemplateControls::PickLineDefault(const QString &item)
+{
+    if (pages->currentIndex() != 1 || lines_->isEmpty() || lines_->fieldByName(L("USEPICK")).value().toBool())
+        return false;
+    TInvTemplateLine line;
+    line.key = key_;
+    line.dk = lines_->fieldByName(L("DK")).value().toDouble();
+    line.desc = lines_->fieldByName(L("DESC")).value().toString().trimmed();
+    line.usePick = false;
+    line.defaultItem = typed(item, 15);
+    // The line takes the item's class, as when the item is typed.
+    const QString cls = CheckInvTemplateDefault(*con_, line.defaultItem, false);
+    line.cls = cls.trimmed().isEmpty() ? lines_->fieldByName(L("CLASS")).value().toString() : cls;
+    TRowLock held(*con_, L("InvTempD"), L("DK"), line.dk);
+    StoreInvTemplateLine(*con_, line);
+    RefreshLines();
+    lines_->locate(L("DK"), {line.dk});
+    updateButtons();
+    return true;
 }
 
 void TfrmInvTemplateControls::updateButtons()
@@ -1422,6 +1665,8 @@ void TfrmInvTemplateControls::updateButtons()
     bbnDelete->setEnabled(details ? (linesAny || dirty_ || inserting_) : listAny);
     bbnDelete->setText(details && (dirty_ || inserting_) ? t(2005) : t(2004));
     bbnCopy->setEnabled(!details && listAny);
+    bbnPick->setEnabled(linesAny && !lines_->fieldByName(L("USEPICK")).value().toBool() &&
+                        workingInColumn(*gridLines, "DEFAULT"));
     if (auto *edit = findChild<QPushButton *>(L("bbnEditLine")))
         edit->setEnabled(linesAny);
 }

@@ -9,6 +9,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QApplication>
+#include <QDialog>
 
 namespace zarn::ad::test {
 
@@ -47,6 +50,23 @@ protected:
     bool discontinued(const QString &item)
     {
         return con().scalar(QStringLiteral("SELECT DISCONTD FROM ITEM WHERE ITEM = :I"), {{"I", item}}).toBool();
+    }
+    // A new preset named in its window as a user would, with one line of
+    // `item`; the window shows its lines. Answers the line.
+    TPresetLine presetWithLine(TfrmItemPresets &form, const QString &name, const QString &item, double qty)
+    {
+        form.Add();
+        form.edDescription->setText(name);
+        emit form.edDescription->textEdited(form.edDescription->text());
+        EXPECT_TRUE(form.PostPreset());
+        TPresetLine l;
+        l.presetId = form.currentPreset();
+        l.item = item;
+        l.descript = QStringLiteral("First");
+        l.qty = qty;
+        StoreItemPresetLine(con(), l);
+        form.RefreshLines();
+        return l;
     }
     // Fills the kit's edit page as a user would.
     void fillKit(TfrmEditKits &form)
@@ -291,6 +311,193 @@ TEST_F(KitFormsTest, AnInvoiceTemplateIsMadeAndCopiedThroughItsDialog)
     dlg.bbnCopy->click();
     EXPECT_EQ(dlg.grid->model()->rowCount(), before + 2);
     EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM InvTempM WHERE [DESC] = 'Copy of Hallway'")).toInt(), 1);
+}
+
+// Shows the window as the active one, so that focus moves are real.
+static void activate(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+}
+
+TEST_F(KitFormsTest, PickIsOnOnlyWhileTheItemCellOfAPresetLineOrTheDefaultCellOfATemplateLineHasTheFocus)
+{
+    const QString a = makeItem("P-A", itProduct), b = makeItem("P-B", itLabour);
+    con().execute(QStringLiteral("UPDATE ITEM SET CLASS = 'LAB' WHERE ITEM = :I"), {{"I", b}});
+    TfrmItemPresets presets(*sys);
+    const TPresetLine pl = presetWithLine(presets, QStringLiteral("Picked"), a, 2.0);
+    activate(presets);
+    struct Case {
+        const char *what;
+        QString column;
+        bool gridFocus;
+        bool pickOn;
+    };
+    const QString itemTitle = LoadZarnResString(3008);
+    for (const Case &c : {Case{"item cell, grid focused", itemTitle, true, true},
+                          Case{"quantity cell, grid focused", LoadZarnResString(3038), true, false},
+                          Case{"item cell, focus on the description", itemTitle, false, false}}) {
+        presets.gridLines->setCurrentIndex(presets.gridLines->model()->index(0, column(presets.gridLines, c.column)));
+        if (c.gridFocus)
+            presets.gridLines->setFocus();
+        else
+            presets.edDescription->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(presets.bbnPick->isEnabled(), c.pickOn) << c.what;
+    }
+    // What Pick brings becomes the line's item with its description; the
+    // line keeps its quantity.
+    presets.gridLines->setFocus();
+    ASSERT_TRUE(presets.PickLineItem(QStringLiteral("p-b")));
+    EXPECT_EQ(cell(presets.gridLines, 0, itemTitle), QStringLiteral("P-B"));
+    EXPECT_EQ(cell(presets.gridLines, 0, LoadZarnResString(3037)), QStringLiteral("Part P-B"));
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT Qty FROM PresetDetails WHERE LineID = :L"), {{"L", pl.lineId}}).toDouble(), 2.0);
+    // An item the line may not have is refused and shown; the line stays.
+    const QString roll = makeItem("P-ROLL", itRollStock);
+    prompter->addAnswers({QStringLiteral("ok")});
+    EXPECT_FALSE(ui::runGuarded([&] { presets.PickLineItem(roll); }));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("6310")});
+    EXPECT_EQ(cell(presets.gridLines, 0, itemTitle), QStringLiteral("P-B"));
+
+    TfrmInvTemplateControls dlg(sys->MainCon());
+    dlg.Add();
+    dlg.edDescription->setText(QStringLiteral("Picked template"));
+    emit dlg.edDescription->textEdited(dlg.edDescription->text());
+    ASSERT_TRUE(dlg.PostTemplate());
+    TInvTemplateLine tl;
+    tl.key = dlg.currentTemplate();
+    tl.desc = QStringLiteral("Fitted");
+    tl.defaultItem = a;
+    tl.cls = QStringLiteral("CPT");
+    StoreInvTemplateLine(con(), tl);
+    TInvTemplateLine byPick = tl;
+    byPick.dk = 0;
+    byPick.desc = QStringLiteral("Chosen at the sale");
+    byPick.usePick = true;
+    byPick.defaultItem.clear();
+    StoreInvTemplateLine(con(), byPick);
+    dlg.RefreshLines();
+    activate(dlg);
+    const QString defaultTitle = LoadZarnResString(3093);
+    for (const Case &c : {Case{"default cell of a line without P", defaultTitle, true, true},
+                          Case{"description cell", QStringLiteral("Description"), true, false},
+                          Case{"default cell, focus on the name", defaultTitle, false, false}}) {
+        dlg.gridLines->setCurrentIndex(dlg.gridLines->model()->index(0, column(dlg.gridLines, c.column)));
+        if (c.gridFocus)
+            dlg.gridLines->setFocus();
+        else
+            dlg.edDescription->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(dlg.bbnPick->isEnabled(), c.pickOn) << c.what;
+    }
+    dlg.gridLines->setFocus();
+    dlg.gridLines->setCurrentIndex(dlg.gridLines->model()->index(1, column(dlg.gridLines, defaultTitle)));
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg.bbnPick->isEnabled()) << "a line with P picks its item at the sale";
+    EXPECT_FALSE(dlg.PickLineDefault(b));
+    // The first line takes the picked item and the item's class.
+    dlg.gridLines->setCurrentIndex(dlg.gridLines->model()->index(0, column(dlg.gridLines, defaultTitle)));
+    ASSERT_TRUE(dlg.PickLineDefault(b.trimmed()));
+    EXPECT_EQ(cell(dlg.gridLines, 0, defaultTitle), QStringLiteral("P-B"));
+    EXPECT_EQ(cell(dlg.gridLines, 0, QStringLiteral("Class")), QStringLiteral("LAB"));
+    // A blank on "P" turns it over: on, the class is next and Pick goes off;
+    // off again without a default item, 6009 says the item is missing.
+    dlg.gridLines->setCurrentIndex(dlg.gridLines->model()->index(0, column(dlg.gridLines, LoadZarnResString(3095))));
+    QTest::keyClick(dlg.gridLines, Qt::Key_Space);
+    EXPECT_TRUE(con().scalar(QStringLiteral("SELECT USEPICK FROM InvTempD WHERE DK = :D"), {{"D", tl.dk}}).toBool());
+    EXPECT_EQ(dlg.gridLines->currentIndex().column(), column(dlg.gridLines, QStringLiteral("Class")));
+    EXPECT_FALSE(dlg.bbnPick->isEnabled());
+    dlg.gridLines->setCurrentIndex(dlg.gridLines->model()->index(1, column(dlg.gridLines, LoadZarnResString(3095))));
+    prompter->addAnswers({QStringLiteral("ok")});
+    QTest::keyClick(dlg.gridLines, Qt::Key_Space);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("6009")});
+    EXPECT_TRUE(con().scalar(QStringLiteral("SELECT USEPICK FROM InvTempD WHERE DK = :D"), {{"D", byPick.dk}}).toBool());
+    save(dlg, "InvTemplatePick.png");
+}
+
+TEST_F(KitFormsTest, EnterMovesAlongTheLineGridsColumnsAndOnTheLastColumnOpensANewLine)
+{
+    struct Step {
+        QString from, to; // column titles; an empty `to`: a new line is opened
+        int row = 0, toRow = 0;
+    };
+    // Enter from each column, as a user presses it on the grid.
+    const auto walk = [&](ui::DBGrid *g, const char *window, const QList<Step> &steps) {
+        for (const Step &s : steps) {
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(s.row, column(g, s.from)));
+            if (s.to.isEmpty())
+                prompter->addAnswers({QStringLiteral("cancel")});
+            QTest::keyClick(g, Qt::Key_Return);
+            if (s.to.isEmpty()) {
+                EXPECT_EQ(prompter->remaining(), 0) << window << ": no line opened from " << s.from.toStdString();
+            } else {
+                EXPECT_EQ(g->currentIndex().column(), column(g, s.to)) << window << ": from " << s.from.toStdString();
+                EXPECT_EQ(g->currentIndex().row(), s.toRow) << window << ": from " << s.from.toStdString();
+            }
+        }
+    };
+    const QString itemT = LoadZarnResString(3008), descT = LoadZarnResString(3037), unitT = LoadZarnResString(3143),
+                  qtyT = LoadZarnResString(3038), i = QStringLiteral("I"), q = QStringLiteral("Q");
+    const QString lab = makeItem("E-LAB", itLabour);
+
+    TfrmEditKits kits(*sys);
+    kits.Add();
+    fillKit(kits);
+    ASSERT_TRUE(kits.PostKit()) << shown().join(QLatin1Char('|')).toStdString();
+    TKitLine kl;
+    kl.kitNo = kits.currentKit();
+    kl.item = lab;
+    kl.qty = 1.0;
+    kl.descript = QStringLiteral("Fitting");
+    StoreKitLine(con(), kl);
+    kits.pages->setCurrentIndex(2);
+    activate(kits);
+    walk(kits.gridLines, "kit",
+         {{itemT, qtyT}, {qtyT, i}, {i, q}, {q, QString()}, {descT, QString()}});
+
+    TfrmItemPresets presets(*sys);
+    presetWithLine(presets, QStringLiteral("Entered"), lab, 1.0);
+    activate(presets);
+    walk(presets.gridLines, "preset",
+         {{itemT, descT}, {descT, unitT}, {unitT, qtyT}, {qtyT, i}, {i, q}, {q, QString()}});
+
+    TfrmInvTemplateControls dlg(sys->MainCon());
+    dlg.Add();
+    dlg.edDescription->setText(QStringLiteral("Entered template"));
+    emit dlg.edDescription->textEdited(dlg.edDescription->text());
+    ASSERT_TRUE(dlg.PostTemplate());
+    for (const char *d : {"One", "Two"}) {
+        TInvTemplateLine tl;
+        tl.key = dlg.currentTemplate();
+        tl.desc = QLatin1String(d);
+        tl.usePick = true;
+        tl.cls = QStringLiteral("CPT");
+        StoreInvTemplateLine(con(), tl);
+    }
+    dlg.RefreshLines();
+    activate(dlg);
+    const QString p = LoadZarnResString(3095), def = LoadZarnResString(3093), desc = QStringLiteral("Description"),
+                  cls = QStringLiteral("Class");
+    walk(dlg.gridLines, "template",
+         {{desc, p}, {p, def}, {def, cls}, {cls, desc, 0, 1}, {cls, QString(), 1, 1}});
+}
+
+TEST_F(KitFormsTest, ADoubleClickOnTheKitsVendorBoxOpensTheVendorPick)
+{
+    TfrmEditKits form(*sys);
+    form.Add();
+    activate(form);
+    form.edVendor->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.bbnPick->isEnabled());
+    // The pick is answered by its key; the vendor box takes it.
+    prompter->addAnswers({QStringLiteral("pick 2001")});
+    QTest::mouseDClick(form.edVendor, Qt::LeftButton);
+    EXPECT_EQ(form.edVendor->text(), QStringLiteral("2001"));
+    EXPECT_TRUE(shown().isEmpty());
 }
 
 TEST_F(KitFormsTest, AKitOrPresetAnotherWorkstationHoldsIsNotOpenedAndItsHolderIsNamed)

@@ -1,7 +1,8 @@
 // Adding a preset line or a kit line's option in a program of its own, for
 // races of two workstations on one dataset. Arguments: PATH line PRESET ITEM
-// (a new line of the preset) or PATH option KITLINE ITEM (a new option of the
-// kit line). Says "ready", and at the word stores through the rules. Says
+// (a new line of the preset), PATH option KITLINE ITEM (a new option of the
+// kit line) or PATH template KEY CLASS (a new invoice-template line, the item
+// picked at the sale). Says "ready", and at the word stores through the rules. Says
 // "stored", or "refused TEXT" with the refusal.
 
 #include "zarn/ad/KitRules.h"
@@ -29,6 +30,16 @@ int main(int argc, char **argv)
         const QString item = args.value(4);
         zarn::test::readyThenWaitForGo();
         try {
+            if (args.value(2) == QLatin1String("template")) {
+                ad::TInvTemplateLine l;
+                l.key = args.value(3).toDouble();
+                l.desc = QStringLiteral("Raced");
+                l.usePick = true;
+                l.cls = args.value(4);
+                ad::StoreInvTemplateLine(con, l);
+                say(QStringLiteral("stored %1").arg(l.dk));
+                return 0;
+            }
             if (line) {
                 ad::TPresetLine l;
                 l.presetId = owner;

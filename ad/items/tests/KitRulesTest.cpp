@@ -595,5 +595,36 @@ TEST_F(KitRaceTest, TwoWorkstationsAddingLinesToOnePresetGiveThemDistinctOrdersA
     }
 }
 
+TEST_F(KitRaceTest, TwoWorkstationsAddingInvoiceTemplateLinesAtOnceEachGetTheirOwnNumber)
+{
+    const int rounds = zarn::test::raceRounds(2);
+    for (int round = 0; round < rounds; ++round) {
+        // Lines of two templates do not wait for each other's template row;
+        // lines of one template do: both kinds of meeting are raced.
+        const double a = StoreInvTemplate(con(), 0, QStringLiteral("Raced A %1").arg(round));
+        const double b = StoreInvTemplate(con(), 0, QStringLiteral("Raced B %1").arg(round));
+        for (const double other : {b, a}) {
+            const QStringList said = zarn::test::race(
+                {{QStringLiteral("zarn_aditems_kitracer"), {made.path(), QStringLiteral("template"), QString::number(a), QStringLiteral("CA")}},
+                 {QStringLiteral("zarn_aditems_kitracer"),
+                  {made.path(), QStringLiteral("template"), QString::number(other), QStringLiteral("CB")}}});
+            ASSERT_EQ(said.size(), 2);
+            QStringList numbers;
+            for (const QString &s : said) {
+                ASSERT_TRUE(s.startsWith(QLatin1String("stored "))) << s.toStdString();
+                numbers << s.mid(7);
+            }
+            EXPECT_EQ(numbers.size(), 2) << said.join(QLatin1String(" | ")).toStdString();
+            EXPECT_NE(numbers.value(0), numbers.value(1));
+            for (const QString &n : numbers)
+                EXPECT_EQ(scalarInt(QStringLiteral("SELECT COUNT(*) FROM InvTempD WHERE DK = :D AND [DESC] = :T"),
+                                    {{"D", n.toDouble()}, {"T", QStringLiteral("Raced")}}),
+                          1)
+                    << n.toStdString();
+        }
+        EXPECT_EQ(scalarInt(QStringLiteral("SELECT COUNT(*) FROM InvTempD WHERE [KEY] IN (:A, :B)"), {{"A", a}, {"B", b}}), 4);
+    }
+}
+
 } // namespace
 } // namespace zarn::ad::test

@@ -184,6 +184,9 @@ public:
     void Move(TLineMove move);
     void AddOption();
     bool ToggleLineFlag(int column);
+    // The current line takes `item` (what Pick brought) as its item and is
+    // saved; false when no line's item cell is worked in.
+    bool PickLineItem(const QString &item);
     bool PostPreset();
     qint64 currentPreset() const { return preset_; }
     db::Query &list() const { return *list_; }
@@ -209,6 +212,7 @@ private:
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> presetLock_;
     QMetaObject::Connection rowMoved_; // the lines grid's row moves redraw the arrows
+    QMetaObject::Connection columnMoved_; // moves to another column turn Pick on or off
     qint64 preset_ = 0;
     bool inserting_ = false;
     bool dirty_ = false;
@@ -242,8 +246,19 @@ public:
     QLineEdit *edFind, *edDescription;
     QCheckBox *ckbDesc;
     QPushButton *bbnFind, *bbnPick, *bbnOK, *bbnDelete, *bbnHelp, *bbnCopy, *bbnAdd;
+    // The current line takes `item` (what Pick brought) as its default item,
+    // with the item's class, and is saved; false when no default cell of a
+    // line without "P" is worked in.
+    bool PickLineDefault(const QString &item);
+    // Turns "P" of the current line over when `column` is the "P" column and
+    // saves the line; the class or the item cell is next.
+    bool ToggleUsePick(int column);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool usePickAt(int column) const;
     bool editLine(TInvTemplateLine &line, bool inserting);
     void showPage(int page);
     void updateButtons();
@@ -251,6 +266,7 @@ private:
     db::ConnectionPtr con_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> templateLock_;
+    QMetaObject::Connection cellMoved_, columnMoved_; // moves of the lines grid's cell turn Pick on or off
     double key_ = 0;
     bool inserting_ = false;
     bool dirty_ = false;
