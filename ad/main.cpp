@@ -1,6 +1,7 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/ItemFactorForms.h"
+#include "zarn/ad/LabelWizard.h"
 #include "zarn/ad/PostedCorrections.h"
 #include "zarn/ad/MaintTransfers.h"
 #include "zarn/ad/SecurityForms.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADTransfers();
         zarn::ad::InstallADMaintTransfers();
         zarn::ad::InstallADQuery();
+        zarn::ad::InstallADLabels();
         // The templates window previews through the order areas' viewer.
         zarn::ad::SetTextPreview() = [](zarn::db::ConnectionPtr con, qint64 id) {
             zarn::orders::TfrmSetTextViewer viewer(con, int(id), true, zarn::ui::dialogOwner());
