@@ -19,7 +19,7 @@ const QDate Day(2026, 6, 15);
 const std::map<QString, int> ShopRows = {
     {QStringLiteral("Entity"), 1},        {QStringLiteral("CstCtr"), 3}, {QStringLiteral("GSTRates"), 3},
     {QStringLiteral("ItemLocations"), 2}, {QStringLiteral("ACCT"), 44},  {QStringLiteral("SALESMEN"), 4},
-    {QStringLiteral("VEND"), 10},         {QStringLiteral("CUST"), 13},  {QStringLiteral("ITEM"), 32},
+    {QStringLiteral("VEND"), 10},         {QStringLiteral("CUST"), 13},  {QStringLiteral("ITEM"), 33},
     {QStringLiteral("ItemDet"), 13},     {QStringLiteral("MARGINS"), 8}, {QStringLiteral("ItemComm"), 2},
 };
 
