@@ -619,6 +619,8 @@ void TfrmDataSetup::AddSelected()
     fit_.Add();
     lbSelected->addItem(lbAvailable->takeItem(lbAvailable->row(item)));
     lbAvailable->setCurrentRow(-1);
+    // The next name typed into the list is a new search.
+    lbAvailable->keyboardSearch(QString());
     bbnNext->setEnabled(true);
     refreshExample();
     refreshButtons();
@@ -1249,7 +1251,7 @@ void TfrmLWRangePick::BuildQuery()
             grdResults->insertRow(row);
             int c = 0;
             for (const auto &f : q.fields()) {
-                auto *item = new QTableWidgetItem(f->asString());
+                auto *item = new QTableWidgetItem(f->asString().trimmed());
                 item->setData(Qt::UserRole, f->value());
                 const db::FieldType t = f->type();
                 if (t == db::FieldType::Boolean)

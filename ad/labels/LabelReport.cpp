@@ -275,8 +275,9 @@ TLabelRows readLabelRows(TLabelWizard &wizard)
     }
     for (query.first(); !query.eof(); query.next()) {
         QVariantList row;
+        // Keys are kept padded; a label prints them as read.
         for (const auto &f : query.fields())
-            row << f->value();
+            row << (f->type() == db::FieldType::String ? QVariant(f->asString().trimmed()) : f->value());
         out.rows.push_back(row);
     }
     if (out.rows.empty())

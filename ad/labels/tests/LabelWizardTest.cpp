@@ -472,3 +472,30 @@ TEST_F(LabelWizard, ThePickListFindsByTheFieldsTypeAndSaysWhyWhenItCannot)
 }
 
 } // namespace
+
+namespace {
+TEST_F(LabelWizard, TypingAFieldNameInTheAvailableListOffersAdd)
+{
+    auto w = wizard();
+    TfrmPageSetup one(*w);
+    one.LoadFromData();
+    one.StoreData(true);
+    TfrmDataSetup two(*w);
+    two.LoadFromData();
+    two.show();
+    two.cbTable->setFocus();
+    QTest::keyClicks(two.cbTable, s("ITEM"));
+    ASSERT_EQ(two.cbTable->currentText(), s("ITEM"));
+    for (const char *field : {"ITEM", "DESC"}) {
+        two.lbAvailable->setFocus();
+        QTest::keyClicks(two.lbAvailable, s(field));
+        ASSERT_NE(two.lbAvailable->currentItem(), nullptr);
+        EXPECT_EQ(two.lbAvailable->currentItem()->text(), s(field));
+        EXPECT_TRUE(two.bbnAdd->isEnabled());
+        two.bbnAdd->click();
+    }
+    ASSERT_EQ(two.lbSelected->count(), 2);
+    EXPECT_EQ(two.lbSelected->item(0)->text(), s("ITEM"));
+}
+} // namespace
+
