@@ -6,6 +6,8 @@
 #include "zarn/test/ModuleProgramTest.h"
 
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -48,6 +50,25 @@ TEST_F(LabelProgram, ItemLabelsWithABarCodeGoToThePrinterAndTheUnprintedSampleIs
     QString text = test::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("LAM-OAK8"))) << qPrintable(text.left(4000));
     EXPECT_TRUE(text.contains(QStringLiteral("Laminate 8mm Natural Oak"))) << qPrintable(text);
+    {
+        // The first label's bar code is drawn: its area of the first page is
+        // mostly bars (the field lines stand below it).
+        const QString png = made.tempDir() + QStringLiteral("/labels-page");
+        ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                    {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, png}),
+                  0);
+        const QImage page(png + QStringLiteral(".png"));
+        page.save(test::artifactDir() + QStringLiteral("/label-sheet.png"));
+        ASSERT_FALSE(page.isNull());
+        int dark = 0;
+        for (int y = 22; y < 55; ++y)
+            for (int x = 26; x < 118; ++x)
+                if (qGray(page.pixel(x, y)) < 110)
+                    ++dark;
+        EXPECT_GT(dark, 300);
+    }
     QFile::remove(pdf);
 
     r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
