@@ -4,6 +4,7 @@
 #include "zarn/ad/EditAcct.h"
 #include "zarn/ad/ItemFactorForms.h"
 #include "zarn/ad/KitForms.h"
+#include "zarn/ad/LabelWizard.h"
 #include "zarn/ad/PostedCorrections.h"
 #include "zarn/ad/MaintTransfers.h"
 #include "zarn/ad/BulkInactive.h"
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADQuery();
         zarn::ad::InstallADMasters();
         zarn::ad::InstallADBulkInactive();
+        zarn::ad::InstallADLabels();
         // The templates window previews through the order areas' viewer.
         zarn::ad::SetTextPreview() = [](zarn::db::ConnectionPtr con, qint64 id) {
             zarn::orders::TfrmSetTextViewer viewer(con, int(id), true, zarn::ui::dialogOwner());

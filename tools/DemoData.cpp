@@ -721,6 +721,8 @@ const Item Items[] = {
      3.2, Trade::Flooring, "DL4102", "TCM-116930"},
     {"Z-ASPEN-OAT", "Aspen Wool Loop Oatmeal sample", itSample, "EACH", 0, "ASPEN-OAT", "ASPEN", "OATMEAL", 2500, 0, 2.0,
      Trade::Flooring},
+    {"Z-TASMAN-SLATE", "Tasman Wool Twist Slate sample", itSample, "EACH", 0, "TASMAN-SLATE", "TASMAN", "SLATE", 2500, 0,
+     2.0, Trade::Flooring},
     // Underlay, hard flooring and accessories held as stock items.
     {"UND-RUBBER11", "Rubber Waffle Underlay 11mm", itStockItem, "M2", 2, nullptr, "UNDERLAY", "", 1650, 820, 240.0, Trade::Flooring},
     {"UND-FOAM10", "Bonded Foam Underlay 10mm", itStockItem, "M2", 2, nullptr, "UNDERLAY", "", 1150, 540, 310.0, Trade::Flooring},
@@ -2292,6 +2294,14 @@ void addLetterParagraphs(DemoRows &rows)
                                                   {QStringLiteral("TEXT"), QString::fromUtf8(p[1])}});
 }
 
+// Sample labels: of the two samples the Aspen one's label is printed
+// already, so "Unprinted" has exactly one to print.
+void addLabelSamples(DemoRows &rows)
+{
+    rows.addNoCheck(QStringLiteral("INSERT INTO PRINTEDSAMPLES (ITEM) VALUES (:item)"),
+                    {{QStringLiteral("item"), itemCode("Z-ASPEN-OAT")}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2335,6 +2345,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addEmailPurchaseOrders(rows, today);
     addMasterFiles(rows, today);
     addLetterParagraphs(rows);
+    addLabelSamples(rows);
     rows.run(con);
 }
 

@@ -43,6 +43,7 @@ const ItemNumberColumn kColumns[] = {
     // Samples lent and complaints about a product.
     {"SAMPLEIO", "Item"},
     {"COMP", "Reason_Product"},
+    {"PRINTEDSAMPLES", "ITEM"},
 };
 
 } // namespace

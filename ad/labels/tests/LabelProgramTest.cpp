@@ -1,0 +1,101 @@
+// The label wizard as a new user meets it, in the real Administration
+// program driven by a script: item labels with a bar code printed to the PDF
+// printer, the demo's unprinted sample labelled and listed, and a quit while
+// the wizard shows.
+#include "zarn/test/Artifacts.h"
+#include "zarn/test/ModuleProgramTest.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+
+namespace {
+
+class LabelProgram : public test::ModuleProgramTest {
+protected:
+    LabelProgram() : ModuleProgramTest(QStringLiteral("kvoad"), test::ShopDataset::Kind::Shop) {}
+};
+
+TEST_F(LabelProgram, ItemLabelsWithABarCodeGoToThePrinterAndTheUnprintedSampleIsListed)
+{
+    const QString pdf = made.tempDir() + QStringLiteral("/labels.pdf");
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                {
+                    QStringLiteral("do mniBarCoding"),
+                    QStringLiteral("do bbnNext"),
+                    QStringLiteral("focus cbTable"),
+                    QStringLiteral("type ITEM"),
+                    QStringLiteral("shows ITEM"),
+                    QStringLiteral("focus lbAvailable"),
+                    QStringLiteral("key Home"),
+                    QStringLiteral("do bbnAdd"),
+                    QStringLiteral("focus lbAvailable"),
+                    QStringLiteral("key Home"),
+                    QStringLiteral("do bbnAdd"),
+                    QStringLiteral("focus lbSelected"),
+                    QStringLiteral("key Home"),
+                    QStringLiteral("shows ITEM"),
+                    QStringLiteral("do cbBarcode"),
+                    QStringLiteral("focus cbBarcodeField"),
+                    QStringLiteral("type ITEM"),
+                    QStringLiteral("do bbnNext"),
+                    QStringLiteral("do bbnPrint"),
+                    QStringLiteral("quit"),
+                });
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("LAM-OAK8"))) << qPrintable(text.left(4000));
+    EXPECT_TRUE(text.contains(QStringLiteral("Laminate 8mm Natural Oak"))) << qPrintable(text);
+    {
+        // The first label's bar code is drawn: its area of the first page is
+        // mostly bars (the field lines stand below it).
+        const QString png = made.tempDir() + QStringLiteral("/labels-page");
+        ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                    {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, png}),
+                  0);
+        const QImage page(png + QStringLiteral(".png"));
+        page.save(test::artifactDir() + QStringLiteral("/label-sheet.png"));
+        ASSERT_FALSE(page.isNull());
+        int dark = 0;
+        for (int y = 22; y < 55; ++y)
+            for (int x = 26; x < 118; ++x)
+                if (qGray(page.pixel(x, y)) < 110)
+                    ++dark;
+        EXPECT_GT(dark, 300);
+    }
+    QFile::remove(pdf);
+
+    r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+            {
+                QStringLiteral("do mniItemSampleBarCode"),
+                QStringLiteral("do bbnNext"),
+                QStringLiteral("focus lbAvailable"),
+                QStringLiteral("key Home"),
+                QStringLiteral("do bbnAdd"),
+                QStringLiteral("focus lbAvailable"),
+                QStringLiteral("key Home"),
+                QStringLiteral("do bbnAdd"),
+                QStringLiteral("do bbnNext"),
+                QStringLiteral("do bbnPrint"),
+                QStringLiteral("quit"),
+            });
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Tasman Wool Twist Slate sample"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Aspen Wool Loop Oatmeal sample"))) << qPrintable(text);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PRINTEDSAMPLES")).toInt(), 2);
+
+    // Quit while the wizard shows ends the program cleanly.
+    r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+            {QStringLiteral("do mniBarCoding"), QStringLiteral("quit")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors);
+}
+
+} // namespace
