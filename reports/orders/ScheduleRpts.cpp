@@ -379,8 +379,8 @@ TScheduleDialog::TScheduleDialog(db::ConnectionPtr connection, QWidget *owner, c
 {
     setWindowTitle(byCustomer ? QStringLiteral("Schedule By Customer Report") : QStringLiteral("Schedule Report"));
     AddDateRange(QStringLiteral("rptDateRange"));
-    rptDateRange->DisplayFormat = QLocale().dateFormat(QLocale::LongFormat);
-    rptDateRange->SetEditFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    rptDateRange->DisplayFormat = QStringLiteral("dddd, d MMMM yyyy");
+    rptDateRange->SetEditFormat(QStringLiteral("d/MM/yyyy"));
     tblUser_->fieldByName(QStringLiteral("START")).setAsDate(QDate::currentDate());
     tblUser_->fieldByName(QStringLiteral("END")).setAsDate(QDate::currentDate().addDays(1));
     tblUser_->post();
