@@ -1,6 +1,11 @@
 // The Scheduler's report units on the demonstration shop, their reports read
 // back from the PDF they make.
 #include "ReportUnitTest.h"
+#include "SmtpSink.h"
+
+#include "zarn/ui/Prompt.h"
+
+#include <QJsonArray>
 
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
@@ -427,6 +432,72 @@ TEST_F(SchedulerReports, UninvoicedTakesOrdersOrAlsoInvoicesAndNoStockTakesShort
     ASSERT_EQ(shortLines.size(), 2);
     EXPECT_FALSE(shortLines[0].contains(QStringLiteral("Kowhai"))) << shortLines[0].toStdString();
     EXPECT_EQ(linesWith(stock, QStringLiteral("Kowhai Carpets")).size(), 2);
+}
+
+TEST_F(SchedulerReports, TheUnattendedDetailsTwinMailsTomorrowsSheetAndAnswersOK)
+{
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    contractor(QStringLiteral("TV41"), QStringLiteral("Tomorrow Layers"), QStringLiteral("Carpet"));
+    person("Cust", QStringLiteral("  T841"), QStringLiteral("Miro Mansions"), QString());
+    document(QStringLiteral("O"), QStringLiteral("S0000041"), QStringLiteral("  T841"), 100,
+             {{QStringLiteral("SHIPTO1"), QStringLiteral("Site 41")}});
+    item(QStringLiteral("CPT41"), 0, 0, true);
+    productLine(QStringLiteral("O"), QStringLiteral("S0000041"), QStringLiteral("CPT41"), QStringLiteral("Miro Twist"),
+                QStringLiteral("TV41"), 8, 6);
+    booking({QStringLiteral("TB41"), QStringLiteral("TV41"), QStringLiteral("  T841"), {}, tomorrow, tomorrow, 480, 600, {},
+             {}, QStringLiteral("S0000041"), QStringLiteral("O")});
+    SmtpSink sink;
+    ASSERT_TRUE(sink.error().isEmpty());
+    TDirectEmailInfo mail;
+    mail.Host = QStringLiteral("127.0.0.1");
+    mail.Port = sink.host().section(QLatin1Char(':'), -1);
+    mail.ToAddress = QStringLiteral("boss@shop.example");
+    mail.FromAddress = QStringLiteral("reports@shop.example");
+    QString error;
+    {
+        ui::ScopedScriptedPrompter script; // nothing may be shown
+        EXPECT_EQ(TfrmBookingSheetRpt::RunDetailsReport(con, nullptr, QStringLiteral("ADMIN"), {}, mail, error),
+                  TReportResults::rrOK)
+            << error.toStdString();
+        EXPECT_TRUE(script->records().isEmpty());
+    }
+    EXPECT_EQ(int(TReportResults::rrOK), 1);
+    const QJsonObject m = sink.message(1);
+    ASSERT_FALSE(m.isEmpty());
+    const QString text = pdfText(m[QStringLiteral("attachments")].toArray().at(0)[QStringLiteral("path")].toString());
+    EXPECT_TRUE(text.contains(QStringLiteral("Site 41"))) << text.toStdString();
+    ASSERT_EQ(linesWith(text, QStringLiteral("Miro Twist")).size(), 1) << "the details mode";
+    EXPECT_TRUE(linesWith(text, QStringLiteral("Miro Twist"))[0].contains(QStringLiteral("6.00")));
+}
+
+TEST_F(SchedulerReports, TheBookingSheetAndScheduleDialogsShowTheirControlsWhenRendered)
+{
+    auto sheet = dialog<TfrmBookingSheetRpt>(true);
+    auto schedule = dialog<TfrmScheduleRpt>();
+    struct Case {
+        QDialog *form;
+        const char *file, *caption;
+        QStringList controls;
+    };
+    const Case cases[] = {
+        {sheet.get(), "booking-sheet.png", "Booking Sheet", {"gbDate", "rptShowing", "rptcmbDisciplines"}},
+        {schedule.get(), "schedule.png", "Schedule Report",
+         {"rptDateRange", "rptcmbAreas", "rptAllLbDisciplines", "rptlbContractor", "rptOps"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        c.form->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.form->windowTitle(), QLatin1String(c.caption));
+        for (const QString &name : c.controls) {
+            auto *w = c.form->findChild<QWidget *>(name);
+            ASSERT_TRUE(w) << name.toStdString();
+            EXPECT_TRUE(w->isVisible()) << name.toStdString();
+            EXPECT_TRUE(c.form->rect().contains(w->mapTo(c.form, w->rect().bottomRight()))) << name.toStdString();
+        }
+        EXPECT_TRUE(c.form->grab().save(QDir(artifactDir()).filePath(QLatin1String(c.file))));
+        c.form->hide();
+    }
 }
 
 } // namespace
