@@ -463,7 +463,19 @@ TScheduleDialog::TScheduleDialog(db::ConnectionPtr connection, QWidget *owner, c
     rptOps->SetItems({QStringLiteral("One Booking per Page"), QStringLiteral("Show Other Contractors"),
                       QStringLiteral("Include Details")});
     AddControl(rptOps);
+    for (TKvoADSRptAllListBox *list : {rptCustomers, rptAllLbDisciplines, rptlbContractor})
+        if (list)
+            list->OnChange = [this](QObject *) { SetOK(); };
     FinishLayout();
+    SetOK();
+}
+
+void TScheduleDialog::SetOK()
+{
+    bool usable = true;
+    for (TKvoADSRptAllListBox *list : {rptCustomers, rptAllLbDisciplines, rptlbContractor})
+        usable = usable && (!list || ListUsable(*list));
+    pnlButtons->SetOK(usable);
 }
 
 void TScheduleDialog::CheckParams()
@@ -592,7 +604,14 @@ TfrmUnInvociesBookings::TfrmUnInvociesBookings(db::ConnectionPtr connection, QWi
     rptDisciplines->PickCaption = LoadZarnResString(168);
     rptDisciplines->DisplayLabel = LoadZarnResString(168);
     AddControl(rptDisciplines);
+    rptDisciplines->OnChange = [this](QObject *) { SetOK(); };
     FinishLayout();
+    SetOK();
+}
+
+void TfrmUnInvociesBookings::SetOK()
+{
+    pnlButtons->SetOK(ListUsable(*rptDisciplines));
 }
 
 void TfrmUnInvociesBookings::GetReportDefaults(TDefaultList &defaults)

@@ -45,6 +45,11 @@ QStringList WrapWords(const QString &text, int width)
     return lines;
 }
 
+bool ListUsable(const TKvoADSRptAllListBox &list)
+{
+    return list.GetAllChecked() || list.GetCount() > 0;
+}
+
 QList<QVariantMap> ReadRows(db::Query &q)
 {
     QList<QVariantMap> rows;

@@ -316,6 +316,12 @@ TEST_F(SchedulerReports, ScheduleGivesADayBlockForEveryDayOfABookingSortedByDayA
 
     auto form = dialog<TfrmScheduleRpt>();
     EXPECT_EQ(form->Writer().ReportWidth, 96);
+    for (TKvoADSRptAllListBox *list : {form->rptlbContractor, form->rptAllLbDisciplines}) {
+        list->SetAllChecked(false);
+        EXPECT_FALSE(form->pnlButtons->OKEnabled()) << "nothing picked";
+        list->SetAllChecked(true);
+        EXPECT_TRUE(form->pnlButtons->OKEnabled());
+    }
     form->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(monday.addDays(1));
     form->tblUser_->fieldByName(QStringLiteral("END")).setAsDate(monday.addDays(1));
     form->rptOps->CheckBox(1)->setChecked(true);
@@ -387,6 +393,15 @@ TEST_F(SchedulerReports, UninvoicedTakesOrdersOrAlsoInvoicesAndNoStockTakesShort
 
     auto un = dialog<TfrmUnInvociesBookings>();
     EXPECT_EQ(un->Writer().ReportWidth, 133);
+    // OK wants all disciplines or a picked one; the pick leaves out the installers.
+    EXPECT_TRUE(un->pnlButtons->OKEnabled());
+    un->rptDisciplines->SetAllChecked(false);
+    EXPECT_FALSE(un->pnlButtons->OKEnabled());
+    un->rptDisciplines->AddItem(QStringLiteral("Carpet"), QStringLiteral("Carpet"));
+    EXPECT_TRUE(un->pnlButtons->OKEnabled());
+    un->rptDisciplines->Clear();
+    un->rptDisciplines->SetAllChecked(true);
+    EXPECT_TRUE(un->pnlButtons->OKEnabled());
     un->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(day);
     un->tblUser_->fieldByName(QStringLiteral("END")).setAsDate(day);
     const QString orders = reportText(*un);

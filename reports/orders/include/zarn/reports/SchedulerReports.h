@@ -20,6 +20,9 @@ QString BookingCoversRange(TReportSql &sql, const QString &alias, const QDate &s
 // breaks kept; an empty text gives no line.
 QStringList WrapWords(const QString &text, int width);
 
+// A list box the statement can use: "all" ticked or something picked.
+bool ListUsable(const TKvoADSRptAllListBox &list);
+
 // Every row of `query` (opened and closed here) by upper-case column name;
 // a column whose name ends in DATE read as a date.
 QList<QVariantMap> ReadRows(db::Query &query);
@@ -124,6 +127,8 @@ protected:
     void CheckParams() override;
 
 private:
+    // OK only while every list box is usable.
+    void SetOK();
     bool byCustomer_;
 };
 
@@ -152,6 +157,7 @@ public:
     TKvoADSRptAllListBox *rptDisciplines = nullptr;
 
 protected:
+    void SetOK();
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
 };
 
