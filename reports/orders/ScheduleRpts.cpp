@@ -551,14 +551,35 @@ TfrmScheduleRpt::TfrmScheduleRpt(db::ConnectionPtr connection, QWidget *owner, c
     setObjectName(QStringLiteral("frmScheduleRpt"));
 }
 
-void TfrmScheduleRpt::GetReportDefaults(TDefaultList &defaults)
+namespace uScheduleRpts {
+
+void addOptionsDefault(TDefaultList &defaults)
 {
-    defaults.Clear();
-    defaults.Add<TDefaultItemDateRng>(QStringLiteral("rptDateRange"), QStringLiteral("Date Range"));
     auto &ops = defaults.Add<TDefaultItemCheckList>(QStringLiteral("rptOps"), LoadZarnResString(5280));
     ops.Add(QStringLiteral("One Booking per Page"), false);
     ops.Add(QStringLiteral("Show Other Contractors"), false);
     ops.Add(QStringLiteral("Include Details"), false);
+}
+
+} // namespace uScheduleRpts
+
+void TfrmScheduleRpt::GetReportDefaults(TDefaultList &defaults)
+{
+    defaults.Clear();
+    defaults.Add<TDefaultItemDateRng>(QStringLiteral("rptDateRange"), QStringLiteral("Date Range"));
+    AddAreaDefault(defaults, QStringLiteral("rptcmbAreas"), QStringLiteral("Area"));
+    AddAllPickDefault(defaults, QStringLiteral("rptAllLbDisciplines"), QStringLiteral("Discipline"),
+                      QStringLiteral("SELECT Discipline FROM Vend WHERE Contractor = TRUE"), QStringLiteral("Discipline"),
+                      QStringLiteral("Discipline"), {{QStringLiteral("Discipline"), 3042}}, 0)
+        .GroupBySQL = QStringLiteral("GROUP BY Discipline");
+    AddAllPickDefault(defaults, QStringLiteral("rptlbContractor"), LoadZarnResString(46),
+                      QStringLiteral("SELECT V.ID, V.COMPANY, V.DISCIPLINE, V.ZIP FROM VEND V WHERE CONTRACTOR = TRUE AND "
+                                     "V.Inactive = FALSE"),
+                      QStringLiteral("ID"), QStringLiteral("Company"),
+                      {{QStringLiteral("V.ID"), 3015}, {QStringLiteral("V.Company"), 3016},
+                       {QStringLiteral("V.DISCIPLINE"), 3042}, {QStringLiteral("V.ZIP"), 3041}},
+                      1);
+    addOptionsDefault(defaults);
 }
 
 TfrmScheduleRptByCust::TfrmScheduleRptByCust(db::ConnectionPtr connection, QWidget *owner, const QString &userName)
@@ -569,7 +590,17 @@ TfrmScheduleRptByCust::TfrmScheduleRptByCust(db::ConnectionPtr connection, QWidg
 
 void TfrmScheduleRptByCust::GetReportDefaults(TDefaultList &defaults)
 {
-    TfrmScheduleRpt::GetReportDefaults(defaults);
+    defaults.Clear();
+    defaults.Add<TDefaultItemDateRng>(QStringLiteral("rptDateRange"), QStringLiteral("Date Range"));
+    AddAllPickDefault(defaults, QStringLiteral("rptCustomers"), LoadZarnResString(52),
+                      QStringLiteral("SELECT C.ID, C.Company, C.Addr1, C.Phone FROM Cust C WHERE C.Inactive = False"),
+                      QStringLiteral("ID"), QStringLiteral("Company"),
+                      {{QStringLiteral("C.ID"), 3026}, {QStringLiteral("C.Company"), 3027}, {QStringLiteral("C.Addr1"), 3043},
+                       {QStringLiteral("C.Phone"), 3045}},
+                      1);
+    AddAreaDefault(defaults, QStringLiteral("rptcmbAreas"), QStringLiteral("Area"));
+    AddAreaDefault(defaults, QStringLiteral("rptVendArea"), QStringLiteral("Contractors Area"));
+    addOptionsDefault(defaults);
 }
 
 // ---- uninvoiced and no stock dialogs ------------------------------------------
@@ -621,6 +652,10 @@ void TfrmUnInvociesBookings::GetReportDefaults(TDefaultList &defaults)
     auto &show = defaults.Add<TDefaultItemRadioGroup>(QStringLiteral("rptShow"), QStringLiteral("Show"));
     show.SetLines({QStringLiteral("Uninvoiced"), QStringLiteral("All")});
     show.ItemIndex = 0;
+    AddAllPickDefault(defaults, QStringLiteral("rptDisciplines"), LoadZarnResString(168),
+                      QStringLiteral("SELECT [Discipline] FROM Discpl WHERE [Discipline] <> '%1'")
+                          .arg(AddQuotes(LoadZarnResString(5037))),
+                      QStringLiteral("Discipline"), QStringLiteral("Discipline"), {{QStringLiteral("[Discipline]"), 3042}}, 0);
 }
 
 std::unique_ptr<TKvoReport_Package> TfrmUnInvociesBookings::GetReportClass()

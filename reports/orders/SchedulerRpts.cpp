@@ -45,6 +45,15 @@ QStringList WrapWords(const QString &text, int width)
     return lines;
 }
 
+void AddAreaDefault(TDefaultList &defaults, const QString &name, const QString &caption)
+{
+    auto &a = defaults.Add<TDefaultItemAllCombo>(name, caption);
+    a.AllCaption = QStringLiteral("Areas");
+    a.AllChecked = true;
+    a.SetMode(TComboMode::cmTable);
+    a.TableInfo = {QStringLiteral("Area"), QStringLiteral("Zip"), QStringLiteral("Zip"), QStringLiteral("PK_ZIP")};
+}
+
 bool ListUsable(const TKvoADSRptAllListBox &list)
 {
     return list.GetAllChecked() || list.GetCount() > 0;
@@ -515,6 +524,12 @@ void TfrmBookingSheetRpt::GetReportDefaults(TDefaultList &defaults)
     auto &show = defaults.Add<TDefaultItemRadioGroup>(QStringLiteral("rptShowing"), QStringLiteral("Show"));
     show.SetLines({QStringLiteral("All"), QStringLiteral("Confirmed"), QStringLiteral("Unconfirmed")});
     show.ItemIndex = 0;
+    auto &d = defaults.Add<TDefaultItemAllCombo>(QStringLiteral("rptcmbDisciplines"), QStringLiteral("Discipline"));
+    d.AllCaption = QStringLiteral("Disciplines");
+    d.AllChecked = true;
+    d.SetMode(TComboMode::cmSQL);
+    d.SQLInfo = {QStringLiteral("Discipline"), QStringLiteral("Discipline"),
+                 QStringLiteral("SELECT Discipline FROM Vend WHERE Contractor = TRUE GROUP BY Discipline ORDER BY Discipline")};
 }
 
 void TfrmBookingSheetRpt::RunDetailsReport(db::ConnectionPtr connection, QWidget *owner, const QString &userName)

@@ -153,6 +153,27 @@ TEST_F(SchedulerReports, InstallingTheUnitsRegistersTheSchedulerEntriesWithTheDe
         EXPECT_EQ(entry->ReportCat, TZarnReportCat::rcSD);
         EXPECT_EQ(bool(entry->EmailReport), c.emailRun);
     }
+    // The saved-option items, in form order.
+    const std::pair<const char *, QStringList> defaults[] = {
+        {"Booking Sheet (Details)", {"rptShowing", "rptcmbDisciplines"}},
+        {"Schedule Report", {"rptDateRange", "rptcmbAreas", "rptAllLbDisciplines", "rptlbContractor", "rptOps"}},
+        {"Schedule Report (By Customter)", {"rptDateRange", "rptCustomers", "rptcmbAreas", "rptVendArea", "rptOps"}},
+        {"Uninvoiced Bookings", {"rptDates", "rptShow", "rptDisciplines"}},
+        {"No Stock Assigned Report", {"rptDateRng", "rptItemTypes"}},
+    };
+    for (const auto &[name, items] : defaults) {
+        SCOPED_TRACE(name);
+        TDefaultList list;
+        FindReportEntry(QLatin1String(name))->DataForm->GetReportDefaults(list);
+        QStringList names;
+        for (int i = 0; i < list.Count(); ++i)
+            names << list.List(i).Name;
+        EXPECT_EQ(names, items);
+    }
+    TDefaultList uninvoiced;
+    TfrmUnInvociesBookings::GetReportDefaults(uninvoiced);
+    EXPECT_EQ(static_cast<TDefaultItemAllPick &>(uninvoiced.List(2)).SQL,
+              QStringLiteral("SELECT [Discipline] FROM Discpl WHERE [Discipline] <> 'Installer'"));
     ClearReportRegistrations();
 }
 

@@ -23,6 +23,9 @@ QStringList WrapWords(const QString &text, int width);
 // A list box the statement can use: "all" ticked or something picked.
 bool ListUsable(const TKvoADSRptAllListBox &list);
 
+// The saved-option default of the area combo `name` over table Area.
+void AddAreaDefault(TDefaultList &defaults, const QString &name, const QString &caption);
+
 // Every row of `query` (opened and closed here) by upper-case column name;
 // a column whose name ends in DATE read as a date.
 QList<QVariantMap> ReadRows(db::Query &query);
