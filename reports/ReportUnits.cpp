@@ -3,6 +3,7 @@
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
+#include "zarn/reports/SchedulerReports.h"
 #include "zarn/reports/ZarnReports.h"
 
 namespace zarn::reports {
@@ -30,6 +31,27 @@ void InstallReportUnits()
                                                   std::move(c), o, u);
                    },
                    &TfrmDebtorsRpt2::RunReport);
+    // The Scheduler's units; the booking sheet's details mode is a run
+    // routine of its own, with its unattended twin.
+    plain("Booking Sheet (Summary)", TZarnReportBase::ClassOf<TfrmBookingSheetRpt>(QStringLiteral("TfrmBookingSheetRpt")));
+    RegisterReport(QStringLiteral("Booking Sheet (Details)"),
+                   TZarnReportBase::ClassOf<TfrmBookingSheetRpt>(QStringLiteral("TfrmBookingSheetRpt")),
+                   [](db::ConnectionPtr c, QWidget *o, const QString &u) {
+                       TfrmBookingSheetRpt::RunDetailsReport(std::move(c), o, u);
+                   },
+                   [](db::ConnectionPtr c, QWidget *o, const QString &u, const TOptionList &opt,
+                      const TDirectEmailInfo &e, QString &err) {
+                       return TfrmBookingSheetRpt::RunDetailsReport(std::move(c), o, u, opt, e, err);
+                   });
+    plain("Bookings without OE Documents Assigned",
+          TZarnReportBase::ClassOf<TfrmBookingsNoOEDocs>(QStringLiteral("TfrmBookingsNoOEDocs")));
+    plain("Prospects With Bookings",
+          TZarnReportBase::ClassOf<TfrmProspectWithBookings>(QStringLiteral("TfrmProspectWithBookings")));
+    plain("Schedule Report", TZarnReportBase::ClassOf<TfrmScheduleRpt>(QStringLiteral("TfrmScheduleRpt")));
+    plain("Schedule Report (By Customter)",
+          TZarnReportBase::ClassOf<TfrmScheduleRptByCust>(QStringLiteral("TfrmScheduleRptByCust")));
+    plain("Uninvoiced Bookings", TZarnReportBase::ClassOf<TfrmUnInvociesBookings>(QStringLiteral("TfrmUnInvociesBookings")));
+    plain("No Stock Assigned Report", TZarnReportBase::ClassOf<TfrmSDNoStockRpt>(QStringLiteral("TfrmSDNoStockRpt")));
 }
 
 } // namespace zarn::reports

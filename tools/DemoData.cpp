@@ -688,6 +688,68 @@ void addLastMonthsBookings(DemoRows &rows, const QDate &today)
     }
 }
 
+// Tomorrow's booking sheet and the Scheduler's reports: an order booked for
+// the tiler tomorrow with his carpet and a note of 60 characters, a job for
+// the generic layer tomorrow, a Monday to Wednesday job next week, a job
+// booked against an invoice and an order whose laminate is short on hand.
+// Carpet counts as a main product, so it shows on the details sheet.
+constexpr int DemoSheetDocument = 7401;
+
+void addSchedulerReportBookings(DemoRows &rows, const QDate &today)
+{
+    const QDate tomorrow = today.addDays(1);
+    const QDate monday = today.addDays(8 - today.dayOfWeek());
+    // The tiler, not the first contractor: a new user's down time for him
+    // on the coming days would clash with these.
+    const QString layer = vendorId(Tiler);
+    const QString cust = customerId(2);
+    const QString doc = code(QString::number(DemoSheetDocument), 8);
+    rows.add(QStringLiteral("UPDATE ITEMCLASS SET MAINPROD = TRUE WHERE CLASS = :c"), {{QStringLiteral("c"), QStringLiteral("CPT")}});
+    QVariantMap order = orderHeader(doc, cust, QStringLiteral("Hemi Walker"), today.addDays(-3), false, 0, 0, 0);
+    order.insert(QStringLiteral("SHIPTO1"), QStringLiteral("Harbourview Apartments"));
+    order.insert(QStringLiteral("SHIPTO2"), QStringLiteral("3 Quay Street"));
+    order.insert(QStringLiteral("SHIPTO3"), QStringLiteral("Auckland Central"));
+    order.insert(QStringLiteral("COSTCENTER"), CostCentres[2]);
+    rows.insert(QStringLiteral("OE"), order);
+    const struct {
+        int rec;
+        const char *item, *desc;
+        double qty;
+    } lines[] = {{1, "ASPEN-OAT", "Aspen Wool Loop 3.66m Oatmeal", 24},
+                 {2, "LAM-OAK8", "Laminate 8mm Natural Oak 2.22m2 box", 80}};
+    for (const auto &l : lines)
+        rows.insert(QStringLiteral("OEDet"), {{"NUMBER", doc},
+                                              {"TYPE", QStringLiteral("O")},
+                                              {"RECORDNO", l.rec},
+                                              {"ListOrder", l.rec},
+                                              {"ITEM", itemCode(l.item)},
+                                              {"DESC", QLatin1String(l.desc)},
+                                              {"QTYORDER", l.qty},
+                                              {"QTYSHIP", l.qty},
+                                              {"ParentVend", layer},
+                                              {"TAXABLE", QStringLiteral("S")}});
+    const auto booking = [&](const char *id, const QString &vend, const QDate &from, const QDate &to, int start,
+                             int finish, const char *note, const char *todo, const QString &oeInv, const char *oeDt) {
+        QVariantMap row{{"ID", QLatin1String(id)}, {"VENDID", vend},          {"CUSTID", cust},
+                        {"BEGDATE", from},         {"ENDDATE", to},           {"STARTTIME", start},
+                        {"FINISHTIME", finish},    {"NOTE", QLatin1String(note)}, {"TODO", QLatin1String(todo)},
+                        {"Confirmed", true},       {"PaidFor", false}};
+        if (!oeInv.isEmpty()) {
+            row.insert(QStringLiteral("OEINV"), oeInv);
+            row.insert(QStringLiteral("OEDT"), QLatin1String(oeDt));
+        }
+        rows.insert(QStringLiteral("Booking"), row);
+    };
+    booking("RS0001", layer, tomorrow, tomorrow, 480, 720, "Park in the basement and bring the long knee kicker, thanks.",
+            "Lay the lounge carpet\r\nLay the laminate in the hall", doc, "O");
+    booking("RS0002", vendorId(GenericLayer), tomorrow, tomorrow, 780, 900, "Any layer will do", "Lay the bedroom carpet",
+            {}, "");
+    booking("RS0003", layer, monday, monday.addDays(2), 480, 720, "Three days on site",
+            "Tile the ensuite, laundry and kitchen", {}, "");
+    booking("RS0004", vendorId(Installer), today.addDays(2), today.addDays(2), 780, 960, "Invoiced job, back to finish the edges",
+            "Finish the edges", code(QStringLiteral("7402"), 8), "I");
+}
+
 enum class Trade { Flooring, Window, Labour, Expense };
 
 struct Item {
@@ -2324,6 +2386,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addLaidBookings(rows, today);
     addWeekViewBookings(rows, today);
     addLastMonthsBookings(rows, today);
+    addSchedulerReportBookings(rows, today);
     // A document line's installer pick opens the schedule editor on real
     // contractors.
     rows.addNoCheck(QStringLiteral("UPDATE Sys SET NewInvLayers = 2"), {});

@@ -192,6 +192,27 @@ TKvoADSRptAllListBox *NewReportAllList(QWidget *parent, const QString &name)
     return box;
 }
 
+TDefaultItemAllPick &AddAllPickDefault(TDefaultList &defaults, const QString &name, const QString &caption,
+                                       const QString &sql, const QString &key, const QString &desc,
+                                       const QList<std::pair<QString, int>> &fields, int pickIndex)
+{
+    auto &p = defaults.Add<TDefaultItemAllPick>(name, caption);
+    p.SQL = sql;
+    p.AllChecked = true;
+    p.AllCaption = caption;
+    p.KeyField = key;
+    p.DescriptioField = desc;
+    for (const auto &[field, message] : fields) {
+        const QString shown = field.section(QLatin1Char('.'), -1).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        p.FindByFields.Add(field, LoadZarnResString(message));
+        p.OrderByFields.Add(field, LoadZarnResString(message));
+        p.DisplayFields.Add(shown, LoadZarnResString(message));
+    }
+    p.PickOrderIndex = pickIndex;
+    p.PickFindIndex = pickIndex;
+    return p;
+}
+
 QString FieldMoney(const db::Field &field, const QString &fmt)
 {
     return field.isNull() ? QString() : MoneyText(field.asMoney(), fmt);

@@ -55,20 +55,8 @@ QString ItemSalesMargin(db::Money sales, db::Money cost)
 void AddPickDefault(TDefaultList &defaults, const QString &name, int caption, int allCaption, const QString &sql,
                     const QString &key, const QString &desc, const QList<std::pair<QString, int>> &fields, int index)
 {
-    auto &p = defaults.Add<TDefaultItemAllPick>(name, LoadZarnResString(caption));
-    p.SQL = sql;
-    p.AllChecked = true;
-    p.AllCaption = LoadZarnResString(allCaption);
-    p.KeyField = key;
-    p.DescriptioField = desc;
-    for (const auto &[field, text] : fields) {
-        const QString column = field.section(QLatin1Char('.'), -1).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-        p.FindByFields.Add(field, LoadZarnResString(text));
-        p.OrderByFields.Add(field, LoadZarnResString(text));
-        p.DisplayFields.Add(column, LoadZarnResString(text));
-    }
-    p.PickOrderIndex = index;
-    p.PickFindIndex = index;
+    AddAllPickDefault(defaults, name, LoadZarnResString(caption), sql, key, desc, fields, index).AllCaption =
+        LoadZarnResString(allCaption);
 }
 
 void AddItemClassDefault(TDefaultList &defaults)

@@ -410,11 +410,7 @@ TEST_F(SalespersonDebtors, AFailingProcedureShowsItsCodeAndMessageAndPrintsNothi
 
     SmtpSink sink;
     ASSERT_TRUE(sink.error().isEmpty());
-    TDirectEmailInfo mail;
-    mail.Host = QStringLiteral("127.0.0.1");
-    mail.Port = sink.host().section(QLatin1Char(':'), -1);
-    mail.ToAddress = QStringLiteral("boss@shop.example");
-    mail.FromAddress = QStringLiteral("reports@shop.example");
+    const TDirectEmailInfo mail = mailTo(sink.host());
     QString error;
     {
         ui::ScopedScriptedPrompter script; // nothing may be shown

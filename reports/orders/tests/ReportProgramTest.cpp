@@ -76,3 +76,49 @@ TEST_F(ReportPrograms, ReportsWithoutADialogPrintFromTheirMenus)
 }
 
 } // namespace
+
+namespace {
+
+// The Scheduler's reports as a new user meets them in its Reports menu.
+TEST(SchedulerReportPrograms, TheDetailSheetPrintsTomorrowsDemoBookingWithItsProductsAndTheUnassigned)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvosd"), {QStringLiteral("do mniReportsBookingSheetDetail"), QStringLiteral("do bbnOK"),
+                                  QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Booking Sheet"))) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Harbourview Apartments"))) << p.text.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Aspen Wool Loop 3.66m Oatmeal")));
+    EXPECT_FALSE(p.text.contains(QStringLiteral("Laminate 8mm"))) << "not a product class";
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Park in the basement and bring the")));
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Unassigned Layers.")));
+}
+
+TEST(SchedulerReportPrograms, TheScheduleByContractorGivesTheThreeDayJobThreeBlocks)
+{
+    const QDate today = QDate::currentDate();
+    const QDate wednesday = today.addDays(8 - today.dayOfWeek() + 2);
+    const QString end = wednesday.toString(QStringLiteral("d/MM/yyyy"));
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvosd"),
+        {QStringLiteral("do mniReportsSchedByVend"), QStringLiteral("focus edEnd"), QStringLiteral("key Ctrl+A"),
+         QStringLiteral("type ") + end, QStringLiteral("focus edStart"),
+         QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Schedule Report"))) << p.log.toStdString();
+    EXPECT_EQ(p.text.count(QStringLiteral("Tile the ensuite, laundry and kitchen")), 3) << p.text.toStdString()
+                                                                                        << p.log.toStdString();
+}
+
+TEST(SchedulerReportPrograms, QuittingWithABookingSheetOrScheduleDialogOpenEndsCleanly)
+{
+    for (const char *menu : {"mniReportsBookingSheetSummary", "mniReportsSchedByVend"}) {
+        SCOPED_TRACE(menu);
+        const test::Printed p = test::printFromProgram(
+            QStringLiteral("kvosd"), {QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("quit")});
+        EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+        EXPECT_TRUE(p.text.isEmpty());
+    }
+}
+
+} // namespace

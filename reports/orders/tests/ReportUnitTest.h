@@ -41,6 +41,17 @@ protected:
         return found;
     }
 
+    // The unattended runs' mail settings, to a sink listening at `host`.
+    static reports::TDirectEmailInfo mailTo(const QString &host)
+    {
+        reports::TDirectEmailInfo mail;
+        mail.Host = QStringLiteral("127.0.0.1");
+        mail.Port = host.section(QLatin1Char(':'), -1);
+        mail.ToAddress = QStringLiteral("boss@shop.example");
+        mail.FromAddress = QStringLiteral("reports@shop.example");
+        return mail;
+    }
+
     static QVariant money(double v) { return QVariant::fromValue(db::Money::fromDouble(v)); }
 
     void customer(const QString &id, const QString &company, bool business = true, const QString &first = {})

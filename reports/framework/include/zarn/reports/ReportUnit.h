@@ -135,6 +135,13 @@ protected:
 // captions (find by, find, order by, descending, the buttons, the wait).
 TKvoADSRptAllListBox *NewReportAllList(QWidget *parent, const QString &name);
 
+// The saved-option default of an all-pick list: its statement, key and
+// description, the fields (name, message) it finds, orders and shows by;
+// its "all" caption is its caption.
+TDefaultItemAllPick &AddAllPickDefault(TDefaultList &defaults, const QString &name, const QString &caption,
+                                       const QString &sql, const QString &key, const QString &desc,
+                                       const QList<std::pair<QString, int>> &fields, int pickIndex);
+
 // An amount of `field` (`fmt`), a date in the short date format.
 QString FieldMoney(const db::Field &field, const QString &fmt);
 QString FieldDate(const db::Field &field);
