@@ -531,6 +531,22 @@ TEST_F(MasterForms, ADeliveryAddressesSuburbStateAndAreaArePickedInItsGrid)
         ScopedScriptedPrompter answers;
         w.pgcMain->setCurrentIndex(0);
     }
+    // Pick is on while the grid holds the focus on one of those cells, and
+    // picks into it.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.dbgShipTo->setFocus();
+    w.dbgShipTo->setCurrentCell(0, 2);
+    EXPECT_FALSE(w.bbnPick->isEnabled());
+    w.dbgShipTo->setCurrentCell(0, 4);
+    EXPECT_TRUE(w.bbnPick->isEnabled());
+    w.dbgShipTo->item(0, 4)->setText(QString());
+    {
+        ScopedScriptedPrompter answers({s("pick ") + suburb.trimmed()});
+        w.bbnPick->click();
+        EXPECT_EQ(answers->remaining(), 0);
+    }
+    EXPECT_EQ(w.dbgShipTo->item(0, 4)->text().trimmed(), suburb.trimmed());
     const QString where = s(" FROM SHIPTO WHERE ID = '  7101' AND \"DESC\" = 'Annex'");
     EXPECT_EQ(value(s("SELECT CITY") + where).toString().trimmed(), suburb.trimmed());
     EXPECT_EQ(value(s("SELECT STATE") + where).toString().trimmed(), state.trimmed());
