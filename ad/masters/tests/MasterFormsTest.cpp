@@ -500,6 +500,10 @@ TEST_F(MasterForms, TheBookingColourIsChosenInTheColourDialogShownInItsBoxAndSto
     EXPECT_EQ(value(s("SELECT COLOR FROM VEND WHERE ID = '  7202'")).toLongLong(), 10 + 20 * 256 + 30 * 65536);
     w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7202")), 0);
     EXPECT_EQ(colour->palette().color(QPalette::Base), QColor(10, 20, 30));
+    // A new vendor starts white.
+    w.bbnAddClick();
+    EXPECT_EQ(colour->palette().color(QPalette::Base), QColor(255, 255, 255));
+    EXPECT_EQ(w.EditedRow().value(s("COLOR")).toLongLong(), 0xFFFFFF);
 }
 
 TEST_F(MasterForms, ADeliveryAddressesSuburbStateAndAreaArePickedInItsGrid)
