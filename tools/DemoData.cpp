@@ -1822,6 +1822,8 @@ QList<QDate> publicHolidaysOf(int year, int month)
 void addSetupTableRows(DemoRows &rows, const QDate &today)
 {
     rows.insert(QStringLiteral("AREA"), {{"ZIP", QStringLiteral("North Shore")}});
+    rows.insert(QStringLiteral("SUBURB"), {{"SUBURB", QStringLiteral("Takapuna")}});
+    rows.insert(QStringLiteral("STATE"), {{"STATE", QStringLiteral("AKL")}});
     rows.add(QStringLiteral("UPDATE CUST SET ZIP = 'North Shore' WHERE ID IN (:A, :B)"),
              {{QStringLiteral("A"), customerId(6)}, {QStringLiteral("B"), customerId(9)}});
     // The events the programs raise, in the order they come.

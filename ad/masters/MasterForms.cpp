@@ -8,6 +8,7 @@
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/ContEditDM.h"
@@ -18,10 +19,12 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/Prompt.h"
+#include "zarn/ui/TickPaint.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
+#include <QColorDialog>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -35,6 +38,9 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -58,12 +64,47 @@ QTableWidgetItem *cell(const QVariant &v)
     return item;
 }
 
+// A yes/no cell holds its value, not a text; the list's tick delegate
+// draws it.
 QTableWidgetItem *tickCell(bool on)
 {
-    auto *item = new QTableWidgetItem(on ? QString(QChar(0x2713)) : QString());
+    auto *item = new QTableWidgetItem;
+    item->setData(Qt::UserRole, on);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     item->setTextAlignment(Qt::AlignCenter);
     return item;
+}
+
+class TickDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        ui::paintTickCell(*painter, o, index.data(Qt::UserRole).toBool());
+    }
+};
+
+// A colour number holds red in its low byte, then green, then blue.
+QColor colourOf(const QVariant &number)
+{
+    const auto n = quint32(number.toLongLong());
+    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+}
+
+double colourNumber(const QColor &c) { return double(quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16); }
+
+// The booking-colour box shows its colour, not a text; the number is kept
+// on the box.
+constexpr const char *kColourBox = "colourNumber";
+
+void showColour(QLineEdit *box, const QVariant &number)
+{
+    box->setProperty(kColourBox, number.isNull() ? QVariant(double(0xFFFFFF)) : QVariant(number.toDouble()));
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, colourOf(box->property(kColourBox)));
+    box->setPalette(p);
 }
 
 // The contact people (or delivery addresses) of the edited record as an
@@ -220,9 +261,11 @@ TfrmMasterEdit::TfrmMasterEdit(TdmSys &sys, db::ConnectionPtr con, const QString
             pickField_ = field;
         else if (now != bbnPick)
             pickField_ = nullptr;
-        bbnPick->setEnabled(pickField_ && pickField_->isEnabled());
+        updatePick();
     });
 }
+
+void TfrmMasterEdit::updatePick() { bbnPick->setEnabled((pickField_ && pickField_->isEnabled()) || cellPickable()); }
 
 TfrmMasterEdit::~TfrmMasterEdit()
 {
@@ -320,14 +363,23 @@ bool TfrmMasterEdit::eventFilter(QObject *watched, QEvent *event)
 void TfrmMasterEdit::bbnPickClick()
 {
     QLineEdit *field = pickField_;
+    if (!field && cellPickable()) {
+        pickCell();
+        return;
+    }
     if (!field || !pickers_.contains(field))
         return;
     const std::optional<QString> picked = pickers_.value(field)(field->text());
     if (!picked || (!dirty_ && !beginEdit()))
         return;
     // A picked value is an edit like a typed one.
-    field->setText(*picked);
-    before_[field] = *picked;
+    if (field->property(kColourBox).isValid()) {
+        showColour(field, picked->toDouble());
+        before_[field] = field->property(kColourBox);
+    } else {
+        field->setText(*picked);
+        before_[field] = *picked;
+    }
     dirty_ = true;
     updateCaption();
 }
@@ -367,6 +419,7 @@ void TfrmMasterEdit::setupList(const QStringList &findItems, const QStringList &
     dbgList = new QTableWidget(0, int(headers.size()), page);
     dbgList->setObjectName(s("dbgList"));
     dbgList->setHorizontalHeaderLabels(headers);
+    dbgList->setItemDelegateForColumn(int(headers.size()) - 1, new TickDelegate(dbgList));
     dbgList->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgList->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -392,7 +445,7 @@ void TfrmMasterEdit::setupList(const QStringList &findItems, const QStringList &
     connect(dbgList, &QTableWidget::currentCellChanged, this, [this] {
         const int r = dbgList->currentRow();
         const bool inactive = r >= 0 && dbgList->item(r, dbgList->columnCount() - 1) &&
-                              !dbgList->item(r, dbgList->columnCount() - 1)->text().isEmpty();
+                              dbgList->item(r, dbgList->columnCount() - 1)->data(Qt::UserRole).toBool();
         bbnInactive->setText(inactive ? s("Make Active") : s("Make Inactive"));
     });
     connect(dbgList, &QTableWidget::cellDoubleClicked, this, [this] {
@@ -505,7 +558,9 @@ QComboBox *TfrmMasterEdit::choice(const QString &column) const
 
 void TfrmMasterEdit::setValue(QWidget *w, const QVariant &v)
 {
-    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+    if (auto *e = qobject_cast<QLineEdit *>(w); e && e->property(kColourBox).isValid())
+        showColour(e, v);
+    else if (e) {
         e->setText(v.toString());
         e->setModified(false);
     } else if (auto *b = qobject_cast<QCheckBox *>(w))
@@ -523,7 +578,7 @@ void TfrmMasterEdit::setValue(QWidget *w, const QVariant &v)
 QVariant TfrmMasterEdit::valueOf(QWidget *w) const
 {
     if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
+        return e->property(kColourBox).isValid() ? e->property(kColourBox) : QVariant(e->text());
     if (auto *b = qobject_cast<QCheckBox *>(w))
         return b->isChecked();
     if (auto *c = qobject_cast<QComboBox *>(w))
@@ -849,15 +904,34 @@ TfrmEditCust::TfrmEditCust(TdmSys &sys, db::ConnectionPtr con, const QString &us
     auto *notes = new QWidget(pgcEdit);
     notes->setObjectName(s("tsNotes"));
     auto *nb = new QVBoxLayout(notes);
-    nb->addWidget(new QLabel(s("Customer Notes"), notes));
-    auto *custNotes = new QPlainTextEdit(notes);
-    nb->addWidget(custNotes);
+    auto *which = new QGroupBox(s("Which Notes"), notes);
+    which->setObjectName(s("rgWhichNotes"));
+    auto *wb = new QHBoxLayout(which);
+    rbCustNotes = new QRadioButton(s("Customer Notes"), which);
+    rbCustNotes->setObjectName(s("rbCustNotes"));
+    rbApproNotes = new QRadioButton(s("Appro Notes"), which);
+    rbApproNotes->setObjectName(s("rbApproNotes"));
+    wb->addWidget(rbCustNotes);
+    wb->addWidget(rbApproNotes);
+    wb->addStretch();
+    nb->addWidget(which);
+    // One notes box at a time: the switch chooses which memo it holds.
+    stkNotes = new QStackedWidget(notes);
+    stkNotes->setObjectName(s("stkNotes"));
+    auto *custNotes = new QPlainTextEdit(stkNotes);
+    stkNotes->addWidget(custNotes);
     bind(s("NOTES"), custNotes);
-    nb->addWidget(new QLabel(s("Appro Notes"), notes));
-    auto *appro = new QPlainTextEdit(notes);
-    nb->addWidget(appro);
+    auto *appro = new QPlainTextEdit(stkNotes);
+    stkNotes->addWidget(appro);
     bind(s("APPRONOTES"), appro);
-    pgcEdit->addTab(notes, s("Notes"));
+    nb->addWidget(stkNotes, 1);
+    connect(rbCustNotes, &QRadioButton::toggled, this, [this](bool on) { stkNotes->setCurrentIndex(on ? 0 : 1); });
+    rbCustNotes->setChecked(true);
+    const int notesPage = pgcEdit->addTab(notes, s("Notes"));
+    connect(pgcEdit, &QTabWidget::currentChanged, this, [this, notesPage](int page) {
+        if (page == notesPage)
+            rbCustNotes->setChecked(true);
+    });
     pgcMain->addTab(tsEdit, s("Edit"));
 
     auto *tsShipTo = new QWidget(pgcMain);
@@ -916,6 +990,13 @@ TfrmEditCust::TfrmEditCust(TdmSys &sys, db::ConnectionPtr con, const QString &us
     pick(s("ZIP"), lookupPick(&picklists::CallPickCity));
     pick(s("CITY"), lookupPick(&picklists::CallPickSuburb));
     pick(s("STATE"), lookupPick(&picklists::CallPickState));
+    connect(dbgShipTo, &QTableWidget::currentCellChanged, this, [this] { updatePick(); });
+    connect(dbgShipTo, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column < 4 || column > 6)
+            return;
+        dbgShipTo->setCurrentCell(row, column);
+        ui::runGuarded([this] { pickCell(); });
+    });
     connect(edit(s("ADDR1")), &QLineEdit::editingFinished, this, [this] {
         if (inserting_ && edit(s("ADDR1"))->isModified())
             cm::CheckDuplicateCustomers({}, {}, edit(s("ADDR1"))->text());
@@ -1010,8 +1091,47 @@ bool TfrmEditCust::deleteRecord(const QString &id)
 {
     // Contact Management's delete: the same checks, and the balance,
     // ship-to and contact rows go with the customer in one unit.
+    // The please-wait box shows from the Yes until the checks are over.
+    struct Wait {
+        bool shown = false;
+        ~Wait()
+        {
+            if (shown)
+                PleaseWaitEnd();
+        }
+    } wait;
     cm::TdmContEdit rules(con_, true);
-    return rules.DeleteCustomer(id);
+    return rules.DeleteCustomer(id, [&wait] {
+        PleaseWait(FormatZarnMessage(5014, QList<int>{27}, QVariantList{}));
+        wait.shown = true;
+    });
+}
+
+// The delivery address's suburb, state and area are picked as the
+// customer's are.
+bool TfrmEditCust::cellPickable() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const int column = dbgShipTo->currentColumn();
+    return focus && (focus == dbgShipTo || dbgShipTo->isAncestorOf(focus)) && dbgShipTo->currentRow() >= 0 &&
+           column >= 4 && column <= 6;
+}
+
+void TfrmEditCust::pickCell()
+{
+    const int row = dbgShipTo->currentRow();
+    const int column = dbgShipTo->currentColumn();
+    if (row < 0 || column < 4 || column > 6)
+        return;
+    QString value = kCustShipTo.text(dbgShipTo, row, column);
+    const bool picked = column == 4   ? picklists::CallPickSuburb(con_, value)
+                        : column == 5 ? picklists::CallPickState(con_, value)
+                                      : picklists::CallPickCity(con_, value);
+    if (!picked || (!dirty_ && !beginEdit()))
+        return;
+    dbgShipTo->setItem(row, column, new QTableWidgetItem(value));
+    dirty_ = true;
+    updateCaption();
 }
 
 bool TfrmEditCust::toggleInactive(const QString &id) { return ToggleCustomerInactive(*con_, id); }
@@ -1091,6 +1211,12 @@ TfrmEditVend::TfrmEditVend(TdmSys &sys, db::ConnectionPtr con, const QString &us
     row(d, 3, 0, s("Units per Day :"), s("UNITPERDAY"), lineEdit(details, 5));
     row(d, 4, 0, s("Hourly Rate :"), s("HourlyRate"), lineEdit(details, 12));
     o->addWidget(details, 5, 0, 1, 2);
+    // The colour shows in the box; it is chosen by Pick, never typed.
+    auto *colour = lineEdit(tsOther, 0);
+    colour->setReadOnly(true);
+    colour->setFocusPolicy(Qt::ClickFocus);
+    colour->setProperty(kColourBox, double(0xFFFFFF));
+    row(o, 6, 0, s("Booking Colour :"), s("COLOR"), colour);
     auto *options = new QGroupBox(s("Options"), tsOther);
     auto *ob = new QVBoxLayout(options);
     const std::pair<const char *, const char *> flags[] = {{"ONETIME", "One Time"},
@@ -1196,6 +1322,19 @@ TfrmEditVend::TfrmEditVend(TdmSys &sys, db::ConnectionPtr con, const QString &us
                                      "Discipline", "DISCIPLINE", "D.DISCIPLINE", 3042));
     pick(s("CITY"), recordPick(s("SELECT S.SUBURB FROM SUBURB S WHERE 0=0"), "Suburb", "SUBURB", "S.SUBURB", 3064));
     pick(s("STATE"), recordPick(s("SELECT S.STATE FROM STATE S WHERE 0=0"), "State", "STATE", "S.STATE", 3223));
+    ChooseColour = [this](const QColor &current) -> std::optional<QColor> {
+        QColorDialog dialog(current, this);
+        dialog.setOptions(QColorDialog::DontUseNativeDialog);
+        if (ui::prompter().runModal(dialog) != QDialog::Accepted || !dialog.selectedColor().isValid())
+            return std::nullopt;
+        return dialog.selectedColor();
+    };
+    pick(s("COLOR"), [this](const QString &) -> std::optional<QString> {
+        const std::optional<QColor> chosen = ChooseColour(colourOf(edit(s("COLOR"))->property(kColourBox)));
+        if (!chosen)
+            return std::nullopt;
+        return QString::number(colourNumber(*chosen), 'f', 0);
+    });
     connect(box(s("USEXDATE")), &QCheckBox::toggled, this, [this](bool nth) {
         if (QLabel *label = findChild<QLabel *>(s("lblDefaultDay")))
             label->setText(msg(nth ? 118 : 117) + s(" :"));

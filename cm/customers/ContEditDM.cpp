@@ -193,10 +193,12 @@ void TdmContEdit::CheckReferences(const QString &id) const
         runChecks(*con_, std::begin(kProspectChecks), std::end(kProspectChecks), KindWord(), id);
 }
 
-bool TdmContEdit::DeleteCustomer(const QString &id)
+bool TdmContEdit::DeleteCustomer(const QString &id, const std::function<void()> &afterYes)
 {
     if (!ui::confirm(5002, FormatZarnMessage(5002, QList<int>{KindWord()}, QVariantList{})))
         return false;
+    if (afterYes)
+        afterYes();
     db::Transaction tx(*con_);
     // The row is held before the checks, until the deletion commits: a
     // document saved for the customer at the same moment (which holds the row

@@ -8,6 +8,7 @@
 
 #include "zarn/ad/BulkInactive.h"
 #include "zarn/ad/MasterForms.h"
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
@@ -17,10 +18,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QLabel>
+#include <QImage>
 
 using namespace zarn;
 using namespace zarn::ad;
@@ -411,6 +417,235 @@ TEST_F(MasterForms, TheBulkCustomerToolListsTheIdleDemoCustomer)
     EXPECT_TRUE(ids.contains(s("  7201")));
     EXPECT_FALSE(ids.contains(s("  7202")));
     shoot(v, "bulk-vendor-inactive.png");
+}
+
+// The picture of one list cell as the grid paints it.
+QImage cellImage(QTableWidget *grid, int row, int column)
+{
+    grid->scrollToItem(grid->item(row, column));
+    QCoreApplication::processEvents();
+    return grid->viewport()->grab(grid->visualItemRect(grid->item(row, column))).toImage();
+}
+
+TEST_F(MasterForms, TheNotesSwitchShowsOneMemoAtATimeAndEachKeepsItsOwnText)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7101")), 0);
+    w.pgcMain->setCurrentIndex(1);
+    auto *pgcEdit = w.findChild<QTabWidget *>(s("pgcEdit"));
+    ASSERT_NE(pgcEdit, nullptr);
+    auto *custNotes = w.findChild<QPlainTextEdit *>(s("dbeNOTES"));
+    auto *appro = w.findChild<QPlainTextEdit *>(s("dbeAPPRONOTES"));
+    ASSERT_TRUE(custNotes && appro);
+    pgcEdit->setCurrentIndex(pgcEdit->count() - 1);
+    w.show();
+    EXPECT_TRUE(w.rbCustNotes->isChecked());
+    EXPECT_EQ(w.stkNotes->currentWidget(), custNotes);
+    EXPECT_TRUE(custNotes->isVisible());
+    EXPECT_FALSE(appro->isVisible());
+    custNotes->setPlainText(s("Gate code 4411"));
+    w.rbApproNotes->click();
+    EXPECT_EQ(w.stkNotes->currentWidget(), appro);
+    EXPECT_TRUE(appro->isVisible());
+    EXPECT_FALSE(custNotes->isVisible());
+    appro->setPlainText(s("Samples out on approval"));
+    shoot(w, "edit-customers-notes.png");
+    // Coming back to the page shows the customer's notes again.
+    pgcEdit->setCurrentIndex(0);
+    pgcEdit->setCurrentIndex(pgcEdit->count() - 1);
+    EXPECT_TRUE(w.rbCustNotes->isChecked());
+    EXPECT_EQ(w.stkNotes->currentWidget(), custNotes);
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(value(s("SELECT NOTES FROM CUST WHERE ID = '  7101'")).toString(), s("Gate code 4411"));
+    EXPECT_EQ(value(s("SELECT APPRONOTES FROM CUST WHERE ID = '  7101'")).toString(), s("Samples out on approval"));
+}
+
+TEST_F(MasterForms, TheBookingColourIsChosenInTheColourDialogShownInItsBoxAndStoredAsAColourNumber)
+{
+    TfrmEditVend w(*dm, dm->MainCon(), s("ADMIN"));
+    w.show();
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7202")), 0);
+    w.pgcMain->setCurrentIndex(2);
+    QLineEdit *colour = w.edit(s("COLOR"));
+    ASSERT_NE(colour, nullptr);
+    EXPECT_TRUE(colour->isReadOnly());
+    const QColor stored = colour->palette().color(QPalette::Base);
+    struct Case {
+        std::optional<QColor> chosen;
+        QColor shown;
+        bool editing;
+    } cases[] = {
+        {std::nullopt, stored, false},
+        {QColor(10, 20, 30), QColor(10, 20, 30), true},
+    };
+    for (const Case &c : cases) {
+        QColor offered;
+        w.ChooseColour = [&](const QColor &current) {
+            offered = current;
+            return c.chosen;
+        };
+        QTest::mouseDClick(colour, Qt::LeftButton);
+        EXPECT_EQ(offered, stored) << "the dialog starts on the current colour";
+        EXPECT_EQ(colour->palette().color(QPalette::Base), c.shown);
+        EXPECT_EQ(w.Editing(), c.editing);
+    }
+    shoot(w, "edit-vendors-colour.png");
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    EXPECT_EQ(value(s("SELECT COLOR FROM VEND WHERE ID = '  7202'")).toLongLong(), 10 + 20 * 256 + 30 * 65536);
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7202")), 0);
+    EXPECT_EQ(colour->palette().color(QPalette::Base), QColor(10, 20, 30));
+    // A new vendor starts white.
+    w.bbnAddClick();
+    EXPECT_EQ(colour->palette().color(QPalette::Base), QColor(255, 255, 255));
+    EXPECT_EQ(w.EditedRow().value(s("COLOR")).toLongLong(), 0xFFFFFF);
+}
+
+TEST_F(MasterForms, ADeliveryAddressesSuburbStateAndAreaArePickedInItsGrid)
+{
+    const QString suburb = value(s("SELECT MIN(SUBURB) FROM Suburb")).toString();
+    const QString state = value(s("SELECT MIN(STATE) FROM State")).toString();
+    const QString area = value(s("SELECT MIN(ZIP) FROM Area")).toString();
+    ASSERT_FALSE(suburb.isEmpty() || state.isEmpty() || area.isEmpty());
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.show();
+    w.dbgList->setCurrentCell(rowOf(w.dbgList, s("7101")), 0);
+    w.pgcMain->setCurrentIndex(2);
+    w.bbnAdd->click();
+    w.dbgShipTo->setItem(0, 0, new QTableWidgetItem(s("Annex")));
+    w.dbgShipTo->setItem(0, 2, new QTableWidgetItem(s("90 Quiet Lane")));
+    const struct {
+        int column;
+        QString value;
+    } cases[] = {{4, suburb}, {5, state}, {6, area}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        ScopedScriptedPrompter answers({s("pick ") + c.value.trimmed()});
+        emit w.dbgShipTo->cellDoubleClicked(0, c.column);
+        EXPECT_EQ(answers->remaining(), 0);
+        ASSERT_NE(w.dbgShipTo->item(0, c.column), nullptr);
+        EXPECT_EQ(w.dbgShipTo->item(0, c.column)->text().trimmed(), c.value.trimmed());
+    }
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    // Pick is on while the grid holds the focus on one of those cells, and
+    // picks into it.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.dbgShipTo->setFocus();
+    w.dbgShipTo->setCurrentCell(0, 2);
+    EXPECT_FALSE(w.bbnPick->isEnabled());
+    w.dbgShipTo->setCurrentCell(0, 4);
+    EXPECT_TRUE(w.bbnPick->isEnabled());
+    w.dbgShipTo->item(0, 4)->setText(QString());
+    {
+        ScopedScriptedPrompter answers({s("pick ") + suburb.trimmed()});
+        w.bbnPick->click();
+        EXPECT_EQ(answers->remaining(), 0);
+    }
+    EXPECT_EQ(w.dbgShipTo->item(0, 4)->text().trimmed(), suburb.trimmed());
+    const QString where = s(" FROM SHIPTO WHERE ID = '  7101' AND \"DESC\" = 'Annex'");
+    EXPECT_EQ(value(s("SELECT CITY") + where).toString().trimmed(), suburb.trimmed());
+    EXPECT_EQ(value(s("SELECT STATE") + where).toString().trimmed(), state.trimmed());
+    EXPECT_EQ(value(s("SELECT ZIP") + where).toString().trimmed(), area.trimmed());
+}
+
+TEST_F(MasterForms, TheInactiveColumnsOfBothListsPaintATickAndHoldNoText)
+{
+    con().execute(s("UPDATE CUST SET InActive = TRUE WHERE ID = '  7101'"));
+    con().execute(s("UPDATE VEND SET InActive = TRUE WHERE ID = '  7202'"));
+    TfrmEditCust cust(*dm, dm->MainCon(), s("ADMIN"));
+    TfrmEditVend vend(*dm, dm->MainCon(), s("ADMIN"));
+    const struct {
+        TfrmMasterEdit *w;
+        QString inactive;
+    } cases[] = {{&cust, s("7101")}, {&vend, s("7202")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.inactive.toStdString());
+        c.w->resize(645, 360);
+        c.w->show();
+        c.w->cbInactive->click();
+        QTableWidget *grid = c.w->dbgList;
+        const int last = grid->columnCount() - 1;
+        const int on = rowOf(grid, c.inactive);
+        ASSERT_GE(on, 0);
+        int off = -1;
+        for (int r = 0; r < grid->rowCount() && off < 0; ++r)
+            if (!grid->item(r, last)->data(Qt::UserRole).toBool())
+                off = r;
+        ASSERT_GE(off, 0);
+        EXPECT_TRUE(grid->item(on, last)->text().isEmpty());
+        EXPECT_TRUE(grid->item(on, last)->data(Qt::UserRole).toBool());
+        // Neither row is selected, so only the tick can tell the two apart.
+        grid->clearSelection();
+        EXPECT_NE(cellImage(grid, on, last), cellImage(grid, off, last));
+    }
+    shoot(cust, "edit-customers-ticks.png");
+}
+
+// Records the text of every please-wait box as it shows.
+class WaitBoxWatch : public QObject {
+public:
+    WaitBoxWatch() { qApp->installEventFilter(this); }
+    ~WaitBoxWatch() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *box = e->type() == QEvent::Show ? qobject_cast<TfrmPlsWait *>(o) : nullptr;
+        if (box)
+            shown << box->lblStatus->text();
+        return false;
+    }
+};
+
+TEST_F(MasterForms, ThePleaseWaitBoxShowsWhileACustomersDeleteChecksRunAndNotWhenTheDeleteIsDeclined)
+{
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.bbnAddClick();
+    w.edit(s("COMPANY"))->setText(s("Kauri Joinery"));
+    w.edit(s("ZIPCODE"))->setText(s("8011"));
+    w.choice(s("TERMS"))->setCurrentIndex(0);
+    w.edit(s("ID"))->setText(s("kj1"));
+    {
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+    }
+    const QString waitText = FormatZarnMessage(5014, QList<int>{27}, QVariantList{});
+    const struct {
+        const char *id;
+        QStringList answers;
+        QStringList boxes;
+        bool kept;
+    } cases[] = {
+        {"   KJ1", {s("no")}, {}, true},
+        {"  7101", {s("yes"), s("ok")}, {waitText}, true},
+        {"   KJ1", {s("yes")}, {waitText}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        const int row = rowOf(w.dbgList, QLatin1String(c.id).trimmed());
+        ASSERT_GE(row, 0);
+        w.dbgList->setCurrentCell(row, 0);
+        WaitBoxWatch watch;
+        {
+            ScopedScriptedPrompter answers(c.answers);
+            w.bbnDelete->click();
+            EXPECT_EQ(answers->remaining(), 0);
+            if (c.answers.size() == 2) {
+                EXPECT_EQ(answers->records().value(1).number, 6047);
+            }
+        }
+        EXPECT_EQ(watch.shown, c.boxes);
+        EXPECT_EQ(PleaseWaitBox(), nullptr) << "the box ends with the checks";
+        EXPECT_EQ(value(s("SELECT COUNT(*) FROM CUST WHERE ID = '%1'").arg(QLatin1String(c.id))).toInt(), c.kept ? 1 : 0);
+    }
 }
 
 } // namespace masterformstest

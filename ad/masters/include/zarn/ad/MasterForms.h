@@ -8,6 +8,7 @@
 
 #include "zarn/db/Connection.h"
 
+#include <QColor>
 #include <QHash>
 #include <QVariantMap>
 #include <QWidget>
@@ -20,6 +21,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
 
@@ -100,6 +103,12 @@ protected:
     // The pick of `column`'s field: the picked value, none on cancel.
     using Picker = std::function<std::optional<QString>(const QString &current)>;
     void pick(const QString &column, Picker picker);
+    // A grid cell with a pick of its own (the kind's override): whether the
+    // current cell has one while its grid holds the focus, and the pick itself.
+    virtual bool cellPickable() const { return false; }
+    virtual void pickCell() {}
+    // Pick follows the focus: a field with a pick, or such a grid cell.
+    void updatePick();
     // Backspace (with `modifiers` held) in `column`'s field empties it.
     void clearOnBackspace(const QString &column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void loadRecord(const QString &id);
@@ -140,8 +149,14 @@ public:
     TfrmEditCust(TdmSys &sys, db::ConnectionPtr con, const QString &userName, QWidget *parent = nullptr);
     QTableWidget *dbgContacts = nullptr;
     QTableWidget *dbgShipTo = nullptr;
+    // The Notes page's "Which Notes" switch and the one memo it shows.
+    QRadioButton *rbCustNotes = nullptr;
+    QRadioButton *rbApproNotes = nullptr;
+    QStackedWidget *stkNotes = nullptr;
 
 protected:
+    bool cellPickable() const override;
+    void pickCell() override;
     QString table() const override { return QStringLiteral("CUST"); }
     QString listSelect(int orderBy) const override;
     QStringList findColumns() const override;
@@ -162,6 +177,9 @@ public:
     TfrmEditVend(TdmSys &sys, db::ConnectionPtr con, const QString &userName, QWidget *parent = nullptr);
     QComboBox *cbType = nullptr;
     QTableWidget *dbgContacts = nullptr;
+    // The colour dialog of the booking colour: the colour chosen from the
+    // current one, none when cancelled. Replaceable so a run can answer it.
+    std::function<std::optional<QColor>(const QColor &current)> ChooseColour;
 
 protected:
     QString table() const override { return QStringLiteral("VEND"); }

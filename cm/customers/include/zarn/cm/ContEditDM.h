@@ -10,6 +10,7 @@
 #include "zarn/db/Connection.h"
 
 #include <QString>
+#include <functional>
 #include <QVariantMap>
 
 namespace zarn::cm {
@@ -58,7 +59,9 @@ public:
     // holds the row before the checks so that no document saved for it at the
     // same moment slips past them; 6006 (the kind) when it is gone already.
     // A customer's links to other customers go both ways with it.
-    bool DeleteCustomer(const QString &id);
+    // `afterYes`, when given, runs once the user said Yes, before the checks
+    // (a caller's please-wait box starts there).
+    bool DeleteCustomer(const QString &id, const std::function<void()> &afterYes = {});
     // The checks alone (no question, nothing deleted).
     void CheckReferences(const QString &id) const;
 
