@@ -149,6 +149,30 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
     cmbAcct->setEditable(true);
     cmbAcct->setInsertPolicy(QComboBox::NoInsert);
     cmbAcct->lineEdit()->setMaxLength(sys.AcctLen());
+    // A segment mask with literals in it cannot take the suggestions: the
+    // masked edit stands in for the box then.
+    QString acctMask, costCentreMask, entityMask;
+    sys.SplitAcctEditMask(acctMask, costCentreMask, entityMask);
+    medAcct = new QLineEdit(detail);
+    medAcct->setObjectName(es("medAcct"));
+    masked_ = HasLiteralChars(acctMask);
+    if (masked_) {
+        // The stored mask ends in its save-literals field and its blank; the
+        // edit takes the blank alone after its ';'.
+        const QString blank = acctMask.section(QLatin1Char(';'), 2, 2);
+        medAcct->setInputMask(acctMask.section(QLatin1Char(';'), 0, 0) +
+                              (blank.isEmpty() ? QString() : QLatin1Char(';') + blank));
+    }
+    medAcct->setMaxLength(sys.AcctLen());
+    medAcct->setFixedWidth(sys.AcctLen() * medAcct->fontMetrics().horizontalAdvance(QLatin1Char('X')) + 8);
+    cmbAcct->setVisible(!masked_);
+    medAcct->setVisible(masked_);
+    auto *acctBoxes = new QWidget(detail);
+    auto *acctBoxesLayout = new QHBoxLayout(acctBoxes);
+    acctBoxesLayout->setContentsMargins(0, 0, 0, 0);
+    acctBoxesLayout->addWidget(cmbAcct);
+    acctBoxesLayout->addWidget(medAcct);
+    acctBoxesLayout->addStretch();
     dbeDescription = new QLineEdit(detail);
     dbeDescription->setObjectName(es("dbeDescription"));
     dbeDescription->setMaxLength(30);
@@ -169,7 +193,7 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
     auto *dl = new QFormLayout(detail);
     dl->addRow(LoadZarnResString(90) + es(" :"), lbDSPEntity);
     dl->addRow(LoadZarnResString(2) + es(" :"), cmbCostCenter);
-    dl->addRow(LoadZarnResString(82) + es(" :"), cmbAcct);
+    dl->addRow(LoadZarnResString(82) + es(" :"), acctBoxes);
     dl->addRow(es("Description :"), dbeDescription);
     dl->addRow(es("Type :"), cbType);
     dl->addRow(es("Class :"), cbClass);
@@ -228,10 +252,11 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
         if (state_ == RowState::Insert)
             cmbAcctChange(t);
     });
-    connect(cmbAcct->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (state_ == RowState::Insert)
-            ui::runGuarded([this] { cmbAcctExit(); });
-    });
+    for (QLineEdit *box : {cmbAcct->lineEdit(), medAcct})
+        connect(box, &QLineEdit::editingFinished, this, [this] {
+            if (state_ == RowState::Insert)
+                ui::runGuarded([this] { cmbAcctExit(); });
+        });
     connect(cbType, &QComboBox::activated, this, [this](int) { setType(cbType->currentData().toString()); });
     connect(cbClass, &QComboBox::activated, this, [this](int i) { class_ = cbClass->itemData(i).toString(); });
     connect(ckbUseParent, &QCheckBox::toggled, this, [this](bool on) {
@@ -520,7 +545,8 @@ void TfrmEditAcct::actAdd()
     dbCkbHeader->setChecked(false);
     dbCkbHeader->setEnabled(false);
     cmbAcct->clear();
-    cmbAcct->setEnabled(false);
+    medAcct->clear();
+    enableAcctBoxes(false);
     dbeDescription->clear();
     dbcBudCat->setCurrentIndex(2);
     dbckbInvAcct->setChecked(false);
@@ -560,7 +586,8 @@ bool TfrmEditAcct::actEdit()
     cmbCostCenter->setCurrentIndex(cmbCostCenter->findData(CostCentreOfAccount(L, acct)));
     cmbCostCenter->setEnabled(false);
     cmbAcct->setEditText(AccountOfAccount(L, acct));
-    cmbAcct->setEnabled(false);
+    medAcct->setText(AccountOfAccount(L, acct));
+    enableAcctBoxes(false);
     dbeDescription->setText(FOldDesc);
     class_ = r.value(3).toString();
     cbType->setCurrentIndex(cbType->findData(FOldType));
@@ -586,15 +613,27 @@ void TfrmEditAcct::setCostCentre(const QString &code)
         cmbCostCenter->setCurrentIndex(cmbCostCenter->findData(code));
     }
     const bool on = !FEntity.isEmpty() && cmbCostCenter->currentIndex() >= 0;
-    cmbAcct->setEnabled(on);
+    enableAcctBoxes(on);
     cmbAcct->clear();
+    medAcct->clear();
     dbCkbHeader->setChecked(false);
     dbCkbHeader->setEnabled(false);
 }
 
 void TfrmEditAcct::setAccountText(const QString &text)
 {
-    cmbAcct->setEditText(text);
+    if (masked_)
+        medAcct->setText(text);
+    else
+        cmbAcct->setEditText(text);
+}
+
+QString TfrmEditAcct::accountText() const { return masked_ ? medAcct->text() : cmbAcct->currentText(); }
+
+void TfrmEditAcct::enableAcctBoxes(bool on)
+{
+    cmbAcct->setEnabled(on);
+    medAcct->setEnabled(on);
 }
 
 QStringList TfrmEditAcct::suggestions() const
@@ -639,13 +678,18 @@ void TfrmEditAcct::cmbAcctExit()
 {
     dbCkbHeader->setEnabled(false);
     dbCkbHeader->setChecked(false);
-    const QString cc = chosenCostCentre(), text = cmbAcct->currentText().trimmed();
+    const QString cc = chosenCostCentre(), text = accountText().trimmed();
     if (cc.isEmpty() || text.isEmpty())
         return;
     const QString full = BuildFullAccount(FDMAcct->layout(), FEntity, cc, text);
     if (con_->scalar(es("SELECT COUNT(*) FROM Acct WHERE Acct = :A"), {{es("A"), full}}).toInt() > 0) {
-        cmbAcct->setFocus();
-        cmbAcct->lineEdit()->selectAll();
+        if (masked_) {
+            medAcct->setFocus();
+            medAcct->selectAll();
+        } else {
+            cmbAcct->setFocus();
+            cmbAcct->lineEdit()->selectAll();
+        }
         throw EZarnException(6004, {82});
     }
     dbCkbHeader->setEnabled(true);
@@ -653,6 +697,8 @@ void TfrmEditAcct::cmbAcctExit()
 
 QWidget *TfrmEditAcct::focusedControl() const
 {
+    if (medAcct->hasFocus())
+        return medAcct;
     return cmbAcct->hasFocus() || cmbAcct->lineEdit()->hasFocus() ? cmbAcct : focusWidget();
 }
 
@@ -761,7 +807,7 @@ void TfrmEditAcct::actCancel()
     const bool inserting = state_ == RowState::Insert;
     state_ = RowState::Browse;
     cmbCostCenter->setEnabled(false);
-    cmbAcct->setEnabled(false);
+    enableAcctBoxes(false);
     if (inserting)
         pcAccounts->setCurrentIndex(0);
     else
@@ -781,7 +827,7 @@ void TfrmEditAcct::actOK()
     };
     need(!FEntity.isEmpty(), 84);
     need(!cmbCostCenter->currentText().isEmpty(), 85);
-    need(!cmbAcct->currentText().trimmed().isEmpty(), 86);
+    need(!accountText().trimmed().isEmpty(), 86);
     need(!dbeDescription->text().trimmed().isEmpty(), 87);
     need(!typeCode().isEmpty(), 88);
     need(!ckbUseParent->isChecked() || !parent_.isEmpty(), 89);
@@ -791,7 +837,7 @@ void TfrmEditAcct::actOK()
     }
     const AccountLayout &L = FDMAcct->layout();
     const QString acct =
-        inserting ? BuildFullAccount(L, FEntity, chosenCostCentre(), cmbAcct->currentText().trimmed()) : FOldAcct;
+        inserting ? BuildFullAccount(L, FEntity, chosenCostCentre(), accountText().trimmed()) : FOldAcct;
     const bool header = dbCkbHeader->isChecked();
     const QString type = typeCode(), budget = header ? QString() : dbcBudCat->currentText();
     const QVariant nullText(QMetaType::fromType<QString>());
@@ -808,9 +854,12 @@ void TfrmEditAcct::actOK()
         if (inserting) {
             if (con_->scalar(es("SELECT COUNT(*) FROM Acct WHERE Acct = :A"), {{es("A"), acct}}).toInt() > 0)
                 throw EZarnException(6004, {82});
-            con_->execute(es("INSERT INTO Acct (Acct, [Desc], [Type], Class, BdgtCat, Parent, Header, InvAcct) "
-                            "VALUES (:A, :D, :T, :C, :B, :P, :H, :I)"),
-                          row);
+            // Another program adding the same number meanwhile is waited for
+            // by the insert itself, which then adds nothing.
+            if (con_->execute(es("INSERT INTO Acct (Acct, [Desc], [Type], Class, BdgtCat, Parent, Header, InvAcct) "
+                                "VALUES (:A, :D, :T, :C, :B, :P, :H, :I) ON CONFLICT (Acct) DO NOTHING"),
+                              row) == 0)
+                throw EZarnException(6004, {82});
         } else {
             // A use that came after the box was ticked still keeps a header out.
             QString usage;
@@ -836,7 +885,7 @@ void TfrmEditAcct::actOK()
     }
     state_ = RowState::Browse;
     cmbCostCenter->setEnabled(false);
-    cmbAcct->setEnabled(false);
+    enableAcctBoxes(false);
     FDMAcct->UpdateAccountNode(acct, inserting);
     if (!inserting && parent_ != FOldParent) {
         FDMAcct->MoveAccountNode(acct, true);

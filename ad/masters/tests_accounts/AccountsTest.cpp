@@ -636,3 +636,83 @@ TEST_F(Accounts, AParentTypedInTheSummaryBoxIsCheckedWhenTheBoxIsLeft)
 }
 
 } // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Accounts, ASegmentMaskWithLiteralsTakesTheMaskedEditInPlaceOfTheSuggestions)
+{
+    struct Case {
+        const char *mask;
+        bool literal;
+    };
+    for (const Case &c : {Case{"0000;1;_", false}, Case{"LL00", false}, Case{"", false}, Case{"\\A000;1;_", true},
+                          Case{"00:00", true}, Case{"00 00", true}, Case{"0-00", true}})
+        EXPECT_EQ(HasLiteralChars(s(c.mask)), c.literal) << c.mask;
+
+    smallTree();
+    {
+        auto plain = editor();
+        EXPECT_FALSE(plain->findChild<QComboBox *>(s("cmbAcct"))->isHidden());
+        EXPECT_TRUE(plain->findChild<QLineEdit *>(s("medAcct"))->isHidden());
+    }
+    const QString sep = dm->AcctSeparator();
+    exec(s("UPDATE Sys SET EDITMASK = :M"), {{s("M"), s("00\\") + sep + s("00\\") + sep + s("\\A000;1;_")}});
+    const QString path = made.path();
+    dm.reset();
+    dm = TdmSys::Create(path);
+    auto w = editor();
+    auto *masked = w->findChild<QLineEdit *>(s("medAcct"));
+    ASSERT_TRUE(masked);
+    EXPECT_FALSE(masked->isHidden());
+    EXPECT_TRUE(w->findChild<QComboBox *>(s("cmbAcct"))->isHidden());
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7000")));
+    w->actAdd();
+    w->setCostCentre(s("02"));
+    EXPECT_TRUE(masked->isEnabled());
+    QTest::keyClicks(masked, s("123"));
+    EXPECT_EQ(masked->text(), s("A123")) << "the literal stands in the edit";
+    w->cmbAcctExit();
+    w->setDescription(s("Lettered Rent"));
+    w->actOK();
+    EXPECT_EQ(scalar(s("SELECT Parent FROM Acct WHERE Acct = '01-02-A123'")).toString(), s("01-02-7000"));
+    EXPECT_FALSE(masked->isEnabled());
+
+    // The same number again is refused on leaving the edit.
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7000")));
+    w->actAdd();
+    w->setCostCentre(s("02"));
+    QTest::keyClicks(masked, s("123"));
+    EXPECT_EQ(refusal([&] { w->cmbAcctExit(); }), 6004);
+}
+
+} // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Accounts, EntitiesAndHeadersShowInBoldAndAccountsPostedToDoNot)
+{
+    smallTree();
+    auto w = editor();
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7120")));
+    TEntityNode *entity = w->dm().FindEntityNode(s("01"));
+    ASSERT_TRUE(entity);
+    EXPECT_TRUE(entity->TreeNode->font(0).bold());
+    struct Case {
+        const char *acct;
+        bool bold;
+    };
+    for (const Case &c : {Case{"01-02-7000", true}, Case{"01-02-7100", true}, Case{"01-02-7900", true},
+                          Case{"01-02-7110", false}, Case{"01-02-7120", false}}) {
+        QTreeWidgetItem *item = itemOf(*w, s(c.acct));
+        ASSERT_TRUE(item) << c.acct;
+        EXPECT_EQ(item->font(0).bold(), c.bold) << c.acct;
+    }
+    // An account made a header turns bold at once.
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7110")));
+    ASSERT_TRUE(w->actEdit());
+    w->setHeader(true);
+    w->actOK();
+    EXPECT_TRUE(itemOf(*w, s("01-02-7110"))->font(0).bold());
+}
+
+} // namespace accountstest

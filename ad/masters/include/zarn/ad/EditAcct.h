@@ -60,6 +60,9 @@ public:
     void cmbAcctChange(const QString &text);
     void cmbAcctExit();
     QStringList suggestions() const;
+    // The account segment as typed, in the masked edit when its mask has
+    // literals, else in the suggestion box.
+    QString accountText() const;
     void setCostCentre(const QString &code);
     void setAccountText(const QString &text);
     void setDescription(const QString &text);
@@ -83,6 +86,7 @@ private:
     void FillClassItems();
     void detachThread();
     void enableActions();
+    void enableAcctBoxes(bool on);
     TNode *selectedNode() const;
     QString selectedAcct() const;
     QString chosenCostCentre() const;
@@ -106,7 +110,8 @@ private:
     QLabel *lbDSPEntity = nullptr, *dbtDSPParent = nullptr;
     QComboBox *cmbCostCenter = nullptr, *cmbAcct = nullptr, *cbType = nullptr, *cbClass = nullptr,
               *dbcBudCat = nullptr;
-    QLineEdit *dbeDescription = nullptr, *dbeParent = nullptr;
+    QLineEdit *dbeDescription = nullptr, *dbeParent = nullptr, *medAcct = nullptr;
+    bool masked_ = false;
     QCheckBox *dbCkbHeader = nullptr, *ckbUseParent = nullptr, *dbckbInvAcct = nullptr;
     QPushButton *btOK = nullptr, *btAdd = nullptr, *btDelete = nullptr, *btReplicate = nullptr, *btPick = nullptr;
 };
