@@ -15,6 +15,7 @@
 #include "zarn/reports/ReportUtils.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -108,14 +109,20 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
     tvAcct->setHeaderHidden(true);
     (new QVBoxLayout(accounts))->addWidget(tvAcct);
     auto *gbInfo = new QGroupBox(es("Information"), list);
-    info_ = new QLabel(gbInfo);
-    info_->setObjectName(es("info"));
+    // One text per field of the shown account, each on its own line.
+    for (const char *field :
+         {"DSP_Entity", "DSP_CostCenter", "DSP_Code", "DESC", "DSP_Type", "DSP_Class", "DSP_Budget", "DSP_Options"}) {
+        auto *text = new QLabel(gbInfo);
+        text->setObjectName(QLatin1String(field));
+        info_ << text;
+    }
     lbDebits = new QLabel(gbInfo);
     lbDebits->setObjectName(es("lbDebits"));
     lbCredits = new QLabel(gbInfo);
     lbCredits->setObjectName(es("lbCredits"));
     auto *il = new QFormLayout(gbInfo);
-    il->addRow(info_);
+    for (QLabel *text : std::as_const(info_))
+        il->addRow(text);
     il->addRow(es("Debits :"), lbDebits);
     il->addRow(es("Credits :"), lbCredits);
     auto *findGroup = new QGroupBox(LoadZarnResString(5033), list);
@@ -389,7 +396,8 @@ QString TfrmEditAcct::creditsText() const { return lbCredits->text(); }
 
 void TfrmEditAcct::ShowInfo(bool visible)
 {
-    info_->setVisible(visible);
+    for (QLabel *text : std::as_const(info_))
+        text->setVisible(visible);
     lbDebits->setVisible(visible);
     lbCredits->setVisible(visible);
 }
@@ -426,13 +434,14 @@ void TfrmEditAcct::ShowAccountInfo(const QString &acct)
                 cls = LoadZarnResString(label);
     QString options;
     if (r.value(5).toBool())
-        options += es("Summary Account\r");
+        options += es("Summary Account\n");
     if (r.value(6).toBool())
-        options += es("Inventory Account\r");
+        options += es("Inventory Account\n");
     const QString budget = r.value(4).toString() == es("IN") ? es("Income") : r.value(4).toString() == es("EX") ? es("Expense") : QString();
-    info_->setText(QStringList{ent, cc, AccountOfAccount(L, acct), r.value(1).toString(),
-                               type ? LoadZarnResString(type->label) : QString(), cls, budget, options.trimmed()}
-                       .join(QLatin1Char('\n')));
+    const QStringList values{ent, cc, AccountOfAccount(L, acct), r.value(1).toString(),
+                             type ? LoadZarnResString(type->label) : QString(), cls, budget, options.trimmed()};
+    for (qsizetype i = 0; i < info_.size(); ++i)
+        info_[i]->setText(values.value(i));
     ShowInfo(true);
     lbDebits->setText(money(db::Money()));
     lbCredits->setText(money(db::Money()));
@@ -895,6 +904,32 @@ void TfrmEditAcct::actOK()
         item->setExpanded(true);
     FOldAcct = acct;
     enableActions();
+}
+
+void TfrmEditAcct::ChartChanged(const std::function<QString(const QString &)> &renamed)
+{
+    // A row being added or changed keeps its page; the tree is read when it is saved.
+    if (state_ != RowState::Browse)
+        return;
+    const QString shown = selectedAcct();
+    detachThread();
+    FDMAcct->LoadTree();
+    if (!shown.isEmpty())
+        FDMAcct->LocateAccount(renamed(shown));
+    enableActions();
+}
+
+void RefreshOpenCharts(bool entity, const QString &oldCode, const QString &newCode)
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *chart = qobject_cast<TfrmEditAcct *>(w)) {
+            const AccountLayout &L = chart->dm().layout();
+            chart->ChartChanged([&](const QString &a) {
+                const QString e = EntityOfAccount(L, a), c = CostCentreOfAccount(L, a);
+                return BuildFullAccount(L, entity && e == oldCode ? newCode : e,
+                                        !entity && c == oldCode ? newCode : c, AccountOfAccount(L, a));
+            });
+        }
 }
 
 void TfrmEditAcct::actDelete()

@@ -14,6 +14,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -713,6 +714,60 @@ TEST_F(Accounts, EntitiesAndHeadersShowInBoldAndAccountsPostedToDoNot)
     w->setHeader(true);
     w->actOK();
     EXPECT_TRUE(itemOf(*w, s("01-02-7110"))->font(0).bold());
+}
+
+} // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Accounts, TheInformationGroupShowsEachFieldOfTheSelectedDemoAccountOnItsOwn)
+{
+    auto w = editor();
+    const auto field = [&](const char *name) {
+        auto *l = w->findChild<QLabel *>(s(name));
+        EXPECT_TRUE(l) << name;
+        return l ? l->text() : QString();
+    };
+    EXPECT_TRUE(w->findChild<QLabel *>(s("DSP_Code"))->isHidden()) << "nothing shown before a selection";
+    const QString entity = scalar(s("SELECT \"DESC\" FROM ENTITY WHERE ENTITY = '01'")).toString();
+    const QString centre = scalar(s("SELECT \"DESC\" FROM CSTCTR WHERE CSTCTR = '03'")).toString();
+    struct Case {
+        const char *acct, *code, *desc, *budget, *options;
+    };
+    for (const Case &c : {Case{"01-03-6511", "6511", "Workroom Rent", "Expense", ""},
+                          Case{"01-03-6510", "6510", "Workroom Premises", "", "Summary Account"}}) {
+        SCOPED_TRACE(c.acct);
+        ASSERT_TRUE(w->dm().LocateAccount(s(c.acct)));
+        EXPECT_FALSE(w->findChild<QLabel *>(s("DSP_Code"))->isHidden());
+        EXPECT_EQ(field("DSP_Entity"), entity);
+        EXPECT_EQ(field("DSP_CostCenter"), centre);
+        EXPECT_EQ(field("DSP_Code"), s(c.code));
+        EXPECT_EQ(field("DESC"), s(c.desc));
+        EXPECT_EQ(field("DSP_Budget"), s(c.budget));
+        EXPECT_EQ(field("DSP_Options"), s(c.options));
+    }
+}
+
+} // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Codes, AnOpenChartShowsTheNewNumbersAfterACostCentreRename)
+{
+    auto chart = editor();
+    ASSERT_TRUE(chart->dm().LocateAccount(s("01-03-6511")));
+    auto w = window(CodeKind::CostCentre);
+    ASSERT_TRUE(w->data().locate(s("CSTCTR"), {s("03")}));
+    w->data().edit();
+    w->data()[s("CSTCTR")].setValue(s("04"));
+    w->data().post();
+    ASSERT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct = '01-04-6511'")), 1);
+    QTreeWidgetItem *shown = chart->tree()->currentItem();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(0), s("01-04-6511 - Workroom Rent"));
+    EXPECT_EQ(shown->parent()->text(0), s("01-04-6510 - Workroom Premises"));
+    EXPECT_EQ(itemOf(*chart, s("01-03-6511")), nullptr);
+    EXPECT_EQ(chart->findChild<QLabel *>(s("DSP_Code"))->text(), s("6511"));
 }
 
 } // namespace accountstest

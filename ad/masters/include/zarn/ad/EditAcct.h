@@ -5,8 +5,10 @@
 
 #include "zarn/ad/AcctDM.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -55,6 +57,9 @@ public:
     // type of every account below a header are one unit of work.
     void actOK();
     void actReplicate(bool keepExisting, const QString &target, bool toEntity);
+    // Reads the tree again after the account numbers changed elsewhere; the
+    // shown account is found again under its new number (`renamed`).
+    void ChartChanged(const std::function<QString(const QString &)> &renamed);
 
     // Typing the account segment (suggestions), leaving it (6004).
     void cmbAcctChange(const QString &text);
@@ -103,7 +108,8 @@ private:
 
     QTabWidget *pcAccounts = nullptr;
     QTreeWidget *tvAcct = nullptr;
-    QLabel *lbDebits = nullptr, *lbCredits = nullptr, *info_ = nullptr;
+    QLabel *lbDebits = nullptr, *lbCredits = nullptr;
+    QList<QLabel *> info_; // the information group's fields, in order
     QLineEdit *edFind = nullptr;
     QRadioButton *findByDesc_ = nullptr, *findByAcct_ = nullptr;
     QPushButton *btFind = nullptr, *btFindAgain = nullptr;
@@ -116,6 +122,9 @@ private:
     QPushButton *btOK = nullptr, *btAdd = nullptr, *btDelete = nullptr, *btReplicate = nullptr, *btPick = nullptr;
 };
 
+// Every open chart reads its tree again after an entity's or a cost centre's
+// code went from `oldCode` to `newCode`.
+void RefreshOpenCharts(bool entity, const QString &oldCode, const QString &newCode);
 // Opens the window as a child of the Administration main window.
 QWidget *OpenGLAccounts();
 void InstallADAccounts();
