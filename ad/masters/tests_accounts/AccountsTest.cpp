@@ -771,3 +771,60 @@ TEST_F(Codes, AnOpenChartShowsTheNewNumbersAfterACostCentreRename)
 }
 
 } // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Copying, TheReplicateButtonAsksWhereToAndWhetherToKeepThenCopiesThere)
+{
+    exec(s("INSERT INTO ENTITY (ENTITY, \"DESC\") VALUES ('02', 'Second Shop')"));
+    ASSERT_GT(count(s("SELECT COUNT(*) FROM CSTCTR")), 1);
+    const QString centre = scalar(s("SELECT MIN(CSTCTR) FROM CSTCTR WHERE CSTCTR <> '03'")).toString();
+    struct Case {
+        const char *name;
+        QStringList script;
+        QString made; // empty: nothing copied
+    };
+    const Case cases[] = {
+        {"to a cost centre", {s("no"), s("pick ") + centre, s("yes")}, s("01-") + centre + s("-6510")},
+        {"to an entity", {s("yes"), s("pick 02"), s("no")}, s("02-03-6510")},
+        {"cancelled at the keep question", {s("no"), s("pick ") + centre, s("cancel")}, QString()},
+        {"cancelled at the first question", {s("cancel")}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(s("DELETE FROM Acct WHERE Acct LIKE '01-") + centre + s("-65__' OR Acct LIKE '02-03-65__'"));
+        auto w = editor();
+        ASSERT_TRUE(w->dm().LocateAccount(s("01-03-6510")));
+        ScopedScriptedPrompter p(c.script);
+        w->findChild<QPushButton *>(s("actReplicate"))->click();
+        EXPECT_EQ(p->remaining(), 0);
+        const int copied = count(s("SELECT COUNT(*) FROM Acct WHERE Acct LIKE '01-") + centre +
+                                 s("-651_' OR Acct LIKE '02-03-651_'"));
+        if (c.made.isEmpty()) {
+            EXPECT_EQ(copied, 0);
+        } else {
+            EXPECT_EQ(copied, 3);
+            EXPECT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct = '") + c.made + s("'")), 1);
+        }
+    }
+}
+
+TEST_F(Accounts, ThePickButtonChoosesTheParentThatOKSaves)
+{
+    auto w = editor();
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-03-6511")));
+    ASSERT_TRUE(w->actEdit());
+    auto *pick = w->findChild<QPushButton *>(s("actPick"));
+    ASSERT_TRUE(pick->isEnabled());
+    {
+        ScopedScriptedPrompter p({s("pick 01-03-6500")});
+        pick->click();
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    EXPECT_EQ(w->findChild<QLineEdit *>(s("dbeParent"))->text(), s("01-03-6500"));
+    w->actOK();
+    EXPECT_EQ(scalar(s("SELECT Parent FROM Acct WHERE Acct = '01-03-6511'")).toString(), s("01-03-6500"));
+    EXPECT_EQ(itemOf(*w, s("01-03-6511"))->parent()->text(0), s("01-03-6500 - Workroom Overheads"));
+}
+
+} // namespace accountstest
