@@ -278,14 +278,8 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
         if (state_ != RowState::Browse && dbeParent->text().trimmed() != parent_)
             ui::runGuarded([this] { setParent(dbeParent->text().trimmed()); });
     });
-    connect(btPick, &QPushButton::clicked, this, [this] {
-        ui::runGuarded([this] {
-            QString picked;
-            acctpick::PickHeaderAcct(parent_, FEntity, picked);
-            if (!picked.isEmpty() && picked != parent_)
-                setParent(picked);
-        });
-    });
+    connect(btPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actPick(); }); });
+    dbeParent->installEventFilter(this);
     connect(dbCkbHeader, &QCheckBox::toggled, this, [this](bool on) {
         dbckbInvAcct->setEnabled(!on);
         dbcBudCat->setEnabled(!on);
@@ -930,6 +924,26 @@ void RefreshOpenCharts(bool entity, const QString &oldCode, const QString &newCo
                                         !entity && c == oldCode ? newCode : c, AccountOfAccount(L, a));
             });
         }
+}
+
+void TfrmEditAcct::actPick()
+{
+    if (state_ == RowState::Browse || !ckbUseParent->isChecked())
+        return;
+    QString picked;
+    acctpick::PickHeaderAcct(parent_, FEntity, picked);
+    if (!picked.isEmpty() && picked != parent_)
+        setParent(picked);
+}
+
+bool TfrmEditAcct::eventFilter(QObject *watched, QEvent *event)
+{
+    // A double click on the parent box picks, as the Pick button does.
+    if (watched == dbeParent && event->type() == QEvent::MouseButtonDblClick) {
+        ui::runGuarded([this] { actPick(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmEditAcct::actDelete()

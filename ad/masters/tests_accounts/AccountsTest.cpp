@@ -809,7 +809,7 @@ TEST_F(Copying, TheReplicateButtonAsksWhereToAndWhetherToKeepThenCopiesThere)
     }
 }
 
-TEST_F(Accounts, ThePickButtonChoosesTheParentThatOKSaves)
+TEST_F(Accounts, ThePickButtonAndADoubleClickOnTheParentBoxChooseTheParentThatOKSaves)
 {
     auto w = editor();
     ASSERT_TRUE(w->dm().LocateAccount(s("01-03-6511")));
@@ -825,6 +825,19 @@ TEST_F(Accounts, ThePickButtonChoosesTheParentThatOKSaves)
     w->actOK();
     EXPECT_EQ(scalar(s("SELECT Parent FROM Acct WHERE Acct = '01-03-6511'")).toString(), s("01-03-6500"));
     EXPECT_EQ(itemOf(*w, s("01-03-6511"))->parent()->text(0), s("01-03-6500 - Workroom Overheads"));
+
+    // A double click on the parent box picks as well.
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-03-6511")));
+    ASSERT_TRUE(w->actEdit());
+    auto *parentBox = w->findChild<QLineEdit *>(s("dbeParent"));
+    {
+        ScopedScriptedPrompter p({s("pick 01-03-6510")});
+        QTest::mouseDClick(parentBox, Qt::LeftButton);
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    EXPECT_EQ(parentBox->text(), s("01-03-6510"));
+    w->actOK();
+    EXPECT_EQ(scalar(s("SELECT Parent FROM Acct WHERE Acct = '01-03-6511'")).toString(), s("01-03-6510"));
 }
 
 } // namespace accountstest

@@ -57,6 +57,9 @@ public:
     // type of every account below a header are one unit of work.
     void actOK();
     void actReplicate(bool keepExisting, const QString &target, bool toEntity);
+    // Picks the parent among the headers (the Pick button, a double click on
+    // the parent box).
+    void actPick();
     // Reads the tree again after the account numbers changed elsewhere; the
     // shown account is found again under its new number (`renamed`).
     void ChartChanged(const std::function<QString(const QString &)> &renamed);
@@ -82,6 +85,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ShowInfo(bool visible);
