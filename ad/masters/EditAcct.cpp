@@ -854,6 +854,12 @@ void TfrmEditAcct::actOK()
                          {es("I"), !header && dbckbInvAcct->isChecked()}};
     {
         db::Transaction unit(*con_);
+        // The parent chosen earlier may have been renamed or removed by another
+        // program since: the guarded touch waits for that program's unit and
+        // finds no row then.
+        if (!parent_.isEmpty() &&
+            con_->execute(es("UPDATE Acct SET Header = Header WHERE Acct = :P AND Header = TRUE"), {{es("P"), parent_}}) == 0)
+            throw EZarnException(6006, {82});
         if (inserting) {
             if (con_->scalar(es("SELECT COUNT(*) FROM Acct WHERE Acct = :A"), {{es("A"), acct}}).toInt() > 0)
                 throw EZarnException(6004, {82});
