@@ -9,6 +9,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/schema/AccountUsageColumns.h"
 
+#include <QFont>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -143,11 +144,21 @@ TdmAcct::TdmAcct(QObject *owner, QTreeWidget *tree, db::ConnectionPtr con)
 
 TdmAcct::~TdmAcct() = default;
 
+// Entities and headers stand out in bold from the accounts posted to.
+static void showKind(QTreeWidgetItem *item, const TNode *node)
+{
+    const auto *a = dynamic_cast<const TAccountNode *>(node);
+    QFont font = item->font(0);
+    font.setBold(dynamic_cast<const TEntityNode *>(node) || (a && a->Header));
+    item->setFont(0, font);
+}
+
 QTreeWidgetItem *TdmAcct::addItem(QTreeWidgetItem *under, TNode *node, const QString &text)
 {
     auto *item = new QTreeWidgetItem(QStringList{text});
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(node)));
     node->TreeNode = item;
+    showKind(item, node);
     if (under)
         under->addChild(item);
     else
@@ -341,6 +352,7 @@ void TdmAcct::UpdateAccountNode(const QString &acct, bool select)
         n->Desc = r.value(2).toString();
         n->Header = r.value(3).toBool();
         n->TreeNode->setText(0, n->Acct + s(" - ") + n->Desc);
+        showKind(n->TreeNode, n);
     } else if (QTreeWidgetItem *under = hangingItem(acct, r.value(1))) {
         // A parent still showing its placeholder reads its children on opening.
         if (under->childCount() == 1 && dynamic_cast<TFakeNode *>(NodeOf(under->child(0)))) {
@@ -442,17 +454,18 @@ void TdmAcct::ReplicateAccounts(TNode *node, const QString &target, bool toEntit
         if (r.isEmpty())
             return;
         const QString dest = given.isEmpty() ? mapped(src) : given;
-        if (t.scalar(s("SELECT COUNT(*) FROM Acct WHERE Acct = :A"), {{s("A"), dest}}).toInt() == 0)
-            t.execute(s("INSERT INTO Acct (Acct, [Type], Class, BdgtCat, Header, InvAcct, [Desc], Parent) "
-                        "VALUES (:A, :T, :C, :B, :H, :I, :D, :P)"),
-                      {{s("A"), dest},
-                       {s("T"), r.value(1)},
-                       {s("C"), r.value(2)},
-                       {s("B"), r.value(3)},
-                       {s("H"), r.value(4).toBool()},
-                       {s("I"), r.value(5).toBool()},
-                       {s("D"), r.value(6)},
-                       {s("P"), newParentOf(src, r.value(7))}});
+        // An account that exists, or that another program makes meanwhile, is
+        // kept: the insert itself waits for that program and skips it.
+        t.execute(s("INSERT INTO Acct (Acct, [Type], Class, BdgtCat, Header, InvAcct, [Desc], Parent) "
+                    "VALUES (:A, :T, :C, :B, :H, :I, :D, :P) ON CONFLICT (Acct) DO NOTHING"),
+                  {{s("A"), dest},
+                   {s("T"), r.value(1)},
+                   {s("C"), r.value(2)},
+                   {s("B"), r.value(3)},
+                   {s("H"), r.value(4).toBool()},
+                   {s("I"), r.value(5).toBool()},
+                   {s("D"), r.value(6)},
+                   {s("P"), newParentOf(src, r.value(7))}});
         if (deep && r.value(4).toBool())
             for (const QVariantList &c : QueryRows(t, s("SELECT Acct FROM Acct WHERE Parent = :P ORDER BY Acct"),
                                                 {{s("P"), src}}))

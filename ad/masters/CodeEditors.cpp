@@ -1,6 +1,7 @@
 #include "zarn/ad/CodeEditors.h"
 
 #include "zarn/ad/AcctDM.h"
+#include "zarn/ad/EditAcct.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/base/EditFields.h"
 #include "zarn/base/SmallDialogs.h"
@@ -490,6 +491,8 @@ void TfrmEditCodes::tblData_AfterPost()
         if (unit_)
             unit_->commit();
         unit_.reset();
+        if (postedFromEdit_ && !FOldCode.isEmpty() && FOldCode != code)
+            RefreshOpenCharts(kind_ == CodeKind::Entity, FOldCode, code);
     } catch (...) {
         setBusy(false);
         unit_.reset();

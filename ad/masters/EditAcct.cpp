@@ -15,6 +15,7 @@
 #include "zarn/reports/ReportUtils.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -108,14 +109,20 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
     tvAcct->setHeaderHidden(true);
     (new QVBoxLayout(accounts))->addWidget(tvAcct);
     auto *gbInfo = new QGroupBox(es("Information"), list);
-    info_ = new QLabel(gbInfo);
-    info_->setObjectName(es("info"));
+    // One text per field of the shown account, each on its own line.
+    for (const char *field :
+         {"DSP_Entity", "DSP_CostCenter", "DSP_Code", "DESC", "DSP_Type", "DSP_Class", "DSP_Budget", "DSP_Options"}) {
+        auto *text = new QLabel(gbInfo);
+        text->setObjectName(QLatin1String(field));
+        info_ << text;
+    }
     lbDebits = new QLabel(gbInfo);
     lbDebits->setObjectName(es("lbDebits"));
     lbCredits = new QLabel(gbInfo);
     lbCredits->setObjectName(es("lbCredits"));
     auto *il = new QFormLayout(gbInfo);
-    il->addRow(info_);
+    for (QLabel *text : std::as_const(info_))
+        il->addRow(text);
     il->addRow(es("Debits :"), lbDebits);
     il->addRow(es("Credits :"), lbCredits);
     auto *findGroup = new QGroupBox(LoadZarnResString(5033), list);
@@ -149,6 +156,30 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
     cmbAcct->setEditable(true);
     cmbAcct->setInsertPolicy(QComboBox::NoInsert);
     cmbAcct->lineEdit()->setMaxLength(sys.AcctLen());
+    // A segment mask with literals in it cannot take the suggestions: the
+    // masked edit stands in for the box then.
+    QString acctMask, costCentreMask, entityMask;
+    sys.SplitAcctEditMask(acctMask, costCentreMask, entityMask);
+    medAcct = new QLineEdit(detail);
+    medAcct->setObjectName(es("medAcct"));
+    masked_ = HasLiteralChars(acctMask);
+    if (masked_) {
+        // The stored mask ends in its save-literals field and its blank; the
+        // edit takes the blank alone after its ';'.
+        const QString blank = acctMask.section(QLatin1Char(';'), 2, 2);
+        medAcct->setInputMask(acctMask.section(QLatin1Char(';'), 0, 0) +
+                              (blank.isEmpty() ? QString() : QLatin1Char(';') + blank));
+    }
+    medAcct->setMaxLength(sys.AcctLen());
+    medAcct->setFixedWidth(sys.AcctLen() * medAcct->fontMetrics().horizontalAdvance(QLatin1Char('X')) + 8);
+    cmbAcct->setVisible(!masked_);
+    medAcct->setVisible(masked_);
+    auto *acctBoxes = new QWidget(detail);
+    auto *acctBoxesLayout = new QHBoxLayout(acctBoxes);
+    acctBoxesLayout->setContentsMargins(0, 0, 0, 0);
+    acctBoxesLayout->addWidget(cmbAcct);
+    acctBoxesLayout->addWidget(medAcct);
+    acctBoxesLayout->addStretch();
     dbeDescription = new QLineEdit(detail);
     dbeDescription->setObjectName(es("dbeDescription"));
     dbeDescription->setMaxLength(30);
@@ -169,7 +200,7 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
     auto *dl = new QFormLayout(detail);
     dl->addRow(LoadZarnResString(90) + es(" :"), lbDSPEntity);
     dl->addRow(LoadZarnResString(2) + es(" :"), cmbCostCenter);
-    dl->addRow(LoadZarnResString(82) + es(" :"), cmbAcct);
+    dl->addRow(LoadZarnResString(82) + es(" :"), acctBoxes);
     dl->addRow(es("Description :"), dbeDescription);
     dl->addRow(es("Type :"), cbType);
     dl->addRow(es("Class :"), cbClass);
@@ -228,10 +259,11 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
         if (state_ == RowState::Insert)
             cmbAcctChange(t);
     });
-    connect(cmbAcct->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (state_ == RowState::Insert)
-            ui::runGuarded([this] { cmbAcctExit(); });
-    });
+    for (QLineEdit *box : {cmbAcct->lineEdit(), medAcct})
+        connect(box, &QLineEdit::editingFinished, this, [this] {
+            if (state_ == RowState::Insert)
+                ui::runGuarded([this] { cmbAcctExit(); });
+        });
     connect(cbType, &QComboBox::activated, this, [this](int) { setType(cbType->currentData().toString()); });
     connect(cbClass, &QComboBox::activated, this, [this](int i) { class_ = cbClass->itemData(i).toString(); });
     connect(ckbUseParent, &QCheckBox::toggled, this, [this](bool on) {
@@ -246,14 +278,8 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
         if (state_ != RowState::Browse && dbeParent->text().trimmed() != parent_)
             ui::runGuarded([this] { setParent(dbeParent->text().trimmed()); });
     });
-    connect(btPick, &QPushButton::clicked, this, [this] {
-        ui::runGuarded([this] {
-            QString picked;
-            acctpick::PickHeaderAcct(parent_, FEntity, picked);
-            if (!picked.isEmpty() && picked != parent_)
-                setParent(picked);
-        });
-    });
+    connect(btPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actPick(); }); });
+    dbeParent->installEventFilter(this);
     connect(dbCkbHeader, &QCheckBox::toggled, this, [this](bool on) {
         dbckbInvAcct->setEnabled(!on);
         dbcBudCat->setEnabled(!on);
@@ -364,7 +390,8 @@ QString TfrmEditAcct::creditsText() const { return lbCredits->text(); }
 
 void TfrmEditAcct::ShowInfo(bool visible)
 {
-    info_->setVisible(visible);
+    for (QLabel *text : std::as_const(info_))
+        text->setVisible(visible);
     lbDebits->setVisible(visible);
     lbCredits->setVisible(visible);
 }
@@ -401,13 +428,14 @@ void TfrmEditAcct::ShowAccountInfo(const QString &acct)
                 cls = LoadZarnResString(label);
     QString options;
     if (r.value(5).toBool())
-        options += es("Summary Account\r");
+        options += es("Summary Account\n");
     if (r.value(6).toBool())
-        options += es("Inventory Account\r");
+        options += es("Inventory Account\n");
     const QString budget = r.value(4).toString() == es("IN") ? es("Income") : r.value(4).toString() == es("EX") ? es("Expense") : QString();
-    info_->setText(QStringList{ent, cc, AccountOfAccount(L, acct), r.value(1).toString(),
-                               type ? LoadZarnResString(type->label) : QString(), cls, budget, options.trimmed()}
-                       .join(QLatin1Char('\n')));
+    const QStringList values{ent, cc, AccountOfAccount(L, acct), r.value(1).toString(),
+                             type ? LoadZarnResString(type->label) : QString(), cls, budget, options.trimmed()};
+    for (qsizetype i = 0; i < info_.size(); ++i)
+        info_[i]->setText(values.value(i));
     ShowInfo(true);
     lbDebits->setText(money(db::Money()));
     lbCredits->setText(money(db::Money()));
@@ -520,7 +548,8 @@ void TfrmEditAcct::actAdd()
     dbCkbHeader->setChecked(false);
     dbCkbHeader->setEnabled(false);
     cmbAcct->clear();
-    cmbAcct->setEnabled(false);
+    medAcct->clear();
+    enableAcctBoxes(false);
     dbeDescription->clear();
     dbcBudCat->setCurrentIndex(2);
     dbckbInvAcct->setChecked(false);
@@ -560,7 +589,8 @@ bool TfrmEditAcct::actEdit()
     cmbCostCenter->setCurrentIndex(cmbCostCenter->findData(CostCentreOfAccount(L, acct)));
     cmbCostCenter->setEnabled(false);
     cmbAcct->setEditText(AccountOfAccount(L, acct));
-    cmbAcct->setEnabled(false);
+    medAcct->setText(AccountOfAccount(L, acct));
+    enableAcctBoxes(false);
     dbeDescription->setText(FOldDesc);
     class_ = r.value(3).toString();
     cbType->setCurrentIndex(cbType->findData(FOldType));
@@ -586,15 +616,27 @@ void TfrmEditAcct::setCostCentre(const QString &code)
         cmbCostCenter->setCurrentIndex(cmbCostCenter->findData(code));
     }
     const bool on = !FEntity.isEmpty() && cmbCostCenter->currentIndex() >= 0;
-    cmbAcct->setEnabled(on);
+    enableAcctBoxes(on);
     cmbAcct->clear();
+    medAcct->clear();
     dbCkbHeader->setChecked(false);
     dbCkbHeader->setEnabled(false);
 }
 
 void TfrmEditAcct::setAccountText(const QString &text)
 {
-    cmbAcct->setEditText(text);
+    if (masked_)
+        medAcct->setText(text);
+    else
+        cmbAcct->setEditText(text);
+}
+
+QString TfrmEditAcct::accountText() const { return masked_ ? medAcct->text() : cmbAcct->currentText(); }
+
+void TfrmEditAcct::enableAcctBoxes(bool on)
+{
+    cmbAcct->setEnabled(on);
+    medAcct->setEnabled(on);
 }
 
 QStringList TfrmEditAcct::suggestions() const
@@ -639,13 +681,18 @@ void TfrmEditAcct::cmbAcctExit()
 {
     dbCkbHeader->setEnabled(false);
     dbCkbHeader->setChecked(false);
-    const QString cc = chosenCostCentre(), text = cmbAcct->currentText().trimmed();
+    const QString cc = chosenCostCentre(), text = accountText().trimmed();
     if (cc.isEmpty() || text.isEmpty())
         return;
     const QString full = BuildFullAccount(FDMAcct->layout(), FEntity, cc, text);
     if (con_->scalar(es("SELECT COUNT(*) FROM Acct WHERE Acct = :A"), {{es("A"), full}}).toInt() > 0) {
-        cmbAcct->setFocus();
-        cmbAcct->lineEdit()->selectAll();
+        if (masked_) {
+            medAcct->setFocus();
+            medAcct->selectAll();
+        } else {
+            cmbAcct->setFocus();
+            cmbAcct->lineEdit()->selectAll();
+        }
         throw EZarnException(6004, {82});
     }
     dbCkbHeader->setEnabled(true);
@@ -653,6 +700,8 @@ void TfrmEditAcct::cmbAcctExit()
 
 QWidget *TfrmEditAcct::focusedControl() const
 {
+    if (medAcct->hasFocus())
+        return medAcct;
     return cmbAcct->hasFocus() || cmbAcct->lineEdit()->hasFocus() ? cmbAcct : focusWidget();
 }
 
@@ -761,7 +810,7 @@ void TfrmEditAcct::actCancel()
     const bool inserting = state_ == RowState::Insert;
     state_ = RowState::Browse;
     cmbCostCenter->setEnabled(false);
-    cmbAcct->setEnabled(false);
+    enableAcctBoxes(false);
     if (inserting)
         pcAccounts->setCurrentIndex(0);
     else
@@ -781,7 +830,7 @@ void TfrmEditAcct::actOK()
     };
     need(!FEntity.isEmpty(), 84);
     need(!cmbCostCenter->currentText().isEmpty(), 85);
-    need(!cmbAcct->currentText().trimmed().isEmpty(), 86);
+    need(!accountText().trimmed().isEmpty(), 86);
     need(!dbeDescription->text().trimmed().isEmpty(), 87);
     need(!typeCode().isEmpty(), 88);
     need(!ckbUseParent->isChecked() || !parent_.isEmpty(), 89);
@@ -791,7 +840,7 @@ void TfrmEditAcct::actOK()
     }
     const AccountLayout &L = FDMAcct->layout();
     const QString acct =
-        inserting ? BuildFullAccount(L, FEntity, chosenCostCentre(), cmbAcct->currentText().trimmed()) : FOldAcct;
+        inserting ? BuildFullAccount(L, FEntity, chosenCostCentre(), accountText().trimmed()) : FOldAcct;
     const bool header = dbCkbHeader->isChecked();
     const QString type = typeCode(), budget = header ? QString() : dbcBudCat->currentText();
     const QVariant nullText(QMetaType::fromType<QString>());
@@ -805,12 +854,21 @@ void TfrmEditAcct::actOK()
                          {es("I"), !header && dbckbInvAcct->isChecked()}};
     {
         db::Transaction unit(*con_);
+        // The parent chosen earlier may have been renamed or removed by another
+        // program since: the guarded touch waits for that program's unit and
+        // finds no row then.
+        if (!parent_.isEmpty() &&
+            con_->execute(es("UPDATE Acct SET Header = Header WHERE Acct = :P AND Header = TRUE"), {{es("P"), parent_}}) == 0)
+            throw EZarnException(6006, {82});
         if (inserting) {
             if (con_->scalar(es("SELECT COUNT(*) FROM Acct WHERE Acct = :A"), {{es("A"), acct}}).toInt() > 0)
                 throw EZarnException(6004, {82});
-            con_->execute(es("INSERT INTO Acct (Acct, [Desc], [Type], Class, BdgtCat, Parent, Header, InvAcct) "
-                            "VALUES (:A, :D, :T, :C, :B, :P, :H, :I)"),
-                          row);
+            // Another program adding the same number meanwhile is waited for
+            // by the insert itself, which then adds nothing.
+            if (con_->execute(es("INSERT INTO Acct (Acct, [Desc], [Type], Class, BdgtCat, Parent, Header, InvAcct) "
+                                "VALUES (:A, :D, :T, :C, :B, :P, :H, :I) ON CONFLICT (Acct) DO NOTHING"),
+                              row) == 0)
+                throw EZarnException(6004, {82});
         } else {
             // A use that came after the box was ticked still keeps a header out.
             QString usage;
@@ -836,7 +894,7 @@ void TfrmEditAcct::actOK()
     }
     state_ = RowState::Browse;
     cmbCostCenter->setEnabled(false);
-    cmbAcct->setEnabled(false);
+    enableAcctBoxes(false);
     FDMAcct->UpdateAccountNode(acct, inserting);
     if (!inserting && parent_ != FOldParent) {
         FDMAcct->MoveAccountNode(acct, true);
@@ -846,6 +904,52 @@ void TfrmEditAcct::actOK()
         item->setExpanded(true);
     FOldAcct = acct;
     enableActions();
+}
+
+void TfrmEditAcct::ChartChanged(const std::function<QString(const QString &)> &renamed)
+{
+    // A row being added or changed keeps its page; the tree is read when it is saved.
+    if (state_ != RowState::Browse)
+        return;
+    const QString shown = selectedAcct();
+    detachThread();
+    FDMAcct->LoadTree();
+    if (!shown.isEmpty())
+        FDMAcct->LocateAccount(renamed(shown));
+    enableActions();
+}
+
+void RefreshOpenCharts(bool entity, const QString &oldCode, const QString &newCode)
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *chart = qobject_cast<TfrmEditAcct *>(w)) {
+            const AccountLayout &L = chart->dm().layout();
+            chart->ChartChanged([&](const QString &a) {
+                const QString e = EntityOfAccount(L, a), c = CostCentreOfAccount(L, a);
+                return BuildFullAccount(L, entity && e == oldCode ? newCode : e,
+                                        !entity && c == oldCode ? newCode : c, AccountOfAccount(L, a));
+            });
+        }
+}
+
+void TfrmEditAcct::actPick()
+{
+    if (state_ == RowState::Browse || !ckbUseParent->isChecked())
+        return;
+    QString picked;
+    acctpick::PickHeaderAcct(parent_, FEntity, picked);
+    if (!picked.isEmpty() && picked != parent_)
+        setParent(picked);
+}
+
+bool TfrmEditAcct::eventFilter(QObject *watched, QEvent *event)
+{
+    // A double click on the parent box picks, as the Pick button does.
+    if (watched == dbeParent && event->type() == QEvent::MouseButtonDblClick) {
+        ui::runGuarded([this] { actPick(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmEditAcct::actDelete()

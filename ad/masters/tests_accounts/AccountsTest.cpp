@@ -14,6 +14,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -633,6 +634,210 @@ TEST_F(Accounts, AParentTypedInTheSummaryBoxIsCheckedWhenTheBoxIsLeft)
     EXPECT_EQ(scalar(s("SELECT Parent FROM Acct WHERE Acct = '01-02-7110'")).toString(), s("01-02-7900"));
     ASSERT_TRUE(itemOf(*w, s("01-02-7110")));
     EXPECT_EQ(itemOf(*w, s("01-02-7110"))->parent()->text(0), s("01-02-7900 - Empty Group"));
+}
+
+} // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Accounts, ASegmentMaskWithLiteralsTakesTheMaskedEditInPlaceOfTheSuggestions)
+{
+    struct Case {
+        const char *mask;
+        bool literal;
+    };
+    for (const Case &c : {Case{"0000;1;_", false}, Case{"LL00", false}, Case{"", false}, Case{"\\A000;1;_", true},
+                          Case{"00:00", true}, Case{"00 00", true}, Case{"0-00", true}})
+        EXPECT_EQ(HasLiteralChars(s(c.mask)), c.literal) << c.mask;
+
+    smallTree();
+    {
+        auto plain = editor();
+        EXPECT_FALSE(plain->findChild<QComboBox *>(s("cmbAcct"))->isHidden());
+        EXPECT_TRUE(plain->findChild<QLineEdit *>(s("medAcct"))->isHidden());
+    }
+    const QString sep = dm->AcctSeparator();
+    exec(s("UPDATE Sys SET EDITMASK = :M"), {{s("M"), s("00\\") + sep + s("00\\") + sep + s("\\A000;1;_")}});
+    const QString path = made.path();
+    dm.reset();
+    dm = TdmSys::Create(path);
+    auto w = editor();
+    auto *masked = w->findChild<QLineEdit *>(s("medAcct"));
+    ASSERT_TRUE(masked);
+    EXPECT_FALSE(masked->isHidden());
+    EXPECT_TRUE(w->findChild<QComboBox *>(s("cmbAcct"))->isHidden());
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7000")));
+    w->actAdd();
+    w->setCostCentre(s("02"));
+    EXPECT_TRUE(masked->isEnabled());
+    QTest::keyClicks(masked, s("123"));
+    EXPECT_EQ(masked->text(), s("A123")) << "the literal stands in the edit";
+    w->cmbAcctExit();
+    w->setDescription(s("Lettered Rent"));
+    w->actOK();
+    EXPECT_EQ(scalar(s("SELECT Parent FROM Acct WHERE Acct = '01-02-A123'")).toString(), s("01-02-7000"));
+    EXPECT_FALSE(masked->isEnabled());
+
+    // The same number again is refused on leaving the edit.
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7000")));
+    w->actAdd();
+    w->setCostCentre(s("02"));
+    QTest::keyClicks(masked, s("123"));
+    EXPECT_EQ(refusal([&] { w->cmbAcctExit(); }), 6004);
+}
+
+} // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Accounts, EntitiesAndHeadersShowInBoldAndAccountsPostedToDoNot)
+{
+    smallTree();
+    auto w = editor();
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7120")));
+    TEntityNode *entity = w->dm().FindEntityNode(s("01"));
+    ASSERT_TRUE(entity);
+    EXPECT_TRUE(entity->TreeNode->font(0).bold());
+    struct Case {
+        const char *acct;
+        bool bold;
+    };
+    for (const Case &c : {Case{"01-02-7000", true}, Case{"01-02-7100", true}, Case{"01-02-7900", true},
+                          Case{"01-02-7110", false}, Case{"01-02-7120", false}}) {
+        QTreeWidgetItem *item = itemOf(*w, s(c.acct));
+        ASSERT_TRUE(item) << c.acct;
+        EXPECT_EQ(item->font(0).bold(), c.bold) << c.acct;
+    }
+    // An account made a header turns bold at once.
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7110")));
+    ASSERT_TRUE(w->actEdit());
+    w->setHeader(true);
+    w->actOK();
+    EXPECT_TRUE(itemOf(*w, s("01-02-7110"))->font(0).bold());
+}
+
+} // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Accounts, TheInformationGroupShowsEachFieldOfTheSelectedDemoAccountOnItsOwn)
+{
+    auto w = editor();
+    const auto field = [&](const char *name) {
+        auto *l = w->findChild<QLabel *>(s(name));
+        EXPECT_TRUE(l) << name;
+        return l ? l->text() : QString();
+    };
+    EXPECT_TRUE(w->findChild<QLabel *>(s("DSP_Code"))->isHidden()) << "nothing shown before a selection";
+    const QString entity = scalar(s("SELECT \"DESC\" FROM ENTITY WHERE ENTITY = '01'")).toString();
+    const QString centre = scalar(s("SELECT \"DESC\" FROM CSTCTR WHERE CSTCTR = '03'")).toString();
+    struct Case {
+        const char *acct, *code, *desc, *budget, *options;
+    };
+    for (const Case &c : {Case{"01-03-6511", "6511", "Workroom Rent", "Expense", ""},
+                          Case{"01-03-6510", "6510", "Workroom Premises", "", "Summary Account"}}) {
+        SCOPED_TRACE(c.acct);
+        ASSERT_TRUE(w->dm().LocateAccount(s(c.acct)));
+        EXPECT_FALSE(w->findChild<QLabel *>(s("DSP_Code"))->isHidden());
+        EXPECT_EQ(field("DSP_Entity"), entity);
+        EXPECT_EQ(field("DSP_CostCenter"), centre);
+        EXPECT_EQ(field("DSP_Code"), s(c.code));
+        EXPECT_EQ(field("DESC"), s(c.desc));
+        EXPECT_EQ(field("DSP_Budget"), s(c.budget));
+        EXPECT_EQ(field("DSP_Options"), s(c.options));
+    }
+}
+
+} // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Codes, AnOpenChartShowsTheNewNumbersAfterACostCentreRename)
+{
+    auto chart = editor();
+    ASSERT_TRUE(chart->dm().LocateAccount(s("01-03-6511")));
+    auto w = window(CodeKind::CostCentre);
+    ASSERT_TRUE(w->data().locate(s("CSTCTR"), {s("03")}));
+    w->data().edit();
+    w->data()[s("CSTCTR")].setValue(s("04"));
+    w->data().post();
+    ASSERT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct = '01-04-6511'")), 1);
+    QTreeWidgetItem *shown = chart->tree()->currentItem();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(0), s("01-04-6511 - Workroom Rent"));
+    EXPECT_EQ(shown->parent()->text(0), s("01-04-6510 - Workroom Premises"));
+    EXPECT_EQ(itemOf(*chart, s("01-03-6511")), nullptr);
+    EXPECT_EQ(chart->findChild<QLabel *>(s("DSP_Code"))->text(), s("6511"));
+}
+
+} // namespace accountstest
+
+namespace accountstest {
+
+TEST_F(Copying, TheReplicateButtonAsksWhereToAndWhetherToKeepThenCopiesThere)
+{
+    exec(s("INSERT INTO ENTITY (ENTITY, \"DESC\") VALUES ('02', 'Second Shop')"));
+    ASSERT_GT(count(s("SELECT COUNT(*) FROM CSTCTR")), 1);
+    const QString centre = scalar(s("SELECT MIN(CSTCTR) FROM CSTCTR WHERE CSTCTR <> '03'")).toString();
+    struct Case {
+        const char *name;
+        QStringList script;
+        QString made; // empty: nothing copied
+    };
+    const Case cases[] = {
+        {"to a cost centre", {s("no"), s("pick ") + centre, s("yes")}, s("01-") + centre + s("-6510")},
+        {"to an entity", {s("yes"), s("pick 02"), s("no")}, s("02-03-6510")},
+        {"cancelled at the keep question", {s("no"), s("pick ") + centre, s("cancel")}, QString()},
+        {"cancelled at the first question", {s("cancel")}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(s("DELETE FROM Acct WHERE Acct LIKE '01-") + centre + s("-65__' OR Acct LIKE '02-03-65__'"));
+        auto w = editor();
+        ASSERT_TRUE(w->dm().LocateAccount(s("01-03-6510")));
+        ScopedScriptedPrompter p(c.script);
+        w->findChild<QPushButton *>(s("actReplicate"))->click();
+        EXPECT_EQ(p->remaining(), 0);
+        const int copied = count(s("SELECT COUNT(*) FROM Acct WHERE Acct LIKE '01-") + centre +
+                                 s("-651_' OR Acct LIKE '02-03-651_'"));
+        if (c.made.isEmpty()) {
+            EXPECT_EQ(copied, 0);
+        } else {
+            EXPECT_EQ(copied, 3);
+            EXPECT_EQ(count(s("SELECT COUNT(*) FROM Acct WHERE Acct = '") + c.made + s("'")), 1);
+        }
+    }
+}
+
+TEST_F(Accounts, ThePickButtonAndADoubleClickOnTheParentBoxChooseTheParentThatOKSaves)
+{
+    auto w = editor();
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-03-6511")));
+    ASSERT_TRUE(w->actEdit());
+    auto *pick = w->findChild<QPushButton *>(s("actPick"));
+    ASSERT_TRUE(pick->isEnabled());
+    {
+        ScopedScriptedPrompter p({s("pick 01-03-6500")});
+        pick->click();
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    EXPECT_EQ(w->findChild<QLineEdit *>(s("dbeParent"))->text(), s("01-03-6500"));
+    w->actOK();
+    EXPECT_EQ(scalar(s("SELECT Parent FROM Acct WHERE Acct = '01-03-6511'")).toString(), s("01-03-6500"));
+    EXPECT_EQ(itemOf(*w, s("01-03-6511"))->parent()->text(0), s("01-03-6500 - Workroom Overheads"));
+
+    // A double click on the parent box picks as well.
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-03-6511")));
+    ASSERT_TRUE(w->actEdit());
+    auto *parentBox = w->findChild<QLineEdit *>(s("dbeParent"));
+    {
+        ScopedScriptedPrompter p({s("pick 01-03-6510")});
+        QTest::mouseDClick(parentBox, Qt::LeftButton);
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    EXPECT_EQ(parentBox->text(), s("01-03-6510"));
+    w->actOK();
+    EXPECT_EQ(scalar(s("SELECT Parent FROM Acct WHERE Acct = '01-03-6511'")).toString(), s("01-03-6510"));
 }
 
 } // namespace accountstest

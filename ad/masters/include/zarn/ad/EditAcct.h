@@ -5,8 +5,10 @@
 
 #include "zarn/ad/AcctDM.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -55,11 +57,20 @@ public:
     // type of every account below a header are one unit of work.
     void actOK();
     void actReplicate(bool keepExisting, const QString &target, bool toEntity);
+    // Picks the parent among the headers (the Pick button, a double click on
+    // the parent box).
+    void actPick();
+    // Reads the tree again after the account numbers changed elsewhere; the
+    // shown account is found again under its new number (`renamed`).
+    void ChartChanged(const std::function<QString(const QString &)> &renamed);
 
     // Typing the account segment (suggestions), leaving it (6004).
     void cmbAcctChange(const QString &text);
     void cmbAcctExit();
     QStringList suggestions() const;
+    // The account segment as typed, in the masked edit when its mask has
+    // literals, else in the suggestion box.
+    QString accountText() const;
     void setCostCentre(const QString &code);
     void setAccountText(const QString &text);
     void setDescription(const QString &text);
@@ -74,6 +85,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ShowInfo(bool visible);
@@ -83,6 +95,7 @@ private:
     void FillClassItems();
     void detachThread();
     void enableActions();
+    void enableAcctBoxes(bool on);
     TNode *selectedNode() const;
     QString selectedAcct() const;
     QString chosenCostCentre() const;
@@ -99,18 +112,23 @@ private:
 
     QTabWidget *pcAccounts = nullptr;
     QTreeWidget *tvAcct = nullptr;
-    QLabel *lbDebits = nullptr, *lbCredits = nullptr, *info_ = nullptr;
+    QLabel *lbDebits = nullptr, *lbCredits = nullptr;
+    QList<QLabel *> info_; // the information group's fields, in order
     QLineEdit *edFind = nullptr;
     QRadioButton *findByDesc_ = nullptr, *findByAcct_ = nullptr;
     QPushButton *btFind = nullptr, *btFindAgain = nullptr;
     QLabel *lbDSPEntity = nullptr, *dbtDSPParent = nullptr;
     QComboBox *cmbCostCenter = nullptr, *cmbAcct = nullptr, *cbType = nullptr, *cbClass = nullptr,
               *dbcBudCat = nullptr;
-    QLineEdit *dbeDescription = nullptr, *dbeParent = nullptr;
+    QLineEdit *dbeDescription = nullptr, *dbeParent = nullptr, *medAcct = nullptr;
+    bool masked_ = false;
     QCheckBox *dbCkbHeader = nullptr, *ckbUseParent = nullptr, *dbckbInvAcct = nullptr;
     QPushButton *btOK = nullptr, *btAdd = nullptr, *btDelete = nullptr, *btReplicate = nullptr, *btPick = nullptr;
 };
 
+// Every open chart reads its tree again after an entity's or a cost centre's
+// code went from `oldCode` to `newCode`.
+void RefreshOpenCharts(bool entity, const QString &oldCode, const QString &newCode);
 // Opens the window as a child of the Administration main window.
 QWidget *OpenGLAccounts();
 void InstallADAccounts();
