@@ -20,9 +20,45 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace zarn {
 
 namespace {
+
+// Asks every visible window of its own `main` owns (directly or through
+// another) to close; false when one stays open.
+bool CloseOwnedWindows(QWidget *main)
+{
+    // The windows of their own it owns, at any depth (the writer with
+    // an unsaved letter over the form that opened it): the deepest are asked
+    // first, so that none is asked twice through the one that owns it.
+    std::vector<std::pair<int, QPointer<QWidget>>> owned;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w == main || !w->isVisible() || (type != Qt::Window && type != Qt::Dialog))
+            continue;
+        int depth = 0;
+        QWidget *up = w->parentWidget();
+        while (up && up != main) {
+            up = up->parentWidget();
+            ++depth;
+        }
+        if (up)
+            owned.emplace_back(depth, w);
+    }
+    std::stable_sort(owned.begin(), owned.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[depth, w] : owned) {
+        if (!w || !w->isVisible())
+            continue;
+        w->close();
+        if (w && w->isVisible())
+            return false;
+    }
+    return true;
+}
 
 ShellReportProvider g_reports;
 TModuleMainWindow *g_current = nullptr;
@@ -454,6 +490,10 @@ void TModuleMainWindow::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
+    }
+    if (!CloseOwnedWindows(this)) {
+        event->ignore();
+        return;
     }
     if (!CanClose() || !CloseChildren()) {
         event->ignore();

@@ -5,6 +5,7 @@
 #include "zarn/cm/ZarnWriter.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Errors.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/EditorDialogs.h"
@@ -246,7 +247,7 @@ void TfrmDocCreate::Post()
     };
     if (inUse())
         throw EZarnException(6004, {362});
-    {
+    try {
         db::Transaction tx(*con_);
         // Checked again inside the writing unit: another user may have taken
         // the name, or removed the row, since the window showed it.
@@ -260,6 +261,12 @@ void TfrmDocCreate::Post()
             throw EZarnException(8081, {}, {editedKey_});
         }
         tx.commit();
+    } catch (const db::DbError &) {
+        // Another user's unit that took the name at the same moment ends in
+        // the unique index: refused as a name in use, the unit rolled back.
+        if (inUse())
+            throw EZarnException(6004, {362});
+        throw;
     }
     Reload(shortDesc);
 }

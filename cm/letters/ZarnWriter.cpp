@@ -1,6 +1,7 @@
 #include "LetterText.h"
 #include "zarn/cm/ZarnWriter.h"
 
+#include "zarn/base/Print.h"
 #include "zarn/cm/RichText.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/docx/Document.h"
@@ -531,12 +532,17 @@ void TfrmZarnWP::FileSaveAs()
 
 void TfrmZarnWP::FilePrint()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
+    if (!Printer) {
+        Printer = std::make_unique<QPrinter>();
+        if (!DeclaredPdfPrinter().isEmpty())
+            Printer->setOutputFileName(DeclaredPdfPrinter());
+    }
+    // Named before the dialog, so that a print to file is offered under it.
+    Printer->setDocName(fileName_);
+    QPrintDialog dialog(Printer.get(), this);
     if (ui::prompter().runModal(dialog) != QDialog::Accepted)
         return;
-    printer.setDocName(fileName_);
-    ThePage->print(&printer);
+    ThePage->print(Printer.get());
 }
 
 void TfrmZarnWP::FileExit()

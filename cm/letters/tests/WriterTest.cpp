@@ -2,9 +2,12 @@
 // close, overwrites, rich text kept through a save and reopen, plain text
 // files, the default paragraph of a fresh page and Copy to Word.
 #include "../LetterText.h"
+#include "zarn/base/ModuleShell.h"
 #include "zarn/cm/RichText.h"
 #include "zarn/cm/ZarnWriter.h"
 #include "zarn/docx/Document.h"
+#include "zarn/test/Artifacts.h"
+#include "zarn/test/PdfPrinter.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -344,6 +347,114 @@ TEST_F(Writer, DraggingTheFirstIndentMarkerSetsTheIndentsFromWhereItIsLetGo)
     EXPECT_EQ(bf.leftMargin(), 42 - 70);
     EXPECT_EQ(bf.rightMargin(), 43);
     EXPECT_EQ(first->x(), int(70 * 4 / 3) + 2);
+}
+
+TEST_F(Writer, DraggingTheLeftOrRightIndentMarkerSetsOnlyItsOwnIndentFromWhereItIsLetGo)
+{
+    cm::TfrmZarnWP &w = shown();
+    QWidget *ruler = w.findChild<QWidget *>(s("Ruler"));
+    ASSERT_TRUE(ruler);
+    const int width = ruler->width();
+    struct Case {
+        const char *marker;
+        int letGoAt; // the marker's centre, in ruler pixels
+        double first, left, right;
+        int markerX;
+    };
+    // Left: (96 + 4 - 6) * 3/4 = 70.5, less the first indent 43; back at trunc(70 * 4/3) + 2.
+    // Right: (width + 4 - (width - 104) - 2) * 3/4 = 79.5, less 12; back at width - trunc(73 * 4/3) - 6.
+    const Case cases[] = {
+        {"LeftInd", 100, 43, 27, 43, 95},
+        {"RightInd", width - 100, 43, 0, 67, width - 103},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.marker);
+        w.ResetPage();
+        QWidget *m = w.findChild<QWidget *>(s(c.marker));
+        ASSERT_TRUE(m);
+        const auto send = [&](QEvent::Type type, int rulerX) {
+            const QPointF local(m->width() / 2.0, m->height() / 2.0);
+            const QPointF global = ruler->mapToGlobal(QPointF(rulerX, m->y() + local.y()));
+            QMouseEvent e(type, local, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m, &e);
+        };
+        send(QEvent::MouseButtonPress, m->x() + 4);
+        send(QEvent::MouseMove, c.letGoAt);
+        send(QEvent::MouseButtonRelease, c.letGoAt);
+        const QTextBlockFormat bf = w.ThePage->textCursor().blockFormat();
+        EXPECT_EQ(bf.textIndent(), c.first);
+        EXPECT_EQ(bf.leftMargin(), c.left);
+        EXPECT_EQ(bf.rightMargin(), c.right);
+        EXPECT_EQ(m->x(), c.markerX);
+    }
+}
+
+TEST_F(Writer, PrintCancelledPrintsNothingAndPrintAcceptedPutsThePageOnThePrinter)
+{
+    struct Case {
+        const char *answer;
+        bool printed;
+    };
+    const Case cases[] = {{"cancel", false}, {"ok", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        test::ScopedPdfPrinter printer;
+        cm::TfrmZarnWP &w = shown();
+        type(w, s("Dear Ms Ames,\nyour quote 1042 is ready."));
+        {
+            ScopedScriptedPrompter script({QString::fromUtf8(c.answer)});
+            w.FilePrint();
+            EXPECT_EQ(script->remaining(), 0);
+        }
+        EXPECT_EQ(QFile::exists(printer.path), c.printed);
+        if (c.printed) {
+            const QString text = test::pdfText(printer.path);
+            EXPECT_TRUE(text.contains(s("Dear Ms Ames,"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(s("your quote 1042 is ready."))) << text.toStdString();
+        }
+        cm::FreeZarnWriter();
+    }
+}
+
+TEST_F(Writer, QuittingTheProgramWithAnUnsavedLetterAsksAndCancelKeepsTheProgramOpen)
+{
+    struct Case {
+        QStringList answers;
+        bool programOpen;
+        bool saved;
+    };
+    const QString path = dir.filePath(s("quit.rtf"));
+    const Case cases[] = {
+        {{s("cancel")}, true, false},
+        {{s("no")}, false, false},
+        {{s("yes"), QStringLiteral("file ") + path}, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answers.join(QLatin1Char('|')).toStdString());
+        TModuleMainWindow program(ModuleMenuMap{s("TS"), {}, {}}, s("Test"));
+        program.show();
+        cm::ShowZarnWriter();
+        cm::TfrmZarnWP &w = *cm::ZarnWriter();
+        ASSERT_EQ(w.parentWidget(), &program);
+        type(w, s("Dear Ms Ames"));
+        {
+            ScopedScriptedPrompter script(c.answers);
+            EXPECT_EQ(program.close(), !c.programOpen);
+            EXPECT_EQ(script->remaining(), 0);
+            EXPECT_EQ(confirms(script), QStringList{s("Save changes to Untitled?")});
+        }
+        EXPECT_EQ(program.isVisible(), c.programOpen);
+        EXPECT_EQ(w.isVisible(), c.programOpen);
+        if (c.programOpen) {
+            EXPECT_EQ(w.ThePage->toPlainText(), s("Dear Ms Ames"));
+        }
+        if (c.saved) {
+            EXPECT_TRUE(readAll(path).contains(s("Dear Ms Ames")));
+        }
+        EXPECT_EQ(QFile::exists(path), c.saved);
+        cm::FreeZarnWriter();
+    }
 }
 
 TEST(WriterRichText, EmptyParagraphsTabsBreaksAndOtherAlphabetsComeBackAsWritten)

@@ -6,10 +6,13 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QFontComboBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QTextEdit;
 class QToolButton;
 class QWidget;
@@ -64,6 +67,8 @@ public:
     QLineEdit *FontSize = nullptr;
     QLabel *PositionPanel = nullptr, *ModifiedPanel = nullptr;
     TWriterRuler *Ruler = nullptr;
+    // The printer chosen last: the next Print offers it again.
+    std::unique_ptr<QPrinter> Printer;
 
 signals:
     // Shown or hidden: the companion "Document Create" window follows it.
