@@ -69,6 +69,28 @@ protected:
         form.RefreshLines();
         return l;
     }
+    // A new template named in its dialog as a user would, with a line of
+    // `item` ("Fitted", class CPT) and a line with "P"; the dialog shows them.
+    void templateWithTwoLines(TfrmInvTemplateControls &dlg, const QString &name, const QString &item,
+                              TInvTemplateLine &fixed, TInvTemplateLine &byPick)
+    {
+        dlg.Add();
+        dlg.edDescription->setText(name);
+        emit dlg.edDescription->textEdited(dlg.edDescription->text());
+        ASSERT_TRUE(dlg.PostTemplate());
+        fixed.key = dlg.currentTemplate();
+        fixed.desc = QStringLiteral("Fitted");
+        fixed.defaultItem = item;
+        fixed.cls = QStringLiteral("CPT");
+        StoreInvTemplateLine(con(), fixed);
+        byPick = fixed;
+        byPick.dk = 0;
+        byPick.desc = QStringLiteral("Chosen at the sale");
+        byPick.usePick = true;
+        byPick.defaultItem.clear();
+        StoreInvTemplateLine(con(), byPick);
+        dlg.RefreshLines();
+    }
     // Fills the kit's edit page as a user would.
     void fillKit(TfrmEditKits &form)
     {
@@ -363,23 +385,8 @@ TEST_F(KitFormsTest, PickIsOnOnlyWhileTheItemCellOfAPresetLineOrTheDefaultCellOf
     EXPECT_EQ(cell(presets.gridLines, 0, itemTitle), QStringLiteral("P-B"));
 
     TfrmInvTemplateControls dlg(sys->MainCon());
-    dlg.Add();
-    dlg.edDescription->setText(QStringLiteral("Picked template"));
-    emit dlg.edDescription->textEdited(dlg.edDescription->text());
-    ASSERT_TRUE(dlg.PostTemplate());
-    TInvTemplateLine tl;
-    tl.key = dlg.currentTemplate();
-    tl.desc = QStringLiteral("Fitted");
-    tl.defaultItem = a;
-    tl.cls = QStringLiteral("CPT");
-    StoreInvTemplateLine(con(), tl);
-    TInvTemplateLine byPick = tl;
-    byPick.dk = 0;
-    byPick.desc = QStringLiteral("Chosen at the sale");
-    byPick.usePick = true;
-    byPick.defaultItem.clear();
-    StoreInvTemplateLine(con(), byPick);
-    dlg.RefreshLines();
+    TInvTemplateLine tl, byPick;
+    templateWithTwoLines(dlg, QStringLiteral("Picked template"), a, tl, byPick);
     activate(dlg);
     const QString defaultTitle = LoadZarnResString(3093);
     for (const Case &c : {Case{"default cell of a line without P", defaultTitle, true, true},
@@ -511,23 +518,8 @@ TEST_F(KitFormsTest, TypingIntoALineCellStoresTheLineWhenTheCellIsLeftAndARefuse
     const TPresetLine pl = presetWithLine(presets, QStringLiteral("Typed"), lab, 1.0);
 
     TfrmInvTemplateControls dlg(sys->MainCon());
-    dlg.Add();
-    dlg.edDescription->setText(QStringLiteral("Typed template"));
-    emit dlg.edDescription->textEdited(dlg.edDescription->text());
-    ASSERT_TRUE(dlg.PostTemplate());
-    TInvTemplateLine tl;
-    tl.key = dlg.currentTemplate();
-    tl.desc = QStringLiteral("Fitted");
-    tl.defaultItem = product;
-    tl.cls = QStringLiteral("CPT");
-    StoreInvTemplateLine(con(), tl);
-    TInvTemplateLine byPick = tl;
-    byPick.dk = 0;
-    byPick.desc = QStringLiteral("Chosen at the sale");
-    byPick.usePick = true;
-    byPick.defaultItem.clear();
-    StoreInvTemplateLine(con(), byPick);
-    dlg.RefreshLines();
+    TInvTemplateLine tl, byPick;
+    templateWithTwoLines(dlg, QStringLiteral("Typed template"), product, tl, byPick);
 
     const QString kitSql = QStringLiteral("SELECT %1 FROM KITS WHERE ID = :I");
     const QString presetSql = QStringLiteral("SELECT %1 FROM PresetDetails WHERE LineID = :I");
