@@ -31,6 +31,11 @@
 #include <QRegularExpressionValidator>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QCoreApplication>
+#include <algorithm>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -319,6 +324,182 @@ bool runItemLine(const QString &caption, TfrmEditItemLine::Rules rules, Line &li
         dlg.edQty->setText(newQty);
     }
     return ui::prompter().runModal(dlg) == QDialog::Accepted;
+}
+
+// Typing straight into a lines grid: a printable key or F2 on a cell of one
+// of `fields` opens an editor over the cell. Leaving it (Enter, Tab, a click
+// elsewhere) hands the text to `leave`, which checks it and stores the line
+// through the rules, or throws; a refusal is shown and the editor stays on
+// the cell with what was typed. Escape drops the typing.
+class CellTyping : public QObject {
+public:
+    using Leave = std::function<void(const QString &field, const QString &text)>;
+    using Allowed = std::function<bool(const QString &field)>;
+
+    CellTyping(ui::DBGrid &grid, QStringList fields, QObject *owner, Leave leave, Allowed allowed = {})
+        : QObject(owner), grid_(grid), fields_(std::move(fields)), leave_(std::move(leave)), allowed_(std::move(allowed))
+    {
+        grid_.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &grid_ && event->type() == QEvent::KeyPress && !editor_) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const QString text = key->text();
+            const bool printable = !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier);
+            if ((printable || key->key() == Qt::Key_F2) && listed()) {
+                // A cell that may not be typed now takes the key and does nothing.
+                if (!allowed_ || allowed_(currentField()))
+                    open(printable ? text : grid_.currentIndex().data(Qt::DisplayRole).toString().trimmed());
+                return true;
+            }
+        }
+        if (watched == editor_ && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Escape) {
+                drop();
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+                // Taken: Enter then moves on as it does on the grid.
+                if (finish() && key != Qt::Key_Tab) {
+                    QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier);
+                    QCoreApplication::sendEvent(&grid_, &again);
+                }
+                return true;
+            }
+        }
+        if (watched == editor_ && event->type() == QEvent::FocusOut && !busy_)
+            QTimer::singleShot(0, this, [this] {
+                if (editor_ && !editor_->hasFocus() && !busy_)
+                    finish();
+            });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString currentField() const
+    {
+        return fieldAtColumn(grid_, grid_.currentIndex().column());
+    }
+
+    bool listed() const
+    {
+        if (!grid_.currentIndex().isValid() || !grid_.dataSetModel() || grid_.dataSetModel()->rowCount() == 0)
+            return false;
+        const QString field = currentField();
+        return std::any_of(fields_.begin(), fields_.end(),
+                           [&](const QString &f) { return f.compare(field, Qt::CaseInsensitive) == 0; });
+    }
+
+    void open(const QString &start)
+    {
+        field_ = currentField();
+        column_ = grid_.currentIndex().column();
+        original_ = grid_.currentIndex().data(Qt::DisplayRole).toString().trimmed();
+        editor_ = new QLineEdit(grid_.viewport());
+        editor_->setObjectName(QStringLiteral("edCell"));
+        editor_->setGeometry(grid_.visualRect(grid_.currentIndex()));
+        editor_->setText(start);
+        editor_->installEventFilter(this);
+        editor_->show();
+        editor_->setFocus();
+    }
+
+    // True when the text was stored or left as it was.
+    bool finish()
+    {
+        if (!editor_ || busy_)
+            return false;
+        const QString text = editor_->text();
+        if (text.trimmed() == original_) {
+            drop();
+            return true;
+        }
+        busy_ = true;
+        const bool taken = ui::runGuarded([&] { leave_(field_, text); });
+        busy_ = false;
+        if (!taken) {
+            if (editor_) {
+                editor_->setFocus();
+                editor_->selectAll();
+            }
+            return false;
+        }
+        drop();
+        return true;
+    }
+
+    void drop()
+    {
+        if (editor_) {
+            editor_->removeEventFilter(this);
+            editor_->setObjectName(QString()); // gone, though deleted later
+            editor_->hide();
+            editor_->deleteLater();
+            editor_ = nullptr;
+        }
+        const int row = grid_.currentIndex().isValid() ? grid_.currentIndex().row() : 0;
+        if (grid_.model() && row < grid_.model()->rowCount())
+            grid_.setCurrentIndex(grid_.model()->index(row, column_));
+        grid_.setFocus();
+    }
+
+    ui::DBGrid &grid_;
+    QStringList fields_;
+    Leave leave_;
+    Allowed allowed_;
+    QPointer<QLineEdit> editor_;
+    QString field_;
+    QString original_;
+    int column_ = 0;
+    bool busy_ = false;
+};
+
+// What is typed into an item, description or quantity cell, checked as the
+// line dialog checks it; an item brings its description.
+template <class Line>
+void typeIntoLine(Line &line, const QString &field, const QString &text, const TfrmEditItemLine::Rules &rules)
+{
+    if (field.compare(QLatin1String("Item"), Qt::CaseInsensitive) == 0) {
+        const QString code = typed(text, 15);
+        const QString desc = rules.checkItem(code);
+        line.item = code;
+        if (!code.isEmpty())
+            line.descript = desc.trimmed();
+    } else if (field.compare(QLatin1String("Descript"), Qt::CaseInsensitive) == 0) {
+        line.descript = text.trimmed().left(35);
+    } else if (field.compare(QLatin1String("Qty"), Qt::CaseInsensitive) == 0) {
+        line.qty = rules.qty(text);
+    }
+}
+
+TKitLine kitLineAt(db::Query &lines, const QString &kitNo)
+{
+    TKitLine line;
+    line.id = lines.fieldByName(L("ID")).value().toLongLong();
+    line.kitNo = kitNo;
+    line.item = lines.fieldByName(L("ITEM")).value().toString();
+    line.qty = lines.fieldByName(L("Qty")).value();
+    line.descript = lines.fieldByName(L("Descript")).value().toString();
+    line.pickItem = lines.fieldByName(L("PickItem")).value().toBool();
+    line.pickQty = lines.fieldByName(L("PickQty")).value().toBool();
+    return line;
+}
+
+TPresetLine presetLineAt(db::Query &lines, qint64 presetId)
+{
+    TPresetLine line;
+    line.presetId = presetId;
+    line.lineId = lines.fieldByName(L("LineID")).value().toLongLong();
+    line.item = lines.fieldByName(L("Item")).value().toString();
+    line.qty = lines.fieldByName(L("Qty")).value();
+    line.descript = lines.fieldByName(L("Descript")).value().toString();
+    line.pickItem = lines.fieldByName(L("PickItem")).value().toBool();
+    line.pickQty = lines.fieldByName(L("PickQty")).value().toBool();
+    return line;
 }
 
 } // namespace
@@ -658,6 +839,16 @@ TfrmEditKits::TfrmEditKits(TdmSys &sys, QWidget *parent) : QWidget(parent), sys_
         });
     });
     gridLines->installEventFilter(this);
+    new CellTyping(*gridLines, {L("ITEM"), L("Descript"), L("Qty")}, this, [this](const QString &field, const QString &text) {
+        db::Connection &con = *sys_.MainCon();
+        TKitLine line = kitLineAt(*lines_, kit_);
+        typeIntoLine(line, field, text, kitLineRules(con));
+        TRowLock held(con, L("KITS"), L("ID"), line.id);
+        StoreKitLine(con, line);
+        RefreshLines();
+        lines_->locate(L("ID"), {line.id});
+        updateButtons();
+    });
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
@@ -752,14 +943,7 @@ bool TfrmEditKits::ToggleLineFlag(int column)
     if (!flag || lines_->isEmpty())
         return false;
     db::Connection &con = *sys_.MainCon();
-    TKitLine line;
-    line.id = lines_->fieldByName(L("ID")).value().toLongLong();
-    line.kitNo = kit_;
-    line.item = lines_->fieldByName(L("ITEM")).value().toString();
-    line.qty = lines_->fieldByName(L("Qty")).value();
-    line.descript = lines_->fieldByName(L("Descript")).value().toString();
-    line.pickItem = lines_->fieldByName(L("PickItem")).value().toBool();
-    line.pickQty = lines_->fieldByName(L("PickQty")).value().toBool();
+    TKitLine line = kitLineAt(*lines_, kit_);
     (qstrcmp(flag, "PickItem") == 0 ? line.pickItem : line.pickQty) ^= true;
     TRowLock held(con, L("KITS"), L("ID"), line.id);
     StoreKitLine(con, line);
@@ -1144,6 +1328,16 @@ TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent)
         });
     });
     gridLines->installEventFilter(this);
+    new CellTyping(*gridLines, {L("Item"), L("Descript"), L("Qty")}, this, [this](const QString &field, const QString &text) {
+        db::Connection &con = *sys_.MainCon();
+        TPresetLine line = presetLineAt(*lines_, preset_);
+        typeIntoLine(line, field, text, presetLineRules(con));
+        TRowLock held(con, L("PresetDetails"), L("LineID"), line.lineId);
+        StoreItemPresetLine(con, line);
+        RefreshLines();
+        lines_->locate(L("LineID"), {line.lineId});
+        updateButtons();
+    });
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
@@ -1410,14 +1604,7 @@ bool TfrmItemPresets::ToggleLineFlag(int column)
     if (!flag || lines_->isEmpty())
         return false;
     db::Connection &con = *sys_.MainCon();
-    TPresetLine line;
-    line.presetId = preset_;
-    line.lineId = lines_->fieldByName(L("LineID")).value().toLongLong();
-    line.item = lines_->fieldByName(L("Item")).value().toString();
-    line.qty = lines_->fieldByName(L("Qty")).value();
-    line.descript = lines_->fieldByName(L("Descript")).value().toString();
-    line.pickItem = lines_->fieldByName(L("PickItem")).value().toBool();
-    line.pickQty = lines_->fieldByName(L("PickQty")).value().toBool();
+    TPresetLine line = presetLineAt(*lines_, preset_);
     (qstrcmp(flag, "PickItem") == 0 ? line.pickItem : line.pickQty) ^= true;
     TRowLock held(con, L("PresetDetails"), L("LineID"), line.lineId);
     StoreItemPresetLine(con, line);
@@ -1530,6 +1717,37 @@ TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget 
     v->addLayout(buttonRow({bbnPick, bbnOK, bbnDelete, bbnHelp, bbnCopy, bbnAdd, editLine}));
     // Pick fills the default item cell the grid is on.
     gridLines->installEventFilter(this);
+    // With "P" the default item is picked when the template is used, so
+    // only its description is typed.
+    new CellTyping(
+        *gridLines, {L("DESC"), L("DEFAULT")}, this,
+        [this](const QString &field, const QString &text) {
+            TInvTemplateLine line;
+            line.key = key_;
+            line.dk = lines_->fieldByName(L("DK")).value().toDouble();
+            line.desc = lines_->fieldByName(L("DESC")).value().toString().trimmed();
+            line.usePick = lines_->fieldByName(L("USEPICK")).value().toBool();
+            line.defaultItem = lines_->fieldByName(L("DEFAULT")).value().toString();
+            line.cls = lines_->fieldByName(L("CLASS")).value().toString();
+            if (field.compare(L("DEFAULT"), Qt::CaseInsensitive) == 0) {
+                const QString code = typed(text, 15);
+                const QString cls = CheckInvTemplateDefault(*con_, code, line.usePick);
+                line.defaultItem = code;
+                if (!cls.isEmpty())
+                    line.cls = cls;
+            } else {
+                line.desc = text.trimmed().left(50);
+            }
+            TRowLock held(*con_, L("InvTempD"), L("DK"), line.dk);
+            StoreInvTemplateLine(*con_, line);
+            RefreshLines();
+            lines_->locate(L("DK"), {line.dk});
+            updateButtons();
+        },
+        [this](const QString &field) {
+            return field.compare(L("DEFAULT"), Qt::CaseInsensitive) != 0 ||
+                   !lines_->fieldByName(L("USEPICK")).value().toBool();
+        });
     wireLinePick(bbnPick, this, *lines_, "DEFAULT", TItemTypes{itProduct, itLabour, itNonInventory, itStockItem, itKit},
                  [this](const QString &picked) { PickLineDefault(picked); });
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -67,6 +68,28 @@ protected:
         StoreItemPresetLine(con(), l);
         form.RefreshLines();
         return l;
+    }
+    // A new template named in its dialog as a user would, with a line of
+    // `item` ("Fitted", class CPT) and a line with "P"; the dialog shows them.
+    void templateWithTwoLines(TfrmInvTemplateControls &dlg, const QString &name, const QString &item,
+                              TInvTemplateLine &fixed, TInvTemplateLine &byPick)
+    {
+        dlg.Add();
+        dlg.edDescription->setText(name);
+        emit dlg.edDescription->textEdited(dlg.edDescription->text());
+        ASSERT_TRUE(dlg.PostTemplate());
+        fixed.key = dlg.currentTemplate();
+        fixed.desc = QStringLiteral("Fitted");
+        fixed.defaultItem = item;
+        fixed.cls = QStringLiteral("CPT");
+        StoreInvTemplateLine(con(), fixed);
+        byPick = fixed;
+        byPick.dk = 0;
+        byPick.desc = QStringLiteral("Chosen at the sale");
+        byPick.usePick = true;
+        byPick.defaultItem.clear();
+        StoreInvTemplateLine(con(), byPick);
+        dlg.RefreshLines();
     }
     // Fills the kit's edit page as a user would.
     void fillKit(TfrmEditKits &form)
@@ -362,23 +385,8 @@ TEST_F(KitFormsTest, PickIsOnOnlyWhileTheItemCellOfAPresetLineOrTheDefaultCellOf
     EXPECT_EQ(cell(presets.gridLines, 0, itemTitle), QStringLiteral("P-B"));
 
     TfrmInvTemplateControls dlg(sys->MainCon());
-    dlg.Add();
-    dlg.edDescription->setText(QStringLiteral("Picked template"));
-    emit dlg.edDescription->textEdited(dlg.edDescription->text());
-    ASSERT_TRUE(dlg.PostTemplate());
-    TInvTemplateLine tl;
-    tl.key = dlg.currentTemplate();
-    tl.desc = QStringLiteral("Fitted");
-    tl.defaultItem = a;
-    tl.cls = QStringLiteral("CPT");
-    StoreInvTemplateLine(con(), tl);
-    TInvTemplateLine byPick = tl;
-    byPick.dk = 0;
-    byPick.desc = QStringLiteral("Chosen at the sale");
-    byPick.usePick = true;
-    byPick.defaultItem.clear();
-    StoreInvTemplateLine(con(), byPick);
-    dlg.RefreshLines();
+    TInvTemplateLine tl, byPick;
+    templateWithTwoLines(dlg, QStringLiteral("Picked template"), a, tl, byPick);
     activate(dlg);
     const QString defaultTitle = LoadZarnResString(3093);
     for (const Case &c : {Case{"default cell of a line without P", defaultTitle, true, true},
@@ -483,6 +491,137 @@ TEST_F(KitFormsTest, EnterMovesAlongTheLineGridsColumnsAndOnTheLastColumnOpensAN
                   cls = QStringLiteral("Class");
     walk(dlg.gridLines, "template",
          {{desc, p}, {p, def}, {def, cls}, {cls, desc, 0, 1}, {cls, QString(), 1, 1}});
+}
+
+TEST_F(KitFormsTest, TypingIntoALineCellStoresTheLineWhenTheCellIsLeftAndARefusedCellKeepsItsEditorAndSaysWhy)
+{
+    const QString itemT = LoadZarnResString(3008), descT = LoadZarnResString(3037), qtyT = LoadZarnResString(3038),
+                  unitT = LoadZarnResString(3143), defT = LoadZarnResString(3093), tdescT = QStringLiteral("Description"),
+                  clsT = QStringLiteral("Class");
+    const QString lab = makeItem("C-LAB", itLabour), stock = makeItem("C-STK", itStockItem),
+                  product = makeItem("C-PROD", itProduct), roll = makeItem("C-ROLL", itRollStock);
+    con().execute(QStringLiteral("UPDATE ITEM SET CLASS = 'LAB' WHERE ITEM = :I"), {{"I", lab}});
+
+    TfrmEditKits kits(*sys);
+    kits.Add();
+    fillKit(kits);
+    ASSERT_TRUE(kits.PostKit()) << shown().join(QLatin1Char('|')).toStdString();
+    TKitLine kl;
+    kl.kitNo = kits.currentKit();
+    kl.item = lab;
+    kl.qty = 1.0;
+    kl.descript = QStringLiteral("Fitting");
+    StoreKitLine(con(), kl);
+    kits.pages->setCurrentIndex(2);
+
+    TfrmItemPresets presets(*sys);
+    const TPresetLine pl = presetWithLine(presets, QStringLiteral("Typed"), lab, 1.0);
+
+    TfrmInvTemplateControls dlg(sys->MainCon());
+    TInvTemplateLine tl, byPick;
+    templateWithTwoLines(dlg, QStringLiteral("Typed template"), product, tl, byPick);
+
+    const QString kitSql = QStringLiteral("SELECT %1 FROM KITS WHERE ID = :I");
+    const QString presetSql = QStringLiteral("SELECT %1 FROM PresetDetails WHERE LineID = :I");
+    const QString templateSql = QStringLiteral("SELECT %1 FROM InvTempD WHERE DK = :I");
+    struct Case {
+        const char *what;
+        QWidget *window;
+        ui::DBGrid *grid;
+        int row;
+        QString column, typed;
+        Qt::Key leaveBy;
+        QString refusal;              // the message shown; empty when taken
+        QString cellColumn, cellText; // a cell read back afterwards
+        QString sql;                  // the stored column, read back
+        QVariant id, stored;
+        QString movedTo;              // where Enter goes once the cell is taken
+    };
+    const QList<Case> cases{
+        {"kit item: taken with its description", &kits, kits.gridLines, 0, itemT, QStringLiteral("c-stk"), Qt::Key_Return,
+         {}, descT, QStringLiteral("Part C-STK"), kitSql.arg(QStringLiteral("ITEM")), kl.id, stock, qtyT},
+        {"kit item: a product is refused", &kits, kits.gridLines, 0, itemT, QStringLiteral("c-prod"), Qt::Key_Return,
+         QStringLiteral("6310"), itemT, QStringLiteral("C-STK"), kitSql.arg(QStringLiteral("ITEM")), kl.id, stock, {}},
+        {"kit quantity: taken", &kits, kits.gridLines, 0, qtyT, QStringLiteral("2"), Qt::Key_Return, {}, qtyT,
+         QStringLiteral("2.00"), kitSql.arg(QStringLiteral("Qty")), kl.id, 2.0, QStringLiteral("I")},
+        {"kit quantity: 0 is refused", &kits, kits.gridLines, 0, qtyT, QStringLiteral("0"), Qt::Key_Return,
+         QStringLiteral("6013"), qtyT, QStringLiteral("2.00"), kitSql.arg(QStringLiteral("Qty")), kl.id, 2.0, {}},
+        {"kit quantity: no number is refused", &kits, kits.gridLines, 0, qtyT, QStringLiteral("x"), Qt::Key_Tab,
+         QStringLiteral("6097"), qtyT, QStringLiteral("2.00"), kitSql.arg(QStringLiteral("Qty")), kl.id, 2.0, {}},
+        {"kit description: taken on Tab", &kits, kits.gridLines, 0, descT, QStringLiteral("Stair fitting"), Qt::Key_Tab,
+         {}, descT, QStringLiteral("Stair fitting"), kitSql.arg(QStringLiteral("Descript")), kl.id,
+         QStringLiteral("Stair fitting"), {}},
+        {"preset item: taken with its description", &presets, presets.gridLines, 0, itemT, QStringLiteral("c-stk"),
+         Qt::Key_Return, {}, descT, QStringLiteral("Part C-STK"), presetSql.arg(QStringLiteral("Item")), pl.lineId, stock,
+         descT},
+        {"preset item: a roll is refused", &presets, presets.gridLines, 0, itemT, QStringLiteral("c-roll"), Qt::Key_Return,
+         QStringLiteral("6310"), itemT, QStringLiteral("C-STK"), presetSql.arg(QStringLiteral("Item")), pl.lineId, stock, {}},
+        {"preset quantity: 1.236 is stored as 1.24", &presets, presets.gridLines, 0, qtyT, QStringLiteral("1.236"),
+         Qt::Key_Return, {}, qtyT, QString(), presetSql.arg(QStringLiteral("Qty")), pl.lineId, 1.24, QStringLiteral("I")},
+        {"preset quantity: no number is refused", &presets, presets.gridLines, 0, qtyT, QStringLiteral("abc"),
+         Qt::Key_Return, QStringLiteral("6097"), itemT, QStringLiteral("C-STK"), presetSql.arg(QStringLiteral("Qty")),
+         pl.lineId, 1.24, {}},
+        {"preset description: taken", &presets, presets.gridLines, 0, descT, QStringLiteral("Runner"), Qt::Key_Return, {},
+         descT, QStringLiteral("Runner"), presetSql.arg(QStringLiteral("Descript")), pl.lineId, QStringLiteral("Runner"),
+         unitT},
+        {"template default: taken with the item's class", &dlg, dlg.gridLines, 0, defT, QStringLiteral("c-lab"),
+         Qt::Key_Return, {}, clsT, QStringLiteral("LAB"), templateSql.arg(QStringLiteral("[DEFAULT]")), tl.dk, lab, clsT},
+        {"template default: a roll is refused", &dlg, dlg.gridLines, 0, defT, QStringLiteral("c-roll"), Qt::Key_Return,
+         QStringLiteral("6104"), defT, QStringLiteral("C-LAB"), templateSql.arg(QStringLiteral("[DEFAULT]")), tl.dk, lab, {}},
+        {"template description: taken", &dlg, dlg.gridLines, 0, tdescT, QStringLiteral("Fitted stairs"), Qt::Key_Return,
+         {}, tdescT, QStringLiteral("Fitted stairs"), templateSql.arg(QStringLiteral("[DESC]")), tl.dk,
+         QStringLiteral("Fitted stairs"), LoadZarnResString(3095)},
+    };
+    for (const Case &c : cases) {
+        activate(*c.window);
+        c.grid->setFocus();
+        c.grid->setCurrentIndex(c.grid->model()->index(c.row, column(c.grid, c.column)));
+        // The first key opens the editor over the cell; the rest go into it.
+        QTest::keyClick(c.grid, c.typed.at(0).toLatin1());
+        QPointer<QLineEdit> editor = c.grid->viewport()->findChild<QLineEdit *>(QStringLiteral("edCell"));
+        ASSERT_TRUE(editor) << c.what;
+        QTest::keyClicks(editor, c.typed.mid(1));
+        if (!c.refusal.isEmpty())
+            prompter->addAnswers({QStringLiteral("ok")});
+        QTest::keyClick(editor, c.leaveBy);
+        QApplication::processEvents();
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(shown().isEmpty()) << c.what;
+            EXPECT_TRUE(!editor || !editor->isVisible()) << c.what << ": the editor is closed";
+            if (!c.movedTo.isEmpty()) {
+                EXPECT_EQ(c.grid->currentIndex().column(), column(c.grid, c.movedTo)) << c.what;
+            }
+        } else {
+            EXPECT_EQ(shown(), QStringList{c.refusal}) << c.what;
+            ASSERT_TRUE(editor && editor->isVisible()) << c.what << ": the editor stays";
+            EXPECT_EQ(editor->text(), c.typed) << c.what;
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_TRUE(!editor || !editor->isVisible()) << c.what << ": Escape drops the typing";
+        }
+        if (!c.cellText.isEmpty()) {
+            EXPECT_EQ(cell(c.grid, c.row, c.cellColumn), c.cellText) << c.what;
+        }
+        const QVariant stored = con().scalar(c.sql, {{"I", c.id}});
+        if (c.stored.typeId() == QMetaType::Double) {
+            EXPECT_NEAR(stored.toDouble(), c.stored.toDouble(), 1e-9) << c.what;
+        } else {
+            EXPECT_EQ(stored.toString().trimmed(), c.stored.toString().trimmed()) << c.what;
+        }
+    }
+    // With "P" the item is picked at the sale: keys on its default cell are
+    // ignored and open no editor.
+    activate(dlg);
+    dlg.gridLines->setFocus();
+    dlg.gridLines->setCurrentIndex(dlg.gridLines->model()->index(1, column(dlg.gridLines, defT)));
+    QTest::keyClick(dlg.gridLines, 'x');
+    EXPECT_EQ(dlg.gridLines->viewport()->findChild<QLineEdit *>(QStringLiteral("edCell")), nullptr);
+    EXPECT_EQ(dlg.gridLines->currentIndex().row(), 1);
+    EXPECT_TRUE(con().scalar(templateSql.arg(QStringLiteral("[DEFAULT]")), {{"I", byPick.dk}}).toString().trimmed().isEmpty());
+    // The lines as typed, looked at.
+    save(kits, "KitTypedLine.png");
+    save(presets, "PresetTypedLine.png");
+    save(dlg, "InvTemplateTypedLine.png");
 }
 
 TEST_F(KitFormsTest, ADoubleClickOnTheKitsVendorBoxOpensTheVendorPick)
