@@ -611,8 +611,12 @@ void TKvoButtons::SetHelpCaption(const QString &s)
 
 void TKvoButtons::OKClick()
 {
-    if (OnOKClick)
+    // An owner's handler closes the dialog itself once its checks pass: a
+    // refused OK leaves the dialog open.
+    if (OnOKClick) {
         OnOKClick(this);
+        return;
+    }
     if (auto *dialog = qobject_cast<QDialog *>(window()))
         dialog->accept();
 }

@@ -12,6 +12,7 @@
 #include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/ReportUtils.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -264,20 +265,28 @@ void TZarnReportUnit::AddControl(QWidget *control)
     panel_->addWidget(control);
 }
 
+void TZarnReportUnit::MakeParamTable(const QStringList &dateFields)
+{
+    const QString table = GetNextTemp();
+    auto &schema = db::SchemaRegistry::instance();
+    db::TableDef def{table, {}, {}};
+    for (const QString &f : dateFields)
+        def.fields.push_back({f, db::FieldType::Date});
+    schema.add(std::move(def));
+    schema.createTable(*Connection, *schema.find(table));
+    tblUser_ = new db::Table(Connection, table, this);
+    tblUser_->setObjectName(QStringLiteral("tblUser_"));
+    tblUser_->open();
+    tblUser_->append();
+}
+
 TKvoRptDateRng *TZarnReportUnit::AddDateRange(const QString &name, const QString &caption)
 {
     // The parameter table lives on the dialog's connection for as long as
     // the dialog does; declared so that its columns read as dates on every
     // backend.
-    const QString table = GetNextTemp();
-    auto &schema = db::SchemaRegistry::instance();
-    schema.add({table, {{QStringLiteral("START"), db::FieldType::Date}, {QStringLiteral("END"), db::FieldType::Date}}, {}});
-    schema.createTable(*Connection, *schema.find(table));
+    MakeParamTable({QStringLiteral("START"), QStringLiteral("END")});
     const QDate today = QDate::currentDate();
-    tblUser_ = new db::Table(Connection, table, this);
-    tblUser_->setObjectName(QStringLiteral("tblUser_"));
-    tblUser_->open();
-    tblUser_->append();
     tblUser_->fieldByName(QStringLiteral("START")).setAsDate(QDate(today.year(), today.month(), 1));
     tblUser_->fieldByName(QStringLiteral("END")).setAsDate(today);
     tblUser_->post();
@@ -472,6 +481,44 @@ bool TZarnReportUnit::PressOK()
 void TZarnReportUnit::bbnOKClick()
 {
     PressOK();
+}
+
+namespace {
+
+// An action that presses its button and follows the button's enabled state,
+// so the enabling rules stay in one place.
+class TButtonAction : public QAction {
+public:
+    TButtonAction(const QString &name, QPushButton *button, QWidget *form)
+        : QAction(button->text(), form), button_(button)
+    {
+        setObjectName(name);
+        setEnabled(button->isEnabled());
+        button->installEventFilter(this);
+        connect(this, &QAction::triggered, button, &QPushButton::click);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == button_ && (event->type() == QEvent::EnabledChange || event->type() == QEvent::ParentChange))
+            setEnabled(button_->isEnabled());
+        return false;
+    }
+
+private:
+    QPushButton *button_;
+};
+
+} // namespace
+
+void TZarnReportUnit::AddActionList()
+{
+    const std::pair<const char *, QPushButton *> actions[] = {
+        {"actOK", pnlButtons->bbnOK}, {"actCancel", pnlButtons->bbnCancel}, {"actPick", pnlButtons->bbnPick}};
+    for (const auto &[name, button] : actions)
+        if (button)
+            addAction(new TButtonAction(QLatin1String(name), button, this));
 }
 
 } // namespace zarn::reports

@@ -466,8 +466,19 @@ TScheduleDialog::TScheduleDialog(db::ConnectionPtr connection, QWidget *owner, c
     for (TKvoADSRptAllListBox *list : {rptCustomers, rptAllLbDisciplines, rptlbContractor})
         if (list)
             list->OnChange = [this](QObject *) { SetOK(); };
+    // The party pick offers only the rows the area (and disciplines) leave;
+    // a change of them drops what was picked under the old choice.
+    TKvoADSRptAllListBox *party = byCustomer ? rptCustomers : rptlbContractor;
+    party->OnSQLBuild = [this](QObject *, const QString &find, int findIndex, int orderIndex, bool desc,
+                               QStringList &sql, db::Params &params) {
+        PartyPickSql(find, findIndex, orderIndex, desc, sql, params);
+    };
+    rptcmbAreas->OnChange = [this](QObject *) { ResetPartyList(); };
+    if (rptAllLbDisciplines)
+        rptAllLbDisciplines->OnChange = [this](QObject *) { ResetPartyList(); };
     FinishLayout();
     SetOK();
+    AddActionList();
 }
 
 void TScheduleDialog::SetOK()
@@ -476,6 +487,37 @@ void TScheduleDialog::SetOK()
     for (TKvoADSRptAllListBox *list : {rptCustomers, rptAllLbDisciplines, rptlbContractor})
         usable = usable && (!list || ListUsable(*list));
     pnlButtons->SetOK(usable);
+}
+
+void TScheduleDialog::ResetPartyList()
+{
+    TKvoADSRptAllListBox *party = byCustomer_ ? rptCustomers : rptlbContractor;
+    party->Clear();
+    party->SetAllChecked(true);
+    SetOK();
+}
+
+void TScheduleDialog::PartyPickSql(const QString &find, int findIndex, int orderIndex, bool descending,
+                                   QStringList &sql, db::Params &params) const
+{
+    TKvoADSRptAllListBox &party = byCustomer_ ? *rptCustomers : *rptlbContractor;
+    TReportSql pick = byCustomer_
+                          ? TReportSql({QStringLiteral("SELECT C.ID, C.Company, C.Addr1, C.Phone"), QStringLiteral("FROM Cust C"),
+                                        QStringLiteral("WHERE C.Inactive = False")})
+                          : TReportSql({QStringLiteral("SELECT V.ID, V.COMPANY, V.DISCIPLINE, V.ZIP"),
+                                        QStringLiteral("FROM VEND V"), QStringLiteral("WHERE V.CONTRACTOR = TRUE"),
+                                        QStringLiteral("AND V.Inactive = FALSE")});
+    pick.AndCombo(byCustomer_ ? QStringLiteral("C.ZIP") : QStringLiteral("V.ZIP"), *rptcmbAreas);
+    if (rptAllLbDisciplines)
+        pick.AndList(QStringLiteral("V.DISCIPLINE"), *rptAllLbDisciplines);
+    if (const QString typed = find.trimmed(); !typed.isEmpty() && findIndex >= 0 && findIndex < party.FindByFields.GetCount())
+        pick.And(QStringLiteral("UPPER(%1) LIKE %2")
+                     .arg(party.FindByFields.GetKey(findIndex), pick.Bind(typed.toUpper() + QLatin1Char('%'))));
+    if (orderIndex >= 0 && orderIndex < party.OrderByFields.GetCount())
+        pick.Add(QStringLiteral("ORDER BY ") + party.OrderByFields.GetKey(orderIndex) +
+                 (descending ? QStringLiteral(" DESC") : QString()));
+    sql = pick.Text().split(QLatin1Char('\n'));
+    params = pick.Params();
 }
 
 void TScheduleDialog::CheckParams()
@@ -679,6 +721,7 @@ TfrmSDNoStockRpt::TfrmSDNoStockRpt(db::ConnectionPtr connection, QWidget *owner,
     rptItemTypes->SetItemIndex(0);
     AddControl(rptItemTypes);
     FinishLayout();
+    AddActionList();
 }
 
 void TfrmSDNoStockRpt::GetReportDefaults(TDefaultList &defaults)

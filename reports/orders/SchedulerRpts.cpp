@@ -9,7 +9,14 @@
 #include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/ReportUtils.h"
 
+#include "zarn/base/SmallDialogs.h"
+#include "zarn/db/Table.h"
+#include "zarn/reportcontrols/KvoRptCom.h"
+#include "zarn/ui/DataControls.h"
+
+#include <QApplication>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -487,17 +494,31 @@ TfrmBookingSheetRpt::TfrmBookingSheetRpt(db::ConnectionPtr connection, QWidget *
 {
     setObjectName(QStringLiteral("frmBookingSheetRpt"));
     setWindowTitle(QStringLiteral("Booking Sheet"));
+    // The day lives in the parameter table, shown by a data-aware edit; the
+    // calendar pick (Pick or a double-click) writes the field.
+    MakeParamTable({QStringLiteral("DATE")});
+    tblUser_->fieldByName(QStringLiteral("DATE")).setAsDate(QDate::currentDate().addDays(1));
+    tblUser_->post();
+    tblUser_->edit();
     gbDate = new QGroupBox(QStringLiteral("Date"), pnlForm);
     gbDate->setObjectName(QStringLiteral("gbDate"));
     auto *row = new QHBoxLayout(gbDate);
     row->addWidget(new QLabel(QStringLiteral("Date :"), gbDate));
-    dbedDate = new QDateEdit(gbDate);
+    dbedDate = new ui::DBDateEdit(tblUser_, QStringLiteral("DATE"), QStringLiteral("Date"), gbDate);
     dbedDate->setObjectName(QStringLiteral("dbedDate"));
-    dbedDate->setCalendarPopup(true);
     dbedDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    dbedDate->setDate(QDate::currentDate().addDays(1));
+    dbedDate->installEventFilter(this);
     row->addWidget(dbedDate, 1);
     AddControl(gbDate);
+    pnlButtons->OnPickClick = [this](QObject *, QWidget *) {
+        if (DateFocused())
+            PickDay();
+    };
+    connect(qApp, &QApplication::focusChanged, this, [this] { pnlButtons->SetPick(DateFocused()); });
+    rptDate = new reportcontrols::TKvoRptNVC(this);
+    rptDate->setObjectName(QStringLiteral("rptDate"));
+    rptDate->DisplayLabel = QStringLiteral("Date");
+    rptDate->OnGetFooter = [this](QObject *, QString &text) { text = QLocale().toString(Day(), QLocale::LongFormat); };
     rptShowing = radio(*this, QStringLiteral("rptShowing"), QStringLiteral("Show"), QStringLiteral("Showing"),
                        {QStringLiteral("All"), QStringLiteral("Confirmed"), QStringLiteral("Unconfirmed")});
     rptcmbDisciplines = combo(*this, QStringLiteral("rptcmbDisciplines"), QStringLiteral("Discipline"),
@@ -510,12 +531,34 @@ TfrmBookingSheetRpt::TfrmBookingSheetRpt(db::ConnectionPtr connection, QWidget *
 
 QDate TfrmBookingSheetRpt::Day() const
 {
-    return dbedDate->date();
+    return tblUser_->fieldByName(QStringLiteral("DATE")).asDate();
 }
 
 void TfrmBookingSheetRpt::SetDay(const QDate &day)
 {
-    dbedDate->setDate(day);
+    if (tblUser_->state() == db::DataSetState::Browse)
+        tblUser_->edit();
+    tblUser_->fieldByName(QStringLiteral("DATE")).setAsDate(day);
+}
+
+bool TfrmBookingSheetRpt::DateFocused() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == dbedDate || dbedDate->isAncestorOf(focus));
+}
+
+bool TfrmBookingSheetRpt::PickDay()
+{
+    return PickCalendar(tblUser_->fieldByName(QStringLiteral("DATE")));
+}
+
+bool TfrmBookingSheetRpt::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dbedDate && event->type() == QEvent::MouseButtonDblClick) {
+        PickDay();
+        return true;
+    }
+    return TZarnReportUnit::eventFilter(watched, event);
 }
 
 void TfrmBookingSheetRpt::GetReportDefaults(TDefaultList &defaults)

@@ -3,16 +3,23 @@
 #include "ReportUnitTest.h"
 #include "SmtpSink.h"
 
+#include "zarn/common/ZarnException.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QJsonArray>
 
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/reportcontrols/KvoRptCom.h"
+#include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/SchedulerReports.h"
 #include "zarn/reports/ZarnReports.h"
 
+#include <QAction>
+#include <QMouseEvent>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
 
 using namespace zarn;
 using namespace zarn::test;
@@ -267,6 +274,50 @@ TEST_F(SchedulerReports, BookingSheetListsEachBookingsSiteTimeDocumentAndNotePie
     }
 }
 
+TEST_F(SchedulerReports, TheBookingSheetKeepsItsDayInTheParameterTablePicksItFromTheCalendarAndPrintsItLong)
+{
+    const QDate day(2026, 6, 11);
+    contractor(QStringLiteral("TV41"), QStringLiteral("Kahikatea Layers"), QStringLiteral("Carpet"));
+    person("Cust", QStringLiteral("  T841"), QStringLiteral("Rimu Homes"), QString());
+    booking({QStringLiteral("TB41"), QStringLiteral("TV41"), QStringLiteral("  T841"), {}, day, day});
+    auto form = dialog<TfrmBookingSheetRpt>(false);
+    db::Field &date = form->tblUser_->fieldByName(QStringLiteral("DATE"));
+    EXPECT_EQ(date.asDate(), QDate::currentDate().addDays(1)) << "tomorrow by default";
+    EXPECT_EQ(form->dbedDate->date(), date.asDate()) << "the edit shows the table's day";
+    // Typing a day writes the table.
+    form->dbedDate->setDate(day.addDays(3));
+    EXPECT_EQ(date.asDate(), day.addDays(3));
+    EXPECT_EQ(form->Day(), day.addDays(3));
+    // Pick and a double-click run the calendar into the table; the edit follows.
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("date 2026-06-11")});
+        EXPECT_TRUE(form->PickDay());
+        EXPECT_EQ(script->remaining(), 0);
+    }
+    EXPECT_EQ(form->Day(), day);
+    EXPECT_EQ(form->dbedDate->date(), day);
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("date 2026-06-12")});
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(form->dbedDate, &click);
+        EXPECT_EQ(script->remaining(), 0) << "the double-click asked for a day";
+    }
+    EXPECT_EQ(form->dbedDate->date(), day.addDays(1));
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("cancel")});
+        EXPECT_FALSE(form->PickDay());
+    }
+    EXPECT_EQ(form->Day(), day.addDays(1)) << "a cancelled pick keeps the day";
+    // The footer names the day in the long date format.
+    ASSERT_TRUE(form->rptDate);
+    EXPECT_EQ(form->rptDate->GetFooterStr(), QStringLiteral("Date : ") + QLocale().toString(day.addDays(1), QLocale::LongFormat));
+    form->SetDay(day);
+    const QString text = reportText(*form);
+    EXPECT_TRUE(text.contains(QStringLiteral("Rimu Homes"))) << text.toStdString();
+    EXPECT_TRUE(text.simplified().contains(QLocale().toString(day, QLocale::LongFormat))) << text.toStdString();
+}
+
 TEST_F(SchedulerReports, BookingListsTakeEveryBookingThatMeetsTheRangeAndCutNotesAtFifty)
 {
     contractor(QStringLiteral("TV11"), QStringLiteral("Matai Measures"), QStringLiteral("Measure"));
@@ -392,6 +443,158 @@ TEST_F(SchedulerReports, ScheduleGivesADayBlockForEveryDayOfABookingSortedByDayA
     EXPECT_EQ(count(c, QStringLiteral("beech Layers (Carpet)")), 3);
     EXPECT_EQ(count(c, QStringLiteral("Alder Vinyl (Vinyl)")), 1);
     EXPECT_EQ(byCust->Writer().PageCount(), 1);
+}
+
+TEST_F(SchedulerReports, TheSchedulesPartyPickOffersOnlyTheChosenAreaAndDisciplinesAndAChangeDropsThePicks)
+{
+    for (const char *area : {"O'Neil Bay", "Kowhai Rise"})
+        con->execute(QStringLiteral("INSERT INTO Area (ZIP) VALUES (:Z)"), {{QStringLiteral("Z"), QString::fromLatin1(area)}});
+    contractor(QStringLiteral("TV31"), QStringLiteral("Bay Carpets"), QStringLiteral("Carpet"));
+    contractor(QStringLiteral("TV32"), QStringLiteral("Bay Vinyl"), QStringLiteral("Vinyl"));
+    contractor(QStringLiteral("TV33"), QStringLiteral("Rise Carpets"), QStringLiteral("Carpet"));
+    contractor(QStringLiteral("TV34"), QStringLiteral("Rise Tiles"), QStringLiteral("Tiling Q"));
+    for (const auto &[id, zip] : {std::pair{"TV31", "O'Neil Bay"}, std::pair{"TV32", "O'Neil Bay"},
+                                  std::pair{"TV33", "Kowhai Rise"}, std::pair{"TV34", "Kowhai Rise"}})
+        con->execute(QStringLiteral("UPDATE Vend SET Zip = :Z WHERE ID = :I"),
+                     {{QStringLiteral("Z"), QString::fromLatin1(zip)}, {QStringLiteral("I"), QString::fromLatin1(id)}});
+    person("Cust", QStringLiteral("  T831"), QStringLiteral("Bay Customer"), QString());
+    person("Cust", QStringLiteral("  T832"), QStringLiteral("Rise Customer"), QString());
+    con->execute(QStringLiteral("UPDATE Cust SET Zip = 'O''Neil Bay', Inactive = FALSE WHERE ID = '  T831'"));
+    con->execute(QStringLiteral("UPDATE Cust SET Zip = 'Kowhai Rise', Inactive = FALSE WHERE ID = '  T832'"));
+
+    const auto choose = [](TKvoRptAllCmb &combo, const QString &key) {
+        combo.SetAllChecked(key.isEmpty());
+        for (int i = 0; i < combo.GetCount(); ++i)
+            if (combo.GetItem(i)->Key == key)
+                combo.SetItemIndex(i);
+    };
+    // The keys the pick dialog lists, in its order.
+    const auto offered = [](TKvoADSRptAllListBox &list, const QString &find = {}) {
+        auto pick = picklists::TDocPickBase::Create<reportcontrols::TfrmKvoADSRptAllListPick>(list);
+        pick->edFind->setText(find);
+        pick->CallSetSQL();
+        QStringList keys;
+        for (pick->qryList_->first(); !pick->qryList_->eof(); pick->qryList_->next())
+            keys << pick->qryList_->fieldByName(list.KeyField()).asString().trimmed();
+        return keys;
+    };
+
+    auto form = dialog<TfrmScheduleRpt>();
+    struct Case {
+        const char *area;
+        QStringList disciplines;
+        QString find;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {"O'Neil Bay", {}, {}, {QStringLiteral("TV31"), QStringLiteral("TV32")}},
+        {"O'Neil Bay", {QStringLiteral("Vinyl")}, {}, {QStringLiteral("TV32")}},
+        {"", {QStringLiteral("Tiling Q")}, {}, {QStringLiteral("TV34")}},
+        {"Kowhai Rise", {QStringLiteral("Carpet"), QStringLiteral("Tiling Q")}, QStringLiteral("rise c"),
+         {QStringLiteral("TV33")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.area);
+        choose(*form->rptcmbAreas, QString());
+        form->rptlbContractor->SetAllChecked(false);
+        form->rptlbContractor->AddItem(QStringLiteral("Rise Carpets"), QStringLiteral("TV33"));
+        if (*c.area) {
+            choose(*form->rptcmbAreas, QString::fromLatin1(c.area));
+            EXPECT_TRUE(form->rptlbContractor->GetAllChecked()) << "an area change ticks all contractors again";
+            EXPECT_EQ(form->rptlbContractor->GetCount(), 0) << "and drops the picked ones";
+        }
+        form->rptAllLbDisciplines->Clear();
+        form->rptAllLbDisciplines->SetAllChecked(c.disciplines.isEmpty());
+        for (const QString &d : c.disciplines) {
+            form->rptlbContractor->SetAllChecked(false);
+            form->rptlbContractor->AddItem(QStringLiteral("Bay Vinyl"), QStringLiteral("TV32"));
+            form->rptAllLbDisciplines->AddItem(d, d);
+            EXPECT_TRUE(form->rptlbContractor->GetAllChecked()) << "a discipline change resets the contractors";
+        }
+        EXPECT_TRUE(form->pnlButtons->OKEnabled());
+        EXPECT_EQ(offered(*form->rptlbContractor, c.find), c.keys);
+    }
+
+    // By customer: the customer pick follows the customer's area.
+    auto byCust = dialog<TfrmScheduleRptByCust>();
+    byCust->rptCustomers->SetAllChecked(false);
+    byCust->rptCustomers->AddItem(QStringLiteral("Rise Customer"), QStringLiteral("  T832"));
+    EXPECT_FALSE(byCust->rptCustomers->GetAllChecked());
+    choose(*byCust->rptcmbAreas, QStringLiteral("O'Neil Bay"));
+    EXPECT_TRUE(byCust->rptCustomers->GetAllChecked());
+    EXPECT_EQ(byCust->rptCustomers->GetCount(), 0);
+    EXPECT_EQ(offered(*byCust->rptCustomers), QStringList{QStringLiteral("T831")});
+    choose(*byCust->rptcmbAreas, QStringLiteral("Kowhai Rise"));
+    EXPECT_EQ(offered(*byCust->rptCustomers), QStringList{QStringLiteral("T832")});
+}
+
+TEST_F(SchedulerReports, TheSchedulesAndNoStockDialogsRunOKCancelAndPickThroughTheirActions)
+{
+    std::vector<EZarnException> refusals;
+    const ZarnExceptionHandler kept = SetShowZarnExceptionHandler([&](const EZarnException &e) { refusals.push_back(e); });
+    struct Case {
+        const char *unit;
+        std::function<std::unique_ptr<TZarnReportUnit>()> make;
+        std::function<TKvoADSRptAllListBox *(TZarnReportUnit &)> list; // one that rules OK, or none
+    };
+    const Case cases[] = {
+        {"schedule", [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmScheduleRpt>()); },
+         [](TZarnReportUnit &f) { return static_cast<TfrmScheduleRpt &>(f).rptlbContractor; }},
+        {"schedule by customer", [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmScheduleRptByCust>()); },
+         [](TZarnReportUnit &f) { return static_cast<TfrmScheduleRptByCust &>(f).rptCustomers; }},
+        {"no stock", [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmSDNoStockRpt>()); },
+         [](TZarnReportUnit &) { return static_cast<TKvoADSRptAllListBox *>(nullptr); }},
+    };
+    const QDate day(2026, 6, 16);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.unit);
+        auto form = c.make();
+        QAction *ok = form->findChild<QAction *>(QStringLiteral("actOK"));
+        QAction *cancel = form->findChild<QAction *>(QStringLiteral("actCancel"));
+        QAction *pick = form->findChild<QAction *>(QStringLiteral("actPick"));
+        ASSERT_TRUE(ok && cancel && pick);
+        EXPECT_TRUE(form->actions().contains(ok));
+        EXPECT_EQ(ok->text(), form->pnlButtons->bbnOK->text());
+        EXPECT_EQ(pick->text(), form->pnlButtons->bbnPick->text());
+        EXPECT_TRUE(ok->isEnabled());
+        if (TKvoADSRptAllListBox *list = c.list(*form)) {
+            list->SetAllChecked(false);
+            EXPECT_FALSE(ok->isEnabled()) << "nothing picked";
+            list->SetAllChecked(true);
+            EXPECT_TRUE(ok->isEnabled());
+        }
+        form->pnlButtons->SetPick(true);
+        EXPECT_TRUE(pick->isEnabled());
+        form->pnlButtons->SetPick(false);
+        EXPECT_FALSE(pick->isEnabled()) << "only while a date edit or list has the focus";
+
+        // OK refuses an end before the start (the by-customer schedule checks no dates).
+        const bool checks = std::string(c.unit) != "schedule by customer";
+        refusals.clear();
+        form->setResult(0);
+        form->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(day);
+        form->tblUser_->fieldByName(QStringLiteral("END")).setAsDate(day.addDays(-1));
+        form->rptDateRange->edStart->setText(day.toString(form->rptDateRange->EditFormat()));
+        form->rptDateRange->edEnd->setText(day.addDays(-1).toString(form->rptDateRange->EditFormat()));
+        ok->trigger();
+        if (checks) {
+            ASSERT_EQ(refusals.size(), 1u);
+            EXPECT_EQ(refusals[0].number(), 6007);
+            EXPECT_EQ(refusals[0].inserted(), (QList<int>{4, 4}));
+            EXPECT_NE(form->result(), QDialog::Accepted) << "the dialog stays open";
+        } else {
+            EXPECT_TRUE(refusals.empty());
+            EXPECT_EQ(form->result(), QDialog::Accepted);
+        }
+        form->setResult(0);
+        form->rptDateRange->edEnd->setText(day.toString(form->rptDateRange->EditFormat()));
+        ok->trigger();
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        form->setResult(0);
+        cancel->trigger();
+        EXPECT_EQ(form->result(), QDialog::Rejected);
+    }
+    SetShowZarnExceptionHandler(kept);
 }
 
 TEST_F(SchedulerReports, UninvoicedTakesOrdersOrAlsoInvoicesAndNoStockTakesShortLinesOfBookingsBegunInRange)

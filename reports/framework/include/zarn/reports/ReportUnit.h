@@ -162,6 +162,9 @@ public:
     // first of the month, end = today.
     TKvoRptDateRng *AddDateRange(const QString &name = QStringLiteral("rptDateRange"),
                                  const QString &caption = QStringLiteral("Date Range"));
+    // The parameter table of the dialog's own temporary name with these
+    // date columns, open with one row appended (not yet posted).
+    void MakeParamTable(const QStringList &dateFields);
     // The entity combo: shown only with several entities, one item per
     // entity, caption 90, "All" caption 81.
     TKvoRptAllCmb *AddEntity(const QString &name = QStringLiteral("rptEntity"));
@@ -190,6 +193,9 @@ public:
 
     // OK as the user presses it: true when the dialog closed with OK.
     bool PressOK();
+    // The dialog's action list: actOK, actCancel and actPick each run their
+    // button and are enabled while it is.
+    void AddActionList();
 
 protected:
     // The checks of OK; the base checks the date range when there is one.

@@ -9,6 +9,10 @@
 class QDateEdit;
 class QGroupBox;
 
+namespace zarn::reportcontrols {
+class TKvoRptNVC;
+}
+
 namespace zarn::reports {
 
 // A booking covers a range when it begins before the range ends and ends
@@ -49,12 +53,19 @@ public:
     QDate Day() const;
     void SetDay(const QDate &day);
 
+    // The calendar pick into the day; true when a day was picked.
+    bool PickDay();
+
     QGroupBox *gbDate = nullptr;
     QDateEdit *dbedDate = nullptr;
     TKvoRptRadioGroup *rptShowing = nullptr;
     TKvoRptAllCmb *rptcmbDisciplines = nullptr;
+    // The footer's line: the day in the long date format.
+    reportcontrols::TKvoRptNVC *rptDate = nullptr;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool DateFocused() const;
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
     // OK closes without checks.
     void CheckParams() override {}
@@ -117,6 +128,10 @@ public:
     // booking (all its days, also those outside the range), groups by name
     // regardless of case, days by day and start.
     void BuildBookings();
+    // The contractor (or customer) pick's statement: only rows of the chosen
+    // area and disciplines, every value bound.
+    void PartyPickSql(const QString &find, int findIndex, int orderIndex, bool descending, QStringList &sql,
+                      db::Params &params) const;
 
     TKvoRptCheckGroup *rptOps = nullptr;
     TKvoRptAllCmb *rptcmbAreas = nullptr;
@@ -132,6 +147,9 @@ protected:
 private:
     // OK only while every list box is usable.
     void SetOK();
+    // The contractor (or customer) list back to "all" after an area or
+    // discipline change.
+    void ResetPartyList();
     bool byCustomer_;
 };
 
