@@ -5,6 +5,7 @@
 #include "zarn/ad/SetupEditor.h"
 #include "zarn/ad/SetupWindows.h"
 
+#include "zarn/acctpick/AcctPick.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
 
@@ -59,6 +60,21 @@ void InstallADSetupTables()
         auto *form = OpenDisciplines(dm->MainCon());
         main->trackWindow(QStringLiteral("Discipline"), main->ShowChildCentred(form));
     }));
+    // The item window's account edits pick through these; its area may not
+    // reach the account picker itself.
+    RegisterShellRoutine(QStringLiteral("PickAcctOfType"),
+                         std::function<QString(QString, QString, QString)>(
+                             [](QString start, QString entity, QString typeCode) {
+                                 QString chosen;
+                                 acctpick::PickAcctOfType(start, entity, typeCode, chosen);
+                                 return chosen;
+                             }));
+    RegisterShellRoutine(QStringLiteral("PickInventoryAcct"),
+                         std::function<QString(QString, QString)>([](QString start, QString entity) {
+                             QString chosen;
+                             acctpick::PickInventoryAcct(start, entity, chosen);
+                             return chosen;
+                         }));
 }
 
 } // namespace zarn::ad

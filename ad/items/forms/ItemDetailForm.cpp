@@ -5,7 +5,9 @@
 
 #include "zarn/ad/ItemFactorForms.h"
 #include "zarn/ad/ItemNewDialogs.h"
+#include "zarn/base/Calc.h"
 #include "zarn/base/DocPick.h"
+#include "zarn/base/GridUtil.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/ModuleStart.h"
@@ -30,6 +32,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -132,6 +135,9 @@ TfrmItemDetail::TfrmItemDetail(TdmSys &sys, QWidget *parent) : QWidget(parent), 
     }
     buildEditPage(pageWidgets[pgEdit]);
     buildDetailPage(pageWidgets[pgDetail]);
+    // The calculator key, the key filters and Backspace on the lists.
+    for (QWidget *w : std::as_const(edits_))
+        w->installEventFilter(this);
     buildHistoryPage(pageWidgets[pgHistory]);
     buildSalesPage(pageWidgets[pgSalesDetail]);
     buildAvailabilityPage(pageWidgets[pgAvailability]);
@@ -602,6 +608,7 @@ void TfrmItemDetail::buildSalesPage(QWidget *page)
     auto *oe = new QGroupBox(s("Order Entry Details"), page);
     auto *ov = new QHBoxLayout(oe);
     grdRollHistory = new ui::DBGrid(&dm_->qryRollHistory_, s("Order Entry Details"), oe);
+    InstallGridPaint(grdRollHistory);
     ov->addWidget(grdRollHistory, 1);
     auto *orr = new QVBoxLayout;
     orr->addWidget(ItemRadioGroup(s("Doc Type"),
@@ -864,10 +871,11 @@ void TfrmItemDetail::UpdateActions()
     btnRepair->setEnabled(onDetail && IsInvProduct(type) && st != db::DataSetState::Insert);
     QWidget *f = focusWidget();
     bool pickable = false;
-    // The account picks come with the account picker's area; until then
-    // Pick serves the vendor and the price list.
     for (const char *c : {"VENDOR", "XLPRICELST"})
         pickable = pickable || (f && f == FieldEdit(QLatin1String(c)));
+    // The account picker lives outside this window's area; the program
+    // registers it, and until then the account edits offer no Pick.
+    pickable = pickable || (!ItemAccountPickFor(f).isEmpty() && AccountPicksRegistered());
     btnPick->setEnabled(onDetail && pickable);
 }
 
@@ -1255,6 +1263,8 @@ void TfrmItemDetail::pick()
             sys_.EditRecord(dm_->tblItem_);
             dm_->tblItem_[s("VENDOR")].setText(vendor);
         }
+    } else if (const QString field = ItemAccountPickFor(f); !field.isEmpty()) {
+        PickAccount(field);
     } else if (f == FieldEdit(s("XLPRICELST"))) {
         const QString stored = dm_->tblItem_[s("XLPRICELST")].asString().trimmed();
         const QString start = stored.isEmpty() ? sys_.Sys()[s("XLPRICELST")].asString() : QFileInfo(stored).path();
@@ -1265,6 +1275,46 @@ void TfrmItemDetail::pick()
             dm_->tblItem_[s("XLPRICELST")].setAsString(*file);
         }
     }
+}
+
+QString TfrmItemDetail::ItemAccountPickFor(const QWidget *w) const
+{
+    if (!w)
+        return {};
+    for (const char *c : {"REVACCT", "COSACCT", "INVACCT", "REVACCTS", "COSACCTS", "INVACCTS"})
+        if (w == FieldEdit(QLatin1String(c)))
+            return QLatin1String(c);
+    return {};
+}
+
+bool AccountPicksRegistered()
+{
+    return ShellRoutineRegistered(s("PickAcctOfType")) && ShellRoutineRegistered(s("PickInventoryAcct"));
+}
+
+void TfrmItemDetail::PickAccount(const QString &field)
+{
+    if (!AccountPicksRegistered())
+        return;
+    db::Table &t = dm_->tblItem_;
+    const QString start = t[field].asString();
+    // The stock-order accounts are shared by every entity; the normal ones of a
+    // roll or sample belong to the item's own account set.
+    const int type = t[s("TYPE")].asInteger();
+    const bool stockGroup = field.endsWith(QLatin1Char('S'));
+    const QString entity = !stockGroup && sys_.MultiAcct() && (type == itRollStock || type == itSample)
+                               ? t[s("ENTITY")].asString()
+                               : QString();
+    QString chosen;
+    if (field.startsWith(s("INV")))
+        chosen = CallShellRoutine<QString, QString, QString>(s("PickInventoryAcct"), start, entity);
+    else
+        chosen = CallShellRoutine<QString, QString, QString, QString>(s("PickAcctOfType"), start, entity,
+                                                                      field.startsWith(s("REV")) ? s("IN") : s("EX"));
+    if (chosen.trimmed().isEmpty())
+        return;
+    sys_.EditRecord(t);
+    t[field].setAsString(chosen);
 }
 
 void TfrmItemDetail::preset()
@@ -1414,8 +1464,79 @@ QTreeWidgetItem *TfrmItemDetail::NodeAt(const orders::TItemTreePath &path, int k
     return found;
 }
 
+namespace {
+
+// Set while a key is re-sent upper-cased, so the filter lets it through.
+bool retyping = false;
+
+const QStringList &calcColumns()
+{
+    static const QStringList columns = [] {
+        QStringList l{s("PRICE"), s("COST"), s("BUFFCOST"), s("SUBCOST"), s("FACTOR")};
+        for (QChar c = QLatin1Char('A'); c <= QLatin1Char('E'); c = QChar(c.unicode() + 1)) {
+            l << s("PRICE_") + c << s("COST_") + c << s("BUFFCOST_") + c;
+            if (c != QLatin1Char('E'))
+                l << s("DESC_") + c;
+        }
+        return l;
+    }();
+    return columns;
+}
+
+} // namespace
+
+bool TfrmItemDetail::DetailKey(QWidget *edit, const QString &column, QKeyEvent *k)
+{
+    if (retyping)
+        return false;
+    const int key = k->key();
+    if (key == Qt::Key_F5 && calcColumns().contains(column)) {
+        if (auto *e = qobject_cast<ui::DBEdit *>(edit))
+            ui::runGuarded([&] { CalcKeyPopup(e, key, k->modifiers(), column != s("FACTOR"), sys_.MainCon()); });
+        return true;
+    }
+    if (key == Qt::Key_Backspace && qobject_cast<ui::DBLookupCombo *>(edit) && edit->isEnabled() &&
+        QStringList{s("ENTITY"), s("CATEGORY"), s("CLASS"), s("SUBCLASS")}.contains(column)) {
+        db::Table &t = dm_->tblItem_;
+        sys_.EditRecord(t);
+        t[column].setValue(QVariant());
+        return true;
+    }
+    if (!QStringList{s("UPCCODE"), s("SORTKEY"), s("SORTCOLOUR"), s("XLDISCOUNT")}.contains(column))
+        return false;
+    if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter)
+        return false;
+    if (k->modifiers() & Qt::ControlModifier) {
+        // Copy and paste pass in the family; the other filtered edits take
+        // none of the control keys.
+        if (column == s("SORTCOLOUR") || (column == s("SORTKEY") && (key == Qt::Key_C || key == Qt::Key_V)))
+            return false;
+        return true;
+    }
+    const QString text = k->text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    const QChar ch = ItemKeyFilter(column, text.at(0));
+    if (ch.isNull())
+        return true;
+    if (ch == text.at(0))
+        return false;
+    Qt::KeyboardModifiers mods = k->modifiers();
+    mods.setFlag(Qt::ShiftModifier, false);
+    QKeyEvent upper(QEvent::KeyPress, key, mods, QString(ch));
+    retyping = true;
+    QCoreApplication::sendEvent(edit, &upper);
+    retyping = false;
+    return true;
+}
+
 bool TfrmItemDetail::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
+        const QString column = edits_.key(static_cast<QWidget *>(o));
+        if (!column.isEmpty() && DetailKey(static_cast<QWidget *>(o), column, static_cast<QKeyEvent *>(e)))
+            return true;
+    }
     if (o == tvItems->viewport()) {
         if (e->type() == QEvent::MouseButtonPress) {
             auto *me = static_cast<QMouseEvent *>(e);

@@ -182,4 +182,21 @@ QByteArray PictureAsPng(const QString &fileName)
     return png;
 }
 
+QChar ItemKeyFilter(const QString &column, QChar typed)
+{
+    const QString c = column.toUpper();
+    const QChar up = typed.toUpper();
+    const bool digitOrLetter = (up >= QLatin1Char('0') && up <= QLatin1Char('9')) ||
+                               (up >= QLatin1Char('A') && up <= QLatin1Char('Z'));
+    if (c == QLatin1String("UPCCODE"))
+        return digitOrLetter || up == QLatin1Char('.') ? up : QChar();
+    if (c == QLatin1String("SORTKEY"))
+        return digitOrLetter || QStringLiteral(" !#$&()*.^@").contains(up) ? up : QChar();
+    if (c == QLatin1String("SORTCOLOUR"))
+        return up;
+    if (c == QLatin1String("XLDISCOUNT"))
+        return typed.isDigit() && typed.unicode() < 128 ? typed : typed == QLatin1Char('.') ? typed : QChar();
+    return typed;
+}
+
 } // namespace zarn::ad

@@ -11,7 +11,11 @@
 #include "zarn/orders/ItemPick.h"
 #include "zarn/ui/Prompt.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QButtonGroup>
 #include <QSet>
 #include <QComboBox>
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zarn::ad {
@@ -329,6 +334,26 @@ TfrmItemDetNewFamily::TfrmItemDetNewFamily(TDMItemDet &dm, const QString &source
     });
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    lbEntries->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mniDelete = new QAction(s("Delete"), lbEntries);
+    mniDelete->setObjectName(s("mniDelete"));
+    lbEntries->addAction(mniDelete);
+    const auto menuState = [this] { mniDelete->setEnabled(lbEntries->count() > 0); };
+    connect(lbEntries->model(), &QAbstractItemModel::rowsInserted, this, menuState);
+    connect(lbEntries->model(), &QAbstractItemModel::rowsRemoved, this, menuState);
+    connect(lbEntries->model(), &QAbstractItemModel::modelReset, this, menuState);
+    menuState();
+    connect(mniDelete, &QAction::triggered, this, [this] { DeleteSelected(); });
+}
+
+void TfrmItemDetNewFamily::DeleteSelected()
+{
+    const int row = lbEntries->currentRow();
+    if (row < 0 || !lbEntries->currentItem()->isSelected() ||
+        !ui::confirm(5002, LoadZarnResString(5002, {139})))
+        return;
+    entries.removeAt(row);
+    delete lbEntries->takeItem(row);
 }
 
 void TfrmItemDetNewFamily::Add()
@@ -381,9 +406,28 @@ TfrmItemDetNewStock::TfrmItemDetNewStock(TDMItemDet &dm, const QString &source, 
     auto *v = new QVBoxLayout(this);
     auto *details = new QGroupBox(s("Details"), this);
     auto *f = new QFormLayout(details);
-    edQuantity = new QLineEdit(s("2"), details);
+    auto *quantity = new QWidget(details);
+    auto *ql = new QHBoxLayout(quantity);
+    ql->setContentsMargins(0, 0, 0, 0);
+    edQuantity = new QLineEdit(s("2"), quantity);
     edQuantity->setObjectName(s("edQuantity"));
-    f->addRow(s("Quantity :"), edQuantity);
+    ql->addWidget(edQuantity, 1);
+    // The up-down beside the quantity.
+    udQuantityUp = new QToolButton(quantity);
+    udQuantityDown = new QToolButton(quantity);
+    udQuantityUp->setArrowType(Qt::UpArrow);
+    udQuantityDown->setArrowType(Qt::DownArrow);
+    udQuantityUp->setObjectName(s("udQuantityUp"));
+    udQuantityDown->setObjectName(s("udQuantityDown"));
+    auto *arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    for (QToolButton *b : {udQuantityUp, udQuantityDown}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        arrows->addWidget(b);
+    }
+    ql->addLayout(arrows);
+    f->addRow(s("Quantity :"), quantity);
     cbEntity = new QComboBox(details);
     if (dm.Sys().MultiAcct()) {
         fillList(cbEntity, dm.Sys().MainCon(), "SELECT ENTITY, \"DESC\" FROM Entity ORDER BY \"DESC\"");
@@ -414,8 +458,17 @@ TfrmItemDetNewStock::TfrmItemDetNewStock(TDMItemDet &dm, const QString &source, 
     h->addWidget(bbnOK);
     h->addWidget(bbnCancel);
     connect(edQuantity, &QLineEdit::editingFinished, this, [this] { CheckQuantity(); });
+    connect(udQuantityUp, &QToolButton::clicked, this, [this] { StepQuantity(1); });
+    connect(udQuantityDown, &QToolButton::clicked, this, [this] { StepQuantity(-1); });
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmItemDetNewStock::StepQuantity(int delta)
+{
+    bool ok = false;
+    const int q = edQuantity->text().trimmed().toInt(&ok);
+    edQuantity->setText(QString::number(std::clamp(ok ? q + delta : 2, 2, 100)));
 }
 
 bool TfrmItemDetNewStock::CheckQuantity()
@@ -480,7 +533,15 @@ TfrmItemDetNewSamples::TfrmItemDetNewSamples(TDMItemDet &dm, QWidget *parent) : 
     (new QVBoxLayout(gbAvailable))->addWidget(grdAvailable);
     auto *gbSelected = new QGroupBox(s("Selected Products"), this);
     (new QVBoxLayout(gbSelected))->addWidget(grdSelected);
-    top->addWidget(gbAvailable);
+    auto *gbInformation = new QGroupBox(s("Information"), this);
+    auto *inf = new QFormLayout(gbInformation);
+    lblVendor = new QLabel(gbInformation);
+    lblVendor->setObjectName(s("lblVendor"));
+    inf->addRow(s("Vendor :"), lblVendor);
+    auto *leftColumn = new QVBoxLayout;
+    leftColumn->addWidget(gbAvailable, 1);
+    leftColumn->addWidget(gbInformation);
+    top->addLayout(leftColumn);
     top->addWidget(gbSelected);
     v->addLayout(top);
     auto *bottom = new QHBoxLayout;
@@ -504,6 +565,13 @@ TfrmItemDetNewSamples::TfrmItemDetNewSamples(TDMItemDet &dm, QWidget *parent) : 
     of->addRow(s("Category :"), cbCategory);
     of->addRow(s("Class :"), cbClass);
     of->addRow(s("Subclass :"), cbSubClass);
+    cbEntity = new QComboBox(gbOptions);
+    if (dm.Sys().MultiAcct()) {
+        fillList(cbEntity, dm.Sys().MainCon(), "SELECT ENTITY, \"DESC\" FROM Entity ORDER BY \"DESC\"");
+        of->addRow(s("Entity :"), cbEntity);
+    } else {
+        cbEntity->hide();
+    }
     bottom->addWidget(gbSelection);
     bottom->addWidget(gbOptions);
     v->addLayout(bottom);
@@ -551,9 +619,54 @@ TfrmItemDetNewSamples::TfrmItemDetNewSamples(TDMItemDet &dm, QWidget *parent) : 
         }
     });
     connect(removeAll, &QAction::triggered, this, [this] { grdSelected->setRowCount(0); });
+    mniChangeColour = new QAction(LoadZarnResString(8072), grdSelected);
+    mniChangeDesc = new QAction(LoadZarnResString(8074), grdSelected);
+    mniChangeColour->setObjectName(s("mniChangeColour"));
+    mniChangeDesc->setObjectName(s("mniChangeDesc"));
+    grdSelected->addAction(mniChangeColour);
+    grdSelected->addAction(mniChangeDesc);
+    connect(mniChangeColour, &QAction::triggered, this, [this] { ChangeSelected(2); });
+    connect(mniChangeDesc, &QAction::triggered, this, [this] { ChangeSelected(1); });
+    const auto menuState = [this] { UpdateMenu(); };
+    connect(qApp, &QApplication::focusChanged, this, menuState);
+    connect(grdSelected->model(), &QAbstractItemModel::rowsInserted, this, menuState);
+    connect(grdSelected->model(), &QAbstractItemModel::rowsRemoved, this, menuState);
+    UpdateMenu();
+    connect(grdAvailable, &QTableWidget::currentCellChanged, this, [this](int row) {
+        const QTableWidgetItem *a = row >= 0 ? grdAvailable->item(row, 0) : nullptr;
+        lblVendor->setText(a ? a->data(Qt::UserRole + 3).toString().trimmed() : QString());
+    });
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
     Find();
+}
+
+void TfrmItemDetNewSamples::UpdateMenu()
+{
+    const bool on = grdSelected->hasFocus() && grdSelected->rowCount() > 0;
+    mniChangeColour->setEnabled(on);
+    mniChangeDesc->setEnabled(on);
+}
+
+void TfrmItemDetNewSamples::ChangeSelected(int column)
+{
+    const int row = grdSelected->currentRow();
+    if (row < 0 || !grdSelected->item(row, column))
+        return;
+    const bool colour = column == 2;
+    const std::optional<QString> typed =
+        ui::prompter().inputText(colour ? 8072 : 8074, LoadZarnResString(colour ? 8072 : 8074),
+                                 LoadZarnResString(colour ? 8073 : 8075), grdSelected->item(row, column)->text());
+    if (!typed)
+        return;
+    QString value = *typed;
+    if (colour) {
+        // A numbered colour lines up with the others; a named one is kept in capitals.
+        bool number = false;
+        (void)value.trimmed().toLongLong(&number);
+        value = number ? RightJustify(value.trimmed(), 15) : value.toUpper();
+    }
+    grdSelected->item(row, column)->setText(value);
 }
 
 void TfrmItemDetNewSamples::Find()
@@ -583,6 +696,7 @@ void TfrmItemDetNewSamples::Find()
         item->setData(Qt::UserRole, q[s("Item")].asString());
         item->setData(Qt::UserRole + 1, q[s("Desc")].asString());
         item->setData(Qt::UserRole + 2, q[s("SortColour")].asString());
+        item->setData(Qt::UserRole + 3, q[s("Company")].asString());
         grdAvailable->setItem(at, 0, item);
         grdAvailable->setItem(at, 1, new QTableWidgetItem(q[s("Desc")].asString().trimmed()));
     }
@@ -601,7 +715,8 @@ void TfrmItemDetNewSamples::accept()
         return;
     }
     if (grdSelected->rowCount() == 0 || cbCategory->currentData().toString().isEmpty() ||
-        cbClass->currentData().toString().isEmpty() || cbSubClass->currentData().toString().isEmpty())
+        cbClass->currentData().toString().isEmpty() || cbSubClass->currentData().toString().isEmpty() ||
+        (dm_.Sys().MultiAcct() && cbEntity->currentData().toString().isEmpty()))
         return;
     if (!ui::confirm(-1, s("Are you sure that you want to make these %1 Samples?").arg(grdSelected->rowCount() * copies)))
         return;
@@ -610,6 +725,8 @@ void TfrmItemDetNewSamples::accept()
     info.Category = cbCategory->currentData().toString();
     info.ItemClass = cbClass->currentData().toString();
     info.SubClass = cbSubClass->currentData().toString();
+    if (dm_.Sys().MultiAcct())
+        info.Entity = cbEntity->currentData().toString();
     for (int r = 0; r < grdSelected->rowCount(); ++r)
         info.AddSource(grdSelected->item(r, 0)->text(), grdSelected->item(r, 1)->text(), grdSelected->item(r, 2)->text());
     if (ui::runGuarded([&] { ItemBuilders().MakeSamples(dm_, info); }))

@@ -6,6 +6,7 @@
 #include "zarn/ad/ItemDetail.h"
 #include "zarn/ad/ItemDetailForm.h"
 #include "zarn/ad/ItemNewDialogs.h"
+#include "zarn/base/GridUtil.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/common/Messages.h"
@@ -19,6 +20,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +31,12 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QToolButton>
+#include <QKeyEvent>
+#include <QtTest/QTest>
+
+#include <memory>
+#include <vector>
 
 namespace zarn::ad::test {
 namespace {
@@ -450,6 +460,48 @@ TEST_F(ItemDetailFixture, TheSalesDetailShowsTheOrderedQuantityOfQuotesAndTheShi
     EXPECT_FALSE(w.bgIPStatus->button(0)->parentWidget()->isEnabled());
 }
 
+TEST_F(ItemDetailFixture, ThePostedCellsOfTheDocumentGridShowATickForPostedLinesOnly)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    const QString product = newItem(itProduct);
+    documentLine("900041", 'I', product, 2, true);
+    documentLine("900042", 'I', product, 3, false);
+    TfrmItemDetail w(*sys);
+    w.resize(1100, 800);
+    w.show();
+    ASSERT_TRUE(w.SelectItem(product));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgSalesDetail)) << asked();
+    db::Query &q = w.DM().qryRollHistory_;
+    ASSERT_EQ(q.recordCount(), 2);
+    const int posted = GridColIndex(w.grdRollHistory, q.findField(s("POSTED")));
+    ASSERT_GE(posted, 0);
+    QAbstractItemDelegate *delegate = w.grdRollHistory->itemDelegate();
+    ASSERT_NE(dynamic_cast<TGridPaintDelegate *>(delegate), nullptr);
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex index = w.grdRollHistory->model()->index(row, posted);
+        QStyleOptionViewItem option;
+        option.initFrom(w.grdRollHistory);
+        option.widget = w.grdRollHistory;
+        option.rect = QRect(0, 0, 40, 22);
+        option.displayAlignment = Qt::AlignCenter;
+        QImage image(40, 22, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        delegate->paint(&painter, option, index);
+        painter.end();
+        const QColor tick = option.palette.color(QPalette::Text);
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += image.pixelColor(x, y).rgb() == tick.rgb() && image.pixelColor(x, y).alpha() > 0;
+        const bool isPosted = w.grdRollHistory->model()->index(row, GridColIndex(w.grdRollHistory, q.findField(s("NUMBER"))))
+                                  .data()
+                                  .toString()
+                                  .trimmed() == s("900041");
+        EXPECT_EQ(inked > 3, isPosted) << row;
+    }
+}
+
 TEST_F(ItemDetailFixture, PrintOnTheSalesDetailPageRunsTheSalesDetailReportOfTheItemOnceItIsRegistered)
 {
     actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
@@ -489,6 +541,149 @@ TEST_F(ItemDetailFixture, PickIsOnInTheVendorEditAndOffElsewhere)
     w.UpdateActions();
     EXPECT_EQ(w.btnPick->isEnabled(), w.focusWidget() == w.FieldEdit(s("VENDOR")));
     EXPECT_EQ(w.btnPick->focusPolicy(), Qt::NoFocus);
+    // Without the program's account picks the account edits offer no Pick.
+    UnregisterShellRoutine(s("PickAcctOfType"));
+    UnregisterShellRoutine(s("PickInventoryAcct"));
+    w.FieldEdit(s("REVACCT"))->setFocus();
+    w.UpdateActions();
+    EXPECT_FALSE(w.btnPick->isEnabled());
+    EXPECT_EQ(w.ItemAccountPickFor(w.FieldEdit(s("REVACCT"))), s("REVACCT"));
+    EXPECT_TRUE(w.ItemAccountPickFor(w.FieldEdit(s("DESC"))).isEmpty());
+}
+
+TEST_F(ItemDetailFixture, AccountPicksRunThroughTheProgramsRoutinesWithTheTypeAndTheEntityOfRollsAndSamples)
+{
+    actAs(s("ZADMIN"), QLatin1Char('9'), {22, 23, 24});
+    struct Call {
+        QString routine, start, entity, typeCode;
+    };
+    std::vector<Call> calls;
+    const auto unregister = [] {
+        UnregisterShellRoutine(s("PickAcctOfType"));
+        UnregisterShellRoutine(s("PickInventoryAcct"));
+    };
+    // The recording picks go again however the test ends.
+    const std::shared_ptr<void> guard(nullptr, [&](void *) { unregister(); });
+    QString answer = acct("4200");
+    RegisterShellRoutine(s("PickAcctOfType"),
+                         std::function<QString(QString, QString, QString)>([&](QString a, QString e, QString t) {
+                             calls.push_back({s("PickAcctOfType"), a, e, t});
+                             return answer;
+                         }));
+    RegisterShellRoutine(s("PickInventoryAcct"), std::function<QString(QString, QString)>([&](QString a, QString e) {
+                             calls.push_back({s("PickInventoryAcct"), a, e, QString()});
+                             return answer;
+                         }));
+    const struct {
+        int type;
+        bool multiAcct;
+        const char *field;
+        const char *routine;
+        const char *typeCode;
+        bool withEntity;
+        const char *chosen;
+    } cases[] = {
+        {itProduct, true, "REVACCT", "PickAcctOfType", "IN", false, "4200"},
+        {itProduct, true, "COSACCTS", "PickAcctOfType", "EX", false, "5100"},
+        {itRollStock, true, "COSACCT", "PickAcctOfType", "EX", true, "5100"},
+        {itRollStock, true, "INVACCT", "PickInventoryAcct", "", true, "1300"},
+        {itRollStock, true, "INVACCTS", "PickInventoryAcct", "", false, "1300"},
+        {itRollStock, false, "REVACCT", "PickAcctOfType", "IN", false, "4200"},
+        {itSample, true, "REVACCT", "PickAcctOfType", "IN", true, "4200"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        // The items are made in a one-set shop; the case's setting applies to the pick.
+        setSys("MULTIACCT", false);
+        const QString no = c.type == itProduct ? newItem(itProduct) : newItem(c.type, {}, newItem(itProduct));
+        setSys("MULTIACCT", c.multiAcct);
+        TfrmItemDetail w(*sys);
+        w.show();
+        ASSERT_TRUE(w.DM().FindItem(key(no)));
+        db::Table &t = w.DM().tblItem_;
+        ASSERT_EQ(t["TYPE"].asInteger(), c.type);
+        sys->EditRecord(t);
+        t["ENTITY"].setAsString(s("E2"));
+        // The pick must show in the row, so the chosen account is not the one there.
+        if (t[QLatin1String(c.field)].asString() == acct(c.chosen))
+            t[QLatin1String(c.field)].clear();
+        const QString before = t[QLatin1String(c.field)].asString();
+        calls.clear();
+        answer = acct(c.chosen);
+        w.PickAccount(QLatin1String(c.field));
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].routine, QLatin1String(c.routine));
+        EXPECT_EQ(calls[0].start, before);
+        EXPECT_EQ(calls[0].typeCode, QLatin1String(c.typeCode));
+        EXPECT_EQ(calls[0].entity, c.withEntity ? s("E2") : QString());
+        EXPECT_EQ(t[QLatin1String(c.field)].asString(), acct(c.chosen));
+        // A cancelled pick leaves the account as it was.
+        answer.clear();
+        w.PickAccount(QLatin1String(c.field));
+        EXPECT_EQ(t[QLatin1String(c.field)].asString(), acct(c.chosen));
+        t.cancel();
+    }
+}
+
+TEST_F(ItemDetailFixture, TheFilteredEditsTakeOnlyTheirCharactersInCapitalsAndBackspaceClearsTheLists)
+{
+    const QString product = newItem(itProduct);
+    TfrmItemDetail w(*sys);
+    w.show();
+    ASSERT_TRUE(w.SelectItem(product));
+    ASSERT_TRUE(w.GoToPage(TfrmItemDetail::pgDetail)) << asked();
+    db::Table &t = w.DM().tblItem_;
+    const struct {
+        const char *column;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {"UPCCODE", "ab-1.c/9", "AB1.C9"},
+        {"SORTKEY", "lo %p(2)@#", "LO P(2)@#"},
+        {"SORTCOLOUR", "sand-1/b", "SAND-1/B"},
+        {"XLDISCOUNT", "1a2.5%", "12.5"},
+        {"DESC", "abc-1", "abc-1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        sys->EditRecord(t);
+        auto *edit = qobject_cast<QLineEdit *>(w.FieldEdit(QLatin1String(c.column)));
+        ASSERT_NE(edit, nullptr);
+        edit->setEnabled(true);
+        edit->clear();
+        QTest::keyClicks(edit, QLatin1String(c.typed));
+        EXPECT_EQ(edit->text(), QLatin1String(c.shown));
+        t.cancel();
+    }
+    {
+        // Copy and paste reach the family edit; other control keys do not.
+        auto *family = w.FieldEdit(s("SORTKEY"));
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, s("\x03"));
+        QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, s("\x1a"));
+        EXPECT_FALSE(w.DetailKey(family, s("SORTKEY"), &copy));
+        EXPECT_TRUE(w.DetailKey(family, s("SORTKEY"), &undo));
+        EXPECT_TRUE(w.DetailKey(w.FieldEdit(s("UPCCODE")), s("UPCCODE"), &copy));
+    }
+    for (const char *list : {"Category", "CLASS", "SUBCLASS", "ENTITY"}) {
+        SCOPED_TRACE(list);
+        QWidget *combo = w.FieldEdit(QLatin1String(list));
+        ASSERT_NE(combo, nullptr);
+        combo->setEnabled(true);
+        sys->EditRecord(t);
+        t[QLatin1String(list)].setAsString(s("X1"));
+        QTest::keyClick(combo, Qt::Key_Backspace);
+        EXPECT_TRUE(t[QLatin1String(list)].isNull());
+        t.cancel();
+    }
+    // F5 on a price runs the calculator and stores its result; on the
+    // family it does nothing.
+    prompter->addAnswers({s("do btnPlus"), s("do btn2"), s("do btn5"), s("do btnEquals"), s("do btnPut")});
+    QTest::keyClick(w.FieldEdit(s("PRICE_B")), Qt::Key_F5);
+    EXPECT_EQ(t.state(), db::DataSetState::Edit);
+    EXPECT_DOUBLE_EQ(t["PRICE_B"].asFloat(), 115);
+    t.cancel();
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    EXPECT_FALSE(w.DetailKey(w.FieldEdit(s("SORTKEY")), s("SORTKEY"), &f5));
 }
 
 TEST_F(ItemDetailFixture, AtAccessLevelFourTheCostingGroupsAreHidden)
@@ -859,6 +1054,26 @@ TEST_F(ItemDetailFixture, ARollQuantityOutsideTwoToAHundredIsRefused)
     EXPECT_EQ(recorded->rolls.SourceItem, key(product));
 }
 
+TEST_F(ItemDetailFixture, TheRollQuantitysUpDownStepsWithinTwoToAHundred)
+{
+    recordBuilders();
+    const QString product = newItem(itProduct);
+    TfrmItemDetNewStock d(*dm, key(product));
+    const struct {
+        const char *start;
+        QToolButton *button;
+        const char *shown;
+    } cases[] = {{"2", d.udQuantityUp, "3"},  {"2", d.udQuantityDown, "2"}, {"100", d.udQuantityUp, "100"},
+                 {"50", d.udQuantityDown, "49"}, {"x", d.udQuantityUp, "2"}};
+    EXPECT_EQ(d.edQuantity->text(), s("2"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        d.edQuantity->setText(QLatin1String(c.start));
+        c.button->click();
+        EXPECT_EQ(d.edQuantity->text(), QLatin1String(c.shown));
+    }
+}
+
 TEST_F(ItemDetailFixture, TheSamplesFindIsEmptyUntilClassAndSubclassAreChosen)
 {
     newItem(itProduct);
@@ -873,6 +1088,99 @@ TEST_F(ItemDetailFixture, TheSamplesFindIsEmptyUntilClassAndSubclassAreChosen)
     addAll->trigger();
     addAll->trigger();
     EXPECT_EQ(d.grdSelected->rowCount(), d.grdAvailable->rowCount()) << "each product once";
+}
+
+TEST_F(ItemDetailFixture, TheFamilyListsDeleteAsksAndRemovesOnlyTheSelectedEntry)
+{
+    recordBuilders();
+    const QString product = newItem(itProduct);
+    TfrmItemDetNewFamily d(*dm, key(product));
+    EXPECT_FALSE(d.mniDelete->isEnabled()) << "nothing listed";
+    for (const char *colour : {"SAND", "STONE"}) {
+        d.edColour->setText(QLatin1String(colour));
+        d.edNumber->setText(s("7"));
+        d.Add();
+    }
+    ASSERT_EQ(d.lbEntries->count(), 2);
+    EXPECT_TRUE(d.mniDelete->isEnabled());
+    d.lbEntries->setCurrentRow(0);
+    prompter->clearRecords();
+    prompter->addAnswers({s("no")});
+    d.mniDelete->trigger();
+    EXPECT_EQ(d.lbEntries->count(), 2) << "No keeps it";
+    ASSERT_FALSE(prompter->records().isEmpty());
+    EXPECT_EQ(prompter->records().last().number, 5002);
+    EXPECT_TRUE(prompter->records().last().text.contains(s("Delete this Item?"))) << asked();
+    prompter->addAnswers({s("yes")});
+    d.mniDelete->trigger();
+    ASSERT_EQ(d.lbEntries->count(), 1);
+    EXPECT_EQ(d.entries.size(), 1);
+    EXPECT_TRUE(d.lbEntries->item(0)->text().startsWith(s("STONE, ")));
+    EXPECT_TRUE(d.entries.first().startsWith(s("STONE")));
+}
+
+TEST_F(ItemDetailFixture, TheSamplesDialogShowsTheVendorAsksTheEntityAndChangesTheSelectedColourAndDescription)
+{
+    const auto recorded = recordBuilders();
+    newItem(itProduct);
+    setSys("MULTIACCT", true);
+    TfrmItemDetNewSamples d(*dm);
+    d.show();
+    EXPECT_FALSE(d.cbEntity->isHidden());
+    d.cbSelClass->setCurrentIndex(d.cbSelClass->findData(s("CPT")));
+    d.cbSelSubClass->setCurrentIndex(d.cbSelSubClass->findData(s("WOL")));
+    ASSERT_GT(d.grdAvailable->rowCount(), 0);
+    d.grdAvailable->setCurrentCell(0, 0);
+    const QString vendor = con().scalar(s("SELECT V.COMPANY FROM ITEM I INNER JOIN VEND V ON V.ID = I.VENDOR WHERE I.ITEM = :I"),
+                                        {{s("I"), d.grdAvailable->item(0, 0)->data(Qt::UserRole)}})
+                               .toString()
+                               .trimmed();
+    EXPECT_FALSE(vendor.isEmpty());
+    EXPECT_EQ(d.lblVendor->text(), vendor);
+    emit d.grdAvailable->cellDoubleClicked(0, 0);
+    ASSERT_EQ(d.grdSelected->rowCount(), 1);
+    d.grdAvailable->setFocus();
+    d.UpdateMenu();
+    EXPECT_FALSE(d.mniChangeColour->isEnabled()) << "only from the selected grid";
+    d.grdSelected->setCurrentCell(0, 0);
+    d.activateWindow();
+    d.grdSelected->setFocus();
+    d.UpdateMenu();
+    EXPECT_EQ(d.mniChangeColour->isEnabled(), d.grdSelected->hasFocus());
+    EXPECT_EQ(d.mniChangeDesc->isEnabled(), d.grdSelected->hasFocus());
+    const struct {
+        int column;
+        const char *typed;
+        int message;
+        const char *stored;
+    } cases[] = {
+        {2, "12", 8072, "             12"},
+        {2, "grey", 8072, "GREY"},
+        {1, "Loop Sample", 8074, "Loop Sample"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter->clearRecords();
+        prompter->addAnswers({s("text ") + QLatin1String(c.typed)});
+        d.ChangeSelected(c.column);
+        ASSERT_FALSE(prompter->records().isEmpty());
+        EXPECT_EQ(prompter->records().last().number, c.message);
+        EXPECT_EQ(d.grdSelected->item(0, c.column)->text(), QLatin1String(c.stored));
+    }
+    d.edCopies->setText(s("1"));
+    d.cbCategory->setCurrentIndex(d.cbCategory->findData(s("FLR")));
+    d.cbClass->setCurrentIndex(d.cbClass->findData(s("CPT")));
+    d.cbSubClass->setCurrentIndex(d.cbSubClass->findData(s("WOL")));
+    d.cbEntity->setCurrentIndex(-1);
+    d.accept();
+    EXPECT_TRUE(recorded->calls.isEmpty()) << "no entity chosen";
+    ASSERT_GT(d.cbEntity->count(), 0);
+    d.cbEntity->setCurrentIndex(d.cbEntity->count() - 1);
+    prompter->addAnswers({s("yes")});
+    d.accept();
+    ASSERT_EQ(recorded->calls, QStringList{s("samples")});
+    EXPECT_EQ(recorded->samples.Entity, d.cbEntity->currentData().toString());
+    EXPECT_FALSE(recorded->samples.Entity.isEmpty());
 }
 
 TEST_F(ItemDetailFixture, WithStockByLocationRollsAreMadeAtTheLocationsTicked)

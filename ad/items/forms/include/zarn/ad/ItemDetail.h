@@ -77,6 +77,10 @@ void CascadeLettered(db::DataSet &item, const QString &prefix, QChar from, bool 
 // The account preset group of an item type ("0" Product, "1" stock kinds,
 // "2" Labour and Non Inventory, "3" Expense Item).
 QString PresetGroup(int itemType);
+// The character an edit of the item's `column` takes for `typed`: the
+// character itself, upper-cased where the column wants capitals, or a null
+// character when the edit refuses it. Columns without a rule take anything.
+QChar ItemKeyFilter(const QString &column, QChar typed);
 // Copies the accounts of preset `id` into the item row (put into edit);
 // EZarnException 6006 (508) when the preset is gone.
 void ApplyAccountPreset(TdmSys &sys, db::DataSet &item, const QString &id);

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QTabWidget;
 
 namespace zarn::ui {
@@ -26,6 +27,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override;
 };
+
+// Whether the program has registered both account picks.
+bool AccountPicksRegistered();
 
 class TfrmItemDetail : public QWidget {
     Q_OBJECT
@@ -56,6 +60,16 @@ public:
     // The tree node of a path, opened; null when not shown.
     QTreeWidgetItem *NodeAt(const orders::TItemTreePath &path, int kind);
     void NewItem();
+    // The account column whose edit `w` is, or empty: Pick runs the account
+    // picks (registered by the program as "PickAcctOfType", taking the start
+    // account, entity and type code, and "PickInventoryAcct", the start account
+    // and entity; each answers the account chosen, empty when cancelled).
+    QString ItemAccountPickFor(const QWidget *w) const;
+    // A key pressed in the Detail page's edit of `column`: true when the
+    // window took it (calculator, refused or re-typed character, cleared list).
+    bool DetailKey(QWidget *edit, const QString &column, QKeyEvent *k);
+    // Pick on the edit of an account column.
+    void PickAccount(const QString &field);
     void ShowLegend();
     void UpdateActions();
     // The control of an item column on the Detail pages (its row widget holds

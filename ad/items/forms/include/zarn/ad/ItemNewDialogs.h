@@ -10,13 +10,16 @@
 #include <QList>
 #include <functional>
 
+class QAction;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 
 namespace zarn::ad {
 
@@ -111,7 +114,10 @@ public:
     // Add: the entry of the three edits (6004 with 123 for an item number
     // that exists or is listed, 6079 for an entry already listed).
     void Add();
+    // Delete of the list's pop-up: asks 5002 and removes the selected entry.
+    void DeleteSelected();
     void accept() override;
+    QAction *mniDelete;
     QLineEdit *edColour, *edNumber, *edItem;
     QListWidget *lbEntries;
     QPushButton *bbnOK, *bbnCancel, *bbnAdd, *bbnClear;
@@ -128,7 +134,10 @@ public:
     TfrmItemDetNewStock(TDMItemDet &dm, const QString &source, QWidget *parent = nullptr);
     // Leaving the quantity: 6097 not a number, 6013 (2) below, 6014 (100) above.
     bool CheckQuantity();
+    // The up-down: one more or fewer, kept within two to a hundred.
+    void StepQuantity(int delta);
     void accept() override;
+    QToolButton *udQuantityUp, *udQuantityDown;
     QLineEdit *edQuantity;
     QComboBox *cbEntity;
     QListWidget *lbLocations; // a tick per location, with stock by location
@@ -146,8 +155,14 @@ public:
     // The available products of the chosen class and sub class; none until
     // both are chosen.
     void Find();
+    // Change Colour (column 2) or Change Description (1) of the selected
+    // product's row, asked in an input box.
+    void ChangeSelected(int column);
+    void UpdateMenu();
     void accept() override;
-    QComboBox *cbSelClass, *cbSelSubClass, *cbCategory, *cbClass, *cbSubClass;
+    QAction *mniChangeColour, *mniChangeDesc;
+    QLabel *lblVendor;
+    QComboBox *cbSelClass, *cbSelSubClass, *cbCategory, *cbClass, *cbSubClass, *cbEntity;
     QLineEdit *edFind, *edCopies;
     QTableWidget *grdAvailable, *grdSelected;
     QPushButton *bbnOK, *bbnCancel, *bbnFind;
