@@ -219,6 +219,27 @@ QTableWidget *detailTable(const DetailGrid &d, QWidget *parent, const char *name
     return grid;
 }
 
+// The find box of a list window: Find is on while there is text, Enter finds,
+// emptying the box lists everything again, another Find By starts over, and
+// another order or direction lists again through `reorder`.
+void wireFindBox(QWidget *owner, QLineEdit *edtFind, QPushButton *bbnFind, QComboBox *cbFindBy, QComboBox *cbOrderBy,
+                 QCheckBox *cbDescending, const std::function<void()> &refresh, const std::function<void()> &reorder)
+{
+    QObject::connect(edtFind, &QLineEdit::textChanged, owner, [=](const QString &t) {
+        bbnFind->setEnabled(!t.trimmed().isEmpty());
+        if (t.isEmpty())
+            refresh();
+    });
+    QObject::connect(edtFind, &QLineEdit::returnPressed, owner, [=] {
+        if (bbnFind->isEnabled())
+            refresh();
+    });
+    QObject::connect(bbnFind, &QPushButton::clicked, owner, [=] { refresh(); });
+    QObject::connect(cbFindBy, &QComboBox::activated, owner, [=] { edtFind->clear(); });
+    QObject::connect(cbOrderBy, &QComboBox::activated, owner, [=] { reorder(); });
+    QObject::connect(cbDescending, &QCheckBox::clicked, owner, [=] { reorder(); });
+}
+
 } // namespace
 
 // ---- the shared editor ------------------------------------------------------
@@ -428,19 +449,8 @@ void TfrmMasterEdit::setupList(const QStringList &findItems, const QStringList &
     v->addWidget(dbgList, 1);
     pgcMain->addTab(page, s("List"));
 
-    connect(edtFind, &QLineEdit::textChanged, this, [this](const QString &t) {
-        bbnFind->setEnabled(!t.trimmed().isEmpty());
-        if (t.isEmpty())
-            RefreshList();
-    });
-    connect(edtFind, &QLineEdit::returnPressed, this, [this] {
-        if (bbnFind->isEnabled())
-            RefreshList();
-    });
-    connect(bbnFind, &QPushButton::clicked, this, [this] { RefreshList(); });
-    connect(cbFindBy, &QComboBox::activated, this, [this] { edtFind->clear(); });
-    connect(cbOrderBy, &QComboBox::activated, this, [this] { RefreshList(CurrentId()); });
-    connect(cbDescending, &QCheckBox::clicked, this, [this] { RefreshList(CurrentId()); });
+    wireFindBox(this, edtFind, bbnFind, cbFindBy, cbOrderBy, cbDescending, [this] { RefreshList(); },
+                [this] { RefreshList(CurrentId()); });
     connect(cbInactive, &QCheckBox::clicked, this, [this] { RefreshList(CurrentId()); });
     connect(dbgList, &QTableWidget::currentCellChanged, this, [this] {
         const int r = dbgList->currentRow();
@@ -1510,19 +1520,8 @@ TfrmConvCust::TfrmConvCust(db::ConnectionPtr con, QWidget *parent) : QWidget(par
         if (bbnConvert->isEnabled())
             ui::runGuarded([this] { bbnConvertClick(); });
     });
-    connect(edtFind, &QLineEdit::textChanged, this, [this](const QString &t) {
-        bbnFind->setEnabled(!t.trimmed().isEmpty());
-        if (t.isEmpty())
-            RefreshList();
-    });
-    connect(edtFind, &QLineEdit::returnPressed, this, [this] {
-        if (bbnFind->isEnabled())
-            RefreshList();
-    });
-    connect(bbnFind, &QPushButton::clicked, this, [this] { RefreshList(); });
-    connect(cbFindBy, &QComboBox::activated, this, [this] { edtFind->clear(); });
-    connect(cbOrderBy, &QComboBox::activated, this, [this] { RefreshList(); });
-    connect(cbDescending, &QCheckBox::clicked, this, [this] { RefreshList(); });
+    wireFindBox(this, edtFind, bbnFind, cbFindBy, cbOrderBy, cbDescending, [this] { RefreshList(); },
+                [this] { RefreshList(); });
     resize(600, 340);
     RefreshList();
 }
