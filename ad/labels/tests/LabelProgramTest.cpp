@@ -133,6 +133,9 @@ TEST_F(LabelProgram, AddressLabelsOfTwoTickedCustomersPrintSideBySideAndTheTestP
     }
     EXPECT_TRUE(sideBySide) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("O'Hara"))) << qPrintable(text);
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), pdf,
+                                                   test::artifactDir() + QStringLiteral("/address-labels")});
     QFile::remove(pdf);
 
     r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),

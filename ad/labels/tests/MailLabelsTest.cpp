@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <map>
 
 using namespace zarn;
@@ -185,6 +186,15 @@ TEST_F(MailLabels, ListsOnlyActiveRowsAndFindsTypedTextAsItself)
                                      .trimmed();
     EXPECT_FALSE(demoInactive.isEmpty()) << "the demo shop keeps an inactive customer";
     EXPECT_FALSE(all.contains(demoInactive));
+
+    // Find is on only for a text that is more than blanks; Enter runs it.
+    EXPECT_FALSE(form->btnFind->isEnabled());
+    form->edFind->setText(s("   "));
+    EXPECT_FALSE(form->btnFind->isEnabled());
+    form->edFind->setText(s("o'brien "));
+    EXPECT_TRUE(form->btnFind->isEnabled());
+    QTest::keyClick(form->edFind, Qt::Key_Return);
+    EXPECT_EQ(column(*form, 1), (QStringList{s("O'Brien"), s("O'Brien & Daughters Ltd")}));
 
     const std::pair<const char *, QStringList> finds[] = {
         {"O'Brien", {s("O'Brien"), s("O'Brien & Daughters Ltd")}},
