@@ -8,6 +8,7 @@
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 

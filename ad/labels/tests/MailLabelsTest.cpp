@@ -10,7 +10,10 @@
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
