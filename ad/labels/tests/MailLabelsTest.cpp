@@ -205,6 +205,8 @@ TEST_F(MailLabels, ListsOnlyActiveRowsAndFindsTypedTextAsItself)
         {"50%", {s("50% Off_Rugs")}},
         {"f_R", {s("50% Off_Rugs")}},
         {"'; DROP TABLE CUST; --", {}},
+        {"o'sul", {s("O'Sullivan")}},
+        {"%", {s("50% Off_Rugs")}},
     };
     for (const auto &[text, expected] : finds) {
         SCOPED_TRACE(text);
