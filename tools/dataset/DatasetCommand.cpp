@@ -17,6 +17,7 @@
 #include "DemoBookingJournal.h"
 #include "DemoGLReports.h"
 #include "DemoChartGroup.h"
+#include "DemoMailingLabels.h"
 #include "DemoARAdjustments.h"
 #include "DemoARCleanup.h"
 #include "DemoARInvoices.h"
@@ -376,6 +377,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoSalesDetail(*sys, today);
         // The workroom's headers for the chart-of-accounts editor.
         AddDemoChartGroup(*sys->MainCon());
+        // A customer marked inactive, whom the mailing labels leave out.
+        AddDemoInactiveCustomer(*sys->MainCon());
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());
