@@ -40,6 +40,7 @@
 #include "DemoBanking.h"
 #include "DemoReportLib.h"
 #include "DemoLetterTemplates.h"
+#include "DemoWordLetters.h"
 #include "DemoCustomerCard.h"
 
 #include "zarn/base/KvoUtil.h"
@@ -376,6 +377,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoSalesDetail(*sys, today);
         // The workroom's headers for the chart-of-accounts editor.
         AddDemoChartGroup(*sys->MainCon());
+        // A quote and a special line for the letters about what expires.
+        AddDemoWordLetters(*sys->MainCon(), today);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());
