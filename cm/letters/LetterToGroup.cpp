@@ -171,7 +171,7 @@ TfrmLetterToGroup::TfrmLetterToGroup(db::ConnectionPtr con, QWidget *parent) : Q
     connect(actNone, &QAction::triggered, this, guarded(&TfrmLetterToGroup::TickNone));
     connect(bbnOK, &QPushButton::clicked, this, guarded(&TfrmLetterToGroup::bbnOKClick));
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(860, 560);
+    resize(1000, 560);
     Rebuild();
     UpdateOK();
 }
