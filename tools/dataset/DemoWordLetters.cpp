@@ -42,10 +42,11 @@ void AddDemoWordLetters(db::Connection &con, const QDate &today)
                      {letterText("O"), onSale}, {letterText("SD"), onSale ? QVariant(saleDate) : QVariant()}});
     };
     // Its 30 days run out in ten: the expiring quotes' letter of next week.
-    quote(kDemoFollowUpQuote, today.addDays(-20), 540.00, 81.00);
+    // Both lines are untaxed, so the headers' totals are their lines'.
+    quote(kDemoFollowUpQuote, today.addDays(-20), 540.00, 0);
     line(kDemoFollowUpQuote, blind, "Venetian blinds, study", 540.00, false, {});
     // Priced on a special that ends in four days.
-    quote(kDemoSpecialQuote, today.addDays(-3), 189.00, 28.35);
+    quote(kDemoSpecialQuote, today.addDays(-3), 189.00, 0);
     line(kDemoSpecialQuote, blind, "Venetian blind, bedroom", 189.00, true, today.addDays(-3));
     con.execute(letterText("INSERT INTO SALE (ITEM, STARTDT, ENDDT, SALEDESC, PricesAsValue, CostsAsValue, BuffsAsValue) "
                   "VALUES (:I, :F, :T, 'Blind week', FALSE, FALSE, FALSE)"),
