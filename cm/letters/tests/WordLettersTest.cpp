@@ -5,6 +5,7 @@
 #include "../LetterText.h"
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/DocCreate.h"
 #include "zarn/cm/WordLetters.h"
@@ -12,6 +13,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Money.h"
+#include "zarn/scheduling/Booking.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/Python.h"
 #include "zarn/test/ShopDataset.h"
@@ -588,4 +590,56 @@ TEST(WordLettersOnShop, EachLetterWindowOffersTheDemoTemplatesAndIsLeftAsAPictur
     for (const auto &r : L::ExpiringSpecialsRows(*con, today, today.addDays(7), false))
         items << r.Number + s(" ") + r.Item;
     EXPECT_TRUE(items.contains(s("7182 Venetian blind, bedroom"))) << items.join(s(",")).toStdString();
+}
+
+// The job sheet's salesperson pick on a shop of several entities: only the
+// active salespeople of the user's entity (bound, quote and all) and those
+// of none.
+TEST(WordLettersOnShop, TheSalespersonPickOffersOnlyActiveSalespeopleOfTheUsersEntityOrNone)
+{
+    test::ShopDataset shop;
+    {
+        auto c = shop.connect();
+        c->execute(s("UPDATE Sys SET MULTIACCT = TRUE, ENTLEN = CASE WHEN ENTLEN > 0 THEN ENTLEN ELSE 2 END, "
+                     "CSTCTRLEN = CASE WHEN CSTCTRLEN > 0 THEN CSTCTRLEN ELSE 2 END"));
+        for (const auto &[name, entity, gone] : {std::tuple{"Odd Rep", "O'B", false}, std::tuple{"North Rep", "NTH", false},
+                                                 std::tuple{"Old Hand", "", true}, std::tuple{"Any Rep", "", false}})
+            c->execute(s("INSERT INTO SALESMEN (SALESMAN, ENTITY, DISCONTD) VALUES (:S, :E, :D)"),
+                       {{s("S"), s(name)}, {s("E"), s(entity)}, {s("D"), gone}});
+    }
+    std::unique_ptr<TdmSys> dm(TdmSys::Create(shop.path()));
+    ASSERT_TRUE(dm->MultiAcct());
+    SetCurrentModuleUser(ModuleUser{s("CLERK"), s("Clerk"), s("O'B"), QLatin1Char('5')});
+    L::TfrmMeasurerMerge form(dm->MainCon(), dm->MainCon()->scalar(s("SELECT MIN(ID) FROM CUST")).toString(), {}, {}, false);
+    const struct {
+        const char *name;
+        bool offered;
+    } cases[] = {{"Odd Rep", true}, {"Any Rep", true}, {"North Rep", false}, {"Old Hand", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        form.edSalesPerson->clear();
+        ScopedScriptedPrompter script({s("pick ") + s(c.name)});
+        if (c.offered) {
+            form.bbnPickClick();
+            EXPECT_EQ(form.edSalesPerson->text(), s(c.name));
+        } else {
+            EXPECT_THROW(form.bbnPickClick(), ui::PromptScriptError);
+            EXPECT_TRUE(form.edSalesPerson->text().isEmpty());
+        }
+    }
+    SetCurrentModuleUser(ModuleUser{});
+}
+
+// What the programs' start installs: the menus' commands, the booking
+// dialog's Merge and the card's two answers.
+TEST(WordLettersInstall, TheLettersCommandsTheBookingsMergeAndTheCardsAnswersAreRegistered)
+{
+    L::TPickLetterSlot pick;
+    L::TReminderSlot merge;
+    L::InstallLetters(&pick, &merge);
+    for (const char *routine : {"ShowLetterToGroup", "ShowExpiringSpecialsToWord", "ShowExpiringQuotesToWord"})
+        EXPECT_TRUE(ShellRoutineRegistered(s(routine))) << routine;
+    EXPECT_TRUE(scheduling::MeasurerMergeRegistered());
+    EXPECT_TRUE(bool(pick));
+    EXPECT_TRUE(bool(merge));
 }
