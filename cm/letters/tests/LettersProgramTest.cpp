@@ -1,6 +1,6 @@
 // The letters as a new user meets them on the demo shop, in the programs
 // themselves: a mailing to two ticked customers and the card's Letter in
-// kvocm, and the expiring quotes' letter in kvooe.
+// kvocm, and the expiring quotes' and specials' letters in kvooe.
 
 #include "zarn/test/ModuleProgramTest.h"
 
@@ -39,7 +39,7 @@ QStringList keys(const char *key, int times)
     return QStringList(times, QStringLiteral("key ") + QLatin1String(key));
 }
 
-TEST_F(LettersProgram, TwoTickedCustomersGetALetterEachTheCardWritesOneAndTheExpiringQuoteIsFoundInOrderEntry)
+TEST_F(LettersProgram, TwoTickedCustomersGetALetterEachTheCardWritesOneAndOrderEntryFindsTheExpiringQuoteAndSpecial)
 {
     // The templates in MACROS' order: the mailing is the third.
     QStringList script{QStringLiteral("do mniGenLetters"), QStringLiteral("focus dbgCustomers"), QStringLiteral("key Space"),
@@ -81,6 +81,22 @@ TEST_F(LettersProgram, TwoTickedCustomersGetALetterEachTheCardWritesOneAndTheExp
         for (int r = 2; r <= doc->TableAt(t).RowCount(); ++r)
             numbers << doc->TableAt(t).CellText(r, 1).trimmed();
     EXPECT_TRUE(numbers.contains(QStringLiteral("7181"))) << qPrintable(numbers.join(QLatin1Char(',')));
+    // "Expiring Sales" with the specials' letter (the seventh): the blind
+    // sold on the special that ends this week.
+    QStringList sales{QStringLiteral("do mniRepExpiringSales"), QStringLiteral("focus dbgDocs")};
+    sales << keys("Down", 6) << QStringLiteral("do bbnOK") << QStringLiteral("quit");
+    const Run run3 = runProgram(QStringLiteral("kvooe"), {QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), sales);
+    ASSERT_EQ(run3.exitCode, 0) << qPrintable(run3.log.join(QLatin1Char('\n'))) << qPrintable(run3.errors);
+    const QStringList specials = shownIn(run3);
+    ASSERT_EQ(specials.size(), 1) << qPrintable(run3.log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(QFileInfo(specials[0]).fileName().startsWith(QStringLiteral("Specials Ending on "))) << qPrintable(specials[0]);
+    auto sold = docx::Document::Open(specials[0]);
+    QStringList items;
+    for (int t = 1; t <= sold->TableCount(); ++t)
+        for (int r = 2; r <= sold->TableAt(t).RowCount(); ++r)
+            items << sold->TableAt(t).CellText(r, 1).trimmed() + QLatin1Char(' ') + sold->TableAt(t).CellText(r, 2).trimmed();
+    EXPECT_TRUE(items.contains(QStringLiteral("7182 Venetian blind, bedroom"))) << qPrintable(items.join(QLatin1Char(',')));
+
     const QString dated = con->scalar(QStringLiteral("SELECT [DATE] FROM OE WHERE TYPE = 'Q' AND NUMBER = '    7181'")).toDate().toString(Qt::ISODate);
     EXPECT_EQ(dated, QDate::currentDate().addDays(-20).toString(Qt::ISODate));
 }
