@@ -6,6 +6,7 @@
 #include "zarn/cm/CustByDoc.h"
 #include "zarn/cm/CustMod.h"
 #include "zarn/cm/DocCreate.h"
+#include "zarn/cm/WordLetters.h"
 #include "zarn/cm/EditGroups.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
@@ -19,6 +20,8 @@ int main(int argc, char **argv)
         zarn::orders::InstallOrderDocumentDialogs();
         zarn::orders::InstallInvoiceEditor();
         zarn::cm::InstallDocumentCreate();
+        zarn::cm::letters::InstallLetters(&zarn::cm::CardAnswers().pickLetterTemplate,
+                                          &zarn::cm::CardAnswers().runReminderMerge);
         // The customer card's documents pick their installers in the schedule.
         zarn::scheduling::InstallScheduleEditors();
         zarn::scheduling::SetNewBookingContact(zarn::cm::NewCustomerOrProspect);

@@ -4,6 +4,7 @@
 #include "zarn/cm/CustByDoc.h"
 #include "zarn/cm/CustMod.h"
 #include "zarn/cm/DocCreate.h"
+#include "zarn/cm/WordLetters.h"
 #include "zarn/oe/OEMain.h"
 #include "zarn/oe/CPRoutines.h"
 #include "zarn/oe/OEToolRoutines.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
         zarn::orders::InstallOrderDocumentDialogs();
         zarn::orders::InstallInvoiceEditor();
         zarn::cm::InstallDocumentCreate();
+        zarn::cm::letters::InstallLetters();
         zarn::scheduling::InstallScheduleEditors();
         zarn::scheduling::SetNewBookingContact(zarn::cm::NewCustomerOrProspect);
         zarn::oe::InstallCPRoutines();

@@ -384,6 +384,7 @@ constexpr Text kTexts[] = {
     {449, "Areas"},
     {450, "Department"},
     {451, "Groups"},
+    {452, "Letters"},
     {454, "Users"},
     {455, "Reminder Text"},
     {458, "Customer Cash Account"},

@@ -41,6 +41,7 @@
 #include "DemoBanking.h"
 #include "DemoReportLib.h"
 #include "DemoLetterTemplates.h"
+#include "DemoWordLetters.h"
 #include "DemoCustomerCard.h"
 
 #include "zarn/base/KvoUtil.h"
@@ -379,6 +380,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoChartGroup(*sys->MainCon());
         // A customer marked inactive, whom the mailing labels leave out.
         AddDemoInactiveCustomer(*sys->MainCon());
+        // A quote and a special line for the letters about what expires.
+        AddDemoWordLetters(*sys->MainCon(), today);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());
