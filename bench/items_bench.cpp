@@ -1,13 +1,15 @@
 // Item activity speed: the availability views (reserved, on order, stock)
 // and the sales detail views (purchase and document lines) of one product
 // with 10 and with 1,000 rolls, over 100,000 document lines of other items.
-// Each view is one statement with the rolls by subquery, so the ratio of the
-// two sizes should stay near 1. Demo dataset made by the dataset command
-// (SQLite, offscreen). Prints "name size: seconds" and "name ratio:
-// large/small".
+// Each view is one statement with the rolls by subquery. Demo dataset made
+// by the dataset command (SQLite, offscreen). Prints "name size: seconds",
+// "name ratio: large/small" and, for the three availability views at 1,000
+// rolls, "availability: ours floor ratio" against the same statements run on
+// sqlite3 with every row read and summed.
 
 #include "BenchSetup.h"
 #include "BestOf.h"
+#include "CInterface.h"
 #include "zarn/ad/ItemDetDM.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
@@ -59,6 +61,43 @@ void storeRolls(db::Connection &con, int from, int count)
     tx.commit();
 }
 
+// The three availability reads as the item window makes them for a product,
+// every row read and the on-hand and reserved totals summed.
+void floorAvailability(bench::CFloor &c, bool multiLoc, double *onHand, double *reserved)
+{
+    const QStringList item{kProduct};
+    const QStringList twice{kProduct, kProduct};
+    std::vector<QStringList> rows;
+    c.run("SELECT D.ITEM, D.NUMBER, O.SHIPTO1, O.SALESMAN, D.QTYSHIP, D.TYPE, "
+          "(SELECT X.TYPE FROM ITEM X WHERE X.ITEM = D.ITEM) ITEMTYPE "
+          "FROM OEDET D INNER JOIN OE O ON D.TYPE = O.TYPE AND D.NUMBER = O.NUMBER "
+          "WHERE (D.ITEM = ? OR D.ITEM IN (SELECT C.ITEM FROM ITEM C WHERE C.PARENTITEM = ? AND C.TYPE = 1)) "
+          "AND ((D.TYPE = 'I') OR (D.TYPE = 'C') OR (D.TYPE = 'O')) AND NOT (O.POSTED = TRUE) ORDER BY D.ITEM",
+          twice, &rows);
+    *reserved = 0;
+    for (const QStringList &r : rows)
+        *reserved += r.value(4).toDouble();
+    rows.clear();
+    c.run("SELECT D.TYPE, I.PONUMBER, D.NUMBER, D.QTYREC, D.QTY, I.REQUIREDDATE, I.\"date\", D.FACTOR, D.UOFM "
+          "FROM IPDET D INNER JOIN IP I ON D.NUMBER = I.NUMBER WHERE D.ITEM = ? AND I.POSTED = TRUE "
+          "AND (((I.PORECEIPT = FALSE) OR (I.PORECEIPT IS NULL)) OR ((I.PORECEIPT = TRUE) AND (NOT D.QTYREC IS NULL))) "
+          "AND (D.CANCELLED = FALSE) AND (I.CANCELED = FALSE) ORDER BY I.REQUIREDDATE, I.\"date\"",
+          item, &rows);
+    rows.clear();
+    if (multiLoc)
+        c.run("SELECT I.ITEM, I.LOCALREFNO, D.BINLOCATION, D.ONHAND, I.SUPPLYLOT, D.ITEMLOC, L.SHORTNAME "
+              "FROM ITEM I INNER JOIN ITEMDET D ON I.ITEM = D.ITEM LEFT OUTER JOIN ITEMLOCATIONS L ON L.ID = D.ITEMLOC "
+              "WHERE I.TYPE = 1 AND I.PARENTITEM = ? AND D.ONHAND <> 0 ORDER BY I.SUPPLYLOT, D.ONHAND DESC",
+              item, &rows);
+    else
+        c.run("SELECT ITEM, LOCALREFNO, BINLOCATION, ONHAND, SUPPLYLOT, 0 ITEMLOC, '' SHORTNAME FROM ITEM "
+              "WHERE TYPE = 1 AND PARENTITEM = ? AND ONHAND <> 0 ORDER BY SUPPLYLOT, ONHAND DESC",
+              item, &rows);
+    *onHand = 0;
+    for (const QStringList &r : rows)
+        *onHand += r.value(3).toDouble();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -99,6 +138,14 @@ int main(int argc, char **argv)
         ++index;
     }
     std::printf("availability ratio: %.2f\n", availability[0] > 0 ? availability[1] / availability[0] : 0.0);
+    bench::CFloor cfloor(shop.path);
+    double onHand = 0, reserved = 0;
+    const double floor = bench::bestOf([&] { floorAvailability(cfloor, shop.sys->MultiLoc(), &onHand, &reserved); }, kRuns);
+    if (onHand != 12.5 * stored || reserved != 2.0 * stored) {
+        std::fprintf(stderr, "the floor read %.2f on hand, %.2f reserved\n", onHand, reserved);
+        return 1;
+    }
+    bench::printAgainst("availability", availability[1], floor);
     std::printf("sales detail ratio: %.2f\n", sales[0] > 0 ? sales[1] / sales[0] : 0.0);
     return 0;
 }
