@@ -2367,7 +2367,8 @@ void addLabelSamples(DemoRows &rows)
 }
 
 // The cost layers of a stock item bought twice at two costs, so that its
-// Details lists them (their quantities sum to its stock).
+// Details lists them (their quantities sum to its stock), and a roll whose
+// row saves, to be turned into a short end.
 void addItemCostLayers(DemoRows &rows, const QDate &today)
 {
     const struct {
@@ -2381,6 +2382,11 @@ void addItemCostLayers(DemoRows &rows, const QDate &today)
                                                  {"Qty", l.qty},
                                                  {"UnitCost", l.cost},
                                                  {"UnitBuff", l.buff}});
+    // Complete enough to be saved when their detail is left (the carpet
+    // is the source of a family).
+    for (const char *item : {"ASPEN-OAT", "LAM-WALNUT12", "R-TASMAN-01"})
+        rows.add(QStringLiteral("UPDATE ITEM SET DESC_A = 'Retail' WHERE ITEM = :item AND DESC_A IS NULL"),
+                 {{QStringLiteral("item"), itemCode(item)}});
 }
 
 void fillDemoData(Connection &con, const QDate &today)

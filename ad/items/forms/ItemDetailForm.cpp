@@ -1590,6 +1590,7 @@ bool SelectConvertType(quint8 fromType, quint8 &toType)
     const QList<int> targets = ConvertTargets(fromType);
     for (int t : targets) {
         auto *b = new QRadioButton(GetItemTypeName(t), group);
+        b->setObjectName(QStringLiteral("rbConvert%1").arg(t));
         bg->addButton(b, t);
         gv->addWidget(b);
     }
@@ -1598,6 +1599,7 @@ bool SelectConvertType(quint8 fromType, quint8 &toType)
     auto *h = new QHBoxLayout;
     auto *ok = new QPushButton(msg(2000), &dlg), *cancel = new QPushButton(msg(2001), &dlg),
          *help = new QPushButton(msg(2003), &dlg);
+    ok->setObjectName(QStringLiteral("btnConvertOK"));
     ok->setEnabled(false);
     help->setEnabled(false);
     h->addWidget(ok);

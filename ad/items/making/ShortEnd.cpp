@@ -129,6 +129,9 @@ TfrmConvertRollToShortEnd::TfrmConvertRollToShortEnd(TdmSys &sys, const QString 
     btnCancel = new QPushButton(LoadZarnResString(2001), this);
     btnPick = new QPushButton(LoadZarnResString(2002), this);
     btnPick->setFocusPolicy(Qt::NoFocus);
+    btnOK->setObjectName(s("btnOK"));
+    btnCancel->setObjectName(s("btnCancel"));
+    btnPick->setObjectName(s("btnPick"));
     for (QPushButton *b : {btnOK, btnCancel, btnPick})
         panel->addWidget(b);
     panel->addStretch();

@@ -130,6 +130,10 @@ TfrmMutliLocDetails::TfrmMutliLocDetails(TdmSys &sys, const QString &item, QWidg
     for (QPushButton *b : {btnAdd, btnMove, btnDetails, btnOK})
         buttons->addWidget(b);
     outer->addLayout(buttons);
+    btnOK->setObjectName(s("btnOK"));
+    btnAdd->setObjectName(s("btnAdd"));
+    btnMove->setObjectName(s("btnMove"));
+    btnDetails->setObjectName(s("btnDetails"));
     btnDetails->setVisible(IsStockItem(type_));
     connect(btnOK, &QPushButton::clicked, this, [this] {
         saveBin();
@@ -395,6 +399,7 @@ TfrmItemStockDetails::TfrmItemStockDetails(TdmSys &sys, const QString &item, int
     gl->addWidget(grdLayers);
     outer->addWidget(gb);
     btnOK = new QPushButton(LoadZarnResString(2000), this);
+    btnOK->setObjectName(s("btnOK"));
     auto *bl = new QHBoxLayout;
     bl->addStretch();
     bl->addWidget(btnOK);
@@ -415,6 +420,8 @@ TfrmItemStockDetails::TfrmItemStockDetails(TdmSys &sys, const QString &item, int
         cell(grdLayers, r, 2, qty(q[s("UnitCost")].value()), true);
         cell(grdLayers, r, 3, qty(q[s("UnitBuff")].value()), true);
     }
+    if (grdLayers->rowCount() > 0)
+        grdLayers->setCurrentCell(0, 0);
     resize(480, 300);
 }
 
