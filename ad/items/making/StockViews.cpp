@@ -89,7 +89,7 @@ TfrmMutliLocDetails::TfrmMutliLocDetails(TdmSys &sys, const QString &item, QWidg
     auto *rl = new QVBoxLayout(gbRolls);
     grdRolls = grid(gbRolls, {3142, 3115, 3087}, s("grdRolls"));
     rl->addWidget(grdRolls);
-    top->addWidget(gbRolls, 2);
+    top->addWidget(gbRolls, 3);
     auto *right = new QVBoxLayout;
     auto *gbMove = new QGroupBox(s("Movement"), this);
     auto *ml = new QGridLayout(gbMove);
@@ -119,6 +119,15 @@ TfrmMutliLocDetails::TfrmMutliLocDetails(TdmSys &sys, const QString &item, QWidg
     auto *gbDocs = new QGroupBox(s("Order Entry Details"), this);
     auto *ol = new QVBoxLayout(gbDocs);
     grdDocs = grid(gbDocs, {3021, 3038, 3040, 3002, 3119, 3072, 3147, 3082, 3027}, s("grdDocs"));
+    // The location's name and the salesperson take what room is left.
+    grdRolls->horizontalHeader()->setStretchLastSection(false);
+    grdRolls->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grdRolls->setColumnWidth(1, 70);
+    grdRolls->setColumnWidth(2, 70);
+    grdDocs->horizontalHeader()->setStretchLastSection(false);
+    for (int c = 0; c < grdDocs->columnCount(); ++c)
+        grdDocs->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    grdDocs->horizontalHeader()->setSectionResizeMode(7, QHeaderView::Stretch);
     ol->addWidget(grdDocs);
     outer->addWidget(gbDocs);
     auto *buttons = new QHBoxLayout;
