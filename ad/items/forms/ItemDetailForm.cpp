@@ -195,6 +195,7 @@ void TfrmItemDetail::buildEditPage(QWidget *page)
     auto *gbItems = new QGroupBox(s("Items"), page);
     auto *gv = new QVBoxLayout(gbItems);
     tvItems = new QTreeWidget(gbItems);
+    tvItems->setObjectName(s("tvItems"));
     tvItems->setHeaderHidden(true);
     tvItems->viewport()->installEventFilter(this);
     tvItems->setAcceptDrops(true);

@@ -40,11 +40,21 @@ TEST_F(ItemMakingProgram, ANewFamilyTheDemoRollAsAShortEndAndTheStockItemsLayers
                        QStringLiteral("focus edColour"), QStringLiteral("type MOSS"), QStringLiteral("focus edNumber"),
                        QStringLiteral("type 22"), QStringLiteral("do bbnAdd"), QStringLiteral("do bbnOK"),
                        QStringLiteral("yes"), QStringLiteral("ok")};
-    // The demo roll becomes a short end; the posting asks and reports.
+    // The tree shows the new colour where the find stops.
+    const int itemNo = con->scalar(QStringLiteral("SELECT IPITEMNO FROM Sys")).toInt();
+    const int subGroupNo = con->scalar(QStringLiteral("SELECT IPSUBGRPNO FROM Sys")).toInt();
+    script << QStringList{QStringLiteral("do rbFindBy1"), QStringLiteral("do rbFindType0"), QStringLiteral("do rbFindIn1"),
+                          QStringLiteral("focus edFind"), QStringLiteral("type Aspen 22 - Moss"), QStringLiteral("do btnFind"),
+                          QStringLiteral("focus tvItems"),
+                          QStringLiteral("shows %1 - Aspen 22 - Moss Qty : 0.00").arg(itemNo + 1)};
+    // The demo roll becomes a short end; the posting asks and reports, and
+    // the tree stands on the short end with the roll's stock.
     script << findItem("R-TASMAN-01");
     script << QStringList{QStringLiteral("do tsDetail"), QStringLiteral("do btnConvert"), QStringLiteral("do rbConvert8"),
                           QStringLiteral("do btnConvertOK"), QStringLiteral("do btnOK"), QStringLiteral("yes"),
-                          QStringLiteral("yes"), QStringLiteral("ok"), QStringLiteral("ok"), QStringLiteral("do tsEdit")};
+                          QStringLiteral("yes"), QStringLiteral("ok"), QStringLiteral("ok"), QStringLiteral("do tsEdit"),
+                          QStringLiteral("focus tvItems"),
+                          QStringLiteral("shows S%1 - Tasman Wool Twist 3.66m Slate Qty : 25.50").arg(subGroupNo)};
     // The stock item's layers, the older first.
     script << findItem("LAM-WALNUT12");
     script << QStringList{QStringLiteral("do tsDetail"), QStringLiteral("do btnDetails"), QStringLiteral("focus grdLayers"),
