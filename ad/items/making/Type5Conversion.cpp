@@ -267,7 +267,7 @@ bool TDMType5Conversion::ToType5()
                    "ParentItem = NULL, SupplyRFNo = NULL, SupplyLot = NULL, LocalRefNo = NULL, OnHand = 0, PopUp = FALSE, "
                    "UseXL = FALSE, XLDisCount = NULL, XLPriceLst = NULL WHERE Item = :I"),
                  {{s("I"), code}});
-    lines.AddSQL(s("DELETE FROM IPHistParents WHERE Item = :I"), {{s("I"), code}}, true);
+    lines.AddSQL(s("DELETE FROM IPHistParents WHERE ParentItem = :I"), {{s("I"), code}}, true);
     std::vector<std::unique_ptr<TItemDet>> itemList;
     db::Query rolls(d->con);
     const std::vector<TDocLine> childLines = readChildren(d->con, code, rolls);
