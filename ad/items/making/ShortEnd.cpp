@@ -199,7 +199,7 @@ bool TfrmConvertRollToShortEnd::LeavePrice()
 
 bool TfrmConvertRollToShortEnd::LeaveInv()
 {
-    QString text = edInv->text().trimmed();
+    QString text = edInv->text();
     if (AccountOfAccount(text).trimmed().isEmpty())
         return true;
     try {

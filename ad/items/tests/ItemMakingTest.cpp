@@ -547,6 +547,28 @@ TEST_F(ShortEnd, TheDialogRefusesNoStockAZeroCostAndTakesNoNumberOnCancelOrNo)
     EXPECT_EQ(sysNumber("NEXTBATCH"), batch);
 }
 
+TEST_F(ShortEnd, AnInventoryAccountTypedWithoutItsEntityTakesTheRollsAndIsChecked)
+{
+    const QString r = roll(3);
+    exec(s("UPDATE ITEM SET ENTITY = '01' WHERE ITEM = :I"), {{s("I"), key(r)}});
+    setSys("MULTIACCT", true);
+    TfrmConvertRollToShortEnd dlg(*sys, r);
+    prompter->clearRecords();
+    const struct {
+        const char *typed, *stored;
+        int refusal;
+    } cases[] = {{"  -01-1300", "01-01-1300", 0}, {"  -01-4000", "01-01-4000", 6577}, {"  -01-9999", "01-01-9999", 6006}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dlg.edInv->setText(QLatin1String(c.typed));
+        if (c.refusal)
+            prompter->addAnswers({s("ok")});
+        EXPECT_EQ(dlg.LeaveInv(), c.refusal == 0);
+        EXPECT_EQ(dlg.edInv->text(), QLatin1String(c.stored));
+        EXPECT_EQ(shown(), c.refusal ? QStringList{QString::number(c.refusal)} : QStringList{});
+    }
+}
+
 TEST_F(ShortEnd, WithoutThePostingLibraryTheShortEndStaysMadeAndTheDialogCloses)
 {
     const QString r = roll(3);
