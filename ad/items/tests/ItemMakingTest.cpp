@@ -154,6 +154,8 @@ TEST_F(ItemMaking, ATypeChangeRunsItsUsageChecksAfterTheConfirmationAndAdjustsTh
         {"No to a refused pair", itProduct, itLabour, [&](const QString &i) { newItem(itRollStock, {}, i); }, "no", -2,
          itProduct},
         {"No to an allowed pair", itLabour, itProduct, [](const QString &) {}, "no", -2, itLabour},
+        // Left in edit for the user to save: cancelling keeps the old type.
+        {"labour to non inventory, cancelled", itLabour, itNonInventory, [](const QString &) {}, "yes", 0, itLabour},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +180,7 @@ TEST_F(ItemMaking, ATypeChangeRunsItsUsageChecksAfterTheConfirmationAndAdjustsTh
         ASSERT_FALSE(prompter->records().isEmpty());
         EXPECT_EQ(prompter->records().first().number, 8457);
         prompter->clearRecords();
-        if (c.from == itLabour && c.refusal == 0) {
+        if (c.from == itLabour && c.to == itProduct && c.refusal == 0) {
             EXPECT_DOUBLE_EQ(itemValue(i, "ONHAND").toDouble(), -5);
             EXPECT_EQ(count(s("SELECT COUNT(*) FROM ItemFactors WHERE Item = :I AND Descript = 'Default'"), i), 1);
             EXPECT_EQ(count(s("SELECT COUNT(*) FROM ItemFactors WHERE Item = :I"), i), 1);
