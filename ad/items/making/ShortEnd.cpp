@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zarn::ad {
@@ -155,7 +156,30 @@ TfrmConvertRollToShortEnd::TfrmConvertRollToShortEnd(TdmSys &sys, const QString 
     connect(btnPick, &QPushButton::clicked, this, [this] { Pick(); });
     connect(qApp, &QApplication::focusChanged, this, [this] { btnPick->setEnabled(edInv->hasFocus()); });
     btnPick->setEnabled(false);
+    for (QLineEdit *e : {edInv, edPrice, edCost})
+        e->installEventFilter(this);
     UpdateOk();
+}
+
+bool TfrmConvertRollToShortEnd::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *ed = qobject_cast<QLineEdit *>(watched);
+    const bool amount = ed && (ed == edCost || ed == edPrice);
+    if (amount && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5) {
+        double v = 0;
+        if (!readAmount(ed->text(), v))
+            v = 0;
+        if (ShowCalculator(v, sys_.MainCon()))
+            ed->setText(amountText(v));
+        return true;
+    }
+    if (amount && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, ed, &QLineEdit::selectAll);
+    if (ed == edInv && event->type() == QEvent::MouseButtonDblClick) {
+        Pick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 TfrmConvertRollToShortEnd::~TfrmConvertRollToShortEnd() = default;

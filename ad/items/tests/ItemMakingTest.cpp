@@ -9,7 +9,11 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Posting.h"
 
+#include "zarn/base/ShellRoutines.h"
+
 #include <QComboBox>
+#include <QScopeGuard>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -569,6 +573,26 @@ TEST_F(ShortEnd, AnInventoryAccountTypedWithoutItsEntityTakesTheRollsAndIsChecke
         EXPECT_EQ(dlg.edInv->text(), QLatin1String(c.stored));
         EXPECT_EQ(shown(), c.refusal ? QStringList{QString::number(c.refusal)} : QStringList{});
     }
+}
+
+TEST_F(ShortEnd, F5RunsTheCalculatorInTheCostAndADoubleClickPicksTheAccountWithTheRollsEntity)
+{
+    const QString r = roll(3);
+    exec(s("UPDATE ITEM SET ENTITY = '01' WHERE ITEM = :I"), {{s("I"), key(r)}});
+    QStringList asked;
+    RegisterShellRoutine(s("PickInventoryAcct"), std::function<QString(QString, QString)>([&](QString start, QString entity) {
+                             asked << start << entity;
+                             return s("01-01-1310");
+                         }));
+    const auto unregister = qScopeGuard([] { UnregisterShellRoutine(s("PickInventoryAcct")); });
+    TfrmConvertRollToShortEnd dlg(*sys, r);
+    dlg.show();
+    prompter->addAnswers({s("do btnPlus"), s("do btn2"), s("do btn5"), s("do btnEquals"), s("do btnPut")});
+    QTest::keyClick(dlg.edCost, Qt::Key_F5);
+    EXPECT_EQ(dlg.edCost->text(), s("65.00"));
+    QTest::mouseDClick(dlg.edInv, Qt::LeftButton);
+    EXPECT_EQ(asked, (QStringList{s("01-01-1300"), s("01")}));
+    EXPECT_EQ(dlg.edInv->text(), s("01-01-1310"));
 }
 
 TEST_F(ShortEnd, WithoutThePostingLibraryTheShortEndStaysMadeAndTheDialogCloses)

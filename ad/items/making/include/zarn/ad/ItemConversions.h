@@ -117,6 +117,9 @@ public:
     // OK: asks, converts, posts; closes with the new code.
     void actOKExecute();
     const QString &NewItem() const { return newItem_; }
+    // F5 in cost or price runs the calculator; a double-click in the
+    // account runs Pick; entering cost or price selects it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QComboBox *cmbCat, *cmbClass, *cmbSubClass;
     QLineEdit *edInv, *edPrice, *edCost;
