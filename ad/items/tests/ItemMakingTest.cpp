@@ -10,6 +10,7 @@
 #include "zarn/base/Posting.h"
 
 #include "zarn/base/ShellRoutines.h"
+#include "zarn/test/Racers.h"
 
 #include <QComboBox>
 #include <QScopeGuard>
@@ -650,6 +651,29 @@ TEST_F(ItemMaking, AMoveTakesTheSourceLayersInTheValuationOrderAndAddsToAMatchin
         EZarnException caught(s(""));
         refusal([&] { dlg.MoveStock(l.at(0), l.at(1), 1); }, &caught);
         EXPECT_EQ(caught.message(), s("Unable to move Stock."));
+    }
+}
+
+TEST_F(ItemMaking, TwoWorkstationsMovingMoreThanTheLocationHoldsBetweenThemMoveOnlyOnce)
+{
+    multiLoc();
+    const QList<int> l = locations();
+    const int rounds = zarn::test::raceRounds(2);
+    for (int round = 0; round < rounds; ++round) {
+        const QString item = newStockItem();
+        exec(s("INSERT INTO ItemDet (Item, ItemLoc, Onhand) VALUES (:I, :L, 5)"), {{s("I"), key(item)}, {s("L"), l.at(0)}});
+        exec(s("INSERT INTO ItemDet (Item, ItemLoc, Onhand) VALUES (:I, :L, 0)"), {{s("I"), key(item)}, {s("L"), l.at(1)}});
+        layer(item, l.at(0), QDate(2026, 3, 1), 5, 10);
+        const QStringList args{made.path(), item, QString::number(l.at(0)), QString::number(l.at(1)), s("3")};
+        const QStringList results =
+            zarn::test::race({{s("zarn_aditemmaking_racer"), args}, {s("zarn_aditemmaking_racer"), args}});
+        ASSERT_EQ(results.size(), 2);
+        EXPECT_EQ(results.count(s("moved")), 1) << results.join(s(" | ")).toStdString();
+        EXPECT_EQ(results.count(s("refused Unable to remove Stock from old Location.")), 1)
+            << results.join(s(" | ")).toStdString();
+        EXPECT_EQ(layers(item, l.at(0)), QStringList{s("2 at 10")});
+        EXPECT_EQ(layers(item, l.at(1)), QStringList{s("3 at 10")});
+        EXPECT_DOUBLE_EQ(con().scalar(s("SELECT SUM(Onhand) FROM ItemDet WHERE Item = :I"), {{s("I"), key(item)}}).toDouble(), 5);
     }
 }
 
