@@ -148,6 +148,7 @@ TfrmMutliLocDetails::TfrmMutliLocDetails(TdmSys &sys, const QString &item, QWidg
         saveBin();
         accept();
     });
+    connect(edBin, &QLineEdit::editingFinished, this, [this] { ui::runGuarded([this] { saveBin(); }); });
     connect(btnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Add(); }); });
     connect(btnMove, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Move(); }); });
     connect(btnDetails, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Details(); }); });

@@ -707,6 +707,15 @@ TEST_F(ItemMaking, TheLocationDialogAsksAgainForTooMuchRefusesAHeldLocationAndMo
     EXPECT_TRUE(asked6016);
     EXPECT_EQ(layers(item, l.at(1)), QStringList{s("2 at 10")});
     EXPECT_EQ(dlg.grdRolls->item(1, 2)->text(), s("2.00"));
+    // A bin typed for the chosen location is stored when the edit is left.
+    dlg.grdRolls->setCurrentCell(1, 0);
+    dlg.edBin->setText(s("B-07"));
+    dlg.edBin->setModified(true);
+    Q_EMIT dlg.edBin->editingFinished();
+    EXPECT_EQ(con().scalar(s("SELECT BinLocation FROM ItemDet WHERE Item = :I AND ItemLoc = :L"),
+                           {{s("I"), key(item)}, {s("L"), l.at(1)}})
+                  .toString(),
+              s("B-07"));
     save(dlg, "location-details.png");
 }
 
