@@ -1,6 +1,7 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/ItemDetail.h"
+#include "zarn/ad/ItemConversions.h"
 #include "zarn/ad/EditAcct.h"
 #include "zarn/ad/ItemFactorForms.h"
 #include "zarn/ad/KitForms.h"
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADItemForms();
         zarn::ad::InstallADKitForms();
         zarn::ad::InstallADItemDetail();
+        zarn::ad::InstallItemMaking();
         zarn::ad::InstallADTransfers();
         zarn::ad::InstallADMaintTransfers();
         zarn::ad::InstallADQuery();

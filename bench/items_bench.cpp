@@ -1,20 +1,25 @@
 // Item activity speed: the availability views (reserved, on order, stock)
 // and the sales detail views (purchase and document lines) of one product
 // with 10 and with 1,000 rolls, over 100,000 document lines of other items.
-// Each view is one statement with the rolls by subquery. Demo dataset made
-// by the dataset command (SQLite, offscreen). Prints "name size: seconds",
-// "name ratio: large/small" and, for the three availability views at 1,000
-// rolls, "availability: ours floor ratio" against the same statements run on
-// sqlite3 with every row read and summed.
+// Each view is one statement with the rolls by subquery; for the three
+// availability views at 1,000 rolls "availability: ours floor ratio" compares
+// them with the same statements run on sqlite3, every row read and summed.
+// Then the conversion of a product with 100 and with 1,000 rolls, ten
+// document lines each, to a stock item: its lines are read once per pass, so
+// the time should grow near tenfold. Demo dataset made by the dataset command
+// (SQLite, offscreen). Prints "name size: seconds" and "name ratio:
+// large/small".
 
 #include "BenchSetup.h"
 #include "BestOf.h"
 #include "CInterface.h"
+#include "zarn/ad/ItemConversions.h"
 #include "zarn/ad/ItemDetDM.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 
+#include <QElapsedTimer>
 #include <cstdio>
 
 using namespace zarn;
@@ -98,6 +103,29 @@ void floorAvailability(bench::CFloor &c, bool multiLoc, double *onHand, double *
         *onHand += r.value(3).toDouble();
 }
 
+// A product of `rolls` rolls with stock and cost, ten unposted order lines
+// each. Not measured.
+QString storeConvertible(db::Connection &con, int rolls)
+{
+    const QString product = RightJustify(QStringLiteral("BENCHCONV%1").arg(rolls), 15);
+    db::Transaction tx(con);
+    con.execute(QStringLiteral("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, ONHAND, UOFMSALES, FACTOR, COST_A, BUFFCOST_A) "
+                               "VALUES (:K, 'Bench conversion', 0, 0, 'MTR', 1, 10, 11)"),
+                {{QStringLiteral("K"), product}});
+    for (int n = 0; n < rolls; ++n) {
+        const QString roll = RightJustify(QStringLiteral("BC%1-%2").arg(rolls).arg(n), 15);
+        con.execute(QStringLiteral("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, ONHAND, PARENTITEM, UOFMSALES, COST, BUFFCOST) "
+                                   "VALUES (:K, 'Bench roll', 1, 5, :P, 'MTR', 10, 11)"),
+                    {{QStringLiteral("K"), roll}, {QStringLiteral("P"), product}});
+        for (int l = 0; l < 10; ++l)
+            con.execute(QStringLiteral("INSERT INTO OEDET (TYPE, NUMBER, ITEM, QTYSHIP) VALUES ('O', :N, :K, 1)"),
+                        {{QStringLiteral("N"), RightJustify(QString::number(800000 + (n * 10 + l) % 1000), 8)},
+                         {QStringLiteral("K"), roll}});
+    }
+    tx.commit();
+    return product;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -147,5 +175,23 @@ int main(int argc, char **argv)
     }
     bench::printAgainst("availability", availability[1], floor);
     std::printf("sales detail ratio: %.2f\n", sales[0] > 0 ? sales[1] / sales[0] : 0.0);
+    double conversion[2] = {};
+    index = 0;
+    for (const int rolls : {100, 1000}) {
+        const QString product = storeConvertible(con, rolls);
+        QElapsedTimer t;
+        t.start();
+        ad::ConvertToType5(*shop.sys, product);
+        conversion[index] = double(t.nsecsElapsed()) / 1e9;
+        const double onHand =
+            con.scalar(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :K"), {{QStringLiteral("K"), product}}).toDouble();
+        if (onHand != 15.0 * rolls) {
+            std::fprintf(stderr, "the conversion of %d rolls gave %.2f on hand\n", rolls, onHand);
+            return 1;
+        }
+        bench::printSized("conversion", rolls, conversion[index]);
+        ++index;
+    }
+    std::printf("conversion ratio: %.2f\n", conversion[0] > 0 ? conversion[1] / conversion[0] : 0.0);
     return 0;
 }

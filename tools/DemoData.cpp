@@ -2366,6 +2366,29 @@ void addLabelSamples(DemoRows &rows)
                     {{QStringLiteral("item"), itemCode("Z-ASPEN-OAT")}});
 }
 
+// The cost layers of a stock item bought twice at two costs, so that its
+// Details lists them (their quantities sum to its stock), and a roll whose
+// row saves, to be turned into a short end.
+void addItemCostLayers(DemoRows &rows, const QDate &today)
+{
+    const struct {
+        int daysAgo;
+        double qty, cost, buff;
+    } layers[] = {{90, 15, 48.50, 50.90}, {30, 25, 49.20, 51.60}};
+    for (const auto &l : layers)
+        rows.insert(QStringLiteral("ItemCost"), {{"Item", itemCode("LAM-WALNUT12")},
+                                                 {"ItemLoc", 0},
+                                                 {"Date", today.addDays(-l.daysAgo)},
+                                                 {"Qty", l.qty},
+                                                 {"UnitCost", l.cost},
+                                                 {"UnitBuff", l.buff}});
+    // Complete enough to be saved when their detail is left (the carpet
+    // is the source of a family).
+    for (const char *item : {"ASPEN-OAT", "LAM-WALNUT12", "R-TASMAN-01"})
+        rows.add(QStringLiteral("UPDATE ITEM SET DESC_A = 'Retail' WHERE ITEM = :item AND DESC_A IS NULL"),
+                 {{QStringLiteral("item"), itemCode(item)}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2411,6 +2434,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addMasterFiles(rows, today);
     addLetterParagraphs(rows);
     addLabelSamples(rows);
+    addItemCostLayers(rows, today);
     rows.run(con);
 }
 
