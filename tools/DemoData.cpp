@@ -2366,6 +2366,98 @@ void addLabelSamples(DemoRows &rows)
                     {{QStringLiteral("item"), itemCode("Z-ASPEN-OAT")}});
 }
 
+// The contact reports: this month's leads from two sources and types, with
+// sales behind them; customers in two suburbs and areas, and one in neither;
+// two quotes, one converted into an order, and invoices from scratch; a
+// received, posted purchase order of each kind waiting for dispatch to two
+// customers; complaints of two natures.
+constexpr int DemoContactReportCustomer = 1901;
+constexpr int DemoContactReportDocument = 7601;
+constexpr int DemoContactReportPO = 4971;
+
+void addContactReportRows(DemoRows &rows, const QDate &today)
+{
+    rows.insert(QStringLiteral("AREA"), {{"ZIP", QStringLiteral("Central")}});
+    rows.insert(QStringLiteral("SUBURB"), {{"SUBURB", QStringLiteral("Ponsonby")}});
+    const struct {
+        const char *company, *suburb, *area, *source, *lead;
+    } people[] = {{"Kauri Point Cafe", "Takapuna", "North Shore", "Newspaper", "HER"},
+                  {"Rimu Street Homes", "Ponsonby", "Central", "TV", "TV1"},
+                  {"Totara Motor Lodge", "", "", "TV", "TV1"}};
+    for (int i = 0; i < int(std::size(people)); ++i) {
+        const QString id = code(QString::number(DemoContactReportCustomer + i), IdWidth);
+        rows.insert(QStringLiteral("CUST"), {{"ID", id}, {"COMPANY", QLatin1String(people[i].company)}, {"BUSRES", true},
+                                             {"CITY", QLatin1String(people[i].suburb)}, {"ZIP", QLatin1String(people[i].area)},
+                                             {"TERMS", QStringLiteral("Cash on Completion")}, {"ONACCOUNT", false},
+                                             {"TAXABLE", true}, {"TAXINC", false}, {"SALESCHECK", true},
+                                             {"PRICE_CODE", QStringLiteral("A")}, {"CUSTTYPE", QStringLiteral("C")},
+                                             {"InActive", false}});
+        rows.insert(QStringLiteral("CustBal"), {{"CUSTID", id}});
+        rows.insert(QStringLiteral("CUSTLEAD"), {{"ID", id}, {"DATE", today}, {"SOURCECODE", QLatin1String(people[i].source)},
+                                                 {"LEADCODE", QLatin1String(people[i].lead)}});
+    }
+    const struct {
+        int number;
+        const char *type;
+        int customer;
+        const char *salesman;
+        qint64 subTotal, cost;
+        int from; // the quote it was made from; 0: from scratch
+    } docs[] = {{0, "I", 0, "Hemi Walker", 120000, 60000, 0},  {1, "I", 1, "Mei Lin Chen", 80000, 50000, 0},
+                {2, "O", 2, "", 45000, 20000, 0},             {3, "Q", 0, "Hemi Walker", 90000, 45000, 0},
+                {4, "Q", 1, "Hemi Walker", 50000, 25000, 0},   {5, "O", 0, "Hemi Walker", 90000, 45000, 3}};
+    for (const auto &d : docs) {
+        QVariantMap header = orderHeader(code(QString::number(DemoContactReportDocument + d.number), 8),
+                                         code(QString::number(DemoContactReportCustomer + d.customer), IdWidth),
+                                         QLatin1String(d.salesman), today, false, d.subTotal, d.subTotal * 15 / 100, d.cost);
+        header.insert(QStringLiteral("TYPE"), QLatin1String(d.type));
+        header.insert(QStringLiteral("SALESCOST"), cents(d.cost + d.cost / 10));
+        header.insert(QStringLiteral("ENTITY"), Entity);
+        if (d.from) {
+            header.insert(QStringLiteral("NUMBERFROM"), code(QString::number(DemoContactReportDocument + d.from), 8));
+            header.insert(QStringLiteral("TYPEFROM"), QStringLiteral("Q"));
+        }
+        rows.insert(QStringLiteral("OE"), header);
+    }
+    // "P": for the motor lodge's order; "M": one item for the cafe's order
+    // and the homes' invoice.
+    const QString poP = code(QString::number(DemoContactReportPO), 10);
+    const QString poM = code(QString::number(DemoContactReportPO + 1), 10);
+    for (const auto &[po, kind, doc, docType] :
+         {std::tuple{poP, "P", 2, "O"}, std::tuple{poM, "M", -1, ""}}) {
+        rows.insert(QStringLiteral("IP"),
+                    {{"NUMBER", po}, {"TYPE", QLatin1String(kind)}, {"ID", vendorId(0)}, {"DATE", today.addDays(-3)},
+                     {"PONUMBER", doc < 0 ? QVariant() : QVariant(code(QString::number(DemoContactReportDocument + doc), 8))},
+                     {"POTYPE", doc < 0 ? QVariant() : QVariant(QLatin1String(docType))}, {"POSTED", true},
+                     {"PORECEIPT", true}, {"CLOSED", false}, {"CANCELED", false}});
+    }
+    const struct {
+        const QString &po;
+        const char *item;
+        int doc;
+        const char *docType;
+    } lines[] = {{poP, "TASMAN-SLATE", -1, ""}, {poM, "VIN-NATOAK", 5, "O"}, {poM, "VIN-NATOAK", 1, "I"}};
+    for (const auto &l : lines)
+        rows.insert(QStringLiteral("IPDet"),
+                    {{"NUMBER", l.po}, {"ITEM", itemCode(l.item)}, {"QTY", 10.0}, {"QtyArrived", 10.0}, {"Dispatched", false},
+                     {"CANCELLED", false},
+                     {"PONumber", l.doc < 0 ? QVariant() : QVariant(code(QString::number(DemoContactReportDocument + l.doc), 8))},
+                     {"POType", l.doc < 0 ? QVariant() : QVariant(QLatin1String(l.docType))}});
+    const struct {
+        const char *nature;
+        int reason, customer;
+        QVariant product, installer, salesman;
+    } complaints[] = {{"Late delivery", 0, 0, itemCode("TASMAN-SLATE"), {}, {}},
+                      {"Poor workmanship", 1, 1, {}, vendorId(Installer), {}},
+                      {"Late delivery", 2, 2, {}, {}, QStringLiteral("Hemi Walker")}};
+    for (const auto &c : complaints)
+        rows.insert(QStringLiteral("COMP"),
+                    {{"CUSTID", code(QString::number(DemoContactReportCustomer + c.customer), IdWidth)},
+                     {"DATE_RAISE", today}, {"COMPLETED", true}, {"DATE_COMP", today}, {"NATURE", QLatin1String(c.nature)},
+                     {"REASON", c.reason}, {"Reason_Product", c.product}, {"Reason_Installer", c.installer},
+                     {"Reason_SalesPerson", c.salesman}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2411,6 +2503,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addMasterFiles(rows, today);
     addLetterParagraphs(rows);
     addLabelSamples(rows);
+    addContactReportRows(rows, today);
     rows.run(con);
 }
 
