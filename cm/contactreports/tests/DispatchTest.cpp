@@ -132,3 +132,18 @@ TEST_F(DispatchTest, FindsTakeQuotesAndWildcardsAsTypedAndTheReportWithNoAndNoTi
 
 } // namespace
 } // namespace zarn::cm::test
+
+namespace zarn::cm::test {
+namespace {
+
+TEST_F(DispatchTest, SpaceOnTheListTicksAndDispatchInTheOpenDialogMarksTheRow)
+{
+    TfrmDispatch form(con);
+    (*prompts)->addAnswers({QStringLiteral("focus dbgItems"), QStringLiteral("key Space"), QStringLiteral("do bbnDis"),
+                            QStringLiteral("do bbnOK")});
+    ui::prompter().runModal(form);
+    EXPECT_EQ(undispatched(QStringLiteral("M1")) + undispatched(QStringLiteral("P1")), 3);
+}
+
+} // namespace
+} // namespace zarn::cm::test
