@@ -302,6 +302,7 @@ void TfrmQuoteConversion::OKClick()
         throw EZarnException(6002);
     dbcGraph->showSeries(dbcGraph->series(0));
     bbnPrint->setEnabled(true);
+    bbnPick->hide();
     graphShown_ = true;
     ShowContactChart(this, pnlParams, pnlGraph, QSize(600, 400));
 }

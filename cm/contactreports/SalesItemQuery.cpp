@@ -137,6 +137,10 @@ TfrmSPItemQry::TfrmSPItemQry(const db::ConnectionPtr &con, QWidget *parent)
     lblDesc->setObjectName(QStringLiteral("lblDesc"));
     lblPrices = new QLabel(gbItems);
     lblPrices->setObjectName(QStringLiteral("lblPrices"));
+    lblPrices->setMinimumWidth(220);
+    // Five prices, and five costs beside them when shown.
+    lblPrices->setMinimumHeight(lblPrices->fontMetrics().lineSpacing() * 6);
+    lblPrices->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *words = new QVBoxLayout;
     words->addWidget(lblCompany);
     words->addWidget(lblOnOrder);
@@ -376,7 +380,7 @@ void TfrmSPItemQry::showCurrent()
         return;
     }
     const TSalesItemRow &r = rows_[size_t(i)];
-    lblCompany->setText(LoadZarnResString(3027) + QStringLiteral(" : ") + r.company);
+    lblCompany->setText(QStringLiteral("Vendor : ") + r.company);
     lblOnOrder->setText(QStringLiteral("On Order : ") + (r.hasShownOnOrder ? QtyText(r.shownOnOrder) : QString()));
     lblDesc->setText(r.shownDesc);
     lblPrices->setText(PricesText(r));
