@@ -256,7 +256,9 @@ std::vector<TDispatchRow> TfrmDispatch::ReportRows(bool all) const
 
 void TfrmDispatch::ReportClick()
 {
-    const bool all = ui::showMessage(ui::MessageKind::Confirm, 5373, LoadZarnResString(5373), ui::Button::Yes | ui::Button::No)
+    const bool all = ui::prompter().message(ui::MessageKind::Confirm, 5373, LoadZarnResString(5373),
+                                            ui::Button::Yes | ui::Button::No,
+                                            {{ui::Button::Yes, LoadZarnResString(2151)}, {ui::Button::No, LoadZarnResString(2152)}})
         == ui::Button::Yes;
     TDispatchRpt report(*this, ReportRows(all));
     report.RunReportB();

@@ -152,3 +152,17 @@ TEST_F(PlaceSalesTest, EveryEntityStartsAPageWithSharesOfItsEntityAndOneChosenEn
 
 } // namespace
 } // namespace zarn::cm::test
+
+namespace zarn::cm::test {
+namespace {
+
+TEST_F(PlaceSalesTest, AZeroSumLeavesItsShareCellsEmpty)
+{
+    invoice(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("SAM"), 0);
+    TPlaceSalesRpt report(kSalesBySuburb, con);
+    EXPECT_EQ(bodyLines(report), (QStringList{"Suburb : Avondale", "SAM|0.00||1|100.00", "Total for : Avondale (1)|0.00||1|100.00",
+                                              "Over All Total : (1)|0.00||1|100.00"}));
+}
+
+} // namespace
+} // namespace zarn::cm::test

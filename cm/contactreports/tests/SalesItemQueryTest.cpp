@@ -142,3 +142,25 @@ TEST_F(SalesItemQueryTest, SeveralLocationsListStockOncePerLocationAndWidenTheLa
 
 } // namespace
 } // namespace zarn::cm::test
+
+namespace zarn::cm::test {
+namespace {
+
+TEST_F(SalesItemQueryTest, TwoLettersWarn6432AndAFindWithoutRowsLeavesOKOff)
+{
+    TSalesItemQueryReport report(con);
+    TfrmSPItemQry &form = report.Dialog();
+    form.show();
+    form.edLike->setText(QStringLiteral("ab"));
+    (*prompts)->addAnswers({QStringLiteral("ok")});
+    Q_EMIT form.edLike->editingFinished();
+    ASSERT_FALSE((*prompts)->records().isEmpty());
+    EXPECT_EQ((*prompts)->records().last().number, 6432);
+    form.edLike->setText(QStringLiteral("no such carpet"));
+    form.bbnFind->click();
+    EXPECT_EQ(form.dbgItems->rowCount(), 0);
+    EXPECT_FALSE(form.bbnOK->isEnabled());
+}
+
+} // namespace
+} // namespace zarn::cm::test
