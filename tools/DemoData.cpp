@@ -2367,35 +2367,21 @@ void addLabelSamples(DemoRows &rows)
 }
 
 // The contact reports: this month's leads from two sources and types, with
-// sales behind them; customers in two suburbs and areas, and one in neither;
-// two quotes, one converted into an order, and invoices from scratch; a
-// received, posted purchase order of each kind waiting for dispatch to two
-// customers; complaints of two natures.
-constexpr int DemoContactReportCustomer = 1901;
+// sales behind them, for customers in two suburbs (Remuera, Mount Eden) and
+// one in neither (Harbourview Apartments); two quotes, one converted into an
+// order, and invoices from scratch; a received, posted purchase order of
+// each kind waiting for dispatch to two customers; complaints of two natures.
 constexpr int DemoContactReportDocument = 7601;
 constexpr int DemoContactReportPO = 4971;
 
 void addContactReportRows(DemoRows &rows, const QDate &today)
 {
-    rows.insert(QStringLiteral("AREA"), {{"ZIP", QStringLiteral("Central")}});
-    rows.insert(QStringLiteral("SUBURB"), {{"SUBURB", QStringLiteral("Ponsonby")}});
-    const struct {
-        const char *company, *suburb, *area, *source, *lead;
-    } people[] = {{"Kauri Point Cafe", "Takapuna", "North Shore", "Newspaper", "HER"},
-                  {"Rimu Street Homes", "Ponsonby", "Central", "TV", "TV1"},
-                  {"Totara Motor Lodge", "", "", "TV", "TV1"}};
-    for (int i = 0; i < int(std::size(people)); ++i) {
-        const QString id = code(QString::number(DemoContactReportCustomer + i), IdWidth);
-        rows.insert(QStringLiteral("CUST"), {{"ID", id}, {"COMPANY", QLatin1String(people[i].company)}, {"BUSRES", true},
-                                             {"CITY", QLatin1String(people[i].suburb)}, {"ZIP", QLatin1String(people[i].area)},
-                                             {"TERMS", QStringLiteral("Cash on Completion")}, {"ONACCOUNT", false},
-                                             {"TAXABLE", true}, {"TAXINC", false}, {"SALESCHECK", true},
-                                             {"PRICE_CODE", QStringLiteral("A")}, {"CUSTTYPE", QStringLiteral("C")},
-                                             {"InActive", false}});
-        rows.insert(QStringLiteral("CustBal"), {{"CUSTID", id}});
-        rows.insert(QStringLiteral("CUSTLEAD"), {{"ID", id}, {"DATE", today}, {"SOURCECODE", QLatin1String(people[i].source)},
-                                                 {"LEADCODE", QLatin1String(people[i].lead)}});
-    }
+    const QStringList customers = {customerId(8), code(QString::number(cmNumber(4)), IdWidth), code(QStringLiteral("1090"), IdWidth)};
+    const std::pair<const char *, const char *> leads[] = {{"Newspaper", "HER"}, {"TV", "TV1"}, {"TV", "TV1"}};
+    for (int i = 0; i < int(std::size(leads)); ++i)
+        rows.insert(QStringLiteral("CUSTLEAD"), {{"ID", customers[i]}, {"DATE", today},
+                                                 {"SOURCECODE", QLatin1String(leads[i].first)},
+                                                 {"LEADCODE", QLatin1String(leads[i].second)}});
     const struct {
         int number;
         const char *type;
@@ -2407,20 +2393,35 @@ void addContactReportRows(DemoRows &rows, const QDate &today)
                 {2, "O", 2, "", 45000, 20000, 0},             {3, "Q", 0, "Hemi Walker", 90000, 45000, 0},
                 {4, "Q", 1, "Hemi Walker", 50000, 25000, 0},   {5, "O", 0, "Hemi Walker", 90000, 45000, 3}};
     for (const auto &d : docs) {
-        QVariantMap header = orderHeader(code(QString::number(DemoContactReportDocument + d.number), 8),
-                                         code(QString::number(DemoContactReportCustomer + d.customer), IdWidth),
-                                         QLatin1String(d.salesman), today, false, d.subTotal, d.subTotal * 15 / 100, d.cost);
+        const QString number = code(QString::number(DemoContactReportDocument + d.number), 8);
+        QVariantMap header = orderHeader(number, customers[d.customer], QLatin1String(d.salesman), today, false, d.subTotal,
+                                         d.subTotal * 15 / 100, d.cost);
         header.insert(QStringLiteral("TYPE"), QLatin1String(d.type));
-        header.insert(QStringLiteral("SALESCOST"), cents(d.cost + d.cost / 10));
+        header.insert(QStringLiteral("SALESCOST"), cents(d.cost));
         header.insert(QStringLiteral("ENTITY"), Entity);
         if (d.from) {
             header.insert(QStringLiteral("NUMBERFROM"), code(QString::number(DemoContactReportDocument + d.from), 8));
             header.insert(QStringLiteral("TYPEFROM"), QStringLiteral("Q"));
         }
         rows.insert(QStringLiteral("OE"), header);
+        // One line of the whole amount, so the totals are the line's.
+        rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
+                                              {"TYPE", QLatin1String(d.type)},
+                                              {"RECORDNO", 1},
+                                              {"ListOrder", 1},
+                                              {"ITEM", itemCode("TASMAN-SLATE")},
+                                              {"DESC", QStringLiteral("Tasman Wool Twist 3.66m Slate")},
+                                              {"QTYORDER", 1.0},
+                                              {"QTYSHIP", 1.0},
+                                              {"PRICE", cents(d.subTotal)},
+                                              {"EXTEND", cents(d.subTotal)},
+                                              {"COST", cents(d.cost)},
+                                              {"SALESCOST", cents(d.cost)},
+                                              {"TAXABLE", QStringLiteral("S")},
+                                              {"TaxableBuy", QStringLiteral("S")}});
     }
-    // "P": for the motor lodge's order; "M": one item for the cafe's order
-    // and the homes' invoice.
+    // "P": for the apartments' order; "M": one item for Dr Thornton's order
+    // and Mr Smith's invoice.
     const QString poP = code(QString::number(DemoContactReportPO), 10);
     const QString poM = code(QString::number(DemoContactReportPO + 1), 10);
     for (const auto &[po, kind, doc, docType] :
@@ -2452,10 +2453,9 @@ void addContactReportRows(DemoRows &rows, const QDate &today)
                       {"Late delivery", 2, 2, {}, {}, QStringLiteral("Hemi Walker")}};
     for (const auto &c : complaints)
         rows.insert(QStringLiteral("COMP"),
-                    {{"CUSTID", code(QString::number(DemoContactReportCustomer + c.customer), IdWidth)},
-                     {"DATE_RAISE", today}, {"COMPLETED", true}, {"DATE_COMP", today}, {"NATURE", QLatin1String(c.nature)},
-                     {"REASON", c.reason}, {"Reason_Product", c.product}, {"Reason_Installer", c.installer},
-                     {"Reason_SalesPerson", c.salesman}});
+                    {{"CUSTID", customers[c.customer]}, {"DATE_RAISE", today}, {"COMPLETED", true}, {"DATE_COMP", today},
+                     {"NATURE", QLatin1String(c.nature)}, {"REASON", c.reason}, {"Reason_Product", c.product},
+                     {"Reason_Installer", c.installer}, {"Reason_SalesPerson", c.salesman}});
 }
 
 void fillDemoData(Connection &con, const QDate &today)

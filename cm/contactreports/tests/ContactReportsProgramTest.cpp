@@ -39,7 +39,7 @@ TEST_F(ContactReportsDemoProgram, LeadGraphSuburbPdfAndOneDispatchedRowInContact
                           QStringLiteral("do bbnOK"),
                           QStringLiteral("do bbnPrint"),
                           QStringLiteral("do mniDispatchGoods"),
-                          QStringLiteral("focus edFind"), // the motor lodge's order
+                          QStringLiteral("focus edFind"), // the apartments' order
                           QStringLiteral("type 7603"),
                           QStringLiteral("key Return"),
                           QStringLiteral("focus dbgItems"),
@@ -52,7 +52,7 @@ TEST_F(ContactReportsDemoProgram, LeadGraphSuburbPdfAndOneDispatchedRowInContact
     EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
     const QString text = test::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Sales by Suburb"))) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QStringLiteral("Suburb : Takapuna"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Suburb : Remuera"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("(Unknown)"))) << qPrintable(text);
     EXPECT_EQ(waiting(), 2) << qPrintable(said(r));
 }
