@@ -2,9 +2,11 @@
 
 #include "zarn/charts/Chart.h"
 #include "zarn/cm/ContactReportKit.h"
+#include "zarn/cm/CMMain.h"
 #include "zarn/cm/LeadReports.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -120,6 +122,34 @@ TEST_F(LeadReportsTest, GraphShowsAPieOfTheLeadCountsAndAnEmptyRangeSays6002AndC
     EXPECT_EQ((*prompts)->records().last().number, 6002);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+} // namespace
+} // namespace zarn::cm::test
+
+namespace zarn::cm::test {
+namespace {
+
+TEST_F(LeadReportsTest, TheMainWindowsTrueCostItemDecidesTheCostAndMarginsOfAReport)
+{
+    for (const bool trueCost : {false, true}) {
+        const QString user = trueCost ? QStringLiteral("TRUECOST") : QStringLiteral("SALESCOST");
+        exec(QStringLiteral("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES (:N, '9', :N)"), {{"N", user}});
+        logOn(user, true);
+        if (trueCost) {
+            // Common right 4 ticks "Use True Costs For Margin Reports".
+            exec(QStringLiteral("INSERT INTO UGROUPS (ID, DESCRIPT) VALUES (90004, 'True costs')"));
+            exec(QStringLiteral("INSERT INTO LISTS (\"GROUP\", MODULE, MENU) VALUES (90004, 'QX', 4)"));
+            exec(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES (:U, 90004)"), {{"U", user}});
+        }
+        TfrmCMMain main;
+        main.ApplyRights();
+        ASSERT_EQ(main.action(QStringLiteral("mnuTrueCost"))->isChecked(), trueCost);
+        TLeadRpt report(kLeadSource, con);
+        EXPECT_EQ(report.TrueCosts(), trueCost);
+        EXPECT_EQ(bodyLines(report).first(), trueCost ? QStringLiteral("PAPER|2.00|66.67|230.00|100.00|80.00|60.00|120.00")
+                                                      : QStringLiteral("PAPER|2.00|66.67|230.00|100.00|120.00|40.00|80.00"));
+    }
 }
 
 } // namespace
