@@ -220,6 +220,22 @@ bool TfrmDispatch::eventFilter(QObject *watched, QEvent *event)
     return TKvoRptForm::eventFilter(watched, event);
 }
 
+int MarkDispatched(db::Connection &con, const TDispatchRow &row)
+{
+    // Only lines still waiting on a received, posted order, checked again
+    // here; of an "M" order only those of the row's customer document.
+    QString sql = QStringLiteral("UPDATE IPDet SET DISPATCHED = TRUE WHERE NUMBER = :PONO AND ITEM = :ITEM "
+                                 "AND COALESCE(DISPATCHED, FALSE) = FALSE "
+                                 "AND NUMBER IN (SELECT NUMBER FROM IP WHERE POSTED = TRUE AND PORECEIPT = TRUE)");
+    db::Params params{{QStringLiteral("PONO"), row.poNo}, {QStringLiteral("ITEM"), row.item}};
+    if (row.poKind.trimmed() == QLatin1String("M")) {
+        sql += QStringLiteral(" AND PONUMBER = :INVNO AND POTYPE = :INVTYPE");
+        params.insert(QStringLiteral("INVNO"), row.invNo);
+        params.insert(QStringLiteral("INVTYPE"), row.invType);
+    }
+    return con.execute(sql, params);
+}
+
 void TfrmDispatch::DispatchClick()
 {
     struct Reopen {
@@ -227,21 +243,8 @@ void TfrmDispatch::DispatchClick()
         ~Reopen() { ui::runGuarded([this] { form->OpenDispatchList(); }); }
     } reopen{this};
     db::Transaction unit(*con_);
-    for (int r : ticks_) {
-        const TDispatchRow &row = rows_[size_t(r)];
-        // Only lines still waiting on a received, posted order; of an "M"
-        // order only those of the row's customer document.
-        QString sql = QStringLiteral("UPDATE IPDet SET DISPATCHED = TRUE WHERE NUMBER = :PONO AND ITEM = :ITEM "
-                                     "AND COALESCE(DISPATCHED, FALSE) = FALSE "
-                                     "AND NUMBER IN (SELECT NUMBER FROM IP WHERE POSTED = TRUE AND PORECEIPT = TRUE)");
-        db::Params params{{QStringLiteral("PONO"), row.poNo}, {QStringLiteral("ITEM"), row.item}};
-        if (row.poKind.trimmed() == QLatin1String("M")) {
-            sql += QStringLiteral(" AND PONUMBER = :INVNO AND POTYPE = :INVTYPE");
-            params.insert(QStringLiteral("INVNO"), row.invNo);
-            params.insert(QStringLiteral("INVTYPE"), row.invType);
-        }
-        con_->execute(sql, params);
-    }
+    for (int r : ticks_)
+        MarkDispatched(*con_, rows_[size_t(r)]);
     unit.commit();
 }
 

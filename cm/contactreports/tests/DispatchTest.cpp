@@ -2,6 +2,7 @@
 
 #include "zarn/cm/Dispatch.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/test/Racers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,6 +144,32 @@ TEST_F(DispatchTest, SpaceOnTheListTicksAndDispatchInTheOpenDialogMarksTheRow)
                             QStringLiteral("do bbnOK")});
     ui::prompter().runModal(form);
     EXPECT_EQ(undispatched(QStringLiteral("M1")) + undispatched(QStringLiteral("P1")), 3);
+}
+
+} // namespace
+} // namespace zarn::cm::test
+
+namespace zarn::cm::test {
+namespace {
+
+// Two programs dispatching the same row at once: the lines are marked once,
+// by one of them; the other finds nothing left to mark, and the other
+// customer's line of the shared order stays waiting.
+TEST_F(DispatchTest, TwoProgramsDispatchingOneRowMarkItsLinesOnce)
+{
+    const int rounds = zarn::test::raceRounds(4);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        exec(QStringLiteral("UPDATE IPDet SET DISPATCHED = FALSE"));
+        const QStringList args = {ds.path(), QStringLiteral("        M1"), QStringLiteral("UNDERLAY"), QStringLiteral("     501"),
+                                  QStringLiteral("O"), QStringLiteral("M")};
+        const QStringList said = zarn::test::race({{QStringLiteral("zarn_cmcontactreports_racer"), args},
+                                                   {QStringLiteral("zarn_cmcontactreports_racer"), args}});
+        QStringList sorted = said;
+        sorted.sort();
+        EXPECT_EQ(sorted, (QStringList{QStringLiteral("marked 0"), QStringLiteral("marked 1")})) << said.join(QLatin1Char(';')).toStdString();
+        EXPECT_EQ(undispatched(QStringLiteral("M1")), 1);
+    }
 }
 
 } // namespace

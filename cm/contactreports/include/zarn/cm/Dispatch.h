@@ -34,6 +34,11 @@ struct TDispatchRow {
     QString desc, company;
 };
 
+// Marks dispatched the lines `row` stands for that still wait on a
+// received, posted order: its order's lines of its item, of an "M" order
+// only those of its customer document. Answers how many it marked.
+int MarkDispatched(db::Connection &con, const TDispatchRow &row);
+
 class TfrmDispatch : public TKvoRptForm {
     Q_OBJECT
 public:
