@@ -110,6 +110,23 @@ QPushButton *ContactRptButton(QWidget *parent, int caption, const char *name)
     return b;
 }
 
+namespace {
+
+class TChoiceWithoutOption : public reportcontrols::TKvoRptRadioGroup {
+public:
+    using TKvoRptRadioGroup::TKvoRptRadioGroup;
+    bool FooterIncluded() const override { return false; }
+};
+
+} // namespace
+
+reportcontrols::TKvoRptRadioGroup *NewChoiceWithoutOption(QWidget *parent, const char *name)
+{
+    auto *group = new TChoiceWithoutOption(parent);
+    group->setObjectName(QLatin1String(name));
+    return group;
+}
+
 reportcontrols::TKvoRptDateRng *NewContactDateRange(QWidget *parent, const char *name)
 {
     auto *range = new reportcontrols::TKvoRptDateRng(parent);

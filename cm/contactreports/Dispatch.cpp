@@ -90,14 +90,12 @@ TfrmDispatch::TfrmDispatch(const db::ConnectionPtr &con, QWidget *parent) : TKvo
     bbnFind->setEnabled(false);
     find->addWidget(edFind);
     find->addWidget(bbnFind);
-    rgFind = new reportcontrols::TKvoRptRadioGroup(this);
-    rgFind->setObjectName(QStringLiteral("rgFind"));
+    rgFind = NewChoiceWithoutOption(this, "rgFind");
     rgFind->setTitle(LoadZarnResString(5034));
     rgFind->SetItems({QStringLiteral("Inv #"), QStringLiteral("PO #"), QStringLiteral("Desc"), QStringLiteral("Company")});
     rgFind->SetColumns(4);
     rgFind->SetItemIndex(0);
-    rgOrder = new reportcontrols::TKvoRptRadioGroup(this);
-    rgOrder->setObjectName(QStringLiteral("rgOrder"));
+    rgOrder = NewChoiceWithoutOption(this, "rgOrder");
     rgOrder->setTitle(LoadZarnResString(5035));
     rgOrder->SetItems({QStringLiteral("Date"), QStringLiteral("Inv #"), QStringLiteral("PO #"), QStringLiteral("Company")});
     rgOrder->SetColumns(4);

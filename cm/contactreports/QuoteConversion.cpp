@@ -93,8 +93,7 @@ TfrmQuoteConversion::TfrmQuoteConversion(const db::ConnectionPtr &con, QWidget *
     params->setContentsMargins(0, 0, 0, 0);
     rptDates = NewContactDateRange(pnlParams, "rptDates");
     dates_ = std::make_unique<TContactRptDates>(con_, *rptDates, QStringLiteral("START"), QStringLiteral("END"));
-    rgOutput = new reportcontrols::TKvoRptRadioGroup(pnlParams);
-    rgOutput->setObjectName(QStringLiteral("rgOutput"));
+    rgOutput = NewChoiceWithoutOption(pnlParams, "rgOutput");
     rgOutput->setTitle(QStringLiteral("Results"));
     rgOutput->SetItems({QStringLiteral("Report"), QStringLiteral("Graph")});
     rgOutput->SetItemIndex(0);

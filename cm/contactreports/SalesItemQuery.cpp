@@ -10,6 +10,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -67,8 +68,7 @@ TfrmSPItemQry::TfrmSPItemQry(const db::ConnectionPtr &con, QWidget *parent)
     edLT->setObjectName(QStringLiteral("edLT"));
     onHand->addRow(QStringLiteral("Greater or Equal to :"), edGT);
     onHand->addRow(QStringLiteral("Less or Equal to :"), edLT);
-    rgAnd = new reportcontrols::TKvoRptRadioGroup(this);
-    rgAnd->setObjectName(QStringLiteral("rgAnd"));
+    rgAnd = NewChoiceWithoutOption(this, "rgAnd");
     rgAnd->setTitle(QStringLiteral("Limit Upper Value"));
     rgAnd->SetItems({QStringLiteral("Greater Than"), QStringLiteral("And Less Than")});
     rgAnd->SetItemIndex(0);
@@ -96,6 +96,15 @@ TfrmSPItemQry::TfrmSPItemQry(const db::ConnectionPtr &con, QWidget *parent)
     rptCosts->SetItems({LoadZarnResString(5072), LoadZarnResString(5073)});
     rptCosts->SetItemIndex(0);
     rptCosts->hide();
+    // "On Hand Quantity", last in the options block, for stock only.
+    auto *onHandLine = new reportcontrols::TKvoRptNVC(this);
+    onHandLine->setObjectName(QStringLiteral("rptOnHand"));
+    onHandLine->DisplayLabel = QStringLiteral("On Hand Quantity");
+    onHandLine->OnGetFooter = [this](QObject *, QString &text) {
+        text = QStringLiteral("More then ") + QtyText(number(edGT->text()).value_or(0));
+        if (rgAnd->ItemIndex() == 1)
+            text += QStringLiteral(" and less then ") + QtyText(number(edLT->text()).value_or(0));
+    };
     auto *col1 = new QVBoxLayout;
     col1->addWidget(gbLike);
     col1->addWidget(rgItemType);
@@ -224,6 +233,8 @@ int TfrmSPItemQry::FindRefusal() const
 void TfrmSPItemQry::changed()
 {
     const bool stock = rgItemType->ItemIndex() == 1;
+    if (auto *line = findChild<reportcontrols::TKvoRptNVC *>(QStringLiteral("rptOnHand")))
+        line->Enabled = stock;
     gbOnHand->setVisible(stock);
     rgAnd->setVisible(stock);
     edLT->setVisible(rgAnd->ItemIndex() == 1);

@@ -125,6 +125,8 @@ TEST_F(DispatchTest, FindsTakeQuotesAndWildcardsAsTypedAndTheReportWithNoAndNoTi
 
     TDispatchRpt report(form, form.ReportRows(false));
     EXPECT_EQ(report.ReportWidth, 102);
+    // The dialog steers the list only: no option lines.
+    EXPECT_TRUE(form.MakeFooterStr().isEmpty()) << form.MakeFooterStr().toStdString();
     EXPECT_TRUE(bodyLines(report).isEmpty());
     EXPECT_TRUE(allLines(report).contains(QStringLiteral("Date|Inv. #|P.O. #|Description|Company / Name")));
     TDispatchRpt all(form, form.ReportRows(true));

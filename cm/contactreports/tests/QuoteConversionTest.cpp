@@ -125,6 +125,9 @@ TEST_F(QuoteConversionTest, NoDocumentsPrintHeadingsARuleAndAZeroTotalWhileTheGr
     EXPECT_TRUE(lines.contains(QStringLiteral("Sales Person|Quotes|Quotes|Docs. Raised|Quotes From|Rate|Total")));
     EXPECT_TRUE(lines.contains(QStringLiteral("|Raised|Converted|From Scratch|Prev. Periods||")));
     EXPECT_EQ(bodyLines(report), QStringList{QStringLiteral("||||||||||0.00")});
+    // The date range only; "Results" adds no line, nor does the hidden entity.
+    EXPECT_EQ(form.MakeFooterStr().split(kOptionLineSeparator).size(), 1) << form.MakeFooterStr().toStdString();
+    EXPECT_TRUE(form.MakeFooterStr().startsWith(QStringLiteral("Date Range : ")));
     form.show();
     form.rgOutput->Button(1)->click();
     (*prompts)->addAnswers({QStringLiteral("ok")});

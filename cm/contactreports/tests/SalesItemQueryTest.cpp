@@ -164,3 +164,25 @@ TEST_F(SalesItemQueryTest, TwoLettersWarn6432AndAFindWithoutRowsLeavesOKOff)
 
 } // namespace
 } // namespace zarn::cm::test
+
+namespace zarn::cm::test {
+namespace {
+
+TEST_F(SalesItemQueryTest, TheOptionsBlockNamesKindClassAndOnHandBoundsButNotTheLimitChoice)
+{
+    TSalesItemQueryReport report(con);
+    TfrmSPItemQry &form = report.Dialog();
+    form.rgAnd->Button(1)->click();
+    form.edGT->setText(QStringLiteral("1"));
+    form.edLT->setText(QStringLiteral("20"));
+    const QStringList stock = form.MakeFooterStr().split(kOptionLineSeparator);
+    EXPECT_EQ(stock.first(), QStringLiteral("Item Types : Stock Only"));
+    EXPECT_TRUE(stock.contains(QStringLiteral("On Hand Quantity : More then 1.00 and less then 20.00")))
+        << stock.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(stock.filter(QStringLiteral("Limit")).isEmpty());
+    form.rgItemType->Button(0)->click();
+    EXPECT_TRUE(form.MakeFooterStr().split(kOptionLineSeparator).filter(QStringLiteral("On Hand")).isEmpty());
+}
+
+} // namespace
+} // namespace zarn::cm::test

@@ -23,6 +23,7 @@ class Table;
 namespace zarn::reportcontrols {
 class TKvoRptDateRng;
 class TKvoRptAllCmb;
+class TKvoRptRadioGroup;
 }
 
 namespace zarn::cm {
@@ -55,6 +56,9 @@ private:
 };
 
 QPushButton *ContactRptButton(QWidget *parent, int caption, const char *name);
+// A radio group of a dialog that steers the dialog only: it adds no line to
+// the report's options block.
+reportcontrols::TKvoRptRadioGroup *NewChoiceWithoutOption(QWidget *parent, const char *name);
 // The "Date Range" box of a dialog.
 reportcontrols::TKvoRptDateRng *NewContactDateRange(QWidget *parent, const char *name);
 // The entity choice: one line per ENTITY row in key order, "All" ticked;
