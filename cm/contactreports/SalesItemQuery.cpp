@@ -18,7 +18,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -37,6 +40,34 @@ std::optional<double> number(const QString &text)
 }
 
 const char *const kLetters[] = {"A", "B", "C", "D", "E"};
+
+// The picture of an item's type in the grid: a 15 x 15 tile, its colour and
+// letter by type (product, roll stock, stock item, short end).
+QIcon typePicture(int type)
+{
+    struct Look {
+        int type;
+        QColor colour;
+        char letter;
+    };
+    static const Look looks[] = {{0, QColor(70, 130, 180), 'P'}, {1, QColor(46, 139, 87), 'R'},
+                                 {5, QColor(205, 133, 63), 'S'}, {8, QColor(147, 112, 219), 'E'}};
+    for (const Look &l : looks) {
+        if (l.type != type)
+            continue;
+        QPixmap tile(15, 15);
+        tile.fill(l.colour);
+        QPainter p(&tile);
+        p.setPen(Qt::white);
+        QFont f = p.font();
+        f.setPixelSize(11);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(tile.rect(), Qt::AlignCenter, QString(QLatin1Char(l.letter)));
+        return QIcon(tile);
+    }
+    return {};
+}
 
 } // namespace
 
@@ -125,16 +156,17 @@ TfrmSPItemQry::TfrmSPItemQry(const db::ConnectionPtr &con, QWidget *parent)
     auto *items = new QVBoxLayout(gbItems);
     dbgItems = new QTableWidget(gbItems);
     dbgItems->setObjectName(QStringLiteral("dbgItems"));
-    dbgItems->setColumnCount(7);
-    dbgItems->setHorizontalHeaderLabels({LoadZarnResString(3008), LoadZarnResString(3131), LoadZarnResString(3037),
+    dbgItems->setColumnCount(8);
+    dbgItems->setHorizontalHeaderLabels({LoadZarnResString(3008), QString(), LoadZarnResString(3131), LoadZarnResString(3037),
                                          LoadZarnResString(3087), LoadZarnResString(3114), LoadZarnResString(3088),
                                          LoadZarnResString(3154)});
     dbgItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgItems->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgItems->verticalHeader()->hide();
-    dbgItems->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    dbgItems->setColumnHidden(1, !multiLoc_);
+    dbgItems->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    dbgItems->setColumnWidth(1, 22);
+    dbgItems->setColumnHidden(2, !multiLoc_);
     dbgItems->setMinimumSize(700, 220);
     items->addWidget(dbgItems);
     auto *labels = new QHBoxLayout;
@@ -343,11 +375,13 @@ void TfrmSPItemQry::fillGrid()
     dbgItems->setRowCount(int(rows_.size()));
     for (int i = 0; i < int(rows_.size()); ++i) {
         const TSalesItemRow &r = rows_[size_t(i)];
-        const QStringList texts = {r.item.trimmed(), r.loc, r.desc, QtyText(r.onHand), r.rollNo, r.dyeBatch, r.bin};
+        const QStringList texts = {r.item.trimmed(), QString(), r.loc, r.desc, QtyText(r.onHand), r.rollNo, r.dyeBatch, r.bin};
         for (int c = 0; c < texts.size(); ++c) {
             auto *cell = new QTableWidgetItem(texts[c]);
-            if (c == 0 || c == 3)
+            if (c == 0 || c == 4)
                 cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 1)
+                cell->setIcon(typePicture(r.type));
             dbgItems->setItem(i, c, cell);
         }
     }

@@ -51,8 +51,11 @@ TEST_F(SalesItemQueryTest, TheKindAndBoundsChooseTheItemsAndATypeOneItemShowsIts
     EXPECT_EQ(items(form), (QStringList{"WOOL-R1", "END"}));
     form.dbgItems->setCurrentCell(0, 0);
     EXPECT_EQ(form.lblDesc->text(), QStringLiteral("Wool Berber"));
+    // Roll stock and short ends show pictures of their own.
+    EXPECT_FALSE(form.dbgItems->item(0, 1)->icon().isNull());
+    EXPECT_NE(form.dbgItems->item(0, 1)->icon().pixmap(15, 15).toImage(), form.dbgItems->item(1, 1)->icon().pixmap(15, 15).toImage());
     EXPECT_TRUE(form.lblOnOrder->text().endsWith(QStringLiteral("7.00"))) << form.lblOnOrder->text().toStdString();
-    EXPECT_EQ(form.dbgItems->item(0, 2)->text(), QStringLiteral("Wool Berber roll 1"));
+    EXPECT_EQ(form.dbgItems->item(0, 3)->text(), QStringLiteral("Wool Berber roll 1"));
     EXPECT_TRUE(form.bbnOK->isEnabled());
     // "Products Only" ignores the bounds.
     form.edGT->setText(QStringLiteral("1000"));
@@ -130,8 +133,8 @@ TEST_F(SalesItemQueryTest, SeveralLocationsListStockOncePerLocationAndWidenTheLa
     form.bbnFind->click();
     QStringList rows;
     for (int r = 0; r < form.dbgItems->rowCount(); ++r)
-        rows << form.dbgItems->item(r, 0)->text() + QLatin1Char(' ') + form.dbgItems->item(r, 1)->text() + QLatin1Char(' ')
-                + form.dbgItems->item(r, 3)->text();
+        rows << form.dbgItems->item(r, 0)->text() + QLatin1Char(' ') + form.dbgItems->item(r, 2)->text() + QLatin1Char(' ')
+                + form.dbgItems->item(r, 4)->text();
     EXPECT_EQ(rows, (QStringList{"TILE MAIN 5.00", "TILE YARD 7.00", "WOOL-R1 YARD 40.00", "END  2.00"}));
     logOn(QStringLiteral("BOSS"), true);
     TSalesItemQueryReport costs(con);
