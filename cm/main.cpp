@@ -1,6 +1,7 @@
 // kvocm: the Contact Management program.
 #include "zarn/base/ModuleStart.h"
 #include "zarn/cm/CMMain.h"
+#include "zarn/cm/ContactReportRoutines.h"
 #include "zarn/cm/ContactEdt.h"
 #include "zarn/cm/CustAging.h"
 #include "zarn/cm/CustByDoc.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
         zarn::cm::InstallCustomerByDocument();
         zarn::cm::InstallCustomerAging();
         zarn::cm::InstallCMTools();
+        zarn::cm::InstallContactReports();
         return new zarn::cm::TfrmCMMain;
     });
 }

@@ -1,6 +1,7 @@
 // kvooe: the Order Entry program.
 #include "zarn/base/ModuleStart.h"
 #include "zarn/cm/CustAging.h"
+#include "zarn/cm/ContactReportRoutines.h"
 #include "zarn/cm/CustByDoc.h"
 #include "zarn/cm/CustMod.h"
 #include "zarn/cm/DocCreate.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
         zarn::cm::InstallCustomerByDocument();
         zarn::cm::InstallCustomerAging();
         zarn::oe::InstallOEToolRoutines();
+        zarn::cm::InstallOrderEntryContactReports();
         return new zarn::oe::TfrmOEMain;
     });
 }

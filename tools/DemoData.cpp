@@ -2389,6 +2389,98 @@ void addItemCostLayers(DemoRows &rows, const QDate &today)
                  {{QStringLiteral("item"), itemCode(item)}});
 }
 
+// The contact reports: this month's leads from two sources and types, with
+// sales behind them, for customers in two suburbs (Remuera, Mount Eden) and
+// one in neither (Harbourview Apartments); two quotes, one converted into an
+// order, and invoices from scratch; a received, posted purchase order of
+// each kind waiting for dispatch to two customers; complaints of two natures.
+constexpr int DemoContactReportDocument = 7601;
+constexpr int DemoContactReportPO = 4971;
+
+void addContactReportRows(DemoRows &rows, const QDate &today)
+{
+    const QStringList customers = {customerId(8), code(QString::number(cmNumber(4)), IdWidth), code(QStringLiteral("1090"), IdWidth)};
+    const std::pair<const char *, const char *> leads[] = {{"Newspaper", "HER"}, {"TV", "TV1"}, {"TV", "TV1"}};
+    for (int i = 0; i < int(std::size(leads)); ++i)
+        rows.insert(QStringLiteral("CUSTLEAD"), {{"ID", customers[i]}, {"DATE", today},
+                                                 {"SOURCECODE", QLatin1String(leads[i].first)},
+                                                 {"LEADCODE", QLatin1String(leads[i].second)}});
+    const struct {
+        int number;
+        const char *type;
+        int customer;
+        const char *salesman;
+        qint64 subTotal, cost;
+        int from; // the quote it was made from; 0: from scratch
+    } docs[] = {{0, "I", 0, "Hemi Walker", 120000, 60000, 0},  {1, "I", 1, "Mei Lin Chen", 80000, 50000, 0},
+                {2, "O", 2, "", 45000, 20000, 0},             {3, "Q", 0, "Hemi Walker", 90000, 45000, 0},
+                {4, "Q", 1, "Hemi Walker", 50000, 25000, 0},   {5, "O", 0, "Hemi Walker", 90000, 45000, 3}};
+    for (const auto &d : docs) {
+        const QString number = code(QString::number(DemoContactReportDocument + d.number), 8);
+        QVariantMap header = orderHeader(number, customers[d.customer], QLatin1String(d.salesman), today, false, d.subTotal,
+                                         d.subTotal * 15 / 100, d.cost);
+        header.insert(QStringLiteral("TYPE"), QLatin1String(d.type));
+        header.insert(QStringLiteral("SALESCOST"), cents(d.cost));
+        header.insert(QStringLiteral("ENTITY"), Entity);
+        if (d.from) {
+            header.insert(QStringLiteral("NUMBERFROM"), code(QString::number(DemoContactReportDocument + d.from), 8));
+            header.insert(QStringLiteral("TYPEFROM"), QStringLiteral("Q"));
+        }
+        rows.insert(QStringLiteral("OE"), header);
+        // One line of the whole amount, so the totals are the line's.
+        rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
+                                              {"TYPE", QLatin1String(d.type)},
+                                              {"RECORDNO", 1},
+                                              {"ListOrder", 1},
+                                              {"ITEM", itemCode("TASMAN-SLATE")},
+                                              {"DESC", QStringLiteral("Tasman Wool Twist 3.66m Slate")},
+                                              {"QTYORDER", 1.0},
+                                              {"QTYSHIP", 1.0},
+                                              {"PRICE", cents(d.subTotal)},
+                                              {"EXTEND", cents(d.subTotal)},
+                                              {"COST", cents(d.cost)},
+                                              {"SALESCOST", cents(d.cost)},
+                                              {"TAXABLE", QStringLiteral("S")},
+                                              {"TaxableBuy", QStringLiteral("S")}});
+    }
+    // "P": for the apartments' order; "M": one item for Dr Thornton's order
+    // and Mr Smith's invoice.
+    const QString poP = code(QString::number(DemoContactReportPO), 10);
+    const QString poM = code(QString::number(DemoContactReportPO + 1), 10);
+    for (const auto &[po, kind, doc, docType] :
+         {std::tuple{poP, "P", 2, "O"}, std::tuple{poM, "M", -1, ""}}) {
+        rows.insert(QStringLiteral("IP"),
+                    {{"NUMBER", po}, {"TYPE", QLatin1String(kind)}, {"ID", vendorId(0)}, {"DATE", today.addDays(-3)},
+                     {"PONUMBER", doc < 0 ? QVariant() : QVariant(code(QString::number(DemoContactReportDocument + doc), 8))},
+                     {"POTYPE", doc < 0 ? QVariant() : QVariant(QLatin1String(docType))}, {"POSTED", true},
+                     {"PORECEIPT", true}, {"CLOSED", false}, {"CANCELED", false}});
+    }
+    const struct {
+        const QString &po;
+        const char *item;
+        int doc;
+        const char *docType;
+    } lines[] = {{poP, "TASMAN-SLATE", -1, ""}, {poM, "VIN-NATOAK", 5, "O"}, {poM, "VIN-NATOAK", 1, "I"}};
+    for (const auto &l : lines)
+        rows.insert(QStringLiteral("IPDet"),
+                    {{"NUMBER", l.po}, {"ITEM", itemCode(l.item)}, {"QTY", 10.0}, {"QtyArrived", 10.0}, {"Dispatched", false},
+                     {"CANCELLED", false},
+                     {"PONumber", l.doc < 0 ? QVariant() : QVariant(code(QString::number(DemoContactReportDocument + l.doc), 8))},
+                     {"POType", l.doc < 0 ? QVariant() : QVariant(QLatin1String(l.docType))}});
+    const struct {
+        const char *nature;
+        int reason, customer;
+        QVariant product, installer, salesman;
+    } complaints[] = {{"Late delivery", 0, 0, itemCode("TASMAN-SLATE"), {}, {}},
+                      {"Poor workmanship", 1, 1, {}, vendorId(Installer), {}},
+                      {"Late delivery", 2, 2, {}, {}, QStringLiteral("Hemi Walker")}};
+    for (const auto &c : complaints)
+        rows.insert(QStringLiteral("COMP"),
+                    {{"CUSTID", customers[c.customer]}, {"DATE_RAISE", today}, {"COMPLETED", true}, {"DATE_COMP", today},
+                     {"NATURE", QLatin1String(c.nature)}, {"REASON", c.reason}, {"Reason_Product", c.product},
+                     {"Reason_Installer", c.installer}, {"Reason_SalesPerson", c.salesman}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2435,6 +2527,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addLetterParagraphs(rows);
     addLabelSamples(rows);
     addItemCostLayers(rows, today);
+    addContactReportRows(rows, today);
     rows.run(con);
 }
 
