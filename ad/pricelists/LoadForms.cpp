@@ -9,6 +9,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -171,8 +172,12 @@ void TLoadDialog::bbnPickClick()
         const QLineEdit *entity = findChild<QLineEdit *>(s("edENTITY"));
         QString chosen = e->text();
         acctpick::PickPostingAcct(e->text(), entity ? entity->text().trimmed() : QString(), chosen);
-        if (!chosen.trimmed().isEmpty())
-            e->setText(chosen);
+        if (!chosen.trimmed().isEmpty()) {
+            if (auto *m = qobject_cast<ui::MaskEdit *>(e))
+                m->setValue(chosen);
+            else
+                e->setText(chosen);
+        }
     }
 }
 
@@ -426,7 +431,9 @@ TfrmNewItem::TfrmNewItem(TdmSys &sys, QWidget *parent) : TLoadDialog(sys.MainCon
         auto *g = new QGroupBox(s(title), this);
         auto *form = new QFormLayout(g);
         for (const TemplateEdit &f : fields) {
-            auto *e = loadEdit(g, (std::string("ed") + f.field).c_str());
+            const bool account = QByteArray(f.field).contains("ACCT");
+            QLineEdit *e = account ? new ui::MaskEdit(g) : new QLineEdit(g);
+            e->setObjectName(s("ed") + s(f.field));
             e->setMaxLength(f.width);
             edits_.insert(s(f.field), e);
             form->addRow(s(f.caption), e);
@@ -511,9 +518,8 @@ TfrmNewItem::TfrmNewItem(TdmSys &sys, QWidget *parent) : TLoadDialog(sys.MainCon
     edits_[s("TaxableBuy")]->setText(sys.DefaultGSTCode());
     const QString accountMask = sys.GetEditMask();
     for (const char *a : {"REVACCT", "COSACCT", "INVACCT", "REVACCTS", "COSACCTS", "INVACCTS"}) {
-        QLineEdit *e = edits_[s(a)];
-        if (!accountMask.isEmpty())
-            e->setInputMask(accountMask);
+        auto *e = static_cast<ui::MaskEdit *>(edits_[s(a)]);
+        e->setEditMask(accountMask);
         e->installEventFilter(this);
         e->setProperty("account", true);
     }
@@ -560,10 +566,7 @@ NewItemTemplate TfrmNewItem::Template() const
 {
     NewItemTemplate t;
     const auto v = [this](const char *f) { return edits_.contains(s(f)) ? edits_[s(f)]->text() : QString(); };
-    const auto acct = [this](const char *f) {
-        const QLineEdit *e = edits_[s(f)];
-        return e->hasAcceptableInput() || e->inputMask().isEmpty() ? e->text() : QString();
-    };
+    const auto acct = [this](const char *f) { return static_cast<const ui::MaskEdit *>(edits_[s(f)])->value(); };
     const auto number = [&v](const char *f) { return v(f).trimmed().toDouble(); };
     t.cls = v("CLASS").trimmed().toUpper();
     t.desc = v("DESC");

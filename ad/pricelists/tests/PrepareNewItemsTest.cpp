@@ -5,6 +5,7 @@
 #include "zarn/ad/PriceListForms.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/SysNumbers.h"
+#include "zarn/ui/MaskEdit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -230,7 +231,10 @@ TEST_F(NewItems, DoItWaitsForACompleteTemplateAndAMaximumNotBelowTheMinimum)
     w.ckbPayComm->setChecked(false);
     for (const auto &[field, v] : fields) {
         ASSERT_TRUE(w.edit(s(field))) << field;
-        w.edit(s(field))->setText(v);
+        if (auto *m = qobject_cast<ui::MaskEdit *>(w.edit(s(field))))
+            m->setValue(v);
+        else
+            w.edit(s(field))->setText(v);
     }
     EXPECT_TRUE(w.bbnDoit->isEnabled()) << qPrintable(NewItemsMissing(con(), w.Template(), w.Vendor(), w.Workbook(), 0));
     w.edit(s("MIN"))->setText(s("5"));
@@ -242,7 +246,7 @@ TEST_F(NewItems, DoItWaitsForACompleteTemplateAndAMaximumNotBelowTheMinimum)
     EXPECT_TRUE(w.gbSample->isHidden());
     w.ckbInventory->setChecked(false);
     EXPECT_TRUE(w.gbStock->isHidden());
-    w.edit(s("REVACCT"))->clear();
+    qobject_cast<ui::MaskEdit *>(w.edit(s("REVACCT")))->setValue(QString());
     EXPECT_FALSE(w.bbnDoit->isEnabled());
 }
 
