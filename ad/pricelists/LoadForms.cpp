@@ -523,6 +523,24 @@ TfrmNewItem::TfrmNewItem(TdmSys &sys, QWidget *parent) : TLoadDialog(sys.MainCon
         e->installEventFilter(this);
         e->setProperty("account", true);
     }
+    // Entries refused as they are left: the account must exist and take
+    // postings, the numbers must be amounts not below zero.
+    const std::pair<const char *, int> accounts[] = {{"REVACCT", 119},  {"COSACCT", 120},  {"INVACCT", 121},
+                                                     {"REVACCTS", 496}, {"COSACCTS", 497}, {"INVACCTS", 498}};
+    for (const auto &[field, text] : accounts) {
+        auto *e = static_cast<ui::MaskEdit *>(edits_[s(field)]);
+        connect(e, &QLineEdit::editingFinished, this, [this, e, text = text] {
+            if (!ui::runGuarded([&] { CheckTemplateAccount(*con_, e->value(), text); }))
+                e->setValue(QString());
+        });
+    }
+    for (const char *field : {"FACTOR", "MIN", "MAX"}) {
+        QLineEdit *e = edits_[s(field)];
+        connect(e, &QLineEdit::editingFinished, this, [e] {
+            if (!ui::runGuarded([e] { TemplateNumber(e->text()); }))
+                e->clear();
+        });
+    }
     const auto followInventory = [this, normal] {
         const bool on = ckbInventory->isChecked();
         auto *form = static_cast<QFormLayout *>(normal->layout());
@@ -567,7 +585,13 @@ NewItemTemplate TfrmNewItem::Template() const
     NewItemTemplate t;
     const auto v = [this](const char *f) { return edits_.contains(s(f)) ? edits_[s(f)]->text() : QString(); };
     const auto acct = [this](const char *f) { return static_cast<const ui::MaskEdit *>(edits_[s(f)])->value(); };
-    const auto number = [&v](const char *f) { return v(f).trimmed().toDouble(); };
+    const auto number = [&v](const char *f) {
+        try {
+            return TemplateNumber(v(f));
+        } catch (const EZarnException &) {
+            return -1.0; // refused as it is left; never complete meanwhile
+        }
+    };
     t.cls = v("CLASS").trimmed().toUpper();
     t.desc = v("DESC");
     t.subClass = v("SUBCLASS").trimmed().toUpper();

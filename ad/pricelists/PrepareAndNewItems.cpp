@@ -9,6 +9,7 @@
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ItemTypes.h"
+#include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/sheets/Workbook.h"
@@ -120,6 +121,29 @@ QString ExpandRealDescMask(const QString &text, const QString &realDesc)
     return parts.join(realDesc);
 }
 
+void CheckTemplateAccount(db::Connection &con, const QString &acct, int fieldText)
+{
+    if (acct.trimmed().isEmpty())
+        return;
+    const QVariantList row = con.row(s("SELECT Header FROM Acct WHERE Acct = :A"), {{s("A"), acct}});
+    if (row.isEmpty())
+        throw EZarnException(6006, {fieldText});
+    if (row.value(0).toBool())
+        throw EZarnException(6062, {fieldText});
+}
+
+double TemplateNumber(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return 0;
+    const std::optional<db::Money> m = db::Money::parse(typed.trimmed());
+    if (!m)
+        throw EZarnException(6097);
+    if (*m < db::Money())
+        throw EZarnException(6198);
+    return m->toDouble();
+}
+
 QString NewItemsMissing(db::Connection &, const NewItemTemplate &t, const QString &vendor, const QString &path,
                         int commMode)
 {
@@ -137,7 +161,11 @@ QString NewItemsMissing(db::Connection &, const NewItemTemplate &t, const QStrin
     for (const auto &[name, value] : required)
         if (blank(value))
             missing << s(name);
-    if (t.max < t.min)
+    if (t.factor <= 0)
+        missing << s("FACTOR");
+    if (t.min < 0)
+        missing << s("MIN");
+    if (t.max < 0 || t.max < t.min)
         missing << s("MAX");
     for (int l = 0; l < 5; ++l)
         if (blank(t.levelDesc[size_t(l)]))

@@ -242,6 +242,32 @@ TEST_F(NewItems, DoItWaitsForACompleteTemplateAndAMaximumNotBelowTheMinimum)
     EXPECT_FALSE(w.bbnDoit->isEnabled());
     w.edit(s("MAX"))->setText(s("5"));
     EXPECT_TRUE(w.bbnDoit->isEnabled());
+    // Entries refused as they are left, each with its reason.
+    struct Entry {
+        const char *field, *typed;
+        int number;
+        QList<int> inserted;
+    } const entries[] = {{"FACTOR", "abc", 6097, {}},
+                         {"MIN", "-2", 6198, {}},
+                         {"COSACCT", "99-99-9999", 6006, {120}}};
+    for (const Entry &e : entries) {
+        SCOPED_TRACE(e.field);
+        ui::ScopedScriptedPrompter p({"ok"});
+        QLineEdit *edit = w.edit(s(e.field));
+        if (auto *m = qobject_cast<ui::MaskEdit *>(edit))
+            m->setValue(s(e.typed));
+        else
+            edit->setText(s(e.typed));
+        emit edit->editingFinished();
+        ASSERT_EQ(p->records().size(), 1);
+        EXPECT_EQ(p->records()[0].number, e.number);
+        EXPECT_EQ(p->records()[0].text, LoadZarnResString(e.number, e.inserted));
+        EXPECT_FALSE(w.bbnDoit->isEnabled());
+    }
+    w.edit(s("FACTOR"))->setText(s("1"));
+    w.edit(s("MIN"))->setText(s("0"));
+    qobject_cast<ui::MaskEdit *>(w.edit(s("COSACCT")))->setValue(cost);
+    EXPECT_TRUE(w.bbnDoit->isEnabled());
     w.ckbMakeSample->setChecked(false);
     EXPECT_TRUE(w.gbSample->isHidden());
     w.ckbInventory->setChecked(false);

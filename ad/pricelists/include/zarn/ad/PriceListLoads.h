@@ -168,6 +168,15 @@ struct NewItemTemplate {
     bool makeSample = true;
 };
 
+// A template account as entered: EZarnException 6006 when no account has
+// that number, 6062 for a header account, each naming the field by
+// `fieldText` (119 REVACCT, 120 COSACCT, 121 INVACCT, 496 REVACCTS, 497
+// COSACCTS, 498 INVACCTS).
+void CheckTemplateAccount(db::Connection &con, const QString &acct, int fieldText);
+// A factor, minimum or maximum as typed: blank gives 0, text that is no
+// number 6097, a negative one 6198.
+double TemplateNumber(const QString &typed);
+
 // Why "Do It" stays off: empty when the template and the parameters are
 // complete.
 QString NewItemsMissing(db::Connection &con, const NewItemTemplate &t, const QString &vendor,
