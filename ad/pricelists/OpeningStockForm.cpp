@@ -4,6 +4,7 @@
 
 #include "LoadText.h"
 
+#include "zarn/base/Calc.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SmallDialogs.h"
@@ -163,6 +164,11 @@ bool TfrmLoadOpeningStock::eventFilter(QObject *o, QEvent *e)
         return true;
     } else if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
+        // F5 in a cost opens the desk calculator on it.
+        if (k->key() == Qt::Key_F5 && (w == edits.value(s("Cost")) || w == edits.value(s("Buff")))) {
+            ui::runGuarded([&] { CalcKeyPopup(static_cast<ui::DBEdit *>(w), k->key(), k->modifiers(), false); });
+            return true;
+        }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             // Enter walks the details; on the last one it saves the row and starts the next.
             const QList<ui::DBEdit *> order = [this] {
