@@ -406,6 +406,9 @@ OpeningStockPost PostOpeningStock(TdmSys &sys, const QString &userName)
             throw EZarnException(6573);
         out.items << item;
     }
+    // Every line went meanwhile (another program posted them): no batch.
+    if (out.items.isEmpty() && out.passedOver == 0)
+        return {};
     tx.commit();
     return out;
 }

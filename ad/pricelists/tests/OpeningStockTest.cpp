@@ -7,6 +7,7 @@
 #include "zarn/ad/PriceListForms.h"
 #include "zarn/db/Errors.h"
 #include "zarn/db/Table.h"
+#include "zarn/test/Racers.h"
 #include "zarn/ui/DataControls.h"
 
 #include <QPushButton>
@@ -218,6 +219,43 @@ TEST_F(OpeningStock, ARowIsSavedOnlyWithEveryValueAndNamesWhatIsMissing)
         }
     }
     t.cancel();
+}
+
+} // namespace
+
+namespace {
+
+// Two programs posting the same staged lines at once: each line is posted
+// once, by one of them, and the other makes no second batch of them.
+TEST_F(OpeningStock, TwoProgramsPostingAtOncePostEachLineOnce)
+{
+    const QString path = made.path();
+    const int rounds = test::raceRounds(3);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        {
+            db::Table t(dm->MainCon());
+            TLoadOpenStockRules rules(*dm, t);
+            t.open();
+            for (double qty : {1.0, 2.0, 3.0}) {
+                t.append();
+                t[s("Item")].setText(s("P-STOCK"));
+                t[s("Qty")].setAsFloat(qty);
+                t.post();
+            }
+        }
+        const int batchesBefore = batches();
+        const int linesBefore = value(s("SELECT COUNT(*) FROM IPADJUST WHERE USERNAME = 'RACER'")).toInt();
+        const QStringList said = test::race({{s("zarn_adpricelists_racer"), {path}}, {s("zarn_adpricelists_racer"), {path}}});
+        const QString all = said.join(QLatin1Char('|'));
+        const int posted = said.count(s("posted 3"));
+        EXPECT_EQ(posted, 1) << all.toStdString();
+        for (const QString &w : said)
+            EXPECT_TRUE(w == s("posted 3") || w == s("posted 0") || w.startsWith(s("refused 6573"))) << all.toStdString();
+        EXPECT_EQ(staged(), 0);
+        EXPECT_EQ(batches(), batchesBefore + 1) << all.toStdString();
+        EXPECT_EQ(value(s("SELECT COUNT(*) FROM IPADJUST WHERE USERNAME = 'RACER'")).toInt(), linesBefore + 3);
+    }
 }
 
 } // namespace

@@ -39,7 +39,8 @@ QDate OpeningStockSheetDate(const sheets::Sheet &sheet, int row, const QDate &to
 // value stops it (then raised after the save).
 OpeningStockImport ImportOpeningStock(TdmSys &sys, db::Table &staging, const QString &path);
 
-// Posts every staged row for `userName`.
+// Posts every staged row for `userName`. Lines another program posts
+// meanwhile are not posted twice: with none left, no batch is made.
 OpeningStockPost PostOpeningStock(TdmSys &sys, const QString &userName);
 
 } // namespace zarn::ad
