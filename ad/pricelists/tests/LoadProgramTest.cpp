@@ -102,3 +102,50 @@ TEST_F(LoadProgram, QuitWithTheLoadDialogsOpenEndsTheProgram)
 }
 
 } // namespace
+
+namespace {
+
+// A line typed by hand: Enter walks the details, the product's description
+// and costs come with it, Enter on the bin saves the line and starts the next.
+TEST_F(LoadProgram, ALineTypedByHandWalksTheDetailsWithEnterAndIsSavedOnTheBin)
+{
+    const Run r = run({s("9"), s("ADMIN")}, issueTicket(),
+                      {
+                          s("do mniItemLoadOpeningStock"),
+                          s("yes"),
+                          s("do bbnAdd"),
+                          s("focus dbeItem"),
+                          s("type aspen-oat"),
+                          s("key Return"),
+                          s("key Return"),
+                          s("shows Aspen Wool Loop 3.66m Oatmeal"),
+                          s("key Return"),
+                          s("type 5"),
+                          s("key Return"),
+                          s("key Return"),
+                          s("key Return"),
+                          s("key Return"),
+                          s("type DL9"),
+                          s("key Return"),
+                          s("type RL9"),
+                          s("key Return"),
+                          s("type A9"),
+                          s("key Return"),
+                          s("do bbnCancel"),
+                          s("do bbnOK"),
+                          s("yes"),
+                          s("quit"),
+                      });
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QVariantList line = made.connect()->row(s("SELECT Item, Qty, Cost, Dye, Roll, BinLoc FROM LoadOpenStock"));
+    ASSERT_EQ(line.size(), 6);
+    EXPECT_EQ(line[0].toString(), s("ASPEN-OAT").rightJustified(15));
+    EXPECT_EQ(line[1].toDouble(), 5);
+    EXPECT_EQ(line[2].toDouble(), 78.5) << "the product's level A cost";
+    EXPECT_EQ(line[3].toString(), s("DL9"));
+    EXPECT_EQ(line[4].toString(), s("RL9"));
+    EXPECT_EQ(line[5].toString(), s("A9"));
+    EXPECT_EQ(value(s("SELECT COUNT(*) FROM LoadOpenStock")).toInt(), 1) << "the started line was cancelled";
+}
+
+} // namespace

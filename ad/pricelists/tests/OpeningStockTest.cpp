@@ -259,3 +259,44 @@ TEST_F(OpeningStock, TwoProgramsPostingAtOncePostEachLineOnce)
 }
 
 } // namespace
+
+namespace {
+
+// Stock per location: the sheet's F names the location (a row without one
+// is passed over), and the post keeps the bin on the roll's stock row.
+TEST_F(OpeningStock, WithStockPerLocationTheLocationComesFromTheSheetAndTheBinGoesToTheStockRow)
+{
+    exec(s("UPDATE Sys SET MULTILOC = TRUE"));
+    dm->Sys().refresh();
+    ASSERT_TRUE(dm->MultiLoc());
+    exec(s("INSERT INTO ItemLocations (ShortName, FullName) VALUES ('LOADS', 'Loads Warehouse')"));
+    const int loc = value(s("SELECT MAX(ID) FROM ItemLocations")).toInt();
+    QVariantList located = row(QVariant(), "P-STOCK", s("LOCROLL1"), 6, inPeriod);
+    located[5] = double(loc);
+    QVariantList unknown = row(QVariant(), "P-STOCK", s("LOCROLL2"), 6, inPeriod);
+    unknown[5] = 999999.0;
+    const QVariantList none = row(QVariant(), "P-STOCK", s("LOCROLL3"), 6, inPeriod);
+    const QString b = book({located, unknown, none});
+    TfrmLoadOpeningStock w(*dm);
+    {
+        ui::ScopedScriptedPrompter p({"ok"});
+        w.Import(b);
+        EXPECT_EQ(numbers(*p), QList<int>{5045});
+    }
+    ASSERT_EQ(staged(), 1);
+    EXPECT_EQ(value(s("SELECT ItemLoc FROM LoadOpenStock")).toInt(), loc);
+    {
+        ui::ScopedScriptedPrompter p({"ok"});
+        w.actPost();
+        EXPECT_EQ(numbers(*p), QList<int>{5045});
+    }
+    const QString roll = item("LOCROLL1");
+    EXPECT_EQ(value(s("SELECT BinLocation FROM ItemDet WHERE Item = :i AND ItemLoc = :l"), {{s("i"), roll}, {s("l"), loc}})
+                  .toString(),
+              s("C3"));
+    const QVariant itemBin = value(s("SELECT BinLocation FROM ITEM WHERE ITEM = :i"), {{s("i"), roll}});
+    EXPECT_TRUE(itemBin.isNull() || itemBin.toString().isEmpty());
+    EXPECT_EQ(value(s("SELECT ItemLoc FROM IPADJUST WHERE ITEM = :i"), {{s("i"), roll}}).toInt(), loc);
+}
+
+} // namespace
