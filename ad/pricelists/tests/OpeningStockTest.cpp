@@ -5,6 +5,7 @@
 
 #include "zarn/ad/OpeningStock.h"
 #include "zarn/ad/PriceListForms.h"
+#include "zarn/base/AcctSegments.h"
 #include "zarn/db/Errors.h"
 #include "zarn/db/Table.h"
 #include "zarn/test/Racers.h"
@@ -297,6 +298,54 @@ TEST_F(OpeningStock, WithStockPerLocationTheLocationComesFromTheSheetAndTheBinGo
     const QVariant itemBin = value(s("SELECT BinLocation FROM ITEM WHERE ITEM = :i"), {{s("i"), roll}});
     EXPECT_TRUE(itemBin.isNull() || itemBin.toString().isEmpty());
     EXPECT_EQ(value(s("SELECT ItemLoc FROM IPADJUST WHERE ITEM = :i"), {{s("i"), roll}}).toInt(), loc);
+}
+
+} // namespace
+
+namespace {
+
+// Accounts per entity: a line's entity becomes the roll's, and the roll's
+// accounts and the adjustment's account are rebuilt with it.
+TEST_F(OpeningStock, WithAccountsPerEntityTheLinesEntityRebuildsTheRollsAccounts)
+{
+    exec(s("UPDATE Sys SET MULTIACCT = TRUE"));
+    dm->Sys().refresh();
+    ASSERT_TRUE(dm->MultiAcct());
+    exec(s("INSERT INTO ENTITY (ENTITY, [DESC]) VALUES ('77', 'Loads Branch')"));
+    const QVariantList accts = con().row(s("SELECT INVACCTS, COSACCTS, REVACCTS FROM ITEM WHERE ITEM = :i"),
+                                         {{s("i"), item("ASPEN-OAT")}});
+    exec(s("UPDATE ITEM SET INVACCTS = :a, COSACCTS = :b, REVACCTS = :c WHERE ITEM = :i"),
+         {{s("a"), accts[0]}, {s("b"), accts[1]}, {s("c"), accts[2]}, {s("i"), item("P-STOCK")}});
+    {
+        db::Table t(dm->MainCon());
+        TLoadOpenStockRules rules(*dm, t);
+        t.open();
+        t.append();
+        t[s("Item")].setText(s("P-STOCK"));
+        t[s("RNum")].setText(s("ENTROLL1"));
+        t[s("Qty")].setAsFloat(4);
+        try {
+            t[s("Entity")].setText(s("99"));
+            ADD_FAILURE() << "an unknown entity was taken";
+        } catch (const EZarnException &e) {
+            EXPECT_EQ(e.number(), 6006);
+            EXPECT_EQ(e.inserted(), QList<int>{90});
+        }
+        t[s("Entity")].setText(s("77"));
+        t.post();
+    }
+    const OpeningStockPost post = PostOpeningStock(*dm, s("ADMIN"));
+    ASSERT_EQ(post.items, QStringList{item("ENTROLL1")});
+    const QVariantList made = con().row(s("SELECT ENTITY, INVACCT, COSACCT, REVACCT FROM ITEM WHERE ITEM = :i"),
+                                        {{s("i"), item("ENTROLL1")}});
+    EXPECT_EQ(made[0].toString(), s("77"));
+    for (int i = 1; i <= 3; ++i) {
+        const QString was = accts[i - 1].toString();
+        EXPECT_EQ(made[i].toString(), BuildFullAccount(s("77"), CostCentreOfAccount(was), AccountOfAccount(was))) << i;
+        EXPECT_EQ(EntityOfAccount(made[i].toString()), s("77")) << i;
+    }
+    const QString adjust = value(s("SELECT ACCT FROM IPADJUST WHERE ITEM = :i"), {{s("i"), item("ENTROLL1")}}).toString();
+    EXPECT_EQ(EntityOfAccount(adjust), s("77"));
 }
 
 } // namespace
