@@ -8,12 +8,14 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -523,6 +525,31 @@ TfrmNewItem::TfrmNewItem(TdmSys &sys, QWidget *parent) : TLoadDialog(sys.MainCon
         e->installEventFilter(this);
         e->setProperty("account", true);
     }
+    // The look-up fields offer their table's codes as the user types.
+    const std::pair<const char *, const char *> lookups[] = {
+        {"CLASS", "SELECT CLASS FROM ITEMCLASS ORDER BY CLASS"},
+        {"SUBCLASS", "SELECT SUBCLASS FROM SUBCLASS ORDER BY SUBCLASS"},
+        {"CatID", "SELECT CatID FROM ItemCat ORDER BY CatID"},
+        {"SAM_CLASS", "SELECT CLASS FROM ITEMCLASS ORDER BY CLASS"},
+        {"SAM_SUBCLASS", "SELECT SUBCLASS FROM SUBCLASS ORDER BY SUBCLASS"},
+        {"SAM_Cat", "SELECT CatID FROM ItemCat ORDER BY CatID"},
+        {"TAXABLE", "SELECT ID FROM GSTRATES ORDER BY ID"},
+        {"TaxableBuy", "SELECT ID FROM GSTRATES ORDER BY ID"},
+        {"ENTITY", "SELECT ENTITY FROM ENTITY ORDER BY ENTITY"},
+        {"CommRate", "SELECT ID FROM ItemComm ORDER BY ID"}};
+    for (const auto &[field, sql] : lookups)
+        if (QLineEdit *e = edits_.value(s(field))) {
+            QStringList codes;
+            db::Query q(con_, s(sql));
+            q.setReadOnly(true);
+            q.open();
+            for (q.first(); !q.eof(); q.next())
+                codes << q.fields().front()->asString().trimmed();
+            auto *completer = new QCompleter(codes, e);
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+            e->setCompleter(completer);
+        }
     // Entries refused as they are left: the account must exist and take
     // postings, the numbers must be amounts not below zero.
     const std::pair<const char *, int> accounts[] = {{"REVACCT", 119},  {"COSACCT", 120},  {"INVACCT", 121},

@@ -7,6 +7,8 @@
 #include "zarn/test/Artifacts.h"
 
 #include <QCheckBox>
+#include <QCompleter>
+#include <QStringListModel>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -61,6 +63,13 @@ TEST_F(LoadScreens, EveryLoadDialogOpensWithItsCaptionsAndIsRendered)
         EXPECT_EQ(w.edit(s("DESC_A"))->text(), s("Standard"));
         EXPECT_TRUE(w.ckbInventory->isChecked());
         EXPECT_TRUE(w.ckbMakeSample->isChecked());
+        // The class look-up offers the shop's classes.
+        const QString firstClass = value(s("SELECT MIN(CLASS) FROM ITEMCLASS")).toString().trimmed();
+        ASSERT_FALSE(firstClass.isEmpty());
+        ASSERT_TRUE(w.edit(s("CLASS"))->completer());
+        auto *codes = qobject_cast<QStringListModel *>(w.edit(s("CLASS"))->completer()->model());
+        ASSERT_TRUE(codes);
+        EXPECT_TRUE(codes->stringList().contains(firstClass));
         shoot(w, "load-new-items.png");
     }
     {
