@@ -11,6 +11,8 @@
 #include "zarn/test/Racers.h"
 #include "zarn/ui/DataControls.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 
 using namespace zarn;
@@ -346,6 +348,27 @@ TEST_F(OpeningStock, WithAccountsPerEntityTheLinesEntityRebuildsTheRollsAccounts
     }
     const QString adjust = value(s("SELECT ACCT FROM IPADJUST WHERE ITEM = :i"), {{s("i"), item("ENTROLL1")}}).toString();
     EXPECT_EQ(EntityOfAccount(adjust), s("77"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OpeningStock, F5InACostOpensTheCalculatorAndPutsItsResultIntoTheLine)
+{
+    TfrmLoadOpeningStock w(*dm);
+    w.actAdd();
+    w.Staging()[s("Item")].setText(s("P-STOCK"));
+    ui::DBEdit *cost = w.edits.value(s("Cost"));
+    ASSERT_TRUE(cost);
+    {
+        ui::ScopedScriptedPrompter script({s("do btnPlus"), s("do btn2"), s("do btn5"), s("do btnEquals"), s("do btnPut")});
+        QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QCoreApplication::sendEvent(cost, &f5);
+        EXPECT_EQ(script->remaining(), 0);
+    }
+    EXPECT_EQ(w.Staging()[s("Cost")].asFloat(), 37.5) << "12.50 from the product, plus 25";
+    w.actCancel();
 }
 
 } // namespace
