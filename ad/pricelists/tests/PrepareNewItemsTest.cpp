@@ -4,6 +4,7 @@
 
 #include "zarn/ad/PriceListForms.h"
 #include "zarn/base/StrUtil.h"
+#include "zarn/db/Errors.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/ui/MaskEdit.h"
 
@@ -274,6 +275,39 @@ TEST_F(NewItems, DoItWaitsForACompleteTemplateAndAMaximumNotBelowTheMinimum)
     EXPECT_TRUE(w.gbStock->isHidden());
     qobject_cast<ui::MaskEdit *>(w.edit(s("REVACCT")))->setValue(QString());
     EXPECT_FALSE(w.bbnDoit->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Both bulk runs are one unit of work: a failure part way leaves every item
+// as it was, and the new-items workbook as it was.
+TEST_F(NewItems, AFailingRunOfPrepareOrNewItemsChangesNothing)
+{
+    addItem("P-BARE1", "Bare One 4m", QVariant());
+    addItem("P-BARE2", "Bare Two 4m", QVariant());
+    int writes = 0;
+    con().watchStatements([&writes](const QString &sql) {
+        if ((sql.startsWith(s("UPDATE")) && sql.contains(s("REALLDESC"), Qt::CaseInsensitive)) ||
+            (sql.startsWith(s("INSERT")) && sql.contains(s("ItemFactors"), Qt::CaseInsensitive)))
+            if (++writes == 2)
+                throw db::DbError(s("disk I/O error"));
+    });
+    EXPECT_THROW(PrepareRealDescriptions(con(), kVendor, s("4m")), db::DbError);
+    EXPECT_EQ(value(s("SELECT COUNT(*) FROM ITEM WHERE VENDOR = :v AND REALLDESC IS NOT NULL AND REALLDESC <> ''"),
+                    {{s("v"), kVendor}})
+                  .toInt(),
+              1)
+        << "only the product that had one";
+    writes = 0;
+    const QString b = write("failing-new.xlsx", priceSheet({priceRow(s("First New"), 10), priceRow(s("Second New"), 20)}));
+    const QByteArray before = bytes(b);
+    const int items = value(s("SELECT COUNT(*) FROM ITEM")).toInt();
+    EXPECT_THROW(RunNewItems(*dm, kVendor, b, tmpl()), db::DbError);
+    con().watchStatements({});
+    EXPECT_EQ(value(s("SELECT COUNT(*) FROM ITEM")).toInt(), items);
+    EXPECT_EQ(bytes(b), before);
 }
 
 } // namespace
