@@ -8,6 +8,7 @@
 #include "zarn/base/Print.h"
 #include "zarn/db/Errors.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/Python.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -318,6 +319,42 @@ TEST_F(DiscontList, PrintListsEveryRowAndTheReportAfterOKOnlyTheTickedOnes)
     EXPECT_TRUE(text.contains(s("Texture Row")));
     EXPECT_FALSE(text.contains(s("P-UNCLAIM"))) << qPrintable(text);
     EXPECT_TRUE(discontinued("P-TEXT"));
+}
+
+} // namespace
+
+namespace {
+
+// An old-format workbook is loaded as any other, its file left as it was:
+// our reader writes .xlsx only, and the closing message says so.
+TEST_F(PriceListLoad, AnXlsWorkbookUpdatesThePricesWithoutWritingIntoTheFile)
+{
+    const QString xls = path("old-prices.xls");
+    test::RunPython(s("xlwt"), s("import sys\n"
+                                 "wb = xlwt.Workbook()\n"
+                                 "ws = wb.add_sheet('Prices')\n"
+                                 "ws.write(0, 0, 'Heading')\n"
+                                 "ws.write(2, 2, 'berber  sand')\n"
+                                 "for i in range(16):\n"
+                                 "    ws.write(2, 3 + i, 60 + i)\n"
+                                 "wb.save(sys.argv[1])\n"),
+                    {xls});
+    const QByteArray before = bytes(xls);
+    TfrmPriceLists dialog(dm->MainCon());
+    ASSERT_TRUE(dialog.SetVendor(kVendor));
+    ASSERT_TRUE(dialog.SetWorkbook(xls));
+    {
+        ui::ScopedScriptedPrompter p({"ok", "cancel"});
+        dialog.bbnDoitClick();
+        EXPECT_EQ(numbers(*p), QList<int>{17131});
+        EXPECT_EQ(p->remaining(), 0) << "the products left are offered";
+    }
+    ASSERT_TRUE(dialog.lastRun);
+    EXPECT_FALSE(dialog.lastRun->writtenBack);
+    EXPECT_EQ(dialog.lastRun->updated, 1);
+    EXPECT_EQ(money("P-BERBER", "PRICE"), 60);
+    EXPECT_EQ(money("S-BERBER", "COST"), 66) << "J, level A cost";
+    EXPECT_EQ(bytes(xls), before);
 }
 
 } // namespace
