@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zarn::ad {
@@ -189,6 +190,9 @@ bool TLoadDialog::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::FocusIn) {
         focusedPick_ = w;
         bbnPick->setEnabled(true);
+        // The vendor number is replaced as a whole when typed over.
+        if (w == edID)
+            QTimer::singleShot(0, edID, &QLineEdit::selectAll);
     } else if (e->type() == QEvent::FocusOut) {
         // A click on "&Pick" takes no focus: the edit stays the one picked for.
         if (QApplication::focusWidget() && QApplication::focusWidget() != w)
