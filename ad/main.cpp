@@ -7,6 +7,7 @@
 #include "zarn/ad/KitForms.h"
 #include "zarn/ad/LabelWizard.h"
 #include "zarn/ad/PostedCorrections.h"
+#include "zarn/ad/PriceListForms.h"
 #include "zarn/ad/MaintTransfers.h"
 #include "zarn/ad/BulkInactive.h"
 #include "zarn/ad/MasterForms.h"
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADMasters();
         zarn::ad::InstallADBulkInactive();
         zarn::ad::InstallADLabels();
+        zarn::ad::InstallADPriceLists();
         // The templates window previews through the order areas' viewer.
         zarn::ad::SetTextPreview() = [](zarn::db::ConnectionPtr con, qint64 id) {
             zarn::orders::TfrmSetTextViewer viewer(con, int(id), true, zarn::ui::dialogOwner());

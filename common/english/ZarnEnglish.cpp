@@ -2055,6 +2055,8 @@ constexpr Text kTexts[] = {
     {17014, "Update the ticked rows?"},
     {17015, "Update the customers?"},
     {17043, "%d documents"},
+    {17130, "Done. Batch # %s holds the posted lines; %s lines stay in the list: their new item number is taken or their product is not a product item."},
+    {17131, "Done. The workbook is an .xls file: the item numbers were not written into it."},
     {17300, "The bank account \"%s\" has fewer than three digits; no file was written and the batch stays unexported."},
     {17301, "The payments of batch %s were exported by another user meanwhile; no file was written."},
     {17302, "Cheque %s is already printed for this entry; OK posts it without printing another."},

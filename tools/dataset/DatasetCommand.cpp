@@ -43,6 +43,7 @@
 #include "DemoLetterTemplates.h"
 #include "DemoWordLetters.h"
 #include "DemoCustomerCard.h"
+#include "DemoPriceLists.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -351,6 +352,11 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoItemFile(*sys);
         AddDemoFactorPreset(*sys->MainCon());
         AddDemoKits(*sys);
+        // The price-list loads' real descriptions, and their workbooks beside
+        // the dataset as the price workbook.
+        AddDemoPriceLists(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
+                                                                   : demoUserFolder(QStringLiteral("Price lists")),
+                          today);
         orders::AddDemoPurchaseOrders(*sys, today);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword, today);
