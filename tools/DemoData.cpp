@@ -2382,6 +2382,10 @@ void addItemCostLayers(DemoRows &rows, const QDate &today)
                                                  {"Qty", l.qty},
                                                  {"UnitCost", l.cost},
                                                  {"UnitBuff", l.buff}});
+    // At the shop's default location, where the item's stock row is.
+    rows.add(QStringLiteral("UPDATE ItemCost SET ItemLoc = (SELECT ID FROM ItemLocations WHERE DefaultLoc = TRUE) "
+                            "WHERE Item = :item"),
+             {{QStringLiteral("item"), itemCode("LAM-WALNUT12")}});
     // Complete enough to be saved when their detail is left (the carpet
     // is the source of a family).
     for (const char *item : {"ASPEN-OAT", "LAM-WALNUT12", "R-TASMAN-01"})
