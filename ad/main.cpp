@@ -8,6 +8,7 @@
 #include "zarn/ad/PostedCorrections.h"
 #include "zarn/ad/MaintTransfers.h"
 #include "zarn/ad/BulkInactive.h"
+#include "zarn/ad/BulkItemForms.h"
 #include "zarn/ad/MasterForms.h"
 #include "zarn/ad/SecurityForms.h"
 #include "zarn/ad/SetupEditor.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADQuery();
         zarn::ad::InstallADMasters();
         zarn::ad::InstallADBulkInactive();
+        zarn::ad::InstallADBulkItems();
         zarn::ad::InstallADLabels();
         // The templates window previews through the order areas' viewer.
         zarn::ad::SetTextPreview() = [](zarn::db::ConnectionPtr con, qint64 id) {
