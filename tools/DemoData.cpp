@@ -2401,9 +2401,9 @@ void addBulkItemTools(DemoRows &rows, const QDate &today)
                     {"BTW-CHARCOAL", "Berber Twist 4m Charcoal", "CHARCOAL"}};
     for (const auto &p : products) {
         add(p.code, p.desc, itProduct, nullptr, p.colour, 0, nullptr);
-        for (const char *size : {"A4", "A3"}) {
-            const QByteArray sample = QByteArray("Z-") + p.code + '-' + size;
-            const QByteArray desc = QByteArray(p.desc) + " sample " + size;
+        for (const char *size : {"4", "3"}) {
+            const QByteArray sample = QByteArray("Z") + p.code + '-' + size;
+            const QByteArray desc = QByteArray(p.desc) + " sample A" + size;
             add(sample.constData(), desc.constData(), itSample, p.code, p.colour, 2, nullptr);
         }
     }

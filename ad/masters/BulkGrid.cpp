@@ -5,9 +5,41 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/ZarnException.h"
 
+#include <QKeyEvent>
+
 namespace zarn::ad::bulk {
 
 using masters::s;
+
+namespace {
+
+// One key of one widget, watched through its events so that scripted and
+// real key presses take the same way.
+class KeyWatch : public QObject {
+public:
+    KeyWatch(QWidget *w, int key, std::function<void()> action) : QObject(w), key_(key), action_(std::move(action))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == key_) {
+            action_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int key_;
+    std::function<void()> action_;
+};
+
+} // namespace
+
+void onKey(QWidget *widget, int key, std::function<void()> action) { new KeyWatch(widget, key, std::move(action)); }
 
 QTableWidget *makeGrid(const QStringList &titles, QWidget *parent)
 {
@@ -46,6 +78,22 @@ bool ticked(const QTableWidget *grid, int row, int column)
 {
     const QTableWidgetItem *item = grid->item(row, column);
     return item && item->checkState() == Qt::Checked;
+}
+
+void toggle(QStringList &ticked, const QStringList &items, int row)
+{
+    if (row < 0 || row >= items.size())
+        return;
+    if (ticked.contains(items[row]))
+        ticked.removeAll(items[row]);
+    else
+        ticked << items[row];
+}
+
+void showTicks(QTableWidget *grid, int column, const QStringList &items, const QStringList &ticked)
+{
+    for (int r = 0; r < items.size(); ++r)
+        setTick(grid, r, column, ticked.contains(items[r]));
 }
 
 QString checkVendor(db::Connection &con, const QString &typed, bool refuseInactive, QString *company)

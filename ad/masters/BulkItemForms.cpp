@@ -78,6 +78,7 @@ TfrmBulkItemDiscontinue::TfrmBulkItemDiscontinue(db::ConnectionPtr con, QWidget 
     auto *gf = new QGroupBox(s("Families"), this);
     auto *gfl = new QVBoxLayout(gf);
     dbgFamilies = bulk::makeGrid({LoadZarnResString(3162)}, gf);
+    dbgFamilies->setObjectName(s("dbgFamilies"));
     dbgFamilies->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     gfl->addWidget(dbgFamilies);
     lists->addWidget(gf);
@@ -86,6 +87,7 @@ TfrmBulkItemDiscontinue::TfrmBulkItemDiscontinue(db::ConnectionPtr con, QWidget 
     dbgItems = bulk::makeGrid({LoadZarnResString(3008), QString(), LoadZarnResString(3007), LoadZarnResString(3087),
                                LoadZarnResString(3202)},
                               gi);
+    dbgItems->setObjectName(s("dbgItems"));
     dbgItems->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     gil->addWidget(dbgItems);
     lists->addWidget(gi, 2);
@@ -188,12 +190,7 @@ void TfrmBulkItemDiscontinue::ShowFamily(int row)
 
 void TfrmBulkItemDiscontinue::ToggleItem(int row)
 {
-    if (row < 0 || row >= items_.size())
-        return;
-    if (ticked_.contains(items_[row]))
-        ticked_.removeAll(items_[row]);
-    else
-        ticked_ << items_[row];
+    bulk::toggle(ticked_, items_, row);
     refreshTicks();
 }
 
@@ -205,8 +202,7 @@ void TfrmBulkItemDiscontinue::SetAll(bool ticked)
 
 void TfrmBulkItemDiscontinue::refreshTicks()
 {
-    for (int r = 0; r < items_.size(); ++r)
-        bulk::setTick(dbgItems, r, 4, ticked_.contains(items_[r]));
+    bulk::showTicks(dbgItems, 4, items_, ticked_);
     bbnDiscontinue->setEnabled(!ticked_.isEmpty());
 }
 
@@ -249,6 +245,7 @@ TfrmItemBinShuffler::TfrmItemBinShuffler(db::ConnectionPtr con, bool multiLoc, Q
     titles << LoadZarnResString(3007) << LoadZarnResString(3248) << LoadZarnResString(3145) << LoadZarnResString(3146)
            << LoadZarnResString(3087) << LoadZarnResString(3154);
     dbgItems = bulk::makeGrid(titles, gi);
+    dbgItems->setObjectName(s("dbgItems"));
     dbgItems->setEditTriggers(QAbstractItemView::AllEditTriggers);
     dbgItems->setSelectionBehavior(QAbstractItemView::SelectItems);
     dbgItems->horizontalHeader()->setSectionResizeMode(multiLoc_ ? 2 : 1, QHeaderView::Stretch);
@@ -366,12 +363,14 @@ TfrmBulkItemReminder::TfrmBulkItemReminder(db::ConnectionPtr con, QWidget *paren
     auto *gf = new QGroupBox(s("Families"), this);
     auto *gfl = new QVBoxLayout(gf);
     dbgFamilies = bulk::makeGrid({LoadZarnResString(3162)}, gf);
+    dbgFamilies->setObjectName(s("dbgFamilies"));
     dbgFamilies->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     gfl->addWidget(dbgFamilies);
     lists->addWidget(gf);
     auto *gi = new QGroupBox(s("Items"), this);
     auto *gil = new QVBoxLayout(gi);
     dbgItems = bulk::makeGrid({LoadZarnResString(3008), QString(), LoadZarnResString(3007), LoadZarnResString(3202)}, gi);
+    dbgItems->setObjectName(s("dbgItems"));
     dbgItems->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     gil->addWidget(dbgItems);
     lists->addWidget(gi, 2);
@@ -517,12 +516,7 @@ void TfrmBulkItemReminder::ShowFamily(int row)
 
 void TfrmBulkItemReminder::ToggleItem(int row)
 {
-    if (row < 0 || row >= items_.size())
-        return;
-    if (ticked_.contains(items_[row]))
-        ticked_.removeAll(items_[row]);
-    else
-        ticked_ << items_[row];
+    bulk::toggle(ticked_, items_, row);
     refreshTicks();
 }
 
@@ -534,8 +528,7 @@ void TfrmBulkItemReminder::SetAll(bool ticked)
 
 void TfrmBulkItemReminder::refreshTicks()
 {
-    for (int r = 0; r < items_.size(); ++r)
-        bulk::setTick(dbgItems, r, 3, ticked_.contains(items_[r]));
+    bulk::showTicks(dbgItems, 3, items_, ticked_);
     UpdateActions();
 }
 

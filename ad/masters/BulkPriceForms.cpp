@@ -26,7 +26,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,7 +52,9 @@ TfrmBulkItemBase::TfrmBulkItemBase(db::ConnectionPtr con, QWidget *parent) : QWi
     pgcMain = new QTabWidget(this);
     root->addWidget(pgcMain);
     tsPrices = new QWidget;
+    tsPrices->setObjectName(s("tsPrices"));
     tsItems = new QWidget;
+    tsItems->setObjectName(s("tsItems"));
     pgcMain->addTab(tsPrices, s("Prices"));
     pgcMain->addTab(tsItems, s("Items"));
 
@@ -67,6 +68,7 @@ TfrmBulkItemBase::TfrmBulkItemBase(db::ConnectionPtr con, QWidget *parent) : QWi
     const char *kinds[] = {"Percentage", "Dollar Amount", "Set Amount"};
     for (int i = 0; i < 3; ++i) {
         rbChange[std::size_t(i)] = new QRadioButton(QLatin1String(kinds[i]), rgChangeType);
+        rbChange[std::size_t(i)]->setObjectName(s("rbChange") + QString::number(i));
         ct->addWidget(rbChange[std::size_t(i)]);
         connect(rbChange[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -81,6 +83,7 @@ TfrmBulkItemBase::TfrmBulkItemBase(db::ConnectionPtr con, QWidget *parent) : QWi
     const char *whats[] = {"All", "Products Only", "Stock Only"};
     for (int i = 0; i < 3; ++i) {
         rbWhat[std::size_t(i)] = new QRadioButton(QLatin1String(whats[i]), rgWhat);
+        rbWhat[std::size_t(i)]->setObjectName(s("rbWhat") + QString::number(i));
         wt->addWidget(rbWhat[std::size_t(i)]);
     }
     rbWhat[0]->setChecked(true);
@@ -98,6 +101,7 @@ TfrmBulkItemBase::TfrmBulkItemBase(db::ConnectionPtr con, QWidget *parent) : QWi
     auto *cols = new QGroupBox(s("Update Only These"), tsPrices);
     auto *cl = new QVBoxLayout(cols);
     clbPrices = new QListWidget(cols);
+    clbPrices->setObjectName(s("clbPrices"));
     for (int c = 0; c < kBulkColumns; ++c) {
         auto *it = new QListWidgetItem(BulkColumnCaption(c), clbPrices);
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
@@ -132,8 +136,7 @@ TfrmBulkItemBase::TfrmBulkItemBase(db::ConnectionPtr con, QWidget *parent) : QWi
         connect(ed, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
         if (!BulkIsDescription(c)) {
             // F5: the desk calculator on the value, the rounded result back.
-            auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), ed, nullptr, nullptr, Qt::WidgetShortcut);
-            connect(f5, &QShortcut::activated, this, [this, ed, c] {
+            bulk::onKey(ed, Qt::Key_F5, [this, ed, c] {
                 QString result;
                 if (CalcCellText(ed->text(), true, result, con_)) {
                     ed->setText(result);
@@ -149,19 +152,20 @@ TfrmBulkItemBase::TfrmBulkItemBase(db::ConnectionPtr con, QWidget *parent) : QWi
     auto *gf = new QGroupBox(s("Families"), tsItems);
     auto *gfl = new QVBoxLayout(gf);
     dbgFamilies = bulk::makeGrid({LoadZarnResString(3162), QString()}, gf);
+    dbgFamilies->setObjectName(s("dbgFamilies"));
     dbgFamilies->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     gfl->addWidget(dbgFamilies);
     items->addWidget(gf);
     auto *gi = new QGroupBox(s("Items that will be updated"), tsItems);
     auto *gil = new QVBoxLayout(gi);
     dbgItems = bulk::makeGrid({LoadZarnResString(3008), LoadZarnResString(3037), QString()}, gi);
+    dbgItems->setObjectName(s("dbgItems"));
     dbgItems->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     gil->addWidget(dbgItems);
     items->addWidget(gi, 2);
     connect(dbgFamilies, &QTableWidget::currentCellChanged, this, [this](int row) { ShowFamily(row); });
     connect(dbgItems, &QTableWidget::cellDoubleClicked, this, [this](int row) { ToggleItem(row); });
-    auto *space = new QShortcut(QKeySequence(Qt::Key_Space), dbgItems, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(space, &QShortcut::activated, this, [this] { ToggleItem(dbgItems->currentRow()); });
+    bulk::onKey(dbgItems, Qt::Key_Space, [this] { ToggleItem(dbgItems->currentRow()); });
 
     const auto action = [this](const QString &name, const QString &text, QWidget *on, auto slot) {
         auto *a = new QAction(text, this);

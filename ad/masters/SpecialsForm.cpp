@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +56,8 @@ TfrmSpecials::TfrmSpecials(db::ConnectionPtr con, QWidget *parent) : QDialog(par
     root->addWidget(pgcMain);
     auto *pageNew = new QWidget;
     auto *pageDetails = new QWidget;
+    pageNew->setObjectName(s("tsNew"));
+    pageDetails->setObjectName(s("tsDetails"));
     pgcMain->addTab(pageNew, s("&New"));
     pgcMain->addTab(pageDetails, s("&Details"));
 
@@ -110,8 +111,7 @@ TfrmSpecials::TfrmSpecials(db::ConnectionPtr con, QWidget *parent) : QDialog(par
             connect(ck, &QCheckBox::toggled, this, [this, g, l](bool on) { SetLevelTicked(g, l, on); });
             connect(ed, &QLineEdit::editingFinished, this, [this, g, l] { EnterLevel(g, l); });
             connect(ed, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-            auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), ed, nullptr, nullptr, Qt::WidgetShortcut);
-            connect(f5, &QShortcut::activated, this, [this, ed, g, l] {
+            bulk::onKey(ed, Qt::Key_F5, [this, ed, g, l] {
                 QString result;
                 if (CalcCellText(ed->text(), false, result, con_)) {
                     ed->setText(result);
@@ -133,12 +133,12 @@ TfrmSpecials::TfrmSpecials(db::ConnectionPtr con, QWidget *parent) : QDialog(par
                                    LoadZarnResString(3103), LoadZarnResString(3104), LoadZarnResString(3105),
                                    LoadZarnResString(3106)},
                                   avail);
+    dbgAvailable->setObjectName(s("dbgAvailable"));
     dbgAvailable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     al->addWidget(dbgAvailable);
     nl->addWidget(avail, 1);
     connect(dbgAvailable, &QTableWidget::cellDoubleClicked, this, [this](int row) { TogglePicked(row); });
-    auto *space = new QShortcut(QKeySequence(Qt::Key_Space), dbgAvailable, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(space, &QShortcut::activated, this, [this] { TogglePicked(dbgAvailable->currentRow()); });
+    bulk::onKey(dbgAvailable, Qt::Key_Space, [this] { TogglePicked(dbgAvailable->currentRow()); });
     dbgAvailable->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *all = new QAction(s("All"), dbgAvailable);
     auto *none = new QAction(s("None"), dbgAvailable);
@@ -164,6 +164,7 @@ TfrmSpecials::TfrmSpecials(db::ConnectionPtr con, QWidget *parent) : QDialog(par
     opt->addStretch();
     sl->addLayout(opt);
     dbgSales = bulk::makeGrid({s("Starting :"), s("Ending :"), LoadZarnResString(3100)}, sales);
+    dbgSales->setObjectName(s("dbgSales"));
     dbgSales->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     sl->addWidget(dbgSales);
     dtl->addWidget(sales);
@@ -172,6 +173,7 @@ TfrmSpecials::TfrmSpecials(db::ConnectionPtr con, QWidget *parent) : QDialog(par
     dbgDetails = bulk::makeGrid({LoadZarnResString(3037), LoadZarnResString(3101), LoadZarnResString(3102),
                                  LoadZarnResString(3103), LoadZarnResString(3104), LoadZarnResString(3105)},
                                 det);
+    dbgDetails->setObjectName(s("dbgDetails"));
     dbgDetails->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     detl->addWidget(dbgDetails);
     dtl->addWidget(det, 1);
@@ -386,11 +388,11 @@ void TfrmSpecials::refreshAvailable()
         r << QString();
         rows << r;
     }
-    const int current = dbgAvailable->currentRow();
+    const int current = std::max(0, dbgAvailable->currentRow());
     bulk::fillGrid(dbgAvailable, rows, kPickedColumn);
     for (int r = 0; r < picked_.size(); ++r)
         bulk::setTick(dbgAvailable, r, kPickedColumn, picked_[r]);
-    if (current >= 0 && current < rows.size())
+    if (current < rows.size())
         dbgAvailable->setCurrentCell(current, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/RowHolder.h"
 #include "zarn/ui/Prompt.h"
 
@@ -112,6 +113,14 @@ protected:
                                  .arg(name, operation, table.toLower()),
                              table);
         }
+    }
+    // The window as drawn, left for a person to look at.
+    static void render(QWidget &w, const char *name)
+    {
+        w.resize(w.size().expandedTo(QSize(900, 520)));
+        const QImage shot = w.grab().toImage();
+        EXPECT_FALSE(shot.isNull()) << name;
+        EXPECT_TRUE(shot.save(test::artifactDir() + s("/") + QLatin1String(name) + s(".png"))) << name;
     }
     static QStringList column(const QTableWidget *grid, int c)
     {
@@ -222,6 +231,10 @@ TEST_F(BulkItems, APercentRunGivesTheProductAndItsSamplesItsNewPriceAndStoresATy
     w->EnterValue(6);
     EXPECT_FALSE(w->bbnRun->isEnabled());
     w->SetColumnTicked(6, false);
+    render(*w, "bulk-price-items");
+    w->pgcMain->setCurrentWidget(w->tsPrices);
+    render(*w, "bulk-price-prices");
+    w->pgcMain->setCurrentWidget(w->tsItems);
     ScopedScriptedPrompter answers({s("ok")});
     w->bbnRun->click();
     ASSERT_EQ(answers->records().size(), 1);
@@ -400,6 +413,10 @@ TEST_F(Specials, AnItemWhoseSpecialSharesADayIsLeftOutAndMakeStoresTheComputedVa
     EXPECT_EQ(row[5].toString(), s("Spring Twixt"));
     // The item just given the special drops out.
     EXPECT_EQ(column(d->dbgAvailable, 0), QStringList{s("Twixt TWX-D")});
+    render(*d, "specials-new");
+    d->pgcMain->setCurrentIndex(1);
+    EXPECT_GT(d->dbgSales->rowCount(), 0);
+    render(*d, "specials-details");
 }
 
 TEST_F(Specials, TheDialogRefusesDatesOutOfOrderAndAcceptsAOneDaySpecialFromTomorrow)
@@ -483,6 +500,7 @@ TEST_F(BulkItems, DiscontinueTicksHoldInOneFamilyAndSamplesFollowOnlyWhenAsked)
     EXPECT_TRUE(of(s("SELECT DISCONTD FROM ITEM WHERE ITEM = :I"), "TWY-1").toBool());
     EXPECT_FALSE(of(s("SELECT DISCONTD FROM ITEM WHERE ITEM = :I"), "TWY-1A").toBool());
     EXPECT_FALSE(column(d.dbgItems, 0).contains(s("TWY-1")));
+    render(d, "bulk-discontinue");
     d.dbgFamilies->setCurrentCell(0, 0);
     d.ToggleItem(int(column(d.dbgItems, 0).indexOf(s("TWX-1"))));
     {
@@ -516,6 +534,7 @@ TEST_F(BulkItems, BinsAreFoundInAnyCaseAndOnlyChangedRowsAreWrittenUpperCased)
     EXPECT_EQ(listed.count(s("TWX-STK")), 1);
     EXPECT_EQ(listed.count(s("TWX-END")), 1);
     EXPECT_EQ(listed.count(s("TWX-PRD")), 0);
+    render(d, "bin-locations");
     const int shed = int(column(&*d.dbgItems, 1).indexOf(s("SHD")));
     ASSERT_GE(shed, 0);
     d.dbgItems->item(shed, d.newBinColumn())->setText(s("b7"));
@@ -566,6 +585,7 @@ TEST_F(BulkItems, AReminderIsStoredAsTypedOnTheTickedItemsOnlyAndSamplesKitsAndD
     w.ToggleItem(int(column(w.dbgItems, 0).indexOf(s("TWX-1"))));
     w.memReminder->setPlainText(s("Check O'Neill's dye lot"));
     ASSERT_TRUE(w.bbnUpdate->isEnabled());
+    render(w, "bulk-reminder");
     {
         ScopedScriptedPrompter answers({s("yes")});
         w.bbnUpdate->click();
