@@ -4,6 +4,7 @@
 #include "zarn/ad/ADMain.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Money.h"
 
 #include <QKeyEvent>
 
@@ -64,6 +65,8 @@ void fillGrid(QTableWidget *grid, const QList<QStringList> &rows, int tickColumn
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             if (c == tickColumn)
                 item->setCheckState(Qt::Unchecked);
+            else if (c > 0 && !rows[r].value(c).isEmpty() && db::Money::parse(rows[r].value(c)))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter); // amounts and quantities
             grid->setItem(r, c, item);
         }
 }
