@@ -1,9 +1,12 @@
 // The bulk item tools as a new user meets them in the real Administration
 // program driven by a script: a ten per cent price run over the Berber
-// families, a special made from tomorrow, and the program quit with the
-// price window still open.
+// families, which a new quote of the order engine then prices at, a special
+// made from tomorrow, and the program quit with the price window still open.
 
+#include "zarn/base/KvoUtil.h"
 #include "zarn/base/StrUtil.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/orders/NewInv.h"
 #include "zarn/test/ModuleProgramTest.h"
 
 #include <QDate>
@@ -46,6 +49,25 @@ TEST_F(BulkItemProgram, APriceRunByFamilyAndASpecialFromTomorrowAreMadeThroughTh
     EXPECT_NEAR(of("SELECT PRICE_A FROM ITEM WHERE ITEM = :I", "BERBER-SAND").toDouble(), before * 1.1, 0.005);
     EXPECT_NEAR(of("SELECT PRICE_A FROM ITEM WHERE ITEM = :I", "ZBTW-NATURAL-4").toDouble(),
                 of("SELECT PRICE_A FROM ITEM WHERE ITEM = :I", "BTW-NATURAL").toDouble(), 0.001);
+    // A new quote prices the product at one of its new level prices.
+    QList<Money> levels;
+    for (const char *level : {"A", "B", "C", "D", "E"})
+        levels << VariantToMoney(con->scalar(s("SELECT PRICE_%1 FROM ITEM WHERE ITEM = :I").arg(QLatin1String(level)),
+                                             {{s("I"), RightJustify(s("BERBER-SAND"), 15)}}));
+    {
+        const std::unique_ptr<TdmSys> sys = TdmSys::Create(made.path());
+        orders::THeadlessEditor editor;
+        orders::THeadlessMainWindow mainWindow;
+        orders::TdmNewInv quote(*sys, editor, mainWindow);
+        quote.SetCustomerChoice(RightJustify(s("1009"), 6));
+        quote.NewDocument(dtQuote, {});
+        quote.AppendLine();
+        quote.SetLineItem(s("BERBER-SAND"));
+        const Money priced = quote.qryOEDet_[s("Price")].asMoney();
+        EXPECT_TRUE(levels.contains(priced)) << priced.toString().toStdString();
+        EXPECT_EQ(levels.value(0), RoundTo2DP(Money::fromDouble(before * 1.1)));
+        quote.qryOEDet_.cancel();
+    }
     EXPECT_EQ(con->scalar(s("SELECT COUNT(*) FROM SALE WHERE SALEDESC = 'Tomorrow only' AND STARTDT = :D"),
                           {{s("D"), QDate::currentDate().addDays(1)}})
                   .toInt(),
