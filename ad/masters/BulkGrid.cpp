@@ -3,9 +3,12 @@
 
 #include "zarn/ad/ADMain.h"
 #include "zarn/base/StrUtil.h"
+#include "zarn/common/ItemTypes.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/orders/ItemPictures.h"
 #include "zarn/db/Money.h"
 
+#include <QIcon>
 #include <QKeyEvent>
 
 namespace zarn::ad::bulk {
@@ -81,6 +84,15 @@ bool ticked(const QTableWidget *grid, int row, int column)
 {
     const QTableWidgetItem *item = grid->item(row, column);
     return item && item->checkState() == Qt::Checked;
+}
+
+void setTypePicture(QTableWidget *grid, int row, int column, int type)
+{
+    QTableWidgetItem *item = grid->item(row, column);
+    if (!item || type < 0 || type > itShortEnd)
+        return;
+    item->setIcon(QIcon(orders::ItemKindPicture(type, 15)));
+    item->setToolTip(GetItemTypeName(type));
 }
 
 void toggle(QStringList &ticked, const QStringList &items, int row)

@@ -18,6 +18,9 @@ QTableWidget *makeGrid(const QStringList &titles, QWidget *parent);
 void fillGrid(QTableWidget *grid, const QList<QStringList> &rows, int tickColumn = -1);
 void setTick(QTableWidget *grid, int row, int column, bool ticked);
 bool ticked(const QTableWidget *grid, int row, int column);
+// The picture of item type `type` in a cell (its name as the tip); none for
+// a type outside 0 to 8.
+void setTypePicture(QTableWidget *grid, int row, int column, int type);
 // Ticks or unticks items[row] in `ticked`; nothing outside the rows.
 void toggle(QStringList &ticked, const QStringList &items, int row);
 // Shows in `column` which of `items` are in `ticked`.

@@ -51,8 +51,6 @@ void fillCombo(QComboBox *cmb, const QList<QPair<QString, QString>> &rows)
     cmb->setCurrentIndex(-1);
 }
 
-QString typePicture(int type) { return type >= 0 && type <= 8 ? GetItemTypeName(type) : QString(); }
-
 const QString kActive = s("AND ((DiscontD = False) OR (DiscontD IS NULL))");
 
 } // namespace
@@ -89,6 +87,7 @@ TfrmBulkItemDiscontinue::TfrmBulkItemDiscontinue(db::ConnectionPtr con, QWidget 
                               gi);
     dbgItems->setObjectName(s("dbgItems"));
     dbgItems->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    dbgItems->setColumnWidth(1, 28); // the type picture
     gil->addWidget(dbgItems);
     lists->addWidget(gi, 2);
     auto *buttons = new QHBoxLayout;
@@ -170,6 +169,7 @@ void TfrmBulkItemDiscontinue::ShowFamily(int row)
     ticked_.clear();
     items_.clear();
     QList<QStringList> rows;
+    QList<int> types;
     if (row >= 0 && row < families_.size()) {
         db::Query q(con_, s("SELECT I.Item, I.[Desc], I.Onhand, I.Type FROM Item I WHERE Category = :Cat AND Class = :Class "
                             "AND SubClass = :Sub AND SortKey = :SortKey ") + kActive + s(" ORDER BY Item"));
@@ -180,11 +180,14 @@ void TfrmBulkItemDiscontinue::ShowFamily(int row)
         q.open();
         for (q.first(); !q.eof(); q.next()) {
             items_ << q[s("Item")].asString();
-            rows << QStringList{items_.last().trimmed(), typePicture(q[s("Type")].asInteger()), q[s("Desc")].asString(),
+            types << q[s("Type")].asInteger();
+            rows << QStringList{items_.last().trimmed(), QString(), q[s("Desc")].asString(),
                                 QString::number(q[s("Onhand")].asFloat(), 'f', 2), QString()};
         }
     }
     bulk::fillGrid(dbgItems, rows, 4);
+    for (int r = 0; r < types.size(); ++r)
+        bulk::setTypePicture(dbgItems, r, 1, types[r]);
     refreshTicks();
 }
 
@@ -372,6 +375,7 @@ TfrmBulkItemReminder::TfrmBulkItemReminder(db::ConnectionPtr con, QWidget *paren
     dbgItems = bulk::makeGrid({LoadZarnResString(3008), QString(), LoadZarnResString(3007), LoadZarnResString(3202)}, gi);
     dbgItems->setObjectName(s("dbgItems"));
     dbgItems->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    dbgItems->setColumnWidth(1, 28); // the type picture
     gil->addWidget(dbgItems);
     lists->addWidget(gi, 2);
     auto *rem = new QGroupBox(s("Reminder"), this);
@@ -494,6 +498,7 @@ void TfrmBulkItemReminder::ShowFamily(int row)
     ticked_.clear();
     items_.clear();
     QList<QStringList> rows;
+    QList<int> types;
     const int c = cmbClass->currentIndex();
     if (row >= 0 && row < families_.size() && c >= 0 && c < classes_.size()) {
         db::Query q(con_, s("SELECT I.Item, I.[Desc], I.Onhand, I.Type FROM Item I WHERE Vendor = :Vendor AND Class = :Class "
@@ -504,11 +509,13 @@ void TfrmBulkItemReminder::ShowFamily(int row)
         q.open();
         for (q.first(); !q.eof(); q.next()) {
             items_ << q[s("Item")].asString();
-            rows << QStringList{items_.last().trimmed(), typePicture(q[s("Type")].asInteger()), q[s("Desc")].asString(),
-                                QString()};
+            types << q[s("Type")].asInteger();
+            rows << QStringList{items_.last().trimmed(), QString(), q[s("Desc")].asString(), QString()};
         }
     }
     bulk::fillGrid(dbgItems, rows, 3);
+    for (int r = 0; r < types.size(); ++r)
+        bulk::setTypePicture(dbgItems, r, 1, types[r]);
     if (!rows.isEmpty())
         dbgItems->setCurrentCell(0, 0);
     refreshTicks();
