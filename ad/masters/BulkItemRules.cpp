@@ -341,6 +341,15 @@ int MakeSpecial(db::Connection &con, const QList<SpecialItem> &items, const Spec
     db::Transaction tx(con);
     int made = 0;
     for (const SpecialItem &it : items) {
+        // The item's row is held for the unit, so a special another program
+        // makes for it meanwhile waits, and the list's overlap check is made
+        // again here: never two specials of one item on one day.
+        con.execute(s("UPDATE ITEM SET ITEM = ITEM WHERE ITEM = :Item"), {{s("Item"), it.item}});
+        if (con.scalar(s("SELECT COUNT(*) FROM SALE WHERE ITEM = :Item AND STARTDT <= :LastDay AND ENDDT >= :FirstDay"),
+                       {{s("Item"), it.item}, {s("LastDay"), header.end}, {s("FirstDay"), header.start}})
+                .toInt()
+            > 0)
+            throw EZarnException(8133, {}, {it.item.trimmed()});
         db::Params p{{s("ITEM"), it.item}, {s("STARTDT"), header.start}, {s("ENDDT"), header.end}, {s("SALEDESC"), header.desc}};
         const std::array<Money, 5> *bases[] = {&it.price, &it.cost, &it.buff};
         for (int g = 0; g < 3; ++g) {

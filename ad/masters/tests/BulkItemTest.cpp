@@ -419,6 +419,26 @@ TEST_F(Specials, AnItemWhoseSpecialSharesADayIsLeftOutAndMakeStoresTheComputedVa
     render(*d, "specials-details");
 }
 
+TEST_F(Specials, ASpecialMadeMeanwhileForAListedItemRefusesTheWholeMake)
+{
+    const QDate today = QDate::currentDate();
+    for (const char *c : {"TWX-A", "TWX-B"})
+        item({c, 0, "TWIXT", nullptr, "100.00"});
+    const auto d = dialog(today.addDays(1), today.addDays(5));
+    ASSERT_EQ(d->dbgAvailable->rowCount(), 2);
+    d->SetLevelTicked(0, 0, true);
+    d->edLevel[0][0]->setText(s("10"));
+    d->EnterLevel(0, 0);
+    d->SetAllPicked(true);
+    sale("TWX-B", today.addDays(5), today.addDays(6)); // by another user, after the list was built
+    ScopedScriptedPrompter answers({s("ok")});
+    d->bbnMake->click();
+    ASSERT_EQ(answers->records().size(), 1);
+    EXPECT_EQ(answers->records()[0].number, 8133);
+    EXPECT_EQ(answers->records()[0].text, FormatZarnMessage(8133, {s("TWX-B")}));
+    EXPECT_EQ(sales(s("SALEDESC = 'Spring Twixt'")), 0);
+}
+
 TEST_F(Specials, TheDialogRefusesDatesOutOfOrderAndAcceptsAOneDaySpecialFromTomorrow)
 {
     const QDate today = QDate::currentDate();

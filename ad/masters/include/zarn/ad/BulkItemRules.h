@@ -138,7 +138,9 @@ struct SpecialHeader {
 };
 
 // Appends one SALE row per item with its computed values and the entered
-// percentages or amounts, all in one unit; answers the rows made.
+// percentages or amounts, all in one unit; answers the rows made. Each
+// item's row is held and its specials read again inside the unit: one that
+// has a special sharing a day by now refuses the whole make (8133).
 int MakeSpecial(db::Connection &con, const QList<SpecialItem> &items, const SpecialHeader &header,
                 const std::array<SpecialGroupEntry, 3> &groups);
 
