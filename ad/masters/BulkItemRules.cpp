@@ -483,12 +483,16 @@ int UpdateBins(db::Connection &con, bool multiLoc, const QString &bin, const QLi
         if (nb == old)
             continue;
         const QVariant value = nb.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(nb);
+        // Guarded by the bin the list was found in: a row another user has
+        // moved meanwhile is no longer in it and keeps where it went.
+        const db::Params p{{s("Bin"), value}, {s("Item"), r.item}, {s("Loc"), r.itemLoc}, {s("Old"), old}};
         if (multiLoc && (IsStock(r.type) || IsStockItem(r.type)))
-            con.execute(s("UPDATE ItemDet SET BinLocation = :Bin WHERE Item = :Item AND ItemLoc = :Loc"),
-                        {{s("Bin"), value}, {s("Item"), r.item}, {s("Loc"), r.itemLoc}});
+            written += con.execute(s("UPDATE ItemDet SET BinLocation = :Bin WHERE Item = :Item AND ItemLoc = :Loc AND "
+                                     "UPPER(TRIM(BinLocation)) = :Old"),
+                                   p);
         else
-            con.execute(s("UPDATE Item SET BinLocation = :Bin WHERE Item = :Item"), {{s("Bin"), value}, {s("Item"), r.item}});
-        ++written;
+            written += con.execute(s("UPDATE Item SET BinLocation = :Bin WHERE Item = :Item AND UPPER(TRIM(BinLocation)) = :Old"),
+                                   p);
     }
     tx.commit();
     return written;

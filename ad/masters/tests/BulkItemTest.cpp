@@ -571,6 +571,15 @@ TEST_F(BulkItems, BinsAreFoundInAnyCaseAndOnlyChangedRowsAreWrittenUpperCased)
               s("Q7"));
     EXPECT_EQ(of(s("SELECT BinLocation FROM ITEM WHERE ITEM = :I"), "TWX-END").toString(), s("C2"));
     EXPECT_EQ(d.dbgItems->rowCount(), 2);
+    // A row moved by another user since Find keeps where it went.
+    QList<BinRow> found = FindBin(con(), true, s("Q7"));
+    con().execute(s("UPDATE ItemDet SET BinLocation = 'K4' WHERE Item = :I AND ItemLoc = 901"), {{s("I"), code("TWX-STK")}});
+    for (BinRow &r : found)
+        r.newBin = s("M1");
+    EXPECT_EQ(UpdateBins(con(), true, s("q7"), found), 1);
+    EXPECT_EQ(of(s("SELECT BinLocation FROM ItemDet WHERE Item = :I AND ItemLoc = 901"), "TWX-STK").toString(), s("K4"));
+    EXPECT_EQ(of(s("SELECT BinLocation FROM ItemDet WHERE Item = :I AND ItemLoc = 901"), "TWX-ROLL").toString(), s("M1"));
+    con().execute(s("UPDATE ItemDet SET BinLocation = 'Q7' WHERE BinLocation IN ('K4', 'M1')"));
     // Unchanged rows are not written; a failure part way writes nothing.
     refuse(s("ItemDet"), s("UPDATE"), s("1 = 1"));
     QList<BinRow> rows = FindBin(con(), true, s("Q7"));

@@ -170,7 +170,8 @@ struct BinRow {
 // The stock rows whose bin is `bin` (trimmed, any case).
 QList<BinRow> FindBin(db::Connection &con, bool multiLoc, const QString &bin);
 // Writes the new bins (upper-cased) of rows whose new bin differs from `bin`,
-// in one unit; answers the rows written.
+// in one unit, each only while its row is still in `bin`; answers the rows
+// written.
 int UpdateBins(db::Connection &con, bool multiLoc, const QString &bin, const QList<BinRow> &rows);
 
 // Sets the reminder and its text on every code, in one unit.
