@@ -252,7 +252,7 @@ TEST_F(BulkItems, APercentRunGivesTheProductAndItsSamplesItsNewPriceAndStoresATy
     EXPECT_TRUE(w->selection().isEmpty());
 }
 
-TEST_F(BulkItems, GetItemsNeedsFourLettersAndTheVendorWindowRefusesAnUnknownOrInactiveVendor)
+TEST_F(BulkItems, GetItemsNeedsFourLettersTheVendorMustBeOnFileAndActiveAndDetailsNameWhereAnItemBelongs)
 {
     TfrmBulkItemUpdate w(dm->MainCon());
     w.edLike->setText(s("AB"));
@@ -282,6 +282,12 @@ TEST_F(BulkItems, GetItemsNeedsFourLettersAndTheVendorWindowRefusesAnUnknownOrIn
     v.EnterVendor();
     EXPECT_EQ(v.vendorId(), s("  2001"));
     EXPECT_GT(v.dbgFamilies->rowCount(), 0);
+    // Where a listed item belongs; an item not on file is refused.
+    TfrmPriceUpdateDetails details(con(), code("BERBER-SAND"));
+    EXPECT_EQ(details.values[0]->text(), s("BERBER-SAND"));
+    EXPECT_EQ(details.values[2]->text(), value(s("SELECT COMPANY FROM VEND WHERE ID = '  2001'")).toString());
+    EXPECT_EQ(details.values[5]->text(), s("BERBER"));
+    EXPECT_EQ(refusal([&] { TfrmPriceUpdateDetails(con(), code("NO-SUCH-ITEM")); }), 6006);
 }
 
 TEST_F(BulkItems, AnotherProgramHoldingASelectedItemFailsTheRunAndNoItemChanges)
