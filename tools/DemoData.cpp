@@ -2410,7 +2410,8 @@ void addBulkItemTools(DemoRows &rows, const QDate &today)
     add("R-BTW-NAT-01", "Berber Twist 4m Natural", itRollStock, "BTW-NATURAL", "NATURAL", 28, "A1");
     add("BTW-SEAMTAPE", "Seaming tape for twist carpet, roll", itStockItem, nullptr, "", 12, "A1");
     // The tape is an accessory sold by the roll, at its own prices.
-    rows.add(QStringLiteral("UPDATE ITEM SET SORTKEY = 'ACCESSORIES', SORTCOLOUR = NULL, UOFMSALES = 'EACH', "
+    rows.add(QStringLiteral("UPDATE ITEM SET SORTKEY = 'ACCESSORIES', CLASS = 'ACC', SUBCLASS = 'GEN', SORTCOLOUR = NULL, "
+                            "UOFMSALES = 'EACH', "
                             "UOFMORDERS = 'EACH', PRICE_A = 12.5, PRICE_B = 11.88, PRICE_C = 11.25, PRICE_D = 10.63, "
                             "PRICE_E = 10, COST = 6.2, COST_A = 6.2, COST_B = 6.2, COST_C = 6.2, COST_D = 6.2, "
                             "COST_E = 6.2, PRICE = 6.82 WHERE ITEM = :item"),

@@ -287,6 +287,12 @@ TEST_F(BulkItems, GetItemsNeedsFourLettersTheVendorMustBeOnFileAndActiveAndDetai
     EXPECT_EQ(details.values[0]->text(), s("BERBER-SAND"));
     EXPECT_EQ(details.values[2]->text(), value(s("SELECT COMPANY FROM VEND WHERE ID = '  2001'")).toString());
     EXPECT_EQ(details.values[5]->text(), s("BERBER"));
+    render(v, "bulk-price-by-vendor");
+    TfrmBulkItemUpdateByClass byClass(dm->MainCon());
+    byClass.cmbClass->setCurrentIndex(byClass.cmbClass->findData(s("LOP")));
+    EXPECT_EQ(column(byClass.dbgFamilies, 0), (QStringList{s("Berber"), s("Berber Twist")}));
+    EXPECT_FALSE(byClass.rbChange[2]->isVisibleTo(&byClass));
+    render(byClass, "bulk-price-by-class");
     EXPECT_EQ(refusal([&] { TfrmPriceUpdateDetails(con(), code("NO-SUCH-ITEM")); }), 6006);
 }
 
