@@ -10,6 +10,7 @@
 #include "zarn/ad/PriceListForms.h"
 #include "zarn/ad/MaintTransfers.h"
 #include "zarn/ad/BulkInactive.h"
+#include "zarn/ad/BulkItemForms.h"
 #include "zarn/ad/MasterForms.h"
 #include "zarn/ad/SecurityForms.h"
 #include "zarn/ad/SetupEditor.h"
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
         zarn::ad::InstallADQuery();
         zarn::ad::InstallADMasters();
         zarn::ad::InstallADBulkInactive();
+        zarn::ad::InstallADBulkItems();
         zarn::ad::InstallADLabels();
         zarn::ad::InstallADPriceLists();
         // The templates window previews through the order areas' viewer.

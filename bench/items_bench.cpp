@@ -8,12 +8,13 @@
 // document lines each, to a stock item: its lines are read once per pass, so
 // the time should grow near tenfold. Demo dataset made by the dataset command
 // (SQLite, offscreen). Prints "name size: seconds" and "name ratio:
-// large/small".
+// large/small". Then the bulk price run (benchBulkPrice).
 
 #include "BenchSetup.h"
 #include "BestOf.h"
 #include "CInterface.h"
 #include "zarn/ad/ItemConversions.h"
+#include "zarn/ad/BulkItemRules.h"
 #include "zarn/ad/ItemDetDM.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
@@ -126,6 +127,67 @@ QString storeConvertible(db::Connection &con, int rolls)
     return product;
 }
 
+// The bulk price run: a 10 % change of Price A over `count` products of one
+// family with two samples each, against the raw updates of the same rows in
+// one transaction. Prints "bulk price run N", "raw price updates N", then
+// the growth from 1,000 to 10,000 and the ratio to the raw updates.
+bool benchBulkPrice(db::ConnectionPtr main)
+{
+    db::Connection &con = *main;
+    double run[2] = {}, raw[2] = {};
+    int index = 0, stored = 0;
+    for (const int count : {1000, 10000}) {
+        {
+            db::Transaction tx(con);
+            for (int n = stored; n < count; ++n) {
+                const QString product = key("BPU", n);
+                con.execute(QStringLiteral("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, SORTKEY, PRICE_A, DISCONTD, USEXL, POPUP) "
+                                           "VALUES (:K, 'Bench price', 0, 'BENCHPRICE', 10, FALSE, FALSE, FALSE)"),
+                            {{QStringLiteral("K"), product}});
+                for (const char *sample : {"BPS", "BPT"})
+                    con.execute(QStringLiteral("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, PARENTITEM, PRICE_A) "
+                                               "VALUES (:K, 'Bench sample', 2, :P, 10)"),
+                                {{QStringLiteral("K"), key(sample, n)}, {QStringLiteral("P"), product}});
+            }
+            tx.commit();
+        }
+        stored = count;
+        ad::BulkFamily family{QStringLiteral("BENCHPRICE"), {}};
+        for (int n = 0; n < count; ++n)
+            family.items << key("BPU", n);
+        ad::BulkNewValues values;
+        values.SetAmountText(5, QStringLiteral("10"));
+        run[index] = bench::bestOf([&] { ad::RunBulkPriceUpdate(main, {family}, values, {5}); }, kRuns);
+        raw[index] = bench::bestOf(
+            [&] {
+                db::Transaction tx(con);
+                for (const QString &item : family.items) {
+                    const db::Params p{{QStringLiteral("I"), item}, {QStringLiteral("T"), 2}};
+                    con.execute(QStringLiteral("UPDATE ITEM SET PRICE_A = ROUND(PRICE_A * 1.1, 2) WHERE ITEM = :I"), p);
+                    const QVariant v = con.scalar(QStringLiteral("SELECT PRICE_A FROM ITEM WHERE ITEM = :I"), p);
+                    con.execute(QStringLiteral("UPDATE ITEM SET PRICE_A = :V WHERE PARENTITEM = :I AND TYPE = :T"),
+                                {{QStringLiteral("I"), item}, {QStringLiteral("T"), 2}, {QStringLiteral("V"), v}});
+                }
+                tx.commit();
+            },
+            kRuns);
+        const double product = con.scalar(QStringLiteral("SELECT PRICE_A FROM ITEM WHERE ITEM = :I"),
+                                          {{QStringLiteral("I"), key("BPU", 0)}}).toDouble();
+        const double sample = con.scalar(QStringLiteral("SELECT PRICE_A FROM ITEM WHERE ITEM = :I"),
+                                         {{QStringLiteral("I"), key("BPS", 0)}}).toDouble();
+        if (product != sample || product <= 10) {
+            std::fprintf(stderr, "the run left the product at %.2f and its sample at %.2f\n", product, sample);
+            return false;
+        }
+        bench::printSized("bulk price run", count, run[index]);
+        bench::printSized("raw price updates", count, raw[index]);
+        ++index;
+    }
+    std::printf("bulk price growth: %.2f\n", run[0] > 0 ? run[1] / run[0] : 0.0);
+    std::printf("bulk price ratio to raw: %.2f\n", raw[1] > 0 ? run[1] / raw[1] : 0.0);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -193,5 +255,7 @@ int main(int argc, char **argv)
         ++index;
     }
     std::printf("conversion ratio: %.2f\n", conversion[0] > 0 ? conversion[1] / conversion[0] : 0.0);
+    if (!benchBulkPrice(shop.sys->MainCon()))
+        return 1;
     return 0;
 }

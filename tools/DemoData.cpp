@@ -2485,6 +2485,75 @@ void addContactReportRows(DemoRows &rows, const QDate &today)
                      {"Reason_Installer", c.installer}, {"Reason_SalesPerson", c.salesman}});
 }
 
+// The bulk item tools: a family of three twist carpets, each with two
+// samples, made from the demo's Berber product so that they price and post
+// alike; a special on the family for the whole of this month; bin A1 holding
+// a roll of the family and a stock item.
+void addBulkItemTools(DemoRows &rows, const QDate &today)
+{
+    const QString copied = QStringLiteral(
+        "UOFMSALES, UOFMORDERS, FACTOR, VENDOR, TAXABLE, TaxableBuy, COST, BUFFCOST, PRICE, REVACCT, INVACCT, COSACCT, "
+        "REVACCTS, INVACCTS, COSACCTS, PAYCOMM, CommRate, DISCONTD, POPUP, USEXL, NoOrdering, Category, CLASS, SUBCLASS, "
+        "PRICE_A, PRICE_B, PRICE_C, PRICE_D, PRICE_E, COST_A, COST_B, COST_C, COST_D, COST_E, BUFFCOST_A, BUFFCOST_B, "
+        "BUFFCOST_C, BUFFCOST_D, BUFFCOST_E");
+    const auto add = [&](const char *item, const char *desc, TItemType type, const char *parent, const char *colour,
+                         double onHand, const char *bin) {
+        rows.add(QStringLiteral("INSERT INTO ITEM (ITEM, [DESC], TYPE, PARENTITEM, SORTKEY, SORTCOLOUR, ONHAND, CANAPPRO, "
+                                "BinLocation, %1) SELECT :item, :desc, :type, :parent, :family, :colour, :onhand, :sample, "
+                                ":bin, %1 FROM ITEM WHERE ITEM = :from")
+                     .arg(copied),
+                 {{QStringLiteral("item"), itemCode(item)},
+                  {QStringLiteral("desc"), QLatin1String(desc)},
+                  {QStringLiteral("type"), int(type)},
+                  {QStringLiteral("parent"), parent ? QVariant(itemCode(parent)) : QVariant(QMetaType(QMetaType::QString))},
+                  {QStringLiteral("family"), QStringLiteral("BERBER TWIST")},
+                  {QStringLiteral("colour"), QLatin1String(colour)},
+                  {QStringLiteral("onhand"), onHand},
+                  {QStringLiteral("sample"), type == itSample},
+                  {QStringLiteral("bin"), bin ? QVariant(QLatin1String(bin)) : QVariant(QMetaType(QMetaType::QString))},
+                  {QStringLiteral("from"), itemCode("BERBER-SAND")}});
+    };
+    const struct {
+        const char *code, *desc, *colour;
+    } products[] = {{"BTW-NATURAL", "Berber Twist 4m Natural", "NATURAL"},
+                    {"BTW-PEBBLE", "Berber Twist 4m Pebble", "PEBBLE"},
+                    {"BTW-CHARCOAL", "Berber Twist 4m Charcoal", "CHARCOAL"}};
+    for (const auto &p : products) {
+        add(p.code, p.desc, itProduct, nullptr, p.colour, 0, nullptr);
+        for (const char *size : {"4", "3"}) {
+            const QByteArray sample = QByteArray("Z") + p.code + '-' + size;
+            const QByteArray desc = QByteArray(p.desc) + " sample A" + size;
+            add(sample.constData(), desc.constData(), itSample, p.code, p.colour, 2, nullptr);
+        }
+    }
+    add("R-BTW-NAT-01", "Berber Twist 4m Natural", itRollStock, "BTW-NATURAL", "NATURAL", 28, "A1");
+    add("BTW-SEAMTAPE", "Seaming tape for twist carpet, roll", itStockItem, nullptr, "", 12, "A1");
+    // The tape is an accessory sold by the roll, at its own prices.
+    rows.add(QStringLiteral("UPDATE ITEM SET SORTKEY = 'ACCESSORIES', CLASS = 'ACC', SUBCLASS = 'GEN', SORTCOLOUR = NULL, "
+                            "UOFMSALES = 'EACH', "
+                            "UOFMORDERS = 'EACH', PRICE_A = 12.5, PRICE_B = 11.88, PRICE_C = 11.25, PRICE_D = 10.63, "
+                            "PRICE_E = 10, COST = 6.2, COST_A = 6.2, COST_B = 6.2, COST_C = 6.2, COST_D = 6.2, "
+                            "COST_E = 6.2, PRICE = 6.82 WHERE ITEM = :item"),
+             {{QStringLiteral("item"), itemCode("BTW-SEAMTAPE")}});
+    for (const char *stocked : {"R-BTW-NAT-01", "BTW-SEAMTAPE"})
+        rows.add(QStringLiteral("INSERT INTO ItemDet (Item, ItemLoc, Onhand, BinLocation) SELECT ITEM, "
+                                "(SELECT ID FROM ItemLocations WHERE DefaultLoc = TRUE), ONHAND, BinLocation FROM ITEM "
+                                "WHERE ITEM = :item"),
+                 {{QStringLiteral("item"), itemCode(stocked)}});
+    const QDate first(today.year(), today.month(), 1);
+    for (const auto &p : products)
+        rows.add(QStringLiteral("INSERT INTO SALE (ITEM, STARTDT, ENDDT, SALEDESC, PRICE_A, PRICE_B, PRICE_C, PRICE_D, "
+                                "PRICE_E, PER_A, COST_A, COST_B, COST_C, COST_D, COST_E, BUFF_A, BUFF_B, BUFF_C, BUFF_D, "
+                                "BUFF_E, PricesAsValue, CostsAsValue, BuffsAsValue) SELECT ITEM, :first, :last, :desc, "
+                                "ROUND(PRICE_A * 0.85, 2), PRICE_B, PRICE_C, PRICE_D, PRICE_E, 15, COST_A, COST_B, COST_C, "
+                                "COST_D, COST_E, BUFFCOST_A, BUFFCOST_B, BUFFCOST_C, BUFFCOST_D, BUFFCOST_E, FALSE, FALSE, "
+                                "FALSE FROM ITEM WHERE ITEM = :item"),
+                 {{QStringLiteral("first"), first},
+                  {QStringLiteral("last"), first.addMonths(1).addDays(-1)},
+                  {QStringLiteral("desc"), QStringLiteral("Berber Twist month")},
+                  {QStringLiteral("item"), itemCode(p.code)}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2532,6 +2601,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addLabelSamples(rows);
     addItemCostLayers(rows, today);
     addContactReportRows(rows, today);
+    addBulkItemTools(rows, today);
     rows.run(con);
 }
 

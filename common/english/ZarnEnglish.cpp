@@ -1760,6 +1760,7 @@ constexpr Text kTexts[] = {
     {8130, "Condition"},
     {8131, "Security"},
     {8132, "System Withholding Tax Account"},
+    {8133, "%s has a special on one of these days already; no special was made."},
     {8134, "Make %d copies?"},
     {8135, "Delete this special row?"},
     {8136, "Discontinue every component of this kit?"},

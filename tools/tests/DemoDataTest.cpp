@@ -19,8 +19,8 @@ const QDate Day(2026, 6, 15);
 const std::map<QString, int> ShopRows = {
     {QStringLiteral("Entity"), 1},        {QStringLiteral("CstCtr"), 3}, {QStringLiteral("GSTRates"), 3},
     {QStringLiteral("ItemLocations"), 2}, {QStringLiteral("ACCT"), 44},  {QStringLiteral("SALESMEN"), 4},
-    {QStringLiteral("VEND"), 12},         {QStringLiteral("CUST"), 14},  {QStringLiteral("ITEM"), 35},
-    {QStringLiteral("ItemDet"), 13},     {QStringLiteral("MARGINS"), 8}, {QStringLiteral("ItemComm"), 2},
+    {QStringLiteral("VEND"), 12},         {QStringLiteral("CUST"), 14},  {QStringLiteral("ITEM"), 46},
+    {QStringLiteral("ItemDet"), 15},     {QStringLiteral("MARGINS"), 8}, {QStringLiteral("ItemComm"), 2},
 };
 
 int count(Connection &con, const QString &sql)

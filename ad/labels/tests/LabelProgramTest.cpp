@@ -90,7 +90,10 @@ TEST_F(LabelProgram, ItemLabelsWithABarCodeGoToThePrinterAndTheUnprintedSampleIs
     text = test::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Tasman Wool Twist Slate sample"))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("Aspen Wool Loop Oatmeal sample"))) << qPrintable(text);
-    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PRINTEDSAMPLES")).toInt(), 2);
+    // Every sample not discontinued is marked printed, the one printed before included.
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PRINTEDSAMPLES")).toInt(),
+              con->scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE TYPE = 2 AND DISCONTD IS NOT TRUE")).toInt());
+    EXPECT_GE(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PRINTEDSAMPLES")).toInt(), 2);
 
     // Quit while the wizard shows ends the program cleanly.
     r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
