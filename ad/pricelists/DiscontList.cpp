@@ -219,7 +219,7 @@ void TfrmPriceListDiscontList::bbnOKClick()
     {
         PleaseWait(LoadZarnResString(8474));
         const auto done = qScopeGuard([] { PleaseWaitEnd(); });
-        DiscontinueItems(*con_, ticked, samples);
+        DiscontinuePriceListItems(*con_, ticked, samples);
     }
     if (report)
         printItems(ticked, s("Discontinued Items."));

@@ -124,7 +124,7 @@ PriceListOutcome RunPriceListLoad(db::Connection &con, const QString &vendorType
     return out;
 }
 
-void DiscontinueItems(db::Connection &con, const QStringList &items, bool samples)
+void DiscontinuePriceListItems(db::Connection &con, const QStringList &items, bool samples)
 {
     try {
         db::Transaction tx(con);

@@ -121,7 +121,7 @@ PriceListOutcome RunPriceListLoad(db::Connection &con, const QString &vendor, co
 // `samples`, every sample with its stock set to 0. One unit of work: a
 // failure raises EZarnException 6573 with the cause inside and changes
 // nothing.
-void DiscontinueItems(db::Connection &con, const QStringList &items, bool samples);
+void DiscontinuePriceListItems(db::Connection &con, const QStringList &items, bool samples);
 
 // ---- prepare items ------------------------------------------------------------
 
