@@ -27,6 +27,9 @@ const DemoProduct kProducts[] = {
     {"KAURI-SAND", "KAURI SD NYLON LOOP SAND", "Kauri SD Nylon Loop Sand", 82.50},
     {"BERBER-SAND", "BERBER LOOP SAND", "Berber Loop Sand", 92.90},
     {"BERBER-STONE", "BERBER LOOP STONE", nullptr, 0},
+    {"BTW-NATURAL", "BERBER TWIST NATURAL", "Berber Twist Natural", 98.50},
+    {"BTW-PEBBLE", "BERBER TWIST PEBBLE", "Berber Twist Pebble", 98.50},
+    {"BTW-CHARCOAL", "BERBER TWIST CHARCOAL", "Berber Twist Charcoal", 98.50},
 };
 
 // D to S of a list row: the retail price, levels A to E, costs and buffered costs.

@@ -95,11 +95,11 @@ TEST_F(LoadScreens, TheDemoMillsPriceListFitsItsProducts)
 {
     tools::AddDemoPriceLists(con(), made.tempDir(), QDate::currentDate());
     const PriceListOutcome out = RunPriceListLoad(con(), s("2001"), path(tools::kDemoPriceListFile));
-    EXPECT_EQ(out.rows, 6);
-    EXPECT_EQ(out.updated, 5);
+    EXPECT_EQ(out.rows, 9);
+    EXPECT_EQ(out.updated, 8);
     ASSERT_EQ(out.candidates.size(), 1);
     EXPECT_EQ(out.candidates.first().item, item("BERBER-STONE"));
-    EXPECT_EQ(cellText(path(tools::kDemoPriceListFile), 8, 2), QString()) << "the new product matched nothing";
+    EXPECT_EQ(cellText(path(tools::kDemoPriceListFile), 11, 2), QString()) << "the new product matched nothing";
 }
 
 } // namespace
