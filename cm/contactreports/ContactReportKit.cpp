@@ -20,87 +20,9 @@ namespace zarn::cm {
 
 TContactRptDates::TContactRptDates(const db::ConnectionPtr &con, reportcontrols::TKvoRptDateRng &range,
                                    const QString &startField, const QString &endField)
-    : con_(con), range_(range), start_(startField), end_(endField)
+    : TKvoRptDateParams(con, range, startField, endField,
+                        QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1), QDate::currentDate())
 {
-    // A temporary table of the connection, declared so that its columns read
-    // as dates on every backend; one per dialog, since a report's dialog may
-    // live beside another's.
-    static int made = 0;
-    name_ = QStringLiteral("#CRDates%1").arg(++made);
-    auto &schema = db::SchemaRegistry::instance();
-    if (!schema.find(name_))
-        schema.add({name_, {{start_, db::FieldType::Date}, {end_, db::FieldType::Date}}, {}});
-    if (con_->tableExists(name_))
-        con_->execute(QStringLiteral("DELETE FROM %1").arg(name_));
-    else
-        schema.createTable(*con_, *schema.find(name_));
-    table_ = std::make_unique<db::Table>(con_, name_);
-    table_->open();
-    table_->append();
-    const QDate today = QDate::currentDate();
-    (*table_)[start_].setAsDate(QDate(today.year(), today.month(), 1));
-    (*table_)[end_].setAsDate(today);
-    table_->post();
-    table_->edit();
-    range_.SetDS(table_.get());
-    range_.SetStartFld(start_);
-    range_.SetEndFld(end_);
-    range_.DisplayFormat = QStringLiteral("dd MMMM yyyy");
-    range_.SetEditFormat(QStringLiteral("dd/MM/yyyy"));
-}
-
-TContactRptDates::~TContactRptDates()
-{
-    try {
-        range_.SetDS(nullptr);
-        table_.reset();
-        con_->execute(QStringLiteral("DROP TABLE %1").arg(name_));
-    } catch (const std::exception &) {
-        // The table goes with its connection anyway.
-    }
-}
-
-QDate TContactRptDates::Start() const
-{
-    return (*table_)[start_].asDate();
-}
-
-QDate TContactRptDates::End() const
-{
-    return (*table_)[end_].asDate();
-}
-
-void TContactRptDates::SetRange(const QDate &start, const QDate &end)
-{
-    (*table_)[start_].setAsDate(start);
-    (*table_)[end_].setAsDate(end);
-}
-
-void TContactRptDates::Check() const
-{
-    range_.CommitEdit(reportcontrols::TActiveDate::adStart);
-    range_.CommitEdit(reportcontrols::TActiveDate::adEnd);
-    if (!Start().isValid())
-        throw EZarnException(6042, {32});
-    if (!End().isValid())
-        throw EZarnException(6042, {33});
-    if (End() < Start())
-        throw EZarnException(6007, {4, 4});
-}
-
-void TContactRptDates::AttachPick(QPushButton *pick)
-{
-    // The button must not take the focus from the edit it picks for.
-    pick->setFocusPolicy(Qt::NoFocus);
-    pick->setEnabled(false);
-    range_.OnPick = [this](reportcontrols::TKvoRptDateRng *, reportcontrols::TActiveDate which) {
-        ui::runGuarded([&] { PickCalendar((*table_)[which == reportcontrols::TActiveDate::adStart ? start_ : end_]); });
-    };
-    range_.OnStartEnter = range_.OnEndEnter = [pick](QObject *) { pick->setEnabled(true); };
-    range_.OnStartExit = range_.OnEndExit = [pick](QObject *) { pick->setEnabled(false); };
-    range_.OnStartDblClick = [this](QObject *) { range_.OnPick(&range_, reportcontrols::TActiveDate::adStart); };
-    range_.OnEndDblClick = [this](QObject *) { range_.OnPick(&range_, reportcontrols::TActiveDate::adEnd); };
-    QObject::connect(pick, &QPushButton::clicked, pick, [this] { range_.CallPick(); });
 }
 
 QPushButton *ContactRptButton(QWidget *parent, int caption, const char *name)

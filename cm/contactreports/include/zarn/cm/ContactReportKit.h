@@ -6,6 +6,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
+#include "zarn/reportcontrols/KvoRptDateParams.h"
 
 #include <QDate>
 #include <QSize>
@@ -28,31 +29,11 @@ class TKvoRptRadioGroup;
 
 namespace zarn::cm {
 
-class TContactRptDates {
+class TContactRptDates : public reportcontrols::TKvoRptDateParams {
 public:
-    // One row of two dates, first of this month to today, bound to `range`
-    // ("dd MMMM yyyy" shown, "dd/MM/yyyy" typed).
+    // First of this month to today.
     TContactRptDates(const db::ConnectionPtr &con, reportcontrols::TKvoRptDateRng &range, const QString &startField,
                      const QString &endField);
-    ~TContactRptDates();
-    TContactRptDates(const TContactRptDates &) = delete;
-    TContactRptDates &operator=(const TContactRptDates &) = delete;
-
-    QDate Start() const;
-    QDate End() const;
-    void SetRange(const QDate &start, const QDate &end);
-    // Takes what is being typed, then refuses a missing start (6042, 32), a
-    // missing end (6042, 33) or an end before the start (6007, 4, 4).
-    void Check() const;
-    // Pick is on while a date edit has the focus and opens the calendar for it.
-    void AttachPick(QPushButton *pick);
-    db::Table &Table() const { return *table_; }
-
-private:
-    db::ConnectionPtr con_;
-    reportcontrols::TKvoRptDateRng &range_;
-    QString name_, start_, end_;
-    std::unique_ptr<db::Table> table_;
 };
 
 QPushButton *ContactRptButton(QWidget *parent, int caption, const char *name);

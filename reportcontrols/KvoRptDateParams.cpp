@@ -1,28 +1,27 @@
-#include "zarn/oe/CPDateParams.h"
+#include "zarn/reportcontrols/KvoRptDateParams.h"
 
 #include "zarn/base/SmallDialogs.h"
-#include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/ui/Prompt.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
-namespace zarn::oe {
+namespace zarn::reportcontrols {
 
-TCPDateParams::TCPDateParams(const db::ConnectionPtr &con, reportcontrols::TKvoRptDateRng &range, const QDate &start,
-                             const QDate &end)
-    : con_(con), range_(range)
+TKvoRptDateParams::TKvoRptDateParams(const db::ConnectionPtr &con, TKvoRptDateRng &range, const QString &startField,
+                                     const QString &endField, const QDate &start, const QDate &end)
+    : con_(con), range_(range), start_(startField), end_(endField)
 {
     // A temporary table of the connection, declared so that its columns read
-    // as dates on every backend; the dialogs using it are modal, one at a time.
-    name_ = QStringLiteral("#CPDates");
+    // as dates on every backend.
+    static int made = 0;
+    name_ = QStringLiteral("#RptDates%1").arg(++made);
     auto &schema = db::SchemaRegistry::instance();
     if (!schema.find(name_))
-        schema.add({name_, {{QStringLiteral("START"), db::FieldType::Date}, {QStringLiteral("END"), db::FieldType::Date}}, {}});
+        schema.add({name_, {{start_, db::FieldType::Date}, {end_, db::FieldType::Date}}, {}});
     if (con_->tableExists(name_))
         con_->execute(QStringLiteral("DELETE FROM %1").arg(name_));
     else
@@ -30,18 +29,18 @@ TCPDateParams::TCPDateParams(const db::ConnectionPtr &con, reportcontrols::TKvoR
     table_ = std::make_unique<db::Table>(con_, name_);
     table_->open();
     table_->append();
-    (*table_)[QStringLiteral("START")].setAsDate(start);
-    (*table_)[QStringLiteral("END")].setAsDate(end);
+    (*table_)[start_].setAsDate(start);
+    (*table_)[end_].setAsDate(end);
     table_->post();
     table_->edit();
     range_.SetDS(table_.get());
-    range_.SetStartFld(QStringLiteral("START"));
-    range_.SetEndFld(QStringLiteral("END"));
+    range_.SetStartFld(start_);
+    range_.SetEndFld(end_);
     range_.DisplayFormat = QStringLiteral("dd MMMM yyyy");
     range_.SetEditFormat(QStringLiteral("dd/MM/yyyy"));
 }
 
-TCPDateParams::~TCPDateParams()
+TKvoRptDateParams::~TKvoRptDateParams()
 {
     try {
         range_.SetDS(nullptr);
@@ -52,20 +51,26 @@ TCPDateParams::~TCPDateParams()
     }
 }
 
-QDate TCPDateParams::Start() const
+QDate TKvoRptDateParams::Start() const
 {
-    return (*table_)[QStringLiteral("START")].asDate();
+    return (*table_)[start_].asDate();
 }
 
-QDate TCPDateParams::End() const
+QDate TKvoRptDateParams::End() const
 {
-    return (*table_)[QStringLiteral("END")].asDate();
+    return (*table_)[end_].asDate();
 }
 
-void TCPDateParams::Check() const
+void TKvoRptDateParams::SetRange(const QDate &start, const QDate &end)
 {
-    range_.CommitEdit(reportcontrols::TActiveDate::adStart);
-    range_.CommitEdit(reportcontrols::TActiveDate::adEnd);
+    (*table_)[start_].setAsDate(start);
+    (*table_)[end_].setAsDate(end);
+}
+
+void TKvoRptDateParams::Check() const
+{
+    range_.CommitEdit(TActiveDate::adStart);
+    range_.CommitEdit(TActiveDate::adEnd);
     if (!Start().isValid())
         throw EZarnException(6042, {32});
     if (!End().isValid())
@@ -74,21 +79,19 @@ void TCPDateParams::Check() const
         throw EZarnException(6007, {4, 4});
 }
 
-void TCPDateParams::AttachPick(QPushButton *pick)
+void TKvoRptDateParams::AttachPick(QPushButton *pick)
 {
     // The button must not take the focus from the edit it picks for.
     pick->setFocusPolicy(Qt::NoFocus);
     pick->setEnabled(false);
-    range_.OnPick = [this](reportcontrols::TKvoRptDateRng *, reportcontrols::TActiveDate which) {
-        ui::runGuarded([&] {
-            PickCalendar((*table_)[which == reportcontrols::TActiveDate::adStart ? QStringLiteral("START") : QStringLiteral("END")]);
-        });
+    range_.OnPick = [this](TKvoRptDateRng *, TActiveDate which) {
+        ui::runGuarded([&] { PickCalendar((*table_)[which == TActiveDate::adStart ? start_ : end_]); });
     };
     range_.OnStartEnter = range_.OnEndEnter = [pick](QObject *) { pick->setEnabled(true); };
     range_.OnStartExit = range_.OnEndExit = [pick](QObject *) { pick->setEnabled(false); };
-    range_.OnStartDblClick = [this](QObject *) { range_.OnPick(&range_, reportcontrols::TActiveDate::adStart); };
-    range_.OnEndDblClick = [this](QObject *) { range_.OnPick(&range_, reportcontrols::TActiveDate::adEnd); };
+    range_.OnStartDblClick = [this](QObject *) { range_.OnPick(&range_, TActiveDate::adStart); };
+    range_.OnEndDblClick = [this](QObject *) { range_.OnPick(&range_, TActiveDate::adEnd); };
     QObject::connect(pick, &QPushButton::clicked, pick, [this] { range_.CallPick(); });
 }
 
-} // namespace zarn::oe
+} // namespace zarn::reportcontrols
