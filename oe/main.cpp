@@ -6,6 +6,7 @@
 #include "zarn/cm/DocCreate.h"
 #include "zarn/oe/OEMain.h"
 #include "zarn/oe/CPRoutines.h"
+#include "zarn/oe/AnalysisRoutines.h"
 #include "zarn/oe/OEToolRoutines.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
         zarn::cm::InstallCustomerByDocument();
         zarn::cm::InstallCustomerAging();
         zarn::oe::InstallOEToolRoutines();
+        zarn::oe::InstallOEAnalysisRoutines();
         return new zarn::oe::TfrmOEMain;
     });
 }

@@ -16,6 +16,7 @@
 #include "DemoCashRec.h"
 #include "DemoBookingJournal.h"
 #include "DemoGLReports.h"
+#include "DemoSalesHistory.h"
 #include "DemoChartGroup.h"
 #include "DemoARAdjustments.h"
 #include "DemoARCleanup.h"
@@ -376,6 +377,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoSalesDetail(*sys, today);
         // The workroom's headers for the chart-of-accounts editor.
         AddDemoChartGroup(*sys->MainCon());
+        // Two years of sales, job costs and specials for the sales analysis reports.
+        AddDemoSalesHistory(*sys, today);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());

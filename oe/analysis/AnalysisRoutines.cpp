@@ -1,0 +1,23 @@
+#include "zarn/oe/AnalysisRoutines.h"
+
+#include "zarn/base/ShellRoutines.h"
+#include "zarn/oe/JobCostReport.h"
+#include "zarn/oe/SalesHistory.h"
+
+namespace zarn::oe {
+
+void InstallOEAnalysisRoutines()
+{
+    const std::pair<const char *, void (*)()> routines[] = {
+        {"ShowSalesBySalespersonHistory", ShowSalesBySalespersonHistory},
+        {"ShowSalesBySalespersonVariance", ShowSalesBySalespersonVariance},
+        {"ShowSalesByClassBySalespersonHistory", ShowSalesByClassBySalespersonHistory},
+        {"ShowSalesByCategoryBySalespersonHistory", ShowSalesByCategoryBySalespersonHistory},
+        {"ShowSalesBySalespersonByCategoryHistory", ShowSalesBySalespersonByCategoryHistory},
+    };
+    for (const auto &[name, routine] : routines)
+        RegisterShellRoutine(QLatin1String(name), std::function<void()>(routine));
+    RegisterShellRoutine(QStringLiteral("ShowJobCostReport"), std::function<bool(bool)>(ShowJobCostReport));
+}
+
+} // namespace zarn::oe
