@@ -18,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -344,6 +345,22 @@ void TfrmSalesHistory::bbnOKClick()
         setRunning(false);
         throw;
     }
+    // The window stays live while the threads run; the press of OK ends
+    // with the run, so whatever follows it sees the dialog closed.
+    if (Running()) {
+        QEventLoop wait;
+        connect(gathering_, &TSalesGathering::Finished, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    // The program is quitting: the threads are stopped and waited for.
+    if (Running()) {
+        gathering_->Stop();
+        if (CrossTab())
+            WorkingEnd();
+        else
+            PleaseWaitEnd();
+        setRunning(false);
+    }
 }
 
 void TfrmSalesHistory::gatheringEnded(bool ok)
@@ -366,6 +383,13 @@ void TfrmSalesHistory::reject()
     if (Running())
         return;
     TKvoRptForm::reject();
+}
+
+void TfrmSalesHistory::done(int result)
+{
+    if (Running())
+        return;
+    TKvoRptForm::done(result);
 }
 
 void TfrmSalesHistory::closeEvent(QCloseEvent *event)

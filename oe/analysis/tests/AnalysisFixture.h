@@ -32,6 +32,12 @@ struct Line {
 };
 
 class AnalysisTest : public ::testing::Test {
+public:
+    // The body's lines as text, columns trimmed and joined by '|'.
+    static QStringList body(TKvoReport &report, int linesPerPage = 60, int width = 250);
+    // Lets queued calls of worker threads run until `done` or a minute passed.
+    static bool waitFor(const std::function<bool()> &done);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -42,11 +48,7 @@ protected:
                  const QString &family = {}, const QString &colour = {});
     void addDoc(const Doc &d);
     void addLine(const Line &l);
-    // The body's lines as text, columns trimmed and joined by '|'.
-    static QStringList body(TKvoReport &report, int linesPerPage = 60, int width = 250);
     int raisedNumber(const std::function<void()> &work);
-    // Lets queued calls of worker threads run until `done` or a minute passed.
-    static bool waitFor(const std::function<bool()> &done);
 
     zarn::test::ShopDataset ds{zarn::test::ShopDataset::Kind::FirstStart};
     db::ConnectionPtr con;

@@ -12,6 +12,8 @@
 #include "zarn/reportcontrols/KvoRptChoice.h"
 
 #include <QLineEdit>
+#include <QThread>
+#include <QTimer>
 #include <QPushButton>
 #include <map>
 
@@ -200,18 +202,29 @@ TEST_F(SalesHistoryEngineTest, AFailingPeriodEndsTheRunWithTheReportFailureNamin
     TfrmSalesHistory &dlg = *report.Dialog();
     dlg.edYear->setText(s("2031"));
     dlg.Gathering()->BeforePeriodQuery = [](const TPeriodRun &p) {
-        if (p.Month == 3)
+        if (p.Month == 3) {
+            QThread::msleep(300);
             throw std::runtime_error("no such column: SUBTOTAL");
+        }
     };
     dlg.show();
     (*prompts)->addAnswers({s("ok")});
-    dlg.bbnOKClick();
     // While the threads run, neither OK nor Cancel nor the close box ends the dialog.
-    EXPECT_FALSE(dlg.bbnOK->isEnabled());
-    EXPECT_FALSE(dlg.bbnCancel->isEnabled());
-    dlg.reject();
-    dlg.close();
-    EXPECT_TRUE(dlg.isVisible() || !dlg.Running());
+    bool tried = false, okOff = false, cancelOff = false, stayed = false;
+    QTimer::singleShot(50, &dlg, [&] {
+        tried = dlg.Running();
+        okOff = !dlg.bbnOK->isEnabled();
+        cancelOff = !dlg.bbnCancel->isEnabled();
+        dlg.reject();
+        dlg.close();
+        dlg.accept();
+        stayed = dlg.isVisible() && dlg.Running();
+    });
+    dlg.bbnOKClick();
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(okOff);
+    EXPECT_TRUE(cancelOff);
+    EXPECT_TRUE(stayed);
     ASSERT_TRUE(waitFor([&] { return !dlg.Running(); }));
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     EXPECT_TRUE(dlg.Entities.Empty());

@@ -188,3 +188,45 @@ TEST_F(SalesHistoryReportTest, TheVarianceReportGivesEachYearAndTheirDifference)
 
 } // namespace
 } // namespace zarn::oe::test
+
+namespace zarn::oe::test {
+namespace {
+
+// The demo shop as the dataset command makes it.
+class SalesHistoryOnTheDemoShop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prompts = std::make_unique<ui::ScopedScriptedPrompter>();
+        sys = TdmSys::Create(ds.path());
+    }
+    void TearDown() override
+    {
+        sys.reset();
+        prompts.reset();
+    }
+    zarn::test::ShopDataset ds{zarn::test::ShopDataset::Kind::Shop};
+    std::unique_ptr<TdmSys> sys;
+    std::unique_ptr<ui::ScopedScriptedPrompter> prompts;
+};
+
+TEST_F(SalesHistoryOnTheDemoShop, TheClassReportOfThisYearListsTheThreeSalespeopleWithTotals)
+{
+    TSalesHistoryReport report(THistoryKind::ClassBySalesperson);
+    report.ShowCosts = true;
+    TfrmSalesHistory &dlg = *report.Dialog();
+    EXPECT_EQ(dlg.edYear->text(), QString::number(QDate::currentDate().year()));
+    ASSERT_TRUE(dlg.bbnOK->isEnabled());
+    dlg.bbnOKClick();
+    ASSERT_TRUE(AnalysisTest::waitFor([&] { return !dlg.Running(); }));
+    ASSERT_EQ(dlg.result(), QDialog::Accepted) << ((*prompts)->records().isEmpty() ? std::string() : (*prompts)->records().last().text.toStdString());
+    EXPECT_EQ(dlg.Gathering()->StartedThreads(), 12);
+    const QStringList lines = AnalysisTest::body(report);
+    for (const char *person : {"Hemi Walker", "Mei Lin Chen", "Josh Patterson"})
+        EXPECT_TRUE(lines.contains(s("Salesperson : ") + QLatin1String(person))) << person;
+    EXPECT_FALSE(lines.filter(s("Class : ")).isEmpty());
+    EXPECT_TRUE(lines.contains(s("Totals")));
+}
+
+} // namespace
+} // namespace zarn::oe::test

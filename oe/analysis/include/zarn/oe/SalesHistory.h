@@ -68,6 +68,7 @@ public:
 
 public slots:
     void reject() override;
+    void done(int result) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
