@@ -1,6 +1,9 @@
 #include "AnalysisKit.h"
 
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/db/Schema.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
@@ -8,7 +11,9 @@
 #include "zarn/orders/OrderUserContext.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/ReportUnit.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -138,6 +143,91 @@ QString BoundList(const QStringList &keys, const QString &prefix, db::Params &pa
         marks << QLatin1Char(':') + name;
     }
     return marks.join(s(", "));
+}
+
+void GuardedBody(const std::function<void()> &body, const std::function<void()> &fillOut)
+{
+    try {
+        PleaseWait(LoadZarnResString(5000));
+        body();
+        fillOut();
+        PleaseWaitEnd();
+    } catch (const std::exception &e) {
+        fillOut();
+        PleaseWaitEnd();
+        throw EZarnException(6005, {}, {QString::fromUtf8(e.what())});
+    }
+}
+
+TDateRange::TDateRange(const db::ConnectionPtr &con, const QString &table, reportcontrols::TKvoRptDateRng &range,
+                       const QDate &start, const QDate &end)
+    : con_(con), name_(table), range_(range)
+{
+    // Declared so that the columns read as dates on every backend; one
+    // modal dialog uses its table at a time.
+    auto &schema = db::SchemaRegistry::instance();
+    if (!schema.find(name_))
+        schema.add({name_, {{s("START"), db::FieldType::Date}, {s("END"), db::FieldType::Date}}, {}});
+    if (con_->tableExists(name_))
+        con_->execute(s("DELETE FROM %1").arg(name_));
+    else
+        schema.createTable(*con_, *schema.find(name_));
+    table_ = std::make_unique<db::Table>(con_, name_);
+    table_->open();
+    table_->append();
+    Set(start, end);
+    table_->post();
+    table_->edit();
+    range_.SetDS(table_.get());
+    range_.SetStartFld(s("START"));
+    range_.SetEndFld(s("END"));
+    range_.DisplayFormat = s("dd MMMM yyyy");
+    range_.SetEditFormat(db::shortDateFormat());
+}
+
+TDateRange::~TDateRange()
+{
+    try {
+        range_.SetDS(nullptr);
+        table_.reset();
+        con_->execute(s("DROP TABLE %1").arg(name_));
+    } catch (const std::exception &) {
+        // The table goes with its connection anyway.
+    }
+}
+
+QDate TDateRange::Start() const { return (*table_)[s("START")].asDate(); }
+QDate TDateRange::End() const { return (*table_)[s("END")].asDate(); }
+
+void TDateRange::Set(const QDate &start, const QDate &end)
+{
+    (*table_)[s("START")].setAsDate(start);
+    (*table_)[s("END")].setAsDate(end);
+}
+
+void TDateRange::Check() const
+{
+    range_.CommitEdit(reportcontrols::TActiveDate::adStart);
+    range_.CommitEdit(reportcontrols::TActiveDate::adEnd);
+    if (!Start().isValid())
+        throw EZarnException(6042, {32});
+    if (!End().isValid())
+        throw EZarnException(6042, {33});
+    if (End() < Start())
+        throw EZarnException(6007, {32, 33});
+}
+
+void TDateRange::AttachPick(QPushButton *pick)
+{
+    pick->setFocusPolicy(Qt::NoFocus);
+    pick->setEnabled(false);
+    range_.OnPick = [this](reportcontrols::TKvoRptDateRng *, reportcontrols::TActiveDate which) {
+        ui::runGuarded([&] { PickCalendar((*table_)[which == reportcontrols::TActiveDate::adStart ? s("START") : s("END")]); });
+    };
+    range_.OnStartEnter = range_.OnEndEnter = [pick](QObject *) { pick->setEnabled(true); };
+    range_.OnStartExit = range_.OnEndExit = [pick](QObject *) { pick->setEnabled(false); };
+    range_.OnStartDblClick = [this](QObject *) { range_.OnPick(&range_, reportcontrols::TActiveDate::adStart); };
+    range_.OnEndDblClick = [this](QObject *) { range_.OnPick(&range_, reportcontrols::TActiveDate::adEnd); };
 }
 
 } // namespace zarn::oe::analysis

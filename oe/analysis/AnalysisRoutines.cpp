@@ -3,6 +3,7 @@
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/oe/JobCostReport.h"
 #include "zarn/oe/SalesHistory.h"
+#include "zarn/oe/TopSellers.h"
 
 namespace zarn::oe {
 
@@ -14,6 +15,7 @@ void InstallOEAnalysisRoutines()
         {"ShowSalesByClassBySalespersonHistory", ShowSalesByClassBySalespersonHistory},
         {"ShowSalesByCategoryBySalespersonHistory", ShowSalesByCategoryBySalespersonHistory},
         {"ShowSalesBySalespersonByCategoryHistory", ShowSalesBySalespersonByCategoryHistory},
+        {"ShowTopSellersReport", ShowTopSellersReport},
     };
     for (const auto &[name, routine] : routines)
         RegisterShellRoutine(QLatin1String(name), std::function<void()>(routine));

@@ -242,8 +242,8 @@ bool TJobCostReport::MakeReport()
 {
     const QString format = dmSys()->GetPriceDisplayFormat();
     const auto money = [&format](db::Money m) { return analysis::MoneyText(m, format); };
-    try {
-        PleaseWait(LoadZarnResString(5000));
+    analysis::GuardedBody(
+        [&] {
         const db::ConnectionPtr con = dmSys()->MainCon();
         db::Query jobs(con, s("SELECT JOBNO, \"DESC\" FROM JOBS WHERE JOBNO BETWEEN :S AND :E ORDER BY JOBNO"));
         jobs.setParam(s("S"), dialog_->Start());
@@ -313,13 +313,8 @@ bool TJobCostReport::MakeReport()
                                    {QString(), QString(), money(income), money(expense), money(income - expense)});
             }
         }
-        FillOut();
-        PleaseWaitEnd();
-    } catch (const std::exception &e) {
-        FillOut();
-        PleaseWaitEnd();
-        throw EZarnException(6005, {}, {QString::fromUtf8(e.what())});
-    }
+        },
+        [this] { FillOut(); });
     return true;
 }
 

@@ -11,9 +11,9 @@ namespace {
 QString sh(const char *s) { return QString::fromLatin1(s); }
 QVariant shMoney(double v) { return QVariant::fromValue(db::Money::fromDouble(v)); }
 
-// The first document number of these rows; the counters are lifted above
-// the numbers in use afterwards.
-constexpr int kFirstNumber = 60001;
+// The first document number of these rows: a range the other demo
+// documents leave free, below their highest number.
+constexpr int kFirstNumber = 8601;
 
 struct SoldItem {
     QString item;
@@ -74,10 +74,11 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
                     {{sh("N"), no}, {sh("T"), type}, {sh("C"), customer}, {sh("S"), salesman}, {sh("D"), date},
                      {sh("A"), shMoney(subTotal)}, {sh("K"), shMoney(cost)}, {sh("B"), shMoney(cost * 1.05)},
                      {sh("P"), posted}, {sh("INT"), internal}});
+        int order = 0;
         for (const auto &[item, qty] : lines)
-            con.execute(sh("INSERT INTO OEDET (NUMBER, TYPE, RECORDNO, ITEM, \"DESC\", QTYORDER, QTYSHIP, PRICE, EXTEND, COST, "
-                           "SALESCOST) SELECT :N, :T, :R, ITEM, \"DESC\", :Q, :Q, :P, :X, :K, :B FROM ITEM WHERE ITEM = :I"),
-                        {{sh("N"), no}, {sh("T"), type}, {sh("R"), ++record}, {sh("I"), item->item}, {sh("Q"), qty},
+            con.execute(sh("INSERT INTO OEDET (NUMBER, TYPE, RECORDNO, LISTORDER, ITEM, \"DESC\", QTYORDER, QTYSHIP, PRICE, EXTEND, "
+                           "COST, SALESCOST) SELECT :N, :T, :R, :L, ITEM, \"DESC\", :Q, :Q, :P, :X, :K, :B FROM ITEM WHERE ITEM = :I"),
+                        {{sh("N"), no}, {sh("T"), type}, {sh("R"), ++record}, {sh("L"), ++order}, {sh("I"), item->item}, {sh("Q"), qty},
                          {sh("P"), shMoney(item->price)}, {sh("X"), shMoney(item->price * qty)},
                          {sh("K"), shMoney(item->cost)}, {sh("B"), shMoney(item->cost * 1.05)}});
         return std::pair{no, customer};
@@ -100,10 +101,12 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
     doc(sh("I"), people[0], today, true, true, {{&items[0], 1.0}});
     // An unposted invoice with two deposits against it.
     const auto [unposted, payer] = doc(sh("I"), people[1], today, false, false, {{&items[1], 4.0}});
+    int deposits = 0;
     for (const double deposit : {50.0, 75.0})
         con.execute(sh("INSERT INTO AR (ID, INVNO, REFERENCE, TYPE, AMT, BAL, \"DATE\", \"DESC\") "
-                       "VALUES (:C, :N, :N, 'UN', :A, :A, :D, 'Deposit')"),
-                    {{sh("C"), payer}, {sh("N"), unposted}, {sh("A"), shMoney(deposit)}, {sh("D"), today}});
+                       "VALUES (:C, :N, :R, 'UN', :A, :A, :D, 'Deposit')"),
+                    {{sh("C"), payer}, {sh("N"), unposted}, {sh("R"), sh("SHDP%1").arg(++deposits, 2, 10, QLatin1Char('0'))},
+                     {sh("A"), shMoney(deposit)}, {sh("D"), today}});
 
     // Job-costing entries of two jobs.
     for (const auto &[job, desc] : {std::pair{"   101", "Harbour View Apartments"}, std::pair{"   102", "Lakeside Showroom Refit"}})
