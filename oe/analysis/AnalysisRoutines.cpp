@@ -1,6 +1,7 @@
 #include "zarn/oe/AnalysisRoutines.h"
 
 #include "zarn/base/ShellRoutines.h"
+#include "zarn/oe/ExpiringSales.h"
 #include "zarn/oe/JobCostReport.h"
 #include "zarn/oe/SalesHistory.h"
 #include "zarn/oe/TopSellers.h"
@@ -16,6 +17,7 @@ void InstallOEAnalysisRoutines()
         {"ShowSalesByCategoryBySalespersonHistory", ShowSalesByCategoryBySalespersonHistory},
         {"ShowSalesBySalespersonByCategoryHistory", ShowSalesBySalespersonByCategoryHistory},
         {"ShowTopSellersReport", ShowTopSellersReport},
+        {"ShowExpiringSalesReport", ShowExpiringSalesReport},
     };
     for (const auto &[name, routine] : routines)
         RegisterShellRoutine(QLatin1String(name), std::function<void()>(routine));

@@ -165,6 +165,7 @@ TfrmTopSellers::TfrmTopSellers(QWidget *parent) : TKvoRptForm(parent)
     chbgrOptions->setTitle(s("Report Options"));
     chbgrOptions->DisplayLabel = s("Options");
     chbgrOptions->SetItems({s("Exclude Labour Items")});
+    chbgrOptions->setMinimumWidth(190);
     middle->addWidget(rptAllLbClass);
     middle->addWidget(chbgrOptions);
     middle->addStretch();
