@@ -54,6 +54,14 @@ reportcontrols::TKvoADSRptAllListBox *groupList(QWidget *parent, const db::Conne
 
 } // namespace
 
+QStringList Messages(std::initializer_list<int> numbers)
+{
+    QStringList out;
+    for (int n : numbers)
+        out << LoadZarnResString(n);
+    return out;
+}
+
 reportcontrols::TKvoADSRptAllListBox *ItemClassList(QWidget *parent, const db::ConnectionPtr &con)
 {
     return groupList(parent, con, "rptItemClass", 140, 57, 3145,

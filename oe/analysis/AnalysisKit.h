@@ -6,6 +6,8 @@
 #include "zarn/db/Money.h"
 
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 
 #include <QDate>
 #include <functional>
@@ -29,6 +31,8 @@ class TKvoRptDateRng;
 namespace zarn::oe::analysis {
 
 inline QString s(const char *text) { return QString::fromLatin1(text); }
+// The texts of message numbers, in order.
+QStringList Messages(std::initializer_list<int> numbers);
 
 reportcontrols::TKvoADSRptAllListBox *ItemClassList(QWidget *parent, const db::ConnectionPtr &con);
 reportcontrols::TKvoADSRptAllListBox *ItemCategoryList(QWidget *parent, const db::ConnectionPtr &con);

@@ -3,6 +3,7 @@
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/oe/ExpiringSales.h"
 #include "zarn/oe/JobCostReport.h"
+#include "zarn/oe/SalesGraph.h"
 #include "zarn/oe/SalesHistory.h"
 #include "zarn/oe/TopSellers.h"
 
@@ -18,6 +19,7 @@ void InstallOEAnalysisRoutines()
         {"ShowSalesBySalespersonByCategoryHistory", ShowSalesBySalespersonByCategoryHistory},
         {"ShowTopSellersReport", ShowTopSellersReport},
         {"ShowExpiringSalesReport", ShowExpiringSalesReport},
+        {"ShowSalesGraphOptions", ShowSalesGraphOptions},
     };
     for (const auto &[name, routine] : routines)
         RegisterShellRoutine(QLatin1String(name), std::function<void()>(routine));

@@ -68,14 +68,6 @@ TSalesRows rowsOf(THistoryKind kind)
     }
 }
 
-QStringList messages(std::initializer_list<int> numbers)
-{
-    QStringList out;
-    for (int n : numbers)
-        out << LoadZarnResString(n);
-    return out;
-}
-
 reportcontrols::TKvoRptRadioGroup *radioGroup(QWidget *parent, const char *name, int caption, const QStringList &items)
 {
     auto *g = new reportcontrols::TKvoRptRadioGroup(parent);
@@ -126,9 +118,9 @@ TfrmSalesHistory::TfrmSalesHistory(THistoryKind kind, QWidget *parent) : TKvoRpt
     edYear2->setVisible(CompareMode());
     left->addWidget(gbYear);
 
-    rptDateType = radioGroup(this, "rptDateType", 5274, messages({5271, 5272, 5273}));
-    rptDocType = radioGroup(this, "rptDocType", 5275, messages({5282, 5283, 5284}));
-    rptPosted = radioGroup(this, CrossTab() ? "rptPostedStatus" : "rptPosted", 5276, messages({5277, 5278, 5279}));
+    rptDateType = radioGroup(this, "rptDateType", 5274, analysis::Messages({5271, 5272, 5273}));
+    rptDocType = radioGroup(this, "rptDocType", 5275, analysis::Messages({5282, 5283, 5284}));
+    rptPosted = radioGroup(this, CrossTab() ? "rptPostedStatus" : "rptPosted", 5276, analysis::Messages({5277, 5278, 5279}));
     rptOptions = new reportcontrols::TKvoRptCheckGroup(this);
     rptOptions->setObjectName(CrossTab() ? s("rptOps") : s("rptOptions"));
     rptOptions->setTitle(LoadZarnResString(5280));
@@ -266,7 +258,7 @@ void TfrmSalesHistory::rptDocTypeClick()
     const bool invoices = rptDocType->ItemIndex() == 0;
     rptPosted->SetItemIndex(0);
     rptPosted->setEnabled(invoices);
-    rptDateType->SetItems(invoices ? messages({5271, 5272, 5273}) : messages({5271, 5272}));
+    rptDateType->SetItems(invoices ? analysis::Messages({5271, 5272, 5273}) : analysis::Messages({5271, 5272}));
     rptDateType->SetItemIndex(0);
     rptPostedClick();
 }
