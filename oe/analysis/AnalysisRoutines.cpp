@@ -1,6 +1,7 @@
 #include "zarn/oe/AnalysisRoutines.h"
 
 #include "zarn/base/ShellRoutines.h"
+#include "zarn/oe/DeliveredSales.h"
 #include "zarn/oe/ExpiringSales.h"
 #include "zarn/oe/JobCostReport.h"
 #include "zarn/oe/SalesGraph.h"
@@ -24,6 +25,8 @@ void InstallOEAnalysisRoutines()
     for (const auto &[name, routine] : routines)
         RegisterShellRoutine(QLatin1String(name), std::function<void()>(routine));
     RegisterShellRoutine(QStringLiteral("ShowJobCostReport"), std::function<bool(bool)>(ShowJobCostReport));
+    // The menu runs it for its work; whether an output finished is not asked there.
+    RegisterShellRoutine(QStringLiteral("ShowDeliveredSalesReport"), std::function<void()>([] { ShowDeliveredSalesReport(); }));
 }
 
 } // namespace zarn::oe
