@@ -4,6 +4,7 @@
 #include "zarn/oe/DeliveredSales.h"
 #include "zarn/oe/ExpiringSales.h"
 #include "zarn/oe/JobCostReport.h"
+#include "zarn/oe/ProductMargins.h"
 #include "zarn/oe/SalesGraph.h"
 #include "zarn/oe/SalesHistory.h"
 #include "zarn/oe/TopSellers.h"
@@ -21,6 +22,7 @@ void InstallOEAnalysisRoutines()
         {"ShowTopSellersReport", ShowTopSellersReport},
         {"ShowExpiringSalesReport", ShowExpiringSalesReport},
         {"ShowSalesGraphOptions", ShowSalesGraphOptions},
+        {"ShowProductMargins", ShowProductMargins},
     };
     for (const auto &[name, routine] : routines)
         RegisterShellRoutine(QLatin1String(name), std::function<void()>(routine));
