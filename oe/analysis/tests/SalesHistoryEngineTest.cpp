@@ -11,7 +11,9 @@
 #include "zarn/orders/OrderUserContext.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <atomic>
 #include <QThread>
 #include <QTimer>
 #include <QPushButton>
@@ -234,6 +236,28 @@ TEST_F(SalesHistoryEngineTest, AFailingPeriodEndsTheRunWithTheReportFailureNamin
     EXPECT_TRUE(shown.text.contains(s("3103"))) << shown.text.toStdString();
     EXPECT_TRUE(dlg.bbnOK->isEnabled());
     EXPECT_TRUE(dlg.bbnCancel->isEnabled());
+}
+
+TEST_F(SalesHistoryEngineTest, AQuitDuringAGatheringStopsAndJoinsEveryThreadAndPrintsNothing)
+{
+    year();
+    TSalesHistoryReport report(THistoryKind::ClassBySalesperson);
+    TfrmSalesHistory &dlg = *report.Dialog();
+    dlg.edYear->setText(s("2031"));
+    std::atomic<int> started{0};
+    dlg.Gathering()->BeforePeriodQuery = [&started](const TPeriodRun &) {
+        ++started;
+        QThread::msleep(400);
+    };
+    // The program's quit ends every event loop, the one OK waits in too.
+    QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+    dlg.bbnOKClick();
+    EXPECT_FALSE(dlg.Running());
+    EXPECT_EQ(started.load(), 12);
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.bbnOK->isEnabled());
+    // Nothing is left running that could touch the tree once it goes.
+    EXPECT_EQ(dlg.Gathering()->StartedThreads(), 12);
 }
 
 } // namespace
