@@ -258,6 +258,10 @@ TEST_F(SalesHistoryEngineTest, AQuitDuringAGatheringStopsAndJoinsEveryThreadAndP
     EXPECT_TRUE(dlg.bbnOK->isEnabled());
     // Nothing is left running that could touch the tree once it goes.
     EXPECT_EQ(dlg.Gathering()->StartedThreads(), 12);
+    // A quit holds every later loop of this thread until the program's own
+    // loop has run: one short run lets the tests that follow wait again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 } // namespace
