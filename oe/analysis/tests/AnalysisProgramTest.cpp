@@ -63,5 +63,34 @@ TEST_F(AnalysisProgram, TheCrossTabGathersAndTheProgramThenEndsCleanly)
     EXPECT_FALSE(r.errors.contains(QStringLiteral("terminate called")));
 }
 
+// No error or warning was shown on the way.
+bool nothingRefused(const QStringList &log)
+{
+    for (const QString &line : log)
+        if (line.startsWith(QStringLiteral("error")) || line.startsWith(QStringLiteral("warning")))
+            return false;
+    return true;
+}
+
+TEST_F(AnalysisProgram, TopSellersSortedByQuantityShowsItsGraph)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniRepTopSellers"), QStringLiteral("do rgSortby_1"), // by quantity: Graph on
+                       QStringLiteral("do bbnShowGraph"), QStringLiteral("do bbnOK"),          // the chart window closed
+                       QStringLiteral("cancel"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + QStringLiteral("\n--\n") + r.errors);
+    EXPECT_TRUE(nothingRefused(r.log)) << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
+TEST_F(AnalysisProgram, ProductMarginsOfTwoTickedFamiliesShowsItsGraph)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniRepProductMargins"), QStringLiteral("focus dbgData"), QStringLiteral("key Space"),
+                       QStringLiteral("key Down"), QStringLiteral("key Space"), QStringLiteral("do bbnGraph"),
+                       QStringLiteral("do bbnOK"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + QStringLiteral("\n--\n") + r.errors);
+    EXPECT_TRUE(nothingRefused(r.log)) << qPrintable(r.log.join(QLatin1Char('\n')));
+}
+
 } // namespace
 } // namespace zarn::oe::test
