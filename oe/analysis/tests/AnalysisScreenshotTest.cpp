@@ -5,7 +5,11 @@
 #include "AnalysisFixture.h"
 
 #include "zarn/charts/Chart.h"
+#include "zarn/oe/DeliveredSales.h"
+#include "zarn/oe/ExpiringSales.h"
 #include "zarn/oe/JobCostReport.h"
+#include "zarn/oe/ProductMargins.h"
+#include "zarn/oe/SalesGraph.h"
 #include "zarn/oe/SalesHistory.h"
 #include "zarn/oe/TopSellers.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
@@ -71,6 +75,25 @@ TEST_F(AnalysisScreenshot, EveryDialogAndTheChartDrawTheirControls)
     std::unique_ptr<TfrmTopSellersGraph> graph = dlg.MakeGraph();
     EXPECT_EQ(graph->cbchTopSellers->series(0).count(), 2);
     shoot(*graph, "TopSellersGraph");
+
+    TfrmProductMargins margins;
+    margins.ToggleRow(0);
+    margins.ToggleRow(1);
+    shoot(margins, "ProductMargins");
+    margins.bbnGraphClick();
+    EXPECT_EQ(margins.Chart->series(0).count(), 1);
+    shoot(margins, "ProductMarginsGraph");
+
+    TfrmSalesGraphOptions options;
+    shoot(options, "SalesGraphOptions");
+    options.SetDates(QDate::currentDate(), QDate::currentDate());
+    std::unique_ptr<TfrmSalesGraph> bars = options.MakeGraph();
+    shoot(*bars, "SalesGraph");
+
+    TfrmExpiringSales specials;
+    shoot(specials, "ExpiringSales");
+    TfrmDeliveredSales delivered;
+    shoot(delivered, "DeliveredSales");
 }
 
 } // namespace
