@@ -149,7 +149,7 @@ TfrmSalesHistory::TfrmSalesHistory(THistoryKind kind, QWidget *parent) : TKvoRpt
     rptSalesPerson = analysis::SalesPersonList(this, con, !CrossTab());
     rptSalesPerson->OnChange = [this](QObject *) { SetOK(); };
     middle->addWidget(rptSalesPerson);
-    rptEntity = analysis::EntityCombo(this, *con, LoadZarnResString(81));
+    rptEntity = analysis::EntityCombo(this, *con, CrossTab() ? LoadZarnResString(81) : s("Entities"));
     rptEntity->setVisible(multiAcct_);
     middle->addWidget(rptEntity);
     middle->addStretch();

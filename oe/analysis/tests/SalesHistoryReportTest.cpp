@@ -5,11 +5,13 @@
 
 #include "AnalysisFixture.h"
 
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/oe/SalesHistory.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -126,6 +128,56 @@ TEST_F(SalesHistoryReportTest, TheClassReportStartsEachSalespersonAfterTheFirstO
     const QStringList total = row(lines, s("Totals"), s("Price (Ex)"));
     ASSERT_EQ(total.size(), 14);
     EXPECT_EQ(total[2], s("300.00"));
+}
+
+TEST_F(SalesHistoryReportTest, WithSeveralEntitiesAndAllOfThemEachEntityIsItsOwnGroup)
+{
+    con->execute(s("UPDATE Sys SET MULTIACCT = TRUE"));
+    sys->Sys().refresh();
+    con->execute(s("DELETE FROM ENTITY"));
+    for (const auto &[code, desc] : {std::pair{"E1", "North Shop"}, std::pair{"E2", "South Shop"}})
+        con->execute(s("INSERT INTO ENTITY (ENTITY, \"DESC\") VALUES (:E, :D)"), {{s("E"), QLatin1String(code)}, {s("D"), QLatin1String(desc)}});
+    Doc north{s("       1"), s("I"), s("ANN"), QDate(2031, 6, 2), 100, 40, 40};
+    Doc south{s("       2"), s("I"), s("ANN"), QDate(2031, 6, 3), 300, 100, 100};
+    south.entity = s("E2");
+    Doc unknown{s("       3"), s("I"), s("BOB"), QDate(2031, 6, 4), 50, 10, 10};
+    unknown.entity = s("E9");
+    for (const Doc &d : {south, north, unknown})
+        addDoc(d);
+    TSalesHistoryReport report(THistoryKind::Salesperson);
+    EXPECT_FALSE(report.Dialog()->rptEntity->isHidden());
+    const QStringList lines = run(report);
+    // One heading and one total per entity, in code order; an entity not
+    // in ENTITY is headed by its code.
+    QStringList headings = lines.filter(QRegularExpression(s("^Entity : ")));
+    headings.removeIf([](const QString &l) { return l.startsWith(s("Entity : All")); }); // the options block of page 1
+    EXPECT_EQ(headings, (QStringList{s("Entity : North Shop"), s("Entity : South Shop"), s("Entity : E9")}));
+    const QStringList northTotal = row(lines, s("Total for : North Shop"), s("Price (Ex)"));
+    const QStringList southTotal = row(lines, s("Total for : South Shop"), s("Price (Ex)"));
+    ASSERT_EQ(northTotal.size(), 14);
+    ASSERT_EQ(southTotal.size(), 14);
+    EXPECT_EQ(northTotal[13], s("100.00"));
+    EXPECT_EQ(southTotal[13], s("300.00"));
+    EXPECT_FALSE(lines.contains(s("Totals")));
+}
+
+TEST_F(SalesHistoryReportTest, AFailureWhileStartingClosesTheWaitBoxAndIsShown)
+{
+    TSalesHistoryReport report(THistoryKind::Salesperson);
+    TfrmSalesHistory &dlg = *report.Dialog();
+    dlg.edYear->setText(s("2031"));
+    // The period list cannot be read.
+    con->execute(s("ALTER TABLE PERIODS RENAME TO PERIODS_GONE"));
+    (*prompts)->addAnswers({s("ok")});
+    dlg.bbnOK->click();
+    con->execute(s("ALTER TABLE PERIODS_GONE RENAME TO PERIODS"));
+    ASSERT_FALSE((*prompts)->records().isEmpty());
+    EXPECT_EQ((*prompts)->records().last().kind, ui::MessageKind::Error);
+    EXPECT_FALSE(dlg.Running());
+    EXPECT_TRUE(dlg.bbnOK->isEnabled());
+    EXPECT_TRUE(dlg.bbnCancel->isEnabled());
+    EXPECT_TRUE(!PleaseWaitBox() || !PleaseWaitBox()->isVisible());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
 }
 
 TEST_F(SalesHistoryReportTest, QuotesAndOrdersLeaveOnlyAllPostedStatesAndNoPostedDate)
