@@ -244,75 +244,75 @@ bool TJobCostReport::MakeReport()
     const auto money = [&format](db::Money m) { return analysis::MoneyText(m, format); };
     analysis::GuardedBody(
         [&] {
-        const db::ConnectionPtr con = dmSys()->MainCon();
-        db::Query jobs(con, s("SELECT JOBNO, \"DESC\" FROM JOBS WHERE JOBNO BETWEEN :S AND :E ORDER BY JOBNO"));
-        jobs.setParam(s("S"), dialog_->Start());
-        jobs.setParam(s("E"), dialog_->End());
-        jobs.open();
-        db::Query entries(con, s("SELECT JOBNO, \"DATE\", \"DESC\", TYPE, AMT FROM JC WHERE JOBNO BETWEEN :S AND :E "
-                                 "ORDER BY JOBNO, zrecno"));
-        entries.setParam(s("S"), dialog_->Start());
-        entries.setParam(s("E"), dialog_->End());
-        entries.open();
-        PleaseWait(LoadZarnResString(5001));
-        db::Money grand, income, expense;
-        bool printed = false;
-        for (; !jobs.eof(); jobs.next()) {
-            const QString jobNo = jobs[s("JOBNO")].asString();
-            const QString desc = jobs[s("DESC")].asString();
-            // Entries come in job order: skip those of jobs outside the list.
-            while (!entries.eof() && entries[s("JOBNO")].asString() < jobNo)
-                entries.next();
-            db::Money jobTotal, in, ex;
-            bool first = true;
-            for (; !entries.eof() && entries[s("JOBNO")].asString() == jobNo; entries.next()) {
-                const QString type = entries[s("TYPE")].asString().trimmed();
-                const db::Money amount = entries[s("AMT")].asMoney();
+            const db::ConnectionPtr con = dmSys()->MainCon();
+            db::Query jobs(con, s("SELECT JOBNO, \"DESC\" FROM JOBS WHERE JOBNO BETWEEN :S AND :E ORDER BY JOBNO"));
+            jobs.setParam(s("S"), dialog_->Start());
+            jobs.setParam(s("E"), dialog_->End());
+            jobs.open();
+            db::Query entries(con, s("SELECT JOBNO, \"DATE\", \"DESC\", TYPE, AMT FROM JC WHERE JOBNO BETWEEN :S AND :E "
+                                     "ORDER BY JOBNO, zrecno"));
+            entries.setParam(s("S"), dialog_->Start());
+            entries.setParam(s("E"), dialog_->End());
+            entries.open();
+            PleaseWait(LoadZarnResString(5001));
+            db::Money grand, income, expense;
+            bool printed = false;
+            for (; !jobs.eof(); jobs.next()) {
+                const QString jobNo = jobs[s("JOBNO")].asString();
+                const QString desc = jobs[s("DESC")].asString();
+                // Entries come in job order: skip those of jobs outside the list.
+                while (!entries.eof() && entries[s("JOBNO")].asString() < jobNo)
+                    entries.next();
+                db::Money jobTotal, in, ex;
+                bool first = true;
+                for (; !entries.eof() && entries[s("JOBNO")].asString() == jobNo; entries.next()) {
+                    const QString type = entries[s("TYPE")].asString().trimmed();
+                    const db::Money amount = entries[s("AMT")].asMoney();
+                    if (detail_) {
+                        printed = true;
+                        AddColsFixedWidths(detailWidths(), detailAligns(),
+                                           {first ? jobNo.trimmed() : QString(), first ? desc.trimmed() : QString(),
+                                            entries[s("DATE")].asDate().toString(db::shortDateFormat()),
+                                            entries[s("DESC")].asString().trimmed(), type, money(amount)});
+                        first = false;
+                        // Anything not income lowers the job.
+                        jobTotal += type == QLatin1String("IN") ? amount : -amount;
+                        QCoreApplication::processEvents();
+                    } else if (type == QLatin1String("IN")) {
+                        in += amount;
+                    } else if (type == QLatin1String("EX")) {
+                        ex += amount;
+                    }
+                }
                 if (detail_) {
+                    if (first)
+                        continue; // a job without entries prints nothing
+                    AddSeparators(detailWidths(), s("     -"));
+                    // The label runs left into the empty columns rather than
+                    // being cut to the six characters of its own.
+                    AddColsFixedWidths({8, 25, 10, 19, 12, 12}, detailAligns(),
+                                       {QString(), QString(), QString(), QString(), s("Job Total"), money(jobTotal)});
+                    AddLine(QString());
+                    grand += jobTotal;
+                } else {
                     printed = true;
-                    AddColsFixedWidths(detailWidths(), detailAligns(),
-                                       {first ? jobNo.trimmed() : QString(), first ? desc.trimmed() : QString(),
-                                        entries[s("DATE")].asDate().toString(db::shortDateFormat()),
-                                        entries[s("DESC")].asString().trimmed(), type, money(amount)});
-                    first = false;
-                    // Anything not income lowers the job.
-                    jobTotal += type == QLatin1String("IN") ? amount : -amount;
-                    QCoreApplication::processEvents();
-                } else if (type == QLatin1String("IN")) {
-                    in += amount;
-                } else if (type == QLatin1String("EX")) {
-                    ex += amount;
+                    AddColsFixedWidths(summaryWidths(), summaryAligns(),
+                                       {jobNo.trimmed(), desc.trimmed(), money(in), money(ex), money(in - ex)});
+                    income += in;
+                    expense += ex;
                 }
             }
-            if (detail_) {
-                if (first)
-                    continue; // a job without entries prints nothing
-                AddSeparators(detailWidths(), s("     -"));
-                // The label runs left into the empty columns rather than
-                // being cut to the six characters of its own.
-                AddColsFixedWidths({8, 25, 10, 19, 12, 12}, detailAligns(),
-                                   {QString(), QString(), QString(), QString(), s("Job Total"), money(jobTotal)});
-                AddLine(QString());
-                grand += jobTotal;
-            } else {
-                printed = true;
-                AddColsFixedWidths(summaryWidths(), summaryAligns(),
-                                   {jobNo.trimmed(), desc.trimmed(), money(in), money(ex), money(in - ex)});
-                income += in;
-                expense += ex;
+            if (printed) {
+                if (detail_) {
+                    AddSeparators(detailWidths(), s("     ="));
+                    AddColsFixedWidths(detailWidths(), detailAligns(),
+                                       {QString(), QString(), QString(), QString(), QString(), money(grand)});
+                } else {
+                    AddSeparators(summaryWidths(), s("  ==="));
+                    AddColsFixedWidths(summaryWidths(), summaryAligns(),
+                                       {QString(), QString(), money(income), money(expense), money(income - expense)});
+                }
             }
-        }
-        if (printed) {
-            if (detail_) {
-                AddSeparators(detailWidths(), s("     ="));
-                AddColsFixedWidths(detailWidths(), detailAligns(),
-                                   {QString(), QString(), QString(), QString(), QString(), money(grand)});
-            } else {
-                AddSeparators(summaryWidths(), s("  ==="));
-                AddColsFixedWidths(summaryWidths(), summaryAligns(),
-                                   {QString(), QString(), money(income), money(expense), money(income - expense)});
-            }
-        }
         },
         [this] { FillOut(); });
     return true;

@@ -402,27 +402,27 @@ bool TTopSellersReport::MakeReport()
     const auto date = [](const QDate &d) { return d.toString(db::shortDateFormat()); };
     analysis::GuardedBody(
         [&] {
-        if (dialog_->Customers()) {
-            const std::vector<TTopCustomer> customers = dialog_->TopCustomers();
-            PleaseWait(LoadZarnResString(5001));
-            for (const TTopCustomer &c : customers)
-                AddColsFixedWidths(customerWidths(), customerAligns(),
-                                   {c.Company.trimmed(), date(c.Last), signedMoney(c.Spend, s("$ "), price)});
-        } else {
-            const std::vector<TSellerTotals> families = dialog_->Families();
-            PleaseWait(LoadZarnResString(5001));
-            for (const TSellerTotals &f : families) {
-                AddColsFixedWidths(productWidths(), productAligns(), {f.Name.trimmed(), QString(), QString(), QString(), QString()});
-                for (const TSellerTotals &c : f.Colours)
+            if (dialog_->Customers()) {
+                const std::vector<TTopCustomer> customers = dialog_->TopCustomers();
+                PleaseWait(LoadZarnResString(5001));
+                for (const TTopCustomer &c : customers)
+                    AddColsFixedWidths(customerWidths(), customerAligns(),
+                                       {c.Company.trimmed(), date(c.Last), signedMoney(c.Spend, s("$ "), price)});
+            } else {
+                const std::vector<TSellerTotals> families = dialog_->Families();
+                PleaseWait(LoadZarnResString(5001));
+                for (const TSellerTotals &f : families) {
+                    AddColsFixedWidths(productWidths(), productAligns(), {f.Name.trimmed(), QString(), QString(), QString(), QString()});
+                    for (const TSellerTotals &c : f.Colours)
+                        AddColsFixedWidths(productWidths(), productAligns(),
+                                           {QString(), c.Name.trimmed(), signedMoney(c.Value, QString(), price), qty(c.Quantity),
+                                            date(c.Last)});
+                    AddSeparators(productWidths(), s("  ---"));
                     AddColsFixedWidths(productWidths(), productAligns(),
-                                       {QString(), c.Name.trimmed(), signedMoney(c.Value, QString(), price), qty(c.Quantity),
-                                        date(c.Last)});
-                AddSeparators(productWidths(), s("  ---"));
-                AddColsFixedWidths(productWidths(), productAligns(),
-                                   {s("Total"), QString(), signedMoney(f.Value, QString(), price), qty(f.Quantity), date(f.Last)});
-                AddLine(QString());
+                                       {s("Total"), QString(), signedMoney(f.Value, QString(), price), qty(f.Quantity), date(f.Last)});
+                    AddLine(QString());
+                }
             }
-        }
         },
         [this] { FillOut(); });
     return true;
