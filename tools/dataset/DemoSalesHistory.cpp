@@ -68,16 +68,19 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
             cost += item->cost * qty;
         }
         const QString customer = customers[number % customers.size()];
-        con.execute(sh("INSERT INTO OE (NUMBER, TYPE, ID, SALESMAN, \"DATE\", REQDDATE, LAYDATE, SUBTOTAL, COST, SALESCOST, "
-                       "POSTED, COMPLETE, INTERNAL, STOCKTRANS, ENTITY) VALUES (:N, :T, :C, :S, :D, :D, :D, :A, :K, :B, :P, "
-                       ":P, :INT, FALSE, '01')"),
+        // Tax at the demo's 15 %, so that each document prints adding up.
+        const double tax = db::roundHalfAway(subTotal * 0.15, 2);
+        con.execute(sh("INSERT INTO OE (NUMBER, TYPE, ID, SALESMAN, \"DATE\", REQDDATE, LAYDATE, SUBTOTAL, FEDTAX, COST, "
+                       "SALESCOST, POSTED, COMPLETE, INTERNAL, STOCKTRANS, ENTITY) VALUES (:N, :T, :C, :S, :D, :D, :D, :A, :X, "
+                       ":K, :B, :P, :P, :INT, FALSE, '01')"),
                     {{sh("N"), no}, {sh("T"), type}, {sh("C"), customer}, {sh("S"), salesman}, {sh("D"), date},
-                     {sh("A"), shMoney(subTotal)}, {sh("K"), shMoney(cost)}, {sh("B"), shMoney(cost * 1.05)},
+                     {sh("A"), shMoney(subTotal)}, {sh("X"), shMoney(tax)}, {sh("K"), shMoney(cost)}, {sh("B"), shMoney(cost * 1.05)},
                      {sh("P"), posted}, {sh("INT"), internal}});
         int order = 0;
         for (const auto &[item, qty] : lines)
             con.execute(sh("INSERT INTO OEDET (NUMBER, TYPE, RECORDNO, LISTORDER, ITEM, \"DESC\", QTYORDER, QTYSHIP, PRICE, EXTEND, "
-                           "COST, SALESCOST) SELECT :N, :T, :R, :L, ITEM, \"DESC\", :Q, :Q, :P, :X, :K, :B FROM ITEM WHERE ITEM = :I"),
+                           "COST, SALESCOST, TAXABLE, ROUNDING) SELECT :N, :T, :R, :L, ITEM, \"DESC\", :Q, :Q, :P, :X, :K, :B, 'S', 0 "
+                           "FROM ITEM WHERE ITEM = :I"),
                         {{sh("N"), no}, {sh("T"), type}, {sh("R"), ++record}, {sh("L"), ++order}, {sh("I"), item->item}, {sh("Q"), qty},
                          {sh("P"), shMoney(item->price)}, {sh("X"), shMoney(item->price * qty)},
                          {sh("K"), shMoney(item->cost)}, {sh("B"), shMoney(item->cost * 1.05)}});
@@ -94,17 +97,21 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
             const SoldItem &a = items[size_t(p + month.month()) % items.size()];
             const SoldItem &b = items[size_t(p + 2 * month.month() + 1) % items.size()];
             doc(sh("I"), people[p], day, true, false, {{&a, 2.0 + p + month.month() % 4}, {&b, 1.0 + month.month() % 3}});
+            // Credits wait unposted and not complete: the posting runs of
+            // the demo take none of them.
             if (month.month() % 3 == p)
-                doc(sh("C"), people[p], day, true, false, {{&a, -1.0}});
+                doc(sh("C"), people[p], day, false, false, {{&a, -1.0}});
         }
     // An internal document: counts nothing in the delivered counts.
     doc(sh("I"), people[0], today, true, true, {{&items[0], 1.0}});
-    // An unposted invoice with two deposits against it.
+    // An unposted invoice with two deposits against it, already taken into
+    // the invoice (nothing left of them), so the receivables still agree
+    // with the ledger.
     const auto [unposted, payer] = doc(sh("I"), people[1], today, false, false, {{&items[1], 4.0}});
     int deposits = 0;
     for (const double deposit : {50.0, 75.0})
         con.execute(sh("INSERT INTO AR (ID, INVNO, REFERENCE, TYPE, AMT, BAL, \"DATE\", \"DESC\") "
-                       "VALUES (:C, :N, :R, 'UN', :A, :A, :D, 'Deposit')"),
+                       "VALUES (:C, :N, :R, 'UN', :A, 0, :D, 'Deposit')"),
                     {{sh("C"), payer}, {sh("N"), unposted}, {sh("R"), sh("SHDP%1").arg(++deposits, 2, 10, QLatin1Char('0'))},
                      {sh("A"), shMoney(deposit)}, {sh("D"), today}});
 
@@ -139,9 +146,11 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
                        "VALUES (:I, :S, :E, :D, :P, :P, :P, :P, :P)"),
                     {{sh("I"), sp.item->item}, {sh("S"), sp.start}, {sh("E"), sp.end}, {sh("D"), QLatin1String(sp.desc)},
                      {sh("P"), sp.item->price * 0.85}});
-        const auto [no, customer] = doc(sh("I"), people[2], sp.start, true, false, {{sp.item, 3.0}});
-        con.execute(sh("UPDATE OEDET SET ONSALE = TRUE, SALEDATE = :D, PRICE = :P WHERE NUMBER = :N AND TYPE = 'I'"),
-                    {{sh("D"), sp.start}, {sh("P"), shMoney(sp.item->price * 0.85)}, {sh("N"), no}});
+        // Sold at the special's price, marked as sold on special.
+        const SoldItem onSale{sp.item->item, sp.item->price * 0.85, sp.item->cost};
+        const auto [no, customer] = doc(sh("I"), people[2], sp.start, true, false, {{&onSale, 3.0}});
+        con.execute(sh("UPDATE OEDET SET ONSALE = TRUE, SALEDATE = :D WHERE NUMBER = :N AND TYPE = 'I'"),
+                    {{sh("D"), sp.start}, {sh("N"), no}});
     }
     // A customer who buys at price level C.
     con.execute(sh("UPDATE CUST SET PRICE_CODE = 'C' WHERE ID = :C"), {{sh("C"), customers.last()}});
