@@ -8,6 +8,7 @@
 #include "zarn/cm/WordLetters.h"
 #include "zarn/oe/OEMain.h"
 #include "zarn/oe/CPRoutines.h"
+#include "zarn/oe/AnalysisRoutines.h"
 #include "zarn/oe/OEToolRoutines.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
         zarn::cm::InstallCustomerAging();
         zarn::oe::InstallOEToolRoutines();
         zarn::cm::InstallOrderEntryContactReports();
+        zarn::oe::InstallOEAnalysisRoutines();
         return new zarn::oe::TfrmOEMain;
     });
 }

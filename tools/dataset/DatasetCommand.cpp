@@ -16,6 +16,7 @@
 #include "DemoCashRec.h"
 #include "DemoBookingJournal.h"
 #include "DemoGLReports.h"
+#include "DemoSalesHistory.h"
 #include "DemoChartGroup.h"
 #include "DemoMailingLabels.h"
 #include "DemoARAdjustments.h"
@@ -388,6 +389,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoInactiveCustomer(*sys->MainCon());
         // A quote and a special line for the letters about what expires.
         AddDemoWordLetters(*sys->MainCon(), today);
+        // Two years of sales, job costs and specials for the sales analysis reports.
+        AddDemoSalesHistory(*sys, today);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());
