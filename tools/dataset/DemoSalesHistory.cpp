@@ -63,8 +63,9 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
                          const std::vector<std::pair<const SoldItem *, double>> &lines) {
         const QString no = QString::number(number++).rightJustified(8);
         double subTotal = 0, cost = 0;
+        // Each line's amount in cents, as the document engine keeps it.
         for (const auto &[item, qty] : lines) {
-            subTotal += item->price * qty;
+            subTotal += db::roundHalfAway(item->price * qty, 2);
             cost += item->cost * qty;
         }
         const QString customer = customers[number % customers.size()];
@@ -82,7 +83,7 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
                            "COST, SALESCOST, TAXABLE, ROUNDING) SELECT :N, :T, :R, :L, ITEM, \"DESC\", :Q, :Q, :P, :X, :K, :B, 'S', 0 "
                            "FROM ITEM WHERE ITEM = :I"),
                         {{sh("N"), no}, {sh("T"), type}, {sh("R"), ++record}, {sh("L"), ++order}, {sh("I"), item->item}, {sh("Q"), qty},
-                         {sh("P"), shMoney(item->price)}, {sh("X"), shMoney(item->price * qty)},
+                         {sh("P"), shMoney(item->price)}, {sh("X"), shMoney(db::roundHalfAway(item->price * qty, 2))},
                          {sh("K"), shMoney(item->cost)}, {sh("B"), shMoney(item->cost * 1.05)}});
         return std::pair{no, customer};
     };
@@ -145,9 +146,9 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
         con.execute(sh("INSERT INTO SALE (ITEM, STARTDT, ENDDT, SALEDESC, PRICE_A, PRICE_B, PRICE_C, PRICE_D, PRICE_E) "
                        "VALUES (:I, :S, :E, :D, :P, :P, :P, :P, :P)"),
                     {{sh("I"), sp.item->item}, {sh("S"), sp.start}, {sh("E"), sp.end}, {sh("D"), QLatin1String(sp.desc)},
-                     {sh("P"), sp.item->price * 0.85}});
+                     {sh("P"), db::roundHalfAway(sp.item->price * 0.85, 2)}});
         // Sold at the special's price, marked as sold on special.
-        const SoldItem onSale{sp.item->item, sp.item->price * 0.85, sp.item->cost};
+        const SoldItem onSale{sp.item->item, db::roundHalfAway(sp.item->price * 0.85, 2), sp.item->cost};
         const auto [no, customer] = doc(sh("I"), people[2], sp.start, true, false, {{&onSale, 3.0}});
         con.execute(sh("UPDATE OEDET SET ONSALE = TRUE, SALEDATE = :D WHERE NUMBER = :N AND TYPE = 'I'"),
                     {{sh("D"), sp.start}, {sh("N"), no}});
