@@ -2,6 +2,7 @@
 
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/DataSet.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
@@ -12,8 +13,9 @@
 namespace zarn::reportcontrols {
 
 TKvoRptDateParams::TKvoRptDateParams(const db::ConnectionPtr &con, TKvoRptDateRng &range, const QString &startField,
-                                     const QString &endField, const QDate &start, const QDate &end)
-    : con_(con), range_(range), start_(startField), end_(endField)
+                                     const QString &endField, const QDate &start, const QDate &end,
+                                     const QList<int> &backwardsArgs)
+    : con_(con), range_(range), start_(startField), end_(endField), backwardsArgs_(backwardsArgs)
 {
     // A temporary table of the connection, declared so that its columns read
     // as dates on every backend.
@@ -37,7 +39,7 @@ TKvoRptDateParams::TKvoRptDateParams(const db::ConnectionPtr &con, TKvoRptDateRn
     range_.SetStartFld(start_);
     range_.SetEndFld(end_);
     range_.DisplayFormat = QStringLiteral("dd MMMM yyyy");
-    range_.SetEditFormat(QStringLiteral("dd/MM/yyyy"));
+    range_.SetEditFormat(db::shortDateFormat());
 }
 
 TKvoRptDateParams::~TKvoRptDateParams()
@@ -76,10 +78,10 @@ void TKvoRptDateParams::Check() const
     if (!End().isValid())
         throw EZarnException(6042, {33});
     if (End() < Start())
-        throw EZarnException(6007, {4, 4});
+        throw EZarnException(6007, backwardsArgs_);
 }
 
-void TKvoRptDateParams::AttachPick(QPushButton *pick)
+void TKvoRptDateParams::AttachPick(QPushButton *pick, bool clicks)
 {
     // The button must not take the focus from the edit it picks for.
     pick->setFocusPolicy(Qt::NoFocus);
@@ -91,7 +93,8 @@ void TKvoRptDateParams::AttachPick(QPushButton *pick)
     range_.OnStartExit = range_.OnEndExit = [pick](QObject *) { pick->setEnabled(false); };
     range_.OnStartDblClick = [this](QObject *) { range_.OnPick(&range_, TActiveDate::adStart); };
     range_.OnEndDblClick = [this](QObject *) { range_.OnPick(&range_, TActiveDate::adEnd); };
-    QObject::connect(pick, &QPushButton::clicked, pick, [this] { range_.CallPick(); });
+    if (clicks)
+        QObject::connect(pick, &QPushButton::clicked, pick, [this] { range_.CallPick(); });
 }
 
 } // namespace zarn::reportcontrols

@@ -4,6 +4,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
+#include "zarn/reportcontrols/KvoRptDateParams.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,23 +66,16 @@ void GuardedBody(const std::function<void()> &body, const std::function<void()> 
 // The START and END of a dialog's date range: a one-row table of the
 // connection that the range control edits, and what OK checks of it
 // (6042 [32] or [33] for a missing date, 6007 for an end before the start).
-class TDateRange {
+class TDateRange : public reportcontrols::TKvoRptDateParams {
 public:
-    TDateRange(const db::ConnectionPtr &con, const QString &table, reportcontrols::TKvoRptDateRng &range,
-               const QDate &start, const QDate &end);
-    ~TDateRange();
-    QDate Start() const;
-    QDate End() const;
-    void Set(const QDate &start, const QDate &end);
-    void Check() const;
-    // Pick opens the calendar of the focused date; enabled while one is.
-    void AttachPick(QPushButton *pick);
-
-private:
-    db::ConnectionPtr con_;
-    QString name_;
-    reportcontrols::TKvoRptDateRng &range_;
-    std::unique_ptr<db::Table> table_;
+    TDateRange(const db::ConnectionPtr &con, reportcontrols::TKvoRptDateRng &range, const QDate &start,
+               const QDate &end)
+        : TKvoRptDateParams(con, range, QStringLiteral("START"), QStringLiteral("END"), start, end, {32, 33})
+    {
+    }
+    void Set(const QDate &start, const QDate &end) { SetRange(start, end); }
+    // The dialogs' Pick also serves their other controls.
+    void AttachPick(QPushButton *pick) { TKvoRptDateParams::AttachPick(pick, false); }
 };
 
 } // namespace zarn::oe::analysis

@@ -155,7 +155,7 @@ TfrmProductMargins::TfrmProductMargins(QWidget *parent) : TKvoRptForm(parent)
     DateRng->setObjectName(s("DateRng"));
     DateRng->setTitle(s("Date Range"));
     DateRng->DisplayLabel = s("Date Range");
-    dates_ = std::make_unique<analysis::TDateRange>(con, s("#ProductMarginDates"), *DateRng, FirstOfThisMonth(),
+    dates_ = std::make_unique<analysis::TDateRange>(con, *DateRng, FirstOfThisMonth(),
                                                     QDate::currentDate());
     DateRng->hide();
     for (QWidget *w : std::initializer_list<QWidget *>{rptDocType, rptPostedStatus, rptItemClass, rptOptions, DateRng})

@@ -134,7 +134,7 @@ TfrmSalesGraphOptions::TfrmSalesGraphOptions(QWidget *parent) : TKvoRptForm(pare
     rptDates->setObjectName(s("rptDates"));
     rptDates->setTitle(s("Date Range"));
     rptDates->DisplayLabel = s("Date Range");
-    dates_ = std::make_unique<analysis::TDateRange>(con, s("#SalesGraphDates"), *rptDates, FirstOfThisMonth(), QDate::currentDate());
+    dates_ = std::make_unique<analysis::TDateRange>(con, *rptDates, FirstOfThisMonth(), QDate::currentDate());
     rptDates->setEnabled(false);
     rptDateType = radio("rptDateType", LoadZarnResString(5274), LoadZarnResString(5274), analysis::Messages({5271, 5272, 5273}));
     rptDocType = radio("rptDocType", LoadZarnResString(5275), s("Document Type"), analysis::Messages({5282, 5283, 5284}));

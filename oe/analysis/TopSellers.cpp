@@ -150,7 +150,7 @@ TfrmTopSellers::TfrmTopSellers(QWidget *parent) : TKvoRptForm(parent)
     rptDateRange->setObjectName(s("rptDateRange"));
     rptDateRange->setTitle(s("Date Range"));
     rptDateRange->DisplayLabel = s("Date Range");
-    dates_ = std::make_unique<analysis::TDateRange>(con, s("#TopSellersDates"), *rptDateRange, FirstOfThisMonth(),
+    dates_ = std::make_unique<analysis::TDateRange>(con, *rptDateRange, FirstOfThisMonth(),
                                                     QDate::currentDate());
     for (QWidget *w : std::initializer_list<QWidget *>{rgReportType, rgSortby, rgAscDesc, rptDateRange})
         left->addWidget(w);

@@ -1,12 +1,14 @@
 #pragma once
 // The date range of a report dialog: a one-row scratch table of two dates on
 // the dialog's connection, edited by a date-range control ("dd MMMM yyyy"
-// shown, "dd/MM/yyyy" typed), and the checks an OK runs on it (6042[32] /
-// 6042[33] for a missing date, 6007[4, 4] for an end before the start).
+// shown, the short date format typed), and the checks an OK runs on it
+// (6042[32] / 6042[33] for a missing date, 6007 with the dialog's arguments,
+// [4, 4] unless told, for an end before the start).
 
 #include "zarn/db/Connection.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -26,7 +28,8 @@ public:
     // binds `range` to it; one table per dialog, since dialogs may live side
     // by side.
     TKvoRptDateParams(const db::ConnectionPtr &con, TKvoRptDateRng &range, const QString &startField,
-                      const QString &endField, const QDate &start, const QDate &end);
+                      const QString &endField, const QDate &start, const QDate &end,
+                      const QList<int> &backwardsArgs = {4, 4});
     virtual ~TKvoRptDateParams();
     TKvoRptDateParams(const TKvoRptDateParams &) = delete;
     TKvoRptDateParams &operator=(const TKvoRptDateParams &) = delete;
@@ -40,12 +43,15 @@ public:
     void Check() const;
     // `pick` opens the date picker on the focused date, enabled while a
     // date edit has the focus; a double-click in an edit does the same.
-    void AttachPick(QPushButton *pick);
+    // Without `clicks` the dialog's own click handler calls the range's pick
+    // (a button shared with another control).
+    void AttachPick(QPushButton *pick, bool clicks = true);
 
 private:
     db::ConnectionPtr con_;
     TKvoRptDateRng &range_;
     QString name_, start_, end_;
+    QList<int> backwardsArgs_;
     std::unique_ptr<db::Table> table_;
 };
 
