@@ -42,6 +42,7 @@
 #include "DemoReportLib.h"
 #include "DemoLetterTemplates.h"
 #include "DemoWordLetters.h"
+#include "DemoQuoteLetter.h"
 #include "DemoCustomerCard.h"
 
 #include "zarn/base/KvoUtil.h"
@@ -382,6 +383,9 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoInactiveCustomer(*sys->MainCon());
         // A quote and a special line for the letters about what expires.
         AddDemoWordLetters(*sys->MainCon(), today);
+        // A quote group of two rooms for the grouped quote letter, its template and extra texts.
+        AddDemoQuoteLetter(*sys, today, QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
+                                                                : demoUserFolder(QStringLiteral("Letter templates")));
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());
