@@ -426,8 +426,10 @@ TEST_F(QuoteWord, TheTextBlocksCarryNotesExtraTextsUpgradesProductsAddressDeposi
     EXPECT_TRUE(all.contains(s("To replace Wool carpet with Silk carpet, subtract\t25.00\nSofter.\n"
                                "To replace Felt underlay with Rubber underlay, add\t12.50\n")))
         << all.toStdString();
-    EXPECT_TRUE(all.contains(s("345.00*"))) << "bold grand total";
-    EXPECT_TRUE(all.contains(s("34.50*"))) << "bold deposit: 10 percent of 345.00";
+    // Bold grand total and deposit, 10 percent of it.
+    EXPECT_TRUE(r.paragraphs.contains(s("Total *%1* deposit *%2*")
+                                          .arg(L::TQuoteLetterMerge::MoneyTextOf(m(345)), L::TQuoteLetterMerge::MoneyTextOf(m(34.5)))))
+        << all.toStdString();
     EXPECT_EQ(r.headerAlign, s("2")) << "right-aligned";
     EXPECT_EQ(r.headerPictures, 1);
 
@@ -452,6 +454,7 @@ TEST_F(QuoteWord, TheItemTablesAndTotalsFollowTheTemplateTypeAndPromptPayment)
     con->execute(s("INSERT INTO OEDTNote (Type, Number, ParentRec, Notes) VALUES ('Q', 'QT2', 2, ' Under the stairs too ')"));
     const QString plain = makeTemplate(s("items.dotx"), {s("<<ITEMS>>"), s("<<Summary>>"), s("RRP <<RRP>>"), s("End")});
     const QString ex = makeTemplate(s("itemsex.dotx"), {s("<<Items_Ex>>"), s("End")});
+    const auto mt = [](double v) { return L::TQuoteLetterMerge::MoneyTextOf(m(v)); };
     const struct {
         const char *name;
         const char *number;
@@ -463,20 +466,24 @@ TEST_F(QuoteWord, TheItemTablesAndTotalsFollowTheTemplateTypeAndPromptPayment)
         int tableRows;
     } cases[] = {
         {"tax-exclusive, itemised, with a summary", "QT1", plain, L::TQuoteLetterType::Itemised, L::TPromptPayment::None, 115,
-         {s("\tSub Total\t"), s("100.00"), s("\tGST\t"), s("*\tTotal\t"), s("115.00*"), s("*Totals*"),
-          s("Quote # QT1 - \t"), s("\tGrand Total\t"), s("\tGST Content of\t"), s("RRP 120.00")},
-         {s("Prompt")},
+         {s("\tSub Total\t") + mt(100), s("\tGST\t") + mt(15), s("*\tTotal\t") + mt(115) + s("*"), s("*Totals*"),
+          s("Quote # QT1 - \t") + mt(115), s("*\tGrand Total\t") + mt(115) + s("*"), s("\tGST Content of\t") + mt(15),
+          s("RRP 120.00")},
+         {s("Prompt"), s("RRP Total")},
          2},
         {"items excluding tax and no summary", "QT1", ex, L::TQuoteLetterType::Itemised, L::TPromptPayment::None, 100,
-         {s("*\tSub Total\t"), s("\tSubtotal\t"), s("\tGrand Total (Including GST)\t"), s("115.00")},
+         {s("*\tSub Total\t") + mt(100) + s("*"), s("Quote # QT1 - \t") + mt(100), s("*\tSubtotal\t") + mt(100) + s("*"),
+          s("\tGST\t") + mt(15), s("*\tGrand Total (Including GST)\t") + mt(115) + s("*")},
          {s("\tTotal\t")},
          2},
         {"prompt payment per member", "QT2", plain, L::TQuoteLetterType::Itemised, L::TPromptPayment::Member, 1150,
-         {s("*Totals\tTotal\tPrompt Pay*"), s("\tPrompt Payment\t"), s("1,150.00"), s("1,121.25"), s("\tGrand Totals\t")},
+         {s("\tRRP Total\t") + mt(0), s("\tDiscount\t") + mt(1000), s("*Totals\tTotal\tPrompt Pay*"),
+          s("*\tPrompt Payment\t") + mt(1121.25) + s("*"), s("Quote # QT2 - \t") + mt(1150) + s("\t") + mt(1121.25),
+          s("*\tGrand Totals\t") + mt(1150) + s("\t") + mt(1121.25) + s("*"), s("\tGST Content of\t") + mt(150)},
          {},
          4},
         {"itemised without a summary", "QT2", plain, L::TQuoteLetterType::ItemisedNoSummary, L::TPromptPayment::None, 1150,
-         {s("\tSub Total\t"), s("[Summary]"), s("RRP [RRP]")},
+         {s("\tSub Total\t") + mt(1000), s("[Summary]"), s("RRP [RRP]")},
          {s("Totals"), s("Grand Total")},
          4},
     };
@@ -495,7 +502,7 @@ TEST_F(QuoteWord, TheItemTablesAndTotalsFollowTheTemplateTypeAndPromptPayment)
         const QString all = r.all();
         EXPECT_EQ(totals.GrandTotal, m(c.grand));
         for (const QString &t : c.shown)
-            EXPECT_TRUE(all.contains(t)) << t.toStdString() << " in\n" << all.toStdString();
+            EXPECT_TRUE(r.paragraphs.contains(t)) << t.toStdString() << " in\n" << all.toStdString();
         for (const QString &t : c.notShown)
             EXPECT_FALSE(all.contains(t)) << t.toStdString() << " in\n" << all.toStdString();
         ASSERT_EQ(r.tables.size(), 1);
