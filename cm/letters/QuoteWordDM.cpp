@@ -78,7 +78,9 @@ TQuoteWordLine lineOf(const Row &r)
     l.Cost = money(r, "Cost");
     l.Rounding = money(r, "Rounding");
     l.RRP = money(r, "RRP");
-    l.DspFactor = money(r, "DspFactor");
+    // No display unit chosen (null) shows the stock unit, as the editor shows
+    // it; a stored 0 is taken as it stands.
+    l.DspFactor = r.value(s("DSPFACTOR")).isNull() ? Money(1) : money(r, "DspFactor");
     l.TaxRate = money(r, "Rate");
     return l;
 }

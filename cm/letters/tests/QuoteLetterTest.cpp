@@ -6,6 +6,7 @@
 #include "zarn/cm/QuoteWord.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
+#include "zarn/test/Artifacts.h"
 #include "zarn/test/Python.h"
 #include "zarn/test/ShopDataset.h"
 
@@ -174,6 +175,7 @@ protected:
         double record = 0, parent = 0;
         const char *item = "QCARPET";
         const char *desc = "Carpet";
+        // factor < 0: no display unit (a null factor).
         double qtyOrder = 1, qtyShip = 1, price = 0, rrp = 0, factor = 1, rounding = 0;
         const char *tax = "Q15";
     };
@@ -194,7 +196,7 @@ protected:
                       {s("PR"), mv(l.price)},
                       {s("E"), mv(l.price * l.qtyOrder)},
                       {s("RRP"), mv(l.rrp)},
-                      {s("F"), l.factor},
+                      {s("F"), l.factor < 0 ? QVariant() : QVariant(l.factor)},
                       {s("RO"), mv(l.rounding)},
                       {s("TX"), s(l.tax)}});
     }
@@ -243,6 +245,7 @@ TEST_F(QuoteWord, EachLineShowsItsQuantityPriceAndRrpAsTheDocumentKindTaxAndDisp
          {1, 0, "QCARPET", "Carpet", 5, 5, 10, 12, 0}, {}, 5, 0, 0, 0},
         {"display factor 2 divides the quantity and multiplies the prices", "Q", false,
          {1, 0, "QCARPET", "Carpet", 5, 5, 10, 12, 2}, {}, 2.5, 24, 20, 50},
+        {"no display unit shows the stock unit", "Q", false, {1, 0, "QCARPET", "Carpet", 5, 5, 10, 12, -1}, {}, 5, 12, 10, 50},
         {"tax-inclusive at 15 percent", "Q", true, {1, 0, "QCARPET", "Carpet", 1, 1, 100, 100}, {}, 1, 115, 115, 115},
         {"tax-inclusive price less its rounding", "Q", true, {1, 0, "QCARPET", "Carpet", 2, 2, 10.01, 0, 1, 0.01}, {}, 2, 0,
          11.5, 23},
@@ -337,12 +340,16 @@ TEST_F(QuoteWord, AMergeMarksWhatItFilledForARemergeWhileATenderMarksNothing)
     header("Q", "1234", false, 100, 15);
     line("Q", "1234", 1, {1, 0, "QCARPET", "Carpet", 1, 1, 100, 0});
     const QString templ = makeTemplate(s("marks.dotx"), {s("Dear <<FirstName_1>>,"), s("Again <<FirstName_3>>."),
-                                                          s("Quote <<Header_Quote>>")});
+                                                          s("Quote <<Header_Quote>>"), s("Deposit <<Footer_deposit>>")});
     L::TQuoteLetterOptions o;
     o.Kind = dtQuote;
     o.DocNumber = s("1234");
     o.CustID = s("Q00001");
+    o.DepositRequired = true;
+    o.DepositPercent = m(10);
     const QString first = merge(templ, o);
+    // 10 percent of the quote's 115.00, bold.
+    EXPECT_TRUE(readBack(first).paragraphs.contains(s("Deposit *%1*").arg(L::TQuoteLetterMerge::MoneyTextOf(m(11.5)))));
     {
         auto doc = docx::Document::Open(first);
         const QStringList names = doc->BookmarkNames();
@@ -482,6 +489,12 @@ TEST_F(QuoteWord, TheItemTablesAndTotalsFollowTheTemplateTypeAndPromptPayment)
           s("*\tGrand Totals\t") + mt(1150) + s("\t") + mt(1121.25) + s("*"), s("\tGST Content of\t") + mt(150)},
          {},
          4},
+        {"summarised: no table, the summary at its place, cleared", "QT2", plain, L::TQuoteLetterType::Summarised,
+         L::TPromptPayment::Total, 1150,
+         {s("*Totals*"), s("Quote # QT2 - \t") + mt(1150), s("*\tGrand Total\t") + mt(1150) + s("*"),
+          s("*\tPrompt Payment Price\t") + mt(1121.25) + s("*")},
+         {s("[Summary]"), s("\tSub Total\t")},
+         0},
         {"itemised without a summary", "QT2", plain, L::TQuoteLetterType::ItemisedNoSummary, L::TPromptPayment::None, 1150,
          {s("\tSub Total\t") + mt(1000), s("[Summary]"), s("RRP [RRP]")},
          {s("Totals"), s("Grand Total")},
@@ -505,6 +518,10 @@ TEST_F(QuoteWord, TheItemTablesAndTotalsFollowTheTemplateTypeAndPromptPayment)
             EXPECT_TRUE(r.paragraphs.contains(t)) << t.toStdString() << " in\n" << all.toStdString();
         for (const QString &t : c.notShown)
             EXPECT_FALSE(all.contains(t)) << t.toStdString() << " in\n" << all.toStdString();
+        if (c.tableRows == 0) {
+            EXPECT_TRUE(r.tables.isEmpty());
+            continue;
+        }
         ASSERT_EQ(r.tables.size(), 1);
         EXPECT_EQ(r.tables[0].size(), c.tableRows);
         for (const QStringList &row : r.tables[0])
@@ -580,6 +597,8 @@ TEST(QuoteLetterOnShop, TheDemoGroupsLetterHoldsBothRoomsTablesTotalsAndTheExtra
     const QString file = QDir(shop.tempDir()).filePath(s("group letter.docx"));
     const L::TQuoteMergeTotals totals = L::MakeQuoteLetter(con, templ, file, o);
     docx::ShowDocument(file);
+    QFile::remove(QDir(test::artifactDir()).filePath(s("grouped-quote-letter.docx")));
+    QFile::copy(file, QDir(test::artifactDir()).filePath(s("grouped-quote-letter.docx")));
     EXPECT_TRUE(docx::ShownDocuments().contains(file));
 
     const Readback r = readBack(file);
