@@ -570,7 +570,10 @@ Money TQuoteLetterMerge::BuildItemsAndSummary()
             placed = false;
         }
         if (placed) {
-            if (!begun)
+            // A placeholder goes when no table stands before it; a remerge
+            // clears the summary it wrote before, so that it is typed over
+            // rather than repeated.
+            if (!begun || o_.Remerge)
                 sel.ClearText();
             start = sel.Start();
         }

@@ -625,3 +625,41 @@ TEST(QuoteLetterOnShop, TheDemoGroupsLetterHoldsBothRoomsTablesTotalsAndTheExtra
     for (const char *name : {"FirstName_1", "Header_Name", "ITEMS", "Summary", "ExtraText", "QGProducts", "PrintNotes"})
         EXPECT_TRUE(names.contains(s(name) + suffix, Qt::CaseInsensitive)) << name << " in " << names.join(s(",")).toStdString();
 }
+
+TEST_F(QuoteWord, ARemergeReplacesTheTablesSummaryAndBlocksItWroteBefore)
+{
+    header("Q", "QR1", false, 100, 15);
+    line("Q", "QR1", 1, {1, 0, "QCARPET", "Carpet", 1, 1, 100, 120});
+    con->execute(s("INSERT INTO OENOTE (TYPE, NUMBER, DOCDESC) VALUES ('Q', 'QR1', 'Measure again.')"));
+    L::TQuoteLetterOptions o;
+    o.Kind = dtQuote;
+    o.DocNumber = s("QR1");
+    o.CustID = s("Q00001");
+    const QString file = merge(makeTemplate(s("remerge.dotx"), {s("<<ITEMS>>"), s("<<Summary>>"), s("<<PrintNotes>>"),
+                                                                s("<<FullAddress>>"), s("End")}),
+                               o);
+    // The price changes; the remerge writes the letter again over its marks.
+    con->execute(s("UPDATE OEDet SET Price = :P WHERE Number = 'QR1' AND Type = 'Q'"), {{s("P"), mv(90)}});
+    con->execute(s("UPDATE OE SET SUBTOTAL = :S, FEDTAX = :F WHERE NUMBER = 'QR1' AND TYPE = 'Q'"), {{s("S"), mv(90)}, {s("F"), mv(13.5)}});
+    {
+        docx::WordApplication word;
+        docx::TWordHelper helper(word);
+        docx::Document &doc = helper.OpenDocument(file);
+        L::TdmQuoteWord q(con);
+        L::TQuoteLetterOptions again = o;
+        again.Remerge = true;
+        EXPECT_EQ(L::TQuoteLetterMerge(q, doc, again).Run().GrandTotal, m(103.5));
+        doc.Save();
+    }
+    const Readback r = readBack(file);
+    const QString all = r.all();
+    const auto mt = [](double v) { return L::TQuoteLetterMerge::MoneyTextOf(m(v)); };
+    ASSERT_EQ(r.tables.size(), 1) << all.toStdString();
+    EXPECT_EQ(r.tables[0].value(1).value(5), s("90.00"));
+    EXPECT_EQ(all.count(s("*Totals*")), 1) << all.toStdString();
+    EXPECT_TRUE(r.paragraphs.contains(s("*\tGrand Total\t") + mt(103.5) + s("*"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(mt(115))) << all.toStdString();
+    EXPECT_EQ(all.count(s("Measure again.")), 1);
+    EXPECT_EQ(all.count(s("12 Quay Street")), 1);
+    EXPECT_TRUE(all.endsWith(s("End")));
+}
