@@ -222,6 +222,20 @@ protected:
         return out;
     }
 
+    // The letter opened again and merged over its own marks, saved in place.
+    L::TQuoteMergeTotals remerge(const QString &file, const L::TQuoteLetterOptions &o)
+    {
+        docx::WordApplication word;
+        docx::TWordHelper helper(word);
+        docx::Document &doc = helper.OpenDocument(file);
+        L::TdmQuoteWord q(con);
+        L::TQuoteLetterOptions again = o;
+        again.Remerge = true;
+        const L::TQuoteMergeTotals totals = L::TQuoteLetterMerge(q, doc, again).Run();
+        doc.Save();
+        return totals;
+    }
+
     test::ShopDataset made;
     std::unique_ptr<TdmSys> dm;
     db::ConnectionPtr con;
@@ -362,16 +376,7 @@ TEST_F(QuoteWord, AMergeMarksWhatItFilledForARemergeWhileATenderMarksNothing)
     }
     // The remerge opens the letter written before and types over its marks.
     con->execute(s("UPDATE CUST SET FIRSTNAME = 'Hine' WHERE ID = 'Q00001'"));
-    {
-        docx::WordApplication word;
-        docx::TWordHelper helper(word);
-        docx::Document &doc = helper.OpenDocument(first);
-        L::TdmQuoteWord q(con);
-        L::TQuoteLetterOptions again = o;
-        again.Remerge = true;
-        L::TQuoteLetterMerge(q, doc, again).Run();
-        doc.Save();
-    }
+    remerge(first, o);
     {
         auto doc = docx::Document::Open(first);
         EXPECT_EQ(doc->ParagraphTexts().mid(0, 2), (QStringList{s("Dear Hine,"), s("Again Hine.")}));
@@ -641,16 +646,7 @@ TEST_F(QuoteWord, ARemergeReplacesTheTablesSummaryAndBlocksItWroteBefore)
     // The price changes; the remerge writes the letter again over its marks.
     con->execute(s("UPDATE OEDet SET Price = :P WHERE Number = 'QR1' AND Type = 'Q'"), {{s("P"), mv(90)}});
     con->execute(s("UPDATE OE SET SUBTOTAL = :S, FEDTAX = :F WHERE NUMBER = 'QR1' AND TYPE = 'Q'"), {{s("S"), mv(90)}, {s("F"), mv(13.5)}});
-    {
-        docx::WordApplication word;
-        docx::TWordHelper helper(word);
-        docx::Document &doc = helper.OpenDocument(file);
-        L::TdmQuoteWord q(con);
-        L::TQuoteLetterOptions again = o;
-        again.Remerge = true;
-        EXPECT_EQ(L::TQuoteLetterMerge(q, doc, again).Run().GrandTotal, m(103.5));
-        doc.Save();
-    }
+    EXPECT_EQ(remerge(file, o).GrandTotal, m(103.5));
     const Readback r = readBack(file);
     const QString all = r.all();
     const auto mt = [](double v) { return L::TQuoteLetterMerge::MoneyTextOf(m(v)); };
