@@ -464,6 +464,8 @@ TEST_F(QuoteWord, TheItemTablesAndTotalsFollowTheTemplateTypeAndPromptPayment)
     line("Q", "QT2", 2, {2, 0, "QUNDER", "Underlay", 10, 10, 30, 0});
     line("Q", "QT2", 3, {3, 0, "QCARPET", "Labour", 10, 10, 20, 0});
     con->execute(s("INSERT INTO OEDTNote (Type, Number, ParentRec, Notes) VALUES ('Q', 'QT2', 2, ' Under the stairs too ')"));
+    header("Q", "QT4", true, 100, 15);
+    line("Q", "QT4", 1, {1, 0, "QCARPET", "Carpet", 1, 1, 100, 100});
     const QString plain = makeTemplate(s("items.dotx"), {s("<<ITEMS>>"), s("<<Summary>>"), s("RRP <<RRP>>"), s("End")});
     const QString ex = makeTemplate(s("itemsex.dotx"), {s("<<Items_Ex>>"), s("End")});
     const auto mt = [](double v) { return L::TQuoteLetterMerge::MoneyTextOf(m(v)); };
@@ -500,6 +502,18 @@ TEST_F(QuoteWord, TheItemTablesAndTotalsFollowTheTemplateTypeAndPromptPayment)
           s("*\tPrompt Payment Price\t") + mt(1121.25) + s("*")},
          {s("[Summary]"), s("\tSub Total\t")},
          0},
+        {"items excluding tax with prompt payment per member", "QT1", ex, L::TQuoteLetterType::Itemised,
+         L::TPromptPayment::Member, 100,
+         {s("*\tSub Total\t") + mt(100) + s("*"), s("\tPrompt Payment\t") + mt(97.5),
+          s("*\tSubtotals\t") + mt(100) + s("\t") + mt(97.5) + s("*"), s("\tGST\t") + mt(15),
+          s("*\tGrand Totals (Including GST)\t") + mt(115) + s("*")},
+         {s("*\tTotal\t")},
+         2},
+        {"a tax-inclusive quote shows its GST content", "QT4", plain, L::TQuoteLetterType::Itemised,
+         L::TPromptPayment::None, 115,
+         {s("*\tTotal\t") + mt(115) + s("*"), s("\tGST content of\t") + mt(15), s("*\tGrand Total\t") + mt(115) + s("*")},
+         {s("\tSub Total\t")},
+         2},
         {"itemised without a summary", "QT2", plain, L::TQuoteLetterType::ItemisedNoSummary, L::TPromptPayment::None, 1150,
          {s("\tSub Total\t") + mt(1000), s("[Summary]"), s("RRP [RRP]")},
          {s("Totals"), s("Grand Total")},
@@ -533,6 +547,12 @@ TEST_F(QuoteWord, TheItemTablesAndTotalsFollowTheTemplateTypeAndPromptPayment)
             EXPECT_FALSE(row.join(QString()).isEmpty()) << "no empty row";
         EXPECT_EQ(r.tables[0][0].value(1), s("*Description*"));
         EXPECT_EQ(r.tables[0][1].value(0), s("QCARPET"));
+        const bool inc = QLatin1String(c.number) == QLatin1String("QT4");
+        EXPECT_EQ(r.tables[0][0].value(4), !o.Columns[4] ? QString() : inc ? s("*RRP (Inc)*") : s("*RRP (Ex)*"));
+        EXPECT_EQ(r.tables[0][0].value(5), inc ? s("*Price (Inc)*") : s("*Price (Ex)*"));
+        if (inc) {
+            EXPECT_EQ(r.tables[0][1].value(5), s("115.00"));
+        }
         if (c.tableRows == 4) {
             EXPECT_EQ(r.tables[0][2].value(1), s("Underlay\rUnder the stairs too"));
         }
