@@ -105,19 +105,26 @@ QString Text(const QVariantMap &row, const QString &column)
     return row.value(column.toUpper()).toString().trimmed();
 }
 
-QVariantMap RowOf(db::Connection &con, const QString &sql, const db::Params &params)
+QList<QVariantMap> RowsOf(db::Connection &con, const QString &sql, const db::Params &params)
 {
     db::Query q(con.shared_from_this(), sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.setParam(it.key(), it.value());
     q.open();
-    QVariantMap out;
-    if (q.isEmpty())
-        return out;
-    q.first();
-    for (const auto &f : q.fields())
-        out.insert(f->name().toUpper(), f->value());
+    QList<QVariantMap> out;
+    for (q.first(); !q.eof(); q.next()) {
+        QVariantMap r;
+        for (const auto &f : q.fields())
+            r.insert(f->name().toUpper(), f->value());
+        out << r;
+    }
     return out;
+}
+
+QVariantMap RowOf(db::Connection &con, const QString &sql, const db::Params &params)
+{
+    const QList<QVariantMap> rows = RowsOf(con, sql, params);
+    return rows.isEmpty() ? QVariantMap() : rows.first();
 }
 
 } // namespace zarn::cm::letters

@@ -41,5 +41,7 @@ QString Text(const QVariantMap &row, const QString &column);
 
 // The row of one statement as column name → value; empty when none.
 QVariantMap RowOf(db::Connection &con, const QString &sql, const db::Params &params);
+// Every row of one statement, each as column name (upper case) → value.
+QList<QVariantMap> RowsOf(db::Connection &con, const QString &sql, const db::Params &params);
 
 } // namespace zarn::cm::letters

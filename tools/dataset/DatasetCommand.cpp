@@ -43,6 +43,7 @@
 #include "DemoReportLib.h"
 #include "DemoLetterTemplates.h"
 #include "DemoWordLetters.h"
+#include "DemoQuoteLetter.h"
 #include "DemoCustomerCard.h"
 #include "DemoPriceLists.h"
 
@@ -391,6 +392,9 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoWordLetters(*sys->MainCon(), today);
         // Two years of sales, job costs and specials for the sales analysis reports.
         AddDemoSalesHistory(*sys, today);
+        // A quote group of two rooms for the grouped quote letter, its template and extra texts.
+        AddDemoQuoteLetter(*sys, today, QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
+                                                                : demoUserFolder(QStringLiteral("Letter templates")));
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());
