@@ -7,6 +7,7 @@
 #include "zarn/cm/CustMod.h"
 #include "zarn/cm/DocCreate.h"
 #include "zarn/cm/EditGroups.h"
+#include "zarn/cm/Samples.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
 #include "zarn/scheduling/Booking.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
         zarn::cm::InstallCustomerByDocument();
         zarn::cm::InstallCustomerAging();
         zarn::cm::InstallCMTools();
+        zarn::cm::samples::InstallSamples();
         return new zarn::cm::TfrmCMMain;
     });
 }

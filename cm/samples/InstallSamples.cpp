@@ -1,0 +1,47 @@
+#include "zarn/cm/Samples.h"
+
+#include "zarn/base/ShellRoutines.h"
+#include "zarn/cm/CMMain.h"
+#include "zarn/cm/ContactEdt.h"
+
+#include "zarn/base/TblSys.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QAction>
+
+namespace zarn::cm::samples {
+
+namespace {
+
+bool checked(TfrmCMMain *main, const char *name)
+{
+    QAction *a = main ? main->action(QLatin1String(name)) : nullptr;
+    return a && a->isChecked();
+}
+
+} // namespace
+
+void InstallSamples()
+{
+    TCardAnswers &answers = CardAnswers();
+    answers.printApproDocket = [](const QString &id, bool isCustomer, bool showPrices) {
+        return PrintApproDocket(id, isCustomer, showPrices);
+    };
+    answers.reprintApproDocket = [](const QString &id, const QString &docket, bool isCustomer, bool showPrices) {
+        return ReprintApproDocket(id, docket, isCustomer, showPrices);
+    };
+    answers.showReturnSamples = [](const QString &id, bool isCustomer) { ShowReturnSamples(id, isCustomer); };
+    answers.showProcessSamples = [](const QString &id, const QString &salesperson) {
+        TfrmCMMain *main = CMMain();
+        TSampleProcessOptions options;
+        options.entity = main ? main->UserEntity() : QString();
+        options.useMargins = checked(main, "mnuUseMargins");
+        options.trueCost = checked(main, "mnuTrueCost");
+        TfrmProcessSamples form(dmSys()->MainCon(), id, salesperson, options, ui::dialogOwner());
+        ui::prompter().runModal(form);
+    };
+    RegisterShellRoutine(QStringLiteral("ShowReturnSamples"), std::function<void()>([] { ShowReturnSamples({}, true); }));
+    RegisterShellRoutine(QStringLiteral("ShowSampleInfo"), std::function<void()>([] { ShowSampleInfo(); }));
+}
+
+} // namespace zarn::cm::samples
