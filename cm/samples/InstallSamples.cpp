@@ -2,9 +2,11 @@
 
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/cm/CMMain.h"
+#include "zarn/cm/Complaints.h"
 #include "zarn/cm/ContactEdt.h"
 
 #include "zarn/base/TblSys.h"
+#include "zarn/orders/RaveEmail.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -39,6 +41,11 @@ void InstallSamples()
         options.trueCost = checked(main, "mnuTrueCost");
         TfrmProcessSamples form(dmSys()->MainCon(), id, salesperson, options, ui::dialogOwner());
         ui::prompter().runModal(form);
+    };
+    // The complaint editor mails through the document e-mail dialog, which
+    // this program has.
+    ComplaintMailer() = [](const QString &attachment, const QString &subject, QString &address) {
+        return orders::ShowEmailDocumentGetAddress(attachment, subject, {}, address, orders::epkNone);
     };
     RegisterShellRoutine(QStringLiteral("ShowReturnSamples"), std::function<void()>([] { ShowReturnSamples({}, true); }));
     RegisterShellRoutine(QStringLiteral("ShowSampleInfo"), std::function<void()>([] { ShowSampleInfo(); }));
