@@ -1,6 +1,7 @@
 // kvocm: the Contact Management program.
 #include "zarn/base/ModuleStart.h"
 #include "zarn/cm/CMMain.h"
+#include "zarn/cm/ComplaintReports.h"
 #include "zarn/cm/ContactEdt.h"
 #include "zarn/cm/CustAging.h"
 #include "zarn/cm/CustByDoc.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
         zarn::cm::InstallCustomerAging();
         zarn::cm::InstallCMTools();
         zarn::cm::samples::InstallSamples();
+        zarn::cm::InstallComplaintReports();
         return new zarn::cm::TfrmCMMain;
     });
 }

@@ -3,6 +3,7 @@
 // reopened, and the printed and e-mailed complaint read back from its PDF.
 
 #include "zarn/cm/Complaints.h"
+#include "zarn/cm/ComplaintReports.h"
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
@@ -201,6 +202,54 @@ TEST_F(ComplaintEditor, TheEmailedPdfIsNamedForTheComplaintGoesAfterwardsAndStam
     EXPECT_TRUE(test::pdfText(pdf).contains(s("Refund agreed secretly")));
     admin.bbnCancel->click();
     form.bbnCancel->click();
+}
+
+QStringList reportRows(TKvoReport &report)
+{
+    EXPECT_TRUE(report.DoReport(60, 200));
+    QStringList rows;
+    for (int i = 0; i < report.LineCount(); ++i)
+        if (report.Line(i).kind == TLineType::liColumns)
+            rows << report.Line(i).texts.join(QLatin1Char('|'));
+    return rows;
+}
+
+TEST_F(ComplaintEditor, TheReportsListLateAndOutstandingComplaintsWithTheirReasonAndCustomer)
+{
+    const QDate due(2026, 11, 10);
+    const auto add = [&](const char *nature, const QVariant &completed, const QVariant &reason, const char *cust,
+                         const char *actionBy) {
+        ex("INSERT INTO COMP (CUSTID, DT, DOCNO, RAISEDBY, ACTIONBY, DATE_RAISE, DATE_ACTIO, DATE_COMP, COMPLETED, NATURE, "
+           "REASON, NOTES, ESTCOST) VALUES (:C, 'I', '    1234', 'CLERK', :A, :R, :D, :P, :X, :N, :W, 'Note line', 5)",
+           {{s("C"), QString::fromLatin1(cust)}, {s("A"), QString::fromLatin1(actionBy)},
+            {s("R"), due.addDays(-20 + int(qstrlen(nature)))}, {s("D"), due}, {s("P"), completed},
+            {s("X"), completed.isValid()}, {s("N"), QString::fromLatin1(nature)}, {s("W"), reason}});
+    };
+    add("On the day", due, 1, "  2001", "BOSS");
+    add("A day late", due.addDays(1), QVariant(), "  2001", "BOSS");
+    add("Open minus", QVariant(), -1, "  2001", "BOSS");
+    add("Open prospect", QVariant(), 2, "  3001", "CLERK");
+
+    cm::TComplaintsReport late({false, {}, QDate(2026, 11, 1), QDate(2026, 11, 30)});
+    const QStringList lateRows = reportRows(late);
+    ASSERT_EQ(lateRows.size(), 2) << lateRows.join(s("\n")).toStdString(); // the heading and one complaint
+    EXPECT_TRUE(lateRows[1].contains(s("A day late")));
+    EXPECT_TRUE(lateRows[1].contains(s("|Product|"))) << "a null reason prints as Product";
+
+    cm::TComplaintsReport open({true, {}, {}, {}});
+    const QStringList openRows = reportRows(open);
+    ASSERT_EQ(openRows.size(), 3) << openRows.join(s("\n")).toStdString();
+    EXPECT_TRUE(openRows[1].contains(s("Open minus")));
+    EXPECT_TRUE(openRows[1].contains(s("Bea Boss|Cleo") ) || openRows[1].startsWith(s("Cleo Clerk|Bea Boss|")));
+    EXPECT_TRUE(openRows[1].contains(s("| |")) || openRows[1].contains(s("||"))) << "a reason of -1 prints empty";
+    EXPECT_TRUE(openRows[2].contains(s("Open prospect")));
+    EXPECT_TRUE(openRows[2].contains(s("|Sales Pers|"))) << "outstanding values are cut to their column";
+    EXPECT_FALSE(openRows[2].contains(s("Kauri"))) << "a prospect's complaint prints no customer";
+
+    cm::TComplaintsReport mine({true, {s("CLERK")}, {}, {}});
+    const QStringList mineRows = reportRows(mine);
+    ASSERT_EQ(mineRows.size(), 2);
+    EXPECT_TRUE(mineRows[1].contains(s("Open prospect")));
 }
 
 } // namespace complaint_test
