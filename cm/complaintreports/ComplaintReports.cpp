@@ -224,21 +224,7 @@ TfrmComplaintsReport::TfrmComplaintsReport(bool outstanding, int reportWidth, QW
         left->addWidget(rptUsers);
     } else {
         tableName_ = sys->NextTempTableName();
-        auto &schema = db::SchemaRegistry::instance();
-        if (!schema.find(tableName_))
-            schema.add({tableName_, {{cr("START"), db::FieldType::Date}, {cr("END"), db::FieldType::Date}}, {}});
-        if (con->tableExists(tableName_))
-            con->execute(cr("DELETE FROM %1").arg(tableName_));
-        else
-            schema.createTable(*con, *schema.find(tableName_));
-        tblDates_ = std::make_unique<db::Table>(con, tableName_);
-        tblDates_->open();
-        tblDates_->append();
-        const QDate today = QDate::currentDate();
-        (*tblDates_)[cr("START")].setAsDate(QDate(today.year(), today.month(), 1));
-        (*tblDates_)[cr("END")].setAsDate(today);
-        tblDates_->post();
-        tblDates_->edit();
+        tblDates_ = OpenDateRangeRow(con, tableName_, cr("START"), cr("END"));
         rptDates = new TKvoRptDateRng(this);
         rptDates->setObjectName(cr("rptDates"));
         rptDates->DisplayLabel = cr("Date Range");
