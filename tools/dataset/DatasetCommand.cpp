@@ -41,6 +41,7 @@
 #include "DemoReportLib.h"
 #include "DemoLetterTemplates.h"
 #include "DemoCustomerCard.h"
+#include "DemoSamples.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -366,6 +367,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoCustomerCard(sys->MainCon(), today);
         // Two samples out with the card's customer, one on a docket.
         AddDemoCardSamples(sys->MainCon(), today);
+        // More loans of the card's customer, complaint natures and complaints.
+        AddDemoSamplesAndComplaints(sys->MainCon(), today);
         // The bank reconciliation's open rows and last year's for the close.
         AddDemoCashRec(*sys, today);
         // Paid bookings' contractor invoices to move by a booking journal.

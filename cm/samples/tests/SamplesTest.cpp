@@ -356,3 +356,62 @@ TEST_F(Samples, SampleInformationShowsTheProductASampleStandsForAndRefusesWrongN
 }
 
 } // namespace
+
+namespace {
+
+class SamplesOnShop : public ::testing::Test {
+protected:
+    SamplesOnShop() : dm(TdmSys::Create(made.path())), con(dm->MainCon())
+    {
+        SetCurrentModuleUser({s("MANAGER"), s("Manager"), QString(), QLatin1Char('9')});
+        // Job numbers from the counter; the system row is read when the data module is made.
+        con->execute(s("UPDATE Sys SET GENJOBNO = TRUE"));
+        dm.reset();
+        dm = TdmSys::Create(made.path());
+        con = dm->MainCon();
+    }
+    ~SamplesOnShop() override { SetCurrentModuleUser({}); }
+
+    test::ShopDataset made{test::ShopDataset::Kind::Shop};
+    std::unique_ptr<TdmSys> dm;
+    db::ConnectionPtr con;
+};
+
+TEST_F(SamplesOnShop, TheDemoCustomersTwoOatmealBoardsQuoteAsTwoCarpetLinesAndItsDocketListsWhatIsOut)
+{
+    cm::samples::TSampleProcessor processor(con, s("  1003"), s("Hemi Walker"), {});
+    db::Query loans(con, cm::samples::TSampleProcessor::ListSql(TSampleMake::Quote));
+    const db::Params p = processor.ListParams(TSampleMake::Quote);
+    for (auto it = p.begin(); it != p.end(); ++it)
+        loans.setParam(it.key(), it.value());
+    loans.open();
+    QList<qint64> oatmeal;
+    for (; !loans.eof(); loans.next())
+        if (loans[s("ITEM")].asString().trimmed() == s("Z-ASPEN-OAT"))
+            oatmeal << loans[s("RecordID")].value().toLongLong();
+    ASSERT_EQ(oatmeal.size(), 2) << "the demo lends the oatmeal board twice";
+    QString number;
+    {
+        ui::ScopedScriptedPrompter script({s("yes"), s("yes"), s("text Oatmeal hall")});
+        number = processor.Process(TSampleMake::Quote, oatmeal);
+    }
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(con->scalar(s("SELECT COUNT(*) FROM OEDet WHERE Type = 'Q' AND Number = :N AND Item = :I"),
+                          {{s("N"), number}, {s("I"), key("ASPEN-OAT")}})
+                  .toInt(),
+              2);
+    EXPECT_EQ(con->scalar(s("SELECT J.\"DESC\" FROM JOBS J INNER JOIN OE O ON O.JOBNO = J.JOBNO WHERE O.TYPE = 'Q' AND O.NUMBER = :N"),
+                          {{s("N"), number}})
+                  .toString()
+                  .trimmed(),
+              s("Oatmeal hall")) << "the new job is written with the document";
+
+    const QString pdf = test::artifactDir() + s("/appro-demo.pdf");
+    ASSERT_TRUE(cm::samples::RunApproDocket(*dm, s("  1003"), {}, true, true, pdf));
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(s("Aspen Wool Loop Oatmeal sample"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(s("Vinyl Plank Grey Ash"))) << "returned loans are not on a new docket";
+    EXPECT_TRUE(text.contains(s("102")));
+}
+
+} // namespace
