@@ -240,6 +240,8 @@ TfrmComplaints::TfrmComplaints(db::DataSet &ds, bool adminUser, QWidget *parent)
     ui::addLabeled(complaint, QStringLiteral("Nature :"), dbcmbNature);
     ui::addLabeled(complaint, QStringLiteral("Reason :"), cmbReason);
     lbReason = ui::addLabeled(complaint, QString(), dbedReason);
+    // Room for the longest of its captions, which it takes later.
+    lbReason->setMinimumWidth(lbReason->fontMetrics().horizontalAdvance(QStringLiteral("Installer :")) + 4);
     ui::addLabeled(complaint, QStringLiteral("Est. Cost :"), dbeCost);
     details_ = {dbeFrom, dbeTo, dbeCreate, dbeRequired, dbeDoc, dbcmbNature, cmbReason, dbedReason};
 

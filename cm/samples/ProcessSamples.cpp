@@ -514,6 +514,7 @@ TfrmProcessSamples::TfrmProcessSamples(db::ConnectionPtr con, const QString &cus
         d[s("ITEM")].displayLabel = LoadZarnResString(3008);
         d[s("DESC")].displayLabel = LoadZarnResString(3037);
         d[s("TICKED")].displayLabel = LoadZarnResString(3202);
+        d[s("ITEM")].onGetText = [](const db::Field &f) { return f.asString().trimmed(); };
         d[s("RecordID")].visible = false;
         d[s("TYPE")].visible = false;
     };
@@ -539,7 +540,7 @@ TfrmProcessSamples::TfrmProcessSamples(db::ConnectionPtr con, const QString &cus
     top->addWidget(gbWhat);
     top->addWidget(gbSamples, 1);
     top->addLayout(buttons);
-    resize(380, 360);
+    resize(480, 380);
 
     connect(rgWhat, &QButtonGroup::idClicked, this, [this] { openList(); });
     connect(dbgSamples, &QAbstractItemView::doubleClicked, this, [this] { ToggleTick(); });
@@ -547,8 +548,9 @@ TfrmProcessSamples::TfrmProcessSamples(db::ConnectionPtr con, const QString &cus
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
     openList();
     dbgSamples->bind(qrySamples_.get());
-    dbgSamples->setColumnTextWidth(0, 63);
+    dbgSamples->setColumnTextWidth(0, 110);
     dbgSamples->setColumnTextWidth(1, 215);
+    dbgSamples->setColumnTextWidth(2, 16);
     CenterFormOnScreen(this);
 }
 

@@ -105,7 +105,7 @@ TfrmReturnSamples::TfrmReturnSamples(db::ConnectionPtr con, const QString &id, b
     top->addLayout(topRow);
     top->addWidget(gbReturns, 1);
     top->addLayout(buttons);
-    resize(720, 400);
+    resize(860, 420);
 
     list_ = std::make_unique<db::Query>(con_);
     const QString priceFormat = dmSys() ? dmSys()->GetPriceDisplayFormat() : s("#,##0.00");
@@ -125,6 +125,7 @@ TfrmReturnSamples::TfrmReturnSamples(db::ConnectionPtr con, const QString &id, b
             const QString id = f.asString();
             return id.trimmed().isEmpty() ? f.dataSet().fieldByName(s("ProspectID")).asString() : id;
         };
+        d[s("Item")].onGetText = [](const db::Field &f) { return f.asString().trimmed(); };
         d[s("Price")].onGetText = [priceFormat](const db::Field &f) {
             return f.isNull() ? s("(N/A)") : db::formatValue(db::FieldType::Money, f.value(), priceFormat);
         };
@@ -154,6 +155,9 @@ TfrmReturnSamples::TfrmReturnSamples(db::ConnectionPtr con, const QString &id, b
 
     openList();
     dbgReturns->bind(list_.get());
+    const int widths[] = {50, 159, 110, 160, 68, 80, 16};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        dbgReturns->setColumnTextWidth(c, widths[c]);
     clearTicks();
     edSample->setFocus();
     CenterFormOnScreen(this);

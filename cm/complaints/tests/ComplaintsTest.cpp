@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -250,6 +251,29 @@ TEST_F(ComplaintEditor, TheReportsListLateAndOutstandingComplaintsWithTheirReaso
     const QStringList mineRows = reportRows(mine);
     ASSERT_EQ(mineRows.size(), 2);
     EXPECT_TRUE(mineRows[1].contains(s("Open prospect")));
+}
+
+} // namespace complaint_test
+
+namespace complaint_test {
+
+TEST_F(ComplaintEditor, TheEditorAndTheReportDialogsRenderOffscreen)
+{
+    savedComplaint(false);
+    cm::TfrmComplaints form(*q, true);
+    form.show();
+    const QImage editor = form.grab().toImage();
+    EXPECT_GT(editor.width(), 300);
+    EXPECT_TRUE(editor.save(test::artifactDir() + s("/complaint-editor.png")));
+    form.bbnCancel->click();
+    for (const bool outstanding : {true, false}) {
+        cm::TfrmComplaintsReport dialog(outstanding, 186);
+        EXPECT_EQ(dialog.windowTitle(), outstanding ? s("Complaints - Outstanding") : s("Complaints - Late Actioned"));
+        EXPECT_TRUE(dialog.bbnOK->isEnabled());
+        dialog.show();
+        EXPECT_TRUE(dialog.grab().toImage().save(test::artifactDir() + (outstanding ? s("/outstanding.png") : s("/late.png"))));
+        dialog.close();
+    }
 }
 
 } // namespace complaint_test

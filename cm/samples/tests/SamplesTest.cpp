@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -412,6 +413,33 @@ TEST_F(SamplesOnShop, TheDemoCustomersTwoOatmealBoardsQuoteAsTwoCarpetLinesAndIt
     EXPECT_TRUE(text.contains(s("Aspen Wool Loop Oatmeal sample"))) << text.toStdString();
     EXPECT_FALSE(text.contains(s("Vinyl Plank Grey Ash"))) << "returned loans are not on a new docket";
     EXPECT_TRUE(text.contains(s("102")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Samples, EachSamplesDialogRendersItsControlsOffscreen)
+{
+    lend("  2001", "BOARD");
+    lend("  2001", "RUG");
+    const auto save = [](QWidget &w, const char *name) {
+        w.show();
+        const QImage image = w.grab().toImage();
+        EXPECT_GT(image.width(), 200) << name;
+        EXPECT_TRUE(image.save(test::artifactDir() + QLatin1Char('/') + QLatin1String(name))) << name;
+        w.close();
+    };
+    cm::samples::TfrmProcessSamples process(con, s("  2001"), s("Sam Seller"), {});
+    EXPECT_EQ(process.rgWhat->button(0)->text(), LoadZarnResString(11));
+    save(process, "process-samples.png");
+    cm::samples::TfrmReturnSamples returns(con, {}, true, true);
+    EXPECT_TRUE(returns.ckbReturnFirst->isChecked()) << "with the right, First Found starts ticked";
+    save(returns, "return-samples.png");
+    cm::samples::TfrmSampleInfo info(con);
+    info.dbeItem->setText(s("board"));
+    info.Confirm();
+    save(info, "sample-info.png");
 }
 
 } // namespace
