@@ -37,6 +37,9 @@ void AddDemoSamplesAndComplaints(const db::ConnectionPtr &conPtr, const QDate &t
     lend("Z-TASMAN-SLATE", 45, nullptr, -1, true);
     // Lent and back: the box went out and came in again, so the stock is as it was.
     lend("LVP-GREYASH", 12, "95", 6, false);
+    // The shop keeps its sample boards in stock (they carry an on-hand
+    // count), which is also what lets the card process samples.
+    con.execute(QStringLiteral("UPDATE Sys SET INVSAMPLE = TRUE"));
     // The next docket follows those already printed.
     con.execute(QStringLiteral("UPDATE Sys SET NEXTAPPNUM = 102 WHERE COALESCE(NEXTAPPNUM, 0) < 102"));
 
