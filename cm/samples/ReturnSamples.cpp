@@ -264,6 +264,32 @@ void TfrmReturnSamples::SelectAll(bool on)
     dbgReturns->dataSetModel()->reload();
 }
 
+bool ReturnLoan(db::Connection &con, const TSampleRules &rules, qint64 recordId)
+{
+    // The loan's row and its stock commit together, or neither.
+    db::Transaction unit(con);
+    const QVariantList loan =
+        con.row(s("SELECT Item, ItemLoc, Lost FROM SAMPLEIO WHERE RecordID = :R AND DateReturn IS NULL"), {{s("R"), recordId}});
+    if (loan.isEmpty())
+        return false;
+    const bool lost = loan.value(2).toBool();
+    // Checked again by the write: a loan another program returned meanwhile is passed over.
+    if (con.execute(s("UPDATE SAMPLEIO SET DateReturn = :D, Lost = FALSE, \"Return\" = FALSE WHERE RecordID = :R "
+                      "AND DateReturn IS NULL AND COALESCE(Lost, FALSE) = :L"),
+                    {{s("D"), QDate::currentDate()}, {s("R"), recordId}, {s("L"), lost}}) != 1)
+        return false;
+    // A lost loan's unit was written off: it comes back to neither the item nor its location.
+    if (!lost) {
+        SampleHolding out;
+        out.item = loan.value(0).toString();
+        out.itemLoc = loan.value(1).toInt();
+        out.out = true;
+        rules.Move(out, {});
+    }
+    unit.commit();
+    return true;
+}
+
 void TfrmReturnSamples::ReturnTicked()
 {
     TSampleRules rules(*con_, SampleSettings::Read(*con_, {}));
@@ -272,28 +298,8 @@ void TfrmReturnSamples::ReturnTicked()
         if ((*list_)[s("Return")].asBoolean())
             ticked << (*list_)[s("RecordID")].value().toLongLong();
     for (qint64 id : ticked) {
-        // One loan at a time: its row and its stock commit together, or neither.
         try {
-            db::Transaction unit(*con_);
-            const QVariantList loan = con_->row(
-                s("SELECT Item, ItemLoc, Lost FROM SAMPLEIO WHERE RecordID = :R AND DateReturn IS NULL"), {{s("R"), id}});
-            if (loan.isEmpty())
-                continue;
-            const bool lost = loan.value(2).toBool();
-            // Checked again by the write: a loan another program returned meanwhile is passed over.
-            if (con_->execute(s("UPDATE SAMPLEIO SET DateReturn = :D, Lost = FALSE, \"Return\" = FALSE WHERE RecordID = :R "
-                                "AND DateReturn IS NULL AND COALESCE(Lost, FALSE) = :L"),
-                              {{s("D"), QDate::currentDate()}, {s("R"), id}, {s("L"), lost}}) != 1)
-                continue;
-            // A lost loan's unit was written off: it comes back to neither the item nor its location.
-            if (!lost) {
-                SampleHolding out;
-                out.item = loan.value(0).toString();
-                out.itemLoc = loan.value(1).toInt();
-                out.out = true;
-                rules.Move(out, {});
-            }
-            unit.commit();
+            ReturnLoan(*con_, rules, id);
         } catch (const std::exception &) {
             // The loan stays out and listed; the others go on.
         }

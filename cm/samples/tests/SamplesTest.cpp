@@ -6,11 +6,13 @@
 #include "zarn/cm/Samples.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/Print.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/InvoiceEditor.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
@@ -297,6 +299,18 @@ TEST_F(Samples, AScanTicksTheOneLoanItMatchesAndReturnsItWithItsStock)
     EXPECT_TRUE(con->scalar(s("SELECT DateReturn FROM SAMPLEIO WHERE RecordID = :R"), {{s("R"), lostRug}}).isValid());
 }
 
+TEST_F(Samples, TwoProgramsBookingBackOneLoanPutItsUnitBackOnce)
+{
+    const qint64 loan = lend("  2001", "RUG");
+    const double before = onHand("RUG");
+    const QString racer = s("zarn_cm_samples_racer");
+    const QStringList args{made.path(), QString::number(loan)};
+    QStringList said = test::race({{racer, args}, {racer, args}});
+    said.sort();
+    EXPECT_EQ(said, (QStringList{s("passed"), s("returned")}));
+    EXPECT_DOUBLE_EQ(onHand("RUG"), before + 1);
+}
+
 TEST_F(Samples, ANewDocketRenumbersEveryOutLoanAndAReprintChangesNothing)
 {
     const qint64 old = lend("  2002", "BOARD", false, false, "      12");
@@ -328,6 +342,19 @@ TEST_F(Samples, ANewDocketRenumbersEveryOutLoanAndAReprintChangesNothing)
     ASSERT_TRUE(cm::samples::RunApproDocket(*dm, s("  2001"), {}, true, true, none));
     EXPECT_FALSE(test::pdfText(none).contains(s(" lent")));
     EXPECT_EQ(con->scalar(s("SELECT NEXTAPPNUM FROM Sys")).toInt(), 41);
+}
+
+TEST_F(Samples, WithoutAPrinterANewDocketIsRefusedAndTakesNoNumber)
+{
+    const qint64 loan = lend("  2002", "BOARD");
+    if (PrinterInstalled())
+        GTEST_SKIP() << "this machine has a printer";
+    ui::ScopedScriptedPrompter script({s("ok")});
+    EXPECT_FALSE(cm::samples::RunApproDocket(*dm, s("  2002"), {}, true, true));
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records()[0].number, 6547);
+    EXPECT_EQ(con->scalar(s("SELECT NEXTAPPNUM FROM Sys")).toInt(), 40);
+    EXPECT_TRUE(con->scalar(s("SELECT ApproDockt FROM SAMPLEIO WHERE RecordID = :R"), {{s("R"), loan}}).isNull());
 }
 
 TEST_F(Samples, SampleInformationShowsTheProductASampleStandsForAndRefusesWrongNumbers)

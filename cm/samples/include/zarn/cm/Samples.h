@@ -34,6 +34,10 @@ class DBGrid;
 }
 } // namespace zarn
 
+namespace zarn::cm {
+class TSampleRules;
+}
+
 namespace zarn::cm::samples {
 
 // ---- Processing loans into a document -----------------------------------
@@ -185,6 +189,10 @@ private:
 };
 
 void ShowReturnSamples(const QString &id, bool isCustomer);
+
+// One loan booked back in its own unit of work with its stock (none for a
+// lost loan); false when it was no longer out (another program returned it).
+bool ReturnLoan(db::Connection &con, const TSampleRules &rules, qint64 recordId);
 
 // ---- Appro docket -----------------------------------------------------------
 
