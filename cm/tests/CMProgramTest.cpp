@@ -407,4 +407,36 @@ TEST_F(CMProgramOnShop, TheDemoCustomersSamplesAreQuotedAndOneIsBookedBackInBulk
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE \"Return\" = TRUE")).toInt(), 0);
 }
 
+// The demo customer's appro docket and the outstanding complaints printed
+// to the PDF printer through the output dialog, as a new user would.
+TEST_F(CMProgramOnShop, TheDemoCustomersDocketAndTheOutstandingComplaintsPrint)
+{
+    const QString company = con->scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = '  1003'")).toString().trimmed();
+    const QString docket = made.tempDir() + QStringLiteral("/docket.pdf");
+    qputenv("ZARN_PDF_PRINTER", docket.toUtf8());
+    const Run first = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                          {QStringLiteral("do smnuCustomers"), QStringLiteral("focus edtFind"),
+                           QStringLiteral("type ") + company.section(QLatin1Char(' '), 0, 0).toLower(), QStringLiteral("key Return"),
+                           QStringLiteral("do tsSamples"), QStringLiteral("do btnAppro"), QStringLiteral("do bbnPrint"),
+                           QStringLiteral("quit")});
+    EXPECT_EQ(first.exitCode, 0) << qPrintable(first.log.join(QLatin1Char('\n'))) << qPrintable(first.errors);
+    const QString docketText = test::pdfText(docket);
+    EXPECT_TRUE(docketText.contains(QStringLiteral("Aspen Wool Loop Oatmeal sample"))) << qPrintable(docketText);
+    EXPECT_TRUE(docketText.contains(QStringLiteral("102")));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  1003' AND TRIM(ApproDockt) = '102'")).toInt(), 3)
+        << "every loan still out, the lost one too, is on the new docket";
+
+    const QString complaints = made.tempDir() + QStringLiteral("/complaints.pdf");
+    qputenv("ZARN_PDF_PRINTER", complaints.toUtf8());
+    const Run second = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                           {QStringLiteral("do mniComplaintsOutstanding"), QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"),
+                            QStringLiteral("quit")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(second.exitCode, 0) << qPrintable(second.log.join(QLatin1Char('\n'))) << qPrintable(second.errors);
+    const QString complaintText = test::pdfText(complaints);
+    EXPECT_TRUE(complaintText.contains(QStringLiteral("Complaints Report"))) << qPrintable(complaintText);
+    EXPECT_TRUE(complaintText.contains(QStringLiteral("Wrong colour")));
+    EXPECT_FALSE(complaintText.contains(QStringLiteral("Late delivery"))) << "a completed complaint is not outstanding";
+}
+
 } // namespace
