@@ -311,6 +311,34 @@ TEST_F(Samples, TwoProgramsBookingBackOneLoanPutItsUnitBackOnce)
     EXPECT_DOUBLE_EQ(onHand("RUG"), before + 1);
 }
 
+TEST_F(Samples, ALoanBookedBackWhileAnotherProgramInvoicesItAsLostEndsOneWayOnly)
+{
+    const QString racer = s("zarn_cm_samples_racer");
+    for (int round = 0; round < test::raceRounds(3); ++round) {
+        const qint64 loan = lend("  2001", "BOARD");
+        const int documents = count("SELECT COUNT(*) FROM OE"), lines = count("SELECT COUNT(*) FROM OEDet");
+        const QStringList said = test::race({{racer, {s("lost"), made.path(), s("  2001"), QString::number(loan)}},
+                                             {racer, {made.path(), QString::number(loan)}}});
+        ASSERT_EQ(said.size(), 2);
+        const bool invoiced = said[0] == s("made");
+        const QVariantList row = con->row(s("SELECT Lost, DateReturn FROM SAMPLEIO WHERE RecordID = :R"), {{s("R"), loan}});
+        if (invoiced) {
+            EXPECT_EQ(said[1], s("passed")) << "round " << round;
+            EXPECT_TRUE(row.value(0).toBool());
+            EXPECT_TRUE(row.value(1).isNull());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM OE"), documents + 1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM OEDet"), lines + 1);
+        } else {
+            EXPECT_TRUE(said[0].startsWith(s("refused 11030"))) << said[0].toStdString();
+            EXPECT_EQ(said[1], s("returned"));
+            EXPECT_FALSE(row.value(0).toBool());
+            EXPECT_FALSE(row.value(1).isNull());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM OE"), documents) << "nothing of the refused invoice is left";
+            EXPECT_EQ(count("SELECT COUNT(*) FROM OEDet"), lines);
+        }
+    }
+}
+
 TEST_F(Samples, ANewDocketRenumbersEveryOutLoanAndAReprintChangesNothing)
 {
     const qint64 old = lend("  2002", "BOARD", false, false, "      12");
