@@ -15,7 +15,9 @@
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -127,6 +129,35 @@ TEST_F(ComplaintEditor, ANewComplaintWaitsForAllSevenFieldsBeforeOkPrintAndEmail
     EXPECT_FALSE(on(form.bbnOK));
     EXPECT_EQ((*q)[s("NATURE")].asString(), s("Wrong colour"));
     form.close();
+}
+
+TEST_F(ComplaintEditor, PickFollowsThePickableFocusAndEnteringTheNotesStampsThem)
+{
+    savedComplaint(false);
+    cm::TfrmComplaints edit(*q, false);
+    edit.show();
+    EXPECT_FALSE(edit.bbnPick->isEnabled());
+    edit.bbnCancel->click();
+
+    newComplaint();
+    cm::TfrmComplaints form(*q, false);
+    form.show();
+    emit qApp->focusChanged(nullptr, form.dbeTo);
+    EXPECT_TRUE(form.bbnPick->isEnabled()) << "the action-by box picks";
+    {
+        ui::ScopedScriptedPrompter script({s("pick BOSS")});
+        form.bbnPick->click();
+    }
+    EXPECT_EQ((*q)[s("ACTIONBY")].asString(), s("BOSS"));
+    EXPECT_EQ(form.dbeTo->text(), s("Bea Boss"));
+    emit qApp->focusChanged(form.dbeTo, form.dbeCost);
+    EXPECT_FALSE(form.bbnPick->isEnabled()) << "the cost is typed, not picked";
+
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(form.dbmNotes, &in);
+    const QString stamp = QDate::currentDate().toString(db::shortDateFormat()) + QLatin1Char(' ');
+    EXPECT_TRUE((*q)[s("NOTES")].asString().startsWith(stamp)) << (*q)[s("NOTES")].asString().toStdString();
+    form.bbnCancel->click();
 }
 
 TEST_F(ComplaintEditor, PicksRefuseAProductWithoutDocumentAndAnInactiveInstaller)
