@@ -225,6 +225,25 @@ TEST_F(Samples, InvoicingOthersTakesTheUnitOffTheItemAndItsLocation)
     EXPECT_DOUBLE_EQ(con->scalar(s("SELECT Onhand FROM ItemDet WHERE Item = :I AND ItemLoc = 1"), {{s("I"), key("RUG")}}).toDouble(), 1.0);
 }
 
+TEST_F(Samples, ATypedCostIsAskedAgainWhenNegativeAndTakenWithoutTaxForATaxInclusiveCustomer)
+{
+    ex("UPDATE ITEM SET POPUP = TRUE WHERE ITEM = :I", {{s("I"), key("CARPET")}});
+    const qint64 loan = lend("  2002", "BOARD");
+    QString number;
+    {
+        ui::ScopedScriptedPrompter script({s("yes"), s("no"), s("pick    900"), s("text -1"), s("ok"), s("text 23")});
+        number = processor("  2002").Process(TSampleMake::Quote, {loan});
+        QList<int> asked;
+        for (const ui::PromptRecord &r : script->records())
+            asked << r.number;
+        EXPECT_EQ(asked, (QList<int>{11005, 5381, 11010, 6106, 11010}));
+    }
+    ASSERT_FALSE(number.isEmpty());
+    const QVariantList line = con->row(s("SELECT Cost, SalesCost FROM OEDet WHERE Number = :N AND Type = 'Q'"), {{s("N"), number}});
+    EXPECT_DOUBLE_EQ(num(line.value(0)), 20.0) << "23 with 15% tax";
+    EXPECT_DOUBLE_EQ(num(line.value(1)), 20.0);
+}
+
 TEST_F(Samples, AStoppedProcessingWritesNothing)
 {
     ex("UPDATE ITEM SET POPUP = TRUE WHERE ITEM = :I", {{s("I"), key("CARPET")}});
