@@ -114,17 +114,17 @@ TLayout ComplaintLayout()
     const auto value = [&](double x, double y, double width, const char *field, const QString &format = {}) {
         return DataText(x, y, width, QLatin1String(field), format, Font(9), TJustify::Left, c);
     };
-    TLayoutItem adminCaption = caption(0, 3.2, "Administration Notes :");
+    TLayoutItem adminCaption = caption(0, 0.1, "Administration Notes :");
     adminCaption.connection = c;
     adminCaption.showWhen = QStringLiteral("AdminUser");
-    TLayoutItem adminNotes = Memo(0, 3.45, w, QStringLiteral("AdminNotes"), Font(9), c);
+    TLayoutItem adminNotes = Memo(0, 0.35, w, QStringLiteral("AdminNotes"), Font(9), c);
     adminNotes.showWhen = QStringLiteral("AdminUser");
     TLayoutItem done = value(4.6, 1.3, w - 4.6, "DateCompleted", QStringLiteral("dd/MM/yyyy"));
     done.showWhen = QStringLiteral("Completed");
     TLayoutItem doneCaption = caption(3.4, 1.3, "Completed :");
     doneCaption.connection = c;
     doneCaption.showWhen = QStringLiteral("Completed");
-    l.bands.push_back(Band(TBandKind::Data, 4.2,
+    l.bands.push_back(Band(TBandKind::Data, 3.1,
                            {DataText(0, 0, 4.5, QStringLiteral("CompanyInfo_CompanyName"), {}, Font(14, true), TJustify::Left,
                                      QStringLiteral("rvSys")),
                             Text(4.5, 0, QStringLiteral("Customer Complaint"), Font(14, true), TJustify::Right, w - 4.5),
@@ -142,9 +142,10 @@ TLayout ComplaintLayout()
                             caption(4.8, 1.8, "Person :"), value(5.6, 1.8, w - 5.6, "ComplaintSalesPerson"),
                             caption(0, 2.05, "Details :"), value(1.3, 2.05, 4, "RessonExtra"),
                             caption(0, 2.3, "Est. Cost :"), value(1.3, 2.3, 1.2, "EstimatedCost", QStringLiteral("#,##0.00")),
-                            caption(0, 2.6, "Notes :"), Memo(0, 2.85, w, QStringLiteral("Notes"), Font(9), c),
-                            adminCaption, adminNotes},
+                            caption(0, 2.6, "Notes :"), Memo(0, 2.85, w, QStringLiteral("Notes"), Font(9), c)},
                            c, QStringLiteral("dbComplaint")));
+    // Below the notes however long they run.
+    l.bands.push_back(Band(TBandKind::ReportFooter, 0.6, {adminCaption, adminNotes}));
     return l;
 }
 

@@ -208,7 +208,7 @@ bool RunApproDocket(TdmSys &sys, const QString &id, const QString &docketNo, boo
             if (r.isValid() && !r.isNull())
                 shown *= 1 + num(r) / 100;
         }
-        details << QVariantList{id, loan.value(1), loan.value(2), loan.value(3), loan.value(5), loan.value(6),
+        details << QVariantList{id, loan.value(1).toString().trimmed(), loan.value(2), loan.value(3), loan.value(5), loan.value(6),
                                 price.isNull() ? QVariant() : QVariant(num(price)), shown, loan.value(8), loan.value(9),
                                 showPrices};
         const QVariantList sale = con.row(s("SELECT S.ITEM, S.SALEDESC, S.STARTDT, S.ENDDT FROM SALE S WHERE :D BETWEEN "
