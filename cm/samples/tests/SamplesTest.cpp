@@ -11,6 +11,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/InvoiceEditor.h"
+#include "zarn/orders/OrderDialogs.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
@@ -242,6 +243,35 @@ TEST_F(Samples, ATypedCostIsAskedAgainWhenNegativeAndTakenWithoutTaxForATaxInclu
     const QVariantList line = con->row(s("SELECT Cost, SalesCost FROM OEDet WHERE Number = :N AND Type = 'Q'"), {{s("N"), number}});
     EXPECT_DOUBLE_EQ(num(line.value(0)), 20.0) << "23 with 15% tax";
     EXPECT_DOUBLE_EQ(num(line.value(1)), 20.0);
+}
+
+TEST_F(Samples, APriceListPriceIsTakenWithoutTaxAndAZeroOneFallsBackToTheLevelPrice)
+{
+    ex("UPDATE ITEM SET USEXL = TRUE, XLPRICELST = 'carpet.xlsx', XLDISCOUNT = 40 WHERE ITEM = :I", {{s("I"), key("CARPET")}});
+    const struct {
+        double picked;
+        double price, rrp, cost;
+    } cases[] = {{115, 100, 100, 60}, {0, 50, 50, 40}}; // the product's own level cost when no list price
+    for (const auto &c : cases) {
+        orders::OrderDialogAnswers().excelPrice = [&](const QString &file, const QString &item, const QString &) {
+            EXPECT_EQ(file, s("carpet.xlsx"));
+            EXPECT_EQ(item, key("CARPET"));
+            return db::Money::fromDouble(c.picked);
+        };
+        const qint64 loan = lend("  2002", "BOARD");
+        QString number;
+        {
+            ui::ScopedScriptedPrompter script({s("yes"), s("no"), s("pick    900"), s("ok")});
+            number = processor("  2002").Process(TSampleMake::Quote, {loan});
+            ASSERT_GE(script->records().size(), 3);
+            EXPECT_EQ(script->records()[2].number, 11006) << "a tax-inclusive customer is told the list includes tax";
+        }
+        const QVariantList line = con->row(s("SELECT Price, RRP, Cost FROM OEDet WHERE Number = :N AND Type = 'Q'"), {{s("N"), number}});
+        EXPECT_DOUBLE_EQ(num(line.value(0)), c.price) << c.picked;
+        EXPECT_DOUBLE_EQ(num(line.value(1)), c.rrp) << c.picked;
+        EXPECT_DOUBLE_EQ(num(line.value(2)), c.cost) << c.picked;
+    }
+    orders::OrderDialogAnswers().excelPrice = {};
 }
 
 TEST_F(Samples, AStoppedProcessingWritesNothing)
