@@ -10,6 +10,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
+#include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/ui/Prompt.h"
 
@@ -190,6 +191,13 @@ TfrmComplaintsReport::TfrmComplaintsReport(bool outstanding, int reportWidth, QW
     if (!sys)
         throw EZarnException(6017);
     const db::ConnectionPtr con = sys->MainCon();
+    // First of the options block: which report it is.
+    auto *reportType = new TKvoRptNVC(this);
+    reportType->setObjectName(cr("nvcReportType"));
+    reportType->DisplayLabel = cr("Report Type");
+    reportType->OnGetFooter = [outstanding](QObject *, QString &text) {
+        text = outstanding ? cr("Outstanding Complaints.") : cr("Late Actioned.");
+    };
     auto *root = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     if (outstanding) {

@@ -9,6 +9,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/PendingRules.h"
 #include "zarn/common/DocTypes.h"
+#include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/common/Messages.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
@@ -278,6 +279,14 @@ TEST_F(ComplaintEditor, TheReportsListLateAndOutstandingComplaintsWithTheirReaso
     EXPECT_TRUE(openRows[2].contains(s("|Sales Pers|"))) << "outstanding values are cut to their column";
     EXPECT_FALSE(openRows[2].contains(s("Kauri"))) << "a prospect's complaint prints no customer";
 
+    // Users picked, then "All" ticked again: the users no longer narrow the list.
+    cm::TfrmComplaintsReport dialog(true, 186);
+    dialog.rptUsers->SetAllChecked(false);
+    dialog.rptUsers->AddItem(s("Cleo Clerk"), s("CLERK"));
+    EXPECT_EQ(dialog.Choice().users, QStringList{s("CLERK")});
+    dialog.rptUsers->SetAllChecked(true);
+    EXPECT_TRUE(dialog.Choice().users.isEmpty());
+
     cm::TComplaintsReport mine({true, {s("CLERK")}, {}, {}});
     const QStringList mineRows = reportRows(mine);
     ASSERT_EQ(mineRows.size(), 2);
@@ -301,6 +310,9 @@ TEST_F(ComplaintEditor, TheEditorAndTheReportDialogsRenderOffscreen)
         cm::TfrmComplaintsReport dialog(outstanding, 186);
         EXPECT_EQ(dialog.windowTitle(), outstanding ? s("Complaints - Outstanding") : s("Complaints - Late Actioned"));
         EXPECT_TRUE(dialog.bbnOK->isEnabled());
+        const QString options = dialog.MakeFooterStr();
+        EXPECT_TRUE(options.startsWith(s("Report Type"))) << options.toStdString();
+        EXPECT_TRUE(options.contains(outstanding ? s("Outstanding Complaints.") : s("Late Actioned.")));
         dialog.show();
         EXPECT_TRUE(dialog.grab().toImage().save(test::artifactDir() + (outstanding ? s("/outstanding.png") : s("/late.png"))));
         dialog.close();
