@@ -274,6 +274,23 @@ TEST_F(Samples, APriceListPriceIsTakenWithoutTaxAndAZeroOneFallsBackToTheLevelPr
     orders::OrderDialogAnswers().excelPrice = {};
 }
 
+TEST_F(Samples, AReservedProductTellsItsReservationsOrThatNoneAreRecorded)
+{
+    ex("UPDATE ITEM SET RESERVED = 3 WHERE ITEM = :I", {{s("I"), key("CARPET")}});
+    for (const bool recorded : {false, true}) {
+        if (recorded)
+            ex("INSERT INTO IPReserve (RESERVENO, ITEM, QUANTITY, RESDATE, EXPIRYDATE, NOTES, UserName) "
+               "VALUES (1, :I, 3, :D, :D, 'Hold for Rimu', 'CLERK')",
+               {{s("I"), key("CARPET")}, {s("D"), QDate::currentDate()}});
+        const qint64 loan = lend("  2001", "BOARD");
+        ui::ScopedScriptedPrompter script({s("yes"), s("no"), s("pick    900"), s("ok")});
+        EXPECT_FALSE(processor("  2001").Process(TSampleMake::Quote, {loan}).isEmpty());
+        ASSERT_EQ(script->records().size(), 3);
+        EXPECT_EQ(script->records()[2].number, recorded ? 5237 : 5236);
+        EXPECT_EQ(script->records()[2].text.contains(s("Hold for Rimu")), recorded);
+    }
+}
+
 TEST_F(Samples, AStoppedProcessingWritesNothing)
 {
     ex("UPDATE ITEM SET POPUP = TRUE WHERE ITEM = :I", {{s("I"), key("CARPET")}});
