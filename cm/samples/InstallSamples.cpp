@@ -1,27 +1,11 @@
 #include "zarn/cm/Samples.h"
 
 #include "zarn/base/ShellRoutines.h"
-#include "zarn/cm/CMMain.h"
 #include "zarn/cm/Complaints.h"
 #include "zarn/cm/ContactEdt.h"
-
-#include "zarn/base/TblSys.h"
 #include "zarn/orders/RaveEmail.h"
-#include "zarn/ui/Prompt.h"
-
-#include <QAction>
 
 namespace zarn::cm::samples {
-
-namespace {
-
-bool checked(TfrmCMMain *main, const char *name)
-{
-    QAction *a = main ? main->action(QLatin1String(name)) : nullptr;
-    return a && a->isChecked();
-}
-
-} // namespace
 
 void InstallSamples()
 {
@@ -33,15 +17,7 @@ void InstallSamples()
         return ReprintApproDocket(id, docket, isCustomer, showPrices);
     };
     answers.showReturnSamples = [](const QString &id, bool isCustomer) { ShowReturnSamples(id, isCustomer); };
-    answers.showProcessSamples = [](const QString &id, const QString &salesperson) {
-        TfrmCMMain *main = CMMain();
-        TSampleProcessOptions options;
-        options.entity = main ? main->UserEntity() : QString();
-        options.useMargins = checked(main, "mnuUseMargins");
-        options.trueCost = checked(main, "mnuTrueCost");
-        TfrmProcessSamples form(dmSys()->MainCon(), id, salesperson, options, ui::dialogOwner());
-        ui::prompter().runModal(form);
-    };
+    answers.showProcessSamples = [](const QString &id, const QString &salesperson) { ShowProcessSamples(id, salesperson); };
     // The complaint editor mails through the document e-mail dialog, which
     // this program has.
     ComplaintMailer() = [](const QString &attachment, const QString &subject, QString &address) {

@@ -5,6 +5,7 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/cm/CMMain.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
@@ -19,6 +20,7 @@
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDate>
@@ -308,7 +310,7 @@ std::optional<TSampleLine> TSampleProcessor::quoteLine(qint64 loan)
     return line;
 }
 
-std::optional<TSampleLine> TSampleProcessor::invoiceLine(qint64 loan, TSampleMake what)
+std::optional<TSampleLine> TSampleProcessor::invoiceLine(qint64 loan)
 {
     const QString level = QString(priceLevel());
     const QVariantMap lent = rowMap(*con_, s("SELECT Item, ItemLoc FROM SAMPLEIO WHERE RecordID = :R"), {{s("R"), loan}});
@@ -321,7 +323,6 @@ std::optional<TSampleLine> TSampleProcessor::invoiceLine(qint64 loan, TSampleMak
                                     {{s("I"), lent.value(s("ITEM"))}});
     if (item.isEmpty())
         return std::nullopt;
-    Q_UNUSED(what);
     TSampleLine line;
     line.loan = loan;
     line.item = item.value(s("ITEM")).toString();
@@ -355,7 +356,7 @@ QString TSampleProcessor::Process(TSampleMake what, const QList<qint64> &loans)
     QList<TSampleLine> lines;
     for (qint64 loan : loans) {
         const std::optional<TSampleLine> line =
-            what == TSampleMake::Quote ? quoteLine(loan) : invoiceLine(loan, what);
+            what == TSampleMake::Quote ? quoteLine(loan) : invoiceLine(loan);
         if (line)
             lines << *line;
     }
@@ -613,7 +614,16 @@ void TfrmProcessSamples::okClicked()
 
 void ShowProcessSamples(const QString &customerID, const QString &salesperson)
 {
+    // The main window's user and options, when there is one.
+    TfrmCMMain *main = CMMain();
     TSampleProcessOptions options;
+    const auto checked = [main](const char *name) {
+        QAction *a = main ? main->action(QLatin1String(name)) : nullptr;
+        return a && a->isChecked();
+    };
+    options.entity = main ? main->UserEntity() : QString();
+    options.useMargins = checked("mnuUseMargins");
+    options.trueCost = checked("mnuTrueCost");
     TfrmProcessSamples form(dmSys()->MainCon(), customerID, salesperson, options, ui::dialogOwner());
     ui::prompter().runModal(form);
 }

@@ -310,11 +310,6 @@ void TfrmReturnSamples::ReturnTicked()
     edSample->setFocus();
 }
 
-void TfrmReturnSamples::done(int r)
-{
-    QDialog::done(r);
-}
-
 bool TfrmReturnSamples::eventFilter(QObject *o, QEvent *e)
 {
     if (o == dbgReturns && e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Space) {

@@ -88,7 +88,7 @@ private:
     // with the document) or an existing one; empty when cancelled.
     QString chooseJob(QString &newJobDesc);
     std::optional<TSampleLine> quoteLine(qint64 loan);
-    std::optional<TSampleLine> invoiceLine(qint64 loan, TSampleMake what);
+    std::optional<TSampleLine> invoiceLine(qint64 loan);
     void askCost(TSampleLine &line);
     void tellReservations(const QString &item, double reserved);
     void write(TSampleMake what, const QString &number, const QString &jobNo, const QString &newJobDesc,
@@ -135,8 +135,8 @@ private:
     QString made_;
 };
 
-// The card's entry: the dialog modally; refusals before it opens reach the
-// caller.
+// The card's entry: the dialog modally, with the main window's user entity
+// and pricing options; refusals before it opens reach the caller.
 void ShowProcessSamples(const QString &customerID, const QString &salesperson);
 
 // ---- Returning loans ------------------------------------------------------
@@ -168,7 +168,6 @@ public:
     void SelectAll(bool on);
     // Returns every ticked loan, each in one unit of work with its stock.
     void ReturnTicked();
-    void done(int r) override;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
