@@ -19,6 +19,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDate>
@@ -403,6 +404,22 @@ TEST_F(Samples, ALoanBookedBackWhileAnotherProgramInvoicesItAsLostEndsOneWayOnly
             EXPECT_EQ(count("SELECT COUNT(*) FROM OEDet"), lines);
         }
     }
+}
+
+TEST_F(Samples, TheBulkReturnShowsAProspectsIdAndAMissingPriceAsNotApplicable)
+{
+    lend("", "RUG", false, false, "", "  3001");
+    cm::samples::TfrmReturnSamples form(con, {}, true, false);
+    QAbstractItemModel *model = form.dbgReturns->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    QStringList titles;
+    for (int c = 0; c < model->columnCount(); ++c)
+        titles << model->headerData(c, Qt::Horizontal).toString();
+    const int id = int(titles.indexOf(LoadZarnResString(3026))), price = int(titles.indexOf(LoadZarnResString(3205)));
+    ASSERT_GE(id, 0) << titles.join(s(",")).toStdString();
+    ASSERT_GE(price, 0);
+    EXPECT_EQ(model->index(0, id).data().toString().trimmed(), s("3001"));
+    EXPECT_EQ(model->index(0, price).data().toString(), s("(N/A)"));
 }
 
 TEST_F(Samples, ANewDocketRenumbersEveryOutLoanAndAReprintChangesNothing)
