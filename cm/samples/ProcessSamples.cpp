@@ -516,6 +516,10 @@ TfrmProcessSamples::TfrmProcessSamples(db::ConnectionPtr con, const QString &cus
         d[s("DESC")].displayLabel = LoadZarnResString(3037);
         d[s("TICKED")].displayLabel = LoadZarnResString(3202);
         d[s("ITEM")].onGetText = [](const db::Field &f) { return f.asString().trimmed(); };
+        // Widths in digits, so that they hold whenever the list is read again.
+        d[s("ITEM")].displayWidth = 15;
+        d[s("DESC")].displayWidth = 30;
+        d[s("TICKED")].displayWidth = 4;
         d[s("RecordID")].visible = false;
         d[s("TYPE")].visible = false;
     };
@@ -549,9 +553,6 @@ TfrmProcessSamples::TfrmProcessSamples(db::ConnectionPtr con, const QString &cus
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
     openList();
     dbgSamples->bind(qrySamples_.get());
-    dbgSamples->setColumnTextWidth(0, 110);
-    dbgSamples->setColumnTextWidth(1, 215);
-    dbgSamples->setColumnTextWidth(2, 16);
     CenterFormOnScreen(this);
 }
 

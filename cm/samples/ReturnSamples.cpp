@@ -119,6 +119,10 @@ TfrmReturnSamples::TfrmReturnSamples(db::ConnectionPtr con, const QString &id, b
         label("Price", 3205);
         label("DateOut", 3206);
         label("Return", 3207);
+        // Widths in digits, so that they hold whenever the list is read again.
+        for (const auto &[field, digits] :
+             {std::pair{"ID", 7}, {"Company", 22}, {"Item", 15}, {"Desc", 22}, {"Price", 10}, {"DateOut", 11}, {"Return", 8}})
+            d[QLatin1String(field)].displayWidth = digits;
         for (const char *hidden : {"DateReturn", "Lost", "ProspectID", "ItemLoc", "RecordID"})
             d[QLatin1String(hidden)].visible = false;
         d[s("ID")].onGetText = [](const db::Field &f) {
@@ -155,9 +159,6 @@ TfrmReturnSamples::TfrmReturnSamples(db::ConnectionPtr con, const QString &id, b
 
     openList();
     dbgReturns->bind(list_.get());
-    const int widths[] = {50, 159, 110, 160, 68, 80, 16};
-    for (int c = 0; c < int(std::size(widths)); ++c)
-        dbgReturns->setColumnTextWidth(c, widths[c]);
     clearTicks();
     edSample->setFocus();
     CenterFormOnScreen(this);
