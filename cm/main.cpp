@@ -2,6 +2,7 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/cm/CMMain.h"
 #include "zarn/cm/ContactReportRoutines.h"
+#include "zarn/cm/ComplaintReports.h"
 #include "zarn/cm/ContactEdt.h"
 #include "zarn/cm/CustAging.h"
 #include "zarn/cm/CustByDoc.h"
@@ -9,6 +10,7 @@
 #include "zarn/cm/DocCreate.h"
 #include "zarn/cm/WordLetters.h"
 #include "zarn/cm/EditGroups.h"
+#include "zarn/cm/Samples.h"
 #include "zarn/orders/NewInvForm.h"
 #include "zarn/orders/OrderDocumentDialogs.h"
 #include "zarn/scheduling/Booking.h"
@@ -31,6 +33,8 @@ int main(int argc, char **argv)
         zarn::cm::InstallCustomerAging();
         zarn::cm::InstallCMTools();
         zarn::cm::InstallContactReports();
+        zarn::cm::samples::InstallSamples();
+        zarn::cm::InstallComplaintReports();
         return new zarn::cm::TfrmCMMain;
     });
 }

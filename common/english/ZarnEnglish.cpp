@@ -1866,6 +1866,7 @@ constexpr Text kTexts[] = {
     {11012, "There are ticked rows that have not been processed. Close anyway?"},
     {11013, "Remove the floor plan from this document?"},
     {11014, "Unposted Order"},
+    {11030, "Sample %s was returned or marked lost by another program meanwhile; nothing was made."},
     {13002, "%s %s debit %s"},
     {13003, "%s %s credit %s"},
     {13022, "Closing batch"},

@@ -46,6 +46,7 @@
 #include "DemoQuoteLetter.h"
 #include "DemoCustomerCard.h"
 #include "DemoPriceLists.h"
+#include "DemoSamples.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -376,6 +377,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoCustomerCard(sys->MainCon(), today);
         // Two samples out with the card's customer, one on a docket.
         AddDemoCardSamples(sys->MainCon(), today);
+        // More loans of the card's customer, complaint natures and complaints.
+        AddDemoSamplesAndComplaints(sys->MainCon(), today);
         // The bank reconciliation's open rows and last year's for the close.
         AddDemoCashRec(*sys, today);
         // Paid bookings' contractor invoices to move by a booking journal.
