@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -153,11 +154,15 @@ private:
     void updateButtons();
     void setPage(int page);
     TKit fields() const;
+    // A line read from the lines grid stored under its row lock; the new
+    // row (ID 0) only once the rules' required cells hold values.
+    void putLine(TKitLine line);
     TdmSys &sys_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> kitLock_;
     QMetaObject::Connection rowMoved_; // the lines grid's row moves redraw the buttons
     QString kit_;
+    std::optional<TKitLine> newLine_; // the row typed at the grid's end, not yet stored
     bool inserting_ = false;
     bool dirty_ = false;
     bool passDiscontinued_ = false;
@@ -208,9 +213,11 @@ private:
     void showPage(int page);
     void updateButtons();
     void setPage(int page);
+    void putLine(TPresetLine line);
     TdmSys &sys_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> presetLock_;
+    std::optional<TPresetLine> newLine_;
     QMetaObject::Connection rowMoved_; // the lines grid's row moves redraw the arrows
     QMetaObject::Connection columnMoved_; // moves to another column turn Pick on or off
     qint64 preset_ = 0;
@@ -263,9 +270,12 @@ private:
     void showPage(int page);
     void updateButtons();
     void setPage(int page);
+    TInvTemplateLine lineAt() const;
+    void putLine(TInvTemplateLine line);
     db::ConnectionPtr con_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> templateLock_;
+    std::optional<TInvTemplateLine> newLine_;
     QMetaObject::Connection cellMoved_, columnMoved_; // moves of the lines grid's cell turn Pick on or off
     double key_ = 0;
     bool inserting_ = false;
