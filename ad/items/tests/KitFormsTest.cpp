@@ -780,6 +780,7 @@ TEST_F(KitFormsTest, ANewLineIsTypedIntoAnEmptyRowAtTheGridsEndStoredOnceWholeAR
                                                                               : c.typing.last().column),
                           c.window == &dlg ? c.typing.last().typed : c.typing.last().typed.toUpper())
                     << c.what << ": the row shows what was typed";
+                save(*c.window, c.window == &dlg ? "InvTemplateNewRowTyped.png" : "PresetNewRowTyped.png");
                 c.grid->setFocus();
                 QTest::keyClick(c.grid, Qt::Key_Escape);
                 QApplication::processEvents();
