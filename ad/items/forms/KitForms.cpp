@@ -556,6 +556,25 @@ void putGridLine(db::Connection &con, Line &line, std::optional<Line> &newLine, 
     store(con, line);
 }
 
+// The new row when its lines are left: one with nothing typed goes, one
+// with something typed is stored through `store` (a refusal shown).
+template <class Line>
+bool postNewRow(db::Connection &con, std::optional<Line> &newLine, bool typed,
+                const std::function<void(db::Connection &, Line &)> &store)
+{
+    if (!newLine)
+        return true;
+    if (!typed) {
+        newLine.reset();
+        return true;
+    }
+    return ui::runGuarded([&] {
+        Line line = *newLine;
+        store(con, line);
+        newLine.reset();
+    });
+}
+
 // After a line was put: the lines read again, the grid on the stored line
 // or, while the new row still waits for cells, on the same cell of it.
 void showPutLine(ui::DBGrid &grid, db::Query &lines, const std::function<void()> &refresh, const char *keyField,
@@ -1091,6 +1110,15 @@ void TfrmEditKits::putLine(TKitLine line)
     updateButtons();
 }
 
+bool TfrmEditKits::postNewLine()
+{
+    const bool typed = newLine_ && (!newLine_->item.trimmed().isEmpty() || !newLine_->descript.trimmed().isEmpty() ||
+                                    newLine_->pickItem || newLine_->pickQty || newLine_->qty.isNull() ||
+                                    newLine_->qty.toDouble() != 1.0);
+    return postNewRow<TKitLine>(*sys_.MainCon(), newLine_, typed,
+                                [](db::Connection &c, TKitLine &l) { StoreKitLine(c, l); });
+}
+
 void TfrmEditKits::RefreshList()
 {
     openList(*list_, KitListQuery(cbFindBy->currentIndex() == 0, edFind->text(), cbOrderBy->currentIndex() == 0,
@@ -1200,6 +1228,10 @@ void TfrmEditKits::setPage(int page)
 
 void TfrmEditKits::showPage(int page)
 {
+    if (page != 2 && !postNewLine()) {
+        setPage(2);
+        return;
+    }
     if (page == 0) {
         if (!PostKit()) {
             setPage(1);
@@ -1390,7 +1422,7 @@ void TfrmEditKits::AddOptions()
 
 void TfrmEditKits::closeEvent(QCloseEvent *event)
 {
-    if (!PostKit()) {
+    if (!PostKit() || !postNewLine()) {
         event->ignore();
         return;
     }
@@ -1518,6 +1550,14 @@ TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent)
 
 TfrmItemPresets::~TfrmItemPresets() = default;
 
+bool TfrmItemPresets::postNewLine()
+{
+    const bool typed = newLine_ && (!newLine_->item.trimmed().isEmpty() || !newLine_->descript.trimmed().isEmpty() ||
+                                    newLine_->pickItem || newLine_->pickQty || !newLine_->qty.isNull());
+    return postNewRow<TPresetLine>(*sys_.MainCon(), newLine_, typed,
+                                   [](db::Connection &c, TPresetLine &l) { StoreItemPresetLine(c, l); });
+}
+
 void TfrmItemPresets::RefreshList()
 {
     openList(*list_, ItemPresetListQuery(edFind->text(), ckbDesc->isChecked()));
@@ -1599,7 +1639,7 @@ void TfrmItemPresets::setPage(int page)
 void TfrmItemPresets::showPage(int page)
 {
     if (page == 0) {
-        if (!PostPreset()) {
+        if (!PostPreset() || !postNewLine()) {
             setPage(1);
             return;
         }
@@ -1788,7 +1828,7 @@ bool TfrmItemPresets::PickLineItem(const QString &item)
 
 void TfrmItemPresets::closeEvent(QCloseEvent *event)
 {
-    if (!PostPreset()) {
+    if (!PostPreset() || !postNewLine()) {
         event->ignore();
         return;
     }
@@ -1917,6 +1957,14 @@ TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget 
 }
 
 TfrmInvTemplateControls::~TfrmInvTemplateControls() = default;
+
+bool TfrmInvTemplateControls::postNewLine()
+{
+    const bool typed = newLine_ && (!newLine_->desc.trimmed().isEmpty() || !newLine_->defaultItem.trimmed().isEmpty() ||
+                                    !newLine_->cls.trimmed().isEmpty() || newLine_->usePick);
+    return postNewRow<TInvTemplateLine>(*con_, newLine_, typed,
+                                        [](db::Connection &c, TInvTemplateLine &l) { StoreInvTemplateLine(c, l); });
+}
 
 void TfrmInvTemplateControls::RefreshList()
 {
@@ -2082,7 +2130,7 @@ void TfrmInvTemplateControls::setPage(int page)
 void TfrmInvTemplateControls::showPage(int page)
 {
     if (page == 0) {
-        if (!PostTemplate()) {
+        if (!PostTemplate() || !postNewLine()) {
             setPage(1);
             return;
         }
@@ -2281,14 +2329,14 @@ void TfrmInvTemplateControls::Copy()
 
 void TfrmInvTemplateControls::accept()
 {
-    if (!PostTemplate())
+    if (!PostTemplate() || !postNewLine())
         return;
     QDialog::accept();
 }
 
 void TfrmInvTemplateControls::reject()
 {
-    if (!PostTemplate())
+    if (!PostTemplate() || !postNewLine())
         return;
     QDialog::reject();
 }

@@ -806,6 +806,36 @@ TEST_F(KitFormsTest, ANewLineIsTypedIntoAnEmptyRowAtTheGridsEndStoredOnceWholeAR
             }
         }
     }
+    // Leaving the lines with a typed row stores it through the rules: one
+    // still without its quantity is refused, naming it, and the page stays.
+    activate(presets);
+    const int presetLines = presets.gridLines->model()->rowCount();
+    presets.bbnAdd->click();
+    QPointer<QLineEdit> typedItem = presets.gridLines->viewport()->findChild<QLineEdit *>(QStringLiteral("edCell"));
+    ASSERT_TRUE(typedItem);
+    QTest::keyClicks(typedItem, QStringLiteral("n-lab"));
+    QTest::keyClick(typedItem, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(shown().isEmpty());
+    prompter->addAnswers({QStringLiteral("ok")});
+    presets.pages->setCurrentIndex(0);
+    QApplication::processEvents();
+    const QStringList refused = shown();
+    ASSERT_EQ(refused, QStringList{QStringLiteral("6009")});
+    EXPECT_TRUE(prompter->records().isEmpty());
+    EXPECT_EQ(presets.pages->currentIndex(), 1);
+    EXPECT_EQ(presets.gridLines->model()->rowCount(), presetLines + 1);
+    EXPECT_EQ(con().scalar(presetRows, {{"I", presetId}}).toInt(), presetLines);
+    presets.gridLines->setFocus();
+    presets.gridLines->setCurrentIndex(presets.gridLines->model()->index(presetLines, column(presets.gridLines, itemT)));
+    QTest::keyClick(presets.gridLines, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(presets.gridLines->model()->rowCount(), presetLines);
+    presets.pages->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(presets.pages->currentIndex(), 0);
+
     // The template's class cell is a choice from the item classes: on a
     // stored line the key chooses the first class it starts, Enter stores it.
     activate(dlg);

@@ -157,6 +157,9 @@ private:
     // A line read from the lines grid stored under its row lock; the new
     // row (ID 0) only once the rules' required cells hold values.
     void putLine(TKitLine line);
+    // A new row with something typed is stored when the lines are left;
+    // false (shown) when the rules refuse it.
+    bool postNewLine();
     TdmSys &sys_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> kitLock_;
@@ -214,6 +217,7 @@ private:
     void updateButtons();
     void setPage(int page);
     void putLine(TPresetLine line);
+    bool postNewLine();
     TdmSys &sys_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> presetLock_;
@@ -272,6 +276,7 @@ private:
     void setPage(int page);
     TInvTemplateLine lineAt() const;
     void putLine(TInvTemplateLine line);
+    bool postNewLine();
     db::ConnectionPtr con_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> templateLock_;
