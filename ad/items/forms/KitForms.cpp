@@ -556,6 +556,35 @@ void putGridLine(db::Connection &con, Line &line, std::optional<Line> &newLine, 
     store(con, line);
 }
 
+// The page flow of a list (page 0) over one record's page: leaving the
+// record saves it (`post`; refused, its page stays); entering it while no
+// record is held takes the list's current row, held and loaded by `hold`
+// (refused, or with the list empty, the list stays).
+void showListOrRecord(int page, const std::function<void(int)> &setPage, std::unique_ptr<TRowLock> &lock, bool inserting,
+                      const db::Query &list, const std::function<bool()> &post, const std::function<void()> &refreshList,
+                      const std::function<void()> &hold)
+{
+    if (page == 0) {
+        if (!post()) {
+            setPage(1);
+            return;
+        }
+        lock.reset();
+        refreshList();
+        return;
+    }
+    if (inserting || lock)
+        return;
+    if (list.isEmpty()) {
+        setPage(0);
+        return;
+    }
+    if (!ui::runGuarded(hold)) {
+        lock.reset();
+        setPage(0);
+    }
+}
+
 // The new row when its lines are left: one with nothing typed goes, one
 // with something typed is stored through `store` (a refusal shown).
 template <class Line>
@@ -1638,31 +1667,18 @@ void TfrmItemPresets::setPage(int page)
 
 void TfrmItemPresets::showPage(int page)
 {
-    if (page == 0) {
-        if (!PostPreset() || !postNewLine()) {
-            setPage(1);
-            return;
-        }
-        presetLock_.reset();
-        RefreshList();
-        return;
-    }
-    if (inserting_ || presetLock_)
-        return;
-    if (list_->isEmpty()) {
-        setPage(0);
-        return;
-    }
-    const qint64 id = list_->fieldByName(L("PresetID")).value().toLongLong();
-    if (!ui::runGuarded([&] { presetLock_ = std::make_unique<TRowLock>(*sys_.MainCon(), L("Presets"), L("PresetID"), id); })) {
-        setPage(0);
-        return;
-    }
-    preset_ = id;
-    newLine_.reset();
-    edDescription->setText(list_->fieldByName(L("Descript")).value().toString().trimmed());
-    dirty_ = false;
-    RefreshLines();
+    showListOrRecord(
+        page, [this](int p) { setPage(p); }, presetLock_, inserting_, *list_,
+        [this] { return PostPreset() && postNewLine(); }, [this] { RefreshList(); },
+        [this] {
+            const qint64 id = list_->fieldByName(L("PresetID")).value().toLongLong();
+            presetLock_ = std::make_unique<TRowLock>(*sys_.MainCon(), L("Presets"), L("PresetID"), id);
+            preset_ = id;
+            newLine_.reset();
+            edDescription->setText(list_->fieldByName(L("Descript")).value().toString().trimmed());
+            dirty_ = false;
+            RefreshLines();
+        });
 }
 
 void TfrmItemPresets::Add()
@@ -2129,31 +2145,18 @@ void TfrmInvTemplateControls::setPage(int page)
 
 void TfrmInvTemplateControls::showPage(int page)
 {
-    if (page == 0) {
-        if (!PostTemplate() || !postNewLine()) {
-            setPage(1);
-            return;
-        }
-        templateLock_.reset();
-        RefreshList();
-        return;
-    }
-    if (inserting_ || templateLock_)
-        return;
-    if (list_->isEmpty()) {
-        setPage(0);
-        return;
-    }
-    const double key = list_->fieldByName(L("KEY")).value().toDouble();
-    if (!ui::runGuarded([&] { templateLock_ = std::make_unique<TRowLock>(*con_, L("InvTempM"), L("KEY"), key); })) {
-        setPage(0);
-        return;
-    }
-    key_ = key;
-    newLine_.reset();
-    edDescription->setText(list_->fieldByName(L("DESC")).value().toString().trimmed());
-    dirty_ = false;
-    RefreshLines();
+    showListOrRecord(
+        page, [this](int p) { setPage(p); }, templateLock_, inserting_, *list_,
+        [this] { return PostTemplate() && postNewLine(); }, [this] { RefreshList(); },
+        [this] {
+            const double key = list_->fieldByName(L("KEY")).value().toDouble();
+            templateLock_ = std::make_unique<TRowLock>(*con_, L("InvTempM"), L("KEY"), key);
+            key_ = key;
+            newLine_.reset();
+            edDescription->setText(list_->fieldByName(L("DESC")).value().toString().trimmed());
+            dirty_ = false;
+            RefreshLines();
+        });
 }
 
 bool TfrmInvTemplateControls::editLine(TInvTemplateLine &line, bool inserting)
@@ -2582,29 +2585,14 @@ void TfrmItemTemplate::setPage(int page)
 
 void TfrmItemTemplate::showPage(int page)
 {
-    if (page == 0) {
-        if (!PostTemplate()) {
-            setPage(1);
-            return;
-        }
-        templateLock_.reset();
-        RefreshList();
-        return;
-    }
-    if (inserting_ || templateLock_)
-        return;
-    if (list_->isEmpty()) {
-        setPage(0);
-        return;
-    }
-    const QString id = list_->fieldByName(L("ID")).value().toString();
-    if (!ui::runGuarded([&] {
+    showListOrRecord(
+        page, [this](int p) { setPage(p); }, templateLock_, inserting_, *list_, [this] { return PostTemplate(); },
+        [this] { RefreshList(); },
+        [this] {
+            const QString id = list_->fieldByName(L("ID")).value().toString();
             templateLock_ = std::make_unique<TRowLock>(*con_, L("ItemTmpl"), L("ID"), id);
             load(id);
-        })) {
-        templateLock_.reset();
-        setPage(0);
-    }
+        });
 }
 
 void TfrmItemTemplate::Add()
