@@ -585,6 +585,34 @@ void showListOrRecord(int page, const std::function<void(int)> &setPage, std::un
     }
 }
 
+// A new line typed into an empty row at the grid's end (`fresh` its
+// defaults), its first cell in edit; a row already being typed is taken up.
+template <class Line>
+void openNewRow(std::optional<Line> &newLine, const Line &fresh, ui::DBGrid &grid, const QString &firstField,
+                const std::function<void()> &refreshLines)
+{
+    if (!newLine) {
+        newLine = fresh;
+        refreshLines();
+    }
+    editNewRow(grid, firstField);
+}
+
+// Add on the list of presets or templates: the page of a new one, no row
+// held, no lines, its description in edit.
+template <class Line>
+void startNewRecord(std::unique_ptr<TRowLock> &lock, bool &inserting, std::optional<Line> &newLine, QLineEdit *description,
+                    const std::function<void(int)> &setPage, const std::function<void()> &refreshLines)
+{
+    lock.reset();
+    inserting = true;
+    newLine.reset();
+    description->clear();
+    setPage(1);
+    refreshLines();
+    description->setFocus();
+}
+
 // The new row when its lines are left: one with nothing typed goes, one
 // with something typed is stored through `store` (a refusal shown).
 template <class Line>
@@ -1329,15 +1357,11 @@ void TfrmEditKits::Add()
     }
     if (pages->currentIndex() != 2 || kit_.isEmpty())
         return;
-    // A new line is typed into an empty row at the grid's end, quantity 1.
-    if (!newLine_) {
-        TKitLine line;
-        line.kitNo = kit_;
-        line.qty = 1.0;
-        newLine_ = line;
-        RefreshLines();
-    }
-    editNewRow(*gridLines, L("ITEM"));
+    // A new kit line starts with quantity 1.
+    TKitLine fresh;
+    fresh.kitNo = kit_;
+    fresh.qty = 1.0;
+    openNewRow(newLine_, fresh, *gridLines, L("ITEM"), [this] { RefreshLines(); });
     updateButtons();
 }
 
@@ -1684,27 +1708,17 @@ void TfrmItemPresets::showPage(int page)
 void TfrmItemPresets::Add()
 {
     if (pages->currentIndex() == 0) {
-        presetLock_.reset();
-        inserting_ = true;
         preset_ = 0;
-        newLine_.reset();
-        edDescription->clear();
-        setPage(1);
-        RefreshLines();
-        edDescription->setFocus();
+        startNewRecord(presetLock_, inserting_, newLine_, edDescription, [this](int p) { setPage(p); },
+                       [this] { RefreshLines(); });
         updateButtons();
         return;
     }
     if (!PostPreset())
         return;
-    // A new line is typed into an empty row at the grid's end.
-    if (!newLine_) {
-        TPresetLine line;
-        line.presetId = preset_;
-        newLine_ = line;
-        RefreshLines();
-    }
-    editNewRow(*gridLines, L("Item"));
+    TPresetLine fresh;
+    fresh.presetId = preset_;
+    openNewRow(newLine_, fresh, *gridLines, L("Item"), [this] { RefreshLines(); });
     updateButtons();
 }
 
@@ -2241,28 +2255,18 @@ bool TfrmInvTemplateControls::editLine(TInvTemplateLine &line, bool inserting)
 void TfrmInvTemplateControls::Add()
 {
     if (pages->currentIndex() == 0) {
-        templateLock_.reset();
-        inserting_ = true;
         key_ = 0;
-        newLine_.reset();
-        edDescription->clear();
-        setPage(1);
-        RefreshLines();
-        edDescription->setFocus();
+        startNewRecord(templateLock_, inserting_, newLine_, edDescription, [this](int p) { setPage(p); },
+                       [this] { RefreshLines(); });
         updateButtons();
         return;
     }
     // A template still being made is saved first, so the line has its key.
     if (!PostTemplate())
         return;
-    // A new line is typed into an empty row at the grid's end.
-    if (!newLine_) {
-        TInvTemplateLine line;
-        line.key = key_;
-        newLine_ = line;
-        RefreshLines();
-    }
-    editNewRow(*gridLines, L("DESC"));
+    TInvTemplateLine fresh;
+    fresh.key = key_;
+    openNewRow(newLine_, fresh, *gridLines, L("DESC"), [this] { RefreshLines(); });
     updateButtons();
 }
 
