@@ -2489,7 +2489,7 @@ constexpr int DemoGroupedSalesDocument = 7731;
 void addGroupedSalesRows(DemoRows &rows, const QDate &today)
 {
     rows.addNoCheck(QStringLiteral("UPDATE SALESMEN SET DEPARTMENT = 'Flooring' WHERE SALESMAN = 'Hemi Walker'"), {});
-    rows.addNoCheck(QStringLiteral("UPDATE SALESMEN SET DEPARTMENT = 'Window Furnishings' WHERE SALESMAN = 'Mei Lin Chen'"), {});
+    rows.addNoCheck(QStringLiteral("UPDATE SALESMEN SET DEPARTMENT = 'Windows' WHERE SALESMAN = 'Mei Lin Chen'"), {});
     const QString unknownType = code(QStringLiteral("9371"), IdWidth);
     rows.insert(QStringLiteral("CUST"), {{"ID", unknownType}, {"COMPANY", QStringLiteral("Harbour View Motel")}, {"BUSRES", true},
                                          {"ADDR1", QStringLiteral("2 Wharf Road")}, {"CITY", QStringLiteral("Tarrowdale")},
