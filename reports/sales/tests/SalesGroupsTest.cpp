@@ -474,4 +474,45 @@ TEST_F(SalesGroups, TheDetailsAndCustomerDialogsShowTheirControlsWhenRendered)
     }
 }
 
+TEST_F(SalesGroups, WithSeveralEntitiesEachEntityStartsAPageAndItsTotalPrecedesTheNextOnesHeading)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET MultiAcct = TRUE"));
+    con->execute(QStringLiteral("INSERT INTO ENTITY (ENTITY, [DESC]) VALUES ('ZE1', 'Zed North'), ('ZE2', 'Zed South')"));
+    sale(QStringLiteral("I"), QStringLiteral("ZI000051"), QStringLiteral("ZA1"), 1, 0, 10, 1, 1,
+         {{QStringLiteral("ENTITY"), QStringLiteral("ZE1")}});
+    sale(QStringLiteral("I"), QStringLiteral("ZI000052"), QStringLiteral("ZA1"), 1, 0, 20, 1, 1,
+         {{QStringLiteral("ENTITY"), QStringLiteral("ZE2")}});
+    struct Case {
+        const char *unit;
+        std::function<std::unique_ptr<TZarnReportBase>()> make;
+        const char *firstTotal;
+        const char *grand;
+    };
+    const Case cases[] = {
+        {"two-level details",
+         [this] { return std::unique_ptr<TZarnReportBase>(TZarnReportBase::Create<TfrmSalesByClassBySalesPerson>(con, nullptr, QStringLiteral("COSTS"), true)); },
+         "Total for Entity : Zed North (1)", "Grand Total (2)"},
+        {"two-level summary",
+         [this] { return std::unique_ptr<TZarnReportBase>(TZarnReportBase::Create<TfrmSalesByClassBySalesPerson>(con, nullptr, QStringLiteral("COSTS"), false)); },
+         "Total for Entity : Zed North", "Grand Total"},
+        {"customer detail",
+         [this] { return std::unique_ptr<TZarnReportBase>(TZarnReportBase::Create<TfrmSalesByCustomerDetail>(con, nullptr, QStringLiteral("COSTS"))); },
+         "Total for : Zed North (1)", "Grand Total (2)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.unit);
+        auto form = c.make();
+        const QStringList pages = reportText(*form).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), 2) << pages.join(QStringLiteral("<page>")).toStdString();
+        const QString first = pages[0].simplified(), second = pages[1].simplified();
+        EXPECT_TRUE(first.contains(QStringLiteral("Entity : Zed North"))) << first.toStdString();
+        EXPECT_TRUE(first.contains(QLatin1String(c.firstTotal))) << first.toStdString();
+        EXPECT_FALSE(first.contains(QStringLiteral("Zed South")));
+        EXPECT_TRUE(second.contains(QStringLiteral("Entity : Zed South"))) << second.toStdString();
+        EXPECT_TRUE(second.contains(QLatin1String(c.grand)));
+        EXPECT_LT(second.indexOf(QStringLiteral("Entity : Zed South")), second.indexOf(QLatin1String(c.grand)));
+    }
+    con->execute(QStringLiteral("UPDATE Sys SET MultiAcct = FALSE"));
+}
+
 } // namespace
