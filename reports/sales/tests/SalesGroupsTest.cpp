@@ -406,6 +406,13 @@ TEST_F(SalesGroups, CustomerTypeAndSummaryReportsGroupByTheirKeyAndSummariseFrom
         EXPECT_TRUE(sum.simplified().contains(QStringLiteral("Total for : Rimu Homes (2)")));
         EXPECT_TRUE(sum.simplified().contains(QStringLiteral("Grand Total (2)")));
     }
+    // A credit note counts with the signs it is stored with.
+    clearDocuments();
+    sale(QStringLiteral("C"), QStringLiteral("ZC000041"), QStringLiteral("ZA1"), -1, 0, 40, 10, 10);
+    auto credits = TZarnReportBase::Create<TfrmSalesByCustomerSummary>(con, nullptr, QStringLiteral("COSTS"));
+    EXPECT_TRUE(oneLine(reportText(*credits), QStringLiteral("ZC000041")).contains(QStringLiteral("-40.00 10.00"))) << "the header's totals as stored";
+    auto creditLines = TZarnReportBase::Create<TfrmSalesByCustomerDetail>(con, nullptr, QStringLiteral("COSTS"));
+    EXPECT_TRUE(oneLine(reportText(*creditLines), QStringLiteral("ZC000041")).contains(QStringLiteral("-1.00 -40.00 -10.00 -30.00")));
 }
 
 TEST_F(SalesGroups, TheCustomerDialogsCheckTheirDatesAndListsTheSummaryLettingAZeroStartThrough)
