@@ -52,6 +52,30 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmScheduleRptByCust>(QStringLiteral("TfrmScheduleRptByCust")));
     plain("Uninvoiced Bookings", TZarnReportBase::ClassOf<TfrmUnInvociesBookings>(QStringLiteral("TfrmUnInvociesBookings")));
     plain("No Stock Assigned Report", TZarnReportBase::ClassOf<TfrmSDNoStockRpt>(QStringLiteral("TfrmSDNoStockRpt")));
+    // The two-level sales reports: the Summary entry runs the dialog, the
+    // Detail entry its details run and the unattended twin.
+    const auto twoLevel = [&]<typename Form>(const char *name, const char *className) {
+        const auto cls = TZarnReportBase::ClassOf<Form>(QLatin1String(className));
+        RegisterReport(QLatin1String(name) + QStringLiteral(" (Summary)"), cls);
+        RegisterReport(QLatin1String(name) + QStringLiteral(" (Detail)"), cls,
+                       [](db::ConnectionPtr c, QWidget *o, const QString &u) { Form::RunDetailsReport(std::move(c), o, u); },
+                       [](db::ConnectionPtr c, QWidget *o, const QString &u, const TOptionList &opt,
+                          const TDirectEmailInfo &e, QString &err) {
+                           return Form::RunDetailsReport(std::move(c), o, u, opt, e, err);
+                       });
+    };
+    twoLevel.operator()<TfrmSalesByCategoryBySalesPerson>("Sales By Category By Sales Person",
+                                                          "TfrmSalesByCategoryBySalesPerson");
+    twoLevel.operator()<TfrmSalesByClassByDept>("Sales By Class By Department", "TfrmSalesByClassByDept");
+    twoLevel.operator()<TfrmSalesByClassBySalesPerson>("Sales By Class By Sales Person", "TfrmSalesByClassBySalesPerson");
+    twoLevel.operator()<TfrmSalesBySalesPersonByCategory>("Sales By Sales Person By Category",
+                                                          "TfrmSalesBySalesPersonByCategory");
+    twoLevel.operator()<TfrmSalesByCostCentreByClass>("Sales By Class By Cost Centre", "TfrmSalesByCostCentreByClass");
+    plain("Customer Detail Report", TZarnReportBase::ClassOf<TfrmSalesByCustomerDetail>(QStringLiteral("TfrmSalesByCustomerDetail")));
+    plain("Customer Summary Report",
+          TZarnReportBase::ClassOf<TfrmSalesByCustomerSummary>(QStringLiteral("TfrmSalesByCustomerSummary")));
+    plain("Customer Type Detail Report",
+          TZarnReportBase::ClassOf<TfrmSalesByCustomerTypeDetail>(QStringLiteral("TfrmSalesByCustomerTypeDetail")));
 }
 
 } // namespace zarn::reports

@@ -2554,6 +2554,67 @@ void addBulkItemTools(DemoRows &rows, const QDate &today)
                   {QStringLiteral("item"), itemCode(p.code)}});
 }
 
+// Sales grouped two ways: lines of flooring and window furnishings sold by
+// two salespeople of two departments, each document on a cost centre, and
+// a customer whose type has no row of its own.
+constexpr int DemoGroupedSalesDocument = 7731;
+
+void addGroupedSalesRows(DemoRows &rows, const QDate &today)
+{
+    rows.addNoCheck(QStringLiteral("UPDATE SALESMEN SET DEPARTMENT = 'Flooring' WHERE SALESMAN = 'Hemi Walker'"), {});
+    rows.addNoCheck(QStringLiteral("UPDATE SALESMEN SET DEPARTMENT = 'Windows' WHERE SALESMAN = 'Mei Lin Chen'"), {});
+    const QString unknownType = code(QStringLiteral("9371"), IdWidth);
+    rows.insert(QStringLiteral("CUST"), {{"ID", unknownType}, {"COMPANY", QStringLiteral("Harbour View Motel")}, {"BUSRES", true},
+                                         {"ADDR1", QStringLiteral("2 Wharf Road")}, {"CITY", QStringLiteral("Tarrowdale")},
+                                         {"PRICE_CODE", QStringLiteral("A")}, {"CUSTTYPE", QStringLiteral("H")},
+                                         {"InActive", false}});
+    const struct {
+        int number;
+        const char *salesman;
+        QString customer;
+        int costCentre;
+    } docs[] = {{0, "Hemi Walker", customerId(0), 0}, {1, "Mei Lin Chen", customerId(1), 1}, {2, "Hemi Walker", unknownType, 1}};
+    const struct {
+        const char *item, *desc;
+        double qty;
+        qint64 price, cost;
+    } lines[] = {{"TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", 12.0, 8900, 4200},
+                 {"BLD-ROLLER-BO", "Roller Blind Blockout MTM", 2.0, 24500, 11800}};
+    for (const auto &d : docs) {
+        const QString number = code(QString::number(DemoGroupedSalesDocument + d.number), 8);
+        qint64 subTotal = 0, cost = 0;
+        for (const auto &l : lines) {
+            subTotal += qint64(l.qty) * l.price;
+            cost += qint64(l.qty) * l.cost;
+        }
+        QVariantMap header = orderHeader(number, d.customer, QLatin1String(d.salesman), today, false, subTotal,
+                                         subTotal * 15 / 100, cost);
+        header.insert(QStringLiteral("TYPE"), QStringLiteral("I"));
+        header.insert(QStringLiteral("SALESCOST"), cents(cost));
+        header.insert(QStringLiteral("ENTITY"), Entity);
+        header.insert(QStringLiteral("CostCenter"), CostCentres[d.costCentre]);
+        rows.insert(QStringLiteral("OE"), header);
+        int record = 0;
+        for (const auto &l : lines) {
+            ++record;
+            rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
+                                                  {"TYPE", QStringLiteral("I")},
+                                                  {"RECORDNO", record},
+                                                  {"ListOrder", record},
+                                                  {"ITEM", itemCode(l.item)},
+                                                  {"DESC", QLatin1String(l.desc)},
+                                                  {"QTYORDER", l.qty},
+                                                  {"QTYSHIP", l.qty},
+                                                  {"PRICE", cents(l.price)},
+                                                  {"EXTEND", cents(qint64(l.qty) * l.price)},
+                                                  {"COST", cents(l.cost)},
+                                                  {"SALESCOST", cents(l.cost)},
+                                                  {"TAXABLE", QStringLiteral("S")},
+                                                  {"TaxableBuy", QStringLiteral("S")}});
+        }
+    }
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2602,6 +2663,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addItemCostLayers(rows, today);
     addContactReportRows(rows, today);
     addBulkItemTools(rows, today);
+    addGroupedSalesRows(rows, today);
     rows.run(con);
 }
 

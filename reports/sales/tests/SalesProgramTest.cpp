@@ -49,4 +49,36 @@ TEST_F(SalesPrograms, QuittingWithTheItemSalesDialogOpenEndsCleanly)
     EXPECT_TRUE(p.text.isEmpty());
 }
 
+TEST_F(SalesPrograms, TheTwoLevelAndCustomerReportsPrintTheDemosDocumentsFromTheirMenus)
+{
+    struct Case {
+        const char *menu, *title;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"mniRepSalesByCatBySpDetail", "Sales By Category By Sales Person (Details)",
+         {QStringLiteral("Sales Person : Hemi Walker"), QStringLiteral("Item Category : "), QStringLiteral("Grand Total (")}},
+        {"mniRepSalesByClassByDeptSummary", "Sales By Class By Department (Summary)",
+         {QStringLiteral("Department : Flooring"), QStringLiteral("Grand Total")}},
+        {"mniRepSalesByClassByCostCentreDetail", "Sales By Class By Cost Centre (Details)",
+         {QStringLiteral("Cost Centre : "), QStringLiteral("Item Class : ")}},
+        {"mniRepSalesByCustomerDetail", "Customer Detail Report",
+         {QStringLiteral("Harbour View Motel"), QStringLiteral(" 7731 I "), QStringLiteral("Grand Total (")}},
+        {"mniRepSalesByCustomerTypeDetail", "Customer Type Detail Report", {QStringLiteral("Customer Type : ")}},
+        {"mniRepSalesByCustomerSummary", "Customer Summary Report", {QStringLiteral("Harbour View Motel")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.menu);
+        const Printed p = print({QStringLiteral("do ") + QLatin1String(c.menu), QStringLiteral("do bbnOK"),
+                                 QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+        EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+        EXPECT_TRUE(p.text.contains(QLatin1String(c.title))) << p.text.toStdString() << p.log.toStdString();
+        for (const QString &s : c.shown)
+            EXPECT_TRUE(p.text.simplified().contains(s)) << s.toStdString() << "\n" << p.text.toStdString();
+    }
+    const Printed open = print({QStringLiteral("do mniRepSalesByCustomerDetail"), QStringLiteral("quit")});
+    EXPECT_EQ(open.exitCode, 0) << open.log.toStdString();
+    EXPECT_TRUE(open.text.isEmpty());
+}
+
 } // namespace
