@@ -15,6 +15,7 @@
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
+#include "zarn/reports/SalesSummaries.h"
 
 #include <cstdio>
 #include <functional>
@@ -169,6 +170,11 @@ const Unit kUnits[] = {
      QStringLiteral("SELECT D.TYPE, D.NUMBER, D.QTYSHIP, D.EXTEND, D.COST, O.ID, O.SALESMAN, O.[DATE], C.COMPANY FROM OEDET "
                     "D INNER JOIN OE O ON O.NUMBER = D.NUMBER AND O.TYPE = D.TYPE LEFT OUTER JOIN CUST C ON C.ID = O.ID "
                     "WHERE D.ITEM = 'B-LABOUR' AND O.TYPE IN ('I', 'C') AND O.[DATE] >= :FROM")},
+    {"sales activity detail", plain<TfrmSalesActD>,
+     QStringLiteral("SELECT O.TYPE, O.NUMBER, O.SUBTOTAL, O.COST, O.ID, O.FINANCE, O.INSTALL_P, C.COMPANY, D.ITEM, D.[DESC], "
+                    "D.QTYSHIP, D.PRICE, D.COST, I.TYPE FROM OE O INNER JOIN OEDET D ON O.NUMBER = D.NUMBER AND O.TYPE = "
+                    "D.TYPE LEFT OUTER JOIN ITEM I ON I.ITEM = D.ITEM LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE IN "
+                    "('I', 'C') AND O.[DATE] >= :FROM")},
 };
 
 } // namespace

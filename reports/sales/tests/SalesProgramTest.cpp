@@ -13,15 +13,29 @@ class SalesPrograms : public ::testing::Test {
 protected:
     using Printed = test::Printed;
     static Printed print(const QStringList &script) { return test::printFromProgram(QStringLiteral("kvooe"), script); }
-};
 
-TEST_F(SalesPrograms, SalesAnalysisAndCommissionDetailPrintTheDemosRowsFromTheirMenus)
-{
     struct Case {
         const char *menu, *title;
         QStringList shown;
     };
-    const Case cases[] = {
+    // Each menu's dialog confirmed and printed: its title and texts.
+    static void printsAll(std::initializer_list<Case> cases)
+    {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.menu);
+            const Printed p = print({QStringLiteral("do ") + QLatin1String(c.menu), QStringLiteral("do bbnOK"),
+                                     QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+            EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+            EXPECT_TRUE(p.text.contains(QLatin1String(c.title))) << p.text.toStdString() << p.log.toStdString();
+            for (const QString &s : c.shown)
+                EXPECT_TRUE(p.text.contains(s)) << s.toStdString() << "\n" << p.text.toStdString();
+        }
+    }
+};
+
+TEST_F(SalesPrograms, SalesAnalysisAndCommissionDetailPrintTheDemosRowsFromTheirMenus)
+{
+    printsAll({
         {"mniRepAnalyseSales", "Sales Analysis.",
          {QStringLiteral("Item Class : Carpet"), QStringLiteral("Item Class : Vinyl"), QStringLiteral("Grand Total")}},
         // The unpaid rows and the one paid three days ago.
@@ -30,21 +44,34 @@ TEST_F(SalesPrograms, SalesAnalysisAndCommissionDetailPrintTheDemosRowsFromTheir
         {"ComProcRepSummary", "Commission Summary Report", {QStringLiteral("Salesperson : ")}},
         {"mniRepAnalyseProducts", "Analyse Products Report.", {QStringLiteral("Vendor : "), QStringLiteral("Family Total")}},
         {"mniRepSalesByItem", "Item Sales Report.", {QStringLiteral("Item : "), QStringLiteral("Grand Total")}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.menu);
-        const Printed p = print({QStringLiteral("do ") + QLatin1String(c.menu), QStringLiteral("do bbnOK"),
-                                 QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
-        EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
-        EXPECT_TRUE(p.text.contains(QLatin1String(c.title))) << p.text.toStdString() << p.log.toStdString();
-        for (const QString &s : c.shown)
-            EXPECT_TRUE(p.text.contains(s)) << s.toStdString() << "\n" << p.text.toStdString();
-    }
+    });
 }
 
 TEST_F(SalesPrograms, QuittingWithTheItemSalesDialogOpenEndsCleanly)
 {
     const Printed p = print({QStringLiteral("do mniRepSalesByItem"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.isEmpty());
+}
+
+TEST_F(SalesPrograms, QuoteSummaryAndSalesActivityDetailPrintTheDemosDocumentsFromTheirMenus)
+{
+    printsAll({
+        // By period: the demo's quotes in this year's columns.
+        {"mniRepQuoteSummary", "Quote Summary", {QStringLiteral("Sales Person : Hemi Walker"), QStringLiteral("Current Year")}},
+        // Last year's posted invoices beside this year's.
+        {"mniRepPostedSalesSummary", "Posted Sales Summary", {QStringLiteral("1,850.00"), QStringLiteral("Last Year")}},
+        // Today's invoice on finance, with its item lines.
+        {"mniRepSalesActivityDetail", "Sales Activity Report (Detail)",
+         {QStringLiteral("7138"), QStringLiteral("Lounge carpet on finance"), QStringLiteral("Carpet installation"),
+          QStringLiteral("134.40"), QStringLiteral("N/A"), QStringLiteral("Grand Total")}},
+        {"mniRepSalesByClass", "Sales By Class Report", {QStringLiteral("% of Total")}},
+    });
+}
+
+TEST_F(SalesPrograms, QuittingWithTheSalesActivityDialogOpenEndsCleanly)
+{
+    const Printed p = print({QStringLiteral("do mniRepSalesActivityBySalesPerson"), QStringLiteral("quit")});
     EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
     EXPECT_TRUE(p.text.isEmpty());
 }
