@@ -262,6 +262,12 @@ void TfrmPostedSalesForYear::groupByClicked()
     listChanged();
 }
 
+void TfrmPostedSalesForYear::LoadFromOptions(const TOptionList &options)
+{
+    TSalesReportDialog::LoadFromOptions(options);
+    groupByClicked();
+}
+
 void TfrmPostedSalesForYear::listChanged()
 {
     // Only the list shown restricts anything, so only it can leave nothing.

@@ -86,6 +86,13 @@ protected:
         return found.size() == 1 ? found[0].simplified() : QStringLiteral("<%1 lines>").arg(found.size());
     }
 
+    // The helper writes today's date; a document of another day.
+    void redate(const QString &number, const QDate &day)
+    {
+        con->execute(QStringLiteral("UPDATE OE SET [DATE] = :D WHERE NUMBER = :N"),
+                     {{QStringLiteral("D"), day}, {QStringLiteral("N"), number}});
+    }
+
     static void setDates(TZarnReportUnit &form, const QDate &start, const QDate &end)
     {
         form.tblUser_->fieldByName(QStringLiteral("START")).setAsDate(start);
@@ -147,9 +154,10 @@ protected:
                      {{QStringLiteral("SALESMAN"), QLatin1String(d.salesman)},
                       {QStringLiteral("POSTED"), d.posted},
                       {QStringLiteral("REQDDATE"), d.day},
-                      {QStringLiteral("DATE"), d.day},
                       {QStringLiteral("COST"), money(d.cost)},
                       {QStringLiteral("SALESCOST"), money(d.buffered)}});
+        for (const Doc &d : docs)
+            redate(QLatin1String(d.number), d.day);
     }
 
     void period(int year, int number, const QDate &start, const QDate &end)
@@ -385,6 +393,14 @@ TEST_F(SalesSummaries, TheDialogsRefuseBadDatesSayWhichCostsAndShowTheirChoicesA
         shown->show();
         EXPECT_TRUE(shown->grab().save(QDir(artifactDir()).filePath(QLatin1String(png))));
     }
+    auto byDepartment = dialog<TfrmPostedSalesForYear>("COSTS");
+    byDepartment->rptGroupBy->Button(1)->click();
+    byDepartment->show();
+    EXPECT_TRUE(byDepartment->grab().save(QDir(artifactDir()).filePath(QStringLiteral("summary-by-department-dialog.png"))));
+    auto activity = dialog<TfrmSalesActD>("COSTS");
+    activity->rptPostedStatus->Button(2)->click();
+    activity->show();
+    EXPECT_TRUE(activity->grab().save(QDir(artifactDir()).filePath(QStringLiteral("sales-activity-dialog.png"))));
 }
 
 // ---- sales activity ------------------------------------------------------------
@@ -400,16 +416,16 @@ protected:
         struct Doc {
             const char *type, *number, *salesman;
             double subTotal, cost, buffered, installTc, installBc, install;
-            const char *finance;
+            double finance; // 0: no finance company
             double financeTot;
         };
         // "ab", "AB", "ab": the upper-case codes alike, the codes not.
         const Doc docs[] = {
-            {"I", "ZI000001", "ab", 100, 40, 45, 30, 35, 20, nullptr, 7},
-            {"I", "ZI000002", "AB", 50, 10, 10, 10, 10, 0, "FINCO", 5},
-            {"I", "ZI000003", "ab", 10, 4, 4, 3, 3, 0, nullptr, 0},
-            {"C", "ZC000001", "Cy", -50, 50, 50, 50, 50, 0, nullptr, 0},
-            {"I", "ZI000004", "Cy", 0, 0, 0, 0, 0, 0, nullptr, 0},
+            {"I", "ZI000001", "ab", 100, 40, 45, 30, 35, 20, 0, 7},
+            {"I", "ZI000002", "AB", 50, 10, 10, 10, 10, 0, 9.5, 5},
+            {"I", "ZI000003", "ab", 10, 4, 4, 3, 3, 0, 0, 0},
+            {"C", "ZC000001", "Cy", -50, 50, 50, 50, 50, 0, 0, 0},
+            {"I", "ZI000004", "Cy", 0, 0, 0, 0, 0, 0, 0, 0},
         };
         for (const Doc &d : docs)
             document(QLatin1String(d.type), QLatin1String(d.number), QStringLiteral("  Z901"), d.subTotal,
@@ -419,7 +435,7 @@ protected:
                       {QStringLiteral("INSTALL_TC"), money(d.installTc)},
                       {QStringLiteral("INSTALL_BC"), money(d.installBc)},
                       {QStringLiteral("INSTALL_P"), money(d.install)},
-                      {QStringLiteral("FINANCE"), d.finance ? QVariant(QLatin1String(d.finance)) : QVariant()},
+                      {QStringLiteral("FINANCE"), d.finance != 0 ? QVariant(d.finance) : QVariant()},
                       {QStringLiteral("FINANCETOT"), money(d.financeTot)},
                       {QStringLiteral("POSTED"), false}});
         detail(QStringLiteral("I"), QStringLiteral("ZI000001"), QStringLiteral("ZL"), 1, 20, 12, 12, 1);
@@ -539,8 +555,8 @@ TEST_F(SalesSummaries, SalesByClassSharesCostsWithinTheTotalAndCountsTheMonthOnl
     detail(QStringLiteral("I"), QStringLiteral("ZI000001"), QStringLiteral("ZQ"), 1, 40, 20, 20, 3);
     detail(QStringLiteral("I"), QStringLiteral("ZI000001"), QStringLiteral("ZK"), 1, 999, 1, 1, 4);
     const QDate lastYear = QDate::currentDate().addYears(-1);
-    document(QStringLiteral("I"), QStringLiteral("ZI000002"), QStringLiteral("  Z901"), 50,
-             {{QStringLiteral("POSTED"), false}, {QStringLiteral("DATE"), lastYear}});
+    document(QStringLiteral("I"), QStringLiteral("ZI000002"), QStringLiteral("  Z901"), 50, {{QStringLiteral("POSTED"), false}});
+    redate(QStringLiteral("ZI000002"), lastYear);
     detail(QStringLiteral("I"), QStringLiteral("ZI000002"), QStringLiteral("ZA"), 1, 50, 30, 30, 1);
     struct Case {
         const char *user;
@@ -569,6 +585,15 @@ TEST_F(SalesSummaries, SalesByClassSharesCostsWithinTheTotalAndCountsTheMonthOnl
             EXPECT_EQ(line(text, QStringLiteral("Zed Vinyl")).section(QLatin1Char(' '), 2, 3), QStringLiteral("0.00 0.00"));
         }
     }
+    // One picked class, bound: only its lines.
+    auto picked = dialog<TfrmSalesByClass>("COSTS");
+    picked->rptItemClass->SetAllChecked(false);
+    picked->rptItemClass->AddItem(QStringLiteral("Zed Vinyl"), QStringLiteral("ZV"));
+    EXPECT_FALSE(picked->Statement().Text().contains(QStringLiteral("'ZV'")));
+    const QString one = reportText(*picked);
+    // The options block's line and the class's own.
+    EXPECT_EQ(squeezedWith(one, QStringLiteral("Zed Vinyl")).size(), 2) << one.toStdString();
+    EXPECT_TRUE(squeezedWith(one, QStringLiteral("Zed Carpets")).isEmpty());
     // A window of last year's month: no month columns, the window's line.
     auto form = dialog<TfrmSalesByClass>("COSTS");
     setDates(*form, QDate(lastYear.year(), lastYear.month(), 1), lastYear);

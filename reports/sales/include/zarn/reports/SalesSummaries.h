@@ -85,6 +85,8 @@ public:
     const TSalesPerson &GetSalesPerson(int index) const { return *keys_[size_t(index)]; }
     TSalesPerson *SalesPesronByName(const QString &key);
     bool ByDepartment() const { return rptGroupBy->ItemIndex() == 1; }
+    // Saved options may switch the grouping: the shown list follows.
+    void LoadFromOptions(const TOptionList &options) override;
 
     QString CurrentYear, PreviousYear;
     TKvoRptRadioGroup *rptGroupBy;
