@@ -66,6 +66,11 @@ TEST_F(SalesPrograms, QuoteSummaryAndSalesActivityDetailPrintTheDemosDocumentsFr
          {QStringLiteral("7138"), QStringLiteral("Lounge carpet on finance"), QStringLiteral("Carpet installation"),
           QStringLiteral("134.40"), QStringLiteral("N/A"), QStringLiteral("Grand Total")}},
         {"mniRepSalesByClass", "Sales By Class Report", {QStringLiteral("% of Total")}},
+        // Today's unposted invoice among this year's work in progress.
+        {"mniRepWorkInProgressSummary", "Work in Progress Summary", {QStringLiteral("Sales Person : Hemi Walker")}},
+        {"mniRepSalesActivityBySalesPerson", "Sales Activity Report (By Sales Person)",
+         {QStringLiteral("Hemi Walker"), QStringLiteral("134.40")}},
+        {"mniRepSalesActivitySummary", "Sales Activity Report (Summary)", {QStringLiteral("7138"), QStringLiteral("Grand Total")}},
     });
 }
 
