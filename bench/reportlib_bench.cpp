@@ -15,6 +15,7 @@
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
+#include "zarn/reports/SalesSummaries.h"
 
 #include <cstdio>
 #include <functional>
@@ -185,6 +186,11 @@ const Unit kUnits[] = {
                     "D.PRICE, D.COST, D.SALESCOST, D.QTYSHIP, D.QTYORDER, I.ITEM, I.TYPE FROM OE O INNER JOIN CUST C ON "
                     "O.ID = C.ID LEFT OUTER JOIN OEDET D ON D.NUMBER = O.NUMBER AND D.TYPE = O.TYPE LEFT OUTER JOIN ITEM I "
                     "ON I.ITEM = D.ITEM WHERE O.TYPE IN ('I', 'C') AND O.[DATE] >= :FROM")},
+    {"sales activity detail", plain<TfrmSalesActD>,
+     QStringLiteral("SELECT O.TYPE, O.NUMBER, O.SUBTOTAL, O.COST, O.ID, O.FINANCE, O.INSTALL_P, C.COMPANY, D.ITEM, D.[DESC], "
+                    "D.QTYSHIP, D.PRICE, D.COST, I.TYPE FROM OE O INNER JOIN OEDET D ON O.NUMBER = D.NUMBER AND O.TYPE = "
+                    "D.TYPE LEFT OUTER JOIN ITEM I ON I.ITEM = D.ITEM LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE IN "
+                    "('I', 'C') AND O.[DATE] >= :FROM")},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
+#include "zarn/reports/SalesSummaries.h"
 #include "zarn/reports/SchedulerReports.h"
 #include "zarn/reports/ZarnReports.h"
 
@@ -76,6 +77,25 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmSalesByCustomerSummary>(QStringLiteral("TfrmSalesByCustomerSummary")));
     plain("Customer Type Detail Report",
           TZarnReportBase::ClassOf<TfrmSalesByCustomerTypeDetail>(QStringLiteral("TfrmSalesByCustomerTypeDetail")));
+    // The year-on-year summaries: posted sales through the dialog, quotes
+    // and work in progress through their own run routines and twins.
+    const auto summaries = TZarnReportBase::ClassOf<TfrmPostedSalesForYear>(QStringLiteral("TfrmPostedSalesForYear"));
+    plain("Posted Sales Summary", summaries);
+    RegisterReport(
+        QStringLiteral("Quote Summary"), summaries,
+        [](db::ConnectionPtr c, QWidget *o, const QString &u) { TfrmPostedSalesForYear::RunQuoteReport(std::move(c), o, u); },
+        [](db::ConnectionPtr c, QWidget *o, const QString &u, const TOptionList &opt, const TDirectEmailInfo &e,
+           QString &err) { return TfrmPostedSalesForYear::RunQuoteReport(std::move(c), o, u, opt, e, err); });
+    RegisterReport(
+        QStringLiteral("Work in Progress Summary"), summaries,
+        [](db::ConnectionPtr c, QWidget *o, const QString &u) { TfrmPostedSalesForYear::RunWIPReport(std::move(c), o, u); },
+        [](db::ConnectionPtr c, QWidget *o, const QString &u, const TOptionList &opt, const TDirectEmailInfo &e,
+           QString &err) { return TfrmPostedSalesForYear::RunWIPReport(std::move(c), o, u, opt, e, err); });
+    plain("Sales Activity Report (By Sales Person)",
+          TZarnReportBase::ClassOf<TfrmSalesActivity>(QStringLiteral("TfrmSalesActivity")));
+    plain("Sales Activity Report (Detail)", TZarnReportBase::ClassOf<TfrmSalesActD>(QStringLiteral("TfrmSalesActD")));
+    plain("Sales Activity Report (Summary)", TZarnReportBase::ClassOf<TfrmSalesActS>(QStringLiteral("TfrmSalesActS")));
+    plain("Sales By Class Report", TZarnReportBase::ClassOf<TfrmSalesByClass>(QStringLiteral("TfrmSalesByClass")));
 }
 
 } // namespace zarn::reports

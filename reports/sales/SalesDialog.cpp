@@ -175,6 +175,22 @@ TKvoADSRptAllListBox *TSalesReportDialog::AddSalesPersonList()
     return box;
 }
 
+TKvoADSRptAllListBox *TSalesReportDialog::AddClassLineChoices()
+{
+    AddDocumentChoices();
+    AddEntity();
+    TKvoADSRptAllListBox *classes = AddItemClassList();
+    AddCostsLine(QStringLiteral("KvoRptNVC1"), QStringLiteral("Costs"));
+    return classes;
+}
+
+QString TSalesReportDialog::ClassLinesFrom()
+{
+    return QStringLiteral("FROM (((OE O INNER JOIN OEDET D ON (O.NUMBER = D.NUMBER AND O.TYPE = D.TYPE)) "
+                          "INNER JOIN ITEM I ON D.ITEM = I.ITEM) LEFT OUTER JOIN ITEMCLASS C ON C.CLASS = I.CLASS) "
+                          "LEFT OUTER JOIN ENTITY E ON E.ENTITY = O.ENTITY");
+}
+
 void TSalesReportDialog::AddCostsLine(const QString &name, const QString &label)
 {
     KvoRptNVC1 = new reportcontrols::TKvoRptNVC(this);

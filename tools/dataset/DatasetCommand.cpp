@@ -373,6 +373,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoBanking(*sys, today);
         // A quote awaiting measure and one out of balance with its lines.
         AddDemoReportLib(sys->MainCon(), today);
+        // Last year's posted invoices and today's one on finance.
+        AddDemoSalesSummaries(sys->MainCon(), today);
         // The customer card's messages, complaint, plan and related customer.
         AddDemoCustomerCard(sys->MainCon(), today);
         // Two samples out with the card's customer, one on a docket.

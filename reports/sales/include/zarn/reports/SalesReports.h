@@ -58,6 +58,12 @@ public:
     // status and entity of header `alias`, kit lines left out for `itemAlias`.
     void AndDocuments(TReportSql &sql, const QString &alias, const QString &itemAlias) const;
 
+    // The class-lines dialog of the analysis and sales by class: the
+    // document choices, the entity, the class list and the costs line.
+    TKvoADSRptAllListBox *AddClassLineChoices();
+    // The document lines with their item, class and entity, for AndDocuments.
+    static QString ClassLinesFrom();
+
     // OK only while every all-list has "All" ticked or a pick.
     void SetOK();
     void LoadFromOptions(const TOptionList &options) override;
