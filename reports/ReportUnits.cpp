@@ -1,6 +1,7 @@
 // Every built report unit, registered under its catalogue entry. Units of
 // later areas add their lines here.
 #include "zarn/reports/InventoryReports.h"
+#include "zarn/reports/MarginReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SchedulerReports.h"
@@ -52,6 +53,8 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmScheduleRptByCust>(QStringLiteral("TfrmScheduleRptByCust")));
     plain("Uninvoiced Bookings", TZarnReportBase::ClassOf<TfrmUnInvociesBookings>(QStringLiteral("TfrmUnInvociesBookings")));
     plain("No Stock Assigned Report", TZarnReportBase::ClassOf<TfrmSDNoStockRpt>(QStringLiteral("TfrmSDNoStockRpt")));
+    plain("Confirmed Work", TZarnReportBase::ClassOf<TfrmConfirmedWork>(QStringLiteral("TfrmConfirmedWork")));
+    plain("Document Detail Report", TZarnReportBase::ClassOf<TfrmDocDetail>(QStringLiteral("TfrmDocDetail")));
 }
 
 } // namespace zarn::reports

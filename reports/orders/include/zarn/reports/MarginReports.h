@@ -1,0 +1,49 @@
+#pragma once
+// The document and margin reports of order entry: confirmed work and the
+// document detail. They share the sales dialogs' cost rules (right 3 shows
+// the cost column, right 4 takes the true cost over the buffered one).
+
+#include "zarn/reports/SalesReports.h"
+
+namespace zarn::reports {
+
+// Margin percent of a total over its cost as these reports print it:
+// "*****" when either is zero, else (total - cost) / total x 100 in `fmt`.
+QString DocMarginText(db::Money total, db::Money cost, const QString &fmt);
+
+// Invoices, credit notes and orders of a period, one line a document,
+// grouped by entity and document type.
+class TfrmConfirmedWork : public TSalesReportDialog {
+    Q_OBJECT
+public:
+    TfrmConfirmedWork(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+    // The statement of the dialog's choices, every value bound.
+    TReportSql Statement() const;
+
+    TKvoADSRptAllListBox *rptSalesPerson = nullptr;
+    db::Query *qryOE_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+// Documents of one kind line by line, a page per salesperson, kit lines
+// left out.
+class TfrmDocDetail : public TSalesReportDialog {
+    Q_OBJECT
+public:
+    TfrmDocDetail(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+    // Every line of every listed document in one statement.
+    TReportSql Statement() const;
+
+    TKvoRptRadioGroup *rptOrder = nullptr;
+    TKvoADSRptAllListBox *rptSalesPerson = nullptr;
+    db::Query *qryAnalysis_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+} // namespace zarn::reports
