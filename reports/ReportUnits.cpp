@@ -55,6 +55,15 @@ void InstallReportUnits()
     plain("No Stock Assigned Report", TZarnReportBase::ClassOf<TfrmSDNoStockRpt>(QStringLiteral("TfrmSDNoStockRpt")));
     plain("Confirmed Work", TZarnReportBase::ClassOf<TfrmConfirmedWork>(QStringLiteral("TfrmConfirmedWork")));
     plain("Document Detail Report", TZarnReportBase::ClassOf<TfrmDocDetail>(QStringLiteral("TfrmDocDetail")));
+    // The summary is the dialog's ordinary run; the detail its second mode.
+    plain("Invoice Summary Report", TZarnReportBase::ClassOf<TfrmInvDtlSum>(QStringLiteral("TfrmInvDtlSum")));
+    RegisterReport(QStringLiteral("Invoice Detail Report"),
+                   TZarnReportBase::ClassOf<TfrmInvDtlSum>(QStringLiteral("TfrmInvDtlSum")),
+                   [](db::ConnectionPtr c, QWidget *o, const QString &u) { TfrmInvDtlSum::RunReport(std::move(c), o, u); },
+                   [](db::ConnectionPtr c, QWidget *o, const QString &u, const TOptionList &opt,
+                      const TDirectEmailInfo &e, QString &err) {
+                       return TfrmInvDtlSum::RunReport(std::move(c), o, u, opt, e, err);
+                   });
 }
 
 } // namespace zarn::reports

@@ -334,3 +334,81 @@ TEST_F(MarginReports, InstallingTheUnitsRegistersConfirmedWorkAndDocumentDetailU
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MarginReports, InvoiceCreationSummaryAndDetailShowEachDocumentsMarginAndTheCostsByRights)
+{
+    con->execute(QStringLiteral("INSERT INTO ITEM (Item, Type, [Desc]) VALUES ('IC-KIT', 6, 'Kit'), ('IC-ROLL', 1, 'Roll')"));
+    doc(QStringLiteral("I"), QStringLiteral("V0000001"), 200, 150, 160);
+    detail(QStringLiteral("I"), QStringLiteral("V0000001"), 1, QStringLiteral("IC-KIT"), 1, 1, 999, 1, 1);
+    detail(QStringLiteral("I"), QStringLiteral("V0000001"), 2, QStringLiteral("IC-ROLL"), 4, 4, 200, 25, 30);
+    doc(QStringLiteral("C"), QStringLiteral("V0000002"), -30, 0, 0);
+    detail(QStringLiteral("C"), QStringLiteral("V0000002"), 1, QStringLiteral("IC-ROLL"), -1, -1, -30, 0, 0);
+    doc(QStringLiteral("I"), QStringLiteral("V0000003"), 0, 25, 25);
+    doc(QStringLiteral("O"), QStringLiteral("V0000004"), 80, 10, 10);
+    struct Case {
+        const char *user;
+        bool detail;
+        int width, captions;
+        const char *firstMargin;
+    };
+    const Case cases[] = {
+        {"COSTS", false, 113, 8, "25.00"}, {"PLAIN", false, 97, 7, "20.00"},
+        {"COSTS", true, 128, 9, "50.00"},  {"PLAIN", true, 112, 8, "40.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.user) + (c.detail ? " detail" : " summary"));
+        auto form = TZarnReportBase::Create<TfrmInvDtlSum>(con, nullptr, QLatin1String(c.user), c.detail);
+        EXPECT_EQ(form->windowTitle(), c.detail ? QStringLiteral("Invoice Creation Details")
+                                                : QStringLiteral("Invoice Creation Summary"));
+        ASSERT_TRUE(form->PressOK());
+        EXPECT_EQ(form->Writer().ReportWidth, c.width);
+        const QString text = reportText(*form);
+        EXPECT_TRUE(text.contains(c.detail ? QStringLiteral("Invoice Detail Report.") : QStringLiteral("Invoice Summary Report.")))
+            << text.toStdString();
+        const QString header = linesWith(text, QStringLiteral("Sales Perosn")).value(0);
+        EXPECT_EQ(header.split(QLatin1Char(' '), Qt::SkipEmptyParts).size(), c.captions + 2) << header.toStdString();
+        EXPECT_EQ(header.contains(QStringLiteral("Cost")), c.width == 113 || c.width == 128);
+        EXPECT_FALSE(text.contains(QStringLiteral("V0000004"))) << "orders are not invoices";
+        // A zero cost, and zero sales with a cost, have no margin.
+        const QString credit = linesWith(text, QStringLiteral("V0000002")).value(0);
+        EXPECT_TRUE(credit.contains(QStringLiteral("*****"))) << credit.toStdString();
+        if (c.detail) {
+            EXPECT_FALSE(text.contains(QStringLiteral("Line of IC-KIT")));
+            const QString roll = linesWith(text, QStringLiteral("V0000001")).value(0);
+            for (const char *s : {"Line of IC-ROLL", "4.00", "200.00", c.firstMargin})
+                EXPECT_TRUE(roll.contains(QLatin1String(s))) << s << " in " << roll.toStdString();
+            const QStringList margins = linesWith(text, QStringLiteral("Invoice Margin"));
+            ASSERT_EQ(margins.size(), 2) << text.toStdString();
+            EXPECT_TRUE(margins[0].contains(QLatin1String(c.width == 128 ? "25.00" : "20.00"))) << margins[0].toStdString();
+            EXPECT_TRUE(margins[1].contains(QStringLiteral("*****")));
+            EXPECT_LT(text.indexOf(QStringLiteral("Line of IC-ROLL")), text.indexOf(QStringLiteral("Invoice Margin")));
+        } else {
+            const QString first = linesWith(text, QStringLiteral("V0000001")).value(0);
+            for (const char *s : {"Ana Rewi", "Kauri Flooring", "200.00", c.firstMargin})
+                EXPECT_TRUE(first.contains(QLatin1String(s))) << s << " in " << first.toStdString();
+            EXPECT_TRUE(linesWith(text, QStringLiteral("V0000003")).value(0).contains(QStringLiteral("*****")));
+        }
+        // The one total: the sales of all three documents.
+        EXPECT_TRUE(text.contains(QStringLiteral("170.00"))) << text.toStdString();
+    }
+}
+
+TEST_F(MarginReports, InvoiceCreationsSummaryEntryPrintsTheSummaryAndTheDetailEntryTheDetail)
+{
+    ClearReportRegistrations();
+    InstallReportUnits();
+    const auto summary = FindReportEntry(QStringLiteral("Invoice Summary Report"));
+    const auto detailEntry = FindReportEntry(QStringLiteral("Invoice Detail Report"));
+    ASSERT_TRUE(summary && summary->DataForm && detailEntry && detailEntry->DataForm);
+    EXPECT_EQ(summary->DataForm->ClassName, QStringLiteral("TfrmInvDtlSum"));
+    EXPECT_EQ(detailEntry->DataForm->ClassName, QStringLiteral("TfrmInvDtlSum"));
+    EXPECT_TRUE(detailEntry->Report && detailEntry->EmailReport);
+    EXPECT_FALSE(summary->Report);
+    EXPECT_EQ(detailEntry->ReportNumber, 2);
+    EXPECT_EQ(detailEntry->ReportCat, TZarnReportCat::rcOE);
+    ClearReportRegistrations();
+}
+
+} // namespace

@@ -46,4 +46,28 @@ protected:
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
 };
 
+// Invoices and credit notes created in a period with their cost and margin:
+// a line a document (the summary) or each document's lines with its margin
+// (the detail, the second mode).
+class TfrmInvDtlSum : public TSalesReportDialog {
+    Q_OBJECT
+public:
+    TfrmInvDtlSum(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    TfrmInvDtlSum(db::ConnectionPtr connection, QWidget *owner, const QString &userName, bool detailMode);
+    static void GetReportDefaults(TDefaultList &defaults);
+    // The detail run and its unattended twin.
+    static void RunReport(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static TReportResults RunReport(db::ConnectionPtr connection, QWidget *owner, const QString &userName,
+                                    const TOptionList &options, const TDirectEmailInfo &emailInfo, QString &errorText);
+    // The documents, and in the detail every kept line of them, in one
+    // statement.
+    TReportSql Statement() const;
+
+    bool DetailMode = false;
+    db::Query *qryOE_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
 } // namespace zarn::reports
