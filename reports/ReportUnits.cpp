@@ -64,6 +64,7 @@ void InstallReportUnits()
                       const TDirectEmailInfo &e, QString &err) {
                        return TfrmInvDtlSum::RunReport(std::move(c), o, u, opt, e, err);
                    });
+    plain("Work In Progress", TZarnReportBase::ClassOf<TfrmWorkInProgress>(QStringLiteral("TfrmWorkInProgress")));
 }
 
 } // namespace zarn::reports

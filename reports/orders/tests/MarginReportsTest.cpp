@@ -412,3 +412,52 @@ TEST_F(MarginReports, InvoiceCreationsSummaryEntryPrintsTheSummaryAndTheDetailEn
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MarginReports, WorkInProgressListsUnpostedDocumentsAPagePerSalespersonWithTheirTypeTotals)
+{
+    // POSTED left null on most: null counts as unposted.
+    doc(QStringLiteral("I"), QStringLiteral("P0000001"), 200, 150, 160);
+    doc(QStringLiteral("I"), QStringLiteral("P0000002"), 0, 20, 20, {{QStringLiteral("POSTED"), false}});
+    doc(QStringLiteral("O"), QStringLiteral("P0000003"), 80, 0, 0);
+    doc(QStringLiteral("C"), QStringLiteral("P0000004"), -30, -10, -10, {{QStringLiteral("SALESMAN"), QStringLiteral("Bo Tane")}});
+    doc(QStringLiteral("I"), QStringLiteral("P0000005"), 999, 1, 1, {{QStringLiteral("POSTED"), true}});
+    doc(QStringLiteral("Q"), QStringLiteral("P0000006"), 999, 1, 1);
+    struct Case {
+        const char *user;
+        int width;
+        const char *firstMargin;
+    };
+    const Case cases[] = {{"COSTS", 137, "25.00"}, {"BUFFER", 137, "20.00"}, {"PLAIN", 124, "20.00"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.user);
+        auto form = dialog<TfrmWorkInProgress>(c.user);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Work In Progress"));
+        ASSERT_TRUE(form->PressOK());
+        EXPECT_EQ(form->Writer().ReportWidth, c.width);
+        const QString text = reportText(*form);
+        EXPECT_TRUE(text.contains(QStringLiteral("Work In Progress."))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Cost (Ex)")), c.width == 137);
+        for (const char *never : {"P0000005", "P0000006"})
+            EXPECT_FALSE(text.contains(QLatin1String(never))) << never;
+        EXPECT_TRUE(linesWith(text, QStringLiteral("P0000001")).value(0).contains(QLatin1String(c.firstMargin)))
+            << text.toStdString();
+        // Zero total: 0.00; a positive total without cost: 100.00.
+        EXPECT_TRUE(linesWith(text, QStringLiteral("P0000002")).value(0).contains(QStringLiteral("0.00")));
+        EXPECT_FALSE(linesWith(text, QStringLiteral("P0000002")).value(0).contains(QStringLiteral("*****")));
+        EXPECT_TRUE(linesWith(text, QStringLiteral("P0000003")).value(0).contains(QStringLiteral("100.00")));
+        EXPECT_EQ(linesWith(text, QStringLiteral("Total for : Invoice (2)")).size(), 1);
+        EXPECT_EQ(linesWith(text, QStringLiteral("Total for : Ana Rewi (3)")).size(), 1);
+        // The last type's and salesperson's totals before the grand total.
+        EXPECT_LT(text.indexOf(QStringLiteral("Total for : Bo Tane (1)")), text.indexOf(QStringLiteral("Grand Total (4)")));
+        EXPECT_GE(text.indexOf(QStringLiteral("Total for : Bo Tane (1)")), 0);
+        const QStringList pages = text.split(QLatin1Char('\f'));
+        ASSERT_GE(pages.size(), 2);
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Salesperson : Ana Rewi")));
+        EXPECT_FALSE(pages[0].contains(QStringLiteral("Salesperson : Bo Tane")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Costs : ") + LoadZarnResString(std::string(c.user) == "COSTS" ? 5072 : 5073)));
+    }
+}
+
+} // namespace

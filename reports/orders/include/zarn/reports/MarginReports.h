@@ -28,6 +28,22 @@ protected:
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
 };
 
+// The unposted invoices, credit notes and orders of a period, a page per
+// salesperson, grouped by document type.
+class TfrmWorkInProgress : public TSalesReportDialog {
+    Q_OBJECT
+public:
+    TfrmWorkInProgress(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+    TReportSql Statement() const;
+
+    TKvoADSRptAllListBox *rptSalesPerson = nullptr;
+    db::Query *qryOE_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
 // Documents of one kind line by line, a page per salesperson, kit lines
 // left out.
 class TfrmDocDetail : public TSalesReportDialog {
