@@ -94,8 +94,6 @@ QString progressMargin(db::Money total, db::Money cost, const QString &)
     return MoneyText(CalcMargin(total, cost), QStringLiteral("0.00"));
 }
 
-TReportSql DocumentsStatement(const TSalesReportDialog &form, bool unpostedOnly);
-
 const TLayout kConfirmed{QStringLiteral("Confirmed Work."), true, false, 61, confirmedMargin, typeText};
 const TLayout kProgress{QStringLiteral("Work In Progress."), false, true, 59, progressMargin,
                         [](const QString &type) { return GetDocName(type.trimmed()); }};
@@ -113,12 +111,12 @@ public:
 protected:
     bool MakeReport() override
     {
-        auto &form = Dialog<TSalesReportDialog>();
+        auto &form = Dialog<TDocumentsDialog>();
         fmt_ = form.PriceFormat;
         const bool trueCosts = form.TrueCostRight();
         const bool multi = form.MultiAcct;
-        db::Query &q = *form.findChild<db::Query *>(QStringLiteral("qryOE_"));
-        DocumentsStatement(form, !layout_.PostedColumn).ApplyTo(q);
+        db::Query &q = *form.qryOE_;
+        form.Statement().ApplyTo(q);
         TTotal type, person, entity, grand;
         QString typeKey, typeDesc, entityKey, entityDesc, salesman;
         bool first = true;
@@ -250,7 +248,7 @@ private:
 };
 
 // Both reports' statement: the dialog's choices, every value bound.
-TReportSql DocumentsStatement(const TSalesReportDialog &form, bool unpostedOnly)
+TReportSql DocumentsStatement(const TDocumentsDialog &form, bool unpostedOnly)
 {
     TReportSql sql({QStringLiteral("SELECT O.ID, O.NUMBER, O.SALESMAN, O.[DATE], O.SUBTOTAL, O.FEDTAX GST, O.COST, "
                                    "O.SALESCOST BUFFCOST, O.SALESCOMIS, O.TYPE, O.ENTITY, O.POSTED, C.COMPANY, "
@@ -263,8 +261,7 @@ TReportSql DocumentsStatement(const TSalesReportDialog &form, bool unpostedOnly)
     const TKvoRptAllCmb *entity = form.rptEntity;
     if (entity && !entity->isHidden() && !entity->GetAllChecked())
         sql.And(QStringLiteral("TRIM(O.ENTITY) = ") + sql.Bind(entity->GetKey().trimmed()));
-    if (const auto *people = form.findChild<TKvoADSRptAllListBox *>(QStringLiteral("rptSalesPerson")))
-        sql.AndList(QStringLiteral("O.SALESMAN"), *people);
+    sql.AndList(QStringLiteral("O.SALESMAN"), *form.rptSalesPerson);
     sql.AndBetween(QStringLiteral("O.[DATE]"), form.StartDate(), form.EndDate());
     // By type letter: within a group credits, then invoices, then orders.
     sql.Add(unpostedOnly ? QStringLiteral("ORDER BY O.ENTITY, O.SALESMAN, O.TYPE, O.NUMBER, O.[DATE]")
@@ -274,11 +271,12 @@ TReportSql DocumentsStatement(const TSalesReportDialog &form, bool unpostedOnly)
 
 } // namespace uConfirmedWork
 
-TfrmConfirmedWork::TfrmConfirmedWork(db::ConnectionPtr connection, QWidget *owner, const QString &userName)
+TDocumentsDialog::TDocumentsDialog(db::ConnectionPtr connection, QWidget *owner, const QString &userName,
+                                   const QString &caption, const QString &name)
     : TSalesReportDialog(std::move(connection), owner, userName)
 {
-    setWindowTitle(QStringLiteral("Confirmed Work"));
-    setObjectName(QStringLiteral("frmConfirmedWork"));
+    setWindowTitle(caption);
+    setObjectName(name);
     AddDateRange(QStringLiteral("rptDates"));
     rptDateRange->DisplayLabel = QStringLiteral("Created");
     rptDateRange->DisplayFormat = QStringLiteral("dd MMMM yyyy");
@@ -289,6 +287,12 @@ TfrmConfirmedWork::TfrmConfirmedWork(db::ConnectionPtr connection, QWidget *owne
     qryOE_->setObjectName(QStringLiteral("qryOE_"));
     FinishLayout();
     SetOK();
+}
+
+TfrmConfirmedWork::TfrmConfirmedWork(db::ConnectionPtr connection, QWidget *owner, const QString &userName)
+    : TDocumentsDialog(std::move(connection), owner, userName, QStringLiteral("Confirmed Work"),
+                       QStringLiteral("frmConfirmedWork"))
+{
 }
 
 TReportSql TfrmConfirmedWork::Statement() const
@@ -310,20 +314,9 @@ std::unique_ptr<TKvoReport_Package> TfrmConfirmedWork::GetReportClass()
 }
 
 TfrmWorkInProgress::TfrmWorkInProgress(db::ConnectionPtr connection, QWidget *owner, const QString &userName)
-    : TSalesReportDialog(std::move(connection), owner, userName)
+    : TDocumentsDialog(std::move(connection), owner, userName, QStringLiteral("Work In Progress"),
+                       QStringLiteral("frmWorkInProgress"))
 {
-    setWindowTitle(QStringLiteral("Work In Progress"));
-    setObjectName(QStringLiteral("frmWorkInProgress"));
-    AddDateRange(QStringLiteral("rptDates"));
-    rptDateRange->DisplayLabel = QStringLiteral("Created");
-    rptDateRange->DisplayFormat = QStringLiteral("dd MMMM yyyy");
-    AddEntity();
-    rptSalesPerson = AddSalesPersonList();
-    AddCostsLine(QStringLiteral("KvoRptNVC1"), QStringLiteral("Costs"));
-    qryOE_ = new db::Query(Connection, QString(), this);
-    qryOE_->setObjectName(QStringLiteral("qryOE_"));
-    FinishLayout();
-    SetOK();
 }
 
 TReportSql TfrmWorkInProgress::Statement() const

@@ -11,18 +11,28 @@ namespace zarn::reports {
 // "*****" when either is zero, else (total - cost) / total x 100 in `fmt`.
 QString DocMarginText(db::Money total, db::Money cost, const QString &fmt);
 
+// The dialog of the reports of a line a document: dates, entity,
+// salespeople and the costs line.
+class TDocumentsDialog : public TSalesReportDialog {
+    Q_OBJECT
+public:
+    TDocumentsDialog(db::ConnectionPtr connection, QWidget *owner, const QString &userName, const QString &caption,
+                     const QString &name);
+    // The statement of the dialog's choices, every value bound.
+    virtual TReportSql Statement() const = 0;
+
+    TKvoADSRptAllListBox *rptSalesPerson = nullptr;
+    db::Query *qryOE_ = nullptr;
+};
+
 // Invoices, credit notes and orders of a period, one line a document,
 // grouped by entity and document type.
-class TfrmConfirmedWork : public TSalesReportDialog {
+class TfrmConfirmedWork : public TDocumentsDialog {
     Q_OBJECT
 public:
     TfrmConfirmedWork(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
     static void GetReportDefaults(TDefaultList &defaults);
-    // The statement of the dialog's choices, every value bound.
-    TReportSql Statement() const;
-
-    TKvoADSRptAllListBox *rptSalesPerson = nullptr;
-    db::Query *qryOE_ = nullptr;
+    TReportSql Statement() const override;
 
 protected:
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
@@ -30,15 +40,12 @@ protected:
 
 // The unposted invoices, credit notes and orders of a period, a page per
 // salesperson, grouped by document type.
-class TfrmWorkInProgress : public TSalesReportDialog {
+class TfrmWorkInProgress : public TDocumentsDialog {
     Q_OBJECT
 public:
     TfrmWorkInProgress(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
     static void GetReportDefaults(TDefaultList &defaults);
-    TReportSql Statement() const;
-
-    TKvoADSRptAllListBox *rptSalesPerson = nullptr;
-    db::Query *qryOE_ = nullptr;
+    TReportSql Statement() const override;
 
 protected:
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
