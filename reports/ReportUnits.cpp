@@ -65,6 +65,7 @@ void InstallReportUnits()
                        return TfrmInvDtlSum::RunReport(std::move(c), o, u, opt, e, err);
                    });
     plain("Work In Progress", TZarnReportBase::ClassOf<TfrmWorkInProgress>(QStringLiteral("TfrmWorkInProgress")));
+    plain("Document Summary Report", TZarnReportBase::ClassOf<TfrmDocSummary>(QStringLiteral("TfrmDocSummary")));
 }
 
 } // namespace zarn::reports

@@ -95,7 +95,9 @@ TEST_F(MarginReports, ConfirmedWorkListsEachDocumentUnderItsTypeWithCostsByTheUs
     doc(QStringLiteral("C"), QStringLiteral("W0000004"), -50, 0, 0);
     doc(QStringLiteral("O"), QStringLiteral("W0000005"), 300, 100, 200);
     doc(QStringLiteral("Q"), QStringLiteral("W0000006"), 999, 1, 1);
-    doc(QStringLiteral("I"), QStringLiteral("W0000007"), 500, 1, 1, {{QStringLiteral("DATE"), QDate::currentDate().addMonths(-2)}});
+    doc(QStringLiteral("I"), QStringLiteral("W0000007"), 500, 1, 1);
+    con->execute(QStringLiteral("UPDATE OE SET [DATE] = :D WHERE NUMBER = 'W0000007'"),
+                 {{QStringLiteral("D"), QDate::currentDate().addMonths(-2)}});
     struct Case {
         const char *user;
         int width;
@@ -458,6 +460,71 @@ TEST_F(MarginReports, WorkInProgressListsUnpostedDocumentsAPagePerSalespersonWit
         EXPECT_FALSE(pages[0].contains(QStringLiteral("Salesperson : Bo Tane")));
         EXPECT_TRUE(text.contains(QStringLiteral("Costs : ") + LoadZarnResString(std::string(c.user) == "COSTS" ? 5072 : 5073)));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MarginReports, DocumentSummaryListsEachDocumentWithItsMarginAndTotalsEachSalespersonAndEntity)
+{
+    doc(QStringLiteral("I"), QStringLiteral("S0000001"), 200, 150, 160, {{QStringLiteral("JOBNO"), QStringLiteral("SJ01")}});
+    doc(QStringLiteral("I"), QStringLiteral("S0000002"), 0, 20, 20);
+    doc(QStringLiteral("C"), QStringLiteral("S0000003"), -30, 0, 0);
+    doc(QStringLiteral("O"), QStringLiteral("S0000004"), 80, 10, 10);
+    struct Case {
+        const char *user;
+        int columns;
+        const char *margin;
+    };
+    const Case cases[] = {{"COSTS", 10, "25.00"}, {"BUFFER", 10, "20.00"}, {"PLAIN", 9, "20.00"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.user);
+        auto form = dialog<TfrmDocSummary>(c.user);
+        ASSERT_TRUE(form->PressOK());
+        const QString text = reportText(*form);
+        EXPECT_EQ(text.contains(QStringLiteral("Cost (excl)")), c.columns == 10) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Sales Person : Ana Rewi")));
+        const QString first = linesWith(text, QStringLiteral("S0000001")).value(0);
+        for (const char *s : {"SJ01", "W901", "Kauri Flooring", "200.00", c.margin})
+            EXPECT_TRUE(first.contains(QLatin1String(s))) << s << " in " << first.toStdString();
+        for (const char *n : {"S0000002", "S0000003"})
+            EXPECT_TRUE(linesWith(text, QLatin1String(n)).value(0).contains(QStringLiteral("*****"))) << n;
+        EXPECT_FALSE(text.contains(QStringLiteral("S0000004")));
+        // One salesperson: the grand total repeats the subtotal after a
+        // full-width rule.
+        const QString sub = linesWith(text, QStringLiteral("Total for : Ana Rewi (3)")).value(0);
+        const QString grand = linesWith(text, QStringLiteral("Grand Total : (3)")).value(0);
+        ASSERT_FALSE(sub.isEmpty());
+        EXPECT_EQ(sub.mid(sub.indexOf(QStringLiteral("170.00"))), grand.mid(grand.indexOf(QStringLiteral("170.00"))));
+        EXPECT_TRUE(text.indexOf(QString(40, QLatin1Char('-'))) > text.indexOf(sub));
+    }
+    // The order choice reads "Number"; quotes list Q and G and turn the
+    // posted status off.
+    auto form = dialog<TfrmDocSummary>();
+    EXPECT_EQ(form->rptOrder->Button(1)->text(), QStringLiteral("Number"));
+    doc(QStringLiteral("Q"), QStringLiteral("S0000011"), 10, 5, 5);
+    doc(QStringLiteral("G"), QStringLiteral("S0000012"), 10, 5, 5);
+    doc(QStringLiteral("M"), QStringLiteral("S0000013"), 10, 5, 5);
+    form->rptDocType->Button(1)->click();
+    EXPECT_FALSE(form->rptPostedStatus->isEnabled());
+    const QString quotes = reportText(*form);
+    EXPECT_TRUE(quotes.contains(QStringLiteral("S0000011"))) << quotes.toStdString();
+    EXPECT_TRUE(quotes.contains(QStringLiteral("S0000012")));
+    EXPECT_FALSE(quotes.contains(QStringLiteral("S0000013")));
+}
+
+TEST_F(MarginReports, DocumentSummaryGivesASalespersonInTwoEntitiesTwoSubtotals)
+{
+    twoEntities();
+    doc(QStringLiteral("I"), QStringLiteral("S0000021"), 100, 50, 50, {{QStringLiteral("ENTITY"), QStringLiteral("NTH")}});
+    doc(QStringLiteral("I"), QStringLiteral("S0000022"), 40, 10, 10, {{QStringLiteral("ENTITY"), QStringLiteral("STH")}});
+    auto form = dialog<TfrmDocSummary>();
+    const QString text = reportText(*form);
+    EXPECT_EQ(linesWith(text, QStringLiteral("Total for : Ana Rewi (1)")).size(), 2) << text.toStdString();
+    EXPECT_EQ(linesWith(text, QStringLiteral("Total for : North Shop (1)")).size(), 1);
+    EXPECT_EQ(linesWith(text, QStringLiteral("Total for : South Shop (1)")).size(), 1);
+    EXPECT_TRUE(linesWith(text, QStringLiteral("Grand Total : (2)")).value(0).contains(QStringLiteral("140.00")));
 }
 
 } // namespace

@@ -69,6 +69,23 @@ protected:
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
 };
 
+// Documents of one kind a line each, a page and a counted total a
+// salesperson.
+class TfrmDocSummary : public TSalesReportDialog {
+    Q_OBJECT
+public:
+    TfrmDocSummary(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+    TReportSql Statement() const;
+
+    TKvoRptRadioGroup *rptOrder = nullptr;
+    TKvoADSRptAllListBox *rptSalesPerson = nullptr;
+    db::Query *qryAnalysis_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
 // Invoices and credit notes created in a period with their cost and margin:
 // a line a document (the summary) or each document's lines with its margin
 // (the detail, the second mode).
