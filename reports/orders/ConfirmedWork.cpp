@@ -22,6 +22,14 @@ QString DocMarginText(db::Money total, db::Money cost, const QString &fmt)
     return MoneyText(db::Money::fromDouble((total - cost).toDouble() / total.toDouble() * 100.0), fmt);
 }
 
+QString RoundedMarginText(db::Money price, db::Money cost, const QString &fmt)
+{
+    if (RoundTo2DP(price).isZero() || RoundTo2DP(cost).isZero())
+        return QStringLiteral("*****");
+    const db::Money m = db::Money::fromDouble((price - cost).toDouble() / DivideOK(price).toDouble() * 100.0);
+    return fmt.isEmpty() ? QString::asprintf("%5.2f", m.rounded(2).toDouble()) : MoneyText(m, fmt);
+}
+
 // The unit's own names (the units share one unity build).
 namespace uConfirmedWork {
 

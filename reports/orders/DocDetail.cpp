@@ -19,19 +19,7 @@ namespace uDocDetail {
 
 using enum TAlignment;
 
-// Price, cost, profit; and the documents.
-struct TTotal {
-    db::Money price, cost, profit;
-    int count = 0;
-    void Clear() { *this = {}; }
-    void Add(const TTotal &o)
-    {
-        price += o.price;
-        cost += o.cost;
-        profit += o.profit;
-        count += o.count;
-    }
-};
+using TTotal = TMarginTotal;
 
 constexpr int kCostColumn = 8;
 
@@ -53,16 +41,9 @@ TColumns columns(bool costs)
     return c;
 }
 
-// Margin of a line or a total: "*****" when the price or the cost rounds
-// to nothing.
 QString margin(db::Money price, db::Money cost)
 {
-    const db::Money p = RoundTo2DP(price), c = RoundTo2DP(cost);
-    if (p.isZero() || c.isZero())
-        return QStringLiteral("*****");
-    return QString::asprintf("%5.2f", db::Money::fromDouble((price - cost).toDouble() / DivideOK(price).toDouble() * 100.0)
-                                          .rounded(2)
-                                          .toDouble());
+    return RoundedMarginText(price, cost, QString());
 }
 
 bool shippedQty(const QString &type)

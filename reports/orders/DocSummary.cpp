@@ -3,7 +3,6 @@
 // (within an entity where several are kept), then a grand total.
 #include "zarn/reports/MarginReports.h"
 
-#include "zarn/base/KvoUtil.h"
 #include "zarn/common/Messages.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
@@ -17,18 +16,7 @@ namespace uDocSummary {
 
 using enum TAlignment;
 
-struct TTotal {
-    db::Money price, cost, profit;
-    int count = 0;
-    void Clear() { *this = {}; }
-    void Add(const TTotal &o)
-    {
-        price += o.price;
-        cost += o.cost;
-        profit += o.profit;
-        count += o.count;
-    }
-};
+using TTotal = TMarginTotal;
 
 constexpr int kCostColumn = 7;
 
@@ -50,12 +38,9 @@ TColumns columns(bool costs)
     return c;
 }
 
-// "*****" when the price or the cost rounds to nothing.
 QString margin(db::Money price, db::Money cost, const QString &fmt)
 {
-    if (RoundTo2DP(price).isZero() || RoundTo2DP(cost).isZero())
-        return QStringLiteral("*****");
-    return MoneyText(db::Money::fromDouble((price - cost).toDouble() / price.toDouble() * 100.0), fmt);
+    return RoundedMarginText(price, cost, fmt);
 }
 
 class TRpt : public TUnitRpt {

@@ -10,6 +10,22 @@ namespace zarn::reports {
 // Margin percent of a total over its cost as these reports print it:
 // "*****" when either is zero, else (total - cost) / total x 100 in `fmt`.
 QString DocMarginText(db::Money total, db::Money cost, const QString &fmt);
+// The same with both rounded to cents first; an empty `fmt` prints "%5.2f".
+QString RoundedMarginText(db::Money price, db::Money cost, const QString &fmt);
+
+// Price, cost, profit and the documents counted, of a group of documents.
+struct TMarginTotal {
+    db::Money price, cost, profit;
+    int count = 0;
+    void Clear() { *this = {}; }
+    void Add(const TMarginTotal &o)
+    {
+        price += o.price;
+        cost += o.cost;
+        profit += o.profit;
+        count += o.count;
+    }
+};
 
 // The dialog of the reports of a line a document: dates, entity,
 // salespeople and the costs line.
