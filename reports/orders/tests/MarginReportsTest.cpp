@@ -528,3 +528,25 @@ TEST_F(MarginReports, DocumentSummaryGivesASalespersonInTwoEntitiesTwoSubtotals)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MarginReports, DocumentDetailDialogOffersItsChoicesAndShowsCompletedOnlyForUnposted)
+{
+    auto form = dialog<TfrmDocDetail>();
+    form->show();
+    EXPECT_EQ(form->rptDocType->Button(0)->text(), LoadZarnResString(5282));
+    EXPECT_EQ(form->rptOrder->Button(0)->text(), QStringLiteral("Date"));
+    EXPECT_TRUE(form->rptEntity->isHidden()) << "one entity: no entity choice";
+    EXPECT_TRUE(form->pnlButtons->OKEnabled());
+    // "Completed" only while Unposted is chosen.
+    form->rptPostedStatus->Button(2)->click();
+    EXPECT_TRUE(form->rptOptions->isVisible());
+    form->rptPostedStatus->Button(0)->click();
+    EXPECT_FALSE(form->rptOptions->isVisible());
+    const QString png = QDir(artifactDir()).filePath(QStringLiteral("document-detail-dialog.png"));
+    EXPECT_TRUE(form->grab().save(png));
+    form->close();
+}
+
+} // namespace
