@@ -214,7 +214,8 @@ TfrmDocDetail::TfrmDocDetail(db::ConnectionPtr connection, QWidget *owner, const
     rptOrder->setObjectName(QStringLiteral("rptOrder"));
     rptOrder->setTitle(LoadZarnResString(5035));
     rptOrder->DisplayLabel = QStringLiteral("Ordered By");
-    rptOrder->SetItems({LoadZarnResString(4), LoadZarnResString(331)});
+    // 331 reads "Invoice Number"; quotes and orders are sorted by number too.
+    rptOrder->SetItems({LoadZarnResString(4), LoadZarnResString(3241)});
     rptOrder->SetItemIndex(0);
     AddControl(rptOrder);
     AddEntity();

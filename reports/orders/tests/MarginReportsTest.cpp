@@ -537,6 +537,7 @@ TEST_F(MarginReports, DocumentDetailDialogOffersItsChoicesAndShowsCompletedOnlyF
     form->show();
     EXPECT_EQ(form->rptDocType->Button(0)->text(), LoadZarnResString(5282));
     EXPECT_EQ(form->rptOrder->Button(0)->text(), QStringLiteral("Date"));
+    EXPECT_EQ(form->rptOrder->Button(1)->text(), QStringLiteral("Number"));
     EXPECT_TRUE(form->rptEntity->isHidden()) << "one entity: no entity choice";
     EXPECT_TRUE(form->pnlButtons->OKEnabled());
     // "Completed" only while Unposted is chosen.
