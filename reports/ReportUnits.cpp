@@ -1,6 +1,7 @@
 // Every built report unit, registered under its catalogue entry. Units of
 // later areas add their lines here.
 #include "zarn/reports/InventoryReports.h"
+#include "zarn/reports/MarginReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SalesSummaries.h"
@@ -96,6 +97,19 @@ void InstallReportUnits()
     plain("Sales Activity Report (Detail)", TZarnReportBase::ClassOf<TfrmSalesActD>(QStringLiteral("TfrmSalesActD")));
     plain("Sales Activity Report (Summary)", TZarnReportBase::ClassOf<TfrmSalesActS>(QStringLiteral("TfrmSalesActS")));
     plain("Sales By Class Report", TZarnReportBase::ClassOf<TfrmSalesByClass>(QStringLiteral("TfrmSalesByClass")));
+    plain("Confirmed Work", TZarnReportBase::ClassOf<TfrmConfirmedWork>(QStringLiteral("TfrmConfirmedWork")));
+    plain("Document Detail Report", TZarnReportBase::ClassOf<TfrmDocDetail>(QStringLiteral("TfrmDocDetail")));
+    // The summary is the dialog's ordinary run; the detail its second mode.
+    plain("Invoice Summary Report", TZarnReportBase::ClassOf<TfrmInvDtlSum>(QStringLiteral("TfrmInvDtlSum")));
+    RegisterReport(QStringLiteral("Invoice Detail Report"),
+                   TZarnReportBase::ClassOf<TfrmInvDtlSum>(QStringLiteral("TfrmInvDtlSum")),
+                   [](db::ConnectionPtr c, QWidget *o, const QString &u) { TfrmInvDtlSum::RunReport(std::move(c), o, u); },
+                   [](db::ConnectionPtr c, QWidget *o, const QString &u, const TOptionList &opt,
+                      const TDirectEmailInfo &e, QString &err) {
+                       return TfrmInvDtlSum::RunReport(std::move(c), o, u, opt, e, err);
+                   });
+    plain("Work In Progress", TZarnReportBase::ClassOf<TfrmWorkInProgress>(QStringLiteral("TfrmWorkInProgress")));
+    plain("Document Summary Report", TZarnReportBase::ClassOf<TfrmDocSummary>(QStringLiteral("TfrmDocSummary")));
 }
 
 } // namespace zarn::reports
