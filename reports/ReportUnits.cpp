@@ -1,6 +1,7 @@
 // Every built report unit, registered under its catalogue entry. Units of
 // later areas add their lines here.
 #include "zarn/reports/InventoryReports.h"
+#include "zarn/reports/OrderJobReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SchedulerReports.h"
@@ -52,6 +53,12 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmScheduleRptByCust>(QStringLiteral("TfrmScheduleRptByCust")));
     plain("Uninvoiced Bookings", TZarnReportBase::ClassOf<TfrmUnInvociesBookings>(QStringLiteral("TfrmUnInvociesBookings")));
     plain("No Stock Assigned Report", TZarnReportBase::ClassOf<TfrmSDNoStockRpt>(QStringLiteral("TfrmSDNoStockRpt")));
+    plain("Installation Report", TZarnReportBase::ClassOf<TfrmInstallRpt>(QStringLiteral("TfrmInstallRpt")));
+    plain("Killed Invoices and Orders",
+          TZarnReportBase::ClassOf<TfrmKilledInvReport>(QStringLiteral("TfrmKilledInvReport")));
+    plain("Lay Report - Jobs with Lay Dates", TZarnReportBase::ClassOf<TfrmLayRpt>(QStringLiteral("TfrmLayRpt")));
+    plain("Lost Jobs Report", TZarnReportBase::ClassOf<TfrmLostJobs>(QStringLiteral("TfrmLostJobs")));
+    plain("Unconfirmed Quotes Report", TZarnReportBase::ClassOf<TfrmQuoteSummary>(QStringLiteral("TfrmQuoteSummary")));
 }
 
 } // namespace zarn::reports
