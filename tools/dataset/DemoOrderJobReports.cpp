@@ -48,6 +48,41 @@ void AddDemoOrderJobReports(const db::ConnectionPtr &conPtr, const QDate &today)
                      {QStringLiteral("P"), QVariant::fromValue(db::Money::fromDouble(q.price))},
                      {QStringLiteral("Z"), zero},
                      {QStringLiteral("K"), QVariant::fromValue(db::Money::fromDouble(q.cost))}});
+    // Dated two years back, so that no report of this month or year counts
+    // it; laid and required today.
+    const QString laying = con.scalar(QStringLiteral("SELECT MIN(ITEM) FROM ITEM WHERE TYPE = 3")).toString();
+    QStringList layers;
+    db::Query vendors(conPtr, QStringLiteral("SELECT ID FROM VEND WHERE CONTRACTOR = TRUE AND Inactive = FALSE ORDER BY ID"));
+    vendors.open();
+    for (; !vendors.eof() && layers.size() < 2; vendors.next())
+        layers << vendors[QStringLiteral("ID")].asString();
+    vendors.close();
+    if (!laying.isEmpty() && layers.size() == 2) {
+        con.execute(QStringLiteral("INSERT INTO OE (TYPE, NUMBER, ID, [DATE], LAYDATE, REQDDATE, SALESMAN, SUBTOTAL, FEDTAX, COST, "
+                                   "SALESCOST, PRINTED, POSTED, COMPLETE) VALUES ('I', :N, :C, :D, :L, :L, 'Hemi Walker', "
+                                   ":S, :T, :K, :K, FALSE, FALSE, TRUE)"),
+                    {{QStringLiteral("N"), QLatin1String(kDemoLaidInvoice)},
+                     {QStringLiteral("C"), into},
+                     {QStringLiteral("D"), today.addYears(-2)},
+                     {QStringLiteral("L"), today},
+                     {QStringLiteral("S"), QVariant::fromValue(db::Money::fromDouble(600.00))},
+                     {QStringLiteral("T"), QVariant::fromValue(db::Money::fromDouble(90.00))},
+                     {QStringLiteral("K"), QVariant::fromValue(db::Money::fromDouble(420.00))}});
+        const std::pair<int, double> lines[] = {{0, 250.00}, {1, 170.00}};
+        int record = 0;
+        for (const auto &[layer, cost] : lines) {
+            ++record;
+            con.execute(QStringLiteral("INSERT INTO OEDet (Type, Number, RecordNo, ListOrder, Item, [Desc], ParentVend, QtyShip, "
+                                       "QtyOrder, Cost, SalesCost, Extend, Taxable) VALUES ('I', :N, :R, :R, :I, 'Laying', :V, 1, 1, "
+                                       ":K, :K, :E, 'S')"),
+                        {{QStringLiteral("N"), QLatin1String(kDemoLaidInvoice)},
+                         {QStringLiteral("R"), record},
+                         {QStringLiteral("I"), laying},
+                         {QStringLiteral("V"), layers[layer]},
+                         {QStringLiteral("K"), QVariant::fromValue(db::Money::fromDouble(cost))},
+                         {QStringLiteral("E"), QVariant::fromValue(db::Money::fromDouble(300.00))}});
+        }
+    }
     tx.commit();
 }
 

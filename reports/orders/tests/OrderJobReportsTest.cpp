@@ -7,6 +7,7 @@
 #include "zarn/reports/OrderJobReports.h"
 #include "zarn/reports/ZarnReports.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include <algorithm>
@@ -392,6 +393,45 @@ TEST_F(OrderJobReports, UnconfirmedQuotesLeaveOutThoseCarriedIntoAnotherCustomer
     EXPECT_EQ(amounts(one[0], 3), QStringLiteral("100.00 70.00 %")) << "the sales cost's margin\n" << one[0].toStdString();
 }
 
+TEST_F(OrderJobReports, EachDialogShowsItsControlsAndIsRenderedOffscreen)
+{
+    struct Case {
+        const char *file, *title;
+        std::function<std::unique_ptr<TZarnReportUnit>()> make;
+    };
+    const Case cases[] = {
+        {"install-dialog.png", "Installation Report",
+         [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmInstallRpt>()); }},
+        {"killed-dialog.png", "Killed Invoices and Orders",
+         [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmKilledInvReport>()); }},
+        {"lay-dialog.png", "Lay Report", [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmLayRpt>()); }},
+        {"lostjobs-dialog.png", "Lost Jobs Report", [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmLostJobs>()); }},
+        {"quotes-dialog.png", "Unconfirmed Quotes Report",
+         [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmQuoteSummary>()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        auto form = c.make();
+        form->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->windowTitle(), QLatin1String(c.title));
+        EXPECT_TRUE(form->rptDateRange->isVisible());
+        EXPECT_TRUE(form->pnlButtons->bbnOK->isVisible());
+        EXPECT_TRUE(form->pnlButtons->bbnOK->isEnabled());
+        EXPECT_TRUE(form->grab().save(QDir(artifactDir()).filePath(QLatin1String(c.file))));
+        form->close();
+    }
+    auto quotes = dialog<TfrmQuoteSummary>();
+    quotes->show();
+    QCoreApplication::processEvents();
+    for (QWidget *w : std::initializer_list<QWidget *>{quotes->rgOrderBy, quotes->cmbStatus, quotes->rptCkbOptions,
+                                                      quotes->rptSalesPerson})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(quotes->rptCkbOptions->CheckBox(0)->text(), QStringLiteral("One Sales Person per page"));
+    EXPECT_EQ(quotes->rgOrderBy->Items(), (QStringList{QStringLiteral("Sales Person"), QStringLiteral("Status")}));
+    quotes->close();
+}
+
 TEST_F(OrderJobReports, KilledDocumentsGroupByUserWhateverTheCaseWithTheReasonInPiecesOfSeventy)
 {
     con->execute(QStringLiteral("DELETE FROM DelInvoices"));
@@ -662,6 +702,20 @@ TEST(OrderJobReportPrograms, TheQuoteStatusReportListsTheDemoQuotesBySalesperson
         EXPECT_FALSE(p.text.contains(QLatin1String(tools::kDemoCarriedQuote).trimmed())) << "carried into another customer's quote";
         EXPECT_TRUE(p.text.contains(QStringLiteral("Grand Total")));
     }
+}
+
+TEST(OrderJobReportPrograms, TheLayReportListsTheDemoInvoiceOnceUnderEachOfItsTwoContractors)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvooe"),
+        {QStringLiteral("do mniRepLayDate"), QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Lay Report - Jobs with Lay Dates"))) << p.text.toStdString() << p.log.toStdString();
+    const QStringList lines = p.text.split(QLatin1Char('\n'));
+    EXPECT_EQ(linesWithText(lines, QLatin1String(tools::kDemoLaidInvoice).trimmed()), 2) << p.text.toStdString();
+    EXPECT_EQ(linesWithText(lines, QStringLiteral("Installations for : ") +
+                                       QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
+              1);
 }
 
 } // namespace
