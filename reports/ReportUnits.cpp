@@ -58,6 +58,7 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmKilledInvReport>(QStringLiteral("TfrmKilledInvReport")));
     plain("Lay Report - Jobs with Lay Dates", TZarnReportBase::ClassOf<TfrmLayRpt>(QStringLiteral("TfrmLayRpt")));
     plain("Lost Jobs Report", TZarnReportBase::ClassOf<TfrmLostJobs>(QStringLiteral("TfrmLostJobs")));
+    plain("Status Report", TZarnReportBase::ClassOf<TfrmStatusRpt>(QStringLiteral("TfrmStatusRpt")));
     plain("Unconfirmed Quotes Report", TZarnReportBase::ClassOf<TfrmQuoteSummary>(QStringLiteral("TfrmQuoteSummary")));
 }
 

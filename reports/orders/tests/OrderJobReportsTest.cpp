@@ -75,13 +75,15 @@ TEST_F(OrderJobReports, InstallingTheUnitsRegistersEachOrderAndJobReportInOrderE
         {"Lay Report - Jobs with Lay Dates", "TfrmLayRpt"},
         {"Lost Jobs Report", "TfrmLostJobs"},
         {"Unconfirmed Quotes Report", "TfrmQuoteSummary"},
+        {"Status Report", "TfrmStatusRpt"},
     };
     for (const auto &[name, dialogClass] : cases) {
         SCOPED_TRACE(name);
         const auto entry = FindReportEntry(QLatin1String(dialogClass));
         ASSERT_TRUE(entry && entry->DataForm);
         EXPECT_EQ(entry->Name, QLatin1String(name));
-        EXPECT_EQ(entry->ReportCat, std::string(dialogClass) == "TfrmQuoteSummary" ? TZarnReportCat::rcShared
+        EXPECT_EQ(entry->ReportCat, std::string(dialogClass) == "TfrmQuoteSummary" || std::string(dialogClass) == "TfrmStatusRpt"
+                                      ? TZarnReportCat::rcShared
                                                                                     : TZarnReportCat::rcOE);
     }
     TDefaultList defaults;
@@ -430,6 +432,84 @@ TEST_F(OrderJobReports, EachDialogShowsItsControlsAndIsRenderedOffscreen)
     EXPECT_EQ(quotes->rptCkbOptions->CheckBox(0)->text(), QStringLiteral("One Sales Person per page"));
     EXPECT_EQ(quotes->rgOrderBy->Items(), (QStringList{QStringLiteral("Sales Person"), QStringLiteral("Status")}));
     quotes->close();
+}
+
+TEST_F(OrderJobReports, JobStatusCountsTheDaysBetweenStepsAndWrapsCommentsWithoutCuttingThem)
+{
+    clearDocuments();
+    customer(QStringLiteral("  W931"), QStringLiteral("Kahikatea Homes"));
+    const QDate today = QDate::currentDate();
+    QString longComment;
+    for (int i = 0; longComment.size() < 100; ++i)
+        longComment += QStringLiteral("note%1 ").arg(i);
+    longComment = longComment.left(100).trimmed();
+    struct Case {
+        const char *number, *job;
+        QDate w, m, h, o;
+        QString comment, to;
+        QStringList days; // AM-M, M-Q, Q-F, Total
+    };
+    const Case cases[] = {
+        {"S0000001", "  9101", today.addDays(-5), {}, {}, {}, QStringLiteral("Call back"), {}, {"5", "0", "0", "5"}},
+        {"S0000002", "  9102", {}, {}, {}, {}, longComment, {}, {"0", "0", "0", "0"}},
+        {"S0000003", "  9103", today.addDays(-9), today.addDays(-7), today.addDays(-4), today.addDays(-1), QString(), {},
+         {"2", "3", "3", "8"}},
+        {"S0000004", "  9104", today, {}, {}, {}, QString(), QStringLiteral("S0000001"), {}},
+    };
+    for (const Case &c : cases) {
+        document(QStringLiteral("Q"), QLatin1String(c.number), QStringLiteral("  W931"), 100,
+                 {{QStringLiteral("JOBNO"), QLatin1String(c.job)},
+                  {QStringLiteral("SALESMAN"), QStringLiteral("Hone O'Brien")},
+                  {QStringLiteral("STATUS"), QStringLiteral("W")},
+                  {QStringLiteral("NUMBERTO"), c.to.isEmpty() ? QVariant() : QVariant(c.to)}});
+        const auto date = [](const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); };
+        con->execute(QStringLiteral("INSERT INTO JOBQSTATUS (JOBNO, WSTATUS, MSTATUS, HSTATUS, OSTATUS) VALUES (:J, :W, :M, :H, :O)"),
+                     {{QStringLiteral("J"), QLatin1String(c.job)},
+                      {QStringLiteral("W"), date(c.w)},
+                      {QStringLiteral("M"), date(c.m)},
+                      {QStringLiteral("H"), date(c.h)},
+                      {QStringLiteral("O"), date(c.o)}});
+        if (!c.comment.isEmpty())
+            con->execute(QStringLiteral("INSERT INTO OENOTE (TYPE, NUMBER, COMMENTS) VALUES ('Q', :N, :C)"),
+                         {{QStringLiteral("N"), QLatin1String(c.number)}, {QStringLiteral("C"), c.comment}});
+    }
+    auto form = dialog<TfrmStatusRpt>();
+    EXPECT_EQ(form->rgStatus->ItemIndex(), 7);
+    const QString text = reportText(*form);
+    ASSERT_TRUE(text.contains(QStringLiteral("Status Report"))) << text.toStdString();
+    EXPECT_EQ(linesWith(text, QStringLiteral("Salesperson : Hone O'Brien")).size(), 1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        const QStringList found = linesWith(text, QLatin1String(c.number));
+        if (c.days.isEmpty()) {
+            EXPECT_TRUE(found.isEmpty()) << "carried into another quote";
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        const QString row = found[0].simplified();
+        const QString tail = row.mid(row.indexOf(QStringLiteral("03 555 0101")) + 11).simplified();
+        EXPECT_TRUE(tail.startsWith(c.days.join(QLatin1Char(' ')))) << row.toStdString();
+    }
+    // The one-line comment: the next quote follows at once.
+    const qsizetype first = lines.indexOf(linesWith(text, QStringLiteral("S0000001")).value(0));
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(lines.value(first + 1).contains(QStringLiteral("S0000002"))) << lines.value(first + 1).toStdString();
+    // The 100 characters: lines of at most 30 under Notes, all of it, then one empty line.
+    const qsizetype second = lines.indexOf(linesWith(text, QStringLiteral("S0000002")).value(0));
+    QString rebuilt;
+    qsizetype at = second;
+    for (; at < lines.size(); ++at) {
+        const QString t = lines[at].trimmed();
+        const qsizetype from = t.indexOf(QStringLiteral("note"));
+        if (from < 0)
+            break;
+        EXPECT_LE(t.mid(from).size(), 30) << t.toStdString();
+        rebuilt += t.mid(from) + QLatin1Char(' ');
+    }
+    EXPECT_EQ(rebuilt.simplified(), longComment);
+    EXPECT_GE(at - second, 4);
+    EXPECT_TRUE(lines.value(at).trimmed().isEmpty()) << "one empty line after a longer comment";
 }
 
 TEST_F(OrderJobReports, KilledDocumentsGroupByUserWhateverTheCaseWithTheReasonInPiecesOfSeventy)

@@ -121,4 +121,22 @@ private:
     void rgOrderByClick();
 };
 
+// The open quotes with a job, per salesperson, with the days between their
+// status steps and their comments.
+class TfrmStatusRpt : public TSalesReportDialog {
+    Q_OBJECT
+public:
+    TfrmStatusRpt(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+    // The choice's items in order: the seven status codes PWMHCLO, then All.
+    static QStringList StatusItems();
+
+    TKvoRptRadioGroup *rgStatus = nullptr;
+    TKvoADSRptAllListBox *rptSalesPerson = nullptr;
+    db::Query *qryAnalysis_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
 } // namespace zarn::reports
