@@ -48,8 +48,9 @@ void AddDemoOrderJobReports(const db::ConnectionPtr &conPtr, const QDate &today)
                      {QStringLiteral("P"), QVariant::fromValue(db::Money::fromDouble(q.price))},
                      {QStringLiteral("Z"), zero},
                      {QStringLiteral("K"), QVariant::fromValue(db::Money::fromDouble(q.cost))}});
-    // Dated two years back, so that no report of this month or year counts
-    // it; laid and required today.
+    // Dated with the oldest demo documents, so that no report of this month
+    // or year counts it, and not complete, so that no posting takes it; laid
+    // and required today.
     const QString laying = con.scalar(QStringLiteral("SELECT MIN(ITEM) FROM ITEM WHERE TYPE = 3")).toString();
     QStringList layers;
     db::Query vendors(conPtr, QStringLiteral("SELECT ID FROM VEND WHERE CONTRACTOR = TRUE AND Inactive = FALSE ORDER BY ID"));
@@ -60,10 +61,10 @@ void AddDemoOrderJobReports(const db::ConnectionPtr &conPtr, const QDate &today)
     if (!laying.isEmpty() && layers.size() == 2) {
         con.execute(QStringLiteral("INSERT INTO OE (TYPE, NUMBER, ID, [DATE], LAYDATE, REQDDATE, SALESMAN, SUBTOTAL, FEDTAX, COST, "
                                    "SALESCOST, PRINTED, POSTED, COMPLETE) VALUES ('I', :N, :C, :D, :L, :L, 'Hemi Walker', "
-                                   ":S, :T, :K, :K, FALSE, FALSE, TRUE)"),
+                                   ":S, :T, :K, :K, FALSE, FALSE, FALSE)"),
                     {{QStringLiteral("N"), QLatin1String(kDemoLaidInvoice)},
                      {QStringLiteral("C"), into},
-                     {QStringLiteral("D"), today.addYears(-2)},
+                     {QStringLiteral("D"), today.addDays(-400)},
                      {QStringLiteral("L"), today},
                      {QStringLiteral("S"), QVariant::fromValue(db::Money::fromDouble(600.00))},
                      {QStringLiteral("T"), QVariant::fromValue(db::Money::fromDouble(90.00))},

@@ -17,7 +17,7 @@ inline constexpr const char *kDemoKillReason =
 // that quote, open.
 inline constexpr const char *kDemoCarriedQuote = "    7193";
 inline constexpr const char *kDemoOpenQuote = "    7194";
-// An unposted invoice laid today with installation lines of two contractors.
+// An unposted, incomplete invoice laid today with installation lines of two contractors.
 inline constexpr const char *kDemoLaidInvoice = "    7195";
 inline constexpr const char *kDemoLostThisMonth = "Floorworld Riccarton";
 inline constexpr const char *kDemoLostLastMonth = "Price too high";
