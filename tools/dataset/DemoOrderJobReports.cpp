@@ -29,25 +29,44 @@ void AddDemoOrderJobReports(const db::ConnectionPtr &conPtr, const QDate &today)
     const QString from = con.scalar(QStringLiteral("SELECT MIN(ID) FROM CUST")).toString();
     const QString into = con.scalar(QStringLiteral("SELECT MAX(ID) FROM CUST")).toString();
     const QString status = con.scalar(QStringLiteral("SELECT MIN(STATUSCODE) FROM OESTATUS WHERE STATUSCODE <> 'W'")).toString();
-    const QVariant zero = QVariant::fromValue(db::Money(0));
+    const auto money = [](double v) { return QVariant::fromValue(db::Money::fromDouble(v)); };
+    const QString roll = con.scalar(QStringLiteral("SELECT MIN(ITEM) FROM ITEM WHERE TYPE = 1")).toString();
+    // One line of the whole amount each, so that the totals are the lines'.
+    const auto line = [&](const char *type, const char *number, int record, const QString &item, const QVariant &vendor,
+                          double price, double cost) {
+        con.execute(QStringLiteral("INSERT INTO OEDet (Type, Number, RecordNo, ListOrder, Item, [Desc], ParentVend, QtyOrder, "
+                                   "QtyShip, Price, Extend, Cost, SalesCost, Taxable, TaxableBuy) VALUES (:Y, :N, :R, :R, :I, "
+                                   "'Laying and carpet', :V, 1, 1, :P, :P, :K, :K, 'S', 'S')"),
+                    {{QStringLiteral("Y"), QLatin1String(type)},
+                     {QStringLiteral("N"), QLatin1String(number)},
+                     {QStringLiteral("R"), record},
+                     {QStringLiteral("I"), item},
+                     {QStringLiteral("V"), vendor},
+                     {QStringLiteral("P"), money(price)},
+                     {QStringLiteral("K"), money(cost)}});
+    };
     const struct {
         const char *number;
         QString customer;
         const char *to;
         double price, cost;
     } quotes[] = {{kDemoCarriedQuote, from, kDemoOpenQuote, 1840.00, 1100.00}, {kDemoOpenQuote, into, "", 1920.00, 1150.00}};
-    for (const auto &q : quotes)
+    for (const auto &q : quotes) {
         con.execute(QStringLiteral("INSERT INTO OE (TYPE, NUMBER, ID, [DATE], SALESMAN, STATUS, NUMBERTO, SUBTOTAL, FEDTAX, COST, "
-                                   "SALESCOST, PRINTED, POSTED) VALUES ('Q', :N, :C, :D, 'Hemi Walker', :S, :T, :P, :Z, :K, :K, "
-                                   "FALSE, FALSE)"),
+                                   "SALESCOST, PRINTED, POSTED, COMPLETE, CLOSED, ONACCOUNT, INTERNAL, STOCKTRANS, TAXINCL) "
+                                   "VALUES ('Q', :N, :C, :D, 'Hemi Walker', :S, :T, :P, :Z, :K, :K, FALSE, FALSE, FALSE, FALSE, "
+                                   "FALSE, FALSE, FALSE, FALSE)"),
                     {{QStringLiteral("N"), QLatin1String(q.number)},
                      {QStringLiteral("C"), q.customer},
                      {QStringLiteral("D"), today},
                      {QStringLiteral("S"), status},
                      {QStringLiteral("T"), QLatin1String(q.to)},
                      {QStringLiteral("P"), QVariant::fromValue(db::Money::fromDouble(q.price))},
-                     {QStringLiteral("Z"), zero},
-                     {QStringLiteral("K"), QVariant::fromValue(db::Money::fromDouble(q.cost))}});
+                     {QStringLiteral("Z"), money(q.price * 0.15)},
+                     {QStringLiteral("K"), money(q.cost)}});
+        if (!roll.isEmpty())
+            line("Q", q.number, 1, roll, QVariant(), q.price, q.cost);
+    }
     // Dated with the oldest demo documents, so that no report of this month
     // or year counts it, and not complete, so that no posting takes it; laid
     // and required today.
@@ -60,8 +79,9 @@ void AddDemoOrderJobReports(const db::ConnectionPtr &conPtr, const QDate &today)
     vendors.close();
     if (!laying.isEmpty() && layers.size() == 2) {
         con.execute(QStringLiteral("INSERT INTO OE (TYPE, NUMBER, ID, [DATE], LAYDATE, REQDDATE, SALESMAN, SUBTOTAL, FEDTAX, COST, "
-                                   "SALESCOST, PRINTED, POSTED, COMPLETE) VALUES ('I', :N, :C, :D, :L, :L, 'Hemi Walker', "
-                                   ":S, :T, :K, :K, FALSE, FALSE, FALSE)"),
+                                   "SALESCOST, PRINTED, POSTED, COMPLETE, CLOSED, ONACCOUNT, INTERNAL, STOCKTRANS, TAXINCL) VALUES ('I', :N, "
+                                   ":C, :D, :L, :L, 'Hemi Walker', :S, :T, :K, :K, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, "
+                                   "FALSE)"),
                     {{QStringLiteral("N"), QLatin1String(kDemoLaidInvoice)},
                      {QStringLiteral("C"), into},
                      {QStringLiteral("D"), today.addDays(-400)},
@@ -69,20 +89,8 @@ void AddDemoOrderJobReports(const db::ConnectionPtr &conPtr, const QDate &today)
                      {QStringLiteral("S"), QVariant::fromValue(db::Money::fromDouble(600.00))},
                      {QStringLiteral("T"), QVariant::fromValue(db::Money::fromDouble(90.00))},
                      {QStringLiteral("K"), QVariant::fromValue(db::Money::fromDouble(420.00))}});
-        const std::pair<int, double> lines[] = {{0, 250.00}, {1, 170.00}};
-        int record = 0;
-        for (const auto &[layer, cost] : lines) {
-            ++record;
-            con.execute(QStringLiteral("INSERT INTO OEDet (Type, Number, RecordNo, ListOrder, Item, [Desc], ParentVend, QtyShip, "
-                                       "QtyOrder, Cost, SalesCost, Extend, Taxable) VALUES ('I', :N, :R, :R, :I, 'Laying', :V, 1, 1, "
-                                       ":K, :K, :E, 'S')"),
-                        {{QStringLiteral("N"), QLatin1String(kDemoLaidInvoice)},
-                         {QStringLiteral("R"), record},
-                         {QStringLiteral("I"), laying},
-                         {QStringLiteral("V"), layers[layer]},
-                         {QStringLiteral("K"), QVariant::fromValue(db::Money::fromDouble(cost))},
-                         {QStringLiteral("E"), QVariant::fromValue(db::Money::fromDouble(300.00))}});
-        }
+        line("I", kDemoLaidInvoice, 1, laying, layers[0], 300.00, 250.00);
+        line("I", kDemoLaidInvoice, 2, laying, layers[1], 300.00, 170.00);
     }
     tx.commit();
 }
