@@ -714,6 +714,7 @@ TEST_F(OrderJobReports, LostJobsCountAndValueEachCompetitorRunThisMonthAndOverTh
 } // namespace
 
 #include "DemoOrderJobReports.h"
+#include "DemoReportLib.h"
 #include "ProgramPrint.h"
 #include "zarn/base/StrUtil.h"
 
@@ -796,6 +797,21 @@ TEST(OrderJobReportPrograms, TheLayReportListsTheDemoInvoiceOnceUnderEachOfItsTw
     EXPECT_EQ(linesWithText(lines, QStringLiteral("Installations for : ") +
                                        QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
               1);
+}
+
+TEST(OrderJobReportPrograms, TheStatusReportListsTheDemoQuoteAwaitingMeasureInBothPrograms)
+{
+    for (const auto &[program, menu] : {std::pair{"kvocm", "mnuRptStatus"}, std::pair{"kvooe", "mniRepStatus"}}) {
+        SCOPED_TRACE(program);
+        const test::Printed p = test::printFromProgram(
+            QLatin1String(program),
+            {QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+        EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+        EXPECT_TRUE(p.text.contains(QStringLiteral("Status Report"))) << p.text.toStdString() << p.log.toStdString();
+        EXPECT_TRUE(p.text.contains(QStringLiteral("Salesperson : Hemi Walker"))) << p.text.toStdString();
+        EXPECT_EQ(linesWithText(p.text.split(QLatin1Char('\n')), QLatin1String(tools::kDemoMeasureQuote).trimmed()), 1)
+            << p.text.toStdString();
+    }
 }
 
 } // namespace
