@@ -26,8 +26,12 @@ void AddDemoOrderJobReports(const db::ConnectionPtr &conPtr, const QDate &today)
                      {QStringLiteral("L"), l.lost},
                      {QStringLiteral("C"), QLatin1String(l.competitor)},
                      {QStringLiteral("V"), QVariant::fromValue(db::Money::fromDouble(l.value))}});
-    const QString from = con.scalar(QStringLiteral("SELECT MIN(ID) FROM CUST")).toString();
-    const QString into = con.scalar(QStringLiteral("SELECT MAX(ID) FROM CUST")).toString();
+    // Two customers that have documents already, so that no idle customer
+    // gains one.
+    const QString from = con.scalar(QStringLiteral("SELECT MIN(ID) FROM OE WHERE TYPE = 'Q'")).toString();
+    const QString into = con.scalar(QStringLiteral("SELECT MAX(ID) FROM OE WHERE TYPE IN ('Q', 'O', 'I') AND ID <> :F"),
+                                    {{QStringLiteral("F"), from}})
+                             .toString();
     const QString status = con.scalar(QStringLiteral("SELECT MIN(STATUSCODE) FROM OESTATUS WHERE STATUSCODE <> 'W'")).toString();
     const auto money = [](double v) { return QVariant::fromValue(db::Money::fromDouble(v)); };
     const QString roll = con.scalar(QStringLiteral("SELECT MIN(ITEM) FROM ITEM WHERE TYPE = 1")).toString();
