@@ -2,6 +2,7 @@
 // later areas add their lines here.
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/MarginReports.h"
+#include "zarn/reports/OrderJobReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SalesSummaries.h"
@@ -110,6 +111,13 @@ void InstallReportUnits()
                    });
     plain("Work In Progress", TZarnReportBase::ClassOf<TfrmWorkInProgress>(QStringLiteral("TfrmWorkInProgress")));
     plain("Document Summary Report", TZarnReportBase::ClassOf<TfrmDocSummary>(QStringLiteral("TfrmDocSummary")));
+    plain("Installation Report", TZarnReportBase::ClassOf<TfrmInstallRpt>(QStringLiteral("TfrmInstallRpt")));
+    plain("Killed Invoices and Orders",
+          TZarnReportBase::ClassOf<TfrmKilledInvReport>(QStringLiteral("TfrmKilledInvReport")));
+    plain("Lay Report - Jobs with Lay Dates", TZarnReportBase::ClassOf<TfrmLayRpt>(QStringLiteral("TfrmLayRpt")));
+    plain("Lost Jobs Report", TZarnReportBase::ClassOf<TfrmLostJobs>(QStringLiteral("TfrmLostJobs")));
+    plain("Status Report", TZarnReportBase::ClassOf<TfrmStatusRpt>(QStringLiteral("TfrmStatusRpt")));
+    plain("Unconfirmed Quotes Report", TZarnReportBase::ClassOf<TfrmQuoteSummary>(QStringLiteral("TfrmQuoteSummary")));
 }
 
 } // namespace zarn::reports

@@ -242,7 +242,8 @@ TEST_F(OEProgramOnShop, TwoOrdersBecomeOneInvoiceWithTheDepositAndTheInvoiceIsKi
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
     const QVariantMap old = row(QStringLiteral("SELECT COUNT(*) AS N, MAX(NUMBERTO) AS TOINV FROM OEOldOrders"));
     EXPECT_EQ(old["N"].toInt(), 2) << qPrintable(r.log.join(QLatin1Char('\n')));
-    const QVariantMap killed = row(QStringLiteral("SELECT NUMBER, TYPE, REASON FROM DelInvoices"));
+    // The demo's own killed invoice left aside.
+    const QVariantMap killed = row(QStringLiteral("SELECT NUMBER, TYPE, REASON FROM DelInvoices WHERE NUMBER <> '    7190'"));
     EXPECT_EQ(killed["NUMBER"], old["TOINV"]);
     EXPECT_EQ(killed["TYPE"].toString(), QStringLiteral("I"));
     EXPECT_EQ(killed["REASON"].toString(), QStringLiteral("Made by mistake"));

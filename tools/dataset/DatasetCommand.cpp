@@ -41,6 +41,7 @@
 #include "DemoGSTHistory.h"
 #include "DemoBanking.h"
 #include "DemoReportLib.h"
+#include "DemoOrderJobReports.h"
 #include "DemoLetterTemplates.h"
 #include "DemoWordLetters.h"
 #include "DemoQuoteLetter.h"
@@ -375,6 +376,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoReportLib(sys->MainCon(), today);
         // Last year's posted invoices and today's one on finance.
         AddDemoSalesSummaries(sys->MainCon(), today);
+        // A killed invoice and lost jobs of this month and last.
+        AddDemoOrderJobReports(sys->MainCon(), today);
         // The customer card's messages, complaint, plan and related customer.
         AddDemoCustomerCard(sys->MainCon(), today);
         // Two samples out with the card's customer, one on a docket.
