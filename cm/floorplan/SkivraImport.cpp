@@ -1317,8 +1317,12 @@ void TfrmSkivraImport::actNextExecute()
         SkivraQuoteInput in = kept_;
         in.useMargins = ctx_.useMargins && ctx_.useMargins();
         in.userEntity = ctx_.userEntity;
+        // The wizard goes whether the build succeeds or not; what the build
+        // needs is taken first, since the window may be gone meanwhile.
+        TdmSys &sys = sys_;
+        const std::function<bool()> editorOpen = ctx_.editorOpen;
         close();
-        BuildQuoteFromSkivraFile(sys_, in, ctx_.editorOpen);
+        BuildQuoteFromSkivraFile(sys, in, editorOpen);
         return;
     }
     try {
