@@ -67,8 +67,12 @@ QLineEdit *edit(QWidget *parent, const char *name, int maxLen)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
-    if (maxLen > 0)
+    if (maxLen > 0) {
         e->setMaxLength(maxLen);
+        // Wide enough to read what the column holds, without growing the
+        // stage past the screen for the long ones.
+        e->setMinimumWidth(std::min(240, 24 + maxLen * e->fontMetrics().averageCharWidth()));
+    }
     return e;
 }
 
@@ -560,7 +564,8 @@ public:
                                              LoadZarnResString(3143)});
         dbgItems->horizontalHeader()->setStretchLastSection(true);
         dbgItems->verticalHeader()->hide();
-        dbgItems->setMinimumSize(640, 220);
+        dbgItems->setMinimumSize(760, 220);
+        dbgItems->setWordWrap(false);
         dbgItems->setContextMenuPolicy(Qt::ActionsContextMenu);
         actChangeUof = new QAction(L("Change Unit of Measure"), this);
         actChangeUof->setObjectName(L("actChangeUof"));
@@ -765,6 +770,7 @@ public:
         }
         if (!lines_.isEmpty())
             dbgItems->setCurrentCell(0, cItem);
+        dbgItems->resizeColumnsToContents();
     }
     void showRow(int r)
     {
