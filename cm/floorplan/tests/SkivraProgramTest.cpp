@@ -26,7 +26,8 @@ QString demoPlanFile()
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo f(it.next());
-        if (f.absolutePath().endsWith(QLatin1String("zarn_cmfloorplan_tests-shop")) && f.lastModified() > when) {
+        // Programs of one run share a made shop, so any shop's will do.
+        if (f.absolutePath().endsWith(QLatin1String("-shop")) && f.lastModified() > when) {
             when = f.lastModified();
             newest = f.absoluteFilePath();
         }
