@@ -3,6 +3,7 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/cm/DupCust.h"
 #include "zarn/cm/FloorPlanTexts.h"
 #include "zarn/cm/SkivraFile.h"
 #include "zarn/common/ItemTypes.h"
@@ -392,7 +393,7 @@ public:
         ckbLateCharge->setChecked(flag("DEFAULTLATECHARGE"));
         ckbPromptPay->setChecked(flag("DEFAULTPROMPTPAY"));
         ckbGSTInc->setChecked(flag("USEGST"));
-        zipRequired = CheckRights(userName, 59);
+        zipRequired = CheckRights(userName, 59, *sys.MainCon());
 
         connect(ckbBusRes, &QCheckBox::toggled, this, [this](bool business) {
             companyLabel->setText(business ? L("Company :") : L("Last Name :"));
@@ -415,6 +416,16 @@ public:
         });
         for (QLineEdit *e : {edID, edCity, edZip, edState})
             checkWhenLeft(this, e, [this, e] { checkEdit(e); });
+        // Customers that look like this one are shown when the name or the
+        // address is left, so that none is made twice.
+        checkWhenLeft(this, edCompany, [this] {
+            if (!restoring && !edCompany->text().trimmed().isEmpty())
+                CheckDuplicateCustomers(edFirstName->text(), edCompany->text(), QString());
+        });
+        checkWhenLeft(this, edAddr1, [this] {
+            if (!restoring && !edAddr1->text().trimmed().isEmpty())
+                CheckDuplicateCustomers(QString(), QString(), edAddr1->text());
+        });
     }
     int Stage() const override { return 3; }
     void FocusFirstControl() override { edCompany->setFocus(); }
@@ -897,13 +908,34 @@ public:
                 && !result.toString().trimmed().isEmpty())
                 edSalesPerson->setText(result.toString());
         } else if (edJobNo->hasFocus()) {
-            QString job;
-            orders::CreateNewJob(customerName + L(" - ") + customerAddress, job);
+            const QString job = AskJobNumber();
             if (!job.trimmed().isEmpty()) {
                 edJobNo->setText(job);
                 lbJobDesc->clear();
             }
         }
+    }
+    // A new job (written at once, kept whatever follows) or an existing one
+    // picked from every job and the documents that use it.
+    QString AskJobNumber()
+    {
+        const ui::Button answer =
+            ui::prompter().message(ui::MessageKind::Confirm, 5381, LoadZarnResString(5381),
+                                   ui::Button::Yes | ui::Button::No | ui::Button::Cancel,
+                                   {{ui::Button::Yes, LoadZarnResString(2048)}, {ui::Button::No, L("Existing")}});
+        QString job;
+        if (answer == ui::Button::Yes) {
+            orders::CreateNewJob(customerName + L(" - ") + customerAddress, job);
+        } else if (answer == ui::Button::No) {
+            QVariant result;
+            if (PickRecordRes(con_,
+                              L("SELECT J.JOBNO, J.\"DESC\", O.TYPE, O.NUMBER FROM JOBS J LEFT OUTER JOIN OE O ON "
+                                "(J.JOBNO = O.JOBNO) WHERE 0=0"),
+                              L("Job Number"), L("JOBNO"), result, 1, {3000, 3001, 3147, 3021},
+                              {L("J.JOBNO"), L("J.\"DESC\""), L("O.TYPE"), L("O.NUMBER")}, {3000, 3001, 3147, 3021}))
+                job = result.toString();
+        }
+        return job;
     }
     bool CanGoNext() override
     {

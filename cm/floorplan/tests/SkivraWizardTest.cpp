@@ -398,3 +398,24 @@ TEST_F(SkivraWizard, ThePricingStageChecksItsEditsAsTheyAreLeft)
     child<QRadioButton>("rbSkivraPricing")->setChecked(true);
     EXPECT_FALSE(child<QWidget>("gbOptions")->isVisibleTo(form));
 }
+
+TEST_F(SkivraWizard, WithTheRightThatAsksForAPostCodeNextWaitsUntilOneIsTyped)
+{
+    exec("INSERT INTO NAMES (USERNAME, ACLEVEL, DISPLAYNM) VALUES ('PLANNER', '3', 'Planner')");
+    exec("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('PLANNER', 303)");
+    exec("INSERT INTO LISTS (MODULE, MENU, \"GROUP\") VALUES ('QX', 59, 303)");
+    for (const char *user : {"PLANNER", "NOBODY"}) {
+        SCOPED_TRACE(user);
+        ctx.userName = QLatin1String(user);
+        toStageTwo(plan(w("<CompanyName>Rimu Builders</CompanyName><Zipcode></Zipcode>"), {{"A", "N1", "1"}}));
+        child<QRadioButton>("rbMakeNew")->setChecked(true);
+        next();
+        ASSERT_EQ(form->currentStage(), 3);
+        EXPECT_EQ(child<QLineEdit>("edZipCode")->text(), QString());
+        EXPECT_EQ(nextOn(), ctx.userName == QLatin1String("NOBODY"));
+        child<QLineEdit>("edZipCode")->setText(w("0622"));
+        EXPECT_TRUE(nextOn());
+        delete form;
+        form = nullptr;
+    }
+}
