@@ -353,9 +353,14 @@ public:
         cmbCustType = new QComboBox(gbOptions);
         cmbCustType->setObjectName(L("cmbCustType"));
         edCompanyID = edit(gbOptions, "edCompanyID", 20);
+        cmbEntity = new QComboBox(gbOptions);
+        cmbEntity->setObjectName(L("cmbEntity"));
+        cmbAccount = new QComboBox(gbOptions);
+        cmbAccount->setObjectName(L("cmbAccount"));
         fo->addRow(L("Terms :"), cmbTerms);
         fo->addRow(L("Price Code :"), cmbPriceCode);
         fo->addRow(L("Cust Type :"), cmbCustType);
+        fo->addRow(L("Entity :"), cmbEntity);
         fo->addRow(L("Comp. No :"), edCompanyID);
         struct C {
             QCheckBox **c;
@@ -365,12 +370,23 @@ public:
         const C checks[] = {{&ckbTaxable, "ckbTaxable", "Taxable :"},        {&ckbBusRes, "ckbBusRes", "Comp.Name First :"},
                             {&ckbLateCharge, "ckbLateCharge", "Late Charges :"}, {&ckbOnAccount, "ckbOnAccount", "On Account :"},
                             {&ckbGSTInc, "ckbGSTInc", "GST Inc :"},          {&ckbMarkInv, "ckbMarkInv", "Mark Invoices Complete :"},
-                            {&ckbPromptPay, "ckbPromptPay", "Prompt Payment :"}};
+                            {&ckbPromptPay, "ckbPromptPay", "Prompt Payment :"},
+                            {&ckbUseCashAcct, "ckbUseCashAcct", "Use Different Cash Acct. :"}};
         for (const C &c : checks) {
             *c.c = new QCheckBox(gbOptions);
             (*c.c)->setObjectName(QLatin1String(c.name));
             fo->addRow(QLatin1String(c.label), *c.c);
         }
+        fo->addRow(L("Cash Account :"), cmbAccount);
+        // Kept for the record, never shown.
+        ckbCreditHold = new QCheckBox(gbOptions);
+        ckbCreditHold->setObjectName(L("ckbCreditHold"));
+        ckbCreditHold->hide();
+        const auto showRow = [fo](QWidget *field, bool on) {
+            field->setVisible(on);
+            if (QWidget *label = fo->labelForField(field))
+                label->setVisible(on);
+        };
         auto *outer = new QHBoxLayout(this);
         outer->addWidget(gbDetails, 1);
         outer->addWidget(gbOptions);
@@ -386,6 +402,18 @@ public:
             if (r.value(L("TYPECODE")).toString().trimmed() == QLatin1String("R"))
                 cmbCustType->setCurrentIndex(cmbCustType->count() - 1);
         }
+        cmbEntity->addItem(QString(), QString());
+        if (sys.MultiAcct()) {
+            for (const QVariantMap &r : rows(con_, L("SELECT ENTITY, \"DESC\", OEDEFAULT FROM ENTITY ORDER BY ENTITY"))) {
+                cmbEntity->addItem(r.value(L("DESC")).toString(), r.value(L("ENTITY")).toString());
+                if (r.value(L("OEDEFAULT")).toBool())
+                    cmbEntity->setCurrentIndex(cmbEntity->count() - 1);
+            }
+        }
+        showRow(cmbEntity, sys.MultiAcct());
+        cmbAccount->addItem(QString(), QString());
+        for (const QVariantMap &r : rows(con_, L("SELECT BANKNO, BANKNAME FROM BANKLIST ORDER BY BANKNO")))
+            cmbAccount->addItem(r.value(L("BANKNAME")).toString(), r.value(L("BANKNO")).toString());
         db::Table &sysRow = sys.Sys();
         const auto flag = [&](const char *f) { return !sysRow[QLatin1String(f)].isNull() && sysRow[QLatin1String(f)].asBoolean(); };
         ckbTaxable->setChecked(true);
@@ -394,6 +422,14 @@ public:
         ckbPromptPay->setChecked(flag("DEFAULTPROMPTPAY"));
         ckbGSTInc->setChecked(flag("USEGST"));
         zipRequired = CheckRights(userName, 59, *sys.MainCon());
+        showRow(ckbUseCashAcct, flag("AllowCustCashAccts"));
+        showRow(cmbAccount, false);
+        connect(ckbUseCashAcct, &QCheckBox::toggled, this, [this, showRow](bool on) {
+            showRow(cmbAccount, on);
+            emit changed();
+        });
+        connect(cmbAccount, &QComboBox::currentIndexChanged, this, &TfrmSkivraFrameBase::changed);
+        connect(cmbTerms, &QComboBox::currentIndexChanged, this, &TfrmSkivraFrameBase::changed);
 
         connect(ckbBusRes, &QCheckBox::toggled, this, [this](bool business) {
             companyLabel->setText(business ? L("Company :") : L("Last Name :"));
@@ -432,7 +468,29 @@ public:
     bool CanGoNext() override
     {
         return !edCompany->text().trimmed().isEmpty() && !cmbTerms->currentText().isEmpty()
+               && (!ckbUseCashAcct->isChecked() || !cmbAccount->currentData().toString().isEmpty())
                && (!zipRequired || !edZipCode->text().trimmed().isEmpty());
+    }
+    bool CanPick() override { return edZip->hasFocus() || edCity->hasFocus() || edState->hasFocus(); }
+    void DoPick() override
+    {
+        struct P {
+            QLineEdit *e;
+            const char *sql, *key, *find;
+            int title, caption;
+        };
+        const P picks[] = {{edZip, "SELECT A.ZIP FROM AREA A WHERE 0=0", "ZIP", "A.ZIP", 97, 3059},
+                           {edCity, "SELECT S.SUBURB FROM SUBURB S WHERE 0=0", "SUBURB", "S.SUBURB", 96, 3044},
+                           {edState, "SELECT S.STATE FROM STATE S WHERE 0=0", "STATE", "S.STATE", 448, 3223}};
+        for (const P &p : picks) {
+            if (!p.e->hasFocus())
+                continue;
+            QVariant result;
+            if (PickRecordRes(con_, QLatin1String(p.sql), LoadZarnResString(p.title), QLatin1String(p.key), result, 0,
+                              {p.caption}, {QLatin1String(p.find)}, {p.caption})
+                && !result.toString().trimmed().isEmpty())
+                p.e->setText(result.toString().trimmed());
+        }
     }
     bool ValidateBeforeNext() override
     {
@@ -513,6 +571,10 @@ public:
         t.Price_Code = cmbPriceCode->currentText();
         t.CompanyID = edCompanyID->text();
         t.CustType = cmbCustType->currentData().toString();
+        t.Entity = cmbEntity->currentData().toString();
+        t.CashAcct = ckbUseCashAcct->isChecked() ? cmbAccount->currentData().toString() : QString();
+        t.UseDiffCashAcct = ckbUseCashAcct->isChecked();
+        t.CreditHold = ckbCreditHold->isChecked();
         t.Taxable = ckbTaxable->isChecked();
         t.BusRes = ckbBusRes->isChecked();
         t.Late = ckbLateCharge->isChecked();
@@ -536,6 +598,11 @@ public:
         cmbTerms->setCurrentIndex(std::max(0, cmbTerms->findText(t.Terms)));
         cmbPriceCode->setCurrentIndex(std::max(0, cmbPriceCode->findText(t.Price_Code)));
         cmbCustType->setCurrentIndex(std::max(0, cmbCustType->findData(t.CustType)));
+        cmbEntity->setCurrentIndex(std::max(0, cmbEntity->findData(t.Entity)));
+        ckbUseCashAcct->setChecked(t.UseDiffCashAcct);
+        if (t.UseDiffCashAcct)
+            cmbAccount->setCurrentIndex(std::max(0, cmbAccount->findData(t.CashAcct)));
+        ckbCreditHold->setChecked(t.CreditHold);
         ckbTaxable->setChecked(t.Taxable);
         ckbLateCharge->setChecked(t.Late);
         ckbOnAccount->setChecked(t.OnAccount);
@@ -552,8 +619,9 @@ public:
     QLabel *companyLabel = nullptr;
     QLineEdit *edID, *edTitle, *edFirstName, *edCompany, *edAddr1, *edAddr2, *edCity, *edZip, *edState, *edZipCode,
         *edPhone, *edFax, *edPhonew, *edAltPhone, *edEmail, *edContact, *edCompanyID;
-    QComboBox *cmbTerms, *cmbPriceCode, *cmbCustType;
-    QCheckBox *ckbTaxable, *ckbBusRes, *ckbLateCharge, *ckbOnAccount, *ckbGSTInc, *ckbMarkInv, *ckbPromptPay;
+    QComboBox *cmbTerms, *cmbPriceCode, *cmbCustType, *cmbEntity, *cmbAccount;
+    QCheckBox *ckbTaxable, *ckbBusRes, *ckbLateCharge, *ckbOnAccount, *ckbGSTInc, *ckbMarkInv, *ckbPromptPay,
+        *ckbUseCashAcct, *ckbCreditHold = nullptr;
 };
 
 

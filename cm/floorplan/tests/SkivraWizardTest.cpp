@@ -419,3 +419,29 @@ TEST_F(SkivraWizard, WithTheRightThatAsksForAPostCodeNextWaitsUntilOneIsTyped)
         form = nullptr;
     }
 }
+
+TEST_F(SkivraWizard, AnOwnCashAccountIsOfferedWhenTheShopAllowsItAndMustThenBeChosen)
+{
+    exec("UPDATE SYS SET AllowCustCashAccts = TRUE");
+    sys->Sys().close();
+    sys->Sys().open();
+    toStageTwo(plan(w("<CompanyName>Rimu Builders</CompanyName>"), {{"A", "N1", "1"}}));
+    child<QRadioButton>("rbMakeNew")->setChecked(true);
+    next();
+    ASSERT_EQ(form->currentStage(), 3);
+    auto *own = child<QCheckBox>("ckbUseCashAcct");
+    auto *account = child<QComboBox>("cmbAccount");
+    EXPECT_TRUE(own->isVisibleTo(form));
+    EXPECT_FALSE(account->isVisibleTo(form));
+    EXPECT_FALSE(child<QCheckBox>("ckbCreditHold")->isVisibleTo(form));
+    own->setChecked(true);
+    EXPECT_TRUE(account->isVisibleTo(form));
+    EXPECT_FALSE(nextOn());
+    ASSERT_GT(account->count(), 1) << "the demo shop keeps a bank account";
+    account->setCurrentIndex(1);
+    EXPECT_TRUE(nextOn());
+    next();
+    ASSERT_EQ(form->currentStage(), 4);
+    EXPECT_EQ(form->kept().three.CashAcct, account->itemData(1).toString());
+    EXPECT_TRUE(form->kept().three.UseDiffCashAcct);
+}
