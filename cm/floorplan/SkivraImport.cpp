@@ -641,7 +641,9 @@ public:
         dbgItems->setHorizontalHeaderLabels({L("Skivra Item Name"), L("Skivra Item #"), LoadZarnResString(3038),
                                              LoadZarnResString(3143), LoadZarnResString(3008), LoadZarnResString(3007),
                                              LoadZarnResString(3143)});
-        dbgItems->horizontalHeader()->setStretchLastSection(true);
+        // The description takes the room the other columns leave.
+        dbgItems->horizontalHeader()->setStretchLastSection(false);
+        dbgItems->horizontalHeader()->setSectionResizeMode(cDesc, QHeaderView::Stretch);
         dbgItems->verticalHeader()->hide();
         dbgItems->setMinimumSize(760, 220);
         dbgItems->setWordWrap(false);
@@ -849,7 +851,6 @@ public:
         }
         if (!lines_.isEmpty())
             dbgItems->setCurrentCell(0, cItem);
-        dbgItems->resizeColumnsToContents();
     }
     void showRow(int r)
     {
@@ -865,6 +866,7 @@ public:
                 cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             dbgItems->setItem(r, c, cell);
         }
+        dbgItems->resizeColumnsToContents();
     }
     void cellChanged(QTableWidgetItem *cell)
     {
