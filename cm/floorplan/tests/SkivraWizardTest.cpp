@@ -101,8 +101,18 @@ protected:
         form->updateActions();
         return action("actNext")->isEnabled();
     }
-    void next() { form->actNextExecute(); }
-    void prev() { form->actPrevExecute(); }
+    // A stage left goes once the events are handled, as in the program.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void next()
+    {
+        form->actNextExecute();
+        settle();
+    }
+    void prev()
+    {
+        form->actPrevExecute();
+        settle();
+    }
     void leaveEdit(const char *name, const QString &text)
     {
         QLineEdit *e = child<QLineEdit>(name);
@@ -439,9 +449,52 @@ TEST_F(SkivraWizard, AnOwnCashAccountIsOfferedWhenTheShopAllowsItAndMustThenBeCh
     EXPECT_FALSE(nextOn());
     ASSERT_GT(account->count(), 1) << "the demo shop keeps a bank account";
     account->setCurrentIndex(1);
+    const QString bank = account->itemData(1).toString();
     EXPECT_TRUE(nextOn());
     next();
     ASSERT_EQ(form->currentStage(), 4);
-    EXPECT_EQ(form->kept().three.CashAcct, account->itemData(1).toString());
+    EXPECT_EQ(form->kept().three.CashAcct, bank);
     EXPECT_TRUE(form->kept().three.UseDiffCashAcct);
+}
+
+TEST_F(SkivraWizard, PrevRestoresWhatEachStageHeldWhenItWasLeft)
+{
+    exec("INSERT INTO CUST (ID, COMPANY, PHONE, TERMS) VALUES ('  9203', 'Ngata Two', '09 555 0142', 'Net 30 days')");
+    toStageTwo(demoLike(w("<HomePhone>09 555 0142</HomePhone>")));
+    auto *grid = child<QTableWidget>("dbgCust");
+    ASSERT_EQ(grid->rowCount(), 2);
+    grid->selectRow(1);
+    const QString chosen = grid->item(1, 0)->data(Qt::UserRole).toString();
+    next();
+    ASSERT_EQ(form->currentStage(), 4);
+    auto *items = child<QTableWidget>("dbgItems");
+    items->item(0, 2)->setText(w("6.5"));
+    items->item(0, 5)->setText(w("Lounge carpet"));
+    items->item(2, 4)->setText(w("gripper-lm"));
+    next();
+    ASSERT_EQ(form->currentStage(), 5);
+    prev();
+    ASSERT_EQ(form->currentStage(), 4);
+    items = child<QTableWidget>("dbgItems");
+    EXPECT_EQ(items->item(0, 2)->text(), w("6.50"));
+    EXPECT_EQ(items->item(0, 5)->text(), w("Lounge carpet"));
+    EXPECT_EQ(items->item(2, 4)->text(), RightJustify(w("GRIPPER-LM"), 15));
+    prev();
+    ASSERT_EQ(form->currentStage(), 2);
+    grid = child<QTableWidget>("dbgCust");
+    EXPECT_TRUE(child<QRadioButton>("rbFindBy3")->isChecked());
+    ASSERT_GE(grid->currentRow(), 0);
+    EXPECT_EQ(grid->item(grid->currentRow(), 0)->data(Qt::UserRole).toString(), chosen);
+    // Forward again: stage 4 is built afresh from the file and the remembered items.
+    next();
+    ASSERT_EQ(form->currentStage(), 4);
+    items = child<QTableWidget>("dbgItems");
+    EXPECT_EQ(items->item(0, 2)->text(), w("5.20"));
+    EXPECT_EQ(items->item(2, 4)->text(), QString());
+    prev();
+    ASSERT_EQ(form->currentStage(), 2);
+    prev();
+    ASSERT_EQ(form->currentStage(), 1);
+    EXPECT_FALSE(child<QLineEdit>("edFile")->text().isEmpty());
+    EXPECT_FALSE(action("actPrev")->isEnabled());
 }
