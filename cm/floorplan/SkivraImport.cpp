@@ -661,9 +661,21 @@ public:
         outer->addWidget(gbItems);
         connect(dbgItems, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *cell) { cellChanged(cell); });
         connect(dbgItems, &QTableWidget::currentCellChanged, this, [this] { updateActions(); });
-        connect(actChangeUof, &QAction::triggered, this, [this] { changeUnit(); });
-        connect(actCreateMapping, &QAction::triggered, this, [this] { createMapping(); });
-        connect(actRemoveMapping, &QAction::triggered, this, [this] { removeMapping(); });
+        // A refusal (another user remembered the number meanwhile, say) is
+        // shown, never left to escape the menu.
+        const auto guarded = [this](void (TfrSkivraStage4::*work)()) {
+            return [this, work] {
+                try {
+                    (this->*work)();
+                } catch (const std::exception &e) {
+                    ui::showError(e);
+                }
+                updateActions();
+            };
+        };
+        connect(actChangeUof, &QAction::triggered, this, guarded(&TfrSkivraStage4::changeUnit));
+        connect(actCreateMapping, &QAction::triggered, this, guarded(&TfrSkivraStage4::createMapping));
+        connect(actRemoveMapping, &QAction::triggered, this, guarded(&TfrSkivraStage4::removeMapping));
     }
     int Stage() const override { return 4; }
     void FocusFirstControl() override { dbgItems->setFocus(); }
@@ -815,9 +827,12 @@ public:
         const int row = dbgItems->currentRow();
         if (!actCreateMapping->isEnabled() || row < 0)
             return;
+        // Checked again as it is written: another user may have remembered
+        // the number since the menu was offered.
+        if (remembered(row))
+            throw EZarnException(6004, {139});
         con_->execute(L("INSERT INTO SKIVRAMAPPING (SKIVRAITEM, ITEM) VALUES (:S, :I)"),
                       {{L("S"), lines_[row].ItemNumber}, {L("I"), lines_[row].ZarnItem}});
-        updateActions();
     }
     void removeMapping()
     {
@@ -825,7 +840,6 @@ public:
         if (!actRemoveMapping->isEnabled() || row < 0)
             return;
         con_->execute(L("DELETE FROM SKIVRAMAPPING WHERE SKIVRAITEM = :S"), {{L("S"), lines_[row].ItemNumber}});
-        updateActions();
     }
 
     void fill(const TStageFourInfo &info, bool restore)

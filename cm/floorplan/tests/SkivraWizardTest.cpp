@@ -347,6 +347,19 @@ TEST_F(SkivraWizard, TheMappingStageAppliesTheOwnItemRulesAndItsMappingCommands)
     action("actCreateMapping")->trigger();
     EXPECT_EQ(count("SELECT COUNT(*) FROM SKIVRAMAPPING WHERE SKIVRAITEM = 'N9'"), 1);
     EXPECT_TRUE(action("actRemoveMapping")->isEnabled());
+    // Removed here, then remembered by another user while the menu was open:
+    // Create is refused with why and writes nothing.
+    action("actRemoveMapping")->trigger();
+    EXPECT_TRUE(action("actCreateMapping")->isEnabled());
+    exec("INSERT INTO SKIVRAMAPPING (SKIVRAITEM, ITEM) VALUES ('N9', 'ELSEWHERE')");
+    {
+        ui::ScopedScriptedPrompter prompts({w("ok")});
+        action("actCreateMapping")->trigger();
+        ASSERT_EQ(prompts->records().size(), 1);
+        EXPECT_EQ(prompts->records()[0].number, 6004);
+    }
+    EXPECT_EQ(con->scalar(w("SELECT ITEM FROM SKIVRAMAPPING WHERE SKIVRAITEM = 'N9'")).toString(), w("ELSEWHERE"));
+    EXPECT_TRUE(action("actRemoveMapping")->isEnabled());
 
     // Some unmapped, No: stays.
     items->item(3, 4)->setText(QString());
