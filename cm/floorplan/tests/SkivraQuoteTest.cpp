@@ -6,8 +6,11 @@
 #include "zarn/cm/FloorPlanTexts.h"
 #include "zarn/cm/SkivraQuote.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -369,4 +372,17 @@ TEST_F(SkivraQuote, AMissingOrDiscontinuedSalespersonOrCustomerIsRefused)
         EXPECT_EQ(e.number(), 6006);
         EXPECT_EQ(e.inserted(), QList<int>{27});
     }
+}
+
+TEST_F(SkivraQuote, TwoProgramsMakingACustomerWithTheSameTypedIdMakeOneAndTheOtherLeavesNothing)
+{
+    const int quotes = count("SELECT COUNT(*) FROM OE");
+    const QStringList results = test::race({{s("zarn_cmfloorplan_racer"), {made.path(), s("RACE1")}},
+                                            {s("zarn_cmfloorplan_racer"), {made.path(), s("RACE1")}}});
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results.filter(QRegularExpression(s("^made "))).size(), 1) << qPrintable(results.join(s(" | ")));
+    EXPECT_EQ(results.filter(QRegularExpression(s("^refused "))).size(), 1) << qPrintable(results.join(s(" | ")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CUST WHERE ID = ' RACE1'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CUSTBAL WHERE CUSTID = ' RACE1'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OE"), quotes + 1);
 }
