@@ -21,6 +21,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -121,7 +122,7 @@ public:
     void FocusFirstControl() override { edFile->setFocus(); }
     bool CanGoNext() override { return !edFile->text().trimmed().isEmpty(); }
     bool CanGoBack() override { return false; }
-    bool CanPick() override { return true; }
+    bool CanPick() override { return edFile->hasFocus(); }
     void DoPick() override
     {
         if (auto f = ui::prompter().openFile(L("Skivra File to Import"), edFile->text(), L("Skivra xml File (*.xml)")))
@@ -680,7 +681,10 @@ public:
     int Stage() const override { return 4; }
     void FocusFirstControl() override { dbgItems->setFocus(); }
     bool CanGoNext() override { return dbgItems->rowCount() > 0; }
-    bool CanPick() override { return dbgItems->currentColumn() == cItem && dbgItems->currentRow() >= 0; }
+    bool CanPick() override
+    {
+        return dbgItems->hasFocus() && dbgItems->currentColumn() == cItem && dbgItems->currentRow() >= 0;
+    }
     void DoPick() override
     {
         const int row = dbgItems->currentRow();
@@ -1281,6 +1285,10 @@ void TfrmSkivraImport::place(TfrmSkivraFrameBase *frame)
             parentWidget()->adjustSize();
         adjustSize();
     });
+    for (QLineEdit *e : frame->findChildren<QLineEdit *>())
+        e->installEventFilter(this);
+    for (QTableWidget *g : frame->findChildren<QTableWidget *>())
+        g->viewport()->installEventFilter(this);
     frame->show();
     updateActions();
     adjustSize();
@@ -1463,6 +1471,23 @@ void TfrmSkivraImport::actPrevExecute()
     } catch (const std::exception &e) {
         ui::showError(e);
     }
+}
+
+bool TfrmSkivraImport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && frame_) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        QWidget *target = w && qobject_cast<QTableWidget *>(w->parentWidget()) ? w->parentWidget() : w;
+        if (target)
+            target->setFocus();
+        updateActions();
+        if (frame_->CanPick()) {
+            frame_->DoPick();
+            updateActions();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmSkivraImport::actPickExecute()

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -510,4 +511,20 @@ TEST_F(SkivraWizard, PrevRestoresWhatEachStageHeldWhenItWasLeft)
     ASSERT_EQ(form->currentStage(), 1);
     EXPECT_FALSE(child<QLineEdit>("edFile")->text().isEmpty());
     EXPECT_FALSE(action("actPrev")->isEnabled());
+}
+
+TEST_F(SkivraWizard, ADoubleClickOnTheSuburbPicksOneFromTheList)
+{
+    toStageTwo(plan(w("<CompanyName>Rimu Builders</CompanyName>"), {{"A", "N1", "1"}}));
+    child<QRadioButton>("rbMakeNew")->setChecked(true);
+    next();
+    ASSERT_EQ(form->currentStage(), 3);
+    auto *city = child<QLineEdit>("edCity");
+    // Pick follows the focus, which only an active window has.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ui::ScopedScriptedPrompter prompts({w("pick Takapuna")});
+    QTest::mouseDClick(city, Qt::LeftButton);
+    EXPECT_EQ(city->text(), w("Takapuna"));
+    EXPECT_EQ(prompts->remaining(), 0);
 }

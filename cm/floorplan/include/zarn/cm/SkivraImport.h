@@ -64,6 +64,10 @@ public:
 
     const SkivraQuoteInput &kept() const { return kept_; }
 
+protected:
+    // A double-click on a pickable control picks, as the Pick button does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     TfrmSkivraFrameBase *makeStage(int stage, bool restore);
     void place(TfrmSkivraFrameBase *frame);
