@@ -1,13 +1,16 @@
 // kvoad: the Administration program.
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/ItemDetail.h"
+#include "zarn/ad/ItemConversions.h"
 #include "zarn/ad/EditAcct.h"
 #include "zarn/ad/ItemFactorForms.h"
 #include "zarn/ad/KitForms.h"
 #include "zarn/ad/LabelWizard.h"
 #include "zarn/ad/PostedCorrections.h"
+#include "zarn/ad/PriceListForms.h"
 #include "zarn/ad/MaintTransfers.h"
 #include "zarn/ad/BulkInactive.h"
+#include "zarn/ad/BulkItemForms.h"
 #include "zarn/ad/MasterForms.h"
 #include "zarn/ad/SecurityForms.h"
 #include "zarn/ad/SetupEditor.h"
@@ -32,12 +35,15 @@ int main(int argc, char **argv)
         zarn::ad::InstallADItemForms();
         zarn::ad::InstallADKitForms();
         zarn::ad::InstallADItemDetail();
+        zarn::ad::InstallItemMaking();
         zarn::ad::InstallADTransfers();
         zarn::ad::InstallADMaintTransfers();
         zarn::ad::InstallADQuery();
         zarn::ad::InstallADMasters();
         zarn::ad::InstallADBulkInactive();
+        zarn::ad::InstallADBulkItems();
         zarn::ad::InstallADLabels();
+        zarn::ad::InstallADPriceLists();
         // The templates window previews through the order areas' viewer.
         zarn::ad::SetTextPreview() = [](zarn::db::ConnectionPtr con, qint64 id) {
             zarn::orders::TfrmSetTextViewer viewer(con, int(id), true, zarn::ui::dialogOwner());

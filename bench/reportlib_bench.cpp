@@ -15,6 +15,7 @@
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
+#include "zarn/reports/SalesSummaries.h"
 
 #include <cstdio>
 #include <functional>
@@ -144,6 +145,12 @@ std::unique_ptr<TZarnReportBase> plain(const db::ConnectionPtr &con)
     return TZarnReportBase::Create<Form>(con, nullptr, QStringLiteral("ADMIN"));
 }
 
+template <typename Form>
+std::unique_ptr<TZarnReportBase> details(const db::ConnectionPtr &con)
+{
+    return TZarnReportBase::Create<Form>(con, nullptr, QStringLiteral("ADMIN"), true);
+}
+
 const Unit kUnits[] = {
     {"integrity", plain<TfrmInvIntegrityRpt>,
      QStringLiteral("SELECT O.NUMBER, O.[DATE], O.TYPE, O.SUBTOTAL, D.EXTEND FROM OE O INNER JOIN OEDET D ON "
@@ -169,6 +176,21 @@ const Unit kUnits[] = {
      QStringLiteral("SELECT D.TYPE, D.NUMBER, D.QTYSHIP, D.EXTEND, D.COST, O.ID, O.SALESMAN, O.[DATE], C.COMPANY FROM OEDET "
                     "D INNER JOIN OE O ON O.NUMBER = D.NUMBER AND O.TYPE = D.TYPE LEFT OUTER JOIN CUST C ON C.ID = O.ID "
                     "WHERE D.ITEM = 'B-LABOUR' AND O.TYPE IN ('I', 'C') AND O.[DATE] >= :FROM")},
+    {"two-level details", details<TfrmSalesByCategoryBySalesPerson>,
+     QStringLiteral("SELECT D.ITEM, D.[DESC], D.TYPE, D.NUMBER, D.QTYSHIP, D.QTYORDER, D.PRICE, D.COST, D.SALESCOST, "
+                    "O.SALESMAN, O.ENTITY, I.CATEGORY FROM OEDET D INNER JOIN OE O ON D.NUMBER = O.NUMBER AND D.TYPE = "
+                    "O.TYPE INNER JOIN ITEM I ON D.ITEM = I.ITEM WHERE D.TYPE IN ('I', 'C') AND O.[DATE] >= :FROM AND "
+                    "I.TYPE <> 6")},
+    {"customer detail", plain<TfrmSalesByCustomerDetail>,
+     QStringLiteral("SELECT O.NUMBER, O.TYPE, O.[DATE], O.SUBTOTAL, O.ENTITY, C.ID, C.COMPANY, D.NUMBER, D.ITEM, D.[DESC], "
+                    "D.PRICE, D.COST, D.SALESCOST, D.QTYSHIP, D.QTYORDER, I.ITEM, I.TYPE FROM OE O INNER JOIN CUST C ON "
+                    "O.ID = C.ID LEFT OUTER JOIN OEDET D ON D.NUMBER = O.NUMBER AND D.TYPE = O.TYPE LEFT OUTER JOIN ITEM I "
+                    "ON I.ITEM = D.ITEM WHERE O.TYPE IN ('I', 'C') AND O.[DATE] >= :FROM")},
+    {"sales activity detail", plain<TfrmSalesActD>,
+     QStringLiteral("SELECT O.TYPE, O.NUMBER, O.SUBTOTAL, O.COST, O.ID, O.FINANCE, O.INSTALL_P, C.COMPANY, D.ITEM, D.[DESC], "
+                    "D.QTYSHIP, D.PRICE, D.COST, I.TYPE FROM OE O INNER JOIN OEDET D ON O.NUMBER = D.NUMBER AND O.TYPE = "
+                    "D.TYPE LEFT OUTER JOIN ITEM I ON I.ITEM = D.ITEM LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE IN "
+                    "('I', 'C') AND O.[DATE] >= :FROM")},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "zarn/reportcontrols/KvoRptDate.h"
 
+#include "zarn/db/Schema.h"
+
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/ui/DataControls.h"
@@ -360,6 +362,27 @@ void TKvoRptQuickDate::changeEvent(QEvent *event)
     TKvoRptGroupBox::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         AdjustLayout();
+}
+
+std::unique_ptr<db::Table> OpenDateRangeRow(const db::ConnectionPtr &con, const QString &tableName,
+                                            const QString &startField, const QString &endField)
+{
+    auto &schema = db::SchemaRegistry::instance();
+    if (!schema.find(tableName))
+        schema.add({tableName, {{startField, db::FieldType::Date}, {endField, db::FieldType::Date}}, {}});
+    if (con->tableExists(tableName))
+        con->execute(QStringLiteral("DELETE FROM %1").arg(tableName));
+    else
+        schema.createTable(*con, *schema.find(tableName));
+    auto row = std::make_unique<db::Table>(con, tableName);
+    row->open();
+    row->append();
+    const QDate today = QDate::currentDate();
+    (*row)[startField].setAsDate(QDate(today.year(), today.month(), 1));
+    (*row)[endField].setAsDate(today);
+    row->post();
+    row->edit();
+    return row;
 }
 
 } // namespace zarn::reportcontrols

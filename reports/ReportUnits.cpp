@@ -3,6 +3,7 @@
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
+#include "zarn/reports/SalesSummaries.h"
 #include "zarn/reports/SchedulerReports.h"
 #include "zarn/reports/ZarnReports.h"
 
@@ -52,6 +53,49 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmScheduleRptByCust>(QStringLiteral("TfrmScheduleRptByCust")));
     plain("Uninvoiced Bookings", TZarnReportBase::ClassOf<TfrmUnInvociesBookings>(QStringLiteral("TfrmUnInvociesBookings")));
     plain("No Stock Assigned Report", TZarnReportBase::ClassOf<TfrmSDNoStockRpt>(QStringLiteral("TfrmSDNoStockRpt")));
+    // The two-level sales reports: the Summary entry runs the dialog, the
+    // Detail entry its details run and the unattended twin.
+    const auto twoLevel = [&]<typename Form>(const char *name, const char *className) {
+        const auto cls = TZarnReportBase::ClassOf<Form>(QLatin1String(className));
+        RegisterReport(QLatin1String(name) + QStringLiteral(" (Summary)"), cls);
+        RegisterReport(QLatin1String(name) + QStringLiteral(" (Detail)"), cls,
+                       [](db::ConnectionPtr c, QWidget *o, const QString &u) { Form::RunDetailsReport(std::move(c), o, u); },
+                       [](db::ConnectionPtr c, QWidget *o, const QString &u, const TOptionList &opt,
+                          const TDirectEmailInfo &e, QString &err) {
+                           return Form::RunDetailsReport(std::move(c), o, u, opt, e, err);
+                       });
+    };
+    twoLevel.operator()<TfrmSalesByCategoryBySalesPerson>("Sales By Category By Sales Person",
+                                                          "TfrmSalesByCategoryBySalesPerson");
+    twoLevel.operator()<TfrmSalesByClassByDept>("Sales By Class By Department", "TfrmSalesByClassByDept");
+    twoLevel.operator()<TfrmSalesByClassBySalesPerson>("Sales By Class By Sales Person", "TfrmSalesByClassBySalesPerson");
+    twoLevel.operator()<TfrmSalesBySalesPersonByCategory>("Sales By Sales Person By Category",
+                                                          "TfrmSalesBySalesPersonByCategory");
+    twoLevel.operator()<TfrmSalesByCostCentreByClass>("Sales By Class By Cost Centre", "TfrmSalesByCostCentreByClass");
+    plain("Customer Detail Report", TZarnReportBase::ClassOf<TfrmSalesByCustomerDetail>(QStringLiteral("TfrmSalesByCustomerDetail")));
+    plain("Customer Summary Report",
+          TZarnReportBase::ClassOf<TfrmSalesByCustomerSummary>(QStringLiteral("TfrmSalesByCustomerSummary")));
+    plain("Customer Type Detail Report",
+          TZarnReportBase::ClassOf<TfrmSalesByCustomerTypeDetail>(QStringLiteral("TfrmSalesByCustomerTypeDetail")));
+    // The year-on-year summaries: posted sales through the dialog, quotes
+    // and work in progress through their own run routines and twins.
+    const auto summaries = TZarnReportBase::ClassOf<TfrmPostedSalesForYear>(QStringLiteral("TfrmPostedSalesForYear"));
+    plain("Posted Sales Summary", summaries);
+    RegisterReport(
+        QStringLiteral("Quote Summary"), summaries,
+        [](db::ConnectionPtr c, QWidget *o, const QString &u) { TfrmPostedSalesForYear::RunQuoteReport(std::move(c), o, u); },
+        [](db::ConnectionPtr c, QWidget *o, const QString &u, const TOptionList &opt, const TDirectEmailInfo &e,
+           QString &err) { return TfrmPostedSalesForYear::RunQuoteReport(std::move(c), o, u, opt, e, err); });
+    RegisterReport(
+        QStringLiteral("Work in Progress Summary"), summaries,
+        [](db::ConnectionPtr c, QWidget *o, const QString &u) { TfrmPostedSalesForYear::RunWIPReport(std::move(c), o, u); },
+        [](db::ConnectionPtr c, QWidget *o, const QString &u, const TOptionList &opt, const TDirectEmailInfo &e,
+           QString &err) { return TfrmPostedSalesForYear::RunWIPReport(std::move(c), o, u, opt, e, err); });
+    plain("Sales Activity Report (By Sales Person)",
+          TZarnReportBase::ClassOf<TfrmSalesActivity>(QStringLiteral("TfrmSalesActivity")));
+    plain("Sales Activity Report (Detail)", TZarnReportBase::ClassOf<TfrmSalesActD>(QStringLiteral("TfrmSalesActD")));
+    plain("Sales Activity Report (Summary)", TZarnReportBase::ClassOf<TfrmSalesActS>(QStringLiteral("TfrmSalesActS")));
+    plain("Sales By Class Report", TZarnReportBase::ClassOf<TfrmSalesByClass>(QStringLiteral("TfrmSalesByClass")));
 }
 
 } // namespace zarn::reports

@@ -2366,6 +2366,255 @@ void addLabelSamples(DemoRows &rows)
                     {{QStringLiteral("item"), itemCode("Z-ASPEN-OAT")}});
 }
 
+// The cost layers of a stock item bought twice at two costs, so that its
+// Details lists them (their quantities sum to its stock), and a roll whose
+// row saves, to be turned into a short end.
+void addItemCostLayers(DemoRows &rows, const QDate &today)
+{
+    const struct {
+        int daysAgo;
+        double qty, cost, buff;
+    } layers[] = {{90, 15, 48.50, 50.90}, {30, 25, 49.20, 51.60}};
+    for (const auto &l : layers)
+        rows.insert(QStringLiteral("ItemCost"), {{"Item", itemCode("LAM-WALNUT12")},
+                                                 {"ItemLoc", 0},
+                                                 {"Date", today.addDays(-l.daysAgo)},
+                                                 {"Qty", l.qty},
+                                                 {"UnitCost", l.cost},
+                                                 {"UnitBuff", l.buff}});
+    // At the shop's default location, where the item's stock row is.
+    rows.add(QStringLiteral("UPDATE ItemCost SET ItemLoc = (SELECT ID FROM ItemLocations WHERE DefaultLoc = TRUE) "
+                            "WHERE Item = :item"),
+             {{QStringLiteral("item"), itemCode("LAM-WALNUT12")}});
+    // Complete enough to be saved when their detail is left (the carpet
+    // is the source of a family).
+    for (const char *item : {"ASPEN-OAT", "LAM-WALNUT12", "R-TASMAN-01"})
+        rows.add(QStringLiteral("UPDATE ITEM SET DESC_A = 'Retail' WHERE ITEM = :item AND DESC_A IS NULL"),
+                 {{QStringLiteral("item"), itemCode(item)}});
+}
+
+// The contact reports: this month's leads from two sources and types, with
+// sales behind them, for customers in two suburbs (Remuera, Mount Eden) and
+// one in neither (Harbourview Apartments); two quotes, one converted into an
+// order, and invoices from scratch; a received, posted purchase order of
+// each kind waiting for dispatch to two customers; complaints of two natures.
+constexpr int DemoContactReportDocument = 7601;
+constexpr int DemoContactReportPO = 4971;
+
+void addContactReportRows(DemoRows &rows, const QDate &today)
+{
+    const QStringList customers = {customerId(8), code(QString::number(cmNumber(4)), IdWidth), code(QStringLiteral("1090"), IdWidth)};
+    const std::pair<const char *, const char *> leads[] = {{"Newspaper", "HER"}, {"TV", "TV1"}, {"TV", "TV1"}};
+    for (int i = 0; i < int(std::size(leads)); ++i)
+        rows.insert(QStringLiteral("CUSTLEAD"), {{"ID", customers[i]}, {"DATE", today},
+                                                 {"SOURCECODE", QLatin1String(leads[i].first)},
+                                                 {"LEADCODE", QLatin1String(leads[i].second)}});
+    const struct {
+        int number;
+        const char *type;
+        int customer;
+        const char *salesman;
+        qint64 subTotal, cost;
+        int from; // the quote it was made from; 0: from scratch
+    } docs[] = {{0, "I", 0, "Hemi Walker", 120000, 60000, 0},  {1, "I", 1, "Mei Lin Chen", 80000, 50000, 0},
+                {2, "O", 2, "", 45000, 20000, 0},             {3, "Q", 0, "Hemi Walker", 90000, 45000, 0},
+                {4, "Q", 1, "Hemi Walker", 50000, 25000, 0},   {5, "O", 0, "Hemi Walker", 90000, 45000, 3}};
+    for (const auto &d : docs) {
+        const QString number = code(QString::number(DemoContactReportDocument + d.number), 8);
+        QVariantMap header = orderHeader(number, customers[d.customer], QLatin1String(d.salesman), today, false, d.subTotal,
+                                         d.subTotal * 15 / 100, d.cost);
+        header.insert(QStringLiteral("TYPE"), QLatin1String(d.type));
+        header.insert(QStringLiteral("SALESCOST"), cents(d.cost));
+        header.insert(QStringLiteral("ENTITY"), Entity);
+        if (d.from) {
+            header.insert(QStringLiteral("NUMBERFROM"), code(QString::number(DemoContactReportDocument + d.from), 8));
+            header.insert(QStringLiteral("TYPEFROM"), QStringLiteral("Q"));
+        }
+        rows.insert(QStringLiteral("OE"), header);
+        // One line of the whole amount, so the totals are the line's.
+        rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
+                                              {"TYPE", QLatin1String(d.type)},
+                                              {"RECORDNO", 1},
+                                              {"ListOrder", 1},
+                                              {"ITEM", itemCode("TASMAN-SLATE")},
+                                              {"DESC", QStringLiteral("Tasman Wool Twist 3.66m Slate")},
+                                              {"QTYORDER", 1.0},
+                                              {"QTYSHIP", 1.0},
+                                              {"PRICE", cents(d.subTotal)},
+                                              {"EXTEND", cents(d.subTotal)},
+                                              {"COST", cents(d.cost)},
+                                              {"SALESCOST", cents(d.cost)},
+                                              {"TAXABLE", QStringLiteral("S")},
+                                              {"TaxableBuy", QStringLiteral("S")}});
+    }
+    // "P": for the apartments' order; "M": one item for Dr Thornton's order
+    // and Mr Smith's invoice.
+    const QString poP = code(QString::number(DemoContactReportPO), 10);
+    const QString poM = code(QString::number(DemoContactReportPO + 1), 10);
+    for (const auto &[po, kind, doc, docType] :
+         {std::tuple{poP, "P", 2, "O"}, std::tuple{poM, "M", -1, ""}}) {
+        rows.insert(QStringLiteral("IP"),
+                    {{"NUMBER", po}, {"TYPE", QLatin1String(kind)}, {"ID", vendorId(0)}, {"DATE", today.addDays(-3)},
+                     {"PONUMBER", doc < 0 ? QVariant() : QVariant(code(QString::number(DemoContactReportDocument + doc), 8))},
+                     {"POTYPE", doc < 0 ? QVariant() : QVariant(QLatin1String(docType))}, {"POSTED", true},
+                     {"PORECEIPT", true}, {"CLOSED", false}, {"CANCELED", false}});
+    }
+    const struct {
+        const QString &po;
+        const char *item;
+        int doc;
+        const char *docType;
+    } lines[] = {{poP, "TASMAN-SLATE", -1, ""}, {poM, "VIN-NATOAK", 5, "O"}, {poM, "VIN-NATOAK", 1, "I"}};
+    for (const auto &l : lines)
+        rows.insert(QStringLiteral("IPDet"),
+                    {{"NUMBER", l.po}, {"ITEM", itemCode(l.item)}, {"QTY", 10.0}, {"QtyArrived", 10.0}, {"Dispatched", false},
+                     {"CANCELLED", false},
+                     {"PONumber", l.doc < 0 ? QVariant() : QVariant(code(QString::number(DemoContactReportDocument + l.doc), 8))},
+                     {"POType", l.doc < 0 ? QVariant() : QVariant(QLatin1String(l.docType))}});
+    const struct {
+        const char *nature;
+        int reason, customer;
+        QVariant product, installer, salesman;
+    } complaints[] = {{"Late delivery", 0, 0, itemCode("TASMAN-SLATE"), {}, {}},
+                      {"Poor workmanship", 1, 1, {}, vendorId(Installer), {}},
+                      {"Late delivery", 2, 2, {}, {}, QStringLiteral("Hemi Walker")}};
+    for (const auto &c : complaints)
+        rows.insert(QStringLiteral("COMP"),
+                    {{"CUSTID", customers[c.customer]}, {"DATE_RAISE", today}, {"COMPLETED", true}, {"DATE_COMP", today},
+                     {"NATURE", QLatin1String(c.nature)}, {"REASON", c.reason}, {"Reason_Product", c.product},
+                     {"Reason_Installer", c.installer}, {"Reason_SalesPerson", c.salesman}});
+}
+
+// The bulk item tools: a family of three twist carpets, each with two
+// samples, made from the demo's Berber product so that they price and post
+// alike; a special on the family for the whole of this month; bin A1 holding
+// a roll of the family and a stock item.
+void addBulkItemTools(DemoRows &rows, const QDate &today)
+{
+    const QString copied = QStringLiteral(
+        "UOFMSALES, UOFMORDERS, FACTOR, VENDOR, TAXABLE, TaxableBuy, COST, BUFFCOST, PRICE, REVACCT, INVACCT, COSACCT, "
+        "REVACCTS, INVACCTS, COSACCTS, PAYCOMM, CommRate, DISCONTD, POPUP, USEXL, NoOrdering, Category, CLASS, SUBCLASS, "
+        "PRICE_A, PRICE_B, PRICE_C, PRICE_D, PRICE_E, COST_A, COST_B, COST_C, COST_D, COST_E, BUFFCOST_A, BUFFCOST_B, "
+        "BUFFCOST_C, BUFFCOST_D, BUFFCOST_E");
+    const auto add = [&](const char *item, const char *desc, TItemType type, const char *parent, const char *colour,
+                         double onHand, const char *bin) {
+        rows.add(QStringLiteral("INSERT INTO ITEM (ITEM, [DESC], TYPE, PARENTITEM, SORTKEY, SORTCOLOUR, ONHAND, CANAPPRO, "
+                                "BinLocation, %1) SELECT :item, :desc, :type, :parent, :family, :colour, :onhand, :sample, "
+                                ":bin, %1 FROM ITEM WHERE ITEM = :from")
+                     .arg(copied),
+                 {{QStringLiteral("item"), itemCode(item)},
+                  {QStringLiteral("desc"), QLatin1String(desc)},
+                  {QStringLiteral("type"), int(type)},
+                  {QStringLiteral("parent"), parent ? QVariant(itemCode(parent)) : QVariant(QMetaType(QMetaType::QString))},
+                  {QStringLiteral("family"), QStringLiteral("BERBER TWIST")},
+                  {QStringLiteral("colour"), QLatin1String(colour)},
+                  {QStringLiteral("onhand"), onHand},
+                  {QStringLiteral("sample"), type == itSample},
+                  {QStringLiteral("bin"), bin ? QVariant(QLatin1String(bin)) : QVariant(QMetaType(QMetaType::QString))},
+                  {QStringLiteral("from"), itemCode("BERBER-SAND")}});
+    };
+    const struct {
+        const char *code, *desc, *colour;
+    } products[] = {{"BTW-NATURAL", "Berber Twist 4m Natural", "NATURAL"},
+                    {"BTW-PEBBLE", "Berber Twist 4m Pebble", "PEBBLE"},
+                    {"BTW-CHARCOAL", "Berber Twist 4m Charcoal", "CHARCOAL"}};
+    for (const auto &p : products) {
+        add(p.code, p.desc, itProduct, nullptr, p.colour, 0, nullptr);
+        for (const char *size : {"4", "3"}) {
+            const QByteArray sample = QByteArray("Z") + p.code + '-' + size;
+            const QByteArray desc = QByteArray(p.desc) + " sample A" + size;
+            add(sample.constData(), desc.constData(), itSample, p.code, p.colour, 2, nullptr);
+        }
+    }
+    add("R-BTW-NAT-01", "Berber Twist 4m Natural", itRollStock, "BTW-NATURAL", "NATURAL", 28, "A1");
+    add("BTW-SEAMTAPE", "Seaming tape for twist carpet, roll", itStockItem, nullptr, "", 12, "A1");
+    // The tape is an accessory sold by the roll, at its own prices.
+    rows.add(QStringLiteral("UPDATE ITEM SET SORTKEY = 'ACCESSORIES', CLASS = 'ACC', SUBCLASS = 'GEN', SORTCOLOUR = NULL, "
+                            "UOFMSALES = 'EACH', "
+                            "UOFMORDERS = 'EACH', PRICE_A = 12.5, PRICE_B = 11.88, PRICE_C = 11.25, PRICE_D = 10.63, "
+                            "PRICE_E = 10, COST = 6.2, COST_A = 6.2, COST_B = 6.2, COST_C = 6.2, COST_D = 6.2, "
+                            "COST_E = 6.2, PRICE = 6.82 WHERE ITEM = :item"),
+             {{QStringLiteral("item"), itemCode("BTW-SEAMTAPE")}});
+    for (const char *stocked : {"R-BTW-NAT-01", "BTW-SEAMTAPE"})
+        rows.add(QStringLiteral("INSERT INTO ItemDet (Item, ItemLoc, Onhand, BinLocation) SELECT ITEM, "
+                                "(SELECT ID FROM ItemLocations WHERE DefaultLoc = TRUE), ONHAND, BinLocation FROM ITEM "
+                                "WHERE ITEM = :item"),
+                 {{QStringLiteral("item"), itemCode(stocked)}});
+    const QDate first(today.year(), today.month(), 1);
+    for (const auto &p : products)
+        rows.add(QStringLiteral("INSERT INTO SALE (ITEM, STARTDT, ENDDT, SALEDESC, PRICE_A, PRICE_B, PRICE_C, PRICE_D, "
+                                "PRICE_E, PER_A, COST_A, COST_B, COST_C, COST_D, COST_E, BUFF_A, BUFF_B, BUFF_C, BUFF_D, "
+                                "BUFF_E, PricesAsValue, CostsAsValue, BuffsAsValue) SELECT ITEM, :first, :last, :desc, "
+                                "ROUND(PRICE_A * 0.85, 2), PRICE_B, PRICE_C, PRICE_D, PRICE_E, 15, COST_A, COST_B, COST_C, "
+                                "COST_D, COST_E, BUFFCOST_A, BUFFCOST_B, BUFFCOST_C, BUFFCOST_D, BUFFCOST_E, FALSE, FALSE, "
+                                "FALSE FROM ITEM WHERE ITEM = :item"),
+                 {{QStringLiteral("first"), first},
+                  {QStringLiteral("last"), first.addMonths(1).addDays(-1)},
+                  {QStringLiteral("desc"), QStringLiteral("Berber Twist month")},
+                  {QStringLiteral("item"), itemCode(p.code)}});
+}
+
+// Sales grouped two ways: lines of flooring and window furnishings sold by
+// two salespeople of two departments, each document on a cost centre, and
+// a customer whose type has no row of its own.
+constexpr int DemoGroupedSalesDocument = 7731;
+
+void addGroupedSalesRows(DemoRows &rows, const QDate &today)
+{
+    rows.addNoCheck(QStringLiteral("UPDATE SALESMEN SET DEPARTMENT = 'Flooring' WHERE SALESMAN = 'Hemi Walker'"), {});
+    rows.addNoCheck(QStringLiteral("UPDATE SALESMEN SET DEPARTMENT = 'Windows' WHERE SALESMAN = 'Mei Lin Chen'"), {});
+    const QString unknownType = code(QStringLiteral("9371"), IdWidth);
+    rows.insert(QStringLiteral("CUST"), {{"ID", unknownType}, {"COMPANY", QStringLiteral("Harbour View Motel")}, {"BUSRES", true},
+                                         {"ADDR1", QStringLiteral("2 Wharf Road")}, {"CITY", QStringLiteral("Tarrowdale")},
+                                         {"PRICE_CODE", QStringLiteral("A")}, {"CUSTTYPE", QStringLiteral("H")},
+                                         {"InActive", false}});
+    const struct {
+        int number;
+        const char *salesman;
+        QString customer;
+        int costCentre;
+    } docs[] = {{0, "Hemi Walker", customerId(0), 0}, {1, "Mei Lin Chen", customerId(1), 1}, {2, "Hemi Walker", unknownType, 1}};
+    const struct {
+        const char *item, *desc;
+        double qty;
+        qint64 price, cost;
+    } lines[] = {{"TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", 12.0, 8900, 4200},
+                 {"BLD-ROLLER-BO", "Roller Blind Blockout MTM", 2.0, 24500, 11800}};
+    for (const auto &d : docs) {
+        const QString number = code(QString::number(DemoGroupedSalesDocument + d.number), 8);
+        qint64 subTotal = 0, cost = 0;
+        for (const auto &l : lines) {
+            subTotal += qint64(l.qty) * l.price;
+            cost += qint64(l.qty) * l.cost;
+        }
+        QVariantMap header = orderHeader(number, d.customer, QLatin1String(d.salesman), today, false, subTotal,
+                                         subTotal * 15 / 100, cost);
+        header.insert(QStringLiteral("TYPE"), QStringLiteral("I"));
+        header.insert(QStringLiteral("SALESCOST"), cents(cost));
+        header.insert(QStringLiteral("ENTITY"), Entity);
+        header.insert(QStringLiteral("CostCenter"), CostCentres[d.costCentre]);
+        rows.insert(QStringLiteral("OE"), header);
+        int record = 0;
+        for (const auto &l : lines) {
+            ++record;
+            rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
+                                                  {"TYPE", QStringLiteral("I")},
+                                                  {"RECORDNO", record},
+                                                  {"ListOrder", record},
+                                                  {"ITEM", itemCode(l.item)},
+                                                  {"DESC", QLatin1String(l.desc)},
+                                                  {"QTYORDER", l.qty},
+                                                  {"QTYSHIP", l.qty},
+                                                  {"PRICE", cents(l.price)},
+                                                  {"EXTEND", cents(qint64(l.qty) * l.price)},
+                                                  {"COST", cents(l.cost)},
+                                                  {"SALESCOST", cents(l.cost)},
+                                                  {"TAXABLE", QStringLiteral("S")},
+                                                  {"TaxableBuy", QStringLiteral("S")}});
+        }
+    }
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2411,6 +2660,10 @@ void fillDemoData(Connection &con, const QDate &today)
     addMasterFiles(rows, today);
     addLetterParagraphs(rows);
     addLabelSamples(rows);
+    addItemCostLayers(rows, today);
+    addContactReportRows(rows, today);
+    addBulkItemTools(rows, today);
+    addGroupedSalesRows(rows, today);
     rows.run(con);
 }
 

@@ -1,7 +1,9 @@
 // The wizard's page loop and its entry routines, registered for the
-// Administration program's "Bar Coding" and "Sample Bar Coding" commands.
+// Administration program's "Bar Coding" and "Sample Bar Coding" commands,
+// and the mailing labels of its "&Address Labels".
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/LabelForms.h"
+#include "zarn/ad/MailLabels.h"
 
 #include "zarn/base/Settings.h"
 #include "zarn/base/ShellRoutines.h"
@@ -84,6 +86,7 @@ void InstallADLabels()
     RegisterShellRoutine(QStringLiteral("RunSampleBarCodeWizard"), std::function<void()>([] {
                              guarded("mniItemSampleBarCode", "sbSampleBarCode", true);
                          }));
+    RegisterShellRoutine(QStringLiteral("ShowMailingLabels"), std::function<void()>([] { ShowMailingLabels(); }));
 }
 
 } // namespace zarn::ad

@@ -44,6 +44,8 @@ const ItemNumberColumn kColumns[] = {
     {"SAMPLEIO", "Item"},
     {"COMP", "Reason_Product"},
     {"PRINTEDSAMPLES", "ITEM"},
+    // Opening stock waiting to be posted under its product.
+    {"LoadOpenStock", "Item"},
 };
 
 } // namespace

@@ -476,22 +476,24 @@ void TfrmZarnWP::FileOpen()
 {
     if (!CheckFileSave())
         return;
-    const auto chosen = ui::prompter().openFile(s("Open"), programFolder(), fileFilter());
-    if (!chosen)
+    const auto opened = ui::prompter().openFileOfferingReadOnly(s("Open"), programFolder(), fileFilter());
+    if (!opened)
         return;
-    QFile f(*chosen);
+    const QString &chosen = opened->path;
+    QFile f(chosen);
     if (!f.open(QIODevice::ReadOnly))
-        throw EZarnException(6317, {}, {QFileInfo(*chosen).fileName(), f.errorString()});
+        throw EZarnException(6317, {}, {QFileInfo(chosen).fileName(), f.errorString()});
     const QString text = QString::fromUtf8(f.readAll());
     ResetPage();
-    if (QFileInfo(*chosen).suffix().compare(s("rtf"), Qt::CaseInsensitive) == 0 && LooksLikeRichText(text))
+    if (QFileInfo(chosen).suffix().compare(s("rtf"), Qt::CaseInsensitive) == 0 && LooksLikeRichText(text))
         ReadRichText(text, *ThePage->document());
     else
         ThePage->setPlainText(text);
-    SetFileName(*chosen);
+    SetFileName(chosen);
     ThePage->setFocus();
     ThePage->moveCursor(QTextCursor::Start);
     ThePage->document()->setModified(false);
+    ThePage->setReadOnly(opened->readOnly);
     SelectionChange();
 }
 

@@ -9,6 +9,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -75,6 +76,16 @@ TfrmCMMain::TfrmCMMain(QWidget *parent)
         {"mnuRptLayersVend", 0}, {"mnuRptLayersStd", 1}, {"nmuRptLayersNo", 2}, {"mnuLayersSC", 3}};
     for (const auto &[name, mode] : layers)
         setHandler(QLatin1String(name), [mode] { CallShellRoutine<void, int>(QStringLiteral("ExecuteLayersWorkOrder"), mode); });
+    // "Sample Information" has no menu item of its own: its button runs the
+    // dialog and is never turned off.
+    // Kept narrow: its hint names it.
+    auto *sampleInfo = new QAction(QStringLiteral("?"), this);
+    sampleInfo->setObjectName(QStringLiteral("sbsSampleInfo"));
+    sampleInfo->setToolTip(QStringLiteral("Sample Information"));
+    toolbar()->addAction(sampleInfo);
+    if (QWidget *shown = toolbar()->widgetForAction(sampleInfo))
+        shown->setAccessibleName(QStringLiteral("Sample Information"));
+    connect(sampleInfo, &QAction::triggered, this, [] { CallShellRoutine<void>(QStringLiteral("ShowSampleInfo")); });
     g_main = this;
     orders::SetProgramMainWindow(this);
 }

@@ -353,4 +353,90 @@ TEST_F(CMProgramOnShop, TheDemoOrderOpenedFromTheCardPicksItsInstallerInTheSched
     EXPECT_EQ(line.at(2).toInt(), 480);
 }
 
+
+// The demo customer's samples worked as a new user would: Process makes a
+// quote of both oatmeal boards and opens it; Bulk Sample Return books one
+// board back by its number; quitting with the return dialog open ends cleanly.
+TEST_F(CMProgramOnShop, TheDemoCustomersSamplesAreQuotedAndOneIsBookedBackInBulk)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET GENJOBNO = TRUE"));
+    const QString company = con->scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = '  1003'")).toString().trimmed();
+    ASSERT_FALSE(company.isEmpty());
+    const int quotes = con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'Q'")).toInt();
+    const auto boardsBack = [this] {
+        return con->scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE TRIM(Item) = 'Z-ASPEN-OAT' AND DateReturn IS NOT NULL"))
+            .toInt();
+    };
+    const int back = boardsBack();
+    const QStringList script{
+        QStringLiteral("do smnuCustomers"),
+        QStringLiteral("focus edtFind"),
+        QStringLiteral("type ") + company.section(QLatin1Char(' '), 0, 0).toLower(),
+        QStringLiteral("key Return"),
+        QStringLiteral("do tsSamples"),
+        QStringLiteral("focus cbSalesperson"),
+        QStringLiteral("key Down"),
+        QStringLiteral("do btnProcess"),
+        QStringLiteral("focus dbgSamples"),
+        QStringLiteral("key Space"),
+        QStringLiteral("key Down"),
+        QStringLiteral("key Space"),
+        QStringLiteral("do bbnOK"),
+        QStringLiteral("yes"),              // 11005: make the quote
+        QStringLiteral("yes"),              // 5381: a new job
+        QStringLiteral("text Hall carpet"), // its description
+        QStringLiteral("do mniBulkSampleReturn"),
+        QStringLiteral("focus edSample"),
+        QStringLiteral("type z-aspen-oat"),
+        QStringLiteral("key Return"), // the board's loans of every borrower: the list narrows to them
+        QStringLiteral("focus dbgReturns"),
+        QStringLiteral("key Space"),
+        QStringLiteral("do bbnReturn"),
+        QStringLiteral("do bbnOK"),
+        QStringLiteral("do mniBulkSampleReturn"),
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'Q'")).toInt(), quotes + 1);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet D INNER JOIN OE O ON O.NUMBER = D.Number AND O.TYPE = D.Type "
+                                         "WHERE O.TYPE = 'Q' AND O.ID = '  1003' AND TRIM(D.Item) = 'ASPEN-OAT'"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(boardsBack(), back + 1) << "the first of the boards listed came back";
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE \"Return\" = TRUE")).toInt(), 0);
+}
+
+// The demo customer's appro docket and the outstanding complaints printed
+// to the PDF printer through the output dialog, as a new user would.
+TEST_F(CMProgramOnShop, TheDemoCustomersDocketAndTheOutstandingComplaintsPrint)
+{
+    const QString company = con->scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = '  1003'")).toString().trimmed();
+    const QString docket = made.tempDir() + QStringLiteral("/docket.pdf");
+    qputenv("ZARN_PDF_PRINTER", docket.toUtf8());
+    const Run first = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                          {QStringLiteral("do smnuCustomers"), QStringLiteral("focus edtFind"),
+                           QStringLiteral("type ") + company.section(QLatin1Char(' '), 0, 0).toLower(), QStringLiteral("key Return"),
+                           QStringLiteral("do tsSamples"), QStringLiteral("do btnAppro"), QStringLiteral("do bbnPrint"),
+                           QStringLiteral("quit")});
+    EXPECT_EQ(first.exitCode, 0) << qPrintable(first.log.join(QLatin1Char('\n'))) << qPrintable(first.errors);
+    const QString docketText = test::pdfText(docket);
+    EXPECT_TRUE(docketText.contains(QStringLiteral("Aspen Wool Loop Oatmeal sample"))) << qPrintable(docketText);
+    EXPECT_TRUE(docketText.contains(QStringLiteral("102")));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLEIO WHERE ID = '  1003' AND TRIM(ApproDockt) = '102'")).toInt(), 3)
+        << "every loan still out, the lost one too, is on the new docket";
+
+    const QString complaints = made.tempDir() + QStringLiteral("/complaints.pdf");
+    qputenv("ZARN_PDF_PRINTER", complaints.toUtf8());
+    const Run second = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                           {QStringLiteral("do mniComplaintsOutstanding"), QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"),
+                            QStringLiteral("quit")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    EXPECT_EQ(second.exitCode, 0) << qPrintable(second.log.join(QLatin1Char('\n'))) << qPrintable(second.errors);
+    const QString complaintText = test::pdfText(complaints);
+    EXPECT_TRUE(complaintText.contains(QStringLiteral("Complaints Report"))) << qPrintable(complaintText);
+    EXPECT_TRUE(complaintText.contains(QStringLiteral("Wrong colour")));
+    EXPECT_FALSE(complaintText.contains(QStringLiteral("Late delivery"))) << "a completed complaint is not outstanding";
+}
+
 } // namespace

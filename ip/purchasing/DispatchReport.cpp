@@ -297,21 +297,8 @@ TfrmDispatchReport::TfrmDispatchReport(QWidget *parent) : QDialog(parent)
     // The parameter row: a temporary table of the connection under a name
     // of its own, declared so that its columns read as dates on every backend.
     tableName_ = sys->NextTempTableName();
-    auto &schema = db::SchemaRegistry::instance();
-    if (!schema.find(tableName_))
-        schema.add({tableName_, {{dr("Start"), db::FieldType::Date}, {dr("End"), db::FieldType::Date}}, {}});
-    if (con->tableExists(tableName_))
-        con->execute(dr("DELETE FROM %1").arg(tableName_));
-    else
-        schema.createTable(*con, *schema.find(tableName_));
-    tblUser_ = std::make_unique<db::Table>(con, tableName_);
-    tblUser_->open();
-    tblUser_->append();
+    tblUser_ = OpenDateRangeRow(con, tableName_, dr("Start"), dr("End"));
     const QDate today = QDate::currentDate();
-    (*tblUser_)[dr("Start")].setAsDate(QDate(today.year(), today.month(), 1));
-    (*tblUser_)[dr("End")].setAsDate(today);
-    tblUser_->post();
-    tblUser_->edit();
 
     auto *root = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;

@@ -80,6 +80,8 @@ void TfrmOEMain::setHandlers()
     setHandler(QStringLiteral("mniSalePurgeStock"), [] { CallShellRoutine<void, bool>(QStringLiteral("ShowOEPurge"), true); });
     setHandler(QStringLiteral("mniRepJobCostDetail"),
                [] { CallShellRoutine<bool, bool>(QStringLiteral("ShowJobCostReport"), true); });
+    setHandler(QStringLiteral("mniRepJobCost"),
+               [] { CallShellRoutine<bool, bool>(QStringLiteral("ShowJobCostReport"), false); });
 
     setHandler(QStringLiteral("All1"), [this] { post(&PostOEInvoicesAll); });
     setHandler(QStringLiteral("mniSalesPostAllByUser"), [this] { post(&PostOEInvoicesByUser); });

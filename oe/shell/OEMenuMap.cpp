@@ -72,6 +72,7 @@ ModuleMenuMap oeMenuMap()
         {"mniRepInvoiceCreation", "mniRepInvoiceDetail", "&Detail", 18, R, "Invoice Detail Report"},
         {"mniRepInvoiceCreation", "mniRepInvoiceSummary", "&Summary", 17, R, "Invoice Summary Report"},
         {"mnuRep", "mniRepJobCostDetail", "Job Cost Detail", 19, C, "ShowJobCostReport"},
+        {"mnuRep", "mniRepJobCost", "Job Cost", 19, C, "ShowJobCostReport"},
         {"mnuRep", "mniRepKilled", "Killed Invoices and Orders", 61, R, "Killed Invoices and Orders"},
         {"mnuRep", "mniRepLayDate", "Lay Date Report", 20, R, "Lay Report - Jobs with Lay Dates"},
         {"mnuRep", "mniRepLostJobs", "Lost Jobs", 21, R, "Lost Jobs Report"},

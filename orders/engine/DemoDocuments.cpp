@@ -96,7 +96,8 @@ void addStockRows(db::Connection &con, const QDate &today)
         const QString code = text(items, "ITEM");
         const double onHand = number(items, "ONHAND");
         const Money cost = money(items, "COST"), buff = money(items, "BUFFCOST");
-        if (onHand <= 0)
+        // An item whose layers the demo already dated keeps them.
+        if (onHand <= 0 || con.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemCost WHERE Item = :I"), {{QStringLiteral("I"), code}}).toInt() > 0)
             continue;
         double first = onHand;
         if (code == twoCosts) {

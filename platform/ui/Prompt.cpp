@@ -135,6 +135,22 @@ std::optional<QString> Prompter::saveFile(const QString &caption, const QString 
     return doSaveFile(caption, dir, filter);
 }
 
+std::optional<Prompter::OpenedFile> Prompter::openFileOfferingReadOnly(const QString &caption, const QString &dir,
+                                                                      const QString &filter)
+{
+    log(MessageKind::Input, -1, caption);
+    return doOpenFileOfferingReadOnly(caption, dir, filter);
+}
+
+std::optional<Prompter::OpenedFile> Prompter::doOpenFileOfferingReadOnly(const QString &caption, const QString &dir,
+                                                                        const QString &filter)
+{
+    const auto path = doOpenFile(caption, dir, filter);
+    if (!path)
+        return std::nullopt;
+    return OpenedFile{*path, false};
+}
+
 int Prompter::runModal(QDialog &dialog)
 {
     return doRunModal(dialog);

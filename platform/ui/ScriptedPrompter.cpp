@@ -32,6 +32,7 @@ struct ScriptedPrompter::Answer {
     QString value;
     QDate date;
     QString line;
+    bool readOnly = false; // `file-read-only`
 };
 
 // Marks a prompt in progress, so that the idle driver leaves the script alone.
@@ -171,6 +172,9 @@ ScriptedPrompter::Answer ScriptedPrompter::take(const QString &question)
             fail(ExitScriptMismatch, QStringLiteral("not a date in script line '%1'").arg(a.line));
     } else if (word == QLatin1String("file")) {
         a.type = Answer::Type::File;
+    } else if (word == QLatin1String("file-read-only")) {
+        a.type = Answer::Type::File;
+        a.readOnly = true;
     } else if (word == QLatin1String("pick")) {
         a.type = Answer::Type::Pick;
     } else if (word == QLatin1String("do")) {
@@ -256,18 +260,37 @@ std::optional<QDate> ScriptedPrompter::doPickDate(const QString &caption, const 
     fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit: %2").arg(a.line, caption));
 }
 
+ScriptedPrompter::Answer ScriptedPrompter::fileLine(const QString &caption)
+{
+    record(MessageKind::Input, -1, caption, Button::Ok | Button::Cancel);
+    Answer a = take(caption);
+    if (a.type == Answer::Type::File || (a.type == Answer::Type::Button && a.button == Button::Cancel))
+        return a;
+    if (a.type == Answer::Type::Quit)
+        quitNow();
+    fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit: %2").arg(a.line, caption));
+}
+
 std::optional<QString> ScriptedPrompter::fileAnswer(const QString &caption)
 {
     Busy busy(*this);
-    record(MessageKind::Input, -1, caption, Button::Ok | Button::Cancel);
-    const Answer a = take(caption);
-    if (a.type == Answer::Type::File)
-        return a.value;
-    if (a.type == Answer::Type::Quit)
-        quitNow();
-    if (a.type == Answer::Type::Button && a.button == Button::Cancel)
+    const Answer a = fileLine(caption);
+    if (a.type != Answer::Type::File)
         return std::nullopt;
-    fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit: %2").arg(a.line, caption));
+    // Only the open question that offers the box can be answered read-only.
+    if (a.readOnly)
+        fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit: %2").arg(a.line, caption));
+    return a.value;
+}
+
+std::optional<Prompter::OpenedFile> ScriptedPrompter::doOpenFileOfferingReadOnly(const QString &caption,
+                                                                                const QString &, const QString &)
+{
+    Busy busy(*this);
+    const Answer a = fileLine(caption);
+    if (a.type != Answer::Type::File)
+        return std::nullopt;
+    return OpenedFile{a.value, a.readOnly};
 }
 
 std::optional<QString> ScriptedPrompter::doOpenFile(const QString &caption, const QString &, const QString &)

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QWindow>
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -163,6 +165,27 @@ std::optional<QString> WidgetPrompter::doSaveFile(const QString &caption, const 
     if (name.isEmpty())
         return std::nullopt;
     return name;
+}
+
+std::optional<Prompter::OpenedFile> WidgetPrompter::doOpenFileOfferingReadOnly(const QString &caption,
+                                                                              const QString &dir,
+                                                                              const QString &filter)
+{
+    // Qt's own dialog, since a desktop's native one cannot carry our box.
+    QFileDialog dlg(dialogParent(), caption, dir, filter);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    auto *readOnly = new QCheckBox(QFileDialog::tr("Open as &read-only"), &dlg);
+    readOnly->setObjectName(QStringLiteral("cbOpenReadOnly"));
+    readOnly->setAccessibleName(QStringLiteral("Open as read-only"));
+    if (auto *grid = qobject_cast<QGridLayout *>(dlg.layout()))
+        grid->addWidget(readOnly, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (dlg.layout())
+        dlg.layout()->addWidget(readOnly);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return OpenedFile{dlg.selectedFiles().constFirst(), readOnly->isChecked()};
 }
 
 int WidgetPrompter::doRunModal(QDialog &dialog)

@@ -184,10 +184,7 @@ TfrmAnalyseSales::TfrmAnalyseSales(db::ConnectionPtr connection, QWidget *owner,
 {
     setWindowTitle(QStringLiteral("Sales Analysis Report"));
     setObjectName(QStringLiteral("frmAnalyseSales"));
-    AddDocumentChoices();
-    AddEntity();
-    rptItemClass = AddItemClassList();
-    AddCostsLine(QStringLiteral("KvoRptNVC1"), QStringLiteral("Costs"));
+    rptItemClass = AddClassLineChoices();
     qryAnalysis_ = new db::Query(Connection, QString(), this);
     qryAnalysis_->setObjectName(QStringLiteral("qryAnalysis_"));
     FinishLayout();
@@ -201,10 +198,7 @@ TReportSql TfrmAnalyseSales::Statement() const
                                    "SUM(D.SALESCOST * %1) BCOST,")
                         .arg(qty),
                     QStringLiteral("SUM(D.EXTEND) AEXTEND, O.ENTITY, C.CLASSDESC, E.[DESC] ENTITYDESC"),
-                    QStringLiteral("FROM (((OE O INNER JOIN OEDET D ON (O.NUMBER = D.NUMBER AND O.TYPE = D.TYPE)) "
-                                   "INNER JOIN ITEM I ON D.ITEM = I.ITEM) LEFT OUTER JOIN ITEMCLASS C ON C.CLASS = I.CLASS) "
-                                   "LEFT OUTER JOIN ENTITY E ON E.ENTITY = O.ENTITY"),
-                    QStringLiteral("WHERE 0=0")});
+                    ClassLinesFrom(), QStringLiteral("WHERE 0=0")});
     AndDocuments(sql, QStringLiteral("O"), QStringLiteral("I"));
     sql.AndList(QStringLiteral("I.CLASS"), *rptItemClass);
     sql.Add(QStringLiteral("GROUP BY O.ENTITY, I.CLASS, I.SORTKEY, C.CLASSDESC, E.[DESC]"));

@@ -52,6 +52,17 @@ QString ItemSalesMargin(db::Money sales, db::Money cost)
     return QString::number(percentOf(sales - cost, sales).toDouble(), 'f', 2) + QStringLiteral(" %");
 }
 
+void DropColumn(TColumns &columns, const QString &caption)
+{
+    const int at = int(columns.Captions.indexOf(caption));
+    if (at < 0)
+        return;
+    columns.Widths.remove(at);
+    columns.Aligns.remove(at);
+    columns.Captions.removeAt(at);
+    columns.Rule.chop(1);
+}
+
 void AddPickDefault(TDefaultList &defaults, const QString &name, int caption, int allCaption, const QString &sql,
                     const QString &key, const QString &desc, const QList<std::pair<QString, int>> &fields, int index)
 {
@@ -84,8 +95,9 @@ void AddEntityDefault(TDefaultList &defaults)
     e.TableInfo = {QStringLiteral("Entity"), QStringLiteral("Desc"), QStringLiteral("Entity"), QStringLiteral("PK_Entity")};
 }
 
-TSalesReportDialog::TSalesReportDialog(db::ConnectionPtr connection, QWidget *owner, const QString &userName)
-    : TZarnReportUnit(std::move(connection), owner, userName)
+TSalesReportDialog::TSalesReportDialog(db::ConnectionPtr connection, QWidget *owner, const QString &userName,
+                                       bool mode)
+    : TZarnReportUnit(std::move(connection), owner, userName, mode)
 {
 }
 
@@ -161,6 +173,22 @@ TKvoADSRptAllListBox *TSalesReportDialog::AddSalesPersonList()
     box->DisplayFields.Add(QStringLiteral("SALESMAN"), LoadZarnResString(3082));
     box->DisplayFields.Add(QStringLiteral("DEPARTMENT"), LoadZarnResString(3019));
     return box;
+}
+
+TKvoADSRptAllListBox *TSalesReportDialog::AddClassLineChoices()
+{
+    AddDocumentChoices();
+    AddEntity();
+    TKvoADSRptAllListBox *classes = AddItemClassList();
+    AddCostsLine(QStringLiteral("KvoRptNVC1"), QStringLiteral("Costs"));
+    return classes;
+}
+
+QString TSalesReportDialog::ClassLinesFrom()
+{
+    return QStringLiteral("FROM (((OE O INNER JOIN OEDET D ON (O.NUMBER = D.NUMBER AND O.TYPE = D.TYPE)) "
+                          "INNER JOIN ITEM I ON D.ITEM = I.ITEM) LEFT OUTER JOIN ITEMCLASS C ON C.CLASS = I.CLASS) "
+                          "LEFT OUTER JOIN ENTITY E ON E.ENTITY = O.ENTITY");
 }
 
 void TSalesReportDialog::AddCostsLine(const QString &name, const QString &label)

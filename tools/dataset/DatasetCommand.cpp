@@ -16,7 +16,9 @@
 #include "DemoCashRec.h"
 #include "DemoBookingJournal.h"
 #include "DemoGLReports.h"
+#include "DemoSalesHistory.h"
 #include "DemoChartGroup.h"
+#include "DemoMailingLabels.h"
 #include "DemoARAdjustments.h"
 #include "DemoARCleanup.h"
 #include "DemoARInvoices.h"
@@ -41,7 +43,11 @@
 #include "DemoReportLib.h"
 #include "DemoFloorPlan.h"
 #include "DemoLetterTemplates.h"
+#include "DemoWordLetters.h"
+#include "DemoQuoteLetter.h"
 #include "DemoCustomerCard.h"
+#include "DemoPriceLists.h"
+#include "DemoSamples.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Connection.h"
@@ -353,6 +359,11 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoItemFile(*sys);
         AddDemoFactorPreset(*sys->MainCon());
         AddDemoKits(*sys);
+        // The price-list loads' real descriptions, and their workbooks beside
+        // the dataset as the price workbook.
+        AddDemoPriceLists(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
+                                                                   : demoUserFolder(QStringLiteral("Price lists")),
+                          today);
         orders::AddDemoPurchaseOrders(*sys, today);
         // Last: it turns the sales checks on for the shop.
         orders::AddDemoPricing(*sys, made.managerPassword, today);
@@ -366,10 +377,14 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoBanking(*sys, today);
         // A quote awaiting measure and one out of balance with its lines.
         AddDemoReportLib(sys->MainCon(), today);
+        // Last year's posted invoices and today's one on finance.
+        AddDemoSalesSummaries(sys->MainCon(), today);
         // The customer card's messages, complaint, plan and related customer.
         AddDemoCustomerCard(sys->MainCon(), today);
         // Two samples out with the card's customer, one on a docket.
         AddDemoCardSamples(sys->MainCon(), today);
+        // More loans of the card's customer, complaint natures and complaints.
+        AddDemoSamplesAndComplaints(sys->MainCon(), today);
         // The bank reconciliation's open rows and last year's for the close.
         AddDemoCashRec(*sys, today);
         // Paid bookings' contractor invoices to move by a booking journal.
@@ -380,6 +395,15 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoSalesDetail(*sys, today);
         // The workroom's headers for the chart-of-accounts editor.
         AddDemoChartGroup(*sys->MainCon());
+        // A customer marked inactive, whom the mailing labels leave out.
+        AddDemoInactiveCustomer(*sys->MainCon());
+        // A quote and a special line for the letters about what expires.
+        AddDemoWordLetters(*sys->MainCon(), today);
+        // Two years of sales, job costs and specials for the sales analysis reports.
+        AddDemoSalesHistory(*sys, today);
+        // A quote group of two rooms for the grouped quote letter, its template and extra texts.
+        AddDemoQuoteLetter(*sys, today, QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
+                                                                : demoUserFolder(QStringLiteral("Letter templates")));
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());

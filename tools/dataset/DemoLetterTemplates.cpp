@@ -50,6 +50,82 @@ QString body(const QStringList &lines)
     return out;
 }
 
+// A table of plain cells: a bold title row, then one row whose first cell
+// holds the bookmark the letter's rows are typed into.
+QString itemTable(const QStringList &titles, const QString &bookmark, int id)
+{
+    const auto cell = [](const QString &inner) { return s("<w:tc><w:tcPr><w:tcW w:w=\"2200\" w:type=\"dxa\"/></w:tcPr>") + inner + s("</w:tc>"); };
+    QString out = s("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid>");
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        out += s("<w:gridCol w:w=\"2200\"/>");
+    out += s("</w:tblGrid><w:tr>");
+    for (const QString &title : titles)
+        out += cell(s("<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>") + title.toHtmlEscaped() + s("</w:t></w:r></w:p>"));
+    out += s("</w:tr><w:tr>");
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        int at = id + int(i);
+        out += cell(i == 0 ? paragraph(s("{") + bookmark + s("}"), at) : s("<w:p/>"));
+    }
+    return out + s("</w:tr></w:tbl>");
+}
+
+// Further letters the shop keeps: the card's account letter, a mailing to a
+// customer group, the measurer's job sheet and the two letters about what
+// is about to expire. Each gets its row in MACROS.
+void addLetterDemoTemplates(db::Connection &con, const QDir &dir, const QString &letters)
+{
+    const QString closing = s("Tarrowdale Floors & Blinds");
+    docx::TemplatePackage account;
+    account.bodyXml = body({s("{CUSTID_1:}{FULLNAME_1}"), s("{ADDRESS_LINE1_1}"), s("{ADDRESS_LINE2_1}"), s("{ADDRESS_CITY_1}"),
+                            QString(), s("Dear {FIRSTNAME_1},"), QString(),
+                            s("Your account with us (number {CUSTID_2}) stands at {BALANCE_1}: current {CURRENT_1}, "
+                              "30 days {ONEMONTH_1}, 60 days {TWOMONTH_1}, 90 days and over {THREEMONTH_1}."),
+                            s("Please call us if anything is not as you expect; the phone number we hold for you is {PHONE_1}."), QString(),
+                            s("Yours sincerely,"), QString(), closing});
+    docx::TemplatePackage mailing;
+    mailing.bodyXml = body({s("{TOP:}{FULLNAME_1}"), s("{ADDRESS_LINE1_1}"), s("{ADDRESS_LINE2_1}"), s("{ADDRESS_LINE3_1}"),
+                            QString(), s("Dear {FIRSTNAME_1},"), QString(),
+                            s("Our winter range of carpets and blinds is in the showroom. As one of our customers "
+                              "(number {CUSTID_1}) you are welcome to a free measure and quote."),
+                            QString(), s("Kind regards,"), s("{USERNAME_1}"), closing});
+    docx::TemplatePackage sheet;
+    sheet.bodyXml = body({s("Job sheet for {FullName_1} ({CustID_1})"), s("Phone: {Phone_1}"), QString(), s("Deliver to:"),
+                          s("{ShipTo1_1}"), s("{ShipTo2_1}"), s("{ShipTo3_1}"), s("{ShipTo4_1}"), QString(),
+                          s("Work to do:"), s("{WorkToDo_1}"), QString(), s("Notes:"), s("{Notes_1}"), QString(),
+                          s("Account balance: {Balance_1}"), s("Sales person: {SalesPerson_1}")});
+    const auto expiring = [&](const QString &opening, const QStringList &titles, const QString &ending) {
+        docx::TemplatePackage p;
+        int id = 100;
+        p.bodyXml = body({s("{HEADER_NAME}"), s("{HEADER_BILLTO_1}"), s("{HEADER_BILLTO_2}"), s("{HEADER_BILLTO_3}"),
+                          s("{HEADER_BILLTO_4}"), QString(), opening, QString()})
+                    + itemTable(titles, s("ITEMS"), id)
+                    + body({QString(), ending, QString(), s("Kind regards,"), QString()});
+        id = 200;
+        p.bodyXml += paragraph(s("{SalesPerson}"), id) + paragraph(closing, id);
+        return p;
+    };
+    docx::TemplatePackage quotes = expiring(
+        s("We are just letting you know that the following quotes you asked us for will expire on the dates shown."),
+        {s("QUOTE"), s("FOR"), s("QUOTED ON"), s("ENDS ON")},
+        s("If you would like to follow up with these quotes please get in contact with me before the dates shown."));
+    docx::TemplatePackage specials = expiring(
+        s("We are just letting you know that the items listed below were on special when we quoted you for them, "
+          "and those specials are about to end."),
+        {s("QUOTE"), s("ITEM"), s("ENDS")},
+        s("If you would like to take advantage of these specials please get in contact with me before the dates shown."));
+    for (const auto &[desc, file, package] :
+         {std::tuple{"Welcome to our winter range", "WinterRange.dotx", &mailing},
+          std::tuple{"Work to do sheet", "JobSheet.dotx", &sheet},
+          std::tuple{"Your account with us", "Account.dotx", &account},
+          std::tuple{"Your expiring quotes", "ExpiringQuotes.dotx", &quotes},
+          std::tuple{"Your expiring specials", "ExpiringSpecials.dotx", &specials}}) {
+        const QString path = dir.filePath(s("Templates/") + QLatin1String(file));
+        if (docx::WriteTemplatePackage(path, *package))
+            con.execute(s("INSERT INTO MACROS (DESCRIPT, MacroName, SavePath) VALUES (:D, :M, :S)"),
+                        {{s("M"), path}, {s("S"), letters}, {s("D"), QLatin1String(desc)}});
+    }
+}
+
 } // namespace
 
 void AddDemoLetterTemplates(db::Connection &con, const QString &folder)
@@ -80,6 +156,7 @@ void AddDemoLetterTemplates(db::Connection &con, const QString &folder)
             con.execute(s("UPDATE MACROS SET MacroName = :M, SavePath = :S WHERE DESCRIPT = :D"),
                         {{s("M"), path}, {s("S"), letters}, {s("D"), QLatin1String(desc)}});
     }
+    addLetterDemoTemplates(con, dir, letters);
 }
 
 } // namespace zarn::tools

@@ -20,4 +20,12 @@ inline constexpr const char *kDemoMeasureNote = "Measure lounge and hall; uplift
 
 void AddDemoReportLib(const db::ConnectionPtr &con, const QDate &today);
 
+// The sales summaries' rows: two posted invoices in the last accounting
+// year (the year-on-year summaries compare them), and today an invoice on
+// finance with a carpet line and an installation line (the sales activity
+// reports show its finance and its labour).
+inline constexpr const char *kDemoLastYearInvoice = "    7136";
+inline constexpr const char *kDemoFinanceInvoice = "    7138";
+void AddDemoSalesSummaries(const db::ConnectionPtr &con, const QDate &today);
+
 } // namespace zarn::tools

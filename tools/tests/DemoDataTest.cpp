@@ -19,8 +19,8 @@ const QDate Day(2026, 6, 15);
 const std::map<QString, int> ShopRows = {
     {QStringLiteral("Entity"), 1},        {QStringLiteral("CstCtr"), 3}, {QStringLiteral("GSTRates"), 3},
     {QStringLiteral("ItemLocations"), 2}, {QStringLiteral("ACCT"), 44},  {QStringLiteral("SALESMEN"), 4},
-    {QStringLiteral("VEND"), 12},         {QStringLiteral("CUST"), 14},  {QStringLiteral("ITEM"), 35},
-    {QStringLiteral("ItemDet"), 13},     {QStringLiteral("MARGINS"), 8}, {QStringLiteral("ItemComm"), 2},
+    {QStringLiteral("VEND"), 12},         {QStringLiteral("CUST"), 15},  {QStringLiteral("ITEM"), 46},
+    {QStringLiteral("ItemDet"), 15},     {QStringLiteral("MARGINS"), 8}, {QStringLiteral("ItemComm"), 2},
 };
 
 int count(Connection &con, const QString &sql)
@@ -75,7 +75,9 @@ TEST(DemoData, FillsASmallShop)
              "SELECT COUNT(*) FROM SALESMEN S WHERE NOT EXISTS (SELECT 1 FROM CstCtr C WHERE C.CSTCTR = S.COSTCENTER)",
              "SELECT COUNT(*) FROM ItemDet D WHERE D.ItemLoc IS NULL OR NOT EXISTS (SELECT 1 FROM ITEM I WHERE I.ITEM = D.Item)",
              "SELECT COUNT(*) FROM CUST C WHERE C.PRICE_CODE NOT IN ('A', 'B', 'C', 'D', 'E')",
-             "SELECT COUNT(*) FROM CUST C WHERE NOT EXISTS (SELECT 1 FROM CUSTTYPE T WHERE T.TYPECODE = C.CUSTTYPE)",
+             // The motel's type has no row on purpose: the customer-type report's heading without a name.
+             "SELECT COUNT(*) FROM CUST C WHERE NOT EXISTS (SELECT 1 FROM CUSTTYPE T WHERE T.TYPECODE = C.CUSTTYPE) "
+             "AND C.COMPANY <> 'Harbour View Motel'",
              "SELECT COUNT(*) FROM PROSPECT P WHERE NOT EXISTS (SELECT 1 FROM CUSTTYPE T WHERE T.TYPECODE = P.CUSTTYPE)",
              "SELECT COUNT(*) FROM ITEM I WHERE I.CommRate IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ItemComm C WHERE C.ID = I.CommRate)",
          })

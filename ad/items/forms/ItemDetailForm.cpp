@@ -195,6 +195,7 @@ void TfrmItemDetail::buildEditPage(QWidget *page)
     auto *gbItems = new QGroupBox(s("Items"), page);
     auto *gv = new QVBoxLayout(gbItems);
     tvItems = new QTreeWidget(gbItems);
+    tvItems->setObjectName(s("tvItems"));
     tvItems->setHeaderHidden(true);
     tvItems->viewport()->installEventFilter(this);
     tvItems->setAcceptDrops(true);
@@ -1590,6 +1591,7 @@ bool SelectConvertType(quint8 fromType, quint8 &toType)
     const QList<int> targets = ConvertTargets(fromType);
     for (int t : targets) {
         auto *b = new QRadioButton(GetItemTypeName(t), group);
+        b->setObjectName(QStringLiteral("rbConvert%1").arg(t));
         bg->addButton(b, t);
         gv->addWidget(b);
     }
@@ -1598,6 +1600,7 @@ bool SelectConvertType(quint8 fromType, quint8 &toType)
     auto *h = new QHBoxLayout;
     auto *ok = new QPushButton(msg(2000), &dlg), *cancel = new QPushButton(msg(2001), &dlg),
          *help = new QPushButton(msg(2003), &dlg);
+    ok->setObjectName(QStringLiteral("btnConvertOK"));
     ok->setEnabled(false);
     help->setEnabled(false);
     h->addWidget(ok);

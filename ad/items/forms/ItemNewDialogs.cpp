@@ -325,6 +325,8 @@ TfrmItemDetNewFamily::TfrmItemDetNewFamily(TDMItemDet &dm, const QString &source
     bbnCancel = new QPushButton(LoadZarnResString(2001), this);
     for (QPushButton *b : {bbnAdd, bbnClear, bbnOK, bbnCancel})
         h->addWidget(b);
+    bbnAdd->setObjectName(s("bbnAdd"));
+    bbnOK->setObjectName(s("bbnOK"));
     connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Add(); }); });
     connect(bbnClear, &QPushButton::clicked, this, [this] {
         if (ui::confirm(8068, LoadZarnResString(8068))) {

@@ -35,7 +35,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <algorithm>
+#include <optional>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -327,20 +331,28 @@ bool runItemLine(const QString &caption, TfrmEditItemLine::Rules rules, Line &li
 }
 
 // Typing straight into a lines grid: a printable key or F2 on a cell of one
-// of `fields` opens an editor over the cell. Leaving it (Enter, Tab, a click
-// elsewhere) hands the text to `leave`, which checks it and stores the line
-// through the rules, or throws; a refusal is shown and the editor stays on
-// the cell with what was typed. Escape drops the typing.
+// of `fields` opens an editor over the cell (a choice list where `choices`
+// gives entries for the field). Leaving it (Enter, Tab, a click elsewhere)
+// hands the text to `leave`, which checks it and stores the line through the
+// rules, or throws; a refusal is shown and the editor stays on the cell with
+// what was typed. Escape drops the typing, and `escape` is asked whether the
+// row itself goes (the new row being typed does).
 class CellTyping : public QObject {
 public:
     using Leave = std::function<void(const QString &field, const QString &text)>;
     using Allowed = std::function<bool(const QString &field)>;
+    // Code and text of each entry of a choice cell; none: a typed cell.
+    using Choices = std::function<QList<std::pair<QString, QString>>(const QString &field)>;
+    using Escape = std::function<bool()>;
 
     CellTyping(ui::DBGrid &grid, QStringList fields, QObject *owner, Leave leave, Allowed allowed = {})
         : QObject(owner), grid_(grid), fields_(std::move(fields)), leave_(std::move(leave)), allowed_(std::move(allowed))
     {
         grid_.installEventFilter(this);
     }
+
+    Choices choices;
+    Escape escape;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -355,11 +367,15 @@ protected:
                     open(printable ? text : grid_.currentIndex().data(Qt::DisplayRole).toString().trimmed());
                 return true;
             }
+            if (key->key() == Qt::Key_Escape && escape && escape())
+                return true;
         }
         if (watched == editor_ && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Escape) {
                 drop();
+                if (escape)
+                    escape();
                 return true;
             }
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
@@ -371,9 +387,11 @@ protected:
                 return true;
             }
         }
-        if (watched == editor_ && event->type() == QEvent::FocusOut && !busy_)
+        // A choice list's own popup is no leaving.
+        if (watched == editor_ && event->type() == QEvent::FocusOut && !busy_ &&
+            static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             QTimer::singleShot(0, this, [this] {
-                if (editor_ && !editor_->hasFocus() && !busy_)
+                if (editor_ && !editor_->hasFocus() && !busy_ && !popupShown())
                     finish();
             });
         return QObject::eventFilter(watched, event);
@@ -394,15 +412,46 @@ private:
                            [&](const QString &f) { return f.compare(field, Qt::CaseInsensitive) == 0; });
     }
 
+    bool popupShown() const
+    {
+        auto *box = qobject_cast<QComboBox *>(editor_.data());
+        return box && box->view() && box->view()->isVisible();
+    }
+
+    QString editorText() const
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor_.data()))
+            return box->currentData().toString();
+        return static_cast<QLineEdit *>(editor_.data())->text();
+    }
+
     void open(const QString &start)
     {
         field_ = currentField();
         column_ = grid_.currentIndex().column();
         original_ = grid_.currentIndex().data(Qt::DisplayRole).toString().trimmed();
-        editor_ = new QLineEdit(grid_.viewport());
+        const auto entries = choices ? choices(field_) : QList<std::pair<QString, QString>>{};
+        if (entries.isEmpty()) {
+            auto *edit = new QLineEdit(grid_.viewport());
+            edit->setText(start);
+            editor_ = edit;
+        } else {
+            // The key typed chooses the first entry whose code starts with it.
+            auto *box = new QComboBox(grid_.viewport());
+            for (const auto &[code, text] : entries)
+                box->addItem(code.trimmed() + L(" - ") + text.trimmed(), code);
+            int at = -1;
+            for (int i = 0; i < box->count() && at < 0; ++i)
+                if (box->itemData(i).toString().trimmed().startsWith(start.trimmed(), Qt::CaseInsensitive))
+                    at = i;
+            box->setCurrentIndex(std::max(at, 0));
+            editor_ = box;
+        }
         editor_->setObjectName(QStringLiteral("edCell"));
-        editor_->setGeometry(grid_.visualRect(grid_.currentIndex()));
-        editor_->setText(start);
+        QRect cell = grid_.visualRect(grid_.currentIndex());
+        if (!entries.isEmpty())
+            cell.setWidth(std::max(cell.width(), 160));
+        editor_->setGeometry(cell);
         editor_->installEventFilter(this);
         editor_->show();
         editor_->setFocus();
@@ -413,7 +462,7 @@ private:
     {
         if (!editor_ || busy_)
             return false;
-        const QString text = editor_->text();
+        const QString text = editorText();
         if (text.trimmed() == original_) {
             drop();
             return true;
@@ -424,7 +473,8 @@ private:
         if (!taken) {
             if (editor_) {
                 editor_->setFocus();
-                editor_->selectAll();
+                if (auto *edit = qobject_cast<QLineEdit *>(editor_.data()))
+                    edit->selectAll();
             }
             return false;
         }
@@ -451,12 +501,173 @@ private:
     QStringList fields_;
     Leave leave_;
     Allowed allowed_;
-    QPointer<QLineEdit> editor_;
+    QPointer<QWidget> editor_;
     QString field_;
     QString original_;
     int column_ = 0;
     bool busy_ = false;
 };
+
+// The grid's row that is the new line being typed: its key reads 0.
+bool onNewRow(const db::Query &lines, const char *keyField)
+{
+    return lines.isActive() && !lines.isEmpty() && lines.fieldByName(QLatin1String(keyField)).value().toDouble() == 0;
+}
+
+// Puts the grid on the new row (the last) at `firstField` and opens its editor.
+void editNewRow(ui::DBGrid &grid, const QString &firstField)
+{
+    if (!grid.model() || grid.model()->rowCount() == 0)
+        return;
+    goToField(grid, grid.model()->rowCount() - 1, firstField);
+    grid.setFocus();
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(&grid, &f2);
+}
+
+// The new row being typed goes (nothing of it was stored); false when the
+// grid is not on it.
+template <class Line>
+bool dropNewRow(std::optional<Line> &newLine, const db::Query &lines, const char *keyField,
+                const std::function<void()> &refresh)
+{
+    if (!newLine || !onNewRow(lines, keyField))
+        return false;
+    newLine.reset();
+    refresh();
+    return true;
+}
+
+// A line read from a lines grid, stored through `store`: a stored line
+// under its row lock, the new row (key 0) kept as typed until `whole`.
+template <class Line>
+void putGridLine(db::Connection &con, Line &line, std::optional<Line> &newLine, bool whole, const char *table,
+                 const char *keyField, const QVariant &key, const std::function<void(db::Connection &, Line &)> &store)
+{
+    if (key.toDouble() == 0) {
+        newLine = line;
+        if (whole) {
+            store(con, line);
+            newLine.reset();
+        }
+        return;
+    }
+    TRowLock held(con, QLatin1String(table), QLatin1String(keyField), key);
+    store(con, line);
+}
+
+// The page flow of a list (page 0) over one record's page: leaving the
+// record saves it (`post`; refused, its page stays); entering it while no
+// record is held takes the list's current row, held and loaded by `hold`
+// (refused, or with the list empty, the list stays).
+void showListOrRecord(int page, const std::function<void(int)> &setPage, std::unique_ptr<TRowLock> &lock, bool inserting,
+                      const db::Query &list, const std::function<bool()> &post, const std::function<void()> &refreshList,
+                      const std::function<void()> &hold)
+{
+    if (page == 0) {
+        if (!post()) {
+            setPage(1);
+            return;
+        }
+        lock.reset();
+        refreshList();
+        return;
+    }
+    if (inserting || lock)
+        return;
+    if (list.isEmpty()) {
+        setPage(0);
+        return;
+    }
+    if (!ui::runGuarded(hold)) {
+        lock.reset();
+        setPage(0);
+    }
+}
+
+// A new line typed into an empty row at the grid's end (`fresh` its
+// defaults), its first cell in edit; a row already being typed is taken up.
+template <class Line>
+void openNewRow(std::optional<Line> &newLine, const Line &fresh, ui::DBGrid &grid, const QString &firstField,
+                const std::function<void()> &refreshLines)
+{
+    if (!newLine) {
+        newLine = fresh;
+        refreshLines();
+    }
+    editNewRow(grid, firstField);
+}
+
+// Add on the list of presets or templates: the page of a new one, no row
+// held, no lines, its description in edit.
+template <class Line>
+void startNewRecord(std::unique_ptr<TRowLock> &lock, bool &inserting, std::optional<Line> &newLine, QLineEdit *description,
+                    const std::function<void(int)> &setPage, const std::function<void()> &refreshLines)
+{
+    lock.reset();
+    inserting = true;
+    newLine.reset();
+    description->clear();
+    setPage(1);
+    refreshLines();
+    description->setFocus();
+}
+
+// The new row when its lines are left: one with nothing typed goes, one
+// with something typed is stored through `store` (a refusal shown).
+template <class Line>
+bool postNewRow(db::Connection &con, std::optional<Line> &newLine, bool typed,
+                const std::function<void(db::Connection &, Line &)> &store)
+{
+    if (!newLine)
+        return true;
+    if (!typed) {
+        newLine.reset();
+        return true;
+    }
+    return ui::runGuarded([&] {
+        Line line = *newLine;
+        store(con, line);
+        newLine.reset();
+    });
+}
+
+// After a line was put: the lines read again, the grid on the stored line
+// or, while the new row still waits for cells, on the same cell of it.
+void showPutLine(ui::DBGrid &grid, db::Query &lines, const std::function<void()> &refresh, const char *keyField,
+                 const QVariant &key, bool stillNew)
+{
+    const int column = grid.currentIndex().column();
+    refresh();
+    if (stillNew)
+        grid.setCurrentIndex(grid.model()->index(grid.model()->rowCount() - 1, column));
+    else
+        lines.locate(QLatin1String(keyField), {key});
+}
+
+// Kit and preset lines (`select` their stored ones, `extra` the new row's
+// values past the flags) with the line being typed as the last row, key 0,
+// its cells bound; `order` sorts the stored ones.
+template <class Line>
+void openItemLines(db::Query &lines, const QString &select, const std::optional<Line> &newLine, const QString &extra,
+                   const QString &order)
+{
+    QString sql = select;
+    if (newLine) {
+        sql += L(" UNION ALL SELECT 0, CAST(:N1 AS VARCHAR(15)), (SELECT TYPE FROM ITEM WHERE ITEM = :N2), "
+                 "CAST(:N3 AS VARCHAR(35)), (SELECT UOFMSALES FROM ITEM WHERE ITEM = :N4), CAST(:N5 AS DOUBLE PRECISION), "
+                 "CAST(:N6 AS BOOLEAN), CAST(:N7 AS BOOLEAN)") +
+               extra + L(", 1");
+        lines.setParam(L("N1"), newLine->item);
+        lines.setParam(L("N2"), newLine->item);
+        lines.setParam(L("N3"), newLine->descript);
+        lines.setParam(L("N4"), newLine->item);
+        lines.setParam(L("N5"), newLine->qty);
+        lines.setParam(L("N6"), newLine->pickItem);
+        lines.setParam(L("N7"), newLine->pickQty);
+    }
+    lines.setSql(sql + L(" ORDER BY NEWROW, ") + order);
+}
 
 // What is typed into an item, description or quantity cell, checked as the
 // line dialog checks it; an item brings its description.
@@ -839,16 +1050,13 @@ TfrmEditKits::TfrmEditKits(TdmSys &sys, QWidget *parent) : QWidget(parent), sys_
         });
     });
     gridLines->installEventFilter(this);
-    new CellTyping(*gridLines, {L("ITEM"), L("Descript"), L("Qty")}, this, [this](const QString &field, const QString &text) {
-        db::Connection &con = *sys_.MainCon();
-        TKitLine line = kitLineAt(*lines_, kit_);
-        typeIntoLine(line, field, text, kitLineRules(con));
-        TRowLock held(con, L("KITS"), L("ID"), line.id);
-        StoreKitLine(con, line);
-        RefreshLines();
-        lines_->locate(L("ID"), {line.id});
-        updateButtons();
-    });
+    auto *typing = new CellTyping(*gridLines, {L("ITEM"), L("Descript"), L("Qty")}, this,
+                                  [this](const QString &field, const QString &text) {
+                                      TKitLine line = kitLineAt(*lines_, kit_);
+                                      typeIntoLine(line, field, text, kitLineRules(*sys_.MainCon()));
+                                      putLine(line);
+                                  });
+    typing->escape = [this] { return dropNewRow(newLine_, *lines_, "ID", [this] { RefreshLines(); }); };
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
@@ -942,15 +1150,30 @@ bool TfrmEditKits::ToggleLineFlag(int column)
     const char *flag = flagAt(*gridLines, column);
     if (!flag || lines_->isEmpty())
         return false;
-    db::Connection &con = *sys_.MainCon();
     TKitLine line = kitLineAt(*lines_, kit_);
     (qstrcmp(flag, "PickItem") == 0 ? line.pickItem : line.pickQty) ^= true;
-    TRowLock held(con, L("KITS"), L("ID"), line.id);
-    StoreKitLine(con, line);
-    RefreshLines();
-    lines_->locate(L("ID"), {line.id});
-    updateButtons();
+    putLine(line);
     return true;
+}
+
+void TfrmEditKits::putLine(TKitLine line)
+{
+    // The new row waits until the cells the rules require are filled.
+    const bool whole = (!line.item.trimmed().isEmpty() || line.pickItem) && (!line.qty.isNull() || line.pickQty) &&
+                       !line.descript.trimmed().isEmpty();
+    putGridLine<TKitLine>(*sys_.MainCon(), line, newLine_, whole, "KITS", "ID", line.id,
+                          [](db::Connection &c, TKitLine &l) { StoreKitLine(c, l); });
+    showPutLine(*gridLines, *lines_, [this] { RefreshLines(); }, "ID", line.id, newLine_.has_value());
+    updateButtons();
+}
+
+bool TfrmEditKits::postNewLine()
+{
+    const bool typed = newLine_ && (!newLine_->item.trimmed().isEmpty() || !newLine_->descript.trimmed().isEmpty() ||
+                                    newLine_->pickItem || newLine_->pickQty || newLine_->qty.isNull() ||
+                                    newLine_->qty.toDouble() != 1.0);
+    return postNewRow<TKitLine>(*sys_.MainCon(), newLine_, typed,
+                                [](db::Connection &c, TKitLine &l) { StoreKitLine(c, l); });
 }
 
 void TfrmEditKits::RefreshList()
@@ -970,11 +1193,13 @@ void TfrmEditKits::RefreshLines()
 {
     lines_->close();
     lines_->clearParams();
-    lines_->setSql(L("SELECT K.ID, K.ITEM, I.TYPE, K.Descript, I.UOFMSALES, K.Qty, K.PickItem, K.PickQty FROM KITS K "
-                     "LEFT JOIN ITEM I ON I.ITEM = K.ITEM WHERE K.KITNO = :K ORDER BY K.ID"));
+    openItemLines(*lines_,
+                  L("SELECT K.ID, K.ITEM, I.TYPE, K.Descript, I.UOFMSALES, K.Qty, K.PickItem, K.PickQty, 0 AS NEWROW "
+                    "FROM KITS K LEFT JOIN ITEM I ON I.ITEM = K.ITEM WHERE K.KITNO = :K"),
+                  newLine_, QString(), L("ID"));
     lines_->setParam(L("K"), kit_);
     lines_->open();
-    hideFields(*lines_, {"ID"});
+    hideFields(*lines_, {"ID", "NEWROW"});
     label(*lines_, "ITEM", t(3008));
     label(*lines_, "Descript", t(3037));
     label(*lines_, "UOFMSALES", t(3143));
@@ -996,6 +1221,7 @@ void TfrmEditKits::loadKit(const QString &item)
     loading_ = true;
     const TKit k = item.isEmpty() ? TKit{} : ReadKit(*sys_.MainCon(), item);
     kit_ = k.item;
+    newLine_.reset();
     edItem->setText(k.item.trimmed());
     edDesc->setText(k.desc.trimmed());
     edVendor->setText(k.vendor.trimmed());
@@ -1059,6 +1285,10 @@ void TfrmEditKits::setPage(int page)
 
 void TfrmEditKits::showPage(int page)
 {
+    if (page != 2 && !postNewLine()) {
+        setPage(2);
+        return;
+    }
     if (page == 0) {
         if (!PostKit()) {
             setPage(1);
@@ -1105,7 +1335,8 @@ void TfrmEditKits::updateButtons()
     bbnDelete->setEnabled(page == 1 || (page == 2 && linesAny));
     bbnDelete->setText(page == 1 && editingKit() ? t(2005) : t(2004));
     bbnRenumber->setEnabled(page == 1 && !inserting_);
-    bbnOptions->setEnabled(page == 2 && linesAny && lines_->fieldByName(L("PickItem")).value().toBool());
+    bbnOptions->setEnabled(page == 2 && linesAny && lines_->fieldByName(L("PickItem")).value().toBool() &&
+                           !onNewRow(*lines_, "ID"));
     if (auto *edit = findChild<QPushButton *>(L("bbnEditLine")))
         edit->setEnabled(page == 2 && linesAny);
     edItem->setEnabled(inserting_);
@@ -1126,20 +1357,17 @@ void TfrmEditKits::Add()
     }
     if (pages->currentIndex() != 2 || kit_.isEmpty())
         return;
-    TKitLine line;
-    line.kitNo = kit_;
-    db::Connection &con = *sys_.MainCon();
-    if (runItemLine<TKitLine>(t(387), kitLineRules(con), line, nullptr, "ITEM", QStringLiteral("1.00"),
-                              [&con](TKitLine &l) { StoreKitLine(con, l); })) {
-        RefreshLines();
-        lines_->locate(L("ID"), {line.id});
-        updateButtons();
-    }
+    // A new kit line starts with quantity 1.
+    TKitLine fresh;
+    fresh.kitNo = kit_;
+    fresh.qty = 1.0;
+    openNewRow(newLine_, fresh, *gridLines, L("ITEM"), [this] { RefreshLines(); });
+    updateButtons();
 }
 
 void TfrmEditKits::EditLine()
 {
-    if (pages->currentIndex() != 2 || lines_->isEmpty())
+    if (pages->currentIndex() != 2 || lines_->isEmpty() || onNewRow(*lines_, "ID"))
         return;
     db::Connection &con = *sys_.MainCon();
     TKitLine line;
@@ -1181,6 +1409,9 @@ void TfrmEditKits::Delete()
         RefreshList();
         return;
     }
+    // The row being typed is not stored yet: it only goes.
+    if (page == 2 && dropNewRow(newLine_, *lines_, "ID", [this] { RefreshLines(); }))
+        return;
     if (page == 2 && !lines_->isEmpty()) {
         if (!ui::confirm(5002, LoadZarnResString(5002, {139})))
             return;
@@ -1237,14 +1468,14 @@ void TfrmEditKits::Renumber()
 
 void TfrmEditKits::AddOptions()
 {
-    if (lines_->isEmpty() || !lines_->fieldByName(L("PickItem")).value().toBool())
+    if (lines_->isEmpty() || !lines_->fieldByName(L("PickItem")).value().toBool() || onNewRow(*lines_, "ID"))
         return;
     ShowKitOptions(lines_->fieldByName(L("ID")).value().toLongLong());
 }
 
 void TfrmEditKits::closeEvent(QCloseEvent *event)
 {
-    if (!PostKit()) {
+    if (!PostKit() || !postNewLine()) {
         event->ignore();
         return;
     }
@@ -1328,16 +1559,13 @@ TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent)
         });
     });
     gridLines->installEventFilter(this);
-    new CellTyping(*gridLines, {L("Item"), L("Descript"), L("Qty")}, this, [this](const QString &field, const QString &text) {
-        db::Connection &con = *sys_.MainCon();
-        TPresetLine line = presetLineAt(*lines_, preset_);
-        typeIntoLine(line, field, text, presetLineRules(con));
-        TRowLock held(con, L("PresetDetails"), L("LineID"), line.lineId);
-        StoreItemPresetLine(con, line);
-        RefreshLines();
-        lines_->locate(L("LineID"), {line.lineId});
-        updateButtons();
-    });
+    auto *typing = new CellTyping(*gridLines, {L("Item"), L("Descript"), L("Qty")}, this,
+                                  [this](const QString &field, const QString &text) {
+                                      TPresetLine line = presetLineAt(*lines_, preset_);
+                                      typeIntoLine(line, field, text, presetLineRules(*sys_.MainCon()));
+                                      putLine(line);
+                                  });
+    typing->escape = [this] { return dropNewRow(newLine_, *lines_, "LineID", [this] { RefreshLines(); }); };
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
@@ -1375,6 +1603,14 @@ TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent)
 
 TfrmItemPresets::~TfrmItemPresets() = default;
 
+bool TfrmItemPresets::postNewLine()
+{
+    const bool typed = newLine_ && (!newLine_->item.trimmed().isEmpty() || !newLine_->descript.trimmed().isEmpty() ||
+                                    newLine_->pickItem || newLine_->pickQty || !newLine_->qty.isNull());
+    return postNewRow<TPresetLine>(*sys_.MainCon(), newLine_, typed,
+                                   [](db::Connection &c, TPresetLine &l) { StoreItemPresetLine(c, l); });
+}
+
 void TfrmItemPresets::RefreshList()
 {
     openList(*list_, ItemPresetListQuery(edFind->text(), ckbDesc->isChecked()));
@@ -1390,11 +1626,13 @@ void TfrmItemPresets::RefreshLines()
 {
     lines_->close();
     lines_->clearParams();
-    lines_->setSql(L("SELECT P.LineID, P.Item, I.TYPE, P.Descript, I.UOFMSALES, P.Qty, P.PickItem, P.PickQty, P.ListOrder "
-                     "FROM PresetDetails P LEFT JOIN ITEM I ON I.ITEM = P.Item WHERE P.PresetID = :P ORDER BY P.ListOrder"));
+    openItemLines(*lines_,
+                  L("SELECT P.LineID, P.Item, I.TYPE, P.Descript, I.UOFMSALES, P.Qty, P.PickItem, P.PickQty, P.ListOrder, "
+                    "0 AS NEWROW FROM PresetDetails P LEFT JOIN ITEM I ON I.ITEM = P.Item WHERE P.PresetID = :P"),
+                  newLine_, L(", 0"), L("ListOrder"));
     lines_->setParam(L("P"), preset_);
     lines_->open();
-    hideFields(*lines_, {"LineID", "ListOrder"});
+    hideFields(*lines_, {"LineID", "ListOrder", "NEWROW"});
     label(*lines_, "Item", t(3008));
     label(*lines_, "Descript", t(3007));
     label(*lines_, "UOFMSALES", t(3143));
@@ -1414,19 +1652,21 @@ void TfrmItemPresets::updateButtons()
     const bool details = pages->currentIndex() == 1;
     const bool listAny = list_->isActive() && !list_->isEmpty();
     const bool linesAny = details && lines_->isActive() && !lines_->isEmpty();
+    // The row being typed has no order and no options yet.
+    const bool stored = linesAny && !onNewRow(*lines_, "LineID");
     bbnAdd->setEnabled(!details || !edDescription->text().trimmed().isEmpty());
     bbnDelete->setEnabled(details ? linesAny : listAny);
     bbnCancel->setEnabled(dirty_ || inserting_);
-    bbnOption->setEnabled(linesAny && lines_->fieldByName(L("PickItem")).value().toBool());
+    bbnOption->setEnabled(stored && lines_->fieldByName(L("PickItem")).value().toBool());
     bbnPick->setEnabled(linesAny && workingInColumn(*gridLines, "Item"));
     if (auto *edit = findChild<QPushButton *>(L("bbnEditLine")))
-        edit->setEnabled(linesAny);
-    const int order = linesAny ? lines_->fieldByName(L("ListOrder")).value().toInt() : 0;
-    const int top = linesAny ? MaxListOrder(*sys_.MainCon(), preset_) : 0;
-    bbnFirst->setEnabled(linesAny && order != 1);
-    bbnUp->setEnabled(linesAny && order != 1);
-    bbnDown->setEnabled(linesAny && order != top);
-    bbnLast->setEnabled(linesAny && order != top);
+        edit->setEnabled(stored);
+    const int order = stored ? lines_->fieldByName(L("ListOrder")).value().toInt() : 0;
+    const int top = stored ? MaxListOrder(*sys_.MainCon(), preset_) : 0;
+    bbnFirst->setEnabled(stored && order != 1);
+    bbnUp->setEnabled(stored && order != 1);
+    bbnDown->setEnabled(stored && order != top);
+    bbnLast->setEnabled(stored && order != top);
 }
 
 bool TfrmItemPresets::PostPreset()
@@ -1451,61 +1691,40 @@ void TfrmItemPresets::setPage(int page)
 
 void TfrmItemPresets::showPage(int page)
 {
-    if (page == 0) {
-        if (!PostPreset()) {
-            setPage(1);
-            return;
-        }
-        presetLock_.reset();
-        RefreshList();
-        return;
-    }
-    if (inserting_ || presetLock_)
-        return;
-    if (list_->isEmpty()) {
-        setPage(0);
-        return;
-    }
-    const qint64 id = list_->fieldByName(L("PresetID")).value().toLongLong();
-    if (!ui::runGuarded([&] { presetLock_ = std::make_unique<TRowLock>(*sys_.MainCon(), L("Presets"), L("PresetID"), id); })) {
-        setPage(0);
-        return;
-    }
-    preset_ = id;
-    edDescription->setText(list_->fieldByName(L("Descript")).value().toString().trimmed());
-    dirty_ = false;
-    RefreshLines();
+    showListOrRecord(
+        page, [this](int p) { setPage(p); }, presetLock_, inserting_, *list_,
+        [this] { return PostPreset() && postNewLine(); }, [this] { RefreshList(); },
+        [this] {
+            const qint64 id = list_->fieldByName(L("PresetID")).value().toLongLong();
+            presetLock_ = std::make_unique<TRowLock>(*sys_.MainCon(), L("Presets"), L("PresetID"), id);
+            preset_ = id;
+            newLine_.reset();
+            edDescription->setText(list_->fieldByName(L("Descript")).value().toString().trimmed());
+            dirty_ = false;
+            RefreshLines();
+        });
 }
 
 void TfrmItemPresets::Add()
 {
     if (pages->currentIndex() == 0) {
-        presetLock_.reset();
-        inserting_ = true;
         preset_ = 0;
-        edDescription->clear();
-        setPage(1);
-        RefreshLines();
-        edDescription->setFocus();
+        startNewRecord(presetLock_, inserting_, newLine_, edDescription, [this](int p) { setPage(p); },
+                       [this] { RefreshLines(); });
         updateButtons();
         return;
     }
     if (!PostPreset())
         return;
-    db::Connection &con = *sys_.MainCon();
-    TPresetLine line;
-    line.presetId = preset_;
-    if (runItemLine<TPresetLine>(t(508), presetLineRules(con), line, nullptr, "Item", {},
-                                 [&con](TPresetLine &l) { StoreItemPresetLine(con, l); })) {
-        RefreshLines();
-        lines_->locate(L("LineID"), {line.lineId});
-        updateButtons();
-    }
+    TPresetLine fresh;
+    fresh.presetId = preset_;
+    openNewRow(newLine_, fresh, *gridLines, L("Item"), [this] { RefreshLines(); });
+    updateButtons();
 }
 
 void TfrmItemPresets::EditLine()
 {
-    if (pages->currentIndex() != 1 || lines_->isEmpty())
+    if (pages->currentIndex() != 1 || lines_->isEmpty() || onNewRow(*lines_, "LineID"))
         return;
     db::Connection &con = *sys_.MainCon();
     TPresetLine line;
@@ -1536,6 +1755,9 @@ void TfrmItemPresets::Delete()
         RefreshList();
         return;
     }
+    // The row being typed is not stored yet: it only goes.
+    if (dropNewRow(newLine_, *lines_, "LineID", [this] { RefreshLines(); }))
+        return;
     if (lines_->isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {263})))
         return;
     const qint64 id = lines_->fieldByName(L("LineID")).value().toLongLong();
@@ -1561,7 +1783,7 @@ void TfrmItemPresets::Cancel()
 
 void TfrmItemPresets::Move(TLineMove move)
 {
-    if (lines_->isEmpty())
+    if (lines_->isEmpty() || onNewRow(*lines_, "LineID"))
         return;
     const qint64 id = lines_->fieldByName(L("LineID")).value().toLongLong();
     MovePresetLine(*sys_.MainCon(), id, move);
@@ -1572,7 +1794,7 @@ void TfrmItemPresets::Move(TLineMove move)
 
 void TfrmItemPresets::AddOption()
 {
-    if (lines_->isEmpty() || !lines_->fieldByName(L("PickItem")).value().toBool())
+    if (lines_->isEmpty() || !lines_->fieldByName(L("PickItem")).value().toBool() || onNewRow(*lines_, "LineID"))
         return;
     ShowPresetOptions(lines_->fieldByName(L("LineID")).value().toLongLong());
 }
@@ -1603,45 +1825,40 @@ bool TfrmItemPresets::ToggleLineFlag(int column)
     const char *flag = flagAt(*gridLines, column);
     if (!flag || lines_->isEmpty())
         return false;
-    db::Connection &con = *sys_.MainCon();
     TPresetLine line = presetLineAt(*lines_, preset_);
     (qstrcmp(flag, "PickItem") == 0 ? line.pickItem : line.pickQty) ^= true;
-    TRowLock held(con, L("PresetDetails"), L("LineID"), line.lineId);
-    StoreItemPresetLine(con, line);
-    RefreshLines();
-    lines_->locate(L("LineID"), {line.lineId});
-    updateButtons();
+    putLine(line);
     return true;
+}
+
+void TfrmItemPresets::putLine(TPresetLine line)
+{
+    // The new row waits until the cells the rules require are filled.
+    const bool whole = !line.item.trimmed().isEmpty() && !line.descript.trimmed().isEmpty() && !line.qty.isNull() &&
+                       line.qty.toDouble() != 0;
+    putGridLine<TPresetLine>(*sys_.MainCon(), line, newLine_, whole, "PresetDetails", "LineID", line.lineId,
+                             [](db::Connection &c, TPresetLine &l) { StoreItemPresetLine(c, l); });
+    showPutLine(*gridLines, *lines_, [this] { RefreshLines(); }, "LineID", line.lineId, newLine_.has_value());
+    updateButtons();
 }
 
 bool TfrmItemPresets::PickLineItem(const QString &item)
 {
     if (lines_->isEmpty() || pages->currentIndex() != 1)
         return false;
-    db::Connection &con = *sys_.MainCon();
-    TPresetLine line;
-    line.presetId = preset_;
-    line.lineId = lines_->fieldByName(L("LineID")).value().toLongLong();
+    TPresetLine line = presetLineAt(*lines_, preset_);
     line.item = typed(item, 15);
-    line.qty = lines_->fieldByName(L("Qty")).value();
-    line.descript = lines_->fieldByName(L("Descript")).value().toString();
-    line.pickItem = lines_->fieldByName(L("PickItem")).value().toBool();
-    line.pickQty = lines_->fieldByName(L("PickQty")).value().toBool();
     // The item's own description comes with it, as when it is typed.
-    const QString desc = CheckPresetLineItem(con, line.item);
+    const QString desc = CheckPresetLineItem(*sys_.MainCon(), line.item);
     if (!desc.trimmed().isEmpty())
         line.descript = desc.trimmed();
-    TRowLock held(con, L("PresetDetails"), L("LineID"), line.lineId);
-    StoreItemPresetLine(con, line);
-    RefreshLines();
-    lines_->locate(L("LineID"), {line.lineId});
-    updateButtons();
+    putLine(line);
     return true;
 }
 
 void TfrmItemPresets::closeEvent(QCloseEvent *event)
 {
-    if (!PostPreset()) {
+    if (!PostPreset() || !postNewLine()) {
         event->ignore();
         return;
     }
@@ -1719,35 +1936,39 @@ TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget 
     gridLines->installEventFilter(this);
     // With "P" the default item is picked when the template is used, so
     // only its description is typed.
-    new CellTyping(
-        *gridLines, {L("DESC"), L("DEFAULT")}, this,
+    auto *typing = new CellTyping(
+        *gridLines, {L("DESC"), L("DEFAULT"), L("CLASS")}, this,
         [this](const QString &field, const QString &text) {
-            TInvTemplateLine line;
-            line.key = key_;
-            line.dk = lines_->fieldByName(L("DK")).value().toDouble();
-            line.desc = lines_->fieldByName(L("DESC")).value().toString().trimmed();
-            line.usePick = lines_->fieldByName(L("USEPICK")).value().toBool();
-            line.defaultItem = lines_->fieldByName(L("DEFAULT")).value().toString();
-            line.cls = lines_->fieldByName(L("CLASS")).value().toString();
+            TInvTemplateLine line = lineAt();
             if (field.compare(L("DEFAULT"), Qt::CaseInsensitive) == 0) {
                 const QString code = typed(text, 15);
                 const QString cls = CheckInvTemplateDefault(*con_, code, line.usePick);
                 line.defaultItem = code;
                 if (!cls.isEmpty())
                     line.cls = cls;
+            } else if (field.compare(L("CLASS"), Qt::CaseInsensitive) == 0) {
+                line.cls = text.trimmed().left(3);
             } else {
                 line.desc = text.trimmed().left(50);
             }
-            TRowLock held(*con_, L("InvTempD"), L("DK"), line.dk);
-            StoreInvTemplateLine(*con_, line);
-            RefreshLines();
-            lines_->locate(L("DK"), {line.dk});
-            updateButtons();
+            putLine(line);
         },
         [this](const QString &field) {
             return field.compare(L("DEFAULT"), Qt::CaseInsensitive) != 0 ||
                    !lines_->fieldByName(L("USEPICK")).value().toBool();
         });
+    // The class is chosen from the item classes, in the cell itself.
+    typing->choices = [this](const QString &field) {
+        QList<std::pair<QString, QString>> classes;
+        if (field.compare(L("CLASS"), Qt::CaseInsensitive) != 0)
+            return classes;
+        db::Query q(con_, L("SELECT CLASS, CLASSDESC FROM ITEMCLASS ORDER BY CLASS"));
+        q.open();
+        for (; !q.eof(); q.next())
+            classes.append({q.fieldByName(L("CLASS")).value().toString(), q.fieldByName(L("CLASSDESC")).value().toString()});
+        return classes;
+    };
+    typing->escape = [this] { return dropNewRow(newLine_, *lines_, "DK", [this] { RefreshLines(); }); };
     wireLinePick(bbnPick, this, *lines_, "DEFAULT", TItemTypes{itProduct, itLabour, itNonInventory, itStockItem, itKit},
                  [this](const QString &picked) { PickLineDefault(picked); });
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -1767,6 +1988,14 @@ TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget 
 
 TfrmInvTemplateControls::~TfrmInvTemplateControls() = default;
 
+bool TfrmInvTemplateControls::postNewLine()
+{
+    const bool typed = newLine_ && (!newLine_->desc.trimmed().isEmpty() || !newLine_->defaultItem.trimmed().isEmpty() ||
+                                    !newLine_->cls.trimmed().isEmpty() || newLine_->usePick);
+    return postNewRow<TInvTemplateLine>(*con_, newLine_, typed,
+                                        [](db::Connection &c, TInvTemplateLine &l) { StoreInvTemplateLine(c, l); });
+}
+
 void TfrmInvTemplateControls::RefreshList()
 {
     openList(*list_, InvTemplateListQuery(edFind->text(), ckbDesc->isChecked()));
@@ -1782,10 +2011,20 @@ void TfrmInvTemplateControls::RefreshLines()
 {
     lines_->close();
     lines_->clearParams();
-    lines_->setSql(L("SELECT DK, [DESC], USEPICK, [DEFAULT], CLASS FROM InvTempD WHERE [KEY] = :K ORDER BY DK"));
+    QString sql = L("SELECT DK, [DESC], USEPICK, [DEFAULT], CLASS, 0 AS NEWROW FROM InvTempD WHERE [KEY] = :K");
+    // The line being typed shows as the last row, DK 0, until it is stored.
+    if (newLine_) {
+        sql += L(" UNION ALL SELECT 0, CAST(:N1 AS VARCHAR(50)), CAST(:N2 AS BOOLEAN), CAST(:N3 AS VARCHAR(15)), "
+                 "CAST(:N4 AS VARCHAR(3)), 1");
+        lines_->setParam(L("N1"), newLine_->desc);
+        lines_->setParam(L("N2"), newLine_->usePick);
+        lines_->setParam(L("N3"), newLine_->defaultItem);
+        lines_->setParam(L("N4"), newLine_->cls);
+    }
+    lines_->setSql(sql + L(" ORDER BY NEWROW, DK"));
     lines_->setParam(L("K"), key_);
     lines_->open();
-    hideFields(*lines_, {"DK"});
+    hideFields(*lines_, {"DK", "NEWROW"});
     label(*lines_, "DESC", L("Description"));
     label(*lines_, "USEPICK", t(3095));
     label(*lines_, "DEFAULT", t(3093));
@@ -1833,17 +2072,9 @@ bool TfrmInvTemplateControls::ToggleUsePick(int column)
 {
     if (!usePickAt(column) || lines_->isEmpty())
         return false;
-    TInvTemplateLine line;
-    line.key = key_;
-    line.dk = lines_->fieldByName(L("DK")).value().toDouble();
-    line.desc = lines_->fieldByName(L("DESC")).value().toString().trimmed();
-    line.usePick = !lines_->fieldByName(L("USEPICK")).value().toBool();
-    line.defaultItem = lines_->fieldByName(L("DEFAULT")).value().toString();
-    line.cls = lines_->fieldByName(L("CLASS")).value().toString();
-    TRowLock held(*con_, L("InvTempD"), L("DK"), line.dk);
-    StoreInvTemplateLine(*con_, line);
-    RefreshLines();
-    lines_->locate(L("DK"), {line.dk});
+    TInvTemplateLine line = lineAt();
+    line.usePick = !line.usePick;
+    putLine(line);
     // With "P" the class is what is left to fill; without, the item.
     const QLatin1String next(line.usePick ? "CLASS" : "DEFAULT");
     if (ui::DataSetModel *m = gridLines->dataSetModel())
@@ -1858,21 +2089,38 @@ bool TfrmInvTemplateControls::PickLineDefault(const QString &item)
 {
     if (pages->currentIndex() != 1 || lines_->isEmpty() || lines_->fieldByName(L("USEPICK")).value().toBool())
         return false;
-    TInvTemplateLine line;
-    line.key = key_;
-    line.dk = lines_->fieldByName(L("DK")).value().toDouble();
-    line.desc = lines_->fieldByName(L("DESC")).value().toString().trimmed();
+    TInvTemplateLine line = lineAt();
     line.usePick = false;
     line.defaultItem = typed(item, 15);
     // The line takes the item's class, as when the item is typed.
     const QString cls = CheckInvTemplateDefault(*con_, line.defaultItem, false);
-    line.cls = cls.trimmed().isEmpty() ? lines_->fieldByName(L("CLASS")).value().toString() : cls;
-    TRowLock held(*con_, L("InvTempD"), L("DK"), line.dk);
-    StoreInvTemplateLine(*con_, line);
-    RefreshLines();
-    lines_->locate(L("DK"), {line.dk});
-    updateButtons();
+    if (!cls.trimmed().isEmpty())
+        line.cls = cls;
+    putLine(line);
     return true;
+}
+
+TInvTemplateLine TfrmInvTemplateControls::lineAt() const
+{
+    TInvTemplateLine line;
+    line.key = key_;
+    line.dk = lines_->fieldByName(L("DK")).value().toDouble();
+    line.desc = lines_->fieldByName(L("DESC")).value().toString().trimmed();
+    line.usePick = lines_->fieldByName(L("USEPICK")).value().toBool();
+    line.defaultItem = lines_->fieldByName(L("DEFAULT")).value().toString();
+    line.cls = lines_->fieldByName(L("CLASS")).value().toString();
+    return line;
+}
+
+void TfrmInvTemplateControls::putLine(TInvTemplateLine line)
+{
+    // The new row waits until the cells the rules require are filled.
+    const bool whole = !line.desc.trimmed().isEmpty() && (line.usePick || !line.defaultItem.trimmed().isEmpty()) &&
+                       !line.cls.trimmed().isEmpty();
+    putGridLine<TInvTemplateLine>(*con_, line, newLine_, whole, "InvTempD", "DK", line.dk,
+                                  [](db::Connection &c, TInvTemplateLine &l) { StoreInvTemplateLine(c, l); });
+    showPutLine(*gridLines, *lines_, [this] { RefreshLines(); }, "DK", line.dk, newLine_.has_value());
+    updateButtons();
 }
 
 void TfrmInvTemplateControls::updateButtons()
@@ -1886,7 +2134,7 @@ void TfrmInvTemplateControls::updateButtons()
     bbnPick->setEnabled(linesAny && !lines_->fieldByName(L("USEPICK")).value().toBool() &&
                         workingInColumn(*gridLines, "DEFAULT"));
     if (auto *edit = findChild<QPushButton *>(L("bbnEditLine")))
-        edit->setEnabled(linesAny);
+        edit->setEnabled(linesAny && !onNewRow(*lines_, "DK"));
 }
 
 bool TfrmInvTemplateControls::PostTemplate()
@@ -1911,30 +2159,18 @@ void TfrmInvTemplateControls::setPage(int page)
 
 void TfrmInvTemplateControls::showPage(int page)
 {
-    if (page == 0) {
-        if (!PostTemplate()) {
-            setPage(1);
-            return;
-        }
-        templateLock_.reset();
-        RefreshList();
-        return;
-    }
-    if (inserting_ || templateLock_)
-        return;
-    if (list_->isEmpty()) {
-        setPage(0);
-        return;
-    }
-    const double key = list_->fieldByName(L("KEY")).value().toDouble();
-    if (!ui::runGuarded([&] { templateLock_ = std::make_unique<TRowLock>(*con_, L("InvTempM"), L("KEY"), key); })) {
-        setPage(0);
-        return;
-    }
-    key_ = key;
-    edDescription->setText(list_->fieldByName(L("DESC")).value().toString().trimmed());
-    dirty_ = false;
-    RefreshLines();
+    showListOrRecord(
+        page, [this](int p) { setPage(p); }, templateLock_, inserting_, *list_,
+        [this] { return PostTemplate() && postNewLine(); }, [this] { RefreshList(); },
+        [this] {
+            const double key = list_->fieldByName(L("KEY")).value().toDouble();
+            templateLock_ = std::make_unique<TRowLock>(*con_, L("InvTempM"), L("KEY"), key);
+            key_ = key;
+            newLine_.reset();
+            edDescription->setText(list_->fieldByName(L("DESC")).value().toString().trimmed());
+            dirty_ = false;
+            RefreshLines();
+        });
 }
 
 bool TfrmInvTemplateControls::editLine(TInvTemplateLine &line, bool inserting)
@@ -2019,31 +2255,24 @@ bool TfrmInvTemplateControls::editLine(TInvTemplateLine &line, bool inserting)
 void TfrmInvTemplateControls::Add()
 {
     if (pages->currentIndex() == 0) {
-        templateLock_.reset();
-        inserting_ = true;
         key_ = 0;
-        edDescription->clear();
-        setPage(1);
-        RefreshLines();
-        edDescription->setFocus();
+        startNewRecord(templateLock_, inserting_, newLine_, edDescription, [this](int p) { setPage(p); },
+                       [this] { RefreshLines(); });
         updateButtons();
         return;
     }
     // A template still being made is saved first, so the line has its key.
     if (!PostTemplate())
         return;
-    TInvTemplateLine line;
-    line.key = key_;
-    if (editLine(line, true)) {
-        RefreshLines();
-        lines_->locate(L("DK"), {line.dk});
-        updateButtons();
-    }
+    TInvTemplateLine fresh;
+    fresh.key = key_;
+    openNewRow(newLine_, fresh, *gridLines, L("DESC"), [this] { RefreshLines(); });
+    updateButtons();
 }
 
 void TfrmInvTemplateControls::EditLine()
 {
-    if (pages->currentIndex() != 1 || lines_->isEmpty())
+    if (pages->currentIndex() != 1 || lines_->isEmpty() || onNewRow(*lines_, "DK"))
         return;
     TInvTemplateLine line;
     line.key = key_;
@@ -2086,6 +2315,9 @@ void TfrmInvTemplateControls::Delete()
         RefreshList();
         return;
     }
+    // The row being typed is not stored yet: it only goes.
+    if (dropNewRow(newLine_, *lines_, "DK", [this] { RefreshLines(); }))
+        return;
     if (lines_->isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {172})))
         return;
     const double dk = lines_->fieldByName(L("DK")).value().toDouble();
@@ -2104,14 +2336,14 @@ void TfrmInvTemplateControls::Copy()
 
 void TfrmInvTemplateControls::accept()
 {
-    if (!PostTemplate())
+    if (!PostTemplate() || !postNewLine())
         return;
     QDialog::accept();
 }
 
 void TfrmInvTemplateControls::reject()
 {
-    if (!PostTemplate())
+    if (!PostTemplate() || !postNewLine())
         return;
     QDialog::reject();
 }
@@ -2357,29 +2589,14 @@ void TfrmItemTemplate::setPage(int page)
 
 void TfrmItemTemplate::showPage(int page)
 {
-    if (page == 0) {
-        if (!PostTemplate()) {
-            setPage(1);
-            return;
-        }
-        templateLock_.reset();
-        RefreshList();
-        return;
-    }
-    if (inserting_ || templateLock_)
-        return;
-    if (list_->isEmpty()) {
-        setPage(0);
-        return;
-    }
-    const QString id = list_->fieldByName(L("ID")).value().toString();
-    if (!ui::runGuarded([&] {
+    showListOrRecord(
+        page, [this](int p) { setPage(p); }, templateLock_, inserting_, *list_, [this] { return PostTemplate(); },
+        [this] { RefreshList(); },
+        [this] {
+            const QString id = list_->fieldByName(L("ID")).value().toString();
             templateLock_ = std::make_unique<TRowLock>(*con_, L("ItemTmpl"), L("ID"), id);
             load(id);
-        })) {
-        templateLock_.reset();
-        setPage(0);
-    }
+        });
 }
 
 void TfrmItemTemplate::Add()

@@ -2,6 +2,7 @@
 // regrouping, rights, the Detail page's layout and cascades, discontinuing,
 // pictures and presets.
 #include "ItemFixture.h"
+#include "zarn/db/Query.h"
 
 #include "zarn/ad/ItemDetail.h"
 #include "zarn/ad/ItemDetailForm.h"
@@ -206,6 +207,30 @@ TEST_F(ItemDetailFixture, ReservedLinesOfARollCountInBothTotalsThoseOfTheProduct
     EXPECT_EQ(dm->qryReserved_.recordCount(), 2);
     EXPECT_DOUBLE_EQ(dm->ReservedTotal.toDouble(), 10);
     EXPECT_DOUBLE_EQ(dm->ReservedRollTotal.toDouble(), 6);
+}
+
+TEST_F(ItemDetailFixture, TheDemoRollProductShowsItsUnpostedInvoiceLinesReservedAndItsOpenOrderOnOrder)
+{
+    ASSERT_TRUE(dm->FindItem(key(s("ASPEN-OAT"))));
+    const QStringList unposted = [this] {
+        QStringList out;
+        db::Query q(sys->MainCon());
+        q.setSql(s("SELECT DISTINCT D.NUMBER FROM OEDET D INNER JOIN OE O ON O.TYPE = D.TYPE AND O.NUMBER = D.NUMBER "
+                   "WHERE D.TYPE = 'I' AND D.ITEM = :I AND NOT (O.POSTED = TRUE) ORDER BY D.NUMBER"));
+        q.setParam(s("I"), key(s("ASPEN-OAT")));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            out << q[s("NUMBER")].asString();
+        return out;
+    }();
+    ASSERT_FALSE(unposted.isEmpty()) << "the demo holds unposted invoice lines of the roll product";
+    dm->OpenReserved();
+    for (const QString &number : unposted)
+        EXPECT_TRUE(dm->qryReserved_.locate(s("NUMBER"), {number})) << number.toStdString();
+    EXPECT_GT(dm->ReservedTotal.toDouble(), 0);
+    dm->OpenOnOrder();
+    ASSERT_TRUE(dm->qryOnOrder_.locate(s("NUMBER"), {RightJustify(s("5001"), 10)}));
+    EXPECT_DOUBLE_EQ(dm->qryOnOrder_["CALCQTY"].asFloat(), 30);
 }
 
 TEST_F(ItemDetailFixture, TheRepairSetsOnHandToMinusTheUnpostedSalesAndOnOrderToWhatIsOpen)

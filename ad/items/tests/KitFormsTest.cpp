@@ -436,11 +436,20 @@ TEST_F(KitFormsTest, EnterMovesAlongTheLineGridsColumnsAndOnTheLastColumnOpensAN
         for (const Step &s : steps) {
             g->setFocus();
             g->setCurrentIndex(g->model()->index(s.row, column(g, s.from)));
-            if (s.to.isEmpty())
-                prompter->addAnswers({QStringLiteral("cancel")});
+            const int rows = g->model()->rowCount();
             QTest::keyClick(g, Qt::Key_Return);
             if (s.to.isEmpty()) {
-                EXPECT_EQ(prompter->remaining(), 0) << window << ": no line opened from " << s.from.toStdString();
+                // A new empty row at the grid's end, its first cell in edit;
+                // Escape drops it again.
+                EXPECT_EQ(g->model()->rowCount(), rows + 1) << window << ": no new row from " << s.from.toStdString();
+                EXPECT_EQ(g->currentIndex().row(), rows) << window << ": from " << s.from.toStdString();
+                QPointer<QLineEdit> editor = g->viewport()->findChild<QLineEdit *>(QStringLiteral("edCell"));
+                ASSERT_TRUE(editor && editor->isVisible()) << window << ": from " << s.from.toStdString();
+                EXPECT_TRUE(editor->text().isEmpty()) << window;
+                QTest::keyClick(editor, Qt::Key_Escape);
+                QApplication::processEvents();
+                EXPECT_EQ(g->model()->rowCount(), rows) << window << ": Escape drops the new row";
+                EXPECT_TRUE(shown().isEmpty()) << window;
             } else {
                 EXPECT_EQ(g->currentIndex().column(), column(g, s.to)) << window << ": from " << s.from.toStdString();
                 EXPECT_EQ(g->currentIndex().row(), s.toRow) << window << ": from " << s.from.toStdString();
@@ -622,6 +631,243 @@ TEST_F(KitFormsTest, TypingIntoALineCellStoresTheLineWhenTheCellIsLeftAndARefuse
     save(kits, "KitTypedLine.png");
     save(presets, "PresetTypedLine.png");
     save(dlg, "InvTemplateTypedLine.png");
+}
+
+TEST_F(KitFormsTest, ANewLineIsTypedIntoAnEmptyRowAtTheGridsEndStoredOnceWholeARefusedCellSaysWhyAndEscapeDropsTheRow)
+{
+    const QString itemT = LoadZarnResString(3008), descT = LoadZarnResString(3037), qtyT = LoadZarnResString(3038),
+                  defT = LoadZarnResString(3093), pT = LoadZarnResString(3095), tdescT = QStringLiteral("Description"),
+                  clsT = QStringLiteral("Class");
+    const QString lab = makeItem("N-LAB", itLabour), stock = makeItem("N-STK", itStockItem),
+                  product = makeItem("N-PROD", itProduct), roll = makeItem("N-ROLL", itRollStock);
+    con().execute(QStringLiteral("UPDATE ITEM SET CLASS = 'LAB' WHERE ITEM = :I"), {{"I", lab}});
+
+    TfrmEditKits kits(*sys);
+    kits.Add();
+    fillKit(kits);
+    ASSERT_TRUE(kits.PostKit()) << shown().join(QLatin1Char('|')).toStdString();
+    kits.pages->setCurrentIndex(2);
+    TfrmItemPresets presets(*sys);
+    presetWithLine(presets, QStringLiteral("Typed new"), lab, 1.0);
+    TfrmInvTemplateControls dlg(sys->MainCon());
+    dlg.Add();
+    dlg.edDescription->setText(QStringLiteral("Typed new template"));
+    emit dlg.edDescription->textEdited(dlg.edDescription->text());
+    ASSERT_TRUE(dlg.PostTemplate());
+
+    const QVariant kitNo = kits.currentKit(), presetId = presets.currentPreset(), key = dlg.currentTemplate();
+    const QString kitRows = QStringLiteral("SELECT COUNT(*) FROM KITS WHERE KITNO = :I");
+    const QString presetRows = QStringLiteral("SELECT COUNT(*) FROM PresetDetails WHERE PresetID = :I");
+    const QString templateRows = QStringLiteral("SELECT COUNT(*) FROM InvTempD WHERE [KEY] = :I");
+    struct Typing {
+        QString column; // empty: the cell Add or the last Enter left the grid on
+        QString typed;  // "" with key Space: the key alone, on the grid
+        Qt::Key leaveBy = Qt::Key_Return;
+        QString refusal; // the message shown; the editor then stays and is typed again
+    };
+    struct Case {
+        const char *what;
+        QWidget *window;
+        ui::DBGrid *grid;
+        QPushButton *add;
+        QList<Typing> typing;
+        bool escapeAtEnd;                         // Escape drops the row instead of storing it
+        QString countSql;                         // the window's stored lines
+        QVariant owner;
+        QList<std::pair<QString, QString>> cells; // the new row's cells afterwards (stored or dropped: none)
+        QString storedSql;                        // the stored line, read back by its owner
+        QVariantList stored;
+    };
+    const QList<Case> cases{
+        {"kit: a product refused, then a stock item stored with quantity 1 and its description",
+         &kits, kits.gridLines, kits.bbnAdd,
+         {{{}, QStringLiteral("n-prod"), Qt::Key_Return, QStringLiteral("6310")}, {{}, QStringLiteral("n-stk"), Qt::Key_Return, {}}},
+         false, kitRows, kitNo,
+         {{itemT, QStringLiteral("N-STK")}, {descT, QStringLiteral("Part N-STK")}, {qtyT, QStringLiteral("1.00")}},
+         QStringLiteral("SELECT ITEM, Qty, Descript, PickItem FROM KITS WHERE KITNO = :I ORDER BY ID DESC"),
+         {stock, 1.0, QStringLiteral("Part N-STK"), false}},
+        {"kit: Escape on the typed row drops it", &kits, kits.gridLines, kits.bbnAdd,
+         {{{}, QStringLiteral("n-lab"), Qt::Key_Escape, {}}}, true, kitRows, kitNo, {}, {}, {}},
+        {"preset: the item waits for its quantity; no number refused, then 3 stores it", &presets, presets.gridLines,
+         presets.bbnAdd,
+         {{{}, QStringLiteral("n-stk"), Qt::Key_Return, {}},
+          {qtyT, QStringLiteral("abc"), Qt::Key_Return, QStringLiteral("6097")},
+          {qtyT, QStringLiteral("3"), Qt::Key_Return, {}}},
+         false, presetRows, presetId,
+         {{itemT, QStringLiteral("N-STK")}, {descT, QStringLiteral("Part N-STK")}, {qtyT, QStringLiteral("3.00")}},
+         QStringLiteral("SELECT Item, Qty, Descript, ListOrder FROM PresetDetails WHERE PresetID = :I ORDER BY ListOrder DESC"),
+         {stock, 3.0, QStringLiteral("Part N-STK"), 2}},
+        {"preset: Escape after the item drops the row", &presets, presets.gridLines, presets.bbnAdd,
+         {{{}, QStringLiteral("n-stk"), Qt::Key_Return, {}}}, true, presetRows, presetId, {}, {}, {}},
+        {"template: a roll refused as default, the labour item then stored with its class", &dlg, dlg.gridLines, dlg.bbnAdd,
+         {{{}, QStringLiteral("Hall"), Qt::Key_Return, {}},
+          {defT, QStringLiteral("n-roll"), Qt::Key_Return, QStringLiteral("6104")},
+          {defT, QStringLiteral("n-lab"), Qt::Key_Return, {}}},
+         false, templateRows, key,
+         {{tdescT, QStringLiteral("Hall")}, {defT, QStringLiteral("N-LAB")}, {clsT, QStringLiteral("LAB")}},
+         QStringLiteral("SELECT [DESC], [DEFAULT], CLASS, USEPICK FROM InvTempD WHERE [KEY] = :I ORDER BY DK DESC"),
+         {QStringLiteral("Hall"), lab, QStringLiteral("LAB"), false}},
+        {"template: \"P\" then the class chosen in its cell stores the line", &dlg, dlg.gridLines, dlg.bbnAdd,
+         {{{}, QStringLiteral("Chosen at the sale"), Qt::Key_Return, {}}, {pT, QString(), Qt::Key_Space, {}}, {clsT, QStringLiteral("u"), Qt::Key_Tab, {}}},
+         false, templateRows, key,
+         {{tdescT, QStringLiteral("Chosen at the sale")}, {defT, QString()}, {clsT, QStringLiteral("UND")}},
+         QStringLiteral("SELECT [DESC], [DEFAULT], CLASS, USEPICK FROM InvTempD WHERE [KEY] = :I ORDER BY DK DESC"),
+         {QStringLiteral("Chosen at the sale"), QString(), QStringLiteral("UND"), true}},
+        {"template: Escape after the description drops the row", &dlg, dlg.gridLines, dlg.bbnAdd,
+         {{{}, QStringLiteral("Porch"), Qt::Key_Return, {}}}, true, templateRows, key, {}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        activate(*c.window);
+        const int before = con().scalar(c.countSql, {{"I", c.owner}}).toInt();
+        const int rows = c.grid->model()->rowCount();
+        c.add->click();
+        QApplication::processEvents();
+        // The new row is the grid's last, its first cell in edit; no dialog.
+        EXPECT_EQ(c.grid->model()->rowCount(), rows + 1) << c.what;
+        EXPECT_EQ(c.grid->currentIndex().row(), rows) << c.what;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.what;
+        bool first = true;
+        for (const Typing &t : c.typing) {
+            if (!t.column.isEmpty())
+                c.grid->setCurrentIndex(c.grid->model()->index(c.grid->model()->rowCount() - 1, column(c.grid, t.column)));
+            if (t.typed.isEmpty()) {
+                QTest::keyClick(c.grid, t.leaveBy);
+                QApplication::processEvents();
+                continue;
+            }
+            QPointer<QWidget> editor = c.grid->viewport()->findChild<QWidget *>(QStringLiteral("edCell"));
+            if (!first || !editor) {
+                // A cell not yet in edit opens by its first key.
+                if (!editor || !editor->isVisible())
+                    QTest::keyClick(c.grid, t.typed.at(0).toLatin1());
+                editor = c.grid->viewport()->findChild<QWidget *>(QStringLiteral("edCell"));
+                ASSERT_TRUE(editor) << c.what << ": " << t.typed.toStdString();
+                if (auto *edit = qobject_cast<QLineEdit *>(editor.data()))
+                    QTest::keyClicks(edit, t.typed.mid(edit->text().isEmpty() ? 0 : 1));
+            } else {
+                QTest::keyClicks(editor, t.typed);
+            }
+            first = false;
+            if (!t.refusal.isEmpty())
+                prompter->addAnswers({QStringLiteral("ok")});
+            QTest::keyClick(editor, t.leaveBy);
+            QApplication::processEvents();
+            if (t.leaveBy == Qt::Key_Escape) {
+                // Escape in the new row's editor drops the typing and the row.
+                EXPECT_EQ(c.grid->model()->rowCount(), rows) << c.what << ": the row is dropped";
+                EXPECT_TRUE(!editor || !editor->isVisible()) << c.what;
+            }
+            if (t.refusal.isEmpty()) {
+                EXPECT_TRUE(shown().isEmpty()) << c.what << ": " << t.typed.toStdString();
+            } else {
+                EXPECT_EQ(shown(), QStringList{t.refusal}) << c.what;
+                ASSERT_TRUE(editor && editor->isVisible()) << c.what << ": the editor stays";
+                if (auto *edit = qobject_cast<QLineEdit *>(editor.data())) {
+                    EXPECT_EQ(edit->text(), t.typed) << c.what;
+                    edit->clear();
+                }
+                EXPECT_EQ(con().scalar(c.countSql, {{"I", c.owner}}).toInt(), before) << c.what << ": nothing stored";
+                EXPECT_EQ(c.grid->model()->rowCount(), rows + 1) << c.what << ": the new row stays";
+            }
+        }
+        if (c.escapeAtEnd) {
+            // Still only typed: nothing is stored; Escape on the grid drops a
+            // row still shown.
+            EXPECT_EQ(con().scalar(c.countSql, {{"I", c.owner}}).toInt(), before) << c.what;
+            if (c.typing.last().leaveBy != Qt::Key_Escape) {
+                EXPECT_EQ(c.grid->model()->rowCount(), rows + 1) << c.what;
+                EXPECT_EQ(cell(c.grid, rows, c.typing.last().column.isEmpty() ? (c.window == &dlg ? tdescT : itemT)
+                                                                              : c.typing.last().column),
+                          c.window == &dlg ? c.typing.last().typed : c.typing.last().typed.toUpper())
+                    << c.what << ": the row shows what was typed";
+                save(*c.window, c.window == &dlg ? "InvTemplateNewRowTyped.png" : "PresetNewRowTyped.png");
+                c.grid->setFocus();
+                QTest::keyClick(c.grid, Qt::Key_Escape);
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(c.grid->model()->rowCount(), rows) << c.what << ": the row is dropped";
+            EXPECT_EQ(con().scalar(c.countSql, {{"I", c.owner}}).toInt(), before) << c.what;
+            EXPECT_TRUE(shown().isEmpty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(con().scalar(c.countSql, {{"I", c.owner}}).toInt(), before + 1) << c.what << ": stored once";
+        EXPECT_EQ(c.grid->model()->rowCount(), rows + 1) << c.what << ": no row left to type";
+        for (const auto &[col, text] : c.cells)
+            EXPECT_EQ(cell(c.grid, rows, col), text) << c.what << ": " << col.toStdString();
+        const QVariantList got = con().row(c.storedSql, {{"I", c.owner}});
+        ASSERT_EQ(got.size(), c.stored.size()) << c.what;
+        for (int i = 0; i < got.size(); ++i) {
+            if (c.stored[i].typeId() == QMetaType::Double) {
+                EXPECT_NEAR(got[i].toDouble(), c.stored[i].toDouble(), 1e-9) << c.what << ": column " << i;
+            } else if (c.stored[i].typeId() == QMetaType::Bool) {
+                EXPECT_EQ(got[i].toBool(), c.stored[i].toBool()) << c.what << ": column " << i;
+            } else {
+                EXPECT_EQ(got[i].toString().trimmed(), c.stored[i].toString().trimmed()) << c.what << ": column " << i;
+            }
+        }
+    }
+    // Leaving the lines with a typed row stores it through the rules: one
+    // still without its quantity is refused, naming it, and the page stays.
+    activate(presets);
+    const int presetLines = presets.gridLines->model()->rowCount();
+    presets.bbnAdd->click();
+    QPointer<QLineEdit> typedItem = presets.gridLines->viewport()->findChild<QLineEdit *>(QStringLiteral("edCell"));
+    ASSERT_TRUE(typedItem);
+    QTest::keyClicks(typedItem, QStringLiteral("n-lab"));
+    QTest::keyClick(typedItem, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(shown().isEmpty());
+    prompter->addAnswers({QStringLiteral("ok")});
+    presets.pages->setCurrentIndex(0);
+    QApplication::processEvents();
+    const QStringList refused = shown();
+    ASSERT_EQ(refused, QStringList{QStringLiteral("6009")});
+    EXPECT_TRUE(prompter->records().isEmpty());
+    EXPECT_EQ(presets.pages->currentIndex(), 1);
+    EXPECT_EQ(presets.gridLines->model()->rowCount(), presetLines + 1);
+    EXPECT_EQ(con().scalar(presetRows, {{"I", presetId}}).toInt(), presetLines);
+    presets.gridLines->setFocus();
+    presets.gridLines->setCurrentIndex(presets.gridLines->model()->index(presetLines, column(presets.gridLines, itemT)));
+    QTest::keyClick(presets.gridLines, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(presets.gridLines->model()->rowCount(), presetLines);
+    presets.pages->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(presets.pages->currentIndex(), 0);
+
+    // The template's class cell is a choice from the item classes: on a
+    // stored line the key chooses the first class it starts, Enter stores it.
+    activate(dlg);
+    const int last = dlg.gridLines->model()->rowCount() - 1;
+    dlg.gridLines->setFocus();
+    dlg.gridLines->setCurrentIndex(dlg.gridLines->model()->index(last, column(dlg.gridLines, clsT)));
+    QTest::keyClick(dlg.gridLines, 'c');
+    QPointer<QComboBox> choice = dlg.gridLines->viewport()->findChild<QComboBox *>(QStringLiteral("edCell"));
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->count(), con().scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMCLASS")).toInt());
+    EXPECT_EQ(choice->currentData().toString().trimmed(), QStringLiteral("CPT"));
+    save(dlg, "InvTemplateClassChoice.png");
+    QTest::keyClick(choice, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(cell(dlg.gridLines, last, clsT), QStringLiteral("CPT"));
+    // Enter on the last line's class went on to a new row, its description in edit.
+    EXPECT_EQ(dlg.gridLines->model()->rowCount(), last + 2);
+    EXPECT_EQ(dlg.gridLines->currentIndex().row(), last + 1);
+    QPointer<QLineEdit> next = dlg.gridLines->viewport()->findChild<QLineEdit *>(QStringLiteral("edCell"));
+    ASSERT_TRUE(next && next->isVisible());
+    QTest::keyClick(next, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.gridLines->model()->rowCount(), last + 1);
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT CLASS FROM InvTempD WHERE [KEY] = :I AND [DESC] = 'Chosen at the sale'"),
+                           {{"I", key}})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("CPT"));
+    save(kits, "KitNewTypedLine.png");
+    save(presets, "PresetNewTypedLine.png");
+    save(dlg, "InvTemplateNewTypedLine.png");
 }
 
 TEST_F(KitFormsTest, ADoubleClickOnTheKitsVendorBoxOpensTheVendorPick)

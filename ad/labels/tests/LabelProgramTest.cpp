@@ -4,6 +4,7 @@
 // the wizard shows.
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
+#include "zarn/db/Query.h"
 
 #include <QFile>
 #include <QImage>
@@ -89,13 +90,72 @@ TEST_F(LabelProgram, ItemLabelsWithABarCodeGoToThePrinterAndTheUnprintedSampleIs
     text = test::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Tasman Wool Twist Slate sample"))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("Aspen Wool Loop Oatmeal sample"))) << qPrintable(text);
-    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PRINTEDSAMPLES")).toInt(), 2);
+    // Every sample not discontinued is marked printed, the one printed before included.
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PRINTEDSAMPLES")).toInt(),
+              con->scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE TYPE = 2 AND DISCONTD IS NOT TRUE")).toInt());
+    EXPECT_GE(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PRINTEDSAMPLES")).toInt(), 2);
 
     // Quit while the wizard shows ends the program cleanly.
     r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
             {QStringLiteral("do mniBarCoding"), QStringLiteral("quit")});
     qunsetenv("ZARN_PDF_PRINTER");
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors);
+}
+
+// Address labels as a new user prints them: the command, two customers
+// ticked with the space bar, OK; then the test page.
+TEST_F(LabelProgram, AddressLabelsOfTwoTickedCustomersPrintSideBySideAndTheTestPageHoldsThirty)
+{
+    QStringList streets;
+    db::Query q(con, QStringLiteral("SELECT ADDR1 FROM CUST WHERE InActive = FALSE ORDER BY UPPER(COMPANY)"));
+    q.open();
+    for (int i = 0; i < 2 && !q.eof(); ++i, q.next()) {
+        streets << q[QStringLiteral("ADDR1")].asString().trimmed();
+    }
+    q.close();
+    ASSERT_EQ(streets.size(), 2);
+    const QString pdf = made.tempDir() + QStringLiteral("/addresses.pdf");
+    qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
+    Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                {
+                    QStringLiteral("do mnuLabels"),
+                    QStringLiteral("focus grdData"),
+                    QStringLiteral("key Space"),
+                    QStringLiteral("key Down"),
+                    QStringLiteral("key Space"),
+                    QStringLiteral("do btnOK"),
+                    QStringLiteral("quit"),
+                });
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    QString text = test::pdfText(pdf);
+    // Both on the first row of the sheet: their streets on one line, in order.
+    bool sideBySide = false;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const qsizetype a = line.indexOf(streets[0]), b = line.indexOf(streets[1]);
+        sideBySide = sideBySide || (a >= 0 && b > a);
+    }
+    EXPECT_TRUE(sideBySide) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("O'Hara"))) << qPrintable(text);
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), pdf,
+                                                   test::artifactDir() + QStringLiteral("/address-labels")});
+    QFile::remove(pdf);
+
+    r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+            {QStringLiteral("do mnuLabels"), QStringLiteral("do btnTest"), QStringLiteral("do btnCancel"),
+             QStringLiteral("quit")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    text = test::pdfText(pdf);
+    EXPECT_EQ(text.count(QStringLiteral("xxxxxxxxxxxxxxxxx, xx xxxxxx")), 30) << qPrintable(text);
+    {
+        const QString png = made.tempDir() + QStringLiteral("/test-page");
+        ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                    {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, png}),
+                  0);
+        QImage(png + QStringLiteral(".png")).save(test::artifactDir() + QStringLiteral("/address-test-page.png"));
+    }
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 // the pictures are read back for what a user must see.
 #include "LabelFixture.h"
 
+#include "zarn/ad/MailLabels.h"
 #include "zarn/test/Pictures.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/DataSetModel.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 
@@ -77,6 +81,25 @@ TEST_F(LabelScreens, ThePagesShowTheSheetTheExampleWithBarsThePresetsAndThePickL
     TfrmLWRangePick pick(*w, s("Range Start"), {s("ITEM"), s("DESC")}, s("ITEM"));
     shoot(pick, "label-range-pick.png");
     EXPECT_GT(pick.grdResults->rowCount(), 3);
+}
+
+TEST_F(LabelScreens, TheMailingLabelDialogShowsTheActiveCustomersTickedAndItsChoices)
+{
+    TfrmLabels form(dm->MainCon());
+    form.mniSelectAll->trigger();
+    const QImage shot = shoot(form, "mailing-labels.png");
+    EXPECT_GT(shot.width(), 600);
+    EXPECT_TRUE(form.grdData->isVisible());
+    EXPECT_GT(form.grdData->dataSetModel()->rowCount(), 10);
+    EXPECT_TRUE(form.btnOK->isEnabled());
+    EXPECT_EQ(form.windowTitle(), s("Print Mailing Labels"));
+    EXPECT_TRUE(form.rgFindBy.buttons[1]->isChecked());
+    EXPECT_EQ(form.rgFindBy.buttons[1]->text(), LoadZarnResString(3027));
+    // The ticks are drawn: dark marks in the tick column of the first rows.
+    const QRect area = test::areaIn(form, *form.grdData->viewport());
+    const int x = form.grdData->columnViewportPosition(3);
+    const QRect ticks(area.left() + x, area.top(), form.grdData->columnWidth(3), area.height() / 2);
+    EXPECT_GT(test::pixelsNear(shot, Qt::black, ticks, 120), 20);
 }
 
 } // namespace

@@ -273,6 +273,62 @@ TEST_F(LabelWizard, TheSheetIsLaidOutWithTheWizardsOwnMillimetre)
     EXPECT_NEAR(BuildLayout(*w).layout.region.top, 10 * 0.03935006, 1e-12);
 }
 
+TEST_F(LabelWizard, ALabelOf80MmOrMoreStandsTheBarCodeBesideTheFieldsWithItsOwnWidth)
+{
+    struct Case {
+        int labelWidth;
+        bool side;
+    };
+    for (const Case c : {Case{62, false}, Case{80, true}, Case{100, true}}) {
+        SCOPED_TRACE(c.labelWidth);
+        auto w = wizard();
+        w->PageOne().SetLabelWidth(c.labelWidth);
+        w->PageOne().SetLabelHeight(32.88);
+        TfrmDataSetup page(*w);
+        page.LoadFromData();
+        page.cbTable->setCurrentText(s("ITEM"));
+        page.cbBarcode->setChecked(true);
+        page.cbBarcodeField->setCurrentText(s("ITEM"));
+        page.lbAvailable->setCurrentItem(page.lbAvailable->findItems(s("DESC"), Qt::MatchFixedString).value(0));
+        page.AddSelected();
+        ASSERT_EQ(page.lbSelected->count(), 1);
+        EXPECT_EQ(page.udBarcodeWidth->isVisibleTo(&page), c.side);
+        if (c.side) {
+            EXPECT_EQ(page.udBarcodeWidth->maximum(), int(RoundHalfEven(c.labelWidth * 0.75, 0)));
+            page.udBarcodeWidth->setValue(41);
+            // The field lines start 4 pixels right of the resized bar code.
+            EXPECT_EQ(page.lblField[0]->x(), 6 + MmToPixels(41) + 3);
+            EXPECT_EQ(page.lblField[0]->y(), 4);
+        } else {
+            EXPECT_EQ(page.lblField[0]->x(), 12);
+            EXPECT_EQ(page.lblField[0]->y(), 4 + 70);
+        }
+        page.StoreData();
+        EXPECT_EQ(w->PageTwo().BarcodeOnTop, !c.side);
+
+        const TLabelLayout built = BuildLayout(*w);
+        const layout::TLayoutBand *label = built.layout.Band(s("dbLabel"));
+        ASSERT_NE(label, nullptr);
+        const layout::TLayoutItem *bars = nullptr, *desc = nullptr;
+        for (const layout::TLayoutItem &item : label->items) {
+            if (item.kind == layout::TItemKind::Code39)
+                bars = &item;
+            else if (item.field == s("DESC"))
+                desc = &item;
+        }
+        ASSERT_NE(bars, nullptr);
+        ASSERT_NE(desc, nullptr);
+        const double inset = MmToInches(2);
+        if (c.side) {
+            EXPECT_NEAR(desc->x, inset + MmToInches(41 + 2), 1e-12);
+            EXPECT_DOUBLE_EQ(desc->y, bars->y);
+        } else {
+            EXPECT_NEAR(desc->x, inset, 1e-12);
+            EXPECT_DOUBLE_EQ(desc->y, bars->y + 0.75);
+        }
+    }
+}
+
 int countText(const layout::TLayoutDocument &doc, const QString &text)
 {
     int n = 0;

@@ -38,3 +38,29 @@ TEST_F(MastersRace, TwoProgramsAddingCustomersAtOnceGetDifferentNumbersEachWithI
 }
 
 } // namespace mastersracetest
+
+namespace mastersracetest {
+
+// Two programs making a special for one item on the same day at once: one
+// makes it, the other is refused, and the item has one special that day.
+TEST_F(MastersRace, TwoProgramsMakingASpecialForOneItemOnOneDayMakeOnlyOne)
+{
+    const QString path = made.path();
+    const QString item = QStringLiteral("LAB-MEASURE");
+    const int rounds = zarn::test::raceRounds(3);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        con().execute(QStringLiteral("DELETE FROM SALE WHERE SALEDESC = 'Racing'"));
+        dm.reset();
+        const QStringList args{path, QStringLiteral("special"), item};
+        const QStringList said = zarn::test::race({{QStringLiteral("zarn_ad_masters_racer"), args},
+                                                   {QStringLiteral("zarn_ad_masters_racer"), args}});
+        const QString all = said.join(QLatin1Char('|'));
+        EXPECT_EQ(said.filter(QStringLiteral("made 1")).size(), 1) << all.toStdString();
+        EXPECT_EQ(said.filter(QStringLiteral("refused 8133")).size(), 1) << all.toStdString();
+        dm = TdmSys::Create(path);
+        EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM SALE WHERE SALEDESC = 'Racing'")).toInt(), 1);
+    }
+}
+
+} // namespace mastersracetest

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -63,6 +64,16 @@ protected:
     }
 
     static void type(cm::TfrmZarnWP &w, const QString &text) { w.ThePage->textCursor().insertText(text); }
+
+    // A file written outside the writer, for it to open.
+    QString written(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
 
     QTemporaryDir dir;
 };
@@ -150,12 +161,7 @@ TEST_F(Writer, ATxtNameStillHoldsRichTextAndATxtFileOpensAsPlainText)
         w.FileSaveAs();
     }
     EXPECT_TRUE(cm::LooksLikeRichText(readAll(saved)));
-    const QString plain = dir.filePath(s("plain.TXT"));
-    {
-        QFile f(plain);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{\\b not bold}\nsecond line");
-    }
+    const QString plain = written(s("plain.TXT"), "{\\b not bold}\nsecond line");
     {
         ScopedScriptedPrompter script({QStringLiteral("file ") + plain});
         w.FileOpen();
@@ -163,6 +169,32 @@ TEST_F(Writer, ATxtNameStillHoldsRichTextAndATxtFileOpensAsPlainText)
     EXPECT_EQ(w.ThePage->toPlainText(), s("{\\b not bold}\nsecond line"));
     EXPECT_EQ(w.windowTitle(), s("plain.TXT - Zarn Test"));
     EXPECT_EQ(w.ModifiedPanel->text(), QString());
+}
+
+TEST_F(Writer, AFileOpenedWithTheReadOnlyBoxTickedTakesNoTypingAndTheNextOpenIsWritableAgain)
+{
+    cm::TfrmZarnWP &w = shown();
+    const QString path = written(s("terms.txt"), "Terms stay as they are");
+    {
+        ScopedScriptedPrompter script({QStringLiteral("file-read-only ") + path});
+        w.FileOpen();
+        EXPECT_EQ(script->remaining(), 0);
+    }
+    w.ThePage->setFocus();
+    QTest::keyClicks(w.ThePage, s("XYZ"));
+    EXPECT_TRUE(w.ThePage->isReadOnly());
+    EXPECT_EQ(w.ThePage->toPlainText(), s("Terms stay as they are"));
+    EXPECT_EQ(w.ModifiedPanel->text(), QString());
+
+    {
+        ScopedScriptedPrompter script({QStringLiteral("file ") + path});
+        w.FileOpen();
+    }
+    w.ThePage->setFocus();
+    QTest::keyClicks(w.ThePage, s("New "));
+    EXPECT_FALSE(w.ThePage->isReadOnly());
+    EXPECT_EQ(w.ThePage->toPlainText(), s("New Terms stay as they are"));
+    EXPECT_EQ(w.ModifiedPanel->text(), s("Modified"));
 }
 
 TEST_F(Writer, AFontSizeThatIsNoWholeNumberIsIgnoredWithoutAMessageAndCutAndCopyWaitForASelection)

@@ -4,8 +4,10 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -57,6 +59,13 @@ Ask askDate(QDate def = {})
 }
 Ask askOpen() { return [](Prompter &p) { return show(p.openFile(QStringLiteral("Open"))); }; }
 Ask askSave() { return [](Prompter &p) { return show(p.saveFile(QStringLiteral("Save"))); }; }
+Ask askOpenReadOnly()
+{
+    return [](Prompter &p) {
+        const auto f = p.openFileOfferingReadOnly(QStringLiteral("Open"));
+        return f ? f->path + (f->readOnly ? QStringLiteral(" (read-only)") : QString()) : QStringLiteral("<none>");
+    };
+}
 
 } // namespace
 
@@ -83,6 +92,9 @@ TEST(ScriptedPrompter, AnswersEachKindOfQuestion)
         {{"cancel"}, askDate(), "<none>"},
         {{"file /tmp/a b.txt"}, askOpen(), "/tmp/a b.txt"},
         {{"cancel"}, askSave(), "<none>"},
+        {{"file /tmp/a.rtf"}, askOpenReadOnly(), "/tmp/a.rtf"},
+        {{"file-read-only /tmp/a.rtf"}, askOpenReadOnly(), "/tmp/a.rtf (read-only)"},
+        {{"cancel"}, askOpenReadOnly(), "<none>"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.script.join(QLatin1Char('|')).toStdString());
@@ -105,6 +117,9 @@ TEST(ScriptedPrompter, AnswerThatDoesNotFitThrows)
         {"date 2024-13-01", askDate()},
         {"file /x", askDate()},
         {"text /x", askOpen()},
+        {"file-read-only /x", askOpen()},
+        {"file-read-only /x", askSave()},
+        {"yes", askOpenReadOnly()},
         {"pick A", askMessage(Button::Ok)},
         {"frobnicate", askMessage(Button::Ok)},
     };
@@ -413,6 +428,53 @@ TEST(WidgetPrompter, ShowsRealDialogs)
     EXPECT_EQ(readLines(p.logFile()),
               QStringList({"confirm\t6004\tGo on?", "info\t-\tDone.", "confirm\t5016\tWhich book?", "input\t7\tNumber",
                            "input\t-\tDue"}));
+}
+
+TEST(WidgetPrompter, TheOpenDialogsReadOnlyBoxIsAnsweredWithTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("letter.rtf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    WidgetPrompter p;
+    for (const bool tick : {true, false}) {
+        SCOPED_TRACE(tick);
+        QString boxText;
+        bool boxVisible = false;
+        whenModal([&](QWidget *w) {
+            auto *d = qobject_cast<QFileDialog *>(w);
+            auto *box = d ? d->findChild<QCheckBox *>(QStringLiteral("cbOpenReadOnly")) : nullptr;
+            if (box) {
+                boxText = box->text();
+                boxVisible = box->isVisible();
+                if (tick)
+                    box->click();
+                // Typed into the name box, as the user would.
+                if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(path);
+                else
+                    d->selectFile(path);
+            } else {
+                ADD_FAILURE() << "no open dialog with its read-only box: " << w->metaObject()->className();
+            }
+            // The dialog's own accept checks the chosen file.
+            static_cast<QDialog *>(w)->accept();
+            if (w->isVisible()) {
+                ADD_FAILURE() << "the dialog refused the file";
+                static_cast<QDialog *>(w)->reject();
+            }
+        });
+        const auto opened = p.openFileOfferingReadOnly(QStringLiteral("Open"), dir.path());
+        ASSERT_TRUE(opened.has_value());
+        EXPECT_EQ(opened->path, path);
+        EXPECT_EQ(opened->readOnly, tick);
+        EXPECT_EQ(boxText, QStringLiteral("Open as &read-only"));
+        EXPECT_TRUE(boxVisible);
+    }
+    whenModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    EXPECT_FALSE(p.openFileOfferingReadOnly(QStringLiteral("Open"), dir.path()).has_value());
 }
 
 TEST(PasswordQuestion, AScriptAnswersItAndTheLogHoldsOnlyTheQuestion)

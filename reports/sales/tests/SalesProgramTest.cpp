@@ -13,15 +13,29 @@ class SalesPrograms : public ::testing::Test {
 protected:
     using Printed = test::Printed;
     static Printed print(const QStringList &script) { return test::printFromProgram(QStringLiteral("kvooe"), script); }
-};
 
-TEST_F(SalesPrograms, SalesAnalysisAndCommissionDetailPrintTheDemosRowsFromTheirMenus)
-{
     struct Case {
         const char *menu, *title;
         QStringList shown;
     };
-    const Case cases[] = {
+    // Each menu's dialog confirmed and printed: its title and texts.
+    static void printsAll(std::initializer_list<Case> cases)
+    {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.menu);
+            const Printed p = print({QStringLiteral("do ") + QLatin1String(c.menu), QStringLiteral("do bbnOK"),
+                                     QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+            EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+            EXPECT_TRUE(p.text.contains(QLatin1String(c.title))) << p.text.toStdString() << p.log.toStdString();
+            for (const QString &s : c.shown)
+                EXPECT_TRUE(p.text.simplified().contains(s)) << s.toStdString() << "\n" << p.text.toStdString();
+        }
+    }
+};
+
+TEST_F(SalesPrograms, SalesAnalysisAndCommissionDetailPrintTheDemosRowsFromTheirMenus)
+{
+    printsAll({
         {"mniRepAnalyseSales", "Sales Analysis.",
          {QStringLiteral("Item Class : Carpet"), QStringLiteral("Item Class : Vinyl"), QStringLiteral("Grand Total")}},
         // The unpaid rows and the one paid three days ago.
@@ -30,21 +44,58 @@ TEST_F(SalesPrograms, SalesAnalysisAndCommissionDetailPrintTheDemosRowsFromTheir
         {"ComProcRepSummary", "Commission Summary Report", {QStringLiteral("Salesperson : ")}},
         {"mniRepAnalyseProducts", "Analyse Products Report.", {QStringLiteral("Vendor : "), QStringLiteral("Family Total")}},
         {"mniRepSalesByItem", "Item Sales Report.", {QStringLiteral("Item : "), QStringLiteral("Grand Total")}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.menu);
-        const Printed p = print({QStringLiteral("do ") + QLatin1String(c.menu), QStringLiteral("do bbnOK"),
-                                 QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
-        EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
-        EXPECT_TRUE(p.text.contains(QLatin1String(c.title))) << p.text.toStdString() << p.log.toStdString();
-        for (const QString &s : c.shown)
-            EXPECT_TRUE(p.text.contains(s)) << s.toStdString() << "\n" << p.text.toStdString();
-    }
+    });
 }
 
 TEST_F(SalesPrograms, QuittingWithTheItemSalesDialogOpenEndsCleanly)
 {
     const Printed p = print({QStringLiteral("do mniRepSalesByItem"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.isEmpty());
+}
+
+TEST_F(SalesPrograms, TheTwoLevelAndCustomerReportsPrintTheDemosDocumentsFromTheirMenus)
+{
+    printsAll({
+        {"mniRepSalesByCatBySpDetail", "Sales By Category By Sales Person (Details)",
+         {QStringLiteral("Sales Person : Hemi Walker"), QStringLiteral("Item Category : "), QStringLiteral("Grand Total (")}},
+        {"mniRepSalesByClassByDeptSummary", "Sales By Class By Department (Summary)",
+         {QStringLiteral("Department : Flooring"), QStringLiteral("Grand Total")}},
+        {"mniRepSalesByClassByCostCentreDetail", "Sales By Class By Cost Centre (Details)",
+         {QStringLiteral("Cost Centre : "), QStringLiteral("Item Class : ")}},
+        {"mniRepSalesByCustomerDetail", "Customer Detail Report",
+         {QStringLiteral("Harbour View Motel"), QStringLiteral(" 7731 I "), QStringLiteral("Grand Total (")}},
+        {"mniRepSalesByCustomerTypeDetail", "Customer Type Detail Report", {QStringLiteral("Customer Type : ")}},
+        {"mniRepSalesByCustomerSummary", "Customer Summary Report", {QStringLiteral("Harbour View Motel")}},
+    });
+    const Printed open = print({QStringLiteral("do mniRepSalesByCustomerDetail"), QStringLiteral("quit")});
+    EXPECT_EQ(open.exitCode, 0) << open.log.toStdString();
+    EXPECT_TRUE(open.text.isEmpty());
+}
+
+TEST_F(SalesPrograms, QuoteSummaryAndSalesActivityDetailPrintTheDemosDocumentsFromTheirMenus)
+{
+    printsAll({
+        // By period: the demo's quotes in this year's columns.
+        {"mniRepQuoteSummary", "Quote Summary", {QStringLiteral("Sales Person : Hemi Walker"), QStringLiteral("Current Year")}},
+        // Last year's posted invoices beside this year's.
+        {"mniRepPostedSalesSummary", "Posted Sales Summary", {QStringLiteral("1,850.00"), QStringLiteral("Last Year")}},
+        // Today's invoice on finance, with its item lines.
+        {"mniRepSalesActivityDetail", "Sales Activity Report (Detail)",
+         {QStringLiteral("7138"), QStringLiteral("Lounge carpet on finance"), QStringLiteral("Carpet installation"),
+          QStringLiteral("134.40"), QStringLiteral("N/A"), QStringLiteral("Grand Total")}},
+        {"mniRepSalesByClass", "Sales By Class Report", {QStringLiteral("% of Total")}},
+        // Today's unposted invoice among this year's work in progress.
+        {"mniRepWorkInProgressSummary", "Work in Progress Summary", {QStringLiteral("Sales Person : Hemi Walker")}},
+        {"mniRepSalesActivityBySalesPerson", "Sales Activity Report (By Sales Person)",
+         {QStringLiteral("Hemi Walker"), QStringLiteral("134.40")}},
+        {"mniRepSalesActivitySummary", "Sales Activity Report (Summary)", {QStringLiteral("7138"), QStringLiteral("Grand Total")}},
+    });
+}
+
+TEST_F(SalesPrograms, QuittingWithTheSalesActivityDialogOpenEndsCleanly)
+{
+    const Printed p = print({QStringLiteral("do mniRepSalesActivityBySalesPerson"), QStringLiteral("quit")});
     EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
     EXPECT_TRUE(p.text.isEmpty());
 }

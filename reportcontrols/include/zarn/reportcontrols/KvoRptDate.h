@@ -8,8 +8,11 @@
 
 #include "zarn/reportcontrols/KvoRptCom.h"
 
+#include "zarn/db/Table.h"
+
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -131,5 +134,12 @@ private:
     QLabel *lblEnd_;
     bool loading_ = false;
 };
+
+// The one row of a report dialog's date range: a temporary table of `con`
+// named `tableName` (emptied when it is there already), declared so that its
+// two columns read as dates on every backend, holding the first day of this
+// month and today, left in edit.
+std::unique_ptr<db::Table> OpenDateRangeRow(const db::ConnectionPtr &con, const QString &tableName,
+                                            const QString &startField, const QString &endField);
 
 } // namespace zarn::reportcontrols

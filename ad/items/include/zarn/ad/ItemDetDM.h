@@ -27,6 +27,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,27 @@ class TdmSys;
 namespace zarn::ad {
 
 class TItemRules;
+
+// One colour of a family to make: the number asked for (empty: the save
+// numbers it), the colour and its number.
+struct TProdDetails {
+    QString ItemNo, Colour, ColourNo;
+};
+// Samples to make: `Copies` of each source, grouped as given.
+struct TSamplesRun {
+    QString Category, ItemClass, SubClass, Entity;
+    int Copies = 1;
+    QStringList Sources;
+};
+// The conversions between a product and a stock item, which the unit that
+// converts registers (they write through the posting statements): true when
+// the item was converted; refusals and failures raise.
+struct TType5Conversions {
+    std::function<bool(TdmSys &, const QString &item)> ToType5, FromType5;
+};
+TType5Conversions &Type5Conversions();
+// Item numbers trimmed, joined by a comma and a carriage return.
+QString ItemsMadeText(const QStringList &items);
 
 // What the module asks of the user; tests may replace them.
 struct TItemDetAsk {
@@ -89,6 +111,28 @@ public:
     // for two different existing items of type 0 or 5.
     void CopyItemFactors(const QString &sourceItem, const QString &targetItem);
 
+    // Making items. A blank or copied item is left inserting for the user;
+    // the family, sample and roll builders save each item, report the
+    // numbers made with 8071, and on a failure raise 6080 listing those
+    // already made (or that none was), the failure inside.
+    void NewBlankItem(bool generateNumber, int itemType);
+    bool NewItemFromExisting(const QString &sourceItem, int itemType, bool copyPrices);
+    void MakeFamily(const QString &sourceItem, const QList<TProdDetails> &colours);
+    void MakeSamples(const TSamplesRun &run);
+    void MakeRolls(const QString &sourceItem, const QString &entity, const QList<int> &locations, int count);
+    // The descriptive columns of the item tblItemLookup_ stands on, into the
+    // row being inserted.
+    void CopyFromLookupItem();
+    QStringList ItemsMade;
+    // Test seam: called before each roll of a roll run is saved.
+    std::function<void(int index)> beforeRollSaved;
+
+    // Changes the current item's type after 8457 (true when it changed);
+    // a usage check that finds rows refuses with its message.
+    bool ChangeItemType(int newType);
+    // What unposted invoices, credits and orders hold of the item.
+    double UnpostedQuantity(const QString &item);
+
     // The template of the description rules; empty for none.
     const QString &TemplateID() const { return templateId_; }
     void SetTemplateID(const QString &id);
@@ -134,6 +178,10 @@ public:
     bool RecalcOnHandOnOrder();
 
 private:
+    void applyNameRule();
+    void runBuilder(int pleaseWaitName, const std::function<void()> &makeAll);
+    void standOnSource(const QString &item);
+    void saveMade();
     void setUpViews();
     void openDataSets();
     void addItemFields();

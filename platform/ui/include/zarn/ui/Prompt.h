@@ -75,6 +75,14 @@ public:
     std::optional<QDate> pickDate(const QString &caption, const QDate &defaultDate = {});
     std::optional<QString> openFile(const QString &caption, const QString &dir = {}, const QString &filter = {});
     std::optional<QString> saveFile(const QString &caption, const QString &dir = {}, const QString &filter = {});
+    // An open question whose dialog also offers "Open as read-only"; a script
+    // answers it with `file PATH` or `file-read-only PATH`.
+    struct OpenedFile {
+        QString path;
+        bool readOnly = false;
+    };
+    std::optional<OpenedFile> openFileOfferingReadOnly(const QString &caption, const QString &dir = {},
+                                                       const QString &filter = {});
     // Runs a modal form; answers its QDialog result code.
     int runModal(QDialog &dialog);
 
@@ -95,6 +103,9 @@ protected:
                                               const QString &filter) = 0;
     virtual std::optional<QString> doSaveFile(const QString &caption, const QString &dir,
                                               const QString &filter) = 0;
+    // Prompters without a read-only box answer the plain open question.
+    virtual std::optional<OpenedFile> doOpenFileOfferingReadOnly(const QString &caption, const QString &dir,
+                                                                 const QString &filter);
     virtual int doRunModal(QDialog &dialog) = 0;
 
 private:
@@ -113,6 +124,8 @@ protected:
     std::optional<QDate> doPickDate(const QString &caption, const QDate &defaultDate) override;
     std::optional<QString> doOpenFile(const QString &caption, const QString &dir, const QString &filter) override;
     std::optional<QString> doSaveFile(const QString &caption, const QString &dir, const QString &filter) override;
+    std::optional<OpenedFile> doOpenFileOfferingReadOnly(const QString &caption, const QString &dir,
+                                                         const QString &filter) override;
     int doRunModal(QDialog &dialog) override;
 };
 
@@ -175,6 +188,8 @@ protected:
     std::optional<QDate> doPickDate(const QString &caption, const QDate &defaultDate) override;
     std::optional<QString> doOpenFile(const QString &caption, const QString &dir, const QString &filter) override;
     std::optional<QString> doSaveFile(const QString &caption, const QString &dir, const QString &filter) override;
+    std::optional<OpenedFile> doOpenFileOfferingReadOnly(const QString &caption, const QString &dir,
+                                                         const QString &filter) override;
     int doRunModal(QDialog &dialog) override;
 
 private:
@@ -184,6 +199,7 @@ private:
     class Busy;
     Answer take(const QString &question);
     std::optional<QString> fileAnswer(const QString &caption);
+    Answer fileLine(const QString &caption);
     [[noreturn]] void fail(int exitCode, const QString &why);
     [[noreturn]] void quitNow();
     void record(MessageKind kind, int number, const QString &text, Buttons buttons);

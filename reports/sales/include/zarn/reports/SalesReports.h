@@ -37,7 +37,7 @@ void AddEntityDefault(TDefaultList &defaults);
 class TSalesReportDialog : public TZarnReportUnit {
     Q_OBJECT
 public:
-    TSalesReportDialog(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    TSalesReportDialog(db::ConnectionPtr connection, QWidget *owner, const QString &userName, bool mode = false);
 
     // Date range, date type, document type, posted status, "Completed".
     void AddDocumentChoices();
@@ -57,6 +57,12 @@ public:
     // The document lines of the dialog's choices: type, dates, posted
     // status and entity of header `alias`, kit lines left out for `itemAlias`.
     void AndDocuments(TReportSql &sql, const QString &alias, const QString &itemAlias) const;
+
+    // The class-lines dialog of the analysis and sales by class: the
+    // document choices, the entity, the class list and the costs line.
+    TKvoADSRptAllListBox *AddClassLineChoices();
+    // The document lines with their item, class and entity, for AndDocuments.
+    static QString ClassLinesFrom();
 
     // OK only while every all-list has "All" ticked or a pick.
     void SetOK();
@@ -156,6 +162,109 @@ public:
 
 protected:
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+// A running total of a sales report: lines (or documents), sales, cost.
+struct TSalesTotal {
+    int Count = 0;
+    db::Money Sell, Cost;
+    void Clear() { *this = {}; }
+    void Add(const TSalesTotal &o)
+    {
+        Count += o.Count;
+        Sell += o.Sell;
+        Cost += o.Cost;
+    }
+};
+// Takes the column captioned `caption` out of a layout (the cost column of
+// a user without right 3).
+void DropColumn(TColumns &columns, const QString &caption);
+
+// ---- two-level sales reports ------------------------------------------------
+
+struct TTwoLevelMember;
+
+// The document lines of the dialog's choices grouped on two levels (outer,
+// inner) within the entity. One engine serves every member; a member is its
+// table of keys, texts and statement lines. Summary mode prints one line per
+// inner group, Details mode every line under headings.
+class TTwoLevelDialog : public TSalesReportDialog {
+    Q_OBJECT
+public:
+    TTwoLevelDialog(db::ConnectionPtr connection, QWidget *owner, const QString &userName, bool details,
+                    const TTwoLevelMember &member);
+    bool DetailMode() const { return Mode(); }
+    // The member's statement for the current choices.
+    TReportSql Statement() const;
+    const TTwoLevelMember &Member;
+    TKvoRptRadioGroup *rptOrder = nullptr;
+    // The outer and inner level's pick lists.
+    TKvoADSRptAllListBox *OuterList = nullptr;
+    TKvoADSRptAllListBox *InnerList = nullptr;
+    db::Query *qryData_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+#define ZARN_TWO_LEVEL_MEMBER(Form)                                                                                   \
+    class Form : public TTwoLevelDialog {                                                                              \
+    public:                                                                                                            \
+        Form(db::ConnectionPtr connection, QWidget *owner, const QString &userName);                                  \
+        Form(db::ConnectionPtr connection, QWidget *owner, const QString &userName, bool details);                    \
+        static void GetReportDefaults(TDefaultList &defaults);                                                        \
+        static void RunDetailsReport(db::ConnectionPtr connection, QWidget *owner, const QString &userName);          \
+        static TReportResults RunDetailsReport(db::ConnectionPtr connection, QWidget *owner, const QString &userName, \
+                                               const TOptionList &options, const TDirectEmailInfo &emailInfo,         \
+                                               QString &errorText);                                                    \
+    };
+
+ZARN_TWO_LEVEL_MEMBER(TfrmSalesByCategoryBySalesPerson)
+ZARN_TWO_LEVEL_MEMBER(TfrmSalesByClassByDept)
+ZARN_TWO_LEVEL_MEMBER(TfrmSalesByClassBySalesPerson)
+ZARN_TWO_LEVEL_MEMBER(TfrmSalesBySalesPersonByCategory)
+ZARN_TWO_LEVEL_MEMBER(TfrmSalesByCostCentreByClass)
+#undef ZARN_TWO_LEVEL_MEMBER
+
+// ---- customer sales reports -------------------------------------------------
+
+// The documents of a date window by customer (or customer type): the two
+// detail dialogs print each document's lines, the summary one line per
+// document from its header's totals.
+class TCustomerSalesDialog : public TSalesReportDialog {
+    Q_OBJECT
+public:
+    enum class TKind { Customer, CustomerType, Summary };
+    TCustomerSalesDialog(db::ConnectionPtr connection, QWidget *owner, const QString &userName, TKind kind);
+    // One statement per run: the documents with their lines (detail) or the
+    // documents alone (summary), in printing order.
+    TReportSql Statement() const;
+    const TKind Kind;
+    TKvoRptRadioGroup *rptOrder = nullptr;
+    // rptCustomer or rptCustomerTypes.
+    TKvoADSRptAllListBox *GroupList = nullptr;
+    db::Query *qryData_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+class TfrmSalesByCustomerDetail : public TCustomerSalesDialog {
+public:
+    TfrmSalesByCustomerDetail(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+};
+
+class TfrmSalesByCustomerTypeDetail : public TCustomerSalesDialog {
+public:
+    TfrmSalesByCustomerTypeDetail(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+};
+
+class TfrmSalesByCustomerSummary : public TCustomerSalesDialog {
+public:
+    TfrmSalesByCustomerSummary(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
 };
 
 } // namespace zarn::reports

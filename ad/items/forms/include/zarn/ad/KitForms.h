@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -153,11 +154,18 @@ private:
     void updateButtons();
     void setPage(int page);
     TKit fields() const;
+    // A line read from the lines grid stored under its row lock; the new
+    // row (ID 0) only once the rules' required cells hold values.
+    void putLine(TKitLine line);
+    // A new row with something typed is stored when the lines are left;
+    // false (shown) when the rules refuse it.
+    bool postNewLine();
     TdmSys &sys_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> kitLock_;
     QMetaObject::Connection rowMoved_; // the lines grid's row moves redraw the buttons
     QString kit_;
+    std::optional<TKitLine> newLine_; // the row typed at the grid's end, not yet stored
     bool inserting_ = false;
     bool dirty_ = false;
     bool passDiscontinued_ = false;
@@ -208,9 +216,12 @@ private:
     void showPage(int page);
     void updateButtons();
     void setPage(int page);
+    void putLine(TPresetLine line);
+    bool postNewLine();
     TdmSys &sys_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> presetLock_;
+    std::optional<TPresetLine> newLine_;
     QMetaObject::Connection rowMoved_; // the lines grid's row moves redraw the arrows
     QMetaObject::Connection columnMoved_; // moves to another column turn Pick on or off
     qint64 preset_ = 0;
@@ -263,9 +274,13 @@ private:
     void showPage(int page);
     void updateButtons();
     void setPage(int page);
+    TInvTemplateLine lineAt() const;
+    void putLine(TInvTemplateLine line);
+    bool postNewLine();
     db::ConnectionPtr con_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> templateLock_;
+    std::optional<TInvTemplateLine> newLine_;
     QMetaObject::Connection cellMoved_, columnMoved_; // moves of the lines grid's cell turn Pick on or off
     double key_ = 0;
     bool inserting_ = false;

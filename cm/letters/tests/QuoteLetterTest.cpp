@@ -1,0 +1,681 @@
+// Quote letters: the figures every line prints, read from the documents'
+// rows, and the merge of a letter from its template, read back from the
+// saved file (an independent reader shows which runs are bold).
+#include "../LetterText.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/cm/QuoteWord.h"
+#include "zarn/db/Money.h"
+#include "zarn/db/Query.h"
+#include "zarn/test/Artifacts.h"
+#include "zarn/test/Python.h"
+#include "zarn/test/ShopDataset.h"
+
+#include <zarn/docx/Document.h>
+#include <zarn/docx/TemplateMaker.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace zarn;
+using zarn::cm::letters::s;
+using zarn::db::Money;
+namespace L = zarn::cm::letters;
+
+namespace {
+
+Money m(double v)
+{
+    return Money::fromDouble(v);
+}
+
+QVariant mv(double v)
+{
+    return QVariant::fromValue(Money::fromDouble(v));
+}
+
+// Paragraphs of "text <<Bookmark>> text": each <<name>> a bookmark around "[name]".
+QString templateBody(const QStringList &paragraphs)
+{
+    QString xml;
+    int id = 100;
+    for (const QString &p : paragraphs) {
+        xml += s("<w:p>");
+        const QStringList parts = p.split(s("<<"));
+        for (int i = 0; i < parts.size(); ++i) {
+            QString rest = parts.at(i);
+            if (i > 0) {
+                const qsizetype close = rest.indexOf(s(">>"));
+                const QString name = rest.left(close);
+                xml += s("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/><w:r><w:t>[%2]</w:t></w:r><w:bookmarkEnd w:id=\"%1\"/>")
+                           .arg(id++)
+                           .arg(name);
+                rest = rest.mid(close + 2);
+            }
+            if (!rest.isEmpty())
+                xml += s("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>").arg(rest.toHtmlEscaped());
+        }
+        xml += s("</w:p>");
+    }
+    return xml;
+}
+
+// The saved letter as the reader sees it: body paragraphs (bold runs in
+// *...*, tabs as \t, line breaks as \v), tables as their cells, and the
+// first-page header's alignment and picture count.
+struct Readback {
+    QStringList paragraphs;
+    QList<QList<QStringList>> tables;
+    QString headerAlign;
+    int headerPictures = 0;
+    QString all() const { return paragraphs.join(s("\n")); }
+};
+
+Readback readBack(const QString &file)
+{
+    const QString out = test::RunPython(s("docx"), s(R"(
+import sys, json, docx, docx.table, docx.text.paragraph
+from docx.oxml.ns import qn
+d = docx.Document(sys.argv[1])
+def para(p):
+    t = ''
+    for r in p._p.iter(qn('w:r')):
+        txt = ''
+        for c in r:
+            if c.tag == qn('w:t'): txt += c.text or ''
+            elif c.tag == qn('w:tab'): txt += '\t'
+            elif c.tag == qn('w:br'): txt += '\v'
+        if not txt: continue
+        rp = r.find(qn('w:rPr'))
+        b = rp is not None and rp.find(qn('w:b')) is not None and rp.find(qn('w:b')).get(qn('w:val')) not in ('0', 'false')
+        t += ('*' + txt + '*') if b else txt
+    return t.replace('**', '')
+res = {'p': [], 't': [], 'ha': '', 'hp': 0}
+for el in d.element.body:
+    if el.tag == qn('w:p'):
+        res['p'].append(para(docx.text.paragraph.Paragraph(el, d)))
+    elif el.tag == qn('w:tbl'):
+        t = docx.table.Table(el, d)
+        res['t'].append([[ '\r'.join(para(p) for p in c.paragraphs) for c in row.cells] for row in t.rows])
+        res['p'].append('<table>')
+s0 = d.sections[0]
+if s0.different_first_page_header_footer:
+    h = s0.first_page_header
+    for p in h.paragraphs:
+        if p.alignment is not None: res['ha'] = str(int(p.alignment))
+    res['hp'] = len(h._element.findall('.//' + qn('w:drawing')))
+print(json.dumps(res))
+)"),
+                                        {file});
+    const QJsonObject o = QJsonDocument::fromJson(out.toUtf8()).object();
+    Readback r;
+    for (const auto &p : o[s("p")].toArray())
+        r.paragraphs << p.toString();
+    for (const auto &t : o[s("t")].toArray()) {
+        QList<QStringList> rows;
+        for (const auto &row : t.toArray()) {
+            QStringList cells;
+            for (const auto &c : row.toArray())
+                cells << c.toString();
+            rows << cells;
+        }
+        r.tables << rows;
+    }
+    r.headerAlign = o[s("ha")].toString();
+    r.headerPictures = o[s("hp")].toInt();
+    return r;
+}
+
+} // namespace
+
+class QuoteWord : public ::testing::Test {
+protected:
+    QuoteWord() : dm(TdmSys::Create(made.path())), con(dm->MainCon())
+    {
+        folder = QDir(made.tempDir()).filePath(s("quoteletters"));
+        QDir().mkpath(folder);
+        con->execute(s("INSERT INTO GSTRates (ID, TAXDESC, RATE) VALUES ('Q15', 'Test 15', 15)"));
+        con->execute(s("INSERT INTO ITEMCLASS (CLASS, CLASSDESC, MAINPROD, SECPROD) VALUES ('QMN', 'Main', :T, :F)"),
+                     {{s("T"), true}, {s("F"), false}});
+        con->execute(s("INSERT INTO ITEMCLASS (CLASS, CLASSDESC, MAINPROD, SECPROD) VALUES ('QSC', 'Second', :F, :T)"),
+                     {{s("T"), true}, {s("F"), false}});
+        item("QCARPET", "QMN", 1, "Carpet alias");
+        item("QUNDER", "QSC", 1, "Underlay alias");
+        item("QKIT", "QMN", 6, "Kit alias");
+        con->execute(s("INSERT INTO OEArea (CODE, [DESC], BASETYPE) VALUES (9901, 'Lounge', :T)"), {{s("T"), true}});
+        con->execute(s("INSERT INTO OEArea (CODE, [DESC], BASETYPE) VALUES (9902, 'Bedroom', :T)"), {{s("T"), true}});
+        con->execute(s("INSERT INTO CUST (ID, COMPANY, FIRSTNAME, TITLE, BUSRES, ADDR1, ADDR2, CITY, STATE, ZIP, ZIPCODE, PHONE) "
+                       "VALUES ('Q00001', 'Kauri', 'Ana', '', :F, '12 Quay Street', '', 'Nelson', 'NSN', 'Stoke', '7011', "
+                       "'03 545 0101')"),
+                     {{s("F"), false}});
+    }
+
+    void item(const char *code, const char *cls, int type, const char *alias)
+    {
+        con->execute(s("INSERT INTO ITEM (ITEM, [DESC], CLASS, TYPE, ALIASLDESC) VALUES (:I, :D, :C, :T, :A)"),
+                     {{s("I"), s(code)}, {s("D"), s(code)}, {s("C"), s(cls)}, {s("T"), type}, {s("A"), s(alias)}});
+    }
+
+    void header(const char *type, const char *number, bool taxIncl, double sub, double tax, double area = 9901,
+                const char *cust = "Q00001")
+    {
+        con->execute(s("INSERT INTO OE (TYPE, NUMBER, ID, TAXINCL, SUBTOTAL, FEDTAX, AREA, SALESMAN, SHIPTO1, TERMS) "
+                       "VALUES (:T, :N, :C, :X, :S, :F, :A, 'Pat', '12 Quay Street', '20th of the month')"),
+                     {{s("T"), s(type)}, {s("N"), s(number)}, {s("C"), s(cust)}, {s("X"), taxIncl}, {s("S"), mv(sub)},
+                      {s("F"), mv(tax)}, {s("A"), area}});
+    }
+
+    struct Line {
+        double record = 0, parent = 0;
+        const char *item = "QCARPET";
+        const char *desc = "Carpet";
+        // factor < 0: no display unit (a null factor).
+        double qtyOrder = 1, qtyShip = 1, price = 0, rrp = 0, factor = 1, rounding = 0;
+        const char *tax = "Q15";
+    };
+    void line(const char *type, const char *number, int order, const Line &l)
+    {
+        con->execute(s("INSERT INTO OEDet (Type, Number, RecordNo, ParentRec, ListOrder, Item, [Desc], QtyOrder, QtyShip, Price, "
+                       "Extend, RRP, DspFactor, Rounding, Taxable, DspUnitOfM) VALUES (:T, :N, :R, :P, :L, :I, :D, :QO, :QS, "
+                       ":PR, :E, :RRP, :F, :RO, :TX, 'm2')"),
+                     {{s("T"), s(type)},
+                      {s("N"), s(number)},
+                      {s("R"), l.record},
+                      {s("P"), l.parent == 0 ? QVariant() : QVariant(l.parent)},
+                      {s("L"), order},
+                      {s("I"), s(l.item)},
+                      {s("D"), s(l.desc)},
+                      {s("QO"), l.qtyOrder},
+                      {s("QS"), l.qtyShip},
+                      {s("PR"), mv(l.price)},
+                      {s("E"), mv(l.price * l.qtyOrder)},
+                      {s("RRP"), mv(l.rrp)},
+                      {s("F"), l.factor < 0 ? QVariant() : QVariant(l.factor)},
+                      {s("RO"), mv(l.rounding)},
+                      {s("TX"), s(l.tax)}});
+    }
+
+    QString makeTemplate(const QString &name, const QStringList &paragraphs, bool firstHeader = false)
+    {
+        docx::TemplatePackage p;
+        p.bodyXml = templateBody(paragraphs);
+        if (firstHeader)
+            p.firstHeaderXml = s("<w:p><w:r><w:t>Our shop</w:t></w:r></w:p>");
+        const QString path = QDir(folder).filePath(name);
+        EXPECT_TRUE(docx::WriteTemplatePackage(path, p));
+        return path;
+    }
+
+    // One merge into a new letter, saved; answers the saved file.
+    QString merge(const QString &templ, const L::TQuoteLetterOptions &o, L::TQuoteMergeTotals *totals = nullptr)
+    {
+        const QString out = QDir(folder).filePath(s("letter%1.docx").arg(++letters));
+        const L::TQuoteMergeTotals t = L::MakeQuoteLetter(con, templ, out, o);
+        if (totals)
+            *totals = t;
+        return out;
+    }
+
+    // The letter opened again and merged over its own marks, saved in place.
+    L::TQuoteMergeTotals remerge(const QString &file, const L::TQuoteLetterOptions &o)
+    {
+        docx::WordApplication word;
+        docx::TWordHelper helper(word);
+        docx::Document &doc = helper.OpenDocument(file);
+        L::TdmQuoteWord q(con);
+        L::TQuoteLetterOptions again = o;
+        again.Remerge = true;
+        const L::TQuoteMergeTotals totals = L::TQuoteLetterMerge(q, doc, again).Run();
+        doc.Save();
+        return totals;
+    }
+
+    test::ShopDataset made;
+    std::unique_ptr<TdmSys> dm;
+    db::ConnectionPtr con;
+    QString folder;
+    int letters = 0;
+};
+
+TEST_F(QuoteWord, EachLineShowsItsQuantityPriceAndRrpAsTheDocumentKindTaxAndDisplayFactorSay)
+{
+    const struct {
+        const char *name;
+        const char *type;
+        bool taxIncl;
+        Line line;
+        std::vector<Line> components;
+        double qty, rrp, price, extend;
+    } cases[] = {
+        {"a member quote counts what was ordered", "M", false, {1, 0, "QCARPET", "Carpet", 3, 1, 10, 12}, {}, 3, 12, 10, 30},
+        {"an invoice counts what was shipped", "I", false, {1, 0, "QCARPET", "Carpet", 3, 1, 10, 12}, {}, 1, 12, 10, 10},
+        {"display factor 0 leaves the quantity undivided and prices nothing", "Q", false,
+         {1, 0, "QCARPET", "Carpet", 5, 5, 10, 12, 0}, {}, 5, 0, 0, 0},
+        {"display factor 2 divides the quantity and multiplies the prices", "Q", false,
+         {1, 0, "QCARPET", "Carpet", 5, 5, 10, 12, 2}, {}, 2.5, 24, 20, 50},
+        {"no display unit shows the stock unit", "Q", false, {1, 0, "QCARPET", "Carpet", 5, 5, 10, 12, -1}, {}, 5, 12, 10, 50},
+        {"tax-inclusive at 15 percent", "Q", true, {1, 0, "QCARPET", "Carpet", 1, 1, 100, 100}, {}, 1, 115, 115, 115},
+        {"tax-inclusive price less its rounding", "Q", true, {1, 0, "QCARPET", "Carpet", 2, 2, 10.01, 0, 1, 0.01}, {}, 2, 0,
+         11.5, 23},
+        {"a kit takes its components' shares", "Q", false, {1, 0, "QKIT", "Kit", 2, 2, 0, 0},
+         {{2, 1, "QCARPET", "Carpet", 4, 4, 10, 10}, {3, 1, "QUNDER", "Underlay", 1, 1, 7.33, 7.33}}, 2, 23.67, 23.67, 47.34},
+        {"a kit of quantity 0 shares nothing", "Q", false, {1, 0, "QKIT", "Kit", 0, 0, 0, 0},
+         {{2, 1, "QCARPET", "Carpet", 4, 4, 10, 10}}, 0, 0, 0, 0},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = s("QW%1").arg(++n);
+        const QByteArray num = number.toLatin1();
+        header(c.type, num.constData(), c.taxIncl, 0, 0);
+        line(c.type, num.constData(), 1, c.line);
+        int order = 2;
+        for (const Line &comp : c.components)
+            line(c.type, num.constData(), order++, comp);
+        L::TdmQuoteWord q(con);
+        q.OpenDocumentData(number, s("Q00001"), GetDocType(s(c.type)));
+        ASSERT_EQ(q.RowCount(), 1);
+        ASSERT_EQ(q.Current().lines.size(), 1u) << "kit components are not top-level lines";
+        const L::TQuoteWordLine &l = q.Current().lines.front();
+        EXPECT_EQ(l.DSP_Qty, m(c.qty));
+        EXPECT_EQ(l.DSP_RRP, m(c.rrp));
+        EXPECT_EQ(l.DSP_Price, m(c.price));
+        EXPECT_EQ(l.DSP_Extend, m(c.extend));
+    }
+}
+
+TEST_F(QuoteWord, CustomersAreNamedProductsPhrasedAndAnEmptyMemberListReadsNothing)
+{
+    const struct {
+        const char *name;
+        const char *title;
+        bool business;
+        QString expected;
+    } names[] = {
+        {"blank title", "", false, s("Ana Kauri")},
+        {"titled person", "Dr", false, s("Dr Ana Kauri")},
+        {"a business by its company", "Dr", true, s("Kauri")},
+    };
+    header("Q", "QN1", false, 0, 0);
+    for (const auto &c : names) {
+        SCOPED_TRACE(c.name);
+        con->execute(s("UPDATE CUST SET TITLE = :T, BUSRES = :B WHERE ID = 'Q00001'"), {{s("T"), s(c.title)}, {s("B"), c.business}});
+        L::TdmQuoteWord q(con);
+        q.OpenDocumentData(s("QN1"), s("Q00001"), dtQuote);
+        EXPECT_EQ(q.Customer().DSP_Name, c.expected);
+    }
+    {
+        L::TdmQuoteWord q(con);
+        q.OpenDocumentData(s("QN1"), s("NOBODY"), dtQuote);
+        EXPECT_EQ(q.RowCount(), 1);
+        EXPECT_TRUE(q.Customer().DSP_Name.isEmpty());
+        EXPECT_TRUE(q.Customer().Phone.isEmpty());
+    }
+    const struct {
+        QStringList descriptions;
+        QString phrase;
+    } phrases[] = {
+        {{s("A"), s("B"), s("C")}, s("A, B, and C")},
+        {{s("A"), s("B")}, s("A, and B")},
+        {{s("A")}, s("A")},
+        {{}, QString()},
+    };
+    for (const auto &p : phrases)
+        EXPECT_EQ(L::JoinProducts(p.descriptions), p.phrase);
+    // The lines' own classes decide the phrases; a quote in the number is bound, not pasted.
+    header("Q", "QN'2", false, 0, 0);
+    line("Q", "QN'2", 1, {1, 0, "QCARPET", "Wool carpet"});
+    line("Q", "QN'2", 2, {2, 0, "QUNDER", "Felt underlay"});
+    line("Q", "QN'2", 3, {3, 0, "QCARPET", "Nylon carpet"});
+    L::TdmQuoteWord q(con);
+    q.OpenDocumentData(s("QN'2"), s("Q00001"), dtQuote);
+    QString main, secondary;
+    q.GetProducts(main, secondary);
+    EXPECT_EQ(main, s("Wool carpet, and Nylon carpet"));
+    EXPECT_EQ(secondary, s("Felt underlay"));
+
+    QStringList statements;
+    con->watchStatements([&](const QString &sql) { statements << sql; });
+    q.OpenMemberData(s("Q00001"), {});
+    con->watchStatements(nullptr);
+    EXPECT_EQ(q.RowCount(), 0);
+    for (const QString &sql : statements)
+        EXPECT_FALSE(sql.contains(s(" IN ("), Qt::CaseInsensitive)) << sql.toStdString();
+}
+
+TEST_F(QuoteWord, AMergeMarksWhatItFilledForARemergeWhileATenderMarksNothing)
+{
+    header("Q", "1234", false, 100, 15);
+    line("Q", "1234", 1, {1, 0, "QCARPET", "Carpet", 1, 1, 100, 0});
+    const QString templ = makeTemplate(s("marks.dotx"), {s("Dear <<FirstName_1>>,"), s("Again <<FirstName_3>>."),
+                                                          s("Quote <<Header_Quote>>"), s("Deposit <<Footer_deposit>>")});
+    L::TQuoteLetterOptions o;
+    o.Kind = dtQuote;
+    o.DocNumber = s("1234");
+    o.CustID = s("Q00001");
+    o.DepositRequired = true;
+    o.DepositPercent = m(10);
+    const QString first = merge(templ, o);
+    // 10 percent of the quote's 115.00, bold.
+    EXPECT_TRUE(readBack(first).paragraphs.contains(s("Deposit *%1*").arg(L::TQuoteLetterMerge::MoneyTextOf(m(11.5)))));
+    {
+        auto doc = docx::Document::Open(first);
+        const QStringList names = doc->BookmarkNames();
+        EXPECT_TRUE(names.contains(s("FirstName_1Q1234"))) << names.join(s(",")).toStdString();
+        EXPECT_TRUE(names.contains(s("FirstName_3Q1234")));
+        EXPECT_TRUE(names.contains(s("Header_QuoteQ1234")));
+        EXPECT_FALSE(names.contains(s("FirstName_1"))) << "the template's own bookmark is taken out";
+        EXPECT_EQ(doc->BookmarkText(s("FirstName_3Q1234")), s("Ana"));
+        EXPECT_EQ(doc->ParagraphTexts().mid(0, 2), (QStringList{s("Dear Ana,"), s("Again Ana.")}));
+    }
+    // The remerge opens the letter written before and types over its marks.
+    con->execute(s("UPDATE CUST SET FIRSTNAME = 'Hine' WHERE ID = 'Q00001'"));
+    remerge(first, o);
+    {
+        auto doc = docx::Document::Open(first);
+        EXPECT_EQ(doc->ParagraphTexts().mid(0, 2), (QStringList{s("Dear Hine,"), s("Again Hine.")}));
+        EXPECT_EQ(doc->BookmarkText(s("FirstName_1Q1234")), s("Hine"));
+    }
+    L::TQuoteLetterOptions tender = o;
+    tender.Tender = true;
+    auto doc = docx::Document::Open(merge(templ, tender));
+    EXPECT_EQ(doc->ParagraphText(1), s("Dear Hine,"));
+    for (const QString &name : doc->BookmarkNames())
+        EXPECT_FALSE(name.endsWith(s("Q1234"))) << name.toStdString();
+}
+
+TEST_F(QuoteWord, TheTextBlocksCarryNotesExtraTextsUpgradesProductsAddressDepositAndThePicture)
+{
+    header("G", "QG1", false, 0, 0);
+    header("M", "QM1", false, 100, 15, 9901);
+    header("M", "QM2", false, 200, 30, 9902);
+    line("M", "QM1", 1, {1, 0, "QCARPET", "Wool carpet", 1, 1, 100, 0});
+    line("M", "QM1", 2, {2, 0, "QUNDER", "Felt underlay", 1, 1, 0, 0});
+    line("M", "QM2", 1, {1, 0, "QCARPET", "Nylon carpet", 1, 1, 200, 0});
+    con->execute(s("INSERT INTO OENOTE (TYPE, NUMBER, DOCDESC) VALUES ('M', 'QM2', 'Lay from the door.')"));
+    con->execute(s("INSERT INTO QuoteMergeExtra (Descript, ExtraText) VALUES ('One', '  First extra.  ')"));
+    con->execute(s("INSERT INTO QuoteMergeExtra (Descript, ExtraText) VALUES ('Two', 'Second extra.')"));
+    const QList<int> extras{con->scalar(s("SELECT ID FROM QuoteMergeExtra WHERE Descript = 'One'")).toInt(),
+                            con->scalar(s("SELECT ID FROM QuoteMergeExtra WHERE Descript = 'Two'")).toInt()};
+    const QString templ = makeTemplate(
+        s("blocks.dotx"), {s("<<top>>"), s("<<FullAddress>>"), s("<<QGProducts>>"), s("Notes: <<PrintNotes>>"),
+                           s("<<ExtraText>>"), s("<<Upgrades>>"), s("Total <<Footer_Total>> deposit <<Footer_deposit>>"),
+                           s("Name <<Header_Name_1>> city <<CUST_CITY_1>>"), s("End")},
+        true);
+    const QString picture = QDir(folder).filePath(s("logo.bmp"));
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture));
+
+    L::TQuoteLetterOptions o;
+    o.Kind = dtQuoteGroup;
+    o.DocNumber = s("QG1");
+    o.CustID = s("Q00001");
+    o.Members = {s("QM2"), s("QM1")};
+    o.ExtraTextIDs = extras;
+    o.Upgrades = {{s(" Wool carpet "), s("Silk carpet"), m(-25), s("Softer.")}, {s("Felt underlay"), s("Rubber underlay"), m(12.5), {}}};
+    o.DepositRequired = true;
+    o.DepositPercent = m(10);
+    o.UseHeaderLogo = true;
+    o.HeaderLogo = picture;
+    L::TQuoteMergeTotals totals;
+    const QString file = merge(templ, o, &totals);
+    const Readback r = readBack(file);
+    const QString all = r.all();
+    EXPECT_EQ(totals.GrandTotal, m(345)) << "both members with their tax";
+    EXPECT_TRUE(all.contains(s("Ana Kauri\v12 Quay Street\vNelson\vStoke 7011"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(s("*Group Quote : QM1 - Lounge*\vTo supply and install Wool carpet on Felt underlay.\n"
+                               "*Group Quote : QM2 - Bedroom*\vTo supply and install Nylon carpet.")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(s("Notes: *Group Quote : QM2 - *Lay from the door.\n"))) << "no empty paragraph first";
+    EXPECT_TRUE(all.contains(s("\nFirst extra.\nSecond extra.\n"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(s("To replace Wool carpet with Silk carpet, subtract\t25.00\nSofter.\n"
+                               "To replace Felt underlay with Rubber underlay, add\t12.50\n")))
+        << all.toStdString();
+    // Bold grand total and deposit, 10 percent of it.
+    EXPECT_TRUE(r.paragraphs.contains(s("Total *%1* deposit *%2*")
+                                          .arg(L::TQuoteLetterMerge::MoneyTextOf(m(345)), L::TQuoteLetterMerge::MoneyTextOf(m(34.5)))))
+        << all.toStdString();
+    EXPECT_EQ(r.headerAlign, s("2")) << "right-aligned";
+    EXPECT_EQ(r.headerPictures, 1);
+
+    auto doc = docx::Document::Open(file);
+    const QStringList names = doc->BookmarkNames();
+    for (const char *gone : {"top", "FullAddress", "QGProducts", "PrintNotes", "ExtraText", "Upgrades", "Footer_Total",
+                             "Footer_deposit"})
+        EXPECT_FALSE(names.contains(s(gone), Qt::CaseInsensitive)) << gone;
+    for (const char *kept : {"Header_Name_1", "CUST_CITY_1", "FullAddressGQG1", "QGProductsGQG1", "PrintNotesGQG1",
+                             "ExtraTextGQG1", "UpgradesGQG1", "Footer_TotalGQG1"})
+        EXPECT_TRUE(names.contains(s(kept), Qt::CaseInsensitive)) << kept << " in " << names.join(s(",")).toStdString();
+}
+
+TEST_F(QuoteWord, TheItemTablesAndTotalsFollowTheTemplateTypeAndPromptPayment)
+{
+    header("Q", "QT1", false, 100, 15);
+    line("Q", "QT1", 1, {1, 0, "QCARPET", "Carpet", 1, 1, 100, 120});
+    header("Q", "QT2", false, 1000, 150);
+    line("Q", "QT2", 1, {1, 0, "QCARPET", "Carpet", 10, 10, 50, 0});
+    line("Q", "QT2", 2, {2, 0, "QUNDER", "Underlay", 10, 10, 30, 0});
+    line("Q", "QT2", 3, {3, 0, "QCARPET", "Labour", 10, 10, 20, 0});
+    con->execute(s("INSERT INTO OEDTNote (Type, Number, ParentRec, Notes) VALUES ('Q', 'QT2', 2, ' Under the stairs too ')"));
+    header("Q", "QT4", true, 100, 15);
+    line("Q", "QT4", 1, {1, 0, "QCARPET", "Carpet", 1, 1, 100, 100});
+    const QString plain = makeTemplate(s("items.dotx"), {s("<<ITEMS>>"), s("<<Summary>>"), s("RRP <<RRP>>"), s("End")});
+    const QString ex = makeTemplate(s("itemsex.dotx"), {s("<<Items_Ex>>"), s("End")});
+    const auto mt = [](double v) { return L::TQuoteLetterMerge::MoneyTextOf(m(v)); };
+    const struct {
+        const char *name;
+        const char *number;
+        QString templ;
+        L::TQuoteLetterType type;
+        L::TPromptPayment prompt;
+        double grand;
+        QStringList shown, notShown;
+        int tableRows;
+    } cases[] = {
+        {"tax-exclusive, itemised, with a summary", "QT1", plain, L::TQuoteLetterType::Itemised, L::TPromptPayment::None, 115,
+         {s("\tSub Total\t") + mt(100), s("\tGST\t") + mt(15), s("*\tTotal\t") + mt(115) + s("*"), s("*Totals*"),
+          s("Quote # QT1 - \t") + mt(115), s("*\tGrand Total\t") + mt(115) + s("*"), s("\tGST Content of\t") + mt(15),
+          s("RRP 120.00")},
+         {s("Prompt"), s("RRP Total")},
+         2},
+        {"items excluding tax and no summary", "QT1", ex, L::TQuoteLetterType::Itemised, L::TPromptPayment::None, 100,
+         {s("*\tSub Total\t") + mt(100) + s("*"), s("Quote # QT1 - \t") + mt(100), s("*\tSubtotal\t") + mt(100) + s("*"),
+          s("\tGST\t") + mt(15), s("*\tGrand Total (Including GST)\t") + mt(115) + s("*")},
+         {s("\tTotal\t")},
+         2},
+        {"prompt payment per member", "QT2", plain, L::TQuoteLetterType::Itemised, L::TPromptPayment::Member, 1150,
+         {s("\tRRP Total\t") + mt(0), s("\tDiscount\t") + mt(1000), s("*Totals\tTotal\tPrompt Pay*"),
+          s("*\tPrompt Payment\t") + mt(1121.25) + s("*"), s("Quote # QT2 - \t") + mt(1150) + s("\t") + mt(1121.25),
+          s("*\tGrand Totals\t") + mt(1150) + s("\t") + mt(1121.25) + s("*"), s("\tGST Content of\t") + mt(150)},
+         {},
+         4},
+        {"summarised: no table, the summary at its place, cleared", "QT2", plain, L::TQuoteLetterType::Summarised,
+         L::TPromptPayment::Total, 1150,
+         {s("*Totals*"), s("Quote # QT2 - \t") + mt(1150), s("*\tGrand Total\t") + mt(1150) + s("*"),
+          s("*\tPrompt Payment Price\t") + mt(1121.25) + s("*")},
+         {s("[Summary]"), s("\tSub Total\t")},
+         0},
+        {"items excluding tax with prompt payment per member", "QT1", ex, L::TQuoteLetterType::Itemised,
+         L::TPromptPayment::Member, 100,
+         {s("*\tSub Total\t") + mt(100) + s("*"), s("\tPrompt Payment\t") + mt(97.5),
+          s("*\tSubtotals\t") + mt(100) + s("\t") + mt(97.5) + s("*"), s("\tGST\t") + mt(15),
+          s("*\tGrand Totals (Including GST)\t") + mt(115) + s("*")},
+         {s("*\tTotal\t")},
+         2},
+        {"a tax-inclusive quote shows its GST content", "QT4", plain, L::TQuoteLetterType::Itemised,
+         L::TPromptPayment::None, 115,
+         {s("*\tTotal\t") + mt(115) + s("*"), s("\tGST content of\t") + mt(15), s("*\tGrand Total\t") + mt(115) + s("*")},
+         {s("\tSub Total\t")},
+         2},
+        {"itemised without a summary", "QT2", plain, L::TQuoteLetterType::ItemisedNoSummary, L::TPromptPayment::None, 1150,
+         {s("\tSub Total\t") + mt(1000), s("[Summary]"), s("RRP [RRP]")},
+         {s("Totals"), s("Grand Total")},
+         4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        L::TQuoteLetterOptions o;
+        o.Kind = dtQuote;
+        o.DocNumber = s(c.number);
+        o.CustID = s("Q00001");
+        o.Type = c.type;
+        o.PromptPayment = c.prompt;
+        o.PromptPercent = m(2.5);
+        o.Columns[4] = c.prompt == L::TPromptPayment::None && c.type == L::TQuoteLetterType::Itemised ? false : true;
+        L::TQuoteMergeTotals totals;
+        const Readback r = readBack(merge(c.templ, o, &totals));
+        const QString all = r.all();
+        EXPECT_EQ(totals.GrandTotal, m(c.grand));
+        for (const QString &t : c.shown)
+            EXPECT_TRUE(r.paragraphs.contains(t)) << t.toStdString() << " in\n" << all.toStdString();
+        for (const QString &t : c.notShown)
+            EXPECT_FALSE(all.contains(t)) << t.toStdString() << " in\n" << all.toStdString();
+        if (c.tableRows == 0) {
+            EXPECT_TRUE(r.tables.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(r.tables.size(), 1);
+        EXPECT_EQ(r.tables[0].size(), c.tableRows);
+        for (const QStringList &row : r.tables[0])
+            EXPECT_FALSE(row.join(QString()).isEmpty()) << "no empty row";
+        EXPECT_EQ(r.tables[0][0].value(1), s("*Description*"));
+        EXPECT_EQ(r.tables[0][1].value(0), s("QCARPET"));
+        const bool inc = QLatin1String(c.number) == QLatin1String("QT4");
+        EXPECT_EQ(r.tables[0][0].value(4), !o.Columns[4] ? QString() : inc ? s("*RRP (Inc)*") : s("*RRP (Ex)*"));
+        EXPECT_EQ(r.tables[0][0].value(5), inc ? s("*Price (Inc)*") : s("*Price (Ex)*"));
+        if (inc) {
+            EXPECT_EQ(r.tables[0][1].value(5), s("115.00"));
+        }
+        if (c.tableRows == 4) {
+            EXPECT_EQ(r.tables[0][2].value(1), s("Underlay\rUnder the stairs too"));
+        }
+    }
+    // Prompt payment per member: 2.5 percent off a member's 1000.00.
+    header("Q", "QT3", true, 1000, 0);
+    line("Q", "QT3", 1, {1, 0, "QCARPET", "Carpet", 1, 1, 1000, 0, 1, 0, "NT"});
+    L::TQuoteLetterOptions o;
+    o.Kind = dtQuote;
+    o.DocNumber = s("QT3");
+    o.CustID = s("Q00001");
+    o.PromptPayment = L::TPromptPayment::Member;
+    o.PromptPercent = m(2.5);
+    const Readback r = readBack(merge(makeTemplate(s("summary.dotx"), {s("<<Summary>>")}), o));
+    EXPECT_TRUE(r.all().contains(s("Quote # QT3 - \t") + L::TQuoteLetterMerge::MoneyTextOf(m(1000)) + s("\t") +
+                                 L::TQuoteLetterMerge::MoneyTextOf(m(975))))
+        << r.all().toStdString();
+}
+
+// The demo shop's quote group merged as the letter form will merge it: both
+// member quotes, the demo's letter template, itemised with prompt payment per
+// member and both extra texts; the letter is saved and handed to the desktop
+// (under a prompt script only recorded).
+TEST(QuoteLetterOnShop, TheDemoGroupsLetterHoldsBothRoomsTablesTotalsAndTheExtraTexts)
+{
+    test::ShopDataset shop;
+    // As under a scripted run of a program: the letter is recorded, not opened.
+    const QString script = QDir(shop.tempDir()).filePath(s("answers.txt"));
+    QFile(script).open(QIODevice::WriteOnly);
+    qputenv("ZARN_PROMPT_SCRIPT", script.toLocal8Bit());
+    const auto restore = qScopeGuard([] { qunsetenv("ZARN_PROMPT_SCRIPT"); });
+    std::unique_ptr<TdmSys> dm(TdmSys::Create(shop.path()));
+    db::ConnectionPtr con = dm->MainCon();
+    const QVariantList group = con->row(
+        s("SELECT g.PARENT, g.CUSTOMER FROM OEQuoteGrps g JOIN OE o ON o.NUMBER = g.QUOTE AND o.TYPE = 'M' "
+          "JOIN OEArea a ON a.CODE = o.AREA WHERE a.[DESC] = 'Main bedroom'"));
+    ASSERT_EQ(group.size(), 2) << "the demo's group of two rooms";
+    QStringList members;
+    db::Query q(con, s("SELECT QUOTE FROM OEQuoteGrps WHERE PARENT = :P ORDER BY QUOTE"));
+    q.setParam(s("P"), group.at(0));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        members << q.fields().front()->asString();
+    ASSERT_EQ(members.size(), 2);
+    const QString followUp = con->scalar(s("SELECT MacroName FROM MACROS WHERE DESCRIPT = 'Quote follow-up'")).toString();
+    const QString templ = QFileInfo(followUp).dir().filePath(s("QuoteLetter.dotx"));
+    ASSERT_TRUE(QFileInfo::exists(templ)) << templ.toStdString();
+    const QList<int> extras = [&] {
+        QList<int> ids;
+        db::Query e(con, s("SELECT ID FROM QuoteMergeExtra ORDER BY ID"));
+        e.open();
+        for (e.first(); !e.eof(); e.next())
+            ids << e.fields().front()->asInteger();
+        return ids;
+    }();
+    ASSERT_EQ(extras.size(), 2);
+
+    L::TQuoteLetterOptions o;
+    o.Kind = dtQuoteGroup;
+    o.DocNumber = group.at(0).toString();
+    o.CustID = group.at(1).toString();
+    o.Members = members;
+    o.Type = L::TQuoteLetterType::Itemised;
+    o.PromptPayment = L::TPromptPayment::Member;
+    o.PromptPercent = m(2.5);
+    o.ExtraTextIDs = extras;
+    const QString file = QDir(shop.tempDir()).filePath(s("group letter.docx"));
+    const L::TQuoteMergeTotals totals = L::MakeQuoteLetter(con, templ, file, o);
+    docx::ShowDocument(file);
+    QFile::remove(QDir(test::artifactDir()).filePath(s("grouped-quote-letter.docx")));
+    QFile::copy(file, QDir(test::artifactDir()).filePath(s("grouped-quote-letter.docx")));
+    EXPECT_TRUE(docx::ShownDocuments().contains(file));
+
+    const Readback r = readBack(file);
+    const QString all = r.all();
+    ASSERT_EQ(r.tables.size(), 2) << all.toStdString();
+    EXPECT_EQ(r.tables[0].size(), 3) << "the lounge: heading and two lines";
+    EXPECT_EQ(r.tables[1].size(), 2) << "the bedroom: heading and one line";
+    EXPECT_TRUE(all.contains(s("- Lounge*"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(s("- Main bedroom*")));
+    // "Totals", then one line per member with its prompt price.
+    const qsizetype at = r.paragraphs.indexOf(s("*Totals\tTotal\tPrompt Pay*"));
+    ASSERT_GE(at, 0) << all.toStdString();
+    for (int i = 1; i <= 2; ++i) {
+        const QStringList parts = r.paragraphs.value(at + i).split(u'\t');
+        ASSERT_EQ(parts.size(), 3) << r.paragraphs.value(at + i).toStdString();
+        EXPECT_TRUE(parts.at(0).startsWith(s("Group Quote # "))) << parts.at(0).toStdString();
+    }
+    EXPECT_TRUE(all.contains(s("Vacuum your new carpet weekly and lift spills at once with a damp cloth.\n"
+                               "Our installation is guaranteed for five years.")));
+    EXPECT_TRUE(all.contains(s("Lift the old vinyl first.")));
+    EXPECT_GT(totals.GrandTotal, Money());
+    const QString suffix = s("G") + o.DocNumber.trimmed();
+    const QStringList names = docx::Document::Open(file)->BookmarkNames();
+    for (const char *name : {"FirstName_1", "Header_Name", "ITEMS", "Summary", "ExtraText", "QGProducts", "PrintNotes"})
+        EXPECT_TRUE(names.contains(s(name) + suffix, Qt::CaseInsensitive)) << name << " in " << names.join(s(",")).toStdString();
+}
+
+TEST_F(QuoteWord, ARemergeReplacesTheTablesSummaryAndBlocksItWroteBefore)
+{
+    header("Q", "QR1", false, 100, 15);
+    line("Q", "QR1", 1, {1, 0, "QCARPET", "Carpet", 1, 1, 100, 120});
+    con->execute(s("INSERT INTO OENOTE (TYPE, NUMBER, DOCDESC) VALUES ('Q', 'QR1', 'Measure again.')"));
+    L::TQuoteLetterOptions o;
+    o.Kind = dtQuote;
+    o.DocNumber = s("QR1");
+    o.CustID = s("Q00001");
+    const QString file = merge(makeTemplate(s("remerge.dotx"), {s("<<ITEMS>>"), s("<<Summary>>"), s("<<PrintNotes>>"),
+                                                                s("<<FullAddress>>"), s("End")}),
+                               o);
+    // The price changes; the remerge writes the letter again over its marks.
+    con->execute(s("UPDATE OEDet SET Price = :P WHERE Number = 'QR1' AND Type = 'Q'"), {{s("P"), mv(90)}});
+    con->execute(s("UPDATE OE SET SUBTOTAL = :S, FEDTAX = :F WHERE NUMBER = 'QR1' AND TYPE = 'Q'"), {{s("S"), mv(90)}, {s("F"), mv(13.5)}});
+    EXPECT_EQ(remerge(file, o).GrandTotal, m(103.5));
+    const Readback r = readBack(file);
+    const QString all = r.all();
+    const auto mt = [](double v) { return L::TQuoteLetterMerge::MoneyTextOf(m(v)); };
+    ASSERT_EQ(r.tables.size(), 1) << all.toStdString();
+    EXPECT_EQ(r.tables[0].value(1).value(5), s("90.00"));
+    EXPECT_EQ(all.count(s("*Totals*")), 1) << all.toStdString();
+    EXPECT_TRUE(r.paragraphs.contains(s("*\tGrand Total\t") + mt(103.5) + s("*"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(mt(115))) << all.toStdString();
+    EXPECT_EQ(all.count(s("Measure again.")), 1);
+    EXPECT_EQ(all.count(s("12 Quay Street")), 1);
+    EXPECT_TRUE(all.endsWith(s("End")));
+}
