@@ -2089,6 +2089,21 @@ constexpr Text kTexts[] = {
     {18302, "Created Journal Batch # : %s.\rThis Batch can now be printed and posted."},
     {18303, "SQL Failed to update any lines.\rSQL : %s."},
     {18304, "Date is not in the selected Period.\rAre you sure you want to use it?"},
+    {19320, "File not found."},
+    {19321, "File is not a Skivra xml file."},
+    {19322, "Unable to open file.\rPlease make sure that it is a Skivra xml file."},
+    {19323, "Unable to load file.\rMake sure that it is a Skivra file."},
+    {19324, "Item is set to use Special Costing."},
+    {19325, "Item is set to use Excel Pricing."},
+    {19326, "There are no Zarn Items assigned to any of the lines."},
+    {19327, "Not all the lines have a Zarn Item assigned to them.\rAre you sure you wish to proceed."},
+    {19328, "Unable to create new Quote based on Skivra File.\rError message : %s."},
+    {19329, "New Quote # %s has been made for Customer # %s."},
+    {19330, "The file declares a document type. A floor-plan file with a document type declaration is not read, so that nothing it declares is expanded."},
+    {19331, "The file is larger than %d bytes, the most a floor-plan file may hold."},
+    {19332, "The file's estimate holds more than %d items, the most a floor-plan file may hold."},
+    {19333, "The file's root element is %s, not Skivra_STANDARD."},
+    {19334, "The file is not well-formed XML: %s (line %d)."},
 };
 
 constexpr bool sortedById()

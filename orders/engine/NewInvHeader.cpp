@@ -6,6 +6,7 @@
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SysNumbers.h"
+#include "zarn/orders/JobQuoteStatus.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/db/KeyLookup.h"
 
@@ -589,27 +590,34 @@ void TdmNewInv::writeJobStatus()
                     {{QStringLiteral("S"), status.left(1)},
                      {QStringLiteral("M"), QStringLiteral("M")},
                      {QStringLiteral("P"), text(tblOE_, "NUMBER")}});
-    db::Table js(sys_.MainCon(), QStringLiteral("JOBQSTATUS"));
+    WriteJobQuoteStatus(sys_.MainCon(), text(tblOE_, "JOBNO"), money(tblOE_, "SUBTOTAL"), status, Today(), [] {
+        QString reason;
+        AskLostReason(reason);
+        return reason;
+    });
+}
+
+void WriteJobQuoteStatus(const db::ConnectionPtr &con, const QString &jobNo, Money subTotal, const QString &status,
+                         const QDate &today, const std::function<QString()> &lostReason)
+{
+    db::Table js(con, QStringLiteral("JOBQSTATUS"));
     js.setIndexName(QStringLiteral("FK_JOBNO"));
     js.open();
-    if (js.findKey({text(tblOE_, "JOBNO")})) {
+    if (js.findKey({jobNo})) {
         // Another quote of the job may be saving this row at the same
         // moment: waited for a little while, as for the write lock, before
         // the save is refused (6034).
         EditWithRetry(js, kJobStatusLockSeconds);
     } else {
         js.append();
-        js[QStringLiteral("JOBNO")].setAsString(text(tblOE_, "JOBNO"));
+        js[QStringLiteral("JOBNO")].setAsString(jobNo);
     }
-    js[QStringLiteral("JVALUE")].setAsMoney(money(tblOE_, "SUBTOTAL"));
+    js[QStringLiteral("JVALUE")].setAsMoney(subTotal);
     if (!status.isEmpty()) {
         if (const char *col = statusColumn(status.at(0))) {
-            js[QLatin1String(col)].setAsDate(Today());
-            if (status.at(0).toUpper() == QLatin1Char('L')) {
-                QString reason;
-                AskLostReason(reason);
-                js[QStringLiteral("COMPETITOR")].setAsString(reason);
-            }
+            js[QLatin1String(col)].setAsDate(today);
+            if (status.at(0).toUpper() == QLatin1Char('L'))
+                js[QStringLiteral("COMPETITOR")].setAsString(lostReason ? lostReason() : QString());
         }
     }
     // A job status row that cannot be written refuses the save.

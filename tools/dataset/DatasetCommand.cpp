@@ -42,6 +42,7 @@
 #include "DemoBanking.h"
 #include "DemoReportLib.h"
 #include "DemoOrderJobReports.h"
+#include "DemoFloorPlan.h"
 #include "DemoLetterTemplates.h"
 #include "DemoWordLetters.h"
 #include "DemoQuoteLetter.h"
@@ -337,6 +338,9 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         // The letter templates beside the dataset, as the price workbook.
         AddDemoLetterTemplates(*sys->MainCon(), QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
                                                                       : demoUserFolder(QStringLiteral("Letter templates")));
+        // The floor-plan import's file beside the dataset, as the templates.
+        AddDemoFloorPlan(*sys, QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
+                                                       : demoUserFolder(QStringLiteral("Floor plans")));
         orders::AddDemoPayments(*sys, today);
         AddDemoSalesAging(*sys, today);
         AddDemoPaymentBatch(*sys, today);

@@ -1,0 +1,216 @@
+#include "zarn/cm/SkivraFile.h"
+
+#include "zarn/cm/FloorPlanTexts.h"
+#include "zarn/common/ZarnException.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <exception>
+#include <functional>
+#include <QSet>
+#include <map>
+
+namespace zarn::cm {
+
+namespace {
+
+// The text of the element the reader stands on, its children's text left out.
+QString elementText(QXmlStreamReader &xml)
+{
+    return xml.readElementText(QXmlStreamReader::IncludeChildElements);
+}
+
+// A real of the file, kept to four decimals; empty reads as 0.
+db::Money realValue(const QString &text, const QString &field)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        throw EZarnException(kFpNotNumber, {}, {t, field});
+    return db::Money::fromDouble(v);
+}
+
+int intValue(const QString &text, const QString &field)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (!ok)
+        throw EZarnException(kFpNotNumber, {}, {t, field});
+    return v;
+}
+
+// Reads the children of the current element; the first of each name is
+// handed to `take`, later ones of that name are passed over.
+void readFirstChildren(QXmlStreamReader &xml, const std::function<void(const QString &, const QString &)> &take)
+{
+    QSet<QString> seen;
+    while (xml.readNextStartElement()) {
+        const QString name = xml.name().toString();
+        const QString value = elementText(xml);
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            take(name, value);
+        }
+    }
+}
+
+void readCustomer(QXmlStreamReader &xml, SkivraCustomer &c)
+{
+    const std::map<QString, QString SkivraCustomer::*> texts{
+        {QStringLiteral("CompanyName"), &SkivraCustomer::CompanyName},
+        {QStringLiteral("StoreName"), &SkivraCustomer::StoreName},
+        {QStringLiteral("StoreNumber"), &SkivraCustomer::StoreNumber},
+        {QStringLiteral("AccountNumber"), &SkivraCustomer::AccountNumber},
+        {QStringLiteral("ContactFirstName"), &SkivraCustomer::ContactFirstName},
+        {QStringLiteral("ContactLastName"), &SkivraCustomer::ContactLastName},
+        {QStringLiteral("ContactTitle"), &SkivraCustomer::ContactTitle},
+        {QStringLiteral("Address"), &SkivraCustomer::Address},
+        {QStringLiteral("Address2"), &SkivraCustomer::Address2},
+        {QStringLiteral("City"), &SkivraCustomer::City},
+        {QStringLiteral("State"), &SkivraCustomer::State},
+        {QStringLiteral("Country"), &SkivraCustomer::Country},
+        {QStringLiteral("HomePhone"), &SkivraCustomer::HomePhone},
+        {QStringLiteral("CellPhone"), &SkivraCustomer::CellPhone},
+        {QStringLiteral("BusPhone"), &SkivraCustomer::BusPhone},
+        {QStringLiteral("FaxNumber"), &SkivraCustomer::FaxNumber},
+        {QStringLiteral("Email"), &SkivraCustomer::Email},
+        {QStringLiteral("MemoNotes"), &SkivraCustomer::MemoNotes},
+    };
+    readFirstChildren(xml, [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("Zipcode"))
+            c.Zipcode = intValue(value, name);
+        else if (auto it = texts.find(name); it != texts.end())
+            c.*(it->second) = value;
+    });
+}
+
+void readItem(QXmlStreamReader &xml, SkivraItem &item)
+{
+    const std::map<QString, QString SkivraItem::*> texts{
+        {QStringLiteral("ItemCategory"), &SkivraItem::ItemCategory},
+        {QStringLiteral("ItemName"), &SkivraItem::ItemName},
+        {QStringLiteral("ItemNumber"), &SkivraItem::ItemNumber},
+        {QStringLiteral("ColorName"), &SkivraItem::ColorName},
+        {QStringLiteral("ColorNumber"), &SkivraItem::ColorNumber},
+        {QStringLiteral("ItemType"), &SkivraItem::ItemType},
+        {QStringLiteral("SKU"), &SkivraItem::SKU},
+        {QStringLiteral("UOM"), &SkivraItem::UOM},
+    };
+    const std::map<QString, db::Money SkivraItem::*> reals{
+        {QStringLiteral("Quantity"), &SkivraItem::Quantity},
+        {QStringLiteral("UnitCost"), &SkivraItem::UnitCost},
+        {QStringLiteral("UnitPrice"), &SkivraItem::UnitPrice},
+    };
+    readFirstChildren(xml, [&](const QString &name, const QString &value) {
+        if (auto it = texts.find(name); it != texts.end())
+            item.*(it->second) = value;
+        else if (auto r = reals.find(name); r != reals.end())
+            item.*(r->second) = realValue(value, name);
+    });
+}
+
+void readEstimate(QXmlStreamReader &xml, QList<SkivraItem> &items)
+{
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("Item")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        if (items.size() >= kSkivraMaxItems)
+            throw EZarnException(kFpTooManyItems, {}, {kSkivraMaxItems});
+        SkivraItem item;
+        readItem(xml, item);
+        items.append(item);
+    }
+}
+
+} // namespace
+
+SkivraFile LoadSkivraFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile())
+        throw EZarnException(kFpFileNotFound);
+    if (file.size() > kSkivraMaxFileBytes)
+        throw EZarnException(kFpFileTooLarge, {}, {kSkivraMaxFileBytes});
+    if (!file.open(QIODevice::ReadOnly))
+        throw EZarnException(kFpUnableToOpen);
+    // Read no more than the cap, whatever the file grows to meanwhile.
+    const QByteArray bytes = file.read(kSkivraMaxFileBytes + 1);
+    if (bytes.size() > kSkivraMaxFileBytes)
+        throw EZarnException(kFpFileTooLarge, {}, {kSkivraMaxFileBytes});
+
+    QXmlStreamReader xml(bytes);
+    xml.setNamespaceProcessing(false);
+    // Nothing declared is ever expanded: a declaration is refused below, and
+    // the limit stops any expansion that got that far.
+    xml.setEntityExpansionLimit(0);
+    SkivraFile result;
+    bool rootSeen = false;
+    bool customerSeen = false;
+    bool estimateSeen = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+            throw EZarnException(kFpDocumentType);
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() != QLatin1String("Skivra_STANDARD"))
+            throw EZarnException(kFpWrongRoot, {}, {xml.name().toString()});
+        rootSeen = true;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("Customer") && !customerSeen) {
+                customerSeen = true;
+                readCustomer(xml, result.Customer);
+            } else if (xml.name() == QLatin1String("Estimate_Data") && !estimateSeen) {
+                estimateSeen = true;
+                readEstimate(xml, result.Items);
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        break;
+    }
+    if (xml.hasError() || !rootSeen)
+        throw EZarnException(kFpNotWellFormed, {}, {xml.errorString(), qint64(xml.lineNumber())});
+    // What follows the root must be well formed too, and hold no declaration.
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+            throw EZarnException(kFpDocumentType);
+    }
+    if (xml.hasError())
+        throw EZarnException(kFpNotWellFormed, {}, {xml.errorString(), qint64(xml.lineNumber())});
+    return result;
+}
+
+void CheckSkivraFileName(const QString &fileName)
+{
+    const QString name = fileName.trimmed();
+    if (name.isEmpty())
+        return;
+    if (!QFileInfo(name).isFile())
+        throw EZarnException(kFpFileNotFound);
+    if (QStringLiteral(".") + QFileInfo(name).suffix().toUpper() != QLatin1String(".XML"))
+        throw EZarnException(kFpNotSkivraXml);
+}
+
+void ValidateSkivraFile(const QString &fileName)
+{
+    CheckSkivraFileName(fileName);
+    try {
+        (void)LoadSkivraFile(fileName.trimmed());
+    } catch (const std::exception &) {
+        throw EZarnException(kFpUnableToOpen, {}, {}, std::current_exception());
+    }
+}
+
+} // namespace zarn::cm
