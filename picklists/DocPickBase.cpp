@@ -369,7 +369,11 @@ void TDocPickBase::AdjustWidths()
     ApplyColumnWidths();
     const int frame = 2 * dbgAvail->frameWidth();
     const int rowHeight = dbgAvail->verticalHeader()->defaultSectionSize();
-    dbgAvail->setFixedSize(sum + frame + dbgAvail->verticalScrollBar()->sizeHint().width(),
+    // The header's own length: every column as drawn, the vertical header's
+    // width beside them.
+    const int columns = std::max(sum, dbgAvail->horizontalHeader()->length());
+    const int rowHeader = dbgAvail->verticalHeader()->isVisible() ? dbgAvail->verticalHeader()->width() : 0;
+    dbgAvail->setFixedSize(columns + rowHeader + frame + dbgAvail->verticalScrollBar()->sizeHint().width(),
                            dbgAvail->horizontalHeader()->sizeHint().height() + ScreenRows * rowHeight + frame);
     adjustSize();
     CenterFormOnScreen(this);

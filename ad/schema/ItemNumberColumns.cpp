@@ -46,6 +46,8 @@ const ItemNumberColumn kColumns[] = {
     {"PRINTEDSAMPLES", "ITEM"},
     // Opening stock waiting to be posted under its product.
     {"LoadOpenStock", "Item"},
+    // A floor-plan item's remembered mapping onto ours.
+    {"SkivraMapping", "Item"},
 };
 
 } // namespace

@@ -478,7 +478,8 @@ TEST_F(ItemRulesTest, TheNumberColumnListNamesEveryDeclaredColumnThatHoldsAnItem
         listed << (t->name + QLatin1Char('.') + QLatin1String(c.column)).toUpper();
     }
     // Columns that hold something else under a name with ITEM in it.
-    const QStringList notItems = {QStringLiteral("ITEM.ITEMMSTR"), QStringLiteral("APBTCHDTOEDET.ITEMDESC")};
+    const QStringList notItems = {QStringLiteral("ITEM.ITEMMSTR"), QStringLiteral("APBTCHDTOEDET.ITEMDESC"),
+                                  QStringLiteral("SKIVRAMAPPING.SKIVRAITEM")}; // the floor-plan file's own code
     for (const db::TableDef *t : db::SchemaRegistry::instance().tables())
         for (const db::FieldDef &f : t->fields) {
             const QString name = (t->name + QLatin1Char('.') + f.name).toUpper();
