@@ -265,15 +265,15 @@ void TfrmReturnSamples::SelectAll(bool on)
     dbgReturns->dataSetModel()->reload();
 }
 
-bool ReturnLoan(db::Connection &con, const TSampleRules &rules, qint64 recordId)
+bool ReturnLoan(db::Connection &con, const TSampleRules &rules, qint64 recordId, bool lostAsShown)
 {
     // The loan's row and its stock commit together, or neither.
     db::Transaction unit(con);
     const QVariantList loan =
         con.row(s("SELECT Item, ItemLoc, Lost FROM SAMPLEIO WHERE RecordID = :R AND DateReturn IS NULL"), {{s("R"), recordId}});
-    if (loan.isEmpty())
+    if (loan.isEmpty() || loan.value(2).toBool() != lostAsShown)
         return false;
-    const bool lost = loan.value(2).toBool();
+    const bool lost = lostAsShown;
     // Checked again by the write: a loan another program returned meanwhile is passed over.
     if (con.execute(s("UPDATE SAMPLEIO SET DateReturn = :D, Lost = FALSE, \"Return\" = FALSE WHERE RecordID = :R "
                       "AND DateReturn IS NULL AND COALESCE(Lost, FALSE) = :L"),
@@ -294,13 +294,13 @@ bool ReturnLoan(db::Connection &con, const TSampleRules &rules, qint64 recordId)
 void TfrmReturnSamples::ReturnTicked()
 {
     TSampleRules rules(*con_, SampleSettings::Read(*con_, {}));
-    QList<qint64> ticked;
+    QList<std::pair<qint64, bool>> ticked;
     for (list_->first(); !list_->eof(); list_->next())
         if ((*list_)[s("Return")].asBoolean())
-            ticked << (*list_)[s("RecordID")].value().toLongLong();
-    for (qint64 id : ticked) {
+            ticked << std::pair{(*list_)[s("RecordID")].value().toLongLong(), (*list_)[s("Lost")].asBoolean()};
+    for (const auto &[id, lost] : ticked) {
         try {
-            ReturnLoan(*con_, rules, id);
+            ReturnLoan(*con_, rules, id, lost);
         } catch (const std::exception &) {
             // The loan stays out and listed; the others go on.
         }

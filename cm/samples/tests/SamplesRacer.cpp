@@ -38,8 +38,9 @@ int main(int argc, char **argv)
             say(number.isEmpty() ? QStringLiteral("stopped") : QStringLiteral("made"));
             return 0;
         }
-        say(cm::samples::ReturnLoan(*sys->MainCon(), rules, args.value(2).toLongLong()) ? QStringLiteral("returned")
-                                                                                       : QStringLiteral("passed"));
+        // The loan as the user ticked it: out, not lost.
+        say(cm::samples::ReturnLoan(*sys->MainCon(), rules, args.value(2).toLongLong(), false) ? QStringLiteral("returned")
+                                                                                              : QStringLiteral("passed"));
         return 0;
     } catch (const std::exception &e) {
         say(QStringLiteral("refused ") + describe(e));

@@ -190,8 +190,9 @@ private:
 void ShowReturnSamples(const QString &id, bool isCustomer);
 
 // One loan booked back in its own unit of work with its stock (none for a
-// lost loan); false when it was no longer out (another program returned it).
-bool ReturnLoan(db::Connection &con, const TSampleRules &rules, qint64 recordId);
+// lost loan); false when it is no longer out as the user saw it (another
+// program returned it, or marked it lost meanwhile).
+bool ReturnLoan(db::Connection &con, const TSampleRules &rules, qint64 recordId, bool lostAsShown);
 
 // ---- Appro docket -----------------------------------------------------------
 
