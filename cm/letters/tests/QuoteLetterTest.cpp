@@ -887,6 +887,12 @@ TEST(QuoteLetterForm, AnExistingLetterIsOfferedToOpenAndADeletedOneGoesStraightT
         for (const QRadioButton *b : items)
             texts << b->text();
         EXPECT_EQ(texts, (QStringList{s("Create New"), s("Open"), s("Remerge"), s("Email")}));
+        // Kept for a look: the choice dialog and the letter form as drawn.
+        dlg.adjustSize();
+        EXPECT_TRUE(dlg.grab().save(QDir(test::artifactDir()).filePath(s("quote-letter-choice.png"))));
+        L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+        form.show();
+        EXPECT_TRUE(form.grab().save(QDir(test::artifactDir()).filePath(s("quote-letter-form.png"))));
     }
     ui::ScopedScriptedPrompter prompts;
     // No letter yet: the form, and OK makes one.
