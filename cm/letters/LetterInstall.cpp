@@ -1,6 +1,8 @@
 #include "zarn/cm/WordLetters.h"
 
 #include "zarn/base/ShellRoutines.h"
+#include "zarn/cm/QuoteGrpWord.h"
+#include "zarn/orders/EditorDialogs.h"
 #include "zarn/scheduling/Booking.h"
 
 namespace zarn::cm::letters {
@@ -11,6 +13,9 @@ void InstallLetters(TPickLetterSlot *cardPick, TReminderSlot *cardMerge)
     RegisterShellRoutine(QStringLiteral("ShowExpiringSpecialsToWord"), std::function<void()>(ShowExpiringSpecialsToWord));
     RegisterShellRoutine(QStringLiteral("ShowExpiringQuotesToWord"), std::function<void()>(ShowExpiringQuotesToWord));
     scheduling::SetShowMeasurerMerge(ShowMeasurerMerge);
+    orders::EditorDialogAnswers().quoteGroupToWord = [](const QString &number, TDocType kind) {
+        ShowQuoteGroupToWord(number, kind);
+    };
     if (cardPick)
         *cardPick = PickLetterTemplate;
     if (cardMerge)

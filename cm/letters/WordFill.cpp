@@ -3,6 +3,7 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
+#include "zarn/db/Rows.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 
@@ -105,21 +106,6 @@ QString Text(const QVariantMap &row, const QString &column)
     return row.value(column.toUpper()).toString().trimmed();
 }
 
-QList<QVariantMap> RowsOf(db::Connection &con, const QString &sql, const db::Params &params)
-{
-    db::Query q(con.shared_from_this(), sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.open();
-    QList<QVariantMap> out;
-    for (q.first(); !q.eof(); q.next()) {
-        QVariantMap r;
-        for (const auto &f : q.fields())
-            r.insert(f->name().toUpper(), f->value());
-        out << r;
-    }
-    return out;
-}
 
 QVariantMap RowOf(db::Connection &con, const QString &sql, const db::Params &params)
 {

@@ -2,6 +2,7 @@
 // What the letter builders share: the templates' grid, filling a bookmark,
 // the names the letters give a person.
 
+#include "zarn/db/Rows.h"
 #include "LetterText.h"
 #include "zarn/cm/WordLetters.h"
 #include "zarn/db/Money.h"
@@ -42,6 +43,6 @@ QString Text(const QVariantMap &row, const QString &column);
 // The row of one statement as column name → value; empty when none.
 QVariantMap RowOf(db::Connection &con, const QString &sql, const db::Params &params);
 // Every row of one statement, each as column name (upper case) → value.
-QList<QVariantMap> RowsOf(db::Connection &con, const QString &sql, const db::Params &params);
+using db::RowsOf;
 
 } // namespace zarn::cm::letters

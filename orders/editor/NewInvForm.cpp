@@ -16,10 +16,12 @@
 #include "zarn/orders/NewInvDetailsPage.h"
 #include "zarn/orders/NewInvHeaderPage.h"
 #include "zarn/orders/NewInvNotesPage.h"
+#include "zarn/orders/QuotePrint.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +30,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace zarn::orders {
@@ -710,10 +713,33 @@ void TfrmNewInv::QuoteLetter()
             dm.EditHeader();
         }
     }
-    // No word processor is driven from here, and nothing fills the
-    // quote-print table yet: the plain-text quote has no rows to show.
-    ui::showMessage(ui::MessageKind::Error, 6420,
-                    FormatZarnMessage(6420, QList<int>{354}, QVariantList{GetDocName(FDocType)}));
+    const QString number = dm.tblOE_[QStringLiteral("NUMBER")].asString();
+    if (WordProcIsWriter(dm.Sys().Sys()[QStringLiteral("WORDPROC")].asString())) {
+        const bool wasEditing = !DocumentReadOnly() && editing(dm.tblOE_);
+        if (wasEditing)
+            dm.SaveHeader();
+        // The header goes back into edit and the notes are read again
+        // whatever the letter did.
+        auto restore = qScopeGuard([&] {
+            if (wasEditing && !editing(dm.tblOE_))
+                dm.EditHeader();
+            if (dm.tblOENote_.isActive()) {
+                dm.tblOENote_.close();
+                dm.tblOENote_.open();
+            }
+        });
+        ShowQuoteGroupToWord(number, FDocType);
+        return;
+    }
+    const QList<TQuotePrintRow> rows = FillQuotePrint(*dm.Sys().MainCon(), number, FDocType);
+    if (rows.isEmpty()) {
+        ui::showMessage(ui::MessageKind::Error, 6420,
+                        FormatZarnMessage(6420, QList<int>{354}, QVariantList{GetDocName(FDocType)}));
+        return;
+    }
+    QApplication::clipboard()->setText(
+        QuotePrintText(rows, number, dm.Today(), dm.PriceDisplayFormat(), dm.QtyDisplayFormat()));
+    ShowDocumentCreate(117, QStringLiteral("Clear this and press Ctrl + V"));
 }
 
 // ---- interface to the pages ----------------------------------------------------------

@@ -78,6 +78,8 @@ static void declareOrdersTables(SchemaRegistry &r)
                // Set when the stock wastage of an installed invoice has been posted.
                {"StockReturned", Boolean},
                {"MessagedLateMeasure", Boolean},
+               // Full path of the document's last letter, for reopening and remerging.
+               {"LastDoc", String, 254},
            },
            {
                {"PK_NUMBER_TYPE", {"NUMBER", "TYPE"}, true},

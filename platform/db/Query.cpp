@@ -1,4 +1,5 @@
 #include "zarn/db/Query.h"
+#include "zarn/db/Rows.h"
 #include "Internal.h"
 #include "zarn/db/Procedures.h"
 
@@ -908,6 +909,22 @@ std::optional<DataSet::Row> Query::rowAfterWrite(const Row &r)
 
 void Query::masterChanged()
 {
+}
+
+QList<QVariantMap> RowsOf(Connection &con, const QString &sql, const Params &params)
+{
+    Query q(con.shared_from_this(), sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+    QList<QVariantMap> out;
+    for (q.first(); !q.eof(); q.next()) {
+        QVariantMap r;
+        for (const auto &f : q.fields())
+            r.insert(f->name().toUpper(), f->value());
+        out << r;
+    }
+    return out;
 }
 
 } // namespace zarn::db

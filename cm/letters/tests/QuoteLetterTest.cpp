@@ -3,7 +3,10 @@
 // saved file (an independent reader shows which runs are bold).
 #include "../LetterText.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/cm/QuoteGrpWord.h"
 #include "zarn/cm/QuoteWord.h"
+#include "zarn/orders/OERaveDocs.h"
+#include "zarn/ui/Prompt.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
@@ -13,7 +16,15 @@
 #include <zarn/docx/Document.h>
 #include <zarn/docx/TemplateMaker.h>
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -678,4 +689,228 @@ TEST_F(QuoteWord, ARemergeReplacesTheTablesSummaryAndBlocksItWroteBefore)
     EXPECT_EQ(all.count(s("Measure again.")), 1);
     EXPECT_EQ(all.count(s("12 Quay Street")), 1);
     EXPECT_TRUE(all.endsWith(s("End")));
+}
+
+// ---- the letter form and its life cycle, on the demo shop ---------------------------
+
+namespace {
+
+// The demo shop with its quote letter template offered as a MACROS row that
+// saves into a folder of the test's own.
+struct LetterFormShop {
+    test::ShopDataset shop;
+    std::unique_ptr<TdmSys> sys{TdmSys::Create(shop.path())};
+    db::ConnectionPtr con = sys->MainCon();
+    QString folder = QDir(shop.tempDir()).filePath(s("Letters out"));
+    QString group, customer;
+    QStringList shown;
+    LetterFormShop()
+    {
+        QDir().mkpath(folder);
+        const QString followUp = con->scalar(s("SELECT MacroName FROM MACROS WHERE DESCRIPT = 'Quote follow-up'")).toString();
+        const QString templ = QFileInfo(followUp).dir().filePath(s("QuoteLetter.dotx"));
+        con->execute(s("DELETE FROM MACROS"));
+        con->execute(s("INSERT INTO MACROS (DESCRIPT, MacroName, SavePath) VALUES ('Quote letter', :M, :S)"),
+                     {{s("M"), templ}, {s("S"), folder}});
+        const QVariantList g = con->row(
+            s("SELECT g.PARENT, g.CUSTOMER FROM OEQuoteGrps g JOIN OE o ON o.NUMBER = g.QUOTE AND o.TYPE = 'M' "
+              "JOIN OEArea a ON a.CODE = o.AREA WHERE a.[DESC] = 'Main bedroom'"));
+        group = g.value(0).toString();
+        customer = g.value(1).toString();
+        docx::SetShowDocumentHook([this](const QString &path) { shown << path; });
+    }
+    ~LetterFormShop() { docx::SetShowDocumentHook({}); }
+    QString letterFile() const
+    {
+        return QDir(folder).filePath(GetDocName(dtQuoteGroup) + s(" ") + group.trimmed() + s(".docx"));
+    }
+    QString lastDoc() const
+    {
+        return con->scalar(s("SELECT LastDoc FROM OE WHERE NUMBER = :N AND TYPE = 'G'"), {{s("N"), group}}).toString();
+    }
+};
+
+} // namespace
+
+TEST(QuoteLetterForm, OkMakesTheLetterAFileThatExistsAsksFirstRemergeSavesInPlaceAndEmailGoesToTheCustomer)
+{
+    LetterFormShop f;
+    ASSERT_FALSE(f.group.isEmpty()) << "the demo's group of two rooms";
+    ui::ScopedScriptedPrompter prompts;
+
+    // Both members ticked; none ticked leaves OK off.
+    {
+        L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+        ASSERT_EQ(form.clbGroup->count(), 2);
+        EXPECT_TRUE(form.clbGroup->item(0)->text().endsWith(s(" Lounge")));
+        EXPECT_TRUE(form.clbGroup->item(1)->text().endsWith(s(" Main bedroom")));
+        EXPECT_TRUE(form.bbnOk->isEnabled());
+        form.clbGroup->item(0)->setCheckState(Qt::Unchecked);
+        form.clbGroup->item(1)->setCheckState(Qt::Unchecked);
+        EXPECT_FALSE(form.bbnOk->isEnabled());
+        EXPECT_FALSE(form.bbnEmail->isEnabled());
+        form.clbGroup->item(1)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(form.bbnOk->isEnabled());
+        EXPECT_FALSE(form.HasLastDoc());
+        form.bbnOk->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    const QString file = f.letterFile();
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_EQ(f.lastDoc(), file);
+    EXPECT_EQ(f.shown, QStringList{file});
+    const Readback first = readBack(file);
+    EXPECT_EQ(first.tables.size(), 1) << "only the bedroom was ticked";
+    EXPECT_TRUE(first.all().contains(s("- Main bedroom*"))) << first.all().toStdString();
+    EXPECT_FALSE(first.all().contains(s("- Lounge")));
+
+    // The file exists: 5362 is asked, No ends silently and the file stays.
+    const QDateTime stamp = QFileInfo(file).lastModified();
+    {
+        L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+        EXPECT_TRUE(form.HasLastDoc());
+        prompts->addAnswers({s("no")});
+        form.bbnOk->click();
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        ASSERT_EQ(prompts->records().size(), 1);
+        EXPECT_EQ(prompts->records().first().number, 5362);
+        EXPECT_EQ(prompts->records().first().text, s("The Quote file already exists. Replace it?"));
+        EXPECT_EQ(QFileInfo(file).lastModified(), stamp);
+    }
+
+    // Remerge: the same file saved in place with both rooms, Tender off, no question.
+    prompts->clearRecords();
+    {
+        L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+        prompts->addAnswers({s("ok")});
+        form.ShowRemerge();
+        EXPECT_TRUE(form.RemergeMode());
+        EXPECT_FALSE(form.bbnTender->isEnabled());
+        EXPECT_FALSE(form.gbDocs->isVisible());
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_TRUE(prompts->records().isEmpty()) << prompts->records().first().text.toStdString();
+    }
+    EXPECT_EQ(QDir(f.folder).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
+    const Readback again = readBack(file);
+    EXPECT_EQ(again.tables.size(), 2) << again.all().toStdString();
+    EXPECT_TRUE(again.all().contains(s("- Lounge*")));
+    EXPECT_EQ(f.lastDoc(), file);
+
+    // Email: replace, make, then the e-mail to the document's customer.
+    QStringList mailed;
+    orders::SetShowEmailDocument([&](const QString &att, const QString &subject, const QString &id, int kind) {
+        mailed << att << subject << id << QString::number(kind);
+        return true;
+    });
+    const auto noMail = qScopeGuard([] { orders::SetShowEmailDocument({}); });
+    prompts->clearRecords();
+    {
+        L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+        prompts->addAnswers({s("yes"), s("yes")});
+        form.bbnEmail->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    ASSERT_EQ(prompts->records().size(), 2);
+    EXPECT_EQ(prompts->records().at(1).number, 5340);
+    EXPECT_EQ(mailed, (QStringList{file, s("Quote : ") + f.group.trimmed(), f.customer, s("1")}));
+    EXPECT_TRUE(QFileInfo(file).suffix() == s("docx"));
+}
+
+// Every refusal says why and leaves the form open with nothing written.
+TEST(QuoteLetterForm, RefusalsNameTheirReasonAndWriteNothing)
+{
+    LetterFormShop f;
+    ASSERT_FALSE(f.group.isEmpty());
+    const QString gif = QDir(f.shop.tempDir()).filePath(s("logo.gif"));
+    QImage(4, 4, QImage::Format_RGB32).save(gif, "PNG");
+    struct Case {
+        const char *name;
+        std::function<void(L::TfrmQuoteGrpWord &)> set;
+        int number;
+        QString text;
+    };
+    const Case cases[] = {
+        {"prompt payment 0", [](L::TfrmQuoteGrpWord &w) { w.rgPrompt->button(1)->click(); w.edPayment->setText(s("0")); }, 6097,
+         s("Please enter a valid number.")},
+        {"prompt payment 101", [](L::TfrmQuoteGrpWord &w) { w.rgPrompt->button(2)->click(); w.edPayment->setText(s("101")); },
+         6097, s("Please enter a valid number.")},
+        {"deposit not a number", [](L::TfrmQuoteGrpWord &w) { w.cbDeposit->setChecked(true); w.edDeposit->setText(s("1.2.3")); },
+         6097, s("Please enter a valid number.")},
+        {"header picture a .gif",
+         [&](L::TfrmQuoteGrpWord &w) { w.ckbHeader->setChecked(true); w.edHeader->setText(gif); }, 6211,
+         s("The Header Picture is not valid.")},
+        {"empty save path", [&](L::TfrmQuoteGrpWord &) { f.con->execute(s("UPDATE MACROS SET SavePath = ''")); }, 6105,
+         s("The Save Path must not be blank.")},
+        {"a merge that fails",
+         [&](L::TfrmQuoteGrpWord &) {
+             f.con->execute(s("UPDATE MACROS SET SavePath = :S, MacroName = :M"),
+                            {{s("S"), f.folder}, {s("M"), QDir(f.folder).filePath(s("no such template.dotx"))}});
+         },
+         6437, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScopedScriptedPrompter prompts({s("ok")});
+        L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+        c.set(form);
+        // The table's rows are read when the form is made.
+        L::TfrmQuoteGrpWord fresh(f.con, f.group, dtQuoteGroup);
+        L::TfrmQuoteGrpWord &w = QLatin1String(c.name).startsWith(QLatin1String("empty")) ||
+                                         QLatin1String(c.name).startsWith(QLatin1String("a merge"))
+                                     ? fresh
+                                     : form;
+        EXPECT_FALSE(w.CreateDocument(false));
+        ASSERT_EQ(prompts->records().size(), 1);
+        EXPECT_EQ(prompts->records().first().number, c.number);
+        if (!c.text.isEmpty())
+            EXPECT_EQ(prompts->records().first().text, c.text);
+        else
+            EXPECT_TRUE(prompts->records().first().text.startsWith(s("The letters could not be made: ")));
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        EXPECT_TRUE(QDir(f.folder).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(f.lastDoc().isEmpty());
+    }
+}
+
+// The entry routine: a last letter on file asks what to do with Open chosen;
+// once that file is gone the form comes straight up.
+TEST(QuoteLetterForm, AnExistingLetterIsOfferedToOpenAndADeletedOneGoesStraightToTheForm)
+{
+    LetterFormShop f;
+    ASSERT_FALSE(f.group.isEmpty());
+    {
+        L::TfrmQuoteGrpWordDlg dlg(dtQuote);
+        EXPECT_EQ(dlg.windowTitle(), s("Quote already exists"));
+        EXPECT_EQ(dlg.GetChoice(), 1);
+        const QList<QRadioButton *> items = dlg.findChildren<QRadioButton *>();
+        QStringList texts;
+        for (const QRadioButton *b : items)
+            texts << b->text();
+        EXPECT_EQ(texts, (QStringList{s("Create New"), s("Open"), s("Remerge"), s("Email")}));
+        // Kept for a look: the choice dialog and the letter form as drawn.
+        dlg.adjustSize();
+        EXPECT_TRUE(dlg.grab().save(QDir(test::artifactDir()).filePath(s("quote-letter-choice.png"))));
+        L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+        form.show();
+        EXPECT_TRUE(form.grab().save(QDir(test::artifactDir()).filePath(s("quote-letter-form.png"))));
+    }
+    ui::ScopedScriptedPrompter prompts;
+    // No letter yet: the form, and OK makes one.
+    prompts->addAnswers({s("ok")});
+    L::ShowQuoteGroupToWord(f.group, dtQuoteGroup);
+    const QString file = f.letterFile();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(prompts->remaining(), 0);
+    // Now the choice: OK keeps "Open", which opens the letter.
+    f.shown.clear();
+    prompts->addAnswers({s("ok")});
+    L::ShowQuoteGroupToWord(f.group, dtQuoteGroup);
+    EXPECT_EQ(f.shown, QStringList{file});
+    EXPECT_TRUE(prompts->records().isEmpty());
+    // Deleted: straight to the form, whose OK makes the letter again.
+    QFile::remove(file);
+    prompts->addAnswers({s("ok")});
+    L::ShowQuoteGroupToWord(f.group, dtQuoteGroup);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(prompts->records().isEmpty());
 }

@@ -30,6 +30,8 @@
 #include <QHeaderView>
 #include <QDir>
 #include <QApplication>
+#include <QClipboard>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -687,17 +689,106 @@ TEST_F(FrameTest, PickOnTheFirstPageNeedsTheCustomerEditFocused)
     EXPECT_EQ((*prompts)->remaining(), 0);
 }
 
-TEST_F(FrameTest, FunctionKeySixSaysThereIsNoQuoteLetterYet)
+// F6 with WORDPROC naming our writer (any path, any case) hands the document
+// to the letter form; otherwise the plain-text quote goes to the clipboard
+// and Document Create opens; a document without lines says so (6420) and a
+// credit note does nothing.
+TEST_F(FrameTest, FunctionKeySixOpensTheLetterOrPutsThePlainQuoteOnTheClipboard)
 {
-    TfrmNewInv *e = open(1, QStringLiteral("Q"), numberOf(1, "Q"));
-    ASSERT_EQ(e->CurrentPage(), TNewInvPageIndex::Header);
-    (*prompts)->addAnswers({QStringLiteral("ok")});
-    QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
-    EXPECT_TRUE(e->FormKey(&f6));
-    ASSERT_EQ((*prompts)->records().size(), 1);
-    EXPECT_EQ((*prompts)->records().first().number, 6420);
-    EXPECT_EQ((*prompts)->records().first().text, QStringLiteral("There are no Documents for this Quote."));
-    EXPECT_EQ(e->DataModule().tblOE_.state(), db::DataSetState::Edit);
+    // The demo's group of two rooms.
+    const QString group = con()
+                              .scalar(QStringLiteral("SELECT g.PARENT FROM OEQuoteGrps g JOIN OE o ON o.NUMBER = g.QUOTE "
+                                                     "AND o.TYPE = 'M' JOIN OEArea a ON a.CODE = o.AREA "
+                                                     "WHERE a.[DESC] = 'Main bedroom'"))
+                              .toString();
+    ASSERT_FALSE(group.isEmpty()) << "the demo shop holds a quote group of customer 1008";
+    const QString emptyQuote = numberOf(2, "Q");
+    con().execute(QStringLiteral("DELETE FROM OEDet WHERE NUMBER = :N AND TYPE = 'Q'"), {{QStringLiteral("N"), emptyQuote}});
+    struct Case {
+        const char *name;
+        int customer;
+        const char *type;
+        QString number;
+        const char *wordProc;
+        bool letter, clipboard;
+        int message;
+    };
+    const Case cases[] = {
+        {"full path to the writer", 8, "G", group, "C:\\Program Files\\Office\\WINWORD.EXE", true, false, 0},
+        {"lower case, no path", 1, "Q", numberOf(1, "Q"), "winword.exe", true, false, 0},
+        {"blank setting, group", 8, "G", group, "", false, true, 0},
+        {"another word processor", 1, "Q", numberOf(1, "Q"), "/usr/bin/soffice", false, true, 0},
+        {"quote without lines", 2, "Q", emptyQuote, "", false, false, 6420},
+        {"credit note", 1, "C", numberOf(1, "C"), "", false, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.number.isEmpty())
+            continue;
+        con().execute(QStringLiteral("UPDATE SYS SET WORDPROC = :W"), {{QStringLiteral("W"), QLatin1String(c.wordProc)}});
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QStringList letter;
+        QList<std::pair<int, QString>> created;
+        EditorDialogAnswers().quoteGroupToWord = [&](const QString &n, TDocType mode) {
+            letter << n << sDocType(mode);
+        };
+        EditorDialogAnswers().documentCreate = [&](int key, const QString &hint) { created.push_back({key, hint}); };
+        const int shownBefore = int((*prompts)->records().size());
+        TfrmNewInv *e = open(c.customer, QLatin1String(c.type), c.number);
+        e->DataModule().Sys().Sys().refresh();
+        if (c.message)
+            (*prompts)->addAnswers({QStringLiteral("ok")});
+        QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+        EXPECT_TRUE(e->FormKey(&f6));
+        EXPECT_EQ((*prompts)->remaining(), 0);
+        EXPECT_EQ(letter, c.letter ? (QStringList{c.number, QLatin1String(c.type)}) : QStringList());
+        const QString clip = QApplication::clipboard()->text();
+        if (c.clipboard) {
+            ASSERT_EQ(created.size(), 1);
+            EXPECT_EQ(created.first().first, 117);
+            EXPECT_EQ(created.first().second, QStringLiteral("Clear this and press Ctrl + V"));
+            const QStringList lines = clip.split(QLatin1Char('\n'));
+            EXPECT_TRUE(lines.contains(QStringLiteral("Quote Details")));
+            EXPECT_TRUE(lines.contains(QStringLiteral("Totals")));
+            EXPECT_TRUE(lines.contains(QStringLiteral("Item\t\tDescription\t\t\tQty\tPrice\t\tTotal")));
+            EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("\t\t\t\tQuote # : \t") + c.number.trimmed())) << lines.at(1).toStdString();
+            // The grand total is the sum of the printed lines.
+            const QString members = QLatin1String(c.type) == QLatin1String("G")
+                                        ? QStringLiteral("SELECT QUOTE FROM OEQuoteGrps WHERE PARENT = :N AND ParentType = 'G'")
+                                        : QStringLiteral("SELECT :N");
+            const QString type = QLatin1String(c.type) == QLatin1String("G") ? QStringLiteral("M") : QLatin1String(c.type);
+            const double sum = con()
+                                   .scalar(QStringLiteral("SELECT SUM(EXTEND) FROM OEDet WHERE TYPE = :T AND ParentRec IS NULL "
+                                                          "AND NUMBER IN (%1)")
+                                               .arg(members),
+                                           {{QStringLiteral("N"), c.number}, {QStringLiteral("T"), type}})
+                                   .toDouble();
+            EXPECT_GT(sum, 0.0);
+            EXPECT_EQ(lines.last(), QStringLiteral("\t\t\t\t\t\t\tGrand Total\t") +
+                                        db::formatValue(db::FieldType::Money, QVariant::fromValue(db::Money::fromDouble(sum)),
+                                                        e->DataModule().PriceDisplayFormat()));
+            if (QLatin1String(c.type) == QLatin1String("G")) {
+                // One block per member, each titled with its number and area.
+                const QStringList titled = lines.filter(QRegularExpression(QStringLiteral("^Quote # \\S+ - ")));
+                EXPECT_EQ(titled.filter(QStringLiteral(" - Lounge")).size(), 2) << clip.toStdString(); // block and total
+                EXPECT_EQ(titled.filter(QStringLiteral(" - Main bedroom")).size(), 2) << clip.toStdString();
+                EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^TASMAN-SLATE\t"))).size(), 1);
+            }
+        } else {
+            EXPECT_TRUE(created.isEmpty());
+            EXPECT_EQ(clip, QStringLiteral("before"));
+        }
+        const QList<int> shown = numbersShown().mid(shownBefore);
+        EXPECT_EQ(shown, c.message ? QList<int>{c.message} : QList<int>());
+        if (c.message) {
+            EXPECT_EQ((*prompts)->records().last().text, QStringLiteral("There are no Documents for this Quote."));
+        }
+        if (QLatin1String(c.type) != QLatin1String("C")) {
+            EXPECT_EQ(e->DataModule().tblOE_.state(), db::DataSetState::Edit);
+        }
+        discard(e);
+        editors.clear();
+    }
 }
 
 TEST_F(FrameTest, FunctionKeyNineShowsThePaymentReceiptAndKeepsTheHeaderInEdit)

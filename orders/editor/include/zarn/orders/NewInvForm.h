@@ -104,7 +104,8 @@ public:
     void Print();
     void Kill();
     void PaymentReceipt();
-    // F6: the quote letter; while the quote-print table is empty, message 6420.
+    // F6: the quote letter in our writer when WORDPROC names it; otherwise the
+    // plain-text quote to the clipboard and Document Create (6420 without lines).
     void QuoteLetter();
     void NewDocument();
     // After the new-document dialog made a document: shows it on the Header

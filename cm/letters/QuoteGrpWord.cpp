@@ -1,0 +1,482 @@
+#include "zarn/cm/QuoteGrpWord.h"
+
+#include "LetterText.h"
+#include "WordFill.h"
+
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/ModuleStart.h"
+#include "zarn/base/SmallDialogs.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/docx/WordHelper.h"
+#include "zarn/orders/EditorDialogs.h"
+#include "zarn/orders/OERaveDocs.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zarn::cm::letters {
+
+namespace {
+
+// Invoices and orders are named as such; every other kind is a quote.
+TDocType displayKind(TDocType kind)
+{
+    return kind == dtInvoice ? dtInvoice : kind == dtOrder ? dtOrder : dtQuote;
+}
+
+QButtonGroup *radioBox(QWidget *owner, QVBoxLayout *into, const QString &title, const QString &name,
+                       const QStringList &items, int chosen)
+{
+    auto *box = new QGroupBox(title, owner);
+    box->setObjectName(name);
+    auto *lay = new QVBoxLayout(box);
+    auto *group = new QButtonGroup(owner);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *rb = new QRadioButton(items.at(i), box);
+        rb->setObjectName(name + QString::number(i));
+        group->addButton(rb, i);
+        lay->addWidget(rb);
+    }
+    if (auto *b = group->button(chosen))
+        b->setChecked(true);
+    into->addWidget(box);
+    return group;
+}
+
+// A percentage the letter takes: a number above 0 and at most 100.
+bool validPercent(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && v > 0 && v <= 100;
+}
+
+QString lastDocOf(db::Connection &con, const QString &number, TDocType kind)
+{
+    return con.scalar(s("SELECT LastDoc FROM OE WHERE Number = :N AND Type = :T"),
+                      {{s("N"), number}, {s("T"), sDocType(kind)}})
+        .toString()
+        .trimmed();
+}
+
+} // namespace
+
+// ---- the choice dialog --------------------------------------------------------------
+
+TfrmQuoteGrpWordDlg::TfrmQuoteGrpWordDlg(TDocType kind, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(s("frmQuoteGrpWordDlg"));
+    setWindowTitle(s("%1 already exists").arg(GetDocName(kind)));
+    auto *lay = new QVBoxLayout(this);
+    rgOpen = radioBox(this, lay, s("Options"), s("rgOpen"), {s("Create New"), s("Open"), s("Remerge"), s("Email")}, 1);
+    auto *buttons = new QHBoxLayout;
+    auto *ok = new QPushButton(LoadZarnResString(2000), this);
+    ok->setObjectName(s("bbnOK"));
+    auto *cancel = new QPushButton(LoadZarnResString(2001), this);
+    cancel->setObjectName(s("bbnCancel"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    lay->addLayout(buttons);
+    adjustSize();
+}
+
+int TfrmQuoteGrpWordDlg::GetChoice() const
+{
+    return std::max(0, rgOpen->checkedId());
+}
+
+// ---- the letter form ----------------------------------------------------------------------
+
+TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumber, TDocType kind, QWidget *parent)
+    : QDialog(parent), con_(std::move(con)), docNumber_(docNumber), kind_(kind)
+{
+    setObjectName(s("frmQuoteGrpWord"));
+    db::Connection &c = *con_;
+    custID_ = TdmQuoteWord(con_).GetDocumentCustomer(docNumber_, kind_);
+    setWindowTitle(FormatZarnMessage(5336, {GetDocName(kind_), docNumber_.trimmed()}));
+
+    // Defaults from the user's rights: a later layout right wins.
+    const QString user = CurrentModuleUser().userName;
+    const auto holds = [&](int menu) { return CheckRights(user, menu, c); };
+    int type = 0;
+    for (const auto &[right, layout] : {std::pair{38, 0}, {39, 1}, {40, 2}})
+        if (holds(right))
+            type = layout;
+
+    auto *lay = new QVBoxLayout(this);
+    gbDocs = new QGroupBox(LoadZarnResString(452), this);
+    gbDocs->setObjectName(s("gbDocs"));
+    auto *docsLay = new QVBoxLayout(gbDocs);
+    dbgDocs = new QTableWidget(gbDocs);
+    dbgDocs->setObjectName(s("dbgDocs"));
+    dbgDocs->setColumnCount(2);
+    dbgDocs->setHorizontalHeaderLabels({LoadZarnResString(3203), LoadZarnResString(3075)});
+    dbgDocs->setColumnWidth(0, 125);
+    dbgDocs->setColumnWidth(1, 245);
+    dbgDocs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgDocs->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgDocs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgDocs->verticalHeader()->hide();
+    for (const QVariantMap &r : RowsOf(c, s("SELECT DESCRIPT, MacroName, SavePath FROM MACROS ORDER BY DESCRIPT"), {}))
+        templates_ << TQuoteLetterTemplate{r.value(s("DESCRIPT")).toString().trimmed(),
+                                           r.value(s("MACRONAME")).toString().trimmed(),
+                                           r.value(s("SAVEPATH")).toString().trimmed()};
+    dbgDocs->setRowCount(int(templates_.size()));
+    for (int i = 0; i < templates_.size(); ++i) {
+        dbgDocs->setItem(i, 0, new QTableWidgetItem(templates_.at(i).Descript));
+        dbgDocs->setItem(i, 1, new QTableWidgetItem(templates_.at(i).SavePath));
+    }
+    if (!templates_.isEmpty())
+        dbgDocs->selectRow(0);
+    docsLay->addWidget(dbgDocs);
+    lay->addWidget(gbDocs);
+
+    auto *columns = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    lay->addLayout(columns);
+    rgNames = radioBox(this, left, s("Item Names"), s("rgNames"), {s("Real"), s("Alias")}, 0);
+    rgType = radioBox(this, left, s("Type"), s("rgType"), {s("Itemised"), s("Itemised (No Summary)"), s("Summarised")}, type);
+    rgPrompt = radioBox(this, left, s("Prompt Payment"), s("gbPrompt"), {s("None"), s("Member"), s("Total")}, 0);
+    edPayment = new QLineEdit(this);
+    edPayment->setObjectName(s("edPayment"));
+    edPayment->hide();
+    left->addWidget(edPayment);
+
+    auto *gbDeposit = new QGroupBox(s("Deposit "), this);
+    auto *depLay = new QHBoxLayout(gbDeposit);
+    cbDeposit = new QCheckBox(s("Required"), gbDeposit);
+    cbDeposit->setObjectName(s("cbDeposit"));
+    edDeposit = new QLineEdit(gbDeposit);
+    edDeposit->setObjectName(s("edDeposit"));
+    edDeposit->hide();
+    depLay->addWidget(cbDeposit);
+    depLay->addWidget(edDeposit);
+    left->addWidget(gbDeposit);
+
+    gbHeaderLogo = new QGroupBox(s("Header Logo"), this);
+    gbHeaderLogo->setObjectName(s("gbHeaderLogo"));
+    auto *logoLay = new QHBoxLayout(gbHeaderLogo);
+    ckbHeader = new QCheckBox(s("Use Header Logo"), gbHeaderLogo);
+    ckbHeader->setObjectName(s("ckbHeader"));
+    edHeader = new QLineEdit(gbHeaderLogo);
+    edHeader->setObjectName(s("edHeader"));
+    edHeader->hide();
+    logoLay->addWidget(ckbHeader);
+    logoLay->addWidget(edHeader);
+    left->addWidget(gbHeaderLogo);
+
+    auto *gbItemOps = new QGroupBox(s("Itemised Columns"), this);
+    gbItemOps->setObjectName(s("gbItemOps"));
+    auto *opsLay = new QVBoxLayout(gbItemOps);
+    const char *captions[7] = {"Item #", "Description", "Quantity", "Unit of Measure", "RRP", "Price", "Extended"};
+    const char *names[7] = {"ckbItem", "ckbDescription", "ckbQuantity", "ckbUofM", "ckbRRP", "ckbPrice", "ckbExtended"};
+    const int rights[7] = {69, 70, 71, 76, 74, 72, 73};
+    for (int i = 0; i < 7; ++i) {
+        ckbColumns[i] = new QCheckBox(s(captions[i]), gbItemOps);
+        ckbColumns[i]->setObjectName(s(names[i]));
+        ckbColumns[i]->setChecked(holds(rights[i]));
+        opsLay->addWidget(ckbColumns[i]);
+    }
+    right->addWidget(gbItemOps);
+    gbItemOps->setVisible(type != 2);
+    connect(rgType, &QButtonGroup::idClicked, this, [gbItemOps](int id) { gbItemOps->setVisible(id != 2); });
+
+    gbQGroup = new QGroupBox(s("Select Member Quotes"), this);
+    gbQGroup->setObjectName(s("gbQGroup"));
+    auto *grpLay = new QVBoxLayout(gbQGroup);
+    clbGroup = new QListWidget(gbQGroup);
+    clbGroup->setObjectName(s("clbGroup"));
+    grpLay->addWidget(clbGroup);
+    right->addWidget(gbQGroup);
+    gbQGroup->setVisible(kind_ == dtQuoteGroup);
+    if (kind_ == dtQuoteGroup)
+        for (const QVariantMap &r :
+             RowsOf(c,
+                    s("SELECT o.Number, a.[Desc] FROM OE o INNER JOIN OEArea a ON o.Area = a.Code WHERE o.Type = 'M' "
+                      "AND o.Number IN (SELECT Quote FROM OEQuoteGrps WHERE Parent = :P) ORDER BY a.[Desc]"),
+                    {{s("P"), docNumber_}})) {
+            const QString number = r.value(s("NUMBER")).toString();
+            auto *item = new QListWidgetItem(number.trimmed() + s(" ") + r.value(s("DESC")).toString().trimmed(), clbGroup);
+            item->setData(Qt::UserRole, number);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+        }
+    connect(clbGroup, &QListWidget::itemChanged, this, [this] { updateOk(); });
+
+    auto *buttons = new QHBoxLayout;
+    const auto button = [&](const char *name, int text) {
+        auto *b = new QPushButton(LoadZarnResString(text), this);
+        b->setObjectName(s(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    bbnAdd = button("bbnAdd", 2136);
+    bbnExtra = button("bbnExtra", 2161);
+    bbnTender = button("bbnTender", 2147);
+    buttons->addStretch();
+    bbnOk = button("bbnOk", 2000);
+    bbnEmail = button("bbnEmail", 2126);
+    bbnCancel = button("bbnCancel", 2001);
+    lay->addLayout(buttons);
+    // Options, extra texts and tender letters come with their own dialogs.
+    bbnAdd->setEnabled(false);
+    bbnExtra->setEnabled(false);
+    bbnTender->setEnabled(false);
+
+    connect(rgPrompt, &QButtonGroup::idClicked, this, [this](int id) {
+        edPayment->setVisible(id != 0);
+        if (id != 0)
+            edPayment->setFocus();
+        updateOk();
+    });
+    connect(cbDeposit, &QCheckBox::toggled, this, [this](bool on) {
+        edDeposit->setVisible(on);
+        if (on)
+            edDeposit->setFocus();
+        updateOk();
+    });
+    connect(ckbHeader, &QCheckBox::toggled, edHeader, &QWidget::setVisible);
+    for (QLineEdit *ed : {edPayment, edDeposit})
+        connect(ed, &QLineEdit::textChanged, this, [this] { updateOk(); });
+    connect(bbnOk, &QPushButton::clicked, this, [this] { bbnOkClick(false); });
+    connect(bbnEmail, &QPushButton::clicked, this, [this] { bbnOkClick(true); });
+    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    updateOk();
+    resize(509, 528);
+}
+
+void TfrmQuoteGrpWord::updateOk()
+{
+    bool ok = !templates_.isEmpty() || remerge_;
+    if (kind_ == dtQuoteGroup) {
+        int ticked = 0;
+        for (int i = 0; i < clbGroup->count(); ++i)
+            ticked += clbGroup->item(i)->checkState() == Qt::Checked;
+        ok = ok && ticked != 0;
+    }
+    if (rgPrompt->checkedId() != 0)
+        ok = ok && !edPayment->text().trimmed().isEmpty();
+    if (cbDeposit->isChecked())
+        ok = ok && !edDeposit->text().trimmed().isEmpty();
+    bbnOk->setEnabled(ok);
+    bbnEmail->setEnabled(ok && !remerge_);
+}
+
+bool TfrmQuoteGrpWord::checksPass()
+{
+    if ((rgPrompt->checkedId() != 0 && !validPercent(edPayment->text())) ||
+        (cbDeposit->isChecked() && !validPercent(edDeposit->text()))) {
+        ui::showMessage(ui::MessageKind::Error, 6097, LoadZarnResString(6097));
+        return false;
+    }
+    // The header picture must be a picture file the letter can carry.
+    if (!remerge_ && ckbHeader->isChecked() && !edHeader->text().trimmed().isEmpty()) {
+        const QString file = edHeader->text().trimmed();
+        if (!QFileInfo(file).isFile()) {
+            ui::showError(EZarnException(6102, {456}));
+            return false;
+        }
+        const QString ext = QFileInfo(file).suffix().toUpper();
+        if (ext != s("JPG") && ext != s("BMP")) {
+            ui::showError(EZarnException(6211, {456}));
+            return false;
+        }
+    }
+    return true;
+}
+
+TQuoteLetterOptions TfrmQuoteGrpWord::Options() const
+{
+    TQuoteLetterOptions o;
+    o.Kind = kind_;
+    o.DocNumber = docNumber_;
+    o.CustID = custID_;
+    for (int i = 0; i < clbGroup->count(); ++i)
+        if (clbGroup->item(i)->checkState() == Qt::Checked)
+            o.Members << clbGroup->item(i)->data(Qt::UserRole).toString();
+    o.AliasNames = rgNames->checkedId() == 1;
+    o.Type = TQuoteLetterType(std::max(0, rgType->checkedId()));
+    for (int i = 0; i < 7; ++i)
+        o.Columns[i] = ckbColumns[i]->isChecked();
+    o.PromptPayment = TPromptPayment(std::max(0, rgPrompt->checkedId()));
+    if (o.PromptPayment != TPromptPayment::None)
+        o.PromptPercent = db::Money::fromDouble(edPayment->text().trimmed().toDouble());
+    o.DepositRequired = cbDeposit->isChecked();
+    if (o.DepositRequired)
+        o.DepositPercent = db::Money::fromDouble(edDeposit->text().trimmed().toDouble());
+    o.UseHeaderLogo = !remerge_ && ckbHeader->isChecked() && !edHeader->text().trimmed().isEmpty();
+    o.HeaderLogo = edHeader->text().trimmed();
+    o.ExtraTextIDs = extraText_;
+    o.Remerge = remerge_;
+    return o;
+}
+
+QString TfrmQuoteGrpWord::LastDoc() const
+{
+    return lastDocOf(*con_, docNumber_, kind_);
+}
+
+bool TfrmQuoteGrpWord::HasLastDoc() const
+{
+    const QString file = LastDoc();
+    return !file.isEmpty() && QFileInfo(file).isFile();
+}
+
+QString TfrmQuoteGrpWord::LetterFileName(bool showRefusal)
+{
+    if (remerge_)
+        return LastDoc();
+    const int row = dbgDocs->currentRow();
+    const TQuoteLetterTemplate t = row >= 0 && row < templates_.size() ? templates_.at(row) : TQuoteLetterTemplate{};
+    const auto refuse = [&](int text) {
+        if (showRefusal)
+            ui::showMessage(ui::MessageKind::Error, 6105, FormatZarnMessage(6105, QList<int>{text}, {}));
+        return QString();
+    };
+    if (t.SavePath.isEmpty())
+        return refuse(376);
+    if (t.MacroName.isEmpty())
+        return refuse(375);
+    // Names from data lose what a file name cannot hold and stay in the folder.
+    const QString name = RemoveFileNameChars(GetDocName(kind_) + s(" ") + docNumber_.trimmed()) + s(".docx");
+    return QDir(t.SavePath).filePath(name);
+}
+
+bool TfrmQuoteGrpWord::CreateDocument(bool email)
+{
+    if (!checksPass())
+        return false;
+    const QString file = LetterFileName(true);
+    if (file.isEmpty())
+        return false;
+    const QString kindName = GetDocName(displayKind(kind_));
+    if (!remerge_ && QFileInfo::exists(file) && !ui::confirm(5362, FormatZarnMessage(5362, {kindName})))
+        return false;
+    const int row = dbgDocs->currentRow();
+    const QString templ = remerge_ || row < 0 ? QString() : templates_.at(row).MacroName;
+    PleaseWait(FormatZarnMessage(5339, {kindName}));
+    const auto waitEnd = qScopeGuard([] { PleaseWaitEnd(); });
+    try {
+        docx::WordApplication word;
+        docx::TWordHelper helper(word);
+        docx::Document &doc = remerge_ ? helper.OpenDocument(file) : helper.NewDocument(templ);
+        TdmQuoteWord dm(con_);
+        TQuoteLetterMerge merge(dm, doc, Options());
+        merge.Run();
+        if (dm.Rows().empty())
+            throw EZarnException(6438, {}, {GetDocName(kind_)});
+        if (remerge_)
+            doc.Save();
+        else
+            helper.SaveDocumentAs(doc, file, 12);
+        // The file is recorded for Open, Remerge and Email next time.
+        con_->execute(s("UPDATE OE SET LastDoc = :F WHERE Number = :N AND Type = :T"),
+                      {{s("F"), file}, {s("N"), docNumber_}, {s("T"), sDocType(kind_)}});
+        PleaseWaitEnd();
+        if (email && ui::confirm(5340, LoadZarnResString(5340))) {
+            orders::ShowEmailDocument(file, kindName + s(" : ") + docNumber_.trimmed(), custID_, 1);
+            word.Quit(false);
+        } else {
+            word.SetVisible(true);
+        }
+    } catch (const std::exception &e) {
+        const auto *z = dynamic_cast<const EZarnException *>(&e);
+        if (z && z->number() == 6438)
+            ui::showError(e);
+        else
+            ui::showMessage(ui::MessageKind::Error, 6437, FormatZarnMessage(6437, {QString::fromUtf8(e.what())}));
+        return false;
+    }
+    return true;
+}
+
+void TfrmQuoteGrpWord::bbnOkClick(bool email)
+{
+    email_ = email;
+    accept();
+}
+
+// OK (also a scripted one) makes the letter; the form stays open when it was not made.
+void TfrmQuoteGrpWord::accept()
+{
+    if (CreateDocument(email_))
+        QDialog::accept();
+    email_ = false;
+}
+
+void TfrmQuoteGrpWord::OpenLastDoc()
+{
+    if (!HasLastDoc())
+        throw EZarnException(6102, {}, {LastDoc()});
+    docx::WordApplication word;
+    docx::TWordHelper helper(word);
+    helper.OpenDocument(LastDoc());
+    word.SetVisible(true);
+}
+
+void TfrmQuoteGrpWord::EmailLastDoc()
+{
+    if (!HasLastDoc())
+        throw EZarnException(6102, {}, {LastDoc()});
+    orders::ShowEmailDocument(LastDoc(), GetDocName(kind_) + s(" : ") + docNumber_.trimmed(), custID_, 1);
+}
+
+int TfrmQuoteGrpWord::ShowRemerge()
+{
+    remerge_ = true;
+    gbDocs->hide();
+    gbHeaderLogo->hide();
+    bbnTender->setEnabled(false);
+    updateOk();
+    adjustSize();
+    return ui::prompter().runModal(*this);
+}
+
+void ShowQuoteGroupToWord(const QString &docNumber, TDocType kind)
+{
+    TfrmQuoteGrpWord form(dmSys()->MainCon(), docNumber, kind, ui::dialogOwner());
+    if (form.HasLastDoc()) {
+        TfrmQuoteGrpWordDlg dlg(kind, ui::dialogOwner());
+        if (ui::prompter().runModal(dlg) != QDialog::Accepted)
+            return;
+        switch (dlg.GetChoice()) {
+        case 1:
+            form.OpenLastDoc();
+            return;
+        case 2:
+            form.ShowRemerge();
+            return;
+        case 3:
+            form.EmailLastDoc();
+            return;
+        default:
+            break;
+        }
+    }
+    ui::prompter().runModal(form);
+}
+
+} // namespace zarn::cm::letters
