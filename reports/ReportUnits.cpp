@@ -1,5 +1,6 @@
 // Every built report unit, registered under its catalogue entry. Units of
 // later areas add their lines here.
+#include "zarn/reports/ContactReports.h"
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
@@ -52,6 +53,11 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmScheduleRptByCust>(QStringLiteral("TfrmScheduleRptByCust")));
     plain("Uninvoiced Bookings", TZarnReportBase::ClassOf<TfrmUnInvociesBookings>(QStringLiteral("TfrmUnInvociesBookings")));
     plain("No Stock Assigned Report", TZarnReportBase::ClassOf<TfrmSDNoStockRpt>(QStringLiteral("TfrmSDNoStockRpt")));
+    plain("Samples Due Back Report", TZarnReportBase::ClassOf<TfrmSamplesRpt>(QStringLiteral("TfrmSamplesRpt")));
+    plain("Samples Out", TZarnReportBase::ClassOf<TfrmSamplesOutRpt>(QStringLiteral("TfrmSamplesOutRpt")));
+    plain("Pending Messages Report", TZarnReportBase::ClassOf<TfrmPendRpt>(QStringLiteral("TfrmPendRpt")));
+    plain("Prospect Master List", TZarnReportBase::ClassOf<TfrmProspectRpt>(QStringLiteral("TfrmProspectRpt")));
+    plain("Lead Details", TZarnReportBase::ClassOf<TfrmLeadDetailsRpt>(QStringLiteral("TfrmLeadDetailsRpt")));
 }
 
 } // namespace zarn::reports

@@ -1107,7 +1107,7 @@ constexpr Text kTexts[] = {
     {5283, "Quotes"},
     {5284, "Orders"},
     {5285, "Order By"},
-    {5286, "Group By %s"},
+    {5286, "One %s per page"},
     {5287, "Special price %s (%s%%), cost %s"},
     {5288, "Special price %s, cost %s"},
     {5289, "Standard price %s, cost %s"},
