@@ -58,6 +58,7 @@ void InstallReportUnits()
     plain("Pending Messages Report", TZarnReportBase::ClassOf<TfrmPendRpt>(QStringLiteral("TfrmPendRpt")));
     plain("Prospect Master List", TZarnReportBase::ClassOf<TfrmProspectRpt>(QStringLiteral("TfrmProspectRpt")));
     plain("Lead Details", TZarnReportBase::ClassOf<TfrmLeadDetailsRpt>(QStringLiteral("TfrmLeadDetailsRpt")));
+    plain("Converted Prospects", TZarnReportBase::ClassOf<TfrmConvertedCustomers>(QStringLiteral("TfrmConvertedCustomers")));
 }
 
 } // namespace zarn::reports

@@ -2600,6 +2600,9 @@ void addSampleReportRows(DemoRows &rows, const QDate &today)
                                              {"PHONE", QStringLiteral("09 412 0099")},
                                              {"CUSTTYPE", QStringLiteral("R")},
                                              {"InActive", true}});
+    // Margaret Smith came in as a prospect and became a customer this month.
+    rows.addNoCheck(QStringLiteral("UPDATE CUST SET CONVERTED = :d WHERE ID = :id"),
+                    {{QStringLiteral("d"), today}, {QStringLiteral("id"), code(QString::number(cmNumber(3)), IdWidth)}});
     // A lead whose comment runs over three report lines.
     rows.insert(QStringLiteral("CUSTLEAD"),
                 {{"ProspectID", code(QString::number(cmNumber(2)), IdWidth)}, {"DATE", today},

@@ -130,6 +130,36 @@ protected:
     }
 };
 
+class TConvertedRpt : public TUnitRpt {
+public:
+    TConvertedRpt()
+        : TUnitRpt(QStringLiteral("Converted Prospects."),
+                   {{10, 30, 30, 20, 20, 10},
+                    {taRightJustify, taLeftJustify, taLeftJustify, taLeftJustify, taLeftJustify, taLeftJustify},
+                    {QStringLiteral("Cust ID #"), QStringLiteral("Name"), QStringLiteral("Address"), QStringLiteral("City"),
+                     QStringLiteral("Phone"), QStringLiteral("Date")},
+                    QStringLiteral("======")})
+    {
+    }
+
+protected:
+    bool MakeReport() override
+    {
+        auto &form = Dialog<TfrmConvertedCustomers>();
+        form.DataSql().ApplyTo(*form.qryData_);
+        return WalkQuery(*form.qryData_, [&](db::Query &q) {
+            // A business puts its company first; either way an empty part
+            // leaves no blank behind.
+            const bool business = q[QStringLiteral("BUSRES")].asBoolean();
+            const QString name = business ? field(q, "COMPANY") + QLatin1Char(' ') + field(q, "FIRSTNAME")
+                                          : field(q, "FIRSTNAME") + QLatin1Char(' ') + field(q, "COMPANY");
+            const db::Field &converted = q[QStringLiteral("CONVERTED")];
+            Row({field(q, "ID"), name.trimmed(), field(q, "ADDR1"), field(q, "CITY"), field(q, "PHONE"),
+                 converted.isNull() ? QString() : converted.asDate().toString(QStringLiteral("dd/MM/yyyy"))});
+        });
+    }
+};
+
 } // namespace uContactRpts
 
 using namespace uContactRpts;
@@ -297,6 +327,41 @@ void TfrmLeadDetailsRpt::GetReportDefaults(TDefaultList &defaults)
 std::unique_ptr<TKvoReport_Package> TfrmLeadDetailsRpt::GetReportClass()
 {
     return std::make_unique<TLeadDetailsRpt>();
+}
+
+// ---- converted prospects --------------------------------------------------------
+
+TfrmConvertedCustomers::TfrmConvertedCustomers(db::ConnectionPtr connection, QWidget *owner, const QString &userName)
+    : TZarnReportUnit(std::move(connection), owner, userName)
+{
+    setObjectName(QStringLiteral("frmConvertedCustomers"));
+    setWindowTitle(QStringLiteral("Converted Prospects"));
+    AddDateRange(QStringLiteral("rptDateRng"));
+    rptDateRange->DisplayFormat = QStringLiteral("dd MMMM yyyy");
+    rptDateRange->SetEditFormat(QStringLiteral("dd/MM/yyyy"));
+    qryData_ = new db::Query(Connection, QString(), this);
+    qryData_->setObjectName(QStringLiteral("qryData_"));
+    FinishLayout();
+    AddActionList();
+}
+
+TReportSql TfrmConvertedCustomers::DataSql() const
+{
+    TReportSql sql({QStringLiteral("SELECT C.ID, C.COMPANY, C.FIRSTNAME, C.BUSRES, C.ADDR1, C.CITY, C.CONVERTED, C.PHONE"),
+                    QStringLiteral("FROM CUST C")});
+    sql.Add(QStringLiteral("WHERE C.CONVERTED BETWEEN %1 AND %2").arg(sql.Bind(StartDate()), sql.Bind(EndDate())));
+    return sql;
+}
+
+void TfrmConvertedCustomers::GetReportDefaults(TDefaultList &defaults)
+{
+    defaults.Clear();
+    defaults.Add<TDefaultItemDateRng>(QStringLiteral("rptDateRng"), QStringLiteral("Date Range"));
+}
+
+std::unique_ptr<TKvoReport_Package> TfrmConvertedCustomers::GetReportClass()
+{
+    return std::make_unique<TConvertedRpt>();
 }
 
 // ---- prospect master list -------------------------------------------------------

@@ -122,7 +122,8 @@ TEST_F(ContactReports, InstallingTheUnitsRegistersBothSampleReportsUnderContactM
                                                            {"Samples Out", "TfrmSamplesOutRpt"},
                                                            {"Pending Messages Report", "TfrmPendRpt"},
                                                            {"Prospect Master List", "TfrmProspectRpt"},
-                                                           {"Lead Details", "TfrmLeadDetailsRpt"}};
+                                                           {"Lead Details", "TfrmLeadDetailsRpt"},
+                                                           {"Converted Prospects", "TfrmConvertedCustomers"}};
     for (const auto &[name, dialogClass] : cases) {
         SCOPED_TRACE(name);
         const auto entry = FindReportEntry(QLatin1String(name));
@@ -457,6 +458,47 @@ TEST_F(ContactReports, LeadDetailsWrapTheCommentInWholeWordsAndMarkOnlyCustomers
     text = reportText(*form);
     EXPECT_EQ(linesWith(text, QStringLiteral("Kauri Homes")).size(), 1);
     EXPECT_TRUE(linesWith(text, QStringLiteral("Totara Prospect")).isEmpty());
+}
+
+TEST_F(ContactReports, ConvertedProspectsNameWithoutStrayBlanksAndTakeTheLastDayOfTheRange)
+{
+    con->execute(QStringLiteral("UPDATE Cust SET CONVERTED = NULL"));
+    auto form = dialog<TfrmConvertedCustomers>();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Converted Prospects"));
+    EXPECT_EQ(form->Writer().ReportWidth, 125);
+    const QDate end = form->EndDate();
+    struct Case {
+        const char *id, *company, *first;
+        bool business;
+        QDate converted;
+        const char *shown; // nullptr: not listed
+    };
+    const Case cases[] = {
+        {"  K901", "Harper", "", false, end, "Harper"},
+        {"  K902", "Nikau Builders", "Ltd", true, form->StartDate(), "Nikau Builders Ltd"},
+        {"  K903", "Outside", "Range", false, end.addDays(1), nullptr},
+    };
+    for (const Case &c : cases)
+        con->execute(QStringLiteral("INSERT INTO Cust (ID, Company, FirstName, BusRes, Addr1, City, Phone, CONVERTED) "
+                                    "VALUES (:I, :C, :F, :B, '1 High St', 'Tarrow', '03 555 0101', :D)"),
+                     {{QStringLiteral("I"), QLatin1String(c.id)},
+                      {QStringLiteral("C"), QLatin1String(c.company)},
+                      {QStringLiteral("F"), QLatin1String(c.first)},
+                      {QStringLiteral("B"), c.business},
+                      {QStringLiteral("D"), c.converted}});
+    const QString text = reportText(*form);
+    EXPECT_TRUE(text.contains(QStringLiteral("Converted Prospects."))) << text.toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const QStringList lines = linesWith(text, QString::fromLatin1(c.id).trimmed());
+        ASSERT_EQ(lines.size(), c.shown ? 1 : 0) << text.toStdString();
+        if (c.shown) {
+            EXPECT_TRUE(lines[0].contains(QString::fromLatin1(c.id).trimmed() + QStringLiteral(" ") + QLatin1String(c.shown) +
+                                          QStringLiteral(" ")))
+                << lines[0].toStdString();
+            EXPECT_TRUE(lines[0].contains(c.converted.toString(QStringLiteral("dd/MM/yyyy"))));
+        }
+    }
 }
 
 TEST_F(ContactReports, TheSampleReportDialogsShowTheirControlsWhenRendered)

@@ -153,9 +153,20 @@ TEST(ContactReportPrograms, LeadDetailsPrintTheDemoLeadsCommentOverThreeLines)
     EXPECT_EQ(lines, 3) << p.text.toStdString();
 }
 
+TEST(ContactReportPrograms, ConvertedProspectsListTheDemoCustomerConvertedThisMonth)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvocm"), {QStringLiteral("do mniConvertedProspects"), QStringLiteral("do bbnOK"),
+                                  QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Converted Prospects."))) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Margaret Smith"))) << p.text.toStdString();
+}
+
 TEST(ContactReportPrograms, QuittingWithASampleReportDialogOpenEndsCleanly)
 {
-    for (const char *menu : {"mniSamplesDueBack", "mniSamplesOut", "mnuRptPendRpt", "mniProspectList"}) {
+    for (const char *menu :
+         {"mniSamplesDueBack", "mniSamplesOut", "mnuRptPendRpt", "mniProspectList", "mniConvertedProspects"}) {
         SCOPED_TRACE(menu);
         const test::Printed p = test::printFromProgram(
             QStringLiteral("kvocm"), {QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("quit")});

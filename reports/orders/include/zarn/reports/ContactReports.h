@@ -119,4 +119,17 @@ private:
     void SetOK();
 };
 
+// The prospects converted to customers within a date range.
+class TfrmConvertedCustomers : public TZarnReportUnit {
+    Q_OBJECT
+public:
+    TfrmConvertedCustomers(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+    TReportSql DataSql() const;
+    db::Query *qryData_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
 } // namespace zarn::reports
