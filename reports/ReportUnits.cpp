@@ -1,5 +1,6 @@
 // Every built report unit, registered under its catalogue entry. Units of
 // later areas add their lines here.
+#include "zarn/reports/ContactReports.h"
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/MarginReports.h"
 #include "zarn/reports/OrderJobReports.h"
@@ -118,6 +119,12 @@ void InstallReportUnits()
     plain("Lost Jobs Report", TZarnReportBase::ClassOf<TfrmLostJobs>(QStringLiteral("TfrmLostJobs")));
     plain("Status Report", TZarnReportBase::ClassOf<TfrmStatusRpt>(QStringLiteral("TfrmStatusRpt")));
     plain("Unconfirmed Quotes Report", TZarnReportBase::ClassOf<TfrmQuoteSummary>(QStringLiteral("TfrmQuoteSummary")));
+    plain("Samples Due Back Report", TZarnReportBase::ClassOf<TfrmSamplesRpt>(QStringLiteral("TfrmSamplesRpt")));
+    plain("Samples Out", TZarnReportBase::ClassOf<TfrmSamplesOutRpt>(QStringLiteral("TfrmSamplesOutRpt")));
+    plain("Pending Messages Report", TZarnReportBase::ClassOf<TfrmPendRpt>(QStringLiteral("TfrmPendRpt")));
+    plain("Prospect Master List", TZarnReportBase::ClassOf<TfrmProspectRpt>(QStringLiteral("TfrmProspectRpt")));
+    plain("Lead Details", TZarnReportBase::ClassOf<TfrmLeadDetailsRpt>(QStringLiteral("TfrmLeadDetailsRpt")));
+    plain("Converted Prospects", TZarnReportBase::ClassOf<TfrmConvertedCustomers>(QStringLiteral("TfrmConvertedCustomers")));
 }
 
 } // namespace zarn::reports

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMap>
 #include <QStandardPaths>
 #include <initializer_list>
@@ -2615,6 +2616,63 @@ void addGroupedSalesRows(DemoRows &rows, const QDate &today)
     }
 }
 
+// The sample reports: loans out to a customer and a prospect, one due
+// today, one tomorrow and one without a due date or price; messages between
+// users, one completed and one whose completion was never set; an inactive
+// prospect.
+void addSampleReportRows(DemoRows &rows, const QDate &today)
+{
+    const struct {
+        QString cust, prospect;
+        const char *item, *desc;
+        int daysOut, dueIn; // dueIn < 0: no due date
+        qint64 price;       // 0: no price
+    } loans[] = {
+        {code(QString::number(cmNumber(3)), IdWidth), {}, "Z-ASPEN-OAT", "Aspen Oatmeal board due today", 6, 0, 2500},
+        {{}, code(QString::number(cmNumber(0)), IdWidth), "Z-TASMAN-SLATE", "Tasman Slate board due tomorrow", 2, 1, 2500},
+        {code(QString::number(cmNumber(4)), IdWidth), {}, "Z-TASMAN-SLATE", "Tasman Slate loan board", 9, -1, 0},
+    };
+    for (const auto &l : loans)
+        rows.insert(QStringLiteral("SAMPLEIO"),
+                    {{"ID", l.cust.isEmpty() ? QVariant() : QVariant(l.cust)},
+                     {"ProspectID", l.prospect.isEmpty() ? QVariant() : QVariant(l.prospect)},
+                     {"Item", itemCode(l.item)},
+                     {"Desc", QLatin1String(l.desc)},
+                     {"DateOut", today.addDays(-l.daysOut)},
+                     {"Due", l.dueIn < 0 ? QVariant() : QVariant(today.addDays(l.dueIn))},
+                     {"Salesman", QStringLiteral("Hemi Walker")},
+                     {"Price", l.price ? cents(l.price) : QVariant()},
+                     {"DaysOut", 0.0},
+                     {"Lost", false}});
+    rows.insert(QStringLiteral("PENDING"), {{"TO", QStringLiteral("ADMIN")}, {"FROM", QStringLiteral("MEILIN")},
+                                            {"ACTION", QStringLiteral("Ring Mrs Smith about her carpet sample")},
+                                            {"CREATEDATE", today}, {"CREATETIME", QStringLiteral("09:15")},
+                                            {"FOLLOWUP", true}});
+    rows.insert(QStringLiteral("PENDING"), {{"TO", QStringLiteral("MEILIN")}, {"FROM", QStringLiteral("ADMIN")},
+                                            {"ACTION", QStringLiteral("Quote the Greenlane curtains")},
+                                            {"CREATEDATE", today}, {"CREATETIME", QStringLiteral("08:40")},
+                                            {"COMPLETE", true}, {"COMPDATE", today}, {"COMPTIME", QStringLiteral("11:05")},
+                                            {"FOLLOWUP", false}});
+    rows.insert(QStringLiteral("PROSPECT"), {{"ID", code(QStringLiteral("7301"), IdWidth)},
+                                             {"COMPANY", QStringLiteral("Lapsed Lodge Ltd")},
+                                             {"BUSRES", true},
+                                             {"ADDR1", QStringLiteral("4 Old Coach Road")},
+                                             {"CITY", QStringLiteral("Kumeu")},
+                                             {"PHONE", QStringLiteral("09 412 0099")},
+                                             {"CUSTTYPE", QStringLiteral("R")},
+                                             {"InActive", true}});
+    // Margaret Smith came in as a prospect and became a customer this month.
+    rows.addNoCheck(QStringLiteral("UPDATE CUST SET CONVERTED = :d WHERE ID = :id"),
+                    {{QStringLiteral("d"), today}, {QStringLiteral("id"), code(QString::number(cmNumber(3)), IdWidth)}});
+    // A lead whose comment runs over three report lines.
+    rows.insert(QStringLiteral("CUSTLEAD"),
+                {{"ProspectID", code(QString::number(cmNumber(2)), IdWidth)}, {"DATE", today},
+                 {"SOURCECODE", QStringLiteral("TV")}, {"LEADCODE", QStringLiteral("TV1")},
+                 {"DAY", QLocale::c().dayName(today.dayOfWeek())},
+                 {"COMMENTS", QStringLiteral("Met at the home show stand and asked for vinyl planks in the surgery, "
+                                             "carpet tiles upstairs and a measure soon next week")}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2664,6 +2722,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addContactReportRows(rows, today);
     addBulkItemTools(rows, today);
     addGroupedSalesRows(rows, today);
+    addSampleReportRows(rows, today);
     rows.run(con);
 }
 

@@ -122,3 +122,57 @@ TEST(SchedulerReportPrograms, QuittingWithABookingSheetOrScheduleDialogOpenEndsC
 }
 
 } // namespace
+
+namespace {
+
+// The sample reports as a new user meets them in the Contact Management
+// program's Reports menu.
+TEST(ContactReportPrograms, SamplesDueBackOverdueOnlyPrintsTodaysDemoLoanButNotTomorrows)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvocm"), {QStringLiteral("do mniSamplesDueBack"), QStringLiteral("do cbOverdueOnly"),
+                                  QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Samples Due Back Report"))) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Aspen Oatmeal board due today"))) << p.text.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Tasman Slate loan board"))) << "no due date counts as overdue";
+    EXPECT_FALSE(p.text.contains(QStringLiteral("Tasman Slate board due tomorrow"))) << "due tomorrow\n" << p.text.toStdString() << p.log.toStdString();
+}
+
+TEST(ContactReportPrograms, LeadDetailsPrintTheDemoLeadsCommentOverThreeLines)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvocm"), {QStringLiteral("do mniLeadDetails"), QStringLiteral("do bbnOK"),
+                                  QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Lead Details"))) << p.log.toStdString();
+    int lines = 0;
+    for (const QString &line : p.text.split(QLatin1Char('\n')))
+        for (const char *piece : {"Met at the home show stand", "planks in the surgery", "measure soon next week"})
+            lines += line.contains(QLatin1String(piece));
+    EXPECT_EQ(lines, 3) << p.text.toStdString();
+}
+
+TEST(ContactReportPrograms, ConvertedProspectsListTheDemoCustomerConvertedThisMonth)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvocm"), {QStringLiteral("do mniConvertedProspects"), QStringLiteral("do bbnOK"),
+                                  QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Converted Prospects."))) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Margaret Smith"))) << p.text.toStdString();
+}
+
+TEST(ContactReportPrograms, QuittingWithASampleReportDialogOpenEndsCleanly)
+{
+    for (const char *menu :
+         {"mniSamplesDueBack", "mniSamplesOut", "mnuRptPendRpt", "mniProspectList", "mniConvertedProspects"}) {
+        SCOPED_TRACE(menu);
+        const test::Printed p = test::printFromProgram(
+            QStringLiteral("kvocm"), {QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("quit")});
+        EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+        EXPECT_TRUE(p.text.isEmpty());
+    }
+}
+
+} // namespace
