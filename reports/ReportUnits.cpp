@@ -52,6 +52,8 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmScheduleRptByCust>(QStringLiteral("TfrmScheduleRptByCust")));
     plain("Uninvoiced Bookings", TZarnReportBase::ClassOf<TfrmUnInvociesBookings>(QStringLiteral("TfrmUnInvociesBookings")));
     plain("No Stock Assigned Report", TZarnReportBase::ClassOf<TfrmSDNoStockRpt>(QStringLiteral("TfrmSDNoStockRpt")));
+    plain("Inventory History Report", TZarnReportBase::ClassOf<TfrmHistoryReport>(QStringLiteral("TfrmHistoryReport")));
+    plain("Returned Stock Report", TZarnReportBase::ClassOf<TfrmReturnedStockRpt>(QStringLiteral("TfrmReturnedStockRpt")));
 }
 
 } // namespace zarn::reports

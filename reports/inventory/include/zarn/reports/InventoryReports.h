@@ -18,4 +18,52 @@ protected:
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
 };
 
+// The stock listings' controls: a radio group on the unit's panel, item 0
+// chosen; the item class combo filled from the classes, "All" ticked.
+TKvoRptRadioGroup *AddStockRadio(TZarnReportUnit &form, const QString &name, const QString &caption,
+                                 const QString &label, const QStringList &items);
+TKvoRptAllCmb *AddClassCombo(TZarnReportUnit &form, const QString &name);
+
+// The items' month- and year-to-date received, sold and adjusted quantities
+// and what is on hand, as kept on the item; in the detail form each item
+// line is followed by its locations' own figures.
+class TfrmHistoryReport : public TZarnReportUnit {
+    Q_OBJECT
+public:
+    TfrmHistoryReport(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+
+    static void GetReportDefaults(TDefaultList &defaults);
+    // The item statement of the dialog's choices, every value bound.
+    TReportSql ItemSql(const QStringList &select) const;
+    bool Detail() const;
+
+    TKvoRptAllCmb *cmbClasses;
+    TKvoRptRadioGroup *rgOptions;
+    TKvoRptRadioGroup *rgOrder;
+    TKvoRptRadioGroup *rgReportType;
+    TKvoRptAllCmb *cmbEntity;
+    db::Query *qryData_;
+    // Statements the last run sent for its location rows.
+    int LocationReads = 0;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+// The stock lines taken off deleted document lines: those returned to stock
+// in a range of return dates, or those still outstanding deleted in a range.
+class TfrmReturnedStockRpt : public TZarnReportUnit {
+    Q_OBJECT
+public:
+    TfrmReturnedStockRpt(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+
+    static void GetReportDefaults(TDefaultList &defaults);
+
+    TKvoRptRadioGroup *rptShowing;
+    db::Query *qryData_;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
 } // namespace zarn::reports

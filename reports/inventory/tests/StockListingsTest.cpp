@@ -1,0 +1,308 @@
+// The stock listings of the report library on the demonstration shop: the
+// item history and the returned stock reports, read back from their PDFs.
+#include "ReportUnitTest.h"
+
+#include "zarn/common/ZarnException.h"
+#include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/reportcontrols/KvoRptDate.h"
+#include "zarn/reports/InventoryReports.h"
+#include "zarn/reports/ZarnReports.h"
+
+#include <QLineEdit>
+
+using namespace zarn;
+using namespace zarn::test;
+using namespace zarn::reports;
+
+namespace {
+
+class StockListings : public ReportUnitTest {
+protected:
+    template <typename Form>
+    std::unique_ptr<Form> dialog()
+    {
+        return TZarnReportBase::Create<Form>(con, nullptr, QStringLiteral("ADMIN"));
+    }
+
+    // An item of class ZQ with its seven figures.
+    void item(const QString &code, const QString &desc, int type, const QList<double> &f)
+    {
+        con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, [DESC], CLASS, TYPE, UOFMSALES, MTD_RCPTS, YTD_RCPTS, "
+                                    "MTD_ISSUE, YTD_ISSUE, MTD_ADJ, YTD_ADJ, ONHAND) "
+                                    "VALUES (:I, :D, 'ZQ', :T, 'M2', :F0, :F1, :F2, :F3, :F4, :F5, :F6)"),
+                     {{QStringLiteral("I"), code},
+                      {QStringLiteral("D"), desc},
+                      {QStringLiteral("T"), type},
+                      {QStringLiteral("F0"), f[0]},
+                      {QStringLiteral("F1"), f[1]},
+                      {QStringLiteral("F2"), f[2]},
+                      {QStringLiteral("F3"), f[3]},
+                      {QStringLiteral("F4"), f[4]},
+                      {QStringLiteral("F5"), f[5]},
+                      {QStringLiteral("F6"), f[6]}});
+    }
+
+    int location(const QString &name)
+    {
+        con->execute(QStringLiteral("INSERT INTO ItemLocations (ShortName, FullName, DefaultLoc) VALUES (:S, :F, FALSE)"),
+                     {{QStringLiteral("S"), name.left(5)}, {QStringLiteral("F"), name}});
+        return con->scalar(QStringLiteral("SELECT MAX(ID) FROM ItemLocations")).toInt();
+    }
+
+    void stockAt(const QString &code, int loc, const QList<double> &f)
+    {
+        con->execute(QStringLiteral("INSERT INTO ITEMDET (ITEM, ItemLoc, MTD_RCPTS, YTD_RCPTS, MTD_ISSUE, YTD_ISSUE, "
+                                    "MTD_ADJ, YTD_ADJ, ONHAND) VALUES (:I, :L, :F0, :F1, :F2, :F3, :F4, :F5, :F6)"),
+                     {{QStringLiteral("I"), code},
+                      {QStringLiteral("L"), loc},
+                      {QStringLiteral("F0"), f[0]},
+                      {QStringLiteral("F1"), f[1]},
+                      {QStringLiteral("F2"), f[2]},
+                      {QStringLiteral("F3"), f[3]},
+                      {QStringLiteral("F4"), f[4]},
+                      {QStringLiteral("F5"), f[5]},
+                      {QStringLiteral("F6"), f[6]}});
+    }
+
+    // The history dialog restricted to the test's class.
+    std::unique_ptr<TfrmHistoryReport> history()
+    {
+        auto form = dialog<TfrmHistoryReport>();
+        form->cmbClasses->SetAllChecked(false);
+        for (int i = 0; i < form->cmbClasses->GetCount(); ++i)
+            if (form->cmbClasses->GetItem(i)->Key.trimmed() == QLatin1String("ZQ"))
+                form->cmbClasses->SetItemIndex(i);
+        return form;
+    }
+
+    void SetUp() override
+    {
+        ReportUnitTest::SetUp();
+        con->execute(QStringLiteral("INSERT INTO ITEMCLASS (CLASS, CLASSDESC) VALUES ('ZQ', 'Listing tests')"));
+    }
+};
+
+TEST_F(StockListings, HistoryOnOneLocationListsStockedTypesOnlyKeepsNegativeFiguresAndHasNoReportTypeChoice)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET MultiLoc = FALSE"));
+    struct Case {
+        const char *code;
+        int type;
+        QList<double> figures;
+        bool all, nonZero;
+    };
+    const Case cases[] = {
+        {"ZQ-PROD", 0, {5, 50, 2, 20, 0, 1, 31}, true, true},
+        {"ZQ-ROLL", 1, {0, 0, 0, 0, 0, 0, 0}, true, false},
+        {"ZQ-NEG", 5, {0, 0, 0, 0, 0, -3, 0}, true, true},
+        {"ZQ-SHORT", 8, {0, 0, 0, 0, 0, 0, 4}, true, true},
+        {"ZQ-LAB", 3, {1, 1, 1, 1, 1, 1, 1}, false, false},
+        {"ZQ-NONINV", 4, {1, 1, 1, 1, 1, 1, 1}, false, false},
+        {"ZQ-KIT", 6, {1, 1, 1, 1, 1, 1, 1}, false, false},
+        {"ZQ-EXP", 7, {1, 1, 1, 1, 1, 1, 1}, false, false},
+    };
+    for (const Case &c : cases)
+        item(QLatin1String(c.code), QStringLiteral("Desc ") + QLatin1String(c.code), c.type, c.figures);
+    for (int show : {0, 1}) {
+        SCOPED_TRACE(show ? "non zero items" : "all items");
+        auto form = history();
+        EXPECT_TRUE(form->rgReportType->isHidden());
+        EXPECT_FALSE(form->Detail());
+        EXPECT_EQ(form->Writer().ReportWidth, 153);
+        form->rgOptions->SetItemIndex(show);
+        const QString text = reportText(*form);
+        EXPECT_TRUE(text.contains(QStringLiteral("Inventory History Report")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Adjustments")));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.code);
+            EXPECT_EQ(linesWith(text, QLatin1String(c.code)).size(), (show ? c.nonZero : c.all) ? 1 : 0)
+                << text.toStdString();
+        }
+        EXPECT_TRUE(linesWith(text, QStringLiteral("ZQ-NEG")).value(0).contains(QStringLiteral("-3"))) << text.toStdString();
+        EXPECT_EQ(form->LocationReads, 0) << "the summary reads no location rows";
+    }
+}
+
+TEST_F(StockListings, HistoryDetailPrintsEachLocationsOwnFiguresUnderTheItemLineReadInOneStatement)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET MultiLoc = TRUE"));
+    const int shop = location(QStringLiteral("Zq Shop Floor"));
+    const int yard = location(QStringLiteral("Zq Back Yard"));
+    // The item record's own figures differ from the locations' sum on purpose.
+    item(QStringLiteral("ZQ-A"), QStringLiteral("Aardvark Berber"), 0, {111, 222, 333, 444, 555, 666, 777});
+    stockAt(QStringLiteral("ZQ-A"), shop, {11, 12, 13, 14, 15, 16, 17});
+    stockAt(QStringLiteral("ZQ-A"), yard, {21, 22, 23, 24, 25, 26, 27});
+    item(QStringLiteral("ZQ-B"), QStringLiteral("Bare Item"), 5, {1, 2, 3, 4, 5, 6, 7});
+    item(QStringLiteral("ZQ-C"), QStringLiteral("Cork Tiles"), 5, {9, 9, 9, 9, 9, 9, 9});
+    auto form = history();
+    EXPECT_FALSE(form->rgReportType->isHidden());
+    EXPECT_TRUE(form->Detail());
+    const QString text = reportText(*form);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto at = [&](const QString &needle) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(needle))
+                return i;
+        return -1;
+    };
+    const int a = at(QStringLiteral("ZQ-A")), s = at(QStringLiteral("Zq Shop Floor")), y = at(QStringLiteral("Zq Back Yard"));
+    const int b = at(QStringLiteral("ZQ-B")), c = at(QStringLiteral("ZQ-C"));
+    ASSERT_TRUE(a >= 0 && s > a && y > s && b > y && c > b) << text.toStdString();
+    for (const char *n : {"111", "222", "333", "444", "555", "666", "777"})
+        EXPECT_TRUE(lines[a].contains(QLatin1String(n))) << lines[a].toStdString();
+    for (const char *n : {"11", "12", "13", "14", "15", "16", "17"})
+        EXPECT_TRUE(lines[s].contains(QLatin1String(n))) << lines[s].toStdString();
+    for (const char *n : {"21", "22", "23", "24", "25", "26", "27"})
+        EXPECT_TRUE(lines[y].contains(QLatin1String(n))) << lines[y].toStdString();
+    EXPECT_FALSE(lines[a].contains(QStringLiteral("32"))) << "never the locations' sum";
+    EXPECT_FALSE(lines[s].contains(QStringLiteral("ZQ-A"))) << "a location line has no item number";
+    // A blank line after the locations; an item without location rows goes straight on.
+    EXPECT_EQ(c, b + 1) << text.toStdString();
+    EXPECT_GT(b, y + 1) << text.toStdString();
+    EXPECT_EQ(form->LocationReads, 1);
+    // The summary of the same system: item lines only.
+    form->rgReportType->SetItemIndex(1);
+    const QString summary = reportText(*form);
+    EXPECT_TRUE(summary.contains(QStringLiteral("ZQ-A")));
+    EXPECT_FALSE(summary.contains(QStringLiteral("Zq Shop Floor")));
+}
+
+class ReturnedStock : public StockListings {
+protected:
+    void SetUp() override
+    {
+        StockListings::SetUp();
+        con->execute(QStringLiteral("DELETE FROM DelStock"));
+        con->execute(QStringLiteral("DELETE FROM NAMES WHERE USERNAME IN ('ZRUTH', 'ZTAMA')"));
+        for (const auto &[user, name] : {std::pair{"ZRUTH", "Ruth Kereama"}, std::pair{"ZTAMA", "Tama Ngata"}})
+            con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, DISPLAYNM) VALUES (:U, :N)"),
+                         {{QStringLiteral("U"), QLatin1String(user)}, {QStringLiteral("N"), QLatin1String(name)}});
+    }
+
+    void deleted(int key, const char *item, const QDate &del, const QVariant &returned, const QDate &ret,
+                 const char *user, const char *retUser)
+    {
+        con->execute(QStringLiteral("INSERT INTO DelStock (ITEM, DELDATE, OEDT, OEDOC, OEDTDESC, QTY, PONO, USERNAME, "
+                                    "[KEY], RETURNED, RETDATE, RETUSER) "
+                                    "VALUES (:I, :D, 'O', 'S0000077', :T, 2.5, 'OP00000009', :U, :K, :R, :RD, :RU)"),
+                     {{QStringLiteral("I"), QLatin1String(item)},
+                      {QStringLiteral("D"), del},
+                      {QStringLiteral("T"), QStringLiteral("Line of ") + QLatin1String(item)},
+                      {QStringLiteral("U"), QLatin1String(user)},
+                      {QStringLiteral("K"), key},
+                      {QStringLiteral("R"), returned},
+                      {QStringLiteral("RD"), ret.isValid() ? QVariant(ret) : QVariant()},
+                      {QStringLiteral("RU"), QLatin1String(retUser)}});
+    }
+};
+
+TEST_F(ReturnedStock, ReturnedTakesReturnDatesInRangeAndOutstandingTheOpenEntriesByDeletedDate)
+{
+    const QDate start(2026, 5, 1), end(2026, 5, 31);
+    const QVariant none;
+    deleted(1, "ZR-RET-IN", QDate(2026, 4, 2), true, QDate(2026, 5, 20), "zruth", "ZTama");
+    deleted(2, "ZR-RET-OUT", QDate(2026, 5, 2), true, QDate(2026, 6, 2), "ZRUTH", "ZTAMA");
+    deleted(3, "ZR-OPEN-LATE", QDate(2026, 5, 25), false, {}, "ZTAMA", "");
+    deleted(4, "ZR-OPEN-EARLY", QDate(2026, 5, 3), none, {}, "zRuth", "");
+    deleted(5, "ZR-OPEN-BEFORE", QDate(2026, 4, 30), false, {}, "ZRUTH", "");
+    deleted(6, "ZR-OPEN-ODD", QDate(2026, 5, 10), false, QDate(2026, 5, 12), "NOBODY", "");
+    struct Case {
+        int show;
+        QStringList listed; // in order
+        QStringList left;
+    };
+    const Case cases[] = {
+        {0, {QStringLiteral("ZR-RET-IN")},
+         {QStringLiteral("ZR-RET-OUT"), QStringLiteral("ZR-OPEN-LATE"), QStringLiteral("ZR-OPEN-EARLY"),
+          QStringLiteral("ZR-OPEN-BEFORE"), QStringLiteral("ZR-OPEN-ODD")}},
+        {1, {QStringLiteral("ZR-OPEN-EARLY"), QStringLiteral("ZR-OPEN-ODD"), QStringLiteral("ZR-OPEN-LATE")},
+         {QStringLiteral("ZR-RET-IN"), QStringLiteral("ZR-RET-OUT"), QStringLiteral("ZR-OPEN-BEFORE")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.show ? "outstanding" : "returned");
+        auto form = dialog<TfrmReturnedStockRpt>();
+        EXPECT_EQ(form->Writer().ReportWidth, 150);
+        form->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(start);
+        form->tblUser_->fieldByName(QStringLiteral("END")).setAsDate(end);
+        form->rptShowing->SetItemIndex(c.show);
+        const QString text = reportText(*form);
+        qsizetype last = -1;
+        for (const QString &code : c.listed) {
+            SCOPED_TRACE(code.toStdString());
+            ASSERT_EQ(linesWith(text, code).size(), 1) << text.toStdString();
+            EXPECT_GT(text.indexOf(code), last) << "in date order";
+            last = text.indexOf(code);
+        }
+        for (const QString &code : c.left)
+            EXPECT_FALSE(text.contains(code)) << code.toStdString();
+        if (c.show == 0) {
+            const QString line = linesWith(text, QStringLiteral("ZR-RET-IN")).value(0);
+            EXPECT_TRUE(line.contains(QStringLiteral("Ruth Kereama"))) << "a name in another case is found";
+            EXPECT_TRUE(line.contains(QStringLiteral("Tama Ngata")));
+            EXPECT_TRUE(line.contains(QStringLiteral("2.50")));
+            EXPECT_TRUE(line.contains(QStringLiteral("OP00000009")));
+        } else {
+            EXPECT_TRUE(linesWith(text, QStringLiteral("ZR-OPEN-EARLY")).value(0).contains(QStringLiteral("Ruth Kereama")));
+            EXPECT_EQ(linesWith(text, QStringLiteral("ZR-OPEN-LATE")).value(0).count(QStringLiteral("Tama Ngata")), 1);
+            EXPECT_FALSE(linesWith(text, QStringLiteral("ZR-OPEN-ODD")).value(0).contains(QStringLiteral("NOBODY")))
+                << "an unknown user prints no name";
+        }
+    }
+}
+
+TEST_F(ReturnedStock, OKRefusesAnEmptyOrReversedRangeAndTheDialogStaysOpen)
+{
+    std::vector<EZarnException> refusals;
+    const ZarnExceptionHandler kept = SetShowZarnExceptionHandler([&](const EZarnException &e) { refusals.push_back(e); });
+    const QDate day(2026, 5, 10);
+    struct Case {
+        const char *what;
+        QDate start, end;
+        int message;
+        QList<int> inserted;
+    };
+    const Case cases[] = {
+        {"end before start", day, day.addDays(-1), 6007, {4, 4}},
+        {"empty start", {}, day, 6042, {32}},
+        {"empty end", day, {}, 6042, {33}},
+        {"a good range", day, day, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        refusals.clear();
+        auto form = dialog<TfrmReturnedStockRpt>();
+        db::Field &start = form->tblUser_->fieldByName(QStringLiteral("START"));
+        db::Field &end = form->tblUser_->fieldByName(QStringLiteral("END"));
+        c.start.isValid() ? start.setAsDate(c.start) : start.clear();
+        c.end.isValid() ? end.setAsDate(c.end) : end.clear();
+        form->rptDateRange->edStart->setText(c.start.isValid() ? c.start.toString(form->rptDateRange->EditFormat()) : QString());
+        form->rptDateRange->edEnd->setText(c.end.isValid() ? c.end.toString(form->rptDateRange->EditFormat()) : QString());
+        form->setResult(0);
+        const bool closed = form->PressOK();
+        EXPECT_EQ(closed, c.message == 0);
+        if (c.message == 0) {
+            EXPECT_TRUE(refusals.empty());
+            continue;
+        }
+        EXPECT_NE(form->result(), QDialog::Accepted) << "the dialog stays open";
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_EQ(refusals[0].number(), c.message);
+        EXPECT_EQ(refusals[0].inserted(), c.inserted);
+    }
+    SetShowZarnExceptionHandler(kept);
+}
+
+TEST_F(StockListings, TheListingsAreRegisteredUnderTheirCatalogueEntries)
+{
+    InstallReportUnits();
+    for (const auto &[name, cls] : {std::pair{"Inventory History Report", "TfrmHistoryReport"},
+                                    std::pair{"Returned Stock Report", "TfrmReturnedStockRpt"}}) {
+        SCOPED_TRACE(name);
+        const auto entry = FindReportEntry(QLatin1String(name));
+        ASSERT_TRUE(entry && entry->DataForm);
+        EXPECT_EQ(entry->DataForm->ClassName, QLatin1String(cls));
+        EXPECT_EQ(entry->ReportCat, TZarnReportCat::rcIP);
+    }
+}
+
+} // namespace
