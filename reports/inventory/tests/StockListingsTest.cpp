@@ -296,12 +296,67 @@ TEST_F(StockListings, TheListingsAreRegisteredUnderTheirCatalogueEntries)
 {
     InstallReportUnits();
     for (const auto &[name, cls] : {std::pair{"Inventory History Report", "TfrmHistoryReport"},
-                                    std::pair{"Returned Stock Report", "TfrmReturnedStockRpt"}}) {
+                                    std::pair{"Returned Stock Report", "TfrmReturnedStockRpt"},
+                                    std::pair{"Item Listing Report", "TfrmItemList"}}) {
         SCOPED_TRACE(name);
         const auto entry = FindReportEntry(QLatin1String(name));
         ASSERT_TRUE(entry && entry->DataForm);
         EXPECT_EQ(entry->DataForm->ClassName, QLatin1String(cls));
         EXPECT_EQ(entry->ReportCat, TZarnReportCat::rcIP);
+    }
+}
+
+TEST_F(StockListings, ItemListingHeadsEachClassShowsCostOnlyForTheRightAndTheLocationsUnderTheirItem)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET MultiLoc = TRUE"));
+    con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('COSTS', 941)"));
+    con->execute(QStringLiteral("INSERT INTO LISTS (\"GROUP\", MODULE, MENU) VALUES (941, 'QX', 3)"));
+    const int shop = location(QStringLiteral("Zq Shop Floor"));
+    const int yard = location(QStringLiteral("Zq Back Yard"));
+    item(QStringLiteral("ZQ-L1"), QStringLiteral("Listed Berber"), 5, {0, 0, 0, 0, 0, 0, 40});
+    con->execute(QStringLiteral("UPDATE ITEM SET COST = 12.5, COST_A = 99, INDATE = :D WHERE ITEM = 'ZQ-L1'"),
+                 {{QStringLiteral("D"), QDate(2026, 3, 4)}});
+    stockAt(QStringLiteral("ZQ-L1"), shop, {0, 0, 0, 0, 0, 0, 15});
+    stockAt(QStringLiteral("ZQ-L1"), yard, {0, 0, 0, 0, 0, 0, 25});
+    item(QStringLiteral("ZQ-L2"), QStringLiteral("Listed Labour"), 3, {0, 0, 0, 0, 0, 0, 0});
+    con->execute(QStringLiteral("UPDATE ITEM SET COST = 7, COST_A = 8.25 WHERE ITEM = 'ZQ-L2'"));
+    item(QStringLiteral("ZQ-L3"), QStringLiteral("Listed Kit"), 6, {0, 0, 0, 0, 0, 0, 0});
+    for (bool costs : {true, false}) {
+        SCOPED_TRACE(costs ? "with the cost right" : "without it");
+        auto form = TZarnReportBase::Create<TfrmItemList>(con, nullptr, costs ? QStringLiteral("COSTS")
+                                                                             : QStringLiteral("NOCOSTS"));
+        form->acmbClass->SetAllChecked(false);
+        for (int i = 0; i < form->acmbClass->GetCount(); ++i)
+            if (form->acmbClass->GetItem(i)->Key.trimmed() == QLatin1String("ZQ"))
+                form->acmbClass->SetItemIndex(i);
+        EXPECT_TRUE(form->rgAcct->isHidden());
+        form->rgOrder->Button(2)->click();
+        EXPECT_FALSE(form->rgAcct->isHidden()) << "GL Code shows the account type";
+        form->rgOrder->Button(0)->click();
+        EXPECT_TRUE(form->rgAcct->isHidden()) << "Description hides it";
+        const QString text = reportText(*form);
+        EXPECT_EQ(form->Writer().ReportWidth, costs ? 136 : 123);
+        int headings = 0;
+        for (const QString &l : text.split(QLatin1Char('\n')))
+            headings += l.trimmed() == QLatin1String("Class : Listing tests") ? 1 : 0;
+        EXPECT_EQ(headings, 1) << text.toStdString();
+        const QStringList captions = linesWith(text, QStringLiteral("Cost Acct"));
+        ASSERT_EQ(captions.size(), 1);
+        EXPECT_EQ(captions[0].count(QStringLiteral("Cost")), costs ? 2 : 1) << captions[0].toStdString();
+        const QString l1 = linesWith(text, QStringLiteral("ZQ-L1")).value(0);
+        const QString l2 = linesWith(text, QStringLiteral("ZQ-L2")).value(0);
+        EXPECT_EQ(l1.contains(QStringLiteral("12.50")), costs) << l1.toStdString();
+        EXPECT_FALSE(l1.contains(QStringLiteral("99.00")));
+        EXPECT_TRUE(l1.contains(QStringLiteral("Yes")));
+        EXPECT_EQ(l2.contains(QStringLiteral("8.25")), costs) << "not stock: the other cost";
+        EXPECT_TRUE(l2.contains(QStringLiteral("No")));
+        EXPECT_FALSE(text.contains(QStringLiteral("ZQ-L3"))) << "kits never";
+        const QString loc = linesWith(text, QStringLiteral("Zq Shop Floor")).value(0);
+        EXPECT_TRUE(loc.contains(QStringLiteral("15"))) << loc.toStdString();
+        EXPECT_LT(text.indexOf(QStringLiteral("ZQ-L1")), text.indexOf(QStringLiteral("Zq Shop Floor")));
+        EXPECT_LT(text.indexOf(QStringLiteral("Zq Back Yard")), text.indexOf(QStringLiteral("ZQ-L2")));
+        EXPECT_EQ(linesWith(text, QStringLiteral("Zq ")).size(), 2) << "an item without location rows has its line only";
+        EXPECT_EQ(form->LocationReads, 1);
     }
 }
 

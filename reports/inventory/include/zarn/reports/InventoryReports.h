@@ -66,4 +66,26 @@ protected:
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
 };
 
+// The items of every class under a heading per class: stock flag, cost for
+// the cost right, last receipt, on hand and accounts; with several
+// locations each location's last receipt and quantity under the item.
+class TfrmItemList : public TZarnReportUnit {
+    Q_OBJECT
+public:
+    TfrmItemList(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+
+    static void GetReportDefaults(TDefaultList &defaults);
+    TReportSql ItemSql(const QStringList &select) const;
+
+    TKvoRptAllCmb *acmbClass;
+    TKvoRptRadioGroup *rgOrder;
+    TKvoRptRadioGroup *rgAcct;
+    db::Query *qryItem_;
+    // Statements the last run sent for its location rows.
+    int LocationReads = 0;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
 } // namespace zarn::reports
