@@ -53,6 +53,7 @@ void InstallReportUnits()
     plain("Uninvoiced Bookings", TZarnReportBase::ClassOf<TfrmUnInvociesBookings>(QStringLiteral("TfrmUnInvociesBookings")));
     plain("No Stock Assigned Report", TZarnReportBase::ClassOf<TfrmSDNoStockRpt>(QStringLiteral("TfrmSDNoStockRpt")));
     plain("Inventory History Report", TZarnReportBase::ClassOf<TfrmHistoryReport>(QStringLiteral("TfrmHistoryReport")));
+    plain("Receipted Roll Stock Aging", TZarnReportBase::ClassOf<TfrmAgedStock>(QStringLiteral("TfrmAgedStock")));
     plain("Item Listing Report", TZarnReportBase::ClassOf<TfrmItemList>(QStringLiteral("TfrmItemList")));
     plain("Returned Stock Report", TZarnReportBase::ClassOf<TfrmReturnedStockRpt>(QStringLiteral("TfrmReturnedStockRpt")));
 }

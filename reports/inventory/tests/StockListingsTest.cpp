@@ -7,6 +7,8 @@
 #include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/ZarnReports.h"
+#include "zarn/reportcontrols/KvoRptCom.h"
+#include "zarn/ui/DataControls.h"
 
 #include <QLineEdit>
 
@@ -297,7 +299,8 @@ TEST_F(StockListings, TheListingsAreRegisteredUnderTheirCatalogueEntries)
     InstallReportUnits();
     for (const auto &[name, cls] : {std::pair{"Inventory History Report", "TfrmHistoryReport"},
                                     std::pair{"Returned Stock Report", "TfrmReturnedStockRpt"},
-                                    std::pair{"Item Listing Report", "TfrmItemList"}}) {
+                                    std::pair{"Item Listing Report", "TfrmItemList"},
+                                    std::pair{"Receipted Roll Stock Aging", "TfrmAgedStock"}}) {
         SCOPED_TRACE(name);
         const auto entry = FindReportEntry(QLatin1String(name));
         ASSERT_TRUE(entry && entry->DataForm);
@@ -358,6 +361,63 @@ TEST_F(StockListings, ItemListingHeadsEachClassShowsCostOnlyForTheRightAndTheLoc
         EXPECT_EQ(linesWith(text, QStringLiteral("Zq ")).size(), 2) << "an item without location rows has its line only";
         EXPECT_EQ(form->LocationReads, 1);
     }
+}
+
+TEST_F(StockListings, AgingListsRollsOnHandReceivedByTheDayOldestFirstWithTotalsPerClass)
+{
+    con->execute(QStringLiteral("INSERT INTO ITEMCLASS (CLASS, CLASSDESC) VALUES ('ZR', 'Second aging class')"));
+    const QDate day(2026, 4, 1);
+    struct Case {
+        const char *code, *cls;
+        int type;
+        double onHand, cost;
+        QDate received;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"ZA-ON-DAY", "ZQ", 1, 10, 2.5, day, true},
+        {"ZA-OLDER", "ZQ", 1, 4, 3, day.addDays(-40), true},
+        {"ZA-ZERO", "ZQ", 1, 5, 0, day.addDays(-2), true},
+        {"ZA-LATER", "ZQ", 1, 7, 1, day.addDays(1), false},
+        {"ZA-NODATE", "ZQ", 1, 7, 1, {}, false},
+        {"ZA-NOSTOCK", "ZQ", 1, 0, 1, day.addDays(-3), false},
+        {"ZA-PRODUCT", "ZQ", 0, 7, 1, day.addDays(-3), false},
+        {"ZA-OTHER", "ZR", 1, 2, 100, day.addDays(-1), true},
+    };
+    for (const Case &c : cases) {
+        item(QLatin1String(c.code), QStringLiteral("Roll ") + QLatin1String(c.code), c.type, {0, 0, 0, 0, 0, 0, c.onHand});
+        con->execute(QStringLiteral("UPDATE ITEM SET CLASS = :C, COST = :K, INDATE = :D, SORTCOLOUR = 'Sand', "
+                                    "SUPPLYLOT = 'DYE7', LOCALREFNO = 'R-88' WHERE ITEM = :I"),
+                     {{QStringLiteral("C"), QLatin1String(c.cls)},
+                      {QStringLiteral("K"), c.cost},
+                      {QStringLiteral("D"), c.received.isValid() ? QVariant(c.received) : QVariant()},
+                      {QStringLiteral("I"), QLatin1String(c.code)}});
+    }
+    auto form = dialog<TfrmAgedStock>();
+    EXPECT_EQ(form->OlderThan(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+    EXPECT_TRUE(form->pnlButtons->bbnOK->isEnabled());
+    form->dbedDate->setDate(ui::DBDateEdit::noDate());
+    EXPECT_FALSE(form->pnlButtons->bbnOK->isEnabled()) << "the date emptied";
+    form->SetOlderThan(day);
+    form->dbedDate->setDate(day);
+    EXPECT_TRUE(form->pnlButtons->bbnOK->isEnabled());
+    EXPECT_EQ(form->Writer().ReportWidth, 149);
+    const QString text = reportText(*form);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(linesWith(text, QLatin1String(c.code)).size(), c.listed ? 1 : 0) << text.toStdString();
+    }
+    EXPECT_LT(text.indexOf(QStringLiteral("ZA-OLDER")), text.indexOf(QStringLiteral("ZA-ZERO"))) << "oldest first";
+    EXPECT_LT(text.indexOf(QStringLiteral("ZA-ZERO")), text.indexOf(QStringLiteral("ZA-ON-DAY")));
+    EXPECT_TRUE(linesWith(text, QStringLiteral("ZA-ZERO")).value(0).trimmed().endsWith(QStringLiteral("0.00")));
+    EXPECT_TRUE(linesWith(text, QStringLiteral("ZA-ON-DAY")).value(0).contains(QStringLiteral("25.00")));
+    const QString first = linesWith(text, QStringLiteral("Total for Listing tests")).value(0);
+    EXPECT_TRUE(first.trimmed().endsWith(QStringLiteral("37.00"))) << first.toStdString();
+    const QString second = linesWith(text, QStringLiteral("Total for Second aging class")).value(0);
+    EXPECT_TRUE(second.trimmed().endsWith(QStringLiteral("200.00"))) << second.toStdString();
+    EXPECT_EQ(linesWith(text, QStringLiteral("Class : Listing tests")).size(), 1);
+    EXPECT_EQ(linesWith(text, QStringLiteral("Grand Total")).size(), 1);
+    EXPECT_LT(text.indexOf(QStringLiteral("Total for Second aging class")), text.indexOf(QStringLiteral("Grand Total")));
 }
 
 } // namespace

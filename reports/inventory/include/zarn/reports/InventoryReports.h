@@ -3,6 +3,15 @@
 
 #include "zarn/reports/ReportUnit.h"
 
+#include <QGroupBox>
+
+namespace zarn::ui {
+class DBDateEdit;
+}
+namespace zarn::reportcontrols {
+class TKvoRptNVC;
+}
+
 namespace zarn::reports {
 
 // Closed purchase orders not yet docketed in payables nor cancelled, oldest
@@ -83,6 +92,27 @@ public:
     db::Query *qryItem_;
     // Statements the last run sent for its location rows.
     int LocationReads = 0;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+// Roll stock still on hand received on or before a day, per item class and
+// oldest first, with each roll's value, a total per class and a grand total.
+class TfrmAgedStock : public TZarnReportUnit {
+    Q_OBJECT
+public:
+    TfrmAgedStock(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+
+    static void GetReportDefaults(TDefaultList &defaults);
+    QDate OlderThan() const;
+    void SetOlderThan(const QDate &day);
+
+    QGroupBox *gbOlderThan;
+    ui::DBDateEdit *dbedDate;
+    TKvoRptAllCmb *rptClasses;
+    reportcontrols::TKvoRptNVC *rptDate;
+    db::Query *qryData_;
 
 protected:
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
