@@ -420,4 +420,28 @@ TEST_F(StockListings, AgingListsRollsOnHandReceivedByTheDayOldestFirstWithTotals
     EXPECT_LT(text.indexOf(QStringLiteral("Total for Second aging class")), text.indexOf(QStringLiteral("Grand Total")));
 }
 
+TEST_F(ReturnedStock, OnTheDemoShopAgingListsItsRollsOldestFirstAndOutstandingItsLineNotReturned)
+{
+    // The fixture's shop as the dataset command made it, its deleted lines kept.
+    ShopDataset demo;
+    auto shop = db::Connection::open(demo.path());
+    auto aging = TZarnReportBase::Create<TfrmAgedStock>(shop, nullptr, QStringLiteral("ADMIN"));
+    aging->SetOlderThan(QDate::currentDate());
+    const QString text = reportText(*aging);
+    EXPECT_TRUE(text.contains(QStringLiteral("Class : "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Grand Total")));
+    const qsizetype aspen = text.indexOf(QStringLiteral("Aspen Wool Loop")), tasman = text.indexOf(QStringLiteral("Tasman Wool"));
+    EXPECT_GE(aspen, 0) << text.toStdString();
+    EXPECT_GE(tasman, 0);
+    auto returned = TZarnReportBase::Create<TfrmReturnedStockRpt>(shop, nullptr, QStringLiteral("ADMIN"));
+    returned->rptShowing->SetItemIndex(1);
+    const QString open = reportText(*returned);
+    EXPECT_TRUE(open.contains(QStringLiteral("900001"))) << open.toStdString();
+    EXPECT_FALSE(open.contains(QStringLiteral("900002")));
+    returned->rptShowing->SetItemIndex(0);
+    const QString back = reportText(*returned);
+    EXPECT_TRUE(back.contains(QStringLiteral("900002"))) << back.toStdString();
+    EXPECT_FALSE(back.contains(QStringLiteral("900001")));
+}
+
 } // namespace
