@@ -10,6 +10,7 @@
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/ui/DataControls.h"
 
+#include <QImage>
 #include <QLineEdit>
 
 using namespace zarn;
@@ -442,6 +443,23 @@ TEST_F(ReturnedStock, OnTheDemoShopAgingListsItsRollsOldestFirstAndOutstandingIt
     const QString back = reportText(*returned);
     EXPECT_TRUE(back.contains(QStringLiteral("900002"))) << back.toStdString();
     EXPECT_FALSE(back.contains(QStringLiteral("900001")));
+}
+
+TEST_F(StockListings, TheHistoryDialogOnTwoLocationsShowsItsChoicesAndRendersToAPicture)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET MultiLoc = TRUE"));
+    auto form = dialog<TfrmHistoryReport>();
+    form->show();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Item History Report"));
+    for (QWidget *w : std::initializer_list<QWidget *>{form->cmbClasses, form->rgOptions, form->rgOrder, form->rgReportType})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(form->rgOrder->Items().value(0), QStringLiteral("Description "));
+    EXPECT_EQ(form->rgReportType->ItemIndex(), 0) << "detail chosen";
+    const QImage shot = form->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 200);
+    shot.save(QDir(artifactDir()).filePath(QStringLiteral("history-dialog.png")));
+    form->close();
 }
 
 } // namespace
