@@ -54,6 +54,7 @@ void InstallReportUnits()
     plain("No Stock Assigned Report", TZarnReportBase::ClassOf<TfrmSDNoStockRpt>(QStringLiteral("TfrmSDNoStockRpt")));
     plain("Inventory History Report", TZarnReportBase::ClassOf<TfrmHistoryReport>(QStringLiteral("TfrmHistoryReport")));
     plain("Receipted Roll Stock Aging", TZarnReportBase::ClassOf<TfrmAgedStock>(QStringLiteral("TfrmAgedStock")));
+    plain("Customer Movement Report", TZarnReportBase::ClassOf<TfrmMovement>(QStringLiteral("TfrmMovement")));
     plain("Item Listing Report", TZarnReportBase::ClassOf<TfrmItemList>(QStringLiteral("TfrmItemList")));
     plain("Returned Stock Report", TZarnReportBase::ClassOf<TfrmReturnedStockRpt>(QStringLiteral("TfrmReturnedStockRpt")));
 }

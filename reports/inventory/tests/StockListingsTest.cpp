@@ -253,7 +253,7 @@ TEST_F(ReturnedStock, ReturnedTakesReturnDatesInRangeAndOutstandingTheOpenEntrie
     }
 }
 
-TEST_F(ReturnedStock, OKRefusesAnEmptyOrReversedRangeAndTheDialogStaysOpen)
+TEST_F(ReturnedStock, OKOfTheReturnedAndMovementDialogsRefusesAnEmptyOrReversedRangeAndTheDialogStaysOpen)
 {
     std::vector<EZarnException> refusals;
     const ZarnExceptionHandler kept = SetShowZarnExceptionHandler([&](const EZarnException &e) { refusals.push_back(e); });
@@ -270,10 +270,16 @@ TEST_F(ReturnedStock, OKRefusesAnEmptyOrReversedRangeAndTheDialogStaysOpen)
         {"empty end", day, {}, 6042, {33}},
         {"a good range", day, day, 0, {}},
     };
+    for (int unit : {0, 1})
     for (const Case &c : cases) {
+        SCOPED_TRACE(unit ? "movement" : "returned");
         SCOPED_TRACE(c.what);
         refusals.clear();
-        auto form = dialog<TfrmReturnedStockRpt>();
+        std::unique_ptr<TZarnReportUnit> form;
+        if (unit)
+            form = dialog<TfrmMovement>();
+        else
+            form = dialog<TfrmReturnedStockRpt>();
         db::Field &start = form->tblUser_->fieldByName(QStringLiteral("START"));
         db::Field &end = form->tblUser_->fieldByName(QStringLiteral("END"));
         c.start.isValid() ? start.setAsDate(c.start) : start.clear();
@@ -301,7 +307,8 @@ TEST_F(StockListings, TheListingsAreRegisteredUnderTheirCatalogueEntries)
     for (const auto &[name, cls] : {std::pair{"Inventory History Report", "TfrmHistoryReport"},
                                     std::pair{"Returned Stock Report", "TfrmReturnedStockRpt"},
                                     std::pair{"Item Listing Report", "TfrmItemList"},
-                                    std::pair{"Receipted Roll Stock Aging", "TfrmAgedStock"}}) {
+                                    std::pair{"Receipted Roll Stock Aging", "TfrmAgedStock"},
+                                    std::pair{"Customer Movement Report", "TfrmMovement"}}) {
         SCOPED_TRACE(name);
         const auto entry = FindReportEntry(QLatin1String(name));
         ASSERT_TRUE(entry && entry->DataForm);
@@ -460,6 +467,54 @@ TEST_F(StockListings, TheHistoryDialogOnTwoLocationsShowsItsChoicesAndRendersToA
     EXPECT_GT(shot.width(), 200);
     shot.save(QDir(artifactDir()).filePath(QStringLiteral("history-dialog.png")));
     form->close();
+}
+
+
+TEST_F(StockListings, MovementSumsAnItemOverInvoicesAndOrdersPerCustomerAndLeavesOutQuotesCreditsAndKits)
+{
+    clearDocuments();
+    const QDate day(2026, 5, 12);
+    customer(QStringLiteral("  ZM01"), QStringLiteral("Matai Interiors"));
+    item(QStringLiteral("ZM-CARPET"), QStringLiteral("Moving Carpet"), 0, {0, 0, 0, 0, 0, 0, 0});
+    item(QStringLiteral("ZM-KIT"), QStringLiteral("Moving Kit"), 6, {0, 0, 0, 0, 0, 0, 0});
+    struct Doc {
+        const char *type, *number, *id, *item;
+        double qty, extend;
+        int age;
+    };
+    const Doc docs[] = {
+        {"I", "ZM000001", "  ZM01", "ZM-CARPET", 2, 100, 0},
+        {"O", "ZM000002", "  ZM01", "ZM-CARPET", 3, 150, 1},
+        {"Q", "ZM000003", "  ZM01", "ZM-CARPET", 50, 5000, 1},
+        {"C", "ZM000004", "  ZM01", "ZM-CARPET", 60, 6000, 1},
+        {"I", "ZM000005", "  ZM01", "ZM-KIT", 70, 7000, 1},
+        {"I", "ZM000006", "  ZM01", "ZM-CARPET", 80, 8000, 60},
+        {"I", "ZM000007", "  ZM99", "ZM-CARPET", 1, 0, 2},
+    };
+    for (const Doc &d : docs) {
+        document(QLatin1String(d.type), QLatin1String(d.number), QLatin1String(d.id), d.extend);
+        con->execute(QStringLiteral("UPDATE OE SET [DATE] = :D WHERE NUMBER = :N"),
+                     {{QStringLiteral("D"), day.addDays(-d.age)}, {QStringLiteral("N"), QLatin1String(d.number)}});
+        con->execute(QStringLiteral("INSERT INTO OEDet (Type, Number, Item, QtyShip, Extend) VALUES (:T, :N, :I, :Q, :E)"),
+                     {{QStringLiteral("T"), QLatin1String(d.type)},
+                      {QStringLiteral("N"), QLatin1String(d.number)},
+                      {QStringLiteral("I"), QLatin1String(d.item)},
+                      {QStringLiteral("Q"), d.qty},
+                      {QStringLiteral("E"), money(d.extend)}});
+    }
+    auto form = dialog<TfrmMovement>();
+    EXPECT_EQ(form->Writer().ReportWidth, 120);
+    form->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(day.addDays(-5));
+    form->tblUser_->fieldByName(QStringLiteral("END")).setAsDate(day);
+    const QString text = reportText(*form);
+    const QStringList lines = linesWith(text, QStringLiteral("ZM-CARPET"));
+    ASSERT_EQ(lines.size(), 2) << text.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Matai Interiors")));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("5.00")) && lines[0].contains(QStringLiteral("250.00"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("0.00"))) << "a value of 0 prints with its decimals";
+    EXPECT_FALSE(text.contains(QStringLiteral("ZM-KIT")));
+    EXPECT_FALSE(text.contains(QStringLiteral("5,000")) || text.contains(QStringLiteral("8,000")));
+    EXPECT_FALSE(text.contains(QStringLiteral("5000.00")) || text.contains(QStringLiteral("8000.00")));
 }
 
 } // namespace

@@ -118,4 +118,18 @@ protected:
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
 };
 
+// Per customer and item the quantity and value on invoices and orders dated
+// in a range, summed over the documents, with a total per customer.
+class TfrmMovement : public TZarnReportUnit {
+    Q_OBJECT
+public:
+    TfrmMovement(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+
+    static void GetReportDefaults(TDefaultList &defaults);
+    db::Query *qrySales_;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
 } // namespace zarn::reports
