@@ -2227,6 +2227,24 @@ void addStockLabelReceipts(DemoRows &rows, const QDate &today)
                                              {"USERNAME", QStringLiteral("ADMIN")},
                                              {"KEY", 900.0},
                                              {"RETURNED", false}});
+    // The same kind of line deleted this month and already put back.
+    rows.insert(QStringLiteral("DelStock"), {{"ITEM", itemCode("R-TASMAN-01")},
+                                             {"DELDATE", QDate(today.year(), today.month(), 1)},
+                                             {"OEDT", QStringLiteral("O")},
+                                             {"OEDOC", QStringLiteral("  900002")},
+                                             {"OEDTDESC", QStringLiteral("Tasman Wool Twist cut")},
+                                             {"QTY", 2.0},
+                                             {"PONO", tasmanPO},
+                                             {"USERNAME", QStringLiteral("ADMIN")},
+                                             {"KEY", 901.0},
+                                             {"RETURNED", true},
+                                             {"RETDATE", today},
+                                             {"RETUSER", QStringLiteral("admin")}});
+    // The rolls were received over the past months: the aging report lists them oldest first.
+    for (const auto &[roll, monthsAgo] : {std::pair{"R-ASPEN-01", 5}, std::pair{"R-TASMAN-01", 3}, std::pair{"R-VINOAK-01", 1}})
+        rows.add(QStringLiteral("UPDATE ITEM SET INDATE = :d WHERE ITEM = :item"),
+                 {{QStringLiteral("d"), QDate(today.year(), today.month(), 1).addMonths(-monthsAgo)},
+                  {QStringLiteral("item"), itemCode(roll)}});
 }
 
 // An unposted multi order of the vendor with the unposted stock order, both
