@@ -96,6 +96,7 @@ void InstallReportUnits()
     plain("Sales Activity Report (Detail)", TZarnReportBase::ClassOf<TfrmSalesActD>(QStringLiteral("TfrmSalesActD")));
     plain("Sales Activity Report (Summary)", TZarnReportBase::ClassOf<TfrmSalesActS>(QStringLiteral("TfrmSalesActS")));
     plain("Sales By Class Report", TZarnReportBase::ClassOf<TfrmSalesByClass>(QStringLiteral("TfrmSalesByClass")));
+    plain("Purchase Orders : Back Orders", TZarnReportBase::ClassOf<TfrmBackOrders>(QStringLiteral("TfrmBackOrders")));
 }
 
 } // namespace zarn::reports
