@@ -97,6 +97,7 @@ void InstallReportUnits()
     plain("Sales Activity Report (Summary)", TZarnReportBase::ClassOf<TfrmSalesActS>(QStringLiteral("TfrmSalesActS")));
     plain("Sales By Class Report", TZarnReportBase::ClassOf<TfrmSalesByClass>(QStringLiteral("TfrmSalesByClass")));
     plain("Purchase Orders : Back Orders", TZarnReportBase::ClassOf<TfrmBackOrders>(QStringLiteral("TfrmBackOrders")));
+    plain("Cancelled PO Report", TZarnReportBase::ClassOf<TfrmCancelledRpt>(QStringLiteral("TfrmCancelledRpt")));
 }
 
 } // namespace zarn::reports

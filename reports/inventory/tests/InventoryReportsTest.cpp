@@ -7,6 +7,7 @@
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/InventoryReports.h"
+#include "zarn/reports/SchedulerReports.h"
 #include "zarn/reports/ZarnReports.h"
 
 #include <QCheckBox>
@@ -287,6 +288,79 @@ TEST_F(BackOrders, OKRefusesAnEmptyDateOrAnEndBeforeTheStartAndStaysOpen)
         EXPECT_EQ(refusals[0].inserted(), inserted);
         EXPECT_FALSE(LoadZarnResString(message, inserted).isEmpty());
     }
+}
+
+// ---- the cancelled orders report -----------------------------------------------
+
+TEST_F(BackOrders, CancelledListsCancellationsOfCancelledOrdersWithTheReasonWrappedAt121)
+{
+    InstallReportUnits();
+    const auto entry = FindReportEntry(QStringLiteral("TfrmCancelledRpt"));
+    ASSERT_TRUE(entry && entry->DataForm);
+    EXPECT_EQ(entry->Name, QStringLiteral("Cancelled PO Report"));
+    EXPECT_EQ(entry->ReportCat, TZarnReportCat::rcIP);
+    ClearReportRegistrations();
+    con->execute(QStringLiteral("DELETE FROM OEIPCancel"));
+    const QDate start(2026, 3, 1), end(2026, 3, 31);
+    QString reason;
+    for (int i = 0; reason.size() < 200; ++i)
+        reason += QStringLiteral("word%1 ").arg(i, 2, 10, QLatin1Char('0'));
+    reason = reason.trimmed();
+    struct Case {
+        const char *po;
+        bool cancelled;
+        QDateTime when;
+        QVariant reason;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"CX00000001", true, QDateTime(start, QTime(0, 0)), reason, true},
+        {"CX00000002", true, QDateTime(end, QTime(17, 30)), QStringLiteral(""), true}, // empty, not null
+        {"CX00000003", true, QDateTime(start.addDays(3), QTime(9, 0)), QVariant(), true},
+        {"CX00000004", false, QDateTime(start.addDays(4), QTime(9, 0)), QStringLiteral("not marked"), false},
+        {"CX00000005", true, QDateTime(end.addDays(1), QTime(0, 0)), QStringLiteral("too late"), false},
+    };
+    for (const Case &c : cases) {
+        order(c.po, QStringLiteral("P"), "  B901", start);
+        con->execute(QStringLiteral("UPDATE IP SET CANCELED = :C WHERE NUMBER = :N"),
+                     {{QStringLiteral("C"), c.cancelled}, {QStringLiteral("N"), QLatin1String(c.po)}});
+        con->execute(QStringLiteral("INSERT INTO OEIPCancel (ID, INV, PO, [DATE], [USER], REASON) "
+                                    "VALUES ('  B901', 'IN000077', :P, :D, 'PAT', :R)"),
+                     {{QStringLiteral("P"), QLatin1String(c.po)}, {QStringLiteral("D"), c.when}, {QStringLiteral("R"), c.reason}});
+    }
+    auto form = TZarnReportBase::Create<TfrmCancelledRpt>(con, nullptr, QStringLiteral("COSTS"));
+    form->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(start);
+    form->tblUser_->fieldByName(QStringLiteral("END")).setAsDate(end);
+    form->rptDateRange->edStart->setText(start.toString(form->rptDateRange->EditFormat()));
+    form->rptDateRange->edEnd->setText(end.toString(form->rptDateRange->EditFormat()));
+    ASSERT_TRUE(form->PressOK());
+    const QString text = reportText(*form);
+    EXPECT_EQ(form->Writer().ReportWidth, 139);
+    for (const Case &c : cases)
+        EXPECT_EQ(linesWith(text, QLatin1String(c.po)).size(), c.listed ? 1 : 0) << c.po << text.toStdString();
+    EXPECT_TRUE(linesWith(text, QStringLiteral("CX00000001")).value(0).contains(QStringLiteral("Ana Ruru")));
+    EXPECT_TRUE(linesWith(text, QStringLiteral("CX00000001")).value(0).contains(QStringLiteral("Kiwi Carpets Ltd")));
+    const QStringList all = text.split(QLatin1Char('\n'));
+    const auto after = [&](const char *po, int n) {
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i].contains(QLatin1String(po)))
+                return all.value(i + n).trimmed();
+        return QStringLiteral("<none>");
+    };
+    // The long reason: its first piece after "Reason: ", the rest in pieces of at most 121, then a blank line.
+    const QStringList wrapped = WrapWords(reason, 121);
+    ASSERT_EQ(wrapped.size(), 2);
+    EXPECT_EQ(after("CX00000001", 1), QStringLiteral("Reason: ") + wrapped[0]);
+    EXPECT_EQ(after("CX00000001", 2), wrapped[1]);
+    EXPECT_LE(wrapped[0].size(), 121);
+    EXPECT_EQ(after("CX00000001", 3), QString());
+    // An empty reason: "Reason:" and a blank line; a null one: the next row at once.
+    EXPECT_TRUE(after("CX00000003", 1).contains(QStringLiteral("CX00000002")));
+    EXPECT_EQ(after("CX00000002", 1), QStringLiteral("Reason:"));
+    EXPECT_EQ(after("CX00000002", 2), QString());
+    // Oldest first.
+    EXPECT_LT(text.indexOf(QStringLiteral("CX00000001")), text.indexOf(QStringLiteral("CX00000003")));
+    EXPECT_LT(text.indexOf(QStringLiteral("CX00000003")), text.indexOf(QStringLiteral("CX00000002")));
 }
 
 } // namespace

@@ -59,3 +59,21 @@ private:
 };
 
 } // namespace zarn::reports
+
+namespace zarn::reports {
+
+// The cancellations of purchase orders within a range of the cancelling
+// date, oldest first, each with the reason given word-wrapped under it.
+class TfrmCancelledRpt : public TZarnReportUnit {
+    Q_OBJECT
+public:
+    TfrmCancelledRpt(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+    TReportSql Statement() const;
+    db::Query *qryData_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+} // namespace zarn::reports
