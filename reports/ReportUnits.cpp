@@ -98,6 +98,8 @@ void InstallReportUnits()
     plain("Sales By Class Report", TZarnReportBase::ClassOf<TfrmSalesByClass>(QStringLiteral("TfrmSalesByClass")));
     plain("Purchase Orders : Back Orders", TZarnReportBase::ClassOf<TfrmBackOrders>(QStringLiteral("TfrmBackOrders")));
     plain("Cancelled PO Report", TZarnReportBase::ClassOf<TfrmCancelledRpt>(QStringLiteral("TfrmCancelledRpt")));
+    plain("Purchase Order Changed Costs Report",
+          TZarnReportBase::ClassOf<TfrmCostChangedRpt>(QStringLiteral("TfrmCostChangedRpt")));
 }
 
 } // namespace zarn::reports

@@ -363,4 +363,72 @@ TEST_F(BackOrders, CancelledListsCancellationsOfCancelledOrdersWithTheReasonWrap
     EXPECT_LT(text.indexOf(QStringLiteral("CX00000003")), text.indexOf(QStringLiteral("CX00000002")));
 }
 
+// ---- the changed costs report ---------------------------------------------------
+
+TEST_F(BackOrders, ChangedCostsListLinesKeepingAnOldCostByTheChosenDateAndVendorNameRegardlessOfCase)
+{
+    InstallReportUnits();
+    const auto entry = FindReportEntry(QStringLiteral("TfrmCostChangedRpt"));
+    ASSERT_TRUE(entry && entry->DataForm);
+    EXPECT_EQ(entry->Name, QStringLiteral("Purchase Order Changed Costs Report"));
+    EXPECT_EQ(entry->ReportCat, TZarnReportCat::rcIP);
+    ClearReportRegistrations();
+    con->execute(QStringLiteral("INSERT INTO Vend (ID, Company) VALUES ('  V902', 'apex Rugs'), ('  V903', 'Zeta Floors')"));
+    const QDate start(2026, 3, 1), end(2026, 3, 31);
+    struct Case {
+        const char *number, *vendor, *item;
+        QDate ordered;
+        QVariant changed;
+        double cost;
+        QVariant old;
+        bool byOrderDate, byChangeDate;
+    };
+    const Case cases[] = {
+        {"CC00000001", "  V901", "IT-RAISED", start, QDate(2026, 3, 5), 12.5, 10.0, true, true},
+        {"CC00000002", "  V902", "IT-BACK", start.addDays(1), QDate(2026, 3, 6), 10, 10.0, true, true},
+        {"CC00000003", "  V903", "IT-OLDPO", start.addDays(-40), QDate(2026, 3, 7), 9, 8.0, false, true},
+        {"CC00000004", "  V903", "IT-NODATE", start.addDays(2), QVariant(), 9, 8.0, true, false},
+        {"CC00000005", "  V901", "IT-SAME", start.addDays(3), QVariant(), 9, QVariant(), false, false},
+    };
+    for (const Case &c : cases) {
+        con->execute(QStringLiteral("INSERT INTO IP (NUMBER, ID, POTYPE, PONUMBER, [DATE]) VALUES (:N, :V, 'I', 'DOC1', :D)"),
+                     {{QStringLiteral("N"), QLatin1String(c.number)}, {QStringLiteral("V"), QLatin1String(c.vendor)},
+                      {QStringLiteral("D"), c.ordered}});
+        con->execute(QStringLiteral("INSERT INTO IPDET (NUMBER, ITEM, [DESC], QTY, COST, EXTEND, OLDCOST, COSTCHANGE) "
+                                    "VALUES (:N, :I, 'Loop pile', 4, :C, :E, :O, :W)"),
+                     {{QStringLiteral("N"), QLatin1String(c.number)}, {QStringLiteral("I"), QLatin1String(c.item)},
+                      {QStringLiteral("C"), money(c.cost)}, {QStringLiteral("E"), money(c.cost * 4)},
+                      {QStringLiteral("O"), c.old.isNull() ? QVariant() : money(c.old.toDouble())},
+                      {QStringLiteral("W"), c.changed}});
+    }
+    for (int dateType : {0, 1}) {
+        SCOPED_TRACE(dateType == 0 ? "by order date" : "by change date");
+        auto form = TZarnReportBase::Create<TfrmCostChangedRpt>(con, nullptr, QStringLiteral("COSTS"));
+        form->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(start);
+        form->tblUser_->fieldByName(QStringLiteral("END")).setAsDate(end);
+        form->rptDateRange->edStart->setText(start.toString(form->rptDateRange->EditFormat()));
+        form->rptDateRange->edEnd->setText(end.toString(form->rptDateRange->EditFormat()));
+        form->rptrgDateType->SetItemIndex(dateType);
+        ASSERT_TRUE(form->PressOK());
+        const QString text = reportText(*form);
+        EXPECT_EQ(form->Writer().ReportWidth, 196);
+        for (const Case &c : cases)
+            EXPECT_EQ(linesWith(text, QLatin1String(c.item)).size(), (dateType == 0 ? c.byOrderDate : c.byChangeDate) ? 1 : 0)
+                << c.item << text.toStdString();
+        const QString fmt = form->PriceFormat;
+        const QString raised = linesWith(text, QStringLiteral("IT-RAISED")).value(0).simplified();
+        EXPECT_TRUE(raised.endsWith(QStringList{MoneyText(db::Money::fromDouble(12.5), fmt), MoneyText(db::Money(50), fmt),
+                                                MoneyText(db::Money(10), fmt), MoneyText(db::Money(40), fmt),
+                                                MoneyText(db::Money::fromDouble(2.5), fmt), MoneyText(db::Money(10), fmt)}
+                                        .join(QLatin1Char(' '))))
+            << raised.toStdString();
+        const QString back = linesWith(text, QStringLiteral("IT-BACK")).value(0).simplified();
+        EXPECT_TRUE(back.endsWith(MoneyText(db::Money(), fmt) + QLatin1Char(' ') + MoneyText(db::Money(), fmt)))
+            << back.toStdString();
+        // "apex Rugs" before "Kiwi Carpets Ltd": the name without regard to case.
+        EXPECT_LT(text.indexOf(QStringLiteral("IT-BACK")), text.indexOf(QStringLiteral("IT-RAISED")));
+        EXPECT_EQ(linesWith(text, QStringLiteral("Variance")).size(), 1);
+    }
+}
+
 } // namespace

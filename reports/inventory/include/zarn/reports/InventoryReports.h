@@ -77,3 +77,23 @@ protected:
 };
 
 } // namespace zarn::reports
+
+namespace zarn::reports {
+
+// Purchase-order lines whose cost was changed after ordering, current, old
+// and variance, by order date or change date, by vendor name or number.
+class TfrmCostChangedRpt : public TZarnReportUnit {
+    Q_OBJECT
+public:
+    TfrmCostChangedRpt(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+    TReportSql Statement() const;
+    TKvoRptRadioGroup *rptrgDateType = nullptr;
+    TKvoRptRadioGroup *rptrgOrderBy = nullptr;
+    db::Query *qryData_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+} // namespace zarn::reports
