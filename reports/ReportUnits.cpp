@@ -130,6 +130,10 @@ void InstallReportUnits()
     plain("Customer Movement Report", TZarnReportBase::ClassOf<TfrmMovement>(QStringLiteral("TfrmMovement")));
     plain("Item Listing Report", TZarnReportBase::ClassOf<TfrmItemList>(QStringLiteral("TfrmItemList")));
     plain("Returned Stock Report", TZarnReportBase::ClassOf<TfrmReturnedStockRpt>(QStringLiteral("TfrmReturnedStockRpt")));
+    plain("Purchase Orders : Back Orders", TZarnReportBase::ClassOf<TfrmBackOrders>(QStringLiteral("TfrmBackOrders")));
+    plain("Cancelled PO Report", TZarnReportBase::ClassOf<TfrmCancelledRpt>(QStringLiteral("TfrmCancelledRpt")));
+    plain("Purchase Order Changed Costs Report",
+          TZarnReportBase::ClassOf<TfrmCostChangedRpt>(QStringLiteral("TfrmCostChangedRpt")));
 }
 
 } // namespace zarn::reports
