@@ -96,6 +96,12 @@ void InstallReportUnits()
     plain("Sales Activity Report (Detail)", TZarnReportBase::ClassOf<TfrmSalesActD>(QStringLiteral("TfrmSalesActD")));
     plain("Sales Activity Report (Summary)", TZarnReportBase::ClassOf<TfrmSalesActS>(QStringLiteral("TfrmSalesActS")));
     plain("Sales By Class Report", TZarnReportBase::ClassOf<TfrmSalesByClass>(QStringLiteral("TfrmSalesByClass")));
+    plain("Customer Type Summary Report",
+          TZarnReportBase::ClassOf<TfrmSalesByCustomerTypeSummary>(QStringLiteral("TfrmSalesByCustomerTypeSummary")));
+    plain("Department Summary Report",
+          TZarnReportBase::ClassOf<TfrmSalesByDepartmentSummary>(QStringLiteral("TfrmSalesByDepartmentSummary")));
+    plain("Salesperson Summary Report",
+          TZarnReportBase::ClassOf<TfrmSalesBySalespersonSummary>(QStringLiteral("TfrmSalesBySalespersonSummary")));
 }
 
 } // namespace zarn::reports

@@ -375,25 +375,7 @@ TReportSql TCustomerSalesDialog::Statement() const
     }
     lines << from << QStringLiteral("WHERE 0=0");
     TReportSql sql(lines);
-    sql.AndBetween(date, StartDate(), EndDate());
-    static const QStringList letters[] = {{QStringLiteral("I"), QStringLiteral("C")},
-                                          {QStringLiteral("Q"), QStringLiteral("M")},
-                                          {QStringLiteral("O")}};
-    sql.AndIn(QStringLiteral("O.TYPE"), letters[std::clamp(rptDocType->ItemIndex(), 0, 2)]);
-    if (rptPostedStatus->isEnabled() && rptPostedStatus->ItemIndex() == 1) {
-        sql.And(QStringLiteral("O.POSTED = TRUE"));
-    } else if (rptPostedStatus->isEnabled() && rptPostedStatus->ItemIndex() == 2) {
-        sql.And(QStringLiteral("O.POSTED = FALSE"));
-        const bool complete = rptOptions->CheckBox(0) && rptOptions->CheckBox(0)->isChecked();
-        sql.And(complete ? QStringLiteral("O.COMPLETE = TRUE") : QStringLiteral("O.COMPLETE = FALSE"));
-    }
-    if (!GroupList->GetAllChecked() && GroupList->GetCount() > 0) {
-        QStringList keys;
-        for (int i = 0; i < GroupList->GetCount(); ++i)
-            keys << GroupList->GetKeyValue(i);
-        sql.AndIn(types ? QStringLiteral("C.CUSTTYPE") : QStringLiteral("C.ID"), keys);
-    }
-    sql.AndCombo(QStringLiteral("O.ENTITY"), *rptEntity);
+    AndHeaderChoices(sql, date, GroupList, types ? QStringLiteral("C.CUSTTYPE") : QStringLiteral("C.ID"));
     const QString group = summary ? QStringLiteral("O.ID") : types ? QStringLiteral("C.CUSTTYPE") : QStringLiteral("C.ID");
     const QString tail = summary ? QString() : QStringLiteral(", D.RECORDNO");
     sql.Add(rptOrder->ItemIndex() == 1

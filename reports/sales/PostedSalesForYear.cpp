@@ -4,6 +4,7 @@
 #include "zarn/reports/SalesSummaries.h"
 
 #include "zarn/base/KvoUtil.h"
+#include "zarn/base/ModuleStart.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptCom.h"

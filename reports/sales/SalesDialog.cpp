@@ -244,4 +244,28 @@ void TSalesReportDialog::bbnOKClick()
         PressOK();
 }
 
+void TSalesReportDialog::AndHeaderChoices(TReportSql &sql, const QString &date, TKvoADSRptAllListBox *list,
+                                          const QString &keyColumn) const
+{
+    sql.AndBetween(date, StartDate(), EndDate());
+    static const QStringList letters[] = {{QStringLiteral("I"), QStringLiteral("C")},
+                                          {QStringLiteral("Q"), QStringLiteral("M")},
+                                          {QStringLiteral("O")}};
+    sql.AndIn(QStringLiteral("O.TYPE"), letters[std::clamp(rptDocType->ItemIndex(), 0, 2)]);
+    if (rptPostedStatus->isEnabled() && rptPostedStatus->ItemIndex() == 1) {
+        sql.And(QStringLiteral("O.POSTED = TRUE"));
+    } else if (rptPostedStatus->isEnabled() && rptPostedStatus->ItemIndex() == 2) {
+        sql.And(QStringLiteral("O.POSTED = FALSE"));
+        const bool complete = rptOptions->CheckBox(0) && rptOptions->CheckBox(0)->isChecked();
+        sql.And(complete ? QStringLiteral("O.COMPLETE = TRUE") : QStringLiteral("O.COMPLETE = FALSE"));
+    }
+    if (!list->GetAllChecked() && list->GetCount() > 0) {
+        QStringList keys;
+        for (int i = 0; i < list->GetCount(); ++i)
+            keys << list->GetKeyValue(i);
+        sql.AndIn(keyColumn, keys);
+    }
+    sql.AndCombo(QStringLiteral("O.ENTITY"), *rptEntity);
+}
+
 } // namespace zarn::reports
