@@ -318,15 +318,7 @@ TCustomerSalesDialog::TCustomerSalesDialog(db::ConnectionPtr connection, QWidget
     AddControl(rptOrder);
     AddEntity();
     if (kind == TKind::CustomerType) {
-        GroupList = AddAllList(QStringLiteral("rptCustomerTypes"), 51, 51, 413);
-        GroupList->SetSQL({QStringLiteral("SELECT TYPECODE, FULLDESC"), QStringLiteral("FROM CUSTTYPE"),
-                           QStringLiteral("WHERE 0=0")});
-        GroupList->SetKeyField(QStringLiteral("TYPECODE"));
-        GroupList->SetDescField(QStringLiteral("FULLDESC"));
-        GroupList->FindByFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
-        GroupList->OrderByFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
-        GroupList->DisplayFields.Add(QStringLiteral("TYPECODE"), LoadZarnResString(3219));
-        GroupList->DisplayFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
+        GroupList = AddCustomerTypeList();
     } else {
         GroupList = AddAllList(QStringLiteral("rptCustomer"), 27, 27, 52);
         GroupList->SetSQL({QStringLiteral("SELECT ID, COMPANY, ADDR1, PHONE"), QStringLiteral("FROM CUST"),

@@ -269,15 +269,7 @@ TOneLevelSummaryDialog::TOneLevelSummaryDialog(db::ConnectionPtr connection, QWi
     AddEntity();
     switch (kind) {
     case TKind::CustomerType:
-        GroupList = AddAllList(QStringLiteral("rptCustomerTypes"), 51, 51, 413);
-        GroupList->SetSQL({QStringLiteral("SELECT TYPECODE, FULLDESC"), QStringLiteral("FROM CUSTTYPE"),
-                           QStringLiteral("WHERE 0=0")});
-        GroupList->SetKeyField(QStringLiteral("TYPECODE"));
-        GroupList->SetDescField(QStringLiteral("FULLDESC"));
-        GroupList->FindByFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
-        GroupList->OrderByFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
-        GroupList->DisplayFields.Add(QStringLiteral("TYPECODE"), LoadZarnResString(3219));
-        GroupList->DisplayFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
+        GroupList = AddCustomerTypeList();
         break;
     case TKind::Department:
         GroupList = AddAllList(QStringLiteral("rptDepartment"), 381, 58, 58);

@@ -268,4 +268,18 @@ void TSalesReportDialog::AndHeaderChoices(TReportSql &sql, const QString &date, 
     sql.AndCombo(QStringLiteral("O.ENTITY"), *rptEntity);
 }
 
+TKvoADSRptAllListBox *TSalesReportDialog::AddCustomerTypeList()
+{
+    auto *list = AddAllList(QStringLiteral("rptCustomerTypes"), 51, 51, 413);
+    list->SetSQL({QStringLiteral("SELECT TYPECODE, FULLDESC"), QStringLiteral("FROM CUSTTYPE"),
+                           QStringLiteral("WHERE 0=0")});
+    list->SetKeyField(QStringLiteral("TYPECODE"));
+    list->SetDescField(QStringLiteral("FULLDESC"));
+    list->FindByFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
+    list->OrderByFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
+    list->DisplayFields.Add(QStringLiteral("TYPECODE"), LoadZarnResString(3219));
+    list->DisplayFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
+    return list;
+}
+
 } // namespace zarn::reports

@@ -45,6 +45,8 @@ public:
     TKvoADSRptAllListBox *AddAllList(const QString &name, int caption, int allCaption, int label);
     TKvoADSRptAllListBox *AddItemClassList();
     TKvoADSRptAllListBox *AddSalesPersonList();
+    // rptCustomerTypes: the customer types by their description.
+    TKvoADSRptAllListBox *AddCustomerTypeList();
     // The line saying which costs the report uses (5072 true, 5073 buffered).
     void AddCostsLine(const QString &name, const QString &label);
 
