@@ -134,6 +134,12 @@ void InstallReportUnits()
     plain("Cancelled PO Report", TZarnReportBase::ClassOf<TfrmCancelledRpt>(QStringLiteral("TfrmCancelledRpt")));
     plain("Purchase Order Changed Costs Report",
           TZarnReportBase::ClassOf<TfrmCostChangedRpt>(QStringLiteral("TfrmCostChangedRpt")));
+    plain("Customer Type Summary Report",
+          TZarnReportBase::ClassOf<TfrmSalesByCustomerTypeSummary>(QStringLiteral("TfrmSalesByCustomerTypeSummary")));
+    plain("Department Summary Report",
+          TZarnReportBase::ClassOf<TfrmSalesByDepartmentSummary>(QStringLiteral("TfrmSalesByDepartmentSummary")));
+    plain("Salesperson Summary Report",
+          TZarnReportBase::ClassOf<TfrmSalesBySalespersonSummary>(QStringLiteral("TfrmSalesBySalespersonSummary")));
 }
 
 } // namespace zarn::reports

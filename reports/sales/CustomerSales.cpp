@@ -318,15 +318,7 @@ TCustomerSalesDialog::TCustomerSalesDialog(db::ConnectionPtr connection, QWidget
     AddControl(rptOrder);
     AddEntity();
     if (kind == TKind::CustomerType) {
-        GroupList = AddAllList(QStringLiteral("rptCustomerTypes"), 51, 51, 413);
-        GroupList->SetSQL({QStringLiteral("SELECT TYPECODE, FULLDESC"), QStringLiteral("FROM CUSTTYPE"),
-                           QStringLiteral("WHERE 0=0")});
-        GroupList->SetKeyField(QStringLiteral("TYPECODE"));
-        GroupList->SetDescField(QStringLiteral("FULLDESC"));
-        GroupList->FindByFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
-        GroupList->OrderByFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
-        GroupList->DisplayFields.Add(QStringLiteral("TYPECODE"), LoadZarnResString(3219));
-        GroupList->DisplayFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
+        GroupList = AddCustomerTypeList();
     } else {
         GroupList = AddAllList(QStringLiteral("rptCustomer"), 27, 27, 52);
         GroupList->SetSQL({QStringLiteral("SELECT ID, COMPANY, ADDR1, PHONE"), QStringLiteral("FROM CUST"),
@@ -375,25 +367,7 @@ TReportSql TCustomerSalesDialog::Statement() const
     }
     lines << from << QStringLiteral("WHERE 0=0");
     TReportSql sql(lines);
-    sql.AndBetween(date, StartDate(), EndDate());
-    static const QStringList letters[] = {{QStringLiteral("I"), QStringLiteral("C")},
-                                          {QStringLiteral("Q"), QStringLiteral("M")},
-                                          {QStringLiteral("O")}};
-    sql.AndIn(QStringLiteral("O.TYPE"), letters[std::clamp(rptDocType->ItemIndex(), 0, 2)]);
-    if (rptPostedStatus->isEnabled() && rptPostedStatus->ItemIndex() == 1) {
-        sql.And(QStringLiteral("O.POSTED = TRUE"));
-    } else if (rptPostedStatus->isEnabled() && rptPostedStatus->ItemIndex() == 2) {
-        sql.And(QStringLiteral("O.POSTED = FALSE"));
-        const bool complete = rptOptions->CheckBox(0) && rptOptions->CheckBox(0)->isChecked();
-        sql.And(complete ? QStringLiteral("O.COMPLETE = TRUE") : QStringLiteral("O.COMPLETE = FALSE"));
-    }
-    if (!GroupList->GetAllChecked() && GroupList->GetCount() > 0) {
-        QStringList keys;
-        for (int i = 0; i < GroupList->GetCount(); ++i)
-            keys << GroupList->GetKeyValue(i);
-        sql.AndIn(types ? QStringLiteral("C.CUSTTYPE") : QStringLiteral("C.ID"), keys);
-    }
-    sql.AndCombo(QStringLiteral("O.ENTITY"), *rptEntity);
+    AndHeaderChoices(sql, date, GroupList, types ? QStringLiteral("C.CUSTTYPE") : QStringLiteral("C.ID"));
     const QString group = summary ? QStringLiteral("O.ID") : types ? QStringLiteral("C.CUSTTYPE") : QStringLiteral("C.ID");
     const QString tail = summary ? QString() : QStringLiteral(", D.RECORDNO");
     sql.Add(rptOrder->ItemIndex() == 1

@@ -244,4 +244,42 @@ void TSalesReportDialog::bbnOKClick()
         PressOK();
 }
 
+void TSalesReportDialog::AndHeaderChoices(TReportSql &sql, const QString &date, TKvoADSRptAllListBox *list,
+                                          const QString &keyColumn) const
+{
+    sql.AndBetween(date, StartDate(), EndDate());
+    static const QStringList letters[] = {{QStringLiteral("I"), QStringLiteral("C")},
+                                          {QStringLiteral("Q"), QStringLiteral("M")},
+                                          {QStringLiteral("O")}};
+    sql.AndIn(QStringLiteral("O.TYPE"), letters[std::clamp(rptDocType->ItemIndex(), 0, 2)]);
+    if (rptPostedStatus->isEnabled() && rptPostedStatus->ItemIndex() == 1) {
+        sql.And(QStringLiteral("O.POSTED = TRUE"));
+    } else if (rptPostedStatus->isEnabled() && rptPostedStatus->ItemIndex() == 2) {
+        sql.And(QStringLiteral("O.POSTED = FALSE"));
+        const bool complete = rptOptions->CheckBox(0) && rptOptions->CheckBox(0)->isChecked();
+        sql.And(complete ? QStringLiteral("O.COMPLETE = TRUE") : QStringLiteral("O.COMPLETE = FALSE"));
+    }
+    if (!list->GetAllChecked() && list->GetCount() > 0) {
+        QStringList keys;
+        for (int i = 0; i < list->GetCount(); ++i)
+            keys << list->GetKeyValue(i);
+        sql.AndIn(keyColumn, keys);
+    }
+    sql.AndCombo(QStringLiteral("O.ENTITY"), *rptEntity);
+}
+
+TKvoADSRptAllListBox *TSalesReportDialog::AddCustomerTypeList()
+{
+    auto *list = AddAllList(QStringLiteral("rptCustomerTypes"), 51, 51, 413);
+    list->SetSQL({QStringLiteral("SELECT TYPECODE, FULLDESC"), QStringLiteral("FROM CUSTTYPE"),
+                           QStringLiteral("WHERE 0=0")});
+    list->SetKeyField(QStringLiteral("TYPECODE"));
+    list->SetDescField(QStringLiteral("FULLDESC"));
+    list->FindByFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
+    list->OrderByFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
+    list->DisplayFields.Add(QStringLiteral("TYPECODE"), LoadZarnResString(3219));
+    list->DisplayFields.Add(QStringLiteral("FULLDESC"), LoadZarnResString(3220));
+    return list;
+}
+
 } // namespace zarn::reports

@@ -45,6 +45,8 @@ public:
     TKvoADSRptAllListBox *AddAllList(const QString &name, int caption, int allCaption, int label);
     TKvoADSRptAllListBox *AddItemClassList();
     TKvoADSRptAllListBox *AddSalesPersonList();
+    // rptCustomerTypes: the customer types by their description.
+    TKvoADSRptAllListBox *AddCustomerTypeList();
     // The line saying which costs the report uses (5072 true, 5073 buffered).
     void AddCostsLine(const QString &name, const QString &label);
 
@@ -57,6 +59,10 @@ public:
     // The document lines of the dialog's choices: type, dates, posted
     // status and entity of header `alias`, kit lines left out for `itemAlias`.
     void AndDocuments(TReportSql &sql, const QString &alias, const QString &itemAlias) const;
+    // The header choices of document table O: dates on `date`, type,
+    // posted status, the picked keys of `list` on `keyColumn`, the entity.
+    void AndHeaderChoices(TReportSql &sql, const QString &date, TKvoADSRptAllListBox *list,
+                          const QString &keyColumn) const;
 
     // The class-lines dialog of the analysis and sales by class: the
     // document choices, the entity, the class list and the costs line.
@@ -266,5 +272,39 @@ public:
     TfrmSalesByCustomerSummary(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
     static void GetReportDefaults(TDefaultList &defaults);
 };
+
+// ---- one-level sales summaries ----------------------------------------------
+
+// The documents of a date window, one line each from its header's totals,
+// grouped by customer type, department or salesperson.
+class TOneLevelSummaryDialog : public TSalesReportDialog {
+    Q_OBJECT
+public:
+    enum class TKind { CustomerType, Department, Salesperson };
+    TOneLevelSummaryDialog(db::ConnectionPtr connection, QWidget *owner, const QString &userName, TKind kind);
+    TReportSql Statement() const;
+    const TKind Kind;
+    TKvoRptRadioGroup *rptOrder = nullptr;
+    // rptCustomerTypes, rptDepartment or rptSalesPerson.
+    TKvoADSRptAllListBox *GroupList = nullptr;
+    db::Query *qryData_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+// The margin text of a member's row or total.
+QString OneLevelMarginText(TOneLevelSummaryDialog::TKind kind, db::Money sell, db::Money cost);
+
+#define ZARN_ONE_LEVEL_SUMMARY(Form)                                                                                   \
+    class Form : public TOneLevelSummaryDialog {                                                                       \
+    public:                                                                                                            \
+        Form(db::ConnectionPtr connection, QWidget *owner, const QString &userName);                                  \
+        static void GetReportDefaults(TDefaultList &defaults);                                                        \
+    };
+ZARN_ONE_LEVEL_SUMMARY(TfrmSalesByCustomerTypeSummary)
+ZARN_ONE_LEVEL_SUMMARY(TfrmSalesByDepartmentSummary)
+ZARN_ONE_LEVEL_SUMMARY(TfrmSalesBySalespersonSummary)
+#undef ZARN_ONE_LEVEL_SUMMARY
 
 } // namespace zarn::reports
