@@ -67,14 +67,6 @@ bool validPercent(const QString &text)
     return ok && v > 0 && v <= 100;
 }
 
-QString lastDocOf(db::Connection &con, const QString &number, TDocType kind)
-{
-    return con.scalar(s("SELECT LastDoc FROM OE WHERE Number = :N AND Type = :T"),
-                      {{s("N"), number}, {s("T"), sDocType(kind)}})
-        .toString()
-        .trimmed();
-}
-
 } // namespace
 
 // ---- the choice dialog --------------------------------------------------------------
@@ -336,7 +328,7 @@ TQuoteLetterOptions TfrmQuoteGrpWord::Options() const
 
 QString TfrmQuoteGrpWord::LastDoc() const
 {
-    return lastDocOf(*con_, docNumber_, kind_);
+    return TdmQuoteWord::GetLastDoc(*con_, docNumber_, kind_);
 }
 
 bool TfrmQuoteGrpWord::HasLastDoc() const

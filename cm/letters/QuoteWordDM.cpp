@@ -329,4 +329,12 @@ QString TdmQuoteWord::GetTerms(const QString &number, TDocType kind)
     return noteText(s("Terms"), number, kind);
 }
 
+QString TdmQuoteWord::GetLastDoc(db::Connection &con, const QString &number, TDocType kind)
+{
+    return con.scalar(QStringLiteral("SELECT LastDoc FROM OE WHERE Number = :N AND Type = :T"),
+                      {{QStringLiteral("N"), number}, {QStringLiteral("T"), sDocType(kind)}})
+        .toString()
+        .trimmed();
+}
+
 } // namespace zarn::cm::letters

@@ -66,6 +66,8 @@ public:
     // The member quotes (kind M) among `numbers`, in number order. An empty
     // list opens nothing (no rows).
     void OpenMemberData(const QString &custID, const QStringList &numbers);
+    // The stored path of the document's last letter; empty when it has none.
+    static QString GetLastDoc(db::Connection &con, const QString &number, TDocType kind);
 
     // The header rows and the current one (the first after opening).
     const std::vector<TQuoteWordDoc> &Rows() const { return rows_; }
