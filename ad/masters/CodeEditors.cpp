@@ -165,6 +165,9 @@ void RenameCode(db::Connection &con, const AccountLayout &l, CodeKind kind, cons
     db::Transaction unit(con);
     const Patterns p = patternsOf(l, kind, oldCode);
     const auto rename = [&](const QString &v) { return renamedAccount(l, kind, v, oldCode, newCode); };
+    // Holds the accounts first: an account another program is adding under
+    // one of them is waited for, so the reads below see it and rename it too.
+    con.execute(cs("UPDATE Acct SET Header = Header WHERE Acct LIKE :P"), {{cs("P"), p.accounts}});
     // Two ledgers must never fold into one account number.
     for (const QVariantList &r : QueryRows(con, cs("SELECT Acct FROM Acct WHERE Acct LIKE :P"), {{cs("P"), p.accounts}})) {
         const QString renamed = rename(r.value(0).toString());

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -207,8 +208,12 @@ TEST_F(OrderJobReports, InstallationListsEachInvoiceUnderEachContractorWithThatC
         ASSERT_EQ(grand.size(), 1);
         EXPECT_EQ(amounts(grand[0]), c.grand);
         EXPECT_TRUE(linesWith(text, QStringLiteral("Entity :")).isEmpty()) << "one entity";
-        // Made a second time from the same dialog: the same report, tax and all.
-        EXPECT_EQ(reportText(*form), text);
+        // Made a second time from the same dialog: the same report, tax and
+        // all (the heading's printing time may have moved on a second).
+        const auto undated = [](QString t) {
+            return t.replace(QRegularExpression(QStringLiteral("\\b\\d{2}:\\d{2}:\\d{2}\\b")), QString());
+        };
+        EXPECT_EQ(undated(reportText(*form)), undated(text));
     }
 }
 
