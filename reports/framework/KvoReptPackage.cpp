@@ -61,14 +61,14 @@ bool TKvoReport_Package::DoReport(int linesPerPage, int pageWidth)
         Result = TReportResults::rrErrorMaking;
         ErrorText = e.message();
         if (!SilentEmail)
-            throw EZarnException(6005, {}, {}, std::current_exception());
+            throw EZarnException(6005, {}, {ErrorText}, std::current_exception());
         return false;
     } catch (const std::exception &e) {
         Result = TReportResults::rrErrorMaking;
         const auto *db = dynamic_cast<const db::DbError *>(&e);
         ErrorText = db ? db->message() : QString::fromLocal8Bit(e.what());
         if (!SilentEmail)
-            throw EZarnException(6005, {}, {}, std::current_exception());
+            throw EZarnException(6005, {}, {ErrorText}, std::current_exception());
         return false;
     }
     EndReport(made);

@@ -203,6 +203,19 @@ TEST_F(ReportRun, ProgramRunShowsTheDialogAndMakesTheReportOnOK)
     }
 }
 
+TEST_F(ReportRun, AReportThatCannotBeMadeSaysWhyInItsMessage)
+{
+    sampleBody() = [](TKvoReport_Package &) { throw EZarnException(QStringLiteral("the item table is gone")); };
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok"), QStringLiteral("cancel")});
+    try {
+        TZarnReportBase::RunNormal(sampleReportClass(), con, nullptr, QStringLiteral("ADMIN"));
+        ADD_FAILURE() << "the run went on";
+    } catch (const EZarnException &e) {
+        // What the program shows: the catalogue's text with the cause, once.
+        EXPECT_EQ(ZarnExceptionDisplayText(e), QStringLiteral("The report could not be made: the item table is gone"));
+    }
+}
+
 TEST_F(ReportRun, OnlyRegisteredReportsAreAvailable)
 {
     ClearReportRegistrations();
