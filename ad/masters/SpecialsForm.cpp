@@ -147,7 +147,7 @@ TfrmSpecials::TfrmSpecials(db::ConnectionPtr con, QWidget *parent) : QDialog(par
     connect(all, &QAction::triggered, this, [this] { SetAllPicked(true); });
     connect(none, &QAction::triggered, this, [this] { SetAllPicked(false); });
 
-    // Details: the specials and the rows of the chosen one.
+    // Details: the sales on offer and the rows of the chosen one.
     auto *dtl = new QVBoxLayout(pageDetails);
     auto *sales = new QGroupBox(s("Sales"), pageDetails);
     auto *sl = new QVBoxLayout(sales);
