@@ -607,10 +607,11 @@ bool PickRecord(db::ConnectionPtr con, const QString &sql, const QString &title,
 
 bool PickRecordEx(db::ConnectionPtr con, const QString &sql, const QString &title, const QString &keyFields,
                   QVariant &result, int defaultIndex, const QStringList &columnTitles, const QStringList &findFields,
-                  const QStringList &radioCaptions, const QStringList &findCaptions)
+                  const QStringList &radioCaptions, const QStringList &findCaptions, const db::Params &params)
 {
     DocPickSetup setup = pickSetup(title, keyFields, defaultIndex, columnTitles, findFields, radioCaptions, findCaptions);
     setup.sql = sql;
+    setup.params = params;
     return RunDocPick(std::move(con), setup, result);
 }
 
@@ -681,10 +682,11 @@ bool PickRecordRes(db::ConnectionPtr con, const QString &sql, const QString &tit
 
 bool PickRecordExRes(db::ConnectionPtr con, const QString &sql, const QString &title, const QString &keyFields,
                      QVariant &result, int defaultIndex, const QList<int> &columnTitles,
-                     const QStringList &findFields, const QList<int> &radioCaptions, const QList<int> &findCaptions)
+                     const QStringList &findFields, const QList<int> &radioCaptions, const QList<int> &findCaptions,
+                     const db::Params &params)
 {
     return PickRecordEx(std::move(con), sql, title, keyFields, result, defaultIndex, ResStrings(columnTitles),
-                        findFields, ResStrings(radioCaptions), ResStrings(findCaptions));
+                        findFields, ResStrings(radioCaptions), ResStrings(findCaptions), params);
 }
 
 bool PickRecordHiddenRes(db::ConnectionPtr con, const QString &sql, const QString &title, const QString &keyFields,

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -356,6 +357,7 @@ public:
         edCompanyID = edit(gbOptions, "edCompanyID", 20);
         cmbEntity = new QComboBox(gbOptions);
         cmbEntity->setObjectName(L("cmbEntity"));
+        cmbEntity->installEventFilter(this);
         cmbAccount = new QComboBox(gbOptions);
         cmbAccount->setObjectName(L("cmbAccount"));
         fo->addRow(L("Terms :"), cmbTerms);
@@ -611,6 +613,17 @@ public:
         ckbMarkInv->setChecked(t.MarkInvComplete);
         ckbPromptPay->setChecked(t.PromptPay);
         restoring = false;
+    }
+
+    // Backspace takes the entity back off: the entry without an entity.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == cmbEntity && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Backspace) {
+            cmbEntity->setCurrentIndex(0);
+            return true;
+        }
+        return TfrmSkivraFrameBase::eventFilter(watched, event);
     }
 
     db::ConnectionPtr con_;
@@ -918,7 +931,9 @@ public:
 
 class TfrSkivraStage5 : public TfrmSkivraFrameBase {
 public:
-    TfrSkivraStage5(QWidget *parent, TdmSys &sys, bool useMargins) : TfrmSkivraFrameBase(parent), con_(sys.MainCon())
+    TfrSkivraStage5(QWidget *parent, TdmSys &sys, bool useMargins, const QString &userEntity)
+        : TfrmSkivraFrameBase(parent), con_(sys.MainCon()),
+          pickEntity_(sys.MultiAcct() ? userEntity.trimmed() : QString())
     {
         setObjectName(L("frSkivraStage5"));
         gbQuoteDetails = new QGroupBox(L("Quote Details"), this);
@@ -988,11 +1003,17 @@ public:
     {
         if (edSalesPerson->hasFocus()) {
             QVariant result;
-            if (PickRecordExRes(con_,
-                                L("SELECT SalesMan, Department, Title FROM SalesMen WHERE ((DiscontD = FALSE) OR "
-                                  "(DiscontD IS NULL))"),
-                                L("Sales Person"), L("SALESMAN"), result, 0, {3082, 3019, 3020},
-                                {L("SalesMan"), L("Department"), L("Title")}, {3025, 3019, 3020}, {3025, 3019, 3020})
+            QString sql = L("SELECT SalesMan, Department, Title FROM SalesMen WHERE ((DiscontD = FALSE) OR "
+                            "(DiscontD IS NULL))");
+            db::Params params;
+            // With several entities a user sees his own entity's salespersons and those of none.
+            if (!pickEntity_.isEmpty()) {
+                sql += L(" AND ((Entity = :PickEntity) OR ((Entity = '') OR (Entity IS NULL)))");
+                params.insert(L("PickEntity"), pickEntity_);
+            }
+            if (PickRecordExRes(con_, sql, L("Sales Person"), L("SALESMAN"), result, 0, {3082, 3019, 3020},
+                                {L("SalesMan"), L("Department"), L("Title")}, {3025, 3019, 3020}, {3025, 3019, 3020},
+                                params)
                 && !result.toString().trimmed().isEmpty())
                 edSalesPerson->setText(result.toString());
         } else if (edJobNo->hasFocus()) {
@@ -1104,6 +1125,7 @@ public:
     }
 
     db::ConnectionPtr con_;
+    QString pickEntity_; // empty: every salesperson is offered
     QString customerName, customerAddress;
     QGroupBox *gbQuoteDetails, *rgPricing, *gbOptions;
     QLineEdit *edSalesPerson, *edJobNo, *edMargin;
@@ -1335,7 +1357,8 @@ TfrmSkivraFrameBase *TfrmSkivraImport::makeStage(int stage, bool restore)
         return f.release();
     }
     case 5: {
-        auto f = std::make_unique<TfrSkivraStage5>(pnlForm_, sys_, ctx_.useMargins && ctx_.useMargins());
+        auto f = std::make_unique<TfrSkivraStage5>(pnlForm_, sys_, ctx_.useMargins && ctx_.useMargins(),
+                                                   ctx_.userEntity);
         if (kept_.makeNew) {
             f->customerName = kept_.three.Company;
             f->customerAddress = kept_.three.Addr1;

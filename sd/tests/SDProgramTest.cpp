@@ -177,10 +177,6 @@ TEST_F(SDProgram, APickedDisciplineNarrowsTheListAndIsKeptForTheNextStart)
 // the week view open ends cleanly.
 TEST_F(SDProgram, ANewUserDragsABookingToAnotherInstallerInTheWeekViewAndListsTheThreeDayJob)
 {
-    // The demo dates this week's bookings from Monday while the week view's
-    // weeks begin on Sunday: on a Sunday the view opens on the week after.
-    if (QDate::currentDate().dayOfWeek() == Qt::Sunday)
-        GTEST_SKIP() << "the demo's week and the week view's differ on a Sunday";
     // The grid's rows: the active contractors by upper-cased company.
     QStringList rows;
     db::Query v(con, QStringLiteral("SELECT ID FROM Vend WHERE CONTRACTOR IS TRUE AND INACTIVE IS NOT TRUE "
@@ -189,7 +185,14 @@ TEST_F(SDProgram, ANewUserDragsABookingToAnotherInstallerInTheWeekViewAndListsTh
         rows << v[QStringLiteral("ID")].asString();
     const QString tiler = QStringLiteral("  2009"), layer = QStringLiteral("  2006");
     ASSERT_TRUE(rows.contains(tiler) && rows.contains(layer));
-    QStringList script{QStringLiteral("do sbWeekView"), QStringLiteral("focus sgData")};
+    QStringList script{QStringLiteral("do sbWeekView")};
+    // The demo dates this week's bookings from Monday while the week view's
+    // weeks begin on Sunday: on a Sunday the user steps back to the week just
+    // gone, where the layer's paid laying of six days ago holds Tuesday.
+    const bool sunday = QDate::currentDate().dayOfWeek() == Qt::Sunday;
+    if (sunday)
+        script << QStringLiteral("do sbnRwndS");
+    script << QStringLiteral("focus sgData");
     for (int i = 0; i < rows.indexOf(tiler); ++i)
         script << QStringLiteral("key Down");
     script << QStringLiteral("key Right") << QStringLiteral("key Right") // Tuesday
@@ -197,6 +200,8 @@ TEST_F(SDProgram, ANewUserDragsABookingToAnotherInstallerInTheWeekViewAndListsTh
     const int steps = rows.indexOf(layer) - rows.indexOf(tiler);
     for (int i = 0; i < std::abs(steps); ++i)
         script << (steps > 0 ? QStringLiteral("key Down") : QStringLiteral("key Up"));
+    if (sunday)
+        script << QStringLiteral("key Right"); // the layer's free Wednesday
     script << QStringLiteral("key Return") << QStringLiteral("yes"); // 18018
     // Next week's Tuesday, the middle day of the tiler's job.
     const QDate today = QDate::currentDate();
@@ -239,7 +244,8 @@ TEST_F(SDProgram, ANewUserDragsABookingToAnotherInstallerInTheWeekViewAndListsTh
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT VENDID FROM Booking WHERE ID = 'WV0003'")).toString(), layer);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKID = 'WV0003' AND TransCode = 'M'")).toInt(), 1);
-    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKID = 'WV0003' AND TransCode = 'E'")).toInt(), 0);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BookingAct WHERE BKID = 'WV0003' AND TransCode = 'E'")).toInt(), sunday ? 1 : 0)
+        << "a move to another day is noted as a change of its dates";
     EXPECT_TRUE(r.log.join(QLatin1Char('\n')).contains(QStringLiteral("18018"))) << qPrintable(r.log.join(QLatin1Char('\n')));
 }
 

@@ -47,6 +47,14 @@ TEST_F(SkivraProgram, TheDemoPlanBecomesAQuoteOfThreeLinesForTheCustomerFoundByP
     const QString file = demoPlanFile();
     ASSERT_TRUE(QFileInfo::exists(file)) << qPrintable(file);
     const int quotes = con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'Q'")).toInt();
+    // The editor opened on the new quote shows the found customer's name
+    // as its first delivery line.
+    const QString name = con->scalar(QStringLiteral("SELECT CASE WHEN BUSRES = TRUE THEN COMPANY ELSE FIRSTNAME || ' ' || "
+                                                    "COMPANY END FROM CUST WHERE PHONE = '09 555 0142' AND "
+                                                    "(INACTIVE IS NULL OR INACTIVE = FALSE)"))
+                             .toString()
+                             .trimmed();
+    ASSERT_FALSE(name.isEmpty());
     const QStringList script{
         QStringLiteral("do mniGenImportSkivra"),
         QStringLiteral("focus edFile"),
@@ -67,6 +75,9 @@ TEST_F(SkivraProgram, TheDemoPlanBecomesAQuoteOfThreeLinesForTheCustomerFoundByP
         QStringLiteral("key Down"), // Pending
         QStringLiteral("do bbnNext"), // the summary
         QStringLiteral("do bbnNext"), // the quote, and the editor on it
+        QStringLiteral("do tsHeader"),
+        QStringLiteral("focus dbeShipTo1"),
+        QStringLiteral("shows ") + name,
         QStringLiteral("quit"),
     };
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);

@@ -2,10 +2,12 @@
 // dataset command: each stage's controls, checks and refusals, Next and Prev
 // with what they keep, and the quote at the end. Each stage is rendered to
 // a picture for a person to look at.
+#include "zarn/base/ModuleStart.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/FloorPlanTexts.h"
 #include "zarn/cm/SkivraImport.h"
+#include "zarn/orders/EditorDialogs.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
@@ -124,6 +126,28 @@ protected:
     {
         QApplication::processEvents();
         form->grab().save(test::artifactDir() + QLatin1Char('/') + QLatin1String(name) + w(".png"));
+    }
+    // Pick follows the focus, which only an active window gives; a pick
+    // list closed takes the window's activation with it.
+    void focusOn(QWidget *control)
+    {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        control->setFocus();
+    }
+    // The shop's settings read again after a test changed them.
+    void reloadSys()
+    {
+        sys->Sys().close();
+        sys->Sys().open();
+    }
+    // To the new customer's stage for a company of the file.
+    void toStageThree()
+    {
+        toStageTwo(plan(w("<CompanyName>Rimu Builders</CompanyName>"), {{"A", "N1", "1"}}));
+        child<QRadioButton>("rbMakeNew")->setChecked(true);
+        next();
+        ASSERT_EQ(form->currentStage(), 3);
     }
     // From the first stage to the second on `file`.
     void toStageTwo(const QString &file)
@@ -447,12 +471,8 @@ TEST_F(SkivraWizard, WithTheRightThatAsksForAPostCodeNextWaitsUntilOneIsTyped)
 TEST_F(SkivraWizard, AnOwnCashAccountIsOfferedWhenTheShopAllowsItAndMustThenBeChosen)
 {
     exec("UPDATE SYS SET AllowCustCashAccts = TRUE");
-    sys->Sys().close();
-    sys->Sys().open();
-    toStageTwo(plan(w("<CompanyName>Rimu Builders</CompanyName>"), {{"A", "N1", "1"}}));
-    child<QRadioButton>("rbMakeNew")->setChecked(true);
-    next();
-    ASSERT_EQ(form->currentStage(), 3);
+    reloadSys();
+    toStageThree();
     auto *own = child<QCheckBox>("ckbUseCashAcct");
     auto *account = child<QComboBox>("cmbAccount");
     EXPECT_TRUE(own->isVisibleTo(form));
@@ -515,10 +535,7 @@ TEST_F(SkivraWizard, PrevRestoresWhatEachStageHeldWhenItWasLeft)
 
 TEST_F(SkivraWizard, ADoubleClickOnTheSuburbPicksOneFromTheList)
 {
-    toStageTwo(plan(w("<CompanyName>Rimu Builders</CompanyName>"), {{"A", "N1", "1"}}));
-    child<QRadioButton>("rbMakeNew")->setChecked(true);
-    next();
-    ASSERT_EQ(form->currentStage(), 3);
+    toStageThree();
     auto *city = child<QLineEdit>("edCity");
     // Pick follows the focus, which only an active window has.
     form->activateWindow();
@@ -527,4 +544,145 @@ TEST_F(SkivraWizard, ADoubleClickOnTheSuburbPicksOneFromTheList)
     QTest::mouseDClick(city, Qt::LeftButton);
     EXPECT_EQ(city->text(), w("Takapuna"));
     EXPECT_EQ(prompts->remaining(), 0);
+}
+
+TEST_F(SkivraWizard, TheNewCustomersEntityPlacePicksAndLikeCustomersAreTheShops)
+{
+    exec("UPDATE SYS SET MULTIACCT = TRUE");
+    exec("INSERT INTO ENTITY (ENTITY, \"DESC\", OEDEFAULT) VALUES ('N1', 'North Shop', TRUE)");
+    exec("INSERT INTO ENTITY (ENTITY, \"DESC\", OEDEFAULT) VALUES ('S2', 'South Shop', FALSE)");
+    exec("INSERT INTO STATE (STATE) VALUES ('NTH')");
+    exec("INSERT INTO AREA (ZIP) VALUES ('Rodney')");
+    reloadSys();
+    toStageThree();
+    auto *entity = child<QComboBox>("cmbEntity");
+    EXPECT_TRUE(entity->isVisibleTo(form));
+    EXPECT_EQ(entity->currentData().toString(), w("N1")) << "the entity of new orders";
+    EXPECT_GT(entity->findData(w("S2")), 0);
+    QTest::keyClick(entity, Qt::Key_Backspace);
+    EXPECT_EQ(entity->currentData().toString(), QString());
+    EXPECT_EQ(entity->currentText(), QString());
+
+    for (const auto &[edit, key] : {std::pair{"edState", "NTH"}, std::pair{"edZip", "Rodney"}}) {
+        SCOPED_TRACE(edit);
+        focusOn(child<QLineEdit>(edit));
+        ui::ScopedScriptedPrompter prompts({w("pick ") + QLatin1String(key)});
+        form->actPickExecute();
+        EXPECT_EQ(child<QLineEdit>(edit)->text(), QLatin1String(key));
+        EXPECT_EQ(prompts->remaining(), 0);
+    }
+
+    // Leaving a company name like a customer's shows the like ones; an
+    // unlike one shows nothing.
+    for (const auto &[company, shown] : {std::pair{"O'Brien", true}, std::pair{"Quite Unlike Anyone Ltd", false}}) {
+        SCOPED_TRACE(company);
+        ui::ScopedScriptedPrompter prompts({w("ok")});
+        leaveEdit("edCompany", QLatin1String(company));
+        EXPECT_EQ(prompts->remaining(), shown ? 0 : 1);
+    }
+    child<QLineEdit>("edCompany")->setText(w("Rimu Builders"));
+    next();
+    ASSERT_EQ(form->currentStage(), 4);
+    EXPECT_EQ(form->kept().three.Entity, QString());
+}
+
+TEST_F(SkivraWizard, TheMappingStagePicksAnItemAndChangesItsUnitOfMeasure)
+{
+    exec("UPDATE ITEM SET UOFMORDERS = 'BOX', FACTOR = 12 WHERE ITEM = :I", {{w("I"), RightJustify(w("ABC"), 15)}});
+    // The list picker: a user without the tree picker's right.
+    SetCurrentModuleUser({w("ZPICKER"), w("Z Picker"), QString(), QLatin1Char('5')});
+    toStageTwo(plan(w("<HomePhone>09 555 0142</HomePhone>"), {{"Thing", "N9", "2"}}));
+    next();
+    ASSERT_EQ(form->currentStage(), 4);
+    auto *items = child<QTableWidget>("dbgItems");
+    focusOn(items);
+    items->setCurrentCell(0, 4);
+    EXPECT_FALSE(action("actChangeUof")->isEnabled()) << "nothing mapped yet";
+    {
+        ui::ScopedScriptedPrompter prompts({w("pick ABC")});
+        form->actPickExecute();
+        EXPECT_EQ(prompts->remaining(), 0);
+    }
+    EXPECT_EQ(items->item(0, 4)->text(), RightJustify(w("ABC"), 15));
+    EXPECT_EQ(items->item(0, 5)->text(), w("Plain abc"));
+    EXPECT_EQ(items->item(0, 6)->text(), w("EA"));
+    ASSERT_TRUE(action("actChangeUof")->isEnabled());
+    {
+        ui::ScopedScriptedPrompter prompts({w("do rbUOM1"), w("ok")});
+        action("actChangeUof")->trigger();
+        EXPECT_EQ(prompts->remaining(), 0);
+    }
+    EXPECT_EQ(items->item(0, 6)->text(), w("BOX"));
+    {
+        ui::ScopedScriptedPrompter prompts({w("cancel")});
+        action("actChangeUof")->trigger();
+    }
+    EXPECT_EQ(items->item(0, 6)->text(), w("BOX")) << "a cancelled change keeps the unit";
+    next();
+    ASSERT_EQ(form->currentStage(), 5);
+    ASSERT_EQ(form->kept().four.Count(), 1);
+    EXPECT_EQ(form->kept().four.Items(0).ZarnUofM, w("BOX"));
+    EXPECT_EQ(form->kept().four.Items(0).ZarnFactor, db::Money(12));
+    SetCurrentModuleUser({});
+}
+
+TEST_F(SkivraWizard, ThePricingStagesJobAndSalespersonPicksOfferWhatTheUserMayTake)
+{
+    exec("UPDATE SYS SET MULTIACCT = TRUE");
+    exec("INSERT INTO SALESMEN (SALESMAN, ENTITY) VALUES ('North Rep', 'N1')");
+    exec("INSERT INTO SALESMEN (SALESMAN, ENTITY) VALUES ('South Rep', 'S2')");
+    exec("INSERT INTO SALESMEN (SALESMAN) VALUES ('Any Rep')");
+    reloadSys();
+    ctx.userEntity = w("N1");
+    QString offered;
+    orders::EditorDialogAnswers().jobDescription = [&](const QString &text) {
+        offered = text;
+        exec("INSERT INTO JOBS (JOBNO, \"DESC\") VALUES ('    42', 'New from the plan')");
+        return w("    42");
+    };
+    toStageTwo(plan(w("<HomePhone>09 555 0142</HomePhone>"), {{"Twice", "SKV-CPT-4410", "1"}}));
+    const QString customer = child<QTableWidget>("dbgCust")->item(0, 0)->data(Qt::UserRole).toString();
+    next();
+    next();
+    ASSERT_EQ(form->currentStage(), 5);
+    auto *sales = child<QLineEdit>("edSalesPerson");
+    for (const char *own : {"North Rep", "Any Rep"}) {
+        focusOn(sales);
+        ui::ScopedScriptedPrompter prompts({w("pick ") + QLatin1String(own)});
+        form->actPickExecute();
+        EXPECT_EQ(sales->text(), QLatin1String(own));
+    }
+    {
+        focusOn(sales);
+        ui::ScopedScriptedPrompter prompts({w("pick South Rep")});
+        EXPECT_THROW(form->actPickExecute(), ui::PromptScriptError) << "another entity's salesperson is not offered";
+    }
+
+    auto *job = child<QLineEdit>("edJobNo");
+    {
+        focusOn(job);
+        ui::ScopedScriptedPrompter prompts({w("yes")});
+        form->actPickExecute();
+        ASSERT_EQ(prompts->records().size(), 1);
+        EXPECT_EQ(prompts->records()[0].number, 5381);
+    }
+    const QList<QVariant> c = {con->scalar(QLatin1String("SELECT COMPANY FROM CUST WHERE ID = :I"), {{w("I"), customer}}),
+                               con->scalar(QLatin1String("SELECT ADDR1 FROM CUST WHERE ID = :I"), {{w("I"), customer}})};
+    EXPECT_EQ(offered, c[0].toString() + w(" - ") + c[1].toString());
+    EXPECT_EQ(job->text(), w("    42"));
+    {
+        focusOn(job);
+        ui::ScopedScriptedPrompter prompts({w("no"), w("pick 7")});
+        form->actPickExecute();
+        EXPECT_EQ(prompts->remaining(), 0);
+    }
+    EXPECT_EQ(job->text(), w("     7"));
+    {
+        focusOn(job);
+        ui::ScopedScriptedPrompter prompts({w("cancel")});
+        form->actPickExecute();
+        EXPECT_EQ(prompts->remaining(), 0);
+    }
+    EXPECT_EQ(job->text(), w("     7")) << "Cancel keeps the job";
+    orders::EditorDialogAnswers().jobDescription = nullptr;
 }

@@ -156,9 +156,10 @@ bool RunDocPick(db::ConnectionPtr con, const DocPickSetup &setup, QVariant &resu
 bool PickRecord(db::ConnectionPtr con, const QString &sql, const QString &title, const QString &keyFields,
                 QVariant &result, int defaultIndex, const QStringList &columnTitles, const QStringList &findFields,
                 const QStringList &captions);
+// `params` are the values `sql` binds.
 bool PickRecordEx(db::ConnectionPtr con, const QString &sql, const QString &title, const QString &keyFields,
                   QVariant &result, int defaultIndex, const QStringList &columnTitles, const QStringList &findFields,
-                  const QStringList &radioCaptions, const QStringList &findCaptions);
+                  const QStringList &radioCaptions, const QStringList &findCaptions, const db::Params &params = {});
 bool PickRecordHidden(db::ConnectionPtr con, const QString &sql, const QString &title, const QString &keyFields,
                       QVariant &result, int defaultIndex, const QStringList &columnTitles,
                       const QStringList &findFields, const QStringList &captions, const QStringList &hiddenFields);
@@ -172,7 +173,8 @@ bool PickRecordRes(db::ConnectionPtr con, const QString &sql, const QString &tit
                    const QStringList &findFields, const QList<int> &captions);
 bool PickRecordExRes(db::ConnectionPtr con, const QString &sql, const QString &title, const QString &keyFields,
                      QVariant &result, int defaultIndex, const QList<int> &columnTitles,
-                     const QStringList &findFields, const QList<int> &radioCaptions, const QList<int> &findCaptions);
+                     const QStringList &findFields, const QList<int> &radioCaptions, const QList<int> &findCaptions,
+                     const db::Params &params = {});
 bool PickRecordHiddenRes(db::ConnectionPtr con, const QString &sql, const QString &title, const QString &keyFields,
                          QVariant &result, int defaultIndex, const QList<int> &columnTitles,
                          const QStringList &findFields, const QList<int> &captions, const QStringList &hiddenFields);
