@@ -438,3 +438,39 @@ TEST_F(DocumentListReports, EachDialogShowsItsControlsAndIsRenderedOffscreen)
 }
 
 } // namespace
+
+#include "ProgramPrint.h"
+
+namespace {
+
+// The two reports as a new user meets them in Order Entry's Reports menu.
+TEST(DocumentListReportPrograms, TheDocumentListAndTheUninvoicedOrdersPrintFromOrderEntryOnTheDemo)
+{
+    struct Case {
+        const char *menu, *title;
+    };
+    for (const Case &c :
+         {Case{"mniRepOEDocument", "Order Entry Document Report"}, Case{"mniRepUninvoicedOrders", "Uninvoiced Orders"}}) {
+        SCOPED_TRACE(c.menu);
+        const test::Printed p = test::printFromProgram(
+            QStringLiteral("kvooe"), {QStringLiteral("do ") + QLatin1String(c.menu), QStringLiteral("do bbnOK"),
+                                      QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+        EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+        EXPECT_TRUE(p.text.contains(QLatin1String(c.title))) << p.text.toStdString() << p.log.toStdString();
+        const QString flat = p.text.simplified();
+        ASSERT_TRUE(flat.contains(QStringLiteral("Grand Total"))) << p.text.toStdString();
+        // The lines end in a total that precedes the grand one.
+        const QString before = QLatin1String(c.menu) == QLatin1String("mniRepOEDocument")
+                                   ? QStringLiteral("Posted Complete")
+                                   : QStringLiteral("Total for : ");
+        EXPECT_GT(flat.indexOf(QStringLiteral("Grand Total")), flat.indexOf(before));
+        EXPECT_GE(flat.indexOf(before), 0) << p.text.toStdString();
+        // Quitting with the dialog still open ends cleanly.
+        const test::Printed open =
+            test::printFromProgram(QStringLiteral("kvooe"), {QStringLiteral("do ") + QLatin1String(c.menu), QStringLiteral("quit")});
+        EXPECT_EQ(open.exitCode, 0) << open.log.toStdString();
+        EXPECT_TRUE(open.text.isEmpty());
+    }
+}
+
+} // namespace
