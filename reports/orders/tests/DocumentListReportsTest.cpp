@@ -281,6 +281,14 @@ TEST_F(DocumentListReports, UninvoicedOrdersListEachOrderWithWorkOnceWithItsPaym
             if (l.contains(QStringLiteral("Total")) && l.contains(QLatin1Char('(')))
                 totals << l.simplified().section(QLatin1Char(')'), 0, 0) + QLatin1Char(')');
         EXPECT_EQ(totals, c.totals) << text.toStdString();
+        if (c.multi) {
+            // One page an entity, the same salesperson heading on each.
+            const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+            ASSERT_EQ(pages.size(), 2) << text.toStdString();
+            for (const QString &page : pages)
+                EXPECT_EQ(linesWith(page, QStringLiteral("Salesperson : Ana Rua")).size(), 1) << page.toStdString();
+            EXPECT_TRUE(pages[1].contains(QStringLiteral("Entity : Zed South")));
+        }
         const QStringList first = linesWith(text, QStringLiteral("U0000001"));
         ASSERT_EQ(first.size(), 1);
         EXPECT_TRUE(first[0].simplified().endsWith(QStringLiteral("Lounge carpet ") +
