@@ -151,9 +151,11 @@ TfrmOEList::TfrmOEList(db::ConnectionPtr connection, QWidget *owner, const QStri
         rptOptions->setVisible(unposted);
     };
     rptPostedStatus->OnClick(rptPostedStatus);
-    // A kind other than invoices resets the posted status, and with it the box.
+    // Another kind starts again from the creation date; one other than
+    // invoices resets the posted status, and with it the box.
     rptDocType->OnClick = [this, docTypeClick = rptDocType->OnClick](QObject *sender) {
         docTypeClick(sender);
+        rptDateType->SetItemIndex(0);
         rptPostedStatus->OnClick(rptPostedStatus);
     };
     rptOrder = new TKvoRptRadioGroup(pnlForm);

@@ -196,12 +196,18 @@ TEST_F(DocumentListReports, TheDocumentListFiltersByKindPostedStateAndTheChosenE
     EXPECT_EQ(lastWord(south[0]), QStringLiteral("0.00")) << "an empty subtotal counts 0";
     EXPECT_LT(pages[1].indexOf(QStringLiteral("Total for : Zed South")), pages[1].indexOf(QStringLiteral("Grand Total")));
 
-    // A kind other than invoices: no posted filter, no posted date.
+    // A kind other than invoices: no posted filter, no posted date, and the
+    // creation date again.
+    form->rptDateType->SetItemIndex(1);
+    form->rptPostedStatus->SetItemIndex(2);
+    form->rptPostedStatus->OnClick(form->rptPostedStatus);
     form->rptDocType->SetItemIndex(1);
     form->rptDocType->OnClick(form->rptDocType);
     EXPECT_EQ(form->rptPostedStatus->ItemIndex(), 0);
     EXPECT_FALSE(form->rptPostedStatus->isEnabled());
     EXPECT_TRUE(form->rptDateType->Button(2)->isHidden());
+    EXPECT_EQ(form->rptDateType->ItemIndex(), 0);
+    EXPECT_TRUE(form->rptOptions->isHidden()) << "Completed goes with Unposted";
     EXPECT_EQ(form->rptDocType->Items().value(3), QStringLiteral("All Documents"));
     con->execute(QStringLiteral("UPDATE Sys SET MultiAcct = FALSE"));
 }
