@@ -109,6 +109,9 @@ TfrmSurveyRpt::TfrmSurveyRpt(db::ConnectionPtr connection, QWidget *owner, const
     rptlbContractor->FindByFields.Add(QStringLiteral("V.ZIP"), LoadZarnResString(3041));
     rptlbContractor->OrderByFields.Add(QStringLiteral("V.ZIP"), LoadZarnResString(3041));
     rptlbContractor->DisplayFields.Add(QStringLiteral("ZIP"), LoadZarnResString(3041));
+    rptlbContractor->setTitle(LoadZarnResString(45));
+    rptlbContractor->PickCaption = LoadZarnResString(45);
+    rptlbContractor->SetAllCaption(LoadZarnResString(46));
     AddControl(rptlbContractor);
     rptOptions = new TKvoRptCheckGroup(pnlForm);
     rptOptions->setObjectName(QStringLiteral("rptOptions"));

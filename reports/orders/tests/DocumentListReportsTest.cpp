@@ -399,6 +399,9 @@ TEST_F(DocumentListReports, TheSurveyListsPostedInvoicesUnderEachContractorSuppl
     // A picked contractor only.
     auto form = dialog<TfrmSurveyRpt>();
     range(*form, day, day);
+    EXPECT_EQ(form->rptlbContractor->title(), QStringLiteral("Contractor"));
+    EXPECT_EQ(form->rptlbContractor->PickCaption, QStringLiteral("Contractor"));
+    EXPECT_EQ(form->rptlbContractor->ckAll->text(), QStringLiteral("All Contractors"));
     form->rptlbContractor->SetAllChecked(false);
     EXPECT_FALSE(form->pnlButtons->bbnOK->isEnabled()) << "All cleared and none picked";
     form->rptlbContractor->AddItem(QStringLiteral("Best Fit Floors"), QStringLiteral("  S02"));
